@@ -1,0 +1,11 @@
+// The program's entry.
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    (void)argc;
+    (void)argv;
+    std::printf("Quarlo %s\n", QUARLO_VERSION);
+    std::printf("Only the framework core is built so far; the program has no window yet.\n");
+    return 0;
+}
