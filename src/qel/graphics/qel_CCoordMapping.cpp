@@ -1,5 +1,8 @@
 #include "qel_CCoordMapping.h"
 
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+
 void qel_CCoordMapping::SetIdentity()
 {
     *this = qel_CCoordMapping();
@@ -53,4 +56,22 @@ void qel_CCoordMapping::Concatenate(const qel_CCoordMapping& other)
 bool qel_CCoordMapping::Equals(const qel_CCoordMapping& other) const
 {
     return xScale == other.xScale && yScale == other.yScale && xOrigin == other.xOrigin && yOrigin == other.yOrigin;
+}
+
+void qel_CCoordMapping::Write(qel_CWriteStream& stream) const
+{
+    stream.WriteDouble(xScale);
+    stream.WriteDouble(yScale);
+    stream.WriteDouble(xOrigin);
+    stream.WriteDouble(yOrigin);
+}
+
+void qel_CCoordMapping::Read(qel_CReadStream& stream)
+{
+    qel_CCoordMapping read;
+    read.xScale = stream.ReadDouble();
+    read.yScale = stream.ReadDouble();
+    read.xOrigin = stream.ReadDouble();
+    read.yOrigin = stream.ReadDouble();
+    *this = read;
 }

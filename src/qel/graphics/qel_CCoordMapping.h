@@ -4,6 +4,11 @@
 #include "qel_CPoint.h"
 #include "qel_CRect.h"
 
+#include <cstdint>
+
+class qel_CReadStream;
+class qel_CWriteStream;
+
 // Maps a drawing point p to (p.x * xScale + xOrigin, p.y * yScale + yOrigin). A new mapping
 // is the identity. Nothing is corrected for: a negative scale maps a rectangle to a
 // reversed one, and unmapping through a zero scale gives infinities or NaN. A plain value.
@@ -33,4 +38,10 @@ public:
     void Concatenate(const qel_CCoordMapping& other);
     // All four values compare equal.
     bool Equals(const qel_CCoordMapping& other) const;
+
+    // Streamed form: x scale, y scale, x origin, y origin as doubles (32 bytes).
+    static constexpr int32_t GetStreamedSize() { return 32; }
+    void Write(qel_CWriteStream& stream) const;
+    // Throws qel_XUnderflowError when the bytes run out; the mapping is then unchanged.
+    void Read(qel_CReadStream& stream);
 };

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+class qel_CReadStream;
+class qel_CWriteStream;
+
 // Face flags of a text style. Other bits are kept and streamed but not drawn.
 enum qel_EFaceFlag : int32_t {
     kFaceBold = 1 << 0,
@@ -39,6 +42,15 @@ public:
     bool IsUnderline() const { return (mFace & kFaceUnderline) != 0; }
     // The size drawing uses: truncated toward zero into 16 bits (NaN gives 0).
     int16_t GetPixelSize() const;
+
+    // Streamed form: the font name as a framework string, the face as an int32, the size
+    // and the second real as doubles. Its size is the name's streamed size + 20.
+    int32_t GetStreamedSize() const;
+    void Write(qel_CWriteStream& stream) const;
+    // Replaces all four fields. Throws what the string reader and the stream throw
+    // (qel_XUnderflowError when the bytes run out, qel_XFormatError for a name longer
+    // than the bytes left); the style is then left as it was.
+    void Read(qel_CReadStream& stream);
 
 private:
     friend void DestroyFontSpec(qel_CTextStyle& style);

@@ -1,6 +1,14 @@
 #include "qel_CCoordMapping.h"
 
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 TEST(QelCoordMapping, NewMappingIsTheIdentity)
 {
@@ -70,4 +78,45 @@ TEST(QelCoordMapping, OriginAndTranslate)
     EXPECT_EQ(mapping.GetOrigin().y, 7);
     EXPECT_EQ(mapping.xScale, 2);
     EXPECT_FALSE(mapping.Equals(qel_CCoordMapping{2, 2, 4, 8}));
+}
+
+// The stored form: four doubles in order, in either byte order, and a short stream that
+// fails without touching the mapping.
+TEST(QelCoordMapping, Streaming)
+{
+    const qel_CCoordMapping mapping{2.0, -0.5, 10.0, 1.0};
+    const std::vector<unsigned char> bigEndian = {
+        0x40, 0x00, 0, 0, 0, 0, 0, 0, // x scale 2
+        0xBF, 0xE0, 0, 0, 0, 0, 0, 0, // y scale -0.5
+        0x40, 0x24, 0, 0, 0, 0, 0, 0, // x origin 10
+        0x3F, 0xF0, 0, 0, 0, 0, 0, 0, // y origin 1
+    };
+    for (const bool swapBytes : {true, false}) {
+        SCOPED_TRACE(swapBytes);
+        unsigned char buffer[64] = {};
+        qel_CMemorySink out(buffer, sizeof buffer, 0);
+        qel_CWriteStream writer(out, swapBytes);
+        mapping.Write(writer);
+        ASSERT_EQ(out.GetPosition(), qel_CCoordMapping::GetStreamedSize());
+        std::vector<unsigned char> expected = bigEndian;
+        if (!swapBytes) {
+            for (size_t field = 0; field < 4; ++field) {
+                std::reverse(expected.begin() + static_cast<long>(field * 8),
+                             expected.begin() + static_cast<long>(field * 8 + 8));
+            }
+        }
+        EXPECT_EQ(std::vector<unsigned char>(buffer, buffer + 32), expected);
+
+        qel_CMemorySink in(buffer, sizeof buffer, 32);
+        qel_CReadStream reader(in, swapBytes);
+        qel_CCoordMapping read;
+        read.Read(reader);
+        EXPECT_TRUE(read.Equals(mapping));
+
+        qel_CMemorySink shortSink(buffer, sizeof buffer, 31);
+        qel_CReadStream shortReader(shortSink, swapBytes);
+        qel_CCoordMapping untouched;
+        EXPECT_THROW(untouched.Read(shortReader), qel_XUnderflowError);
+        EXPECT_TRUE(untouched.Equals(qel_CCoordMapping()));
+    }
 }
