@@ -1,10 +1,17 @@
 // The program's entry.
+#include "qel_qt_CLocaleService.h"
+#include "quarlo_Resources.h"
+
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     (void)argc;
     (void)argv;
+    quarlo_RegisterResources();
+    // Numbers and text comparisons follow the user's locale from the start.
+    qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>());
     std::printf("Quarlo %s\n", QUARLO_VERSION);
     std::printf("Only the framework core is built so far; the program has no window yet.\n");
     return 0;

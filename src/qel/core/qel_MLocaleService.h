@@ -1,0 +1,52 @@
+// qel_MLocaleService: the user's number punctuation, collation and case mapping, as the
+// platform layer reports them to the framework.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// What the framework asks of the user's locale: the decimal point and thousands separator
+// for numbers, and the comparison and case mapping of UTF-8 texts. The platform layer
+// installs its own service at start-up (on Linux one built on QLocale and QCollator); until
+// then, and whenever none is installed, a built-in service with C-locale punctuation answers
+// (qel_CBasicLocaleService). Tests install a pinned service so that they do not depend on
+// the machine's settings.
+//
+// The installed service is process-wide and owned by the framework. Install it on the main
+// thread before other threads start; its operations are then called on the main thread.
+class qel_MLocaleService {
+public:
+    virtual ~qel_MLocaleService() = default;
+
+    // The user's decimal separator as one Unicode character; 0 when it is not known or is
+    // not a single character. The number punctuation code decides what to make of it.
+    virtual char32_t GetDecimalPoint() const = 0;
+    // The user's digit-group separator, on the same terms as the decimal point.
+    virtual char32_t GetThousandsSeparator() const = 0;
+
+    // Compares two UTF-8 texts in the user's collation: below 0, 0 or above 0 as a sorts
+    // before, together with or after b. With ignoreCase, texts that differ only in case (and
+    // character width) compare 0. Must be a strict weak order for every pair of byte
+    // strings, ill-formed UTF-8 included.
+    virtual int32_t Compare(std::string_view a, std::string_view b, bool ignoreCase) const = 0;
+
+    // The user's case mapping of a whole text, in place; the byte length may change (a
+    // mapping may turn one character into several). Ill-formed bytes stay as they are.
+    virtual void ToLower(std::string& text) const = 0;
+    virtual void ToUpper(std::string& text) const = 0;
+
+    // Simple case folding of one character (one character in, one out), for matching texts
+    // without regard to case while keeping character positions aligned.
+    virtual char32_t FoldCase(char32_t c) const = 0;
+
+    // The installed service, or the built-in C-locale service when none is installed.
+    static const qel_MLocaleService& Get();
+    // Installs a service and answers the one it replaces (null when the built-in one was
+    // active); installing null restores the built-in one. Every install changes the
+    // generation, which makes the number punctuation locales re-read their settings.
+    static std::unique_ptr<qel_MLocaleService> Install(std::unique_ptr<qel_MLocaleService> service);
+    // A number that changes with each Install.
+    static uint32_t GetGeneration();
+};

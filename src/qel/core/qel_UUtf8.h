@@ -1,0 +1,38 @@
+// qel_UUtf8: decoding and encoding of the UTF-8 characters that every framework text holds.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Texts are byte strings of UTF-8. These helpers step through them character by character.
+// A byte that does not begin a well-formed sequence (a stray continuation byte, a truncated
+// or overlong sequence, an encoded surrogate, a code point above U+10FFFF) counts as one
+// character of its own, decoded as U+FFFD; so every byte string has a defined length in
+// characters and every step advances. Any thread.
+namespace qel_UUtf8 {
+
+constexpr char32_t kReplacementChar = 0xFFFD;
+
+// Decodes the character that starts at byte position pos and moves pos past it. pos must be
+// below text.size().
+char32_t DecodeNext(std::string_view text, size_t& pos);
+
+// The byte length of the character starting at pos (1 for an ill-formed byte); pos must be
+// below text.size().
+size_t CharLengthAt(std::string_view text, size_t pos);
+
+// Appends the UTF-8 form of c; a surrogate or a value above U+10FFFF appends U+FFFD.
+void Append(std::string& text, char32_t c);
+
+// The number of characters in text.
+size_t CountChars(std::string_view text);
+
+// The byte position of the character with index n (counting from 0); text.size() when the
+// text has n characters or fewer.
+size_t ByteOffsetOfChar(std::string_view text, size_t n);
+
+// Whether every byte of text belongs to a well-formed sequence.
+bool IsValid(std::string_view text);
+
+} // namespace qel_UUtf8

@@ -1,0 +1,112 @@
+#include "qel_qt_CLocaleService.h"
+
+#include "qel_UNumberPunctuation.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Installs a service for one test and restores the previous one.
+class CInstalledService {
+public:
+    explicit CInstalledService(const QLocale& locale)
+        : mPrevious(qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>(locale)))
+    {
+    }
+    ~CInstalledService() { qel_MLocaleService::Install(std::move(mPrevious)); }
+
+private:
+    std::unique_ptr<qel_MLocaleService> mPrevious;
+};
+
+} // namespace
+
+// Punctuation of named locales (not the machine's), as the framework reads it: a
+// decimal-point locale, a decimal-comma locale and one that groups with a narrow no-break
+// space.
+TEST(QelQtLocaleService, PunctuationOfNamedLocales)
+{
+    struct SRow {
+        const char* name;
+        QLocale locale;
+        char32_t reportedPoint;
+        char decimalPoint;
+        char thousandsSeparator;
+        char listSeparator;
+    };
+    const SRow rows[] = {
+        {"C", QLocale::c(), U'.', '.', ',', ','},
+        {"English", QLocale(QLocale::English, QLocale::UnitedStates), U'.', '.', ',', ','},
+        {"German", QLocale(QLocale::German, QLocale::Germany), U',', ',', '.', ';'},
+        {"French", QLocale(QLocale::French, QLocale::France), U',', ',', ' ', ';'},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qel_qt_CLocaleService service(row.locale);
+        EXPECT_EQ(service.GetDecimalPoint(), row.reportedPoint);
+        CInstalledService installed(row.locale);
+        EXPECT_EQ(qel_UNumberPunctuation::GetSystemDecimalPoint(), row.decimalPoint);
+        EXPECT_EQ(qel_UNumberPunctuation::GetSystemThousandsSeparator(), row.thousandsSeparator);
+        EXPECT_EQ(qel_UNumberPunctuation::GetListSeparatorChar(), row.listSeparator);
+    }
+}
+
+TEST(QelQtLocaleService, ComparesByCollationIgnoringCaseOnRequest)
+{
+    const qel_qt_CLocaleService service(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(service.Compare("apple", "APPLE", true), 0);
+    EXPECT_NE(service.Compare("apple", "APPLE", false), 0);
+    EXPECT_LT(service.Compare("apple", "Banana", true), 0);
+    EXPECT_LT(service.Compare("Banana", "cherry", false), 0);
+    // Accents still count when case does not, and sort beside their base letter.
+    EXPECT_NE(service.Compare("\xC3\xA9t\xC3\xA9", "ete", true), 0);
+    EXPECT_LT(service.Compare("\xC3\x84pfel", "Birne", true), 0);
+    EXPECT_GT(service.Compare("\xC3\x84pfel", "Apfel", true), 0);
+}
+
+// Sorting needs a strict weak order: equivalence must be transitive and the order
+// consistent, also for texts with ill-formed bytes.
+TEST(QelQtLocaleService, CollationIsAStrictWeakOrder)
+{
+    const qel_qt_CLocaleService service(QLocale(QLocale::French, QLocale::France));
+    const std::vector<std::string> texts = {
+        "", "a", "A", "ab", "Ab", "b", "\xC3\xA9", "\xC3\x89", "e", "E", "10", "9", " a",
+        "\xFF", "a\xFF", "\xC3", "\xEF\xBF\xBD", "z", "\xC5\x93uf", "oeuf", "Oeuf"};
+    for (const bool ignoreCase : {true, false}) {
+        SCOPED_TRACE(ignoreCase ? "ignoring case" : "with case");
+        for (const std::string& a : texts) {
+            EXPECT_EQ(service.Compare(a, a, ignoreCase), 0) << a;
+            for (const std::string& b : texts) {
+                const int32_t ab = service.Compare(a, b, ignoreCase);
+                EXPECT_EQ(ab, -service.Compare(b, a, ignoreCase)) << a << " / " << b;
+                for (const std::string& c : texts) {
+                    const int32_t bc = service.Compare(b, c, ignoreCase);
+                    const int32_t ac = service.Compare(a, c, ignoreCase);
+                    if (ab <= 0 && bc <= 0) {
+                        EXPECT_LE(ac, 0) << a << " / " << b << " / " << c;
+                    }
+                    if (ab == 0 && bc == 0) {
+                        EXPECT_EQ(ac, 0) << a << " / " << b << " / " << c;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(QelQtLocaleService, CaseMappingKeepsIllFormedBytes)
+{
+    const qel_qt_CLocaleService service(QLocale(QLocale::German, QLocale::Germany));
+    std::string text = "\xC3\x84pfel \xFF und Stra\xC3\x9F" "e";
+    service.ToUpper(text);
+    EXPECT_EQ(text, "\xC3\x84PFEL \xFF UND STRASSE");
+    service.ToLower(text);
+    EXPECT_EQ(text, "\xC3\xA4pfel \xFF und strasse");
+    EXPECT_EQ(service.FoldCase(0x03A3), char32_t(0x03C3));
+    EXPECT_EQ(service.FoldCase(U'K'), U'k');
+    EXPECT_EQ(service.FoldCase(U'7'), U'7');
+}

@@ -1,0 +1,62 @@
+#include "qel_UUtf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Decoding: one row per kind of sequence, well-formed ones at each length boundary and the
+// ill-formed kinds (stray continuation, truncation, overlong, surrogate, above U+10FFFF),
+// each ill-formed byte counting as one character U+FFFD.
+TEST(QelUtf8, DecodesEachCharacterAndEachIllFormedByte)
+{
+    struct SRow {
+        const char* name;
+        std::string text;
+        std::vector<char32_t> characters;
+    };
+    const SRow rows[] = {
+        {"empty", "", {}},
+        {"ASCII", "aZ\x7F", {U'a', U'Z', 0x7F}},
+        {"two bytes", "\xC2\x80\xDF\xBF", {0x80, 0x7FF}},
+        {"three bytes", "\xE0\xA0\x80\xEF\xBF\xBF", {0x800, 0xFFFF}},
+        {"four bytes", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", {0x10000, 0x10FFFF}},
+        {"stray continuation", "a\x80" "b", {U'a', 0xFFFD, U'b'}},
+        {"truncated at end", "a\xE2\x82", {U'a', 0xFFFD, 0xFFFD}},
+        {"overlong", "\xC0\xAF\xE0\x80\xAF", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+        {"surrogate", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<char32_t> decoded;
+        for (size_t pos = 0; pos < row.text.size();)
+            decoded.push_back(qel_UUtf8::DecodeNext(row.text, pos));
+        EXPECT_EQ(decoded, row.characters);
+        EXPECT_EQ(qel_UUtf8::CountChars(row.text), row.characters.size());
+        std::string encoded;
+        for (const char32_t c : row.characters)
+            qel_UUtf8::Append(encoded, c);
+        if (qel_UUtf8::IsValid(row.text)) {
+            EXPECT_EQ(encoded, row.text);
+        }
+    }
+    EXPECT_TRUE(qel_UUtf8::IsValid("\xC3\xA9t\xC3\xA9"));
+    EXPECT_FALSE(qel_UUtf8::IsValid("\xC3"));
+}
+
+TEST(QelUtf8, OffsetsAndEncodingLimits)
+{
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xFF" "b";
+    EXPECT_EQ(qel_UUtf8::ByteOffsetOfChar(text, 0), 0u);
+    EXPECT_EQ(qel_UUtf8::ByteOffsetOfChar(text, 2), 3u);
+    EXPECT_EQ(qel_UUtf8::ByteOffsetOfChar(text, 4), 7u);
+    EXPECT_EQ(qel_UUtf8::ByteOffsetOfChar(text, 5), text.size());
+    EXPECT_EQ(qel_UUtf8::ByteOffsetOfChar(text, 99), text.size());
+    EXPECT_EQ(qel_UUtf8::CharLengthAt(text, 3), 3u);
+    EXPECT_EQ(qel_UUtf8::CharLengthAt(text, 6), 1u);
+    std::string encoded;
+    qel_UUtf8::Append(encoded, 0xD800);
+    qel_UUtf8::Append(encoded, 0x110000);
+    EXPECT_EQ(encoded, "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
