@@ -1,6 +1,8 @@
 #include "qel_CFileSpec.h"
 
 #include "qel_Exceptions.h"
+#include "qel_MLocaleService.h"
+#include "qel_UUtf8.h"
 
 #include <cerrno>
 #include <climits>
@@ -17,19 +19,9 @@ namespace {
 
 const char kRootName[] = "/";
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
+    return qel_MLocaleService::Get().Compare(a, b, true) == 0;
 }
 
 [[noreturn]] void ThrowErrno(int code, const char* operation, const fs::path& path)
@@ -216,9 +208,14 @@ bool qel_CFileSysObjSpec::ResolveAlias()
 
 void qel_CFileSysObjSpec::AppendExtensionIfMissing(qel_CString& name, const qel_CString& extension)
 {
-    if (name.size() >= extension.size() &&
-        EqualsIgnoringCase(std::string_view(name).substr(name.size() - extension.size()), extension))
-        return;
+    // The name's last characters, as many as the extension has.
+    const size_t nameChars = qel_UUtf8::CountChars(name);
+    const size_t extensionChars = qel_UUtf8::CountChars(extension);
+    if (nameChars >= extensionChars) {
+        const size_t start = qel_UUtf8::ByteOffsetOfChar(name, nameChars - extensionChars);
+        if (EqualsIgnoringCase(std::string_view(name).substr(start), extension))
+            return;
+    }
     name += extension;
 }
 

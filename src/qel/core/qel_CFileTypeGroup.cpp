@@ -2,6 +2,7 @@
 
 #include "qel_CFileSpec.h"
 #include "qel_Exceptions.h"
+#include "qel_MLocaleService.h"
 
 qel_CFileTypeGroup::qel_CFileTypeGroup(const qel_CString& description, const qel_CString& extensionPatterns,
                                        const qel_CString& fileTypes)
@@ -42,10 +43,8 @@ bool qel_CFileTypeGroup::MatchesExtension(const qel_CString& extension) const
         return false;
     if (mExtensionPatterns == kAnyExtension)
         return true;
-    qel_CString lower = extension;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::string lower = extension;
+    qel_MLocaleService::Get().ToLower(lower);
     // A hit counts only where a pattern ends, so that ".htm" is not found in "*.html".
     for (size_t hit = mExtensionPatterns.find(lower); hit != qel_CString::npos;
          hit = mExtensionPatterns.find(lower, hit + 1)) {

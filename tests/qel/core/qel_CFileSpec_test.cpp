@@ -144,6 +144,9 @@ TEST(QelFileSysObjSpec, Extensions)
     document.Set(temp, "a.qro");
     EXPECT_TRUE(document.HasExtension(".QRO"));
     EXPECT_FALSE(document.HasExtension(".qr"));
+    qel_CFileSpec accented;
+    accented.Set(temp, "Daten.ÜBER");
+    EXPECT_TRUE(accented.HasExtension(".über"));
 
     qel_CString name("Survey");
     qel_CFileSysObjSpec::AppendExtensionIfMissing(name, ".qro");
@@ -151,6 +154,9 @@ TEST(QelFileSysObjSpec, Extensions)
     name = "SURVEY.QRO";
     qel_CFileSysObjSpec::AppendExtensionIfMissing(name, ".qro");
     EXPECT_EQ(name, "SURVEY.QRO");
+    name = "Umfrage.ÜBER";
+    qel_CFileSysObjSpec::AppendExtensionIfMissing(name, ".über");
+    EXPECT_EQ(name, "Umfrage.ÜBER");
     name = "ro";
     qel_CFileSysObjSpec::AppendExtensionIfMissing(name, ".qro");
     EXPECT_EQ(name, "ro.qro");

@@ -22,6 +22,7 @@ TEST(QelFileTypeGroup, MatchesExtensionOnlyWherePatternsEnd)
         {"first pattern", imported, ".txt", true},
         {"last pattern", imported, ".rtf", true},
         {"upper case", imported, ".CSV", true},
+        {"upper case beyond ASCII", qel_CFileTypeGroup("Notes", "*.ärm", "TEXT"), ".ÄRM", true},
         {"prefix of a later pattern, and a pattern itself", imported, ".htm", true},
         {"prefix of the only pattern", htmlOnly, ".htm", false},
         {"pattern is a prefix of it", htmlOnly, ".htmlx", false},
