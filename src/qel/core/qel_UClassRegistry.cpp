@@ -1,6 +1,7 @@
 #include "qel_UClassRegistry.h"
 
 #include "qel_C2DLongVector.h"
+#include "qel_CAppPreferences.h"
 #include "qel_CDocFileHeader.h"
 #include "qel_CProperty.h"
 #include "qel_CPropertyList.h"
@@ -60,11 +61,12 @@ void qel_RegisterCoreClasses()
     RegisterProperty<qel_CReal0Property>();
     RegisterProperty<qel_CRealNaNProperty>();
 
-    // Containers and the document file header.
+    // Containers, the document file header and the preferences.
     RegisterClassNode(qel_C2DLongVector::ClassNode());
     RegisterClassNode(qel_CStringVector::ClassNode());
     RegisterClassNode(qel_CDocFileHeader::ClassNode());
     RegisterClassNode(qel_CDocFileHeader::CTextEncoding::ClassNode());
+    RegisterClassNode(qel_CAppPreferences::ClassNode());
 
     // The format registry's standard entries (the general number format under id 0, the
     // date-time format under 'dttm') are entered here with the number formats.

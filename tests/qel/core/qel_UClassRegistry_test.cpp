@@ -1,6 +1,7 @@
 #include "qel_UClassRegistry.h"
 
 #include "qel_C2DLongVector.h"
+#include "qel_CAppPreferences.h"
 #include "qel_CDocFileHeader.h"
 #include "qel_CPropertyList.h"
 #include "qel_CStringVector.h"
@@ -64,6 +65,8 @@ TEST_F(QelClassRegistry, RegistersTheCoreClassesAndPropertyTypes)
         {qel_C2DLongVector::ClassNode(), qel_FourChar("2DLV"), root},
         {qel_CStringVector::ClassNode(), qel_FourChar("StVc"), root},
         {qel_CDocFileHeader::ClassNode(), qel_FourChar("qDFH"), root},
+        {qel_CDocFileHeader::CTextEncoding::ClassNode(), qel_FourChar("TxEn"), root},
+        {qel_CAppPreferences::ClassNode(), qel_FourChar("QAPr"), root},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(qel_FourCharText(row.id));
