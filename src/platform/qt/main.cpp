@@ -1,5 +1,6 @@
 // The program's entry.
 #include "qel_qt_CLocaleService.h"
+#include "quarlo_Resources.h"
 
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     (void)argc;
     (void)argv;
+    quarlo_RegisterResources();
     // Numbers and text comparisons follow the user's locale from the start.
     qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>());
     std::printf("Quarlo %s\n", QUARLO_VERSION);

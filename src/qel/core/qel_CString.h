@@ -50,14 +50,26 @@ public:
     // The first min(n, strlen(text)) bytes; empty when text is null or n == 0.
     static qel_CString MakeStringFromChars(const char* text, size_t n);
 
-    // Stream encoding: one length byte (0..126), or 127 and an int32 length, then the bytes.
+    // Stream encoding. Plain form: one length byte (0..126), or 127 and an int32 length,
+    // then the bytes. Tagged form: [0x80 | L][tag][int32 n when L = 127][n bytes], with
+    // L the length up to 126. Text is written in Windows-1252 when it fits that set,
+    // otherwise tagged as UTF-8 (tag 1); bytes that are not valid UTF-8 are written
+    // tagged 2, as they are. In text each line end is written as CR LF. See
+    // qel_UTextEncoding.
+    // The size that WriteToStream writes. Throws qel_XOverflowError for a string whose
+    // stored form would not fit an int32 length.
     int32_t GetStreamedSize() const;
     void WriteToStream(qel_CWriteStream& stream) const;
-    // Accepts the plain, long and tagged forms; converts the text to UTF-8 as the stream's
-    // source demands. Throws qel_XUnderflowError when the bytes run out and
-    // qel_XFormatError when a length exceeds what the stream can still deliver.
+    // Accepts the plain, long and tagged forms. Untagged text is converted to UTF-8 from
+    // the character set of the platform that wrote it (qel_UTextEncoding source platform);
+    // tag 1 is checked as UTF-8, invalid sequences becoming U+FFFD; other tags are kept as
+    // read. CR LF and LF read as CR. Throws qel_XFormatError, before reserving anything,
+    // when a length is negative or exceeds what the stream can still deliver, and
+    // qel_XUnderflowError when the bytes run out (the string then holds those read, as
+    // stored).
     void ReadFromStream(qel_CReadStream& stream);
-    // Writes the bytes alone, without a length.
+    // Writes the bytes alone, as they are in memory (UTF-8), without a length; nothing for
+    // an empty string.
     void WriteRawText(qel_CWriteStream& stream) const;
 };
 

@@ -1,0 +1,52 @@
+// qel_CClockThread: a thread that performs a task on a working thread at a fixed period.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class qel_CThreadTask;
+class qel_CWorkingThread;
+
+// The core of a clock thread: while running, it performs its task (and then the second
+// task, if any) synchronously on a working thread once per period, so that a tick waits
+// until the working thread has run it. Ticks keep to a grid of whole periods from the
+// first tick; a tick that comes late is performed once and the periods it missed are
+// skipped. The thread is started by the first Start.
+//
+// The working thread is borrowed and must outlive the clock; the tasks are borrowed and
+// must stay alive as long as the clock. Any thread may call the operations, including
+// the tasks themselves on the working thread: the clock never holds its lock while it
+// waits for the working thread.
+class qel_CClockThread {
+public:
+    static constexpr int32_t kRepeatForever = 2147483647;
+
+    // The period is stored in whole milliseconds: below 0 (and NaN) becomes 0, above
+    // 4294967295 becomes 4294967295, others are truncated.
+    qel_CClockThread(qel_CWorkingThread& worker, double periodMs);
+    // Stops and joins the thread, after the tick in progress (if any) has been performed.
+    // Never throws.
+    ~qel_CClockThread();
+
+    qel_CClockThread(const qel_CClockThread&) = delete;
+    qel_CClockThread& operator=(const qel_CClockThread&) = delete;
+
+    // Starts ticking with the task (null performs nothing but still paces the second
+    // task) for repeatCount ticks, kRepeatForever for no end; a count of 0 or less ticks
+    // never. The first tick is due at once. Restarts a clock that is running.
+    void Start(qel_CThreadTask* task, int32_t repeatCount);
+    // Stops ticking; a tick in progress is completed.
+    void Stop();
+    // Changes the period (clamped as at construction); when it differs, the grid starts
+    // anew and the next tick is due at once.
+    void SetPeriod(double periodMs);
+    // The task performed right after the task of each tick; null for none.
+    void SetSecondTask(qel_CThreadTask* task);
+
+    uint32_t GetPeriod() const;
+    bool IsRunning() const;
+
+private:
+    struct SImpl;
+    std::unique_ptr<SImpl> mImpl;
+};

@@ -1,0 +1,3 @@
+#include "qel_CStream.h"
+
+qel_CStream::~qel_CStream() = default;

@@ -1,0 +1,9 @@
+#include "qel_CTextResource.h"
+
+#include "qel_CResourceFile.h"
+
+qel_CString CTextResource::GetText() const
+{
+    const std::optional<std::string_view> text = GetAppResourceFile().FindText(mId);
+    return text ? qel_CString(*text) : qel_CString();
+}

@@ -1,0 +1,28 @@
+#include "qel_UClock.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+std::atomic<qel_MClock*> sInstalledClock{nullptr};
+
+} // namespace
+
+double qel_UClock::GetSystemMilliseconds()
+{
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<double>(micros.count()) * 0.001;
+}
+
+double qel_UClock::GetMilliseconds()
+{
+    const qel_MClock* clock = sInstalledClock.load(std::memory_order_acquire);
+    return clock != nullptr ? clock->GetMilliseconds() : GetSystemMilliseconds();
+}
+
+qel_MClock* qel_UClock::Install(qel_MClock* clock)
+{
+    return sInstalledClock.exchange(clock, std::memory_order_acq_rel);
+}

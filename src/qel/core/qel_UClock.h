@@ -1,0 +1,25 @@
+// The framework's millisecond clock, and the interface through which tests replace it.
+#pragma once
+
+// A source of the current time in milliseconds. The installed clock is read on the main
+// thread by tasks and the idle task list; the thread cores always read the system clock.
+class qel_MClock {
+public:
+    virtual ~qel_MClock() = default;
+    virtual double GetMilliseconds() const = 0;
+};
+
+namespace qel_UClock {
+
+// Milliseconds from the installed clock: by default the system's monotonic microsecond
+// clock times 0.001, counted from an arbitrary start. Cannot fail.
+double GetMilliseconds();
+
+// Milliseconds from the system's monotonic clock, whatever clock is installed. Any thread.
+double GetSystemMilliseconds();
+
+// Installs a clock for GetMilliseconds (null restores the system clock) and returns the
+// one installed before. The clock is borrowed and must outlive its installation.
+qel_MClock* Install(qel_MClock* clock);
+
+} // namespace qel_UClock

@@ -1,0 +1,103 @@
+#include "quarlo_Resources.h"
+
+#include "qel_CResourceFile.h"
+#include "qel_CTextResource.h"
+#include "qel_Exceptions.h"
+#include "qel_UStringLists.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// Generated from data/strings and data/texts by the resource build step.
+void test_RegisterFixtureResources();
+
+namespace {
+
+std::string ReadFixture(const std::string& name)
+{
+    std::ifstream in(std::string(QUARLO_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Installs the tables of one registration routine for a test, and restores the previous.
+class CInstalled {
+public:
+    explicit CInstalled(void (*registration)())
+        : mPrevious(qel_InstallAppResourceFile(nullptr))
+    {
+        registration();
+    }
+    ~CInstalled() { qel_InstallAppResourceFile(mPrevious); }
+
+private:
+    const qel_CResourceFile* mPrevious;
+};
+
+} // namespace
+
+// The fixture list 700 holds every feature of the source format; see data/strings/700.txt.
+TEST(QuarloResources, CompiledStringListReadsAsWritten)
+{
+    CInstalled installed(&test_RegisterFixtureResources);
+    struct Row {
+        const char* name;
+        int16_t list;
+        int32_t index;
+        const char* text;
+        bool found;
+    };
+    const Row rows[] = {
+        {"plain", 700, 0, "Plain item", true},
+        {"escapes", 700, 1, "Tab\there and a line\nbreak, one backslash \\ and an escaped \\n", true},
+        {"non-ASCII UTF-8", 700, 2, "Gr\xC3\xBC\xC3\x9F" "e, \xE7\xB5\xB1\xE8\xA8\x88, 25 \xC2\xB0" "C \xE2\x80\x94 na\xC3\xAFve", true},
+        {"continued line", 700, 3, "Hello world", true},
+        {"the line it continues into is an item too", 700, 4, "world", true},
+        {"three lines", 700, 5, "Long text first part, second part, third part", true},
+        {"from the middle", 700, 6, "second part, third part", true},
+        {"empty line is missing", 700, 8, "", false},
+        {"after the gap", 700, 9, "After the gap", true},
+        {"past the end", 700, 10, "", false},
+        {"byte-order mark and CR LF", -3, 0, "Windows line ends", true},
+        {"second CR LF line", -3, 1, "second", true},
+        {"no such list", 701, 0, "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CStringListReader reader = OpenStringListReader(row.list);
+        qel_CString text;
+        EXPECT_EQ(TryReadStringListItem(reader, row.index, text), row.found);
+        EXPECT_EQ(text, row.text);
+    }
+}
+
+TEST(QuarloResources, CompiledTextsKeepEveryByte)
+{
+    CInstalled installed(&test_RegisterFixtureResources);
+    const std::string bytes = ReadFixture("texts/900.txt");
+    ASSERT_NE(bytes.find("\xC3\xA9t\xC3\xA9"), std::string::npos);
+    EXPECT_EQ(CTextResource(900).GetText(), bytes);
+    EXPECT_TRUE(GetAppResourceFile().FindText(901));
+    EXPECT_EQ(CTextResource(901).GetText(), "");
+    EXPECT_FALSE(GetAppResourceFile().FindText(902));
+}
+
+// The program's own tables: texts the alerts, the date display and the collection commands use.
+TEST(QuarloResources, ProgramResources)
+{
+    CInstalled installed(&quarlo_RegisterResources);
+    EXPECT_EQ(CTextResource(7177).GetText(),
+              "The requested operation could not be completed because an error occurred.\n"
+              "You may want to quit and run Quarlo again. If the problem persists, contact the "
+              "publisher.\nError Code: <1>");
+    EXPECT_EQ(CTextResource(2050).GetText(), "Sun, Mon, Tue, Wed, Thu, Fri, Sat");
+    qel_CString text;
+    LoadIndexedString(text, 581, 26);
+    EXPECT_EQ(text, "&Undo Create Sample Collection");
+    LoadIndexedString(text, 581, 47);
+    EXPECT_EQ(text, "&Redo Delete Set");
+    EXPECT_THROW(LoadIndexedString(text, 581, 48), qel_XPlatformError);
+}
