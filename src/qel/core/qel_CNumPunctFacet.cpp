@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr char kGroupsOfThree[] = "\3";
+// One group size of three, repeated.
+constexpr char kGroupOfThree = 3;
 
 } // namespace
 
@@ -39,19 +40,19 @@ void qel_CSystemDecimalPointFacet::Refresh()
 qel_CSystemGroupingFacet::qel_CSystemGroupingFacet(size_t refs) : qel_CSystemDecimalPointFacet(refs)
 {
     mPunctuation.thousandsSeparator = qel_UNumberPunctuation::GetSystemThousandsSeparator();
-    mPunctuation.grouping = kGroupsOfThree;
+    mPunctuation.grouping.assign(1, kGroupOfThree);
 }
 
 void qel_CSystemGroupingFacet::Refresh()
 {
     qel_CSystemDecimalPointFacet::Refresh();
     mPunctuation.thousandsSeparator = qel_UNumberPunctuation::GetSystemThousandsSeparator();
-    mPunctuation.grouping = kGroupsOfThree;
+    mPunctuation.grouping.assign(1, kGroupOfThree);
 }
 
 qel_CDefaultGroupingFacet::qel_CDefaultGroupingFacet(size_t refs) : qel_CNumPunctFacet(refs)
 {
     mPunctuation.decimalPoint = '.';
     mPunctuation.thousandsSeparator = ',';
-    mPunctuation.grouping = kGroupsOfThree;
+    mPunctuation.grouping.assign(1, kGroupOfThree);
 }

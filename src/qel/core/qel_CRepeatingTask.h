@@ -40,7 +40,8 @@ public:
     // wake-ups not yet taken stay pending.
     static void DrainPending();
     // Installs the waker (null for none) and returns the one installed before. The waker
-    // is borrowed and must outlive its installation.
+    // is borrowed: a tick may still be calling it just after it was replaced, so it must
+    // outlive every repeating task that was started while it was installed.
     static qel_MMainThreadWaker* InstallWaker(qel_MMainThreadWaker* waker);
 
 private:

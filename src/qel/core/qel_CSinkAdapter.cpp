@@ -39,12 +39,17 @@ int32_t qel_CLimitingReadSink::ReadableCount() const
 bool qel_CLimitingReadSink::ReadSome(void* dst, int32_t& n)
 {
     int32_t k = std::clamp(n, int32_t{0}, mRemainder);
+    // The inner sink's answer stands for its readable count, which for limits nested
+    // inside limits would cost a call per level to ask again.
+    bool innerMore = true;
     if (k > 0) {
-        ReadSomeFromInner(dst, k);
+        innerMore = ReadSomeFromInner(dst, k);
         mRemainder -= k;
+    } else {
+        innerMore = Inner().CanRead();
     }
     n = k;
-    return CanRead();
+    return innerMore && mRemainder > 0;
 }
 
 void qel_CLimitingReadSink::DoWrite(const void* /*src*/, int32_t n)

@@ -1,0 +1,244 @@
+#include "qel_CFile.h"
+
+#include "qel_Exceptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kInt32Max = 2147483647;
+
+bool RequestsWriting(int32_t permission)
+{
+    return permission == qel_CFile::kWritePermission || permission == qel_CFile::kReadWritePermission;
+}
+
+} // namespace
+
+qel_CBaseFile::qel_CBaseFile(int descriptor) : mDescriptor(descriptor)
+{
+    mDescription = "file descriptor " + std::to_string(descriptor);
+}
+
+void qel_CBaseFile::ThrowError(int code, const char* operation) const
+{
+    throw qel_XPlatformError(code, std::string("Cannot ") + operation + " " + mDescription + ": " + std::strerror(code));
+}
+
+int64_t qel_CBaseFile::GetLength64() const
+{
+    struct stat info {};
+    if (::fstat(mDescriptor, &info) != 0)
+        ThrowError(errno, "get the length of");
+    return info.st_size;
+}
+
+int64_t qel_CBaseFile::GetPosition64() const
+{
+    const off_t position = ::lseek(mDescriptor, 0, SEEK_CUR);
+    if (position < 0)
+        ThrowError(errno, "get the position in");
+    return position;
+}
+
+int32_t qel_CBaseFile::ReadableCount() const
+{
+    const int64_t left = GetLength64() - GetPosition64();
+    return static_cast<int32_t>(std::clamp<int64_t>(left, 0, kInt32Max));
+}
+
+int32_t qel_CBaseFile::WritableCount() const
+{
+    return kNoLimit;
+}
+
+bool qel_CBaseFile::Read(void* buffer, int32_t& count)
+{
+    const int32_t wanted = std::max(count, int32_t{0});
+    int32_t done = 0;
+    while (done < wanted) {
+        const ssize_t n = ::read(mDescriptor, static_cast<char*>(buffer) + done, static_cast<size_t>(wanted - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            count = done;
+            ThrowError(errno, "read");
+        }
+        if (n == 0)
+            break;
+        done += static_cast<int32_t>(n);
+    }
+    count = done;
+    return done == wanted;
+}
+
+void qel_CBaseFile::Write(const void* buffer, int32_t count)
+{
+    int32_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(mDescriptor, static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowError(errno, "write");
+        }
+        done += static_cast<int32_t>(n);
+    }
+}
+
+int32_t qel_CBaseFile::GetLength() const
+{
+    const int64_t length = GetLength64();
+    if (length > kInt32Max)
+        ThrowError(EOVERFLOW, "get the length of");
+    return static_cast<int32_t>(length);
+}
+
+int32_t qel_CBaseFile::GetPosition() const
+{
+    const int64_t position = GetPosition64();
+    if (position > kInt32Max)
+        ThrowError(EOVERFLOW, "get the position in");
+    return static_cast<int32_t>(position);
+}
+
+void qel_CBaseFile::SetPosition(int32_t position)
+{
+    if (::lseek(mDescriptor, position, SEEK_SET) < 0)
+        ThrowError(errno, "set the position in");
+}
+
+void qel_CBaseFile::SetLength(int32_t length)
+{
+    const int64_t position = GetPosition64();
+    if (::ftruncate(mDescriptor, length) != 0)
+        ThrowError(errno, "set the length of");
+    if (length < position)
+        SetPosition(length);
+}
+
+qel_CFile::qel_CFile(const qel_CFileSysObjSpec& spec, int32_t permission, int32_t denyMode)
+    : qel_CBaseFile(-1), mSpec(spec), mPermission(permission), mDenyMode(denyMode)
+{
+    Open(permission == kWritePermission ? O_TRUNC : 0);
+}
+
+qel_CFile::qel_CFile(const qel_CFileSysObjSpec& spec, const SFileCreationInfo& info, int32_t permission,
+                     int32_t denyMode)
+    : qel_CBaseFile(-1), mSpec(spec), mPermission(permission), mDenyMode(denyMode), mDeleteOnClose(info.deleteOnClose)
+{
+    if (info.replaceExisting && RequestsWriting(permission))
+        OpenReplacement();
+    else
+        Open(O_CREAT | (RequestsWriting(permission) ? O_TRUNC : 0));
+}
+
+void qel_CFile::Open(int flags)
+{
+    const fs::path path = mSpec.GetPath();
+    SetDescription("\"" + path.string() + "\"");
+    if (path.empty())
+        ThrowError(ENOENT, "open");
+    int access = O_RDWR;
+    if (mPermission == kReadPermission)
+        access = O_RDONLY;
+    else if (mPermission == kWritePermission)
+        access = O_WRONLY;
+    mDescriptor = ::open(path.c_str(), access | flags | O_CLOEXEC, 0666);
+    if (mDescriptor < 0 && !RequestsWriting(mPermission) && mPermission != kReadPermission &&
+        (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        // The system's default permission: reading and writing where allowed, else reading.
+        access = O_RDONLY;
+        mDescriptor = ::open(path.c_str(), access | flags | O_CLOEXEC, 0666);
+    }
+    if (mDescriptor < 0)
+        ThrowError(errno, "open");
+    mCanRead = access != O_WRONLY;
+    mCanWrite = access != O_RDONLY;
+}
+
+void qel_CFile::OpenReplacement()
+{
+    fs::path target = mSpec.GetPath();
+    SetDescription("\"" + target.string() + "\"");
+    if (target.empty())
+        ThrowError(ENOENT, "open");
+    // Replacing a link replaces the file it leads to, not the link.
+    std::error_code error;
+    if (fs::is_symlink(target, error)) {
+        const fs::path resolved = fs::canonical(target, error);
+        if (!error)
+            mSpec.SetFromPath(resolved);
+        target = mSpec.GetPath();
+    }
+    struct stat old {};
+    const bool hadOld = ::stat(target.c_str(), &old) == 0;
+
+    // Hidden, beside the target, so that the rename stays within one file system.
+    const std::string stem = "." + mSpec.GetName().substr(0, 200) + ".";
+    std::random_device seed;
+    std::mt19937 generator(seed());
+    const int access = (mPermission & kReadPermission) != 0 ? O_RDWR : O_WRONLY;
+    for (int attempt = 0; attempt < 100 && mDescriptor < 0; ++attempt) {
+        const std::string path = (target.parent_path() / (stem + std::to_string(generator() % 1000000) + ".tmp")).string();
+        mDescriptor = ::open(path.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (mDescriptor >= 0)
+            mTemporaryPath = path;
+        else if (errno != EEXIST)
+            ThrowError(errno, "create a temporary file for");
+    }
+    if (mDescriptor < 0)
+        ThrowError(EEXIST, "create a temporary file for");
+    // The new file keeps the permissions of the one it replaces.
+    if (hadOld)
+        ::fchmod(mDescriptor, old.st_mode & 07777);
+    mCanRead = access == O_RDWR;
+    mCanWrite = true;
+}
+
+qel_CFile::~qel_CFile()
+{
+    if (mDescriptor >= 0)
+        ::close(mDescriptor);
+    if (!mTemporaryPath.empty())
+        ::unlink(mTemporaryPath.c_str());
+    else if (mDeleteOnClose && mSpec.IsSpecified())
+        ::unlink(mSpec.GetPath().c_str());
+}
+
+int32_t qel_CFile::ReadableCount() const
+{
+    return mCanRead ? qel_CBaseFile::ReadableCount() : 0;
+}
+
+int32_t qel_CFile::WritableCount() const
+{
+    return mCanWrite ? kNoLimit : 0;
+}
+
+void qel_CFile::Commit()
+{
+    if (mCanWrite && ::fsync(mDescriptor) != 0)
+        ThrowError(errno, "write");
+    if (mTemporaryPath.empty())
+        return;
+    const fs::path target = mSpec.GetPath();
+    if (::rename(mTemporaryPath.c_str(), target.c_str()) != 0)
+        ThrowError(errno, "replace");
+    mTemporaryPath.clear();
+    // Make the rename itself durable; a folder that cannot be synced still has the file.
+    const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
