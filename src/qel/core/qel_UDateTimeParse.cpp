@@ -50,9 +50,19 @@ bool IsDigit(char c)
 }
 
 // A day, year or month number: the token read as an unsigned 16-bit decimal number, as
-// the calendar's own date reader reads it.
+// the calendar's own date reader reads it (an optional '+', then digits). Only such tokens
+// reach the number reader: it would refuse any other character too, but works out a digit
+// value for it before it looks, which overflows for a character far enough from the end
+// ("x12345").
 bool ReadField(const std::string& token, unsigned short& value)
 {
+    const size_t first = !token.empty() && token.front() == '+' ? 1 : 0;
+    if (first == token.size())
+        return false;
+    for (size_t i = first; i < token.size(); ++i) {
+        if (!IsDigit(token[i]))
+            return false;
+    }
     return boost::conversion::try_lexical_convert(token, value);
 }
 

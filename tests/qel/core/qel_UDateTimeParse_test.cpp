@@ -263,6 +263,19 @@ TEST(QelUDateTimeParse, FieldReaderRaisesForEachFailure)
     }
 }
 
+TEST(QelUDateTimeParse, FieldsWithOtherCharactersAreNoNumbers)
+{
+    // Found by fuzzing: a character five or more places before a field's end once reached
+    // the number reader, which overflowed working out its digit value.
+    EXPECT_THROW(priv_parse_date("1:3*02402--102-007/7/2006", "mdy"), boost::bad_lexical_cast);
+    EXPECT_THROW(priv_parse_date("3/x12345/2006", "mdy"), boost::bad_lexical_cast);
+    EXPECT_THROW(priv_parse_date("3/7/+", "mdy"), boost::bad_lexical_cast);
+    EXPECT_EQ(priv_parse_date("3/+7/+2006", "mdy"), boost::gregorian::date(2006, 3, 7));
+    double value = 0;
+    EXPECT_FALSE(ParseDateValue("1:3*02402--102-007/7/2006", value));
+    EXPECT_TRUE(std::isnan(value));
+}
+
 TEST(QelUDateTimeParse, DateDelimitersAreTheFourPunctuationMarks)
 {
     for (int c = -128; c < 128; ++c) {
