@@ -43,8 +43,9 @@ public:
 
     int32_t GetLayerSize() const { return 8 + 4 * mRows * mColumns; }
     void WriteLayer(qel_CWriteStream& stream) const;
-    // Throws qel_XFormatError, before resizing, for a negative count or more cells than
-    // the layer holds bytes for.
+    // Throws qel_XFormatError, before reading a cell, for a negative count, more cells than
+    // the layer holds bytes for, or more than kMaxCells. A layer whose cells run out
+    // leaves the table as it was.
     void ReadLayer(qel_CReadStream& stream);
 
 private:
