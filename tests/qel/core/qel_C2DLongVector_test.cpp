@@ -47,6 +47,21 @@ TEST(Qel2DLongVector, StreamsRowsAndColumnsThenTheCellsRowByRow)
     EXPECT_EQ(qel_WrittenBytes(qel_C2DLongVector()), qel_HexBytes("00 00 00 01 '2DLV' 00 08  00 00 00 00  00 00 00 00"));
 }
 
+TEST(Qel2DLongVector, SizesATableOfManyEmptyRows)
+{
+    // Found by fuzzing: 637534208 rows of no columns overflowed the layer size.
+    const qel_Bytes bytes = qel_HexBytes("00 00 00 01 '2DLV' 00 08  26 00 00 00 00 00 00 00");
+    for (const EReadVariant variant : kAllReadVariants) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        qel_C2DLongVector table;
+        qel_ReadObject(table, bytes, variant);
+        EXPECT_EQ(table.GetRowCount(), 0x26000000);
+        EXPECT_EQ(table.GetColumnCount(), 0);
+        EXPECT_EQ(table.GetTotal(), 0);
+        EXPECT_EQ(qel_WrittenBytes(table), bytes);
+    }
+}
+
 TEST(Qel2DLongVector, TotalsAndCellBounds)
 {
     const qel_C2DLongVector table = TwoByThree();
