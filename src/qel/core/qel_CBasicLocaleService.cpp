@@ -152,23 +152,9 @@ char32_t qel_CBasicLocaleService::UpperChar(char32_t c)
 
 int32_t qel_CBasicLocaleService::Compare(std::string_view a, std::string_view b, bool ignoreCase) const
 {
-    size_t i = 0;
-    size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        char32_t ca = qel_UUtf8::DecodeNext(a, i);
-        char32_t cb = qel_UUtf8::DecodeNext(b, j);
-        if (ignoreCase) {
-            ca = FoldCase(ca);
-            cb = FoldCase(cb);
-        }
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (i < a.size())
-        return 1;
-    if (j < b.size())
-        return -1;
-    return 0;
+    if (ignoreCase)
+        return qel_UUtf8::CompareMapped(a, b, [this](char32_t c) { return FoldCase(c); });
+    return qel_UUtf8::CompareMapped(a, b, [](char32_t c) { return c; });
 }
 
 void qel_CBasicLocaleService::ToLower(std::string& text) const

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-int32_t qel_CDequeSink::ReadableCount() const
+int32_t qel_CDequeSink::Unread() const
 {
     const auto size = static_cast<int32_t>(mBytes.size());
     return size > mPosition ? size - mPosition : 0;
@@ -24,15 +24,15 @@ void qel_CDequeSink::Reset()
 
 bool qel_CDequeSink::ReadSome(void* dst, int32_t& n)
 {
-    n = CopyAvailable(mBytes.data() + mPosition, ReadableCount(), dst, n);
+    n = CopyAvailable(mBytes.data() + mPosition, Unread(), dst, n);
     mPosition += n;
-    return CanRead();
+    return Unread() > 0;
 }
 
 // The common case of a typed stream over memory: one copy, no loop.
 void qel_CDequeSink::Read(void* dst, int32_t n)
 {
-    const int32_t k = CopyAvailable(mBytes.data() + mPosition, ReadableCount(), dst, n);
+    const int32_t k = CopyAvailable(mBytes.data() + mPosition, Unread(), dst, n);
     mPosition += k;
     if (k < n)
         throw qel_XUnderflowError();

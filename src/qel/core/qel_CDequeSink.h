@@ -13,7 +13,7 @@ class qel_CDequeSink : public qel_CSink {
 public:
     qel_CDequeSink() = default;
 
-    int32_t ReadableCount() const override;
+    int32_t ReadableCount() const override { return Unread(); }
     int32_t WritableCount() const override { return kUnknownCount; }
     int32_t GetLength() const override { return static_cast<int32_t>(mBytes.size()); }
     // Truncates or extends with zero bytes; the position stays where it was.
@@ -33,6 +33,8 @@ protected:
     void DoWrite(const void* src, int32_t n) override;
 
 private:
+    int32_t Unread() const;
+
     std::vector<unsigned char> mBytes;
     int32_t mPosition = 0;
 };

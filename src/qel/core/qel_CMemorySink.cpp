@@ -31,15 +31,15 @@ void qel_CMemorySink::Reset()
 
 bool qel_CMemorySink::ReadSome(void* dst, int32_t& n)
 {
-    n = CopyAvailable(mBuffer + mPosition, ReadableCount(), dst, n);
+    n = CopyAvailable(mBuffer + mPosition, Unread(), dst, n);
     mPosition += n;
-    return CanRead();
+    return Unread() > 0;
 }
 
 // The common case of a typed stream over memory: one copy, no loop.
 void qel_CMemorySink::Read(void* dst, int32_t n)
 {
-    const int32_t k = CopyAvailable(mBuffer + mPosition, ReadableCount(), dst, n);
+    const int32_t k = CopyAvailable(mBuffer + mPosition, Unread(), dst, n);
     mPosition += k;
     if (k < n)
         throw qel_XUnderflowError();
@@ -49,7 +49,7 @@ void qel_CMemorySink::DoWrite(const void* src, int32_t n)
 {
     if (n <= 0)
         return;
-    const int32_t k = std::min(n, WritableCount());
+    const int32_t k = std::min(n, Room());
     if (k > 0) {
         std::memcpy(mBuffer + mPosition, src, static_cast<size_t>(k));
         mPosition += k;

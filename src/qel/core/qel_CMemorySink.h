@@ -17,8 +17,8 @@ public:
     // Re-points the sink at another buffer; the position becomes 0.
     void SetBuffer(void* buffer, int32_t capacity, int32_t length);
 
-    int32_t ReadableCount() const override { return mLength > mPosition ? mLength - mPosition : 0; }
-    int32_t WritableCount() const override { return mCapacity > mPosition ? mCapacity - mPosition : 0; }
+    int32_t ReadableCount() const override { return Unread(); }
+    int32_t WritableCount() const override { return Room(); }
     int32_t GetLength() const override { return mLength; }
     // Kept within 0..capacity, so that no read reaches past the buffer.
     void SetLength(int32_t length) override;
@@ -37,6 +37,10 @@ protected:
     void DoWrite(const void* src, int32_t n) override;
 
 private:
+    // What reading and writing go by, whatever a subclass reports as its counts.
+    int32_t Unread() const { return mLength > mPosition ? mLength - mPosition : 0; }
+    int32_t Room() const { return mCapacity > mPosition ? mCapacity - mPosition : 0; }
+
     unsigned char* mBuffer = nullptr;
     int32_t mCapacity = 0;
     int32_t mLength = 0;

@@ -60,7 +60,7 @@ bool GroupsFitGrouping(const int* groups, size_t count, const std::string& group
     return fits;
 }
 
-// The cleaned number text handed to std::from_chars: digits, '.', 'e' and signs. Short
+// The cleaned number text handed to std::from_chars: digits, '.', 'e' or 'E' and signs. Short
 // numbers stay on the stack.
 class CNumberText {
 public:
@@ -94,7 +94,7 @@ double OutOfRangeValue(const char* begin, const char* end)
     bool seenNonZero = false;
     bool inFraction = false;
     const char* p = begin + (negative ? 1 : 0);
-    for (; p < end && *p != 'e'; ++p) {
+    for (; p < end && *p != 'e' && *p != 'E'; ++p) {
         if (*p == '.') {
             inFraction = true;
         } else if (*p != '0' || seenNonZero) {
@@ -135,14 +135,11 @@ size_t ScanReal(const char* begin, const char* end, const qel_SNumberPunctuation
     const char* p = begin;
     while (p < end && IsClassicSpace(*p))
         ++p;
-    CNumberText number;
     bool cleaned = decimalPoint != '.';
     const char* numberStart = p;
     if (p < end && (*p == '+' || *p == '-') && !(useGrouping && *p == separator) && *p != decimalPoint) {
-        if (*p == '-')
-            number.Push('-');
-        else
-            ++numberStart;
+        if (*p == '+')
+            ++numberStart; // std::from_chars takes no plus sign
         ++p;
     }
 
@@ -176,10 +173,8 @@ size_t ScanReal(const char* begin, const char* end, const qel_SNumberPunctuation
                 break;
             if (groupCount > 0 && !addGroup())
                 return 0;
-            number.Push('.');
             foundDecimalPoint = true;
         } else if (IsDigit(c)) {
-            number.Push(c);
             if (foundExponent)
                 ++exponentDigits;
             else
@@ -188,15 +183,11 @@ size_t ScanReal(const char* begin, const char* end, const qel_SNumberPunctuation
         } else if ((c == 'e' || c == 'E') && !foundExponent && foundMantissa) {
             if (groupCount > 0 && !foundDecimalPoint && !addGroup())
                 return 0;
-            number.Push('e');
             foundExponent = true;
-            cleaned = cleaned || c == 'E';
             ++p;
-            if (p < end && (*p == '+' || *p == '-') && !(useGrouping && *p == separator) && *p != decimalPoint) {
-                number.Push(*p);
-            } else {
+            const bool sign = p < end && (*p == '+' || *p == '-') && !(useGrouping && *p == separator) && *p != decimalPoint;
+            if (!sign)
                 continue;
-            }
         } else {
             break;
         }
@@ -212,7 +203,15 @@ size_t ScanReal(const char* begin, const char* end, const qel_SNumberPunctuation
         return 0;
 
     // Without separators and with '.' the caller's text is already in the form
-    // std::from_chars reads.
+    // std::from_chars reads; otherwise a copy without separators and with '.' is.
+    CNumberText number;
+    if (cleaned) {
+        for (const char* q = numberStart; q < p; ++q) {
+            if (useGrouping && *q == separator)
+                continue;
+            number.Push(*q == decimalPoint ? '.' : *q);
+        }
+    }
     const char* first = cleaned ? number.Begin() : numberStart;
     const char* last = cleaned ? number.End() : p;
     double value = 0;

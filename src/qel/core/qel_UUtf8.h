@@ -35,4 +35,20 @@ size_t ByteOffsetOfChar(std::string_view text, size_t n);
 // Whether every byte of text belongs to a well-formed sequence.
 bool IsValid(std::string_view text);
 
+// -1, 0 or 1 as the characters of a, each passed through map, sort before, equal to or
+// after those of b, by code; a prefix sorts first. A strict weak order for any map.
+template <typename Map>
+int CompareMapped(std::string_view a, std::string_view b, Map map)
+{
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t ca = map(DecodeNext(a, i));
+        const char32_t cb = map(DecodeNext(b, j));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return i < a.size() ? 1 : (j < b.size() ? -1 : 0);
+}
+
 } // namespace qel_UUtf8

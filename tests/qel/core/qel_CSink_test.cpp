@@ -101,6 +101,26 @@ TEST(QelMemorySink, ReadSomeStopsAtLengthAndExactReadThrows)
     EXPECT_EQ(sink.ReadableCount(), 0);
 }
 
+// A subclass that reports an unknown readable count (as a download would) once made the
+// sink copy past its buffer (found by fuzzing: memory_sink_hiding_its_size.bin).
+TEST(QelMemorySink, ReadsByItsOwnLengthWhenASubclassHidesIt)
+{
+    class HidingSink : public qel_CMemorySink {
+    public:
+        using qel_CMemorySink::qel_CMemorySink;
+        int32_t ReadableCount() const override { return kUnknownCount; }
+    };
+    auto bytes = Iota(4);
+    HidingSink sink(bytes.data(), 4, 4);
+    std::array<unsigned char, 8> out{};
+    int32_t n = 8;
+    EXPECT_FALSE(sink.ReadSome(out.data(), n));
+    EXPECT_EQ(n, 4);
+    sink.SetPosition(2);
+    EXPECT_THROW(sink.Read(out.data(), 8), qel_XUnderflowError);
+    EXPECT_EQ(sink.GetPosition(), 4);
+}
+
 TEST(QelMemorySink, LengthStaysWithinCapacity)
 {
     std::array<unsigned char, 4> buffer{};

@@ -300,6 +300,19 @@ TEST(QelStreamable, AStreamWithoutTheObjectUnderflows)
     EXPECT_EQ(chain.child->child, nullptr);
 }
 
+// A sink that cannot tell its size cannot have layer lengths checked up front; a layer
+// that the stream ends inside is still reported, not read as complete.
+TEST(QelStreamable, AStreamThatEndsInsideALayerIsAnError)
+{
+    Bytes bytes = Stored({{kProp, {}}, {kBolT, {1, 0, 0, 0, 0}}});
+    bytes.resize(bytes.size() - 4);
+    qel_CTestReadSink sink(bytes, false);
+    qel_CReadStream stream(sink, true);
+    qel_CTestBoolProperty property;
+    EXPECT_THROW(property.Read(stream), qel_XUnderflowError);
+    EXPECT_TRUE(property.value);
+}
+
 TEST(QelStreamable, RefusesNestingBeyondTheLimit)
 {
     // The innermost 'Chan' object's layer holds false; each level around it holds true
