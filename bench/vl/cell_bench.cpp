@@ -20,11 +20,12 @@ constexpr size_t kPool = 4096;
 
 uint16_t MetreUnit()
 {
-    vl_SUnitRecord record;
-    record.mIdentifier = "bench:length:m";
-    record.mSymbol = "m";
-    record.mFactor = 1;
-    return vl_CUnitRegistry::Instance().AddUnit(record);
+    return vl_CUnitRegistry::Instance().AddUnit({"bench:length:m", "m", "", "", 0, 1, 0, 0});
+}
+
+uint16_t KilometreUnit()
+{
+    return vl_CUnitRegistry::Instance().AddUnit({"bench:length:km", "km", "", "", MetreUnit(), 1000, 0, 0});
 }
 
 struct SPairs {
@@ -53,6 +54,10 @@ void RunKernel(benchmark::State& state, uint16_t unit)
 {
     const SPairs pairs = MakePairs(unit);
     const int64_t operations = state.range(0);
+    // One result stays alive, as the stored results of a column do, so that the automatic
+    // unit of a product is built once and not again for each value.
+    vl_SStackElement one = pairs.right[0];
+    Kernel(one, pairs.left[0]);
     double checksum = 0;
     for (auto _ : state) {
         checksum = 0;
@@ -65,10 +70,7 @@ void RunKernel(benchmark::State& state, uint16_t unit)
         benchmark::DoNotOptimize(checksum);
     }
     // The answer, checked once: the kernel's results summed against plain arithmetic.
-    double expected = 0;
-    vl_SStackElement one = pairs.right[0];
-    Kernel(one, pairs.left[0]);
-    expected = one.mValue.GetReal();
+    const double expected = one.mValue.GetReal();
     const double plain = Kernel == vl_UFormulaOperators::Add
                              ? pairs.left[0].mValue.GetReal() + pairs.right[0].mValue.GetReal()
                              : pairs.left[0].mValue.GetReal() * pairs.right[0].mValue.GetReal();
@@ -97,8 +99,31 @@ void BM_MultiplyRealsWithCommonUnit(benchmark::State& state)
     RunKernel<vl_UFormulaOperators::Multiply>(state, MetreUnit());
 }
 
+// Cells in kilometres read in metres, as statistics read values in the first value's unit.
+void BM_ConvertCellsToUnit(benchmark::State& state)
+{
+    const uint16_t metre = MetreUnit();
+    const uint16_t kilometre = KilometreUnit();
+    std::vector<vl_CDataElement> cells(static_cast<size_t>(state.range(0)));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        cells[i].SetReal(static_cast<double>(i) * 0.5);
+        cells[i].SetUnit(kilometre);
+    }
+    double sum = 0;
+    for (auto _ : state) {
+        sum = 0;
+        for (const vl_CDataElement& cell : cells)
+            sum += cell.GetRealInUnit(metre);
+        benchmark::DoNotOptimize(sum);
+    }
+    if (cells.size() > 1 && cells[1].GetRealInUnit(metre) != 500)
+        state.SkipWithError("wrong conversion");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_ConvertCellsToUnit)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddPlainReals)->Arg(kOperations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyPlainReals)->Arg(kOperations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddRealsWithCommonUnit)->Arg(kOperations)->Unit(benchmark::kMillisecond);
