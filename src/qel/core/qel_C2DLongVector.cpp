@@ -103,8 +103,20 @@ void qel_C2DLongVector::ReadLayer(qel_CReadStream& stream)
     const int32_t columns = stream.ReadInt32();
     stream.CheckCount(rows, 0, "qel_C2DLongVector: rows");
     stream.CheckCount(columns, 0, "qel_C2DLongVector: columns");
-    stream.CheckCount(int64_t{rows} * columns, 4, "qel_C2DLongVector: cells");
-    Resize(rows, columns);
-    for (int32_t& cell : mCells)
-        cell = stream.ReadInt32();
+    const int64_t count = int64_t{rows} * columns;
+    stream.CheckCount(count, 4, "qel_C2DLongVector: cells");
+    if (count > kMaxCells) {
+        throw qel_XFormatError("qel_C2DLongVector: " + std::to_string(rows) + " x " + std::to_string(columns) +
+                               " cells exceed the largest table");
+    }
+    // A source that cannot tell how much it holds may claim more cells than it delivers:
+    // the cells grow as they arrive, and the table changes only once all are read.
+    constexpr int64_t kReserveLimit = 1 << 16;
+    std::vector<int32_t> cells;
+    cells.reserve(static_cast<size_t>(std::min(count, kReserveLimit)));
+    for (int64_t i = 0; i < count; ++i)
+        cells.push_back(stream.ReadInt32());
+    mRows = rows;
+    mColumns = columns;
+    mCells = std::move(cells);
 }

@@ -41,10 +41,12 @@ public:
     // Resize with only the row count (rows true) or the column count changed to count.
     void ResizeDimension(bool rows, int32_t count);
 
-    int32_t GetLayerSize() const { return 8 + 4 * mRows * mColumns; }
+    // From the cells held, so that many rows of no columns (or the reverse) cannot overflow.
+    int32_t GetLayerSize() const { return 8 + 4 * static_cast<int32_t>(mCells.size()); }
     void WriteLayer(qel_CWriteStream& stream) const;
-    // Throws qel_XFormatError, before resizing, for a negative count or more cells than
-    // the layer holds bytes for.
+    // Throws qel_XFormatError, before reading a cell, for a negative count, more cells than
+    // the layer holds bytes for, or more than kMaxCells. A layer whose cells run out
+    // leaves the table as it was.
     void ReadLayer(qel_CReadStream& stream);
 
 private:

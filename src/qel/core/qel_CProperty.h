@@ -37,17 +37,32 @@ public:
     void ReadLayer(qel_CReadStream& /*stream*/) {}
 };
 
+// A property's default value as a type, whose Get answers it: qel_LDefault<int32_t, 3> for
+// numbers and flags, a struct of its own for a real (not every compiler takes a double as
+// a template argument).
+template <class T, T kValue>
+struct qel_LDefault {
+    static constexpr T Get() { return kValue; }
+};
+struct qel_SRealZeroDefault {
+    static constexpr double Get() { return 0.0; }
+};
+// The quiet NaN with the bits 0x7FF8000000000000.
+struct qel_SRealNaNDefault {
+    static constexpr double Get() { return std::numeric_limits<double>::quiet_NaN(); }
+};
+
 // The layer encoding of a property whose value is a plain number or flag, written with the
 // stream's typed operation of its type: bool as one byte, int32_t and uint32_t as four
-// bytes, double as eight. kDefault is what a property holds until it is set, and what a
-// typed read of an absent key answers.
-template <class T, T kDefault>
+// bytes, double as eight. TDefault::Get() is what a property holds until it is set, and
+// what a typed read of an absent key answers.
+template <class T, class TDefault>
 struct qel_LPropTraits {
     static_assert(std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
                       std::is_same_v<T, double>,
                   "no typed stream operation for this value type");
 
-    static T Default() { return kDefault; }
+    static T Default() { return TDefault::Get(); }
     static int32_t GetSize(const T& /*value*/) { return std::is_same_v<T, bool> ? 1 : static_cast<int32_t>(sizeof(T)); }
     static void Write(qel_CWriteStream& stream, const T& value)
     {
@@ -72,6 +87,10 @@ struct qel_LPropTraits {
             value = stream.ReadDouble();
     }
 };
+
+// The traits of a number or flag whose default is a constant of its type.
+template <class T, T kDefault>
+using qel_LConstPropTraits = qel_LPropTraits<T, qel_LDefault<T, kDefault>>;
 
 // The layer encoding of a property whose value streams itself (GetStreamedSize,
 // WriteToStream, ReadFromStream, as qel_CString does); the default is the value type's
@@ -119,17 +138,15 @@ private:
 
 // The framework's property types, each under its property id.
 using qel_CStringProperty = qel_LProperty<qel_CString, qel_FourChar("QStr"), qel_LStreamablePropTraits<qel_CString>>;
-using qel_CBoolFalseProperty = qel_LProperty<bool, qel_FourChar("BolF"), qel_LPropTraits<bool, false>>;
-using qel_CBoolTrueProperty = qel_LProperty<bool, qel_FourChar("BolT"), qel_LPropTraits<bool, true>>;
-using qel_CInt0Property = qel_LProperty<int32_t, qel_FourChar("Int0"), qel_LPropTraits<int32_t, 0>>;
-using qel_CInt1Property = qel_LProperty<int32_t, qel_FourChar("Int1"), qel_LPropTraits<int32_t, 1>>;
-using qel_CInt2Property = qel_LProperty<int32_t, qel_FourChar("Int2"), qel_LPropTraits<int32_t, 2>>;
-using qel_CInt3Property = qel_LProperty<int32_t, qel_FourChar("Int3"), qel_LPropTraits<int32_t, 3>>;
-using qel_CInt4Property = qel_LProperty<int32_t, qel_FourChar("Int4"), qel_LPropTraits<int32_t, 4>>;
-using qel_CInt5Property = qel_LProperty<int32_t, qel_FourChar("Int5"), qel_LPropTraits<int32_t, 5>>;
-using qel_CInt6Property = qel_LProperty<int32_t, qel_FourChar("Int6"), qel_LPropTraits<int32_t, 6>>;
-using qel_CNeg1Property = qel_LProperty<int32_t, qel_FourChar("Neg1"), qel_LPropTraits<int32_t, -1>>;
-using qel_CReal0Property = qel_LProperty<double, qel_FourChar("Rel0"), qel_LPropTraits<double, 0.0>>;
-// The default is the quiet NaN with the bits 0x7FF8000000000000.
-using qel_CRealNaNProperty = qel_LProperty<double, qel_FourChar("RelN"),
-                                           qel_LPropTraits<double, std::numeric_limits<double>::quiet_NaN()>>;
+using qel_CBoolFalseProperty = qel_LProperty<bool, qel_FourChar("BolF"), qel_LConstPropTraits<bool, false>>;
+using qel_CBoolTrueProperty = qel_LProperty<bool, qel_FourChar("BolT"), qel_LConstPropTraits<bool, true>>;
+using qel_CInt0Property = qel_LProperty<int32_t, qel_FourChar("Int0"), qel_LConstPropTraits<int32_t, 0>>;
+using qel_CInt1Property = qel_LProperty<int32_t, qel_FourChar("Int1"), qel_LConstPropTraits<int32_t, 1>>;
+using qel_CInt2Property = qel_LProperty<int32_t, qel_FourChar("Int2"), qel_LConstPropTraits<int32_t, 2>>;
+using qel_CInt3Property = qel_LProperty<int32_t, qel_FourChar("Int3"), qel_LConstPropTraits<int32_t, 3>>;
+using qel_CInt4Property = qel_LProperty<int32_t, qel_FourChar("Int4"), qel_LConstPropTraits<int32_t, 4>>;
+using qel_CInt5Property = qel_LProperty<int32_t, qel_FourChar("Int5"), qel_LConstPropTraits<int32_t, 5>>;
+using qel_CInt6Property = qel_LProperty<int32_t, qel_FourChar("Int6"), qel_LConstPropTraits<int32_t, 6>>;
+using qel_CNeg1Property = qel_LProperty<int32_t, qel_FourChar("Neg1"), qel_LConstPropTraits<int32_t, -1>>;
+using qel_CReal0Property = qel_LProperty<double, qel_FourChar("Rel0"), qel_LPropTraits<double, qel_SRealZeroDefault>>;
+using qel_CRealNaNProperty = qel_LProperty<double, qel_FourChar("RelN"), qel_LPropTraits<double, qel_SRealNaNDefault>>;

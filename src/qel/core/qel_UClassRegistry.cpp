@@ -3,11 +3,13 @@
 #include "qel_C2DLongVector.h"
 #include "qel_CAppPreferences.h"
 #include "qel_CDocFileHeader.h"
+#include "qel_CFormatRegistry.h"
 #include "qel_CProperty.h"
 #include "qel_CPropertyList.h"
 #include "qel_CStringVector.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 std::vector<const qel_MStreamable::CClassNode*>& Nodes()
@@ -68,6 +70,9 @@ void qel_RegisterCoreClasses()
     RegisterClassNode(qel_CDocFileHeader::CTextEncoding::ClassNode());
     RegisterClassNode(qel_CAppPreferences::ClassNode());
 
-    // The format registry's standard entries (the general number format under id 0, the
-    // date-time format under 'dttm') are entered here with the number formats.
+    // The general number format; the date-time format joins it under 'dttm'. Kept when
+    // present, so that formatters already handed out stay valid.
+    qel_CFormatRegistry& formats = GetFormatRegistry();
+    if (formats.FindFormatter(kGeneralFormatID) == nullptr)
+        formats.RegisterFormatter(kGeneralFormatID, std::make_unique<qel_CGeneralFormat>());
 }

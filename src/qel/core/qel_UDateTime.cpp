@@ -9,7 +9,6 @@
 #include <boost/date_time/posix_time/posix_time_io.hpp>
 #include <boost/tokenizer.hpp>
 
-#include <array>
 #include <cassert>
 #include <cmath>
 #include <ctime>

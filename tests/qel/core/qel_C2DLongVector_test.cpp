@@ -47,6 +47,21 @@ TEST(Qel2DLongVector, StreamsRowsAndColumnsThenTheCellsRowByRow)
     EXPECT_EQ(qel_WrittenBytes(qel_C2DLongVector()), qel_HexBytes("00 00 00 01 '2DLV' 00 08  00 00 00 00  00 00 00 00"));
 }
 
+TEST(Qel2DLongVector, SizesATableOfManyEmptyRows)
+{
+    // Found by fuzzing: 637534208 rows of no columns overflowed the layer size.
+    const qel_Bytes bytes = qel_HexBytes("00 00 00 01 '2DLV' 00 08  26 00 00 00 00 00 00 00");
+    for (const EReadVariant variant : kAllReadVariants) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        qel_C2DLongVector table;
+        qel_ReadObject(table, bytes, variant);
+        EXPECT_EQ(table.GetRowCount(), 0x26000000);
+        EXPECT_EQ(table.GetColumnCount(), 0);
+        EXPECT_EQ(table.GetTotal(), 0);
+        EXPECT_EQ(qel_WrittenBytes(table), bytes);
+    }
+}
+
 TEST(Qel2DLongVector, TotalsAndCellBounds)
 {
     const qel_C2DLongVector table = TwoByThree();
@@ -135,7 +150,32 @@ TEST(Qel2DLongVector, RejectsCountsBeforeAllocating)
         }
         EXPECT_EQ(table.GetRowCount(), 0);
     }
+}
 
+TEST(Qel2DLongVector, SourceOfUnknownLengthThatRunsOutLeavesTheTable)
+{
+    // A layer claiming 16384 x 16384 cells from a source that cannot tell its length, and
+    // that ends after two of them: the stream's end is reported, and the table is kept.
+    const qel_Bytes bytes = qel_HexBytes("00 00 00 01 '2DLV' FF FF 40 00 00 08  00 00 40 00 00 00 40 00"
+                                         "00 00 00 07 00 00 00 08");
+    for (const EReadVariant variant : {EReadVariant::kUnknownLength, EReadVariant::kByteAtATime}) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        qel_C2DLongVector table = TwoByThree();
+        EXPECT_THROW(qel_ReadObject(table, bytes, variant), qel_XUnderflowError);
+        ASSERT_EQ(table.GetRowCount(), 2);
+        ASSERT_EQ(table.GetColumnCount(), 3);
+        EXPECT_EQ(table.GetTotal(), 21);
+    }
+    // Read directly from such a source, a table past the largest is refused.
+    qel_CTestReadSink sink(qel_HexBytes("00 01 00 00 00 01 00 00"));
+    qel_CReadStream stream(sink, true);
+    qel_C2DLongVector table;
+    try {
+        table.ReadLayer(stream);
+        FAIL() << "accepted";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_STREQ(error.what(), "qel_C2DLongVector: 65536 x 65536 cells exceed the largest table");
+    }
 }
 
 } // namespace

@@ -87,7 +87,6 @@ TEST_F(QelPropertyList, TypedAccessAnswersDefaultsForAbsentKeys)
 
 // Counts the properties alive, so that tests see which ones a list destroys.
 int gLiveCounted = 0;
-struct SCountedTraits : qel_LPropTraits<int32_t, 0> {};
 class CCountedProperty final : public qel_CProperty {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("Cntd");

@@ -184,7 +184,7 @@ TEST_F(QelProperty, ArchiverPrefixesTheIdAndSkipsUnknownTypes)
 
 TEST_F(QelProperty, WritingAnUnregisteredTypeFails)
 {
-    using CUnregistered = qel_LProperty<int32_t, qel_FourChar("Unrg"), qel_LPropTraits<int32_t, 0>>;
+    using CUnregistered = qel_LProperty<int32_t, qel_FourChar("Unrg"), qel_LConstPropTraits<int32_t, 0>>;
     const CUnregistered property(1);
     qel_CDequeSink sink;
     qel_CWriteStream stream(sink, true);

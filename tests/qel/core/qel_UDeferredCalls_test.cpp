@@ -57,6 +57,8 @@ TEST(QelDeferredCalls, RunsQueuedCallsInOrderAndWakesOncePerBatch)
     EXPECT_EQ(RunDeferredCallbacks(), 0u);
     PostDeferredCallback(&AppendB, &log);
     EXPECT_EQ(waker.wakes.Count(), 2);
+    RunDeferredCallbacks();
+    EXPECT_EQ(log.text, "abab");
 }
 
 TEST(QelDeferredCalls, CallsPostedDuringARunWaitForTheNext)
