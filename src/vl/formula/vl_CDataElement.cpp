@@ -573,22 +573,34 @@ int32_t vl_CDataElement::GetStreamSize() const
 
 void vl_CDataElement::WriteUnit(qel_CWriteStream& stream) const
 {
-    qel_CString(vl_CUnitRegistry::Instance().GetUnitRecord(GetUnit()).GetLabel(1.0)).WriteToStream(stream);
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    if (registry.GetIOHelper() != nullptr)
+        stream.WriteUInt16(registry.MapUnitForWrite(GetUnit()));
+    else
+        qel_CString(registry.GetUnitRecord(GetUnit()).GetLabel(1.0)).WriteToStream(stream);
 }
 
 void vl_CDataElement::ReadUnit(qel_CReadStream& stream)
 {
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    if (registry.GetIOHelper() != nullptr) {
+        SetUnit(registry.MapUnitForRead(stream.ReadUInt16()));
+        return;
+    }
     qel_CString name;
     name.ReadFromStream(stream);
     double value = 0.0;
     uint16_t unit = 0;
-    if (vl_CUnitRegistry::Instance().LookUpUnitName(name, value, unit) && value == 1.0)
+    if (registry.LookUpUnitName(name, value, unit) && value == 1.0)
         SetUnit(unit);
 }
 
 int32_t vl_CDataElement::GetUnitStreamSize() const
 {
-    return qel_CString(vl_CUnitRegistry::Instance().GetUnitRecord(GetUnit()).GetLabel(1.0)).GetStreamedSize();
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    if (registry.GetIOHelper() != nullptr)
+        return 2;
+    return qel_CString(registry.GetUnitRecord(GetUnit()).GetLabel(1.0)).GetStreamedSize();
 }
 
 qel_CWriteStream& operator<<(qel_CWriteStream& stream, const vl_CDataElement& cell)

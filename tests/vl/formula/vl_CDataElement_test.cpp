@@ -3,6 +3,7 @@
 #include "vl_CCellTextProperties.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
+#include "vl_CUnitRegistryIOHelper.h"
 
 #include "qel_Exceptions.h"
 #include "../../qel/core/qel_PinnedLocale.h"
@@ -419,6 +420,21 @@ TEST(VlDataElement, UnitNamesAndUnitTableNumbers)
     kept.ReadUnit(nameIn);
     EXPECT_EQ(kept.GetUnit(), u.s);
 
+    // With a unit table the unit is its number there; an unmapped number reads as no unit.
+    {
+        vl_CUnitRegistryIOHelper table(vl_CUnitRegistry::Instance());
+        table.AddMapping(u.m, 1);
+        table.AddMapping(u.km, 2);
+        vl_CUnitRegistry::StIOHelper installed(vl_CUnitRegistry::Instance(), &table);
+        const std::vector<uint8_t> bytes = WriteBytes(Real(2.5, u.km));
+        EXPECT_EQ(Hex(bytes), "10 03 00 02 40 04 00 00 00 00 00 00");
+        EXPECT_EQ(Real(2.5, u.km).GetUnitStreamSize(), 2);
+        EXPECT_EQ(Real(2.5, u.km).GetStreamSize(), 12);
+        EXPECT_EQ(ReadBytes(bytes).GetUnit(), u.km);
+        const vl_CDataElement unmapped = ReadBytes(B({0x10, 0x02, 0x00, 0x07, 0, 0, 0, 1}));
+        EXPECT_EQ(unmapped.GetUnit(), 0);
+        EXPECT_EQ(unmapped.GetTypeWord(), 2);
+    }
     EXPECT_EQ(Real(2.5, u.km).GetUnitStreamSize(), 3);
 }
 
