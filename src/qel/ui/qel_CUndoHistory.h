@@ -78,8 +78,9 @@ public:
     // The number of done records after the last mark; -1 when there is no mark, or when
     // the mark itself is undone.
     int32_t CountDoneAfterLastMark() const;
-    // The records from the innermost open group's begin record (included) to the end; 0
-    // with no open group; the whole history when its begin record is gone.
+    // The records from the innermost open group's begin record (included) to the end, the
+    // closed groups inside it counted whole; 0 with no open group; the whole history when
+    // its begin record is gone. Above 1 when anything was recorded in the group.
     int32_t CountSinceGroupBegin() const;
     // A change that cannot be undone was made: inside a group with content the history is
     // cleared when the outermost group closes; with no mark it is cleared now; with a mark,
@@ -111,7 +112,8 @@ public:
     // True while busy is set or a group is open.
     bool IsBusy() const;
     void SetBusy(bool busy);
-    // Goes up with every ordinary record added and every Undo and Redo (wrapping around).
+    // Goes up with every ordinary record added and every Undo and Redo made outside a
+    // group, also one that finds nothing to do (wrapping around).
     int32_t GetChangeCount() const;
 
     bool HasPendingSideEffects() const;

@@ -90,6 +90,26 @@ TEST_F(QelUndoHistory, ScriptsEndInTheirState)
     }
 }
 
+// The history drops no old record to save room: every step stays undoable.
+TEST_F(QelUndoHistory, KeepsEveryRecord)
+{
+    std::string script;
+    std::string model;
+    for (int i = 0; i < 600; ++i) {
+        const std::string name = "C" + std::to_string(i);
+        script += name + " ";
+        model += (i == 0 ? "" : " ") + name;
+    }
+    RunScript(*target, script);
+    EXPECT_EQ(target->Model(), model);
+    EXPECT_EQ(History().CountRecords(), 600);
+    for (int i = 0; i < 600; ++i)
+        History().Undo();
+    EXPECT_EQ(target->Model(), "");
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_EQ(History().CountRecords(), 600);
+}
+
 TEST_F(QelUndoHistory, GroupUndoesNewestFirstAndRedoesOldestFirst)
 {
     RunScript(*target, "[ A B C ]G");
