@@ -1,4 +1,5 @@
 // The program's entry.
+#include "qel_UClassRegistry.h"
 #include "qel_qt_CLocaleService.h"
 #include "quarlo_Resources.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     (void)argc;
     (void)argv;
     quarlo_RegisterResources();
+    qel_RegisterCoreClasses();
     // Numbers and text comparisons follow the user's locale from the start.
     qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>());
     std::printf("Quarlo %s\n", QUARLO_VERSION);

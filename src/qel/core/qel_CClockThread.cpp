@@ -3,7 +3,9 @@
 #include "qel_CWorkingThread.h"
 #include "qel_UClock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -22,6 +24,21 @@ uint32_t ClampPeriod(double periodMs)
 
 } // namespace
 
+qel_CClockThread::STickPlan qel_CClockThread::PlanTick(double dueMs, double nowMs, uint32_t periodMs)
+{
+    STickPlan plan;
+    if (periodMs == 0 || !(nowMs > dueMs)) {
+        plan.nextDueMs = periodMs == 0 ? nowMs : dueMs + periodMs;
+        return plan;
+    }
+    // Move to the first grid point after the time the tick was due; the grid points passed
+    // on the way are the missed ticks.
+    const double skipped = std::floor((nowMs - dueMs) / periodMs);
+    plan.missed = skipped >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(skipped);
+    plan.nextDueMs = dueMs + (skipped + 1) * periodMs;
+    return plan;
+}
+
 struct qel_CClockThread::SImpl {
     explicit SImpl(qel_CWorkingThread& w, double periodMs) : worker(w), period(ClampPeriod(periodMs)) {}
 
@@ -32,7 +49,7 @@ struct qel_CClockThread::SImpl {
     mutable std::mutex lock;
     std::condition_variable condition;
     qel_CThreadTask* task = nullptr;
-    qel_CThreadTask* secondTask = nullptr;
+    CStatusTask* statusTask = nullptr;
     uint32_t period;
     int32_t repeatCount = 0;
     bool stop = false;
@@ -62,8 +79,17 @@ struct qel_CClockThread::SImpl {
                 continue;
             }
 
+            const STickPlan plan = PlanTick(reference, now, period);
+            // The missed ticks count against the repeat count, so that a run of a given
+            // count covers the same time however far the clock fell behind.
+            const int64_t used = static_cast<int64_t>(plan.missed) + 1;
+            SClockStatus status;
+            status.remaining = static_cast<int32_t>(std::max<int64_t>(repeatCount - used, INT32_MIN));
+            status.missed = plan.missed;
             qel_CThreadTask* const first = task;
-            qel_CThreadTask* const second = secondTask;
+            CStatusTask* const report = statusTask;
+            if (report != nullptr)
+                report->SetParameter(status);
             const uint64_t tickGeneration = generation;
             // The working thread's tasks may call back into this clock, so the lock is
             // released while they run.
@@ -71,8 +97,8 @@ struct qel_CClockThread::SImpl {
             bool performed = true;
             try {
                 worker.PerformSync(first);
-                if (second != nullptr)
-                    worker.PerformSync(second);
+                if (report != nullptr)
+                    worker.PerformSync(report);
             } catch (...) {
                 // The working thread is shutting down: nothing more can be performed.
                 performed = false;
@@ -83,14 +109,15 @@ struct qel_CClockThread::SImpl {
                 running = false;
             if (tickGeneration != generation)
                 continue;
-            // Move to the first grid point after the time the tick was due, counting the
-            // periods that were missed.
-            if (period > 0)
-                reference += (std::floor((now - reference) / period) + 1) * period;
-            else
-                reference = now;
-            if (repeatCount != kRepeatForever && --repeatCount <= 0)
-                running = false;
+            reference = plan.nextDueMs;
+            if (repeatCount != kRepeatForever) {
+                if (repeatCount > used) {
+                    repeatCount -= static_cast<int32_t>(used);
+                } else {
+                    repeatCount = 0;
+                    running = false;
+                }
+            }
         }
     }
 };
@@ -142,10 +169,10 @@ void qel_CClockThread::SetPeriod(double periodMs)
     mImpl->condition.notify_all();
 }
 
-void qel_CClockThread::SetSecondTask(qel_CThreadTask* task)
+void qel_CClockThread::SetStatusTask(CStatusTask* task)
 {
     std::lock_guard guard(mImpl->lock);
-    mImpl->secondTask = task;
+    mImpl->statusTask = task;
 }
 
 uint32_t qel_CClockThread::GetPeriod() const

@@ -15,6 +15,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The path in double quotes, for error messages. Built by appending: GCC 12 reports a
+// false overlap (-Wrestrict) for the chained operator+ form at -O3.
+std::string Quoted(const std::string& text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
+}
+
 constexpr int64_t kInt32Max = 2147483647;
 
 bool RequestsWriting(int32_t permission)
@@ -145,7 +157,7 @@ qel_CFile::qel_CFile(const qel_CFileSysObjSpec& spec, const SFileCreationInfo& i
 void qel_CFile::Open(int flags)
 {
     const fs::path path = mSpec.GetPath();
-    SetDescription("\"" + path.string() + "\"");
+    SetDescription(Quoted(path.string()));
     if (path.empty())
         ThrowError(ENOENT, "open");
     int access = O_RDWR;
@@ -169,7 +181,7 @@ void qel_CFile::Open(int flags)
 void qel_CFile::OpenReplacement()
 {
     fs::path target = mSpec.GetPath();
-    SetDescription("\"" + target.string() + "\"");
+    SetDescription(Quoted(target.string()));
     if (target.empty())
         ThrowError(ENOENT, "open");
     // Replacing a link replaces the file it leads to, not the link.
@@ -184,7 +196,8 @@ void qel_CFile::OpenReplacement()
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
 
     // Hidden, beside the target, so that the rename stays within one file system.
-    const std::string stem = "." + mSpec.GetName().substr(0, 200) + ".";
+    std::string stem(1, '.');
+    stem.append(mSpec.GetName(), 0, 200).push_back('.');
     std::random_device seed;
     std::mt19937 generator(seed());
     const int access = (mPermission & kReadPermission) != 0 ? O_RDWR : O_WRONLY;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +21,13 @@ double qel_UClock::GetMilliseconds()
 {
     const qel_MClock* clock = sInstalledClock.load(std::memory_order_acquire);
     return clock != nullptr ? clock->GetMilliseconds() : GetSystemMilliseconds();
+}
+
+int32_t qel_UClock::GetTicks()
+{
+    const double ticks = std::fmod(GetMilliseconds() * 0.06, 2147483648.0);
+    // A NaN from an installed clock counts as tick 0 rather than an undefined conversion.
+    return ticks == ticks ? static_cast<int32_t>(ticks) : 0;
 }
 
 qel_MClock* qel_UClock::Install(qel_MClock* clock)

@@ -4,13 +4,11 @@
 #include "qel_UDateTimeFields.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
+#include "qel_UTextUtilities.h"
 
-#include <boost/algorithm/string/classification.hpp>
-#include <boost/algorithm/string/trim.hpp>
 #include <boost/date_time/posix_time/posix_time_io.hpp>
 #include <boost/tokenizer.hpp>
 
-#include <array>
 #include <cassert>
 #include <cmath>
 #include <ctime>
@@ -152,8 +150,10 @@ std::vector<std::string> ReadNameList(int32_t textId, std::vector<std::string> n
     const boost::char_separator<char> comma(",", "", boost::keep_empty_tokens);
     const boost::tokenizer<boost::char_separator<char>> items(text, comma);
     size_t i = 0;
-    for (auto item = items.begin(); item != items.end() && i < names.size(); ++item, ++i)
-        names[i] = boost::algorithm::trim_copy_if(*item, boost::algorithm::is_space(std::locale::classic()));
+    for (auto item = items.begin(); item != items.end() && i < names.size(); ++item, ++i) {
+        names[i] = *item;
+        qel_UTextUtilities::TrimWhitespace(names[i]);
+    }
     return names;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A date value is a double: its integer part is the Julian day number of the day in the
 // proleptic Gregorian calendar (2000-01-01 is 2451545, 1970-01-01 is 2440588), its fraction
@@ -120,5 +121,38 @@ double GetSeconds(double x);
 // outside the supported range or when writing fails. Never throws but for memory.
 bool FormatDateValue(double x, qel_FourCC dateCode, qel_FourCC timeCode, qel_FourCC orderCode,
                      qel_CString& text);
+
+// Reading ----------------------------------------------------------------------------------
+//
+// Dates are read as numbers in month-day-year, day-month-year or year-month-day order, tried
+// in that sequence, with English month names and an optional leading weekday (which must
+// match the date). The date's delimiters (',', '-', '.', '/') must be uniform: none, ",",
+// "//", "/", "--", "-", "..", "." or, after a weekday, ",,". A time of day (h:mm, h:mm:ss or
+// h:mm:ss.f with an optional AM/PM marker, or a bare hour 1 to 12 with a marker) may come
+// before the date ("1:30 PM on 3/7/2006") or after it ("3/7/2006 at 1:30 PM"); a time with a
+// marker alone means today. Two-digit years below 51 are 20xx, from 51 to 99 19xx. The
+// reading does not follow the user's number punctuation. Never throws but for memory.
+
+// The date or date-time of the text. False for a text without a decimal digit (value
+// untouched) and for a text that is neither form (value NaN).
+bool ParseDateValue(std::string_view text, double& value);
+// A date without a time; false with value untouched otherwise.
+bool ParseDateOnly(std::string_view text, double& value);
+// A date with a time, or a time with an AM/PM marker (today); false with value untouched
+// otherwise. Minutes and seconds above 59 add up (1:75 is 2:15); a fraction of a second is
+// dropped.
+bool ParseDateTime(std::string_view text, double& value);
+
+// The date whose fields the text gives in order (three of the letters 'm', 'd' and 'y', as
+// in "mdy"), the fields split at ',', '-', '.', ' ' and '/'. A month is a number or an
+// English month name in any case. Throws boost::bad_lexical_cast for a day or year (or a
+// month starting with a digit) that is not an unsigned 16-bit number, qel_XFormatError when
+// more than three fields are given or no year, and std::out_of_range for fields the
+// calendar rejects: "Day of month value is out of range 1..31", "Month number is out of
+// range 1..12", "Year is out of valid range: 1400..10000" (after two-digit years have
+// become 19xx or 20xx) or "Day of month is not valid for year".
+boost::gregorian::date priv_parse_date(std::string_view text, std::string_view order);
+// True for every character but the date delimiters ',', '-', '.' and '/'.
+bool IsNotDateDelimiter(char c);
 
 } // namespace qel_UDateTime

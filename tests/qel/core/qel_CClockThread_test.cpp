@@ -39,25 +39,75 @@ TEST(QelClockThread, ClampsPeriodToUnsigned32BitMilliseconds)
     EXPECT_FALSE(worker.HasThread());
 }
 
-TEST(QelClockThread, PerformsTaskAndSecondTaskForTheRepeatCount)
+namespace {
+
+// Records each status it is given, as "remaining/missed".
+class CStatusRecorder : public qel_CClockThread::CStatusTask {
+public:
+    void SetParameter(const qel_CClockThread::SClockStatus& status) override { mStatus = status; }
+    void Run() override
+    {
+        trace += std::to_string(mStatus.remaining) + "/" + std::to_string(mStatus.missed) + " ";
+        ticks.Add();
+    }
+
+    std::string trace;
+    CEventCounter ticks;
+
+private:
+    qel_CClockThread::SClockStatus mStatus;
+};
+
+} // namespace
+
+// Each tick runs the task and then the status task, which learns how many ticks remain.
+TEST(QelClockThread, PerformsTaskAndStatusTaskForTheRepeatCount)
 {
     qel_CWorkingThread worker;
     std::string trace;
-    CEventCounter ticks;
+    CStatusRecorder status;
     CFunctionTask first([&] { trace += 'a'; });
-    CFunctionTask second([&] {
-        trace += 'b';
-        ticks.Add();
-    });
     {
         qel_CClockThread clock(worker, 0);
-        clock.SetSecondTask(&second);
+        clock.SetStatusTask(&status);
         clock.Start(&first, 3);
-        ticks.WaitFor(3);
+        status.ticks.WaitFor(3);
         // Destroying the clock joins its thread: no tick can follow.
     }
     worker.PerformSync(nullptr);
-    EXPECT_EQ(trace, "ababab");
+    EXPECT_EQ(trace, "aaa");
+    EXPECT_EQ(status.trace, "2/0 1/0 0/0 ");
+}
+
+// The schedule of a tick: the periods missed and the next due time stay on the grid of
+// the time the tick was due, however late it was performed. Rows: on time, late within
+// one period, late by exactly one period, by more than two, the example of a tick due at
+// 100 and performed at 250, a zero period, a huge lateness.
+TEST(QelClockThread, PlansTicksOnTheGridOfTheirDueTime)
+{
+    struct SRow {
+        const char* name;
+        double due;
+        double now;
+        uint32_t period;
+        int32_t missed;
+        double next;
+    };
+    const SRow rows[] = {
+        {"on time", 1000, 1000, 100, 0, 1100},
+        {"a little late", 1000, 1099.5, 100, 0, 1100},
+        {"one period late", 1000, 1100, 100, 1, 1200},
+        {"over two periods late", 1000, 1250, 100, 2, 1300},
+        {"second of three delayed", 100, 250, 100, 1, 300},
+        {"zero period", 1000, 1234, 0, 0, 1234},
+        {"missed clamped", 0, 1e300, 1, 2147483647, 1e300},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qel_CClockThread::STickPlan plan = qel_CClockThread::PlanTick(row.due, row.now, row.period);
+        EXPECT_EQ(plan.missed, row.missed);
+        EXPECT_DOUBLE_EQ(plan.nextDueMs, row.next);
+    }
 }
 
 TEST(QelClockThread, NonPositiveRepeatCountNeverTicks)

@@ -76,25 +76,19 @@ TEST_F(QelIdleTaskList, ResetIdleClockHoldsTheNextPassBack)
     EXPECT_EQ(task.steps, 1);
 }
 
-// Once started, the list's repeating task wakes the main thread every 10 ms; draining the
-// wake-up runs a pass.
+// Once started, the list's repeating task wakes the main thread every 10 ms; running the
+// deferred call runs a pass.
 TEST_F(QelIdleTaskList, StartWakesTheMainThreadToRunAPass)
 {
-    class CWaker : public qel_MMainThreadWaker {
-    public:
-        void WakeMainThread() override { wakes.Add(); }
-        CEventCounter wakes;
-    } waker;
-    qel_MMainThreadWaker* const previous = qel_CRepeatingTask::InstallWaker(&waker);
+    CCountingWaker waker;
     EXPECT_EQ(list.GetRepeatingTask().GetPeriod(), 10u);
     CStepTask task(0);
     Give(task);
     clock.Set(1010);
     list.Start();
     waker.wakes.WaitFor(1);
-    qel_CRepeatingTask::DrainPending();
+    RunDeferredCallbacks();
     EXPECT_EQ(task.steps, 1);
-    qel_CRepeatingTask::InstallWaker(previous);
 }
 
 // The example of a fixed-rate task of interval 100 whose run was due at 1100 and which is

@@ -8,19 +8,6 @@
 
 namespace {
 
-// Stands in for the platform's waker: counts the wake-ups a test can wait for.
-class CCountingWaker : public qel_MMainThreadWaker {
-public:
-    CCountingWaker() : mPrevious(qel_CRepeatingTask::InstallWaker(this)) {}
-    ~CCountingWaker() override { qel_CRepeatingTask::InstallWaker(mPrevious); }
-    void WakeMainThread() override { wakes.Add(); }
-
-    CEventCounter wakes;
-
-private:
-    qel_MMainThreadWaker* mPrevious;
-};
-
 void CountCall(void* userData)
 {
     ++*static_cast<int*>(userData);
@@ -28,41 +15,43 @@ void CountCall(void* userData)
 
 } // namespace
 
-TEST(QelRepeatingTask, DrainCallsTheCallbackOncePerPendingWakeUp)
+// A tick reaches the main thread as one deferred call, which runs the callback there.
+TEST(QelRepeatingTask, DeferredCallRunsTheCallbackOncePerTick)
 {
     CCountingWaker waker;
     int calls = 0;
     qel_CRepeatingTask task(&CountCall, &calls, 0);
     EXPECT_EQ(task.GetPeriod(), 0u);
-    qel_CRepeatingTask::DrainPending();
+    RunDeferredCallbacks();
     EXPECT_EQ(calls, 0);
     task.Start(1);
     waker.wakes.WaitFor(1);
-    qel_CRepeatingTask::DrainPending();
-    qel_CRepeatingTask::DrainPending();
+    EXPECT_EQ(RunDeferredCallbacks(), 1u);
+    RunDeferredCallbacks();
     EXPECT_EQ(calls, 1);
     task.Start(1);
     waker.wakes.WaitFor(2);
-    qel_CRepeatingTask::DrainPending();
+    RunDeferredCallbacks();
     EXPECT_EQ(calls, 2);
 }
 
-// Ticks that come while a wake-up is pending are merged into it: a clock ticking without
-// pause wakes the main thread once per drain.
-TEST(QelRepeatingTask, MergesTicksWhileAWakeUpIsPending)
+// Ticks that come while a callback is pending add nothing: a clock ticking without pause,
+// on a main thread that does not get round to it, still means one callback per run.
+TEST(QelRepeatingTask, MergesTicksWhileACallbackIsPending)
 {
     CCountingWaker waker;
     int calls = 0;
     auto task = std::make_unique<qel_CRepeatingTask>(&CountCall, &calls, 0);
-    task->Start(qel_CRepeatingTask::kRepeatForever);
+    task->Start();
     waker.wakes.WaitFor(1);
-    qel_CRepeatingTask::DrainPending();
+    EXPECT_EQ(CountDeferredCallbacks(), 1u);
+    RunDeferredCallbacks();
+    EXPECT_EQ(calls, 1);
     waker.wakes.WaitFor(2);
     task.reset();
     EXPECT_EQ(waker.wakes.Count(), 2);
-    EXPECT_EQ(calls, 1);
-    // A deleted task's wake-up is dropped.
-    qel_CRepeatingTask::DrainPending();
+    // A deleted task's pending callback is dropped.
+    RunDeferredCallbacks();
     EXPECT_EQ(calls, 1);
 }
 
@@ -82,7 +71,7 @@ TEST(QelRepeatingTask, CallbackMayDeleteItsOwnTask)
         &state, 0);
     state.task->Start(1);
     waker.wakes.WaitFor(1);
-    qel_CRepeatingTask::DrainPending();
+    RunDeferredCallbacks();
     EXPECT_EQ(state.calls, 1);
     EXPECT_EQ(state.task, nullptr);
 }

@@ -1,8 +1,9 @@
-// Helpers for the tests of the thread cores: a task made of a function, and a counter
-// that a test can wait on.
+// Helpers for the tests of the thread cores: a task made of a function, a counter that a
+// test can wait on, and a deferred-call waker standing in for the platform's.
 #pragma once
 
 #include "qel_CThreadTask.h"
+#include "qel_UDeferredCalls.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -53,4 +54,22 @@ public:
 private:
     std::function<void()> mRun;
     std::atomic<int>* mDestroyed;
+};
+
+// Installed for its lifetime in place of the platform's waker; counts the wake-ups. The
+// test runs the deferred calls itself. Calls left queued by an earlier test are run
+// first, so that each test starts from an empty queue.
+class CCountingWaker : public qel_MDeferredCallWaker {
+public:
+    CCountingWaker() : mPrevious(InstallDeferredCallWaker(this)) { RunDeferredCallbacks(); }
+    ~CCountingWaker() override { InstallDeferredCallWaker(mPrevious); }
+    CCountingWaker(const CCountingWaker&) = delete;
+    CCountingWaker& operator=(const CCountingWaker&) = delete;
+
+    void WakeMainThread() override { wakes.Add(); }
+
+    CEventCounter wakes;
+
+private:
+    qel_MDeferredCallWaker* mPrevious;
 };

@@ -1,0 +1,132 @@
+#include "qel_UDeferredCalls.h"
+
+#include "qel_ThreadTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct SLog {
+    std::string text;
+};
+
+void AppendA(void* data)
+{
+    static_cast<SLog*>(data)->text += 'a';
+}
+
+void AppendB(void* data)
+{
+    static_cast<SLog*>(data)->text += 'b';
+}
+
+// Appends 'p' and posts AppendA again: the new call waits for the next run.
+void AppendAndPostAgain(void* data)
+{
+    static_cast<SLog*>(data)->text += 'p';
+    PostDeferredCallback(&AppendA, data);
+}
+
+void Throw(void*)
+{
+    throw std::runtime_error("call failed");
+}
+
+} // namespace
+
+TEST(QelDeferredCalls, RunsQueuedCallsInOrderAndWakesOncePerBatch)
+{
+    CCountingWaker waker;
+    SLog log;
+    EXPECT_FALSE(PostDeferredCallback(nullptr, &log));
+    EXPECT_EQ(waker.wakes.Count(), 0);
+    EXPECT_TRUE(PostDeferredCallback(&AppendA, &log));
+    EXPECT_TRUE(PostDeferredCallback(&AppendB, &log));
+    EXPECT_TRUE(PostDeferredCallback(&AppendA, &log));
+    // The main thread has one run coming for the whole batch.
+    EXPECT_EQ(waker.wakes.Count(), 1);
+    EXPECT_EQ(CountDeferredCallbacks(), 3u);
+    EXPECT_EQ(log.text, "");
+    EXPECT_EQ(RunDeferredCallbacks(), 3u);
+    EXPECT_EQ(log.text, "aba");
+    EXPECT_EQ(RunDeferredCallbacks(), 0u);
+    PostDeferredCallback(&AppendB, &log);
+    EXPECT_EQ(waker.wakes.Count(), 2);
+    RunDeferredCallbacks();
+    EXPECT_EQ(log.text, "abab");
+}
+
+TEST(QelDeferredCalls, CallsPostedDuringARunWaitForTheNext)
+{
+    CCountingWaker waker;
+    SLog log;
+    PostDeferredCallback(&AppendAndPostAgain, &log);
+    PostDeferredCallback(&AppendB, &log);
+    EXPECT_EQ(RunDeferredCallbacks(), 2u);
+    EXPECT_EQ(log.text, "pb");
+    // Whatever the run left queued has a wake-up asked for it.
+    EXPECT_EQ(CountDeferredCallbacks(), 1u);
+    EXPECT_GE(waker.wakes.Count(), 2);
+    EXPECT_EQ(RunDeferredCallbacks(), 1u);
+    EXPECT_EQ(log.text, "pba");
+}
+
+TEST(QelDeferredCalls, AFailingCallPassesItsExceptionOnAndKeepsTheRest)
+{
+    CCountingWaker waker;
+    SLog log;
+    PostDeferredCallback(&AppendA, &log);
+    PostDeferredCallback(&Throw, nullptr);
+    PostDeferredCallback(&AppendB, &log);
+    try {
+        RunDeferredCallbacks();
+        FAIL() << "the call's exception was swallowed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "call failed");
+    }
+    EXPECT_EQ(log.text, "a");
+    EXPECT_EQ(CountDeferredCallbacks(), 1u);
+    EXPECT_EQ(waker.wakes.Count(), 2);
+    EXPECT_EQ(RunDeferredCallbacks(), 1u);
+    EXPECT_EQ(log.text, "ab");
+}
+
+// Posts from several threads all arrive, each thread's in the order it posted them.
+TEST(QelDeferredCalls, AcceptsPostsFromAnyThread)
+{
+    CCountingWaker waker;
+    constexpr int kThreads = 4;
+    constexpr int kPosts = 50;
+    struct SPost {
+        std::vector<SPost*>* seen = nullptr;
+        int thread = 0;
+        int index = 0;
+    };
+    std::vector<SPost*> seen;
+    std::vector<std::vector<SPost>> posts(kThreads, std::vector<SPost>(kPosts));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&posts, &seen, t] {
+            for (int i = 0; i < kPosts; ++i) {
+                posts[t][i] = SPost{&seen, t, i};
+                PostDeferredCallback([](void* data) {
+                    auto* post = static_cast<SPost*>(data);
+                    post->seen->push_back(post);
+                }, &posts[t][i]);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(waker.wakes.Count(), 1);
+    EXPECT_EQ(RunDeferredCallbacks(), static_cast<size_t>(kThreads * kPosts));
+    ASSERT_EQ(seen.size(), static_cast<size_t>(kThreads * kPosts));
+    std::vector<int> next(kThreads, 0);
+    for (const SPost* post : seen)
+        EXPECT_EQ(post->index, next[post->thread]++);
+}
