@@ -4,7 +4,7 @@
 #include "qel_CGraphicsContext.h"
 #include "qel_CTextStyle.h"
 #include "qel_StandardColors.h"
-#include "qel_UTextUtilities.h"
+#include "qel_UTextLines.h"
 #include "qel_qt_DrawingTestSupport.h"
 
 #include <gtest/gtest.h>

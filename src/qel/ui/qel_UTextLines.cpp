@@ -1,4 +1,4 @@
-#include "qel_UTextUtilities.h"
+#include "qel_UTextLines.h"
 
 #include "qel_CCanvas.h"
 #include "qel_CDrawingStateSaver.h"

@@ -1,4 +1,4 @@
-// qel_UTextUtilities: measuring, drawing and shortening texts of several lines, as
+// qel_UTextUtilities, text lines: measuring, drawing and shortening texts of several lines, as
 // labels, cells and legends need them.
 #pragma once
 
