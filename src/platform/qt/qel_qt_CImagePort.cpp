@@ -76,8 +76,16 @@ const SFontEntry& GetFontEntry(const qel_STextState& state)
 } // namespace
 
 qel_qt_CImagePort::qel_qt_CImagePort(int32_t width, int32_t height, int32_t depth)
-    : qel_CGraphicsPort(width, height, depth), mImage(MakeWhiteImage(width, height))
+    : qel_CGraphicsPort(width, height, depth)
 {
+    TakePixels(MakeWhiteImage(width, height));
+}
+
+void qel_qt_CImagePort::TakePixels(QImage image)
+{
+    mImage = std::move(image);
+    mBits = mImage.bits();
+    mStride = mImage.bytesPerLine();
 }
 
 qel_qt_CImagePort::~qel_qt_CImagePort() = default;
@@ -89,18 +97,18 @@ void qel_qt_CImagePort::Resize(int32_t width, int32_t height)
         QPainter painter(&image);
         painter.drawImage(0, 0, mImage);
     }
-    mImage = std::move(image);
+    TakePixels(std::move(image));
     SetPixelSize(width, height);
 }
 
 uint32_t* qel_qt_CImagePort::GetScanLine(int32_t row)
 {
-    return reinterpret_cast<uint32_t*>(mImage.scanLine(row));
+    return reinterpret_cast<uint32_t*>(mBits + row * mStride);
 }
 
 const uint32_t* qel_qt_CImagePort::GetScanLine(int32_t row) const
 {
-    return reinterpret_cast<const uint32_t*>(mImage.constScanLine(row));
+    return reinterpret_cast<const uint32_t*>(mBits + row * mStride);
 }
 
 int32_t qel_qt_CImagePort::MeasureText(std::string_view text, const qel_STextState& state)

@@ -19,6 +19,8 @@ public:
     qel_qt_CImagePort(int32_t width, int32_t height, int32_t depth = 32);
     ~qel_qt_CImagePort() override;
 
+    // The pixels. A copy of the image shares them and sees later drawing; take
+    // QImage::copy() for a snapshot.
     const QImage& GetImage() const { return mImage; }
     // A new size, keeping the pixels that stay inside (new pixels white). Same errors as
     // construction; the port is unchanged when it throws.
@@ -32,7 +34,13 @@ protected:
     void RenderText(std::string_view text, const qel_STextState& state, qel_STextMask& mask) override;
 
 private:
+    void TakePixels(QImage image);
+
     QImage mImage;
+    // Rows are reached through the image's memory directly: QImage::scanLine would check
+    // for sharing on every row of every shape.
+    uchar* mBits = nullptr;
+    qsizetype mStride = 0;
 };
 
 class qel_qt_CPortFactory : public qel_MPortFactory {

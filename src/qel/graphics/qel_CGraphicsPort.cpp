@@ -79,22 +79,24 @@ int32_t RoundedInset(double radius, double dy)
     if (dy <= -1.0 || dy >= 1.0) {
         return static_cast<int32_t>(radius);
     }
-    return static_cast<int32_t>(std::floor(radius - radius * std::sqrt(1.0 - dy * dy) + 0.5));
+    // The inset is never negative, so truncation rounds it (and stays out of libm).
+    return static_cast<int32_t>(radius - radius * std::sqrt(1.0 - dy * dy) + 0.5);
 }
 
-// The inset of row y from each side of a rounded rectangle whose corners have the radii
-// (rx, ry); an oval is the rectangle with radii of half its size.
-int32_t RowInset(const qel_SPixelRect& rect, double rx, double ry, int32_t y)
+// The inset of row i (from the top) from each side of a rounded rectangle of the given
+// height whose corners have the radii (rx, ry); an oval is the rectangle with radii of
+// half its size.
+int32_t RowInset(int32_t height, double rx, double ry, int32_t i)
 {
     if (rx <= 0.0 || ry <= 0.0) {
         return 0;
     }
-    const double centre = y + 0.5;
-    if (centre < rect.top + ry) {
-        return RoundedInset(rx, (centre - (rect.top + ry)) / ry);
+    const double centre = i + 0.5;
+    if (centre < ry) {
+        return RoundedInset(rx, (centre - ry) / ry);
     }
-    if (centre > rect.bottom - ry) {
-        return RoundedInset(rx, (centre - (rect.bottom - ry)) / ry);
+    if (centre > height - ry) {
+        return RoundedInset(rx, (centre - (height - ry)) / ry);
     }
     return 0;
 }
@@ -307,6 +309,30 @@ void qel_CGraphicsPort::FrameRect(const qel_SPixelRect& rect)
     }
 }
 
+const int32_t* qel_CGraphicsPort::GetRowInsets(int32_t height, double rx, double ry)
+{
+    // Point symbols repeat one size many times over: keep the last two shapes' insets. A
+    // miss replaces the entry not answered last, so a frame's outer and inner insets
+    // stay valid together.
+    for (size_t i = 0; i < mInsets.size(); ++i) {
+        SInsets& entry = mInsets[i];
+        if (entry.height == height && entry.rx == rx && entry.ry == ry) {
+            mLastInsets = i;
+            return entry.insets.data();
+        }
+    }
+    mLastInsets = 1 - mLastInsets;
+    SInsets& entry = mInsets[mLastInsets];
+    entry.height = height;
+    entry.rx = rx;
+    entry.ry = ry;
+    entry.insets.resize(static_cast<size_t>(height));
+    for (int32_t i = 0; i < height; ++i) {
+        entry.insets[static_cast<size_t>(i)] = RowInset(height, rx, ry, i);
+    }
+    return entry.insets.data();
+}
+
 void qel_CGraphicsPort::PaintRounded(const qel_SPixelRect& rect, int32_t ovalWidth, int32_t ovalHeight)
 {
     if (IsEmptyRect(rect)) {
@@ -315,8 +341,9 @@ void qel_CGraphicsPort::PaintRounded(const qel_SPixelRect& rect, int32_t ovalWid
     const double rx = std::clamp(ovalWidth, 0, rect.right - rect.left) / 2.0;
     const double ry = std::clamp(ovalHeight, 0, rect.bottom - rect.top) / 2.0;
     const SPaint paint = MakePaint();
+    const int32_t* insets = GetRowInsets(rect.bottom - rect.top, rx, ry);
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        const int32_t inset = RowInset(rect, rx, ry, y);
+        const int32_t inset = insets[y - rect.top];
         FillSpan(paint, y, rect.left + inset, rect.right - inset);
     }
 }
@@ -339,14 +366,16 @@ void qel_CGraphicsPort::FrameRounded(const qel_SPixelRect& rect, int32_t ovalWid
     const double innerRx = std::max(rx - w, 0.0);
     const double innerRy = std::max(ry - h, 0.0);
     const SPaint paint = MakePaint();
+    const int32_t* outerInsets = GetRowInsets(rect.bottom - rect.top, rx, ry);
+    const int32_t* innerInsets = GetRowInsets(inner.bottom - inner.top, innerRx, innerRy);
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        const int32_t inset = RowInset(rect, rx, ry, y);
+        const int32_t inset = outerInsets[y - rect.top];
         const int32_t x0 = rect.left + inset;
         const int32_t x1 = rect.right - inset;
         int32_t i0 = x1;
         int32_t i1 = x1;
         if (y >= inner.top && y < inner.bottom) {
-            const int32_t innerInset = RowInset(inner, innerRx, innerRy, y);
+            const int32_t innerInset = innerInsets[y - inner.top];
             i0 = std::max(inner.left + innerInset, x0);
             i1 = std::min(inner.right - innerInset, x1);
         }

@@ -199,7 +199,15 @@ private:
         int32_t x1;
     };
 
+    struct SInsets {
+        int32_t height = -1;
+        double rx = 0.0;
+        double ry = 0.0;
+        std::vector<int32_t> insets;
+    };
+
     SPaint MakePaint() const;
+    const int32_t* GetRowInsets(int32_t height, double rx, double ry);
     uint32_t Quantize(uint32_t pixel) const;
     // A span in local coordinates, clipped here.
     void FillSpan(const SPaint& paint, int32_t y, int32_t x0, int32_t x1);
@@ -219,6 +227,8 @@ private:
     qel_CRegion mClip;
     qel_SPortState mState;
     std::vector<SSpan> mSpans;
+    std::array<SInsets, 2> mInsets;
+    size_t mLastInsets = 0;
     int32_t mDirtyLeft;
     int32_t mDirtyTop;
     int32_t mDirtyRight;

@@ -440,3 +440,25 @@ TEST_F(QelGraphicsContext, DeviceBitmapCanvasKindsFollowTheirReference)
     const qel_CGraphicsContext context(const_cast<qel_CDeviceBitmapCanvas&>(forPrinting));
     EXPECT_TRUE(context.IsPictureOrPrinting());
 }
+
+// Shapes of several sizes in turn (the port keeps the row insets of recent shapes) come
+// out as each does on a port of its own.
+TEST_F(QelGraphicsContext, ShapesOfChangingSizesDrawAsOnAFreshPort)
+{
+    const qel_CRect rects[] = {{0, 0, 7, 5}, {1, 1, 12, 10}, {2, 0, 9, 11}, {0, 0, 7, 5}, {3, 2, 15, 12}};
+    for (const qel_CRect& rect : rects) {
+        SCOPED_TRACE(rect.right);
+        Port().EraseAll(StdWhiteColor);
+        mContext->DrawRoundRect({4, 6}, rect, kDrawFrame, PlainPenColors, PenOfWidth(2));
+        mContext->DrawOval(rect, kDrawFrameAndFill, kRedPaint, PenOfWidth(2));
+        qel_COffscreenBitmap fresh(qel_CRect(0, 0, 16, 12), 32);
+        {
+            qel_CDeviceBitmapCanvas canvas(fresh);
+            qel_CGraphicsContext context(canvas);
+            context.DrawRoundRect({4, 6}, rect, kDrawFrame, PlainPenColors, PenOfWidth(2));
+            context.DrawOval(rect, kDrawFrameAndFill, kRedPaint, PenOfWidth(2));
+        }
+        EXPECT_NE(InkBounds(fresh.GetPort()), qel_SPixelRect{});
+        EXPECT_TRUE(SamePixels(Port(), fresh.GetPort()));
+    }
+}
