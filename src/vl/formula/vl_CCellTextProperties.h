@@ -24,9 +24,9 @@ public:
         unit = 0;
         return false;
     }
-    // The number as the list's number format writes it. Here the general format with its
-    // defaults: six significant digits, whole numbers below 10^13 in full, the user's decimal
-    // point, no grouping; -0 shows as 0.
+    // The number as the list's number format writes it. Here the format registry's general
+    // format with its defaults: six significant digits, whole numbers below 10^13 in full,
+    // the user's decimal point, no grouping.
     virtual void FormatNumber(double x, qel_CString& text) const;
     // The number as the format registered for the unit writes it (the date-time unit shows
     // dates), or FormatNumber for a unit without a format of its own. May leave text empty
