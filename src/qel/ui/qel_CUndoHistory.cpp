@@ -332,6 +332,16 @@ void qel_CUndoHistory::RollBackGroup()
     if (d.groupDepth <= 0)
         return;
     CFirstError discardErrors;
+    // The group is closed as much as by EndGroup: a change made in it that could not be
+    // undone still cannot be undone across, whether the rollback succeeds or not.
+    const auto close = [&] {
+        d.redoPosition = d.End();
+        --d.groupDepth;
+        if (d.groupDepth == 0 && d.clearWhenClosed) {
+            d.clearWhenClosed = false;
+            d.ClearRecords(discardErrors);
+        }
+    };
     // Groups whose end record has been taken and whose begin record has not: this one and
     // the nested groups being rolled back.
     int32_t open = 1;
@@ -359,18 +369,10 @@ void qel_CUndoHistory::RollBackGroup()
             if (begin != kNone)
                 discardErrors.Run([&] { d.DropGroupBegin(begin); });
         }
-        d.redoPosition = d.End();
-        --d.groupDepth;
+        close();
         throw;
     }
-    d.redoPosition = d.End();
-    --d.groupDepth;
-    // The group is closed as much as by EndGroup: a change made in it that could not be
-    // undone still cannot be undone across.
-    if (d.groupDepth == 0 && d.clearWhenClosed) {
-        d.clearWhenClosed = false;
-        d.ClearRecords(discardErrors);
-    }
+    close();
     discardErrors.Rethrow();
 }
 

@@ -329,6 +329,8 @@ const SFailureRow kFailureRows[] = {
      "&Undo C", "Can't &Redo"},
     {"rollback failing after a nested group keeps it whole", "A [ B [ C ]I D!u E", "x",
      "undo D failed", "A B C D", 6, 6, "&Undo D", "Can't &Redo"},
+    {"failed rollback after a change that cannot be undone", "A [ B!u n:N C", "x", "undo B failed",
+     "A B N", 0, 0, "Can't &Undo", "Can't &Redo"},
     {"do leaves no record", "A", "B!d", "do B failed", "A", 1, 1, "&Undo A", "Can't &Redo"},
     {"discard still discards the others", "A!f B", "c", "finish A failed", "A B", 0, 0,
      "Can't &Undo", "Can't &Redo"},
