@@ -3,6 +3,7 @@
 #include "qel_qt_CLocaleService.h"
 #include "quarlo_Resources.h"
 #include "vl_CStdUnitRegistryHelper.h"
+#include "vl_UEngineRegistration.h"
 
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     (void)argv;
     quarlo_RegisterResources();
     qel_RegisterCoreClasses();
+    vl_RegisterEngineClasses();
     // Numbers and text comparisons follow the user's locale from the start.
     qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>());
     // The standard units load when the unit registry is first used.

@@ -327,11 +327,7 @@ namespace {
 
 TEST(VlStdUnitRegistryHelper, FillsTheProgramsRegistryThroughTheInstalledHelper)
 {
-    // The one test in this program that makes the program's registry: the helper must be
-    // installed before the first use.
-    static vl_CStdUnitRegistryHelper helper(kStandardFile);
-    EXPECT_EQ(vl_CUnitRegistry::SetRegistryHelper(&helper), nullptr);
-    vl_CUnitRegistry reg = vl_CUnitRegistry::Instance();
+    vl_CUnitRegistry reg = vl_ProgramRegistryWithStandardUnits();
     EXPECT_TRUE(reg == vl_CUnitRegistry::Instance());
     EXPECT_NE(reg.GetSecondUnitID(), 0);
     const uint16_t dateTime = reg.GetDateTimeUnitID();
