@@ -1,5 +1,8 @@
 #include "vl_CStdUnitRegistryHelper.h"
 
+#include "qel_CFormatRegistry.h"
+#include "qel_CPropertyList.h"
+#include "qel_UClassRegistry.h"
 #include "qel_UXmlReader.h"
 #include "vl_UnitTestSupport.h"
 
@@ -332,6 +335,17 @@ TEST(VlStdUnitRegistryHelper, FillsTheProgramsRegistryThroughTheInstalledHelper)
     EXPECT_NE(reg.GetSecondUnitID(), 0);
     const uint16_t dateTime = reg.GetDateTimeUnitID();
     EXPECT_TRUE(reg.IsDateTimeUnit(dateTime));
+    // Values of the date-time unit go to the date-time format of the program's format
+    // registry.
+    qel_RegisterCoreClasses();
+    const qel_CSimplePropertyList noSettings;
+    std::string asDate, asNumber;
+    GetFormatRegistry().FormatNumberForUnit(dateTime, noSettings, 2451545.5, asDate);
+    GetFormatRegistry().FormatNumberForUnit(0, noSettings, 2451545.5, asNumber);
+    EXPECT_EQ(asNumber, "2.45155e+06");
+    // (The text of a date needs the month names of the program's resources, which this
+    // test does not install; the general number is what it must not be.)
+    EXPECT_NE(asDate, asNumber);
     // Unit text goes through the installed helper.
     double value = 0;
     uint16_t unit = 0;
