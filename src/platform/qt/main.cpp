@@ -2,6 +2,7 @@
 #include "qel_UClassRegistry.h"
 #include "qel_qt_CLocaleService.h"
 #include "quarlo_Resources.h"
+#include "vl_UDataClasses.h"
 
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     (void)argv;
     quarlo_RegisterResources();
     qel_RegisterCoreClasses();
+    vl_RegisterDataClasses();
     // Numbers and text comparisons follow the user's locale from the start.
     qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>());
     std::printf("Quarlo %s\n", QUARLO_VERSION);
