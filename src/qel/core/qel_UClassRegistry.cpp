@@ -2,6 +2,7 @@
 
 #include "qel_C2DLongVector.h"
 #include "qel_CAppPreferences.h"
+#include "qel_CDateTimeFormat.h"
 #include "qel_CDocFileHeader.h"
 #include "qel_CFormatRegistry.h"
 #include "qel_CProperty.h"
@@ -75,4 +76,5 @@ void qel_RegisterCoreClasses()
     qel_CFormatRegistry& formats = GetFormatRegistry();
     if (formats.FindFormatter(kGeneralFormatID) == nullptr)
         formats.RegisterFormatter(kGeneralFormatID, std::make_unique<qel_CGeneralFormat>());
+    qel_RegisterDateTimeFormat();
 }

@@ -17,6 +17,9 @@ struct SCall {
 struct SQueue {
     std::mutex lock;
     std::deque<SCall> calls;
+    // Set when the waker has been asked for a run that has not begun yet, so that the
+    // main thread is woken once per run, however many calls are posted meanwhile.
+    bool runAsked = false;
 };
 
 SQueue& Queue()
@@ -33,6 +36,20 @@ void Wake()
         waker->WakeMainThread();
 }
 
+// Asks for a run when calls are queued and none is asked for; after a run that left calls
+// behind.
+void WakeForLeftovers()
+{
+    SQueue& queue = Queue();
+    {
+        std::lock_guard guard(queue.lock);
+        if (queue.runAsked || queue.calls.empty())
+            return;
+        queue.runAsked = true;
+    }
+    Wake();
+}
+
 } // namespace
 
 bool PostDeferredCallback(qel_DeferredCallback callback, void* data)
@@ -40,15 +57,14 @@ bool PostDeferredCallback(qel_DeferredCallback callback, void* data)
     if (callback == nullptr)
         return false;
     SQueue& queue = Queue();
-    bool wasEmpty = false;
+    bool wake = false;
     {
         std::lock_guard guard(queue.lock);
-        wasEmpty = queue.calls.empty();
         queue.calls.push_back(SCall{callback, data});
+        wake = !queue.runAsked;
+        queue.runAsked = true;
     }
-    // One wake-up per batch: while calls are queued, the main thread already has a run
-    // coming.
-    if (wasEmpty)
+    if (wake)
         Wake();
     return true;
 }
@@ -60,6 +76,8 @@ size_t RunDeferredCallbacks()
     {
         std::lock_guard guard(queue.lock);
         due = queue.calls.size();
+        // From here on, a post asks for the next run.
+        queue.runAsked = false;
     }
     size_t done = 0;
     try {
@@ -67,6 +85,9 @@ size_t RunDeferredCallbacks()
             SCall call;
             {
                 std::lock_guard guard(queue.lock);
+                // A call may have run the queue itself (from a nested event loop).
+                if (queue.calls.empty())
+                    break;
                 call = queue.calls.front();
                 queue.calls.pop_front();
             }
@@ -74,13 +95,9 @@ size_t RunDeferredCallbacks()
         }
     } catch (...) {
         // The call that threw is gone; the rest still need a run.
-        if (CountDeferredCallbacks() > 0)
-            Wake();
+        WakeForLeftovers();
         throw;
     }
-    // A call posted during the run may have found the queue not empty and woken no one.
-    if (CountDeferredCallbacks() > 0)
-        Wake();
     return done;
 }
 

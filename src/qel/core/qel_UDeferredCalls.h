@@ -6,9 +6,10 @@
 using qel_DeferredCallback = void (*)(void* data);
 
 // The platform layer's way of getting the main thread to run the queued calls.
-// WakeMainThread may be called on any thread, whenever the queue goes from empty to not
-// empty (and again after a run that left calls queued); it must not block, and must
-// arrange for RunDeferredCallbacks to be called on the main thread soon after. Without a
+// WakeMainThread may be called on any thread, once for each run of the queue it asks for:
+// on the first post after the last run began (and after a run that an exception cut
+// short); it must not block, and must arrange for RunDeferredCallbacks to be called on the
+// main thread soon after. Without a
 // waker the calls stay queued until someone runs them (tests do so explicitly).
 class qel_MDeferredCallWaker {
 public:

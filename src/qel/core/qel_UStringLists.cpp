@@ -38,7 +38,9 @@ size_t CStringListReader::ReadRaw(int32_t index, size_t offset)
         // 255 bytes, and growing one step per retry would copy a long text over and over.
         mBuffer.resize((needed + kBufferStep - 1) / kBufferStep * kBufferStep);
     }
-    std::memcpy(mBuffer.data() + offset, item.data(), item.size());
+    // An empty item may have no storage at all (a null data pointer).
+    if (!item.empty())
+        std::memcpy(mBuffer.data() + offset, item.data(), item.size());
     mBuffer[offset + item.size()] = '\0';
     return item.size();
 }

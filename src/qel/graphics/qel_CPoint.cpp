@@ -12,7 +12,8 @@ int16_t ToPixelCoordinate(double value)
         return 32767;
     }
     if (value > -32768.0) {
-        return static_cast<int16_t>(std::trunc(value));
+        // The conversion truncates toward zero, as the rule wants.
+        return static_cast<int16_t>(value);
     }
     return -32768;
 }

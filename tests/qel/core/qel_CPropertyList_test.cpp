@@ -228,8 +228,11 @@ TEST_F(QelPropertyList, NullListStaysEmptyAndAnswersDefaults)
     EXPECT_EQ(list.RemoveProperty(kColr), nullptr);
     EXPECT_EQ(gLiveCounted, 0);
 
-    // Streams as its two empty layers.
+    // Streams as its two empty layers, and reading a simple list's layers leaves it empty.
     EXPECT_EQ(qel_WrittenBytes(list), qel_HexBytes("00 00 00 02  'PrLs' 00 00  'NPLs' 00 00"));
+    const qel_Bytes simpleBytes = qel_WrittenBytes(source);
+    EXPECT_EQ(qel_ReadObject(list, simpleBytes), static_cast<int32_t>(simpleBytes.size()));
+    EXPECT_EQ(list.GetCount(), 0);
     // A simple list can be assigned from it and becomes empty.
     qel_CSimplePropertyList simple = ThreeSettings();
     simple.Assign(list);

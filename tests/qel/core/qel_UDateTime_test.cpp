@@ -1,6 +1,7 @@
 #include "qel_UDateTime.h"
 
 #include "qel_CResourceFile.h"
+#include "qel_DateTimeTestResources.h"
 #include "qel_PinnedLocale.h"
 
 #include <gtest/gtest.h>
@@ -23,34 +24,7 @@ constexpr double kMarch7 = 2453802;
 // 2006-03-07 13:31:07.
 const double kMarch7Afternoon = kMarch7 + 48667.0 / 86400;
 
-// The display texts of string list 138.
-constexpr std::string_view kDisplayItems[] = {
-    "No date", "No time", "<1>, <2>", "<2>, <1>", "<1> on <2>", "<2> at <1>",
-};
-
-// Name lists that the display must take from the resources, not from the calendar: short
-// months in capitals and only three of them (April on keeps the calendar's names), long
-// names with white space to trim; the short weekday names are missing.
-constexpr qel_STextResourceTable kNameTexts[] = {
-    {2048, "JAN , FEB,MAR"},
-    {2049, " January, February,March, April, May, June, July, August, September, October, "
-           "November, December "},
-    {2051, "Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday"},
-};
-
-constexpr qel_SStringListTable kLists[] = {{138, kDisplayItems}};
-
-// Installs the display tables for each test. The display reads its name lists once per
-// process, so every test that displays a date installs these same tables.
-class QelUDateTimeDisplay : public ::testing::Test {
-protected:
-    void SetUp() override { mPrevious = qel_InstallAppResourceFile(&mFile); }
-    void TearDown() override { qel_InstallAppResourceFile(mPrevious); }
-
-private:
-    qel_CResourceFile mFile{kLists, kNameTexts};
-    const qel_CResourceFile* mPrevious = nullptr;
-};
+using QelUDateTimeDisplay = qel_CDateTimeResourcesTest;
 
 TEST(QelUDateTime, SupportedRangeIsFrom1400To9999)
 {

@@ -69,9 +69,9 @@ TEST(QelDeferredCalls, CallsPostedDuringARunWaitForTheNext)
     PostDeferredCallback(&AppendB, &log);
     EXPECT_EQ(RunDeferredCallbacks(), 2u);
     EXPECT_EQ(log.text, "pb");
-    // Whatever the run left queued has a wake-up asked for it.
+    // The call posted during the run asked for the next one.
     EXPECT_EQ(CountDeferredCallbacks(), 1u);
-    EXPECT_GE(waker.wakes.Count(), 2);
+    EXPECT_EQ(waker.wakes.Count(), 2);
     EXPECT_EQ(RunDeferredCallbacks(), 1u);
     EXPECT_EQ(log.text, "pba");
 }

@@ -24,7 +24,7 @@ constexpr std::string_view kItems[] = {
     "",               // 3: empty counts as missing
     "\\\\",           // 4: only two backslashes, too short to continue
     "a\\\\",          // 5: continues into the empty item 6
-    "",               // 6
+    std::string_view{}, // 6: empty, without storage
     "ab\0cd"sv,       // 7: a zero byte ends the item
     "x\\\\",          // 8: continues past the end of the list
 };

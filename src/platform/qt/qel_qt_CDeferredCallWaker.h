@@ -1,0 +1,23 @@
+// qel_qt_CDeferredCallWaker: runs the framework's deferred calls from Qt's event loop.
+#pragma once
+
+#include "qel_UDeferredCalls.h"
+
+// While it lives, it is the installed deferred-call waker: each wake-up queues one run of
+// RunDeferredCallbacks on the application object's thread (the main thread), which the
+// event loop makes when it next runs. Create it on the main thread after the
+// QCoreApplication, and let it outlive the worker threads that post.
+class qel_qt_CDeferredCallWaker : public qel_MDeferredCallWaker {
+public:
+    qel_qt_CDeferredCallWaker();
+    ~qel_qt_CDeferredCallWaker() override;
+
+    qel_qt_CDeferredCallWaker(const qel_qt_CDeferredCallWaker&) = delete;
+    qel_qt_CDeferredCallWaker& operator=(const qel_qt_CDeferredCallWaker&) = delete;
+
+    // Any thread; without an application object nothing is queued.
+    void WakeMainThread() override;
+
+private:
+    qel_MDeferredCallWaker* mPrevious;
+};

@@ -1,0 +1,159 @@
+#include "qel_qt_CImagePort.h"
+
+#include "qel_CFontFamilyRegistry.h"
+#include "qel_Exceptions.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace {
+
+struct SFontEntry {
+    QFont font;
+    QFontMetrics metrics;
+    qel_CFontMetrics frameworkMetrics;
+};
+
+QImage MakeWhiteImage(int32_t width, int32_t height)
+{
+    // A 0 x 0 port is legal; QImage cannot be empty and valid at once, so keep one pixel.
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    if (image.isNull()) {
+        throw qel_XPlatformError(kOffscreenAllocationError, "cannot allocate an offscreen image of " +
+                                                                std::to_string(width) + " x " +
+                                                                std::to_string(height) + " pixels");
+    }
+    image.fill(0xFFFFFFFFu);
+    return image;
+}
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+qel_Fixed ToFixed(int value)
+{
+    return static_cast<qel_Fixed>(value) * 65536;
+}
+
+// Fonts by (family name, face, size): making a QFont and its metrics costs more than a
+// text, and drawing asks for the same few again and again.
+const SFontEntry& GetFontEntry(const qel_STextState& state)
+{
+    using SKey = std::tuple<qel_CString, int32_t, int16_t>;
+    static std::map<SKey, std::unique_ptr<SFontEntry>> cache;
+    SKey key(GetFontFamilyRegistry().GetFontName(state.font), state.face & 7, state.size);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QFont font(ToQString(std::get<0>(key)));
+        font.setPixelSize(state.size > 0 ? state.size : 12);
+        font.setBold((state.face & kPortFaceBold) != 0);
+        font.setItalic((state.face & kPortFaceItalic) != 0);
+        font.setUnderline((state.face & kPortFaceUnderline) != 0);
+        const QFontMetrics metrics(font);
+        qel_CFontMetrics measured;
+        measured.ascent = ToFixed(metrics.ascent());
+        measured.descent = ToFixed(metrics.descent());
+        measured.leading = ToFixed(std::max(metrics.leading(), 0));
+        measured.widMax = ToFixed(metrics.maxWidth());
+        auto widths = std::make_shared<qel_FontWidthTable>();
+        for (size_t c = 0; c < widths->size(); ++c) {
+            (*widths)[c] = ToFixed(metrics.horizontalAdvance(QChar(static_cast<char16_t>(c))));
+        }
+        measured.widths = std::move(widths);
+        it = cache.emplace(key, std::make_unique<SFontEntry>(SFontEntry{font, metrics, measured})).first;
+    }
+    return *it->second;
+}
+
+} // namespace
+
+qel_qt_CImagePort::qel_qt_CImagePort(int32_t width, int32_t height, int32_t depth)
+    : qel_CGraphicsPort(width, height, depth)
+{
+    TakePixels(MakeWhiteImage(width, height));
+}
+
+void qel_qt_CImagePort::TakePixels(QImage image)
+{
+    mImage = std::move(image);
+    mBits = mImage.bits();
+    mStride = mImage.bytesPerLine();
+}
+
+qel_qt_CImagePort::~qel_qt_CImagePort() = default;
+
+void qel_qt_CImagePort::Resize(int32_t width, int32_t height)
+{
+    QImage image = MakeWhiteImage(width, height);
+    {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, mImage);
+    }
+    TakePixels(std::move(image));
+    SetPixelSize(width, height);
+}
+
+uint32_t* qel_qt_CImagePort::GetScanLine(int32_t row)
+{
+    return reinterpret_cast<uint32_t*>(mBits + row * mStride);
+}
+
+const uint32_t* qel_qt_CImagePort::GetScanLine(int32_t row) const
+{
+    return reinterpret_cast<const uint32_t*>(mBits + row * mStride);
+}
+
+int32_t qel_qt_CImagePort::MeasureText(std::string_view text, const qel_STextState& state)
+{
+    return GetFontEntry(state).metrics.horizontalAdvance(ToQString(text));
+}
+
+qel_CFontMetrics qel_qt_CImagePort::MeasureFont(const qel_STextState& state)
+{
+    return GetFontEntry(state).frameworkMetrics;
+}
+
+void qel_qt_CImagePort::RenderText(std::string_view text, const qel_STextState& state, qel_STextMask& mask)
+{
+    const SFontEntry& entry = GetFontEntry(state);
+    const QString string = ToQString(text);
+    // The glyphs' bounds may reach beyond the advance and the line (italics, accents), so
+    // take both and a pixel more on each side.
+    QRect bounds = entry.metrics.boundingRect(string);
+    bounds |= QRect(0, -entry.metrics.ascent(), entry.metrics.horizontalAdvance(string), entry.metrics.height());
+    bounds.adjust(-1, -1, 1, 1);
+    QImage coverage(bounds.size(), QImage::Format_Alpha8);
+    if (coverage.isNull()) {
+        return;
+    }
+    coverage.fill(0);
+    {
+        QPainter painter(&coverage);
+        painter.setFont(entry.font);
+        painter.setPen(QColor(0, 0, 0, 255));
+        painter.drawText(QPoint(-bounds.left(), -bounds.top()), string);
+    }
+    mask.left = bounds.left();
+    mask.top = bounds.top();
+    mask.width = bounds.width();
+    mask.height = bounds.height();
+    mask.coverage.resize(static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height));
+    for (int32_t row = 0; row < mask.height; ++row) {
+        const uchar* line = coverage.constScanLine(row);
+        std::copy(line, line + mask.width, mask.coverage.begin() + static_cast<ptrdiff_t>(row) * mask.width);
+    }
+}
+
+std::unique_ptr<qel_CGraphicsPort> qel_qt_CPortFactory::MakeOffscreenPort(int32_t width, int32_t height,
+                                                                          int32_t depth)
+{
+    return std::make_unique<qel_qt_CImagePort>(width, height, depth);
+}

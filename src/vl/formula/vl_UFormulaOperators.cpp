@@ -1,0 +1,771 @@
+#include "vl_UFormulaOperators.h"
+
+#include "vl_CUnitRegistry.h"
+#include "vl_EngineConstants.h"
+#include "vl_FormulaResults.h"
+
+#include "qel_UTextUtilities.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <numbers>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+static_assert(vl_CUnitRegistry::kIncompatibleBits == std::bit_cast<uint64_t>(kNaN10),
+              "a failed unit conversion is the units-incompatible error value");
+
+namespace vl_UFormulaOperators {
+
+namespace {
+
+constexpr double kInfinity = kPositiveInfinity;
+
+bool IsNaNReal(const vl_CDataElement& cell)
+{
+    return cell.IsReal() && std::isnan(cell.GetReal());
+}
+
+bool IsDateUnit(uint16_t unit)
+{
+    return unit != 0 && vl_CUnitRegistry::Instance().IsDateTimeUnit(unit);
+}
+
+bool IsDate(const vl_CDataElement& cell)
+{
+    return IsDateUnit(cell.GetUnit());
+}
+
+void SetError(vl_SStackElement& element, double error)
+{
+    InitResultNumber(element, error);
+}
+
+double Convert(uint16_t from, uint16_t to, double x)
+{
+    if (from == to)
+        return x;
+    return vl_CUnitRegistry::Instance().ConvertValue(from, to, x);
+}
+
+// The unit of unitA^exponentA * unitB^exponentB and the factor that expresses a number
+// computed in those units in it; no registry work for plain numbers.
+uint16_t CompoundUnit(uint16_t unitA, double exponentA, uint16_t unitB, double exponentB, double& factor)
+{
+    factor = 1.0;
+    if (unitA == 0 && unitB == 0)
+        return 0;
+    return vl_CUnitRegistry::Instance().FindCompoundUnit(exponentA, exponentB, unitA, unitB, factor);
+}
+
+// Every double of magnitude 2^52 or more is whole; below that the conversion to a 64-bit
+// integer is exact for whole numbers and cheap (std::trunc is a library call on baseline x86-64).
+bool IsWhole(double x)
+{
+    constexpr double kAllWhole = 4503599627370496.0; // 2^52
+    if (!(std::fabs(x) < kAllWhole))
+        return x == x; // large or infinite: whole; NaN: not
+    return x == static_cast<double>(static_cast<int64_t>(x));
+}
+
+// The sum of two numbers, exact for decimal fractions: when both are multiples of 1/m for a
+// small m, the sum is formed from whole numbers and divided once, so that 0.1 + 0.2 is the
+// double nearest 0.3 and 1/3 + 1/3 is 2/3. Beyond 2^46 the scaled values would no longer be
+// whole in a double, so large numbers add plainly.
+double DecimalExactSum(double left, double right)
+{
+    constexpr double kLarge = 70368744177664.0; // 2^46
+    if ((IsWhole(right) && IsWhole(left)) || std::fabs(right) >= kLarge || std::fabs(left) >= kLarge)
+        return left + right;
+    // The denominators in the order they are tried, padded with 1, which never matches here
+    // (both values whole was handled above).
+    alignas(16) static constexpr double kMultipliers[16] = {3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 1, 1};
+    // A scaled value below 2^51 (they stay below 19 * 2^46) is whole exactly when adding and
+    // subtracting 1.5 * 2^52 gives it back, as the addition rounds to an integer. The right
+    // value is tested against all denominators at once, without branches, since plain sums
+    // nearly always fail every test; the left value only where the right one matched.
+    constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
+    uint32_t matches = 0;
+#if defined(__SSE2__)
+    const __m128d r = _mm_set1_pd(right);
+    const __m128d round = _mm_set1_pd(kRound);
+    for (uint32_t i = 0; i < 16; i += 2) {
+        const __m128d scaled = _mm_mul_pd(r, _mm_load_pd(kMultipliers + i));
+        const __m128d whole = _mm_cmpeq_pd(_mm_sub_pd(_mm_add_pd(scaled, round), round), scaled);
+        matches |= static_cast<uint32_t>(_mm_movemask_pd(whole)) << i;
+    }
+#else
+    for (uint32_t i = 0; i < 16; ++i) {
+        const double scaled = right * kMultipliers[i];
+        matches |= static_cast<uint32_t>((scaled + kRound) - kRound == scaled) << i;
+    }
+#endif
+    for (; matches != 0; matches &= matches - 1) {
+        const double m = kMultipliers[std::countr_zero(matches)];
+        const double l = left * m;
+        if ((l + kRound) - kRound == l)
+            return (right * m + l) / m;
+    }
+    return left + right;
+}
+
+int32_t Sgn(double x)
+{
+    return x > 0 ? 1 : (x < 0 ? -1 : 0);
+}
+
+// Sets the real result of a one-operand kernel, without unit.
+void SetNumber(vl_SStackElement& operand, double x)
+{
+    InitResultNumber(operand, x);
+}
+
+// The circular functions at exact multiples of a quarter turn. which: 0 sin, 1 cos, 2 tan,
+// 3 cot, 4 sec, 5 csc. Answers false where the standard function applies.
+bool ExactCircular(int32_t which, double x, double& result)
+{
+    const int32_t k = FindQuarterPiMultiple(x);
+    if (k < 0)
+        return false;
+    const double s = x >= 0 ? 1.0 : -1.0;
+    const int32_t octant = k % 8;
+    if (octant % 2 == 1) {
+        // tan and cot are exactly ±1 there; the others take the standard function.
+        if (which != 2 && which != 3)
+            return false;
+        result = (octant == 1 || octant == 5) ? s : -s;
+        return true;
+    }
+    switch (which) {
+    case 0: // sin
+        result = octant == 2 ? s : (octant == 6 ? -s : 0.0);
+        return true;
+    case 1: // cos
+        result = octant == 0 ? 1.0 : (octant == 4 ? -1.0 : 0.0);
+        return true;
+    case 2: // tan
+        result = octant == 2 ? s * kInfinity : (octant == 6 ? -s * kInfinity : 0.0);
+        return true;
+    case 3: // cot
+        result = octant == 2 ? 1.0 / (s * kInfinity) : (octant == 6 ? 1.0 / (-s * kInfinity) : kInfinity);
+        return true;
+    case 4: // sec
+        result = octant == 0 ? 1.0 : (octant == 4 ? -1.0 : kInfinity);
+        return true;
+    default: // csc
+        result = octant == 2 ? s : (octant == 6 ? -s : kInfinity);
+        return true;
+    }
+}
+
+void Circular(vl_SStackElement& operand, int32_t which)
+{
+    if (!PrepareElementaryOperand(operand, kAngle))
+        return;
+    const double x = operand.mValue.GetReal();
+    const bool checksInfinity = which != 2 && which != 3;
+    if (checksInfinity && std::isinf(x)) {
+        SetError(operand, kNaN7);
+        return;
+    }
+    double result = 0.0;
+    if (!ExactCircular(which, x, result)) {
+        switch (which) {
+        case 0: result = std::sin(x); break;
+        case 1: result = std::cos(x); break;
+        case 2: result = std::tan(x); break;
+        case 3: result = 1.0 / std::tan(x); break;
+        case 4: result = 1.0 / std::cos(x); break;
+        default: result = 1.0 / std::sin(x); break;
+        }
+    }
+    SetNumber(operand, result);
+}
+
+// An inverse of a reciprocal function: the function applied to 1/x, the reciprocal being
+// prepared again by the function.
+void OfReciprocal(vl_SStackElement& operand, void (*function)(vl_SStackElement&))
+{
+    if (!PrepareElementaryOperand(operand, kDropUnit))
+        return;
+    SetNumber(operand, 1.0 / operand.mValue.GetReal());
+    function(operand);
+}
+
+// Arc sine and arc cosine: arguments outside [-1, 1] are domain errors, and the argument
+// whose result is 0 gives exactly 0.
+void InverseOnUnitInterval(vl_SStackElement& operand, double zeroAt, double (*function)(double))
+{
+    if (!PrepareElementaryOperand(operand, kDropUnit))
+        return;
+    const double x = operand.mValue.GetReal();
+    if (x < -1 || x > 1)
+        SetError(operand, kNaN7);
+    else
+        SetNumber(operand, x == zeroAt ? 0.0 : function(x));
+}
+
+// Gives the hyperbolic function of a finite argument; infinite arguments are domain errors.
+template <class F>
+void FiniteHyperbolic(vl_SStackElement& operand, F function)
+{
+    if (!PrepareElementaryOperand(operand, kDropUnit))
+        return;
+    const double x = operand.mValue.GetReal();
+    if (std::isinf(x))
+        SetError(operand, kNaN7);
+    else
+        SetNumber(operand, function(x));
+}
+
+double ComputeAsinh(double x)
+{
+    const double a = std::fabs(x);
+    const double y = std::log(a + std::sqrt(a * a + 1.0));
+    return x < 0 ? -y : y;
+}
+
+// The shared part of Greater and Less: answers the comparison left > right (greater) or
+// left < right, or writes an error or missing result and answers nothing.
+void Compare(vl_SStackElement& right, const vl_SStackElement& left, bool greater)
+{
+    if (!PropagateMissingOrError(right, left))
+        return;
+    const vl_CDataElement& l = left.mValue;
+    if (l.IsBoolean()) {
+        if (!CheckBooleanOperand(right))
+            return;
+        const bool a = l.GetBoolean();
+        const bool b = right.mValue.GetBoolean();
+        SetResultBoolean(right, greater ? (a && !b) : (!a && b));
+        return;
+    }
+    if (l.IsNumeric()) {
+        if (!PrepareNumericOperand(right, kKeepUnit))
+            return;
+        const double x = Convert(l.GetUnit(), right.mValue.GetUnit(), l.GetReal());
+        if (std::isnan(x)) {
+            SetError(right, x);
+            return;
+        }
+        const double r = right.mValue.GetReal();
+        SetResultBoolean(right, greater ? x > r : x < r);
+        return;
+    }
+    if (l.IsString()) {
+        if (!right.mValue.IsString()) {
+            SetError(right, kNaN4);
+            return;
+        }
+        const qel_CString a = l.GetString();
+        const qel_CString b = right.mValue.GetString();
+        SetResultBoolean(right, greater ? qel_UTextUtilities::StringLessNoCase(b, a) : qel_UTextUtilities::StringLessNoCase(a, b));
+        return;
+    }
+    SetResultBoolean(right, false);
+}
+
+void NegateIfBoolean(vl_SStackElement& element)
+{
+    if (element.mValue.IsBoolean())
+        SetResultBoolean(element, !element.mValue.GetBoolean());
+}
+
+} // namespace
+
+// --- Shared steps ---
+
+bool PropagateMissingOrError(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    if (right.mValue.IsEmpty() || left.mValue.IsEmpty()) {
+        SetResultEmpty(right);
+        return false;
+    }
+    if (IsNaNReal(right.mValue)) {
+        right.mCategories = nullptr;
+        return false;
+    }
+    if (IsNaNReal(left.mValue)) {
+        InitResultCopy(right, left.mValue);
+        return false;
+    }
+    return true;
+}
+
+bool CheckBooleanOperand(vl_SStackElement& operand)
+{
+    const vl_CDataElement& cell = operand.mValue;
+    if (cell.IsEmpty() || IsNaNReal(cell))
+        return false;
+    if (cell.IsBoolean())
+        return true;
+    SetError(operand, kNaN4);
+    return false;
+}
+
+bool PrepareNumericOperands(vl_SStackElement& right, const vl_SStackElement& left, EOperandMode mode)
+{
+    if (!PropagateMissingOrError(right, left))
+        return false;
+    if (!right.mValue.IsNumeric() || !left.mValue.IsNumeric()) {
+        SetError(right, kNaN4);
+        return false;
+    }
+    if (mode == kKeepUnitNoDates && (IsDate(right.mValue) || IsDate(left.mValue))) {
+        SetError(right, kNaN4);
+        return false;
+    }
+    return true;
+}
+
+bool PrepareNumericOperand(vl_SStackElement& operand, EOperandMode mode)
+{
+    vl_CDataElement& cell = operand.mValue;
+    if (cell.IsEmpty() || IsNaNReal(cell))
+        return false;
+    if (!cell.IsNumeric()) {
+        SetError(operand, kNaN4);
+        return false;
+    }
+    const uint16_t unit = cell.GetUnit();
+    if (mode != kKeepUnit && IsDateUnit(unit)) {
+        SetError(operand, kNaN4);
+        return false;
+    }
+    if (unit == 0)
+        return true;
+    if (mode == kDropUnit) {
+        cell.SetUnit(0);
+    } else if (mode == kAngle) {
+        vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+        const uint16_t radian = registry.GetRadianUnitID();
+        if (radian != 0 && registry.AreUnitsCompatible(unit, radian))
+            cell.SetRealNoUnit(registry.ConvertValue(unit, radian, cell.GetReal()));
+        else
+            cell.SetUnit(0);
+    }
+    return true;
+}
+
+bool PrepareElementaryOperand(vl_SStackElement& operand, EOperandMode mode)
+{
+    if (IsNaNReal(operand.mValue)) {
+        if (GetNaNCode(operand.mValue.GetReal()) == static_cast<uint8_t>(vl_EFormulaError::kFormat))
+            SetError(operand, kNaN5);
+        return false;
+    }
+    return PrepareNumericOperand(operand, mode);
+}
+
+void AdjustDateArithmetic(double& right, uint16_t& rightUnit, uint16_t& leftUnit)
+{
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    if (IsDateUnit(rightUnit)) {
+        // A date minus a date is compiled as the date plus the negated date: days apart.
+        if (right <= 0) {
+            leftUnit = registry.GetDayUnitID();
+            rightUnit = leftUnit;
+        } else {
+            rightUnit = 0;
+        }
+        return;
+    }
+    right = Convert(rightUnit, registry.GetDayUnitID(), right);
+    rightUnit = leftUnit;
+}
+
+int32_t FindQuarterPiMultiple(double x)
+{
+    static const std::array<double, 65> table = [] {
+        std::array<double, 65> t{};
+        for (size_t k = 0; k < t.size(); ++k)
+            t[k] = static_cast<double>(k) * 0.7853981633974483;
+        return t;
+    }();
+    const double a = std::fabs(x);
+    if (!(a <= table.back()))
+        return -1;
+    for (size_t k = 0; k < table.size(); ++k)
+        if (table[k] == a)
+            return static_cast<int32_t>(k);
+    return -1;
+}
+
+// --- Arithmetic ---
+
+void Add(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    if (!PrepareNumericOperands(right, left, kKeepUnit))
+        return;
+    const double l = left.mValue.GetReal();
+    uint16_t leftUnit = left.mValue.GetUnit();
+    double r = right.mValue.GetReal();
+    uint16_t rightUnit = right.mValue.GetUnit();
+    if (l == 0 && leftUnit == 0) {
+        right.mCategories = nullptr;
+        return;
+    }
+    if (r == 0 && rightUnit == 0) {
+        InitResultCopy(right, left.mValue);
+        return;
+    }
+    if (leftUnit != 0 && IsDateUnit(leftUnit))
+        AdjustDateArithmetic(r, rightUnit, leftUnit);
+    r = Convert(rightUnit, leftUnit, r);
+    if (std::isnan(r)) {
+        SetError(right, r);
+        return;
+    }
+    SetResultNumberWithUnit(right, DecimalExactSum(l, r), leftUnit);
+}
+
+void Multiply(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    if (!PrepareNumericOperands(right, left, kKeepUnitNoDates))
+        return;
+    double factor = 1.0;
+    const uint16_t unit = CompoundUnit(left.mValue.GetUnit(), 1, right.mValue.GetUnit(), 1, factor);
+    SetResultNumberWithUnit(right, right.mValue.GetReal() * factor * left.mValue.GetReal(), unit);
+}
+
+void Divide(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    if (!PrepareNumericOperands(right, left, kKeepUnitNoDates))
+        return;
+    double factor = 1.0;
+    const uint16_t unit = CompoundUnit(left.mValue.GetUnit(), 1, right.mValue.GetUnit(), -1, factor);
+    SetResultNumberWithUnit(right, left.mValue.GetReal() * factor / right.mValue.GetReal(), unit);
+}
+
+void Power(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    if (!PrepareNumericOperands(right, left, kKeepUnitNoDates))
+        return;
+    if (right.mValue.GetUnit() != 0) {
+        SetError(right, kNaN10);
+        return;
+    }
+    const double exponent = right.mValue.GetReal();
+    const double base = left.mValue.GetReal();
+    if (!std::isfinite(exponent)) {
+        InitResultNumber(right, std::pow(base, exponent));
+        return;
+    }
+    double factor = 1.0;
+    const uint16_t unit = CompoundUnit(left.mValue.GetUnit(), exponent, 0, 0, factor);
+    SetResultNumberWithUnit(right, std::pow(base, exponent) * factor, unit);
+}
+
+void Atan2(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    if (!PrepareNumericOperands(right, left, kKeepUnitNoDates))
+        return;
+    const double l = Convert(left.mValue.GetUnit(), right.mValue.GetUnit(), left.mValue.GetReal());
+    InitResultNumber(right, std::atan2(l, right.mValue.GetReal()));
+}
+
+void Hypot(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    if (!PrepareNumericOperands(right, left, kKeepUnitNoDates))
+        return;
+    SetResultNumber(right, std::hypot(right.mValue.GetReal(), left.mValue.GetReal()));
+}
+
+void Negate(vl_SStackElement& operand)
+{
+    if (PrepareNumericOperand(operand, kKeepUnit))
+        SetResultNumber(operand, -operand.mValue.GetReal());
+}
+
+void Abs(vl_SStackElement& operand)
+{
+    if (PrepareNumericOperand(operand, kKeepUnitNoDates))
+        SetResultNumber(operand, std::fabs(operand.mValue.GetReal()));
+}
+
+void Sign(vl_SStackElement& operand)
+{
+    if (!PrepareNumericOperand(operand, kKeepUnitNoDates))
+        return;
+    const double x = operand.mValue.GetReal();
+    SetNumber(operand, x == 0 ? x : Sgn(x));
+}
+
+void Sqrt(vl_SStackElement& operand)
+{
+    if (!PrepareNumericOperand(operand, kKeepUnitNoDates))
+        return;
+    const double x = operand.mValue.GetReal();
+    if (x < 0) {
+        SetError(operand, kNaN7);
+        return;
+    }
+    double factor = 1.0;
+    const uint16_t unit = CompoundUnit(operand.mValue.GetUnit(), 0.5, 0, 0, factor);
+    SetResultNumberWithUnit(operand, std::sqrt(x) * factor, unit);
+}
+
+void Factorial(vl_SStackElement& operand)
+{
+    if (!PrepareNumericOperand(operand, kDropUnit))
+        return;
+    const double x = operand.mValue.GetReal();
+    if (x < 0) {
+        SetError(operand, kNaN7);
+        return;
+    }
+    if (IsWhole(x) && x < 30) {
+        double product = 1.0;
+        for (double i = 2; i <= x; ++i)
+            product *= i;
+        SetNumber(operand, product);
+        return;
+    }
+    SetNumber(operand, std::tgamma(x + 1.0));
+}
+
+void Exp(vl_SStackElement& operand)
+{
+    if (!PrepareElementaryOperand(operand, kDropUnit))
+        return;
+    const double x = operand.mValue.GetReal();
+    if (std::isinf(x))
+        SetNumber(operand, x < 0 ? 0.0 : x);
+    else
+        SetNumber(operand, std::exp(x));
+}
+
+void Ln(vl_SStackElement& operand)
+{
+    if (!PrepareElementaryOperand(operand, kDropUnit))
+        return;
+    const double x = operand.mValue.GetReal();
+    SetNumber(operand, x <= 0 ? kNaN7 : std::log(x));
+}
+
+void Log10(vl_SStackElement& operand)
+{
+    if (!PrepareElementaryOperand(operand, kDropUnit))
+        return;
+    const double x = operand.mValue.GetReal();
+    SetNumber(operand, x <= 0 ? kNaN7 : std::log10(x));
+}
+
+// --- Circular functions ---
+
+void Sin(vl_SStackElement& operand) { Circular(operand, 0); }
+void Cos(vl_SStackElement& operand) { Circular(operand, 1); }
+void Tan(vl_SStackElement& operand) { Circular(operand, 2); }
+void Cot(vl_SStackElement& operand) { Circular(operand, 3); }
+void Sec(vl_SStackElement& operand) { Circular(operand, 4); }
+void Csc(vl_SStackElement& operand) { Circular(operand, 5); }
+
+void Asin(vl_SStackElement& operand)
+{
+    InverseOnUnitInterval(operand, 0, [](double x) { return std::asin(x); });
+}
+
+void Acos(vl_SStackElement& operand)
+{
+    InverseOnUnitInterval(operand, 1, [](double x) { return std::acos(x); });
+}
+
+void Atan(vl_SStackElement& operand)
+{
+    if (!PrepareElementaryOperand(operand, kDropUnit))
+        return;
+    const double x = operand.mValue.GetReal();
+    SetNumber(operand, x == 0 ? 0.0 : std::atan(x));
+}
+
+void Acot(vl_SStackElement& operand)
+{
+    if (!PrepareElementaryOperand(operand, kDropUnit))
+        return;
+    const double x = operand.mValue.GetReal();
+    if (x > 0)
+        SetNumber(operand, std::atan(1.0 / x));
+    else if (x < 0)
+        SetNumber(operand, std::atan(1.0 / x) + std::numbers::pi);
+    else
+        SetNumber(operand, std::numbers::pi / 2);
+}
+
+void Asec(vl_SStackElement& operand)
+{
+    OfReciprocal(operand, Acos);
+}
+
+void Acsc(vl_SStackElement& operand)
+{
+    OfReciprocal(operand, Asin);
+}
+
+// --- Hyperbolic functions ---
+
+void Sinh(vl_SStackElement& operand)
+{
+    FiniteHyperbolic(operand, [](double x) { return std::sinh(x); });
+}
+
+void Cosh(vl_SStackElement& operand)
+{
+    FiniteHyperbolic(operand, [](double x) { return std::cosh(x); });
+}
+
+void Tanh(vl_SStackElement& operand)
+{
+    FiniteHyperbolic(operand, [](double x) {
+        const double t = std::tanh(std::fabs(x));
+        return x < 0 ? -t : t;
+    });
+}
+
+void Coth(vl_SStackElement& operand)
+{
+    FiniteHyperbolic(operand, [](double x) { return Sgn(x) / std::tanh(std::fabs(x)); });
+}
+
+void Sech(vl_SStackElement& operand)
+{
+    FiniteHyperbolic(operand, [](double x) { return 1.0 / std::cosh(x); });
+}
+
+void Csch(vl_SStackElement& operand)
+{
+    FiniteHyperbolic(operand, [](double x) { return 1.0 / std::sinh(x); });
+}
+
+void Asinh(vl_SStackElement& operand)
+{
+    if (PrepareElementaryOperand(operand, kDropUnit))
+        SetNumber(operand, ComputeAsinh(operand.mValue.GetReal()));
+}
+
+void Acosh(vl_SStackElement& operand)
+{
+    if (!PrepareElementaryOperand(operand, kDropUnit))
+        return;
+    const double x = operand.mValue.GetReal();
+    if (x < 1 || x == kInfinity)
+        SetError(operand, kNaN7);
+    else
+        SetNumber(operand, std::log(x + std::sqrt(x * x - 1.0)));
+}
+
+void Atanh(vl_SStackElement& operand)
+{
+    if (!PrepareElementaryOperand(operand, kDropUnit))
+        return;
+    const double x = operand.mValue.GetReal();
+    // Atanh of 1 is +infinity while that of -1 is a domain error, as users' documents expect.
+    if (x <= -1 || x > 1)
+        SetError(operand, kNaN7);
+    else
+        SetNumber(operand, 0.5 * std::log((1.0 + x) / (1.0 - x)));
+}
+
+void Acoth(vl_SStackElement& operand)
+{
+    OfReciprocal(operand, Atanh);
+}
+
+void Asech(vl_SStackElement& operand)
+{
+    OfReciprocal(operand, Acosh);
+}
+
+void Acsch(vl_SStackElement& operand)
+{
+    OfReciprocal(operand, Asinh);
+}
+
+// --- Comparison ---
+
+void Equal(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    if (!PropagateMissingOrError(right, left))
+        return;
+    const vl_CDataElement& l = left.mValue;
+    const vl_CDataElement& r = right.mValue;
+    const bool equal = (l.IsString() && r.IsString()) ? qel_UTextUtilities::StringEqualNoCase(l.GetString(), r.GetString())
+                                                      : l.IsEqual(r, true);
+    SetResultBoolean(right, equal);
+}
+
+void NotEqual(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    Equal(right, left);
+    NegateIfBoolean(right);
+}
+
+void Greater(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    Compare(right, left, true);
+}
+
+void Less(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    Compare(right, left, false);
+}
+
+void GreaterOrEqual(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    Less(right, left);
+    NegateIfBoolean(right);
+}
+
+void LessOrEqual(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    Greater(right, left);
+    NegateIfBoolean(right);
+}
+
+bool EqualsAsBoolean(const vl_SStackElement& a, const vl_SStackElement& b)
+{
+    vl_SStackElement result = a;
+    Equal(result, b);
+    return result.mValue.IsBoolean() && result.mValue.GetBoolean();
+}
+
+// --- Logic ---
+
+void And(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    if (!PropagateMissingOrError(right, left))
+        return;
+    if (!right.mValue.IsBoolean() || !left.mValue.IsBoolean()) {
+        SetError(right, kNaN4);
+        return;
+    }
+    SetResultBoolean(right, right.mValue.GetBoolean() && left.mValue.GetBoolean());
+}
+
+void Or(vl_SStackElement& right, const vl_SStackElement& left)
+{
+    if (!PropagateMissingOrError(right, left))
+        return;
+    if (!right.mValue.IsBoolean() || !left.mValue.IsBoolean()) {
+        SetError(right, kNaN4);
+        return;
+    }
+    SetResultBoolean(right, right.mValue.GetBoolean() || left.mValue.GetBoolean());
+}
+
+void Not(vl_SStackElement& operand)
+{
+    if (CheckBooleanOperand(operand))
+        SetResultBoolean(operand, !operand.mValue.GetBoolean());
+}
+
+void Select(vl_SStackElement& condition, const vl_SStackElement& thenValue, const vl_SStackElement& elseValue)
+{
+    if (!CheckBooleanOperand(condition))
+        return;
+    condition = condition.mValue.GetBoolean() ? thenValue : elseValue;
+}
+
+} // namespace vl_UFormulaOperators

@@ -1,0 +1,530 @@
+#include "qel_CUndoHistory.h"
+
+#include "CommandTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class QelUndoHistory : public CCommandFixture {
+protected:
+    void ExpectState(const char* model, int32_t records, int32_t position, const char* undoText,
+                     const char* redoText)
+    {
+        EXPECT_EQ(target->Model(), model);
+        EXPECT_EQ(History().CountRecords(), records);
+        EXPECT_EQ(History().GetRedoPosition(), position);
+        qel_CString undo;
+        qel_CString redo;
+        History().GetUndoRedoTexts(undo, redo);
+        EXPECT_EQ(undo, undoText);
+        EXPECT_EQ(redo, redoText);
+    }
+};
+
+struct SScriptRow {
+    const char* name;
+    const char* script;
+    const char* model;
+    int32_t records;
+    int32_t position;
+    const char* undoText;
+    const char* redoText;
+};
+
+// Sequences of do, undo and redo over single records, groups (empty, unnamed, nested,
+// rolled back), side effects, marks, changes that cannot be undone and clearing. The
+// model lists the commands in effect; the texts are what the Edit menu shows.
+const SScriptRow kScriptRows[] = {
+    {"empty history", "", "", 0, 0, "Can't &Undo", "Can't &Redo"},
+    {"one command", "A", "A", 1, 1, "&Undo A", "Can't &Redo"},
+    {"undo", "A u", "", 1, 0, "Can't &Undo", "&Redo A"},
+    {"undo and redo", "A u r", "A", 1, 1, "&Undo A", "Can't &Redo"},
+    {"undo past the start", "A u u", "", 1, 0, "Can't &Undo", "&Redo A"},
+    {"redo past the end", "A r", "A", 1, 1, "&Undo A", "Can't &Redo"},
+    {"two undos and a redo", "A B u u r", "A", 2, 1, "&Undo A", "&Redo B"},
+    {"a new command cuts off redo", "A B u C", "A C", 2, 2, "&Undo C", "Can't &Redo"},
+    {"group undoes as one", "[ A B ]G u", "", 4, 0, "Can't &Undo", "&Redo G"},
+    {"group redoes as one", "[ A B ]G u r", "A B", 4, 4, "&Undo G", "Can't &Redo"},
+    {"command after a group", "[ A B ]G C u", "A B", 5, 4, "&Undo G", "&Redo C"},
+    {"unnamed group shows its last texts", "[ A B ]", "A B", 4, 4, "&Undo B", "Can't &Redo"},
+    {"unnamed group after undo", "[ A B ] u", "", 4, 0, "Can't &Undo", "&Redo B"},
+    {"empty group leaves nothing", "A [ ]G", "A", 1, 1, "&Undo A", "Can't &Redo"},
+    {"nested groups undo as one", "[ A [ B C ]I ]O u", "", 7, 0, "Can't &Undo", "&Redo O"},
+    {"nested groups redo as one", "[ A [ B C ]I ]O u r", "A B C", 7, 7, "&Undo O", "Can't &Redo"},
+    {"inner group of an unnamed one", "[ A [ B C ]I ]", "A B C", 7, 7, "&Undo I", "Can't &Redo"},
+    {"rolled back group", "A [ B C x", "A", 1, 1, "&Undo A", "Can't &Redo"},
+    {"rolled back with a nested group", "A [ B [ C ]I D x", "A", 1, 1, "&Undo A", "Can't &Redo"},
+    {"undo inside an open group does nothing", "A [ B u", "A B", 3, 3, "Can't &Undo", "Can't &Redo"},
+    {"side effect rides with the next record", "s:S A", "S A", 1, 1, "&Undo A", "Can't &Redo"},
+    {"side effect undone with its record", "s:S A u", "", 1, 0, "Can't &Undo", "&Redo A"},
+    {"side effect is not redone", "s:S A u r", "A", 1, 1, "&Undo A", "Can't &Redo"},
+    {"side effect undone only once", "s:S A u r u", "", 1, 0, "Can't &Undo", "&Redo A"},
+    {"pending side effect stays", "A s:S u", "S", 1, 0, "Can't &Undo", "&Redo A"},
+    {"mark before typing", "A m B", "A B", 3, 3, "&Undo B", "Can't &Redo"},
+    {"mark shows the record before it", "A m", "A", 2, 2, "&Undo A", "Can't &Redo"},
+    {"mark alone cannot be undone", "m", "", 1, 1, "Can't &Undo", "Can't &Redo"},
+    {"undo over a mark removes it", "A m u", "", 1, 0, "Can't &Undo", "&Redo A"},
+    {"removing the mark keeps the typing", "A m B M", "A B", 1, 1, "&Undo A", "Can't &Redo"},
+    {"cannot undo, no mark: cleared", "A B n:N", "A B N", 0, 0, "Can't &Undo", "Can't &Redo"},
+    {"cannot undo after a mark", "A m B n:N", "A B N", 2, 2, "&Undo A", "Can't &Redo"},
+    {"cannot undo in a group: cleared at its end", "A [ B n:N C ]G", "A B N C", 0, 0, "Can't &Undo",
+     "Can't &Redo"},
+    {"cannot undo in an empty group", "A [ n:N ]", "A N", 0, 0, "Can't &Undo", "Can't &Redo"},
+    {"cannot undo in a rolled back group", "A [ B n:N x", "A N", 0, 0, "Can't &Undo", "Can't &Redo"},
+    {"clear", "A B u c", "A", 0, 0, "Can't &Undo", "Can't &Redo"},
+};
+
+TEST_F(QelUndoHistory, ScriptsEndInTheirState)
+{
+    for (const SScriptRow& row : kScriptRows) {
+        SCOPED_TRACE(row.name);
+        RestartTarget();
+        RunScript(*target, row.script);
+        ExpectState(row.model, row.records, row.position, row.undoText, row.redoText);
+        EXPECT_EQ(History().CanUndo(), std::string(row.undoText) != "Can't &Undo");
+        EXPECT_EQ(History().CanRedo(), std::string(row.redoText) != "Can't &Redo");
+    }
+}
+
+// The history drops no old record to save room: every step stays undoable.
+TEST_F(QelUndoHistory, KeepsEveryRecord)
+{
+    std::string script;
+    std::string model;
+    for (int i = 0; i < 600; ++i) {
+        const std::string name = "C" + std::to_string(i);
+        script += name + " ";
+        model += (i == 0 ? "" : " ") + name;
+    }
+    RunScript(*target, script);
+    EXPECT_EQ(target->Model(), model);
+    EXPECT_EQ(History().CountRecords(), 600);
+    for (int i = 0; i < 600; ++i)
+        History().Undo();
+    EXPECT_EQ(target->Model(), "");
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_EQ(History().CountRecords(), 600);
+}
+
+TEST_F(QelUndoHistory, GroupUndoesNewestFirstAndRedoesOldestFirst)
+{
+    RunScript(*target, "[ A B C ]G");
+    target->ClearLog();
+    RunScript(*target, "u r");
+    EXPECT_EQ(target->Log(), "undo C, undo B, undo A, redo A, redo B, redo C");
+}
+
+TEST_F(QelUndoHistory, SideEffectsAreUndoneAfterTheirRecordNewestFirst)
+{
+    RunScript(*target, "s:S s:T A");
+    EXPECT_EQ(History().GetRecord(0).CountSideEffects(), 2);
+    target->ClearLog();
+    RunScript(*target, "u r u");
+    // Each side effect is discarded right after its undo and never seen again.
+    EXPECT_EQ(target->Log(), "undo A, undo T, finish T 0 1 0, delete T, undo S, finish S 0 1 0, "
+                             "delete S, redo A, undo A");
+    EXPECT_EQ(History().GetRecord(0).CountSideEffects(), 0);
+}
+
+TEST_F(QelUndoHistory, SideEffectsDoneDuringRedoRideWithTheRedoneRecord)
+{
+    RunScript(*target, "A u s:S r");
+    EXPECT_EQ(History().CountPendingSideEffects(), 0);
+    EXPECT_EQ(History().GetRecord(0).CountSideEffects(), 1);
+    EXPECT_EQ(target->Model(), "S A");
+    RunScript(*target, "u");
+    EXPECT_EQ(target->Model(), "");
+}
+
+TEST_F(QelUndoHistory, CutOffRecordsAreDiscardedNewestFirst)
+{
+    RunScript(*target, "A B C u u");
+    target->ClearLog();
+    RunScript(*target, "D");
+    EXPECT_EQ(target->Log(), "new D, do D, finish C 0 1 0, delete C, finish B 0 1 0, delete B");
+}
+
+TEST_F(QelUndoHistory, ClearDiscardsRedoableNewestFirstThenDoneOldestFirst)
+{
+    RunScript(*target, "A B C D u u");
+    target->ClearLog();
+    History().Clear();
+    EXPECT_EQ(target->Log(), "finish D 0 1 0, delete D, finish C 0 1 0, delete C, "
+                             "finish A 1 0 0, delete A, finish B 1 0 0, delete B");
+}
+
+TEST_F(QelUndoHistory, RollBackUndoesSideEffectsBeforeTheirRecord)
+{
+    RunScript(*target, "[ A s:S B");
+    target->ClearLog();
+    History().RollBackGroup();
+    EXPECT_EQ(target->Log(), "undo S, finish S 0 1 0, delete S, undo B, finish B 0 1 0, delete B, "
+                             "undo A, finish A 0 1 0, delete A");
+    EXPECT_EQ(History().GetGroupDepth(), 0);
+    EXPECT_FALSE(History().IsBusy());
+}
+
+TEST_F(QelUndoHistory, EmptyGroupHandsItsSideEffectsOn)
+{
+    RunScript(*target, "s:S [ ] A u");
+    EXPECT_EQ(History().CountRecords(), 1);
+    EXPECT_EQ(target->Model(), "");
+}
+
+// The change count moves with every ordinary record and every Undo and Redo, and not with
+// side effects; what callers compare to learn whether anything happened in between.
+TEST_F(QelUndoHistory, ChangeCount)
+{
+    struct Row {
+        const char* script;
+        int32_t count;
+    };
+    const Row rows[] = {
+        {"A", 1}, {"s:S", 1}, {"u", 2}, {"r", 3}, {"r", 4}, {"[", 5}, {"B", 6}, {"]G", 7}, {"m", 8},
+    };
+    EXPECT_EQ(History().GetChangeCount(), 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.script);
+        RunScript(*target, row.script);
+        EXPECT_EQ(History().GetChangeCount(), row.count);
+    }
+}
+
+TEST_F(QelUndoHistory, MarkCounts)
+{
+    struct Row {
+        const char* script;
+        int32_t doneAfterMark;
+        int32_t markCount;
+    };
+    // Each row runs after the previous ones.
+    const Row rows[] = {
+        {"A", -1, 0},
+        {"m", 0, 1},
+        {"B C", 2, 1},
+        {"u", 1, 1},
+        {"u", 0, 1},
+        {"M", -1, 0},
+        {"m D c", -1, 1}, // cleared: the count says there is a mark that is gone
+        {"E", -1, 1},
+        {"n:N", -1, 1},   // removes nothing: no mark record is left
+        {"M", -1, 0},     // only the count goes down
+        {"M", -1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.script);
+        RunScript(*target, row.script);
+        EXPECT_EQ(History().CountDoneAfterLastMark(), row.doneAfterMark);
+        EXPECT_EQ(History().GetMarkCount(), row.markCount);
+    }
+    EXPECT_EQ(target->Model(), "A D E N");
+    EXPECT_EQ(History().CountRecords(), 1);
+}
+
+TEST_F(QelUndoHistory, CountSinceGroupBegin)
+{
+    struct Row {
+        const char* script;
+        int32_t count;
+    };
+    const Row rows[] = {
+        {"A", 0}, {"[", 1}, {"B", 2}, {"[ C ]", 5}, {"[", 1}, {"]", 5}, {"c D", 1}, {"]", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.script);
+        RunScript(*target, row.script);
+        EXPECT_EQ(History().CountSinceGroupBegin(), row.count);
+    }
+}
+
+TEST_F(QelUndoHistory, BusyWhileCommandsRunAndWhileGroupsAreOpen)
+{
+    EXPECT_FALSE(History().IsBusy());
+    RunScript(*target, "A u r");
+    EXPECT_EQ(target->busyInside, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(History().IsBusy());
+    RunScript(*target, "[ B");
+    EXPECT_TRUE(History().IsBusy());
+    RunScript(*target, "]G");
+    // Commands done inside the group found the history busy; the flag did not stick.
+    EXPECT_FALSE(History().IsBusy());
+    History().SetBusy(true);
+    RunScript(*target, "C");
+    EXPECT_TRUE(History().IsBusy());
+}
+
+TEST_F(QelUndoHistory, EndGroupAndRollBackWithoutGroupDoNothing)
+{
+    RunScript(*target, "A ]G x");
+    EXPECT_EQ(History().GetGroupDepth(), 0);
+    ExpectState("A", 1, 1, "&Undo A", "Can't &Redo");
+}
+
+TEST_F(QelUndoHistory, GroupWhoseBeginWasClearedKeepsItsRecordsAsSteps)
+{
+    RunScript(*target, "A [ B c C D ]G");
+    EXPECT_EQ(History().GetGroupDepth(), 0);
+    ExpectState("A B C D", 2, 2, "&Undo D", "Can't &Redo");
+    RunScript(*target, "u");
+    EXPECT_EQ(target->Model(), "A B C");
+}
+
+TEST_F(QelUndoHistory, GenericTextsComeFromTheStringList)
+{
+    qel_CString empty;
+    History().AddCommand(target.get(), kUndoSingleAction, nullptr, empty, empty, false);
+    History().AddCommand(target.get(), kUndoSingleAction, nullptr, empty, empty, false);
+    History().Undo();
+    qel_CString undo;
+    qel_CString redo;
+    History().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "&Undo");
+    EXPECT_EQ(redo, "&Redo");
+}
+
+TEST_F(QelUndoHistory, TextsAreEmptyWithoutTheStringList)
+{
+    const qel_CResourceFile* previous = qel_InstallAppResourceFile(nullptr);
+    qel_CUndoHistory history;
+    qel_InstallAppResourceFile(previous);
+    qel_CString undo("x");
+    qel_CString redo("y");
+    history.GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "");
+    EXPECT_EQ(redo, "");
+}
+
+// A record offered to its owner's UndoAction, RedoAction or DiscardAction that throws:
+// the exception reaches the caller, and the history keeps each record in the state its
+// position says, putting back what the failed call had already done. Rows run an action
+// after a script of setup; the model and menu show the state afterwards.
+struct SFailureRow {
+    const char* name;
+    const char* script;
+    const char* action;
+    const char* message;
+    const char* model;
+    int32_t records;
+    int32_t position;
+    const char* undoText;
+    const char* redoText;
+};
+
+const SFailureRow kFailureRows[] = {
+    {"single undo", "A B!u", "u", "undo B failed", "A B", 2, 2, "&Undo B", "Can't &Redo"},
+    {"undo in a group is put back", "[ A!u B ]G", "u", "undo A failed", "A B", 4, 4, "&Undo G",
+     "Can't &Redo"},
+    {"single redo", "A!r B u u", "r", "redo A failed", "", 2, 0, "Can't &Undo", "&Redo A"},
+    {"redo in a group is put back", "[ A B!r ]G u", "r", "redo B failed", "", 4, 0, "Can't &Undo",
+     "&Redo G"},
+    {"undo of a side effect", "s:S!u A", "u", "undo S failed", "S A", 1, 1, "&Undo A",
+     "Can't &Redo"},
+    {"rollback keeps what it could not undo", "A [ B C!u D", "x", "undo C failed", "A B C", 3, 3,
+     "&Undo C", "Can't &Redo"},
+    {"rollback failing in a nested group", "A [ B [ C!u ]I D", "x", "undo C failed", "A B C", 3, 3,
+     "&Undo C", "Can't &Redo"},
+    {"rollback failing after a nested group keeps it whole", "A [ B [ C ]I D!u E", "x",
+     "undo D failed", "A B C D", 6, 6, "&Undo D", "Can't &Redo"},
+    {"failed rollback after a change that cannot be undone", "A [ B!u n:N C", "x", "undo B failed",
+     "A B N", 0, 0, "Can't &Undo", "Can't &Redo"},
+    {"do leaves no record", "A", "B!d", "do B failed", "A", 1, 1, "&Undo A", "Can't &Redo"},
+    {"discard still discards the others", "A!f B", "c", "finish A failed", "A B", 0, 0,
+     "Can't &Undo", "Can't &Redo"},
+};
+
+TEST_F(QelUndoHistory, FailuresLeaveTheHistoryConsistent)
+{
+    for (const SFailureRow& row : kFailureRows) {
+        SCOPED_TRACE(row.name);
+        RestartTarget();
+        RunScript(*target, row.script);
+        const int32_t changes = History().GetChangeCount();
+        try {
+            RunScript(*target, row.action);
+            ADD_FAILURE() << "no exception";
+        } catch (const XTestFailure& failure) {
+            EXPECT_STREQ(failure.what(), row.message);
+        }
+        ExpectState(row.model, row.records, row.position, row.undoText, row.redoText);
+        EXPECT_FALSE(History().IsBusy());
+        EXPECT_EQ(History().GetGroupDepth(), 0);
+        EXPECT_GE(History().GetChangeCount(), changes);
+    }
+}
+
+TEST_F(QelUndoHistory, FailedUndoCanBeRetried)
+{
+    auto* failing = new CTestCommand(*target, "B", true, true, CTestCommand::kUndo);
+    RunScript(*target, "A");
+    failing->Do(true);
+    EXPECT_THROW(History().Undo(), XTestFailure);
+    failing->SetFailing(CTestCommand::kNone);
+    RunScript(*target, "u u");
+    ExpectState("", 2, 0, "Can't &Undo", "&Redo A");
+    RunScript(*target, "r r");
+    ExpectState("A B", 2, 2, "&Undo B", "Can't &Redo");
+}
+
+TEST_F(QelUndoHistory, DestructionDiscardsPendingSideEffects)
+{
+    RunScript(*target, "A s:S s:T");
+    EXPECT_EQ(History().CountPendingSideEffects(), 2);
+    target->ClearLog();
+    target->DropHistory();
+    EXPECT_EQ(target->Log(), "finish A 1 0 0, delete A, finish S 1 0 0, delete S, "
+                             "finish T 1 0 0, delete T");
+}
+
+class QelCompoundCommandScope : public QelUndoHistory {};
+
+TEST_F(QelCompoundCommandScope, CommitGroupsTheCommands)
+{
+    {
+        CCompoundCommandScope scope(History(), target.get());
+        RunScript(*target, "A B");
+        scope.Commit(qel_CString("&Undo Both"), qel_CString("&Redo Both"));
+    }
+    ExpectState("A B", 4, 4, "&Undo Both", "Can't &Redo");
+    RunScript(*target, "u");
+    ExpectState("", 4, 0, "Can't &Undo", "&Redo Both");
+}
+
+TEST_F(QelCompoundCommandScope, CommitTakesTextsFromAStringList)
+{
+    struct Row {
+        const char* name;
+        const char* command;
+        int32_t undoIndex;
+        int32_t redoIndex;
+        const char* undoText;
+        const char* redoText;
+    };
+    // A missing item gives an empty text, which the menu shows as the generic one.
+    const Row rows[] = {
+        {"both present", "A", 0, 1, "&Undo Alpha", "Can't &Redo"},
+        {"undo missing", "B", 4, 5, "&Undo", "Can't &Redo"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            CCompoundCommandScope scope(History(), target.get());
+            RunScript(*target, row.command);
+            scope.Commit(900, row.undoIndex, row.redoIndex);
+        }
+        ExpectState(target->Model().c_str(), History().CountRecords(), History().CountRecords(),
+                    row.undoText, row.redoText);
+    }
+    RunScript(*target, "u");
+    qel_CString undo;
+    qel_CString redo;
+    History().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(redo, "&Redo Only");
+}
+
+TEST_F(QelCompoundCommandScope, CommitUnnamedShowsTheLastCommand)
+{
+    {
+        CCompoundCommandScope scope(History(), target.get());
+        RunScript(*target, "A B");
+        scope.CommitUnnamed();
+    }
+    ExpectState("A B", 4, 4, "&Undo B", "Can't &Redo");
+}
+
+TEST_F(QelCompoundCommandScope, UncommittedScopeRollsBack)
+{
+    RunScript(*target, "A");
+    {
+        CCompoundCommandScope scope(History(), target.get());
+        RunScript(*target, "B C");
+    }
+    ExpectState("A", 1, 1, "&Undo A", "Can't &Redo");
+    EXPECT_FALSE(History().IsBusy());
+}
+
+TEST_F(QelCompoundCommandScope, ExceptionRollsBackAndReachesItsHandler)
+{
+    RunScript(*target, "A");
+    try {
+        CCompoundCommandScope scope(History(), target.get());
+        RunScript(*target, "B C!d D");
+        ADD_FAILURE() << "no exception";
+    } catch (const XTestFailure& failure) {
+        EXPECT_STREQ(failure.what(), "do C failed");
+    }
+    ExpectState("A", 1, 1, "&Undo A", "Can't &Redo");
+}
+
+TEST_F(QelCompoundCommandScope, FailedRollBackWhileUnwindingKeepsTheFirstException)
+{
+    try {
+        CCompoundCommandScope scope(History(), target.get());
+        RunScript(*target, "A!u B!d");
+        ADD_FAILURE() << "no exception";
+    } catch (const XTestFailure& failure) {
+        EXPECT_STREQ(failure.what(), "do B failed");
+    }
+    EXPECT_EQ(History().GetGroupDepth(), 0);
+    ExpectState("A", 1, 1, "&Undo A", "Can't &Redo");
+}
+
+TEST_F(QelCompoundCommandScope, FailedRollBackPropagatesWhenNotUnwinding)
+{
+    bool caught = false;
+    try {
+        CCompoundCommandScope scope(History(), target.get());
+        RunScript(*target, "A!u");
+    } catch (const XTestFailure& failure) {
+        caught = true;
+        EXPECT_STREQ(failure.what(), "undo A failed");
+    }
+    EXPECT_TRUE(caught);
+    EXPECT_EQ(History().GetGroupDepth(), 0);
+}
+
+TEST_F(QelCompoundCommandScope, ClosedScopeLeavesLaterGroupsAlone)
+{
+    {
+        CCompoundCommandScope scope(History(), target.get());
+        RunScript(*target, "A");
+        scope.Commit(qel_CString("&Undo First"), qel_CString("&Redo First"));
+        scope.CommitUnnamed(); // a second commit does nothing
+        RunScript(*target, "[ B");
+    }
+    // The group opened after the commit is not this scope's to roll back.
+    EXPECT_EQ(History().GetGroupDepth(), 1);
+    RunScript(*target, "]Second");
+    ExpectState("A B", 6, 6, "&Undo Second", "Can't &Redo");
+}
+
+TEST_F(QelCompoundCommandScope, NestedScopes)
+{
+    {
+        CCompoundCommandScope outer(History(), target.get());
+        RunScript(*target, "A");
+        {
+            CCompoundCommandScope inner(History(), target.get());
+            RunScript(*target, "B");
+        }
+        RunScript(*target, "C");
+        outer.Commit(qel_CString("&Undo Outer"), qel_CString("&Redo Outer"));
+    }
+    ExpectState("A C", 4, 4, "&Undo Outer", "Can't &Redo");
+}
+
+TEST_F(QelCompoundCommandScope, ReportsPendingSideEffects)
+{
+    CCompoundCommandScope scope(History(), target.get());
+    EXPECT_FALSE(scope.HasPendingSideEffects());
+    RunScript(*target, "s:S");
+    EXPECT_TRUE(scope.HasPendingSideEffects());
+    RunScript(*target, "A");
+    EXPECT_FALSE(scope.HasPendingSideEffects());
+    scope.CommitUnnamed();
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "vl_FormulaTestSupport.h"
+
+#include "vl_EngineConstants.h"
+
+#include "qel_UDateTime.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <numbers>
+#include <string_view>
+
+namespace vl_FormulaTest {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kTrueFalse = {"true", "false"};
+constexpr std::array<std::string_view, 11> kErrorTexts = {
+    "#Evaluation error#",     "#Name not recognized#", "#Name not recognized#", "#Format error#",
+    "#Type(s) incompatible#", "#Argument count error#", "#Missing value#",      "#Domain error#",
+    "#Evaluation error#",     "#Circular reference#",  "#Units incompatible#"};
+// The date display's texts (list 138), for dates with a time of day.
+constexpr std::array<std::string_view, 6> kDateTexts = {"No date", "No time", "<1>, <2>", "<2>, <1>", "<1> on <2>",
+                                                        "<2> at <1>"};
+constexpr std::array<qel_SStringListTable, 3> kLists = {{
+    {qel_UDateTime::kDisplayStringList, kDateTexts},
+    {kTrueFalseWordList, kTrueFalse},
+    {kErrorTextList, kErrorTexts},
+}};
+
+int32_t gLiveObjects = 0;
+
+class CTestHandler : public vl_CExtPtrHandler {
+public:
+    CTestHandler() : vl_CExtPtrHandler(kTestObjectCode) {}
+    void Release(void* object) const override
+    {
+        delete static_cast<int32_t*>(object);
+        --gLiveObjects;
+    }
+    void* Clone(const void* object) const override { return MakeTestObject(TestObjectValue(object)); }
+    void Write(qel_CWriteStream& stream, const void* object) const override
+    {
+        stream.WriteInt32(TestObjectValue(object));
+    }
+    void* Read(qel_CReadStream& stream) const override { return MakeTestObject(stream.ReadInt32()); }
+};
+
+class CTextsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { InstallTexts(); }
+};
+
+const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new CTextsEnvironment);
+
+uint16_t AddUnit(const char* identifier, const char* symbol, uint16_t base, double factor)
+{
+    const vl_SUnitRecord record{identifier, symbol, "", "", base, factor, 0, vl_SUnitRecord::kStandardUnit};
+    return vl_CUnitRegistry::Instance().AddUnit(record);
+}
+
+// Reads "kmx" as 1000 metres, so that tests can meet a unit text that is a scaled unit.
+class CTestUnitHelper : public vl_CUnitRegistryHelper {
+public:
+    void RegistryCreated(vl_CUnitRegistry /*registry*/) override {}
+    bool ParseUnitText(vl_CUnitRegistry registry, std::string_view text, double& value, uint16_t& unit) override
+    {
+        if (text == "kmx") {
+            value = 1000;
+            unit = registry.LookUpUnitID("si:length:m");
+            return true;
+        }
+        return registry.LookUpSimpleUnitName(text, value, unit);
+    }
+};
+
+} // namespace
+
+void InstallTexts()
+{
+    static const qel_CResourceFile file(kLists, {});
+    qel_InstallAppResourceFile(&file);
+}
+
+const SUnits& Units()
+{
+    static CTestUnitHelper helper;
+    static const SUnits units = [] {
+        vl_CUnitRegistry::SetRegistryHelper(&helper);
+        SUnits u{};
+        u.m = AddUnit("si:length:m", "m", 0, 1);
+        u.km = AddUnit("si:length:km", "km", u.m, 1000);
+        u.cm = AddUnit("si:length:cm", "cm", u.m, 0.01);
+        u.s = AddUnit("si:time:s", "s", 0, 1);
+        u.h = AddUnit("si:time:h", "h", u.s, 3600);
+        u.day = AddUnit("calendar:time:day", "day", u.s, 86400);
+        u.rad = AddUnit("si:angle:rad", "rad", 0, 1);
+        u.deg = AddUnit("si:angle:deg", "deg", u.rad, std::numbers::pi / 180);
+        u.turn = AddUnit("si:angle:turn", "turn", u.rad, 2 * std::numbers::pi);
+        u.date = AddUnit("calendar:datetime:DateTime", "date", 0, 1);
+        return u;
+    }();
+    return units;
+}
+
+int32_t UseCount(uint16_t unit)
+{
+    return static_cast<int32_t>(vl_CUnitRegistry::Instance().GetUseCount(unit));
+}
+
+int32_t TestHandlerIndex()
+{
+    static const int32_t index = vl_CExtPtrHandlerRegistry::Get().Add(std::make_unique<CTestHandler>());
+    return index;
+}
+
+int32_t LiveTestObjects()
+{
+    return gLiveObjects;
+}
+
+void* MakeTestObject(int32_t value)
+{
+    TestHandlerIndex();
+    ++gLiveObjects;
+    return new int32_t(value);
+}
+
+int32_t TestObjectValue(const void* object)
+{
+    return *static_cast<const int32_t*>(object);
+}
+
+vl_CDataElement Real(double x, uint16_t unit)
+{
+    vl_CDataElement cell;
+    cell.SetReal(x);
+    cell.SetUnit(unit);
+    return cell;
+}
+
+vl_CDataElement Integer(int32_t i, uint16_t unit)
+{
+    vl_CDataElement cell;
+    cell.SetInteger(i);
+    cell.SetUnit(unit);
+    return cell;
+}
+
+vl_CDataElement Text(std::string_view text)
+{
+    vl_CDataElement cell;
+    cell.SetString(text);
+    return cell;
+}
+
+vl_CDataElement Boolean(bool b)
+{
+    vl_CDataElement cell;
+    cell.SetBoolean(b);
+    return cell;
+}
+
+vl_SStackElement Element(const vl_CDataElement& cell)
+{
+    vl_SStackElement element;
+    element.mValue = cell;
+    return element;
+}
+
+std::vector<uint8_t> WriteBytes(const vl_CDataElement& cell, bool bigEndian)
+{
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, bigEndian == (std::endian::native == std::endian::little));
+    cell.Write(stream);
+    std::vector<uint8_t> bytes(static_cast<size_t>(sink.GetLength()));
+    sink.SetPosition(0);
+    sink.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+vl_CDataElement ReadBytes(const std::vector<uint8_t>& bytes, bool bigEndian, size_t* consumed)
+{
+    qel_CDequeSink sink;
+    sink.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    sink.SetPosition(0);
+    qel_CReadStream stream(sink, bigEndian == (std::endian::native == std::endian::little));
+    vl_CDataElement cell;
+    cell.Read(stream);
+    if (consumed != nullptr)
+        *consumed = static_cast<size_t>(sink.GetPosition());
+    return cell;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    std::string text;
+    char buffer[4];
+    for (const uint8_t b : bytes) {
+        std::snprintf(buffer, sizeof buffer, "%s%02X", text.empty() ? "" : " ", b);
+        text += buffer;
+    }
+    return text;
+}
+
+uint64_t Bits(double x)
+{
+    return std::bit_cast<uint64_t>(x);
+}
+
+} // namespace vl_FormulaTest

@@ -1,0 +1,357 @@
+#include "vl_UFormulaOperators.h"
+
+#include "vl_EngineConstants.h"
+#include "vl_FormulaTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace vl_FormulaTest;
+namespace ops = vl_UFormulaOperators;
+
+namespace {
+
+using FBinary = void (*)(vl_SStackElement&, const vl_SStackElement&);
+using FUnary = void (*)(vl_SStackElement&);
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+vl_CDataElement Empty()
+{
+    return vl_CDataElement();
+}
+
+// Compares kind, shown unit and, for numbers, the exact bits (so error codes, signed zeros
+// and exact results count).
+void ExpectCell(const vl_CDataElement& actual, const vl_CDataElement& expected)
+{
+    EXPECT_EQ(actual.GetTypeWord(), expected.GetTypeWord());
+    EXPECT_EQ(actual.GetUnit(), expected.GetUnit());
+    if (expected.IsNumeric()) {
+        EXPECT_EQ(Bits(actual.GetReal()), Bits(expected.GetReal()))
+            << actual.GetReal() << " expected " << expected.GetReal();
+    } else {
+        EXPECT_TRUE(actual.IsEqual(expected, false));
+    }
+}
+
+struct SBinaryRow {
+    const char* name;
+    FBinary kernel;
+    vl_CDataElement left, right, expected;
+};
+
+void RunBinary(const std::vector<SBinaryRow>& rows)
+{
+    for (const SBinaryRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_SStackElement right = Element(row.right);
+        right.mCategories = &row; // computed values drop the category context
+        const vl_SStackElement left = Element(row.left);
+        row.kernel(right, left);
+        ExpectCell(right.mValue, row.expected);
+        EXPECT_EQ(right.mCategories, nullptr);
+    }
+}
+
+struct SUnaryRow {
+    const char* name;
+    FUnary kernel;
+    vl_CDataElement operand, expected;
+};
+
+void RunUnary(const std::vector<SUnaryRow>& rows)
+{
+    for (const SUnaryRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_SStackElement operand = Element(row.operand);
+        row.kernel(operand);
+        ExpectCell(operand.mValue, row.expected);
+    }
+}
+
+} // namespace
+
+TEST(VlFormulaOperators, MissingAndErrorOperandsPassOn)
+{
+    // Empty beats errors on either side; then the right error, then the left one; the rule
+    // holds for every two-operand kernel.
+    const FBinary kernels[] = {ops::Add, ops::Multiply, ops::Divide, ops::Power, ops::Atan2, ops::Hypot,
+                               ops::Equal, ops::NotEqual, ops::Greater, ops::Less, ops::GreaterOrEqual,
+                               ops::LessOrEqual, ops::And, ops::Or};
+    for (const FBinary kernel : kernels) {
+        RunBinary({
+            {"empty left", kernel, Empty(), Real(kNaN7), Empty()},
+            {"empty right", kernel, Real(kNaN7), Empty(), Empty()},
+            {"right error first", kernel, Real(kNaN1), Real(kNaN7), Real(kNaN7)},
+            {"left error", kernel, Real(kNaN1), Integer(2), Real(kNaN1)},
+            {"missing number", kernel, Boolean(true), Real(kMissingReal), Real(kMissingReal)},
+        });
+    }
+}
+
+TEST(VlFormulaOperators, AddIsDecimalExactAndKeepsTheLeftUnit)
+{
+    const SUnits& u = Units();
+    RunBinary({
+        {"0.1 + 0.2", ops::Add, Real(0.1), Real(0.2), Real(0.3)},
+        {"1/3 + 1/3", ops::Add, Real(1.0 / 3), Real(1.0 / 3), Real(2.0 / 3)},
+        {"integers", ops::Add, Integer(2), Integer(3), Real(5)},
+        {"large values add plainly", ops::Add, Real(70368744177664.5), Real(0.25), Real(70368744177664.5 + 0.25)},
+        {"no small denominator", ops::Add, Real(0.123456789), Real(kPi), Real(0.123456789 + kPi)},
+        {"0 plus unit", ops::Add, Integer(0), Real(3, u.m), Real(3, u.m)},
+        {"unit plus 0", ops::Add, Real(3, u.m), Integer(0), Real(3, u.m)},
+        {"km plus m in km", ops::Add, Real(1, u.km), Real(500, u.m), Real(1.5, u.km)},
+        {"m plus km in m", ops::Add, Real(500, u.m), Real(1, u.km), Real(1500, u.m)},
+        {"unit plus plain", ops::Add, Real(1, u.m), Real(2), Real(kNaN10)},
+        {"incompatible", ops::Add, Real(1, u.m), Real(2, u.s), Real(kNaN10)},
+        {"text", ops::Add, Text("a"), Real(1), Real(kNaN4)},
+        {"boolean", ops::Add, Real(1), Boolean(true), Real(kNaN4)},
+    });
+}
+
+TEST(VlFormulaOperators, DateArithmetic)
+{
+    const SUnits& u = Units();
+    const double day = 2453802; // 7 March 2006
+    RunBinary({
+        {"date plus days", ops::Add, Real(day, u.date), Real(2, u.day), Real(day + 2, u.date)},
+        {"date plus hours", ops::Add, Real(day, u.date), Real(12, u.h), Real(day + 0.5, u.date)},
+        {"date minus earlier date", ops::Add, Real(day, u.date), Real(-(day - 10), u.date), Real(10, u.day)},
+        {"date plus date", ops::Add, Real(day, u.date), Real(day, u.date), Real(kNaN10)},
+        {"date plus plain number", ops::Add, Real(day, u.date), Real(3), Real(kNaN10)},
+        {"date plus length", ops::Add, Real(day, u.date), Real(3, u.m), Real(kNaN10)},
+        {"date times 2", ops::Multiply, Real(day, u.date), Real(2), Real(kNaN4)},
+        {"2 over a date", ops::Divide, Real(2), Real(day, u.date), Real(kNaN4)},
+    });
+    RunUnary({
+        {"negated date keeps its unit", ops::Negate, Real(day, u.date), Real(-day, u.date)},
+        {"abs of a date", ops::Abs, Real(day, u.date), Real(kNaN4)},
+        {"sine of a date", ops::Sin, Real(day, u.date), Real(kNaN4)},
+    });
+}
+
+TEST(VlFormulaOperators, ProductsQuotientsAndPowersCarryCompoundUnits)
+{
+    const SUnits& u = Units();
+    double f = 1;
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    const uint16_t m2 = registry.FindCompoundUnit(1, 1, u.m, u.m, f);
+    const uint16_t perS = registry.FindCompoundUnit(1, -1, u.m, u.s, f);
+    // Automatic units last only while something uses them.
+    const vl_CDataElement holdM2 = Real(0, m2);
+    const vl_CDataElement holdPerS = Real(0, perS);
+    ASSERT_NE(m2, 0);
+    ASSERT_NE(perS, 0);
+    EXPECT_EQ(registry.GetUnitRecord(m2).GetLabel(1), "m^2");
+    RunBinary({
+        {"plain product", ops::Multiply, Real(1.5), Integer(4), Real(6)},
+        {"length times length", ops::Multiply, Real(3, u.m), Real(2, u.m), Real(6, m2)},
+        {"km times m", ops::Multiply, Real(2, u.km), Real(3, u.m), Real(6000, m2)},
+        {"unit times number", ops::Multiply, Real(3, u.m), Real(2), Real(6, u.m)},
+        {"quotient", ops::Divide, Real(10, u.m), Real(4, u.s), Real(2.5, perS)},
+        {"m over m", ops::Divide, Real(10, u.m), Real(4, u.m), Real(2.5)},
+        {"division by zero", ops::Divide, Real(1), Real(0), Real(kInf)},
+        {"power", ops::Power, Real(2), Integer(10), Real(1024)},
+        {"square of a length", ops::Power, Real(3, u.m), Integer(2), Real(9, m2)},
+        {"exponent with a unit", ops::Power, Real(2), Real(1, u.m), Real(kNaN10)},
+        {"infinite exponent", ops::Power, Real(2, u.m), Real(kInf), Real(kInf)},
+        {"atan2 converts the left", ops::Atan2, Real(100, u.cm), Real(1, u.m), Real(std::atan2(1.0, 1.0))},
+        {"hypot has the right unit", ops::Hypot, Real(3, u.m), Real(4, u.m), Real(5, u.m)},
+    });
+    RunUnary({
+        {"sqrt of an area", ops::Sqrt, Real(9, m2), Real(3, u.m)},
+        {"sqrt of -1", ops::Sqrt, Real(-1), Real(kNaN7)},
+        {"negate", ops::Negate, Integer(5, u.m), Real(-5, u.m)},
+        {"abs keeps unit", ops::Abs, Real(-5, u.m), Real(5, u.m)},
+        {"sign", ops::Sign, Real(-5, u.m), Real(-1)},
+        {"sign of zero", ops::Sign, Real(-0.0), Real(-0.0)},
+    });
+}
+
+TEST(VlFormulaOperators, ElementaryFunctionsAndTheirDomains)
+{
+    RunUnary({
+        {"5!", ops::Factorial, Integer(5), Real(120)},
+        {"0!", ops::Factorial, Integer(0), Real(1)},
+        {"22!", ops::Factorial, Integer(22), Real(1124000727777607680000.0)},
+        {"30! through gamma", ops::Factorial, Integer(30), Real(std::tgamma(31.0))},
+        {"0.5!", ops::Factorial, Real(0.5), Real(std::tgamma(1.5))},
+        {"(-1)!", ops::Factorial, Integer(-1), Real(kNaN7)},
+        {"exp(-inf)", ops::Exp, Real(-kInf), Real(0)},
+        {"exp(inf)", ops::Exp, Real(kInf), Real(kInf)},
+        {"exp(1)", ops::Exp, Integer(1), Real(std::exp(1.0))},
+        {"ln(0)", ops::Ln, Integer(0), Real(kNaN7)},
+        {"ln(-1)", ops::Ln, Integer(-1), Real(kNaN7)},
+        {"log10(1000)", ops::Log10, Integer(1000), Real(3)},
+        {"empty placeholder", ops::Ln, Real(kNaN3), Real(kNaN5)},
+        {"other errors stay", ops::Ln, Real(kNaN9), Real(kNaN9)},
+        {"text", ops::Exp, Text("x"), Real(kNaN4)},
+        {"empty stays", ops::Exp, Empty(), Empty()},
+        {"asin(2)", ops::Asin, Integer(2), Real(kNaN7)},
+        {"asin(0)", ops::Asin, Real(-0.0), Real(0)},
+        {"acos(1)", ops::Acos, Integer(1), Real(0)},
+        {"acos(-1.5)", ops::Acos, Real(-1.5), Real(kNaN7)},
+        {"atan(0)", ops::Atan, Real(-0.0), Real(0)},
+        {"acot(0)", ops::Acot, Integer(0), Real(kPi / 2)},
+        {"acot(-1)", ops::Acot, Integer(-1), Real(std::atan(-1.0) + kPi)},
+        {"asec(2)", ops::Asec, Integer(2), Real(std::acos(0.5))},
+        {"asec(0.5)", ops::Asec, Real(0.5), Real(kNaN7)},
+        {"acsc(1)", ops::Acsc, Integer(1), Real(std::asin(1.0))},
+        {"sinh(inf)", ops::Sinh, Real(kInf), Real(kNaN7)},
+        {"tanh(-1)", ops::Tanh, Integer(-1), Real(-std::tanh(1.0))},
+        {"coth(2)", ops::Coth, Integer(2), Real(1 / std::tanh(2.0))},
+        {"sech(0)", ops::Sech, Integer(0), Real(1)},
+        {"asinh(-2)", ops::Asinh, Integer(-2), Real(-std::log(2 + std::sqrt(5.0)))},
+        {"acosh(0.5)", ops::Acosh, Real(0.5), Real(kNaN7)},
+        {"acosh(inf)", ops::Acosh, Real(kInf), Real(kNaN7)},
+        {"atanh(1)", ops::Atanh, Integer(1), Real(kInf)},
+        {"atanh(-1)", ops::Atanh, Integer(-1), Real(kNaN7)},
+        {"acoth(2)", ops::Acoth, Integer(2), Real(0.5 * std::log(1.5 / 0.5))},
+        {"asech(1)", ops::Asech, Integer(1), Real(0)},
+        {"acsch(1)", ops::Acsch, Integer(1), Real(std::log(1 + std::sqrt(2.0)))},
+    });
+}
+
+TEST(VlFormulaOperators, CircularFunctionsAreExactAtQuarterTurns)
+{
+    const SUnits& u = Units();
+    RunUnary({
+        {"sin(pi)", ops::Sin, Real(kPi), Real(0)},
+        {"sin(-pi/2)", ops::Sin, Real(-kPi / 2), Real(-1)},
+        {"sin(pi/4) standard", ops::Sin, Real(kPi / 4), Real(std::sin(kPi / 4))},
+        {"sin(16 pi)", ops::Sin, Real(16 * kPi), Real(0)},
+        {"sin(17 pi) past the table", ops::Sin, Real(17 * kPi), Real(std::sin(17 * kPi))},
+        {"cos(pi/2)", ops::Cos, Real(kPi / 2), Real(0)},
+        {"cos(pi)", ops::Cos, Real(kPi), Real(-1)},
+        {"cos(3pi/2)", ops::Cos, Real(3 * kPi / 2), Real(0)},
+        {"tan(pi/4)", ops::Tan, Real(kPi / 4), Real(1)},
+        {"tan(-pi/4)", ops::Tan, Real(-kPi / 4), Real(-1)},
+        {"tan(3pi/4)", ops::Tan, Real(3 * kPi / 4), Real(-1)},
+        {"tan(pi/2)", ops::Tan, Real(kPi / 2), Real(kInf)},
+        {"tan(-pi/2)", ops::Tan, Real(-kPi / 2), Real(-kInf)},
+        {"tan(inf) unchecked", ops::Tan, Real(kInf), Real(std::tan(kInf))},
+        {"cot(0)", ops::Cot, Integer(0), Real(kInf)},
+        {"cot(pi/2)", ops::Cot, Real(kPi / 2), Real(0)},
+        {"sec(pi)", ops::Sec, Real(kPi), Real(-1)},
+        {"sec(pi/2)", ops::Sec, Real(kPi / 2), Real(kInf)},
+        {"csc(pi/2)", ops::Csc, Real(kPi / 2), Real(1)},
+        {"csc(0)", ops::Csc, Integer(0), Real(kInf)},
+        {"sin(inf)", ops::Sin, Real(kInf), Real(kNaN7)},
+        {"cos(-inf)", ops::Cos, Real(-kInf), Real(kNaN7)},
+        {"sine of 90 degrees", ops::Sin, Integer(90, u.deg), Real(1)},
+        {"cosine of a quarter turn", ops::Cos, Real(0.25, u.turn), Real(0)},
+        {"a length is not converted", ops::Sin, Real(kPi, u.m), Real(0)},
+    });
+    EXPECT_EQ(ops::FindQuarterPiMultiple(kPi), 4);
+    EXPECT_EQ(ops::FindQuarterPiMultiple(-3 * kPi / 4), 3);
+    EXPECT_EQ(ops::FindQuarterPiMultiple(1.0), -1);
+    EXPECT_EQ(ops::FindQuarterPiMultiple(std::nan("")), -1);
+}
+
+TEST(VlFormulaOperators, Comparisons)
+{
+    const SUnits& u = Units();
+    vl_CDataElement object;
+    object.SetExternalObject(vl_SExternalObjectRef(kTestObjectCode, MakeTestObject(1)));
+    RunBinary({
+        {"texts equal without case", ops::Equal, Text("Abc"), Text("aBC"), Boolean(true)},
+        {"numbers across kinds", ops::Equal, Integer(2), Real(2.0), Boolean(true)},
+        {"units converted", ops::Equal, Real(1, u.km), Real(1000, u.m), Boolean(true)},
+        {"unit and none", ops::Equal, Real(1, u.m), Real(1), Boolean(false)},
+        {"boolean and number", ops::Equal, Boolean(true), Integer(1), Boolean(false)},
+        {"not equal", ops::NotEqual, Text("a"), Text("b"), Boolean(true)},
+        {"abc < ABD", ops::Less, Text("abc"), Text("ABD"), Boolean(true)},
+        {"abc > ABD", ops::Greater, Text("abc"), Text("ABD"), Boolean(false)},
+        {"text and number", ops::Less, Text("abc"), Integer(1), Real(kNaN4)},
+        {"number and boolean", ops::Greater, Integer(1), Boolean(true), Real(kNaN4)},
+        {"number and text", ops::Greater, Integer(1), Text("a"), Real(kNaN4)},
+        {"true > false", ops::Greater, Boolean(true), Boolean(false), Boolean(true)},
+        {"boolean and number", ops::Less, Boolean(true), Integer(1), Real(kNaN4)},
+        {"km > m", ops::Greater, Real(1, u.km), Real(999, u.m), Boolean(true)},
+        {"incompatible units", ops::Greater, Real(1, u.km), Real(1, u.s), Real(kNaN10)},
+        {"greater or equal", ops::GreaterOrEqual, Integer(2), Real(2), Boolean(true)},
+        {"less or equal", ops::LessOrEqual, Integer(3), Real(2), Boolean(false)},
+        {"object compares false", ops::Greater, object, Integer(1), Boolean(false)},
+        {"object less or equal", ops::LessOrEqual, object, Integer(1), Boolean(true)},
+    });
+    EXPECT_TRUE(ops::EqualsAsBoolean(Element(Text("x")), Element(Text("X"))));
+    EXPECT_FALSE(ops::EqualsAsBoolean(Element(Empty()), Element(Empty())));
+    EXPECT_FALSE(ops::EqualsAsBoolean(Element(Integer(1)), Element(Integer(2))));
+}
+
+TEST(VlFormulaOperators, LogicAndSelection)
+{
+    RunBinary({
+        {"and", ops::And, Boolean(true), Boolean(false), Boolean(false)},
+        {"or", ops::Or, Boolean(true), Boolean(false), Boolean(true)},
+        {"and of a number", ops::And, Boolean(true), Integer(1), Real(kNaN4)},
+        {"or of a text", ops::Or, Text("true"), Boolean(true), Real(kNaN4)},
+    });
+    RunUnary({
+        {"not", ops::Not, Boolean(false), Boolean(true)},
+        {"not of a number", ops::Not, Integer(0), Real(kNaN4)},
+        {"not of empty", ops::Not, Empty(), Empty()},
+        {"not of an error", ops::Not, Real(kNaN9), Real(kNaN9)},
+    });
+
+    struct SRow {
+        const char* name;
+        vl_CDataElement condition, expected;
+    };
+    // True and false choose; an error or empty condition is the result; a number is error 4.
+    const SRow rows[] = {
+        {"true", Boolean(true), Text("then")},
+        {"false", Boolean(false), Text("otherwise")},
+        {"error", Real(kNaN7), Real(kNaN7)},
+        {"empty", Empty(), Empty()},
+        {"number 1", Integer(1), Real(kNaN4)},
+    };
+    int categories = 0;
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_SStackElement condition = Element(row.condition);
+        vl_SStackElement thenValue = Element(Text("then"));
+        thenValue.mCategories = &categories;
+        ops::Select(condition, thenValue, Element(Text("otherwise")));
+        ExpectCell(condition.mValue, row.expected);
+        EXPECT_EQ(condition.mCategories, std::string_view(row.name) == "true" ? &categories : nullptr)
+            << "the chosen value keeps its category context";
+    }
+}
+
+TEST(VlFormulaOperators, ResultAndOperandHelpers)
+{
+    const SUnits& u = Units();
+    vl_SStackElement e;
+    InitResultNumberWithCompoundUnit(e, 2, u.km, 1, u.m, 1);
+    double f = 1;
+    EXPECT_EQ(e.mValue.GetUnit(), vl_CUnitRegistry::Instance().FindCompoundUnit(1, 1, u.km, u.m, f));
+    EXPECT_EQ(e.mValue.GetReal(), 2000);
+    SetResultNumberWithUnit(e, kNaN7, u.m);
+    EXPECT_EQ(e.mValue.GetUnit(), 0) << "an error carries no unit";
+
+    double x = 0;
+    EXPECT_TRUE(GetNumberInUnit(Real(250, u.cm), u.m, x));
+    EXPECT_EQ(x, 2.5);
+    EXPECT_FALSE(GetNumberInUnit(Real(1, u.s), u.m, x));
+    EXPECT_FALSE(GetNumberInUnit(Real(1), u.m, x)) << "no unit has nothing in common with a unit";
+    EXPECT_TRUE(GetNumberInUnit(Real(1), 0, x));
+    EXPECT_FALSE(GetNumberOrMissing(Text("1"), x));
+    EXPECT_EQ(Bits(x), Bits(kMissingReal));
+
+    std::unique_ptr<char[]> text;
+    EXPECT_TRUE(GetStringCopy(Text("abcdefghijk"), text));
+    EXPECT_STREQ(text.get(), "abcdefghijk");
+    EXPECT_FALSE(GetStringCopy(Integer(1), text));
+    bool b = false;
+    EXPECT_TRUE(GetBooleanIfBoolean(Boolean(true), b));
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(IsMissingValue(Empty()));
+    EXPECT_TRUE(IsMissingValue(Real(kNaN9)));
+    EXPECT_FALSE(IsMissingValue(Integer(kMissingInteger)));
+    EXPECT_FALSE(IsNaNNumber(Empty()));
+}
