@@ -1,0 +1,20 @@
+#include "vl_UDataClasses.h"
+
+#include "qel_UClassRegistry.h"
+#include "vl_CAttribute.h"
+#include "vl_CAttributeList.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCompositeAttribute.h"
+
+void vl_RegisterDataClasses()
+{
+    using qel_UClassRegistry::RegisterClassNode;
+
+    // Attributes, their lists and references.
+    RegisterClassNode(vl_CAttribute::ClassNode());
+    RegisterClassNode(vl_CCompositeAttribute::ClassNode());
+    RegisterClassNode(vl_CStdCompositeAttribute::ClassNode());
+    RegisterClassNode(vl_CAttributeList::ClassNode());
+    RegisterClassNode(vl_CAttributeReference::ClassNode());
+    vl_CAttributeArchiver::Instance().Register(vl_CStdCompositeAttribute::kClassID, &vl_CStdCompositeAttribute::Create);
+}
