@@ -4,10 +4,10 @@
 Each input is one option byte (bit 0 big-endian, bit 1 Mac text, bit 2 a sink that hides
 its size, bits 3 to 5 the kind of object) followed by objects of that kind. Kind 0 is the
 archived test family: 'Prop' (empty layer), 'BolT' ('Prop' + one bool byte) and 'TRec'
-('Prop' + string name, int32 number, int32 child count, archived children). Kinds 1 to 6
+('Prop' + string name, int32 number, int32 child count, archived children). Kinds 1 to 7
 are the framework's own: archived properties, simple property lists, two-dimensional
-tables, string vectors, document file headers and application preferences. Run it from
-anywhere; it overwrites the files it makes.
+tables, string vectors, document file headers, application preferences and ordered string
+sets. Run it from anywhere; it overwrites the files it makes.
 """
 import os
 import struct
@@ -85,7 +85,8 @@ def seeds():
     yield "short_layers.bin", bytes([1]) + code("TRec", big) + obj([("Prop", b""), ("TRec", plain(b"cut", big))], big)
 
 
-KIND_PROPERTIES, KIND_LISTS, KIND_TABLES, KIND_STRINGS, KIND_HEADERS, KIND_PREFERENCES = 1, 2, 3, 4, 5, 6
+KIND_PROPERTIES, KIND_LISTS, KIND_TABLES, KIND_STRINGS, KIND_HEADERS, KIND_PREFERENCES, KIND_STRING_SETS = \
+    1, 2, 3, 4, 5, 6, 7
 
 
 def options(kind, big=True, mac=False, hidden_size=False):
@@ -155,6 +156,12 @@ def framework_seeds():
     yield "preferences_empty.bin", options(KIND_PREFERENCES) + obj([("QAPr", plist([], big))], big)
     settings = plist([("FnSz", prop("Int0", i32(10, big), big)), ("Sond", unknown)], big)
     yield "preferences_settings.bin", options(KIND_PREFERENCES) + obj([("QAPr", settings), ("DAPr", b"\xab\xcd")], big)
+
+    # Ordered string sets: duplicates that differ in case stay as stored; an empty set.
+    names = i32(4, big) + plain(b"red", big) + plain(b"Red", big) + tagged(1, "\u03bc".encode(), big) + plain(b"", big)
+    yield "string_set.bin", options(KIND_STRING_SETS) + obj([("SOSS", names)], big) + obj([("SOSS", i32(0, big))], big)
+    yield "string_set_little_endian_hidden_size.bin", options(KIND_STRING_SETS, big=False, hidden_size=True) + \
+        obj([("SOSS", i32(2, False) + plain(b"caf\xe9", False) + plain(b"x" * 130, False))], False)
 
 
 def main():
