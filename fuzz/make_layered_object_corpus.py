@@ -10,25 +10,10 @@ tables, string vectors, document file headers, application preferences and order
 sets. Run it from anywhere; it overwrites the files it makes.
 """
 import os
-import struct
+
+from corpus_bytes import code, f64, i32, plain, tagged, u16, u32
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "layered_object")
-
-
-def u16(v, big):
-    return struct.pack(">H" if big else "<H", v)
-
-
-def u32(v, big):
-    return struct.pack(">I" if big else "<I", v)
-
-
-def i32(v, big):
-    return struct.pack(">i" if big else "<i", v)
-
-
-def code(text, big):
-    return u32(int.from_bytes(text.encode("ascii"), "big"), big)
 
 
 def obj(layers, big, long_lengths=False):
@@ -41,17 +26,6 @@ def obj(layers, big, long_lengths=False):
         else:
             out += u16(len(body), big)
     return out + b"".join(body for _, body in layers)
-
-
-def plain(text_bytes, big):
-    n = len(text_bytes)
-    return (bytes([n]) if n < 127 else bytes([127]) + i32(n, big)) + text_bytes
-
-
-def tagged(tag, text_bytes, big):
-    n = len(text_bytes)
-    head = bytes([0x80 | n, tag]) if n < 127 else bytes([0xFF, tag]) + i32(n, big)
-    return head + text_bytes
 
 
 def bolt(value, big):
@@ -102,10 +76,6 @@ def plist(entries, big):
     """A simple property list object; entries are (key, archived property bytes)."""
     body = i32(len(entries), big) + b"".join(code(key, big) + p for key, p in entries)
     return obj([("PrLs", b""), ("SPrL", body)], big)
-
-
-def f64(v, big):
-    return struct.pack(">d" if big else "<d", v)
 
 
 def framework_seeds():
