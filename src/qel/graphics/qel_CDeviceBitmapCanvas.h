@@ -6,8 +6,11 @@
 #include "qel_COffscreenBitmap.h"
 
 #include <cstdint>
+#include <memory>
 
 class qel_CColor;
+class qel_CGraphicsPort;
+class qel_CPicture;
 
 // Draws into an offscreen bitmap (not owned; it outlives the canvas). Its size is the
 // bitmap rectangle's; its coordinates are the bitmap's. The reference canvas (not owned,
@@ -43,3 +46,8 @@ public:
     bool IsPicture() const override { return false; }
     bool IsPrinting() const override { return true; }
 };
+
+// A new offscreen surface of the given depth holding the picture drawn at its own size,
+// its frame's top-left at (0, 0) on white; the caller owns it. Throws what the port
+// factory throws.
+std::unique_ptr<qel_CGraphicsPort> RenderPictureToBitmap(const qel_CPicture& picture, int32_t depth);

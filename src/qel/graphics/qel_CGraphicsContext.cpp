@@ -5,9 +5,11 @@
 #include "qel_CDeviceBitmapCanvas.h"
 #include "qel_CDrawingStateSaver.h"
 #include "qel_CGraphicsPort.h"
+#include "qel_CPicture.h"
 #include "qel_CRegion.h"
 #include "qel_CStdColors.h"
 #include "qel_CTextStyle.h"
+#include "qel_UImageServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -610,4 +612,19 @@ size_t qel_CGraphicsContext::FindCharAtPixel(std::string_view text, double width
     const double pixels = ScaleX(width);
     const int32_t whole = std::isnan(pixels) ? 0 : static_cast<int32_t>(std::clamp(std::trunc(pixels), 0.0, 32767.0));
     return GetPort()->PixelToChar(text, whole);
+}
+
+void qel_CGraphicsContext::DrawPicture(const qel_CPicture& picture, const qel_CRect& rect)
+{
+    if (!picture.HasPicture()) {
+        return;
+    }
+    qel_UImageServices::DrawPictureInPort(*GetPort(), *picture.GetHandle(), MapRect(rect).ToMacRect());
+}
+
+void qel_CGraphicsContext::DrawPictureAligned(const qel_CPicture& picture, const qel_CPoint& anchor, uint16_t code)
+{
+    qel_CRect frame = picture.GetFrame();
+    qel_CRect::Align(anchor, code, frame);
+    DrawPicture(picture, frame);
 }

@@ -18,6 +18,7 @@
 
 class qel_CCanvas;
 class qel_CGraphicsPort;
+class qel_CPicture;
 class qel_CRegion;
 class qel_CTextStyle;
 
@@ -142,6 +143,13 @@ public:
     // The number of bytes of text whose characters fit in width (drawing units); 0 for a
     // width not above 0.
     size_t FindCharAtPixel(std::string_view text, double width, const qel_CTextStyle& style);
+
+    // The picture scaled into rect (mapped, 16-bit rule). Nothing without a picture, or
+    // when the device rectangle is wider or higher than 16383 pixels. A picture this build
+    // cannot draw (another build's vector picture) shows as a framed placeholder.
+    void DrawPicture(const qel_CPicture& picture, const qel_CRect& rect);
+    // At its own size: its frame placed by qel_CRect::Align(anchor, code).
+    void DrawPictureAligned(const qel_CPicture& picture, const qel_CPoint& anchor, uint16_t code);
 
     // The device rectangle of a point symbol (see DrawCenteredRect).
     qel_CRect MapCenteredRect(const qel_CPoint& centre, const qel_CPoint& size) const;
