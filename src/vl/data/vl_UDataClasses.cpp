@@ -4,6 +4,8 @@
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
 #include "vl_CAttributeReference.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCompositeAttribute.h"
 
 void vl_RegisterDataClasses()
@@ -17,4 +19,8 @@ void vl_RegisterDataClasses()
     RegisterClassNode(vl_CAttributeList::ClassNode());
     RegisterClassNode(vl_CAttributeReference::ClassNode());
     vl_CAttributeArchiver::Instance().Register(vl_CStdCompositeAttribute::kClassID, &vl_CStdCompositeAttribute::Create);
+
+    // Categorizations.
+    RegisterClassNode(vl_CCategorization::ClassNode());
+    RegisterClassNode(vl_CCategorizationList::ClassNode());
 }
