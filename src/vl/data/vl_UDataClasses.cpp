@@ -6,6 +6,7 @@
 #include "vl_CAttributeReference.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
+#include "vl_CCollectionOrder.h"
 #include "vl_CCompositeAttribute.h"
 
 void vl_RegisterDataClasses()
@@ -20,6 +21,8 @@ void vl_RegisterDataClasses()
     RegisterClassNode(vl_CAttributeReference::ClassNode());
     vl_CAttributeArchiver::Instance().Register(vl_CStdCompositeAttribute::kClassID, &vl_CStdCompositeAttribute::Create);
 
+    // The order of a collection's cases.
+    RegisterClassNode(vl_CCollectionOrder::ClassNode());
     // Categorizations.
     RegisterClassNode(vl_CCategorization::ClassNode());
     RegisterClassNode(vl_CCategorizationList::ClassNode());
