@@ -74,6 +74,12 @@ void vl_CCategorization::ClearCategories()
     mCategories->Clear();
 }
 
+void vl_CCategorization::RestoreCategories(const std::vector<qel_CString>& names)
+{
+    mCategories->GetStringsForChange() = names;
+    Notify(kNotifyCategoriesChanged);
+}
+
 void vl_CCategorization::ReorderCategories(const std::vector<int32_t>& positions)
 {
     const std::vector<qel_CString>& names = mCategories->GetStrings();

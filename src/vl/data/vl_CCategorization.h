@@ -58,6 +58,9 @@ public:
     void RemoveCategory(const qel_CString& name, bool notify);
     // Without notifying.
     void ClearCategories();
+    // Makes the categories exactly these names, in this order (an undo puts back what a
+    // text could not carry); notifies 'CStC'.
+    void RestoreCategories(const std::vector<qel_CString>& names);
     // The categories at the listed positions, in the listed order; positions at or past
     // the count are skipped, a repeated position adds its name once, unlisted positions
     // are dropped. Notifies 'CStC'.

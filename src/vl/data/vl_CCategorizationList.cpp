@@ -4,6 +4,7 @@
 
 #include "qel_Exceptions.h"
 
+#include <algorithm>
 #include <string>
 
 vl_CCategorizationList::vl_CCategorizationList() = default;
@@ -100,6 +101,13 @@ std::unique_ptr<vl_CCategorization> vl_CCategorizationList::DetachByName(const q
     return categorization;
 }
 
+void vl_CCategorizationList::ResetNextID(int32_t nextID)
+{
+    mNextID = std::max(nextID, 0);
+    if (!mEntries.empty() && mEntries.rbegin()->first >= mNextID)
+        mNextID = mEntries.rbegin()->first + 1;
+}
+
 void vl_CCategorizationList::Clear()
 {
     mEntries.clear();
@@ -158,10 +166,7 @@ void vl_CCategorizationList::ReadLayer(qel_CReadStream& stream)
     }
     // A next id at or below a stored id would hand out that id again and replace the
     // categorization behind it.
-    if (mNextID < 0)
-        mNextID = 0;
-    if (!mEntries.empty() && mEntries.rbegin()->first >= mNextID)
-        mNextID = mEntries.rbegin()->first + 1;
+    ResetNextID(mNextID);
 }
 
 void vl_CCategoryReference::SetByName(vl_CCategorizationList* list, const qel_CString& name)
