@@ -5,6 +5,9 @@
 #include "vl_CAttributeList.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseAttribute.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
+#include "vl_CCollectionOrder.h"
 #include "vl_CCompositeAttribute.h"
 #include "vl_CGenericCaseData.h"
 #include "vl_CNumericCaseData.h"
@@ -44,4 +47,10 @@ void vl_RegisterDataClasses()
     RegisterColumn<vl_CShortCaseData>();
     RegisterColumn<vl_CRealCaseData>();
     RegisterColumn<vl_CFloatCaseData>();
+
+    // The order of a collection's cases.
+    RegisterClassNode(vl_CCollectionOrder::ClassNode());
+    // Categorizations.
+    RegisterClassNode(vl_CCategorization::ClassNode());
+    RegisterClassNode(vl_CCategorizationList::ClassNode());
 }
