@@ -4,17 +4,23 @@
 #include "qel_CFileSpec.h"
 #include "qel_CInterchangeFormatData.h"
 #include "qel_Exceptions.h"
+#include "qel_CPlatformPicture.h"
 #include "qel_UInterchangeFormats.h"
+#include "qel_UPictureFormat.h"
+#include "qel_qt_CImagePort.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QList>
+#include <QPainter>
 #include <QString>
 #include <QUrl>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -38,28 +44,80 @@ QByteArray BytesOf(const qel_CInterchangeFormatData& format)
     return QByteArray(static_cast<const char*>(format.GetData()), format.GetSize());
 }
 
-bool IsPng(const QByteArray& bytes)
+// The largest picture that goes through the clipboard as pixels, either way.
+void CheckPictureSize(int64_t width, int64_t height, const char* what)
 {
-    static const QByteArray kSignature("\x89PNG\r\n\x1A\n", 8);
-    return bytes.startsWith(kSignature);
+    if (width > 32767 || height > 32767 || width * height > qel_UPictureFormat::kMaxPixels)
+        throw qel_XFormatError(std::string(what) + " of " + std::to_string(width) + " x " + std::to_string(height)
+                               + " pixels is larger than the clipboard takes ("
+                               + std::to_string(qel_UPictureFormat::kMaxPixels) + " pixels, 32767 each way).");
 }
 
-// Pictures leave as PNG: PNG bytes as they are, any other image Qt reads re-encoded.
+// Pictures leave as PNG: the picture drawn at its own size (one this build cannot draw
+// shows as its placeholder).
 QByteArray PictureToPng(const qel_CInterchangeFormatData& format)
 {
-    const QByteArray bytes = BytesOf(format);
-    QImage image;
-    if (!image.loadFromData(bytes))
-        throw qel_XFormatError("The picture to copy (" + std::to_string(bytes.size())
-                               + " bytes) is not an image that can be put on the clipboard.");
-    if (IsPng(bytes))
-        return bytes;
+    const auto* data = static_cast<const uint8_t*>(format.GetData());
+    qel_CPlatformPicture picture(std::vector<uint8_t>(data, data + (data != nullptr ? format.GetSize() : 0)));
+    const qel_SPixelRect& bounds = picture.GetBounds();
+    const int32_t width = int32_t{bounds.right} - bounds.left;
+    const int32_t height = int32_t{bounds.bottom} - bounds.top;
+    if (width <= 0 || height <= 0)
+        throw qel_XFormatError("The picture to copy (" + std::to_string(format.GetSize())
+                               + " bytes) has no frame to draw it in.");
+    CheckPictureSize(width, height, "The picture to copy");
+    qel_qt_CImagePort port(width, height);
+    picture.Draw(port, qel_SPixelRect{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)});
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    if (!port.GetImage().save(&buffer, "PNG"))
         throw qel_XFormatError("The picture to copy could not be converted to PNG.");
     return png;
+}
+
+// A port showing an image's pixels, for recording them as a picture.
+class CImageCopyPort : public qel_qt_CImagePort {
+public:
+    explicit CImageCopyPort(const QImage& image) : qel_qt_CImagePort(image.width(), image.height())
+    {
+        for (int row = 0; row < image.height(); ++row)
+            std::memcpy(GetScanLine(row), image.constScanLine(row), static_cast<size_t>(image.width()) * 4);
+    }
+};
+
+// Pictures come in as PNG and become pictures of this build, transparent parts on white.
+std::unique_ptr<qel_CInterchangeFormatData> PngToPicture(const QByteArray& png)
+{
+    const auto unreadable = [&png] {
+        return qel_XFormatError("The pasted picture (" + std::to_string(png.size())
+                                + " bytes) is not an image that can be read.");
+    };
+    static const QByteArray kSignature("\x89PNG\r\n\x1A\n", 8);
+    if (!png.startsWith(kSignature))
+        throw unreadable();
+    QBuffer source;
+    source.setData(png);
+    source.open(QIODevice::ReadOnly);
+    QImageReader reader(&source, "PNG");
+    // The size comes from the header, before any pixel is allocated.
+    const QSize size = reader.size();
+    if (!size.isValid())
+        throw unreadable();
+    CheckPictureSize(size.width(), size.height(), "The pasted picture");
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw unreadable();
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    {
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+    }
+    const CImageCopyPort port(opaque);
+    std::vector<uint8_t> bytes = qel_UPictureFormat::Encode(
+        port, qel_SPixelRect{0, 0, static_cast<int16_t>(opaque.height()), static_cast<int16_t>(opaque.width())});
+    return MakeHandleFormatData(kPictureFormat, std::move(bytes));
 }
 
 QUrl FileToUrl(const qel_CInterchangeFormatData& format)
@@ -194,6 +252,8 @@ std::unique_ptr<qel_CInterchangeFormatData> ReadFormatData(const QMimeData& data
     const std::string_view view(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (code == kTextFormat)
         return HolderOf(code, TextFromPlatform(view));
+    if (code == kPictureFormat)
+        return PngToPicture(bytes);
     return HolderOf(code, view);
 }
 

@@ -14,7 +14,7 @@ class qel_CInterchangeFormatData;
 
 // How formats travel in QMimeData (qel_UInterchangeFormats::MapFormatToFlavorType): 'Qtxt'
 // as UTF-8 text with LF line ends under text/plain;charset=utf-8 and text/plain; 'Qpic'
-// as PNG under image/png; 'Qfil' as a file URL in text/uri-list; every other code under
+// (the bytes of a platform picture) drawn at its own size as PNG under image/png; 'Qfil' as a file URL in text/uri-list; every other code under
 // application/x-quarlo-<code> with its bytes as they are. Coming in, text/plain of any
 // source is read as UTF-8 (a byte order mark skipped) or, when it is not UTF-8, as
 // Windows-1252; each local file URL of text/uri-list is one item with a 'Qfil' record
@@ -22,8 +22,9 @@ class qel_CInterchangeFormatData;
 namespace qel_qt_UMimeData {
 
 // MIME data holding every format. Throws, before anything is made, when a format cannot
-// be converted: qel_XFormatError for a 'Qpic' whose bytes are no image Qt reads, the
-// dropped-file reader's errors for a bad 'Qfil' record.
+// be converted: qel_XFormatError for a 'Qpic' without a frame or with more pixels than
+// qel_UPictureFormat::kMaxPixels (or 32767 either way), the dropped-file reader's errors
+// for a bad 'Qfil' record. Pictures are drawn through the installed port factory.
 std::unique_ptr<QMimeData> MakeMimeData(const std::vector<const qel_CInterchangeFormatData*>& formats);
 
 // A copy of every format of the data, for a client that must not depend on the source
@@ -37,7 +38,9 @@ int32_t GetItemCount(const QMimeData& data);
 // data.
 std::vector<std::string> GetPlatformTypes(const QMimeData& data, int32_t item);
 // The format's bytes from the item, converted as above; null when the item does not offer
-// it. Throws qel_XMemoryError for data larger than a holder can take.
+// it. A picture comes as a picture holder of a picture of this build. Throws
+// qel_XMemoryError for data larger than a holder can take, qel_XFormatError for image/png
+// data that is no image or is larger than the size limit above.
 std::unique_ptr<qel_CInterchangeFormatData> ReadFormatData(const QMimeData& data, qel_FourCC code, int32_t item);
 
 } // namespace qel_qt_UMimeData

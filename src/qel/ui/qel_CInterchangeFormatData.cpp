@@ -1,5 +1,7 @@
 #include "qel_CInterchangeFormatData.h"
 
+#include "qel_CPicture.h"
+#include "qel_CPlatformPicture.h"
 #include "qel_Exceptions.h"
 #include "qel_UInterchangeFormats.h"
 
@@ -75,6 +77,32 @@ void qel_CHandleFormatData::Release()
     qel_CInterchangeFormatData::Release();
 }
 
+qel_CPictureFormatData::qel_CPictureFormatData(std::unique_ptr<qel_CPicture> picture)
+    : qel_CInterchangeFormatData(qel_UInterchangeFormats::kPictureFormat), mPicture(std::move(picture))
+{
+    if (mPicture != nullptr && mPicture->HasPicture()) {
+        const std::vector<uint8_t>& bytes = mPicture->GetHandle()->GetBytes();
+        CheckBlockSize(static_cast<int64_t>(bytes.size()), qel_UInterchangeFormats::kPictureFormat);
+        // Readers only read through a picture holder; the bytes stay the picture's.
+        SetCurrentData(const_cast<uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    }
+}
+
+qel_CPictureFormatData::~qel_CPictureFormatData() = default;
+
+void qel_CPictureFormatData::Release()
+{
+    qel_CInterchangeFormatData::Release();
+    mPicture.reset();
+}
+
+std::unique_ptr<qel_CPicture> qel_CPictureFormatData::TakePicture()
+{
+    std::unique_ptr<qel_CPicture> picture = std::move(mPicture);
+    Release();
+    return picture;
+}
+
 std::unique_ptr<qel_CInterchangeFormatData> MakeFormatData(qel_FourCC code, int32_t size)
 {
     CheckBlockSize(size, code);
@@ -99,5 +127,19 @@ std::unique_ptr<qel_CInterchangeFormatData> MakeTextFormatData(std::string_view 
 
 std::unique_ptr<qel_CInterchangeFormatData> MakeHandleFormatData(qel_FourCC code, qel_CHandleHolder::Block block)
 {
-    return std::make_unique<qel_CHandleFormatData>(code, std::move(block));
+    if (code != qel_UInterchangeFormats::kPictureFormat)
+        return std::make_unique<qel_CHandleFormatData>(code, std::move(block));
+    CheckBlockSize(static_cast<int64_t>(block.size()), code);
+    // Made one after the other so that nothing is left half-built when one fails: the
+    // picture object owns the platform picture as soon as it exists.
+    auto platform = std::make_unique<qel_CPlatformPicture>(std::move(block));
+    auto picture = std::make_unique<qel_CPicture>(platform.get(), true);
+    platform.release();
+    return std::make_unique<qel_CPictureFormatData>(std::move(picture));
+}
+
+std::unique_ptr<qel_CPicture> TakePicture(qel_CInterchangeFormatData& holder)
+{
+    auto* pictureHolder = dynamic_cast<qel_CPictureFormatData*>(&holder);
+    return pictureHolder != nullptr ? pictureHolder->TakePicture() : nullptr;
 }

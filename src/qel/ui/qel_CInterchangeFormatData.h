@@ -9,6 +9,8 @@
 #include <memory>
 #include <string_view>
 
+class qel_CPicture;
+
 // One format's bytes: a format code and a block of bytes that readers and writers use in
 // place (qel_CInterchangeReadStream, qel_CInterchangeWriteStream). A plain holder owns a
 // buffer it allocated; its creation bytes are that buffer. Release drops the current data
@@ -36,6 +38,9 @@ public:
     virtual bool IsHandle() const { return false; }
     // The block a handle holder owns; null for a plain holder and after Release.
     virtual qel_CHandleHolder* GetHandle() { return nullptr; }
+    virtual bool IsPicture() const { return false; }
+    // The picture a picture holder owns; null otherwise and after Release.
+    virtual qel_CPicture* GetPicture() { return nullptr; }
     // Clears the current data.
     virtual void Release();
 
@@ -72,6 +77,25 @@ private:
     qel_CHandleHolder mHandle;
 };
 
+// A 'Qpic' holder: a picture object (owned) that shares its platform picture with other
+// picture objects. The current data is the platform picture's bytes; they are read, never
+// written, through the holder. Release deletes the picture object.
+class qel_CPictureFormatData : public qel_CInterchangeFormatData {
+public:
+    // Takes the picture object over; a picture without a platform picture has no bytes.
+    explicit qel_CPictureFormatData(std::unique_ptr<qel_CPicture> picture);
+    ~qel_CPictureFormatData() override;
+
+    bool IsPicture() const override { return true; }
+    qel_CPicture* GetPicture() override { return mPicture.get(); }
+    void Release() override;
+    // The picture object, handed to the caller; the holder is released.
+    std::unique_ptr<qel_CPicture> TakePicture();
+
+private:
+    std::unique_ptr<qel_CPicture> mPicture;
+};
+
 // A plain holder with a new buffer of size bytes, zeroed, to write a format into. Throws
 // qel_XFormatError for a negative size and qel_XMemoryError for one larger than
 // qel_CHandleHolder::kMaxBlockSize (sizes may come from outside the program).
@@ -80,5 +104,10 @@ std::unique_ptr<qel_CInterchangeFormatData> MakeFormatData(qel_FourCC code, int3
 std::unique_ptr<qel_CInterchangeFormatData> MakeFormatDataCopy(qel_FourCC code, const void* bytes, int32_t size);
 // A 'Qtxt' holder with the bytes of the text, no terminator; size 0 for an empty text.
 std::unique_ptr<qel_CInterchangeFormatData> MakeTextFormatData(std::string_view text);
-// A handle holder that takes the block over.
+// For 'Qpic' a picture holder over a new platform picture of the block's bytes (the
+// picture object owns it); for any other code a handle holder that takes the block over.
+// Throws qel_XMemoryError for a block larger than qel_CHandleHolder::kMaxBlockSize.
 std::unique_ptr<qel_CInterchangeFormatData> MakeHandleFormatData(qel_FourCC code, qel_CHandleHolder::Block block);
+// The picture of a picture holder, handed to the caller; the holder is released. Null for
+// a holder of another kind, or one already released.
+std::unique_ptr<qel_CPicture> TakePicture(qel_CInterchangeFormatData& holder);

@@ -19,7 +19,7 @@ namespace qel_UInterchangeFormats {
 inline constexpr qel_FourCC kTextFormat = qel_FourChar("Qtxt");
 // Style runs that go with the plain text; carried as they are.
 inline constexpr qel_FourCC kStyleFormat = qel_FourChar("Qsty");
-// A picture, as PNG bytes on this platform.
+// A picture: the bytes of a platform picture (qel_CPlatformPicture).
 inline constexpr qel_FourCC kPictureFormat = qel_FourChar("Qpic");
 // A reference to one file (qel_CDroppedFileList reads it).
 inline constexpr qel_FourCC kFileFormat = qel_FourChar("Qfil");

@@ -9,6 +9,8 @@
 #include "qel_CInterchangeClient.h"
 #include "qel_CInterchangeFormatData.h"
 #include "qel_CInterchangeStream.h"
+#include "qel_CPicture.h"
+#include "qel_CPlatformPicture.h"
 #include "qel_Exceptions.h"
 #include "qel_SDragSourceRecord.h"
 #include "qel_UInterchangeFormats.h"
@@ -47,6 +49,15 @@ QByteArray EncodeImage(const QImage& image, const char* kind)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, kind);
     return bytes;
+}
+
+// The bytes of a picture from another build: a size word, the frame (top, left, bottom,
+// right) and a drawing opcode this build does not decode.
+qel_CHandleHolder::Block ForeignPicture(int16_t width, int16_t height)
+{
+    const auto hi = [](int16_t v) { return static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8); };
+    const auto lo = [](int16_t v) { return static_cast<uint8_t>(v & 0xFF); };
+    return {0, 0, 0, 0, 0, 0, hi(height), lo(height), hi(width), lo(width), 0x11, 0x01, 0x31, 0, 0, 0, 0, 0, 5, 0, 5, 0xFF};
 }
 
 QImage MakeImage()
@@ -179,8 +190,11 @@ TEST_F(QelQtClipboard, APartialCopyFailsAndLeavesTheClipboardAsItWas)
         std::unique_ptr<qel_CInterchangeFormatData> bad;
         const char* message;
     } rows[] = {
-        {"picture that is no image", MakeFormatDataCopy(kPictureFormat, "not a picture", 13),
-         "The picture to copy (13 bytes) is not an image that can be put on the clipboard."},
+        {"picture without a frame", MakeFormatDataCopy(kPictureFormat, "tiny", 4),
+         "The picture to copy (4 bytes) has no frame to draw it in."},
+        {"picture of too many pixels", MakeHandleFormatData(kPictureFormat, ForeignPicture(30000, 30000)),
+         "The picture to copy of 30000 x 30000 pixels is larger than the clipboard takes (33554432 pixels, "
+         "32767 each way)."},
         {"file record with a relative path", MakeFormatDataCopy(kFileFormat, "TEXTQrlo\0\0notes.txt", 19),
          "The dropped file reference names \"notes.txt\", which is not an absolute path."},
     };
@@ -210,27 +224,62 @@ TEST_F(QelQtClipboard, CopyWithoutFormatsClearsTheClipboard)
 
 TEST_F(QelQtClipboard, PicturesTravelAsPng)
 {
+    // A PNG from another program comes in as a picture of this build...
     const QImage image = MakeImage();
+    auto data = new QMimeData;
+    data->setData("image/png", EncodeImage(image, "PNG"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    auto client = qel_MClipboardService::Get().MakeClipboardClient();
+    ASSERT_TRUE(client->HasFormat(kPictureFormat, 0));
+    std::unique_ptr<qel_CInterchangeFormatData> pasted = client->TakeFormatData(kPictureFormat, 0);
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_TRUE(pasted->IsPicture());
+    const qel_CPlatformPicture* picture = pasted->GetPicture()->GetHandle();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->CanDraw());
+    EXPECT_EQ(picture->GetBounds(), (qel_SPixelRect{0, 0, 2, 3}));
+
+    // ...and goes out again as the same pixels.
+    CDragReference drag;
+    drag.AddFlavor(*pasted);
+    drag.CopyToScrap();
+    const QByteArray png = QGuiApplication::clipboard()->mimeData()->data("image/png");
+    EXPECT_EQ(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32), image);
+}
+
+TEST_F(QelQtClipboard, PictureThisBuildCannotDrawLeavesAsItsPlaceholder)
+{
+    CDragReference drag;
+    drag.AddFlavor(*MakeHandleFormatData(kPictureFormat, ForeignPicture(8, 5)));
+    drag.CopyToScrap();
+    const QImage copied = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"), "PNG");
+    EXPECT_EQ(copied.size(), QSize(8, 5));
+}
+
+TEST_F(QelQtClipboard, RefusesPastedPicturesItCannotRead)
+{
     struct SRow {
         const char* name;
-        QByteArray bytes;
+        QByteArray png;
+        const char* message;
     } rows[] = {
-        {"png kept as it is", EncodeImage(image, "PNG")},
-        {"bmp converted", EncodeImage(image, "BMP")},
+        {"no image", QByteArray("not an image"), "The pasted picture (12 bytes) is not an image that can be read."},
+        {"too many pixels", EncodeImage(QImage(6000, 6000, QImage::Format_Mono), "PNG"),
+         "The pasted picture of 6000 x 6000 pixels is larger than the clipboard takes (33554432 pixels, 32767 "
+         "each way)."},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        CDragReference drag;
-        drag.AddFlavor(*MakeFormatDataCopy(kPictureFormat, row.bytes.constData(), static_cast<int32_t>(row.bytes.size())));
-        drag.CopyToScrap();
-        const QByteArray png = QGuiApplication::clipboard()->mimeData()->data("image/png");
-        EXPECT_TRUE(png.startsWith("\x89PNG"));
-        EXPECT_EQ(QImage::fromData(png).convertToFormat(QImage::Format_RGB32), image);
-
-        auto client = qel_MClipboardService::Get().MakeClipboardClient();
-        EXPECT_EQ(Bytes(client->GetFormatData(kPictureFormat, 0)), Bytes(png));
+        QMimeData data;
+        data.setData("image/png", row.png);
+        qel_qt_CMimeDataClient client(data);
+        try {
+            client.GetFormatData(kPictureFormat, 0);
+            ADD_FAILURE() << "the picture was read";
+        } catch (const qel_XFormatError& error) {
+            EXPECT_STREQ(error.what(), row.message);
+        }
     }
-    EXPECT_EQ(Bytes(QGuiApplication::clipboard()->mimeData()->data("image/png")), Bytes(rows[0].bytes));
 }
 
 TEST_F(QelQtClipboard, EachDroppedLocalFileIsAnItem)

@@ -1,6 +1,8 @@
 #include "qel_CDataFormat.h"
 #include "qel_CInterchangeFormatData.h"
 #include "qel_CInterchangeStream.h"
+#include "qel_CPicture.h"
+#include "qel_CPlatformPicture.h"
 #include "qel_Exceptions.h"
 #include "qel_UInterchangeFormats.h"
 
@@ -71,6 +73,7 @@ TEST(QelInterchangeFormatData, ReleaseEmptiesEveryKindOfHolder)
     } rows[] = {
         {"plain", [] { return MakeFormatDataCopy(qel_FourChar("DCOb"), "wxyz", 4); }},
         {"handle", [] { return MakeHandleFormatData(qel_FourChar("DCOb"), {'w', 'x', 'y', 'z'}); }},
+        {"picture", [] { return MakeHandleFormatData(qel_FourChar("Qpic"), {'w', 'x', 'y', 'z'}); }},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -80,6 +83,7 @@ TEST(QelInterchangeFormatData, ReleaseEmptiesEveryKindOfHolder)
         EXPECT_EQ(holder->GetData(), nullptr);
         EXPECT_EQ(holder->GetSize(), 0);
         EXPECT_EQ(holder->GetHandle(), nullptr);
+        EXPECT_EQ(holder->GetPicture(), nullptr);
         // Destroying it afterwards frees its memory once (the sanitizer would tell).
     }
 }
@@ -101,6 +105,31 @@ TEST(QelInterchangeFormatData, TakenCreationBytesOutliveTheRelease)
     handle->TakeCreationBytes(bytes, size);
     EXPECT_EQ(bytes, nullptr);
     EXPECT_EQ(size, 0);
+}
+
+TEST(QelInterchangeFormatData, PictureHolderHandsItsPictureOver)
+{
+    // The bytes need not be a picture this build can draw: they are kept as they are.
+    const qel_CHandleHolder::Block bytes = {0, 10, 0, 0, 0, 0, 0, 20, 0, 30, 0xFF};
+    auto holder = MakeHandleFormatData(qel_FourChar("Qpic"), bytes);
+    EXPECT_TRUE(holder->IsPicture());
+    EXPECT_TRUE(holder->IsValid());
+    EXPECT_FALSE(holder->IsHandle());
+    ASSERT_NE(holder->GetPicture(), nullptr);
+    EXPECT_EQ(BytesOf(*holder), bytes);
+
+    std::unique_ptr<qel_CPicture> picture = TakePicture(*holder);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->HasPicture());
+    EXPECT_EQ(picture->GetHandle()->GetBytes(), bytes);
+    EXPECT_EQ(holder->GetPicture(), nullptr);
+    EXPECT_EQ(holder->GetData(), nullptr);
+    EXPECT_EQ(TakePicture(*holder), nullptr);
+
+    auto plain = MakeFormatDataCopy(qel_FourChar("Qpic"), "ab", 2);
+    EXPECT_FALSE(plain->IsPicture());
+    EXPECT_EQ(TakePicture(*plain), nullptr);
+    EXPECT_EQ(plain->GetSize(), 2);
 }
 
 TEST(QelInterchangeFormatData, RefusesSizesItCannotHold)
