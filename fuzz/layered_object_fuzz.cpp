@@ -8,7 +8,7 @@
 //   bit 2: a sink that cannot tell how many bytes are left (as a download);
 //   bits 3 to 5: the kind of object: 0 the archived test family, 1 archived properties,
 //   2 simple property lists, 3 two-dimensional tables, 4 string vectors, 5 document file
-//   headers, 6 application preferences; 7 reads nothing.
+//   headers, 6 application preferences, 7 ordered string sets.
 #include "../tests/qel/core/qel_TestStreamables.h"
 
 #include "qel_C2DLongVector.h"
@@ -16,6 +16,7 @@
 #include "qel_CDequeSink.h"
 #include "qel_CDocFileHeader.h"
 #include "qel_CMemorySink.h"
+#include "qel_COrderedStringSet.h"
 #include "qel_CPropertyList.h"
 #include "qel_CStringVector.h"
 #include "qel_Exceptions.h"
@@ -171,6 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 6:
         Check<SPlain<qel_CAppPreferences>>(data + 1, length, options);
+        break;
+    case 7:
+        Check<SPlain<qel_CStrmOrdStringSet>>(data + 1, length, options);
         break;
     default:
         break;

@@ -4,31 +4,16 @@
 Each input is one option byte (bit 0 big-endian, bit 1 Mac text, bit 2 a sink that hides
 its size, bits 3 to 5 the kind of object) followed by objects of that kind. Kind 0 is the
 archived test family: 'Prop' (empty layer), 'BolT' ('Prop' + one bool byte) and 'TRec'
-('Prop' + string name, int32 number, int32 child count, archived children). Kinds 1 to 6
+('Prop' + string name, int32 number, int32 child count, archived children). Kinds 1 to 7
 are the framework's own: archived properties, simple property lists, two-dimensional
-tables, string vectors, document file headers and application preferences. Run it from
-anywhere; it overwrites the files it makes.
+tables, string vectors, document file headers, application preferences and ordered string
+sets. Run it from anywhere; it overwrites the files it makes.
 """
 import os
-import struct
+
+from corpus_bytes import code, f64, i32, plain, tagged, u16, u32
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "layered_object")
-
-
-def u16(v, big):
-    return struct.pack(">H" if big else "<H", v)
-
-
-def u32(v, big):
-    return struct.pack(">I" if big else "<I", v)
-
-
-def i32(v, big):
-    return struct.pack(">i" if big else "<i", v)
-
-
-def code(text, big):
-    return u32(int.from_bytes(text.encode("ascii"), "big"), big)
 
 
 def obj(layers, big, long_lengths=False):
@@ -41,17 +26,6 @@ def obj(layers, big, long_lengths=False):
         else:
             out += u16(len(body), big)
     return out + b"".join(body for _, body in layers)
-
-
-def plain(text_bytes, big):
-    n = len(text_bytes)
-    return (bytes([n]) if n < 127 else bytes([127]) + i32(n, big)) + text_bytes
-
-
-def tagged(tag, text_bytes, big):
-    n = len(text_bytes)
-    head = bytes([0x80 | n, tag]) if n < 127 else bytes([0xFF, tag]) + i32(n, big)
-    return head + text_bytes
 
 
 def bolt(value, big):
@@ -85,7 +59,8 @@ def seeds():
     yield "short_layers.bin", bytes([1]) + code("TRec", big) + obj([("Prop", b""), ("TRec", plain(b"cut", big))], big)
 
 
-KIND_PROPERTIES, KIND_LISTS, KIND_TABLES, KIND_STRINGS, KIND_HEADERS, KIND_PREFERENCES = 1, 2, 3, 4, 5, 6
+KIND_PROPERTIES, KIND_LISTS, KIND_TABLES, KIND_STRINGS, KIND_HEADERS, KIND_PREFERENCES, KIND_STRING_SETS = \
+    1, 2, 3, 4, 5, 6, 7
 
 
 def options(kind, big=True, mac=False, hidden_size=False):
@@ -101,10 +76,6 @@ def plist(entries, big):
     """A simple property list object; entries are (key, archived property bytes)."""
     body = i32(len(entries), big) + b"".join(code(key, big) + p for key, p in entries)
     return obj([("PrLs", b""), ("SPrL", body)], big)
-
-
-def f64(v, big):
-    return struct.pack(">d" if big else "<d", v)
 
 
 def framework_seeds():
@@ -155,6 +126,12 @@ def framework_seeds():
     yield "preferences_empty.bin", options(KIND_PREFERENCES) + obj([("QAPr", plist([], big))], big)
     settings = plist([("FnSz", prop("Int0", i32(10, big), big)), ("Sond", unknown)], big)
     yield "preferences_settings.bin", options(KIND_PREFERENCES) + obj([("QAPr", settings), ("DAPr", b"\xab\xcd")], big)
+
+    # Ordered string sets: duplicates that differ in case stay as stored; an empty set.
+    names = i32(4, big) + plain(b"red", big) + plain(b"Red", big) + tagged(1, "\u03bc".encode(), big) + plain(b"", big)
+    yield "string_set.bin", options(KIND_STRING_SETS) + obj([("SOSS", names)], big) + obj([("SOSS", i32(0, big))], big)
+    yield "string_set_little_endian_hidden_size.bin", options(KIND_STRING_SETS, big=False, hidden_size=True) + \
+        obj([("SOSS", i32(2, False) + plain(b"caf\xe9", False) + plain(b"x" * 130, False))], False)
 
 
 def main():

@@ -2,6 +2,8 @@
 #include "qel_UClassRegistry.h"
 #include "qel_qt_CLocaleService.h"
 #include "quarlo_Resources.h"
+#include "vl_CStdUnitRegistryHelper.h"
+#include "vl_UEngineRegistration.h"
 
 #include <cstdio>
 #include <memory>
@@ -12,8 +14,12 @@ int main(int argc, char** argv)
     (void)argv;
     quarlo_RegisterResources();
     qel_RegisterCoreClasses();
+    vl_RegisterEngineClasses();
     // Numbers and text comparisons follow the user's locale from the start.
     qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>());
+    // The standard units load when the unit registry is first used.
+    static vl_CStdUnitRegistryHelper unitsHelper(vl_CStdUnitRegistryHelper::StandardUnitsFile(QUARLO_RESOURCE_DIR));
+    vl_CUnitRegistry::SetRegistryHelper(&unitsHelper);
     std::printf("Quarlo %s\n", QUARLO_VERSION);
     std::printf("Only the framework core is built so far; the program has no window yet.\n");
     return 0;

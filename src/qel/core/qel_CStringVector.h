@@ -4,6 +4,7 @@
 #include "qel_CString.h"
 #include "qel_LStreamableClass.h"
 
+#include <string_view>
 #include <vector>
 
 // A standard vector of strings that streams as its 'StVc' layer: the count (int32), then
@@ -25,4 +26,11 @@ public:
     // reading any string, for a negative count or more strings than the layer holds bytes
     // for; a layer cut short keeps the strings read before the cut.
     void ReadLayer(qel_CReadStream& stream);
+
+    // The body that every layer of a string list shares (the count, then the strings), for
+    // the other classes that store one. owner names the class in error messages; the
+    // errors are those of the layer routines above.
+    static int32_t GetStringsSize(const std::vector<qel_CString>& strings, std::string_view owner);
+    static void WriteStrings(qel_CWriteStream& stream, const std::vector<qel_CString>& strings);
+    static void ReadStrings(qel_CReadStream& stream, std::vector<qel_CString>& strings, std::string_view owner);
 };

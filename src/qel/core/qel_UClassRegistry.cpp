@@ -5,6 +5,7 @@
 #include "qel_CDateTimeFormat.h"
 #include "qel_CDocFileHeader.h"
 #include "qel_CFormatRegistry.h"
+#include "qel_COrderedStringSet.h"
 #include "qel_CProperty.h"
 #include "qel_CPropertyList.h"
 #include "qel_CStringVector.h"
@@ -67,6 +68,7 @@ void qel_RegisterCoreClasses()
     // Containers, the document file header and the preferences.
     RegisterClassNode(qel_C2DLongVector::ClassNode());
     RegisterClassNode(qel_CStringVector::ClassNode());
+    RegisterClassNode(qel_CStrmOrdStringSet::ClassNode());
     RegisterClassNode(qel_CDocFileHeader::ClassNode());
     RegisterClassNode(qel_CDocFileHeader::CTextEncoding::ClassNode());
     RegisterClassNode(qel_CAppPreferences::ClassNode());

@@ -1,5 +1,6 @@
 #include "vl_CUnitRegistry.h"
 
+#include "qel_CFormatRegistry.h"
 #include "qel_Exceptions.h"
 #include "qel_MLocaleService.h"
 #include "qel_UNumberText.h"
@@ -105,8 +106,9 @@ struct vl_CUnitRegistry::SImpl {
     uint16_t dayID = 0;
     uint16_t dateTimeID = 0;
 
-    // The program's registry asks the process-wide helper; an owned one its own.
-    bool usesProcessHelper = false;
+    // The program's registry asks the process-wide helper and tells the program's format
+    // registry how dates are shown; an owned one keeps to itself.
+    bool isProgramRegistry = false;
     vl_CUnitRegistryHelper* ownHelper = nullptr;
     vl_CUnitRegistryIOHelper* ioHelper = nullptr;
 
@@ -117,7 +119,7 @@ struct vl_CUnitRegistry::SImpl {
         InsertUnit(vl_SUnitRecord{});
     }
 
-    vl_CUnitRegistryHelper* GetHelper() const { return usesProcessHelper ? sRegistryHelper : ownHelper; }
+    vl_CUnitRegistryHelper* GetHelper() const { return isProgramRegistry ? sRegistryHelper : ownHelper; }
 
     bool IsValid(uint16_t id) const { return id < steps.size() && steps[id].valid; }
     SEntry* Find(uint16_t id) { return IsValid(id) ? &entries[id] : nullptr; }
@@ -455,7 +457,7 @@ vl_CUnitRegistry vl_CUnitRegistry::Instance()
     static std::unique_ptr<SImpl> sInstance;
     if (!sInstance) {
         sInstance = std::make_unique<SImpl>();
-        sInstance->usesProcessHelper = true;
+        sInstance->isProgramRegistry = true;
         if (vl_CUnitRegistryHelper* helper = sRegistryHelper)
             helper->RegistryCreated(vl_CUnitRegistry(sInstance.get()));
     }
@@ -493,6 +495,8 @@ uint16_t vl_CUnitRegistry::AddUnit(const vl_SUnitRecord& record)
 
     const uint16_t id = mImpl->InsertUnit(named);
     AddUnitNames(id, named.singular, named.plural);
+    if (mImpl->isProgramRegistry && id == mImpl->dateTimeID)
+        GetFormatRegistry().RegisterUnitFormatter(id, kDateTimeFormatID);
     return id;
 }
 
@@ -581,8 +585,9 @@ bool vl_CUnitRegistry::LookUpSimpleUnitName(std::string_view text, double& value
 
 void vl_CUnitRegistry::NormalizeUnitText(std::string& text)
 {
-    auto endsOperand = [](char c) { return c != '/' && c != '^' && c != '*' && c != '(' && !IsBlank(c); };
-    auto beginsOperand = [](char c) { return c != '/' && c != '^' && c != '*' && c != ')' && !IsBlank(c); };
+    auto isOperator = [](char c) { return c == '/' || c == '^' || c == '*' || c == '+' || c == '-' || IsBlank(c); };
+    auto endsOperand = [&](char c) { return !isOperator(c) && c != '('; };
+    auto beginsOperand = [&](char c) { return !isOperator(c) && c != ')'; };
     for (size_t i = 1; i < text.size(); ++i) {
         if (!IsBlank(text[i]) || IsBlank(text[i - 1]) || !endsOperand(text[i - 1]))
             continue;

@@ -125,8 +125,10 @@ public:
     // singular and plural go into the name map unless already taken; its symbol into the
     // symbol map unless already taken. A base that is not registered counts as 0; the
     // automatic flag is cleared. A record with a base whose factor is 0 or not finite, or
-    // whose offset is not finite, converts nothing sensibly: it is refused with 0.
-    // Throws qel_XMemoryError when all 65,535 ids are taken.
+    // whose offset is not finite, converts nothing sensibly: it is refused with 0. In the
+    // program's registry, values of the date-time unit are shown with the date-time
+    // format of the program's format registry. Throws qel_XMemoryError when all 65,535
+    // ids are taken.
     uint16_t AddUnit(const vl_SUnitRecord& record);
     // Adds the names to the name map for id, each unless empty or already taken (alias
     // names of the standard units file). Nothing for an id that is not registered.
@@ -168,7 +170,7 @@ public:
     // Turns each blank that stands between two operands (a name, a number or a closing
     // parenthesis on the left, a name, a number or an opening parenthesis on the right,
     // blanks in between skipped) into "*", so that "kg m / s^2" reads as kg*m / s^2. Of
-    // a run of blanks only the first changes; blanks next to "/", "^" or "*" stay.
+    // a run of blanks only the first changes; blanks next to an operator stay.
     static void NormalizeUnitText(std::string& text);
 
     // --- Conversion

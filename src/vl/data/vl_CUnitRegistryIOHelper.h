@@ -26,8 +26,6 @@ public:
     uint16_t StreamToRegistry(uint16_t number) const;
     // How many ids are mapped.
     int32_t GetCount() const { return static_cast<int32_t>(mToStream.size()); }
-    // Whether id has a number.
-    bool HasMappingFor(uint16_t id) const { return mToStream.contains(id); }
 
 private:
     vl_CUnitRegistry mRegistry;

@@ -561,7 +561,9 @@ void vl_CDataElement::Read(qel_CReadStream& stream)
     default:
         return; // a kind this reader does not know: the empty value
     }
-    mType = word;
+    // These kinds own nothing: an owns bit in the stored word would make the cell free its
+    // number or null as a heap text. Every other bit stays as stored.
+    mType = word & static_cast<uint16_t>(~kOwnsPayloadFlag);
 }
 
 int32_t vl_CDataElement::GetStreamSize() const

@@ -6,19 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
 
 // Runs the process's idle list on a fake clock; the last pass counts as ended at 1000.
-// Takes the tasks a test gave the list out again.
+// The list is the process's own: other code may have left tasks of its own in it (the
+// sound module adopts its reaper on the first sound played), so counts are taken against
+// what the list held when the test began. Takes the tasks a test gave the list out again.
 class QelIdleTaskList : public ::testing::Test {
 protected:
-    QelIdleTaskList() { qel_CIdleTaskList::ResetIdleClock(); }
+    QelIdleTaskList() : mTasksBefore(list.CountTasks()) { qel_CIdleTaskList::ResetIdleClock(); }
     ~QelIdleTaskList() override
     {
         for (qel_CTask* task : mGiven)
             list.RemoveTask(task);
+        EXPECT_EQ(list.CountTasks(), mTasksBefore) << "the test left entries in the list";
     }
 
     void Give(qel_CTask& task)
@@ -26,11 +31,14 @@ protected:
         list.AddTask(&task);
         mGiven.push_back(&task);
     }
+    // The entries the test's own tasks account for.
+    int CountOwnEntries() const { return list.CountTasks() - mTasksBefore; }
 
     CFakeClock clock{1000};
     qel_CIdleTaskList& list = qel_CIdleTaskList::Instance();
 
 private:
+    const int mTasksBefore;
     std::vector<qel_CTask*> mGiven;
 };
 
@@ -77,18 +85,28 @@ TEST_F(QelIdleTaskList, ResetIdleClockHoldsTheNextPassBack)
 }
 
 // Once started, the list's repeating task wakes the main thread every 10 ms; running the
-// deferred call runs a pass.
+// deferred call runs a pass. Nothing stops the repeating task again, and its wake-ups would
+// reach the deferred calls of every test after this one, so the start runs in a process of
+// its own (the thread-safe style starts the test program afresh for it).
 TEST_F(QelIdleTaskList, StartWakesTheMainThreadToRunAPass)
 {
-    CCountingWaker waker;
     EXPECT_EQ(list.GetRepeatingTask().GetPeriod(), 10u);
-    CStepTask task(0);
-    Give(task);
-    clock.Set(1010);
-    list.Start();
-    waker.wakes.WaitFor(1);
-    RunDeferredCallbacks();
-    EXPECT_EQ(task.steps, 1);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CCountingWaker waker;
+            CStepTask task(0);
+            Give(task);
+            clock.Set(1010);
+            list.Start();
+            waker.wakes.WaitFor(1);
+            RunDeferredCallbacks();
+            list.RemoveTask(&task);
+            std::exit(task.steps == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // The example of a fixed-rate task of interval 100 whose run was due at 1100 and which is
@@ -143,7 +161,9 @@ TEST_F(QelIdleTaskList, TaskCancelledOrRemovedDuringAPass)
     EXPECT_EQ(last.steps, 1);
     EXPECT_FALSE(list.ContainsTask(&cancelled));
     EXPECT_FALSE(list.ContainsTask(&removed));
-    EXPECT_EQ(list.CountTasks(), 2);
+    EXPECT_TRUE(list.ContainsTask(&first));
+    EXPECT_TRUE(list.ContainsTask(&last));
+    EXPECT_EQ(CountOwnEntries(), 2);
 }
 
 TEST_F(QelIdleTaskList, CancelAllDuringAPassWaitsForItsEnd)
@@ -162,5 +182,6 @@ TEST_F(QelIdleTaskList, CancelAllDuringAPassWaitsForItsEnd)
     EXPECT_EQ(first.GetStatus(), qel_CTask::kCancelled);
     EXPECT_EQ(second.GetStatus(), qel_CTask::kCancelled);
     EXPECT_TRUE(stubborn.IsRunning());
-    EXPECT_EQ(list.CountTasks(), 1);
+    EXPECT_TRUE(list.ContainsTask(&stubborn));
+    EXPECT_EQ(CountOwnEntries(), 1);
 }

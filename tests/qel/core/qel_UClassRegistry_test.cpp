@@ -3,6 +3,7 @@
 #include "qel_C2DLongVector.h"
 #include "qel_CAppPreferences.h"
 #include "qel_CDocFileHeader.h"
+#include "qel_COrderedStringSet.h"
 #include "qel_CPropertyList.h"
 #include "qel_CStringVector.h"
 #include "qel_ObjectTestSupport.h"
@@ -64,6 +65,7 @@ TEST_F(QelClassRegistry, RegistersTheCoreClassesAndPropertyTypes)
         {qel_CRealNaNProperty::ClassNode(), qel_FourChar("RelN"), qel_CProperty::ClassNode()},
         {qel_C2DLongVector::ClassNode(), qel_FourChar("2DLV"), root},
         {qel_CStringVector::ClassNode(), qel_FourChar("StVc"), root},
+        {qel_CStrmOrdStringSet::ClassNode(), qel_FourChar("SOSS"), root},
         {qel_CDocFileHeader::ClassNode(), qel_FourChar("qDFH"), root},
         {qel_CDocFileHeader::CTextEncoding::ClassNode(), qel_FourChar("TxEn"), root},
         {qel_CAppPreferences::ClassNode(), qel_FourChar("QAPr"), root},

@@ -261,6 +261,7 @@ TEST(VlUnitRegistry, NormalizesBlanksBetweenOperands)
         {"m/s", "m/s"},
         {"m ^ 2", "m ^ 2"},
         {"m * s", "m * s"},
+        {"m - s + kg", "m - s + kg"},
         {"kg  m", "kg* m"},
         {"s^2 m", "s^2*m"},
         {"(m/s) kg", "(m/s)*kg"},

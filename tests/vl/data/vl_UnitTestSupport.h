@@ -1,6 +1,7 @@
 // A test helper: a registry of its own with a few hand-made units.
 #pragma once
 
+#include "vl_CStdUnitRegistryHelper.h"
 #include "vl_CUnitRegistry.h"
 
 #include <string>
@@ -29,3 +30,14 @@ struct vl_SSampleUnits {
         return reg.AddUnit(record);
     }
 };
+
+// The program's registry, filled from the standard units file. Value cells and properties
+// use the program's registry, so every test that needs it comes through here: the first
+// call installs the helper before the registry is made.
+inline vl_CUnitRegistry vl_ProgramRegistryWithStandardUnits()
+{
+    static vl_CStdUnitRegistryHelper helper(vl_CStdUnitRegistryHelper::StandardUnitsFile(QUARLO_RESOURCE_DIR));
+    static const bool installed = (vl_CUnitRegistry::SetRegistryHelper(&helper), true);
+    (void)installed;
+    return vl_CUnitRegistry::Instance();
+}

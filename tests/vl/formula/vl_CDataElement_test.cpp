@@ -353,6 +353,37 @@ TEST(VlDataElement, ReadsUnknownAndDegenerateKindsAsEmpty)
     }
 }
 
+TEST(VlDataElement, ReadsTheOwnsBitOnlyForWhatTheCellOwns)
+{
+    struct SRow {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        uint16_t typeWord;
+        const char* written;
+    };
+    // Found by fuzzing: a stored owns bit on a kind that owns nothing (the empty value, a
+    // boolean, a number) made the cell copy or free its payload as a heap text. The bit is
+    // dropped; the meaningless bit 0x8000 is kept as stored.
+    const SRow rows[] = {
+        {"empty", B({0x20, 0x00, 0x7F}), 0x0000, "00 00"},
+        {"boolean", B({0x20, 0x01, 0x01}), 0x0001, "00 01 01"},
+        {"integer", B({0x20, 0x02, 0x12, 0x34, 0x56, 0x78}), 0x0002, "00 02 12 34 56 78"},
+        {"real", B({0x20, 0x03, 0x40, 0x04, 0, 0, 0, 0, 0, 0}), 0x0003, "00 03 40 04 00 00 00 00 00 00"},
+        {"with bit 0x8000", B({0xA0, 0x02, 0, 0, 0, 7}), 0x8002, "80 02 00 00 00 07"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        size_t consumed = 0;
+        const vl_CDataElement cell = ReadBytes(row.bytes, true, &consumed);
+        EXPECT_EQ(consumed, row.bytes.size() - (row.typeWord == 0 ? 1 : 0));
+        EXPECT_EQ(cell.GetTypeWord(), row.typeWord);
+        const vl_CDataElement copy = cell;
+        vl_CDataElement assigned = Text("a heap text, to be replaced");
+        assigned = copy;
+        EXPECT_EQ(Hex(WriteBytes(assigned)), row.written);
+    }
+}
+
 TEST(VlDataElement, ReadKeepsTextInvariantsAndConvertsCharacters)
 {
     // A short heap text from another writer becomes inline; bytes of the set convert to

@@ -1,0 +1,3 @@
+#include "qel_CDataFormat.h"
+
+qel_CDataFormat::~qel_CDataFormat() = default;

@@ -1,0 +1,47 @@
+#include "qel_CDragReference.h"
+
+#include "qel_CInterchangeFormatData.h"
+#include "qel_Exceptions.h"
+#include "qel_MClipboardService.h"
+#include "qel_SDragSourceRecord.h"
+#include "qel_UInterchangeFormats.h"
+
+CDragReference::CDragReference() = default;
+
+CDragReference::~CDragReference() = default;
+
+void CDragReference::AddFlavor(const qel_CInterchangeFormatData& holder)
+{
+    if (HasFlavor(holder.GetFormatCode()))
+        throw qel_XFormatError("The drag already holds '" + qel_FourCharText(holder.GetFormatCode()) + "' data.");
+    mFlavors.push_back(MakeFormatDataCopy(holder.GetFormatCode(), holder.GetData(), holder.GetSize()));
+}
+
+void CDragReference::AddDragSourceRecord(const qel_SDragSourceRecord& record)
+{
+    const auto bytes = record.ToBytes();
+    AddFlavor(*MakeFormatDataCopy(qel_UInterchangeFormats::kDragSourceFormat, bytes.data(), qel_SDragSourceRecord::kSize));
+}
+
+const qel_CInterchangeFormatData* CDragReference::FindFlavor(qel_FourCC code) const
+{
+    for (const auto& flavor : mFlavors) {
+        if (flavor->GetFormatCode() == code)
+            return flavor.get();
+    }
+    return nullptr;
+}
+
+std::vector<const qel_CInterchangeFormatData*> CDragReference::GetFlavors() const
+{
+    std::vector<const qel_CInterchangeFormatData*> flavors;
+    flavors.reserve(mFlavors.size());
+    for (const auto& flavor : mFlavors)
+        flavors.push_back(flavor.get());
+    return flavors;
+}
+
+void CDragReference::CopyToScrap() const
+{
+    qel_MClipboardService::Get().PutFormats(GetFlavors());
+}

@@ -1,0 +1,44 @@
+// CDragReference: the formats of an outgoing drag, and the staging area of copy commands.
+#pragma once
+
+#include "qel_FourCharCode.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class qel_CInterchangeFormatData;
+struct qel_SDragSourceRecord;
+
+// The formats of the drag's one item, each a copy of the bytes a holder had when it was
+// added, in the order added. The drag source hands them to the platform's drag (on Linux
+// as the drag's QMimeData); copy commands add their formats and copy them all to the
+// clipboard in one step. Main thread.
+class CDragReference {
+public:
+    CDragReference();
+    CDragReference(const CDragReference&) = delete;
+    CDragReference& operator=(const CDragReference&) = delete;
+    ~CDragReference();
+
+    // Adds a copy of the holder's current bytes under its code; the caller keeps the
+    // holder. Throws qel_XFormatError when a format of that code is there already.
+    void AddFlavor(const qel_CInterchangeFormatData& holder);
+    // Adds the record's 40 bytes as 'Qdrg'.
+    void AddDragSourceRecord(const qel_SDragSourceRecord& record);
+
+    int32_t GetFlavorCount() const { return static_cast<int32_t>(mFlavors.size()); }
+    bool HasFlavor(qel_FourCC code) const { return FindFlavor(code) != nullptr; }
+    // The format of that code; null when there is none.
+    const qel_CInterchangeFormatData* FindFlavor(qel_FourCC code) const;
+    // Every format, in the order added; valid while the reference lives.
+    std::vector<const qel_CInterchangeFormatData*> GetFlavors() const;
+
+    // Replaces the clipboard's content by every format of the item (none: clears it),
+    // through the installed clipboard (qel_MClipboardService::PutFormats). All or nothing:
+    // when any format fails, this throws and the clipboard keeps what it held.
+    void CopyToScrap() const;
+
+private:
+    std::vector<std::unique_ptr<qel_CInterchangeFormatData>> mFlavors;
+};

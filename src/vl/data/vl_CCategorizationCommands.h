@@ -1,0 +1,90 @@
+// vl_CCategorizationCommands: the undoable commands that create, rename, edit and delete a
+// collection's categorizations (category sets).
+#pragma once
+
+#include "qel_CCommand.h"
+#include "qel_CString.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class vl_CCategorization;
+class vl_CCategorizationList;
+
+// The commands find their categorization by name in the collection's categorization list
+// each time they run, never by pointer, so they keep working after other commands have
+// deleted and restored categorizations; a command whose categorization is gone changes
+// nothing. Each is kept in its target's undo history and changes its target; undo and
+// redo texts come from string list 581. The list must outlive the command. Main thread.
+class vl_CCategorizationCommand : public qel_CCommand {
+public:
+    vl_CCategorizationCommand(qel_MCommandOwner* target, vl_CCategorizationList& list, int32_t undoItem);
+
+protected:
+    vl_CCategorizationList& mList;
+};
+
+// "New Set": DoIt and RedoIt create the categorization under the next id; UndoIt deletes
+// it and puts the next id back, so a redo gives it the same id again.
+class vl_CNewCategorizationCmd : public vl_CCategorizationCommand {
+public:
+    vl_CNewCategorizationCmd(qel_MCommandOwner* target, vl_CCategorizationList& list, const qel_CString& name);
+    void DoIt() override;
+    void UndoIt() override;
+    void RedoIt() override;
+
+private:
+    qel_CString mName;
+    int32_t mNextIDBefore = 0;
+};
+
+// "Rename Set": each run gives the categorization of the current name the other name and
+// exchanges the two names the command holds.
+class vl_CRenameCategorizationCmd : public vl_CCategorizationCommand {
+public:
+    vl_CRenameCategorizationCmd(qel_MCommandOwner* target, vl_CCategorizationList& list,
+                                const qel_CString& currentName, const qel_CString& newName);
+    void DoIt() override;
+    void UndoIt() override { DoIt(); }
+    void RedoIt() override { DoIt(); }
+
+private:
+    qel_CString mNewName;
+    qel_CString mCurrentName;
+};
+
+// "Edit Categories": DoIt and RedoIt set the categories from the text (default separator);
+// UndoIt gives back the categories exactly as they were, which their text form cannot
+// always carry (names with quotes or surrounding blanks).
+class vl_CSetCategorizationCmd : public vl_CCategorizationCommand {
+public:
+    vl_CSetCategorizationCmd(qel_MCommandOwner* target, vl_CCategorizationList& list, const qel_CString& name,
+                             const qel_CString& categoriesText);
+    void DoIt() override;
+    void UndoIt() override;
+    void RedoIt() override { DoIt(); }
+
+private:
+    qel_CString mName;
+    qel_CString mText;
+    std::vector<qel_CString> mOldCategories;
+    bool mApplied = false;
+};
+
+// "Delete Set": DoIt and RedoIt take the categorization out of the list and keep it with
+// its id; UndoIt gives it back under that id, so attributes that named it name it again.
+// Owns the categorization while it is out of the list.
+class vl_CDeleteCategorizationCmd : public vl_CCategorizationCommand {
+public:
+    vl_CDeleteCategorizationCmd(qel_MCommandOwner* target, vl_CCategorizationList& list, const qel_CString& name);
+    ~vl_CDeleteCategorizationCmd() override;
+    void DoIt() override;
+    void UndoIt() override;
+    void RedoIt() override { DoIt(); }
+
+private:
+    qel_CString mName;
+    int32_t mID = -1;
+    std::unique_ptr<vl_CCategorization> mDetached;
+};

@@ -1,0 +1,479 @@
+#include "vl_CCollectionOrder.h"
+
+#include "qel_CIndexSet.h"
+#include "qel_Exceptions.h"
+#include "qel_UTextUtilities.h"
+#include "vl_CDataElement.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// --- Compact unsigned integers of the run-length layer
+
+int32_t CompactSize(uint32_t v)
+{
+    return v < 254 ? 1 : (v < 65536 ? 3 : 5);
+}
+
+void WriteCompact(qel_CWriteStream& stream, uint32_t v)
+{
+    if (v < 254) {
+        stream.WriteUInt8(static_cast<uint8_t>(v));
+    } else if (v < 65536) {
+        stream.WriteUInt8(254);
+        stream.WriteUInt16(static_cast<uint16_t>(v));
+    } else {
+        stream.WriteUInt8(255);
+        stream.WriteUInt32(v);
+    }
+}
+
+uint32_t ReadCompact(qel_CReadStream& stream)
+{
+    const uint8_t head = stream.ReadUInt8();
+    if (head < 254)
+        return head;
+    if (head == 254)
+        return stream.ReadUInt16();
+    return stream.ReadUInt32();
+}
+
+[[noreturn]] void ThrowOrderError(const std::string& what)
+{
+    throw qel_XFormatError("vl_CCollectionOrder: " + what);
+}
+
+// The number of entries of the run that starts at position: same node, indices rising by one.
+size_t RunLength(const std::vector<vl_CCollectionOrder::SEntry>& entries, size_t position)
+{
+    size_t end = position + 1;
+    while (end < entries.size() && entries[end].node == entries[position].node &&
+           static_cast<int64_t>(entries[end].index) == static_cast<int64_t>(entries[end - 1].index) + 1)
+        ++end;
+    return end - position;
+}
+
+// --- The sort key of one value: its class in the sort's ranking and what orders it there.
+
+enum ESortClass : uint8_t { kSortEmpty, kSortMissing, kSortText, kSortBoolean, kSortNumber, kSortOther };
+
+uint8_t NaNCode(double x)
+{
+    return static_cast<uint8_t>(std::bit_cast<uint64_t>(x) & 0xFF);
+}
+
+ESortClass SortClassOf(const vl_CDataElement& value)
+{
+    if (value.IsEmpty())
+        return kSortEmpty;
+    if (value.IsNumeric())
+        return std::isnan(value.GetReal()) ? kSortMissing : kSortNumber;
+    if (value.IsString())
+        return kSortText;
+    if (value.IsBoolean())
+        return kSortBoolean;
+    return kSortOther;
+}
+
+struct SSortKey {
+    double number = 0; // the number, the NaN code or 0/1 of a boolean
+    int32_t text = -1; // index into the texts of the sort
+    ESortClass sortClass = kSortEmpty;
+};
+
+SSortKey MakeSortKey(const vl_CDataElement& value, std::vector<qel_CString>& texts)
+{
+    SSortKey key;
+    key.sortClass = SortClassOf(value);
+    switch (key.sortClass) {
+    case kSortMissing:
+        key.number = NaNCode(value.GetReal());
+        break;
+    case kSortNumber:
+        key.number = value.GetReal();
+        break;
+    case kSortBoolean:
+        key.number = value.GetBoolean() ? 1 : 0;
+        break;
+    case kSortText:
+        key.text = static_cast<int32_t>(texts.size());
+        texts.push_back(value.GetString());
+        break;
+    case kSortEmpty:
+    case kSortOther:
+        break;
+    }
+    return key;
+}
+
+int32_t Sign(double a, double b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int32_t CompareKeys(const SSortKey& a, const SSortKey& b, const std::vector<qel_CString>& texts)
+{
+    if (a.sortClass != b.sortClass)
+        return a.sortClass < b.sortClass ? -1 : 1;
+    switch (a.sortClass) {
+    case kSortMissing:
+    case kSortBoolean:
+    case kSortNumber:
+        return Sign(a.number, b.number);
+    case kSortText: {
+        const int32_t c = qel_UTextUtilities::CompareLocalized(texts[static_cast<size_t>(a.text)],
+                                                               texts[static_cast<size_t>(b.text)]);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    case kSortEmpty:
+    case kSortOther:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+// --- Helpers
+
+vl_CCollectionOrder::CSetDataSourceHelper::CSetDataSourceHelper(vl_CCollectionOrder& order,
+                                                                 const CDataSourceHelper& helper)
+    : mOrder(order), mPrevious(order.mHelper)
+{
+    order.mHelper = &helper;
+}
+
+vl_CCollectionOrder::CSetDataSourceHelper::~CSetDataSourceHelper()
+{
+    mOrder.mHelper = mPrevious;
+}
+
+const vl_CCollectionOrder::CDataSourceHelper& vl_CCollectionOrder::Helper() const
+{
+    if (mHelper == nullptr)
+        throw std::logic_error("vl_CCollectionOrder: streamed without a data-source helper");
+    return *mHelper;
+}
+
+// --- Entries
+
+vl_CCollectionOrder::vl_CCollectionOrder(const vl_CCollectionOrder& other)
+    : qel_MStreamable(other), mEntries(other.mEntries), mIndexBound(other.mIndexBound)
+{
+}
+
+vl_CCollectionOrder& vl_CCollectionOrder::operator=(const vl_CCollectionOrder& other)
+{
+    vl_CCollectionOrder copy(other);
+    Swap(copy);
+    return *this;
+}
+
+vl_CCollectionOrder::~vl_CCollectionOrder() = default;
+
+vl_CCollectionOrder::SEntry vl_CCollectionOrder::GetEntry(int32_t position) const
+{
+    if (position < 0 || position >= GetCount())
+        return SEntry{};
+    return mEntries[static_cast<size_t>(position)];
+}
+
+void vl_CCollectionOrder::SetEntry(int32_t position, const SEntry& entry)
+{
+    mEntries.at(static_cast<size_t>(position)) = entry;
+    RaiseBound(entry.index);
+}
+
+int32_t vl_CCollectionOrder::IndexOf(const SEntry& entry) const
+{
+    const auto found = std::find(mEntries.begin(), mEntries.end(), entry);
+    return found == mEntries.end() ? -1 : static_cast<int32_t>(found - mEntries.begin());
+}
+
+void vl_CCollectionOrder::InsertRun(vl_CCaseDataNode* node, int32_t first, int32_t count, int32_t position)
+{
+    if (count <= 0)
+        return;
+    if (position < 0 || position > GetCount())
+        throw std::out_of_range("vl_CCollectionOrder::InsertRun: position outside the order");
+    const bool empty = node == nullptr || first == -1;
+    const auto at = mEntries.insert(mEntries.begin() + position, static_cast<size_t>(count), SEntry{node, -1});
+    if (!empty) {
+        for (int32_t i = 0; i < count; ++i)
+            at[i].index = first + i;
+        RaiseBound(first + count - 1);
+    }
+}
+
+void vl_CCollectionOrder::AppendRun(vl_CCaseDataNode* node, int32_t first, int32_t count)
+{
+    InsertRun(node, first, count, GetCount());
+}
+
+void vl_CCollectionOrder::RemoveRange(int32_t position, int32_t count)
+{
+    if (count <= 0)
+        return;
+    mEntries.erase(mEntries.begin() + position, mEntries.begin() + position + count);
+}
+
+void vl_CCollectionOrder::RemoveEntries(int32_t position, int32_t count)
+{
+    if (count <= 0)
+        return;
+    if (position == 0 && count >= GetCount()) {
+        Clear();
+        return;
+    }
+    qel_CIndexSet positions;
+    positions.AddRange(position, position + count - 1);
+    RemoveEntriesInSet(positions);
+}
+
+void vl_CCollectionOrder::RemoveEntriesInSet(const qel_CIndexSet& positions)
+{
+    // Removing the entries one at a time, as the nodes remove their cases, lowers each later
+    // index of the same node once per removed index below it; this does the same in one
+    // pass: the removed indices per node, sorted, then one count per remaining entry.
+    std::unordered_map<const vl_CCaseDataNode*, std::vector<int32_t>> removed;
+    std::vector<SEntry> kept;
+    kept.reserve(mEntries.size());
+    qel_CIndexSet::CIterator next(positions);
+    int32_t gone = next.First();
+    for (size_t i = 0; i < mEntries.size(); ++i) {
+        while (next.IsValid() && gone < static_cast<int32_t>(i))
+            gone = next.Next();
+        if (next.IsValid() && gone == static_cast<int32_t>(i))
+            removed[mEntries[i].node].push_back(mEntries[i].index);
+        else
+            kept.push_back(mEntries[i]);
+    }
+    if (removed.empty())
+        return;
+    for (auto& [node, indices] : removed)
+        std::sort(indices.begin(), indices.end());
+    // Entries of one node usually come in long runs: look the node up once per change.
+    const vl_CCaseDataNode* lastNode = nullptr;
+    const std::vector<int32_t>* lastIndices = nullptr;
+    bool looked = false;
+    for (SEntry& entry : kept) {
+        if (!looked || entry.node != lastNode) {
+            const auto found = removed.find(entry.node);
+            lastNode = entry.node;
+            lastIndices = found == removed.end() ? nullptr : &found->second;
+            looked = true;
+        }
+        if (lastIndices == nullptr)
+            continue;
+        const auto below = std::lower_bound(lastIndices->begin(), lastIndices->end(), entry.index);
+        entry.index -= static_cast<int32_t>(below - lastIndices->begin());
+    }
+    mEntries.swap(kept);
+}
+
+void vl_CCollectionOrder::ShiftIndices(const vl_CCaseDataNode* node, int32_t from, int32_t delta)
+{
+    if (mIndexBound < from)
+        return;
+    bool grow = false;
+    for (SEntry& entry : mEntries) {
+        if (entry.node == node && entry.index >= from) {
+            if (entry.index >= mIndexBound)
+                grow = true;
+            entry.index += delta;
+        }
+    }
+    if (grow)
+        mIndexBound += delta;
+}
+
+void vl_CCollectionOrder::SetAllNodes(vl_CCaseDataNode* node)
+{
+    for (SEntry& entry : mEntries)
+        entry.node = node;
+}
+
+void vl_CCollectionOrder::Rotate(int32_t first, int32_t middle, int32_t last)
+{
+    std::rotate(mEntries.begin() + first, mEntries.begin() + middle, mEntries.begin() + last);
+}
+
+void vl_CCollectionOrder::Swap(vl_CCollectionOrder& other) noexcept
+{
+    mEntries.swap(other.mEntries);
+    std::swap(mIndexBound, other.mIndexBound);
+}
+
+void vl_CCollectionOrder::Clear()
+{
+    mEntries.clear();
+}
+
+// --- Sorting
+
+void vl_CCollectionOrder::StableSort(const std::function<bool(const SEntry&, const SEntry&)>& less)
+{
+    std::stable_sort(mEntries.begin(), mEntries.end(), less);
+}
+
+void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves)
+{
+    // Each value is read once, up front: a comparison through the node chain for every
+    // step of the sort would read each value about 2 log n times.
+    std::vector<qel_CString> texts;
+    std::vector<SSortKey> keys;
+    keys.reserve(mEntries.size());
+    vl_CDataElement value;
+    for (const SEntry& entry : mEntries) {
+        value.Clear();
+        reader(entry, value);
+        keys.push_back(MakeSortKey(value, texts));
+    }
+    std::vector<int32_t> sorted(mEntries.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int32_t a, int32_t b) {
+        const int32_t c = CompareKeys(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)], texts);
+        return ascending ? c < 0 : c > 0;
+    });
+    std::vector<SEntry> entries;
+    entries.reserve(mEntries.size());
+    for (const int32_t old : sorted)
+        entries.push_back(mEntries[static_cast<size_t>(old)]);
+    mEntries.swap(entries);
+    if (moves != nullptr) {
+        moves->assign(sorted.size(), 0);
+        for (size_t i = 0; i < sorted.size(); ++i)
+            (*moves)[static_cast<size_t>(sorted[i])] = static_cast<int32_t>(i);
+    }
+}
+
+int32_t vl_CCollectionOrder::CompareCaseValues(const vl_CDataElement& a, const vl_CDataElement& b)
+{
+    std::vector<qel_CString> texts;
+    const SSortKey keyA = MakeSortKey(a, texts);
+    const SSortKey keyB = MakeSortKey(b, texts);
+    return CompareKeys(keyA, keyB, texts);
+}
+
+bool vl_CCollectionOrder::IsMissingValue(const vl_CDataElement& value)
+{
+    if (value.IsEmpty())
+        return true;
+    return value.IsNumeric() && std::isnan(value.GetReal());
+}
+
+int32_t vl_CCollectionOrder::CompareMissingValues(const vl_CDataElement& a, const vl_CDataElement& b)
+{
+    const bool missingA = IsMissingValue(a);
+    const bool missingB = IsMissingValue(b);
+    if (missingA != missingB)
+        return missingA ? -1 : 1;
+    if (!missingA)
+        return 0;
+    const uint8_t codeA = a.IsEmpty() ? 4 : NaNCode(a.GetReal());
+    const uint8_t codeB = b.IsEmpty() ? 4 : NaNCode(b.GetReal());
+    return codeA < codeB ? -1 : (codeB < codeA ? 1 : 0);
+}
+
+// --- Index-list form
+
+void vl_CCollectionOrder::WriteIndexList(qel_CWriteStream& stream) const
+{
+    stream.WriteInt32(0);
+    stream.WriteInt32(GetCount());
+    for (const SEntry& entry : mEntries)
+        stream.WriteInt32(entry.index);
+}
+
+void vl_CCollectionOrder::ReadIndexList(qel_CReadStream& stream, int32_t maxCount)
+{
+    mEntries.clear();
+    mIndexBound = 0;
+    const int32_t flag = stream.ReadInt32();
+    const int32_t count = stream.ReadInt32();
+    if (count > maxCount)
+        ThrowOrderError("index list of " + std::to_string(count) + " entries for " + std::to_string(maxCount) +
+                        " cases");
+    stream.CheckCount(count, flag > 0 ? 0 : 4, "vl_CCollectionOrder: index count");
+    mEntries.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t index = flag > 0 ? i : stream.ReadInt32();
+        mEntries.push_back(SEntry{nullptr, index});
+        RaiseBound(index);
+    }
+}
+
+// --- Run-length layer
+
+int32_t vl_CCollectionOrder::GetLayerSize() const
+{
+    const CDataSourceHelper& helper = Helper();
+    int64_t size = CompactSize(static_cast<uint32_t>(mEntries.size()));
+    for (size_t i = 0; i < mEntries.size();) {
+        const size_t length = RunLength(mEntries, i);
+        size += CompactSize(helper.IdOf(mEntries[i].node)) + CompactSize(static_cast<uint32_t>(mEntries[i].index)) +
+                CompactSize(static_cast<uint32_t>(length));
+        i += length;
+    }
+    if (size > std::numeric_limits<int32_t>::max())
+        throw qel_XOverflowError("vl_CCollectionOrder: layer too large");
+    return static_cast<int32_t>(size);
+}
+
+void vl_CCollectionOrder::WriteLayer(qel_CWriteStream& stream) const
+{
+    const CDataSourceHelper& helper = Helper();
+    WriteCompact(stream, static_cast<uint32_t>(mEntries.size()));
+    for (size_t i = 0; i < mEntries.size();) {
+        const size_t length = RunLength(mEntries, i);
+        WriteCompact(stream, helper.IdOf(mEntries[i].node));
+        WriteCompact(stream, static_cast<uint32_t>(mEntries[i].index));
+        WriteCompact(stream, static_cast<uint32_t>(length));
+        i += length;
+    }
+}
+
+void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
+{
+    const CDataSourceHelper& helper = Helper();
+    mEntries.clear();
+    mIndexBound = 0;
+    const uint32_t count = ReadCompact(stream);
+    if (count > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+        ThrowOrderError("entry count " + std::to_string(count) + " too large");
+    // Which indices of each node earlier runs named: every run is checked against its node's
+    // cases first, so these never grow past the cases that exist.
+    std::unordered_map<unsigned int, std::vector<bool>> named;
+    while (mEntries.size() < count) {
+        const unsigned int id = ReadCompact(stream);
+        vl_CCaseDataNode* node = helper.NodeOf(id);
+        const uint32_t first = ReadCompact(stream);
+        const uint32_t length = ReadCompact(stream);
+        const std::string where = " at entry " + std::to_string(mEntries.size());
+        if (length == 0)
+            ThrowOrderError("run of length 0" + where);
+        if (length > count - mEntries.size())
+            ThrowOrderError("run of " + std::to_string(length) + " entries past the count " + std::to_string(count) +
+                            where);
+        const int64_t cases = helper.CaseCountOf(id);
+        if (static_cast<int64_t>(first) + length > cases)
+            ThrowOrderError("run " + std::to_string(first) + " + " + std::to_string(length) + " past the " +
+                            std::to_string(cases) + " cases of node " + std::to_string(id) + where);
+        std::vector<bool>& seen = named[id];
+        seen.resize(static_cast<size_t>(cases));
+        for (uint32_t k = first; k < first + length; ++k) {
+            if (seen[k])
+                ThrowOrderError("case " + std::to_string(k) + " of node " + std::to_string(id) + " named twice" +
+                                where);
+            seen[k] = true;
+        }
+        AppendRun(node, static_cast<int32_t>(first), static_cast<int32_t>(length));
+    }
+}

@@ -1,0 +1,155 @@
+// vl_CCollectionOrder: the list that says where each case of a collection (or a sorter)
+// lives, with the index bookkeeping for inserted and removed cases and its streamed form.
+#pragma once
+
+#include "qel_LStreamableClass.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class qel_CIndexSet;
+class vl_CCaseDataNode;
+class vl_CDataElement;
+
+// Position i holds case i of the owner as (node, index in that node). Nodes are not owned;
+// the empty reference is (null, -1). The case store maps collection case numbers to its
+// arrays with one, the sorter presents its upstream cases in sorted order with one. All
+// entries lie in one contiguous vector. Sends no notifications: the owner announces. Main
+// thread.
+//
+// Streamed with one 'ClOr' layer in run-length form: the entry count, then for each maximal
+// run of entries with one node and indices rising by one: the node's id (given by the
+// installed data-source helper), the first index and the run length; every number a compact
+// unsigned integer (below 254 one byte; below 65536 byte 254 then uint16; else byte 255
+// then uint32).
+class vl_CCollectionOrder : public qel_MStreamable {
+public:
+    struct SEntry {
+        vl_CCaseDataNode* node = nullptr;
+        int32_t index = -1;
+        bool operator==(const SEntry&) const = default;
+    };
+
+    // Translates nodes to the numbers under which they are streamed, and back. The third
+    // operation bounds what a stored run may name: reading refuses a run past the node's
+    // case count, so a damaged file can neither name cases that do not exist nor make the
+    // order grow beyond the cases it describes.
+    class CDataSourceHelper {
+    public:
+        virtual ~CDataSourceHelper() = default;
+        virtual unsigned int IdOf(const vl_CCaseDataNode* node) const = 0;
+        // The node streamed under the id; throws for an id it does not know.
+        virtual vl_CCaseDataNode* NodeOf(unsigned int id) const = 0;
+        // The number of cases of the node streamed under the id.
+        virtual int32_t CaseCountOf(unsigned int id) const = 0;
+    };
+
+    // Installs a helper into an order for its own lifetime and puts the previous one back.
+    class CSetDataSourceHelper {
+    public:
+        CSetDataSourceHelper(vl_CCollectionOrder& order, const CDataSourceHelper& helper);
+        ~CSetDataSourceHelper();
+        CSetDataSourceHelper(const CSetDataSourceHelper&) = delete;
+        CSetDataSourceHelper& operator=(const CSetDataSourceHelper&) = delete;
+
+    private:
+        vl_CCollectionOrder& mOrder;
+        const CDataSourceHelper* mPrevious;
+    };
+
+    // Reads the value a sort compares for one entry: the node's value in the attribute's
+    // unit (unit mode 2), or the empty value when the node has no value slot there.
+    using ValueReader = std::function<void(const SEntry& entry, vl_CDataElement& value)>;
+
+    static constexpr qel_FourCC kClassID = qel_FourChar("ClOr");
+    static const CClassNode& ClassNode()
+    {
+        return qel_LStreamableClass<vl_CCollectionOrder, qel_MStreamable>::Instance();
+    }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+
+    vl_CCollectionOrder() = default;
+    // Entries and index bound; never the helper.
+    vl_CCollectionOrder(const vl_CCollectionOrder& other);
+    vl_CCollectionOrder& operator=(const vl_CCollectionOrder& other);
+    ~vl_CCollectionOrder() override;
+
+    int32_t GetCount() const { return static_cast<int32_t>(mEntries.size()); }
+    // The empty reference for a position outside 0 .. count - 1.
+    SEntry GetEntry(int32_t position) const;
+    const std::vector<SEntry>& GetEntries() const { return mEntries; }
+    int32_t GetIndexBound() const { return mIndexBound; }
+    // The position must be valid. Raises the index bound to the new index.
+    void SetEntry(int32_t position, const SEntry& entry);
+    // The first position holding the entry, or -1.
+    int32_t IndexOf(const SEntry& entry) const;
+
+    // Inserts (node, first) .. (node, first + count - 1) before position; with a null node
+    // or first -1, count entries (node, -1). The position must lie in 0 .. count.
+    void InsertRun(vl_CCaseDataNode* node, int32_t first, int32_t count, int32_t position);
+    void AppendRun(vl_CCaseDataNode* node, int32_t first, int32_t count);
+    // Erases the entries, leaving the others as they are.
+    void RemoveRange(int32_t position, int32_t count);
+    // Erases the entries of cases their nodes have just removed: each later entry of the
+    // same node with a greater index moves down by one per removed index below it. All of
+    // the order when position is 0 and count covers it. One pass over the order.
+    void RemoveEntries(int32_t position, int32_t count);
+    // The same for the entries at the positions of the set, in one pass over the order.
+    void RemoveEntriesInSet(const qel_CIndexSet& positions);
+    // Adds delta to every index of the node at or above from; nothing when the index bound
+    // says no index can be affected.
+    void ShiftIndices(const vl_CCaseDataNode* node, int32_t from, int32_t delta);
+    void SetAllNodes(vl_CCaseDataNode* node);
+    // Rotates positions first .. last - 1 so that the entry at middle comes to first.
+    void Rotate(int32_t first, int32_t middle, int32_t last);
+    // Entries and index bounds, not the helpers.
+    void Swap(vl_CCollectionOrder& other) noexcept;
+    void Clear();
+
+    // Sorts stably under the strict ordering less.
+    void StableSort(const std::function<bool(const SEntry&, const SEntry&)>& less);
+    // Sorts the entries stably by the values the reader gives (CompareCaseValues; equal
+    // values keep their order in both directions). Reads each entry's value once. When
+    // moves is given it receives, for each old position, the position the entry moved to.
+    void SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves = nullptr);
+
+    // The case comparison of sorts: -1, 0 or 1. Empty values first, then missing numbers
+    // (NaN, by error code), then texts (localized, case counting), then booleans (false
+    // first), then numbers (smaller first); anything else compares equal.
+    static int32_t CompareCaseValues(const vl_CDataElement& a, const vl_CDataElement& b);
+    // True for the empty value and NaN; false for any other value.
+    static bool IsMissingValue(const vl_CDataElement& value);
+    // Missing before not missing; two missing values by the low byte of their NaN bit
+    // patterns (the empty value counts as the NaN with code 4).
+    static int32_t CompareMissingValues(const vl_CDataElement& a, const vl_CDataElement& b);
+
+    // The index-list form of the sorter: int32 flag 0, int32 count, each index as int32.
+    void WriteIndexList(qel_CWriteStream& stream) const;
+    // Entries (null, index); a positive flag means 0 .. count - 1 without a list. Throws
+    // qel_XFormatError for a negative count, a count above maxCount (the cases the reader
+    // can have: a list without indices is backed by no bytes) or a list the bytes cannot
+    // hold.
+    void ReadIndexList(qel_CReadStream& stream, int32_t maxCount);
+    int32_t GetIndexListSize() const { return 8 + 4 * GetCount(); }
+
+    // Needs the data-source helper to be installed.
+    int32_t GetLayerSize() const;
+    void WriteLayer(qel_CWriteStream& stream) const;
+    // Needs the helper. Throws qel_XFormatError for a run of length 0, a run that goes past
+    // the entry count or past its node's cases, a negative first index, and an index that
+    // an earlier run already named; qel_XUnderflowError when the layer ends early.
+    void ReadLayer(qel_CReadStream& stream);
+
+private:
+    void RaiseBound(int32_t index)
+    {
+        if (index > mIndexBound)
+            mIndexBound = index;
+    }
+    const CDataSourceHelper& Helper() const;
+
+    std::vector<SEntry> mEntries;
+    int32_t mIndexBound = 0;
+    const CDataSourceHelper* mHelper = nullptr;
+};

@@ -1,0 +1,10 @@
+#include "vl_UEngineRegistration.h"
+
+#include "vl_UAttributeProperties.h"
+#include "vl_UDataClasses.h"
+
+void vl_RegisterEngineClasses()
+{
+    vl_UAttributeProperties::RegisterPropertyTypes();
+    vl_RegisterDataClasses();
+}

@@ -1,0 +1,284 @@
+#include "qel_qt_CClipboardService.h"
+#include "qel_qt_CMimeDataClient.h"
+#include "qel_qt_DrawingTestSupport.h"
+#include "qel_qt_UMimeData.h"
+
+#include "qel_CDragReference.h"
+#include "qel_CDroppedFileList.h"
+#include "qel_CFileSpec.h"
+#include "qel_CInterchangeClient.h"
+#include "qel_CInterchangeFormatData.h"
+#include "qel_CInterchangeStream.h"
+#include "qel_Exceptions.h"
+#include "qel_SDragSourceRecord.h"
+#include "qel_UInterchangeFormats.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace qel_UInterchangeFormats;
+
+namespace {
+
+constexpr qel_FourCC kCollection = qel_FourChar("DCOb");
+
+std::string Bytes(const qel_CInterchangeFormatData* holder)
+{
+    if (holder == nullptr)
+        return "<none>";
+    return std::string(static_cast<const char*>(holder->GetData()), static_cast<size_t>(holder->GetSize()));
+}
+
+std::string Bytes(const QByteArray& bytes)
+{
+    return bytes.toStdString();
+}
+
+QByteArray EncodeImage(const QImage& image, const char* kind)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, kind);
+    return bytes;
+}
+
+QImage MakeImage()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    image.setPixelColor(1, 1, QColor(250, 0, 0));
+    return image;
+}
+
+// The clipboard service installed over the offscreen platform's clipboard.
+class QelQtClipboard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureDrawingPlatform();
+        previous = qel_MClipboardService::Install(std::make_unique<qel_qt_CClipboardService>());
+        QGuiApplication::clipboard()->clear();
+    }
+    void TearDown() override
+    {
+        QGuiApplication::clipboard()->clear();
+        qel_MClipboardService::Install(std::move(previous));
+    }
+
+    // A copy as a case table would make it: text with two lines, a private format of
+    // big-endian numbers, and the drag-source record of view 30 in frame 20 of window 10.
+    static void FillCopy(CDragReference& drag)
+    {
+        drag.AddFlavor(*MakeTextFormatData("Name\tHeight\r\xC3\x89milie\t1,62\r"));
+        drag.AddFlavor(*MakeWrittenFormatData(kCollection, [](qel_CWriteStream& out) {
+            out.WriteUInt32(0x01020304);
+            out.WriteInt16(-2);
+        }));
+        qel_SDragSourceRecord record;
+        InitDragSourceRecord(record, 10);
+        record.frame = 20;
+        record.view = 30;
+        drag.AddDragSourceRecord(record);
+    }
+
+    static void CheckCopy(qel_CInterchangeClient& client)
+    {
+        EXPECT_EQ(client.GetItemCount(), 1);
+        EXPECT_TRUE(client.HasFormat(kTextFormat, 0));
+        EXPECT_TRUE(client.HasFormat(kCollection, 0));
+        EXPECT_TRUE(client.HasFormat(kDragSourceFormat, 0));
+        EXPECT_FALSE(client.HasFormat(kPictureFormat, 0));
+        EXPECT_EQ(Bytes(client.GetFormatData(kTextFormat, 0)), "Name\tHeight\r\xC3\x89milie\t1,62\r");
+        EXPECT_EQ(Bytes(client.GetFormatData(kCollection, 0)), std::string("\x01\x02\x03\x04\xFF\xFE", 6));
+        const auto record = qel_SDragSourceRecord::FromHolder(client.GetFormatData(kDragSourceFormat, 0));
+        ASSERT_TRUE(record.has_value());
+        qel_SDragSourceRecord target;
+        InitDragSourceRecord(target, 10);
+        target.frame = 20;
+        target.view = 30;
+        EXPECT_TRUE(record->IsSameView(target));
+        EXPECT_EQ(client.GetFormatData(kPictureFormat, 0), nullptr);
+    }
+
+    std::unique_ptr<qel_MClipboardService> previous;
+};
+
+} // namespace
+
+TEST_F(QelQtClipboard, CopyAndPasteKeepEveryFormat)
+{
+    CDragReference drag;
+    FillCopy(drag);
+    drag.CopyToScrap();
+
+    // What other programs see: UTF-8 text with LF line ends, and the private formats
+    // under their own types with their bytes as they are.
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(Bytes(held->data("text/plain;charset=utf-8")), "Name\tHeight\n\xC3\x89milie\t1,62\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Name\tHeight\n\u00C9milie\t1,62\n"));
+    EXPECT_EQ(Bytes(held->data("application/x-quarlo-DCOb")), std::string("\x01\x02\x03\x04\xFF\xFE", 6));
+    EXPECT_EQ(held->data("application/x-quarlo-Qdrg").size(), 40);
+
+    auto client = qel_MClipboardService::Get().MakeClipboardClient();
+    ASSERT_NE(client, nullptr);
+    CheckCopy(*client);
+}
+
+TEST_F(QelQtClipboard, DragDataCarriesEveryFormat)
+{
+    CDragReference drag;
+    FillCopy(drag);
+    const std::unique_ptr<QMimeData> data = qel_qt_UMimeData::MakeMimeData(drag.GetFlavors());
+    qel_qt_CMimeDataClient client(*data);
+    CheckCopy(client);
+    EXPECT_TRUE(client.GetDropResult());
+}
+
+TEST_F(QelQtClipboard, ReadsPastedTextAsUtf8OrWindows1252)
+{
+    // Text from other programs: UTF-8 with and without a byte order mark, Windows-1252
+    // bytes, CR LF line ends, and text offered only as text/plain.
+    struct SRow {
+        const char* name;
+        const char* type;
+        std::string bytes;
+        std::string text;
+    } rows[] = {
+        {"utf-8 with mark", "text/plain;charset=utf-8", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nx", "caf\xC3\xA9\rx"},
+        {"utf-8", "text/plain", "\xE2\x82\xAC 5\n", "\xE2\x82\xAC 5\r"},
+        {"windows-1252", "text/plain", "caf\xE9 \x80\r\n\x93q\x94", "caf\xC3\xA9 \xE2\x82\xAC\r\xE2\x80\x9Cq\xE2\x80\x9D"},
+        {"windows-1252 labelled utf-8", "text/plain;charset=utf-8", "na\xEFve", "na\xC3\xAFve"},
+        {"empty", "text/plain", "", ""},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto data = new QMimeData;
+        data->setData(row.type, QByteArray::fromStdString(row.bytes));
+        QGuiApplication::clipboard()->setMimeData(data);
+        auto client = qel_MClipboardService::Get().MakeClipboardClient();
+        EXPECT_TRUE(client->HasFormat(kTextFormat, 0));
+        EXPECT_EQ(Bytes(client->GetFormatData(kTextFormat, 0)), row.text);
+    }
+}
+
+TEST_F(QelQtClipboard, APartialCopyFailsAndLeavesTheClipboardAsItWas)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied before"));
+
+    // The text would convert; the picture and the file record cannot.
+    struct SRow {
+        const char* name;
+        std::unique_ptr<qel_CInterchangeFormatData> bad;
+        const char* message;
+    } rows[] = {
+        {"picture that is no image", MakeFormatDataCopy(kPictureFormat, "not a picture", 13),
+         "The picture to copy (13 bytes) is not an image that can be put on the clipboard."},
+        {"file record with a relative path", MakeFormatDataCopy(kFileFormat, "TEXTQrlo\0\0notes.txt", 19),
+         "The dropped file reference names \"notes.txt\", which is not an absolute path."},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDragReference drag;
+        drag.AddFlavor(*MakeTextFormatData("new text"));
+        drag.AddFlavor(*row.bad);
+        try {
+            drag.CopyToScrap();
+            ADD_FAILURE() << "a partial copy was reported as done";
+        } catch (const qel_XFormatError& error) {
+            EXPECT_STREQ(error.what(), row.message);
+        }
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied before"));
+    }
+}
+
+TEST_F(QelQtClipboard, CopyWithoutFormatsClearsTheClipboard)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    CDragReference().CopyToScrap();
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(held == nullptr || held->formats().isEmpty());
+    EXPECT_FALSE(qel_MClipboardService::Get().MakeClipboardClient()->HasFormat(kTextFormat, 0));
+}
+
+TEST_F(QelQtClipboard, PicturesTravelAsPng)
+{
+    const QImage image = MakeImage();
+    struct SRow {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"png kept as it is", EncodeImage(image, "PNG")},
+        {"bmp converted", EncodeImage(image, "BMP")},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDragReference drag;
+        drag.AddFlavor(*MakeFormatDataCopy(kPictureFormat, row.bytes.constData(), static_cast<int32_t>(row.bytes.size())));
+        drag.CopyToScrap();
+        const QByteArray png = QGuiApplication::clipboard()->mimeData()->data("image/png");
+        EXPECT_TRUE(png.startsWith("\x89PNG"));
+        EXPECT_EQ(QImage::fromData(png).convertToFormat(QImage::Format_RGB32), image);
+
+        auto client = qel_MClipboardService::Get().MakeClipboardClient();
+        EXPECT_EQ(Bytes(client->GetFormatData(kPictureFormat, 0)), Bytes(png));
+    }
+    EXPECT_EQ(Bytes(QGuiApplication::clipboard()->mimeData()->data("image/png")), Bytes(rows[0].bytes));
+}
+
+TEST_F(QelQtClipboard, EachDroppedLocalFileIsAnItem)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/first data.txt"), QUrl("https://example.org/page"),
+                  QUrl::fromLocalFile("/tmp/second.csv")});
+    data.setData("application/x-quarlo-DCOb", "x");
+    qel_qt_CMimeDataClient client(data);
+    ASSERT_EQ(client.GetItemCount(), 2);
+    EXPECT_TRUE(client.HasFormat(kCollection, 0));
+    EXPECT_FALSE(client.HasFormat(kCollection, 1));
+    const char* const paths[] = {"/tmp/first data.txt", "/tmp/second.csv"};
+    for (int32_t item = 0; item < 2; ++item) {
+        SCOPED_TRACE(item);
+        EXPECT_TRUE(client.HasFormat(kFileFormat, item));
+        const qel_CInterchangeFormatData* holder = client.GetFormatData(kFileFormat, item);
+        ASSERT_NE(holder, nullptr);
+        qel_CFileSpec file;
+        qel_FourCC creator = 1;
+        qel_FourCC type = 1;
+        qel_CDroppedFileList(*holder).GetFile(0, file, creator, type);
+        EXPECT_EQ(file.GetPath(), std::filesystem::canonical("/tmp") / std::filesystem::path(paths[item]).filename());
+        EXPECT_EQ(creator, 0u);
+        EXPECT_EQ(type, 0u);
+    }
+    EXPECT_EQ(client.GetFormatData(kFileFormat, 2), nullptr);
+
+    // A web address alone is no file.
+    QMimeData web;
+    web.setUrls({QUrl("https://example.org/page")});
+    qel_qt_CMimeDataClient webClient(web);
+    EXPECT_EQ(webClient.GetItemCount(), 1);
+    EXPECT_FALSE(webClient.HasFormat(kFileFormat, 0));
+
+    // Going out, a file reference becomes a file URL.
+    CDragReference drag;
+    drag.AddFlavor(*MakeFileFormatData("/tmp/first data.txt", 0, 0));
+    const std::unique_ptr<QMimeData> out = qel_qt_UMimeData::MakeMimeData(drag.GetFlavors());
+    ASSERT_EQ(out->urls().size(), 1);
+    EXPECT_EQ(out->urls().front(), QUrl::fromLocalFile(QString::fromStdString(
+                                       (std::filesystem::canonical("/tmp") / "first data.txt").string())));
+}
+
+TEST_F(QelQtClipboard, ClipboardClientKeepsWhatItSaw)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("first"));
+    auto client = qel_MClipboardService::Get().MakeClipboardClient();
+    QGuiApplication::clipboard()->setText(QStringLiteral("second"));
+    EXPECT_EQ(Bytes(client->GetFormatData(kTextFormat, 0)), "first");
+}

@@ -1,0 +1,166 @@
+#include "../core/qel_TestStreamables.h"
+
+#include "qel_CComponentRefFormat.h"
+#include "qel_CDragReference.h"
+#include "qel_CInterchangeClient.h"
+#include "qel_CInterchangeFormatData.h"
+#include "qel_CInterchangeStream.h"
+#include "qel_Exceptions.h"
+#include "qel_MClipboardService.h"
+#include "qel_SDragSourceRecord.h"
+#include "qel_UInterchangeFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CContents = std::vector<std::pair<qel_FourCC, std::string>>;
+
+// A clipboard that keeps what it was given, and refuses a format code on request,
+// leaving its contents as they were.
+class CFakeClipboard : public qel_MClipboardService {
+public:
+    explicit CFakeClipboard(CContents* contents) : mContents(contents) {}
+
+    void PutFormats(const std::vector<const qel_CInterchangeFormatData*>& formats) override
+    {
+        CContents next;
+        for (const qel_CInterchangeFormatData* format : formats) {
+            if (format->GetFormatCode() == refuse)
+                throw qel_XPlatformError(-25, "");
+            next.emplace_back(format->GetFormatCode(),
+                              std::string(static_cast<const char*>(format->GetData()),
+                                          static_cast<size_t>(format->GetSize())));
+        }
+        *mContents = std::move(next);
+    }
+    std::unique_ptr<qel_CInterchangeClient> MakeClipboardClient() const override { return nullptr; }
+
+    qel_FourCC refuse = 0;
+
+private:
+    CContents* mContents;
+};
+
+// Installs a fake clipboard for one test.
+class QelDragReference : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto clipboard = std::make_unique<CFakeClipboard>(&contents);
+        fake = clipboard.get();
+        previous = qel_MClipboardService::Install(std::move(clipboard));
+    }
+    void TearDown() override { qel_MClipboardService::Install(std::move(previous)); }
+
+    CContents contents{{qel_FourChar("Old "), "kept"}};
+    CFakeClipboard* fake = nullptr;
+    std::unique_ptr<qel_MClipboardService> previous;
+};
+
+} // namespace
+
+TEST_F(QelDragReference, CopiesEveryFlavorToTheClipboard)
+{
+    CDragReference drag;
+    auto text = MakeTextFormatData("a\tb");
+    drag.AddFlavor(*text);
+    // The drag keeps its own copy: the holder may change or go.
+    static_cast<char*>(text->GetData())[0] = 'z';
+    text.reset();
+    drag.AddFlavor(*MakeFormatDataCopy(qel_FourChar("DCOb"), "\x00\x01", 2));
+    qel_SDragSourceRecord record;
+    InitDragSourceRecord(record, 77);
+    drag.AddDragSourceRecord(record);
+
+    ASSERT_EQ(drag.GetFlavorCount(), 3);
+    ASSERT_NE(drag.FindFlavor(qel_UInterchangeFormats::kDragSourceFormat), nullptr);
+    EXPECT_EQ(qel_SDragSourceRecord::FromHolder(drag.FindFlavor(qel_UInterchangeFormats::kDragSourceFormat))->window,
+              77u);
+    EXPECT_EQ(drag.FindFlavor(qel_FourChar("Qpic")), nullptr);
+
+    drag.CopyToScrap();
+    ASSERT_EQ(contents.size(), 3u);
+    EXPECT_EQ(contents[0], std::make_pair(qel_FourChar("Qtxt"), std::string("a\tb")));
+    EXPECT_EQ(contents[1], std::make_pair(qel_FourChar("DCOb"), std::string("\x00\x01", 2)));
+    EXPECT_EQ(contents[2].first, qel_FourChar("Qdrg"));
+    EXPECT_EQ(contents[2].second.size(), 40u);
+}
+
+TEST_F(QelDragReference, CopyWithoutFlavorsClearsTheClipboard)
+{
+    CDragReference drag;
+    drag.CopyToScrap();
+    EXPECT_TRUE(contents.empty());
+}
+
+TEST_F(QelDragReference, AFailedFlavorFailsTheWholeCopy)
+{
+    CDragReference drag;
+    drag.AddFlavor(*MakeTextFormatData("text"));
+    drag.AddFlavor(*MakeFormatDataCopy(qel_FourChar("Qpic"), "x", 1));
+    fake->refuse = qel_FourChar("Qpic");
+    try {
+        drag.CopyToScrap();
+        FAIL() << "a partial copy was reported as done";
+    } catch (const qel_XPlatformError& error) {
+        EXPECT_EQ(error.GetCode(), -25);
+    }
+    EXPECT_EQ(contents, (CContents{{qel_FourChar("Old "), "kept"}}));
+}
+
+TEST_F(QelDragReference, RefusesASecondFlavorOfOneCode)
+{
+    CDragReference drag;
+    drag.AddFlavor(*MakeTextFormatData("one"));
+    try {
+        drag.AddFlavor(*MakeTextFormatData("two"));
+        FAIL() << "a second 'Qtxt' was added";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_STREQ(error.what(), "The drag already holds 'Qtxt' data.");
+    }
+    EXPECT_EQ(drag.GetFlavorCount(), 1);
+}
+
+TEST_F(QelDragReference, CopyFailsWithoutAClipboard)
+{
+    auto installed = qel_MClipboardService::Install(nullptr);
+    CDragReference drag;
+    try {
+        drag.CopyToScrap();
+        FAIL() << "a copy without a clipboard was reported as done";
+    } catch (const qel_XPlatformError& error) {
+        EXPECT_EQ(error.GetCode(), qel_MClipboardService::kNoClipboardError);
+        EXPECT_STREQ(error.what(), "No clipboard is available.");
+    }
+    qel_MClipboardService::Install(std::move(installed));
+}
+
+TEST(QelComponentRefFormat, CarriesAReferenceThroughAHolder)
+{
+    qel_CTestRecord source;
+    source.name = "component";
+    source.number = 0x01020304;
+    auto holder = MakeWrittenFormatData(qel_FourChar("CRef"), qel_CComponentRefFormat::ForWriting(source));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->GetSize(), source.GetStreamedSize());
+
+    qel_CTestRecord target;
+    auto reader = qel_CComponentRefFormat::ForReading(target);
+    qel_CInterchangeReadStream in(*holder);
+    reader.Read(in);
+    EXPECT_EQ(target.name, "component");
+    EXPECT_EQ(target.number, 0x01020304);
+    EXPECT_EQ(in.GetBytesLeft(), 0);
+
+    // Each direction refuses the other.
+    qel_CInterchangeReadStream again(*holder);
+    auto writer = qel_CComponentRefFormat::ForWriting(source);
+    EXPECT_THROW(writer.Read(again), qel_XFormatError);
+    qel_CInterchangeWriteStream out(*holder);
+    EXPECT_THROW(reader.Write(out), qel_XFormatError);
+}

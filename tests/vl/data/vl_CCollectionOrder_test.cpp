@@ -1,0 +1,294 @@
+#include "vl_CCollectionOrder.h"
+
+#include "../../qel/core/qel_ObjectTestSupport.h"
+#include "../../qel/core/qel_PinnedLocale.h"
+#include "qel_CIndexSet.h"
+#include "qel_Exceptions.h"
+#include "vl_CDataElement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using SEntry = vl_CCollectionOrder::SEntry;
+
+// Stand-ins for nodes: the order only compares and streams their addresses.
+char gNodeA;
+char gNodeB;
+vl_CCaseDataNode* const A = reinterpret_cast<vl_CCaseDataNode*>(&gNodeA);
+vl_CCaseDataNode* const B = reinterpret_cast<vl_CCaseDataNode*>(&gNodeB);
+
+// Streams A as id 1 and B as id 2, each with the given number of cases.
+class CTestHelper : public vl_CCollectionOrder::CDataSourceHelper {
+public:
+    CTestHelper(int32_t casesA = 1000000, int32_t casesB = 1000000) : mCases{{1, casesA}, {2, casesB}} {}
+    unsigned int IdOf(const vl_CCaseDataNode* node) const override { return node == A ? 1 : 2; }
+    vl_CCaseDataNode* NodeOf(unsigned int id) const override
+    {
+        if (id != 1 && id != 2)
+            throw std::out_of_range("unknown node id");
+        return id == 1 ? A : B;
+    }
+    int32_t CaseCountOf(unsigned int id) const override { return mCases.at(id); }
+
+private:
+    std::map<unsigned int, int32_t> mCases;
+};
+
+vl_CCollectionOrder MakeOrder(const std::vector<SEntry>& entries)
+{
+    vl_CCollectionOrder order;
+    for (const SEntry& entry : entries)
+        order.AppendRun(entry.node, entry.index, 1);
+    return order;
+}
+
+qel_Bytes LayerBytes(vl_CCollectionOrder& order)
+{
+    CTestHelper helper;
+    vl_CCollectionOrder::CSetDataSourceHelper set(order, helper);
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    order.WriteLayer(stream);
+    EXPECT_EQ(order.GetLayerSize(), static_cast<int32_t>(sink.GetBytes().size()));
+    return qel_Bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+}
+
+void ReadLayerBytes(vl_CCollectionOrder& order, const qel_Bytes& bytes, const CTestHelper& helper = CTestHelper())
+{
+    vl_CCollectionOrder::CSetDataSourceHelper set(order, helper);
+    qel_CInterchangeDataSink sink(bytes.data(), static_cast<int32_t>(bytes.size()));
+    qel_CReadStream stream(sink, true);
+    order.ReadLayer(stream);
+}
+
+vl_CDataElement Real(double x)
+{
+    vl_CDataElement value;
+    value.SetReal(x);
+    return value;
+}
+
+vl_CDataElement Text(const char* text)
+{
+    vl_CDataElement value;
+    value.SetString(text);
+    return value;
+}
+
+vl_CDataElement Boolean(bool b)
+{
+    vl_CDataElement value;
+    value.SetBoolean(b);
+    return value;
+}
+
+} // namespace
+
+TEST(VlCollectionOrder, RunLengthLayerTable)
+{
+    // Empty order, one long run (counts past 253 take three bytes), runs broken by node and
+    // by a gap in the indices, and a count past 65535.
+    std::vector<SEntry> longRun;
+    for (int32_t i = 0; i < 300; ++i)
+        longRun.push_back({A, i});
+    std::vector<SEntry> huge;
+    for (int32_t i = 0; i < 70000; ++i)
+        huge.push_back({B, i});
+    struct SRow {
+        const char* name;
+        std::vector<SEntry> entries;
+        const char* bytes;
+    };
+    const SRow rows[] = {
+        {"empty", {}, "00"},
+        {"300 entries", longRun, "FE012C 01 00 FE012C"},
+        {"three runs", {{A, 0}, {A, 1}, {B, 0}, {A, 2}}, "04 01 00 02 02 00 01 01 02 01"},
+        {"gap breaks a run", {{A, 0}, {A, 2}}, "02 01 00 01 01 02 01"},
+        {"falling indices", {{A, 1}, {A, 0}}, "02 01 01 01 01 00 01"},
+        {"count past 65535", huge, "FF00011170 02 00 FF00011170"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CCollectionOrder order = MakeOrder(row.entries);
+        const qel_Bytes bytes = LayerBytes(order);
+        EXPECT_EQ(bytes, qel_HexBytes(row.bytes));
+        vl_CCollectionOrder read;
+        read.AppendRun(B, 5, 3);
+        ReadLayerBytes(read, bytes);
+        EXPECT_EQ(read.GetEntries(), row.entries);
+    }
+}
+
+TEST(VlCollectionOrder, RunLengthReaderRejectsDamagedRuns)
+{
+    // Each row would otherwise loop forever, read past what exists, or alias two cases.
+    struct SRow {
+        const char* name;
+        const char* bytes;
+        const char* message;
+    };
+    const SRow rows[] = {
+        {"run of length 0", "02 01 00 00 01 00 02", "run of length 0 at entry 0"},
+        {"run past the count", "02 01 00 03", "run of 3 entries past the count 2 at entry 0"},
+        {"index past the node", "02 01 09 02", "run 9 + 2 past the 10 cases of node 1 at entry 0"},
+        {"huge first index", "01 01 FFFFFFFFFF 01", "run 4294967295 + 1 past the 10 cases of node 1 at entry 0"},
+        {"repeated index", "03 01 00 02 01 01 01", "case 1 of node 1 named twice at entry 2"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CCollectionOrder order;
+        try {
+            ReadLayerBytes(order, qel_HexBytes(row.bytes), CTestHelper(10, 10));
+            ADD_FAILURE() << "no error";
+        } catch (const qel_XFormatError& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("vl_CCollectionOrder: ") + row.message);
+        }
+    }
+    vl_CCollectionOrder order;
+    EXPECT_THROW(ReadLayerBytes(order, qel_HexBytes("05 01 00 02")), qel_XUnderflowError);
+    EXPECT_THROW(ReadLayerBytes(order, qel_HexBytes("01 07 00 01")), std::out_of_range);
+}
+
+TEST(VlCollectionOrder, RemoveEntriesLowersLaterIndicesOfTheSameNode)
+{
+    vl_CCollectionOrder order = MakeOrder({{A, 0}, {A, 3}, {A, 2}, {B, 5}, {A, 1}});
+    order.RemoveEntries(2, 1);
+    EXPECT_EQ(order.GetEntries(), (std::vector<SEntry>{{A, 0}, {A, 2}, {B, 5}, {A, 1}}));
+
+    // Several at once: the same as one at a time.
+    vl_CCollectionOrder batch = MakeOrder({{A, 4}, {B, 0}, {A, 0}, {A, 3}, {B, 1}, {A, 1}, {A, 2}});
+    vl_CCollectionOrder single = batch;
+    qel_CIndexSet positions;
+    positions.Add(1);
+    positions.Add(2);
+    positions.Add(6);
+    batch.RemoveEntriesInSet(positions);
+    single.RemoveEntries(6, 1);
+    single.RemoveEntries(1, 2);
+    EXPECT_EQ(batch.GetEntries(), single.GetEntries());
+    EXPECT_EQ(batch.GetEntries(), (std::vector<SEntry>{{A, 2}, {A, 1}, {B, 0}, {A, 0}}));
+
+    batch.RemoveEntries(0, 10);
+    EXPECT_EQ(batch.GetCount(), 0);
+}
+
+TEST(VlCollectionOrder, ShiftIndicesMovesOneNodeAndKeepsTheBound)
+{
+    vl_CCollectionOrder order = MakeOrder({{A, 0}, {B, 1}, {A, 1}, {A, 2}});
+    EXPECT_EQ(order.GetIndexBound(), 2);
+    order.ShiftIndices(A, 1, 3);
+    EXPECT_EQ(order.GetEntries(), (std::vector<SEntry>{{A, 0}, {B, 1}, {A, 4}, {A, 5}}));
+    EXPECT_EQ(order.GetIndexBound(), 5);
+    order.ShiftIndices(A, 6, 1);
+    EXPECT_EQ(order.GetEntry(3).index, 5);
+    EXPECT_EQ(order.GetEntry(7), SEntry{});
+    EXPECT_EQ(order.IndexOf({B, 1}), 1);
+    EXPECT_EQ(order.IndexOf({B, 2}), -1);
+}
+
+TEST(VlCollectionOrder, InsertRotateAndEmptyEntries)
+{
+    vl_CCollectionOrder order;
+    order.AppendRun(A, 0, 2);
+    order.InsertRun(B, 0, 2, 1);
+    order.InsertRun(nullptr, 7, 1, 0);
+    EXPECT_EQ(order.GetEntries(), (std::vector<SEntry>{{nullptr, -1}, {A, 0}, {B, 0}, {B, 1}, {A, 1}}));
+    order.Rotate(1, 3, 5);
+    EXPECT_EQ(order.GetEntries(), (std::vector<SEntry>{{nullptr, -1}, {B, 1}, {A, 1}, {A, 0}, {B, 0}}));
+    EXPECT_THROW(order.InsertRun(A, 0, 1, 9), std::out_of_range);
+}
+
+TEST(VlCollectionOrder, AscendingSortOfMixedValues)
+{
+    qel_CPinnedLocale locale;
+    // 3, empty, "b", true, NaN, "a", 1, then a second 1 and a second empty to show stability.
+    const std::vector<vl_CDataElement> values = {Real(3), vl_CDataElement(), Text("b"), Boolean(true),
+                                                 Real(std::numeric_limits<double>::quiet_NaN()), Text("a"),
+                                                 Real(1), Real(1), vl_CDataElement()};
+    vl_CCollectionOrder order;
+    order.AppendRun(A, 0, static_cast<int32_t>(values.size()));
+    const auto reader = [&](const SEntry& entry, vl_CDataElement& value) {
+        value = values[static_cast<size_t>(entry.index)];
+    };
+    std::vector<int32_t> moves;
+    order.SortByValues(reader, true, &moves);
+    std::vector<int32_t> indices;
+    for (const SEntry& entry : order.GetEntries())
+        indices.push_back(entry.index);
+    EXPECT_EQ(indices, (std::vector<int32_t>{1, 8, 4, 5, 2, 3, 6, 7, 0}));
+    for (size_t old = 0; old < moves.size(); ++old)
+        EXPECT_EQ(order.GetEntry(moves[old]).index, static_cast<int32_t>(old));
+
+    order.SortByValues(reader, false);
+    indices.clear();
+    for (const SEntry& entry : order.GetEntries())
+        indices.push_back(entry.index);
+    EXPECT_EQ(indices, (std::vector<int32_t>{0, 6, 7, 3, 2, 5, 4, 1, 8}));
+}
+
+TEST(VlCollectionOrder, CompareTable)
+{
+    qel_CPinnedLocale locale;
+    const auto nanWithCode = [](uint8_t code) {
+        return Real(std::bit_cast<double>(0x7FF8000000000000ULL | code));
+    };
+    struct SRow {
+        const char* name;
+        vl_CDataElement a;
+        vl_CDataElement b;
+        int32_t compare;
+        int32_t missing;
+    };
+    const SRow rows[] = {
+        {"empty before NaN", vl_CDataElement(), nanWithCode(9), -1, -1},
+        {"NaN codes", nanWithCode(2), nanWithCode(9), -1, -1},
+        {"empty reads as code 4", vl_CDataElement(), nanWithCode(3), -1, 1},
+        {"NaN before text", nanWithCode(0), Text("x"), -1, -1},
+        {"text before boolean", Text("z"), Boolean(false), -1, 0},
+        {"false before true", Boolean(false), Boolean(true), -1, 0},
+        {"boolean before number", Boolean(true), Real(-5), -1, 0},
+        {"numbers", Real(2), Real(-1), 1, 0},
+        {"integer and real", Real(2.5), [] { vl_CDataElement v; v.SetInteger(2); return v; }(), 1, 0},
+        // The pinned collation orders by character code, case counting.
+        {"texts by the collation", Text("Banana"), Text("apple"), -1, 0},
+        {"equal texts", Text("q"), Text("q"), 0, 0},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(vl_CCollectionOrder::CompareCaseValues(row.a, row.b), row.compare);
+        EXPECT_EQ(vl_CCollectionOrder::CompareCaseValues(row.b, row.a), -row.compare);
+        EXPECT_EQ(vl_CCollectionOrder::CompareMissingValues(row.a, row.b), row.missing);
+    }
+}
+
+TEST(VlCollectionOrder, IndexListForm)
+{
+    vl_CCollectionOrder order = MakeOrder({{A, 2}, {A, 0}, {A, 1}});
+    qel_CDequeSink sink;
+    qel_CWriteStream out(sink, true);
+    order.WriteIndexList(out);
+    const qel_Bytes bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+    EXPECT_EQ(bytes, qel_HexBytes("00000000 00000003 00000002 00000000 00000001"));
+    EXPECT_EQ(order.GetIndexListSize(), 20);
+
+    const auto read = [](const qel_Bytes& data, int32_t maxCount) {
+        vl_CCollectionOrder result;
+        qel_CInterchangeDataSink in(data.data(), static_cast<int32_t>(data.size()));
+        qel_CReadStream stream(in, true);
+        result.ReadIndexList(stream, maxCount);
+        result.SetAllNodes(B);
+        return result;
+    };
+    EXPECT_EQ(read(bytes, 3).GetEntries(), (std::vector<SEntry>{{B, 2}, {B, 0}, {B, 1}}));
+    EXPECT_EQ(read(qel_HexBytes("00000001 00000002"), 3).GetEntries(), (std::vector<SEntry>{{B, 0}, {B, 1}}));
+    EXPECT_THROW(read(qel_HexBytes("00000001 7FFFFFFF"), 3), qel_XFormatError);
+    EXPECT_THROW(read(qel_HexBytes("00000000 00000003 00000001"), 3), qel_XFormatError);
+    EXPECT_THROW(read(qel_HexBytes("00000000 FFFFFFFF"), 3), qel_XFormatError);
+}

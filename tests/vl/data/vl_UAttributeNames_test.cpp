@@ -1,0 +1,130 @@
+#include "vl_UAttributeNames.h"
+
+#include "../../qel/core/qel_PinnedLocale.h"
+#include "vl_AttributeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vl_UAttributeNames;
+
+class VlAttributeNames : public ::testing::Test {
+protected:
+    void SetUp() override { vl_CTestAttribute::Register(); }
+
+    qel_CPinnedLocale locale;
+};
+
+TEST_F(VlAttributeNames, MakesNamesLegalAndTellsWhatChanged)
+{
+    const std::string seventy(70, 'a');
+    // Each row: the typed name, what the check makes of it, its answer and its alert
+    // (0: none).
+    struct Row {
+        const char* name;
+        std::string typed;
+        std::string result;
+        bool accepted;
+        int32_t alert;
+        std::string legalName;
+    } rows[] = {
+        {"trimming does not count", " my height ", "my_height", true, 0, "my_height"},
+        {"a dropped space counts", "my  height", "my_height", true, kCharsRemovedAlert, "my_height"},
+        {"leading digit", "3D", "D", true, kCharsRemovedAlert, "_3D"},
+        {"nothing legal", "%%", "", false, kIllegalNameAlert, "_"},
+        {"too long", seventy, std::string(63, 'a'), true, kNameTooLongAlert, std::string(63, 'a')},
+        {"accented letters", "Höhe_2", "Höhe_2", true, 0, "Höhe_2"},
+        {"leading underscore", "_x", "_x", true, 0, "_x"},
+        {"empty", "", "", false, kIllegalNameAlert, "_"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CAlertRecorder alerts;
+        std::string name = row.typed;
+        EXPECT_EQ(ValidateNameText(name, alerts), row.accepted);
+        EXPECT_EQ(name, row.result);
+        EXPECT_EQ(alerts.notes, row.alert == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{row.alert});
+        EXPECT_TRUE(alerts.stops.empty());
+        std::string legal = row.typed;
+        MakeLegalName(legal);
+        EXPECT_EQ(legal, row.legalName);
+        EXPECT_TRUE(IsLegalIdentifier(legal));
+    }
+    std::string d = "3D";
+    EXPECT_TRUE(MakeLegalIdentifier(d));
+    EXPECT_EQ(d, "D");
+    EXPECT_FALSE(IsLegalIdentifier("3D"));
+    EXPECT_FALSE(IsLegalIdentifier(std::string(64, 'a')));
+    EXPECT_FALSE(IsLegalIdentifier(""));
+}
+
+TEST_F(VlAttributeNames, NewNamesMustBeUniqueAndDifferByMoreThanAccents)
+{
+    vl_CTestOwner owner;
+    vl_CAttributeReference height;
+    owner.AddAttribute(height, "Height", 0);
+    struct Row {
+        const char* name;
+        std::string typed;
+        bool renaming;
+        bool accepted;
+        std::vector<int32_t> notes;
+        std::vector<int32_t> stops;
+    } rows[] = {
+        {"renaming to another case", "height", true, true, {}, {}},
+        {"renaming to an accented form of itself", "Heíght", true, true, {}, {}},
+        {"new attribute of the same name", "height", false, false, {kNotUniqueAlert}, {}},
+        {"new attribute differing by an accent", "Heíght", false, false, {}, {kDiacriticsAlert}},
+        {"new attribute of another name", "Weight", false, true, {}, {}},
+        {"illegal text stops first", "%%", false, false, {kIllegalNameAlert}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CAlertRecorder alerts;
+        std::string name = row.typed;
+        EXPECT_EQ(ValidateNewAttributeName(&owner, row.renaming ? height : vl_CAttributeReference(), name, alerts),
+                  row.accepted);
+        EXPECT_EQ(alerts.notes, row.notes);
+        EXPECT_EQ(alerts.stops, row.stops);
+    }
+    vl_CAlertRecorder alerts;
+    std::string name = "x";
+    EXPECT_TRUE(ValidateNewAttributeName(nullptr, vl_CAttributeReference(), name, alerts));
+    EXPECT_TRUE(IsSameIgnoringDiacritics("ÀÉÎÕÜçñÿ", "AEIOUcny"));
+    EXPECT_FALSE(IsSameIgnoringDiacritics("Æ", "A"));
+    EXPECT_FALSE(IsSameIgnoringDiacritics("height", "Height"));
+}
+
+// The names a list gets when it is read, from names and flags as they were written.
+TEST_F(VlAttributeNames, ReadListsGetLegalUniqueNames)
+{
+    struct SEntry {
+        const char* name;
+        uint32_t flags;
+    };
+    struct Row {
+        const char* name;
+        std::vector<SEntry> written;
+        const char* expected;
+    } rows[] = {
+        {"three of one name", {{"x", 0}, {"x", 0}, {"x", 0}}, "x x_2 x_3"},
+        {"names equal ignoring case", {{"X", 0}, {"x", 0}}, "X x_2"},
+        {"flagged one comes second", {{"pointSize", 0}, {"pointSize", 0x33}}, "pointSize_2 pointSize"},
+        {"flagged one comes first", {{"pointSize", 0x33}, {"pointSize", 0}}, "pointSize pointSize_2"},
+        {"two flagged keep theirs", {{"xErr", 0x02}, {"xErr", 0x02}}, "xErr xErr"},
+        {"illegal name", {{"my height", 0}, {"3D", 0}, {"", 0}}, "my_height _3D _"},
+        {"renamed one moves past taken names", {{"a", 0}, {"a_2", 0}, {"a", 0x02}}, "a_3 a_2 a"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CAttributeList written(nullptr);
+        for (const SEntry& entry : row.written)
+            written.Append(vl_MakeTestAttribute(entry.name, entry.flags));
+        vl_CAttributeList read(nullptr);
+        qel_ReadObject(read, qel_WrittenBytes(written));
+        EXPECT_EQ(vl_ListNames(read), row.expected);
+    }
+}
+
+} // namespace

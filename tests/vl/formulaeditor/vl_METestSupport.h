@@ -1,0 +1,53 @@
+// vl_METestSupport: a formula-engine client for tests, with a pinned locale.
+#pragma once
+
+#include "vl_MEClientCallbacks.h"
+
+#include "qel_MLocaleService.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct MENode;
+
+// A client with a few registered functions, a record of registered names and a rename map
+// for the stored form of names.
+class METestClient : public MEBasicClient {
+public:
+    int64_t FindOrAddName(std::string_view name) override;
+    std::string GetStoredName(std::string_view name, int32_t flags) override;
+    std::string GetFunctionName(int32_t functionIndex, int32_t form) override;
+    int32_t FindFunction(std::string_view name, int32_t form) override;
+    std::string GetDisplayName(std::string_view operatorName) override;
+
+    std::vector<std::string> names;                     // every name registered, in order
+    std::map<std::string, std::string> storedNames;     // name -> stored form
+    std::map<std::string, std::string> displayNames;    // operator name -> shown word
+    std::vector<std::string> functions{"mean", "count", "lookup"};
+};
+
+// Installs a test client and a locale with the given decimal point for a test's duration.
+class METestEnvironment {
+public:
+    explicit METestEnvironment(char32_t decimalPoint = U'.');
+    ~METestEnvironment();
+    METestEnvironment(const METestEnvironment&) = delete;
+    METestEnvironment& operator=(const METestEnvironment&) = delete;
+
+    METestClient client;
+
+private:
+    MEClientCallbacks* mPrevious;
+    std::unique_ptr<qel_MLocaleService> mPreviousLocale;
+};
+
+// Owns a parentless tree.
+struct METreeDeleter {
+    void operator()(MENode* root) const;
+};
+using METree = std::unique_ptr<MENode, METreeDeleter>;
+
+// Reads a text that must read; fails the test (and answers null) otherwise.
+MENode* MustRead(const std::string& text);
