@@ -1,26 +1,9 @@
 #include "qel_CTask.h"
 
+#include "qel_CFlagScope.h"
 #include "qel_UClock.h"
 
 #include <cmath>
-
-namespace {
-
-// Sets a flag for the duration of a call and restores its previous value, also when the
-// call throws.
-class CFlagScope {
-public:
-    explicit CFlagScope(bool& flag) : mFlag(flag), mSaved(flag) { mFlag = true; }
-    ~CFlagScope() { mFlag = mSaved; }
-    CFlagScope(const CFlagScope&) = delete;
-    CFlagScope& operator=(const CFlagScope&) = delete;
-
-private:
-    bool& mFlag;
-    bool mSaved;
-};
-
-} // namespace
 
 // The base's NextInterval applies here: a derived override cannot run during construction.
 qel_CTask::qel_CTask(double interval, bool fixedRate) : mInterval(interval), mFixedRate(fixedRate) {}
@@ -91,12 +74,12 @@ void qel_CTask::RunIfDue()
 
 void qel_CTask::StepGuarded()
 {
-    CFlagScope inStep(mInStep);
+    qel_CFlagScope inStep(mInStep);
     Step();
 }
 
 void qel_CTask::Finish()
 {
-    CFlagScope inFinish(mInFinish);
+    qel_CFlagScope inFinish(mInFinish);
     OnFinished();
 }

@@ -1,5 +1,7 @@
 #include "qel_UTextEncoding.h"
 
+#include "qel_UUtf8.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -10,7 +12,6 @@ namespace {
 
 std::atomic<qel_FourCC> gSourcePlatform{kOwnPlatform};
 
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 
@@ -111,31 +112,12 @@ int EncodeChar(char32_t c, ETextEncoding encoding)
     return (it != table.end() && it->unicode == c) ? it->byte : -1;
 }
 
-void AppendUTF8(char32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 // Appends c in the target encoding (UTF-16 as machine-order code units); answers false,
 // appending nothing, when an 8-bit target lacks it.
 bool AppendEncoded(char32_t c, ETextEncoding target, std::string& out)
 {
     if (target == ETextEncoding::kUnicodeUTF8) {
-        AppendUTF8(c, out);
+        qel_UUtf8::Append(out, c);
         return true;
     }
     if (target == ETextEncoding::kUnicodeUTF16) {
@@ -152,78 +134,6 @@ bool AppendEncoded(char32_t c, ETextEncoding target, std::string& out)
     if (b < 0)
         return false;
     out.push_back(static_cast<char>(b));
-    return true;
-}
-
-int UTF8Length(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-// Decodes one character at text[i]. On success sets c and answers the sequence length;
-// on an invalid sequence answers the negated length of its maximal invalid run (at least
-// 1), which one replacement character stands for.
-int DecodeUTF8(std::string_view text, size_t i, char32_t& c)
-{
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) {
-        c = b0;
-        return 1;
-    }
-    int need;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 1;
-        c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 2;
-        c = b0 & 0x0F;
-        if (b0 == 0xE0)
-            lo = 0xA0; // no overlong forms
-        else if (b0 == 0xED)
-            hi = 0x9F; // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 3;
-        c = b0 & 0x07;
-        if (b0 == 0xF0)
-            lo = 0x90;
-        else if (b0 == 0xF4)
-            hi = 0x8F; // nothing past U+10FFFF
-    } else {
-        return -1;
-    }
-    for (int k = 1; k <= need; ++k) {
-        if (i + static_cast<size_t>(k) >= text.size())
-            return -k;
-        const auto b = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-        if (b < lo || b > hi)
-            return -k;
-        lo = 0x80;
-        hi = 0xBF;
-        c = (c << 6) | (b & 0x3F);
-    }
-    return need + 1;
-}
-
-// Hands each character of UTF-8 text beyond ASCII to visit; answers false, stopping, at
-// the first invalid sequence.
-template <class Visit>
-bool ForEachNonASCII(std::string_view text, Visit&& visit)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        // Runs of ASCII are the common case.
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t c;
-        const int len = DecodeUTF8(text, i, c);
-        if (len < 0)
-            return false;
-        visit(c);
-        i += static_cast<size_t>(len);
-    }
     return true;
 }
 
@@ -263,28 +173,21 @@ bool NeedsStoredConversion(std::string_view text)
 }
 
 // Hands each character of the stored form to emit, each line end (a CR, a lone LF, or
-// CR LF) as CR and LF. Called only for valid UTF-8.
+// CR LF) as CR and LF. Meant for valid UTF-8; an ill-formed run would be one U+FFFD.
 template <class Emit>
 void ForEachStoredChar(std::string_view text, Emit&& emit)
 {
-    size_t i = 0;
-    while (i < text.size()) {
-        char32_t c;
-        const int len = DecodeUTF8(text, i, c);
-        const size_t step = static_cast<size_t>(len > 0 ? len : -len);
-        if (len < 0)
-            c = kReplacement;
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        const char32_t c = qel_UUtf8::DecodeNextRepairing(text, i);
+        if (c == U'\n' && at > 0 && text[at - 1] == kCR)
+            continue; // the LF of a CR LF pair, which the CR already stood for
         if (c == U'\r' || c == U'\n') {
-            if (c == U'\n' && i > 0 && text[i - 1] == kCR) {
-                i += step;
-                continue;
-            }
             emit(U'\r');
             emit(U'\n');
         } else {
             emit(c);
         }
-        i += step;
     }
 }
 
@@ -304,7 +207,7 @@ bool DecodeEightBit(qel_CString& text, ETextEncoding source)
         }
         if (source == ETextEncoding::kWindowsLatin1 && IsWindows1252Hole(b))
             exact = false;
-        AppendUTF8(high[b - 0x80], out);
+        qel_UUtf8::Append(out, high[b - 0x80]);
     }
     text.assign(std::move(out));
     return exact;
@@ -352,20 +255,12 @@ bool ConvertUTF8ToPlatformText(qel_CString& text)
 {
     const bool valid = IsValidUTF8(text);
     if (!valid) {
+        // A well-formed character encodes back to its own bytes; each ill-formed run
+        // becomes one replacement character.
         std::string out;
         out.reserve(text.size() + 8);
-        size_t i = 0;
-        while (i < text.size()) {
-            char32_t c;
-            const int len = DecodeUTF8(text, i, c);
-            if (len > 0) {
-                out.append(text, i, static_cast<size_t>(len));
-                i += static_cast<size_t>(len);
-            } else {
-                AppendUTF8(kReplacement, out);
-                i += static_cast<size_t>(-len);
-            }
-        }
+        for (size_t i = 0; i < text.size();)
+            qel_UUtf8::Append(out, qel_UUtf8::DecodeNextRepairing(text, i));
         text.assign(std::move(out));
     }
     LineEndsToCR(text);
@@ -412,9 +307,7 @@ bool UTF8ToEncoding(qel_CString& text, ETextEncoding target)
     std::string out;
     out.reserve(text.size() * (target == ETextEncoding::kUnicodeUTF16 ? 2 : 1));
     for (size_t i = 0; i < text.size();) {
-        char32_t c;
-        i += static_cast<size_t>(DecodeUTF8(text, i, c));
-        if (!AppendEncoded(c, target, out)) {
+        if (!AppendEncoded(qel_UUtf8::DecodeNext(text, i), target, out)) {
             text.clear();
             return false;
         }
@@ -437,19 +330,18 @@ bool EncodingToUTF8(qel_CString& text, ETextEncoding source)
 
 bool IsValidUTF8(std::string_view text)
 {
-    return ForEachNonASCII(text, [](char32_t) {});
+    return qel_UUtf8::IsValid(text);
 }
 
 EStoredForm ChooseStoredForm(std::string_view text)
 {
-    bool fits = true;
-    const bool valid = ForEachNonASCII(text, [&fits](char32_t c) {
-        if (fits && EncodeChar(c, ETextEncoding::kWindowsLatin1) < 0)
-            fits = false;
-    });
-    if (!valid)
+    if (!qel_UUtf8::IsValid(text))
         return EStoredForm::kRawBytes;
-    return fits ? EStoredForm::kWindows1252 : EStoredForm::kUTF8;
+    for (size_t i = 0; i < text.size();) {
+        if (EncodeChar(qel_UUtf8::DecodeNext(text, i), ETextEncoding::kWindowsLatin1) < 0)
+            return EStoredForm::kUTF8;
+    }
+    return EStoredForm::kWindows1252;
 }
 
 int64_t StoredLength(std::string_view text, EStoredForm form)
@@ -457,7 +349,7 @@ int64_t StoredLength(std::string_view text, EStoredForm form)
     if (form == EStoredForm::kRawBytes || !NeedsStoredConversion(text))
         return static_cast<int64_t>(text.size());
     int64_t length = 0;
-    ForEachStoredChar(text, [&](char32_t c) { length += form == EStoredForm::kUTF8 ? UTF8Length(c) : 1; });
+    ForEachStoredChar(text, [&](char32_t c) { length += form == EStoredForm::kUTF8 ? static_cast<int64_t>(qel_UUtf8::EncodedLength(c)) : 1; });
     return length;
 }
 
@@ -469,7 +361,7 @@ void AppendStored(std::string_view text, EStoredForm form, std::string& out)
     }
     ForEachStoredChar(text, [&](char32_t c) {
         if (form == EStoredForm::kUTF8)
-            AppendUTF8(c, out);
+            qel_UUtf8::Append(out, c);
         else
             out.push_back(static_cast<char>(EncodeChar(c, ETextEncoding::kWindowsLatin1)));
     });

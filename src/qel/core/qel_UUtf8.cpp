@@ -3,8 +3,10 @@
 namespace {
 
 // Decodes one well-formed sequence at pos; answers its length, or 0 when the bytes there do
-// not form one (the ranges of the second byte exclude overlong forms and surrogates).
-size_t DecodeSequence(std::string_view text, size_t pos, char32_t& c)
+// not form one (the ranges of the second byte exclude overlong forms and surrogates). On 0,
+// run is the length of the maximal ill-formed subpart there: the lead byte and the bytes
+// after it that could still have continued a well-formed sequence (at least 1).
+size_t DecodeSequence(std::string_view text, size_t pos, char32_t& c, size_t& run)
 {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char b0 = byte(pos);
@@ -33,14 +35,19 @@ size_t DecodeSequence(std::string_view text, size_t pos, char32_t& c)
         else if (b0 == 0xF4)
             high = 0x8F;
     } else {
+        run = 1;
         return 0;
     }
-    if (text.size() - pos < length)
-        return 0;
     for (size_t i = 1; i < length; ++i) {
-        const unsigned char b = byte(pos + i);
-        if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF))
+        if (pos + i >= text.size()) {
+            run = i;
             return 0;
+        }
+        const unsigned char b = byte(pos + i);
+        if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) {
+            run = i;
+            return 0;
+        }
         c = (c << 6) | (b & 0x3F);
     }
     return length;
@@ -53,9 +60,23 @@ namespace qel_UUtf8 {
 char32_t DecodeNext(std::string_view text, size_t& pos)
 {
     char32_t c = 0;
-    const size_t length = DecodeSequence(text, pos, c);
+    size_t run = 0;
+    const size_t length = DecodeSequence(text, pos, c, run);
     if (length == 0) {
         ++pos;
+        return kReplacementChar;
+    }
+    pos += length;
+    return c;
+}
+
+char32_t DecodeNextRepairing(std::string_view text, size_t& pos)
+{
+    char32_t c = 0;
+    size_t run = 0;
+    const size_t length = DecodeSequence(text, pos, c, run);
+    if (length == 0) {
+        pos += run;
         return kReplacementChar;
     }
     pos += length;
@@ -65,8 +86,16 @@ char32_t DecodeNext(std::string_view text, size_t& pos)
 size_t CharLengthAt(std::string_view text, size_t pos)
 {
     char32_t c = 0;
-    const size_t length = DecodeSequence(text, pos, c);
+    size_t run = 0;
+    const size_t length = DecodeSequence(text, pos, c, run);
     return length == 0 ? 1 : length;
+}
+
+size_t EncodedLength(char32_t c)
+{
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        c = kReplacementChar;
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
 void Append(std::string& text, char32_t c)
@@ -109,8 +138,9 @@ size_t ByteOffsetOfChar(std::string_view text, size_t n)
 bool IsValid(std::string_view text)
 {
     char32_t c = 0;
+    size_t run = 0;
     for (size_t pos = 0; pos < text.size();) {
-        const size_t length = DecodeSequence(text, pos, c);
+        const size_t length = DecodeSequence(text, pos, c, run);
         if (length == 0)
             return false;
         pos += length;

@@ -18,9 +18,18 @@ constexpr char32_t kReplacementChar = 0xFFFD;
 // below text.size().
 char32_t DecodeNext(std::string_view text, size_t& pos);
 
+// As DecodeNext, but an ill-formed sequence is passed over as a whole maximal subpart (its
+// lead byte and the bytes after it that could still have continued a well-formed
+// character), so that one U+FFFD stands for it: the Unicode practice for repairing text.
+// E2 82 41 gives U+FFFD and 'A', where DecodeNext gives two U+FFFD and 'A'.
+char32_t DecodeNextRepairing(std::string_view text, size_t& pos);
+
 // The byte length of the character starting at pos (1 for an ill-formed byte); pos must be
 // below text.size().
 size_t CharLengthAt(std::string_view text, size_t pos);
+
+// The byte length of the UTF-8 form that Append gives c.
+size_t EncodedLength(char32_t c);
 
 // Appends the UTF-8 form of c; a surrogate or a value above U+10FFFF appends U+FFFD.
 void Append(std::string& text, char32_t c);

@@ -123,19 +123,25 @@ void qel_CGraphicsContext::DrawRect(const qel_CRect& rect, int32_t flags, const 
     DrawTwoPass(flags, colours, pen, [&](int32_t pass) { DrawRectRaw(rect, pass); });
 }
 
+namespace {
+// Fills, then frames, the pixel rectangle or the oval inside it, as the flags ask.
+void FillAndFrame(qel_CGraphicsPort& port, const qel_SPixelRect& r, int32_t flags, bool oval)
+{
+    if ((flags & kDrawFill) != 0) {
+        oval ? port.PaintOval(r) : port.PaintRect(r);
+    }
+    if ((flags & kDrawFrame) != 0) {
+        oval ? port.FrameOval(r) : port.FrameRect(r);
+    }
+}
+} // namespace
+
 void qel_CGraphicsContext::DrawRectRaw(const qel_CRect& rect, int32_t flags)
 {
     if ((flags & kDrawFrameAndFill) == 0 || rect.IsEmpty()) {
         return;
     }
-    const qel_SPixelRect r = MapRect(rect).ToMacRect();
-    qel_CGraphicsPort& port = *GetPort();
-    if ((flags & kDrawFill) != 0) {
-        port.PaintRect(r);
-    }
-    if ((flags & kDrawFrame) != 0) {
-        port.FrameRect(r);
-    }
+    FillAndFrame(*GetPort(), MapRect(rect).ToMacRect(), flags, false);
 }
 
 qel_CRect qel_CGraphicsContext::MapCenteredRect(const qel_CPoint& centre, const qel_CPoint& size) const
@@ -152,14 +158,7 @@ qel_CRect qel_CGraphicsContext::MapCenteredRect(const qel_CPoint& centre, const 
 
 void qel_CGraphicsContext::DrawCenteredRaw(const qel_CPoint& centre, const qel_CPoint& size, int32_t flags, bool oval)
 {
-    const qel_SPixelRect r = MapCenteredRect(centre, size).ToMacRect();
-    qel_CGraphicsPort& port = *GetPort();
-    if ((flags & kDrawFill) != 0) {
-        oval ? port.PaintOval(r) : port.PaintRect(r);
-    }
-    if ((flags & kDrawFrame) != 0) {
-        oval ? port.FrameOval(r) : port.FrameRect(r);
-    }
+    FillAndFrame(*GetPort(), MapCenteredRect(centre, size).ToMacRect(), flags, oval);
 }
 
 void qel_CGraphicsContext::DrawCenteredRect(const qel_CPoint& centre, const qel_CPoint& size, int32_t flags,
@@ -185,14 +184,7 @@ void qel_CGraphicsContext::DrawOvalRaw(const qel_CRect& rect, int32_t flags)
     if ((flags & kDrawFrameAndFill) == 0 || rect.IsEmpty()) {
         return;
     }
-    const qel_SPixelRect r = MapRect(rect).ToMacRect();
-    qel_CGraphicsPort& port = *GetPort();
-    if ((flags & kDrawFill) != 0) {
-        port.PaintOval(r);
-    }
-    if ((flags & kDrawFrame) != 0) {
-        port.FrameOval(r);
-    }
+    FillAndFrame(*GetPort(), MapRect(rect).ToMacRect(), flags, true);
 }
 
 void qel_CGraphicsContext::DrawCenteredOval(const qel_CPoint& centre, const qel_CPoint& size, int32_t flags,

@@ -1,5 +1,6 @@
 #include "qel_CUndoHistory.h"
 
+#include "qel_CFlagScope.h"
 #include "qel_UStringLists.h"
 
 #include <cstddef>
@@ -36,19 +37,6 @@ public:
 
 private:
     std::exception_ptr mError;
-};
-
-// Sets a flag for its lifetime and puts back the value it found.
-class CFlagScope {
-public:
-    explicit CFlagScope(bool& flag) : mFlag(flag), mWas(flag) { mFlag = true; }
-    ~CFlagScope() { mFlag = mWas; }
-    CFlagScope(const CFlagScope&) = delete;
-    CFlagScope& operator=(const CFlagScope&) = delete;
-
-private:
-    bool& mFlag;
-    bool mWas;
 };
 
 } // namespace
@@ -163,7 +151,7 @@ struct qel_CUndoHistory::SImpl {
     void UndoBefore()
     {
         qel_CUndoAction& record = *records[redoPosition - 1];
-        CFlagScope busyScope(busy);
+        qel_CFlagScope busyScope(busy);
         OfferUndo(record);
         --redoPosition;
         FlushSideEffects(record);
@@ -172,7 +160,7 @@ struct qel_CUndoHistory::SImpl {
     void RedoAt()
     {
         qel_CUndoAction& record = *records[redoPosition];
-        CFlagScope busyScope(busy);
+        qel_CFlagScope busyScope(busy);
         OfferRedo(record);
         ++redoPosition;
         FlushSideEffects(record);

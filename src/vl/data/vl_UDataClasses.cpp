@@ -4,10 +4,23 @@
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
 #include "vl_CAttributeReference.h"
+#include "vl_CCaseAttribute.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCollectionOrder.h"
 #include "vl_CCompositeAttribute.h"
+#include "vl_CGenericCaseData.h"
+#include "vl_CNumericCaseData.h"
+
+namespace {
+// A column kind: its node, and its creator under its class id.
+template <class C>
+void RegisterColumn()
+{
+    qel_UClassRegistry::RegisterClassNode(C::ClassNode());
+    vl_CHomoCaseDataArchiver::Instance().Register(C::kClassID, &C::Create);
+}
+} // namespace
 
 void vl_RegisterDataClasses()
 {
@@ -19,7 +32,21 @@ void vl_RegisterDataClasses()
     RegisterClassNode(vl_CStdCompositeAttribute::ClassNode());
     RegisterClassNode(vl_CAttributeList::ClassNode());
     RegisterClassNode(vl_CAttributeReference::ClassNode());
-    vl_CAttributeArchiver::Instance().Register(vl_CStdCompositeAttribute::kClassID, &vl_CStdCompositeAttribute::Create);
+    RegisterClassNode(vl_CCaseAttribute::ClassNode());
+    RegisterClassNode(vl_CHomoCaseAttribute::ClassNode());
+    vl_CAttributeArchiver& attributes = vl_CAttributeArchiver::Instance();
+    attributes.Register(vl_CStdCompositeAttribute::kClassID, &vl_CStdCompositeAttribute::Create);
+    attributes.Register(vl_CHomoCaseAttribute::kClassID, &vl_CHomoCaseAttribute::Create);
+
+    // Columns.
+    RegisterClassNode(vl_CHomoCaseData::ClassNode());
+    RegisterClassNode(vl_CNumericCaseData::ClassNode());
+    RegisterColumn<vl_CGenericCaseData>();
+    RegisterColumn<vl_CStringCaseData>();
+    RegisterColumn<vl_CIntCaseData>();
+    RegisterColumn<vl_CShortCaseData>();
+    RegisterColumn<vl_CRealCaseData>();
+    RegisterColumn<vl_CFloatCaseData>();
 
     // The order of a collection's cases.
     RegisterClassNode(vl_CCollectionOrder::ClassNode());

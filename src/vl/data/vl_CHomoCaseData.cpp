@@ -1,0 +1,75 @@
+#include "vl_CHomoCaseData.h"
+
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "vl_CCaseIterator.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+int16_t gStorageMode = 0;
+}
+
+std::unique_ptr<vl_CCaseIterator> vl_CHomoCaseData::NewCaseIterator() const
+{
+    return std::make_unique<vl_CStdCaseIterator>(*this);
+}
+
+void vl_CHomoCaseData::SetStorageMode(int16_t mode)
+{
+    gStorageMode = mode;
+}
+
+int16_t vl_CHomoCaseData::GetStorageMode()
+{
+    return gStorageMode;
+}
+
+void vl_CHomoCaseData::ThrowRange(const std::string& what) const
+{
+    throw std::out_of_range("vl_CHomoCaseData '" + qel_FourCharText(GetClassID()) + "': " + what + " outside the " +
+                            std::to_string(GetCaseCount()) + " cases");
+}
+
+void vl_CHomoCaseData::CheckIndex(int32_t i) const
+{
+    if (i < 0 || i >= GetCaseCount())
+        ThrowRange("case index " + std::to_string(i));
+}
+
+void vl_CHomoCaseData::CheckCount(int32_t count) const
+{
+    if (count < 0)
+        throw std::out_of_range("vl_CHomoCaseData '" + qel_FourCharText(GetClassID()) + "': negative case count " +
+                                std::to_string(count));
+}
+
+void vl_CHomoCaseData::CheckRange(int32_t first, int32_t count) const
+{
+    CheckCount(count);
+    if (first < 0 || int64_t{first} + count > GetCaseCount())
+        ThrowRange("cases " + std::to_string(first) + ".." + std::to_string(int64_t{first} + count - 1));
+}
+
+void vl_CHomoCaseData::CheckRotation(int32_t first, int32_t middle, int32_t last) const
+{
+    if (first < 0 || first > middle || middle > last || last > GetCaseCount())
+        ThrowRange("rotation of cases " + std::to_string(first) + ".." + std::to_string(last));
+}
+
+void vl_CHomoCaseData::WriteLayerHead(qel_CWriteStream& stream, int32_t count) const
+{
+    stream.WriteInt32(0);
+    stream.WriteInt32(count);
+}
+
+int32_t vl_CHomoCaseData::ReadLayerHead(qel_CReadStream& stream, int32_t bytesPerValue, bool& readValues) const
+{
+    const int32_t format = stream.ReadInt32();
+    const int32_t count = stream.ReadInt32();
+    readValues = format <= 0;
+    const std::string what = "vl_CHomoCaseData '" + qel_FourCharText(GetClassID()) + "': case count";
+    stream.CheckCount(count, readValues ? bytesPerValue : 1, what);
+    return count;
+}

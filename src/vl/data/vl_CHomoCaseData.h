@@ -1,0 +1,145 @@
+// vl_CHomoCaseData: the column store of one attribute: its value for every case of one
+// holder. The abstract base of the generic, string and numeric columns, and their archiver.
+#pragma once
+
+#include "qel_LArchiver.h"
+#include "qel_LStreamableClass.h"
+#include "vl_MCaseAttributeAPI.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class vl_CHomoCaseData;
+
+// Creates columns by class id ('GnCA', 'StrC', 'IntC', 'ShtC', 'RelC', 'FltC'); the
+// creators are registered by vl_RegisterDataClasses.
+using vl_CHomoCaseDataArchiver = qel_LArchiver<vl_CHomoCaseData>;
+
+// A column holds one value per case, addressed by the holder's case index 0 .. n-1, in one
+// of several kinds chosen for the values it holds. A column never refuses a value it is
+// given, but the case attribute that owns it asks CanStoreReal, CanStoreString or
+// CanStoreValue first, and when the column cannot hold the value exactly, replaces it by a
+// generic column. The value operations check their case indices (std::out_of_range). A
+// column is owned by one case attribute and deletes what its values own; it sends no
+// notifications. Main thread.
+//
+// Streamed as the layers of its class chain; this class's 'HmCD' layer is empty.
+class vl_CHomoCaseData : public qel_LArchivable<vl_CHomoCaseData>, public vl_MCaseAttributeAPI {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("HmCD");
+    static const CClassNode& ClassNode() { return qel_LStreamableClass<vl_CHomoCaseData, qel_MStreamable>::Instance(); }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+
+    virtual qel_FourCC GetClassID() const = 0;
+    qel_FourCC GetArchiveID() const override { return GetClassID(); }
+    // A new copy, owned by the caller.
+    virtual std::unique_ptr<vl_CHomoCaseData> Clone() const = 0;
+    // A standard iterator over this interface here; the kinds answer their own.
+    std::unique_ptr<vl_CCaseIterator> NewCaseIterator() const override;
+    // False here; formula columns answer true.
+    virtual bool HasFormula() const { return false; }
+    virtual bool IsFormulaData() const { return false; }
+    // 12 for value cells, 4 for strings (a handle), the element width for numbers.
+    virtual int32_t GetBytesPerCase() const = 0;
+    // Whether the value can be stored exactly; false here.
+    virtual bool CanStoreReal(double /*x*/) const { return false; }
+    virtual bool CanStoreString(const qel_CString& /*text*/) const { return false; }
+    virtual bool CanStoreUnit(uint16_t /*unit*/) const { return false; }
+    virtual bool CanStoreValue(const vl_CDataElement& /*value*/) const { return false; }
+    // A consistency hook; nothing here.
+    virtual void CheckValues() {}
+
+    // The process-wide storage mode that a collection's content sets while it writes itself
+    // (1 for documents, duplicates and undo state); 0 at start-up.
+    static void SetStorageMode(int16_t mode);
+    static void ClearStorageMode() { SetStorageMode(0); }
+    static int16_t GetStorageMode();
+
+    int32_t GetLayerSize() const { return 0; }
+    void WriteLayer(qel_CWriteStream& /*stream*/) const {}
+    void ReadLayer(qel_CReadStream& /*stream*/) {}
+
+protected:
+    vl_CHomoCaseData() = default;
+    vl_CHomoCaseData(const vl_CHomoCaseData&) = default;
+
+    // Throw std::out_of_range, naming the column's class, when i is not a case index, or
+    // when a range is not inside the cases.
+    void CheckIndex(int32_t i) const;
+    void CheckRange(int32_t first, int32_t count) const;
+    void CheckRotation(int32_t first, int32_t middle, int32_t last) const;
+
+    // The start of every column layer: the format (written 0) and the count. Reading
+    // checks the count against the layer's bytes before anything is allocated: count
+    // values of bytesPerValue bytes each for format 0; at least one byte per value for a
+    // later format, whose values are not read (the column holds count defaults). Throws
+    // qel_XFormatError naming the column.
+    void WriteLayerHead(qel_CWriteStream& stream, int32_t count) const;
+    int32_t ReadLayerHead(qel_CReadStream& stream, int32_t bytesPerValue, bool& readValues) const;
+
+    // A negative count throws std::out_of_range.
+    void CheckCount(int32_t count) const;
+
+private:
+    [[noreturn]] void ThrowRange(const std::string& what) const;
+};
+
+// What new cases of a column of values of T hold: the value-initialized T (the empty cell,
+// the empty string).
+template <class T>
+struct vl_LValueInitialized {
+    static T Get() { return T(); }
+};
+
+// The value array of a column kind, one TValue per case in case order, and the structural
+// operations on it. TBase is the column class it completes; TMissing::Get() is what new
+// cases hold.
+template <class TValue, class TBase, class TMissing = vl_LValueInitialized<TValue>>
+class vl_LVectorCaseData : public TBase {
+public:
+    int32_t GetCaseCount() const final { return static_cast<int32_t>(mValues.size()); }
+    void InsertCases(int32_t at, int32_t count) final
+    {
+        this->CheckCount(count);
+        at = std::clamp(at, 0, GetCaseCount());
+        mValues.insert(mValues.begin() + at, static_cast<size_t>(count), TMissing::Get());
+    }
+    void RemoveCases(int32_t first, int32_t count) final
+    {
+        this->CheckRange(first, count);
+        mValues.erase(mValues.begin() + first, mValues.begin() + first + count);
+    }
+    void MoveCases(int32_t first, int32_t middle, int32_t last) final
+    {
+        this->CheckRotation(first, middle, last);
+        std::rotate(mValues.begin() + first, mValues.begin() + middle, mValues.begin() + last);
+    }
+    void SwapCases(int32_t i, int32_t j) final
+    {
+        std::swap(At(i), At(j));
+    }
+
+    // The stored values, in case order.
+    const std::vector<TValue>& GetValues() const { return mValues; }
+
+protected:
+    vl_LVectorCaseData() = default;
+    vl_LVectorCaseData(const vl_LVectorCaseData&) = default;
+
+    // The value of case i, whose index is checked.
+    const TValue& At(int32_t i) const
+    {
+        this->CheckIndex(i);
+        return mValues[static_cast<size_t>(i)];
+    }
+    TValue& At(int32_t i)
+    {
+        this->CheckIndex(i);
+        return mValues[static_cast<size_t>(i)];
+    }
+
+    std::vector<TValue> mValues;
+};

@@ -1,0 +1,318 @@
+#include "vl_CNumericCaseData.h"
+
+#include "qel_CReadStream.h"
+#include "qel_Exceptions.h"
+#include "qel_CWriteStream.h"
+#include "vl_CDataElement.h"
+#include "vl_CUnitRegistry.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+// --- vl_CNumericCaseData
+
+vl_CNumericCaseData::vl_CNumericCaseData(const vl_CNumericCaseData& other) : vl_CHomoCaseData(other)
+{
+    SetColumnUnit(other.mUnit);
+}
+
+vl_CNumericCaseData::~vl_CNumericCaseData()
+{
+    SetColumnUnit(0);
+}
+
+void vl_CNumericCaseData::SetColumnUnit(uint16_t unit)
+{
+    if (unit == mUnit)
+        return;
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    registry.AddUnitRef(unit);
+    registry.ReleaseUnitRef(mUnit);
+    mUnit = unit;
+}
+
+bool vl_CNumericCaseData::IsString(int32_t i) const
+{
+    CheckIndex(i);
+    return false;
+}
+
+bool vl_CNumericCaseData::IsTypeSix(int32_t i) const
+{
+    CheckIndex(i);
+    return false;
+}
+
+bool vl_CNumericCaseData::IsExternalPointer(int32_t i) const
+{
+    CheckIndex(i);
+    return false;
+}
+
+bool vl_CNumericCaseData::IsExternalPointerOfType(int32_t i, qel_FourCC /*handler*/) const
+{
+    CheckIndex(i);
+    return false;
+}
+
+bool vl_CNumericCaseData::HasUnit(int32_t i) const
+{
+    CheckIndex(i);
+    return mUnit != 0;
+}
+
+uint16_t vl_CNumericCaseData::GetUnit(int32_t i, uint16_t& unit) const
+{
+    CheckIndex(i);
+    unit = mUnit;
+    return mUnit;
+}
+
+double vl_CNumericCaseData::GetRealInUnit(int32_t i, uint16_t unit) const
+{
+    const double x = GetReal(i);
+    if (mUnit == 0 || unit == mUnit)
+        return x;
+    return vl_CUnitRegistry::Instance().ConvertValue(mUnit, unit, x);
+}
+
+void vl_CNumericCaseData::GetString(int32_t i, qel_CString& /*text*/) const
+{
+    CheckIndex(i);
+}
+
+void vl_CNumericCaseData::GetValue(int32_t i, vl_CDataElement& value) const
+{
+    value.SetReal(GetReal(i));
+    value.SetUnit(mUnit);
+}
+
+void vl_CNumericCaseData::SetUnit(int32_t i, uint16_t /*unit*/)
+{
+    CheckIndex(i);
+}
+
+void vl_CNumericCaseData::SetString(int32_t i, const qel_CString& /*text*/)
+{
+    CheckIndex(i);
+}
+
+bool vl_CNumericCaseData::NumberForColumn(const vl_CDataElement& value, double& x, uint16_t& unit) const
+{
+    x = value.GetReal();
+    unit = mUnit;
+    const uint16_t cellUnit = value.GetUnit();
+    if (cellUnit == 0 || cellUnit == mUnit)
+        return true;
+    if (mUnit == 0) {
+        unit = cellUnit;
+        return true;
+    }
+    // A number in another unit is stored in the column's unit; storing it unconverted would
+    // change its quantity.
+    return vl_CUnitRegistry::Instance().ConvertValueInPlace(cellUnit, mUnit, x);
+}
+
+void vl_CNumericCaseData::SetValue(int32_t i, const vl_CDataElement& value)
+{
+    CheckIndex(i);
+    if (!value.IsNumeric()) {
+        SetMissing(i);
+        return;
+    }
+    double x = 0;
+    uint16_t unit = 0;
+    NumberForColumn(value, x, unit);
+    SetColumnUnit(unit);
+    SetReal(i, x);
+}
+
+bool vl_CNumericCaseData::CanStoreString(const qel_CString& /*text*/) const
+{
+    return false;
+}
+
+bool vl_CNumericCaseData::CanStoreValue(const vl_CDataElement& value) const
+{
+    if (value.IsEmpty())
+        return true;
+    if (!value.IsNumeric())
+        return false;
+    double x = 0;
+    uint16_t unit = 0;
+    return NumberForColumn(value, x, unit) && CanStoreReal(x);
+}
+
+void vl_CNumericCaseData::WriteLayer(qel_CWriteStream& stream) const
+{
+    stream.WriteUInt16(vl_CUnitRegistry::Instance().MapUnitForWrite(mUnit));
+}
+
+void vl_CNumericCaseData::ReadLayer(qel_CReadStream& stream)
+{
+    SetColumnUnit(vl_CUnitRegistry::Instance().MapUnitForRead(stream.ReadUInt16()));
+}
+
+// --- vl_LNumericCaseData
+
+namespace {
+
+// The integer that SetReal stores for x: rounded half away from zero, the marker for NaN
+// and for numbers outside the 32-bit range.
+int32_t RoundToInt32(double x)
+{
+    if (std::isnan(x))
+        return kMissingInteger;
+    const double r = std::round(x);
+    if (r < INT32_MIN || r > INT32_MAX)
+        return kMissingInteger;
+    return static_cast<int32_t>(r);
+}
+
+// Whether x is an integer of the 32-bit range.
+bool IsInt32(double x)
+{
+    return x >= INT32_MIN && x <= INT32_MAX && std::trunc(x) == x;
+}
+
+template <class T>
+void WriteElement(qel_CWriteStream& stream, T v)
+{
+    if constexpr (std::is_same_v<T, int32_t>)
+        stream.WriteInt32(v);
+    else if constexpr (std::is_same_v<T, int16_t>)
+        stream.WriteInt16(v);
+    else if constexpr (std::is_same_v<T, double>)
+        stream.WriteDouble(v);
+    else
+        stream.WriteFloat(v);
+}
+
+template <class T>
+T ReadElement(qel_CReadStream& stream)
+{
+    if constexpr (std::is_same_v<T, int32_t>)
+        return stream.ReadInt32();
+    else if constexpr (std::is_same_v<T, int16_t>)
+        return stream.ReadInt16();
+    else if constexpr (std::is_same_v<T, double>)
+        return stream.ReadDouble();
+    else
+        return stream.ReadFloat();
+}
+
+} // namespace
+
+template <class T>
+std::unique_ptr<vl_CCaseIterator> vl_LNumericCaseData<T>::NewCaseIterator() const
+{
+    return NewNumericIterator();
+}
+
+template <class T>
+std::unique_ptr<vl_LNumericCaseIterator<T>> vl_LNumericCaseData<T>::NewNumericIterator() const
+{
+    return std::make_unique<vl_LNumericCaseIterator<T>>(*this, mValues);
+}
+
+template <class T>
+bool vl_LNumericCaseData<T>::CanStoreReal(double x) const
+{
+    if constexpr (std::is_same_v<T, int32_t>) {
+        return IsInt32(x) && x != kMissingInteger;
+    } else if constexpr (std::is_same_v<T, int16_t>) {
+        // The 16-bit column keeps the low 16 bits of the 32-bit integer.
+        if (!IsInt32(x))
+            return false;
+        const auto low = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(x) & 0xFFFF));
+        return low == x && low != INT16_MIN;
+    } else if constexpr (std::is_same_v<T, double>) {
+        return !std::isnan(x);
+    } else {
+        if (std::isnan(x) || (std::isfinite(x) && std::fabs(x) > FLT_MAX))
+            return false;
+        return static_cast<double>(static_cast<float>(x)) == x;
+    }
+}
+
+template <class T>
+bool vl_LNumericCaseData<T>::IsMissing(int32_t i) const
+{
+    return vl_LNumericTraits<T>::IsMissing(At(i));
+}
+
+template <class T>
+bool vl_LNumericCaseData<T>::IsNumeric(int32_t i) const
+{
+    return !IsMissing(i);
+}
+
+template <class T>
+double vl_LNumericCaseData<T>::GetReal(int32_t i) const
+{
+    return vl_LNumericTraits<T>::ToReal(At(i));
+}
+
+template <class T>
+void vl_LNumericCaseData<T>::SetMissing(int32_t i)
+{
+    At(i) = vl_LNumericTraits<T>::kMissing;
+}
+
+template <class T>
+void vl_LNumericCaseData<T>::SetReal(int32_t i, double x)
+{
+    T& element = At(i);
+    if (std::isnan(x)) {
+        element = vl_LNumericTraits<T>::kMissing;
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        element = RoundToInt32(x);
+    } else if constexpr (std::is_same_v<T, int16_t>) {
+        const int32_t rounded = RoundToInt32(x);
+        element = rounded == kMissingInteger
+                      ? vl_LNumericTraits<T>::kMissing
+                      : static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(rounded) & 0xFFFF));
+    } else if constexpr (std::is_same_v<T, double>) {
+        element = x;
+    } else {
+        element = std::fabs(x) > FLT_MAX && std::isfinite(x) ? std::copysign(HUGE_VALF, static_cast<float>(x))
+                                                             : static_cast<float>(x);
+    }
+}
+
+template <class T>
+int32_t vl_LNumericCaseData<T>::GetLayerSize() const
+{
+    const int64_t size = 8 + int64_t{this->GetCaseCount()} * static_cast<int64_t>(sizeof(T));
+    if (size > INT32_MAX)
+        throw qel_XOverflowError("vl_LNumericCaseData: " + std::to_string(size) + " bytes of values");
+    return static_cast<int32_t>(size);
+}
+
+template <class T>
+void vl_LNumericCaseData<T>::WriteLayer(qel_CWriteStream& stream) const
+{
+    this->WriteLayerHead(stream, this->GetCaseCount());
+    for (const T v : mValues)
+        WriteElement(stream, v);
+}
+
+template <class T>
+void vl_LNumericCaseData<T>::ReadLayer(qel_CReadStream& stream)
+{
+    mValues.clear();
+    bool readValues = false;
+    const int32_t count = this->ReadLayerHead(stream, static_cast<int32_t>(sizeof(T)), readValues);
+    mValues.assign(static_cast<size_t>(count), T{});
+    if (!readValues)
+        return;
+    for (T& v : mValues)
+        v = ReadElement<T>(stream);
+}
+
+template class vl_LNumericCaseData<int32_t>;
+template class vl_LNumericCaseData<int16_t>;
+template class vl_LNumericCaseData<double>;
+template class vl_LNumericCaseData<float>;
