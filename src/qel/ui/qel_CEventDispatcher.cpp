@@ -1,0 +1,181 @@
+#include "qel_CEventDispatcher.h"
+
+#include "qel_CSystemEvent.h"
+#include "qel_MTargetableHandler.h"
+#include "qel_UAlerts.h"
+#include "qel_UEventServices.h"
+
+#include <cstdlib>
+#include <exception>
+#include <vector>
+
+template <typename Event>
+bool WalkHandlerChain(qel_MEventHandler* handler, const Event& event,
+                      bool (*deliver)(qel_MEventHandler*, const Event&))
+{
+    while (handler != nullptr) {
+        qel_MEventHandler* next = handler->GetNextHandler();
+        if (deliver(handler, event)) {
+            return true;
+        }
+        handler = next;
+    }
+    return false;
+}
+
+template bool WalkHandlerChain(qel_MEventHandler*, const qel_CMouseEvent&,
+                               bool (*)(qel_MEventHandler*, const qel_CMouseEvent&));
+template bool WalkHandlerChain(qel_MEventHandler*, const qel_CVirtualKeyEvent&,
+                               bool (*)(qel_MEventHandler*, const qel_CVirtualKeyEvent&));
+template bool WalkHandlerChain(qel_MEventHandler*, const qel_CCharKeyEvent&,
+                               bool (*)(qel_MEventHandler*, const qel_CCharKeyEvent&));
+template bool WalkHandlerChain(qel_MEventHandler*, const qel_CMenuEvent&,
+                               bool (*)(qel_MEventHandler*, const qel_CMenuEvent&));
+
+qel_CEventDispatcher::qel_CEventDispatcher(qel_CMenuBar* menuBar) : mMenuBar(menuBar)
+{
+}
+
+bool qel_CEventDispatcher::Dispatch(uint16_t kind, const qel_SEventRecord& record, qel_CHostWindow* window,
+                                    qel_MEventFrame* frame)
+{
+    if (frame == nullptr) {
+        return false;
+    }
+    try {
+        switch (kind) {
+        case kEventWindow1:
+        case kEventMouseMoved:
+        case kEventWindow3:
+            return frame->HandleFrameEvent(kind, record, window);
+        case kEventMouseDown:
+        case kEventAltMouseDown:
+            return RouteMouseDown(kind, record, window, frame);
+        case kEventMouseUp:
+            return RouteMouseUp(kind, record, window, frame);
+        case kEventVirtualKeyDown:
+            return RouteVirtualKeyDown(kind, record, window, frame);
+        case kEventVirtualKeyUp:
+            return RouteVirtualKeyUp(kind, record, window, frame);
+        case kEventCharKey:
+            return RouteCharKey(kind, record, window, frame);
+        case kEventUpdateMenus:
+            return RouteUpdateMenus(kind, record, window, frame, nullptr);
+        case kEventMenuCommand:
+            return RouteMenuCommand(kind, record, window, frame);
+        case kEventContextClick:
+            return RouteContextClick(kind, record, window, frame);
+        case kEventActivate:
+            return RouteActivate(kind, record, window, frame);
+        default:
+            return false;
+        }
+    } catch (...) {
+        qel_UAlerts::ReportException(std::current_exception());
+        return false;
+    }
+}
+
+bool qel_CEventDispatcher::RouteMouseDown(uint16_t kind, const qel_SEventRecord& record, qel_CHostWindow* window,
+                                          qel_MEventFrame* frame)
+{
+    // The series is measured from the previous mouse-up, not the previous mouse-down.
+    const uint32_t dt = record.when - mLastUpTime;
+    const int32_t dh = static_cast<int32_t>(record.whereH) - mLastUpH;
+    const int32_t dv = static_cast<int32_t>(record.whereV) - mLastUpV;
+    if (dt < qel_UEventServices::Get().GetDoubleClickTicks() && std::abs(dh) <= 4 && std::abs(dv) <= 4) {
+        ++mClickCount;
+    } else {
+        mClickCount = 1;
+    }
+    const qel_CMouseEvent event(kind, record, window, static_cast<uint16_t>(mClickCount));
+    const qel_CPoint point = event.GetFrameWhere(frame->GetOrigin());
+    qel_MEventHandler* handler = frame->FindHandlerAt(point);
+    return WalkHandlerChain(handler, event, kind == kEventAltMouseDown ? &DeliverAltMouseDown : &DeliverMouseDown);
+}
+
+bool qel_CEventDispatcher::RouteMouseUp(uint16_t kind, const qel_SEventRecord& record, qel_CHostWindow* window,
+                                        qel_MEventFrame* frame)
+{
+    mLastUpTime = record.when;
+    mLastUpV = record.whereV;
+    mLastUpH = record.whereH;
+    const qel_CMouseEvent event(kind, record, window, static_cast<uint16_t>(mClickCount));
+    qel_CPoint point = event.GetLocalWhere();
+    frame->WindowToFrame(point);
+    return WalkHandlerChain(frame->FindHandlerAt(point), event, &DeliverMouseUp);
+}
+
+bool qel_CEventDispatcher::RouteVirtualKeyDown(uint16_t kind, const qel_SEventRecord& record,
+                                               qel_CHostWindow* window, qel_MEventFrame* frame)
+{
+    const qel_CVirtualKeyEvent event(kind, record, window);
+    const bool handled = WalkHandlerChain<qel_CVirtualKeyEvent>(frame->GetTarget(), event, &DeliverVirtualKeyDown);
+    // An unhandled plain key types its character; with the command key it stays
+    // unhandled, for the platform's menu keys.
+    if (!handled && (record.modifiers & kCommandKey) == 0) {
+        return RouteCharKey(kEventCharKey, record, window, frame);
+    }
+    return handled;
+}
+
+bool qel_CEventDispatcher::RouteVirtualKeyUp(uint16_t kind, const qel_SEventRecord& record, qel_CHostWindow* window,
+                                             qel_MEventFrame* frame)
+{
+    const qel_CVirtualKeyEvent event(kind, record, window);
+    return WalkHandlerChain<qel_CVirtualKeyEvent>(frame->GetTarget(), event, &DeliverVirtualKeyUp);
+}
+
+bool qel_CEventDispatcher::RouteCharKey(uint16_t kind, const qel_SEventRecord& record, qel_CHostWindow* window,
+                                        qel_MEventFrame* frame)
+{
+    const qel_CCharKeyEvent event(kind, record, window);
+    return WalkHandlerChain<qel_CCharKeyEvent>(frame->GetTarget(), event, &DeliverCharKey);
+}
+
+bool qel_CEventDispatcher::RouteUpdateMenus(uint16_t, const qel_SEventRecord&, qel_CHostWindow*,
+                                            qel_MEventFrame* frame, qel_CMenuBar* menuBar)
+{
+    if (menuBar == nullptr) {
+        menuBar = mMenuBar;
+    }
+    if (menuBar == nullptr) {
+        return false;
+    }
+    qel_MTargetableHandler* target = frame->GetTarget();
+    if (target == nullptr) {
+        return false;
+    }
+    std::vector<qel_MEventHandler*> after;
+    for (qel_MEventHandler* h = target->GetNextHandler(); h != nullptr; h = h->GetNextHandler()) {
+        after.push_back(h);
+    }
+    bool handled = false;
+    for (auto h = after.rbegin(); h != after.rend(); ++h) {
+        handled = DeliverUpdateMenus(*h, menuBar, true) || handled;
+    }
+    return DeliverUpdateMenus(target, menuBar, true) || handled;
+}
+
+bool qel_CEventDispatcher::RouteMenuCommand(uint16_t kind, const qel_SEventRecord& record, qel_CHostWindow* window,
+                                            qel_MEventFrame* frame)
+{
+    const qel_CMenuEvent event(kind, record, window);
+    return WalkHandlerChain<qel_CMenuEvent>(frame->GetTarget(), event, &DeliverCommand);
+}
+
+bool qel_CEventDispatcher::RouteContextClick(uint16_t kind, const qel_SEventRecord& record, qel_CHostWindow* window,
+                                             qel_MEventFrame* frame)
+{
+    const qel_CMouseEvent event(kind, record, window, 1);
+    qel_CPoint point = GetLocalWhereFromEventRecord(record, window);
+    frame->WindowToFrame(point);
+    return WalkHandlerChain(frame->FindHandlerAt(point), event, &DeliverContextClick);
+}
+
+bool qel_CEventDispatcher::RouteActivate(uint16_t kind, const qel_SEventRecord& record, qel_CHostWindow* window,
+                                         qel_MEventFrame* frame)
+{
+    const qel_CActivateEvent event(kind, record, window);
+    return event.IsActivating() ? frame->Activate(event, record, window) : frame->Deactivate(event, record, window);
+}
