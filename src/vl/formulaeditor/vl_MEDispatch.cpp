@@ -1,0 +1,415 @@
+// vl_MEDispatch: the editing-command dispatcher and the template commands.
+#include "vl_MEClientCallbacks.h"
+#include "vl_MEEditSupport.h"
+#include "vl_MEEditing.h"
+#include "vl_MEMemory.h"
+#include "vl_MENumberText.h"
+
+namespace {
+
+int32_t gLastCode = 0;
+int32_t gPreviousCode = 0;
+bool gSnapshotNeeded = true;
+bool gExpert = false;
+
+void OpenEdit()
+{
+    if (gSnapshotNeeded) {
+        MESaveSnapshot();
+        gSnapshotNeeded = false;
+    }
+}
+
+void Prepare()
+{
+    OpenEdit();
+    MEAutoConvertNames();
+}
+
+bool IsNameChar(char32_t c, int32_t bits) { return c != 0 && MEClient().IsCharOfKind(c, bits); }
+
+// Turns the selection into one node for a template; false on a selected sign.
+bool TemplateSelection()
+{
+    MEExpression& e = MEE();
+    switch (e.kind) {
+    case kSelOperator:
+        return false;
+    case kSelAfter:
+        MEInsertSibling(kMETimes);
+        return true;
+    case kSelRange:
+        MEGroupRange();
+        return true;
+    case kSelAfterFactor:
+        if (MENode* next = MENextAfterSubtree(e.current))
+            MESetCaret(next, kSelNode);
+        return true;
+    case kSelCells:
+        return false;
+    default:
+        MESetCaret(e.current, kSelNode);
+        return true;
+    }
+}
+
+MENode* NewDigitsNumber(double value)
+{
+    MENode* number = MENewNumber(value);
+    MESetDigits(*number->number, MEFormatNumber(value));
+    return number;
+}
+
+// The base selected when it is a prompt, else the whole node.
+void SelectPromptOrNode(MENode* prompt, MENode* node) { MESetCaret(MEIsPrompt(prompt) ? prompt : node, kSelNode); }
+
+void PowerWith(int32_t exponent)
+{
+    MEExpression& e = MEE();
+    if (e.kind == kSelOperator || e.kind == kSelCells)
+        return;
+    if (e.kind == kSelRange)
+        MEGroupRange();
+    else if (e.kind == kSelBefore)
+        MEInsertSiblingBefore(kMETimes);
+    MENode* base = MEE().current;
+    MENode* power = MEWrapCurrent(kMEPower, 2, 0);
+    MEReplaceNode(NewDigitsNumber(exponent), power->children[1]);
+    SelectPromptOrNode(base, power);
+}
+
+void PowerOf(MENode* base)
+{
+    if (!TemplateSelection()) {
+        MEFreeTree(base);
+        return;
+    }
+    MENode* exponent = MEE().current;
+    MENode* power = MEWrapCurrent(kMEPower, 2, 1);
+    MEReplaceNode(base, power->children[0]);
+    MESetCaret(MEIsPrompt(exponent) ? exponent : power, kSelNode);
+}
+
+void AddMatrixLine(bool row)
+{
+    if (MEIsMemoryLow())
+        return;
+    MENode* m = MEE().current->kind == kMEMatrix ? MEE().current : nullptr;
+    for (MENode* a = MEE().current; a && !m; a = a->parent)
+        if (a->kind == kMEMatrix)
+            m = a;
+    if (!m || m->columns == 0)
+        return;
+    const int32_t rows = m->code, cols = m->columns;
+    if (row) {
+        for (int32_t c = 0; c < cols; ++c)
+            MEAppendChild(m, MENewPromptAt(nullptr, 0));
+        m->code = static_cast<uint16_t>(rows + 1);
+        MESetCaret(m->children[rows * cols], kSelNode);
+    } else {
+        for (int32_t r = rows; r >= 1; --r)
+            MEInsertChildAt(m, r * cols, MENewPromptAt(nullptr, 0));
+        m->columns = static_cast<uint16_t>(cols + 1);
+        MESetCaret(m->children[m->childCount - 1], kSelNode);
+    }
+}
+
+void AddScript(bool upper)
+{
+    MEExpression& e = MEE();
+    MENode* cur = e.current;
+    MENode* indexes = nullptr;
+    if (cur->kind == kMEIndexes)
+        indexes = cur;
+    else if (MEIsKindOf(cur->parent, kMEIndexes) && (e.kind == kSelNode || !upper))
+        indexes = cur->parent;
+    if (indexes) {
+        // Upper scripts go at the end, lower ones after the existing lower scripts.
+        const int32_t at = upper ? indexes->childCount : 1 + indexes->columns;
+        MENode* prompt = MEInsertChildAt(indexes, at, MENewPromptAt(nullptr, 0));
+        if (upper)
+            ++indexes->code;
+        else
+            ++indexes->columns;
+        MESetCaret(prompt, kSelNode);
+        return;
+    }
+    if (!TemplateSelection())
+        return;
+    MENode* made = MEWrapCurrent(kMEIndexes, 2, 0);
+    made->code = upper ? 1 : 0;
+    made->columns = upper ? 0 : 1;
+    MESetCaret(made->children[1], kSelNode);
+}
+
+} // namespace
+
+char32_t MECommandChar(int32_t code)
+{
+    if (code >= 0 && code < 4096)
+        return static_cast<char32_t>(code);
+    if (code >= kMECharCodeBase)
+        return static_cast<char32_t>(code - kMECharCodeBase);
+    return 0;
+}
+
+void MERequestSnapshot() { gSnapshotNeeded = true; }
+bool MEIsExpertMode() { return gExpert; }
+void MESetExpertMode(bool expert) { gExpert = expert; }
+
+void MEInsertTemplateCommand(int32_t code)
+{
+    MEExpression& e = MEE();
+    switch (code) {
+    case kMEIf:
+        if (TemplateSelection())
+            MEWrapCurrent(kMEIf, 3, 0);
+        break;
+    case kMECmdNegate:
+        if (TemplateSelection())
+            MEWrapCurrent(kMEMinus, 1, 0);
+        break;
+    case kMECmdReciprocal: {
+        if (!TemplateSelection())
+            break;
+        MENode* cur = MEE().current;
+        if (cur->kind == kMEOver && MEIsPlainNumber(cur->children[0]) && cur->children[0]->number->value == 1) {
+            MERemoveChild(cur, 0);
+            MESetCaret(cur, kSelNode);
+        } else {
+            MENode* over = MEWrapCurrent(kMEOver, 2, 1);
+            MEReplaceNode(NewDigitsNumber(1), over->children[0]);
+            MESetCaret(over, kSelNode);
+        }
+        break;
+    }
+    case kMECmdSquare:
+    case kMECmdCube:
+        PowerWith(code == kMECmdSquare ? 2 : 3);
+        break;
+    case kMECmdExpPower:
+        PowerOf(MENewString("e"));
+        break;
+    case kMECmdTwoPower:
+    case kMECmdTenPower:
+        PowerOf(NewDigitsNumber(code == kMECmdTwoPower ? 2 : 10));
+        break;
+    case kMECmdCubeRoot:
+    case kMECmdNthRoot:
+    case kMECmdLog2: {
+        if (!TemplateSelection())
+            break;
+        MENode* argument = MEE().current;
+        MENode* node = MEWrapCurrent(code == kMECmdLog2 ? kMELog : kMESqrt, 2, 0);
+        if (code == kMECmdNthRoot) {
+            MESetCaret(node->children[1], kSelNode);
+        } else {
+            MEReplaceNode(NewDigitsNumber(code == kMECmdCubeRoot ? 3 : 2), node->children[1]);
+            SelectPromptOrNode(argument, node);
+        }
+        break;
+    }
+    case kMECmdTotalDerivative:
+    case kMECmdPartialDerivative: {
+        if (!TemplateSelection())
+            break;
+        MENode* function = MEWrapCurrent(kMEFunction, 2, 1);
+        MENode* op = function->children[0];
+        MEReplaceNode(MENewUnary(code == kMECmdTotalDerivative ? kMEOptotal : kMEOppartial, MENewPromptAt(nullptr, 0)), op);
+        MESetCaret(op->children[0], kSelNode);
+        break;
+    }
+    case kMECmdAddLimitSlot: {
+        for (MENode* a = e.current; a; a = a->parent) {
+            const int32_t k = a->kind;
+            const bool big = MEIsBigOperatorKind(k) || k == kMEExtended || k == kMESubstitution;
+            if (big || k == kMELog || k == kMESqrt || k == kMEGrad) {
+                const bool derivative = k == kMEOptotal || k == kMEOppartial;
+                const int32_t most = (big && !derivative) ? 2 : 1;
+                if (derivative || a->childCount <= most)
+                    MESetCaret(MEAppendChild(a, MENewPromptAt(nullptr, 0)), kSelNode);
+                break;
+            }
+        }
+        break;
+    }
+    case kMEMatrix:
+        if (TemplateSelection()) {
+            MENode* m = MEWrapCurrent(kMEMatrix, 1, 0);
+            m->code = m->columns = 1;
+            MESetCaret(m->children[0], kSelNode);
+        }
+        break;
+    case kMECmdAddRow:
+    case kMECmdAddColumn:
+        AddMatrixLine(code == kMECmdAddRow);
+        break;
+    case kMECmdSuperscript:
+    case kMECmdSubscript:
+        AddScript(code == kMECmdSuperscript);
+        break;
+    case kMECmdEqual:
+        MEInsertRelation(kMEEqual);
+        break;
+    case kMECmdLessThan:
+        MEInsertRelation(kMELessthan);
+        break;
+    case kMECmdGreaterThan:
+        MEInsertRelation(kMEGreaterthan);
+        break;
+    case kMECmdLeq:
+        MEInsertRelation(kMELeq);
+        break;
+    case kMECmdGeq:
+        MEInsertRelation(kMEGeq);
+        break;
+    case kMECmdNotEqual:
+        MEInsertRelation(kMENotequal);
+        break;
+    case kMECmdAnd:
+        MEInsertLogical(kMEWedge);
+        break;
+    case kMECmdOr:
+        MEInsertLogical(kMEVee);
+        break;
+    default:
+        return;
+    }
+    MEBeginLayout(MEE().root);
+}
+
+bool MEDispatchCommand(int32_t code)
+{
+    MEExpression& e = MEE();
+    gPreviousCode = gLastCode;
+    gLastCode = code;
+    if (code >= kMECmdNextLeaf && code <= kMECmdEnd && code != kMECmdBackspace) {
+        gSnapshotNeeded = true;
+        MEAutoConvertNames();
+        switch (code) {
+        case kMECmdNextLeaf: MESelectNextLeaf(); break;
+        case kMECmdMoveOut: case kMECmdMoveOut2: MEMoveOut(); break;
+        case kMECmdMoveInto: case kMECmdMoveInto2: MEMoveInto(); break;
+        case kMECmdMoveRight: case kMECmdMoveRight2: MEMoveRight(); break;
+        case kMECmdMoveLeft: case kMECmdMoveLeft2: MEMoveLeft(); break;
+        case kMECmdSelectWhole: MESelectWhole(); break;
+        case kMECmdMoveIntoLast: MEMoveIntoLast(); break;
+        case kMECmdPrevLeaf: MESelectPrevLeaf(); break;
+        case kMECmdNextPrompt: MENextPrompt(); break;
+        case kMECmdEnclosingId: MESelectEnclosingId(); break;
+        case kMECmdHome: MEMoveHome(); break;
+        case kMECmdEnd: MEMoveEnd(); break;
+        default: return false; // extending a selection needs the layout
+        }
+        return true;
+    }
+    if (code == kMECmdBackspace) {
+        if (gPreviousCode != kMECmdBackspace) {
+            MESaveSnapshot();
+            gSnapshotNeeded = true;
+        }
+        MEBackspace();
+        return true;
+    }
+    if (code >= kMECmdCut && code <= kMECmdClear) {
+        MESaveSnapshot();
+        gSnapshotNeeded = true;
+        switch (code) {
+        case kMECmdCut: MECut(); break;
+        case kMECmdCopy: MECopy(); break;
+        case kMECmdPaste: MEPaste(); break;
+        default: MEClear(); break;
+        }
+        return true;
+    }
+    if (MEIsMemoryLow()) {
+        MEMemoryLowNotice();
+        return false;
+    }
+    const char32_t c = MECommandChar(code);
+    MENode* cur = e.current;
+    if (c == U' ' && gExpert) {
+        OpenEdit();
+        MESelectWhole();
+        return true;
+    }
+    // Text typed into and after names.
+    if (e.kind == kSelBefore && MEIsUnquotedString(cur) && (c == U'"' || IsNameChar(c, 1))) {
+        OpenEdit();
+        MESetSelection(cur, kSelText, 0, 0);
+        MEInsertCharInString(c);
+        return true;
+    }
+    if (e.kind == kSelAfter && MEIsUnquotedString(cur) && (c == U'.' || IsNameChar(c, 3))) {
+        OpenEdit();
+        MEAppendToString(c);
+        return true;
+    }
+    if (c == U'"') {
+        if (e.kind == kSelText && MEIsString(cur) && cur->quoted) {
+            gSnapshotNeeded = true;
+            MEAutoConvertNames();
+            MESetCaret(cur, kSelAfter);
+            return true;
+        }
+        if (e.kind == kSelNode && MEIsUnquotedString(cur)) {
+            Prepare();
+            cur->quoted = 1;
+            MEBeginLayout(cur);
+            return true;
+        }
+    }
+    if (e.kind == kSelText && MEIsString(cur) && c != 0
+        && (c == U'.' || IsNameChar(c, 3) || (cur->quoted && c != U'"'))) {
+        OpenEdit();
+        MEInsertCharInString(c);
+        return true;
+    }
+    if (c == U' ') {
+        if (MECaretAfter(e.kind) && MEIsString(cur)) {
+            Prepare();
+            return MEMatchLogicalKeyword(cur);
+        }
+        return false;
+    }
+    if (c != 0 && c == static_cast<char32_t>(MEDecimalSeparator()) && (MEIsPrompt(cur) || MEIsPlainNumber(cur))) {
+        Prepare();
+        METypeDecimalPoint();
+        return true;
+    }
+    if (code == kMEIf || (code >= kMECmdTotalDerivative && code <= kMECmdNotEqual)) {
+        Prepare();
+        MEInsertTemplateCommand(code);
+        return true;
+    }
+    if ((c != 0 && (IsNameChar(c, 1) || c == U'"')) || MEIsSymbolCode(code)) {
+        Prepare();
+        MEInsertLetterOrSymbol(c != 0 ? static_cast<int32_t>(c) : code);
+        return true;
+    }
+    if (code == kMEComma) {
+        MENode* n = e.current;
+        while (n->parent && !MEIsKindOf(n->parent, kMEComma) && !MEIsFunctionArgument(n->parent))
+            n = n->parent;
+        if (!n->parent)
+            return false;
+        Prepare();
+        MESetCaret(n, kSelNode);
+        MEInsertSibling(kMEComma);
+        MEBeginLayout(MEE().root);
+        return true;
+    }
+    if (c >= U'0' && c <= U'9') {
+        Prepare();
+        METypeDigit(c);
+        return true;
+    }
+    if (code == kMEString || (code >= kMEMatrix && code <= kMELastKind)) {
+        Prepare();
+        if (code == kMEId && MEConvertNameBeforeParenthesis())
+            return true;
+        MEInsertOperatorKind(code);
+        return true;
+    }
+    return false;
+}

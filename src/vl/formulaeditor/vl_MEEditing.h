@@ -1,0 +1,115 @@
+// vl_MEEditing: the editing operations of the formula engine: caret moves, typing of
+// numbers, names, operators and templates, deleting, the engine clipboard and the undo
+// snapshot, and the command dispatcher.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct MENode;
+
+// All operations work on the current expression (MEGetCurrentExpression), which must be
+// set. Every command that changes the tree ends with a begin-layout (MEBeginLayout). None
+// throws but for memory; refusals (low memory, a selection an operation does not apply to)
+// leave the tree and the selection as they were. Main thread only.
+
+// --- Command codes (MEDispatchCommand). A code below 4096 is a character; a character at
+// or above 4096 travels as kMECharCodeBase plus its code (MECharCommand), so that it never
+// reads as an operator kind or a command.
+constexpr int32_t kMECharCodeBase = 0x200000;
+constexpr int32_t MECharCommand(char32_t c) { return c < 4096 ? static_cast<int32_t>(c) : kMECharCodeBase + static_cast<int32_t>(c); }
+// The character of a code, or 0 when the code is no character.
+char32_t MECommandChar(int32_t code);
+
+enum MECommand : int32_t {
+    kMECmdNextLeaf = 5632, kMECmdMoveOut = 5633, kMECmdMoveInto = 5634, kMECmdMoveRight = 5635,
+    kMECmdMoveLeft = 5636, kMECmdSelectWhole = 5637, kMECmdMoveIntoLast = 5638,
+    kMECmdMoveLeft2 = 5639, kMECmdMoveRight2 = 5640, kMECmdBackspace = 5641,
+    kMECmdMoveOut2 = 5642, kMECmdMoveInto2 = 5643, kMECmdExtendRight = 5644, kMECmdExtendLeft = 5645,
+    kMECmdPrevLeaf = 5646, kMECmdNextPrompt = 5647, kMECmdEnclosingId = 5648, kMECmdHome = 5649,
+    kMECmdEnd = 5650, kMECmdNewSwitchCase = 5651,
+    kMECmdTotalDerivative = 6153, kMECmdPartialDerivative = 6154,
+    kMECmdAddRow = 6304, kMECmdAddColumn = 6305, kMECmdSameSideScript = 6308,
+    kMECmdSuperscript = 6309, kMECmdSubscript = 6310, kMECmdChemUpperLeft = 6311,
+    kMECmdChemLowerLeft = 6312, kMECmdReciprocal = 6313, kMECmdSquare = 6314, kMECmdCube = 6315,
+    kMECmdExpPower = 6316, kMECmdTwoPower = 6317, kMECmdTenPower = 6318, kMECmdCubeRoot = 6319,
+    kMECmdNthRoot = 6320, kMECmdLog2 = 6321, kMECmdPartialX = 6322, kMECmdNegate = 6400,
+    kMECmdEqual = 6401, kMECmdAddLimitSlot = 6402, kMECmdLessThan = 6405, kMECmdGreaterThan = 6406,
+    kMECmdAnd = 6407, kMECmdOr = 6408, kMECmdLeq = 6410, kMECmdGeq = 6411, kMECmdNotEqual = 6412,
+    kMECmdCut = 8704, kMECmdCopy = 8705, kMECmdPaste = 8706, kMECmdClear = 8707
+};
+
+// Applies one command code to the current expression: keeps the last two codes, takes
+// undo snapshots, converts typed names and runs the operation. Answers whether the code
+// was one the engine acts on (callers may ignore it).
+bool MEDispatchCommand(int32_t code);
+// The next typing command saves an undo snapshot first.
+void MERequestSnapshot();
+// Expert mode: backslash names, the expert space and the second key table.
+bool MEIsExpertMode();
+void MESetExpertMode(bool expert);
+// Whether a one-slot wrap selects the new node (off by default).
+void MESetSelectsWrappedNodes(bool selects);
+
+// --- Caret moves.
+void MEMoveLeft();
+void MEMoveRight();
+void MEMoveOut();
+void MEMoveInto();
+void MEMoveIntoLast();
+void MESelectWhole();
+void MESelectNextLeaf();
+void MESelectPrevLeaf();
+void MENextPrompt();
+void MESelectEnclosingId();
+void MEMoveHome();
+void MEMoveEnd();
+bool MEIsAtDenominatorEnd();
+bool MEIsAtExponentEnd();
+
+// --- Numbers.
+void MEInsertDigit(char32_t c);
+void METypeDigit(char32_t c);
+void METypeDecimalPoint();
+void MESplitNumberAtCaret();
+
+// --- Names, operators and templates.
+MENode* MEWrapCurrent(int32_t kind, int32_t n, int32_t slot);
+void MEInsertSibling(int32_t kind);
+void MEInsertSiblingBefore(int32_t kind);
+void MEInsertLetterOrSymbol(int32_t c);
+void MEInsertOperatorKind(int32_t kind);
+void MEInsertRelation(int32_t kind);
+void MEInsertLogical(int32_t kind);
+void MEAppendToString(char32_t c);
+void MEInsertCharInString(char32_t c);
+void MESplitStringAtCaret();
+void MEAutoConvertNames();
+// On "(" after a name: the name and parentheses become that function (or if, switch, or a
+// registered function). Answers whether it converted.
+bool MEConvertNameBeforeParenthesis();
+bool MEMatchLogicalKeyword(MENode* node);
+// The function kind whose client display name equals the string's text, or 0.
+int32_t MEMatchFunctionName(const MENode* node);
+void MEInsertTemplateCommand(int32_t code);
+
+// --- Deleting.
+void MEBackspace();
+void MEClear();
+void MEDeleteNode();
+void MEUnwrapOperator();
+void MEDeleteCells();
+void MENormalizeTensor(MENode* node);
+
+// --- Clipboard and undo. The clipboard is process-wide: a tree (owned) or an operator kind.
+void MECopy();
+void MECut();
+void MEPaste();
+const MENode* MEGetClipboardTree();
+// Takes ownership of a tree (null empties the clipboard).
+void MESetClipboardTree(MENode* tree);
+void MESaveSnapshot();
+void MERestoreSnapshot();
+void MEFreeSnapshot();
+bool MEHasSnapshot();
