@@ -5,8 +5,12 @@
 #include "vl_CAttributeList.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseAttribute.h"
+#include "vl_CCaseDataClient.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CCaseDataSource.h"
 #include "vl_CCompositeAttribute.h"
 #include "vl_CGenericCaseData.h"
+#include "vl_CHomoCaseArray.h"
 #include "vl_CNumericCaseData.h"
 
 namespace {
@@ -44,4 +48,11 @@ void vl_RegisterDataClasses()
     RegisterColumn<vl_CShortCaseData>();
     RegisterColumn<vl_CRealCaseData>();
     RegisterColumn<vl_CFloatCaseData>();
+
+    // Case-data nodes.
+    RegisterClassNode(vl_CCaseDataNode::ClassNode());
+    RegisterClassNode(vl_CCaseDataSource::ClassNode());
+    RegisterClassNode(vl_CCaseDataHolder::ClassNode());
+    RegisterClassNode(vl_CHomoCaseArray::ClassNode());
+    RegisterClassNode(vl_CCaseDataClient::ClassNode());
 }

@@ -1,0 +1,61 @@
+// Test helper: a receiver that writes down every notification it gets, as text.
+#pragma once
+
+#include "qel_FourCharCode.h"
+#include "qel_MNotifier.h"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// Records "CODE" for each notification (or "-102" for the dying notice), followed by what
+// the describe hook adds (ranges of case-data notifications, for instance). Listens to one
+// notifier for the codes given.
+class vl_CNotificationRecorder : public qel_MReceiver {
+public:
+    using Describe = std::function<std::string(const qel_CNotification&)>;
+
+    vl_CNotificationRecorder(qel_MNotifier* notifier, std::initializer_list<const char*> codes,
+                             Describe describe = {})
+        : mDescribe(std::move(describe))
+    {
+        for (const char* code : codes)
+            ListenTo(notifier, CodeOf(code));
+    }
+    static uint32_t CodeOf(const char* code)
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = (value << 8) | static_cast<unsigned char>(code[i]);
+        return value;
+    }
+    void ListenFor(qel_MNotifier* notifier, uint32_t code) { ListenTo(notifier, code); }
+
+    void ReceiveNotification(qel_CNotification& notification) override
+    {
+        const uint32_t code = notification.GetCode();
+        std::string text;
+        if (code == kNotifyNotifierDying) {
+            text = "-102";
+        } else {
+            text = qel_FourCharText(code);
+        }
+        if (mDescribe)
+            text += mDescribe(notification);
+        log.push_back(text);
+        senders.push_back(notification.GetSender());
+    }
+
+    void Clear()
+    {
+        log.clear();
+        senders.clear();
+    }
+
+    std::vector<std::string> log;
+    std::vector<qel_MNotifier*> senders;
+
+private:
+    Describe mDescribe;
+};
