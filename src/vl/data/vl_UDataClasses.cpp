@@ -6,6 +6,7 @@
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseAttribute.h"
 #include "vl_CCaseDataClient.h"
+#include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseDataSource.h"
 #include "vl_CCompositeAttribute.h"
@@ -55,4 +56,5 @@ void vl_RegisterDataClasses()
     RegisterClassNode(vl_CCaseDataHolder::ClassNode());
     RegisterClassNode(vl_CHomoCaseArray::ClassNode());
     RegisterClassNode(vl_CCaseDataClient::ClassNode());
+    RegisterClassNode(vl_CCaseDataFilter::ClassNode());
 }
