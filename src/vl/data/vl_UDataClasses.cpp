@@ -8,8 +8,13 @@
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCollectionOrder.h"
+#include "vl_CCaseDataClient.h"
+#include "vl_CCaseDataFilter.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CCaseDataSource.h"
 #include "vl_CCompositeAttribute.h"
 #include "vl_CGenericCaseData.h"
+#include "vl_CHomoCaseArray.h"
 #include "vl_CNumericCaseData.h"
 
 namespace {
@@ -53,4 +58,11 @@ void vl_RegisterDataClasses()
     // Categorizations.
     RegisterClassNode(vl_CCategorization::ClassNode());
     RegisterClassNode(vl_CCategorizationList::ClassNode());
+    // Case-data nodes.
+    RegisterClassNode(vl_CCaseDataNode::ClassNode());
+    RegisterClassNode(vl_CCaseDataSource::ClassNode());
+    RegisterClassNode(vl_CCaseDataHolder::ClassNode());
+    RegisterClassNode(vl_CHomoCaseArray::ClassNode());
+    RegisterClassNode(vl_CCaseDataClient::ClassNode());
+    RegisterClassNode(vl_CCaseDataFilter::ClassNode());
 }
