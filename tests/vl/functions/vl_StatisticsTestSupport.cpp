@@ -110,6 +110,17 @@ std::vector<vl_CDataElement> Reals(const std::vector<double>& values, uint16_t u
     return cells;
 }
 
+std::vector<vl_CDataElement> Column(std::initializer_list<vl_CDataElement> cells)
+{
+    return cells;
+}
+
+double ZeroOverZero()
+{
+    volatile double zero = 0.0;
+    return zero / zero;
+}
+
 void FillTable(vl_CCaseValueTable& table, const SCases& cases)
 {
     for (const std::vector<vl_CDataElement>& column : cases.columns)

@@ -25,6 +25,9 @@ vl_CDataElement Text(std::string_view text);
 vl_CDataElement Boolean(bool b);
 vl_CDataElement Empty();
 std::vector<vl_CDataElement> Reals(const std::vector<double>& values, uint16_t unit = 0);
+std::vector<vl_CDataElement> Column(std::initializer_list<vl_CDataElement> cells);
+// The NaN that 0/0 gives at run time (its sign bit differs from the quiet NaN constant).
+double ZeroOverZero();
 
 // Columns of argument values, all of one length, and an optional filter mask.
 struct SCases {

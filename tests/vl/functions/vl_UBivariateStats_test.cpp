@@ -14,17 +14,6 @@ namespace stats = vl_UBivariateStats;
 
 namespace {
 
-double ZeroOverZero()
-{
-    volatile double zero = 0.0;
-    return zero / zero;
-}
-
-std::vector<vl_CDataElement> Column(std::initializer_list<vl_CDataElement> cells)
-{
-    return cells;
-}
-
 SCases Pairs(const std::vector<double>& x, const std::vector<double>& y)
 {
     return {{Reals(x), Reals(y)}, {}};

@@ -14,17 +14,6 @@ namespace stats = vl_UUnivariateStats;
 
 namespace {
 
-double ZeroOverZero()
-{
-    volatile double zero = 0.0;
-    return zero / zero;
-}
-
-std::vector<vl_CDataElement> Column(std::initializer_list<vl_CDataElement> cells)
-{
-    return cells;
-}
-
 std::vector<vl_CDataElement> Constant(double x, size_t count)
 {
     return std::vector<vl_CDataElement>(count, Real(x));
