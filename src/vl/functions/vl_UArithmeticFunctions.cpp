@@ -12,13 +12,6 @@ namespace vl_UArithmeticFunctions {
 
 namespace {
 
-vl_SStackElement ErrorResult(double error)
-{
-    vl_SStackElement result;
-    InitResultNumber(result, error);
-    return result;
-}
-
 // The real x in the unit of the argument it was computed from.
 vl_SStackElement NumberWithUnitOf(const vl_SStackElement& argument, double x)
 {
@@ -51,6 +44,20 @@ vl_SStackElement OfCopy(const vl_SStackElement* args, Kernel kernel)
 }
 
 } // namespace
+
+vl_SStackElement NumberResult(double x)
+{
+    vl_SStackElement result;
+    InitResultNumber(result, x);
+    return result;
+}
+
+vl_SStackElement BooleanResult(bool b)
+{
+    vl_SStackElement result;
+    InitResultBoolean(result, b);
+    return result;
+}
 
 const vl_SStackElement* FindFirstMissing(const vl_SStackElement* args, int32_t count)
 {
@@ -128,13 +135,10 @@ vl_SStackElement LogRelativeError(const vl_SStackElement* args, int32_t count)
         return result;
     const double expected = args[0].mValue.GetReal();
     const double difference = std::fabs(args[1].mValue.GetReal() - expected);
-    if (difference == 0) {
-        InitResultNumber(result, 16.0);
-        return result;
-    }
+    if (difference == 0)
+        return NumberResult(16.0);
     const double relative = expected == 0 ? difference : difference / std::fabs(expected);
-    InitResultNumber(result, -std::log10(relative));
-    return result;
+    return NumberResult(-std::log10(relative));
 }
 
 vl_SStackElement Modulo(const vl_SStackElement* args, int32_t count)
@@ -144,10 +148,10 @@ vl_SStackElement Modulo(const vl_SStackElement* args, int32_t count)
         return result;
     const double y = args[1].mValue.GetReal();
     if (y == 0)
-        return ErrorResult(kNaN7);
+        return NumberResult(kNaN7);
     double x = 0;
     if (!GetNumberInUnit(args[0].mValue, args[1].mValue.GetUnit(), x))
-        return ErrorResult(kNaN10);
+        return NumberResult(kNaN10);
     return NumberWithUnitOf(args[1], x - y * std::floor(x / y));
 }
 
@@ -159,9 +163,9 @@ vl_SStackElement Gcd(const vl_SStackElement* args, int32_t count)
     const double x = args[0].mValue.GetReal();
     const double y = args[1].mValue.GetReal();
     if (!IsPositiveInt32(x) || !IsPositiveInt32(y))
-        return ErrorResult(kNaN7);
+        return NumberResult(kNaN7);
     if (args[0].mValue.GetUnit() != args[1].mValue.GetUnit())
-        return ErrorResult(kNaN10);
+        return NumberResult(kNaN10);
     auto d = static_cast<int32_t>(x);
     auto f = static_cast<int32_t>(y);
     while (f != 0) {
@@ -180,9 +184,8 @@ vl_SStackElement Combinations(const vl_SStackElement* args, int32_t count)
     const double n = args[0].mValue.GetReal();
     const double k = args[1].mValue.GetReal();
     if (!std::isfinite(n) || !qel_UNumbers::IsFiniteInteger(k))
-        return ErrorResult(kNaN7);
-    InitResultNumber(result, qel_UNumbers::Combinations(n, k));
-    return result;
+        return NumberResult(kNaN7);
+    return NumberResult(qel_UNumbers::Combinations(n, k));
 }
 
 vl_SStackElement Atan2(const vl_SStackElement* args, int32_t count)
@@ -193,8 +196,7 @@ vl_SStackElement Atan2(const vl_SStackElement* args, int32_t count)
     double a = 0;
     // An incompatible unit leaves the units error in a, whose NaN the arctangent passes on.
     GetNumberInUnit(args[0].mValue, args[1].mValue.GetUnit(), a);
-    InitResultNumber(result, std::atan2(args[1].mValue.GetReal(), a));
-    return result;
+    return NumberResult(std::atan2(args[1].mValue.GetReal(), a));
 }
 
 } // namespace vl_UArithmeticFunctions

@@ -28,6 +28,10 @@ const vl_SStackElement* FindFirstMissing(const vl_SStackElement* args, int32_t c
 // number: true when it wrote that result and the kernel stops; false when every argument is
 // a number.
 bool ScanNumericArguments(const vl_SStackElement* args, int32_t count, vl_SStackElement& result);
+// Computed results of the function families: a real without unit (error values included)
+// and a boolean, both without category pointer.
+vl_SStackElement NumberResult(double x);
+vl_SStackElement BooleanResult(bool b);
 
 // round(x [, digits]), 1 to 2 arguments: x rounded, halves away from zero, to trunc(digits)
 // decimals (0 when absent; negative digits round to tens, hundreds...); keeps x's unit.

@@ -17,19 +17,8 @@ namespace {
 // value at or below it.
 constexpr double kExactLimit = 9007199254740992.0;
 
-vl_SStackElement BooleanResult(bool b)
-{
-    vl_SStackElement result;
-    InitResultBoolean(result, b);
-    return result;
-}
-
-vl_SStackElement ErrorResult(double error)
-{
-    vl_SStackElement result;
-    InitResultNumber(result, error);
-    return result;
-}
+using vl_UArithmeticFunctions::BooleanResult;
+using vl_UArithmeticFunctions::NumberResult;
 
 // (a + b) mod m for a, b below m.
 double AddMod(double a, double b, double m)
@@ -90,10 +79,10 @@ vl_SStackElement ParityOf(const vl_SStackElement* args, Test test)
     if (IsMissingValue(n))
         return args[0];
     if (!n.IsNumeric())
-        return ErrorResult(kNaN4);
+        return NumberResult(kNaN4);
     const double x = n.GetReal();
     if (!qel_UNumbers::IsFiniteInteger(x))
-        return ErrorResult(kNaN7);
+        return NumberResult(kNaN7);
     return BooleanResult(test(std::fmod(x, 2)));
 }
 
@@ -171,7 +160,7 @@ vl_SStackElement IsPrime(const vl_SStackElement* args, int32_t /*count*/)
     if (x == 0 || x == 1)
         return BooleanResult(false);
     if (!qel_UNumbers::IsFiniteInteger(x) || x < 2)
-        return ErrorResult(kNaN7);
+        return NumberResult(kNaN7);
     if (std::fmod(x, 2) == 0)
         return BooleanResult(x == 2);
     return BooleanResult(IsStrongProbablePrime(x));
