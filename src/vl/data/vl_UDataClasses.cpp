@@ -12,6 +12,7 @@
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseDataSource.h"
+#include "vl_CCollectionOrigin.h"
 #include "vl_CCompositeAttribute.h"
 #include "vl_CGenericCaseData.h"
 #include "vl_CGroupCaseAttribute.h"
@@ -74,4 +75,11 @@ void vl_RegisterDataClasses()
     RegisterClassNode(vl_CCaseDataFilter::ClassNode());
     RegisterClassNode(vl_CLocalAttributesNode::ClassNode());
     RegisterClassNode(vl_CStackedAttributesNode::ClassNode());
+
+    // Collection origins.
+    RegisterClassNode(vl_CCollectionOrigin::ClassNode());
+    RegisterClassNode(vl_CDefaultCollectionOrigin::ClassNode());
+    RegisterClassNode(vl_CDerivedCollectionOrigin::ClassNode());
+    vl_CCollectionOriginArchiver::Instance().Register(vl_CDefaultCollectionOrigin::kClassID,
+                                                      &vl_CDefaultCollectionOrigin::Create);
 }
