@@ -224,7 +224,10 @@ void FiniteHyperbolic(vl_SStackElement& operand, F function)
 double ComputeAsinh(double x)
 {
     const double a = std::fabs(x);
-    const double y = std::log(a + std::sqrt(a * a + 1.0));
+    // Near 0 the logarithm of a number near 1 keeps only the digits above a's (asinh(1e-10)
+    // came out as 1.00000008e-10), and beyond 1e154 a·a overflows: the library's asinh is exact
+    // there. In between the closed form is exact too and keeps its results as they were.
+    const double y = (a < 0.5 || a > 1e150) ? std::asinh(a) : std::log(a + std::sqrt(a * a + 1.0));
     return x < 0 ? -y : y;
 }
 
@@ -662,8 +665,12 @@ void Atanh(vl_SStackElement& operand)
         return;
     const double x = operand.mValue.GetReal();
     // Atanh of 1 is +infinity while that of -1 is a domain error, as users' documents expect.
+    // Near 0 the quotient (1 + x)/(1 − x) rounds away the digits of x; the library's atanh
+    // keeps them. Elsewhere the closed form is exact and stays as it was.
     if (x <= -1 || x > 1)
         SetError(operand, kNaN7);
+    else if (std::fabs(x) < 0.5)
+        SetNumber(operand, std::atanh(x));
     else
         SetNumber(operand, 0.5 * std::log((1.0 + x) / (1.0 - x)));
 }
