@@ -659,6 +659,8 @@ void Atanh(vl_SStackElement& operand)
         return;
     const double x = operand.mValue.GetReal();
     // Atanh of 1 is +infinity while that of -1 is a domain error, as users' documents expect.
+    // The library's atanh keeps the digits of x near 0, which the quotient (1 + x)/(1 − x)
+    // rounds away.
     if (x <= -1 || x > 1)
         SetError(operand, kNaN7);
     else

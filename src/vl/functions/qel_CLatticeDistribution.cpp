@@ -361,8 +361,10 @@ double qel_CBinomialDistribution::Quantile(double p) const
 {
     if (!mValid || std::isnan(p))
         return kNaN;
+    // Where q^n is below the doubles' resolution F1 rounds to 1: a probability of 1 still
+    // means the upper bound.
     const double f1 = CumulativeBelowUpperBound();
-    if (p > f1)
+    if (p > f1 || p >= 1)
         return GetUpperBound();
     if (p == f1)
         return HalfWayAfter(mTrials - 1.0);

@@ -1,5 +1,7 @@
 #include "qel_USpecialFunctions.h"
 
+#include "vl_DistributionTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,12 +15,10 @@ namespace sf = qel_USpecialFunctions;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kMax = sf::kMaxNum;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct SValueRow {
-    const char* name;
-    std::function<double()> compute;
-    double expected;
-};
+using vl_DistributionTest::ExpectValues;
+using vl_DistributionTest::SValueRow;
 
 // Exact values and the fallback values of the domain edges: poles, bounds of the
 // probabilities, impossible counts. Compared exactly.
@@ -70,33 +70,27 @@ TEST(QelSpecialFunctions, EdgesGiveTheirFallbackValues)
         {"ComputePower(-0, -2)", [] { return sf::ComputePower(-0.0, -2); }, kInf},
         {"ComputePower(0, 0)", [] { return sf::ComputePower(0, 0); }, 1},
         {"ComputePower(1, inf)", [] { return sf::ComputePower(1, kInf); }, 1},
+        {"ComputePower(1, NaN), as the library's pow", [] { return sf::ComputePower(1, kNaN); }, 1},
         {"ComputePower(-2, 3)", [] { return sf::ComputePower(-2, 3); }, -8},
         {"ComputePower(-2, 2)", [] { return sf::ComputePower(-2, 2); }, 4},
         {"ComputePower(2, 0.5)", [] { return sf::ComputePower(2, 0.5); }, std::sqrt(2.0)},
     };
-    for (const SValueRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.compute(), row.expected);
-    }
+    ExpectValues(rows, 0);
 }
 
 // Results that are the plain quiet NaN.
 TEST(QelSpecialFunctions, UndefinedResultsAreNaN)
 {
     const std::vector<SValueRow> rows = {
-        {"GammaFunction(0)", [] { return sf::GammaFunction(0); }, 0},
-        {"GammaFunction(-2)", [] { return sf::GammaFunction(-2); }, 0},
-        {"ComputePower(NaN, 0)", [] { return sf::ComputePower(std::nan(""), 0); }, 0},
-        {"ComputePower(-1, inf)", [] { return sf::ComputePower(-1, kInf); }, 0},
-        {"ComputePower(-4, 0.5)", [] { return sf::ComputePower(-4, 0.5); }, 0},
-        {"ComputePower(1, NaN), as the library's pow", [] { return sf::ComputePower(1, std::nan("")) == 1 ? std::nan("") : 0; }, 0},
-        {"ndtr(NaN)", [] { return sf::ndtr(std::nan("")); }, 0},
-        {"incbet(2, 3, NaN)", [] { return sf::incbet(2, 3, std::nan("")); }, 0},
+        {"GammaFunction(0)", [] { return sf::GammaFunction(0); }, kNaN},
+        {"GammaFunction(-2)", [] { return sf::GammaFunction(-2); }, kNaN},
+        {"ComputePower(NaN, 0)", [] { return sf::ComputePower(std::nan(""), 0); }, kNaN},
+        {"ComputePower(-1, inf)", [] { return sf::ComputePower(-1, kInf); }, kNaN},
+        {"ComputePower(-4, 0.5)", [] { return sf::ComputePower(-4, 0.5); }, kNaN},
+        {"ndtr(NaN)", [] { return sf::ndtr(std::nan("")); }, kNaN},
+        {"incbet(2, 3, NaN)", [] { return sf::incbet(2, 3, std::nan("")); }, kNaN},
     };
-    for (const SValueRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_TRUE(std::isnan(row.compute()));
-    }
+    ExpectValues(rows, 0);
 }
 
 // Values from R (the expression beside each), relative error at most 1e-12: large and
@@ -132,11 +126,7 @@ TEST(QelSpecialFunctions, MatchRReferenceValues)
         {"pnorm(-20)", [] { return sf::ndtr(-20); }, 2.7536241186062337e-89},
         {"qnorm(1e-100)", [] { return sf::ndtri(1e-100); }, -21.273453560965319},
     };
-    for (const SValueRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        const double value = row.compute();
-        EXPECT_LE(std::fabs(value - row.expected), 1e-12 * std::fabs(row.expected)) << value;
-    }
+    ExpectValues(rows, 1e-12);
 }
 
 TEST(QelSpecialFunctions, ComplementsAndPowersAgree)

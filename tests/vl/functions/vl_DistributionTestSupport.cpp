@@ -65,6 +65,20 @@ double CallNumbers(const std::string& name, const std::vector<double>& args)
     return result.mValue.GetReal();
 }
 
+void ExpectValues(const std::vector<SValueRow>& rows, double tolerance)
+{
+    for (const SValueRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const double value = row.compute();
+        if (std::isnan(row.expected))
+            EXPECT_TRUE(std::isnan(value)) << value;
+        else if (std::isinf(row.expected) || tolerance == 0)
+            EXPECT_EQ(value, row.expected);
+        else
+            EXPECT_LE(std::fabs(value - row.expected), tolerance * std::fabs(row.expected)) << value;
+    }
+}
+
 int32_t ErrorCode(const vl_SStackElement& result)
 {
     if (!result.mValue.IsReal() || !std::isnan(result.mValue.GetReal()))
