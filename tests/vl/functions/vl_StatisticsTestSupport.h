@@ -15,6 +15,7 @@ namespace vl_StatsTest {
 
 // Units (m, cm, s, the date-time unit), cell makers and the cell comparison of the
 // named-function tests.
+using vl_NamedFunctionTest::Bits;
 using vl_NamedFunctionTest::Boolean;
 using vl_NamedFunctionTest::Empty;
 using vl_NamedFunctionTest::ExpectCell;
