@@ -39,7 +39,8 @@ vl_SStackElement LinRegrSlope(vl_MAggregateCases& cases);
 vl_SStackElement LinRegrSESlope(vl_MAggregateCases& cases);
 // a = mean y - mean x · b; unit y.
 vl_SStackElement LinRegrIntercept(vl_MAggregateCases& cases);
-// a + b x, and y - (a + b x), at each case; unit y.
+// a + b x, and y - (a + b x), at each case, formed about the means (mean y + b (x - mean x))
+// so that large means cost no digits; unit y.
 vl_SStackElement LinRegrPredicted(vl_MAggregateCases& cases);
 vl_SStackElement LinRegrResidual(vl_MAggregateCases& cases);
 

@@ -1,11 +1,8 @@
 #include "vl_StatisticsTestSupport.h"
 
-#include "vl_CUnitRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -14,12 +11,6 @@
 namespace vl_StatsTest {
 
 namespace {
-
-uint16_t AddUnit(const char* identifier, const char* symbol, uint16_t base, double factor)
-{
-    const vl_SUnitRecord record{identifier, symbol, "", "", base, factor, 0, vl_SUnitRecord::kStandardUnit};
-    return vl_CUnitRegistry::Instance().AddUnit(record);
-}
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -54,53 +45,6 @@ std::vector<std::vector<std::string>> ReadTable(const char* name)
 }
 
 } // namespace
-
-const SUnits& Units()
-{
-    static const SUnits units = [] {
-        SUnits u{};
-        u.m = AddUnit("si:length:m", "m", 0, 1);
-        u.cm = AddUnit("si:length:cm", "cm", u.m, 0.01);
-        u.s = AddUnit("si:time:s", "s", 0, 1);
-        u.date = AddUnit("calendar:datetime:DateTime", "date", 0, 1);
-        return u;
-    }();
-    return units;
-}
-
-vl_CDataElement Real(double x, uint16_t unit)
-{
-    vl_CDataElement cell;
-    cell.SetReal(x);
-    cell.SetUnit(unit);
-    return cell;
-}
-
-vl_CDataElement Integer(int32_t i)
-{
-    vl_CDataElement cell;
-    cell.SetInteger(i);
-    return cell;
-}
-
-vl_CDataElement Text(std::string_view text)
-{
-    vl_CDataElement cell;
-    cell.SetString(text);
-    return cell;
-}
-
-vl_CDataElement Boolean(bool b)
-{
-    vl_CDataElement cell;
-    cell.SetBoolean(b);
-    return cell;
-}
-
-vl_CDataElement Empty()
-{
-    return vl_CDataElement();
-}
 
 std::vector<vl_CDataElement> Reals(const std::vector<double>& values, uint16_t unit)
 {
@@ -151,23 +95,6 @@ std::vector<vl_SStackElement> RunPerCase(const vl_CCaseValueTable::FKernel& kern
     vl_CCaseValueTable table(CaseCountOf(cases, caseCount));
     FillTable(table, cases);
     return table.EvaluateAllCases(kernel);
-}
-
-uint64_t Bits(double x)
-{
-    return std::bit_cast<uint64_t>(x);
-}
-
-void ExpectCell(const vl_CDataElement& actual, const vl_CDataElement& expected)
-{
-    EXPECT_EQ(actual.GetTypeCode(), expected.GetTypeCode());
-    EXPECT_EQ(actual.GetUnit(), expected.GetUnit());
-    if (expected.IsNumeric() && actual.IsNumeric()) {
-        EXPECT_EQ(Bits(actual.GetReal()), Bits(expected.GetReal()))
-            << actual.GetReal() << " expected " << expected.GetReal();
-    } else {
-        EXPECT_TRUE(actual.IsEqual(expected, false));
-    }
 }
 
 const std::vector<SDataSet>& DataSets()

@@ -4,6 +4,7 @@
 
 #include "vl_CCaseValueTable.h"
 #include "vl_CDataElement.h"
+#include "vl_NamedFunctionTestSupport.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,18 +13,18 @@
 
 namespace vl_StatsTest {
 
-// Units registered once in the program's registry: lengths m (root) and cm (0.01 m), the
-// time s (root), and the date-time unit "calendar:datetime:DateTime".
-struct SUnits {
-    uint16_t m, cm, s, date;
-};
-const SUnits& Units();
+// Units (m, cm, s, the date-time unit), cell makers and the cell comparison of the
+// named-function tests.
+using vl_NamedFunctionTest::Bits;
+using vl_NamedFunctionTest::Boolean;
+using vl_NamedFunctionTest::Empty;
+using vl_NamedFunctionTest::ExpectCell;
+using vl_NamedFunctionTest::Integer;
+using vl_NamedFunctionTest::Real;
+using vl_NamedFunctionTest::SUnits;
+using vl_NamedFunctionTest::Text;
+using vl_NamedFunctionTest::Units;
 
-vl_CDataElement Real(double x, uint16_t unit = 0);
-vl_CDataElement Integer(int32_t i);
-vl_CDataElement Text(std::string_view text);
-vl_CDataElement Boolean(bool b);
-vl_CDataElement Empty();
 std::vector<vl_CDataElement> Reals(const std::vector<double>& values, uint16_t unit = 0);
 std::vector<vl_CDataElement> Column(std::initializer_list<vl_CDataElement> cells);
 // The NaN that 0/0 gives at run time (its sign bit differs from the quiet NaN constant).
@@ -41,10 +42,6 @@ vl_SStackElement RunStatistic(const vl_CCaseValueTable::FKernel& kernel, const S
 // A per-case kernel's answers for every case, through the call path of the table.
 std::vector<vl_SStackElement> RunPerCase(const vl_CCaseValueTable::FKernel& kernel, const SCases& cases,
                                          int32_t caseCount = 0);
-
-// Kind, shown unit and, for numbers, the exact bits (error codes and exact results count).
-void ExpectCell(const vl_CDataElement& actual, const vl_CDataElement& expected);
-uint64_t Bits(double x);
 
 // The data sets and the values R gave for them (data/make_statistics_reference.R).
 struct SDataSet {
