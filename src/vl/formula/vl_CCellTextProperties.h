@@ -28,9 +28,9 @@ public:
     // format with its defaults: six significant digits, whole numbers below 10^13 in full,
     // the user's decimal point, no grouping.
     virtual void FormatNumber(double x, qel_CString& text) const;
-    // The number as the format registered for the unit writes it (the date-time unit shows
-    // dates), or FormatNumber for a unit without a format of its own. May leave text empty
-    // when the format cannot show the value.
+    // The number as the formatter the program's format registry maps to the unit writes it
+    // (the date-time unit shows dates), or FormatNumber for a unit without a formatter of its
+    // own. May leave text empty when the formatter cannot show the value.
     virtual void FormatNumberForUnit(uint16_t unit, double x, qel_CString& text) const;
 
     // The settings of an empty property list.
