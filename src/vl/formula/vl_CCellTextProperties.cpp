@@ -1,21 +1,30 @@
 #include "vl_CCellTextProperties.h"
 
 #include "qel_CFormatRegistry.h"
+#include "qel_CNumericFormat.h"
 #include "qel_CPropertyList.h"
+
+const qel_CPropertyList& vl_CCellTextProperties::GetFormatProperties() const
+{
+    static const qel_CNullPropertyList empty;
+    return empty;
+}
 
 void vl_CCellTextProperties::FormatNumber(double x, qel_CString& text) const
 {
-    static const qel_CNullPropertyList empty;
-    GetFormatRegistry().FormatNumberWithProperties(empty, x, text);
+    const qel_CPropertyList& list = GetFormatProperties();
+    text.clear();
+    GetFormatRegistry().FormatNumberWithProperties(list, x, text);
+    if (text.empty()) {
+        static const qel_CGeneralFormat general;
+        general.Format(list, x, text);
+    }
 }
 
 void vl_CCellTextProperties::FormatNumberForUnit(uint16_t unit, double x, qel_CString& text) const
 {
-    // The unit registry maps the date-time unit to the date-time format when it adds that
-    // unit, so dates show in that format's defaults: short date, 12-hour time, the time on
-    // the date.
-    static const qel_CNullPropertyList empty;
-    GetFormatRegistry().FormatNumberForUnit(unit, empty, x, text);
+    text.clear();
+    GetFormatRegistry().FormatNumberForUnit(unit, GetFormatProperties(), x, text);
 }
 
 const vl_CCellTextProperties& vl_CCellTextProperties::GetEmpty()
