@@ -1,7 +1,9 @@
 #include "vl_FormulaTestSupport.h"
 
 #include "vl_EngineConstants.h"
+#include "vl_UEngineRegistration.h"
 
+#include "qel_UClassRegistry.h"
 #include "qel_UDateTime.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +49,15 @@ public:
     void* Read(qel_CReadStream& stream) const override { return MakeTestObject(stream.ReadInt32()); }
 };
 
+// Start-up registration (the number formats, the property types) and the texts.
 class CTextsEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { InstallTexts(); }
+    void SetUp() override
+    {
+        qel_RegisterCoreClasses();
+        vl_RegisterEngineClasses();
+        InstallTexts();
+    }
 };
 
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new CTextsEnvironment);
