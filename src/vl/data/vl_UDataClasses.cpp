@@ -8,8 +8,17 @@
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCollectionOrder.h"
+#include "vl_CCaseDataClient.h"
+#include "vl_CCaseDataFilter.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CCaseDataSource.h"
+#include "vl_CCollectionOrigin.h"
 #include "vl_CCompositeAttribute.h"
 #include "vl_CGenericCaseData.h"
+#include "vl_CGroupCaseAttribute.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_CLocalAttributesNode.h"
+#include "vl_CStackedAttributesNode.h"
 #include "vl_CNumericCaseData.h"
 
 namespace {
@@ -37,6 +46,10 @@ void vl_RegisterDataClasses()
     vl_CAttributeArchiver& attributes = vl_CAttributeArchiver::Instance();
     attributes.Register(vl_CStdCompositeAttribute::kClassID, &vl_CStdCompositeAttribute::Create);
     attributes.Register(vl_CHomoCaseAttribute::kClassID, &vl_CHomoCaseAttribute::Create);
+    RegisterClassNode(vl_CGroupCaseAttribute::ClassNode());
+    RegisterClassNode(vl_CValueCaseAttribute::ClassNode());
+    attributes.Register(vl_CGroupCaseAttribute::kClassID, &vl_CGroupCaseAttribute::Create);
+    attributes.Register(vl_CValueCaseAttribute::kClassID, &vl_CValueCaseAttribute::Create);
 
     // Columns.
     RegisterClassNode(vl_CHomoCaseData::ClassNode());
@@ -53,4 +66,20 @@ void vl_RegisterDataClasses()
     // Categorizations.
     RegisterClassNode(vl_CCategorization::ClassNode());
     RegisterClassNode(vl_CCategorizationList::ClassNode());
+    // Case-data nodes.
+    RegisterClassNode(vl_CCaseDataNode::ClassNode());
+    RegisterClassNode(vl_CCaseDataSource::ClassNode());
+    RegisterClassNode(vl_CCaseDataHolder::ClassNode());
+    RegisterClassNode(vl_CHomoCaseArray::ClassNode());
+    RegisterClassNode(vl_CCaseDataClient::ClassNode());
+    RegisterClassNode(vl_CCaseDataFilter::ClassNode());
+    RegisterClassNode(vl_CLocalAttributesNode::ClassNode());
+    RegisterClassNode(vl_CStackedAttributesNode::ClassNode());
+
+    // Collection origins.
+    RegisterClassNode(vl_CCollectionOrigin::ClassNode());
+    RegisterClassNode(vl_CDefaultCollectionOrigin::ClassNode());
+    RegisterClassNode(vl_CDerivedCollectionOrigin::ClassNode());
+    vl_CCollectionOriginArchiver::Instance().Register(vl_CDefaultCollectionOrigin::kClassID,
+                                                      &vl_CDefaultCollectionOrigin::Create);
 }

@@ -563,6 +563,7 @@ void MEFreeSnapshot()
 {
     MEFreeTree(gSnapshot.tree);
     gSnapshot = Snapshot();
+    MEForgetLastCommands();
 }
 
 void MESaveSnapshot()

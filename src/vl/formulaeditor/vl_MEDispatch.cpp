@@ -154,6 +154,8 @@ char32_t MECommandChar(int32_t code)
 }
 
 void MERequestSnapshot() { gSnapshotNeeded = true; }
+
+void MEForgetLastCommands() { gLastCode = gPreviousCode = 0; }
 bool MEIsExpertMode() { return gExpert; }
 void MESetExpertMode(bool expert) { gExpert = expert; }
 

@@ -46,6 +46,8 @@ enum MECommand : int32_t {
 bool MEDispatchCommand(int32_t code);
 // The next typing command saves an undo snapshot first.
 void MERequestSnapshot();
+// Forgets the last two command codes (a Backspace after this starts a new undo step).
+void MEForgetLastCommands();
 // Expert mode: backslash names, the expert space and the second key table.
 bool MEIsExpertMode();
 void MESetExpertMode(bool expert);
@@ -110,6 +112,9 @@ const MENode* MEGetClipboardTree();
 // Takes ownership of a tree (null empties the clipboard).
 void MESetClipboardTree(MENode* tree);
 void MESaveSnapshot();
+// Undo: installs the snapshot and keeps the present state as the new one, so a second undo
+// returns to the state before the first. Nothing without a snapshot.
 void MERestoreSnapshot();
+// Frees the snapshot and forgets the last two command codes.
 void MEFreeSnapshot();
 bool MEHasSnapshot();

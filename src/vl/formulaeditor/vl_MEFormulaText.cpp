@@ -7,6 +7,7 @@
 #include "vl_MEClientCallbacks.h"
 #include "vl_MENode.h"
 #include "vl_MENumberText.h"
+#include "vl_MEPrimitives.h"
 
 #include "qel_Exceptions.h"
 
@@ -347,11 +348,10 @@ void Reader::ReadAttributes(MENode* n)
     numeric('i', 0, 255, [n](int64_t v) { n->variant = static_cast<uint8_t>(v); });
     if (Accept('f')) {
         Expect('"');
-        (void)ReadQuoted(std::numeric_limits<size_t>::max());
+        const std::string name = ReadQuoted(std::numeric_limits<size_t>::max());
         Expect('f');
-        // Every font name maps to the engine's text font.
         if (!mError)
-            n->font = kMETextFont;
+            n->font = FontNumberForName(name);
     }
     numeric('a', 0, 255, [n](int64_t v) { n->slant = static_cast<uint8_t>(v); });
     numeric('w', 0, 255, [n](int64_t v) { n->weight = static_cast<uint8_t>(v); });

@@ -7,7 +7,7 @@
 #include "qel_qt_CImagePort.h"
 #include "qel_qt_UFonts.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <ostream>
 #include <string>
 
-// Starts one QGuiApplication for the whole run (headless unless QT_QPA_PLATFORM says
+// Starts one QApplication (windows need one) for the whole run (headless unless QT_QPA_PLATFORM says
 // otherwise), loads the bundled fonts and installs the Qt port factory.
 inline void EnsureDrawingPlatform()
 {
@@ -31,7 +31,7 @@ inline void EnsureDrawingPlatform()
     static char* argv[] = {name, nullptr};
     // Kept for the whole run on purpose: Qt cannot end its application during static
     // destruction, and the fonts' caches must not outlive it.
-    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    static QApplication* application = new QApplication(argc, argv);
     (void)application;
     const QStringList missing = qel_qt_UFonts::InstallBundledFonts();
     ASSERT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();

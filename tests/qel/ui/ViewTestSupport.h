@@ -118,3 +118,35 @@ public:
 // The pixels of rect (port coordinates) as text, one line a row: '.' white, '#' black,
 // 'r' red, 'b' blue, 'g' green, '+' any other colour.
 std::string Picture(const qel_CGraphicsPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+#include "qel_UMouseSource.h"
+
+// Installed while it lives: the button is held while points remain; each StillDown moves
+// the mouse to the next point (window canvas coordinates), and after the last one the
+// button is released there. WaitMouseMoved answers `moves`.
+class CScriptedMouse : public qel_MMouseSource {
+public:
+    explicit CScriptedMouse(std::vector<qel_CPoint> points)
+        : mPoints(std::move(points)), mPrevious(qel_UMouseSource::Install(this))
+    {
+    }
+    ~CScriptedMouse() override { qel_UMouseSource::Install(mPrevious); }
+    bool StillDown() override
+    {
+        if (mNext >= mPoints.size()) {
+            return false;
+        }
+        mWhere = mPoints[mNext++];
+        return true;
+    }
+    qel_CPoint GetMouseInWindow(const qel_CHostWindow&) override { return mWhere; }
+    bool WaitMouseMoved(const qel_CPoint&) override { return moves; }
+
+    bool moves = true;
+
+private:
+    std::vector<qel_CPoint> mPoints;
+    size_t mNext = 0;
+    qel_CPoint mWhere;
+    qel_MMouseSource* mPrevious;
+};

@@ -1,0 +1,100 @@
+// Events and redraws of a framework window with many views: the mouse moving over it, and
+// the whole window drawn again.
+#include "qel_CFrameView.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CViewContext.h"
+#include "qel_StandardColors.h"
+#include "qel_qt_CWindow.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+QApplication& Application()
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "bench_platform_qt";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+// A framed, filled box that answers the cursor and status-text questions like most views:
+// not its business.
+class CBoxView : public qel_CView {
+public:
+    CBoxView(qel_CSuperView* super, const qel_CRect& frame) : qel_CView(super, frame, qel_FourChar("box ")) {}
+    void Draw(qel_CCanvas& canvas) override
+    {
+        qel_CViewContext context(canvas, *this);
+        context.DrawRect(GetLocalBounds(), 3, BluePenColors, StandardPen);
+    }
+};
+
+// 1000 x 800 with 200 views: 20 panels of 10 boxes each.
+std::unique_ptr<qel_qt_CWindow> MakeWindow()
+{
+    Application();
+    auto window = std::make_unique<qel_qt_CWindow>(1000, 800);
+    window->AdoptFrameView(std::make_unique<qel_CFrameView>(window.get(), qel_CRect(0, 0, 1000, 800)));
+    qel_CFrameView* root = window->GetFrameView();
+    for (int panel = 0; panel < 20; ++panel) {
+        const double left = (panel % 5) * 200.0;
+        const double top = (panel / 5) * 200.0;
+        auto* super = new qel_CSuperView(root, qel_CRect(left, top, left + 190, top + 190), qel_FourChar("panl"));
+        for (int box = 0; box < 9; ++box) {
+            const double x = (box % 3) * 60.0 + 5;
+            const double y = (box / 3) * 60.0 + 5;
+            new CBoxView(super, qel_CRect(x, y, x + 50, y + 50));
+        }
+    }
+    window->UpdateNow();
+    return window;
+}
+
+// One event: the mouse moving over the window (cursor and status text for the view under
+// it, found among 200).
+void BM_DispatchMouseMoved(benchmark::State& state)
+{
+    const auto window = MakeWindow();
+    qel_SEventRecord record;
+    int16_t step = 0;
+    int64_t handled = 0;
+    for (auto _ : state) {
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            const qel_CPoint global = window->LocalToGlobal(qel_CPoint((step * 37) % 1000, (step * 53) % 800));
+            record.whereH = static_cast<int16_t>(global.x);
+            record.whereV = static_cast<int16_t>(global.y);
+            ++step;
+            handled += window->DispatchEvent(kEventMouseMoved, record) ? 1 : 0;
+        }
+    }
+    if (handled != state.iterations() * state.range(0)) {
+        state.SkipWithError("a mouse-moved event was not handled");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DispatchMouseMoved)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The whole window invalidated and drawn into its backing store.
+void BM_RedrawWindow(benchmark::State& state)
+{
+    const auto window = MakeWindow();
+    for (auto _ : state) {
+        window->GetFrameView()->Invalidate();
+        window->UpdateNow();
+        benchmark::ClobberMemory();
+    }
+    if (window->GetBackingStore().pixel(207, 207) != 0xFF0000FFu) {
+        state.SkipWithError("the boxes were not drawn");
+    }
+}
+BENCHMARK(BM_RedrawWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "qel_qt_CEventServices.h"
+
+#include "qel_qt_CWindow.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QStyleHints>
+
+qel_qt_CEventServices::qel_qt_CEventServices() : mPrevious(qel_UEventServices::Install(this)) {}
+
+qel_qt_CEventServices::~qel_qt_CEventServices()
+{
+    SetCursor(kArrowCursor);
+    qel_UEventServices::Install(mPrevious);
+}
+
+uint32_t qel_qt_CEventServices::GetDoubleClickTicks() const
+{
+    const int ms = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    return ms > 0 ? static_cast<uint32_t>((ms * 60 + 999) / 1000) : 0;
+}
+
+uint16_t qel_qt_CEventServices::GetCurrentModifiers() const
+{
+    return qel_qt_CWindow::ToFrameworkModifiers(QGuiApplication::queryKeyboardModifiers());
+}
+
+void qel_qt_CEventServices::SetCursor(int32_t cursor)
+{
+    if (cursor == mCursor) {
+        return;
+    }
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (cursor) {
+    case 130:
+        shape = Qt::SizeHorCursor;
+        break;
+    case 131:
+        shape = Qt::SizeVerCursor;
+        break;
+    case 132:
+        shape = Qt::SizeFDiagCursor;
+        break;
+    case 133:
+        shape = Qt::SizeBDiagCursor;
+        break;
+    case 139:
+        shape = Qt::SizeAllCursor;
+        break;
+    default:
+        break;
+    }
+    // One override cursor at most: the arrow is the windows' own cursor.
+    if (mCursor != kArrowCursor) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    mCursor = shape == Qt::ArrowCursor ? kArrowCursor : cursor;
+    if (mCursor != kArrowCursor) {
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+    }
+}

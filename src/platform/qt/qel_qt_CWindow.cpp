@@ -1,0 +1,290 @@
+#include "qel_qt_CWindow.h"
+
+#include "qel_CFrameView.h"
+#include "qel_CSystemEvent.h"
+#include "qel_UAlerts.h"
+#include "qel_UClock.h"
+#include "qel_UEventServices.h"
+#include "qel_qt_CMouseSource.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+int16_t ClampCoordinate(double value)
+{
+    if (!(value > -32768.0)) {
+        return -32768;
+    }
+    return value > 32767.0 ? int16_t(32767) : static_cast<int16_t>(std::floor(value));
+}
+
+} // namespace
+
+qel_qt_CWindow::CBackingStore::CBackingStore(QWidget& widget, int width, int height)
+    : qel_qt_CImagePort(width, height), mWidget(widget)
+{
+}
+
+void qel_qt_CWindow::CBackingStore::Flush()
+{
+    const qel_SPixelRect dirty = TakeDirtyRect();
+    if (dirty.left < dirty.right && dirty.top < dirty.bottom) {
+        mWidget.update(QRect(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top));
+    }
+}
+
+qel_qt_CWindow::qel_qt_CWindow(int width, int height, QWidget* parent)
+    : QWidget(parent), mPort(*this, width, height)
+{
+    resize(width, height);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+qel_qt_CWindow::~qel_qt_CWindow()
+{
+    DeleteFrameView();
+}
+
+qel_CPoint qel_qt_CWindow::GlobalToLocal(const qel_CPoint& global) const
+{
+    const QPointF local = mapFromGlobal(QPointF(global.x, global.y));
+    return qel_CPoint(local.x(), local.y());
+}
+
+qel_CPoint qel_qt_CWindow::LocalToGlobal(const qel_CPoint& local) const
+{
+    const QPointF global = mapToGlobal(QPointF(local.x, local.y));
+    return qel_CPoint(global.x(), global.y());
+}
+
+bool qel_qt_CWindow::IsFront() const
+{
+    return isActiveWindow();
+}
+
+void qel_qt_CWindow::Select()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void qel_qt_CWindow::SetTitle(const qel_CString& title)
+{
+    setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+}
+
+qel_SEventRecord qel_qt_CWindow::MakeRecord(const QPointF& global, Qt::KeyboardModifiers modifiers)
+{
+    qel_SEventRecord record;
+    record.when = static_cast<uint32_t>(qel_UClock::GetTicks());
+    record.whereH = ClampCoordinate(global.x());
+    record.whereV = ClampCoordinate(global.y());
+    record.modifiers = ToFrameworkModifiers(modifiers);
+    return record;
+}
+
+uint16_t qel_qt_CWindow::ToFrameworkModifiers(Qt::KeyboardModifiers modifiers)
+{
+    uint16_t bits = 0;
+    if (modifiers & Qt::ControlModifier) {
+        bits |= kCommandKey;
+    }
+    if (modifiers & Qt::ShiftModifier) {
+        bits |= kShiftKey;
+    }
+    if (modifiers & Qt::AltModifier) {
+        bits |= kOptionKey;
+    }
+    if (modifiers & Qt::MetaModifier) {
+        bits |= kControlKey;
+    }
+    return bits;
+}
+
+uint8_t qel_qt_CWindow::ToFrameworkKeyCode(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+        return kKeyReturn;
+    case Qt::Key_Enter:
+        return kKeyEnter;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return kKeyTab;
+    case Qt::Key_Space:
+        return kKeySpace;
+    case Qt::Key_Backspace:
+        return kKeyBackspace;
+    case Qt::Key_Escape:
+        return kKeyEscape;
+    case Qt::Key_Delete:
+        return kKeyForwardDelete;
+    case Qt::Key_Home:
+        return kKeyHome;
+    case Qt::Key_End:
+        return kKeyEnd;
+    case Qt::Key_PageUp:
+        return kKeyPageUp;
+    case Qt::Key_PageDown:
+        return kKeyPageDown;
+    case Qt::Key_Left:
+        return kKeyLeftArrow;
+    case Qt::Key_Right:
+        return kKeyRightArrow;
+    case Qt::Key_Up:
+        return kKeyUpArrow;
+    case Qt::Key_Down:
+        return kKeyDownArrow;
+    default:
+        return 0;
+    }
+}
+
+void qel_qt_CWindow::ScheduleUpdate()
+{
+    if (mUpdateQueued) {
+        return;
+    }
+    mUpdateQueued = true;
+    // A queued call on this widget: it is dropped with the widget.
+    QTimer::singleShot(0, this, [this] { RunQueuedUpdate(); });
+}
+
+void qel_qt_CWindow::RunQueuedUpdate()
+{
+    mUpdateQueued = false;
+    try {
+        UpdateNow();
+    } catch (...) {
+        qel_UAlerts::ReportException(std::current_exception());
+    }
+}
+
+void qel_qt_CWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QImage& image = mPort.GetImage();
+    for (const QRect& rect : event->region()) {
+        painter.drawImage(rect, image, rect);
+    }
+}
+
+void qel_qt_CWindow::resizeEvent(QResizeEvent* event)
+{
+    const QSize size = event->size();
+    mPort.Resize(size.width(), size.height());
+    if (qel_CFrameView* frame = GetFrameView()) {
+        const qel_CPoint place = frame->GetLocationInCanvas();
+        try {
+            frame->RequestSize(qel_CPoint(size.width() - place.x, size.height() - place.y));
+        } catch (...) {
+            qel_UAlerts::ReportException(std::current_exception());
+        }
+    }
+    InvalidateCanvasRect(qel_CRect(0, 0, size.width(), size.height()));
+}
+
+void qel_qt_CWindow::MousePress(QMouseEvent* event)
+{
+    const qel_SEventRecord record = MakeRecord(event->globalPosition(), event->modifiers());
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    // A Meta-click (the control key) is a context click.
+    if ((record.modifiers & kControlKey) != 0) {
+        DispatchEvent(kEventContextClick, record);
+        return;
+    }
+    qel_qt_CMouseSource::NoteButtonPressed(event->globalPosition());
+    DispatchEvent(kEventMouseDown, record);
+}
+
+void qel_qt_CWindow::mousePressEvent(QMouseEvent* event)
+{
+    MousePress(event);
+}
+
+void qel_qt_CWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    MousePress(event);
+}
+
+void qel_qt_CWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    qel_qt_CMouseSource::NoteButtonReleased(event->globalPosition());
+    DispatchEvent(kEventMouseUp, MakeRecord(event->globalPosition(), event->modifiers()));
+}
+
+void qel_qt_CWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    qel_qt_CMouseSource::NoteMouseMoved(event->globalPosition());
+    DispatchEvent(kEventMouseMoved, MakeRecord(event->globalPosition(), event->modifiers()));
+}
+
+void qel_qt_CWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    DispatchEvent(kEventContextClick, MakeRecord(QPointF(event->globalPos()), event->modifiers()));
+}
+
+void qel_qt_CWindow::DispatchKey(QKeyEvent* event, uint16_t kind)
+{
+    qel_SEventRecord record;
+    record.when = static_cast<uint32_t>(qel_UClock::GetTicks());
+    record.modifiers = ToFrameworkModifiers(event->modifiers());
+    const uint8_t keyCode = ToFrameworkKeyCode(event->key());
+    char32_t character = 0;
+    const QString text = event->text();
+    if (!text.isEmpty()) {
+        character = text.toUcs4().value(0);
+    }
+    // With command or control held Qt reports a control character or nothing; the
+    // framework keeps the key's own character, which menu keys and command-period read.
+    if ((character < 0x20 || character == 0x7F) && keyCode == 0 && event->key() >= 0x20 && event->key() < 0x7F) {
+        character = static_cast<char32_t>(event->key());
+        if (character >= 'A' && character <= 'Z' && (event->modifiers() & Qt::ShiftModifier) == 0) {
+            character += 'a' - 'A';
+        }
+    }
+    const uint32_t charCode = character < 0x100 ? static_cast<uint32_t>(character) : 0;
+    record.message = (static_cast<uint32_t>(keyCode) << 8) | charCode;
+    record.character = character;
+    if (!DispatchEvent(kind, record)) {
+        event->ignore();
+    }
+}
+
+void qel_qt_CWindow::keyPressEvent(QKeyEvent* event)
+{
+    DispatchKey(event, kEventVirtualKeyDown);
+}
+
+void qel_qt_CWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    DispatchKey(event, kEventVirtualKeyUp);
+}
+
+void qel_qt_CWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        qel_SEventRecord record = MakeRecord(QPointF(), Qt::NoModifier);
+        record.modifiers = isActiveWindow() ? kActivateFlag : 0;
+        DispatchEvent(kEventActivate, record);
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,74 @@
+// qel_qt_CWindow: the widget that hosts one framework window, with its raster backing
+// store, and turns Qt's input into framework events.
+#pragma once
+
+#include "qel_CHostWindow.h"
+#include "qel_qt_CImagePort.h"
+
+#include <QWidget>
+
+struct qel_SEventRecord;
+
+// One QWidget per framework window. The framework's views draw into the backing store (a
+// QImage port) whenever they like; flushing the port asks Qt to repaint what changed, and
+// paintEvent only copies that part of the backing store to the screen. An invalidation
+// queues one update on the main thread, which draws the pending region of the view tree.
+//
+// Input becomes framework events in the neutral key and modifier set (Ctrl command, Alt
+// option, Meta control): presses and releases of the left button (a double click is a
+// second press; the dispatcher counts series itself), the context-menu request or a
+// Meta-click as a context click, mouse movement, keys and their characters, activation.
+// Every event goes through the dispatcher's guard; an exception in a queued update is
+// reported with the same error alert. Main thread only.
+class qel_qt_CWindow : public QWidget, public qel_CHostWindow {
+public:
+    qel_qt_CWindow(int width, int height, QWidget* parent = nullptr);
+    ~qel_qt_CWindow() override;
+
+    qel_CGraphicsPort& GetWindowPort() override { return mPort; }
+    // The backing store's pixels (shared; copy() for a snapshot).
+    const QImage& GetBackingStore() const { return mPort.GetImage(); }
+    qel_CPoint GlobalToLocal(const qel_CPoint& global) const override;
+    qel_CPoint LocalToGlobal(const qel_CPoint& local) const override;
+    bool IsFront() const override;
+    void Select() override;
+    void SetTitle(const qel_CString& title);
+
+    // The record of a Qt input event: when now, where global and clamped to 16 bits, the
+    // neutral modifiers.
+    static qel_SEventRecord MakeRecord(const QPointF& global, Qt::KeyboardModifiers modifiers);
+    static uint16_t ToFrameworkModifiers(Qt::KeyboardModifiers modifiers);
+    // The neutral key code of a Qt key; 0 for keys that only type a character.
+    static uint8_t ToFrameworkKeyCode(int key);
+
+protected:
+    void ScheduleUpdate() override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The window's port: flushing it repaints the pixels painted since the last flush.
+    class CBackingStore : public qel_qt_CImagePort {
+    public:
+        CBackingStore(QWidget& widget, int width, int height);
+        void Flush() override;
+
+    private:
+        QWidget& mWidget;
+    };
+
+    void MousePress(QMouseEvent* event);
+    void DispatchKey(QKeyEvent* event, uint16_t kind);
+    void RunQueuedUpdate();
+
+    CBackingStore mPort;
+    bool mUpdateQueued = false;
+};

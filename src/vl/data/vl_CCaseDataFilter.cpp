@@ -1,0 +1,390 @@
+#include "vl_CCaseDataFilter.h"
+
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CGenClientCaseIterator.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr qel_FourCC kNotifyNamesChanged = qel_FourChar("NSdc");
+constexpr qel_FourCC kNotifyIdentifierRenamed = qel_FourChar("IdNC");
+
+vl_CCaseDataFilter::FormulaFactory& Factory()
+{
+    static vl_CCaseDataFilter::FormulaFactory factory = nullptr;
+    return factory;
+}
+
+std::unique_ptr<vl_MFilterFormula> NewFormula()
+{
+    return Factory() != nullptr ? Factory()() : nullptr;
+}
+
+} // namespace
+
+vl_CCaseDataFilter::FormulaFactory vl_CCaseDataFilter::SetFormulaFactory(FormulaFactory factory)
+{
+    return std::exchange(Factory(), factory);
+}
+
+vl_CCaseDataFilter::vl_CCaseDataFilter() : mFormula(NewFormula()), mSpareFormula(NewFormula()) {}
+
+vl_CCaseDataFilter::~vl_CCaseDataFilter()
+{
+    if (mNamespace != nullptr)
+        StopListening(mNamespace);
+}
+
+bool vl_CCaseDataFilter::HasFilterFormula() const
+{
+    return mFormula != nullptr && !mFormula->IsEmpty();
+}
+
+void vl_CCaseDataFilter::ListenToNamespace(qel_MNotifier* names)
+{
+    if (names == mNamespace)
+        return;
+    if (mNamespace != nullptr)
+        StopListening(mNamespace);
+    mNamespace = names;
+    if (mNamespace == nullptr)
+        return;
+    for (qel_FourCC code : {kNotifyNamesChanged, kNotifyIdentifierRenamed, kNotifyChangeBatchEnds, kNotifyNotifierDying})
+        ListenTo(mNamespace, code);
+}
+
+bool vl_CCaseDataFilter::BindFormula(vl_CCaseDataNode* upstream)
+{
+    if (mFormula == nullptr) {
+        ListenToNamespace(nullptr);
+        mWholeRecompute = false;
+        return false;
+    }
+    vl_CCaseDataNode* node = upstream != nullptr && upstream->IsConnected() ? upstream : nullptr;
+    ListenToNamespace(mFormula->Bind(node, *this));
+    mWholeRecompute = mFormula->DependsOnOtherCases();
+    return mWholeRecompute;
+}
+
+void vl_CCaseDataFilter::SetFormula(std::unique_ptr<vl_MFilterFormula> formula)
+{
+    if (formula.get() != mFormula.get()) {
+        ListenToNamespace(nullptr);
+        mFormula = std::move(formula);
+    }
+    BindFormula(NextUpstream(nullptr));
+    FormulaChanged();
+}
+
+bool vl_CCaseDataFilter::ShowsUpstreamCase(int32_t upstreamIndex) const
+{
+    EnsureBuilt();
+    return std::binary_search(mPassing.begin(), mPassing.end(), upstreamIndex);
+}
+
+void vl_CCaseDataFilter::SetFilterOn(bool on)
+{
+    if (on == mFilterOn)
+        return;
+    ListenToNamespace(nullptr);
+    std::swap(mFormula, mSpareFormula);
+    mDirty = true;
+    mFilterOn = on;
+    // The formula coming back may have been bound to an upstream node that is gone.
+    BindFormula(NextUpstream(nullptr));
+    FormulaChanged();
+    Notify(on ? kNotifyFilterAdded : kNotifyFilterRemoved);
+}
+
+// --- Numbering
+
+bool vl_CCaseDataFilter::IsIndexMapped() const
+{
+    return GetUpstream() != nullptr && HasFilterFormula();
+}
+
+int32_t vl_CCaseDataFilter::UpstreamCount() const
+{
+    return GetUpstream() != nullptr ? GetUpstream()->GetCaseCount() : 0;
+}
+
+bool vl_CCaseDataFilter::Passes(int32_t upstreamIndex) const
+{
+    const int32_t root = GetUpstream()->GetRootIndex(upstreamIndex);
+    if (root == -1)
+        return false;
+    return mPassAll || mFormula->EvaluateCondition(root);
+}
+
+void vl_CCaseDataFilter::Rebuild() const
+{
+    mPassing.clear();
+    const int32_t count = UpstreamCount();
+    for (int32_t u = 0; u < count; ++u) {
+        if (Passes(u))
+            mPassing.push_back(u);
+    }
+}
+
+void vl_CCaseDataFilter::EnsureBuilt() const
+{
+    if (mDirty) {
+        Rebuild();
+        mDirty = false;
+    }
+}
+
+int32_t vl_CCaseDataFilter::GetCaseCount() const
+{
+    EnsureBuilt();
+    return static_cast<int32_t>(mPassing.size());
+}
+
+int32_t vl_CCaseDataFilter::ToUpstreamIndex(int32_t i) const
+{
+    EnsureBuilt();
+    return i >= 0 && i < static_cast<int32_t>(mPassing.size()) ? mPassing[static_cast<size_t>(i)] : -1;
+}
+
+int32_t vl_CCaseDataFilter::FromUpstreamIndex(int32_t upstreamIndex) const
+{
+    const auto it = std::lower_bound(mPassing.begin(), mPassing.end(), upstreamIndex);
+    return it != mPassing.end() && *it == upstreamIndex ? static_cast<int32_t>(it - mPassing.begin()) : -1;
+}
+
+bool vl_CCaseDataFilter::IsFiltered() const
+{
+    return HasFilterFormula() || vl_CCaseDataClient::IsFiltered();
+}
+
+void vl_CCaseDataFilter::SetUpstream(vl_CCaseDataNode* node)
+{
+    mDirty = true;
+    vl_CCaseDataClient::SetUpstream(node);
+}
+
+std::unique_ptr<vl_CCaseIterator> vl_CCaseDataFilter::NewCaseIterator(const vl_CAttributeReference& attribute) const
+{
+    return std::make_unique<vl_CGenClientCaseIterator>(*this, attribute);
+}
+
+void vl_CCaseDataFilter::UpstreamChanged()
+{
+    BindFormula(NextUpstream(nullptr));
+    mDirty = true;
+    EnsureBuilt();
+}
+
+// --- Following the upstream node
+
+void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceValues)
+{
+    // One pass over the range: the new entries for [first, first + count) replace the old
+    // ones in place, so a change of k cases costs O(k log n) plus one move of the entries
+    // behind them, never a vector insertion per case. Each case's own index is the one
+    // the changes of the cases before it leave, as when they are made one by one.
+    struct SEvent {
+        uint32_t code;
+        int32_t own;
+    };
+    const auto lo = std::lower_bound(mPassing.begin(), mPassing.end(), first) - mPassing.begin();
+    const auto hi = std::lower_bound(mPassing.begin(), mPassing.end(), first + count) - mPassing.begin();
+    std::vector<int32_t> entries;
+    std::vector<SEvent> events;
+    auto next = lo;
+    for (int32_t u = first; u < first + count; ++u) {
+        const bool listed = next < hi && mPassing[static_cast<size_t>(next)] == u;
+        if (listed)
+            ++next;
+        const bool passes = Passes(u);
+        const int32_t own = static_cast<int32_t>(lo + static_cast<std::ptrdiff_t>(entries.size()));
+        if (passes)
+            entries.push_back(u);
+        if (listed && passes) {
+            if (announceValues)
+                events.push_back({kNotifyCaseValuesChanged, own});
+        } else if (passes) {
+            events.push_back({kNotifyCasesInserted, own});
+        } else if (listed) {
+            events.push_back({kNotifyCasesRemoved, own});
+        }
+    }
+    const auto oldSize = hi - lo;
+    const auto newSize = static_cast<std::ptrdiff_t>(entries.size());
+    if (newSize == oldSize) {
+        std::copy(entries.begin(), entries.end(), mPassing.begin() + lo);
+    } else {
+        mPassing.erase(mPassing.begin() + lo, mPassing.begin() + hi);
+        mPassing.insert(mPassing.begin() + lo, entries.begin(), entries.end());
+    }
+    if (events.empty())
+        return;
+    COwnBatch batch(*this);
+    for (const SEvent& event : events)
+        BroadcastCaseDataChange(event.code, event.own, 1, 0);
+}
+
+void vl_CCaseDataFilter::HandleCaseDataNotification(vl_CCaseDataNotification& notification)
+{
+    if (mFormula != nullptr)
+        mFormula->ClearCachedValues();
+    const uint32_t code = notification.GetCode();
+    if (code != kNotifySelectionChanged)
+        mDirty = true;
+    switch (code) {
+    case kNotifyAllCleared:
+        mPassing.clear();
+        mDirty = false;
+        break;
+    case kNotifySourcesChanged:
+    case kNotifySourceAttached:
+    case kNotifySourceDetached:
+        UpstreamChanged();
+        break;
+    case kNotifyAttributeAdded:
+    case kNotifyAttributeRemoved:
+        if (mFormula != nullptr && mNamespace != nullptr && mFormula->RebindNames()) {
+            vl_CCaseDataNotification all(this, kNotifyCaseValuesChanged, 0, UpstreamCount());
+            HandleValuesChanged(all);
+        }
+        break;
+    default:
+        break;
+    }
+    vl_CCaseDataClient::HandleCaseDataNotification(notification);
+}
+
+void vl_CCaseDataFilter::HandleCasesInserted(vl_CCaseDataNotification& notification)
+{
+    const int32_t f = notification.GetFirst();
+    const int32_t c = notification.GetCount();
+    for (auto it = std::lower_bound(mPassing.begin(), mPassing.end(), f); it != mPassing.end(); ++it)
+        *it += c;
+    mDirty = false;
+    Reclassify(f, c, true);
+    if (mWholeRecompute)
+        Reclassify(0, UpstreamCount(), false);
+}
+
+void vl_CCaseDataFilter::HandleCasesRemoved(vl_CCaseDataNotification& notification)
+{
+    const int32_t f = notification.GetFirst();
+    const int32_t c = notification.GetCount();
+    const auto lo = std::lower_bound(mPassing.begin(), mPassing.end(), f);
+    const auto hi = std::lower_bound(lo, mPassing.end(), f + c);
+    const auto position = static_cast<int32_t>(lo - mPassing.begin());
+    const auto erased = static_cast<int32_t>(hi - lo);
+    for (auto it = hi; it != mPassing.end(); ++it)
+        *it -= c;
+    mPassing.erase(lo, hi);
+    mDirty = false;
+    if (erased > 0)
+        BroadcastCaseDataChange(kNotifyCasesRemoved, position, erased, 0);
+    if (mWholeRecompute)
+        Reclassify(0, UpstreamCount(), false);
+}
+
+void vl_CCaseDataFilter::HandleValuesChanged(vl_CCaseDataNotification& notification)
+{
+    mDirty = false;
+    Reclassify(notification.GetFirst(), notification.GetCount(), true);
+    if (mWholeRecompute)
+        Reclassify(0, UpstreamCount(), false);
+}
+
+void vl_CCaseDataFilter::FormulaChanged()
+{
+    mPassAll = !HasFilterFormula();
+    if (mFormula != nullptr)
+        mFormula->ClearCachedValues();
+    InvalidateSelectionCache();
+    COwnBatch batch(*this);
+    // The list still says what the previous formula showed, so that exactly the cases
+    // that appear or disappear are announced. Entries a stale list holds past the
+    // upstream cases are dropped first.
+    mDirty = false;
+    if (GetUpstream() != nullptr) {
+        const int32_t count = UpstreamCount();
+        while (!mPassing.empty() && mPassing.back() >= count)
+            mPassing.pop_back();
+        Reclassify(0, count, false);
+    } else {
+        mPassing.clear();
+    }
+    BroadcastCaseDataChange(kNotifyFilterChanged, 0, 1, 0);
+}
+
+void vl_CCaseDataFilter::ReceiveNotification(qel_CNotification& notification)
+{
+    if (mNamespace != nullptr && notification.GetSender() == mNamespace) {
+        switch (notification.GetCode()) {
+        case kNotifyNamesChanged:
+            FormulaChanged();
+            return;
+        case kNotifyIdentifierRenamed:
+            if (mNamespace->IsInChangeBatch())
+                mPendingFilterChange = true;
+            else
+                BroadcastCaseDataChange(kNotifyFilterChanged, 0, 1, 0);
+            return;
+        case kNotifyChangeBatchEnds:
+            if (mPendingFilterChange) {
+                mPendingFilterChange = false;
+                BroadcastCaseDataChange(kNotifyFilterChanged, 0, 1, 0);
+            }
+            return;
+        case kNotifyNotifierDying:
+            mNamespace = nullptr;
+            return;
+        default:
+            return;
+        }
+    }
+    vl_CCaseDataClient::ReceiveNotification(notification);
+}
+
+// --- Stream layer
+
+int32_t vl_CCaseDataFilter::GetLayerSize() const
+{
+    // An absent formula is written as the empty one: int32 0 and an empty string.
+    return 1 + (mFormula != nullptr ? mFormula->GetStreamSize() : 5);
+}
+
+void vl_CCaseDataFilter::WriteLayer(qel_CWriteStream& stream) const
+{
+    stream.WriteUInt8(mFilterOn ? 1 : 0);
+    if (mFormula != nullptr) {
+        mFormula->WriteTo(stream);
+    } else {
+        stream.WriteInt32(0);
+        qel_CString().WriteToStream(stream);
+    }
+}
+
+void vl_CCaseDataFilter::ReadLayer(qel_CReadStream& stream)
+{
+    mFilterOn = stream.ReadUInt8() != 0;
+    ListenToNamespace(nullptr);
+    if (mFormula == nullptr)
+        mFormula = NewFormula();
+    if (mFormula != nullptr) {
+        mFormula->ReadFrom(stream);
+    } else {
+        stream.ReadInt32();
+        qel_CString text;
+        text.ReadFromStream(stream);
+        if (!text.empty())
+            throw qel_XFormatError("Filter formula \"" + text + "\" cannot be read: no formulas are available");
+    }
+    BindFormula(NextUpstream(nullptr));
+    mPassAll = !HasFilterFormula();
+    mDirty = true;
+    EnsureBuilt();
+}

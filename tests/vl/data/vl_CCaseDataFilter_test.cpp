@@ -1,0 +1,226 @@
+#include "vl_ChainTestSupport.h"
+#include "vl_FilterTestSupport.h"
+
+#include "qel_Exceptions.h"
+#include "vl_CCaseIterator.h"
+
+namespace {
+
+class VlCaseDataFilter : public vl_CChainTest {
+protected:
+    // x = 0 .. 9; "x>4" shows upstream 5 .. 9.
+    vl_CTestFormulaScope formulas;
+    vl_CTestSource source{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    vl_CCaseDataFilter filter;
+
+    void Filter(const std::string& text)
+    {
+        filter.SetUpstream(&source);
+        filter.SetFormula(vl_CTestFilterFormula::Make(text));
+    }
+    std::vector<int32_t> Shown() const
+    {
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i < filter.GetCaseCount(); ++i)
+            out.push_back(filter.ToUpstreamIndex(i));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(VlCaseDataFilter, EmptyFormulaShowsEveryCaseAndForwardsRanges)
+{
+    filter.SetUpstream(&source);
+    EXPECT_FALSE(filter.IsIndexMapped());
+    EXPECT_FALSE(filter.IsFiltered());
+    EXPECT_EQ(filter.GetCaseCount(), 10);
+    vl_CChainRecorder atSource(&source);
+    filter.RemoveCases(2, 3);
+    EXPECT_EQ(atSource.log, (vl_Log{"Ccrm(2,3)"}));
+}
+
+TEST_F(VlCaseDataFilter, ShowsPassingCasesAndTranslatesBothWays)
+{
+    Filter("x>4");
+    EXPECT_TRUE(filter.IsIndexMapped());
+    EXPECT_TRUE(filter.IsFiltered());
+    EXPECT_EQ(Shown(), (std::vector<int32_t>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(filter.ToUpstreamIndex(5), -1);
+    EXPECT_EQ(filter.FromUpstreamIndex(7), 2);
+    EXPECT_EQ(filter.FromUpstreamIndex(3), -1);
+    EXPECT_EQ(filter.GetNumber(0, source.x), 5);
+    EXPECT_TRUE(filter.ShowsUpstreamCase(9));
+    // The iterator follows the filter's numbering.
+    auto it = filter.NewCaseIterator(source.x);
+    std::vector<double> values;
+    for (it->First(); !it->IsDone(); it->Next())
+        values.push_back(it->GetReal());
+    EXPECT_EQ(values, (std::vector<double>{5, 6, 7, 8, 9}));
+}
+
+// Value changes: each row sets one upstream value and lists what the filter announces.
+TEST_F(VlCaseDataFilter, ValueChangesAnnounceWhatAppearsDisappearsOrChanges)
+{
+    struct SRow {
+        const char* name;
+        int32_t upstream;
+        double value;
+        vl_Log expected;
+    };
+    const SRow rows[] = {
+        {"hidden case starts to pass", 2, 20, {"NSbg", "Ccin(0,1)", "NSen"}},
+        {"shown case stops passing", 7, 0, {"NSbg", "Ccrm(2,1)", "NSen"}},
+        {"shown case still passes", 8, 80, {"NSbg", "Ccvl(3,1)", "NSen"}},
+        {"hidden case stays hidden", 1, -1, {}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CTestSource fresh{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+        vl_CCaseDataFilter f;
+        f.SetUpstream(&fresh);
+        f.SetFormula(vl_CTestFilterFormula::Make("x>4"));
+        vl_CChainRecorder recorder(&f);
+        vl_CTestFilterFormula::evaluations = 0;
+        fresh.SetNumber(row.upstream, fresh.x, row.value);
+        EXPECT_EQ(recorder.log, row.expected);
+        EXPECT_EQ(vl_CTestFilterFormula::evaluations, 1) << "only the changed case is examined";
+    }
+}
+
+TEST_F(VlCaseDataFilter, RemovalAnnouncesTheShownCasesAsOneRange)
+{
+    Filter("x>4");
+    vl_CChainRecorder recorder(&filter);
+    source.RemoveCases(4, 3); // upstream 4, 5, 6: own 0 and 1
+    EXPECT_EQ(recorder.log, (vl_Log{"Ccrm(0,2)"}));
+    EXPECT_EQ(Shown(), (std::vector<int32_t>{4, 5, 6}));
+    recorder.Clear();
+    source.RemoveCases(0, 2); // nothing shown
+    EXPECT_EQ(recorder.log, vl_Log{});
+    EXPECT_EQ(Shown(), (std::vector<int32_t>{2, 3, 4}));
+}
+
+TEST_F(VlCaseDataFilter, InsertionMovesShownCasesWithoutAnnouncingThem)
+{
+    Filter("x>4");
+    vl_CChainRecorder recorder(&filter);
+    // Two empty cases at 3 (missing values do not pass), then one passing case at 0.
+    source.InsertCases(3, 2, 5);
+    EXPECT_EQ(recorder.log, vl_Log{});
+    EXPECT_EQ(Shown(), (std::vector<int32_t>{7, 8, 9, 10, 11}));
+    // A case inserted at 0 that then gets a passing value appears at own index 0.
+    source.InsertCases(0, 1, 0);
+    source.SetNumber(0, source.x, 50);
+    EXPECT_EQ(recorder.log, (vl_Log{"NSbg", "Ccin(0,1)", "NSen"}));
+    EXPECT_EQ(Shown(), (std::vector<int32_t>{0, 8, 9, 10, 11, 12}));
+}
+
+TEST_F(VlCaseDataFilter, WholeCollectionFormulaReexaminesEveryCase)
+{
+    Filter("x>mean"); // mean 4.5: shows 5 .. 9
+    EXPECT_EQ(Shown(), (std::vector<int32_t>{5, 6, 7, 8, 9}));
+    vl_CChainRecorder recorder(&filter);
+    source.SetNumber(0, source.x, 100); // mean 14.5: only case 0 passes
+    EXPECT_EQ(Shown(), (std::vector<int32_t>{0}));
+    EXPECT_EQ(recorder.log, (vl_Log{"NSbg", "Ccin(0,1)", "NSen", "NSbg", "Ccrm(1,1)", "Ccrm(1,1)", "Ccrm(1,1)",
+                                    "Ccrm(1,1)", "Ccrm(1,1)", "NSen"}));
+}
+
+TEST_F(VlCaseDataFilter, SwitchingOffAndOnRestoresTheFormula)
+{
+    Filter("x>7");
+    // Switching exchanges the formula in force with the spare one (empty here).
+    filter.SetFilterOn(true);
+    vl_CChainRecorder recorder(&filter);
+    filter.SetFilterOn(false);
+    EXPECT_EQ(Shown(), (std::vector<int32_t>{8, 9}));
+    EXPECT_EQ(recorder.log, (vl_Log{"NSbg", "Ccrm(0,1)", "Ccrm(0,1)", "Ccrm(0,1)", "Ccrm(0,1)", "Ccrm(0,1)",
+                                    "Ccrm(0,1)", "Ccrm(0,1)", "Ccrm(0,1)", "Cfch(0,1)", "NSen", "Cfrm"}));
+    recorder.Clear();
+    filter.SetFilterOn(false);
+    EXPECT_EQ(recorder.log, vl_Log{});
+    filter.SetFilterOn(true);
+    EXPECT_EQ(filter.GetCaseCount(), 10);
+    // The 8 cases that were hidden appear, then the change and the switch.
+    ASSERT_EQ(recorder.log.size(), 12u);
+    EXPECT_EQ(recorder.log[recorder.log.size() - 3], "Cfch(0,1)");
+    EXPECT_EQ(recorder.log.back(), "Cfad");
+}
+
+TEST_F(VlCaseDataFilter, RenameInsideANamespaceBatchAnnouncesOnceAtTheEnd)
+{
+    Filter("x>4");
+    auto* names = static_cast<vl_CTestFilterFormula*>(filter.GetFormula())->GetNames();
+    vl_CChainRecorder recorder(&filter);
+    names->BeginChangeBatch();
+    names->Notify(qel_FourChar("IdNC"));
+    names->Notify(qel_FourChar("IdNC"));
+    EXPECT_EQ(recorder.log, vl_Log{});
+    names->EndChangeBatch();
+    EXPECT_EQ(recorder.log, (vl_Log{"Cfch(0,1)"}));
+    recorder.Clear();
+    names->Notify(qel_FourChar("IdNC"));
+    EXPECT_EQ(recorder.log, (vl_Log{"Cfch(0,1)"}));
+}
+
+TEST_F(VlCaseDataFilter, AttributeChangesRebindTheFormula)
+{
+    vl_CTestSource bare{{1, 9, 3}};
+    vl_CAttributeReference x = bare.x;
+    bare.RemoveAttribute(x);
+    vl_CCaseDataFilter f;
+    f.SetUpstream(&bare);
+    f.SetFormula(vl_CTestFilterFormula::Make("y>2"));
+    EXPECT_EQ(f.GetCaseCount(), 0);
+    vl_CAttributeReference y;
+    bare.AddAttribute(y, "y", 0);
+    for (int32_t i = 0; i < 3; ++i)
+        bare.vl_CHomoCaseArray::SetNumber(i, y, i * 3.0);
+    vl_CChainRecorder recorder(&f);
+    bare.BroadcastAttributeChange(kNotifyAttributeAdded, y);
+    EXPECT_EQ(f.GetCaseCount(), 2);
+    EXPECT_EQ(recorder.log, (vl_Log{"NSbg", "Ccin(0,1)", "Ccin(1,1)", "Tain[y]", "NSen"}));
+}
+
+TEST_F(VlCaseDataFilter, SelectingThroughTheFilterSelectsUpstreamCases)
+{
+    Filter("x>4");
+    vl_CChainRecorder recorder(&filter);
+    filter.SelectCases(0, true, 5);
+    EXPECT_EQ(source.CountSelected(), 5);
+    EXPECT_TRUE(source.IsSelected(5));
+    EXPECT_FALSE(source.IsSelected(4));
+    EXPECT_EQ(filter.CountSelected(), 5);
+    ASSERT_FALSE(recorder.log.empty());
+    EXPECT_EQ(recorder.log.front(), "NSbg");
+    EXPECT_EQ(recorder.log.back(), "NSen");
+}
+
+TEST_F(VlCaseDataFilter, StreamsItsSwitchAndFormula)
+{
+    Filter("x>6");
+    const qel_Bytes bytes = qel_WrittenBytes(filter);
+    vl_CCaseDataFilter back;
+    back.SetUpstream(&source);
+    qel_ReadObject(back, bytes);
+    EXPECT_FALSE(back.IsFilterOn());
+    ASSERT_NE(back.GetFormula(), nullptr);
+    EXPECT_EQ(static_cast<vl_CTestFilterFormula*>(back.GetFormula())->GetText(), "x>6");
+    EXPECT_EQ(back.GetCaseCount(), 3);
+}
+
+TEST_F(VlCaseDataFilter, FormulaTextWithoutFormulasIsRefused)
+{
+    Filter("x>6");
+    const qel_Bytes bytes = qel_WrittenBytes(filter);
+    vl_CCaseDataFilter::FormulaFactory previous = vl_CCaseDataFilter::SetFormulaFactory(nullptr);
+    vl_CCaseDataFilter back;
+    try {
+        qel_ReadObject(back, bytes);
+        ADD_FAILURE() << "no exception";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_STREQ(error.what(), "Filter formula \"x>6\" cannot be read: no formulas are available");
+    }
+    vl_CCaseDataFilter::SetFormulaFactory(previous);
+}

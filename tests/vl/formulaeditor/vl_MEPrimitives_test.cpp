@@ -1,0 +1,177 @@
+// Tests of the engine's drawing and text primitives over a recording port.
+#include "vl_MEPrimitives.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A port that records what it is asked to do, with fixed metrics: every character 6
+// points wide, ascent 9 and descent 3 points.
+class MERecordingPort : public MEPlatform {
+public:
+    void MoveTo(int32_t h, int32_t v) override { Log("MoveTo", h, v); }
+    void Move(int32_t dh, int32_t dv) override { Log("Move", dh, dv); }
+    void Line(int32_t dh, int32_t dv) override { Log("Line", dh, dv); }
+    void LineTo(int32_t h, int32_t v) override { Log("LineTo", h, v); }
+    void PenSize(int32_t w, int32_t h) override { Log("PenSize", w, h); }
+    int32_t SetPenMode(int32_t mode) override
+    {
+        Log("PenMode", mode, 0);
+        const int32_t previous = penMode;
+        penMode = mode;
+        return previous;
+    }
+    void SetTextMode(int32_t mode) override { textMode = mode; }
+    void DrawChar(char32_t c) override { Log("Char", static_cast<int32_t>(c), 0); }
+    MEFixed CharWidth(char32_t) override { return 6 * kMEFixedOne; }
+    void DrawString(std::string_view text) override { calls.push_back("String " + std::string(text)); }
+    MEFixed StringWidth(std::string_view text) override { return static_cast<MEFixed>(text.size()) * 6 * kMEFixedOne; }
+    int32_t OffsetAtPixel(std::string_view, MEFixed x) override { return (x + 3 * kMEFixedOne) / (6 * kMEFixedOne); }
+    MEFixed FontAscent() override { return 9 * kMEFixedOne; }
+    MEFixed FontDescent() override { return 3 * kMEFixedOne; }
+    void SetFont(int16_t font) override { Log("Font", font, 0); }
+    void SetTextSize(int32_t points) override { Log("Size", points, 0); }
+    void SetFace(bool bold, bool italic) override { Log("Face", bold, italic); }
+    MERGB SetForeColor(MERGB colour) override
+    {
+        const MERGB previous = foreColour;
+        foreColour = colour;
+        return previous;
+    }
+    void PaintRoundRect(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t radius) override
+    {
+        calls.push_back("RoundRect " + std::to_string(top) + " " + std::to_string(left) + " " + std::to_string(bottom)
+            + " " + std::to_string(right) + " " + std::to_string(radius) + " mode " + std::to_string(penMode));
+    }
+
+    void Log(const char* what, int32_t a, int32_t b)
+    {
+        calls.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b));
+    }
+
+    std::vector<std::string> calls;
+    int32_t penMode = 8;
+    int32_t textMode = 0;
+    MERGB foreColour{1, 2, 3};
+};
+
+class MEPrimitivesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = MESetPlatform(&port);
+        SetFont(kMETextFont);
+        MESetDrawingOrigin(4, 4);
+    }
+    void TearDown() override { MESetPlatform(previous); }
+
+    MERecordingPort port;
+    MEPlatform* previous = nullptr;
+};
+
+TEST_F(MEPrimitivesTest, SizeStateAndLineWidth)
+{
+    struct Row {
+        const char* name;
+        MEFixed size;
+        MEFixed lineWidth;
+    };
+    const Row rows[] = {
+        {"just below 20 points", 20 * kMEFixedOne - 655, kMEFixedOne},
+        {"20 points", 20 * kMEFixedOne, kMEFixedOne},
+        {"30 points", 30 * kMEFixedOne, kMEFixedOne * 3 / 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetFontSize(row.size);
+        EXPECT_EQ(MELineWidth(), row.lineWidth);
+        EXPECT_EQ(MEAtomDescent(), row.size / 4);
+        EXPECT_EQ(MEUnit(), row.size / 1000);
+    }
+    // A 1.5-point line is drawn one pixel wide.
+    port.calls.clear();
+    PenLine(10 * kMEFixedOne, 0);
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"PenSize 1 1", "Line 10 0"}));
+}
+
+TEST_F(MEPrimitivesTest, PenKeepsFractionsAndAddsTheOrigin)
+{
+    port.calls.clear();
+    PenMoveTo(kMEFixedOne * 3 / 2, kMEFixedOne);
+    PenMove(kMEFixedOne / 2, 0);
+    PenMove(kMEFixedOne / 2, 0);
+    EXPECT_EQ(MEPenX(), kMEFixedOne * 5 / 2);
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"MoveTo 5 5", "Move 0 0", "Move 0 0"}));
+}
+
+TEST_F(MEPrimitivesTest, CentredDotIsARaisedFullStopOutsideTheSymbolFont)
+{
+    port.calls.clear();
+    DrawGlyph(0xE1);
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"Move 0 -3", "Char 46 0", "Move 0 3"}));
+    SetFont(kMESymbolFont);
+    port.calls.clear();
+    DrawGlyph(0xE1);
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"Char 225 0"}));
+    EXPECT_EQ(port.textMode, 1);
+}
+
+TEST_F(MEPrimitivesTest, LongStringsAreNotDrawn)
+{
+    port.calls.clear();
+    DrawCString(std::string(255, 'a'));
+    DrawCString(std::string(256, 'a'));
+    ASSERT_EQ(port.calls.size(), 1u);
+    EXPECT_EQ(port.calls[0].size(), std::string("String ").size() + 255);
+}
+
+TEST_F(MEPrimitivesTest, GlyphMetrics)
+{
+    SetFontSize(10 * kMEFixedOne);
+    EXPECT_EQ(GlyphDepth(U'g'), 10 * kMEFixedOne / 4);
+    EXPECT_EQ(GlyphDepth(U'a'), kMEFixedOne);
+    EXPECT_EQ(GlyphTop(U'a'), 9 * kMEFixedOne / 2 + 3 * kMEFixedOne);
+    EXPECT_EQ(GlyphTop(U'b'), 10 * kMEFixedOne);
+    EXPECT_EQ(GlyphHeight(U'x'), 12 * kMEFixedOne);
+    SetFont(kMESymbolFont);
+    EXPECT_EQ(GlyphHeight(237), static_cast<MEFixed>(10 * kMEFixedOne * 1.02));
+    EXPECT_EQ(GlyphDepth(U'x'), 10 * kMEFixedOne / 4);
+    EXPECT_EQ(GlyphDepth(U'a'), kMEFixedOne);
+}
+
+TEST_F(MEPrimitivesTest, SelectionIsPaintedInHighlightModeAndRestored)
+{
+    port.calls.clear();
+    PaintSelection(0, 2 * kMEFixedOne, 10 * kMEFixedOne, 20 * kMEFixedOne);
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"PenMode 50 0", "RoundRect 4 6 14 24 10 mode 50", "PenMode 8 0"}));
+    EXPECT_EQ(port.foreColour.red, 1);
+    EXPECT_TRUE(SetDrawingPen(false));
+    EXPECT_EQ(port.penMode, 9);
+    EXPECT_FALSE(SetDrawingPen(true));
+}
+
+TEST(MEPrimitives, SizeLevels)
+{
+    EXPECT_EQ(MESizeOfLevel(2), 18 * kMEFixedOne);
+    SetDefaultSizeLevels();
+    const MEFixed expected[] = {11, 11, 9, 7, 5, 5};
+    for (int32_t level = 0; level < 6; ++level)
+        EXPECT_EQ(MESizeOfLevel(level), expected[level] * kMEFixedOne);
+    EXPECT_EQ(MEBaseSize(), 9 * kMEFixedOne);
+    SetSizeLevels(24, 18, 12, 9);
+}
+
+TEST(MEPrimitives, Factorial)
+{
+    EXPECT_EQ(Factorial(0), 1);
+    EXPECT_EQ(Factorial(5), 120);
+    // R: gamma(31), gamma(3.5)
+    EXPECT_NEAR(Factorial(30), 2.652528598121910e32, 1e18);
+    EXPECT_NEAR(Factorial(2.5), 3.323350970447843, 1e-14);
+}
+
+} // namespace
