@@ -21,8 +21,11 @@ constexpr std::array<std::string_view, 11> kErrorTexts = {
     "#Evaluation error#",     "#Name not recognized#", "#Name not recognized#", "#Format error#",
     "#Type(s) incompatible#", "#Argument count error#", "#Missing value#",      "#Domain error#",
     "#Evaluation error#",     "#Circular reference#",  "#Units incompatible#"};
-constexpr std::array<qel_SStringListTable, 2> kLists = {{
+// The formula texts: the letter of bin names is item 5.
+constexpr std::array<std::string_view, 6> kFormulaTexts = {"", "", "", "", "", "b"};
+constexpr std::array<qel_SStringListTable, 3> kLists = {{
     {kTrueFalseWordList, kTrueFalse},
+    {1169, kFormulaTexts},
     {kErrorTextList, kErrorTexts},
 }};
 
