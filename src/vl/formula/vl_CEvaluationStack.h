@@ -7,6 +7,20 @@
 #include <utility>
 #include <vector>
 
+// Moves src into dst. Plain values (no owned payload, no unit) are copied by the cell's inline
+// copy, which is much cheaper than its general move; src keeps its value then, which the
+// callers overwrite or drop.
+inline void vl_TransferElement(vl_SStackElement& dst, vl_SStackElement& src)
+{
+    constexpr uint16_t kSlowBits = vl_CDataElement::kOwnsPayloadFlag | vl_CDataElement::kHasUnitFlag;
+    if ((src.mValue.GetTypeWord() & kSlowBits) == 0 && src.mValue.GetUnitField() == 0
+        && (dst.mValue.GetTypeWord() & kSlowBits) == 0 && dst.mValue.GetUnitField() == 0)
+        dst.mValue = src.mValue;
+    else
+        dst.mValue = std::move(src.mValue);
+    dst.mCategories = src.mCategories;
+}
+
 // A stack of stack elements with a floor: the depth at which the current run of the machine
 // began. Pops never go below the floor, so a malformed program cannot take the elements of
 // the run that started it; such a pop throws vl_CDataElement::XIncompatibleTypes. Nested
@@ -18,7 +32,14 @@ public:
     size_t GetFloor() const { return mFloor; }
     void SetFloor(size_t floor) { mFloor = floor; }
 
-    void Push(vl_SStackElement&& element) { mElements.push_back(std::move(element)); }
+    void Push(vl_SStackElement&& element)
+    {
+        if ((element.mValue.GetTypeWord() & (vl_CDataElement::kOwnsPayloadFlag | vl_CDataElement::kHasUnitFlag)) == 0
+            && element.mValue.GetUnitField() == 0)
+            mElements.push_back(element);
+        else
+            mElements.push_back(std::move(element));
+    }
     void PushCopy(const vl_SStackElement& element) { mElements.push_back(element); }
     // The top element; the stack must hold one above the floor.
     vl_SStackElement& Top()
@@ -30,7 +51,7 @@ public:
     void Pop(vl_SStackElement& out)
     {
         CheckAboveFloor(1);
-        out = std::move(mElements.back());
+        vl_TransferElement(out, mElements.back());
         mElements.pop_back();
     }
     void Drop()

@@ -3,6 +3,7 @@
 
 #include "ME_QuarloInterface.h"
 #include "vl_CFormulaFunction.h"
+#include "vl_CEvaluationStack.h"
 #include "vl_CNamespace.h"
 #include "vl_CNotifyingNamespace.h"
 #include "vl_EngineConstants.h"
@@ -438,7 +439,8 @@ void vl_CFormula::EvaluateToElement(vl_SStackElement& result, int32_t caseIndex)
     try {
         PrepareForEvaluation();
         StEvaluatingCase evaluating(mEvaluatingCases, caseIndex);
-        result = vl_UFormulaMachine::Execute(*mCode, mNamespace->GetLocalSlots(), *mNamespace, caseIndex);
+        vl_SStackElement value = vl_UFormulaMachine::Execute(*mCode, mNamespace->GetLocalSlots(), *mNamespace, caseIndex);
+        vl_TransferElement(result, value);
     } catch (const vl_CDataElement::XIncompatibleTypes&) {
         SetErrorResult(result, kNaN4);
     } catch (const vl_CFormulaFunction::XBadArgumentCount&) {

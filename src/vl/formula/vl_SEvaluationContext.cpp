@@ -4,18 +4,6 @@
 #include "vl_CEvaluationStack.h"
 #include "vl_CNamespace.h"
 
-#include <cmath>
-
-int32_t vl_GetIntegralOperand(const vl_SStackElement& element)
-{
-    const vl_CDataElement& cell = element.mValue;
-    if (!cell.IsNumeric())
-        throw vl_CDataElement::XIncompatibleTypes();
-    const double x = std::trunc(cell.GetReal());
-    if (!(x >= -2147483648.0 && x <= 2147483647.0))
-        throw vl_CDataElement::XIncompatibleTypes();
-    return static_cast<int32_t>(x);
-}
 
 int32_t vl_SEvaluationContext::GetCaseCount() const { return mNamespace ? mNamespace->GetCaseCount() : 0; }
 
@@ -32,7 +20,7 @@ vl_SSimpleEvalContext::vl_SSimpleEvalContext(vl_CNamespace* ns, int32_t caseInde
     Reserve(count);
     vl_SStackElement* top = stack.TopElements(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
-        mArguments[i] = std::move(top[i]);
+        vl_TransferElement(mArguments[i], top[i]);
     stack.Drop(static_cast<size_t>(count));
     mArgCount = count;
 }

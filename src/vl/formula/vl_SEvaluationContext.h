@@ -4,6 +4,7 @@
 #include "vl_CDataElement.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -59,4 +60,13 @@ private:
 
 // The number of an integral stack value, truncated; throws XIncompatibleTypes for any value
 // that is not an integer or real (a NaN too) or lies outside the 32-bit range.
-int32_t vl_GetIntegralOperand(const vl_SStackElement& element);
+inline int32_t vl_GetIntegralOperand(const vl_SStackElement& element)
+{
+    const vl_CDataElement& cell = element.mValue;
+    if (!cell.IsNumeric())
+        throw vl_CDataElement::XIncompatibleTypes();
+    const double x = std::trunc(cell.GetReal());
+    if (!(x >= -2147483648.0 && x <= 2147483647.0))
+        throw vl_CDataElement::XIncompatibleTypes();
+    return static_cast<int32_t>(x);
+}

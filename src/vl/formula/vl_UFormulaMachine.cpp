@@ -69,7 +69,7 @@ void Switch(vl_SStackElement& acc)
             break;
         }
     }
-    acc = std::move(a[chosen]);
+    vl_TransferElement(acc, a[chosen]);
     gOperands.Drop(static_cast<size_t>(n));
     gSwitchValues.Drop();
 }
@@ -146,12 +146,14 @@ void Run(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& slots, vl_C
         case opNot: ops::Not(acc); break;
         case opCall: {
             vl_SSimpleEvalContext context(&ns, caseIndex, acc, gOperands);
-            acc = vl_UFunctionQueries::EvaluateCall(context);
+            vl_SStackElement result = vl_UFunctionQueries::EvaluateCall(context);
+            vl_TransferElement(acc, result);
             break;
         }
         case opAggregateCall: {
             vl_SAggregateEvalContext context(&ns, caseIndex, acc, gOperands, program);
-            acc = vl_UFunctionQueries::EvaluateAggregateCall(context);
+            vl_SStackElement result = vl_UFunctionQueries::EvaluateAggregateCall(context);
+            vl_TransferElement(acc, result);
             break;
         }
         case opSelect: {
@@ -159,7 +161,7 @@ void Run(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& slots, vl_C
             gOperands.Pop(thenValue);
             vl_SStackElement& condition = gOperands.Top();
             ops::Select(condition, thenValue, acc);
-            acc = std::move(condition);
+            vl_TransferElement(acc, condition);
             gOperands.Drop();
             break;
         }
