@@ -3,6 +3,7 @@
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
 #include "vl_CCaseDataNotification.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CDataElement.h"
 #include "vl_CGenClientCaseIterator.h"
@@ -454,6 +455,15 @@ void vl_CCaseDataClient::GetCaseCaption(int32_t i, qel_CString& caption) const
         mUpstream->GetCaseCaption(ToUpstreamIndex(i), caption);
     else
         caption.clear();
+}
+
+void vl_CCaseDataClient::GetAttributeCategorization(const vl_CAttributeReference& attribute,
+                                                    vl_CCategoryReference& out) const
+{
+    if (mUpstream != nullptr)
+        mUpstream->GetAttributeCategorization(attribute, out);
+    else
+        out = vl_CCategoryReference();
 }
 
 bool vl_CCaseDataClient::IsFiltered() const

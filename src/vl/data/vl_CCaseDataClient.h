@@ -111,6 +111,7 @@ public:
     void SetNumbers(int32_t i, const vl_CAttributeReference& a, double x, const vl_CAttributeReference& b,
                     double y) override;
     void GetCaseCaption(int32_t i, qel_CString& caption) const override;
+    void GetAttributeCategorization(const vl_CAttributeReference& attribute, vl_CCategoryReference& out) const override;
     bool IsFiltered() const override;
     int32_t CountSelected() const override;
     bool IsSelected(int32_t i) const override;

@@ -2,6 +2,7 @@
 
 #include "qel_CIndexSet.h"
 #include "vl_CCaseDataNotification.h"
+#include "vl_CCategorizationList.h"
 #include "vl_UIndexSetWalk.h"
 
 bool vl_CCaseDataNode::DependsOn(const vl_CCaseDataNode* node) const
@@ -57,6 +58,12 @@ vl_SCaseReference vl_CCaseDataNode::GetValueCase(const vl_CAttributeReference& /
 void vl_CCaseDataNode::GetCaseCaption(int32_t /*i*/, qel_CString& caption) const
 {
     caption.clear();
+}
+
+void vl_CCaseDataNode::GetAttributeCategorization(const vl_CAttributeReference& /*attribute*/,
+                                                  vl_CCategoryReference& out) const
+{
+    out = vl_CCategoryReference();
 }
 
 void vl_CCaseDataNode::SetSelection(const qel_CIndexSet& selection)

@@ -14,6 +14,7 @@ class vl_CAttrFormulaRegistry;
 class vl_CAttributeIterator;
 class vl_CCaseDataNode;
 class vl_CCaseIterator;
+class vl_CCategoryReference;
 class vl_CComplexThing;
 class vl_CDataElement;
 
@@ -128,6 +129,8 @@ public:
                             double y) = 0;
     // The case's caption; empty here.
     virtual void GetCaseCaption(int32_t i, qel_CString& caption) const;
+    // The categorization assigned to the attribute; the empty reference here.
+    virtual void GetAttributeCategorization(const vl_CAttributeReference& attribute, vl_CCategoryReference& out) const;
 
     // --- Selection
     // This node or one upstream hides cases by a filter formula.

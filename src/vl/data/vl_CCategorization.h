@@ -5,6 +5,7 @@
 #include "qel_CString.h"
 #include "qel_LStreamableClass.h"
 #include "qel_MNotifier.h"
+#include "vl_CCaseDataNotification.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,8 +13,8 @@
 
 class qel_CStrmOrdStringSet;
 
-// Notification codes of categorizations and their lists.
-inline constexpr qel_FourCC kNotifyCategoriesChanged = qel_FourChar("CStC");
+// Notification codes of categorizations and their lists; 'CStC' (kNotifyCategoriesChanged)
+// is a case-data code too and is defined with those.
 inline constexpr qel_FourCC kNotifyCategoriesSwapped = qel_FourChar("CtSw");
 
 // A categorization assigned to an attribute fixes which values are its categories and in
