@@ -25,7 +25,9 @@ inline constexpr double kNA = std::numeric_limits<double>::quiet_NaN();
 // changes announced as a collection announces them, and categorizations by attribute name.
 class vl_CAnalysisSource : public vl_CTestSource {
 public:
-    using vl_CTestSource::vl_CTestSource;
+    explicit vl_CAnalysisSource(const std::vector<double>& values = {}) : vl_CTestSource(values), mForwarder(*this)
+    {
+    }
 
     // A new attribute holding the numbers (NaN: missing) without announcing anything.
     vl_CAttributeReference AddNumbers(const std::string& name, const std::vector<double>& values)
@@ -84,6 +86,20 @@ public:
     mutable vl_CCategorizationList categorizations;
 
 private:
+    // Passes on what the categorizations announce, as a collection does.
+    class CForwarder : public qel_MReceiver {
+    public:
+        explicit CForwarder(vl_CAnalysisSource& source) : mSource(source)
+        {
+            ListenTo(&source.categorizations, kNotifyCategoriesChanged);
+            ListenTo(&source.categorizations, kNotifyCategoriesSwapped);
+        }
+        void ReceiveNotification(qel_CNotification& notification) override { mSource.Broadcast(notification); }
+
+    private:
+        vl_CAnalysisSource& mSource;
+    };
+
     // Adds cases when the values need more.
     template <class T, class F>
     vl_CAttributeReference AddColumn(const std::string& name, const std::vector<T>& values, F set)
@@ -102,6 +118,7 @@ private:
     }
 
     std::map<std::string, int32_t> mAssigned;
+    CForwarder mForwarder;
 };
 
 // Records every code an engine passes on.
