@@ -15,6 +15,11 @@ vl_CAnalysisCursor::vl_CAnalysisCursor(const vl_CCaseDataNode& node, const vl_CA
 
 vl_CAnalysisCursor::~vl_CAnalysisCursor() = default;
 
+int32_t vl_CAnalysisCursor::CaseCount() const
+{
+    return mNode.GetCaseCount();
+}
+
 bool vl_CAnalysisCursor::StandsOn(int32_t i) const
 {
     return mComplete || mNode.HasValue(i, mReference);

@@ -4,6 +4,7 @@
 
 #include "vl_CAttributeReference.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -33,8 +34,23 @@ public:
     double NumberAt(int32_t i);
     // The value at case i as stored. Indices must not decrease between calls.
     void ValueAt(int32_t i, vl_CDataElement& value);
+    // Calls f(case index, x) for each case, in order, that has a value slot holding a
+    // finite number (the numbers the engines use). Once per cursor.
+    template <class F>
+    void ForEachUsableNumber(F f)
+    {
+        const int32_t n = CaseCount();
+        for (int32_t i = 0; i < n; ++i) {
+            if (!StandsOn(i))
+                continue;
+            const double x = NumberAt(i);
+            if (std::isfinite(x))
+                f(i, x);
+        }
+    }
 
 private:
+    int32_t CaseCount() const;
     // Moves the iterator to i; false when there is no usable iterator.
     bool Seek(int32_t i);
 

@@ -314,24 +314,18 @@ void vl_CAnalysisEngine::GetSlotStats(int32_t role, int32_t index, vl_SUnivariat
             vl_SUnivariateStats computed;
             bool integers = true;
             vl_CAnalysisCursor cursor(*mNode, slot.reference);
-            const int32_t n = mNode->GetCaseCount();
             std::vector<double> values;
-            values.reserve(static_cast<size_t>(std::max(n, 0)));
+            values.reserve(static_cast<size_t>(std::max(mNode->GetCaseCount(), 0)));
             double sum = 0.0;
             double low = kLargest;
             double high = -kLargest;
-            for (int32_t i = 0; i < n; ++i) {
-                if (!cursor.StandsOn(i))
-                    continue;
-                const double x = cursor.NumberAt(i);
-                if (!vl_UAnalysis::IsUsable(x))
-                    continue;
+            cursor.ForEachUsableNumber([&](int32_t, double x) {
                 low = std::min(low, x);
                 high = std::max(high, x);
                 sum += x;
                 integers = integers && std::trunc(x) == x;
                 values.push_back(x);
-            }
+            });
             if (!values.empty()) {
                 computed.InitCountSum(static_cast<int32_t>(values.size()), sum);
                 computed.SetRange(low, high);
@@ -473,14 +467,7 @@ void vl_CAnalysisEngine::DoToEachValueOfRole(int32_t role, vl_UAnalysis::CDoToEa
     if (!reference.IsBound())
         return;
     vl_CAnalysisCursor cursor(*mNode, reference);
-    const int32_t n = mNode->GetCaseCount();
-    for (int32_t i = 0; i < n; ++i) {
-        if (!cursor.StandsOn(i))
-            continue;
-        const double x = cursor.NumberAt(i);
-        if (vl_UAnalysis::IsUsable(x))
-            func(x, 0, 0, i, IsCaseSelected(i));
-    }
+    cursor.ForEachUsableNumber([&](int32_t i, double x) { func(x, 0, 0, i, IsCaseSelected(i)); });
 }
 
 bool vl_CAnalysisEngine::HasNumericLegend() const

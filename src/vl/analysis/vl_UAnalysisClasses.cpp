@@ -2,13 +2,33 @@
 
 #include "qel_UClassRegistry.h"
 #include "vl_CAnalysisEngine.h"
+#include "vl_CCellAnalysisEngine.h"
+#include "vl_CDescAnalysisEngine.h"
 #include "vl_CNominalAnalysisEngine.h"
+#include "vl_CPercentAnalysisEngine.h"
+
+namespace {
+
+// An archived engine class: its node, and its creator under its class id.
+template <class E>
+void RegisterArchivedEngine()
+{
+    qel_UClassRegistry::RegisterClassNode(E::ClassNode());
+    vl_CAnalysisEngineArchiver::Register(E::kClassID, &E::Create);
+}
+
+} // namespace
 
 void vl_RegisterAnalysisClasses()
 {
     using qel_UClassRegistry::RegisterClassNode;
 
+    // Bases that are never archived by themselves.
     RegisterClassNode(vl_CAnalysisEngine::ClassNode());
-    RegisterClassNode(vl_CNominalAnalysisEngine::ClassNode());
-    vl_CAnalysisEngineArchiver::Register(vl_CNominalAnalysisEngine::kClassID, &vl_CNominalAnalysisEngine::Create);
+    RegisterClassNode(vl_CCellAnalysisEngine::ClassNode());
+
+    RegisterArchivedEngine<vl_CNominalAnalysisEngine>();
+    RegisterArchivedEngine<vl_CUnivariateAE>();
+    RegisterArchivedEngine<vl_CPercentAnalysisEngine>();
+    RegisterArchivedEngine<vl_CDescAnalysisEngine>();
 }

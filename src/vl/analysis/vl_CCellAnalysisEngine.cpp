@@ -1,0 +1,228 @@
+#include "vl_CCellAnalysisEngine.h"
+
+#include "vl_CAnalysisCursor.h"
+#include "vl_CCaseDataNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+vl_CCellAnalysisEngine::vl_CCellAnalysisEngine(Owner owner) : vl_CAnalysisEngine(owner) {}
+
+vl_CCellAnalysisEngine::~vl_CCellAnalysisEngine() = default;
+
+void vl_CCellAnalysisEngine::SetAttributes(const std::vector<SAttributeEntry>& entries)
+{
+    vl_CAnalysisEngine::SetAttributes(entries);
+    mSplitRole = -1;
+    for (const SAttributeEntry& entry : entries) {
+        if (!entry.reference.IsBound())
+            continue;
+        if (entry.role == 0)
+            mSplitRole = entry.categorical ? 0 : 1;
+        else if (entry.role == 1)
+            mSplitRole = entry.categorical ? 1 : 0;
+    }
+}
+
+void vl_CCellAnalysisEngine::SetCategoryEngine(int32_t role, vl_CNominalAnalysisEngine* engine)
+{
+    if (role == mSplitRole) {
+        mPrimary = engine;
+        mPrimaryNotifier = engine;
+    } else if (role == 2) {
+        mSecondary = engine;
+        mSecondaryNotifier = engine;
+    } else {
+        return;
+    }
+    if (engine != nullptr && !engine->HasReceiver(this, kNotifyEngineChanged)) {
+        ListenTo(engine, kNotifyEngineChanged);
+        ListenTo(engine, kNotifyNominalCategoriesChanged);
+        ListenTo(engine, kNotifyNotifierDying);
+    }
+}
+
+void vl_CCellAnalysisEngine::NotifierDying(qel_MNotifier* notifier)
+{
+    // Compared with the pointers kept when they were handed over: the dying engine is half
+    // destroyed by now.
+    if (notifier == nullptr || (notifier != mPrimaryNotifier && notifier != mSecondaryNotifier)) {
+        vl_CAnalysisEngine::NotifierDying(notifier);
+        return;
+    }
+    if (notifier == mPrimaryNotifier) {
+        mPrimary = nullptr;
+        mPrimaryNotifier = nullptr;
+    }
+    if (notifier == mSecondaryNotifier) {
+        mSecondary = nullptr;
+        mSecondaryNotifier = nullptr;
+    }
+    Invalidate();
+    Notify(kNotifyEngineChanged);
+}
+
+bool vl_CCellAnalysisEngine::HasActiveNode()
+{
+    if (!IsNodeActive())
+        return false;
+    RefreshBindings();
+    const vl_CCaseDataNode& node = *GetCaseDataNode();
+    const vl_CAttributeSlotTable& slots = GetSlotTable();
+    const auto contained = [&](int32_t role, bool& bound) {
+        bound = slots.HasSlot(role, 0) && slots.GetSlot(role, 0).reference.IsBound();
+        return bound && node.HasCaseAttribute(slots.GetSlot(role, 0).reference);
+    };
+    bool bound0, bound1;
+    const bool has0 = contained(0, bound0);
+    const bool has1 = contained(1, bound1);
+    return (!bound0 || has0) && (!bound1 || has1) && vl_CAnalysisEngine::HasActiveNode() && mPrimary != nullptr &&
+           (has0 || has1);
+}
+
+bool vl_CCellAnalysisEngine::HasSecondarySplit()
+{
+    return mSecondary != nullptr && mSecondary->GetCategoryCount() > 0;
+}
+
+int32_t vl_CCellAnalysisEngine::GetCellOfCase(int32_t caseIndex)
+{
+    return mPrimary != nullptr ? mPrimary->GetCellOfCase(caseIndex) : 0;
+}
+
+int32_t vl_CCellAnalysisEngine::GetCellCaseCount(int32_t cell)
+{
+    return mPrimary != nullptr ? mPrimary->GetCellCaseCount(cell) : GetCaseCount();
+}
+
+void vl_CCellAnalysisEngine::DoToEachCell(vl_UNominal::CDoToEachCategoryFunc& func)
+{
+    RefreshBindings();
+    if (HasActiveNode() && mPrimary != nullptr)
+        mPrimary->DoToEachCategory(func);
+}
+
+int32_t vl_CCellAnalysisEngine::FindCellIf(vl_UNominal::CTestCategoryFunc& /*test*/)
+{
+    return -1;
+}
+
+int32_t vl_CCellAnalysisEngine::GetSecondaryCellOfCase(int32_t caseIndex)
+{
+    return mSecondary != nullptr ? mSecondary->GetCellOfCase(caseIndex) : 0;
+}
+
+int32_t vl_CCellAnalysisEngine::GetCellCount()
+{
+    return mPrimary != nullptr ? mPrimary->GetCategoryCount() : 0;
+}
+
+int32_t vl_CCellAnalysisEngine::GetMaxCellCount()
+{
+    return mPrimary != nullptr && !mPrimary->HasNoCategories() ? mPrimary->GetMaxCount() : GetCaseCount();
+}
+
+int32_t vl_CCellAnalysisEngine::GetMinCellCount()
+{
+    return mPrimary != nullptr && !mPrimary->HasNoCategories() ? mPrimary->GetMinCount() : GetCaseCount();
+}
+
+void vl_CCellAnalysisEngine::GetCellName(int32_t cell, qel_CString& text)
+{
+    if (mPrimary != nullptr && !mPrimary->HasNoCategories())
+        mPrimary->GetCategoryName(cell, text);
+}
+
+void vl_CCellAnalysisEngine::ResetCellOrder()
+{
+    if (mPrimary != nullptr)
+        mPrimary->EnsureDefaultOrder(true);
+}
+
+void vl_CCellAnalysisEngine::GetPrimaryAttributeName(qel_CString& text)
+{
+    if (HasRole(0))
+        GetAttributeName(0, text, 0);
+    else
+        text.clear();
+}
+
+void vl_CCellAnalysisEngine::WriteLayer(qel_CWriteStream& stream) const
+{
+    stream.WriteInt32(mSplitRole);
+}
+
+void vl_CCellAnalysisEngine::ReadLayer(qel_CReadStream& stream)
+{
+    mSplitRole = stream.ReadInt32();
+}
+
+// --- Univariate engine
+
+vl_CUnivariateAE::vl_CUnivariateAE(Owner owner) : vl_CCellAnalysisEngine(owner) {}
+
+std::unique_ptr<vl_CAnalysisEngine> vl_CUnivariateAE::Create(Owner owner)
+{
+    return std::make_unique<vl_CUnivariateAE>(owner);
+}
+
+void vl_CUnivariateAE::DoToEachValue(vl_UAnalysis::CDoToEachValueFunc& func)
+{
+    RefreshBindings();
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    const vl_CAttributeSlotTable& slots = GetSlotTable();
+    if (!HasActiveNode() || node->GetCaseCount() == 0 || !slots.HasSlot(0, 0) || !slots.GetSlot(0, 0).reference.IsBound())
+        return;
+    vl_CAnalysisCursor cursor(*node, slots.GetSlot(0, 0).reference);
+    cursor.ForEachUsableNumber([&](int32_t i, double x) {
+        const int32_t cell = GetCellOfCase(i);
+        const int32_t secondary = GetSecondaryCellOfCase(i);
+        if (cell != -1 && secondary != -1)
+            func(x, cell, secondary, i, IsCaseSelected(i));
+    });
+}
+
+void vl_CUnivariateAE::DoToEachValuePair(vl_UAnalysis::CDoToEachPairedValueFunc& func)
+{
+    RefreshBindings();
+    if (!HasActiveNode())
+        return;
+    vl_CAttributeReference x, legend;
+    GetAttribute(0, x, 0);
+    GetAttribute(kRoleNumericLegend, legend, 0);
+    vl_CAnalysisEngine::DoToEachValuePair(func, -1, 0, x, legend);
+}
+
+int32_t vl_CUnivariateAE::CountValues()
+{
+    struct CCount : vl_UAnalysis::CDoToEachValueFunc {
+        void operator()(double, int32_t, int32_t, int32_t, bool) override { ++count; }
+        int32_t count = 0;
+    } count;
+    DoToEachValue(count);
+    return count.count;
+}
+
+void vl_CUnivariateAE::GetRange(int32_t role, double& minimum, double& maximum, bool& allIntegers)
+{
+    if (role != 0) {
+        vl_CAnalysisEngine::GetRange(role, minimum, maximum, allIntegers);
+        return;
+    }
+    struct CRange : vl_UAnalysis::CDoToEachValueFunc {
+        void operator()(double x, int32_t, int32_t, int32_t, bool) override
+        {
+            low = std::min(low, x);
+            high = std::max(high, x);
+            integers = integers && std::trunc(x) == x;
+        }
+        double low = std::numeric_limits<double>::max();
+        double high = -std::numeric_limits<double>::max();
+        bool integers = true;
+    } range;
+    DoToEachValue(range);
+    minimum = range.low;
+    maximum = range.high;
+    allIntegers = range.integers;
+}

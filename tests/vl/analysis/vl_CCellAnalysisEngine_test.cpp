@@ -1,0 +1,209 @@
+#include "vl_CCellAnalysisEngine.h"
+
+#include "vl_AnalysisTestSupport.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// x by group g with legend h:
+//   case  0    1    2    3    4    5
+//   x     1    2    3    4    NA   6
+//   g     a    b    a    ""   b    b
+//   h     u    v    ""   u    u    v
+class VlCellAnalysisEngine : public vl_CAnalysisTest {
+protected:
+    void SetUp() override
+    {
+        vl_CAnalysisTest::SetUp();
+        source = std::make_unique<vl_CAnalysisSource>(std::vector<double>{1, 2, 3, 4, kNA, 6});
+        g = source->AddTexts("g", {"a", "b", "a", "", "b", "b"});
+        h = source->AddTexts("h", {"u", "v", "", "u", "u", "v"});
+        groups = std::make_unique<vl_CNominalAnalysisEngine>(nullptr);
+        groups->SetAttribute(g);
+        groups->SetCaseDataNode(source.get());
+        legend = std::make_unique<vl_CNominalAnalysisEngine>(nullptr);
+        legend->SetAttribute(h);
+        legend->SetCaseDataNode(source.get());
+        engine = std::make_unique<vl_CUnivariateAE>(nullptr);
+        engine->SetAttributes({{0, source->x, false}, {1, g, true}});
+        engine->SetCategoryEngine(1, groups.get());
+        engine->SetCaseDataNode(source.get());
+    }
+
+    // "x@cell.secondary" for each value visited.
+    std::vector<std::string> Values()
+    {
+        struct CCollect : vl_UAnalysis::CDoToEachValueFunc {
+            void operator()(double x, int32_t cell, int32_t secondary, int32_t, bool) override
+            {
+                char text[32];
+                std::snprintf(text, sizeof text, "%g@%d.%d", x, cell, secondary);
+                out.push_back(text);
+            }
+            std::vector<std::string> out;
+        } collect;
+        engine->DoToEachValue(collect);
+        return collect.out;
+    }
+
+    std::unique_ptr<vl_CAnalysisSource> source;
+    vl_CAttributeReference g, h;
+    std::unique_ptr<vl_CNominalAnalysisEngine> groups, legend;
+    std::unique_ptr<vl_CUnivariateAE> engine;
+};
+
+using Strings = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(VlCellAnalysisEngine, SplitRoleFromTheEntries)
+{
+    const auto y = source->AddNumbers("y", {});
+    struct SRow {
+        const char* name;
+        std::vector<vl_CAnalysisEngine::SAttributeEntry> entries;
+        int32_t splitRole;
+    };
+    const SRow rows[] = {
+        {"numeric 0, categorical 1", {{0, y, false}, {1, g, true}}, 1},
+        {"categorical 0, numeric 1: the role-1 entry decides", {{0, g, true}, {1, y, false}}, 0},
+        {"both categorical", {{0, g, true}, {1, h, true}}, 1},
+        {"only a numeric 0", {{0, y, false}}, 1},
+        {"legend entries do not count", {{2, h, true}}, -1},
+        {"unbound entries do not count", {{0, y, false}, {1, vl_CAttributeReference(), true}}, 1},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CUnivariateAE split(nullptr);
+        split.SetAttributes(row.entries);
+        EXPECT_EQ(split.GetSplitRole(), row.splitRole);
+    }
+}
+
+TEST_F(VlCellAnalysisEngine, ValuesOutsideEveryCellAreSkipped)
+{
+    EXPECT_EQ(Values(), (Strings{"1@0.0", "2@1.0", "3@0.0", "6@1.0"}));
+    EXPECT_FALSE(engine->HasSecondarySplit());
+    engine->SetCategoryEngine(2, legend.get());
+    EXPECT_TRUE(engine->HasSecondarySplit());
+    EXPECT_EQ(engine->GetSecondaryEngine(), legend.get());
+    // Case 2 has no legend category now.
+    EXPECT_EQ(Values(), (Strings{"1@0.0", "2@1.1", "6@1.1"}));
+    EXPECT_EQ(engine->CountValues(), 3);
+
+    EXPECT_EQ(engine->GetCellCount(), 2);
+    EXPECT_EQ(engine->GetCellCaseCount(1), 3);
+    EXPECT_EQ(engine->GetMaxCellCount(), 3);
+    EXPECT_EQ(engine->GetMinCellCount(), 2);
+    qel_CString name;
+    engine->GetCellName(1, name);
+    EXPECT_EQ(name, "b");
+    engine->GetPrimaryAttributeName(name);
+    EXPECT_EQ(name, "x");
+}
+
+TEST_F(VlCellAnalysisEngine, RangeOfTheVisitedValues)
+{
+    double low, high;
+    bool integers;
+    engine->GetRange(0, low, high, integers);
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 6);
+    EXPECT_TRUE(integers);
+    source->SetNumber(0, source->x, 2.5);
+    engine->GetRange(0, low, high, integers);
+    EXPECT_EQ(low, 2);
+    EXPECT_FALSE(integers);
+    // A case in no cell does not widen the range.
+    source->SetNumber(3, source->x, -100);
+    engine->GetRange(0, low, high, integers);
+    EXPECT_EQ(low, 2);
+}
+
+TEST_F(VlCellAnalysisEngine, WithoutAPrimaryEngineNothingIsActive)
+{
+    vl_CUnivariateAE lone(nullptr);
+    lone.SetAttributes({{0, source->x, false}});
+    lone.SetCaseDataNode(source.get());
+    EXPECT_FALSE(lone.HasActiveNode());
+    EXPECT_EQ(lone.GetCellOfCase(3), 0);
+    EXPECT_EQ(lone.GetCellCount(), 0);
+    EXPECT_EQ(lone.GetCellCaseCount(0), 6);
+    EXPECT_EQ(lone.CountValues(), 0);
+    // The primary engine of a split role read from a document may be role 2.
+    vl_CUnivariateAE read(nullptr);
+    qel_ReadObject(read, qel_HexBytes("0000 0003 'anen' 0002 'Acel' 0004 'anuv' 0000  00 00  00000002"));
+    EXPECT_EQ(read.GetSplitRole(), 2);
+    read.SetCategoryEngine(2, legend.get());
+    EXPECT_EQ(read.GetCategoryEngine(), legend.get());
+    EXPECT_EQ(read.GetSecondaryEngine(), nullptr);
+}
+
+TEST_F(VlCellAnalysisEngine, PassesOnWhatItsNominalEnginesAnnounce)
+{
+    vl_CEngineRecorder recorder(engine.get());
+    const auto other = source->AddTexts("other", {"p", "q"});
+    groups->SetAttribute(other);
+    EXPECT_EQ(recorder.log, (vl_Log{"Aech", "NMcc"}));
+}
+
+TEST_F(VlCellAnalysisEngine, LetsGoOfANominalEngineThatIsDestroyed)
+{
+    engine->SetCategoryEngine(2, legend.get());
+    EXPECT_EQ(engine->CountValues(), 3);
+    vl_CEngineRecorder recorder(engine.get());
+    groups.reset();
+    legend.reset();
+    EXPECT_EQ(recorder.log, (vl_Log{"Aech", "Aech"}));
+    EXPECT_EQ(engine->GetCategoryEngine(), nullptr);
+    EXPECT_EQ(engine->GetSecondaryEngine(), nullptr);
+    EXPECT_FALSE(engine->HasActiveNode());
+    EXPECT_EQ(engine->GetCellOfCase(0), 0);
+    EXPECT_EQ(engine->GetSecondaryCellOfCase(0), 0);
+    EXPECT_EQ(engine->CountValues(), 0);
+    qel_CString name = "kept";
+    engine->GetCellName(0, name);
+    EXPECT_EQ(name, "kept");
+}
+
+TEST_F(VlCellAnalysisEngine, StreamsThroughTheArchiver)
+{
+    // Layers 'anen' (2 bytes), 'Acel' (the split role) and an empty 'anuv'.
+    const qel_Bytes object = qel_HexBytes("0000 0003 'anen' 0002 'Acel' 0004 'anuv' 0000  00 00  00000001");
+    EXPECT_EQ(qel_WrittenBytes(*engine), object);
+
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    vl_CAnalysisEngineArchiver::Write(stream, *engine);
+    qel_Bytes archived = qel_HexBytes("'anuv'");
+    archived.insert(archived.end(), object.begin(), object.end());
+    EXPECT_EQ(qel_Bytes(sink.GetBytes().begin(), sink.GetBytes().end()), archived);
+    EXPECT_EQ(vl_CAnalysisEngineArchiver::GetSize(*engine), static_cast<int32_t>(archived.size()));
+
+    qel_CInterchangeDataSink readSink(archived.data(), static_cast<int32_t>(archived.size()));
+    qel_CReadStream in(readSink, true);
+    std::unique_ptr<vl_CAnalysisEngine> read = vl_CAnalysisEngineArchiver::Read(in, this);
+    ASSERT_NE(dynamic_cast<vl_CUnivariateAE*>(read.get()), nullptr);
+    EXPECT_EQ(read->GetOwner(), this);
+    EXPECT_EQ(static_cast<vl_CUnivariateAE&>(*read).GetSplitRole(), 1);
+
+    // A plain cell engine answers 'anen' and is not archived.
+    vl_CCellAnalysisEngine cell(nullptr);
+    EXPECT_EQ(cell.GetClassID(), qel_FourChar("anen"));
+    EXPECT_EQ(vl_CAnalysisEngineArchiver::GetSize(cell), 0);
+}
+
+TEST_F(VlCellAnalysisEngine, AnUnknownClassIsSkippedAndTheStreamStaysInStep)
+{
+    const qel_Bytes bytes = qel_HexBytes("'zzzz' 0000 0001 'zzzz' 0003 010203  'anuv' 0000 0003 'anen' 0002 'Acel' "
+                                         "0004 'anuv' 0000  0000 00000000");
+    qel_CInterchangeDataSink sink(bytes.data(), static_cast<int32_t>(bytes.size()));
+    qel_CReadStream in(sink, true);
+    EXPECT_EQ(vl_CAnalysisEngineArchiver::Read(in, nullptr), nullptr);
+    std::unique_ptr<vl_CAnalysisEngine> next = vl_CAnalysisEngineArchiver::Read(in, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetClassID(), qel_FourChar("anuv"));
+    EXPECT_EQ(in.GetBytesLeft(), 0);
+}
