@@ -168,6 +168,15 @@ void vl_CLocalAttributesNode::RemoveAttribute(const vl_CAttributeReference& ref)
 
 // --- Node
 
+void vl_CLocalAttributesNode::GetAttributeCategorization(const vl_CAttributeReference& attribute,
+                                                         vl_CCategoryReference& out) const
+{
+    if (IsLocalAttribute(attribute))
+        mLocalStore.GetAttributeCategorization(attribute, out);
+    else
+        vl_CCaseDataClient::GetAttributeCategorization(attribute, out);
+}
+
 bool vl_CLocalAttributesNode::HasCaseAttribute(const vl_CAttributeReference& attribute) const
 {
     return IsLocalAttribute(attribute) || vl_CCaseDataClient::HasCaseAttribute(attribute);

@@ -11,6 +11,7 @@
 #include "vl_CCaseDataClient.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CCaseDataSorter.h"
 #include "vl_CCaseDataSource.h"
 #include "vl_CCollectionOrigin.h"
 #include "vl_CCompositeAttribute.h"
@@ -73,6 +74,7 @@ void vl_RegisterDataClasses()
     RegisterClassNode(vl_CHomoCaseArray::ClassNode());
     RegisterClassNode(vl_CCaseDataClient::ClassNode());
     RegisterClassNode(vl_CCaseDataFilter::ClassNode());
+    RegisterClassNode(vl_CCaseDataSorter::ClassNode());
     RegisterClassNode(vl_CLocalAttributesNode::ClassNode());
     RegisterClassNode(vl_CStackedAttributesNode::ClassNode());
 
