@@ -286,5 +286,12 @@ void vl_CCaseDataHolder::ReadLayer(qel_CReadStream& stream)
 {
     Clear();
     CQuietScope quiet(*this);
-    mAttributes.Read(stream);
+    try {
+        mAttributes.Read(stream);
+    } catch (...) {
+        // Columns read in part would disagree with the case count the holder keeps: a
+        // holder that failed to read holds nothing.
+        Clear();
+        throw;
+    }
 }

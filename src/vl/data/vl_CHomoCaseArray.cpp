@@ -281,6 +281,7 @@ void vl_CHomoCaseArray::ReadLayer(qel_CReadStream& stream)
     for (const vl_CCaseAttribute* column : columns)
         longest = std::max(longest, column->GetCaseCount());
     if (held > longest && !columns.empty()) {
+        Clear();
         throw qel_XFormatError("Homogeneous case array: " + std::to_string(held) +
                                " cases stored, but the longest column holds " + std::to_string(longest));
     }
