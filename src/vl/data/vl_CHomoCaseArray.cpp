@@ -211,6 +211,15 @@ void vl_CHomoCaseArray::RemoveCases(int32_t first, int32_t count)
     mCaseCount -= count;
 }
 
+void vl_CHomoCaseArray::RemoveScatteredCases(const qel_CIndexSet& set)
+{
+    if (set.IsEmpty())
+        return;
+    for (vl_CCaseAttribute* column : ColumnsOf(*GetConstAttributeList()))
+        column->RemoveCasesInSet(set);
+    mCaseCount -= set.GetCount();
+}
+
 void vl_CHomoCaseArray::Clear()
 {
     vl_CCaseDataHolder::Clear();

@@ -60,6 +60,9 @@ public:
     // of this array keep their values.
     void CopyCases(const vl_CCaseDataNode& other, int32_t otherFirst, int32_t first, int32_t count) override;
     void RemoveCases(int32_t first, int32_t count) override;
+    // Removes the cases of the set in one pass over each column (RemoveCasesInSet goes run
+    // by run); announces nothing, as the array never does.
+    void RemoveScatteredCases(const qel_CIndexSet& set);
     // Every attribute, and with them every case.
     void Clear() override;
 
