@@ -30,6 +30,7 @@ const Table* FindById(const std::vector<Table>& tables, Id id)
 }
 
 std::atomic<const qel_CResourceFile*> gAppResources{nullptr};
+std::atomic<uint64_t> gAppResourceGeneration{0};
 
 } // namespace
 
@@ -77,5 +78,12 @@ const qel_CResourceFile& GetAppResourceFile()
 
 const qel_CResourceFile* qel_InstallAppResourceFile(const qel_CResourceFile* file)
 {
-    return gAppResources.exchange(file, std::memory_order_acq_rel);
+    const qel_CResourceFile* previous = gAppResources.exchange(file, std::memory_order_acq_rel);
+    gAppResourceGeneration.fetch_add(1, std::memory_order_acq_rel);
+    return previous;
+}
+
+uint64_t qel_GetAppResourceGeneration()
+{
+    return gAppResourceGeneration.load(std::memory_order_acquire);
 }

@@ -76,3 +76,9 @@ const qel_CResourceFile& GetAppResourceFile();
 // before any text is read; tests install tables of their own. The file must stay alive while
 // it is installed. Call it while no other thread reads texts.
 const qel_CResourceFile* qel_InstallAppResourceFile(const qel_CResourceFile* file);
+
+// A number that changes with every qel_InstallAppResourceFile (0 before the first). Code
+// that keeps what it read from the resources compares it with the number it read under,
+// and reads again when another file was installed since: the address of a file alone
+// cannot tell, since a file installed later may live where an earlier one did.
+uint64_t qel_GetAppResourceGeneration();

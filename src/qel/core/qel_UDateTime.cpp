@@ -1,5 +1,6 @@
 #include "qel_UDateTime.h"
 
+#include "qel_CResourceFile.h"
 #include "qel_CTextResource.h"
 #include "qel_UDateTimeFields.h"
 #include "qel_UParamTokens.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <ctime>
 #include <locale>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -178,9 +181,22 @@ SNameLists ReadNameLists()
     return lists;
 }
 
-const SNameLists& GetNameLists()
+// The name lists of the installed resources. They are kept with the resource generation
+// they were read under and read again once another file is installed (start-up installs
+// the program's resources after code may already have shown a date, and tests install
+// their own), so a display never keeps the names of a file that is gone. A display holds
+// its lists while it writes, so replacing them cannot pull them from under it.
+std::shared_ptr<const SNameLists> GetNameLists()
 {
-    static const SNameLists lists = ReadNameLists();
+    static std::mutex guard;
+    static std::shared_ptr<const SNameLists> lists;
+    static uint64_t readUnder = 0;
+    const std::lock_guard lock(guard);
+    const uint64_t generation = qel_GetAppResourceGeneration();
+    if (!lists || readUnder != generation) {
+        lists = std::make_shared<const SNameLists>(ReadNameLists());
+        readUnder = generation;
+    }
     return lists;
 }
 
@@ -421,7 +437,8 @@ bool FormatDateValue(double x, qel_FourCC dateCode, qel_FourCC timeCode, qel_Fou
         return false;
     }
     const qel_CString pattern = CombinedPattern(dateCode, timeCode, orderCode, fraction);
-    const SNameLists& names = GetNameLists();
+    const std::shared_ptr<const SNameLists> lists = GetNameLists();
+    const SNameLists& names = *lists;
     // The facet, owned by the stream's locale, writes the fields with the classic locale's
     // rules and the display's own names.
     try {

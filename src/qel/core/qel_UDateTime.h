@@ -18,8 +18,9 @@
 // time, without a time zone; a date without a time has fraction 0, and values built from
 // calendar fields hold whole seconds. Supported dates run from 1400-01-01 to 9999-12-31.
 //
-// Calendar arithmetic is Boost.Date_Time's. Main thread only; the tables built on first use
-// (range bounds, display name lists) are built once, guarded, and kept until program exit.
+// Calendar arithmetic is Boost.Date_Time's. Main thread only; the range bounds are built on
+// first use, guarded, and kept until program exit; the display name lists are read on the
+// first display and again after other resources are installed.
 namespace qel_UDateTime {
 
 inline constexpr int32_t kSecondsPerHour = 3600;
@@ -114,9 +115,10 @@ double GetSeconds(double x);
 // Writes x with a date code, a time code and an order code (above). The time alone for
 // kDateNone, the date alone for kTimeNone or when x has no time of day, else both combined
 // by the order code's template from string list 138; an unknown code gives an empty pattern
-// for its part. Month and weekday names come from the text resources 2048 to 2051, read on
-// the first display and kept; a missing resource, or one with fewer names than the calendar
-// has, leaves the calendar's English names for what it lacks.
+// for its part. Month and weekday names come from the text resources 2048 to 2051 of the
+// installed resource file, read on the first display and kept until another file is
+// installed; a missing resource, or one with fewer names than the calendar has, leaves the
+// calendar's English names for what it lacks.
 // False with text untouched when ValueToDateTime fails; false with text empty for a day
 // outside the supported range or when writing fails. Never throws but for memory.
 bool FormatDateValue(double x, qel_FourCC dateCode, qel_FourCC timeCode, qel_FourCC orderCode,

@@ -12,8 +12,6 @@ struct SCall {
     void* data;
 };
 
-// A function-local static, so that calls posted while other statics are destroyed still
-// find it.
 struct SQueue {
     std::mutex lock;
     std::deque<SCall> calls;
@@ -22,10 +20,14 @@ struct SQueue {
     bool runAsked = false;
 };
 
+// Made on first use and never destroyed. Threads may still post while the process exits:
+// the idle list's repeating task ticks until the list, a static itself, is destroyed, and
+// a queue made after the list would be destroyed before it. Whatever order the statics
+// were made in, a post during exit finds the queue whole.
 SQueue& Queue()
 {
-    static SQueue queue;
-    return queue;
+    static SQueue* const queue = new SQueue;
+    return *queue;
 }
 
 std::atomic<qel_MDeferredCallWaker*> sWaker{nullptr};

@@ -10,6 +10,7 @@
 #include "vl_UIndexSetWalk.h"
 
 #include <array>
+#include <exception>
 #include <stdexcept>
 
 namespace {
@@ -62,6 +63,31 @@ void vl_CCaseDataClient::EndChangeBatch()
             mUpstream->EndChangeBatch();
     }
     qel_MNotifier::EndChangeBatch();
+}
+
+vl_CCaseDataClient::COwnBatch::COwnBatch(vl_CCaseDataClient& client)
+    : mClient(client), mUncaught(std::uncaught_exceptions())
+{
+    if (!client.qel_MNotifier::IsInChangeBatch()) {
+        client.qel_MNotifier::BeginChangeBatch();
+        mBegan = true;
+    }
+}
+
+vl_CCaseDataClient::COwnBatch::~COwnBatch() noexcept(false)
+{
+    if (!mBegan)
+        return;
+    if (std::uncaught_exceptions() == mUncaught) {
+        mClient.qel_MNotifier::EndChangeBatch();
+        return;
+    }
+    // Already unwinding: a second exception from a receiver of 'NSen' would end the
+    // program, so the first one is the one that travels on.
+    try {
+        mClient.qel_MNotifier::EndChangeBatch();
+    } catch (...) {
+    }
 }
 
 // --- Receiving
@@ -157,7 +183,7 @@ void vl_CCaseDataClient::AnnounceMappedRange(const vl_CCaseDataNotification& not
         if (own != -1)
             shown.Add(own);
     }
-    qel_CChangeBatchScope batch(this);
+    COwnBatch batch(*this);
     vl_UIndexSetWalk::ForEachRun(shown, false, [&](int32_t start, int32_t count) {
         BroadcastCaseDataChange(notification.GetCode(), start, count, 0);
     });
@@ -483,6 +509,15 @@ const qel_CIndexSet* vl_CCaseDataClient::GetSelection() const
         mSelectionCacheValid = true;
     }
     return &mSelectionCache;
+}
+
+void vl_CCaseDataClient::GetAttributeCategorization(const vl_CAttributeReference& attribute,
+                                                    vl_CCategoryReference& out) const
+{
+    if (mUpstream != nullptr)
+        mUpstream->GetAttributeCategorization(attribute, out);
+    else
+        vl_CCaseDataNode::GetAttributeCategorization(attribute, out);
 }
 
 vl_CAttrFormulaRegistry* vl_CCaseDataClient::GetFormulaRegistry() const

@@ -118,6 +118,7 @@ public:
     void ClearSelection() override;
     // Mapped: the cache, rebuilt from IsSelected when a notification has invalidated it.
     const qel_CIndexSet* GetSelection() const override;
+    void GetAttributeCategorization(const vl_CAttributeReference& attribute, vl_CCategoryReference& out) const override;
     vl_CAttrFormulaRegistry* GetFormulaRegistry() const override;
     bool MoveAttribute(const vl_CAttributeReference& attribute, const vl_CAttributeReference& before,
                        vl_CAttributeReference& out) override;
@@ -148,6 +149,23 @@ public:
     void ReadLayer(qel_CReadStream& /*stream*/) {}
 
 protected:
+    // A change batch on this client's own notifier only, for what the client announces
+    // while it handles an upstream notification: opening it upstream would announce an
+    // empty batch from the upstream node in the middle of its own broadcast, to every
+    // receiver there, once per client and change. Nothing when a batch is open already.
+    class COwnBatch {
+    public:
+        explicit COwnBatch(vl_CCaseDataClient& client);
+        ~COwnBatch() noexcept(false);
+        COwnBatch(const COwnBatch&) = delete;
+        COwnBatch& operator=(const COwnBatch&) = delete;
+
+    private:
+        vl_CCaseDataClient& mClient;
+        bool mBegan = false;
+        int mUncaught;
+    };
+
     void InvalidateSelectionCache() { mSelectionCacheValid = false; }
     // A copy of the notification announced from this client.
     void Rebroadcast(const vl_CCaseDataNotification& notification);

@@ -225,7 +225,7 @@ void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceV
     }
     if (events.empty())
         return;
-    qel_CChangeBatchScope batch(this);
+    COwnBatch batch(*this);
     for (const SEvent& event : events)
         BroadcastCaseDataChange(event.code, event.own, 1, 0);
 }
@@ -304,7 +304,7 @@ void vl_CCaseDataFilter::FormulaChanged()
     if (mFormula != nullptr)
         mFormula->ClearCachedValues();
     InvalidateSelectionCache();
-    qel_CChangeBatchScope batch(this);
+    COwnBatch batch(*this);
     // The list still says what the previous formula showed, so that exactly the cases
     // that appear or disappear are announced. Entries a stale list holds past the
     // upstream cases are dropped first.

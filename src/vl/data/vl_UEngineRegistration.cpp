@@ -1,10 +1,12 @@
 #include "vl_UEngineRegistration.h"
 
 #include "vl_UAttributeProperties.h"
+#include "vl_UBuiltinFunctions.h"
 #include "vl_UDataClasses.h"
 
 void vl_RegisterEngineClasses()
 {
     vl_UAttributeProperties::RegisterPropertyTypes();
     vl_RegisterDataClasses();
+    vl_RegisterFormulaFunctions();
 }

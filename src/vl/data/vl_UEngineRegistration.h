@@ -2,6 +2,7 @@
 #pragma once
 
 // Registers the engine's streamed classes and property types (the unit property with the
-// property archiver). Start-up calls it once, after qel_RegisterCoreClasses and before
-// anything is read; calling it again changes nothing. Main thread.
+// property archiver) and the formula functions. Start-up calls it once, after
+// qel_RegisterCoreClasses and before anything is read; calling it again changes nothing.
+// Main thread.
 void vl_RegisterEngineClasses();

@@ -6,11 +6,14 @@
 
 #include <cstdint>
 
+class qel_CPropertyList;
+
 // The three settings that steer a cell's reading and display of text, as an attribute's
 // property list holds them: 'NoUt' (no units may be typed), 'Unit' (the preferred unit) and
-// 'frID' (the number format). This base class answers as an empty property list does: units
-// allowed, no preferred unit, the general number format. An owner with settings of its own
-// passes a subclass that reads them from its list. Main thread.
+// 'frID' (the number format, with the settings of the format it names). This base class
+// answers as an empty property list does: units allowed, no preferred unit, the general
+// number format with its defaults. vl_CListCellTextProperties reads them from a list.
+// Main thread (the format and unit registries are not locked).
 class vl_CCellTextProperties {
 public:
     virtual ~vl_CCellTextProperties() = default;
@@ -24,14 +27,21 @@ public:
         unit = 0;
         return false;
     }
-    // The number as the list's number format writes it. Here the format registry's general
-    // format with its defaults: six significant digits, whole numbers below 10^13 in full,
-    // the user's decimal point, no grouping.
-    virtual void FormatNumber(double x, qel_CString& text) const;
-    // The number as the format registered for the unit writes it (the date-time unit shows
-    // dates), or FormatNumber for a unit without a format of its own. May leave text empty
-    // when the format cannot show the value.
-    virtual void FormatNumberForUnit(uint16_t unit, double x, qel_CString& text) const;
+    // The list whose format keys steer the display of numbers: 'frID' names the formatter,
+    // and that formatter reads its own keys ('BsFr', '#dig', '(-#)' for the general format;
+    // 'DtFr', 'TmFr', 'CnFr' for the date-time format). Here an empty list.
+    virtual const qel_CPropertyList& GetFormatProperties() const;
+
+    // The number as the list's formatter in the program's format registry writes it,
+    // replacing text. A formatter that cannot show the number (the date-time format for a
+    // number that is no date) gives way to the general format with the list's settings, so
+    // that a number never shows as nothing.
+    void FormatNumber(double x, qel_CString& text) const;
+    // The number as the formatter the program's format registry maps to the unit writes it
+    // with the list's settings (the date-time unit shows dates), replacing text; a unit
+    // without a formatter of its own is shown by the list's 'frID'. Leaves text empty when
+    // the formatter cannot show the value: the caller then shows the raw number.
+    void FormatNumberForUnit(uint16_t unit, double x, qel_CString& text) const;
 
     // The settings of an empty property list.
     static const vl_CCellTextProperties& GetEmpty();

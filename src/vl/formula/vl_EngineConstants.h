@@ -69,6 +69,10 @@ inline constexpr double kNaN7 = MakeErrorValue(vl_EFormulaError::kDomain);
 inline constexpr double kNaN9 = MakeErrorValue(vl_EFormulaError::kCircularReference);
 inline constexpr double kNaN10 = MakeErrorValue(vl_EFormulaError::kUnitsIncompatible);
 
+// The general evaluation error: the NaN that 0/0 produces (sign bit set, code 0). Unlike the
+// missing value it tells a failed evaluation from a value that is not there.
+inline constexpr double kGeneralEvaluationError = std::bit_cast<double>(0xFFF8000000000000ULL);
+
 // The NaN whose payload is 10, shown as "#Units incompatible#"; functions return it where
 // the units of two arguments must agree and do not.
 constexpr double GetInvalidArgumentNaN() { return kNaN10; }

@@ -221,13 +221,6 @@ void FiniteHyperbolic(vl_SStackElement& operand, F function)
         SetNumber(operand, function(x));
 }
 
-double ComputeAsinh(double x)
-{
-    const double a = std::fabs(x);
-    const double y = std::log(a + std::sqrt(a * a + 1.0));
-    return x < 0 ? -y : y;
-}
-
 // The shared part of Greater and Less: answers the comparison left > right (greater) or
 // left < right, or writes an error or missing result and answers nothing.
 void Compare(vl_SStackElement& right, const vl_SStackElement& left, bool greater)
@@ -639,10 +632,14 @@ void Csch(vl_SStackElement& operand)
     FiniteHyperbolic(operand, [](double x) { return 1.0 / std::sinh(x); });
 }
 
+// The inverse hyperbolic functions come from the library rather than their logarithm
+// forms: log(x + sqrt(x^2 + 1)) and 0.5 log((1 + x) / (1 - x)) cancel to 0 for tiny x
+// (asinh(1e-17) came out 0), and x^2 overflows for |x| above 1e154, turning asinh and acosh of
+// large values into infinity.
 void Asinh(vl_SStackElement& operand)
 {
     if (PrepareElementaryOperand(operand, kDropUnit))
-        SetNumber(operand, ComputeAsinh(operand.mValue.GetReal()));
+        SetNumber(operand, std::asinh(operand.mValue.GetReal()));
 }
 
 void Acosh(vl_SStackElement& operand)
@@ -653,7 +650,7 @@ void Acosh(vl_SStackElement& operand)
     if (x < 1 || x == kInfinity)
         SetError(operand, kNaN7);
     else
-        SetNumber(operand, std::log(x + std::sqrt(x * x - 1.0)));
+        SetNumber(operand, std::acosh(x));
 }
 
 void Atanh(vl_SStackElement& operand)
@@ -662,10 +659,12 @@ void Atanh(vl_SStackElement& operand)
         return;
     const double x = operand.mValue.GetReal();
     // Atanh of 1 is +infinity while that of -1 is a domain error, as users' documents expect.
+    // The library's atanh keeps the digits of x near 0, which the quotient (1 + x)/(1 − x)
+    // rounds away.
     if (x <= -1 || x > 1)
         SetError(operand, kNaN7);
     else
-        SetNumber(operand, 0.5 * std::log((1.0 + x) / (1.0 - x)));
+        SetNumber(operand, std::atanh(x));
 }
 
 void Acoth(vl_SStackElement& operand)

@@ -24,9 +24,7 @@ inline constexpr qel_STextResourceTable kDateTimeNameTexts[] = {
 
 inline constexpr qel_SStringListTable kDateTimeLists[] = {{138, kDateTimeDisplayItems}};
 
-// Installs the display tables for each test. The display reads its name lists once per
-// process, so every test that displays a date derives from this fixture and sees the same
-// names, whichever of them runs first.
+// Installs the display tables for each test and puts the previous resources back after it.
 class qel_CDateTimeResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override { mPrevious = qel_InstallAppResourceFile(&mFile); }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -357,6 +359,34 @@ TEST_F(QelUDateTimeDisplay, TakesTheOrderTemplateFromTheInstalledList)
     EXPECT_TRUE(FormatDateValue(kMarch7Afternoon, kDateShort, kTime24Hour, kOrderDateAtTime, text));
     EXPECT_EQ(text, "");
     qel_InstallAppResourceFile(previous);
+}
+
+TEST_F(QelUDateTimeDisplay, TakesTheNamesOfTheFileInstalledNow)
+{
+    qel_CString text;
+    ASSERT_TRUE(FormatDateValue(kMarch7, kDateAbbreviated, kTimeNone, kOrderTimeOnDate, text));
+    EXPECT_EQ(text, "MAR 07, 2006");
+    // Files installed one after the other at the same address, with other names each: the
+    // display follows what is installed, not where it lives.
+    constexpr qel_STextResourceTable lower[] = {{2048, "jan, feb, mar"}};
+    constexpr qel_STextResourceTable german[] = {{2048, "Jan, Feb, Mär"}};
+    std::optional<qel_CResourceFile> file;
+    file.emplace(std::span<const qel_SStringListTable>(), lower);
+    const qel_CResourceFile* const previous = qel_InstallAppResourceFile(&*file);
+    ASSERT_TRUE(FormatDateValue(kMarch7, kDateAbbreviated, kTimeNone, kOrderTimeOnDate, text));
+    EXPECT_EQ(text, "mar 07, 2006");
+    qel_InstallAppResourceFile(nullptr);
+    file.emplace(std::span<const qel_SStringListTable>(), german);
+    qel_InstallAppResourceFile(&*file);
+    ASSERT_TRUE(FormatDateValue(kMarch7, kDateAbbreviated, kTimeNone, kOrderTimeOnDate, text));
+    EXPECT_EQ(text, "M\xC3\xA4r 07, 2006");
+    // No resources: the calendar's names.
+    qel_InstallAppResourceFile(nullptr);
+    ASSERT_TRUE(FormatDateValue(kMarch7, kDateAbbreviated, kTimeNone, kOrderTimeOnDate, text));
+    EXPECT_EQ(text, "Mar 07, 2006");
+    qel_InstallAppResourceFile(previous);
+    ASSERT_TRUE(FormatDateValue(kMarch7, kDateAbbreviated, kTimeNone, kOrderTimeOnDate, text));
+    EXPECT_EQ(text, "MAR 07, 2006");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -36,6 +37,12 @@ void Throw(void*)
 {
     throw std::runtime_error("call failed");
 }
+
+// Posts when it is destroyed: a static of this kind stands for the idle list, whose
+// repeating task ticks until the list is destroyed at exit.
+struct SPostsWhenDestroyed {
+    ~SPostsWhenDestroyed() { PostDeferredCallback(&Throw, nullptr); }
+};
 
 } // namespace
 
@@ -129,4 +136,22 @@ TEST(QelDeferredCalls, AcceptsPostsFromAnyThread)
     std::vector<int> next(kThreads, 0);
     for (const SPost* post : seen)
         EXPECT_EQ(post->index, next[post->thread]++);
+}
+
+// Exit destroys statics in the reverse order of their making. Here the poster is made before
+// the queue is first used, so it is destroyed after everything made later, and its post
+// must still find the queue. The exit runs in a process of its own, started afresh (the
+// thread-safe style) so that the queue is not in use yet.
+TEST(QelDeferredCalls, APostDuringExitFindsTheQueue)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static SPostsWhenDestroyed poster;
+            CountDeferredCallbacks();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }

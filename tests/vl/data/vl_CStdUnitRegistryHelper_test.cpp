@@ -1,9 +1,12 @@
 #include "vl_CStdUnitRegistryHelper.h"
 
+#include "qel_CDateTimeFormat.h"
 #include "qel_CFormatRegistry.h"
 #include "qel_CPropertyList.h"
 #include "qel_UClassRegistry.h"
+#include "qel_UDateTime.h"
 #include "qel_UXmlReader.h"
+#include "vl_CDataElement.h"
 #include "vl_UnitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -336,16 +339,29 @@ TEST(VlStdUnitRegistryHelper, FillsTheProgramsRegistryThroughTheInstalledHelper)
     const uint16_t dateTime = reg.GetDateTimeUnitID();
     EXPECT_TRUE(reg.IsDateTimeUnit(dateTime));
     // Values of the date-time unit go to the date-time format of the program's format
-    // registry.
+    // registry, with the date codes of the list, whatever its 'frID' says; other values
+    // keep the general format. (Dates at midnight in numeric styles need none of the
+    // program's texts, which this test does not install.)
     qel_RegisterCoreClasses();
-    const qel_CSimplePropertyList noSettings;
+    constexpr double kNewYear2000 = 2451545;
+    qel_CSimplePropertyList settings;
     std::string asDate, asNumber;
-    GetFormatRegistry().FormatNumberForUnit(dateTime, noSettings, 2451545.5, asDate);
-    GetFormatRegistry().FormatNumberForUnit(0, noSettings, 2451545.5, asNumber);
+    GetFormatRegistry().FormatNumberForUnit(dateTime, settings, kNewYear2000, asDate);
+    GetFormatRegistry().FormatNumberForUnit(0, settings, kNewYear2000 + 0.5, asNumber);
+    EXPECT_EQ(asDate, "01/01/2000");
     EXPECT_EQ(asNumber, "2.45155e+06");
-    // (The text of a date needs the month names of the program's resources, which this
-    // test does not install; the general number is what it must not be.)
-    EXPECT_NE(asDate, asNumber);
+    SetDateFormatCode(settings, qel_UDateTime::kDateVeryShort);
+    GetFormatRegistry().FormatNumberForUnit(dateTime, settings, kNewYear2000, asDate);
+    EXPECT_EQ(asDate, "01/01/00");
+    // So a cell holding a date shows it as one.
+    vl_CDataElement cell;
+    cell.SetReal(kNewYear2000);
+    qel_CString text;
+    cell.GetText(text);
+    EXPECT_EQ(text, "2451545");
+    cell.SetUnit(dateTime);
+    cell.GetText(text);
+    EXPECT_EQ(text, "01/01/2000");
     // Unit text goes through the installed helper.
     double value = 0;
     uint16_t unit = 0;

@@ -79,6 +79,7 @@ public:
             mSelection.RemoveRange(first, first + count - 1);
         BroadcastCaseDataChange(kNotifySelectionChanged, first, count);
     }
+    void SetSelection(const qel_CIndexSet& selection) override { vl_CCaseDataNode::SetSelection(selection); }
     void ClearSelection() override
     {
         mSelection.Clear();

@@ -1,9 +1,13 @@
 #include "vl_CDataElement.h"
 
 #include "vl_CCellTextProperties.h"
+#include "vl_CListCellTextProperties.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
 #include "vl_CUnitRegistryIOHelper.h"
+#include "vl_UAttributeProperties.h"
+
+#include "qel_CPropertyList.h"
 
 #include "qel_Exceptions.h"
 #include "../../qel/core/qel_PinnedLocale.h"
@@ -473,21 +477,17 @@ TEST(VlDataElement, UnitNamesAndUnitTableNumbers)
 
 namespace {
 
-// Settings of an owner with its own 'NoUt' and 'Unit'.
-class CTestProperties : public vl_CCellTextProperties {
-public:
-    CTestProperties(bool noUnits, bool hasUnit, uint16_t unit) : mNoUnits(noUnits), mHasUnit(hasUnit), mUnit(unit) {}
-    bool GetNoUnits() const override { return mNoUnits; }
-    bool GetPreferredUnit(uint16_t& unit) const override
-    {
-        unit = mUnit;
-        return mHasUnit;
-    }
-
-private:
-    bool mNoUnits, mHasUnit;
-    uint16_t mUnit;
-};
+// The property list of an owner with its own 'NoUt' and 'Unit'; hasUnit false leaves the
+// 'Unit' property out.
+qel_CSimplePropertyList UnitSettings(bool noUnits, bool hasUnit, uint16_t unit)
+{
+    qel_CSimplePropertyList list;
+    if (noUnits)
+        vl_UAttributeProperties::SetNoUnits(list, true);
+    if (hasUnit)
+        vl_UAttributeProperties::SetUnit(list, unit);
+    return list;
+}
 
 } // namespace
 
@@ -495,9 +495,10 @@ TEST(VlDataElement, ParseTextTypesWhatIsTyped)
 {
     const SUnits& u = Units();
     const vl_CCellTextProperties& none = vl_CCellTextProperties::GetEmpty();
-    const CTestProperties noUnits(true, false, 0);
-    const CTestProperties metres(false, true, u.m);
-    const CTestProperties unitless(false, true, 0);
+    const qel_CSimplePropertyList noUnitsList = UnitSettings(true, false, 0);
+    const qel_CSimplePropertyList metresList = UnitSettings(false, true, u.m);
+    const qel_CSimplePropertyList unitlessList = UnitSettings(false, true, 0);
+    const vl_CListCellTextProperties noUnits(noUnitsList), metres(metresList), unitless(unitlessList);
     struct SRow {
         const char* name;
         const vl_CCellTextProperties* properties;
@@ -558,7 +559,8 @@ TEST(VlDataElement, DisplayTextOfEachKind)
 {
     const SUnits& u = Units();
     const vl_CCellTextProperties& none = vl_CCellTextProperties::GetEmpty();
-    const CTestProperties metres(false, true, u.m);
+    const qel_CSimplePropertyList metresList = UnitSettings(false, true, u.m);
+    const vl_CListCellTextProperties metres(metresList);
     struct SRow {
         const char* name;
         const vl_CCellTextProperties* properties;

@@ -1,7 +1,9 @@
 #include "vl_FormulaTestSupport.h"
 
 #include "vl_EngineConstants.h"
+#include "vl_UEngineRegistration.h"
 
+#include "qel_UClassRegistry.h"
 #include "qel_UDateTime.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +25,19 @@ constexpr std::array<std::string_view, 11> kErrorTexts = {
 // The date display's texts (list 138), for dates with a time of day.
 constexpr std::array<std::string_view, 6> kDateTexts = {"No date", "No time", "<1>, <2>", "<2>, <1>", "<1> on <2>",
                                                         "<2> at <1>"};
-constexpr std::array<qel_SStringListTable, 3> kLists = {{
+// The operators' display names (list 1167) and the function categories (list 1152).
+constexpr std::array<std::string_view, 21> kOperatorNames = {
+    "sin", "cos", "tan", "cot", "csc", "sec", "asin", "acos", "atan", "acot", "acsc",
+    "asec", "sgn", "log", "ln", "exp", "if", "switch", "else", "and", "or"};
+constexpr std::array<std::string_view, 11> kCategories = {
+    "Logical", "List", "Arithmetic", "Random Numbers", "Text", "Statistical", "Trigonometric",
+    "Distributions", "Conditional", "Date and Time", "Other"};
+constexpr std::array<qel_SStringListTable, 5> kLists = {{
     {qel_UDateTime::kDisplayStringList, kDateTexts},
     {kTrueFalseWordList, kTrueFalse},
     {kErrorTextList, kErrorTexts},
+    {1152, kCategories},
+    {1167, kOperatorNames},
 }};
 
 int32_t gLiveObjects = 0;
@@ -47,9 +58,15 @@ public:
     void* Read(qel_CReadStream& stream) const override { return MakeTestObject(stream.ReadInt32()); }
 };
 
+// Start-up registration (the number formats, the property types) and the texts.
 class CTextsEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { InstallTexts(); }
+    void SetUp() override
+    {
+        qel_RegisterCoreClasses();
+        vl_RegisterEngineClasses();
+        InstallTexts();
+    }
 };
 
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new CTextsEnvironment);

@@ -205,14 +205,14 @@ TEST(VlFormulaOperators, ElementaryFunctionsAndTheirDomains)
         {"tanh(-1)", ops::Tanh, Integer(-1), Real(-std::tanh(1.0))},
         {"coth(2)", ops::Coth, Integer(2), Real(1 / std::tanh(2.0))},
         {"sech(0)", ops::Sech, Integer(0), Real(1)},
-        {"asinh(-2)", ops::Asinh, Integer(-2), Real(-std::log(2 + std::sqrt(5.0)))},
+        {"asinh(-2)", ops::Asinh, Integer(-2), Real(-1.4436354751788103)},
         {"acosh(0.5)", ops::Acosh, Real(0.5), Real(kNaN7)},
         {"acosh(inf)", ops::Acosh, Real(kInf), Real(kNaN7)},
         {"atanh(1)", ops::Atanh, Integer(1), Real(kInf)},
         {"atanh(-1)", ops::Atanh, Integer(-1), Real(kNaN7)},
-        {"acoth(2)", ops::Acoth, Integer(2), Real(0.5 * std::log(1.5 / 0.5))},
+        {"acoth(2)", ops::Acoth, Integer(2), Real(0.5493061443340548)},
         {"asech(1)", ops::Asech, Integer(1), Real(0)},
-        {"acsch(1)", ops::Acsch, Integer(1), Real(std::log(1 + std::sqrt(2.0)))},
+        {"acsch(1)", ops::Acsch, Integer(1), Real(0.881373587019543)},
     });
 }
 
@@ -354,4 +354,24 @@ TEST(VlFormulaOperators, ResultAndOperandHelpers)
     EXPECT_TRUE(IsMissingValue(Real(kNaN9)));
     EXPECT_FALSE(IsMissingValue(Integer(kMissingInteger)));
     EXPECT_FALSE(IsNaNNumber(Empty()));
+}
+
+// Near 0 the inverse hyperbolic functions equal their argument to double precision, and
+// large arguments stay finite: asinh(x) and acosh(x) are log(2x) there (R: log(2e200)).
+TEST(VlFormulaOperators, InverseHyperbolicFunctionsKeepPrecision)
+{
+    RunUnary({
+        {"asinh(1e-10)", ops::Asinh, Real(1e-10), Real(1e-10)},
+        {"asinh(-1e-17)", ops::Asinh, Real(-1e-17), Real(-1e-17)},
+        {"asinh(1e-300)", ops::Asinh, Real(1e-300), Real(1e-300)},
+        {"atanh(1e-10)", ops::Atanh, Real(1e-10), Real(1e-10)},
+        {"atanh(-1e-17)", ops::Atanh, Real(-1e-17), Real(-1e-17)},
+        {"acsch(1e17)", ops::Acsch, Real(1e17), Real(1e-17)},
+        {"acoth(-1e17)", ops::Acoth, Real(-1e17), Real(-1e-17)},
+    });
+    for (const auto kernel : {ops::Asinh, ops::Acosh}) {
+        vl_SStackElement large = Element(Real(1e200));
+        kernel(large);
+        EXPECT_NEAR(large.mValue.GetReal(), 461.2101657793691, 1e-12);
+    }
 }

@@ -1,0 +1,58 @@
+// Distribution kernels over 10^6 values, one distribution built per value as a formula
+// evaluates them case by case. The figure to watch is items_per_second, which should stay
+// above 1 million for both.
+#include "qel_CContinuousDistribution.h"
+#include "qel_CLatticeDistribution.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The standard normal cumulative probability of values spread over [−6, 6].
+void BM_NormalCumulative(benchmark::State& state)
+{
+    const size_t n = static_cast<size_t>(state.range(0));
+    std::vector<double> in(n);
+    for (size_t i = 0; i < n; ++i)
+        in[i] = -6 + 12.0 * static_cast<double>(i) / static_cast<double>(n);
+    std::vector<double> out(n);
+    for (auto _ : state) {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = qel_CNormalDistribution(0, 1).Cumulative(in[i]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    // The value at 0.
+    if (std::fabs(out[n / 2] - 0.5) > 1e-15)
+        std::abort();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+}
+
+// The quantile of 100 trials with success probability 0.3 at probabilities over (0, 1).
+void BM_BinomialQuantile(benchmark::State& state)
+{
+    const size_t n = static_cast<size_t>(state.range(0));
+    std::vector<double> in(n);
+    for (size_t i = 0; i < n; ++i)
+        in[i] = (static_cast<double>(i) + 0.5) / static_cast<double>(n);
+    std::vector<double> out(n);
+    for (auto _ : state) {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = qel_CBinomialDistribution(100, 0.3).Quantile(in[i]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    // The median of binomial(100, 0.3) is 30.
+    if (out[n / 2] != 30)
+        std::abort();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+}
+
+} // namespace
+
+BENCHMARK(BM_NormalCumulative)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinomialQuantile)->Arg(1000000)->Unit(benchmark::kMillisecond);

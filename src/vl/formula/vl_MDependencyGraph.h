@@ -1,0 +1,42 @@
+// vl_MDependencyGraph: the interface through which namespaces record that the owner of a
+// formula depends on the objects its names denote.
+#pragma once
+
+#include "qel_CString.h"
+
+#include <string_view>
+
+// A named owner: the object that owns a value or formula and the name lower-cased. An empty
+// key has no owner. Keys compare by owner and name.
+struct vl_SDependencyKey {
+    vl_SDependencyKey() = default;
+    vl_SDependencyKey(const void* owner, std::string_view name);
+
+    bool HasOwner() const { return mOwner != nullptr; }
+    bool operator==(const vl_SDependencyKey& other) const = default;
+
+    const void* mOwner = nullptr;
+    qel_CString mName;
+};
+
+// The document-wide graph of dependencies between named owners. The graph itself belongs to
+// the document layer, which installs it with vl_SetDependencyGraph; while none is installed
+// namespaces record nothing. Main thread only.
+class vl_MDependencyGraph {
+public:
+    virtual ~vl_MDependencyGraph() = default;
+    // Records that dependent depends on dependedOn and tells everything that depends on
+    // dependedOn to recompute. Nothing when either key has no owner or both are equal.
+    virtual void AddDependencyLink(const vl_SDependencyKey& dependent, const vl_SDependencyKey& dependedOn) = 0;
+    // Removes the link in both directions (when the keys differ), then propagates the change
+    // from dependedOn.
+    virtual void RemoveDependencyLink(const vl_SDependencyKey& dependent, const vl_SDependencyKey& dependedOn) = 0;
+    // Sets the owner's dependency-propagation block flag (while set, the graph does not ask
+    // the owner to recompute) and answers the previous value; false for an unknown owner.
+    virtual bool SetPropagationBlocked(const void* owner, bool blocked) = 0;
+};
+
+// The installed graph, or null.
+vl_MDependencyGraph* vl_GetDependencyGraph();
+// Installs a graph (not owned; null removes it) and answers the previous one.
+vl_MDependencyGraph* vl_SetDependencyGraph(vl_MDependencyGraph* graph);

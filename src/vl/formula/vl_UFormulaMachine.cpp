@@ -1,0 +1,220 @@
+// vl_UFormulaMachine: the instruction loop.
+#include "vl_UFormulaMachine.h"
+
+#include "vl_CAggregateFunction.h"
+#include "vl_CEvaluationStack.h"
+#include "vl_CFormulaFunction.h"
+#include "vl_EngineConstants.h"
+#include "vl_FormulaResults.h"
+#include "vl_SCompiledCode.h"
+#include "vl_SEvaluationContext.h"
+#include "vl_UFormulaOperators.h"
+#include "vl_UFunctionQueries.h"
+
+#include <utility>
+
+namespace {
+
+namespace ops = vl_UFormulaOperators;
+
+// Both stacks are constant-initialised, so they exist before any code runs.
+vl_CEvaluationStack gOperands;
+vl_CEvaluationStack gSwitchValues;
+
+// Restores the floors of both stacks when a run ends, however it ends.
+class StRunFloors {
+public:
+    StRunFloors(size_t operandDepth, size_t switchDepth)
+        : mOperandFloor(gOperands.GetFloor()), mSwitchFloor(gSwitchValues.GetFloor())
+    {
+        gOperands.SetFloor(operandDepth);
+        gSwitchValues.SetFloor(switchDepth);
+    }
+    ~StRunFloors()
+    {
+        gOperands.SetFloor(mOperandFloor);
+        gSwitchValues.SetFloor(mSwitchFloor);
+    }
+    StRunFloors(const StRunFloors&) = delete;
+    StRunFloors& operator=(const StRunFloors&) = delete;
+
+private:
+    size_t mOperandFloor;
+    size_t mSwitchFloor;
+};
+
+inline void PushNumber(vl_SStackElement& acc, double x)
+{
+    gOperands.Push(std::move(acc));
+    InitResultNumber(acc, x);
+}
+
+template <void (*Kernel)(vl_SStackElement&, const vl_SStackElement&)>
+inline void Binary(vl_SStackElement& acc)
+{
+    Kernel(acc, gOperands.Top());
+    gOperands.Drop();
+}
+
+void Switch(vl_SStackElement& acc)
+{
+    const int32_t n = vl_GetIntegralOperand(acc);
+    if (n <= 0)
+        throw vl_CDataElement::XIncompatibleTypes();
+    vl_SStackElement* a = gOperands.TopElements(static_cast<size_t>(n));
+    int32_t chosen = n - 1;
+    for (int32_t i = 1; i < n - 1; i += 2) {
+        if ((a[i].mValue.IsBoolean() && a[i].mValue.GetBoolean()) || ops::EqualsAsBoolean(a[0], a[i])) {
+            chosen = i + 1;
+            break;
+        }
+    }
+    vl_TransferElement(acc, a[chosen]);
+    gOperands.Drop(static_cast<size_t>(n));
+    gSwitchValues.Drop();
+}
+
+void Run(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& slots, vl_CNamespace& ns, int32_t caseIndex,
+         vl_SStackElement& acc)
+{
+    for (const vl_SInstruction& instruction : program.instructions) {
+        switch (instruction.opcode) {
+        case opPushNumber: PushNumber(acc, instruction.GetNumber()); break;
+        case opLoadSlot: {
+            const int32_t slot = instruction.GetSlot();
+            if (slot < 0 || slot >= vl_CNamespace::kLocalSlotCount)
+                throw vl_CDataElement::XIncompatibleTypes();
+            gOperands.Push(std::move(acc));
+            acc = slots[static_cast<size_t>(slot)];
+            break;
+        }
+        case opStoreSlot: {
+            const int32_t slot = instruction.GetSlot();
+            if (slot < 0 || slot >= vl_CNamespace::kLocalSlotCount)
+                throw vl_CDataElement::XIncompatibleTypes();
+            slots[static_cast<size_t>(slot)] = acc;
+            break;
+        }
+        case opSwap: std::swap(acc, gOperands.Top()); break;
+        case opAdd: Binary<ops::Add>(acc); break;
+        case opMultiply: Binary<ops::Multiply>(acc); break;
+        case opDivide: Binary<ops::Divide>(acc); break;
+        case opPower: Binary<ops::Power>(acc); break;
+        case opAtan2: Binary<ops::Atan2>(acc); break;
+        case opHypot: Binary<ops::Hypot>(acc); break;
+        case opDrop: gOperands.Drop(); break;
+        case opNegate: ops::Negate(acc); break;
+        case opAbs: ops::Abs(acc); break;
+        case opSign: ops::Sign(acc); break;
+        case opSqrt: ops::Sqrt(acc); break;
+        case opExp: ops::Exp(acc); break;
+        case opLog10: ops::Log10(acc); break;
+        case opLn: ops::Ln(acc); break;
+        case opFactorial: ops::Factorial(acc); break;
+        case opSin: ops::Sin(acc); break;
+        case opCos: ops::Cos(acc); break;
+        case opTan: ops::Tan(acc); break;
+        case opCot: ops::Cot(acc); break;
+        case opSec: ops::Sec(acc); break;
+        case opCsc: ops::Csc(acc); break;
+        case opAsin: ops::Asin(acc); break;
+        case opAcos: ops::Acos(acc); break;
+        case opAtan: ops::Atan(acc); break;
+        case opAcot: ops::Acot(acc); break;
+        case opAsec: ops::Asec(acc); break;
+        case opAcsc: ops::Acsc(acc); break;
+        case opSinh: ops::Sinh(acc); break;
+        case opCosh: ops::Cosh(acc); break;
+        case opTanh: ops::Tanh(acc); break;
+        case opCoth: ops::Coth(acc); break;
+        case opSech: ops::Sech(acc); break;
+        case opCsch: ops::Csch(acc); break;
+        case opAsinh: ops::Asinh(acc); break;
+        case opAcosh: ops::Acosh(acc); break;
+        case opAtanh: ops::Atanh(acc); break;
+        case opAcoth: ops::Acoth(acc); break;
+        case opAsech: ops::Asech(acc); break;
+        case opAcsch: ops::Acsch(acc); break;
+        case opEqual: Binary<ops::Equal>(acc); break;
+        case opLess: Binary<ops::Less>(acc); break;
+        case opGreater: Binary<ops::Greater>(acc); break;
+        case opNotEqual: Binary<ops::NotEqual>(acc); break;
+        case opLessOrEqual: Binary<ops::LessOrEqual>(acc); break;
+        case opGreaterOrEqual: Binary<ops::GreaterOrEqual>(acc); break;
+        case opAnd: Binary<ops::And>(acc); break;
+        case opOr: Binary<ops::Or>(acc); break;
+        case opNot: ops::Not(acc); break;
+        case opCall: {
+            vl_SSimpleEvalContext context(&ns, caseIndex, acc, gOperands);
+            vl_SStackElement result = vl_UFunctionQueries::EvaluateCall(context);
+            vl_TransferElement(acc, result);
+            break;
+        }
+        case opAggregateCall: {
+            vl_SAggregateEvalContext context(&ns, caseIndex, acc, gOperands, program);
+            vl_SStackElement result = vl_UFunctionQueries::EvaluateAggregateCall(context);
+            vl_TransferElement(acc, result);
+            break;
+        }
+        case opSelect: {
+            vl_SStackElement thenValue;
+            gOperands.Pop(thenValue);
+            vl_SStackElement& condition = gOperands.Top();
+            ops::Select(condition, thenValue, acc);
+            vl_TransferElement(acc, condition);
+            gOperands.Drop();
+            break;
+        }
+        case opSwitch: Switch(acc); break;
+        case opSwitchSave: gSwitchValues.PushCopy(acc); break;
+        case opSwitchLoad: {
+            const vl_SStackElement& value = gSwitchValues.Top();
+            gOperands.Push(std::move(acc));
+            acc = value;
+            break;
+        }
+        case opLoadName: ns.EvaluateAt(acc, vl_GetIntegralOperand(acc), caseIndex); break;
+        case opEnd: return;
+        default: break; // 4, 5, 7 and unknown opcodes do nothing
+        }
+    }
+}
+
+} // namespace
+
+namespace vl_UFormulaMachine {
+
+vl_SStackElement Execute(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& localSlots, vl_CNamespace& ns,
+                         int32_t caseIndex)
+{
+    if (gOperands.Empty())
+        gOperands.Push(vl_SStackElement());
+    const size_t operandDepth = gOperands.Size();
+    const size_t switchDepth = gSwitchValues.Size();
+    StRunFloors floors(operandDepth, switchDepth);
+    vl_SStackElement acc;
+    double error = 0;
+    try {
+        Run(program, localSlots, ns, caseIndex, acc);
+        gOperands.TruncateTo(operandDepth);
+        gSwitchValues.TruncateTo(switchDepth);
+        return acc;
+    } catch (const vl_CDataElement::XIncompatibleTypes&) {
+        error = kNaN4;
+    } catch (const vl_CFormulaFunction::XBadArgumentCount&) {
+        error = kNaN5;
+    } catch (...) {
+        error = kGeneralEvaluationError;
+    }
+    // What the run pushed before it failed is dropped, so that the caller's run finds its
+    // stacks as they were.
+    gOperands.TruncateTo(operandDepth);
+    gSwitchValues.TruncateTo(switchDepth);
+    InitResultNumber(acc, error);
+    return acc;
+}
+
+vl_CEvaluationStack& GetOperandStack() { return gOperands; }
+vl_CEvaluationStack& GetSwitchStack() { return gSwitchValues; }
+
+} // namespace vl_UFormulaMachine

@@ -1,0 +1,64 @@
+// vl_CRandomGenerator: the program's one source of random numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Every random number of the program comes from this generator: the random draws of the
+// probability distributions, the random functions of formulas, and the sampling and
+// scrambling of collections. It combines a subtract-with-borrow generator on 37 words (lags
+// 24 and 37) with a multiplicative congruential generator (multiplier 69069) by exclusive or,
+// and hands out its output as a stream of 32-bit words and bytes. Get() builds it on first
+// use, seeded from the clock, so runs differ; Seed with two non-zero numbers makes every run
+// draw the same sequence (tests do that). Main thread only: the state is not locked.
+class vl_CRandomGenerator {
+public:
+    // The one instance, built and seeded from the clock on first use.
+    static vl_CRandomGenerator& Get();
+
+    vl_CRandomGenerator();
+
+    // Seeds with the congruential state a and the shift-register state b; when either is 0
+    // both come from the clock instead (never both 0, which would give only zeros). Drops the
+    // buffered output and the cached normal deviate.
+    void Seed(uint32_t a, uint32_t b);
+
+    // A uniform number in [0, 1): 31 bits of one word and 32 of the next, so 1 is never
+    // reached, also where the sum of the two parts would round up to it.
+    double NextUniform();
+    // A uniform whole number from 0 to n − 1 (0 for n <= 1); never n.
+    int32_t NextIndex(int32_t n);
+    // NextIndex for 16-bit counts, from one word (bytes extend the precision of small
+    // values); 0 to n − 1, never n.
+    int16_t NextSmallIndex(int16_t n);
+    // mean + sd·z in double precision, z standard normal by the polar method. Deviates come
+    // in pairs: the second of a pair is kept for the next call.
+    double NextNormal(double mean, double sd);
+
+    // The steps that turn generator words into draws, open for tests of their edges.
+    // The uniform number of a high word (its low 31 bits) and a low word: below 1 always.
+    static double UniformFromWords(uint32_t high, uint32_t low);
+    // trunc(u·n) kept below n.
+    static int32_t IndexFromUniform(double u, int32_t n);
+    // The single-precision uniform of a word whose value is above 2^24 (no bytes needed):
+    // below 1 always.
+    static float SingleFromWord(uint32_t word);
+
+private:
+    void Refill();
+    uint32_t NextWord();
+    uint8_t NextByte();
+    // A uniform number in [0, 1) in single precision, extended by bytes below 2^-7.
+    float NextSingle();
+
+    std::array<uint32_t, 37> mTable{};
+    std::array<uint32_t, 37> mOutput{};
+    uint32_t mCarry = 0;
+    uint32_t mCongruential = 0;
+    uint32_t mShiftRegister = 0;
+    // Read position in the output bytes and the number of bytes not yet read (0 to 148).
+    int32_t mReadPosition = 0;
+    int32_t mUnread = 0;
+    double mCachedDeviate = 0;
+    bool mHasCachedDeviate = false;
+};

@@ -1,0 +1,390 @@
+#include "vl_UUnivariateStats.h"
+
+#include "vl_CUnitRegistry.h"
+#include "vl_EngineConstants.h"
+#include "vl_FormulaResults.h"
+#include "vl_MAggregateCases.h"
+#include "vl_SUnivariateStats.h"
+#include "vl_UFormulaOperators.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace vl_UUnivariateStats {
+
+namespace {
+
+vl_SStackElement NumberResult(double x)
+{
+    vl_SStackElement result;
+    InitResultNumber(result, x);
+    return result;
+}
+
+// Too few value arguments: only a call that bypassed the argument-count check gets here.
+bool HasArguments(const vl_MAggregateCases& cases, int32_t needed, vl_SStackElement& result)
+{
+    if (cases.GetArgCount() >= needed)
+        return true;
+    InitResultNumber(result, kNaN5);
+    return false;
+}
+
+// Calls visit(value) with argument arg at every included case in increasing order, while
+// visit answers true.
+template <typename FVisit>
+void ForEachValue(vl_MAggregateCases& cases, int32_t arg, FVisit visit)
+{
+    vl_SStackElement value;
+    const int32_t count = cases.GetIncludedCount();
+    for (int32_t k = 0; k < count; ++k) {
+        cases.EvaluateArgument(arg, cases.GetIncludedCase(k), value);
+        if (!visit(value))
+            return;
+    }
+}
+
+// The buffered family: collect, then a number from the values, then its unit.
+enum class EUnitRule { kSame, kSquared };
+
+template <typename FCompute>
+vl_SStackElement ComputeBuffered(vl_MAggregateCases& cases, int32_t arg, EUnitRule rule, FCompute compute)
+{
+    vl_SStackElement result;
+    if (!HasArguments(cases, arg + 1, result))
+        return result;
+    std::vector<double> values;
+    uint16_t unit = 0;
+    if (!CollectValues(cases, arg, values, unit, result))
+        return result;
+    if (values.empty()) {
+        InitResultNumber(result, kMissingReal);
+        return result;
+    }
+    const double x = compute(values);
+    if (rule == EUnitRule::kSquared)
+        InitResultNumberWithCompoundUnit(result, x, unit, 1, unit, 1);
+    else
+        SetResultNumberWithUnit(result, x, unit);
+    return result;
+}
+
+vl_SUnivariateStats StatsOf(const std::vector<double>& values)
+{
+    vl_SUnivariateStats stats;
+    ComputeStatsOfValues(values, stats);
+    return stats;
+}
+
+vl_SStackElement OrderStatisticOf(vl_MAggregateCases& cases, double fraction)
+{
+    return ComputeBuffered(cases, 0, EUnitRule::kSame,
+                           [fraction](std::vector<double>& values) { return OrderStatistic(values, fraction); });
+}
+
+// The running sum or product: the first non-empty value as it is, then the operator.
+template <typename FOperator>
+vl_SStackElement Fold(vl_MAggregateCases& cases, double start, FOperator combine)
+{
+    vl_SStackElement result;
+    if (!HasArguments(cases, 1, result))
+        return result;
+    InitResultNumber(result, start);
+    bool taken = false;
+    ForEachValue(cases, 0, [&](vl_SStackElement& value) {
+        if (value.mValue.IsEmpty())
+            return true;
+        // The earlier values stand on the left: result op value.
+        if (taken)
+            combine(value, result);
+        result = value;
+        taken = true;
+        return true;
+    });
+    return result;
+}
+
+// Keeps the number that wins the language's comparison (Greater: value > kept).
+template <typename FCompare>
+vl_SStackElement Extreme(vl_MAggregateCases& cases, FCompare compare)
+{
+    vl_SStackElement result;
+    if (!HasArguments(cases, 1, result))
+        return result;
+    InitResultNumber(result, kMissingReal);
+    bool taken = false;
+    vl_SStackElement test;
+    ForEachValue(cases, 0, [&](const vl_SStackElement& value) {
+        if (!value.mValue.IsNumeric() || std::isnan(value.mValue.GetReal()))
+            return true;
+        if (taken) {
+            test = result;
+            compare(test, value);
+            if (!test.mValue.IsBoolean() || !test.mValue.GetBoolean())
+                return true;
+        }
+        result = value;
+        taken = true;
+        return true;
+    });
+    return result;
+}
+
+// The value of one included case, or the missing number when none is included.
+vl_SStackElement ValueAtCase(vl_MAggregateCases& cases, bool last)
+{
+    vl_SStackElement result;
+    if (!HasArguments(cases, 1, result))
+        return result;
+    if (cases.GetIncludedCount() == 0) {
+        InitResultNumber(result, kMissingReal);
+        return result;
+    }
+    cases.EvaluateArgument(0, last ? cases.GetLastCase() : cases.GetFirstCase(), result);
+    return result;
+}
+
+} // namespace
+
+bool CollectValues(vl_MAggregateCases& cases, int32_t arg, std::vector<double>& values, uint16_t& unit,
+                   vl_SStackElement& result)
+{
+    values.reserve(values.size() + static_cast<size_t>(cases.GetIncludedCount()));
+    unit = 0;
+    bool complete = true;
+    ForEachValue(cases, arg, [&](const vl_SStackElement& value) {
+        const vl_CDataElement& cell = value.mValue;
+        if (cell.IsEmpty())
+            return true;
+        if (!cell.IsNumeric()) {
+            InitResultNumber(result, kNaN4);
+            return complete = false;
+        }
+        double x = cell.GetReal();
+        if (std::isnan(x)) {
+            result = value;
+            return complete = false;
+        }
+        if (values.empty()) {
+            unit = cell.GetUnit();
+        } else if (!GetNumberInUnit(cell, unit, x)) {
+            InitResultNumber(result, kNaN10);
+            return complete = false;
+        }
+        values.push_back(x);
+        return true;
+    });
+    return complete;
+}
+
+double OrderStatistic(std::span<double> values, double fraction)
+{
+    const double position = vl_SPercentilePosition(static_cast<int32_t>(values.size())).GetPosition(fraction);
+    const double whole = std::floor(position);
+    const auto k = static_cast<size_t>(whole) - 1; // 0-based index of the k-th smallest
+    // Selection instead of a full sort: the k-th smallest lands at k with every smaller
+    // value before it, so the (k+1)-th smallest is the least of what follows.
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+    const double a = values[k];
+    if (position - whole < 0.5)
+        return a;
+    const double b = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(k) + 1, values.end());
+    return (a + b) * 0.5;
+}
+
+vl_SStackElement Mean(vl_MAggregateCases& cases)
+{
+    vl_SStackElement result;
+    if (!HasArguments(cases, 1, result))
+        return result;
+    const uint16_t dateUnit = vl_CUnitRegistry::Instance().GetDateTimeUnitID();
+    InitResultNumber(result, 0.0);
+    bool dateMode = false;
+    int32_t valueCount = 0;
+    ForEachValue(cases, 0, [&](vl_SStackElement& value) {
+        if (value.mValue.IsEmpty())
+            return true;
+        const bool isDate = dateUnit != 0 && value.mValue.GetUnit() == dateUnit;
+        if (valueCount > 0 && isDate != dateMode)
+            InitResultNumber(result, kNaN4);
+        else if (valueCount == 0 && isDate)
+            dateMode = true;
+        if (dateMode) {
+            // Dates are averaged as plain day numbers and get their unit back at the end.
+            double x = 0;
+            GetNumberOrMissing(value.mValue, x);
+            InitResultNumber(value, x);
+        }
+        if (valueCount++ > 0)
+            vl_UFormulaOperators::Add(value, result);
+        result = value;
+        return true;
+    });
+    if (valueCount == 0) {
+        InitResultNumber(result, kMissingReal);
+        return result;
+    }
+    if (result.mValue.IsNumeric() && !std::isnan(result.mValue.GetReal()))
+        SetResultNumber(result, result.mValue.GetReal() / static_cast<double>(valueCount));
+    if (dateMode && result.mValue.IsNumeric())
+        SetResultNumberWithUnit(result, result.mValue.GetReal(), dateUnit);
+    return result;
+}
+
+vl_SStackElement Sum(vl_MAggregateCases& cases)
+{
+    return Fold(cases, 0.0, vl_UFormulaOperators::Add);
+}
+
+vl_SStackElement Product(vl_MAggregateCases& cases)
+{
+    return Fold(cases, 1.0, vl_UFormulaOperators::Multiply);
+}
+
+vl_SStackElement Max(vl_MAggregateCases& cases)
+{
+    return Extreme(cases, vl_UFormulaOperators::Greater);
+}
+
+vl_SStackElement Min(vl_MAggregateCases& cases)
+{
+    return Extreme(cases, vl_UFormulaOperators::Less);
+}
+
+vl_SStackElement Count(vl_MAggregateCases& cases)
+{
+    if (cases.GetArgCount() == 0)
+        return NumberResult(cases.GetIncludedCount());
+    double total = 0;
+    ForEachValue(cases, 0, [&](const vl_SStackElement& value) {
+        const vl_CDataElement& cell = value.mValue;
+        if (cell.IsBoolean())
+            total += cell.GetBoolean() ? 1 : 0;
+        else if (!IsMissingValue(cell))
+            total += 1;
+        return true;
+    });
+    return NumberResult(total);
+}
+
+vl_SStackElement Proportion(vl_MAggregateCases& cases)
+{
+    vl_SStackElement result = Count(cases);
+    const double counted = result.mValue.GetReal();
+    if (!std::isnan(counted))
+        InitResultNumber(result, counted / static_cast<double>(cases.GetIncludedCount()));
+    return result;
+}
+
+vl_SStackElement First(vl_MAggregateCases& cases)
+{
+    return ValueAtCase(cases, false);
+}
+
+vl_SStackElement Last(vl_MAggregateCases& cases)
+{
+    return ValueAtCase(cases, true);
+}
+
+vl_SStackElement UniqueValues(vl_MAggregateCases& cases)
+{
+    vl_SStackElement result;
+    if (!HasArguments(cases, 1, result))
+        return result;
+    std::set<double> numbers;
+    std::set<bool> booleans;
+    // std::string orders byte by byte, a shorter text first on a common prefix.
+    std::set<std::string> texts;
+    ForEachValue(cases, 0, [&](const vl_SStackElement& value) {
+        const vl_CDataElement& cell = value.mValue;
+        if (IsMissingValue(cell))
+            return true;
+        if (cell.IsNumeric())
+            numbers.insert(cell.GetReal());
+        else if (cell.IsBoolean())
+            booleans.insert(cell.GetBoolean());
+        else if (cell.IsString())
+            texts.insert(cell.GetString());
+        return true;
+    });
+    return NumberResult(static_cast<double>(numbers.size() + booleans.size() + texts.size()));
+}
+
+vl_SStackElement SampleVariance(vl_MAggregateCases& cases)
+{
+    return ComputeBuffered(cases, 0, EUnitRule::kSquared,
+                           [](const std::vector<double>& values) { return StatsOf(values).GetSampleVariance(); });
+}
+
+vl_SStackElement PopulationVariance(vl_MAggregateCases& cases)
+{
+    return ComputeBuffered(cases, 0, EUnitRule::kSquared, [](const std::vector<double>& values) {
+        return StatsOf(values).GetPopulationVariance();
+    });
+}
+
+vl_SStackElement SampleStdDev(vl_MAggregateCases& cases)
+{
+    return ComputeBuffered(cases, 0, EUnitRule::kSame,
+                           [](const std::vector<double>& values) { return StatsOf(values).GetSampleStdDev(); });
+}
+
+vl_SStackElement PopulationStdDev(vl_MAggregateCases& cases)
+{
+    return ComputeBuffered(cases, 0, EUnitRule::kSame,
+                           [](const std::vector<double>& values) { return StatsOf(values).GetPopulationStdDev(); });
+}
+
+vl_SStackElement StdError(vl_MAggregateCases& cases)
+{
+    return ComputeBuffered(cases, 0, EUnitRule::kSame,
+                           [](const std::vector<double>& values) { return StatsOf(values).GetStandardError(); });
+}
+
+vl_SStackElement Median(vl_MAggregateCases& cases)
+{
+    return OrderStatisticOf(cases, 0.5);
+}
+
+vl_SStackElement Q1(vl_MAggregateCases& cases)
+{
+    return OrderStatisticOf(cases, 0.25);
+}
+
+vl_SStackElement Q3(vl_MAggregateCases& cases)
+{
+    return OrderStatisticOf(cases, 0.75);
+}
+
+vl_SStackElement InterQuartileRange(vl_MAggregateCases& cases)
+{
+    return ComputeBuffered(cases, 0, EUnitRule::kSame, [](std::vector<double>& values) {
+        if (values.size() == 1)
+            return 0.0;
+        const double q3 = OrderStatistic(values, 0.75);
+        return q3 - OrderStatistic(values, 0.25);
+    });
+}
+
+vl_SStackElement Percentile(vl_MAggregateCases& cases)
+{
+    vl_SStackElement result;
+    if (!HasArguments(cases, 2, result))
+        return result;
+    if (cases.GetIncludedCount() == 0)
+        return NumberResult(kMissingReal);
+    vl_SStackElement percent;
+    cases.EvaluateArgument(0, cases.GetFirstCase(), percent);
+    double p = 0;
+    if (!GetNumberOrMissing(percent.mValue, p) || std::isnan(p))
+        return NumberResult(kMissingReal);
+    if (p < 0 || p > 100)
+        return NumberResult(kNaN7);
+    const double fraction = p / 100;
+    return ComputeBuffered(cases, 1, EUnitRule::kSame,
+                           [fraction](std::vector<double>& values) { return OrderStatistic(values, fraction); });
+}
+
+} // namespace vl_UUnivariateStats

@@ -1,0 +1,150 @@
+#include "vl_ChainTestSupport.h"
+
+#include "vl_CLocalAttributesNode.h"
+
+#include <cmath>
+
+namespace {
+
+class VlLocalAttributesNode : public vl_CChainTest {
+protected:
+    vl_CTestSource source{{0, 1, 2, 3, 4}};
+    vl_CLocalAttributesNode node;
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        auto it = node.NewAttributeIterator();
+        vl_CAttributeReference ref;
+        for (it->First(ref); !it->IsDone(); it->Next(ref))
+            names.push_back(ref.GetName());
+        return names;
+    }
+    // The local attribute "y" with y = 10 x.
+    vl_CAttributeReference AddLocal()
+    {
+        vl_CAttributeReference y;
+        node.AddAttribute(y, "y", 0);
+        for (int32_t i = 0; i < node.GetCaseCount(); ++i)
+            node.SetNumber(i, y, 10 * source.GetNumber(i, source.x));
+        return y;
+    }
+};
+
+} // namespace
+
+TEST_F(VlLocalAttributesNode, ListsUpstreamAttributesThenLocalOnes)
+{
+    vl_CAttributeReference y;
+    node.AddAttribute(y, "y", 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"y"}));
+    node.SetUpstream(&source);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(node.GetAttributeCount(), 2);
+    EXPECT_TRUE(node.IsLocalAttribute(y));
+    EXPECT_FALSE(node.IsLocalAttribute(source.x));
+    EXPECT_FALSE(source.OwnsAttribute(y));
+    vl_CAttributeReference found;
+    ASSERT_TRUE(node.FindAttribute("x", found, false));
+    EXPECT_EQ(found, source.x);
+}
+
+TEST_F(VlLocalAttributesNode, LocalValuesAreReadableRightAfterAttaching)
+{
+    vl_CAttributeReference y;
+    node.AddAttribute(y, "y", 0);
+    node.SetUpstream(&source);
+    EXPECT_TRUE(std::isnan(node.GetNumber(4, y)));
+    vl_CTestSource bigger{{1, 2, 3, 4, 5, 6, 7}};
+    node.SetUpstream(&bigger);
+    EXPECT_TRUE(std::isnan(node.GetNumber(6, y)));
+    node.SetUpstream(nullptr);
+    EXPECT_EQ(node.GetLocalStore().GetCaseCount(), 0);
+}
+
+TEST_F(VlLocalAttributesNode, LocalValuesHaveASlotInEveryCase)
+{
+    node.SetUpstream(&source);
+    vl_CChainRecorder recorder(&node);
+    vl_CAttributeReference y;
+    node.AddAttribute(y, "y", 0);
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE(node.HasValue(i, y));
+        EXPECT_TRUE(std::isnan(node.GetNumber(i, y)));
+    }
+    EXPECT_FALSE(node.HasValue(5, y));
+    node.SetNumber(3, y, 7);
+    EXPECT_EQ(node.GetValueCase(y, 3), (vl_SCaseReference{&node, 3}));
+    EXPECT_EQ(node.GetValueCase(source.x, 3), (vl_SCaseReference{&source, 3}));
+    EXPECT_EQ(recorder.log, (vl_Log{"NSbg", "Tain[y]", "NSen", "Ccvl(3,1)"}));
+}
+
+// Local values stay with their cases whatever happens upstream.
+TEST_F(VlLocalAttributesNode, LocalValuesFollowTheirCases)
+{
+    node.SetUpstream(&source);
+    const vl_CAttributeReference y = AddLocal();
+    source.InsertCases(2, 3, 0);
+    ASSERT_EQ(node.GetLocalStore().GetCaseCount(), 8);
+    EXPECT_EQ(node.GetNumber(1, y), 10);
+    EXPECT_TRUE(std::isnan(node.GetNumber(2, y)));
+    EXPECT_EQ(node.GetNumber(5, y), 20);
+    EXPECT_EQ(node.GetNumber(7, y), 40);
+    qel_CIndexSet gone;
+    gone.AddRange(2, 4);
+    gone.Add(0);
+    node.RemoveCasesInSet(gone);
+    ASSERT_EQ(source.Numbers(), (std::vector<double>{1, 2, 3, 4}));
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(node.GetNumber(i, y), 10 * source.GetNumber(i, source.x));
+}
+
+TEST_F(VlLocalAttributesNode, RenamesAnnounceFromWhereTheAttributeLives)
+{
+    node.SetUpstream(&source);
+    const vl_CAttributeReference y = AddLocal();
+    vl_CChainRecorder atNode(&node);
+    node.RenameAttribute(y, "why");
+    EXPECT_EQ(atNode.log, (vl_Log{"NSbg", "Tanc[why]", "NSen"}));
+    node.RenameAttribute(source.x, "ex");
+    qel_CString name;
+    source.GetAttributeName(source.x, name);
+    EXPECT_EQ(name, "ex");
+    EXPECT_EQ(atNode.log.size(), 3u);
+}
+
+TEST_F(VlLocalAttributesNode, RemoveLocalAttributesAnnouncesEach)
+{
+    node.SetUpstream(&source);
+    AddLocal();
+    vl_CAttributeReference z;
+    node.AddAttribute(z, "z", 0);
+    vl_CChainRecorder recorder(&node);
+    node.RemoveLocalAttributes();
+    EXPECT_EQ(recorder.log, (vl_Log{"NSbg", "Tarm[y]", "NSen", "NSbg", "Tarm[z]", "NSen"}));
+    EXPECT_EQ(node.GetAttributeCount(), 1);
+}
+
+TEST_F(VlLocalAttributesNode, InABatchWhenTheUpstreamNodeIs)
+{
+    node.SetUpstream(&source);
+    EXPECT_FALSE(node.IsInChangeBatch());
+    source.BeginChangeBatch();
+    EXPECT_TRUE(node.IsInChangeBatch());
+    source.EndChangeBatch();
+    EXPECT_FALSE(node.IsInChangeBatch());
+}
+
+TEST_F(VlLocalAttributesNode, StreamsTheLocalStore)
+{
+    node.SetUpstream(&source);
+    const vl_CAttributeReference y = AddLocal();
+    const qel_Bytes bytes = qel_WrittenBytes(node);
+    vl_CLocalAttributesNode back;
+    back.SetUpstream(&source);
+    qel_ReadObject(back, bytes);
+    vl_CAttributeReference yBack;
+    ASSERT_TRUE(back.FindAttribute("y", yBack, false));
+    EXPECT_TRUE(back.IsLocalAttribute(yBack));
+    EXPECT_EQ(back.GetNumber(4, yBack), 40);
+}

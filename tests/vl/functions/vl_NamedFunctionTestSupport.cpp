@@ -1,0 +1,149 @@
+#include "vl_NamedFunctionTestSupport.h"
+
+#include "vl_CUnitRegistry.h"
+#include "vl_EngineConstants.h"
+
+#include "qel_CResourceFile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <numbers>
+
+namespace vl_NamedFunctionTest {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kTrueFalse = {"true", "false"};
+constexpr std::array<std::string_view, 11> kErrorTexts = {
+    "#Evaluation error#",     "#Name not recognized#", "#Name not recognized#", "#Format error#",
+    "#Type(s) incompatible#", "#Argument count error#", "#Missing value#",      "#Domain error#",
+    "#Evaluation error#",     "#Circular reference#",  "#Units incompatible#"};
+// The formula texts: the letter of bin names is item 5.
+constexpr std::array<std::string_view, 6> kFormulaTexts = {"", "", "", "", "", "b"};
+constexpr std::array<qel_SStringListTable, 3> kLists = {{
+    {kTrueFalseWordList, kTrueFalse},
+    {1169, kFormulaTexts},
+    {kErrorTextList, kErrorTexts},
+}};
+
+uint16_t AddUnit(const char* identifier, const char* symbol, uint16_t base, double factor)
+{
+    const vl_SUnitRecord record{identifier, symbol, "", "", base, factor, 0, vl_SUnitRecord::kStandardUnit};
+    return vl_CUnitRegistry::Instance().AddUnit(record);
+}
+
+// The texts and units exist before the first test, so that functions which look a unit up
+// once (the date-time unit) find it.
+class CNamedFunctionEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static const qel_CResourceFile file(kLists, {});
+        qel_InstallAppResourceFile(&file);
+        Units();
+    }
+};
+
+const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new CNamedFunctionEnvironment);
+
+} // namespace
+
+const SUnits& Units()
+{
+    static const SUnits units = [] {
+        SUnits u{};
+        u.m = AddUnit("si:length:m", "m", 0, 1);
+        u.km = AddUnit("si:length:km", "km", u.m, 1000);
+        u.cm = AddUnit("si:length:cm", "cm", u.m, 0.01);
+        u.s = AddUnit("si:time:s", "s", 0, 1);
+        u.rad = AddUnit("si:angle:rad", "rad", 0, 1);
+        u.deg = AddUnit("si:angle:deg", "deg", u.rad, std::numbers::pi / 180);
+        u.date = AddUnit("calendar:datetime:DateTime", "date", 0, 1);
+        return u;
+    }();
+    return units;
+}
+
+vl_CDataElement Empty()
+{
+    return vl_CDataElement();
+}
+
+vl_CDataElement Real(double x, uint16_t unit)
+{
+    vl_CDataElement cell;
+    cell.SetReal(x);
+    cell.SetUnit(unit);
+    return cell;
+}
+
+vl_CDataElement Integer(int32_t i, uint16_t unit)
+{
+    vl_CDataElement cell;
+    cell.SetInteger(i);
+    cell.SetUnit(unit);
+    return cell;
+}
+
+vl_CDataElement Text(std::string_view text)
+{
+    vl_CDataElement cell;
+    cell.SetString(text);
+    return cell;
+}
+
+vl_CDataElement Boolean(bool b)
+{
+    vl_CDataElement cell;
+    cell.SetBoolean(b);
+    return cell;
+}
+
+vl_CDataElement Error(double errorValue)
+{
+    return Real(errorValue);
+}
+
+uint64_t Bits(double x)
+{
+    return std::bit_cast<uint64_t>(x);
+}
+
+void ExpectCell(const vl_CDataElement& actual, const vl_CDataElement& expected, double tolerance)
+{
+    EXPECT_EQ(actual.GetTypeWord(), expected.GetTypeWord());
+    EXPECT_EQ(actual.GetUnit(), expected.GetUnit());
+    if (expected.IsNumeric()) {
+        const double x = actual.GetReal();
+        const double y = expected.GetReal();
+        if (tolerance > 0 && !std::isnan(y))
+            EXPECT_NEAR(x, y, tolerance);
+        else
+            EXPECT_EQ(Bits(x), Bits(y)) << x << " expected " << y;
+    } else if (expected.IsString()) {
+        EXPECT_EQ(actual.GetString(), expected.GetString());
+    } else {
+        EXPECT_TRUE(actual.IsEqual(expected, false));
+    }
+}
+
+vl_SStackElement Call(FKernel kernel, const std::vector<vl_CDataElement>& args)
+{
+    std::vector<vl_SStackElement> elements(args.size());
+    for (size_t i = 0; i < args.size(); ++i)
+        elements[i].mValue = args[i];
+    return kernel(elements.data(), static_cast<int32_t>(elements.size()));
+}
+
+void RunRows(const std::vector<SKernelRow>& rows)
+{
+    for (const SKernelRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectCell(Call(row.kernel, row.args).mValue, row.expected, row.tolerance);
+    }
+}
+
+} // namespace vl_NamedFunctionTest

@@ -1,0 +1,198 @@
+#include "vl_UUnivariateStats.h"
+
+#include "vl_CUnitRegistry.h"
+#include "vl_EngineConstants.h"
+#include "vl_StatisticsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+using namespace vl_StatsTest;
+namespace stats = vl_UUnivariateStats;
+
+namespace {
+
+std::vector<vl_CDataElement> Constant(double x, size_t count)
+{
+    return std::vector<vl_CDataElement>(count, Real(x));
+}
+
+vl_SStackElement Percentile(double percent, const std::vector<double>& values)
+{
+    return RunStatistic(stats::Percentile, {{Constant(percent, values.size()), Reals(values)}, {}});
+}
+
+} // namespace
+
+TEST(VlUnivariateStats, MatchesReferenceValuesFromR)
+{
+    // Every one-attribute statistic of every data set against R (quantiles of type 2).
+    const std::map<std::string, vl_CCaseValueTable::FKernel> kernels = {
+        {"mean", stats::Mean},
+        {"median", stats::Median},
+        {"Q1", stats::Q1},
+        {"Q3", stats::Q3},
+        {"iqr", stats::InterQuartileRange},
+        {"variance", stats::SampleVariance},
+        {"popVariance", stats::PopulationVariance},
+        {"stdDev", stats::SampleStdDev},
+        {"popStdDev", stats::PopulationStdDev},
+        {"stdError", stats::StdError},
+        {"min", stats::Min},
+        {"max", stats::Max},
+        {"sum", stats::Sum},
+        {"product", stats::Product},
+    };
+    int32_t checked = 0;
+    for (const auto& [statistic, kernel] : kernels) {
+        for (const SReference& reference : References(statistic)) {
+            const vl_SStackElement result = RunStatistic(kernel, {{Reals(DataSet(reference.set).x)}, {}});
+            ASSERT_TRUE(result.mValue.IsNumeric()) << reference.set << " " << statistic;
+            ExpectNear(result.mValue.GetReal(), reference);
+            ++checked;
+        }
+    }
+    for (const auto& [statistic, percent] : {std::pair{"percentile10", 10.0}, std::pair{"percentile90", 90.0}}) {
+        for (const SReference& reference : References(statistic)) {
+            ExpectNear(Percentile(percent, DataSet(reference.set).x).mValue.GetReal(), reference);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 16 * static_cast<int32_t>(DataSets().size()));
+}
+
+TEST(VlUnivariateStats, EdgeCases)
+{
+    // Per function: no cases, one value, empty, missing and error values, texts, filters,
+    // the quartile positions of 4 and 5 values, and the percent's domain.
+    const SUnits& u = Units();
+    const double nan = ZeroOverZero();
+    struct SRow {
+        const char* name;
+        vl_CCaseValueTable::FKernel kernel;
+        SCases cases;
+        vl_CDataElement expected;
+        int32_t caseCount = 0;
+    };
+    const std::vector<SRow> rows = {
+        {"mean of no cases is missing", stats::Mean, {{Column({})}, {}}, Real(kMissingReal)},
+        {"mean skips empty values", stats::Mean, {{Column({Real(1), Empty(), Real(4)})}, {}}, Real(2.5)},
+        {"mean with a filter", stats::Mean, {{Reals({1, 2, 3, 10})}, {{true, false, true, false}}}, Real(2)},
+        {"mean converts into the first unit", stats::Mean, {{Column({Real(1, u.m), Real(100, u.cm)})}, {}},
+         Real(1, u.m)},
+        {"mean of a text among numbers", stats::Mean, {{Column({Real(1), Text("a")})}, {}}, Real(kNaN4)},
+        {"mean of three dates is a date", stats::Mean,
+         {{Column({Real(2450000, u.date), Real(2450001, u.date), Real(2450005, u.date)})}, {}},
+         Real(2450002, u.date)},
+        {"mean of a date and a number", stats::Mean, {{Column({Real(2450000, u.date), Real(3)})}, {}}, Real(kNaN4)},
+        {"mean of a number and a date", stats::Mean, {{Column({Real(3), Real(2450000, u.date)})}, {}}, Real(kNaN4)},
+        {"sum of no cases is 0", stats::Sum, {{Column({})}, {}}, Real(0)},
+        {"sum of one text is that text", stats::Sum, {{Column({Text("abc")})}, {}}, Text("abc")},
+        {"sum with a text among two values", stats::Sum, {{Column({Real(1), Text("a")})}, {}}, Real(kNaN4)},
+        {"sum passes an error on", stats::Sum, {{Column({Real(1), Real(kNaN7), Real(2)})}, {}}, Real(kNaN7)},
+        {"product of no cases is 1", stats::Product, {{Column({})}, {}}, Real(1)},
+        {"product of 2, empty, 3", stats::Product, {{Column({Real(2), Empty(), Real(3)})}, {}}, Real(6)},
+        {"count() of an empty collection", stats::Count, {{}, {}}, Real(0), 0},
+        {"count() counts the cases", stats::Count, {{}, {}}, Real(7), 7},
+        {"count(x) skips empty and NaN, counts texts", stats::Count,
+         {{Column({Real(1), Empty(), Real(kMissingReal), Text("a"), Real(kNaN4), Integer(2)})}, {}}, Real(3)},
+        {"count(x > 3) counts true conditions", stats::Count,
+         {{Column({Boolean(true), Boolean(false), Boolean(true), Empty()})}, {}}, Real(2)},
+        {"count(x, x > 3) counts x where the filter holds", stats::Count,
+         {{Reals({1, 5, 7, 2})}, {{false, true, true, false}}}, Real(2)},
+        {"proportion of true conditions", stats::Proportion,
+         {{Column({Boolean(true), Boolean(false), Boolean(true), Boolean(true)})}, {}}, Real(0.75)},
+        {"proportion() is 1", stats::Proportion, {{}, {}}, Real(1), 4},
+        {"proportion with no included case", stats::Proportion, {{Reals({1, 2})}, {{false, false}}},
+         Real(ZeroOverZero())},
+        {"uniqueValues of no cases", stats::UniqueValues, {{Column({})}, {}}, Real(0)},
+        {"uniqueValues of a, A, a", stats::UniqueValues, {{Column({Text("a"), Text("A"), Text("a")})}, {}}, Real(2)},
+        {"uniqueValues of 2, 2.0, \"2\", true", stats::UniqueValues,
+         {{Column({Integer(2), Real(2.0), Text("2"), Boolean(true), Empty(), Real(kNaN4)})}, {}}, Real(3)},
+        {"max ignores a text", stats::Max, {{Column({Real(3), Text("zz"), Real(8), Real(5)})}, {}}, Real(8)},
+        {"max ignores errors", stats::Max, {{Column({Real(3), Real(kNaN7), Real(1)})}, {}}, Real(3)},
+        {"max of no numbers is missing", stats::Max, {{Column({Text("a"), Empty()})}, {}}, Real(kMissingReal)},
+        {"max compares in the kept unit", stats::Max, {{Column({Real(1, u.m), Real(50, u.cm), Real(120, u.cm)})}, {}},
+         Real(120, u.cm)},
+        {"min keeps the earlier of incomparable units", stats::Min, {{Column({Real(5, u.m), Real(1, u.s)})}, {}},
+         Real(5, u.m)},
+        {"first with no case satisfying the filter", stats::First, {{Reals({1, 2})}, {{false, false}}},
+         Real(kMissingReal)},
+        {"first with a filter", stats::First, {{Reals({1, 2, 3})}, {{false, true, true}}}, Real(2)},
+        {"last of a text", stats::Last, {{Column({Real(1), Text("end")})}, {}}, Text("end")},
+        {"last returns an empty value", stats::Last, {{Column({Real(1), Real(2), Empty()})}, {}}, Empty()},
+        {"median of 4, 1, 3, 2", stats::Median, {{Reals({4, 1, 3, 2})}, {}}, Real(2.5)},
+        {"median of one value", stats::Median, {{Reals({7.25})}, {}}, Real(7.25)},
+        {"median of no values", stats::Median, {{Column({Empty()})}, {}}, Real(kMissingReal)},
+        {"median ignores empty cases", stats::Median, {{Column({Real(9), Empty(), Real(1), Empty(), Real(5)})}, {}},
+         Real(5)},
+        {"median with a text", stats::Median, {{Column({Real(1), Text("a"), Real(2)})}, {}}, Real(kNaN4)},
+        {"median with a boolean", stats::Median, {{Column({Real(1), Boolean(true)})}, {}}, Real(kNaN4)},
+        {"median with an error value", stats::Median, {{Column({Real(1), Real(kNaN7), Text("a")})}, {}}, Real(kNaN7)},
+        {"median of metres and centimetres", stats::Median,
+         {{Column({Real(1, u.m), Real(300, u.cm), Real(2, u.m)})}, {}}, Real(2, u.m)},
+        {"median of metres and seconds", stats::Median, {{Column({Real(1, u.m), Real(3, u.s)})}, {}}, Real(kNaN10)},
+        {"Q1 of 1, 2, 3, 4", stats::Q1, {{Reals({1, 2, 3, 4})}, {}}, Real(1.5)},
+        {"Q3 of 1, 2, 3, 4", stats::Q3, {{Reals({1, 2, 3, 4})}, {}}, Real(3.5)},
+        {"Q1 of 1, 2, 3, 4, 5", stats::Q1, {{Reals({5, 4, 3, 2, 1})}, {}}, Real(2)},
+        {"Q3 of 1, 2, 3, 4, 5", stats::Q3, {{Reals({1, 2, 3, 4, 5})}, {}}, Real(4)},
+        {"Q1 of ten values is the 3rd", stats::Q1, {{Reals({10, 9, 8, 7, 6, 5, 4, 3, 2, 1})}, {}}, Real(3)},
+        {"iqr of 1, 2, 3, 4", stats::InterQuartileRange, {{Reals({4, 3, 2, 1})}, {}}, Real(2)},
+        {"iqr of one value", stats::InterQuartileRange, {{Reals({6})}, {}}, Real(0)},
+        {"iqr keeps the unit", stats::InterQuartileRange, {{Reals({1, 2, 3, 4, 5}, u.s)}, {}}, Real(2, u.s)},
+        {"stdDev of one value", stats::SampleStdDev, {{Reals({3})}, {}}, Real(nan)},
+        {"variance of one value", stats::SampleVariance, {{Reals({3})}, {}}, Real(nan)},
+        {"stdError of one value", stats::StdError, {{Reals({3})}, {}}, Real(nan)},
+        {"popStdDev of one value", stats::PopulationStdDev, {{Reals({3})}, {}}, Real(0)},
+        {"popVariance of one value", stats::PopulationVariance, {{Reals({3})}, {}}, Real(0)},
+        {"stdDev keeps the unit", stats::SampleStdDev, {{Reals({1, 3}, u.m)}, {}}, Real(std::sqrt(2.0), u.m)},
+        {"stdDev of no values", stats::SampleStdDev, {{Column({})}, {}}, Real(kMissingReal)},
+        {"variance with a missing value", stats::SampleVariance, {{Column({Real(1), Real(kMissingReal)})}, {}},
+         Real(kMissingReal)},
+        {"percentile needs its values", stats::Percentile, {{Reals({50})}, {}}, Real(kNaN5)},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectCell(RunStatistic(row.kernel, row.cases, row.caseCount).mValue, row.expected);
+    }
+}
+
+TEST(VlUnivariateStats, VarianceCarriesTheSquaredUnit)
+{
+    const SUnits& u = Units();
+    double factor = 0;
+    const uint16_t squareMetre = vl_CUnitRegistry::Instance().FindCompoundUnit(1, 1, u.m, u.m, factor);
+    ASSERT_NE(squareMetre, 0);
+    // 100 cm converts into the first value's metres: the values are 1, 2 and 3 m.
+    const vl_SStackElement result =
+        RunStatistic(stats::SampleVariance, {{Column({Real(1, u.m), Real(200, u.cm), Real(3, u.m)})}, {}});
+    EXPECT_EQ(result.mValue.GetUnit(), squareMetre);
+    EXPECT_DOUBLE_EQ(result.mValue.GetReal(), 1.0 * factor);
+    ExpectCell(RunStatistic(stats::PopulationVariance, {{Reals({1, 3}, u.m)}, {}}).mValue, Real(factor, squareMetre));
+}
+
+TEST(VlUnivariateStats, PercentileFollowsTheQuantileRule)
+{
+    const std::vector<double> values = DataSet("ten").x;
+    const vl_SStackElement median = RunStatistic(stats::Median, {{Reals(values)}, {}});
+    ExpectCell(Percentile(50, values).mValue, median.mValue);
+    ExpectCell(Percentile(0, values).mValue, RunStatistic(stats::Min, {{Reals(values)}, {}}).mValue);
+    ExpectCell(Percentile(100, values).mValue, RunStatistic(stats::Max, {{Reals(values)}, {}}).mValue);
+    ExpectCell(Percentile(-1, values).mValue, Real(kNaN7));
+    ExpectCell(Percentile(101, values).mValue, Real(kNaN7));
+    ExpectCell(Percentile(1e-300, values).mValue, Real(1)); // the position stays at the first value
+
+    // The percent is read at the first included case only; a missing or non-numeric
+    // percent gives the missing number.
+    const SCases filtered{{Reals({200, 30, -5}), Reals({1, 2, 3})}, {{false, true, true}}};
+    ExpectCell(RunStatistic(stats::Percentile, filtered).mValue, Real(2));
+    for (const vl_CDataElement& percent : {Empty(), Text("50"), Real(kNaN4), Boolean(true)}) {
+        SCOPED_TRACE(static_cast<int>(percent.GetTypeCode()));
+        ExpectCell(RunStatistic(stats::Percentile, {{Column({percent, Real(1)}), Reals({1, 2})}, {}}).mValue,
+                   Real(kMissingReal));
+    }
+    ExpectCell(RunStatistic(stats::Percentile, {{Reals({50, 50}), Reals({1, 2})}, {{false, false}}}).mValue,
+               Real(kMissingReal));
+}
