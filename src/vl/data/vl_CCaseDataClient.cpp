@@ -511,6 +511,15 @@ const qel_CIndexSet* vl_CCaseDataClient::GetSelection() const
     return &mSelectionCache;
 }
 
+void vl_CCaseDataClient::GetAttributeCategorization(const vl_CAttributeReference& attribute,
+                                                    vl_CCategoryReference& out) const
+{
+    if (mUpstream != nullptr)
+        mUpstream->GetAttributeCategorization(attribute, out);
+    else
+        vl_CCaseDataNode::GetAttributeCategorization(attribute, out);
+}
+
 vl_CAttrFormulaRegistry* vl_CCaseDataClient::GetFormulaRegistry() const
 {
     return mUpstream != nullptr ? mUpstream->GetFormulaRegistry() : nullptr;

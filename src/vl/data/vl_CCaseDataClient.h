@@ -118,6 +118,7 @@ public:
     void ClearSelection() override;
     // Mapped: the cache, rebuilt from IsSelected when a notification has invalidated it.
     const qel_CIndexSet* GetSelection() const override;
+    void GetAttributeCategorization(const vl_CAttributeReference& attribute, vl_CCategoryReference& out) const override;
     vl_CAttrFormulaRegistry* GetFormulaRegistry() const override;
     bool MoveAttribute(const vl_CAttributeReference& attribute, const vl_CAttributeReference& before,
                        vl_CAttributeReference& out) override;

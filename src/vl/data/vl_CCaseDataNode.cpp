@@ -1,6 +1,7 @@
 #include "vl_CCaseDataNode.h"
 
 #include "qel_CIndexSet.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_UIndexSetWalk.h"
 
@@ -52,6 +53,12 @@ vl_CCaseDataNode* vl_CCaseDataNode::FindCommonNode(const vl_CCaseDataNode* other
 vl_SCaseReference vl_CCaseDataNode::GetValueCase(const vl_CAttributeReference& /*attribute*/, int32_t i) const
 {
     return GetRootCase(i);
+}
+
+void vl_CCaseDataNode::GetAttributeCategorization(const vl_CAttributeReference& /*attribute*/,
+                                                  vl_CCategoryReference& out) const
+{
+    out = vl_CCategoryReference(nullptr, -1);
 }
 
 void vl_CCaseDataNode::GetCaseCaption(int32_t /*i*/, qel_CString& caption) const

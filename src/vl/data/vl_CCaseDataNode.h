@@ -11,6 +11,7 @@
 
 class qel_CIndexSet;
 class vl_CAttrFormulaRegistry;
+class vl_CCategoryReference;
 class vl_CAttributeIterator;
 class vl_CCaseDataNode;
 class vl_CCaseIterator;
@@ -140,6 +141,10 @@ public:
     virtual const qel_CIndexSet* GetSelection() const = 0;
     // Here: every case whose selection differs from the set's membership is changed alone.
     virtual void SetSelection(const qel_CIndexSet& selection);
+
+    // The categorization the attribute's values are grouped by; the empty reference (no
+    // list, id -1) here: only a collection keeps categorizations.
+    virtual void GetAttributeCategorization(const vl_CAttributeReference& attribute, vl_CCategoryReference& out) const;
 
     // The collection's attribute-formula registry; null here.
     virtual vl_CAttrFormulaRegistry* GetFormulaRegistry() const { return nullptr; }

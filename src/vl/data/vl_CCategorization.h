@@ -5,6 +5,7 @@
 #include "qel_CString.h"
 #include "qel_LStreamableClass.h"
 #include "qel_MNotifier.h"
+#include "vl_CCaseDataNotification.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,9 +13,9 @@
 
 class qel_CStrmOrdStringSet;
 
-// Notification codes of categorizations and their lists.
-inline constexpr qel_FourCC kNotifyCategoriesChanged = qel_FourChar("CStC");
-inline constexpr qel_FourCC kNotifyCategoriesSwapped = qel_FourChar("CtSw");
+// Notification codes of categorizations and their lists: kNotifyCategoriesChanged ('CStC')
+// and the swap of two categories ('CtSw'), which collections pass on.
+inline constexpr qel_FourCC kNotifyCategoriesSwapped = kNotifyCategoriesSwitched;
 
 // A categorization assigned to an attribute fixes which values are its categories and in
 // which order graphs and tables list them. Category names are kept in display order; no
