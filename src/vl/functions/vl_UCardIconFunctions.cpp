@@ -48,7 +48,7 @@ vl_SStackElement CardIcon(const vl_SStackElement* args, int32_t count)
         return NumberResult(kNaN7);
     const vl_CExtPtrHandlerRegistry& handlers = vl_CExtPtrHandlerRegistry::Get();
     if (!handlers.IsRegistered(kIconHandlerCode))
-        return NumberResult(kNaN0);
+        return NumberResult(kGeneralEvaluationError);
     const int32_t id = kFirstCardIcon - kCardsPerSuit - 1 + kCardsPerSuit * suit + card;
     std::unique_ptr<qel_CIcon> icon;
     try {
@@ -56,7 +56,7 @@ vl_SStackElement CardIcon(const vl_SStackElement* args, int32_t count)
     } catch (const qel_XPlatformError&) {
         // The program's art lacks the card: the value says so instead of failing the whole
         // formula pass.
-        return NumberResult(kNaN0);
+        return NumberResult(kGeneralEvaluationError);
     }
     result.mValue.SetExternalObject(vl_SExternalObjectRef(kIconHandlerCode, icon.release()));
     return result;
