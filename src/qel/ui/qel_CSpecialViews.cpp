@@ -70,13 +70,6 @@ void qel_CSelectableView::DrawSelection(qel_CCanvas& canvas)
     context.DrawRect(r, kDrawFrame, Pen(qel_CColor::From8Bit(160, 160, 164)));
 }
 
-// qel_CNotifierView
-
-void qel_CNotifierView::NotifyViewChanged()
-{
-    Notify(kNotifyViewChanged);
-}
-
 // qel_CBorderedView
 
 void qel_CBorderedView::Draw(qel_CCanvas& canvas)

@@ -1,6 +1,5 @@
 // Small views that other parts specialise: a view with a selected state, a bordered view,
-// a super view that notifies on change, a view that shows a picture or an offscreen image,
-// and a pop-up menu view.
+// a view that shows a picture or an offscreen image, and a pop-up menu view.
 #pragma once
 
 #include "qel_CColor.h"
@@ -14,10 +13,9 @@
 class qel_COffscreenBitmap;
 class qel_CPicture;
 
-// 'SVmd': a selectable view was clicked; 'VwCh': a notifier view's value changed; 'PMtc':
-// a pop-up menu view's current text changed. The view is the sender.
+// 'SVmd': a selectable view was clicked; 'PMtc': a pop-up menu view's current text
+// changed. The view is the sender. (The notifier view is qel_CNotifierView.)
 inline constexpr qel_FourCC kNotifySelectableMouseDown = qel_FourChar("SVmd");
-inline constexpr qel_FourCC kNotifyViewChanged = qel_FourChar("VwCh");
 inline constexpr qel_FourCC kNotifyPopupTextChanged = qel_FourChar("PMtc");
 
 // A view with a selected state, shown as a grey frame just inside its bounds. A click
@@ -42,18 +40,6 @@ public:
 
 private:
     bool mSelected = false;
-};
-
-// A super view that tells its receivers when its value changes: subclasses call
-// NotifyViewChanged, which sends 'VwCh'.
-class qel_CNotifierView : public qel_CSuperView, public qel_MNotifier {
-public:
-    qel_CNotifierView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId)
-        : qel_CSuperView(superView, frame, viewId)
-    {
-    }
-
-    virtual void NotifyViewChanged();
 };
 
 // A selectable view filled with a colour inside a border: a plain frame in the top-left

@@ -403,3 +403,25 @@ TEST(QelPopupMenu, PostedCommandArrivesAfterTracking)
     EXPECT_EQ(TrackPopupMenuAndPost(menu, nullptr, qel_CPoint(5, 5)), 0);
     EXPECT_EQ(CountDeferredCallbacks(), 0u);
 }
+
+// A platform that fails while the menu shows: the failure passes on, nothing is checked
+// and nothing is posted.
+TEST(QelPopupMenu, TrackingThatThrowsLeavesNothingBehind)
+{
+    qel_CPopupMenu menu(235, qel_CString("Pop"));
+    menu.AppendItem(qel_CString("a"), 1);
+    menu.SetMarkChosen(true);
+    CTestPopupMenus popups;
+    popups.chosenMenuId = 235;
+    popups.chosenItem = 0;
+    popups.onTrack = [](const qel_CMenu&) { throw qel_XPlatformError(-108, "no room for the menu"); };
+    CTestWindow window(10, 10);
+    try {
+        TrackPopupMenuAndPost(menu, &window, qel_CPoint(0, 0));
+        ADD_FAILURE() << "no exception";
+    } catch (const qel_XPlatformError& error) {
+        EXPECT_EQ(error.GetCode(), -108);
+    }
+    EXPECT_FALSE(menu.IsItemMarked(0));
+    EXPECT_EQ(CountDeferredCallbacks(), 0u);
+}
