@@ -93,15 +93,22 @@ private:
     char mSeparator = 0;
 };
 
-// 'CtSw': the categorization as sender and the two positions that were exchanged.
+// 'CtSw': the categorization as sender and the two positions that were exchanged. The
+// notification also names the categorization, since those who pass it on (its list, the
+// collection) become its sender.
 class vl_CSwapCategoriesNtfn : public qel_CNotification {
 public:
-    vl_CSwapCategoriesNtfn(int32_t a, int32_t b) : qel_CNotification(kNotifyCategoriesSwapped), mA(a), mB(b) {}
+    vl_CSwapCategoriesNtfn(int32_t a, int32_t b, const vl_CCategorization* categorization = nullptr)
+        : qel_CNotification(kNotifyCategoriesSwapped), mA(a), mB(b), mCategorization(categorization)
+    {
+    }
 
     int32_t GetFirstPosition() const { return mA; }
     int32_t GetSecondPosition() const { return mB; }
+    const vl_CCategorization* GetCategorization() const { return mCategorization; }
 
 private:
     int32_t mA;
     int32_t mB;
+    const vl_CCategorization* mCategorization;
 };
