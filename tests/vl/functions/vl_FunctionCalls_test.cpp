@@ -180,6 +180,8 @@ TEST_F(VlFunctionCallsTest, StatisticsWithFilters)
         {"sum(x)", 0, "10"},
         {"product(x,x>2)", 0, "12"},
         {"percentile(50,x)", 0, "2.5"},
+        {"percentile(50,x,x>2)", 0, "3.5"},
+        {"rank(x,x>1)", 1, "1"},
         {"stdDev(x)", 0, "1.29099"},
         {"popVariance(x)", 0, "1.25"},
         {"first(t)", 0, "Ohio"},

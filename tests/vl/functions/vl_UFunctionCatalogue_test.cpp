@@ -5,6 +5,8 @@
 #include "vl_CFunctionRegistry.h"
 #include "vl_FunctionCallTestSupport.h"
 
+#include "quarlo_Resources.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -238,6 +240,26 @@ TEST_F(VlFunctionCatalogueTest, FindsStoredNamesExactlyAndDisplayNamesIgnoringCa
         SCOPED_TRACE(std::string(row.name) + " kind " + std::to_string(row.kind));
         EXPECT_EQ(registry.FindFunction(row.name, row.kind), row.expected);
     }
+}
+
+// The program's own help texts: every entry has one, and it begins with the call form of
+// the function as it is typed (operators written between their operands aside).
+TEST(VlFunctionCatalogue, ProgramHelpTextsBeginWithTheCallForm)
+{
+    const qel_CResourceFile* previous = qel_InstallAppResourceFile(nullptr);
+    quarlo_RegisterResources();
+    vl_CFunctionRegistry registry;
+    vl_UFunctionCatalogue::RegisterAll(registry);
+    for (int32_t i = 0; i < registry.GetEntryCount(); ++i) {
+        qel_CString display, help;
+        registry.GetFunctionName(i, 1, display);
+        registry.GetRegistrationInfo(i)->GetHelpText(help);
+        SCOPED_TRACE(display);
+        const std::string expected = display == "and" || display == "or" ? "a " + display + " b" : display + "(";
+        EXPECT_EQ(help.substr(0, expected.size()), expected);
+        EXPECT_NE(help.find("\nExample: "), std::string::npos);
+    }
+    qel_InstallAppResourceFile(previous);
 }
 
 } // namespace
