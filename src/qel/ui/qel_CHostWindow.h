@@ -4,6 +4,7 @@
 
 #include "qel_CCanvas.h"
 #include "qel_CEventDispatcher.h"
+#include "qel_CObjectIdentity.h"
 #include "qel_CRegion.h"
 
 #include <cstdint>
@@ -37,6 +38,8 @@ public:
     // Derived windows call it first in their destructor, while their port still stands.
     void DeleteFrameView();
     qel_CEventDispatcher& GetDispatcher() { return mDispatcher; }
+    // The window's identity in drag records (never its address).
+    uint32_t GetIdentity() const { return mIdentity.Get(); }
     // The dispatcher's guarded Dispatch with this window and its root as the event frame.
     bool DispatchEvent(uint16_t kind, const qel_SEventRecord& record);
     // The dispatcher's menu-update pass and menu key with this window and its root.
@@ -71,4 +74,5 @@ private:
     std::unique_ptr<qel_CFrameView> mFrameView;
     qel_CEventDispatcher mDispatcher;
     qel_CRegion mUpdateRegion;
+    qel_CObjectIdentity mIdentity;
 };
