@@ -36,6 +36,8 @@ void ScanValues(const vl_CAttributeList& list)
             attribute->GetString(i, text);
         }
         const auto iterator = attribute->NewCaseIterator();
+        if (iterator == nullptr)
+            continue;
         for (iterator->First(); !iterator->IsDone(); iterator->Next())
             iterator->GetValue(cell);
     }

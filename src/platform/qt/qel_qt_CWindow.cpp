@@ -5,9 +5,15 @@
 #include "qel_UAlerts.h"
 #include "qel_UClock.h"
 #include "qel_UEventServices.h"
+#include "qel_qt_CMimeDataClient.h"
 #include "qel_qt_CMouseSource.h"
+#include "qel_qt_UMimeData.h"
+
+#include "qel_CDropHandler.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -50,6 +56,7 @@ qel_qt_CWindow::qel_qt_CWindow(int width, int height, QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
 }
 
 qel_qt_CWindow::~qel_qt_CWindow()
@@ -264,7 +271,12 @@ void qel_qt_CWindow::DispatchKey(QKeyEvent* event, uint16_t kind)
     const uint32_t charCode = character < 0x100 ? static_cast<uint32_t>(character) : 0;
     record.message = (static_cast<uint32_t>(keyCode) << 8) | charCode;
     record.character = character;
-    if (!DispatchEvent(kind, record)) {
+    // The target chain sees the key first; a key it leaves with Ctrl held is a menu key.
+    bool handled = DispatchEvent(kind, record);
+    if (!handled && kind == kEventVirtualKeyDown && (record.modifiers & kCommandKey) != 0) {
+        handled = DispatchMenuKey(record);
+    }
+    if (!handled) {
         event->ignore();
     }
 }
@@ -287,4 +299,101 @@ void qel_qt_CWindow::changeEvent(QEvent* event)
         DispatchEvent(kEventActivate, record);
     }
     QWidget::changeEvent(event);
+}
+
+namespace {
+
+qel_CDropHandler* DropHandlerOf(const qel_CHostWindow& window)
+{
+    return window.GetFrameView() != nullptr ? window.GetFrameView()->GetDropHandler() : nullptr;
+}
+
+qel_CPoint ToPoint(const QPointF& point)
+{
+    return qel_CPoint(point.x(), point.y());
+}
+
+} // namespace
+
+void qel_qt_CWindow::EndDrag()
+{
+    mDragClient.reset();
+    mDragData.reset();
+}
+
+void qel_qt_CWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    qel_CDropHandler* handler = DropHandlerOf(*this);
+    if (handler == nullptr || event->mimeData() == nullptr) {
+        event->ignore();
+        return;
+    }
+    try {
+        mDragData = qel_qt_UMimeData::CopyMimeData(*event->mimeData());
+        mDragClient = std::make_unique<qel_qt_CMimeDataClient>(*mDragData);
+        handler->DragEnter(*mDragClient, ToPoint(event->position()));
+    } catch (...) {
+        EndDrag();
+        qel_UAlerts::ReportException(std::current_exception());
+        event->ignore();
+        return;
+    }
+    // Accepted whatever the first point says, so that the moves that may reach a target
+    // keep coming.
+    event->acceptProposedAction();
+}
+
+void qel_qt_CWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    qel_CDropHandler* handler = DropHandlerOf(*this);
+    if (handler == nullptr || !mDragClient) {
+        event->ignore();
+        return;
+    }
+    bool accepted = false;
+    try {
+        accepted = handler->DragWithin(*mDragClient, ToPoint(event->position()));
+    } catch (...) {
+        qel_UAlerts::ReportException(std::current_exception());
+    }
+    if (accepted) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void qel_qt_CWindow::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    qel_CDropHandler* handler = DropHandlerOf(*this);
+    if (handler != nullptr && mDragClient) {
+        try {
+            handler->DragLeave(*mDragClient);
+        } catch (...) {
+            qel_UAlerts::ReportException(std::current_exception());
+        }
+    }
+    EndDrag();
+    event->accept();
+}
+
+void qel_qt_CWindow::dropEvent(QDropEvent* event)
+{
+    qel_CDropHandler* handler = DropHandlerOf(*this);
+    if (handler == nullptr || event->mimeData() == nullptr) {
+        EndDrag();
+        event->ignore();
+        return;
+    }
+    if (!mDragClient) {
+        mDragData = qel_qt_UMimeData::CopyMimeData(*event->mimeData());
+        mDragClient = std::make_unique<qel_qt_CMimeDataClient>(*mDragData);
+    }
+    const bool dropped = handler->Drop(*mDragClient, ToPoint(event->position()));
+    EndDrag();
+    if (dropped) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
 }

@@ -7,6 +7,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class QMimeData;
+class qel_qt_CMimeDataClient;
+
 struct qel_SEventRecord;
 
 // One QWidget per framework window. The framework's views draw into the backing store (a
@@ -18,8 +23,10 @@ struct qel_SEventRecord;
 // option, Meta control): presses and releases of the left button (a double click is a
 // second press; the dispatcher counts series itself), the context-menu request or a
 // Meta-click as a context click, mouse movement, keys and their characters, activation.
-// Every event goes through the dispatcher's guard; an exception in a queued update is
-// reported with the same error alert. Main thread only.
+// A key-down that the target chain leaves with Ctrl held is then offered as a menu key to
+// the dispatcher's menu bar (qel_CEventDispatcher::DispatchMenuKey). Drags go to the root
+// frame view's drop handler. Every event goes through the dispatcher's guard; an exception
+// in a queued update is reported with the same error alert. Main thread only.
 class qel_qt_CWindow : public QWidget, public qel_CHostWindow {
 public:
     qel_qt_CWindow(int width, int height, QWidget* parent = nullptr);
@@ -53,6 +60,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Drags over the window go to its root frame view's drop handler, when it has one;
+    // the client reads a copy of the drag's data taken on entry.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The window's port: flushing it repaints the pixels painted since the last flush.
@@ -68,6 +81,11 @@ private:
     void MousePress(QMouseEvent* event);
     void DispatchKey(QKeyEvent* event, uint16_t kind);
     void RunQueuedUpdate();
+    // The drag now over the window; none between drags.
+    void EndDrag();
+
+    std::unique_ptr<QMimeData> mDragData;
+    std::unique_ptr<qel_qt_CMimeDataClient> mDragClient;
 
     CBackingStore mPort;
     bool mUpdateQueued = false;

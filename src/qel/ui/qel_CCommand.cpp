@@ -3,6 +3,7 @@
 #include "qel_CUndoHistory.h"
 #include "qel_UStringLists.h"
 
+#include <exception>
 #include <limits>
 #include <memory>
 
@@ -51,38 +52,71 @@ bool qel_CCommand::Do(bool deleteIfNotKept)
         throw;
     }
 
-    bool kept = false;
     if (mChangesTarget) {
-        bool told = false;
-        try {
-            TouchTarget();
-            if (mUndoable) {
+        // The change is in effect from here on: whatever fails below, the target counts as
+        // changed, and the change is either recorded or taken back again.
+        TouchTargetSafely();
+        if (mUndoable) {
+            try {
                 history.AddCommand(mTarget, mRecord.GetKind(), this, mRecord.GetUndoText(),
                                    mRecord.GetRedoText(), mSideEffect);
-                kept = true;
-            } else {
-                told = true;
-                history.NoteNonUndoableChange();
-            }
-        } catch (...) {
-            // The change is in effect but is not recorded: it stays as a change that cannot
-            // be undone, and the history must not undo the records before it across it.
-            // The history's own failure to forget them is not the command's to report.
-            kept = false;
-            if (!told) {
-                try {
-                    history.NoteNonUndoableChange();
-                } catch (...) {
-                }
+                return true;
+            } catch (...) {
+                RecordingFailed(history, deleteIfNotKept);
             }
         }
+        NoteNonUndoableChangeSafely(history);
     }
-    if (kept)
-        return true;
     // Also an undoable command that does not change its target: nothing holds it.
     std::unique_ptr<qel_CCommand> owned(deleteIfNotKept ? this : nullptr);
     Finish(true, false, false);
     return false;
+}
+
+void qel_CCommand::RecordingFailed(qel_CUndoHistory& history, bool deleteIfNotKept)
+{
+    const std::exception_ptr error = std::current_exception();
+    std::unique_ptr<qel_CCommand> owned(deleteIfNotKept ? this : nullptr);
+    bool takenBack = false;
+    try {
+        qel_CUndoHistory::CBusyMark busy(history);
+        UndoIt();
+        takenBack = true;
+    } catch (...) {
+        // Reported below as the failure to record, which is what went wrong first.
+    }
+    if (takenBack) {
+        // The models are as they were before Do, which fails as a whole.
+        TouchTargetSafely();
+        Finish(false, false, false);
+    } else {
+        // Neither recorded nor taken back: the change stays in effect as one that cannot
+        // be undone, so that no record before it is undone across it.
+        NoteNonUndoableChangeSafely(history);
+        Finish(true, false, false);
+    }
+    std::rethrow_exception(error);
+}
+
+void qel_CCommand::TouchTargetSafely() noexcept
+{
+    try {
+        TouchTarget();
+    } catch (...) {
+        // A target that fails to tell what it belongs to still keeps its own changed flag,
+        // which is what saving and closing ask.
+        mTarget->qel_MCommandOwner::MarkChanged();
+    }
+}
+
+void qel_CCommand::NoteNonUndoableChangeSafely(qel_CUndoHistory& history) noexcept
+{
+    try {
+        history.NoteNonUndoableChange();
+    } catch (...) {
+        // An owner failed to release a record the history dropped; the records are gone
+        // all the same, and that failure is not this command's to report.
+    }
 }
 
 bool qel_CCommand::DoAsSideEffect(bool deleteIfNotKept)
@@ -95,8 +129,10 @@ void qel_CCommand::Undo()
 {
     UndoIt();
     mRecord.MarkUndone();
+    // Not allowed to fail once UndoIt has: the history would take the record for not
+    // undone while its change is gone.
     if (mChangesTarget)
-        TouchTarget();
+        TouchTargetSafely();
 }
 
 void qel_CCommand::Redo()
@@ -104,7 +140,7 @@ void qel_CCommand::Redo()
     RedoIt();
     mRecord.MarkRedone();
     if (mChangesTarget)
-        TouchTarget();
+        TouchTargetSafely();
 }
 
 const qel_CString& qel_CCommand::GetUndoText() const { return mRecord.GetUndoText(); }

@@ -76,15 +76,21 @@ public:
     // change that cannot be undone. Returns true when the history holds the command.
     // Otherwise Finish (true, false, false) and, with deleteIfNotKept, the command is
     // deleted. When DoIt throws: Finish (false, false, false), deleted with
-    // deleteIfNotKept, and the exception passes on. When touching or recording fails
-    // after DoIt, the change stays in effect as one that cannot be undone: the history is
-    // told so, and the command is treated as not kept. A command must be on the heap
+    // deleteIfNotKept, and the exception passes on.
+    //
+    // After DoIt a change is never left in effect unknown to the history and the target:
+    // when TouchTarget throws, the target's own changed flag is set all the same. When
+    // recording throws, the change is taken back with UndoIt (Finish (false, false,
+    // false)); when that throws too, the change stays as one that cannot be undone (Finish
+    // (true, false, false)). Either way the command is not kept, it is deleted with
+    // deleteIfNotKept, and the recording failure passes on. A command must be on the heap
     // when deleteIfNotKept is set.
     virtual bool Do(bool deleteIfNotKept);
     // Sets the side-effect flag, then Do.
     virtual bool DoAsSideEffect(bool deleteIfNotKept);
     // UndoIt, then the own record is marked undone and, when the command changes its
-    // target, the target touched. An exception from UndoIt passes on with nothing marked.
+    // target, the target touched (its own changed flag at least, when TouchTarget throws).
+    // An exception from UndoIt passes on with nothing marked.
     virtual void Undo();
     // RedoIt, then marked redone and the target touched.
     virtual void Redo();
@@ -109,6 +115,12 @@ public:
     void SetChangesTarget(bool changesTarget) { mChangesTarget = changesTarget; }
 
 private:
+    // Called from the handler of a failed AddCommand: takes the change back or leaves it
+    // as one that cannot be undone, then rethrows.
+    [[noreturn]] void RecordingFailed(qel_CUndoHistory& history, bool deleteIfNotKept);
+    void TouchTargetSafely() noexcept;
+    static void NoteNonUndoableChangeSafely(qel_CUndoHistory& history) noexcept;
+
     qel_MCommandOwner* mTarget;
     qel_CUndoAction mRecord;
     bool mUndoable;

@@ -45,3 +45,42 @@ void CDragReference::CopyToScrap() const
 {
     qel_MClipboardService::Get().PutFormats(GetFlavors());
 }
+
+bool CDragReference::Track(const qel_CMouseEvent& event, bool completion)
+{
+    mResult = false;
+    qel_MDragTracker* tracker = qel_MDragTracker::Get();
+    if (tracker == nullptr) {
+        return false;
+    }
+    try {
+        tracker->TrackDrag(*this, event);
+    } catch (const qel_XPlatformError&) {
+        // The drag did not run: the source learns it as a drag that did not complete.
+        return false;
+    }
+    mResult = completion;
+    return mResult;
+}
+
+namespace {
+
+qel_MDragTracker*& InstalledTracker()
+{
+    static qel_MDragTracker* tracker = nullptr;
+    return tracker;
+}
+
+} // namespace
+
+qel_MDragTracker* qel_MDragTracker::Get()
+{
+    return InstalledTracker();
+}
+
+qel_MDragTracker* qel_MDragTracker::Install(qel_MDragTracker* tracker)
+{
+    qel_MDragTracker* previous = InstalledTracker();
+    InstalledTracker() = tracker;
+    return previous;
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 class qel_CInterchangeFormatData;
+class qel_CMouseEvent;
 struct qel_SDragSourceRecord;
 
 // The formats of the drag's one item, each a copy of the bytes a holder had when it was
@@ -39,6 +40,29 @@ public:
     // when any format fails, this throws and the clipboard keeps what it held.
     void CopyToScrap() const;
 
+    // Hands the drag to the platform (the installed qel_MDragTracker), which runs it from
+    // the mouse-down event until the user drops it or gives it up. Answers completion and
+    // keeps it as the result, or false when the platform could not run the drag (also when
+    // no drag tracker is installed).
+    bool Track(const qel_CMouseEvent& event, bool completion);
+    bool GetResult() const { return mResult; }
+
 private:
     std::vector<std::unique_ptr<qel_CInterchangeFormatData>> mFlavors;
+    bool mResult = false;
+};
+
+// The platform's drag and drop: on Linux a QDrag carrying the formats as MIME data.
+// Installed at start-up (tests install fakes). Main thread.
+class qel_MDragTracker {
+public:
+    virtual ~qel_MDragTracker() = default;
+    // Runs the drag of the reference's formats from the event's window; throws
+    // qel_XPlatformError when the platform cannot.
+    virtual void TrackDrag(const CDragReference& drag, const qel_CMouseEvent& event) = 0;
+
+    // The installed tracker, or null.
+    static qel_MDragTracker* Get();
+    // Installs a tracker (borrowed; null uninstalls) and answers the one it replaces.
+    static qel_MDragTracker* Install(qel_MDragTracker* tracker);
 };

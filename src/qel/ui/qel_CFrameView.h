@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class qel_CDropHandler;
 class qel_CEventDispatcher;
 
 // The root view (id 'fram'): its own target owner, at first its own keyboard target, and
@@ -41,6 +42,8 @@ public:
     virtual void SetCanvasLocation(const qel_CPoint& location);
     // The super view's SetSize, past any SetSize override.
     virtual void RequestSize(const qel_CPoint& size);
+    // None here; frames that take drops answer theirs (the window routes drags to it).
+    virtual qel_CDropHandler* GetDropHandler() const { return nullptr; }
     // None here; frames with their own dispatcher answer it.
     virtual qel_CEventDispatcher* GetEventDispatcher() const { return nullptr; }
     bool AllowsTargetChange() const override { return true; }

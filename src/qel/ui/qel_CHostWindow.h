@@ -4,6 +4,7 @@
 
 #include "qel_CCanvas.h"
 #include "qel_CEventDispatcher.h"
+#include "qel_CObjectIdentity.h"
 #include "qel_CRegion.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class qel_CFrameView;
+class qel_CMenuBar;
 class qel_CRect;
 
 // Every framework window lives in one of these; the platform layer derives its window
@@ -36,8 +38,13 @@ public:
     // Derived windows call it first in their destructor, while their port still stands.
     void DeleteFrameView();
     qel_CEventDispatcher& GetDispatcher() { return mDispatcher; }
+    // The window's identity in drag records (never its address).
+    uint32_t GetIdentity() const { return mIdentity.Get(); }
     // The dispatcher's guarded Dispatch with this window and its root as the event frame.
     bool DispatchEvent(uint16_t kind, const qel_SEventRecord& record);
+    // The dispatcher's menu-update pass and menu key with this window and its root.
+    bool UpdateMenuBar(qel_CMenuBar* menuBar = nullptr);
+    bool DispatchMenuKey(const qel_SEventRecord& record);
 
     // A global (screen) point in the window's canvas coordinates, and back.
     virtual qel_CPoint GlobalToLocal(const qel_CPoint& global) const = 0;
@@ -67,4 +74,5 @@ private:
     std::unique_ptr<qel_CFrameView> mFrameView;
     qel_CEventDispatcher mDispatcher;
     qel_CRegion mUpdateRegion;
+    qel_CObjectIdentity mIdentity;
 };

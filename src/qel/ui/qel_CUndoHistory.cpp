@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int16_t kUndoTextsList = 129;
+int32_t gDefaultLimit = qel_CUndoHistory::kStandardLimit;
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
 using RecordPtr = std::unique_ptr<qel_CUndoAction>;
@@ -54,6 +55,7 @@ struct qel_CUndoHistory::SImpl {
     int32_t markCount = 0;
     bool clearWhenClosed = false;
     bool busy = false;
+    int32_t limit = gDefaultLimit;
 
     size_t End() const { return records.size(); }
 
@@ -92,10 +94,11 @@ struct qel_CUndoHistory::SImpl {
         }
     }
 
-    // Discards the records from index from to the end, oldest first.
-    void DiscardRun(size_t from, CFirstError& errors)
+    // Discards the records from index from to the end (or to index to), oldest first.
+    void DiscardRun(size_t from, CFirstError& errors, size_t to = kNone)
     {
-        while (records.size() > from) {
+        size_t count = (to == kNone ? records.size() : to) - from;
+        while (count-- > 0 && records.size() > from) {
             RecordPtr record = Remove(from);
             errors.Run([&] { Discard(*record); });
         }
@@ -181,6 +184,40 @@ struct qel_CUndoHistory::SImpl {
             // records whose owners did their part and those that did not, and the first
             // failure is the one the caller reports.
         }
+    }
+
+    // The index after the step that starts at index from: past the matching group end
+    // for a group begin, else the next record; kNone when the group is not closed.
+    size_t StepEnd(size_t from) const
+    {
+        if (records[from]->GetKind() != kUndoGroupBegin)
+            return from + 1;
+        int32_t open = 0;
+        for (size_t i = from; i < records.size(); ++i) {
+            const int32_t kind = records[i]->GetKind();
+            if (kind == kUndoGroupBegin)
+                ++open;
+            else if (kind == kUndoGroupEnd && --open == 0)
+                return i + 1;
+        }
+        return kNone;
+    }
+
+    size_t CountSteps() const
+    {
+        size_t steps = 0;
+        for (size_t i = 0; i < records.size();) {
+            if (records[i]->GetKind() == kUndoMark) {
+                ++i;
+                continue;
+            }
+            const size_t end = StepEnd(i);
+            if (end == kNone)
+                break;
+            ++steps;
+            i = end;
+        }
+        return steps;
     }
 
     // Index of the last mark record, or kNone.
@@ -273,6 +310,7 @@ void qel_CUndoHistory::AddRecord(const qel_CUndoAction& record)
         ++d.groupDepth;
     else if (added.GetKind() == kUndoGroupEnd)
         --d.groupDepth;
+    TrimToLimit();
 }
 
 void qel_CUndoHistory::BeginGroup(qel_MUndoActionOwner* owner)
@@ -528,7 +566,39 @@ void qel_CUndoHistory::Clear()
 {
     CFirstError errors;
     mImpl->ClearRecords(errors);
+    // The marks went with the records: a count left behind would let RemoveLastMark and
+    // NoteNonUndoableChange look for marks that are gone, and keep records across a change
+    // that cannot be undone.
+    mImpl->markCount = 0;
     errors.Rethrow();
+}
+
+void qel_CUndoHistory::SetLimit(int32_t steps)
+{
+    mImpl->limit = steps;
+    TrimToLimit();
+}
+
+int32_t qel_CUndoHistory::GetLimit() const { return mImpl->limit; }
+void qel_CUndoHistory::SetDefaultLimit(int32_t steps) { gDefaultLimit = steps; }
+int32_t qel_CUndoHistory::GetDefaultLimit() { return gDefaultLimit; }
+
+void qel_CUndoHistory::TrimToLimit() noexcept
+{
+    SImpl& d = *mImpl;
+    if (d.limit <= 0 || d.groupDepth > 0)
+        return;
+    size_t steps = d.CountSteps();
+    CFirstError ignored;
+    while (steps > static_cast<size_t>(d.limit) && !d.records.empty()) {
+        if (d.records.front()->GetKind() == kUndoMark)
+            break;
+        const size_t end = d.StepEnd(0);
+        if (end == kNone || end > d.redoPosition)
+            break;
+        d.DiscardRun(0, ignored, end);
+        --steps;
+    }
 }
 
 bool qel_CUndoHistory::IsBusy() const { return mImpl->busy || mImpl->groupDepth > 0; }

@@ -19,9 +19,13 @@
 //
 // Ownership: the history owns its records from AddRecord until it discards them, and
 // discarding always asks the record's owner (DiscardAction) first, exactly once per
-// record; command targets delete the command there. The history never drops a record on
-// its own: it has no size limit. Its destructor discards every record, pending side
-// effects included. Owners must outlive the records they own.
+// record; command targets delete the command there. Its destructor discards every record,
+// pending side effects included. Owners must outlive the records they own.
+//
+// Limit: the history keeps at most a number of undo steps (a single record or a whole
+// group; marks are no steps). When a step added outside any group goes over it, the
+// oldest done steps are discarded, oldest first, but never a mark nor what follows one,
+// so that the typing a mark bounds stays whole. New histories take the default limit.
 //
 // Failures: when an owner's UndoAction or RedoAction throws, Undo and Redo put back the
 // records they had already stepped over in that call and pass the exception on; the
@@ -34,8 +38,12 @@
 // while the history is busy (from inside a DoIt, UndoIt or RedoIt) must be side effects.
 class qel_CUndoHistory {
 public:
-    // Empty; the generic menu texts come from string list 129 items 0-3 ("&Undo",
-    // "Can't &Undo", "&Redo", "Can't &Redo"), empty where the list lacks them.
+    // The default limit of new histories.
+    static constexpr int32_t kStandardLimit = 100;
+
+    // Empty, with the default limit; the generic menu texts come from string list 129
+    // items 0-3 ("&Undo", "Can't &Undo", "&Redo", "Can't &Redo"), empty where the list
+    // lacks them.
     qel_CUndoHistory();
     // Discards every record, pending side effects included; exceptions from owners are
     // dropped here.
@@ -106,8 +114,17 @@ public:
     // Does nothing while a group is open or when nothing is undone.
     void Redo();
     // Discards every record: those that could be redone newest first, then the others
-    // oldest first. Leaves the group depth, the mark count and the pending side effects.
+    // oldest first. Leaves the group depth and the pending side effects; no mark is left,
+    // so the mark count becomes 0.
     void Clear();
+
+    // The most undo steps kept; 0 or less for no limit. Lowering it discards the oldest
+    // steps over it at once when no group is open.
+    void SetLimit(int32_t steps);
+    int32_t GetLimit() const;
+    // The limit new histories take (a program setting): kStandardLimit until set.
+    static void SetDefaultLimit(int32_t steps);
+    static int32_t GetDefaultLimit();
 
     // True while busy is set or a group is open.
     bool IsBusy() const;
@@ -143,6 +160,9 @@ public:
 private:
     friend class qel_CUndoAction;
     struct SImpl;
+    // Discards the oldest done steps over the limit; a failing DiscardAction is not
+    // reported, as the record is gone all the same and the step that caused it was added.
+    void TrimToLimit() noexcept;
     std::list<qel_CUndoAction>& PendingSideEffects();
 
     std::unique_ptr<SImpl> mImpl;

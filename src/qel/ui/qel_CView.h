@@ -6,6 +6,7 @@
 #include "qel_CPoint.h"
 #include "qel_CRect.h"
 #include "qel_FourCharCode.h"
+#include "qel_CObjectIdentity.h"
 #include "qel_MTargetableHandler.h"
 
 #include <cstdint>
@@ -52,6 +53,8 @@ public:
 
     qel_CSuperView* GetSuperView() const { return mSuperView; }
     qel_FourCC GetViewID() const { return mViewId; }
+    // The view's identity in drag records (never its address).
+    uint32_t GetIdentity() const { return mIdentity.Get(); }
     void SetViewID(qel_FourCC viewId) { mViewId = viewId; }
     uint16_t GetBinding() const { return mBinding; }
     void SetBinding(uint16_t binding) { mBinding = binding; }
@@ -192,6 +195,7 @@ private:
     bool mAutoRefresh = true;
     bool mRefreshAllOnResize = true;
     bool mActive = false;
+    qel_CObjectIdentity mIdentity;
 };
 
 // A view with an ordered list of owned subviews, from back (first) to front (last):

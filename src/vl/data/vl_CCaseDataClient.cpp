@@ -457,15 +457,6 @@ void vl_CCaseDataClient::GetCaseCaption(int32_t i, qel_CString& caption) const
         caption.clear();
 }
 
-void vl_CCaseDataClient::GetAttributeCategorization(const vl_CAttributeReference& attribute,
-                                                    vl_CCategoryReference& out) const
-{
-    if (mUpstream != nullptr)
-        mUpstream->GetAttributeCategorization(attribute, out);
-    else
-        out = vl_CCategoryReference();
-}
-
 bool vl_CCaseDataClient::IsFiltered() const
 {
     return mUpstream != nullptr && mUpstream->IsFiltered();
@@ -519,6 +510,15 @@ const qel_CIndexSet* vl_CCaseDataClient::GetSelection() const
         mSelectionCacheValid = true;
     }
     return &mSelectionCache;
+}
+
+void vl_CCaseDataClient::GetAttributeCategorization(const vl_CAttributeReference& attribute,
+                                                    vl_CCategoryReference& out) const
+{
+    if (mUpstream != nullptr)
+        mUpstream->GetAttributeCategorization(attribute, out);
+    else
+        vl_CCaseDataNode::GetAttributeCategorization(attribute, out);
 }
 
 vl_CAttrFormulaRegistry* vl_CCaseDataClient::GetFormulaRegistry() const

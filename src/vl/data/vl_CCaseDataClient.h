@@ -111,7 +111,6 @@ public:
     void SetNumbers(int32_t i, const vl_CAttributeReference& a, double x, const vl_CAttributeReference& b,
                     double y) override;
     void GetCaseCaption(int32_t i, qel_CString& caption) const override;
-    void GetAttributeCategorization(const vl_CAttributeReference& attribute, vl_CCategoryReference& out) const override;
     bool IsFiltered() const override;
     int32_t CountSelected() const override;
     bool IsSelected(int32_t i) const override;
@@ -119,6 +118,7 @@ public:
     void ClearSelection() override;
     // Mapped: the cache, rebuilt from IsSelected when a notification has invalidated it.
     const qel_CIndexSet* GetSelection() const override;
+    void GetAttributeCategorization(const vl_CAttributeReference& attribute, vl_CCategoryReference& out) const override;
     vl_CAttrFormulaRegistry* GetFormulaRegistry() const override;
     bool MoveAttribute(const vl_CAttributeReference& attribute, const vl_CAttributeReference& before,
                        vl_CAttributeReference& out) override;

@@ -1,6 +1,7 @@
 #include "vl_CCaseDataNode.h"
 
 #include "qel_CIndexSet.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCategorizationList.h"
 #include "vl_UIndexSetWalk.h"
@@ -55,15 +56,15 @@ vl_SCaseReference vl_CCaseDataNode::GetValueCase(const vl_CAttributeReference& /
     return GetRootCase(i);
 }
 
-void vl_CCaseDataNode::GetCaseCaption(int32_t /*i*/, qel_CString& caption) const
-{
-    caption.clear();
-}
-
 void vl_CCaseDataNode::GetAttributeCategorization(const vl_CAttributeReference& /*attribute*/,
                                                   vl_CCategoryReference& out) const
 {
-    out = vl_CCategoryReference();
+    out = vl_CCategoryReference(nullptr, -1);
+}
+
+void vl_CCaseDataNode::GetCaseCaption(int32_t /*i*/, qel_CString& caption) const
+{
+    caption.clear();
 }
 
 void vl_CCaseDataNode::SetSelection(const qel_CIndexSet& selection)

@@ -11,6 +11,7 @@
 
 class qel_CIndexSet;
 class vl_CAttrFormulaRegistry;
+class vl_CCategoryReference;
 class vl_CAttributeIterator;
 class vl_CCaseDataNode;
 class vl_CCaseIterator;
@@ -129,8 +130,6 @@ public:
                             double y) = 0;
     // The case's caption; empty here.
     virtual void GetCaseCaption(int32_t i, qel_CString& caption) const;
-    // The categorization assigned to the attribute; the empty reference here.
-    virtual void GetAttributeCategorization(const vl_CAttributeReference& attribute, vl_CCategoryReference& out) const;
 
     // --- Selection
     // This node or one upstream hides cases by a filter formula.
@@ -143,6 +142,10 @@ public:
     virtual const qel_CIndexSet* GetSelection() const = 0;
     // Here: every case whose selection differs from the set's membership is changed alone.
     virtual void SetSelection(const qel_CIndexSet& selection);
+
+    // The categorization the attribute's values are grouped by; the empty reference (no
+    // list, id -1) here: only a collection keeps categorizations.
+    virtual void GetAttributeCategorization(const vl_CAttributeReference& attribute, vl_CCategoryReference& out) const;
 
     // The collection's attribute-formula registry; null here.
     virtual vl_CAttrFormulaRegistry* GetFormulaRegistry() const { return nullptr; }

@@ -13,9 +13,9 @@
 
 class qel_CStrmOrdStringSet;
 
-// Notification codes of categorizations and their lists; 'CStC' (kNotifyCategoriesChanged)
-// is a case-data code too and is defined with those.
-inline constexpr qel_FourCC kNotifyCategoriesSwapped = qel_FourChar("CtSw");
+// Notification codes of categorizations and their lists: kNotifyCategoriesChanged ('CStC')
+// and the swap of two categories ('CtSw'), which collections pass on.
+inline constexpr qel_FourCC kNotifyCategoriesSwapped = kNotifyCategoriesSwitched;
 
 // A categorization assigned to an attribute fixes which values are its categories and in
 // which order graphs and tables list them. Category names are kept in display order; no

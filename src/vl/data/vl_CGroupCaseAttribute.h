@@ -4,7 +4,9 @@
 
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseAttribute.h"
+#include "vl_CCaseIterator.h"
 
+#include <memory>
 #include <vector>
 
 class vl_CCaseDataNode;
@@ -24,8 +26,11 @@ public:
 
     // The block size C; 0 without a node.
     int32_t GetCaseCount() const override;
-    // No iterator: callers read by index.
-    std::unique_ptr<vl_CCaseIterator> NewCaseIterator() const override { return nullptr; }
+    // Reads by index: the values are computed on demand, case by case.
+    std::unique_ptr<vl_CCaseIterator> NewCaseIterator() const override
+    {
+        return std::make_unique<vl_CStdCaseIterator>(*this);
+    }
     void SetMissing(int32_t /*i*/) override {}
     void SetUnit(int32_t /*i*/, uint16_t /*unit*/) override {}
     void SetString(int32_t /*i*/, const qel_CString& /*text*/) override {}

@@ -3,6 +3,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "vl_CCaseIterator.h"
+#include "vl_UIndexSetWalk.h"
 
 #include <stdexcept>
 #include <string>
@@ -72,4 +73,9 @@ int32_t vl_CHomoCaseData::ReadLayerHead(qel_CReadStream& stream, int32_t bytesPe
     const std::string what = "vl_CHomoCaseData '" + qel_FourCharText(GetClassID()) + "': case count";
     stream.CheckCount(count, readValues ? bytesPerValue : 1, what);
     return count;
+}
+
+void vl_MCaseAttributeAPI::RemoveCasesInSet(const qel_CIndexSet& set)
+{
+    vl_UIndexSetWalk::ForEachRun(set, true, [&](int32_t first, int32_t count) { RemoveCases(first, count); });
 }

@@ -168,6 +168,15 @@ void vl_CLocalAttributesNode::RemoveAttribute(const vl_CAttributeReference& ref)
 
 // --- Node
 
+void vl_CLocalAttributesNode::GetAttributeCategorization(const vl_CAttributeReference& attribute,
+                                                         vl_CCategoryReference& out) const
+{
+    if (IsLocalAttribute(attribute))
+        mLocalStore.GetAttributeCategorization(attribute, out);
+    else
+        vl_CCaseDataClient::GetAttributeCategorization(attribute, out);
+}
+
 bool vl_CLocalAttributesNode::HasCaseAttribute(const vl_CAttributeReference& attribute) const
 {
     return IsLocalAttribute(attribute) || vl_CCaseDataClient::HasCaseAttribute(attribute);
@@ -306,6 +315,9 @@ void vl_CLocalAttributesNode::Clear()
 void vl_CLocalAttributesNode::SetUpstream(vl_CCaseDataNode* node)
 {
     vl_CCaseDataClient::SetUpstream(node);
+    // The store takes the new node's case count at once: its cases are readable before
+    // the node announces anything.
+    ResizeLocalStore();
     if (node != nullptr)
         ListenTo(node->AsNotifier(), kNotifyNamedValueChanged);
 }

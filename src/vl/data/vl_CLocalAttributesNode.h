@@ -67,6 +67,8 @@ public:
     void RemoveAttribute(const vl_CAttributeReference& ref) override;
 
     // --- Node
+    // A local attribute has none.
+    void GetAttributeCategorization(const vl_CAttributeReference& attribute, vl_CCategoryReference& out) const override;
     bool HasCaseAttribute(const vl_CAttributeReference& attribute) const override;
     bool IsAttributeComplete(const vl_CAttributeReference& attribute) const override;
     bool AcceptsValue(const vl_CAttributeReference& attribute, const vl_CDataElement& value) const override;

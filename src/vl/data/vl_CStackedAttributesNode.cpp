@@ -307,6 +307,15 @@ void vl_CStackedAttributesNode::SetUnit(const vl_CAttributeReference& ref, uint1
         vl_CLocalAttributesNode::SetUnit(ref, unit);
 }
 
+void vl_CStackedAttributesNode::GetAttributeCategorization(const vl_CAttributeReference& attribute,
+                                                           vl_CCategoryReference& out) const
+{
+    if (IsStackAttribute(attribute))
+        vl_CCaseDataNode::GetAttributeCategorization(attribute, out);
+    else
+        vl_CLocalAttributesNode::GetAttributeCategorization(attribute, out);
+}
+
 bool vl_CStackedAttributesNode::AttributeHasFormula(const vl_CAttributeReference& ref) const
 {
     if (ref.GetName() == kValueName) {

@@ -83,6 +83,8 @@ public:
     void SetValue(int32_t i, const vl_CAttributeReference& attribute, const vl_CDataElement& value) override;
     void SetNumber(int32_t i, const vl_CAttributeReference& attribute, double x) override;
     void SetUnit(const vl_CAttributeReference& ref, uint16_t unit) override;
+    // A stack attribute has none.
+    void GetAttributeCategorization(const vl_CAttributeReference& attribute, vl_CCategoryReference& out) const override;
     bool AttributeHasFormula(const vl_CAttributeReference& ref) const override;
     // Stacking: "__group__" has none; "__value__" the first bound stacked attribute's unit
     // when every bound one has a unit convertible to it. Not stacking, both have none.

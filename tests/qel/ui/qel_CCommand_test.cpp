@@ -138,8 +138,10 @@ TEST_F(QelCommand, FailedDoItLeavesNoTraceAndKeepsTheBusyFlag)
     }
 }
 
-// A history that cannot record: the command's change stays in effect as one that cannot
-// be undone, so the records before it are dropped rather than undone across it.
+// A history that cannot record: the command's change is taken back, or, when that fails
+// too, stays in effect as one that cannot be undone, so the records before it are dropped
+// rather than undone across it. Either way the failure is reported and the target counts
+// as changed.
 class CRefusingHistory : public qel_CUndoHistory {
 public:
     void AddCommand(qel_MUndoActionOwner*, int32_t, qel_CCommand*, const qel_CString&,
@@ -157,17 +159,58 @@ private:
     CRefusingHistory mRefusing;
 };
 
-TEST_F(QelCommand, FailedRecordingTreatsTheCommandAsNotUndoable)
+// A target whose MarkChanged fails after the change: its own flag must still be set.
+class CFailingTouchTarget : public CTestTarget {
+public:
+    void MarkChanged() override { throw qel_XMemoryError("no room to mark the document"); }
+};
+
+TEST_F(QelCommand, FailedRecordingTakesTheChangeBackOrLeavesItNotUndoable)
 {
-    CRefusingTarget refusing;
-    refusing.GetUndoHistory().AddRecord(qel_CUndoAction(nullptr, kUndoSingleAction));
-    ASSERT_EQ(refusing.GetUndoHistory().CountRecords(), 1);
-    auto* command = new CTestCommand(refusing, "X");
-    EXPECT_FALSE(command->Do(true));
-    EXPECT_EQ(refusing.Log(), "new X, do X, finish X 1 0 0, delete X");
-    EXPECT_EQ(refusing.Model(), "X");
-    EXPECT_EQ(refusing.GetUndoHistory().CountRecords(), 0);
-    EXPECT_FALSE(refusing.GetUndoHistory().IsBusy());
+    struct Row {
+        const char* name;
+        int failing;
+        const char* log;
+        const char* model;
+        int32_t recordsLeft;
+    };
+    const Row rows[] = {
+        {"taken back", CTestCommand::kNone, "new X, do X, undo X, finish X 0 0 0, delete X", "", 1},
+        {"cannot be taken back", CTestCommand::kUndo, "new X, do X, finish X 1 0 0, delete X", "X", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CRefusingTarget refusing;
+        refusing.GetUndoHistory().AddRecord(qel_CUndoAction(nullptr, kUndoSingleAction));
+        auto* command = new CTestCommand(refusing, "X", true, true, row.failing);
+        try {
+            command->Do(true);
+            ADD_FAILURE() << "no exception";
+        } catch (const qel_XMemoryError& error) {
+            EXPECT_STREQ(error.what(), "no room for the record");
+        }
+        EXPECT_EQ(refusing.Log(), row.log);
+        EXPECT_EQ(refusing.Model(), row.model);
+        EXPECT_EQ(refusing.GetUndoHistory().CountRecords(), row.recordsLeft);
+        EXPECT_FALSE(refusing.GetUndoHistory().IsBusy());
+        EXPECT_TRUE(refusing.IsChanged());
+    }
+}
+
+TEST_F(QelCommand, FailedTouchStillMarksTheTargetAndKeepsTheStep)
+{
+    CFailingTouchTarget failing;
+    auto* command = new CTestCommand(failing, "X");
+    EXPECT_TRUE(command->Do(true));
+    EXPECT_TRUE(failing.IsChanged());
+    EXPECT_EQ(failing.GetUndoHistory().CountRecords(), 1);
+    // Undo and redo complete as well: the history's state follows the model.
+    failing.GetUndoHistory().Undo();
+    EXPECT_EQ(failing.Model(), "");
+    EXPECT_EQ(failing.GetUndoHistory().GetRedoPosition(), 0);
+    failing.GetUndoHistory().Redo();
+    EXPECT_EQ(failing.Model(), "X");
+    EXPECT_EQ(failing.GetUndoHistory().GetRedoPosition(), 1);
 }
 
 TEST_F(QelCommand, SideEffectIsNoStepOfItsOwn)

@@ -91,8 +91,9 @@ TEST_F(QelUndoHistory, ScriptsEndInTheirState)
 }
 
 // The history drops no old record to save room: every step stays undoable.
-TEST_F(QelUndoHistory, KeepsEveryRecord)
+TEST_F(QelUndoHistory, WithoutLimitKeepsEveryRecord)
 {
+    History().SetLimit(0);
     std::string script;
     std::string model;
     for (int i = 0; i < 600; ++i) {
@@ -108,6 +109,79 @@ TEST_F(QelUndoHistory, KeepsEveryRecord)
     EXPECT_EQ(target->Model(), "");
     EXPECT_FALSE(History().CanUndo());
     EXPECT_EQ(History().CountRecords(), 600);
+}
+
+// The limit counts steps (a record, or a group whole; marks are none) and drops the oldest
+// done ones; never a mark or what follows it, never a step that can be redone, nothing
+// while a group is open.
+TEST_F(QelUndoHistory, LimitDropsTheOldestDoneSteps)
+{
+    struct Row {
+        const char* name;
+        const char* script;
+        int32_t limit;
+        int32_t records;
+        // The model after undoing all that can be undone.
+        const char* leftAfterUndo;
+        const char* discarded;
+    };
+    const Row rows[] = {
+        {"one over", "A B C D", 3, 3, "A", "finish A 1 0 0, delete A"},
+        {"a group goes whole", "[ A B ]G C D E", 3, 3, "A B", "finish A 1 0 0, delete A, finish B 1 0 0, delete B"},
+        {"a mark in front stays", "m A B C D", 3, 5, "", ""},
+        {"up to a mark", "A m B C D", 3, 4, "A", "finish A 1 0 0, delete A"},
+        {"a group closing counts once", "X Y [ A B C ]G", 2, 6, "X", "finish X 1 0 0, delete X"},
+        {"at the limit", "A B", 2, 2, "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RestartTarget();
+        History().SetLimit(row.limit);
+        RunScript(*target, row.script);
+        EXPECT_EQ(History().CountRecords(), row.records);
+        const std::string log = target->Log();
+        std::string discarded;
+        for (const std::string& entry : target->log)
+            if (entry.starts_with("finish") || entry.starts_with("delete"))
+                discarded += (discarded.empty() ? "" : ", ") + entry;
+        EXPECT_EQ(discarded, row.discarded) << log;
+        while (History().CanUndo())
+            History().Undo();
+        EXPECT_EQ(target->Model(), row.leftAfterUndo);
+    }
+}
+
+TEST_F(QelUndoHistory, LoweringTheLimitKeepsWhatCanBeRedone)
+{
+    RunScript(*target, "A B C u u");
+    History().SetLimit(1);
+    EXPECT_EQ(History().CountRecords(), 2);
+    EXPECT_EQ(History().GetRedoPosition(), 0);
+    EXPECT_FALSE(History().CanUndo());
+    RunScript(*target, "r r");
+    EXPECT_EQ(target->Model(), "A B C");
+    // Redone, they are done steps: the next one trims them to the limit.
+    RunScript(*target, "D");
+    EXPECT_EQ(History().CountRecords(), 1);
+
+    // Nothing is trimmed inside an open group; closing it trims.
+    RestartTarget();
+    RunScript(*target, "A B [ C");
+    History().SetLimit(1);
+    EXPECT_EQ(History().CountRecords(), 4);
+    RunScript(*target, "]");
+    EXPECT_EQ(History().CountRecords(), 3);
+}
+
+TEST_F(QelUndoHistory, NewHistoriesTakeTheDefaultLimit)
+{
+    EXPECT_EQ(qel_CUndoHistory::GetDefaultLimit(), qel_CUndoHistory::kStandardLimit);
+    EXPECT_EQ(History().GetLimit(), 100);
+    qel_CUndoHistory::SetDefaultLimit(7);
+    qel_CUndoHistory made;
+    qel_CUndoHistory::SetDefaultLimit(qel_CUndoHistory::kStandardLimit);
+    EXPECT_EQ(made.GetLimit(), 7);
+    EXPECT_EQ(History().GetLimit(), 100);
 }
 
 TEST_F(QelUndoHistory, GroupUndoesNewestFirstAndRedoesOldestFirst)
@@ -209,10 +283,11 @@ TEST_F(QelUndoHistory, MarkCounts)
         {"u", 1, 1},
         {"u", 0, 1},
         {"M", -1, 0},
-        {"m D c", -1, 1}, // cleared: the count says there is a mark that is gone
-        {"E", -1, 1},
-        {"n:N", -1, 1},   // removes nothing: no mark record is left
-        {"M", -1, 0},     // only the count goes down
+        {"m D c", -1, 0}, // cleared: the mark went with the records
+        {"E", -1, 0},
+        {"n:N", -1, 0},   // with no mark, a change that cannot be undone clears E
+        {"M", -1, 0},
+        {"m F", 1, 1},
         {"M", -1, 0},
     };
     for (const Row& row : rows) {
@@ -221,8 +296,8 @@ TEST_F(QelUndoHistory, MarkCounts)
         EXPECT_EQ(History().CountDoneAfterLastMark(), row.doneAfterMark);
         EXPECT_EQ(History().GetMarkCount(), row.markCount);
     }
-    EXPECT_EQ(target->Model(), "A D E N");
-    EXPECT_EQ(History().CountRecords(), 1);
+    EXPECT_EQ(target->Model(), "A D E N F");
+    EXPECT_EQ(History().CountRecords(), 0);
 }
 
 TEST_F(QelUndoHistory, CountSinceGroupBegin)

@@ -1,6 +1,7 @@
 #include "vl_ChainTestSupport.h"
 
 #include "vl_CCaseDataClient.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCaseIterator.h"
 
 #include <stdexcept>
@@ -203,4 +204,24 @@ TEST_F(VlCaseDataClient, UnmappedClientForwardsRangesUnchanged)
     client.SelectCases(0, true, 2);
     EXPECT_EQ(atSource.log, (vl_Log{"Ccrm(1,3)", "Tslc(0,2)"}));
     EXPECT_EQ(client.GetSelection(), source.GetSelection());
+}
+
+TEST_F(VlCaseDataClient, CategorizationsComeFromUpstream)
+{
+    // A source whose attributes all use categorization 3 of its list.
+    class CCategorizedSource final : public vl_CHomoCaseArray {
+    public:
+        void GetAttributeCategorization(const vl_CAttributeReference&, vl_CCategoryReference& out) const override
+        {
+            out = vl_CCategoryReference(&list, 3);
+        }
+        mutable vl_CCategorizationList list;
+    } categorized;
+    vl_CCaseDataClient client;
+    vl_CCategoryReference out(&categorized.list, 9);
+    client.GetAttributeCategorization(source.x, out);
+    EXPECT_EQ(out, vl_CCategoryReference(nullptr, -1));
+    client.SetUpstream(&categorized);
+    client.GetAttributeCategorization(source.x, out);
+    EXPECT_EQ(out, vl_CCategoryReference(&categorized.list, 3));
 }

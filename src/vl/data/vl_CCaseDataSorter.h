@@ -1,0 +1,58 @@
+// vl_CCaseDataSorter: the client node through which a case table reads its collection.
+#pragma once
+
+#include "vl_CCaseDataClient.h"
+
+#include <memory>
+
+class vl_CCollectionOrder;
+
+// Keeps one entry (upstream node, index) per upstream case and can present them in a
+// stored order that differs from the upstream node's. The entries follow the upstream
+// insertions and removals, so that a table's rows stay attached to the same cases; new
+// cases appear together before the case they were inserted before. The sorter has no sort
+// keys: a sort reorders the collection itself, which announces 'Ccmv', and the sorter then
+// returns to the upstream order. It presents an order of its own only after reading one.
+//
+// Owns its order; the component that made it owns the sorter. In a stored order
+// FromUpstreamIndex is a linear search. Main thread only.
+//
+// Streamed after 'CDcl' with a 'CDSr' layer: whether the order is its own (one byte),
+// then only if so the entries' indices as an index list.
+class vl_CCaseDataSorter : public vl_CCaseDataClient {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("CDSr");
+    static const CClassNode& ClassNode()
+    {
+        return qel_LStreamableClass<vl_CCaseDataSorter, vl_CCaseDataClient>::Instance();
+    }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+
+    vl_CCaseDataSorter();
+    ~vl_CCaseDataSorter() override;
+
+    const vl_CCollectionOrder& GetOrder() const { return *mOrder; }
+
+    int32_t GetCaseCount() const override;
+    bool IsIndexMapped() const override { return mReordered; }
+    int32_t ToUpstreamIndex(int32_t i) const override;
+    int32_t FromUpstreamIndex(int32_t upstreamIndex) const override;
+    std::unique_ptr<vl_CCaseIterator> NewCaseIterator(const vl_CAttributeReference& attribute) const override;
+    void SetUpstream(vl_CCaseDataNode* node) override;
+    void UpstreamChanged() override;
+    void HandleCaseDataNotification(vl_CCaseDataNotification& notification) override;
+    void HandleCasesInserted(vl_CCaseDataNotification& notification) override;
+    void HandleCasesRemoved(vl_CCaseDataNotification& notification) override;
+
+    int32_t GetLayerSize() const;
+    void WriteLayer(qel_CWriteStream& stream) const;
+    // Throws qel_XFormatError for an index list the upstream node's cases cannot back.
+    void ReadLayer(qel_CReadStream& stream);
+
+private:
+    // One entry per upstream case in upstream order.
+    void Refill();
+
+    std::unique_ptr<vl_CCollectionOrder> mOrder;
+    bool mReordered = false;
+};
