@@ -2,6 +2,7 @@
 
 #include "qel_UClassRegistry.h"
 #include "vl_CAnalysisEngine.h"
+#include "vl_CMultivariateAE.h"
 #include "vl_CNominalAnalysisEngine.h"
 
 void vl_RegisterAnalysisClasses()
@@ -11,4 +12,6 @@ void vl_RegisterAnalysisClasses()
     RegisterClassNode(vl_CAnalysisEngine::ClassNode());
     RegisterClassNode(vl_CNominalAnalysisEngine::ClassNode());
     vl_CAnalysisEngineArchiver::Register(vl_CNominalAnalysisEngine::kClassID, &vl_CNominalAnalysisEngine::Create);
+    RegisterClassNode(vl_CMultivariateAE::ClassNode());
+    vl_CAnalysisEngineArchiver::Register(vl_CMultivariateAE::kClassID, &vl_CMultivariateAE::Create);
 }
