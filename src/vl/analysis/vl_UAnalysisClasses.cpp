@@ -4,6 +4,7 @@
 #include "vl_CAnalysisEngine.h"
 #include "vl_CCellAnalysisEngine.h"
 #include "vl_CDescAnalysisEngine.h"
+#include "vl_CMultivariateAE.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_CPercentAnalysisEngine.h"
 
@@ -31,4 +32,5 @@ void vl_RegisterAnalysisClasses()
     RegisterArchivedEngine<vl_CUnivariateAE>();
     RegisterArchivedEngine<vl_CPercentAnalysisEngine>();
     RegisterArchivedEngine<vl_CDescAnalysisEngine>();
+    RegisterArchivedEngine<vl_CMultivariateAE>();
 }

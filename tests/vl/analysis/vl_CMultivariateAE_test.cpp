@@ -1,0 +1,213 @@
+// The multiple-regression engine over a case-data node: the statistics of R's lm and anova
+// (data/least_squares_reference.R), listwise deletion, guards and its layer.
+
+#include "vl_AnalysisTestSupport.h"
+#include "vl_CMultivariateAE.h"
+
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "vl_CDataElement.h"
+#include "vl_EngineConstants.h"
+
+#include <bit>
+
+namespace {
+
+using Engine = vl_CMultivariateAE;
+
+bool IsNaN7(const vl_CDataElement& value)
+{
+    return std::bit_cast<uint64_t>(value.GetReal()) == std::bit_cast<uint64_t>(kNaN7);
+}
+
+class VlMultivariateAE : public vl_CAnalysisTest {
+protected:
+    void SetUp() override
+    {
+        vl_CAnalysisTest::SetUp();
+        mX1 = mSource.AddNumbers("x1", {1.2, 2.5, 3.1, 4.8, 5.0, 6.3, 7.7, 8.1, 9.4, 10.0, 11.6, 12.2});
+        mX2 = mSource.AddNumbers("x2", {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8});
+        mY = mSource.AddNumbers("y", {5.1, 6.0, 9.2, 8.8, 12.9, 19.5, 12.1, 18.4, 18.0, 16.2, 20.9, 25.3});
+        mEngine.SetAttributes({{0, mX1}, {0, mX2}, {1, mY}});
+        mEngine.SetCaseDataNode(&mSource);
+    }
+
+    double Coefficient(int32_t i, int32_t type)
+    {
+        vl_CDataElement out;
+        mEngine.GetCoefficientStatistic(out, i, type);
+        return out.GetReal();
+    }
+    double Model(int32_t type)
+    {
+        vl_CDataElement out;
+        mEngine.GetModelStatistic(out, type);
+        return out.GetReal();
+    }
+
+    vl_CAnalysisSource mSource;
+    vl_CAttributeReference mX1;
+    vl_CAttributeReference mX2;
+    vl_CAttributeReference mY;
+    Engine mEngine{nullptr};
+};
+
+TEST_F(VlMultivariateAE, StatisticsMatchLmAndAnova)
+{
+    // coef(summary(lm(y ~ x1 + x2))), anova(m) and summary(m); relative tolerance 1e-10,
+    // p-values 1e-8.
+    const struct {
+        int32_t i, type;
+        double value, tolerance;
+    } coefficients[] = {
+        {0, Engine::kCoefficient, 1.0180221383541721, 1e-10},
+        {1, Engine::kCoefficient, 1.2035952687174507, 1e-10},
+        {2, Engine::kStdError, 0.078936615064570628, 1e-10},
+        {1, Engine::kT, 21.6691008986729479, 1e-10},
+        {0, Engine::kTPValue, 3.5148354740625769e-02, 1e-8},
+        {2, Engine::kTPValue, 1.1219589537156907e-07, 1e-8},
+        {1, Engine::kStandardized, 0.68374538806594876, 1e-10},
+        {1, Engine::kSequentialSS, 361.393277864387, 1e-12},
+        {2, Engine::kSequentialMS, 77.747400748557, 1e-11},
+        {2, Engine::kSequentialF, 225.28310, 1e-7},
+        {2, Engine::kSequentialTPValue, 1.1219589537156907e-07, 1e-8},
+        {1, Engine::kNestedRSS, 8.0853388802279483e+01, 1e-10},
+    };
+    for (const auto& row : coefficients) {
+        SCOPED_TRACE(testing::Message() << "coefficient " << row.i << " type " << row.type);
+        EXPECT_NEAR(Coefficient(row.i, row.type), row.value, std::abs(row.value) * row.tolerance);
+    }
+    EXPECT_EQ(Coefficient(0, Engine::kStandardized), 0);
+    EXPECT_EQ(Coefficient(0, Engine::kPartialShare), 0);
+    EXPECT_EQ(Coefficient(1, Engine::kTermDF), 1);
+    EXPECT_EQ(Coefficient(1, Engine::kNestedResidualDF), 10);
+
+    const struct {
+        int32_t type;
+        double value, tolerance;
+    } model[] = {
+        {Engine::kModelDF, 2, 0},
+        {Engine::kResidualDF, 9, 0},
+        {Engine::kTotalDF, 11, 0},
+        {Engine::kSST, 442.24666666666661, 1e-12},
+        {Engine::kRSS, 3.1059880537224194, 1e-10},
+        {Engine::kMSE, 0.345109783747, 1e-11},
+        {Engine::kF, 636.23330791305579623, 1e-10},
+        {Engine::kFPValue, 2.0389588342866567e-10, 1e-8},
+        {Engine::kRSquared, 0.99297679714098674, 1e-12},
+        {Engine::kAdjustedRSquared, 0.99141608539453940, 1e-12},
+        {Engine::kResidualStdDev, 0.58746045292167148, 1e-10},
+    };
+    for (const auto& row : model) {
+        SCOPED_TRACE(testing::Message() << "model type " << row.type);
+        EXPECT_NEAR(Model(row.type), row.value, std::abs(row.value) * row.tolerance);
+    }
+    vl_CDataElement out;
+    mEngine.GetModelStatistic(out, 99);
+    EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST_F(VlMultivariateAE, CasesWithAMissingOrTextValueAreDropped)
+{
+    const double before = Coefficient(1, Engine::kCoefficient);
+    // A 13th case whose predictor is missing and a 14th whose response is a text: neither
+    // enters the fit, which stays that of the 12 complete cases.
+    mSource.AddNumbers("pad", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    vl_CDataElement value;
+    value.SetReal(100);
+    mSource.SetValue(12, mY, value);
+    mSource.SetValue(12, mX2, value);
+    mSource.SetValue(13, mX1, value);
+    mSource.SetValue(13, mX2, value);
+    mSource.SetText(13, mY, "many");
+    EXPECT_NEAR(Coefficient(1, Engine::kCoefficient), before, 1e-12);
+    EXPECT_EQ(Model(Engine::kTotalDF), 11);
+}
+
+TEST_F(VlMultivariateAE, TooFewCasesGiveTheDomainErrorValue)
+{
+    vl_CAnalysisSource small;
+    const vl_CAttributeReference x = small.AddNumbers("x", {1, 3});
+    const vl_CAttributeReference y = small.AddNumbers("y", {2, 5});
+    Engine engine(nullptr);
+    engine.SetAttributes({{0, x}, {1, y}});
+    engine.SetCaseDataNode(&small);
+    // n = p = 2: the line exists, nothing that needs residual degrees of freedom does.
+    vl_CDataElement out;
+    engine.GetCoefficientStatistic(out, 1, Engine::kCoefficient);
+    EXPECT_NEAR(out.GetReal(), 1.5, 1e-14);
+    engine.GetModelStatistic(out, Engine::kRSquared);
+    EXPECT_DOUBLE_EQ(out.GetReal(), 1);
+    for (const int32_t type : {Engine::kStdError, Engine::kT, Engine::kTPValue}) {
+        engine.GetCoefficientStatistic(out, 1, type);
+        EXPECT_TRUE(IsNaN7(out)) << type;
+    }
+    for (const int32_t type : {Engine::kMSE, Engine::kF, Engine::kFPValue, Engine::kResidualStdDev}) {
+        engine.GetModelStatistic(out, type);
+        EXPECT_TRUE(IsNaN7(out)) << type;
+    }
+    engine.GetModelStatistic(out, Engine::kAdjustedRSquared);
+    EXPECT_EQ(out.GetReal(), 0);
+
+    // One case, one predictor: no fit at all.
+    vl_CAnalysisSource one;
+    const vl_CAttributeReference x1 = one.AddNumbers("x", {1});
+    const vl_CAttributeReference y1 = one.AddNumbers("y", {2});
+    Engine single(nullptr);
+    single.SetAttributes({{0, x1}, {1, y1}});
+    single.SetCaseDataNode(&one);
+    single.GetCoefficientStatistic(out, 0, Engine::kCoefficient);
+    EXPECT_TRUE(IsNaN7(out));
+    single.GetModelStatistic(out, Engine::kRSquared);
+    EXPECT_TRUE(IsNaN7(out));
+}
+
+TEST_F(VlMultivariateAE, WithoutAResponseEveryStatisticIsEmpty)
+{
+    Engine engine(nullptr);
+    engine.SetAttributes({{0, mX1}});
+    engine.SetCaseDataNode(&mSource);
+    EXPECT_FALSE(engine.HasActiveNode());
+    vl_CDataElement out;
+    out.SetReal(5);
+    engine.GetModelStatistic(out, Engine::kRSquared);
+    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_TRUE(engine.IsValidPredictorIndex(0));
+    EXPECT_FALSE(engine.IsValidPredictorIndex(1));
+}
+
+TEST_F(VlMultivariateAE, ValueChangesRefitAtTheNextQuery)
+{
+    ASSERT_NEAR(Model(Engine::kRSquared), 0.99297679714098674, 1e-12);
+    // Response = x1 exactly: a perfect fit after the change notification.
+    for (int32_t i = 0; i < 12; ++i) {
+        vl_CDataElement value;
+        value.SetReal(mSource.GetNumber(i, mX1));
+        mSource.SetValue(i, mY, value);
+    }
+    EXPECT_NEAR(Model(Engine::kRSquared), 1, 1e-12);
+    EXPECT_NEAR(Coefficient(1, Engine::kCoefficient), 1, 1e-12);
+}
+
+TEST_F(VlMultivariateAE, LayerKeepsItsFlagByte)
+{
+    std::vector<unsigned char> buffer(64);
+    qel_CMemorySink sink(buffer.data(), 64, 0);
+    qel_CWriteStream writer(sink, true);
+    mEngine.WriteLayer(writer);
+    EXPECT_EQ(sink.GetPosition(), 1);
+    EXPECT_EQ(buffer[0], 0);
+    EXPECT_EQ(mEngine.GetLayerSize(), 1);
+    buffer[0] = 1;
+    qel_CMemorySink in(buffer.data(), 64, 1);
+    qel_CReadStream reader(in, true);
+    mEngine.ReadLayer(reader);
+    std::vector<unsigned char> again(8);
+    qel_CMemorySink out(again.data(), 8, 0);
+    qel_CWriteStream rewriter(out, true);
+    mEngine.WriteLayer(rewriter);
+    EXPECT_EQ(again[0], 1);
+}
+
+} // namespace
