@@ -3,10 +3,12 @@
 #include "vl_UAttributeProperties.h"
 #include "vl_UBuiltinFunctions.h"
 #include "vl_UDataClasses.h"
+#include "vl_UFormulaClasses.h"
 
 void vl_RegisterEngineClasses()
 {
     vl_UAttributeProperties::RegisterPropertyTypes();
     vl_RegisterDataClasses();
     vl_RegisterFormulaFunctions();
+    vl_RegisterFormulaClasses();
 }
