@@ -1,10 +1,13 @@
 // Events and redraws of a framework window with many views: the mouse moving over it, and
 // the whole window drawn again.
+#include "qel_CBoundedShape.h"
 #include "qel_CFrameView.h"
 #include "qel_CSystemEvent.h"
+#include "qel_CTextShape.h"
 #include "qel_CViewContext.h"
 #include "qel_StandardColors.h"
 #include "qel_qt_CWindow.h"
+#include "qel_qt_UFonts.h"
 
 #include <QApplication>
 
@@ -12,6 +15,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -96,5 +101,53 @@ void BM_RedrawWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RedrawWindow)->Unit(benchmark::kMillisecond);
+
+// A view that draws a list of framework shapes, as a graph or a page of labels does.
+class CShapesView : public qel_CView {
+public:
+    CShapesView(qel_CSuperView* super, const qel_CRect& frame) : qel_CView(super, frame, qel_FourChar("shps")) {}
+    void Draw(qel_CCanvas& canvas) override
+    {
+        qel_CViewContext context(canvas, *this);
+        for (const auto& shape : mShapes)
+            shape->Draw(context);
+    }
+    std::vector<std::unique_ptr<qel_CShape>> mShapes;
+};
+
+// One full redraw of a window of 50 framework shapes: 25 filled and framed rectangles and
+// ovals, each with a text label beside it.
+void BM_RedrawWindowOfShapesWithText(benchmark::State& state)
+{
+    Application();
+    qel_qt_UFonts::InstallBundledFonts();
+    qel_qt_CWindow window(1000, 800);
+    window.AdoptFrameView(std::make_unique<qel_CFrameView>(&window, qel_CRect(0, 0, 1000, 800)));
+    auto* view = new CShapesView(window.GetFrameView(), qel_CRect(0, 0, 1000, 800));
+    const qel_CTextStyle style("Arial", 0, 11);
+    for (int i = 0; i < 25; ++i) {
+        const double left = (i % 5) * 200.0 + 10;
+        const double top = (i / 5) * 150.0 + 10;
+        const qel_CRect box(left, top, left + 60, top + 60);
+        if (i % 2 == 0)
+            view->mShapes.push_back(std::make_unique<qel_CRectangleShape>(box, 3, BluePenColors, StandardPen, 0));
+        else
+            view->mShapes.push_back(std::make_unique<qel_COvalShape>(box, 3, BluePenColors, StandardPen, 0));
+        const std::string label = "Mean = " + std::to_string(i) + ".5";
+        view->mShapes.push_back(std::make_unique<qel_CTextShape>(label, qel_CPoint(left + 70, top + 30), style,
+                                                                  qel_CTextAlignment(kAlignLeft, kAlignBaseline), 1,
+                                                                  PlainPenColors, StandardPen));
+    }
+    window.UpdateNow();
+    for (auto _ : state) {
+        window.GetFrameView()->Invalidate();
+        window.UpdateNow();
+        benchmark::ClobberMemory();
+    }
+    if (window.GetBackingStore().pixel(40, 40) != 0xFF0000FFu) {
+        state.SkipWithError("the shapes were not drawn");
+    }
+}
+BENCHMARK(BM_RedrawWindowOfShapesWithText)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,11 +2,23 @@
 // other case, and a round trip of its 'ClOr' layer. The figures the order adds to the
 // collection's costs: sort time, removal time (linear, never quadratic), layer bytes per
 // case and the order's memory per case against ten double columns.
+//
+// The collection itself at a million cases with ten numeric attributes: filling it,
+// removing every other case, sorting by one attribute, selecting all through a filter and
+// a round trip through the layered format; the collection's bytes against its raw doubles.
 #include "qel_CDequeSink.h"
 #include "qel_CIndexSet.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
+#include "qel_UClassRegistry.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseDataFilter.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionCases.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_UDataClasses.h"
+#include "vl_UEngineRegistration.h"
 #include "vl_CCollectionOrder.h"
 #include "vl_CDataElement.h"
 #include "vl_CNumericCaseData.h"
@@ -140,6 +152,156 @@ void BM_OrderRoundTripShuffled(benchmark::State& state) { OrderRoundTrip(state, 
 
 } // namespace
 
+constexpr int32_t kAttributes = 10;
+
+// A collection of n cases with ten real attributes a0 .. a9 of pseudo-random values, made
+// as an import makes one: a homogeneous case array adopted whole.
+std::unique_ptr<vl_CCollection> MakeCollection(int32_t n)
+{
+    auto array = std::make_unique<vl_CHomoCaseArray>();
+    std::vector<vl_CAttributeReference> refs(kAttributes);
+    for (int32_t k = 0; k < kAttributes; ++k) {
+        std::unique_ptr<vl_CAttribute> column =
+            std::make_unique<vl_CHomoCaseAttribute>(array.get(), 0, vl_CHomoCaseAttribute::EStorage::kNumeric);
+        column->SetName("a" + std::to_string(k));
+        array->GetAttributeList()->AdoptAppend(column, refs[static_cast<size_t>(k)]);
+    }
+    array->InsertCases(0, n, 0);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> uniform(0, 1000);
+    for (int32_t k = 0; k < kAttributes; ++k) {
+        auto* column = refs[static_cast<size_t>(k)].GetAttribute()->AsCaseAttribute();
+        for (int32_t i = 0; i < n; ++i)
+            column->SetReal(i, uniform(random));
+    }
+    auto collection = std::make_unique<vl_CCollection>();
+    std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
+    collection->AdoptCases(node, 0);
+    return collection;
+}
+
+// The bytes the collection's values take: each column's bytes per case, plus the order.
+double CollectionBytes(const vl_CCollection& collection)
+{
+    double bytes = static_cast<double>(collection.GetCaseCount()) * sizeof(vl_CCollectionOrder::SEntry);
+    const vl_CCollectionCases& cases = collection.GetCases();
+    for (int32_t a = 0; a < cases.GetArrayCount(); ++a) {
+        const vl_CAttributeList& list = *cases.GetArray(a)->GetConstAttributeList();
+        for (auto position = list.Begin(); position != list.End(); ++position) {
+            if (const auto* column = dynamic_cast<const vl_CHomoCaseAttribute*>(*position))
+                bytes += static_cast<double>(column->GetCaseData().GetBytesPerCase()) * column->GetCaseCount();
+        }
+    }
+    return bytes;
+}
+
+void RegisterClasses()
+{
+    qel_RegisterCoreClasses();
+    vl_RegisterEngineClasses();
+    vl_RegisterDataClasses();
+}
+
+void BM_FillCollection(benchmark::State& state)
+{
+    const auto n = static_cast<int32_t>(state.range(0));
+    double ratio = 0;
+    for (auto _ : state) {
+        std::unique_ptr<vl_CCollection> collection = MakeCollection(n);
+        if (collection->GetCaseCount() != n)
+            throw std::logic_error("the collection lost cases");
+        ratio = CollectionBytes(*collection) / (static_cast<double>(n) * kAttributes * sizeof(double));
+    }
+    state.counters["bytes_vs_raw_doubles"] = ratio;
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_RemoveEveryOtherCase(benchmark::State& state)
+{
+    const auto n = static_cast<int32_t>(state.range(0));
+    qel_CIndexSet odd;
+    for (int32_t i = 1; i < n; i += 2)
+        odd.Add(i);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<vl_CCollection> collection = MakeCollection(n);
+        state.ResumeTiming();
+        collection->RemoveCasesInSet(odd);
+        if (collection->GetCaseCount() != n - odd.GetCount())
+            throw std::logic_error("wrong number of cases removed");
+        state.PauseTiming();
+        collection.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_SortCollection(benchmark::State& state)
+{
+    const auto n = static_cast<int32_t>(state.range(0));
+    std::unique_ptr<vl_CCollection> collection = MakeCollection(n);
+    vl_CAttributeReference a3;
+    collection->FindAttribute("a3", a3, false);
+    collection->SelectCases(0, true, n / 2);
+    for (auto _ : state) {
+        collection->SortCases(a3, state.iterations() % 2 == 0);
+    }
+    if (collection->GetNumber(0, a3) > collection->GetNumber(n - 1, a3) &&
+        collection->GetNumber(0, a3) < collection->GetNumber(1, a3))
+        throw std::logic_error("not sorted");
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_SelectAllCollectionCasesThroughFilter(benchmark::State& state)
+{
+    const auto n = static_cast<int32_t>(state.range(0));
+    std::unique_ptr<vl_CCollection> collection = MakeCollection(n);
+    vl_CCaseDataFilter filter;
+    filter.SetUpstream(collection.get());
+    for (auto _ : state) {
+        filter.SelectCases(0, true, filter.GetCaseCount());
+        state.PauseTiming();
+        if (collection->CountSelected() != n)
+            throw std::logic_error("not all selected");
+        collection->ClearSelection();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_CollectionRoundTrip(benchmark::State& state)
+{
+    RegisterClasses();
+    const auto n = static_cast<int32_t>(state.range(0));
+    std::unique_ptr<vl_CCollection> collection = MakeCollection(n);
+    vl_CAttributeReference a0;
+    collection->FindAttribute("a0", a0, false);
+    collection->SortCases(a0, true);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        qel_CDequeSink sink;
+        qel_CWriteStream out(sink, true);
+        collection->Write(out);
+        bytes = static_cast<int64_t>(sink.GetBytes().size());
+        const std::vector<unsigned char> data(sink.GetBytes().begin(), sink.GetBytes().end());
+        vl_CCollection read;
+        qel_CInterchangeDataSink in(data.data(), static_cast<int32_t>(data.size()));
+        qel_CReadStream stream(in, true);
+        read.Read(stream);
+        vl_CAttributeReference b0;
+        if (read.GetCaseCount() != n || !read.FindAttribute("a0", b0, false) ||
+            read.GetNumber(n - 1, b0) != collection->GetNumber(n - 1, a0))
+            throw std::logic_error("round trip changed the collection");
+    }
+    state.counters["stream_bytes_per_case"] = static_cast<double>(bytes) / n;
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+BENCHMARK(BM_FillCollection)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveEveryOtherCase)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortCollection)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAllCollectionCasesThroughFilter)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectionRoundTrip)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortOrderByNumericColumn)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveEveryOtherEntry)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderRoundTripSequential)->Arg(1000000)->Unit(benchmark::kMillisecond);

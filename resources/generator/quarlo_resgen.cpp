@@ -1,8 +1,9 @@
-// quarlo_resgen: compiles the readable resource sources (string lists and text resources)
-// into a C++ file whose one registration routine installs them as the application's
+// quarlo_resgen: compiles the readable resource sources (string lists, text resources and
+// menus) into a C++ file whose one registration routine installs them as the application's
 // resources. Runs at build time; see resources/README.md for the source format.
 //
 //   quarlo_resgen --output FILE.cpp --function NAME [--strings FILE...] [--texts FILE...]
+//                 [--menus FILE...]
 //
 // Each input's name, without ".txt", is its id. Errors name the file and line and make the
 // tool exit with 1 without writing the output.
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -207,9 +209,27 @@ std::string View(std::string_view bytes)
     return "std::string_view(" + Literal(bytes) + ", " + std::to_string(bytes.size()) + ")";
 }
 
+struct SMenuItem {
+    int64_t command = 0;
+    std::string text;
+    bool separator = false;
+    uint16_t modifiers = 0;
+    uint8_t keyCode = 0;
+    uint32_t character = 0;
+    int64_t submenu = 0;
+    size_t line = 0;
+};
+
+struct SMenu {
+    fs::path file;
+    std::string title;
+    std::vector<SMenuItem> items;
+};
+
 struct SSources {
     std::map<int64_t, std::pair<fs::path, std::vector<std::string>>> lists;
     std::map<int64_t, std::pair<fs::path, std::string>> texts;
+    std::map<int64_t, SMenu> menus;
 };
 
 void AddList(SSources& sources, const fs::path& file)
@@ -235,6 +255,161 @@ void AddText(SSources& sources, const fs::path& file)
     if (const size_t bad = FindInvalidUtf8(bytes); bad != std::string::npos)
         Fail(file, 0, "not valid UTF-8 at byte " + std::to_string(bad + 1));
     sources.texts[id] = {file, std::move(bytes)};
+}
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string> SplitFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (true) {
+        const size_t bar = line.find('|', start);
+        fields.push_back(Trim(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+        if (bar == std::string::npos)
+            return fields;
+        start = bar + 1;
+    }
+}
+
+int64_t ParseNumber(const fs::path& file, size_t line, const std::string& field, int64_t lowest, int64_t highest,
+                    const char* what)
+{
+    const bool digits = !field.empty() && field.size() <= 10 &&
+                        field.find_first_not_of("0123456789") == std::string::npos;
+    const int64_t value = digits ? std::stoll(field) : -1;
+    if (!digits || value < lowest || value > highest)
+        Fail(file, line, std::string("the ") + what + " must be a number from " + std::to_string(lowest) + " to " +
+                             std::to_string(highest) + ", not \"" + field + "\"");
+    return value;
+}
+
+// "Ctrl+Shift+Z": modifiers joined by '+', then one key: a printable ASCII character or
+// the name of a key. The command key (Ctrl) is required: shortcuts are menu keys.
+void ParseShortcut(const fs::path& file, size_t line, const std::string& field, SMenuItem& item)
+{
+    // The framework's modifier bits and key codes.
+    static const std::map<std::string, uint16_t> kModifiers = {
+        {"Ctrl", 0x0100}, {"Shift", 0x0200}, {"Alt", 0x0800}, {"Meta", 0x1000}};
+    static const std::map<std::string, uint8_t> kKeys = {
+        {"Return", 36}, {"Enter", 76}, {"Tab", 48}, {"Space", 49}, {"Backspace", 51}, {"Escape", 53},
+        {"Delete", 0x75}, {"Home", 0x73}, {"End", 0x77}, {"PageUp", 0x74}, {"PageDown", 0x79},
+        {"Left", 123}, {"Right", 124}, {"Down", 125}, {"Up", 126}};
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t plus = field.find('+', start);
+        parts.push_back(field.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+        if (plus == std::string::npos)
+            break;
+        start = plus + 1;
+    }
+    const std::string key = parts.back();
+    parts.pop_back();
+    for (const std::string& part : parts) {
+        const auto modifier = kModifiers.find(part);
+        if (modifier == kModifiers.end())
+            Fail(file, line, "unknown modifier \"" + part + "\" in the shortcut (use Ctrl, Shift, Alt, Meta)");
+        item.modifiers |= modifier->second;
+    }
+    if ((item.modifiers & 0x0100) == 0)
+        Fail(file, line, "a shortcut needs Ctrl");
+    if (key == "Plus") {
+        item.character = '+';
+    } else if (const auto named = kKeys.find(key); named != kKeys.end()) {
+        item.keyCode = named->second;
+    } else if (key.size() == 1 && key[0] > ' ' && key[0] < 0x7F) {
+        const char c = key[0];
+        item.character = static_cast<uint32_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    } else {
+        Fail(file, line, "unknown key \"" + key + "\" in the shortcut");
+    }
+}
+
+void AddMenu(SSources& sources, const fs::path& file)
+{
+    const int64_t id = IdOf(file, 1, std::numeric_limits<int16_t>::max(), "menu id");
+    if (const auto twin = sources.menus.find(id); twin != sources.menus.end())
+        Fail(file, 0, "the menu id " + std::to_string(id) + " is also " + twin->second.file.string());
+    SMenu menu;
+    menu.file = file;
+    bool titled = false;
+    const std::vector<std::string> lines = SplitLines(ReadFile(file));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t number = i + 1;
+        const std::string line = Trim(lines[i]);
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (const size_t bad = FindInvalidUtf8(line); bad != std::string::npos)
+            Fail(file, number, "not valid UTF-8 at byte " + std::to_string(bad + 1) + " of the line");
+        const std::vector<std::string> fields = SplitFields(line);
+        const std::string& kind = fields[0];
+        if (!titled && kind != "title")
+            Fail(file, number, "a menu starts with its title: title | text");
+        if (kind == "title") {
+            if (titled || fields.size() != 2 || fields[1].empty())
+                Fail(file, number, "one title line: title | text");
+            menu.title = fields[1];
+            titled = true;
+        } else if (kind == "separator") {
+            if (fields.size() != 1)
+                Fail(file, number, "a separator line holds only the word separator");
+            SMenuItem item;
+            item.separator = true;
+            item.line = number;
+            menu.items.push_back(item);
+        } else if (kind == "item") {
+            if (fields.size() < 3 || fields.size() > 5)
+                Fail(file, number, "an item line is: item | command | text [| shortcut [| submenu id]]");
+            SMenuItem item;
+            item.line = number;
+            item.command = ParseNumber(file, number, fields[1], 0, std::numeric_limits<int32_t>::max(), "command");
+            item.text = fields[2];
+            if (item.text.empty())
+                Fail(file, number, "an item needs a text");
+            if (fields.size() > 3 && !fields[3].empty())
+                ParseShortcut(file, number, fields[3], item);
+            if (fields.size() > 4)
+                item.submenu = ParseNumber(file, number, fields[4], 1, std::numeric_limits<int16_t>::max(), "submenu id");
+            menu.items.push_back(item);
+        } else {
+            Fail(file, number, "unknown line \"" + kind + "\" (use title, item or separator)");
+        }
+    }
+    if (!titled)
+        Fail(file, 0, "a menu needs a title line: title | text");
+    sources.menus[id] = std::move(menu);
+}
+
+// Every submenu named exists, and no menu lies inside itself.
+void CheckSubmenus(const SSources& sources)
+{
+    std::map<int64_t, int> state; // 1 being walked, 2 done
+    std::function<void(int64_t)> walk = [&](int64_t id) {
+        state[id] = 1;
+        const SMenu& menu = sources.menus.at(id);
+        for (const SMenuItem& item : menu.items) {
+            if (item.submenu == 0)
+                continue;
+            if (sources.menus.find(item.submenu) == sources.menus.end())
+                Fail(menu.file, item.line, "there is no menu " + std::to_string(item.submenu));
+            if (state[item.submenu] == 1)
+                Fail(menu.file, item.line, "menu " + std::to_string(item.submenu) + " would lie inside itself");
+            if (state[item.submenu] == 0)
+                walk(item.submenu);
+        }
+        state[id] = 2;
+    };
+    for (const auto& [id, menu] : sources.menus) {
+        if (state[id] == 0)
+            walk(id);
+    }
 }
 
 std::string Generate(const SSources& sources, const std::string& function)
@@ -268,6 +443,30 @@ std::string Generate(const SSources& sources, const std::string& function)
         }
         out << "};\n\n";
     }
+    n = 0;
+    for (const auto& [id, menu] : sources.menus) {
+        if (menu.items.empty())
+            continue;
+        out << "// " << menu.file.filename().string() << "\nconstexpr qel_SMenuItemTable kMenu" << n++ << "[] = {\n";
+        for (const SMenuItem& item : menu.items)
+            out << "    {" << item.command << ", " << View(item.text) << ", " << (item.separator ? "true" : "false")
+                << ", " << item.modifiers << ", " << int(item.keyCode) << ", char32_t{" << item.character << "}, "
+                << item.submenu << "},\n";
+        out << "};\n\n";
+    }
+    if (!sources.menus.empty()) {
+        out << "constexpr qel_SMenuTable kMenus[] = {\n";
+        n = 0;
+        for (const auto& [id, menu] : sources.menus) {
+            out << "    {" << id << ", " << View(menu.title) << ", ";
+            if (menu.items.empty())
+                out << "{}";
+            else
+                out << "kMenu" << n++;
+            out << "},\n";
+        }
+        out << "};\n\n";
+    }
     if (!sources.texts.empty()) {
         out << "constexpr qel_STextResourceTable kTexts[] = {\n";
         for (const auto& [id, source] : sources.texts)
@@ -282,7 +481,8 @@ std::string Generate(const SSources& sources, const std::string& function)
         << "()\n{\n"
            "    static const qel_CResourceFile file("
         << (sources.lists.empty() ? "std::span<const qel_SStringListTable>()" : "kLists") << ", "
-        << (sources.texts.empty() ? "std::span<const qel_STextResourceTable>()" : "kTexts")
+        << (sources.texts.empty() ? "std::span<const qel_STextResourceTable>()" : "kTexts") << ", "
+        << (sources.menus.empty() ? "std::span<const qel_SMenuTable>()" : "kMenus")
         << ");\n"
            "    qel_InstallAppResourceFile(&file);\n"
            "}\n";
@@ -318,7 +518,7 @@ int Run(int argc, char** argv)
     fs::path output;
     std::string function;
     SSources sources;
-    enum { kNone, kStrings, kTexts } mode = kNone;
+    enum { kNone, kStrings, kTexts, kMenus } mode = kNone;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--output" && i + 1 < argc) {
@@ -331,6 +531,10 @@ int Run(int argc, char** argv)
             mode = kStrings;
         } else if (arg == "--texts") {
             mode = kTexts;
+        } else if (arg == "--menus") {
+            mode = kMenus;
+        } else if (mode == kMenus) {
+            AddMenu(sources, arg);
         } else if (mode == kStrings) {
             AddList(sources, arg);
         } else if (mode == kTexts) {
@@ -341,7 +545,8 @@ int Run(int argc, char** argv)
     }
     if (output.empty() || !IsIdentifier(function))
         throw XSourceError("usage: quarlo_resgen --output FILE.cpp --function NAME "
-                           "[--strings FILE...] [--texts FILE...]");
+                           "[--strings FILE...] [--texts FILE...] [--menus FILE...]");
+    CheckSubmenus(sources);
     WriteOutput(output, Generate(sources, function));
     return 0;
 }

@@ -101,3 +101,49 @@ TEST(QuarloResources, ProgramResources)
     EXPECT_EQ(text, "&Redo Delete Set");
     EXPECT_THROW(LoadIndexedString(text, 581, 48), qel_XPlatformError);
 }
+
+// The fixture menu 300 holds every feature of the menu source format; see data/menus.
+TEST(QuarloResources, CompiledMenuReadsAsWritten)
+{
+    CInstalled installed(&test_RegisterFixtureResources);
+    const qel_SMenuTable* menu = GetAppResourceFile().FindMenu(300);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title, "&Fixture");
+    struct Row {
+        int32_t command;
+        const char* text;
+        bool separator;
+        uint16_t modifiers;
+        uint8_t keyCode;
+        char32_t character;
+        int16_t submenu;
+    };
+    // Modifier bits: 0x0100 command (Ctrl), 0x0200 shift, 0x0800 option (Alt), 0x1000
+    // control (Meta).
+    const Row rows[] = {
+        {12, "Cu&t", false, 0x0100, 0, U'x', 0},
+        {2536, "&Redo", false, 0x0300, 0, U'z', 0},
+        {0, "", true, 0, 0, 0, 0},
+        {0, "More", false, 0, 0, 0, 301},
+        {7, "Home key", false, 0x0900, 0x73, 0, 0},
+        {8, "Text with ; and ( kept", false, 0, 0, 0, 0},
+        {9, "Plus", false, 0x1100, 0, U'+', 0},
+    };
+    ASSERT_EQ(menu->items.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const qel_SMenuItemTable& item = menu->items[i];
+        EXPECT_EQ(item.command, rows[i].command);
+        EXPECT_EQ(item.text, rows[i].text);
+        EXPECT_EQ(item.separator, rows[i].separator);
+        EXPECT_EQ(item.shortcutModifiers, rows[i].modifiers);
+        EXPECT_EQ(item.shortcutKeyCode, rows[i].keyCode);
+        EXPECT_EQ(item.shortcutCharacter, rows[i].character);
+        EXPECT_EQ(item.submenuId, rows[i].submenu);
+    }
+    const qel_SMenuTable* inner = GetAppResourceFile().FindMenu(301);
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->items.size(), 1u);
+    EXPECT_EQ(inner->items[0].shortcutCharacter, U'.');
+    EXPECT_EQ(GetAppResourceFile().FindMenu(302), nullptr);
+}

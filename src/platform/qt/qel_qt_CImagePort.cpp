@@ -75,6 +75,11 @@ const SFontEntry& GetFontEntry(const qel_STextState& state)
 
 } // namespace
 
+QFont qel_qt_CImagePort::GetFont(const qel_STextState& state)
+{
+    return GetFontEntry(state).font;
+}
+
 qel_qt_CImagePort::qel_qt_CImagePort(int32_t width, int32_t height, int32_t depth)
     : qel_CGraphicsPort(width, height, depth)
 {

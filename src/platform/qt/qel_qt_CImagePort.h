@@ -4,6 +4,7 @@
 
 #include "qel_CGraphicsPort.h"
 
+#include <QFont>
 #include <QImage>
 
 #include <memory>
@@ -25,6 +26,9 @@ public:
     // A new size, keeping the pixels that stay inside (new pixels white). Same errors as
     // construction; the port is unchanged when it throws.
     void Resize(int32_t width, int32_t height);
+    // The font this port draws and measures a text state's text in (shared with the text
+    // engine of edit views, so that its layout matches what the port draws).
+    static QFont GetFont(const qel_STextState& state);
 
 protected:
     uint32_t* GetScanLine(int32_t row) override;

@@ -264,7 +264,12 @@ void qel_qt_CWindow::DispatchKey(QKeyEvent* event, uint16_t kind)
     const uint32_t charCode = character < 0x100 ? static_cast<uint32_t>(character) : 0;
     record.message = (static_cast<uint32_t>(keyCode) << 8) | charCode;
     record.character = character;
-    if (!DispatchEvent(kind, record)) {
+    // The target chain sees the key first; a key it leaves with Ctrl held is a menu key.
+    bool handled = DispatchEvent(kind, record);
+    if (!handled && kind == kEventVirtualKeyDown && (record.modifiers & kCommandKey) != 0) {
+        handled = DispatchMenuKey(record);
+    }
+    if (!handled) {
         event->ignore();
     }
 }

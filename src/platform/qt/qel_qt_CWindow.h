@@ -18,8 +18,10 @@ struct qel_SEventRecord;
 // option, Meta control): presses and releases of the left button (a double click is a
 // second press; the dispatcher counts series itself), the context-menu request or a
 // Meta-click as a context click, mouse movement, keys and their characters, activation.
-// Every event goes through the dispatcher's guard; an exception in a queued update is
-// reported with the same error alert. Main thread only.
+// A key-down that the target chain leaves with Ctrl held is then offered as a menu key to
+// the dispatcher's menu bar (qel_CEventDispatcher::DispatchMenuKey). Every event goes
+// through the dispatcher's guard; an exception in a queued update is reported with the
+// same error alert. Main thread only.
 class qel_qt_CWindow : public QWidget, public qel_CHostWindow {
 public:
     qel_qt_CWindow(int width, int height, QWidget* parent = nullptr);

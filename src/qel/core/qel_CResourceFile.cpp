@@ -36,7 +36,15 @@ std::atomic<uint64_t> gAppResourceGeneration{0};
 
 qel_CResourceFile::qel_CResourceFile(std::span<const qel_SStringListTable> lists,
                                      std::span<const qel_STextResourceTable> texts)
-    : mLists(SortedById(lists, "string lists")), mTexts(SortedById(texts, "text resources"))
+    : qel_CResourceFile(lists, texts, std::span<const qel_SMenuTable>())
+{
+}
+
+qel_CResourceFile::qel_CResourceFile(std::span<const qel_SStringListTable> lists,
+                                     std::span<const qel_STextResourceTable> texts,
+                                     std::span<const qel_SMenuTable> menus)
+    : mLists(SortedById(lists, "string lists")), mTexts(SortedById(texts, "text resources")),
+      mMenus(SortedById(menus, "menus"))
 {
 }
 
@@ -54,6 +62,11 @@ std::optional<std::string_view> qel_CResourceFile::FindText(int32_t id) const
     if (text == nullptr)
         return std::nullopt;
     return text->bytes;
+}
+
+const qel_SMenuTable* qel_CResourceFile::FindMenu(int16_t id) const
+{
+    return FindById(mMenus, id);
 }
 
 const qel_CResourceFile& GetAppResourceFile()

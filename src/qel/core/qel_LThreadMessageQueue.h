@@ -56,7 +56,16 @@ public:
         size_t due = Count();
         bool handled = false;
         bool alive = true;
+        // The flag lives only during this pass, and the member is cleared before the pass
+        // ends (or the queue is gone). GCC cannot see that and warns at -O2.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
         mAlive = &alive;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         for (; due > 0 && alive; --due) {
             M message;
             {

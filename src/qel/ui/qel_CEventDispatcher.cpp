@@ -1,8 +1,11 @@
 #include "qel_CEventDispatcher.h"
 
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_MTargetableHandler.h"
 #include "qel_UAlerts.h"
+#include "qel_UClock.h"
 #include "qel_UEventServices.h"
 
 #include <cstdlib>
@@ -42,7 +45,7 @@ bool qel_CEventDispatcher::Dispatch(uint16_t kind, const qel_SEventRecord& recor
     if (frame == nullptr) {
         return false;
     }
-    try {
+    return Guarded([&] {
         switch (kind) {
         case kEventWindow1:
         case kEventMouseMoved:
@@ -70,10 +73,68 @@ bool qel_CEventDispatcher::Dispatch(uint16_t kind, const qel_SEventRecord& recor
         default:
             return false;
         }
+    });
+}
+
+template <typename Route>
+bool qel_CEventDispatcher::Guarded(Route route)
+{
+    try {
+        return route();
     } catch (...) {
         qel_UAlerts::ReportException(std::current_exception());
         return false;
     }
+}
+
+bool qel_CEventDispatcher::UpdateMenuBar(qel_CHostWindow* window, qel_MEventFrame* frame, qel_CMenuBar* menuBar)
+{
+    if (menuBar == nullptr) {
+        menuBar = mMenuBar;
+    }
+    if (menuBar == nullptr || frame == nullptr) {
+        return false;
+    }
+    return Guarded([&] {
+        menuBar->DisableAllItems();
+        qel_SEventRecord record;
+        record.when = static_cast<uint32_t>(qel_UClock::GetTicks());
+        record.modifiers = qel_UEventServices::Get().GetCurrentModifiers();
+        RouteUpdateMenus(kEventUpdateMenus, record, window, frame, menuBar);
+        menuBar->EnableSubmenuItems();
+        return true;
+    });
+}
+
+bool qel_CEventDispatcher::DispatchMenuKey(const qel_SEventRecord& record, qel_CHostWindow* window,
+                                           qel_MEventFrame* frame)
+{
+    if (mMenuBar == nullptr || frame == nullptr || (record.modifiers & kCommandKey) == 0) {
+        return false;
+    }
+    const qel_CVirtualKeyEvent key(kEventVirtualKeyDown, record, window);
+    const char32_t character = key.GetCharacter() != 0 ? key.GetCharacter() : key.GetCharCode();
+    int32_t index = -1;
+    if (mMenuBar->FindShortcut(record.modifiers, key.GetKeyCode(), character, index) == nullptr) {
+        return false;
+    }
+    if (!UpdateMenuBar(window, frame, mMenuBar)) {
+        return false;
+    }
+    return Guarded([&] {
+        // Found again: the update pass may have changed the menus.
+        qel_CMenu* menu = mMenuBar->FindShortcut(record.modifiers, key.GetKeyCode(), character, index);
+        if (menu == nullptr || !menu->IsItemEnabled(index) || menu->GetItemCommand(index) == 0) {
+            return false;
+        }
+        qel_SEventRecord command = record;
+        command.message = static_cast<uint32_t>(menu->GetItemCommand(index));
+        command.whereH = menu->GetMenuID();
+        command.whereV = static_cast<int16_t>(index + 1);
+        RouteMenuCommand(kEventMenuCommand, command, window, frame);
+        // The key chose the item, whether a handler obeyed the command or not.
+        return true;
+    });
 }
 
 bool qel_CEventDispatcher::RouteMouseDown(uint16_t kind, const qel_SEventRecord& record, qel_CHostWindow* window,

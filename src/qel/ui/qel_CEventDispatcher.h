@@ -53,11 +53,26 @@ public:
     virtual bool RouteActivate(uint16_t kind, const qel_SEventRecord& record, qel_CHostWindow* window,
                                qel_MEventFrame* frame);
 
+    // The update pass before a menu shows: every item of the menu bar (menuBar, else the
+    // dispatcher's own) is disabled, the handlers of the frame's target chain set the
+    // items of their commands (RouteUpdateMenus), and each item that carries a submenu is
+    // enabled when some item of its submenu is. Guarded as Dispatch; false without a menu
+    // bar or an event frame, and after a handler threw.
+    virtual bool UpdateMenuBar(qel_CHostWindow* window, qel_MEventFrame* frame, qel_CMenuBar* menuBar = nullptr);
+    // A key-down the target chain left unhandled with the command key down, taken as a
+    // menu key: when an item of the dispatcher's menu bar has the key as its shortcut, the
+    // update pass runs and, when the item is enabled then, its command goes along the chain
+    // as a menu-command event. Answers whether the key chose an enabled item. Guarded.
+    virtual bool DispatchMenuKey(const qel_SEventRecord& record, qel_CHostWindow* window, qel_MEventFrame* frame);
+
     qel_CMenuBar* GetMenuBar() const { return mMenuBar; }
     void SetMenuBar(qel_CMenuBar* menuBar) { mMenuBar = menuBar; }
     uint32_t GetClickCount() const { return mClickCount; }
 
 private:
+    template <typename Route>
+    bool Guarded(Route route);
+
     qel_CMenuBar* mMenuBar;
     uint32_t mLastUpTime = 0;
     int16_t mLastUpV = 0;

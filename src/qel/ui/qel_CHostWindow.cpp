@@ -61,6 +61,16 @@ bool qel_CHostWindow::DispatchEvent(uint16_t kind, const qel_SEventRecord& recor
     return mDispatcher.Dispatch(kind, record, this, mFrameView.get());
 }
 
+bool qel_CHostWindow::UpdateMenuBar(qel_CMenuBar* menuBar)
+{
+    return mDispatcher.UpdateMenuBar(this, mFrameView.get(), menuBar);
+}
+
+bool qel_CHostWindow::DispatchMenuKey(const qel_SEventRecord& record)
+{
+    return mDispatcher.DispatchMenuKey(record, this, mFrameView.get());
+}
+
 void qel_CHostWindow::InvalidateCanvasRect(const qel_CRect& rect)
 {
     if (!(rect.left < rect.right) || !(rect.top < rect.bottom)) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class qel_CFrameView;
+class qel_CMenuBar;
 class qel_CRect;
 
 // Every framework window lives in one of these; the platform layer derives its window
@@ -38,6 +39,9 @@ public:
     qel_CEventDispatcher& GetDispatcher() { return mDispatcher; }
     // The dispatcher's guarded Dispatch with this window and its root as the event frame.
     bool DispatchEvent(uint16_t kind, const qel_SEventRecord& record);
+    // The dispatcher's menu-update pass and menu key with this window and its root.
+    bool UpdateMenuBar(qel_CMenuBar* menuBar = nullptr);
+    bool DispatchMenuKey(const qel_SEventRecord& record);
 
     // A global (screen) point in the window's canvas coordinates, and back.
     virtual qel_CPoint GlobalToLocal(const qel_CPoint& global) const = 0;

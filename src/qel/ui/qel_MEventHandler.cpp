@@ -1,6 +1,8 @@
 #include "qel_MEventHandler.h"
 
 #include "qel_CHostWindow.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 
 #include <algorithm>
@@ -87,10 +89,57 @@ bool qel_MEventHandler::HandleCharKey(const qel_CCharKeyEvent&)
     return false;
 }
 
-bool qel_MEventHandler::HandleContextClick(const qel_CMouseEvent&)
+bool qel_MEventHandler::HandleContextClick(const qel_CMouseEvent& event)
 {
+    std::unique_ptr<qel_CPopupMenu> menu = CreateContextMenu(event);
     qel_CHostWindow::UpdateAllWindowsNow();
-    return false;
+    if (!menu) {
+        return false;
+    }
+    int32_t command = 0;
+    {
+        qel_CTempMenuBar bar(*menu);
+        UpdateContextMenu(event, bar, *menu);
+        for (int32_t i = 0; i < menu->CountItems(); ++i) {
+            qel_CString text;
+            menu->GetItemText(i, text);
+            if (text.find('&') != qel_CString::npos) {
+                std::erase(text, '&');
+                // Set as it is: no marker is left to strip.
+                menu->SetItemText(i, text);
+            }
+        }
+        command = TrackPopupMenuAndPost(*menu, GetContextMenuWindow(event), event.GetGlobalWhere());
+    }
+    OnContextMenuChoice(*menu, command);
+    return true;
+}
+
+void qel_MEventHandler::UpdateContextMenu(const qel_CMouseEvent&, qel_CMenuBar& menuBar, qel_CPopupMenu&)
+{
+    menuBar.DisableAllItems();
+    std::vector<qel_MEventHandler*> chain;
+    for (qel_MEventHandler* h = GetNextHandler(); h != nullptr; h = h->GetNextHandler()) {
+        chain.push_back(h);
+    }
+    for (auto h = chain.rbegin(); h != chain.rend(); ++h) {
+        DeliverUpdateMenus(*h, &menuBar, true);
+    }
+    DeliverUpdateMenus(this, &menuBar, true);
+}
+
+qel_CHostWindow* qel_MEventHandler::GetContextMenuWindow(const qel_CMouseEvent& event)
+{
+    return event.GetWindow();
+}
+
+std::unique_ptr<qel_CPopupMenu> qel_MEventHandler::CreateContextMenu(const qel_CMouseEvent&)
+{
+    return nullptr;
+}
+
+void qel_MEventHandler::OnContextMenuChoice(qel_CPopupMenu&, int32_t)
+{
 }
 
 void qel_MEventHandler::OnSubTargetResigned(int32_t)

@@ -9,6 +9,8 @@
 #include <vector>
 
 class qel_CCharKeyEvent;
+class qel_CHostWindow;
+class qel_CPopupMenu;
 class qel_CMouseEvent;
 class qel_CVirtualKeyEvent;
 
@@ -38,10 +40,24 @@ public:
     virtual bool HandleVirtualKeyUp(const qel_CVirtualKeyEvent& event);
     virtual bool DispatchCharKey(const qel_CCharKeyEvent& event);
     virtual bool HandleCharKey(const qel_CCharKeyEvent& event);
-    // A context click: every open window is redrawn at once, so that no stale drawing sits
-    // under a menu; a handler without a context menu then answers false. Handlers that
-    // offer a context menu override it.
+    // A context click: CreateContextMenu, then every open window is redrawn at once, so
+    // that no stale drawing sits under the menu; without a menu the answer is false.
+    // Otherwise the menu is prepared through a temporary menu bar (UpdateContextMenu),
+    // every '&' is removed from its item texts, it pops up at the click in
+    // GetContextMenuWindow and a chosen command is queued to reach that window as a
+    // menu-command event (TrackPopupMenuAndPost); OnContextMenuChoice hears the choice (0
+    // for none), the menu is deleted and the answer is true.
     virtual bool HandleContextClick(const qel_CMouseEvent& event);
+    // The update pass for a context menu: every item of the bar disabled, then the chain
+    // of next handlers from the far end back, and this handler last, each with
+    // DeliverUpdateMenus, so that the handlers nearest the click set the items last.
+    virtual void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu);
+    // The event's window.
+    virtual qel_CHostWindow* GetContextMenuWindow(const qel_CMouseEvent& event);
+    // A new menu for the click, or none (here).
+    virtual std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event);
+    // After the context menu closed; nothing here.
+    virtual void OnContextMenuChoice(qel_CPopupMenu& menu, int32_t command);
     // Called by an edit view on its next handler after it gave up the target; nothing here.
     virtual void OnSubTargetResigned(int32_t reason);
 

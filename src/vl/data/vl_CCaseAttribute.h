@@ -110,6 +110,7 @@ public:
     void RemoveCases(int32_t first, int32_t count) override { mData->RemoveCases(first, count); }
     void MoveCases(int32_t first, int32_t middle, int32_t last) override { mData->MoveCases(first, middle, last); }
     void SwapCases(int32_t i, int32_t j) override { mData->SwapCases(i, j); }
+    void RemoveCasesInSet(const qel_CIndexSet& set) override { mData->RemoveCasesInSet(set); }
 
     // Replaces the column by a generic one with the same values. Missing values become
     // empty cells; other numbers (infinities and error values included), strings and

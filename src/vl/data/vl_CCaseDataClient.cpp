@@ -3,6 +3,7 @@
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
 #include "vl_CCaseDataNotification.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CDataElement.h"
 #include "vl_CGenClientCaseIterator.h"

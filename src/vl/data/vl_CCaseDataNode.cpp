@@ -3,6 +3,7 @@
 #include "qel_CIndexSet.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCaseDataNotification.h"
+#include "vl_CCategorizationList.h"
 #include "vl_UIndexSetWalk.h"
 
 bool vl_CCaseDataNode::DependsOn(const vl_CCaseDataNode* node) const

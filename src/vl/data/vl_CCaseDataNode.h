@@ -15,6 +15,7 @@ class vl_CCategoryReference;
 class vl_CAttributeIterator;
 class vl_CCaseDataNode;
 class vl_CCaseIterator;
+class vl_CCategoryReference;
 class vl_CComplexThing;
 class vl_CDataElement;
 

@@ -9,6 +9,7 @@
 #include "vl_CCaseIterator.h"
 #include "vl_CCompositeAttribute.h"
 #include "vl_CDataElement.h"
+#include "vl_CQuietScope.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UAttributeProperties.h"
 #include "vl_UIndexSetWalk.h"
@@ -16,19 +17,6 @@
 #include <cmath>
 
 namespace {
-
-// Sets the owner's quiet flag for a scope and restores what it was.
-class CQuietScope {
-public:
-    explicit CQuietScope(vl_MAttributeOwner& owner) : mOwner(owner), mWas(owner.IsQuiet()) { owner.SetQuiet(true); }
-    ~CQuietScope() { mOwner.SetQuiet(mWas); }
-    CQuietScope(const CQuietScope&) = delete;
-    CQuietScope& operator=(const CQuietScope&) = delete;
-
-private:
-    vl_MAttributeOwner& mOwner;
-    bool mWas;
-};
 
 // The case attribute a reference names, or null (unbound, or a composite).
 vl_CCaseAttribute* CaseAttributeOf(const vl_CAttributeReference& ref)
@@ -241,14 +229,14 @@ void vl_CCaseDataHolder::CopyValuesBySets(const vl_CCaseDataNode& from, const vl
 
 void vl_CCaseDataHolder::Clear()
 {
-    CQuietScope quiet(*this);
+    vl_CQuietScope quiet(*this);
     mAttributes.DeleteAll();
 }
 
 void vl_CCaseDataHolder::CopyAttributeStructure(const vl_CAttributeList& source, bool withFormulas)
 {
     Clear();
-    CQuietScope quiet(*this);
+    vl_CQuietScope quiet(*this);
     CopyStructureInto(mAttributes, source, withFormulas);
 }
 
@@ -285,6 +273,13 @@ void vl_CCaseDataHolder::WriteLayer(qel_CWriteStream& stream) const
 void vl_CCaseDataHolder::ReadLayer(qel_CReadStream& stream)
 {
     Clear();
-    CQuietScope quiet(*this);
-    mAttributes.Read(stream);
+    vl_CQuietScope quiet(*this);
+    try {
+        mAttributes.Read(stream);
+    } catch (...) {
+        // Columns read in part would disagree with the case count the holder keeps: a
+        // holder that failed to read holds nothing.
+        Clear();
+        throw;
+    }
 }

@@ -147,7 +147,8 @@ public:
 
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;
-    // Clears quietly, then reads the attribute list.
+    // Clears quietly, then reads the attribute list; when that fails the holder is left
+    // without attributes.
     void ReadLayer(qel_CReadStream& stream);
 
 protected:

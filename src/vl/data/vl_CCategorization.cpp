@@ -101,7 +101,7 @@ void vl_CCategorization::SwapCategories(int32_t a, int32_t b)
     if (a < 0 || b < 0 || a >= count || b >= count)
         return;
     mCategories->SwapStrings(a, b);
-    vl_CSwapCategoriesNtfn notification(a, b);
+    vl_CSwapCategoriesNtfn notification(a, b, this);
     Broadcast(notification);
 }
 

@@ -5,6 +5,7 @@
 #include "qel_CString.h"
 #include "qel_LStreamableClass.h"
 #include "qel_MNotifier.h"
+#include "vl_CCaseDataNotification.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,9 +13,9 @@
 
 class qel_CStrmOrdStringSet;
 
-// Notification codes of categorizations and their lists.
-inline constexpr qel_FourCC kNotifyCategoriesChanged = qel_FourChar("CStC");
-inline constexpr qel_FourCC kNotifyCategoriesSwapped = qel_FourChar("CtSw");
+// Notification codes of categorizations and their lists: kNotifyCategoriesChanged ('CStC')
+// and the swap of two categories ('CtSw'), which collections pass on.
+inline constexpr qel_FourCC kNotifyCategoriesSwapped = kNotifyCategoriesSwitched;
 
 // A categorization assigned to an attribute fixes which values are its categories and in
 // which order graphs and tables list them. Category names are kept in display order; no
@@ -92,15 +93,22 @@ private:
     char mSeparator = 0;
 };
 
-// 'CtSw': the categorization as sender and the two positions that were exchanged.
+// 'CtSw': the categorization as sender and the two positions that were exchanged. The
+// notification also names the categorization, since those who pass it on (its list, the
+// collection) become its sender.
 class vl_CSwapCategoriesNtfn : public qel_CNotification {
 public:
-    vl_CSwapCategoriesNtfn(int32_t a, int32_t b) : qel_CNotification(kNotifyCategoriesSwapped), mA(a), mB(b) {}
+    vl_CSwapCategoriesNtfn(int32_t a, int32_t b, const vl_CCategorization* categorization = nullptr)
+        : qel_CNotification(kNotifyCategoriesSwapped), mA(a), mB(b), mCategorization(categorization)
+    {
+    }
 
     int32_t GetFirstPosition() const { return mA; }
     int32_t GetSecondPosition() const { return mB; }
+    const vl_CCategorization* GetCategorization() const { return mCategorization; }
 
 private:
     int32_t mA;
     int32_t mB;
+    const vl_CCategorization* mCategorization;
 };

@@ -4,6 +4,9 @@
 #include "qel_CUndoAction.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
+#include "vl_CCollection.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -12,7 +15,17 @@ constexpr int16_t kUndoTextsList = 581;
 constexpr int32_t kNewSetItem = 36;
 constexpr int32_t kRenameSetItem = 38;
 constexpr int32_t kEditCategoriesItem = 40;
+constexpr int32_t kAssignSetItem = 42;
 constexpr int32_t kDeleteSetItem = 46;
+
+// The categorization list of the node's collection; the commands cannot work without one.
+vl_CCategorizationList& ListOfNode(const vl_CCaseDataNode& node)
+{
+    vl_CCollection* collection = vl_CCollection::CollectionOf(&node);
+    if (collection == nullptr)
+        throw std::invalid_argument("vl_CAssignCategorizationCmd: the node reads from no collection");
+    return collection->GetCategorizations();
+}
 
 } // namespace
 
@@ -119,4 +132,25 @@ void vl_CDeleteCategorizationCmd::UndoIt()
     if (!mDetached)
         return;
     mList.AddCategorization(mDetached, mID);
+}
+
+// --- Assign
+
+vl_CAssignCategorizationCmd::vl_CAssignCategorizationCmd(qel_MCommandOwner* target, vl_CCaseDataNode& node,
+                                                         const vl_CAttributeReference& attribute,
+                                                         const qel_CString& name)
+    : vl_CCategorizationCommand(target, ListOfNode(node), kAssignSetItem), mNode(node), mAttribute(attribute)
+{
+    mReference.SetByName(&mList, name);
+}
+
+void vl_CAssignCategorizationCmd::DoIt()
+{
+    vl_CCollection* collection = vl_CCollection::CollectionOf(&mNode);
+    if (collection == nullptr || !collection->ValidateReference(mAttribute))
+        return;
+    vl_CCategoryReference previous;
+    collection->GetAttributeCategorization(mAttribute, previous);
+    collection->AssignCategorization(mAttribute, mReference);
+    mReference = previous;
 }

@@ -4,13 +4,15 @@
 
 #include "qel_CCommand.h"
 #include "qel_CString.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCategorizationList.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class vl_CCaseDataNode;
 class vl_CCategorization;
-class vl_CCategorizationList;
 
 // The commands find their categorization by name in the collection's categorization list
 // each time they run, never by pointer, so they keep working after other commands have
@@ -87,4 +89,24 @@ private:
     qel_CString mName;
     int32_t mID = -1;
     std::unique_ptr<vl_CCategorization> mDetached;
+};
+
+// "Assign Set": gives an attribute of the node's collection the categorization of a name
+// (none when no categorization has it). Each run validates the attribute in the collection
+// (found by name when its pointer went stale), assigns the held reference and keeps the
+// attribute's previous one in its place, so UndoIt and RedoIt run DoIt again. The node
+// must read from a collection (its first root source), which must outlive the command.
+class vl_CAssignCategorizationCmd : public vl_CCategorizationCommand {
+public:
+    // Throws std::invalid_argument when the node reads from no collection.
+    vl_CAssignCategorizationCmd(qel_MCommandOwner* target, vl_CCaseDataNode& node,
+                                const vl_CAttributeReference& attribute, const qel_CString& name);
+    void DoIt() override;
+    void UndoIt() override { DoIt(); }
+    void RedoIt() override { DoIt(); }
+
+private:
+    vl_CCaseDataNode& mNode;
+    vl_CAttributeReference mAttribute;
+    vl_CCategoryReference mReference;
 };

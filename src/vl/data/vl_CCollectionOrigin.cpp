@@ -8,6 +8,7 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCaseDataSource.h"
+#include "vl_CCollection.h"
 
 #include <utility>
 
@@ -85,6 +86,8 @@ void vl_CCollectionOrigin::GetRegenerateCommandText(qel_CString& text) const
 void vl_CCollectionOrigin::AttachToCollection(vl_CCaseDataNode* collection)
 {
     mCollection = collection;
+    if (auto* attached = dynamic_cast<vl_CCollection*>(collection))
+        attached->SetOriginClassID(GetClassID());
 }
 
 void vl_CCollectionOrigin::GetPanelSize(double& width, double& height) const

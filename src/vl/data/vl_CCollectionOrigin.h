@@ -65,6 +65,7 @@ public:
     virtual void GetRegenerateCommandText(qel_CString& text) const;
     // A name made from the origin's source; false here.
     virtual bool GetDefaultCollectionName(qel_CString& /*name*/) const { return false; }
+    // Refers to the collection from now on and records this origin's class id in it.
     virtual void AttachToCollection(vl_CCaseDataNode* collection);
     bool HasPanels() const { return GetPanelCount() > 0; }
     virtual int32_t GetPanelCount() const { return 0; }

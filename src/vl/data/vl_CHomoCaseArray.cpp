@@ -211,6 +211,15 @@ void vl_CHomoCaseArray::RemoveCases(int32_t first, int32_t count)
     mCaseCount -= count;
 }
 
+void vl_CHomoCaseArray::RemoveScatteredCases(const qel_CIndexSet& set)
+{
+    if (set.IsEmpty())
+        return;
+    for (vl_CCaseAttribute* column : ColumnsOf(*GetConstAttributeList()))
+        column->RemoveCasesInSet(set);
+    mCaseCount -= set.GetCount();
+}
+
 void vl_CHomoCaseArray::Clear()
 {
     vl_CCaseDataHolder::Clear();
@@ -281,6 +290,7 @@ void vl_CHomoCaseArray::ReadLayer(qel_CReadStream& stream)
     for (const vl_CCaseAttribute* column : columns)
         longest = std::max(longest, column->GetCaseCount());
     if (held > longest && !columns.empty()) {
+        Clear();
         throw qel_XFormatError("Homogeneous case array: " + std::to_string(held) +
                                " cases stored, but the longest column holds " + std::to_string(longest));
     }

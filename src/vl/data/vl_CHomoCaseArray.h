@@ -60,6 +60,9 @@ public:
     // of this array keep their values.
     void CopyCases(const vl_CCaseDataNode& other, int32_t otherFirst, int32_t first, int32_t count) override;
     void RemoveCases(int32_t first, int32_t count) override;
+    // Removes the cases of the set in one pass over each column (RemoveCasesInSet goes run
+    // by run); announces nothing, as the array never does.
+    void RemoveScatteredCases(const qel_CIndexSet& set);
     // Every attribute, and with them every case.
     void Clear() override;
 
@@ -78,7 +81,8 @@ public:
     // Columns shorter than the stored count get missing values at their end; a layer
     // without a readable count (or with a negative one) takes the first column's length.
     // Throws qel_XFormatError for a count beyond the longest column: no column's bytes
-    // back it, and padding to it could ask for any amount of memory.
+    // back it, and padding to it could ask for any amount of memory; the array is then
+    // left empty, as after any failed read of its layers.
     void ReadLayer(qel_CReadStream& stream);
 
 private:

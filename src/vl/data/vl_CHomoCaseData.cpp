@@ -5,6 +5,7 @@
 #include "vl_CCaseIterator.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
+#include "vl_UIndexSetWalk.h"
 
 #include <stdexcept>
 #include <string>
@@ -78,4 +79,9 @@ int32_t vl_CHomoCaseData::ReadLayerHead(qel_CReadStream& stream, int32_t bytesPe
     const std::string what = "vl_CHomoCaseData '" + qel_FourCharText(GetClassID()) + "': case count";
     stream.CheckCount(count, readValues ? bytesPerValue : 1, what);
     return count;
+}
+
+void vl_MCaseAttributeAPI::RemoveCasesInSet(const qel_CIndexSet& set)
+{
+    vl_UIndexSetWalk::ForEachRun(set, true, [&](int32_t first, int32_t count) { RemoveCases(first, count); });
 }

@@ -2,6 +2,7 @@
 // holder. The abstract base of the generic, string and numeric columns, and their archiver.
 #pragma once
 
+#include "qel_CIndexSet.h"
 #include "qel_LArchiver.h"
 #include "qel_LStreamableClass.h"
 #include "vl_MCaseAttributeAPI.h"
@@ -128,6 +129,26 @@ public:
     void SwapCases(int32_t i, int32_t j) final
     {
         std::swap(At(i), At(j));
+    }
+    // One pass: every value that stays moves down over the gaps below it.
+    void RemoveCasesInSet(const qel_CIndexSet& set) final
+    {
+        if (set.IsEmpty())
+            return;
+        this->CheckRange(set.GetFirst(), set.GetLast() - set.GetFirst() + 1);
+        size_t kept = 0;
+        qel_CIndexSet::CIterator gone(set);
+        int32_t next = gone.First();
+        for (size_t i = 0; i < mValues.size(); ++i) {
+            if (gone.IsValid() && next == static_cast<int32_t>(i)) {
+                next = gone.Next();
+                continue;
+            }
+            if (kept != i)
+                mValues[kept] = std::move(mValues[i]);
+            ++kept;
+        }
+        mValues.erase(mValues.begin() + static_cast<std::ptrdiff_t>(kept), mValues.end());
     }
 
     // The stored values, in case order.

@@ -315,6 +315,9 @@ void vl_CLocalAttributesNode::Clear()
 void vl_CLocalAttributesNode::SetUpstream(vl_CCaseDataNode* node)
 {
     vl_CCaseDataClient::SetUpstream(node);
+    // The store takes the new node's case count at once: its cases are readable before
+    // the node announces anything.
+    ResizeLocalStore();
     if (node != nullptr)
         ListenTo(node->AsNotifier(), kNotifyNamedValueChanged);
 }

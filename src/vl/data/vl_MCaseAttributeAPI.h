@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class qel_CIndexSet;
 class vl_CCaseIterator;
 class vl_CDataElement;
 
@@ -63,4 +64,7 @@ public:
     virtual void MoveCases(int32_t first, int32_t middle, int32_t last) = 0;
     // Exchanges two values.
     virtual void SwapCases(int32_t i, int32_t j) = 0;
+    // Removes the positions of the set, which must lie inside the cases. Here each run from
+    // the last down; columns that hold their values in one array close the gaps in one pass.
+    virtual void RemoveCasesInSet(const qel_CIndexSet& set);
 };

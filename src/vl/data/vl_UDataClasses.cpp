@@ -13,7 +13,11 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseDataSorter.h"
 #include "vl_CCaseDataSource.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionCaseAttribute.h"
+#include "vl_CCollectionCases.h"
 #include "vl_CCollectionOrigin.h"
+#include "vl_CComplexThing.h"
 #include "vl_CCompositeAttribute.h"
 #include "vl_CFormulaCaseData.h"
 #include "vl_CGenericCaseData.h"
@@ -79,6 +83,19 @@ void vl_RegisterDataClasses()
     RegisterClassNode(vl_CCaseDataSorter::ClassNode());
     RegisterClassNode(vl_CLocalAttributesNode::ClassNode());
     RegisterClassNode(vl_CStackedAttributesNode::ClassNode());
+
+    // Collections: their case stores and attributes, things and cases.
+    RegisterClassNode(vl_CCollectionCaseAttribute::ClassNode());
+    RegisterClassNode(vl_CCollectionCompositeAttr::ClassNode());
+    attributes.Register(vl_CCollectionCaseAttribute::kClassID, &vl_CCollectionCaseAttribute::Create);
+    attributes.Register(vl_CCollectionCompositeAttr::kClassID, &vl_CCollectionCompositeAttr::Create);
+    RegisterClassNode(vl_CThingAttribute::ClassNode());
+    attributes.Register(vl_CThingAttribute::kClassID, &vl_CThingAttribute::Create);
+    RegisterClassNode(vl_CCollectionCases::ClassNode());
+    RegisterClassNode(vl_CCollection::ClassNode());
+    RegisterClassNode(vl_CThing::ClassNode());
+    RegisterClassNode(vl_CCase::ClassNode());
+    RegisterClassNode(vl_CComplexThing::ClassNode());
 
     // Collection origins.
     RegisterClassNode(vl_CCollectionOrigin::ClassNode());

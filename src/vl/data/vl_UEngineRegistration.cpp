@@ -1,5 +1,6 @@
 #include "vl_UEngineRegistration.h"
 
+#include "vl_UAnalysisClasses.h"
 #include "vl_UAttributeProperties.h"
 #include "vl_UBuiltinFunctions.h"
 #include "vl_UDataClasses.h"
@@ -9,6 +10,7 @@ void vl_RegisterEngineClasses()
 {
     vl_UAttributeProperties::RegisterPropertyTypes();
     vl_RegisterDataClasses();
+    vl_RegisterAnalysisClasses();
     vl_RegisterFormulaFunctions();
     vl_RegisterFormulaClasses();
 }

@@ -2,6 +2,7 @@
 #include "vl_UBuiltinFunctions.h"
 
 #include "vl_CFunctionRegistry.h"
+#include "vl_UFunctionCatalogue.h"
 
 #include <cstdint>
 
@@ -74,5 +75,5 @@ void vl_RegisterFormulaFunctions()
     if (registered)
         return;
     registered = true;
-    vl_UBuiltinFunctions::RegisterAll(vl_CFunctionRegistry::Instance());
+    vl_UFunctionCatalogue::RegisterAll(vl_CFunctionRegistry::Instance());
 }

@@ -17,11 +17,12 @@ namespace vl_UBuiltinFunctions {
 void RegisterArithmeticOperators(vl_CFunctionRegistry& registry);
 void RegisterLogicalOperators(vl_CFunctionRegistry& registry);
 void RegisterTrigonometricOperators(vl_CFunctionRegistry& registry);
-// All three, in that order (while the function units that come between them are missing).
+// All three, in that order, without the functions between them.
 void RegisterAll(vl_CFunctionRegistry& registry);
 
 } // namespace vl_UBuiltinFunctions
 
-// The start-up registration of the formula functions into the program's registry, in the
-// registry's unit order; calling it again changes nothing. Main thread.
+// The start-up registration of the formula functions into the program's registry: the whole
+// function catalogue (vl_UFunctionCatalogue), operators included, in the registry's unit
+// order; calling it again changes nothing. Main thread.
 void vl_RegisterFormulaFunctions();

@@ -26,6 +26,24 @@ void vl_SUnivariateStats::SetSumSquaredDeviations(double value)
         mSumSquaredDeviations = value;
 }
 
+void vl_SUnivariateStats::InitFromSums(int32_t count, double sum, double sumOfSquares)
+{
+    mCount = count;
+    mSum = sum;
+    mSumSquaredDeviations = count > 0 ? sumOfSquares - sum * sum / static_cast<double>(count) : kMissingReal;
+}
+
+void vl_SUnivariateStats::AddCountSum(int32_t count, double sum)
+{
+    mCount += count;
+    mSum += sum;
+}
+
+bool vl_SUnivariateStats::HasRange() const
+{
+    return !std::isnan(mMinimum) && !std::isnan(mMaximum);
+}
+
 double vl_SUnivariateStats::GetPopulationStdDev() const
 {
     return std::sqrt(GetPopulationVariance());
@@ -41,6 +59,20 @@ double vl_SUnivariateStats::GetStandardError() const
     return GetSampleStdDev() / std::sqrt(static_cast<double>(mCount));
 }
 
+double SumSquaredDeviations(std::span<const double> values, double mean)
+{
+    if (values.empty())
+        return 0.0;
+    double squares = 0.0;
+    double deviations = 0.0;
+    for (const double x : values) {
+        const double d = x - mean;
+        squares += d * d;
+        deviations += d;
+    }
+    return squares - deviations * deviations / static_cast<double>(values.size());
+}
+
 void ComputeStatsOfValues(std::span<const double> values, vl_SUnivariateStats& stats)
 {
     double sum = 0.0;
@@ -49,15 +81,7 @@ void ComputeStatsOfValues(std::span<const double> values, vl_SUnivariateStats& s
     stats.InitCountSum(static_cast<int32_t>(values.size()), sum);
     if (values.empty())
         return;
-    const double mean = stats.GetMean();
-    double squares = 0.0;
-    double deviations = 0.0;
-    for (const double x : values) {
-        const double d = x - mean;
-        squares += d * d;
-        deviations += d;
-    }
-    stats.SetSumSquaredDeviations(squares - deviations * deviations / static_cast<double>(values.size()));
+    stats.SetSumSquaredDeviations(SumSquaredDeviations(values, stats.GetMean()));
 }
 
 vl_SBivariateStats::vl_SBivariateStats() : mSumCrossProducts(kNaN) {}
@@ -90,6 +114,24 @@ double vl_SBivariateStats::GetResidualSumSquares() const
 {
     const double sse = mY.mSumSquaredDeviations - GetSlope() * mSumCrossProducts;
     return sse > 0 || std::isnan(sse) ? sse : 0.0;
+}
+
+double vl_SBivariateStats::GetRSquared() const
+{
+    const double sxy = mSumCrossProducts;
+    return (sxy / mX.mSumSquaredDeviations) * (sxy / mY.mSumSquaredDeviations);
+}
+
+void vl_SBivariateStats::GetLeastSquaresLine(double& slope, double& intercept) const
+{
+    slope = GetSlope();
+    intercept = GetIntercept();
+}
+
+double vl_SBivariateStats::GetSlopeThroughOrigin() const
+{
+    const double meanX = mX.mCount > 0 ? mX.GetMean() : kNaN;
+    return (mSumCrossProducts + meanX * mY.mSum) / (mX.mSumSquaredDeviations + meanX * mX.mSum);
 }
 
 void ComputeBivariateStats(std::span<const double> x, std::span<const double> y, vl_SBivariateStats& stats)

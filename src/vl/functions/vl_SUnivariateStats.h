@@ -19,8 +19,21 @@ struct vl_SUnivariateStats {
     vl_SUnivariateStats();
     // Sets count and sum; SS becomes the missing number.
     void InitCountSum(int32_t count, double sum);
+    // Sets count and sum and SS = sumOfSquares - sum^2 / count (the one-pass form, for
+    // callers that kept only running sums); SS is missing for a count of 0 or less.
+    // Minimum and maximum are left as they are.
+    void InitFromSums(int32_t count, double sum, double sumOfSquares);
+    // Adds to count and sum; SS is left as it is.
+    void AddCountSum(int32_t count, double sum);
     // Stores SS only when the count is above 0.
     void SetSumSquaredDeviations(double value);
+    void SetRange(double minimum, double maximum)
+    {
+        mMinimum = minimum;
+        mMaximum = maximum;
+    }
+    // Neither minimum nor maximum is NaN.
+    bool HasRange() const;
 
     double GetMean() const { return mSum / static_cast<double>(mCount); }
     double GetPopulationVariance() const { return mSumSquaredDeviations / static_cast<double>(mCount); }
@@ -30,6 +43,11 @@ struct vl_SUnivariateStats {
     // sqrt(SS / (n - 1)) / sqrt(n).
     double GetStandardError() const;
 };
+
+// The sum of squared deviations of the values from mean in the corrected two-pass form:
+// sum of d^2 minus (sum of d)^2 / n with d = x - mean, summed in the order of the values;
+// 0 for no values.
+double SumSquaredDeviations(std::span<const double> values, double mean);
 
 // Fills count, sum and SS from the values (none: count 0, sum 0, SS missing). SS uses the
 // corrected two-pass form, sum of d^2 minus (sum of d)^2 / n with d = x - mean, whose second
@@ -61,6 +79,13 @@ struct vl_SBivariateStats {
     // over raw sums and means, as (sum y - b sum x) mean y + SSy - a sum y - Sxy b, loses
     // every digit once the means are large against the spread.
     double GetResidualSumSquares() const;
+    // r^2 = Sxy^2 / (SSx SSy), formed as GetCorrelation forms it.
+    double GetRSquared() const;
+    // GetSlope and GetIntercept together.
+    void GetLeastSquaresLine(double& slope, double& intercept) const;
+    // The slope of the line through the origin, sum of xy over sum of x^2, rebuilt from the
+    // centred sums: (Sxy + mean x sum y) / (SSx + mean x sum x); mean x is NaN for no pairs.
+    double GetSlopeThroughOrigin() const;
 };
 
 // Fills both univariate sums with ComputeStatsOfValues and Sxy = sum of (x - mean x)(y - mean y)
@@ -75,6 +100,8 @@ void ComputeBivariateStats(std::span<const double> x, std::span<const double> y,
 struct vl_SPercentilePosition {
     explicit vl_SPercentilePosition(int32_t count) : mCount(count) {}
     double GetPosition(double fraction) const;
+    // The plotting proportion of the value of rank r (from 1): (r - 0.5) / n.
+    double GetProportion(int32_t rank) const { return (rank - 0.5) / static_cast<double>(mCount); }
 
     int32_t mCount;
 };

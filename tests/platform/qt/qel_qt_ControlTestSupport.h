@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QImage>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +38,16 @@ inline std::string Text(const qel_CPoint& p)
 inline std::string Text(const qel_CRect& r)
 {
     return Text(r.TopLeft()) + " " + Text(r.BottomRight());
+}
+
+// A key record of the neutral key set: the key code and the character it types.
+inline qel_SEventRecord TypedKeyRecord(uint8_t keyCode, char32_t character, uint16_t modifiers = 0)
+{
+    qel_SEventRecord record;
+    record.message = (static_cast<uint32_t>(keyCode) << 8) | (character < 0x100 ? character : 0);
+    record.character = character;
+    record.modifiers = modifiers;
+    return record;
 }
 
 // The scripted mouse of the view tests that also photographs the backing store at each

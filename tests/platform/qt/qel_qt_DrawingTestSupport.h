@@ -77,16 +77,15 @@ inline qel_SPixelRect PixelRect(int left, int top, int right, int bottom)
                           static_cast<int16_t>(right)};
 }
 
-// The bounding box of the pixels that are not white; empty when all are.
-inline qel_SPixelRect InkBounds(const qel_CGraphicsPort& port)
+// The bounding box of the pixels in rect that are not white; empty (all 0) when all are.
+inline qel_SPixelRect InkBoundsIn(const qel_CGraphicsPort& port, const qel_SPixelRect& rect)
 {
-    const qel_SPixelRect bounds = port.GetBounds();
-    int left = bounds.right;
-    int top = bounds.bottom;
-    int right = bounds.left;
-    int bottom = bounds.top;
-    for (int v = bounds.top; v < bounds.bottom; ++v) {
-        for (int h = bounds.left; h < bounds.right; ++h) {
+    int left = rect.right;
+    int top = rect.bottom;
+    int right = rect.left;
+    int bottom = rect.top;
+    for (int v = rect.top; v < rect.bottom; ++v) {
+        for (int h = rect.left; h < rect.right; ++h) {
             if (!(port.GetPixel(h, v) == qel_CColor::From8Bit(255, 255, 255))) {
                 left = std::min(left, h);
                 right = std::max(right, h + 1);
@@ -95,10 +94,13 @@ inline qel_SPixelRect InkBounds(const qel_CGraphicsPort& port)
             }
         }
     }
-    if (left >= right) {
-        return qel_SPixelRect{};
-    }
-    return PixelRect(left, top, right, bottom);
+    return left < right ? PixelRect(left, top, right, bottom) : qel_SPixelRect{};
+}
+
+// The bounding box of the pixels that are not white; empty when all are.
+inline qel_SPixelRect InkBounds(const qel_CGraphicsPort& port)
+{
+    return InkBoundsIn(port, port.GetBounds());
 }
 
 // Every pixel of two ports of the same size compares equal.

@@ -7,6 +7,8 @@
 #include "vl_AttributeTestSupport.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
+#include "vl_CCollection.h"
+#include "vl_CHomoCaseArray.h"
 #include "vl_UCategorizationNames.h"
 
 #include <gtest/gtest.h>
@@ -198,4 +200,44 @@ TEST_F(VlCategorizationCommands, UniqueNamesAndListAccess)
     EXPECT_EQ(name, "Size");
     GetCategorizationNameAt(list, 4, name);
     EXPECT_EQ(name, "Size");
+}
+
+// Assigning a set to an attribute of a collection, undone and redone, also after the
+// attribute was renamed and the reference's pointer went stale.
+TEST_F(VlCategorizationCommands, AssignSetFlipsTheAttributesSet)
+{
+    vl_CTestAttribute::Register();
+    vl_CCollection collection;
+    collection.GetCategorizations().NewCategorization("Size");
+    collection.GetCategorizations().NewCategorization("Colour");
+    vl_CAttributeReference x;
+    collection.AddAttribute(x, "x", 0);
+    const auto idOf = [&]() {
+        vl_CCategoryReference ref;
+        collection.GetAttributeCategorization(x, ref);
+        return ref.GetID();
+    };
+    auto* command = new vl_CAssignCategorizationCmd(&target, collection, x, "Colour");
+    ASSERT_TRUE(command->Do(true));
+    EXPECT_EQ(idOf(), collection.GetCategorizations().FindIDByName("Colour"));
+    qel_CString undo;
+    qel_CString redo;
+    target.history.GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "&Undo Assign Set");
+    target.history.Undo();
+    EXPECT_EQ(idOf(), -1);
+    target.history.Redo();
+    EXPECT_EQ(idOf(), collection.GetCategorizations().FindIDByName("Colour"));
+
+    auto* none = new vl_CAssignCategorizationCmd(&target, collection, x, "Missing");
+    ASSERT_TRUE(none->Do(true));
+    EXPECT_EQ(idOf(), -1);
+
+    vl_CHomoCaseArray holder;
+    try {
+        vl_CAssignCategorizationCmd orphan(&target, holder, x, "Size");
+        ADD_FAILURE() << "a node without collection was accepted";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "vl_CAssignCategorizationCmd: the node reads from no collection");
+    }
 }

@@ -7,6 +7,7 @@
 #include "vl_CCompositeAttribute.h"
 #include "vl_UAttributeProperties.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -325,6 +326,8 @@ TEST_F(VlHomoCaseArray, ReadingReconcilesTheCountWithTheColumns)
         vl_CHomoCaseArray back;
         if (row.expected < 0) {
             EXPECT_THROW(qel_ReadObject(back, bytes), qel_XFormatError);
+            EXPECT_EQ(back.GetAttributeCount(), 0);
+            EXPECT_EQ(back.GetCaseCount(), 0);
             continue;
         }
         qel_ReadObject(back, bytes);
@@ -333,4 +336,22 @@ TEST_F(VlHomoCaseArray, ReadingReconcilesTheCountWithTheColumns)
         ASSERT_TRUE(back.FindAttribute("a", ra, false));
         EXPECT_EQ(ra.GetAttribute()->AsCaseAttribute()->GetCaseCount(), row.expected);
     }
+}
+
+// A list that fails in the middle (its count promises more attributes than it holds) must
+// not leave columns that disagree with the case count.
+TEST_F(VlHomoCaseArray, FailedReadLeavesAnEmptyArray)
+{
+    SArray s(3);
+    qel_Bytes bytes = qel_WrittenBytes(s.array);
+    // The attribute list's body: its count 2, then the first attribute's class id. Claim 3.
+    const qel_Bytes two = qel_HexBytes("00000002 'HCAt'");
+    auto body = std::search(bytes.begin(), bytes.end(), two.begin(), two.end());
+    ASSERT_NE(body, bytes.end());
+    body[3] = 3;
+    vl_CHomoCaseArray back;
+    back.AddAttribute(s.a, "old", 0);
+    EXPECT_THROW(qel_ReadObject(back, bytes), qel_XFormatError);
+    EXPECT_EQ(back.GetAttributeCount(), 0);
+    EXPECT_EQ(back.GetCaseCount(), 0);
 }

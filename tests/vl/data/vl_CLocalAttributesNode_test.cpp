@@ -49,6 +49,19 @@ TEST_F(VlLocalAttributesNode, ListsUpstreamAttributesThenLocalOnes)
     EXPECT_EQ(found, source.x);
 }
 
+TEST_F(VlLocalAttributesNode, LocalValuesAreReadableRightAfterAttaching)
+{
+    vl_CAttributeReference y;
+    node.AddAttribute(y, "y", 0);
+    node.SetUpstream(&source);
+    EXPECT_TRUE(std::isnan(node.GetNumber(4, y)));
+    vl_CTestSource bigger{{1, 2, 3, 4, 5, 6, 7}};
+    node.SetUpstream(&bigger);
+    EXPECT_TRUE(std::isnan(node.GetNumber(6, y)));
+    node.SetUpstream(nullptr);
+    EXPECT_EQ(node.GetLocalStore().GetCaseCount(), 0);
+}
+
 TEST_F(VlLocalAttributesNode, LocalValuesHaveASlotInEveryCase)
 {
     node.SetUpstream(&source);

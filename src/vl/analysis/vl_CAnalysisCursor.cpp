@@ -1,0 +1,49 @@
+#include "vl_CAnalysisCursor.h"
+
+#include "vl_CCaseDataNode.h"
+#include "vl_CCaseIterator.h"
+
+vl_CAnalysisCursor::vl_CAnalysisCursor(const vl_CCaseDataNode& node, const vl_CAttributeReference& reference)
+    : mNode(node), mReference(reference)
+{
+    mUnit = node.GetUnit(reference);
+    mComplete = node.IsComplete() && node.IsAttributeComplete(reference);
+    mIterator = node.NewCaseIterator(reference);
+    if (mIterator && mIterator->GetCount() != node.GetCaseCount())
+        mIterator.reset();
+}
+
+vl_CAnalysisCursor::~vl_CAnalysisCursor() = default;
+
+bool vl_CAnalysisCursor::StandsOn(int32_t i) const
+{
+    return mComplete || mNode.HasValue(i, mReference);
+}
+
+bool vl_CAnalysisCursor::Seek(int32_t i)
+{
+    if (!mIterator)
+        return false;
+    if (!mIterator->IsPositioned())
+        mIterator->First();
+    while (!mIterator->IsDone() && mIterator->GetIndex() < i)
+        mIterator->Next();
+    return !mIterator->IsDone() && mIterator->GetIndex() == i;
+}
+
+double vl_CAnalysisCursor::NumberAt(int32_t i)
+{
+    if (!Seek(i))
+        return mNode.GetNumber(i, mReference);
+    // Without a unit the node's numbers are the values as stored; converting into "no
+    // unit" would lose values that carry one.
+    return mUnit == 0 ? mIterator->GetReal() : mIterator->GetRealInUnit(mUnit);
+}
+
+void vl_CAnalysisCursor::ValueAt(int32_t i, vl_CDataElement& value)
+{
+    if (Seek(i))
+        mIterator->GetValue(value);
+    else
+        mNode.GetValue(i, mReference, value, kUnitModeAsStored);
+}

@@ -1,0 +1,613 @@
+#include "vl_CNominalAnalysisEngine.h"
+
+#include "qel_CIndexSet.h"
+#include "qel_Exceptions.h"
+#include "qel_UTextUtilities.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
+#include "vl_CDataElement.h"
+#include "qel_COrderedStringSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct FNumericAwareLess {
+    bool operator()(const qel_CString& a, const qel_CString& b) const { return qel_UTextUtilities::StringLessNumericAware(a, b); }
+};
+
+// A category while the cases are sorted into categories.
+struct SEntry {
+    int32_t index;
+    qel_CString name;
+    int32_t count = 0;
+    int32_t selectedCount = 0;
+};
+
+// Each of 0 ... n - 1 once; an order read from a file may be anything.
+bool IsPermutation(const std::vector<int32_t>& order)
+{
+    std::vector<bool> seen(order.size(), false);
+    for (const int32_t category : order) {
+        if (category < 0 || static_cast<size_t>(category) >= seen.size() || seen[static_cast<size_t>(category)])
+            return false;
+        seen[static_cast<size_t>(category)] = true;
+    }
+    return true;
+}
+
+bool Contains(const qel_CIndexSet* selection, int32_t i)
+{
+    return selection != nullptr && selection->Contains(i);
+}
+
+} // namespace
+
+struct vl_CNominalAnalysisEngine::SImpl {
+    std::vector<vl_SNominalCategory> categories;
+    // Per case index of the node, its category index or -1.
+    std::vector<int32_t> caseCategory;
+    // Display position -> category index.
+    std::vector<int32_t> order;
+    // Category index -> display position, kept with the order.
+    std::vector<int32_t> positions;
+    bool categoriesValid = false;
+    bool selectionValid = false;
+    bool customOrder = false;
+};
+
+vl_CNominalAnalysisEngine::vl_CNominalAnalysisEngine(Owner owner)
+    : vl_CAnalysisEngine(owner), mImpl(std::make_unique<SImpl>())
+{
+}
+
+vl_CNominalAnalysisEngine::~vl_CNominalAnalysisEngine() = default;
+
+std::unique_ptr<vl_CAnalysisEngine> vl_CNominalAnalysisEngine::Create(Owner owner)
+{
+    return std::make_unique<vl_CNominalAnalysisEngine>(owner);
+}
+
+void vl_CNominalAnalysisEngine::SetAttribute(const vl_CAttributeReference& reference)
+{
+    const vl_CAttributeSlotTable& slots = GetSlotTable();
+    const vl_CAttributeReference current = slots.HasSlot(0, 0) ? slots.GetSlot(0, 0).reference : vl_CAttributeReference();
+    if (reference == current)
+        return;
+    PutAttribute(reference, 0, 0);
+    mImpl->categories.clear();
+    mImpl->caseCategory.clear();
+    mImpl->categoriesValid = false;
+    mImpl->selectionValid = false;
+    Notify(kNotifyNominalCategoriesChanged);
+}
+
+void vl_CNominalAnalysisEngine::SetAttributes(const std::vector<SAttributeEntry>& /*entries*/) {}
+
+void vl_CNominalAnalysisEngine::GetRange(int32_t /*role*/, double& /*minimum*/, double& /*maximum*/,
+                                         bool& /*allIntegers*/)
+{
+}
+
+bool vl_CNominalAnalysisEngine::HasActiveNode()
+{
+    if (!vl_CAnalysisEngine::HasActiveNode())
+        return false;
+    const vl_CAttributeSlotTable& slots = GetSlotTable();
+    return slots.HasSlot(0, 0) && GetCaseDataNode()->HasCaseAttribute(slots.GetSlot(0, 0).reference);
+}
+
+void vl_CNominalAnalysisEngine::NodeChanged()
+{
+    mImpl->categoriesValid = false;
+    mImpl->selectionValid = false;
+    vl_CAnalysisEngine::NodeChanged();
+}
+
+void vl_CNominalAnalysisEngine::Update()
+{
+    SImpl& d = *mImpl;
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    if ((d.categoriesValid && d.selectionValid) || node == nullptr)
+        return;
+    vl_CAttributeReference reference;
+    GetAttribute(0, reference, 0);
+    if (reference.IsNull()) {
+        d.categories.clear();
+        d.caseCategory.clear();
+        d.categoriesValid = true;
+        d.selectionValid = true;
+        return;
+    }
+    const vl_CAttributeReference before = reference;
+    reference.Unbind();
+    const bool resolved = node->ValidateReference(reference);
+    // Stored again with its binding; 'Aech' only when the binding changed, since every
+    // query may pass here while the attribute is missing.
+    if (!(reference == before) || reference.IsBound() != before.IsBound()) {
+        PutAttribute(reference, 0, 0);
+    } else {
+        Slots().PutReference(0, 0, reference);
+    }
+    if (!resolved) {
+        d.categories.clear();
+        d.caseCategory.clear();
+        return;
+    }
+    bool changed = false;
+    if (!d.categoriesValid) {
+        changed = Recompute(reference);
+        changed = EnsureDefaultOrder(false) || changed;
+    }
+    if (!d.selectionValid)
+        RecountSelected();
+    d.categoriesValid = true;
+    d.selectionValid = true;
+    if (changed)
+        Notify(kNotifyNominalCategoriesChanged);
+}
+
+bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& reference)
+{
+    SImpl& d = *mImpl;
+    const std::vector<vl_SNominalCategory> old = std::move(d.categories);
+    d.categories.clear();
+    d.caseCategory.clear();
+
+    vl_CCaseDataNode& node = *GetCaseDataNode();
+    std::map<qel_CString, SEntry, FNumericAwareLess> entries;
+    vl_CCategorization* categorization = GetCustomCategorization();
+    if (categorization != nullptr) {
+        for (const qel_CString& name : categorization->GetCategories().GetStrings()) {
+            const int32_t index = static_cast<int32_t>(entries.size());
+            entries.emplace(name, SEntry{index, name});
+        }
+    }
+
+    const int32_t n = node.GetCaseCount();
+    d.caseCategory.assign(static_cast<size_t>(std::max(n, 0)), -1);
+    const qel_CIndexSet* selection = node.GetSelection();
+    vl_CDataElement value;
+    qel_CString text;
+    for (int32_t i = 0; i < n; ++i) {
+        node.GetValue(i, reference, value, kUnitModeConvertible);
+        if (value.IsString())
+            value.GetString(text);
+        else
+            value.GetText(text);
+        if (text.empty())
+            continue;
+        const bool selected = Contains(selection, i);
+        auto it = entries.find(text);
+        if (it == entries.end()) {
+            const int32_t index = static_cast<int32_t>(entries.size());
+            it = entries.emplace(text, SEntry{index, text}).first;
+        }
+        ++it->second.count;
+        if (selected)
+            ++it->second.selectedCount;
+        d.caseCategory[static_cast<size_t>(i)] = it->second.index;
+    }
+
+    d.categories.resize(entries.size());
+    if (categorization != nullptr) {
+        for (const auto& [key, entry] : entries)
+            d.categories[static_cast<size_t>(entry.index)] = {entry.name, entry.count, entry.selectedCount, {}};
+    } else {
+        // Sorted order: renumber the cases' categories to their places in the map.
+        std::vector<int32_t> placeOf(entries.size());
+        int32_t place = 0;
+        for (const auto& [key, entry] : entries) {
+            placeOf[static_cast<size_t>(entry.index)] = place;
+            d.categories[static_cast<size_t>(place)] = {entry.name, entry.count, entry.selectedCount, {}};
+            ++place;
+        }
+        for (int32_t& category : d.caseCategory) {
+            if (category != -1)
+                category = placeOf[static_cast<size_t>(category)];
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t category = d.caseCategory[static_cast<size_t>(i)];
+        if (category != -1)
+            d.categories[static_cast<size_t>(category)].cases.push_back(i);
+    }
+
+    if (old.size() != d.categories.size())
+        return true;
+    for (size_t k = 0; k < old.size(); ++k) {
+        if (old[k].name != d.categories[k].name)
+            return true;
+    }
+    return false;
+}
+
+void vl_CNominalAnalysisEngine::RecountSelected()
+{
+    const qel_CIndexSet* selection = GetCaseDataNode()->GetSelection();
+    const qel_CIndexSet copy = selection != nullptr ? *selection : qel_CIndexSet();
+    for (vl_SNominalCategory& category : mImpl->categories) {
+        category.selectedCount = static_cast<int32_t>(
+            std::count_if(category.cases.begin(), category.cases.end(), [&copy](int32_t i) { return copy.Contains(i); }));
+    }
+}
+
+bool vl_CNominalAnalysisEngine::EnsureDefaultOrder(bool force)
+{
+    SImpl& d = *mImpl;
+    const size_t n = d.categories.size();
+    if (!force && d.order.size() == n && IsPermutation(d.order))
+        return false;
+    d.order.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        d.order[i] = static_cast<int32_t>(i);
+    d.customOrder = false;
+    RebuildPositions();
+    return true;
+}
+
+void vl_CNominalAnalysisEngine::RebuildPositions()
+{
+    SImpl& d = *mImpl;
+    d.positions.assign(d.order.size(), -1);
+    for (size_t p = 0; p < d.order.size(); ++p) {
+        const int32_t category = d.order[p];
+        if (category >= 0 && static_cast<size_t>(category) < d.positions.size())
+            d.positions[static_cast<size_t>(category)] = static_cast<int32_t>(p);
+    }
+}
+
+int32_t vl_CNominalAnalysisEngine::CategoryAt(int32_t position) const
+{
+    const SImpl& d = *mImpl;
+    const int32_t k = static_cast<int32_t>(d.categories.size());
+    if (position < 0 || position >= k)
+        return -1;
+    if (!d.customOrder)
+        return position;
+    // A stored order of another length never survives Update; this guards the rest.
+    if (static_cast<size_t>(position) >= d.order.size())
+        return -1;
+    const int32_t category = d.order[static_cast<size_t>(position)];
+    return category >= 0 && category < k ? category : -1;
+}
+
+const vl_SNominalCategory* vl_CNominalAnalysisEngine::CategoryAtPosition(int32_t position) const
+{
+    const int32_t category = CategoryAt(position);
+    return category < 0 ? nullptr : &mImpl->categories[static_cast<size_t>(category)];
+}
+
+int32_t vl_CNominalAnalysisEngine::GetCellOfCase(int32_t caseIndex)
+{
+    Update();
+    const SImpl& d = *mImpl;
+    if (d.caseCategory.empty())
+        return 0;
+    if (caseIndex < 0 || static_cast<size_t>(caseIndex) >= d.caseCategory.size())
+        return -1;
+    const int32_t category = d.caseCategory[static_cast<size_t>(caseIndex)];
+    if (category < 0 || !d.customOrder)
+        return category;
+    return static_cast<size_t>(category) < d.positions.size() ? d.positions[static_cast<size_t>(category)] : -1;
+}
+
+int32_t vl_CNominalAnalysisEngine::GetCategoryCount()
+{
+    Update();
+    return static_cast<int32_t>(mImpl->categories.size());
+}
+
+bool vl_CNominalAnalysisEngine::HasNoCategories()
+{
+    return GetCategoryCount() == 0;
+}
+
+bool vl_CNominalAnalysisEngine::IsValidCategoryIndex(int32_t i)
+{
+    return i >= 0 && i < GetCategoryCount();
+}
+
+int32_t vl_CNominalAnalysisEngine::GetLastCategoryIndex()
+{
+    return GetCategoryCount() - 1;
+}
+
+void vl_CNominalAnalysisEngine::GetCategoryName(int32_t position, qel_CString& text)
+{
+    Update();
+    if (mImpl->categories.empty()) {
+        if (position == 0)
+            text.clear();
+        return;
+    }
+    if (const vl_SNominalCategory* category = CategoryAtPosition(position))
+        text = category->name;
+}
+
+void vl_CNominalAnalysisEngine::GetCategoryNameAt(int32_t position, qel_CString& text)
+{
+    GetCategoryName(position, text);
+}
+
+int32_t vl_CNominalAnalysisEngine::GetCount(int32_t position)
+{
+    Update();
+    if (mImpl->categories.empty())
+        return position == 0 ? static_cast<int32_t>(mImpl->caseCategory.size()) : 0;
+    const vl_SNominalCategory* category = CategoryAtPosition(position);
+    return category != nullptr ? category->count : 0;
+}
+
+int32_t vl_CNominalAnalysisEngine::GetSelectedCount(int32_t position)
+{
+    Update();
+    const vl_SNominalCategory* category = CategoryAtPosition(position);
+    return category != nullptr ? category->selectedCount : 0;
+}
+
+int32_t vl_CNominalAnalysisEngine::GetTotalCount()
+{
+    Update();
+    if (mImpl->categories.empty())
+        return static_cast<int32_t>(mImpl->caseCategory.size());
+    int32_t total = 0;
+    for (const vl_SNominalCategory& category : mImpl->categories)
+        total += category.count;
+    return total;
+}
+
+int32_t vl_CNominalAnalysisEngine::GetMinCount()
+{
+    Update();
+    int32_t minimum = std::numeric_limits<int32_t>::max();
+    for (const vl_SNominalCategory& category : mImpl->categories)
+        minimum = std::min(minimum, category.count);
+    return minimum;
+}
+
+int32_t vl_CNominalAnalysisEngine::GetMaxCount()
+{
+    Update();
+    int32_t maximum = 0;
+    for (const vl_SNominalCategory& category : mImpl->categories)
+        maximum = std::max(maximum, category.count);
+    return maximum;
+}
+
+int32_t vl_CNominalAnalysisEngine::GetCellCaseCount(int32_t position)
+{
+    Update();
+    if (position >= static_cast<int32_t>(mImpl->categories.size()))
+        return GetCaseCount();
+    const vl_SNominalCategory* category = CategoryAtPosition(position);
+    return category != nullptr ? category->count : 0;
+}
+
+void vl_CNominalAnalysisEngine::DoToEachCategory(vl_UNominal::CDoToEachCategoryFunc& func)
+{
+    Update();
+    const int32_t k = static_cast<int32_t>(mImpl->categories.size());
+    if (k == 0) {
+        const vl_SNominalCategory empty;
+        func(0, empty, 0, 0);
+        return;
+    }
+    for (int32_t p = 0; p < k; ++p) {
+        if (const vl_SNominalCategory* category = CategoryAtPosition(p))
+            func(p, *category, category->count, category->selectedCount);
+    }
+}
+
+int32_t vl_CNominalAnalysisEngine::FindCategoryIf(vl_UNominal::CTestCategoryFunc& test)
+{
+    Update();
+    const int32_t k = static_cast<int32_t>(mImpl->categories.size());
+    if (k == 0) {
+        const vl_SNominalCategory empty;
+        return test(0, empty, 0, 0) ? 0 : -1;
+    }
+    for (int32_t p = 0; p < k; ++p) {
+        const vl_SNominalCategory* category = CategoryAtPosition(p);
+        if (category != nullptr && test(p, *category, category->count, category->selectedCount))
+            return p;
+    }
+    return -1;
+}
+
+int32_t vl_CNominalAnalysisEngine::FindCategory(const qel_CString& name)
+{
+    if (name.empty())
+        return -1;
+    Update();
+    const int32_t k = static_cast<int32_t>(mImpl->categories.size());
+    for (int32_t p = 0; p < k; ++p) {
+        const vl_SNominalCategory* category = CategoryAtPosition(p);
+        if (category != nullptr && category->name == name)
+            return p;
+    }
+    return -1;
+}
+
+void vl_CNominalAnalysisEngine::SelectCasesInCategory(int32_t position, bool replace, bool toggle)
+{
+    Update();
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    if (node == nullptr)
+        return;
+    qel_CChangeBatchScope batch(node);
+    if (replace)
+        node->ClearSelection();
+    const qel_CIndexSet* current = node->GetSelection();
+    qel_CIndexSet selection = current != nullptr ? *current : qel_CIndexSet();
+    // The cases as they were when the batch began: clearing the selection recounts nothing.
+    if (const vl_SNominalCategory* category = CategoryAtPosition(position)) {
+        for (const int32_t i : category->cases) {
+            if (toggle)
+                selection.Toggle(i);
+            else
+                selection.Add(i);
+        }
+    }
+    node->SetSelection(selection);
+}
+
+double vl_CNominalAnalysisEngine::ComputeChiSquare(const std::vector<double>* proportions)
+{
+    Update();
+    const std::vector<vl_SNominalCategory>& categories = mImpl->categories;
+    const size_t k = categories.size();
+    if (k < 2 || (proportions != nullptr && proportions->size() < k))
+        return kNaN;
+    const double total = static_cast<double>(mImpl->caseCategory.size());
+    double chiSquare = 0.0;
+    for (size_t j = 0; j < k; ++j) {
+        const double expected = proportions != nullptr ? total * (*proportions)[j] : total / static_cast<double>(k);
+        const double d = categories[j].count - expected;
+        chiSquare += d * d / expected;
+    }
+    return chiSquare;
+}
+
+vl_CCategorization* vl_CNominalAnalysisEngine::GetCustomCategorization() const
+{
+    const vl_CCaseDataNode* node = GetCaseDataNode();
+    const vl_CAttributeSlotTable& slots = GetSlotTable();
+    if (node == nullptr || !slots.HasSlot(0, 0))
+        return nullptr;
+    vl_CCategoryReference category;
+    node->GetAttributeCategorization(slots.GetSlot(0, 0).reference, category);
+    return category.GetCategorization();
+}
+
+qel_MNotifier* vl_CNominalAnalysisEngine::GetCategorySource()
+{
+    if (vl_CCategorization* categorization = GetCustomCategorization())
+        return categorization;
+    return this;
+}
+
+void vl_CNominalAnalysisEngine::SetCategoryOrder(const std::vector<int32_t>& order)
+{
+    if (vl_CCategorization* categorization = GetCustomCategorization()) {
+        categorization->ReorderCategories(order);
+        return;
+    }
+    SImpl& d = *mImpl;
+    if (order.size() != d.categories.size() || !IsPermutation(order))
+        throw std::invalid_argument("vl_CNominalAnalysisEngine: the order must list each category once");
+    d.order = order;
+    d.customOrder = true;
+    RebuildPositions();
+    Notify(kNotifyNominalCategoriesChanged);
+}
+
+void vl_CNominalAnalysisEngine::MoveCategory(int32_t a, int32_t b)
+{
+    if (vl_CCategorization* categorization = GetCustomCategorization()) {
+        categorization->SwapCategories(a, b);
+        return;
+    }
+    SImpl& d = *mImpl;
+    if (!d.customOrder)
+        EnsureDefaultOrder(false);
+    const int32_t n = static_cast<int32_t>(d.order.size());
+    if (a < 0 || b < 0 || a >= n || b >= n)
+        return;
+    std::swap(d.order[static_cast<size_t>(a)], d.order[static_cast<size_t>(b)]);
+    d.customOrder = true;
+    RebuildPositions();
+    Notify(kNotifyNominalCategoriesChanged);
+}
+
+void vl_CNominalAnalysisEngine::ReceiveNotification(qel_CNotification& notification)
+{
+    SImpl& d = *mImpl;
+    const uint32_t code = notification.GetCode();
+    switch (code) {
+    case kNotifyCategoriesChanged:
+        if (d.customOrder && GetCustomCategorization() != nullptr)
+            EnsureDefaultOrder(true);
+        [[fallthrough]];
+    case kNotifyAllCleared:
+    case kNotifyCasesInserted:
+    case kNotifyCasesRemoved:
+    case kNotifyCaseValuesChanged:
+    case kNotifyFilterChanged:
+    case kNotifySourcesChanged:
+    case kNotifySourceDetached:
+    case kNotifyAttributeAdded:
+    case kNotifyAttributeRemoved:
+        d.categoriesValid = false;
+        d.selectionValid = false;
+        break;
+    case kNotifySelectionChanged:
+        d.selectionValid = false;
+        break;
+    case kNotifyCategoriesSwapped:
+        if (const auto* swap = dynamic_cast<const vl_CSwapCategoriesNtfn*>(&notification)) {
+            const int32_t a = swap->GetFirstPosition();
+            const int32_t b = swap->GetSecondPosition();
+            const int32_t k = static_cast<int32_t>(d.categories.size());
+            const vl_CCategorization* mine = GetCustomCategorization();
+            if (mine != nullptr && swap->GetCategorization() == mine && a >= 0 && b >= 0 && a < k && b < k) {
+                for (int32_t& category : d.caseCategory) {
+                    if (category == a)
+                        category = b;
+                    else if (category == b)
+                        category = a;
+                }
+                std::swap(d.categories[static_cast<size_t>(a)], d.categories[static_cast<size_t>(b)]);
+                Notify(kNotifyNominalCategoriesChanged);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    vl_CAnalysisEngine::ReceiveNotification(notification);
+}
+
+int32_t vl_CNominalAnalysisEngine::GetLayerSize() const
+{
+    return 5 + 4 * static_cast<int32_t>(mImpl->categories.size());
+}
+
+void vl_CNominalAnalysisEngine::WriteLayer(qel_CWriteStream& stream) const
+{
+    const SImpl& d = *mImpl;
+    const int32_t n = static_cast<int32_t>(d.categories.size());
+    stream.WriteBool(d.customOrder);
+    stream.WriteInt32(n);
+    for (int32_t i = 0; i < n; ++i) {
+        const bool stored = d.customOrder && static_cast<size_t>(i) < d.order.size();
+        stream.WriteInt32(stored ? d.order[static_cast<size_t>(i)] : i);
+    }
+}
+
+void vl_CNominalAnalysisEngine::ReadLayer(qel_CReadStream& stream)
+{
+    SImpl& d = *mImpl;
+    d.categoriesValid = false;
+    d.selectionValid = false;
+    d.order.clear();
+    d.customOrder = false;
+    const bool custom = stream.ReadBool();
+    const int32_t n = stream.ReadInt32();
+    stream.CheckCount(n, 4, "vl_CNominalAnalysisEngine: category count");
+    std::vector<int32_t> order(static_cast<size_t>(n));
+    for (int32_t& category : order)
+        category = stream.ReadInt32();
+    d.customOrder = custom;
+    d.order = std::move(order);
+    RebuildPositions();
+    Notify(kNotifyNominalCategoriesChanged);
+}

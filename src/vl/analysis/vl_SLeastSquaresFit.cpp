@@ -1,0 +1,254 @@
+#include "vl_SLeastSquaresFit.h"
+
+#include "qel_USpecialFunctions.h"
+#include "vl_EngineConstants.h"
+
+#include <Eigen/SVD>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using RowMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+using ConstRowMatrixMap = Eigen::Map<const RowMatrix>;
+using ConstVectorMap = Eigen::Map<const Eigen::VectorXd>;
+
+constexpr double kNaN = kMissingReal;
+constexpr double kDefaultTolerance = 0x1p-52;
+
+bool IsPositiveFinite(double df)
+{
+    return std::isfinite(df) && df > 0;
+}
+
+// 2 P(T(df) > |t|) = I_{df/(df+t²)}(df/2, 1/2): the regularised incomplete beta gives the
+// two tails at once, so a p-value of 1e-30 keeps its digits where 1 - cdf would give 0.
+double TwoSidedTPValue(double t, double df)
+{
+    if (!IsPositiveFinite(df))
+        return kNaN7;
+    if (std::isnan(t))
+        return t;
+    if (std::isinf(t))
+        return 0.0;
+    return qel_USpecialFunctions::incbet(df / 2.0, 0.5, df / (df + t * t));
+}
+
+// P(F(d1, d2) > f) = I_{d2/(d2+d1 f)}(d2/2, d1/2), the upper tail formed directly.
+double UpperFPValue(double f, double d1, double d2)
+{
+    if (!IsPositiveFinite(d1) || !IsPositiveFinite(d2))
+        return kNaN7;
+    if (std::isnan(f))
+        return f;
+    if (f <= 0)
+        return 1.0;
+    if (std::isinf(f))
+        return 0.0;
+    return qel_USpecialFunctions::incbet(d2 / 2.0, d1 / 2.0, d2 / (d2 + d1 * f));
+}
+
+struct SSubsetSolution {
+    Eigen::VectorXd coefficients;   // m entries
+    Eigen::MatrixXd v;              // m × m
+    Eigen::VectorXd singularValues; // m, decreasing, truncated ones set to 0
+};
+
+// The minimum-norm least-squares solution on the first m columns: X = U diag(s) V',
+// singular values with m · s0 · tolerance >= s dropped, b = V diag(1/s) U' y.
+SSubsetSolution SolveOnLeadingColumns(const ConstRowMatrixMap& x, const ConstVectorMap& y, Eigen::Index m,
+                                      double tolerance)
+{
+    const Eigen::MatrixXd xs = x.leftCols(m);
+    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(xs, Eigen::ComputeThinU | Eigen::ComputeThinV);
+    SSubsetSolution solution;
+    solution.singularValues = svd.singularValues();
+    solution.v = svd.matrixV();
+    const double threshold = static_cast<double>(m) * solution.singularValues(0) * tolerance;
+    Eigen::VectorXd c = svd.matrixU().transpose() * y;
+    for (Eigen::Index i = 0; i < m; ++i) {
+        double& s = solution.singularValues(i);
+        if (threshold >= s)
+            s = 0.0;
+        c(i) = s != 0.0 ? c(i) / s : 0.0;
+    }
+    solution.coefficients = solution.v * c;
+    return solution;
+}
+
+} // namespace
+
+void vl_SLeastSquaresFit::SetData(int32_t rows, int32_t columns, std::vector<double> x, std::vector<double> y)
+{
+    assert(rows >= 0 && columns >= 0);
+    assert(x.size() == static_cast<size_t>(rows) * static_cast<size_t>(columns));
+    assert(y.size() == static_cast<size_t>(rows));
+    mRows = rows;
+    mColumns = columns;
+    mX = std::move(x);
+    mY = std::move(y);
+    mCoefficients.assign(static_cast<size_t>(columns), 0.0);
+}
+
+void vl_SLeastSquaresFit::Fit(double tolerance)
+{
+    if (tolerance < 0)
+        tolerance = kDefaultTolerance;
+    const auto n = static_cast<size_t>(mRows);
+    const auto p = static_cast<size_t>(mColumns);
+
+    mColumnStats.assign(p, vl_SUnivariateStats());
+    ComputeStatsOfValues(mY, mYStats);
+    std::vector<double> column(n);
+    for (size_t q = 0; q < p; ++q) {
+        for (size_t r = 0; r < n; ++r)
+            column[r] = mX[r * p + q];
+        ComputeStatsOfValues(column, mColumnStats[q]);
+    }
+    mCovariance.clear();
+    mNestedRSS.clear();
+    if (p == 0 || n < p)
+        return;
+
+    const ConstRowMatrixMap xMap(mX.data(), mRows, mColumns);
+    const ConstVectorMap yMap(mY.data(), mRows);
+    mNestedRSS.assign(p, 0.0);
+    for (Eigen::Index j = 0; j < mColumns; ++j) {
+        const SSubsetSolution solution = SolveOnLeadingColumns(xMap, yMap, j + 1, tolerance);
+        const Eigen::VectorXd residuals = yMap - xMap.leftCols(j + 1) * solution.coefficients;
+        mNestedRSS[static_cast<size_t>(j)] = residuals.squaredNorm();
+        if (j + 1 < mColumns)
+            continue;
+        for (size_t q = 0; q < p; ++q)
+            mCoefficients[q] = solution.coefficients(static_cast<Eigen::Index>(q));
+        // C = V diag(1/s²) V' over the kept singular values.
+        Eigen::VectorXd inverseSquares(mColumns);
+        for (Eigen::Index k = 0; k < mColumns; ++k) {
+            const double s = solution.singularValues(k);
+            inverseSquares(k) = s != 0.0 ? 1.0 / (s * s) : 0.0;
+        }
+        const Eigen::MatrixXd covariance = solution.v * inverseSquares.asDiagonal() * solution.v.transpose();
+        mCovariance.resize(p * p);
+        for (size_t r = 0; r < p; ++r)
+            for (size_t q = 0; q < p; ++q)
+                mCovariance[r * p + q] = covariance(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(q));
+    }
+}
+
+double vl_SLeastSquaresFit::GetRSS() const
+{
+    if (mColumns == 0)
+        return 0.0;
+    return GetNestedRSS(mColumns - 1);
+}
+
+double vl_SLeastSquaresFit::GetSSR() const
+{
+    return std::max(GetSST() - GetRSS(), 0.0);
+}
+
+double vl_SLeastSquaresFit::GetResidualStdDev() const
+{
+    return std::sqrt(GetMSE());
+}
+
+double vl_SLeastSquaresFit::GetMultipleR() const
+{
+    return std::sqrt(GetSSR() / GetSST());
+}
+
+double vl_SLeastSquaresFit::GetAdjustedRSquared() const
+{
+    const double adjusted = 1.0 - (1.0 - GetSSR() / GetSST()) * GetTotalDF() / GetResidualDF();
+    if (std::isnan(adjusted))
+        return 0.0;
+    return std::max(0.0, adjusted);
+}
+
+double vl_SLeastSquaresFit::GetCoefficient(int32_t i) const
+{
+    if (i < 0 || static_cast<size_t>(i) >= mCoefficients.size())
+        return kNaN;
+    return mCoefficients[static_cast<size_t>(i)];
+}
+
+double vl_SLeastSquaresFit::GetCovariance(int32_t i, int32_t j) const
+{
+    const auto p = static_cast<size_t>(mColumns);
+    if (i < 0 || j < 0 || static_cast<size_t>(i) >= p || static_cast<size_t>(j) >= p || mCovariance.size() != p * p)
+        return kNaN;
+    return mCovariance[static_cast<size_t>(i) * p + static_cast<size_t>(j)];
+}
+
+double vl_SLeastSquaresFit::GetStdError(int32_t i) const
+{
+    return std::sqrt(GetCovariance(i, i) * GetMSE());
+}
+
+double vl_SLeastSquaresFit::GetTSquared(int32_t i) const
+{
+    const double t = GetT(i);
+    return t * t;
+}
+
+double vl_SLeastSquaresFit::GetPartialShare(int32_t i) const
+{
+    if (i == 0)
+        return 0.0;
+    return GetTSquared(i) * GetMSE() / GetSST();
+}
+
+double vl_SLeastSquaresFit::GetStandardizedCoefficient(int32_t i) const
+{
+    if (i < 0 || static_cast<size_t>(i) >= mColumnStats.size())
+        return kNaN;
+    return GetCoefficient(i) * mColumnStats[static_cast<size_t>(i)].GetSampleStdDev() / mYStats.GetSampleStdDev();
+}
+
+double vl_SLeastSquaresFit::GetNestedRSS(int32_t i) const
+{
+    if (i < 0 || static_cast<size_t>(i) >= mNestedRSS.size())
+        return kNaN;
+    return mNestedRSS[static_cast<size_t>(i)];
+}
+
+double vl_SLeastSquaresFit::GetNestedSSR(int32_t j) const
+{
+    // A NaN difference stays NaN (std::max keeps its first argument).
+    return std::max(GetSST() - GetNestedRSS(j), 0.0);
+}
+
+double vl_SLeastSquaresFit::GetSequentialSS(int32_t i) const
+{
+    if (i == 0)
+        return GetNestedSSR(0);
+    return GetNestedSSR(i) - GetNestedSSR(i - 1);
+}
+
+double vl_SLeastSquaresFit::GetSequentialT(int32_t i) const
+{
+    const double t = std::sqrt(GetSequentialF(i));
+    return GetCoefficient(i) < 0 ? -t : t;
+}
+
+double vl_SLeastSquaresFit::GetFPValue() const
+{
+    return UpperFPValue(GetF(), GetModelDF(), GetResidualDF());
+}
+
+double vl_SLeastSquaresFit::GetTPValue(int32_t i) const
+{
+    return TwoSidedTPValue(GetT(i), GetResidualDF());
+}
+
+double vl_SLeastSquaresFit::GetSequentialTPValue(int32_t i) const
+{
+    // The sequential F of a term divides by the residual mean square of the nested model
+    // that ends with it, so it follows F(1, n - (i + 1)), and its t the t distribution with
+    // those degrees of freedom. Taking the full model's n - p here would pair the statistic
+    // with another distribution; for the last term the two agree.
+    return TwoSidedTPValue(GetSequentialT(i), GetNestedResidualDF(i));
+}

@@ -1,0 +1,91 @@
+// vl_UAnalysis: the notification codes of the analysis engines, the functor interfaces
+// their iterations call, and the shared sum of squared deviations.
+#pragma once
+
+#include "qel_FourCharCode.h"
+#include "vl_SUnivariateStats.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class vl_CDataElement;
+
+// An engine's attributes or results changed.
+inline constexpr qel_FourCC kNotifyEngineChanged = qel_FourChar("Aech");
+// A nominal engine's categories or their order changed.
+inline constexpr qel_FourCC kNotifyNominalCategoriesChanged = qel_FourChar("NMcc");
+
+// Roles of the attribute slots, as the engines use them.
+inline constexpr int32_t kRolePrimary = 0;
+inline constexpr int32_t kRoleSecond = 1;
+inline constexpr int32_t kRoleLegend = 2;
+inline constexpr int32_t kRoleLayer = 3;
+inline constexpr int32_t kRoleNumericLegend = 4;
+
+// The functors are abstract classes with one call operation; the engines call them while
+// they walk cases, values or cells and never keep them. "selected" is whether the case is
+// in the node's selection.
+namespace vl_UAnalysis {
+
+// Decides which cases a case walk visits; this base accepts every case.
+class CCellComparator {
+public:
+    virtual ~CCellComparator() = default;
+    virtual bool Accepts(int32_t caseIndex) const;
+};
+
+// Receives the values of a list of attributes, case by case. SetUnits is called once before
+// the first case with the unit of each attribute (0 for an unbound one); this base keeps
+// them in mUnits.
+class CDoToEachCaseFunc {
+public:
+    virtual ~CDoToEachCaseFunc() = default;
+    virtual void SetUnits(const std::vector<uint16_t>& units) { mUnits = units; }
+    virtual void operator()(const std::vector<vl_CDataElement>& values, int32_t caseIndex, bool selected) = 0;
+
+protected:
+    std::vector<uint16_t> mUnits;
+};
+
+class CDoToEachPairedValueFunc {
+public:
+    virtual ~CDoToEachPairedValueFunc() = default;
+    virtual void operator()(double x, double y, int32_t extra, int32_t cell, int32_t caseIndex, bool selected) = 0;
+};
+
+// A test over pairs; true stops the search. The two indices are the caller's to choose.
+class CTestEachPairedValueFunc {
+public:
+    virtual ~CTestEachPairedValueFunc() = default;
+    virtual bool operator()(double x, double y, int32_t first, int32_t second, bool selected) = 0;
+};
+
+class CDoToEachValueFunc {
+public:
+    virtual ~CDoToEachValueFunc() = default;
+    virtual void operator()(double x, int32_t cell, int32_t secondaryCell, int32_t caseIndex, bool selected) = 0;
+};
+
+// A test over values; true stops the search.
+class CTestEachValueFunc {
+public:
+    virtual ~CTestEachValueFunc() = default;
+    virtual bool operator()(double x, int32_t cell, int32_t secondaryCell, int32_t caseIndex, bool selected) = 0;
+};
+
+// The sum of squared deviations of the values from mean (the corrected two-pass form of
+// vl_SUnivariateStats.h); 0 for no values.
+inline double SumSquaredDeviations(std::span<const double> values, double mean)
+{
+    return ::SumSquaredDeviations(values, mean);
+}
+
+// A value the engines use: neither NaN nor infinite.
+bool IsUsable(double x);
+
+// The whole part of a position among n values, kept within 1 ... n (a position outside
+// that range, or NaN, gives the nearest end, NaN gives 0). n must be positive.
+int32_t ClampPosition(double position, int32_t n);
+
+} // namespace vl_UAnalysis

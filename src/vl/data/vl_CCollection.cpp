@@ -1,0 +1,662 @@
+#include "vl_CCollection.h"
+
+#include "qel_CIndexSet.h"
+#include "qel_CProperty.h"
+#include "qel_CPropertyList.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
+#include "qel_UDateTime.h"
+#include "qel_UFormatProperties.h"
+#include "qel_UStringLists.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CCasesMovedNotification.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
+#include "vl_CCellTextProperties.h"
+#include "vl_CCollectionCaseAttribute.h"
+#include "vl_CCollectionCases.h"
+#include "vl_CCollectionSelection.h"
+#include "vl_CComplexThing.h"
+#include "vl_CDataElement.h"
+#include "vl_CUnitRegistry.h"
+#include "vl_UBuiltInAttributes.h"
+#include "vl_UIndexSetWalk.h"
+
+namespace {
+
+// The property that names an attribute's categorization by id.
+constexpr qel_FourCC kCategorizationKey = qel_FourChar("CSpr");
+
+// The flags of the collection's Comment attribute: built in, keeps its name, pinned last.
+constexpr uint32_t kCommentFlags = 0x0B;
+
+} // namespace
+
+vl_CCollection::vl_CCollection()
+    : mThing(std::make_unique<vl_CComplexThing>()), mCases(std::make_unique<vl_CCollectionCases>())
+{
+    // The display name is the translated one when the resources have it; the internal
+    // name, under which the program finds the attribute, is fixed.
+    const qel_CString& internal = vl_UBuiltInAttributes::GetBuiltInInternalName(vl_UBuiltInAttributes::kComment);
+    qel_CString display = CStringListItem(vl_UBuiltInAttributes::kDisplayNamesList,
+                                                            vl_UBuiltInAttributes::GetBuiltInDisplayName(
+                                                                vl_UBuiltInAttributes::kComment))
+                              .GetString();
+    if (display.empty())
+        display = internal;
+    vl_CAttributeReference comment;
+    mThing->AddAttribute(comment, display, kCommentFlags);
+    comment.GetAttribute()->SetInternalName(internal);
+    mSelection = std::make_unique<vl_CCollectionSelection>(*this);
+    ListenTo(mSelection.get(), kNotifySelectionChanged);
+    mCategorizations = std::make_unique<vl_CCategorizationList>();
+    ListenTo(mCategorizations.get(), kNotifyCategoriesChanged);
+    ListenTo(mCategorizations.get(), kNotifyCategoriesSwitched);
+}
+
+vl_CCollection::~vl_CCollection()
+{
+    mCases->Clear();
+    Announce(kNotifyAllCleared, 0, 1);
+    StopListening(mSelection.get());
+    StopListening(mCategorizations.get());
+    mSelection.reset();
+    mCases.reset();
+    mThing.reset();
+    mCategorizations.reset();
+    SetQuiet(true);
+}
+
+vl_CCollection* vl_CCollection::CollectionOf(const vl_CCaseDataNode* node)
+{
+    return node != nullptr ? dynamic_cast<vl_CCollection*>(node->NextRootSource(nullptr)) : nullptr;
+}
+
+// --- Announcing
+
+void vl_CCollection::Announce(uint32_t code, int32_t first, int32_t count, int32_t extra2)
+{
+    if (!IsSuspended()) {
+        BroadcastCaseDataChange(code, first, count, extra2);
+        return;
+    }
+    // Held back from the receivers, but the selection must keep its indices on its cases.
+    vl_CCaseDataNotification notification(this, code, first, count, 0, extra2);
+    mSelection->ReceiveNotification(notification);
+}
+
+void vl_CCollection::AnnounceAttribute(uint32_t code, const vl_CAttributeReference& ref)
+{
+    if (!IsSuspended())
+        BroadcastAttributeChange(code, ref);
+}
+
+vl_CCollection& vl_CCollection::SuspendNotifications()
+{
+    ++mSuspension;
+    return *this;
+}
+
+vl_CCollection& vl_CCollection::ResumeNotifications()
+{
+    if (mSuspension > 0)
+        --mSuspension;
+    return *this;
+}
+
+// --- Attribute owner
+
+int32_t vl_CCollection::GetAttributeCount() const
+{
+    return mCases->GetAttributeCount();
+}
+
+bool vl_CCollection::OwnsAttribute(const vl_CAttributeReference& ref) const
+{
+    return mCases->GetConstAttributeList()->ContainsReference(ref);
+}
+
+void vl_CCollection::RenameAttribute(const vl_CAttributeReference& ref, const qel_CString& name)
+{
+    // The name-dependency registry moves its dependents to the new name here once the
+    // formula subsystem keeps one.
+    mCases->RenameAttribute(ref, name);
+    vl_CAttributeReference renamed = ref;
+    renamed.RefreshName();
+    BroadcastAttributeChange(kNotifyAttributeRenamed, renamed);
+}
+
+bool vl_CCollection::FindAttribute(const qel_CString& name, vl_CAttributeReference& out, bool deep) const
+{
+    return mCases->FindAttribute(name, out, deep);
+}
+
+std::unique_ptr<vl_CAttributeIterator> vl_CCollection::NewAttributeIterator() const
+{
+    return mCases->NewAttributeIterator();
+}
+
+void vl_CCollection::AddAttributeProperties(const vl_CAttributeReference& ref, const qel_CPropertyList& properties)
+{
+    mCases->AddAttributeProperties(ref, properties);
+    BroadcastAttributeChange(kNotifyAttributeChanged, ref);
+}
+
+bool vl_CCollection::AttributeHasFormula(const vl_CAttributeReference& ref) const
+{
+    return mCases->AttributeHasFormula(ref);
+}
+
+bool vl_CCollection::HasUnit(const vl_CAttributeReference& ref) const
+{
+    return mCases->HasUnit(ref);
+}
+
+uint16_t vl_CCollection::GetUnit(const vl_CAttributeReference& ref) const
+{
+    return mCases->GetUnit(ref);
+}
+
+void vl_CCollection::SetUnit(const vl_CAttributeReference& ref, uint16_t unit)
+{
+    if (unit == mCases->GetUnit(ref) || ref.GetAttribute() == nullptr)
+        return;
+    mCases->SetUnit(ref, unit);
+    qel_UFormatProperties::ResetAutomaticFormat(ref.GetAttribute()->GetProperties());
+    AnnounceAttribute(kNotifyAttributeChanged, ref);
+}
+
+void vl_CCollection::AddAttribute(vl_CAttributeReference& out, const qel_CString& name, uint32_t flags)
+{
+    mCases->AddAttribute(out, name, flags);
+    AnnounceAttribute(kNotifyAttributeAdded, out);
+}
+
+void vl_CCollection::InsertAttribute(const vl_CAttributeReference& before, vl_CAttributeReference& out,
+                                     const qel_CString& name, uint32_t flags)
+{
+    mCases->InsertAttribute(before, out, name, flags);
+    AnnounceAttribute(kNotifyAttributeAdded, out);
+}
+
+void vl_CCollection::RemoveAttribute(const vl_CAttributeReference& ref)
+{
+    if (!OwnsAttribute(ref))
+        return;
+    vl_CAttributeReference gone = ref;
+    gone.RefreshName();
+    mCases->RemoveAttribute(ref);
+    // The attribute is deleted: receivers get its name, never a pointer to it.
+    gone.Unbind();
+    if (!IsSuspended()) {
+        qel_CChangeBatchScope batch(this);
+        BroadcastAttributeChange(kNotifyAttributeRemoved, gone);
+    }
+}
+
+void vl_CCollection::SetAttributeFormula(const vl_CAttributeReference& ref, const vl_SStoredFormula& formula)
+{
+    auto* attribute = dynamic_cast<vl_CCollectionCaseAttribute*>(ref.GetAttribute());
+    if (attribute == nullptr || !OwnsAttribute(ref))
+        return;
+    attribute->SetStoredFormula(formula);
+    qel_UFormatProperties::ResetAutomaticFormat(attribute->GetProperties());
+    if (IsSuspended())
+        return;
+    qel_CChangeBatchScope batch(this);
+    BroadcastAttributeChange(kNotifyAttributeFormula, ref);
+    BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, GetCaseCount());
+}
+
+void vl_CCollection::GetAttributeCategorization(const vl_CAttributeReference& ref, vl_CCategoryReference& out) const
+{
+    const vl_CAttribute* attribute = ref.GetAttribute();
+    const int32_t id = attribute != nullptr
+                           ? attribute->GetProperties().GetPropertyValue<qel_CNeg1Property>(kCategorizationKey)
+                           : qel_CNeg1Property::GetDefault();
+    out = vl_CCategoryReference(mCategorizations.get(), id);
+}
+
+void vl_CCollection::AssignCategorization(const vl_CAttributeReference& ref, const vl_CCategoryReference& category)
+{
+    vl_CAttribute* attribute = ref.GetAttribute();
+    if (attribute == nullptr)
+        return;
+    qel_CChangeBatchScope batch(this);
+    attribute->GetProperties().SetPropertyValue<qel_CNeg1Property>(kCategorizationKey, category.GetID());
+    Notify(kNotifyCategoriesChanged);
+}
+
+void vl_CCollection::RemoveCategorization(const vl_CCategoryReference& category)
+{
+    mCategorizations->RemoveCategorization(category.GetID());
+}
+
+vl_CCategorization* vl_CCollection::FindCategorization(const qel_CString& name)
+{
+    return mCategorizations->FindByName(name);
+}
+
+const vl_CCategorization* vl_CCollection::FindCategorizationConst(const qel_CString& name) const
+{
+    return mCategorizations->FindByName(name);
+}
+
+// --- Source
+
+vl_CAttributeList* vl_CCollection::GetAttributeList()
+{
+    return mCases->GetAttributeList();
+}
+
+const vl_CAttributeList* vl_CCollection::GetConstAttributeList() const
+{
+    return mCases->GetConstAttributeList();
+}
+
+void vl_CCollection::SetName(const qel_CString& name)
+{
+    vl_CCaseDataSource::SetName(name);
+    BroadcastCaseDataChange(kNotifySourceRenamed, 0, 1);
+}
+
+vl_CAttributeList& vl_CCollection::GetThingAttributeList()
+{
+    return mThing->GetAttributeList();
+}
+
+void vl_CCollection::SetLockFlags(uint32_t flags)
+{
+    const auto value = static_cast<uint8_t>(flags);
+    if (value == mLockFlags)
+        return;
+    mLockFlags = value;
+    mThing->SetLockFlags(value);
+    BroadcastCaseDataChange(kNotifyLockChanged, 0, 1);
+}
+
+// --- Cases
+
+int32_t vl_CCollection::GetCaseCount() const
+{
+    return mCases->GetCaseCount();
+}
+
+bool vl_CCollection::IsComplete() const
+{
+    return mCases->IsComplete();
+}
+
+vl_SCaseReference vl_CCollection::GetStorageCase(int32_t i) const
+{
+    return mCases->GetStorageCase(i);
+}
+
+bool vl_CCollection::IsAttributeComplete(const vl_CAttributeReference& ref) const
+{
+    return mCases->IsAttributeComplete(ref);
+}
+
+bool vl_CCollection::AcceptsValue(const vl_CAttributeReference& ref, const vl_CDataElement& value) const
+{
+    if (!mCases->AcceptsValue(ref, value))
+        return false;
+    const uint16_t valueUnit = value.GetUnit();
+    const uint16_t unit = GetUnit(ref);
+    const vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    if (valueUnit != 0 && unit != 0 && !registry.AreUnitsCompatible(valueUnit, unit))
+        return false;
+    if (valueUnit != 0 && registry.IsDateTimeUnit(valueUnit) && value.IsNumeric() &&
+        qel_UDateTime::ClassifyDateValue(value.GetReal()) != 1)
+        return false;
+    vl_CCategoryReference category;
+    GetAttributeCategorization(ref, category);
+    if (const vl_CCategorization* categorization = category.GetCategorization()) {
+        qel_CString text;
+        value.GetTextWithProperties(vl_CCellTextProperties::GetEmpty(), text);
+        if (categorization->FindCategory(text) == -1)
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<vl_CAttributeIterator> vl_CCollection::NewCaseAttributeIterator(int32_t i) const
+{
+    return mCases->NewCaseAttributeIterator(i);
+}
+
+std::unique_ptr<vl_CCaseIterator> vl_CCollection::NewCaseIterator(const vl_CAttributeReference& ref) const
+{
+    return mCases->NewCaseIterator(ref);
+}
+
+bool vl_CCollection::HasValue(int32_t i, const vl_CAttributeReference& ref) const
+{
+    return mCases->HasValue(i, ref);
+}
+
+void vl_CCollection::GetValue(int32_t i, const vl_CAttributeReference& ref, vl_CDataElement& value,
+                              int32_t unitMode) const
+{
+    mCases->GetValue(i, ref, value, unitMode);
+}
+
+void vl_CCollection::SetValue(int32_t i, const vl_CAttributeReference& ref, const vl_CDataElement& value)
+{
+    if (IsLocked(kLockValuesFlag))
+        return;
+    vl_CAttributeReference target = ref;
+    if (!HasValue(i, target)) {
+        if (!IsValidCaseIndex(i))
+            return;
+        AddAttributeForCase(i, target, ref.GetAttribute() != nullptr ? ref.GetAttribute()->GetName() : ref.GetName(),
+                            0);
+    }
+    const bool hadUnit = HasUnit(target);
+    mCases->SetValue(i, target, value);
+    // The name-dependency registry hears of the changed values here once formulas keep one.
+    if (value.GetUnit() != 0 && !hadUnit)
+        SetUnit(target, value.GetUnit());
+    Announce(kNotifyCaseValuesChanged, i, 1);
+}
+
+double vl_CCollection::GetNumber(int32_t i, const vl_CAttributeReference& ref) const
+{
+    return mCases->GetNumber(i, ref);
+}
+
+void vl_CCollection::SetNumber(int32_t i, const vl_CAttributeReference& ref, double x)
+{
+    vl_CDataElement value;
+    GetValue(i, ref, value, kUnitModeAsStored);
+    const uint16_t unit = value.GetUnit();
+    value.SetReal(x);
+    value.SetUnit(unit);
+    SetValue(i, ref, value);
+}
+
+void vl_CCollection::SetNumbers(int32_t i, const vl_CAttributeReference& a, double x, const vl_CAttributeReference& b,
+                                double y)
+{
+    SuspendNotifications();
+    try {
+        SetNumber(i, a, x);
+        SetNumber(i, b, y);
+    } catch (...) {
+        ResumeNotifications();
+        throw;
+    }
+    ResumeNotifications();
+    Announce(kNotifyCaseValuesChanged, i, 1);
+}
+
+// --- Selection
+
+int32_t vl_CCollection::CountSelected() const
+{
+    return mSelection->GetCount();
+}
+
+bool vl_CCollection::IsSelected(int32_t i) const
+{
+    return mSelection->Contains(i);
+}
+
+void vl_CCollection::SelectCases(int32_t first, bool select, int32_t count)
+{
+    if (count <= 0)
+        return;
+    if (select)
+        mSelection->SelectRange(first, first + count - 1);
+    else
+        mSelection->DeselectRange(first, first + count - 1);
+}
+
+void vl_CCollection::ClearSelection()
+{
+    mSelection->Clear();
+}
+
+const qel_CIndexSet* vl_CCollection::GetSelection() const
+{
+    return &mSelection->GetSet();
+}
+
+void vl_CCollection::SetSelection(const qel_CIndexSet& selection)
+{
+    mSelection->Assign(selection);
+}
+
+// --- Structure
+
+void vl_CCollection::AddAttributeForCase(int32_t i, vl_CAttributeReference& out, const qel_CString& name,
+                                         int32_t kind)
+{
+    mCases->AddAttributeForCase(i, out, name, kind);
+}
+
+void vl_CCollection::InsertAttributeForCase(int32_t i, const vl_CAttributeReference& before,
+                                            vl_CAttributeReference& out, const qel_CString& name, int32_t kind)
+{
+    mCases->InsertAttributeForCase(i, before, out, name, kind);
+}
+
+void vl_CCollection::CopyValues(const vl_CCaseDataNode& from, const vl_CAttributeReference& fromAttribute,
+                                int32_t fromFirst, const vl_CAttributeReference& toAttribute, int32_t toFirst,
+                                int32_t count)
+{
+    mCases->CopyValues(from, fromAttribute, fromFirst, toAttribute, toFirst, count);
+    Announce(kNotifyCaseValuesChanged, toFirst, count);
+}
+
+void vl_CCollection::CopyValuesBySets(const vl_CCaseDataNode& from, const vl_CAttributeReference& fromAttribute,
+                                      const qel_CIndexSet& fromSet, const vl_CAttributeReference& toAttribute,
+                                      const qel_CIndexSet& toSet)
+{
+    mCases->CopyValuesBySets(from, fromAttribute, fromSet, toAttribute, toSet);
+    if (!toSet.IsEmpty())
+        Announce(kNotifyCaseValuesChanged, toSet.GetFirst(), toSet.GetLast() - toSet.GetFirst() + 1);
+}
+
+void vl_CCollection::InsertCases(int32_t at, int32_t count, int32_t tag)
+{
+    if (count <= 0)
+        return;
+    at = std::clamp(at, 0, GetCaseCount());
+    mCases->InsertCases(at, count, tag);
+    Announce(kNotifyCasesInserted, at, count, tag);
+}
+
+void vl_CCollection::InsertCasesFrom(const vl_CCaseDataNode& other, int32_t otherFirst, int32_t at, int32_t count,
+                                     int32_t tag)
+{
+    if (count <= 0)
+        return;
+    at = std::clamp(at, 0, GetCaseCount());
+    mCases->InsertCasesFrom(other, otherFirst, at, count, tag);
+    qel_CChangeBatchScope batch(IsSuspended() ? nullptr : this);
+    Announce(kNotifyCasesInserted, at, count, tag);
+}
+
+void vl_CCollection::AdoptCases(std::unique_ptr<vl_CCaseDataNode>& other, int32_t tag)
+{
+    AddSourceNode(other, true, tag);
+}
+
+void vl_CCollection::AddSourceNode(std::unique_ptr<vl_CCaseDataNode>& node, bool assignUnits, int32_t tag)
+{
+    if (!node)
+        return;
+    const int32_t before = GetCaseCount();
+    mCases->AdoptCases(node, tag);
+    const int32_t added = GetCaseCount() - before;
+    if (assignUnits)
+        AssignUnitsFromValues();
+    if (added > 0)
+        Announce(kNotifyCasesInserted, before, added, tag);
+    if (assignUnits && !IsSuspended())
+        BroadcastCaseDataChange(kNotifySourcesChanged, 0, 1);
+}
+
+void vl_CCollection::CopyCases(const vl_CCaseDataNode& other, int32_t otherFirst, int32_t first, int32_t count)
+{
+    mCases->CopyCases(other, otherFirst, first, count);
+    if (count > 0)
+        Announce(kNotifyCaseValuesChanged, first, count);
+}
+
+void vl_CCollection::RemoveCases(int32_t first, int32_t count)
+{
+    if (count <= 0)
+        return;
+    mCases->RemoveCases(first, count);
+    Announce(kNotifyCasesRemoved, first, count);
+}
+
+void vl_CCollection::RemoveCasesInSet(const qel_CIndexSet& set)
+{
+    if (set.IsEmpty())
+        return;
+    mCases->RemoveCasesInSet(set);
+    qel_CChangeBatchScope batch(IsSuspended() ? nullptr : this);
+    vl_UIndexSetWalk::ForEachRun(set, true, [&](int32_t first, int32_t count) {
+        Announce(kNotifyCasesRemoved, first, count);
+    });
+}
+
+void vl_CCollection::Clear()
+{
+    mCases->Clear();
+    Announce(kNotifyAllCleared, 0, 1);
+}
+
+void vl_CCollection::NotifyStructureChanged()
+{
+    qel_CChangeBatchScope batch(this);
+    BroadcastCaseDataChange(kNotifySourcesChanged, 0, 1);
+}
+
+void vl_CCollection::AssignUnitsFromValues()
+{
+    const vl_CAttributeList& list = *GetConstAttributeList();
+    const int32_t n = std::min(GetCaseCount(), 3);
+    for (auto position = list.Begin(); position != list.End(); ++position) {
+        const vl_CAttributeReference ref(const_cast<vl_CAttributeList*>(&list), *position);
+        if ((*position)->AsCaseAttribute() == nullptr || HasUnit(ref) || AttributeHasFormula(ref))
+            continue;
+        uint16_t unit = 0;
+        vl_CDataElement value;
+        for (int32_t i = 0; i < n && unit == 0; ++i) {
+            GetValue(i, ref, value, kUnitModeAsStored);
+            unit = value.GetUnit();
+        }
+        if (unit != 0)
+            SetUnit(ref, unit);
+    }
+}
+
+void vl_CCollection::SortCases(const vl_CAttributeReference& ref, bool ascending)
+{
+    const int32_t n = GetCaseCount();
+    if (n < 2 || !OwnsAttribute(ref))
+        return;
+    // The sort attribute's column in each array, looked up once per array.
+    const vl_MCollectionAttribute* attribute = vl_AsCollectionAttribute(ref.GetAttribute());
+    const vl_CCaseDataNode* lastNode = nullptr;
+    vl_CAttributeReference column;
+    const uint16_t unit = GetUnit(ref);
+    const vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    const vl_CCollectionOrder::ValueReader reader = [&](const vl_CCollectionOrder::SEntry& entry,
+                                                        vl_CDataElement& value) {
+        if (entry.node != lastNode) {
+            lastNode = entry.node;
+            if (attribute == nullptr || !attribute->FindSourceAttribute(entry.node, column))
+                column.Clear();
+        }
+        const vl_CCaseAttribute* source = column.GetAttribute() != nullptr ? column.GetAttribute()->AsCaseAttribute()
+                                                                           : nullptr;
+        if (source == nullptr) {
+            value.Clear();
+            return;
+        }
+        source->GetValue(entry.index, value);
+        // Numbers compare in the attribute's unit.
+        const uint16_t from = value.GetUnit();
+        if (unit != 0 && from != 0 && from != unit && value.IsNumeric())
+            value.SetReal(registry.ConvertValue(from, unit, value.GetReal()));
+    };
+    std::vector<int32_t> moves;
+    mCases->GetOrder().SortByValues(reader, ascending, &moves);
+    qel_CChangeBatchScope batch(IsSuspended() || IsQuiet() ? nullptr : this);
+    vl_CCasesMovedNotification moved(this, moves);
+    if (IsQuiet())
+        return;
+    if (IsSuspended()) {
+        mSelection->ReceiveNotification(moved);
+        return;
+    }
+    Broadcast(moved);
+    BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, n);
+}
+
+vl_CCollectionOrder& vl_CCollection::GetOrder()
+{
+    return mCases->GetOrder();
+}
+
+const vl_CCollectionOrder& vl_CCollection::GetConstOrder() const
+{
+    return mCases->GetConstOrder();
+}
+
+void vl_CCollection::ReceiveNotification(qel_CNotification& notification)
+{
+    const uint32_t code = notification.GetCode();
+    if (code == kNotifyCategoriesChanged || code == kNotifyCategoriesSwitched) {
+        if (notification.GetSender() != mCategorizations.get())
+            return;
+        if (!IsQuiet())
+            Notify(code);
+        if (!IsSuspended())
+            BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, GetCaseCount());
+        return;
+    }
+    if (code == kNotifySelectionChanged && notification.GetSender() == mSelection.get()) {
+        if (const auto* change = dynamic_cast<const vl_CCaseDataNotification*>(&notification))
+            BroadcastCaseDataChange(kNotifySelectionChanged, change->GetFirst(), change->GetCount());
+    }
+}
+
+// --- Streaming
+
+int32_t vl_CCollection::GetLayerSize() const
+{
+    return mCases->GetStreamedSize() + mThing->GetStreamedSize() + mCategorizations->GetStreamedSize() + 2;
+}
+
+void vl_CCollection::WriteLayer(qel_CWriteStream& stream) const
+{
+    mCases->Write(stream);
+    mThing->Write(stream);
+    stream.WriteBool((mLockFlags & kLockGraphs) != 0);
+    mCategorizations->Write(stream);
+    stream.WriteUInt8(mLockFlags);
+}
+
+void vl_CCollection::ReadLayer(qel_CReadStream& stream)
+{
+    SetLockFlags(0);
+    mCategorizations->Clear();
+    try {
+        mCases->Read(stream);
+        mThing->Read(stream);
+        SetLockFlags(stream.ReadBool() ? kLockGraphs : 0);
+        mCategorizations->Read(stream);
+        SetLockFlags(stream.ReadUInt8());
+    } catch (const qel_XUnderflowError&) {
+        // Older files end the layer after the locked flag or after the categorizations:
+        // what was read stays, the rest keeps its cleared state.
+    }
+}

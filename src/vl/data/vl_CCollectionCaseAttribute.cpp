@@ -1,0 +1,393 @@
+#include "vl_CCollectionCaseAttribute.h"
+
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "vl_CAttributeList.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CCollectionCaseIterator.h"
+#include "vl_CCollectionOrder.h"
+#include "vl_CDataElement.h"
+#include "vl_MCaseCollector.h"
+#include "vl_MAttributeOwner.h"
+
+#include <limits>
+
+namespace {
+
+// The collector's order when the list being read belongs to a case collector.
+vl_CCollectionOrder* CollectorOrderOf(vl_CAttributeList* list)
+{
+    vl_MAttributeOwnerImp* owner = list != nullptr ? list->GetOwner() : nullptr;
+    auto* collector = dynamic_cast<vl_MCaseCollector*>(owner);
+    return collector != nullptr ? &collector->GetOrder() : nullptr;
+}
+
+constexpr double kQuietNaN = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+// --- Stored formula
+
+void vl_SStoredFormula::Write(qel_CWriteStream& stream) const
+{
+    stream.WriteInt32(format);
+    text.WriteToStream(stream);
+}
+
+void vl_SStoredFormula::Read(qel_CReadStream& stream)
+{
+    format = 0;
+    text.clear();
+    format = stream.ReadInt32();
+    text.ReadFromStream(stream);
+}
+
+// --- vl_MCollectionAttribute
+
+const vl_MCollectionAttribute::SSource* vl_MCollectionAttribute::FindSource(const vl_MAttributeOwnerImp* holder) const
+{
+    for (const SSource& source : mSources) {
+        if (source.holder == holder)
+            return &source;
+    }
+    return nullptr;
+}
+
+bool vl_MCollectionAttribute::HasSourceFor(const vl_CAttributeReference& ref) const
+{
+    const vl_CAttribute* attribute = ref.GetAttribute();
+    return attribute != nullptr && HasSource(attribute->GetOwner());
+}
+
+void vl_MCollectionAttribute::AddSource(const vl_CAttributeReference& ref)
+{
+    const vl_CAttribute* attribute = ref.GetAttribute();
+    if (attribute == nullptr)
+        return;
+    mSources.push_back({ref, attribute->GetOwner()});
+}
+
+bool vl_MCollectionAttribute::RemoveSource(const vl_MAttributeOwnerImp* holder)
+{
+    for (auto source = mSources.begin(); source != mSources.end(); ++source) {
+        if (source->holder == holder) {
+            mSources.erase(source);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool vl_MCollectionAttribute::FindSourceAttribute(const vl_MAttributeOwnerImp* holder,
+                                                  vl_CAttributeReference& out) const
+{
+    if (const SSource* source = FindSource(holder)) {
+        out = source->ref;
+        return true;
+    }
+    out.Clear();
+    return false;
+}
+
+bool vl_MCollectionAttribute::ResolveCase(int32_t i, SCaseBinding& out) const
+{
+    out = SCaseBinding{};
+    if (mOrder == nullptr || i < 0 || i >= mOrder->GetCount())
+        return false;
+    const vl_CCollectionOrder::SEntry& entry = mOrder->GetEntries()[static_cast<size_t>(i)];
+    if (entry.node == nullptr)
+        return false;
+    const vl_MAttributeOwnerImp* holder = entry.node;
+    // Nearly every store has a single holder: its source is the first one.
+    const SSource* source = !mSources.empty() && mSources.front().holder == holder ? &mSources.front()
+                                                                                   : FindSource(holder);
+    if (source == nullptr)
+        return false;
+    vl_CAttribute* attribute = source->ref.GetAttribute();
+    out.column = attribute != nullptr ? attribute->AsCaseAttribute() : nullptr;
+    if (out.column == nullptr)
+        return false;
+    out.index = entry.index;
+    return true;
+}
+
+void vl_MCollectionAttribute::RenameSources(const qel_CString& name, bool internal)
+{
+    for (SSource& source : mSources) {
+        if (vl_CAttribute* attribute = source.ref.GetAttribute()) {
+            if (internal) {
+                attribute->SetInternalName(name);
+            } else {
+                attribute->SetName(name);
+                source.ref.RefreshName();
+            }
+        }
+    }
+}
+
+vl_MCollectionAttribute* vl_AsCollectionAttribute(vl_CAttribute* attribute)
+{
+    return dynamic_cast<vl_MCollectionAttribute*>(attribute);
+}
+
+const vl_MCollectionAttribute* vl_AsCollectionAttribute(const vl_CAttribute* attribute)
+{
+    return dynamic_cast<const vl_MCollectionAttribute*>(attribute);
+}
+
+// --- vl_CCollectionCaseAttribute
+
+vl_CCollectionCaseAttribute::vl_CCollectionCaseAttribute(vl_MAttributeOwnerImp* collector, vl_CCollectionOrder* order)
+    : vl_CCaseAttribute(collector, 0), vl_MCollectionAttribute(order)
+{
+}
+
+std::unique_ptr<vl_CAttribute> vl_CCollectionCaseAttribute::Create(vl_CAttributeList* list)
+{
+    vl_CCollectionOrder* order = CollectorOrderOf(list);
+    if (order == nullptr)
+        return nullptr;
+    return std::make_unique<vl_CCollectionCaseAttribute>(list->GetOwner(), order);
+}
+
+void vl_CCollectionCaseAttribute::SetName(const qel_CString& name)
+{
+    vl_CCaseAttribute::SetName(name);
+    RenameSources(name, false);
+}
+
+void vl_CCollectionCaseAttribute::SetInternalName(const qel_CString& name)
+{
+    vl_CCaseAttribute::SetInternalName(name);
+    RenameSources(name, true);
+}
+
+bool vl_MCollectionAttribute::IsInHolderOrder() const
+{
+    if (mSources.size() != 1 || mOrder == nullptr)
+        return false;
+    const vl_MAttributeOwnerImp* holder = mSources.front().holder;
+    const std::vector<vl_CCollectionOrder::SEntry>& entries = mOrder->GetEntries();
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const vl_MAttributeOwnerImp* node = entries[k].node;
+        if (node != holder || entries[k].index != static_cast<int32_t>(k))
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<vl_CCaseIterator> vl_CCollectionCaseAttribute::NewCaseIterator() const
+{
+    // The column's own iterator walks the holder's order, which is the collection's only
+    // while no sort has rearranged it.
+    if (IsInHolderOrder()) {
+        if (const vl_CAttribute* attribute = mSources.front().ref.GetAttribute()) {
+            if (const vl_CCaseAttribute* column = attribute->AsCaseAttribute())
+                return column->NewCaseIterator();
+        }
+    }
+    return std::make_unique<vl_CCollectionCaseIterator>(*this);
+}
+
+int32_t vl_CCollectionCaseAttribute::GetCaseCount() const
+{
+    int32_t count = 0;
+    for (const SSource& source : mSources) {
+        if (const vl_CAttribute* attribute = source.ref.GetAttribute()) {
+            if (const vl_CCaseAttribute* column = attribute->AsCaseAttribute())
+                count += column->GetCaseCount();
+        }
+    }
+    return count;
+}
+
+bool vl_CCollectionCaseAttribute::IsMissing(int32_t i) const
+{
+    SCaseBinding at;
+    return !ResolveCase(i, at) || at.column->IsMissing(at.index);
+}
+
+bool vl_CCollectionCaseAttribute::IsNumeric(int32_t i) const
+{
+    SCaseBinding at;
+    return ResolveCase(i, at) && at.column->IsNumeric(at.index);
+}
+
+bool vl_CCollectionCaseAttribute::IsString(int32_t i) const
+{
+    SCaseBinding at;
+    return ResolveCase(i, at) && at.column->IsString(at.index);
+}
+
+bool vl_CCollectionCaseAttribute::IsTypeSix(int32_t i) const
+{
+    SCaseBinding at;
+    return ResolveCase(i, at) && at.column->IsTypeSix(at.index);
+}
+
+bool vl_CCollectionCaseAttribute::IsExternalPointer(int32_t i) const
+{
+    SCaseBinding at;
+    return ResolveCase(i, at) && at.column->IsExternalPointer(at.index);
+}
+
+bool vl_CCollectionCaseAttribute::IsExternalPointerOfType(int32_t i, qel_FourCC handler) const
+{
+    SCaseBinding at;
+    return ResolveCase(i, at) && at.column->IsExternalPointerOfType(at.index, handler);
+}
+
+bool vl_CCollectionCaseAttribute::HasUnit(int32_t i) const
+{
+    SCaseBinding at;
+    return ResolveCase(i, at) && at.column->HasUnit(at.index);
+}
+
+double vl_CCollectionCaseAttribute::GetReal(int32_t i) const
+{
+    SCaseBinding at;
+    return ResolveCase(i, at) ? at.column->GetReal(at.index) : kQuietNaN;
+}
+
+uint16_t vl_CCollectionCaseAttribute::GetUnit(int32_t i, uint16_t& unit) const
+{
+    SCaseBinding at;
+    if (!ResolveCase(i, at)) {
+        unit = 0;
+        return 0;
+    }
+    return at.column->GetUnit(at.index, unit);
+}
+
+double vl_CCollectionCaseAttribute::GetRealInUnit(int32_t i, uint16_t unit) const
+{
+    SCaseBinding at;
+    return ResolveCase(i, at) ? at.column->GetRealInUnit(at.index, unit) : kQuietNaN;
+}
+
+void vl_CCollectionCaseAttribute::GetString(int32_t i, qel_CString& text) const
+{
+    SCaseBinding at;
+    if (ResolveCase(i, at))
+        at.column->GetString(at.index, text);
+    else
+        text.clear();
+}
+
+void vl_CCollectionCaseAttribute::GetValue(int32_t i, vl_CDataElement& value) const
+{
+    SCaseBinding at;
+    if (ResolveCase(i, at))
+        at.column->GetValue(at.index, value);
+    else
+        value.Clear();
+}
+
+void vl_CCollectionCaseAttribute::SetMissing(int32_t i)
+{
+    SCaseBinding at;
+    if (ResolveCase(i, at))
+        at.column->SetMissing(at.index);
+}
+
+void vl_CCollectionCaseAttribute::SetReal(int32_t i, double x)
+{
+    SCaseBinding at;
+    if (ResolveCase(i, at))
+        at.column->SetReal(at.index, x);
+}
+
+void vl_CCollectionCaseAttribute::SetUnit(int32_t i, uint16_t unit)
+{
+    SCaseBinding at;
+    if (ResolveCase(i, at))
+        at.column->SetUnit(at.index, unit);
+}
+
+void vl_CCollectionCaseAttribute::SetString(int32_t i, const qel_CString& text)
+{
+    SCaseBinding at;
+    if (ResolveCase(i, at))
+        at.column->SetString(at.index, text);
+}
+
+void vl_CCollectionCaseAttribute::SetValue(int32_t i, const vl_CDataElement& value)
+{
+    SCaseBinding at;
+    if (ResolveCase(i, at))
+        at.column->SetValue(at.index, value);
+}
+
+int32_t vl_CCollectionCaseAttribute::GetLayerSize() const
+{
+    return 1 + (mFormula.IsEmpty() ? 0 : mFormula.GetStreamSize());
+}
+
+void vl_CCollectionCaseAttribute::WriteLayer(qel_CWriteStream& stream) const
+{
+    stream.WriteUInt8(mFormula.IsEmpty() ? 0 : 1);
+    if (!mFormula.IsEmpty())
+        mFormula.Write(stream);
+}
+
+void vl_CCollectionCaseAttribute::ReadLayer(qel_CReadStream& stream)
+{
+    mFormula = vl_SStoredFormula{};
+    if (stream.ReadUInt8() != 0)
+        mFormula.Read(stream);
+}
+
+// --- vl_CCollectionCompositeAttr
+
+vl_CCollectionCompositeAttr::vl_CCollectionCompositeAttr(vl_MAttributeOwnerImp* owner, vl_CCollectionOrder* order)
+    : vl_CCompositeAttribute(owner, 0, 2), vl_MCollectionAttribute(order)
+{
+}
+
+vl_CCollectionCompositeAttr::vl_CCollectionCompositeAttr(const vl_CCollectionCompositeAttr& other)
+    : vl_CCompositeAttribute(other), vl_MCollectionAttribute(other)
+{
+}
+
+std::unique_ptr<vl_CAttribute> vl_CCollectionCompositeAttr::Create(vl_CAttributeList* list)
+{
+    vl_CCollectionOrder* order = CollectorOrderOf(list);
+    if (order == nullptr)
+        return nullptr;
+    return std::make_unique<vl_CCollectionCompositeAttr>(list->GetOwner(), order);
+}
+
+std::unique_ptr<vl_CAttribute> vl_CCollectionCompositeAttr::Clone() const
+{
+    return std::make_unique<vl_CCollectionCompositeAttr>(*this);
+}
+
+std::unique_ptr<vl_CCompositeAttribute> vl_CCollectionCompositeAttr::CreateEmpty(vl_MAttributeOwnerImp* owner,
+                                                                                 int16_t /*number*/) const
+{
+    return std::make_unique<vl_CCollectionCompositeAttr>(owner, const_cast<vl_CCollectionOrder*>(GetOrder()));
+}
+
+void vl_CCollectionCompositeAttr::SetName(const qel_CString& name)
+{
+    vl_CCompositeAttribute::SetName(name);
+    RenameSources(name, false);
+}
+
+void vl_CCollectionCompositeAttr::SetInternalName(const qel_CString& name)
+{
+    vl_CCompositeAttribute::SetInternalName(name);
+    RenameSources(name, true);
+}
+
+bool vl_CCollectionCompositeAttr::RemoveSource(const vl_MAttributeOwnerImp* holder)
+{
+    if (!HasSource(holder))
+        return false;
+    vl_CAttributeList& parts = *GetSubAttributes();
+    for (auto position = parts.Begin(); position != parts.End(); ++position) {
+        if (vl_MCollectionAttribute* part = vl_AsCollectionAttribute(*position))
+            part->RemoveSource(holder);
+    }
+    return vl_MCollectionAttribute::RemoveSource(holder);
+}

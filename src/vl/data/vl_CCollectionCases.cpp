@@ -1,0 +1,643 @@
+#include "vl_CCollectionCases.h"
+
+#include "qel_CIndexSet.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CCollectionCaseAttribute.h"
+#include "vl_CCompositeAttribute.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_CQuietScope.h"
+#include "vl_UIndexSetWalk.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+const vl_CAttributeList* ListOf(const vl_CCaseDataNode& node)
+{
+    const auto* source = dynamic_cast<const vl_CCaseDataSource*>(&node);
+    return source != nullptr ? source->GetConstAttributeList() : nullptr;
+}
+
+// The sorted indices as an index set, built run by run from the bottom up.
+qel_CIndexSet SetOfSorted(const std::vector<int32_t>& indices)
+{
+    qel_CIndexSet set;
+    size_t k = 0;
+    while (k < indices.size()) {
+        size_t end = k + 1;
+        while (end < indices.size() && indices[end] == indices[end - 1] + 1)
+            ++end;
+        set.AddRange(indices[k], indices[end - 1]);
+        k = end;
+    }
+    return set;
+}
+
+} // namespace
+
+// Streams the arrays by their positions; while reading, the positions of the arrays read
+// (null for an array dropped for having no cases).
+class vl_CCollectionCases::CArrayIDs final : public vl_CCollectionOrder::CDataSourceHelper {
+public:
+    explicit CArrayIDs(std::vector<vl_CCaseDataHolder*> arrays) : mArrays(std::move(arrays)) {}
+    unsigned int IdOf(const vl_CCaseDataNode* node) const override
+    {
+        const auto found = std::find(mArrays.begin(), mArrays.end(), node);
+        if (found == mArrays.end())
+            throw std::logic_error("vl_CCollectionCases: an order entry names no array of the store");
+        return static_cast<unsigned int>(found - mArrays.begin());
+    }
+    vl_CCaseDataNode* NodeOf(unsigned int id) const override
+    {
+        if (id >= mArrays.size() || mArrays[id] == nullptr)
+            throw qel_XFormatError("vl_CCollectionCases: the order names array " + std::to_string(id) + " of " +
+                                   std::to_string(mArrays.size()) + " arrays read");
+        return mArrays[id];
+    }
+    int32_t CaseCountOf(unsigned int id) const override { return NodeOf(id)->GetCaseCount(); }
+
+private:
+    std::vector<vl_CCaseDataHolder*> mArrays;
+};
+
+vl_CCollectionCases::vl_CCollectionCases() = default;
+
+vl_CCollectionCases::vl_CCollectionCases(const vl_CCollectionCases& other, const qel_CIndexSet& positions)
+{
+    SyncFromArray(*GetAttributeList(), *other.GetConstAttributeList(), false);
+    for (const std::unique_ptr<vl_CCaseDataHolder>& array : other.mArrays) {
+        std::vector<int32_t> local;
+        vl_UIndexSetWalk::ForEachAscending(positions, [&](int32_t i) {
+            const vl_CCollectionOrder::SEntry entry = other.mOrder.GetEntry(i);
+            if (entry.node == array.get())
+                local.push_back(entry.index);
+        });
+        if (local.empty())
+            continue;
+        std::sort(local.begin(), local.end());
+        const auto* homo = dynamic_cast<const vl_CHomoCaseArray*>(array.get());
+        if (homo == nullptr)
+            continue;
+        std::unique_ptr<vl_CCaseDataHolder> copy;
+        if (static_cast<int32_t>(local.size()) == homo->GetCaseCount())
+            copy = std::make_unique<vl_CHomoCaseArray>(*homo);
+        else
+            copy = std::make_unique<vl_CHomoCaseArray>(*homo, SetOfSorted(local));
+        AddArray(std::move(copy), false, 0);
+    }
+}
+
+vl_CCollectionCases::~vl_CCollectionCases()
+{
+    SetQuiet(true);
+    mOrder.Clear();
+    mArrays.clear();
+}
+
+// --- Attributes
+
+bool vl_CCollectionCases::OwnsAttribute(const vl_CAttributeReference& ref) const
+{
+    return GetConstAttributeList()->ContainsReference(ref);
+}
+
+void vl_CCollectionCases::RenameAttribute(const vl_CAttributeReference& ref, const qel_CString& name)
+{
+    if (vl_CAttribute* attribute = ref.GetAttribute())
+        attribute->SetName(name);
+}
+
+bool vl_CCollectionCases::FindAttribute(const qel_CString& name, vl_CAttributeReference& out, bool deep) const
+{
+    const vl_CAttributeList& list = *GetConstAttributeList();
+    return deep ? list.FindByDisplayNameDeep(name, out) : list.FindByDisplayName(name, out);
+}
+
+void vl_CCollectionCases::AddAttribute(vl_CAttributeReference& out, const qel_CString& name, uint32_t flags)
+{
+    auto attribute = std::make_unique<vl_CCollectionCaseAttribute>(this, &mOrder);
+    attribute->SetFlags(flags);
+    attribute->SetName(name);
+    for (const std::unique_ptr<vl_CCaseDataHolder>& array : mArrays) {
+        vl_CAttributeReference column;
+        array->AddAttribute(column, name, flags);
+        attribute->AddSource(column);
+    }
+    std::unique_ptr<vl_CAttribute> adopted = std::move(attribute);
+    GetAttributeList()->AdoptAppend(adopted, out);
+}
+
+void vl_CCollectionCases::InsertAttribute(const vl_CAttributeReference& before, vl_CAttributeReference& out,
+                                          const qel_CString& name, uint32_t flags)
+{
+    auto attribute = std::make_unique<vl_CCollectionCaseAttribute>(this, &mOrder);
+    attribute->SetFlags(flags);
+    attribute->SetName(name);
+    for (const std::unique_ptr<vl_CCaseDataHolder>& array : mArrays) {
+        vl_CAttributeReference column;
+        vl_CAttributeReference arrayBefore;
+        if (before.GetAttribute() != nullptr && array->FindAttributeLike(before, arrayBefore, false))
+            array->InsertAttribute(arrayBefore, column, name, flags);
+        else
+            array->AddAttribute(column, name, flags);
+        attribute->AddSource(column);
+    }
+    vl_CAttribute* inserted = attribute.get();
+    vl_CAttributeList* list = GetAttributeList();
+    list->InsertBefore(before, std::move(attribute));
+    out.Bind(list, inserted);
+}
+
+void vl_CCollectionCases::RemoveAttribute(const vl_CAttributeReference& ref)
+{
+    if (!OwnsAttribute(ref))
+        return;
+    if (vl_MCollectionAttribute* attribute = vl_AsCollectionAttribute(ref.GetAttribute())) {
+        for (const std::unique_ptr<vl_CCaseDataHolder>& array : mArrays) {
+            vl_CAttributeReference column;
+            if (attribute->FindSourceAttribute(array.get(), column)) {
+                attribute->RemoveSource(array.get());
+                array->RemoveAttribute(column);
+            }
+        }
+    }
+    vl_CCaseDataHolder::RemoveAttribute(ref);
+}
+
+void vl_CCollectionCases::AddAttributeForCase(int32_t i, vl_CAttributeReference& out, const qel_CString& name,
+                                              int32_t kind)
+{
+    if (!FindAttribute(name, out, false)) {
+        auto attribute = std::make_unique<vl_CCollectionCaseAttribute>(this, &mOrder);
+        attribute->SetFlags(static_cast<uint32_t>(kind));
+        attribute->SetName(name);
+        std::unique_ptr<vl_CAttribute> adopted = std::move(attribute);
+        GetAttributeList()->AdoptAppend(adopted, out);
+    }
+    vl_MCollectionAttribute* attribute = vl_AsCollectionAttribute(out.GetAttribute());
+    const vl_SCaseReference holder = GetStorageCase(i);
+    if (attribute == nullptr || holder.node == nullptr || attribute->HasSource(holder.node))
+        return;
+    vl_CAttributeReference column;
+    holder.node->AddAttributeForCase(holder.index, column, name, kind);
+    attribute->AddSource(column);
+}
+
+void vl_CCollectionCases::InsertAttributeForCase(int32_t i, const vl_CAttributeReference& before,
+                                                 vl_CAttributeReference& out, const qel_CString& name, int32_t kind)
+{
+    if (!FindAttribute(name, out, false)) {
+        auto attribute = std::make_unique<vl_CCollectionCaseAttribute>(this, &mOrder);
+        attribute->SetFlags(static_cast<uint32_t>(kind));
+        attribute->SetName(name);
+        vl_CAttribute* inserted = attribute.get();
+        vl_CAttributeList* list = GetAttributeList();
+        list->InsertBefore(before, std::move(attribute));
+        out.Bind(list, inserted);
+    }
+    vl_MCollectionAttribute* attribute = vl_AsCollectionAttribute(out.GetAttribute());
+    const vl_SCaseReference holder = GetStorageCase(i);
+    if (attribute == nullptr || holder.node == nullptr || attribute->HasSource(holder.node))
+        return;
+    vl_CAttributeReference column;
+    vl_CAttributeReference holderBefore;
+    if (before.GetAttribute() != nullptr && holder.node->FindAttributeLike(before, holderBefore, false))
+        holder.node->InsertAttributeForCase(holder.index, holderBefore, column, name, kind);
+    else
+        holder.node->AddAttributeForCase(holder.index, column, name, kind);
+    attribute->AddSource(column);
+}
+
+std::unique_ptr<vl_CAttribute> vl_CCollectionCases::NewCaseAttribute()
+{
+    return std::make_unique<vl_CCollectionCaseAttribute>(this, &mOrder);
+}
+
+std::unique_ptr<vl_CCompositeAttribute> vl_CCollectionCases::NewCompositeAttribute()
+{
+    return std::make_unique<vl_CCollectionCompositeAttr>(this, &mOrder);
+}
+
+// --- Cases
+
+bool vl_CCollectionCases::IsComplete() const
+{
+    const vl_CAttributeList& list = *GetConstAttributeList();
+    for (auto position = list.Begin(); position != list.End(); ++position) {
+        const vl_MCollectionAttribute* attribute = vl_AsCollectionAttribute(*position);
+        if (attribute != nullptr && attribute->GetSourceCount() != GetArrayCount())
+            return false;
+    }
+    return true;
+}
+
+vl_SCaseReference vl_CCollectionCases::GetStorageCase(int32_t i) const
+{
+    const vl_CCollectionOrder::SEntry entry = mOrder.GetEntry(i);
+    return {entry.node, entry.index};
+}
+
+bool vl_CCollectionCases::IsAttributeComplete(const vl_CAttributeReference& ref) const
+{
+    const vl_MCollectionAttribute* attribute = vl_AsCollectionAttribute(ref.GetAttribute());
+    return attribute != nullptr && attribute->GetSourceCount() == GetArrayCount();
+}
+
+std::unique_ptr<vl_CCaseIterator> vl_CCollectionCases::NewCaseIterator(const vl_CAttributeReference& ref) const
+{
+    const vl_CAttribute* attribute = ref.GetAttribute();
+    const vl_CCaseAttribute* column = attribute != nullptr ? attribute->AsCaseAttribute() : nullptr;
+    return column != nullptr ? column->NewCaseIterator() : nullptr;
+}
+
+bool vl_CCollectionCases::HasValue(int32_t i, const vl_CAttributeReference& ref) const
+{
+    if (!IsValidCaseIndex(i) || !OwnsAttribute(ref))
+        return false;
+    const vl_MCollectionAttribute* attribute = vl_AsCollectionAttribute(ref.GetAttribute());
+    return attribute != nullptr && attribute->HasSource(mOrder.GetEntries()[static_cast<size_t>(i)].node);
+}
+
+void vl_CCollectionCases::MoveAppendedEntries(int32_t at, int32_t count)
+{
+    const int32_t n = mOrder.GetCount();
+    if (at >= 0 && at < n - count)
+        mOrder.Rotate(at, n - count, n);
+}
+
+void vl_CCollectionCases::InsertCases(int32_t at, int32_t count, int32_t tag)
+{
+    if (count <= 0)
+        return;
+    const int32_t before = GetCaseCount();
+    at = std::clamp(at, 0, before);
+    if (mArrays.size() == 1) {
+        vl_CCaseDataHolder& array = *mArrays.front();
+        const int32_t m = array.GetCaseCount();
+        array.InsertCases(m, count, 0);
+        mOrder.InsertRun(&array, m, count, at);
+        return;
+    }
+    auto array = std::make_unique<vl_CHomoCaseArray>();
+    CopyStructureToArray(*array, *array->GetAttributeList(), *GetConstAttributeList(), true);
+    array->InsertCases(0, count, tag);
+    std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
+    AdoptCases(node, tag);
+    MoveAppendedEntries(at, count);
+}
+
+void vl_CCollectionCases::InsertCasesFrom(const vl_CCaseDataNode& other, int32_t otherFirst, int32_t at,
+                                          int32_t count, int32_t tag)
+{
+    at = std::clamp(at, 0, GetCaseCount());
+    for (int32_t i = 0; i < count; ++i) {
+        const vl_SCaseReference source = other.GetStorageCase(otherFirst + i);
+        if (source.node == nullptr) {
+            InsertCases(at + i, 1, tag);
+            continue;
+        }
+        if (vl_CCaseDataHolder* match = FindMatchingArray(*source.node)) {
+            const int32_t m = match->GetCaseCount();
+            match->InsertCasesFrom(*source.node, source.index, m, 1, tag);
+            mOrder.InsertRun(match, m, 1, at + i);
+            continue;
+        }
+        std::unique_ptr<vl_CCaseDataHolder> array = NewArrayLike(*source.node);
+        array->InsertCasesFrom(*source.node, source.index, 0, 1, tag);
+        // Kept apart: no array matched, so joining one is not possible anyway.
+        AddArray(std::move(array), true, tag);
+        MoveAppendedEntries(at + i, 1);
+    }
+}
+
+void vl_CCollectionCases::AdoptCases(std::unique_ptr<vl_CCaseDataNode>& other, int32_t tag)
+{
+    if (!other)
+        return;
+    if (auto* store = dynamic_cast<vl_CCollectionCases*>(other.get())) {
+        SyncFromArray(*GetAttributeList(), *store->GetConstAttributeList(), false);
+        std::vector<std::unique_ptr<vl_CCaseDataHolder>> arrays;
+        arrays.swap(store->mArrays);
+        store->mOrder.Clear();
+        for (std::unique_ptr<vl_CCaseDataHolder>& array : arrays) {
+            store->DetachArray(*array);
+            AddArray(std::move(array), tag != 0, 0);
+        }
+        other.reset();
+        return;
+    }
+    auto* holder = dynamic_cast<vl_CCaseDataHolder*>(other.get());
+    if (holder == nullptr)
+        return;
+    SyncFromArray(*GetAttributeList(), *holder->GetConstAttributeList(), false);
+    if (dynamic_cast<vl_CHomoCaseArray*>(holder) != nullptr) {
+        other.release();
+        AddArray(std::unique_ptr<vl_CCaseDataHolder>(holder), tag != 0, 0);
+    }
+}
+
+void vl_CCollectionCases::CopyCases(const vl_CCaseDataNode& other, int32_t otherFirst, int32_t first, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        CopyCase(other, otherFirst + i, first + i);
+}
+
+void vl_CCollectionCases::CopyCase(const vl_CCaseDataNode& other, int32_t otherIndex, int32_t destination)
+{
+    const vl_SCaseReference source = other.GetStorageCase(otherIndex);
+    const vl_SCaseReference current = GetStorageCase(destination);
+    if (source.node == nullptr || current.node == nullptr)
+        return;
+    vl_CCaseDataHolder* best = FindMatchingArray(*source.node);
+    if (best == current.node) {
+        // The case stays where it is and takes the values in place.
+        best->CopyCases(*source.node, source.index, current.index, 1);
+        return;
+    }
+    // The source may be a case of this very store; its place is taken before anything moves.
+    vl_SCaseReference from = source;
+    vl_CCaseDataHolder* target = best;
+    std::unique_ptr<vl_CCaseDataHolder> made;
+    if (target == nullptr) {
+        made = NewArrayLike(*source.node);
+        target = made.get();
+    }
+    target->InsertCasesFrom(*from.node, from.index, target->GetCaseCount(), 1, 0);
+    const vl_CCollectionOrder::SEntry placed{target, target->GetCaseCount() - 1};
+    if (made) {
+        CopyFromHomoCaseArray(*made, true);
+        mArrays.push_back(std::move(made));
+    }
+    // Now the old case leaves its array; later cases of that array move down by one.
+    auto* old = static_cast<vl_CCaseDataHolder*>(current.node);
+    mOrder.SetEntry(destination, placed);
+    if (old->GetCaseCount() < 2) {
+        DetachArray(*old);
+        DeleteArray(old);
+    } else {
+        old->RemoveCases(current.index, 1);
+        mOrder.ShiftIndices(old, current.index + 1, -1);
+    }
+}
+
+void vl_CCollectionCases::RemoveCases(int32_t first, int32_t count)
+{
+    if (count <= 0)
+        return;
+    qel_CIndexSet positions;
+    positions.AddRange(first, first + count - 1);
+    RemoveCasesInSet(positions);
+}
+
+void vl_CCollectionCases::RemoveCasesInSet(const qel_CIndexSet& positions)
+{
+    if (positions.IsEmpty())
+        return;
+    const int32_t n = GetCaseCount();
+    if (positions.GetFirst() < 0 || positions.GetLast() >= n)
+        throw std::out_of_range("vl_CCollectionCases: cases " + std::to_string(positions.GetFirst()) + " to " +
+                                std::to_string(positions.GetLast()) + " outside the " + std::to_string(n) +
+                                " cases");
+    if (positions.GetCount() == n) {
+        for (const std::unique_ptr<vl_CCaseDataHolder>& array : mArrays)
+            DetachArray(*array);
+        mArrays.clear();
+        mOrder.Clear();
+        return;
+    }
+    // The removed cases of each array, gathered in one pass over the positions.
+    std::unordered_map<const vl_CCaseDataNode*, std::vector<int32_t>> removed;
+    const std::vector<vl_CCollectionOrder::SEntry>& entries = mOrder.GetEntries();
+    vl_UIndexSetWalk::ForEachAscending(positions, [&](int32_t i) {
+        const vl_CCollectionOrder::SEntry& entry = entries[static_cast<size_t>(i)];
+        removed[entry.node].push_back(entry.index);
+    });
+    for (auto& [node, indices] : removed) {
+        auto* array = const_cast<vl_CCaseDataHolder*>(static_cast<const vl_CCaseDataHolder*>(node));
+        if (static_cast<int32_t>(indices.size()) >= array->GetCaseCount()) {
+            DetachArray(*array);
+            DeleteArray(array);
+            continue;
+        }
+        std::sort(indices.begin(), indices.end());
+        const qel_CIndexSet local = SetOfSorted(indices);
+        if (auto* homo = dynamic_cast<vl_CHomoCaseArray*>(array))
+            homo->RemoveScatteredCases(local);
+        else
+            array->RemoveCasesInSet(local);
+    }
+    mOrder.RemoveEntriesInSet(positions);
+}
+
+void vl_CCollectionCases::Clear()
+{
+    vl_CQuietScope quiet(*this);
+    vl_CCaseDataHolder::Clear();
+    mOrder.Clear();
+    mArrays.clear();
+}
+
+// --- Arrays
+
+int32_t vl_CCollectionCases::IndexOfArray(const vl_CCaseDataNode* node) const
+{
+    for (size_t k = 0; k < mArrays.size(); ++k) {
+        if (mArrays[k].get() == node)
+            return static_cast<int32_t>(k);
+    }
+    return -1;
+}
+
+void vl_CCollectionCases::DeleteArray(const vl_CCaseDataHolder* array)
+{
+    const int32_t k = IndexOfArray(array);
+    if (k >= 0)
+        mArrays.erase(mArrays.begin() + k);
+}
+
+void vl_CCollectionCases::DetachArray(const vl_CCaseDataHolder& array)
+{
+    const vl_CAttributeList& list = *GetConstAttributeList();
+    for (auto position = list.Begin(); position != list.End(); ++position) {
+        if (vl_MCollectionAttribute* attribute = vl_AsCollectionAttribute(*position))
+            attribute->RemoveSource(&array);
+    }
+}
+
+void vl_CCollectionCases::AddArray(std::unique_ptr<vl_CCaseDataHolder> array, bool keepSeparate, int32_t /*tag*/)
+{
+    if (!array)
+        return;
+    if (!keepSeparate) {
+        if (vl_CCaseDataHolder* match = FindMatchingArray(*array)) {
+            MergeArrayInto(*match, array);
+            return;
+        }
+    }
+    const int32_t n = array->GetCaseCount();
+    CopyFromHomoCaseArray(*array, n > 0);
+    if (n == 0)
+        return;
+    vl_CCaseDataHolder* kept = array.get();
+    mArrays.push_back(std::move(array));
+    mOrder.AppendRun(kept, 0, n);
+}
+
+void vl_CCollectionCases::MergeArrayInto(vl_CCaseDataHolder& target, std::unique_ptr<vl_CCaseDataHolder>& array)
+{
+    const int32_t n = array->GetCaseCount();
+    if (n == 0)
+        return;
+    const int32_t m = target.GetCaseCount();
+    std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
+    target.AdoptCases(node, 0);
+    if (!node)
+        mOrder.AppendRun(&target, m, n);
+}
+
+vl_CCaseDataHolder* vl_CCollectionCases::FindMatchingArray(const vl_CCaseDataNode& holder) const
+{
+    vl_CCaseDataHolder* best = nullptr;
+    int32_t fewest = 0;
+    for (const std::unique_ptr<vl_CCaseDataHolder>& array : mArrays) {
+        int32_t pairs = 0;
+        if (!vl_CHomoCaseArray::MatchNodeAttributes(*array, holder, pairs))
+            continue;
+        if (pairs == 0)
+            return array.get();
+        if (best == nullptr || pairs < fewest) {
+            best = array.get();
+            fewest = pairs;
+        }
+    }
+    return best;
+}
+
+void vl_CCollectionCases::CopyFromHomoCaseArray(vl_CCaseDataHolder& array, bool addReferences)
+{
+    SyncFromArray(*GetAttributeList(), *array.GetConstAttributeList(), addReferences);
+}
+
+void vl_CCollectionCases::SyncFromArray(vl_CAttributeList& target, const vl_CAttributeList& source,
+                                        bool addReferences)
+{
+    for (auto position = source.Begin(); position != source.End(); ++position) {
+        vl_CAttribute* model = *position;
+        vl_CAttributeReference ref;
+        if (!target.FindByDisplayName(model->GetName(), ref)) {
+            std::unique_ptr<vl_CAttribute> made;
+            if (model->GetSubAttributes() != nullptr)
+                made = std::make_unique<vl_CCollectionCompositeAttr>(this, &mOrder);
+            else if (model->AsCaseAttribute() != nullptr)
+                made = std::make_unique<vl_CCollectionCaseAttribute>(this, &mOrder);
+            else
+                continue;
+            made->CopyFrom(*model, vl_CAttribute::kCopyNoFormula);
+            target.AdoptAppend(made, ref);
+        }
+        vl_CAttribute* mirror = ref.GetAttribute();
+        vl_MCollectionAttribute* collected = vl_AsCollectionAttribute(mirror);
+        if (addReferences && collected != nullptr && !collected->HasSource(model->GetOwner()))
+            collected->AddSource(vl_CAttributeReference(const_cast<vl_CAttributeList*>(&source), model));
+        if (model->GetSubAttributes() != nullptr && mirror->GetSubAttributes() != nullptr)
+            SyncFromArray(*mirror->GetSubAttributes(), *model->GetSubAttributes(), addReferences);
+    }
+}
+
+std::unique_ptr<vl_CCaseDataHolder> vl_CCollectionCases::NewArrayLike(const vl_CCaseDataNode& holder) const
+{
+    auto array = std::make_unique<vl_CHomoCaseArray>();
+    if (const vl_CAttributeList* list = ListOf(holder))
+        array->CopyAttributeStructure(*list, true);
+    return array;
+}
+
+void vl_CCollectionCases::CopyStructureToArray(vl_CCaseDataHolder& array, vl_CAttributeList& target,
+                                               const vl_CAttributeList& source, bool topLevelFilter) const
+{
+    for (auto position = source.Begin(); position != source.End(); ++position) {
+        vl_CAttribute* model = *position;
+        if (topLevelFilter) {
+            const vl_CAttributeReference ref(const_cast<vl_CAttributeList*>(&source), model);
+            // Only what every array has, and not the program's own attributes.
+            if (!IsAttributeComplete(ref) || ref.IsEligibleAttribute())
+                continue;
+        }
+        std::unique_ptr<vl_CAttribute> copy;
+        if (const vl_CAttributeList* parts = model->GetSubAttributes()) {
+            std::unique_ptr<vl_CCompositeAttribute> composite = array.NewCompositeAttribute();
+            composite->CopyFrom(*model, vl_CAttribute::kCopyNoFormula);
+            CopyStructureToArray(array, *composite->GetSubAttributes(), *parts, false);
+            copy = std::move(composite);
+        } else if (model->AsCaseAttribute() != nullptr) {
+            copy = array.NewCaseAttribute();
+            copy->CopyFrom(*model, vl_CAttribute::kCopyNoFormula);
+        } else {
+            continue;
+        }
+        target.Append(std::move(copy));
+    }
+}
+
+// --- Streaming
+
+int32_t vl_CCollectionCases::GetLayerSize() const
+{
+    int32_t size = 4;
+    std::vector<vl_CCaseDataHolder*> arrays;
+    for (const std::unique_ptr<vl_CCaseDataHolder>& array : mArrays) {
+        size += array->GetStreamedSize();
+        arrays.push_back(array.get());
+    }
+    const CArrayIDs ids(std::move(arrays));
+    auto& order = const_cast<vl_CCollectionOrder&>(mOrder);
+    vl_CCollectionOrder::CSetDataSourceHelper helper(order, ids);
+    return size + order.GetStreamedSize();
+}
+
+void vl_CCollectionCases::WriteLayer(qel_CWriteStream& stream) const
+{
+    stream.WriteInt32(GetArrayCount());
+    std::vector<vl_CCaseDataHolder*> arrays;
+    for (const std::unique_ptr<vl_CCaseDataHolder>& array : mArrays) {
+        array->Write(stream);
+        arrays.push_back(array.get());
+    }
+    const CArrayIDs ids(std::move(arrays));
+    auto& order = const_cast<vl_CCollectionOrder&>(mOrder);
+    vl_CCollectionOrder::CSetDataSourceHelper helper(order, ids);
+    order.Write(stream);
+}
+
+void vl_CCollectionCases::ReadLayer(qel_CReadStream& stream)
+{
+    vl_CQuietScope quiet(*this);
+    for (const std::unique_ptr<vl_CCaseDataHolder>& array : mArrays)
+        DetachArray(*array);
+    mArrays.clear();
+    mOrder.Clear();
+    const int32_t count = stream.ReadInt32();
+    // An array is at least an object header.
+    stream.CheckCount(count, 4, "vl_CCollectionCases: array count");
+    std::vector<vl_CCaseDataHolder*> read;
+    for (int32_t k = 0; k < count; ++k) {
+        auto array = std::make_unique<vl_CHomoCaseArray>();
+        array->Read(stream);
+        read.push_back(array->GetCaseCount() > 0 ? array.get() : nullptr);
+        AddArray(std::move(array), true, 0);
+    }
+    vl_CCollectionOrder stored;
+    const CArrayIDs ids(std::move(read));
+    {
+        vl_CCollectionOrder::CSetDataSourceHelper helper(stored, ids);
+        stored.Read(stream);
+    }
+    if (stored.GetCount() == mOrder.GetCount())
+        mOrder.Swap(stored);
+}

@@ -1,0 +1,144 @@
+// vl_CCollectionCases: the case store of a collection: the holders that store its cases,
+// the collection attributes over them, and the order that numbers the cases.
+#pragma once
+
+#include "vl_CCaseDataSource.h"
+#include "vl_CCollectionOrder.h"
+#include "vl_MCaseCollector.h"
+
+#include <memory>
+#include <vector>
+
+class vl_CHomoCaseArray;
+
+// Case i of the collection is the case that entry i of the order names: (array, index in
+// the array). The values live in homogeneous case arrays, each with one column per
+// attribute; cases with different attribute sets keep arrays of their own, and the store's
+// collection attributes (vl_CCollectionCaseAttribute) read each case through the array
+// that holds it. Every entry of the order names one of the arrays and an index below its
+// case count, and every case of every array occurs exactly once in the order; no array is
+// kept without cases.
+//
+// Owns its arrays and its order. Announces nothing: the collection does. Main thread.
+//
+// Streamed after the holder's layers with a 'ClCs' layer: int32 number of arrays, each
+// array as a nested object, then the order as a nested object whose node ids are the
+// arrays' positions.
+class vl_CCollectionCases : public vl_CCaseDataHolder, public vl_MCaseCollector {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("ClCs");
+    static const CClassNode& ClassNode()
+    {
+        return qel_LStreamableClass<vl_CCollectionCases, vl_CCaseDataHolder>::Instance();
+    }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+
+    vl_CCollectionCases();
+    // A copy of the other store's attributes and of the cases at the positions of the set,
+    // grouped by array (the copy's order follows its arrays).
+    vl_CCollectionCases(const vl_CCollectionCases& other, const qel_CIndexSet& positions);
+    ~vl_CCollectionCases() override;
+
+    // --- Attribute owner
+    bool OwnsAttribute(const vl_CAttributeReference& ref) const override;
+    // The attribute's SetName, which passes the name on to its columns.
+    void RenameAttribute(const vl_CAttributeReference& ref, const qel_CString& name) override;
+    bool FindAttribute(const qel_CString& name, vl_CAttributeReference& out, bool deep) const override;
+    // A new collection attribute with a column in every array.
+    void AddAttribute(vl_CAttributeReference& out, const qel_CString& name, uint32_t flags) override;
+    void InsertAttribute(const vl_CAttributeReference& before, vl_CAttributeReference& out, const qel_CString& name,
+                         uint32_t flags) override;
+    // Every array's column goes, then the attribute.
+    void RemoveAttribute(const vl_CAttributeReference& ref) override;
+
+    // --- Node
+    int32_t GetCaseCount() const override { return mOrder.GetCount(); }
+    // Every top-level attribute has a column in every array.
+    bool IsComplete() const override;
+    // Entry i of the order; (null, -1) outside the cases.
+    vl_SCaseReference GetStorageCase(int32_t i) const override;
+    bool IsAttributeComplete(const vl_CAttributeReference& ref) const override;
+    // The only column's own iterator when the attribute is complete and in one array, else
+    // a vl_CCollectionCaseIterator; null for an attribute that is not a case attribute.
+    std::unique_ptr<vl_CCaseIterator> NewCaseIterator(const vl_CAttributeReference& ref) const override;
+    // Owned, a valid index, and the array of case i has a column for the attribute.
+    bool HasValue(int32_t i, const vl_CAttributeReference& ref) const override;
+    // Gives the array that holds case i a column (all its cases get one), and the store the
+    // attribute when it has none of that name; out stays bound to the store's attribute.
+    void AddAttributeForCase(int32_t i, vl_CAttributeReference& out, const qel_CString& name, int32_t kind) override;
+    void InsertAttributeForCase(int32_t i, const vl_CAttributeReference& before, vl_CAttributeReference& out,
+                                const qel_CString& name, int32_t kind) override;
+    // With one array: appended to it. Otherwise a new array with the store's complete,
+    // ordinary attributes, whose entries are then moved to position at.
+    void InsertCases(int32_t at, int32_t count, int32_t tag) override;
+    // Case by case: into the first array whose attributes match the source case's holder,
+    // else into a new array of that holder's structure.
+    void InsertCasesFrom(const vl_CCaseDataNode& other, int32_t otherFirst, int32_t at, int32_t count,
+                         int32_t tag) override;
+    // A holder's attributes join the store's; a homogeneous case array is added (kept
+    // separate when tag is not 0); another case store gives all its arrays and is deleted.
+    // other becomes null when it was taken over.
+    void AdoptCases(std::unique_ptr<vl_CCaseDataNode>& other, int32_t tag) override;
+    // Each target case takes the values of the source case, moving to the array that
+    // matches the source case's holder when its own does not.
+    void CopyCases(const vl_CCaseDataNode& other, int32_t otherFirst, int32_t first, int32_t count) override;
+    // An array that loses its last case is deleted. One pass over the order and one over
+    // each array touched.
+    void RemoveCases(int32_t first, int32_t count) override;
+    // The same for the positions of the set, in one pass.
+    void RemoveCasesInSet(const qel_CIndexSet& positions) override;
+    // Every attribute, array and entry; quietly.
+    void Clear() override;
+
+    std::unique_ptr<vl_CAttribute> NewCaseAttribute() override;
+    std::unique_ptr<vl_CCompositeAttribute> NewCompositeAttribute() override;
+
+    // --- Collector
+    vl_CCollectionOrder& GetOrder() override { return mOrder; }
+    const vl_CCollectionOrder& GetConstOrder() const override { return mOrder; }
+
+    // --- Arrays
+    int32_t GetArrayCount() const { return static_cast<int32_t>(mArrays.size()); }
+    vl_CCaseDataHolder* GetArray(int32_t k) const { return mArrays[static_cast<size_t>(k)].get(); }
+    // Nothing for null. Without keepSeparate the cases join the first array whose
+    // attributes match; otherwise the array is kept (when it has cases) and its attributes
+    // the store lacks join the store. Its cases are appended to the order.
+    void AddArray(std::unique_ptr<vl_CCaseDataHolder> array, bool keepSeparate, int32_t tag);
+    // The first array whose attributes match the holder's with 0 case-attribute pairs,
+    // else the matching one with the fewest; null when none matches.
+    vl_CCaseDataHolder* FindMatchingArray(const vl_CCaseDataNode& holder) const;
+    // The store's attributes the array lacks are copied into the store; with addReferences
+    // each collection attribute without a column in the array takes the array's attribute.
+    void CopyFromHomoCaseArray(vl_CCaseDataHolder& array, bool addReferences);
+
+    int32_t GetLayerSize() const;
+    void WriteLayer(qel_CWriteStream& stream) const;
+    // Arrays without cases are dropped. A stored order with as many entries as the cases
+    // read replaces the array-after-array order; one of another length is ignored. An order
+    // naming an array position outside those read throws qel_XFormatError.
+    void ReadLayer(qel_CReadStream& stream);
+
+private:
+    class CArrayIDs;
+
+    // The attributes of the source list that qualify (all with a null filter), rebuilt in
+    // the array's list: composites as the array's composites, the rest as its case
+    // attributes, each copying its model's names, flags and properties.
+    void CopyStructureToArray(vl_CCaseDataHolder& array, vl_CAttributeList& target, const vl_CAttributeList& source,
+                              bool topLevelFilter) const;
+    void SyncFromArray(vl_CAttributeList& target, const vl_CAttributeList& source, bool addReferences);
+    void MergeArrayInto(vl_CCaseDataHolder& target, std::unique_ptr<vl_CCaseDataHolder>& array);
+    // Every collection attribute forgets its column in the array.
+    void DetachArray(const vl_CCaseDataHolder& array);
+    void DeleteArray(const vl_CCaseDataHolder* array);
+    // The index of the array; -1 when it is not the store's.
+    int32_t IndexOfArray(const vl_CCaseDataNode* node) const;
+    void CopyCase(const vl_CCaseDataNode& other, int32_t otherIndex, int32_t destination);
+    // A new empty array holding the source holder's attribute structure.
+    std::unique_ptr<vl_CCaseDataHolder> NewArrayLike(const vl_CCaseDataNode& holder) const;
+    // Moves count entries appended at the end of the order to position at.
+    void MoveAppendedEntries(int32_t at, int32_t count);
+
+    std::vector<std::unique_ptr<vl_CCaseDataHolder>> mArrays;
+    vl_CCollectionOrder mOrder;
+};

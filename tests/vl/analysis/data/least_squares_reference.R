@@ -1,0 +1,19 @@
+# Reference values of vl_SLeastSquaresFit_test.cpp (R 4.2). Run: Rscript least_squares_reference.R
+options(digits = 17)
+x1 <- c(1.2, 2.5, 3.1, 4.8, 5.0, 6.3, 7.7, 8.1, 9.4, 10.0, 11.6, 12.2)
+x2 <- c(3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8)
+y  <- c(5.1, 6.0, 9.2, 8.8, 12.9, 19.5, 12.1, 18.4, 18.0, 16.2, 20.9, 25.3)
+m <- lm(y ~ x1 + x2)
+s <- summary(m)
+print(coef(s))                      # b, SE, t, p of each coefficient
+print(anova(m))                     # sequential SS, MS; the residual line
+print(c(s$r.squared, s$adj.r.squared, s$sigma, s$fstatistic))
+print(pf(s$fstatistic[1], s$fstatistic[2], s$fstatistic[3], lower.tail = FALSE))
+print(s$cov.unscaled)               # (X'X)^-1
+print(coef(m)[2:3] * c(sd(x1), sd(x2)) / sd(y))
+print(deviance(m))                  # RSS
+print(sum((y - mean(y))^2))         # SST
+# The sequential test of a term is made against the residuals of the nested model that
+# ends with it: for x1 that is y ~ x1.
+a1 <- anova(lm(y ~ x1))
+print(c(a1$`F value`[1], a1$`Pr(>F)`[1], a1$`Sum Sq`[2]))

@@ -1,0 +1,141 @@
+// Test helpers for the analysis engines: an in-memory source with numeric and text
+// attributes that announces its changes as a collection does, and a recorder of what an
+// engine passes on.
+#pragma once
+
+#include "../data/vl_ChainTestSupport.h"
+#include "qel_UClassRegistry.h"
+#include "vl_CAnalysisEngine.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
+#include "vl_UEngineRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+inline constexpr double kNA = std::numeric_limits<double>::quiet_NaN();
+
+// vl_CTestSource (one numeric attribute "x") with more attributes on request, attribute
+// changes announced as a collection announces them, and categorizations by attribute name.
+class vl_CAnalysisSource : public vl_CTestSource {
+public:
+    explicit vl_CAnalysisSource(const std::vector<double>& values = {}) : vl_CTestSource(values), mForwarder(*this)
+    {
+    }
+
+    // A new attribute holding the numbers (NaN: missing) without announcing anything.
+    vl_CAttributeReference AddNumbers(const std::string& name, const std::vector<double>& values)
+    {
+        return AddColumn(name, values, [](double x, vl_CDataElement& value) {
+            if (!std::isnan(x))
+                value.SetReal(x);
+        });
+    }
+    // A new attribute holding the texts ("" is an empty value) without announcing anything.
+    vl_CAttributeReference AddTexts(const std::string& name, const std::vector<std::string>& values)
+    {
+        return AddColumn(name, values, [](const std::string& text, vl_CDataElement& value) { value.SetString(text); });
+    }
+    // Sets a text and announces 'Ccvl'.
+    void SetText(int32_t i, const vl_CAttributeReference& ref, const std::string& text)
+    {
+        vl_CDataElement value;
+        value.SetString(text);
+        SetValue(i, ref, value);
+    }
+    // Announced in a batch with the attribute, as a collection does.
+    void RenameAnnounced(const vl_CAttributeReference& ref, const std::string& name)
+    {
+        RenameAttribute(ref, name);
+        BroadcastAttributeChange(kNotifyAttributeRenamed, ref);
+    }
+    void RemoveAnnounced(vl_CAttributeReference ref)
+    {
+        RemoveAttribute(ref);
+        BroadcastAttributeChange(kNotifyAttributeRemoved, ref);
+    }
+    vl_CAttributeReference AddNumbersAnnounced(const std::string& name, const std::vector<double>& values)
+    {
+        vl_CAttributeReference ref = AddNumbers(name, values);
+        BroadcastAttributeChange(kNotifyAttributeAdded, ref);
+        return ref;
+    }
+
+    // The categorization assigned to the attribute by name, from this source's list.
+    void GetAttributeCategorization(const vl_CAttributeReference& ref, vl_CCategoryReference& out) const override
+    {
+        const auto it = mAssigned.find(ref.GetName());
+        out = it == mAssigned.end() ? vl_CCategoryReference() : vl_CCategoryReference(&categorizations, it->second);
+    }
+    // A new categorization of the names, assigned to the attribute.
+    vl_CCategorization* Categorize(const vl_CAttributeReference& ref, const std::vector<std::string>& names)
+    {
+        vl_CCategorization* categorization = categorizations.NewCategorization(ref.GetName() + " set");
+        for (const std::string& name : names)
+            categorization->AddCategory(name, false);
+        mAssigned[ref.GetName()] = categorizations.FindIDByName(ref.GetName() + " set");
+        return categorization;
+    }
+
+    mutable vl_CCategorizationList categorizations;
+
+private:
+    // Passes on what the categorizations announce, as a collection does.
+    class CForwarder : public qel_MReceiver {
+    public:
+        explicit CForwarder(vl_CAnalysisSource& source) : mSource(source)
+        {
+            ListenTo(&source.categorizations, kNotifyCategoriesChanged);
+            ListenTo(&source.categorizations, kNotifyCategoriesSwapped);
+        }
+        void ReceiveNotification(qel_CNotification& notification) override { mSource.Broadcast(notification); }
+
+    private:
+        vl_CAnalysisSource& mSource;
+    };
+
+    // Adds cases when the values need more.
+    template <class T, class F>
+    vl_CAttributeReference AddColumn(const std::string& name, const std::vector<T>& values, F set)
+    {
+        vl_CAttributeReference ref;
+        vl_CHomoCaseArray::AddAttribute(ref, name, 0);
+        const int32_t n = static_cast<int32_t>(values.size());
+        if (GetCaseCount() < n)
+            vl_CHomoCaseArray::InsertCases(GetCaseCount(), n - GetCaseCount(), 0);
+        for (int32_t i = 0; i < n; ++i) {
+            vl_CDataElement value;
+            set(values[static_cast<size_t>(i)], value);
+            vl_CHomoCaseArray::SetValue(i, ref, value);
+        }
+        return ref;
+    }
+
+    std::map<std::string, int32_t> mAssigned;
+    CForwarder mForwarder;
+};
+
+// Records every code an engine passes on.
+class vl_CEngineRecorder : public vl_CNotificationRecorder {
+public:
+    explicit vl_CEngineRecorder(qel_MNotifier* engine)
+        : vl_CNotificationRecorder(engine, {"NSbg", "NSen", "Csin", "Csrm", "Csch", "Ccvl", "Ccin", "Ccrm", "Cacr",
+                                            "Tslc", "Tain", "Tarm", "Tanc", "Cfch", "CStC", "CtSw", "Aech", "NMcc"})
+    {
+    }
+};
+
+class vl_CAnalysisTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qel_RegisterCoreClasses();
+        vl_RegisterEngineClasses();
+    }
+};

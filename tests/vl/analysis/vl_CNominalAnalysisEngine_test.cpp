@@ -1,0 +1,302 @@
+#include "vl_CNominalAnalysisEngine.h"
+
+#include "qel_COrderedStringSet.h"
+#include "vl_AnalysisTestSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+class VlNominalAnalysisEngine : public vl_CAnalysisTest {
+protected:
+    void SetUp() override
+    {
+        vl_CAnalysisTest::SetUp();
+        source = std::make_unique<vl_CAnalysisSource>();
+        engine = std::make_unique<vl_CNominalAnalysisEngine>(nullptr);
+        engine->SetCaseDataNode(source.get());
+    }
+
+    // Categorizes the one attribute of a new source, holding the values.
+    vl_CAttributeReference Use(const std::vector<std::string>& values)
+    {
+        auto fresh = std::make_unique<vl_CAnalysisSource>();
+        engine->SetCaseDataNode(fresh.get());
+        source = std::move(fresh);
+        const auto ref = source->AddTexts("v" + std::to_string(++mAttributes), values);
+        engine->SetAttribute(ref);
+        return ref;
+    }
+
+    // "name:count" per display position.
+    std::vector<std::string> Categories()
+    {
+        struct CCollect : vl_UNominal::CDoToEachCategoryFunc {
+            void operator()(int32_t, const vl_SNominalCategory& category, int32_t count, int32_t selected) override
+            {
+                std::string text = std::string(category.name) + ":" + std::to_string(count);
+                if (selected != 0)
+                    text += "/" + std::to_string(selected);
+                out.push_back(text);
+            }
+            std::vector<std::string> out;
+        } collect;
+        engine->DoToEachCategory(collect);
+        return collect.out;
+    }
+
+    std::vector<int32_t> Cells()
+    {
+        std::vector<int32_t> cells;
+        for (int32_t i = 0; i < source->GetCaseCount(); ++i)
+            cells.push_back(engine->GetCellOfCase(i));
+        return cells;
+    }
+
+    std::unique_ptr<vl_CAnalysisSource> source;
+    std::unique_ptr<vl_CNominalAnalysisEngine> engine;
+
+private:
+    int mAttributes = 0;
+};
+
+using Strings = std::vector<std::string>;
+using CellList = std::vector<int32_t>;
+
+} // namespace
+
+TEST_F(VlNominalAnalysisEngine, SortsNumbersFirstThenTextsWithoutRegardToCase)
+{
+    struct SRow {
+        const char* name;
+        Strings values;
+        Strings categories;
+    };
+    const SRow rows[] = {
+        {"numbers numerically, then texts", {"10", "9", "b", "A", "9"}, {"9:2", "10:1", "A:1", "b:1"}},
+        {"equal texts named by the first case", {"red", "Red", "blue"}, {"blue:1", "red:2"}},
+        {"numeric texts that compare equal", {"1.0", "1", "2"}, {"1.0:2", "2:1"}},
+        {"empty values are in no category", {"", "x", ""}, {"x:1"}},
+        {"no values at all", {"", ""}, {":0"}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Use(row.values);
+        EXPECT_EQ(Categories(), row.categories);
+    }
+}
+
+TEST_F(VlNominalAnalysisEngine, NumbersAndTextsOfOneValueShareACategory)
+{
+    const auto ref = Use({"9", "10", "x"});
+    vl_CDataElement nine;
+    nine.SetReal(9);
+    source->SetValue(2, ref, nine);
+    EXPECT_EQ(Categories(), (Strings{"9:2", "10:1"}));
+    EXPECT_EQ(Cells(), (CellList{0, 1, 0}));
+}
+
+TEST_F(VlNominalAnalysisEngine, CountsWithAndWithoutCategories)
+{
+    Use({"", "", ""});
+    EXPECT_TRUE(engine->HasNoCategories());
+    EXPECT_EQ(engine->GetCount(0), 3);
+    EXPECT_EQ(engine->GetCount(1), 0);
+    EXPECT_EQ(engine->GetTotalCount(), 3);
+    EXPECT_EQ(engine->GetMinCount(), 2147483647);
+    EXPECT_EQ(engine->GetMaxCount(), 0);
+    EXPECT_EQ(engine->FindCategory(""), -1);
+    qel_CString name = "kept";
+    engine->GetCategoryName(1, name);
+    EXPECT_EQ(name, "kept");
+    engine->GetCategoryName(0, name);
+    EXPECT_EQ(name, "");
+    struct CIsEmpty : vl_UNominal::CTestCategoryFunc {
+        bool operator()(int32_t position, const vl_SNominalCategory& category, int32_t, int32_t) override
+        {
+            return position == 0 && category.name.empty();
+        }
+    } isEmpty;
+    EXPECT_EQ(engine->FindCategoryIf(isEmpty), 0);
+    EXPECT_EQ(Cells(), (CellList{-1, -1, -1}));
+
+    Use({"b", "a", "b", ""});
+    EXPECT_EQ(engine->GetCategoryCount(), 2);
+    EXPECT_EQ(engine->GetLastCategoryIndex(), 1);
+    EXPECT_EQ(engine->GetTotalCount(), 3);
+    EXPECT_EQ(engine->GetMinCount(), 1);
+    EXPECT_EQ(engine->GetMaxCount(), 2);
+    EXPECT_EQ(engine->FindCategory("b"), 1);
+    EXPECT_EQ(engine->FindCategory("B"), -1);
+    EXPECT_EQ(engine->GetCellCaseCount(1), 2);
+    EXPECT_EQ(engine->GetCellCaseCount(2), 4);
+    EXPECT_EQ(Cells(), (CellList{1, 0, 1, -1}));
+    EXPECT_TRUE(engine->HasActiveNode());
+}
+
+// Chi-square against equal or given proportions. Reference values from R:
+// chisq.test(c(10, 30))$statistic is 10; with two more empty cases N = 10 for counts 2, 6:
+// sum((c(2, 6) - 5)^2 / 5) is 2; chisq.test(c(3, 1), p = c(0.5, 0.5))$statistic is 1.
+TEST_F(VlNominalAnalysisEngine, ChiSquareCountsEveryCaseEntry)
+{
+    Strings values(10, "a");
+    values.insert(values.end(), 30, "b");
+    Use(values);
+    EXPECT_DOUBLE_EQ(engine->ComputeChiSquare(), 10.0);
+    const std::vector<double> quarter{0.25, 0.75};
+    EXPECT_DOUBLE_EQ(engine->ComputeChiSquare(&quarter), 0.0);
+    const std::vector<double> tooShort{1.0};
+    EXPECT_TRUE(std::isnan(engine->ComputeChiSquare(&tooShort)));
+
+    Use({"a", "a", "b", "b", "b", "b", "b", "b", "", ""});
+    EXPECT_DOUBLE_EQ(engine->ComputeChiSquare(), 2.0);
+    Use({"a", "a", "a", "b"});
+    const std::vector<double> half{0.5, 0.5};
+    EXPECT_DOUBLE_EQ(engine->ComputeChiSquare(&half), 1.0);
+    Use({"a", "a"});
+    EXPECT_TRUE(std::isnan(engine->ComputeChiSquare()));
+}
+
+TEST_F(VlNominalAnalysisEngine, CustomOrderAndItsLayer)
+{
+    Use({"a", "b", "c", "b"});
+    // Moving needs the categories computed.
+    EXPECT_EQ(engine->GetCategoryCount(), 3);
+    vl_CEngineRecorder recorder(engine.get());
+    engine->MoveCategory(0, 2);
+    EXPECT_EQ(Categories(), (Strings{"c:1", "b:2", "a:1"}));
+    EXPECT_EQ(Cells(), (CellList{2, 1, 0, 1}));
+    EXPECT_EQ(recorder.log, (vl_Log{"NMcc"}));
+    // Header: two layers, 'anen' of 2 bytes and 'annm' of 17; then custom 1, count 3 and
+    // the order 2, 1, 0.
+    EXPECT_EQ(qel_WrittenBytes(*engine), qel_HexBytes("0000 0002 'anen' 0002 'annm' 0011"
+                                                      "  00 00"
+                                                      "  01 00000003 00000002 00000001 00000000"));
+
+    engine->SetCategoryOrder({1, 2, 0});
+    EXPECT_EQ(Categories(), (Strings{"b:2", "c:1", "a:1"}));
+    EXPECT_THROW(engine->SetCategoryOrder({0, 1}), std::invalid_argument);
+    EXPECT_THROW(engine->SetCategoryOrder({0, 0, 1}), std::invalid_argument);
+    EXPECT_EQ(engine->GetCategorySource(), engine.get());
+
+    // Another attribute keeps the order when it yields as many categories.
+    Use({"x", "y", "z"});
+    EXPECT_EQ(Categories(), (Strings{"y:1", "z:1", "x:1"}));
+    Use({"x", "y"});
+    EXPECT_EQ(Categories(), (Strings{"x:1", "y:1"}));
+}
+
+TEST_F(VlNominalAnalysisEngine, AStoredOrderSurvivesOnlyWithAsManyCategories)
+{
+    struct SRow {
+        const char* name;
+        Strings values;
+        std::string layer;
+        Strings categories;
+    };
+    const SRow rows[] = {
+        {"as many", {"a", "b", "c"}, "01 00000003 00000002 00000000 00000001", {"c:1", "a:1", "b:1"}},
+        {"one more category", {"a", "b", "c", "d"}, "01 00000003 00000002 00000000 00000001",
+         {"a:1", "b:1", "c:1", "d:1"}},
+        {"not a permutation", {"a", "b", "c"}, "01 00000003 00000002 00000002 00000007", {"a:1", "b:1", "c:1"}},
+        {"no custom order", {"a", "b"}, "00 00000002 00000001 00000000", {"a:1", "b:1"}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto ref = source->AddTexts(row.name, row.values);
+        vl_CNominalAnalysisEngine read(nullptr);
+        vl_CEngineRecorder recorder(&read);
+        char length[8];
+        std::snprintf(length, sizeof length, "%04zX", qel_HexBytes(row.layer).size());
+        qel_ReadObject(read, qel_HexBytes(std::string("0000 0002 'anen' 0002 'annm' ") + length + "  00 00 " + row.layer));
+        EXPECT_EQ(recorder.log, (vl_Log{"NMcc"}));
+        read.SetCaseDataNode(source.get());
+        read.SetAttribute(ref);
+        struct CCollect : vl_UNominal::CDoToEachCategoryFunc {
+            void operator()(int32_t, const vl_SNominalCategory& category, int32_t count, int32_t) override
+            {
+                out.push_back(std::string(category.name) + ":" + std::to_string(count));
+            }
+            Strings out;
+        } collect;
+        read.DoToEachCategory(collect);
+        EXPECT_EQ(collect.out, row.categories);
+    }
+}
+
+TEST_F(VlNominalAnalysisEngine, RefusesACountBeyondTheBytesLeft)
+{
+    vl_CNominalAnalysisEngine read(nullptr);
+    try {
+        qel_ReadObject(read, qel_HexBytes("0000 0002 'anen' 0002 'annm' 0009  00 00  01 40000000 00000000"));
+        FAIL() << "read a count beyond the layer";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_NE(std::string(error.what()).find("vl_CNominalAnalysisEngine: category count"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(VlNominalAnalysisEngine, SettingTheSameAttributeAnnouncesNothing)
+{
+    const auto ref = Use({"a"});
+    vl_CEngineRecorder recorder(engine.get());
+    engine->SetAttribute(ref);
+    EXPECT_TRUE(recorder.log.empty());
+    const auto other = source->AddTexts("other", {"b", "c"});
+    engine->SetAttribute(other);
+    EXPECT_EQ(recorder.log, (vl_Log{"Aech", "NMcc"}));
+    recorder.Clear();
+    // The first query computes the new categories and says so.
+    EXPECT_EQ(engine->GetCategoryCount(), 2);
+    EXPECT_EQ(recorder.log, (vl_Log{"NMcc"}));
+    recorder.Clear();
+    EXPECT_EQ(engine->GetCategoryCount(), 2);
+    EXPECT_TRUE(recorder.log.empty());
+}
+
+TEST_F(VlNominalAnalysisEngine, FollowsValuesAndSelection)
+{
+    const auto ref = Use({"a", "b", "a"});
+    EXPECT_EQ(Categories(), (Strings{"a:2", "b:1"}));
+    source->SetText(1, ref, "c");
+    EXPECT_EQ(Categories(), (Strings{"a:2", "c:1"}));
+    source->SelectCases(0, true, 1);
+    EXPECT_EQ(Categories(), (Strings{"a:2/1", "c:1"}));
+
+    vl_CChainRecorder sourceLog(source.get());
+    engine->SelectCasesInCategory(1, true, false);
+    EXPECT_EQ(Categories(), (Strings{"a:2", "c:1/1"}));
+    EXPECT_EQ(sourceLog.log.front(), "NSbg");
+    EXPECT_EQ(sourceLog.log.back(), "NSen");
+    EXPECT_EQ(std::count(sourceLog.log.begin(), sourceLog.log.end(), "NSbg"), 1);
+    engine->SelectCasesInCategory(0, false, false);
+    EXPECT_EQ(Categories(), (Strings{"a:2/2", "c:1/1"}));
+    engine->SelectCasesInCategory(0, false, true);
+    EXPECT_EQ(Categories(), (Strings{"a:2", "c:1/1"}));
+}
+
+TEST_F(VlNominalAnalysisEngine, ACategorizationDefinesTheOrder)
+{
+    const auto ref = source->AddTexts("level", {"High", "Extra", "Low"});
+    vl_CCategorization* categorization = source->Categorize(ref, {"Low", "Mid", "High"});
+    engine->SetAttribute(ref);
+    EXPECT_EQ(Categories(), (Strings{"Low:1", "Mid:0", "High:1", "Extra:1"}));
+    EXPECT_EQ(engine->GetCustomCategorization(), categorization);
+    EXPECT_EQ(engine->GetCategorySource(), categorization);
+    EXPECT_EQ(Cells(), (CellList{2, 3, 0}));
+
+    // Moving a category exchanges it in the categorization, whose 'CtSw' comes back
+    // through the node.
+    vl_CEngineRecorder recorder(engine.get());
+    engine->MoveCategory(0, 2);
+    EXPECT_EQ(categorization->GetCategories().GetStrings(), (std::vector<qel_CString>{"High", "Mid", "Low"}));
+    EXPECT_EQ(recorder.log, (vl_Log{"NMcc", "CtSw"}));
+    EXPECT_EQ(Categories(), (Strings{"High:1", "Mid:0", "Low:1", "Extra:1"}));
+    EXPECT_EQ(Cells(), (CellList{0, 3, 2}));
+
+    // Reordering it announces 'CStC', and the categories follow.
+    engine->SetCategoryOrder({1, 0, 2});
+    EXPECT_EQ(Categories(), (Strings{"Mid:0", "High:1", "Low:1", "Extra:1"}));
+}

@@ -1,0 +1,265 @@
+// The least-squares fit against R's lm and anova (data/least_squares_reference.R prints
+// every number used here), and its degenerate designs.
+
+#include "vl_SLeastSquaresFit.h"
+
+#include "vl_EngineConstants.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool IsNaN7(double x)
+{
+    return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(kNaN7);
+}
+
+// A design with a column of ones in front of the predictors (each a column of values).
+vl_SLeastSquaresFit MakeFit(const std::vector<std::vector<double>>& predictors, const std::vector<double>& y,
+                            double tolerance = -1)
+{
+    const size_t n = y.size();
+    const size_t p = predictors.size() + 1;
+    std::vector<double> x(n * p);
+    for (size_t r = 0; r < n; ++r) {
+        x[r * p] = 1.0;
+        for (size_t q = 1; q < p; ++q)
+            x[r * p + q] = predictors[q - 1][r];
+    }
+    vl_SLeastSquaresFit fit;
+    fit.SetData(static_cast<int32_t>(n), static_cast<int32_t>(p), std::move(x), y);
+    fit.Fit(tolerance);
+    return fit;
+}
+
+void ExpectRelative(double expected, double actual, double tolerance)
+{
+    EXPECT_NEAR(actual, expected, std::abs(expected) * tolerance);
+}
+
+class VlLeastSquaresFitReference : public testing::Test {
+protected:
+    const std::vector<double> mX1{1.2, 2.5, 3.1, 4.8, 5.0, 6.3, 7.7, 8.1, 9.4, 10.0, 11.6, 12.2};
+    const std::vector<double> mX2{3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8};
+    const std::vector<double> mY{5.1, 6.0, 9.2, 8.8, 12.9, 19.5, 12.1, 18.4, 18.0, 16.2, 20.9, 25.3};
+    const vl_SLeastSquaresFit mFit = MakeFit({mX1, mX2}, mY);
+};
+
+// Relative tolerance of every statistic against R; the p-values carry 1e-8 (R's pt and pf
+// and our incomplete beta agree to about that).
+constexpr double kTolerance = 1e-10;
+constexpr double kPTolerance = 1e-8;
+
+TEST_F(VlLeastSquaresFitReference, CoefficientTableMatchesSummaryOfLm)
+{
+    struct SRow {
+        const char* name;
+        double b, se, t, p, standardized;
+    };
+    // coef(summary(lm(y ~ x1 + x2))); the standardized column coef(m)[i] * sd(x_i) / sd(y).
+    const SRow rows[] = {
+        {"(Intercept)", 1.0180221383541721, 0.410944686158946804, 2.4772729095721107, 3.5148354740625769e-02, 0.0},
+        {"x1", 1.2035952687174507, 0.055544310506725314, 21.6691008986729479, 4.4726696202002894e-09,
+         0.68374538806594876},
+        {"x2", 1.1847938813805901, 0.078936615064570628, 15.0094335868268676, 1.1219589537156907e-07,
+         0.47360668264291123},
+    };
+    for (int32_t i = 0; i < 3; ++i) {
+        const SRow& row = rows[i];
+        SCOPED_TRACE(row.name);
+        ExpectRelative(row.b, mFit.GetCoefficient(i), kTolerance);
+        ExpectRelative(row.se, mFit.GetStdError(i), kTolerance);
+        ExpectRelative(row.t, mFit.GetT(i), kTolerance);
+        ExpectRelative(row.t * row.t, mFit.GetTSquared(i), kTolerance);
+        ExpectRelative(row.p, mFit.GetTPValue(i), kPTolerance);
+        if (i > 0)
+            ExpectRelative(row.standardized, mFit.GetStandardizedCoefficient(i), kTolerance);
+    }
+}
+
+TEST_F(VlLeastSquaresFitReference, ModelStatisticsMatchSummaryAndAnova)
+{
+    EXPECT_EQ(mFit.GetModelDF(), 2);
+    EXPECT_EQ(mFit.GetResidualDF(), 9);
+    EXPECT_EQ(mFit.GetTotalDF(), 11);
+    ExpectRelative(442.24666666666661, mFit.GetSST(), kTolerance);          // sum((y - mean(y))^2)
+    ExpectRelative(3.1059880537224194, mFit.GetRSS(), kTolerance);          // deviance(m)
+    ExpectRelative(361.393277864387 + 77.747400748557, mFit.GetSSR(), 1e-12); // anova Sum Sq of x1 and x2
+    ExpectRelative(0.345109783747, mFit.GetMSE(), 1e-11);                   // anova Residuals Mean Sq
+    ExpectRelative(0.58746045292167148, mFit.GetResidualStdDev(), kTolerance); // s$sigma
+    ExpectRelative(636.23330791305579623, mFit.GetF(), kTolerance);          // s$fstatistic
+    ExpectRelative(2.0389588342866567e-10, mFit.GetFPValue(), kPTolerance);  // pf(..., lower.tail = FALSE)
+    ExpectRelative(0.99297679714098674, mFit.GetRSquared(), kTolerance);     // s$r.squared
+    ExpectRelative(std::sqrt(0.99297679714098674), mFit.GetMultipleR(), kTolerance);
+    ExpectRelative(0.99141608539453940, mFit.GetAdjustedRSquared(), kTolerance); // s$adj.r.squared
+}
+
+TEST_F(VlLeastSquaresFitReference, SequentialSumsOfSquaresMatchAnova)
+{
+    // anova(m): the sequential sums of squares, each over one degree of freedom.
+    EXPECT_NEAR(mFit.GetSequentialSS(0), 0.0, 1e-9);
+    ExpectRelative(361.393277864387, mFit.GetSequentialSS(1), 1e-12);
+    ExpectRelative(77.747400748557, mFit.GetSequentialSS(2), 1e-11);
+    EXPECT_NEAR(mFit.GetSequentialSS(0) + mFit.GetSequentialSS(1) + mFit.GetSequentialSS(2), mFit.GetSSR(), 1e-9);
+    EXPECT_EQ(mFit.GetTermDF(), 1);
+    ExpectRelative(361.393277864387 / 442.24666666666661, mFit.GetSequentialShare(1), 1e-12);
+
+    // The last term's nested model is the full model: anova(m)'s line of x2.
+    ExpectRelative(225.28310, mFit.GetSequentialF(2), 1e-7);
+    ExpectRelative(1.1219589537156907e-07, mFit.GetSequentialTPValue(2), kPTolerance);
+    EXPECT_GT(mFit.GetSequentialT(2), 0);
+
+    // x1 is tested against the residuals of y ~ x1: anova(lm(y ~ x1)).
+    EXPECT_EQ(mFit.GetNestedResidualDF(1), 10);
+    ExpectRelative(8.0853388802279483e+01, mFit.GetNestedRSS(1), kTolerance);
+    ExpectRelative(8.0853388802279483e+01 / 10, mFit.GetNestedResidualMS(1), kTolerance);
+    ExpectRelative(4.4697356934307997e+01, mFit.GetSequentialF(1), kTolerance);
+    ExpectRelative(std::sqrt(4.4697356934307997e+01), mFit.GetSequentialT(1), kTolerance);
+    ExpectRelative(5.4614464692278935e-05, mFit.GetSequentialTPValue(1), kPTolerance);
+}
+
+TEST_F(VlLeastSquaresFitReference, CovarianceIsTheUnscaledInverse)
+{
+    // summary(m)$cov.unscaled
+    const double expected[3][3] = {
+        {0.489338590313943445, -0.0354129330156655459, -0.0379181513420059901},
+        {-0.035412933015665546, 0.0089396782559193737, -0.0059077779417655825},
+        {-0.037918151342005990, -0.0059077779417655825, 0.0180550928756667839},
+    };
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t j = 0; j < 3; ++j)
+            ExpectRelative(expected[i][j], mFit.GetCovariance(i, j), kTolerance);
+    EXPECT_TRUE(std::isnan(mFit.GetCovariance(3, 0)));
+    EXPECT_TRUE(std::isnan(mFit.GetCovariance(-1, 0)));
+    EXPECT_TRUE(std::isnan(mFit.GetCoefficient(3)));
+    EXPECT_TRUE(std::isnan(mFit.GetNestedRSS(3)));
+}
+
+TEST_F(VlLeastSquaresFitReference, ColumnStatisticsUseEveryRow)
+{
+    ASSERT_EQ(mFit.mColumnStats.size(), 3u);
+    EXPECT_EQ(mFit.mColumnStats[0].mCount, 12);
+    EXPECT_EQ(mFit.mColumnStats[0].mSum, 12);
+    EXPECT_EQ(mFit.mColumnStats[0].mSumSquaredDeviations, 0);
+    EXPECT_DOUBLE_EQ(mFit.mColumnStats[2].mSum, 52);
+    EXPECT_EQ(mFit.mYStats.mCount, 12);
+    EXPECT_DOUBLE_EQ(mFit.mYStats.mSum, 172.4);
+}
+
+TEST(VlLeastSquaresFit, ExactLineHasNoResiduals)
+{
+    const vl_SLeastSquaresFit fit = MakeFit({{0, 1, 2}}, {1, 3, 5});
+    EXPECT_NEAR(fit.GetCoefficient(0), 1, 1e-14);
+    EXPECT_NEAR(fit.GetCoefficient(1), 2, 1e-14);
+    EXPECT_NEAR(fit.GetRSS(), 0, 1e-24);
+    EXPECT_DOUBLE_EQ(fit.GetSST(), 8);
+    EXPECT_DOUBLE_EQ(fit.GetSSR(), 8);
+    EXPECT_DOUBLE_EQ(fit.GetRSquared(), 1);
+    EXPECT_NEAR(fit.GetSequentialSS(0), 0, 1e-13);
+    EXPECT_DOUBLE_EQ(fit.GetSequentialSS(1), 8);
+}
+
+TEST(VlLeastSquaresFit, ConstantResponseDividesBySSTOfZero)
+{
+    const vl_SLeastSquaresFit fit = MakeFit({{1, 2, 4}}, {2, 2, 2});
+    EXPECT_EQ(fit.GetSST(), 0);
+    EXPECT_TRUE(std::isnan(fit.GetRSquared()));
+    EXPECT_TRUE(std::isnan(fit.GetMultipleR()));
+    EXPECT_TRUE(std::isnan(fit.GetSequentialShare(1)));
+    EXPECT_EQ(fit.GetAdjustedRSquared(), 0);
+}
+
+TEST(VlLeastSquaresFit, IdenticalPredictorsShareTheSlope)
+{
+    const std::vector<double> x{1, 2, 3, 4, 5};
+    const std::vector<double> y{2.1, 3.9, 6.2, 7.8, 10.1};
+    const vl_SLeastSquaresFit single = MakeFit({x}, y);
+    const vl_SLeastSquaresFit twice = MakeFit({x, x}, y);
+    EXPECT_NEAR(twice.GetCoefficient(1), single.GetCoefficient(1) / 2, 1e-12);
+    EXPECT_NEAR(twice.GetCoefficient(2), single.GetCoefficient(1) / 2, 1e-12);
+    EXPECT_NEAR(twice.GetCoefficient(0), single.GetCoefficient(0), 1e-12);
+    EXPECT_NEAR(twice.GetRSS(), single.GetRSS(), 1e-12);
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t j = 0; j < 3; ++j)
+            EXPECT_TRUE(std::isfinite(twice.GetCovariance(i, j))) << i << "," << j;
+    // The dropped direction adds nothing to the second term's sequential sum of squares.
+    EXPECT_NEAR(twice.GetSequentialSS(2), 0, 1e-10);
+}
+
+TEST(VlLeastSquaresFit, ToleranceZeroKeepsEveryNonZeroSingularValue)
+{
+    // x2 differs from x1 by about 1e-15 in two rows: the third singular value (near 1e-15)
+    // lies below 3 · s0 · 2^-52 (about 7e-15) but is not zero.
+    const std::vector<double> x1{1, 2, 3, 4, 5};
+    std::vector<double> x2 = x1;
+    x2[1] += 1e-15;
+    x2[3] -= 1e-15;
+    const std::vector<double> y{1, 2, 2, 5, 4};
+    const vl_SLeastSquaresFit truncated = MakeFit({x1, x2}, y);
+    const vl_SLeastSquaresFit kept = MakeFit({x1, x2}, y, 0.0);
+    // Truncated: the minimum-norm solution halves the slope between the two columns.
+    EXPECT_NEAR(truncated.GetCoefficient(1), truncated.GetCoefficient(2), 1e-6);
+    // Kept: the tiny direction is solved and blows the coefficients up.
+    EXPECT_GT(std::abs(kept.GetCoefficient(1) - kept.GetCoefficient(2)), 1e3);
+}
+
+TEST(VlLeastSquaresFit, ExactlyDeterminedModelHasNoResidualStatistics)
+{
+    const vl_SLeastSquaresFit fit = MakeFit({{1, 3}}, {2, 5});
+    EXPECT_FALSE(fit.HasNoFit());
+    EXPECT_FALSE(fit.HasResidualDF());
+    EXPECT_NEAR(fit.GetCoefficient(1), 1.5, 1e-14);
+    EXPECT_NEAR(fit.GetRSS(), 0, 1e-24);
+    EXPECT_DOUBLE_EQ(fit.GetRSquared(), 1);
+    EXPECT_FALSE(std::isfinite(fit.GetMSE()));
+    EXPECT_EQ(fit.GetAdjustedRSquared(), 0);
+    EXPECT_TRUE(IsNaN7(fit.GetFPValue()));
+    EXPECT_TRUE(IsNaN7(fit.GetTPValue(1)));
+    EXPECT_TRUE(IsNaN7(fit.GetSequentialTPValue(1)));
+}
+
+TEST(VlLeastSquaresFit, InterceptOnlyModelFitsTheMean)
+{
+    const vl_SLeastSquaresFit fit = MakeFit({}, {1, 2, 6});
+    EXPECT_NEAR(fit.GetCoefficient(0), 3, 1e-14);
+    EXPECT_EQ(fit.GetModelDF(), 0);
+    EXPECT_NEAR(fit.GetSSR(), 0, 1e-12);
+    EXPECT_TRUE(std::isnan(fit.GetMSR()) || std::isinf(fit.GetMSR()));
+    EXPECT_TRUE(IsNaN7(fit.GetFPValue()));
+    // mean 3, residuals -2, -1, 3: SE of the mean sqrt(14 / 2 / 3).
+    EXPECT_NEAR(fit.GetStdError(0), std::sqrt(14.0 / 6.0), 1e-13);
+    EXPECT_EQ(fit.GetPartialShare(0), 0);
+}
+
+TEST(VlLeastSquaresFit, TooFewRowsLeaveNoResultsOfAnEarlierFit)
+{
+    vl_SLeastSquaresFit fit = MakeFit({{0, 1, 2}}, {1, 3, 5});
+    ASSERT_NEAR(fit.GetCoefficient(1), 2, 1e-14);
+    fit.SetData(1, 2, {1.0, 4.0}, {7.0});
+    fit.Fit(-1);
+    EXPECT_TRUE(fit.HasNoFit());
+    EXPECT_EQ(fit.GetCoefficient(1), 0);
+    EXPECT_TRUE(std::isnan(fit.GetRSS()));
+    EXPECT_TRUE(std::isnan(fit.GetCovariance(1, 1)));
+    EXPECT_EQ(fit.mYStats.mCount, 1);
+    EXPECT_EQ(fit.mColumnStats[1].mSum, 4);
+}
+
+TEST(VlLeastSquaresFit, NoRowsGiveEmptySums)
+{
+    vl_SLeastSquaresFit fit;
+    fit.SetData(0, 2, {}, {});
+    fit.Fit(-1);
+    EXPECT_EQ(fit.mYStats.mCount, 0);
+    EXPECT_EQ(fit.mYStats.mSum, 0);
+    ASSERT_EQ(fit.mColumnStats.size(), 2u);
+    EXPECT_EQ(fit.mColumnStats[1].mCount, 0);
+    EXPECT_TRUE(fit.HasNoFit());
+}
+
+} // namespace

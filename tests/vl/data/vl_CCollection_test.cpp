@@ -1,0 +1,459 @@
+// The collection: its notifications (also while suspended and inside batches), its
+// selection, tracking cases, sorting, several holders, and its stream layer.
+#include "vl_CCollection.h"
+
+#include "vl_CCaseIterator.h"
+#include "vl_CCasesMovedNotification.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
+#include "vl_CCollectionCaseAttribute.h"
+#include "vl_CCollectionCases.h"
+#include "vl_CComplexThing.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_CThing.h"
+#include "vl_UAttributeProperties.h"
+#include "vl_CaseDataTestSupport.h"
+#include "vl_ChainTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A homogeneous case array of real columns named by names, with the rows of values.
+std::unique_ptr<vl_CCaseDataNode> MakeArray(const std::vector<std::string>& names,
+                                            const std::vector<std::vector<double>>& rows)
+{
+    auto array = std::make_unique<vl_CHomoCaseArray>();
+    std::vector<vl_CAttributeReference> refs(names.size());
+    for (size_t k = 0; k < names.size(); ++k) {
+        std::unique_ptr<vl_CAttribute> column =
+            std::make_unique<vl_CHomoCaseAttribute>(array.get(), 0, vl_CHomoCaseAttribute::EStorage::kNumeric);
+        column->SetName(names[k]);
+        array->GetAttributeList()->AdoptAppend(column, refs[k]);
+    }
+    array->InsertCases(0, static_cast<int32_t>(rows.size()), 0);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t k = 0; k < names.size(); ++k)
+            array->SetNumber(static_cast<int32_t>(i), refs[k], rows[i][k]);
+    return array;
+}
+
+class VlCollection : public vl_CChainTest {
+protected:
+    void SetUp() override
+    {
+        vl_CChainTest::SetUp();
+        vl_UAttributeProperties::RegisterPropertyTypes();
+    }
+    // A collection with attribute "x" and the cases 10, 20, 30, 40, 50, 60, 70, 80.
+    void Fill(int32_t n = 8)
+    {
+        std::vector<std::vector<double>> rows;
+        for (int32_t i = 0; i < n; ++i)
+            rows.push_back({10.0 * (i + 1)});
+        std::unique_ptr<vl_CCaseDataNode> array = MakeArray({"x"}, rows);
+        collection.AdoptCases(array, 0);
+        ASSERT_TRUE(collection.FindAttribute("x", x, false));
+    }
+    std::vector<double> Numbers(const vl_CAttributeReference& a) const
+    {
+        std::vector<double> out;
+        for (int32_t i = 0; i < collection.GetCaseCount(); ++i)
+            out.push_back(collection.GetNumber(i, a));
+        return out;
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i < collection.GetCaseCount(); ++i)
+            if (collection.IsSelected(i))
+                out.push_back(i);
+        return out;
+    }
+
+    vl_CCollection collection;
+    vl_CAttributeReference x;
+};
+
+} // namespace
+
+TEST_F(VlCollection, AnnouncesEachChangeAfterMakingIt)
+{
+    vl_CChainRecorder log(&collection);
+    vl_CAttributeReference a;
+    collection.AddAttribute(a, "a", 0);
+    collection.InsertCases(0, 3, 7);
+    vl_CDataElement value = vl_RealCell(2.5);
+    collection.SetValue(1, a, value);
+    collection.CopyCases(collection, 0, 2, 0);
+    collection.RemoveCases(0, 0);
+    collection.RemoveCases(0, 1);
+    collection.SetLockFlags(0);
+    collection.SetLockFlags(1);
+    collection.Clear();
+    EXPECT_EQ(log.log, (vl_Log{"NSbg", "Tain[a]", "NSen", "Ccin(0,3;tag 7)", "Ccvl(1,1)", "Ccrm(0,1)", "Tlkc(0,1)",
+                               "Cacr(0,1)"}));
+}
+
+TEST_F(VlCollection, WhileSuspendedSendsOnlyWhatItAlwaysSends)
+{
+    Fill(4);
+    collection.SelectCases(3, true, 1);
+    vl_CChainRecorder log(&collection);
+    collection.SuspendNotifications().SuspendNotifications();
+    collection.SetNumber(0, x, 5);
+    collection.InsertCases(0, 2, 0);
+    collection.RemoveCases(5, 1);
+    collection.RenameAttribute(x, "y");
+    collection.SetName("People");
+    collection.SetLockFlags(1);
+    collection.SelectCases(0, true, 1);
+    collection.ResumeNotifications();
+    EXPECT_TRUE(collection.IsSuspended());
+    collection.ResumeNotifications();
+    EXPECT_EQ(log.log, (vl_Log{"NSbg", "Tanc[y]", "NSen", "Cnnc(0,1)", "Tlkc(0,1)", "Tslc(0,1)"}));
+    // The selection followed the cases held back from the receivers: 3 went to 5, then left.
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{0}));
+    EXPECT_EQ(collection.GetNumber(2, x), 5);
+}
+
+TEST_F(VlCollection, SetNumbersSendsOneValueChange)
+{
+    Fill(3);
+    vl_CAttributeReference y;
+    collection.AddAttribute(y, "y", 0);
+    vl_CChainRecorder log(&collection);
+    collection.SetNumbers(2, x, 1, y, 2);
+    EXPECT_EQ(log.log, (vl_Log{"Ccvl(2,1)"}));
+    EXPECT_EQ(collection.GetNumber(2, y), 2);
+}
+
+TEST_F(VlCollection, ProtectedValuesChangeNothing)
+{
+    Fill(2);
+    collection.SetLockFlags(vl_CCollection::kLockValuesFlag);
+    vl_CChainRecorder log(&collection);
+    collection.SetNumber(0, x, 99);
+    EXPECT_EQ(collection.GetNumber(0, x), 10);
+    EXPECT_TRUE(log.log.empty());
+    EXPECT_TRUE(collection.GetThing()->IsLocked(vl_CCollection::kLockValuesFlag));
+}
+
+TEST_F(VlCollection, ValueWithUnitGivesAUnitlessAttributeItsUnit)
+{
+    vl_SColumnUnits units;
+    Fill(2);
+    collection.SetValue(0, x, vl_RealCell(3, units.m));
+    EXPECT_EQ(collection.GetUnit(x), units.m);
+    collection.SetValue(1, x, vl_RealCell(3, units.s));
+    EXPECT_EQ(collection.GetUnit(x), units.m);
+    EXPECT_FALSE(collection.AcceptsValue(x, vl_RealCell(1, units.s)));
+    EXPECT_TRUE(collection.AcceptsValue(x, vl_RealCell(1, units.km)));
+    EXPECT_TRUE(collection.AcceptsValue(x, vl_RealCell(1)));
+}
+
+TEST_F(VlCollection, RemovedAttributeIsAnnouncedByName)
+{
+    Fill(2);
+    vl_CChainRecorder log(&collection);
+    std::vector<bool> bound;
+    vl_CNotificationRecorder check(&collection, {"Tarm"}, [&](const qel_CNotification& n) {
+        bound.push_back(dynamic_cast<const vl_CThingNotification&>(n).GetAttribute().IsBound());
+        return "";
+    });
+    collection.RemoveAttribute(x);
+    EXPECT_EQ(log.log, (vl_Log{"NSbg", "Tarm[x]", "NSen"}));
+    EXPECT_EQ(bound, (std::vector<bool>{false}));
+    EXPECT_EQ(collection.GetAttributeCount(), 0);
+    EXPECT_EQ(collection.GetCaseCount(), 2);
+}
+
+// The selection's own examples: ranges sent, indices moved with the cases.
+TEST_F(VlCollection, SelectionAnnouncesAndFollowsTheCases)
+{
+    Fill(10);
+    vl_CChainRecorder log(&collection);
+    collection.ClearSelection();
+    collection.SelectCases(7, true, 1);
+    collection.SelectCases(2, true, 3);
+    qel_CIndexSet five;
+    five.Add(3);
+    five.Add(5);
+    collection.SetSelection(five);
+    qel_CIndexSet ends;
+    ends.Add(1);
+    ends.Add(9);
+    collection.SetSelection(ends);
+    EXPECT_EQ(log.log, (vl_Log{"Tslc(7,1)", "Tslc(2,3)", "Tslc(2,6)", "Tslc(1,9)"}));
+
+    collection.SetSelection(five);
+    collection.InsertCases(3, 2, 0); // 3 -> 5, 5 -> 7
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{5, 7}));
+    collection.SelectCases(2, true, 1);
+    collection.RemoveCases(4, 2); // 5 goes, 7 -> 5, 2 stays
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{2, 5}));
+    collection.Clear();
+    EXPECT_EQ(collection.CountSelected(), 0);
+}
+
+// Tracking cases: moved by inserts and removals, detached when their case goes.
+TEST_F(VlCollection, TrackingCasesFollowTheirCases)
+{
+    Fill(10);
+    vl_CCase atFive(&collection, 5, true);
+    vl_CCase atThree(&collection, 3, true);
+    vl_CCase atSeven(&collection, 7, true);
+    vl_CCase snapshot(&collection, 7, false);
+    vl_CNotificationRecorder threeLog(&atThree, {"Tadr", "Tvch"});
+    vl_CNotificationRecorder fiveLog(&atFive, {"Tvch"});
+
+    collection.InsertCases(6, 1, 0);
+    EXPECT_EQ(atFive.GetIndex(), 5);
+    collection.InsertCases(5, 3, 0);
+    EXPECT_EQ(atFive.GetIndex(), 8);
+    EXPECT_EQ(atSeven.GetIndex(), 11);
+    collection.RemoveCases(2, 3);
+    EXPECT_FALSE(atThree.HasNode());
+    EXPECT_EQ(atThree.GetIndex(), -1);
+    EXPECT_EQ(threeLog.log, (vl_Log{"Tadr"}));
+    EXPECT_TRUE(atThree.IsLocked(0));
+    EXPECT_EQ(atThree.GetAttributeCount(), 0);
+    EXPECT_EQ(atSeven.GetIndex(), 8);
+    EXPECT_EQ(snapshot.GetIndex(), 7);
+    EXPECT_EQ(atSeven.GetNumber(x), 80);
+
+    collection.SetNumber(5, x, 1);
+    collection.SetNumber(6, x, 1);
+    EXPECT_EQ(fiveLog.log, (vl_Log{"Tvch"}));
+    collection.Clear();
+    EXPECT_FALSE(atFive.HasNode());
+}
+
+// Sorting rewrites the order; everything that named a case by index still names it.
+TEST_F(VlCollection, SortKeepsSelectionCasesAndIteratorsOnTheirCases)
+{
+    Fill(0);
+    std::unique_ptr<vl_CCaseDataNode> array = MakeArray({"x"}, {{30}, {10}, {40}, {20}});
+    collection.AdoptCases(array, 0);
+    ASSERT_TRUE(collection.FindAttribute("x", x, false));
+    collection.SelectCases(0, true, 1);          // 30
+    vl_CCase forty(&collection, 2, true);        // 40
+    vl_CChainRecorder log(&collection);
+    std::vector<int32_t> moves;
+    vl_CNotificationRecorder movesLog(&collection, {"Ccmv"}, [&](const qel_CNotification& n) {
+        moves = dynamic_cast<const vl_CCasesMovedNotification&>(n).GetMoves();
+        return "";
+    });
+    collection.SortCases(x, true);
+    EXPECT_EQ(Numbers(x), (std::vector<double>{10, 20, 30, 40}));
+    EXPECT_EQ(log.log, (vl_Log{"NSbg", "Tslc(0,3)", "Ccmv(0,4)", "Ccvl(0,4)", "NSen"}));
+    EXPECT_EQ(moves, (std::vector<int32_t>{2, 0, 3, 1}));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(forty.GetIndex(), 3);
+    EXPECT_EQ(forty.GetNumber(x), 40);
+
+    std::unique_ptr<vl_CCaseIterator> it = collection.NewCaseIterator(x);
+    std::vector<double> walked;
+    for (it->First(); !it->IsDone(); it->Next())
+        walked.push_back(it->GetReal());
+    EXPECT_EQ(walked, (std::vector<double>{10, 20, 30, 40}));
+
+    collection.SortCases(x, false);
+    EXPECT_EQ(Numbers(x), (std::vector<double>{40, 30, 20, 10}));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{1}));
+    EXPECT_EQ(forty.GetIndex(), 0);
+}
+
+// Two holders in one collection: the order (H1,0) (H2,0) (H1,1) (H1,2) (H2,1).
+TEST_F(VlCollection, CasesOfSeveralHoldersFollowTheOrder)
+{
+    std::unique_ptr<vl_CCaseDataNode> h1 = MakeArray({"x"}, {{1}, {2}, {3}});
+    std::unique_ptr<vl_CCaseDataNode> h2 = MakeArray({"x", "y"}, {{10, 100}, {20, 200}});
+    collection.AdoptCases(h1, 0);
+    collection.AdoptCases(h2, 0);
+    ASSERT_EQ(collection.GetCases().GetArrayCount(), 2);
+    vl_CCollectionOrder& order = collection.GetOrder();
+    vl_CCaseDataNode* a = order.GetEntry(0).node;
+    vl_CCaseDataNode* b = order.GetEntry(3).node;
+    order.SetEntry(0, {a, 0});
+    order.SetEntry(1, {b, 0});
+    order.SetEntry(2, {a, 1});
+    order.SetEntry(3, {a, 2});
+    order.SetEntry(4, {b, 1});
+    ASSERT_TRUE(collection.FindAttribute("x", x, false));
+    vl_CAttributeReference y;
+    ASSERT_TRUE(collection.FindAttribute("y", y, false));
+    EXPECT_EQ(Numbers(x), (std::vector<double>{1, 10, 2, 3, 20}));
+    EXPECT_FALSE(collection.IsAttributeComplete(y));
+    EXPECT_FALSE(collection.HasValue(0, y));
+    EXPECT_TRUE(collection.HasValue(1, y));
+    EXPECT_FALSE(collection.HasValue(5, x));
+
+    std::unique_ptr<vl_CCaseIterator> it = collection.NewCaseIterator(x);
+    std::vector<double> walked;
+    for (it->First(); !it->IsDone(); it->Next())
+        walked.push_back(it->GetReal());
+    EXPECT_EQ(walked, (std::vector<double>{1, 10, 2, 3, 20}));
+    EXPECT_EQ(it->GetCount(), 5);
+
+    // A value for a holder without the column gives that holder the column first.
+    collection.SetNumber(2, y, 7);
+    EXPECT_TRUE(collection.HasValue(0, y));
+    EXPECT_EQ(collection.GetNumber(2, y), 7);
+    EXPECT_TRUE(collection.IsAttributeComplete(y));
+
+    // Removing every case of a holder deletes it; the other's indices close up.
+    collection.RemoveCases(1, 1);
+    EXPECT_EQ(Numbers(x), (std::vector<double>{1, 2, 3, 20}));
+    qel_CIndexSet firsts;
+    firsts.AddRange(0, 2);
+    collection.RemoveCasesInSet(firsts);
+    EXPECT_EQ(collection.GetCases().GetArrayCount(), 1);
+    EXPECT_EQ(Numbers(x), (std::vector<double>{20}));
+    EXPECT_EQ(collection.GetStorageCase(0).index, 0);
+}
+
+TEST_F(VlCollection, ScatteredRemovalAnnouncesRunsFromTheTopInOneBatch)
+{
+    Fill(8);
+    vl_CCase last(&collection, 7, true);
+    vl_CChainRecorder log(&collection);
+    qel_CIndexSet odd;
+    for (int32_t i = 1; i < 8; i += 2)
+        odd.Add(i);
+    {
+        // Inside a batch of the caller's the removal opens none of its own.
+        qel_CChangeBatchScope outer(&collection);
+        collection.RemoveCasesInSet(odd);
+    }
+    EXPECT_EQ(log.log, (vl_Log{"NSbg", "Ccrm(7,1)", "Ccrm(5,1)", "Ccrm(3,1)", "Ccrm(1,1)", "NSen"}));
+    EXPECT_EQ(Numbers(x), (std::vector<double>{10, 30, 50, 70}));
+    EXPECT_FALSE(last.HasNode());
+}
+
+TEST_F(VlCollection, CategorizationsAreAssignedAndPassedOn)
+{
+    Fill(2);
+    vl_CChainRecorder log(&collection);
+    log.ListenFor(&collection, kNotifyCategoriesChanged);
+    vl_CCategorization* sizes = collection.GetCategorizations().NewCategorization("Sizes");
+    ASSERT_NE(sizes, nullptr);
+    vl_CCategoryReference ref;
+    ref.SetByName(&collection.GetCategorizations(), "Sizes");
+    collection.AssignCategorization(x, ref);
+    vl_CCategoryReference back;
+    collection.GetAttributeCategorization(x, back);
+    EXPECT_EQ(back.GetCategorization(), sizes);
+    EXPECT_EQ(collection.FindCategorization("sizes"), sizes);
+    EXPECT_EQ(log.log, (vl_Log{"CStC", "Ccvl(0,2)", "NSbg", "CStC", "NSen"}));
+}
+
+TEST_F(VlCollection, ThingHoldsTheCommentAndPlainValuesReplaceFormulas)
+{
+    vl_CComplexThing& thing = *collection.GetThing();
+    collection.GetThing()->SetComment("hello");
+    qel_CString comment;
+    thing.GetComment(comment);
+    EXPECT_EQ(comment, "hello");
+    vl_CNotificationRecorder log(&thing, {"Thcc", "Tvch"});
+    thing.SetComment("hello");
+    EXPECT_TRUE(log.log.empty());
+
+    vl_CAttributeReference g;
+    thing.AddAttribute(g, "g", 0);
+    vl_SStoredFormula formula;
+    formula.text = "9.8";
+    thing.SetAttributeFormula(g, formula);
+    EXPECT_TRUE(thing.AttributeHasFormula(g));
+    thing.SetNumber(g, 9.81);
+    EXPECT_FALSE(thing.AttributeHasFormula(g));
+    EXPECT_EQ(thing.GetNumber(g), 9.81);
+}
+
+// A collection with attributes, cases in a sorted order, a categorization, its thing's
+// values and lock flags, through the layered format, in every reading variant.
+TEST_F(VlCollection, RoundTripsThroughTheLayeredFormat)
+{
+    vl_SColumnUnits units;
+    std::unique_ptr<vl_CCaseDataNode> array = MakeArray({"x", "y"}, {{3, 30}, {1, 10}, {2, 20}});
+    collection.AdoptCases(array, 0);
+    ASSERT_TRUE(collection.FindAttribute("x", x, false));
+    collection.SetUnit(x, units.m);
+    collection.SortCases(x, true);
+    collection.GetCategorizations().NewCategorization("Sizes");
+    collection.GetThing()->SetComment("measured");
+    collection.SetLockFlags(0x03);
+    collection.SetName("Trial");
+    vl_SStoredFormula formula;
+    formula.text = "x * 10";
+    vl_CAttributeReference y;
+    ASSERT_TRUE(collection.FindAttribute("y", y, false));
+    collection.SetAttributeFormula(y, formula);
+
+    const qel_Bytes bytes = qel_WrittenBytes(collection);
+    for (EReadVariant variant : kAllReadVariants) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        vl_CCollection back;
+        qel_ReadObject(back, bytes, variant);
+        vl_CAttributeReference bx, by;
+        ASSERT_TRUE(back.FindAttribute("x", bx, false));
+        ASSERT_TRUE(back.FindAttribute("y", by, false));
+        ASSERT_EQ(back.GetCaseCount(), 3);
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(back.GetNumber(i, bx), i + 1);
+            EXPECT_EQ(back.GetNumber(i, by), 10 * (i + 1));
+        }
+        EXPECT_EQ(back.GetUnit(bx), units.m);
+        EXPECT_EQ(dynamic_cast<vl_CCollectionCaseAttribute*>(by.GetAttribute())->GetStoredFormula().text, "x * 10");
+        EXPECT_EQ(back.GetLockFlags(), 0x03u);
+        EXPECT_NE(back.FindCategorization("Sizes"), nullptr);
+        qel_CString text;
+        back.GetThing()->GetComment(text);
+        EXPECT_EQ(text, "measured");
+        back.GetName(text);
+        EXPECT_EQ(text, "Trial");
+        // The stored order came back: the arrays hold 3, 1, 2.
+        EXPECT_EQ(back.GetStorageCase(0).index, 1);
+    }
+}
+
+// Older files: the 'Coll' layer ends after the locked flag (no categorizations, no flags
+// byte), or is cut inside its case store.
+TEST_F(VlCollection, ReadsOlderShorterLayers)
+{
+    Fill(2);
+    collection.SetLockFlags(0x01);
+    collection.GetCategorizations().NewCategorization("Sizes");
+    vl_CCollection copy;
+    {
+        // The object as an older writer made it: header, three layers, and a 'Coll' layer
+        // holding only the case store, the thing and the locked flag.
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        const int32_t size = collection.GetCases().GetStreamedSize() + collection.GetThing()->GetStreamedSize() + 1;
+        stream.WriteUInt16(0);
+        stream.WriteUInt16(3);
+        stream.WriteUInt32(qel_FourChar("CDNd"));
+        stream.WriteUInt16(0);
+        stream.WriteUInt32(qel_FourChar("CDSc"));
+        stream.WriteUInt16(1);
+        stream.WriteUInt32(qel_FourChar("Coll"));
+        stream.WriteUInt16(static_cast<uint16_t>(size));
+        stream.WriteUInt8(0); // 'CDSc': the empty name
+        collection.GetCases().Write(stream);
+        collection.GetThing()->Write(stream);
+        stream.WriteBool(true);
+        const qel_Bytes bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+        qel_ReadObject(copy, bytes);
+    }
+    vl_CAttributeReference cx;
+    ASSERT_TRUE(copy.FindAttribute("x", cx, false));
+    EXPECT_EQ(copy.GetCaseCount(), 2);
+    EXPECT_EQ(copy.GetNumber(1, cx), 20);
+    EXPECT_EQ(copy.GetLockFlags(), 0x01u);
+    EXPECT_TRUE(copy.GetCategorizations().IsEmpty());
+}

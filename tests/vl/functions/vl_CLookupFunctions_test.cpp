@@ -1,0 +1,148 @@
+// The lookups and cardIcon called from formulas, with the document services they need.
+#include "vl_CLookupFunctions.h"
+
+#include "vl_CExtPtrHandlerRegistry.h"
+#include "vl_FunctionCallTestSupport.h"
+#include "vl_LookupTestSupport.h"
+#include "vl_NamedFunctionTestSupport.h"
+#include "vl_UCardIconFunctions.h"
+
+#include "qel_CIcon.h"
+#include "qel_UTextUtilities.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vl_FunctionCallTest;
+using vl_NamedFunctionTest::Text;
+
+// The document: "States", and "Hidden", a collection without output node.
+class CDocument : public vl_MLookupCollections {
+public:
+    bool FindCollection(const void* owner, std::string_view name, const vl_CCaseDataNode*& node) override
+    {
+        owners.push_back(owner);
+        if (qel_UTextUtilities::StringEqualNoCase(name, "States")) {
+            node = &states;
+            return true;
+        }
+        if (qel_UTextUtilities::StringEqualNoCase(name, "Hidden")) {
+            node = nullptr;
+            return true;
+        }
+        return false;
+    }
+    vl_LookupTest::CStates states;
+    std::vector<const void*> owners;
+};
+
+class VlLookupCallsTest : public CProgramResourcesTest {
+protected:
+    void SetUp() override
+    {
+        CProgramResourcesTest::SetUp();
+        previous = vl_InstallLookupCollections(&document);
+        table = MakeTable({{"State", {Text("Iowa"), Text("Utah")}}});
+    }
+    void TearDown() override
+    {
+        vl_InstallLookupCollections(previous);
+        CProgramResourcesTest::TearDown();
+    }
+
+    CDocument document;
+    vl_MLookupCollections* previous = nullptr;
+    std::shared_ptr<CTestNamespace::STable> table;
+};
+
+TEST_F(VlLookupCallsTest, ReadsAnotherCollection)
+{
+    struct SRow {
+        const char* typed;
+        int32_t caseIndex;
+        const char* expected;
+    };
+    const SRow rows[] = {
+        {"lookupValueByIndex(\"states\",\"Population\",3)", 0, "300"},
+        {"lookupValueByIndex(\"States\",\"Population\",0)", 0, "#Domain error#"},
+        {"lookupValueByIndex(\"States\",\"Population\",4)", 0, "#Domain error#"},
+        {"lookupValueByIndex(\"States\",\"Area\",1)", 0, "#Name not recognized#"},
+        {"lookupValueByIndex(\"Nowhere\",\"Population\",1)", 0, "#Name not recognized#"},
+        {"lookupValueByIndex(\"Hidden\",\"Population\",1)", 0, ""},
+        {"lookupValueByIndex(\"States\",2,1)", 0, "#Type(s) incompatible#"},
+        {"lookupValueByIndex(\"States\",\"Population\")", 0, "#Argument count error#"},
+        {"lookupValueByKey(\"States\",\"Population\",\"State\",\"Ohio\")", 0, "100"},
+        {"lookupValueByKey(\"States\",\"Population\",\"State\",\"ohio\")", 0, ""},
+        {"lookupValueByKey(\"States\",\"Population\",\"Distance\",1km)", 0, "200"},
+        {"lookupValueByKey(\"States\",\"Population\",\"State\")", 0, "200"},
+        {"lookupValueByKey(\"States\",\"Population\",\"State\")", 1, ""},
+        {"lookupValueByKey(\"States\",\"Area\",\"State\")", 0, "#Name not recognized#"},
+        {"lookupValueByKey(\"Nowhere\",\"Population\",\"State\",1)", 0, "#Name not recognized#"},
+        {"lookupValueByKey(\"States\",\"Population\")", 0, "#Argument count error#"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.typed);
+        auto formula = MakeFormula(table, row.typed);
+        EXPECT_EQ(Evaluate(*formula, row.caseIndex), row.expected);
+    }
+    ASSERT_FALSE(document.owners.empty());
+    EXPECT_EQ(document.owners.front(), table.get()) << "the collection is looked up for the formula's owner";
+
+    vl_InstallLookupCollections(nullptr);
+    auto formula = MakeFormula(table, "lookupValueByIndex(\"States\",\"Population\",3)");
+    EXPECT_EQ(Evaluate(*formula), "#Name not recognized#") << "no document, no collection";
+}
+
+// Card art for every id, and a handler that owns heap icons.
+class CCardArt : public qel_MIconSource {
+public:
+    class CArt : public qel_MPlatformIcon {
+    public:
+        std::vector<uint32_t> Render(int32_t width, int32_t height) const override
+        {
+            return std::vector<uint32_t>(static_cast<size_t>(width * height), 0xFF000000u);
+        }
+    };
+    std::shared_ptr<const qel_MPlatformIcon> LoadIcon(int32_t id) override
+    {
+        return id >= 400 && id <= 451 ? std::make_shared<CArt>() : nullptr;
+    }
+};
+
+class CIconHandler : public vl_CExtPtrHandler {
+public:
+    CIconHandler() : vl_CExtPtrHandler(vl_UCardIconFunctions::kIconHandlerCode) {}
+    void Release(void* object) const override { delete static_cast<qel_CIcon*>(object); }
+    void* Clone(const void* object) const override { return new qel_CIcon(*static_cast<const qel_CIcon*>(object)); }
+    void Write(qel_CWriteStream&, const void*) const override {}
+    void* Read(qel_CReadStream&) const override { return new qel_CIcon(); }
+};
+
+TEST_F(VlLookupCallsTest, CardIconMakesAnIconValue)
+{
+    vl_CExtPtrHandlerRegistry::Get().Add(std::make_unique<CIconHandler>());
+    CCardArt art;
+    qel_MIconSource* previousSource = qel_UIconServices::InstallSource(&art);
+    struct SRow {
+        const char* typed;
+        int32_t iconId;
+    };
+    const SRow rows[] = {{"cardIcon(11,2)", 423}, {"cardIcon(52)", 451}, {"cardIcon(13,4)", 451}, {"cardIcon(1)", 400}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.typed);
+        auto formula = MakeFormula(table, row.typed);
+        vl_CDataElement value;
+        formula->EvaluateTo(value, 0);
+        ASSERT_TRUE(value.IsExternalObjectOfKind(vl_UCardIconFunctions::kIconHandlerCode));
+        const auto* icon = static_cast<const qel_CIcon*>(value.GetExternalObject().mObject);
+        EXPECT_EQ(icon->GetResourceID(), row.iconId);
+        EXPECT_TRUE(icon->HasIcon());
+    }
+    qel_UIconServices::InstallSource(nullptr);
+    auto formula = MakeFormula(table, "cardIcon(5)");
+    EXPECT_EQ(Evaluate(*formula), "#Evaluation error#") << "without the card's art";
+    qel_UIconServices::InstallSource(previousSource);
+}
+
+} // namespace
