@@ -2,6 +2,8 @@
 
 #include "qel_CPropertyList.h"
 #include "qel_UTextUtilities.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
 
 vl_CAttribute::vl_CAttribute(vl_MAttributeOwnerImp* owner, uint32_t flags)
     : mOwner(owner), mFlags(flags), mProperties(std::make_unique<qel_CSimplePropertyList>())
@@ -17,6 +19,10 @@ vl_CAttribute::vl_CAttribute(const vl_CAttribute& other)
 }
 
 vl_CAttribute::~vl_CAttribute() = default;
+
+void vl_CAttribute::SetFormula(std::unique_ptr<vl_CFormula> /*formula*/) {}
+
+void vl_CAttribute::SetNamespace(std::unique_ptr<vl_CNamespace> /*ns*/) {}
 
 void vl_CAttribute::CopyFrom(const vl_CAttribute& other, uint32_t options)
 {

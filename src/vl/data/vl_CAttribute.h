@@ -14,6 +14,8 @@ class qel_CSimplePropertyList;
 class vl_CAttribute;
 class vl_CAttributeList;
 class vl_CCaseAttribute;
+class vl_CFormula;
+class vl_CNamespace;
 class vl_MAttributeOwnerImp;
 
 // The archiver of attributes. A creator receives the list being read and builds an empty
@@ -77,6 +79,14 @@ public:
     virtual void SetInternalName(const qel_CString& name) { mInternalName = name; }
     // False here; attributes whose values a formula computes answer true.
     virtual bool HasFormula() const { return false; }
+    // The formula that computes the attribute's values, still owned by the attribute; null
+    // here.
+    virtual vl_CFormula* GetFormula() const { return nullptr; }
+    virtual const vl_CFormula* GetFormulaConst() const { return GetFormula(); }
+    // Both take ownership (null removes the formula); attributes without formulas discard
+    // what they are given.
+    virtual void SetFormula(std::unique_ptr<vl_CFormula> formula);
+    virtual void SetNamespace(std::unique_ptr<vl_CNamespace> ns);
     // Copies names, flags and properties of other as the options say (the kCopy bits):
     // unless kCopyKeepNames, both names; the flag word, without bits 0x01, 0x02 and 0x10
     // under kCopyDropStandard; unless kCopyKeepProperties, our properties are removed first;

@@ -1,6 +1,11 @@
 #include "vl_CCaseAttribute.h"
 
+#include "vl_CAttrFormulaRegistry.h"
 #include "vl_CAttributeList.h"
+#include "vl_CCaseDataNamespace.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaCaseData.h"
 #include "vl_CDataElement.h"
 #include "vl_CGenericCaseData.h"
 #include "vl_CNumericCaseData.h"
@@ -35,12 +40,67 @@ vl_CHomoCaseAttribute::vl_CHomoCaseAttribute(vl_MAttributeOwnerImp* owner, uint3
 {
 }
 
+// The copy is entered in no registry until it gets a namespace.
 vl_CHomoCaseAttribute::vl_CHomoCaseAttribute(const vl_CHomoCaseAttribute& other)
     : vl_CCaseAttribute(other), mData(other.mData->Clone())
 {
 }
 
-vl_CHomoCaseAttribute::~vl_CHomoCaseAttribute() = default;
+vl_CHomoCaseAttribute::~vl_CHomoCaseAttribute()
+{
+    if (mRegistry != nullptr)
+        mRegistry->RemoveAttribute(*this);
+}
+
+void vl_CHomoCaseAttribute::SetFormula(std::unique_ptr<vl_CFormula> formula)
+{
+    const bool hasNewFormula = formula != nullptr && !formula->IsEmpty();
+    const bool holdsFormula = mData->IsFormulaData();
+    if (!hasNewFormula && !holdsFormula)
+        return;
+    if (holdsFormula) {
+        SetFormulaRegistry(nullptr);
+        if (!hasNewFormula) {
+            ConvertToGeneric();
+            return;
+        }
+    }
+    formula->GetNamespace().SetOwnerReference(GetOwner(), GetName());
+    if (holdsFormula) {
+        mData->SetFormula(std::move(formula));
+    } else {
+        auto data = std::make_unique<vl_CFormulaCaseData>(mData->GetCaseCount());
+        data->SetFormula(std::move(formula));
+        mData = std::move(data);
+    }
+    ChooseRegistry();
+}
+
+void vl_CHomoCaseAttribute::SetNamespace(std::unique_ptr<vl_CNamespace> ns)
+{
+    mData->SetNamespace(std::move(ns));
+    ChooseRegistry();
+}
+
+void vl_CHomoCaseAttribute::ChooseRegistry()
+{
+    vl_CAttrFormulaRegistry* registry = nullptr;
+    if (const vl_CFormula* formula = mData->GetFormula()) {
+        const auto* ns = dynamic_cast<const vl_CCaseDataNamespace*>(&formula->GetNamespace());
+        if (ns != nullptr && ns->GetCaseDataNode() != nullptr)
+            registry = ns->GetCaseDataNode()->GetFormulaRegistry();
+    }
+    SetFormulaRegistry(registry);
+}
+
+void vl_CHomoCaseAttribute::SetFormulaRegistry(vl_CAttrFormulaRegistry* registry)
+{
+    if (mRegistry != nullptr)
+        mRegistry->RemoveAttribute(*this);
+    mRegistry = registry;
+    if (mRegistry != nullptr)
+        mRegistry->AddAttribute(*this);
+}
 
 std::unique_ptr<vl_CAttribute> vl_CHomoCaseAttribute::Create(vl_CAttributeList* list)
 {
@@ -115,6 +175,7 @@ void vl_CHomoCaseAttribute::WriteLayer(qel_CWriteStream& stream) const
 
 void vl_CHomoCaseAttribute::ReadLayer(qel_CReadStream& stream)
 {
+    SetFormulaRegistry(nullptr);
     // The attribute always has a column, also when the layer holds none.
     mData = std::make_unique<vl_CGenericCaseData>();
     if (std::unique_ptr<vl_CHomoCaseData> read = vl_CHomoCaseDataArchiver::Instance().ReadObject(stream))

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class vl_CAttrFormulaRegistry;
+
 // The abstract base of the case attributes: the attribute operations plus the case-value
 // interface. Its 'CsAt' layer is empty.
 class vl_CCaseAttribute : public vl_CAttributeImp, public vl_MCaseAttributeAPI {
@@ -59,6 +61,19 @@ public:
     qel_FourCC GetArchiveID() const override { return kClassID; }
     std::unique_ptr<vl_CAttribute> Clone() const override;
     bool HasFormula() const override { return mData->HasFormula(); }
+    vl_CFormula* GetFormula() const override { return mData->GetDisplayFormula(); }
+    // A non-empty formula turns the column into a formula column of as many stale cases
+    // (or goes to the formula column it already has); null or an empty formula on a formula
+    // column turns it back into a generic column holding the last computed values; an empty
+    // formula on any other column is discarded. The formula's namespace learns its owner
+    // (the attribute's owner and name), and the attribute enters the formula registry of
+    // the node that namespace works on.
+    void SetFormula(std::unique_ptr<vl_CFormula> formula) override;
+    // The column takes the namespace; then the registry is chosen again.
+    void SetNamespace(std::unique_ptr<vl_CNamespace> ns) override;
+    // Leaves the current registry and enters the given one (null: none).
+    void SetFormulaRegistry(vl_CAttrFormulaRegistry* registry);
+    vl_CAttrFormulaRegistry* GetFormulaRegistry() const { return mRegistry; }
     // The attribute's, then the column's CheckValues.
     void CheckConsistency() override;
 
@@ -67,6 +82,9 @@ public:
 
     std::unique_ptr<vl_CCaseIterator> NewCaseIterator() const override { return mData->NewCaseIterator(); }
     int32_t GetCaseCount() const override { return mData->GetCaseCount(); }
+    void UpdateValue(int32_t evaluationCase, int32_t i) override { mData->UpdateValue(evaluationCase, i); }
+    void InvalidateValues(int32_t first, int32_t count) override { mData->InvalidateValues(first, count); }
+    void InvalidateAllValues() override { mData->InvalidateAllValues(); }
     bool IsMissing(int32_t i) const override { return mData->IsMissing(i); }
     bool IsNumeric(int32_t i) const override { return mData->IsNumeric(i); }
     bool IsString(int32_t i) const override { return mData->IsString(i); }
@@ -109,6 +127,9 @@ public:
 private:
     // Checks the index before a conversion, so that a bad index leaves the column as it was.
     void PrepareToStore(int32_t i, bool fits);
+    // The registry of the node the formula's namespace works on, or null.
+    void ChooseRegistry();
 
     std::unique_ptr<vl_CHomoCaseData> mData;
+    vl_CAttrFormulaRegistry* mRegistry = nullptr;
 };

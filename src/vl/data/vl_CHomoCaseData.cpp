@@ -3,6 +3,8 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "vl_CCaseIterator.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
 #include "vl_UIndexSetWalk.h"
 
 #include <stdexcept>
@@ -16,6 +18,10 @@ std::unique_ptr<vl_CCaseIterator> vl_CHomoCaseData::NewCaseIterator() const
 {
     return std::make_unique<vl_CStdCaseIterator>(*this);
 }
+
+void vl_CHomoCaseData::SetFormula(std::unique_ptr<vl_CFormula> /*formula*/) {}
+
+void vl_CHomoCaseData::SetNamespace(std::unique_ptr<vl_CNamespace> /*ns*/) {}
 
 void vl_CHomoCaseData::SetStorageMode(int16_t mode)
 {

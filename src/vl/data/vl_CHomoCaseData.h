@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+class vl_CFormula;
 class vl_CHomoCaseData;
+class vl_CNamespace;
 
 // Creates columns by class id ('GnCA', 'StrC', 'IntC', 'ShtC', 'RelC', 'FltC'); the
 // creators are registered by vl_RegisterDataClasses.
@@ -43,6 +45,12 @@ public:
     // False here; formula columns answer true.
     virtual bool HasFormula() const { return false; }
     virtual bool IsFormulaData() const { return false; }
+    // The formula that computes the values (still owned by the column); null here.
+    virtual vl_CFormula* GetFormula() const { return nullptr; }
+    virtual vl_CFormula* GetDisplayFormula() const { return nullptr; }
+    // Both take ownership; kinds without a formula delete what they are given.
+    virtual void SetFormula(std::unique_ptr<vl_CFormula> formula);
+    virtual void SetNamespace(std::unique_ptr<vl_CNamespace> ns);
     // 12 for value cells, 4 for strings (a handle), the element width for numbers.
     virtual int32_t GetBytesPerCase() const = 0;
     // Whether the value can be stored exactly; false here.

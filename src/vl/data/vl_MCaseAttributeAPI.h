@@ -26,6 +26,13 @@ public:
     virtual int32_t GetCaseCount() const = 0;
     // 0 <= i < GetCaseCount.
     virtual bool IsValidCaseIndex(int32_t i) const { return i >= 0 && i < GetCaseCount(); }
+    // Brings the value at position i up to date, evaluating a formula for the case
+    // evaluationCase of the node whose namespace the formula uses. Nothing here: only
+    // formula columns hold values that go stale.
+    virtual void UpdateValue(int32_t /*evaluationCase*/, int32_t /*i*/) {}
+    // Marks values stale, so that the next UpdateValue computes them; nothing here.
+    virtual void InvalidateValues(int32_t /*first*/, int32_t /*count*/) {}
+    virtual void InvalidateAllValues() {}
     virtual bool IsMissing(int32_t i) const = 0;
     virtual bool IsNumeric(int32_t i) const = 0;
     virtual bool IsString(int32_t i) const = 0;

@@ -19,6 +19,7 @@
 #include "vl_CCollectionOrigin.h"
 #include "vl_CComplexThing.h"
 #include "vl_CCompositeAttribute.h"
+#include "vl_CFormulaCaseData.h"
 #include "vl_CGenericCaseData.h"
 #include "vl_CGroupCaseAttribute.h"
 #include "vl_CHomoCaseArray.h"
@@ -60,6 +61,7 @@ void vl_RegisterDataClasses()
     RegisterClassNode(vl_CHomoCaseData::ClassNode());
     RegisterClassNode(vl_CNumericCaseData::ClassNode());
     RegisterColumn<vl_CGenericCaseData>();
+    RegisterColumn<vl_CFormulaCaseData>();
     RegisterColumn<vl_CStringCaseData>();
     RegisterColumn<vl_CIntCaseData>();
     RegisterColumn<vl_CShortCaseData>();

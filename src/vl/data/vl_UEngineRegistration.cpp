@@ -4,6 +4,7 @@
 #include "vl_UAttributeProperties.h"
 #include "vl_UBuiltinFunctions.h"
 #include "vl_UDataClasses.h"
+#include "vl_UFormulaClasses.h"
 
 void vl_RegisterEngineClasses()
 {
@@ -11,4 +12,5 @@ void vl_RegisterEngineClasses()
     vl_RegisterDataClasses();
     vl_RegisterAnalysisClasses();
     vl_RegisterFormulaFunctions();
+    vl_RegisterFormulaClasses();
 }

@@ -1,0 +1,132 @@
+// vl_CFormulaCaseData: the column of an attribute whose values a formula computes.
+#pragma once
+
+#include "vl_CDataElement.h"
+#include "vl_CHomoCaseData.h"
+
+#include <memory>
+
+class vl_CFormula;
+
+// One cached value cell and one stale flag per case. The column owns its formula (never
+// null: a new column starts with an empty formula over a plain namespace) and computes
+// lazily: changes only mark values stale, and UpdateValue computes a stale value when a
+// reader asks for it. The value operations read the cache without computing; the setters
+// of numbers, strings and units do nothing, since users never type into a formula column.
+// Only SetValue stores a cell (a computed value or a copy of one) and makes it current.
+// Main thread.
+//
+// Streamed after 'HmCD' with an 'FrCA' layer: the format (0), the case count n, the
+// formula (tag 0 and its text), the value count m (0 in storage mode 1, else n) and m
+// value cells.
+class vl_CFormulaCaseData final : public vl_CHomoCaseData {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("FrCA");
+    static const CClassNode& ClassNode()
+    {
+        return qel_LStreamableClass<vl_CFormulaCaseData, vl_CHomoCaseData>::Instance();
+    }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+
+    // The largest case count a layer may give when it holds no values: nothing in the
+    // bytes backs such a count, so it is bounded before anything is allocated.
+    static constexpr int32_t kMaxUnstoredCases = 1 << 24;
+
+    vl_CFormulaCaseData();
+    // count cases, all empty and stale.
+    explicit vl_CFormulaCaseData(int32_t count);
+    ~vl_CFormulaCaseData() override;
+    static std::unique_ptr<vl_CHomoCaseData> Create(const void* /*context*/)
+    {
+        return std::make_unique<vl_CFormulaCaseData>();
+    }
+
+    qel_FourCC GetClassID() const override { return kClassID; }
+    // A copy of the formula (with a clone of its namespace) and as many cases, all empty
+    // and stale: cached values are not copied.
+    std::unique_ptr<vl_CHomoCaseData> Clone() const override;
+    bool HasFormula() const override { return true; }
+    bool IsFormulaData() const override { return true; }
+    vl_CFormula* GetFormula() const override { return mFormula.get(); }
+    vl_CFormula* GetDisplayFormula() const override { return mFormula.get(); }
+    // Adopts the formula (null gives an empty one), prepares it when it has a namespace,
+    // then marks every value stale.
+    void SetFormula(std::unique_ptr<vl_CFormula> formula) override;
+    // The formula takes the namespace; prepared; every value stale.
+    void SetNamespace(std::unique_ptr<vl_CNamespace> ns) override;
+    // False for an empty formula.
+    virtual bool HasEvaluableFormula() const;
+    int32_t GetBytesPerCase() const override { return 12; }
+    bool CanStoreValue(const vl_CDataElement& /*value*/) const override { return true; }
+    // Reads every cached value as a number.
+    void CheckValues() override;
+
+    int32_t GetCaseCount() const override { return static_cast<int32_t>(mCells.size()); }
+    // When value i is stale: evaluates the formula for evaluationCase (an empty formula
+    // gives the empty cell; failures become error values), stores the result and makes it
+    // current. Nothing for a current value.
+    void UpdateValue(int32_t evaluationCase, int32_t i) override;
+    void InvalidateValues(int32_t first, int32_t count) override;
+    void InvalidateAllValues() override;
+    bool IsStale(int32_t i) const { return At(i).stale; }
+
+    bool IsMissing(int32_t i) const override { return At(i).value.IsEmpty(); }
+    bool IsNumeric(int32_t i) const override { return At(i).value.IsNumeric(); }
+    bool IsString(int32_t i) const override { return At(i).value.IsString(); }
+    bool IsTypeSix(int32_t i) const override { return At(i).value.IsType6(); }
+    bool IsExternalPointer(int32_t i) const override { return At(i).value.IsExternalObject(); }
+    bool IsExternalPointerOfType(int32_t i, qel_FourCC handler) const override
+    {
+        return At(i).value.IsExternalObjectOfKind(handler);
+    }
+    bool HasUnit(int32_t i) const override { return At(i).value.HasUnit(); }
+    double GetReal(int32_t i) const override { return At(i).value.GetReal(); }
+    uint16_t GetUnit(int32_t i, uint16_t& unit) const override { return unit = At(i).value.GetUnit(); }
+    // The number as it is when the cell has no unit, else converted into the unit.
+    double GetRealInUnit(int32_t i, uint16_t unit) const override;
+    void GetString(int32_t i, qel_CString& text) const override { At(i).value.GetString(text); }
+    void GetValue(int32_t i, vl_CDataElement& value) const override { value = At(i).value; }
+    // No effect: a formula column takes no typed values.
+    void SetMissing(int32_t i) override;
+    void SetReal(int32_t i, double x) override;
+    void SetUnit(int32_t i, uint16_t unit) override;
+    void SetString(int32_t i, const qel_CString& text) override;
+    // Stores the cell as the value of i, current.
+    void SetValue(int32_t i, const vl_CDataElement& value) override;
+
+    // New cases are empty and stale.
+    void InsertCases(int32_t at, int32_t count) override;
+    void RemoveCases(int32_t first, int32_t count) override;
+    void MoveCases(int32_t first, int32_t middle, int32_t last) override;
+    void SwapCases(int32_t i, int32_t j) override;
+
+    int32_t GetLayerSize() const;
+    void WriteLayer(qel_CWriteStream& stream) const;
+    // Every value stale and empty, then the m stored values current. A value count above
+    // the case count reads only n values (the layer's rest is skipped). Throws
+    // qel_XFormatError for a negative count, a value count the bytes cannot hold, or a case
+    // count above kMaxUnstoredCases that no stored values back.
+    void ReadLayer(qel_CReadStream& stream);
+
+private:
+    // The cached value and its stale flag live together, so that every structural change
+    // keeps the two in step.
+    struct SCell {
+        vl_CDataElement value;
+        bool stale = true;
+    };
+
+    const SCell& At(int32_t i) const
+    {
+        CheckIndex(i);
+        return mCells[static_cast<size_t>(i)];
+    }
+    SCell& At(int32_t i)
+    {
+        CheckIndex(i);
+        return mCells[static_cast<size_t>(i)];
+    }
+
+    std::unique_ptr<vl_CFormula> mFormula;
+    std::vector<SCell> mCells;
+};

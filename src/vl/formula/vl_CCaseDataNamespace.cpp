@@ -1,0 +1,256 @@
+// vl_CCaseDataNamespace: case attributes and the case index as formula names.
+#include "vl_CCaseDataNamespace.h"
+
+#include "vl_CAttribute.h"
+#include "vl_CAttributeList.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCategorizationList.h"
+#include "vl_EngineConstants.h"
+#include "vl_FormulaResults.h"
+
+#include "qel_UStringLists.h"
+#include "qel_UTextUtilities.h"
+
+#include <typeinfo>
+
+namespace {
+
+constexpr std::string_view kCaseIndexWord = "caseIndex";
+
+const qel_CString& LocalizedCaseIndexWord()
+{
+    static const qel_CString word = CStringListItem(kTrueFalseWordList, 3).GetString();
+    return word;
+}
+
+qel_CColor CaseDataColor(uint8_t r, uint8_t g, uint8_t b)
+{
+    return vl_CGlobalNamespace::GetUseColor() ? qel_CColor::From8Bit(r, g, b) : qel_CColor();
+}
+
+// The number of the current case.
+class CCaseIndex : public vl_CNamespace::CIdentifier {
+public:
+    explicit CCaseIndex(std::string_view name) : CIdentifier(nullptr, name, false) {}
+    qel_CString GetInternalName() const override { return qel_CString(kCaseIndexWord); }
+    qel_CString GetDisplayName() const override
+    {
+        const qel_CString& word = LocalizedCaseIndexWord();
+        return word.empty() ? qel_CString(kCaseIndexWord) : word;
+    }
+    bool NeedsCase() const override { return true; }
+    void Evaluate(int32_t caseIndex, vl_SStackElement& result) override
+    {
+        InitResultNumber(result, static_cast<double>(caseIndex) + 1);
+    }
+    qel_CColor GetColor() const override { return CaseDataColor(255, 0, 0); }
+};
+
+// An attribute of the node, bound by reference. While it is evaluated for a case, that case
+// is recorded, so that a formula reaching the same attribute for the same case gives the
+// circular-reference error value instead of recursing.
+class CCaseAttribute : public vl_CNamespace::CIdentifier {
+public:
+    CCaseAttribute(std::string_view name, const vl_CAttributeReference& reference, vl_CCaseDataNode& node)
+        : CIdentifier(reference.GetAttribute()->GetOwner(), name, false), mReference(reference), mNode(&node)
+    {
+    }
+    qel_CString GetInternalName() const override
+    {
+        return IsPresent() ? mReference.GetAttribute()->GetLookupName() : GetName();
+    }
+    qel_CString GetDisplayName() const override
+    {
+        return IsPresent() ? mReference.GetAttribute()->GetName() : GetName();
+    }
+    bool IsSameBinding(const CIdentifier& other) const override
+    {
+        return typeid(*this) == typeid(other) && static_cast<const CCaseAttribute&>(other).mReference == mReference;
+    }
+    bool NeedsCase() const override { return true; }
+    bool IsEvaluatingCase(int32_t caseIndex) const override { return mEvaluatingCase == caseIndex; }
+    void Evaluate(int32_t caseIndex, vl_SStackElement& result) override
+    {
+        if (IsEvaluatingCase(caseIndex)) {
+            InitResultNumber(result, kNaN9);
+            return;
+        }
+        StEvaluating evaluating(mEvaluatingCase, caseIndex);
+        result.mValue.Clear();
+        result.mCategories = nullptr;
+        if (mNode == nullptr || !mNode->HasCaseAttribute(mReference) || !mNode->IsValidCaseIndex(caseIndex))
+            return;
+        mNode->GetValue(caseIndex, mReference, result.mValue, kUnitModeAsStored);
+        vl_CCategoryReference categories;
+        mNode->GetAttributeCategorization(mReference, categories);
+        if (categories.IsValid())
+            result.mCategories = categories.GetCategorization();
+    }
+    qel_CColor GetColor() const override { return CaseDataColor(153, 0, 102); }
+
+    const vl_CAttributeReference& GetReference() const { return mReference; }
+    void Forget() { mNode = nullptr; }
+
+private:
+    // Records the case for the scope and puts the previous one back, also on failure.
+    class StEvaluating {
+    public:
+        StEvaluating(int32_t& slot, int32_t caseIndex) : mSlot(slot), mPrevious(slot) { mSlot = caseIndex; }
+        ~StEvaluating() { mSlot = mPrevious; }
+        StEvaluating(const StEvaluating&) = delete;
+        StEvaluating& operator=(const StEvaluating&) = delete;
+
+    private:
+        int32_t& mSlot;
+        int32_t mPrevious;
+    };
+
+    bool IsPresent() const
+    {
+        return mReference.IsBound() && mReference.GetOwnerList()->ContainsReference(mReference);
+    }
+
+    vl_CAttributeReference mReference;
+    vl_CCaseDataNode* mNode;
+    int32_t mEvaluatingCase = -2;
+};
+
+constexpr qel_FourCC kCaseDataCodes[] = {kNotifyNotifierDying,  kNotifySourceAttached, kNotifySourceDetached,
+                                         kNotifySourcesChanged, kNotifyCasesInserted,  kNotifyCasesRemoved,
+                                         kNotifyAttributeAdded, kNotifyAttributeRemoved, kNotifyAttributeRenamed,
+                                         kNotifyAllCleared};
+
+} // namespace
+
+vl_CCaseDataNamespace::vl_CCaseDataNamespace(void* owner, vl_CCaseDataNode* node)
+    : vl_CGlobalNamespace(owner), mNode(node)
+{
+    ListenToCaseData();
+}
+
+vl_CCaseDataNamespace::vl_CCaseDataNamespace(const vl_CCaseDataNamespace& other)
+    : vl_CGlobalNamespace(other), mNode(other.mNode)
+{
+    ListenToCaseData();
+}
+
+vl_CCaseDataNamespace::~vl_CCaseDataNamespace() = default;
+
+void vl_CCaseDataNamespace::ListenToCaseData()
+{
+    if (mNode == nullptr)
+        return;
+    for (const qel_FourCC code : kCaseDataCodes)
+        ListenTo(mNode->AsNotifier(), code);
+}
+
+int32_t vl_CCaseDataNamespace::GetCaseCount() const { return mNode ? mNode->GetCaseCount() : 0; }
+
+std::unique_ptr<vl_CNamespace::CIdentifier> vl_CCaseDataNamespace::ResolveLocal(std::string_view name)
+{
+    if (auto identifier = ResolveCaseIndex(name))
+        return identifier;
+    return ResolveCaseAttribute(name);
+}
+
+std::unique_ptr<vl_CNamespace::CIdentifier> vl_CCaseDataNamespace::ResolveCaseIndex(std::string_view name)
+{
+    bool matches = false;
+    if (IsListedName(name)) {
+        matches = qel_UTextUtilities::StringEqualNoCase(name, kCaseIndexWord);
+    } else {
+        const qel_CString& word = LocalizedCaseIndexWord();
+        matches = qel_UTextUtilities::StringEqualNoCase(name, word.empty() ? qel_CString(kCaseIndexWord) : word);
+    }
+    return matches ? std::make_unique<CCaseIndex>(name) : nullptr;
+}
+
+std::unique_ptr<vl_CNamespace::CIdentifier> vl_CCaseDataNamespace::ResolveCaseAttribute(std::string_view name)
+{
+    if (mNode == nullptr)
+        return nullptr;
+    vl_CAttributeReference found;
+    const qel_CString text(name);
+    if (IsListedName(name)) {
+        // A listed name is stored text: the attribute's lookup name, byte for byte, at any
+        // depth. Every attribute takes part, not only the built-in ones: formulas name the
+        // user's attributes this way too.
+        std::unique_ptr<vl_CAttributeIterator> iterator = mNode->NewAttributeIterator();
+        if (!iterator || !vl_UAttributeSearch::FindAttributeRecursive(*iterator, text, found, false))
+            return nullptr;
+    } else if (!mNode->FindAttribute(text, found, true)) {
+        return nullptr;
+    }
+    if (!found.IsBound() || found.GetAttribute()->GetSubAttributes() != nullptr)
+        return nullptr;
+    return std::make_unique<CCaseAttribute>(name, found, *mNode);
+}
+
+bool vl_CCaseDataNamespace::UsesCaseIndex() const
+{
+    for (int32_t i = 0; i < GetIdentifierCount(); ++i)
+        if (dynamic_cast<const CCaseIndex*>(GetIdentifierAt(i)) != nullptr)
+            return true;
+    return false;
+}
+
+void vl_CCaseDataNamespace::RenameAttributes(const vl_CAttributeReference& attribute)
+{
+    {
+        qel_CChangeBatchScope batch(this);
+        for (int32_t i = 0; i < GetIdentifierCount(); ++i) {
+            auto* entry = dynamic_cast<CCaseAttribute*>(GetIdentifierAt(i));
+            if (entry == nullptr || !entry->GetReference().IsBound() || !(entry->GetReference() == attribute))
+                continue;
+            const qel_CString newName = entry->GetReference().GetAttribute()->GetName();
+            const qel_CString oldName = entry->GetName();
+            if (newName == oldName)
+                continue;
+            vl_CNamespaceNotification rename(oldName, newName);
+            Broadcast(rename);
+            entry->SetName(newName);
+        }
+    }
+    RebindAndAnnounce();
+}
+
+void vl_CCaseDataNamespace::ReceiveNotification(qel_CNotification& notification)
+{
+    const uint32_t code = notification.GetCode();
+    const bool fromNode = mNode != nullptr && notification.GetSender() == mNode->AsNotifier();
+    if (!fromNode) {
+        vl_CGlobalNamespace::ReceiveNotification(notification);
+        return;
+    }
+    switch (code) {
+    case kNotifyAllCleared:
+    case kNotifySourcesChanged:
+    case kNotifySourceAttached:
+    case kNotifySourceDetached:
+    case kNotifyAttributeAdded:
+    case kNotifyAttributeRemoved:
+        RebindAndAnnounce();
+        break;
+    case kNotifyCasesInserted:
+    case kNotifyCasesRemoved:
+        // The values of caseIndex shift even when no binding changes.
+        if (!RebindAndAnnounce() && UsesCaseIndex())
+            Notify(kNotifyNamespaceChanged);
+        break;
+    case kNotifyAttributeRenamed:
+        if (const auto* change = dynamic_cast<const vl_CThingNotification*>(&notification))
+            RenameAttributes(change->GetAttribute());
+        break;
+    case kNotifyNotifierDying:
+        for (int32_t i = 0; i < GetIdentifierCount(); ++i)
+            if (auto* entry = dynamic_cast<CCaseAttribute*>(GetIdentifierAt(i)))
+                entry->Forget();
+        mNode = nullptr;
+        RebindAndAnnounce();
+        break;
+    default:
+        break;
+    }
+}

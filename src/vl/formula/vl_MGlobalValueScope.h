@@ -1,0 +1,31 @@
+// vl_MGlobalValueScope: the document-global values that formulas name, as namespaces see
+// them, and the lookup of the scope for a key object.
+#pragma once
+
+#include "qel_MNotifier.h"
+
+#include <string_view>
+
+class vl_COperand;
+
+// 'GVva', 'GVvr', 'GVnc': a global value was added, removed, or changed its name.
+inline constexpr qel_FourCC kNotifyGlobalValueAdded = qel_FourChar("GVva");
+inline constexpr qel_FourCC kNotifyGlobalValueRemoved = qel_FourChar("GVvr");
+inline constexpr qel_FourCC kNotifyGlobalValueRenamed = qel_FourChar("GVnc");
+
+// The global values (sliders, formula values) registered for one key object of a document.
+// The document layer owns the scopes and installs the lookup that finds them; while none
+// is installed, namespaces know no global values. A scope notifies 'GVva', 'GVvr' and
+// 'GVnc'. Main thread only.
+class vl_MGlobalValueScope : public qel_MNotifier {
+public:
+    // The value whose name equals the name under the user's collation ignoring case, or
+    // null. The value is not owned by the caller.
+    virtual vl_COperand* FindValueByName(std::string_view name) const = 0;
+};
+
+// The scope for a key object (null: the default scope), or null when none is installed.
+using vl_FGlobalValueScopeLookup = vl_MGlobalValueScope* (*)(const void* key);
+vl_MGlobalValueScope* vl_GetGlobalValueScope(const void* key);
+// Installs the lookup (null removes it) and answers the previous one.
+vl_FGlobalValueScopeLookup vl_SetGlobalValueScopeLookup(vl_FGlobalValueScopeLookup lookup);

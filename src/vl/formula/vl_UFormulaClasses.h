@@ -1,0 +1,6 @@
+// vl_UFormulaClasses: start-up registration of the formula library's streamed classes.
+#pragma once
+
+// Registers the class nodes of the operands ('Oper') and formula values ('GlVl'). Called
+// once at start-up, by vl_RegisterEngineClasses; calling it again changes nothing.
+void vl_RegisterFormulaClasses();

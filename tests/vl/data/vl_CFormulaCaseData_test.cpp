@@ -1,0 +1,224 @@
+// The formula column: lazy computation, structure and its 'FrCA' layer.
+#include "vl_CFormulaCaseData.h"
+
+#include "qel_CDequeSink.h"
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
+#include "vl_CCaseDataNamespace.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CFormula.h"
+#include "vl_UEngineRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class VlFormulaCaseData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static const bool registered = [] {
+            vl_RegisterEngineClasses();
+            return true;
+        }();
+        static_cast<void>(registered);
+    }
+
+    // A column of count cases computing "caseIndex*10" (10, 20, ... for cases 0, 1, ...).
+    static std::unique_ptr<vl_CFormulaCaseData> MakeColumn(int32_t count, const char* typed = "caseIndex*10")
+    {
+        auto column = std::make_unique<vl_CFormulaCaseData>(count);
+        auto formula = std::make_unique<vl_CFormula>(std::make_unique<vl_CCaseDataNamespace>(nullptr, nullptr));
+        formula->TypeTextClassic(typed);
+        column->SetFormula(std::move(formula));
+        return column;
+    }
+
+    static Bytes Written(const vl_CFormulaCaseData& column, int16_t mode)
+    {
+        vl_CHomoCaseData::SetStorageMode(mode);
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        column.WriteLayer(stream);
+        EXPECT_EQ(static_cast<int32_t>(sink.GetBytes().size()), column.GetLayerSize());
+        vl_CHomoCaseData::ClearStorageMode();
+        return Bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+    }
+
+    static void Read(vl_CFormulaCaseData& column, Bytes bytes)
+    {
+        qel_CMemorySink sink(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
+        qel_CReadStream stream(sink, true);
+        column.ReadLayer(stream);
+    }
+};
+
+TEST_F(VlFormulaCaseData, ComputesOnlyTheValuesAskedFor)
+{
+    auto column = MakeColumn(5);
+    vl_CDataElement value;
+    column->GetValue(2, value);
+    EXPECT_TRUE(value.IsEmpty());
+    column->UpdateValue(2, 2);
+    EXPECT_DOUBLE_EQ(column->GetReal(2), 30);
+    for (int32_t i : {0, 1, 3, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(column->IsStale(i));
+        EXPECT_TRUE(column->IsMissing(i));
+    }
+
+    // A current value is not computed again until it goes stale.
+    vl_CDataElement other;
+    other.SetReal(99);
+    column->SetValue(2, other);
+    column->UpdateValue(2, 2);
+    EXPECT_DOUBLE_EQ(column->GetReal(2), 99);
+    column->InvalidateValues(2, 1);
+    column->UpdateValue(2, 2);
+    EXPECT_DOUBLE_EQ(column->GetReal(2), 30);
+
+    // The evaluation case and the position are separate.
+    column->InvalidateAllValues();
+    column->UpdateValue(6, 0);
+    EXPECT_DOUBLE_EQ(column->GetReal(0), 70);
+}
+
+TEST_F(VlFormulaCaseData, TakesNoTypedValues)
+{
+    auto column = MakeColumn(2);
+    column->UpdateValue(0, 0);
+    column->SetReal(0, 5);
+    column->SetString(0, "text");
+    column->SetMissing(0);
+    EXPECT_DOUBLE_EQ(column->GetReal(0), 10);
+    EXPECT_TRUE(column->CanStoreValue(vl_CDataElement()));
+    EXPECT_FALSE(column->CanStoreReal(1));
+    EXPECT_FALSE(column->CanStoreString("a"));
+    EXPECT_THROW(column->SetReal(2, 1), std::out_of_range);
+}
+
+TEST_F(VlFormulaCaseData, EmptyFormulaGivesMissingValues)
+{
+    vl_CFormulaCaseData column(2);
+    EXPECT_TRUE(column.HasFormula());
+    EXPECT_FALSE(column.HasEvaluableFormula());
+    column.UpdateValue(0, 0);
+    EXPECT_FALSE(column.IsStale(0));
+    EXPECT_TRUE(column.IsMissing(0));
+}
+
+TEST_F(VlFormulaCaseData, StructureKeepsValuesAndStaleFlagsInStep)
+{
+    auto column = MakeColumn(3);
+    for (int32_t i = 0; i < 3; ++i)
+        column->UpdateValue(i, i);
+    column->InsertCases(1, 2);
+    EXPECT_EQ(column->GetCaseCount(), 5);
+    EXPECT_FALSE(column->IsStale(0));
+    EXPECT_TRUE(column->IsStale(1));
+    EXPECT_TRUE(column->IsStale(2));
+    EXPECT_FALSE(column->IsStale(3));
+    EXPECT_DOUBLE_EQ(column->GetReal(3), 20);
+
+    column->SwapCases(0, 1);
+    EXPECT_TRUE(column->IsStale(0));
+    EXPECT_DOUBLE_EQ(column->GetReal(1), 10);
+    column->MoveCases(0, 3, 5); // 20, 30 come first
+    EXPECT_DOUBLE_EQ(column->GetReal(0), 20);
+    EXPECT_DOUBLE_EQ(column->GetReal(1), 30);
+    EXPECT_TRUE(column->IsStale(2));
+    column->RemoveCases(2, 3);
+    EXPECT_EQ(column->GetCaseCount(), 2);
+
+    auto clone = column->Clone();
+    auto* copy = dynamic_cast<vl_CFormulaCaseData*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->IsStale(0));
+    EXPECT_TRUE(copy->IsMissing(0));
+    ASSERT_NE(copy->GetFormula(), column->GetFormula());
+    EXPECT_EQ(copy->GetFormula()->GetText(), column->GetFormula()->GetText());
+    copy->UpdateValue(1, 0);
+    EXPECT_DOUBLE_EQ(copy->GetReal(0), 20);
+}
+
+TEST_F(VlFormulaCaseData, LayerCarriesValuesExceptInDocumentMode)
+{
+    auto column = MakeColumn(3);
+    for (int32_t i = 0; i < 3; ++i)
+        column->UpdateValue(i, i);
+
+    // Storage mode 0: the values come back current.
+    vl_CFormulaCaseData copy;
+    Read(copy, Written(*column, 0));
+    ASSERT_EQ(copy.GetCaseCount(), 3);
+    EXPECT_FALSE(copy.IsStale(2));
+    EXPECT_DOUBLE_EQ(copy.GetReal(2), 30);
+
+    // Storage mode 1 (documents): a value count 0, and every value stale.
+    const Bytes document = Written(*column, 1);
+    const size_t valueCount = document.size() - 4;
+    EXPECT_EQ(Bytes(document.begin() + static_cast<long>(valueCount), document.end()), (Bytes{0, 0, 0, 0}));
+    vl_CFormulaCaseData reread;
+    Read(reread, document);
+    ASSERT_EQ(reread.GetCaseCount(), 3);
+    EXPECT_TRUE(reread.IsStale(0));
+    // The attribute gives the formula read its namespace.
+    reread.SetNamespace(std::make_unique<vl_CCaseDataNamespace>(nullptr, nullptr));
+    reread.UpdateValue(0, 0);
+    EXPECT_DOUBLE_EQ(reread.GetReal(0), 10);
+}
+
+TEST_F(VlFormulaCaseData, RejectsCountsTheBytesCannotBack)
+{
+    // Table: the case count and value count fields of a layer whose formula is empty.
+    struct SRow {
+        const char* name;
+        int32_t cases;
+        int32_t values;
+        const char* message;
+    };
+    const SRow rows[] = {
+        {"negative case count", -1, 0, "vl_CFormulaCaseData 'FrCA': negative case count -1"},
+        {"negative value count", 2, -3, "vl_CFormulaCaseData 'FrCA': negative value count -3"},
+        {"unbacked huge case count", vl_CFormulaCaseData::kMaxUnstoredCases + 1, 0,
+         "vl_CFormulaCaseData 'FrCA': case count 16777217 with only 0 stored values"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        stream.WriteInt32(0);
+        stream.WriteInt32(row.cases);
+        stream.WriteInt32(0);    // formula tag
+        stream.WriteUInt8(0);    // empty text
+        stream.WriteInt32(row.values);
+        vl_CFormulaCaseData column;
+        try {
+            Read(column, Bytes(sink.GetBytes().begin(), sink.GetBytes().end()));
+            ADD_FAILURE() << "no exception";
+        } catch (const qel_XFormatError& error) {
+            EXPECT_STREQ(error.what(), row.message);
+        }
+        EXPECT_EQ(column.GetCaseCount(), 0);
+    }
+
+    // Values the bytes do not hold.
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    for (int32_t field : {0, 1000, 0})
+        stream.WriteInt32(field);
+    stream.WriteUInt8(0);
+    stream.WriteInt32(1000);
+    vl_CFormulaCaseData column;
+    EXPECT_THROW(Read(column, Bytes(sink.GetBytes().begin(), sink.GetBytes().end())), qel_XFormatError);
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+#include "vl_CollectionFormulaTestSupport.h"
+
+#include "vl_CAttribute.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CCaseDataNamespace.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaFunction.h"
+#include "vl_CFunctionRegistry.h"
+#include "vl_EngineConstants.h"
+#include "vl_EngineTestSupport.h"
+#include "vl_FormulaResults.h"
+
+#include "qel_UTextUtilities.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace vl_CollectionTest {
+
+namespace {
+
+int32_t gTallyCalls = 0;
+
+class CTally : public vl_CFormulaFunction {
+public:
+    CTally() : vl_CFormulaFunction(false, false, 1, 1) {}
+    vl_SStackElement EvaluateArgs(vl_SStackElement* arguments, int32_t) override
+    {
+        ++gTallyCalls;
+        return arguments[0];
+    }
+};
+
+class CInfo : public vl_CFunctionRegistrationInfo {
+public:
+    explicit CInfo(std::string_view name) : mName(name) {}
+    void GetName(qel_CString& name) const override { name = mName; }
+    void GetDisplayName(qel_CString& name) const override { name = mName; }
+    void GetCategoryName(qel_CString& name) const override { name.clear(); }
+    void GetGroupName(qel_CString& name) const override { name.clear(); }
+    void GetHelpText(qel_CString& text) const override { text.clear(); }
+
+private:
+    qel_CString mName;
+};
+
+CScope* gScope = nullptr;
+
+vl_MGlobalValueScope* LookUpScope(const void*) { return gScope; }
+
+} // namespace
+
+void RegisterFunctions()
+{
+    static const bool registered = [] {
+        vl_EngineTest::Functions();
+        vl_CFunctionRegistry::Instance().Add(std::make_unique<CInfo>("tally"),
+                                             std::make_unique<vl_CStdFunctionCreator<CTally>>());
+        return true;
+    }();
+    static_cast<void>(registered);
+}
+
+int32_t& TallyCalls() { return gTallyCalls; }
+
+// --- CNode
+
+CNode::CNode(int32_t cases) : mRegistry(std::make_unique<vl_CAttrFormulaRegistry>(this, *this))
+{
+    RegisterFunctions();
+    vl_CHomoCaseArray::InsertCases(0, cases, 0);
+}
+
+// The attributes leave the registry as they go, so they go first.
+CNode::~CNode() { Clear(); }
+
+void CNode::GetValue(int32_t i, const vl_CAttributeReference& attribute, vl_CDataElement& value,
+                     int32_t unitMode) const
+{
+    if (attribute.IsBound())
+        if (vl_CCaseAttribute* caseAttribute = attribute.GetAttribute()->AsCaseAttribute())
+            caseAttribute->UpdateValue(i, i);
+    vl_CHomoCaseArray::GetValue(i, attribute, value, unitMode);
+}
+
+void CNode::SetValue(int32_t i, const vl_CAttributeReference& attribute, const vl_CDataElement& value)
+{
+    vl_CHomoCaseArray::SetValue(i, attribute, value);
+    BroadcastCaseDataChange(kNotifyCaseValuesChanged, i, 1);
+}
+
+void CNode::SetNumber(int32_t i, const vl_CAttributeReference& attribute, double x)
+{
+    vl_CHomoCaseArray::SetNumber(i, attribute, x);
+    BroadcastCaseDataChange(kNotifyCaseValuesChanged, i, 1);
+}
+
+void CNode::InsertCases(int32_t at, int32_t count, int32_t tag)
+{
+    vl_CHomoCaseArray::InsertCases(at, count, tag);
+    vl_CCaseDataNotification n = vl_CCaseDataNotification::Inserted(this, at, count, tag);
+    Broadcast(n);
+}
+
+void CNode::RemoveCases(int32_t first, int32_t count)
+{
+    vl_CHomoCaseArray::RemoveCases(first, count);
+    BroadcastCaseDataChange(kNotifyCasesRemoved, first, count);
+}
+
+void CNode::RenameAttribute(const vl_CAttributeReference& ref, const qel_CString& name)
+{
+    vl_CHomoCaseArray::RenameAttribute(ref, name);
+    BroadcastAttributeChange(kNotifyAttributeRenamed, ref);
+}
+
+void CNode::AddAttribute(vl_CAttributeReference& out, const qel_CString& name, uint32_t flags)
+{
+    vl_CHomoCaseArray::AddAttribute(out, name, flags);
+    BroadcastAttributeChange(kNotifyAttributeAdded, out);
+}
+
+void CNode::RemoveAttribute(const vl_CAttributeReference& ref)
+{
+    const vl_CAttributeReference removed(ref);
+    vl_CHomoCaseArray::RemoveAttribute(ref);
+    BroadcastAttributeChange(kNotifyAttributeRemoved, removed);
+}
+
+vl_CAttributeReference CNode::Add(const std::string& name, const std::vector<double>& values)
+{
+    vl_CAttributeReference ref;
+    AddAttribute(ref, name, 0);
+    for (size_t i = 0; i < values.size(); ++i)
+        vl_CHomoCaseArray::SetNumber(static_cast<int32_t>(i), ref, values[i]);
+    return ref;
+}
+
+void CNode::SetFormula(const vl_CAttributeReference& attribute, const std::string& typed)
+{
+    auto formula = std::make_unique<vl_CFormula>(std::make_unique<vl_CCaseDataNamespace>(this, this));
+    if (!typed.empty())
+        formula->TypeTextClassic(typed);
+    attribute.GetAttribute()->SetFormula(std::move(formula));
+}
+
+std::string CNode::FormulaText(const vl_CAttributeReference& attribute) const
+{
+    const vl_CFormula* formula = attribute.GetAttribute()->GetFormulaConst();
+    return formula ? std::string(formula->GetText()) : std::string();
+}
+
+vl_CDataElement CNode::Value(int32_t i, const vl_CAttributeReference& attribute) const
+{
+    vl_CDataElement value;
+    GetValue(i, attribute, value, kUnitModeAsStored);
+    return value;
+}
+
+double CNode::Number(int32_t i, const vl_CAttributeReference& attribute) const { return Value(i, attribute).GetReal(); }
+
+std::string CNode::ErrorText(int32_t i, const vl_CAttributeReference& attribute) const
+{
+    const double x = Number(i, attribute);
+    if (!std::isnan(x) || std::bit_cast<uint64_t>(x) == kQuietNaNBits)
+        return "";
+    qel_CString text;
+    vl_CDataElement::GetErrorText(x, text);
+    return text;
+}
+
+// --- CScope
+
+CScope::CScope() : mPrevious(vl_SetGlobalValueScopeLookup(&LookUpScope)) { gScope = this; }
+
+CScope::~CScope()
+{
+    gScope = nullptr;
+    vl_SetGlobalValueScopeLookup(mPrevious);
+}
+
+vl_COperand* CScope::FindValueByName(std::string_view name) const
+{
+    for (vl_COperand* value : mValues)
+        if (qel_UTextUtilities::StringEqualNoCase(value->GetName(), name))
+            return value;
+    return nullptr;
+}
+
+void CScope::Add(vl_COperand& value)
+{
+    mValues.push_back(&value);
+    Notify(kNotifyGlobalValueAdded);
+}
+
+void CScope::Remove(vl_COperand& value)
+{
+    mValues.erase(std::remove(mValues.begin(), mValues.end(), &value), mValues.end());
+    Notify(kNotifyGlobalValueRemoved);
+}
+
+void CScope::Rename(vl_COperand& value, std::string_view name)
+{
+    value.SetName(name);
+    Notify(kNotifyGlobalValueRenamed);
+}
+
+} // namespace vl_CollectionTest
