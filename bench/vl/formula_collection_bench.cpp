@@ -1,0 +1,197 @@
+// Attribute formulas over a node of 10^6 cases, computed as readers ask for the values:
+// BM_AttributeFormula reads "2*x + sqrt(y)" for every case after the values went stale
+// (the figure: time per case, under 100 ns); BM_AttributeMinusMean reads "x - mean(x)",
+// whose mean is computed once per pass (under twice the plain formula); BM_FormulaChain
+// changes one source value under a chain of 100 formula attributes, each reading the
+// previous one, and reads every value: the figure "recomputes" counts the evaluations per
+// attribute and case, which is 1.
+#include "vl_CAttrFormulaRegistry.h"
+#include "vl_CAttribute.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseDataNamespace.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaFunction.h"
+#include "vl_CFunctionRegistry.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_UDataClasses.h"
+#include "vl_UFunctionCatalogue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kCases = 1'000'000;
+constexpr int32_t kChainLength = 100;
+
+int64_t gEvaluations = 0;
+
+// Answers its argument and counts the call: the chain's way of counting recomputations.
+class CCount : public vl_CFormulaFunction {
+public:
+    CCount() : vl_CFormulaFunction(false, false, 1, 1) {}
+    vl_SStackElement EvaluateArgs(vl_SStackElement* arguments, int32_t) override
+    {
+        ++gEvaluations;
+        return arguments[0];
+    }
+};
+
+class CCountInfo : public vl_CFunctionRegistrationInfo {
+public:
+    void GetName(qel_CString& name) const override { name = "counted"; }
+    void GetDisplayName(qel_CString& name) const override { name = "counted"; }
+    void GetCategoryName(qel_CString& name) const override { name.clear(); }
+    void GetGroupName(qel_CString& name) const override { name.clear(); }
+    void GetHelpText(qel_CString& text) const override { text.clear(); }
+};
+
+void RegisterFunctions()
+{
+    static const bool registered = [] {
+        vl_RegisterDataClasses();
+        vl_CFunctionRegistry& registry = vl_CFunctionRegistry::Instance();
+        vl_UFunctionCatalogue::RegisterAll(registry);
+        registry.Add(std::make_unique<CCountInfo>(), std::make_unique<vl_CStdFunctionCreator<CCount>>());
+        return true;
+    }();
+    static_cast<void>(registered);
+}
+
+// The holder that stands for the collection: it keeps the formula registry and brings a
+// formula value up to date before it is read, as the collection's attributes do.
+class CNode : public vl_CHomoCaseArray {
+public:
+    CNode() : mRegistry(std::make_unique<vl_CAttrFormulaRegistry>(this, *this))
+    {
+        RegisterFunctions();
+        vl_CHomoCaseArray::InsertCases(0, kCases, 0);
+    }
+    ~CNode() override { Clear(); }
+
+    vl_CAttrFormulaRegistry* GetFormulaRegistry() const override { return mRegistry.get(); }
+    void GetValue(int32_t i, const vl_CAttributeReference& attribute, vl_CDataElement& value,
+                  int32_t unitMode) const override
+    {
+        attribute.GetAttribute()->AsCaseAttribute()->UpdateValue(i, i);
+        vl_CHomoCaseArray::GetValue(i, attribute, value, unitMode);
+    }
+    void SetNumber(int32_t i, const vl_CAttributeReference& attribute, double x) override
+    {
+        vl_CHomoCaseArray::SetNumber(i, attribute, x);
+        BroadcastCaseDataChange(kNotifyCaseValuesChanged, i, 1);
+    }
+
+    vl_CAttributeReference Add(const std::string& name)
+    {
+        vl_CAttributeReference ref;
+        AddAttribute(ref, name, 0);
+        return ref;
+    }
+    vl_CAttributeReference AddColumn(const std::string& name, double (*value)(int32_t))
+    {
+        vl_CAttributeReference ref = Add(name);
+        for (int32_t i = 0; i < kCases; ++i)
+            vl_CHomoCaseArray::SetNumber(i, ref, value(i));
+        return ref;
+    }
+    vl_CAttributeReference AddFormula(const std::string& name, const std::string& typed)
+    {
+        vl_CAttributeReference ref = Add(name);
+        auto formula = std::make_unique<vl_CFormula>(std::make_unique<vl_CCaseDataNamespace>(this, this));
+        if (formula->TypeTextClassic(typed) != 0)
+            throw std::runtime_error("the editor refused part of " + typed);
+        ref.GetAttribute()->SetFormula(std::move(formula));
+        return ref;
+    }
+    // Every case's value of the attribute, as a reader fetches them; answers the last.
+    double ReadAll(const vl_CAttributeReference& attribute) const
+    {
+        vl_CDataElement value;
+        for (int32_t i = 0; i < kCases; ++i)
+            GetValue(i, attribute, value, kUnitModeAsStored);
+        return value.GetReal();
+    }
+
+private:
+    std::unique_ptr<vl_CAttrFormulaRegistry> mRegistry;
+};
+
+double X(int32_t i) { return 0.5 * (i % 1000); }
+double Y(int32_t i) { return 1.0 + (i % 977); }
+
+void CheckLast(double got, double expected, const std::string& what)
+{
+    if (std::abs(got - expected) > 1e-9 * std::abs(expected))
+        throw std::runtime_error("wrong value for the last case of " + what);
+}
+
+void RunPasses(benchmark::State& state, const std::string& typed, double (*expectedLast)())
+{
+    CNode node;
+    node.AddColumn("x", X);
+    node.AddColumn("y", Y);
+    const vl_CAttributeReference f = node.AddFormula("f", typed);
+    CheckLast(node.ReadAll(f), expectedLast(), typed);
+    for (auto _ : state) {
+        // A change of all values: every formula value goes stale and is computed on reading.
+        node.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, kCases);
+        benchmark::DoNotOptimize(node.ReadAll(f));
+    }
+    state.SetItemsProcessed(state.iterations() * kCases);
+}
+
+void BM_AttributeFormula(benchmark::State& state)
+{
+    RunPasses(state, "2*x+sqrt(y)", [] { return 2 * X(kCases - 1) + std::sqrt(Y(kCases - 1)); });
+}
+BENCHMARK(BM_AttributeFormula)->Unit(benchmark::kMillisecond);
+
+void BM_AttributeMinusMean(benchmark::State& state)
+{
+    RunPasses(state, "x-mean(x)", [] {
+        double sum = 0;
+        for (int32_t i = 0; i < kCases; ++i)
+            sum += X(i);
+        return X(kCases - 1) - sum / kCases;
+    });
+}
+BENCHMARK(BM_AttributeMinusMean)->Unit(benchmark::kMillisecond);
+
+void BM_FormulaChain(benchmark::State& state)
+{
+    CNode node;
+    const vl_CAttributeReference x = node.AddColumn("x", X);
+    std::vector<vl_CAttributeReference> chain;
+    std::string previous = "x";
+    for (int32_t k = 1; k <= kChainLength; ++k) {
+        const std::string name = "a" + std::to_string(k);
+        chain.push_back(node.AddFormula(name, "counted(" + previous + ")+1"));
+        previous = name;
+    }
+    for (const vl_CAttributeReference& a : chain)
+        node.ReadAll(a);
+    double recomputes = 0;
+    double source = 1;
+    for (auto _ : state) {
+        gEvaluations = 0;
+        source += 1;
+        node.SetNumber(kCases - 1, x, source);
+        for (const vl_CAttributeReference& a : chain)
+            benchmark::DoNotOptimize(node.ReadAll(a));
+        recomputes = static_cast<double>(gEvaluations) / (double{kCases} * kChainLength);
+    }
+    CheckLast(node.ReadAll(chain.back()), source + kChainLength, "the chain");
+    state.counters["recomputes"] = recomputes;
+    state.SetItemsProcessed(state.iterations() * kCases * kChainLength);
+}
+BENCHMARK(BM_FormulaChain)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
