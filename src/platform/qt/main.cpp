@@ -21,6 +21,6 @@ int main(int argc, char** argv)
     static vl_CStdUnitRegistryHelper unitsHelper(vl_CStdUnitRegistryHelper::StandardUnitsFile(QUARLO_RESOURCE_DIR));
     vl_CUnitRegistry::SetRegistryHelper(&unitsHelper);
     std::printf("Quarlo %s\n", QUARLO_VERSION);
-    std::printf("Only the framework core is built so far; the program has no window yet.\n");
+    std::printf("The framework and the engine are built and tested; there is no document window yet.\n");
     return 0;
 }
