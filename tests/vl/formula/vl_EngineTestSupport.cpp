@@ -1,5 +1,7 @@
 #include "vl_EngineTestSupport.h"
 
+#include "../vl_TestColumnIdentifier.h"
+
 #include "vl_CAggregateFunction.h"
 #include "vl_CFunctionRegistry.h"
 #include "vl_CUnitRegistry.h"
@@ -19,30 +21,7 @@ namespace {
 
 using CIdentifier = vl_CNamespace::CIdentifier;
 
-// A column of case values; its owner (for dependencies) is the column.
-class CColumn : public CIdentifier {
-public:
-    CColumn(std::string_view name, const std::vector<vl_CDataElement>& column)
-        : CIdentifier(&column, name, false), mColumn(column)
-    {
-    }
-    bool NeedsCase() const override { return true; }
-    bool IsSameBinding(const CIdentifier& other) const override
-    {
-        return CIdentifier::IsSameBinding(other) && other.GetOwner() == GetOwner();
-    }
-    void Evaluate(int32_t caseIndex, vl_SStackElement& result) override
-    {
-        if (caseIndex >= 0 && caseIndex < static_cast<int32_t>(mColumn.size()))
-            result.mValue = mColumn[static_cast<size_t>(caseIndex)];
-        else
-            result.mValue.Clear();
-        result.mCategories = nullptr;
-    }
-
-private:
-    const std::vector<vl_CDataElement>& mColumn;
-};
+using CColumn = vl_TestSupport::CColumnIdentifier;
 
 // An attribute defined by a formula, evaluated for the case.
 class CFormulaAttribute : public CIdentifier {
