@@ -4,6 +4,11 @@
 #include "qel_CHostWindow.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CView.h"
+#include "qel_UClock.h"
+#include "qel_UEventServices.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -47,6 +52,25 @@ void qel_UMouseTracking::TrackMouseMoved(qel_CHostWindow& window, const qel_SEve
     if (sCurrentView != nullptr) {
         sCurrentView->MouseWithin(point, event);
     }
+}
+
+void qel_UMouseTracking::TrackMouseAt(qel_CHostWindow& window, const qel_CPoint& canvasPoint)
+{
+    qel_CFrameView* root = window.GetFrameView();
+    const qel_CRect frame = root != nullptr ? root->GetFrameInCanvas() : qel_CRect();
+    const bool inside = canvasPoint.x >= frame.left && canvasPoint.x < frame.right && canvasPoint.y >= frame.top &&
+                        canvasPoint.y < frame.bottom;
+    if (!inside) {
+        LeaveAllTracking();
+        return;
+    }
+    const qel_CPoint global = window.LocalToGlobal(canvasPoint);
+    qel_SEventRecord record;
+    record.whereH = static_cast<int16_t>(std::clamp(std::floor(global.x), -32768.0, 32767.0));
+    record.whereV = static_cast<int16_t>(std::clamp(std::floor(global.y), -32768.0, 32767.0));
+    record.when = static_cast<uint32_t>(qel_UClock::GetTicks());
+    record.modifiers = qel_UEventServices::Get().GetCurrentModifiers();
+    TrackMouseMoved(window, record);
 }
 
 void qel_UMouseTracking::LeaveAllTracking()

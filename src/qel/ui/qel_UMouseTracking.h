@@ -3,6 +3,7 @@
 #pragma once
 
 class qel_CHostWindow;
+class qel_CPoint;
 class qel_CView;
 struct qel_SEventRecord;
 
@@ -19,6 +20,11 @@ namespace qel_UMouseTracking {
 // dispatcher calls it for every mouse-moved event; handlers may throw (the dispatcher's
 // guard reports it), and what ran before the throw stays done.
 void TrackMouseMoved(qel_CHostWindow& window, const qel_SEventRecord& record);
+// The mouse is at the point of the window's canvas, as the mouse source reports it after a
+// tracking loop: TrackMouseMoved there when the point lies on the root frame view, and
+// LeaveAllTracking when it lies outside (over another window or the desktop, which the
+// platform reports when the mouse moves there).
+void TrackMouseAt(qel_CHostWindow& window, const qel_CPoint& canvasPoint);
 // The mouse is over no framework window: MouseLeave on the current view, then on the
 // current window; both become none.
 void LeaveAllTracking();

@@ -4,6 +4,7 @@
 
 #include "qel_CFrameView.h"
 #include "qel_CSystemEvent.h"
+#include "qel_CTracker.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,14 @@ public:
         sLog.push_back("within " + mName + " " + At(point));
     }
     void MouseLeave() override { sLog.push_back("leave " + mName); }
+    // Follows the mouse with a plain tracker while the button is held.
+    bool HandleMouseDown(const qel_CMouseEvent& event) override
+    {
+        qel_CTracker tracker(GetPlatformWindow(), false);
+        tracker.Track(event);
+        sLog.push_back("tracked");
+        return true;
+    }
 
     bool throwOnEnter = false;
 
@@ -196,4 +205,33 @@ TEST_F(QelMouseTracking, KeepsItsStateWhenAHandlerThrows)
     EXPECT_EQ(qel_UMouseTracking::GetCurrentView(), a);
     w1.MoveTo(90, 20);
     EXPECT_EQ(Take(), (Log{"leave A", "enter B 90 20", "within W1 90 20", "within B 90 20"}));
+}
+
+// While the button is held the moves belong to the tracker; where the mouse goes up (as the
+// mouse source reports it) the views hear of it: over another view of the window it is
+// entered, outside the window everything is left.
+TEST_F(QelMouseTracking, CatchesUpWhenATrackingLoopEnds)
+{
+    struct SRow {
+        const char* name;
+        std::vector<qel_CPoint> path;
+        Log expected;
+    };
+    const SRow rows[] = {
+        {"released over a neighbour", {{30, 30}, {200, 90}, {90, 20}},
+         {"leave A", "enter B 90 20", "within W1 90 20", "within B 90 20"}},
+        {"released where it was pressed", {{30, 30}}, {"within W1 30 30", "within A 30 30"}},
+        {"released outside the window", {{30, 30}, {250, 20}}, {"leave A", "leave W1"}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        w1.MoveTo(30, 30);
+        Take();
+        CScriptedMouse mouse(row.path);
+        w1.DispatchEvent(kEventMouseDown, MouseRecord(130, 80, 1000));
+        Log expected = {"tracked"};
+        expected.insert(expected.begin(), row.expected.begin(), row.expected.end());
+        EXPECT_EQ(Take(), expected);
+        qel_UMouseTracking::LeaveAllTracking();
+    }
 }
