@@ -2,6 +2,7 @@
 
 #include "qel_UClassRegistry.h"
 #include "vl_CAnalysisEngine.h"
+#include "vl_CBreakdownAnalysisEngine.h"
 #include "vl_CCellAnalysisEngine.h"
 #include "vl_CDescAnalysisEngine.h"
 #include "vl_CMultivariateAE.h"
@@ -33,4 +34,5 @@ void vl_RegisterAnalysisClasses()
     RegisterArchivedEngine<vl_CPercentAnalysisEngine>();
     RegisterArchivedEngine<vl_CDescAnalysisEngine>();
     RegisterArchivedEngine<vl_CMultivariateAE>();
+    RegisterArchivedEngine<vl_CBreakdownAnalysisEngine>();
 }
