@@ -3,6 +3,7 @@
 #include "qel_CIndexSet.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
 #include "vl_CAnalysisCursor.h"
 #include "vl_CBreakdownCellNode.h"
 #include "vl_CCaseDataNode.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -1340,6 +1342,9 @@ int32_t vl_CBreakdownAnalysisEngine::GetLayerSize() const
         size += formula->GetStreamSize();
     for (const vl_CAttributeReference& reference : mImpl->requiredAttributes)
         size += reference.GetStreamedSize();
+    // A layer length is a 32-bit field of the stored object.
+    if (size > std::numeric_limits<int32_t>::max())
+        throw qel_XOverflowError("vl_CBreakdownAnalysisEngine: the 'anbd' layer exceeds 2^31 - 1 bytes");
     return static_cast<int32_t>(size);
 }
 

@@ -4,6 +4,7 @@
 #include "vl_CBreakdownAnalysisEngine.h"
 
 #include "qel_Exceptions.h"
+#include "vl_CCollection.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaFunction.h"
 #include "vl_CFunctionRegistry.h"
@@ -378,9 +379,13 @@ TEST_F(VlBreakdownAnalysisEngine, SelectsAndCountsSelectedCasesByCell)
 
 TEST_F(VlBreakdownAnalysisEngine, FollowsTheCategoryEnginesAndTheirOrder)
 {
-    SplitByRowsAndColumns();
-    EXPECT_EQ(engine->GetRowCount(), 2);
     vl_CEngineRecorder recorder(engine.get());
+    SplitByRowsAndColumns();
+    // Handing over category engines announces nothing.
+    EXPECT_EQ(recorder.log, vl_Log{});
+    EXPECT_EQ(engine->GetRowCount(), 2);
+    // (The nominal engines announce their first categories, which the engine passes on.)
+    recorder.log.clear();
     engine->SetRowCategoryOrder({1, 0});
     EXPECT_EQ(recorder.log, (vl_Log{"NMcc", "CStC"}));
     EXPECT_FALSE(engine->IsGridValid());
@@ -881,4 +886,138 @@ TEST_F(VlBreakdownAnalysisEngine, RefusesLayerCountsBeyondTheBytesLeft)
     EXPECT_TRUE(engine->GetRequiredAttributes().empty());
     EXPECT_FALSE(engine->IsGridValid());
     EXPECT_FALSE(engine->AreValuesValid());
+}
+
+namespace {
+
+// A collection of x = 4, 1, 3, 2, 5, g = b, a, b, a, c and h = u, u, v, v, u, with a
+// breakdown of rows g by columns h and the formula mean(x).
+class VlBreakdownOverCollection : public vl_CAnalysisTest {
+protected:
+    void SetUp() override
+    {
+        vl_CAnalysisTest::SetUp();
+        collection.AddAttribute(x, "x", 0);
+        collection.AddAttribute(g, "g", 0);
+        collection.AddAttribute(h, "h", 0);
+        const std::vector<double> xs{4, 1, 3, 2, 5};
+        const std::vector<std::string> gs{"b", "a", "b", "a", "c"};
+        const std::vector<std::string> hs{"u", "u", "v", "v", "u"};
+        collection.InsertCases(0, 5, 0);
+        for (int32_t i = 0; i < 5; ++i) {
+            SetNumber(i, xs[static_cast<size_t>(i)]);
+            vl_CDataElement value;
+            value.SetString(gs[static_cast<size_t>(i)]);
+            collection.SetValue(i, g, value);
+            value.SetString(hs[static_cast<size_t>(i)]);
+            collection.SetValue(i, h, value);
+        }
+        for (auto* nominal : {&groups, &sides})
+            nominal->SetCaseDataNode(&collection);
+        groups.SetAttribute(g);
+        sides.SetAttribute(h);
+        engine.SetCaseDataNode(&collection);
+        engine.SetAttributes({{0, h, true}, {1, g, true}});
+        engine.SetCategoryEngine(0, &sides);
+        engine.SetCategoryEngine(1, &groups);
+        int16_t index = -1;
+        engine.AddNewFormula(index);
+        engine.SetFormula(index, *Typed("mean(x)"), false);
+    }
+
+    void SetNumber(int32_t i, double number)
+    {
+        vl_CDataElement value;
+        value.SetReal(number);
+        collection.SetValue(i, x, value);
+    }
+
+    // The cell means, row by row.
+    std::vector<double> Means()
+    {
+        std::vector<double> means;
+        for (int32_t row = 0; row < engine.GetRowCount(); ++row)
+            for (int32_t column = 0; column < engine.GetColumnCount(); ++column)
+                means.push_back(engine.GetCellFormulaNumber(0, row, column, 0));
+        return means;
+    }
+
+    vl_CCollection collection;
+    vl_CAttributeReference x, g, h;
+    vl_CNominalAnalysisEngine groups{nullptr};
+    vl_CNominalAnalysisEngine sides{nullptr};
+    vl_CBreakdownAnalysisEngine engine{nullptr};
+};
+
+} // namespace
+
+TEST_F(VlBreakdownOverCollection, FollowsValuesCasesAndCategorizations)
+{
+    // Rows a, b, c by columns u, v: a {1 | 2}, b {4 | 3}, c {5 | -}.
+    const std::vector<double> before = Means();
+    ASSERT_EQ(before.size(), 6u);
+    EXPECT_EQ(before[0], 1);
+    EXPECT_EQ(before[3], 3);
+    EXPECT_TRUE(std::isnan(before[5]));
+    // R: chisq.test(matrix(c(1, 1, 1, 1, 1, 0), 3, byrow = TRUE))$statistic gives 0.8333333.
+    EXPECT_NEAR(engine.ComputeChiSquare(nullptr), 5.0 / 6.0, 1e-12);
+    EXPECT_EQ(engine.GetDegreesOfFreedom(), 2);
+
+    collection.BeginChangeBatch();
+    SetNumber(1, 11);
+    SetNumber(3, 12);
+    collection.EndChangeBatch();
+    EXPECT_EQ(Means()[0], 11);
+    EXPECT_EQ(Means()[1], 12);
+
+    // Removing case 4 removes row c.
+    collection.RemoveCases(4, 1);
+    EXPECT_EQ(engine.GetRowCount(), 2);
+    EXPECT_EQ(engine.GetGrandTotal(), 4);
+
+    // Ordering the rows by a categorization of the collection.
+    vl_CCategorization* order = collection.GetCategorizations().NewCategorization("Order");
+    order->AddCategory("b", false);
+    order->AddCategory("a", false);
+    vl_CCategoryReference ref;
+    ref.SetByName(&collection.GetCategorizations(), "Order");
+    collection.AssignCategorization(g, ref);
+    qel_CString first;
+    engine.GetRowCount();
+    engine.GetRowCategoryName(0, first);
+    EXPECT_EQ(first, "b");
+    EXPECT_EQ(Means()[0], 4);
+
+    // Swapping through the categorization brings the cells along.
+    groups.MoveCategory(0, 1);
+    engine.GetRowCategoryName(0, first);
+    EXPECT_EQ(engine.GetRowCount(), 2);
+    engine.GetRowCategoryName(0, first);
+    EXPECT_EQ(first, "a");
+    EXPECT_EQ(Means()[0], 11);
+}
+
+TEST_F(VlBreakdownOverCollection, LetsGoOfACollectionThatIsDestroyed)
+{
+    auto doomed = std::make_unique<vl_CCollection>();
+    vl_CAttributeReference y;
+    doomed->AddAttribute(y, "y", 0);
+    doomed->InsertCases(0, 2, 0);
+    vl_CNominalAnalysisEngine nominal(nullptr);
+    nominal.SetCaseDataNode(doomed.get());
+    nominal.SetAttribute(y);
+    vl_CBreakdownAnalysisEngine breakdown(nullptr);
+    breakdown.SetCaseDataNode(doomed.get());
+    breakdown.SetAttributes({{1, y, true}});
+    breakdown.SetCategoryEngine(1, &nominal);
+    int16_t index = -1;
+    breakdown.AddNewFormula(index);
+    breakdown.SetFormula(index, *Typed("count()"), false);
+    EXPECT_EQ(breakdown.GetRowCount(), 1);
+    doomed.reset();
+    EXPECT_EQ(breakdown.GetCaseDataNode(), nullptr);
+    EXPECT_EQ(breakdown.GetRowCount(), 0);
+    EXPECT_EQ(breakdown.GetGrandTotal(), 0);
+    // Outside the (absent) grid the whole table is evaluated: no cases.
+    EXPECT_EQ(breakdown.GetCellFormulaNumber(0, 0, 0, 0), 0);
 }
