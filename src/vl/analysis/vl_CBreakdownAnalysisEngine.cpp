@@ -74,6 +74,7 @@ struct vl_CBreakdownAnalysisEngine::SImpl {
     int32_t columnCount = 0;
     int32_t layerCount = 0;
     int32_t maxCellCount = 0;
+    uint32_t gridGeneration = 0;
     bool gridValid = false;
     bool selectionValid = false;
     bool valuesValid = false;
@@ -107,6 +108,7 @@ struct vl_CBreakdownAnalysisEngine::SImpl {
 
     void ClearGrid()
     {
+        ++gridGeneration;
         if (grid)
             for (vl_SBreakdownCell& cell : grid->mCells)
                 cell.ClearCases();
@@ -300,6 +302,14 @@ void vl_CBreakdownAnalysisEngine::InvalidateAll()
 }
 
 bool vl_CBreakdownAnalysisEngine::IsGridValid() const { return mImpl->gridValid; }
+bool vl_CBreakdownAnalysisEngine::IsSelectionValid() const { return mImpl->selectionValid; }
+uint32_t vl_CBreakdownAnalysisEngine::GetGridGeneration() const { return mImpl->gridGeneration; }
+
+const vl_SBreakdownCell* vl_CBreakdownAnalysisEngine::GetCellAt(int32_t row, int32_t column, int32_t layer) const
+{
+    const vl_SBreakdownGrid& grid = mImpl->Grid();
+    return grid.HasCell(row, column, layer) ? &grid.GetCell(row, column, layer) : nullptr;
+}
 bool vl_CBreakdownAnalysisEngine::AreValuesValid() const { return mImpl->valuesValid; }
 bool vl_CBreakdownAnalysisEngine::AreCellFormulasValid() const { return mImpl->cellFormulasValid; }
 
@@ -328,6 +338,7 @@ void vl_CBreakdownAnalysisEngine::SwapCategories(qel_CNotification& notification
         else
             d.grid->SwapLayers(a, b);
         d.ComputeTotals();
+        ++d.gridGeneration;
     }
     Notify(kNotifyNominalCategoriesChanged);
 }
@@ -390,6 +401,7 @@ void vl_CBreakdownAnalysisEngine::DoToEachCase(vl_UBreakdown::vl_CDoToEachCaseFu
         if (reference->IsBound())
             cursors.push_back(std::make_unique<vl_CAnalysisCursor>(*node, *reference));
     ResolveRequired();
+    const bool anySelected = !selection.IsEmpty();
     // The joint walk stops only where a cursor stands: without a bound dimension, nowhere.
     if (cursors.empty())
         return;
@@ -409,7 +421,7 @@ void vl_CBreakdownAnalysisEngine::DoToEachCase(vl_UBreakdown::vl_CDoToEachCaseFu
         const int32_t l = categoryOf(dims.layer, dims.layerEngine, i);
         if (r == -1 || c == -1 || l == -1 || !RequiredValuesFinite(i))
             continue;
-        func(r, c, l, i, selection.Contains(i));
+        func(r, c, l, i, anySelected && selection.Contains(i));
     }
 }
 
@@ -488,9 +500,12 @@ void vl_CBreakdownAnalysisEngine::Update()
         CIncrementFunc increment(*d.grid, d.countedCases);
         DoToEachCase(increment);
         d.ComputeTotals();
+        ++d.gridGeneration;
         d.gridValid = true;
+        // The counting walk filed every case with its selected flag as the node has it now.
+        d.selectionValid = true;
         d.maxCellCount = 0;
-        // This walk refreshes the selected flags and brings the formula values up to date.
+        // This walk brings the formula values up to date.
         CGetMaxCellCountFunc largest(d.maxCellCount);
         DoToEachCell(largest);
         d.gridValid = true;
@@ -540,6 +555,7 @@ void vl_CBreakdownAnalysisEngine::RunSingleCell()
     for (const vl_SBreakdownCell::SEntry& entry : cell.mCases)
         d.countedCases.push_back(entry.mCaseIndex);
     d.ComputeTotals();
+    ++d.gridGeneration;
     d.maxCellCount = n;
     d.gridValid = true;
     d.selectionValid = true;

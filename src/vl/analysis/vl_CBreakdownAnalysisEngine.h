@@ -253,8 +253,14 @@ public:
     // Throws qel_XFormatError for a count that is negative or beyond the bytes left.
     void ReadLayer(qel_CReadStream& stream);
 
+    // The cell, or null outside the grid (no update).
+    const vl_SBreakdownCell* GetCellAt(int32_t row, int32_t column, int32_t layer) const;
+    // Changes whenever the cells are counted anew, emptied or exchanged, so that a reader
+    // may keep what it read from them while it stays the same.
+    uint32_t GetGridGeneration() const;
     // The validity flags, for those who must know what the next query recomputes.
     bool IsGridValid() const;
+    bool IsSelectionValid() const;
     bool AreValuesValid() const;
     bool AreCellFormulasValid() const;
 

@@ -6,6 +6,7 @@
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCaseIterator.h"
 #include "vl_COperand.h"
+#include "vl_SBreakdownGrid.h"
 
 namespace {
 
@@ -29,7 +30,10 @@ vl_CBreakdownCellNode::vl_CBreakdownCellNode(vl_CBreakdownAnalysisEngine* engine
         qel_CString label = CStringListItem(kOperandNameList, i).GetString();
         if (label.empty())
             label = kOperandWords[i];
-        mOperands[static_cast<size_t>(i)] = std::make_unique<vl_COperand>(kOperandWords[i], label, 0.0);
+        auto operand = std::make_unique<vl_COperand>(kOperandWords[i], label, 0.0);
+        // The operand's id travels in its help id, as with the other engines' operands.
+        operand->SetHelpID(kFirstOperandID + i);
+        mOperands[static_cast<size_t>(i)] = std::move(operand);
     }
 }
 
@@ -40,6 +44,7 @@ void vl_CBreakdownCellNode::SetCell(int32_t row, int32_t column, int32_t layer)
     mRow = row;
     mColumn = column;
     mLayer = layer;
+    mCacheFilled = false;
     InvalidateSelectionCache();
     if (mBreakdown == nullptr)
         return;
@@ -96,32 +101,66 @@ vl_COperand* vl_CBreakdownCellNode::FindOperand(std::string_view name) const
     return nullptr;
 }
 
+bool vl_CBreakdownCellNode::IsCacheCurrent() const
+{
+    return mCacheFilled && mBreakdown->IsGridValid() && mBreakdown->IsSelectionValid() &&
+           mCacheGeneration == mBreakdown->GetGridGeneration();
+}
+
+void vl_CBreakdownCellNode::FillCache() const
+{
+    vl_CBreakdownAnalysisEngine& engine = *mBreakdown;
+    // The count brings the grid up to date first.
+    if (mRow == -1 && mColumn == -1)
+        mCachedCount = engine.GetCaseCount();
+    else if (mRow == -1)
+        mCachedCount = engine.GetColumnTotal(mColumn);
+    else if (mColumn == -1)
+        mCachedCount = engine.GetRowTotal(mRow);
+    else
+        mCachedCount = engine.GetCellCaseCount(mRow, mColumn, mLayer);
+    mCachedCell = mRow != -1 && mColumn != -1 ? engine.GetCellAt(mRow, mColumn, mLayer) : nullptr;
+    // A margin counts every layer, so it lists the cases of every layer too: along the
+    // columns (or rows), each with its layers.
+    mMarginCells.clear();
+    if ((mRow == -1) != (mColumn == -1)) {
+        const int32_t along = mRow == -1 ? engine.GetRowCount() : engine.GetColumnCount();
+        const int32_t layers = engine.GetLayerCount();
+        for (int32_t k = 0; k < along; ++k)
+            for (int32_t l = 0; l < layers; ++l)
+                if (const vl_SBreakdownCell* cell =
+                        mRow == -1 ? engine.GetCellAt(k, mColumn, l) : engine.GetCellAt(mRow, k, l))
+                    mMarginCells.push_back(cell);
+    }
+    mCacheGeneration = engine.GetGridGeneration();
+    mCacheFilled = true;
+}
+
 int32_t vl_CBreakdownCellNode::GetCaseCount() const
 {
     if (mBreakdown == nullptr)
         return 0;
-    vl_CBreakdownAnalysisEngine& engine = *mBreakdown;
-    if (mRow == -1 && mColumn == -1)
-        return engine.GetCaseCount();
-    if (mRow == -1)
-        return engine.GetColumnTotal(mColumn);
-    if (mColumn == -1)
-        return engine.GetRowTotal(mRow);
-    return engine.GetCellCaseCount(mRow, mColumn, mLayer);
+    if (!IsCacheCurrent())
+        FillCache();
+    return mCachedCount;
 }
 
 int32_t vl_CBreakdownCellNode::ToUpstreamIndex(int32_t position) const
 {
-    if (mBreakdown == nullptr)
+    if (mBreakdown == nullptr || position < 0)
         return -1;
-    const vl_CBreakdownAnalysisEngine& engine = *mBreakdown;
+    if (!IsCacheCurrent())
+        FillCache();
     if (mRow == -1 && mColumn == -1)
-        return engine.GetCountedCaseIndex(position);
-    if (mRow == -1)
-        return engine.GetColumnCaseIndex(mColumn, position);
-    if (mColumn == -1)
-        return engine.GetRowCaseIndex(mRow, position);
-    return engine.GetCellCaseIndex(mRow, mColumn, mLayer, position);
+        return mBreakdown->GetCountedCaseIndex(position);
+    if (mCachedCell != nullptr)
+        return mCachedCell->GetCaseIndex(position);
+    for (const vl_SBreakdownCell* cell : mMarginCells) {
+        if (position < cell->GetCaseCount())
+            return cell->GetCaseIndex(position);
+        position -= cell->GetCaseCount();
+    }
+    return -1;
 }
 
 int32_t vl_CBreakdownCellNode::FromUpstreamIndex(int32_t /*upstreamIndex*/) const

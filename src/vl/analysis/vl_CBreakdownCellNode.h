@@ -8,9 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class vl_CBreakdownAnalysisEngine;
 class vl_COperand;
+struct vl_SBreakdownCell;
 
 // Presents the cases of the part of the grid it is set to (SetCell): a cell (r, c, l), a
 // row margin (r, -1), a column margin (-1, c) or the whole table (-1, -1), numbered in the
@@ -30,7 +32,7 @@ class vl_COperand;
 class vl_CBreakdownCellNode : public vl_CAnalysisCellNode {
 public:
     static constexpr int32_t kOperandCount = 6;
-    // The operands' ids: 0x3000 + position.
+    // The operands' ids, kept as their help ids: 0x3000 + position.
     static constexpr int32_t kFirstOperandID = 0x3000;
     enum EOperand : int32_t {
         kRowProportion = 0,
@@ -62,7 +64,10 @@ public:
     // The cases of the presented part.
     int32_t GetCaseCount() const override;
     bool IsIndexMapped() const override { return true; }
-    // The engine's case at the position of the presented part; -1 past its end.
+    // The engine's case at the position of the presented part; -1 past its end. A cell
+    // lists its cases in counting order, a margin those of its cells along the other
+    // dimension, each cell with all its layers, and the whole table the engine's counted
+    // cases.
     int32_t ToUpstreamIndex(int32_t position) const override;
     // -1: the cases are not tracked back (the engine recomputes instead).
     int32_t FromUpstreamIndex(int32_t upstreamIndex) const override;
@@ -73,11 +78,21 @@ public:
     void HandleCaseDataNotification(vl_CCaseDataNotification& notification) override;
 
 private:
+    // The count and the cell of the presented part, read once per set of cells: formulas
+    // ask for them at every case.
+    bool IsCacheCurrent() const;
+    void FillCache() const;
+
     vl_CBreakdownAnalysisEngine* mBreakdown;
     int32_t mRow = -1;
     int32_t mColumn = -1;
     int32_t mLayer = -1;
     std::array<std::unique_ptr<vl_COperand>, kOperandCount> mOperands;
+    mutable bool mCacheFilled = false;
+    mutable uint32_t mCacheGeneration = 0;
+    mutable int32_t mCachedCount = 0;
+    mutable const vl_SBreakdownCell* mCachedCell = nullptr;
+    mutable std::vector<const vl_SBreakdownCell*> mMarginCells;
 };
 
 // The namespace of a breakdown formula: a case-data namespace over the cell node whose

@@ -13,6 +13,7 @@
 #include "vl_COperand.h"
 #include "vl_MGlobalValueScope.h"
 #include "vl_SBreakdownGrid.h"
+#include "vl_CUnitRegistry.h"
 
 #include "vl_AnalysisTestSupport.h"
 
@@ -634,6 +635,23 @@ TEST_F(VlBreakdownAnalysisEngine, EvaluatesFormulasPerCellMarginAndTable)
     EXPECT_EQ(summary.log, (Strings{"0:4", "1:3"}));
 }
 
+TEST_F(VlBreakdownAnalysisEngine, AMarginOfALayeredTableHoldsEveryLayer)
+{
+    SplitByRowsAndColumns(true);
+    const int16_t mean = AddFormula("mean(x)");
+    const int16_t count = AddFormula("count()");
+    // Row a: cases 0 and 7 in layer p, 4 and 1 in layer q (case 7 has no x).
+    vl_CDataElement value;
+    engine->EvaluateRowMarginAt(value, count, 0);
+    EXPECT_EQ(value.GetReal(), 4);
+    engine->EvaluateRowMarginAt(value, mean, 0);
+    EXPECT_DOUBLE_EQ(value.GetReal(), 8.0 / 3);
+    // Column y: cases 7 (a, p), 1 (a, q) and 3 (b, q).
+    EXPECT_DOUBLE_EQ(engine->GetColumnMarginNumber(mean, 1), 3);
+    EXPECT_EQ(engine->GetColumnMarginNumber(count, 1), 3);
+    EXPECT_EQ(engine->GetCellFormulaNumber(count, 0, 1, 1), 1);
+}
+
 TEST_F(VlBreakdownAnalysisEngine, TheCellQuantitiesAreNamesOfItsFormulas)
 {
     // Counts 1, 3 / 2, 4 of a 2 × 2 table (grand total 10).
@@ -1020,4 +1038,18 @@ TEST_F(VlBreakdownOverCollection, LetsGoOfACollectionThatIsDestroyed)
     EXPECT_EQ(breakdown.GetGrandTotal(), 0);
     // Outside the (absent) grid the whole table is evaluated: no cases.
     EXPECT_EQ(breakdown.GetCellFormulaNumber(0, 0, 0, 0), 0);
+}
+
+TEST_F(VlBreakdownAnalysisEngine, NamesTheUnitOfARowMargin)
+{
+    vl_CUnitRegistry::Instance().AddUnit({"test:length:breakdown-m", "bm", "metre", "metres", 0, 1, 0, 0});
+    SplitByRowsAndColumns();
+    // The unit's symbol is a name of the formulas' namespace.
+    const int16_t f = AddFormula("count()*bm");
+    qel_CString name = "kept";
+    engine->GetRowMarginUnitName(f, 1, name);
+    EXPECT_EQ(name, "metres");
+    const int16_t count = AddFormula("count()");
+    engine->GetRowMarginUnitName(count, 1, name);
+    EXPECT_EQ(name, "");
 }

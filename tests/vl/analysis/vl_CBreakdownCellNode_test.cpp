@@ -103,6 +103,18 @@ TEST_F(VlBreakdownCellNode, PresentsTheCasesOfACellAMarginOrTheTable)
     EXPECT_EQ(node->FromUpstreamIndex(4), -1);
 }
 
+TEST_F(VlBreakdownCellNode, ReadsTheCellAnewAfterTheGridIsCountedAgain)
+{
+    node->SetCell(0, 1, 0);
+    ASSERT_EQ(Presented(), (Cases{1, 2, 3}));
+    // Case 1 moves from column b to column a; the node stays where it was set.
+    source->SetText(1, columns.GetSlotTable().GetSlot(0, 0).reference, "a");
+    EXPECT_EQ(Presented(), (Cases{2, 3}));
+    EXPECT_EQ(node->ToUpstreamIndex(0), 2);
+    node->SetCell(0, 0, 0);
+    EXPECT_EQ(Presented(), (Cases{0, 1}));
+}
+
 TEST_F(VlBreakdownCellNode, AnEmptyRowGivesAProportionThatIsNotANumber)
 {
     // Case 10 opens row w but has no column, so row w holds no case.
@@ -168,7 +180,9 @@ TEST_F(VlBreakdownCellNode, ItsNamespacesKnowTheAttributesAndTheQuantities)
         vl_CFormula copy(formula);
         EXPECT_NEAR(copy.EvaluateReal(-1), row.value, 1e-12);
     }
-    EXPECT_NE(node->FindOperand("Expected"), nullptr);
+    ASSERT_NE(node->FindOperand("Expected"), nullptr);
+    EXPECT_EQ(node->FindOperand("Expected")->GetHelpID(), 0x3005);
+    EXPECT_EQ(node->FindOperand("expected")->GetInternalName(), "expected");
     EXPECT_EQ(node->FindOperand("unexpected"), nullptr);
     vl_CFormula unknown(node->MakeNamespace());
     unknown.TypeTextClassic("rowTotals");
