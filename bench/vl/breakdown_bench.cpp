@@ -3,6 +3,8 @@
 // (the categories stay cached in their nominal engines): the figure is the time per
 // iteration, under 100 ms. BM_BreakdownMeanAfterValueChange times the whole chain after a
 // value changed: the nominal engines categorize anew, then the grid and the means follow.
+// BM_BreakdownCount times the recount alone, without formulas, to tell the engine's own
+// share from the formulas'.
 #include "vl_CBreakdownAnalysisEngine.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CFormula.h"
@@ -52,6 +54,10 @@ public:
         engine.SetAttributes({{0, c, true}, {1, r, true}});
         engine.SetCategoryEngine(0, &columns);
         engine.SetCategoryEngine(1, &rows);
+        counts.SetCaseDataNode(&node);
+        counts.SetAttributes({{0, c, true}, {1, r, true}});
+        counts.SetCategoryEngine(0, &columns);
+        counts.SetCategoryEngine(1, &rows);
         vl_CFormula mean;
         mean.TypeTextClassic("mean(x)");
         int16_t index = -1;
@@ -84,6 +90,7 @@ public:
     vl_CNominalAnalysisEngine rows{nullptr};
     vl_CNominalAnalysisEngine columns{nullptr};
     vl_CBreakdownAnalysisEngine engine{nullptr};
+    vl_CBreakdownAnalysisEngine counts{nullptr};
 };
 
 CTable& Table()
@@ -104,6 +111,18 @@ void BM_BreakdownMeanRecount(benchmark::State& state)
     state.counters["cells"] = kCategories * kCategories;
 }
 BENCHMARK(BM_BreakdownMeanRecount)->Unit(benchmark::kMillisecond);
+
+void BM_BreakdownCount(benchmark::State& state)
+{
+    CTable& table = Table();
+    if (table.counts.GetGrandTotal() != kCases)
+        throw std::runtime_error("wrong breakdown count");
+    for (auto _ : state) {
+        table.counts.SetCategoryEngine(1, &table.rows);
+        benchmark::DoNotOptimize(table.counts.GetGrandTotal());
+    }
+}
+BENCHMARK(BM_BreakdownCount)->Unit(benchmark::kMillisecond);
 
 void BM_BreakdownMeanAfterValueChange(benchmark::State& state)
 {

@@ -65,6 +65,7 @@ struct vl_CBreakdownAnalysisEngine::SImpl {
     explicit SImpl(vl_CBreakdownAnalysisEngine* engine) : cellNode(engine) {}
 
     std::unique_ptr<vl_SBreakdownGrid> grid;
+    std::unique_ptr<vl_SBreakdownGrid> spareGrid;
     std::vector<int32_t> countedCases;
     // Totals of the current grid, kept with it so that moving the cell node costs nothing.
     std::vector<int32_t> rowTotals;
@@ -106,13 +107,15 @@ struct vl_CBreakdownAnalysisEngine::SImpl {
                 }
     }
 
+    // Empties the cells and puts the grid aside: a grid of the same shape counted next
+    // takes over its lists, so that a recount does not allocate them again.
     void ClearGrid()
     {
         ++gridGeneration;
         if (grid)
             for (vl_SBreakdownCell& cell : grid->mCells)
                 cell.ClearCases();
-        grid.reset();
+        spareGrid = std::move(grid);
         countedCases.clear();
         rowTotals.clear();
         columnTotals.clear();
@@ -385,7 +388,8 @@ bool vl_CBreakdownAnalysisEngine::RequiredValuesFinite(int32_t caseIndex) const
     return true;
 }
 
-void vl_CBreakdownAnalysisEngine::DoToEachCase(vl_UBreakdown::vl_CDoToEachCaseFunc& func)
+template <class F>
+void vl_CBreakdownAnalysisEngine::WalkCases(F&& f)
 {
     RefreshBindings();
     vl_CCaseDataNode* node = GetCaseDataNode();
@@ -402,13 +406,13 @@ void vl_CBreakdownAnalysisEngine::DoToEachCase(vl_UBreakdown::vl_CDoToEachCaseFu
             cursors.push_back(std::make_unique<vl_CAnalysisCursor>(*node, *reference));
     ResolveRequired();
     const bool anySelected = !selection.IsEmpty();
+    const bool anyRequired = !mImpl->requiredAttributes.empty();
     // The joint walk stops only where a cursor stands: without a bound dimension, nowhere.
     if (cursors.empty())
         return;
-    const auto categoryOf = [](const vl_CAttributeReference& reference, vl_CNominalAnalysisEngine* engine,
-                               int32_t caseIndex) {
-        return reference.IsBound() && engine != nullptr ? engine->GetCellOfCase(caseIndex) : 0;
-    };
+    vl_CNominalAnalysisEngine* const rowEngine = dims.row.IsBound() ? dims.rowEngine : nullptr;
+    vl_CNominalAnalysisEngine* const columnEngine = dims.column.IsBound() ? dims.columnEngine : nullptr;
+    vl_CNominalAnalysisEngine* const layerEngine = dims.layer.IsBound() ? dims.layerEngine : nullptr;
     const int32_t n = node->GetCaseCount();
     for (int32_t i = 0; i < n; ++i) {
         bool everyValue = true;
@@ -416,32 +420,21 @@ void vl_CBreakdownAnalysisEngine::DoToEachCase(vl_UBreakdown::vl_CDoToEachCaseFu
             everyValue = everyValue && cursor->StandsOn(i);
         if (!everyValue)
             continue;
-        const int32_t r = categoryOf(dims.row, dims.rowEngine, i);
-        const int32_t c = categoryOf(dims.column, dims.columnEngine, i);
-        const int32_t l = categoryOf(dims.layer, dims.layerEngine, i);
-        if (r == -1 || c == -1 || l == -1 || !RequiredValuesFinite(i))
+        const int32_t r = rowEngine != nullptr ? rowEngine->GetCellOfCase(i) : 0;
+        const int32_t c = columnEngine != nullptr ? columnEngine->GetCellOfCase(i) : 0;
+        const int32_t l = layerEngine != nullptr ? layerEngine->GetCellOfCase(i) : 0;
+        if (r == -1 || c == -1 || l == -1 || (anyRequired && !RequiredValuesFinite(i)))
             continue;
-        func(r, c, l, i, anySelected && selection.Contains(i));
+        f(r, c, l, i, anySelected && selection.Contains(i));
     }
 }
 
+void vl_CBreakdownAnalysisEngine::DoToEachCase(vl_UBreakdown::vl_CDoToEachCaseFunc& func)
+{
+    WalkCases([&func](int32_t r, int32_t c, int32_t l, int32_t i, bool selected) { func(r, c, l, i, selected); });
+}
+
 namespace {
-
-// Files each case into its cell and into the table's case list.
-class CIncrementFunc : public vl_UBreakdown::vl_CDoToEachCaseFunc {
-public:
-    CIncrementFunc(vl_SBreakdownGrid& grid, std::vector<int32_t>& counted) : mGrid(grid), mCounted(counted) {}
-    void operator()(int32_t row, int32_t column, int32_t layer, int32_t caseIndex, bool selected) override
-    {
-        if (mGrid.HasCell(row, column, layer))
-            mGrid.GetCell(row, column, layer).AddCase(caseIndex, selected);
-        mCounted.push_back(caseIndex);
-    }
-
-private:
-    vl_SBreakdownGrid& mGrid;
-    std::vector<int32_t>& mCounted;
-};
 
 // Raises the count to the case count of each cell it is shown.
 class CGetMaxCellCountFunc : public vl_UBreakdown::vl_CDoToCellFunc {
@@ -486,8 +479,10 @@ void vl_CBreakdownAnalysisEngine::Update()
     if (!d.gridValid) {
         d.ClearGrid();
         RefreshBindings();
-        if (!HasActiveNode())
+        if (!HasActiveNode()) {
+            d.spareGrid.reset();
             return;
+        }
         SDimensions dims;
         FetchDimensions(dims);
         const auto extent = [](vl_CNominalAnalysisEngine* engine) {
@@ -496,9 +491,27 @@ void vl_CBreakdownAnalysisEngine::Update()
         d.rowCount = extent(dims.rowEngine);
         d.columnCount = extent(dims.columnEngine);
         d.layerCount = extent(dims.layerEngine);
-        d.grid = std::make_unique<vl_SBreakdownGrid>(d.rowCount, d.columnCount, d.layerCount);
-        CIncrementFunc increment(*d.grid, d.countedCases);
-        DoToEachCase(increment);
+        if (d.spareGrid && d.spareGrid->mRowCount == d.rowCount && d.spareGrid->mColumnCount == d.columnCount &&
+            d.spareGrid->mLayerCount == d.layerCount)
+            d.grid = std::move(d.spareGrid);
+        else
+            d.grid = std::make_unique<vl_SBreakdownGrid>(d.rowCount, d.columnCount, d.layerCount);
+        d.spareGrid.reset();
+        // The counting walk with the increment: each case into its cell (element
+        // (r × columns + c) × layers + l) and into the table's case list.
+        std::vector<vl_SBreakdownCell>& cells = d.grid->mCells;
+        std::vector<int32_t>& counted = d.countedCases;
+        const int32_t rowCount = d.rowCount;
+        const int32_t columnCount = d.columnCount;
+        const int32_t layerCount = d.layerCount;
+        WalkCases([&](int32_t row, int32_t column, int32_t layer, int32_t i, bool selected) {
+            if (row < rowCount && column < columnCount && layer < layerCount)
+                cells[(static_cast<size_t>(row) * static_cast<size_t>(columnCount) + static_cast<size_t>(column)) *
+                          static_cast<size_t>(layerCount) +
+                      static_cast<size_t>(layer)]
+                    .AddCase(i, selected);
+            counted.push_back(i);
+        });
         d.ComputeTotals();
         ++d.gridGeneration;
         d.gridValid = true;
@@ -539,6 +552,7 @@ void vl_CBreakdownAnalysisEngine::RunSingleCell()
         return;
     }
     d.ClearGrid();
+    d.spareGrid.reset();
     vl_CCaseDataNode* node = GetCaseDataNode();
     if (node == nullptr || !node->IsConnected())
         return;

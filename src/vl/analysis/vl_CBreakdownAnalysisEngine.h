@@ -276,6 +276,9 @@ private:
     void FetchDimensions(SDimensions& d);
     void ResolveRequired();
     bool RequiredValuesFinite(int32_t caseIndex) const;
+    // The counting walk: f(row, column, layer, case, selected) for each counted case.
+    template <class F>
+    void WalkCases(F&& f);
     void RefreshSelection();
     void RunSingleCell();
     void ChangeCellSelection(int32_t row, int32_t column, int32_t layer, int mode);

@@ -6,13 +6,6 @@
 #include <cassert>
 #include <utility>
 
-void vl_SBreakdownCell::AddCase(int32_t caseIndex, bool selected)
-{
-    mCases.push_back({caseIndex, selected});
-    if (selected)
-        ++mSelectedCount;
-}
-
 void vl_SBreakdownCell::SetSelected(size_t position, bool selected)
 {
     SEntry& entry = mCases.at(position);

@@ -19,7 +19,13 @@ struct vl_SBreakdownCell {
     int32_t mSelectedCount = 0;
     std::vector<vl_CDataElement> mValues;
 
-    void AddCase(int32_t caseIndex, bool selected);
+    // Inline: counting calls it once per case.
+    void AddCase(int32_t caseIndex, bool selected)
+    {
+        mCases.push_back({caseIndex, selected});
+        if (selected)
+            ++mSelectedCount;
+    }
     // Changes one entry's flag; the count follows only a change. The position must exist.
     void SetSelected(size_t position, bool selected);
     // Empties the entries; the values stay.
