@@ -19,7 +19,7 @@ struct vl_SBreakdownCell {
     int32_t mSelectedCount = 0;
     std::vector<vl_CDataElement> mValues;
 
-    // Inline: counting calls it once per case.
+    // Defined here: counting calls it once per case.
     void AddCase(int32_t caseIndex, bool selected)
     {
         mCases.push_back({caseIndex, selected});
