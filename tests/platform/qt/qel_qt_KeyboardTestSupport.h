@@ -1,6 +1,4 @@
-// A keyboard state for the tests whose option key they hold and release. Kept apart from
-// qel_UKeys.h, whose modifier names clash with those of the event services that the view
-// test support includes.
+// A keyboard state for the tests whose option key they hold and release.
 #pragma once
 
 #include <memory>
