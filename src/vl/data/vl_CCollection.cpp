@@ -26,9 +26,6 @@
 
 namespace {
 
-// The property that names an attribute's categorization by id.
-constexpr qel_FourCC kCategorizationKey = qel_FourChar("CSpr");
-
 // The flags of the collection's Comment attribute: built in, keeps its name, pinned last.
 constexpr uint32_t kCommentFlags = 0x0B;
 

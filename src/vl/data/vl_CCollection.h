@@ -99,6 +99,8 @@ public:
     // Sets or removes the stored formula of a case attribute; then, unless suspended, in
     // one change batch 'Tafc' and 'Ccvl' over every case.
     void SetAttributeFormula(const vl_CAttributeReference& ref, const vl_SStoredFormula& formula);
+    // The property that names an attribute's categorization by id.
+    static constexpr qel_FourCC kCategorizationKey = qel_FourChar("CSpr");
     // The categorization the attribute's 'CSpr' property names (its default, -1, without one).
     void GetAttributeCategorization(const vl_CAttributeReference& ref, vl_CCategoryReference& out) const;
     // Gives the attribute a 'CSpr' property with the reference's id, then 'CStC' (plain) in a
