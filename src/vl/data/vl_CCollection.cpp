@@ -646,6 +646,8 @@ void vl_CCollection::ReadLayer(qel_CReadStream& stream)
 {
     SetLockFlags(0);
     mCategorizations->Clear();
+    // The selection is not stored, and the cases it named are about to be replaced.
+    mSelection->Clear();
     try {
         mCases->Read(stream);
         mThing->Read(stream);

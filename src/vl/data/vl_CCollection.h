@@ -39,6 +39,7 @@ struct vl_SStoredFormula;
 // Streamed after the source's layers with a 'Coll' layer: the case store (nested), the
 // complex thing (nested), bool locked (flags & 1), the categorization list (nested), uint8
 // lock flags. Older layers end after the bool or the list; what they lack stays cleared.
+// The selection is not streamed: reading leaves nothing selected.
 class vl_CCollection : public vl_CCaseDataSource, public vl_MCaseCollector, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("Coll");
