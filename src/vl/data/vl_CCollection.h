@@ -103,7 +103,7 @@ public:
     // The property that names an attribute's categorization by id.
     static constexpr qel_FourCC kCategorizationKey = qel_FourChar("CSpr");
     // The categorization the attribute's 'CSpr' property names (its default, -1, without one).
-    void GetAttributeCategorization(const vl_CAttributeReference& ref, vl_CCategoryReference& out) const;
+    void GetAttributeCategorization(const vl_CAttributeReference& ref, vl_CCategoryReference& out) const override;
     // Gives the attribute a 'CSpr' property with the reference's id, then 'CStC' (plain) in a
     // change batch.
     void AssignCategorization(const vl_CAttributeReference& ref, const vl_CCategoryReference& category);
