@@ -18,6 +18,23 @@
 
 namespace {
 
+// The most cases the arrays without any column of a stored case store may claim together.
+// Nothing in the stream backs such cases, yet each takes an entry of the order; real files
+// hold them only after every attribute was removed, and far fewer.
+constexpr int64_t kMaxCasesWithoutColumns = int64_t{1} << 20;
+
+// Whether the tree holds a case attribute, sub-lists included.
+bool HasColumn(const vl_CAttributeList& list)
+{
+    for (auto it = list.Begin(); it != list.End(); ++it) {
+        if ((*it)->AsCaseAttribute() != nullptr)
+            return true;
+        if (const vl_CAttributeList* sub = (*it)->GetSubAttributes(); sub != nullptr && HasColumn(*sub))
+            return true;
+    }
+    return false;
+}
+
 const vl_CAttributeList* ListOf(const vl_CCaseDataNode& node)
 {
     const auto* source = dynamic_cast<const vl_CCaseDataSource*>(&node);
@@ -626,9 +643,16 @@ void vl_CCollectionCases::ReadLayer(qel_CReadStream& stream)
     // An array is at least an object header.
     stream.CheckCount(count, 4, "vl_CCollectionCases: array count");
     std::vector<vl_CCaseDataHolder*> read;
+    int64_t casesWithoutColumns = 0;
     for (int32_t k = 0; k < count; ++k) {
         auto array = std::make_unique<vl_CHomoCaseArray>();
         array->Read(stream);
+        if (!HasColumn(*array->GetConstAttributeList())) {
+            casesWithoutColumns += array->GetCaseCount();
+            if (casesWithoutColumns > kMaxCasesWithoutColumns)
+                throw qel_XFormatError("vl_CCollectionCases: " + std::to_string(casesWithoutColumns) +
+                                       " cases without any attribute");
+        }
         read.push_back(array->GetCaseCount() > 0 ? array.get() : nullptr);
         AddArray(std::move(array), true, 0);
     }

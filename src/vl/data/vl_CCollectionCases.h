@@ -115,7 +115,9 @@ public:
     void WriteLayer(qel_CWriteStream& stream) const;
     // Arrays without cases are dropped. A stored order with as many entries as the cases
     // read replaces the array-after-array order; one of another length is ignored. An order
-    // naming an array position outside those read throws qel_XFormatError.
+    // naming an array position outside those read throws qel_XFormatError, and so do
+    // arrays without any column claiming more than 1048576 cases together: no bytes back
+    // them, but each would take an entry of the order.
     void ReadLayer(qel_CReadStream& stream);
 
 private:

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -456,4 +458,34 @@ TEST_F(VlCollection, ReadsOlderShorterLayers)
     EXPECT_EQ(copy.GetNumber(1, cx), 20);
     EXPECT_EQ(copy.GetLockFlags(), 0x01u);
     EXPECT_TRUE(copy.GetCategorizations().IsEmpty());
+}
+
+// Found by fuzzing: a stored case store whose array had no column claimed about two
+// billion cases; no bytes back them, yet each took an entry of the order, and reading
+// asked for tens of gigabytes. Arrays without columns may claim at most 1048576 cases
+// together. A collection whose attributes were all removed keeps its cases through a
+// round trip.
+TEST_F(VlCollection, CasesWithoutAttributesAreBounded)
+{
+    std::ifstream file(std::string(QUARLO_FUZZ_CORPUS_DIR) + "/collection/collection_cases_without_columns_past_limit.bin",
+                       std::ios::binary);
+    const qel_Bytes input(std::istreambuf_iterator<char>(file), {});
+    ASSERT_GT(input.size(), 1u);
+    // The first byte picks the collection in the fuzz target.
+    const qel_Bytes bytes(input.begin() + 1, input.end());
+    vl_CCollection damaged;
+    try {
+        qel_ReadObject(damaged, bytes);
+        ADD_FAILURE() << "no error";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_NE(std::string(error.what()).find("cases without any attribute"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(damaged.GetCaseCount(), 0);
+
+    Fill(5);
+    collection.RemoveAttribute(x);
+    ASSERT_EQ(collection.GetCaseCount(), 5);
+    vl_CCollection back;
+    qel_ReadObject(back, qel_WrittenBytes(collection));
+    EXPECT_EQ(back.GetCaseCount(), 5);
 }
