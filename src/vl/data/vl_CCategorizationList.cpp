@@ -170,11 +170,11 @@ void vl_CCategorizationList::WriteLayer(qel_CWriteStream& stream) const
 void vl_CCategorizationList::ReadLayer(qel_CReadStream& stream)
 {
     Clear();
-    mNextID = stream.ReadInt32();
-    const int32_t count = stream.ReadInt32();
-    // An entry is an id and at least an object header.
-    stream.CheckCount(count, 8, "vl_CCategorizationList: categorization count");
     try {
+        mNextID = stream.ReadInt32();
+        const int32_t count = stream.ReadInt32();
+        // An entry is an id and at least an object header.
+        stream.CheckCount(count, 8, "vl_CCategorizationList: categorization count");
         for (int32_t i = 0; i < count; ++i) {
             const int32_t id = stream.ReadInt32();
             if (id < 0 || id == kLastID)
@@ -185,7 +185,8 @@ void vl_CCategorizationList::ReadLayer(qel_CReadStream& stream)
             Insert(id, std::move(categorization));
         }
     } catch (...) {
-        // The entries read so far stay; the next id must still lie beyond them.
+        // The entries read so far stay; the next id must still lie beyond them and be
+        // one that can be handed out.
         ResetNextID(mNextID);
         throw;
     }

@@ -266,27 +266,38 @@ TEST_F(VlCategorization, ListReaderRejectsBadCountsAndIdsAndMendsTheNextId)
     }
 }
 
-// Found by fuzzing: a list whose reading failed after an entry (here id 256, stored next
-// id 2) kept the stored next id, so later new categorizations would have reached and
-// replaced that entry, and the list wrote a layer that read back differently. The next id
-// is raised past the entries read also when reading fails.
-TEST_F(VlCategorization, ListReadFailingAfterAnEntryKeepsTheNextIdBeyondIt)
+// Found by fuzzing: a list whose reading failed after an entry (id 256, stored next id 2)
+// kept the stored next id, so later new categorizations would have reached and replaced
+// that entry, and the list wrote a layer that read back differently; one whose count was
+// refused kept a negative stored next id. The next id is made valid and raised past the
+// entries read also when reading fails.
+TEST_F(VlCategorization, ListReadFailingKeepsAValidNextId)
 {
-    std::ifstream file(std::string(QUARLO_FUZZ_CORPUS_DIR) + "/collection/categorization_list_read_fails_after_an_entry.bin",
-                       std::ios::binary);
-    const qel_Bytes input(std::istreambuf_iterator<char>(file), {});
-    ASSERT_GT(input.size(), 1u);
-    // The first byte picks the categorization list in the fuzz target.
-    const qel_Bytes bytes(input.begin() + 1, input.end());
-    vl_CCategorizationList list;
-    EXPECT_THROW(qel_ReadObject(list, bytes), qel_XIOError);
-    ASSERT_EQ(list.GetCount(), 1);
-    EXPECT_TRUE(list.HasCategorization(256));
-    EXPECT_EQ(list.GetNextID(), 257);
-    const qel_Bytes written = qel_WrittenBytes(list);
-    vl_CCategorizationList back;
-    qel_ReadObject(back, written);
-    EXPECT_EQ(qel_WrittenBytes(back), written);
+    struct SRow {
+        const char* file;
+        int32_t count;
+        int32_t nextID;
+    };
+    const SRow rows[] = {
+        {"categorization_list_read_fails_after_an_entry.bin", 1, 257},
+        {"categorization_list_negative_next_id_count_refused.bin", 0, 0},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.file);
+        std::ifstream file(std::string(QUARLO_FUZZ_CORPUS_DIR) + "/collection/" + row.file, std::ios::binary);
+        const qel_Bytes input(std::istreambuf_iterator<char>(file), {});
+        ASSERT_GT(input.size(), 1u);
+        // The first byte picks the categorization list in the fuzz target.
+        const qel_Bytes bytes(input.begin() + 1, input.end());
+        vl_CCategorizationList list;
+        EXPECT_THROW(qel_ReadObject(list, bytes), qel_XIOError);
+        EXPECT_EQ(list.GetCount(), row.count);
+        EXPECT_EQ(list.GetNextID(), row.nextID);
+        const qel_Bytes written = qel_WrittenBytes(list);
+        vl_CCategorizationList back;
+        qel_ReadObject(back, written);
+        EXPECT_EQ(qel_WrittenBytes(back), written);
+    }
 
     // A stored next id that is the largest int32 leaves no id to hand out: creating a
     // categorization is refused and changes nothing.
