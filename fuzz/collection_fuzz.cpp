@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -139,7 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RoundTrip<vl_CCollection>(data + 1, size - 1, [](vl_CCollection& collection) {
             ScanCollection(collection);
             // A case added after reading must be carried by every column that is written.
-            collection.InsertCases(collection.GetCaseCount(), 1, 0);
+            try {
+                collection.InsertCases(collection.GetCaseCount(), 1, 0);
+            } catch (const std::length_error&) {
+                // The store holds as many cases without attributes as it may.
+            }
         });
         break;
     case 1:
