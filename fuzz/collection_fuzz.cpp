@@ -18,6 +18,7 @@
 #include "vl_UAttributeProperties.h"
 #include "vl_UDataClasses.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,10 +49,9 @@ void ScanCollection(const vl_CCollection& collection)
             categorization->GetCategoriesText(text, ',');
         }
     }
-    // A collection whose cases have no attribute may claim any number of them.
-    if (attributes.empty())
-        return;
-    for (int32_t i = 0; i < collection.GetCaseCount(); ++i) {
+    // Cases without columns cost nothing to claim: only the first ones are read.
+    const int32_t scanned = std::min(collection.GetCaseCount(), 4096);
+    for (int32_t i = 0; i < scanned; ++i) {
         for (const vl_CAttributeReference& attribute : attributes) {
             if (collection.HasValue(i, attribute)) {
                 collection.GetValue(i, attribute, cell, kUnitModeConvertible);

@@ -71,7 +71,7 @@ public:
     // The most cases that arrays without any column hold together. Nothing but their count
     // records such cases, yet each takes an entry of the order: a stored store claiming
     // more is refused, and inserting beyond the limit throws std::length_error.
-    static constexpr int64_t kMaxCasesWithoutColumns = int64_t{1} << 24;
+    static constexpr int64_t kMaxCasesWithoutColumns = int64_t{1} << 22;
 
     // With one array: appended to it. Otherwise a new array with the store's complete,
     // ordinary attributes, whose entries are then moved to position at. Nothing changes

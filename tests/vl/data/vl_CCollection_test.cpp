@@ -462,7 +462,7 @@ TEST_F(VlCollection, ReadsOlderShorterLayers)
 
 // Found by fuzzing: a stored case store whose array had no column claimed about two
 // billion cases; no bytes back them, yet each took an entry of the order, and reading
-// asked for tens of gigabytes. Arrays without columns may hold 16777216 cases together, in
+// asked for tens of gigabytes. Arrays without columns may hold 4194304 cases together, in
 // memory as in files: a collection read with a million of them takes one more and reads
 // back (a lower limit for reading alone once refused what the program then wrote). A
 // collection whose attributes were all removed keeps its cases through a round trip.
