@@ -508,15 +508,17 @@ bool vl_CAnalysisEngineArchiver::IsRegistered(qel_FourCC id)
     return Archiver::Instance().IsRegistered(id);
 }
 
+// An engine of a class without creator used to write nothing: the engine was lost from the
+// document without a word, and a reader expecting an engine took the next object for it.
+// It is refused instead, as every other archiver refuses such a class.
 void vl_CAnalysisEngineArchiver::Write(qel_CWriteStream& stream, const vl_CAnalysisEngine& engine)
 {
-    if (IsRegistered(engine.GetArchiveID()))
-        Archiver::Instance().WriteObject(stream, engine);
+    Archiver::Instance().WriteObject(stream, engine);
 }
 
 int32_t vl_CAnalysisEngineArchiver::GetSize(const vl_CAnalysisEngine& engine)
 {
-    return IsRegistered(engine.GetArchiveID()) ? Archiver::Instance().GetObjectSize(engine) : 0;
+    return Archiver::Instance().GetObjectSize(engine);
 }
 
 std::unique_ptr<vl_CAnalysisEngine> vl_CAnalysisEngineArchiver::Read(qel_CReadStream& stream,

@@ -176,17 +176,18 @@ private:
 
 // Writes and reads engines whose class the reader learns from the stream. Creators are
 // registered for the archived classes only: an engine of another class ('anen', 'Acel')
-// writes nothing at all and has size 0, so the caller that wrote it must know whether an
-// engine follows. Creators receive the owner. Main thread.
+// cannot be written, and Write and GetSize throw qel_XFormatError for it rather than leave
+// it out of the document. Creators receive the owner. Main thread.
 class vl_CAnalysisEngineArchiver {
 public:
     using Creator = std::unique_ptr<vl_CAnalysisEngine> (*)(vl_CAnalysisEngine::Owner owner);
 
     static void Register(qel_FourCC id, Creator creator);
     static bool IsRegistered(qel_FourCC id);
-    // Nothing for an unregistered class; else the class id and the engine.
+    // The class id and the engine; qel_XFormatError for an unregistered class, with
+    // nothing written.
     static void Write(qel_CWriteStream& stream, const vl_CAnalysisEngine& engine);
-    // 0 for an unregistered class; else 4 and the engine's streamed size.
+    // 4 and the engine's streamed size; qel_XFormatError for an unregistered class.
     static int32_t GetSize(const vl_CAnalysisEngine& engine);
     // The engine of the id read, made by its creator (or the fallback's); null, with the
     // stored object skipped, when neither exists. Errors of the object format pass through.

@@ -13,6 +13,13 @@ vl_SNtigramCell::vl_SNtigramCell(int32_t groupCount)
     SetGroupCount(groupCount);
 }
 
+vl_SNtigramCell vl_SNtigramCell::WithPendingGroupCount(int32_t groupCount)
+{
+    vl_SNtigramCell cell(1);
+    cell.mGroupCount = std::max(groupCount, 1);
+    return cell;
+}
+
 void vl_SNtigramCell::SetGroupCount(int32_t groupCount)
 {
     mGroupCount = std::max(groupCount, 1);

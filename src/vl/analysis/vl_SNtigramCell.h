@@ -29,6 +29,10 @@ struct vl_SNtigramCell {
 
     // No values and k + 1 records of weight 0 and a missing boundary. k below 1 counts as 1.
     explicit vl_SNtigramCell(int32_t groupCount = 5);
+    // A cell that is to hold k groups (k below 1 counts as 1) but has the records of one
+    // group until it computes, when k is lowered to its number of values: a k that comes
+    // from a stream or a formula then never decides an allocation by itself.
+    static vl_SNtigramCell WithPendingGroupCount(int32_t groupCount);
 
     // Sets k and resets the records (values and their groups stay until Compute).
     void SetGroupCount(int32_t groupCount);

@@ -350,16 +350,23 @@ TEST_F(VlAnalysisEngine, LetsGoOfANodeThatIsDestroyed)
     EXPECT_TRUE(values.values.empty());
 }
 
-TEST_F(VlAnalysisEngine, StreamsItsLayerAndTheArchiverSkipsUnarchivedClasses)
+TEST_F(VlAnalysisEngine, StreamsItsLayerAndTheArchiverRefusesUnarchivedClasses)
 {
     // Header: reserved 0, one layer 'anen' of 2 bytes; the body: empty string, flag 0.
     EXPECT_EQ(qel_WrittenBytes(*engine), qel_HexBytes("0000 0001 'anen' 0002  00 00"));
 
+    // A plain engine has no creator: leaving it out would lose it from the document and
+    // let a reader take the next object for it, so writing it fails and writes nothing.
     qel_CDequeSink sink;
     qel_CWriteStream stream(sink, true);
-    vl_CAnalysisEngineArchiver::Write(stream, *engine);
+    try {
+        vl_CAnalysisEngineArchiver::Write(stream, *engine);
+        FAIL() << "no error";
+    } catch (const qel_XFormatError& e) {
+        EXPECT_STREQ(e.what(), "qel_LArchiver: class 'anen' is not registered");
+    }
     EXPECT_TRUE(sink.GetBytes().empty());
-    EXPECT_EQ(vl_CAnalysisEngineArchiver::GetSize(*engine), 0);
+    EXPECT_THROW(vl_CAnalysisEngineArchiver::GetSize(*engine), qel_XFormatError);
 
     // The flag survives a round trip; a stored string is dropped.
     vl_CAnalysisEngine read(nullptr);

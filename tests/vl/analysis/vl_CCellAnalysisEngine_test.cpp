@@ -189,10 +189,10 @@ TEST_F(VlCellAnalysisEngine, StreamsThroughTheArchiver)
     EXPECT_EQ(read->GetOwner(), this);
     EXPECT_EQ(static_cast<vl_CUnivariateAE&>(*read).GetSplitRole(), 1);
 
-    // A plain cell engine answers 'anen' and is not archived.
+    // A plain cell engine answers 'anen', which the archiver refuses.
     vl_CCellAnalysisEngine cell(nullptr);
     EXPECT_EQ(cell.GetClassID(), qel_FourChar("anen"));
-    EXPECT_EQ(vl_CAnalysisEngineArchiver::GetSize(cell), 0);
+    EXPECT_THROW(vl_CAnalysisEngineArchiver::GetSize(cell), qel_XFormatError);
 }
 
 TEST_F(VlCellAnalysisEngine, AnUnknownClassIsSkippedAndTheStreamStaysInStep)

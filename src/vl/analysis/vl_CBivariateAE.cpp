@@ -1,0 +1,552 @@
+#include "vl_CBivariateAE.h"
+
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "qel_UNumbers.h"
+#include "vl_CAnalysisCursor.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CEvaluator.h"
+#include "vl_CFunctionEvaluator.h"
+#include "vl_CNominalAnalysisEngine.h"
+#include "vl_EngineConstants.h"
+#include "vl_ULineFits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+bool HasNaN(double x, double y)
+{
+    return std::isnan(x) || std::isnan(y);
+}
+
+// The points whose coordinates are both numbers, in walk order.
+class CComputeSums : public vl_UAnalysis::CDoToEachPairedValueFunc {
+public:
+    explicit CComputeSums(int32_t expected)
+    {
+        mX.reserve(static_cast<size_t>(std::max(expected, 0)));
+        mY.reserve(static_cast<size_t>(std::max(expected, 0)));
+    }
+    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
+    {
+        if (HasNaN(x, y))
+            return;
+        mX.push_back(x);
+        mY.push_back(y);
+    }
+    // The two univariate sums with their corrected two-pass SS, and Sxy about both means.
+    void Fill(vl_SBivariateStats& stats) const { ComputeBivariateStats(mX, mY, stats); }
+
+private:
+    std::vector<double> mX;
+    std::vector<double> mY;
+};
+
+class CComputeRanges : public vl_UAnalysis::CDoToEachPairedValueFunc {
+public:
+    explicit CComputeRanges(bool useY) : mUseY(useY) {}
+    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
+    {
+        if (HasNaN(x, y))
+            return;
+        const double v = mUseY ? y : x;
+        minimum = std::min(minimum, v);
+        maximum = std::max(maximum, v);
+        allIntegers = allIntegers && qel_UNumbers::IsFiniteInteger(v);
+    }
+
+    double minimum = kLargest;
+    double maximum = -kLargest;
+    bool allIntegers = true;
+
+private:
+    bool mUseY;
+};
+
+class CSumSquaredResiduals : public vl_UAnalysis::CDoToEachPairedValueFunc {
+public:
+    CSumSquaredResiduals(double slope, double intercept) : mSlope(slope), mIntercept(intercept) {}
+    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
+    {
+        if (HasNaN(x, y))
+            return;
+        const double d = mSlope * x + mIntercept - y;
+        mSum += d * d;
+        ++mCount;
+    }
+    double Result() const { return mCount > 0 ? mSum : kMissingReal; }
+
+private:
+    double mSlope;
+    double mIntercept;
+    double mSum = 0.0;
+    int32_t mCount = 0;
+};
+
+// Copies points up to a capacity fixed in advance.
+class CStashPairedValuesFunc : public vl_UAnalysis::CDoToEachPairedValueFunc {
+public:
+    explicit CStashPairedValuesFunc(int32_t capacity) : mCapacity(static_cast<size_t>(std::max(capacity, 0)))
+    {
+        points.reserve(mCapacity);
+    }
+    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
+    {
+        if (!HasNaN(x, y) && points.size() < mCapacity)
+            points.push_back({x, y});
+    }
+
+    std::vector<vl_ULineFits::SPoint> points;
+
+private:
+    size_t mCapacity;
+};
+
+class CCountIterationCasesFunc : public vl_UAnalysis::CDoToEachPairedValueFunc {
+public:
+    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
+    {
+        if (!HasNaN(x, y))
+            ++count;
+    }
+
+    int32_t count = 0;
+};
+
+// The line or plotted function the residuals are measured against, and the cell (pair
+// number, category) whose points pass. The evaluation mode is asked at the first point
+// and kept for the walk.
+class MPassResidualsBaseFunc {
+public:
+    MPassResidualsBaseFunc(std::unique_ptr<vl_CEvaluator> evaluator, int32_t pair, int32_t category)
+        : mEvaluator(std::move(evaluator)), mPair(pair), mCategory(category)
+    {
+        mEvaluator->Prepare();
+    }
+
+protected:
+    bool InCell(int32_t pair, int32_t category) const { return pair == mPair && category == mCategory; }
+    double Residual(double x, double y)
+    {
+        if (mFirst) {
+            mFirst = false;
+            mMode = mEvaluator->CheckAt(x);
+        }
+        return y - mEvaluator->Evaluate(x, mMode);
+    }
+
+private:
+    std::unique_ptr<vl_CEvaluator> mEvaluator;
+    int32_t mPair;
+    int32_t mCategory;
+    int32_t mMode = 0;
+    bool mFirst = true;
+};
+
+class CPassResidualsFunc : public vl_UAnalysis::CDoToEachPairedValueFunc, private MPassResidualsBaseFunc {
+public:
+    CPassResidualsFunc(std::unique_ptr<vl_CEvaluator> evaluator, int32_t pair, int32_t category,
+                       vl_UAnalysis::CDoToEachValueFunc& func)
+        : MPassResidualsBaseFunc(std::move(evaluator), pair, category), mFunc(func)
+    {
+    }
+    void operator()(double x, double y, int32_t pair, int32_t category, int32_t caseIndex, bool selected) override
+    {
+        if (InCell(pair, category))
+            mFunc(Residual(x, y), pair, category, caseIndex, selected);
+    }
+
+private:
+    vl_UAnalysis::CDoToEachValueFunc& mFunc;
+};
+
+class CPassPairedResidualsFunc : public vl_UAnalysis::CDoToEachPairedValueFunc, private MPassResidualsBaseFunc {
+public:
+    CPassPairedResidualsFunc(std::unique_ptr<vl_CEvaluator> evaluator, int32_t pair, int32_t category,
+                             vl_UAnalysis::CDoToEachPairedValueFunc& func)
+        : MPassResidualsBaseFunc(std::move(evaluator), pair, category), mFunc(func)
+    {
+    }
+    void operator()(double x, double y, int32_t pair, int32_t category, int32_t caseIndex, bool selected) override
+    {
+        if (InCell(pair, category))
+            mFunc(x, Residual(x, y), pair, category, caseIndex, selected);
+    }
+
+private:
+    vl_UAnalysis::CDoToEachPairedValueFunc& mFunc;
+};
+
+class CPassTestPairedResidualsFunc : private MPassResidualsBaseFunc {
+public:
+    CPassTestPairedResidualsFunc(std::unique_ptr<vl_CEvaluator> evaluator, int32_t pair, int32_t category,
+                                 vl_UAnalysis::CTestEachPairedValueFunc& test)
+        : MPassResidualsBaseFunc(std::move(evaluator), pair, category), mTest(test)
+    {
+    }
+    bool operator()(double x, double y, int32_t pair, int32_t category, int32_t caseIndex, bool selected)
+    {
+        return InCell(pair, category) && mTest(x, Residual(x, y), caseIndex, pair, selected);
+    }
+
+private:
+    vl_UAnalysis::CTestEachPairedValueFunc& mTest;
+};
+
+class CGetFiniteMaxAndMinResidualsFunc : public vl_UAnalysis::CDoToEachPairedValueFunc,
+                                         private MPassResidualsBaseFunc {
+public:
+    CGetFiniteMaxAndMinResidualsFunc(std::unique_ptr<vl_CEvaluator> evaluator, int32_t pair, int32_t category)
+        : MPassResidualsBaseFunc(std::move(evaluator), pair, category)
+    {
+    }
+    void operator()(double x, double y, int32_t pair, int32_t category, int32_t, bool) override
+    {
+        if (!InCell(pair, category))
+            return;
+        const double r = Residual(x, y);
+        if (std::isfinite(r)) {
+            minimum = std::min(minimum, r);
+            maximum = std::max(maximum, r);
+        }
+    }
+
+    double minimum = kLargest;
+    double maximum = -kLargest;
+};
+
+// The plotted function when there is a formula, else the line.
+std::unique_ptr<vl_CEvaluator> MakeEvaluator(double slope, double intercept, vl_CFormula* formula, uint16_t xUnit,
+                                             uint16_t yUnit)
+{
+    if (formula != nullptr)
+        return std::make_unique<vl_CFunctionEvaluator>(formula, xUnit, yUnit);
+    return std::make_unique<vl_CLinearEvaluator>(slope, intercept);
+}
+
+} // namespace
+
+struct vl_CBivariateAE::SImpl {
+    vl_CNominalAnalysisEngine* splitEngine = nullptr;
+    // Compared when a notifier dies: by then the engine is half destroyed.
+    qel_MNotifier* splitNotifier = nullptr;
+    bool lockedToOrigin = false;
+};
+
+vl_CBivariateAE::vl_CBivariateAE(Owner owner) : vl_CAnalysisEngine(owner), mImpl(std::make_unique<SImpl>()) {}
+
+vl_CBivariateAE::~vl_CBivariateAE() = default;
+
+std::unique_ptr<vl_CAnalysisEngine> vl_CBivariateAE::Create(Owner owner)
+{
+    return std::make_unique<vl_CBivariateAE>(owner);
+}
+
+void vl_CBivariateAE::Read(qel_CReadStream& stream)
+{
+    vl_CAnalysisEngine::Read(stream);
+    Notify(kNotifyEngineChanged);
+}
+
+void vl_CBivariateAE::SetCategoryEngine(int32_t role, vl_CNominalAnalysisEngine* engine)
+{
+    if (role != kRoleLegend)
+        return;
+    if (mImpl->splitNotifier != nullptr && engine != mImpl->splitEngine)
+        StopListening(mImpl->splitNotifier);
+    mImpl->splitEngine = engine;
+    mImpl->splitNotifier = engine;
+    if (engine != nullptr && !engine->HasReceiver(this, kNotifyEngineChanged)) {
+        ListenTo(engine, kNotifyEngineChanged);
+        ListenTo(engine, kNotifyNominalCategoriesChanged);
+        // Not among the codes passed on: the engine must not keep a split engine that is gone.
+        ListenTo(engine, kNotifyNotifierDying);
+    }
+}
+
+void vl_CBivariateAE::NotifierDying(qel_MNotifier* notifier)
+{
+    if (notifier == nullptr || notifier != mImpl->splitNotifier) {
+        vl_CAnalysisEngine::NotifierDying(notifier);
+        return;
+    }
+    mImpl->splitEngine = nullptr;
+    mImpl->splitNotifier = nullptr;
+    Notify(kNotifyEngineChanged);
+}
+
+bool vl_CBivariateAE::IsBoundSlot(int32_t role, int32_t index) const
+{
+    const vl_CAttributeSlotTable& slots = GetSlotTable();
+    return slots.HasSlot(role, index) && slots.GetSlot(role, index).reference.IsBound();
+}
+
+void vl_CBivariateAE::GetRange(int32_t role, double& minimum, double& maximum, bool& allIntegers)
+{
+    if (role == kRoleNumericLegend) {
+        vl_CAnalysisEngine::GetRange(role, minimum, maximum, allIntegers);
+        return;
+    }
+    if (role != kRolePrimary && role != kRoleSecond)
+        return;
+    CComputeRanges ranges(role == kRoleSecond);
+    DoToEachPairedValue(ranges);
+    minimum = ranges.minimum;
+    maximum = ranges.maximum;
+    allIntegers = ranges.allIntegers;
+}
+
+bool vl_CBivariateAE::HasActiveNode()
+{
+    return vl_CAnalysisEngine::HasActiveNode() && IsBoundSlot(kRolePrimary, 0) && IsBoundSlot(kRoleSecond, 0);
+}
+
+bool vl_CBivariateAE::HasSecondarySplit()
+{
+    return (mImpl->splitEngine != nullptr && mImpl->splitEngine->GetCategoryCount() > 0) ||
+           GetAttributeCount(kRolePrimary) > 1 || GetAttributeCount(kRoleSecond) > 1;
+}
+
+vl_CNominalAnalysisEngine* vl_CBivariateAE::GetSecondaryEngine() const
+{
+    return mImpl->splitEngine;
+}
+
+int32_t vl_CBivariateAE::GetCellOfCase(int32_t caseIndex)
+{
+    return mImpl->splitEngine != nullptr ? mImpl->splitEngine->GetCellOfCase(caseIndex) : 0;
+}
+
+bool vl_CBivariateAE::IsLockedToOrigin() const
+{
+    return mImpl->lockedToOrigin;
+}
+
+void vl_CBivariateAE::ToggleLockedToOrigin()
+{
+    mImpl->lockedToOrigin = !mImpl->lockedToOrigin;
+}
+
+int32_t vl_CBivariateAE::GetSplitCountOrOne()
+{
+    return mImpl->splitEngine != nullptr ? std::max(1, mImpl->splitEngine->GetCategoryCount()) : 1;
+}
+
+int32_t vl_CBivariateAE::GetCellCount()
+{
+    return GetSplitCountOrOne() * GetAttributeCount(kRolePrimary) * GetAttributeCount(kRoleSecond);
+}
+
+void vl_CBivariateAE::DecomposeCell(int32_t cell, int32_t& i, int32_t& j, int32_t& g, int32_t& p)
+{
+    const int32_t k = GetSplitCountOrOne();
+    // A cell number is meaningless without a y slot; dividing by 0 would be worse.
+    const int32_t nY = std::max(1, GetAttributeCount(kRoleSecond));
+    g = mImpl->splitEngine != nullptr ? cell % k : 0;
+    j = (cell / k) % nY;
+    i = (cell / k) / nY;
+    p = nY * i + j;
+}
+
+void vl_CBivariateAE::DoToEachPairedValue(vl_UAnalysis::CDoToEachPairedValueFunc& func)
+{
+    RefreshBindings();
+    if (!HasActiveNode())
+        return;
+    const int32_t k = GetSplitCountOrOne();
+    const int32_t nX = GetAttributeCount(kRolePrimary);
+    const int32_t nY = GetAttributeCount(kRoleSecond);
+    const vl_CAttributeSlotTable& slots = GetSlotTable();
+    int32_t p = 0;
+    for (int32_t i = 0; i < nX; ++i) {
+        for (int32_t j = 0; j < nY; ++j, ++p) {
+            for (int32_t g = 0; g < k; ++g)
+                DoToEachValuePair(func, g, p, slots.GetSlot(kRolePrimary, i).reference,
+                                  slots.GetSlot(kRoleSecond, j).reference);
+        }
+    }
+}
+
+void vl_CBivariateAE::DoToEachPairedValueInCell(int32_t cell, vl_UAnalysis::CDoToEachPairedValueFunc& func)
+{
+    RefreshBindings();
+    if (!HasActiveNode())
+        return;
+    int32_t i, j, g, p;
+    DecomposeCell(cell, i, j, g, p);
+    if (!IsBoundSlot(kRolePrimary, i) || !IsBoundSlot(kRoleSecond, j))
+        return;
+    const vl_CAttributeSlotTable& slots = GetSlotTable();
+    DoToEachValuePair(func, g, p, slots.GetSlot(kRolePrimary, i).reference, slots.GetSlot(kRoleSecond, j).reference);
+}
+
+void vl_CBivariateAE::ComputeStats(vl_SBivariateStats& stats)
+{
+    CComputeSums sums(GetCaseCount());
+    DoToEachPairedValue(sums);
+    sums.Fill(stats);
+}
+
+void vl_CBivariateAE::ComputeCellStats(int32_t cell, vl_SBivariateStats& stats)
+{
+    CComputeSums sums(GetCaseCount());
+    DoToEachPairedValueInCell(cell, sums);
+    sums.Fill(stats);
+}
+
+double vl_CBivariateAE::GetTotalSumOfSquares()
+{
+    vl_SBivariateStats stats;
+    ComputeStats(stats);
+    return stats.mY.mSumSquaredDeviations;
+}
+
+double vl_CBivariateAE::GetCellTotalSumOfSquares(int32_t cell)
+{
+    vl_SBivariateStats stats;
+    ComputeCellStats(cell, stats);
+    return stats.mY.mSumSquaredDeviations;
+}
+
+double vl_CBivariateAE::GetSumSquaredResiduals(double slope, double intercept)
+{
+    CSumSquaredResiduals sum(slope, intercept);
+    DoToEachPairedValue(sum);
+    return sum.Result();
+}
+
+double vl_CBivariateAE::GetCellSumSquaredResiduals(int32_t cell, double slope, double intercept)
+{
+    CSumSquaredResiduals sum(slope, intercept);
+    DoToEachPairedValueInCell(cell, sum);
+    return sum.Result();
+}
+
+void vl_CBivariateAE::GetLeastSquaresLine(int32_t cell, double& slope, double& intercept)
+{
+    vl_SBivariateStats stats;
+    ComputeCellStats(cell, stats);
+    if (stats.mX.mCount < 2) {
+        slope = kMissingReal;
+        intercept = kMissingReal;
+    } else if (mImpl->lockedToOrigin) {
+        slope = stats.GetSlopeThroughOrigin();
+        intercept = 0.0;
+    } else {
+        stats.GetLeastSquaresLine(slope, intercept);
+    }
+}
+
+void vl_CBivariateAE::GetMedianMedianLine(int32_t cell, double& slope, double& intercept)
+{
+    const int32_t cases = GetCaseCount();
+    if (cases <= 2) {
+        slope = kMissingReal;
+        intercept = kMissingReal;
+        return;
+    }
+    CStashPairedValuesFunc stash(cases);
+    DoToEachPairedValueInCell(cell, stash);
+    vl_ULineFits::MedianMedianLine(stash.points, slope, intercept);
+}
+
+template <class F>
+int32_t vl_CBivariateAE::FindInPairs(F test)
+{
+    RefreshBindings();
+    if (!HasActiveNode() || GetCaseCount() == 0)
+        return -1;
+    const vl_CCaseDataNode& node = *GetCaseDataNode();
+    const vl_CAttributeSlotTable& slots = GetSlotTable();
+    const int32_t nX = GetAttributeCount(kRolePrimary);
+    const int32_t nY = GetAttributeCount(kRoleSecond);
+    const int32_t n = GetCaseCount();
+    int32_t p = 0;
+    for (int32_t i = 0; i < nX; ++i) {
+        for (int32_t j = 0; j < nY; ++j, ++p) {
+            if (!IsBoundSlot(kRolePrimary, i) || !IsBoundSlot(kRoleSecond, j))
+                continue;
+            vl_CAnalysisCursor xCursor(node, slots.GetSlot(kRolePrimary, i).reference);
+            vl_CAnalysisCursor yCursor(node, slots.GetSlot(kRoleSecond, j).reference);
+            for (int32_t c = 0; c < n; ++c) {
+                if (!xCursor.StandsOn(c) || !yCursor.StandsOn(c))
+                    continue;
+                const double x = xCursor.NumberAt(c);
+                const double y = yCursor.NumberAt(c);
+                const int32_t g = GetCellOfCase(c);
+                if (std::isfinite(x) && std::isfinite(y) && g != -1 && test(x, y, p, g, c, IsCaseSelected(c)))
+                    return c;
+            }
+        }
+    }
+    return -1;
+}
+
+void vl_CBivariateAE::PassResiduals(double slope, double intercept, vl_CFormula* formula, uint16_t xUnit,
+                                    uint16_t yUnit, int32_t cell, vl_UAnalysis::CDoToEachValueFunc& func)
+{
+    int32_t i, j, g, p;
+    DecomposeCell(cell, i, j, g, p);
+    CPassResidualsFunc pass(MakeEvaluator(slope, intercept, formula, xUnit, yUnit), p, g, func);
+    DoToEachPairedValueInCell(cell, pass);
+}
+
+void vl_CBivariateAE::PassPairedResiduals(double slope, double intercept, vl_CFormula* formula, uint16_t xUnit,
+                                          uint16_t yUnit, int32_t cell, vl_UAnalysis::CDoToEachPairedValueFunc& func)
+{
+    int32_t i, j, g, p;
+    DecomposeCell(cell, i, j, g, p);
+    CPassPairedResidualsFunc pass(MakeEvaluator(slope, intercept, formula, xUnit, yUnit), p, g, func);
+    DoToEachPairedValueInCell(cell, pass);
+}
+
+void vl_CBivariateAE::GetResidualRange(double slope, double intercept, vl_CFormula* formula, uint16_t xUnit,
+                                       uint16_t yUnit, int32_t cell, double& minimum, double& maximum)
+{
+    int32_t i, j, g, p;
+    DecomposeCell(cell, i, j, g, p);
+    CGetFiniteMaxAndMinResidualsFunc range(MakeEvaluator(slope, intercept, formula, xUnit, yUnit), p, g);
+    DoToEachPairedValueInCell(cell, range);
+    minimum = range.minimum;
+    maximum = range.maximum;
+}
+
+int32_t vl_CBivariateAE::FindResidual(double slope, double intercept, vl_CFormula* formula, uint16_t xUnit,
+                                      uint16_t yUnit, int32_t cell, vl_UAnalysis::CTestEachPairedValueFunc& test)
+{
+    int32_t i, j, g, p;
+    DecomposeCell(cell, i, j, g, p);
+    CPassTestPairedResidualsFunc pass(MakeEvaluator(slope, intercept, formula, xUnit, yUnit), p, g, test);
+    return FindInPairs([&pass](double x, double y, int32_t pair, int32_t category, int32_t caseIndex,
+                               bool selected) { return pass(x, y, pair, category, caseIndex, selected); });
+}
+
+int32_t vl_CBivariateAE::FindPairedValue(vl_UAnalysis::CTestEachPairedValueFunc& test)
+{
+    return FindInPairs([&test](double x, double y, int32_t pair, int32_t, int32_t caseIndex, bool selected) {
+        return test(x, y, caseIndex, pair, selected);
+    });
+}
+
+int32_t vl_CBivariateAE::CountValidPairs()
+{
+    CCountIterationCasesFunc count;
+    DoToEachPairedValue(count);
+    return count.count;
+}
+
+void vl_CBivariateAE::WriteLayer(qel_CWriteStream& stream) const
+{
+    stream.WriteUInt8(mImpl->lockedToOrigin ? 1 : 0);
+}
+
+void vl_CBivariateAE::ReadLayer(qel_CReadStream& stream)
+{
+    mImpl->lockedToOrigin = stream.ReadUInt8() != 0;
+}

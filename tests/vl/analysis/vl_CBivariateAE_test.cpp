@@ -1,0 +1,508 @@
+// The bivariate engine: sums and fitted lines of its cells, ranges, residual walks and hit
+// tests, cells of several attributes and legend categories, its layer, and the node of
+// its usable cases.
+#include "vl_CBivariateAE.h"
+
+#include "vl_AnalysisTestSupport.h"
+#include "vl_CBivariateAnalysisNode.h"
+#include "vl_CFormula.h"
+#include "vl_CFunctionNamespace.h"
+#include "vl_CNominalAnalysisEngine.h"
+#include "vl_EngineConstants.h"
+
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+// One visit of a walk: (first, second value, pair, category, case).
+struct SVisit {
+    double a;
+    double b;
+    int32_t pair;
+    int32_t category;
+    int32_t caseIndex;
+    bool operator==(const SVisit&) const = default;
+};
+using Visits = std::vector<SVisit>;
+
+class CPairs : public vl_UAnalysis::CDoToEachPairedValueFunc {
+public:
+    void operator()(double x, double y, int32_t extra, int32_t cell, int32_t caseIndex, bool) override
+    {
+        visits.push_back({x, y, extra, cell, caseIndex});
+    }
+    Visits visits;
+};
+
+class CValues : public vl_UAnalysis::CDoToEachValueFunc {
+public:
+    void operator()(double x, int32_t cell, int32_t secondary, int32_t caseIndex, bool) override
+    {
+        visits.push_back({x, 0, cell, secondary, caseIndex});
+    }
+    Visits visits;
+};
+
+// Records what it is asked and accepts from the given case on (-1: never).
+class CTest : public vl_UAnalysis::CTestEachPairedValueFunc {
+public:
+    explicit CTest(int32_t acceptFrom = 0) : mAcceptFrom(acceptFrom) {}
+    bool operator()(double x, double y, int32_t first, int32_t second, bool) override
+    {
+        visits.push_back({x, y, second, 0, first});
+        return mAcceptFrom >= 0 && first >= mAcceptFrom;
+    }
+    Visits visits;
+
+private:
+    int32_t mAcceptFrom;
+};
+
+class VlBivariateAE : public vl_CAnalysisTest {
+protected:
+    // x and y, the y attribute of a second pair when given, and a legend when given.
+    void Use(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& y2 = {},
+             const std::vector<std::string>& legend = {})
+    {
+        node.reset();
+        engine.reset();
+        groups.reset();
+        source = std::make_unique<vl_CAnalysisSource>(x);
+        yRef = source->AddNumbers("y", y);
+        std::vector<vl_CAnalysisEngine::SAttributeEntry> entries{{0, source->x, false}, {1, yRef, false}};
+        if (!y2.empty()) {
+            y2Ref = source->AddNumbers("y2", y2);
+            entries.push_back({1, y2Ref, false});
+        }
+        engine = std::make_unique<vl_CBivariateAE>(nullptr);
+        if (!legend.empty()) {
+            legendRef = source->AddTexts("g", legend);
+            entries.push_back({2, legendRef, true});
+            groups = std::make_unique<vl_CNominalAnalysisEngine>(nullptr);
+            groups->SetAttribute(legendRef);
+            groups->SetCaseDataNode(source.get());
+            engine->SetCategoryEngine(2, groups.get());
+        }
+        engine->SetAttributes(entries);
+        engine->SetCaseDataNode(source.get());
+    }
+
+    std::pair<double, double> LeastSquares(int32_t cell = 0)
+    {
+        double slope = 99, intercept = 99;
+        engine->GetLeastSquaresLine(cell, slope, intercept);
+        return {slope, intercept};
+    }
+    std::pair<double, double> MedianMedian(int32_t cell = 0)
+    {
+        double slope = 99, intercept = 99;
+        engine->GetMedianMedianLine(cell, slope, intercept);
+        return {slope, intercept};
+    }
+
+    std::unique_ptr<vl_CAnalysisSource> source;
+    vl_CAttributeReference yRef, y2Ref, legendRef;
+    std::unique_ptr<vl_CNominalAnalysisEngine> groups;
+    std::unique_ptr<vl_CBivariateAE> engine;
+    std::unique_ptr<vl_CBivariateAnalysisNode> node;
+};
+
+#define EXPECT_MISSING(x) EXPECT_TRUE(std::isnan(x)) << (x)
+
+} // namespace
+
+// Reference numbers from R with x <- c(1, 2, 3); y <- c(1, 1, 4):
+//   coef(lm(y ~ x)) gives -1, 1.5; coef(lm(y ~ x + 0)) gives 15/14;
+//   sum((y - mean(y))^2) gives 6; sum(resid(lm(y ~ x))^2) gives 1.5.
+TEST_F(VlBivariateAE, LeastSquaresLineSumsAndTheLineThroughTheOrigin)
+{
+    Use({1, 2, 3}, {1, 1, 4});
+    vl_SBivariateStats stats;
+    engine->ComputeStats(stats);
+    EXPECT_EQ(stats.mX.mCount, 3);
+    EXPECT_EQ(stats.mY.mSum, 6);
+    EXPECT_DOUBLE_EQ(stats.mX.mSumSquaredDeviations, 2);
+    EXPECT_DOUBLE_EQ(stats.mSumCrossProducts, 3);
+    EXPECT_FALSE(stats.mX.HasRange());
+
+    EXPECT_EQ(LeastSquares(), std::make_pair(1.5, -1.0));
+    EXPECT_DOUBLE_EQ(engine->GetTotalSumOfSquares(), 6);
+    EXPECT_DOUBLE_EQ(engine->GetCellTotalSumOfSquares(0), 6);
+    EXPECT_DOUBLE_EQ(engine->GetSumSquaredResiduals(1.5, -1), 1.5);
+    EXPECT_DOUBLE_EQ(engine->GetCellSumSquaredResiduals(0, 1.5, -1), 1.5);
+    EXPECT_EQ(engine->CountValidPairs(), 3);
+
+    vl_CEngineRecorder recorder(engine.get());
+    engine->ToggleLockedToOrigin();
+    EXPECT_TRUE(engine->IsLockedToOrigin());
+    const auto [slope, intercept] = LeastSquares();
+    EXPECT_DOUBLE_EQ(slope, 15.0 / 14.0);
+    EXPECT_EQ(intercept, 0);
+    EXPECT_TRUE(recorder.log.empty());
+}
+
+TEST_F(VlBivariateAE, SkipsUnusablePairs)
+{
+    // Missing x, missing y, infinite y: only the three pairs above remain.
+    const double inf = std::numeric_limits<double>::infinity();
+    Use({1, kNA, 2, 7, 3, 8}, {1, 5, 1, kNA, 4, inf});
+    EXPECT_EQ(engine->CountValidPairs(), 3);
+    EXPECT_EQ(LeastSquares(), std::make_pair(1.5, -1.0));
+    EXPECT_DOUBLE_EQ(engine->GetTotalSumOfSquares(), 6);
+}
+
+// The groups themselves are the line fit's (vl_ULineFits); here the engine hands it the
+// cell's points, whatever their order in the cases.
+TEST_F(VlBivariateAE, MedianMedianLineOfTheCellsPoints)
+{
+    // t = 2; summary points (1.5, 2), (3.5, 3), (5.5, 6): slope 1, intercept 1/6.
+    Use({4, 1, 6, 2, 5, 3}, {4, 1, 7, 3, 5, 2});
+    const auto [slope, intercept] = MedianMedian();
+    EXPECT_DOUBLE_EQ(slope, 1.0);
+    EXPECT_NEAR(intercept, 1.0 / 6.0, 1e-15);
+
+    // Rows: the number of points and the size of each outer group. The points lie on
+    // y = 2x + 1 except that the middle group is lifted by 3, which moves the intercept
+    // by 1 exactly when the groups are as the row says. A case with a missing y is left
+    // out of the groups.
+    const struct {
+        int m;
+        int outer;
+    } rows[] = {{5, 2}, {7, 2}, {8, 3}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m);
+        std::vector<double> x, y;
+        for (int i = 0; i < row.m; ++i) {
+            x.push_back(i);
+            y.push_back(2.0 * i + 1.0 + (i >= row.outer && i < row.m - row.outer ? 3.0 : 0.0));
+        }
+        x.push_back(100);
+        y.push_back(kNA);
+        Use(x, y);
+        const auto [s, b] = MedianMedian();
+        EXPECT_DOUBLE_EQ(s, 2.0);
+        EXPECT_DOUBLE_EQ(b, 2.0);
+    }
+}
+
+TEST_F(VlBivariateAE, CellsWithOneOrTwoPairs)
+{
+    // Table: the pairs; whether the least-squares and the median-median lines exist.
+    struct SRow {
+        const char* name;
+        std::vector<double> x, y;
+        bool leastSquares, medianMedian;
+    };
+    const SRow rows[] = {
+        {"no pair", {}, {}, false, false},
+        {"one pair", {1}, {2}, false, false},
+        {"two pairs", {1, 2}, {2, 5}, true, false},
+        {"two pairs among three cases", {1, 2, 3}, {2, 5, kNA}, true, false},
+        {"three pairs", {1, 2, 3}, {2, 5, 8}, true, true},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Use(row.x, row.y);
+        const auto [slope, intercept] = LeastSquares();
+        EXPECT_EQ(std::isnan(slope), !row.leastSquares);
+        EXPECT_EQ(std::isnan(intercept), !row.leastSquares);
+        if (row.leastSquares) {
+            EXPECT_DOUBLE_EQ(slope, 3);
+            EXPECT_DOUBLE_EQ(intercept, -1);
+        }
+        const auto [mSlope, mIntercept] = MedianMedian();
+        EXPECT_EQ(std::isnan(mSlope), !row.medianMedian);
+        EXPECT_EQ(std::isnan(mIntercept), !row.medianMedian);
+    }
+}
+
+TEST_F(VlBivariateAE, RangesOfThePairs)
+{
+    // Table: x and y; the range of role 0 and its integer flag. Only pairs count: the x
+    // of a case without y is left out.
+    struct SRow {
+        const char* name;
+        std::vector<double> x, y;
+        double minimum, maximum;
+        bool integers;
+    };
+    const SRow rows[] = {
+        {"a fraction", {1, 2.5}, {0, 0}, 1, 2.5, false},
+        {"integers", {3, 1, 2}, {0, 0, 0}, 1, 3, true},
+        {"the x of a case without y", {1, 2, 0.5}, {0, 0, kNA}, 1, 2, true},
+        {"no pair", {1, 2}, {kNA, kNA}, kLargest, -kLargest, true},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Use(row.x, row.y);
+        double minimum = 0, maximum = 0;
+        bool integers = false;
+        engine->GetRange(0, minimum, maximum, integers);
+        EXPECT_EQ(minimum, row.minimum);
+        EXPECT_EQ(maximum, row.maximum);
+        EXPECT_EQ(integers, row.integers);
+    }
+
+    Use({1, 2, 3}, {0.5, -4, kNA});
+    double minimum = 0, maximum = 0;
+    bool integers = true;
+    engine->GetRange(1, minimum, maximum, integers);
+    EXPECT_EQ(minimum, -4);
+    EXPECT_EQ(maximum, 0.5);
+    EXPECT_FALSE(integers);
+    // A role the engine has no range for leaves the outputs.
+    double untouched = 7;
+    engine->GetRange(3, untouched, maximum, integers);
+    EXPECT_EQ(untouched, 7);
+    // The numeric legend's range is the base's: over its slot.
+    vl_CAttributeReference z = source->AddNumbers("z", {5, 9, 6});
+    engine->SetAttribute(4, z);
+    engine->GetRange(4, minimum, maximum, integers);
+    EXPECT_EQ(minimum, 5);
+    EXPECT_EQ(maximum, 9);
+}
+
+TEST_F(VlBivariateAE, TwoYAttributesMakeTwoCells)
+{
+    Use({1, 2, 3}, {1, 1, 4}, {3, 5, 7});
+    EXPECT_EQ(engine->GetCellCount(), 2);
+    EXPECT_TRUE(engine->HasSecondarySplit());
+    int32_t i, j, g, p;
+    engine->DecomposeCell(1, i, j, g, p);
+    EXPECT_EQ((std::vector<int32_t>{i, j, g, p}), (std::vector<int32_t>{0, 1, 0, 1}));
+
+    CPairs all;
+    engine->DoToEachPairedValue(all);
+    EXPECT_EQ(all.visits, (Visits{{1, 1, 0, 0, 0}, {2, 1, 0, 0, 1}, {3, 4, 0, 0, 2},
+                                  {1, 3, 1, 0, 0}, {2, 5, 1, 0, 1}, {3, 7, 1, 0, 2}}));
+    EXPECT_EQ(LeastSquares(0), std::make_pair(1.5, -1.0));
+    EXPECT_EQ(LeastSquares(1), std::make_pair(2.0, 1.0));
+
+    // The residuals about y = x of cell 1: only the points of pair 1.
+    CValues residuals;
+    engine->PassResiduals(1, 0, nullptr, 0, 0, 1, residuals);
+    EXPECT_EQ(residuals.visits, (Visits{{2, 0, 1, 0, 0}, {3, 0, 1, 0, 1}, {4, 0, 1, 0, 2}}));
+    CPairs paired;
+    engine->PassPairedResiduals(1, 0, nullptr, 0, 0, 0, paired);
+    EXPECT_EQ(paired.visits, (Visits{{1, 0, 0, 0, 0}, {2, -1, 0, 0, 1}, {3, 1, 0, 0, 2}}));
+    double minimum = 0, maximum = 0;
+    engine->GetResidualRange(1, 0, nullptr, 0, 0, 0, minimum, maximum);
+    EXPECT_EQ(minimum, -1);
+    EXPECT_EQ(maximum, 1);
+    // A line of missing parameters has no finite residual.
+    engine->GetResidualRange(kNA, kNA, nullptr, 0, 0, 0, minimum, maximum);
+    EXPECT_EQ(minimum, kLargest);
+    EXPECT_EQ(maximum, -kLargest);
+}
+
+TEST_F(VlBivariateAE, LegendCategoriesSplitEveryPair)
+{
+    // Categories a, b, c (positions 0, 1, 2); two y attributes, so cell 4 is (x 0, y 1,
+    // category 1).
+    Use({1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {10, 20, 30, 40, 50, 60}, {"b", "a", "c", "b", "", "b"});
+    EXPECT_EQ(engine->GetSplitCountOrOne(), 3);
+    EXPECT_EQ(engine->GetCellCount(), 6);
+    EXPECT_EQ(engine->GetSecondaryEngine(), groups.get());
+    int32_t i, j, g, p;
+    engine->DecomposeCell(4, i, j, g, p);
+    EXPECT_EQ((std::vector<int32_t>{i, j, g, p}), (std::vector<int32_t>{0, 1, 1, 1}));
+    EXPECT_EQ(engine->GetCellOfCase(2), 2);
+    EXPECT_EQ(engine->GetCellOfCase(4), -1);
+
+    // Cell 4: the y2 values of the cases in b; the case without category is in no cell.
+    CPairs cell4;
+    engine->DoToEachPairedValueInCell(4, cell4);
+    EXPECT_EQ(cell4.visits, (Visits{{1, 10, 1, 1, 0}, {4, 40, 1, 1, 3}, {6, 60, 1, 1, 5}}));
+    CValues residuals;
+    engine->PassResiduals(10, 0, nullptr, 0, 0, 4, residuals);
+    EXPECT_EQ(residuals.visits, (Visits{{0, 0, 1, 1, 0}, {0, 0, 1, 1, 3}, {0, 0, 1, 1, 5}}));
+    EXPECT_EQ(engine->CountValidPairs(), 10);
+    const auto [slope, intercept] = LeastSquares(4);
+    EXPECT_DOUBLE_EQ(slope, 10.0);
+    EXPECT_NEAR(intercept, 0.0, 1e-12);
+
+    // The first case of the cell's pair and category, in case order.
+    CTest everyPoint;
+    EXPECT_EQ(engine->FindResidual(10, 0, nullptr, 0, 0, 4, everyPoint), 0);
+    EXPECT_EQ(everyPoint.visits, (Visits{{1, 0, 1, 0, 0}}));
+    // Cell 2 is (pair 0, c), cell 3 (pair 1, a).
+    CTest fromCase;
+    EXPECT_EQ(engine->FindResidual(10, 0, nullptr, 0, 0, 2, fromCase), 2);
+    EXPECT_EQ(engine->FindResidual(10, 0, nullptr, 0, 0, 3, fromCase), 1);
+    CTest none(-1);
+    EXPECT_EQ(engine->FindResidual(10, 0, nullptr, 0, 0, 4, none), -1);
+    EXPECT_EQ(none.visits.size(), 3u);
+}
+
+TEST_F(VlBivariateAE, FindPairedValueWalksPairByPair)
+{
+    Use({1, kNA, 3}, {4, 5, 6}, {7, 8, 9});
+    // The test sees (x, y, case, pair): case 1 has no x; pair 1 follows pair 0.
+    CTest from2(2);
+    EXPECT_EQ(engine->FindPairedValue(from2), 2);
+    EXPECT_EQ(from2.visits, (Visits{{1, 4, 0, 0, 0}, {3, 6, 0, 0, 2}}));
+    CTest none(-1);
+    EXPECT_EQ(engine->FindPairedValue(none), -1);
+    EXPECT_EQ(none.visits, (Visits{{1, 4, 0, 0, 0}, {3, 6, 0, 0, 2}, {1, 7, 1, 0, 0}, {3, 9, 1, 0, 2}}));
+}
+
+TEST_F(VlBivariateAE, ResidualsAboutAPlottedFunction)
+{
+    Use({1, 2, 3}, {3, 3, 9});
+    vl_CFormula formula(std::make_unique<vl_CFunctionNamespace>(nullptr, nullptr));
+    formula.TypeTextClassic("2*x+1");
+    CPairs residuals;
+    engine->PassPairedResiduals(99, 99, &formula, 0, 0, 0, residuals);
+    EXPECT_EQ(residuals.visits, (Visits{{1, 0, 0, 0, 0}, {2, -2, 0, 0, 1}, {3, 2, 0, 0, 2}}));
+    CTest negative(-1);
+    EXPECT_EQ(engine->FindResidual(99, 99, &formula, 0, 0, 0, negative), -1);
+    EXPECT_EQ(negative.visits, (Visits{{1, 0, 0, 0, 0}, {2, -2, 0, 0, 1}, {3, 2, 0, 0, 2}}));
+}
+
+TEST_F(VlBivariateAE, WithoutAnActiveNodeOrAYAttributeNothingIsVisited)
+{
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        Use({1, 2, 3}, {1, 1, 4});
+        if (variant == 0)
+            engine->SetCaseDataNode(nullptr);
+        else if (variant == 1)
+            engine->SetAttributes({{0, source->x, false}});
+        else
+            source->RemoveAnnounced(yRef);
+        EXPECT_FALSE(engine->HasActiveNode());
+        vl_SBivariateStats stats;
+        engine->ComputeStats(stats);
+        EXPECT_EQ(stats.mX.mCount, 0);
+        EXPECT_MISSING(stats.mSumCrossProducts);
+        const auto [slope, intercept] = LeastSquares();
+        EXPECT_MISSING(slope);
+        EXPECT_MISSING(intercept);
+        EXPECT_MISSING(MedianMedian().first);
+        EXPECT_MISSING(engine->GetSumSquaredResiduals(1, 0));
+        EXPECT_MISSING(engine->GetTotalSumOfSquares());
+        double minimum = 0, maximum = 0;
+        bool integers = false;
+        engine->GetRange(0, minimum, maximum, integers);
+        EXPECT_GT(minimum, maximum);
+        CTest every;
+        EXPECT_EQ(engine->FindPairedValue(every), -1);
+        EXPECT_EQ(engine->FindResidual(1, 0, nullptr, 0, 0, 0, every), -1);
+        EXPECT_EQ(engine->CountValidPairs(), 0);
+    }
+}
+
+TEST_F(VlBivariateAE, FollowsItsDataWithoutACacheOfItsOwn)
+{
+    Use({1, 2, 3}, {1, 1, 4});
+    EXPECT_EQ(LeastSquares(), std::make_pair(1.5, -1.0));
+    vl_CEngineRecorder recorder(engine.get());
+    source->SetNumber(2, yRef, 7);
+    EXPECT_EQ(recorder.log, (vl_Log{"Ccvl"}));
+    EXPECT_EQ(LeastSquares(), std::make_pair(3.0, -3.0));
+}
+
+TEST_F(VlBivariateAE, PassesOnTheSplitEnginesChangesAndLetsGoOfItWhenItIsDestroyed)
+{
+    Use({1, 2, 3, 4}, {1, 2, 3, 4}, {}, {"a", "b", "a", "b"});
+    vl_CEngineRecorder recorder(engine.get());
+    groups->Notify(kNotifyNominalCategoriesChanged);
+    EXPECT_EQ(recorder.log, (vl_Log{"NMcc"}));
+    EXPECT_EQ(LeastSquares(1), std::make_pair(1.0, 0.0));
+
+    recorder.log.clear();
+    groups.reset();
+    EXPECT_EQ(engine->GetSecondaryEngine(), nullptr);
+    EXPECT_EQ(recorder.log, (vl_Log{"Aech"}));
+    EXPECT_EQ(engine->GetCellOfCase(1), 0);
+    EXPECT_EQ(engine->GetCellCount(), 1);
+    EXPECT_EQ(engine->CountValidPairs(), 4);
+    EXPECT_FALSE(engine->HasSecondarySplit());
+}
+
+TEST_F(VlBivariateAE, ClearingTheSplitEngineStopsListeningToIt)
+{
+    Use({1, 2}, {1, 2}, {}, {"a", "b"});
+    engine->SetCategoryEngine(2, nullptr);
+    vl_CEngineRecorder recorder(engine.get());
+    groups->Notify(kNotifyNominalCategoriesChanged);
+    groups.reset();
+    EXPECT_TRUE(recorder.log.empty());
+    EXPECT_EQ(engine->GetSplitCountOrOne(), 1);
+    // Another role stores nothing.
+    auto other = std::make_unique<vl_CNominalAnalysisEngine>(nullptr);
+    engine->SetCategoryEngine(0, other.get());
+    EXPECT_EQ(engine->GetSecondaryEngine(), nullptr);
+}
+
+TEST_F(VlBivariateAE, StreamsItsLayerThroughTheArchiver)
+{
+    Use({1, 2, 3}, {1, 1, 4});
+    engine->ToggleLockedToOrigin();
+    // Layers 'anen' (empty string, flag) and 'anbv' (lockedToOrigin).
+    const qel_Bytes object = qel_HexBytes("0000 0002 'anen' 0002 'anbv' 0001  00 00  01");
+    EXPECT_EQ(qel_WrittenBytes(*engine), object);
+
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    vl_CAnalysisEngineArchiver::Write(stream, *engine);
+    qel_Bytes archived = qel_HexBytes("'anbv'");
+    archived.insert(archived.end(), object.begin(), object.end());
+    EXPECT_EQ(qel_Bytes(sink.GetBytes().begin(), sink.GetBytes().end()), archived);
+    EXPECT_EQ(vl_CAnalysisEngineArchiver::GetSize(*engine), static_cast<int32_t>(archived.size()));
+
+    qel_CInterchangeDataSink readSink(archived.data(), static_cast<int32_t>(archived.size()));
+    qel_CReadStream in(readSink, true);
+    std::unique_ptr<vl_CAnalysisEngine> read = vl_CAnalysisEngineArchiver::Read(in, this);
+    auto* bivariate = dynamic_cast<vl_CBivariateAE*>(read.get());
+    ASSERT_NE(bivariate, nullptr);
+    EXPECT_EQ(bivariate->GetOwner(), this);
+    EXPECT_TRUE(bivariate->IsLockedToOrigin());
+    EXPECT_EQ(in.GetBytesLeft(), 0);
+}
+
+TEST_F(VlBivariateAE, ReadingEndsWithAnEngineChange)
+{
+    Use({1, 2, 3}, {1, 1, 4});
+    vl_CEngineRecorder recorder(engine.get());
+    qel_ReadObject(*engine, qel_HexBytes("0000 0002 'anen' 0002 'anbv' 0001  00 01  01"));
+    EXPECT_TRUE(engine->IsLockedToOrigin());
+    EXPECT_EQ(recorder.log, (vl_Log{"Aech"}));
+    // A layer the file lacks leaves the flag as a new engine has it.
+    vl_CBivariateAE fresh(nullptr);
+    qel_ReadObject(fresh, qel_HexBytes("0000 0001 'anen' 0002  00 00"));
+    EXPECT_FALSE(fresh.IsLockedToOrigin());
+}
+
+TEST_F(VlBivariateAE, AnalysisNodeListsTheCasesWithUsableValues)
+{
+    // Case 1 lacks x, case 2 lacks y, case 3 has no legend value, case 4 an infinite y.
+    const double inf = std::numeric_limits<double>::infinity();
+    Use({1, kNA, 3, 4, 5, 6}, {1, 2, kNA, 4, inf, 6}, {}, {"a", "a", "b", "", "b", "a"});
+    node = std::make_unique<vl_CBivariateAnalysisNode>(engine.get());
+    const auto cases = [this] {
+        std::vector<int32_t> list;
+        for (int32_t i = 0; i < node->GetCaseCount(); ++i)
+            list.push_back(node->ToUpstreamIndex(i));
+        return list;
+    };
+    EXPECT_EQ(cases(), (std::vector<int32_t>{0, 5}));
+
+    // Without the y attribute: the cases with usable x and a legend value.
+    engine->SetAttribute(1, vl_CAttributeReference());
+    EXPECT_EQ(cases(), (std::vector<int32_t>{0, 2, 4, 5}));
+    // Without any attribute: none, and the list waits for one.
+    engine->SetAttributes({});
+    engine->Notify(kNotifyEngineChanged);
+    EXPECT_EQ(node->GetCaseCount(), 0);
+    EXPECT_TRUE(node->IsStale());
+    engine->SetAttribute(0, source->x);
+    EXPECT_EQ(cases(), (std::vector<int32_t>{0, 2, 3, 4, 5}));
+}
