@@ -5,8 +5,6 @@
 #include "vl_CAttributeList.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseDataNode.h"
-#include "vl_CCaseDataSource.h"
-#include "vl_CCollection.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCategorizationList.h"
 #include "vl_EngineConstants.h"
@@ -123,9 +121,7 @@ private:
 class CCaseAttribute final : public CAttribute {
 public:
     CCaseAttribute(std::string_view name, const vl_CAttributeReference& reference, vl_CCaseDataNode& node)
-        : CAttribute(name, reference), mNode(&node),
-          mGetValueChecksAttribute(dynamic_cast<vl_CCaseDataHolder*>(&node) != nullptr ||
-                                   dynamic_cast<vl_CCollection*>(&node) != nullptr)
+        : CAttribute(name, reference), mNode(&node)
     {
     }
     bool NeedsCase() const override { return true; }
@@ -136,11 +132,9 @@ private:
     void Deliver(int32_t caseIndex, vl_SStackElement& result) override
     {
         result.mValue.Clear();
-        if (mNode == nullptr || !mNode->IsValidCaseIndex(caseIndex))
-            return;
-        // A holder (and a collection, through its case store) gives the empty value for an
-        // attribute it does not own: its own test spares this one, made for every case.
-        if (!mGetValueChecksAttribute && !mNode->HasCaseAttribute(mReference))
+        // The ownership test also keeps an attribute removed a moment ago (before the
+        // rebinding that 'Tarm' starts) from being read.
+        if (mNode == nullptr || !mNode->HasCaseAttribute(mReference) || !mNode->IsValidCaseIndex(caseIndex))
             return;
         mNode->GetValue(caseIndex, mReference, result.mValue, kUnitModeAsStored);
         vl_CCategoryReference categories;
@@ -150,7 +144,6 @@ private:
     }
 
     vl_CCaseDataNode* mNode;
-    bool mGetValueChecksAttribute;
 };
 
 // An attribute of the collection's thing (a value or a formula of the collection as a
