@@ -20,9 +20,9 @@ int32_t vl_CAnalysisCursor::CaseCount() const
     return mNode.GetCaseCount();
 }
 
-bool vl_CAnalysisCursor::StandsOn(int32_t i) const
+bool vl_CAnalysisCursor::NodeHasValue(int32_t i) const
 {
-    return mComplete || mNode.HasValue(i, mReference);
+    return mNode.HasValue(i, mReference);
 }
 
 bool vl_CAnalysisCursor::Seek(int32_t i)

@@ -3,13 +3,15 @@
 #pragma once
 
 #include "vl_CAttributeReference.h"
+#include "vl_CCaseIterator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 class vl_CCaseDataNode;
-class vl_CCaseIterator;
 class vl_CDataElement;
 
 // Reads the attribute's values at increasing case indices of the node. It goes through the
@@ -29,28 +31,65 @@ public:
     uint16_t GetUnit() const { return mUnit; }
     // Whether case i holds a value slot for the attribute (always, for a complete node and
     // attribute).
-    bool StandsOn(int32_t i) const;
+    bool StandsOn(int32_t i) const { return mComplete || NodeHasValue(i); }
     // The number at case i, NaN when missing. Indices must not decrease between calls.
     double NumberAt(int32_t i);
     // The value at case i as stored. Indices must not decrease between calls.
     void ValueAt(int32_t i, vl_CDataElement& value);
+    // Calls f(first, numbers, count) for consecutive blocks of cases, in order, first the
+    // index of the block's first case: numbers[k] is the number at case first + k, NaN
+    // where that case holds no value slot. Blocks hold at most kBlockSize cases. Once per
+    // cursor.
+    static constexpr int32_t kBlockSize = 512;
+    template <class F>
+    void ForEachBlockOfNumbers(F f)
+    {
+        const int32_t n = CaseCount();
+        int32_t i = 0;
+        double block[kBlockSize];
+        if (mIterator && !mIterator->IsPositioned()) {
+            // The iterator's positions are the case indices: read block by block in step,
+            // without the search of Seek and the calls per value.
+            mIterator->First();
+            while (i < n) {
+                const int32_t read = mIterator->ReadReals(block, std::min(kBlockSize, n - i), mUnit);
+                if (read <= 0)
+                    break;
+                if (!mComplete) {
+                    for (int32_t k = 0; k < read; ++k) {
+                        if (!NodeHasValue(i + k))
+                            block[k] = std::numeric_limits<double>::quiet_NaN();
+                    }
+                }
+                f(i, static_cast<const double*>(block), read);
+                i += read;
+            }
+        }
+        // Without an iterator, or past its end, the node answers case by case.
+        while (i < n) {
+            const int32_t count = std::min(kBlockSize, n - i);
+            for (int32_t k = 0; k < count; ++k)
+                block[k] = StandsOn(i + k) ? NumberAt(i + k) : std::numeric_limits<double>::quiet_NaN();
+            f(i, static_cast<const double*>(block), count);
+            i += count;
+        }
+    }
     // Calls f(case index, x) for each case, in order, that has a value slot holding a
     // finite number (the numbers the engines use). Once per cursor.
     template <class F>
     void ForEachUsableNumber(F f)
     {
-        const int32_t n = CaseCount();
-        for (int32_t i = 0; i < n; ++i) {
-            if (!StandsOn(i))
-                continue;
-            const double x = NumberAt(i);
-            if (std::isfinite(x))
-                f(i, x);
-        }
+        ForEachBlockOfNumbers([&f](int32_t first, const double* numbers, int32_t count) {
+            for (int32_t k = 0; k < count; ++k) {
+                if (std::isfinite(numbers[k]))
+                    f(first + k, numbers[k]);
+            }
+        });
     }
 
 private:
     int32_t CaseCount() const;
+    bool NodeHasValue(int32_t i) const;
     // Moves the iterator to i; false when there is no usable iterator.
     bool Seek(int32_t i);
 
