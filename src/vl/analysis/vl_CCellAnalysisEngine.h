@@ -42,8 +42,9 @@ public:
     bool HasActiveNode() override;
     bool HasSecondarySplit() override;
     vl_CNominalAnalysisEngine* GetSecondaryEngine() const override { return mSecondary; }
-    // The primary engine's cell of the case (-1: no category); 0 without one.
-    int32_t GetCellOfCase(int32_t caseIndex) override;
+    // The primary engine's cell of the case (-1: no category); 0 without one. Final: the
+    // walks below read the same cells through CCellWalk.
+    int32_t GetCellOfCase(int32_t caseIndex) final;
 
     virtual vl_CNominalAnalysisEngine* GetCategoryEngine() const { return mPrimary; }
     // The primary engine's count of the cell; the case count without one.
@@ -71,6 +72,37 @@ public:
 
 protected:
     void NotifierDying(qel_MNotifier* notifier) override;
+
+    // The cells of the cases for one walk over them, as GetCellOfCase and
+    // GetSecondaryCellOfCase answer: each nominal engine is brought up to date when the
+    // walk is set up (primary first) and then read from its tables. Once an engine has
+    // been handed over or let go (Recheck, between blocks of the walk), the cell engine is
+    // asked case by case.
+    class CCellWalk {
+    public:
+        explicit CCellWalk(vl_CCellAnalysisEngine& engine);
+        void Recheck();
+        int32_t GetCell(int32_t caseIndex) const
+        {
+            if (mAskEngine)
+                return mEngine.GetCellOfCase(caseIndex);
+            return mPrimary != nullptr ? mPrimaryCells(caseIndex) : 0;
+        }
+        int32_t GetSecondaryCell(int32_t caseIndex) const
+        {
+            if (mAskEngine)
+                return mEngine.GetSecondaryCellOfCase(caseIndex);
+            return mSecondary != nullptr ? mSecondaryCells(caseIndex) : 0;
+        }
+
+    private:
+        vl_CCellAnalysisEngine& mEngine;
+        vl_CNominalAnalysisEngine* mPrimary;
+        vl_CNominalAnalysisEngine* mSecondary;
+        vl_CNominalAnalysisEngine::CCellLookup mPrimaryCells;
+        vl_CNominalAnalysisEngine::CCellLookup mSecondaryCells;
+        bool mAskEngine = false;
+    };
 
 private:
     int32_t mSplitRole = -1;

@@ -289,15 +289,22 @@ const vl_SNominalCategory* vl_CNominalAnalysisEngine::CategoryAtPosition(int32_t
 int32_t vl_CNominalAnalysisEngine::GetCellOfCase(int32_t caseIndex)
 {
     Update();
-    const SImpl& d = *mImpl;
-    if (d.caseCategory.empty())
-        return 0;
-    if (caseIndex < 0 || static_cast<size_t>(caseIndex) >= d.caseCategory.size())
-        return -1;
-    const int32_t category = d.caseCategory[static_cast<size_t>(caseIndex)];
-    if (category < 0 || !d.customOrder)
-        return category;
-    return static_cast<size_t>(category) < d.positions.size() ? d.positions[static_cast<size_t>(category)] : -1;
+    return CurrentCellLookup()(caseIndex);
+}
+
+vl_CNominalAnalysisEngine::CCellLookup vl_CNominalAnalysisEngine::GetCellLookup()
+{
+    Update();
+    return CurrentCellLookup();
+}
+
+vl_CNominalAnalysisEngine::CCellLookup vl_CNominalAnalysisEngine::CurrentCellLookup() const
+{
+    CCellLookup lookup;
+    lookup.mCaseCategory = &mImpl->caseCategory;
+    lookup.mPositions = &mImpl->positions;
+    lookup.mCustomOrder = &mImpl->customOrder;
+    return lookup;
 }
 
 int32_t vl_CNominalAnalysisEngine::GetCategoryCount()
