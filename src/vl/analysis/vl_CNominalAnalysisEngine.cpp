@@ -115,6 +115,9 @@ struct vl_CNominalAnalysisEngine::SImpl {
     bool categoriesValid = false;
     bool selectionValid = false;
     bool customOrder = false;
+    // Case changes heard inside a change batch of the node, applied when it ends.
+    bool categoriesPending = false;
+    bool selectionPending = false;
 };
 
 vl_CNominalAnalysisEngine::vl_CNominalAnalysisEngine(Owner owner)
@@ -162,6 +165,9 @@ void vl_CNominalAnalysisEngine::NodeChanged()
 {
     mImpl->categoriesValid = false;
     mImpl->selectionValid = false;
+    // A batch of the former node no longer ends here; everything is recounted anyway.
+    mImpl->categoriesPending = false;
+    mImpl->selectionPending = false;
     vl_CAnalysisEngine::NodeChanged();
 }
 
@@ -617,10 +623,6 @@ void vl_CNominalAnalysisEngine::ReceiveNotification(qel_CNotification& notificat
             EnsureDefaultOrder(true);
         [[fallthrough]];
     case kNotifyAllCleared:
-    case kNotifyCasesInserted:
-    case kNotifyCasesRemoved:
-    case kNotifyCaseValuesChanged:
-    case kNotifyFilterChanged:
     case kNotifySourcesChanged:
     case kNotifySourceDetached:
     case kNotifyAttributeAdded:
@@ -628,8 +630,34 @@ void vl_CNominalAnalysisEngine::ReceiveNotification(qel_CNotification& notificat
         d.categoriesValid = false;
         d.selectionValid = false;
         break;
+    // Changes that come case by case: inside a change batch of the node they are only
+    // noted, and the categories are recounted once when the batch ends, not once for
+    // each change that a receiver answers with a query.
+    case kNotifyCasesInserted:
+    case kNotifyCasesRemoved:
+    case kNotifyCaseValuesChanged:
+    case kNotifyFilterChanged:
+        if (IsInChangeBatch()) {
+            d.categoriesPending = true;
+        } else {
+            d.categoriesValid = false;
+            d.selectionValid = false;
+        }
+        break;
     case kNotifySelectionChanged:
-        d.selectionValid = false;
+        if (IsInChangeBatch())
+            d.selectionPending = true;
+        else
+            d.selectionValid = false;
+        break;
+    case kNotifyChangeBatchEnds:
+        // Before the base ends the engine's batch, whose 'NSen' its receivers answer.
+        if (d.categoriesPending)
+            d.categoriesValid = false;
+        if (d.categoriesPending || d.selectionPending)
+            d.selectionValid = false;
+        d.categoriesPending = false;
+        d.selectionPending = false;
         break;
     case kNotifyCategoriesSwapped:
         if (const auto* swap = dynamic_cast<const vl_CSwapCategoriesNtfn*>(&notification)) {

@@ -47,6 +47,10 @@ public:
 //
 // A display position p shows category order[p] under a custom order, else category p.
 // Everything is recomputed lazily: a query first brings the categories up to date (Update).
+// Case changes heard inside a change batch of the node (values, cases inserted or removed,
+// the filter, the selection) take effect when the batch ends, as the base's statistics do:
+// a query during the batch sees the categories as they were, and the batch costs one
+// recount however many changes it holds.
 // Sends 'NMcc' when its categories or their order changed, besides what the base sends.
 // Main thread only.
 //

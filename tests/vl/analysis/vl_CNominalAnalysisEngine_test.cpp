@@ -354,3 +354,46 @@ TEST_F(VlNominalAnalysisEngine, ManyTextsAgreeWithAPlainModel)
     source->SelectCases(0, false, 1500);
     EXPECT_EQ(Categories(), model());
 }
+
+TEST_F(VlNominalAnalysisEngine, ABatchOfChangesGivesOneRecount)
+{
+    // A source that counts the reads of values: each recount of the categories reads
+    // every case once.
+    class CCountingSource : public vl_CAnalysisSource {
+    public:
+        void GetValue(int32_t i, const vl_CAttributeReference& attribute, vl_CDataElement& value,
+                      int32_t unitMode) const override
+        {
+            ++reads;
+            vl_CAnalysisSource::GetValue(i, attribute, value, unitMode);
+        }
+        mutable int32_t reads = 0;
+    } counting;
+    const auto ref = counting.AddTexts("g", {"a", "b", "a", "c"});
+    engine->SetCaseDataNode(&counting);
+    engine->SetAttribute(ref);
+    // A user that asks for the categories at every code the engine passes on, as an axis
+    // that redraws does.
+    struct CEagerUser : qel_MReceiver {
+        explicit CEagerUser(vl_CNominalAnalysisEngine& engine) : engine(engine)
+        {
+            for (const char* code : {"NSbg", "NSen", "Ccvl", "Ccin", "Tslc"})
+                ListenTo(&engine, vl_CNotificationRecorder::CodeOf(code));
+        }
+        void ReceiveNotification(qel_CNotification& /*notification*/) override { counts.push_back(engine.GetCount(0)); }
+        vl_CNominalAnalysisEngine& engine;
+        std::vector<int32_t> counts;
+    } user(*engine);
+    EXPECT_EQ(Categories(), (Strings{"a:2", "b:1", "c:1"}));
+    const int32_t before = counting.reads;
+    counting.BeginChangeBatch();
+    counting.SetText(0, ref, "b");
+    counting.SetText(2, ref, "b");
+    counting.SelectCases(0, true, 2);
+    counting.SetText(3, ref, "a");
+    counting.EndChangeBatch();
+    EXPECT_EQ(Categories(), (Strings{"a:1", "b:3/2"}));
+    // Four changes and their codes, one recount at the end of the batch.
+    EXPECT_EQ(counting.reads - before, 4);
+    EXPECT_EQ(user.counts.back(), 1);
+}
