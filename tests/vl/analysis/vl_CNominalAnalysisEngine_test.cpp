@@ -357,18 +357,8 @@ TEST_F(VlNominalAnalysisEngine, ManyTextsAgreeWithAPlainModel)
 
 TEST_F(VlNominalAnalysisEngine, ABatchOfChangesGivesOneRecount)
 {
-    // A source that counts the reads of values: each recount of the categories reads
-    // every case once.
-    class CCountingSource : public vl_CAnalysisSource {
-    public:
-        void GetValue(int32_t i, const vl_CAttributeReference& attribute, vl_CDataElement& value,
-                      int32_t unitMode) const override
-        {
-            ++reads;
-            vl_CAnalysisSource::GetValue(i, attribute, value, unitMode);
-        }
-        mutable int32_t reads = 0;
-    } counting;
+    // Each recount of the categories reads every case once.
+    vl_CReadCountingSource counting;
     const auto ref = counting.AddTexts("g", {"a", "b", "a", "c"});
     engine->SetCaseDataNode(&counting);
     engine->SetAttribute(ref);
