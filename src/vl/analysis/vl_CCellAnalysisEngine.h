@@ -128,7 +128,9 @@ public:
     static std::unique_ptr<vl_CAnalysisEngine> Create(Owner owner);
 
     // Each finite value of (0, 0) whose case is in a cell and, with a legend, in a legend
-    // cell: (x, cell, secondary cell, case, selected), in the node's order.
+    // cell: (x, cell, secondary cell, case, selected), in the node's order. The selection
+    // is the node's when the walk begins, and the nominal engines are brought up to date
+    // once, at the first finite value; O(n) for n cases.
     virtual void DoToEachValue(vl_UAnalysis::CDoToEachValueFunc& func);
     using vl_CAnalysisEngine::DoToEachValuePair;
     // The pairs of (0, 0) and the numeric legend (4, 0), when the node is active.
