@@ -36,11 +36,10 @@ struct SEntry {
 // The entries of the texts met so far, found by exact equality: open addressing over a
 // power-of-two table kept at most half full, so that a lookup costs one hash and, nearly
 // always, one comparison.
-template <class TEntry>
 class CTextIndex {
 public:
     // The entry of the text, or null.
-    TEntry* Find(const qel_CString& text, size_t hash) const
+    SEntry* Find(const qel_CString& text, size_t hash) const
     {
         if (mSlots.empty())
             return nullptr;
@@ -53,7 +52,7 @@ public:
         }
     }
     // The text must not be in the index yet.
-    void Insert(const qel_CString& text, size_t hash, TEntry* entry)
+    void Insert(const qel_CString& text, size_t hash, SEntry* entry)
     {
         if (2 * (mTexts.size() + 1) > mSlots.size())
             Grow();
@@ -65,7 +64,7 @@ private:
     struct SSlot {
         size_t hash = 0;
         size_t text = 0;
-        TEntry* entry = nullptr;
+        SEntry* entry = nullptr;
     };
     void Place(const SSlot& slot)
     {
@@ -237,7 +236,7 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
     // The numeric-aware comparison parses both texts each time: a text met before finds
     // its entry by exact equality (equal texts always share an entry), and only a new text
     // searches the sorted map. Map entries never move, so the pointers stay valid.
-    CTextIndex<SEntry> known;
+    CTextIndex known;
     const std::hash<std::string_view> hasher;
     vl_CDataElement value;
     qel_CString text;
