@@ -3,15 +3,14 @@
 #pragma once
 
 #include "vl_CAttributeReference.h"
-#include "vl_CCaseIterator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 class vl_CCaseDataNode;
+class vl_CCaseIterator;
 class vl_CDataElement;
 
 // Reads the attribute's values at increasing case indices of the node. It goes through the
@@ -36,40 +35,22 @@ public:
     double NumberAt(int32_t i);
     // The value at case i as stored. Indices must not decrease between calls.
     void ValueAt(int32_t i, vl_CDataElement& value);
+    // The numbers of cases first ... first + count - 1 into out, NaN where a case holds no
+    // value slot: NumberAt for each, read in one call (in blocks from the iterator while
+    // its positions follow the cases). first must not be below the cases read before.
+    void ReadNumbers(int32_t first, int32_t count, double* out);
     // Calls f(first, numbers, count) for consecutive blocks of cases, in order, first the
-    // index of the block's first case: numbers[k] is the number at case first + k, NaN
-    // where that case holds no value slot. Blocks hold at most kBlockSize cases. Once per
-    // cursor.
+    // index of the block's first case and numbers as ReadNumbers gives them. Blocks hold at
+    // most kBlockSize cases. Once per cursor.
     static constexpr int32_t kBlockSize = 512;
     template <class F>
     void ForEachBlockOfNumbers(F f)
     {
         const int32_t n = CaseCount();
-        int32_t i = 0;
         double block[kBlockSize];
-        if (mIterator && !mIterator->IsPositioned()) {
-            // The iterator's positions are the case indices: read block by block in step,
-            // without the search of Seek and the calls per value.
-            mIterator->First();
-            while (i < n) {
-                const int32_t read = mIterator->ReadReals(block, std::min(kBlockSize, n - i), mUnit);
-                if (read <= 0)
-                    break;
-                if (!mComplete) {
-                    for (int32_t k = 0; k < read; ++k) {
-                        if (!NodeHasValue(i + k))
-                            block[k] = std::numeric_limits<double>::quiet_NaN();
-                    }
-                }
-                f(i, static_cast<const double*>(block), read);
-                i += read;
-            }
-        }
-        // Without an iterator, or past its end, the node answers case by case.
-        while (i < n) {
+        for (int32_t i = 0; i < n;) {
             const int32_t count = std::min(kBlockSize, n - i);
-            for (int32_t k = 0; k < count; ++k)
-                block[k] = StandsOn(i + k) ? NumberAt(i + k) : std::numeric_limits<double>::quiet_NaN();
+            ReadNumbers(i, count, block);
             f(i, static_cast<const double*>(block), count);
             i += count;
         }
