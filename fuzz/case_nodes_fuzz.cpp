@@ -86,14 +86,8 @@ void RoundTrip(const uint8_t* data, size_t size, vl_CCaseDataNode* upstream)
     qel_CMemorySink back(const_cast<uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()),
                          static_cast<int32_t>(bytes.size()));
     qel_CReadStream in(back, true);
-    try {
-        again.Read(in);
-    } catch (const qel_XIOError&) {
-        // A local store holding an attribute kind that keeps no values writes a case count
-        // its columns do not back, and the reader refuses it; until that store keeps its
-        // columns and count in step, such a round trip is not compared.
-        return;
-    }
+    // What a node wrote must read back whole: a refusal escapes and fails the run.
+    again.Read(in);
     if (again.GetCaseCount() != node.GetCaseCount())
         std::abort();
 }

@@ -6,6 +6,7 @@
 #include "qel_CTextShape.h"
 #include "qel_CViewContext.h"
 #include "qel_StandardColors.h"
+#include "qel_qt_CToolTipService.h"
 #include "qel_qt_CWindow.h"
 #include "qel_qt_UFonts.h"
 
@@ -149,5 +150,42 @@ void BM_RedrawWindowOfShapesWithText(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RedrawWindowOfShapesWithText)->Unit(benchmark::kMillisecond);
+
+// Finding the tool tip under the mouse, as Qt asks each time the mouse rests: state.range(0)
+// panels in rows of 10, each with a tip and 9 boxes with tips of their own, so the lookup
+// goes through 10 x range tips.
+void BM_FindToolTipUnderMouse(benchmark::State& state)
+{
+    Application();
+    qel_qt_CToolTipService service;
+    const int64_t panels = state.range(0);
+    const int rows = static_cast<int>((panels + 9) / 10);
+    qel_qt_CWindow window(2000, rows * 200);
+    window.AdoptFrameView(std::make_unique<qel_CFrameView>(&window, qel_CRect(0, 0, 2000, rows * 200.0)));
+    for (int64_t panel = 0; panel < panels; ++panel) {
+        const double left = static_cast<double>(panel % 10) * 200.0;
+        const double top = static_cast<double>(panel / 10) * 200.0;
+        auto* super = new qel_CSuperView(window.GetFrameView(), qel_CRect(left, top, left + 190, top + 190), 0);
+        super->SetToolTip("Panel " + std::to_string(panel));
+        for (int box = 0; box < 9; ++box) {
+            const double x = (box % 3) * 60.0 + 5;
+            const double y = (box / 3) * 60.0 + 5;
+            auto* view = new qel_CView(super, qel_CRect(x, y, x + 50, y + 50), 0);
+            view->SetToolTip("Box " + std::to_string(box));
+        }
+    }
+    int64_t step = 0;
+    int64_t found = 0;
+    for (auto _ : state) {
+        const QPointF point(static_cast<double>((step * 37) % 2000), static_cast<double>((step * 53) % (rows * 200)));
+        ++step;
+        found += qel_qt_CToolTipService::FindTipText(window, point).isEmpty() ? 0 : 1;
+    }
+    if (found == 0) {
+        state.SkipWithError("no tip was found");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FindToolTipUnderMouse)->Arg(20)->Arg(200);
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "qel_UAlerts.h"
 #include "qel_UClock.h"
 #include "qel_UEventServices.h"
+#include "qel_UMouseTracking.h"
 #include "qel_qt_CMimeDataClient.h"
 #include "qel_qt_CMouseSource.h"
+#include "qel_qt_CToolTipService.h"
 #include "qel_qt_UMimeData.h"
 
 #include "qel_CDropHandler.h"
@@ -14,6 +16,9 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEnterEvent>
+#include <QHelpEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -178,6 +183,49 @@ void qel_qt_CWindow::RunQueuedUpdate()
     } catch (...) {
         qel_UAlerts::ReportException(std::current_exception());
     }
+}
+
+bool qel_qt_CWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        if (!qel_qt_CToolTipService::ShowTipFor(*this, *static_cast<QHelpEvent*>(event))) {
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void qel_qt_CWindow::enterEvent(QEnterEvent* event)
+{
+    // The same as a move to the place where the mouse came in.
+    DispatchEvent(kEventMouseMoved, MakeRecord(event->globalPosition(), event->modifiers()));
+    QWidget::enterEvent(event);
+}
+
+void qel_qt_CWindow::LeaveIfCurrent()
+{
+    if (qel_UMouseTracking::GetCurrentWindow() != this) {
+        // The mouse is in another framework window already, which left this one.
+        return;
+    }
+    try {
+        qel_UMouseTracking::LeaveAllTracking();
+    } catch (...) {
+        qel_UAlerts::ReportException(std::current_exception());
+    }
+}
+
+void qel_qt_CWindow::leaveEvent(QEvent* event)
+{
+    LeaveIfCurrent();
+    QWidget::leaveEvent(event);
+}
+
+void qel_qt_CWindow::hideEvent(QHideEvent* event)
+{
+    LeaveIfCurrent();
+    QWidget::hideEvent(event);
 }
 
 void qel_qt_CWindow::paintEvent(QPaintEvent* event)

@@ -25,7 +25,10 @@ struct qel_SEventRecord;
 // Meta-click as a context click, mouse movement, keys and their characters, activation.
 // A key-down that the target chain leaves with Ctrl held is then offered as a menu key to
 // the dispatcher's menu bar (qel_CEventDispatcher::DispatchMenuKey). Drags go to the root
-// frame view's drop handler. Every event goes through the dispatcher's guard; an exception
+// frame view's drop handler. The mouse moving over the window, coming into it and leaving
+// it drives the enter and leave calls of qel_UMouseTracking (leaving the window for the
+// desktop leaves all tracking); Qt's tool-tip request shows the tip of the framework's tool
+// tips under the mouse (qel_qt_CToolTipService). Every event goes through the dispatcher's guard; an exception
 // in a queued update is reported with the same error alert. Main thread only.
 class qel_qt_CWindow : public QWidget, public qel_CHostWindow {
 public:
@@ -50,6 +53,10 @@ public:
 
 protected:
     void ScheduleUpdate() override;
+    bool event(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -81,6 +88,8 @@ private:
     void MousePress(QMouseEvent* event);
     void DispatchKey(QKeyEvent* event, uint16_t kind);
     void RunQueuedUpdate();
+    // LeaveAllTracking when this is the current window of the mouse.
+    void LeaveIfCurrent();
     // The drag now over the window; none between drags.
     void EndDrag();
 

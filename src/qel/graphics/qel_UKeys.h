@@ -5,7 +5,7 @@
 
 // The bits of the current key modifiers. On Linux Ctrl plays command, Alt plays option
 // and Meta plays control.
-enum qel_EModifierKey : uint32_t {
+enum qel_EKeyStateBit : uint32_t {
     kCommandKeyBit = 1U << 8,
     kShiftKeyBit = 1U << 9,
     kOptionKeyBit = 1U << 11,
@@ -25,7 +25,7 @@ enum qel_EScrollKey : int32_t {
 class qel_MKeyboardState {
 public:
     virtual ~qel_MKeyboardState() = default;
-    // The modifier bits (qel_EModifierKey) of the keys held now.
+    // The modifier bits (qel_EKeyStateBit) of the keys held now.
     virtual uint32_t GetCurrentKeyModifiers() const = 0;
 };
 

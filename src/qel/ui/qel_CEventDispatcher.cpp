@@ -7,6 +7,7 @@
 #include "qel_UAlerts.h"
 #include "qel_UClock.h"
 #include "qel_UEventServices.h"
+#include "qel_UMouseTracking.h"
 
 #include <cstdlib>
 #include <exception>
@@ -47,8 +48,14 @@ bool qel_CEventDispatcher::Dispatch(uint16_t kind, const qel_SEventRecord& recor
     }
     return Guarded([&] {
         switch (kind) {
-        case kEventWindow1:
         case kEventMouseMoved:
+            // Enter and leave first, so that the frame's cursor and status text answer
+            // for the view the mouse is in now.
+            if (window != nullptr) {
+                qel_UMouseTracking::TrackMouseMoved(*window, record);
+            }
+            return frame->HandleFrameEvent(kind, record, window);
+        case kEventWindow1:
         case kEventWindow3:
             return frame->HandleFrameEvent(kind, record, window);
         case kEventMouseDown:

@@ -3,6 +3,7 @@
 #include "qel_CClipSaver.h"
 #include "qel_CFrameView.h"
 #include "qel_CGraphicsPort.h"
+#include "qel_UMouseTracking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +37,21 @@ qel_CHostWindow::qel_CHostWindow()
 qel_CHostWindow::~qel_CHostWindow()
 {
     DeleteFrameView();
+    qel_UMouseTracking::ForgetWindow(this);
     auto& windows = Windows();
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+}
+
+void qel_CHostWindow::MouseEnter(const qel_CPoint&, const qel_CSystemEvent&)
+{
+}
+
+void qel_CHostWindow::MouseWithin(const qel_CPoint&, const qel_CSystemEvent&)
+{
+}
+
+void qel_CHostWindow::MouseLeave()
+{
 }
 
 void qel_CHostWindow::AdoptFrameView(std::unique_ptr<qel_CFrameView> frameView)

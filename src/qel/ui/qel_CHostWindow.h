@@ -14,6 +14,7 @@
 class qel_CFrameView;
 class qel_CMenuBar;
 class qel_CRect;
+class qel_CSystemEvent;
 
 // Every framework window lives in one of these; the platform layer derives its window
 // from it (on Linux one widget per window) and supplies the port of the window's backing
@@ -53,6 +54,12 @@ public:
     virtual bool IsFront() const = 0;
     // Brings the window to the front and makes it active.
     virtual void Select() = 0;
+
+    // The mouse came into the window, moved in it, or left it (qel_UMouseTracking); points
+    // in the window coordinates of the root frame view. Nothing here.
+    virtual void MouseEnter(const qel_CPoint& point, const qel_CSystemEvent& event);
+    virtual void MouseWithin(const qel_CPoint& point, const qel_CSystemEvent& event);
+    virtual void MouseLeave();
 
     // Adds the rectangle (canvas coordinates, widened to whole pixels, cut to the window)
     // to the update region; the first addition asks the platform for an update.

@@ -6,6 +6,7 @@
 #include "qel_CView.h"
 #include "qel_CWindowInitCanvas.h"
 #include "qel_UMouseSource.h"
+#include "qel_UMouseTracking.h"
 
 qel_CTracker::qel_CTracker(qel_CHostWindow* window, bool needsMovement)
     : mWindow(window), mNeedsMovement(needsMovement)
@@ -31,7 +32,13 @@ bool qel_CTracker::Track(const qel_CMouseEvent& event)
         UpdateWindows();
         IdleStep();
     }
-    return EndTracking(point);
+    const bool result = EndTracking(point);
+    // The moves while the button was held belonged to the tracker: the views under the
+    // mouse where it went up hear of it now.
+    if (mWindow != nullptr) {
+        qel_UMouseTracking::TrackMouseAt(*mWindow, point);
+    }
+    return result;
 }
 
 bool qel_CTracker::TrackStep()

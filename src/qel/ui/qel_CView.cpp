@@ -5,7 +5,10 @@
 #include "qel_CFrameView.h"
 #include "qel_CHostWindow.h"
 #include "qel_CRegion.h"
+#include "qel_CString.h"
+#include "qel_CToolTipList.h"
 #include "qel_CWindow.h"
+#include "qel_UMouseTracking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +91,7 @@ qel_CView::qel_CView(qel_CSuperView* superView, const qel_CRect& frame, qel_Four
 
 qel_CView::~qel_CView()
 {
+    qel_UMouseTracking::ForgetView(this);
     mContentMapping.reset();
     if (mSuperView != nullptr) {
         mSuperView->RemoveSubview(this);
@@ -257,6 +261,8 @@ void qel_CView::SetSize(const qel_CPoint& size)
     const qel_CPoint old = mSize;
     mSize = size;
     SizeChanged(old);
+    // Here rather than in SizeChanged, which views override without calling the base.
+    UpdateToolTip(IsVisibleInHierarchy());
     if (mAutoRefresh) {
         if (mRefreshAllOnResize) {
             Invalidate();
@@ -302,6 +308,9 @@ void qel_CView::SetShown(bool shown)
         mShown = true;
         Invalidate();
     }
+    // Visible in the hierarchy rather than the new flag alone: shown inside a hidden super
+    // view, the tip must stay inactive.
+    UpdateToolTip(IsVisibleInHierarchy());
     if (mSuperView != nullptr) {
         mSuperView->OnSubviewShownChanged(this);
     }
@@ -410,6 +419,8 @@ void qel_CView::SizeChanged(const qel_CPoint&)
 void qel_CView::SuperViewSizeChanged(const qel_CPoint& oldSuperSize, const qel_CPoint& newSuperSize)
 {
     if ((mBinding & 0x35) == 0x35) {
+        // Kept in place, but the super view's new edge may cover or uncover it.
+        UpdateToolTip(IsVisibleInHierarchy());
         return;
     }
     const qel_CRect frame = GetFrameInSuper();
@@ -428,6 +439,7 @@ void qel_CView::SuperViewSizeChanged(const qel_CPoint& oldSuperSize, const qel_C
     if (right - left != size.x || bottom - top != size.y) {
         SetSize(qel_CPoint(right - left, bottom - top));
     }
+    UpdateToolTip(IsVisibleInHierarchy());
 }
 
 void qel_CView::OnVisibilityChanged(bool)
@@ -587,6 +599,7 @@ void qel_CView::InstallHandlersDeep()
 void qel_CView::MovedInCanvas(const qel_CPoint& oldCanvasLocation)
 {
     OnCanvasLocationChanged(oldCanvasLocation);
+    UpdateToolTip(IsVisibleInHierarchy());
 }
 
 void qel_CView::VisibilityChanged(bool visible)
@@ -595,6 +608,46 @@ void qel_CView::VisibilityChanged(bool visible)
         ResignTarget();
     }
     OnVisibilityChanged(visible);
+    UpdateToolTip(IsVisibleInHierarchy());
+}
+
+void qel_CView::SetToolTip(const qel_CString& text)
+{
+    if (!mToolTipList) {
+        mToolTipList = qel_CToolTipList::Create(*this);
+    }
+    if (mToolTipId != -1) {
+        mToolTipList->RemoveTip(mToolTipId);
+        mToolTipId = -1;
+    }
+    if (!text.empty()) {
+        mToolTipId = mToolTipList->AddTip(GetLocalBounds(), text);
+    }
+    UpdateToolTip(IsVisibleInHierarchy());
+}
+
+void qel_CView::UpdateToolTip(bool visible)
+{
+    if (!mToolTipList || mToolTipId == -1) {
+        return;
+    }
+    if (visible && !GetVisibleFrame().IsEmpty()) {
+        mToolTipList->SetTipRect(mToolTipId, GetLocalBounds());
+    } else {
+        mToolTipList->SetTipRect(mToolTipId, qel_CRect());
+    }
+}
+
+void qel_CView::MouseEnter(const qel_CPoint&, const qel_CSystemEvent&)
+{
+}
+
+void qel_CView::MouseWithin(const qel_CPoint&, const qel_CSystemEvent&)
+{
+}
+
+void qel_CView::MouseLeave()
+{
 }
 
 void qel_CView::OnCanvasLocationChanged(const qel_CPoint&)
@@ -820,6 +873,7 @@ void qel_CSuperView::VisibilityChanged(bool visible)
         ResignTarget();
     }
     OnVisibilityChanged(visible);
+    UpdateToolTip(IsVisibleInHierarchy());
     for (size_t i = 0; i < mSubviews.size(); ++i) {
         if (mSubviews[i]->IsShown()) {
             mSubviews[i]->VisibilityChanged(visible);

@@ -16,7 +16,10 @@
 class qel_CCanvas;
 class qel_CFrameView;
 class qel_CHostWindow;
+class qel_CString;
 class qel_CSuperView;
+class qel_CSystemEvent;
+class qel_CToolTipList;
 class qel_CWindow;
 class qel_MCommandOwner;
 
@@ -165,6 +168,22 @@ public:
     virtual void OnCanvasLocationChanged(const qel_CPoint& point);
     virtual void UpdateCanvasLocation();
     virtual bool IsAncestorOf(const qel_CView* view) const;
+    // Sets the view's own tool tip over its local bounds, replacing the one it had; an empty
+    // text removes it. The tip list is made on the first call and lives with the view.
+    virtual void SetToolTip(const qel_CString& text);
+    // Moves the view's tip to its local bounds when visible and its visible frame is not
+    // empty, and makes it inactive (an empty rectangle) otherwise; nothing without a tip.
+    // Showing, hiding, resizing and moving the view call it.
+    virtual void UpdateToolTip(bool visible);
+    // The mouse came over the view (it is the deepest shown view under the mouse), moved
+    // over it, or left it (qel_UMouseTracking); points in window coordinates. Nothing here.
+    virtual void MouseEnter(const qel_CPoint& point, const qel_CSystemEvent& event);
+    virtual void MouseWithin(const qel_CPoint& point, const qel_CSystemEvent& event);
+    virtual void MouseLeave();
+    // The view's tip list (none before the first SetToolTip) and its own tip's id (-1 for
+    // none).
+    qel_CToolTipList* GetToolTipList() const { return mToolTipList.get(); }
+    int32_t GetToolTipID() const { return mToolTipId; }
 
     // Brings the window to the front first (a click that may not act then answers false),
     // then takes the keyboard target when it can.
@@ -196,6 +215,8 @@ private:
     bool mRefreshAllOnResize = true;
     bool mActive = false;
     qel_CObjectIdentity mIdentity;
+    std::unique_ptr<qel_CToolTipList> mToolTipList;
+    int32_t mToolTipId = -1;
 };
 
 // A view with an ordered list of owned subviews, from back (first) to front (last):

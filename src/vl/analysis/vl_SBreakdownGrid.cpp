@@ -6,13 +6,6 @@
 #include <cassert>
 #include <utility>
 
-void vl_SBreakdownCell::AddCase(int32_t caseIndex, bool selected)
-{
-    mCases.push_back({caseIndex, selected});
-    if (selected)
-        ++mSelectedCount;
-}
-
 void vl_SBreakdownCell::SetSelected(size_t position, bool selected)
 {
     SEntry& entry = mCases.at(position);
@@ -33,6 +26,23 @@ int32_t vl_SBreakdownCell::GetCaseIndex(int32_t position) const
     if (position < 0 || position >= GetCaseCount())
         return -1;
     return mCases[static_cast<size_t>(position)].mCaseIndex;
+}
+
+void vl_SBreakdownCell::GetValue(int32_t formula, int32_t column, vl_CDataElement& out) const
+{
+    column = column == -1 ? 0 : column;
+    if (column == 0 && formula >= 0 && static_cast<size_t>(formula) < mValues.size()) {
+        out = mValues[static_cast<size_t>(formula)];
+        return;
+    }
+    out.SetRealNoUnit(kMissingReal);
+}
+
+double vl_SBreakdownCell::GetNumber(int32_t formula, int32_t column) const
+{
+    vl_CDataElement value;
+    GetValue(formula, column, value);
+    return value.IsNumeric() ? value.GetReal() : kMissingReal;
 }
 
 vl_SBreakdownGrid::vl_SBreakdownGrid(int32_t rows, int32_t columns, int32_t layers)

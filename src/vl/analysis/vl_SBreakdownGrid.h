@@ -19,7 +19,13 @@ struct vl_SBreakdownCell {
     int32_t mSelectedCount = 0;
     std::vector<vl_CDataElement> mValues;
 
-    void AddCase(int32_t caseIndex, bool selected);
+    // Defined here: counting calls it once per case.
+    void AddCase(int32_t caseIndex, bool selected)
+    {
+        mCases.push_back({caseIndex, selected});
+        if (selected)
+            ++mSelectedCount;
+    }
     // Changes one entry's flag; the count follows only a change. The position must exist.
     void SetSelected(size_t position, bool selected);
     // Empties the entries; the values stay.
@@ -28,6 +34,11 @@ struct vl_SBreakdownCell {
     // -1 for a position outside the cell.
     int32_t GetCaseIndex(int32_t position) const;
     int32_t GetSelectedCount() const { return mSelectedCount; }
+    // Column -1 reads as 0. For column 0 and a formula index below the value count a copy
+    // of that value; otherwise the missing value.
+    void GetValue(int32_t formula, int32_t column, vl_CDataElement& out) const;
+    // GetValue as a number (NaN for an empty or non-numeric value).
+    double GetNumber(int32_t formula, int32_t column) const;
 };
 
 // rows × columns × layers cells; cell (r, c, l) is element (r × columns + c) × layers + l.

@@ -3,6 +3,7 @@
 #include "qel_UClassRegistry.h"
 #include "vl_CAnalysisEngine.h"
 #include "vl_CBivariateAE.h"
+#include "vl_CBreakdownAnalysisEngine.h"
 #include "vl_CCellAnalysisEngine.h"
 #include "vl_CDescAnalysisEngine.h"
 #include "vl_CDistributionAE.h"
@@ -41,4 +42,5 @@ void vl_RegisterAnalysisClasses()
     RegisterArchivedEngine<vl_CFreqDistAnalysisEngine>();
     RegisterArchivedEngine<vl_CNtigramAnalysisEngine>();
     RegisterArchivedEngine<vl_CBivariateAE>();
+    RegisterArchivedEngine<vl_CBreakdownAnalysisEngine>();
 }

@@ -23,6 +23,9 @@ public:
 
     vl_CCaseAttribute* AsCaseAttribute() override { return this; }
     const vl_CCaseAttribute* AsCaseAttribute() const override { return this; }
+    // Whether the attribute keeps a value for each case; one that computes its values from
+    // elsewhere answers false, and its case count does not follow the cases it is given.
+    virtual bool KeepsValues() const { return true; }
 
     int32_t GetLayerSize() const { return 0; }
     void WriteLayer(qel_CWriteStream& /*stream*/) const {}

@@ -1,12 +1,15 @@
 #include "vl_CCategorizationCommands.h"
 
 #include "qel_COrderedStringSet.h"
+#include "qel_CPropertyList.h"
 #include "qel_CUndoAction.h"
+#include "vl_CAttribute.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -18,42 +21,71 @@ constexpr int32_t kEditCategoriesItem = 40;
 constexpr int32_t kAssignSetItem = 42;
 constexpr int32_t kDeleteSetItem = 46;
 
-// The categorization list of the node's collection; the commands cannot work without one.
-vl_CCategorizationList& ListOfNode(const vl_CCaseDataNode& node)
-{
-    vl_CCollection* collection = vl_CCollection::CollectionOf(&node);
-    if (collection == nullptr)
-        throw std::invalid_argument("vl_CAssignCategorizationCmd: the node reads from no collection");
-    return collection->GetCategorizations();
-}
-
 } // namespace
 
-vl_CCategorizationCommand::vl_CCategorizationCommand(qel_MCommandOwner* target, vl_CCategorizationList& list,
-                                                     int32_t undoItem)
-    : qel_CCommand(target, kUndoSingleAction, true, true), mList(list)
+// --- Assignments
+
+vl_SCategorizationAssignment vl_SCategorizationAssignment::Of(const vl_CCollection& collection,
+                                                              const vl_CAttributeReference& attribute)
 {
+    vl_SCategorizationAssignment assignment;
+    collection.GetAttributeCategorization(attribute, assignment.reference);
+    const vl_CAttribute* held = attribute.GetAttribute();
+    assignment.present = held != nullptr && held->GetProperties().HasProperty(vl_CCollection::kCategorizationKey);
+    return assignment;
+}
+
+void vl_SCategorizationAssignment::ApplyTo(vl_CCollection& collection, const vl_CAttributeReference& attribute) const
+{
+    collection.AssignCategorization(attribute, reference);
+    if (!present) {
+        if (vl_CAttribute* held = attribute.GetAttribute())
+            held->GetProperties().RemoveProperty(vl_CCollection::kCategorizationKey);
+    }
+}
+
+// --- Base
+
+vl_CCategorizationCommand::vl_CCategorizationCommand(qel_MCommandOwner* target, vl_CCaseDataNode& node,
+                                                     int32_t undoItem, const char* commandName)
+    : qel_CCommand(target, kUndoSingleAction, true, true), mNode(node)
+{
+    if (vl_CCollection::CollectionOf(&node) == nullptr)
+        throw std::invalid_argument(std::string(commandName) + ": the node reads from no collection");
     SetUndoRedoNames(kUndoTextsList, undoItem, undoItem + 1);
+}
+
+vl_CCollection* vl_CCategorizationCommand::GetCollection() const
+{
+    return vl_CCollection::CollectionOf(&mNode);
 }
 
 // --- New
 
-vl_CNewCategorizationCmd::vl_CNewCategorizationCmd(qel_MCommandOwner* target, vl_CCategorizationList& list,
+vl_CNewCategorizationCmd::vl_CNewCategorizationCmd(qel_MCommandOwner* target, vl_CCollection& collection,
                                                    const qel_CString& name)
-    : vl_CCategorizationCommand(target, list, kNewSetItem), mName(name)
+    : vl_CCategorizationCommand(target, collection, kNewSetItem, "vl_CNewCategorizationCmd"), mName(name)
 {
 }
 
 void vl_CNewCategorizationCmd::DoIt()
 {
-    mNextIDBefore = mList.GetNextID();
-    mList.NewCategorization(mName);
+    vl_CCollection* collection = GetCollection();
+    if (collection == nullptr)
+        return;
+    vl_CCategorizationList& list = collection->GetCategorizations();
+    mNextIDBefore = list.GetNextID();
+    list.NewCategorization(mName);
 }
 
 void vl_CNewCategorizationCmd::UndoIt()
 {
-    mList.RemoveByName(mName);
-    mList.ResetNextID(mNextIDBefore);
+    vl_CCollection* collection = GetCollection();
+    if (collection == nullptr)
+        return;
+    vl_CCategorizationList& list = collection->GetCategorizations();
+    list.RemoveByName(mName);
+    list.ResetNextID(mNextIDBefore);
 }
 
 void vl_CNewCategorizationCmd::RedoIt()
@@ -63,15 +95,19 @@ void vl_CNewCategorizationCmd::RedoIt()
 
 // --- Rename
 
-vl_CRenameCategorizationCmd::vl_CRenameCategorizationCmd(qel_MCommandOwner* target, vl_CCategorizationList& list,
+vl_CRenameCategorizationCmd::vl_CRenameCategorizationCmd(qel_MCommandOwner* target, vl_CCollection& collection,
                                                          const qel_CString& currentName, const qel_CString& newName)
-    : vl_CCategorizationCommand(target, list, kRenameSetItem), mNewName(newName), mCurrentName(currentName)
+    : vl_CCategorizationCommand(target, collection, kRenameSetItem, "vl_CRenameCategorizationCmd"),
+      mNewName(newName),
+      mCurrentName(currentName)
 {
 }
 
 void vl_CRenameCategorizationCmd::DoIt()
 {
-    vl_CCategorization* categorization = mList.FindByName(mCurrentName);
+    vl_CCollection* collection = GetCollection();
+    vl_CCategorization* categorization =
+        collection != nullptr ? collection->FindCategorization(mCurrentName) : nullptr;
     if (categorization == nullptr)
         return;
     // The name as it is, not as the caller spelled it, so that undoing gives it back exactly.
@@ -82,15 +118,18 @@ void vl_CRenameCategorizationCmd::DoIt()
 
 // --- Set categories
 
-vl_CSetCategorizationCmd::vl_CSetCategorizationCmd(qel_MCommandOwner* target, vl_CCategorizationList& list,
+vl_CSetCategorizationCmd::vl_CSetCategorizationCmd(qel_MCommandOwner* target, vl_CCollection& collection,
                                                    const qel_CString& name, const qel_CString& categoriesText)
-    : vl_CCategorizationCommand(target, list, kEditCategoriesItem), mName(name), mText(categoriesText)
+    : vl_CCategorizationCommand(target, collection, kEditCategoriesItem, "vl_CSetCategorizationCmd"),
+      mName(name),
+      mText(categoriesText)
 {
 }
 
 void vl_CSetCategorizationCmd::DoIt()
 {
-    vl_CCategorization* categorization = mList.FindByName(mName);
+    vl_CCollection* collection = GetCollection();
+    vl_CCategorization* categorization = collection != nullptr ? collection->FindCategorization(mName) : nullptr;
     mApplied = categorization != nullptr;
     if (!mApplied)
         return;
@@ -100,7 +139,8 @@ void vl_CSetCategorizationCmd::DoIt()
 
 void vl_CSetCategorizationCmd::UndoIt()
 {
-    vl_CCategorization* categorization = mList.FindByName(mName);
+    vl_CCollection* collection = GetCollection();
+    vl_CCategorization* categorization = collection != nullptr ? collection->FindCategorization(mName) : nullptr;
     if (!mApplied || categorization == nullptr)
         return;
     categorization->RestoreCategories(mOldCategories);
@@ -109,9 +149,9 @@ void vl_CSetCategorizationCmd::UndoIt()
 
 // --- Delete
 
-vl_CDeleteCategorizationCmd::vl_CDeleteCategorizationCmd(qel_MCommandOwner* target, vl_CCategorizationList& list,
+vl_CDeleteCategorizationCmd::vl_CDeleteCategorizationCmd(qel_MCommandOwner* target, vl_CCaseDataNode& node,
                                                          const qel_CString& name)
-    : vl_CCategorizationCommand(target, list, kDeleteSetItem), mName(name)
+    : vl_CCategorizationCommand(target, node, kDeleteSetItem, "vl_CDeleteCategorizationCmd"), mName(name)
 {
 }
 
@@ -119,8 +159,11 @@ vl_CDeleteCategorizationCmd::~vl_CDeleteCategorizationCmd() = default;
 
 void vl_CDeleteCategorizationCmd::DoIt()
 {
+    vl_CCollection* collection = GetCollection();
+    if (collection == nullptr || collection->FindCategorization(mName) == nullptr)
+        return;
     int32_t id = -1;
-    std::unique_ptr<vl_CCategorization> detached = mList.DetachByName(mName, id);
+    std::unique_ptr<vl_CCategorization> detached = collection->GetCategorizations().DetachByName(mName, id);
     if (!detached)
         return;
     mDetached = std::move(detached);
@@ -129,9 +172,10 @@ void vl_CDeleteCategorizationCmd::DoIt()
 
 void vl_CDeleteCategorizationCmd::UndoIt()
 {
-    if (!mDetached)
+    vl_CCollection* collection = GetCollection();
+    if (collection == nullptr || !mDetached)
         return;
-    mList.AddCategorization(mDetached, mID);
+    collection->GetCategorizations().AddCategorization(mDetached, mID);
 }
 
 // --- Assign
@@ -139,18 +183,17 @@ void vl_CDeleteCategorizationCmd::UndoIt()
 vl_CAssignCategorizationCmd::vl_CAssignCategorizationCmd(qel_MCommandOwner* target, vl_CCaseDataNode& node,
                                                          const vl_CAttributeReference& attribute,
                                                          const qel_CString& name)
-    : vl_CCategorizationCommand(target, ListOfNode(node), kAssignSetItem), mNode(node), mAttribute(attribute)
+    : vl_CCategorizationCommand(target, node, kAssignSetItem, "vl_CAssignCategorizationCmd"), mAttribute(attribute)
 {
-    mReference.SetByName(&mList, name);
+    mAssignment.reference.SetByName(&GetCollection()->GetCategorizations(), name);
 }
 
 void vl_CAssignCategorizationCmd::DoIt()
 {
-    vl_CCollection* collection = vl_CCollection::CollectionOf(&mNode);
+    vl_CCollection* collection = GetCollection();
     if (collection == nullptr || !collection->ValidateReference(mAttribute))
         return;
-    vl_CCategoryReference previous;
-    collection->GetAttributeCategorization(mAttribute, previous);
-    collection->AssignCategorization(mAttribute, mReference);
-    mReference = previous;
+    const vl_SCategorizationAssignment previous = vl_SCategorizationAssignment::Of(*collection, mAttribute);
+    mAssignment.ApplyTo(*collection, mAttribute);
+    mAssignment = previous;
 }

@@ -1,5 +1,5 @@
-// vl_CCategorizationCommands: the undoable commands that create, rename, edit and delete a
-// collection's categorizations (category sets).
+// vl_CCategorizationCommands: the undoable commands that create, rename, edit, delete and
+// assign a collection's categorizations (category sets).
 #pragma once
 
 #include "qel_CCommand.h"
@@ -13,25 +13,51 @@
 
 class vl_CCaseDataNode;
 class vl_CCategorization;
+class vl_CCollection;
 
-// The commands find their categorization by name in the collection's categorization list
-// each time they run, never by pointer, so they keep working after other commands have
-// deleted and restored categorizations; a command whose categorization is gone changes
-// nothing. Each is kept in its target's undo history and changes its target; undo and
-// redo texts come from string list 581. The list must outlive the command. Main thread.
+// What an attribute's categorization property holds: the reference it names, and whether
+// the attribute has the property at all. An absent property names no categorization, as
+// -1 does, but the attribute streams differently, so an undo puts back which it was.
+struct vl_SCategorizationAssignment {
+    vl_CCategoryReference reference;
+    bool present = true;
+
+    // The attribute's current assignment in the collection.
+    static vl_SCategorizationAssignment Of(const vl_CCollection& collection, const vl_CAttributeReference& attribute);
+    // Assigns the reference (AssignCategorization) and, when the property was absent,
+    // takes it away again.
+    void ApplyTo(vl_CCollection& collection, const vl_CAttributeReference& attribute) const;
+};
+
+// The base of the categorization commands. A command works on the categorizations of the
+// collection its node reads from (the node's first root source; a collection is its own),
+// found through the collection each time the command runs: categorizations by name
+// (FindCategorization), never by pointer, so the commands keep working after other
+// commands have deleted and restored categorizations; a command whose categorization is
+// gone changes nothing. Each is kept in its target's undo history and changes its target;
+// undo and redo texts come from string list 581. The node and its collection must outlive
+// the command. Main thread.
 class vl_CCategorizationCommand : public qel_CCommand {
 public:
-    vl_CCategorizationCommand(qel_MCommandOwner* target, vl_CCategorizationList& list, int32_t undoItem);
+    // Throws std::invalid_argument, naming the command, when the node reads from no
+    // collection.
+    vl_CCategorizationCommand(qel_MCommandOwner* target, vl_CCaseDataNode& node, int32_t undoItem,
+                              const char* commandName);
 
 protected:
-    vl_CCategorizationList& mList;
+    vl_CCaseDataNode& GetNode() const { return mNode; }
+    // The node's collection as it is now; null when the node no longer reads from one.
+    vl_CCollection* GetCollection() const;
+
+private:
+    vl_CCaseDataNode& mNode;
 };
 
 // "New Set": DoIt and RedoIt create the categorization under the next id; UndoIt deletes
 // it and puts the next id back, so a redo gives it the same id again.
 class vl_CNewCategorizationCmd : public vl_CCategorizationCommand {
 public:
-    vl_CNewCategorizationCmd(qel_MCommandOwner* target, vl_CCategorizationList& list, const qel_CString& name);
+    vl_CNewCategorizationCmd(qel_MCommandOwner* target, vl_CCollection& collection, const qel_CString& name);
     void DoIt() override;
     void UndoIt() override;
     void RedoIt() override;
@@ -45,7 +71,7 @@ private:
 // exchanges the two names the command holds.
 class vl_CRenameCategorizationCmd : public vl_CCategorizationCommand {
 public:
-    vl_CRenameCategorizationCmd(qel_MCommandOwner* target, vl_CCategorizationList& list,
+    vl_CRenameCategorizationCmd(qel_MCommandOwner* target, vl_CCollection& collection,
                                 const qel_CString& currentName, const qel_CString& newName);
     void DoIt() override;
     void UndoIt() override { DoIt(); }
@@ -61,7 +87,7 @@ private:
 // always carry (names with quotes or surrounding blanks).
 class vl_CSetCategorizationCmd : public vl_CCategorizationCommand {
 public:
-    vl_CSetCategorizationCmd(qel_MCommandOwner* target, vl_CCategorizationList& list, const qel_CString& name,
+    vl_CSetCategorizationCmd(qel_MCommandOwner* target, vl_CCollection& collection, const qel_CString& name,
                              const qel_CString& categoriesText);
     void DoIt() override;
     void UndoIt() override;
@@ -74,12 +100,12 @@ private:
     bool mApplied = false;
 };
 
-// "Delete Set": DoIt and RedoIt take the categorization out of the list and keep it with
-// its id; UndoIt gives it back under that id, so attributes that named it name it again.
-// Owns the categorization while it is out of the list.
+// "Delete Set": DoIt and RedoIt take the categorization out of the node's collection and
+// keep it with its id; UndoIt gives it back under that id, so attributes that named it
+// name it again. Owns the categorization while it is out of the list.
 class vl_CDeleteCategorizationCmd : public vl_CCategorizationCommand {
 public:
-    vl_CDeleteCategorizationCmd(qel_MCommandOwner* target, vl_CCategorizationList& list, const qel_CString& name);
+    vl_CDeleteCategorizationCmd(qel_MCommandOwner* target, vl_CCaseDataNode& node, const qel_CString& name);
     ~vl_CDeleteCategorizationCmd() override;
     void DoIt() override;
     void UndoIt() override;
@@ -93,12 +119,10 @@ private:
 
 // "Assign Set": gives an attribute of the node's collection the categorization of a name
 // (none when no categorization has it). Each run validates the attribute in the collection
-// (found by name when its pointer went stale), assigns the held reference and keeps the
-// attribute's previous one in its place, so UndoIt and RedoIt run DoIt again. The node
-// must read from a collection (its first root source), which must outlive the command.
+// (found by name when its pointer went stale), assigns the held assignment and keeps the
+// attribute's previous one in its place, so UndoIt and RedoIt run DoIt again.
 class vl_CAssignCategorizationCmd : public vl_CCategorizationCommand {
 public:
-    // Throws std::invalid_argument when the node reads from no collection.
     vl_CAssignCategorizationCmd(qel_MCommandOwner* target, vl_CCaseDataNode& node,
                                 const vl_CAttributeReference& attribute, const qel_CString& name);
     void DoIt() override;
@@ -106,7 +130,6 @@ public:
     void RedoIt() override { DoIt(); }
 
 private:
-    vl_CCaseDataNode& mNode;
     vl_CAttributeReference mAttribute;
-    vl_CCategoryReference mReference;
+    vl_SCategorizationAssignment mAssignment;
 };

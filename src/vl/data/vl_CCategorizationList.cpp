@@ -5,7 +5,23 @@
 #include "qel_Exceptions.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 #include <string>
+
+namespace {
+
+// The largest id: no next id lies beyond it, so no categorization may have it.
+constexpr int32_t kLastID = std::numeric_limits<int32_t>::max();
+
+// Throws std::length_error when the id, about to be taken, leaves no next id.
+void CheckIDLeft(int32_t id)
+{
+    if (id == kLastID)
+        throw std::length_error("vl_CCategorizationList: no categorization id left");
+}
+
+} // namespace
 
 vl_CCategorizationList::vl_CCategorizationList() = default;
 
@@ -48,6 +64,7 @@ void vl_CCategorizationList::Insert(int32_t id, std::unique_ptr<vl_CCategorizati
 
 vl_CCategorization* vl_CCategorizationList::NewCategorization(const qel_CString& name)
 {
+    CheckIDLeft(mNextID);
     auto categorization = std::make_unique<vl_CCategorization>(name);
     vl_CCategorization* result = categorization.get();
     Insert(mNextID++, std::move(categorization));
@@ -61,6 +78,7 @@ void vl_CCategorizationList::AddCategorization(std::unique_ptr<vl_CCategorizatio
         return;
     if (FindIDByName(categorization->GetName()) != -1)
         RemoveByName(categorization->GetName());
+    CheckIDLeft(id == -1 ? mNextID : id);
     if (id == -1)
         id = mNextID++;
     else if (id >= mNextID)
@@ -152,17 +170,25 @@ void vl_CCategorizationList::WriteLayer(qel_CWriteStream& stream) const
 void vl_CCategorizationList::ReadLayer(qel_CReadStream& stream)
 {
     Clear();
-    mNextID = stream.ReadInt32();
-    const int32_t count = stream.ReadInt32();
-    // An entry is an id and at least an object header.
-    stream.CheckCount(count, 8, "vl_CCategorizationList: categorization count");
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t id = stream.ReadInt32();
-        if (id < 0)
-            throw qel_XFormatError("vl_CCategorizationList: negative categorization id " + std::to_string(id));
-        auto categorization = std::make_unique<vl_CCategorization>();
-        categorization->Read(stream);
-        Insert(id, std::move(categorization));
+    try {
+        mNextID = stream.ReadInt32();
+        const int32_t count = stream.ReadInt32();
+        // An entry is an id and at least an object header.
+        stream.CheckCount(count, 8, "vl_CCategorizationList: categorization count");
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t id = stream.ReadInt32();
+            if (id < 0 || id == kLastID)
+                throw qel_XFormatError("vl_CCategorizationList: categorization id " + std::to_string(id) +
+                                       " out of range");
+            auto categorization = std::make_unique<vl_CCategorization>();
+            categorization->Read(stream);
+            Insert(id, std::move(categorization));
+        }
+    } catch (...) {
+        // The entries read so far stay; the next id must still lie beyond them and be
+        // one that can be handed out.
+        ResetNextID(mNextID);
+        throw;
     }
     // A next id at or below a stored id would hand out that id again and replace the
     // categorization behind it.

@@ -51,6 +51,10 @@ public:
     int32_t FindIDByName(const qel_CString& name) const;
     bool HasCategorizationNamed(const qel_CString& name) const { return FindIDByName(name) != -1; }
 
+    // Ids run from 0 to 2147483646: a categorization never takes the largest int32, so a
+    // next id always lies beyond every id; NewCategorization and AddCategorization throw
+    // std::length_error, changing nothing, when the id they would give is that one.
+
     // A new, empty categorization under the next id; notifies 'CStC'.
     vl_CCategorization* NewCategorization(const qel_CString& name);
     // Takes the categorization over (categorization is emptied). A categorization of the
@@ -81,8 +85,9 @@ public:
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;
     // Clears, then reads the entries; sends nothing. Throws qel_XFormatError for a count
-    // that is negative or beyond the bytes left, before reading any entry, and for a
-    // negative id. A stored next id at or below a stored id is raised past the largest.
+    // that is negative or beyond the bytes left, before reading any entry, and for an id
+    // that is negative or the largest int32. A stored next id at or below a stored id is
+    // raised past the largest, also when reading fails after some entries.
     void ReadLayer(qel_CReadStream& stream);
 
 private:

@@ -26,9 +26,6 @@
 
 namespace {
 
-// The property that names an attribute's categorization by id.
-constexpr qel_FourCC kCategorizationKey = qel_FourChar("CSpr");
-
 // The flags of the collection's Comment attribute: built in, keeps its name, pinned last.
 constexpr uint32_t kCommentFlags = 0x0B;
 
@@ -649,6 +646,8 @@ void vl_CCollection::ReadLayer(qel_CReadStream& stream)
 {
     SetLockFlags(0);
     mCategorizations->Clear();
+    // The selection is not stored, and the cases it named are about to be replaced.
+    mSelection->Clear();
     try {
         mCases->Read(stream);
         mThing->Read(stream);

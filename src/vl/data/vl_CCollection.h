@@ -39,6 +39,7 @@ struct vl_SStoredFormula;
 // Streamed after the source's layers with a 'Coll' layer: the case store (nested), the
 // complex thing (nested), bool locked (flags & 1), the categorization list (nested), uint8
 // lock flags. Older layers end after the bool or the list; what they lack stays cleared.
+// The selection is not streamed: reading leaves nothing selected.
 class vl_CCollection : public vl_CCaseDataSource, public vl_MCaseCollector, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("Coll");
@@ -99,8 +100,10 @@ public:
     // Sets or removes the stored formula of a case attribute; then, unless suspended, in
     // one change batch 'Tafc' and 'Ccvl' over every case.
     void SetAttributeFormula(const vl_CAttributeReference& ref, const vl_SStoredFormula& formula);
+    // The property that names an attribute's categorization by id.
+    static constexpr qel_FourCC kCategorizationKey = qel_FourChar("CSpr");
     // The categorization the attribute's 'CSpr' property names (its default, -1, without one).
-    void GetAttributeCategorization(const vl_CAttributeReference& ref, vl_CCategoryReference& out) const;
+    void GetAttributeCategorization(const vl_CAttributeReference& ref, vl_CCategoryReference& out) const override;
     // Gives the attribute a 'CSpr' property with the reference's id, then 'CStC' (plain) in a
     // change batch.
     void AssignCategorization(const vl_CAttributeReference& ref, const vl_CCategoryReference& category);

@@ -13,10 +13,23 @@
 #include "vl_UIndexSetWalk.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
 namespace {
+
+// Whether the tree holds a case attribute, sub-lists included.
+bool HasColumn(const vl_CAttributeList& list)
+{
+    for (auto it = list.Begin(); it != list.End(); ++it) {
+        if ((*it)->AsCaseAttribute() != nullptr)
+            return true;
+        if (const vl_CAttributeList* sub = (*it)->GetSubAttributes(); sub != nullptr && HasColumn(*sub))
+            return true;
+    }
+    return false;
+}
 
 const vl_CAttributeList* ListOf(const vl_CCaseDataNode& node)
 {
@@ -271,6 +284,19 @@ void vl_CCollectionCases::MoveAppendedEntries(int32_t at, int32_t count)
         mOrder.Rotate(at, n - count, n);
 }
 
+void vl_CCollectionCases::CheckRoomWithoutColumns(const vl_CCaseDataHolder& array, int64_t added) const
+{
+    if (HasColumn(*array.GetConstAttributeList()))
+        return;
+    int64_t held = 0;
+    for (const std::unique_ptr<vl_CCaseDataHolder>& other : mArrays)
+        if (!HasColumn(*other->GetConstAttributeList()))
+            held += other->GetCaseCount();
+    if (held + added > kMaxCasesWithoutColumns)
+        throw std::length_error("vl_CCollectionCases: more than " + std::to_string(kMaxCasesWithoutColumns) +
+                                " cases without any attribute");
+}
+
 void vl_CCollectionCases::InsertCases(int32_t at, int32_t count, int32_t tag)
 {
     if (count <= 0)
@@ -279,6 +305,7 @@ void vl_CCollectionCases::InsertCases(int32_t at, int32_t count, int32_t tag)
     at = std::clamp(at, 0, before);
     if (mArrays.size() == 1) {
         vl_CCaseDataHolder& array = *mArrays.front();
+        CheckRoomWithoutColumns(array, count);
         const int32_t m = array.GetCaseCount();
         array.InsertCases(m, count, 0);
         mOrder.InsertRun(&array, m, count, at);
@@ -286,6 +313,7 @@ void vl_CCollectionCases::InsertCases(int32_t at, int32_t count, int32_t tag)
     }
     auto array = std::make_unique<vl_CHomoCaseArray>();
     CopyStructureToArray(*array, *array->GetAttributeList(), *GetConstAttributeList(), true);
+    CheckRoomWithoutColumns(*array, count);
     array->InsertCases(0, count, tag);
     std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
     AdoptCases(node, tag);
@@ -296,6 +324,20 @@ void vl_CCollectionCases::InsertCasesFrom(const vl_CCaseDataNode& other, int32_t
                                           int32_t count, int32_t tag)
 {
     at = std::clamp(at, 0, GetCaseCount());
+    // All or nothing: the cases that would land in arrays without columns are counted
+    // first. A case goes to an array of its holder's structure, or of the store's.
+    int64_t withoutColumns = 0;
+    const bool storeHasColumns = HasColumn(*GetConstAttributeList());
+    for (int32_t i = 0; i < count; ++i) {
+        const vl_SCaseReference source = other.GetStorageCase(otherFirst + i);
+        const vl_CAttributeList* list = source.node != nullptr ? ListOf(*source.node) : nullptr;
+        if (source.node == nullptr ? !storeHasColumns : (list == nullptr || !HasColumn(*list)))
+            ++withoutColumns;
+    }
+    if (withoutColumns > 0) {
+        vl_CHomoCaseArray empty;
+        CheckRoomWithoutColumns(empty, withoutColumns);
+    }
     for (int32_t i = 0; i < count; ++i) {
         const vl_SCaseReference source = other.GetStorageCase(otherFirst + i);
         if (source.node == nullptr) {
@@ -626,9 +668,16 @@ void vl_CCollectionCases::ReadLayer(qel_CReadStream& stream)
     // An array is at least an object header.
     stream.CheckCount(count, 4, "vl_CCollectionCases: array count");
     std::vector<vl_CCaseDataHolder*> read;
+    int64_t casesWithoutColumns = 0;
     for (int32_t k = 0; k < count; ++k) {
         auto array = std::make_unique<vl_CHomoCaseArray>();
         array->Read(stream);
+        if (!HasColumn(*array->GetConstAttributeList())) {
+            casesWithoutColumns += array->GetCaseCount();
+            if (casesWithoutColumns > kMaxCasesWithoutColumns)
+                throw qel_XFormatError("vl_CCollectionCases: " + std::to_string(casesWithoutColumns) +
+                                       " cases without any attribute");
+        }
         read.push_back(array->GetCaseCount() > 0 ? array.get() : nullptr);
         AddArray(std::move(array), true, 0);
     }

@@ -68,11 +68,18 @@ public:
     void AddAttributeForCase(int32_t i, vl_CAttributeReference& out, const qel_CString& name, int32_t kind) override;
     void InsertAttributeForCase(int32_t i, const vl_CAttributeReference& before, vl_CAttributeReference& out,
                                 const qel_CString& name, int32_t kind) override;
+    // The most cases that arrays without any column hold together. Nothing but their count
+    // records such cases, yet each takes an entry of the order: a stored store claiming
+    // more is refused, and inserting beyond the limit throws std::length_error.
+    static constexpr int64_t kMaxCasesWithoutColumns = int64_t{1} << 22;
+
     // With one array: appended to it. Otherwise a new array with the store's complete,
-    // ordinary attributes, whose entries are then moved to position at.
+    // ordinary attributes, whose entries are then moved to position at. Nothing changes
+    // when the cases would pass kMaxCasesWithoutColumns (std::length_error).
     void InsertCases(int32_t at, int32_t count, int32_t tag) override;
     // Case by case: into the first array whose attributes match the source case's holder,
-    // else into a new array of that holder's structure.
+    // else into a new array of that holder's structure; each case checked against
+    // kMaxCasesWithoutColumns as InsertCases does.
     void InsertCasesFrom(const vl_CCaseDataNode& other, int32_t otherFirst, int32_t at, int32_t count,
                          int32_t tag) override;
     // A holder's attributes join the store's; a homogeneous case array is added (kept
@@ -115,11 +122,16 @@ public:
     void WriteLayer(qel_CWriteStream& stream) const;
     // Arrays without cases are dropped. A stored order with as many entries as the cases
     // read replaces the array-after-array order; one of another length is ignored. An order
-    // naming an array position outside those read throws qel_XFormatError.
+    // naming an array position outside those read throws qel_XFormatError, and so do
+    // arrays without any column claiming more than kMaxCasesWithoutColumns cases together.
     void ReadLayer(qel_CReadStream& stream);
 
 private:
     class CArrayIDs;
+
+    // Throws std::length_error when the array has no column and adding that many cases
+    // would pass kMaxCasesWithoutColumns.
+    void CheckRoomWithoutColumns(const vl_CCaseDataHolder& array, int64_t added) const;
 
     // The attributes of the source list that qualify (all with a null filter), rebuilt in
     // the array's list: composites as the array's composites, the rest as its case

@@ -23,6 +23,7 @@ public:
     void SetUpstreamNode(vl_CCaseDataNode* node) { mNode = node; }
     vl_CCaseDataNode* GetUpstreamNode() const { return mNode; }
     std::unique_ptr<vl_CAttribute> Clone() const override { return nullptr; }
+    bool KeepsValues() const override { return false; }
 
     // The block size C; 0 without a node.
     int32_t GetCaseCount() const override;

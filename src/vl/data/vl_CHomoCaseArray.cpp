@@ -286,6 +286,13 @@ void vl_CHomoCaseArray::ReadLayer(qel_CReadStream& stream)
     if (held < 0)
         held = -1;
     const std::vector<vl_CCaseAttribute*> columns = ColumnsOf(*GetConstAttributeList());
+    for (const vl_CCaseAttribute* column : columns) {
+        if (!column->KeepsValues()) {
+            const std::string name = column->GetName();
+            Clear();
+            throw qel_XFormatError("Homogeneous case array: the attribute \"" + name + "\" keeps no values");
+        }
+    }
     int32_t longest = -1;
     for (const vl_CCaseAttribute* column : columns)
         longest = std::max(longest, column->GetCaseCount());

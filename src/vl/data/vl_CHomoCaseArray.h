@@ -81,8 +81,10 @@ public:
     // Columns shorter than the stored count get missing values at their end; a layer
     // without a readable count (or with a negative one) takes the first column's length.
     // Throws qel_XFormatError for a count beyond the longest column: no column's bytes
-    // back it, and padding to it could ask for any amount of memory; the array is then
-    // left empty, as after any failed read of its layers.
+    // back it, and padding to it could ask for any amount of memory; and for an attribute
+    // that keeps no values (a stacked node's group or value attribute): its column could
+    // never follow the cases, so the array would write a count it cannot read back. The
+    // array is then left empty, as after any failed read of its layers.
     void ReadLayer(qel_CReadStream& stream);
 
 private:

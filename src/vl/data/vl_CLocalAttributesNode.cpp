@@ -381,7 +381,13 @@ void vl_CLocalAttributesNode::WriteLayer(qel_CWriteStream& stream) const
 
 void vl_CLocalAttributesNode::ReadLayer(qel_CReadStream& stream)
 {
-    mLocalStore.Read(stream);
+    try {
+        mLocalStore.Read(stream);
+    } catch (...) {
+        // A refused store is left empty; it still gets a case for each upstream case.
+        ResizeLocalStore();
+        throw;
+    }
     ResizeLocalStore();
 }
 

@@ -20,7 +20,8 @@
 // Owns the local store, and through it the local attributes and their values; the
 // component that made the node owns the node. Main thread only.
 //
-// Streamed after 'CDcl' with an 'LANd' layer: the local store as one nested object.
+// Streamed after 'CDcl' with an 'LANd' layer: the local store as one nested object. A store
+// that is refused when read is left empty, with a case for each upstream case.
 class vl_CLocalAttributesNode : public vl_CCaseDataClient {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("LANd");

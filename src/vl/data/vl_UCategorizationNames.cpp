@@ -1,10 +1,12 @@
 #include "vl_UCategorizationNames.h"
 
+#include "qel_CMenu.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "qel_UUtf8.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
+#include "vl_CCollection.h"
 #include "vl_UAttributeNames.h"
 
 #include <iterator>
@@ -89,6 +91,27 @@ void GetCategorizationNameAt(const vl_CCategorizationList& list, int32_t index, 
     auto entry = list.GetEntries().begin();
     std::advance(entry, index);
     name = entry->second->GetName();
+}
+
+void BuildCategorizationMenu(const vl_CCaseDataNode& node, qel_CMenu& menu)
+{
+    constexpr int16_t kMenuTexts = 1090;
+    menu.RemoveAllItems();
+    qel_CString text;
+    LoadIndexedString(text, kMenuTexts, 2);
+    menu.AppendItem(text, kNoSetCommand);
+    LoadIndexedString(text, kMenuTexts, 3);
+    const int32_t generate = menu.AppendItem(text, kGenerateSetCommand);
+    menu.EnableItem(generate, node.GetCaseCount() > 0);
+    LoadIndexedString(text, kMenuTexts, 4);
+    menu.AppendItem(text, kDefineSetCommand);
+    const vl_CCollection* collection = vl_CCollection::CollectionOf(&node);
+    if (collection == nullptr || collection->GetCategorizations().IsEmpty())
+        return;
+    menu.AppendSeparator();
+    int32_t command = kFirstSetCommand;
+    for (const auto& entry : collection->GetCategorizations().GetEntries())
+        menu.AppendItem(entry.second->GetName(), command++);
 }
 
 } // namespace vl_UCategorizationNames

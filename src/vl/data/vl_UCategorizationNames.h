@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class qel_CMenu;
+class vl_CCaseDataNode;
 class vl_CCategorizationList;
 class vl_MNameAlerts;
 
@@ -17,6 +19,14 @@ constexpr int32_t kNameTooLongAlert = 21532;   // "...must be less than 64 chara
 constexpr int32_t kCharsRemovedAlert = 21533;  // "...Invalid characters have been removed."
 // The longest name, in characters.
 constexpr int32_t kMaxNameLength = 63;
+
+// The commands of the category set menus: the table's context menu, then the attribute's
+// popup; the collection's categorizations follow from kFirstSetCommand in list order.
+constexpr int32_t kDeleteSetCommand = 14057;
+constexpr int32_t kNoSetCommand = 14058;
+constexpr int32_t kGenerateSetCommand = 14059;
+constexpr int32_t kDefineSetCommand = 14060;
+constexpr int32_t kFirstSetCommand = 14062;
 
 // Keeps letters and "_" anywhere and digits once something is kept, drops every other
 // character, and stops at 63 characters. True when something is left.
@@ -36,5 +46,11 @@ void MakeUniqueCategorizationName(const qel_CString& attributeName, const vl_CCa
 // as it was for an index outside the list.
 int32_t GetCategorizationCount(const vl_CCategorizationList& list);
 void GetCategorizationNameAt(const vl_CCategorizationList& list, int32_t index, qel_CString& name);
+
+// Empties the menu and fills it with the choices of an attribute's category set popup:
+// "None", "Generate From Values" (enabled only when the node has cases), "Define New
+// Category Set...", then, when the node's collection has categorizations, a separator and
+// their names in list order (texts from string list 1090).
+void BuildCategorizationMenu(const vl_CCaseDataNode& node, qel_CMenu& menu);
 
 } // namespace vl_UCategorizationNames

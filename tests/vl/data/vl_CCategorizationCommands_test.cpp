@@ -2,54 +2,27 @@
 
 #include "../../qel/core/qel_ObjectTestSupport.h"
 #include "../../qel/core/qel_PinnedLocale.h"
-#include "qel_CResourceFile.h"
+#include "qel_CMenu.h"
 #include "qel_CUndoHistory.h"
 #include "vl_AttributeTestSupport.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
+#include "vl_CCaseDataSorter.h"
 #include "vl_CCollection.h"
+#include "vl_CDataElement.h"
 #include "vl_CHomoCaseArray.h"
+#include "vl_StringListsTestSupport.h"
+#include "vl_UAttributeProperties.h"
 #include "vl_UCategorizationNames.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The program's string lists 581 and 1090, read from the resource folder line by line.
-class CResourceLists {
-public:
-    CResourceLists()
-    {
-        for (const int16_t id : {int16_t{581}, int16_t{1090}}) {
-            std::ifstream file(std::string(QUARLO_RESOURCE_DIR) + "/strings/" + std::to_string(id) + ".txt");
-            std::vector<std::string>& lines = mLines.emplace_back();
-            for (std::string line; std::getline(file, line);)
-                lines.push_back(line);
-        }
-        for (size_t i = 0; i < mLines.size(); ++i) {
-            std::vector<std::string_view>& views = mViews.emplace_back();
-            for (const std::string& line : mLines[i])
-                views.push_back(line);
-        }
-        mTables = {{581, mViews[0]}, {1090, mViews[1]}};
-        mFile = std::make_unique<qel_CResourceFile>(mTables, std::span<const qel_STextResourceTable>());
-        mPrevious = qel_InstallAppResourceFile(mFile.get());
-    }
-    ~CResourceLists() { qel_InstallAppResourceFile(mPrevious); }
-
-private:
-    std::vector<std::vector<std::string>> mLines;
-    std::vector<std::vector<std::string_view>> mViews;
-    std::vector<qel_SStringListTable> mTables;
-    std::unique_ptr<qel_CResourceFile> mFile;
-    const qel_CResourceFile* mPrevious = nullptr;
-};
 
 class CTarget : public qel_MCommandOwner {
 public:
@@ -62,13 +35,34 @@ protected:
     void SetUp() override
     {
         qel_CCoreClassesTest::SetUp();
+        vl_CTestAttribute::Register();
+        vl_UAttributeProperties::RegisterPropertyTypes();
         vl_CCategorization* colour = list.NewCategorization("Colour");
         colour->SetCategoriesFromText("red, \"a,b\", blue", ',');
         colour->AddCategory(" padded ", false);
         list.NewCategorization("Size")->SetCategoriesFromText("S,M,L", ',');
+        collection.AddAttribute(x, "x", 0);
+        collection.AddAttribute(g, "g", 0);
+        collection.InsertCases(0, 3, 0);
+        const char* const texts[] = {"M", "S", "M"};
+        for (int32_t i = 0; i < 3; ++i) {
+            collection.SetNumber(i, x, i + 1);
+            vl_CDataElement value;
+            value.SetString(texts[i]);
+            collection.SetValue(i, g, value);
+        }
     }
 
-    qel_Bytes Bytes() { return qel_WrittenBytes(list); }
+    // The whole collection as it streams: cases, attributes with their properties, the
+    // categorizations and their next id.
+    qel_Bytes Bytes() { return qel_WrittenBytes(collection); }
+
+    int32_t SetOf(const vl_CAttributeReference& attribute) const
+    {
+        vl_CCategoryReference ref;
+        collection.GetAttributeCategorization(attribute, ref);
+        return ref.GetID();
+    }
 
     // Runs the command and checks each undo and redo against the bytes before and after.
     void CheckUndoRedo(qel_CCommand* command, const char* undoText, const char* redoText)
@@ -92,8 +86,10 @@ protected:
     }
 
     qel_CPinnedLocale locale;
-    CResourceLists lists;
-    vl_CCategorizationList list;
+    vl_CStringListsScope lists{581, 1090};
+    vl_CCollection collection;
+    vl_CCategorizationList& list = collection.GetCategorizations();
+    vl_CAttributeReference x, g;
     CTarget target;
 };
 
@@ -101,13 +97,13 @@ protected:
 
 TEST_F(VlCategorizationCommands, NewSetUndoesAndRedoesExactly)
 {
-    CheckUndoRedo(new vl_CNewCategorizationCmd(&target, list, "Shape"), "&Undo New Set", "&Redo New Set");
+    CheckUndoRedo(new vl_CNewCategorizationCmd(&target, collection, "Shape"), "&Undo New Set", "&Redo New Set");
     EXPECT_EQ(list.FindIDByName("Shape"), 2);
 }
 
 TEST_F(VlCategorizationCommands, RenameFlipsTheNameEachRun)
 {
-    CheckUndoRedo(new vl_CRenameCategorizationCmd(&target, list, "size", "Fit"), "&Undo Rename Set",
+    CheckUndoRedo(new vl_CRenameCategorizationCmd(&target, collection, "size", "Fit"), "&Undo Rename Set",
                   "&Redo Rename Set");
     EXPECT_EQ(list.GetCategorization(1)->GetName(), "Fit");
     target.history.Undo();
@@ -118,30 +114,64 @@ TEST_F(VlCategorizationCommands, EditCategoriesRestoresWhatTheTextCannotCarry)
 {
     // The old categories hold a quoted separator and a padded name: their text form would
     // not read back the same.
-    CheckUndoRedo(new vl_CSetCategorizationCmd(&target, list, "Colour", "green, yellow"), "&Undo Edit Categories",
-                  "&Redo Edit Categories");
+    CheckUndoRedo(new vl_CSetCategorizationCmd(&target, collection, "Colour", "green, yellow"),
+                  "&Undo Edit Categories", "&Redo Edit Categories");
     EXPECT_EQ(list.GetCategorization(0)->GetCategoryCount(), 2);
 }
 
+// Deleting through a node above the collection: the command finds the set through the
+// node's collection. Undoing brings it back under its id, and the attribute that named it
+// names it again.
 TEST_F(VlCategorizationCommands, DeleteGivesTheSetBackUnderItsId)
 {
-    CheckUndoRedo(new vl_CDeleteCategorizationCmd(&target, list, "Colour"), "&Undo Delete Set", "&Redo Delete Set");
-    EXPECT_FALSE(list.HasCategorization(0));
+    (new vl_CAssignCategorizationCmd(&target, collection, g, "Size"))->Do(true);
+    vl_CCaseDataSorter sorter;
+    sorter.SetUpstream(&collection);
+    CheckUndoRedo(new vl_CDeleteCategorizationCmd(&target, sorter, "Size"), "&Undo Delete Set", "&Redo Delete Set");
+    EXPECT_FALSE(list.HasCategorization(1));
+    vl_CCategoryReference named;
+    collection.GetAttributeCategorization(g, named);
+    EXPECT_FALSE(named.IsValid());
     target.history.Undo();
-    vl_CCategoryReference reference(&list, 0);
-    ASSERT_TRUE(reference.IsValid());
-    EXPECT_EQ(reference.GetCategorization()->GetName(), "Colour");
+    ASSERT_TRUE(named.IsValid());
+    EXPECT_EQ(named.GetCategorization()->GetName(), "Size");
     list.NewCategorization("Next");
     EXPECT_EQ(list.FindIDByName("Next"), 2);
+}
+
+// Assigning a set to an attribute, undone and redone exactly (the attribute had no set
+// property before), also after the attribute was renamed and the reference's pointer went
+// stale.
+TEST_F(VlCategorizationCommands, AssignSetFlipsTheAttributesSet)
+{
+    CheckUndoRedo(new vl_CAssignCategorizationCmd(&target, collection, x, "Colour"), "&Undo Assign Set",
+                  "&Redo Assign Set");
+    EXPECT_EQ(SetOf(x), list.FindIDByName("Colour"));
+
+    // A second assignment over the first, after the attribute got a new name.
+    collection.RenameAttribute(x, "renamed");
+    // The reference knows the new name only: it must be bound again by name.
+    vl_CAttributeReference stale = x;
+    stale.RefreshName();
+    stale.Unbind();
+    CheckUndoRedo(new vl_CAssignCategorizationCmd(&target, collection, stale, "Size"), "&Undo Assign Set",
+                  "&Redo Assign Set");
+    EXPECT_EQ(SetOf(x), list.FindIDByName("Size"));
+    target.history.Undo();
+    EXPECT_EQ(SetOf(x), list.FindIDByName("Colour"));
+
+    // A name no set has assigns none.
+    ASSERT_TRUE((new vl_CAssignCategorizationCmd(&target, collection, x, "Missing"))->Do(true));
+    EXPECT_EQ(SetOf(x), -1);
 }
 
 TEST_F(VlCategorizationCommands, CommandsWhoseSetIsGoneChangeNothing)
 {
     const qel_Bytes before = Bytes();
     std::vector<std::function<qel_CCommand*()>> makers = {
-        [&] { return new vl_CRenameCategorizationCmd(&target, list, "Missing", "X"); },
-        [&] { return new vl_CSetCategorizationCmd(&target, list, "Missing", "a,b"); },
-        [&] { return new vl_CDeleteCategorizationCmd(&target, list, "Missing"); },
+        [&] { return new vl_CRenameCategorizationCmd(&target, collection, "Missing", "X"); },
+        [&] { return new vl_CSetCategorizationCmd(&target, collection, "Missing", "a,b"); },
+        [&] { return new vl_CDeleteCategorizationCmd(&target, collection, "Missing"); },
     };
     for (const auto& make : makers) {
         make()->Do(true);
@@ -151,6 +181,79 @@ TEST_F(VlCategorizationCommands, CommandsWhoseSetIsGoneChangeNothing)
         target.history.Redo();
         EXPECT_EQ(Bytes(), before);
     }
+}
+
+// Commands over a node that reads from no collection are refused when they are made.
+TEST_F(VlCategorizationCommands, NodesWithoutCollectionAreRefused)
+{
+    vl_CHomoCaseArray holder;
+    vl_CCaseDataSorter unattached;
+    for (vl_CCaseDataNode* node : std::initializer_list<vl_CCaseDataNode*>{&holder, &unattached}) {
+        try {
+            vl_CDeleteCategorizationCmd orphan(&target, *node, "Size");
+            ADD_FAILURE() << "a node without collection was accepted";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), "vl_CDeleteCategorizationCmd: the node reads from no collection");
+        }
+        EXPECT_THROW(vl_CAssignCategorizationCmd(&target, *node, x, "Size"), std::invalid_argument);
+    }
+}
+
+// The attribute's popup: three items and no separator without sets, "Generate From
+// Values" enabled only when the node shows cases, then the sets in list order.
+TEST_F(VlCategorizationCommands, PopupOffersTheSetsAndGeneratingOnlyWithCases)
+{
+    using namespace vl_UCategorizationNames;
+    struct SItem {
+        std::string text;
+        int32_t command;
+        bool enabled;
+    };
+    const auto items = [](const qel_CMenu& menu) {
+        std::vector<SItem> out;
+        for (int32_t i = 0; i < menu.CountItems(); ++i) {
+            qel_CString text;
+            menu.GetItemText(i, text);
+            out.push_back({text, menu.GetItemCommand(i), menu.IsItemEnabled(i)});
+        }
+        return out;
+    };
+    qel_CMenu menu(235, "");
+    menu.AppendItem("left over", 1);
+
+    vl_CCollection empty;
+    BuildCategorizationMenu(empty, menu);
+    std::vector<SItem> got = items(menu);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].text, "None");
+    EXPECT_EQ(got[0].command, kNoSetCommand);
+    EXPECT_TRUE(got[0].enabled);
+    EXPECT_EQ(got[2].text, "Define New Category Set...");
+    EXPECT_EQ(got[2].command, kDefineSetCommand);
+    EXPECT_TRUE(got[2].enabled);
+    EXPECT_EQ(got[1].text, "Generate From Values");
+    EXPECT_EQ(got[1].command, kGenerateSetCommand);
+    EXPECT_FALSE(got[1].enabled);
+
+    // A sorter over the collection shows its cases and offers its sets.
+    vl_CCaseDataSorter sorter;
+    sorter.SetUpstream(&collection);
+    BuildCategorizationMenu(sorter, menu);
+    got = items(menu);
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_TRUE(got[1].enabled);
+    EXPECT_TRUE(menu.IsSeparator(3));
+    EXPECT_EQ(got[4].text, "Colour");
+    EXPECT_EQ(got[4].command, kFirstSetCommand);
+    EXPECT_EQ(got[5].text, "Size");
+    EXPECT_EQ(got[5].command, kFirstSetCommand + 1);
+
+    // Without cases the sets are still offered, generating is not.
+    collection.RemoveCases(0, 3);
+    BuildCategorizationMenu(collection, menu);
+    got = items(menu);
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_FALSE(got[1].enabled);
 }
 
 TEST_F(VlCategorizationCommands, NameRulesTable)
@@ -200,44 +303,4 @@ TEST_F(VlCategorizationCommands, UniqueNamesAndListAccess)
     EXPECT_EQ(name, "Size");
     GetCategorizationNameAt(list, 4, name);
     EXPECT_EQ(name, "Size");
-}
-
-// Assigning a set to an attribute of a collection, undone and redone, also after the
-// attribute was renamed and the reference's pointer went stale.
-TEST_F(VlCategorizationCommands, AssignSetFlipsTheAttributesSet)
-{
-    vl_CTestAttribute::Register();
-    vl_CCollection collection;
-    collection.GetCategorizations().NewCategorization("Size");
-    collection.GetCategorizations().NewCategorization("Colour");
-    vl_CAttributeReference x;
-    collection.AddAttribute(x, "x", 0);
-    const auto idOf = [&]() {
-        vl_CCategoryReference ref;
-        collection.GetAttributeCategorization(x, ref);
-        return ref.GetID();
-    };
-    auto* command = new vl_CAssignCategorizationCmd(&target, collection, x, "Colour");
-    ASSERT_TRUE(command->Do(true));
-    EXPECT_EQ(idOf(), collection.GetCategorizations().FindIDByName("Colour"));
-    qel_CString undo;
-    qel_CString redo;
-    target.history.GetUndoRedoTexts(undo, redo);
-    EXPECT_EQ(undo, "&Undo Assign Set");
-    target.history.Undo();
-    EXPECT_EQ(idOf(), -1);
-    target.history.Redo();
-    EXPECT_EQ(idOf(), collection.GetCategorizations().FindIDByName("Colour"));
-
-    auto* none = new vl_CAssignCategorizationCmd(&target, collection, x, "Missing");
-    ASSERT_TRUE(none->Do(true));
-    EXPECT_EQ(idOf(), -1);
-
-    vl_CHomoCaseArray holder;
-    try {
-        vl_CAssignCategorizationCmd orphan(&target, holder, x, "Size");
-        ADD_FAILURE() << "a node without collection was accepted";
-    } catch (const std::invalid_argument& error) {
-        EXPECT_STREQ(error.what(), "vl_CAssignCategorizationCmd: the node reads from no collection");
-    }
 }

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -247,7 +250,9 @@ TEST_F(VlCategorization, ListReaderRejectsBadCountsAndIdsAndMendsTheNextId)
     const SRow rows[] = {
         {"count beyond bytes", "000C 00000000 7FFFFFFF 00000000", "categorization count"},
         {"negative count", "0008 00000000 FFFFFFFF", "categorization count"},
-        {"negative id", "0026 00000000 00000001 FFFFFFFF" + entry.substr(8), "negative categorization id"},
+        {"negative id", "0026 00000000 00000001 FFFFFFFF" + entry.substr(8), "categorization id -1 out of range"},
+        // No next id could lie beyond it.
+        {"largest id", "0026 00000000 00000001 7FFFFFFF" + entry.substr(8), "id 2147483647 out of range"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -259,4 +264,54 @@ TEST_F(VlCategorization, ListReaderRejectsBadCountsAndIdsAndMendsTheNextId)
             EXPECT_NE(std::string(error.what()).find(row.message), std::string::npos) << error.what();
         }
     }
+}
+
+// Found by fuzzing: a list whose reading failed after an entry (id 256, stored next id 2)
+// kept the stored next id, so later new categorizations would have reached and replaced
+// that entry, and the list wrote a layer that read back differently; one whose count was
+// refused kept a negative stored next id. The next id is made valid and raised past the
+// entries read also when reading fails.
+TEST_F(VlCategorization, ListReadFailingKeepsAValidNextId)
+{
+    struct SRow {
+        const char* file;
+        int32_t count;
+        int32_t nextID;
+    };
+    const SRow rows[] = {
+        {"categorization_list_read_fails_after_an_entry.bin", 1, 257},
+        {"categorization_list_negative_next_id_count_refused.bin", 0, 0},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.file);
+        std::ifstream file(std::string(QUARLO_FUZZ_CORPUS_DIR) + "/collection/" + row.file, std::ios::binary);
+        const qel_Bytes input(std::istreambuf_iterator<char>(file), {});
+        ASSERT_GT(input.size(), 1u);
+        // The first byte picks the categorization list in the fuzz target.
+        const qel_Bytes bytes(input.begin() + 1, input.end());
+        vl_CCategorizationList list;
+        EXPECT_THROW(qel_ReadObject(list, bytes), qel_XIOError);
+        EXPECT_EQ(list.GetCount(), row.count);
+        EXPECT_EQ(list.GetNextID(), row.nextID);
+        const qel_Bytes written = qel_WrittenBytes(list);
+        vl_CCategorizationList back;
+        qel_ReadObject(back, written);
+        EXPECT_EQ(qel_WrittenBytes(back), written);
+    }
+
+    // A stored next id that is the largest int32 leaves no id to hand out: creating a
+    // categorization is refused and changes nothing.
+    vl_CCategorizationList full;
+    qel_ReadObject(full, qel_HexBytes("00000001 'CtSL' 0008 7FFFFFFF 00000000"));
+    try {
+        full.NewCategorization("X");
+        ADD_FAILURE() << "no error";
+    } catch (const std::length_error& error) {
+        EXPECT_STREQ(error.what(), "vl_CCategorizationList: no categorization id left");
+    }
+    auto categorization = std::make_unique<vl_CCategorization>("Y");
+    int32_t id = -1;
+    EXPECT_THROW(full.AddCategorization(categorization, id), std::length_error);
+    EXPECT_TRUE(full.IsEmpty());
+    EXPECT_NE(categorization, nullptr);
 }

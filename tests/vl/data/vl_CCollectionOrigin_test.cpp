@@ -1,7 +1,16 @@
 #include "vl_ChainTestSupport.h"
 
+#include "../../qel/core/qel_ObjectTestSupport.h"
+#include "../../qel/core/qel_TestSinks.h"
 #include "vl_CCaseDataClient.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionCaseAttribute.h"
 #include "vl_CCollectionOrigin.h"
+#include "vl_CComplexThing.h"
+#include "vl_CaseDataTestSupport.h"
+#include "vl_UAttributeProperties.h"
 
 #include <memory>
 
@@ -189,4 +198,115 @@ TEST_F(VlCollectionOrigin, CancellingIsProgramWideUntilARegenerationResetsIt)
     EXPECT_TRUE(vl_CCollectionOrigin::IsCancelled());
     origin.Regenerate(0, 0, true);
     vl_CCollectionOrigin::SetCancelRequestCheck(previous);
+}
+
+// A document holds a collection and, after it, its origin through the origin archiver. A
+// collection with attributes (a unit, a formula, a categorization), cases in a sorted
+// order, a selection and a default origin reads back from one layered stream, in every
+// way a stream can deliver its bytes, into a collection that held other cases and a
+// selection before; written again it gives the same bytes. The selection is not stored: the
+// collection reads back with nothing selected.
+TEST_F(VlCollectionOrigin, CollectionAndItsOriginRoundTripThroughOneStream)
+{
+    vl_UAttributeProperties::RegisterPropertyTypes();
+    vl_SColumnUnits units;
+    vl_CCollection collection;
+    vl_CAttributeReference x, label, y;
+    collection.AddAttribute(x, "x", 0);
+    collection.AddAttribute(label, "label", 0);
+    collection.AddAttribute(y, "y", 0);
+    const double xs[] = {3, 1, 4, 2};
+    const char* const labels[] = {"c", "a", "", "b"};
+    collection.InsertCases(0, 4, 0);
+    for (int32_t i = 0; i < 4; ++i) {
+        collection.SetNumber(i, x, xs[i]);
+        vl_CDataElement text;
+        if (labels[i][0] != 0)
+            text.SetString(labels[i]);
+        collection.SetValue(i, label, text);
+    }
+    collection.SetUnit(x, units.m);
+    vl_SStoredFormula formula;
+    formula.text = "x * 10";
+    collection.SetAttributeFormula(y, formula);
+    vl_CCategorizationList& sets = collection.GetCategorizations();
+    sets.NewCategorization("Letters")->SetCategoriesFromText("a, b, c", ',');
+    collection.AssignCategorization(label, vl_CCategoryReference(&sets, 0));
+    collection.SortCases(x, true);
+    collection.SelectCases(1, true, 2);
+    collection.SetName("Trial");
+    collection.GetThing()->SetComment("measured");
+    collection.SetLockFlags(vl_CCollection::kLockGraphs);
+    vl_CDefaultCollectionOrigin origin(nullptr);
+    origin.AttachToCollection(&collection);
+    origin.SetReplaceExistingCases(false);
+    EXPECT_EQ(collection.GetOriginClassID(), qel_FourChar("DCOr"));
+
+    const auto write = [](const vl_CCollection& c, const vl_CCollectionOrigin& o) {
+        qel_CDequeSink sink;
+        qel_CWriteStream out(sink, true);
+        c.Write(out);
+        vl_CCollectionOriginArchiver::Instance().WriteObject(out, o);
+        return qel_Bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+    };
+    const qel_Bytes bytes = write(collection, origin);
+    EXPECT_EQ(static_cast<int32_t>(bytes.size()),
+              collection.GetStreamedSize() + vl_CCollectionOriginArchiver::Instance().GetObjectSize(origin));
+
+    for (EReadVariant variant : kAllReadVariants) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        vl_CCollection back;
+        vl_CAttributeReference old;
+        back.AddAttribute(old, "old", 0);
+        back.InsertCases(0, 9, 0);
+        back.SelectCases(5, true, 4);
+
+        std::unique_ptr<qel_CSink> sink;
+        if (variant == EReadVariant::kMemory)
+            sink = std::make_unique<qel_CInterchangeDataSink>(bytes.data(), static_cast<int32_t>(bytes.size()));
+        else
+            sink = std::make_unique<qel_CTestReadSink>(bytes, false, variant == EReadVariant::kByteAtATime);
+        qel_CReadStream in(*sink, true);
+        back.Read(in);
+        std::unique_ptr<vl_CCollectionOrigin> backOrigin = vl_CCollectionOriginArchiver::Instance().ReadObject(in);
+        ASSERT_NE(backOrigin, nullptr);
+        EXPECT_THROW(in.ReadUInt8(), qel_XUnderflowError);
+        backOrigin->AttachToCollection(&back);
+
+        EXPECT_EQ(backOrigin->GetClassID(), qel_FourChar("DCOr"));
+        EXPECT_EQ(back.GetOriginClassID(), qel_FourChar("DCOr"));
+        EXPECT_FALSE(backOrigin->GetReplaceExistingCases());
+        EXPECT_EQ(backOrigin->CanRegenerate(), origin.CanRegenerate());
+        EXPECT_EQ(backOrigin->GetIconID(), vl_CCollectionOrigin::kFullCollectionIcon);
+
+        vl_CAttributeReference bx, blabel, by;
+        ASSERT_TRUE(back.FindAttribute("x", bx, false));
+        ASSERT_TRUE(back.FindAttribute("label", blabel, false));
+        ASSERT_TRUE(back.FindAttribute("y", by, false));
+        EXPECT_FALSE(back.FindAttribute("old", old, false));
+        ASSERT_EQ(back.GetCaseCount(), 4);
+        const char* const sortedLabels[] = {"a", "b", "c", ""};
+        for (int32_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(back.GetNumber(i, bx), i + 1);
+            vl_CDataElement cell;
+            back.GetValue(i, blabel, cell, 0);
+            qel_CString text;
+            cell.GetString(text);
+            EXPECT_EQ(text, sortedLabels[i]);
+        }
+        // The order came back as sorted: the cases stay stored as they were typed.
+        EXPECT_EQ(back.GetStorageCase(0).index, 1);
+        EXPECT_EQ(back.GetStorageCase(3).index, 2);
+        EXPECT_EQ(back.GetUnit(bx), units.m);
+        EXPECT_EQ(dynamic_cast<vl_CCollectionCaseAttribute*>(by.GetAttribute())->GetStoredFormula().text, "x * 10");
+        vl_CCategoryReference set;
+        back.GetAttributeCategorization(blabel, set);
+        ASSERT_TRUE(set.IsValid());
+        EXPECT_EQ(set.GetCategorization()->GetName(), "Letters");
+        EXPECT_EQ(back.GetLockFlags(), uint32_t{vl_CCollection::kLockGraphs});
+        EXPECT_EQ(back.CountSelected(), 0);
+
+        EXPECT_EQ(write(back, *backOrigin), bytes);
+    }
 }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -456,4 +458,44 @@ TEST_F(VlCollection, ReadsOlderShorterLayers)
     EXPECT_EQ(copy.GetNumber(1, cx), 20);
     EXPECT_EQ(copy.GetLockFlags(), 0x01u);
     EXPECT_TRUE(copy.GetCategorizations().IsEmpty());
+}
+
+// Found by fuzzing: a stored case store whose array had no column claimed about two
+// billion cases; no bytes back them, yet each took an entry of the order, and reading
+// asked for tens of gigabytes. Arrays without columns may hold 4194304 cases together, in
+// memory as in files: a collection read with a million of them takes one more and reads
+// back (a lower limit for reading alone once refused what the program then wrote). A
+// collection whose attributes were all removed keeps its cases through a round trip.
+TEST_F(VlCollection, CasesWithoutAttributesAreBounded)
+{
+    const auto readCorpus = [](const char* name) {
+        std::ifstream file(std::string(QUARLO_FUZZ_CORPUS_DIR) + "/collection/" + name, std::ios::binary);
+        const qel_Bytes input(std::istreambuf_iterator<char>(file), {});
+        EXPECT_GT(input.size(), 1u);
+        // The first byte picks the collection in the fuzz target.
+        return input.empty() ? input : qel_Bytes(input.begin() + 1, input.end());
+    };
+    vl_CCollection damaged;
+    try {
+        qel_ReadObject(damaged, readCorpus("collection_cases_without_columns_past_limit.bin"));
+        ADD_FAILURE() << "no error";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_NE(std::string(error.what()).find("cases without any attribute"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(damaged.GetCaseCount(), 0);
+
+    vl_CCollection many;
+    EXPECT_THROW(qel_ReadObject(many, readCorpus("collection_cases_without_columns_one_more.bin")), qel_XIOError);
+    ASSERT_EQ(many.GetCaseCount(), 1 << 20);
+    many.InsertCases(many.GetCaseCount(), 1, 0);
+    vl_CCollection manyBack;
+    qel_ReadObject(manyBack, qel_WrittenBytes(many));
+    EXPECT_EQ(manyBack.GetCaseCount(), (1 << 20) + 1);
+
+    Fill(5);
+    collection.RemoveAttribute(x);
+    ASSERT_EQ(collection.GetCaseCount(), 5);
+    vl_CCollection back;
+    qel_ReadObject(back, qel_WrittenBytes(collection));
+    EXPECT_EQ(back.GetCaseCount(), 5);
 }

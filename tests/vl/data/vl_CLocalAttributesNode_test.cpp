@@ -1,8 +1,12 @@
 #include "vl_ChainTestSupport.h"
 
+#include "vl_CGroupCaseAttribute.h"
 #include "vl_CLocalAttributesNode.h"
+#include "vl_CStackedAttributesNode.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -147,4 +151,51 @@ TEST_F(VlLocalAttributesNode, StreamsTheLocalStore)
     ASSERT_TRUE(back.FindAttribute("y", yBack, false));
     EXPECT_TRUE(back.IsLocalAttribute(yBack));
     EXPECT_EQ(back.GetNumber(4, yBack), 40);
+}
+
+// Found by fuzzing: a local store read with a stacked node's group attribute among its
+// columns. That column keeps no values, so the store grew to the upstream count while the
+// column stayed empty, and the layer it then wrote was refused when read back. The store
+// refuses such a column when reading, is left empty, and what the node writes reads back.
+TEST_F(VlLocalAttributesNode, StoreRefusesAColumnThatKeepsNoValues)
+{
+    std::ifstream file(std::string(QUARLO_FUZZ_CORPUS_DIR) + "/case_nodes/local_store_count_without_columns.bin",
+                       std::ios::binary);
+    const qel_Bytes input(std::istreambuf_iterator<char>(file), {});
+    ASSERT_GT(input.size(), 1u);
+    // The first byte picks the stacked node in the fuzz target; the object follows.
+    const qel_Bytes bytes(input.begin() + 1, input.end());
+    vl_CTestSource upstream{{0, 1, 2, 3}};
+    vl_CStackedAttributesNode stacked;
+    stacked.SetUpstream(&upstream);
+    try {
+        qel_ReadObject(stacked, bytes);
+        ADD_FAILURE() << "a store column that keeps no values was read";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_NE(std::string(error.what()).find("keeps no values"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(stacked.GetLocalStore().GetAttributeCount(), 0);
+    EXPECT_EQ(stacked.GetLocalStore().GetCaseCount(), 4);
+
+    vl_CStackedAttributesNode again;
+    again.SetUpstream(&upstream);
+    qel_ReadObject(again, qel_WrittenBytes(stacked));
+    EXPECT_EQ(again.GetCaseCount(), stacked.GetCaseCount());
+    EXPECT_EQ(again.GetLocalStore().GetCaseCount(), 4);
+
+    // Without the node: an array holding such a column refuses it the same way, for any
+    // stored count, and is left empty.
+    for (const int32_t count : {0, 4}) {
+        SCOPED_TRACE(count);
+        vl_CHomoCaseArray store;
+        store.InsertCases(0, count, 0);
+        std::unique_ptr<vl_CAttribute> group = vl_CGroupCaseAttribute::Create(store.GetAttributeList());
+        group->SetName("g");
+        vl_CAttributeReference ref;
+        store.GetAttributeList()->AdoptAppend(group, ref);
+        vl_CHomoCaseArray back;
+        EXPECT_THROW(qel_ReadObject(back, qel_WrittenBytes(store)), qel_XFormatError);
+        EXPECT_EQ(back.GetAttributeCount(), 0);
+        EXPECT_EQ(back.GetCaseCount(), 0);
+    }
 }

@@ -149,36 +149,6 @@ int32_t TestObjectValue(const void* object)
     return *static_cast<const int32_t*>(object);
 }
 
-vl_CDataElement Real(double x, uint16_t unit)
-{
-    vl_CDataElement cell;
-    cell.SetReal(x);
-    cell.SetUnit(unit);
-    return cell;
-}
-
-vl_CDataElement Integer(int32_t i, uint16_t unit)
-{
-    vl_CDataElement cell;
-    cell.SetInteger(i);
-    cell.SetUnit(unit);
-    return cell;
-}
-
-vl_CDataElement Text(std::string_view text)
-{
-    vl_CDataElement cell;
-    cell.SetString(text);
-    return cell;
-}
-
-vl_CDataElement Boolean(bool b)
-{
-    vl_CDataElement cell;
-    cell.SetBoolean(b);
-    return cell;
-}
-
 vl_SStackElement Element(const vl_CDataElement& cell)
 {
     vl_SStackElement element;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_CDataElement.h"
+#include "../vl_TestCells.h"
 #include "vl_CExtPtrHandlerRegistry.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_FormulaResults.h"
@@ -42,11 +43,11 @@ int32_t LiveTestObjects();
 void* MakeTestObject(int32_t value);
 int32_t TestObjectValue(const void* object);
 
-// A cell with the value and unit given.
-vl_CDataElement Real(double x, uint16_t unit = 0);
-vl_CDataElement Integer(int32_t i, uint16_t unit = 0);
-vl_CDataElement Text(std::string_view text);
-vl_CDataElement Boolean(bool b);
+// Cells with the value and unit given.
+using vl_TestSupport::Boolean;
+using vl_TestSupport::Integer;
+using vl_TestSupport::Real;
+using vl_TestSupport::Text;
 vl_SStackElement Element(const vl_CDataElement& cell);
 
 // The bytes Write produces, in big-endian order (swap) or the machine's.

@@ -72,36 +72,6 @@ vl_CDataElement Empty()
     return vl_CDataElement();
 }
 
-vl_CDataElement Real(double x, uint16_t unit)
-{
-    vl_CDataElement cell;
-    cell.SetReal(x);
-    cell.SetUnit(unit);
-    return cell;
-}
-
-vl_CDataElement Integer(int32_t i, uint16_t unit)
-{
-    vl_CDataElement cell;
-    cell.SetInteger(i);
-    cell.SetUnit(unit);
-    return cell;
-}
-
-vl_CDataElement Text(std::string_view text)
-{
-    vl_CDataElement cell;
-    cell.SetString(text);
-    return cell;
-}
-
-vl_CDataElement Boolean(bool b)
-{
-    vl_CDataElement cell;
-    cell.SetBoolean(b);
-    return cell;
-}
-
 vl_CDataElement Error(double errorValue)
 {
     return Real(errorValue);

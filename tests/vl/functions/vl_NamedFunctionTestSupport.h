@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_CDataElement.h"
+#include "../vl_TestCells.h"
 
 #include <cstdint>
 #include <string>
@@ -20,10 +21,10 @@ struct SUnits {
 const SUnits& Units();
 
 vl_CDataElement Empty();
-vl_CDataElement Real(double x, uint16_t unit = 0);
-vl_CDataElement Integer(int32_t i, uint16_t unit = 0);
-vl_CDataElement Text(std::string_view text);
-vl_CDataElement Boolean(bool b);
+using vl_TestSupport::Boolean;
+using vl_TestSupport::Integer;
+using vl_TestSupport::Real;
+using vl_TestSupport::Text;
 // The real error value with the code, without unit.
 vl_CDataElement Error(double errorValue);
 

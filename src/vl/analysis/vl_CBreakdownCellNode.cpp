@@ -1,0 +1,229 @@
+#include "vl_CBreakdownCellNode.h"
+
+#include "qel_UStringLists.h"
+#include "qel_UTextUtilities.h"
+#include "vl_CBreakdownAnalysisEngine.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCaseIterator.h"
+#include "vl_COperand.h"
+#include "vl_SBreakdownGrid.h"
+
+namespace {
+
+constexpr int16_t kOperandNameList = 771;
+constexpr const char* kOperandWords[vl_CBreakdownCellNode::kOperandCount] = {
+    "rowProportion", "columnProportion", "rowTotal", "columnTotal", "grandTotal", "expected",
+};
+
+// An operand of the cell node as a formula sees it: its current value at every evaluation.
+class COperandIdentifier : public vl_CGlobalNamespace::CGlobal {
+public:
+    using CGlobal::CGlobal;
+};
+
+} // namespace
+
+vl_CBreakdownCellNode::vl_CBreakdownCellNode(vl_CBreakdownAnalysisEngine* engine)
+    : vl_CAnalysisCellNode(engine), mBreakdown(engine)
+{
+    for (int32_t i = 0; i < kOperandCount; ++i) {
+        qel_CString label = CStringListItem(kOperandNameList, i).GetString();
+        if (label.empty())
+            label = kOperandWords[i];
+        auto operand = std::make_unique<vl_COperand>(kOperandWords[i], label, 0.0);
+        // The operand's id travels in its help id, as with the other engines' operands.
+        operand->SetHelpID(kFirstOperandID + i);
+        mOperands[static_cast<size_t>(i)] = std::move(operand);
+    }
+}
+
+vl_CBreakdownCellNode::~vl_CBreakdownCellNode() = default;
+
+void vl_CBreakdownCellNode::SetCell(int32_t row, int32_t column, int32_t layer)
+{
+    mRow = row;
+    mColumn = column;
+    mLayer = layer;
+    mCacheFilled = false;
+    InvalidateSelectionCache();
+    if (mBreakdown == nullptr)
+        return;
+    vl_CBreakdownAnalysisEngine& engine = *mBreakdown;
+    const double n = static_cast<double>(GetCaseCount());
+    const double total = static_cast<double>(engine.GetGrandTotal());
+    double rowProportion = 1;
+    double columnProportion = 1;
+    double rowTotal = total;
+    double columnTotal = total;
+    double expected = total;
+    if (row == -1 && column != -1) {
+        const double ct = static_cast<double>(engine.GetColumnTotal(column));
+        rowProportion = n / total;
+        columnTotal = ct;
+        expected = ct;
+    } else if (row != -1 && column == -1) {
+        const double rt = static_cast<double>(engine.GetRowTotal(row));
+        columnProportion = n / total;
+        rowTotal = rt;
+        expected = rt;
+    } else if (row != -1 && column != -1) {
+        const double rt = static_cast<double>(engine.GetRowTotal(row));
+        const double ct = static_cast<double>(engine.GetColumnTotal(column));
+        rowProportion = n / rt;
+        columnProportion = n / ct;
+        rowTotal = rt;
+        columnTotal = ct;
+        expected = rt * ct / total;
+    }
+    const double values[kOperandCount] = {rowProportion, columnProportion, rowTotal, columnTotal, total, expected};
+    for (int32_t i = 0; i < kOperandCount; ++i)
+        mOperands[static_cast<size_t>(i)]->SetNumericValueSilently(values[i]);
+}
+
+std::unique_ptr<vl_CNamespace> vl_CBreakdownCellNode::MakeNamespace()
+{
+    return std::make_unique<vl_CBreakdownNamespace>(
+        mBreakdown != nullptr ? const_cast<void*>(mBreakdown->GetOwner()) : nullptr, this);
+}
+
+const vl_COperand& vl_CBreakdownCellNode::GetOperand(int32_t position) const
+{
+    return *mOperands.at(static_cast<size_t>(position));
+}
+
+vl_COperand* vl_CBreakdownCellNode::FindOperand(std::string_view name) const
+{
+    for (const std::unique_ptr<vl_COperand>& operand : mOperands) {
+        if (qel_UTextUtilities::StringEqualNoCase(operand->GetInternalName(), name) ||
+            qel_UTextUtilities::StringEqualNoCase(operand->GetName(), name))
+            return operand.get();
+    }
+    return nullptr;
+}
+
+bool vl_CBreakdownCellNode::IsCacheCurrent() const
+{
+    return mCacheFilled && mBreakdown->IsGridValid() && mBreakdown->IsSelectionValid() &&
+           mCacheGeneration == mBreakdown->GetGridGeneration();
+}
+
+void vl_CBreakdownCellNode::FillCache() const
+{
+    vl_CBreakdownAnalysisEngine& engine = *mBreakdown;
+    // The count brings the grid up to date first.
+    if (mRow == -1 && mColumn == -1)
+        mCachedCount = engine.GetCaseCount();
+    else if (mRow == -1)
+        mCachedCount = engine.GetColumnTotal(mColumn);
+    else if (mColumn == -1)
+        mCachedCount = engine.GetRowTotal(mRow);
+    else
+        mCachedCount = engine.GetCellCaseCount(mRow, mColumn, mLayer);
+    mCachedCell = mRow != -1 && mColumn != -1 ? engine.GetCellAt(mRow, mColumn, mLayer) : nullptr;
+    // A margin counts every layer, so it lists the cases of every layer too: along the
+    // columns (or rows), each with its layers.
+    mMarginCells.clear();
+    if ((mRow == -1) != (mColumn == -1)) {
+        const int32_t along = mRow == -1 ? engine.GetRowCount() : engine.GetColumnCount();
+        const int32_t layers = engine.GetLayerCount();
+        for (int32_t k = 0; k < along; ++k)
+            for (int32_t l = 0; l < layers; ++l)
+                if (const vl_SBreakdownCell* cell =
+                        mRow == -1 ? engine.GetCellAt(k, mColumn, l) : engine.GetCellAt(mRow, k, l))
+                    mMarginCells.push_back(cell);
+    }
+    mCacheGeneration = engine.GetGridGeneration();
+    mCacheFilled = true;
+}
+
+int32_t vl_CBreakdownCellNode::GetCaseCount() const
+{
+    if (mBreakdown == nullptr)
+        return 0;
+    if (!IsCacheCurrent())
+        FillCache();
+    return mCachedCount;
+}
+
+int32_t vl_CBreakdownCellNode::ToUpstreamIndex(int32_t position) const
+{
+    if (mBreakdown == nullptr || position < 0)
+        return -1;
+    if (!IsCacheCurrent())
+        FillCache();
+    if (mRow == -1 && mColumn == -1)
+        return mBreakdown->GetCountedCaseIndex(position);
+    if (mCachedCell != nullptr)
+        return mCachedCell->GetCaseIndex(position);
+    for (const vl_SBreakdownCell* cell : mMarginCells) {
+        if (position < cell->GetCaseCount())
+            return cell->GetCaseIndex(position);
+        position -= cell->GetCaseCount();
+    }
+    return -1;
+}
+
+int32_t vl_CBreakdownCellNode::FromUpstreamIndex(int32_t /*upstreamIndex*/) const
+{
+    return -1;
+}
+
+std::unique_ptr<vl_CCaseIterator> vl_CBreakdownCellNode::NewCaseIterator(
+    const vl_CAttributeReference& /*attribute*/) const
+{
+    return nullptr;
+}
+
+int32_t vl_CBreakdownCellNode::CountSelected() const
+{
+    if (mBreakdown == nullptr)
+        return 0;
+    vl_CBreakdownAnalysisEngine& engine = *mBreakdown;
+    if (mRow == -1 && mColumn == -1)
+        return GetUpstream() != nullptr ? GetUpstream()->CountSelected() : 0;
+    if (mRow == -1)
+        return engine.GetColumnSelectedTotal(mColumn);
+    if (mColumn == -1)
+        return engine.GetRowSelectedTotal(mRow);
+    return engine.GetCellSelectedCount(mRow, mColumn, mLayer);
+}
+
+void vl_CBreakdownCellNode::HandleCaseDataNotification(vl_CCaseDataNotification& notification)
+{
+    switch (notification.GetCode()) {
+    case kNotifyCasesInserted:
+    case kNotifyCasesRemoved:
+    case kNotifyCaseValuesChanged:
+    case kNotifySelectionChanged:
+        // The engine hears these itself and re-presents its cells; mapping them case by
+        // case through the grid would cost a pass per notification.
+        InvalidateSelectionCache();
+        break;
+    default:
+        vl_CAnalysisCellNode::HandleCaseDataNotification(notification);
+        break;
+    }
+}
+
+// --- Namespace
+
+vl_CBreakdownNamespace::vl_CBreakdownNamespace(void* owner, vl_CBreakdownCellNode* node)
+    : vl_CCaseDataNamespace(owner, node), mCellNode(node)
+{
+}
+
+vl_CBreakdownNamespace::vl_CBreakdownNamespace(const vl_CBreakdownNamespace& other)
+    : vl_CCaseDataNamespace(other), mCellNode(other.mCellNode)
+{
+}
+
+std::unique_ptr<vl_CNamespace::CIdentifier> vl_CBreakdownNamespace::ResolveGlobal(std::string_view name)
+{
+    if (auto identifier = vl_CCaseDataNamespace::ResolveGlobal(name))
+        return identifier;
+    if (mCellNode == nullptr || GetCaseDataNode() == nullptr)
+        return nullptr;
+    if (vl_COperand* operand = mCellNode->FindOperand(name))
+        return std::make_unique<COperandIdentifier>(operand->GetInternalName(), *operand);
+    return nullptr;
+}

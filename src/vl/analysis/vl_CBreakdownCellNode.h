@@ -1,0 +1,111 @@
+// vl_CBreakdownCellNode: the case-data node through which a breakdown engine's formulas see
+// one cell, one row or column margin, or the whole table, with the six cell quantities.
+#pragma once
+
+#include "vl_CAnalysisCellNode.h"
+#include "vl_CCaseDataNamespace.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class vl_CBreakdownAnalysisEngine;
+class vl_COperand;
+struct vl_SBreakdownCell;
+
+// Presents the cases of the part of the grid it is set to (SetCell): a cell (r, c, l), a
+// row margin (r, -1), a column margin (-1, c) or the whole table (-1, -1), numbered in the
+// engine's counting order; values, selection tests and attribute lookups go to the
+// engine's node through that numbering. It makes no case iterator, so aggregates read it
+// position by position.
+//
+// It owns six operands, "rowProportion", "columnProportion", "rowTotal", "columnTotal",
+// "grandTotal" and "expected", which SetCell recomputes silently; the namespaces it makes
+// resolve them by name after everything a case-data namespace knows.
+//
+// The node reads counts and case lists from the engine without bringing the grid up to
+// date: the engine updates before it moves the node. Changes of the engine's data are not
+// passed on case by case (the engine recomputes its cells itself); other codes are. Owned
+// by the engine, which it belongs to; starts at the whole table with all operands 0.
+// Main thread only.
+class vl_CBreakdownCellNode : public vl_CAnalysisCellNode {
+public:
+    static constexpr int32_t kOperandCount = 6;
+    // The operands' ids, kept as their help ids: 0x3000 + position.
+    static constexpr int32_t kFirstOperandID = 0x3000;
+    enum EOperand : int32_t {
+        kRowProportion = 0,
+        kColumnProportion = 1,
+        kRowTotal = 2,
+        kColumnTotal = 3,
+        kGrandTotal = 4,
+        kExpected = 5,
+    };
+
+    explicit vl_CBreakdownCellNode(vl_CBreakdownAnalysisEngine* engine);
+    ~vl_CBreakdownCellNode() override;
+
+    // Moves the node and recomputes the operands (counts as doubles; a zero denominator
+    // gives what the division gives).
+    void SetCell(int32_t row, int32_t column, int32_t layer);
+    int32_t GetRow() const { return mRow; }
+    int32_t GetColumn() const { return mColumn; }
+    int32_t GetLayer() const { return mLayer; }
+
+    // A new namespace over the engine's owner and this node that also resolves the
+    // operands; the caller owns it.
+    std::unique_ptr<vl_CNamespace> MakeNamespace();
+    // The operand at a position (EOperand); it must exist.
+    const vl_COperand& GetOperand(int32_t position) const;
+    // The operand whose internal name or name is the text, ignoring case; null for none.
+    vl_COperand* FindOperand(std::string_view name) const;
+
+    // The cases of the presented part.
+    int32_t GetCaseCount() const override;
+    bool IsIndexMapped() const override { return true; }
+    // The engine's case at the position of the presented part; -1 past its end. A cell
+    // lists its cases in counting order, a margin those of its cells along the other
+    // dimension, each cell with all its layers, and the whole table the engine's counted
+    // cases.
+    int32_t ToUpstreamIndex(int32_t position) const override;
+    // -1: the cases are not tracked back (the engine recomputes instead).
+    int32_t FromUpstreamIndex(int32_t upstreamIndex) const override;
+    std::unique_ptr<vl_CCaseIterator> NewCaseIterator(const vl_CAttributeReference& attribute) const override;
+    // The selected cases of the part; for the whole table those of the engine's node, in
+    // the grid or not.
+    int32_t CountSelected() const override;
+    void HandleCaseDataNotification(vl_CCaseDataNotification& notification) override;
+
+private:
+    // The count and the cell of the presented part, read once per set of cells: formulas
+    // ask for them at every case.
+    bool IsCacheCurrent() const;
+    void FillCache() const;
+
+    vl_CBreakdownAnalysisEngine* mBreakdown;
+    int32_t mRow = -1;
+    int32_t mColumn = -1;
+    int32_t mLayer = -1;
+    std::array<std::unique_ptr<vl_COperand>, kOperandCount> mOperands;
+    mutable bool mCacheFilled = false;
+    mutable uint32_t mCacheGeneration = 0;
+    mutable int32_t mCachedCount = 0;
+    mutable const vl_SBreakdownCell* mCachedCell = nullptr;
+    mutable std::vector<const vl_SBreakdownCell*> mMarginCells;
+};
+
+// The namespace of a breakdown formula: a case-data namespace over the cell node whose
+// last resolver also knows the node's operands. The node must outlive it (the engine
+// deletes its formulas before the node).
+class vl_CBreakdownNamespace : public vl_CCaseDataNamespace {
+public:
+    vl_CBreakdownNamespace(void* owner, vl_CBreakdownCellNode* node);
+    vl_CBreakdownNamespace(const vl_CBreakdownNamespace& other);
+    vl_CNamespace* Clone() const override { return new vl_CBreakdownNamespace(*this); }
+    // Global values and unit names first, then the cell operands.
+    std::unique_ptr<CIdentifier> ResolveGlobal(std::string_view name) override;
+
+private:
+    vl_CBreakdownCellNode* mCellNode;
+};

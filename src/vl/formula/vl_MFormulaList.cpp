@@ -1,0 +1,23 @@
+#include "vl_MFormulaList.h"
+
+#include "qel_UStringLists.h"
+
+namespace {
+
+constexpr int16_t kFormulaTitleList = 1169;
+constexpr int32_t kExpressionForValueItem = 1;
+
+} // namespace
+
+vl_MFormulaList::~vl_MFormulaList() = default;
+
+vl_CFormula* vl_MFormulaList::AddNewFormula(int16_t& index)
+{
+    index = -1;
+    return nullptr;
+}
+
+void vl_MFormulaList::GetFormulaName(int16_t /*index*/, qel_CString& text) const
+{
+    text = CStringListItem(kFormulaTitleList, kExpressionForValueItem).GetString();
+}

@@ -1,0 +1,47 @@
+// Installs string lists of the program's resource folder as the application's resource
+// file for the lifetime of an object, as the program's start-up would. The test target
+// defines QUARLO_RESOURCE_DIR.
+#pragma once
+
+#include "qel_CResourceFile.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class vl_CStringListsScope {
+public:
+    explicit vl_CStringListsScope(std::initializer_list<int16_t> ids)
+    {
+        for (const int16_t id : ids) {
+            std::ifstream file(std::string(QUARLO_RESOURCE_DIR) + "/strings/" + std::to_string(id) + ".txt");
+            std::vector<std::string>& lines = mLines.emplace_back();
+            for (std::string line; std::getline(file, line);)
+                lines.push_back(line);
+        }
+        for (const std::vector<std::string>& lines : mLines) {
+            std::vector<std::string_view>& views = mViews.emplace_back();
+            for (const std::string& line : lines)
+                views.push_back(line);
+        }
+        size_t k = 0;
+        for (const int16_t id : ids)
+            mTables.push_back({id, mViews[k++]});
+        mFile = std::make_unique<qel_CResourceFile>(mTables, std::span<const qel_STextResourceTable>());
+        mPrevious = qel_InstallAppResourceFile(mFile.get());
+    }
+    ~vl_CStringListsScope() { qel_InstallAppResourceFile(mPrevious); }
+    vl_CStringListsScope(const vl_CStringListsScope&) = delete;
+    vl_CStringListsScope& operator=(const vl_CStringListsScope&) = delete;
+
+private:
+    std::vector<std::vector<std::string>> mLines;
+    std::vector<std::vector<std::string_view>> mViews;
+    std::vector<qel_SStringListTable> mTables;
+    std::unique_ptr<qel_CResourceFile> mFile;
+    const qel_CResourceFile* mPrevious = nullptr;
+};
