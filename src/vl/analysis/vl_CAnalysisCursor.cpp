@@ -3,6 +3,8 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseIterator.h"
 
+#include <limits>
+
 vl_CAnalysisCursor::vl_CAnalysisCursor(const vl_CCaseDataNode& node, const vl_CAttributeReference& reference)
     : mNode(node), mReference(reference)
 {
@@ -20,9 +22,9 @@ int32_t vl_CAnalysisCursor::CaseCount() const
     return mNode.GetCaseCount();
 }
 
-bool vl_CAnalysisCursor::StandsOn(int32_t i) const
+bool vl_CAnalysisCursor::NodeHasValue(int32_t i) const
 {
-    return mComplete || mNode.HasValue(i, mReference);
+    return mNode.HasValue(i, mReference);
 }
 
 bool vl_CAnalysisCursor::Seek(int32_t i)
@@ -51,4 +53,27 @@ void vl_CAnalysisCursor::ValueAt(int32_t i, vl_CDataElement& value)
         mIterator->GetValue(value);
     else
         mNode.GetValue(i, mReference, value, kUnitModeAsStored);
+}
+
+void vl_CAnalysisCursor::ReadNumbers(int32_t first, int32_t count, double* out)
+{
+    int32_t k = 0;
+    if (mIterator) {
+        if (!mIterator->IsPositioned())
+            mIterator->First();
+        // The iterator's positions are the case indices: when it stands on the first case
+        // asked, the block is read without the search of Seek and a call per value.
+        if (!mIterator->IsDone() && mIterator->GetIndex() == first) {
+            k = std::max(mIterator->ReadReals(out, count, mUnit), 0);
+            if (!mComplete) {
+                for (int32_t j = 0; j < k; ++j) {
+                    if (!NodeHasValue(first + j))
+                        out[j] = std::numeric_limits<double>::quiet_NaN();
+                }
+            }
+        }
+    }
+    // Without an iterator, or past its end, the node answers case by case.
+    for (; k < count; ++k)
+        out[k] = StandsOn(first + k) ? NumberAt(first + k) : std::numeric_limits<double>::quiet_NaN();
 }

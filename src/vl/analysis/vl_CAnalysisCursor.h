@@ -4,6 +4,7 @@
 
 #include "vl_CAttributeReference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -29,28 +30,47 @@ public:
     uint16_t GetUnit() const { return mUnit; }
     // Whether case i holds a value slot for the attribute (always, for a complete node and
     // attribute).
-    bool StandsOn(int32_t i) const;
+    bool StandsOn(int32_t i) const { return mComplete || NodeHasValue(i); }
     // The number at case i, NaN when missing. Indices must not decrease between calls.
     double NumberAt(int32_t i);
     // The value at case i as stored. Indices must not decrease between calls.
     void ValueAt(int32_t i, vl_CDataElement& value);
+    // The numbers of cases first ... first + count - 1 into out, NaN where a case holds no
+    // value slot: NumberAt for each, read in one call (in blocks from the iterator while
+    // its positions follow the cases). first must not be below the cases read before.
+    void ReadNumbers(int32_t first, int32_t count, double* out);
+    // Calls f(first, numbers, count) for consecutive blocks of cases, in order, first the
+    // index of the block's first case and numbers as ReadNumbers gives them. Blocks hold at
+    // most kBlockSize cases. Once per cursor.
+    static constexpr int32_t kBlockSize = 512;
+    template <class F>
+    void ForEachBlockOfNumbers(F f)
+    {
+        const int32_t n = CaseCount();
+        double block[kBlockSize];
+        for (int32_t i = 0; i < n;) {
+            const int32_t count = std::min(kBlockSize, n - i);
+            ReadNumbers(i, count, block);
+            f(i, static_cast<const double*>(block), count);
+            i += count;
+        }
+    }
     // Calls f(case index, x) for each case, in order, that has a value slot holding a
     // finite number (the numbers the engines use). Once per cursor.
     template <class F>
     void ForEachUsableNumber(F f)
     {
-        const int32_t n = CaseCount();
-        for (int32_t i = 0; i < n; ++i) {
-            if (!StandsOn(i))
-                continue;
-            const double x = NumberAt(i);
-            if (std::isfinite(x))
-                f(i, x);
-        }
+        ForEachBlockOfNumbers([&f](int32_t first, const double* numbers, int32_t count) {
+            for (int32_t k = 0; k < count; ++k) {
+                if (std::isfinite(numbers[k]))
+                    f(first + k, numbers[k]);
+            }
+        });
     }
 
 private:
     int32_t CaseCount() const;
+    bool NodeHasValue(int32_t i) const;
     // Moves the iterator to i; false when there is no usable iterator.
     bool Seek(int32_t i);
 

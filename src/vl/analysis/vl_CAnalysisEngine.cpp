@@ -444,17 +444,29 @@ void vl_CAnalysisEngine::DoToEachValuePair(vl_UAnalysis::CDoToEachPairedValueFun
     std::unique_ptr<vl_CAnalysisCursor> legend;
     if (HasNumericLegend())
         legend = std::make_unique<vl_CAnalysisCursor>(*mNode, mSlots.GetSlot(kRoleNumericLegend, 0).reference);
+    // The three attributes are read a block at a time (a case without a value slot reads
+    // as NaN and is skipped with the values that are not finite), the selection as it is
+    // when the walk begins; the cell is asked for the cases whose values are usable.
+    vl_UAnalysis::CSelectionWalk selection(mNode->GetSelection());
+    constexpr int32_t kBlock = vl_CAnalysisCursor::kBlockSize;
+    double xs[kBlock], ys[kBlock], zs[kBlock];
     const int32_t n = mNode->GetCaseCount();
-    for (int32_t i = 0; i < n; ++i) {
-        if (!xCursor.StandsOn(i) || !yCursor.StandsOn(i) || (legend && !legend->StandsOn(i)))
-            continue;
-        const double xValue = xCursor.NumberAt(i);
-        const double yValue = yCursor.NumberAt(i);
-        const double z = legend ? legend->NumberAt(i) : 0.0;
-        const int32_t cell = GetCellOfCase(i);
-        if ((cellFilter == -1 || cellFilter == cell) && vl_UAnalysis::IsUsable(xValue) &&
-            vl_UAnalysis::IsUsable(yValue) && vl_UAnalysis::IsUsable(z) && cell != -1)
-            func(xValue, yValue, extra, cell, i, IsCaseSelected(i));
+    for (int32_t first = 0; first < n; first += kBlock) {
+        const int32_t count = std::min(kBlock, n - first);
+        xCursor.ReadNumbers(first, count, xs);
+        yCursor.ReadNumbers(first, count, ys);
+        if (legend)
+            legend->ReadNumbers(first, count, zs);
+        else
+            std::fill(zs, zs + count, 0.0);
+        for (int32_t k = 0; k < count; ++k) {
+            if (!vl_UAnalysis::IsUsable(xs[k]) || !vl_UAnalysis::IsUsable(ys[k]) || !vl_UAnalysis::IsUsable(zs[k]))
+                continue;
+            const int32_t i = first + k;
+            const int32_t cell = GetCellOfCase(i);
+            if ((cellFilter == -1 || cellFilter == cell) && cell != -1)
+                func(xs[k], ys[k], extra, cell, i, selection.Contains(i));
+        }
     }
 }
 
@@ -467,7 +479,8 @@ void vl_CAnalysisEngine::DoToEachValueOfRole(int32_t role, vl_UAnalysis::CDoToEa
     if (!reference.IsBound())
         return;
     vl_CAnalysisCursor cursor(*mNode, reference);
-    cursor.ForEachUsableNumber([&](int32_t i, double x) { func(x, 0, 0, i, IsCaseSelected(i)); });
+    vl_UAnalysis::CSelectionWalk selection(mNode->GetSelection());
+    cursor.ForEachUsableNumber([&](int32_t i, double x) { func(x, 0, 0, i, selection.Contains(i)); });
 }
 
 bool vl_CAnalysisEngine::HasNumericLegend() const

@@ -142,9 +142,12 @@ public:
     void DoToEachCase(const std::vector<vl_CAttributeReference>& references, vl_UAnalysis::CDoToEachCaseFunc& func);
     // Calls the functor for each case whose x and y (and numeric legend, when (4, 0) is
     // bound) are finite and whose cell is not -1 and passes the filter (-1: every cell).
+    // GetCellOfCase is asked for those cases only; the selection is the node's when the
+    // walk begins.
     void DoToEachValuePair(vl_UAnalysis::CDoToEachPairedValueFunc& func, int32_t cellFilter, int32_t extra,
                            const vl_CAttributeReference& x, const vl_CAttributeReference& y);
-    // Each finite value of the attribute at (role, 0), as (x, 0, 0, case, selected).
+    // Each finite value of the attribute at (role, 0), as (x, 0, 0, case, selected), with
+    // the selection as it is when the walk begins.
     void DoToEachValueOfRole(int32_t role, vl_UAnalysis::CDoToEachValueFunc& func);
     // The reference at (4, 0) is bound.
     bool HasNumericLegend() const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 vl_CCellAnalysisEngine::vl_CCellAnalysisEngine(Owner owner) : vl_CAnalysisEngine(owner) {}
 
@@ -89,6 +90,24 @@ bool vl_CCellAnalysisEngine::HasSecondarySplit()
 int32_t vl_CCellAnalysisEngine::GetCellOfCase(int32_t caseIndex)
 {
     return mPrimary != nullptr ? mPrimary->GetCellOfCase(caseIndex) : 0;
+}
+
+vl_CCellAnalysisEngine::CCellWalk::CCellWalk(vl_CCellAnalysisEngine& engine)
+    : mEngine(engine), mPrimary(engine.mPrimary), mSecondary(engine.mSecondary)
+{
+    // An update posts notifications, and a receiver may hand over or destroy an engine.
+    if (mPrimary != nullptr)
+        mPrimaryCells = mPrimary->GetCellLookup();
+    Recheck();
+    if (mSecondary != nullptr && !mAskEngine)
+        mSecondaryCells = mSecondary->GetCellLookup();
+    Recheck();
+}
+
+void vl_CCellAnalysisEngine::CCellWalk::Recheck()
+{
+    if (mEngine.mPrimary != mPrimary || mEngine.mSecondary != mSecondary)
+        mAskEngine = true;
 }
 
 int32_t vl_CCellAnalysisEngine::GetCellCaseCount(int32_t cell)
@@ -175,11 +194,30 @@ void vl_CUnivariateAE::DoToEachValue(vl_UAnalysis::CDoToEachValueFunc& func)
     if (!HasActiveNode() || node->GetCaseCount() == 0 || !slots.HasSlot(0, 0) || !slots.GetSlot(0, 0).reference.IsBound())
         return;
     vl_CAnalysisCursor cursor(*node, slots.GetSlot(0, 0).reference);
-    cursor.ForEachUsableNumber([&](int32_t i, double x) {
-        const int32_t cell = GetCellOfCase(i);
-        const int32_t secondary = GetSecondaryCellOfCase(i);
-        if (cell != -1 && secondary != -1)
-            func(x, cell, secondary, i, IsCaseSelected(i));
+    vl_UAnalysis::CSelectionWalk selection(node->GetSelection());
+    // The nominal engines are brought up to date at the first usable value, as asking
+    // each value's cells would, and then read from their tables a block at a time.
+    std::optional<CCellWalk> cells;
+    int32_t primary[vl_CAnalysisCursor::kBlockSize];
+    int32_t secondary[vl_CAnalysisCursor::kBlockSize];
+    cursor.ForEachBlockOfNumbers([&](int32_t first, const double* numbers, int32_t count) {
+        int32_t k = 0;
+        while (k < count && !std::isfinite(numbers[k]))
+            ++k;
+        if (k == count)
+            return;
+        if (!cells)
+            cells.emplace(*this);
+        else
+            cells->Recheck();
+        for (int32_t j = k; j < count; ++j) {
+            primary[j] = cells->GetCell(first + j);
+            secondary[j] = cells->GetSecondaryCell(first + j);
+        }
+        for (; k < count; ++k) {
+            if (std::isfinite(numbers[k]) && primary[k] != -1 && secondary[k] != -1)
+                func(numbers[k], primary[k], secondary[k], first + k, selection.Contains(first + k));
+        }
     });
 }
 

@@ -42,8 +42,9 @@ public:
     bool HasActiveNode() override;
     bool HasSecondarySplit() override;
     vl_CNominalAnalysisEngine* GetSecondaryEngine() const override { return mSecondary; }
-    // The primary engine's cell of the case (-1: no category); 0 without one.
-    int32_t GetCellOfCase(int32_t caseIndex) override;
+    // The primary engine's cell of the case (-1: no category); 0 without one. Final: the
+    // walks below read the same cells through CCellWalk.
+    int32_t GetCellOfCase(int32_t caseIndex) final;
 
     virtual vl_CNominalAnalysisEngine* GetCategoryEngine() const { return mPrimary; }
     // The primary engine's count of the cell; the case count without one.
@@ -72,6 +73,37 @@ public:
 protected:
     void NotifierDying(qel_MNotifier* notifier) override;
 
+    // The cells of the cases for one walk over them, as GetCellOfCase and
+    // GetSecondaryCellOfCase answer: each nominal engine is brought up to date when the
+    // walk is set up (primary first) and then read from its tables. Once an engine has
+    // been handed over or let go (Recheck, between blocks of the walk), the cell engine is
+    // asked case by case.
+    class CCellWalk {
+    public:
+        explicit CCellWalk(vl_CCellAnalysisEngine& engine);
+        void Recheck();
+        int32_t GetCell(int32_t caseIndex) const
+        {
+            if (mAskEngine)
+                return mEngine.GetCellOfCase(caseIndex);
+            return mPrimary != nullptr ? mPrimaryCells(caseIndex) : 0;
+        }
+        int32_t GetSecondaryCell(int32_t caseIndex) const
+        {
+            if (mAskEngine)
+                return mEngine.GetSecondaryCellOfCase(caseIndex);
+            return mSecondary != nullptr ? mSecondaryCells(caseIndex) : 0;
+        }
+
+    private:
+        vl_CCellAnalysisEngine& mEngine;
+        vl_CNominalAnalysisEngine* mPrimary;
+        vl_CNominalAnalysisEngine* mSecondary;
+        vl_CNominalAnalysisEngine::CCellLookup mPrimaryCells;
+        vl_CNominalAnalysisEngine::CCellLookup mSecondaryCells;
+        bool mAskEngine = false;
+    };
+
 private:
     int32_t mSplitRole = -1;
     vl_CNominalAnalysisEngine* mPrimary = nullptr;
@@ -96,7 +128,9 @@ public:
     static std::unique_ptr<vl_CAnalysisEngine> Create(Owner owner);
 
     // Each finite value of (0, 0) whose case is in a cell and, with a legend, in a legend
-    // cell: (x, cell, secondary cell, case, selected), in the node's order.
+    // cell: (x, cell, secondary cell, case, selected), in the node's order. The selection
+    // is the node's when the walk begins, and the nominal engines are brought up to date
+    // once, at the first finite value; O(n) for n cases.
     virtual void DoToEachValue(vl_UAnalysis::CDoToEachValueFunc& func);
     using vl_CAnalysisEngine::DoToEachValuePair;
     // The pairs of (0, 0) and the numeric legend (4, 0), when the node is active.

@@ -15,6 +15,7 @@
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -32,6 +33,62 @@ struct SEntry {
     int32_t selectedCount = 0;
 };
 
+// The entries of the texts met so far, found by exact equality: open addressing over a
+// power-of-two table kept at most half full, so that a lookup costs one hash and, nearly
+// always, one comparison.
+class CTextIndex {
+public:
+    // The entry of the text, or null.
+    SEntry* Find(const qel_CString& text, size_t hash) const
+    {
+        if (mSlots.empty())
+            return nullptr;
+        for (size_t k = hash & mMask;; k = (k + 1) & mMask) {
+            const SSlot& slot = mSlots[k];
+            if (slot.entry == nullptr)
+                return nullptr;
+            if (slot.hash == hash && mTexts[slot.text] == text)
+                return slot.entry;
+        }
+    }
+    // The text must not be in the index yet.
+    void Insert(const qel_CString& text, size_t hash, SEntry* entry)
+    {
+        if (2 * (mTexts.size() + 1) > mSlots.size())
+            Grow();
+        mTexts.push_back(text);
+        Place({hash, mTexts.size() - 1, entry});
+    }
+
+private:
+    struct SSlot {
+        size_t hash = 0;
+        size_t text = 0;
+        SEntry* entry = nullptr;
+    };
+    void Place(const SSlot& slot)
+    {
+        size_t k = slot.hash & mMask;
+        while (mSlots[k].entry != nullptr)
+            k = (k + 1) & mMask;
+        mSlots[k] = slot;
+    }
+    void Grow()
+    {
+        std::vector<SSlot> old = std::move(mSlots);
+        mSlots.assign(std::max<size_t>(64, 2 * old.size()), SSlot());
+        mMask = mSlots.size() - 1;
+        for (const SSlot& slot : old) {
+            if (slot.entry != nullptr)
+                Place(slot);
+        }
+    }
+
+    std::vector<SSlot> mSlots;
+    std::vector<qel_CString> mTexts;
+    size_t mMask = 0;
+};
+
 // Each of 0 ... n - 1 once; an order read from a file may be anything.
 bool IsPermutation(const std::vector<int32_t>& order)
 {
@@ -42,11 +99,6 @@ bool IsPermutation(const std::vector<int32_t>& order)
         seen[static_cast<size_t>(category)] = true;
     }
     return true;
-}
-
-bool Contains(const qel_CIndexSet* selection, int32_t i)
-{
-    return selection != nullptr && selection->Contains(i);
 }
 
 } // namespace
@@ -62,6 +114,9 @@ struct vl_CNominalAnalysisEngine::SImpl {
     bool categoriesValid = false;
     bool selectionValid = false;
     bool customOrder = false;
+    // Case changes heard inside a change batch of the node, applied when it ends.
+    bool categoriesPending = false;
+    bool selectionPending = false;
 };
 
 vl_CNominalAnalysisEngine::vl_CNominalAnalysisEngine(Owner owner)
@@ -109,6 +164,9 @@ void vl_CNominalAnalysisEngine::NodeChanged()
 {
     mImpl->categoriesValid = false;
     mImpl->selectionValid = false;
+    // A batch of the former node no longer ends here; everything is recounted anyway.
+    mImpl->categoriesPending = false;
+    mImpl->selectionPending = false;
     vl_CAnalysisEngine::NodeChanged();
 }
 
@@ -174,7 +232,12 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
 
     const int32_t n = node.GetCaseCount();
     d.caseCategory.assign(static_cast<size_t>(std::max(n, 0)), -1);
-    const qel_CIndexSet* selection = node.GetSelection();
+    vl_UAnalysis::CSelectionWalk selection(node.GetSelection());
+    // The numeric-aware comparison parses both texts each time: a text met before finds
+    // its entry by exact equality (equal texts always share an entry), and only a new text
+    // searches the sorted map. Map entries never move, so the pointers stay valid.
+    CTextIndex known;
+    const std::hash<std::string_view> hasher;
     vl_CDataElement value;
     qel_CString text;
     for (int32_t i = 0; i < n; ++i) {
@@ -185,16 +248,22 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
             value.GetText(text);
         if (text.empty())
             continue;
-        const bool selected = Contains(selection, i);
-        auto it = entries.find(text);
-        if (it == entries.end()) {
-            const int32_t index = static_cast<int32_t>(entries.size());
-            it = entries.emplace(text, SEntry{index, text}).first;
+        const size_t hash = hasher(text);
+        SEntry* found = known.Find(text, hash);
+        if (found == nullptr) {
+            auto it = entries.find(text);
+            if (it == entries.end()) {
+                const int32_t index = static_cast<int32_t>(entries.size());
+                it = entries.emplace(text, SEntry{index, text}).first;
+            }
+            found = &it->second;
+            known.Insert(text, hash, found);
         }
-        ++it->second.count;
-        if (selected)
-            ++it->second.selectedCount;
-        d.caseCategory[static_cast<size_t>(i)] = it->second.index;
+        SEntry& entry = *found;
+        ++entry.count;
+        if (selection.Contains(i))
+            ++entry.selectedCount;
+        d.caseCategory[static_cast<size_t>(i)] = entry.index;
     }
 
     d.categories.resize(entries.size());
@@ -215,6 +284,8 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
                 category = placeOf[static_cast<size_t>(category)];
         }
     }
+    for (vl_SNominalCategory& category : d.categories)
+        category.cases.reserve(static_cast<size_t>(category.count));
     for (int32_t i = 0; i < n; ++i) {
         const int32_t category = d.caseCategory[static_cast<size_t>(i)];
         if (category != -1)
@@ -232,12 +303,18 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
 
 void vl_CNominalAnalysisEngine::RecountSelected()
 {
-    const qel_CIndexSet* selection = GetCaseDataNode()->GetSelection();
-    const qel_CIndexSet copy = selection != nullptr ? *selection : qel_CIndexSet();
-    for (vl_SNominalCategory& category : mImpl->categories) {
-        category.selectedCount = static_cast<int32_t>(
-            std::count_if(category.cases.begin(), category.cases.end(), [&copy](int32_t i) { return copy.Contains(i); }));
+    // One pass over the cases in order, with a walk over a copy of the selection's runs,
+    // instead of a search of the selection for every case of every category.
+    SImpl& d = *mImpl;
+    vl_UAnalysis::CSelectionWalk selection(GetCaseDataNode()->GetSelection());
+    std::vector<int32_t> counts(d.categories.size(), 0);
+    for (size_t i = 0; i < d.caseCategory.size(); ++i) {
+        const int32_t category = d.caseCategory[i];
+        if (category >= 0 && static_cast<size_t>(category) < counts.size() && selection.Contains(static_cast<int32_t>(i)))
+            ++counts[static_cast<size_t>(category)];
     }
+    for (size_t k = 0; k < d.categories.size(); ++k)
+        d.categories[k].selectedCount = counts[k];
 }
 
 bool vl_CNominalAnalysisEngine::EnsureDefaultOrder(bool force)
@@ -289,15 +366,22 @@ const vl_SNominalCategory* vl_CNominalAnalysisEngine::CategoryAtPosition(int32_t
 int32_t vl_CNominalAnalysisEngine::GetCellOfCase(int32_t caseIndex)
 {
     Update();
-    const SImpl& d = *mImpl;
-    if (d.caseCategory.empty())
-        return 0;
-    if (caseIndex < 0 || static_cast<size_t>(caseIndex) >= d.caseCategory.size())
-        return -1;
-    const int32_t category = d.caseCategory[static_cast<size_t>(caseIndex)];
-    if (category < 0 || !d.customOrder)
-        return category;
-    return static_cast<size_t>(category) < d.positions.size() ? d.positions[static_cast<size_t>(category)] : -1;
+    return CurrentCellLookup()(caseIndex);
+}
+
+vl_CNominalAnalysisEngine::CCellLookup vl_CNominalAnalysisEngine::GetCellLookup()
+{
+    Update();
+    return CurrentCellLookup();
+}
+
+vl_CNominalAnalysisEngine::CCellLookup vl_CNominalAnalysisEngine::CurrentCellLookup() const
+{
+    CCellLookup lookup;
+    lookup.mCaseCategory = &mImpl->caseCategory;
+    lookup.mPositions = &mImpl->positions;
+    lookup.mCustomOrder = &mImpl->customOrder;
+    return lookup;
 }
 
 int32_t vl_CNominalAnalysisEngine::GetCategoryCount()
@@ -538,10 +622,6 @@ void vl_CNominalAnalysisEngine::ReceiveNotification(qel_CNotification& notificat
             EnsureDefaultOrder(true);
         [[fallthrough]];
     case kNotifyAllCleared:
-    case kNotifyCasesInserted:
-    case kNotifyCasesRemoved:
-    case kNotifyCaseValuesChanged:
-    case kNotifyFilterChanged:
     case kNotifySourcesChanged:
     case kNotifySourceDetached:
     case kNotifyAttributeAdded:
@@ -549,8 +629,34 @@ void vl_CNominalAnalysisEngine::ReceiveNotification(qel_CNotification& notificat
         d.categoriesValid = false;
         d.selectionValid = false;
         break;
+    // Changes that come case by case: inside a change batch of the node they are only
+    // noted, and the categories are recounted once when the batch ends, not once for
+    // each change that a receiver answers with a query.
+    case kNotifyCasesInserted:
+    case kNotifyCasesRemoved:
+    case kNotifyCaseValuesChanged:
+    case kNotifyFilterChanged:
+        if (IsInChangeBatch()) {
+            d.categoriesPending = true;
+        } else {
+            d.categoriesValid = false;
+            d.selectionValid = false;
+        }
+        break;
     case kNotifySelectionChanged:
-        d.selectionValid = false;
+        if (IsInChangeBatch())
+            d.selectionPending = true;
+        else
+            d.selectionValid = false;
+        break;
+    case kNotifyChangeBatchEnds:
+        // Before the base ends the engine's batch, whose 'NSen' its receivers answer.
+        if (d.categoriesPending)
+            d.categoriesValid = false;
+        if (d.categoriesPending || d.selectionPending)
+            d.selectionValid = false;
+        d.categoriesPending = false;
+        d.selectionPending = false;
         break;
     case kNotifyCategoriesSwapped:
         if (const auto* swap = dynamic_cast<const vl_CSwapCategoriesNtfn*>(&notification)) {

@@ -47,6 +47,10 @@ public:
 //
 // A display position p shows category order[p] under a custom order, else category p.
 // Everything is recomputed lazily: a query first brings the categories up to date (Update).
+// Case changes heard inside a change batch of the node (values, cases inserted or removed,
+// the filter, the selection) take effect when the batch ends, as the base's statistics do:
+// a query during the batch sees the categories as they were, and the batch costs one
+// recount however many changes it holds.
 // Sends 'NMcc' when its categories or their order changed, besides what the base sends.
 // Main thread only.
 //
@@ -81,6 +85,34 @@ public:
     // The display position of the case's category; -1 for a case without one (or outside
     // the cases); 0 when there are no case entries.
     int32_t GetCellOfCase(int32_t caseIndex) override;
+
+    // The answers of GetCellOfCase for walks that ask them case after case: GetCellLookup
+    // brings the engine up to date once, and the lookup then reads its tables without
+    // asking again. The tables are read as they are at each call, so a recomputation
+    // during the walk is safe (and seen); the lookup must not outlive the engine.
+    class CCellLookup {
+    public:
+        int32_t operator()(int32_t caseIndex) const
+        {
+            const std::vector<int32_t>& categories = *mCaseCategory;
+            if (categories.empty())
+                return 0;
+            if (caseIndex < 0 || static_cast<size_t>(caseIndex) >= categories.size())
+                return -1;
+            const int32_t category = categories[static_cast<size_t>(caseIndex)];
+            if (category < 0 || !*mCustomOrder)
+                return category;
+            const std::vector<int32_t>& positions = *mPositions;
+            return static_cast<size_t>(category) < positions.size() ? positions[static_cast<size_t>(category)] : -1;
+        }
+
+    private:
+        friend class vl_CNominalAnalysisEngine;
+        const std::vector<int32_t>* mCaseCategory = nullptr;
+        const std::vector<int32_t>* mPositions = nullptr;
+        const bool* mCustomOrder = nullptr;
+    };
+    CCellLookup GetCellLookup();
     void ReceiveNotification(qel_CNotification& notification) override;
 
     // Brings categories and selected counts up to date; nothing without a node.
@@ -150,6 +182,8 @@ private:
     // The category at a display position, or null.
     const vl_SNominalCategory* CategoryAtPosition(int32_t position) const;
     void RebuildPositions();
+    // The lookup over the tables as they stand.
+    CCellLookup CurrentCellLookup() const;
 
     std::unique_ptr<SImpl> mImpl;
 };

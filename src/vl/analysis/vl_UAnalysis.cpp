@@ -1,5 +1,7 @@
 #include "vl_UAnalysis.h"
 
+#include "qel_CIndexSet.h"
+
 #include <cmath>
 
 namespace vl_UAnalysis {
@@ -7,6 +9,15 @@ namespace vl_UAnalysis {
 bool CCellComparator::Accepts(int32_t /*caseIndex*/) const
 {
     return true;
+}
+
+CSelectionWalk::CSelectionWalk(const qel_CIndexSet* selection)
+{
+    if (selection == nullptr)
+        return;
+    qel_CIndexSet::CRunIterator runs(*selection);
+    for (qel_CIndexSet::SRun run = runs.First(); runs.IsValid(); run = runs.Next())
+        mRuns.push_back({run.start, static_cast<int64_t>(run.start) + run.count});
 }
 
 bool IsUsable(double x)

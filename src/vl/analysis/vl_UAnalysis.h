@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+class qel_CIndexSet;
 class vl_CDataElement;
 
 // An engine's attributes or results changed.
@@ -80,6 +81,35 @@ inline double SumSquaredDeviations(std::span<const double> values, double mean)
 {
     return ::SumSquaredDeviations(values, mean);
 }
+
+// Whether case indices are in a selection, for walks that ask case after case: the runs of
+// the set are copied when the walk begins (a functor that changes the node's selection
+// during the walk changes nothing here), and indices asked in increasing order cost O(1)
+// each instead of a search over the runs. An index below the one asked before starts
+// from the first run again, so any order gives the right answer. A null set holds nothing.
+class CSelectionWalk {
+public:
+    explicit CSelectionWalk(const qel_CIndexSet* selection);
+
+    bool Contains(int32_t caseIndex)
+    {
+        if (caseIndex < mLastAsked)
+            mRun = 0;
+        mLastAsked = caseIndex;
+        while (mRun < mRuns.size() && caseIndex >= mRuns[mRun].end)
+            ++mRun;
+        return mRun < mRuns.size() && caseIndex >= mRuns[mRun].start;
+    }
+
+private:
+    struct SSpan {
+        int64_t start;
+        int64_t end;
+    };
+    std::vector<SSpan> mRuns;
+    size_t mRun = 0;
+    int64_t mLastAsked = INT64_MIN;
+};
 
 // A value the engines use: neither NaN nor infinite.
 bool IsUsable(double x);

@@ -4,6 +4,14 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_MCaseAttributeAPI.h"
 
+int32_t vl_CCaseIterator::ReadReals(double* out, int32_t count, uint16_t unit)
+{
+    int32_t n = 0;
+    for (; n < count && !IsDone(); ++n, Next())
+        out[n] = unit == 0 ? GetReal() : GetRealInUnit(unit);
+    return n;
+}
+
 // --- vl_CStdCaseIterator
 
 bool vl_CStdCaseIterator::IsDone() const
@@ -93,6 +101,16 @@ bool vl_CNumericCaseIterator::HasUnit() const
 void vl_CNumericCaseIterator::GetUnit(uint16_t& unit) const
 {
     unit = mColumn.GetColumnUnit();
+}
+
+void vl_CNumericCaseIterator::ConvertReals(double* values, int32_t n, uint16_t unit) const
+{
+    const uint16_t own = mColumn.GetColumnUnit();
+    if (own == 0 || own == unit)
+        return;
+    const vl_CUnitRegistry& registry = vl_CUnitRegistry::Instance();
+    for (int32_t k = 0; k < n; ++k)
+        values[k] = registry.ConvertValue(own, unit, values[k]);
 }
 
 double vl_CNumericCaseIterator::GetRealInUnit(uint16_t unit) const

@@ -6,6 +6,7 @@
 #include "vl_CDataElement.h"
 #include "vl_EngineConstants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -47,6 +48,11 @@ public:
     virtual double GetRealInUnit(uint16_t unit) const = 0;
     virtual void GetString(qel_CString& text) const = 0;
     virtual void GetValue(vl_CDataElement& value) const = 0;
+    // Reads the numbers from the current position on into out and moves past them: at most
+    // count, fewer where the values end; answers how many. Each is GetReal, or
+    // GetRealInUnit(unit) for a unit other than 0, as reading them one by one gives. For
+    // full scans: the array kinds read without a call per value. Needs a position.
+    virtual int32_t ReadReals(double* out, int32_t count, uint16_t unit);
 
     // Clear after construction, set by First and Last. Iterators that combine inner
     // iterators use it as an active mark of their own.
@@ -87,6 +93,17 @@ public:
 
 protected:
     const TValue& Current() const { return mValues.data()[mIndex]; }
+    // ReadReals over the array: read(value) for each value from the current position on.
+    template <class FRead>
+    int32_t ReadEach(double* out, int32_t count, FRead read)
+    {
+        const int32_t n = std::max(0, std::min(count, GetCount() - mIndex));
+        const TValue* values = mValues.data() + mIndex;
+        for (int32_t k = 0; k < n; ++k)
+            out[k] = read(values[k]);
+        mIndex += n;
+        return n;
+    }
 
 private:
     const std::vector<TValue>& mValues;
@@ -110,6 +127,12 @@ public:
     double GetRealInUnit(uint16_t unit) const override { return Current().GetRealInUnit(unit); }
     void GetString(qel_CString& text) const override { Current().GetString(text); }
     void GetValue(vl_CDataElement& value) const override { value = Current(); }
+    int32_t ReadReals(double* out, int32_t count, uint16_t unit) override
+    {
+        if (unit == 0)
+            return ReadEach(out, count, [](const vl_CDataElement& cell) { return cell.GetReal(); });
+        return ReadEach(out, count, [unit](const vl_CDataElement& cell) { return cell.GetRealInUnit(unit); });
+    }
 };
 
 // The iterator of a string column. Unlike the column, it reports an empty string as
@@ -178,6 +201,10 @@ public:
     // Leaves the text as it was.
     void GetString(qel_CString& /*text*/) const final {}
 
+protected:
+    // GetRealInUnit's conversion applied to n numbers read with GetReal.
+    void ConvertReals(double* values, int32_t n, uint16_t unit) const;
+
 private:
     const vl_CNumericCaseData& mColumn;
 };
@@ -239,5 +266,12 @@ public:
     {
         value.Clear();
         value.SetReal(GetReal());
+    }
+    int32_t ReadReals(double* out, int32_t count, uint16_t unit) override
+    {
+        const int32_t n = this->ReadEach(out, count, [](T v) { return vl_LNumericTraits<T>::ToReal(v); });
+        if (unit != 0)
+            this->ConvertReals(out, n, unit);
+        return n;
     }
 };

@@ -121,6 +121,20 @@ private:
     CForwarder mForwarder;
 };
 
+// A source that counts the values read one by one (GetValue), so that a test can tell how
+// many times an engine that reads that way went over the cases.
+class vl_CReadCountingSource : public vl_CAnalysisSource {
+public:
+    using vl_CAnalysisSource::vl_CAnalysisSource;
+    void GetValue(int32_t i, const vl_CAttributeReference& attribute, vl_CDataElement& value,
+                  int32_t unitMode) const override
+    {
+        ++reads;
+        vl_CAnalysisSource::GetValue(i, attribute, value, unitMode);
+    }
+    mutable int32_t reads = 0;
+};
+
 // Records every code an engine passes on.
 class vl_CEngineRecorder : public vl_CNotificationRecorder {
 public:

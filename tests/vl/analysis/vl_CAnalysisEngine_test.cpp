@@ -1,10 +1,12 @@
 #include "vl_CAnalysisEngine.h"
 
 #include "vl_AnalysisTestSupport.h"
+#include "vl_CAnalysisCursor.h"
 #include "vl_CCaseDataFilter.h"
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -372,4 +374,61 @@ TEST_F(VlAnalysisEngine, StreamsItsLayerAndTheArchiverRefusesUnarchivedClasses)
     vl_CAnalysisEngine read(nullptr);
     qel_ReadObject(read, qel_HexBytes("0000 0001 'anen' 0004  02 'ab' 01"));
     EXPECT_EQ(qel_WrittenBytes(read), qel_HexBytes("0000 0001 'anen' 0002  00 01"));
+}
+
+TEST_F(VlAnalysisEngine, WalksOverManyBlocksSkipCasesWithoutAValueSlot)
+{
+    // More cases than a few blocks of the walks; y has no value slot at every fifth case
+    // (numbers stored there must not be used), missing values elsewhere, a numeric legend
+    // with its own gaps, and a selection of scattered runs.
+    class CGappySource : public vl_CAnalysisSource {
+    public:
+        using vl_CAnalysisSource::vl_CAnalysisSource;
+        bool IsAttributeComplete(const vl_CAttributeReference& ref) const override { return !(ref == gappy); }
+        bool HasValue(int32_t i, const vl_CAttributeReference& ref) const override
+        {
+            return vl_CAnalysisSource::HasValue(i, ref) && !(ref == gappy && i % 5 == 0);
+        }
+        vl_CAttributeReference gappy;
+    };
+    const int32_t n = 2 * vl_CAnalysisCursor::kBlockSize + 100;
+    std::vector<double> xs, ys, zs;
+    for (int32_t i = 0; i < n; ++i) {
+        xs.push_back(i);
+        ys.push_back(i % 7 == 0 ? kNA : 2.0 * i);
+        zs.push_back(i % 11 == 0 ? kNA : 1.0);
+    }
+    CGappySource gappy(xs);
+    gappy.gappy = gappy.AddNumbers("y", ys);
+    const auto z = gappy.AddNumbers("z", zs);
+    for (int32_t i = 3; i < n; i += 50)
+        gappy.SelectCases(i, true, 1 + i % 9);
+    vl_CAnalysisEngine walker(nullptr);
+    walker.SetAttributes({{0, gappy.gappy}, {4, z}});
+    walker.SetCaseDataNode(&gappy);
+
+    std::vector<std::vector<double>> pairs;
+    std::vector<double> values;
+    std::vector<bool> flags;
+    double sum = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (i % 5 == 0 || i % 7 == 0)
+            continue;
+        values.push_back(2.0 * i);
+        flags.push_back(gappy.IsSelected(i));
+        sum += 2.0 * i;
+        if (i % 11 != 0)
+            pairs.push_back({double(i), 2.0 * i, 3, 0, double(i), gappy.IsSelected(i) ? 1.0 : 0.0});
+    }
+    CPairs walked;
+    walker.DoToEachValuePair(walked, -1, 3, gappy.x, gappy.gappy);
+    EXPECT_EQ(walked.seen, pairs);
+    CValues ofRole;
+    walker.DoToEachValueOfRole(0, ofRole);
+    EXPECT_EQ(ofRole.values, values);
+    EXPECT_EQ(ofRole.flags, flags);
+    vl_SUnivariateStats stats;
+    walker.ComputeUnivariateStats(0, 0, stats);
+    EXPECT_EQ(stats.mCount, static_cast<int32_t>(values.size()));
+    EXPECT_EQ(stats.mSum, sum);
 }

@@ -1,9 +1,14 @@
 #include "vl_CCellAnalysisEngine.h"
 
 #include "vl_AnalysisTestSupport.h"
+#include "vl_CAnalysisCursor.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -206,4 +211,116 @@ TEST_F(VlCellAnalysisEngine, AnUnknownClassIsSkippedAndTheStreamStaysInStep)
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetClassID(), qel_FourChar("anuv"));
     EXPECT_EQ(in.GetBytesLeft(), 0);
+}
+
+namespace {
+
+// One visited value: (x, cell, secondary cell, case, selected).
+using Visit = std::tuple<double, int32_t, int32_t, int32_t, bool>;
+
+struct CVisits : vl_UAnalysis::CDoToEachValueFunc {
+    void operator()(double x, int32_t cell, int32_t secondary, int32_t caseIndex, bool selected) override
+    {
+        visits.emplace_back(x, cell, secondary, caseIndex, selected);
+    }
+    std::vector<Visit> visits;
+};
+
+// What DoToEachValue visits by its definition, asked case by case.
+std::vector<Visit> VisitsCaseByCase(vl_CUnivariateAE& engine, vl_CAnalysisSource& source)
+{
+    std::vector<Visit> visits;
+    for (int32_t i = 0; i < source.GetCaseCount(); ++i) {
+        const double x = source.GetNumber(i, source.x);
+        const int32_t cell = engine.GetCellOfCase(i);
+        const int32_t secondary = engine.GetSecondaryCellOfCase(i);
+        if (std::isfinite(x) && cell != -1 && secondary != -1)
+            visits.emplace_back(x, cell, secondary, i, source.IsSelected(i));
+    }
+    return visits;
+}
+
+} // namespace
+
+TEST_F(VlCellAnalysisEngine, WalkOverManyBlocksAgreesWithTheCellsOfEachCase)
+{
+    // Cases enough for several blocks of the walk: missing values, cases without group or
+    // legend category, a scattered selection; then a custom order of each engine, changed
+    // values that renumber the categories, and the legend let go.
+    const int32_t n = 3 * vl_CAnalysisCursor::kBlockSize + 17;
+    std::vector<double> xs(static_cast<size_t>(n));
+    std::vector<std::string> gs(static_cast<size_t>(n)), hs(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        xs[static_cast<size_t>(i)] = i % 11 == 0 ? kNA : i * 0.5;
+        gs[static_cast<size_t>(i)] = i % 13 == 0 ? "" : std::string(1, static_cast<char>('a' + i % 4));
+        hs[static_cast<size_t>(i)] = i % 7 == 0 ? "" : (i % 3 == 0 ? "u" : "v");
+    }
+    vl_CAnalysisSource many(xs);
+    const auto mg = many.AddTexts("g", gs);
+    const auto mh = many.AddTexts("h", hs);
+    vl_CNominalAnalysisEngine manyGroups(nullptr), manyLegend(nullptr);
+    manyGroups.SetAttribute(mg);
+    manyGroups.SetCaseDataNode(&many);
+    manyLegend.SetAttribute(mh);
+    manyLegend.SetCaseDataNode(&many);
+    vl_CUnivariateAE walker(nullptr);
+    walker.SetAttributes({{0, many.x, false}, {1, mg, true}});
+    walker.SetCategoryEngine(1, &manyGroups);
+    walker.SetCategoryEngine(2, &manyLegend);
+    walker.SetCaseDataNode(&many);
+    for (int32_t i = 5; i < n; i += 97)
+        many.SelectCases(i, true, 1 + i % 40);
+
+    const auto check = [&](const char* state) {
+        SCOPED_TRACE(state);
+        CVisits walked;
+        walker.DoToEachValue(walked);
+        EXPECT_EQ(walked.visits, VisitsCaseByCase(walker, many));
+        EXPECT_EQ(walker.CountValues(), static_cast<int32_t>(walked.visits.size()));
+    };
+    check("default orders");
+    manyGroups.MoveCategory(0, 3);
+    manyLegend.MoveCategory(0, 1);
+    check("custom orders");
+    many.SetText(1, mg, "A0");
+    many.SetText(2, mg, "");
+    check("a new category before the others");
+    walker.SetCategoryEngine(2, nullptr);
+    check("without legend");
+}
+
+TEST_F(VlCellAnalysisEngine, ALegendDestroyedDuringTheWalkIsNoLongerRead)
+{
+    const int32_t n = 3 * vl_CAnalysisCursor::kBlockSize;
+    vl_CAnalysisSource many(std::vector<double>(static_cast<size_t>(n), 1.0));
+    const auto mg = many.AddTexts("g", std::vector<std::string>(static_cast<size_t>(n), "a"));
+    const auto mh = many.AddTexts("h", std::vector<std::string>(static_cast<size_t>(n), "u"));
+    vl_CNominalAnalysisEngine manyGroups(nullptr);
+    manyGroups.SetAttribute(mg);
+    manyGroups.SetCaseDataNode(&many);
+    auto manyLegend = std::make_unique<vl_CNominalAnalysisEngine>(nullptr);
+    manyLegend->SetAttribute(mh);
+    manyLegend->SetCaseDataNode(&many);
+    vl_CUnivariateAE walker(nullptr);
+    walker.SetAttributes({{0, many.x, false}, {1, mg, true}});
+    walker.SetCategoryEngine(1, &manyGroups);
+    walker.SetCategoryEngine(2, manyLegend.get());
+    walker.SetCaseDataNode(&many);
+    // The legend's tables must not be read once it is gone (ASan sees a read).
+    struct CDestroyAtFirst : vl_UAnalysis::CDoToEachValueFunc {
+        void operator()(double, int32_t, int32_t secondary, int32_t, bool) override
+        {
+            legend.reset();
+            secondaries.push_back(secondary);
+        }
+        std::unique_ptr<vl_CNominalAnalysisEngine>& legend;
+        std::vector<int32_t> secondaries;
+        explicit CDestroyAtFirst(std::unique_ptr<vl_CNominalAnalysisEngine>& l) : legend(l) {}
+    } destroy(manyLegend);
+    walker.DoToEachValue(destroy);
+    // Every case is in legend category 0 while the legend lives and in cell 0 without it:
+    // every value comes through.
+    EXPECT_EQ(destroy.secondaries, std::vector<int32_t>(static_cast<size_t>(n), 0));
+    EXPECT_EQ(walker.GetSecondaryEngine(), nullptr);
+    EXPECT_EQ(walker.CountValues(), n);
 }

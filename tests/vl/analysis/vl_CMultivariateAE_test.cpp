@@ -11,6 +11,7 @@
 #include "vl_EngineConstants.h"
 
 #include <bit>
+#include <vector>
 
 namespace {
 
@@ -188,6 +189,46 @@ TEST_F(VlMultivariateAE, ValueChangesRefitAtTheNextQuery)
     }
     EXPECT_NEAR(Model(Engine::kRSquared), 1, 1e-12);
     EXPECT_NEAR(Coefficient(1, Engine::kCoefficient), 1, 1e-12);
+}
+
+TEST_F(VlMultivariateAE, ABatchOfChangesGivesOneRefit)
+{
+    // Each refit reads the response and the predictor of every case once.
+    vl_CReadCountingSource counting({1, 2, 3, 4, 5, 6});
+    const auto y = counting.AddNumbers("y", {2, 1, 4, 3, 6, 5});
+    Engine engine(nullptr);
+    engine.SetAttributes({{0, counting.x}, {1, y}});
+    engine.SetCaseDataNode(&counting);
+    // A user that asks for R² at every code the engine passes on, as a table that
+    // redraws does.
+    struct CEagerUser : qel_MReceiver {
+        explicit CEagerUser(Engine& engine) : engine(engine)
+        {
+            for (const char* code : {"NSbg", "NSen", "Ccvl"})
+                ListenTo(&engine, vl_CNotificationRecorder::CodeOf(code));
+        }
+        void ReceiveNotification(qel_CNotification& /*notification*/) override
+        {
+            vl_CDataElement out;
+            engine.GetModelStatistic(out, Engine::kRSquared);
+            rSquared.push_back(out.GetReal());
+        }
+        Engine& engine;
+        std::vector<double> rSquared;
+    } user(engine);
+    vl_CDataElement before;
+    engine.GetModelStatistic(before, Engine::kRSquared);
+    EXPECT_LT(before.GetReal(), 1);
+    const int32_t reads = counting.reads;
+    counting.BeginChangeBatch();
+    for (int32_t i = 0; i < 6; ++i)
+        counting.SetNumber(i, y, 2.0 * (i + 1) + 1);
+    counting.EndChangeBatch();
+    // Six changes and their codes: one refit when the batch begins (the start of a batch
+    // marks the fit stale, and the user asks at 'NSbg') and one at its end, never one per
+    // change.
+    EXPECT_EQ(counting.reads - reads, 2 * 12);
+    EXPECT_NEAR(user.rSquared.back(), 1, 1e-12);
 }
 
 TEST_F(VlMultivariateAE, LayerKeepsItsFlagByte)

@@ -1,11 +1,15 @@
 #include "vl_CNominalAnalysisEngine.h"
 
 #include "qel_COrderedStringSet.h"
+#include "qel_UTextUtilities.h"
 #include "vl_AnalysisTestSupport.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -299,4 +303,87 @@ TEST_F(VlNominalAnalysisEngine, ACategorizationDefinesTheOrder)
     // Reordering it announces 'CStC', and the categories follow.
     engine->SetCategoryOrder({1, 0, 2});
     EXPECT_EQ(Categories(), (Strings{"Mid:0", "High:1", "Low:1", "Extra:1"}));
+}
+
+TEST_F(VlNominalAnalysisEngine, ManyTextsAgreeWithAPlainModel)
+{
+    // Hundreds of texts, so that the engine's index of texts met grows several times:
+    // names in two letter cases, numbers written two ways, empty values, a scattered
+    // selection; counted again after the selection changes.
+    std::vector<std::string> values;
+    for (int32_t i = 0; i < 3000; ++i) {
+        const int32_t k = (i * 7919) % 450;
+        if (k % 50 == 0)
+            values.push_back("");
+        else if (k % 3 == 0)
+            values.push_back(std::to_string(k) + (i % 2 == 0 ? ".0" : ""));
+        else
+            values.push_back((i % 2 == 0 ? "n" : "N") + std::to_string(k));
+    }
+    Use(values);
+    const auto model = [&] {
+        struct SCount {
+            std::string name;
+            int32_t count = 0;
+            int32_t selected = 0;
+        };
+        struct FLess {
+            bool operator()(const std::string& a, const std::string& b) const
+            {
+                return qel_UTextUtilities::StringLessNumericAware(a, b);
+            }
+        };
+        std::map<std::string, SCount, FLess> counts;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (values[i].empty())
+                continue;
+            SCount& c = counts.try_emplace(values[i], SCount{values[i]}).first->second;
+            ++c.count;
+            c.selected += source->IsSelected(static_cast<int32_t>(i)) ? 1 : 0;
+        }
+        Strings out;
+        for (const auto& [key, c] : counts)
+            out.push_back(c.name + ":" + std::to_string(c.count) + (c.selected != 0 ? "/" + std::to_string(c.selected) : ""));
+        return out;
+    };
+    for (int32_t i = 0; i < 3000; i += 37)
+        source->SelectCases(i, true, 1 + i % 5);
+    const Strings expected = model();
+    EXPECT_EQ(expected.size(), 441u);
+    EXPECT_EQ(Categories(), expected);
+    source->SelectCases(0, false, 1500);
+    EXPECT_EQ(Categories(), model());
+}
+
+TEST_F(VlNominalAnalysisEngine, ABatchOfChangesGivesOneRecount)
+{
+    // Each recount of the categories reads every case once.
+    vl_CReadCountingSource counting;
+    const auto ref = counting.AddTexts("g", {"a", "b", "a", "c"});
+    engine->SetCaseDataNode(&counting);
+    engine->SetAttribute(ref);
+    // A user that asks for the categories at every code the engine passes on, as an axis
+    // that redraws does.
+    struct CEagerUser : qel_MReceiver {
+        explicit CEagerUser(vl_CNominalAnalysisEngine& engine) : engine(engine)
+        {
+            for (const char* code : {"NSbg", "NSen", "Ccvl", "Ccin", "Tslc"})
+                ListenTo(&engine, vl_CNotificationRecorder::CodeOf(code));
+        }
+        void ReceiveNotification(qel_CNotification& /*notification*/) override { counts.push_back(engine.GetCount(0)); }
+        vl_CNominalAnalysisEngine& engine;
+        std::vector<int32_t> counts;
+    } user(*engine);
+    EXPECT_EQ(Categories(), (Strings{"a:2", "b:1", "c:1"}));
+    const int32_t before = counting.reads;
+    counting.BeginChangeBatch();
+    counting.SetText(0, ref, "b");
+    counting.SetText(2, ref, "b");
+    counting.SelectCases(0, true, 2);
+    counting.SetText(3, ref, "a");
+    counting.EndChangeBatch();
+    EXPECT_EQ(Categories(), (Strings{"a:1", "b:3/2"}));
+    // Four changes and their codes, one recount at the end of the batch.
+    EXPECT_EQ(counting.reads - before, 4);
+    EXPECT_EQ(user.counts.back(), 1);
 }

@@ -1,9 +1,13 @@
 #include "vl_UAnalysis.h"
 
+#include "qel_CIndexSet.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,4 +123,45 @@ TEST(VlUAnalysis, ClampPositionNeverConvertsOutOfRange)
     EXPECT_EQ(vl_UAnalysis::ClampPosition(1e300, 4), 4);
     EXPECT_EQ(vl_UAnalysis::ClampPosition(-1e300, 4), 1);
     EXPECT_EQ(vl_UAnalysis::ClampPosition(kNaN, 4), 0);
+}
+
+TEST(VlUAnalysis, SelectionWalkAnswersAsTheSetDoes)
+{
+    // Sets: none, empty, one index, runs with gaps of one and more, a run at the largest
+    // index; each asked in increasing order with repeats, then backwards (a restart).
+    const auto set = [](std::vector<std::pair<int32_t, int32_t>> ranges) {
+        qel_CIndexSet s;
+        for (const auto& [first, last] : ranges)
+            s.AddRange(first, last);
+        return s;
+    };
+    struct Row {
+        const char* name;
+        qel_CIndexSet set;
+    } rows[] = {
+        {"empty", set({})},
+        {"one index", set({{3, 3}})},
+        {"runs", set({{0, 1}, {3, 5}, {7, 7}, {20, 30}})},
+        {"largest index", set({{2, 2}, {qel_CIndexSet::kLargestIndex - 1, qel_CIndexSet::kLargestIndex}})},
+    };
+    std::vector<int32_t> asked = {-1, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 19, 20, 25, 30, 31, qel_CIndexSet::kLargestIndex - 2,
+                                  qel_CIndexSet::kLargestIndex - 1, qel_CIndexSet::kLargestIndex, INT32_MAX};
+    const std::vector<int32_t> forward = asked;
+    asked.insert(asked.end(), forward.rbegin(), forward.rend());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_UAnalysis::CSelectionWalk walk(&row.set);
+        for (const int32_t i : asked) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(walk.Contains(i), row.set.Contains(i));
+        }
+    }
+    vl_UAnalysis::CSelectionWalk none(nullptr);
+    EXPECT_FALSE(none.Contains(0));
+    // The runs are taken when the walk is made: a later change of the set is not seen.
+    qel_CIndexSet changing = set({{5, 5}});
+    vl_UAnalysis::CSelectionWalk taken(&changing);
+    changing.Add(4);
+    EXPECT_FALSE(taken.Contains(4));
+    EXPECT_TRUE(taken.Contains(5));
 }

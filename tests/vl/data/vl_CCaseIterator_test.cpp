@@ -7,6 +7,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -145,6 +147,57 @@ TEST_F(VlCaseIterator, NumericIteratorUnitsAndValues)
     for (typed->First(); !typed->IsDone(); typed->Next())
         sum += typed->GetReal();
     EXPECT_EQ(sum, 6);
+}
+
+TEST_F(VlCaseIterator, BlockReadsGiveWhatOneByOneReadsGive)
+{
+    const vl_SColumnUnits u;
+    auto generic = vl_MakeColumn<vl_CGenericCaseData>({1, kNaN, 3, 4, 5});
+    generic->SetString(1, "b");
+    generic->SetValue(3, vl_RealCell(2, u.km));
+    auto strings = std::make_unique<vl_CStringCaseData>();
+    strings->InsertCases(0, 5);
+    strings->SetString(0, "a");
+    auto ints = vl_MakeColumn<vl_CIntCaseData>({1, kNaN, -4, 7, 8});
+    ints->SetValue(0, vl_RealCell(3, u.km));
+    const auto shorts = vl_MakeColumn<vl_CShortCaseData>({1, kNaN, -4, 0, 2});
+    const auto reals = vl_MakeColumn<vl_CRealCaseData>({0.5, kNaN, 2, -1, 1e300});
+    const auto floats = vl_MakeColumn<vl_CFloatCaseData>({0.5, kNaN, 2, -1, 3});
+    auto attribute = vl_AttributeWithColumn(*vl_MakeColumn<vl_CShortCaseData>({7, kNaN, 9, 1, 2}));
+    // Each kind of iterator, with a column unit (ints: km), a cell unit (generic: km), text
+    // and missing values; read without unit and in metres, from the second position on,
+    // in blocks of two (the last one short) and then past the end.
+    struct Row {
+        const char* name;
+        const vl_MCaseAttributeAPI& values;
+    } rows[] = {
+        {"generic", *generic}, {"string", *strings}, {"32-bit with unit", *ints}, {"16-bit", *shorts},
+        {"double", *reals},    {"float", *floats},   {"attribute", *attribute},
+    };
+    for (const Row& row : rows) {
+        for (const uint16_t unit : {uint16_t{0}, u.m}) {
+            SCOPED_TRACE(std::string(row.name) + (unit == 0 ? ", no unit" : ", in m"));
+            std::vector<uint64_t> expected;
+            const std::unique_ptr<vl_CCaseIterator> single = row.values.NewCaseIterator();
+            for (single->First(), single->Next(); !single->IsDone(); single->Next())
+                expected.push_back(std::bit_cast<uint64_t>(unit == 0 ? single->GetReal() : single->GetRealInUnit(unit)));
+            std::vector<uint64_t> read;
+            const std::unique_ptr<vl_CCaseIterator> blocks = row.values.NewCaseIterator();
+            blocks->First();
+            blocks->Next();
+            double block[2];
+            std::vector<int32_t> sizes;
+            for (int32_t n; (n = blocks->ReadReals(block, 2, unit)) > 0;) {
+                sizes.push_back(n);
+                for (int32_t k = 0; k < n; ++k)
+                    read.push_back(std::bit_cast<uint64_t>(block[k]));
+            }
+            EXPECT_EQ(read, expected);
+            EXPECT_EQ(sizes, (std::vector<int32_t>{2, 2}));
+            EXPECT_TRUE(blocks->IsDone());
+            EXPECT_EQ(blocks->GetIndex(), 5);
+        }
+    }
 }
 
 } // namespace
