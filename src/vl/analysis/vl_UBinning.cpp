@@ -90,6 +90,12 @@ std::optional<int32_t> GetBinIndex(double origin, double width, double x)
     return static_cast<int32_t>(k);
 }
 
+CBinIndexer::CBinIndexer(double origin, double width)
+    : mOrigin(origin), mWidth(width), mReciprocal(width > 0 ? 1.0 / width : 0.0),
+      mFast(width > 0 && std::isnormal(width) && std::isnormal(mReciprocal))
+{
+}
+
 void WidenSingleValue(double& minimum, double& maximum)
 {
     if (std::trunc(minimum) == minimum) {

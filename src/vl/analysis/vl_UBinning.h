@@ -43,6 +43,53 @@ bool IsValidBinCount(double count);
 // boundary belongs to the upper bin. Empty when the quotient is not finite or k does not
 // fit an int32 (such a value lies outside every grid).
 std::optional<int32_t> GetBinIndex(double origin, double width, double x);
+
+// GetBinIndex for many values of one grid, with the same answer for every x, bit for bit.
+// The quotient comes from a multiplication by the width's reciprocal; where its integer
+// part already passes both boundary tests, it is the only index that does (the boundaries
+// grow with k), and the division's integer part lies within 1 of it, which the correction
+// turns into the same index. Every other value (a correction needed, a quotient near the
+// 32-bit limits or not finite, a width or reciprocal that is not a normal number) takes
+// GetBinIndex itself.
+class CBinIndexer {
+public:
+    CBinIndexer(double origin, double width);
+    std::optional<int32_t> operator()(double x) const
+    {
+        int32_t k = 0;
+        if (Find(x, k))
+            return k;
+        return std::nullopt;
+    }
+    // The same as a flag and an out parameter (k is left when x lies outside every grid),
+    // which keeps a counting loop in registers.
+    bool Find(double x, int32_t& k) const
+    {
+        if (mFast) {
+            const double q = (x - mOrigin) * mReciprocal;
+            if (q > -kFastLimit && q < kFastLimit) { // false for NaN
+                const auto fast = static_cast<int32_t>(q);
+                const double kd = fast;
+                if (x >= mOrigin + kd * mWidth && x < mOrigin + (kd + 1.0) * mWidth) {
+                    k = fast;
+                    return true;
+                }
+            }
+        }
+        const std::optional<int32_t> slow = GetBinIndex(mOrigin, mWidth, x);
+        if (slow)
+            k = *slow;
+        return slow.has_value();
+    }
+
+private:
+    // Far enough inside the int32 range that the division's quotient fits it too.
+    static constexpr double kFastLimit = 0x1p30;
+    double mOrigin;
+    double mWidth;
+    double mReciprocal;
+    bool mFast;
+};
 // For data with one distinct value: a whole number widens by 0.5 each way, a positive
 // value to 0.95 ... 1.05 of itself, any other value to 1.05 ... 0.95 of itself (0 stays 0).
 void WidenSingleValue(double& minimum, double& maximum);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -67,6 +68,81 @@ TEST(VlUBinning, BinIndexPutsBoundaryValuesInTheUpperBin)
     EXPECT_FALSE(GetBinIndex(0, 1, 3e9).has_value());
     EXPECT_FALSE(GetBinIndex(0, 1, -3e9).has_value());
     EXPECT_FALSE(GetBinIndex(0, 1, std::numeric_limits<double>::infinity()).has_value());
+}
+
+TEST(VlUBinning, BinIndexerAnswersAsTheDivisionDoes)
+{
+    // Grids where a multiplication by the reciprocal can round differently from the
+    // division: boundaries that are not representable, negative alignments, widths near
+    // the ends of the doubles (tiny, subnormal, huge), origins many widths from 0 and
+    // quotients near the 32-bit limits.
+    const double kTiny = std::numeric_limits<double>::denorm_min();
+    const double kSmallNormal = std::numeric_limits<double>::min();
+    const struct {
+        double origin, width;
+    } grids[] = {
+        {0, 1},           {0, 0.1},          {1.25, 0.5},        {-0.5, 1},         {-3.3, 0.2},
+        {0, 1.0 / 3},     {-7.77, 0.7},      {0.1, 0.3},         {1e15, 0.1},       {-1e15, 0.3},
+        {1e-300, 1e-300}, {0, 1e-310},       {0, kTiny},         {0, kSmallNormal}, {0, 1e300},
+        {-1e308, 1.7e308}, {0, kMaxDouble},  {123456.789, 1e-9}, {0, 0x1p-52},      {-2.5e9, 2.1},
+        {0, 0},           {0, -1},           {std::nan(""), 1},  {0, std::nan("")}, {0, std::numeric_limits<double>::infinity()},
+    };
+    // Bin numbers whose boundaries are probed, up to the 32-bit limits and past them.
+    const double ks[] = {0, 1, 2, 3, 7, 10, 16, 999, 1000, -1, -2, -3, -10, -1000, 1e6 + 1, -1e6 - 1,
+                         0x1p29 + 3, 0x1p30 - 1, 0x1p30, 0x1p30 + 1, 2147483646, 2147483647, 2147483648.0,
+                         -0x1p30 - 1, -2147483647, -2147483648.0, -2147483649.0, 1e12};
+    std::vector<double> xs = {0.0, -0.0, 0.3, -0.3, 1e-320, -1e-320, kMaxDouble, -kMaxDouble,
+                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                              std::nan("")};
+    for (const auto& grid : grids) {
+        for (const double k : ks) {
+            const double edge = grid.origin + k * grid.width;
+            xs.push_back(edge);
+            xs.push_back(grid.origin + (k + 0.5) * grid.width);
+            double below = edge;
+            double above = edge;
+            for (int32_t step = 0; step < 3; ++step) {
+                below = std::nextafter(below, -kMaxDouble);
+                above = std::nextafter(above, kMaxDouble);
+                xs.push_back(below);
+                xs.push_back(above);
+            }
+        }
+    }
+    for (const auto& grid : grids) {
+        SCOPED_TRACE(::testing::Message() << "origin " << grid.origin << ", width " << grid.width);
+        const CBinIndexer indexer(grid.origin, grid.width);
+        for (const double x : xs) {
+            const std::optional<int32_t> expected = GetBinIndex(grid.origin, grid.width, x);
+            const std::optional<int32_t> actual = indexer(x);
+            ASSERT_EQ(actual.has_value(), expected.has_value()) << "x " << x;
+            if (expected) {
+                ASSERT_EQ(*actual, *expected) << "x " << x;
+            }
+        }
+    }
+    // Random grids, with values on and next to their boundaries.
+    std::mt19937_64 generator(11);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int32_t g = 0; g < 300; ++g) {
+        const double width = std::pow(10.0, 12.0 * unit(generator));
+        const double origin = unit(generator) * std::pow(10.0, 6.0 + 6.0 * unit(generator)) * width;
+        const CBinIndexer indexer(origin, width);
+        for (int32_t i = 0; i < 300; ++i) {
+            double x = origin + std::round(3000.0 * unit(generator)) * width;
+            if (i % 3 == 1)
+                x = std::nextafter(x, -kMaxDouble);
+            else if (i % 3 == 2)
+                x = origin + 3000.0 * unit(generator) * width;
+            const std::optional<int32_t> expected = GetBinIndex(origin, width, x);
+            ASSERT_EQ(indexer(x), expected) << "origin " << origin << ", width " << width << ", x " << x;
+        }
+    }
+    // The rows of the rule itself.
+    EXPECT_EQ(CBinIndexer(0, 0.1)(0.3), 2);
+    EXPECT_EQ(CBinIndexer(1.25, 0.5)(9.25), 16);
+    EXPECT_EQ(CBinIndexer(0, 1)(-0.5), -1);
+    EXPECT_FALSE(CBinIndexer(0, 1)(3e9).has_value());
 }
 
 TEST(VlUBinning, AutoBinChoosesTheGridOfTheData)
