@@ -49,6 +49,61 @@ bool IsWholeNumber(double x)
     return std::isfinite(x) && std::trunc(x) == x;
 }
 
+// Counts values into the bins of a grid: a value whose bin lies in 0 ... binCount - 1 and
+// whose cell exists increments that bin, and its selected count when its case is selected.
+class CBinCounter {
+public:
+    CBinCounter(std::vector<Cell>& cells, double alignment, double width, int32_t binCount)
+        : mCells(cells), mIndex(alignment, width), mBinCount(binCount)
+    {
+        for (Cell& cell : mCells)
+            std::fill(cell.begin(), cell.end(), SBin());
+    }
+    void Add(double x, int32_t cell, int32_t selected)
+    {
+        int32_t k = 0;
+        if (!mIndex.Find(x, k) || k < 0 || k >= mBinCount || cell < 0 || static_cast<size_t>(cell) >= mCells.size())
+            return;
+        Cell& bins = mCells[static_cast<size_t>(cell)];
+        if (static_cast<size_t>(k) >= bins.size())
+            return;
+        SBin& bin = bins[static_cast<size_t>(k)];
+        ++bin.count;
+        bin.selected += selected;
+    }
+
+private:
+    std::vector<Cell>& mCells;
+    vl_UBinning::CBinIndexer mIndex;
+    int32_t mBinCount;
+};
+
+// The values of one walk with their cells and selection (0 or 1), and their range as
+// vl_CUnivariateAE::GetRange gives it: the computation takes both from a single walk.
+struct SCollectedValue {
+    double x;
+    int32_t cell;
+    int32_t selected;
+};
+
+class CCollectValues : public vl_UAnalysis::CDoToEachValueFunc {
+public:
+    explicit CCollectValues(std::vector<SCollectedValue>& values) : mValues(values) {}
+    void operator()(double x, int32_t cell, int32_t, int32_t, bool selected) override
+    {
+        mRange.mMinimum = std::min(mRange.mMinimum, x);
+        mRange.mMaximum = std::max(mRange.mMaximum, x);
+        if (mRange.mAllIntegers)
+            mRange.mAllIntegers = std::trunc(x) == x;
+        mValues.push_back({x, cell, selected ? 1 : 0});
+    }
+    const vl_SValueRange& Range() const { return mRange; }
+
+private:
+    std::vector<SCollectedValue>& mValues;
+    vl_SValueRange mRange{std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), true};
+};
+
 } // namespace
 
 struct vl_CFreqDistAnalysisEngine::SImpl {
@@ -268,8 +323,18 @@ void vl_CFreqDistAnalysisEngine::ComputeDistribution()
     if (node == nullptr || !slots.HasSlot(0, 0) || !slots.GetSlot(0, 0).reference.IsBound() ||
         !node->HasCaseAttribute(slots.GetSlot(0, 0).reference))
         return;
-    // One walk for the range serves the automatic grid and the realignment.
-    const vl_SValueRange range = ValueRange();
+    // One walk serves the range, for the automatic grid and the realignment, and the
+    // counts: its values are kept and counted once the grid stands.
+    std::vector<SCollectedValue> values;
+    values.reserve(static_cast<size_t>(std::max(GetCaseCount(), 0)));
+    CCollectValues collect(values);
+    DoToEachValue(collect);
+    const vl_SValueRange range = collect.Range();
+    const auto countCollected = [this, &values] {
+        CBinCounter counter(mImpl->cells, Alignment(), Width(), mImpl->binCount);
+        for (const SCollectedValue& value : values)
+            counter.Add(value.x, value.cell, value.selected);
+    };
     if (!mImpl->binsDefined)
         AutoBin(range);
     vl_CNominalAnalysisEngine* primary = GetCategoryEngine();
@@ -285,7 +350,7 @@ void vl_CFreqDistAnalysisEngine::ComputeDistribution()
     if (!moved)
         return;
     if (moved->mCountOnly) {
-        CountValues();
+        countCollected();
         return;
     }
     StoreAlignment(moved->mAlignment);
@@ -295,36 +360,19 @@ void vl_CFreqDistAnalysisEngine::ComputeDistribution()
         BuildBins(static_cast<int32_t>(moved->mBinCount));
     else
         AutoBin(range);
-    CountValues();
+    countCollected();
 }
 
 void vl_CFreqDistAnalysisEngine::CountValues()
 {
-    for (Cell& cell : mImpl->cells)
-        std::fill(cell.begin(), cell.end(), SBin());
     struct CStashValueInBin : vl_UAnalysis::CDoToEachValueFunc {
-        CStashValueInBin(std::vector<Cell>& cells, double alignment, double width, int32_t binCount)
-            : cells(cells), alignment(alignment), width(width), binCount(binCount)
-        {
-        }
+        explicit CStashValueInBin(CBinCounter counter) : counter(counter) {}
         void operator()(double x, int32_t cell, int32_t, int32_t, bool selected) override
         {
-            const std::optional<int32_t> k = vl_UBinning::GetBinIndex(alignment, width, x);
-            if (!k || *k < 0 || *k >= binCount || cell < 0 || static_cast<size_t>(cell) >= cells.size())
-                return;
-            Cell& bins = cells[static_cast<size_t>(cell)];
-            if (static_cast<size_t>(*k) >= bins.size())
-                return;
-            SBin& bin = bins[static_cast<size_t>(*k)];
-            ++bin.count;
-            if (selected)
-                ++bin.selected;
+            counter.Add(x, cell, selected ? 1 : 0);
         }
-        std::vector<Cell>& cells;
-        double alignment;
-        double width;
-        int32_t binCount;
-    } stash(mImpl->cells, Alignment(), Width(), mImpl->binCount);
+        CBinCounter counter;
+    } stash(CBinCounter(mImpl->cells, Alignment(), Width(), mImpl->binCount));
     DoToEachValue(stash);
 }
 
@@ -503,18 +551,18 @@ void vl_CFreqDistAnalysisEngine::ChangeSelectionInBin(int32_t cell, int32_t bin,
     struct CSetSelectionIfInBin : vl_UAnalysis::CDoToEachValueFunc {
         CSetSelectionIfInBin(qel_CIndexSet& selection, F& change, int32_t cell, int32_t bin, double alignment,
                              double width)
-            : selection(selection), change(change), cell(cell), bin(bin), alignment(alignment), width(width)
+            : selection(selection), change(change), cell(cell), bin(bin), index(alignment, width)
         {
         }
         void operator()(double x, int32_t valueCell, int32_t, int32_t caseIndex, bool) override
         {
-            if (valueCell == cell && vl_UBinning::GetBinIndex(alignment, width, x) == bin)
+            if (valueCell == cell && index(x) == bin)
                 change(selection, caseIndex);
         }
         qel_CIndexSet& selection;
         F& change;
         int32_t cell, bin;
-        double alignment, width;
+        vl_UBinning::CBinIndexer index;
     } walk(selection, change, cell, bin, Alignment(), Width());
     DoToEachValue(walk);
     node->SetSelection(selection);
@@ -542,17 +590,17 @@ void vl_CFreqDistAnalysisEngine::CollectCasesInBin(int32_t cell, int32_t bin, qe
         return;
     struct CCollect : vl_UAnalysis::CDoToEachValueFunc {
         CCollect(qel_CIndexSet& cases, int32_t cell, int32_t bin, double alignment, double width)
-            : cases(cases), cell(cell), bin(bin), alignment(alignment), width(width)
+            : cases(cases), cell(cell), bin(bin), index(alignment, width)
         {
         }
         void operator()(double x, int32_t valueCell, int32_t, int32_t caseIndex, bool) override
         {
-            if (valueCell == cell && vl_UBinning::GetBinIndex(alignment, width, x) == bin)
+            if (valueCell == cell && index(x) == bin)
                 cases.Add(caseIndex);
         }
         qel_CIndexSet& cases;
         int32_t cell, bin;
-        double alignment, width;
+        vl_UBinning::CBinIndexer index;
     } collect(cases, cell, bin, Alignment(), Width());
     DoToEachValue(collect);
 }

@@ -3,9 +3,14 @@
 #include "vl_AnalysisTestSupport.h"
 #include "vl_COperand.h"
 #include "vl_DistributionTestSupport.h"
+#include "vl_UBinning.h"
+#include "qel_CIndexSet.h"
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -174,6 +179,68 @@ TEST_F(VlFreqDistAnalysisEngine, SetGridIsKeptAndMovedByWholeWidthsToCoverTheDat
     engine->GetWidthOperand().SetNumericValue(5);
     EXPECT_EQ(engine->GetBinAlignment(), -0.5);
     EXPECT_EQ(Counts(), (std::vector<double>{2, 0, 1, 0}));
+}
+
+// The counts of a computation, which takes range and counts from one walk, against the bin
+// rule applied value by value: several cells, a selection, values that are not finite,
+// values on boundaries, and grids chosen automatically, set, and moved by data changes.
+TEST_F(VlFreqDistAnalysisEngine, CountsEveryValueByTheBinRule)
+{
+    std::vector<double> x;
+    std::vector<std::string> g;
+    for (int32_t i = 0; i < 400; ++i) {
+        x.push_back(i % 37 == 0 ? kNA : (i % 41 == 0 ? kInf : -3.3 + 0.1 * (i % 97)));
+        g.push_back(i % 3 == 0 ? "a" : (i % 3 == 1 ? "b" : "c"));
+    }
+    Use(x, g);
+    qel_CIndexSet selection;
+    for (int32_t i = 0; i < 400; i += 7)
+        selection.Add(i);
+    source->SetSelection(selection);
+    const auto expectRule = [&](const char* name) {
+        SCOPED_TRACE(name);
+        vl_CBinRecorder bins;
+        engine->DoToEachBin(bins);
+        const double alignment = engine->GetBinAlignment();
+        const double width = engine->GetBinWidth();
+        const int32_t binCount = engine->GetBinCountSetting();
+        std::vector<std::vector<double>> counts(3, std::vector<double>(static_cast<size_t>(binCount)));
+        std::vector<std::vector<double>> selected = counts;
+        int32_t counted = 0;
+        for (int32_t i = 0; i < source->GetCaseCount(); ++i) {
+            const double value = source->GetNumber(i, source->x);
+            const std::optional<int32_t> k = vl_UBinning::GetBinIndex(alignment, width, value);
+            if (!std::isfinite(value) || !k || *k < 0 || *k >= binCount)
+                continue;
+            const auto cell = static_cast<size_t>(i % 3);
+            counts[cell][static_cast<size_t>(*k)] += 1;
+            selected[cell][static_cast<size_t>(*k)] += source->IsSelected(i) ? 1 : 0;
+            ++counted;
+        }
+        ASSERT_EQ(bins.bins.size(), 3u * static_cast<size_t>(binCount));
+        int32_t total = 0;
+        for (const vl_SVisitedBin& bin : bins.bins) {
+            const auto cell = static_cast<size_t>(bin.cell);
+            const auto j = static_cast<size_t>(bin.bin);
+            EXPECT_EQ(bin.height, counts[cell][j]) << "cell " << bin.cell << ", bin " << bin.bin;
+            EXPECT_EQ(bin.selected, selected[cell][j]) << "cell " << bin.cell << ", bin " << bin.bin;
+            total += static_cast<int32_t>(bin.height);
+        }
+        EXPECT_EQ(total, counted);
+        EXPECT_GT(counted, 300);
+    };
+    expectRule("automatic grid");
+    engine->SetBinWidth(0.1); // every value on a boundary or within rounding of one
+    expectRule("width 0.1");
+    engine->SetBinAlignment(-0.05);
+    expectRule("width 0.1, moved by half a width");
+    source->SetNumber(5, source->x, -7.25); // the grid moves down and grows
+    expectRule("data below the grid");
+    source->SetNumber(5, source->x, 1.0);
+    engine->SetBinWidth(1.0 / 3);
+    expectRule("width 1/3");
+    source->SetNumber(5, source->x, 1e6); // too many bins: automatic grid again
+    expectRule("data far above the grid");
 }
 
 TEST_F(VlFreqDistAnalysisEngine, RefusesWidthsThatAreNotFiniteAndAboveZero)
