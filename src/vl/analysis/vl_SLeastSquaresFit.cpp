@@ -3,6 +3,7 @@
 #include "qel_USpecialFunctions.h"
 #include "vl_EngineConstants.h"
 
+#include <Eigen/QR>
 #include <Eigen/SVD>
 
 #include <algorithm>
@@ -57,27 +58,45 @@ struct SSubsetSolution {
     Eigen::VectorXd singularValues; // m, decreasing, truncated ones set to 0
 };
 
-// The minimum-norm least-squares solution on the first m columns: X = U diag(s) V',
-// singular values with m · s0 · tolerance >= s dropped, b = V diag(1/s) U' y.
-SSubsetSolution SolveOnLeadingColumns(const ConstRowMatrixMap& x, const ConstVectorMap& y, Eigen::Index m,
-                                      double tolerance)
-{
-    const Eigen::MatrixXd xs = x.leftCols(m);
-    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(xs, Eigen::ComputeThinU | Eigen::ComputeThinV);
-    SSubsetSolution solution;
-    solution.singularValues = svd.singularValues();
-    solution.v = svd.matrixV();
-    const double threshold = static_cast<double>(m) * solution.singularValues(0) * tolerance;
-    Eigen::VectorXd c = svd.matrixU().transpose() * y;
-    for (Eigen::Index i = 0; i < m; ++i) {
-        double& s = solution.singularValues(i);
-        if (threshold >= s)
-            s = 0.0;
-        c(i) = s != 0.0 ? c(i) / s : 0.0;
+// The design decomposed once, X = Q·R (Householder, no pivoting), for the nested models:
+// the first m columns are Q_m·R_m with R_m the leading m × m block of R, so the first m
+// columns have R_m's singular values and right singular vectors, and the left ones are
+// Q_m·U_R, which makes U'y = U_R'·(Q'y)[0 ... m-1]. Each model then needs the
+// decomposition of an m × m matrix only, in place of one of n × m.
+class CNestedDesign {
+public:
+    CNestedDesign(const ConstRowMatrixMap& x, const ConstVectorMap& y) : mQR(x)
+    {
+        mQty = mQR.householderQ().adjoint() * y;
+        const Eigen::Index p = x.cols();
+        mR = mQR.matrixQR().topRows(p).triangularView<Eigen::Upper>();
     }
-    solution.coefficients = solution.v * c;
-    return solution;
-}
+
+    // The minimum-norm least-squares solution on the first m columns: X_m = U diag(s) V',
+    // singular values with m · s0 · tolerance >= s dropped, b = V diag(1/s) U' y.
+    SSubsetSolution SolveOnLeadingColumns(Eigen::Index m, double tolerance) const
+    {
+        const Eigen::JacobiSVD<Eigen::MatrixXd> svd(mR.topLeftCorner(m, m), Eigen::ComputeFullU | Eigen::ComputeFullV);
+        SSubsetSolution solution;
+        solution.singularValues = svd.singularValues();
+        solution.v = svd.matrixV();
+        const double threshold = static_cast<double>(m) * solution.singularValues(0) * tolerance;
+        Eigen::VectorXd c = svd.matrixU().transpose() * mQty.head(m);
+        for (Eigen::Index i = 0; i < m; ++i) {
+            double& s = solution.singularValues(i);
+            if (threshold >= s)
+                s = 0.0;
+            c(i) = s != 0.0 ? c(i) / s : 0.0;
+        }
+        solution.coefficients = solution.v * c;
+        return solution;
+    }
+
+private:
+    Eigen::HouseholderQR<Eigen::MatrixXd> mQR;
+    Eigen::VectorXd mQty; // Q'y, n entries
+    Eigen::MatrixXd mR;   // p × p, upper triangular
+};
 
 } // namespace
 
@@ -116,8 +135,9 @@ void vl_SLeastSquaresFit::Fit(double tolerance)
     const ConstRowMatrixMap xMap(mX.data(), mRows, mColumns);
     const ConstVectorMap yMap(mY.data(), mRows);
     mNestedRSS.assign(p, 0.0);
+    const CNestedDesign design(xMap, yMap);
     for (Eigen::Index j = 0; j < mColumns; ++j) {
-        const SSubsetSolution solution = SolveOnLeadingColumns(xMap, yMap, j + 1, tolerance);
+        const SSubsetSolution solution = design.SolveOnLeadingColumns(j + 1, tolerance);
         const Eigen::VectorXd residuals = yMap - xMap.leftCols(j + 1) * solution.coefficients;
         mNestedRSS[static_cast<size_t>(j)] = residuals.squaredNorm();
         if (j + 1 < mColumns)

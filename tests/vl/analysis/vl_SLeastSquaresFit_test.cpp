@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,101 @@ TEST_F(VlLeastSquaresFitReference, ColumnStatisticsUseEveryRow)
     EXPECT_DOUBLE_EQ(mFit.mColumnStats[2].mSum, 52);
     EXPECT_EQ(mFit.mYStats.mCount, 12);
     EXPECT_DOUBLE_EQ(mFit.mYStats.mSum, 172.4);
+}
+
+// The nested models of larger designs against a plain model: modified Gram-Schmidt (twice
+// per column) in long double, whose residual after the first j + 1 columns is the nested
+// model's and whose triangle gives the coefficients and C = R^-1 R^-T. Designs: independent
+// predictors, predictors chained to each other around a large offset, columns of very
+// different scales; relative tolerance 1e-9 (the conditioning of the chained design).
+TEST(VlLeastSquaresFit, NestedModelsMatchAPlainOrthogonalisation)
+{
+    const struct {
+        const char* name;
+        int32_t rows, predictors;
+        double offset, chain;
+        bool scaled;
+    } rows[] = {
+        {"independent", 40, 5, 0, 0, false},
+        {"chained around 170", 60, 7, 170, 0.5, false},
+        {"scales 1e-2 to 1e2", 50, 6, 3, 0.2, true},
+    };
+    std::mt19937_64 generator(3);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto n = static_cast<size_t>(row.rows);
+        std::vector<std::vector<double>> predictors(static_cast<size_t>(row.predictors), std::vector<double>(n));
+        std::vector<double> y(n);
+        for (size_t q = 0; q < predictors.size(); ++q) {
+            const double scale = row.scaled ? std::pow(10.0, static_cast<double>(q % 5) - 2.0) : 1.0;
+            for (size_t r = 0; r < n; ++r)
+                predictors[q][r] = row.offset + scale * normal(generator) + (q > 0 ? row.chain * predictors[q - 1][r] : 0.0);
+        }
+        for (size_t r = 0; r < n; ++r) {
+            y[r] = normal(generator);
+            for (size_t q = 0; q < predictors.size(); ++q)
+                y[r] += static_cast<double>(q + 1) * predictors[q][r];
+        }
+        const vl_SLeastSquaresFit fit = MakeFit(predictors, y);
+
+        const size_t p = predictors.size() + 1;
+        std::vector<std::vector<long double>> basis(p, std::vector<long double>(n));
+        std::vector<std::vector<long double>> triangle(p, std::vector<long double>(p, 0.0L));
+        std::vector<long double> residual(y.begin(), y.end());
+        std::vector<long double> qty(p);
+        for (size_t q = 0; q < p; ++q) {
+            for (size_t r = 0; r < n; ++r)
+                basis[q][r] = q == 0 ? 1.0L : predictors[q - 1][r];
+            for (int32_t pass = 0; pass < 2; ++pass) {
+                for (size_t k = 0; k < q; ++k) {
+                    long double dot = 0;
+                    for (size_t r = 0; r < n; ++r)
+                        dot += basis[k][r] * basis[q][r];
+                    triangle[k][q] += dot;
+                    for (size_t r = 0; r < n; ++r)
+                        basis[q][r] -= dot * basis[k][r];
+                }
+            }
+            long double norm = 0;
+            for (size_t r = 0; r < n; ++r)
+                norm += basis[q][r] * basis[q][r];
+            norm = std::sqrt(norm);
+            triangle[q][q] = norm;
+            for (size_t r = 0; r < n; ++r)
+                basis[q][r] /= norm;
+            long double dot = 0;
+            for (size_t r = 0; r < n; ++r)
+                dot += basis[q][r] * residual[r];
+            qty[q] = dot;
+            long double rss = 0;
+            for (size_t r = 0; r < n; ++r) {
+                residual[r] -= dot * basis[q][r];
+                rss += residual[r] * residual[r];
+            }
+            ExpectRelative(static_cast<double>(rss), fit.GetNestedRSS(static_cast<int32_t>(q)), 1e-9);
+        }
+        // b = R^-1 Q'y; the columns of R^-1 for C.
+        std::vector<std::vector<long double>> inverse(p, std::vector<long double>(p, 0.0L));
+        for (size_t c = 0; c < p; ++c) {
+            for (size_t q = c + 1; q-- > 0;) {
+                long double sum = q == c ? 1.0L : 0.0L;
+                for (size_t k = q + 1; k <= c; ++k)
+                    sum -= triangle[q][k] * inverse[k][c];
+                inverse[q][c] = sum / triangle[q][q];
+            }
+        }
+        for (size_t q = 0; q < p; ++q) {
+            long double b = 0;
+            long double c = 0;
+            for (size_t k = q; k < p; ++k) {
+                b += inverse[q][k] * qty[k];
+                c += inverse[q][k] * inverse[q][k];
+            }
+            ExpectRelative(static_cast<double>(b), fit.GetCoefficient(static_cast<int32_t>(q)), 1e-9);
+            ExpectRelative(static_cast<double>(c), fit.GetCovariance(static_cast<int32_t>(q), static_cast<int32_t>(q)), 1e-9);
+        }
+    }
 }
 
 TEST(VlLeastSquaresFit, ExactLineHasNoResiduals)
