@@ -72,6 +72,28 @@ public:
         bin.selected += selected;
     }
 
+    // The same for many values, with the grid and the cells held in locals for the loop.
+    template <class It>
+    void AddAll(It first, It last)
+    {
+        const vl_UBinning::CBinIndexer index = mIndex;
+        Cell* const cells = mCells.data();
+        const size_t cellCount = mCells.size();
+        const int32_t binCount = mBinCount;
+        for (; first != last; ++first) {
+            int32_t k = 0;
+            if (!index.Find(first->x, k) || k < 0 || k >= binCount || first->cell < 0 ||
+                static_cast<size_t>(first->cell) >= cellCount)
+                continue;
+            Cell& bins = cells[static_cast<size_t>(first->cell)];
+            if (static_cast<size_t>(k) >= bins.size())
+                continue;
+            SBin& bin = bins[static_cast<size_t>(k)];
+            ++bin.count;
+            bin.selected += first->selected;
+        }
+    }
+
 private:
     std::vector<Cell>& mCells;
     vl_UBinning::CBinIndexer mIndex;
@@ -332,8 +354,7 @@ void vl_CFreqDistAnalysisEngine::ComputeDistribution()
     const vl_SValueRange range = collect.Range();
     const auto countCollected = [this, &values] {
         CBinCounter counter(mImpl->cells, Alignment(), Width(), mImpl->binCount);
-        for (const SCollectedValue& value : values)
-            counter.Add(value.x, value.cell, value.selected);
+        counter.AddAll(values.cbegin(), values.cend());
     };
     if (!mImpl->binsDefined)
         AutoBin(range);
