@@ -76,6 +76,9 @@ private:
 // -102 and then forgets it. Adding operands to the list later does not bind names that
 // are already unbound until the formula compiles again.
 //
+// Evaluation goes through the identifiers as in every namespace: the free variable is read
+// through its dummy identifiers, operands through theirs.
+//
 // The owner, the node and the operand list are not owned; each may be null. Main thread
 // only.
 class vl_CFunctionNamespace : public vl_CCaseDataNamespace, public vl_MDummyBinding {
