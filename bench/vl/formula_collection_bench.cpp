@@ -5,12 +5,17 @@
 // changes one source value under a chain of 100 formula attributes, each reading the
 // previous one, and reads every value: the figure "recomputes" counts the evaluations per
 // attribute and case, which is 1.
+//
+// The BM_Collection... variants run the same formulas as attribute formulas of a
+// vl_CCollection of 10^6 cases (its registry, its case-data namespace, its holder's formula
+// column), read through the collection's GetValue.
 #include "vl_CAttrFormulaRegistry.h"
 #include "vl_CAttribute.h"
 #include "vl_CCaseAttribute.h"
 #include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCaseIterator.h"
+#include "vl_CCollection.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaFunction.h"
 #include "vl_CFunctionRegistry.h"
@@ -193,5 +198,78 @@ void BM_FormulaChain(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCases * kChainLength);
 }
 BENCHMARK(BM_FormulaChain)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A collection of kCases cases with the numeric columns x and y in one holder.
+class CCollectionFixture {
+public:
+    CCollectionFixture()
+    {
+        RegisterFunctions();
+        auto array = std::make_unique<vl_CHomoCaseArray>();
+        const char* names[] = {"x", "y"};
+        vl_CAttributeReference refs[2];
+        for (int k = 0; k < 2; ++k) {
+            std::unique_ptr<vl_CAttribute> column = std::make_unique<vl_CHomoCaseAttribute>(
+                array.get(), 0, vl_CHomoCaseAttribute::EStorage::kNumeric);
+            column->SetName(names[k]);
+            array->GetAttributeList()->AdoptAppend(column, refs[k]);
+        }
+        array->InsertCases(0, kCases, 0);
+        for (int32_t i = 0; i < kCases; ++i) {
+            array->SetNumber(i, refs[0], X(i));
+            array->SetNumber(i, refs[1], Y(i));
+        }
+        std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
+        collection.AdoptCases(node, 0);
+    }
+    vl_CAttributeReference AddFormula(const std::string& name, const std::string& typed)
+    {
+        vl_CAttributeReference ref;
+        collection.AddAttribute(ref, name, 0);
+        auto formula = std::make_unique<vl_CFormula>();
+        if (formula->TypeTextClassic(typed) != 0)
+            throw std::runtime_error("the editor refused part of " + typed);
+        collection.SetAttributeFormula(ref, std::move(formula));
+        return ref;
+    }
+    double ReadAll(const vl_CAttributeReference& attribute) const
+    {
+        vl_CDataElement value;
+        for (int32_t i = 0; i < kCases; ++i)
+            collection.GetValue(i, attribute, value, kUnitModeAsStored);
+        return value.GetReal();
+    }
+
+    vl_CCollection collection;
+};
+
+void RunCollectionPasses(benchmark::State& state, const std::string& typed, double (*expectedLast)())
+{
+    CCollectionFixture fixture;
+    const vl_CAttributeReference f = fixture.AddFormula("f", typed);
+    CheckLast(fixture.ReadAll(f), expectedLast(), typed);
+    for (auto _ : state) {
+        fixture.collection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, kCases);
+        benchmark::DoNotOptimize(fixture.ReadAll(f));
+    }
+    state.SetItemsProcessed(state.iterations() * kCases);
+}
+
+void BM_CollectionAttributeFormula(benchmark::State& state)
+{
+    RunCollectionPasses(state, "2*x+sqrt(y)", [] { return 2 * X(kCases - 1) + std::sqrt(Y(kCases - 1)); });
+}
+BENCHMARK(BM_CollectionAttributeFormula)->Unit(benchmark::kMillisecond);
+
+void BM_CollectionAttributeMinusMean(benchmark::State& state)
+{
+    RunCollectionPasses(state, "x-mean(x)", [] {
+        double sum = 0;
+        for (int32_t i = 0; i < kCases; ++i)
+            sum += X(i);
+        return X(kCases - 1) - sum / kCases;
+    });
+}
+BENCHMARK(BM_CollectionAttributeMinusMean)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "qel_UDateTime.h"
 #include "qel_UFormatProperties.h"
 #include "qel_UStringLists.h"
+#include "vl_CAttrFormulaRegistry.h"
 #include "vl_CCaseAttribute.h"
+#include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CCasesMovedNotification.h"
 #include "vl_CCategorization.h"
@@ -20,6 +22,8 @@
 #include "vl_CCollectionSelection.h"
 #include "vl_CComplexThing.h"
 #include "vl_CDataElement.h"
+#include "vl_CFormula.h"
+#include "vl_CNameDependencyRegistry.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UBuiltInAttributes.h"
 #include "vl_UIndexSetWalk.h"
@@ -29,11 +33,38 @@ namespace {
 // The flags of the collection's Comment attribute: built in, keeps its name, pinned last.
 constexpr uint32_t kCommentFlags = 0x0B;
 
+// The key of an attribute's name in the name dependency registry.
+vl_SDependencyKey KeyOf(const vl_CAttribute& attribute, const qel_CString& name)
+{
+    return vl_SDependencyKey(attribute.GetOwner(), name);
+}
+
 } // namespace
 
-vl_CCollection::vl_CCollection()
-    : mThing(std::make_unique<vl_CComplexThing>()), mCases(std::make_unique<vl_CCollectionCases>())
+// The case store's part as a name owner: a name whose formula uses a changed name drops
+// its computed values; the formula registry announces them when the batch ends.
+class vl_CCollection::CNameOwner final : public vl_MBindableOwner {
+public:
+    explicit CNameOwner(vl_CCollectionCases& cases) : mCases(cases) {}
+    bool IsEmpty() const override { return mCases.GetAttributeCount() == 0; }
+    void InvalidateName(const vl_SDependencyKey& key) override
+    {
+        vl_CAttributeReference ref;
+        if (!mCases.FindAttribute(qel_CString(key.mName), ref, true) || !ref.GetAttribute()->HasFormula())
+            return;
+        if (vl_CCaseAttribute* attribute = ref.GetAttribute()->AsCaseAttribute())
+            attribute->InvalidateAllValues();
+    }
+
+private:
+    vl_CCollectionCases& mCases;
+};
+
+vl_CCollection::vl_CCollection(void* namespaceOwner)
+    : mNamespaceOwner(namespaceOwner), mThing(std::make_unique<vl_CComplexThing>()),
+      mCases(std::make_unique<vl_CCollectionCases>())
 {
+    mThing->SetNamespaceForAll(MakeNamespace());
     // The display name is the translated one when the resources have it; the internal
     // name, under which the program finds the attribute, is fixed.
     const qel_CString& internal = vl_UBuiltInAttributes::GetBuiltInInternalName(vl_UBuiltInAttributes::kComment);
@@ -46,6 +77,11 @@ vl_CCollection::vl_CCollection()
     vl_CAttributeReference comment;
     mThing->AddAttribute(comment, display, kCommentFlags);
     comment.GetAttribute()->SetInternalName(internal);
+    mFormulaRegistry = std::make_unique<vl_CAttrFormulaRegistry>(mNamespaceOwner, *this, mThing.get());
+    mNameOwner = std::make_unique<CNameOwner>(*mCases);
+    vl_CNameDependencyRegistry& names = vl_CNameDependencyRegistry::Instance();
+    names.RegisterOwner(static_cast<vl_MAttributeOwnerImp*>(mCases.get()), *mNameOwner);
+    names.RegisterOwner(static_cast<vl_MAttributeOwnerImp*>(mThing.get()), *mThing);
     mSelection = std::make_unique<vl_CCollectionSelection>(*this);
     ListenTo(mSelection.get(), kNotifySelectionChanged);
     mCategorizations = std::make_unique<vl_CCategorizationList>();
@@ -59,9 +95,14 @@ vl_CCollection::~vl_CCollection()
     Announce(kNotifyAllCleared, 0, 1);
     StopListening(mSelection.get());
     StopListening(mCategorizations.get());
+    vl_CNameDependencyRegistry& names = vl_CNameDependencyRegistry::Instance();
+    names.UnregisterOwner(static_cast<vl_MAttributeOwnerImp*>(mCases.get()));
+    names.UnregisterOwner(static_cast<vl_MAttributeOwnerImp*>(mThing.get()));
     mSelection.reset();
+    // The formula attributes leave the registry as they go, so it goes after them.
     mCases.reset();
     mThing.reset();
+    mFormulaRegistry.reset();
     mCategorizations.reset();
     SetQuiet(true);
 }
@@ -117,9 +158,11 @@ bool vl_CCollection::OwnsAttribute(const vl_CAttributeReference& ref) const
 
 void vl_CCollection::RenameAttribute(const vl_CAttributeReference& ref, const qel_CString& name)
 {
-    // The name-dependency registry moves its dependents to the new name here once the
-    // formula subsystem keeps one.
+    const vl_CAttribute* attribute = ref.GetAttribute();
+    const qel_CString oldName = attribute != nullptr ? attribute->GetName() : qel_CString();
     mCases->RenameAttribute(ref, name);
+    if (attribute != nullptr)
+        vl_CNameDependencyRegistry::Instance().RenameKey(KeyOf(*attribute, oldName), KeyOf(*attribute, name));
     vl_CAttributeReference renamed = ref;
     renamed.RefreshName();
     BroadcastAttributeChange(kNotifyAttributeRenamed, renamed);
@@ -153,7 +196,17 @@ bool vl_CCollection::HasUnit(const vl_CAttributeReference& ref) const
 
 uint16_t vl_CCollection::GetUnit(const vl_CAttributeReference& ref) const
 {
-    return mCases->GetUnit(ref);
+    const uint16_t unit = mCases->GetUnit(ref);
+    if (unit != 0 || !AttributeHasFormula(ref))
+        return unit;
+    // A formula attribute has the unit its values come out in.
+    vl_CDataElement value;
+    for (int32_t i = 0; i < std::min(GetCaseCount(), 3); ++i) {
+        GetValue(i, ref, value, kUnitModeAsStored);
+        if (value.GetUnit() != 0)
+            return value.GetUnit();
+    }
+    return 0;
 }
 
 void vl_CCollection::SetUnit(const vl_CAttributeReference& ref, uint16_t unit)
@@ -193,18 +246,60 @@ void vl_CCollection::RemoveAttribute(const vl_CAttributeReference& ref)
     }
 }
 
-void vl_CCollection::SetAttributeFormula(const vl_CAttributeReference& ref, const vl_SStoredFormula& formula)
+void vl_CCollection::SetAttributeFormula(const vl_CAttributeReference& ref, std::unique_ptr<vl_CFormula> formula)
 {
     auto* attribute = dynamic_cast<vl_CCollectionCaseAttribute*>(ref.GetAttribute());
     if (attribute == nullptr || !OwnsAttribute(ref))
         return;
-    attribute->SetStoredFormula(formula);
-    qel_UFormatProperties::ResetAutomaticFormat(attribute->GetProperties());
+    const bool given = formula != nullptr;
+    const bool empty = given && formula->IsEmpty();
+    if (given)
+        formula->SetNamespace(MakeNamespace());
+    attribute->SetFormula(std::move(formula));
+    if (given) {
+        if (empty && !HasUnit(ref)) {
+            uint16_t unit = 0;
+            vl_CDataElement value;
+            for (int32_t i = 0; i < std::min(GetCaseCount(), 3) && unit == 0; ++i) {
+                GetValue(i, ref, value, kUnitModeAsStored);
+                unit = value.GetUnit();
+            }
+            if (unit != 0)
+                SetUnit(ref, unit);
+        }
+        qel_UFormatProperties::ResetAutomaticFormat(attribute->GetProperties());
+    }
     if (IsSuspended())
         return;
     qel_CChangeBatchScope batch(this);
     BroadcastAttributeChange(kNotifyAttributeFormula, ref);
     BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, GetCaseCount());
+}
+
+std::unique_ptr<vl_CCaseDataNamespace> vl_CCollection::MakeNamespace()
+{
+    return std::make_unique<vl_CCaseDataNamespace>(mNamespaceOwner, this);
+}
+
+void vl_CCollection::ReportValuesChanged(const vl_CAttributeReference& ref) const
+{
+    if (const vl_CAttribute* attribute = ref.GetAttribute())
+        vl_CNameDependencyRegistry::Instance().NotifyChanged(KeyOf(*attribute, attribute->GetName()));
+}
+
+void vl_CCollection::GiveFormulasNamespaces()
+{
+    vl_CAttributeList& list = *mCases->GetAttributeList();
+    for (auto position = list.Begin(); position != list.End(); ++position) {
+        if ((*position)->HasFormula()) {
+            std::unique_ptr<vl_CCaseDataNamespace> ns = MakeNamespace();
+            ns->SetOwnerReference(static_cast<vl_MAttributeOwnerImp*>(mCases.get()), "");
+            (*position)->SetNamespace(std::move(ns));
+        }
+    }
+    std::unique_ptr<vl_CCaseDataNamespace> ns = MakeNamespace();
+    ns->SetOwnerReference(static_cast<vl_MAttributeOwnerImp*>(mThing.get()), "");
+    mThing->SetNamespaceForAll(std::move(ns));
 }
 
 void vl_CCollection::GetAttributeCategorization(const vl_CAttributeReference& ref, vl_CCategoryReference& out) const
@@ -353,7 +448,7 @@ void vl_CCollection::SetValue(int32_t i, const vl_CAttributeReference& ref, cons
     }
     const bool hadUnit = HasUnit(target);
     mCases->SetValue(i, target, value);
-    // The name-dependency registry hears of the changed values here once formulas keep one.
+    ReportValuesChanged(target);
     if (value.GetUnit() != 0 && !hadUnit)
         SetUnit(target, value.GetUnit());
     Announce(kNotifyCaseValuesChanged, i, 1);
@@ -445,6 +540,7 @@ void vl_CCollection::CopyValues(const vl_CCaseDataNode& from, const vl_CAttribut
                                 int32_t count)
 {
     mCases->CopyValues(from, fromAttribute, fromFirst, toAttribute, toFirst, count);
+    ReportValuesChanged(toAttribute);
     Announce(kNotifyCaseValuesChanged, toFirst, count);
 }
 
@@ -453,6 +549,7 @@ void vl_CCollection::CopyValuesBySets(const vl_CCaseDataNode& from, const vl_CAt
                                       const qel_CIndexSet& toSet)
 {
     mCases->CopyValuesBySets(from, fromAttribute, fromSet, toAttribute, toSet);
+    ReportValuesChanged(toAttribute);
     if (!toSet.IsEmpty())
         Announce(kNotifyCaseValuesChanged, toSet.GetFirst(), toSet.GetLast() - toSet.GetFirst() + 1);
 }
@@ -658,4 +755,5 @@ void vl_CCollection::ReadLayer(qel_CReadStream& stream)
         // Older files end the layer after the locked flag or after the categorizations:
         // what was read stays, the rest keeps its cleared state.
     }
+    GiveFormulasNamespaces();
 }

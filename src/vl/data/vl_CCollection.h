@@ -13,8 +13,10 @@ class vl_CCategorizationList;
 class vl_CCategoryReference;
 class vl_CCollectionCases;
 class vl_CCollectionSelection;
+class vl_CAttrFormulaRegistry;
+class vl_CCaseDataNamespace;
 class vl_CComplexThing;
-struct vl_SStoredFormula;
+class vl_CFormula;
 
 // The root of a chain of case-data nodes. It stores no case itself: its case store
 // (vl_CCollectionCases) holds the cases and the case attributes, and nearly every attribute
@@ -34,6 +36,14 @@ struct vl_SStoredFormula;
 // permutation the selection and tracking cases need. While suspended the selection still
 // follows inserted and removed cases.
 //
+// Formulas: the collection owns the formula registry of its attributes and of its thing's
+// attributes (GetFormulaRegistry): an attribute formula is compiled against a case-data
+// namespace of the collection (MakeNamespace), each holder computes the values of its own
+// cases when they are read, and the registry gathers the recomputations of a change batch
+// into one 'Ccvl' (0, count) at its end. The case store and the thing are the owners of the
+// attribute names in the name dependency registry: value changes and renames are reported
+// there, and a name whose formula uses a changed name drops its computed values.
+//
 // Created by the content of a collection component, which owns it; main thread only.
 //
 // Streamed after the source's layers with a 'Coll' layer: the case store (nested), the
@@ -52,8 +62,9 @@ public:
     static constexpr uint8_t kLockGraphs = 0x01;
     static constexpr uint8_t kLockValuesFlag = 0x02;
 
-    // An empty collection whose thing holds the built-in Comment attribute.
-    vl_CCollection();
+    // An empty collection whose thing holds the built-in Comment attribute. The namespace
+    // owner (not owned, may be null) selects the global values its formulas see.
+    explicit vl_CCollection(void* namespaceOwner = nullptr);
     // Empties the store and announces 'Cacr' (unless suspended) before anything goes.
     ~vl_CCollection() override;
 
@@ -79,7 +90,8 @@ public:
     // --- Attribute owner
     int32_t GetAttributeCount() const override;
     bool OwnsAttribute(const vl_CAttributeReference& ref) const override;
-    // Renames, then 'Tanc' (also while suspended).
+    // Renames, moves the name's dependencies to the new name, then 'Tanc' (also while
+    // suspended); formulas using the attribute follow the new name.
     void RenameAttribute(const vl_CAttributeReference& ref, const qel_CString& name) override;
     bool FindAttribute(const qel_CString& name, vl_CAttributeReference& out, bool deep) const override;
     std::unique_ptr<vl_CAttributeIterator> NewAttributeIterator() const override;
@@ -87,6 +99,8 @@ public:
     void AddAttributeProperties(const vl_CAttributeReference& ref, const qel_CPropertyList& properties) override;
     bool AttributeHasFormula(const vl_CAttributeReference& ref) const override;
     bool HasUnit(const vl_CAttributeReference& ref) const override;
+    // The store's unit; for a formula attribute without one, the first unit among the
+    // values of its first three cases.
     uint16_t GetUnit(const vl_CAttributeReference& ref) const override;
     // Nothing for the current unit; otherwise sets it, resets the automatic number format
     // and announces 'Tarc'.
@@ -97,9 +111,17 @@ public:
     // Removes it, then 'Tarm' with the reference unbound (the attribute is gone; the name
     // stays) in a change batch.
     void RemoveAttribute(const vl_CAttributeReference& ref) override;
-    // Sets or removes the stored formula of a case attribute; then, unless suspended, in
-    // one change batch 'Tafc' and 'Ccvl' over every case.
-    void SetAttributeFormula(const vl_CAttributeReference& ref, const vl_SStoredFormula& formula);
+    // Gives the formula (null or empty removes the attribute's formula, keeping the values
+    // computed last) a new namespace of this collection and sets it on the case attribute;
+    // an empty formula gives a unitless attribute the unit of its values; resets the
+    // automatic number format; then, unless suspended, in one change batch 'Tafc' and 'Ccvl'
+    // over every case.
+    void SetAttributeFormula(const vl_CAttributeReference& ref, std::unique_ptr<vl_CFormula> formula);
+    // A new case-data namespace over this collection for the namespace owner; the caller
+    // owns it.
+    std::unique_ptr<vl_CCaseDataNamespace> MakeNamespace();
+    vl_CAttrFormulaRegistry* GetFormulaRegistry() const override { return mFormulaRegistry.get(); }
+    void* GetNamespaceOwner() const { return mNamespaceOwner; }
     // The property that names an attribute's categorization by id.
     static constexpr qel_FourCC kCategorizationKey = qel_FourChar("CSpr");
     // The categorization the attribute's 'CSpr' property names (its default, -1, without one).
@@ -145,7 +167,8 @@ public:
     void GetValue(int32_t i, const vl_CAttributeReference& ref, vl_CDataElement& value,
                   int32_t unitMode) const override;
     // Nothing under lock 0x02. Gives the case's holder a column when it lacks one, stores
-    // the value, gives a unitless attribute the value's unit, then 'Ccvl' (i, 1).
+    // the value, reports it to the name dependency registry, gives a unitless attribute the
+    // value's unit, then 'Ccvl' (i, 1).
     void SetValue(int32_t i, const vl_CAttributeReference& ref, const vl_CDataElement& value) override;
     double GetNumber(int32_t i, const vl_CAttributeReference& ref) const override;
     // The current value's unit kept, the number replaced, through SetValue.
@@ -213,9 +236,19 @@ private:
     // A range notification unless suspended; while suspended the selection alone is told.
     void Announce(uint32_t code, int32_t first, int32_t count, int32_t extra2 = 0);
     void AnnounceAttribute(uint32_t code, const vl_CAttributeReference& ref);
+    // The values of the attribute changed: the name dependency registry hears of it.
+    void ReportValuesChanged(const vl_CAttributeReference& ref) const;
+    // After reading: every formula of the store and of the thing gets a namespace of this
+    // collection.
+    void GiveFormulasNamespaces();
 
+    class CNameOwner;
+
+    void* mNamespaceOwner;
     uint32_t mOriginClassID = 0;
     std::unique_ptr<vl_CComplexThing> mThing;
+    std::unique_ptr<vl_CAttrFormulaRegistry> mFormulaRegistry;
+    std::unique_ptr<CNameOwner> mNameOwner;
     std::unique_ptr<vl_CCollectionCases> mCases;
     std::unique_ptr<vl_CCollectionSelection> mSelection;
     std::unique_ptr<vl_CCategorizationList> mCategorizations;

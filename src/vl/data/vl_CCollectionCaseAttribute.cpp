@@ -7,6 +7,8 @@
 #include "vl_CCollectionCaseIterator.h"
 #include "vl_CCollectionOrder.h"
 #include "vl_CDataElement.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
 #include "vl_MCaseCollector.h"
 #include "vl_MAttributeOwner.h"
 
@@ -25,22 +27,6 @@ vl_CCollectionOrder* CollectorOrderOf(vl_CAttributeList* list)
 constexpr double kQuietNaN = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
-
-// --- Stored formula
-
-void vl_SStoredFormula::Write(qel_CWriteStream& stream) const
-{
-    stream.WriteInt32(format);
-    text.WriteToStream(stream);
-}
-
-void vl_SStoredFormula::Read(qel_CReadStream& stream)
-{
-    format = 0;
-    text.clear();
-    format = stream.ReadInt32();
-    text.ReadFromStream(stream);
-}
 
 // --- vl_MCollectionAttribute
 
@@ -108,6 +94,9 @@ bool vl_MCollectionAttribute::ResolveCase(int32_t i, SCaseBinding& out) const
     if (out.column == nullptr)
         return false;
     out.index = entry.index;
+    // A formula source computes a stale value now, for the collection's numbering of the
+    // case (which its namespace evaluates in) at its own position.
+    out.column->UpdateValue(i, entry.index);
     return true;
 }
 
@@ -150,10 +139,102 @@ std::unique_ptr<vl_CAttribute> vl_CCollectionCaseAttribute::Create(vl_CAttribute
     return std::make_unique<vl_CCollectionCaseAttribute>(list->GetOwner(), order);
 }
 
+vl_CCollectionCaseAttribute::~vl_CCollectionCaseAttribute() = default;
+
 void vl_CCollectionCaseAttribute::SetName(const qel_CString& name)
 {
     vl_CCaseAttribute::SetName(name);
     RenameSources(name, false);
+    if (mFormula)
+        mFormula->GetNamespace().SetOwnerReference(GetOwner(), name);
+}
+
+bool vl_CCollectionCaseAttribute::HasFormula() const
+{
+    return mFormula != nullptr && !mFormula->IsEmpty();
+}
+
+std::unique_ptr<vl_CFormula> vl_CCollectionCaseAttribute::CopyForSource() const
+{
+    if (!HasFormula())
+        return nullptr;
+    auto copy = std::make_unique<vl_CFormula>(*mFormula);
+    copy->SetTrackDependencies(false);
+    return copy;
+}
+
+void vl_CCollectionCaseAttribute::SetFormula(std::unique_ptr<vl_CFormula> formula)
+{
+    // Without a new formula the sources turn into plain columns holding what they computed
+    // last: compute it now.
+    if (formula == nullptr || formula->IsEmpty())
+        UpdateAllValues();
+    mFormula = std::move(formula);
+    if (mFormula) {
+        mFormula->GetNamespace().SetOwnerReference(GetOwner(), GetName());
+        mFormula->PrepareForEvaluation();
+    }
+    for (SSource& source : mSources)
+        if (vl_CAttribute* attribute = source.ref.GetAttribute())
+            attribute->SetFormula(CopyForSource());
+}
+
+void vl_CCollectionCaseAttribute::SetNamespace(std::unique_ptr<vl_CNamespace> ns)
+{
+    if (!ns || !mFormula)
+        return;
+    ns->SetOwnerReference(GetOwner(), GetName());
+    mFormula->SetNamespace(std::move(ns));
+    mFormula->PrepareForEvaluation();
+    for (SSource& source : mSources) {
+        vl_CAttribute* attribute = source.ref.GetAttribute();
+        if (attribute == nullptr)
+            continue;
+        std::unique_ptr<vl_CNamespace> copy(mFormula->GetNamespace().Clone());
+        copy->SetTrackDependencies(false);
+        if (attribute->HasFormula()) {
+            attribute->SetNamespace(std::move(copy));
+        } else {
+            // The source lost its copy (or never had one): give it a new one.
+            attribute->SetFormula(CopyForSource());
+        }
+    }
+}
+
+void vl_CCollectionCaseAttribute::AddSource(const vl_CAttributeReference& ref)
+{
+    vl_CAttribute* attribute = ref.GetAttribute();
+    if (attribute == nullptr)
+        return;
+    if (HasFormula() || attribute->HasFormula())
+        attribute->SetFormula(CopyForSource());
+    vl_MCollectionAttribute::AddSource(ref);
+}
+
+void vl_CCollectionCaseAttribute::UpdateValueAt(int32_t i) const
+{
+    SCaseBinding at;
+    ResolveCase(i, at);
+}
+
+void vl_CCollectionCaseAttribute::UpdateAllValues() const
+{
+    const int32_t n = GetOrder() != nullptr ? GetOrder()->GetCount() : 0;
+    for (int32_t i = 0; i < n; ++i)
+        UpdateValueAt(i);
+}
+
+void vl_CCollectionCaseAttribute::InvalidateAllValues()
+{
+    for (SSource& source : mSources) {
+        vl_CAttribute* attribute = source.ref.GetAttribute();
+        vl_CCaseAttribute* column = attribute != nullptr ? attribute->AsCaseAttribute() : nullptr;
+        if (column == nullptr)
+            continue;
+        if (vl_CFormula* formula = column->GetFormula())
+            formula->ClearCachedValues();
+        column->InvalidateAllValues();
+    }
 }
 
 void vl_CCollectionCaseAttribute::SetInternalName(const qel_CString& name)
@@ -320,21 +401,27 @@ void vl_CCollectionCaseAttribute::SetValue(int32_t i, const vl_CDataElement& val
 
 int32_t vl_CCollectionCaseAttribute::GetLayerSize() const
 {
-    return 1 + (mFormula.IsEmpty() ? 0 : mFormula.GetStreamSize());
+    return 1 + (HasFormula() ? mFormula->GetStreamSize() : 0);
 }
 
 void vl_CCollectionCaseAttribute::WriteLayer(qel_CWriteStream& stream) const
 {
-    stream.WriteUInt8(mFormula.IsEmpty() ? 0 : 1);
-    if (!mFormula.IsEmpty())
-        mFormula.Write(stream);
+    stream.WriteUInt8(HasFormula() ? 1 : 0);
+    if (HasFormula())
+        mFormula->WriteTo(stream);
 }
 
 void vl_CCollectionCaseAttribute::ReadLayer(qel_CReadStream& stream)
 {
-    mFormula = vl_SStoredFormula{};
-    if (stream.ReadUInt8() != 0)
-        mFormula.Read(stream);
+    // The formula comes with a plain namespace; the collection gives it its own after
+    // reading. The sources are bound (and given copies) by the store.
+    mFormula.reset();
+    if (stream.ReadUInt8() != 0) {
+        auto formula = std::make_unique<vl_CFormula>(nullptr);
+        formula->ReadFrom(stream);
+        if (!formula->IsEmpty())
+            mFormula = std::move(formula);
+    }
 }
 
 // --- vl_CCollectionCompositeAttr

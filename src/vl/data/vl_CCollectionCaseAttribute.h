@@ -11,21 +11,9 @@
 #include <vector>
 
 class vl_CCollectionOrder;
+class vl_CFormula;
+class vl_CNamespace;
 class vl_MAttributeOwnerImp;
-
-// The stored form of an attribute's formula: the format number and the formula's text.
-// Formulas are not compiled here; the text is kept so that a document carries its formulas
-// unchanged through a read and a write.
-struct vl_SStoredFormula {
-    int32_t format = 0;
-    qel_CString text;
-
-    bool IsEmpty() const { return text.empty(); }
-    // int32 format, then the text.
-    int32_t GetStreamSize() const { return 4 + text.GetStreamedSize(); }
-    void Write(qel_CWriteStream& stream) const;
-    void Read(qel_CReadStream& stream);
-};
 
 // One column per holder: the collection attribute's case i is case j of the holder that
 // the order's entry i names, read through the holder's own attribute (the source). The
@@ -51,7 +39,8 @@ public:
     // Binds out to the holder's source; clears out and answers false when there is none.
     bool FindSourceAttribute(const vl_MAttributeOwnerImp* holder, vl_CAttributeReference& out) const;
     // The order entry of collection case i and the holder's source; false, with index -1,
-    // when the entry names no holder or the holder has no source.
+    // when the entry names no holder or the holder has no source. A formula source brings
+    // its value for the case up to date first (UpdateValue (i, index in the holder)).
     bool ResolveCase(int32_t i, SCaseBinding& out) const;
     const vl_CCollectionOrder* GetOrder() const { return mOrder; }
     // One source, and the order lists that holder's cases 0, 1, 2, ... in turn.
@@ -77,8 +66,13 @@ private:
 // structural changes (inserting, removing, moving cases) have no effect here, since the
 // holders own the cases and the store moves them.
 //
-// Streamed after 'Attr' and 'CsAt' with a 'CCsA' layer: uint8 1 and the formula (int32
-// format, text) when the attribute has one, else uint8 0. Neither order nor sources are
+// It owns its formula (may be null). That formula and its namespace track name
+// dependencies under (owner, name); every source holds a copy that tracks none and
+// computes the values of its holder's cases (each source enters the formula registry of
+// the node the namespace works on, the collection).
+//
+// Streamed after 'Attr' and 'CsAt' with a 'CCsA' layer: uint8 1 and the formula (int32 0,
+// text) when the attribute has a non-empty one, else uint8 0. Neither order nor sources are
 // stored: the store binds the attribute to its holders again after reading.
 class vl_CCollectionCaseAttribute final : public vl_CCaseAttribute, public vl_MCollectionAttribute {
 public:
@@ -97,13 +91,29 @@ public:
     qel_FourCC GetArchiveID() const override { return kClassID; }
     // Null: collection attributes are not copied.
     std::unique_ptr<vl_CAttribute> Clone() const override { return nullptr; }
+    ~vl_CCollectionCaseAttribute() override;
+    // Also the formula's owner key.
     void SetName(const qel_CString& name) override;
     void SetInternalName(const qel_CString& name) override;
 
-    // The stored formula. Formulas are not evaluated by the data model, so HasFormula stays
-    // false and the values are those the holders store.
-    const vl_SStoredFormula& GetStoredFormula() const { return mFormula; }
-    void SetStoredFormula(const vl_SStoredFormula& formula) { mFormula = formula; }
+    // A formula is held and it is not empty.
+    bool HasFormula() const override;
+    vl_CFormula* GetFormula() const override { return mFormula.get(); }
+    // Holds the formula (null allowed; its namespace learns the owner key and it is
+    // prepared), then gives every source its own copy (dependency tracking off), or removes
+    // theirs.
+    void SetFormula(std::unique_ptr<vl_CFormula> formula) override;
+    // With a formula: it takes the namespace (owner key set) and every source gets a copy
+    // of it (tracking off). Without one the namespace is discarded.
+    void SetNamespace(std::unique_ptr<vl_CNamespace> ns) override;
+    // The new source gets a copy of the formula (tracking off), or loses its own when this
+    // attribute has none; then it is appended.
+    void AddSource(const vl_CAttributeReference& ref) override;
+    // Brings one case, or every case in order, up to date.
+    void UpdateValueAt(int32_t i) const;
+    void UpdateAllValues() const;
+    // Every source drops its formula's cached values and marks all its values stale.
+    void InvalidateAllValues() override;
 
     // The source column's own iterator when IsInHolderOrder; otherwise a
     // vl_CCollectionCaseIterator, which follows the order.
@@ -137,7 +147,10 @@ public:
     void ReadLayer(qel_CReadStream& stream);
 
 private:
-    vl_SStoredFormula mFormula;
+    // A copy of the formula for a source: same text, a clone of the namespace, no tracking.
+    std::unique_ptr<vl_CFormula> CopyForSource() const;
+
+    std::unique_ptr<vl_CFormula> mFormula;
 };
 
 // A composite of the case store whose sub-attributes are collection attributes too. Tag 2.

@@ -2,17 +2,38 @@
 
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
-#include "vl_CCaseIterator.h"
-#include "vl_CThingNotification.h"
+#include "vl_CAttrFormulaRegistry.h"
+#include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseDataNotification.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CFormula.h"
+#include "vl_CNameDependencyRegistry.h"
+#include "vl_CNotifyingNamespace.h"
+#include "vl_CThingNotification.h"
 
 // --- vl_CThingAttribute
+
+namespace {
+
+vl_CAttrFormulaRegistry* RegistryOf(const vl_CFormula& formula)
+{
+    const auto* ns = dynamic_cast<const vl_CCaseDataNamespace*>(&formula.GetNamespace());
+    return ns != nullptr && ns->GetCaseDataNode() != nullptr ? ns->GetCaseDataNode()->GetFormulaRegistry() : nullptr;
+}
+
+} // namespace
 
 vl_CThingAttribute::vl_CThingAttribute(vl_MAttributeOwnerImp* owner, uint32_t flags) : vl_CAttributeImp(owner, flags) {}
 
 vl_CThingAttribute::vl_CThingAttribute(const vl_CThingAttribute& other)
-    : vl_CAttributeImp(other), mFormula(other.mFormula), mValue(other.mValue)
+    : vl_CAttributeImp(other), mFormula(other.mFormula ? std::make_unique<vl_CFormula>(*other.mFormula) : nullptr),
+      mValue(other.mValue)
 {
+}
+
+vl_CThingAttribute::~vl_CThingAttribute()
+{
+    LeaveRegistry();
 }
 
 std::unique_ptr<vl_CAttribute> vl_CThingAttribute::Create(vl_CAttributeList* list)
@@ -25,42 +46,107 @@ std::unique_ptr<vl_CAttribute> vl_CThingAttribute::Clone() const
     return std::make_unique<vl_CThingAttribute>(*this);
 }
 
-void vl_CThingAttribute::SetStoredFormula(const vl_SStoredFormula& formula)
+bool vl_CThingAttribute::HasFormula() const
 {
-    // An empty formula is not kept: the value stored last stays as the plain value.
-    mFormula = formula.IsEmpty() ? vl_SStoredFormula{} : formula;
+    return mFormula != nullptr && !mFormula->IsEmpty();
+}
+
+void vl_CThingAttribute::LeaveRegistry()
+{
+    if (mRegistry != nullptr)
+        mRegistry->RemoveAttribute(*this);
+    mRegistry = nullptr;
+}
+
+void vl_CThingAttribute::EnterRegistry()
+{
+    mRegistry = mFormula ? RegistryOf(*mFormula) : nullptr;
+    if (mRegistry != nullptr)
+        mRegistry->AddAttribute(*this);
+}
+
+void vl_CThingAttribute::SetFormula(std::unique_ptr<vl_CFormula> formula)
+{
+    if (formula)
+        formula->GetNamespace().SetOwnerReference(GetOwner(), GetName());
+    const bool keeps = formula != nullptr && !formula->IsEmpty();
+    if (mFormula) {
+        // The last computed value stays as the plain value.
+        if (!keeps)
+            mFormula->EvaluateTo(mValue, -1);
+        LeaveRegistry();
+    }
+    mFormula.reset();
+    if (!keeps)
+        return;
+    mFormula = std::move(formula);
+    mFormula->PrepareForEvaluation();
+    EnterRegistry();
+}
+
+void vl_CThingAttribute::SetName(const qel_CString& name)
+{
+    vl_CAttributeImp::SetName(name);
+    if (mFormula)
+        mFormula->GetNamespace().SetOwnerReference(GetOwner(), name);
+}
+
+void vl_CThingAttribute::SetNamespace(std::unique_ptr<vl_CNamespace> ns)
+{
+    if (!ns || !mFormula)
+        return;
+    ns->SetOwnerReference(GetOwner(), GetName());
+    LeaveRegistry();
+    mFormula->SetNamespace(std::move(ns));
+    mFormula->PrepareForEvaluation();
+    EnterRegistry();
+}
+
+void vl_CThingAttribute::GetValue(vl_CDataElement& value) const
+{
+    if (HasFormula())
+        mFormula->EvaluateTo(value, -1);
+    else
+        value = mValue;
 }
 
 void vl_CThingAttribute::SetValue(const vl_CDataElement& value)
 {
-    // A plain value replaces a formula. The formula registry, once formulas compile, must
-    // drop this attribute here too, or it would compute the value again.
-    mFormula = vl_SStoredFormula{};
+    // A plain value replaces a formula: the registry must not compute it again.
+    if (mFormula) {
+        LeaveRegistry();
+        mFormula.reset();
+    }
     mValue = value;
 }
 
 int32_t vl_CThingAttribute::GetLayerSize() const
 {
-    return 1 + (HasStoredFormula() ? mFormula.GetStreamSize() : mValue.GetStreamSize());
+    return 1 + (HasFormula() ? mFormula->GetStreamSize() : mValue.GetStreamSize());
 }
 
 void vl_CThingAttribute::WriteLayer(qel_CWriteStream& stream) const
 {
-    stream.WriteUInt8(HasStoredFormula() ? 1 : 0);
-    if (HasStoredFormula())
-        mFormula.Write(stream);
+    stream.WriteUInt8(HasFormula() ? 1 : 0);
+    if (HasFormula())
+        mFormula->WriteTo(stream);
     else
         mValue.Write(stream);
 }
 
 void vl_CThingAttribute::ReadLayer(qel_CReadStream& stream)
 {
-    mFormula = vl_SStoredFormula{};
+    LeaveRegistry();
+    mFormula.reset();
     mValue.Clear();
-    if (stream.ReadUInt8() != 0)
-        mFormula.Read(stream);
-    else
+    if (stream.ReadUInt8() != 0) {
+        auto formula = std::make_unique<vl_CFormula>(nullptr);
+        formula->ReadFrom(stream);
+        if (!formula->IsEmpty())
+            mFormula = std::move(formula);
+    } else {
         mValue.Read(stream);
+    }
 }
 
 // --- vl_CComplexThing
@@ -80,7 +166,9 @@ vl_CThingAttribute* vl_CComplexThing::ThingAttributeOf(const vl_CAttributeRefere
 void vl_CComplexThing::RenameAttribute(const vl_CAttributeReference& ref, const qel_CString& name)
 {
     if (vl_CAttribute* attribute = ref.GetAttribute()) {
+        const vl_SDependencyKey oldKey(attribute->GetOwner(), attribute->GetName());
         attribute->SetName(name);
+        vl_CNameDependencyRegistry::Instance().RenameKey(oldKey, vl_SDependencyKey(attribute->GetOwner(), name));
         NotifyAttribute(kNotifyAttributeRenamed, ref);
     }
 }
@@ -105,15 +193,61 @@ std::unique_ptr<vl_CAttributeIterator> vl_CComplexThing::NewAttributeIterator() 
 bool vl_CComplexThing::AttributeHasFormula(const vl_CAttributeReference& ref) const
 {
     const vl_CThingAttribute* attribute = ThingAttributeOf(ref);
-    return attribute != nullptr && attribute->HasStoredFormula();
+    return attribute != nullptr && attribute->HasFormula();
 }
 
-void vl_CComplexThing::SetAttributeFormula(const vl_CAttributeReference& ref, const vl_SStoredFormula& formula)
+std::unique_ptr<vl_CNamespace> vl_CComplexThing::MakeNamespace() const
+{
+    return mNamespace ? std::unique_ptr<vl_CNamespace>(mNamespace->Clone()) : nullptr;
+}
+
+void vl_CComplexThing::ListenToFormula(const vl_CFormula* formula)
+{
+    if (formula != nullptr)
+        ListenTo(dynamic_cast<qel_MNotifier*>(&formula->GetNamespace()), kNotifyNamespaceChanged);
+}
+
+void vl_CComplexThing::SetNamespaceForAll(std::unique_ptr<vl_CNamespace> ns)
+{
+    mNamespace = std::move(ns);
+    for (auto position = mAttributes.Begin(); position != mAttributes.End(); ++position) {
+        vl_CAttribute* attribute = *position;
+        if (!attribute->HasFormula() && attribute->GetSubAttributes() == nullptr)
+            continue;
+        std::unique_ptr<vl_CNamespace> copy = MakeNamespace();
+        if (!copy)
+            continue;
+        ListenTo(dynamic_cast<qel_MNotifier*>(copy.get()), kNotifyNamespaceChanged);
+        attribute->SetNamespace(std::move(copy));
+    }
+}
+
+void vl_CComplexThing::InvalidateName(const vl_SDependencyKey& key)
+{
+    vl_CAttributeReference ref;
+    if (!FindAttribute(qel_CString(key.mName), ref, false))
+        return;
+    if (vl_CFormula* formula = ref.GetAttribute()->GetFormula())
+        formula->ClearCachedValues();
+}
+
+void vl_CComplexThing::ReceiveNotification(qel_CNotification& notification)
+{
+    if (notification.GetCode() == kNotifyNamespaceChanged && !IsQuiet())
+        NotifyThing(kNotifyThingValues);
+}
+
+void vl_CComplexThing::SetAttributeFormula(const vl_CAttributeReference& ref, std::unique_ptr<vl_CFormula> formula)
 {
     vl_CThingAttribute* attribute = ThingAttributeOf(ref);
     if (attribute == nullptr)
         return;
-    attribute->SetStoredFormula(formula);
+    if (formula) {
+        if (std::unique_ptr<vl_CNamespace> ns = MakeNamespace())
+            formula->SetNamespace(std::move(ns));
+    }
+    attribute->SetFormula(std::move(formula));
+    ListenToFormula(attribute->GetFormula());
     qel_CChangeBatchScope batch(this);
     NotifyAttribute(kNotifyAttributeFormula, ref);
     NotifyThing(kNotifyThingValues);
@@ -174,6 +308,7 @@ void vl_CComplexThing::SetValue(const vl_CAttributeReference& ref, const vl_CDat
     vl_CThingAttribute* attribute = ThingAttributeOf(ref);
     if (attribute == nullptr)
         return;
+    vl_CNameDependencyRegistry::Instance().NotifyChanged(vl_SDependencyKey(attribute->GetOwner(), attribute->GetName()));
     attribute->SetValue(value);
     qel_CChangeBatchScope batch(this);
     NotifyThing(kNotifyThingValues);

@@ -118,12 +118,14 @@ private:
 
     const SCell& At(int32_t i) const
     {
-        CheckIndex(i);
+        if (static_cast<size_t>(i) >= mCells.size()) [[unlikely]]
+            ThrowIndex(i);
         return mCells[static_cast<size_t>(i)];
     }
     SCell& At(int32_t i)
     {
-        CheckIndex(i);
+        if (static_cast<size_t>(i) >= mCells.size()) [[unlikely]]
+            ThrowIndex(i);
         return mCells[static_cast<size_t>(i)];
     }
 

@@ -39,10 +39,9 @@ void vl_CHomoCaseData::ThrowRange(const std::string& what) const
                             std::to_string(GetCaseCount()) + " cases");
 }
 
-void vl_CHomoCaseData::CheckIndex(int32_t i) const
+void vl_CHomoCaseData::ThrowIndex(int32_t i) const
 {
-    if (i < 0 || i >= GetCaseCount())
-        ThrowRange("case index " + std::to_string(i));
+    ThrowRange("case index " + std::to_string(i));
 }
 
 void vl_CHomoCaseData::CheckCount(int32_t count) const

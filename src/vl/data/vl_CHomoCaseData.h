@@ -76,8 +76,14 @@ protected:
     vl_CHomoCaseData(const vl_CHomoCaseData&) = default;
 
     // Throw std::out_of_range, naming the column's class, when i is not a case index, or
-    // when a range is not inside the cases.
-    void CheckIndex(int32_t i) const;
+    // when a range is not inside the cases. CheckIndex runs for every value read, so its
+    // test is inline and the throw is not.
+    void CheckIndex(int32_t i) const
+    {
+        if (i < 0 || i >= GetCaseCount()) [[unlikely]]
+            ThrowIndex(i);
+    }
+    [[noreturn]] void ThrowIndex(int32_t i) const;
     void CheckRange(int32_t first, int32_t count) const;
     void CheckRotation(int32_t first, int32_t middle, int32_t last) const;
 

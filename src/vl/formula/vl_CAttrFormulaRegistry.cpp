@@ -141,6 +141,12 @@ void vl_CAttrFormulaRegistry::UpdateAfterChange(bool thingValues)
 void vl_CAttrFormulaRegistry::ReceiveNotification(qel_CNotification& notification)
 {
     const uint32_t code = notification.GetCode();
+    // Without formula attributes no case value is computed, so a case change has nothing
+    // to announce: every value change of a plain collection would otherwise go out twice.
+    const bool caseChange = code == kNotifyCasesInserted || code == kNotifyCasesMoved ||
+                            code == kNotifyCaseValuesChanged || code == kNotifyCasesRemoved;
+    if (mRecords.empty() && caseChange)
+        return;
     switch (code) {
     case kNotifyCasesInserted:
     case kNotifyCasesMoved:

@@ -16,7 +16,8 @@ class vl_CCaseDataNode;
 // aggregates, marks the case attributes' values stale, and sees to it that the node
 // announces 'Ccvl' for all its cases (and 'Tvch' for thing values) once: at once outside a
 // change batch, at its end ('NSen') inside one. So a burst of changes ends with one
-// recomputation of each formula value, when readers next ask for it.
+// recomputation of each formula value, when readers next ask for it. While it records no
+// attribute, case changes pass unanswered: no case value is computed.
 //
 // Owns its records, not the attributes: an attribute leaves the registry before it is
 // destroyed. Neither the owner nor the node is owned; the node must outlive the registry.

@@ -9,6 +9,9 @@
 #include "vl_CCategorizationList.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaResults.h"
+#include "vl_CComplexThing.h"
+#include "vl_CThingNotification.h"
+#include "vl_UNamedIcons.h"
 
 #include "qel_UStringLists.h"
 #include "qel_UTextUtilities.h"
@@ -48,13 +51,14 @@ public:
     qel_CColor GetColor() const override { return CaseDataColor(255, 0, 0); }
 };
 
-// An attribute of the node, bound by reference. While it is evaluated for a case, that case
-// is recorded, so that a formula reaching the same attribute for the same case gives the
-// circular-reference error value instead of recursing.
-class CCaseAttribute : public vl_CNamespace::CIdentifier {
+// An attribute bound by reference: a case attribute of the node or an attribute of its
+// thing. While it is evaluated for a case, that case is recorded, so that a formula reaching
+// the same attribute for the same case gives the circular-reference error value instead of
+// recursing.
+class CAttribute : public vl_CNamespace::CIdentifier {
 public:
-    CCaseAttribute(std::string_view name, const vl_CAttributeReference& reference, vl_CCaseDataNode& node)
-        : CIdentifier(reference.GetAttribute()->GetOwner(), name, false), mReference(reference), mNode(&node)
+    CAttribute(std::string_view name, const vl_CAttributeReference& reference)
+        : CIdentifier(reference.GetAttribute()->GetOwner(), name, false), mReference(reference)
     {
     }
     qel_CString GetInternalName() const override
@@ -67,31 +71,28 @@ public:
     }
     bool IsSameBinding(const CIdentifier& other) const override
     {
-        return typeid(*this) == typeid(other) && static_cast<const CCaseAttribute&>(other).mReference == mReference;
+        return typeid(*this) == typeid(other) && static_cast<const CAttribute&>(other).mReference == mReference;
     }
-    bool NeedsCase() const override { return true; }
     bool IsEvaluatingCase(int32_t caseIndex) const override { return mEvaluatingCase == caseIndex; }
-    void Evaluate(int32_t caseIndex, vl_SStackElement& result) override
+    void Evaluate(int32_t caseIndex, vl_SStackElement& result) final
     {
         if (IsEvaluatingCase(caseIndex)) {
             InitResultNumber(result, kNaN9);
             return;
         }
         StEvaluating evaluating(mEvaluatingCase, caseIndex);
-        result.mValue.Clear();
         result.mCategories = nullptr;
-        if (mNode == nullptr || !mNode->HasCaseAttribute(mReference) || !mNode->IsValidCaseIndex(caseIndex))
-            return;
-        mNode->GetValue(caseIndex, mReference, result.mValue, kUnitModeAsStored);
-        vl_CCategoryReference categories;
-        mNode->GetAttributeCategorization(mReference, categories);
-        if (categories.IsValid())
-            result.mCategories = categories.GetCategorization();
+        Deliver(caseIndex, result);
     }
-    qel_CColor GetColor() const override { return CaseDataColor(153, 0, 102); }
 
     const vl_CAttributeReference& GetReference() const { return mReference; }
-    void Forget() { mNode = nullptr; }
+    // The holder ended: the identifier delivers nothing until rebinding replaces it.
+    virtual void Forget() = 0;
+
+protected:
+    virtual void Deliver(int32_t caseIndex, vl_SStackElement& result) = 0;
+
+    vl_CAttributeReference mReference;
 
 private:
     // Records the case for the scope and puts the previous one back, also on failure.
@@ -112,15 +113,88 @@ private:
         return mReference.IsBound() && mReference.GetOwnerList()->ContainsReference(mReference);
     }
 
-    vl_CAttributeReference mReference;
-    vl_CCaseDataNode* mNode;
     int32_t mEvaluatingCase = -2;
+};
+
+// A case attribute of the node: its value for the case (empty when the cases do not hold
+// the attribute), with the attribute's categories in the pointer word.
+class CCaseAttribute final : public CAttribute {
+public:
+    CCaseAttribute(std::string_view name, const vl_CAttributeReference& reference, vl_CCaseDataNode& node)
+        : CAttribute(name, reference), mNode(&node)
+    {
+    }
+    bool NeedsCase() const override { return true; }
+    qel_CColor GetColor() const override { return CaseDataColor(153, 0, 102); }
+    void Forget() override { mNode = nullptr; }
+
+private:
+    void Deliver(int32_t caseIndex, vl_SStackElement& result) override
+    {
+        result.mValue.Clear();
+        // The ownership test also keeps an attribute removed a moment ago (before the
+        // rebinding that 'Tarm' starts) from being read.
+        if (mNode == nullptr || !mNode->HasCaseAttribute(mReference) || !mNode->IsValidCaseIndex(caseIndex))
+            return;
+        mNode->GetValue(caseIndex, mReference, result.mValue, kUnitModeAsStored);
+        vl_CCategoryReference categories;
+        mNode->GetAttributeCategorization(mReference, categories);
+        if (categories.IsValid())
+            result.mCategories = categories.GetCategorization();
+    }
+
+    vl_CCaseDataNode* mNode;
+};
+
+// An attribute of the collection's thing (a value or a formula of the collection as a
+// whole); the unrecognized-name error value once the thing no longer has it.
+class CThingAttribute final : public CAttribute {
+public:
+    CThingAttribute(std::string_view name, const vl_CAttributeReference& reference, vl_CThing& holder)
+        : CAttribute(name, reference), mHolder(&holder)
+    {
+    }
+    qel_CColor GetColor() const override { return CaseDataColor(163, 0, 209); }
+    void Forget() override { mHolder = nullptr; }
+    const vl_CThing* GetHolder() const { return mHolder; }
+
+private:
+    void Deliver(int32_t /*caseIndex*/, vl_SStackElement& result) override
+    {
+        if (mHolder == nullptr || !mHolder->OwnsAttribute(mReference)) {
+            InitResultNumber(result, kNaN1);
+            return;
+        }
+        mHolder->GetValue(mReference, result.mValue);
+    }
+
+    vl_CThing* mHolder;
+};
+
+// One of the program's named icons.
+class CNamedIcon final : public vl_CNamespace::CIdentifier {
+public:
+    CNamedIcon(std::string_view name, int32_t id) : CIdentifier(nullptr, name, false), mID(id) {}
+    qel_CString GetInternalName() const override { return vl_UNamedIcons::GetIconName(mID, true); }
+    qel_CString GetDisplayName() const override { return vl_UNamedIcons::GetIconName(mID, false); }
+    void Evaluate(int32_t /*caseIndex*/, vl_SStackElement& result) override
+    {
+        result.mCategories = nullptr;
+        if (!vl_UNamedIcons::MakeIconValue(mID, result.mValue))
+            InitResultNumber(result, kGeneralEvaluationError);
+    }
+    qel_CColor GetColor() const override { return CaseDataColor(204, 102, 51); }
+
+private:
+    int32_t mID;
 };
 
 constexpr qel_FourCC kCaseDataCodes[] = {kNotifyNotifierDying,  kNotifySourceAttached, kNotifySourceDetached,
                                          kNotifySourcesChanged, kNotifyCasesInserted,  kNotifyCasesRemoved,
                                          kNotifyAttributeAdded, kNotifyAttributeRemoved, kNotifyAttributeRenamed,
                                          kNotifyAllCleared};
+constexpr qel_FourCC kThingCodes[] = {kNotifyNotifierDying, kNotifyAttributeAdded, kNotifyAttributeRemoved,
+                                      kNotifyAttributeRenamed};
 
 } // namespace
 
@@ -144,6 +218,9 @@ void vl_CCaseDataNamespace::ListenToCaseData()
         return;
     for (const qel_FourCC code : kCaseDataCodes)
         ListenTo(mNode->AsNotifier(), code);
+    mThing = mNode->GetConstThing();
+    for (const qel_FourCC code : kThingCodes)
+        ListenTo(mThing, code);
 }
 
 int32_t vl_CCaseDataNamespace::GetCaseCount() const { return mNode ? mNode->GetCaseCount() : 0; }
@@ -152,7 +229,42 @@ std::unique_ptr<vl_CNamespace::CIdentifier> vl_CCaseDataNamespace::ResolveLocal(
 {
     if (auto identifier = ResolveCaseIndex(name))
         return identifier;
-    return ResolveCaseAttribute(name);
+    if (auto identifier = ResolveCaseAttribute(name))
+        return identifier;
+    return ResolveThingAttribute(name);
+}
+
+std::unique_ptr<vl_CNamespace::CIdentifier> vl_CCaseDataNamespace::ResolveGlobal(std::string_view name)
+{
+    if (auto identifier = ResolveGlobalValue(name))
+        return identifier;
+    return ResolveNamedIcon(name);
+}
+
+std::unique_ptr<vl_CNamespace::CIdentifier> vl_CCaseDataNamespace::ResolveThingAttribute(std::string_view name)
+{
+    if (mNode == nullptr || mThing == nullptr)
+        return nullptr;
+    vl_CAttributeReference found;
+    const qel_CString text(name);
+    if (IsListedName(name)) {
+        std::unique_ptr<vl_CAttributeIterator> iterator = mThing->NewAttributeIterator();
+        if (!iterator || !vl_UAttributeSearch::FindAttributeRecursive(*iterator, text, found, false))
+            return nullptr;
+    } else if (!mThing->FindAttribute(text, found, true)) {
+        return nullptr;
+    }
+    if (!found.IsBound())
+        return nullptr;
+    return std::make_unique<CThingAttribute>(name, found, *mThing);
+}
+
+std::unique_ptr<vl_CNamespace::CIdentifier> vl_CCaseDataNamespace::ResolveNamedIcon(std::string_view name)
+{
+    int32_t id = 0;
+    if (!vl_UNamedIcons::FindIconByName(name, IsListedName(name), id))
+        return nullptr;
+    return std::make_unique<CNamedIcon>(name, id);
 }
 
 std::unique_ptr<vl_CNamespace::CIdentifier> vl_CCaseDataNamespace::ResolveCaseIndex(std::string_view name)
@@ -201,7 +313,7 @@ void vl_CCaseDataNamespace::RenameAttributes(const vl_CAttributeReference& attri
     {
         qel_CChangeBatchScope batch(this);
         for (int32_t i = 0; i < GetIdentifierCount(); ++i) {
-            auto* entry = dynamic_cast<CCaseAttribute*>(GetIdentifierAt(i));
+            auto* entry = dynamic_cast<CAttribute*>(GetIdentifierAt(i));
             if (entry == nullptr || !entry->GetReference().IsBound() || !(entry->GetReference() == attribute))
                 continue;
             const qel_CString newName = entry->GetReference().GetAttribute()->GetName();
@@ -219,7 +331,12 @@ void vl_CCaseDataNamespace::RenameAttributes(const vl_CAttributeReference& attri
 void vl_CCaseDataNamespace::ReceiveNotification(qel_CNotification& notification)
 {
     const uint32_t code = notification.GetCode();
-    const bool fromNode = mNode != nullptr && notification.GetSender() == mNode->AsNotifier();
+    const qel_MNotifier* sender = notification.GetSender();
+    if (mThing != nullptr && sender == mThing) {
+        ReceiveFromThing(notification);
+        return;
+    }
+    const bool fromNode = mNode != nullptr && sender == mNode->AsNotifier();
     if (!fromNode) {
         vl_CGlobalNamespace::ReceiveNotification(notification);
         return;
@@ -244,6 +361,8 @@ void vl_CCaseDataNamespace::ReceiveNotification(qel_CNotification& notification)
             RenameAttributes(change->GetAttribute());
         break;
     case kNotifyNotifierDying:
+        // The thing belongs to the node: both go.
+        ForgetThing();
         for (int32_t i = 0; i < GetIdentifierCount(); ++i)
             if (auto* entry = dynamic_cast<CCaseAttribute*>(GetIdentifierAt(i)))
                 entry->Forget();
@@ -253,4 +372,35 @@ void vl_CCaseDataNamespace::ReceiveNotification(qel_CNotification& notification)
     default:
         break;
     }
+}
+
+void vl_CCaseDataNamespace::ReceiveFromThing(qel_CNotification& notification)
+{
+    switch (notification.GetCode()) {
+    case kNotifyAttributeAdded:
+    case kNotifyAttributeRemoved:
+        RebindAndAnnounce();
+        break;
+    case kNotifyAttributeRenamed:
+        if (const auto* change = dynamic_cast<const vl_CThingNotification*>(&notification))
+            RenameAttributes(change->GetAttribute());
+        break;
+    case kNotifyNotifierDying:
+        ForgetThing();
+        RebindAndAnnounce();
+        break;
+    default:
+        break;
+    }
+}
+
+void vl_CCaseDataNamespace::ForgetThing()
+{
+    if (mThing == nullptr)
+        return;
+    for (int32_t i = 0; i < GetIdentifierCount(); ++i)
+        if (auto* entry = dynamic_cast<CThingAttribute*>(GetIdentifierAt(i)))
+            entry->Forget();
+    StopListening(mThing);
+    mThing = nullptr;
 }

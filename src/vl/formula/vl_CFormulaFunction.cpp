@@ -22,6 +22,13 @@ vl_SStackElement vl_CFormulaFunction::EvaluateChecked(vl_SSimpleEvalContext& con
     return Evaluate(context);
 }
 
+vl_SStackElement vl_CFormulaFunction::EvaluateArguments(vl_SStackElement* arguments, int32_t count)
+{
+    if (!AcceptsArgCount(count))
+        return ArgumentCountError();
+    return EvaluateArgs(arguments, count);
+}
+
 vl_SStackElement vl_CFormulaFunction::Evaluate(vl_SSimpleEvalContext& context)
 {
     return EvaluateArgs(context.GetArguments(), context.mArgCount);

@@ -48,6 +48,14 @@ public:
     virtual vl_SStackElement EvaluateAggregateChecked(vl_SAggregateEvalContext& context);
     // The base answers the empty value.
     virtual vl_SStackElement EvaluateAggregate(vl_SAggregateEvalContext& context);
+    // Whether a plain call needs its context (case, namespace) or overrides Evaluate or
+    // EvaluateChecked. True here; functions that compute from their arguments alone answer
+    // false, and the machine then calls EvaluateArguments on its stack without building a
+    // context for every call of every case.
+    virtual bool NeedsCallContext() const { return true; }
+    // The count check of EvaluateChecked, then EvaluateArgs. Only for functions that need
+    // no context; the arguments may be changed.
+    vl_SStackElement EvaluateArguments(vl_SStackElement* arguments, int32_t count);
 
     bool IsAggregate() const { return mAggregate; }
     bool IsPerCollection() const { return mPerCollection; }

@@ -1,6 +1,8 @@
 // vl_COperand: construction, validation, the typed setters and the 'Oper' layer.
 #include "vl_COperand.h"
 
+#include "vl_CNameDependencyRegistry.h"
+
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 
@@ -81,6 +83,13 @@ vl_COperand::vl_COperand(const vl_COperand& other)
 
 vl_COperand::~vl_COperand() = default;
 
+void vl_COperand::StoreName(std::string_view name)
+{
+    const vl_SDependencyKey oldKey(this, GetName());
+    qel_LNamedValue<vl_CAttributeValue>::StoreName(name);
+    vl_CNameDependencyRegistry::Instance().RenameKey(oldKey, vl_SDependencyKey(this, GetName()));
+}
+
 void vl_COperand::SetValue(const vl_CAttributeValue& value)
 {
     if (mNumberRequired && (!value.IsNumeric() || !std::isfinite(value.GetReal()))) {
@@ -94,6 +103,9 @@ void vl_COperand::SetValue(const vl_CAttributeValue& value)
     if (value.IsEqual(mValue, false))
         return;
     StoreValue(value);
+    // The formulas that name this value hear of it through the name dependency registry
+    // (and their namespaces through 'NVvc').
+    vl_CNameDependencyRegistry::Instance().NotifyChanged(vl_SDependencyKey(this, GetName()));
     Notify(mValueChangedCode);
 }
 

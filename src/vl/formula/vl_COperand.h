@@ -101,6 +101,8 @@ public:
     // literal code) is notified. An equal value is ignored; otherwise StoreValue and the
     // value-changed code.
     void SetValue(const vl_CAttributeValue& value) override;
+    // Stores the name and moves the name dependencies of the old name to it.
+    void StoreName(std::string_view name) override;
     virtual void OwnerBindingsChanging() {}
     virtual void OwnerBindingsChanged() {}
     virtual bool IsEditable() const { return mEditable; }

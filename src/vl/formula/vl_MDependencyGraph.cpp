@@ -2,7 +2,9 @@
 #include "vl_MDependencyGraph.h"
 
 #include "qel_UTextUtilities.h"
+#include "vl_CNameDependencyRegistry.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -16,7 +18,17 @@ vl_SDependencyKey::vl_SDependencyKey(const void* owner, std::string_view name) :
     mName.assign(lower);
 }
 
-vl_MDependencyGraph* vl_GetDependencyGraph() { return gGraph; }
+bool vl_SDependencyKey::operator<(const vl_SDependencyKey& other) const
+{
+    if (mOwner != other.mOwner)
+        return std::less<const void*>()(mOwner, other.mOwner);
+    return std::string_view(mName) < std::string_view(other.mName);
+}
+
+vl_MDependencyGraph* vl_GetDependencyGraph()
+{
+    return gGraph != nullptr ? gGraph : &vl_CNameDependencyRegistry::Instance();
+}
 
 vl_MDependencyGraph* vl_SetDependencyGraph(vl_MDependencyGraph* graph)
 {

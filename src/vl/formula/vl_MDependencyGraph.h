@@ -14,14 +14,17 @@ struct vl_SDependencyKey {
 
     bool HasOwner() const { return mOwner != nullptr; }
     bool operator==(const vl_SDependencyKey& other) const = default;
+    // By owner pointer, then by name (text order).
+    bool operator<(const vl_SDependencyKey& other) const;
 
     const void* mOwner = nullptr;
     qel_CString mName;
 };
 
-// The document-wide graph of dependencies between named owners. The graph itself belongs to
-// the document layer, which installs it with vl_SetDependencyGraph; while none is installed
-// namespaces record nothing. Main thread only.
+// The program-wide graph of dependencies between named owners. Namespaces reach it through
+// vl_GetDependencyGraph: the name dependency registry (vl_CNameDependencyRegistry) unless
+// another graph was installed with vl_SetDependencyGraph (tests record links that way).
+// Main thread only.
 class vl_MDependencyGraph {
 public:
     virtual ~vl_MDependencyGraph() = default;
@@ -36,7 +39,8 @@ public:
     virtual bool SetPropagationBlocked(const void* owner, bool blocked) = 0;
 };
 
-// The installed graph, or null.
+// The installed graph, else the program-wide name dependency registry; never null.
 vl_MDependencyGraph* vl_GetDependencyGraph();
-// Installs a graph (not owned; null removes it) and answers the previous one.
+// Installs a graph (not owned; null goes back to the registry) and answers the one installed
+// before (null when none was).
 vl_MDependencyGraph* vl_SetDependencyGraph(vl_MDependencyGraph* graph);

@@ -4,6 +4,7 @@
 #include "vl_CDataElement.h"
 
 #include <array>
+#include <new>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -44,18 +45,25 @@ struct vl_SSimpleEvalContext : vl_SEvaluationContext {
     // A call with the given arguments (copied).
     vl_SSimpleEvalContext(vl_CNamespace* ns, int32_t caseIndex, int32_t functionNumber,
                           std::span<const vl_SStackElement> arguments);
+    ~vl_SSimpleEvalContext() override;
     vl_SSimpleEvalContext(const vl_SSimpleEvalContext&) = delete;
     vl_SSimpleEvalContext& operator=(const vl_SSimpleEvalContext&) = delete;
 
     vl_SStackElement* GetArguments() { return mArguments; }
 
 private:
+    static constexpr int32_t kInlineCount = 4;
+
+    // Room for count arguments, not yet constructed in the inline storage.
     void Reserve(int32_t count);
 
-    // Calls of up to four arguments (nearly all) keep them here, without allocating.
-    std::array<vl_SStackElement, 4> mInline;
+    // Calls of up to four arguments (nearly all) keep them here, without allocating and
+    // without constructing the slots they do not use: this context is made for every call
+    // of every case. Holds mInlineConstructed live elements.
+    alignas(vl_SStackElement) unsigned char mInline[kInlineCount * sizeof(vl_SStackElement)];
+    int32_t mInlineConstructed = 0;
     std::vector<vl_SStackElement> mOverflow;
-    vl_SStackElement* mArguments = mInline.data();
+    vl_SStackElement* mArguments = reinterpret_cast<vl_SStackElement*>(mInline);
 };
 
 // The number of an integral stack value, truncated; throws XIncompatibleTypes for any value

@@ -4,6 +4,7 @@
 #include "vl_CAggregateFunction.h"
 #include "vl_CEvaluationStack.h"
 #include "vl_CFormulaFunction.h"
+#include "vl_CFunctionRegistry.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaResults.h"
 #include "vl_SCompiledCode.h"
@@ -72,6 +73,35 @@ void Switch(vl_SStackElement& acc)
     vl_TransferElement(acc, a[chosen]);
     gOperands.Drop(static_cast<size_t>(n));
     gSwitchValues.Drop();
+}
+
+// A plain call of a function that computes from its arguments alone, made on the stack:
+// the arguments stay where the machine pushed them. False, with nothing taken, for any
+// other call (no arguments, a function that needs its context, an unknown number), which
+// then goes through the call protocol; function is then the prototype found, or null when
+// none was looked up or found.
+bool CallWithoutContext(vl_SStackElement& acc, vl_CFormulaFunction*& function)
+{
+    function = nullptr;
+    const vl_CDataElement& number = acc.mValue;
+    const vl_CDataElement& countCell = gOperands.Top().mValue;
+    if (!number.IsNumeric() || !countCell.IsNumeric())
+        return false;
+    const double n = number.GetReal();
+    const double c = countCell.GetReal();
+    if (!(n >= 0 && n < 2147483647.0) || !(c >= 1 && c < 2147483647.0))
+        return false;
+    const auto count = static_cast<int32_t>(c);
+    if (static_cast<size_t>(count) + 1 > gOperands.Size() - gOperands.GetFloor())
+        return false;
+    function = vl_CFunctionRegistry::Instance().GetPrototype(static_cast<int32_t>(n));
+    if (function == nullptr || function->NeedsCallContext())
+        return false;
+    gOperands.Drop();
+    vl_SStackElement result = function->EvaluateArguments(gOperands.TopElements(static_cast<size_t>(count)), count);
+    gOperands.Drop(static_cast<size_t>(count));
+    vl_TransferElement(acc, result);
+    return true;
 }
 
 void Run(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& slots, vl_CNamespace& ns, int32_t caseIndex,
@@ -145,8 +175,13 @@ void Run(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& slots, vl_C
         case opOr: Binary<ops::Or>(acc); break;
         case opNot: ops::Not(acc); break;
         case opCall: {
+            vl_CFormulaFunction* function = nullptr;
+            if (CallWithoutContext(acc, function))
+                break;
             vl_SSimpleEvalContext context(&ns, caseIndex, acc, gOperands);
-            vl_SStackElement result = vl_UFunctionQueries::EvaluateCall(context);
+            // The prototype looked up above is the one the call protocol would look up.
+            vl_SStackElement result = function != nullptr ? function->EvaluateChecked(context)
+                                                          : vl_UFunctionQueries::EvaluateCall(context);
             vl_TransferElement(acc, result);
             break;
         }

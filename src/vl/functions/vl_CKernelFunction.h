@@ -31,6 +31,7 @@ public:
     {
     }
     vl_SStackElement EvaluateArgs(vl_SStackElement* arguments, int32_t count) override;
+    bool NeedsCallContext() const override { return false; }
 
 private:
     vl_FArgumentKernel mKernel;

@@ -10,7 +10,10 @@
 #include "vl_CCollectionOrigin.h"
 #include "vl_CComplexThing.h"
 #include "vl_CaseDataTestSupport.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
 #include "vl_UAttributeProperties.h"
+#include "vl_UEngineRegistration.h"
 
 #include <memory>
 
@@ -208,7 +211,7 @@ TEST_F(VlCollectionOrigin, CancellingIsProgramWideUntilARegenerationResetsIt)
 // collection reads back with nothing selected.
 TEST_F(VlCollectionOrigin, CollectionAndItsOriginRoundTripThroughOneStream)
 {
-    vl_UAttributeProperties::RegisterPropertyTypes();
+    vl_RegisterEngineClasses();
     vl_SColumnUnits units;
     vl_CCollection collection;
     vl_CAttributeReference x, label, y;
@@ -226,9 +229,12 @@ TEST_F(VlCollectionOrigin, CollectionAndItsOriginRoundTripThroughOneStream)
         collection.SetValue(i, label, text);
     }
     collection.SetUnit(x, units.m);
-    vl_SStoredFormula formula;
-    formula.text = "x * 10";
-    collection.SetAttributeFormula(y, formula);
+    auto formula = std::make_unique<vl_CFormula>();
+    formula->TypeTextClassic("x*10");
+    // In the form a document holds it: typing leaves marks on the nodes (an empty attribute
+    // block) that the text form does not keep, so the first write after typing differs.
+    formula->SetText(formula->GetText());
+    collection.SetAttributeFormula(y, std::move(formula));
     vl_CCategorizationList& sets = collection.GetCategorizations();
     sets.NewCategorization("Letters")->SetCategoriesFromText("a, b, c", ',');
     collection.AssignCategorization(label, vl_CCategoryReference(&sets, 0));
@@ -299,7 +305,8 @@ TEST_F(VlCollectionOrigin, CollectionAndItsOriginRoundTripThroughOneStream)
         EXPECT_EQ(back.GetStorageCase(0).index, 1);
         EXPECT_EQ(back.GetStorageCase(3).index, 2);
         EXPECT_EQ(back.GetUnit(bx), units.m);
-        EXPECT_EQ(dynamic_cast<vl_CCollectionCaseAttribute*>(by.GetAttribute())->GetStoredFormula().text, "x * 10");
+        ASSERT_TRUE(back.AttributeHasFormula(by));
+        EXPECT_NE(std::string(by.GetAttribute()->GetFormula()->GetText()).find("\"x\""), std::string::npos);
         vl_CCategoryReference set;
         back.GetAttributeCategorization(blabel, set);
         ASSERT_TRUE(set.IsValid());

@@ -1,6 +1,8 @@
 // The collection: its notifications (also while suspended and inside batches), its
 // selection, tracking cases, sorting, several holders, and its stream layer.
 #include "vl_CCollection.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
 
 #include "vl_CCaseIterator.h"
 #include "vl_CCasesMovedNotification.h"
@@ -12,6 +14,7 @@
 #include "vl_CHomoCaseArray.h"
 #include "vl_CThing.h"
 #include "vl_UAttributeProperties.h"
+#include "vl_UEngineRegistration.h"
 #include "vl_CaseDataTestSupport.h"
 #include "vl_ChainTestSupport.h"
 
@@ -49,7 +52,7 @@ protected:
     void SetUp() override
     {
         vl_CChainTest::SetUp();
-        vl_UAttributeProperties::RegisterPropertyTypes();
+        vl_RegisterEngineClasses();
     }
     // A collection with attribute "x" and the cases 10, 20, 30, 40, 50, 60, 70, 80.
     void Fill(int32_t n = 8)
@@ -367,10 +370,11 @@ TEST_F(VlCollection, ThingHoldsTheCommentAndPlainValuesReplaceFormulas)
 
     vl_CAttributeReference g;
     thing.AddAttribute(g, "g", 0);
-    vl_SStoredFormula formula;
-    formula.text = "9.8";
-    thing.SetAttributeFormula(g, formula);
+    auto formula = std::make_unique<vl_CFormula>();
+    formula->TypeTextClassic("9.8");
+    thing.SetAttributeFormula(g, std::move(formula));
     EXPECT_TRUE(thing.AttributeHasFormula(g));
+    EXPECT_EQ(thing.GetNumber(g), 9.8);
     thing.SetNumber(g, 9.81);
     EXPECT_FALSE(thing.AttributeHasFormula(g));
     EXPECT_EQ(thing.GetNumber(g), 9.81);
@@ -390,11 +394,11 @@ TEST_F(VlCollection, RoundTripsThroughTheLayeredFormat)
     collection.GetThing()->SetComment("measured");
     collection.SetLockFlags(0x03);
     collection.SetName("Trial");
-    vl_SStoredFormula formula;
-    formula.text = "x * 10";
+    auto formula = std::make_unique<vl_CFormula>();
+    formula->TypeTextClassic("x*10");
     vl_CAttributeReference y;
     ASSERT_TRUE(collection.FindAttribute("y", y, false));
-    collection.SetAttributeFormula(y, formula);
+    collection.SetAttributeFormula(y, std::move(formula));
 
     const qel_Bytes bytes = qel_WrittenBytes(collection);
     for (EReadVariant variant : kAllReadVariants) {
@@ -410,7 +414,9 @@ TEST_F(VlCollection, RoundTripsThroughTheLayeredFormat)
             EXPECT_EQ(back.GetNumber(i, by), 10 * (i + 1));
         }
         EXPECT_EQ(back.GetUnit(bx), units.m);
-        EXPECT_EQ(dynamic_cast<vl_CCollectionCaseAttribute*>(by.GetAttribute())->GetStoredFormula().text, "x * 10");
+        // The formula came back as a formula over x: its values are x * 10 above.
+        ASSERT_TRUE(back.AttributeHasFormula(by));
+        EXPECT_NE(std::string(by.GetAttribute()->GetFormula()->GetText()).find("\"x\""), std::string::npos);
         EXPECT_EQ(back.GetLockFlags(), 0x03u);
         EXPECT_NE(back.FindCategorization("Sizes"), nullptr);
         qel_CString text;
