@@ -1,11 +1,12 @@
 #include "vl_CBreakdownCellNode.h"
 
 #include "qel_UStringLists.h"
-#include "qel_UTextUtilities.h"
 #include "vl_CBreakdownAnalysisEngine.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCaseIterator.h"
+#include "vl_CFunctionNamespace.h"
 #include "vl_COperand.h"
+#include "vl_COperandList.h"
 #include "vl_SBreakdownGrid.h"
 
 namespace {
@@ -15,16 +16,10 @@ constexpr const char* kOperandWords[vl_CBreakdownCellNode::kOperandCount] = {
     "rowProportion", "columnProportion", "rowTotal", "columnTotal", "grandTotal", "expected",
 };
 
-// An operand of the cell node as a formula sees it: its current value at every evaluation.
-class COperandIdentifier : public vl_CGlobalNamespace::CGlobal {
-public:
-    using CGlobal::CGlobal;
-};
-
 } // namespace
 
 vl_CBreakdownCellNode::vl_CBreakdownCellNode(vl_CBreakdownAnalysisEngine* engine)
-    : vl_CAnalysisCellNode(engine), mBreakdown(engine)
+    : vl_CAnalysisCellNode(engine), mBreakdown(engine), mOperandList(std::make_unique<vl_COperandList>(true))
 {
     for (int32_t i = 0; i < kOperandCount; ++i) {
         qel_CString label = CStringListItem(kOperandNameList, i).GetString();
@@ -33,11 +28,16 @@ vl_CBreakdownCellNode::vl_CBreakdownCellNode(vl_CBreakdownAnalysisEngine* engine
         auto operand = std::make_unique<vl_COperand>(kOperandWords[i], label, 0.0);
         // The operand's id travels in its help id, as with the other engines' operands.
         operand->SetHelpID(kFirstOperandID + i);
-        mOperands[static_cast<size_t>(i)] = std::move(operand);
+        mOperands[static_cast<size_t>(i)] = operand.get();
+        mOperandList->AddOperandIfMissing(operand);
     }
 }
 
-vl_CBreakdownCellNode::~vl_CBreakdownCellNode() = default;
+// The operand list goes first, and the operands with it, while the node is still whole.
+vl_CBreakdownCellNode::~vl_CBreakdownCellNode()
+{
+    mOperandList.reset();
+}
 
 void vl_CBreakdownCellNode::SetCell(int32_t row, int32_t column, int32_t layer)
 {
@@ -82,23 +82,16 @@ void vl_CBreakdownCellNode::SetCell(int32_t row, int32_t column, int32_t layer)
 
 std::unique_ptr<vl_CNamespace> vl_CBreakdownCellNode::MakeNamespace()
 {
-    return std::make_unique<vl_CBreakdownNamespace>(
-        mBreakdown != nullptr ? const_cast<void*>(mBreakdown->GetOwner()) : nullptr, this);
+    auto ns = std::make_unique<vl_CFunctionNamespace>(
+        mBreakdown != nullptr ? const_cast<void*>(mBreakdown->GetOwner()) : nullptr, this, mOperandList.get());
+    // A summary formula has no free variable: an unknown name must be reported as such.
+    ns->SetEnabled(false);
+    return ns;
 }
 
 const vl_COperand& vl_CBreakdownCellNode::GetOperand(int32_t position) const
 {
     return *mOperands.at(static_cast<size_t>(position));
-}
-
-vl_COperand* vl_CBreakdownCellNode::FindOperand(std::string_view name) const
-{
-    for (const std::unique_ptr<vl_COperand>& operand : mOperands) {
-        if (qel_UTextUtilities::StringEqualNoCase(operand->GetInternalName(), name) ||
-            qel_UTextUtilities::StringEqualNoCase(operand->GetName(), name))
-            return operand.get();
-    }
-    return nullptr;
 }
 
 bool vl_CBreakdownCellNode::IsCacheCurrent() const
@@ -203,27 +196,4 @@ void vl_CBreakdownCellNode::HandleCaseDataNotification(vl_CCaseDataNotification&
         vl_CAnalysisCellNode::HandleCaseDataNotification(notification);
         break;
     }
-}
-
-// --- Namespace
-
-vl_CBreakdownNamespace::vl_CBreakdownNamespace(void* owner, vl_CBreakdownCellNode* node)
-    : vl_CCaseDataNamespace(owner, node), mCellNode(node)
-{
-}
-
-vl_CBreakdownNamespace::vl_CBreakdownNamespace(const vl_CBreakdownNamespace& other)
-    : vl_CCaseDataNamespace(other), mCellNode(other.mCellNode)
-{
-}
-
-std::unique_ptr<vl_CNamespace::CIdentifier> vl_CBreakdownNamespace::ResolveGlobal(std::string_view name)
-{
-    if (auto identifier = vl_CCaseDataNamespace::ResolveGlobal(name))
-        return identifier;
-    if (mCellNode == nullptr || GetCaseDataNode() == nullptr)
-        return nullptr;
-    if (vl_COperand* operand = mCellNode->FindOperand(name))
-        return std::make_unique<COperandIdentifier>(operand->GetInternalName(), *operand);
-    return nullptr;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "vl_CAnalysisCellNode.h"
-#include "vl_CCaseDataNamespace.h"
 
 #include <array>
 #include <cstdint>
@@ -11,7 +10,9 @@
 #include <vector>
 
 class vl_CBreakdownAnalysisEngine;
+class vl_CNamespace;
 class vl_COperand;
+class vl_COperandList;
 struct vl_SBreakdownCell;
 
 // Presents the cases of the part of the grid it is set to (SetCell): a cell (r, c, l), a
@@ -20,9 +21,11 @@ struct vl_SBreakdownCell;
 // engine's node through that numbering. It makes no case iterator, so aggregates read it
 // position by position.
 //
-// It owns six operands, "rowProportion", "columnProportion", "rowTotal", "columnTotal",
-// "grandTotal" and "expected", which SetCell recomputes silently; the namespaces it makes
-// resolve them by name after everything a case-data namespace knows.
+// It owns an operand list of six operands, "rowProportion", "columnProportion",
+// "rowTotal", "columnTotal", "grandTotal" and "expected", which SetCell recomputes
+// silently. The namespaces it makes are function namespaces over the node and that list
+// with the free variable switched off: they resolve the operands by name after everything
+// a case-data namespace knows, and any other unknown name stays unknown.
 //
 // The node reads counts and case lists from the engine without bringing the grid up to
 // date: the engine updates before it moves the node. Changes of the engine's data are not
@@ -53,13 +56,15 @@ public:
     int32_t GetColumn() const { return mColumn; }
     int32_t GetLayer() const { return mLayer; }
 
-    // A new namespace over the engine's owner and this node that also resolves the
-    // operands; the caller owns it.
+    // A new function namespace over the engine's owner, this node and the operand list,
+    // disabled; the caller owns it. The node must outlive it (the engine deletes its
+    // formulas first); should the node end first, the namespace forgets it and its
+    // operands.
     std::unique_ptr<vl_CNamespace> MakeNamespace();
     // The operand at a position (EOperand); it must exist.
     const vl_COperand& GetOperand(int32_t position) const;
-    // The operand whose internal name or name is the text, ignoring case; null for none.
-    vl_COperand* FindOperand(std::string_view name) const;
+    // The six operands, sorted by name as operand lists are.
+    const vl_COperandList& GetOperandList() const { return *mOperandList; }
 
     // The cases of the presented part.
     int32_t GetCaseCount() const override;
@@ -87,25 +92,12 @@ private:
     int32_t mRow = -1;
     int32_t mColumn = -1;
     int32_t mLayer = -1;
-    std::array<std::unique_ptr<vl_COperand>, kOperandCount> mOperands;
+    // Owns the operands; mOperands keeps them by position.
+    std::unique_ptr<vl_COperandList> mOperandList;
+    std::array<vl_COperand*, kOperandCount> mOperands{};
     mutable bool mCacheFilled = false;
     mutable uint32_t mCacheGeneration = 0;
     mutable int32_t mCachedCount = 0;
     mutable const vl_SBreakdownCell* mCachedCell = nullptr;
     mutable std::vector<const vl_SBreakdownCell*> mMarginCells;
-};
-
-// The namespace of a breakdown formula: a case-data namespace over the cell node whose
-// last resolver also knows the node's operands. The node must outlive it (the engine
-// deletes its formulas before the node).
-class vl_CBreakdownNamespace : public vl_CCaseDataNamespace {
-public:
-    vl_CBreakdownNamespace(void* owner, vl_CBreakdownCellNode* node);
-    vl_CBreakdownNamespace(const vl_CBreakdownNamespace& other);
-    vl_CNamespace* Clone() const override { return new vl_CBreakdownNamespace(*this); }
-    // Global values and unit names first, then the cell operands.
-    std::unique_ptr<CIdentifier> ResolveGlobal(std::string_view name) override;
-
-private:
-    vl_CBreakdownCellNode* mCellNode;
 };

@@ -16,8 +16,10 @@ class vl_MDummyBinding;
 // for case index -1. x is given in the x unit and the value is converted into the y unit
 // (mode 0); CheckAt tells when units must be left out instead. The formula is not owned
 // and must outlive the evaluator. Without a formula, or with a formula whose namespace is
-// not a function namespace, every value is the missing value and CheckAt answers 0.
-// Evaluating sets the free variable and so changes the formula's namespace. Main thread.
+// not a function namespace, every value is the missing value and CheckAt answers 0. The
+// operands a function namespace resolves are read at every point, so a curve follows a
+// movable parameter without a new evaluator. Evaluating sets the free variable and so
+// changes the formula's namespace. Main thread.
 class vl_CFunctionEvaluator : public vl_CEvaluator {
 public:
     vl_CFunctionEvaluator(vl_CFormula* formula, uint16_t xUnit, uint16_t yUnit);

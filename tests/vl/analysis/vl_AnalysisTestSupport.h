@@ -4,6 +4,11 @@
 #pragma once
 
 #include "../data/vl_ChainTestSupport.h"
+#include "../../qel/core/qel_ObjectTestSupport.h"
+#include "qel_CDequeSink.h"
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
 #include "qel_UClassRegistry.h"
 #include "vl_CAnalysisEngine.h"
 #include "vl_CCategorization.h"
@@ -15,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -153,3 +159,26 @@ protected:
         vl_RegisterEngineClasses();
     }
 };
+
+// What the engine archiver writes for the engine (class id, then the engine's layers); checks
+// on the way that the archiver's size answer agrees.
+inline qel_Bytes vl_ArchivedEngineBytes(const vl_CAnalysisEngine& engine)
+{
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    vl_CAnalysisEngineArchiver::Write(stream, engine);
+    qel_Bytes bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+    EXPECT_EQ(vl_CAnalysisEngineArchiver::GetSize(engine), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+// The engine the archiver reads from the bytes for the owner; checks that every byte is read.
+inline std::unique_ptr<vl_CAnalysisEngine> vl_ReadArchivedEngine(const qel_Bytes& bytes,
+                                                                 vl_CAnalysisEngine::Owner owner)
+{
+    qel_CInterchangeDataSink sink(bytes.data(), static_cast<int32_t>(bytes.size()));
+    qel_CReadStream in(sink, true);
+    std::unique_ptr<vl_CAnalysisEngine> engine = vl_CAnalysisEngineArchiver::Read(in, owner);
+    EXPECT_EQ(in.GetBytesLeft(), 0);
+    return engine;
+}

@@ -450,22 +450,15 @@ TEST_F(VlBivariateAE, StreamsItsLayerThroughTheArchiver)
     const qel_Bytes object = qel_HexBytes("0000 0002 'anen' 0002 'anbv' 0001  00 00  01");
     EXPECT_EQ(qel_WrittenBytes(*engine), object);
 
-    qel_CDequeSink sink;
-    qel_CWriteStream stream(sink, true);
-    vl_CAnalysisEngineArchiver::Write(stream, *engine);
     qel_Bytes archived = qel_HexBytes("'anbv'");
     archived.insert(archived.end(), object.begin(), object.end());
-    EXPECT_EQ(qel_Bytes(sink.GetBytes().begin(), sink.GetBytes().end()), archived);
-    EXPECT_EQ(vl_CAnalysisEngineArchiver::GetSize(*engine), static_cast<int32_t>(archived.size()));
+    EXPECT_EQ(vl_ArchivedEngineBytes(*engine), archived);
 
-    qel_CInterchangeDataSink readSink(archived.data(), static_cast<int32_t>(archived.size()));
-    qel_CReadStream in(readSink, true);
-    std::unique_ptr<vl_CAnalysisEngine> read = vl_CAnalysisEngineArchiver::Read(in, this);
+    std::unique_ptr<vl_CAnalysisEngine> read = vl_ReadArchivedEngine(archived, this);
     auto* bivariate = dynamic_cast<vl_CBivariateAE*>(read.get());
     ASSERT_NE(bivariate, nullptr);
     EXPECT_EQ(bivariate->GetOwner(), this);
     EXPECT_TRUE(bivariate->IsLockedToOrigin());
-    EXPECT_EQ(in.GetBytesLeft(), 0);
 }
 
 TEST_F(VlBivariateAE, ReadingEndsWithAnEngineChange)

@@ -842,20 +842,13 @@ TEST_F(VlBreakdownAnalysisEngine, StreamsItsLayerThroughTheArchiver)
         "0000 0001 'AtRf' 0002  01 'x'");                            // as an object
     EXPECT_EQ(qel_WrittenBytes(*engine), object);
 
-    qel_CDequeSink sink;
-    qel_CWriteStream stream(sink, true);
-    vl_CAnalysisEngineArchiver::Write(stream, *engine);
     qel_Bytes archived = qel_HexBytes("'anbd'");
     archived.insert(archived.end(), object.begin(), object.end());
-    EXPECT_EQ(qel_Bytes(sink.GetBytes().begin(), sink.GetBytes().end()), archived);
-    EXPECT_EQ(vl_CAnalysisEngineArchiver::GetSize(*engine), static_cast<int32_t>(archived.size()));
+    EXPECT_EQ(vl_ArchivedEngineBytes(*engine), archived);
 
-    qel_CInterchangeDataSink readSink(archived.data(), static_cast<int32_t>(archived.size()));
-    qel_CReadStream in(readSink, true);
-    std::unique_ptr<vl_CAnalysisEngine> read = vl_CAnalysisEngineArchiver::Read(in, this);
+    std::unique_ptr<vl_CAnalysisEngine> read = vl_ReadArchivedEngine(archived, this);
     auto* breakdown = dynamic_cast<vl_CBreakdownAnalysisEngine*>(read.get());
     ASSERT_NE(breakdown, nullptr);
-    EXPECT_EQ(in.GetBytesLeft(), 0);
     EXPECT_EQ(breakdown->GetOwner(), this);
     ASSERT_EQ(breakdown->GetFormulaCount(), 2);
     EXPECT_EQ(TextOf(breakdown->GetFormula(0)), Serialized("mean(x)"));

@@ -5,13 +5,16 @@
 #include "vl_CBreakdownAnalysisEngine.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CFormula.h"
+#include "vl_CFunctionNamespace.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperand.h"
+#include "vl_COperandList.h"
 
 #include "vl_AnalysisTestSupport.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -180,11 +183,54 @@ TEST_F(VlBreakdownCellNode, ItsNamespacesKnowTheAttributesAndTheQuantities)
         vl_CFormula copy(formula);
         EXPECT_NEAR(copy.EvaluateReal(-1), row.value, 1e-12);
     }
-    ASSERT_NE(node->FindOperand("Expected"), nullptr);
-    EXPECT_EQ(node->FindOperand("Expected")->GetHelpID(), 0x3005);
-    EXPECT_EQ(node->FindOperand("expected")->GetInternalName(), "expected");
-    EXPECT_EQ(node->FindOperand("unexpected"), nullptr);
-    vl_CFormula unknown(node->MakeNamespace());
-    unknown.TypeTextClassic("rowTotals");
-    EXPECT_TRUE(unknown.HasUnboundNames());
+    const vl_COperandList& operands = node->GetOperandList();
+    ASSERT_NE(operands.FindOperand("Expected"), nullptr);
+    EXPECT_EQ(operands.FindOperand("Expected")->GetHelpID(), 0x3005);
+    EXPECT_EQ(operands.FindOperand("expected")->GetInternalName(), "expected");
+    EXPECT_EQ(operands.FindOperand("unexpected"), nullptr);
+
+    // The free variable is off: a name nothing knows stays unknown, even the first one.
+    // Table: the formula typed and whether it has unknown names.
+    const std::pair<const char*, bool> unknowns[] = {
+        {"rowTotals", true}, {"t*2", true}, {"rowTotal*t", true}, {"columnTotal*caseIndex", false},
+    };
+    for (const auto& [typed, unbound] : unknowns) {
+        SCOPED_TRACE(typed);
+        vl_CFormula formula(node->MakeNamespace());
+        formula.TypeTextClassic(typed);
+        EXPECT_EQ(formula.HasUnboundNames(), unbound);
+        auto* ns = dynamic_cast<vl_CFunctionNamespace*>(&formula.GetNamespace());
+        ASSERT_NE(ns, nullptr);
+        EXPECT_FALSE(ns->IsEnabled());
+        EXPECT_FALSE(ns->IsClaimed());
+        EXPECT_EQ(ns->GetOperandList(), &operands);
+    }
+}
+
+TEST_F(VlBreakdownCellNode, OwnsItsSixOperandsInAnOperandList)
+{
+    // The list keeps them by name; the node by position, with their ids.
+    const vl_COperandList& operands = node->GetOperandList();
+    EXPECT_TRUE(operands.OwnsOperands());
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < operands.GetCount(); ++i)
+        names.emplace_back(operands.GetOperand(i)->GetInternalName());
+    EXPECT_EQ(names, (std::vector<std::string>{"rowTotal", "rowProportion", "grandTotal", "expected", "columnTotal",
+                                               "columnProportion"}));
+    const char* byPosition[] = {"rowProportion", "columnProportion", "rowTotal", "columnTotal", "grandTotal", "expected"};
+    for (int32_t i = 0; i < vl_CBreakdownCellNode::kOperandCount; ++i) {
+        SCOPED_TRACE(byPosition[i]);
+        EXPECT_EQ(&node->GetOperand(i), operands.FindOperand(byPosition[i]));
+        EXPECT_EQ(node->GetOperand(i).GetHelpID(), vl_CBreakdownCellNode::kFirstOperandID + i);
+        EXPECT_EQ(node->GetOperand(i).GetName(), byPosition[i]);
+    }
+
+    // A formula that outlives the node lets go of it and of its operands.
+    node->SetCell(0, 1, 0);
+    vl_CFormula formula(node->MakeNamespace());
+    formula.TypeTextClassic("rowTotal+count()");
+    EXPECT_EQ(formula.EvaluateReal(-1), 7);
+    node.reset();
+    EXPECT_TRUE(std::isnan(formula.EvaluateReal(-1)));
+    EXPECT_TRUE(formula.HasUnboundNames());
 }

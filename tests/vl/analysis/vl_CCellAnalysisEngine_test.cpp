@@ -179,17 +179,11 @@ TEST_F(VlCellAnalysisEngine, StreamsThroughTheArchiver)
     const qel_Bytes object = qel_HexBytes("0000 0003 'anen' 0002 'Acel' 0004 'anuv' 0000  00 00  00000001");
     EXPECT_EQ(qel_WrittenBytes(*engine), object);
 
-    qel_CDequeSink sink;
-    qel_CWriteStream stream(sink, true);
-    vl_CAnalysisEngineArchiver::Write(stream, *engine);
     qel_Bytes archived = qel_HexBytes("'anuv'");
     archived.insert(archived.end(), object.begin(), object.end());
-    EXPECT_EQ(qel_Bytes(sink.GetBytes().begin(), sink.GetBytes().end()), archived);
-    EXPECT_EQ(vl_CAnalysisEngineArchiver::GetSize(*engine), static_cast<int32_t>(archived.size()));
+    EXPECT_EQ(vl_ArchivedEngineBytes(*engine), archived);
 
-    qel_CInterchangeDataSink readSink(archived.data(), static_cast<int32_t>(archived.size()));
-    qel_CReadStream in(readSink, true);
-    std::unique_ptr<vl_CAnalysisEngine> read = vl_CAnalysisEngineArchiver::Read(in, this);
+    std::unique_ptr<vl_CAnalysisEngine> read = vl_ReadArchivedEngine(archived, this);
     ASSERT_NE(dynamic_cast<vl_CUnivariateAE*>(read.get()), nullptr);
     EXPECT_EQ(read->GetOwner(), this);
     EXPECT_EQ(static_cast<vl_CUnivariateAE&>(*read).GetSplitRole(), 1);

@@ -283,11 +283,7 @@ TEST_F(VlNtigramAnalysisEngine, StreamsThroughTheArchiver)
     Boundaries();
     const std::string header = "'annt' 0000 0005 'anen' 0002 'Acel' 0004 'anuv' 0000 'Adis' 0000 'annt' ";
     const qel_Bytes archived = qel_HexBytes(header + "000C  00 00  00000001  00000002 00000004 00000004");
-    qel_CDequeSink sink;
-    qel_CWriteStream stream(sink, true);
-    vl_CAnalysisEngineArchiver::Write(stream, *engine);
-    EXPECT_EQ(qel_Bytes(sink.GetBytes().begin(), sink.GetBytes().end()), archived);
-    EXPECT_EQ(vl_CAnalysisEngineArchiver::GetSize(*engine), static_cast<int32_t>(archived.size()));
+    EXPECT_EQ(vl_ArchivedEngineBytes(*engine), archived);
 
     struct SRow {
         const char* name;
@@ -304,12 +300,9 @@ TEST_F(VlNtigramAnalysisEngine, StreamsThroughTheArchiver)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        qel_CInterchangeDataSink readSink(row.bytes.data(), static_cast<int32_t>(row.bytes.size()));
-        qel_CReadStream in(readSink, true);
-        std::unique_ptr<vl_CAnalysisEngine> read = vl_CAnalysisEngineArchiver::Read(in, this);
+        std::unique_ptr<vl_CAnalysisEngine> read = vl_ReadArchivedEngine(row.bytes, this);
         auto* ntigram = dynamic_cast<vl_CNtigramAnalysisEngine*>(read.get());
         ASSERT_NE(ntigram, nullptr);
-        EXPECT_EQ(in.GetBytesLeft(), 0);
         EXPECT_EQ(ntigram->GetSplitRole(), 1);
         EXPECT_EQ(ntigram->GetNtigramCellCount(), static_cast<int32_t>(row.groupCounts.size()));
         for (size_t i = 0; i < row.groupCounts.size(); ++i)

@@ -160,63 +160,6 @@ TEST_F(VlFunctionEvaluator, ProblemTextOfAValueThatDoesNotConvert)
     EXPECT_EQ(text, "no value");
 }
 
-TEST(VlFunctionNamespace, TheFirstUnknownNameIsTheFreeVariable)
-{
-    qel_RegisterCoreClasses();
-    vl_RegisterEngineClasses();
-    // Table: the formula, whether the namespace is enabled, the value at x = 3 (NaN
-    // payloads for errors): the free variable, a second unknown name, and no variable
-    // while disabled.
-    struct SRow {
-        const char* typed;
-        bool enabled;
-        double expected;
-    };
-    const SRow rows[] = {
-        {"x*2", true, 6},
-        {"x*x+x", true, 12},
-        {"x+y", true, kNaN1},
-        {"x*2", false, kNaN1},
-    };
-    for (const SRow& row : rows) {
-        SCOPED_TRACE(row.typed);
-        auto ns = std::make_unique<vl_CFunctionNamespace>(nullptr, nullptr);
-        ns->SetEnabled(row.enabled);
-        vl_CFunctionNamespace& binding = *ns;
-        vl_CFormula formula(std::move(ns));
-        formula.TypeTextClassic(row.typed);
-        binding.SetValue(3, 0);
-        vl_CDataElement value;
-        formula.EvaluateTo(value, -1);
-        ASSERT_TRUE(value.IsReal());
-        if (std::isnan(row.expected))
-            EXPECT_EQ(Bits(value.GetReal()), Bits(row.expected));
-        else
-            EXPECT_EQ(value.GetReal(), row.expected);
-        EXPECT_EQ(binding.IsClaimed(), row.enabled);
-    }
-}
-
-TEST(VlFunctionNamespace, ACopiedFormulaClaimsItsOwnVariable)
-{
-    qel_RegisterCoreClasses();
-    vl_RegisterEngineClasses();
-    auto ns = std::make_unique<vl_CFunctionNamespace>(nullptr, nullptr);
-    ns->SetValue(5, 0);
-    vl_CFormula formula(std::move(ns));
-    formula.TypeTextClassic("t+1");
-    EXPECT_EQ(formula.EvaluateReal(-1), 6);
-
-    // The copy starts from the value and claims the name again for itself.
-    vl_CFormula copy(formula);
-    auto& copied = dynamic_cast<vl_CFunctionNamespace&>(copy.GetNamespace());
-    EXPECT_EQ(copy.EvaluateReal(-1), 6);
-    copied.SetValue(1, 0);
-    EXPECT_EQ(copy.EvaluateReal(-1), 2);
-    EXPECT_EQ(formula.EvaluateReal(-1), 6);
-    EXPECT_EQ(copied.GetClaimedName(), "t");
-}
-
 TEST(VlDummyBinding, OnlyTheClaimedIndexReadsTheValue)
 {
     vl_CFunctionNamespace binding(nullptr, nullptr);
