@@ -132,8 +132,13 @@ void vl_CCaseDataHolder::GetValue(int32_t i, const vl_CAttributeReference& attri
         return;
     }
     column->GetValue(i, value);
-    if (unitMode == kUnitModeAsStored || !value.IsNumeric())
-        return;
+    if (unitMode != kUnitModeAsStored && value.IsNumeric())
+        ConvertReadValue(attribute, value, unitMode);
+}
+
+void vl_CCaseDataHolder::ConvertReadValue(const vl_CAttributeReference& attribute, vl_CDataElement& value,
+                                          int32_t unitMode) const
+{
     const uint16_t target = GetUnit(attribute);
     if (target == 0)
         return;

@@ -156,6 +156,8 @@ protected:
 
 private:
     void CopyStructureInto(vl_CAttributeList& target, const vl_CAttributeList& source, bool withFormulas);
+    // The unit step of GetValue for a number read in a mode that converts.
+    void ConvertReadValue(const vl_CAttributeReference& attribute, vl_CDataElement& value, int32_t unitMode) const;
 
     vl_CAttributeList mAttributes;
 };

@@ -51,14 +51,6 @@ void vl_CDataElement::CopyOwnedOrCounted(const vl_CDataElement& other)
     }
 }
 
-vl_CDataElement::vl_CDataElement(vl_CDataElement&& other) noexcept
-    : mPayload(other.mPayload), mType(other.mType), mUnit(other.mUnit)
-{
-    other.mPayload.mBits = 0;
-    other.mType = 0;
-    other.mUnit = 0;
-}
-
 void vl_CDataElement::Destroy()
 {
     DropUnit();
@@ -91,7 +83,7 @@ vl_CDataElement& vl_CDataElement::AssignOwnedOrCounted(const vl_CDataElement& ot
     return *this;
 }
 
-vl_CDataElement& vl_CDataElement::operator=(vl_CDataElement&& other) noexcept
+vl_CDataElement& vl_CDataElement::MoveAssignHolding(vl_CDataElement& other) noexcept
 {
     if (this != &other) {
         vl_CDataElement taken(std::move(other));

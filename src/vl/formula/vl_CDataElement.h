@@ -65,7 +65,12 @@ public:
             CopyOwnedOrCounted(other);
     }
     // Takes the other's payload, type and unit use; the other is left empty without unit.
-    vl_CDataElement(vl_CDataElement&& other) noexcept;
+    vl_CDataElement(vl_CDataElement&& other) noexcept : mPayload(other.mPayload), mType(other.mType), mUnit(other.mUnit)
+    {
+        other.mPayload.mBits = 0;
+        other.mType = 0;
+        other.mUnit = 0;
+    }
     ~vl_CDataElement()
     {
         if (mUnit != 0 || OwnsPayload())
@@ -80,7 +85,22 @@ public:
         }
         return AssignOwnedOrCounted(other);
     }
-    vl_CDataElement& operator=(vl_CDataElement&& other) noexcept;
+    // Takes the other's payload, type and unit use; the other is left empty without unit.
+    // A cell that holds neither a unit use nor an owned payload has nothing to give up and
+    // takes them inline.
+    vl_CDataElement& operator=(vl_CDataElement&& other) noexcept
+    {
+        if (mUnit == 0 && !OwnsPayload() && this != &other) {
+            mPayload = other.mPayload;
+            mType = other.mType;
+            mUnit = other.mUnit;
+            other.mPayload.mBits = 0;
+            other.mType = 0;
+            other.mUnit = 0;
+            return *this;
+        }
+        return MoveAssignHolding(other);
+    }
     // Exchanges payload, type word and unit id; no use count changes.
     void Swap(vl_CDataElement& other) noexcept;
 
@@ -272,6 +292,7 @@ private:
     // The slow parts of copying and destruction: owned payloads and unit uses.
     void CopyOwnedOrCounted(const vl_CDataElement& other);
     vl_CDataElement& AssignOwnedOrCounted(const vl_CDataElement& other);
+    vl_CDataElement& MoveAssignHolding(vl_CDataElement& other) noexcept;
     void Destroy();
     static double IncompatibleTypesValue();
     void SetUnitShown(bool shown) { mType = shown ? (mType | kHasUnitFlag) : (mType & ~kHasUnitFlag); }

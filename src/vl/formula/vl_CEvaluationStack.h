@@ -32,13 +32,15 @@ public:
     size_t GetFloor() const { return mFloor; }
     void SetFloor(size_t floor) { mFloor = floor; }
 
+    // Plain values pushed into room the stack already has (nearly every push of a run) take
+    // the inline path; the rest, and growth, the out-of-line one.
     void Push(vl_SStackElement&& element)
     {
         if ((element.mValue.GetTypeWord() & (vl_CDataElement::kOwnsPayloadFlag | vl_CDataElement::kHasUnitFlag)) == 0
-            && element.mValue.GetUnitField() == 0)
+            && element.mValue.GetUnitField() == 0 && mElements.size() < mElements.capacity()) [[likely]]
             mElements.push_back(element);
         else
-            mElements.push_back(std::move(element));
+            PushSlow(std::move(element));
     }
     void PushCopy(const vl_SStackElement& element) { mElements.push_back(element); }
     // The top element; the stack must hold one above the floor.
@@ -68,7 +70,8 @@ public:
     void Drop(size_t n)
     {
         CheckAboveFloor(n);
-        mElements.resize(mElements.size() - n);
+        for (; n != 0; --n)
+            mElements.pop_back();
     }
     // Removes elements down to the depth (nothing when the stack is not deeper).
     void TruncateTo(size_t depth)
@@ -78,6 +81,14 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void PushSlow(vl_SStackElement&& element)
+    {
+        if ((element.mValue.GetTypeWord() & (vl_CDataElement::kOwnsPayloadFlag | vl_CDataElement::kHasUnitFlag)) == 0
+            && element.mValue.GetUnitField() == 0)
+            mElements.push_back(element);
+        else
+            mElements.push_back(std::move(element));
+    }
     void CheckAboveFloor(size_t n) const
     {
         if (mElements.size() < mFloor + n)

@@ -73,8 +73,10 @@ inline int32_t vl_GetIntegralOperand(const vl_SStackElement& element)
     const vl_CDataElement& cell = element.mValue;
     if (!cell.IsNumeric())
         throw vl_CDataElement::XIncompatibleTypes();
-    const double x = std::trunc(cell.GetReal());
-    if (!(x >= -2147483648.0 && x <= 2147483647.0))
+    // The conversion truncates; the bounds are those whose truncation lies in the 32-bit
+    // range (a NaN fails both).
+    const double x = cell.GetReal();
+    if (!(x > -2147483649.0 && x < 2147483648.0))
         throw vl_CDataElement::XIncompatibleTypes();
     return static_cast<int32_t>(x);
 }

@@ -13,6 +13,7 @@
 #include "vl_UFunctionQueries.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -104,12 +105,80 @@ bool CallWithoutContext(vl_SStackElement& acc, vl_CFormulaFunction*& function)
     return true;
 }
 
+// The number of a pushed literal as opLoadName takes it (vl_GetIntegralOperand's rule).
+inline int32_t IntegralNumber(double x)
+{
+    if (!(x > -2147483649.0 && x < 2147483648.0))
+        throw vl_CDataElement::XIncompatibleTypes();
+    return static_cast<int32_t>(x);
+}
+
+// The call compiled as "count, function number, opCall", run with both numbers taken from
+// the instructions instead of the stack: acc (the last argument) is pushed, and a function
+// that computes from its arguments alone gets them where they are. False, with the stack
+// and acc as the three instructions would leave them before the call, for every other
+// case, which the call protocol then takes.
+bool CallLiteralWithoutContext(vl_SStackElement& acc, double number, double countNumber)
+{
+    gOperands.Push(std::move(acc));
+    if (number >= 0 && number < 2147483647.0 && countNumber >= 1 && countNumber < 2147483647.0) {
+        const auto count = static_cast<int32_t>(countNumber);
+        if (static_cast<size_t>(count) <= gOperands.Size() - gOperands.GetFloor()) {
+            vl_CFormulaFunction* function =
+                vl_CFunctionRegistry::Instance().GetPrototype(static_cast<int32_t>(number));
+            if (function != nullptr && !function->NeedsCallContext()) {
+                vl_SStackElement result =
+                    function->EvaluateArguments(gOperands.TopElements(static_cast<size_t>(count)), count);
+                gOperands.Drop(static_cast<size_t>(count));
+                vl_TransferElement(acc, result);
+                return true;
+            }
+        }
+    }
+    InitResultNumber(acc, countNumber);
+    PushNumber(acc, number);
+    return false;
+}
+
+// "name, opLoadName, opEnd": what the compiler makes of a formula that is one name.
+bool IsNameProgram(const vl_SCompiledCode& program)
+{
+    const std::vector<vl_SInstruction>& code = program.instructions;
+    return code.size() == 3 && code[0].opcode == opPushNumber && code[1].opcode == opLoadName
+           && code[2].opcode == opEnd;
+}
+
 void Run(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& slots, vl_CNamespace& ns, int32_t caseIndex,
          vl_SStackElement& acc)
 {
-    for (const vl_SInstruction& instruction : program.instructions) {
+    const vl_SInstruction* const code = program.instructions.data();
+    const size_t length = program.instructions.size();
+    for (size_t pc = 0; pc < length; ++pc) {
+        const vl_SInstruction& instruction = code[pc];
         switch (instruction.opcode) {
-        case opPushNumber: PushNumber(acc, instruction.GetNumber()); break;
+        case opPushNumber: {
+            // The sequences the compiler emits for a name and for a call run in one step;
+            // their effect is that of the instructions one by one.
+            const int32_t next = pc + 1 < length ? code[pc + 1].opcode : opEnd;
+            if (next == opLoadName) {
+                const double x = instruction.GetNumber();
+                PushNumber(acc, x);
+                ns.EvaluateAt(acc, IntegralNumber(x), caseIndex);
+                ++pc;
+                break;
+            }
+            if (next == opPushNumber && pc + 2 < length && code[pc + 2].opcode == opCall) {
+                pc += 2;
+                if (CallLiteralWithoutContext(acc, code[pc - 1].GetNumber(), instruction.GetNumber()))
+                    break;
+                vl_SSimpleEvalContext context(&ns, caseIndex, acc, gOperands);
+                vl_SStackElement result = vl_UFunctionQueries::EvaluateCall(context);
+                vl_TransferElement(acc, result);
+                break;
+            }
+            PushNumber(acc, instruction.GetNumber());
+            break;
+        }
         case opLoadSlot: {
             const int32_t slot = instruction.GetSlot();
             if (slot < 0 || slot >= vl_CNamespace::kLocalSlotCount)
@@ -226,9 +295,30 @@ vl_SStackElement Execute(const vl_SCompiledCode& program, vl_CNamespace::LocalSl
         gOperands.Push(vl_SStackElement());
     const size_t operandDepth = gOperands.Size();
     const size_t switchDepth = gSwitchValues.Size();
-    StRunFloors floors(operandDepth, switchDepth);
     vl_SStackElement acc;
     double error = 0;
+    if (IsNameProgram(program)) {
+        // A program that only reads a name (an aggregate's argument, mostly), run for every
+        // case: the name's value, without the instruction loop. It pops nothing, so the
+        // floors stay as they are.
+        const double x = program.instructions[0].GetNumber();
+        try {
+            InitResultNumber(acc, x);
+            ns.EvaluateAt(acc, IntegralNumber(x), caseIndex);
+            return acc;
+        } catch (const vl_CDataElement::XIncompatibleTypes&) {
+            error = kNaN4;
+        } catch (const vl_CFormulaFunction::XBadArgumentCount&) {
+            error = kNaN5;
+        } catch (...) {
+            error = kGeneralEvaluationError;
+        }
+        gOperands.TruncateTo(operandDepth);
+        gSwitchValues.TruncateTo(switchDepth);
+        InitResultNumber(acc, error);
+        return acc;
+    }
+    StRunFloors floors(operandDepth, switchDepth);
     try {
         Run(program, localSlots, ns, caseIndex, acc);
         gOperands.TruncateTo(operandDepth);

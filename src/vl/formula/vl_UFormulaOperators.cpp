@@ -112,6 +112,24 @@ double DecimalExactSum(double left, double right)
     return left + right;
 }
 
+// A real without unit (also no hidden one) and without owned payload, that is not NaN: the
+// operands of the plain-number paths, which give what the general paths give for them.
+bool IsPlainNumber(const vl_CDataElement& cell, double& x)
+{
+    if (cell.GetTypeWord() != vl_CDataElement::kReal || cell.GetUnitField() != 0)
+        return false;
+    x = cell.GetReal();
+    return x == x;
+}
+
+// Stores a real result into a plain-number operand: the general paths' unit steps do nothing
+// for it.
+void SetPlainResult(vl_SStackElement& element, double x)
+{
+    element.mValue.SetReal(x);
+    element.mCategories = nullptr;
+}
+
 int32_t Sgn(double x)
 {
     return x > 0 ? 1 : (x < 0 ? -1 : 0);
@@ -391,6 +409,10 @@ int32_t FindQuarterPiMultiple(double x)
 
 void Add(vl_SStackElement& right, const vl_SStackElement& left)
 {
+    if (double l = 0, r = 0; IsPlainNumber(left.mValue, l) && IsPlainNumber(right.mValue, r)) [[likely]] {
+        SetPlainResult(right, l == 0 ? r : (r == 0 ? l : DecimalExactSum(l, r)));
+        return;
+    }
     if (!PrepareNumericOperands(right, left, kKeepUnit))
         return;
     const double l = left.mValue.GetReal();
@@ -417,6 +439,10 @@ void Add(vl_SStackElement& right, const vl_SStackElement& left)
 
 void Multiply(vl_SStackElement& right, const vl_SStackElement& left)
 {
+    if (double l = 0, r = 0; IsPlainNumber(left.mValue, l) && IsPlainNumber(right.mValue, r)) [[likely]] {
+        SetPlainResult(right, r * l);
+        return;
+    }
     if (!PrepareNumericOperands(right, left, kKeepUnitNoDates))
         return;
     double factor = 1.0;
@@ -426,6 +452,10 @@ void Multiply(vl_SStackElement& right, const vl_SStackElement& left)
 
 void Divide(vl_SStackElement& right, const vl_SStackElement& left)
 {
+    if (double l = 0, r = 0; IsPlainNumber(left.mValue, l) && IsPlainNumber(right.mValue, r)) [[likely]] {
+        SetPlainResult(right, l / r);
+        return;
+    }
     if (!PrepareNumericOperands(right, left, kKeepUnitNoDates))
         return;
     double factor = 1.0;
@@ -489,6 +519,10 @@ void Sign(vl_SStackElement& operand)
 
 void Sqrt(vl_SStackElement& operand)
 {
+    if (double x = 0; IsPlainNumber(operand.mValue, x) && x >= 0) [[likely]] {
+        SetPlainResult(operand, std::sqrt(x));
+        return;
+    }
     if (!PrepareNumericOperand(operand, kKeepUnitNoDates))
         return;
     const double x = operand.mValue.GetReal();

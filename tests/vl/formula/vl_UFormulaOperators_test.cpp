@@ -113,6 +113,39 @@ TEST(VlFormulaOperators, AddIsDecimalExactAndKeepsTheLeftUnit)
     });
 }
 
+// Plain reals take a shorter path through the arithmetic kernels; its results, signed zeros
+// and infinities included, are those of the general path, which integers and cells with a
+// unit still take.
+TEST(VlFormulaOperators, PlainRealsGiveTheGeneralResults)
+{
+    const SUnits& u = Units();
+    RunBinary({
+        {"-0 + 0.5", ops::Add, Real(-0.0), Real(0.5), Real(0.5)},
+        {"0.5 + -0", ops::Add, Real(0.5), Real(-0.0), Real(0.5)},
+        {"0 + -0 is the right zero", ops::Add, Real(0.0), Real(-0.0), Real(-0.0)},
+        {"-0 + 0 is the right zero", ops::Add, Real(-0.0), Real(0.0), Real(0.0)},
+        {"0.7 + 0.1", ops::Add, Real(0.7), Real(0.1), Real(0.8)},
+        {"sum of infinities", ops::Add, Real(kInf), Real(kInf), Real(kInf)},
+        {"real plus integer", ops::Add, Real(0.1), Integer(2), Real(2.1)},
+        {"real plus metres", ops::Add, Real(0.1), Real(0.2, u.m), Real(kNaN10)},
+        {"-0 times 3", ops::Multiply, Real(-0.0), Real(3), Real(-0.0)},
+        {"0.1 times 3", ops::Multiply, Real(0.1), Real(3), Real(0.1 * 3)},
+        {"inf times 2", ops::Multiply, Real(kInf), Real(2), Real(kInf)},
+        {"real times metres", ops::Multiply, Real(0.5), Real(3, u.m), Real(1.5, u.m)},
+        {"1 over 3", ops::Divide, Real(1), Real(3), Real(1.0 / 3)},
+        {"-1 over 0", ops::Divide, Real(-1), Real(0), Real(-kInf)},
+        {"-1 over -0", ops::Divide, Real(-1), Real(-0.0), Real(kInf)},
+        {"a NaN on the left", ops::Divide, Real(kNaN9), Real(2), Real(kNaN9)},
+    });
+    RunUnary({
+        {"sqrt of 2", ops::Sqrt, Real(2), Real(std::sqrt(2.0))},
+        {"sqrt of -0", ops::Sqrt, Real(-0.0), Real(-0.0)},
+        {"sqrt of inf", ops::Sqrt, Real(kInf), Real(kInf)},
+        {"sqrt of -inf", ops::Sqrt, Real(-kInf), Real(kNaN7)},
+        {"sqrt of an error", ops::Sqrt, Real(kNaN9), Real(kNaN9)},
+    });
+}
+
 TEST(VlFormulaOperators, DateArithmetic)
 {
     const SUnits& u = Units();
