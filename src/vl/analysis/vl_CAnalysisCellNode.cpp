@@ -3,6 +3,7 @@
 #include "vl_CAnalysisEngine.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCaseIterator.h"
+#include "vl_UAnalysis.h"
 
 #include <algorithm>
 
@@ -98,4 +99,18 @@ void vl_CCaseValueNode::HandleCaseDataNotification(vl_CCaseDataNotification& not
         break;
     }
     vl_CAnalysisCellNode::HandleCaseDataNotification(notification);
+}
+
+void vl_CCaseValueNode::GetBoundReferences(vl_CAnalysisEngine& engine,
+                                           std::vector<vl_CAttributeReference>& references,
+                                           std::vector<int32_t>& roles)
+{
+    for (int32_t role = kRolePrimary; role <= kRoleNumericLegend; ++role) {
+        vl_CAttributeReference reference;
+        engine.GetAttribute(role, reference, 0);
+        if (reference.IsBound()) {
+            references.push_back(reference);
+            roles.push_back(role);
+        }
+    }
 }

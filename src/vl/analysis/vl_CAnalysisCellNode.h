@@ -8,6 +8,7 @@
 #include <vector>
 
 class vl_CAnalysisEngine;
+class vl_CAttributeReference;
 
 // A client whose upstream node is the engine's node; it follows the engine to another node
 // ('Csin') and lets go of an engine that is destroyed. Owns neither the engine nor the
@@ -60,6 +61,10 @@ protected:
     void MarkStale() const { mStale = true; }
     std::vector<int32_t>& CaseIndices() const { return mCaseIndices; }
     void SetFresh() const { mStale = false; }
+    // The engine's bound references at index 0 of roles 0 to 4, in role order, each with its
+    // role.
+    static void GetBoundReferences(vl_CAnalysisEngine& engine, std::vector<vl_CAttributeReference>& references,
+                                   std::vector<int32_t>& roles);
 
 private:
     mutable std::vector<int32_t> mCaseIndices;

@@ -36,14 +36,7 @@ void vl_CBivariateAnalysisNode::RebuildCases() const
         return;
     std::vector<vl_CAttributeReference> references;
     std::vector<int32_t> roles;
-    for (int32_t role = kRolePrimary; role <= kRoleNumericLegend; ++role) {
-        vl_CAttributeReference reference;
-        engine->GetAttribute(role, reference, 0);
-        if (reference.IsBound()) {
-            references.push_back(reference);
-            roles.push_back(role);
-        }
-    }
+    GetBoundReferences(*engine, references, roles);
     // Nothing to list yet: stays stale, so that the first attribute given is seen.
     if (references.empty())
         return;

@@ -199,14 +199,7 @@ void vl_CDescAnalysisNode::RebuildCases() const
         return;
     std::vector<vl_CAttributeReference> references;
     std::vector<int32_t> roles;
-    for (int32_t role = kRolePrimary; role <= kRoleNumericLegend; ++role) {
-        vl_CAttributeReference reference;
-        engine->GetAttribute(role, reference, 0);
-        if (reference.IsBound()) {
-            references.push_back(reference);
-            roles.push_back(role);
-        }
-    }
+    GetBoundReferences(*engine, references, roles);
     if (references.empty())
         return;
     std::vector<int32_t>& cases = CaseIndices();

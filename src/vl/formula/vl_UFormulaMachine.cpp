@@ -140,6 +140,21 @@ bool CallLiteralWithoutContext(vl_SStackElement& acc, double number, double coun
     return false;
 }
 
+// The error value a failed run gives, for the exception being handled: mismatched types and
+// a wrong argument count have their own codes, anything else is the general error.
+double ErrorValueOfCurrentException()
+{
+    try {
+        throw;
+    } catch (const vl_CDataElement::XIncompatibleTypes&) {
+        return kNaN4;
+    } catch (const vl_CFormulaFunction::XBadArgumentCount&) {
+        return kNaN5;
+    } catch (...) {
+        return kGeneralEvaluationError;
+    }
+}
+
 // "name, opLoadName, opEnd": what the compiler makes of a formula that is one name.
 bool IsNameProgram(const vl_SCompiledCode& program)
 {
@@ -306,12 +321,8 @@ vl_SStackElement Execute(const vl_SCompiledCode& program, vl_CNamespace::LocalSl
             InitResultNumber(acc, x);
             ns.EvaluateAt(acc, IntegralNumber(x), caseIndex);
             return acc;
-        } catch (const vl_CDataElement::XIncompatibleTypes&) {
-            error = kNaN4;
-        } catch (const vl_CFormulaFunction::XBadArgumentCount&) {
-            error = kNaN5;
         } catch (...) {
-            error = kGeneralEvaluationError;
+            error = ErrorValueOfCurrentException();
         }
         gOperands.TruncateTo(operandDepth);
         gSwitchValues.TruncateTo(switchDepth);
@@ -324,12 +335,8 @@ vl_SStackElement Execute(const vl_SCompiledCode& program, vl_CNamespace::LocalSl
         gOperands.TruncateTo(operandDepth);
         gSwitchValues.TruncateTo(switchDepth);
         return acc;
-    } catch (const vl_CDataElement::XIncompatibleTypes&) {
-        error = kNaN4;
-    } catch (const vl_CFormulaFunction::XBadArgumentCount&) {
-        error = kNaN5;
     } catch (...) {
-        error = kGeneralEvaluationError;
+        error = ErrorValueOfCurrentException();
     }
     // What the run pushed before it failed is dropped, so that the caller's run finds its
     // stacks as they were.
