@@ -284,9 +284,11 @@ std::unique_ptr<vl_CCaseIterator> vl_CCollectionCaseAttribute::NewCaseIterator()
     // The column's own iterator walks the holder's order, which is the collection's only
     // while no sort has rearranged it.
     if (IsInHolderOrder()) {
-        if (const vl_CAttribute* attribute = mSources.front().ref.GetAttribute()) {
-            if (const vl_CCaseAttribute* column = attribute->AsCaseAttribute())
-                return column->NewCaseIterator();
+        if (vl_CCaseAttribute* column = SourceColumnOf(mSources.front().holder)) {
+            // That iterator reads the column's values as they are: a formula column
+            // computes its stale ones first (case k of the collection is case k there).
+            column->UpdateValues(0, 0, column->GetCaseCount());
+            return column->NewCaseIterator();
         }
     }
     return std::make_unique<vl_CCollectionCaseIterator>(*this);

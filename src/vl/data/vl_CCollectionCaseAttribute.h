@@ -120,8 +120,9 @@ public:
     // Every source drops its formula's cached values and marks all its values stale.
     void InvalidateAllValues() override;
 
-    // The source column's own iterator when IsInHolderOrder; otherwise a
-    // vl_CCollectionCaseIterator, which follows the order.
+    // The source column's own iterator when IsInHolderOrder (a formula source brings its
+    // values up to date first, so the iterator reads them as they are when it is made);
+    // otherwise a vl_CCollectionCaseIterator, which follows the order.
     std::unique_ptr<vl_CCaseIterator> NewCaseIterator() const override;
     // The sum of the sources' case counts.
     int32_t GetCaseCount() const override;

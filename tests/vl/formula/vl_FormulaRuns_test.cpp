@@ -302,3 +302,26 @@ TEST_F(VlFormulaRuns, SortedCasesAreComputedAtTheirPlaces)
 }
 
 } // namespace
+
+// An iterator over a formula attribute gives the values as they are now, also right after a
+// change made them stale, in the holder's order and after a sort.
+TEST_F(VlFormulaRuns, IteratorsReadCurrentValues)
+{
+    const vl_CAttributeReference g = SetFormula("g", "y*2+caseIndex");
+    const auto iterated = [&] {
+        std::vector<std::string> values;
+        std::unique_ptr<vl_CCaseIterator> it = collection.NewCaseIterator(g);
+        vl_CDataElement value;
+        for (it->First(); !it->IsDone(); it->Next()) {
+            it->GetValue(value);
+            values.push_back(Describe(value));
+        }
+        return values;
+    };
+    ExpectSame(iterated(), CaseByCase("y*2+caseIndex"));
+    collection.SetNumber(7, Ref("y"), 1000);
+    ExpectSame(iterated(), CaseByCase("y*2+caseIndex"));
+    collection.SortCases(Ref("x"), false);
+    collection.SetNumber(7, Ref("y"), -1);
+    ExpectSame(iterated(), CaseByCase("y*2+caseIndex"));
+}
