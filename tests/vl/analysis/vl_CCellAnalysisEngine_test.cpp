@@ -3,11 +3,14 @@
 #include "vl_AnalysisTestSupport.h"
 #include "vl_CAnalysisCursor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -269,8 +272,19 @@ TEST_F(VlCellAnalysisEngine, WalkOverManyBlocksAgreesWithTheCellsOfEachCase)
         SCOPED_TRACE(state);
         CVisits walked;
         walker.DoToEachValue(walked);
-        EXPECT_EQ(walked.visits, VisitsCaseByCase(walker, many));
-        EXPECT_EQ(walker.CountValues(), static_cast<int32_t>(walked.visits.size()));
+        const auto expected = VisitsCaseByCase(walker, many);
+        EXPECT_EQ(walked.visits, expected);
+        EXPECT_EQ(walker.CountValues(), static_cast<int32_t>(expected.size()));
+        // The range takes the visited values only.
+        double low = std::numeric_limits<double>::max(), high = -low, minimum, maximum;
+        for (const auto& visit : expected) {
+            low = std::min(low, std::get<0>(visit));
+            high = std::max(high, std::get<0>(visit));
+        }
+        bool integers;
+        walker.GetRange(0, minimum, maximum, integers);
+        EXPECT_EQ(std::pair(minimum, maximum), std::pair(low, high));
+        EXPECT_FALSE(integers);
     };
     check("default orders");
     manyGroups.MoveCategory(0, 3);
