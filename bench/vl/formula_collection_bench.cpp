@@ -47,6 +47,8 @@ public:
         ++gEvaluations;
         return arguments[0];
     }
+    // It computes from its argument alone.
+    bool NeedsCallContext() const override { return false; }
 };
 
 class CCountInfo : public vl_CFunctionRegistrationInfo {
@@ -85,8 +87,16 @@ public:
     void GetValue(int32_t i, const vl_CAttributeReference& attribute, vl_CDataElement& value,
                   int32_t unitMode) const override
     {
-        attribute.GetAttribute()->AsCaseAttribute()->UpdateValue(i, i);
+        vl_CCaseAttribute* column = attribute.GetAttribute()->AsCaseAttribute();
+        if (column->IsStale(i))
+            column->UpdateValuesAhead(i, i, kCases - i);
         vl_CHomoCaseArray::GetValue(i, attribute, value, unitMode);
+    }
+    void ReadValues(int32_t first, int32_t count, const vl_CAttributeReference& attribute, vl_CDataElement* values,
+                    int32_t unitMode) const override
+    {
+        attribute.GetAttribute()->AsCaseAttribute()->UpdateValues(first, first, count);
+        ReadColumnValues(first, count, attribute, values, unitMode);
     }
     void SetNumber(int32_t i, const vl_CAttributeReference& attribute, double x) override
     {

@@ -86,6 +86,15 @@ public:
     std::unique_ptr<vl_CCaseIterator> NewCaseIterator() const override { return mData->NewCaseIterator(); }
     int32_t GetCaseCount() const override { return mData->GetCaseCount(); }
     void UpdateValue(int32_t evaluationCase, int32_t i) override { mData->UpdateValue(evaluationCase, i); }
+    bool IsStale(int32_t i) const override { return mData->IsStale(i); }
+    void UpdateValuesAhead(int32_t evaluationCase, int32_t i, int32_t limit) override
+    {
+        mData->UpdateValuesAhead(evaluationCase, i, limit);
+    }
+    void UpdateValues(int32_t evaluationFirst, int32_t first, int32_t count) override
+    {
+        mData->UpdateValues(evaluationFirst, first, count);
+    }
     void InvalidateValues(int32_t first, int32_t count) override { mData->InvalidateValues(first, count); }
     void InvalidateAllValues() override { mData->InvalidateAllValues(); }
     bool IsMissing(int32_t i) const override { return mData->IsMissing(i); }
@@ -103,6 +112,10 @@ public:
     double GetRealInUnit(int32_t i, uint16_t unit) const override { return mData->GetRealInUnit(i, unit); }
     void GetString(int32_t i, qel_CString& text) const override { mData->GetString(i, text); }
     void GetValue(int32_t i, vl_CDataElement& value) const override { mData->GetValue(i, value); }
+    void ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const override
+    {
+        mData->ReadValues(first, count, values);
+    }
     void SetMissing(int32_t i) override { mData->SetMissing(i); }
     // These three convert the column to generic first when the value does not fit it.
     void SetReal(int32_t i, double x) override;

@@ -1,6 +1,7 @@
 #include "vl_CCaseDataNode.h"
 
 #include "qel_CIndexSet.h"
+#include "vl_CDataElement.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCategorizationList.h"
@@ -49,6 +50,13 @@ vl_CCaseDataNode* vl_CCaseDataNode::FindCommonNode(const vl_CCaseDataNode* other
             return const_cast<vl_CCaseDataNode*>(node);
     }
     return nullptr;
+}
+
+void vl_CCaseDataNode::ReadValues(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                                  vl_CDataElement* values, int32_t unitMode) const
+{
+    for (int32_t k = 0; k < count; ++k)
+        GetValue(first + k, attribute, values[k], unitMode);
 }
 
 vl_SCaseReference vl_CCaseDataNode::GetValueCase(const vl_CAttributeReference& /*attribute*/, int32_t i) const

@@ -122,6 +122,10 @@ public:
     virtual bool HasValue(int32_t i, const vl_CAttributeReference& attribute) const = 0;
     virtual void GetValue(int32_t i, const vl_CAttributeReference& attribute, vl_CDataElement& value,
                           int32_t unitMode) const = 0;
+    // GetValue of cases first .. first + count - 1 into values[0 .. count - 1], as one read
+    // where the node can make it one; a loop over GetValue here.
+    virtual void ReadValues(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                            vl_CDataElement* values, int32_t unitMode) const;
     virtual void SetValue(int32_t i, const vl_CAttributeReference& attribute, const vl_CDataElement& value) = 0;
     // The value read with kUnitModeAlways, as a number.
     virtual double GetNumber(int32_t i, const vl_CAttributeReference& attribute) const = 0;

@@ -136,6 +136,22 @@ void vl_CCaseDataHolder::GetValue(int32_t i, const vl_CAttributeReference& attri
         ConvertReadValue(attribute, value, unitMode);
 }
 
+void vl_CCaseDataHolder::ReadColumnValues(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                                          vl_CDataElement* values, int32_t unitMode) const
+{
+    const vl_CCaseAttribute* column = CaseAttributeOf(attribute);
+    if (column == nullptr) {
+        for (int32_t k = 0; k < count; ++k)
+            values[k].Clear();
+        return;
+    }
+    column->ReadValues(first, count, values);
+    if (unitMode != kUnitModeAsStored)
+        for (int32_t k = 0; k < count; ++k)
+            if (values[k].IsNumeric())
+                ConvertReadValue(attribute, values[k], unitMode);
+}
+
 void vl_CCaseDataHolder::ConvertReadValue(const vl_CAttributeReference& attribute, vl_CDataElement& value,
                                           int32_t unitMode) const
 {

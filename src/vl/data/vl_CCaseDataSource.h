@@ -106,6 +106,11 @@ public:
     // attribute gives the empty value.
     void GetValue(int32_t i, const vl_CAttributeReference& attribute, vl_CDataElement& value,
                   int32_t unitMode) const override;
+    // What this class's GetValue gives for each case of the range, in one read of the
+    // column; the range must lie inside the column's cases (std::out_of_range). Not the
+    // node's ReadValues, which follows GetValue as a derived class defines it.
+    void ReadColumnValues(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                          vl_CDataElement* values, int32_t unitMode) const;
     // A reference to an attribute that is not a case attribute stores nothing.
     void SetValue(int32_t i, const vl_CAttributeReference& attribute, const vl_CDataElement& value) override;
     double GetNumber(int32_t i, const vl_CAttributeReference& attribute) const override;

@@ -435,6 +435,13 @@ void vl_CCollection::GetValue(int32_t i, const vl_CAttributeReference& ref, vl_C
     mCases->GetValue(i, ref, value, unitMode);
 }
 
+void vl_CCollection::ReadValues(int32_t first, int32_t count, const vl_CAttributeReference& ref,
+                                vl_CDataElement* values, int32_t unitMode) const
+{
+    // The store's GetValue is the holder's own, which its column read matches.
+    mCases->ReadColumnValues(first, count, ref, values, unitMode);
+}
+
 void vl_CCollection::SetValue(int32_t i, const vl_CAttributeReference& ref, const vl_CDataElement& value)
 {
     if (IsLocked(kLockValuesFlag))

@@ -166,6 +166,8 @@ public:
     bool HasValue(int32_t i, const vl_CAttributeReference& ref) const override;
     void GetValue(int32_t i, const vl_CAttributeReference& ref, vl_CDataElement& value,
                   int32_t unitMode) const override;
+    void ReadValues(int32_t first, int32_t count, const vl_CAttributeReference& ref, vl_CDataElement* values,
+                    int32_t unitMode) const override;
     // Nothing under lock 0x02. Gives the case's holder a column when it lacks one, stores
     // the value, reports it to the name dependency registry, gives a unitless attribute the
     // value's unit, then 'Ccvl' (i, 1).

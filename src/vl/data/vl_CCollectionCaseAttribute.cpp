@@ -12,6 +12,7 @@
 #include "vl_MCaseCollector.h"
 #include "vl_MAttributeOwner.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -83,21 +84,42 @@ bool vl_MCollectionAttribute::ResolveCase(int32_t i, SCaseBinding& out) const
     const vl_CCollectionOrder::SEntry& entry = mOrder->GetEntries()[static_cast<size_t>(i)];
     if (entry.node == nullptr)
         return false;
-    const vl_MAttributeOwnerImp* holder = entry.node;
-    // Nearly every store has a single holder: its source is the first one.
-    const SSource* source = !mSources.empty() && mSources.front().holder == holder ? &mSources.front()
-                                                                                   : FindSource(holder);
-    if (source == nullptr)
-        return false;
-    vl_CAttribute* attribute = source->ref.GetAttribute();
-    out.column = attribute != nullptr ? attribute->AsCaseAttribute() : nullptr;
+    out.column = SourceColumnOf(entry.node);
     if (out.column == nullptr)
         return false;
     out.index = entry.index;
     // A formula source computes a stale value now, for the collection's numbering of the
-    // case (which its namespace evaluates in) at its own position.
-    out.column->UpdateValue(i, entry.index);
+    // case (which its namespace evaluates in) at its own position; the cases that follow
+    // in the same holder may be computed with it.
+    if (out.column->IsStale(entry.index))
+        out.column->UpdateValuesAhead(i, entry.index, HolderRunLength(i, vl_CFormula::kBlockCases));
     return true;
+}
+
+vl_CCaseAttribute* vl_MCollectionAttribute::SourceColumnOf(const vl_MAttributeOwnerImp* holder) const
+{
+    // Nearly every store has a single holder: its source is the first one.
+    const SSource* source = !mSources.empty() && mSources.front().holder == holder ? &mSources.front()
+                                                                                   : FindSource(holder);
+    if (source == nullptr)
+        return nullptr;
+    vl_CAttribute* attribute = source->ref.GetAttribute();
+    return attribute != nullptr ? attribute->AsCaseAttribute() : nullptr;
+}
+
+int32_t vl_MCollectionAttribute::HolderRunLength(int32_t i, int32_t limit) const
+{
+    const auto& entries = mOrder->GetEntries();
+    const auto& entry = entries[static_cast<size_t>(i)];
+    const int32_t most = std::min(limit, mOrder->GetCount() - i);
+    int32_t n = 1;
+    while (n < most) {
+        const auto& next = entries[static_cast<size_t>(i + n)];
+        if (next.node != entry.node || next.index != entry.index + n)
+            break;
+        ++n;
+    }
+    return n;
 }
 
 void vl_MCollectionAttribute::RenameSources(const qel_CString& name, bool internal)
@@ -362,6 +384,30 @@ void vl_CCollectionCaseAttribute::GetValue(int32_t i, vl_CDataElement& value) co
         at.column->GetValue(at.index, value);
     else
         value.Clear();
+}
+
+void vl_CCollectionCaseAttribute::ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const
+{
+    const vl_CCollectionOrder* order = GetOrder();
+    const int32_t cases = order != nullptr ? order->GetCount() : 0;
+    for (int32_t k = 0; k < count;) {
+        const int32_t i = first + k;
+        vl_CCaseAttribute* column = nullptr;
+        if (i >= 0 && i < cases) {
+            const vl_CCollectionOrder::SEntry& entry = order->GetEntries()[static_cast<size_t>(i)];
+            if (entry.node != nullptr)
+                column = SourceColumnOf(entry.node);
+            if (column != nullptr) {
+                const int32_t run = HolderRunLength(i, count - k);
+                column->UpdateValues(i, entry.index, run);
+                column->ReadValues(entry.index, run, values + k);
+                k += run;
+                continue;
+            }
+        }
+        values[k].Clear();
+        ++k;
+    }
 }
 
 void vl_CCollectionCaseAttribute::SetMissing(int32_t i)

@@ -56,6 +56,11 @@ protected:
         const vl_MAttributeOwnerImp* holder = nullptr;
     };
     const SSource* FindSource(const vl_MAttributeOwnerImp* holder) const;
+    // The source column of the holder (null when it has none).
+    vl_CCaseAttribute* SourceColumnOf(const vl_MAttributeOwnerImp* holder) const;
+    // How many of the order's entries from i on (at most limit) name the holder of entry i
+    // at consecutive positions; 1 at least.
+    int32_t HolderRunLength(int32_t i, int32_t limit) const;
     std::vector<SSource> mSources;
 
 private:
@@ -132,6 +137,9 @@ public:
     double GetRealInUnit(int32_t i, uint16_t unit) const override;
     void GetString(int32_t i, qel_CString& text) const override;
     void GetValue(int32_t i, vl_CDataElement& value) const override;
+    // Case by case as GetValue reads them (an index outside the order gives the empty
+    // value), in one read and one update of each run of cases that a holder stores in turn.
+    void ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const override;
     void SetMissing(int32_t i) override;
     void SetReal(int32_t i, double x) override;
     void SetUnit(int32_t i, uint16_t unit) override;

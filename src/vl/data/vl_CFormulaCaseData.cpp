@@ -7,10 +7,12 @@
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
 #include "vl_CUnitRegistry.h"
+#include "vl_UFormulaMachine.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 vl_CFormulaCaseData::vl_CFormulaCaseData() : mFormula(std::make_unique<vl_CFormula>()) {}
 
@@ -46,40 +48,133 @@ bool vl_CFormulaCaseData::HasEvaluableFormula() const { return !mFormula->IsEmpt
 
 void vl_CFormulaCaseData::CheckValues()
 {
-    for (const SCell& cell : mCells)
-        static_cast<void>(cell.value.GetReal());
+    for (const vl_CDataElement& value : mValues)
+        static_cast<void>(value.GetReal());
 }
 
 void vl_CFormulaCaseData::UpdateValue(int32_t evaluationCase, int32_t i)
 {
-    if (!At(i).stale)
+    if (!IsStale(i))
         return;
     vl_CDataElement result;
     if (HasEvaluableFormula())
         mFormula->EvaluateTo(result, evaluationCase);
     // The evaluation may have reached this column again (a formula that reads its own
-    // attribute) and changed its cells; the index is looked up afresh.
-    SCell& cell = At(i);
-    cell.value = std::move(result);
-    cell.stale = false;
+    // attribute) and changed its cells; the index is checked afresh.
+    CheckCell(i);
+    mValues[static_cast<size_t>(i)] = std::move(result);
+    mStale[static_cast<size_t>(i)] = 0;
+}
+
+void vl_CFormulaCaseData::UpdateValuesAhead(int32_t evaluationCase, int32_t i, int32_t limit)
+{
+    if (!IsStale(i))
+        return;
+    if (!CanUpdateRuns()) {
+        UpdateValue(evaluationCase, i);
+        return;
+    }
+    UpdateRun(evaluationCase, i, StaleRunLength(i, std::min(limit, GetCaseCount() - i)), false);
+}
+
+void vl_CFormulaCaseData::UpdateValues(int32_t evaluationFirst, int32_t first, int32_t count)
+{
+    CheckRange(first, count);
+    const bool runs = CanUpdateRuns();
+    for (int32_t k = 0; k < count;) {
+        // The evaluations may change the cells; the range is checked again for each step.
+        if (first + k >= GetCaseCount())
+            return;
+        if (mStale[static_cast<size_t>(first + k)] == 0) {
+            ++k;
+            continue;
+        }
+        if (!runs) {
+            UpdateValue(evaluationFirst + k, first + k);
+            ++k;
+            continue;
+        }
+        const int32_t run = StaleRunLength(first + k, std::min(count - k, GetCaseCount() - first - k));
+        UpdateRun(evaluationFirst + k, first + k, run, true);
+        k += run;
+    }
+}
+
+bool vl_CFormulaCaseData::CanUpdateRuns() const
+{
+    return !HasEvaluableFormula() || mFormula->CanEvaluateBlocks();
+}
+
+int32_t vl_CFormulaCaseData::StaleRunLength(int32_t i, int32_t count) const
+{
+    const int32_t most = std::min(count, vl_CFormula::kBlockCases);
+    const uint8_t* stale = mStale.data() + i;
+    int32_t n = 1;
+    while (n < most && stale[n] != 0)
+        ++n;
+    return n;
+}
+
+// Stores the values of a run at their positions, when the run ends: the column's cells
+// may have changed under the run, so nothing is stored past their end.
+class vl_CFormulaCaseData::CRunResults final : public vl_MBlockResults {
+public:
+    CRunResults(vl_CFormulaCaseData& column, int32_t first) : mColumn(column), mFirst(first) {}
+    void TakeResults(vl_SStackElement* values, int32_t count) override
+    {
+        const int32_t stored = std::min(count, mColumn.GetCaseCount() - mFirst);
+        vl_CDataElement* cells = mColumn.mValues.data() + mFirst;
+        for (int32_t k = 0; k < stored; ++k)
+            cells[k] = std::move(values[k].mValue);
+        if (stored > 0)
+            std::fill_n(mColumn.mStale.begin() + mFirst, stored, uint8_t{0});
+    }
+
+private:
+    vl_CFormulaCaseData& mColumn;
+    int32_t mFirst;
+};
+
+void vl_CFormulaCaseData::UpdateRun(int32_t evaluationCase, int32_t i, int32_t count, bool all)
+{
+    vl_CFormula::EBlockResult outcome = vl_CFormula::EBlockResult::kDone;
+    if (HasEvaluableFormula()) {
+        CRunResults results(*this, i);
+        outcome = mFormula->EvaluateBlock(evaluationCase, count, results);
+    } else {
+        // An empty formula gives the empty value for every case.
+        for (int32_t k = 0; k < count; ++k) {
+            mValues[static_cast<size_t>(i + k)].Clear();
+            mStale[static_cast<size_t>(i + k)] = 0;
+        }
+    }
+    if (outcome == vl_CFormula::EBlockResult::kDone)
+        return;
+    // A run that failed part-way is taken again case by case, so that each case gets the
+    // value or error value of its own evaluation; one the formula could not start takes
+    // only what the caller needs.
+    const int32_t n = all || outcome == vl_CFormula::EBlockResult::kFailed ? count : 1;
+    for (int32_t k = 0; k < n && i + k < GetCaseCount(); ++k)
+        UpdateValue(evaluationCase + k, i + k);
+}
+
+void vl_CFormulaCaseData::ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const
+{
+    CheckRange(first, count);
+    std::copy_n(mValues.begin() + first, count, values);
 }
 
 void vl_CFormulaCaseData::InvalidateValues(int32_t first, int32_t count)
 {
     CheckRange(first, count);
-    for (int32_t i = first; i < first + count; ++i)
-        mCells[static_cast<size_t>(i)].stale = true;
+    std::fill_n(mStale.begin() + first, count, uint8_t{1});
 }
 
-void vl_CFormulaCaseData::InvalidateAllValues()
-{
-    for (SCell& cell : mCells)
-        cell.stale = true;
-}
+void vl_CFormulaCaseData::InvalidateAllValues() { std::fill(mStale.begin(), mStale.end(), uint8_t{1}); }
 
 double vl_CFormulaCaseData::GetRealInUnit(int32_t i, uint16_t unit) const
 {
-    const vl_CDataElement& value = At(i).value;
+    const vl_CDataElement& value = At(i);
     const uint16_t from = value.GetUnit();
     if (from == 0)
         return value.GetReal();
@@ -93,33 +188,39 @@ void vl_CFormulaCaseData::SetString(int32_t i, const qel_CString& /*text*/) { Ch
 
 void vl_CFormulaCaseData::SetValue(int32_t i, const vl_CDataElement& value)
 {
-    SCell& cell = At(i);
-    cell.value = value;
-    cell.stale = false;
+    CheckCell(i);
+    mValues[static_cast<size_t>(i)] = value;
+    mStale[static_cast<size_t>(i)] = 0;
 }
 
 void vl_CFormulaCaseData::InsertCases(int32_t at, int32_t count)
 {
     CheckCount(count);
     at = std::clamp(at, 0, GetCaseCount());
-    mCells.insert(mCells.begin() + at, static_cast<size_t>(count), SCell());
+    mValues.insert(mValues.begin() + at, static_cast<size_t>(count), vl_CDataElement());
+    mStale.insert(mStale.begin() + at, static_cast<size_t>(count), uint8_t{1});
 }
 
 void vl_CFormulaCaseData::RemoveCases(int32_t first, int32_t count)
 {
     CheckRange(first, count);
-    mCells.erase(mCells.begin() + first, mCells.begin() + first + count);
+    mValues.erase(mValues.begin() + first, mValues.begin() + first + count);
+    mStale.erase(mStale.begin() + first, mStale.begin() + first + count);
 }
 
 void vl_CFormulaCaseData::MoveCases(int32_t first, int32_t middle, int32_t last)
 {
     CheckRotation(first, middle, last);
-    std::rotate(mCells.begin() + first, mCells.begin() + middle, mCells.begin() + last);
+    std::rotate(mValues.begin() + first, mValues.begin() + middle, mValues.begin() + last);
+    std::rotate(mStale.begin() + first, mStale.begin() + middle, mStale.begin() + last);
 }
 
 void vl_CFormulaCaseData::SwapCases(int32_t i, int32_t j)
 {
-    std::swap(At(i), At(j));
+    CheckCell(i);
+    CheckCell(j);
+    std::swap(mValues[static_cast<size_t>(i)], mValues[static_cast<size_t>(j)]);
+    std::swap(mStale[static_cast<size_t>(i)], mStale[static_cast<size_t>(j)]);
 }
 
 namespace {
@@ -131,8 +232,8 @@ int32_t vl_CFormulaCaseData::GetLayerSize() const
 {
     int64_t size = 12 + int64_t{mFormula->GetStreamSize()};
     if (WritesValues())
-        for (const SCell& cell : mCells)
-            size += cell.value.GetStreamSize();
+        for (const vl_CDataElement& value : mValues)
+            size += value.GetStreamSize();
     if (size > INT32_MAX)
         throw qel_XOverflowError("vl_CFormulaCaseData: " + std::to_string(size) + " bytes of values");
     return static_cast<int32_t>(size);
@@ -145,14 +246,15 @@ void vl_CFormulaCaseData::WriteLayer(qel_CWriteStream& stream) const
     const bool values = WritesValues();
     stream.WriteInt32(values ? GetCaseCount() : 0);
     if (values)
-        for (const SCell& cell : mCells)
-            cell.value.Write(stream);
+        for (const vl_CDataElement& value : mValues)
+            value.Write(stream);
 }
 
 void vl_CFormulaCaseData::ReadLayer(qel_CReadStream& stream)
 {
     mFormula->MakeEmpty();
-    mCells.clear();
+    mValues.clear();
+    mStale.clear();
     static_cast<void>(stream.ReadInt32()); // the format, always 0
     const int32_t count = stream.ReadInt32();
     if (count < 0)
@@ -167,10 +269,10 @@ void vl_CFormulaCaseData::ReadLayer(qel_CReadStream& stream)
     if (stored < count && count > kMaxUnstoredCases)
         throw qel_XFormatError("vl_CFormulaCaseData 'FrCA': case count " + std::to_string(count) + " with only " +
                                std::to_string(stored) + " stored values");
-    mCells.resize(static_cast<size_t>(count));
+    mValues.resize(static_cast<size_t>(count));
+    mStale.assign(static_cast<size_t>(count), uint8_t{1});
     for (int32_t i = 0; i < stored; ++i) {
-        SCell& cell = mCells[static_cast<size_t>(i)];
-        cell.value.Read(stream);
-        cell.stale = false;
+        mValues[static_cast<size_t>(i)].Read(stream);
+        mStale[static_cast<size_t>(i)] = 0;
     }
 }

@@ -4,7 +4,9 @@
 #include "vl_CDataElement.h"
 #include "vl_CHomoCaseData.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class vl_CFormula;
 
@@ -61,31 +63,43 @@ public:
     // Reads every cached value as a number.
     void CheckValues() override;
 
-    int32_t GetCaseCount() const override { return static_cast<int32_t>(mCells.size()); }
+    int32_t GetCaseCount() const override { return static_cast<int32_t>(mValues.size()); }
     // When value i is stale: evaluates the formula for evaluationCase (an empty formula
     // gives the empty cell; failures become error values), stores the result and makes it
     // current. Nothing for a current value.
     void UpdateValue(int32_t evaluationCase, int32_t i) override;
+    // Value i, when stale, with the stale values that follow it (up to the limit and to
+    // kBlockCases), all in one run of the formula over consecutive cases when the formula
+    // can be run so; else UpdateValue (evaluationCase, i) alone.
+    void UpdateValuesAhead(int32_t evaluationCase, int32_t i, int32_t limit) override;
+    // Every stale value of the range, in runs of consecutive cases where the formula allows,
+    // else one by one.
+    void UpdateValues(int32_t evaluationFirst, int32_t first, int32_t count) override;
     void InvalidateValues(int32_t first, int32_t count) override;
     void InvalidateAllValues() override;
-    bool IsStale(int32_t i) const { return At(i).stale; }
+    bool IsStale(int32_t i) const override
+    {
+        CheckCell(i);
+        return mStale[static_cast<size_t>(i)] != 0;
+    }
 
-    bool IsMissing(int32_t i) const override { return At(i).value.IsEmpty(); }
-    bool IsNumeric(int32_t i) const override { return At(i).value.IsNumeric(); }
-    bool IsString(int32_t i) const override { return At(i).value.IsString(); }
-    bool IsTypeSix(int32_t i) const override { return At(i).value.IsType6(); }
-    bool IsExternalPointer(int32_t i) const override { return At(i).value.IsExternalObject(); }
+    bool IsMissing(int32_t i) const override { return At(i).IsEmpty(); }
+    bool IsNumeric(int32_t i) const override { return At(i).IsNumeric(); }
+    bool IsString(int32_t i) const override { return At(i).IsString(); }
+    bool IsTypeSix(int32_t i) const override { return At(i).IsType6(); }
+    bool IsExternalPointer(int32_t i) const override { return At(i).IsExternalObject(); }
     bool IsExternalPointerOfType(int32_t i, qel_FourCC handler) const override
     {
-        return At(i).value.IsExternalObjectOfKind(handler);
+        return At(i).IsExternalObjectOfKind(handler);
     }
-    bool HasUnit(int32_t i) const override { return At(i).value.HasUnit(); }
-    double GetReal(int32_t i) const override { return At(i).value.GetReal(); }
-    uint16_t GetUnit(int32_t i, uint16_t& unit) const override { return unit = At(i).value.GetUnit(); }
+    bool HasUnit(int32_t i) const override { return At(i).HasUnit(); }
+    double GetReal(int32_t i) const override { return At(i).GetReal(); }
+    uint16_t GetUnit(int32_t i, uint16_t& unit) const override { return unit = At(i).GetUnit(); }
     // The number as it is when the cell has no unit, else converted into the unit.
     double GetRealInUnit(int32_t i, uint16_t unit) const override;
-    void GetString(int32_t i, qel_CString& text) const override { At(i).value.GetString(text); }
-    void GetValue(int32_t i, vl_CDataElement& value) const override { value = At(i).value; }
+    void GetString(int32_t i, qel_CString& text) const override { At(i).GetString(text); }
+    void GetValue(int32_t i, vl_CDataElement& value) const override { value = At(i); }
+    void ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const override;
     // No effect: a formula column takes no typed values.
     void SetMissing(int32_t i) override;
     void SetReal(int32_t i, double x) override;
@@ -109,26 +123,31 @@ public:
     void ReadLayer(qel_CReadStream& stream);
 
 private:
-    // The cached value and its stale flag live together, so that every structural change
-    // keeps the two in step.
-    struct SCell {
-        vl_CDataElement value;
-        bool stale = true;
-    };
+    class CRunResults;
 
-    const SCell& At(int32_t i) const
+    // Computes the stale values i .. i + count - 1, which lie inside the cases, in one run of
+    // the formula; where that run is not possible, all of them one by one when all is set,
+    // else value i alone.
+    void UpdateRun(int32_t evaluationCase, int32_t i, int32_t count, bool all);
+    // The formula can compute runs of values (an empty one can).
+    bool CanUpdateRuns() const;
+    // The length of the run of stale values from i, at most count and kBlockCases.
+    int32_t StaleRunLength(int32_t i, int32_t count) const;
+
+    void CheckCell(int32_t i) const
     {
-        if (static_cast<size_t>(i) >= mCells.size()) [[unlikely]]
+        if (static_cast<size_t>(i) >= mValues.size()) [[unlikely]]
             ThrowIndex(i);
-        return mCells[static_cast<size_t>(i)];
     }
-    SCell& At(int32_t i)
+    const vl_CDataElement& At(int32_t i) const
     {
-        if (static_cast<size_t>(i) >= mCells.size()) [[unlikely]]
-            ThrowIndex(i);
-        return mCells[static_cast<size_t>(i)];
+        CheckCell(i);
+        return mValues[static_cast<size_t>(i)];
     }
 
     std::unique_ptr<vl_CFormula> mFormula;
-    std::vector<SCell> mCells;
+    // The cached values and, beside them, a stale flag per case (nonzero: stale). Every
+    // structural change moves both alike.
+    std::vector<vl_CDataElement> mValues;
+    std::vector<uint8_t> mStale;
 };

@@ -6,6 +6,8 @@
 #include "vl_CDataElement.h"
 #include "vl_CHomoCaseData.h"
 
+#include <algorithm>
+
 #include <vector>
 
 // One value cell per case: numbers with or without units, strings, booleans, external
@@ -58,6 +60,11 @@ public:
     double GetRealInUnit(int32_t i, uint16_t unit) const override { return At(i).GetRealInUnit(unit); }
     void GetString(int32_t i, qel_CString& text) const override { At(i).GetString(text); }
     void GetValue(int32_t i, vl_CDataElement& value) const override { value = At(i); }
+    void ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const override
+    {
+        CheckRange(first, count);
+        std::copy_n(mValues.begin() + first, count, values);
+    }
     void SetMissing(int32_t i) override { At(i).Clear(); }
     // Keeps the cell's unit.
     void SetReal(int32_t i, double x) override { At(i).SetReal(x); }

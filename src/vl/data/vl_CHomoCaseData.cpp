@@ -80,6 +80,21 @@ int32_t vl_CHomoCaseData::ReadLayerHead(qel_CReadStream& stream, int32_t bytesPe
     return count;
 }
 
+void vl_MCaseAttributeAPI::UpdateValues(int32_t evaluationFirst, int32_t first, int32_t count)
+{
+    for (int32_t k = 0; k < count; ++k)
+        UpdateValue(evaluationFirst + k, first + k);
+}
+
+void vl_MCaseAttributeAPI::ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const
+{
+    if (count < 0 || first < 0 || first > GetCaseCount() - count)
+        throw std::out_of_range("vl_MCaseAttributeAPI: cases " + std::to_string(first) + " + " +
+                                std::to_string(count) + " of " + std::to_string(GetCaseCount()));
+    for (int32_t k = 0; k < count; ++k)
+        GetValue(first + k, values[k]);
+}
+
 void vl_MCaseAttributeAPI::RemoveCasesInSet(const qel_CIndexSet& set)
 {
     vl_UIndexSetWalk::ForEachRun(set, true, [&](int32_t first, int32_t count) { RemoveCases(first, count); });

@@ -256,6 +256,18 @@ double vl_LNumericCaseData<T>::GetReal(int32_t i) const
 }
 
 template <class T>
+void vl_LNumericCaseData<T>::ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const
+{
+    this->CheckRange(first, count);
+    const uint16_t unit = this->GetColumnUnit();
+    const T* stored = mValues.data() + first;
+    for (int32_t k = 0; k < count; ++k) {
+        values[k].SetReal(vl_LNumericTraits<T>::ToReal(stored[k]));
+        values[k].SetUnit(unit);
+    }
+}
+
+template <class T>
 void vl_LNumericCaseData<T>::SetMissing(int32_t i)
 {
     At(i) = vl_LNumericTraits<T>::kMissing;

@@ -30,6 +30,18 @@ public:
     // evaluationCase of the node whose namespace the formula uses. Nothing here: only
     // formula columns hold values that go stale.
     virtual void UpdateValue(int32_t /*evaluationCase*/, int32_t /*i*/) {}
+    // Whether the value at position i waits for UpdateValue to compute it; false here.
+    virtual bool IsStale(int32_t /*i*/) const { return false; }
+    // UpdateValue (evaluationCase, i), which may also bring stale values among the limit - 1
+    // positions after i up to date, position i + k evaluated for evaluationCase + k: the
+    // caller vouches that they are numbered so. UpdateValue here.
+    virtual void UpdateValuesAhead(int32_t evaluationCase, int32_t i, int32_t /*limit*/)
+    {
+        UpdateValue(evaluationCase, i);
+    }
+    // Brings every value of first .. first + count - 1 up to date, position first + k
+    // evaluated for evaluationFirst + k. UpdateValue for each position here.
+    virtual void UpdateValues(int32_t evaluationFirst, int32_t first, int32_t count);
     // Marks values stale, so that the next UpdateValue computes them; nothing here.
     virtual void InvalidateValues(int32_t /*first*/, int32_t /*count*/) {}
     virtual void InvalidateAllValues() {}
@@ -49,6 +61,9 @@ public:
     virtual double GetRealInUnit(int32_t i, uint16_t unit) const = 0;
     virtual void GetString(int32_t i, qel_CString& text) const = 0;
     virtual void GetValue(int32_t i, vl_CDataElement& value) const = 0;
+    // GetValue of first .. first + count - 1 into values[0 .. count - 1]; the range must
+    // lie inside the cases (else std::out_of_range, with nothing read). A loop here.
+    virtual void ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const;
     virtual void SetMissing(int32_t i) = 0;
     virtual void SetReal(int32_t i, double x) = 0;
     virtual void SetUnit(int32_t i, uint16_t unit) = 0;

@@ -17,6 +17,8 @@
 #include "qel_UTextUtilities.h"
 
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,45 @@ public:
     qel_CColor GetColor() const override { return CaseDataColor(255, 0, 0); }
 };
 
+// The values of a block read, taken from buffers kept for them: a read nested in another
+// (a formula column computed while its values are read) takes the next buffer. The values
+// are moved out after each read, so the buffers hold nothing between reads.
+class StReadBuffer {
+public:
+    explicit StReadBuffer(int32_t count) : mIndex(sBuffersInUse)
+    {
+        if (count > kBufferCases) {
+            mOwn.resize(static_cast<size_t>(count));
+            mValues = mOwn.data();
+            return;
+        }
+        if (sBuffers.size() <= mIndex)
+            sBuffers.push_back(std::make_unique<vl_CDataElement[]>(kBufferCases));
+        mValues = sBuffers[mIndex].get();
+        ++sBuffersInUse;
+        mCounted = true;
+    }
+    ~StReadBuffer()
+    {
+        if (mCounted)
+            --sBuffersInUse;
+    }
+    StReadBuffer(const StReadBuffer&) = delete;
+    StReadBuffer& operator=(const StReadBuffer&) = delete;
+
+    vl_CDataElement* Get() { return mValues; }
+
+private:
+    static constexpr int32_t kBufferCases = 256;
+    static inline std::vector<std::unique_ptr<vl_CDataElement[]>> sBuffers;
+    static inline size_t sBuffersInUse = 0;
+
+    size_t mIndex;
+    bool mCounted = false;
+    vl_CDataElement* mValues = nullptr;
+    std::vector<vl_CDataElement> mOwn;
+};
+
 // An attribute bound by reference: a case attribute of the node or an attribute of its
 // thing. While it is evaluated for a case, that case is recorded, so that a formula reaching
 // the same attribute for the same case gives the circular-reference error value instead of
@@ -73,7 +114,11 @@ public:
     {
         return typeid(*this) == typeid(other) && static_cast<const CAttribute&>(other).mReference == mReference;
     }
-    bool IsEvaluatingCase(int32_t caseIndex) const override { return mEvaluatingCase == caseIndex; }
+    bool IsEvaluatingCase(int32_t caseIndex) const override
+    {
+        return mEvaluatingCase == caseIndex
+               || (caseIndex >= mEvaluatingFirst && caseIndex - mEvaluatingFirst < mEvaluatingCount);
+    }
     void Evaluate(int32_t caseIndex, vl_SStackElement& result) final
     {
         if (IsEvaluatingCase(caseIndex)) {
@@ -84,6 +129,20 @@ public:
         result.mCategories = nullptr;
         Deliver(caseIndex, result);
     }
+    // The whole block is recorded as being evaluated while it is delivered; a block that
+    // meets an evaluation under way goes case by case, so that exactly the cases under way
+    // give the circular-reference value.
+    void EvaluateBlock(int32_t firstCase, int32_t count, vl_SStackElement* results) final
+    {
+        if (mEvaluatingCount > 0 || mEvaluatingCase != kNoCase) {
+            CIdentifier::EvaluateBlock(firstCase, count, results);
+            return;
+        }
+        StEvaluatingBlock evaluating(*this, firstCase, count);
+        for (int32_t k = 0; k < count; ++k)
+            results[k].mCategories = nullptr;
+        DeliverBlock(firstCase, count, results);
+    }
 
     const vl_CAttributeReference& GetReference() const { return mReference; }
     // The holder ended: the identifier delivers nothing until rebinding replaces it.
@@ -91,10 +150,37 @@ public:
 
 protected:
     virtual void Deliver(int32_t caseIndex, vl_SStackElement& result) = 0;
+    // Deliver for each case of the block here.
+    virtual void DeliverBlock(int32_t firstCase, int32_t count, vl_SStackElement* results)
+    {
+        for (int32_t k = 0; k < count; ++k)
+            Deliver(firstCase + k, results[k]);
+    }
 
     vl_CAttributeReference mReference;
 
 private:
+    static constexpr int32_t kNoCase = -2;
+
+    class StEvaluatingBlock {
+    public:
+        StEvaluatingBlock(CAttribute& attribute, int32_t first, int32_t count) : mAttribute(attribute)
+        {
+            mAttribute.mEvaluatingFirst = first;
+            mAttribute.mEvaluatingCount = count;
+        }
+        ~StEvaluatingBlock()
+        {
+            mAttribute.mEvaluatingFirst = 0;
+            mAttribute.mEvaluatingCount = 0;
+        }
+        StEvaluatingBlock(const StEvaluatingBlock&) = delete;
+        StEvaluatingBlock& operator=(const StEvaluatingBlock&) = delete;
+
+    private:
+        CAttribute& mAttribute;
+    };
+
     // Records the case for the scope and puts the previous one back, also on failure.
     class StEvaluating {
     public:
@@ -113,7 +199,10 @@ private:
         return mReference.IsBound() && mReference.GetOwnerList()->ContainsReference(mReference);
     }
 
-    int32_t mEvaluatingCase = -2;
+    int32_t mEvaluatingCase = kNoCase;
+    // The block being delivered (none while the count is 0).
+    int32_t mEvaluatingFirst = 0;
+    int32_t mEvaluatingCount = 0;
 };
 
 // A case attribute of the node: its value for the case (empty when the cases do not hold
@@ -141,6 +230,26 @@ private:
         mNode->GetAttributeCategorization(mReference, categories);
         if (categories.IsValid())
             result.mCategories = categories.GetCategorization();
+    }
+    // One ownership test and one read of the node for the block, when every case of it is
+    // a case of the node.
+    void DeliverBlock(int32_t firstCase, int32_t count, vl_SStackElement* results) override
+    {
+        if (mNode == nullptr || !mNode->HasCaseAttribute(mReference) || count <= 0 || !mNode->IsValidCaseIndex(firstCase)
+            || !mNode->IsValidCaseIndex(firstCase + count - 1)) {
+            CAttribute::DeliverBlock(firstCase, count, results);
+            return;
+        }
+        StReadBuffer buffer(count);
+        vl_CDataElement* values = buffer.Get();
+        mNode->ReadValues(firstCase, count, mReference, values, kUnitModeAsStored);
+        vl_CCategoryReference categories;
+        mNode->GetAttributeCategorization(mReference, categories);
+        const void* categorization = categories.IsValid() ? categories.GetCategorization() : nullptr;
+        for (int32_t k = 0; k < count; ++k) {
+            results[k].mValue = std::move(values[k]);
+            results[k].mCategories = categorization;
+        }
     }
 
     vl_CCaseDataNode* mNode;

@@ -45,6 +45,30 @@ private:
     std::vector<int32_t>& mCases;
 };
 
+// Records the block of cases a run evaluates for its lifetime.
+class StEvaluatingBlock {
+public:
+    StEvaluatingBlock(int32_t& first, int32_t& count, int32_t blockFirst, int32_t blockCount)
+        : mFirst(first), mCount(count)
+    {
+        mFirst = blockFirst;
+        mCount = blockCount;
+    }
+    ~StEvaluatingBlock()
+    {
+        mFirst = 0;
+        mCount = 0;
+    }
+    StEvaluatingBlock(const StEvaluatingBlock&) = delete;
+    StEvaluatingBlock& operator=(const StEvaluatingBlock&) = delete;
+
+private:
+    int32_t& mFirst;
+    int32_t& mCount;
+};
+
+static_assert(vl_CFormula::kBlockCases == vl_UFormulaMachine::kMaxBlockCases);
+
 // Sets the owner's dependency-propagation block flag for a scope.
 class StPropagationBlock {
 public:
@@ -377,8 +401,10 @@ void vl_CFormula::ClearCachedValues() { mNamespace->InvalidateAggregateCache(); 
 void vl_CFormula::DropCode()
 {
     // A run in progress keeps the code it executes; it is replaced at the next compilation.
-    if (mEvaluatingCases.empty())
+    if (mEvaluatingCases.empty() && mBlockCount == 0) {
+        mBlockProgram.reset();
         mCode.reset();
+    }
 }
 
 // --- Streams
@@ -407,12 +433,14 @@ int32_t vl_CFormula::GetStreamSize() const { return 4 + GetText().GetStreamedSiz
 bool vl_CFormula::PrepareForEvaluation()
 {
     // Never recompile under a run of this formula: the run executes the current code.
-    if (!mChanged || (!mEvaluatingCases.empty() && mCode))
+    if (!mChanged || ((!mEvaluatingCases.empty() || mBlockCount > 0) && mCode))
         return mCaseFree;
     const MENode* root = mHolder->GetRoot();
     mNamespace->ResetCompilation();
+    mBlockProgram.reset();
     mCode.reset();
     mCode = vl_UFormulaCompiler::Compile(root, *mNamespace);
+    mBlockProgram = vl_UFormulaMachine::MakeBlockProgram(*mCode);
     mChanged = false;
     bool perCase = false;
     if (vl_UFormulaCompiler::ClassifyAggregates(root, perCase)) {
@@ -430,9 +458,30 @@ bool vl_CFormula::PrepareForEvaluation()
     return mCaseFree;
 }
 
+bool vl_CFormula::CanEvaluateBlocks()
+{
+    try {
+        PrepareForEvaluation();
+    } catch (...) {
+        return false;
+    }
+    return mBlockProgram != nullptr;
+}
+
+vl_CFormula::EBlockResult vl_CFormula::EvaluateBlock(int32_t firstCase, int32_t count, vl_MBlockResults& results)
+{
+    if (count <= 0 || count > kBlockCases || !mEvaluatingCases.empty() || mBlockCount > 0 || !CanEvaluateBlocks())
+        return EBlockResult::kNotStarted;
+    StEvaluatingBlock evaluating(mBlockFirst, mBlockCount, firstCase, count);
+    return vl_UFormulaMachine::ExecuteBlock(*mBlockProgram, *mCode, *mNamespace, firstCase, count, results)
+               ? EBlockResult::kDone
+               : EBlockResult::kFailed;
+}
+
 void vl_CFormula::EvaluateToElement(vl_SStackElement& result, int32_t caseIndex)
 {
-    if (std::find(mEvaluatingCases.begin(), mEvaluatingCases.end(), caseIndex) != mEvaluatingCases.end()) {
+    if (std::find(mEvaluatingCases.begin(), mEvaluatingCases.end(), caseIndex) != mEvaluatingCases.end()
+        || (caseIndex >= mBlockFirst && caseIndex - mBlockFirst < mBlockCount)) {
         SetErrorResult(result, kNaN9);
         return;
     }

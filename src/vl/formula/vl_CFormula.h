@@ -16,6 +16,8 @@ class qel_CReadStream;
 class qel_CWriteStream;
 class vl_CNamespace;
 struct vl_SCompiledCode;
+struct vl_SBlockProgram;
+class vl_MBlockResults;
 struct MEExpression;
 struct MENode;
 
@@ -132,6 +134,18 @@ public:
     bool HasUnboundNames();
     bool UsesAggregates();
     bool UsesPerCaseAggregates();
+    // The most cases EvaluateBlock takes at once.
+    static constexpr int32_t kBlockCases = 256;
+    enum class EBlockResult { kDone, kFailed, kNotStarted };
+    // Whether the formula (compiled when changed) can be evaluated for blocks of cases.
+    bool CanEvaluateBlocks();
+    // Evaluates the cases firstCase .. firstCase + count - 1 (1 <= count <= kBlockCases) in
+    // one run and hands results what EvaluateToElement gives for each case, in order: kDone.
+    // kNotStarted, with nothing evaluated, when the formula has no block form or is being
+    // evaluated already (its cases must then go one by one, for the circular-reference
+    // rule); kFailed when the run failed for some case, with nothing handed over: EvaluateTo
+    // for each case then gives the values and error values.
+    EBlockResult EvaluateBlock(int32_t firstCase, int32_t count, vl_MBlockResults& results);
     // The compiled program of the last compilation; null before the first.
     const vl_SCompiledCode* GetCompiledCode() const { return mCode.get(); }
     bool HasUnreadText() const { return !mUnreadText.empty(); }
@@ -144,9 +158,14 @@ private:
 
     std::unique_ptr<vl_SExpressionHolder> mHolder;
     std::unique_ptr<vl_SCompiledCode> mCode;
+    // The block form of mCode, null when it has none.
+    std::unique_ptr<vl_SBlockProgram> mBlockProgram;
     std::unique_ptr<vl_CNamespace> mNamespace;
     qel_CString mUnreadText;
     std::vector<int32_t> mEvaluatingCases;
+    // The block of cases being evaluated in one run (none while the count is 0).
+    int32_t mBlockFirst = 0;
+    int32_t mBlockCount = 0;
     bool mTrackDependencies = true;
     bool mChanged = true;
     bool mCaseFree = false;

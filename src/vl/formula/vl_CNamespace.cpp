@@ -47,6 +47,12 @@ vl_CNamespace::CIdentifier::CIdentifier(const void* owner, std::string_view name
 
 vl_SDependencyKey vl_CNamespace::CIdentifier::GetDependencyKey() const { return vl_SDependencyKey(mOwner, mName); }
 
+void vl_CNamespace::CIdentifier::EvaluateBlock(int32_t firstCase, int32_t count, vl_SStackElement* results)
+{
+    for (int32_t k = 0; k < count; ++k)
+        Evaluate(firstCase + k, results[k]);
+}
+
 bool vl_CNamespace::CIdentifier::IsSameBinding(const CIdentifier& other) const
 {
     return typeid(*this) == typeid(other);
@@ -127,6 +133,16 @@ void vl_CNamespace::EvaluateAt(vl_SStackElement& result, int32_t index, int32_t 
         mImpl->identifiers[static_cast<size_t>(index)]->Evaluate(caseIndex, result);
     else
         SetNameNotRecognized(result);
+}
+
+void vl_CNamespace::EvaluateBlockAt(vl_SStackElement* results, int32_t index, int32_t firstCase, int32_t count)
+{
+    if (IsValidIndex(index)) {
+        mImpl->identifiers[static_cast<size_t>(index)]->EvaluateBlock(firstCase, count, results);
+        return;
+    }
+    for (int32_t k = 0; k < count; ++k)
+        SetNameNotRecognized(results[k]);
 }
 
 int32_t vl_CNamespace::FindIdentifier(std::string_view name)

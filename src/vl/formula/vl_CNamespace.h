@@ -49,6 +49,9 @@ public:
         // Whether the identifier is being evaluated for that case (circularity test).
         virtual bool IsEvaluatingCase(int32_t /*caseIndex*/) const { return false; }
         virtual void Evaluate(int32_t caseIndex, vl_SStackElement& result) = 0;
+        // Evaluate for the cases firstCase .. firstCase + count - 1 into results[0 ..
+        // count - 1], each as Evaluate gives it; one case after the other here.
+        virtual void EvaluateBlock(int32_t firstCase, int32_t count, vl_SStackElement* results);
         virtual qel_CColor GetColor() const { return qel_CColor(); }
 
         // Whether the text names this identifier by its case rule.
@@ -114,6 +117,9 @@ public:
     // The identifier's value for the case; the name-not-recognized error value (no unit,
     // null category pointer) for an index outside the table.
     virtual void EvaluateAt(vl_SStackElement& result, int32_t index, int32_t caseIndex);
+    // EvaluateAt for cases firstCase .. firstCase + count - 1, through the identifier's
+    // EvaluateBlock.
+    void EvaluateBlockAt(vl_SStackElement* results, int32_t index, int32_t firstCase, int32_t count);
     // The index of the identifier for the name: the first entry it matches, else a new
     // entry from Resolve, else a new unbound entry. Each distinct name has one entry.
     virtual int32_t FindIdentifier(std::string_view name);

@@ -5,6 +5,8 @@
 #include "vl_CNamespace.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class vl_CEvaluationStack;
 struct vl_SCompiledCode;
@@ -21,7 +23,54 @@ struct vl_SCompiledCode;
 // evaluation error (code 0, kGeneralEvaluationError), each a real without unit. Every run, also one ended by an exception, leaves the operand stack
 // and the switch stack at the depths it found them (plus one empty element it pushes when
 // it finds the operand stack empty). Main thread only: the stacks are program-wide.
+// A program in the form that runs over a block of consecutive cases: each step is taken for
+// every case of the block before the next step, so that names are read once per block and
+// the instruction loop runs once per block instead of once per case. Made from programs
+// whose steps are numbers, names, operators, the calls of functions that compute from their
+// arguments alone and aggregate calls; a program with any other step (local slots, switch,
+// a call that needs its context, a malformed sequence) has no block form.
+struct vl_SBlockProgram {
+    enum EKind : int32_t { kNumber, kName, kBinary, kUnary, kSwap, kDrop, kSelect, kCall, kAggregate };
+    struct SStep {
+        EKind kind = kNumber;
+        double number = 0;      // kNumber
+        int32_t index = 0;      // kName: the identifier; kCall, kAggregate: the function number
+        int32_t count = 0;      // kCall: the argument count; kAggregate: the cache slot
+        void (*binary)(vl_SStackElement&, const vl_SStackElement&) = nullptr;
+        void (*unary)(vl_SStackElement&) = nullptr;
+        std::vector<int32_t> arguments; // kAggregate: the sub-program of each argument
+    };
+    std::vector<SStep> steps;
+    // The most values held at once, the running value included.
+    int32_t depth = 1;
+};
+
+// Where ExecuteBlock delivers the values of a block: once, after the last step.
+class vl_MBlockResults {
+public:
+    // The values of cases firstCase .. firstCase + count - 1, in order; the receiver may take
+    // them (move from them).
+    virtual void TakeResults(vl_SStackElement* values, int32_t count) = 0;
+
+protected:
+    ~vl_MBlockResults() = default;
+};
+
 namespace vl_UFormulaMachine {
+
+// The largest block ExecuteBlock takes.
+constexpr int32_t kMaxBlockCases = 256;
+
+// The block form of the program; null when it has none.
+std::unique_ptr<vl_SBlockProgram> MakeBlockProgram(const vl_SCompiledCode& program);
+
+// Runs the block form of program for the cases firstCase .. firstCase + count - 1 (1 <= count
+// <= kMaxBlockCases) with the namespace and hands the values, those Execute gives case by
+// case, to results. False when a step threw for some case (nothing is handed over then):
+// the caller runs the cases one by one with Execute, which gives each case its value or its
+// error value. Leaves the machine's stacks as it found them.
+bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program, vl_CNamespace& ns,
+                  int32_t firstCase, int32_t count, vl_MBlockResults& results);
 
 vl_SStackElement Execute(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& localSlots, vl_CNamespace& ns,
                          int32_t caseIndex);

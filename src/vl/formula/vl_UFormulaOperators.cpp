@@ -112,15 +112,6 @@ double DecimalExactSum(double left, double right)
     return left + right;
 }
 
-// A real without unit (also no hidden one) and without owned payload, that is not NaN: the
-// operands of the plain-number paths, which give what the general paths give for them.
-bool IsPlainNumber(const vl_CDataElement& cell, double& x)
-{
-    if (cell.GetTypeWord() != vl_CDataElement::kReal || cell.GetUnitField() != 0)
-        return false;
-    x = cell.GetReal();
-    return x == x;
-}
 
 // Stores a real result into a plain-number operand: the general paths' unit steps do nothing
 // for it.
@@ -407,10 +398,15 @@ int32_t FindQuarterPiMultiple(double x)
 
 // --- Arithmetic ---
 
+double AddPlainNumbers(double left, double right)
+{
+    return left == 0 ? right : (right == 0 ? left : DecimalExactSum(left, right));
+}
+
 void Add(vl_SStackElement& right, const vl_SStackElement& left)
 {
     if (double l = 0, r = 0; IsPlainNumber(left.mValue, l) && IsPlainNumber(right.mValue, r)) [[likely]] {
-        SetPlainResult(right, l == 0 ? r : (r == 0 ? l : DecimalExactSum(l, r)));
+        SetPlainResult(right, AddPlainNumbers(l, r));
         return;
     }
     if (!PrepareNumericOperands(right, left, kKeepUnit))
@@ -440,7 +436,7 @@ void Add(vl_SStackElement& right, const vl_SStackElement& left)
 void Multiply(vl_SStackElement& right, const vl_SStackElement& left)
 {
     if (double l = 0, r = 0; IsPlainNumber(left.mValue, l) && IsPlainNumber(right.mValue, r)) [[likely]] {
-        SetPlainResult(right, r * l);
+        SetPlainResult(right, MultiplyPlainNumbers(l, r));
         return;
     }
     if (!PrepareNumericOperands(right, left, kKeepUnitNoDates))

@@ -48,6 +48,18 @@ void AdjustDateArithmetic(double& right, uint16_t& rightUnit, uint16_t& leftUnit
 int32_t FindQuarterPiMultiple(double x);
 
 // --- Arithmetic
+// What Add and Multiply give for two plain numbers (reals without unit that are not NaN),
+// for callers that test the operands themselves.
+double AddPlainNumbers(double left, double right);
+inline double MultiplyPlainNumbers(double left, double right) { return right * left; }
+// A real without unit (also no hidden one) and without owned payload, that is not NaN.
+inline bool IsPlainNumber(const vl_CDataElement& cell, double& x)
+{
+    if (cell.GetTypeWord() != vl_CDataElement::kReal || cell.GetUnitField() != 0)
+        return false;
+    x = cell.GetReal();
+    return x == x;
+}
 void Add(vl_SStackElement& right, const vl_SStackElement& left);
 void Multiply(vl_SStackElement& right, const vl_SStackElement& left);
 void Divide(vl_SStackElement& right, const vl_SStackElement& left);

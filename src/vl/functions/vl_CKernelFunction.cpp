@@ -3,6 +3,11 @@
 #include "vl_CNamespace.h"
 #include "vl_CRandomGenerator.h"
 
+#include "vl_CEvaluationStack.h"
+#include "vl_SCompiledCode.h"
+#include "vl_UFormulaMachine.h"
+
+#include <algorithm>
 #include <cstddef>
 
 vl_SStackElement vl_CKernelFunction::EvaluateArgs(vl_SStackElement* arguments, int32_t count)
@@ -29,6 +34,71 @@ vl_SStackElement vl_CStatisticsFunction::ComputeOverCases(const vl_CAggregateCon
 }
 
 // --- vl_CAggregateCases
+
+struct vl_CAggregateCases::SArgumentBlock final : vl_MBlockResults {
+    void TakeResults(vl_SStackElement* taken, int32_t n) override
+    {
+        for (int32_t k = 0; k < n; ++k)
+            vl_TransferElement(values[static_cast<size_t>(k)], taken[k]);
+        count = n;
+    }
+
+    std::unique_ptr<vl_SBlockProgram> program;
+    bool usable = true;
+    int32_t first = 0;
+    int32_t count = 0;
+    std::vector<vl_SStackElement> values = std::vector<vl_SStackElement>(vl_UFormulaMachine::kMaxBlockCases);
+};
+
+vl_CAggregateCases::vl_CAggregateCases(const vl_CAggregateContext& context) : mContext(context) {}
+
+vl_CAggregateCases::~vl_CAggregateCases() = default;
+
+void vl_CAggregateCases::EvaluateArgument(int32_t arg, int32_t caseIndex, vl_SStackElement& result)
+{
+    if (arg >= 0 && arg < GetArgCount() && !mContext.HasCaseList()) {
+        if (mBlocks.size() <= static_cast<size_t>(arg))
+            mBlocks.resize(static_cast<size_t>(arg) + 1);
+        std::unique_ptr<SArgumentBlock>& block = mBlocks[static_cast<size_t>(arg)];
+        if (!block)
+            block = std::make_unique<SArgumentBlock>();
+        if (block->usable) {
+            const int32_t offset = caseIndex - block->first;
+            if (offset >= 0 && offset < block->count) {
+                result = block->values[static_cast<size_t>(offset)];
+                return;
+            }
+            // Only a read that continues the last block (or starts at case 0) starts a new
+            // one: reads in any other order would waste the rest of each block.
+            if (offset == block->count && FillBlock(arg, *block, caseIndex)) {
+                result = block->values[0];
+                return;
+            }
+        }
+    }
+    mContext.EvaluateArgument(arg, caseIndex, result);
+}
+
+bool vl_CAggregateCases::FillBlock(int32_t arg, SArgumentBlock& block, int32_t caseIndex)
+{
+    const vl_SAggregateEvalContext& call = mContext.GetEvalContext();
+    const vl_SCompiledCode* program = call.mArgumentPrograms[static_cast<size_t>(arg)];
+    const int32_t cases = GetCollectionCaseCount();
+    if (call.mNamespace == nullptr || program == nullptr || caseIndex < 0 || caseIndex >= cases) {
+        block.usable = false;
+        return false;
+    }
+    if (!block.program)
+        block.program = vl_UFormulaMachine::MakeBlockProgram(*program);
+    const int32_t count = std::min(cases - caseIndex, vl_UFormulaMachine::kMaxBlockCases);
+    if (!block.program
+        || !vl_UFormulaMachine::ExecuteBlock(*block.program, *program, *call.mNamespace, caseIndex, count, block)) {
+        block.usable = false;
+        return false;
+    }
+    block.first = caseIndex;
+    return true;
+}
 
 int32_t vl_CAggregateCases::GetIncludedCount() const
 {

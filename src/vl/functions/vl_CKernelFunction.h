@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // A plain kernel: the evaluated arguments in order and their count.
 using vl_FArgumentKernel = vl_SStackElement (*)(const vl_SStackElement* args, int32_t count);
@@ -47,6 +48,7 @@ public:
     {
     }
     vl_SStackElement EvaluateArgs(vl_SStackElement* arguments, int32_t count) override;
+    bool NeedsCallContext() const override { return false; }
 
 private:
     vl_UDistributionFunctions::EFamily mFamily;
@@ -75,7 +77,8 @@ private:
 // aggregate cache as the per-case result cache. Lives for one evaluation.
 class vl_CAggregateCases : public vl_MAggregateCases {
 public:
-    explicit vl_CAggregateCases(const vl_CAggregateContext& context) : mContext(context) {}
+    explicit vl_CAggregateCases(const vl_CAggregateContext& context);
+    ~vl_CAggregateCases() override;
 
     int32_t GetArgCount() const override { return mContext.GetArgCount(); }
     int32_t GetCollectionCaseCount() const override { return mContext.GetEvalContext().GetCaseCount(); }
@@ -83,17 +86,24 @@ public:
     int32_t GetIncludedCount() const override;
     int32_t GetIncludedCase(int32_t k) const override;
     bool ContainsCase(int32_t caseIndex) const override { return mContext.ContainsCase(caseIndex); }
-    void EvaluateArgument(int32_t arg, int32_t caseIndex, vl_SStackElement& result) override
-    {
-        mContext.EvaluateArgument(arg, caseIndex, result);
-    }
+    // The context's EvaluateArgument. Without a filter, an argument read case after case
+    // from case 0 on is evaluated for blocks of cases at once where its program allows.
+    void EvaluateArgument(int32_t arg, int32_t caseIndex, vl_SStackElement& result) override;
     // Without a namespace nothing is stored, and nothing is found.
     void StoreCachedResult(int32_t caseIndex, const vl_SStackElement& result) override;
     bool LookUpCachedResult(int32_t caseIndex, vl_SStackElement& result) const override;
     int32_t CachedResultCount() const override;
 
 private:
+    // The last block of values evaluated for one argument.
+    struct SArgumentBlock;
+    // Evaluates the block of the argument that starts at the case; false when it has none
+    // (no block form, no namespace, or a failed run), after which the argument goes case by
+    // case.
+    bool FillBlock(int32_t arg, SArgumentBlock& block, int32_t caseIndex);
+
     const vl_CAggregateContext& mContext;
+    std::vector<std::unique_ptr<SArgumentBlock>> mBlocks;
 };
 
 // The creator of function class T built from a catalogue row of type TRow (a static table

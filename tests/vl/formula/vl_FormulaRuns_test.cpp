@@ -1,0 +1,304 @@
+// Attribute formulas of a collection computed in runs of consecutive cases: whatever the
+// order in which values are read, each case has the value (or error value) that evaluating
+// the formula for that case alone gives; a run that fails for one case is taken case by
+// case; chains compute each case once; cycles stay circular; sorted cases are computed at
+// their places.
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseDataNamespace.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CCollection.h"
+#include "vl_CDataElement.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaFunction.h"
+#include "vl_CFunctionRegistry.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_CollectionFormulaTestSupport.h"
+#include "vl_EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kCases = 600; // more than two runs of 256
+
+int32_t gPlainCalls = 0;
+
+// Answers its argument; throws for 7 (a failure of any kind) and 8 (mismatched types);
+// computes from its argument alone, so runs of cases call it on their own.
+class CPlainProbe : public vl_CFormulaFunction {
+public:
+    CPlainProbe() : vl_CFormulaFunction(false, false, 1, 1) {}
+    bool NeedsCallContext() const override { return false; }
+    vl_SStackElement EvaluateArgs(vl_SStackElement* arguments, int32_t) override
+    {
+        ++gPlainCalls;
+        const double x = arguments[0].mValue.GetReal();
+        if (x == 7)
+            throw std::runtime_error("probe failure");
+        if (x == 8)
+            throw vl_CDataElement::XIncompatibleTypes();
+        return arguments[0];
+    }
+};
+
+class CProbeInfo : public vl_CFunctionRegistrationInfo {
+public:
+    void GetName(qel_CString& name) const override { name = "probe"; }
+    void GetDisplayName(qel_CString& name) const override { name = "probe"; }
+    void GetCategoryName(qel_CString& name) const override { name.clear(); }
+    void GetGroupName(qel_CString& name) const override { name.clear(); }
+    void GetHelpText(qel_CString& text) const override { text.clear(); }
+};
+
+void RegisterFunctions()
+{
+    static const bool registered = [] {
+        vl_CollectionTest::RegisterFunctions();
+        vl_CFunctionRegistry::Instance().Add(std::make_unique<CProbeInfo>(), std::make_unique<vl_CStdFunctionCreator<CPlainProbe>>());
+        return true;
+    }();
+    static_cast<void>(registered);
+}
+
+// A value as a comparable text: its kind, how it shows and, for numbers, the exact bits.
+std::string Describe(const vl_CDataElement& value)
+{
+    std::string text = std::to_string(value.GetTypeWord()) + ":" + vl_EngineTest::Shown(value);
+    if (value.IsNumeric())
+        text += ":" + std::to_string(std::bit_cast<uint64_t>(value.GetReal())) + ":" + std::to_string(value.GetUnit());
+    return text;
+}
+
+class VlFormulaRuns : public ::testing::Test {
+protected:
+    // x: 0, 0.5, 1, ... with a missing value every 97 cases; y: 1 .. 13 over and over;
+    // t: a text every 50 cases, else a number.
+    void SetUp() override
+    {
+        RegisterFunctions();
+        auto array = std::make_unique<vl_CHomoCaseArray>();
+        const struct {
+            const char* name;
+            vl_CHomoCaseAttribute::EStorage storage;
+        } columns[] = {{"x", vl_CHomoCaseAttribute::EStorage::kNumeric},
+                       {"y", vl_CHomoCaseAttribute::EStorage::kNumeric},
+                       {"t", vl_CHomoCaseAttribute::EStorage::kGeneric}};
+        vl_CAttributeReference refs[3];
+        for (int k = 0; k < 3; ++k) {
+            std::unique_ptr<vl_CAttribute> column =
+                std::make_unique<vl_CHomoCaseAttribute>(array.get(), 0, columns[k].storage);
+            column->SetName(columns[k].name);
+            array->GetAttributeList()->AdoptAppend(column, refs[k]);
+        }
+        array->InsertCases(0, kCases, 0);
+        vl_CDataElement value;
+        for (int32_t i = 0; i < kCases; ++i) {
+            if (i % 97 != 5)
+                array->SetNumber(i, refs[0], 0.5 * i);
+            array->SetNumber(i, refs[1], 1 + i % 13);
+            if (i % 50 == 0)
+                value.SetString("case " + std::to_string(i));
+            else
+                value.SetReal(i * 0.25);
+            array->SetValue(i, refs[2], value);
+        }
+        std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
+        collection.AdoptCases(node, 0);
+    }
+
+    vl_CAttributeReference Ref(const std::string& name) const
+    {
+        vl_CAttributeReference ref;
+        collection.FindAttribute(name, ref, false);
+        return ref;
+    }
+    vl_CAttributeReference SetFormula(const std::string& name, const std::string& typed)
+    {
+        vl_CAttributeReference ref = Ref(name);
+        if (!ref.IsBound())
+            collection.AddAttribute(ref, name, 0);
+        auto formula = std::make_unique<vl_CFormula>();
+        EXPECT_EQ(formula->TypeTextClassic(typed), 0) << typed;
+        collection.SetAttributeFormula(ref, std::move(formula));
+        return ref;
+    }
+    // Every case's value read through the collection, in the order given.
+    std::vector<std::string> Read(const vl_CAttributeReference& ref, const std::vector<int32_t>& order) const
+    {
+        std::vector<std::string> values(kCases);
+        vl_CDataElement value;
+        for (const int32_t i : order) {
+            collection.GetValue(i, ref, value, kUnitModeAsStored);
+            values[static_cast<size_t>(i)] = Describe(value);
+        }
+        return values;
+    }
+    // The formula evaluated for each case on its own, over the collection's names.
+    std::vector<std::string> CaseByCase(const std::string& typed)
+    {
+        vl_CFormula formula(collection.MakeNamespace());
+        EXPECT_EQ(formula.TypeTextClassic(typed), 0) << typed;
+        std::vector<std::string> values;
+        vl_CDataElement value;
+        for (int32_t i = 0; i < kCases; ++i) {
+            formula.EvaluateTo(value, i);
+            values.push_back(Describe(value));
+        }
+        return values;
+    }
+    static std::vector<int32_t> Forward()
+    {
+        std::vector<int32_t> order;
+        for (int32_t i = 0; i < kCases; ++i)
+            order.push_back(i);
+        return order;
+    }
+    static std::vector<int32_t> Backward()
+    {
+        std::vector<int32_t> order;
+        for (int32_t i = kCases - 1; i >= 0; --i)
+            order.push_back(i);
+        return order;
+    }
+    // From the middle on, then the start: runs begin at a case inside another run.
+    static std::vector<int32_t> FromTheMiddle()
+    {
+        std::vector<int32_t> order;
+        for (int32_t i = 300; i < kCases; ++i)
+            order.push_back(i);
+        for (int32_t i = 0; i < 300; ++i)
+            order.push_back(i);
+        return order;
+    }
+    static void ExpectSame(const std::vector<std::string>& got, const std::vector<std::string>& expected)
+    {
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], expected[i]) << "case " << i;
+    }
+
+    vl_CCollection collection;
+};
+
+TEST_F(VlFormulaRuns, ValuesEqualThoseOfEachCaseAlone)
+{
+    const struct {
+        const char* typed;
+        bool runs; // whether the formula is computed in runs at all
+    } rows[] = {
+        {"2*x+sqrt(y)", true},           // operators and a library call
+        {"x/(y-5)", true},               // division by zero for some cases
+        {"x^2-y*3", true},               // powers, missing values passing on
+        {"ln(x-10)", true},              // domain errors for some cases
+        {"t+1", true},                   // texts clash with numbers
+        {"if(y>6\t\"big\"\tt)", true},   // both branches, texts and numbers
+        {"round(x,0)+atan2(y,x)", true}, // two-argument calls
+        {"x=y|(x>3&y<5)", true},         // comparisons and logic
+        {"-x+TRUE", true},               // negation, a constant of another kind
+        {"caseIndex*2", true},           // the case's own number
+        {"zz+1", true},                  // an unknown name
+        {"x-mean(x)", true},             // an aggregate over the collection
+        {"mean(x,y>9)/count()", true},   // an aggregate with a filter
+        {"mean(t)+sum(x*y)", true},      // aggregate arguments with texts, an expression argument
+        {"runningSum(x)", true},         // a per-case aggregate
+        {"probe(y+100)+1", true},        // a context-free function of the test
+        {"maxOf(x,2.5)", false},         // a function that needs its call context
+    };
+    for (const auto& row : rows) {
+        const std::string typed = row.typed;
+        SCOPED_TRACE(typed);
+        const vl_CAttributeReference g = SetFormula("g", typed);
+        EXPECT_EQ(g.GetAttribute()->GetFormula()->CanEvaluateBlocks(), row.runs);
+        const std::vector<std::string> expected = CaseByCase(typed);
+        ExpectSame(Read(g, Forward()), expected);
+        // A changed value makes every value stale; the same values come in any order.
+        collection.SetNumber(0, Ref("y"), 1);
+        ExpectSame(Read(g, Backward()), expected);
+        collection.SetNumber(0, Ref("y"), 1);
+        ExpectSame(Read(g, FromTheMiddle()), expected);
+        // A range read as one.
+        collection.SetNumber(0, Ref("y"), 1);
+        std::vector<vl_CDataElement> range(400);
+        collection.ReadValues(100, 400, g, range.data(), kUnitModeAsStored);
+        for (int32_t k = 0; k < 400; ++k)
+            ASSERT_EQ(Describe(range[static_cast<size_t>(k)]), expected[static_cast<size_t>(100 + k)]) << k;
+    }
+}
+
+// A formula that reads another formula attribute reads it as one range of values.
+TEST_F(VlFormulaRuns, ChainsComputeEachCaseOnce)
+{
+    SetFormula("f", "probe(y+100)*x");
+    SetFormula("g", "f+y");
+    const vl_CAttributeReference h = SetFormula("h", "g*f");
+    gPlainCalls = 0;
+    const std::vector<std::string> values = Read(h, Forward());
+    EXPECT_EQ(gPlainCalls, kCases);
+    ExpectSame(values, CaseByCase("(probe(y+100)*x+y)*probe(y+100)*x"));
+    gPlainCalls = 0;
+    Read(h, Backward());
+    EXPECT_EQ(gPlainCalls, 0) << "nothing is stale";
+    collection.SetNumber(3, Ref("x"), 100);
+    gPlainCalls = 0;
+    const std::vector<std::string> changed = Read(h, FromTheMiddle());
+    EXPECT_EQ(gPlainCalls, kCases);
+    ExpectSame(changed, CaseByCase("(probe(y+100)*x+y)*probe(y+100)*x"));
+}
+
+// A run that throws for one case is taken case by case: that case gets the error value of
+// its failure, every other case its value.
+TEST_F(VlFormulaRuns, ARunThatFailsGoesCaseByCase)
+{
+    const vl_CAttributeReference g = SetFormula("g", "probe(x)*2");
+    const std::vector<std::string> values = Read(g, Forward());
+    for (int32_t i = 0; i < kCases; ++i) {
+        SCOPED_TRACE(i);
+        vl_CDataElement value;
+        collection.GetValue(i, g, value, kUnitModeAsStored);
+        if (i == 14) {
+            EXPECT_EQ(vl_EngineTest::ErrorText(value), "#Evaluation error#");
+        } else if (i == 16) {
+            EXPECT_EQ(vl_EngineTest::ErrorText(value), "#Type(s) incompatible#");
+        } else if (i % 97 != 5) {
+            EXPECT_EQ(value.GetReal(), i * 1.0);
+        }
+    }
+    ExpectSame(values, CaseByCase("probe(x)*2"));
+}
+
+// Formulas that reach themselves give the circular-reference value for every case, whichever
+// case is read first, and recover when the cycle is broken.
+TEST_F(VlFormulaRuns, CyclesStayCircular)
+{
+    const vl_CAttributeReference a = SetFormula("a", "b+1");
+    SetFormula("b", "a*2");
+    const vl_CAttributeReference self = SetFormula("self", "self+y");
+    for (const vl_CAttributeReference& ref : {a, self}) {
+        const std::vector<std::string> values = Read(ref, FromTheMiddle());
+        for (size_t i = 0; i < values.size(); ++i)
+            ASSERT_NE(values[i].find("#Circular reference#"), std::string::npos) << values[i] << " case " << i;
+    }
+    SetFormula("b", "x*2");
+    ExpectSame(Read(a, FromTheMiddle()), CaseByCase("x*2+1"));
+}
+
+// After a sort the collection's cases lie in the holder in another order: each case is
+// computed for its own number at its own place.
+TEST_F(VlFormulaRuns, SortedCasesAreComputedAtTheirPlaces)
+{
+    const vl_CAttributeReference g = SetFormula("g", "x*10+caseIndex");
+    collection.SortCases(Ref("y"), false);
+    const std::vector<std::string> expected = CaseByCase("x*10+caseIndex");
+    ExpectSame(Read(g, FromTheMiddle()), expected);
+    collection.SetNumber(0, Ref("x"), 1);
+    ExpectSame(Read(g, Forward()), CaseByCase("x*10+caseIndex"));
+}
+
+} // namespace
