@@ -242,6 +242,17 @@ void vl_CUnivariateAE::DoToEachValue(vl_UAnalysis::CDoToEachValueFunc& func)
         else
             cells->Recheck();
         cells->GetCells(first + k, count - k, primary + k, secondary + k);
+        // Mostly every case from the first usable value on is visited: the block is then
+        // handed over as it was read.
+        bool whole = true;
+        for (int32_t j = k; j < count; ++j)
+            whole &= std::isfinite(numbers[j]) & (primary[j] != -1) & (secondary[j] != -1);
+        if (whole) {
+            for (int32_t j = k; j < count; ++j)
+                cases[j - k] = first + j;
+            func.OnBlock({numbers + k, primary + k, secondary + k, cases, count - k}, selection);
+            return;
+        }
         // In place: entry m is written after entry k >= m was read.
         int32_t m = 0;
         for (; k < count; ++k) {
