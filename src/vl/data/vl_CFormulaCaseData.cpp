@@ -70,7 +70,9 @@ void vl_CFormulaCaseData::UpdateValuesAhead(int32_t evaluationCase, int32_t i, i
 {
     if (!IsStale(i))
         return;
-    if (!CanUpdateRuns()) {
+    // An aggregate evaluated for each case may cost a pass over the cases per case: values
+    // nobody asked for are not computed ahead then.
+    if (!CanUpdateRuns() || (HasEvaluableFormula() && mFormula->UsesPerCaseAggregates())) {
         UpdateValue(evaluationCase, i);
         return;
     }

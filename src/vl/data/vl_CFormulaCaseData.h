@@ -70,7 +70,8 @@ public:
     void UpdateValue(int32_t evaluationCase, int32_t i) override;
     // Value i, when stale, with the stale values that follow it (up to the limit and to
     // kBlockCases), all in one run of the formula over consecutive cases when the formula
-    // can be run so; else UpdateValue (evaluationCase, i) alone.
+    // can be run so and has no aggregate evaluated for each case; else UpdateValue
+    // (evaluationCase, i) alone.
     void UpdateValuesAhead(int32_t evaluationCase, int32_t i, int32_t limit) override;
     // Every stale value of the range, in runs of consecutive cases where the formula allows,
     // else one by one.
