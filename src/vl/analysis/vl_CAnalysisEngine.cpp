@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <span>
 
 namespace {
 
@@ -48,6 +50,101 @@ void UnbindAll(vl_CAttributeSlotTable& slots)
 {
     ForEachSlot(slots, [](vl_SAttributeSlot& slot) { slot.reference.Unbind(); });
 }
+
+// The sum, range and integrality of the finite numbers of a walk, taken block by block in
+// walk order.
+struct SFiniteSums {
+    double sum = 0.0;
+    double low = kLargest;
+    double high = -kLargest;
+    bool integers = true;
+
+    // Adds the finite numbers of the block and gathers them at its front, in order;
+    // answers how many there are. Not inlined into the walk: there the sums would live
+    // across the reads of the cursor, in memory, and be stored and loaded for every value.
+    [[gnu::noinline]] int32_t Gather(double* block, int32_t count)
+    {
+        double s = sum;
+        double lo = low;
+        double hi = high;
+        bool whole = integers;
+        int32_t kept = 0;
+        for (int32_t k = 0; k < count; ++k) {
+            const double x = block[k];
+            if (!std::isfinite(x))
+                continue;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+            s += x;
+            whole = whole && std::trunc(x) == x;
+            block[kept++] = x;
+        }
+        sum = s;
+        low = lo;
+        high = hi;
+        integers = whole;
+        return kept;
+    }
+};
+
+// Reads x, y and, when given, the numeric legend a block of cases at a time (a case
+// without a value slot reads as NaN) and gathers the pairs whose numbers are all usable at
+// the front of the block, in case order.
+class CPairReader {
+public:
+    CPairReader(const vl_CCaseDataNode& node, const vl_CAttributeReference& x, const vl_CAttributeReference& y,
+                const vl_CAttributeReference* legend)
+        : mCount(node.GetCaseCount()), mX(node, x), mY(node, y)
+    {
+        if (legend != nullptr)
+            mLegend = std::make_unique<vl_CAnalysisCursor>(node, *legend);
+    }
+
+    // f(first case, xs, ys, offsets, count): the usable pairs of the block of cases from
+    // first on, offsets[k] the place of pair k's case in the block.
+    template <class F>
+    void ForEachBlock(F f)
+    {
+        constexpr int32_t kBlock = vl_CAnalysisCursor::kBlockSize;
+        double xs[kBlock], ys[kBlock], zs[kBlock];
+        int32_t offsets[kBlock];
+        for (int32_t first = 0; first < mCount; first += kBlock) {
+            const int32_t count = std::min(kBlock, mCount - first);
+            mX.ReadNumbers(first, count, xs);
+            mY.ReadNumbers(first, count, ys);
+            int32_t used = 0;
+            // In place, without a branch per case: entry used is written after entry
+            // k >= used was read.
+            if (mLegend) {
+                mLegend->ReadNumbers(first, count, zs);
+                for (int32_t k = 0; k < count; ++k) {
+                    const bool usable = vl_UAnalysis::IsUsable(xs[k]) && vl_UAnalysis::IsUsable(ys[k]) &&
+                                        vl_UAnalysis::IsUsable(zs[k]);
+                    xs[used] = xs[k];
+                    ys[used] = ys[k];
+                    offsets[used] = k;
+                    used += usable ? 1 : 0;
+                }
+            } else {
+                for (int32_t k = 0; k < count; ++k) {
+                    const bool usable = vl_UAnalysis::IsUsable(xs[k]) && vl_UAnalysis::IsUsable(ys[k]);
+                    xs[used] = xs[k];
+                    ys[used] = ys[k];
+                    offsets[used] = k;
+                    used += usable ? 1 : 0;
+                }
+            }
+            if (used > 0)
+                f(first, xs, ys, static_cast<const int32_t*>(offsets), used);
+        }
+    }
+
+private:
+    int32_t mCount;
+    vl_CAnalysisCursor mX;
+    vl_CAnalysisCursor mY;
+    std::unique_ptr<vl_CAnalysisCursor> mLegend;
+};
 
 } // namespace
 
@@ -314,22 +411,25 @@ void vl_CAnalysisEngine::GetSlotStats(int32_t role, int32_t index, vl_SUnivariat
             vl_SUnivariateStats computed;
             bool integers = true;
             vl_CAnalysisCursor cursor(*mNode, slot.reference);
-            std::vector<double> values;
-            values.reserve(static_cast<size_t>(std::max(mNode->GetCaseCount(), 0)));
-            double sum = 0.0;
-            double low = kLargest;
-            double high = -kLargest;
-            cursor.ForEachUsableNumber([&](int32_t, double x) {
-                low = std::min(low, x);
-                high = std::max(high, x);
-                sum += x;
-                integers = integers && std::trunc(x) == x;
-                values.push_back(x);
-            });
-            if (!values.empty()) {
-                computed.InitCountSum(static_cast<int32_t>(values.size()), sum);
-                computed.SetRange(low, high);
-                computed.SetSumSquaredDeviations(vl_UAnalysis::SumSquaredDeviations(values, computed.GetMean()));
+            // The numbers are read block by block into room for every case (left
+            // uninitialised) and the finite ones gathered in place at the front, in case
+            // order: the order the sums are taken in.
+            const int32_t n = std::max(mNode->GetCaseCount(), 0);
+            const std::unique_ptr<double[]> values(new double[static_cast<size_t>(n)]);
+            int32_t used = 0;
+            SFiniteSums sums;
+            for (int32_t first = 0; first < n; first += vl_CAnalysisCursor::kBlockSize) {
+                const int32_t count = std::min(vl_CAnalysisCursor::kBlockSize, n - first);
+                double* block = values.get() + used;
+                cursor.ReadNumbers(first, count, block);
+                used += sums.Gather(block, count);
+            }
+            integers = sums.integers;
+            if (used > 0) {
+                computed.InitCountSum(used, sums.sum);
+                computed.SetRange(sums.low, sums.high);
+                computed.SetSumSquaredDeviations(vl_UAnalysis::SumSquaredDeviations(
+                    std::span<const double>(values.get(), static_cast<size_t>(used)), computed.GetMean()));
             }
             slot.stats = computed;
             slot.unit = cursor.GetUnit();
@@ -433,41 +533,60 @@ void vl_CAnalysisEngine::DoToEachCase(const std::vector<vl_CAttributeReference>&
     DoToEachCaseInCell(references, func, everyCase);
 }
 
+bool vl_CAnalysisEngine::HasOneCell(int32_t& cell)
+{
+    cell = 0;
+    return true;
+}
+
 void vl_CAnalysisEngine::DoToEachValuePair(vl_UAnalysis::CDoToEachPairedValueFunc& func, int32_t cellFilter,
                                            int32_t extra, const vl_CAttributeReference& x,
                                            const vl_CAttributeReference& y)
 {
     if (mNode == nullptr || mNode->GetCaseCount() == 0 || !x.IsBound() || !y.IsBound())
         return;
-    vl_CAnalysisCursor xCursor(*mNode, x);
-    vl_CAnalysisCursor yCursor(*mNode, y);
-    std::unique_ptr<vl_CAnalysisCursor> legend;
-    if (HasNumericLegend())
-        legend = std::make_unique<vl_CAnalysisCursor>(*mNode, mSlots.GetSlot(kRoleNumericLegend, 0).reference);
-    // The three attributes are read a block at a time (a case without a value slot reads
-    // as NaN and is skipped with the values that are not finite), the selection as it is
-    // when the walk begins; the cell is asked for the cases whose values are usable.
+    CPairReader pairs(*mNode, x, y, NumericLegend());
+    // The selection as it is when the walk begins; the cell is asked for the cases whose
+    // values are usable, pair after pair between the calls of the functor.
     vl_UAnalysis::CSelectionWalk selection(mNode->GetSelection());
-    constexpr int32_t kBlock = vl_CAnalysisCursor::kBlockSize;
-    double xs[kBlock], ys[kBlock], zs[kBlock];
-    const int32_t n = mNode->GetCaseCount();
-    for (int32_t first = 0; first < n; first += kBlock) {
-        const int32_t count = std::min(kBlock, n - first);
-        xCursor.ReadNumbers(first, count, xs);
-        yCursor.ReadNumbers(first, count, ys);
-        if (legend)
-            legend->ReadNumbers(first, count, zs);
-        else
-            std::fill(zs, zs + count, 0.0);
+    pairs.ForEachBlock([&](int32_t first, double* xs, double* ys, const int32_t* offsets, int32_t count) {
         for (int32_t k = 0; k < count; ++k) {
-            if (!vl_UAnalysis::IsUsable(xs[k]) || !vl_UAnalysis::IsUsable(ys[k]) || !vl_UAnalysis::IsUsable(zs[k]))
-                continue;
-            const int32_t i = first + k;
+            const int32_t i = first + offsets[k];
             const int32_t cell = GetCellOfCase(i);
             if ((cellFilter == -1 || cellFilter == cell) && cell != -1)
                 func(xs[k], ys[k], extra, cell, i, selection.Contains(i));
         }
-    }
+    });
+}
+
+void vl_CAnalysisEngine::DoToEachBlockOfValuePairs(vl_UAnalysis::CDoToEachBlockOfPairsFunc& func,
+                                                   int32_t cellFilter, const vl_CAttributeReference& x,
+                                                   const vl_CAttributeReference& y)
+{
+    if (mNode == nullptr || mNode->GetCaseCount() == 0 || !x.IsBound() || !y.IsBound())
+        return;
+    const auto accepts = [cellFilter](int32_t cell) { return (cellFilter == -1 || cellFilter == cell) && cell != -1; };
+    int32_t common = 0;
+    const bool oneCell = HasOneCell(common);
+    if (oneCell && !accepts(common))
+        return;
+    CPairReader pairs(*mNode, x, y, NumericLegend());
+    pairs.ForEachBlock([&](int32_t first, double* xs, double* ys, const int32_t* offsets, int32_t count) {
+        if (!oneCell) {
+            // The pairs of other cells leave the front of the block, in place.
+            int32_t kept = 0;
+            for (int32_t k = 0; k < count; ++k) {
+                if (accepts(GetCellOfCase(first + offsets[k]))) {
+                    xs[kept] = xs[k];
+                    ys[kept] = ys[k];
+                    ++kept;
+                }
+            }
+            count = kept;
+        }
+        if (count > 0)
+            func(xs, ys, count);
+    });
 }
 
 void vl_CAnalysisEngine::DoToEachValueOfRole(int32_t role, vl_UAnalysis::CDoToEachValueFunc& func)
@@ -481,6 +600,11 @@ void vl_CAnalysisEngine::DoToEachValueOfRole(int32_t role, vl_UAnalysis::CDoToEa
     vl_CAnalysisCursor cursor(*mNode, reference);
     vl_UAnalysis::CSelectionWalk selection(mNode->GetSelection());
     cursor.ForEachUsableNumber([&](int32_t i, double x) { func(x, 0, 0, i, selection.Contains(i)); });
+}
+
+const vl_CAttributeReference* vl_CAnalysisEngine::NumericLegend() const
+{
+    return HasNumericLegend() ? &mSlots.GetSlot(kRoleNumericLegend, 0).reference : nullptr;
 }
 
 bool vl_CAnalysisEngine::HasNumericLegend() const

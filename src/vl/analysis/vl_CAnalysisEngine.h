@@ -146,11 +146,18 @@ public:
     // walk begins.
     void DoToEachValuePair(vl_UAnalysis::CDoToEachPairedValueFunc& func, int32_t cellFilter, int32_t extra,
                            const vl_CAttributeReference& x, const vl_CAttributeReference& y);
+    // The same pairs in the same order, handed over a block at a time (without case, cell
+    // or selection); GetCellOfCase is asked for each of them before its block is handed
+    // over, and not at all when HasOneCell holds.
+    void DoToEachBlockOfValuePairs(vl_UAnalysis::CDoToEachBlockOfPairsFunc& func, int32_t cellFilter,
+                                   const vl_CAttributeReference& x, const vl_CAttributeReference& y);
     // Each finite value of the attribute at (role, 0), as (x, 0, 0, case, selected), with
     // the selection as it is when the walk begins.
     void DoToEachValueOfRole(int32_t role, vl_UAnalysis::CDoToEachValueFunc& func);
     // The reference at (4, 0) is bound.
     bool HasNumericLegend() const;
+    // The reference at (4, 0) when it is bound, else null.
+    const vl_CAttributeReference* NumericLegend() const;
     // The role-4 number of the case; NaN without an active node.
     double GetNumericLegendValue(int32_t caseIndex);
 
@@ -165,6 +172,10 @@ protected:
     // Called when a notifier the engine listens to is destroyed, before anything else; the
     // base lets go of its node. Cell engines let go of their nominal engines too.
     virtual void NotifierDying(qel_MNotifier* notifier);
+    // Whether GetCellOfCase answers the same cell for every case, and then that cell: the
+    // block walks need not ask case by case. True with 0 here; an engine that overrides
+    // GetCellOfCase overrides this too.
+    virtual bool HasOneCell(int32_t& cell);
     // Called when the engine is attached to another node or loses its node: what it
     // computed belongs to the former node. The base marks its statistics stale.
     virtual void NodeChanged();

@@ -20,25 +20,18 @@ namespace {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 
-bool HasNaN(double x, double y)
-{
-    return std::isnan(x) || std::isnan(y);
-}
-
-// The points whose coordinates are both numbers, in walk order.
-class CComputeSums : public vl_UAnalysis::CDoToEachPairedValueFunc {
+// The points of the walk, in walk order (the block walks hand over usable pairs only).
+class CComputeSums : public vl_UAnalysis::CDoToEachBlockOfPairsFunc {
 public:
     explicit CComputeSums(int32_t expected)
     {
         mX.reserve(static_cast<size_t>(std::max(expected, 0)));
         mY.reserve(static_cast<size_t>(std::max(expected, 0)));
     }
-    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
+    void operator()(const double* x, const double* y, int32_t count) override
     {
-        if (HasNaN(x, y))
-            return;
-        mX.push_back(x);
-        mY.push_back(y);
+        mX.insert(mX.end(), x, x + count);
+        mY.insert(mY.end(), y, y + count);
     }
     // The two univariate sums with their corrected two-pass SS, and Sxy about both means.
     void Fill(vl_SBivariateStats& stats) const { ComputeBivariateStats(mX, mY, stats); }
@@ -48,17 +41,25 @@ private:
     std::vector<double> mY;
 };
 
-class CComputeRanges : public vl_UAnalysis::CDoToEachPairedValueFunc {
+class CComputeRanges : public vl_UAnalysis::CDoToEachBlockOfPairsFunc {
 public:
     explicit CComputeRanges(bool useY) : mUseY(useY) {}
-    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
+    void operator()(const double* x, const double* y, int32_t count) override
     {
-        if (HasNaN(x, y))
-            return;
-        const double v = mUseY ? y : x;
-        minimum = std::min(minimum, v);
-        maximum = std::max(maximum, v);
-        allIntegers = allIntegers && qel_UNumbers::IsFiniteInteger(v);
+        const double* values = mUseY ? y : x;
+        // In locals, which the block cannot share memory with.
+        double low = minimum;
+        double high = maximum;
+        bool integers = allIntegers;
+        for (int32_t k = 0; k < count; ++k) {
+            const double v = values[k];
+            low = std::min(low, v);
+            high = std::max(high, v);
+            integers = integers && qel_UNumbers::IsFiniteInteger(v);
+        }
+        minimum = low;
+        maximum = high;
+        allIntegers = integers;
     }
 
     double minimum = kLargest;
@@ -69,16 +70,18 @@ private:
     bool mUseY;
 };
 
-class CSumSquaredResiduals : public vl_UAnalysis::CDoToEachPairedValueFunc {
+class CSumSquaredResiduals : public vl_UAnalysis::CDoToEachBlockOfPairsFunc {
 public:
     CSumSquaredResiduals(double slope, double intercept) : mSlope(slope), mIntercept(intercept) {}
-    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
+    void operator()(const double* x, const double* y, int32_t count) override
     {
-        if (HasNaN(x, y))
-            return;
-        const double d = mSlope * x + mIntercept - y;
-        mSum += d * d;
-        ++mCount;
+        double sum = mSum;
+        for (int32_t k = 0; k < count; ++k) {
+            const double d = mSlope * x[k] + mIntercept - y[k];
+            sum += d * d;
+        }
+        mSum = sum;
+        mCount += count;
     }
     double Result() const { return mCount > 0 ? mSum : kMissingReal; }
 
@@ -90,16 +93,16 @@ private:
 };
 
 // Copies points up to a capacity fixed in advance.
-class CStashPairedValuesFunc : public vl_UAnalysis::CDoToEachPairedValueFunc {
+class CStashPairedValuesFunc : public vl_UAnalysis::CDoToEachBlockOfPairsFunc {
 public:
     explicit CStashPairedValuesFunc(int32_t capacity) : mCapacity(static_cast<size_t>(std::max(capacity, 0)))
     {
         points.reserve(mCapacity);
     }
-    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
+    void operator()(const double* x, const double* y, int32_t count) override
     {
-        if (!HasNaN(x, y) && points.size() < mCapacity)
-            points.push_back({x, y});
+        for (int32_t k = 0; k < count && points.size() < mCapacity; ++k)
+            points.push_back({x[k], y[k]});
     }
 
     std::vector<vl_ULineFits::SPoint> points;
@@ -108,13 +111,9 @@ private:
     size_t mCapacity;
 };
 
-class CCountIterationCasesFunc : public vl_UAnalysis::CDoToEachPairedValueFunc {
+class CCountIterationCasesFunc : public vl_UAnalysis::CDoToEachBlockOfPairsFunc {
 public:
-    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
-    {
-        if (!HasNaN(x, y))
-            ++count;
-    }
+    void operator()(const double*, const double*, int32_t count) override { this->count += count; }
 
     int32_t count = 0;
 };
@@ -296,7 +295,7 @@ void vl_CBivariateAE::GetRange(int32_t role, double& minimum, double& maximum, b
     if (role != kRolePrimary && role != kRoleSecond)
         return;
     CComputeRanges ranges(role == kRoleSecond);
-    DoToEachPairedValue(ranges);
+    DoToEachBlockOfPairs(ranges);
     minimum = ranges.minimum;
     maximum = ranges.maximum;
     allIntegers = ranges.allIntegers;
@@ -321,6 +320,12 @@ vl_CNominalAnalysisEngine* vl_CBivariateAE::GetSecondaryEngine() const
 int32_t vl_CBivariateAE::GetCellOfCase(int32_t caseIndex)
 {
     return mImpl->splitEngine != nullptr ? mImpl->splitEngine->GetCellOfCase(caseIndex) : 0;
+}
+
+bool vl_CBivariateAE::HasOneCell(int32_t& cell)
+{
+    cell = 0;
+    return mImpl->splitEngine == nullptr;
 }
 
 bool vl_CBivariateAE::IsLockedToOrigin() const
@@ -386,17 +391,49 @@ void vl_CBivariateAE::DoToEachPairedValueInCell(int32_t cell, vl_UAnalysis::CDoT
     DoToEachValuePair(func, g, p, slots.GetSlot(kRolePrimary, i).reference, slots.GetSlot(kRoleSecond, j).reference);
 }
 
+void vl_CBivariateAE::DoToEachBlockOfPairs(vl_UAnalysis::CDoToEachBlockOfPairsFunc& func)
+{
+    RefreshBindings();
+    if (!HasActiveNode())
+        return;
+    const int32_t k = GetSplitCountOrOne();
+    const int32_t nX = GetAttributeCount(kRolePrimary);
+    const int32_t nY = GetAttributeCount(kRoleSecond);
+    const vl_CAttributeSlotTable& slots = GetSlotTable();
+    for (int32_t i = 0; i < nX; ++i) {
+        for (int32_t j = 0; j < nY; ++j) {
+            for (int32_t g = 0; g < k; ++g)
+                DoToEachBlockOfValuePairs(func, g, slots.GetSlot(kRolePrimary, i).reference,
+                                          slots.GetSlot(kRoleSecond, j).reference);
+        }
+    }
+}
+
+void vl_CBivariateAE::DoToEachBlockOfPairsInCell(int32_t cell, vl_UAnalysis::CDoToEachBlockOfPairsFunc& func)
+{
+    RefreshBindings();
+    if (!HasActiveNode())
+        return;
+    int32_t i, j, g, p;
+    DecomposeCell(cell, i, j, g, p);
+    if (!IsBoundSlot(kRolePrimary, i) || !IsBoundSlot(kRoleSecond, j))
+        return;
+    const vl_CAttributeSlotTable& slots = GetSlotTable();
+    DoToEachBlockOfValuePairs(func, g, slots.GetSlot(kRolePrimary, i).reference,
+                              slots.GetSlot(kRoleSecond, j).reference);
+}
+
 void vl_CBivariateAE::ComputeStats(vl_SBivariateStats& stats)
 {
     CComputeSums sums(GetCaseCount());
-    DoToEachPairedValue(sums);
+    DoToEachBlockOfPairs(sums);
     sums.Fill(stats);
 }
 
 void vl_CBivariateAE::ComputeCellStats(int32_t cell, vl_SBivariateStats& stats)
 {
     CComputeSums sums(GetCaseCount());
-    DoToEachPairedValueInCell(cell, sums);
+    DoToEachBlockOfPairsInCell(cell, sums);
     sums.Fill(stats);
 }
 
@@ -417,14 +454,14 @@ double vl_CBivariateAE::GetCellTotalSumOfSquares(int32_t cell)
 double vl_CBivariateAE::GetSumSquaredResiduals(double slope, double intercept)
 {
     CSumSquaredResiduals sum(slope, intercept);
-    DoToEachPairedValue(sum);
+    DoToEachBlockOfPairs(sum);
     return sum.Result();
 }
 
 double vl_CBivariateAE::GetCellSumSquaredResiduals(int32_t cell, double slope, double intercept)
 {
     CSumSquaredResiduals sum(slope, intercept);
-    DoToEachPairedValueInCell(cell, sum);
+    DoToEachBlockOfPairsInCell(cell, sum);
     return sum.Result();
 }
 
@@ -452,7 +489,7 @@ void vl_CBivariateAE::GetMedianMedianLine(int32_t cell, double& slope, double& i
         return;
     }
     CStashPairedValuesFunc stash(cases);
-    DoToEachPairedValueInCell(cell, stash);
+    DoToEachBlockOfPairsInCell(cell, stash);
     vl_ULineFits::MedianMedianLine(stash.points, slope, intercept);
 }
 
@@ -537,7 +574,7 @@ int32_t vl_CBivariateAE::FindPairedValue(vl_UAnalysis::CTestEachPairedValueFunc&
 int32_t vl_CBivariateAE::CountValidPairs()
 {
     CCountIterationCasesFunc count;
-    DoToEachPairedValue(count);
+    DoToEachBlockOfPairs(count);
     return count.count;
 }
 

@@ -128,9 +128,15 @@ public:
 
 protected:
     void NotifierDying(qel_MNotifier* notifier) override;
+    // Without a split engine every case is in category 0.
+    bool HasOneCell(int32_t& cell) override;
 
 private:
     struct SImpl;
+    // DoToEachPairedValue and DoToEachPairedValueInCell for the engine's own sums: the same
+    // pairs in the same order, a block at a time.
+    void DoToEachBlockOfPairs(vl_UAnalysis::CDoToEachBlockOfPairsFunc& func);
+    void DoToEachBlockOfPairsInCell(int32_t cell, vl_UAnalysis::CDoToEachBlockOfPairsFunc& func);
     // ComputeStats over the cell's pairs.
     void ComputeCellStats(int32_t cell, vl_SBivariateStats& stats);
     // The hit-test walk: pair by pair, test(x, y, pair, category, case, selected) for the

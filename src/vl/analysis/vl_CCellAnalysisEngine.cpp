@@ -92,6 +92,12 @@ int32_t vl_CCellAnalysisEngine::GetCellOfCase(int32_t caseIndex)
     return mPrimary != nullptr ? mPrimary->GetCellOfCase(caseIndex) : 0;
 }
 
+bool vl_CCellAnalysisEngine::HasOneCell(int32_t& cell)
+{
+    cell = 0;
+    return mPrimary == nullptr;
+}
+
 vl_CCellAnalysisEngine::CCellWalk::CCellWalk(vl_CCellAnalysisEngine& engine)
     : mEngine(engine), mPrimary(engine.mPrimary), mSecondary(engine.mSecondary)
 {
@@ -102,6 +108,26 @@ vl_CCellAnalysisEngine::CCellWalk::CCellWalk(vl_CCellAnalysisEngine& engine)
     if (mSecondary != nullptr && !mAskEngine)
         mSecondaryCells = mSecondary->GetCellLookup();
     Recheck();
+}
+
+void vl_CCellAnalysisEngine::CCellWalk::GetCells(int32_t first, int32_t count, int32_t* cells,
+                                                  int32_t* secondaryCells) const
+{
+    if (mAskEngine) {
+        for (int32_t k = 0; k < count; ++k) {
+            cells[k] = mEngine.GetCellOfCase(first + k);
+            secondaryCells[k] = mEngine.GetSecondaryCellOfCase(first + k);
+        }
+        return;
+    }
+    if (mPrimary != nullptr)
+        mPrimaryCells.Fill(first, count, cells);
+    else
+        std::fill(cells, cells + count, 0);
+    if (mSecondary != nullptr)
+        mSecondaryCells.Fill(first, count, secondaryCells);
+    else
+        std::fill(secondaryCells, secondaryCells + count, 0);
 }
 
 void vl_CCellAnalysisEngine::CCellWalk::Recheck()
@@ -196,10 +222,15 @@ void vl_CUnivariateAE::DoToEachValue(vl_UAnalysis::CDoToEachValueFunc& func)
     vl_CAnalysisCursor cursor(*node, slots.GetSlot(0, 0).reference);
     vl_UAnalysis::CSelectionWalk selection(node->GetSelection());
     // The nominal engines are brought up to date at the first usable value, as asking
-    // each value's cells would, and then read from their tables a block at a time.
+    // each value's cells would, and then read from their tables a block at a time. The
+    // values of a block that are visited are gathered at the front of the arrays and
+    // handed over in one call.
     std::optional<CCellWalk> cells;
-    int32_t primary[vl_CAnalysisCursor::kBlockSize];
-    int32_t secondary[vl_CAnalysisCursor::kBlockSize];
+    constexpr int32_t kBlock = vl_CAnalysisCursor::kBlockSize;
+    double values[kBlock];
+    int32_t primary[kBlock];
+    int32_t secondary[kBlock];
+    int32_t cases[kBlock];
     cursor.ForEachBlockOfNumbers([&](int32_t first, const double* numbers, int32_t count) {
         int32_t k = 0;
         while (k < count && !std::isfinite(numbers[k]))
@@ -210,14 +241,30 @@ void vl_CUnivariateAE::DoToEachValue(vl_UAnalysis::CDoToEachValueFunc& func)
             cells.emplace(*this);
         else
             cells->Recheck();
-        for (int32_t j = k; j < count; ++j) {
-            primary[j] = cells->GetCell(first + j);
-            secondary[j] = cells->GetSecondaryCell(first + j);
+        cells->GetCells(first + k, count - k, primary + k, secondary + k);
+        // Mostly every case from the first usable value on is visited: the block is then
+        // handed over as it was read.
+        bool whole = true;
+        for (int32_t j = k; j < count; ++j)
+            whole &= std::isfinite(numbers[j]) & (primary[j] != -1) & (secondary[j] != -1);
+        if (whole) {
+            for (int32_t j = k; j < count; ++j)
+                cases[j - k] = first + j;
+            func.OnBlock({numbers + k, primary + k, secondary + k, cases, count - k}, selection);
+            return;
         }
+        // In place: entry m is written after entry k >= m was read.
+        int32_t m = 0;
         for (; k < count; ++k) {
-            if (std::isfinite(numbers[k]) && primary[k] != -1 && secondary[k] != -1)
-                func(numbers[k], primary[k], secondary[k], first + k, selection.Contains(first + k));
+            const bool visited = std::isfinite(numbers[k]) && primary[k] != -1 && secondary[k] != -1;
+            values[m] = numbers[k];
+            primary[m] = primary[k];
+            secondary[m] = secondary[k];
+            cases[m] = first + k;
+            m += visited ? 1 : 0;
         }
+        if (m > 0)
+            func.OnBlock({values, primary, secondary, cases, m}, selection);
     });
 }
 
@@ -236,6 +283,10 @@ int32_t vl_CUnivariateAE::CountValues()
 {
     struct CCount : vl_UAnalysis::CDoToEachValueFunc {
         void operator()(double, int32_t, int32_t, int32_t, bool) override { ++count; }
+        void OnBlock(const vl_UAnalysis::SValueBlock& block, vl_UAnalysis::CSelectionWalk&) override
+        {
+            count += block.count;
+        }
         int32_t count = 0;
     } count;
     DoToEachValue(count);
@@ -249,7 +300,19 @@ void vl_CUnivariateAE::GetRange(int32_t role, double& minimum, double& maximum, 
         return;
     }
     struct CRange : vl_UAnalysis::CDoToEachValueFunc {
-        void operator()(double x, int32_t, int32_t, int32_t, bool) override
+        void operator()(double x, int32_t, int32_t, int32_t, bool) override { Add(x); }
+        void OnBlock(const vl_UAnalysis::SValueBlock& block, vl_UAnalysis::CSelectionWalk&) override
+        {
+            // In locals: the members might share memory with the block, as far as the
+            // compiler knows, and would be stored and read again for every value.
+            CRange local = *this;
+            for (int32_t k = 0; k < block.count; ++k)
+                local.Add(block.values[k]);
+            low = local.low;
+            high = local.high;
+            integers = local.integers;
+        }
+        void Add(double x)
         {
             low = std::min(low, x);
             high = std::max(high, x);

@@ -72,6 +72,8 @@ public:
 
 protected:
     void NotifierDying(qel_MNotifier* notifier) override;
+    // Without a primary engine every case is in cell 0.
+    bool HasOneCell(int32_t& cell) final;
 
     // The cells of the cases for one walk over them, as GetCellOfCase and
     // GetSecondaryCellOfCase answer: each nominal engine is brought up to date when the
@@ -94,6 +96,9 @@ protected:
                 return mEngine.GetSecondaryCellOfCase(caseIndex);
             return mSecondary != nullptr ? mSecondaryCells(caseIndex) : 0;
         }
+        // GetCell and GetSecondaryCell of cases first ... first + count - 1, case by case
+        // once the engine is asked, else from the tables a block at a time.
+        void GetCells(int32_t first, int32_t count, int32_t* cells, int32_t* secondaryCells) const;
 
     private:
         vl_CCellAnalysisEngine& mEngine;

@@ -4,6 +4,7 @@
 
 #include "vl_CAnalysisEngine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -104,6 +105,37 @@ public:
                 return category;
             const std::vector<int32_t>& positions = *mPositions;
             return static_cast<size_t>(category) < positions.size() ? positions[static_cast<size_t>(category)] : -1;
+        }
+        // The answers for cases first ... first + count - 1 into out, read from the tables
+        // once for the block: a copy of the case categories in the default order.
+        void Fill(int32_t first, int32_t count, int32_t* out) const
+        {
+            const std::vector<int32_t>& categories = *mCaseCategory;
+            if (categories.empty()) {
+                std::fill(out, out + count, 0);
+                return;
+            }
+            // The cases of the block that have entries: begin ... end - 1, within the block.
+            const int64_t size = static_cast<int64_t>(categories.size());
+            const int64_t stop = static_cast<int64_t>(first) + count;
+            const int64_t begin = std::min<int64_t>(std::max<int64_t>(first, 0), stop);
+            const int64_t end = std::max(begin, std::min(stop, size));
+            int32_t* inside = out + (begin - first);
+            std::fill(out, inside, -1);
+            std::fill(inside + (end - begin), out + count, -1);
+            const int32_t* from = categories.data() + begin;
+            if (!*mCustomOrder) {
+                std::copy(from, from + (end - begin), inside);
+                return;
+            }
+            const std::vector<int32_t>& positions = *mPositions;
+            for (int64_t k = 0; k < end - begin; ++k) {
+                const int32_t category = from[k];
+                inside[k] = category < 0 ? category
+                                         : (static_cast<size_t>(category) < positions.size()
+                                                ? positions[static_cast<size_t>(category)]
+                                                : -1);
+            }
         }
 
     private:

@@ -20,9 +20,12 @@ CSelectionWalk::CSelectionWalk(const qel_CIndexSet* selection)
         mRuns.push_back({run.start, static_cast<int64_t>(run.start) + run.count});
 }
 
-bool IsUsable(double x)
+void CDoToEachValueFunc::OnBlock(const SValueBlock& block, CSelectionWalk& selection)
 {
-    return std::isfinite(x);
+    for (int32_t k = 0; k < block.count; ++k) {
+        const int32_t i = block.caseIndices[k];
+        (*this)(block.values[k], block.cells[k], block.secondaryCells[k], i, selection.Contains(i));
+    }
 }
 
 int32_t ClampPosition(double position, int32_t n)

@@ -5,6 +5,7 @@
 #include "qel_FourCharCode.h"
 #include "vl_SUnivariateStats.h"
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -55,6 +56,15 @@ public:
     virtual void operator()(double x, double y, int32_t extra, int32_t cell, int32_t caseIndex, bool selected) = 0;
 };
 
+// Receives the pairs of a walk a block at a time, for the engines' own sums and ranges,
+// which need neither case, cell nor selection: x[k] and y[k] for k < count, in walk order.
+// A block is never empty.
+class CDoToEachBlockOfPairsFunc {
+public:
+    virtual ~CDoToEachBlockOfPairsFunc() = default;
+    virtual void operator()(const double* x, const double* y, int32_t count) = 0;
+};
+
 // A test over pairs; true stops the search. The two indices are the caller's to choose.
 class CTestEachPairedValueFunc {
 public:
@@ -62,10 +72,28 @@ public:
     virtual bool operator()(double x, double y, int32_t first, int32_t second, bool selected) = 0;
 };
 
+class CSelectionWalk;
+
+// The values a walk visits over a block of consecutive cases, in case order: values[k] of
+// case caseIndices[k], in cells[k] and secondaryCells[k], for k < count.
+struct SValueBlock {
+    const double* values = nullptr;
+    const int32_t* cells = nullptr;
+    const int32_t* secondaryCells = nullptr;
+    const int32_t* caseIndices = nullptr;
+    int32_t count = 0;
+};
+
+// The walks that gather their values in blocks hand each block to OnBlock, which by
+// default passes each value to the call operation in order, selected as the walk's
+// selection says. A functor that needs neither case nor selection overrides OnBlock to
+// take the block in one call; the call operation must still give the same result for the
+// walks that go value by value.
 class CDoToEachValueFunc {
 public:
     virtual ~CDoToEachValueFunc() = default;
     virtual void operator()(double x, int32_t cell, int32_t secondaryCell, int32_t caseIndex, bool selected) = 0;
+    virtual void OnBlock(const SValueBlock& block, CSelectionWalk& selection);
 };
 
 // A test over values; true stops the search.
@@ -112,7 +140,10 @@ private:
 };
 
 // A value the engines use: neither NaN nor infinite.
-bool IsUsable(double x);
+inline bool IsUsable(double x)
+{
+    return std::isfinite(x);
+}
 
 // The whole part of a position among n values, kept within 1 ... n (a position outside
 // that range, or NaN, gives the nearest end, NaN gives 0). n must be positive.

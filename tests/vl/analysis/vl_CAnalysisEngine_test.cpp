@@ -431,4 +431,7 @@ TEST_F(VlAnalysisEngine, WalksOverManyBlocksSkipCasesWithoutAValueSlot)
     walker.ComputeUnivariateStats(0, 0, stats);
     EXPECT_EQ(stats.mCount, static_cast<int32_t>(values.size()));
     EXPECT_EQ(stats.mSum, sum);
+    EXPECT_EQ(stats.mSumSquaredDeviations, SumSquaredDeviations(values, sum / static_cast<double>(values.size())));
+    EXPECT_EQ(stats.mMinimum, 2.0);
+    EXPECT_EQ(stats.mMaximum, 2.0 * (n - 1));
 }

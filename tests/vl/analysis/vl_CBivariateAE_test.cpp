@@ -4,13 +4,16 @@
 #include "vl_CBivariateAE.h"
 
 #include "vl_AnalysisTestSupport.h"
+#include "vl_CAnalysisCursor.h"
 #include "vl_CBivariateAnalysisNode.h"
 #include "vl_CFormula.h"
 #include "vl_CFunctionNamespace.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_EngineConstants.h"
+#include "vl_ULineFits.h"
 
-
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -498,4 +501,82 @@ TEST_F(VlBivariateAE, AnalysisNodeListsTheCasesWithUsableValues)
     EXPECT_TRUE(node->IsStale());
     engine->SetAttribute(0, source->x);
     EXPECT_EQ(cases(), (std::vector<int32_t>{0, 2, 3, 4, 5}));
+}
+
+TEST_F(VlBivariateAE, SumsOverManyBlocksAgreeWithThePairsOfEachCell)
+{
+    // Cases enough for several blocks of the walks: x missing at every 13th case, y
+    // infinite at every 17th, a numeric legend missing at every 11th, legend categories
+    // with cases outside every category; two y attributes. Each cell's sums, lines and
+    // counts are checked against the pairs gathered here from the data, first split by the
+    // legend and then with every case in one category.
+    const int32_t n = 3 * vl_CAnalysisCursor::kBlockSize + 41;
+    std::vector<double> xs, ys, y2s, zs;
+    std::vector<std::string> gs;
+    for (int32_t i = 0; i < n; ++i) {
+        xs.push_back(i % 13 == 0 ? kNA : 0.25 * i);
+        ys.push_back(i % 17 == 0 ? std::numeric_limits<double>::infinity() : 1.0 + 0.5 * i + (i % 5) * 0.125);
+        y2s.push_back(-0.75 * i + (i % 3));
+        zs.push_back(i % 11 == 0 ? kNA : 1.0);
+        gs.push_back(i % 7 == 0 ? "" : std::string(1, static_cast<char>('a' + i % 3)));
+    }
+    Use(xs, ys, y2s, gs);
+    const vl_CAttributeReference z = source->AddNumbers("z", zs);
+    engine->SetAttributes({{0, source->x, false}, {1, yRef, false}, {1, y2Ref, false}, {2, legendRef, true}, {4, z}});
+    const std::vector<const std::vector<double>*> yColumns{&ys, &y2s};
+
+    const auto check = [&](const char* state) {
+        SCOPED_TRACE(state);
+        std::vector<double> allX, allY;
+        int32_t pairs = 0;
+        for (int32_t cell = 0; cell < engine->GetCellCount(); ++cell) {
+            SCOPED_TRACE(cell);
+            int32_t i, j, g, p;
+            engine->DecomposeCell(cell, i, j, g, p);
+            std::vector<double> cx, cy;
+            std::vector<vl_ULineFits::SPoint> points;
+            for (int32_t c = 0; c < n; ++c) {
+                const double x = xs[static_cast<size_t>(c)];
+                const double y = (*yColumns[static_cast<size_t>(j)])[static_cast<size_t>(c)];
+                if (std::isfinite(x) && std::isfinite(y) && std::isfinite(zs[static_cast<size_t>(c)]) &&
+                    engine->GetCellOfCase(c) == g) {
+                    cx.push_back(x);
+                    cy.push_back(y);
+                    points.push_back({x, y});
+                }
+            }
+            ASSERT_GE(cx.size(), 2u);
+            pairs += static_cast<int32_t>(cx.size());
+            allX.insert(allX.end(), cx.begin(), cx.end());
+            allY.insert(allY.end(), cy.begin(), cy.end());
+            vl_SBivariateStats stats;
+            ComputeBivariateStats(cx, cy, stats);
+            double slope, intercept;
+            stats.GetLeastSquaresLine(slope, intercept);
+            EXPECT_EQ(LeastSquares(cell), std::pair(slope, intercept));
+            EXPECT_EQ(engine->GetCellTotalSumOfSquares(cell), stats.mY.mSumSquaredDeviations);
+            double residuals = 0;
+            for (size_t k = 0; k < cx.size(); ++k)
+                residuals += (2.0 * cx[k] + 1.0 - cy[k]) * (2.0 * cx[k] + 1.0 - cy[k]);
+            EXPECT_EQ(engine->GetCellSumSquaredResiduals(cell, 2.0, 1.0), residuals);
+            vl_ULineFits::MedianMedianLine(points, slope, intercept);
+            EXPECT_EQ(MedianMedian(cell), std::pair(slope, intercept));
+        }
+        EXPECT_EQ(engine->CountValidPairs(), pairs);
+        double minimum, maximum;
+        bool integers;
+        engine->GetRange(1, minimum, maximum, integers);
+        EXPECT_EQ(minimum, *std::min_element(allY.begin(), allY.end()));
+        EXPECT_EQ(maximum, *std::max_element(allY.begin(), allY.end()));
+        EXPECT_FALSE(integers);
+        engine->GetRange(0, minimum, maximum, integers);
+        EXPECT_EQ(minimum, *std::min_element(allX.begin(), allX.end()));
+        EXPECT_EQ(maximum, *std::max_element(allX.begin(), allX.end()));
+        vl_SBivariateStats stats;
+        ComputeBivariateStats(allX, allY, stats);
+        EXPECT_EQ(engine->GetTotalSumOfSquares(), stats.mY.mSumSquaredDeviations);
+    };
+    check("split by the legend");
+    engine->SetCategoryEngine(2, nullptr);
+    check("one category");
 }

@@ -3,11 +3,14 @@
 #include "vl_AnalysisTestSupport.h"
 #include "vl_CAnalysisCursor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -240,47 +243,65 @@ TEST_F(VlCellAnalysisEngine, WalkOverManyBlocksAgreesWithTheCellsOfEachCase)
 {
     // Cases enough for several blocks of the walk: missing values, cases without group or
     // legend category, a scattered selection; then a custom order of each engine, changed
-    // values that renumber the categories, and the legend let go.
-    const int32_t n = 3 * vl_CAnalysisCursor::kBlockSize + 17;
-    std::vector<double> xs(static_cast<size_t>(n));
-    std::vector<std::string> gs(static_cast<size_t>(n)), hs(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        xs[static_cast<size_t>(i)] = i % 11 == 0 ? kNA : i * 0.5;
-        gs[static_cast<size_t>(i)] = i % 13 == 0 ? "" : std::string(1, static_cast<char>('a' + i % 4));
-        hs[static_cast<size_t>(i)] = i % 7 == 0 ? "" : (i % 3 == 0 ? "u" : "v");
-    }
-    vl_CAnalysisSource many(xs);
-    const auto mg = many.AddTexts("g", gs);
-    const auto mh = many.AddTexts("h", hs);
-    vl_CNominalAnalysisEngine manyGroups(nullptr), manyLegend(nullptr);
-    manyGroups.SetAttribute(mg);
-    manyGroups.SetCaseDataNode(&many);
-    manyLegend.SetAttribute(mh);
-    manyLegend.SetCaseDataNode(&many);
-    vl_CUnivariateAE walker(nullptr);
-    walker.SetAttributes({{0, many.x, false}, {1, mg, true}});
-    walker.SetCategoryEngine(1, &manyGroups);
-    walker.SetCategoryEngine(2, &manyLegend);
-    walker.SetCaseDataNode(&many);
-    for (int32_t i = 5; i < n; i += 97)
-        many.SelectCases(i, true, 1 + i % 40);
+    // values that renumber the categories, and the legend let go. Without gaps every case
+    // of a block is visited, from the first usable value on (the blocks after the first
+    // start with missing values).
+    for (const bool gaps : {true, false}) {
+        SCOPED_TRACE(gaps ? "gaps" : "no gaps");
+        const int32_t block = vl_CAnalysisCursor::kBlockSize;
+        const int32_t n = 3 * block + 17;
+        std::vector<double> xs(static_cast<size_t>(n));
+        std::vector<std::string> gs(static_cast<size_t>(n)), hs(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            const bool missing = gaps ? i % 11 == 0 : i >= block && i % block < 3;
+            xs[static_cast<size_t>(i)] = missing ? kNA : i * 0.5;
+            gs[static_cast<size_t>(i)] = gaps && i % 13 == 0 ? "" : std::string(1, static_cast<char>('a' + i % 4));
+            hs[static_cast<size_t>(i)] = gaps && i % 7 == 0 ? "" : (i % 3 == 0 ? "u" : "v");
+        }
+        vl_CAnalysisSource many(xs);
+        const auto mg = many.AddTexts("g", gs);
+        const auto mh = many.AddTexts("h", hs);
+        vl_CNominalAnalysisEngine manyGroups(nullptr), manyLegend(nullptr);
+        manyGroups.SetAttribute(mg);
+        manyGroups.SetCaseDataNode(&many);
+        manyLegend.SetAttribute(mh);
+        manyLegend.SetCaseDataNode(&many);
+        vl_CUnivariateAE walker(nullptr);
+        walker.SetAttributes({{0, many.x, false}, {1, mg, true}});
+        walker.SetCategoryEngine(1, &manyGroups);
+        walker.SetCategoryEngine(2, &manyLegend);
+        walker.SetCaseDataNode(&many);
+        for (int32_t i = 5; i < n; i += 97)
+            many.SelectCases(i, true, 1 + i % 40);
 
-    const auto check = [&](const char* state) {
-        SCOPED_TRACE(state);
-        CVisits walked;
-        walker.DoToEachValue(walked);
-        EXPECT_EQ(walked.visits, VisitsCaseByCase(walker, many));
-        EXPECT_EQ(walker.CountValues(), static_cast<int32_t>(walked.visits.size()));
-    };
-    check("default orders");
-    manyGroups.MoveCategory(0, 3);
-    manyLegend.MoveCategory(0, 1);
-    check("custom orders");
-    many.SetText(1, mg, "A0");
-    many.SetText(2, mg, "");
-    check("a new category before the others");
-    walker.SetCategoryEngine(2, nullptr);
-    check("without legend");
+        const auto check = [&](const char* state) {
+            SCOPED_TRACE(state);
+            CVisits walked;
+            walker.DoToEachValue(walked);
+            const auto expected = VisitsCaseByCase(walker, many);
+            EXPECT_EQ(walked.visits, expected);
+            EXPECT_EQ(walker.CountValues(), static_cast<int32_t>(expected.size()));
+            // The range takes the visited values only.
+            double low = std::numeric_limits<double>::max(), high = -low, minimum, maximum;
+            for (const auto& visit : expected) {
+                low = std::min(low, std::get<0>(visit));
+                high = std::max(high, std::get<0>(visit));
+            }
+            bool integers;
+            walker.GetRange(0, minimum, maximum, integers);
+            EXPECT_EQ(std::pair(minimum, maximum), std::pair(low, high));
+            EXPECT_FALSE(integers);
+        };
+        check("default orders");
+        manyGroups.MoveCategory(0, 3);
+        manyLegend.MoveCategory(0, 1);
+        check("custom orders");
+        many.SetText(1, mg, "A0");
+        many.SetText(2, mg, "");
+        check("a new category before the others");
+        walker.SetCategoryEngine(2, nullptr);
+        check("without legend");
+    }
 }
 
 TEST_F(VlCellAnalysisEngine, ALegendDestroyedDuringTheWalkIsNoLongerRead)

@@ -387,3 +387,38 @@ TEST_F(VlNominalAnalysisEngine, ABatchOfChangesGivesOneRecount)
     EXPECT_EQ(counting.reads - before, 4);
     EXPECT_EQ(user.counts.back(), 1);
 }
+
+TEST_F(VlNominalAnalysisEngine, CellLookupFillsABlockAsItAnswersEachCase)
+{
+    // Blocks inside the cases, crossing either end of them and wholly outside; in the
+    // default order, in a custom order, and without case entries at all.
+    struct SRow {
+        const char* name;
+        int32_t first;
+        int32_t count;
+    };
+    const SRow rows[] = {
+        {"inside", 1, 4}, {"every case", 0, 6},      {"across the end", 3, 6},
+        {"past the end", 7, 3}, {"across the start", -2, 5}, {"empty", 2, 0},
+    };
+    const auto check = [&](const char* state) {
+        SCOPED_TRACE(state);
+        const vl_CNominalAnalysisEngine::CCellLookup lookup = engine->GetCellLookup();
+        for (const SRow& row : rows) {
+            SCOPED_TRACE(row.name);
+            std::vector<int32_t> filled(static_cast<size_t>(row.count), 99), asked;
+            lookup.Fill(row.first, row.count, filled.data());
+            for (int32_t k = 0; k < row.count; ++k)
+                asked.push_back(lookup(row.first + k));
+            EXPECT_EQ(filled, asked);
+        }
+    };
+    Use({"b", "a", "", "c", "a", "b"});
+    check("default order");
+    const std::vector<int32_t> defaultCells = Cells();
+    engine->MoveCategory(0, 2);
+    ASSERT_NE(Cells(), defaultCells);
+    check("custom order");
+    Use({});
+    check("no case entries");
+}
