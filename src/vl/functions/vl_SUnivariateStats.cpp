@@ -136,6 +136,45 @@ double vl_SBivariateStats::GetSlopeThroughOrigin() const
 
 void ComputeBivariateStats(std::span<const double> x, std::span<const double> y, vl_SBivariateStats& stats)
 {
+    if (x.size() == y.size()) {
+        // The univariate statistics of both and the cross products, in two passes over the
+        // pairs: every sum is taken over the same terms in the same order as the passes of
+        // ComputeStatsOfValues and SumSquaredDeviations take it, so the results are the same.
+        const size_t n = x.size();
+        double sumX = 0.0;
+        double sumY = 0.0;
+        for (size_t k = 0; k < n; ++k) {
+            sumX += x[k];
+            sumY += y[k];
+        }
+        stats.mX.InitCountSum(static_cast<int32_t>(n), sumX);
+        stats.mY.InitCountSum(static_cast<int32_t>(n), sumY);
+        if (n == 0) {
+            stats.SetSumCrossProducts(kNaN);
+            return;
+        }
+        const double meanX = stats.mX.GetMean();
+        const double meanY = stats.mY.GetMean();
+        double squaresX = 0.0;
+        double deviationsX = 0.0;
+        double squaresY = 0.0;
+        double deviationsY = 0.0;
+        double sxy = 0.0;
+        for (size_t k = 0; k < n; ++k) {
+            const double dx = x[k] - meanX;
+            const double dy = y[k] - meanY;
+            squaresX += dx * dx;
+            deviationsX += dx;
+            squaresY += dy * dy;
+            deviationsY += dy;
+            sxy += dx * dy;
+        }
+        const double count = static_cast<double>(n);
+        stats.mX.SetSumSquaredDeviations(squaresX - deviationsX * deviationsX / count);
+        stats.mY.SetSumSquaredDeviations(squaresY - deviationsY * deviationsY / count);
+        stats.SetSumCrossProducts(sxy);
+        return;
+    }
     ComputeStatsOfValues(x, stats.mX);
     ComputeStatsOfValues(y, stats.mY);
     if (x.empty()) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace vl_StatsTest;
 
@@ -71,6 +72,34 @@ TEST(VlBivariateSums, LineThroughExactPoints)
     ComputeBivariateStats({}, {}, none);
     EXPECT_TRUE(std::isnan(none.mSumCrossProducts));
     EXPECT_TRUE(std::isnan(none.GetIntercept()));
+}
+
+// The pairs' statistics are those of each column on its own, to the bit, whatever the
+// order of magnitude of the values.
+TEST(VlBivariateSums, AgreeWithTheStatisticsOfEachColumn)
+{
+    for (const char* name : {"largeMean", "largeMeanLine"}) {
+        SCOPED_TRACE(name);
+        const SDataSet& set = DataSet(name);
+        std::vector<double> y;
+        for (size_t k = 0; k < set.x.size(); ++k)
+            y.push_back(k < set.y.size() ? set.y[k] : -3.25 * set.x[k] + 1e-3 * static_cast<double>(k * k));
+        vl_SBivariateStats pair;
+        ComputeBivariateStats(set.x, y, pair);
+        vl_SUnivariateStats x1;
+        vl_SUnivariateStats y1;
+        ComputeStatsOfValues(set.x, x1);
+        ComputeStatsOfValues(y, y1);
+        EXPECT_EQ(pair.mX.mCount, x1.mCount);
+        EXPECT_EQ(pair.mX.mSum, x1.mSum);
+        EXPECT_EQ(pair.mX.mSumSquaredDeviations, x1.mSumSquaredDeviations);
+        EXPECT_EQ(pair.mY.mSum, y1.mSum);
+        EXPECT_EQ(pair.mY.mSumSquaredDeviations, y1.mSumSquaredDeviations);
+        double sxy = 0.0;
+        for (size_t k = 0; k < y.size(); ++k)
+            sxy += (set.x[k] - x1.GetMean()) * (y[k] - y1.GetMean());
+        EXPECT_EQ(pair.mSumCrossProducts, sxy);
+    }
 }
 
 TEST(VlPercentilePosition, RuleAtEveryBoundary)
