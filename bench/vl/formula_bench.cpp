@@ -1,17 +1,21 @@
 // Formulas evaluated for every case of a collection of 10^6 cases, as an attribute formula
-// recomputes: BM_PlainFormula runs "2*x + sqrt(y)", BM_ValueMinusMean runs "x - mean(x)",
-// whose mean is computed once per pass (the first case) and read from the namespace's
-// aggregate cache for the others. The figure is the time per case (items_per_second
-// inverted); the aggregate formula should stay under twice the plain one.
+// recomputes its column (in runs of 256 consecutive cases): BM_PlainFormula runs "2*x +
+// sqrt(y)", BM_ValueMinusMean runs "x - mean(x)", whose mean is computed once per pass (the
+// first case) and read from the namespace's aggregate cache for the others. The figure is
+// the time per case (items_per_second inverted); the aggregate formula should stay under
+// twice the plain one. The ...CaseByCase variants evaluate one case at a time, as a
+// formula evaluated for a single case does.
 #include "vl_CAggregateFunction.h"
 #include "vl_CFormula.h"
 #include "vl_CFunctionRegistry.h"
 #include "vl_CNamespace.h"
 #include "vl_FormulaResults.h"
 #include "vl_UBuiltinFunctions.h"
+#include "vl_UFormulaMachine.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -75,6 +79,7 @@ public:
 class CSqrt : public vl_CFormulaFunction {
 public:
     CSqrt() : vl_CFormulaFunction(false, false, 1, 1) {}
+    bool NeedsCallContext() const override { return false; }
     vl_SStackElement EvaluateArgs(vl_SStackElement* arguments, int32_t) override
     {
         vl_SStackElement result;
@@ -148,8 +153,35 @@ std::unique_ptr<vl_CFormula> MakeFormula(std::string_view typed)
     return formula;
 }
 
+// Takes the numbers of a run of cases.
+class CRunNumbers final : public vl_MBlockResults {
+public:
+    explicit CRunNumbers(double* out) : mOut(out) {}
+    void TakeResults(vl_SStackElement* values, int32_t count) override
+    {
+        for (int32_t k = 0; k < count; ++k)
+            mOut[k] = values[k].mValue.GetReal();
+    }
+
+private:
+    double* mOut;
+};
+
 // One pass over every case, as a formula attribute recomputes its column.
 double EvaluatePass(vl_CFormula& formula, std::vector<double>& out)
+{
+    formula.ClearCachedValues();
+    for (int32_t c = 0; c < kCases; c += vl_CFormula::kBlockCases) {
+        const int32_t count = std::min(vl_CFormula::kBlockCases, kCases - c);
+        CRunNumbers numbers(out.data() + c);
+        if (formula.EvaluateBlock(c, count, numbers) != vl_CFormula::EBlockResult::kDone)
+            throw std::runtime_error("a run of cases failed");
+    }
+    return out[kCases - 1];
+}
+
+// One case at a time.
+double EvaluatePassCaseByCase(vl_CFormula& formula, std::vector<double>& out)
 {
     formula.ClearCachedValues();
     vl_SStackElement value;
@@ -160,32 +192,49 @@ double EvaluatePass(vl_CFormula& formula, std::vector<double>& out)
     return out[kCases - 1];
 }
 
-void RunPasses(benchmark::State& state, std::string_view typed, double expectedLast)
+void RunPasses(benchmark::State& state, std::string_view typed, double expectedLast,
+               double (*pass)(vl_CFormula&, std::vector<double>&))
 {
     auto formula = MakeFormula(typed);
     std::vector<double> out(kCases);
-    if (std::abs(EvaluatePass(*formula, out) - expectedLast) > 1e-9 * std::abs(expectedLast))
+    if (std::abs(pass(*formula, out) - expectedLast) > 1e-9 * std::abs(expectedLast))
         throw std::runtime_error("wrong value for the last case of " + std::string(typed));
     for (auto _ : state)
-        benchmark::DoNotOptimize(EvaluatePass(*formula, out));
+        benchmark::DoNotOptimize(pass(*formula, out));
     state.SetItemsProcessed(state.iterations() * kCases);
 }
 
-void BM_PlainFormula(benchmark::State& state)
+double PlainLast()
 {
     const SColumns& c = Columns();
-    RunPasses(state, "2*x+sqrt(y)", 2 * c.x.back() + std::sqrt(c.y.back()));
+    return 2 * c.x.back() + std::sqrt(c.y.back());
 }
-BENCHMARK(BM_PlainFormula)->Unit(benchmark::kMillisecond);
 
-void BM_ValueMinusMean(benchmark::State& state)
+double MinusMeanLast()
 {
     const SColumns& c = Columns();
     double sum = 0;
     for (const double x : c.x)
         sum += x;
-    RunPasses(state, "x-mean(x)", c.x.back() - sum / kCases);
+    return c.x.back() - sum / kCases;
 }
+
+void BM_PlainFormula(benchmark::State& state) { RunPasses(state, "2*x+sqrt(y)", PlainLast(), EvaluatePass); }
+BENCHMARK(BM_PlainFormula)->Unit(benchmark::kMillisecond);
+
+void BM_ValueMinusMean(benchmark::State& state) { RunPasses(state, "x-mean(x)", MinusMeanLast(), EvaluatePass); }
 BENCHMARK(BM_ValueMinusMean)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFormulaCaseByCase(benchmark::State& state)
+{
+    RunPasses(state, "2*x+sqrt(y)", PlainLast(), EvaluatePassCaseByCase);
+}
+BENCHMARK(BM_PlainFormulaCaseByCase)->Unit(benchmark::kMillisecond);
+
+void BM_ValueMinusMeanCaseByCase(benchmark::State& state)
+{
+    RunPasses(state, "x-mean(x)", MinusMeanLast(), EvaluatePassCaseByCase);
+}
+BENCHMARK(BM_ValueMinusMeanCaseByCase)->Unit(benchmark::kMillisecond);
 
 } // namespace
