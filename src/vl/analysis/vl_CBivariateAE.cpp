@@ -359,7 +359,8 @@ void vl_CBivariateAE::DecomposeCell(int32_t cell, int32_t& i, int32_t& j, int32_
     p = nY * i + j;
 }
 
-void vl_CBivariateAE::DoToEachPairedValue(vl_UAnalysis::CDoToEachPairedValueFunc& func)
+template <class FVisit>
+void vl_CBivariateAE::ForEachPairCell(FVisit visit)
 {
     RefreshBindings();
     if (!HasActiveNode())
@@ -372,55 +373,51 @@ void vl_CBivariateAE::DoToEachPairedValue(vl_UAnalysis::CDoToEachPairedValueFunc
     for (int32_t i = 0; i < nX; ++i) {
         for (int32_t j = 0; j < nY; ++j, ++p) {
             for (int32_t g = 0; g < k; ++g)
-                DoToEachValuePair(func, g, p, slots.GetSlot(kRolePrimary, i).reference,
-                                  slots.GetSlot(kRoleSecond, j).reference);
+                visit(g, p, slots.GetSlot(kRolePrimary, i).reference, slots.GetSlot(kRoleSecond, j).reference);
         }
     }
+}
+
+template <class FVisit>
+void vl_CBivariateAE::ForPairCell(int32_t cell, FVisit visit)
+{
+    RefreshBindings();
+    if (!HasActiveNode())
+        return;
+    int32_t i, j, g, p;
+    DecomposeCell(cell, i, j, g, p);
+    if (!IsBoundSlot(kRolePrimary, i) || !IsBoundSlot(kRoleSecond, j))
+        return;
+    const vl_CAttributeSlotTable& slots = GetSlotTable();
+    visit(g, p, slots.GetSlot(kRolePrimary, i).reference, slots.GetSlot(kRoleSecond, j).reference);
+}
+
+void vl_CBivariateAE::DoToEachPairedValue(vl_UAnalysis::CDoToEachPairedValueFunc& func)
+{
+    ForEachPairCell([&](int32_t g, int32_t p, const vl_CAttributeReference& x, const vl_CAttributeReference& y) {
+        DoToEachValuePair(func, g, p, x, y);
+    });
 }
 
 void vl_CBivariateAE::DoToEachPairedValueInCell(int32_t cell, vl_UAnalysis::CDoToEachPairedValueFunc& func)
 {
-    RefreshBindings();
-    if (!HasActiveNode())
-        return;
-    int32_t i, j, g, p;
-    DecomposeCell(cell, i, j, g, p);
-    if (!IsBoundSlot(kRolePrimary, i) || !IsBoundSlot(kRoleSecond, j))
-        return;
-    const vl_CAttributeSlotTable& slots = GetSlotTable();
-    DoToEachValuePair(func, g, p, slots.GetSlot(kRolePrimary, i).reference, slots.GetSlot(kRoleSecond, j).reference);
+    ForPairCell(cell, [&](int32_t g, int32_t p, const vl_CAttributeReference& x, const vl_CAttributeReference& y) {
+        DoToEachValuePair(func, g, p, x, y);
+    });
 }
 
 void vl_CBivariateAE::DoToEachBlockOfPairs(vl_UAnalysis::CDoToEachBlockOfPairsFunc& func)
 {
-    RefreshBindings();
-    if (!HasActiveNode())
-        return;
-    const int32_t k = GetSplitCountOrOne();
-    const int32_t nX = GetAttributeCount(kRolePrimary);
-    const int32_t nY = GetAttributeCount(kRoleSecond);
-    const vl_CAttributeSlotTable& slots = GetSlotTable();
-    for (int32_t i = 0; i < nX; ++i) {
-        for (int32_t j = 0; j < nY; ++j) {
-            for (int32_t g = 0; g < k; ++g)
-                DoToEachBlockOfValuePairs(func, g, slots.GetSlot(kRolePrimary, i).reference,
-                                          slots.GetSlot(kRoleSecond, j).reference);
-        }
-    }
+    ForEachPairCell([&](int32_t g, int32_t, const vl_CAttributeReference& x, const vl_CAttributeReference& y) {
+        DoToEachBlockOfValuePairs(func, g, x, y);
+    });
 }
 
 void vl_CBivariateAE::DoToEachBlockOfPairsInCell(int32_t cell, vl_UAnalysis::CDoToEachBlockOfPairsFunc& func)
 {
-    RefreshBindings();
-    if (!HasActiveNode())
-        return;
-    int32_t i, j, g, p;
-    DecomposeCell(cell, i, j, g, p);
-    if (!IsBoundSlot(kRolePrimary, i) || !IsBoundSlot(kRoleSecond, j))
-        return;
-    const vl_CAttributeSlotTable& slots = GetSlotTable();
-    DoToEachBlockOfValuePairs(func, g, slots.GetSlot(kRolePrimary, i).reference,
-                              slots.GetSlot(kRoleSecond, j).reference);
+    ForPairCell(cell, [&](int32_t g, int32_t, const vl_CAttributeReference& x, const vl_CAttributeReference& y) {
+        DoToEachBlockOfValuePairs(func, g, x, y);
+    });
 }
 
 void vl_CBivariateAE::ComputeStats(vl_SBivariateStats& stats)

@@ -137,6 +137,13 @@ private:
     // pairs in the same order, a block at a time.
     void DoToEachBlockOfPairs(vl_UAnalysis::CDoToEachBlockOfPairsFunc& func);
     void DoToEachBlockOfPairsInCell(int32_t cell, vl_UAnalysis::CDoToEachBlockOfPairsFunc& func);
+    // visit(category, pair, x, y) for every cell in order (x attributes, then y attributes,
+    // then categories; the pair counts the x and y attributes), or for the one cell, when
+    // the engine has an active node and, for the one cell, both slots are bound.
+    template <class FVisit>
+    void ForEachPairCell(FVisit visit);
+    template <class FVisit>
+    void ForPairCell(int32_t cell, FVisit visit);
     // ComputeStats over the cell's pairs.
     void ComputeCellStats(int32_t cell, vl_SBivariateStats& stats);
     // The hit-test walk: pair by pair, test(x, y, pair, category, case, selected) for the

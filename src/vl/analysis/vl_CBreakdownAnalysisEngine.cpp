@@ -916,16 +916,27 @@ void vl_CBreakdownAnalysisEngine::DoToEachCellInLayers(vl_UBreakdown::vl_CDoToMi
                 func(r, c, l, grid.GetCell(r, c, l));
 }
 
+namespace {
+
+// The cells of row r in the first layer, column by column.
+void RowCells(vl_SBreakdownGrid& grid, int32_t r, std::vector<vl_SBreakdownCell*>& cells)
+{
+    cells.resize(static_cast<size_t>(grid.mColumnCount));
+    for (int32_t c = 0; c < grid.mColumnCount; ++c)
+        cells[static_cast<size_t>(c)] = &grid.GetCell(r, c, 0);
+}
+
+} // namespace
+
 void vl_CBreakdownAnalysisEngine::DoToEachRow(vl_UBreakdown::vl_CDoToRowFunc& func)
 {
     Update();
     if (!mImpl->grid)
         return;
     vl_SBreakdownGrid& grid = *mImpl->grid;
-    std::vector<vl_SBreakdownCell*> cells(static_cast<size_t>(grid.mColumnCount));
+    std::vector<vl_SBreakdownCell*> cells;
     for (int32_t r = 0; r < grid.mRowCount; ++r) {
-        for (int32_t c = 0; c < grid.mColumnCount; ++c)
-            cells[static_cast<size_t>(c)] = &grid.GetCell(r, c, 0);
+        RowCells(grid, r, cells);
         qel_CString name;
         GetRowCategoryName(r, name);
         func(r, cells, name);
@@ -954,10 +965,9 @@ bool vl_CBreakdownAnalysisEngine::FindRow(vl_UBreakdown::vl_CTestRowFunc& test)
     if (!mImpl->grid)
         return false;
     vl_SBreakdownGrid& grid = *mImpl->grid;
-    std::vector<vl_SBreakdownCell*> cells(static_cast<size_t>(grid.mColumnCount));
+    std::vector<vl_SBreakdownCell*> cells;
     for (int32_t r = 0; r < grid.mRowCount; ++r) {
-        for (int32_t c = 0; c < grid.mColumnCount; ++c)
-            cells[static_cast<size_t>(c)] = &grid.GetCell(r, c, 0);
+        RowCells(grid, r, cells);
         if (test(r, cells))
             return true;
     }

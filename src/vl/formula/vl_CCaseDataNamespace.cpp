@@ -11,6 +11,7 @@
 #include "vl_FormulaResults.h"
 #include "vl_CComplexThing.h"
 #include "vl_CThingNotification.h"
+#include "vl_UFormulaMachine.h"
 #include "vl_UNamedIcons.h"
 
 #include "qel_UStringLists.h"
@@ -82,7 +83,7 @@ public:
     vl_CDataElement* Get() { return mValues; }
 
 private:
-    static constexpr int32_t kBufferCases = 256;
+    static constexpr int32_t kBufferCases = vl_UFormulaMachine::kMaxBlockCases;
     static inline std::vector<std::unique_ptr<vl_CDataElement[]>> sBuffers;
     static inline size_t sBuffersInUse = 0;
 
@@ -235,8 +236,8 @@ private:
     // a case of the node.
     void DeliverBlock(int32_t firstCase, int32_t count, vl_SStackElement* results) override
     {
-        if (mNode == nullptr || !mNode->HasCaseAttribute(mReference) || count <= 0 || !mNode->IsValidCaseIndex(firstCase)
-            || !mNode->IsValidCaseIndex(firstCase + count - 1)) {
+        if (mNode == nullptr || !mNode->HasCaseAttribute(mReference) || count <= 0
+            || !mNode->IsValidCaseIndex(firstCase) || !mNode->IsValidCaseIndex(firstCase + count - 1)) {
             CAttribute::DeliverBlock(firstCase, count, results);
             return;
         }
@@ -350,20 +351,34 @@ std::unique_ptr<vl_CNamespace::CIdentifier> vl_CCaseDataNamespace::ResolveGlobal
     return ResolveNamedIcon(name);
 }
 
+namespace {
+
+// Binds found to the owner's attribute for the name; false when none is bound. A listed
+// name is stored text: the attribute's lookup name, byte for byte, at any depth. Every
+// attribute takes part, not only the built-in ones: formulas name the user's attributes
+// this way too. Any other name goes through the owner's own search, at any depth.
+bool FindNamedAttribute(const vl_MAttributeOwner& owner, std::string_view name, bool listed,
+                        vl_CAttributeReference& found)
+{
+    const qel_CString text(name);
+    if (listed) {
+        std::unique_ptr<vl_CAttributeIterator> iterator = owner.NewAttributeIterator();
+        if (!iterator || !vl_UAttributeSearch::FindAttributeRecursive(*iterator, text, found, false))
+            return false;
+    } else if (!owner.FindAttribute(text, found, true)) {
+        return false;
+    }
+    return found.IsBound();
+}
+
+} // namespace
+
 std::unique_ptr<vl_CNamespace::CIdentifier> vl_CCaseDataNamespace::ResolveThingAttribute(std::string_view name)
 {
     if (mNode == nullptr || mThing == nullptr)
         return nullptr;
     vl_CAttributeReference found;
-    const qel_CString text(name);
-    if (IsListedName(name)) {
-        std::unique_ptr<vl_CAttributeIterator> iterator = mThing->NewAttributeIterator();
-        if (!iterator || !vl_UAttributeSearch::FindAttributeRecursive(*iterator, text, found, false))
-            return nullptr;
-    } else if (!mThing->FindAttribute(text, found, true)) {
-        return nullptr;
-    }
-    if (!found.IsBound())
+    if (!FindNamedAttribute(*mThing, name, IsListedName(name), found))
         return nullptr;
     return std::make_unique<CThingAttribute>(name, found, *mThing);
 }
@@ -393,18 +408,8 @@ std::unique_ptr<vl_CNamespace::CIdentifier> vl_CCaseDataNamespace::ResolveCaseAt
     if (mNode == nullptr)
         return nullptr;
     vl_CAttributeReference found;
-    const qel_CString text(name);
-    if (IsListedName(name)) {
-        // A listed name is stored text: the attribute's lookup name, byte for byte, at any
-        // depth. Every attribute takes part, not only the built-in ones: formulas name the
-        // user's attributes this way too.
-        std::unique_ptr<vl_CAttributeIterator> iterator = mNode->NewAttributeIterator();
-        if (!iterator || !vl_UAttributeSearch::FindAttributeRecursive(*iterator, text, found, false))
-            return nullptr;
-    } else if (!mNode->FindAttribute(text, found, true)) {
-        return nullptr;
-    }
-    if (!found.IsBound() || found.GetAttribute()->GetSubAttributes() != nullptr)
+    if (!FindNamedAttribute(*mNode, name, IsListedName(name), found)
+        || found.GetAttribute()->GetSubAttributes() != nullptr)
         return nullptr;
     return std::make_unique<CCaseAttribute>(name, found, *mNode);
 }

@@ -1,7 +1,6 @@
 // vl_UFormulaMachine: the block form of programs and its loop.
 #include "vl_UFormulaMachine.h"
 
-#include "vl_CAggregateFunction.h"
 #include "vl_CFormulaFunction.h"
 #include "vl_CFunctionRegistry.h"
 #include "vl_CEvaluationStack.h"
@@ -180,18 +179,8 @@ void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamesp
         programs.push_back(program.subPrograms[static_cast<size_t>(index)].get());
     }
     for (int32_t k = 0; k < count; ++k) {
-        const int32_t caseIndex = firstCase + k;
-        // The cached value, as the call protocol finds it first; a new context for each
-        // miss, since the call may change the one it is given.
-        if (vl_UFunctionQueries::GetAggregateNesting() >= vl_UFunctionQueries::kMaxAggregateNesting) {
-            InitResultNumber(values[k], kNaN9);
-            continue;
-        }
-        vl_SStackElement result;
-        if (!ns.GetAggregateCache(step.count, caseIndex, result)) {
-            vl_SAggregateEvalContext context(&ns, caseIndex, step.index, step.count, programs);
-            result = vl_UFunctionQueries::EvaluateAggregateCall(context);
-        }
+        vl_SStackElement result =
+            vl_UFunctionQueries::EvaluateAggregateCall(&ns, firstCase + k, step.index, step.count, programs);
         vl_TransferElement(values[k], result);
     }
 }

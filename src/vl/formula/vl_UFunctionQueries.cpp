@@ -40,15 +40,25 @@ vl_SStackElement EvaluateCall(vl_SSimpleEvalContext& context)
     return function->EvaluateChecked(context);
 }
 
-vl_SStackElement EvaluateAggregateCall(vl_SAggregateEvalContext& context)
+namespace {
+
+// What an aggregate call answers before any function object is made: error 9 past the
+// nesting limit, else the cached value. False when the call must be made.
+bool AnswerWithoutCall(const vl_CNamespace* ns, int32_t cacheSlot, int32_t caseIndex, vl_SStackElement& result)
 {
-    if (gAggregateNesting >= kMaxAggregateNesting)
-        return ErrorResult(kNaN9);
+    if (gAggregateNesting >= kMaxAggregateNesting) {
+        result = ErrorResult(kNaN9);
+        return true;
+    }
+    return ns && ns->GetAggregateCache(cacheSlot, caseIndex, result);
+}
+
+// The call itself, on a cache miss: a new function object's value, stored in the cache.
+vl_SStackElement CallAggregate(vl_SAggregateEvalContext& context)
+{
     StAggregateNesting nesting;
     vl_CNamespace* ns = context.mNamespace;
     vl_SStackElement result;
-    if (ns && ns->GetAggregateCache(context.mCacheSlot, context.mCaseIndex, result))
-        return result;
     std::unique_ptr<vl_CFormulaFunction> function =
         vl_CFunctionRegistry::Instance().CreateFunction(context.mFunctionNumber);
     if (!function)
@@ -61,6 +71,26 @@ vl_SStackElement EvaluateAggregateCall(vl_SAggregateEvalContext& context)
     if (ns)
         ns->SetAggregateCache(context.mCacheSlot, context.mCaseIndex, result);
     return result;
+}
+
+} // namespace
+
+vl_SStackElement EvaluateAggregateCall(vl_SAggregateEvalContext& context)
+{
+    vl_SStackElement result;
+    if (AnswerWithoutCall(context.mNamespace, context.mCacheSlot, context.mCaseIndex, result))
+        return result;
+    return CallAggregate(context);
+}
+
+vl_SStackElement EvaluateAggregateCall(vl_CNamespace* ns, int32_t caseIndex, int32_t functionNumber,
+                                       int32_t cacheSlot, const std::vector<const vl_SCompiledCode*>& argumentPrograms)
+{
+    vl_SStackElement result;
+    if (AnswerWithoutCall(ns, cacheSlot, caseIndex, result))
+        return result;
+    vl_SAggregateEvalContext context(ns, caseIndex, functionNumber, cacheSlot, argumentPrograms);
+    return CallAggregate(context);
 }
 
 bool IsAggregate(int32_t functionNumber)

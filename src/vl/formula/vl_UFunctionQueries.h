@@ -6,9 +6,12 @@
 #include "vl_CFormulaFunction.h"
 
 #include <cstdint>
+#include <vector>
 
 struct vl_SSimpleEvalContext;
 struct vl_SAggregateEvalContext;
+struct vl_SCompiledCode;
+class vl_CNamespace;
 
 // Function numbers are registry indices (vl_CFunctionRegistry). A number the registry does
 // not hold, -1 included, and an entry without creator (an operator the machine computes)
@@ -23,6 +26,10 @@ vl_SStackElement EvaluateCall(vl_SSimpleEvalContext& context);
 // on a miss, the value of a new function object's EvaluateAggregateChecked, stored in the
 // cache (error 5 when the function throws XBadArgumentCount).
 vl_SStackElement EvaluateAggregateCall(vl_SAggregateEvalContext& context);
+// The same call given by its parts; the context is made only when the call is made, so
+// that a cached value costs no copy of the argument programs.
+vl_SStackElement EvaluateAggregateCall(vl_CNamespace* ns, int32_t caseIndex, int32_t functionNumber,
+                                       int32_t cacheSlot, const std::vector<const vl_SCompiledCode*>& argumentPrograms);
 
 bool IsAggregate(int32_t functionNumber);
 bool IsPerCollection(int32_t functionNumber);

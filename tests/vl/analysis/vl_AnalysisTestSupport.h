@@ -13,6 +13,7 @@
 #include "vl_CAnalysisEngine.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
+#include "vl_CNominalAnalysisEngine.h"
 #include "vl_UEngineRegistration.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,44 @@ protected:
         qel_RegisterCoreClasses();
         vl_RegisterEngineClasses();
     }
+};
+
+// An engine of class TEngine over the values of x, split by the texts of g; without g one
+// cell holds every value.
+template <class TEngine>
+class vl_LSplitEngineTest : public vl_CAnalysisTest {
+protected:
+    void Use(const std::vector<double>& x, const std::vector<std::string>& g = {})
+    {
+        engine.reset();
+        groups.reset();
+        source = std::make_unique<vl_CAnalysisSource>(x);
+        groups = std::make_unique<vl_CNominalAnalysisEngine>(nullptr);
+        groups->SetCaseDataNode(source.get());
+        engine = std::make_unique<TEngine>(nullptr);
+        if (g.empty()) {
+            engine->SetAttributes({{0, source->x, false}});
+        } else {
+            const auto groupRef = source->AddTexts("g", g);
+            groups->SetAttribute(groupRef);
+            engine->SetAttributes({{0, source->x, false}, {1, groupRef, true}});
+        }
+        engine->SetCategoryEngine(1, groups.get());
+        engine->SetCaseDataNode(source.get());
+    }
+
+    // Whether each case of the source is selected.
+    std::vector<bool> Selected() const
+    {
+        std::vector<bool> selected;
+        for (int32_t i = 0; i < source->GetCaseCount(); ++i)
+            selected.push_back(source->IsSelected(i));
+        return selected;
+    }
+
+    std::unique_ptr<vl_CAnalysisSource> source;
+    std::unique_ptr<vl_CNominalAnalysisEngine> groups;
+    std::unique_ptr<TEngine> engine;
 };
 
 // What the engine archiver writes for the engine (class id, then the engine's layers); checks

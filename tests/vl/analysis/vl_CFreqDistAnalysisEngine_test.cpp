@@ -32,27 +32,8 @@ protected:
 
 // A frequency distribution of x, split by the texts of g; without g one cell holds every
 // value.
-class VlFreqDistAnalysisEngine : public vl_CAnalysisTest {
+class VlFreqDistAnalysisEngine : public vl_LSplitEngineTest<CCountingEngine> {
 protected:
-    void Use(const std::vector<double>& x, const std::vector<std::string>& g = {})
-    {
-        engine.reset();
-        groups.reset();
-        source = std::make_unique<vl_CAnalysisSource>(x);
-        groups = std::make_unique<vl_CNominalAnalysisEngine>(nullptr);
-        groups->SetCaseDataNode(source.get());
-        engine = std::make_unique<CCountingEngine>(nullptr);
-        if (g.empty()) {
-            engine->SetAttributes({{0, source->x, false}});
-        } else {
-            const auto groupRef = source->AddTexts("g", g);
-            groups->SetAttribute(groupRef);
-            engine->SetAttributes({{0, source->x, false}, {1, groupRef, true}});
-        }
-        engine->SetCategoryEngine(1, groups.get());
-        engine->SetCaseDataNode(source.get());
-    }
-
     // The counts of the cell's bins.
     std::vector<double> Counts(int32_t cell = 0)
     {
@@ -66,18 +47,7 @@ protected:
         return counts;
     }
 
-    std::vector<bool> Selected() const
-    {
-        std::vector<bool> selected;
-        for (int32_t i = 0; i < source->GetCaseCount(); ++i)
-            selected.push_back(source->IsSelected(i));
-        return selected;
-    }
-
     vl_COperandNameResources names;
-    std::unique_ptr<vl_CAnalysisSource> source;
-    std::unique_ptr<vl_CNominalAnalysisEngine> groups;
-    std::unique_ptr<CCountingEngine> engine;
 };
 
 } // namespace

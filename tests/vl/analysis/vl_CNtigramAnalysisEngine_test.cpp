@@ -10,27 +10,8 @@
 namespace {
 
 // An n-tigram of x, split by the texts of g; without g one cell holds every value.
-class VlNtigramAnalysisEngine : public vl_CAnalysisTest {
+class VlNtigramAnalysisEngine : public vl_LSplitEngineTest<vl_CNtigramAnalysisEngine> {
 protected:
-    void Use(const std::vector<double>& x, const std::vector<std::string>& g = {})
-    {
-        engine.reset();
-        groups.reset();
-        source = std::make_unique<vl_CAnalysisSource>(x);
-        groups = std::make_unique<vl_CNominalAnalysisEngine>(nullptr);
-        groups->SetCaseDataNode(source.get());
-        engine = std::make_unique<vl_CNtigramAnalysisEngine>(nullptr);
-        if (g.empty()) {
-            engine->SetAttributes({{0, source->x, false}});
-        } else {
-            const auto groupRef = source->AddTexts("g", g);
-            groups->SetAttribute(groupRef);
-            engine->SetAttributes({{0, source->x, false}, {1, groupRef, true}});
-        }
-        engine->SetCategoryEngine(1, groups.get());
-        engine->SetCaseDataNode(source.get());
-    }
-
     // The boundaries of the cell's groups after a walk.
     std::vector<double> Boundaries(int32_t cell = 0)
     {
@@ -47,18 +28,7 @@ protected:
         return out;
     }
 
-    std::vector<bool> Selected() const
-    {
-        std::vector<bool> selected;
-        for (int32_t i = 0; i < source->GetCaseCount(); ++i)
-            selected.push_back(source->IsSelected(i));
-        return selected;
-    }
-
     vl_COperandNameResources names;
-    std::unique_ptr<vl_CAnalysisSource> source;
-    std::unique_ptr<vl_CNominalAnalysisEngine> groups;
-    std::unique_ptr<vl_CNtigramAnalysisEngine> engine;
 };
 
 void ExpectEach(const std::vector<double>& actual, const std::vector<double>& expected)

@@ -8,31 +8,7 @@ namespace {
 
 // A percent engine over the values of x, split by the texts of g; without g the primary
 // engine has no attribute, and one cell holds every value.
-class VlPercentAnalysisEngine : public vl_CAnalysisTest {
-protected:
-    void Use(const std::vector<double>& x, const std::vector<std::string>& g = {})
-    {
-        engine.reset();
-        groups.reset();
-        source = std::make_unique<vl_CAnalysisSource>(x);
-        groups = std::make_unique<vl_CNominalAnalysisEngine>(nullptr);
-        groups->SetCaseDataNode(source.get());
-        engine = std::make_unique<vl_CPercentAnalysisEngine>(nullptr);
-        if (g.empty()) {
-            engine->SetAttributes({{0, source->x, false}});
-        } else {
-            const auto groupRef = source->AddTexts("g", g);
-            groups->SetAttribute(groupRef);
-            engine->SetAttributes({{0, source->x, false}, {1, groupRef, true}});
-        }
-        engine->SetCategoryEngine(1, groups.get());
-        engine->SetCaseDataNode(source.get());
-    }
-
-    std::unique_ptr<vl_CAnalysisSource> source;
-    std::unique_ptr<vl_CNominalAnalysisEngine> groups;
-    std::unique_ptr<vl_CPercentAnalysisEngine> engine;
-};
+class VlPercentAnalysisEngine : public vl_LSplitEngineTest<vl_CPercentAnalysisEngine> {};
 
 // (value, score, case, selected) of each rank.
 struct CRanks : vl_UAnalysis::CDoToEachPairedValueFunc {
@@ -47,14 +23,6 @@ struct CRanks : vl_UAnalysis::CDoToEachPairedValueFunc {
     std::vector<int32_t> cases;
     std::vector<bool> flags;
 };
-
-std::vector<bool> Selected(const vl_CAnalysisSource& source)
-{
-    std::vector<bool> selected;
-    for (int32_t i = 0; i < source.GetCaseCount(); ++i)
-        selected.push_back(source.IsSelected(i));
-    return selected;
-}
 
 } // namespace
 
@@ -177,15 +145,15 @@ TEST_F(VlPercentAnalysisEngine, SelectingAndTogglingByRange)
     EXPECT_TRUE(engine->IsAnySelectedValueInRange(0, 2, 4));
     EXPECT_FALSE(engine->IsAnySelectedValueInRange(0, 3.5, 9));
     engine->ToggleValuesInRange(0, 2, 4);
-    EXPECT_EQ(Selected(*source), (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(Selected(), (std::vector<bool>{true, false, true, false}));
 
     // Only the unselected values of the range end up selected; the rest is deselected.
     source->SelectCases(3, true, 1);
     engine->SelectValuesInRange(0, 2, 3.5);
-    EXPECT_EQ(Selected(*source), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(Selected(), (std::vector<bool>{false, true, false, false}));
     source->SelectCases(0, true, 4);
     engine->SelectValuesInRange(0, 0, 10);
-    EXPECT_EQ(Selected(*source), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(Selected(), (std::vector<bool>{false, false, false, false}));
 }
 
 TEST_F(VlPercentAnalysisEngine, InactiveGivesMissingAndNothing)

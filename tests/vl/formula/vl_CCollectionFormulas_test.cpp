@@ -83,24 +83,15 @@ protected:
 
     vl_CAttributeReference Ref(const std::string& name) const
     {
-        vl_CAttributeReference ref;
-        collection.FindAttribute(name, ref, false);
-        return ref;
+        return vl_CollectionTest::FindAttribute(collection, name);
     }
-    // The attribute (made when missing) gets the typed formula.
     vl_CAttributeReference SetFormula(const std::string& name, const std::string& typed)
     {
-        vl_CAttributeReference ref = Ref(name);
-        if (!ref.IsBound())
-            collection.AddAttribute(ref, name, 0);
-        collection.SetAttributeFormula(ref, Typed(typed));
-        return ref;
+        return vl_CollectionTest::SetAttributeFormula(collection, name, typed);
     }
     static std::unique_ptr<vl_CFormula> Typed(const std::string& typed)
     {
-        auto formula = std::make_unique<vl_CFormula>();
-        EXPECT_EQ(formula->TypeTextClassic(typed), 0) << typed;
-        return formula;
+        return vl_CollectionTest::TypedFormula(typed);
     }
     double Number(int32_t i, const std::string& name) const { return collection.GetNumber(i, Ref(name)); }
     std::vector<double> Column(const std::string& name) const

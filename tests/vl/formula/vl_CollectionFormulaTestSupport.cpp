@@ -5,6 +5,7 @@
 #include "vl_CCaseIterator.h"
 #include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseDataNotification.h"
+#include "vl_CCollection.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaFunction.h"
 #include "vl_CFunctionRegistry.h"
@@ -13,6 +14,8 @@
 #include "vl_FormulaResults.h"
 
 #include "qel_UTextUtilities.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
@@ -65,6 +68,30 @@ void RegisterFunctions()
 }
 
 int32_t& TallyCalls() { return gTallyCalls; }
+
+vl_CAttributeReference FindAttribute(const vl_CCollection& collection, const std::string& name)
+{
+    vl_CAttributeReference ref;
+    collection.FindAttribute(name, ref, false);
+    return ref;
+}
+
+std::unique_ptr<vl_CFormula> TypedFormula(const std::string& typed)
+{
+    auto formula = std::make_unique<vl_CFormula>();
+    EXPECT_EQ(formula->TypeTextClassic(typed), 0) << typed;
+    return formula;
+}
+
+vl_CAttributeReference SetAttributeFormula(vl_CCollection& collection, const std::string& name,
+                                           const std::string& typed)
+{
+    vl_CAttributeReference ref = FindAttribute(collection, name);
+    if (!ref.IsBound())
+        collection.AddAttribute(ref, name, 0);
+    collection.SetAttributeFormula(ref, TypedFormula(typed));
+    return ref;
+}
 
 // --- CNode
 

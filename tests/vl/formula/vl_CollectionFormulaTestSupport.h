@@ -15,12 +15,23 @@
 #include <string>
 #include <vector>
 
+class vl_CCollection;
+class vl_CFormula;
+
 namespace vl_CollectionTest {
 
 // Registers the engine's test functions and "tally" (plain, one argument): answers its
 // argument and counts the call.
 void RegisterFunctions();
 int32_t& TallyCalls();
+
+// The collection's attribute of that name (unbound when it has none).
+vl_CAttributeReference FindAttribute(const vl_CCollection& collection, const std::string& name);
+// A formula typed as text (over a plain namespace; the collection gives it its own).
+std::unique_ptr<vl_CFormula> TypedFormula(const std::string& typed);
+// The attribute of that name (made when missing) gets the typed formula.
+vl_CAttributeReference SetAttributeFormula(vl_CCollection& collection, const std::string& name,
+                                           const std::string& typed);
 
 // A holder of numeric attributes that plays the collection: it owns the formula registry,
 // brings a formula value up to date before it is read (GetValue), and announces value

@@ -61,7 +61,8 @@ void RegisterFunctions()
 {
     static const bool registered = [] {
         vl_CollectionTest::RegisterFunctions();
-        vl_CFunctionRegistry::Instance().Add(std::make_unique<CProbeInfo>(), std::make_unique<vl_CStdFunctionCreator<CPlainProbe>>());
+        vl_CFunctionRegistry::Instance().Add(std::make_unique<CProbeInfo>(),
+                                             std::make_unique<vl_CStdFunctionCreator<CPlainProbe>>());
         return true;
     }();
     static_cast<void>(registered);
@@ -115,19 +116,11 @@ protected:
 
     vl_CAttributeReference Ref(const std::string& name) const
     {
-        vl_CAttributeReference ref;
-        collection.FindAttribute(name, ref, false);
-        return ref;
+        return vl_CollectionTest::FindAttribute(collection, name);
     }
     vl_CAttributeReference SetFormula(const std::string& name, const std::string& typed)
     {
-        vl_CAttributeReference ref = Ref(name);
-        if (!ref.IsBound())
-            collection.AddAttribute(ref, name, 0);
-        auto formula = std::make_unique<vl_CFormula>();
-        EXPECT_EQ(formula->TypeTextClassic(typed), 0) << typed;
-        collection.SetAttributeFormula(ref, std::move(formula));
-        return ref;
+        return vl_CollectionTest::SetAttributeFormula(collection, name, typed);
     }
     // Every case's value read through the collection, in the order given.
     std::vector<std::string> Read(const vl_CAttributeReference& ref, const std::vector<int32_t>& order) const
