@@ -24,6 +24,18 @@ function(quarlo_add_folder_sources target)
   target_sources(${target} PRIVATE ${_sources})
 endfunction()
 
+# quarlo_add_layer(<target> [DEPS <libs...>]) makes the calling folder one static library:
+# its .cpp files, its own folder as the public include directory, and the layers below it
+# that it uses as public links. A header of a layer that is not linked is not on the include
+# path, so an include that goes up a layer does not build.
+function(quarlo_add_layer target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_library(${target} STATIC)
+  quarlo_add_folder_sources(${target})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
 # quarlo_add_test_folder(<name> LIBS <libs...>) builds one test executable from the .cpp
 # files of the calling folder and registers its tests with CTest.
 function(quarlo_add_test_folder name)

@@ -1,7 +1,7 @@
 // Fuzz target: the readers of clipboard and drag bytes, each over the same arbitrary
 // input: plain text coming in, the drag-source record, a dropped file reference, and a
 // streamed object read as a component reference through the interchange streams.
-#include "../tests/qel/core/qel_TestStreamables.h"
+#include "qel_TestStreamables.h"
 
 #include "qel_CComponentRefFormat.h"
 #include "qel_CDroppedFileList.h"

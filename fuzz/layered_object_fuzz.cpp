@@ -9,7 +9,7 @@
 //   bits 3 to 5: the kind of object: 0 the archived test family, 1 archived properties,
 //   2 simple property lists, 3 two-dimensional tables, 4 string vectors, 5 document file
 //   headers, 6 application preferences, 7 ordered string sets.
-#include "../tests/qel/core/qel_TestStreamables.h"
+#include "qel_TestStreamables.h"
 
 #include "qel_C2DLongVector.h"
 #include "qel_CAppPreferences.h"

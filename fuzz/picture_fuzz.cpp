@@ -3,7 +3,7 @@
 //
 // Input: one byte of options, then the stream. Bit 0: big-endian stream; bit 1: a sink
 // that cannot tell how many bytes are left (as a download).
-#include "../tests/qel/core/qel_TestSinks.h"
+#include "qel_TestSinks.h"
 
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"

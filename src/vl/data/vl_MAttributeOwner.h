@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CString.h"
+#include "vl_MBindableOwner.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,23 +13,6 @@ class qel_CSimplePropertyList;
 class vl_CAttributeIterator;
 class vl_CAttributeList;
 class vl_CAttributeReference;
-struct vl_SDependencyKey;
-
-// The root shared with the formula operands: an object that formulas bind names to. The
-// name dependency registry calls the two hooks of the owners registered with it.
-class vl_MBindableOwner {
-public:
-    virtual ~vl_MBindableOwner() = default;
-    // No effect in the attribute owners.
-    virtual void InvalidateAllBindings() {}
-    // A name of this owner (key.mOwner) may have a new value: an owner whose named value
-    // has a formula drops what it computed from it. Nothing here.
-    virtual void InvalidateName(const vl_SDependencyKey& /*key*/) {}
-    // Called once after a walk that invalidated names of this owner. Nothing here.
-    virtual void FinishInvalidation() {}
-    // Whether the owner has nothing to offer; see vl_MAttributeOwnerImp.
-    virtual bool IsEmpty() const = 0;
-};
 
 // The attribute-owner interface: case-data nodes and things. Code outside the data model
 // asks the owner rather than walking its lists. References it hands out name the list that

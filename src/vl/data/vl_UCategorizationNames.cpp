@@ -1,6 +1,5 @@
 #include "vl_UCategorizationNames.h"
 
-#include "qel_CMenu.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "qel_UUtf8.h"
@@ -91,27 +90,6 @@ void GetCategorizationNameAt(const vl_CCategorizationList& list, int32_t index, 
     auto entry = list.GetEntries().begin();
     std::advance(entry, index);
     name = entry->second->GetName();
-}
-
-void BuildCategorizationMenu(const vl_CCaseDataNode& node, qel_CMenu& menu)
-{
-    constexpr int16_t kMenuTexts = 1090;
-    menu.RemoveAllItems();
-    qel_CString text;
-    LoadIndexedString(text, kMenuTexts, 2);
-    menu.AppendItem(text, kNoSetCommand);
-    LoadIndexedString(text, kMenuTexts, 3);
-    const int32_t generate = menu.AppendItem(text, kGenerateSetCommand);
-    menu.EnableItem(generate, node.GetCaseCount() > 0);
-    LoadIndexedString(text, kMenuTexts, 4);
-    menu.AppendItem(text, kDefineSetCommand);
-    const vl_CCollection* collection = vl_CCollection::CollectionOf(&node);
-    if (collection == nullptr || collection->GetCategorizations().IsEmpty())
-        return;
-    menu.AppendSeparator();
-    int32_t command = kFirstSetCommand;
-    for (const auto& entry : collection->GetCategorizations().GetEntries())
-        menu.AppendItem(entry.second->GetName(), command++);
 }
 
 } // namespace vl_UCategorizationNames

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-class qel_CMenu;
 class vl_CCaseDataNode;
 class vl_CCategorizationList;
 class vl_MNameAlerts;
@@ -46,11 +45,5 @@ void MakeUniqueCategorizationName(const qel_CString& attributeName, const vl_CCa
 // as it was for an index outside the list.
 int32_t GetCategorizationCount(const vl_CCategorizationList& list);
 void GetCategorizationNameAt(const vl_CCategorizationList& list, int32_t index, qel_CString& name);
-
-// Empties the menu and fills it with the choices of an attribute's category set popup:
-// "None", "Generate From Values" (enabled only when the node has cases), "Define New
-// Category Set...", then, when the node's collection has categorizations, a separator and
-// their names in list order (texts from string list 1090).
-void BuildCategorizationMenu(const vl_CCaseDataNode& node, qel_CMenu& menu);
 
 } // namespace vl_UCategorizationNames

@@ -1,7 +1,7 @@
 // vl_CNameDependencyRegistry: edges between named values and the propagation walk.
 #include "vl_CNameDependencyRegistry.h"
 
-#include "vl_MAttributeOwner.h"
+#include "vl_MBindableOwner.h"
 
 vl_CNameDependencyRegistry& vl_CNameDependencyRegistry::Instance()
 {

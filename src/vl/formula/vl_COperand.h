@@ -7,7 +7,7 @@
 #include "qel_LStreamableClass.h"
 #include "qel_MNotifier.h"
 #include "vl_CDataElement.h"
-#include "vl_MAttributeOwner.h"
+#include "vl_MBindableOwner.h"
 
 #include <cstdint>
 #include <string_view>

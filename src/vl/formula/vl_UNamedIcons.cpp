@@ -3,7 +3,6 @@
 
 #include "vl_CDataElement.h"
 #include "vl_CExtPtrHandlerRegistry.h"
-#include "vl_UCardIconFunctions.h"
 
 #include "qel_CIcon.h"
 #include "qel_Exceptions.h"
@@ -142,14 +141,14 @@ qel_CString GetIconName(int32_t id, bool internal)
 bool MakeIconValue(int32_t id, vl_CDataElement& value)
 {
     value.Clear();
-    if (!vl_CExtPtrHandlerRegistry::Get().IsRegistered(vl_UCardIconFunctions::kIconHandlerCode))
+    if (!vl_CExtPtrHandlerRegistry::Get().IsRegistered(kIconHandlerCode))
         return false;
     std::unique_ptr<qel_CIcon> icon = LoadIcon(id);
     if (!icon && id != kDefaultIcon)
         icon = LoadIcon(kDefaultIcon);
     if (!icon)
         return false;
-    value.SetExternalObject(vl_SExternalObjectRef(vl_UCardIconFunctions::kIconHandlerCode, icon.release()));
+    value.SetExternalObject(vl_SExternalObjectRef(kIconHandlerCode, icon.release()));
     return true;
 }
 

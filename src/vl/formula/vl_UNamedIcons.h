@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CString.h"
+#include "qel_FourCharCode.h"
 
 #include <cstdint>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace vl_UNamedIcons {
 
 // The string list of the display names.
 inline constexpr int16_t kDisplayNamesList = 1280;
+// The handler code of icon values: the cell owns a heap qel_CIcon.
+inline constexpr qel_FourCC kIconHandlerCode = qel_FourChar("IcnP");
 
 // With internal, an exact (case-sensitive) match of an internal name; otherwise a display
 // name, ignoring case. False, id untouched, when no icon has the name.

@@ -3,14 +3,15 @@
 #pragma once
 
 #include "vl_CDataElement.h"
+#include "vl_UNamedIcons.h"
 #include "qel_FourCharCode.h"
 
 #include <cstdint>
 
 namespace vl_UCardIconFunctions {
 
-// The handler code of icon values: the cell owns a heap qel_CIcon.
-inline constexpr qel_FourCC kIconHandlerCode = qel_FourChar("IcnP");
+// The handler code of icon values, shared with the named icons.
+inline constexpr qel_FourCC kIconHandlerCode = vl_UNamedIcons::kIconHandlerCode;
 // The icon resource of the first card (the ace of the first suit); the deck is 52 icons.
 inline constexpr int32_t kFirstCardIcon = 400;
 

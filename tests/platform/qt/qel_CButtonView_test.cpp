@@ -2,7 +2,7 @@
 
 #include "qel_qt_ControlTestSupport.h"
 
-#include "../../qel/graphics/qel_IconTestSupport.h"
+#include "qel_IconTestSupport.h"
 
 #include "qel_CIconButtonView.h"
 #include "qel_CRadioClusterView.h"

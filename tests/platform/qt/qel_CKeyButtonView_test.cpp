@@ -3,7 +3,7 @@
 #include "qel_qt_ControlTestSupport.h"
 #include "qel_qt_KeyboardTestSupport.h"
 
-#include "../../qel/graphics/qel_IconTestSupport.h"
+#include "qel_IconTestSupport.h"
 
 #include "qel_StandardColors.h"
 #include "qel_Exceptions.h"

@@ -11,7 +11,7 @@
 #include "qel_StandardColors.h"
 #include "qel_UPictureFormat.h"
 #include "qel_qt_DrawingTestSupport.h"
-#include "../../qel/graphics/qel_PictureTestBytes.h"
+#include "qel_PictureTestBytes.h"
 
 #include <gtest/gtest.h>
 

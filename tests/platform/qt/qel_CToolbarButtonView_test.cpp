@@ -2,7 +2,7 @@
 
 #include "qel_qt_ControlTestSupport.h"
 
-#include "../../qel/graphics/qel_IconTestSupport.h"
+#include "qel_IconTestSupport.h"
 
 #include "qel_CCursor.h"
 #include "qel_CGraphicsContext.h"

@@ -11,7 +11,7 @@
 #include "qel_MNotifier.h"
 #include "qel_UMouseSource.h"
 
-#include "../../qel/ui/ViewTestSupport.h"
+#include "ViewTestSupport.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "qel_qt_ControlTestSupport.h"
 #include "qel_qt_UMimeData.h"
 
-#include "../../qel/ui/DropTestSupport.h"
+#include "DropTestSupport.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,6 +1,6 @@
 #include "qel_CPicture.h"
 
-#include "../core/qel_TestSinks.h"
+#include "qel_TestSinks.h"
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CPlatformPicture.h"

@@ -1,4 +1,4 @@
-#include "../core/qel_TestStreamables.h"
+#include "qel_TestStreamables.h"
 
 #include "qel_CComponentRefFormat.h"
 #include "qel_CDragReference.h"

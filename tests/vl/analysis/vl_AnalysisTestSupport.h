@@ -3,8 +3,8 @@
 // engine passes on.
 #pragma once
 
-#include "../data/vl_ChainTestSupport.h"
-#include "../../qel/core/qel_ObjectTestSupport.h"
+#include "vl_ChainTestSupport.h"
+#include "qel_ObjectTestSupport.h"
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"

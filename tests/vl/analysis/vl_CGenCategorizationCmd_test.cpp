@@ -2,9 +2,9 @@
 // redo restoring the collection exactly.
 #include "vl_CGenCategorizationCmd.h"
 
-#include "../../qel/core/qel_ObjectTestSupport.h"
-#include "../../qel/core/qel_PinnedLocale.h"
-#include "../data/vl_StringListsTestSupport.h"
+#include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
+#include "vl_StringListsTestSupport.h"
 #include "qel_COrderedStringSet.h"
 #include "qel_CUndoHistory.h"
 #include "vl_AnalysisTestSupport.h"

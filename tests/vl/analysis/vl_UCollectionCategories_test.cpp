@@ -1,8 +1,8 @@
 // Removing the categories no case falls into, over a real collection.
 #include "vl_UCollectionCategories.h"
 
-#include "../../qel/core/qel_PinnedLocale.h"
-#include "../data/vl_NotificationRecorder.h"
+#include "qel_PinnedLocale.h"
+#include "vl_NotificationRecorder.h"
 #include "qel_COrderedStringSet.h"
 #include "vl_AnalysisTestSupport.h"
 #include "vl_CCollection.h"

@@ -1,8 +1,8 @@
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
 
-#include "../../qel/core/qel_ObjectTestSupport.h"
-#include "../../qel/core/qel_PinnedLocale.h"
+#include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
 #include "qel_COrderedStringSet.h"
 #include "qel_Exceptions.h"
 #include "vl_NotificationRecorder.h"

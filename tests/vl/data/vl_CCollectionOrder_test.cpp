@@ -1,7 +1,7 @@
 #include "vl_CCollectionOrder.h"
 
-#include "../../qel/core/qel_ObjectTestSupport.h"
-#include "../../qel/core/qel_PinnedLocale.h"
+#include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
 #include "qel_CIndexSet.h"
 #include "qel_Exceptions.h"
 #include "vl_CDataElement.h"

@@ -1,7 +1,7 @@
 #include "vl_ChainTestSupport.h"
 
-#include "../../qel/core/qel_ObjectTestSupport.h"
-#include "../../qel/core/qel_TestSinks.h"
+#include "qel_ObjectTestSupport.h"
+#include "qel_TestSinks.h"
 #include "vl_CCaseDataClient.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"

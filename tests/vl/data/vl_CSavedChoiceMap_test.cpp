@@ -1,6 +1,6 @@
 #include "vl_CSavedChoiceMap.h"
 
-#include "../../qel/core/qel_ObjectTestSupport.h"
+#include "qel_ObjectTestSupport.h"
 #include "qel_Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "vl_UAttributeNames.h"
 
-#include "../../qel/core/qel_PinnedLocale.h"
+#include "qel_PinnedLocale.h"
 #include "vl_AttributeTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 #include "vl_UCardIconFunctions.h"
 #include "vl_UNamedIcons.h"
 
-#include "../../qel/core/qel_ObjectTestSupport.h"
+#include "qel_ObjectTestSupport.h"
 
 #include "qel_CIcon.h"
 #include "qel_MNotifier.h"

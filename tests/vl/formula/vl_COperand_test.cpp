@@ -2,7 +2,7 @@
 // positive-only operand and the 'Oper' layer.
 #include "vl_COperand.h"
 
-#include "../../qel/core/qel_ObjectTestSupport.h"
+#include "qel_ObjectTestSupport.h"
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"

@@ -1,6 +1,6 @@
 #include "vl_FunctionCallTestSupport.h"
 
-#include "../vl_TestColumnIdentifier.h"
+#include "vl_TestColumnIdentifier.h"
 
 #include "vl_CFunctionRegistry.h"
 #include "vl_CUnitRegistry.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "vl_CDataElement.h"
-#include "../vl_TestCells.h"
+#include "vl_TestCells.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // and a recorder of name alerts.
 #pragma once
 
-#include "../../qel/core/qel_ObjectTestSupport.h"
+#include "qel_ObjectTestSupport.h"
 #include "qel_CPropertyList.h"
 #include "qel_UClassRegistry.h"
 #include "vl_CAttribute.h"

@@ -2,7 +2,7 @@
 // variable; operands read at every evaluation and followed when they change or end.
 #include "vl_CFunctionNamespace.h"
 
-#include "../data/vl_ChainTestSupport.h"
+#include "vl_ChainTestSupport.h"
 #include "qel_UClassRegistry.h"
 #include "vl_CDataElement.h"
 #include "vl_CFormula.h"

@@ -1,6 +1,6 @@
 #include "vl_EngineTestSupport.h"
 
-#include "../vl_TestColumnIdentifier.h"
+#include "vl_TestColumnIdentifier.h"
 
 #include "vl_CAggregateFunction.h"
 #include "vl_CFunctionRegistry.h"

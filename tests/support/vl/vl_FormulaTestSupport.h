@@ -3,7 +3,7 @@
 #pragma once
 
 #include "vl_CDataElement.h"
-#include "../vl_TestCells.h"
+#include "vl_TestCells.h"
 #include "vl_CExtPtrHandlerRegistry.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_FormulaResults.h"

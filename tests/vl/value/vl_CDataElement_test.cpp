@@ -10,7 +10,7 @@
 #include "qel_CPropertyList.h"
 
 #include "qel_Exceptions.h"
-#include "../../qel/core/qel_PinnedLocale.h"
+#include "qel_PinnedLocale.h"
 
 #include <gtest/gtest.h>
 
