@@ -1,5 +1,12 @@
 # Compiler flags shared by every target of the tree.
 add_compile_options(-Wall -Wextra)
+# GCC 12 reports -Wrestrict inside libstdc++ for plain string code once it is inlined under
+# optimisation ("x" + s, s = "_"): the copy it warns about is sized from values a string can
+# never hold, a known fault of that compiler. Unoptimised builds keep the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
 if(QUARLO_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -1,5 +1,6 @@
 // The program's entry.
 #include "qel_UClassRegistry.h"
+#include "qel_qt_CHiliteColorSource.h"
 #include "qel_qt_CLocaleService.h"
 #include "quarlo_Resources.h"
 #include "vl_CStdUnitRegistryHelper.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
     vl_RegisterEngineClasses();
     // Numbers and text comparisons follow the user's locale from the start.
     qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>());
+    // The colour scheme takes the highlight of the platform's palette when it is first built.
+    static qel_qt_CHiliteColorSource hiliteSource;
+    SetHiliteColorSource(&hiliteSource);
     // The standard units load when the unit registry is first used.
     static vl_CStdUnitRegistryHelper unitsHelper(vl_CStdUnitRegistryHelper::StandardUnitsFile(QUARLO_RESOURCE_DIR));
     vl_CUnitRegistry::SetRegistryHelper(&unitsHelper);

@@ -9,9 +9,10 @@
 
 class vl_CCaseDataFilter;
 
-// What the filter needs of a formula. The formula library supplies the implementation and
-// installs its factory (vl_CCaseDataFilter::SetFormulaFactory) at start-up; a filter
-// treats a missing formula as the empty one.
+// What the filter needs of a formula. The formula library supplies the implementation
+// (vl_CFilterFormula), whose factory the engine's start-up registration installs
+// (vl_CCaseDataFilter::SetFormulaFactory); a filter treats a missing formula as the empty
+// one.
 class vl_MFilterFormula {
 public:
     virtual ~vl_MFilterFormula() = default;

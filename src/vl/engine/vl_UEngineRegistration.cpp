@@ -1,5 +1,7 @@
 #include "vl_UEngineRegistration.h"
 
+#include "vl_CCaseDataFilter.h"
+#include "vl_CFilterFormula.h"
 #include "vl_UAnalysisClasses.h"
 #include "vl_UAttributeProperties.h"
 #include "vl_UBuiltinFunctions.h"
@@ -13,4 +15,5 @@ void vl_RegisterEngineClasses()
     vl_RegisterAnalysisClasses();
     vl_RegisterFormulaFunctions();
     vl_RegisterFormulaClasses();
+    vl_CCaseDataFilter::SetFormulaFactory(&vl_CFilterFormula::Create);
 }

@@ -2,7 +2,8 @@
 #pragma once
 
 // Registers the engine's streamed classes and property types (the unit property with the
-// property archiver) and the formula functions. Start-up calls it once, after
+// property archiver) and the formula functions, and installs the formulas of the case-data
+// filters (vl_CFilterFormula). Start-up calls it once, after
 // qel_RegisterCoreClasses and before anything is read; calling it again changes nothing.
 // Main thread.
 void vl_RegisterEngineClasses();

@@ -92,7 +92,8 @@ void MEAutoConvertNames();
 // registered function). Answers whether it converted.
 bool MEConvertNameBeforeParenthesis();
 bool MEMatchLogicalKeyword(MENode* node);
-// The function kind whose client display name equals the string's text, or 0.
+// The function kind whose client display name equals the string's text, or 0: sin to
+// asech, sgn, log, ln, exp, arg, imag and real.
 int32_t MEMatchFunctionName(const MENode* node);
 void MEInsertTemplateCommand(int32_t code);
 

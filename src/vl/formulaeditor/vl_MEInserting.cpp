@@ -805,7 +805,9 @@ int32_t MEMatchFunctionName(const MENode* node)
     if (!MEIsUnquotedString(node))
         return 0;
     MEClientCallbacks& client = MEClient();
-    for (int32_t kind = kMESin; kind <= kMEAsech; ++kind)
+    // The circular and hyperbolic functions and their inverses, then sgn, which follows them
+    // in the kind table.
+    for (int32_t kind = kMESin; kind <= kMESgn; ++kind)
         if (client.GetDisplayName(MEOperatorOf(kind).name) == node->text)
             return kind;
     for (const int32_t kind : {kMELog, kMELn, kMEExp, kMEArg, kMEImag, kMEReal})

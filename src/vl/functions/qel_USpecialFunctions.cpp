@@ -295,8 +295,16 @@ double fdtri(double a, double b, double y)
         return 0;
     if (y == 1)
         return 0;
+    // Boost's complement quantile of the F distribution, written out: its degrees-of-freedom
+    // check (an infinite one is outside the domain) and the complement beta quantile, whose
+    // partner 1 - x it returns through a pointer. Boost leaves that partner uninitialised
+    // before the call, which optimised GCC builds report; here it starts at 0.
+    if (std::isinf(a) || std::isinf(b))
+        return kNaN;
     return ClampToMaxNum(Dispatch(a + b, [&](auto policy) {
-        return bm::quantile(bm::complement(bm::fisher_f_distribution<double, decltype(policy)>(a, b), y));
+        double rest = 0;
+        const double x = bm::ibetac_inv(a / 2, b / 2, y, &rest, policy);
+        return b * x / (a * rest);
     }));
 }
 

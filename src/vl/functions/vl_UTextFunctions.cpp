@@ -194,9 +194,10 @@ vl_SStackElement NumToChar(const vl_SStackElement* args, int32_t /*count*/)
         return args[0];
     if (!value.IsNumeric())
         return NumberResult(kNaN4);
+    // A character code is one byte: a whole number from 0 to 255. Code n is the character
+    // U+00nn (Latin-1 above 127), the one charToNum gives n back for.
     const double x = value.GetReal();
-    const bool surrogate = x >= 0xD800 && x <= 0xDFFF;
-    if (!(x >= 0 && x <= 0x10FFFF) || x != std::trunc(x) || surrogate)
+    if (!(x >= 0 && x <= 255) || x != std::trunc(x))
         return NumberResult(kNaN7);
     std::string text;
     qel_UUtf8::Append(text, static_cast<char32_t>(x));

@@ -61,9 +61,9 @@ vl_SStackElement StringLength(const vl_SStackElement* args, int32_t count);
 // beginsWith(text, start), endsWith(text, end), 2 arguments: false for an empty second text.
 vl_SStackElement BeginsWith(const vl_SStackElement* args, int32_t count);
 vl_SStackElement EndsWith(const vl_SStackElement* args, int32_t count);
-// numToChar(n), 1 argument, typed: the character with the code point n, from 0 to 0x10FFFF
-// without the surrogates (numToChar(65) is the text A, numToChar(49) the number 1). A
-// missing n is returned unchanged.
+// numToChar(n), 1 argument, typed: the character with the code n, a whole number from 0 to
+// 255 (U+0000 to U+00FF; numToChar(65) is the text A, numToChar(49) the number 1, and
+// numToChar(256) the domain error). A missing n is returned unchanged.
 vl_SStackElement NumToChar(const vl_SStackElement* args, int32_t count);
 // charToNum(x), 1 argument: the code point of the first character of the text of x as an
 // integer (U+FFFD for a byte that is not UTF-8); the empty value for an empty text.

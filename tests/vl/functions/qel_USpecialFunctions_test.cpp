@@ -89,6 +89,8 @@ TEST(QelSpecialFunctions, UndefinedResultsAreNaN)
         {"ComputePower(-4, 0.5)", [] { return sf::ComputePower(-4, 0.5); }, kNaN},
         {"ndtr(NaN)", [] { return sf::ndtr(std::nan("")); }, kNaN},
         {"incbet(2, 3, NaN)", [] { return sf::incbet(2, 3, std::nan("")); }, kNaN},
+        {"fdtri(inf, 5, 0.5)", [] { return sf::fdtri(kInf, 5, 0.5); }, kNaN},
+        {"fdtri(2, inf, 0.5)", [] { return sf::fdtri(2, kInf, 0.5); }, kNaN},
     };
     ExpectValues(rows, 0);
 }

@@ -5,10 +5,16 @@
 #include "vl_CRandomGenerator.h"
 #include "vl_EngineConstants.h"
 #include "vl_FunctionCallTestSupport.h"
+#include "vl_MEExpression.h"
+#include "vl_MENode.h"
+#include "vl_MEOperatorTable.h"
 #include "vl_NamedFunctionTestSupport.h"
+#include "vl_UFunctionCatalogue.h"
+#include "vl_UFunctionQueries.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -64,6 +70,9 @@ TEST_F(VlFunctionCallsTest, Arithmetic)
         {"ceiling(2.1)", 0, "3"},
         {"trunc(-2.7)", 0, "-2"},
         {"abs(-3)", 0, "3"},
+        {"sgn(-2.5)", 0, "-1"},
+        {"sgn(d)", 2, "-1"},
+        {"sgn(0)", 0, "0"},
         {"sqrt(-1)", 0, "#Domain error#"},
         {"modulo(7,3)", 0, "1"},
         {"gcd(12,18)", 0, "6"},
@@ -78,6 +87,58 @@ TEST_F(VlFunctionCallsTest, Arithmetic)
         {"unitOf(d)", 1, "1 m"},
         {"scalar(t)", 0, "#Type(s) incompatible#"},
     });
+}
+
+// Every entry of the catalogue typed as a user types a call: its display name, "(", an
+// argument for each one it needs (at least one where it takes any), then ")". The name and its parentheses must
+// become a call of that entry (an operator of the machine or a registered function), and
+// the call must compile and evaluate to something else than the errors of an unknown name,
+// of unread text or of a wrong argument count. The if and switch templates get x in the
+// slots that follow their first one. "and" and "or" (wedge and vee) are typed between their
+// operands.
+TEST_F(VlFunctionCallsTest, EveryCatalogueFunctionIsTypedByItsDisplayName)
+{
+    vl_CFunctionRegistry& registry = vl_CFunctionRegistry::Instance();
+    ASSERT_GE(registry.GetEntryCount(), vl_UFunctionCatalogue::kEntryCount);
+    const std::set<std::string> refused = {"#Name not recognized#", "#Format error#", "#Argument count error#"};
+    for (int32_t index = 0; index < vl_UFunctionCatalogue::kEntryCount; ++index) {
+        qel_CString stored;
+        qel_CString shown;
+        registry.GetFunctionName(index, 0, stored);
+        registry.GetFunctionName(index, 1, shown);
+        SCOPED_TRACE(std::string(stored) + " shown as " + std::string(shown));
+        if (stored == "wedge" || stored == "vee") {
+            auto formula = MakeFormula(table, "x>0 " + shown + " x<2");
+            EXPECT_EQ(formula->GetExpression()->root->kind, stored == "wedge" ? kMEWedge : kMEVee);
+            EXPECT_EQ(Evaluate(*formula), "true");
+            continue;
+        }
+        const bool isOperator = registry.GetCreator(index) == nullptr;
+        int32_t count = 1;
+        if (!isOperator)
+            count = std::min(std::max(vl_UFunctionQueries::GetMinArgCount(index), 1),
+                             vl_UFunctionQueries::GetMaxArgCount(index));
+        std::string typed = shown + "(";
+        for (int32_t k = 0; k < count; ++k)
+            typed += k == 0 ? "x" : ",x";
+        typed += ")";
+        auto formula = MakeFormula(table, typed);
+        if (stored == "if" || stored == "switch")
+            formula->FillPlaceholders("x", -1);
+        const MENode* root = formula->GetExpression()->root;
+        if (isOperator) {
+            EXPECT_EQ(root->kind, MEFindOperatorByName(stored)) << formula->GetText();
+        } else {
+            // A name listed twice ("includes", under Logical and Text) finds its first entry.
+            ASSERT_EQ(root->kind, kMECustomfxn) << formula->GetText();
+            qel_CString called;
+            registry.GetFunctionName(root->functionIndex, 0, called);
+            EXPECT_EQ(called, stored);
+        }
+        EXPECT_FALSE(formula->HasUnboundNames()) << formula->GetText();
+        const std::string value = Evaluate(*formula);
+        EXPECT_EQ(refused.count(value), 0u) << value;
+    }
 }
 
 TEST_F(VlFunctionCallsTest, LogicAndText)

@@ -77,7 +77,8 @@ TEST(VlTextFunctions, StringLength)
     });
 }
 
-// Codes are Unicode code points; typed results drop surrounding white space.
+// numToChar takes a one-byte code (0 to 255, Latin-1 above 127); charToNum answers code
+// points. Typed results drop surrounding white space.
 TEST(VlTextFunctions, NumToCharAndCharToNum)
 {
     RunRows({
@@ -85,9 +86,11 @@ TEST(VlTextFunctions, NumToCharAndCharToNum)
         {"digit reads as a number", fn::NumToChar, {Integer(49)}, Integer(1)},
         {"blank is trimmed away", fn::NumToChar, {Real(32)}, Empty()},
         {"latin-1", fn::NumToChar, {Real(233)}, Text("é")},
-        {"beyond a byte", fn::NumToChar, {Real(256)}, Text("Ā")},
-        {"largest code point", fn::NumToChar, {Real(0x10FFFF)}, Text("\xF4\x8F\xBF\xBF")},
+        {"largest code", fn::NumToChar, {Real(255)}, Text("ÿ")},
+        {"beyond a byte", fn::NumToChar, {Real(256)}, Error(kNaN7)},
+        {"largest code point", fn::NumToChar, {Real(0x10FFFF)}, Error(kNaN7)},
         {"fraction", fn::NumToChar, {Real(65.5)}, Error(kNaN7)},
+        {"just below a byte", fn::NumToChar, {Real(255.5)}, Error(kNaN7)},
         {"negative", fn::NumToChar, {Real(-1)}, Error(kNaN7)},
         {"surrogate", fn::NumToChar, {Real(0xD800)}, Error(kNaN7)},
         {"beyond Unicode", fn::NumToChar, {Real(0x110000)}, Error(kNaN7)},
@@ -101,6 +104,20 @@ TEST(VlTextFunctions, NumToCharAndCharToNum)
         {"stray byte", fn::CharToNum, {Text("\x80")}, Integer(0xFFFD)},
         {"error reads as nothing", fn::CharToNum, {Error(kNaN7)}, Empty()},
     });
+}
+
+// Every whole number from -1 to 257 against the model: 0 to 255 give a value, not the
+// domain error, and a code that stays a text reads back through charToNum as itself.
+TEST(VlTextFunctions, NumToCharTakesExactlyTheByteCodes)
+{
+    for (int32_t n = -1; n <= 257; ++n) {
+        SCOPED_TRACE(n);
+        const vl_SStackElement result = Call(fn::NumToChar, {Integer(n)});
+        const bool isDomainError = result.mValue.IsReal() && Bits(result.mValue.GetReal()) == Bits(kNaN7);
+        EXPECT_EQ(isDomainError, n < 0 || n > 255);
+        if (result.mValue.IsString())
+            ExpectCell(Call(fn::CharToNum, {result.mValue}).mValue, Integer(n));
+    }
 }
 
 TEST(VlTextFunctions, FindString)
