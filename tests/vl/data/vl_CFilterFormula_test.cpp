@@ -14,7 +14,7 @@
 #include "vl_CNamespace.h"
 #include "vl_UEngineRegistration.h"
 
-#include "../../qel/core/qel_ObjectTestSupport.h"
+#include "qel_ObjectTestSupport.h"
 
 #include "qel_Exceptions.h"
 #include "qel_MNotifier.h"
