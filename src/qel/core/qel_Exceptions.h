@@ -53,3 +53,17 @@ class qel_XErrorReport : public std::runtime_error {
 public:
     explicit qel_XErrorReport(const std::string& message) : std::runtime_error(message) {}
 };
+
+// An error report made from a short source text that catchers read back: the status and
+// reason phrase of a web server's reply ("404 Not Found"), whose message is the sentence the
+// user sees.
+class qel_XTransformedErrorReport : public qel_XErrorReport {
+public:
+    qel_XTransformedErrorReport(const std::string& message, const std::string& sourceText)
+        : qel_XErrorReport(message), mSourceText(sourceText) {}
+    const char* GetSourceText() const noexcept { return mSourceText.what(); }
+
+private:
+    // Held as an exception so that copying the report cannot throw.
+    std::runtime_error mSourceText;
+};
