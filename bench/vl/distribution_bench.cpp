@@ -1,8 +1,8 @@
 // Distribution kernels over 10^6 values, one distribution built per value as a formula
 // evaluates them case by case. The figure to watch is items_per_second, which should stay
 // above 1 million for both.
-#include "qel_CContinuousDistribution.h"
-#include "qel_CLatticeDistribution.h"
+#include "vl_CContinuousDistribution.h"
+#include "vl_CLatticeDistribution.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +22,7 @@ void BM_NormalCumulative(benchmark::State& state)
     std::vector<double> out(n);
     for (auto _ : state) {
         for (size_t i = 0; i < n; ++i)
-            out[i] = qel_CNormalDistribution(0, 1).Cumulative(in[i]);
+            out[i] = vl_CNormalDistribution(0, 1).Cumulative(in[i]);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -42,7 +42,7 @@ void BM_BinomialQuantile(benchmark::State& state)
     std::vector<double> out(n);
     for (auto _ : state) {
         for (size_t i = 0; i < n; ++i)
-            out[i] = qel_CBinomialDistribution(100, 0.3).Quantile(in[i]);
+            out[i] = vl_CBinomialDistribution(100, 0.3).Quantile(in[i]);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }

@@ -1,6 +1,6 @@
 #include "vl_CDescAnalysisEngine.h"
 
-#include "qel_CContinuousDistribution.h"
+#include "vl_CContinuousDistribution.h"
 #include "vl_CAnalysisCursor.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CDataElement.h"
@@ -122,7 +122,7 @@ void vl_CDescAnalysisEngine::ComputeAnalysisOfVariance(int32_t& dfBetween, int32
     if (std::isinf(f))
         p = 0.0;
     else
-        p = 1.0 - qel_CFDistribution(dfBetween, dfWithin, 1.0, 0.0).Cumulative(f);
+        p = 1.0 - vl_CFDistribution(dfBetween, dfWithin, 1.0, 0.0).Cumulative(f);
 }
 
 void vl_CDescAnalysisEngine::WriteLayer(qel_CWriteStream& stream) const

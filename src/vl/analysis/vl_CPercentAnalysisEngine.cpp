@@ -1,6 +1,6 @@
 #include "vl_CPercentAnalysisEngine.h"
 
-#include "qel_CContinuousDistribution.h"
+#include "vl_CContinuousDistribution.h"
 #include "qel_CIndexSet.h"
 #include "vl_CCaseDataNode.h"
 
@@ -14,7 +14,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double NormalScore(int32_t rank, int32_t n)
 {
-    static const qel_CNormalDistribution standard(0.0, 1.0);
+    static const vl_CNormalDistribution standard(0.0, 1.0);
     return standard.Quantile(vl_SPercentilePosition(n).GetProportion(rank));
 }
 

@@ -1,6 +1,6 @@
 #include "vl_SLeastSquaresFit.h"
 
-#include "qel_USpecialFunctions.h"
+#include "vl_USpecialFunctions.h"
 #include "vl_EngineConstants.h"
 
 #include <Eigen/QR>
@@ -35,7 +35,7 @@ double TwoSidedTPValue(double t, double df)
         return t;
     if (std::isinf(t))
         return 0.0;
-    return qel_USpecialFunctions::incbet(df / 2.0, 0.5, df / (df + t * t));
+    return vl_USpecialFunctions::incbet(df / 2.0, 0.5, df / (df + t * t));
 }
 
 // P(F(d1, d2) > f) = I_{d2/(d2+d1 f)}(d2/2, d1/2), the upper tail formed directly.
@@ -49,7 +49,7 @@ double UpperFPValue(double f, double d1, double d2)
         return 1.0;
     if (std::isinf(f))
         return 0.0;
-    return qel_USpecialFunctions::incbet(d2 / 2.0, d1 / 2.0, d2 / (d2 + d1 * f));
+    return vl_USpecialFunctions::incbet(d2 / 2.0, d1 / 2.0, d2 / (d2 + d1 * f));
 }
 
 struct SSubsetSolution {

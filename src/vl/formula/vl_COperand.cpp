@@ -63,7 +63,7 @@ vl_COperand::vl_COperand(std::string_view internalName, std::string_view name, s
 }
 
 vl_COperand::vl_COperand(const vl_COperand& other)
-    : qel_LNamedValue<vl_CAttributeValue>(),
+    : vl_LNamedValue<vl_CAttributeValue>(),
       qel_MStreamable(),
       vl_MBindableOwner(),
       mInternalName(other.mInternalName),
@@ -86,7 +86,7 @@ vl_COperand::~vl_COperand() = default;
 void vl_COperand::StoreName(std::string_view name)
 {
     const vl_SDependencyKey oldKey(this, GetName());
-    qel_LNamedValue<vl_CAttributeValue>::StoreName(name);
+    vl_LNamedValue<vl_CAttributeValue>::StoreName(name);
     vl_CNameDependencyRegistry::Instance().RenameKey(oldKey, vl_SDependencyKey(this, GetName()));
 }
 

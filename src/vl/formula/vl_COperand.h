@@ -25,7 +25,7 @@ using vl_CAttributeValue = vl_CDataElement;
 // A value that notifies its value-changed code after each change and stays silent when a
 // new value equals the current one (compared without unit conversion).
 template <class T>
-class qel_LNotifyingValue : public qel_MNotifier {
+class vl_LNotifyingValue : public qel_MNotifier {
 public:
     virtual void SetValue(const T& value)
     {
@@ -47,7 +47,7 @@ protected:
 // A notifying value with a name; a new name (byte comparison) notifies the name-changed
 // code.
 template <class T>
-class qel_LNamedValue : public qel_LNotifyingValue<T> {
+class vl_LNamedValue : public vl_LNotifyingValue<T> {
 public:
     virtual void SetName(std::string_view name)
     {
@@ -73,7 +73,7 @@ protected:
 //
 // Streamed with an 'Oper' layer: the name-changed code (uint32), the name, the value cell
 // and the boolean-required byte.
-class vl_COperand : public qel_LNamedValue<vl_CAttributeValue>, public qel_MStreamable, public vl_MBindableOwner {
+class vl_COperand : public vl_LNamedValue<vl_CAttributeValue>, public qel_MStreamable, public vl_MBindableOwner {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("Oper");
     static const CClassNode& ClassNode() { return qel_LStreamableClass<vl_COperand, qel_MStreamable>::Instance(); }

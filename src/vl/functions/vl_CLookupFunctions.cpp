@@ -37,7 +37,7 @@ vl_MLookupCollections* vl_InstallLookupCollections(vl_MLookupCollections* collec
     return previous;
 }
 
-vl_SStackElement CLookupValueByIndex::Evaluate(vl_SSimpleEvalContext& context)
+vl_SStackElement vl_CLookupValueByIndex::Evaluate(vl_SSimpleEvalContext& context)
 {
     const vl_SStackElement* args = context.GetArguments();
     vl_SStackElement result;
@@ -49,7 +49,7 @@ vl_SStackElement CLookupValueByIndex::Evaluate(vl_SSimpleEvalContext& context)
     return vl_ULookupFunctions::ReadValueAtCase(node, args[1].mValue.GetString(), args[2].mValue.GetReal());
 }
 
-vl_SStackElement CLookupValueByKey::Evaluate(vl_SSimpleEvalContext& context)
+vl_SStackElement vl_CLookupValueByKey::Evaluate(vl_SSimpleEvalContext& context)
 {
     const vl_SStackElement* args = context.GetArguments();
     vl_SStackElement result;

@@ -26,9 +26,9 @@ vl_MLookupCollections* vl_InstallLookupCollections(vl_MLookupCollections* collec
 // lookupValueByIndex(collection, attribute, n), exactly 3 arguments: the attribute's value
 // at case n (from 1) of the named collection (vl_ULookupFunctions for the argument checks
 // and the read); "#Name not recognized#" when no collection has the name.
-class CLookupValueByIndex : public vl_CFormulaFunction {
+class vl_CLookupValueByIndex : public vl_CFormulaFunction {
 public:
-    CLookupValueByIndex() : vl_CFormulaFunction(false, false, 3, 3) {}
+    vl_CLookupValueByIndex() : vl_CFormulaFunction(false, false, 3, 3) {}
     vl_SStackElement Evaluate(vl_SSimpleEvalContext& context) override;
 };
 
@@ -37,8 +37,8 @@ public:
 // the key. Without the key argument the key is the value, for the case being evaluated, of
 // the name of the key attribute in the formula's own namespace; a namespace without case
 // data gives the missing number. "#Name not recognized#" when no collection has the name.
-class CLookupValueByKey : public vl_CFormulaFunction {
+class vl_CLookupValueByKey : public vl_CFormulaFunction {
 public:
-    CLookupValueByKey() : vl_CFormulaFunction(false, false, 3, 4) {}
+    vl_CLookupValueByKey() : vl_CFormulaFunction(false, false, 3, 4) {}
     vl_SStackElement Evaluate(vl_SSimpleEvalContext& context) override;
 };

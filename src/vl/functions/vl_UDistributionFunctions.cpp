@@ -1,7 +1,7 @@
 #include "vl_UDistributionFunctions.h"
 
-#include "qel_CContinuousDistribution.h"
-#include "qel_CLatticeDistribution.h"
+#include "vl_CContinuousDistribution.h"
+#include "vl_CLatticeDistribution.h"
 #include "qel_UNumbers.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaResults.h"
@@ -115,7 +115,7 @@ struct SNormal {
         }
         return false;
     }
-    qel_CNormalDistribution Build() const { return {mMean, mSD}; }
+    vl_CNormalDistribution Build() const { return {mMean, mSD}; }
 };
 
 struct SUniformLattice {
@@ -145,7 +145,7 @@ struct SUniformLattice {
         return true;
     }
     bool Special(EOperation, double, double&) const { return false; }
-    qel_CUniformLatticeDistribution Build() const { return {mMin, mMax, mCount}; }
+    vl_CUniformLatticeDistribution Build() const { return {mMin, mMax, mCount}; }
 };
 
 struct SBinomial {
@@ -183,7 +183,7 @@ struct SBinomial {
             return value = mMin, true;
         return false;
     }
-    qel_CBinomialDistribution Build() const { return {mMin, mMax, mTrials, mProbability}; }
+    vl_CBinomialDistribution Build() const { return {mMin, mMax, mTrials, mProbability}; }
 };
 
 struct ST {
@@ -203,7 +203,7 @@ struct ST {
         return true;
     }
     bool Special(EOperation, double, double&) const { return false; }
-    qel_CTDistribution Build() const { return {mDf, mCentre, mScale}; }
+    vl_CTDistribution Build() const { return {mDf, mCentre, mScale}; }
 };
 
 // Gamma and chi-square share their rule: shape (or df), scale, min.
@@ -227,7 +227,7 @@ struct SShapeScaleMin {
 
 struct SGamma : SShapeScaleMin {
     bool Special(EOperation, double, double&) const { return false; }
-    qel_CGammaDistribution Build() const { return {mShape, mScale, mMin}; }
+    vl_CGammaDistribution Build() const { return {mShape, mScale, mMin}; }
 };
 
 struct SChiSquare : SShapeScaleMin {
@@ -237,7 +237,7 @@ struct SChiSquare : SShapeScaleMin {
             return value = kNaN7, true;
         return false;
     }
-    qel_CGammaDistribution Build() const { return {mShape / 2, 2 * mScale, mMin}; }
+    vl_CGammaDistribution Build() const { return {mShape / 2, 2 * mScale, mMin}; }
 };
 
 struct SExponential {
@@ -252,7 +252,7 @@ struct SExponential {
         return true;
     }
     bool Special(EOperation, double, double&) const { return false; }
-    qel_CExponentialDistribution Build() const { return {mScale, mMin}; }
+    vl_CExponentialDistribution Build() const { return {mScale, mMin}; }
 };
 
 struct SBeta {
@@ -278,7 +278,7 @@ struct SBeta {
         return true;
     }
     bool Special(EOperation, double, double&) const { return false; }
-    qel_CBetaDistribution Build() const { return {mShapeP, mShapeQ, mMin, mMax}; }
+    vl_CBetaDistribution Build() const { return {mShapeP, mShapeQ, mMin, mMax}; }
 };
 
 struct SF {
@@ -301,7 +301,7 @@ struct SF {
         return true;
     }
     bool Special(EOperation, double, double&) const { return false; }
-    qel_CFDistribution Build() const { return {mNumDf, mDenomDf, mScale, mMin}; }
+    vl_CFDistribution Build() const { return {mNumDf, mDenomDf, mScale, mMin}; }
 };
 
 struct SUniform {
@@ -319,7 +319,7 @@ struct SUniform {
         return true;
     }
     bool Special(EOperation, double, double&) const { return false; }
-    qel_CUniformDistribution Build() const { return {mMin, mMax}; }
+    vl_CUniformDistribution Build() const { return {mMin, mMax}; }
 };
 
 struct SGeometric {
@@ -341,7 +341,7 @@ struct SGeometric {
         return true;
     }
     bool Special(EOperation, double, double&) const { return false; }
-    qel_CGeometricDistribution Build() const { return {mProbability, mScale, mMin}; }
+    vl_CGeometricDistribution Build() const { return {mProbability, mScale, mMin}; }
 };
 
 struct SCauchy {
@@ -356,7 +356,7 @@ struct SCauchy {
         return true;
     }
     bool Special(EOperation, double, double&) const { return false; }
-    qel_CCauchyDistribution Build() const { return {mMode, mScale}; }
+    vl_CCauchyDistribution Build() const { return {mMode, mScale}; }
 };
 
 struct SPoisson {
@@ -374,7 +374,7 @@ struct SPoisson {
         return true;
     }
     bool Special(EOperation, double, double&) const { return false; }
-    qel_CPoissonDistribution Build() const { return {mLambda, mScale, mMin}; }
+    vl_CPoissonDistribution Build() const { return {mLambda, mScale, mMin}; }
 };
 
 struct SHyperGeom {
@@ -399,7 +399,7 @@ struct SHyperGeom {
         return true;
     }
     bool Special(EOperation, double, double&) const { return false; }
-    qel_CHyperGeomDistribution Build() const { return {mPopulation, mSuccesses, mSample}; }
+    vl_CHyperGeomDistribution Build() const { return {mPopulation, mSuccesses, mSample}; }
 };
 
 template <typename Family>

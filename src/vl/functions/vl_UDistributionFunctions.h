@@ -8,7 +8,7 @@
 #include <cstdint>
 
 // Each of the 56 functions reads its value cells, checks them, builds one distribution
-// (qel_CContinuousDistribution.h, qel_CLatticeDistribution.h) on the stack and answers one
+// (vl_CContinuousDistribution.h, vl_CLatticeDistribution.h) on the stack and answers one
 // of its operations as a number without unit. Nothing throws but for memory:
 // - the first argument, from the left, that is empty or a NaN number (a missing value or an
 //   error value) is the result, copied with its type and unit;

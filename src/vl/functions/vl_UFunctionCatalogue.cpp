@@ -210,8 +210,8 @@ void RegisterAll(vl_CFunctionRegistry& registry)
 {
     static_assert(kBivariateCount + kTransformCount + kUnivariateCount == 43);
     AddDistributions(registry);
-    vl_RegisterFunction<CLookupValueByIndex>(registry, "lookupValueByIndex", 137, 18610, kOther, kNoGroup);
-    vl_RegisterFunction<CLookupValueByKey>(registry, "lookupValueByKey", 138, 18611, kOther, kNoGroup);
+    vl_RegisterFunction<vl_CLookupValueByIndex>(registry, "lookupValueByIndex", 137, 18610, kOther, kNoGroup);
+    vl_RegisterFunction<vl_CLookupValueByKey>(registry, "lookupValueByKey", 138, 18611, kOther, kNoGroup);
     AddPlain(registry, kArithmeticRows);
     vl_UBuiltinFunctions::RegisterArithmeticOperators(registry);
     AddStatistics(registry, 0, kBivariateCount);

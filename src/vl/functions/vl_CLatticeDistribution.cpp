@@ -1,7 +1,7 @@
-#include "qel_CLatticeDistribution.h"
+#include "vl_CLatticeDistribution.h"
 
-#include "qel_MathPolicy.h"
-#include "qel_USpecialFunctions.h"
+#include "vl_MathPolicy.h"
+#include "vl_USpecialFunctions.h"
 #include "vl_CRandomGenerator.h"
 
 #include <boost/math/distributions/hypergeometric.hpp>
@@ -11,7 +11,7 @@
 #include <limits>
 
 namespace bm = boost::math;
-namespace sf = qel_USpecialFunctions;
+namespace sf = vl_USpecialFunctions;
 
 namespace {
 
@@ -100,9 +100,9 @@ double NormalIndexGuess(double p, double mean, double sd, double skewness)
 
 } // namespace
 
-// --- qel_CLatticeDistribution
+// --- vl_CLatticeDistribution
 
-double qel_CLatticeDistribution::IndexCoordinate(double x) const
+double vl_CLatticeDistribution::IndexCoordinate(double x) const
 {
     const double t = (x - mLocation) / mScale;
     const double r = std::nearbyint(t);
@@ -112,12 +112,12 @@ double qel_CLatticeDistribution::IndexCoordinate(double x) const
     return std::fabs(t - r) <= tolerance ? r : t;
 }
 
-double qel_CLatticeDistribution::IndexOf(double x) const
+double vl_CLatticeDistribution::IndexOf(double x) const
 {
     return std::floor(IndexCoordinate(x));
 }
 
-bool qel_CLatticeDistribution::IsInSupport(double x) const
+bool vl_CLatticeDistribution::IsInSupport(double x) const
 {
     if (!IsInRange(x))
         return false;
@@ -125,7 +125,7 @@ bool qel_CLatticeDistribution::IsInSupport(double x) const
     return t == std::floor(t);
 }
 
-double qel_CLatticeDistribution::CumulativeBelowUpperBound() const
+double vl_CLatticeDistribution::CumulativeBelowUpperBound() const
 {
     const double q = PreviousPoint(GetUpperBound());
     if (std::isnan(q) || std::isinf(q))
@@ -133,7 +133,7 @@ double qel_CLatticeDistribution::CumulativeBelowUpperBound() const
     return Cumulative(q);
 }
 
-double qel_CLatticeDistribution::PreviousPoint(double x) const
+double vl_CLatticeDistribution::PreviousPoint(double x) const
 {
     const double hi = GetUpperBound();
     if (x > hi || x == kInfinity)
@@ -143,7 +143,7 @@ double qel_CLatticeDistribution::PreviousPoint(double x) const
     return PointAt(std::ceil(IndexCoordinate(x)) - 1);
 }
 
-double qel_CLatticeDistribution::FloorPoint(double x) const
+double vl_CLatticeDistribution::FloorPoint(double x) const
 {
     if (x >= GetUpperBound())
         return GetUpperBound();
@@ -152,7 +152,7 @@ double qel_CLatticeDistribution::FloorPoint(double x) const
     return PointAt(std::floor(IndexCoordinate(x)));
 }
 
-double qel_CLatticeDistribution::CeilingPoint(double x) const
+double vl_CLatticeDistribution::CeilingPoint(double x) const
 {
     if (x <= GetLowerBound())
         return GetLowerBound();
@@ -161,7 +161,7 @@ double qel_CLatticeDistribution::CeilingPoint(double x) const
     return PointAt(std::ceil(IndexCoordinate(x)));
 }
 
-double qel_CLatticeDistribution::NextPoint(double x) const
+double vl_CLatticeDistribution::NextPoint(double x) const
 {
     if (x < GetLowerBound() || x == -kInfinity)
         return GetLowerBound();
@@ -170,7 +170,7 @@ double qel_CLatticeDistribution::NextPoint(double x) const
     return PointAt(std::floor(IndexCoordinate(x)) + 1);
 }
 
-double qel_CLatticeDistribution::NearestPoint(double x) const
+double vl_CLatticeDistribution::NearestPoint(double x) const
 {
     if (x <= GetLowerBound())
         return GetLowerBound();
@@ -181,7 +181,7 @@ double qel_CLatticeDistribution::NearestPoint(double x) const
     return c - x < x - f ? c : f;
 }
 
-double qel_CLatticeDistribution::QuantileBelow(double p) const
+double vl_CLatticeDistribution::QuantileBelow(double p) const
 {
     if (p <= CumulativeAtLowerBound())
         return GetLowerBound();
@@ -192,7 +192,7 @@ double qel_CLatticeDistribution::QuantileBelow(double p) const
     return PreviousPoint(GetUpperBound());
 }
 
-double qel_CLatticeDistribution::QuantileAbove(double p) const
+double vl_CLatticeDistribution::QuantileAbove(double p) const
 {
     if (p <= 0)
         return GetLowerBound();
@@ -201,7 +201,7 @@ double qel_CLatticeDistribution::QuantileAbove(double p) const
     return CeilingPoint(RawQuantile(p));
 }
 
-double qel_CLatticeDistribution::QuantileAfter(double p) const
+double vl_CLatticeDistribution::QuantileAfter(double p) const
 {
     if (p <= 0)
         return GetLowerBound();
@@ -210,14 +210,14 @@ double qel_CLatticeDistribution::QuantileAfter(double p) const
     return NextPoint(RawQuantile(p));
 }
 
-double qel_CLatticeDistribution::QuantileAfterOrNext(double v) const
+double vl_CLatticeDistribution::QuantileAfterOrNext(double v) const
 {
     if (IsInSupport(v))
         return NextPoint(v);
     return QuantileAfter(v);
 }
 
-double qel_CLatticeDistribution::NearestQuantilePoint(double p) const
+double vl_CLatticeDistribution::NearestQuantilePoint(double p) const
 {
     if (p <= 0)
         return GetLowerBound();
@@ -229,7 +229,7 @@ double qel_CLatticeDistribution::NearestQuantilePoint(double p) const
     return c - y < y - f ? c : f;
 }
 
-bool qel_CLatticeDistribution::IsQuantile(double x, double p) const
+bool vl_CLatticeDistribution::IsQuantile(double x, double p) const
 {
     if (p <= 0)
         return x <= GetLowerBound();
@@ -244,7 +244,7 @@ bool qel_CLatticeDistribution::IsQuantile(double x, double p) const
     return Cumulative(PreviousPoint(x)) <= p && p <= Cumulative(x);
 }
 
-bool qel_CLatticeDistribution::GuardCumulative(double x, double& value) const
+bool vl_CLatticeDistribution::GuardCumulative(double x, double& value) const
 {
     if (x < GetLowerBound())
         value = 0;
@@ -258,7 +258,7 @@ bool qel_CLatticeDistribution::GuardCumulative(double x, double& value) const
 }
 
 template <typename Cdf>
-double qel_CLatticeDistribution::QuantileBySearch(double p, double guess, double high, Cdf cumulativeAtIndex) const
+double vl_CLatticeDistribution::QuantileBySearch(double p, double guess, double high, Cdf cumulativeAtIndex) const
 {
     const double f0 = cumulativeAtIndex(0.0);
     if (p < f0)
@@ -272,26 +272,26 @@ double qel_CLatticeDistribution::QuantileBySearch(double p, double guess, double
     return fm == p ? HalfWayAfter(m) : PointAt(m);
 }
 
-double qel_CLatticeDistribution::RandomDraw() const
+double vl_CLatticeDistribution::RandomDraw() const
 {
     return QuantileAbove(vl_CRandomGenerator::Get().NextUniform());
 }
 
-// --- qel_CBinomialDistribution
+// --- vl_CBinomialDistribution
 
-qel_CBinomialDistribution::qel_CBinomialDistribution(int32_t n, double q)
-    : qel_CLatticeDistribution(0, 1), mTrials(n), mProbability(q), mValid(n > 0 && q >= 0 && q <= 1)
+vl_CBinomialDistribution::vl_CBinomialDistribution(int32_t n, double q)
+    : vl_CLatticeDistribution(0, 1), mTrials(n), mProbability(q), mValid(n > 0 && q >= 0 && q <= 1)
 {
 }
 
-qel_CBinomialDistribution::qel_CBinomialDistribution(double min, double max, int32_t n, double q)
-    : qel_CLatticeDistribution(min, 1), mTrials(n), mProbability(q), mValid(min < max && n > 0 && q >= 0 && q <= 1)
+vl_CBinomialDistribution::vl_CBinomialDistribution(double min, double max, int32_t n, double q)
+    : vl_CLatticeDistribution(min, 1), mTrials(n), mProbability(q), mValid(min < max && n > 0 && q >= 0 && q <= 1)
 {
     if (mValid)
         Rescale((max - min) / n, mLocation);
 }
 
-bool qel_CBinomialDistribution::HasUniqueMode() const
+bool vl_CBinomialDistribution::HasUniqueMode() const
 {
     if (!mValid)
         return false;
@@ -299,34 +299,34 @@ bool qel_CBinomialDistribution::HasUniqueMode() const
     return m != std::floor(m);
 }
 
-double qel_CBinomialDistribution::CumulativeAtIndex(double k) const
+double vl_CBinomialDistribution::CumulativeAtIndex(double k) const
 {
     return sf::bdtr(static_cast<int32_t>(k), mTrials, mProbability);
 }
 
 // The bounds' probabilities are the cumulative probabilities of the first and the last but
 // one point, computed as Cumulative computes them, so a quantile recognises them exactly.
-double qel_CBinomialDistribution::CumulativeAtLowerBound() const
+double vl_CBinomialDistribution::CumulativeAtLowerBound() const
 {
     return mValid ? CumulativeAtIndex(0) : kNaN;
 }
 
-double qel_CBinomialDistribution::CumulativeBelowUpperBound() const
+double vl_CBinomialDistribution::CumulativeBelowUpperBound() const
 {
     return mValid ? CumulativeAtIndex(mTrials - 1.0) : kNaN;
 }
 
-double qel_CBinomialDistribution::GetUpperBound() const
+double vl_CBinomialDistribution::GetUpperBound() const
 {
     return mValid ? PointAt(mTrials) : kNaN;
 }
 
-double qel_CBinomialDistribution::GetMean() const
+double vl_CBinomialDistribution::GetMean() const
 {
     return mValid ? mLocation + mTrials * mScale * mProbability : kNaN;
 }
 
-double qel_CBinomialDistribution::GetMode() const
+double vl_CBinomialDistribution::GetMode() const
 {
     if (!mValid)
         return kNaN;
@@ -335,12 +335,12 @@ double qel_CBinomialDistribution::GetMode() const
     return mLocation + mScale * (m == f ? f - 0.5 : f);
 }
 
-double qel_CBinomialDistribution::GetStdDev() const
+double vl_CBinomialDistribution::GetStdDev() const
 {
     return mValid ? mScale * std::sqrt(mTrials * mProbability * (1 - mProbability)) : kNaN;
 }
 
-double qel_CBinomialDistribution::Density(double x) const
+double vl_CBinomialDistribution::Density(double x) const
 {
     if (!mValid)
         return kNaN;
@@ -349,7 +349,7 @@ double qel_CBinomialDistribution::Density(double x) const
     return sf::bdtrProbability(static_cast<int32_t>(IndexOf(x)), mTrials, mProbability);
 }
 
-double qel_CBinomialDistribution::Cumulative(double x) const
+double vl_CBinomialDistribution::Cumulative(double x) const
 {
     double value = 0;
     if (GuardCumulative(x, value))
@@ -357,7 +357,7 @@ double qel_CBinomialDistribution::Cumulative(double x) const
     return CumulativeAtIndex(IndexOf(x));
 }
 
-double qel_CBinomialDistribution::Quantile(double p) const
+double vl_CBinomialDistribution::Quantile(double p) const
 {
     if (!mValid || std::isnan(p))
         return kNaN;
@@ -375,9 +375,9 @@ double qel_CBinomialDistribution::Quantile(double p) const
     return QuantileBySearch(p, guess, n - 1, [this](double k) { return CumulativeAtIndex(k); });
 }
 
-// --- qel_CGeometricDistribution
+// --- vl_CGeometricDistribution
 
-double qel_CGeometricDistribution::CumulativeAtIndex(double k) const
+double vl_CGeometricDistribution::CumulativeAtIndex(double k) const
 {
     // 1 − (1 − q)^(k+1) without the cancellation of forming 1 − q and 1 − its power; the
     // first point's probability is q itself.
@@ -386,32 +386,32 @@ double qel_CGeometricDistribution::CumulativeAtIndex(double k) const
     return -std::expm1((k + 1) * std::log1p(-mProbability));
 }
 
-double qel_CGeometricDistribution::CumulativeAtLowerBound() const
+double vl_CGeometricDistribution::CumulativeAtLowerBound() const
 {
     return CumulativeAtIndex(0);
 }
 
-double qel_CGeometricDistribution::GetUpperBound() const
+double vl_CGeometricDistribution::GetUpperBound() const
 {
     return kInfinity;
 }
 
-double qel_CGeometricDistribution::GetMean() const
+double vl_CGeometricDistribution::GetMean() const
 {
     return mLocation + mScale * (1 - mProbability) / mProbability;
 }
 
-double qel_CGeometricDistribution::GetMode() const
+double vl_CGeometricDistribution::GetMode() const
 {
     return kNaN;
 }
 
-double qel_CGeometricDistribution::GetStdDev() const
+double vl_CGeometricDistribution::GetStdDev() const
 {
     return mScale * std::sqrt(1 - mProbability) / mProbability;
 }
 
-double qel_CGeometricDistribution::Density(double x) const
+double vl_CGeometricDistribution::Density(double x) const
 {
     if (!IsInSupport(x))
         return std::isnan(x) ? x : 0.0;
@@ -421,7 +421,7 @@ double qel_CGeometricDistribution::Density(double x) const
     return mProbability * std::exp(k * std::log1p(-mProbability));
 }
 
-double qel_CGeometricDistribution::Cumulative(double x) const
+double vl_CGeometricDistribution::Cumulative(double x) const
 {
     double value = 0;
     if (GuardCumulative(x, value))
@@ -429,7 +429,7 @@ double qel_CGeometricDistribution::Cumulative(double x) const
     return CumulativeAtIndex(IndexOf(x));
 }
 
-double qel_CGeometricDistribution::RawQuantile(double p) const
+double vl_CGeometricDistribution::RawQuantile(double p) const
 {
     const double f0 = CumulativeAtLowerBound();
     if (p < f0)
@@ -441,7 +441,7 @@ double qel_CGeometricDistribution::RawQuantile(double p) const
     return (std::log1p(-p) / std::log1p(-mProbability) - 1) * mScale + mLocation;
 }
 
-double qel_CGeometricDistribution::Quantile(double p) const
+double vl_CGeometricDistribution::Quantile(double p) const
 {
     if (std::isnan(p))
         return p;
@@ -453,10 +453,10 @@ double qel_CGeometricDistribution::Quantile(double p) const
     return QuantileBySearch(p, guess, kInfinity, [this](double k) { return CumulativeAtIndex(k); });
 }
 
-// --- qel_CHyperGeomDistribution
+// --- vl_CHyperGeomDistribution
 
-qel_CHyperGeomDistribution::qel_CHyperGeomDistribution(int32_t population, int32_t successes, int32_t sample)
-    : qel_CLatticeDistribution(0, 1),
+vl_CHyperGeomDistribution::vl_CHyperGeomDistribution(int32_t population, int32_t successes, int32_t sample)
+    : vl_CLatticeDistribution(0, 1),
       mPopulation(population),
       mSuccesses(successes),
       mSample(sample),
@@ -464,12 +464,12 @@ qel_CHyperGeomDistribution::qel_CHyperGeomDistribution(int32_t population, int32
 {
 }
 
-int32_t qel_CHyperGeomDistribution::FirstIndex() const
+int32_t vl_CHyperGeomDistribution::FirstIndex() const
 {
     return std::max<int32_t>(0, mSample - (mPopulation - mSuccesses));
 }
 
-double qel_CHyperGeomDistribution::DensityAtIndex(int32_t k) const
+double vl_CHyperGeomDistribution::DensityAtIndex(int32_t k) const
 {
     if (!mValid)
         return kNaN;
@@ -482,35 +482,35 @@ double qel_CHyperGeomDistribution::DensityAtIndex(int32_t k) const
             static_cast<unsigned>(mSuccesses), static_cast<unsigned>(mSample), static_cast<unsigned>(mPopulation));
         return bm::pdf(d, static_cast<unsigned>(k));
     };
-    return mPopulation > kPreciseParameterThreshold ? pdf(qel_PreciseMathPolicy()) : pdf(qel_MathPolicy());
+    return mPopulation > kPreciseParameterThreshold ? pdf(vl_PreciseMathPolicy()) : pdf(vl_MathPolicy());
 }
 
-double qel_CHyperGeomDistribution::CumulativeAtLowerBound() const
+double vl_CHyperGeomDistribution::CumulativeAtLowerBound() const
 {
     return DensityAtIndex(0);
 }
 
-double qel_CHyperGeomDistribution::GetUpperBound() const
+double vl_CHyperGeomDistribution::GetUpperBound() const
 {
     return mValid ? std::min(mSample, mSuccesses) : kNaN;
 }
 
-double qel_CHyperGeomDistribution::GetMean() const
+double vl_CHyperGeomDistribution::GetMean() const
 {
     return kNaN;
 }
 
-double qel_CHyperGeomDistribution::GetMode() const
+double vl_CHyperGeomDistribution::GetMode() const
 {
     return kNaN;
 }
 
-double qel_CHyperGeomDistribution::GetStdDev() const
+double vl_CHyperGeomDistribution::GetStdDev() const
 {
     return kNaN;
 }
 
-double qel_CHyperGeomDistribution::Density(double x) const
+double vl_CHyperGeomDistribution::Density(double x) const
 {
     if (!mValid)
         return kNaN;
@@ -519,7 +519,7 @@ double qel_CHyperGeomDistribution::Density(double x) const
     return DensityAtIndex(static_cast<int32_t>(IndexOf(x)));
 }
 
-double qel_CHyperGeomDistribution::Cumulative(double x) const
+double vl_CHyperGeomDistribution::Cumulative(double x) const
 {
     if (x < GetLowerBound())
         return 0;
@@ -537,7 +537,7 @@ double qel_CHyperGeomDistribution::Cumulative(double x) const
     return sum;
 }
 
-double qel_CHyperGeomDistribution::Quantile(double p) const
+double vl_CHyperGeomDistribution::Quantile(double p) const
 {
     if (!mValid || std::isnan(p))
         return kNaN;
@@ -561,49 +561,49 @@ double qel_CHyperGeomDistribution::Quantile(double p) const
     return i;
 }
 
-// --- qel_CPoissonDistribution
+// --- vl_CPoissonDistribution
 
-bool qel_CPoissonDistribution::HasUniqueMode() const
+bool vl_CPoissonDistribution::HasUniqueMode() const
 {
     return mLambda > 1 && mLambda != std::floor(mLambda);
 }
 
-double qel_CPoissonDistribution::CumulativeAtIndex(double k) const
+double vl_CPoissonDistribution::CumulativeAtIndex(double k) const
 {
     if (k < 0 || !(mLambda > 0))
         return std::isnan(mLambda) ? mLambda : 0.0;
     return sf::igamc(k + 1, mLambda);
 }
 
-double qel_CPoissonDistribution::CumulativeAtLowerBound() const
+double vl_CPoissonDistribution::CumulativeAtLowerBound() const
 {
     return CumulativeAtIndex(0);
 }
 
-double qel_CPoissonDistribution::GetUpperBound() const
+double vl_CPoissonDistribution::GetUpperBound() const
 {
     return kInfinity;
 }
 
-double qel_CPoissonDistribution::GetMode() const
+double vl_CPoissonDistribution::GetMode() const
 {
     const double f = std::floor(mLambda);
     return mLocation + mScale * (mLambda == f ? f - 0.5 : f);
 }
 
-double qel_CPoissonDistribution::GetStdDev() const
+double vl_CPoissonDistribution::GetStdDev() const
 {
     return mScale * std::sqrt(mLambda);
 }
 
-double qel_CPoissonDistribution::Density(double x) const
+double vl_CPoissonDistribution::Density(double x) const
 {
     if (!IsInSupport(x))
         return std::isnan(x) ? x : 0.0;
     return sf::pdtrProbability(IndexOf(x), mLambda);
 }
 
-double qel_CPoissonDistribution::Cumulative(double x) const
+double vl_CPoissonDistribution::Cumulative(double x) const
 {
     double value = 0;
     if (GuardCumulative(x, value))
@@ -611,7 +611,7 @@ double qel_CPoissonDistribution::Cumulative(double x) const
     return CumulativeAtIndex(IndexOf(x));
 }
 
-double qel_CPoissonDistribution::Quantile(double p) const
+double vl_CPoissonDistribution::Quantile(double p) const
 {
     if (std::isnan(p) || !(mLambda > 0 && mLambda < kInfinity))
         return kNaN;
@@ -622,53 +622,53 @@ double qel_CPoissonDistribution::Quantile(double p) const
     return QuantileBySearch(p, guess, kInfinity, [this](double k) { return CumulativeAtIndex(k); });
 }
 
-// --- qel_CUniformLatticeDistribution
+// --- vl_CUniformLatticeDistribution
 
-qel_CUniformLatticeDistribution::qel_CUniformLatticeDistribution(double min, double max, int32_t count)
-    : qel_CLatticeDistribution(min, 1), mCount(count)
+vl_CUniformLatticeDistribution::vl_CUniformLatticeDistribution(double min, double max, int32_t count)
+    : vl_CLatticeDistribution(min, 1), mCount(count)
 {
     Rescale((max - min) / (count - 1.0), mLocation);
 }
 
-double qel_CUniformLatticeDistribution::CumulativeAtLowerBound() const
+double vl_CUniformLatticeDistribution::CumulativeAtLowerBound() const
 {
     return CumulativeAtIndex(0);
 }
 
-double qel_CUniformLatticeDistribution::CumulativeBelowUpperBound() const
+double vl_CUniformLatticeDistribution::CumulativeBelowUpperBound() const
 {
     return CumulativeAtIndex(mCount - 2.0);
 }
 
-double qel_CUniformLatticeDistribution::GetMean() const
+double vl_CUniformLatticeDistribution::GetMean() const
 {
     return mLocation + (mCount - 1.0) * mScale / 2;
 }
 
-double qel_CUniformLatticeDistribution::GetMode() const
+double vl_CUniformLatticeDistribution::GetMode() const
 {
     return kNaN;
 }
 
-double qel_CUniformLatticeDistribution::GetStdDev() const
+double vl_CUniformLatticeDistribution::GetStdDev() const
 {
     const double c = mCount;
     return mScale * std::sqrt((c * c - 1) / 12);
 }
 
-double qel_CUniformLatticeDistribution::GetInterquartileRange() const
+double vl_CUniformLatticeDistribution::GetInterquartileRange() const
 {
     return 2 * (mCount / 4) * mScale;
 }
 
-double qel_CUniformLatticeDistribution::Density(double x) const
+double vl_CUniformLatticeDistribution::Density(double x) const
 {
     if (!IsInSupport(x))
         return std::isnan(x) ? x : 0.0;
     return 1.0 / mCount;
 }
 
-double qel_CUniformLatticeDistribution::Cumulative(double x) const
+double vl_CUniformLatticeDistribution::Cumulative(double x) const
 {
     double value = 0;
     if (GuardCumulative(x, value))
@@ -676,7 +676,7 @@ double qel_CUniformLatticeDistribution::Cumulative(double x) const
     return CumulativeAtIndex(IndexOf(x));
 }
 
-double qel_CUniformLatticeDistribution::Quantile(double p) const
+double vl_CUniformLatticeDistribution::Quantile(double p) const
 {
     if (std::isnan(p))
         return p;
@@ -696,7 +696,7 @@ double qel_CUniformLatticeDistribution::Quantile(double p) const
     return CumulativeAtIndex(k) == p ? HalfWayAfter(k) : PointAt(k);
 }
 
-double qel_CUniformLatticeDistribution::RandomDraw() const
+double vl_CUniformLatticeDistribution::RandomDraw() const
 {
     const double u = vl_CRandomGenerator::Get().NextUniform();
     return PointAt(std::min(std::trunc(mCount * u), mCount - 1.0));

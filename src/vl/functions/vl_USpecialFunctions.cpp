@@ -1,6 +1,6 @@
-#include "qel_USpecialFunctions.h"
+#include "vl_USpecialFunctions.h"
 
-#include "qel_MathPolicy.h"
+#include "vl_MathPolicy.h"
 
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/students_t.hpp>
@@ -13,7 +13,7 @@
 
 namespace bm = boost::math;
 
-namespace qel_USpecialFunctions {
+namespace vl_USpecialFunctions {
 
 namespace {
 
@@ -43,7 +43,7 @@ double ClampToMaxNum(double x)
 template <typename F>
 double Dispatch(double size, F f)
 {
-    return size > kPreciseParameterThreshold ? f(qel_PreciseMathPolicy()) : f(qel_MathPolicy());
+    return size > kPreciseParameterThreshold ? f(vl_PreciseMathPolicy()) : f(vl_MathPolicy());
 }
 
 double GammaP(double a, double x) { return Dispatch(a, [&](auto p) { return bm::gamma_p(a, x, p); }); }
@@ -77,7 +77,7 @@ double gamma(double x)
         return x;
     if (IsNonPositiveWhole(x))
         return kMaxNum;
-    return ClampToMaxNum(bm::tgamma(x, qel_MathPolicy()));
+    return ClampToMaxNum(bm::tgamma(x, vl_MathPolicy()));
 }
 
 double lgam(double x)
@@ -86,7 +86,7 @@ double lgam(double x)
         return x;
     if (IsNonPositiveWhole(x) || x > kLgamOverflow)
         return kMaxNum;
-    return ClampToMaxNum(bm::lgamma(x, qel_MathPolicy()));
+    return ClampToMaxNum(bm::lgamma(x, vl_MathPolicy()));
 }
 
 double igam(double a, double x)
@@ -179,7 +179,7 @@ double incbetDerivative(double a, double b, double x)
             return kInfinity;
         if (shape > 1)
             return 0;
-        return 1.0 / bm::beta(a, b, qel_MathPolicy());
+        return 1.0 / bm::beta(a, b, vl_MathPolicy());
     }
     return IBetaDerivative(a, b, x);
 }
@@ -203,14 +203,14 @@ double ndtr(double x)
         return x;
     // erfc on the side of the tail keeps full relative accuracy down to 1e-308; the other
     // side is 1 minus a value below one half, with no cancellation to fear.
-    return 0.5 * bm::erfc(-x / kSqrt2, qel_MathPolicy());
+    return 0.5 * bm::erfc(-x / kSqrt2, vl_MathPolicy());
 }
 
 double erfc(double x)
 {
     if (std::isnan(x))
         return x;
-    return bm::erfc(x, qel_MathPolicy());
+    return bm::erfc(x, vl_MathPolicy());
 }
 
 double ndtri(double y)
@@ -224,7 +224,7 @@ double ndtri(double y)
     if (y == 0.5)
         return 0;
     // 2y is exact, so the lower tail keeps its relative accuracy.
-    return -kSqrt2 * bm::erfc_inv(2 * y, qel_MathPolicy());
+    return -kSqrt2 * bm::erfc_inv(2 * y, vl_MathPolicy());
 }
 
 double bdtr(int32_t k, int32_t n, double p)
@@ -402,7 +402,7 @@ double LogBeta(double a, double b)
     if (a > 0 && b > 0) {
         // B itself is exact to a few units in the last place (Lanczos); the difference of
         // three log-gammas would lose digits to cancellation for large shapes.
-        const double beta = bm::beta(a, b, qel_MathPolicy());
+        const double beta = bm::beta(a, b, vl_MathPolicy());
         if (beta > std::numeric_limits<double>::min() && beta < kInfinity)
             return std::log(beta);
     }
@@ -460,4 +460,4 @@ double PowerOfNegativeBase(double b, double y)
     return kNaN;
 }
 
-} // namespace qel_USpecialFunctions
+} // namespace vl_USpecialFunctions

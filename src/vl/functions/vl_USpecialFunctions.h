@@ -1,4 +1,4 @@
-// qel_USpecialFunctions: the gamma and beta functions, their incomplete integrals and
+// vl_USpecialFunctions: the gamma and beta functions, their incomplete integrals and
 // inverses, and the normal, binomial, F, Poisson and Student's t distribution functions
 // that the distribution classes are built on.
 #pragma once
@@ -12,7 +12,7 @@
 // units in the last place over the whole range of the parameters: large shapes and trial
 // counts, fractional degrees of freedom and the far tails keep full relative accuracy.
 // Pure functions of their arguments; safe on any thread.
-namespace qel_USpecialFunctions {
+namespace vl_USpecialFunctions {
 
 // The largest finite double: the overflow value of the routines below.
 inline constexpr double kMaxNum = 1.7976931348623157e308;
@@ -99,4 +99,4 @@ double ComputePower(double b, double y);
 // The power of a negative base b as ComputePower describes it.
 double PowerOfNegativeBase(double b, double y);
 
-} // namespace qel_USpecialFunctions
+} // namespace vl_USpecialFunctions

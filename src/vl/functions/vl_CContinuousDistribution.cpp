@@ -1,7 +1,7 @@
-#include "qel_CContinuousDistribution.h"
+#include "vl_CContinuousDistribution.h"
 
-#include "qel_MathPolicy.h"
-#include "qel_USpecialFunctions.h"
+#include "vl_MathPolicy.h"
+#include "vl_USpecialFunctions.h"
 #include "vl_CRandomGenerator.h"
 
 #include <boost/math/distributions/cauchy.hpp>
@@ -11,7 +11,7 @@
 #include <limits>
 
 namespace bm = boost::math;
-namespace sf = qel_USpecialFunctions;
+namespace sf = vl_USpecialFunctions;
 
 namespace {
 
@@ -21,9 +21,9 @@ constexpr double kOneOverSqrt2Pi = 0.398942280401432677939946059934;
 
 } // namespace
 
-// --- qel_CContinuousDistribution
+// --- vl_CContinuousDistribution
 
-double qel_CContinuousDistribution::PreviousPoint(double x) const
+double vl_CContinuousDistribution::PreviousPoint(double x) const
 {
     const double hi = GetUpperBound();
     const double lo = GetLowerBound();
@@ -34,17 +34,17 @@ double qel_CContinuousDistribution::PreviousPoint(double x) const
     return -kInfinity;
 }
 
-double qel_CContinuousDistribution::FloorPoint(double x) const
+double vl_CContinuousDistribution::FloorPoint(double x) const
 {
     return x < GetLowerBound() ? -kInfinity : x;
 }
 
-double qel_CContinuousDistribution::CeilingPoint(double x) const
+double vl_CContinuousDistribution::CeilingPoint(double x) const
 {
     return x > GetUpperBound() ? kInfinity : x;
 }
 
-double qel_CContinuousDistribution::NextPoint(double x) const
+double vl_CContinuousDistribution::NextPoint(double x) const
 {
     const double lo = GetLowerBound();
     const double hi = GetUpperBound();
@@ -55,7 +55,7 @@ double qel_CContinuousDistribution::NextPoint(double x) const
     return kInfinity;
 }
 
-double qel_CContinuousDistribution::NearestPoint(double x) const
+double vl_CContinuousDistribution::NearestPoint(double x) const
 {
     const double lo = GetLowerBound();
     const double hi = GetUpperBound();
@@ -68,7 +68,7 @@ double qel_CContinuousDistribution::NearestPoint(double x) const
 
 // In the quantile variants a NaN p fails every comparison and reaches Quantile, which
 // returns it.
-double qel_CContinuousDistribution::QuantileBelow(double p) const
+double vl_CContinuousDistribution::QuantileBelow(double p) const
 {
     if (p <= 0)
         return -kInfinity;
@@ -77,7 +77,7 @@ double qel_CContinuousDistribution::QuantileBelow(double p) const
     return Quantile(p);
 }
 
-double qel_CContinuousDistribution::QuantileAbove(double p) const
+double vl_CContinuousDistribution::QuantileAbove(double p) const
 {
     if (p <= 0)
         return GetLowerBound();
@@ -88,7 +88,7 @@ double qel_CContinuousDistribution::QuantileAbove(double p) const
     return Quantile(p);
 }
 
-double qel_CContinuousDistribution::QuantileAfter(double p) const
+double vl_CContinuousDistribution::QuantileAfter(double p) const
 {
     if (p < 0)
         return -kInfinity;
@@ -99,7 +99,7 @@ double qel_CContinuousDistribution::QuantileAfter(double p) const
     return Quantile(p);
 }
 
-double qel_CContinuousDistribution::QuantileAfterOrNext(double p) const
+double vl_CContinuousDistribution::QuantileAfterOrNext(double p) const
 {
     const double f0 = CumulativeAtLowerBound();
     if (p < f0)
@@ -111,7 +111,7 @@ double qel_CContinuousDistribution::QuantileAfterOrNext(double p) const
     return Quantile(p);
 }
 
-double qel_CContinuousDistribution::NearestQuantilePoint(double p) const
+double vl_CContinuousDistribution::NearestQuantilePoint(double p) const
 {
     if (p <= 0)
         return GetLowerBound();
@@ -120,7 +120,7 @@ double qel_CContinuousDistribution::NearestQuantilePoint(double p) const
     return Quantile(p);
 }
 
-bool qel_CContinuousDistribution::IsQuantile(double x, double p) const
+bool vl_CContinuousDistribution::IsQuantile(double x, double p) const
 {
     if (p <= 0)
         return x <= GetLowerBound();
@@ -133,27 +133,27 @@ bool qel_CContinuousDistribution::IsQuantile(double x, double p) const
     return Cumulative(PreviousPoint(edge)) <= p && p <= Cumulative(x);
 }
 
-// --- qel_CBetaDistribution
+// --- vl_CBetaDistribution
 
-double qel_CBetaDistribution::GetMean() const
+double vl_CBetaDistribution::GetMean() const
 {
     return GetLowerBound() + mScale * mShapeP / (mShapeP + mShapeQ);
 }
 
-double qel_CBetaDistribution::GetMode() const
+double vl_CBetaDistribution::GetMode() const
 {
     if (mShapeP <= 1 || mShapeQ <= 1)
         return kNaN;
     return GetLowerBound() + mScale * (mShapeP - 1) / (mShapeP + mShapeQ - 2);
 }
 
-double qel_CBetaDistribution::GetStdDev() const
+double vl_CBetaDistribution::GetStdDev() const
 {
     const double sum = mShapeP + mShapeQ;
     return mScale * std::sqrt(mShapeP * mShapeQ / (sum + 1)) / sum;
 }
 
-double qel_CBetaDistribution::Density(double x) const
+double vl_CBetaDistribution::Density(double x) const
 {
     if (!(GetLowerBound() <= x && x <= GetUpperBound()))
         return std::isnan(x) ? x : 0.0;
@@ -162,7 +162,7 @@ double qel_CBetaDistribution::Density(double x) const
     return sf::incbetDerivative(mShapeP, mShapeQ, std::clamp(Standardize(x), 0.0, 1.0)) / mScale;
 }
 
-double qel_CBetaDistribution::Cumulative(double x) const
+double vl_CBetaDistribution::Cumulative(double x) const
 {
     if (x <= GetLowerBound())
         return 0;
@@ -171,7 +171,7 @@ double qel_CBetaDistribution::Cumulative(double x) const
     return sf::incbet(mShapeP, mShapeQ, Standardize(x));
 }
 
-double qel_CBetaDistribution::Quantile(double p) const
+double vl_CBetaDistribution::Quantile(double p) const
 {
     if (p <= 0)
         return GetLowerBound();
@@ -180,67 +180,67 @@ double qel_CBetaDistribution::Quantile(double p) const
     return mLocation + mScale * sf::incbi(mShapeP, mShapeQ, p);
 }
 
-// --- qel_CCauchyDistribution
+// --- vl_CCauchyDistribution
 
-double qel_CCauchyDistribution::GetLowerBound() const
+double vl_CCauchyDistribution::GetLowerBound() const
 {
     return -kInfinity;
 }
 
-double qel_CCauchyDistribution::GetUpperBound() const
+double vl_CCauchyDistribution::GetUpperBound() const
 {
     return kInfinity;
 }
 
-double qel_CCauchyDistribution::GetMean() const
+double vl_CCauchyDistribution::GetMean() const
 {
     return kNaN;
 }
 
-double qel_CCauchyDistribution::GetStdDev() const
+double vl_CCauchyDistribution::GetStdDev() const
 {
     return kInfinity;
 }
 
-double qel_CCauchyDistribution::Density(double x) const
+double vl_CCauchyDistribution::Density(double x) const
 {
     const double z = Standardize(x);
     return 1.0 / (mScale * M_PI * (1 + z * z));
 }
 
-double qel_CCauchyDistribution::Cumulative(double x) const
+double vl_CCauchyDistribution::Cumulative(double x) const
 {
     if (x <= GetLowerBound())
         return 0;
     if (x >= GetUpperBound())
         return 1;
     // atan(z)/π + ½ cancels in the lower tail; Boost works from atan(1/z) there.
-    return bm::cdf(bm::cauchy_distribution<double, qel_MathPolicy>(mLocation, mScale), x);
+    return bm::cdf(bm::cauchy_distribution<double, vl_MathPolicy>(mLocation, mScale), x);
 }
 
-double qel_CCauchyDistribution::Quantile(double p) const
+double vl_CCauchyDistribution::Quantile(double p) const
 {
     if (p <= 0)
         return GetLowerBound();
     if (p >= 1)
         return GetUpperBound();
     // tan((p − ½)π) loses the digits of a small p; Boost takes −1/tan(πp) there.
-    return bm::quantile(bm::cauchy_distribution<double, qel_MathPolicy>(mLocation, mScale), p);
+    return bm::quantile(bm::cauchy_distribution<double, vl_MathPolicy>(mLocation, mScale), p);
 }
 
-// --- qel_CExponentialDistribution
+// --- vl_CExponentialDistribution
 
-double qel_CExponentialDistribution::GetUpperBound() const
+double vl_CExponentialDistribution::GetUpperBound() const
 {
     return kInfinity;
 }
 
-double qel_CExponentialDistribution::GetMode() const
+double vl_CExponentialDistribution::GetMode() const
 {
     return kNaN;
 }
 
-double qel_CExponentialDistribution::Density(double x) const
+double vl_CExponentialDistribution::Density(double x) const
 {
     const double z = Standardize(x);
     if (z < 0)
@@ -248,7 +248,7 @@ double qel_CExponentialDistribution::Density(double x) const
     return std::exp(-z) / mScale;
 }
 
-double qel_CExponentialDistribution::Cumulative(double x) const
+double vl_CExponentialDistribution::Cumulative(double x) const
 {
     if (x <= GetLowerBound())
         return 0;
@@ -257,7 +257,7 @@ double qel_CExponentialDistribution::Cumulative(double x) const
     return -std::expm1(-Standardize(x));
 }
 
-double qel_CExponentialDistribution::Quantile(double p) const
+double vl_CExponentialDistribution::Quantile(double p) const
 {
     if (p <= 0)
         return GetLowerBound();
@@ -266,42 +266,42 @@ double qel_CExponentialDistribution::Quantile(double p) const
     return mLocation - mScale * std::log1p(-p);
 }
 
-// --- qel_CFDistribution
+// --- vl_CFDistribution
 
-double qel_CFDistribution::GetUpperBound() const
+double vl_CFDistribution::GetUpperBound() const
 {
     return kInfinity;
 }
 
-double qel_CFDistribution::GetMean() const
+double vl_CFDistribution::GetMean() const
 {
     if (mD2 > 2)
         return mLocation + mScale * mD2 / (mD2 - 2);
     return kNaN;
 }
 
-double qel_CFDistribution::GetMode() const
+double vl_CFDistribution::GetMode() const
 {
     if (mD1 <= 2)
         return kNaN;
     return mLocation + mScale * (1 - 2 / mD1) / (1 + 2 / mD2);
 }
 
-double qel_CFDistribution::GetStdDev() const
+double vl_CFDistribution::GetStdDev() const
 {
     if (mD2 > 4)
         return mScale * mD2 / (mD2 - 2) * std::sqrt(2 * (mD1 + mD2 - 2) / (mD1 * (mD2 - 4)));
     return kNaN;
 }
 
-double qel_CFDistribution::Density(double x) const
+double vl_CFDistribution::Density(double x) const
 {
     if (!(x >= GetLowerBound()))
         return std::isnan(x) ? x : 0.0;
     return sf::fdtrDensity(mD1, mD2, Standardize(x)) / mScale;
 }
 
-double qel_CFDistribution::Cumulative(double x) const
+double vl_CFDistribution::Cumulative(double x) const
 {
     if (x <= GetLowerBound())
         return 0;
@@ -310,7 +310,7 @@ double qel_CFDistribution::Cumulative(double x) const
     return sf::fdtr(mD1, mD2, Standardize(x));
 }
 
-double qel_CFDistribution::Quantile(double p) const
+double vl_CFDistribution::Quantile(double p) const
 {
     if (p <= 0)
         return GetLowerBound();
@@ -319,26 +319,26 @@ double qel_CFDistribution::Quantile(double p) const
     return mLocation + mScale * sf::fdtriLower(mD1, mD2, p);
 }
 
-// --- qel_CGammaDistribution
+// --- vl_CGammaDistribution
 
-double qel_CGammaDistribution::GetUpperBound() const
+double vl_CGammaDistribution::GetUpperBound() const
 {
     return kInfinity;
 }
 
-double qel_CGammaDistribution::GetMode() const
+double vl_CGammaDistribution::GetMode() const
 {
     if (mShape > 1)
         return mLocation + mScale * (mShape - 1);
     return kNaN;
 }
 
-double qel_CGammaDistribution::GetStdDev() const
+double vl_CGammaDistribution::GetStdDev() const
 {
     return mScale * std::sqrt(mShape);
 }
 
-double qel_CGammaDistribution::Density(double x) const
+double vl_CGammaDistribution::Density(double x) const
 {
     if (!(x >= GetLowerBound()))
         return std::isnan(x) ? x : 0.0;
@@ -346,7 +346,7 @@ double qel_CGammaDistribution::Density(double x) const
     return sf::igamDerivative(mShape, Standardize(x)) / mScale;
 }
 
-double qel_CGammaDistribution::Cumulative(double x) const
+double vl_CGammaDistribution::Cumulative(double x) const
 {
     if (x <= GetLowerBound())
         return 0;
@@ -355,7 +355,7 @@ double qel_CGammaDistribution::Cumulative(double x) const
     return sf::igam(mShape, Standardize(x));
 }
 
-double qel_CGammaDistribution::Quantile(double p) const
+double vl_CGammaDistribution::Quantile(double p) const
 {
     if (p <= 0)
         return GetLowerBound();
@@ -364,19 +364,19 @@ double qel_CGammaDistribution::Quantile(double p) const
     return mLocation + mScale * sf::igamiLower(mShape, p);
 }
 
-// --- qel_CNormalDistribution
+// --- vl_CNormalDistribution
 
-double qel_CNormalDistribution::GetLowerBound() const
+double vl_CNormalDistribution::GetLowerBound() const
 {
     return -kInfinity;
 }
 
-double qel_CNormalDistribution::GetUpperBound() const
+double vl_CNormalDistribution::GetUpperBound() const
 {
     return kInfinity;
 }
 
-double qel_CNormalDistribution::Density(double x) const
+double vl_CNormalDistribution::Density(double x) const
 {
     const double z = std::fabs(Standardize(x));
     if (z < 5)
@@ -390,7 +390,7 @@ double qel_CNormalDistribution::Density(double x) const
     return kOneOverSqrt2Pi / mScale * (std::exp(-0.5 * z1 * z1) * std::exp((-0.5 * z2 - z1) * z2));
 }
 
-double qel_CNormalDistribution::Cumulative(double x) const
+double vl_CNormalDistribution::Cumulative(double x) const
 {
     if (x <= GetLowerBound())
         return 0;
@@ -399,7 +399,7 @@ double qel_CNormalDistribution::Cumulative(double x) const
     return sf::ndtr(Standardize(x));
 }
 
-double qel_CNormalDistribution::Quantile(double p) const
+double vl_CNormalDistribution::Quantile(double p) const
 {
     if (p <= 0)
         return GetLowerBound();
@@ -408,39 +408,39 @@ double qel_CNormalDistribution::Quantile(double p) const
     return mLocation + mScale * sf::ndtri(p);
 }
 
-double qel_CNormalDistribution::RandomDraw() const
+double vl_CNormalDistribution::RandomDraw() const
 {
     return vl_CRandomGenerator::Get().NextNormal(mLocation, mScale);
 }
 
-// --- qel_CTDistribution
+// --- vl_CTDistribution
 
-double qel_CTDistribution::GetLowerBound() const
+double vl_CTDistribution::GetLowerBound() const
 {
     return -kInfinity;
 }
 
-double qel_CTDistribution::GetUpperBound() const
+double vl_CTDistribution::GetUpperBound() const
 {
     return kInfinity;
 }
 
-double qel_CTDistribution::GetMean() const
+double vl_CTDistribution::GetMean() const
 {
     return mDf <= 1 ? kNaN : mLocation;
 }
 
-double qel_CTDistribution::GetStdDev() const
+double vl_CTDistribution::GetStdDev() const
 {
     return mDf > 2 ? mScale * std::sqrt(mDf / (mDf - 2)) : kInfinity;
 }
 
-double qel_CTDistribution::Density(double x) const
+double vl_CTDistribution::Density(double x) const
 {
     return sf::stdtrDensity(mDf, Standardize(x)) / mScale;
 }
 
-double qel_CTDistribution::Cumulative(double x) const
+double vl_CTDistribution::Cumulative(double x) const
 {
     if (x <= GetLowerBound())
         return 0;
@@ -449,7 +449,7 @@ double qel_CTDistribution::Cumulative(double x) const
     return std::clamp(sf::stdtr(mDf, Standardize(x)), 0.0, 1.0);
 }
 
-double qel_CTDistribution::Quantile(double p) const
+double vl_CTDistribution::Quantile(double p) const
 {
     if (p <= 0)
         return GetLowerBound();
@@ -458,21 +458,21 @@ double qel_CTDistribution::Quantile(double p) const
     return mLocation + mScale * sf::stdtri(mDf, p);
 }
 
-// --- qel_CUniformDistribution
+// --- vl_CUniformDistribution
 
-double qel_CUniformDistribution::GetMode() const
+double vl_CUniformDistribution::GetMode() const
 {
     return kNaN;
 }
 
-double qel_CUniformDistribution::Density(double x) const
+double vl_CUniformDistribution::Density(double x) const
 {
     if (GetLowerBound() <= x && x <= GetUpperBound())
         return 1 / mScale;
     return std::isnan(x) ? x : 0.0;
 }
 
-double qel_CUniformDistribution::Cumulative(double x) const
+double vl_CUniformDistribution::Cumulative(double x) const
 {
     if (x <= GetLowerBound())
         return 0;
@@ -481,7 +481,7 @@ double qel_CUniformDistribution::Cumulative(double x) const
     return (x - GetLowerBound()) / mScale;
 }
 
-double qel_CUniformDistribution::Quantile(double p) const
+double vl_CUniformDistribution::Quantile(double p) const
 {
     if (p <= 0)
         return GetLowerBound();

@@ -1,4 +1,4 @@
-#include "qel_USpecialFunctions.h"
+#include "vl_USpecialFunctions.h"
 
 #include "vl_DistributionTestSupport.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace sf = qel_USpecialFunctions;
+namespace sf = vl_USpecialFunctions;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kMax = sf::kMaxNum;
@@ -22,7 +22,7 @@ using vl_DistributionTest::SValueRow;
 
 // Exact values and the fallback values of the domain edges: poles, bounds of the
 // probabilities, impossible counts. Compared exactly.
-TEST(QelSpecialFunctions, EdgesGiveTheirFallbackValues)
+TEST(VlSpecialFunctions, EdgesGiveTheirFallbackValues)
 {
     const std::vector<SValueRow> rows = {
         {"ndtri(0)", [] { return sf::ndtri(0); }, -kMax},
@@ -79,7 +79,7 @@ TEST(QelSpecialFunctions, EdgesGiveTheirFallbackValues)
 }
 
 // Results that are the plain quiet NaN.
-TEST(QelSpecialFunctions, UndefinedResultsAreNaN)
+TEST(VlSpecialFunctions, UndefinedResultsAreNaN)
 {
     const std::vector<SValueRow> rows = {
         {"GammaFunction(0)", [] { return sf::GammaFunction(0); }, kNaN},
@@ -97,7 +97,7 @@ TEST(QelSpecialFunctions, UndefinedResultsAreNaN)
 
 // Values from R (the expression beside each), relative error at most 1e-12: large and
 // negative arguments, fractional degrees of freedom, inverses, the tails.
-TEST(QelSpecialFunctions, MatchRReferenceValues)
+TEST(VlSpecialFunctions, MatchRReferenceValues)
 {
     const std::vector<SValueRow> rows = {
         {"gamma(-40.5)", [] { return sf::gamma(-40.5); }, -6.0316608221784852e-49},
@@ -131,7 +131,7 @@ TEST(QelSpecialFunctions, MatchRReferenceValues)
     ExpectValues(rows, 1e-12);
 }
 
-TEST(QelSpecialFunctions, ComplementsAndPowersAgree)
+TEST(VlSpecialFunctions, ComplementsAndPowersAgree)
 {
     for (const double x : {0.1, 1.0, 2.0, 7.5, 30.0}) {
         SCOPED_TRACE(x);
@@ -147,7 +147,7 @@ TEST(QelSpecialFunctions, ComplementsAndPowersAgree)
 }
 
 // Fractional degrees of freedom are used as they are: F(2.7, 5.9) is not F(2, 5).
-TEST(QelSpecialFunctions, FractionalDegreesOfFreedomAreNotTruncated)
+TEST(VlSpecialFunctions, FractionalDegreesOfFreedomAreNotTruncated)
 {
     EXPECT_NE(sf::fdtr(2.7, 5.9, 1), sf::fdtr(2, 5, 1));
     EXPECT_NE(sf::stdtr(2.5, 1), sf::stdtr(2, 1));

@@ -1,8 +1,8 @@
-// qel_CLatticeDistribution: the base of the discrete distributions on equally spaced points
+// vl_CLatticeDistribution: the base of the discrete distributions on equally spaced points
 // and its five families (binomial, geometric, hypergeometric, Poisson, discrete uniform).
 #pragma once
 
-#include "qel_LDistribution.h"
+#include "vl_LDistribution.h"
 
 #include <cstdint>
 
@@ -18,7 +18,7 @@
 // A value that is a lattice point up to the rounding of location + k·step counts as that
 // point (0.3 is the fourth point of the lattice 0, 0.1, 0.2, ...), so the point arithmetic
 // and the index of a value never fall one point short.
-class qel_CLatticeDistribution : public qel_CNumericDistribution {
+class vl_CLatticeDistribution : public vl_CNumericDistribution {
 public:
     bool HasUniqueMode() const override = 0;
     bool IsContinuous() const override { return false; }
@@ -51,7 +51,7 @@ public:
     double PointAt(double k) const { return mLocation + k * mScale; }
 
 protected:
-    qel_CLatticeDistribution(double location, double step) : qel_CNumericDistribution(location, step) {}
+    vl_CLatticeDistribution(double location, double step) : vl_CNumericDistribution(location, step) {}
     // (x − location) / step, taken as the whole number it is within rounding of.
     double IndexCoordinate(double x) const;
     // The point half-way between the point of index k and the next one.
@@ -71,11 +71,11 @@ protected:
 // to n. Valid when n > 0, 0 <= q <= 1 (and min < max in the second form); an invalid one
 // answers NaN for its density, bounds' probabilities, upper bound, summary values and
 // quantiles, while Cumulative still computes with the stored parameters.
-class qel_CBinomialDistribution final : public qel_CLatticeDistribution {
+class vl_CBinomialDistribution final : public vl_CLatticeDistribution {
 public:
-    qel_CBinomialDistribution(int32_t n, double q);
+    vl_CBinomialDistribution(int32_t n, double q);
     // Spread over [min, max]: step (max − min) / n.
-    qel_CBinomialDistribution(double min, double max, int32_t n, double q);
+    vl_CBinomialDistribution(double min, double max, int32_t n, double q);
     bool IsValid() const { return mValid; }
     bool HasUniqueMode() const override;
     double CumulativeAtLowerBound() const override;
@@ -102,9 +102,9 @@ private:
 
 // Geometric: the number of failures before the first success, success probability q
 // (0 < q < 1), on location + k·step.
-class qel_CGeometricDistribution final : public qel_CLatticeDistribution {
+class vl_CGeometricDistribution final : public vl_CLatticeDistribution {
 public:
-    qel_CGeometricDistribution(double q, double step, double min) : qel_CLatticeDistribution(min, step), mProbability(q) {}
+    vl_CGeometricDistribution(double q, double step, double min) : vl_CLatticeDistribution(min, step), mProbability(q) {}
     bool HasUniqueMode() const override { return false; }
     // q.
     double CumulativeAtLowerBound() const override;
@@ -131,9 +131,9 @@ private:
 // probability from 0 on. Cumulative sums the point probabilities, so its cost grows with x.
 // Its quantile is the first index whose running sum of point probabilities reaches p, without
 // half-way values. It has no summary values (NaN) and ignores RescaleAboutAnchor.
-class qel_CHyperGeomDistribution final : public qel_CLatticeDistribution {
+class vl_CHyperGeomDistribution final : public vl_CLatticeDistribution {
 public:
-    qel_CHyperGeomDistribution(int32_t population, int32_t successes, int32_t sample);
+    vl_CHyperGeomDistribution(int32_t population, int32_t successes, int32_t sample);
     bool IsValid() const { return mValid; }
     bool HasUniqueMode() const override { return false; }
     // P(X = 0).
@@ -161,9 +161,9 @@ private:
 };
 
 // Poisson with mean λ > 0 on location + k·step.
-class qel_CPoissonDistribution final : public qel_CLatticeDistribution {
+class vl_CPoissonDistribution final : public vl_CLatticeDistribution {
 public:
-    qel_CPoissonDistribution(double lambda, double step, double min) : qel_CLatticeDistribution(min, step), mLambda(lambda) {}
+    vl_CPoissonDistribution(double lambda, double step, double min) : vl_CLatticeDistribution(min, step), mLambda(lambda) {}
     bool HasUniqueMode() const override;
     double CumulativeAtLowerBound() const override;
     double CumulativeBelowUpperBound() const override { return 1; }
@@ -185,9 +185,9 @@ private:
 };
 
 // Discrete uniform on c >= 2 equally spaced points from min to max.
-class qel_CUniformLatticeDistribution final : public qel_CLatticeDistribution {
+class vl_CUniformLatticeDistribution final : public vl_CLatticeDistribution {
 public:
-    qel_CUniformLatticeDistribution(double min, double max, int32_t count);
+    vl_CUniformLatticeDistribution(double min, double max, int32_t count);
     bool HasUniqueMode() const override { return false; }
     double CumulativeAtLowerBound() const override;
     double CumulativeBelowUpperBound() const override;

@@ -1,10 +1,10 @@
-// qel_LDistribution: the root of the probability distributions and the state every numeric
+// vl_LDistribution: the root of the probability distributions and the state every numeric
 // distribution shares.
 #pragma once
 
 // A probability distribution: density (for lattice distributions the point probability),
 // cumulative probability, quantiles, random draws, summary values and the support's points.
-// Only qel_LDistribution<double> exists. Distributions are small value objects built on the
+// Only vl_LDistribution<double> exists. Distributions are small value objects built on the
 // stack from parameters the caller has checked, used and dropped; they own nothing, are never
 // streamed, and nothing in them throws: undefined values are the plain quiet NaN, unbounded
 // ones ±∞. Random draws take their uniform numbers from the shared vl_CRandomGenerator, so
@@ -13,9 +13,9 @@
 // Probabilities handed to the quantile operations may be anything: values at or outside 0
 // and 1 follow each operation's guards, and a NaN passes through them to come back as NaN.
 template <typename T>
-class qel_LDistribution {
+class vl_LDistribution {
 public:
-    virtual ~qel_LDistribution() = default;
+    virtual ~vl_LDistribution() = default;
 
     virtual bool IsNumeric() const = 0;
     virtual bool HasUniqueMode() const = 0;
@@ -76,15 +76,15 @@ public:
     virtual void SetScale(T s) = 0;
 
 protected:
-    qel_LDistribution() = default;
-    qel_LDistribution(const qel_LDistribution&) = default;
-    qel_LDistribution& operator=(const qel_LDistribution&) = default;
+    vl_LDistribution() = default;
+    vl_LDistribution(const vl_LDistribution&) = default;
+    vl_LDistribution& operator=(const vl_LDistribution&) = default;
 };
 
 // The shared state of the numeric distributions: a location (a continuous distribution's
 // lower end or centre, a lattice's first point) and a scale (a continuous scale factor, a
 // lattice's step).
-class qel_CNumericDistribution : public qel_LDistribution<double> {
+class vl_CNumericDistribution : public vl_LDistribution<double> {
 public:
     bool IsNumeric() const override { return true; }
     bool IsInRange(double x) const override { return GetLowerBound() <= x && x <= GetUpperBound(); }
@@ -100,7 +100,7 @@ public:
     double GetScale() const { return mScale; }
 
 protected:
-    qel_CNumericDistribution(double location, double scale) : mLocation(location), mScale(scale) {}
+    vl_CNumericDistribution(double location, double scale) : mLocation(location), mScale(scale) {}
 
     double mLocation;
     double mScale;

@@ -1,15 +1,15 @@
-// qel_CContinuousDistribution: the base of the continuous distributions and its eight
+// vl_CContinuousDistribution: the base of the continuous distributions and its eight
 // families (beta, Cauchy, exponential, F, gamma, normal, Student's t, uniform).
 #pragma once
 
-#include "qel_LDistribution.h"
+#include "vl_LDistribution.h"
 
 // A distribution with a density on an interval: every real number of the support is a
 // point. The base supplies the point operations and the quantile variants; each family its
 // bounds, density, cumulative probability, quantile and summary values. x is standardised as
 // z = (x − location) / scale. The constructors do not check their arguments: callers pass
 // positive shapes, degrees of freedom and scales, and min < max.
-class qel_CContinuousDistribution : public qel_CNumericDistribution {
+class vl_CContinuousDistribution : public vl_CNumericDistribution {
 public:
     bool IsContinuous() const override { return true; }
     double CumulativeAtLowerBound() const override { return 0; }
@@ -32,16 +32,16 @@ public:
     bool IsQuantile(double x, double p) const override;
 
 protected:
-    using qel_CNumericDistribution::qel_CNumericDistribution;
+    using vl_CNumericDistribution::vl_CNumericDistribution;
     // The standardised value z.
     double Standardize(double x) const { return (x - mLocation) / mScale; }
 };
 
 // Beta with shapes P and Q on [min, max].
-class qel_CBetaDistribution final : public qel_CContinuousDistribution {
+class vl_CBetaDistribution final : public vl_CContinuousDistribution {
 public:
-    qel_CBetaDistribution(double shapeP, double shapeQ, double min, double max)
-        : qel_CContinuousDistribution(min, max - min), mShapeP(shapeP), mShapeQ(shapeQ) {}
+    vl_CBetaDistribution(double shapeP, double shapeQ, double min, double max)
+        : vl_CContinuousDistribution(min, max - min), mShapeP(shapeP), mShapeQ(shapeQ) {}
     bool HasUniqueMode() const override { return mShapeP > 1 && mShapeQ > 1; }
     double GetLowerBound() const override { return mLocation; }
     double GetUpperBound() const override { return mLocation + mScale; }
@@ -60,9 +60,9 @@ private:
 };
 
 // Cauchy with a location (its median and mode) and a scale.
-class qel_CCauchyDistribution final : public qel_CContinuousDistribution {
+class vl_CCauchyDistribution final : public vl_CContinuousDistribution {
 public:
-    qel_CCauchyDistribution(double location, double scale) : qel_CContinuousDistribution(location, scale) {}
+    vl_CCauchyDistribution(double location, double scale) : vl_CContinuousDistribution(location, scale) {}
     bool HasUniqueMode() const override { return true; }
     double GetLowerBound() const override;
     double GetUpperBound() const override;
@@ -80,9 +80,9 @@ public:
 };
 
 // Exponential with a scale (its mean above the minimum) from a minimum.
-class qel_CExponentialDistribution final : public qel_CContinuousDistribution {
+class vl_CExponentialDistribution final : public vl_CContinuousDistribution {
 public:
-    qel_CExponentialDistribution(double scale, double minimum) : qel_CContinuousDistribution(minimum, scale) {}
+    vl_CExponentialDistribution(double scale, double minimum) : vl_CContinuousDistribution(minimum, scale) {}
     bool HasUniqueMode() const override { return false; }
     double GetLowerBound() const override { return mLocation; }
     double GetUpperBound() const override;
@@ -100,10 +100,10 @@ public:
 
 // F with d1 and d2 degrees of freedom (any positive real numbers, used as they are), a
 // scale and a minimum.
-class qel_CFDistribution final : public qel_CContinuousDistribution {
+class vl_CFDistribution final : public vl_CContinuousDistribution {
 public:
-    qel_CFDistribution(double d1, double d2, double scale, double minimum)
-        : qel_CContinuousDistribution(minimum, scale), mD1(d1), mD2(d2) {}
+    vl_CFDistribution(double d1, double d2, double scale, double minimum)
+        : vl_CContinuousDistribution(minimum, scale), mD1(d1), mD2(d2) {}
     bool HasUniqueMode() const override { return mD1 > 2; }
     double GetLowerBound() const override { return mLocation; }
     double GetUpperBound() const override;
@@ -122,10 +122,10 @@ private:
 
 // Gamma with shape k, a scale and a minimum; also the chi-square family (shape df/2,
 // scale 2·scale).
-class qel_CGammaDistribution final : public qel_CContinuousDistribution {
+class vl_CGammaDistribution final : public vl_CContinuousDistribution {
 public:
-    qel_CGammaDistribution(double shape, double scale, double minimum)
-        : qel_CContinuousDistribution(minimum, scale), mShape(shape) {}
+    vl_CGammaDistribution(double shape, double scale, double minimum)
+        : vl_CContinuousDistribution(minimum, scale), mShape(shape) {}
     bool HasUniqueMode() const override { return mShape > 1; }
     double GetLowerBound() const override { return mLocation; }
     double GetUpperBound() const override;
@@ -143,9 +143,9 @@ private:
 };
 
 // Normal with a mean and a standard deviation.
-class qel_CNormalDistribution final : public qel_CContinuousDistribution {
+class vl_CNormalDistribution final : public vl_CContinuousDistribution {
 public:
-    qel_CNormalDistribution(double mean, double sd) : qel_CContinuousDistribution(mean, sd) {}
+    vl_CNormalDistribution(double mean, double sd) : vl_CContinuousDistribution(mean, sd) {}
     bool HasUniqueMode() const override { return true; }
     double GetLowerBound() const override;
     double GetUpperBound() const override;
@@ -162,9 +162,9 @@ public:
 };
 
 // Student's t with ν degrees of freedom (any positive real number), a centre and a scale.
-class qel_CTDistribution final : public qel_CContinuousDistribution {
+class vl_CTDistribution final : public vl_CContinuousDistribution {
 public:
-    qel_CTDistribution(double df, double centre, double scale) : qel_CContinuousDistribution(centre, scale), mDf(df) {}
+    vl_CTDistribution(double df, double centre, double scale) : vl_CContinuousDistribution(centre, scale), mDf(df) {}
     bool HasUniqueMode() const override { return true; }
     double GetLowerBound() const override;
     double GetUpperBound() const override;
@@ -185,9 +185,9 @@ private:
 };
 
 // Uniform on [min, max].
-class qel_CUniformDistribution final : public qel_CContinuousDistribution {
+class vl_CUniformDistribution final : public vl_CContinuousDistribution {
 public:
-    qel_CUniformDistribution(double min, double max) : qel_CContinuousDistribution(min, max - min) {}
+    vl_CUniformDistribution(double min, double max) : vl_CContinuousDistribution(min, max - min) {}
     bool HasUniqueMode() const override { return false; }
     double GetLowerBound() const override { return mLocation; }
     double GetUpperBound() const override { return mLocation + mScale; }

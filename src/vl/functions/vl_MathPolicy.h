@@ -1,4 +1,4 @@
-// qel_MathPolicy: the error policies under which the numeric routines call Boost.Math.
+// vl_MathPolicy: the error policies under which the numeric routines call Boost.Math.
 // Private to src/vl/functions: no public header includes it.
 #pragma once
 
@@ -8,7 +8,7 @@
 // NaN, infinities or its limits instead of raising, and the callers map those onto their
 // documented fallback values. Promote says whether Boost computes in long double inside.
 template <bool Promote>
-using qel_LMathPolicy = boost::math::policies::policy<
+using vl_LMathPolicy = boost::math::policies::policy<
     boost::math::policies::domain_error<boost::math::policies::ignore_error>,
     boost::math::policies::pole_error<boost::math::policies::ignore_error>,
     boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
@@ -22,11 +22,11 @@ using qel_LMathPolicy = boost::math::policies::policy<
 
 // In double precision: the double algorithms meet the accuracy the tests ask for with
 // moderate parameters, at twice the speed of long double.
-using qel_MathPolicy = qel_LMathPolicy<false>;
+using vl_MathPolicy = vl_LMathPolicy<false>;
 // In long double: for shapes and counts in the hundreds of thousands the double algorithms
 // lose digits in the exponent of their prefix (a relative error near n·2^-53); the wider type
 // keeps them at about eight times the cost.
-using qel_PreciseMathPolicy = qel_LMathPolicy<true>;
+using vl_PreciseMathPolicy = vl_LMathPolicy<true>;
 
 // Parameters above this take the precise policy.
 inline constexpr double kPreciseParameterThreshold = 20000;
