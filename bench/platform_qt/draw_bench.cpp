@@ -3,6 +3,7 @@
 #include "qel_CGraphicsContext.h"
 #include "qel_CGraphicsPort.h"
 #include "qel_StandardColors.h"
+#include "qel_UServices.h"
 #include "qel_qt_CImagePort.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,7 @@ std::vector<qel_CPoint> ScatterPoints(int64_t count)
 void BM_DrawPointSymbols(benchmark::State& state)
 {
     qel_qt_CPortFactory factory;
-    InstallPortFactory(&factory);
+    const qel_StInstalled<qel_MPortFactory> installed(&factory);
     qel_COffscreenBitmap store(qel_CRect(0, 0, 1000, 800), 32);
     qel_CDeviceBitmapCanvas canvas(store);
     qel_CGraphicsContext context(canvas);
@@ -50,7 +51,6 @@ void BM_DrawPointSymbols(benchmark::State& state)
         state.SkipWithError("the first symbol was not drawn");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    InstallPortFactory(nullptr);
 }
 
 } // namespace

@@ -484,7 +484,7 @@ std::string Generate(const SSources& sources, const std::string& function)
         << (sources.texts.empty() ? "std::span<const qel_STextResourceTable>()" : "kTexts") << ", "
         << (sources.menus.empty() ? "std::span<const qel_SMenuTable>()" : "kMenus")
         << ");\n"
-           "    qel_InstallAppResourceFile(&file);\n"
+           "    qel_CResourceFile::Install(&file);\n"
            "}\n";
     return out.str();
 }

@@ -2,5 +2,5 @@
 #pragma once
 
 // Installs the program's string lists and text resources as the application's resources
-// (qel_InstallAppResourceFile). Start-up calls it once, before anything reads a text.
+// (qel_CResourceFile::Install). Start-up calls it once, before anything reads a text.
 void quarlo_RegisterResources();

@@ -10,9 +10,9 @@
 // handlers give the items (string list 136, list 132 for the hide item's default name).
 TEST(QuarloResources, EditMenu)
 {
-    const qel_CResourceFile* previous = qel_InstallAppResourceFile(nullptr);
+    const qel_CResourceFile* previous = qel_CResourceFile::Install(nullptr);
     quarlo_RegisterResources();
-    const qel_CMenu edit(GetAppResourceFile(), 130);
+    const qel_CMenu edit(qel_CResourceFile::Get(), 130);
     EXPECT_EQ(edit.GetTitle(), "Edit");
     struct Row {
         const char* text;
@@ -52,5 +52,5 @@ TEST(QuarloResources, EditMenu)
         SCOPED_TRACE(row.index);
         EXPECT_EQ(CStringListItem(row.list, row.index).GetString(), row.text);
     }
-    qel_InstallAppResourceFile(previous);
+    qel_CResourceFile::Install(previous);
 }

@@ -9,8 +9,8 @@
 // collections with formulas.
 TEST(QuarloResources, OriginTexts)
 {
-    const qel_CResourceFile* previous = qel_InstallAppResourceFile(nullptr);
+    const qel_CResourceFile* previous = qel_CResourceFile::Install(nullptr);
     quarlo_RegisterResources();
     EXPECT_EQ(CStringListItem(580, 7).GetString(), "Rerandomize");
-    qel_InstallAppResourceFile(previous);
+    qel_CResourceFile::Install(previous);
 }

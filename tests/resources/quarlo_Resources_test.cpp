@@ -27,11 +27,11 @@ std::string ReadFixture(const std::string& name)
 class CInstalled {
 public:
     explicit CInstalled(void (*registration)())
-        : mPrevious(qel_InstallAppResourceFile(nullptr))
+        : mPrevious(qel_CResourceFile::Install(nullptr))
     {
         registration();
     }
-    ~CInstalled() { qel_InstallAppResourceFile(mPrevious); }
+    ~CInstalled() { qel_CResourceFile::Install(mPrevious); }
 
 private:
     const qel_CResourceFile* mPrevious;
@@ -80,9 +80,9 @@ TEST(QuarloResources, CompiledTextsKeepEveryByte)
     const std::string bytes = ReadFixture("texts/900.txt");
     ASSERT_NE(bytes.find("\xC3\xA9t\xC3\xA9"), std::string::npos);
     EXPECT_EQ(CTextResource(900).GetText(), bytes);
-    EXPECT_TRUE(GetAppResourceFile().FindText(901));
+    EXPECT_TRUE(qel_CResourceFile::Get().FindText(901));
     EXPECT_EQ(CTextResource(901).GetText(), "");
-    EXPECT_FALSE(GetAppResourceFile().FindText(902));
+    EXPECT_FALSE(qel_CResourceFile::Get().FindText(902));
 }
 
 // The program's own tables: texts the alerts, the date display and the collection commands use.
@@ -106,7 +106,7 @@ TEST(QuarloResources, ProgramResources)
 TEST(QuarloResources, CompiledMenuReadsAsWritten)
 {
     CInstalled installed(&test_RegisterFixtureResources);
-    const qel_SMenuTable* menu = GetAppResourceFile().FindMenu(300);
+    const qel_SMenuTable* menu = qel_CResourceFile::Get().FindMenu(300);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title, "&Fixture");
     struct Row {
@@ -141,9 +141,9 @@ TEST(QuarloResources, CompiledMenuReadsAsWritten)
         EXPECT_EQ(item.shortcutCharacter, rows[i].character);
         EXPECT_EQ(item.submenuId, rows[i].submenu);
     }
-    const qel_SMenuTable* inner = GetAppResourceFile().FindMenu(301);
+    const qel_SMenuTable* inner = qel_CResourceFile::Get().FindMenu(301);
     ASSERT_NE(inner, nullptr);
     ASSERT_EQ(inner->items.size(), 1u);
     EXPECT_EQ(inner->items[0].shortcutCharacter, U'.');
-    EXPECT_EQ(GetAppResourceFile().FindMenu(302), nullptr);
+    EXPECT_EQ(qel_CResourceFile::Get().FindMenu(302), nullptr);
 }

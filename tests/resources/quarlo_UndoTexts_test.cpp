@@ -9,7 +9,7 @@
 // of the framework's commands, in pairs; items 10 and 11 have no text.
 TEST(QuarloResources, UndoTexts)
 {
-    const qel_CResourceFile* previous = qel_InstallAppResourceFile(nullptr);
+    const qel_CResourceFile* previous = qel_CResourceFile::Install(nullptr);
     quarlo_RegisterResources();
     struct Row {
         int32_t index;
@@ -25,5 +25,5 @@ TEST(QuarloResources, UndoTexts)
         SCOPED_TRACE(row.index);
         EXPECT_EQ(CStringListItem(129, row.index).GetString(), row.text);
     }
-    qel_InstallAppResourceFile(previous);
+    qel_CResourceFile::Install(previous);
 }

@@ -1,13 +1,13 @@
 // The program's entry.
 #include "qel_UClassRegistry.h"
 #include "qel_qt_CHiliteColorSource.h"
+#include "qel_UServices.h"
 #include "qel_qt_CLocaleService.h"
 #include "quarlo_Resources.h"
 #include "vl_CStdUnitRegistryHelper.h"
 #include "vl_UEngineRegistration.h"
 
 #include <cstdio>
-#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -17,13 +17,14 @@ int main(int argc, char** argv)
     qel_RegisterCoreClasses();
     vl_RegisterEngineClasses();
     // Numbers and text comparisons follow the user's locale from the start.
-    qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>());
+    const qel_qt_CLocaleService locale;
+    const qel_StInstalled<qel_MLocaleService> localeInstalled(&locale);
     // The colour scheme takes the highlight of the platform's palette when it is first built.
-    static qel_qt_CHiliteColorSource hiliteSource;
-    SetHiliteColorSource(&hiliteSource);
+    const qel_qt_CHiliteColorSource hiliteSource;
+    const qel_StInstalled<qel_MHiliteColorSource> hiliteInstalled(&hiliteSource);
     // The standard units load when the unit registry is first used.
-    static vl_CStdUnitRegistryHelper unitsHelper(vl_CStdUnitRegistryHelper::StandardUnitsFile(QUARLO_RESOURCE_DIR));
-    vl_CUnitRegistry::SetRegistryHelper(&unitsHelper);
+    vl_CStdUnitRegistryHelper unitsHelper(vl_CStdUnitRegistryHelper::StandardUnitsFile(QUARLO_RESOURCE_DIR));
+    const qel_StInstalled<vl_CUnitRegistryHelper> unitsInstalled(&unitsHelper);
     std::printf("Quarlo %s\n", QUARLO_VERSION);
     std::printf("The framework and the engine are built and tested; there is no document window yet.\n");
     return 0;

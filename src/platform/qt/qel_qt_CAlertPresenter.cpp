@@ -2,12 +2,7 @@
 
 #include <QApplication>
 
-qel_qt_CAlertPresenter::qel_qt_CAlertPresenter() : mPrevious(qel_UAlerts::Install(this)) {}
-
-qel_qt_CAlertPresenter::~qel_qt_CAlertPresenter()
-{
-    qel_UAlerts::Install(mPrevious);
-}
+qel_qt_CAlertPresenter::qel_qt_CAlertPresenter() = default;
 
 std::unique_ptr<QMessageBox> qel_qt_CAlertPresenter::MakeMessageBox(qel_EAlertKind kind, const qel_CString& text)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qel_UAlerts.h"
+#include "qel_UServices.h"
 
 #include <QMessageBox>
 
@@ -13,7 +14,6 @@
 class qel_qt_CAlertPresenter : public qel_MAlertPresenter {
 public:
     qel_qt_CAlertPresenter();
-    ~qel_qt_CAlertPresenter() override;
 
     void ShowAlert(qel_EAlertKind kind, const qel_CString& text) override;
     // The box ShowAlert shows: a critical icon for stop alerts, information for notes, one
@@ -21,5 +21,5 @@ public:
     static std::unique_ptr<QMessageBox> MakeMessageBox(qel_EAlertKind kind, const qel_CString& text);
 
 private:
-    qel_MAlertPresenter* mPrevious;
+    qel_StInstalled<qel_MAlertPresenter> mInstalled{this};
 };

@@ -3,12 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-qel_qt_CDeferredCallWaker::qel_qt_CDeferredCallWaker() : mPrevious(InstallDeferredCallWaker(this)) {}
-
-qel_qt_CDeferredCallWaker::~qel_qt_CDeferredCallWaker()
-{
-    InstallDeferredCallWaker(mPrevious);
-}
+qel_qt_CDeferredCallWaker::qel_qt_CDeferredCallWaker() = default;
 
 void qel_qt_CDeferredCallWaker::WakeMainThread()
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qel_UDeferredCalls.h"
+#include "qel_UServices.h"
 
 // While it lives, it is the installed deferred-call waker: each wake-up queues one run of
 // RunDeferredCallbacks on the application object's thread (the main thread), which the
@@ -10,7 +11,6 @@
 class qel_qt_CDeferredCallWaker : public qel_MDeferredCallWaker {
 public:
     qel_qt_CDeferredCallWaker();
-    ~qel_qt_CDeferredCallWaker() override;
 
     qel_qt_CDeferredCallWaker(const qel_qt_CDeferredCallWaker&) = delete;
     qel_qt_CDeferredCallWaker& operator=(const qel_qt_CDeferredCallWaker&) = delete;
@@ -19,5 +19,5 @@ public:
     void WakeMainThread() override;
 
 private:
-    qel_MDeferredCallWaker* mPrevious;
+    qel_StInstalled<qel_MDeferredCallWaker> mInstalled{this};
 };

@@ -374,7 +374,7 @@ void qel_qt_CEditHelper::Click(const qel_CPoint& point, bool extend)
     if (window == nullptr) {
         return;
     }
-    qel_MMouseSource& mouse = qel_UMouseSource::Get();
+    qel_MMouseSource& mouse = qel_MMouseSource::Get();
     while (mouse.StillDown()) {
         const int32_t at = OffsetAtPoint(mouse.GetMouseInWindow(*window));
         if (std::min(anchor, at) != mStart || std::max(anchor, at) != mEnd) {

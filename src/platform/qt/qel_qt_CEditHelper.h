@@ -95,7 +95,7 @@ private:
     mutable std::vector<int32_t> mUtf16;
 };
 
-// Makes qel_qt_CEditHelpers; start-up installs one (qel_UEditHelpers::Install).
+// Makes qel_qt_CEditHelpers; start-up installs one (qel_MEditHelperFactory::Install).
 class qel_qt_CEditHelperFactory : public qel_MEditHelperFactory {
 public:
     std::unique_ptr<qel_CEditViewHelper> MakeSimpleHelper(qel_CEditView& view) override;

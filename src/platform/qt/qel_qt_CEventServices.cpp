@@ -6,12 +6,11 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 
-qel_qt_CEventServices::qel_qt_CEventServices() : mPrevious(qel_UEventServices::Install(this)) {}
+qel_qt_CEventServices::qel_qt_CEventServices() = default;
 
 qel_qt_CEventServices::~qel_qt_CEventServices()
 {
     SetCursor(kArrowCursor);
-    qel_UEventServices::Install(mPrevious);
 }
 
 uint32_t qel_qt_CEventServices::GetDoubleClickTicks() const

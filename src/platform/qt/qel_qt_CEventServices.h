@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qel_UEventServices.h"
+#include "qel_UServices.h"
 
 // While it lives it is the installed event-services object. Needs a QGuiApplication.
 // Application cursors without a picture of their own are shown as Qt's resize and move
@@ -18,6 +19,6 @@ public:
     int32_t GetCursor() const { return mCursor; }
 
 private:
-    qel_MEventServices* mPrevious;
     int32_t mCursor = kArrowCursor;
+    qel_StInstalled<qel_MEventServices> mInstalled{this};
 };

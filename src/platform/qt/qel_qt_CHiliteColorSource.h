@@ -13,7 +13,7 @@
 // the platform theme's, or whatever the program set with QApplication::setPalette. While no
 // QGuiApplication exists there is no palette to ask, and it answers DefaultHiliteColor.
 // Colours keep Qt's 16 bits per component. Start-up installs one that lives until exit
-// (SetHiliteColorSource). Main thread only.
+// (qel_MHiliteColorSource::Install). Main thread only.
 class qel_qt_CHiliteColorSource : public qel_MHiliteColorSource {
 public:
     qel_qt_CHiliteColorSource() = default;

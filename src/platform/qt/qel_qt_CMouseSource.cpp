@@ -15,14 +15,13 @@ qel_qt_CMouseSource* sCurrent = nullptr;
 
 } // namespace
 
-qel_qt_CMouseSource::qel_qt_CMouseSource() : mPrevious(qel_UMouseSource::Install(this))
+qel_qt_CMouseSource::qel_qt_CMouseSource()
 {
     sCurrent = this;
 }
 
 qel_qt_CMouseSource::~qel_qt_CMouseSource()
 {
-    qel_UMouseSource::Install(mPrevious);
     if (sCurrent == this) {
         sCurrent = nullptr;
     }

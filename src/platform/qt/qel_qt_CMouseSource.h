@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_UMouseSource.h"
+#include "qel_UServices.h"
 
 #include <QObject>
 #include <QPointF>
@@ -35,9 +36,9 @@ protected:
 private:
     void WaitForChange();
 
-    qel_MMouseSource* mPrevious;
     QPointF mGlobal;
     bool mDown = false;
     bool mChanged = false;
     QEventLoop* mLoop = nullptr;
+    qel_StInstalled<qel_MMouseSource> mInstalled{this};
 };

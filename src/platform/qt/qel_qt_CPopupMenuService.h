@@ -5,7 +5,7 @@
 
 // Builds a QMenu from the framework menu (with its submenus), shows it with QMenu::exec at
 // the point and answers the item chosen. Installed once at start-up
-// (qel_UPopupMenus::Install). Main thread only.
+// (qel_MPopupMenuService::Install). Main thread only.
 class qel_qt_CPopupMenuService : public qel_MPopupMenuService {
 public:
     bool TrackMenu(const qel_CMenu& menu, qel_CHostWindow* window, const qel_CPoint& globalTopLeft,

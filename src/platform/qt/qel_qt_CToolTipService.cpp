@@ -64,14 +64,7 @@ const CAttachment* FindTip(const QWidget& window, const QPointF& point)
 
 } // namespace
 
-qel_qt_CToolTipService::qel_qt_CToolTipService() : mPrevious(qel_UToolTips::InstallService(this))
-{
-}
-
-qel_qt_CToolTipService::~qel_qt_CToolTipService()
-{
-    qel_UToolTips::InstallService(mPrevious);
-}
+qel_qt_CToolTipService::qel_qt_CToolTipService() = default;
 
 std::unique_ptr<qel_MToolTipAttachment> qel_qt_CToolTipService::Attach(qel_CHostWindow& window,
                                                                        const qel_CRect& canvasRect,

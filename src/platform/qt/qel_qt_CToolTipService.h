@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CToolTipList.h"
+#include "qel_UServices.h"
 
 #include <QPointF>
 #include <QString>
@@ -20,7 +21,6 @@ class QWidget;
 class qel_qt_CToolTipService : public qel_MToolTipService {
 public:
     qel_qt_CToolTipService();
-    ~qel_qt_CToolTipService() override;
     qel_qt_CToolTipService(const qel_qt_CToolTipService&) = delete;
     qel_qt_CToolTipService& operator=(const qel_qt_CToolTipService&) = delete;
 
@@ -34,5 +34,5 @@ public:
     static bool ShowTipFor(QWidget& window, const QHelpEvent& event);
 
 private:
-    qel_MToolTipService* mPrevious;
+    qel_StInstalled<qel_MToolTipService> mInstalled{this};
 };

@@ -69,21 +69,21 @@ const qel_SMenuTable* qel_CResourceFile::FindMenu(int16_t id) const
     return FindById(mMenus, id);
 }
 
-const qel_CResourceFile& GetAppResourceFile()
+const qel_CResourceFile& qel_CResourceFile::Get()
 {
     const qel_CResourceFile* file = gAppResources.load(std::memory_order_acquire);
     static const qel_CResourceFile noResources;
     return file != nullptr ? *file : noResources;
 }
 
-const qel_CResourceFile* qel_InstallAppResourceFile(const qel_CResourceFile* file)
+const qel_CResourceFile* qel_CResourceFile::Install(const qel_CResourceFile* file)
 {
     const qel_CResourceFile* previous = gAppResources.exchange(file, std::memory_order_acq_rel);
     gAppResourceGeneration.fetch_add(1, std::memory_order_acq_rel);
     return previous;
 }
 
-uint64_t qel_GetAppResourceGeneration()
+uint64_t qel_CResourceFile::GetGeneration()
 {
     return gAppResourceGeneration.load(std::memory_order_acquire);
 }

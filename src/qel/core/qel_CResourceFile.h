@@ -42,7 +42,7 @@ struct qel_SMenuTable {
 // A set of string lists, text resources and menus addressed by number: what a resource file is
 // to the other builds. Refers to the tables without copying their texts, so the tables
 // must outlive it (compiled tables live in static storage). Immutable after construction;
-// any thread may read it.
+// any thread may read it. The application's file is a service (qel_UServices.h).
 class qel_CResourceFile {
 public:
     // A file without any list or text.
@@ -62,23 +62,22 @@ public:
     // The menu resource with the id; null when there is none.
     const qel_SMenuTable* FindMenu(int16_t id) const;
 
+    // The application's resources: the file installed, or an empty file while none is.
+    static const qel_CResourceFile& Get();
+    // Makes file the application's resources (borrowed; null: none) and answers the one it
+    // replaces (null when none was installed). The resource library's registration routine
+    // installs the program's file at start-up, before any text is read; tests install
+    // tables of their own. Call it while no other thread reads texts.
+    static const qel_CResourceFile* Install(const qel_CResourceFile* file);
+    // A number that changes with every Install (0 before the first). Code that keeps what
+    // it read from the resources compares it with the number it read under, and reads
+    // again when another file was installed since: the address of a file alone cannot
+    // tell, since a file installed later may live where an earlier one did.
+    static uint64_t GetGeneration();
+
 private:
     std::vector<qel_SStringListTable> mLists; // by id
     std::vector<qel_STextResourceTable> mTexts; // by id
     std::vector<qel_SMenuTable> mMenus; // by id
 };
 
-// The application's resources: the file installed last, or an empty file before any.
-const qel_CResourceFile& GetAppResourceFile();
-
-// Makes file the application's resources (null: none) and returns the previous one (null
-// when there was none). The resource library's registration routine calls it at start-up,
-// before any text is read; tests install tables of their own. The file must stay alive while
-// it is installed. Call it while no other thread reads texts.
-const qel_CResourceFile* qel_InstallAppResourceFile(const qel_CResourceFile* file);
-
-// A number that changes with every qel_InstallAppResourceFile (0 before the first). Code
-// that keeps what it read from the resources compares it with the number it read under,
-// and reads again when another file was installed since: the address of a file alone
-// cannot tell, since a file installed later may live where an earlier one did.
-uint64_t qel_GetAppResourceGeneration();

@@ -4,6 +4,6 @@
 
 qel_CString CTextResource::GetText() const
 {
-    const std::optional<std::string_view> text = GetAppResourceFile().FindText(mId);
+    const std::optional<std::string_view> text = qel_CResourceFile::Get().FindText(mId);
     return text ? qel_CString(*text) : qel_CString();
 }

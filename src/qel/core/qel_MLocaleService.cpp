@@ -2,12 +2,13 @@
 
 #include "qel_CBasicLocaleService.h"
 
+#include <utility>
+
 namespace {
 
 struct SServiceState {
     qel_CBasicLocaleService builtIn;
-    std::unique_ptr<qel_MLocaleService> installed;
-    const qel_MLocaleService* active = &builtIn;
+    const qel_MLocaleService* installed = nullptr;
     uint32_t generation = 0;
 };
 
@@ -21,17 +22,15 @@ SServiceState& State()
 
 const qel_MLocaleService& qel_MLocaleService::Get()
 {
-    return *State().active;
+    const SServiceState& state = State();
+    return state.installed != nullptr ? *state.installed : state.builtIn;
 }
 
-std::unique_ptr<qel_MLocaleService> qel_MLocaleService::Install(std::unique_ptr<qel_MLocaleService> service)
+const qel_MLocaleService* qel_MLocaleService::Install(const qel_MLocaleService* service)
 {
     SServiceState& state = State();
-    std::unique_ptr<qel_MLocaleService> previous = std::move(state.installed);
-    state.installed = std::move(service);
-    state.active = state.installed ? state.installed.get() : &state.builtIn;
     ++state.generation;
-    return previous;
+    return std::exchange(state.installed, service);
 }
 
 uint32_t qel_MLocaleService::GetGeneration()

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,7 +13,7 @@
 // (qel_CBasicLocaleService). Tests install a pinned service so that they do not depend on
 // the machine's settings.
 //
-// The installed service is process-wide and owned by the framework. Install it on the main
+// A service (qel_UServices.h): installed borrowed, process-wide. Install it on the main
 // thread before other threads start; its operations are then called on the main thread.
 class qel_MLocaleService {
 public:
@@ -43,10 +42,10 @@ public:
 
     // The installed service, or the built-in C-locale service when none is installed.
     static const qel_MLocaleService& Get();
-    // Installs a service and answers the one it replaces (null when the built-in one was
-    // active); installing null restores the built-in one. Every install changes the
+    // Installs a service (borrowed; null restores the built-in one) and answers the one it
+    // replaces (null when the built-in one was active). Every install changes the
     // generation, which makes the number punctuation locales re-read their settings.
-    static std::unique_ptr<qel_MLocaleService> Install(std::unique_ptr<qel_MLocaleService> service);
+    static const qel_MLocaleService* Install(const qel_MLocaleService* service);
     // A number that changes with each Install.
     static uint32_t GetGeneration();
 };

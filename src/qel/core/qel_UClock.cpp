@@ -6,9 +6,26 @@
 
 namespace {
 
+class CSystemClock : public qel_MClock {
+public:
+    double GetMilliseconds() const override { return qel_UClock::GetSystemMilliseconds(); }
+};
+
+CSystemClock sSystemClock;
 std::atomic<qel_MClock*> sInstalledClock{nullptr};
 
 } // namespace
+
+qel_MClock& qel_MClock::Get()
+{
+    qel_MClock* clock = sInstalledClock.load(std::memory_order_acquire);
+    return clock != nullptr ? *clock : sSystemClock;
+}
+
+qel_MClock* qel_MClock::Install(qel_MClock* clock)
+{
+    return sInstalledClock.exchange(clock, std::memory_order_acq_rel);
+}
 
 double qel_UClock::GetSystemMilliseconds()
 {
@@ -19,8 +36,7 @@ double qel_UClock::GetSystemMilliseconds()
 
 double qel_UClock::GetMilliseconds()
 {
-    const qel_MClock* clock = sInstalledClock.load(std::memory_order_acquire);
-    return clock != nullptr ? clock->GetMilliseconds() : GetSystemMilliseconds();
+    return qel_MClock::Get().GetMilliseconds();
 }
 
 int32_t qel_UClock::GetTicks()
@@ -28,9 +44,4 @@ int32_t qel_UClock::GetTicks()
     const double ticks = std::fmod(GetMilliseconds() * 0.06, 2147483648.0);
     // A NaN from an installed clock counts as tick 0 rather than an undefined conversion.
     return ticks == ticks ? static_cast<int32_t>(ticks) : 0;
-}
-
-qel_MClock* qel_UClock::Install(qel_MClock* clock)
-{
-    return sInstalledClock.exchange(clock, std::memory_order_acq_rel);
 }

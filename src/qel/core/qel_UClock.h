@@ -3,12 +3,19 @@
 
 #include <cstdint>
 
-// A source of the current time in milliseconds. The installed clock is read on the main
-// thread by tasks and the idle task list; the thread cores always read the system clock.
+// A source of the current time in milliseconds; a service (qel_UServices.h). The
+// installed clock is read on the main thread by tasks and the idle task list; the thread
+// cores always read the system clock. Install and Get may be called on any thread.
 class qel_MClock {
 public:
     virtual ~qel_MClock() = default;
     virtual double GetMilliseconds() const = 0;
+
+    // The installed clock; without one, the system clock (GetSystemMilliseconds).
+    static qel_MClock& Get();
+    // Installs a clock (borrowed; null restores the system clock) and answers the one it
+    // replaces (null for the system clock).
+    static qel_MClock* Install(qel_MClock* clock);
 };
 
 namespace qel_UClock {
@@ -23,9 +30,5 @@ int32_t GetTicks();
 
 // Milliseconds from the system's monotonic clock, whatever clock is installed. Any thread.
 double GetSystemMilliseconds();
-
-// Installs a clock for GetMilliseconds (null restores the system clock) and returns the
-// one installed before. The clock is borrowed and must outlive its installation.
-qel_MClock* Install(qel_MClock* clock);
 
 } // namespace qel_UClock

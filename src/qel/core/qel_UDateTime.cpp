@@ -192,7 +192,7 @@ std::shared_ptr<const SNameLists> GetNameLists()
     static std::shared_ptr<const SNameLists> lists;
     static uint64_t readUnder = 0;
     const std::lock_guard lock(guard);
-    const uint64_t generation = qel_GetAppResourceGeneration();
+    const uint64_t generation = qel_CResourceFile::GetGeneration();
     if (!lists || readUnder != generation) {
         lists = std::make_shared<const SNameLists>(ReadNameLists());
         readUnder = generation;

@@ -30,12 +30,16 @@ SQueue& Queue()
     return *queue;
 }
 
+class CNoWaker : public qel_MDeferredCallWaker {
+public:
+    void WakeMainThread() override {}
+};
+
 std::atomic<qel_MDeferredCallWaker*> sWaker{nullptr};
 
 void Wake()
 {
-    if (qel_MDeferredCallWaker* waker = sWaker.load(std::memory_order_acquire))
-        waker->WakeMainThread();
+    qel_MDeferredCallWaker::Get().WakeMainThread();
 }
 
 // Asks for a run when calls are queued and none is asked for; after a run that left calls
@@ -110,7 +114,15 @@ size_t CountDeferredCallbacks()
     return queue.calls.size();
 }
 
-qel_MDeferredCallWaker* InstallDeferredCallWaker(qel_MDeferredCallWaker* waker)
+qel_MDeferredCallWaker& qel_MDeferredCallWaker::Get()
+{
+    // Never destroyed, for the reason the queue is not: threads may post during exit.
+    static CNoWaker* const none = new CNoWaker;
+    qel_MDeferredCallWaker* waker = sWaker.load(std::memory_order_acquire);
+    return waker != nullptr ? *waker : *none;
+}
+
+qel_MDeferredCallWaker* qel_MDeferredCallWaker::Install(qel_MDeferredCallWaker* waker)
 {
     return sWaker.exchange(waker, std::memory_order_acq_rel);
 }

@@ -5,16 +5,24 @@
 
 using qel_DeferredCallback = void (*)(void* data);
 
-// The platform layer's way of getting the main thread to run the queued calls.
-// WakeMainThread may be called on any thread, once for each run of the queue it asks for:
-// on the first post after the last run began (and after a run that an exception cut
-// short); it must not block, and must arrange for RunDeferredCallbacks to be called on the
-// main thread soon after. Without a
-// waker the calls stay queued until someone runs them (tests do so explicitly).
+// The platform layer's way of getting the main thread to run the queued calls; a service
+// (qel_UServices.h). WakeMainThread may be called on any thread, once for each run of the
+// queue it asks for: on the first post after the last run began (and after a run that an
+// exception cut short); it must not block, and must arrange for RunDeferredCallbacks to be
+// called on the main thread soon after. Without a waker the calls stay queued until
+// someone runs them (tests do so explicitly).
 class qel_MDeferredCallWaker {
 public:
     virtual ~qel_MDeferredCallWaker() = default;
     virtual void WakeMainThread() = 0;
+
+    // The installed waker; without one, one that wakes nothing. Any thread.
+    static qel_MDeferredCallWaker& Get();
+    // Installs the waker (borrowed; null for none) and answers the one it replaces (null
+    // when none was). A post on another thread may still be calling the waker just after
+    // it was replaced, so it must outlive every thread that may post while it is
+    // installed. Any thread.
+    static qel_MDeferredCallWaker* Install(qel_MDeferredCallWaker* waker);
 };
 
 // Any thread: queues callback(data) to be called on the main thread, after the calls
@@ -30,8 +38,3 @@ size_t RunDeferredCallbacks();
 
 // The number of calls queued and not yet taken. Any thread.
 size_t CountDeferredCallbacks();
-
-// Installs the waker (null for none) and returns the one installed before. The waker is
-// borrowed: a post on another thread may still be calling it just after it was replaced,
-// so it must outlive every thread that may post while it is installed.
-qel_MDeferredCallWaker* InstallDeferredCallWaker(qel_MDeferredCallWaker* waker);

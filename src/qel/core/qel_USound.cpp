@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,9 +47,21 @@ SState& State()
     return state;
 }
 
+class CSilence : public qel_MSoundService {
+public:
+    bool HasSound(int16_t) const override { return false; }
+    std::unique_ptr<qel_MSoundChannel> NewChannel() override { return nullptr; }
+    bool PlaySynchronously(int16_t) override { return false; }
+    void Beep() override {}
+};
+
+CSilence sSilence;
+
 // Plays the record's sound; true when it played.
 bool Play(SSound& sound)
 {
+    // A sound found when it was asked for stays unplayed when its service was taken away
+    // before a deferred play, even on a channel that service made.
     qel_MSoundService* const service = State().service;
     bool played = false;
     if (sound.hasSound && service != nullptr) {
@@ -57,8 +70,8 @@ bool Play(SSound& sound)
         else
             played = service->PlaySynchronously(sound.soundId);
     }
-    if (!played && sound.beepOnFailure && service != nullptr)
-        service->Beep();
+    if (!played && sound.beepOnFailure)
+        qel_MSoundService::Get().Beep();
     return played;
 }
 
@@ -87,11 +100,15 @@ void PlayDeferred(void* data)
 
 } // namespace
 
-qel_MSoundService* qel_USound::InstallService(qel_MSoundService* service)
+qel_MSoundService& qel_MSoundService::Get()
 {
-    qel_MSoundService* const previous = State().service;
-    State().service = service;
-    return previous;
+    qel_MSoundService* const service = State().service;
+    return service != nullptr ? *service : sSilence;
+}
+
+qel_MSoundService* qel_MSoundService::Install(qel_MSoundService* service)
+{
+    return std::exchange(State().service, service);
 }
 
 void qel_USound::PlaySoundResource(int16_t soundId, bool synchronous, bool beepOnFailure,
@@ -111,10 +128,10 @@ void qel_USound::PlaySoundResource(int16_t soundId, bool synchronous, bool beepO
     sound->synchronous = synchronous;
     sound->beepOnFailure = beepOnFailure;
     sound->serial = state.nextSerial++;
-    sound->hasSound = state.service != nullptr && state.service->HasSound(soundId);
-    if (!synchronous && channel == nullptr && state.service != nullptr) {
+    sound->hasSound = qel_MSoundService::Get().HasSound(soundId);
+    if (!synchronous && channel == nullptr) {
         try {
-            sound->ownedChannel = state.service->NewChannel();
+            sound->ownedChannel = qel_MSoundService::Get().NewChannel();
         } catch (const qel_XPlatformError&) {
             // Without a channel the sound plays to its end before returning.
         }
@@ -142,8 +159,7 @@ void qel_USound::PlaySoundResource(int16_t soundId, bool synchronous, bool beepO
 
 std::unique_ptr<qel_MSoundChannel> qel_USound::NewSoundChannel()
 {
-    qel_MSoundService* const service = State().service;
-    std::unique_ptr<qel_MSoundChannel> channel = service != nullptr ? service->NewChannel() : nullptr;
+    std::unique_ptr<qel_MSoundChannel> channel = qel_MSoundService::Get().NewChannel();
     if (channel == nullptr)
         throw qel_XPlatformError(ENODEV);
     return channel;

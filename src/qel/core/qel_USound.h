@@ -16,7 +16,8 @@ public:
     virtual bool GetBusy(bool& busy) const = 0;
 };
 
-// The platform's audio. Sounds are the program's own, found by id. Main thread only.
+// The platform's audio; a service (qel_UServices.h). Sounds are the program's own, found by
+// id. Main thread only.
 class qel_MSoundService {
 public:
     virtual ~qel_MSoundService() = default;
@@ -28,6 +29,13 @@ public:
     virtual bool PlaySynchronously(int16_t soundId) = 0;
     // The short alert sound; nothing when there is no audio output.
     virtual void Beep() = 0;
+
+    // The installed service; without one, one that has no sounds, makes no channels and
+    // plays nothing.
+    static qel_MSoundService& Get();
+    // Installs the service (borrowed; null for none) and answers the one it replaces (null
+    // when none was). It must outlive the sounds and channels made while it is installed.
+    static qel_MSoundService* Install(qel_MSoundService* service);
 };
 
 // Sounds play on channels of their own, which an idle task (added to the idle-task list on
@@ -35,10 +43,6 @@ public:
 // deferred to the main loop. Without an installed service every play is silent. Main
 // thread only.
 namespace qel_USound {
-
-// Installs the service (null for none) and returns the one installed before. Borrowed:
-// it must outlive the sounds and channels made while it is installed.
-qel_MSoundService* InstallService(qel_MSoundService* service);
 
 // Plays the sound, unless sounds are off. Without a channel and not synchronous, the
 // sound gets a channel of its own; synchronous sounds and sounds for which no channel can

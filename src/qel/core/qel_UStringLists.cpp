@@ -52,7 +52,7 @@ CStringListReader OpenStringListReader(const qel_CResourceFile& file, int16_t li
 
 CStringListReader OpenStringListReader(int16_t listId)
 {
-    return CStringListReader(GetAppResourceFile(), listId);
+    return CStringListReader(qel_CResourceFile::Get(), listId);
 }
 
 void CloseStringListReader(CStringListReader& reader)

@@ -153,7 +153,7 @@ qel_CWindowCanvas::qel_CWindowCanvas(qel_MPlatformWindow& window)
 {
 }
 
-qel_CTemporaryCanvas::qel_CTemporaryCanvas() : qel_CTemporaryCanvas(GetPortFactory().MakeOffscreenPort(4, 4, 32))
+qel_CTemporaryCanvas::qel_CTemporaryCanvas() : qel_CTemporaryCanvas(qel_MPortFactory::Get().MakeOffscreenPort(4, 4, 32))
 {
 }
 

@@ -3,20 +3,28 @@
 #include "qel_CIcon.h"
 #include "qel_Exceptions.h"
 
+#include <utility>
+
 namespace {
 
+class CNoCursors : public qel_MCursorServices {
+public:
+    std::unique_ptr<qel_MPlatformCursor> LoadCursor(bool, int32_t) override { return nullptr; }
+    void SetCursor(const qel_MPlatformCursor&) override {}
+    void SetArrowCursor() override {}
+};
+
+CNoCursors sNoCursors;
 qel_MCursorServices* sServices = nullptr;
 
 std::unique_ptr<qel_MPlatformCursor> LoadCursorResource(int32_t resourceId)
 {
     std::unique_ptr<qel_MPlatformCursor> cursor;
-    if (sServices != nullptr) {
-        // -id stays positive for every negative 32-bit id but the smallest, which names
-        // no cursor.
-        const bool framework = resourceId < 0;
-        if (!framework || resourceId > INT32_MIN) {
-            cursor = sServices->LoadCursor(framework, framework ? -resourceId : resourceId);
-        }
+    // -id stays positive for every negative 32-bit id but the smallest, which names no
+    // cursor.
+    const bool framework = resourceId < 0;
+    if (!framework || resourceId > INT32_MIN) {
+        cursor = qel_MCursorServices::Get().LoadCursor(framework, framework ? -resourceId : resourceId);
     }
     if (!cursor) {
         throw qel_XPlatformError(kResourceNotFound);
@@ -26,16 +34,14 @@ std::unique_ptr<qel_MPlatformCursor> LoadCursorResource(int32_t resourceId)
 
 } // namespace
 
-qel_MCursorServices* qel_UCursorServices::Install(qel_MCursorServices* services)
+qel_MCursorServices& qel_MCursorServices::Get()
 {
-    qel_MCursorServices* previous = sServices;
-    sServices = services;
-    return previous;
+    return sServices != nullptr ? *sServices : sNoCursors;
 }
 
-qel_MCursorServices* qel_UCursorServices::Get()
+qel_MCursorServices* qel_MCursorServices::Install(qel_MCursorServices* services)
 {
-    return sServices;
+    return std::exchange(sServices, services);
 }
 
 qel_CCursor::qel_CCursor(int32_t resourceId) : qel_CCursor(LoadCursorResource(resourceId), resourceId)
@@ -56,7 +62,7 @@ qel_CCursor::~qel_CCursor() = default;
 
 void qel_CCursor::Set() const
 {
-    if (sServices != nullptr && mCursor) {
-        sServices->SetCursor(*mCursor);
+    if (mCursor) {
+        qel_MCursorServices::Get().SetCursor(*mCursor);
     }
 }

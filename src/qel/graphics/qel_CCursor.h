@@ -11,8 +11,8 @@ public:
     virtual ~qel_MPlatformCursor() = default;
 };
 
-// The platform's cursors; the platform layer installs its services at start-up (tests
-// install theirs). Main thread only.
+// The platform's cursors; a service (qel_UServices.h): the platform layer installs its
+// services at start-up (tests install theirs). Main thread only.
 class qel_MCursorServices {
 public:
     virtual ~qel_MCursorServices() = default;
@@ -23,18 +23,14 @@ public:
     virtual void SetCursor(const qel_MPlatformCursor& cursor) = 0;
     // Makes the platform's standard arrow current.
     virtual void SetArrowCursor() = 0;
+
+    // The installed services; without any, services that have no cursors and set none.
+    static qel_MCursorServices& Get();
+    // Installs the services (borrowed; null for none) and answers the ones they replace
+    // (null when none were installed). Cursors made before keep what the previous
+    // services gave them; they must not be set after those services are gone.
+    static qel_MCursorServices* Install(qel_MCursorServices* services);
 };
-
-namespace qel_UCursorServices {
-
-// Installs the services (borrowed; null for none) and returns the previous ones. Cursors
-// made before keep what the previous services gave them; they must not be set after
-// those services are gone.
-qel_MCursorServices* Install(qel_MCursorServices* services);
-// The installed services, or null.
-qel_MCursorServices* Get();
-
-} // namespace qel_UCursorServices
 
 // Holds a cursor loaded from a resource, and sets it. Owned by whoever made it; the
 // system cursors (qel_USystemCursors) keep theirs for the run. Main thread only.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -744,14 +745,12 @@ void qel_CGraphicsPort::CopyTurned(const qel_CGraphicsPort& source, bool clockwi
     }
 }
 
-qel_MPortFactory* InstallPortFactory(qel_MPortFactory* factory)
+qel_MPortFactory* qel_MPortFactory::Install(qel_MPortFactory* factory)
 {
-    qel_MPortFactory* previous = sFactory;
-    sFactory = factory;
-    return previous;
+    return std::exchange(sFactory, factory);
 }
 
-qel_MPortFactory& GetPortFactory()
+qel_MPortFactory& qel_MPortFactory::Get()
 {
     if (sFactory == nullptr) {
         throw std::logic_error("no offscreen surfaces: the platform layer has not installed its port factory");

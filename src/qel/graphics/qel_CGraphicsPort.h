@@ -235,20 +235,22 @@ private:
     int32_t mDirtyBottom;
 };
 
-// Makes offscreen surfaces: the platform layer installs one at start-up (tests install
-// theirs). Offscreen surfaces start white.
+// Makes offscreen surfaces; a service (qel_UServices.h): the platform layer installs one
+// at start-up (tests install theirs). Offscreen surfaces start white.
 class qel_MPortFactory {
 public:
     virtual ~qel_MPortFactory() = default;
     // Throws qel_XPlatformError (code kOffscreenAllocationError) when the surface cannot
     // be made.
     virtual std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t depth) = 0;
+
+    // The installed factory; throws std::logic_error when the platform installed none.
+    static qel_MPortFactory& Get();
+    // Installs the factory (borrowed; null for none) and answers the one it replaces (null
+    // when none was installed).
+    static qel_MPortFactory* Install(qel_MPortFactory* factory);
 };
 
 // The code an offscreen surface that cannot be allocated throws with (out of memory).
 inline constexpr int32_t kOffscreenAllocationError = -108;
 
-// Installs the factory (not owned; it must outlive its use); answers the previous one.
-qel_MPortFactory* InstallPortFactory(qel_MPortFactory* factory);
-// The installed factory; throws std::logic_error when the platform installed none.
-qel_MPortFactory& GetPortFactory();

@@ -24,6 +24,13 @@ SIconRegistry& Registry()
     return registry;
 }
 
+class CNoIcons : public qel_MIconSource {
+public:
+    std::shared_ptr<const qel_MPlatformIcon> LoadIcon(int32_t) override { return nullptr; }
+};
+
+CNoIcons sNoIcons;
+
 bool IsRenderableSize(int32_t width, int32_t height)
 {
     return width >= 1 && height >= 1 && width <= kMaxIconRenderSide && height <= kMaxIconRenderSide;
@@ -31,7 +38,13 @@ bool IsRenderableSize(int32_t width, int32_t height)
 
 } // namespace
 
-qel_MIconSource* qel_UIconServices::InstallSource(qel_MIconSource* source)
+qel_MIconSource& qel_MIconSource::Get()
+{
+    qel_MIconSource* const source = Registry().source;
+    return source != nullptr ? *source : sNoIcons;
+}
+
+qel_MIconSource* qel_MIconSource::Install(qel_MIconSource* source)
 {
     SIconRegistry& registry = Registry();
     qel_MIconSource* previous = registry.source;
@@ -50,9 +63,7 @@ std::shared_ptr<const qel_MPlatformIcon> qel_UIconServices::RegisterIcon(int32_t
         art = found->second.lock();
     }
     if (!art) {
-        if (registry.source != nullptr) {
-            art = registry.source->LoadIcon(id);
-        }
+        art = qel_MIconSource::Get().LoadIcon(id);
         if (!art) {
             throw qel_XPlatformError(kResourceNotFound);
         }

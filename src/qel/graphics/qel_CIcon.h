@@ -44,23 +44,26 @@ public:
 // The largest side an icon is ever rendered at; larger rectangles are not drawn.
 inline constexpr int32_t kMaxIconRenderSide = 1024;
 
-// Where icon resources come from; the platform layer installs one at start-up (tests
-// install theirs).
+// Where icon resources come from; a service (qel_UServices.h): the platform layer installs
+// one at start-up (tests install theirs).
 class qel_MIconSource {
 public:
     virtual ~qel_MIconSource() = default;
     // The program's icon with the resource id; null when there is none.
     virtual std::shared_ptr<const qel_MPlatformIcon> LoadIcon(int32_t id) = 0;
+
+    // The installed source; without one, a source that has no icons.
+    static qel_MIconSource& Get();
+    // Installs the source (borrowed; null for none) and answers the one it replaces (null
+    // when none was installed). The icons registered from the previous source are
+    // forgotten (their holders keep their art).
+    static qel_MIconSource* Install(qel_MIconSource* source);
 };
 
 // The code a missing icon or cursor resource is reported with.
 inline constexpr int32_t kResourceNotFound = -192;
 
 namespace qel_UIconServices {
-
-// Installs the source (borrowed; null for none) and returns the previous one. The icons
-// registered from the previous source are forgotten (their holders keep their art).
-qel_MIconSource* InstallSource(qel_MIconSource* source);
 
 // The art of icon resource id. While any holder keeps it, registering it again shares
 // it; with keepRegistered the services keep it themselves until the source changes, so

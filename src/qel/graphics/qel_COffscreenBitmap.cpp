@@ -11,7 +11,7 @@ qel_COffscreenBitmap::qel_COffscreenBitmap(const qel_CRect& rect, int32_t depth)
     const int32_t width = std::max(0, pixels.right - pixels.left);
     const int32_t height = std::max(0, pixels.bottom - pixels.top);
     mRect = qel_CRect(pixels.left, pixels.top, pixels.left + width, pixels.top + height);
-    mPort = GetPortFactory().MakeOffscreenPort(width, height, depth);
+    mPort = qel_MPortFactory::Get().MakeOffscreenPort(width, height, depth);
     mPort->SetOrigin(pixels.left, pixels.top);
 }
 

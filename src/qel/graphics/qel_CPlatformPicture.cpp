@@ -106,7 +106,7 @@ void qel_CPlatformPicture::MakeSurfaces() const
     }
     std::vector<std::unique_ptr<qel_CGraphicsPort>> surfaces;
     for (const qel_SPictureBits& bits : mContents->bits) {
-        std::unique_ptr<qel_CGraphicsPort> surface = GetPortFactory().MakeOffscreenPort(bits.width, bits.height, 32);
+        std::unique_ptr<qel_CGraphicsPort> surface = qel_MPortFactory::Get().MakeOffscreenPort(bits.width, bits.height, 32);
         for (int32_t y = 0; y < bits.height; ++y) {
             for (int32_t x = 0; x < bits.width; ++x) {
                 const uint32_t p = bits.pixels[static_cast<size_t>(y) * static_cast<size_t>(bits.width) +

@@ -5,16 +5,28 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
+class CDefaultHilite : public qel_MHiliteColorSource {
+public:
+    qel_CColor GetSystemHiliteColor() const override { return DefaultHiliteColor; }
+};
+
+const CDefaultHilite gDefaultHilite;
 const qel_MHiliteColorSource* gHiliteColorSource = nullptr;
 
 } // namespace
 
-void SetHiliteColorSource(const qel_MHiliteColorSource* source)
+const qel_MHiliteColorSource& qel_MHiliteColorSource::Get()
 {
-    gHiliteColorSource = source;
+    return gHiliteColorSource != nullptr ? *gHiliteColorSource : gDefaultHilite;
+}
+
+const qel_MHiliteColorSource* qel_MHiliteColorSource::Install(const qel_MHiliteColorSource* source)
+{
+    return std::exchange(gHiliteColorSource, source);
 }
 
 qel_CStdColors::qel_CStdColors(const qel_CColor& hiliteColor)
@@ -30,8 +42,8 @@ qel_CStdColors::qel_CStdColors(const qel_CColor& hiliteColor)
 
 qel_CStdColors& GetColorScheme()
 {
-    static const std::unique_ptr<qel_CStdColors> scheme = std::make_unique<qel_CStdColors>(
-        gHiliteColorSource != nullptr ? gHiliteColorSource->GetSystemHiliteColor() : DefaultHiliteColor);
+    static const std::unique_ptr<qel_CStdColors> scheme =
+        std::make_unique<qel_CStdColors>(qel_MHiliteColorSource::Get().GetSystemHiliteColor());
     return *scheme;
 }
 

@@ -7,22 +7,26 @@
 #include <array>
 #include <cstddef>
 
-// Where the system's highlight colour comes from. The platform layer installs one before
-// the colour scheme is first used (SetHiliteColorSource); without one the scheme takes
-// DefaultHiliteColor. Implementations answer on the main thread.
-class qel_MHiliteColorSource {
-public:
-    virtual ~qel_MHiliteColorSource() = default;
-    virtual qel_CColor GetSystemHiliteColor() const = 0;
-};
-
 // The highlight colour of a scheme built with no source installed: the standard sky blue
 // (166, 202, 240), a light highlight on which black text stays readable.
 inline constexpr qel_CColor DefaultHiliteColor = qel_CColor::From8Bit(166, 202, 240);
 
-// Installs the source the process-wide scheme reads when it is built (not owned; it must
-// outlive that first use). Installing after the scheme is built changes nothing.
-void SetHiliteColorSource(const qel_MHiliteColorSource* source);
+// Where the system's highlight colour comes from; a service (qel_UServices.h). The
+// platform layer installs one before the colour scheme is first used. Implementations
+// answer on the main thread.
+class qel_MHiliteColorSource {
+public:
+    virtual ~qel_MHiliteColorSource() = default;
+    virtual qel_CColor GetSystemHiliteColor() const = 0;
+
+    // The installed source; without one, a source that answers DefaultHiliteColor.
+    static const qel_MHiliteColorSource& Get();
+    // Installs the source the process-wide scheme reads when it is built (borrowed; null
+    // for none) and answers the one it replaces (null when none was installed). It must
+    // stay installed until that first use; installing after the scheme is built changes
+    // nothing.
+    static const qel_MHiliteColorSource* Install(const qel_MHiliteColorSource* source);
+};
 
 // Eighteen colours, built from the standard colours and the system highlight colour.
 // Entries: 0 medium grey, 1 white, 2 black, 3 the highlight, 4 the text colour on the

@@ -1,7 +1,15 @@
 #include "qel_UKeys.h"
 
+#include <utility>
+
 namespace {
 
+class CNoKeysHeld : public qel_MKeyboardState {
+public:
+    uint32_t GetCurrentKeyModifiers() const override { return 0; }
+};
+
+CNoKeysHeld sNoKeysHeld;
 qel_MKeyboardState* sState = nullptr;
 
 bool IsDown(uint32_t bit)
@@ -11,16 +19,19 @@ bool IsDown(uint32_t bit)
 
 } // namespace
 
-qel_MKeyboardState* qel_UKeys::InstallKeyboardState(qel_MKeyboardState* state)
+qel_MKeyboardState& qel_MKeyboardState::Get()
 {
-    qel_MKeyboardState* previous = sState;
-    sState = state;
-    return previous;
+    return sState != nullptr ? *sState : sNoKeysHeld;
+}
+
+qel_MKeyboardState* qel_MKeyboardState::Install(qel_MKeyboardState* state)
+{
+    return std::exchange(sState, state);
 }
 
 uint32_t qel_UKeys::GetCurrentKeyModifiers()
 {
-    return sState != nullptr ? sState->GetCurrentKeyModifiers() : 0;
+    return qel_MKeyboardState::Get().GetCurrentKeyModifiers();
 }
 
 bool qel_UKeys::IsShiftKeyDown() { return IsDown(kShiftKeyBit); }

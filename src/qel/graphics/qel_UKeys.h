@@ -20,19 +20,23 @@ enum qel_EScrollKey : int32_t {
     kPageDownKey = 0x79,
 };
 
-// Where the state of the modifier keys comes from; the platform layer installs it (tests
-// install theirs). Main thread only.
+// Where the state of the modifier keys comes from; a service (qel_UServices.h): the
+// platform layer installs it (tests install theirs). Main thread only.
 class qel_MKeyboardState {
 public:
     virtual ~qel_MKeyboardState() = default;
     // The modifier bits (qel_EKeyStateBit) of the keys held now.
     virtual uint32_t GetCurrentKeyModifiers() const = 0;
+
+    // The installed state; without one, a keyboard with no key held.
+    static qel_MKeyboardState& Get();
+    // Installs the state (borrowed; null for none) and answers the one it replaces (null
+    // when none was installed).
+    static qel_MKeyboardState* Install(qel_MKeyboardState* state);
 };
 
 namespace qel_UKeys {
 
-// Installs the state (borrowed; null for none) and returns the previous one.
-qel_MKeyboardState* InstallKeyboardState(qel_MKeyboardState* state);
 // The current modifier bits; 0 without an installed state.
 uint32_t GetCurrentKeyModifiers();
 

@@ -10,9 +10,7 @@ public:
 
     void Set() const override
     {
-        if (qel_MCursorServices* services = qel_UCursorServices::Get()) {
-            services->SetArrowCursor();
-        }
+        qel_MCursorServices::Get().SetArrowCursor();
     }
 };
 

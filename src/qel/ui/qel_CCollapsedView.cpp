@@ -4,6 +4,6 @@
 
 bool qel_CCollapsedView::AdjustCursor(const qel_CPoint&)
 {
-    qel_UEventServices::Get().SetCursor(139);
+    qel_MEventServices::Get().SetCursor(139);
     return true;
 }

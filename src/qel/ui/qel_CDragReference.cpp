@@ -6,6 +6,9 @@
 #include "qel_SDragSourceRecord.h"
 #include "qel_UInterchangeFormats.h"
 
+#include <cerrno>
+#include <utility>
+
 CDragReference::CDragReference() = default;
 
 CDragReference::~CDragReference() = default;
@@ -49,12 +52,8 @@ void CDragReference::CopyToScrap() const
 bool CDragReference::Track(const qel_CMouseEvent& event, bool completion)
 {
     mResult = false;
-    qel_MDragTracker* tracker = qel_MDragTracker::Get();
-    if (tracker == nullptr) {
-        return false;
-    }
     try {
-        tracker->TrackDrag(*this, event);
+        qel_MDragTracker::Get().TrackDrag(*this, event);
     } catch (const qel_XPlatformError&) {
         // The drag did not run: the source learns it as a drag that did not complete.
         return false;
@@ -65,22 +64,22 @@ bool CDragReference::Track(const qel_CMouseEvent& event, bool completion)
 
 namespace {
 
-qel_MDragTracker*& InstalledTracker()
-{
-    static qel_MDragTracker* tracker = nullptr;
-    return tracker;
-}
+class CNoDragTracker : public qel_MDragTracker {
+public:
+    void TrackDrag(const CDragReference&, const qel_CMouseEvent&) override { throw qel_XPlatformError(ENODEV); }
+};
+
+CNoDragTracker sNoDragTracker;
+qel_MDragTracker* sInstalledTracker = nullptr;
 
 } // namespace
 
-qel_MDragTracker* qel_MDragTracker::Get()
+qel_MDragTracker& qel_MDragTracker::Get()
 {
-    return InstalledTracker();
+    return sInstalledTracker != nullptr ? *sInstalledTracker : sNoDragTracker;
 }
 
 qel_MDragTracker* qel_MDragTracker::Install(qel_MDragTracker* tracker)
 {
-    qel_MDragTracker* previous = InstalledTracker();
-    InstalledTracker() = tracker;
-    return previous;
+    return std::exchange(sInstalledTracker, tracker);
 }

@@ -52,8 +52,8 @@ private:
     bool mResult = false;
 };
 
-// The platform's drag and drop: on Linux a QDrag carrying the formats as MIME data.
-// Installed at start-up (tests install fakes). Main thread.
+// The platform's drag and drop: on Linux a QDrag carrying the formats as MIME data. A
+// service (qel_UServices.h), installed at start-up (tests install fakes). Main thread.
 class qel_MDragTracker {
 public:
     virtual ~qel_MDragTracker() = default;
@@ -61,8 +61,10 @@ public:
     // qel_XPlatformError when the platform cannot.
     virtual void TrackDrag(const CDragReference& drag, const qel_CMouseEvent& event) = 0;
 
-    // The installed tracker, or null.
-    static qel_MDragTracker* Get();
-    // Installs a tracker (borrowed; null uninstalls) and answers the one it replaces.
+    // The installed tracker; without one, a tracker that cannot run a drag (it throws
+    // qel_XPlatformError ENODEV).
+    static qel_MDragTracker& Get();
+    // Installs a tracker (borrowed; null uninstalls) and answers the one it replaces (null
+    // when none was installed).
     static qel_MDragTracker* Install(qel_MDragTracker* tracker);
 };

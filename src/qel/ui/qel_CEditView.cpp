@@ -640,7 +640,7 @@ std::unique_ptr<qel_CEditViewHelper> qel_CSimpleEditView::CreateHelper(const qel
                                                                        const qel_CTextStyle& font, int32_t alignment,
                                                                        uint16_t flags)
 {
-    std::unique_ptr<qel_CEditViewHelper> helper = qel_UEditHelpers::Get().MakeSimpleHelper(*this);
+    std::unique_ptr<qel_CEditViewHelper> helper = qel_MEditHelperFactory::Get().MakeSimpleHelper(*this);
     helper->Initialize(textRect, text, font, alignment, flags);
     return helper;
 }

@@ -200,7 +200,7 @@ private:
 };
 
 // The single-style edit view: one font for the whole text, from the platform's simple
-// helper (qel_UEditHelpers).
+// helper (qel_MEditHelperFactory).
 class qel_CSimpleEditView : public qel_CEditView {
 public:
     // Builds the view, then Initialize; throws what that throws (the view is then not made).

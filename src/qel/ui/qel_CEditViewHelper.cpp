@@ -5,6 +5,7 @@
 #include "qel_USystemCursors.h"
 
 #include <algorithm>
+#include <utility>
 
 void qel_CEditViewHelper::SetRunFont(const qel_CString&, double)
 {
@@ -74,7 +75,7 @@ qel_MEditHelperFactory*& Installed()
 
 } // namespace
 
-qel_MEditHelperFactory& qel_UEditHelpers::Get()
+qel_MEditHelperFactory& qel_MEditHelperFactory::Get()
 {
     if (Installed() == nullptr) {
         throw qel_XPlatformError(kNoTextEngineError, "No text engine is available.");
@@ -82,9 +83,7 @@ qel_MEditHelperFactory& qel_UEditHelpers::Get()
     return *Installed();
 }
 
-qel_MEditHelperFactory* qel_UEditHelpers::Install(qel_MEditHelperFactory* factory)
+qel_MEditHelperFactory* qel_MEditHelperFactory::Install(qel_MEditHelperFactory* factory)
 {
-    qel_MEditHelperFactory* previous = Installed();
-    Installed() = factory;
-    return previous;
+    return std::exchange(Installed(), factory);
 }

@@ -127,23 +127,21 @@ public:
     virtual void DrawForOutput(qel_CGraphicsContext& context, const qel_CRect& rect) = 0;
 };
 
-// Makes the text engines of edit views; the platform layer installs one at start-up.
+// Makes the text engines of edit views; a service (qel_UServices.h): the platform layer
+// installs one at start-up.
 class qel_MEditHelperFactory {
 public:
+    // The code of qel_XPlatformError when no factory is installed.
+    static constexpr int32_t kNoTextEngineError = -101;
+
     virtual ~qel_MEditHelperFactory() = default;
     // A single-style helper for the view, not yet initialised.
     virtual std::unique_ptr<qel_CEditViewHelper> MakeSimpleHelper(qel_CEditView& view) = 0;
+
+    // The installed factory. Throws qel_XPlatformError kNoTextEngineError, "No text engine
+    // is available.", when none is installed.
+    static qel_MEditHelperFactory& Get();
+    // Installs a factory (borrowed; null uninstalls) and answers the one it replaces (null
+    // when none was installed).
+    static qel_MEditHelperFactory* Install(qel_MEditHelperFactory* factory);
 };
-
-namespace qel_UEditHelpers {
-
-// The code of qel_XPlatformError when no factory is installed.
-inline constexpr int32_t kNoTextEngineError = -101;
-
-// The installed factory. Throws qel_XPlatformError kNoTextEngineError, "No text engine is
-// available.", when none is installed.
-qel_MEditHelperFactory& Get();
-// Installs a factory (borrowed; null uninstalls) and answers the one installed before.
-qel_MEditHelperFactory* Install(qel_MEditHelperFactory* factory);
-
-} // namespace qel_UEditHelpers

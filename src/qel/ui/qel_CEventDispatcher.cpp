@@ -106,7 +106,7 @@ bool qel_CEventDispatcher::UpdateMenuBar(qel_CHostWindow* window, qel_MEventFram
         menuBar->DisableAllItems();
         qel_SEventRecord record;
         record.when = static_cast<uint32_t>(qel_UClock::GetTicks());
-        record.modifiers = qel_UEventServices::Get().GetCurrentModifiers();
+        record.modifiers = qel_MEventServices::Get().GetCurrentModifiers();
         RouteUpdateMenus(kEventUpdateMenus, record, window, frame, menuBar);
         menuBar->EnableSubmenuItems();
         return true;
@@ -151,7 +151,7 @@ bool qel_CEventDispatcher::RouteMouseDown(uint16_t kind, const qel_SEventRecord&
     const uint32_t dt = record.when - mLastUpTime;
     const int32_t dh = static_cast<int32_t>(record.whereH) - mLastUpH;
     const int32_t dv = static_cast<int32_t>(record.whereV) - mLastUpV;
-    if (dt < qel_UEventServices::Get().GetDoubleClickTicks() && std::abs(dh) <= 4 && std::abs(dv) <= 4) {
+    if (dt < qel_MEventServices::Get().GetDoubleClickTicks() && std::abs(dh) <= 4 && std::abs(dv) <= 4) {
         ++mClickCount;
     } else {
         mClickCount = 1;

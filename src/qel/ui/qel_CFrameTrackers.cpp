@@ -113,7 +113,7 @@ qel_CFrameResizeTracker::qel_CFrameResizeTracker(qel_MFrameContainer& container,
 qel_CPoint qel_CFrameResizeTracker::OnBegin(const qel_CPoint& start)
 {
     NoteFrameBefore();
-    qel_UEventServices::Get().SetCursor(CursorForHandle(mHandle));
+    qel_MEventServices::Get().SetCursor(CursorForHandle(mHandle));
     return start;
 }
 
@@ -236,7 +236,7 @@ bool qel_CFrameResizeTracker::OnEnd(const qel_CPoint& start, const qel_CPoint& e
     bool moved = false;
     const qel_CRect frame = ComputeNewFrame(end, moved);
     ApplyNewFrame(frame, moved);
-    qel_UEventServices::Get().SetCursor(kArrowCursor);
+    qel_MEventServices::Get().SetCursor(kArrowCursor);
     RecordChange(true);
     return true;
 }
@@ -249,7 +249,7 @@ qel_CFrameLocationTracker::qel_CFrameLocationTracker(qel_MFrameContainer& contai
 
 qel_CPoint qel_CFrameLocationTracker::OnBegin(const qel_CPoint& start)
 {
-    qel_UEventServices::Get().SetCursor(139);
+    qel_MEventServices::Get().SetCursor(139);
     NoteFrameBefore();
     mGrabOffset = qel_CPoint(start.x - mOutline.left, start.y - mOutline.top);
     return start;
@@ -295,7 +295,7 @@ bool qel_CFrameLocationTracker::OnEnd(const qel_CPoint& start, const qel_CPoint&
     // The outline goes first: when the frame does not move, nothing else would erase it.
     qel_CFeedbackTracker::OnEnd(start, end);
     MoveFrame(ComputeNewLocation(end));
-    qel_UEventServices::Get().SetCursor(kArrowCursor);
+    qel_MEventServices::Get().SetCursor(kArrowCursor);
     RecordChange(false);
     return true;
 }

@@ -89,7 +89,7 @@ bool qel_CFrameView::AdjustCursorAt(const qel_CPoint& point)
             return true;
         }
     }
-    qel_UEventServices::Get().SetCursor(kArrowCursor);
+    qel_MEventServices::Get().SetCursor(kArrowCursor);
     return false;
 }
 
@@ -100,9 +100,7 @@ bool qel_CFrameView::UpdateStatusTextAt(const qel_CPoint& point)
             return true;
         }
     }
-    if (qel_CStatusBar* bar = qel_CStatusBar::GetGlobalStatusBar()) {
-        bar->ShowDefaultText(mPlatformWindow);
-    }
+    qel_CStatusBar::Get().ShowDefaultText(mPlatformWindow);
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -347,7 +348,7 @@ void qel_CMenu::AddSubmenu(int32_t index, std::unique_ptr<qel_CMenu> submenu)
 
 void qel_CMenu::AttachSubmenuFromResource(int32_t index, int16_t menuId)
 {
-    AddSubmenu(index, std::make_unique<qel_CMenu>(GetAppResourceFile(), menuId));
+    AddSubmenu(index, std::make_unique<qel_CMenu>(qel_CResourceFile::Get(), menuId));
 }
 
 void qel_CMenu::DeleteSubmenuOfItem(int32_t index)
@@ -430,16 +431,14 @@ void DeliverPostedCommand(void* data)
 
 } // namespace
 
-qel_MPopupMenuService& qel_UPopupMenus::Get()
+qel_MPopupMenuService& qel_MPopupMenuService::Get()
 {
     return gPopupMenus != nullptr ? *gPopupMenus : gNoPopupMenus;
 }
 
-qel_MPopupMenuService* qel_UPopupMenus::Install(qel_MPopupMenuService* service)
+qel_MPopupMenuService* qel_MPopupMenuService::Install(qel_MPopupMenuService* service)
 {
-    qel_MPopupMenuService* previous = gPopupMenus;
-    gPopupMenus = service;
-    return previous;
+    return std::exchange(gPopupMenus, service);
 }
 
 namespace {
@@ -465,7 +464,7 @@ SChoice Track(qel_CPopupMenu& menu, qel_CHostWindow* window, const qel_CPoint& g
     }
     const qel_CPoint topLeft(TruncatedCoordinate(globalPoint.x), TruncatedCoordinate(globalPoint.y));
     SChoice choice;
-    if (!qel_UPopupMenus::Get().TrackMenu(menu, window, topLeft, initial, choice.menuId, choice.item))
+    if (!qel_MPopupMenuService::Get().TrackMenu(menu, window, topLeft, initial, choice.menuId, choice.item))
         return SChoice();
     const qel_CMenu* chosen = menu.FindMenuByID(choice.menuId);
     if (chosen == nullptr || !chosen->IsValidIndex(choice.item))

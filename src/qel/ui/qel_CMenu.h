@@ -196,8 +196,8 @@ private:
     bool mSingleMark = false;
 };
 
-// What the platform layer does to show a pop-up menu; installed once at start-up (tests
-// install fakes). Main thread only.
+// What the platform layer does to show a pop-up menu; a service (qel_UServices.h),
+// installed once at start-up (tests install fakes). Main thread only.
 class qel_MPopupMenuService {
 public:
     virtual ~qel_MPopupMenuService() = default;
@@ -208,17 +208,13 @@ public:
     // must not be changed while it shows.
     virtual bool TrackMenu(const qel_CMenu& menu, qel_CHostWindow* window, const qel_CPoint& globalTopLeft,
                            int32_t initialItem, int16_t& chosenMenuId, int32_t& chosenItem) = 0;
+
+    // The installed service; without one, a built-in one that chooses nothing.
+    static qel_MPopupMenuService& Get();
+    // Installs a service (borrowed; null restores the built-in one) and answers the one it
+    // replaces (null for the built-in one).
+    static qel_MPopupMenuService* Install(qel_MPopupMenuService* service);
 };
-
-namespace qel_UPopupMenus {
-
-// The installed service; without one, a built-in one that chooses nothing.
-qel_MPopupMenuService& Get();
-// Installs a service (null restores the built-in one; borrowed, it must outlive its
-// installation) and returns the one installed before (null for the built-in one).
-qel_MPopupMenuService* Install(qel_MPopupMenuService* service);
-
-} // namespace qel_UPopupMenus
 
 // Shows the menu at the point (screen coordinates, each truncated to a whole number) and
 // returns the chosen item's command number, or 0 when nothing, an item without command

@@ -1,12 +1,16 @@
 #include "qel_CStatusBar.h"
 
+#include <utility>
+
 namespace {
 
-std::unique_ptr<qel_CStatusBar>& Current()
-{
-    static std::unique_ptr<qel_CStatusBar> current;
-    return current;
-}
+class CNoStatusBar : public qel_CStatusBar {
+public:
+    void SetText(qel_CHostWindow*, const char*) override {}
+};
+
+CNoStatusBar sNoStatusBar;
+qel_CStatusBar* sCurrent = nullptr;
 
 } // namespace
 
@@ -15,15 +19,12 @@ void qel_CStatusBar::ShowDefaultText(qel_CHostWindow* window)
     SetText(window, "");
 }
 
-qel_CStatusBar* qel_CStatusBar::GetGlobalStatusBar()
+qel_CStatusBar& qel_CStatusBar::Get()
 {
-    return Current().get();
+    return sCurrent != nullptr ? *sCurrent : sNoStatusBar;
 }
 
-void qel_CStatusBar::SetGlobalStatusBar(qel_CStatusBar* statusBar) noexcept
+qel_CStatusBar* qel_CStatusBar::Install(qel_CStatusBar* statusBar) noexcept
 {
-    if (statusBar == Current().get()) {
-        return;
-    }
-    Current().reset(statusBar);
+    return std::exchange(sCurrent, statusBar);
 }

@@ -3,12 +3,10 @@
 
 #include "qel_CString.h"
 
-#include <memory>
-
 class qel_CHostWindow;
 
-// One process-wide current status bar, which owns the installed object; none until the
-// application installs one. Main thread only.
+// The application's status line; a service (qel_UServices.h): one process-wide current
+// status bar, borrowed, none until the application installs one. Main thread only.
 class qel_CStatusBar {
 public:
     qel_CStatusBar() = default;
@@ -22,8 +20,9 @@ public:
     virtual void ShowDefaultText(qel_CHostWindow* window);
     void SetTextString(qel_CHostWindow* window, const qel_CString& text) { SetText(window, text.c_str()); }
 
-    static qel_CStatusBar* GetGlobalStatusBar();
-    // Nothing when it is the current one; otherwise the current one is deleted and this
-    // one (owned from now on; may be null) becomes current. Never throws.
-    static void SetGlobalStatusBar(qel_CStatusBar* statusBar) noexcept;
+    // The current status bar; without one, a bar that shows nothing.
+    static qel_CStatusBar& Get();
+    // Makes the bar current (borrowed; null for none) and answers the one it replaces (null
+    // when none was current). Never throws.
+    static qel_CStatusBar* Install(qel_CStatusBar* statusBar) noexcept;
 };

@@ -72,7 +72,7 @@ qel_SEventRecord MakeMenuRecord(int32_t command, int16_t menuId, int16_t item)
     record.whereH = menuId;
     record.whereV = item;
     record.when = static_cast<uint32_t>(qel_UClock::GetTicks());
-    record.modifiers = qel_UEventServices::Get().GetCurrentModifiers();
+    record.modifiers = qel_MEventServices::Get().GetCurrentModifiers();
     return record;
 }
 

@@ -8,6 +8,16 @@
 
 namespace {
 
+class CNoToolTips : public qel_MToolTipService {
+public:
+    std::unique_ptr<qel_MToolTipAttachment> Attach(qel_CHostWindow&, const qel_CRect&, const qel_CString&,
+                                                   int32_t) override
+    {
+        return nullptr;
+    }
+};
+
+CNoToolTips sNoToolTips;
 qel_MToolTipService* sService = nullptr;
 int32_t sLastTipId = 0;
 
@@ -22,24 +32,22 @@ qel_CString CutText(const qel_CString& text)
 std::unique_ptr<qel_MToolTipAttachment> AttachTip(qel_CHostWindow* window, const qel_CRect& rect,
                                                   const qel_CString& text)
 {
-    if (window == nullptr || sService == nullptr) {
+    if (window == nullptr) {
         return nullptr;
     }
-    return sService->Attach(*window, rect, text, qel_CToolTipList::kDelayTicks);
+    return qel_MToolTipService::Get().Attach(*window, rect, text, qel_CToolTipList::kDelayTicks);
 }
 
 } // namespace
 
-qel_MToolTipService* qel_UToolTips::InstallService(qel_MToolTipService* service)
+qel_MToolTipService& qel_MToolTipService::Get()
 {
-    qel_MToolTipService* previous = sService;
-    sService = service;
-    return previous;
+    return sService != nullptr ? *sService : sNoToolTips;
 }
 
-qel_MToolTipService* qel_UToolTips::GetService()
+qel_MToolTipService* qel_MToolTipService::Install(qel_MToolTipService* service)
 {
-    return sService;
+    return std::exchange(sService, service);
 }
 
 std::unique_ptr<qel_CToolTipList> qel_CToolTipList::Create(qel_CView& view)

@@ -21,8 +21,8 @@ public:
     virtual void SetHotRect(const qel_CRect& canvasRect) = 0;
 };
 
-// Where tips are shown; the platform layer installs one (tests install theirs). Main
-// thread only.
+// Where tips are shown; a service (qel_UServices.h): the platform layer installs one
+// (tests install theirs). Main thread only.
 class qel_MToolTipService {
 public:
     virtual ~qel_MToolTipService() = default;
@@ -30,16 +30,14 @@ public:
     // delayTicks (1/60 s, as the platform manages). Null when the window cannot take tips.
     virtual std::unique_ptr<qel_MToolTipAttachment> Attach(qel_CHostWindow& window, const qel_CRect& canvasRect,
                                                            const qel_CString& text, int32_t delayTicks) = 0;
+
+    // The installed service; without one, a service that attaches no tip (tips made then
+    // have no attachment and show nowhere).
+    static qel_MToolTipService& Get();
+    // Installs the service (borrowed; null for none) and answers the one it replaces (null
+    // when none was installed).
+    static qel_MToolTipService* Install(qel_MToolTipService* service);
 };
-
-namespace qel_UToolTips {
-
-// Installs the service (borrowed; null for none) and returns the previous one. Tips made
-// without a service have no attachment and show nowhere.
-qel_MToolTipService* InstallService(qel_MToolTipService* service);
-qel_MToolTipService* GetService();
-
-} // namespace qel_UToolTips
 
 // The tips of one view, each with a rectangle in canvas coordinates, a text of at most 255
 // characters and an id from one program-wide counter (unique, from 1). Owned by its view

@@ -15,7 +15,7 @@ qel_CTracker::qel_CTracker(qel_CHostWindow* window, bool needsMovement)
 
 qel_CPoint qel_CTracker::MouseNow() const
 {
-    return mWindow != nullptr ? qel_UMouseSource::Get().GetMouseInWindow(*mWindow) : mLast;
+    return mWindow != nullptr ? qel_MMouseSource::Get().GetMouseInWindow(*mWindow) : mLast;
 }
 
 bool qel_CTracker::Track(const qel_CMouseEvent& event)
@@ -105,12 +105,12 @@ qel_CPoint qel_CTracker::ConvertPoint(const qel_CPoint& point) const
 
 bool qel_CTracker::ShouldStart(const qel_CMouseEvent& event)
 {
-    return !mNeedsMovement || qel_UMouseSource::Get().WaitMouseMoved(event.GetGlobalWhere());
+    return !mNeedsMovement || qel_MMouseSource::Get().WaitMouseMoved(event.GetGlobalWhere());
 }
 
 bool qel_CTracker::IsStillDown()
 {
-    return qel_UMouseSource::Get().StillDown();
+    return qel_MMouseSource::Get().StillDown();
 }
 
 void qel_CTracker::IdleStep()

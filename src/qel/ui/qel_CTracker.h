@@ -12,7 +12,7 @@ class qel_CMouseEvent;
 class qel_CView;
 
 // A tracker lives on the stack of a mouse-down handler: Track samples the mouse through
-// the installed mouse source (qel_UMouseSource) until the button is released, and turns
+// the installed mouse source (qel_MMouseSource) until the button is released, and turns
 // the movement into the hooks OnBegin, OnMove (feedback; its answer becomes the last
 // point) and OnEnd (the action; its answer is Track's). The window is not owned. A
 // tracker may be reused. An exception from a hook passes out of Track with the tracking

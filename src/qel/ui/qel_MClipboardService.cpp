@@ -2,26 +2,22 @@
 
 #include "qel_Exceptions.h"
 
+#include <utility>
+
 namespace {
 
-std::unique_ptr<qel_MClipboardService>& Installed()
-{
-    static std::unique_ptr<qel_MClipboardService> service;
-    return service;
-}
+qel_MClipboardService* sInstalled = nullptr;
 
 } // namespace
 
 qel_MClipboardService& qel_MClipboardService::Get()
 {
-    if (Installed() == nullptr)
+    if (sInstalled == nullptr)
         throw qel_XPlatformError(kNoClipboardError, "No clipboard is available.");
-    return *Installed();
+    return *sInstalled;
 }
 
-std::unique_ptr<qel_MClipboardService> qel_MClipboardService::Install(std::unique_ptr<qel_MClipboardService> service)
+qel_MClipboardService* qel_MClipboardService::Install(qel_MClipboardService* service)
 {
-    std::unique_ptr<qel_MClipboardService> previous = std::move(Installed());
-    Installed() = std::move(service);
-    return previous;
+    return std::exchange(sInstalled, service);
 }

@@ -8,9 +8,9 @@
 class qel_CInterchangeClient;
 class qel_CInterchangeFormatData;
 
-// The platform layer installs its clipboard at start-up (on Linux one built on
-// QClipboard); tests install their own. Process-wide, owned by the framework; install and
-// use it on the main thread.
+// A service (qel_UServices.h): the platform layer installs its clipboard at start-up (on
+// Linux one built on QClipboard); tests install their own. Process-wide and borrowed;
+// install and use it on the main thread.
 class qel_MClipboardService {
 public:
     // The code of qel_XPlatformError when no clipboard is installed.
@@ -32,6 +32,7 @@ public:
     // The installed clipboard. Throws qel_XPlatformError kNoClipboardError, "No clipboard
     // is available.", when none is installed.
     static qel_MClipboardService& Get();
-    // Installs a clipboard and answers the one it replaces; null uninstalls.
-    static std::unique_ptr<qel_MClipboardService> Install(std::unique_ptr<qel_MClipboardService> service);
+    // Installs a clipboard (borrowed; null uninstalls) and answers the one it replaces (null
+    // when none was installed).
+    static qel_MClipboardService* Install(qel_MClipboardService* service);
 };

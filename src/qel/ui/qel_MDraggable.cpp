@@ -107,7 +107,7 @@ void qel_MDraggableView::AddDragFormats(qel_MDraggableView& source, CDragReferen
 
 bool qel_MDraggableView::TrackDrag(qel_MDraggableView& source, const qel_CMouseEvent& event)
 {
-    qel_MMouseSource& mouse = qel_UMouseSource::Get();
+    qel_MMouseSource& mouse = qel_MMouseSource::Get();
     if (!mouse.StillDown() || !mouse.WaitMouseMoved(event.GetGlobalWhere())) {
         return false;
     }

@@ -6,27 +6,33 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 
 namespace {
 
+class CStandardErrorAlerts : public qel_MAlertPresenter {
+public:
+    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+};
+
+CStandardErrorAlerts sStandardError;
 qel_MAlertPresenter* sPresenter = nullptr;
 
 } // namespace
 
-qel_MAlertPresenter* qel_UAlerts::Install(qel_MAlertPresenter* presenter)
+qel_MAlertPresenter& qel_MAlertPresenter::Get()
 {
-    qel_MAlertPresenter* previous = sPresenter;
-    sPresenter = presenter;
-    return previous;
+    return sPresenter != nullptr ? *sPresenter : sStandardError;
+}
+
+qel_MAlertPresenter* qel_MAlertPresenter::Install(qel_MAlertPresenter* presenter)
+{
+    return std::exchange(sPresenter, presenter);
 }
 
 void qel_UAlerts::ShowAlert(qel_EAlertKind kind, const qel_CString& text)
 {
-    if (sPresenter != nullptr) {
-        sPresenter->ShowAlert(kind, text);
-        return;
-    }
-    std::fprintf(stderr, "%s\n", text.c_str());
+    qel_MAlertPresenter::Get().ShowAlert(kind, text);
 }
 
 void qel_UAlerts::ShowStopAlert(const qel_CString& text)

@@ -12,13 +12,20 @@ enum class qel_EAlertKind {
     kStop,
 };
 
-// Shows an alert and waits until the user dismisses it. The platform layer installs one
-// (a message box that shows the text as plain text, never as markup: alert texts can hold
-// user data); tests install a recording one. Main thread only.
+// Shows an alert and waits until the user dismisses it; a service (qel_UServices.h). The
+// platform layer installs one (a message box that shows the text as plain text, never as
+// markup: alert texts can hold user data); tests install a recording one. Main thread only.
 class qel_MAlertPresenter {
 public:
     virtual ~qel_MAlertPresenter() = default;
     virtual void ShowAlert(qel_EAlertKind kind, const qel_CString& text) = 0;
+
+    // The installed presenter; without one, a presenter that writes the text and a line
+    // break to the standard error stream, so that no alert is lost.
+    static qel_MAlertPresenter& Get();
+    // Installs the presenter (borrowed; null for none) and answers the one it replaces
+    // (null when none was installed).
+    static qel_MAlertPresenter* Install(qel_MAlertPresenter* presenter);
 };
 
 // The text resources of the error alert.
@@ -29,11 +36,7 @@ inline constexpr int32_t kOutOfMemoryCode = -108;
 
 namespace qel_UAlerts {
 
-// Installs the presenter (borrowed; null for none) and returns the one installed before.
-qel_MAlertPresenter* Install(qel_MAlertPresenter* presenter);
-
-// Shows the text through the installed presenter; without one it goes to the standard
-// error stream, so that no alert is lost.
+// Shows the text through the installed presenter (qel_MAlertPresenter::Get).
 void ShowAlert(qel_EAlertKind kind, const qel_CString& text);
 void ShowStopAlert(const qel_CString& text);
 void ShowNoteAlert(const qel_CString& text);

@@ -1,5 +1,7 @@
 #include "qel_UEventServices.h"
 
+#include <utility>
+
 namespace {
 
 class CBuiltInServices : public qel_MEventServices {
@@ -14,14 +16,12 @@ qel_MEventServices* sInstalled = nullptr;
 
 } // namespace
 
-qel_MEventServices& qel_UEventServices::Get()
+qel_MEventServices& qel_MEventServices::Get()
 {
     return sInstalled ? *sInstalled : sBuiltIn;
 }
 
-qel_MEventServices* qel_UEventServices::Install(qel_MEventServices* services)
+qel_MEventServices* qel_MEventServices::Install(qel_MEventServices* services)
 {
-    qel_MEventServices* previous = sInstalled;
-    sInstalled = services;
-    return previous;
+    return std::exchange(sInstalled, services);
 }

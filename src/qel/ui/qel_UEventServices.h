@@ -18,8 +18,8 @@ enum qel_EModifierKey : uint16_t {
 // 133 the resize cursors of the frame border, 139 the move cursor).
 inline constexpr int32_t kArrowCursor = 0;
 
-// What the platform layer tells the framework; installed once at start-up (tests install
-// fakes). Main thread only.
+// What the platform layer tells the framework; a service (qel_UServices.h), installed
+// once at start-up (tests install fakes). Main thread only.
 class qel_MEventServices {
 public:
     virtual ~qel_MEventServices() = default;
@@ -30,15 +30,11 @@ public:
     virtual uint16_t GetCurrentModifiers() const = 0;
     // kArrowCursor or an application cursor number.
     virtual void SetCursor(int32_t cursor) = 0;
+
+    // The installed services; without any, built-in ones answer a 30-tick double-click
+    // interval, no modifiers, and ignore cursors.
+    static qel_MEventServices& Get();
+    // Installs services (borrowed; null restores the built-in ones) and answers the ones
+    // they replace (null for the built-in ones).
+    static qel_MEventServices* Install(qel_MEventServices* services);
 };
-
-namespace qel_UEventServices {
-
-// The installed services; without any, built-in ones answer a 30-tick double-click
-// interval, no modifiers, and ignore cursors.
-qel_MEventServices& Get();
-// Installs services (null restores the built-in ones; borrowed, they must outlive their
-// installation) and returns the ones installed before (null for the built-in ones).
-qel_MEventServices* Install(qel_MEventServices* services);
-
-} // namespace qel_UEventServices

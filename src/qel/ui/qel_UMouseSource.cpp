@@ -2,6 +2,8 @@
 
 #include "qel_CHostWindow.h"
 
+#include <utility>
+
 namespace {
 
 // Where the mouse is is unknown without a platform: its place is reported as the window's
@@ -18,14 +20,12 @@ qel_MMouseSource* sInstalled = nullptr;
 
 } // namespace
 
-qel_MMouseSource& qel_UMouseSource::Get()
+qel_MMouseSource& qel_MMouseSource::Get()
 {
     return sInstalled ? *sInstalled : sReleased;
 }
 
-qel_MMouseSource* qel_UMouseSource::Install(qel_MMouseSource* source)
+qel_MMouseSource* qel_MMouseSource::Install(qel_MMouseSource* source)
 {
-    qel_MMouseSource* previous = sInstalled;
-    sInstalled = source;
-    return previous;
+    return std::exchange(sInstalled, source);
 }

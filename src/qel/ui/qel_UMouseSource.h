@@ -6,7 +6,7 @@
 
 class qel_CHostWindow;
 
-// Main thread only.
+// A service (qel_UServices.h). Main thread only.
 class qel_MMouseSource {
 public:
     virtual ~qel_MMouseSource() = default;
@@ -19,15 +19,11 @@ public:
     // Waits until the mouse has moved beyond the platform's drag threshold from the global
     // point (true) or the button was released first (false).
     virtual bool WaitMouseMoved(const qel_CPoint& globalStart) = 0;
+
+    // The installed source; without one, a mouse whose button is never held (tracking
+    // ends at once where it began).
+    static qel_MMouseSource& Get();
+    // Installs a source (borrowed; null restores the default) and answers the one it
+    // replaces (null for the default).
+    static qel_MMouseSource* Install(qel_MMouseSource* source);
 };
-
-namespace qel_UMouseSource {
-
-// The installed source; without one, a mouse whose button is never held (tracking ends at
-// once where it began).
-qel_MMouseSource& Get();
-// Installs a source (borrowed; null restores the default) and returns the previous one
-// (null for the default).
-qel_MMouseSource* Install(qel_MMouseSource* source);
-
-} // namespace qel_UMouseSource

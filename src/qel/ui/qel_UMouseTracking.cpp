@@ -69,7 +69,7 @@ void qel_UMouseTracking::TrackMouseAt(qel_CHostWindow& window, const qel_CPoint&
     record.whereH = static_cast<int16_t>(std::clamp(std::floor(global.x), -32768.0, 32767.0));
     record.whereV = static_cast<int16_t>(std::clamp(std::floor(global.y), -32768.0, 32767.0));
     record.when = static_cast<uint32_t>(qel_UClock::GetTicks());
-    record.modifiers = qel_UEventServices::Get().GetCurrentModifiers();
+    record.modifiers = qel_MEventServices::Get().GetCurrentModifiers();
     TrackMouseMoved(window, record);
 }
 

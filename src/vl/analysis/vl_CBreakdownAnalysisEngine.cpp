@@ -142,7 +142,7 @@ std::unique_ptr<vl_CAnalysisEngine> vl_CBreakdownAnalysisEngine::Create(Owner ow
 vl_CBreakdownAnalysisEngine::vl_CBreakdownAnalysisEngine(Owner owner)
     : vl_CAnalysisEngine(owner), mImpl(std::make_unique<SImpl>(this))
 {
-    if (vl_MGlobalValueScope* scope = vl_GetGlobalValueScope(owner)) {
+    if (vl_MGlobalValueScope* scope = vl_MGlobalValueScopeLookup::Get().FindScope(owner)) {
         ListenTo(scope, kNotifyGlobalValueAdded);
         ListenTo(scope, kNotifyGlobalValueRemoved);
         ListenTo(scope, kNotifyGlobalValueRenamed);

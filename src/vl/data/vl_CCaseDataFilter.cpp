@@ -15,22 +15,29 @@ namespace {
 constexpr qel_FourCC kNotifyNamesChanged = qel_FourChar("NSdc");
 constexpr qel_FourCC kNotifyIdentifierRenamed = qel_FourChar("IdNC");
 
-vl_CCaseDataFilter::FormulaFactory& Factory()
-{
-    static vl_CCaseDataFilter::FormulaFactory factory = nullptr;
-    return factory;
-}
+class CNoFormulas : public vl_MFilterFormulaFactory {
+public:
+    std::unique_ptr<vl_MFilterFormula> MakeFilterFormula() override { return nullptr; }
+};
+
+CNoFormulas sNoFormulas;
+vl_MFilterFormulaFactory* sFactory = nullptr;
 
 std::unique_ptr<vl_MFilterFormula> NewFormula()
 {
-    return Factory() != nullptr ? Factory()() : nullptr;
+    return vl_MFilterFormulaFactory::Get().MakeFilterFormula();
 }
 
 } // namespace
 
-vl_CCaseDataFilter::FormulaFactory vl_CCaseDataFilter::SetFormulaFactory(FormulaFactory factory)
+vl_MFilterFormulaFactory& vl_MFilterFormulaFactory::Get()
 {
-    return std::exchange(Factory(), factory);
+    return sFactory != nullptr ? *sFactory : sNoFormulas;
+}
+
+vl_MFilterFormulaFactory* vl_MFilterFormulaFactory::Install(vl_MFilterFormulaFactory* factory)
+{
+    return std::exchange(sFactory, factory);
 }
 
 vl_CCaseDataFilter::vl_CCaseDataFilter() : mFormula(NewFormula()), mSpareFormula(NewFormula()) {}

@@ -9,10 +9,9 @@
 
 class vl_CCaseDataFilter;
 
-// What the filter needs of a formula. The formula library supplies the implementation
-// (vl_CFilterFormula), whose factory the engine's start-up registration installs
-// (vl_CCaseDataFilter::SetFormulaFactory); a filter treats a missing formula as the empty
-// one.
+// What the filter needs of a formula. The data layer supplies the implementation
+// (vl_CFilterFormula), whose factory (vl_MFilterFormulaFactory) the engine's start-up
+// registration installs; a filter treats a missing formula as the empty one.
 class vl_MFilterFormula {
 public:
     virtual ~vl_MFilterFormula() = default;
@@ -37,6 +36,20 @@ public:
     virtual void ReadFrom(qel_CReadStream& stream) = 0;
 };
 
+// Makes the formulas of filters; a service (qel_UServices.h). Main thread only.
+class vl_MFilterFormulaFactory {
+public:
+    virtual ~vl_MFilterFormulaFactory() = default;
+    // A new formula with nothing typed.
+    virtual std::unique_ptr<vl_MFilterFormula> MakeFilterFormula() = 0;
+
+    // The installed factory; without one, a factory that makes no formula (null).
+    static vl_MFilterFormulaFactory& Get();
+    // Installs the factory (borrowed; null for none) and answers the one it replaces (null
+    // when none was installed).
+    static vl_MFilterFormulaFactory* Install(vl_MFilterFormulaFactory* factory);
+};
+
 // Keeps `passing`, the ascending upstream indices of the cases that pass, up to date from
 // the upstream node's notifications, re-examining only the cases a change names (all of
 // them when the formula depends on other cases), and announces exactly which of its own
@@ -51,17 +64,12 @@ public:
 // force in its text form.
 class vl_CCaseDataFilter : public vl_CCaseDataClient {
 public:
-    using FormulaFactory = std::unique_ptr<vl_MFilterFormula> (*)();
-
     static constexpr qel_FourCC kClassID = qel_FourChar("CDFl");
     static const CClassNode& ClassNode()
     {
         return qel_LStreamableClass<vl_CCaseDataFilter, vl_CCaseDataClient>::Instance();
     }
     const CClassNode& GetClassNode() const override { return ClassNode(); }
-
-    // Installs what makes the formulas filters read from streams; answers the previous one.
-    static FormulaFactory SetFormulaFactory(FormulaFactory factory);
 
     vl_CCaseDataFilter();
     ~vl_CCaseDataFilter() override;

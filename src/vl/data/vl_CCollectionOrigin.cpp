@@ -14,8 +14,14 @@
 
 namespace {
 
+class CNoCancelRequests : public vl_MCancelRequestCheck {
+public:
+    bool IsCancelRequested() override { return false; }
+};
+
 bool gCancelled = false;
-vl_CCollectionOrigin::CancelRequestCheck gCancelRequestCheck = nullptr;
+CNoCancelRequests gNoCancelRequests;
+vl_MCancelRequestCheck* gCancelRequestCheck = nullptr;
 
 // The regenerate command's text for collections with formulas.
 constexpr int16_t kOriginStringList = 580;
@@ -108,7 +114,7 @@ void vl_CCollectionOrigin::RecomputeCollection()
 
 bool vl_CCollectionOrigin::IsCancelled()
 {
-    if (!gCancelled && gCancelRequestCheck != nullptr && gCancelRequestCheck())
+    if (!gCancelled && vl_MCancelRequestCheck::Get().IsCancelRequested())
         Cancel();
     return gCancelled;
 }
@@ -119,7 +125,12 @@ void vl_CCollectionOrigin::Cancel()
     qel_CIdleTaskList::Instance().CancelAll();
 }
 
-vl_CCollectionOrigin::CancelRequestCheck vl_CCollectionOrigin::SetCancelRequestCheck(CancelRequestCheck check)
+vl_MCancelRequestCheck& vl_MCancelRequestCheck::Get()
+{
+    return gCancelRequestCheck != nullptr ? *gCancelRequestCheck : gNoCancelRequests;
+}
+
+vl_MCancelRequestCheck* vl_MCancelRequestCheck::Install(vl_MCancelRequestCheck* check)
 {
     return std::exchange(gCancelRequestCheck, check);
 }

@@ -18,6 +18,21 @@ class vl_CCollectionOrigin;
 // skipped (null).
 using vl_CCollectionOriginArchiver = qel_LArchiver<vl_CCollectionOrigin>;
 
+// The platform's look for the cancel keystroke during long regenerations; a service
+// (qel_UServices.h). Main thread only.
+class vl_MCancelRequestCheck {
+public:
+    virtual ~vl_MCancelRequestCheck() = default;
+    // Whether the user has asked to cancel since the last look.
+    virtual bool IsCancelRequested() = 0;
+
+    // The installed check; without one, a check that never finds a request.
+    static vl_MCancelRequestCheck& Get();
+    // Installs the check (borrowed; null for none) and answers the one it replaces (null
+    // when none was installed).
+    static vl_MCancelRequestCheck* Install(vl_MCancelRequestCheck* check);
+};
+
 // Every collection has an origin: a collection the user types into has the default one,
 // a derived collection (a sample, a scramble, collected measures, a stack) one that
 // watches its source. The collection's content owns the origin; the origin refers to the
@@ -85,13 +100,11 @@ public:
     void RecomputeCollection();
 
     // The program-wide cancel flag of long regenerations. IsCancelled also asks the
-    // installed check whether the user has asked to cancel, and then cancels too.
+    // installed check (vl_MCancelRequestCheck) whether the user has asked to cancel, and
+    // then cancels too.
     static bool IsCancelled();
     // Sets the flag and cancels every cancellable idle task.
     static void Cancel();
-    using CancelRequestCheck = bool (*)();
-    // The platform's look for the cancel keystroke; null (the default) never asks.
-    static CancelRequestCheck SetCancelRequestCheck(CancelRequestCheck check);
 
     int32_t GetLayerSize() const { return 1; }
     void WriteLayer(qel_CWriteStream& stream) const;

@@ -8,6 +8,17 @@
 #include "vl_UDataClasses.h"
 #include "vl_UFormulaClasses.h"
 
+namespace {
+
+// The formulas of case-data filters, over the formula engine; installed for the program's
+// lifetime.
+class CFilterFormulas : public vl_MFilterFormulaFactory {
+public:
+    std::unique_ptr<vl_MFilterFormula> MakeFilterFormula() override { return vl_CFilterFormula::Create(); }
+};
+
+} // namespace
+
 void vl_RegisterEngineClasses()
 {
     vl_UAttributeProperties::RegisterPropertyTypes();
@@ -15,5 +26,6 @@ void vl_RegisterEngineClasses()
     vl_RegisterAnalysisClasses();
     vl_RegisterFormulaFunctions();
     vl_RegisterFormulaClasses();
-    vl_CCaseDataFilter::SetFormulaFactory(&vl_CFilterFormula::Create);
+    static CFilterFormulas filterFormulas;
+    vl_MFilterFormulaFactory::Install(&filterFormulas);
 }

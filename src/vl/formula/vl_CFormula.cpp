@@ -72,14 +72,14 @@ static_assert(vl_CFormula::kBlockCases == vl_UFormulaMachine::kMaxBlockCases);
 // Sets the owner's dependency-propagation block flag for a scope.
 class StPropagationBlock {
 public:
-    explicit StPropagationBlock(const void* owner) : mOwner(owner), mGraph(vl_GetDependencyGraph())
+    explicit StPropagationBlock(const void* owner) : mOwner(owner), mGraph(&vl_MDependencyGraph::Get())
     {
-        if (mGraph && mOwner)
+        if (mOwner)
             mPrevious = mGraph->SetPropagationBlocked(mOwner, true);
     }
     ~StPropagationBlock()
     {
-        if (mGraph && mOwner)
+        if (mOwner)
             mGraph->SetPropagationBlocked(mOwner, mPrevious);
     }
     StPropagationBlock(const StPropagationBlock&) = delete;
@@ -112,7 +112,7 @@ int32_t ArgumentPosition(const MENode* prompt)
 vl_SExpressionHolder::vl_SExpressionHolder() : mExpression(MENewExpression())
 {
     static const bool installed = [] {
-        MESetClientCallbacks(&ME_QuarloInterface::Get());
+        MEClientCallbacks::Install(&ME_QuarloInterface::Get());
         return true;
     }();
     (void)installed;

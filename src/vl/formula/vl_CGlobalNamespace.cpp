@@ -8,19 +8,24 @@
 #include "vl_MGlobalValueScope.h"
 
 #include <typeinfo>
+#include <utility>
 
 namespace {
-vl_FGlobalValueScopeLookup gScopeLookup = nullptr;
+class CNoScopes : public vl_MGlobalValueScopeLookup {
+public:
+    vl_MGlobalValueScope* FindScope(const void*) override { return nullptr; }
+};
+
+CNoScopes gNoScopes;
+vl_MGlobalValueScopeLookup* gScopeLookup = nullptr;
 bool gUseColor = true;
 } // namespace
 
-vl_MGlobalValueScope* vl_GetGlobalValueScope(const void* key) { return gScopeLookup ? gScopeLookup(key) : nullptr; }
+vl_MGlobalValueScopeLookup& vl_MGlobalValueScopeLookup::Get() { return gScopeLookup ? *gScopeLookup : gNoScopes; }
 
-vl_FGlobalValueScopeLookup vl_SetGlobalValueScopeLookup(vl_FGlobalValueScopeLookup lookup)
+vl_MGlobalValueScopeLookup* vl_MGlobalValueScopeLookup::Install(vl_MGlobalValueScopeLookup* lookup)
 {
-    const vl_FGlobalValueScopeLookup previous = gScopeLookup;
-    gScopeLookup = lookup;
-    return previous;
+    return std::exchange(gScopeLookup, lookup);
 }
 
 // --- CGlobal
@@ -66,7 +71,7 @@ vl_CGlobalNamespace::~vl_CGlobalNamespace() = default;
 
 void vl_CGlobalNamespace::ListenToScope()
 {
-    mScope = vl_GetGlobalValueScope(GetOwner());
+    mScope = vl_MGlobalValueScopeLookup::Get().FindScope(GetOwner());
     ListenTo(mScope, kNotifyGlobalValueAdded);
     ListenTo(mScope, kNotifyGlobalValueRemoved);
     ListenTo(mScope, kNotifyGlobalValueRenamed);

@@ -13,7 +13,7 @@ class vl_COperand;
 class vl_MGlobalValueScope;
 
 // Resolves, in this order, the true and false words, the global values of its owner's
-// scope (vl_GetGlobalValueScope) and the unit registry's own unit names. It listens to the
+// scope (vl_MGlobalValueScopeLookup) and the unit registry's own unit names. It listens to the
 // scope for 'GVva', 'GVvr' and 'GVnc' and to each bound value for 'NVvc' and -102: it
 // rebinds when values come and go, broadcasts 'IdNC' when a bound value is renamed, and
 // 'NSdc' whenever its bindings or a bound value changed. Slider, meter and test formulas

@@ -171,16 +171,16 @@ void vl_CNamespace::RemoveDependency(const CIdentifier& identifier) { ChangeDepe
 
 void vl_CNamespace::ChangeDependency(const CIdentifier& identifier, bool add)
 {
-    vl_MDependencyGraph* graph = vl_GetDependencyGraph();
-    if (!graph || !mImpl->trackDependencies || !mImpl->ownerKey.HasOwner())
+    vl_MDependencyGraph& graph = vl_MDependencyGraph::Get();
+    if (!mImpl->trackDependencies || !mImpl->ownerKey.HasOwner())
         return;
     const vl_SDependencyKey key = identifier.GetDependencyKey();
     if (!key.HasOwner())
         return;
     if (add)
-        graph->AddDependencyLink(mImpl->ownerKey, key);
+        graph.AddDependencyLink(mImpl->ownerKey, key);
     else
-        graph->RemoveDependencyLink(mImpl->ownerKey, key);
+        graph.RemoveDependencyLink(mImpl->ownerKey, key);
 }
 
 std::unique_ptr<vl_CNamespace::CIdentifier> vl_CNamespace::Resolve(std::string_view name)

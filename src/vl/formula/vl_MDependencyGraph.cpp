@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 vl_MDependencyGraph* gGraph = nullptr;
@@ -25,14 +26,12 @@ bool vl_SDependencyKey::operator<(const vl_SDependencyKey& other) const
     return std::string_view(mName) < std::string_view(other.mName);
 }
 
-vl_MDependencyGraph* vl_GetDependencyGraph()
+vl_MDependencyGraph& vl_MDependencyGraph::Get()
 {
-    return gGraph != nullptr ? gGraph : &vl_CNameDependencyRegistry::Instance();
+    return gGraph != nullptr ? *gGraph : vl_CNameDependencyRegistry::Instance();
 }
 
-vl_MDependencyGraph* vl_SetDependencyGraph(vl_MDependencyGraph* graph)
+vl_MDependencyGraph* vl_MDependencyGraph::Install(vl_MDependencyGraph* graph)
 {
-    vl_MDependencyGraph* previous = gGraph;
-    gGraph = graph;
-    return previous;
+    return std::exchange(gGraph, graph);
 }

@@ -21,10 +21,10 @@ struct vl_SDependencyKey {
     qel_CString mName;
 };
 
-// The program-wide graph of dependencies between named owners. Namespaces reach it through
-// vl_GetDependencyGraph: the name dependency registry (vl_CNameDependencyRegistry) unless
-// another graph was installed with vl_SetDependencyGraph (tests record links that way).
-// Main thread only.
+// The program-wide graph of dependencies between named owners; a service
+// (qel_UServices.h). Namespaces reach it through Get: the name dependency registry
+// (vl_CNameDependencyRegistry) unless another graph was installed (tests record links that
+// way). Main thread only.
 class vl_MDependencyGraph {
 public:
     virtual ~vl_MDependencyGraph() = default;
@@ -37,10 +37,10 @@ public:
     // Sets the owner's dependency-propagation block flag (while set, the graph does not ask
     // the owner to recompute) and answers the previous value; false for an unknown owner.
     virtual bool SetPropagationBlocked(const void* owner, bool blocked) = 0;
-};
 
-// The installed graph, else the program-wide name dependency registry; never null.
-vl_MDependencyGraph* vl_GetDependencyGraph();
-// Installs a graph (not owned; null goes back to the registry) and answers the one installed
-// before (null when none was).
-vl_MDependencyGraph* vl_SetDependencyGraph(vl_MDependencyGraph* graph);
+    // The installed graph; without one, the program-wide name dependency registry.
+    static vl_MDependencyGraph& Get();
+    // Installs a graph (borrowed; null goes back to the registry) and answers the one it
+    // replaces (null when none was installed).
+    static vl_MDependencyGraph* Install(vl_MDependencyGraph* graph);
+};

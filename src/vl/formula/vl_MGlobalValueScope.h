@@ -14,9 +14,9 @@ inline constexpr qel_FourCC kNotifyGlobalValueRemoved = qel_FourChar("GVvr");
 inline constexpr qel_FourCC kNotifyGlobalValueRenamed = qel_FourChar("GVnc");
 
 // The global values (sliders, formula values) registered for one key object of a document.
-// The document layer owns the scopes and installs the lookup that finds them; while none
-// is installed, namespaces know no global values. A scope notifies 'GVva', 'GVvr' and
-// 'GVnc'. Main thread only.
+// The document layer owns the scopes and installs the lookup that finds them
+// (vl_MGlobalValueScopeLookup); while none is installed, namespaces know no global values.
+// A scope notifies 'GVva', 'GVvr' and 'GVnc'. Main thread only.
 class vl_MGlobalValueScope : public qel_MNotifier {
 public:
     // The value whose name equals the name under the user's collation ignoring case, or
@@ -24,8 +24,17 @@ public:
     virtual vl_COperand* FindValueByName(std::string_view name) const = 0;
 };
 
-// The scope for a key object (null: the default scope), or null when none is installed.
-using vl_FGlobalValueScopeLookup = vl_MGlobalValueScope* (*)(const void* key);
-vl_MGlobalValueScope* vl_GetGlobalValueScope(const void* key);
-// Installs the lookup (null removes it) and answers the previous one.
-vl_FGlobalValueScopeLookup vl_SetGlobalValueScopeLookup(vl_FGlobalValueScopeLookup lookup);
+// Finds the scope of a key object; a service (qel_UServices.h) the document layer installs.
+// Main thread only.
+class vl_MGlobalValueScopeLookup {
+public:
+    virtual ~vl_MGlobalValueScopeLookup() = default;
+    // The scope for a key object (null: the default scope), or null when it has none.
+    virtual vl_MGlobalValueScope* FindScope(const void* key) = 0;
+
+    // The installed lookup; without one, a lookup that finds no scope.
+    static vl_MGlobalValueScopeLookup& Get();
+    // Installs the lookup (borrowed; null for none) and answers the one it replaces (null
+    // when none was installed).
+    static vl_MGlobalValueScopeLookup* Install(vl_MGlobalValueScopeLookup* lookup);
+};

@@ -3,6 +3,8 @@
 
 #include "qel_UNumberPunctuation.h"
 
+#include <utility>
+
 namespace {
 MEClientCallbacks* gClient = nullptr;
 
@@ -20,14 +22,9 @@ bool IsLetter(char32_t c)
 }
 } // namespace
 
-MEClientCallbacks* MESetClientCallbacks(MEClientCallbacks* callbacks)
-{
-    MEClientCallbacks* previous = gClient;
-    gClient = callbacks;
-    return previous;
-}
+MEClientCallbacks* MEClientCallbacks::Install(MEClientCallbacks* callbacks) { return std::exchange(gClient, callbacks); }
 
-MEClientCallbacks& MEClient() { return gClient ? *gClient : BuiltInClient(); }
+MEClientCallbacks& MEClientCallbacks::Get() { return gClient ? *gClient : BuiltInClient(); }
 
 bool MEBasicClient::IsCharOfKind(char32_t c, int32_t kindBits) const
 {

@@ -7,10 +7,10 @@
 #include <string_view>
 
 // The engine knows nothing of documents, namespaces or the function library; it asks one
-// process-wide client object installed with MESetClientCallbacks. Until one is installed
-// (and whenever null is installed) the engine uses a built-in MEBasicClient. Texts are
-// UTF-8. Absence is reported in band: -1 for no index, the input text for no other form.
-// The installed client is not owned by the engine. Main thread only.
+// process-wide client object, a service (qel_UServices.h). Until one is installed (and
+// whenever null is installed) the engine uses a built-in MEBasicClient. Texts are UTF-8.
+// Absence is reported in band: -1 for no index, the input text for no other form. The
+// installed client is borrowed. Main thread only.
 class MEClientCallbacks {
 public:
     virtual ~MEClientCallbacks() = default;
@@ -42,12 +42,13 @@ public:
     // Switches classic punctuation (plain "." and ",", whatever the locale) on or off and
     // answers the previous setting. Stored formula text is typed with it on.
     virtual bool SetClassicPunctuation(bool classic) = 0;
-};
 
-// Installs the client and answers the previous one (null when the built-in one was active).
-MEClientCallbacks* MESetClientCallbacks(MEClientCallbacks* callbacks);
-// The installed client, or the built-in one.
-MEClientCallbacks& MEClient();
+    // The installed client, or the built-in one.
+    static MEClientCallbacks& Get();
+    // Installs the client (borrowed; null restores the built-in one) and answers the one it
+    // replaces (null when the built-in one was active).
+    static MEClientCallbacks* Install(MEClientCallbacks* callbacks);
+};
 
 // The client without a namespace or a function library: ASCII and Latin-1 letters, digits,
 // "_" and the degree sign for names; no names registered (FindOrAddName answers -1); names,

@@ -26,7 +26,7 @@ void Prepare()
     MEAutoConvertNames();
 }
 
-bool IsNameChar(char32_t c, int32_t bits) { return c != 0 && MEClient().IsCharOfKind(c, bits); }
+bool IsNameChar(char32_t c, int32_t bits) { return c != 0 && MEClientCallbacks::Get().IsCharOfKind(c, bits); }
 
 // Turns the selection into one node for a template; false on a selected sign.
 bool TemplateSelection()

@@ -122,7 +122,7 @@ int32_t MEMapKey(char32_t character, int32_t modifiers)
         MESetExpertMode(gExpertKeys);
     }
     if (!(m & kMEModControl) && !toggle) {
-        if (MEClient().IsCharOfKind(character, 3) || character == U'.' || character == U'\\' || character == U'"'
+        if (MEClientCallbacks::Get().IsCharOfKind(character, 3) || character == U'.' || character == U'\\' || character == U'"'
             || character == U' ' || character == static_cast<char32_t>(MEDecimalSeparator()) || character == U'_')
             return MECharCommand(character);
     }
@@ -145,7 +145,7 @@ int32_t MEMapKey(char32_t character, int32_t modifiers)
         }
     }
     for (const MEKeyEntry& entry : kKeyTable1) {
-        if (character == MEClient().GetSeparatorChar(entry.key) && (entry.mask == -1 || entry.mask == m))
+        if (character == MEClientCallbacks::Get().GetSeparatorChar(entry.key) && (entry.mask == -1 || entry.mask == m))
             return entry.code;
     }
     return 0;
@@ -175,7 +175,7 @@ int32_t METypeText(std::string_view text)
 
 int32_t METypeTextClassic(std::string_view text)
 {
-    MEClientCallbacks& client = MEClient();
+    MEClientCallbacks& client = MEClientCallbacks::Get();
     const bool previous = client.SetClassicPunctuation(true);
     struct Restore {
         MEClientCallbacks& client;
@@ -191,7 +191,7 @@ void MERegisterNames(const MENode* root)
     const MENode* n = MEFirstLeaf(const_cast<MENode*>(root));
     for (;;) {
         if (MEIsUnquotedString(n))
-            MEClient().FindOrAddName(n->text);
+            MEClientCallbacks::Get().FindOrAddName(n->text);
         if (n == root)
             return;
         const MENode* parent = n->parent;

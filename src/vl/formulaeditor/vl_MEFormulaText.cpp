@@ -146,7 +146,7 @@ void WriteHeader(std::string& out, const MENode* n)
 {
     out += MEOperatorOf(n->kind).name;
     if (n->kind == kMECustomfxn)
-        AppendQuoted(out, n->functionIndex == -1 ? n->functionName : MEClient().GetFunctionName(n->functionIndex, 0));
+        AppendQuoted(out, n->functionIndex == -1 ? n->functionName : MEClientCallbacks::Get().GetFunctionName(n->functionIndex, 0));
     out += '[';
     if (HasAttributes(n))
         WriteAttributes(out, n);
@@ -165,7 +165,7 @@ void WriteHeader(std::string& out, const MENode* n)
             out += 'q';
             AppendQuoted(out, n->text);
         } else {
-            AppendQuoted(out, MEClient().GetStoredName(n->text, 0));
+            AppendQuoted(out, MEClientCallbacks::Get().GetStoredName(n->text, 0));
         }
         break;
     case kMETensor: {
@@ -498,7 +498,7 @@ void Reader::ReadPayload(MENode* n)
             return;
         n->text = ReadQuoted(std::numeric_limits<size_t>::max());
         if (!mError && !n->quoted)
-            MEClient().FindOrAddName(n->text);
+            MEClientCallbacks::Get().FindOrAddName(n->text);
         return;
     }
     default:
@@ -519,7 +519,7 @@ void Reader::ReadHeader(MENode* n)
         std::string function = ReadQuoted(std::numeric_limits<size_t>::max());
         if (mError)
             return;
-        const int32_t index = MEClient().FindFunction(function, 0);
+        const int32_t index = MEClientCallbacks::Get().FindFunction(function, 0);
         if (index >= 0) {
             n->functionIndex = index;
         } else {

@@ -804,7 +804,7 @@ int32_t MEMatchFunctionName(const MENode* node)
 {
     if (!MEIsUnquotedString(node))
         return 0;
-    MEClientCallbacks& client = MEClient();
+    MEClientCallbacks& client = MEClientCallbacks::Get();
     // The circular and hyperbolic functions and their inverses, then sgn, which follows them
     // in the kind table.
     for (int32_t kind = kMESin; kind <= kMESgn; ++kind)
@@ -831,7 +831,7 @@ void MEAutoConvertNames()
     int32_t kind = MEMatchFunctionName(cur);
     int32_t index = -1;
     if (!kind) {
-        index = MEClient().FindFunction(cur->text, 1);
+        index = MEClientCallbacks::Get().FindFunction(cur->text, 1);
         if (index < 0)
             return;
         kind = kMECustomfxn;
@@ -852,7 +852,7 @@ bool MEConvertNameBeforeParenthesis()
     MENode* cur = e.current;
     if (!MEIsUnquotedString(cur) || e.kind != kSelAfter)
         return false;
-    MEClientCallbacks& client = MEClient();
+    MEClientCallbacks& client = MEClientCallbacks::Get();
     MENode* prompt = nullptr;
     if (const int32_t kind = MEMatchFunctionName(cur)) {
         prompt = MakeFunctionAt(cur, kind, -1);
@@ -884,7 +884,7 @@ bool MEMatchLogicalKeyword(MENode* node)
 {
     if (!MEIsUnquotedString(node))
         return false;
-    MEClientCallbacks& client = MEClient();
+    MEClientCallbacks& client = MEClientCallbacks::Get();
     int32_t kind = 0;
     if (node->text == client.GetDisplayName("wedge"))
         kind = kMEWedge;

@@ -25,7 +25,7 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 char MEDecimalSeparator()
 {
-    const char32_t mapped = MEClient().GetSeparatorChar(U'.');
+    const char32_t mapped = MEClientCallbacks::Get().GetSeparatorChar(U'.');
     return mapped > 0 && mapped < 0x80 ? static_cast<char>(mapped) : '.';
 }
 

@@ -4,9 +4,35 @@
 #include "qel_UUtf8.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
+// Stands in while no port is installed: draws nothing and measures 0.
+class CNoPort : public MEPlatform {
+public:
+    void MoveTo(int32_t, int32_t) override {}
+    void Move(int32_t, int32_t) override {}
+    void Line(int32_t, int32_t) override {}
+    void LineTo(int32_t, int32_t) override {}
+    void PenSize(int32_t, int32_t) override {}
+    int32_t SetPenMode(int32_t) override { return 0; }
+    void SetTextMode(int32_t) override {}
+    void DrawChar(char32_t) override {}
+    MEFixed CharWidth(char32_t) override { return 0; }
+    void DrawString(std::string_view) override {}
+    MEFixed StringWidth(std::string_view) override { return 0; }
+    int32_t OffsetAtPixel(std::string_view, MEFixed) override { return 0; }
+    MEFixed FontAscent() override { return 0; }
+    MEFixed FontDescent() override { return 0; }
+    void SetFont(int16_t) override {}
+    void SetTextSize(int32_t) override {}
+    void SetFace(bool, bool) override {}
+    MERGB SetForeColor(MERGB) override { return MERGB{}; }
+    void PaintRoundRect(int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+};
+
+CNoPort gNoPort;
 MEPlatform* gPlatform = nullptr;
 int32_t gOriginH = 4, gOriginV = 4;
 MEFixed gPenX = 0, gPenY = 0;
@@ -31,12 +57,9 @@ bool IsOneOf(char32_t c, std::u32string_view set) { return set.find(c) != std::u
 
 } // namespace
 
-MEPlatform* MESetPlatform(MEPlatform* platform)
-{
-    MEPlatform* previous = gPlatform;
-    gPlatform = platform;
-    return previous;
-}
+MEPlatform& MEPlatform::Get() { return gPlatform ? *gPlatform : gNoPort; }
+
+MEPlatform* MEPlatform::Install(MEPlatform* platform) { return std::exchange(gPlatform, platform); }
 
 void MESetDrawingOrigin(int32_t h, int32_t v)
 {
@@ -48,34 +71,30 @@ void PenMoveTo(MEFixed x, MEFixed y)
 {
     gPenX = x;
     gPenY = y;
-    if (gPlatform)
-        gPlatform->MoveTo(Pixels(x) + gOriginH, Pixels(y) + gOriginV);
+    MEPlatform::Get().MoveTo(Pixels(x) + gOriginH, Pixels(y) + gOriginV);
 }
 
 void PenMove(MEFixed dx, MEFixed dy)
 {
-    if (gPlatform)
-        gPlatform->Move(Pixels(dx), Pixels(dy));
+    MEPlatform::Get().Move(Pixels(dx), Pixels(dy));
     gPenX += dx;
     gPenY += dy;
 }
 
 void PenLine(MEFixed dx, MEFixed dy)
 {
-    if (gPlatform) {
-        gPlatform->PenSize(Pixels(gSize.lineWidth), Pixels(gSize.lineWidth));
-        gPlatform->Line(Pixels(dx), Pixels(dy));
-    }
+    MEPlatform& port = MEPlatform::Get();
+    port.PenSize(Pixels(gSize.lineWidth), Pixels(gSize.lineWidth));
+    port.Line(Pixels(dx), Pixels(dy));
     gPenX += dx;
     gPenY += dy;
 }
 
 void PenLineTo(MEFixed x, MEFixed y)
 {
-    if (gPlatform) {
-        gPlatform->PenSize(Pixels(gSize.lineWidth), Pixels(gSize.lineWidth));
-        gPlatform->LineTo(Pixels(x) + gOriginH, Pixels(y) + gOriginV);
-    }
+    MEPlatform& port = MEPlatform::Get();
+    port.PenSize(Pixels(gSize.lineWidth), Pixels(gSize.lineWidth));
+    port.LineTo(Pixels(x) + gOriginH, Pixels(y) + gOriginV);
     gPenX = x;
     gPenY = y;
 }
@@ -85,23 +104,21 @@ MEFixed MEPenY() { return gPenY; }
 
 bool SetDrawingPen(bool erase)
 {
-    if (!gPlatform)
-        return false;
-    const int32_t previous = gPlatform->SetPenMode(erase ? 8 : 9);
-    gPlatform->SetTextMode(erase ? 0 : 1);
+    MEPlatform& port = MEPlatform::Get();
+    const int32_t previous = port.SetPenMode(erase ? 8 : 9);
+    port.SetTextMode(erase ? 0 : 1);
     return previous == 8;
 }
 
 void PaintSelection(MEFixed top, MEFixed left, MEFixed bottom, MEFixed right)
 {
-    if (!gPlatform)
-        return;
-    const int32_t previous = gPlatform->SetPenMode(50);
-    const MERGB oldColour = gPlatform->SetForeColor(MERGB{});
-    gPlatform->PaintRoundRect(Pixels(top) + gOriginV, Pixels(left) + gOriginH, Pixels(bottom) + gOriginV,
+    MEPlatform& port = MEPlatform::Get();
+    const int32_t previous = port.SetPenMode(50);
+    const MERGB oldColour = port.SetForeColor(MERGB{});
+    port.PaintRoundRect(Pixels(top) + gOriginV, Pixels(left) + gOriginH, Pixels(bottom) + gOriginV,
         Pixels(right) + gOriginH, 10);
-    gPlatform->SetForeColor(oldColour);
-    gPlatform->SetPenMode(previous);
+    port.SetForeColor(oldColour);
+    port.SetPenMode(previous);
 }
 
 void SetFontSize(MEFixed size)
@@ -113,8 +130,7 @@ void SetFontSize(MEFixed size)
     gSize.unit = size / 1000;
     gSize.hu = gSize.unit * gHorizontal / 100;
     gSize.vu = gSize.unit * gVertical / 100;
-    if (gPlatform)
-        gPlatform->SetTextSize(Pixels(size));
+    MEPlatform::Get().SetTextSize(Pixels(size));
 }
 
 MEFixed CurrentSize() { return gSize.size; }
@@ -152,32 +168,28 @@ MEFixed MEBaseSize() { return gBase; }
 void SetFont(int16_t font)
 {
     gFont = font == 0 ? kMETextFont : font;
-    if (gPlatform)
-        gPlatform->SetFont(gFont);
+    MEPlatform::Get().SetFont(gFont);
 }
 
 int16_t MECurrentFont() { return gFont; }
 
 void DrawGlyph(char32_t c)
 {
-    if (!gPlatform)
-        return;
-    gPlatform->SetTextMode(1);
+    MEPlatform& port = MEPlatform::Get();
+    port.SetTextMode(1);
     if (c == kCentredDot && gFont != kMESymbolFont) {
-        const int32_t raise = Pixels(gPlatform->FontAscent()) / 3;
-        gPlatform->Move(0, -raise);
-        gPlatform->DrawChar(U'.');
-        gPlatform->Move(0, raise);
+        const int32_t raise = Pixels(port.FontAscent()) / 3;
+        port.Move(0, -raise);
+        port.DrawChar(U'.');
+        port.Move(0, raise);
         return;
     }
-    gPlatform->DrawChar(c);
+    port.DrawChar(c);
 }
 
 MEFixed GlyphWidth(char32_t c)
 {
-    if (!gPlatform)
-        return 0;
-    return gPlatform->CharWidth(c == kCentredDot && gFont != kMESymbolFont ? U'.' : c);
+    return MEPlatform::Get().CharWidth(c == kCentredDot && gFont != kMESymbolFont ? U'.' : c);
 }
 
 MEFixed GlyphHeight(char32_t c)
@@ -194,7 +206,8 @@ MEFixed GlyphHeight(char32_t c)
         default: break;
         }
     }
-    return gPlatform ? gPlatform->FontAscent() + gPlatform->FontDescent() : 0;
+    MEPlatform& port = MEPlatform::Get();
+    return port.FontAscent() + port.FontDescent();
 }
 
 MEFixed GlyphDepth(char32_t c)
@@ -219,23 +232,24 @@ MEFixed GlyphTop(char32_t c)
 {
     const bool low = gFont == kMESymbolFont ? IsOneOf(c, U"acreghijkmnPrsVtuvw")
                                             : (c >= U'a' && c <= U'z' && !IsOneOf(c, U"bdfhijklt"));
+    // Without a port nothing measures the font, and low letters stand as tall as the rest.
     if (low && gPlatform)
         return gPlatform->FontAscent() / 2 + 3 * kMEFixedOne;
     return gSize.size;
 }
 
-MEFixed HalfAscentPlusOne() { return (gPlatform ? gPlatform->FontAscent() / 2 : 0) + kMEFixedOne; }
+MEFixed HalfAscentPlusOne() { return MEPlatform::Get().FontAscent() / 2 + kMEFixedOne; }
 MEFixed BracketHeight() { return Scale(1.219); }
 
 void DrawCString(std::string_view text)
 {
-    if (gPlatform && qel_UUtf8::CountChars(text) < 256)
-        gPlatform->DrawString(text);
+    if (qel_UUtf8::CountChars(text) < 256)
+        MEPlatform::Get().DrawString(text);
 }
 
-MEFixed CStringWidth(std::string_view text) { return gPlatform ? gPlatform->StringWidth(text) : 0; }
+MEFixed CStringWidth(std::string_view text) { return MEPlatform::Get().StringWidth(text); }
 
-int32_t CharOffsetAtPixel(std::string_view text, MEFixed x) { return gPlatform ? gPlatform->OffsetAtPixel(text, x) : 0; }
+int32_t CharOffsetAtPixel(std::string_view text, MEFixed x) { return MEPlatform::Get().OffsetAtPixel(text, x); }
 
 int16_t FontNumberForName(std::string_view) { return kMETextFont; }
 

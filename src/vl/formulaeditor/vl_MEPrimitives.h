@@ -12,9 +12,10 @@ struct MERGB {
     uint16_t red = 0, green = 0, blue = 0;
 };
 
-// What the engine needs of a drawing port. Positions are whole pixels in the port's
-// coordinates; widths and font metrics are Fixed. The platform layer implements it over its
-// graphics context (and tests with a recording port); the engine never owns it. Main thread.
+// What the engine needs of a drawing port; a service (qel_UServices.h): the port the
+// primitives draw on. Positions are whole pixels in the port's coordinates; widths and font
+// metrics are Fixed. The platform layer implements it over its graphics context (and tests
+// with a recording port); the engine borrows it. Main thread.
 class MEPlatform {
 public:
     virtual ~MEPlatform() = default;
@@ -48,10 +49,13 @@ public:
     virtual MERGB SetForeColor(MERGB colour) = 0;
     // A rounded rectangle with corner radii (radius, radius), filled in the current mode.
     virtual void PaintRoundRect(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t radius) = 0;
-};
 
-// Installs the port the primitives draw on (null: they draw nothing and measure 0).
-MEPlatform* MESetPlatform(MEPlatform* platform);
+    // The installed port; without one, a port that draws nothing and measures 0.
+    static MEPlatform& Get();
+    // Installs the port the primitives draw on (borrowed; null for none) and answers the one
+    // it replaces (null when none was installed).
+    static MEPlatform* Install(MEPlatform* platform);
+};
 
 // --- Pen, in Fixed; the platform receives whole pixels plus the drawing origin (4, 4 by
 // default). Relative moves accumulate their fractions in the engine's own pen.

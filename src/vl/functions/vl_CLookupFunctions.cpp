@@ -6,8 +6,16 @@
 #include "vl_SEvaluationContext.h"
 #include "vl_ULookupFunctions.h"
 
+#include <utility>
+
 namespace {
 
+class CNoCollections : public vl_MLookupCollections {
+public:
+    bool FindCollection(const void*, std::string_view, const vl_CCaseDataNode*&) override { return false; }
+};
+
+CNoCollections gNoCollections;
 vl_MLookupCollections* gCollections = nullptr;
 
 // The node of the collection named by the first argument of the call; false when no
@@ -15,10 +23,8 @@ vl_MLookupCollections* gCollections = nullptr;
 bool FindNode(const vl_SSimpleEvalContext& context, const vl_SStackElement& name, const vl_CCaseDataNode*& node)
 {
     node = nullptr;
-    if (!gCollections)
-        return false;
     const void* owner = context.mNamespace ? context.mNamespace->GetOwner() : nullptr;
-    return gCollections->FindCollection(owner, name.mValue.GetString(), node);
+    return vl_MLookupCollections::Get().FindCollection(owner, name.mValue.GetString(), node);
 }
 
 vl_SStackElement NameNotRecognized()
@@ -30,11 +36,14 @@ vl_SStackElement NameNotRecognized()
 
 } // namespace
 
-vl_MLookupCollections* vl_InstallLookupCollections(vl_MLookupCollections* collections)
+vl_MLookupCollections& vl_MLookupCollections::Get()
 {
-    vl_MLookupCollections* previous = gCollections;
-    gCollections = collections;
-    return previous;
+    return gCollections != nullptr ? *gCollections : gNoCollections;
+}
+
+vl_MLookupCollections* vl_MLookupCollections::Install(vl_MLookupCollections* collections)
+{
+    return std::exchange(gCollections, collections);
 }
 
 vl_SStackElement vl_CLookupValueByIndex::Evaluate(vl_SSimpleEvalContext& context)

@@ -8,8 +8,8 @@
 
 class vl_CCaseDataNode;
 
-// How a lookup reaches the collections of the formula's document. The document layer
-// installs one; without one no collection is found. Main thread only.
+// How a lookup reaches the collections of the formula's document; a service
+// (qel_UServices.h) the document layer installs. Main thread only.
 class vl_MLookupCollections {
 public:
     virtual ~vl_MLookupCollections() = default;
@@ -18,10 +18,13 @@ public:
     // to the collection's output node (the node passing the cases that pass its filter, in
     // its order; null when it has none). False when there is no such collection.
     virtual bool FindCollection(const void* owner, std::string_view name, const vl_CCaseDataNode*& node) = 0;
-};
 
-// Installs the service (borrowed; null for none) and answers the previous one.
-vl_MLookupCollections* vl_InstallLookupCollections(vl_MLookupCollections* collections);
+    // The installed service; without one, a service that finds no collection.
+    static vl_MLookupCollections& Get();
+    // Installs the service (borrowed; null for none) and answers the one it replaces (null
+    // when none was installed).
+    static vl_MLookupCollections* Install(vl_MLookupCollections* collections);
+};
 
 // lookupValueByIndex(collection, attribute, n), exactly 3 arguments: the attribute's value
 // at case n (from 1) of the named collection (vl_ULookupFunctions for the argument checks

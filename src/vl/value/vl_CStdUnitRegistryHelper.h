@@ -16,7 +16,7 @@
 // came from.
 //
 // The application owns one helper for the whole run and installs it with
-// vl_CUnitRegistry::SetRegistryHelper before the registry is first used. Main thread.
+// vl_CUnitRegistryHelper::Install before the registry is first used. Main thread.
 class vl_CStdUnitRegistryHelper : public vl_CUnitRegistryHelper {
 public:
     // The largest units file read; a bigger file is not one of ours and is left unread.

@@ -52,6 +52,18 @@ const vl_SUnitRecord kEmptyRecord{};
 const vl_CUnitRegistry::UnitProduct kEmptyProduct{};
 vl_CUnitRegistryHelper* sRegistryHelper = nullptr;
 
+// Stands in for a missing helper: no units of its own, and unit text read as one name.
+class CSimpleNamesHelper : public vl_CUnitRegistryHelper {
+public:
+    void RegistryCreated(vl_CUnitRegistry) override {}
+    bool ParseUnitText(vl_CUnitRegistry registry, std::string_view text, double& value, uint16_t& unit) override
+    {
+        return registry.LookUpSimpleUnitName(text, value, unit);
+    }
+};
+
+CSimpleNamesHelper sSimpleNamesHelper;
+
 bool IsBlank(char c) { return c == ' '; }
 
 } // namespace
@@ -119,7 +131,12 @@ struct vl_CUnitRegistry::SImpl {
         InsertUnit(vl_SUnitRecord{});
     }
 
-    vl_CUnitRegistryHelper* GetHelper() const { return isProgramRegistry ? sRegistryHelper : ownHelper; }
+    vl_CUnitRegistryHelper& GetHelper() const
+    {
+        if (isProgramRegistry)
+            return vl_CUnitRegistryHelper::Get();
+        return ownHelper != nullptr ? *ownHelper : sSimpleNamesHelper;
+    }
 
     bool IsValid(uint16_t id) const { return id < steps.size() && steps[id].valid; }
     SEntry* Find(uint16_t id) { return IsValid(id) ? &entries[id] : nullptr; }
@@ -458,13 +475,17 @@ vl_CUnitRegistry vl_CUnitRegistry::Instance()
     if (!sInstance) {
         sInstance = std::make_unique<SImpl>();
         sInstance->isProgramRegistry = true;
-        if (vl_CUnitRegistryHelper* helper = sRegistryHelper)
-            helper->RegistryCreated(vl_CUnitRegistry(sInstance.get()));
+        vl_CUnitRegistryHelper::Get().RegistryCreated(vl_CUnitRegistry(sInstance.get()));
     }
     return vl_CUnitRegistry(sInstance.get());
 }
 
-vl_CUnitRegistryHelper* vl_CUnitRegistry::SetRegistryHelper(vl_CUnitRegistryHelper* helper)
+vl_CUnitRegistryHelper& vl_CUnitRegistryHelper::Get()
+{
+    return sRegistryHelper != nullptr ? *sRegistryHelper : sSimpleNamesHelper;
+}
+
+vl_CUnitRegistryHelper* vl_CUnitRegistryHelper::Install(vl_CUnitRegistryHelper* helper)
 {
     return std::exchange(sRegistryHelper, helper);
 }
@@ -566,9 +587,7 @@ bool vl_CUnitRegistry::LookUpUnitName(std::string_view text, double& value, uint
         return true;
     std::string normalized(text);
     NormalizeUnitText(normalized);
-    if (vl_CUnitRegistryHelper* helper = mImpl->GetHelper())
-        return helper->ParseUnitText(*this, normalized, value, unit);
-    return LookUpSimpleUnitName(normalized, value, unit);
+    return mImpl->GetHelper().ParseUnitText(*this, normalized, value, unit);
 }
 
 bool vl_CUnitRegistry::LookUpSimpleUnitName(std::string_view text, double& value, uint16_t& unit) const

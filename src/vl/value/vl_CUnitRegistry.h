@@ -55,7 +55,8 @@ struct vl_SUnitProduct {
 
 // What the application plugs into the registry: loading the standard units when the
 // registry is made, and reading unit text (a typed unit, a unit name in a stream) as a unit
-// expression. The application owns its helper for the whole run.
+// expression. The program's registry takes its helper as a service (qel_UServices.h); the
+// application owns it for the whole run.
 class vl_CUnitRegistryHelper {
 public:
     virtual ~vl_CUnitRegistryHelper() = default;
@@ -68,6 +69,14 @@ public:
     // as known units sets value 1 and unit 0. Both give false.
     virtual bool ParseUnitText(vl_CUnitRegistry registry, std::string_view text, double& value,
                                uint16_t& unit) = 0;
+
+    // The helper of the program's registry; without one, a helper that loads no units and
+    // reads unit text as one simple name (vl_CUnitRegistry::LookUpSimpleUnitName).
+    static vl_CUnitRegistryHelper& Get();
+    // Installs the helper of the program's registry (borrowed; null for none) and answers
+    // the one it replaces (null when none was installed). Install it before the first
+    // vl_CUnitRegistry::Instance call.
+    static vl_CUnitRegistryHelper* Install(vl_CUnitRegistryHelper* helper);
 };
 
 // A handle on a unit registry: a pointer to its implementation, copied freely. The
@@ -98,11 +107,8 @@ public:
     static bool IsIncompatibleUnitsNaN(double x) { return std::bit_cast<uint64_t>(x) == kIncompatibleBits; }
 
     // The program's registry. The first call builds it (id 0 only) and lets the installed
-    // helper load the standard units.
+    // helper (vl_CUnitRegistryHelper::Get) load the standard units.
     static vl_CUnitRegistry Instance();
-    // Installs the helper the program's registry uses (null allowed) and answers the one
-    // it replaces. Install it before the first Instance call.
-    static vl_CUnitRegistryHelper* SetRegistryHelper(vl_CUnitRegistryHelper* helper);
 
     // A registry apart from the program's one, with its own helper (null allowed), whose
     // RegistryCreated runs in the constructor. The handles it gives die with it.

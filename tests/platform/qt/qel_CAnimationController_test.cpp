@@ -3,6 +3,7 @@
 #include "qel_CIdleTaskList.h"
 #include "qel_StandardColors.h"
 #include "qel_UClock.h"
+#include "qel_UServices.h"
 #include "qel_qt_CImagePort.h"
 #include "qel_qt_DrawingTestSupport.h"
 
@@ -16,8 +17,7 @@ namespace {
 // A clock the test sets, installed for the object's lifetime.
 class CFakeClock : public qel_MClock {
 public:
-    CFakeClock() : mPrevious(qel_UClock::Install(this)) {}
-    ~CFakeClock() override { qel_UClock::Install(mPrevious); }
+    CFakeClock() = default;
     CFakeClock(const CFakeClock&) = delete;
     CFakeClock& operator=(const CFakeClock&) = delete;
 
@@ -26,7 +26,7 @@ public:
     double now = 1000.0;
 
 private:
-    qel_MClock* mPrevious;
+    qel_StInstalled<qel_MClock> mInstalled{this};
 };
 
 // A window whose backing store is an image port painted with a pattern.

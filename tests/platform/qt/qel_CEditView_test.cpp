@@ -14,6 +14,7 @@
 #include "qel_MClipboardService.h"
 #include "qel_StandardColors.h"
 #include "qel_UInterchangeFormats.h"
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +77,6 @@ class QelEditView : public CControlWindowTest {
 protected:
     QelEditView()
     {
-        mPreviousFactory = qel_UEditHelpers::Install(&mFactory);
-        mPreviousClipboard = qel_MClipboardService::Install(std::make_unique<qel_qt_CClipboardService>());
         document = new CDocumentView(Root(), qel_CRect(0, 0, 160, 100));
         field = MakeField(qel_CRect(10, 10, 110, 30), "", kEditFramed);
         other = MakeField(qel_CRect(10, 50, 110, 70), "", 0);
@@ -92,8 +91,6 @@ protected:
     ~QelEditView() override
     {
         Root()->DeleteAllSubviews();
-        qel_MClipboardService::Install(std::move(mPreviousClipboard));
-        qel_UEditHelpers::Install(mPreviousFactory);
     }
 
     qel_CSimpleEditView* MakeField(const qel_CRect& frame, const qel_CString& text, uint16_t flags,
@@ -147,8 +144,9 @@ protected:
 
 private:
     qel_qt_CEditHelperFactory mFactory;
-    qel_MEditHelperFactory* mPreviousFactory = nullptr;
-    std::unique_ptr<qel_MClipboardService> mPreviousClipboard;
+    qel_StInstalled<qel_MEditHelperFactory> mInstalledFactory{&mFactory};
+    qel_qt_CClipboardService mClipboard;
+    qel_StInstalled<qel_MClipboardService> mInstalledClipboard{&mClipboard};
     uint32_t mWhen = 0;
 };
 
@@ -415,14 +413,15 @@ TEST_F(QelEditView, ClicksPlaceTheCaretAndDragsSelect)
 
 TEST_F(QelEditView, RefusesToMakeAFieldWithoutATextEngine)
 {
-    qel_MEditHelperFactory* installed = qel_UEditHelpers::Install(nullptr);
-    try {
-        MakeField(qel_CRect(0, 0, 10, 10), "x", 0);
-        ADD_FAILURE() << "no exception";
-    } catch (const qel_XPlatformError& error) {
-        EXPECT_EQ(error.GetCode(), qel_UEditHelpers::kNoTextEngineError);
-        EXPECT_STREQ(error.what(), "No text engine is available.");
+    {
+        const qel_StInstalled<qel_MEditHelperFactory> none(nullptr);
+        try {
+            MakeField(qel_CRect(0, 0, 10, 10), "x", 0);
+            ADD_FAILURE() << "no exception";
+        } catch (const qel_XPlatformError& error) {
+            EXPECT_EQ(error.GetCode(), qel_MEditHelperFactory::kNoTextEngineError);
+            EXPECT_STREQ(error.what(), "No text engine is available.");
+        }
     }
-    qel_UEditHelpers::Install(installed);
     EXPECT_EQ(document->CountSubviews(), 2u) << "the failed field left its super view";
 }

@@ -7,6 +7,7 @@
 #include "qel_Exceptions.h"
 #include "qel_CTextStyle.h"
 #include "qel_StandardColors.h"
+#include "qel_UServices.h"
 #include "qel_qt_CIconSource.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ bool IsPressedFace(const qel_CColor& c)
 
 class QelPushButtonView : public CControlWindowTest {
 protected:
-    QelPushButtonView() : mPrevious(qel_UIconServices::InstallSource(&mIcons))
+    QelPushButtonView()
     {
         button = new qel_CPushButtonView(Root(), qel_CRect(20, 20, 120, 40), qel_FourChar("okay"), "OK");
         log.ListenTo(button, kNotifyViewChanged);
@@ -39,7 +40,6 @@ protected:
         };
         Redraw();
     }
-    ~QelPushButtonView() override { qel_UIconServices::InstallSource(mPrevious); }
 
     bool Click(const qel_CPoint& at, std::vector<qel_CPoint> path, uint32_t when = 0)
     {
@@ -65,7 +65,7 @@ protected:
     }
 
     qel_qt_CIconSource mIcons;
-    qel_MIconSource* mPrevious;
+    qel_StInstalled<qel_MIconSource> mInstalled{&mIcons};
     qel_CPushButtonView* button = nullptr;
     CNotificationLog log;
     std::unique_ptr<CScriptedWindowMouse> mouse;
@@ -141,16 +141,17 @@ TEST_F(QelPushButtonView, GreysItsTitleWhenDisabled)
 // A missing face icon is reported as the missing resource; the button is not made.
 TEST_F(QelPushButtonView, RefusesToBeMadeWithoutItsFaces)
 {
-    CFakeIconSource none;
-    qel_MIconSource* previous = qel_UIconServices::InstallSource(&none);
     const size_t before = Root()->CountSubviews();
-    try {
-        new qel_CPushButtonView(Root(), qel_CRect(0, 0, 40, 20), 0, "No");
-        ADD_FAILURE() << "made without faces";
-    } catch (const qel_XPlatformError& error) {
-        EXPECT_EQ(error.GetCode(), kResourceNotFound);
+    {
+        CFakeIconSource none;
+        const qel_StInstalled<qel_MIconSource> installed(&none);
+        try {
+            new qel_CPushButtonView(Root(), qel_CRect(0, 0, 40, 20), 0, "No");
+            ADD_FAILURE() << "made without faces";
+        } catch (const qel_XPlatformError& error) {
+            EXPECT_EQ(error.GetCode(), kResourceNotFound);
+        }
     }
-    qel_UIconServices::InstallSource(previous);
     EXPECT_EQ(Root()->CountSubviews(), before);
     Redraw();
     EXPECT_TRUE(IsLight(At(30, 24))) << "the buttons made before keep their faces";

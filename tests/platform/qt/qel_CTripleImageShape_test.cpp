@@ -4,6 +4,7 @@
 #include "qel_CTripleImageShape.h"
 #include "qel_MImageSource.h"
 #include "qel_StandardColors.h"
+#include "qel_UServices.h"
 #include "qel_qt_CIconSource.h"
 #include "qel_qt_DrawingTestSupport.h"
 
@@ -116,7 +117,7 @@ TEST_F(QelTripleImageShape, RendersOnceAndMovesItsBounds)
 TEST_F(QelTripleImageShape, IconImageMakesAButtonFace)
 {
     qel_qt_CIconSource source;
-    qel_MIconSource* previous = qel_UIconServices::InstallSource(&source);
+    const qel_StInstalled<qel_MIconSource> installed(&source);
     qel_COffscreenBitmap button(qel_CRect(0, 0, 100, 24), 32);
     qel_CDeviceBitmapCanvas canvas(button);
     qel_CGraphicsContext context(canvas);
@@ -128,5 +129,4 @@ TEST_F(QelTripleImageShape, IconImageMakesAButtonFace)
     EXPECT_EQ(InkBounds(button.GetPort()), PixelRect(0, 0, 100, 24));
     const qel_CColor inside = button.GetPort().GetPixel(50, 12);
     EXPECT_GT(inside.GetRed8(), 200) << "the light face";
-    qel_UIconServices::InstallSource(previous);
 }

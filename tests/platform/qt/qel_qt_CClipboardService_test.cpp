@@ -14,6 +14,7 @@
 #include "qel_Exceptions.h"
 #include "qel_SDragSourceRecord.h"
 #include "qel_UInterchangeFormats.h"
+#include "qel_UServices.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -74,14 +75,9 @@ protected:
     void SetUp() override
     {
         EnsureDrawingPlatform();
-        previous = qel_MClipboardService::Install(std::make_unique<qel_qt_CClipboardService>());
         QGuiApplication::clipboard()->clear();
     }
-    void TearDown() override
-    {
-        QGuiApplication::clipboard()->clear();
-        qel_MClipboardService::Install(std::move(previous));
-    }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
 
     // A copy as a case table would make it: text with two lines, a private format of
     // big-endian numbers, and the drag-source record of view 30 in frame 20 of window 10.
@@ -118,7 +114,8 @@ protected:
         EXPECT_EQ(client.GetFormatData(kPictureFormat, 0), nullptr);
     }
 
-    std::unique_ptr<qel_MClipboardService> previous;
+    qel_qt_CClipboardService mClipboard;
+    qel_StInstalled<qel_MClipboardService> mInstalled{&mClipboard};
 };
 
 } // namespace

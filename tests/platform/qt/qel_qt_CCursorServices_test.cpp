@@ -1,3 +1,4 @@
+#include "qel_UServices.h"
 #include "qel_USystemCursors.h"
 #include "qel_qt_CCursorServices.h"
 #include "qel_qt_DrawingTestSupport.h"
@@ -12,15 +13,10 @@ namespace {
 
 class QelQtCursorServices : public CDrawingTest {
 protected:
-    QelQtCursorServices() { mPrevious = qel_UCursorServices::Install(&mServices); }
-    ~QelQtCursorServices() override
-    {
-        mServices.SetArrowCursor();
-        qel_UCursorServices::Install(mPrevious);
-    }
+    ~QelQtCursorServices() override { mServices.SetArrowCursor(); }
 
     qel_qt_CCursorServices mServices;
-    qel_MCursorServices* mPrevious;
+    qel_StInstalled<qel_MCursorServices> mInstalled{&mServices};
 };
 
 } // namespace

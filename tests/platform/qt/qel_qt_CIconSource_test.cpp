@@ -3,6 +3,7 @@
 #include "qel_CGraphicsContext.h"
 #include "qel_CIconShape.h"
 #include "qel_StandardColors.h"
+#include "qel_UServices.h"
 #include "qel_qt_CIconSource.h"
 #include "qel_qt_DrawingTestSupport.h"
 
@@ -31,16 +32,12 @@ public:
 
 class QelIconDrawing : public CDrawingTest {
 protected:
-    QelIconDrawing() : mBitmap(qel_CRect(0, 0, 64, 64), 32), mCanvas(mBitmap), mContext(mCanvas)
-    {
-        mPrevious = qel_UIconServices::InstallSource(&mSource);
-    }
-    ~QelIconDrawing() override { qel_UIconServices::InstallSource(mPrevious); }
+    QelIconDrawing() : mBitmap(qel_CRect(0, 0, 64, 64), 32), mCanvas(mBitmap), mContext(mCanvas) {}
 
     qel_CGraphicsPort& Port() { return mBitmap.GetPort(); }
 
     qel_qt_CIconSource mSource;
-    qel_MIconSource* mPrevious = nullptr;
+    qel_StInstalled<qel_MIconSource> mInstalled{&mSource};
     qel_COffscreenBitmap mBitmap;
     qel_CDeviceBitmapCanvas mCanvas;
     qel_CGraphicsContext mContext;

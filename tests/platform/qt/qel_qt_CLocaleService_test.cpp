@@ -1,6 +1,7 @@
 #include "qel_qt_CLocaleService.h"
 
 #include "qel_UNumberPunctuation.h"
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,11 @@ namespace {
 // Installs a service for one test and restores the previous one.
 class CInstalledService {
 public:
-    explicit CInstalledService(const QLocale& locale)
-        : mPrevious(qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>(locale)))
-    {
-    }
-    ~CInstalledService() { qel_MLocaleService::Install(std::move(mPrevious)); }
+    explicit CInstalledService(const QLocale& locale) : mService(locale) {}
 
 private:
-    std::unique_ptr<qel_MLocaleService> mPrevious;
+    qel_qt_CLocaleService mService;
+    qel_StInstalled<qel_MLocaleService> mInstalled{&mService};
 };
 
 } // namespace

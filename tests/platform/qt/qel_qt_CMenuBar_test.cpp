@@ -14,6 +14,7 @@
 #include "qel_CUndoHistory.h"
 #include "qel_CUndoMenuHandler.h"
 #include "qel_CView.h"
+#include "qel_UServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -144,7 +145,7 @@ protected:
         menuBar = std::make_unique<qel_qt_CMenuBar>(bar.get());
         menuBar->SetServingWindow(window.get());
         window->GetDispatcher().SetMenuBar(menuBar.get());
-        menuBar->AppendMenu(std::make_unique<qel_CMenu>(GetAppResourceFile(), 130));
+        menuBar->AppendMenu(std::make_unique<qel_CMenu>(qel_CResourceFile::Get(), 130));
         edit = menuBar->GetQMenu(menuBar->FindMenu(130));
         ASSERT_NE(edit, nullptr);
     }
@@ -153,7 +154,7 @@ protected:
         menuBar.reset();
         bar.reset();
         window.reset();
-        qel_InstallAppResourceFile(mPrevious);
+        qel_CResourceFile::Install(mPrevious);
     }
     void Press(int key, Qt::KeyboardModifiers modifiers, const QString& text)
     {
@@ -163,7 +164,7 @@ protected:
 
     // Installed before the document's history reads its texts.
     qel_CResourceFile mFile{kLists, {}, kMenus};
-    const qel_CResourceFile* mPrevious = qel_InstallAppResourceFile(&mFile);
+    const qel_CResourceFile* mPrevious = qel_CResourceFile::Install(&mFile);
     CDocument document;
     std::vector<std::string> log;
     std::unique_ptr<QMenuBar> bar;
@@ -284,7 +285,7 @@ TEST(QelQtPopupMenu, ChoosesAnItemOfTheMenuOrItsSubmenus)
 {
     EnsureDrawingPlatform();
     qel_qt_CPopupMenuService service;
-    qel_MPopupMenuService* previous = qel_UPopupMenus::Install(&service);
+    const qel_StInstalled<qel_MPopupMenuService> installed(&service);
     qel_CPopupMenu menu(235, qel_CString("Pop"));
     menu.AppendItem(qel_CString("Small"), 21);
     menu.AppendItem(qel_CString("Large"), 22);
@@ -308,7 +309,6 @@ TEST(QelQtPopupMenu, ChoosesAnItemOfTheMenuOrItsSubmenus)
     ChooseWhenShown("", &initial);
     EXPECT_EQ(TrackPopupMenu(menu, nullptr, qel_CPoint(20, 30)), 0);
     EXPECT_EQ(initial, "Small") << "the checked item lies under the mouse";
-    qel_UPopupMenus::Install(previous);
 }
 
 TEST(QelQtMenus, KeySequencesOfShortcuts)

@@ -1,5 +1,6 @@
 #include "qel_qt_CSoundService.h"
 
+#include "qel_UServices.h"
 #include "qel_USound.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST_F(QelQtSoundService, HasEachOfTheProgramsSoundsAsPcmWave)
 // anything they cannot reap.
 TEST_F(QelQtSoundService, StaysSilentWithoutAnAudioOutput)
 {
-    qel_MSoundService* const previous = qel_USound::InstallService(&service);
+    const qel_StInstalled<qel_MSoundService> installed(&service);
     if (!qel_qt_CSoundService::HasAudioOutput()) {
         EXPECT_EQ(service.NewChannel(), nullptr);
         EXPECT_FALSE(service.PlaySynchronously(257));
@@ -73,5 +74,4 @@ TEST_F(QelQtSoundService, StaysSilentWithoutAnAudioOutput)
         EXPECT_TRUE(channel->GetBusy(busy));
         EXPECT_FALSE(busy);
     }
-    qel_USound::InstallService(previous);
 }

@@ -3,6 +3,7 @@
 #include "qel_qt_ControlTestSupport.h"
 
 #include "qel_CString.h"
+#include "qel_UServices.h"
 
 #include <QHelpEvent>
 #include <QToolTip>
@@ -100,10 +101,11 @@ TEST_F(QelqtToolTipService, ShowsTheTipWhenQtAsks)
 // Tips of views made while no service was installed show once their view shows again.
 TEST_F(QelqtToolTipService, TipsMadeBeforeTheServiceShowOnceTheirViewMoves)
 {
-    qel_MToolTipService* saved = qel_UToolTips::InstallService(nullptr);
     auto* late = new qel_CView(Root(), qel_CRect(120, 10, 150, 30), 0);
-    late->SetToolTip("Late");
-    qel_UToolTips::InstallService(saved);
+    {
+        const qel_StInstalled<qel_MToolTipService> none(nullptr);
+        late->SetToolTip("Late");
+    }
     EXPECT_EQ(TipAt(130, 20), "");
     late->SetLocation(qel_CPoint(121, 10));
     EXPECT_EQ(TipAt(130, 20), "Late");

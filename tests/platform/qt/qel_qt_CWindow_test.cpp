@@ -8,6 +8,7 @@
 #include "qel_CFrameView.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
+#include "qel_UServices.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -188,11 +189,12 @@ TEST_F(QelQtWindow, ReportsAnExceptionInAHandlerAndGoesOn)
         void ShowAlert(qel_EAlertKind, const qel_CString& text) override { alerts.push_back(text); }
         std::vector<std::string> alerts;
     } recorder;
-    qel_MAlertPresenter* const previous = qel_UAlerts::Install(&recorder);
-    view->BecomeTarget(false);
-    Key(Qt::Key_Escape, QString(QChar(27)));
-    Key(Qt::Key_Return, "\r");
-    qel_UAlerts::Install(previous);
+    {
+        const qel_StInstalled<qel_MAlertPresenter> installed(&recorder);
+        view->BecomeTarget(false);
+        Key(Qt::Key_Escape, QString(QChar(27)));
+        Key(Qt::Key_Return, "\r");
+    }
     ASSERT_EQ(recorder.alerts.size(), 1u);
     EXPECT_NE(recorder.alerts[0].find("Error Code: 0"), std::string::npos);
     EXPECT_EQ(log, (std::vector<std::string>{"key 53", "key 36"}));
@@ -212,7 +214,7 @@ TEST_F(QelQtWindow, FeedsTrackingLoopsFromQtsEvents)
     std::vector<qel_CPoint> samples;
     int turns = 0;
     view->onDown = [&] {
-        qel_MMouseSource& mouse = qel_UMouseSource::Get();
+        qel_MMouseSource& mouse = qel_MMouseSource::Get();
         while (mouse.StillDown()) {
             ++turns;
             samples.push_back(mouse.GetMouseInWindow(window));

@@ -36,7 +36,7 @@ inline void EnsureDrawingPlatform()
     const QStringList missing = qel_qt_UFonts::InstallBundledFonts();
     ASSERT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
     static qel_qt_CPortFactory factory;
-    InstallPortFactory(&factory);
+    qel_MPortFactory::Install(&factory);
     ready = true;
 }
 

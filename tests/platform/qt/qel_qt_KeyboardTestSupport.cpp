@@ -1,23 +1,18 @@
 #include "qel_qt_KeyboardTestSupport.h"
 
 #include "qel_UKeys.h"
+#include "qel_UServices.h"
 
 struct CTestKeyboard::SImpl : public qel_MKeyboardState {
     uint32_t GetCurrentKeyModifiers() const override { return option ? static_cast<uint32_t>(kOptionKeyBit) : 0U; }
 
     bool option = false;
-    qel_MKeyboardState* previous = nullptr;
+    qel_StInstalled<qel_MKeyboardState> installed{this};
 };
 
-CTestKeyboard::CTestKeyboard() : mImpl(std::make_unique<SImpl>())
-{
-    mImpl->previous = qel_UKeys::InstallKeyboardState(mImpl.get());
-}
+CTestKeyboard::CTestKeyboard() : mImpl(std::make_unique<SImpl>()) {}
 
-CTestKeyboard::~CTestKeyboard()
-{
-    qel_UKeys::InstallKeyboardState(mImpl->previous);
-}
+CTestKeyboard::~CTestKeyboard() = default;
 
 void CTestKeyboard::HoldOption(bool held)
 {

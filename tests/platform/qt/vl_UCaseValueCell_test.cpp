@@ -85,8 +85,8 @@ bool IsGreenish(const qel_CColor& c)
 
 class VlCaseValueCell : public CDrawingTest {
 protected:
-    void SetUp() override { mPreviousResources = qel_InstallAppResourceFile(&mResources); }
-    void TearDown() override { qel_InstallAppResourceFile(mPreviousResources); }
+    void SetUp() override { mPreviousResources = qel_CResourceFile::Install(&mResources); }
+    void TearDown() override { qel_CResourceFile::Install(mPreviousResources); }
 
     // Draws the value into a white cell of the size given, at (0, 0).
     void Draw(const vl_CDataElement& value, double width, double height, bool computed = false,

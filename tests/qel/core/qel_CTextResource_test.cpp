@@ -18,7 +18,7 @@ TEST(QelTextResource, FetchesTheTextByNumber)
         {12, ""},
     };
     const qel_CResourceFile file({}, texts);
-    const qel_CResourceFile* const previous = qel_InstallAppResourceFile(&file);
+    const qel_CResourceFile* const previous = qel_CResourceFile::Install(&file);
 
     const CTextResource alert(7177);
     EXPECT_EQ(alert.GetId(), 7177);
@@ -28,7 +28,7 @@ TEST(QelTextResource, FetchesTheTextByNumber)
     EXPECT_EQ(CTextResource(7178).GetText(), "");
 
     // A reference looks the text up when asked, in the resources installed then.
-    qel_InstallAppResourceFile(nullptr);
+    qel_CResourceFile::Install(nullptr);
     EXPECT_EQ(alert.GetText(), "");
-    qel_InstallAppResourceFile(previous);
+    qel_CResourceFile::Install(previous);
 }

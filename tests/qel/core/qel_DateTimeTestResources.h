@@ -27,8 +27,8 @@ inline constexpr qel_SStringListTable kDateTimeLists[] = {{138, kDateTimeDisplay
 // Installs the display tables for each test and puts the previous resources back after it.
 class qel_CDateTimeResourcesTest : public ::testing::Test {
 protected:
-    void SetUp() override { mPrevious = qel_InstallAppResourceFile(&mFile); }
-    void TearDown() override { qel_InstallAppResourceFile(mPrevious); }
+    void SetUp() override { mPrevious = qel_CResourceFile::Install(&mFile); }
+    void TearDown() override { qel_CResourceFile::Install(mPrevious); }
 
 private:
     qel_CResourceFile mFile{kDateTimeLists, kDateTimeNameTexts};

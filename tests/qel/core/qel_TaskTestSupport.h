@@ -4,6 +4,7 @@
 
 #include "qel_CTask.h"
 #include "qel_UClock.h"
+#include "qel_UServices.h"
 
 #include <functional>
 #include <utility>
@@ -11,8 +12,7 @@
 // Installed for its lifetime in place of the system clock.
 class CFakeClock : public qel_MClock {
 public:
-    explicit CFakeClock(double now = 0) : mNow(now), mPrevious(qel_UClock::Install(this)) {}
-    ~CFakeClock() override { qel_UClock::Install(mPrevious); }
+    explicit CFakeClock(double now = 0) : mNow(now) {}
     CFakeClock(const CFakeClock&) = delete;
     CFakeClock& operator=(const CFakeClock&) = delete;
 
@@ -22,7 +22,7 @@ public:
 
 private:
     double mNow;
-    qel_MClock* mPrevious;
+    qel_StInstalled<qel_MClock> mInstalled{this};
 };
 
 // Counts its steps, runs an optional function on each, and can be made cancellable;

@@ -4,6 +4,7 @@
 
 #include "qel_CThreadTask.h"
 #include "qel_UDeferredCalls.h"
+#include "qel_UServices.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -61,8 +62,7 @@ private:
 // first, so that each test starts from an empty queue.
 class CCountingWaker : public qel_MDeferredCallWaker {
 public:
-    CCountingWaker() : mPrevious(InstallDeferredCallWaker(this)) { RunDeferredCallbacks(); }
-    ~CCountingWaker() override { InstallDeferredCallWaker(mPrevious); }
+    CCountingWaker() { RunDeferredCallbacks(); }
     CCountingWaker(const CCountingWaker&) = delete;
     CCountingWaker& operator=(const CCountingWaker&) = delete;
 
@@ -71,5 +71,5 @@ public:
     CEventCounter wakes;
 
 private:
-    qel_MDeferredCallWaker* mPrevious;
+    qel_StInstalled<qel_MDeferredCallWaker> mInstalled{this};
 };

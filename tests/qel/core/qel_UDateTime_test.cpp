@@ -351,14 +351,14 @@ TEST_F(QelUDateTimeDisplay, TakesTheOrderTemplateFromTheInstalledList)
     constexpr std::string_view items[] = {"", "", "", "", "<2> <1> <1>"};
     const qel_SStringListTable lists[] = {{138, items}};
     const qel_CResourceFile other(lists, {});
-    const qel_CResourceFile* const previous = qel_InstallAppResourceFile(&other);
+    const qel_CResourceFile* const previous = qel_CResourceFile::Install(&other);
     qel_CString text;
     EXPECT_TRUE(FormatDateValue(kMarch7Afternoon, kDateShort, kTime24Hour, kOrderTimeOnDate, text));
     EXPECT_EQ(text, "03/07/2006 13:31 13:31");
     // A missing template is an empty pattern.
     EXPECT_TRUE(FormatDateValue(kMarch7Afternoon, kDateShort, kTime24Hour, kOrderDateAtTime, text));
     EXPECT_EQ(text, "");
-    qel_InstallAppResourceFile(previous);
+    qel_CResourceFile::Install(previous);
 }
 
 TEST_F(QelUDateTimeDisplay, TakesTheNamesOfTheFileInstalledNow)
@@ -372,19 +372,19 @@ TEST_F(QelUDateTimeDisplay, TakesTheNamesOfTheFileInstalledNow)
     constexpr qel_STextResourceTable german[] = {{2048, "Jan, Feb, Mär"}};
     std::optional<qel_CResourceFile> file;
     file.emplace(std::span<const qel_SStringListTable>(), lower);
-    const qel_CResourceFile* const previous = qel_InstallAppResourceFile(&*file);
+    const qel_CResourceFile* const previous = qel_CResourceFile::Install(&*file);
     ASSERT_TRUE(FormatDateValue(kMarch7, kDateAbbreviated, kTimeNone, kOrderTimeOnDate, text));
     EXPECT_EQ(text, "mar 07, 2006");
-    qel_InstallAppResourceFile(nullptr);
+    qel_CResourceFile::Install(nullptr);
     file.emplace(std::span<const qel_SStringListTable>(), german);
-    qel_InstallAppResourceFile(&*file);
+    qel_CResourceFile::Install(&*file);
     ASSERT_TRUE(FormatDateValue(kMarch7, kDateAbbreviated, kTimeNone, kOrderTimeOnDate, text));
     EXPECT_EQ(text, "M\xC3\xA4r 07, 2006");
     // No resources: the calendar's names.
-    qel_InstallAppResourceFile(nullptr);
+    qel_CResourceFile::Install(nullptr);
     ASSERT_TRUE(FormatDateValue(kMarch7, kDateAbbreviated, kTimeNone, kOrderTimeOnDate, text));
     EXPECT_EQ(text, "Mar 07, 2006");
-    qel_InstallAppResourceFile(previous);
+    qel_CResourceFile::Install(previous);
     ASSERT_TRUE(FormatDateValue(kMarch7, kDateAbbreviated, kTimeNone, kOrderTimeOnDate, text));
     EXPECT_EQ(text, "MAR 07, 2006");
 }

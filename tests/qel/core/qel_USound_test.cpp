@@ -3,6 +3,7 @@
 #include "qel_CIdleTaskList.h"
 #include "qel_Exceptions.h"
 #include "qel_ThreadTestSupport.h"
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
 
@@ -76,14 +77,13 @@ private:
 
 class QelSound : public ::testing::Test {
 protected:
-    QelSound() : service(log), previous(qel_USound::InstallService(&service)) {}
+    QelSound() : service(log) {}
     ~QelSound() override
     {
         qel_USound::SetSoundsOn(true);
         qel_USound::EndDeferSounds(false);
         qel_USound::RemoveSoundsOfChannel(nullptr);
         RunDeferredCallbacks();
-        qel_USound::InstallService(previous);
     }
 
     // Finishes every fake channel and reaps, leaving no sound held.
@@ -97,7 +97,7 @@ protected:
     CCountingWaker waker;
     SSoundLog log;
     CFakeSoundService service;
-    qel_MSoundService* previous;
+    qel_StInstalled<qel_MSoundService> installed{&service};
 };
 
 } // namespace
@@ -242,10 +242,9 @@ TEST_F(QelSound, NewChannelFailsWithoutAudio)
     } catch (const qel_XPlatformError& e) {
         EXPECT_EQ(e.GetCode(), ENODEV);
     }
-    qel_USound::InstallService(nullptr);
+    const qel_StInstalled<qel_MSoundService> none(nullptr);
     EXPECT_THROW(qel_USound::NewSoundChannel(), qel_XPlatformError);
     // Without a service every play is silent and holds nothing.
     qel_USound::PlaySoundResource(257, false, true);
     EXPECT_EQ(qel_USound::CountPlayingSounds(), 0);
-    qel_USound::InstallService(&service);
 }

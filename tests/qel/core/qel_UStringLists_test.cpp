@@ -48,9 +48,9 @@ protected:
             longViews.emplace_back(item);
         lists = {{kList, kItems}, {kLongList, longViews}};
         file = qel_CResourceFile(lists, texts);
-        previous = qel_InstallAppResourceFile(&file);
+        previous = qel_CResourceFile::Install(&file);
     }
-    void TearDown() override { qel_InstallAppResourceFile(previous); }
+    void TearDown() override { qel_CResourceFile::Install(previous); }
 
     const std::vector<std::string> longItems = MakeLongItems();
     std::vector<std::string_view> longViews;
@@ -141,12 +141,12 @@ TEST_F(QelStringLists, MissingItemThrowsResourceNotFound)
 
 TEST_F(QelStringLists, ApplicationResourcesAreWhatIsInstalled)
 {
-    EXPECT_EQ(&GetAppResourceFile(), &file);
-    EXPECT_EQ(qel_InstallAppResourceFile(nullptr), &file);
-    EXPECT_FALSE(GetAppResourceFile().FindStringListItem(kList, 1));
+    EXPECT_EQ(&qel_CResourceFile::Get(), &file);
+    EXPECT_EQ(qel_CResourceFile::Install(nullptr), &file);
+    EXPECT_FALSE(qel_CResourceFile::Get().FindStringListItem(kList, 1));
     EXPECT_EQ(CStringListItem(kList, 1).GetString(), "");
-    EXPECT_FALSE(GetAppResourceFile().FindText(7177));
-    qel_InstallAppResourceFile(&file);
+    EXPECT_FALSE(qel_CResourceFile::Get().FindText(7177));
+    qel_CResourceFile::Install(&file);
     EXPECT_EQ(CStringListItem(kList, 1).GetString(), "world");
 }
 

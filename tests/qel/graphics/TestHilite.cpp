@@ -24,5 +24,5 @@ public:
 
 void InstallTestHiliteSource()
 {
-    SetHiliteColorSource(&gSource);
+    qel_MHiliteColorSource::Install(&gSource);
 }

@@ -2,6 +2,7 @@
 #include "qel_CIcon.h"
 #include "qel_Exceptions.h"
 #include "qel_UKeys.h"
+#include "qel_UServices.h"
 #include "qel_USystemCursors.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +51,10 @@ protected:
             mServices.known.insert({false, n});
         }
         mServices.known.insert({false, 5});
-        mPrevious = qel_UCursorServices::Install(&mServices);
     }
-    ~QelCursor() override { qel_UCursorServices::Install(mPrevious); }
 
     CFakeCursorServices mServices;
-    qel_MCursorServices* mPrevious;
+    qel_StInstalled<qel_MCursorServices> mInstalled{&mServices};
 };
 
 void ExpectNotFound(int32_t id)
@@ -91,7 +90,7 @@ TEST_F(QelCursor, MissingCursorThrowsResourceNotFound)
     ExpectNotFound(6);
     ExpectNotFound(-6);
     ExpectNotFound(INT32_MIN);
-    qel_UCursorServices::Install(nullptr);
+    qel_MCursorServices::Install(nullptr);
     ExpectNotFound(5);
 }
 
@@ -177,7 +176,7 @@ public:
 TEST(QelUKeys, ModifierQueriesReadTheirBits)
 {
     CFakeKeyboard keyboard;
-    qel_MKeyboardState* previous = qel_UKeys::InstallKeyboardState(&keyboard);
+    const qel_StInstalled<qel_MKeyboardState> installed(&keyboard);
     struct SRow {
         const char* name;
         uint32_t bits;
@@ -201,9 +200,8 @@ TEST(QelUKeys, ModifierQueriesReadTheirBits)
         EXPECT_EQ(qel_UKeys::IsAltKeyDown(), row.option);
         EXPECT_EQ(qel_UKeys::IsControlKeyDown(), row.control);
     }
-    qel_UKeys::InstallKeyboardState(nullptr);
+    qel_MKeyboardState::Install(nullptr);
     EXPECT_EQ(qel_UKeys::GetCurrentKeyModifiers(), 0U);
-    qel_UKeys::InstallKeyboardState(previous);
 }
 
 TEST(QelUKeys, ScrollKeysAreHomeEndAndThePageKeys)

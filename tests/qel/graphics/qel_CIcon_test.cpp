@@ -3,6 +3,7 @@
 #include "qel_Exceptions.h"
 #include "qel_IconTestSupport.h"
 #include "qel_ShapeTestSupport.h"
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ TEST_F(QelIcon, RegistrationSharesAndKeepsArt)
     EXPECT_FALSE(kept.expired());
     { const qel_CIcon later(1793, 0, false); }
     EXPECT_EQ(mIcons.source.loads[1793], 1);
-    qel_UIconServices::InstallSource(&mIcons.source);
+    qel_MIconSource::Install(&mIcons.source);
     EXPECT_TRUE(kept.expired()) << "a new source forgets the kept icons";
 }
 
@@ -113,9 +114,8 @@ TEST_F(QelIcon, MissingIconThrowsResourceNotFound)
         EXPECT_EQ(error.GetCode(), kResourceNotFound);
         EXPECT_STREQ(error.what(), "");
     }
-    const qel_MIconSource* ours = qel_UIconServices::InstallSource(nullptr);
+    const qel_StInstalled<qel_MIconSource> none(nullptr);
     EXPECT_THROW(qel_CIcon(381, 0, false), qel_XPlatformError);
-    qel_UIconServices::InstallSource(const_cast<qel_MIconSource*>(ours));
 }
 
 TEST_F(QelIcon, ArchivalBuffersAreSharedByCopies)

@@ -59,7 +59,7 @@ TEST(QelStdColors, ProcessSchemeTakesTheInstalledHiliteOnce)
         qel_CColor GetSystemHiliteColor() const override { return other; }
     };
     static const OtherHilite source;
-    SetHiliteColorSource(&source);
+    qel_MHiliteColorSource::Install(&source);
     EXPECT_EQ(&GetColorScheme(), &scheme);
     EXPECT_EQ(GetColorScheme().GetHiliteColor(), kTestHiliteColor);
     InstallTestHiliteSource();

@@ -70,11 +70,11 @@ qel_CString RedoText(const std::string& name) { return qel_CString("&Redo " + na
 } // namespace
 
 CTestStrings::CTestStrings()
-    : mFile(kLists, {}), mPrevious(qel_InstallAppResourceFile(&mFile))
+    : mFile(kLists, {}), mPrevious(qel_CResourceFile::Install(&mFile))
 {
 }
 
-CTestStrings::~CTestStrings() { qel_InstallAppResourceFile(mPrevious); }
+CTestStrings::~CTestStrings() { qel_CResourceFile::Install(mPrevious); }
 
 void CTestTarget::MarkChanged()
 {

@@ -4,6 +4,7 @@
 
 #include "qel_CMenu.h"
 #include "qel_MNotifier.h"
+#include "qel_UServices.h"
 
 #include <functional>
 #include <map>
@@ -15,8 +16,6 @@
 // onTrack runs first (tests throw from it or look at the menu as it shows).
 class CTestPopupMenus : public qel_MPopupMenuService {
 public:
-    CTestPopupMenus() : mPrevious(qel_UPopupMenus::Install(this)) {}
-    ~CTestPopupMenus() override { qel_UPopupMenus::Install(mPrevious); }
     bool TrackMenu(const qel_CMenu& menu, qel_CHostWindow* window, const qel_CPoint& globalTopLeft,
                    int32_t initialItem, int16_t& chosenMenuId, int32_t& chosenItem) override;
 
@@ -27,7 +26,7 @@ public:
     qel_CHostWindow* lastWindow = nullptr;
 
 private:
-    qel_MPopupMenuService* mPrevious;
+    qel_StInstalled<qel_MPopupMenuService> mInstalled{this};
 };
 
 // Listens to menus for their destruction and logs "<menu id> gone" (the id as it was when

@@ -9,6 +9,7 @@
 #include "qel_MClipboardService.h"
 #include "qel_SDragSourceRecord.h"
 #include "qel_UInterchangeFormats.h"
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
 
@@ -49,17 +50,9 @@ private:
 // Installs a fake clipboard for one test.
 class QelDragReference : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto clipboard = std::make_unique<CFakeClipboard>(&contents);
-        fake = clipboard.get();
-        previous = qel_MClipboardService::Install(std::move(clipboard));
-    }
-    void TearDown() override { qel_MClipboardService::Install(std::move(previous)); }
-
     CContents contents{{qel_FourChar("Old "), "kept"}};
-    CFakeClipboard* fake = nullptr;
-    std::unique_ptr<qel_MClipboardService> previous;
+    CFakeClipboard fake{&contents};
+    qel_StInstalled<qel_MClipboardService> installed{&fake};
 };
 
 } // namespace
@@ -103,7 +96,7 @@ TEST_F(QelDragReference, AFailedFlavorFailsTheWholeCopy)
     CDragReference drag;
     drag.AddFlavor(*MakeTextFormatData("text"));
     drag.AddFlavor(*MakeFormatDataCopy(qel_FourChar("Qpic"), "x", 1));
-    fake->refuse = qel_FourChar("Qpic");
+    fake.refuse = qel_FourChar("Qpic");
     try {
         drag.CopyToScrap();
         FAIL() << "a partial copy was reported as done";
@@ -128,7 +121,7 @@ TEST_F(QelDragReference, RefusesASecondFlavorOfOneCode)
 
 TEST_F(QelDragReference, CopyFailsWithoutAClipboard)
 {
-    auto installed = qel_MClipboardService::Install(nullptr);
+    const qel_StInstalled<qel_MClipboardService> none(nullptr);
     CDragReference drag;
     try {
         drag.CopyToScrap();
@@ -137,7 +130,6 @@ TEST_F(QelDragReference, CopyFailsWithoutAClipboard)
         EXPECT_EQ(error.GetCode(), qel_MClipboardService::kNoClipboardError);
         EXPECT_STREQ(error.what(), "No clipboard is available.");
     }
-    qel_MClipboardService::Install(std::move(installed));
 }
 
 TEST(QelComponentRefFormat, CarriesAReferenceThroughAHolder)

@@ -192,4 +192,12 @@ TEST_F(QelDropHandler, DragsCarryTheOfferedFormatsAndTheSourceRecord)
         EXPECT_FALSE(qel_MDraggableView::TrackDrag(*source, event));
     }
     EXPECT_EQ(frame->history.GetGroupDepth(), 0);
+
+    tracker.fail = false;
+    {
+        const qel_StInstalled<qel_MDragTracker> none(nullptr);
+        CScriptedMouse mouse({{6, 46}});
+        EXPECT_FALSE(qel_MDraggableView::TrackDrag(*source, event)) << "no drag without a drag tracker";
+    }
+    EXPECT_EQ(frame->history.GetGroupDepth(), 0);
 }

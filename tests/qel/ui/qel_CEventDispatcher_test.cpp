@@ -247,7 +247,7 @@ TEST_F(QelEventDispatcher, ShowsTheErrorAlertForAnExceptionAndGoesOn)
         {7177, "Failed (<1>).\nError Code: <1>"},
     };
     const qel_CResourceFile resources({}, texts);
-    const qel_CResourceFile* const previous = qel_InstallAppResourceFile(&resources);
+    const qel_CResourceFile* const previous = qel_CResourceFile::Install(&resources);
     CAlertRecorder alerts;
     struct SRow {
         const char* name;
@@ -273,7 +273,7 @@ TEST_F(QelEventDispatcher, ShowsTheErrorAlertForAnExceptionAndGoesOn)
         EXPECT_EQ(alerts.alerts.size(), 1u);
     }
     // Without the texts, the fallback text carries the code.
-    qel_InstallAppResourceFile(nullptr);
+    qel_CResourceFile::Install(nullptr);
     alerts.alerts.clear();
     target.onEvent = [](const std::string&) { throw qel_XPlatformError(-192); };
     EXPECT_FALSE(Dispatch(kEventVirtualKeyDown, KeyRecord(kKeyTab, 0)));
@@ -282,7 +282,7 @@ TEST_F(QelEventDispatcher, ShowsTheErrorAlertForAnExceptionAndGoesOn)
     EXPECT_THROW(dispatcher.RouteVirtualKeyDown(kEventVirtualKeyDown, KeyRecord(kKeyTab, 0), &window, &frame),
                  qel_XPlatformError);
     target.onEvent = nullptr;
-    qel_InstallAppResourceFile(previous);
+    qel_CResourceFile::Install(previous);
 }
 
 TEST(QelSystemEvent, ReadsKeyCodesAndRecordFields)

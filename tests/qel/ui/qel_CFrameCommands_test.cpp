@@ -42,8 +42,8 @@ const std::array<qel_SStringListTable, 3> kLists = {{{129, kUndoTexts}, {136, kE
 
 class CInstalledTexts {
 public:
-    CInstalledTexts() : mFile(kLists, {}), mPrevious(qel_InstallAppResourceFile(&mFile)) {}
-    ~CInstalledTexts() { qel_InstallAppResourceFile(mPrevious); }
+    CInstalledTexts() : mFile(kLists, {}), mPrevious(qel_CResourceFile::Install(&mFile)) {}
+    ~CInstalledTexts() { qel_CResourceFile::Install(mPrevious); }
 
 private:
     qel_CResourceFile mFile;

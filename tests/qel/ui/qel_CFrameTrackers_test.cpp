@@ -113,7 +113,7 @@ constexpr std::string_view kList129[] = {
 
 class QelFrameTrackers : public ::testing::Test {
 protected:
-    QelFrameTrackers() : previous(qel_InstallAppResourceFile(&resources))
+    QelFrameTrackers() : previous(qel_CResourceFile::Install(&resources))
     {
         window.position = qel_CPoint(0, 0);
         auto owned = std::make_unique<CPage>(&window);
@@ -123,7 +123,7 @@ protected:
         frame = page->frames.back().get();
         window.UpdateNow();
     }
-    ~QelFrameTrackers() override { qel_InstallAppResourceFile(previous); }
+    ~QelFrameTrackers() override { qel_CResourceFile::Install(previous); }
 
     std::string Shown() { return Picture(window.Port(), 0, 0, 60, 50); }
     // What a full redraw of the window shows now.

@@ -45,8 +45,8 @@ constexpr qel_SMenuTable kMenus[] = {{130, "&Edit", kEditItems}};
 // Installs the texts and the Edit menu while it lives.
 class CMenuResources {
 public:
-    CMenuResources() : mFile(kLists, {}, kMenus), mPrevious(qel_InstallAppResourceFile(&mFile)) {}
-    ~CMenuResources() { qel_InstallAppResourceFile(mPrevious); }
+    CMenuResources() : mFile(kLists, {}, kMenus), mPrevious(qel_CResourceFile::Install(&mFile)) {}
+    ~CMenuResources() { qel_CResourceFile::Install(mPrevious); }
 
 private:
     qel_CResourceFile mFile;
@@ -101,7 +101,7 @@ protected:
     CMenuResources resources;
     qel_CMenuBar bar;
 
-    void SetUp() override { bar.AppendMenu(std::make_unique<qel_CMenu>(GetAppResourceFile(), 130)); }
+    void SetUp() override { bar.AppendMenu(std::make_unique<qel_CMenu>(qel_CResourceFile::Get(), 130)); }
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "qel_COffscreenBitmap.h"
 #include "qel_CResourceFile.h"
 #include "qel_UDeferredCalls.h"
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,13 @@ namespace {
 // Offscreen surfaces in memory, installed while it lives.
 class CMemoryPortFactory : public qel_MPortFactory {
 public:
-    CMemoryPortFactory() : mPrevious(InstallPortFactory(this)) {}
-    ~CMemoryPortFactory() override { InstallPortFactory(mPrevious); }
     std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
     {
         return std::make_unique<CMemoryPort>(width, height);
     }
 
 private:
-    qel_MPortFactory* mPrevious;
+    qel_StInstalled<qel_MPortFactory> mInstalled{this};
 };
 
 // Counts the notifications of one code from one notifier.
@@ -150,11 +149,11 @@ TEST_F(QelSpecialViews, PopupMenuViewShowsAndPostsTheChoice)
 {
     ASSERT_EQ(CountDeferredCallbacks(), 0u);
     qel_CResourceFile file(kLists, {});
-    const qel_CResourceFile* previous = qel_InstallAppResourceFile(&file);
+    const qel_CResourceFile* previous = qel_CResourceFile::Install(&file);
     auto* view = new qel_CPopupMenuView(frame, qel_CRect(5, 4, 35, 22), 240, qel_CString("Mean"), qel_FourChar("popv"));
     view->AppendItemsFromStringList(620, 1, 3, 700);
     view->AppendItemsFromStringList(620, 3, 2, 800);   // last below first: nothing
-    qel_InstallAppResourceFile(previous);
+    qel_CResourceFile::Install(previous);
     EXPECT_EQ(DescribeItems(view->GetMenu()), "Mean, Median, Mode");
     EXPECT_EQ(view->GetMenu().GetItemCommand(2), 702);
 

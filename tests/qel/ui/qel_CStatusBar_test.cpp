@@ -4,6 +4,7 @@
 
 #include "qel_CFrameView.h"
 #include "qel_CWindow.h"
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
 
@@ -24,36 +25,39 @@ private:
     std::vector<std::string>& mLog;
 };
 
-// Takes the current status bar away and puts none back at the end.
+// Takes the current status bar away and puts the previous one back at the end.
 class QelStatusBar : public ::testing::Test {
 protected:
-    ~QelStatusBar() override { qel_CStatusBar::SetGlobalStatusBar(nullptr); }
     std::vector<std::string> log;
+    qel_StInstalled<qel_CStatusBar> mNone{nullptr};
 };
 
 } // namespace
 
-TEST_F(QelStatusBar, OwnsTheInstalledBarAndReplacesIt)
+// The bar is borrowed: installing answers the one replaced and deletes nothing; without a
+// bar nothing is shown.
+TEST_F(QelStatusBar, BorrowsTheInstalledBarAndAnswersTheOneItReplaces)
 {
-    auto* first = new CLogStatusBar(log);
-    qel_CStatusBar::SetGlobalStatusBar(first);
-    EXPECT_EQ(qel_CStatusBar::GetGlobalStatusBar(), first);
-    qel_CStatusBar::SetGlobalStatusBar(first);
-    EXPECT_TRUE(log.empty()) << "installing the current bar again deletes nothing";
+    CLogStatusBar first(log);
+    CLogStatusBar second(log);
+    EXPECT_EQ(qel_CStatusBar::Install(&first), nullptr);
+    EXPECT_EQ(&qel_CStatusBar::Get(), &first);
+    EXPECT_EQ(qel_CStatusBar::Install(&first), &first);
 
-    first->ShowDefaultText(nullptr);
-    first->SetTextString(nullptr, "Ready");
-    qel_CStatusBar::SetGlobalStatusBar(new CLogStatusBar(log));
-    EXPECT_EQ(log, (std::vector<std::string>{"text ''", "text 'Ready'", "deleted"}));
-    qel_CStatusBar::SetGlobalStatusBar(nullptr);
-    EXPECT_EQ(qel_CStatusBar::GetGlobalStatusBar(), nullptr);
-    EXPECT_EQ(log.size(), 4u);
+    first.ShowDefaultText(nullptr);
+    first.SetTextString(nullptr, "Ready");
+    EXPECT_EQ(qel_CStatusBar::Install(&second), &first);
+    EXPECT_EQ(&qel_CStatusBar::Get(), &second);
+    EXPECT_EQ(qel_CStatusBar::Install(nullptr), &second);
+    qel_CStatusBar::Get().ShowDefaultText(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"text ''", "text 'Ready'"}));
 }
 
 // The frame view shows the default text when no view under the mouse sets one.
 TEST_F(QelStatusBar, FrameViewFallsBackToTheDefaultText)
 {
-    qel_CStatusBar::SetGlobalStatusBar(new CLogStatusBar(log));
+    CLogStatusBar bar(log);
+    const qel_StInstalled<qel_CStatusBar> installed(&bar);
     CTestWindow window(100, 80);
     window.AdoptFrameView(std::make_unique<qel_CFrameView>(&window, qel_CRect(0, 0, 100, 80)));
     EXPECT_FALSE(window.GetFrameView()->UpdateStatusTextAt(qel_CPoint(10, 10)));

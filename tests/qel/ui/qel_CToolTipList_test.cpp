@@ -4,6 +4,7 @@
 
 #include "qel_CFrameView.h"
 #include "qel_CView.h"
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,6 @@ struct SHeldTip {
 
 class CRecordingTips : public qel_MToolTipService {
 public:
-    CRecordingTips() : mPrevious(qel_UToolTips::InstallService(this)) {}
-    ~CRecordingTips() override { qel_UToolTips::InstallService(mPrevious); }
-
     std::unique_ptr<qel_MToolTipAttachment> Attach(qel_CHostWindow& window, const qel_CRect& rect,
                                                    const qel_CString& text, int32_t delay) override
     {
@@ -68,7 +66,7 @@ private:
         SHeldTip& mTip;
     };
 
-    qel_MToolTipService* mPrevious;
+    qel_StInstalled<qel_MToolTipService> mInstalled{this};
 };
 
 using Tips = std::vector<std::string>;
@@ -198,10 +196,11 @@ TEST_F(QelToolTipList, AttachesTipsThatCouldNotBeAttachedOnceTheyShow)
     EXPECT_TRUE(tips.held.empty());
     EXPECT_EQ(loose->GetToolTipList()->CountTips(), 1u);
 
-    qel_MToolTipService* service = qel_UToolTips::InstallService(nullptr);
-    view->SetToolTip("early");
-    EXPECT_TRUE(tips.held.empty());
-    qel_UToolTips::InstallService(service);
+    {
+        const qel_StInstalled<qel_MToolTipService> none(nullptr);
+        view->SetToolTip("early");
+        EXPECT_TRUE(tips.held.empty());
+    }
     view->SetLocation(qel_CPoint(6, 5));
     EXPECT_EQ(tips.Live(), (Tips{"early 36 20 76 40"}));
 }

@@ -363,9 +363,9 @@ TEST_F(QelUndoHistory, GenericTextsComeFromTheStringList)
 
 TEST_F(QelUndoHistory, TextsAreEmptyWithoutTheStringList)
 {
-    const qel_CResourceFile* previous = qel_InstallAppResourceFile(nullptr);
+    const qel_CResourceFile* previous = qel_CResourceFile::Install(nullptr);
     qel_CUndoHistory history;
-    qel_InstallAppResourceFile(previous);
+    qel_CResourceFile::Install(previous);
     qel_CString undo("x");
     qel_CString redo("y");
     history.GetUndoRedoTexts(undo, redo);

@@ -16,6 +16,7 @@
 #include "qel_MDroppable.h"
 #include "qel_SDragSourceRecord.h"
 #include "qel_UInterchangeFormats.h"
+#include "qel_UServices.h"
 
 #include <functional>
 #include <map>
@@ -178,8 +179,6 @@ public:
 // Captures what the platform is asked to drag, and the history's group depth meanwhile.
 class CCapturingTracker : public qel_MDragTracker {
 public:
-    CCapturingTracker() : mPrevious(qel_MDragTracker::Install(this)) {}
-    ~CCapturingTracker() override { qel_MDragTracker::Install(mPrevious); }
     void TrackDrag(const CDragReference& drag, const qel_CMouseEvent&) override
     {
         for (const qel_CInterchangeFormatData* flavor : drag.GetFlavors()) {
@@ -206,6 +205,6 @@ public:
     std::function<void(const CDragReference&)> onTrack;
 
 private:
-    qel_MDragTracker* mPrevious;
+    qel_StInstalled<qel_MDragTracker> mInstalled{this};
 };
 

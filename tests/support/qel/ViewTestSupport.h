@@ -8,6 +8,7 @@
 #include "qel_CSystemEvent.h"
 #include "qel_UAlerts.h"
 #include "qel_UEventServices.h"
+#include "qel_UServices.h"
 
 #include <cstdint>
 #include <string>
@@ -67,22 +68,18 @@ private:
 // Installed while it lives; records each alert as "stop: text" or "note: text".
 class CAlertRecorder : public qel_MAlertPresenter {
 public:
-    CAlertRecorder() : mPrevious(qel_UAlerts::Install(this)) {}
-    ~CAlertRecorder() override { qel_UAlerts::Install(mPrevious); }
     void ShowAlert(qel_EAlertKind kind, const qel_CString& text) override;
 
     std::vector<std::string> alerts;
 
 private:
-    qel_MAlertPresenter* mPrevious;
+    qel_StInstalled<qel_MAlertPresenter> mInstalled{this};
 };
 
 // Installed while it lives: a chosen double-click interval and modifier keys; records the
 // cursors set.
 class CTestEventServices : public qel_MEventServices {
 public:
-    CTestEventServices() : mPrevious(qel_UEventServices::Install(this)) {}
-    ~CTestEventServices() override { qel_UEventServices::Install(mPrevious); }
     uint32_t GetDoubleClickTicks() const override { return doubleClickTicks; }
     uint16_t GetCurrentModifiers() const override { return modifiers; }
     void SetCursor(int32_t cursor) override { cursors.push_back(cursor); }
@@ -92,7 +89,7 @@ public:
     std::vector<int32_t> cursors;
 
 private:
-    qel_MEventServices* mPrevious;
+    qel_StInstalled<qel_MEventServices> mInstalled{this};
 };
 
 // A record at a global point, at a time, with modifiers.
@@ -126,11 +123,7 @@ std::string Picture(const qel_CGraphicsPort& port, int32_t left, int32_t top, in
 // button is released there. WaitMouseMoved answers `moves`.
 class CScriptedMouse : public qel_MMouseSource {
 public:
-    explicit CScriptedMouse(std::vector<qel_CPoint> points)
-        : mPoints(std::move(points)), mPrevious(qel_UMouseSource::Install(this))
-    {
-    }
-    ~CScriptedMouse() override { qel_UMouseSource::Install(mPrevious); }
+    explicit CScriptedMouse(std::vector<qel_CPoint> points) : mPoints(std::move(points)) {}
     bool StillDown() override
     {
         if (mNext >= mPoints.size()) {
@@ -148,5 +141,5 @@ private:
     std::vector<qel_CPoint> mPoints;
     size_t mNext = 0;
     qel_CPoint mWhere;
-    qel_MMouseSource* mPrevious;
+    qel_StInstalled<qel_MMouseSource> mInstalled{this};
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qel_CIcon.h"
+#include "qel_UServices.h"
 
 #include <cstdint>
 #include <map>
@@ -51,13 +52,12 @@ public:
 // Installs a fake source for the life of the object.
 class CInstalledIconSource {
 public:
-    CInstalledIconSource() : mPrevious(qel_UIconServices::InstallSource(&source)) {}
-    ~CInstalledIconSource() { qel_UIconServices::InstallSource(mPrevious); }
+    CInstalledIconSource() = default;
     CInstalledIconSource(const CInstalledIconSource&) = delete;
     CInstalledIconSource& operator=(const CInstalledIconSource&) = delete;
 
     CFakeIconSource source;
 
 private:
-    qel_MIconSource* mPrevious;
+    qel_StInstalled<qel_MIconSource> mInstalled{&source};
 };

@@ -50,10 +50,6 @@ private:
     qel_CString mName;
 };
 
-CScope* gScope = nullptr;
-
-vl_MGlobalValueScope* LookUpScope(const void*) { return gScope; }
-
 } // namespace
 
 void RegisterFunctions()
@@ -200,14 +196,6 @@ std::string CNode::ErrorText(int32_t i, const vl_CAttributeReference& attribute)
 }
 
 // --- CScope
-
-CScope::CScope() : mPrevious(vl_SetGlobalValueScopeLookup(&LookUpScope)) { gScope = this; }
-
-CScope::~CScope()
-{
-    gScope = nullptr;
-    vl_SetGlobalValueScopeLookup(mPrevious);
-}
 
 vl_COperand* CScope::FindValueByName(std::string_view name) const
 {

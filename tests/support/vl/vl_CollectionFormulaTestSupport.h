@@ -3,6 +3,7 @@
 // that counts its calls.
 #pragma once
 
+#include "qel_UServices.h"
 #include "vl_CAttrFormulaRegistry.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CDataElement.h"
@@ -67,12 +68,12 @@ private:
     std::unique_ptr<vl_CAttrFormulaRegistry> mRegistry;
 };
 
-// The global values of the default scope, installed for the tests' lifetime.
-class CScope : public vl_MGlobalValueScope {
+// The global values of the default scope, installed for the tests' lifetime as the scope of
+// every key.
+class CScope : public vl_MGlobalValueScope, public vl_MGlobalValueScopeLookup {
 public:
-    CScope();
-    ~CScope() override;
     vl_COperand* FindValueByName(std::string_view name) const override;
+    vl_MGlobalValueScope* FindScope(const void*) override { return this; }
 
     // Adds (not owned) and announces 'GVva'.
     void Add(vl_COperand& value);
@@ -83,7 +84,7 @@ public:
 
 private:
     std::vector<vl_COperand*> mValues;
-    vl_FGlobalValueScopeLookup mPrevious;
+    qel_StInstalled<vl_MGlobalValueScopeLookup> mInstalled{this};
 };
 
 } // namespace vl_CollectionTest

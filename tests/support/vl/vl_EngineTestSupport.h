@@ -2,6 +2,7 @@
 // functions in the program's function registry, and a recording dependency graph.
 #pragma once
 
+#include "qel_UServices.h"
 #include "vl_CDataElement.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
@@ -78,8 +79,7 @@ int32_t& AggregateComputations();
 // Records the links namespaces add and remove, and the block flags set.
 class CRecordingGraph : public vl_MDependencyGraph {
 public:
-    CRecordingGraph() : mPrevious(vl_SetDependencyGraph(this)) {}
-    ~CRecordingGraph() override { vl_SetDependencyGraph(mPrevious); }
+    CRecordingGraph() = default;
     CRecordingGraph(const CRecordingGraph&) = delete;
     CRecordingGraph& operator=(const CRecordingGraph&) = delete;
 
@@ -92,7 +92,7 @@ public:
     std::vector<bool> blockHistory;    // every value set
 
 private:
-    vl_MDependencyGraph* mPrevious;
+    qel_StInstalled<vl_MDependencyGraph> mInstalled{this};
 };
 
 // The text of an error value, or "" for a value that is not one.

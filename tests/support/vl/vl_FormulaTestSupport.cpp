@@ -97,14 +97,14 @@ public:
 void InstallTexts()
 {
     static const qel_CResourceFile file(kLists, {});
-    qel_InstallAppResourceFile(&file);
+    qel_CResourceFile::Install(&file);
 }
 
 const SUnits& Units()
 {
     static CTestUnitHelper helper;
     static const SUnits units = [] {
-        vl_CUnitRegistry::SetRegistryHelper(&helper);
+        vl_CUnitRegistryHelper::Install(&helper);
         SUnits u{};
         u.m = AddUnit("si:length:m", "m", 0, 1);
         u.km = AddUnit("si:length:km", "km", u.m, 1000);

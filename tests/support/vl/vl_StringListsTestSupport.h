@@ -32,9 +32,9 @@ public:
         for (const int16_t id : ids)
             mTables.push_back({id, mViews[k++]});
         mFile = std::make_unique<qel_CResourceFile>(mTables, std::span<const qel_STextResourceTable>());
-        mPrevious = qel_InstallAppResourceFile(mFile.get());
+        mPrevious = qel_CResourceFile::Install(mFile.get());
     }
-    ~vl_CStringListsScope() { qel_InstallAppResourceFile(mPrevious); }
+    ~vl_CStringListsScope() { qel_CResourceFile::Install(mPrevious); }
     vl_CStringListsScope(const vl_CStringListsScope&) = delete;
     vl_CStringListsScope& operator=(const vl_CStringListsScope&) = delete;
 

@@ -37,7 +37,7 @@ struct vl_SSampleUnits {
 inline vl_CUnitRegistry vl_ProgramRegistryWithStandardUnits()
 {
     static vl_CStdUnitRegistryHelper helper(vl_CStdUnitRegistryHelper::StandardUnitsFile(QUARLO_RESOURCE_DIR));
-    static const bool installed = (vl_CUnitRegistry::SetRegistryHelper(&helper), true);
+    static const bool installed = (vl_CUnitRegistryHelper::Install(&helper), true);
     (void)installed;
     return vl_CUnitRegistry::Instance();
 }

@@ -4,6 +4,7 @@
 #include "vl_CBreakdownAnalysisEngine.h"
 
 #include "qel_Exceptions.h"
+#include "qel_UServices.h"
 #include "vl_CCollection.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaFunction.h"
@@ -469,17 +470,9 @@ void RegisterTally()
 }
 
 // One global value, as the scope of every owner while the object lives.
-class CTestScope : public vl_MGlobalValueScope {
+class CTestScope : public vl_MGlobalValueScope, public vl_MGlobalValueScopeLookup {
 public:
-    CTestScope() : mPrevious(vl_SetGlobalValueScopeLookup([](const void*) -> vl_MGlobalValueScope* { return gScope; }))
-    {
-        gScope = this;
-    }
-    ~CTestScope() override
-    {
-        gScope = nullptr;
-        vl_SetGlobalValueScopeLookup(mPrevious);
-    }
+    vl_MGlobalValueScope* FindScope(const void*) override { return this; }
     vl_COperand* FindValueByName(std::string_view name) const override
     {
         return mValue != nullptr && std::string_view(mValue->GetName()) == name ? mValue : nullptr;
@@ -492,9 +485,8 @@ public:
     }
 
 private:
-    static inline CTestScope* gScope = nullptr;
     vl_COperand* mValue = nullptr;
-    vl_FGlobalValueScopeLookup mPrevious;
+    qel_StInstalled<vl_MGlobalValueScopeLookup> mInstalled{this};
 };
 
 // Records the formula-list codes.

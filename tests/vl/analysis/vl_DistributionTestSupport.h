@@ -13,8 +13,8 @@
 // when they are made).
 class vl_COperandNameResources {
 public:
-    vl_COperandNameResources() : mPrevious(qel_InstallAppResourceFile(&mFile)) {}
-    ~vl_COperandNameResources() { qel_InstallAppResourceFile(mPrevious); }
+    vl_COperandNameResources() : mPrevious(qel_CResourceFile::Install(&mFile)) {}
+    ~vl_COperandNameResources() { qel_CResourceFile::Install(mPrevious); }
     vl_COperandNameResources(const vl_COperandNameResources&) = delete;
     vl_COperandNameResources& operator=(const vl_COperandNameResources&) = delete;
 

@@ -2,6 +2,7 @@
 #include "vl_FilterTestSupport.h"
 
 #include "qel_Exceptions.h"
+#include "qel_UServices.h"
 #include "vl_CCaseIterator.h"
 
 namespace {
@@ -214,7 +215,7 @@ TEST_F(VlCaseDataFilter, FormulaTextWithoutFormulasIsRefused)
 {
     Filter("x>6");
     const qel_Bytes bytes = qel_WrittenBytes(filter);
-    vl_CCaseDataFilter::FormulaFactory previous = vl_CCaseDataFilter::SetFormulaFactory(nullptr);
+    const qel_StInstalled<vl_MFilterFormulaFactory> none(nullptr);
     vl_CCaseDataFilter back;
     try {
         qel_ReadObject(back, bytes);
@@ -222,5 +223,4 @@ TEST_F(VlCaseDataFilter, FormulaTextWithoutFormulasIsRefused)
     } catch (const qel_XFormatError& error) {
         EXPECT_STREQ(error.what(), "Filter formula \"x>6\" cannot be read: no formulas are available");
     }
-    vl_CCaseDataFilter::SetFormulaFactory(previous);
 }

@@ -2,6 +2,7 @@
 
 #include "qel_ObjectTestSupport.h"
 #include "qel_TestSinks.h"
+#include "qel_UServices.h"
 #include "vl_CCaseDataClient.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
@@ -182,16 +183,18 @@ TEST_F(VlCollectionOrigin, OriginOfAnUnknownClassIsSkipped)
 
 TEST_F(VlCollectionOrigin, CancellingIsProgramWideUntilARegenerationResetsIt)
 {
-    static bool asked = false;
-    vl_CCollectionOrigin::CancelRequestCheck previous =
-        vl_CCollectionOrigin::SetCancelRequestCheck([] { return asked; });
+    struct CCancelKey : vl_MCancelRequestCheck {
+        bool IsCancelRequested() override { return asked; }
+        bool asked = false;
+    } key;
+    const qel_StInstalled<vl_MCancelRequestCheck> installed(&key);
     vl_CTestSource collection;
     vl_CDefaultCollectionOrigin origin(&collection);
     origin.Regenerate(0, 0, true);
     EXPECT_FALSE(vl_CCollectionOrigin::IsCancelled());
-    asked = true;
+    key.asked = true;
     EXPECT_TRUE(vl_CCollectionOrigin::IsCancelled());
-    asked = false;
+    key.asked = false;
     EXPECT_TRUE(vl_CCollectionOrigin::IsCancelled());
     origin.Regenerate(0, 0, false);
     EXPECT_TRUE(vl_CCollectionOrigin::IsCancelled());
@@ -200,7 +203,6 @@ TEST_F(VlCollectionOrigin, CancellingIsProgramWideUntilARegenerationResetsIt)
     vl_CCollectionOrigin::Cancel();
     EXPECT_TRUE(vl_CCollectionOrigin::IsCancelled());
     origin.Regenerate(0, 0, true);
-    vl_CCollectionOrigin::SetCancelRequestCheck(previous);
 }
 
 // A document holds a collection and, after it, its origin through the origin archiver. A

@@ -4,6 +4,7 @@
 
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
+#include "qel_UServices.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataSource.h"
 
@@ -86,13 +87,10 @@ private:
 };
 
 // Installs the test formulas for a scope.
-class vl_CTestFormulaScope {
+class vl_CTestFormulaScope : public vl_MFilterFormulaFactory {
 public:
-    vl_CTestFormulaScope() : mPrevious(vl_CCaseDataFilter::SetFormulaFactory(&vl_CTestFilterFormula::Create)) {}
-    ~vl_CTestFormulaScope() { vl_CCaseDataFilter::SetFormulaFactory(mPrevious); }
-    vl_CTestFormulaScope(const vl_CTestFormulaScope&) = delete;
-    vl_CTestFormulaScope& operator=(const vl_CTestFormulaScope&) = delete;
+    std::unique_ptr<vl_MFilterFormula> MakeFilterFormula() override { return vl_CTestFilterFormula::Create(); }
 
 private:
-    vl_CCaseDataFilter::FormulaFactory mPrevious;
+    qel_StInstalled<vl_MFilterFormulaFactory> mInstalled{this};
 };

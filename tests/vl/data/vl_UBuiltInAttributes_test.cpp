@@ -13,8 +13,8 @@ namespace {
 // String list 519 as the program ships it.
 class VlBuiltInAttributes : public ::testing::Test {
 protected:
-    void SetUp() override { mPrevious = qel_InstallAppResourceFile(&mFile); }
-    void TearDown() override { qel_InstallAppResourceFile(mPrevious); }
+    void SetUp() override { mPrevious = qel_CResourceFile::Install(&mFile); }
+    void TearDown() override { qel_CResourceFile::Install(mPrevious); }
 
     static constexpr std::array<std::string_view, 11> kNames = {
         "Comment", "_Display", "_Origin", "_Image", "_Caption", "x", "y", "image", "width", "height", "caption"};

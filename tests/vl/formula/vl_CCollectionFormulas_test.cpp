@@ -23,6 +23,7 @@
 
 #include "qel_CIcon.h"
 #include "qel_MNotifier.h"
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +313,7 @@ TEST_F(VlCollectionFormulas, NamedIconsResolveToIconValues)
     if (!vl_CExtPtrHandlerRegistry::Get().IsRegistered(vl_UCardIconFunctions::kIconHandlerCode))
         vl_CExtPtrHandlerRegistry::Get().Add(std::make_unique<CIconHandler>());
     CArtSource art;
-    qel_MIconSource* previous = qel_UIconServices::InstallSource(&art);
+    const qel_StInstalled<qel_MIconSource> installed(&art);
 
     int32_t id = 0;
     ASSERT_TRUE(vl_UNamedIcons::FindIconByName("plugIcon", true, id));
@@ -337,7 +338,6 @@ TEST_F(VlCollectionFormulas, NamedIconsResolveToIconValues)
     EXPECT_EQ(value.GetReal(), 7);
 
     value.Clear();
-    qel_UIconServices::InstallSource(previous);
 }
 
 // b = a + 1 and c = b * 2: a change of a reaches b and c, in that order, through the name

@@ -1,6 +1,8 @@
 // Tests of the engine's drawing and text primitives over a recording port.
 #include "vl_MEPrimitives.h"
 
+#include "qel_UServices.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,14 +65,12 @@ class MEPrimitivesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous = MESetPlatform(&port);
         SetFont(kMETextFont);
         MESetDrawingOrigin(4, 4);
     }
-    void TearDown() override { MESetPlatform(previous); }
 
     MERecordingPort port;
-    MEPlatform* previous = nullptr;
+    qel_StInstalled<MEPlatform> installed{&port};
 };
 
 TEST_F(MEPrimitivesTest, SizeStateAndLineWidth)

@@ -42,16 +42,8 @@ std::string METestClient::GetDisplayName(std::string_view operatorName)
 }
 
 METestEnvironment::METestEnvironment(char32_t decimalPoint)
-    : mPrevious(MESetClientCallbacks(&client)),
-      mPreviousLocale(qel_MLocaleService::Install(std::make_unique<qel_CBasicLocaleService>(
-          decimalPoint, decimalPoint == U',' ? U'.' : U',')))
+    : mLocale(decimalPoint, decimalPoint == U',' ? U'.' : U',')
 {
-}
-
-METestEnvironment::~METestEnvironment()
-{
-    MESetClientCallbacks(mPrevious);
-    qel_MLocaleService::Install(std::move(mPreviousLocale));
 }
 
 MENode* MustRead(const std::string& text)

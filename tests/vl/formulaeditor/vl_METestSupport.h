@@ -3,7 +3,9 @@
 
 #include "vl_MEClientCallbacks.h"
 
+#include "qel_CBasicLocaleService.h"
 #include "qel_MLocaleService.h"
+#include "qel_UServices.h"
 
 #include <map>
 #include <memory>
@@ -32,15 +34,15 @@ public:
 class METestEnvironment {
 public:
     explicit METestEnvironment(char32_t decimalPoint = U'.');
-    ~METestEnvironment();
     METestEnvironment(const METestEnvironment&) = delete;
     METestEnvironment& operator=(const METestEnvironment&) = delete;
 
     METestClient client;
 
 private:
-    MEClientCallbacks* mPrevious;
-    std::unique_ptr<qel_MLocaleService> mPreviousLocale;
+    qel_StInstalled<MEClientCallbacks> mInstalledClient{&client};
+    qel_CBasicLocaleService mLocale;
+    qel_StInstalled<qel_MLocaleService> mInstalledLocale{&mLocale};
 };
 
 // Owns a parentless tree.

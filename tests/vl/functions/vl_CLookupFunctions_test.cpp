@@ -8,6 +8,7 @@
 #include "vl_UCardIconFunctions.h"
 
 #include "qel_CIcon.h"
+#include "qel_UServices.h"
 #include "qel_UTextUtilities.h"
 
 #include <gtest/gtest.h>
@@ -42,17 +43,11 @@ protected:
     void SetUp() override
     {
         CProgramResourcesTest::SetUp();
-        previous = vl_InstallLookupCollections(&document);
         table = MakeTable({{"State", {Text("Iowa"), Text("Utah")}}});
-    }
-    void TearDown() override
-    {
-        vl_InstallLookupCollections(previous);
-        CProgramResourcesTest::TearDown();
     }
 
     CDocument document;
-    vl_MLookupCollections* previous = nullptr;
+    qel_StInstalled<vl_MLookupCollections> installed{&document};
     std::shared_ptr<CTestNamespace::STable> table;
 };
 
@@ -89,7 +84,7 @@ TEST_F(VlLookupCallsTest, ReadsAnotherCollection)
     ASSERT_FALSE(document.owners.empty());
     EXPECT_EQ(document.owners.front(), table.get()) << "the collection is looked up for the formula's owner";
 
-    vl_InstallLookupCollections(nullptr);
+    vl_MLookupCollections::Install(nullptr);
     auto formula = MakeFormula(table, "lookupValueByIndex(\"States\",\"Population\",3)");
     EXPECT_EQ(Evaluate(*formula), "#Name not recognized#") << "no document, no collection";
 }
@@ -123,7 +118,7 @@ TEST_F(VlLookupCallsTest, CardIconMakesAnIconValue)
 {
     vl_CExtPtrHandlerRegistry::Get().Add(std::make_unique<CIconHandler>());
     CCardArt art;
-    qel_MIconSource* previousSource = qel_UIconServices::InstallSource(&art);
+    const qel_StInstalled<qel_MIconSource> installedArt(&art);
     struct SRow {
         const char* typed;
         int32_t iconId;
@@ -139,10 +134,9 @@ TEST_F(VlLookupCallsTest, CardIconMakesAnIconValue)
         EXPECT_EQ(icon->GetResourceID(), row.iconId);
         EXPECT_TRUE(icon->HasIcon());
     }
-    qel_UIconServices::InstallSource(nullptr);
+    qel_MIconSource::Install(nullptr);
     auto formula = MakeFormula(table, "cardIcon(5)");
     EXPECT_EQ(Evaluate(*formula), "#Evaluation error#") << "without the card's art";
-    qel_UIconServices::InstallSource(previousSource);
 }
 
 } // namespace

@@ -35,9 +35,9 @@ class CCombinedResources {
 public:
     CCombinedResources()
     {
-        const qel_CResourceFile* before = qel_InstallAppResourceFile(nullptr);
+        const qel_CResourceFile* before = qel_CResourceFile::Install(nullptr);
         quarlo_RegisterResources();
-        const qel_CResourceFile& program = GetAppResourceFile();
+        const qel_CResourceFile& program = qel_CResourceFile::Get();
         constexpr std::array<int16_t, 8> kListIds = {138, 448, 1152, 1155, 1156, 1167, 1169, 1171};
         mItems.resize(kListIds.size());
         for (size_t l = 0; l < kListIds.size(); ++l) {
@@ -59,7 +59,7 @@ public:
         for (int32_t id = 18470; id <= 18660; ++id)
             mTexts.push_back({id, mHelp[static_cast<size_t>(id - 18470)]});
         mFile = std::make_unique<qel_CResourceFile>(mLists, mTexts);
-        qel_InstallAppResourceFile(before);
+        qel_CResourceFile::Install(before);
     }
     const qel_CResourceFile& File() const { return *mFile; }
 
@@ -155,10 +155,10 @@ void RegisterFunctions()
 void CProgramResourcesTest::SetUp()
 {
     static const CCombinedResources resources;
-    mPrevious = qel_InstallAppResourceFile(&resources.File());
+    mPrevious = qel_CResourceFile::Install(&resources.File());
     RegisterFunctions();
 }
 
-void CProgramResourcesTest::TearDown() { qel_InstallAppResourceFile(mPrevious); }
+void CProgramResourcesTest::TearDown() { qel_CResourceFile::Install(mPrevious); }
 
 } // namespace vl_FunctionCallTest

@@ -42,7 +42,7 @@ public:
     void SetUp() override
     {
         static const qel_CResourceFile file(kLists, {});
-        qel_InstallAppResourceFile(&file);
+        qel_CResourceFile::Install(&file);
         Units();
     }
 };

@@ -5,6 +5,7 @@
 
 #include "qel_UClock.h"
 #include "qel_UDateTime.h"
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
 
@@ -121,13 +122,14 @@ TEST(VlDateTimeFunctions, ClockFields)
 // The clock functions read the installed clock and the system's local date.
 TEST(VlDateTimeFunctions, ClockFunctions)
 {
-    CFixedClock second(1000);
-    qel_MClock* previous = qel_UClock::Install(&second);
-    ExpectCell(fn::Ticks(nullptr, 0).mValue, Integer(60));
-    CFixedClock late(1e12); // 6e10 ticks, past 2^31
-    qel_UClock::Install(&late);
-    ExpectCell(fn::Ticks(nullptr, 0).mValue, Integer(2017941504));
-    qel_UClock::Install(previous);
+    {
+        CFixedClock second(1000);
+        const qel_StInstalled<qel_MClock> installedSecond(&second);
+        ExpectCell(fn::Ticks(nullptr, 0).mValue, Integer(60));
+        CFixedClock late(1e12); // 6e10 ticks, past 2^31
+        const qel_StInstalled<qel_MClock> installedLate(&late);
+        ExpectCell(fn::Ticks(nullptr, 0).mValue, Integer(2017941504));
+    }
 
     const double before = qel_UDateTime::Today();
     const vl_CDataElement today = fn::Today(nullptr, 0).mValue;

@@ -246,7 +246,7 @@ TEST_F(VlFunctionCatalogueTest, FindsStoredNamesExactlyAndDisplayNamesIgnoringCa
 // the function as it is typed (operators written between their operands aside).
 TEST(VlFunctionCatalogue, ProgramHelpTextsBeginWithTheCallForm)
 {
-    const qel_CResourceFile* previous = qel_InstallAppResourceFile(nullptr);
+    const qel_CResourceFile* previous = qel_CResourceFile::Install(nullptr);
     quarlo_RegisterResources();
     vl_CFunctionRegistry registry;
     vl_UFunctionCatalogue::RegisterAll(registry);
@@ -259,7 +259,7 @@ TEST(VlFunctionCatalogue, ProgramHelpTextsBeginWithTheCallForm)
         EXPECT_EQ(help.substr(0, expected.size()), expected);
         EXPECT_NE(help.find("\nExample: "), std::string::npos);
     }
-    qel_InstallAppResourceFile(previous);
+    qel_CResourceFile::Install(previous);
 }
 
 } // namespace

@@ -5,10 +5,9 @@
 
 #include "qel_CBasicLocaleService.h"
 #include "qel_MLocaleService.h"
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace vl_NamedFunctionTest;
 namespace fn = vl_UListFunctions;
@@ -17,17 +16,9 @@ namespace {
 
 // Pins the user's punctuation to a decimal comma for the life of the scope.
 class StDecimalComma {
-public:
-    StDecimalComma()
-        : mPrevious(qel_MLocaleService::Install(std::make_unique<qel_CBasicLocaleService>(U',', U'.')))
-    {
-    }
-    ~StDecimalComma() { qel_MLocaleService::Install(std::move(mPrevious)); }
-    StDecimalComma(const StDecimalComma&) = delete;
-    StDecimalComma& operator=(const StDecimalComma&) = delete;
-
 private:
-    std::unique_ptr<qel_MLocaleService> mPrevious;
+    qel_CBasicLocaleService mLocale{U',', U'.'};
+    qel_StInstalled<qel_MLocaleService> mInstalled{&mLocale};
 };
 
 } // namespace
