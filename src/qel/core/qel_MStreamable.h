@@ -79,6 +79,9 @@ public:
     // listed twice, and qel_XFormatError with a description for layer lengths beyond the
     // bytes left, a header cut short, or nesting deeper than kMaxNesting; a stream that
     // holds no byte of the object throws qel_XUnderflowError (so that a layer that lacks
-    // a trailing object ends quietly). Sink errors pass through.
+    // a trailing object ends quietly). Sink errors pass through. From a stream that cannot
+    // tell how many bytes it holds (qel_CReadStream::KnowsBytesLeft), each layer is read
+    // ahead, in blocks that grow as its bytes arrive, and its reader sees exactly those
+    // bytes: a false length costs no more memory than the bytes that follow it.
     virtual void Read(qel_CReadStream& stream);
 };

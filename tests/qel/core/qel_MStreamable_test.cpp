@@ -2,12 +2,14 @@
 
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
+#include "qel_CStringVector.h"
 #include "qel_Exceptions.h"
 #include "qel_TestSinks.h"
 #include "qel_TestStreamables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,6 +150,23 @@ public:
 
 private:
     static qel_CTestBlob Temporary(size_t n) { return qel_CTestBlob(n, static_cast<unsigned char>(n)); }
+};
+
+// A sink that hides its size, as a download does, and records the largest read asked of
+// it: what a reader trusting a stored length would allocate.
+class CHiddenSizeSink : public qel_CTestReadSink {
+public:
+    explicit CHiddenSizeSink(Bytes bytes, bool byteAtATime = false)
+        : qel_CTestReadSink(std::move(bytes), false, byteAtATime)
+    {
+    }
+    bool ReadSome(void* dst, int32_t& n) override
+    {
+        largestRequest = std::max(largestRequest, n);
+        return qel_CTestReadSink::ReadSome(dst, n);
+    }
+
+    int32_t largestRequest = 0;
 };
 
 template <class T>
@@ -311,6 +330,71 @@ TEST(QelStreamable, AStreamThatEndsInsideALayerIsAnError)
     qel_CTestBoolProperty property;
     EXPECT_THROW(property.Read(stream), qel_XUnderflowError);
     EXPECT_TRUE(property.value);
+}
+
+// From a stream that cannot tell its size, nothing checks a layer length up front, and a
+// limit over the stream would report that length as the bytes left: a reader trusting it
+// (here the test blob, which takes all the bytes left) would allocate what a few bytes
+// claim. Each layer is read ahead instead, and its reader sees only the bytes that came.
+TEST(QelStreamable, LayersOfAStreamThatHidesItsSizeHoldOnlyTheBytesThatCame)
+{
+    const Bytes claimsTwoGigabytes = {0x00, 0x00, 0x00, 0x01,   // reserved, one layer
+                                      'B',  'l',  'o',  'b',    // class id
+                                      0xFF, 0xFF,               // long length follows
+                                      0x7F, 0xFF, 0xFF, 0xFF,   // layer length 2147483647: under test
+                                      0x0A, 0x0B, 0x0C};        // all the layer holds
+    for (const bool byteAtATime : {false, true}) {
+        SCOPED_TRACE(byteAtATime ? "byte at a time" : "whole");
+        CHiddenSizeSink sink(claimsTwoGigabytes, byteAtATime);
+        qel_CReadStream stream(sink, true);
+        qel_CTestBlob blob;
+        // The reader gets the three bytes; the stream ending inside the layer is reported.
+        EXPECT_THROW(blob.Read(stream), qel_XUnderflowError);
+        EXPECT_EQ(blob.bytes, (Bytes{0x0A, 0x0B, 0x0C}));
+        EXPECT_LE(sink.largestRequest, 4096);
+    }
+
+    // Layers longer than a block read whole, nested or not, and leave the stream right
+    // after the object.
+    for (const size_t size : {size_t{4095}, size_t{4096}, size_t{70000}}) {
+        for (const bool byteAtATime : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (byteAtATime ? " byte at a time" : " whole"));
+            const qel_CTestBlob blob(size, 0x5A);
+            Bytes bytes = Written(blob);
+            bytes.push_back(kSentinel);
+            CHiddenSizeSink sink(bytes, byteAtATime);
+            qel_CReadStream stream(sink, true);
+            qel_CTestBlob back;
+            back.Read(stream);
+            EXPECT_EQ(back.bytes, blob.bytes);
+            EXPECT_EQ(stream.ReadUInt8(), kSentinel);
+        }
+    }
+}
+
+// The smallest input that made a string vector ask for 2 GB: a stream hiding its size,
+// one layer claiming 2147483647 bytes and one string claiming 2147483632. The string's
+// length is checked against the bytes that came, at its place in the stream.
+TEST(QelStreamable, AFalseStringLengthInALayerOfAHiddenSizeIsRefused)
+{
+    const Bytes bytes = {0x00, 0x00, 0x00, 0x01,        // reserved, one layer
+                         'S',  't',  'V',  'c',         // class id: string vector
+                         0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, // layer length 2147483647
+                         0x00, 0x00, 0x00, 0x01,        // one string
+                         0x7F,                          // its length follows as an int32
+                         0x7F, 0xFF, 0xFF, 0xF0,        // string length 2147483632: under test
+                         'a',  'b'};                    // all there is
+    CHiddenSizeSink sink(bytes);
+    qel_CReadStream stream(sink, true);
+    qel_CStringVector strings;
+    try {
+        strings.Read(stream);
+        FAIL() << "a 2 GB string in 2 bytes was accepted";
+    } catch (const qel_XFormatError& e) {
+        EXPECT_STREQ(e.what(),
+                     "qel_CString: string length: 2147483632 bytes claimed at byte 23, but only 2 bytes remain");
+    }
+    EXPECT_LE(sink.largestRequest, 4096);
 }
 
 TEST(QelStreamable, RefusesNestingBeyondTheLimit)
