@@ -175,6 +175,10 @@ void WriteLayerBody(qel_CWriteStream& stream, const qel_MStreamable& object, con
 // Counts objects being read on this thread, so that nesting in hostile input cannot
 // exhaust the stack.
 thread_local int tReadDepth = 0;
+// The read scopes open on this thread, and the items created without bytes in the
+// current read (see qel_MStreamable::AddItemsWithoutBytes).
+thread_local int tReadScopes = 0;
+thread_local int64_t tItemsWithoutBytes = 0;
 
 class CReadDepthGuard {
 public:
@@ -185,6 +189,9 @@ public:
                                    std::to_string(qel_MStreamable::kMaxNesting) + " deep at byte " +
                                    std::to_string(stream.GetSink().GetPosition()));
         }
+        // An outermost read outside any scope starts its own tally.
+        if (tReadDepth == 0 && tReadScopes == 0)
+            tItemsWithoutBytes = 0;
         ++tReadDepth;
     }
     ~CReadDepthGuard() { --tReadDepth; }
@@ -302,6 +309,26 @@ qel_MStreamable::~qel_MStreamable()
     // An object destroyed during a write may be followed by another at the same address.
     if (SSizeSession* session = SSizeSession::Current())
         session->Forget(this);
+}
+
+qel_MStreamable::CReadScope::CReadScope()
+{
+    if (tReadScopes == 0 && tReadDepth == 0)
+        tItemsWithoutBytes = 0;
+    ++tReadScopes;
+}
+
+qel_MStreamable::CReadScope::~CReadScope()
+{
+    --tReadScopes;
+}
+
+int64_t qel_MStreamable::AddItemsWithoutBytes(int64_t count)
+{
+    if (tReadDepth == 0 && tReadScopes == 0)
+        return count;
+    tItemsWithoutBytes += count;
+    return tItemsWithoutBytes;
 }
 
 const qel_MStreamable::CClassNode& qel_MStreamable::ClassNode()

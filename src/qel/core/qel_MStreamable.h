@@ -48,6 +48,26 @@ public:
         const CClassNode* mParent;
     };
 
+    // One read, for the tally of AddItemsWithoutBytes: everything read on this thread
+    // while the scope is open counts as one read (a reader of a whole document opens one
+    // around the document, so that limits hold for the document, not for each object).
+    // Scopes nest; the outermost one starts the tally.
+    class CReadScope {
+    public:
+        CReadScope();
+        ~CReadScope();
+        CReadScope(const CReadScope&) = delete;
+        CReadScope& operator=(const CReadScope&) = delete;
+    };
+
+    // Adds count to the items that the current read created without stored bytes behind
+    // them, and answers the read's total. A reader that creates such items (cases of a
+    // column saved without its values, say) compares the total with its own limit, so
+    // that a small stream cannot make a large document. The current read is the open
+    // CReadScope, else the outermost Read on this thread; outside both, the answer is
+    // count.
+    static int64_t AddItemsWithoutBytes(int64_t count);
+
     // A header with more layers than this is refused on reading.
     static constexpr int kMaxLayers = 64;
     // Objects read inside the layers of other objects may nest this deep.

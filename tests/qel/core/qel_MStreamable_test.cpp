@@ -124,6 +124,35 @@ public:
     static inline int sizings = 0;
 };
 
+// Claims the items its layer names as created without bytes, recording the read's total
+// after each claim, and may hold a child that does the same.
+class qel_CTestClaim : public qel_MStreamable {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("Clam");
+    static const CClassNode& ClassNode() { return qel_LStreamableClass<qel_CTestClaim, qel_MStreamable>::Instance(); }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+
+    void WriteLayer(qel_CWriteStream& stream) const
+    {
+        stream.WriteInt32(items);
+        stream.WriteBool(child != nullptr);
+        if (child)
+            child->Write(stream);
+    }
+    void ReadLayer(qel_CReadStream& stream)
+    {
+        totals.push_back(AddItemsWithoutBytes(stream.ReadInt32()));
+        if (stream.ReadBool()) {
+            child = std::make_unique<qel_CTestClaim>();
+            child->Read(stream);
+        }
+    }
+
+    int32_t items = 0;
+    std::unique_ptr<qel_CTestClaim> child;
+    static inline std::vector<int64_t> totals;
+};
+
 // Writes two temporaries of different sizes, one after the other at one address.
 class qel_CTestTemporaries : public qel_MStreamable {
 public:
@@ -395,6 +424,43 @@ TEST(QelStreamable, AFalseStringLengthInALayerOfAHiddenSizeIsRefused)
                      "qel_CString: string length: 2147483632 bytes claimed at byte 23, but only 2 bytes remain");
     }
     EXPECT_LE(sink.largestRequest, 4096);
+}
+
+// Items created without bytes are tallied per read: an outermost Read and all it reads
+// inside, or everything read while a read scope is open.
+TEST(QelStreamable, ItemsWithoutBytesAddUpOverOneRead)
+{
+    qel_CTestClaim outer;
+    outer.items = 3;
+    outer.child = std::make_unique<qel_CTestClaim>();
+    outer.child->items = 4;
+    const Bytes bytes = Written(outer);
+    const auto readOnce = [&] {
+        qel_CTestClaim back;
+        ReadFrom(bytes, back);
+    };
+
+    qel_CTestClaim::totals.clear();
+    readOnce();
+    readOnce();
+    EXPECT_EQ(qel_CTestClaim::totals, (std::vector<int64_t>{3, 7, 3, 7}));
+
+    qel_CTestClaim::totals.clear();
+    {
+        const qel_MStreamable::CReadScope document;
+        readOnce();
+        {
+            const qel_MStreamable::CReadScope inner;
+            readOnce();
+        }
+        EXPECT_EQ(qel_MStreamable::AddItemsWithoutBytes(1), 15);
+    }
+    EXPECT_EQ(qel_CTestClaim::totals, (std::vector<int64_t>{3, 7, 10, 14}));
+    // Outside any read nothing adds up; the next scope starts from nothing.
+    EXPECT_EQ(qel_MStreamable::AddItemsWithoutBytes(5), 5);
+    EXPECT_EQ(qel_MStreamable::AddItemsWithoutBytes(5), 5);
+    const qel_MStreamable::CReadScope next;
+    EXPECT_EQ(qel_MStreamable::AddItemsWithoutBytes(2), 2);
 }
 
 TEST(QelStreamable, RefusesNestingBeyondTheLimit)
