@@ -356,6 +356,19 @@ void qel_MStreamable::Write(qel_CWriteStream& stream) const
     CollectLayers(*this, list);
     SizeLayers(*this, list, scope, true);
 
+    // Written into a counting sink, as when the layer that holds this object is measured,
+    // only the object's size matters, and it is now known. Writing the layers instead
+    // would write everything inside them again for every enclosing layer measured, which
+    // made writing nested objects cost the square of their depth; the bytes the object
+    // would write are the same.
+    if (auto* counter = dynamic_cast<qel_CCountingSink*>(&stream.GetSink())) {
+        const int64_t size = StreamedSize(list);
+        if (size > INT32_MAX)
+            throw qel_XOverflowError("qel_MStreamable: object of " + std::to_string(size) + " bytes");
+        counter->Add(static_cast<int32_t>(size));
+        return;
+    }
+
     stream.WriteUInt16(0);
     stream.WriteUInt16(static_cast<uint16_t>(list.count));
     for (int i = list.count - 1; i >= 0; --i) {

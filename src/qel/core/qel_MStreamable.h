@@ -90,7 +90,10 @@ public:
     // reused when the same object is written within the same outermost call, so an object
     // must not change between being sized and being written (a temporary destroyed in
     // between is forgotten). A layer whose writer writes more or fewer bytes than its
-    // size throws qel_XFormatError naming the class; sink errors pass through.
+    // size throws qel_XFormatError naming the class; sink errors pass through. Into a
+    // counting sink (qel_CCountingSink) only the object's size is counted, so that a
+    // layer measured by writing costs its own bytes, not again those of every object
+    // nested in it: each layer is measured once and written once.
     virtual void Write(qel_CWriteStream& stream) const;
     // Reads the layers of the object's chain from the stream; layers of other classes
     // are skipped, layers the stream lacks are read as empty, and a layer reader that

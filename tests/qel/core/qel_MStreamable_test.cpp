@@ -153,6 +153,30 @@ public:
     static inline std::vector<int64_t> totals;
 };
 
+// The chain again, its layer measured by writing (no GetLayerSize of its own), counting
+// the runs of its layer writer.
+class qel_CTestMeasuredChain : public qel_MStreamable {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("Chan");
+    static const CClassNode& ClassNode()
+    {
+        return qel_LStreamableClass<qel_CTestMeasuredChain, qel_MStreamable>::Instance();
+    }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+
+    void WriteLayer(qel_CWriteStream& stream) const
+    {
+        ++writes;
+        stream.WriteBool(child != nullptr);
+        if (child)
+            child->Write(stream);
+    }
+    void ReadLayer(qel_CReadStream&) {}
+
+    std::unique_ptr<qel_CTestMeasuredChain> child;
+    static inline int writes = 0;
+};
+
 // Writes two temporaries of different sizes, one after the other at one address.
 class qel_CTestTemporaries : public qel_MStreamable {
 public:
@@ -537,6 +561,34 @@ TEST(QelStreamable, NestedSizesAreComputedOncePerWrite)
     for (const qel_CTestChain* c = &back; c != nullptr; c = c->child.get())
         ++depth;
     EXPECT_EQ(depth, kDepth);
+}
+
+// Layers measured by writing: measuring a layer wrote every object nested in it, so the
+// object at depth d was written d + 1 times, through up to d limits, and 511 levels took
+// half a minute. Now each layer writer runs once to measure and once to write, however
+// deep, and the bytes are those of the chain whose sizes are computed directly.
+TEST(QelStreamable, NestedLayersMeasuredByWritingAreWrittenTwice)
+{
+    constexpr int kDepth = 511;
+    qel_CTestMeasuredChain top;
+    qel_CTestMeasuredChain* last = &top;
+    qel_CTestChain directTop;
+    qel_CTestChain* directLast = &directTop;
+    for (int i = 1; i < kDepth; ++i) {
+        last->child = std::make_unique<qel_CTestMeasuredChain>();
+        last = last->child.get();
+        directLast->child = std::make_unique<qel_CTestChain>();
+        directLast = directLast->child.get();
+    }
+
+    qel_CTestMeasuredChain::writes = 0;
+    const Bytes bytes = Written(top);
+    EXPECT_EQ(qel_CTestMeasuredChain::writes, 2 * kDepth);
+    EXPECT_EQ(bytes, Written(directTop));
+
+    qel_CTestMeasuredChain::writes = 0;
+    EXPECT_EQ(top.GetStreamedSize(), static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(qel_CTestMeasuredChain::writes, kDepth);
 }
 
 TEST(QelStreamable, TemporariesAtOneAddressKeepTheirOwnSizes)
