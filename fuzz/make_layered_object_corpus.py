@@ -108,6 +108,11 @@ def framework_seeds():
     strings = i32(3, big) + plain(b"red", big) + plain(b"", big) + tagged(1, "\u20ac".encode(), big)
     yield "string_vector.bin", options(KIND_STRINGS) + obj([("StVc", strings)], big) + obj([("StVc", i32(0, big))], big)
     yield "string_vector_mac.bin", options(KIND_STRINGS, mac=True) + obj([("StVc", i32(1, big) + plain(b"\x8e", big))], big)
+    # From a sink hiding its size: a layer claiming 2147483647 bytes, one string claiming
+    # 2147483632, and two bytes. The string once read its claimed length in one block.
+    false_lengths = u16(0, big) + u16(1, big) + code("StVc", big) + u16(0xFFFF, big) + i32(0x7FFFFFFF, big) + \
+        i32(1, big) + bytes([127]) + i32(0x7FFFFFF0, big) + b"ab"
+    yield "string_vector_false_lengths_hidden_size.bin", options(KIND_STRINGS, hidden_size=True) + false_lengths
 
     def header(version, platform, encoding, variant, reserved=0):
         text_encoding = obj([("TxEn", u16(encoding, big) + u16(variant, big))], big)

@@ -13,6 +13,9 @@ public:
     int32_t WritableCount() const override { return kUnknownCount; }
     int32_t GetLength() const override { return mTotal; }
     void Reset() override { mTotal = 0; }
+    // Counts n bytes without being given them (what an object whose size is known adds);
+    // throws as a write of n bytes would.
+    void Add(int32_t n) { DoWrite(nullptr, n); }
     bool ReadSome(void* dst, int32_t& n) override;
 
 protected:

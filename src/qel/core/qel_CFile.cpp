@@ -8,8 +8,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +35,93 @@ constexpr int64_t kInt32Max = 2147483647;
 bool RequestsWriting(int32_t permission)
 {
     return permission == qel_CFile::kWritePermission || permission == qel_CFile::kReadWritePermission;
+}
+
+// The temporary file of a replacing save is ".<name>.<number>.tmp" beside the file it
+// replaces: the name cut to its first kMaxStemName bytes, the number below
+// kTemporaryNumbers, written without leading zeros.
+constexpr size_t kMaxStemName = 200;
+constexpr uint32_t kTemporaryNumbers = 1000000;
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+std::string TemporaryStem(const std::string& name)
+{
+    std::string stem(1, '.');
+    stem.append(name, 0, kMaxStemName).push_back('.');
+    return stem;
+}
+
+// Whether entry is a name that a save with this stem may give its temporary file.
+bool IsTemporaryName(const std::string& entry, const std::string& stem)
+{
+    if (entry.size() <= stem.size() + kTemporarySuffix.size() || !entry.starts_with(stem) ||
+        !entry.ends_with(kTemporarySuffix))
+        return false;
+    const std::string_view number(entry.data() + stem.size(), entry.size() - stem.size() - kTemporarySuffix.size());
+    const size_t mostDigits = std::to_string(kTemporaryNumbers - 1).size();
+    if (number.size() > mostDigits || (number.size() > 1 && number.front() == '0'))
+        return false;
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the name still leads to the open file (not to a link, nor to another file).
+bool NamesOpenFile(int descriptor, const std::string& path)
+{
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(descriptor, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// A replacing save holds an exclusive lock on its temporary file for as long as it lives,
+// which tells it from one that a killed save left behind: the system drops the lock with
+// the process. Answers false when the name no longer leads to the file, because another
+// save took it for such a leftover in the instant before the lock; a file system without
+// locks answers true, and nothing there is taken for a leftover either.
+bool LockAsLiveTemporary(int descriptor, const std::string& path)
+{
+    int result = 0;
+    do {
+        result = ::flock(descriptor, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    return result != 0 || NamesOpenFile(descriptor, path);
+}
+
+// Removes the file when it is a temporary file that no live save holds: a plain file of
+// this user with no other name, whose lock can be taken.
+void RemoveIfLeftOver(const std::string& path)
+{
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0 && errno == EACCES)
+        descriptor = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        info.st_nlink == 1 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && NamesOpenFile(descriptor, path))
+        ::unlink(path.c_str());
+    ::close(descriptor);
+}
+
+// Saves killed before their rename leave their temporary files (as large as what they had
+// written), hidden, and nothing else would ever remove them. Only names of this file's
+// own pattern in its folder are candidates; a name too long for the pattern to hold whole
+// could share its stem with other files, and is left alone. Failures are dropped: the
+// save itself has succeeded.
+void RemoveLeftOverTemporaries(const fs::path& target, const std::string& name)
+{
+    if (name.size() > kMaxStemName)
+        return;
+    const std::string stem = TemporaryStem(name);
+    std::vector<std::string> candidates;
+    std::error_code error;
+    for (fs::directory_iterator it(target.parent_path(), error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        if (IsTemporaryName(it->path().filename().string(), stem))
+            candidates.push_back(it->path().string());
+    }
+    for (const std::string& path : candidates)
+        RemoveIfLeftOver(path);
 }
 
 } // namespace
@@ -196,18 +286,22 @@ void qel_CFile::OpenReplacement()
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
 
     // Hidden, beside the target, so that the rename stays within one file system.
-    std::string stem(1, '.');
-    stem.append(mSpec.GetName(), 0, 200).push_back('.');
+    const std::string stem = TemporaryStem(mSpec.GetName());
     std::random_device seed;
     std::mt19937 generator(seed());
     const int access = (mPermission & kReadPermission) != 0 ? O_RDWR : O_WRONLY;
     for (int attempt = 0; attempt < 100 && mDescriptor < 0; ++attempt) {
-        const std::string path = (target.parent_path() / (stem + std::to_string(generator() % 1000000) + ".tmp")).string();
+        const std::string number = std::to_string(generator() % kTemporaryNumbers);
+        const std::string path = (target.parent_path() / (stem + number + std::string(kTemporarySuffix))).string();
         mDescriptor = ::open(path.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (mDescriptor >= 0)
+        if (mDescriptor >= 0 && !LockAsLiveTemporary(mDescriptor, path)) {
+            ::close(mDescriptor);
+            mDescriptor = -1;
+        } else if (mDescriptor >= 0) {
             mTemporaryPath = path;
-        else if (errno != EEXIST)
+        } else if (errno != EEXIST) {
             ThrowError(errno, "create a temporary file for");
+        }
     }
     if (mDescriptor < 0)
         ThrowError(EEXIST, "create a temporary file for");
@@ -254,4 +348,5 @@ void qel_CFile::Commit()
         ::fsync(folder);
         ::close(folder);
     }
+    RemoveLeftOverTemporaries(target, mSpec.GetName());
 }

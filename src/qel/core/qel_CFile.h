@@ -92,7 +92,10 @@ public:
 
     // Forces what was written to the disk and, for a replacing file, renames it over the
     // file it replaces (once). Throws qel_XPlatformError; after a failure the old file is
-    // still there.
+    // still there. After the rename, the temporary files that earlier saves of the file
+    // left when they were killed are removed: files beside it named as this class names
+    // them for that file, plain, of this user, and held by no save that is still open
+    // (a replacing file keeps its temporary file locked while it lives).
     void Commit();
 
     const qel_CFileSpec& GetSpec() const { return mSpec; }

@@ -33,6 +33,11 @@ public:
     // The most bytes that can still be read, or qel_CSink::kUnknownCount when the sink
     // cannot tell.
     int32_t GetBytesLeft() const { return mSink->ReadableCount(); }
+    // Whether GetBytesLeft counts bytes that are there (see qel_CSink::HasExactReadableCount).
+    // When not, a reader takes a checked count's items in bounded blocks, so that a false
+    // count costs no more memory than the bytes that really follow. Inside the layers of
+    // a layered object it holds (qel_MStreamable reads such a layer ahead).
+    bool KnowsBytesLeft() const { return mSink->HasExactReadableCount(); }
     // Checks a count just read from the stream before anything is allocated or looped
     // over: throws qel_XFormatError, naming what and the position, when count is negative
     // or count items of bytesPerItem bytes each exceed the bytes left. With an unknown

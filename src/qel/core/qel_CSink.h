@@ -22,6 +22,11 @@ public:
     // Bytes that can still be read, at most; kUnknownCount when the sink cannot tell.
     // Readers of stored counts check them against this before they allocate.
     virtual int32_t ReadableCount() const { return 0; }
+    // Whether the bytes ReadableCount counts are there to be read, so that a reader may
+    // allocate for a count checked against it. False for a sink that cannot tell, and for
+    // a limit laid over one: its count is then only the limit, which a false length in
+    // the stream sets.
+    virtual bool HasExactReadableCount() const { return ReadableCount() != kUnknownCount; }
     virtual int32_t WritableCount() const { return 0; }
     virtual int32_t GetLength() const { return 0; }
     virtual void SetLength(int32_t /*length*/) {}

@@ -11,6 +11,7 @@ public:
     explicit qel_CSinkAdapter(qel_CSink& inner) : mInner(inner) {}
 
     int32_t ReadableCount() const override { return mInner.ReadableCount(); }
+    bool HasExactReadableCount() const override { return mInner.HasExactReadableCount(); }
     int32_t WritableCount() const override { return mInner.WritableCount(); }
     int32_t GetLength() const override { return mInner.GetLength(); }
     void SetLength(int32_t length) override { mInner.SetLength(length); }
@@ -28,7 +29,7 @@ private:
 };
 
 // Lets at most limit bytes be read from the inner sink; its length is what is still
-// allowed. Writing throws qel_XOverflowError. Destroying it skips the rest of its
+// allowed. Its readable count is exact only when the inner sink's is. Writing throws qel_XOverflowError. Destroying it skips the rest of its
 // allowance in the inner sink, swallowing any error on the way (a reader that wants such
 // errors skips explicitly first).
 class qel_CLimitingReadSink : public qel_CSinkAdapter {

@@ -170,9 +170,10 @@ void qel_CString::ReadFromStream(qel_CReadStream& stream)
     stream.CheckCount(n, 1, "qel_CString: string length");
 
     // The length has been checked against what the stream holds when the stream knows;
-    // otherwise the bytes are taken in blocks, so that a false length costs no more memory
-    // than the bytes that really follow.
-    const int64_t block = stream.GetBytesLeft() == qel_CSink::kUnknownCount ? kReadBlock : n;
+    // otherwise (a stream that cannot tell, or a limit over one, whose count a false
+    // length sets) the bytes are taken in blocks, so that a false length costs no more
+    // memory than the bytes that really follow.
+    const int64_t block = stream.KnowsBytesLeft() ? n : kReadBlock;
     qel_CSink& sink = stream.GetSink();
     int64_t total = 0;
     while (total < n) {

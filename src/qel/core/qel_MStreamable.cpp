@@ -1,11 +1,13 @@
 #include "qel_MStreamable.h"
 
 #include "qel_CCountingStream.h"
+#include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CSinkAdapter.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -173,6 +175,10 @@ void WriteLayerBody(qel_CWriteStream& stream, const qel_MStreamable& object, con
 // Counts objects being read on this thread, so that nesting in hostile input cannot
 // exhaust the stack.
 thread_local int tReadDepth = 0;
+// The read scopes open on this thread, and the items created without bytes in the
+// current read (see qel_MStreamable::AddItemsWithoutBytes).
+thread_local int tReadScopes = 0;
+thread_local int64_t tItemsWithoutBytes = 0;
 
 class CReadDepthGuard {
 public:
@@ -183,6 +189,9 @@ public:
                                    std::to_string(qel_MStreamable::kMaxNesting) + " deep at byte " +
                                    std::to_string(stream.GetSink().GetPosition()));
         }
+        // An outermost read outside any scope starts its own tally.
+        if (tReadDepth == 0 && tReadScopes == 0)
+            tItemsWithoutBytes = 0;
         ++tReadDepth;
     }
     ~CReadDepthGuard() { --tReadDepth; }
@@ -195,17 +204,90 @@ struct SStoredLayer {
     int32_t length;
 };
 
-void ReadLayerBody(qel_CReadStream& stream, qel_MStreamable& object, const qel_MStreamable::CClassNode& node,
-                   int32_t length)
+// The bytes of one layer, read ahead, as the layer's reader sees them: like a limit over
+// the stream, its length is what is left and positions count from the stream's start.
+class CLayerBytesSink : public qel_CMemorySink {
+public:
+    CLayerBytesSink(std::vector<unsigned char>& bytes, int32_t start)
+        : qel_CMemorySink(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size())),
+          mStart(start)
+    {
+    }
+
+    int32_t WritableCount() const override { return 0; }
+    int32_t GetLength() const override { return ReadableCount(); }
+    void SetLength(int32_t /*length*/) override {}
+    int32_t GetPosition() const override { return mStart + qel_CMemorySink::GetPosition(); }
+    void SetPosition(int32_t /*position*/) override {}
+
+protected:
+    void DoWrite(const void* /*src*/, int32_t n) override
+    {
+        if (n > 0)
+            throw qel_XOverflowError();
+    }
+
+private:
+    int32_t mStart;
+};
+
+constexpr int32_t kFirstReadAheadBlock = 4096;
+constexpr int32_t kLargestReadAheadBlock = 1 << 20;
+
+void ReadLayerWith(qel_CReadStream& body, qel_MStreamable& object, const qel_MStreamable::CClassNode& node)
 {
-    qel_CLimitingReadSink limit(stream.GetSink(), length);
-    qel_CReadStream body(limit, stream.SwapsBytes());
     try {
         node.ReadLayer(body, object);
     } catch (const qel_XUnderflowError&) {
         // The layer is shorter than its reader expects (written by an older version, or
         // absent): the fields not read keep their values.
     }
+}
+
+// A stream that cannot tell how many bytes it holds gives a layer length nothing to be
+// checked against, and a limit over it would report that length as the bytes left, so
+// that a reader trusting it (a string's length, a count of values) could allocate
+// gigabytes on the word of a few bytes. The layer is therefore read ahead, in blocks that
+// double as bytes arrive, and its reader runs over exactly the bytes that came. A stream
+// that ends inside the layer still gives its reader what there was, then is reported.
+void ReadLayerAhead(qel_CReadStream& stream, qel_MStreamable& object, const qel_MStreamable::CClassNode& node,
+                    int32_t length)
+{
+    const int32_t start = stream.GetSink().GetPosition();
+    std::vector<unsigned char> bytes;
+    int32_t have = 0;
+    int32_t block = kFirstReadAheadBlock;
+    bool more = true;
+    while (have < length && more) {
+        if (have == static_cast<int32_t>(bytes.size())) {
+            bytes.resize(static_cast<size_t>(have) + static_cast<size_t>(std::min(block, length - have)));
+            block = std::min(block * 2, kLargestReadAheadBlock);
+        }
+        int32_t got = static_cast<int32_t>(bytes.size()) - have;
+        more = stream.GetSink().ReadSome(bytes.data() + have, got);
+        // A sink that delivers nothing has nothing more to give, whatever it answers.
+        if (got <= 0)
+            break;
+        have += got;
+    }
+    bytes.resize(static_cast<size_t>(have));
+    CLayerBytesSink sink(bytes, start);
+    qel_CReadStream body(sink, stream.SwapsBytes());
+    ReadLayerWith(body, object, node);
+    if (have < length)
+        throw qel_XUnderflowError();
+}
+
+void ReadLayerBody(qel_CReadStream& stream, qel_MStreamable& object, const qel_MStreamable::CClassNode& node,
+                   int32_t length)
+{
+    if (length > 0 && !stream.KnowsBytesLeft()) {
+        ReadLayerAhead(stream, object, node, length);
+        return;
+    }
+    qel_CLimitingReadSink limit(stream.GetSink(), length);
+    qel_CReadStream body(limit, stream.SwapsBytes());
+    ReadLayerWith(body, object, node);
     // Skipping what the reader left is done here rather than by the limit's destructor,
     // so that a stream which ends inside the layer is reported.
     body.SkipBytes(limit.GetRemainder());
@@ -227,6 +309,26 @@ qel_MStreamable::~qel_MStreamable()
     // An object destroyed during a write may be followed by another at the same address.
     if (SSizeSession* session = SSizeSession::Current())
         session->Forget(this);
+}
+
+qel_MStreamable::CReadScope::CReadScope()
+{
+    if (tReadScopes == 0 && tReadDepth == 0)
+        tItemsWithoutBytes = 0;
+    ++tReadScopes;
+}
+
+qel_MStreamable::CReadScope::~CReadScope()
+{
+    --tReadScopes;
+}
+
+int64_t qel_MStreamable::AddItemsWithoutBytes(int64_t count)
+{
+    if (tReadDepth == 0 && tReadScopes == 0)
+        return count;
+    tItemsWithoutBytes += count;
+    return tItemsWithoutBytes;
 }
 
 const qel_MStreamable::CClassNode& qel_MStreamable::ClassNode()
@@ -253,6 +355,19 @@ void qel_MStreamable::Write(qel_CWriteStream& stream) const
     SLayerList list;
     CollectLayers(*this, list);
     SizeLayers(*this, list, scope, true);
+
+    // Written into a counting sink, as when the layer that holds this object is measured,
+    // only the object's size matters, and it is now known. Writing the layers instead
+    // would write everything inside them again for every enclosing layer measured, which
+    // made writing nested objects cost the square of their depth; the bytes the object
+    // would write are the same.
+    if (auto* counter = dynamic_cast<qel_CCountingSink*>(&stream.GetSink())) {
+        const int64_t size = StreamedSize(list);
+        if (size > INT32_MAX)
+            throw qel_XOverflowError("qel_MStreamable: object of " + std::to_string(size) + " bytes");
+        counter->Add(static_cast<int32_t>(size));
+        return;
+    }
 
     stream.WriteUInt16(0);
     stream.WriteUInt16(static_cast<uint16_t>(list.count));

@@ -48,6 +48,26 @@ public:
         const CClassNode* mParent;
     };
 
+    // One read, for the tally of AddItemsWithoutBytes: everything read on this thread
+    // while the scope is open counts as one read (a reader of a whole document opens one
+    // around the document, so that limits hold for the document, not for each object).
+    // Scopes nest; the outermost one starts the tally.
+    class CReadScope {
+    public:
+        CReadScope();
+        ~CReadScope();
+        CReadScope(const CReadScope&) = delete;
+        CReadScope& operator=(const CReadScope&) = delete;
+    };
+
+    // Adds count to the items that the current read created without stored bytes behind
+    // them, and answers the read's total. A reader that creates such items (cases of a
+    // column saved without its values, say) compares the total with its own limit, so
+    // that a small stream cannot make a large document. The current read is the open
+    // CReadScope, else the outermost Read on this thread; outside both, the answer is
+    // count.
+    static int64_t AddItemsWithoutBytes(int64_t count);
+
     // A header with more layers than this is refused on reading.
     static constexpr int kMaxLayers = 64;
     // Objects read inside the layers of other objects may nest this deep.
@@ -70,7 +90,10 @@ public:
     // reused when the same object is written within the same outermost call, so an object
     // must not change between being sized and being written (a temporary destroyed in
     // between is forgotten). A layer whose writer writes more or fewer bytes than its
-    // size throws qel_XFormatError naming the class; sink errors pass through.
+    // size throws qel_XFormatError naming the class; sink errors pass through. Into a
+    // counting sink (qel_CCountingSink) only the object's size is counted, so that a
+    // layer measured by writing costs its own bytes, not again those of every object
+    // nested in it: each layer is measured once and written once.
     virtual void Write(qel_CWriteStream& stream) const;
     // Reads the layers of the object's chain from the stream; layers of other classes
     // are skipped, layers the stream lacks are read as empty, and a layer reader that
@@ -79,6 +102,9 @@ public:
     // listed twice, and qel_XFormatError with a description for layer lengths beyond the
     // bytes left, a header cut short, or nesting deeper than kMaxNesting; a stream that
     // holds no byte of the object throws qel_XUnderflowError (so that a layer that lacks
-    // a trailing object ends quietly). Sink errors pass through.
+    // a trailing object ends quietly). Sink errors pass through. From a stream that cannot
+    // tell how many bytes it holds (qel_CReadStream::KnowsBytesLeft), each layer is read
+    // ahead, in blocks that grow as its bytes arrive, and its reader sees exactly those
+    // bytes: a false length costs no more memory than the bytes that follow it.
     virtual void Read(qel_CReadStream& stream);
 };

@@ -9,6 +9,7 @@
 #include "vl_CCollectionCaseAttribute.h"
 #include "vl_CCompositeAttribute.h"
 #include "vl_CHomoCaseArray.h"
+#include "vl_CHomoCaseData.h"
 #include "vl_CQuietScope.h"
 #include "vl_UIndexSetWalk.h"
 
@@ -677,6 +678,8 @@ void vl_CCollectionCases::ReadLayer(qel_CReadStream& stream)
             if (casesWithoutColumns > kMaxCasesWithoutColumns)
                 throw qel_XFormatError("vl_CCollectionCases: " + std::to_string(casesWithoutColumns) +
                                        " cases without any attribute");
+            // Each takes an entry of the order, and a stream may hold many collections.
+            vl_CHomoCaseData::AddCasesWithoutData(array->GetCaseCount(), "vl_CCollectionCases");
         }
         read.push_back(array->GetCaseCount() > 0 ? array.get() : nullptr);
         AddArray(std::move(array), true, 0);

@@ -271,6 +271,9 @@ void vl_CFormulaCaseData::ReadLayer(qel_CReadStream& stream)
     if (stored < count && count > kMaxUnstoredCases)
         throw qel_XFormatError("vl_CFormulaCaseData 'FrCA': case count " + std::to_string(count) + " with only " +
                                std::to_string(stored) + " stored values");
+    // Documents store formula columns without values: the cases are bounded for the
+    // whole stream as well, since nothing else limits how many such columns it holds.
+    AddCasesWithoutData(int64_t{count} - stored, "vl_CFormulaCaseData 'FrCA'");
     mValues.resize(static_cast<size_t>(count));
     mStale.assign(static_cast<size_t>(count), uint8_t{1});
     for (int32_t i = 0; i < stored; ++i) {

@@ -8,6 +8,7 @@
 #include "vl_CCaseIterator.h"
 #include "vl_CCompositeAttribute.h"
 #include "vl_CDataElement.h"
+#include "vl_CHomoCaseData.h"
 
 #include <algorithm>
 #include <string>
@@ -301,11 +302,21 @@ void vl_CHomoCaseArray::ReadLayer(qel_CReadStream& stream)
         throw qel_XFormatError("Homogeneous case array: " + std::to_string(held) +
                                " cases stored, but the longest column holds " + std::to_string(longest));
     }
+    if (held == -1 && !columns.empty())
+        held = columns.front()->GetCaseCount();
+    // The cases that pad short columns have no stored values behind them.
+    int64_t padding = 0;
+    for (const vl_CCaseAttribute* column : columns)
+        padding += std::max(held - column->GetCaseCount(), 0);
+    try {
+        vl_CHomoCaseData::AddCasesWithoutData(padding, "Homogeneous case array");
+    } catch (const qel_XFormatError&) {
+        Clear();
+        throw;
+    }
     for (vl_CCaseAttribute* column : columns) {
         const int32_t a = column->GetCaseCount();
-        if (held == -1)
-            held = a;
-        else if (a < held)
+        if (a < held)
             column->InsertCases(a, held - a);
     }
     mCaseCount = std::max(held, 0);

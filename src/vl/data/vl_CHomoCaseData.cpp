@@ -2,6 +2,7 @@
 
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
@@ -31,6 +32,18 @@ void vl_CHomoCaseData::SetStorageMode(int16_t mode)
 int16_t vl_CHomoCaseData::GetStorageMode()
 {
     return gStorageMode;
+}
+
+void vl_CHomoCaseData::AddCasesWithoutData(int64_t count, const std::string& what)
+{
+    if (count <= 0)
+        return;
+    const int64_t total = qel_MStreamable::AddItemsWithoutBytes(count);
+    if (total > kMaxCasesWithoutData) {
+        throw qel_XFormatError(what + ": " + std::to_string(total) + " cases without stored values in the stream (" +
+                               std::to_string(count) + " here), more than the " +
+                               std::to_string(kMaxCasesWithoutData) + " allowed");
+    }
 }
 
 void vl_CHomoCaseData::ThrowRange(const std::string& what) const

@@ -71,6 +71,19 @@ public:
     void WriteLayer(qel_CWriteStream& /*stream*/) const {}
     void ReadLayer(qel_CReadStream& /*stream*/) {}
 
+    // The most cases that one read (a whole document, see qel_MStreamable::CReadScope)
+    // may create without stored values behind them: cases of formula columns, which
+    // documents store without values, cases that pad a short column to its array, and
+    // cases of arrays without any column in a collection. Each is a cell of some 17 bytes
+    // that no byte of the stream pays for, so a few hundred bytes could otherwise claim
+    // gigabytes; 33554432 such cases (about 570 MB) keep a document of a million cases
+    // with 32 formula attributes readable.
+    static constexpr int64_t kMaxCasesWithoutData = int64_t{1} << 25;
+    // Adds count cases created without data to the current read; throws qel_XFormatError
+    // naming what, the read's total and count when the total passes kMaxCasesWithoutData.
+    // Nothing for count <= 0.
+    static void AddCasesWithoutData(int64_t count, const std::string& what);
+
 protected:
     vl_CHomoCaseData() = default;
     vl_CHomoCaseData(const vl_CHomoCaseData&) = default;

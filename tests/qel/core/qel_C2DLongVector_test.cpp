@@ -155,13 +155,20 @@ TEST(Qel2DLongVector, RejectsCountsBeforeAllocating)
 TEST(Qel2DLongVector, SourceOfUnknownLengthThatRunsOutLeavesTheTable)
 {
     // A layer claiming 16384 x 16384 cells from a source that cannot tell its length, and
-    // that ends after two of them: the stream's end is reported, and the table is kept.
+    // that ends after two of them: the layer is read ahead, so the cells are checked
+    // against the bytes that came, and the table is kept.
     const qel_Bytes bytes = qel_HexBytes("00 00 00 01 '2DLV' FF FF 40 00 00 08  00 00 40 00 00 00 40 00"
                                          "00 00 00 07 00 00 00 08");
     for (const EReadVariant variant : {EReadVariant::kUnknownLength, EReadVariant::kByteAtATime}) {
         SCOPED_TRACE(qel_ReadVariantName(variant));
         qel_C2DLongVector table = TwoByThree();
-        EXPECT_THROW(qel_ReadObject(table, bytes, variant), qel_XUnderflowError);
+        try {
+            qel_ReadObject(table, bytes, variant);
+            ADD_FAILURE() << "the cells were accepted";
+        } catch (const qel_XFormatError& error) {
+            EXPECT_STREQ(error.what(), "qel_C2DLongVector: cells: 268435456 items of 4 bytes claimed at byte 22, "
+                                       "but only 8 bytes remain");
+        }
         ASSERT_EQ(table.GetRowCount(), 2);
         ASSERT_EQ(table.GetColumnCount(), 3);
         EXPECT_EQ(table.GetTotal(), 21);

@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -181,6 +184,117 @@ TEST_F(QelFile, ReplacingKeepsTheOldFileUntilCommit)
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A save killed before its rename leaves its hidden temporary file. The next save of the
+// same file that succeeds removes such leftovers, and nothing else: not names that only
+// look alike, not other kinds of file under the name, not the temporary file of a save
+// still open.
+TEST_F(QelFile, ASuccessfulSaveRemovesTheTemporaryFilesOfKilledSaves)
+{
+    const fs::path path = temp.Write("doc.qro", "old");
+    const auto hiddenEntries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(temp.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(".doc.qro."))
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // The names that appeared since before.
+    const auto added = [&](const std::vector<std::string>& before) {
+        const std::vector<std::string> now = hiddenEntries();
+        std::vector<std::string> names;
+        std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(names));
+        return names;
+    };
+    // Leftovers, names that only look alike (each holding its own name), and other kinds
+    // of file under the pattern: a folder, a link, a file with a second name. They come
+    // first, so that the saves below, which never take a name in use, cannot meet them.
+    std::vector<std::string> leftovers = {".doc.qro.0.tmp", ".doc.qro.999999.tmp"};
+    for (const std::string& name : leftovers)
+        temp.Write(name, "half");
+    const std::vector<std::string> alike = {
+        ".doc.qro.1000000.tmp", ".doc.qro.0123.tmp", ".doc.qro.12a.tmp",  ".doc.qro..tmp",     ".doc.qro.-1.tmp",
+        ".doc.qro.12.TMP",      ".doc.qro.12.tmp.bak", "doc.qro.12.tmp",   ".doc.qro2.12.tmp",  ".Doc.qro.12.tmp",
+        ".other.qro.12.tmp",    ".doc.qro.12.tmpx",
+    };
+    for (const std::string& name : alike)
+        temp.Write(name, name);
+    fs::create_directory(temp.Path() / ".doc.qro.5.tmp");
+    const fs::path linked = temp.Write("linked.txt", "linked");
+    fs::create_symlink(linked, temp.Path() / ".doc.qro.6.tmp");
+    fs::create_hard_link(linked, temp.Path() / ".doc.qro.7.tmp");
+    // The same pattern in a folder inside.
+    fs::create_directory(temp.Path() / "inner");
+    temp.Write("inner/.doc.qro.8.tmp", "inner");
+
+    // What a killed save leaves: its temporary file under the name it chose, half written
+    // and no longer held by anything.
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<std::string> before = hiddenEntries();
+        std::vector<std::string> names;
+        {
+            qel_CFile killed(Spec("doc.qro"), Creation(true), qel_CFile::kWritePermission, qel_CFile::kDenyReadWrite);
+            killed.Write("half", 4);
+            names = added(before);
+        }
+        ASSERT_EQ(names.size(), 1u);
+        temp.Write(names[0], "half");
+        leftovers.push_back(names[0]);
+    }
+
+    // A save given up without its commit leaves the leftovers alone.
+    {
+        qel_CFile abandoned(Spec("doc.qro"), Creation(true), qel_CFile::kWritePermission, qel_CFile::kDenyReadWrite);
+        abandoned.Write("abandoned", 9);
+    }
+    for (const std::string& name : leftovers)
+        EXPECT_TRUE(fs::exists(temp.Path() / name)) << name;
+
+    const std::vector<std::string> before = hiddenEntries();
+    qel_CFile open(Spec("doc.qro"), Creation(true), qel_CFile::kWritePermission, qel_CFile::kDenyReadWrite);
+    open.Write("later", 5);
+    const std::vector<std::string> openOwn = added(before);
+    ASSERT_EQ(openOwn.size(), 1u);
+    {
+        qel_CFile next(Spec("doc.qro"), Creation(true), qel_CFile::kWritePermission, qel_CFile::kDenyReadWrite);
+        next.Write("new", 3);
+        next.Commit();
+    }
+    EXPECT_EQ(CTempFolder::Read(path), "new");
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(fs::exists(temp.Path() / name)) << name;
+    for (const std::string& name : alike)
+        EXPECT_EQ(CTempFolder::Read(temp.Path() / name), name);
+    EXPECT_TRUE(fs::is_directory(temp.Path() / ".doc.qro.5.tmp"));
+    EXPECT_TRUE(fs::is_symlink(temp.Path() / ".doc.qro.6.tmp"));
+    EXPECT_EQ(CTempFolder::Read(temp.Path() / ".doc.qro.7.tmp"), "linked");
+    EXPECT_EQ(CTempFolder::Read(linked), "linked");
+    EXPECT_EQ(CTempFolder::Read(temp.Path() / "inner/.doc.qro.8.tmp"), "inner");
+
+    // The save still open kept its temporary file, and commits.
+    EXPECT_EQ(CTempFolder::Read(temp.Path() / openOwn[0]), "later");
+    open.Commit();
+    EXPECT_EQ(CTempFolder::Read(path), "later");
+    EXPECT_FALSE(fs::exists(temp.Path() / openOwn[0]));
+}
+
+// Only names this class would choose whole are its own: for a name beyond the 200 bytes
+// that its temporary names keep, leftovers could belong to another file, and stay.
+TEST_F(QelFile, ASaveOfAFileWithAVeryLongNameRemovesNoLeftovers)
+{
+    const std::string name(201, 'n');
+    const std::string shared = "." + name.substr(0, 200) + ".42.tmp";
+    temp.Write(name, "old");
+    temp.Write(shared, "half");
+    qel_CFile file(Spec(name.c_str()), Creation(true), qel_CFile::kWritePermission, qel_CFile::kDenyReadWrite);
+    file.Write("new", 3);
+    file.Commit();
+    EXPECT_EQ(CTempFolder::Read(temp.Path() / name), "new");
+    EXPECT_EQ(CTempFolder::Read(temp.Path() / shared), "half");
 }
 
 TEST_F(QelFile, ReplacingAFileThatDoesNotExistCreatesItOnCommit)

@@ -2,12 +2,14 @@
 
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
+#include "qel_CStringVector.h"
 #include "qel_Exceptions.h"
 #include "qel_TestSinks.h"
 #include "qel_TestStreamables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +124,59 @@ public:
     static inline int sizings = 0;
 };
 
+// Claims the items its layer names as created without bytes, recording the read's total
+// after each claim, and may hold a child that does the same.
+class qel_CTestClaim : public qel_MStreamable {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("Clam");
+    static const CClassNode& ClassNode() { return qel_LStreamableClass<qel_CTestClaim, qel_MStreamable>::Instance(); }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+
+    void WriteLayer(qel_CWriteStream& stream) const
+    {
+        stream.WriteInt32(items);
+        stream.WriteBool(child != nullptr);
+        if (child)
+            child->Write(stream);
+    }
+    void ReadLayer(qel_CReadStream& stream)
+    {
+        totals.push_back(AddItemsWithoutBytes(stream.ReadInt32()));
+        if (stream.ReadBool()) {
+            child = std::make_unique<qel_CTestClaim>();
+            child->Read(stream);
+        }
+    }
+
+    int32_t items = 0;
+    std::unique_ptr<qel_CTestClaim> child;
+    static inline std::vector<int64_t> totals;
+};
+
+// The chain again, its layer measured by writing (no GetLayerSize of its own), counting
+// the runs of its layer writer.
+class qel_CTestMeasuredChain : public qel_MStreamable {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("Chan");
+    static const CClassNode& ClassNode()
+    {
+        return qel_LStreamableClass<qel_CTestMeasuredChain, qel_MStreamable>::Instance();
+    }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+
+    void WriteLayer(qel_CWriteStream& stream) const
+    {
+        ++writes;
+        stream.WriteBool(child != nullptr);
+        if (child)
+            child->Write(stream);
+    }
+    void ReadLayer(qel_CReadStream&) {}
+
+    std::unique_ptr<qel_CTestMeasuredChain> child;
+    static inline int writes = 0;
+};
+
 // Writes two temporaries of different sizes, one after the other at one address.
 class qel_CTestTemporaries : public qel_MStreamable {
 public:
@@ -148,6 +203,23 @@ public:
 
 private:
     static qel_CTestBlob Temporary(size_t n) { return qel_CTestBlob(n, static_cast<unsigned char>(n)); }
+};
+
+// A sink that hides its size, as a download does, and records the largest read asked of
+// it: what a reader trusting a stored length would allocate.
+class CHiddenSizeSink : public qel_CTestReadSink {
+public:
+    explicit CHiddenSizeSink(Bytes bytes, bool byteAtATime = false)
+        : qel_CTestReadSink(std::move(bytes), false, byteAtATime)
+    {
+    }
+    bool ReadSome(void* dst, int32_t& n) override
+    {
+        largestRequest = std::max(largestRequest, n);
+        return qel_CTestReadSink::ReadSome(dst, n);
+    }
+
+    int32_t largestRequest = 0;
 };
 
 template <class T>
@@ -313,6 +385,108 @@ TEST(QelStreamable, AStreamThatEndsInsideALayerIsAnError)
     EXPECT_TRUE(property.value);
 }
 
+// From a stream that cannot tell its size, nothing checks a layer length up front, and a
+// limit over the stream would report that length as the bytes left: a reader trusting it
+// (here the test blob, which takes all the bytes left) would allocate what a few bytes
+// claim. Each layer is read ahead instead, and its reader sees only the bytes that came.
+TEST(QelStreamable, LayersOfAStreamThatHidesItsSizeHoldOnlyTheBytesThatCame)
+{
+    const Bytes claimsTwoGigabytes = {0x00, 0x00, 0x00, 0x01,   // reserved, one layer
+                                      'B',  'l',  'o',  'b',    // class id
+                                      0xFF, 0xFF,               // long length follows
+                                      0x7F, 0xFF, 0xFF, 0xFF,   // layer length 2147483647: under test
+                                      0x0A, 0x0B, 0x0C};        // all the layer holds
+    for (const bool byteAtATime : {false, true}) {
+        SCOPED_TRACE(byteAtATime ? "byte at a time" : "whole");
+        CHiddenSizeSink sink(claimsTwoGigabytes, byteAtATime);
+        qel_CReadStream stream(sink, true);
+        qel_CTestBlob blob;
+        // The reader gets the three bytes; the stream ending inside the layer is reported.
+        EXPECT_THROW(blob.Read(stream), qel_XUnderflowError);
+        EXPECT_EQ(blob.bytes, (Bytes{0x0A, 0x0B, 0x0C}));
+        EXPECT_LE(sink.largestRequest, 4096);
+    }
+
+    // Layers longer than a block read whole, nested or not, and leave the stream right
+    // after the object.
+    for (const size_t size : {size_t{4095}, size_t{4096}, size_t{70000}}) {
+        for (const bool byteAtATime : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (byteAtATime ? " byte at a time" : " whole"));
+            const qel_CTestBlob blob(size, 0x5A);
+            Bytes bytes = Written(blob);
+            bytes.push_back(kSentinel);
+            CHiddenSizeSink sink(bytes, byteAtATime);
+            qel_CReadStream stream(sink, true);
+            qel_CTestBlob back;
+            back.Read(stream);
+            EXPECT_EQ(back.bytes, blob.bytes);
+            EXPECT_EQ(stream.ReadUInt8(), kSentinel);
+        }
+    }
+}
+
+// The smallest input that made a string vector ask for 2 GB: a stream hiding its size,
+// one layer claiming 2147483647 bytes and one string claiming 2147483632. The string's
+// length is checked against the bytes that came, at its place in the stream.
+TEST(QelStreamable, AFalseStringLengthInALayerOfAHiddenSizeIsRefused)
+{
+    const Bytes bytes = {0x00, 0x00, 0x00, 0x01,        // reserved, one layer
+                         'S',  't',  'V',  'c',         // class id: string vector
+                         0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, // layer length 2147483647
+                         0x00, 0x00, 0x00, 0x01,        // one string
+                         0x7F,                          // its length follows as an int32
+                         0x7F, 0xFF, 0xFF, 0xF0,        // string length 2147483632: under test
+                         'a',  'b'};                    // all there is
+    CHiddenSizeSink sink(bytes);
+    qel_CReadStream stream(sink, true);
+    qel_CStringVector strings;
+    try {
+        strings.Read(stream);
+        FAIL() << "a 2 GB string in 2 bytes was accepted";
+    } catch (const qel_XFormatError& e) {
+        EXPECT_STREQ(e.what(),
+                     "qel_CString: string length: 2147483632 bytes claimed at byte 23, but only 2 bytes remain");
+    }
+    EXPECT_LE(sink.largestRequest, 4096);
+}
+
+// Items created without bytes are tallied per read: an outermost Read and all it reads
+// inside, or everything read while a read scope is open.
+TEST(QelStreamable, ItemsWithoutBytesAddUpOverOneRead)
+{
+    qel_CTestClaim outer;
+    outer.items = 3;
+    outer.child = std::make_unique<qel_CTestClaim>();
+    outer.child->items = 4;
+    const Bytes bytes = Written(outer);
+    const auto readOnce = [&] {
+        qel_CTestClaim back;
+        ReadFrom(bytes, back);
+    };
+
+    qel_CTestClaim::totals.clear();
+    readOnce();
+    readOnce();
+    EXPECT_EQ(qel_CTestClaim::totals, (std::vector<int64_t>{3, 7, 3, 7}));
+
+    qel_CTestClaim::totals.clear();
+    {
+        const qel_MStreamable::CReadScope document;
+        readOnce();
+        {
+            const qel_MStreamable::CReadScope inner;
+            readOnce();
+        }
+        EXPECT_EQ(qel_MStreamable::AddItemsWithoutBytes(1), 15);
+    }
+    EXPECT_EQ(qel_CTestClaim::totals, (std::vector<int64_t>{3, 7, 10, 14}));
+    // Outside any read nothing adds up; the next scope starts from nothing.
+    EXPECT_EQ(qel_MStreamable::AddItemsWithoutBytes(5), 5);
+    EXPECT_EQ(qel_MStreamable::AddItemsWithoutBytes(5), 5);
+    const qel_MStreamable::CReadScope next;
+    EXPECT_EQ(qel_MStreamable::AddItemsWithoutBytes(2), 2);
+}
+
 TEST(QelStreamable, RefusesNestingBeyondTheLimit)
 {
     // The innermost 'Chan' object's layer holds false; each level around it holds true
@@ -387,6 +561,34 @@ TEST(QelStreamable, NestedSizesAreComputedOncePerWrite)
     for (const qel_CTestChain* c = &back; c != nullptr; c = c->child.get())
         ++depth;
     EXPECT_EQ(depth, kDepth);
+}
+
+// Layers measured by writing: measuring a layer wrote every object nested in it, so the
+// object at depth d was written d + 1 times, through up to d limits, and 511 levels took
+// half a minute. Now each layer writer runs once to measure and once to write, however
+// deep, and the bytes are those of the chain whose sizes are computed directly.
+TEST(QelStreamable, NestedLayersMeasuredByWritingAreWrittenTwice)
+{
+    constexpr int kDepth = 511;
+    qel_CTestMeasuredChain top;
+    qel_CTestMeasuredChain* last = &top;
+    qel_CTestChain directTop;
+    qel_CTestChain* directLast = &directTop;
+    for (int i = 1; i < kDepth; ++i) {
+        last->child = std::make_unique<qel_CTestMeasuredChain>();
+        last = last->child.get();
+        directLast->child = std::make_unique<qel_CTestChain>();
+        directLast = directLast->child.get();
+    }
+
+    qel_CTestMeasuredChain::writes = 0;
+    const Bytes bytes = Written(top);
+    EXPECT_EQ(qel_CTestMeasuredChain::writes, 2 * kDepth);
+    EXPECT_EQ(bytes, Written(directTop));
+
+    qel_CTestMeasuredChain::writes = 0;
+    EXPECT_EQ(top.GetStreamedSize(), static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(qel_CTestMeasuredChain::writes, kDepth);
 }
 
 TEST(QelStreamable, TemporariesAtOneAddressKeepTheirOwnSizes)

@@ -145,3 +145,22 @@ TEST_F(VlCaseDataSorter, RefusesStoredCasesTheUpstreamNodeLacks)
     EXPECT_FALSE(sorter.IsIndexMapped());
     EXPECT_EQ(sorter.GetCaseCount(), 3);
 }
+
+// A sorter without upstream node reads its stored order past, taking the bytes left in its
+// layer as the bound of its entries. From a stream that hides its size this was the
+// layer's claimed length: 536870911 identity entries, no byte behind any, asked for 8.6 GB.
+// The layer holds only the bytes that came, so the count is refused.
+TEST(VlCaseDataSorterStored, AnOrderClaimedByAHiddenSizeIsRefused)
+{
+    const qel_Bytes bytes = qel_HexBytes("0000 0003  'CDNd' 0000  'CDcl' 0000  'CDSr' FFFF"
+                                         "  7FFFFFFF"            // the sorter's layer length: under test
+                                         "  01"                  // reordered
+                                         "  00000001 1FFFFFFF"); // identity list of 536870911 entries
+    vl_CCaseDataSorter sorter;
+    try {
+        qel_ReadObject(sorter, bytes, EReadVariant::kUnknownLength);
+        ADD_FAILURE() << "no exception";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_STREQ(error.what(), "vl_CCollectionOrder: index list of 536870911 entries for 2 cases");
+    }
+}

@@ -12,6 +12,7 @@
 #include "vl_CCollectionCases.h"
 #include "vl_CComplexThing.h"
 #include "vl_CHomoCaseArray.h"
+#include "vl_CHomoCaseData.h"
 #include "vl_CThing.h"
 #include "vl_UAttributeProperties.h"
 #include "vl_UEngineRegistration.h"
@@ -504,4 +505,25 @@ TEST_F(VlCollection, CasesWithoutAttributesAreBounded)
     vl_CCollection back;
     qel_ReadObject(back, qel_WrittenBytes(collection));
     EXPECT_EQ(back.GetCaseCount(), 5);
+}
+
+// Cases without attributes count, with the other cases a stream creates without data,
+// against one bound for the whole stream: here a document whose earlier content holds all
+// but four such cases.
+TEST_F(VlCollection, CasesWithoutAttributesCountAgainstTheStream)
+{
+    Fill(5);
+    collection.RemoveAttribute(x);
+    const qel_Bytes bytes = qel_WrittenBytes(collection);
+    const qel_MStreamable::CReadScope document;
+    vl_CHomoCaseData::AddCasesWithoutData(vl_CHomoCaseData::kMaxCasesWithoutData - 4, "earlier collections");
+    vl_CCollection past;
+    try {
+        qel_ReadObject(past, bytes);
+        ADD_FAILURE() << "no error";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_STREQ(error.what(), "vl_CCollectionCases: 33554433 cases without stored values in the stream (5 here), "
+                                   "more than the 33554432 allowed");
+    }
+    EXPECT_EQ(past.GetCaseCount(), 0);
 }

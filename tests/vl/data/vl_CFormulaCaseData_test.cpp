@@ -221,4 +221,41 @@ TEST_F(VlFormulaCaseData, RejectsCountsTheBytesCannotBack)
     EXPECT_THROW(Read(column, Bytes(sink.GetBytes().begin(), sink.GetBytes().end())), qel_XFormatError);
 }
 
+// Documents store formula columns without values, so their cases count against the bound
+// on cases a stream creates without data: here in a read (a document) that already holds
+// all but three such cases. Stored values back their cases.
+TEST_F(VlFormulaCaseData, CasesWithoutValuesCountAgainstTheStream)
+{
+    constexpr int64_t kMost = vl_CHomoCaseData::kMaxCasesWithoutData;
+    const auto withoutValues = [](int32_t cases) {
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        stream.WriteInt32(0);     // format
+        stream.WriteInt32(cases); // case count: under test
+        stream.WriteInt32(0);     // formula tag
+        stream.WriteUInt8(0);     // empty text
+        stream.WriteInt32(0);     // no values
+        return Bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+    };
+    const qel_MStreamable::CReadScope document;
+    vl_CHomoCaseData::AddCasesWithoutData(kMost - 3, "earlier columns");
+
+    vl_CFormulaCaseData full;
+    Read(full, withoutValues(3));
+    EXPECT_EQ(full.GetCaseCount(), 3);
+    vl_CFormulaCaseData stored;
+    Read(stored, Written(*MakeColumn(2), 0));
+    EXPECT_EQ(stored.GetCaseCount(), 2);
+
+    vl_CFormulaCaseData past;
+    try {
+        Read(past, withoutValues(1));
+        ADD_FAILURE() << "no exception";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_STREQ(error.what(), "vl_CFormulaCaseData 'FrCA': 33554433 cases without stored values in the stream "
+                                   "(1 here), more than the 33554432 allowed");
+    }
+    EXPECT_EQ(past.GetCaseCount(), 0);
+}
+
 } // namespace

@@ -5,10 +5,18 @@
 #include "vl_CCaseAttribute.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CCompositeAttribute.h"
+#include "vl_CFormulaCaseData.h"
 #include "vl_UAttributeProperties.h"
+#include "vl_UEngineRegistration.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -354,4 +362,121 @@ TEST_F(VlHomoCaseArray, FailedReadLeavesAnEmptyArray)
     EXPECT_THROW(qel_ReadObject(back, bytes), qel_XFormatError);
     EXPECT_EQ(back.GetAttributeCount(), 0);
     EXPECT_EQ(back.GetCaseCount(), 0);
+}
+
+namespace {
+
+qel_Bytes Int32Bytes(int32_t v)
+{
+    return {static_cast<unsigned char>(static_cast<uint32_t>(v) >> 24), static_cast<unsigned char>(v >> 16),
+            static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+}
+
+qel_Bytes Joined(std::initializer_list<qel_Bytes> parts)
+{
+    qel_Bytes out;
+    for (const qel_Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// A big-endian layered object: its header for the layers given, then their bodies.
+qel_Bytes Layered(std::initializer_list<std::pair<const char*, qel_Bytes>> layers)
+{
+    qel_Bytes out = {0, 0, 0, static_cast<unsigned char>(layers.size())};
+    for (const auto& [id, body] : layers) {
+        out.insert(out.end(), id, id + 4);
+        out.push_back(static_cast<unsigned char>(body.size() >> 8));
+        out.push_back(static_cast<unsigned char>(body.size()));
+    }
+    for (const auto& layer : layers)
+        out.insert(out.end(), layer.second.begin(), layer.second.end());
+    return out;
+}
+
+// An attribute list entry: a case attribute named name whose column is a formula column
+// of `cases` cases stored, as documents store it, without values.
+qel_Bytes FormulaAttribute(char name, int32_t cases)
+{
+    const qel_Bytes column = Joined({qel_HexBytes("'FrCA'"),
+                                     Layered({{"HmCD", {}},
+                                              {"FrCA", Joined({qel_HexBytes("00000000"), // format
+                                                               Int32Bytes(cases),          // case count: under test
+                                                               qel_HexBytes("00000000 00"  // formula tag, empty text
+                                                                            "00000000")})}})}); // no values
+    const qel_Bytes common = Joined({qel_HexBytes("01"), {static_cast<unsigned char>(name)},
+                                     qel_HexBytes("00000000"), // flags
+                                     Layered({{"PrLs", {}}, {"SPrL", qel_HexBytes("00000000")}})}); // no properties
+    return Joined({qel_HexBytes("'HCAt'"), Layered({{"Attr", common}, {"CsAt", {}}, {"HCAt", column}})});
+}
+
+// A case array of the given attributes that claims `cases` cases.
+qel_Bytes CaseArray(const std::vector<qel_Bytes>& attributes, int32_t cases)
+{
+    qel_Bytes list = Int32Bytes(static_cast<int32_t>(attributes.size()));
+    for (const qel_Bytes& attribute : attributes)
+        list.insert(list.end(), attribute.begin(), attribute.end());
+    return Layered({{"CDNd", {}},
+                    {"CDSc", qel_HexBytes("00")},
+                    {"CDHl", Layered({{"AtLs", list}})},
+                    {"HmCA", Int32Bytes(cases)}});
+}
+
+} // namespace
+
+// Formula columns are stored without values, so each may claim up to 16777216 cases with
+// no byte behind them, and nothing capped their total: a few hundred bytes made a
+// hundred million cases. The cases that a stream creates without data are now bounded
+// together, whether they come from formula columns or pad short columns to their array.
+TEST_F(VlHomoCaseArray, CasesWithoutDataAreBoundedForTheWholeStream)
+{
+    constexpr int32_t kMost = vl_CFormulaCaseData::kMaxUnstoredCases;
+    struct SRow {
+        const char* name;
+        qel_Bytes bytes;
+        const char* message;
+    };
+    const SRow rows[] = {
+        // The third column is refused; the attribute list reports its own failure.
+        {"three formula columns of 16777216 cases",
+         CaseArray({FormulaAttribute('a', kMost), FormulaAttribute('b', kMost), FormulaAttribute('c', kMost)}, kMost),
+         "Error reading attribute list!"},
+        {"a formula column of 16777216 cases and two empty ones to pad",
+         CaseArray({FormulaAttribute('a', kMost), FormulaAttribute('b', 0), FormulaAttribute('c', 0)}, kMost),
+         "Homogeneous case array: 50331648 cases without stored values in the stream (33554432 here), more than the "
+         "33554432 allowed"},
+    };
+    // The fuzz corpus keeps the first input (after the byte that picks the case array).
+    const std::string kept = "/case_nodes/case_array_formula_columns_without_values.bin";
+    std::ifstream file(std::string(QUARLO_FUZZ_CORPUS_DIR) + kept, std::ios::binary);
+    const qel_Bytes corpus(std::istreambuf_iterator<char>(file), {});
+    ASSERT_FALSE(corpus.empty());
+    EXPECT_EQ(qel_Bytes(corpus.begin() + 1, corpus.end()), rows[0].bytes);
+
+    vl_RegisterEngineClasses();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CHomoCaseArray array;
+        try {
+            qel_ReadObject(array, row.bytes);
+            ADD_FAILURE() << "no exception";
+        } catch (const qel_XFormatError& error) {
+            EXPECT_STREQ(error.what(), row.message);
+        }
+        EXPECT_EQ(array.GetAttributeCount(), 0);
+        EXPECT_EQ(array.GetCaseCount(), 0);
+    }
+
+    // The same shapes within the bound read, padding included, and each outermost read
+    // counts for itself.
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        vl_CHomoCaseArray array;
+        qel_ReadObject(array,
+                       CaseArray({FormulaAttribute('a', 5), FormulaAttribute('b', 3), FormulaAttribute('c', 0)}, 5));
+        EXPECT_EQ(array.GetCaseCount(), 5);
+        vl_CAttributeReference c;
+        ASSERT_TRUE(array.FindAttribute("c", c, false));
+        EXPECT_EQ(c.GetAttribute()->AsCaseAttribute()->GetCaseCount(), 5);
+    }
 }
