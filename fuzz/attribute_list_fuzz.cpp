@@ -1,6 +1,7 @@
 // Fuzz target: an attribute list, with its case attributes, composites and columns of every
 // kind, read from arbitrary bytes (big-endian, as in documents); what was read is then
-// scanned, written back with its computed size and read back.
+// scanned, written back with its computed size and read back, and must write the same
+// bytes again.
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
@@ -13,6 +14,7 @@
 #include "vl_CCaseIterator.h"
 #include "vl_UDataClasses.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -75,6 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qel_CReadStream in(back, true);
     again.Read(in);
     if (again.GetCount() != list.GetCount())
+        std::abort();
+    // What a refused read kept is repaired as a whole read would: it writes the same again.
+    qel_CDequeSink second;
+    qel_CWriteStream secondStream(second, true);
+    again.Write(secondStream);
+    if (!std::equal(second.GetBytes().begin(), second.GetBytes().end(), bytes.begin(), bytes.end()))
         std::abort();
     return 0;
 }

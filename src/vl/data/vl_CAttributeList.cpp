@@ -296,12 +296,15 @@ void vl_CAttributeList::ReadLayer(qel_CReadStream& stream)
             if (std::unique_ptr<vl_CAttribute> attribute = vl_CAttributeArchiver::Instance().ReadObject(stream, this))
                 Append(std::move(attribute));
         }
-        vl_UAttributeNames::MakeNamesUnique(*this);
     } catch (...) {
+        // The attributes read so far stay with the names a whole read gives them: a caller
+        // that goes on with them writes them, and what it wrote must read back the same.
+        vl_UAttributeNames::MakeNamesUnique(*this);
         if (GetCount() < count)
             throw qel_XFormatError("Error reading attribute list!");
         throw;
     }
+    vl_UAttributeNames::MakeNamesUnique(*this);
 }
 
 // --- Iterators

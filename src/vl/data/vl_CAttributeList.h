@@ -109,9 +109,11 @@ public:
     void WriteLayer(qel_CWriteStream& stream) const;
     // Deletes all attributes, reads the count and that many entries, appends each with the
     // end rule (an entry of a class without creator adds nothing), then makes the names
-    // legal and unique. When this fails and the list holds fewer attributes than the count
-    // said, throws qel_XFormatError "Error reading attribute list!"; otherwise the failure
-    // passes on. A count that the layer's bytes cannot hold fails before anything is read.
+    // legal and unique. When this fails, the attributes read before the failure stay, their
+    // names made legal and unique as well; then, when the list holds fewer attributes than
+    // the count said, throws qel_XFormatError "Error reading attribute list!"; otherwise the
+    // failure passes on. A count that the layer's bytes cannot hold fails before anything
+    // is read.
     void ReadLayer(qel_CReadStream& stream);
 
 private:

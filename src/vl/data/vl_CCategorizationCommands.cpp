@@ -2,11 +2,14 @@
 
 #include "qel_COrderedStringSet.h"
 #include "qel_CPropertyList.h"
+#include "qel_CTextResource.h"
 #include "qel_CUndoAction.h"
+#include "qel_Exceptions.h"
 #include "vl_CAttribute.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
+#include "vl_UCategorizationNames.h"
 
 #include <stdexcept>
 #include <string>
@@ -20,6 +23,25 @@ constexpr int32_t kRenameSetItem = 38;
 constexpr int32_t kEditCategoriesItem = 40;
 constexpr int32_t kAssignSetItem = 42;
 constexpr int32_t kDeleteSetItem = 46;
+
+// Whether a categorization other than the one of that id (-1: any) has the name, ignoring
+// case as FindByName does.
+bool IsNameTaken(const vl_CCategorizationList& list, const qel_CString& name, int32_t id)
+{
+    for (const auto& [other, categorization] : list.GetEntries())
+        if (other != id && categorization->HasName(name))
+            return true;
+    return false;
+}
+
+// The refusal of a name another categorization has, with the alert's text.
+[[noreturn]] void RefuseTakenName()
+{
+    qel_CString text = CTextResource(vl_UCategorizationNames::kNotUniqueAlert).GetText();
+    if (text.empty())
+        text = "Category names must be unique.\nTry a different name.";
+    throw qel_XErrorReport(text);
+}
 
 } // namespace
 
@@ -74,18 +96,23 @@ void vl_CNewCategorizationCmd::DoIt()
     if (collection == nullptr)
         return;
     vl_CCategorizationList& list = collection->GetCategorizations();
-    mNextIDBefore = list.GetNextID();
+    if (IsNameTaken(list, mName, -1))
+        RefuseTakenName();
+    const int32_t nextID = list.GetNextID();
     list.NewCategorization(mName);
+    mNextIDBefore = nextID;
+    mID = nextID;
 }
 
 void vl_CNewCategorizationCmd::UndoIt()
 {
     vl_CCollection* collection = GetCollection();
-    if (collection == nullptr)
+    if (collection == nullptr || mID == -1)
         return;
     vl_CCategorizationList& list = collection->GetCategorizations();
-    list.RemoveByName(mName);
+    list.RemoveCategorization(mID);
     list.ResetNextID(mNextIDBefore);
+    mID = -1;
 }
 
 void vl_CNewCategorizationCmd::RedoIt()
@@ -106,10 +133,18 @@ vl_CRenameCategorizationCmd::vl_CRenameCategorizationCmd(qel_MCommandOwner* targ
 void vl_CRenameCategorizationCmd::DoIt()
 {
     vl_CCollection* collection = GetCollection();
-    vl_CCategorization* categorization =
-        collection != nullptr ? collection->FindCategorization(mCurrentName) : nullptr;
+    if (collection == nullptr)
+        return;
+    vl_CCategorizationList& list = collection->GetCategorizations();
+    if (!mFound) {
+        mID = list.FindIDByName(mCurrentName);
+        mFound = true;
+    }
+    vl_CCategorization* categorization = list.GetCategorization(mID);
     if (categorization == nullptr)
         return;
+    if (IsNameTaken(list, mNewName, mID))
+        RefuseTakenName();
     // The name as it is, not as the caller spelled it, so that undoing gives it back exactly.
     mCurrentName = categorization->GetName();
     categorization->SetName(mNewName);
@@ -129,7 +164,14 @@ vl_CSetCategorizationCmd::vl_CSetCategorizationCmd(qel_MCommandOwner* target, vl
 void vl_CSetCategorizationCmd::DoIt()
 {
     vl_CCollection* collection = GetCollection();
-    vl_CCategorization* categorization = collection != nullptr ? collection->FindCategorization(mName) : nullptr;
+    if (collection == nullptr)
+        return;
+    vl_CCategorizationList& list = collection->GetCategorizations();
+    if (!mFound) {
+        mID = list.FindIDByName(mName);
+        mFound = true;
+    }
+    vl_CCategorization* categorization = list.GetCategorization(mID);
     mApplied = categorization != nullptr;
     if (!mApplied)
         return;
@@ -140,7 +182,8 @@ void vl_CSetCategorizationCmd::DoIt()
 void vl_CSetCategorizationCmd::UndoIt()
 {
     vl_CCollection* collection = GetCollection();
-    vl_CCategorization* categorization = collection != nullptr ? collection->FindCategorization(mName) : nullptr;
+    vl_CCategorization* categorization =
+        collection != nullptr ? collection->GetCategorizations().GetCategorization(mID) : nullptr;
     if (!mApplied || categorization == nullptr)
         return;
     categorization->RestoreCategories(mOldCategories);

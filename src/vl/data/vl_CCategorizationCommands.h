@@ -31,12 +31,16 @@ struct vl_SCategorizationAssignment {
 
 // The base of the categorization commands. A command works on the categorizations of the
 // collection its node reads from (the node's first root source; a collection is its own),
-// found through the collection each time the command runs: categorizations by name
-// (FindCategorization), never by pointer, so the commands keep working after other
-// commands have deleted and restored categorizations; a command whose categorization is
-// gone changes nothing. Each is kept in its target's undo history and changes its target;
-// undo and redo texts come from string list 581. The node and its collection must outlive
-// the command. Main thread.
+// found through the collection each time the command runs, never by pointer, so the
+// commands keep working after other commands have deleted and restored categorizations
+// (under their ids): by name when a command first runs, by the id it found or made from
+// then on, so that its undo finds the same categorization whatever names others took
+// meanwhile. A command whose categorization is gone changes nothing. Commands that give a
+// name refuse one that another categorization of the collection has, ignoring case
+// (FindByName's comparison), throwing qel_XErrorReport with the text of alert 21507
+// ("Category names must be unique.\nTry a different name.") and changing nothing. Each is
+// kept in its target's undo history and changes its target; undo and redo texts come from
+// string list 581. The node and its collection must outlive the command. Main thread.
 class vl_CCategorizationCommand : public qel_CCommand {
 public:
     // Throws std::invalid_argument, naming the command, when the node reads from no
@@ -53,8 +57,9 @@ private:
     vl_CCaseDataNode& mNode;
 };
 
-// "New Set": DoIt and RedoIt create the categorization under the next id; UndoIt deletes
-// it and puts the next id back, so a redo gives it the same id again.
+// "New Set": DoIt and RedoIt create the categorization under the next id (refused when
+// another has the name); UndoIt deletes the categorization of that id and puts the next
+// id back, so a redo gives it the same id again.
 class vl_CNewCategorizationCmd : public vl_CCategorizationCommand {
 public:
     vl_CNewCategorizationCmd(qel_MCommandOwner* target, vl_CCollection& collection, const qel_CString& name);
@@ -65,10 +70,12 @@ public:
 private:
     qel_CString mName;
     int32_t mNextIDBefore = 0;
+    int32_t mID = -1;
 };
 
-// "Rename Set": each run gives the categorization of the current name the other name and
-// exchanges the two names the command holds.
+// "Rename Set": the first run finds the categorization of the current name; each run gives
+// that categorization the other name (refused when another has it) and exchanges the two
+// names the command holds.
 class vl_CRenameCategorizationCmd : public vl_CCategorizationCommand {
 public:
     vl_CRenameCategorizationCmd(qel_MCommandOwner* target, vl_CCollection& collection,
@@ -80,11 +87,14 @@ public:
 private:
     qel_CString mNewName;
     qel_CString mCurrentName;
+    int32_t mID = -1;
+    bool mFound = false;
 };
 
-// "Edit Categories": DoIt and RedoIt set the categories from the text (default separator);
-// UndoIt gives back the categories exactly as they were, which their text form cannot
-// always carry (names with quotes or surrounding blanks).
+// "Edit Categories": DoIt and RedoIt set the categories from the text (default separator)
+// of the categorization the first run found by name; UndoIt gives back the categories
+// exactly as they were, which their text form cannot always carry (names with quotes or
+// surrounding blanks).
 class vl_CSetCategorizationCmd : public vl_CCategorizationCommand {
 public:
     vl_CSetCategorizationCmd(qel_MCommandOwner* target, vl_CCollection& collection, const qel_CString& name,
@@ -97,6 +107,8 @@ private:
     qel_CString mName;
     qel_CString mText;
     std::vector<qel_CString> mOldCategories;
+    int32_t mID = -1;
+    bool mFound = false;
     bool mApplied = false;
 };
 

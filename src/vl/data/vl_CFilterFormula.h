@@ -22,7 +22,7 @@ public:
     vl_CFilterFormula();
     ~vl_CFilterFormula() override;
 
-    // The factory the filters make their formulas with (vl_CCaseDataFilter::SetFormulaFactory);
+    // The factory the filters make their formulas with (through vl_MFilterFormulaFactory);
     // the engine's start-up registration installs it.
     static std::unique_ptr<vl_MFilterFormula> Create();
 

@@ -7,6 +7,7 @@
 #include "vl_MAttributeOwner.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -137,15 +138,68 @@ bool vl_UAttributeNames::ValidateNewAttributeName(const vl_MAttributeOwner* owne
     return true;
 }
 
+namespace {
+
+// The taken names of a list being repaired, and the first free name after a taken one.
+//
+// A taken name moves on by IncrementNameSuffix: "x" to "x_2", "x_2" to "x_3", "x09" to
+// "x10". The names a search passes through are all taken and stay taken (the set only
+// grows), so each search leaves behind, for every name it passed, where it ended, and the
+// next search from any of them jumps there: path compression on the chains of names, which
+// keeps a list of many equal names n log n where walking every chain again was quadratic
+// (2000 unnamed attributes walked "_", "__2", "__3", ... two million steps). A chain
+// keeps the spelling of its start up to the trailing digits; the jumps are kept per prefix
+// ignoring case, as the digits after it, so that "X" and "x" share theirs.
+class CTakenNames {
+public:
+    using Holders = std::map<std::string, vl_CAttribute*, FNoCaseLess>;
+
+    bool IsTaken(const std::string& name) const { return mTaken.count(name) != 0; }
+    void Take(const std::string& name, vl_CAttribute* attribute) { mTaken.emplace(name, attribute); }
+    Holders::iterator Find(const std::string& name) { return mTaken.find(name); }
+    Holders::iterator End() { return mTaken.end(); }
+
+    // The first name of start's chain that no attribute has.
+    std::string FreeName(const std::string& start)
+    {
+        if (!IsTaken(start))
+            return start;
+        // The chain after start: start's prefix up to its trailing digits, then digits.
+        std::string next = start;
+        qel_UTextUtilities::IncrementNameSuffix(next, "_");
+        size_t digitsAt = next.size();
+        while (digitsAt > 0 && next[digitsAt - 1] >= '0' && next[digitsAt - 1] <= '9')
+            --digitsAt;
+        const std::string prefix = next.substr(0, digitsAt);
+        std::map<std::string, std::string>& jumps = mJumps[prefix];
+        std::string digits = next.substr(digitsAt);
+        std::vector<std::string> passed;
+        while (IsTaken(prefix + digits)) {
+            passed.push_back(digits);
+            const auto jump = jumps.find(digits);
+            if (jump != jumps.end()) {
+                digits = jump->second;
+            } else {
+                std::string name = prefix + digits;
+                qel_UTextUtilities::IncrementNameSuffix(name, "_");
+                digits = name.substr(prefix.size());
+            }
+        }
+        for (const std::string& from : passed)
+            jumps[from] = digits;
+        return prefix + digits;
+    }
+
+private:
+    Holders mTaken;
+    std::map<std::string, std::map<std::string, std::string>, FNoCaseLess> mJumps;
+};
+
+} // namespace
+
 void vl_UAttributeNames::MakeNamesUnique(vl_CAttributeList& list)
 {
-    std::map<std::string, vl_CAttribute*, FNoCaseLess> taken;
-    // The first free name from start on, by IncrementNameSuffix.
-    const auto freeName = [&](std::string name) {
-        while (taken.count(name) != 0)
-            qel_UTextUtilities::IncrementNameSuffix(name, "_");
-        return name;
-    };
+    CTakenNames taken;
     const auto rename = [](vl_CAttribute& attribute, const std::string& name) {
         if (name != attribute.GetName())
             attribute.SetName(name);
@@ -154,28 +208,27 @@ void vl_UAttributeNames::MakeNamesUnique(vl_CAttributeList& list)
         vl_CAttribute& attribute = **it;
         std::string candidate = attribute.GetName();
         MakeLegalName(candidate);
-        const auto holder = taken.find(candidate);
-        if (holder == taken.end()) {
+        const auto holder = taken.Find(candidate);
+        if (holder == taken.End()) {
             rename(attribute, candidate);
-            taken.emplace(candidate, &attribute);
+            taken.Take(candidate, &attribute);
             continue;
         }
         const bool keepsName = (attribute.GetFlags() & vl_CAttribute::kKeepsName) != 0;
         if (!keepsName) {
-            const std::string name = freeName(candidate);
+            const std::string name = taken.FreeName(candidate);
             rename(attribute, name);
-            taken.emplace(name, &attribute);
+            taken.Take(name, &attribute);
             continue;
         }
         vl_CAttribute& previous = *holder->second;
         if ((previous.GetFlags() & vl_CAttribute::kKeepsName) != 0)
             continue;
         // This attribute takes the name over; the ordinary one that had it moves on.
-        taken.erase(holder);
+        holder->second = &attribute;
         rename(attribute, candidate);
-        taken.emplace(candidate, &attribute);
-        const std::string moved = freeName(previous.GetName());
+        const std::string moved = taken.FreeName(previous.GetName());
         rename(previous, moved);
-        taken.emplace(moved, &previous);
+        taken.Take(moved, &previous);
     }
 }

@@ -67,7 +67,8 @@ bool IsSameIgnoringDiacritics(const std::string& a, const std::string& b);
 // then unique in the user's collation ignoring case. An attribute flagged 0x02 keeps its
 // name against an ordinary attribute, whichever comes first (the ordinary one is renamed);
 // ordinary attributes yield to earlier ones; renaming appends "_2", "_3", ...
-// (IncrementNameSuffix). Two flagged attributes of one name both keep it.
+// (IncrementNameSuffix). Two flagged attributes of one name both keep it. The cost grows
+// about as n log n for n attributes, also when every name collides.
 void MakeNamesUnique(vl_CAttributeList& list);
 
 } // namespace vl_UAttributeNames

@@ -28,6 +28,15 @@ void Prepare()
 
 bool IsNameChar(char32_t c, int32_t bits) { return c != 0 && MEClientCallbacks::Get().IsCharOfKind(c, bits); }
 
+// The node a typed comma separates from the next item: the current node's ancestor (or
+// itself) whose parent is a comma row or a function's argument; null when there is none.
+MENode* CommaItem(MENode* n)
+{
+    while (n->parent && !MEIsKindOf(n->parent, kMEComma) && !MEIsFunctionArgument(n->parent))
+        n = n->parent;
+    return n->parent ? n : nullptr;
+}
+
 // Turns the selection into one node for a template; false on a selected sign.
 bool TemplateSelection()
 {
@@ -329,52 +338,58 @@ bool MEDispatchCommand(int32_t code)
         return false;
     }
     const char32_t c = MECommandChar(code);
-    MENode* cur = e.current;
+    // No node pointer is kept across Prepare: converting a typed name into a function can
+    // free the current node (a two-factor row is hoisted into its other factor), so every
+    // step after it looks at what is current then.
     if (c == U' ' && gExpert) {
         OpenEdit();
         MESelectWhole();
         return true;
     }
     // Text typed into and after names.
-    if (e.kind == kSelBefore && MEIsUnquotedString(cur) && (c == U'"' || IsNameChar(c, 1))) {
+    if (e.kind == kSelBefore && MEIsUnquotedString(e.current) && (c == U'"' || IsNameChar(c, 1))) {
         OpenEdit();
-        MESetSelection(cur, kSelText, 0, 0);
+        MESetSelection(e.current, kSelText, 0, 0);
         MEInsertCharInString(c);
         return true;
     }
-    if (e.kind == kSelAfter && MEIsUnquotedString(cur) && (c == U'.' || IsNameChar(c, 3))) {
+    if (e.kind == kSelAfter && MEIsUnquotedString(e.current) && (c == U'.' || IsNameChar(c, 3))) {
         OpenEdit();
         MEAppendToString(c);
         return true;
     }
     if (c == U'"') {
-        if (e.kind == kSelText && MEIsString(cur) && cur->quoted) {
+        if (e.kind == kSelText && MEIsString(e.current) && e.current->quoted) {
             gSnapshotNeeded = true;
             MEAutoConvertNames();
-            MESetCaret(cur, kSelAfter);
+            MESetCaret(e.current, kSelAfter);
             return true;
         }
-        if (e.kind == kSelNode && MEIsUnquotedString(cur)) {
+        if (e.kind == kSelNode && MEIsUnquotedString(e.current)) {
             Prepare();
-            cur->quoted = 1;
-            MEBeginLayout(cur);
+            // A name that became a function or a symbol is no text to quote any more.
+            if (MEIsUnquotedString(e.current)) {
+                e.current->quoted = 1;
+                MEBeginLayout(e.current);
+            }
             return true;
         }
     }
-    if (e.kind == kSelText && MEIsString(cur) && c != 0
-        && (c == U'.' || IsNameChar(c, 3) || (cur->quoted && c != U'"'))) {
+    if (e.kind == kSelText && MEIsString(e.current) && c != 0
+        && (c == U'.' || IsNameChar(c, 3) || (e.current->quoted && c != U'"'))) {
         OpenEdit();
         MEInsertCharInString(c);
         return true;
     }
     if (c == U' ') {
-        if (MECaretAfter(e.kind) && MEIsString(cur)) {
+        if (MECaretAfter(e.kind) && MEIsString(e.current)) {
             Prepare();
-            return MEMatchLogicalKeyword(cur);
+            return MEMatchLogicalKeyword(e.current);
         }
         return false;
     }
-    if (c != 0 && c == static_cast<char32_t>(MEDecimalSeparator()) && (MEIsPrompt(cur) || MEIsPlainNumber(cur))) {
+    if (c != 0 && c == static_cast<char32_t>(MEDecimalSeparator())
+        && (MEIsPrompt(e.current) || MEIsPlainNumber(e.current))) {
         Prepare();
         METypeDecimalPoint();
         return true;
@@ -390,13 +405,15 @@ bool MEDispatchCommand(int32_t code)
         return true;
     }
     if (code == kMEComma) {
-        MENode* n = e.current;
-        while (n->parent && !MEIsKindOf(n->parent, kMEComma) && !MEIsFunctionArgument(n->parent))
-            n = n->parent;
-        if (!n->parent)
+        if (!CommaItem(e.current))
             return false;
+        // Found again after the names are converted, which may rebuild the tree around the
+        // current node.
         Prepare();
-        MESetCaret(n, kSelNode);
+        MENode* item = CommaItem(e.current);
+        if (!item)
+            return true;
+        MESetCaret(item, kSelNode);
         MEInsertSibling(kMEComma);
         MEBeginLayout(MEE().root);
         return true;

@@ -469,15 +469,18 @@ uint16_t vl_CUnitRegistry::SImpl::FindUnitForProduct(const UnitProduct& product,
 
 vl_CUnitRegistry vl_CUnitRegistry::Instance()
 {
-    // Built on first use and destroyed at exit. The pointer is set before the helper
-    // runs, so that a helper reaching for Instance finds the registry it is filling.
-    static std::unique_ptr<SImpl> sInstance;
+    // Built on first use and never destroyed: cells that other statics hold (the evaluation
+    // stacks) give their units back while the program exits, and a registry destroyed
+    // before them was built again then, loading its units through a helper and a locale
+    // that were gone. The pointer is set before the helper runs, so that a helper reaching
+    // for Instance finds the registry it is filling.
+    static SImpl* sInstance = nullptr;
     if (!sInstance) {
-        sInstance = std::make_unique<SImpl>();
+        sInstance = new SImpl;
         sInstance->isProgramRegistry = true;
-        vl_CUnitRegistryHelper::Get().RegistryCreated(vl_CUnitRegistry(sInstance.get()));
+        vl_CUnitRegistryHelper::Get().RegistryCreated(vl_CUnitRegistry(sInstance));
     }
-    return vl_CUnitRegistry(sInstance.get());
+    return vl_CUnitRegistry(sInstance);
 }
 
 vl_CUnitRegistryHelper& vl_CUnitRegistryHelper::Get()

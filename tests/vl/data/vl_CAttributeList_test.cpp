@@ -275,4 +275,29 @@ TEST_F(VlAttributeList, ShortOrOversizedCountIsAFormatError)
     }
 }
 
+// A list refused after some entries keeps those with the names a whole read gives them:
+// legal and unique. A caller that goes on with them writes them, and that must read back
+// the same; an illegal name once stayed as it was and came back repaired, so the second
+// writing differed from the first.
+TEST_F(VlAttributeList, RefusedListKeepsTheNamesAWholeReadGives)
+{
+    // count 4, three entries
+    const std::string layer = "00000004" + ListLayerEntry("my height") + ListLayerEntry("x") + ListLayerEntry("X");
+    const qel_Bytes body = qel_HexBytes(layer);
+    char header[64];
+    std::snprintf(header, sizeof header, "0000 0001 'AtLs' %04X ", static_cast<unsigned>(body.size()));
+    vl_CAttributeList read(nullptr);
+    try {
+        qel_ReadObject(read, qel_HexBytes(header + layer));
+        ADD_FAILURE() << "no error";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_STREQ(error.what(), "Error reading attribute list!");
+    }
+    EXPECT_EQ(vl_ListNames(read), "my_height x X_2");
+    const qel_Bytes written = qel_WrittenBytes(read);
+    vl_CAttributeList again(nullptr);
+    qel_ReadObject(again, written);
+    EXPECT_EQ(qel_WrittenBytes(again), written);
+}
+
 } // namespace

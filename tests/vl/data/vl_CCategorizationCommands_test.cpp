@@ -3,9 +3,15 @@
 #include "qel_ObjectTestSupport.h"
 #include "qel_PinnedLocale.h"
 #include "qel_CUndoHistory.h"
+#include "qel_Exceptions.h"
+#include "vl_CChangeOperandFormulaCmd.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaValue.h"
+#include "vl_UEngineRegistration.h"
 #include "vl_AttributeTestSupport.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
+#include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseDataSorter.h"
 #include "vl_CCollection.h"
 #include "vl_CDataElement.h"
@@ -18,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,7 +92,7 @@ protected:
     }
 
     qel_CPinnedLocale locale;
-    vl_CStringListsScope lists{581, 1090};
+    vl_CStringListsScope lists{{581, 1090}, {vl_UCategorizationNames::kNotUniqueAlert}};
     vl_CCollection collection;
     vl_CCategorizationList& list = collection.GetCategorizations();
     vl_CAttributeReference x, g;
@@ -246,3 +253,152 @@ TEST_F(VlCategorizationCommands, UniqueNamesAndListAccess)
     GetCategorizationNameAt(list, 4, name);
     EXPECT_EQ(name, "Size");
 }
+
+// A name another set has, also in another case, is refused by New and Rename with the
+// alert's text and changes nothing; nothing goes into the history. Accepted before, such a
+// name made two sets that the commands told apart by name only: undoing "New Set" SIZE
+// removed Size. Renaming a set to its own name in another case is no clash.
+TEST_F(VlCategorizationCommands, NamesOfOtherSetsAreRefused)
+{
+    struct SRow {
+        const char* name;
+        std::function<qel_CCommand*()> make;
+    };
+    const SRow rows[] = {
+        {"new, the same name", [&] { return new vl_CNewCategorizationCmd(&target, collection, "Size"); }},
+        {"new, another case", [&] { return new vl_CNewCategorizationCmd(&target, collection, "SIZE"); }},
+        {"rename to another set's name",
+         [&] { return new vl_CRenameCategorizationCmd(&target, collection, "Colour", "size"); }},
+    };
+    const qel_Bytes before = Bytes();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            row.make()->Do(true);
+            ADD_FAILURE() << "no error";
+        } catch (const qel_XErrorReport& error) {
+            EXPECT_STREQ(error.what(), "Category names must be unique.\nTry a different name.");
+        }
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_FALSE(target.history.CanUndo());
+    }
+    CheckUndoRedo(new vl_CRenameCategorizationCmd(&target, collection, "Size", "SIZE"), "&Undo Rename Set",
+                  "&Redo Rename Set");
+    EXPECT_EQ(list.GetCategorization(1)->GetName(), "SIZE");
+}
+
+namespace {
+
+// The formula command of a value that formulas over the collection give.
+class CValueFormulaCmd : public vl_CChangeOperandFormulaCmd {
+public:
+    CValueFormulaCmd(qel_MCommandOwner* target, vl_CFormulaValue& value, const vl_CFormula& newFormula)
+        : vl_CChangeOperandFormulaCmd(target, *value.GetFormula(), newFormula), mValue(value)
+    {
+        SetCellA(value.GetValue());
+        SetTextsFor(kFirstFormulaCommand);
+    }
+    vl_COperand* GetOperand() override { return &mValue; }
+
+private:
+    vl_CFormulaValue& mValue;
+};
+
+} // namespace
+
+// Random runs of the category set commands and a formula command over the collection's
+// values, names drawn from a few that clash with each other ignoring case. A command is
+// refused exactly when its name clashes, and then changes nothing. Undoing every command
+// gives back the collection, its sets and the value byte for byte; redoing all of them
+// gives the bytes after the run.
+TEST_F(VlCategorizationCommands, RandomRunsUndoAndRedoExactly)
+{
+    vl_RegisterEngineClasses();
+    target.history.SetLimit(0);
+    const std::vector<std::string> names = {"Colour", "colour", "Size", "SIZE", "Shape", "shape", "Fit"};
+    const std::vector<std::string> texts = {"red,blue", "S, M, L", "\"a,b\", c", ""};
+    const std::vector<std::string> formulas = {"", "count(g)", "mean(x)+1", "7"};
+    const auto formulaOf = [&](const std::string& typed) {
+        vl_CFormula formula(collection.MakeNamespace());
+        if (!typed.empty())
+            formula.TypeTextClassic(typed);
+        return formula;
+    };
+    vl_CFormulaValue value("level", "level", formulaOf(""));
+    value.SetNumericValue(5);
+    const auto state = [&] {
+        qel_Bytes bytes = Bytes();
+        for (const qel_Bytes& part : {qel_WrittenBytes(list), qel_WrittenBytes(value)})
+            bytes.insert(bytes.end(), part.begin(), part.end());
+        return bytes;
+    };
+    const qel_Bytes start = state();
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+        std::string steps;
+        for (int step = 0; step < 12; ++step) {
+            const std::string name = pick(names);
+            const std::string other = pick(names);
+            qel_CCommand* command = nullptr;
+            bool clashes = false;
+            switch (random() % 6) {
+            case 0:
+                command = new vl_CNewCategorizationCmd(&target, collection, name);
+                clashes = list.FindByName(name) != nullptr;
+                steps += " new " + name;
+                break;
+            case 1: {
+                command = new vl_CRenameCategorizationCmd(&target, collection, name, other);
+                const int32_t id = list.FindIDByName(name);
+                clashes = id != -1 && list.FindIDByName(other) != -1 && list.FindIDByName(other) != id;
+                steps += " rename " + name + " " + other;
+                break;
+            }
+            case 2:
+                command = new vl_CSetCategorizationCmd(&target, collection, name, pick(texts));
+                steps += " edit " + name;
+                break;
+            case 3:
+                command = new vl_CDeleteCategorizationCmd(&target, collection, name);
+                steps += " delete " + name;
+                break;
+            case 4:
+                command = new vl_CAssignCategorizationCmd(&target, collection, random() % 2 ? x : g, name);
+                steps += " assign " + name;
+                break;
+            default: {
+                const std::string typed = pick(formulas);
+                command = new CValueFormulaCmd(&target, value, formulaOf(typed));
+                steps += " formula " + typed;
+                break;
+            }
+            }
+            SCOPED_TRACE(steps);
+            const qel_Bytes before = clashes ? state() : qel_Bytes();
+            bool refused = false;
+            try {
+                command->Do(true);
+            } catch (const qel_XErrorReport&) {
+                refused = true;
+            }
+            ASSERT_EQ(refused, clashes);
+            if (refused) {
+                ASSERT_EQ(state(), before);
+            }
+        }
+        SCOPED_TRACE(steps);
+        const qel_Bytes after = state();
+        while (target.history.CanUndo())
+            target.history.Undo();
+        ASSERT_EQ(state(), start);
+        while (target.history.CanRedo())
+            target.history.Redo();
+        ASSERT_EQ(state(), after);
+        while (target.history.CanUndo())
+            target.history.Undo();
+        target.history.Clear();
+    }
+}
+

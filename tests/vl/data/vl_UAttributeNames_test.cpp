@@ -3,7 +3,16 @@
 #include "qel_PinnedLocale.h"
 #include "vl_AttributeTestSupport.h"
 
+#include "qel_UTextUtilities.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,6 +134,89 @@ TEST_F(VlAttributeNames, ReadListsGetLegalUniqueNames)
         qel_ReadObject(read, qel_WrittenBytes(written));
         EXPECT_EQ(vl_ListNames(read), row.expected);
     }
+}
+
+// The repair as a plain rule, each name's chain walked from its start and the taken names
+// searched one by one: the model for lists of a few names.
+std::string PlainRepair(const std::vector<std::pair<std::string, uint32_t>>& entries)
+{
+    std::vector<std::string> names;
+    std::vector<std::pair<std::string, size_t>> taken; // a name and the entry that holds it
+    const auto find = [&](const std::string& name) {
+        for (size_t k = 0; k < taken.size(); ++k)
+            if (qel_UTextUtilities::StringEqualNoCase(taken[k].first, name))
+                return static_cast<int>(k);
+        return -1;
+    };
+    const auto freeName = [&](std::string name) {
+        while (find(name) >= 0)
+            qel_UTextUtilities::IncrementNameSuffix(name, "_");
+        return name;
+    };
+    const auto keeps = [&](size_t i) { return (entries[i].second & vl_CAttribute::kKeepsName) != 0; };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        names.push_back(entries[i].first);
+        std::string candidate = entries[i].first;
+        MakeLegalName(candidate);
+        const int holder = find(candidate);
+        if (holder < 0) {
+            names[i] = candidate;
+            taken.emplace_back(candidate, i);
+        } else if (!keeps(i)) {
+            names[i] = freeName(candidate);
+            taken.emplace_back(names[i], i);
+        } else if (const size_t previous = taken[static_cast<size_t>(holder)].second; !keeps(previous)) {
+            names[i] = candidate;
+            taken[static_cast<size_t>(holder)] = {candidate, i};
+            names[previous] = freeName(names[previous]);
+            taken.emplace_back(names[previous], previous);
+        }
+    }
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : " ") + name;
+    return joined;
+}
+
+// Lists of up to ten names drawn from a few that meet in every way the repair knows: equal,
+// equal ignoring case, a suffix already taken ("a_2"), digit suffixes that run into each
+// other ("a9", "a09", "a10"), names made legal into one ("", "_", "3", "a_"), each with and
+// without the flag that keeps a name. Every list gets the names of the plain rule.
+TEST_F(VlAttributeNames, RepairGivesThePlainRulesNames)
+{
+    const std::vector<std::string> pool = {"a", "A", "a_2", "A_2", "a_3", "a9", "a09", "a10", "a_", "_", "", "3", "__2"};
+    std::mt19937 random(20240611);
+    for (int list = 0; list < 1500; ++list) {
+        std::vector<std::pair<std::string, uint32_t>> entries(random() % 11);
+        vl_CAttributeList written(nullptr);
+        std::string trace;
+        for (auto& entry : entries) {
+            entry = {pool[random() % pool.size()], random() % 4 == 0 ? 0x02u : 0u};
+            written.Append(vl_MakeTestAttribute(entry.first, entry.second));
+            trace += "[" + entry.first + (entry.second != 0 ? "]* " : "] ");
+        }
+        SCOPED_TRACE(trace);
+        vl_CAttributeList read(nullptr);
+        qel_ReadObject(read, qel_WrittenBytes(written));
+        ASSERT_EQ(vl_ListNames(read), PlainRepair(entries));
+    }
+}
+
+// The input a fuzz run found slow (kept here rather than in the corpus, where its size
+// would slow every run): 2000 attributes without a name in 16 KB, which took seconds to
+// read while every one walked the names before it. They read as "_", "__2",
+// "__3", ... "__2000".
+TEST_F(VlAttributeNames, ManyUnnamedAttributesGetNumberedNames)
+{
+    std::ifstream file(std::string(QUARLO_TEST_DATA_DIR) + "/two_thousand_unnamed_attributes.bin", std::ios::binary);
+    const qel_Bytes input(std::istreambuf_iterator<char>(file), {});
+    vl_CAttributeList read(nullptr);
+    qel_ReadObject(read, input);
+    ASSERT_EQ(read.GetCount(), 2000);
+    std::string expected = "_";
+    for (int i = 2; i <= 2000; ++i)
+        expected += " __" + std::to_string(i);
+    EXPECT_EQ(vl_ListNames(read), expected);
 }
 
 } // namespace

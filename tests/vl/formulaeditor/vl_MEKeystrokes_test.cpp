@@ -406,4 +406,39 @@ TEST_F(MEEditorTest, KeyMapping)
     EXPECT_FALSE(MEIsExpertKeys());
 }
 
+// A name typed in front of parentheses turns into the function it names when the next key
+// arrives; with two factors in the row that frees the name's node. The key then acts on
+// the function: a space (classic typing "x(", Tab, "s", space, which read the freed name),
+// a double quote on the name selected whole (which wrote into it), and a comma inside an
+// argument. Typing goes on at the caret the conversion left.
+TEST_F(MEEditorTest, KeysThatTurnANameIntoAFunctionActOnTheFunction)
+{
+    env.client.functions.push_back("s");
+    const std::string s = "customfxn\"s\"[id[prompt[]]]";
+    const std::string plusOne = "plus[" + s + "," + N("1") + "]";
+    struct Row {
+        const char* name;
+        const char* before;
+        bool selectWhole;
+        const char* keys;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"space", "x(\ts", false, " +1", plusOne},
+        {"quote on the selected name", "x(\ts", true, "\"+1", plusOne},
+        {"comma in an argument", "mean(x(\ts", false, ",y", "customfxn\"mean\"[id[comma[" + s + "," + S("y") + "]]]"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MECloseExpression(expr);
+        expr = MEOpenExpression(0, 0, 0, 0, 100, 400);
+        METypeTextClassic(row.before);
+        ASSERT_EQ(E().current->text, "s");
+        if (row.selectWhole)
+            MESetCaret(E().current, kSelNode);
+        METypeTextClassic(row.keys);
+        EXPECT_EQ(Text(), row.expected);
+    }
+}
+
 } // namespace
