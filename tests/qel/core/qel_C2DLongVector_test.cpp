@@ -1,6 +1,7 @@
 #include "qel_C2DLongVector.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +77,9 @@ TEST(Qel2DLongVector, TotalsAndCellBounds)
     EXPECT_FALSE(table.IsValidCell(0, -1));
     EXPECT_FALSE(table.IsValidCell(0, 3));
     // Column 3 of row 0 would be cell 0 of row 1 in the storage.
-    EXPECT_THROW(table.GetCell(0, 3), std::out_of_range);
-    EXPECT_THROW(table.GetRowTotal(2), std::out_of_range);
-    EXPECT_THROW(table.GetColumnTotal(-1), std::out_of_range);
+    QEL_EXPECT_THROW_MSG(table.GetCell(0, 3), std::out_of_range, "qel_C2DLongVector: cell (0, 3) outside 2 x 3");
+    QEL_EXPECT_THROW_MSG(table.GetRowTotal(2), std::out_of_range, "qel_C2DLongVector: row 2 outside 2");
+    QEL_EXPECT_THROW_MSG(table.GetColumnTotal(-1), std::out_of_range, "qel_C2DLongVector: column -1 outside 3");
 
     // Totals of large counts do not overflow.
     qel_C2DLongVector big(1, 2);
@@ -161,7 +162,7 @@ TEST(Qel2DLongVector, SourceOfUnknownLengthThatRunsOutLeavesTheTable)
     for (const EReadVariant variant : {EReadVariant::kUnknownLength, EReadVariant::kByteAtATime}) {
         SCOPED_TRACE(qel_ReadVariantName(variant));
         qel_C2DLongVector table = TwoByThree();
-        EXPECT_THROW(qel_ReadObject(table, bytes, variant), qel_XUnderflowError);
+        QEL_EXPECT_THROW_MSG(qel_ReadObject(table, bytes, variant), qel_XUnderflowError, "");
         ASSERT_EQ(table.GetRowCount(), 2);
         ASSERT_EQ(table.GetColumnCount(), 3);
         EXPECT_EQ(table.GetTotal(), 21);

@@ -2,6 +2,7 @@
 
 #include "qel_CBasicLocaleService.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
 #include "qel_PinnedLocale.h"
 
@@ -155,14 +156,9 @@ TEST_F(QelOrderedStringSet, RejectsPositionsOutsideTheSet)
     EXPECT_EQ(set.GetStringAt(1), "b");
     for (const int32_t bad : {-1, 2}) {
         SCOPED_TRACE(bad);
-        try {
-            set.SwapStrings(0, bad);
-            FAIL() << "a swap outside the set was accepted";
-        } catch (const std::out_of_range& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "qel_COrderedStringSet: position " + std::to_string(bad) + " outside 2 strings");
-        }
-        EXPECT_THROW(set.GetStringAt(bad), std::out_of_range);
+        const std::string message = "qel_COrderedStringSet: position " + std::to_string(bad) + " outside 2 strings";
+        QEL_EXPECT_THROW_MSG(set.SwapStrings(0, bad), std::out_of_range, message);
+        QEL_EXPECT_THROW_MSG(set.GetStringAt(bad), std::out_of_range, message);
     }
     EXPECT_EQ(set.GetStrings(), Texts({"a", "b"}));
 }

@@ -1,5 +1,6 @@
 #include "qel_CPort.h"
 
+#include "qel_ExpectThrow.h"
 #include "qel_FakePort.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ TEST_F(QelPort, ClosedOrMissingPortReadsNothing)
     EXPECT_FALSE(none.IsOpen());
     EXPECT_FALSE(none.ReadUntil(text, 100, '\r'));
     uint8_t byte = 0;
-    EXPECT_THROW(none.ReadBlock(&byte, 1, 100), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(none.ReadBlock(&byte, 1, 100), qel_XUnderflowError, "");
     none.DrainInput();
 }
 

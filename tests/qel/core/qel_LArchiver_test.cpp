@@ -2,6 +2,7 @@
 
 #include "qel_CDequeSink.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_LStreamableClass.h"
 #include "qel_TestSinks.h"
 #include "qel_TestStreamables.h"
@@ -177,5 +178,6 @@ TEST(QelArchiver, RefusesToWriteAnUnregisteredClass)
         EXPECT_STREQ(e.what(), "qel_LArchiver: class 'Squa' is not registered");
     }
     EXPECT_EQ(sink.GetLength(), 0);
-    EXPECT_THROW(archiver.GetObjectSize(square), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(archiver.GetObjectSize(square), qel_XFormatError,
+                         "qel_LArchiver: class 'Squa' is not registered");
 }

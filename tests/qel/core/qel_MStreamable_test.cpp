@@ -3,6 +3,7 @@
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_TestSinks.h"
 #include "qel_TestStreamables.h"
 
@@ -290,7 +291,7 @@ TEST(QelStreamable, AStreamWithoutTheObjectUnderflows)
     qel_CTestBoolProperty property;
     qel_CMemorySink empty;
     qel_CReadStream stream(empty, true);
-    EXPECT_THROW(property.Read(stream), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(property.Read(stream), qel_XUnderflowError, "");
 
     // Inside a layer the same ends only that layer: a chain whose layer says a child
     // follows, and ends.
@@ -309,7 +310,7 @@ TEST(QelStreamable, AStreamThatEndsInsideALayerIsAnError)
     qel_CTestReadSink sink(bytes, false);
     qel_CReadStream stream(sink, true);
     qel_CTestBoolProperty property;
-    EXPECT_THROW(property.Read(stream), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(property.Read(stream), qel_XUnderflowError, "");
     EXPECT_TRUE(property.value);
 }
 
@@ -361,7 +362,7 @@ TEST(QelStreamable, ALayerThatMissesItsSizeIsAnError)
     unsigned char small[12];
     qel_CMemorySink sink(small, 12, 0);
     qel_CWriteStream stream(sink, true);
-    EXPECT_THROW(qel_CTestBlob(20).Write(stream), qel_XOverflowError);
+    QEL_EXPECT_THROW_MSG(qel_CTestBlob(20).Write(stream), qel_XOverflowError, "");
 }
 
 // Each layer's size is computed once per write however deeply objects nest.

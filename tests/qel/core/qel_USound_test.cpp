@@ -2,6 +2,7 @@
 
 #include "qel_CIdleTaskList.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -243,7 +244,7 @@ TEST_F(QelSound, NewChannelFailsWithoutAudio)
         EXPECT_EQ(e.GetCode(), ENODEV);
     }
     qel_USound::InstallService(nullptr);
-    EXPECT_THROW(qel_USound::NewSoundChannel(), qel_XPlatformError);
+    QEL_EXPECT_THROW_MSG(qel_USound::NewSoundChannel(), qel_XPlatformError, "");
     // Without a service every play is silent and holds nothing.
     qel_USound::PlaySoundResource(257, false, true);
     EXPECT_EQ(qel_USound::CountPlayingSounds(), 0);

@@ -2,6 +2,7 @@
 
 #include "qel_CResourceFile.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ TEST_F(QelStringLists, MissingItemThrowsResourceNotFound)
             EXPECT_STREQ(e.what(), "");
         }
     }
-    EXPECT_THROW(ReadStringListItem(reader, 8, text), qel_XPlatformError);
+    QEL_EXPECT_THROW_MSG(ReadStringListItem(reader, 8, text), qel_XPlatformError, "");
 }
 
 TEST_F(QelStringLists, ApplicationResourcesAreWhatIsInstalled)

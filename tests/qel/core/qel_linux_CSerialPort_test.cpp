@@ -2,6 +2,7 @@
 
 #include "qel_CPort.h"
 #include "qel_CWorkingThread.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,6 @@ TEST(QelSerialPortOpen, FailsWithoutThrowingOnWhatIsNotAUsableLine)
         size_t size = 1;
         EXPECT_FALSE(line.Read(&byte, size, 0));
         EXPECT_EQ(size, 0u);
-        EXPECT_THROW(line.Write(&byte, 1), qel_XPlatformError);
+        QEL_EXPECT_THROW_MSG(line.Write(&byte, 1), qel_XPlatformError, "");
     }
 }

@@ -1,5 +1,6 @@
 #include "vl_CAnalysisEngine.h"
 
+#include "qel_ExpectThrow.h"
 #include "vl_AnalysisTestSupport.h"
 #include "vl_CAnalysisCursor.h"
 #include "vl_CCaseDataFilter.h"
@@ -368,7 +369,8 @@ TEST_F(VlAnalysisEngine, StreamsItsLayerAndTheArchiverRefusesUnarchivedClasses)
         EXPECT_STREQ(e.what(), "qel_LArchiver: class 'anen' is not registered");
     }
     EXPECT_TRUE(sink.GetBytes().empty());
-    EXPECT_THROW(vl_CAnalysisEngineArchiver::GetSize(*engine), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(vl_CAnalysisEngineArchiver::GetSize(*engine), qel_XFormatError,
+                         "qel_LArchiver: class 'anen' is not registered");
 
     // The flag survives a round trip; a stored string is dropped.
     vl_CAnalysisEngine read(nullptr);

@@ -15,6 +15,7 @@
 #include "vl_SBreakdownGrid.h"
 #include "vl_CUnitRegistry.h"
 
+#include "qel_ExpectThrow.h"
 #include "vl_AnalysisTestSupport.h"
 
 #include <algorithm>
@@ -867,16 +868,22 @@ TEST_F(VlBreakdownAnalysisEngine, StreamsItsLayerThroughTheArchiver)
 
 TEST_F(VlBreakdownAnalysisEngine, RefusesLayerCountsBeyondTheBytesLeft)
 {
-    // Table: a layer whose counts cannot be right.
+    // Table: a layer whose counts cannot be right, and the message naming the count.
     struct SRow {
         const char* name;
         const char* layer;
+        const char* message;
     };
     const SRow table[] = {
-        {"negative formula count", "FFFFFFFF 00000000"},
-        {"formula count past the end", "00000003 00000000 00"},
-        {"negative reference count", "00000000 FFFFFFFE"},
-        {"reference count past the end", "00000000 00000100 0000 0000"},
+        {"negative formula count", "FFFFFFFF 00000000",
+         "vl_CBreakdownAnalysisEngine: formula count: negative count -1 at byte 4"},
+        {"formula count past the end", "00000003 00000000 00",
+         "vl_CBreakdownAnalysisEngine: formula count: 3 items of 5 bytes claimed at byte 4, but only 5 bytes remain"},
+        {"negative reference count", "00000000 FFFFFFFE",
+         "vl_CBreakdownAnalysisEngine: required attribute count: negative count -2 at byte 8"},
+        {"reference count past the end", "00000000 00000100 0000 0000",
+         "vl_CBreakdownAnalysisEngine: required attribute count: 256 items of 4 bytes claimed at byte 8, but only 4 "
+         "bytes remain"},
     };
     for (const SRow& row : table) {
         SCOPED_TRACE(row.name);
@@ -884,7 +891,7 @@ TEST_F(VlBreakdownAnalysisEngine, RefusesLayerCountsBeyondTheBytesLeft)
         const qel_Bytes bytes = qel_HexBytes(row.layer);
         qel_CInterchangeDataSink sink(bytes.data(), static_cast<int32_t>(bytes.size()));
         qel_CReadStream in(sink, true);
-        EXPECT_THROW(target.ReadLayer(in), qel_XFormatError);
+        QEL_EXPECT_THROW_MSG(target.ReadLayer(in), qel_XFormatError, row.message);
     }
 
     // An empty layer: no formulas, no references, every flag down.

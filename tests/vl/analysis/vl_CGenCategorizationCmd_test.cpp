@@ -12,6 +12,7 @@
 #include "vl_CCollection.h"
 #include "vl_CDataElement.h"
 #include "vl_UAttributeProperties.h"
+#include "qel_ExpectThrow.h"
 
 #include <memory>
 #include <string>
@@ -153,5 +154,6 @@ TEST_F(VlGenCategorizationCmd, EmptyCollectionsAndNodesWithoutCollection)
     EXPECT_EQ(Bytes(), before);
 
     vl_CCaseDataSorter unattached;
-    EXPECT_THROW(vl_CGenCategorizationCmd(&target, unattached, size), std::invalid_argument);
+    QEL_EXPECT_THROW_MSG(vl_CGenCategorizationCmd(&target, unattached, size), std::invalid_argument,
+                         "vl_CGenCategorizationCmd: the node reads from no collection");
 }

@@ -13,6 +13,7 @@
 #include "vl_StringListsTestSupport.h"
 #include "vl_UAttributeProperties.h"
 #include "vl_UCategorizationNames.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,8 @@ TEST_F(VlCategorizationCommands, NodesWithoutCollectionAreRefused)
         } catch (const std::invalid_argument& error) {
             EXPECT_STREQ(error.what(), "vl_CDeleteCategorizationCmd: the node reads from no collection");
         }
-        EXPECT_THROW(vl_CAssignCategorizationCmd(&target, *node, x, "Size"), std::invalid_argument);
+        QEL_EXPECT_THROW_MSG(vl_CAssignCategorizationCmd(&target, *node, x, "Size"), std::invalid_argument,
+                             "vl_CAssignCategorizationCmd: the node reads from no collection");
     }
 }
 

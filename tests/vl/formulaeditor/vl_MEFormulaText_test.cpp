@@ -5,6 +5,7 @@
 #include "vl_METestSupport.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -237,7 +238,8 @@ TEST(MEFormulaText, NestingLimitIsAClearError)
     std::string deep;
     for (int32_t i = 0; i < 1000000; ++i)
         deep += "id[";
-    EXPECT_THROW(ReadFormulaText(deep), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(ReadFormulaText(deep), qel_XFormatError,
+                         "formula text nests deeper than 1000 levels (at offset 3000)");
 }
 
 TEST(MEFormulaText, WidthLimitIsAClearError)

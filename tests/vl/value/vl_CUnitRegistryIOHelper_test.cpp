@@ -5,6 +5,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "vl_UnitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -249,7 +250,7 @@ TEST(VlUnitRegistryIOHelper, RejectsTablesThatClaimMoreThanTheyHold)
                 EXPECT_STREQ(e.what(), row.message);
             }
         } else {
-            EXPECT_THROW(u.reg.ReadUnitTable(in), qel_XUnderflowError);
+            QEL_EXPECT_THROW_MSG(u.reg.ReadUnitTable(in), qel_XUnderflowError, "");
         }
     }
 }
