@@ -7,6 +7,7 @@
 #include "qel_Exceptions.h"
 #include "qel_StandardColors.h"
 #include "qel_qt_DrawingTestSupport.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -160,5 +161,6 @@ TEST_F(QelqtImageServices, RefusesBadBmpHeaders)
             EXPECT_EQ(std::string(error.what()), row.message);
         }
     }
-    EXPECT_THROW(qel_qt_UImageServices::DecodeDIB(std::vector<uint8_t>{1, 2}), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(qel_qt_UImageServices::DecodeDIB(std::vector<uint8_t>{1, 2}), qel_XFormatError,
+                         "BMP image: no information header");
 }

@@ -9,6 +9,7 @@
 #include "qel_Exceptions.h"
 #include "qel_PictureTestBytes.h"
 #include "qel_UImageServices.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +234,7 @@ TEST(QelPicture, StreamEndingInsideThePictureUnderflows)
     qel_CReadStream in(sink, true);
     qel_CPicture read;
     qel_SPictureReadTarget target{&read};
-    EXPECT_THROW(ReadPicture(target, in), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(ReadPicture(target, in), qel_XUnderflowError, "");
     EXPECT_FALSE(read.HasPicture());
 }
 

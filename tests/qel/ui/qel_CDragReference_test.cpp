@@ -6,6 +6,7 @@
 #include "qel_CInterchangeFormatData.h"
 #include "qel_CInterchangeStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_MClipboardService.h"
 #include "qel_SDragSourceRecord.h"
 #include "qel_UInterchangeFormats.h"
@@ -160,7 +161,9 @@ TEST(QelComponentRefFormat, CarriesAReferenceThroughAHolder)
     // Each direction refuses the other.
     qel_CInterchangeReadStream again(*holder);
     auto writer = qel_CComponentRefFormat::ForWriting(source);
-    EXPECT_THROW(writer.Read(again), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(writer.Read(again), qel_XFormatError,
+                         "This component reference format was made for writing and cannot read.");
     qel_CInterchangeWriteStream out(*holder);
-    EXPECT_THROW(reader.Write(out), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(reader.Write(out), qel_XFormatError,
+                         "This component reference format was made for reading and cannot write.");
 }

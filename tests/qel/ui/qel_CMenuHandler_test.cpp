@@ -13,6 +13,7 @@
 #include "qel_CView.h"
 #include "qel_Exceptions.h"
 #include "qel_UDeferredCalls.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,7 @@ TEST_F(QelMenuHandlers, ReplaceWithPasteIsOneStepOrNothing)
     RestartTarget();
     CTestEditHandler failing(*target);
     failing.pasteFails = CTestCommand::kDo;
-    EXPECT_THROW(failing.ReplaceWithPaste(), XTestFailure);
+    QEL_EXPECT_THROW_MSG(failing.ReplaceWithPaste(), XTestFailure, "do P failed");
     EXPECT_EQ(target->Model(), "");
     EXPECT_EQ(History().CountRecords(), 0);
     EXPECT_EQ(History().GetGroupDepth(), 0);

@@ -6,6 +6,7 @@
 #include "qel_CResourceFile.h"
 #include "qel_Exceptions.h"
 #include "qel_UDeferredCalls.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,8 @@ TEST(QelMenu, RefusesSubmenusThatWouldLoop)
     qel_CMenu* submenu = sub.get();
     top.AddSubmenu(0, std::move(sub));
 
-    EXPECT_THROW(top.AddSubmenu(5, std::make_unique<qel_CMenu>(303, qel_CString("No item"))), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(top.AddSubmenu(5, std::make_unique<qel_CMenu>(303, qel_CString("No item"))), qel_XFormatError,
+                         "menu 300 has no item 5 to hang a submenu from");
     // Handing over an ancestor would make a loop: refused. The ancestor is owned elsewhere
     // (here, on the stack), so the refusal lets go of it without deleting it.
     try {

@@ -1,6 +1,7 @@
 #include "qel_CUndoHistory.h"
 
 #include "CommandTestSupport.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -436,7 +437,7 @@ TEST_F(QelUndoHistory, FailedUndoCanBeRetried)
     auto* failing = new CTestCommand(*target, "B", true, true, CTestCommand::kUndo);
     RunScript(*target, "A");
     failing->Do(true);
-    EXPECT_THROW(History().Undo(), XTestFailure);
+    QEL_EXPECT_THROW_MSG(History().Undo(), XTestFailure, "undo B failed");
     failing->SetFailing(CTestCommand::kNone);
     RunScript(*target, "u u");
     ExpectState("", 2, 0, "Can't &Undo", "&Redo A");

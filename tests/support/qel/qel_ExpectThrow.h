@@ -66,14 +66,23 @@ template <class E, class F>
 } // namespace qel_TestSupport
 
 // EXPECT_THROW that checks the message too: the statement must throw `type` (or a class
-// derived from it) whose what() is exactly `message`.
+// derived from it) whose what() is exactly `message`. The failure is reported at the line
+// of the check, with what was thrown.
 #define QEL_EXPECT_THROW_MSG(statement, type, message)                                                              \
-    EXPECT_TRUE(::qel_TestSupport::ThrowsWithMessage<type>([&] { statement; }, #statement, message,                 \
-                                                           ::qel_TestSupport::EMessageMatch::kExact))
-#define QEL_ASSERT_THROW_MSG(statement, type, message)                                                              \
-    ASSERT_TRUE(::qel_TestSupport::ThrowsWithMessage<type>([&] { statement; }, #statement, message,                 \
-                                                           ::qel_TestSupport::EMessageMatch::kExact))
+    QEL_THROW_CHECK_(statement, type, message, kExact, ADD_FAILURE)
+// The same, ending the test on failure.
+#define QEL_ASSERT_THROW_MSG(statement, type, message) QEL_THROW_CHECK_(statement, type, message, kExact, FAIL)
 // The same where only part of the message is stable: it must contain `part`.
 #define QEL_EXPECT_THROW_MSG_CONTAINS(statement, type, part)                                                        \
-    EXPECT_TRUE(::qel_TestSupport::ThrowsWithMessage<type>([&] { statement; }, #statement, part,                    \
-                                                           ::qel_TestSupport::EMessageMatch::kContains))
+    QEL_THROW_CHECK_(statement, type, part, kContains, ADD_FAILURE)
+
+// The switch keeps an else after the check from binding to its if.
+#define QEL_THROW_CHECK_(statement, type, text, match, fail)                                                     \
+    switch (0)                                                                                                      \
+    case 0:                                                                                                         \
+    default:                                                                                                        \
+        if (const ::testing::AssertionResult qel_throw_result_ = ::qel_TestSupport::ThrowsWithMessage<type>(        \
+                [&] { statement; }, #statement, text, ::qel_TestSupport::EMessageMatch::match))                  \
+            ;                                                                                                       \
+        else                                                                                                        \
+            fail() << qel_throw_result_.message()
