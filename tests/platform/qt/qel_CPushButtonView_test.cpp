@@ -149,6 +149,7 @@ TEST_F(QelPushButtonView, RefusesToBeMadeWithoutItsFaces)
         ADD_FAILURE() << "made without faces";
     } catch (const qel_XPlatformError& error) {
         EXPECT_EQ(error.GetCode(), kResourceNotFound);
+        EXPECT_STREQ(error.what(), "");
     }
     qel_UIconServices::InstallSource(previous);
     EXPECT_EQ(Root()->CountSubviews(), before);

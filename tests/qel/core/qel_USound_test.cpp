@@ -242,6 +242,7 @@ TEST_F(QelSound, NewChannelFailsWithoutAudio)
         FAIL() << "a channel came from nowhere";
     } catch (const qel_XPlatformError& e) {
         EXPECT_EQ(e.GetCode(), ENODEV);
+        EXPECT_STREQ(e.what(), "");
     }
     qel_USound::InstallService(nullptr);
     QEL_EXPECT_THROW_MSG(qel_USound::NewSoundChannel(), qel_XPlatformError, "");

@@ -107,6 +107,7 @@ TEST_F(QelSerialPort, ReadOnASilentLineTimesOut)
             ADD_FAILURE() << "read \"" << text << "\" from a silent line";
         } catch (const qel_XCommTimeoutError& e) {
             EXPECT_EQ(e.GetCode(), ETIMEDOUT);
+            EXPECT_STREQ(e.what(), "");
         }
     }
 }
@@ -124,6 +125,7 @@ TEST_F(QelSerialPort, HangUpRaisesAPlatformError)
         FAIL() << "a hang-up was taken for a time-out";
     } catch (const qel_XPlatformError& e) {
         EXPECT_EQ(e.GetCode(), EIO);
+        EXPECT_STREQ(e.what(), "");
     }
 }
 

@@ -110,6 +110,7 @@ TEST_F(QelDragReference, AFailedFlavorFailsTheWholeCopy)
         FAIL() << "a partial copy was reported as done";
     } catch (const qel_XPlatformError& error) {
         EXPECT_EQ(error.GetCode(), -25);
+        EXPECT_STREQ(error.what(), "");
     }
     EXPECT_EQ(contents, (CContents{{qel_FourChar("Old "), "kept"}}));
 }

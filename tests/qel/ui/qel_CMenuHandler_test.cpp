@@ -300,6 +300,7 @@ TEST_F(QelMenuHandlers, ToggleHandlerShowsWhatChoosingWillDo)
         ADD_FAILURE() << "no exception";
     } catch (const qel_XPlatformError& error) {
         EXPECT_EQ(error.GetCode(), -192);
+        EXPECT_STREQ(error.what(), "");
     }
     EXPECT_EQ(toggle.GetOffText(), "Show Text &Palette");
     EXPECT_EQ(toggle.GetOnText(), "Hide Text &Palette");

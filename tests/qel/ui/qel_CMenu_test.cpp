@@ -215,6 +215,7 @@ TEST(QelMenu, LoadsFromResourcesWithSubmenus)
         ADD_FAILURE() << "no exception";
     } catch (const qel_XPlatformError& error) {
         EXPECT_EQ(error.GetCode(), -192);
+        EXPECT_STREQ(error.what(), "there is no menu 499");
     }
     struct Row {
         int16_t id;
@@ -423,6 +424,7 @@ TEST(QelPopupMenu, TrackingThatThrowsLeavesNothingBehind)
         ADD_FAILURE() << "no exception";
     } catch (const qel_XPlatformError& error) {
         EXPECT_EQ(error.GetCode(), -108);
+        EXPECT_STREQ(error.what(), "no room for the menu");
     }
     EXPECT_FALSE(menu.IsItemMarked(0));
     EXPECT_EQ(CountDeferredCallbacks(), 0u);
