@@ -48,24 +48,6 @@ vl_CDataElement Text(std::string_view text)
     return value;
 }
 
-// The bounding box of the pixels that pass the test; empty when none do.
-qel_SPixelRect BoundsWhere(const qel_CGraphicsPort& port, const std::function<bool(const qel_CColor&)>& test)
-{
-    const qel_SPixelRect b = port.GetBounds();
-    int left = b.right, top = b.bottom, right = b.left, bottom = b.top;
-    for (int v = b.top; v < b.bottom; ++v) {
-        for (int h = b.left; h < b.right; ++h) {
-            if (test(port.GetPixel(h, v))) {
-                left = std::min(left, h);
-                right = std::max(right, h + 1);
-                top = std::min(top, v);
-                bottom = std::max(bottom, v + 1);
-            }
-        }
-    }
-    return left < right ? PixelRect(left, top, right, bottom) : qel_SPixelRect{};
-}
-
 bool IsEmpty(const qel_SPixelRect& r)
 {
     return r.left >= r.right;
