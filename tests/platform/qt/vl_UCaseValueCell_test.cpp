@@ -9,6 +9,7 @@
 #include "vl_CDataElement.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
+#include "vl_ProgramTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr std::array<std::string_view, 11> kErrorTexts = {
-    "#Evaluation error#", "#Name not recognized#", "#Name not recognized#", "#Format error#",
-    "#Type(s) incompatible#", "#Argument count error#", "#Missing value#", "#Domain error#",
-    "#Evaluation error#", "#Circular reference#", "#Units incompatible#"};
-constexpr std::array<qel_SStringListTable, 1> kLists = {{{kErrorTextList, kErrorTexts}}};
 
 uint16_t Metres()
 {
@@ -95,7 +90,10 @@ protected:
     }
     static double LineHeight() { return qel_CGraphicsContext::MeasureStringOffscreen("Xg", GetDefaultTextFont()).y; }
 
-    const qel_CResourceFile mResources{kLists, {}};
+    // The program's error texts.
+    const std::array<qel_SStringListTable, 1> mLists = {
+        {{kErrorTextList, vl_TestSupport::ProgramStringList(kErrorTextList)}}};
+    const qel_CResourceFile mResources{mLists, {}};
     const qel_CResourceFile* mPreviousResources = nullptr;
     std::unique_ptr<qel_COffscreenBitmap> mBitmap;
 };

@@ -1,6 +1,7 @@
 #include "vl_FormulaTestSupport.h"
 
 #include "vl_EngineConstants.h"
+#include "vl_ProgramTexts.h"
 #include "vl_UEngineRegistration.h"
 
 #include "qel_UClassRegistry.h"
@@ -17,29 +18,14 @@ namespace vl_FormulaTest {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kTrueFalse = {"true", "false"};
-constexpr std::array<std::string_view, 11> kErrorTexts = {
-    "#Evaluation error#",     "#Name not recognized#", "#Name not recognized#", "#Format error#",
-    "#Type(s) incompatible#", "#Argument count error#", "#Missing value#",      "#Domain error#",
-    "#Evaluation error#",     "#Circular reference#",  "#Units incompatible#"};
-// The date display's texts (list 138), for dates with a time of day.
-constexpr std::array<std::string_view, 6> kDateTexts = {"No date", "No time", "<1>, <2>", "<2>, <1>", "<1> on <2>",
-                                                        "<2> at <1>"};
-// The operators' display names (list 1167) and the function categories (list 1152).
+// The operators' display names (list 1167) and the function categories (list 1152): the
+// first of the program's, which the formula tests name.
 constexpr std::array<std::string_view, 21> kOperatorNames = {
     "sin", "cos", "tan", "cot", "csc", "sec", "asin", "acos", "atan", "acot", "acsc",
     "asec", "sgn", "log", "ln", "exp", "if", "switch", "else", "and", "or"};
 constexpr std::array<std::string_view, 11> kCategories = {
     "Logical", "List", "Arithmetic", "Random Numbers", "Text", "Statistical", "Trigonometric",
     "Distributions", "Conditional", "Date and Time", "Other"};
-constexpr std::array<qel_SStringListTable, 5> kLists = {{
-    {qel_UDateTime::kDisplayStringList, kDateTexts},
-    {kTrueFalseWordList, kTrueFalse},
-    {kErrorTextList, kErrorTexts},
-    {1152, kCategories},
-    {1167, kOperatorNames},
-}};
-
 int32_t gLiveObjects = 0;
 
 class CTestHandler : public vl_CExtPtrHandler {
@@ -96,7 +82,17 @@ public:
 
 void InstallTexts()
 {
-    static const qel_CResourceFile file(kLists, {});
+    // The true and false words, the error texts and the date display's texts (for dates
+    // with a time of day) are the program's own.
+    using vl_TestSupport::ProgramStringList;
+    static const std::array<qel_SStringListTable, 5> lists = {{
+        {qel_UDateTime::kDisplayStringList, ProgramStringList(qel_UDateTime::kDisplayStringList)},
+        {kTrueFalseWordList, ProgramStringList(kTrueFalseWordList)},
+        {kErrorTextList, ProgramStringList(kErrorTextList)},
+        {1152, kCategories},
+        {1167, kOperatorNames},
+    }};
+    static const qel_CResourceFile file(lists, {});
     qel_InstallAppResourceFile(&file);
 }
 

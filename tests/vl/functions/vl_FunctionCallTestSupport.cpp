@@ -6,11 +6,10 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
 #include "vl_NamedFunctionTestSupport.h"
+#include "vl_ProgramTexts.h"
 #include "vl_UEngineRegistration.h"
 
 #include "qel_UClassRegistry.h"
-
-#include "quarlo_Resources.h"
 
 #include <array>
 #include <bit>
@@ -35,23 +34,11 @@ class CCombinedResources {
 public:
     CCombinedResources()
     {
-        const qel_CResourceFile* before = qel_InstallAppResourceFile(nullptr);
-        quarlo_RegisterResources();
-        const qel_CResourceFile& program = GetAppResourceFile();
         constexpr std::array<int16_t, 8> kListIds = {138, 448, 1152, 1155, 1156, 1167, 1169, 1171};
-        mItems.resize(kListIds.size());
-        for (size_t l = 0; l < kListIds.size(); ++l) {
-            for (int32_t i = 0;; ++i) {
-                const auto item = program.FindStringListItem(kListIds[l], i);
-                if (!item)
-                    break;
-                mItems[l].push_back(*item);
-            }
-        }
-        for (size_t l = 0; l < kListIds.size(); ++l)
-            mLists.push_back({kListIds[l], mItems[l]});
+        for (const int16_t id : kListIds)
+            mLists.push_back({id, vl_TestSupport::ProgramStringList(id)});
         for (int32_t id = 2048; id <= 2051; ++id) {
-            if (const auto text = program.FindText(id))
+            if (const auto text = vl_TestSupport::ProgramText(id))
                 mTexts.push_back({id, *text});
         }
         for (int32_t id = 18470; id <= 18660; ++id)
@@ -59,12 +46,10 @@ public:
         for (int32_t id = 18470; id <= 18660; ++id)
             mTexts.push_back({id, mHelp[static_cast<size_t>(id - 18470)]});
         mFile = std::make_unique<qel_CResourceFile>(mLists, mTexts);
-        qel_InstallAppResourceFile(before);
     }
     const qel_CResourceFile& File() const { return *mFile; }
 
 private:
-    std::vector<std::vector<std::string_view>> mItems;
     std::vector<qel_SStringListTable> mLists;
     std::vector<std::string> mHelp;
     std::vector<qel_STextResourceTable> mTexts;

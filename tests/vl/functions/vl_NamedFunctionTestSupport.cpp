@@ -2,6 +2,7 @@
 
 #include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
+#include "vl_ProgramTexts.h"
 
 #include "qel_CResourceFile.h"
 
@@ -16,18 +17,8 @@ namespace vl_NamedFunctionTest {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kTrueFalse = {"true", "false"};
-constexpr std::array<std::string_view, 11> kErrorTexts = {
-    "#Evaluation error#",     "#Name not recognized#", "#Name not recognized#", "#Format error#",
-    "#Type(s) incompatible#", "#Argument count error#", "#Missing value#",      "#Domain error#",
-    "#Evaluation error#",     "#Circular reference#",  "#Units incompatible#"};
 // The formula texts: the letter of bin names is item 5.
 constexpr std::array<std::string_view, 6> kFormulaTexts = {"", "", "", "", "", "b"};
-constexpr std::array<qel_SStringListTable, 3> kLists = {{
-    {kTrueFalseWordList, kTrueFalse},
-    {1169, kFormulaTexts},
-    {kErrorTextList, kErrorTexts},
-}};
 
 uint16_t AddUnit(const char* identifier, const char* symbol, uint16_t base, double factor)
 {
@@ -41,7 +32,14 @@ class CNamedFunctionEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        static const qel_CResourceFile file(kLists, {});
+        // The true and false words and the error texts are the program's own.
+        using vl_TestSupport::ProgramStringList;
+        static const std::array<qel_SStringListTable, 3> lists = {{
+            {kTrueFalseWordList, ProgramStringList(kTrueFalseWordList)},
+            {1169, kFormulaTexts},
+            {kErrorTextList, ProgramStringList(kErrorTextList)},
+        }};
+        static const qel_CResourceFile file(lists, {});
         qel_InstallAppResourceFile(&file);
         Units();
     }
