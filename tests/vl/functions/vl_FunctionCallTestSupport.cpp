@@ -1,10 +1,5 @@
 #include "vl_FunctionCallTestSupport.h"
 
-#include "vl_TestColumnIdentifier.h"
-
-#include "vl_CFunctionRegistry.h"
-#include "vl_CUnitRegistry.h"
-#include "vl_EngineConstants.h"
 #include "vl_NamedFunctionTestSupport.h"
 #include "vl_ProgramTexts.h"
 #include "vl_UEngineRegistration.h"
@@ -12,21 +7,10 @@
 #include "qel_UClassRegistry.h"
 
 #include <array>
-#include <bit>
-#include <cmath>
 
 namespace vl_FunctionCallTest {
 
 namespace {
-
-using CIdentifier = vl_CNamespace::CIdentifier;
-
-using CColumn = vl_TestSupport::CColumnIdentifier;
-
-bool IsMissingReal(const vl_CDataElement& value)
-{
-    return value.IsReal() && std::bit_cast<uint64_t>(value.GetReal()) == std::bit_cast<uint64_t>(kMissingReal);
-}
 
 // The lists and texts the functions read, copied from the program's resources, and a help
 // text for every help id the catalogue uses.
@@ -58,33 +42,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<CIdentifier> CTestNamespace::ResolveConstant(std::string_view name)
-{
-    const bool isTrue = vl_CDataElement::IsTrueWord(name);
-    if (!isTrue && !vl_CDataElement::IsFalseWord(name))
-        return nullptr;
-    vl_SStackElement value;
-    value.mValue.SetBoolean(isTrue);
-    return std::make_unique<CConstant>(name, value);
-}
-
-std::unique_ptr<CIdentifier> CTestNamespace::ResolveLocal(std::string_view name)
-{
-    const auto column = mTable->columns.find(std::string(name));
-    if (column == mTable->columns.end())
-        return nullptr;
-    return std::make_unique<CColumn>(name, column->second);
-}
-
-std::unique_ptr<CIdentifier> CTestNamespace::ResolveGlobal(std::string_view name)
-{
-    double factor = 0;
-    uint16_t unit = 0;
-    if (vl_CUnitRegistry::Instance().LookUpSimpleUnitName(name, factor, unit) && unit != 0)
-        return std::make_unique<CUnit>(name, factor, unit);
-    return nullptr;
-}
-
 std::shared_ptr<CTestNamespace::STable> MakeTable(const std::map<std::string, std::vector<vl_CDataElement>>& columns)
 {
     auto table = std::make_shared<CTestNamespace::STable>();
@@ -105,18 +62,6 @@ std::unique_ptr<vl_CFormula> MakeFormula(const std::shared_ptr<CTestNamespace::S
     else
         EXPECT_EQ(formula->TypeText(text), 0) << text;
     return formula;
-}
-
-std::string Shown(const vl_CDataElement& value)
-{
-    if (IsMissingReal(value))
-        return "";
-    qel_CString text;
-    if (value.IsReal() && std::isnan(value.GetReal()))
-        vl_CDataElement::GetErrorText(value.GetReal(), text);
-    else
-        value.GetText(text);
-    return text;
 }
 
 std::string Evaluate(vl_CFormula& formula, int32_t caseIndex)
