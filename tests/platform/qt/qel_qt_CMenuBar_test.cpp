@@ -14,6 +14,7 @@
 #include "qel_CUndoHistory.h"
 #include "qel_CUndoMenuHandler.h"
 #include "qel_CView.h"
+#include "qel_EditMenuTestResources.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,18 +25,13 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kUndoTexts = {"&Undo", "Can't &Undo", "&Redo", "Can't &Redo"};
-constexpr std::array<std::string_view, 13> kEditTexts = {
-    "", "", "", "", "", "", "", "Cu&t <1>", "&Copy <1>", "&Paste <1>", "", "D&elete <1>", "Select &All <1>"};
-const std::array<qel_SStringListTable, 2> kLists = {{{129, kUndoTexts}, {136, kEditTexts}}};
+// The program's Edit menu up to Delete, then an item with a submenu.
 constexpr qel_SMenuItemTable kEditItems[] = {
     {11, "&Undo", false, 0x0100, 0, U'z', 0},
     {2536, "&Redo", false, 0x0300, 0, U'z', 0},
@@ -162,7 +158,7 @@ protected:
     }
 
     // Installed before the document's history reads its texts.
-    qel_CResourceFile mFile{kLists, {}, kMenus};
+    qel_CResourceFile mFile{kEditMenuTextLists, {}, kMenus};
     const qel_CResourceFile* mPrevious = qel_InstallAppResourceFile(&mFile);
     CDocument document;
     std::vector<std::string> log;

@@ -11,48 +11,16 @@
 #include "qel_CResourceFile.h"
 #include "qel_CUndoMenuHandler.h"
 #include "qel_CView.h"
+#include "qel_EditMenuTestResources.h"
 #include "qel_Exceptions.h"
 #include "qel_UDeferredCalls.h"
 #include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
-#include <string_view>
 
 namespace {
-
-constexpr std::array<std::string_view, 4> kUndoTexts = {"&Undo", "Can't &Undo", "&Redo", "Can't &Redo"};
-constexpr std::array<std::string_view, 24> kEditTexts = {
-    "", "&Hide <1>", "", "", "", "", "", "Cu&t <1>", "&Copy <1>", "&Paste <1>", "", "D&elete <1>",
-    "Select &All <1>", "", "", "", "", "", "", "", "", "", "Show Text &Palette", "Hide Text &Palette"};
-const std::array<qel_SStringListTable, 2> kLists = {{{129, kUndoTexts}, {136, kEditTexts}}};
-
-// The Edit menu as the program's resources have it.
-constexpr qel_SMenuItemTable kEditItems[] = {
-    {11, "&Undo", false, 0x0100, 0, U'z', 0},
-    {2536, "&Redo", false, 0x0300, 0, U'z', 0},
-    {0, "", true, 0, 0, 0, 0},
-    {12, "Cu&t", false, 0x0100, 0, U'x', 0},
-    {13, "&Copy", false, 0x0100, 0, U'c', 0},
-    {14, "&Paste", false, 0x0100, 0, U'v', 0},
-    {15, "D&elete", false, 0, 0, 0, 0},
-    {0, "", true, 0, 0, 0, 0},
-    {16, "Select &All", false, 0x0100, 0, U'a', 0},
-};
-constexpr qel_SMenuTable kMenus[] = {{130, "&Edit", kEditItems}};
-
-// Installs the texts and the Edit menu while it lives.
-class CMenuResources {
-public:
-    CMenuResources() : mFile(kLists, {}, kMenus), mPrevious(qel_InstallAppResourceFile(&mFile)) {}
-    ~CMenuResources() { qel_InstallAppResourceFile(mPrevious); }
-
-private:
-    qel_CResourceFile mFile;
-    const qel_CResourceFile* mPrevious;
-};
 
 // An edit handler whose abilities are set by the test; its remove and paste commands are
 // test commands named R and P on the target; Copy and SelectAll log.
@@ -99,7 +67,7 @@ class QelMenuHandlers : public CCommandFixture {
 protected:
     qel_CMenu& Edit() { return *bar.FindMenu(130); }
 
-    CMenuResources resources;
+    CEditMenuResources resources;
     qel_CMenuBar bar;
 
     void SetUp() override { bar.AppendMenu(std::make_unique<qel_CMenu>(GetAppResourceFile(), 130)); }
