@@ -6,7 +6,7 @@
 #include "qel_PinnedLocale.h"
 #include "vl_StringListsTestSupport.h"
 #include "qel_COrderedStringSet.h"
-#include "qel_CUndoHistory.h"
+#include "qel_HistoryOwner.h"
 #include "vl_AnalysisTestSupport.h"
 #include "vl_CCaseDataSorter.h"
 #include "vl_CCollection.h"
@@ -19,12 +19,6 @@
 #include <vector>
 
 namespace {
-
-class CTarget : public qel_MCommandOwner {
-public:
-    qel_CUndoHistory& GetUndoHistory() override { return history; }
-    qel_CUndoHistory history;
-};
 
 // A collection whose attribute Size holds M, s, 10, L, (empty), M, 2 and names the set
 // Shirt (S, M, L); the set Size_Set exists already.
@@ -74,7 +68,7 @@ protected:
     vl_CStringListsScope lists{581, 1090};
     vl_CCollection collection;
     vl_CAttributeReference size;
-    CTarget target;
+    CHistoryOwner target;
 };
 
 using Strings = std::vector<std::string>;

@@ -2,7 +2,7 @@
 
 #include "qel_ObjectTestSupport.h"
 #include "qel_PinnedLocale.h"
-#include "qel_CUndoHistory.h"
+#include "qel_HistoryOwner.h"
 #include "vl_AttributeTestSupport.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
@@ -23,12 +23,6 @@
 #include <vector>
 
 namespace {
-
-class CTarget : public qel_MCommandOwner {
-public:
-    qel_CUndoHistory& GetUndoHistory() override { return history; }
-    qel_CUndoHistory history;
-};
 
 class VlCategorizationCommands : public qel_CCoreClassesTest {
 protected:
@@ -90,7 +84,7 @@ protected:
     vl_CCollection collection;
     vl_CCategorizationList& list = collection.GetCategorizations();
     vl_CAttributeReference x, g;
-    CTarget target;
+    CHistoryOwner target;
 };
 
 } // namespace
