@@ -80,24 +80,6 @@ uint64_t Bits(double x)
     return std::bit_cast<uint64_t>(x);
 }
 
-void ExpectCell(const vl_CDataElement& actual, const vl_CDataElement& expected, double tolerance)
-{
-    EXPECT_EQ(actual.GetTypeWord(), expected.GetTypeWord());
-    EXPECT_EQ(actual.GetUnit(), expected.GetUnit());
-    if (expected.IsNumeric()) {
-        const double x = actual.GetReal();
-        const double y = expected.GetReal();
-        if (tolerance > 0 && !std::isnan(y))
-            EXPECT_NEAR(x, y, tolerance);
-        else
-            EXPECT_EQ(Bits(x), Bits(y)) << x << " expected " << y;
-    } else if (expected.IsString()) {
-        EXPECT_EQ(actual.GetString(), expected.GetString());
-    } else {
-        EXPECT_TRUE(actual.IsEqual(expected, false));
-    }
-}
-
 vl_SStackElement Call(FKernel kernel, const std::vector<vl_CDataElement>& args)
 {
     std::vector<vl_SStackElement> elements(args.size());
