@@ -6,8 +6,6 @@
 #include "qel_Exceptions.h"
 #include "vl_CCollection.h"
 #include "vl_CFormula.h"
-#include "vl_CFormulaFunction.h"
-#include "vl_CFunctionRegistry.h"
 #include "vl_CNamespace.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperand.h"
@@ -17,6 +15,7 @@
 
 #include "qel_ExpectThrow.h"
 #include "vl_AnalysisTestSupport.h"
+#include "vl_TallyFunction.h"
 
 #include <algorithm>
 #include <memory>
@@ -437,38 +436,6 @@ TEST_F(VlBreakdownAnalysisEngine, ASwapOfCategoriesExchangesTheCells)
 
 namespace {
 
-int32_t gTallies = 0;
-
-// Answers its argument and counts the call: how the tests count evaluations.
-class CTally : public vl_CFormulaFunction {
-public:
-    CTally() : vl_CFormulaFunction(false, false, 1, 1) {}
-    vl_SStackElement EvaluateArgs(vl_SStackElement* arguments, int32_t) override
-    {
-        ++gTallies;
-        return arguments[0];
-    }
-};
-
-class CTallyInfo : public vl_CFunctionRegistrationInfo {
-public:
-    void GetName(qel_CString& name) const override { name = "tally"; }
-    void GetDisplayName(qel_CString& name) const override { name = "tally"; }
-    void GetCategoryName(qel_CString& name) const override { name.clear(); }
-    void GetGroupName(qel_CString& name) const override { name.clear(); }
-    void GetHelpText(qel_CString& text) const override { text.clear(); }
-};
-
-void RegisterTally()
-{
-    static const bool registered = [] {
-        vl_CFunctionRegistry::Instance().Add(std::make_unique<CTallyInfo>(),
-                                             std::make_unique<vl_CStdFunctionCreator<CTally>>());
-        return true;
-    }();
-    static_cast<void>(registered);
-}
-
 // One global value, as the scope of every owner while the object lives.
 class CTestScope : public vl_MGlobalValueScope {
 public:
@@ -773,14 +740,15 @@ TEST_F(VlBreakdownAnalysisEngine, SortsByTheMarginsWithTwoOrMoreColumns)
 
 TEST_F(VlBreakdownAnalysisEngine, ABatchOfChangesGivesOneRecompute)
 {
-    RegisterTally();
+    vl_TestSupport::RegisterTally();
+    int32_t& tallies = vl_TestSupport::TallyCalls();
     SplitByRowsAndColumns();
     const int16_t f = AddFormula("tally(sum(x))");
     EXPECT_DOUBLE_EQ(engine->GetCellFormulaNumber(f, 0, 0, 0), 6);
-    gTallies = 0;
+    tallies = 0;
     // Reading again computes nothing.
     EXPECT_DOUBLE_EQ(engine->GetCellFormulaNumber(f, 1, 0, 0), 9);
-    EXPECT_EQ(gTallies, 0);
+    EXPECT_EQ(tallies, 0);
 
     vl_CEngineRecorder recorder(engine.get());
     source->BeginChangeBatch();
@@ -792,7 +760,7 @@ TEST_F(VlBreakdownAnalysisEngine, ABatchOfChangesGivesOneRecompute)
     EXPECT_DOUBLE_EQ(engine->GetCellFormulaNumber(f, 0, 0, 0), 15);
     EXPECT_DOUBLE_EQ(engine->GetCellFormulaNumber(f, 1, 0, 0), 36);
     // One evaluation per cell: the four cells once.
-    EXPECT_EQ(gTallies, 4);
+    EXPECT_EQ(tallies, 4);
 
     // A new category counts into the grid at the next query.
     source->SetText(6, r, "c");
