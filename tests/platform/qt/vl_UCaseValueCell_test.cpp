@@ -10,6 +10,7 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
 #include "vl_ProgramTexts.h"
+#include "vl_TestUnitRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ namespace {
 
 uint16_t Metres()
 {
-    static const uint16_t id = vl_CUnitRegistry::Instance().AddUnit(
-        vl_SUnitRecord{"si:length:m", "m", "", "", 0, 1, 0, vl_SUnitRecord::kStandardUnit});
+    static const uint16_t id = vl_TestSupport::AddStandardUnit("si:length:m", "m", 0, 1);
     return id;
 }
 

@@ -2,6 +2,7 @@
 
 #include "vl_EngineConstants.h"
 #include "vl_ProgramTexts.h"
+#include "vl_TestUnitRecords.h"
 #include "vl_UEngineRegistration.h"
 
 #include "qel_UClassRegistry.h"
@@ -57,11 +58,7 @@ public:
 
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new CTextsEnvironment);
 
-uint16_t AddUnit(const char* identifier, const char* symbol, uint16_t base, double factor)
-{
-    const vl_SUnitRecord record{identifier, symbol, "", "", base, factor, 0, vl_SUnitRecord::kStandardUnit};
-    return vl_CUnitRegistry::Instance().AddUnit(record);
-}
+using vl_TestSupport::AddStandardUnit;
 
 // Reads "kmx" as 1000 metres, so that tests can meet a unit text that is a scaled unit.
 class CTestUnitHelper : public vl_CUnitRegistryHelper {
@@ -102,16 +99,16 @@ const SUnits& Units()
     static const SUnits units = [] {
         vl_CUnitRegistry::SetRegistryHelper(&helper);
         SUnits u{};
-        u.m = AddUnit("si:length:m", "m", 0, 1);
-        u.km = AddUnit("si:length:km", "km", u.m, 1000);
-        u.cm = AddUnit("si:length:cm", "cm", u.m, 0.01);
-        u.s = AddUnit("si:time:s", "s", 0, 1);
-        u.h = AddUnit("si:time:h", "h", u.s, 3600);
-        u.day = AddUnit("calendar:time:day", "day", u.s, 86400);
-        u.rad = AddUnit("si:angle:rad", "rad", 0, 1);
-        u.deg = AddUnit("si:angle:deg", "deg", u.rad, std::numbers::pi / 180);
-        u.turn = AddUnit("si:angle:turn", "turn", u.rad, 2 * std::numbers::pi);
-        u.date = AddUnit("calendar:datetime:DateTime", "date", 0, 1);
+        u.m = AddStandardUnit("si:length:m", "m", 0, 1);
+        u.km = AddStandardUnit("si:length:km", "km", u.m, 1000);
+        u.cm = AddStandardUnit("si:length:cm", "cm", u.m, 0.01);
+        u.s = AddStandardUnit("si:time:s", "s", 0, 1);
+        u.h = AddStandardUnit("si:time:h", "h", u.s, 3600);
+        u.day = AddStandardUnit("calendar:time:day", "day", u.s, 86400);
+        u.rad = AddStandardUnit("si:angle:rad", "rad", 0, 1);
+        u.deg = AddStandardUnit("si:angle:deg", "deg", u.rad, std::numbers::pi / 180);
+        u.turn = AddStandardUnit("si:angle:turn", "turn", u.rad, 2 * std::numbers::pi);
+        u.date = AddStandardUnit("calendar:datetime:DateTime", "date", 0, 1);
         return u;
     }();
     return units;

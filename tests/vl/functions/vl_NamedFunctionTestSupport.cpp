@@ -3,6 +3,7 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
 #include "vl_ProgramTexts.h"
+#include "vl_TestUnitRecords.h"
 
 #include "qel_CResourceFile.h"
 
@@ -20,11 +21,7 @@ namespace {
 // The formula texts: the letter of bin names is item 5.
 constexpr std::array<std::string_view, 6> kFormulaTexts = {"", "", "", "", "", "b"};
 
-uint16_t AddUnit(const char* identifier, const char* symbol, uint16_t base, double factor)
-{
-    const vl_SUnitRecord record{identifier, symbol, "", "", base, factor, 0, vl_SUnitRecord::kStandardUnit};
-    return vl_CUnitRegistry::Instance().AddUnit(record);
-}
+using vl_TestSupport::AddStandardUnit;
 
 // The texts and units exist before the first test, so that functions which look a unit up
 // once (the date-time unit) find it.
@@ -53,13 +50,13 @@ const SUnits& Units()
 {
     static const SUnits units = [] {
         SUnits u{};
-        u.m = AddUnit("si:length:m", "m", 0, 1);
-        u.km = AddUnit("si:length:km", "km", u.m, 1000);
-        u.cm = AddUnit("si:length:cm", "cm", u.m, 0.01);
-        u.s = AddUnit("si:time:s", "s", 0, 1);
-        u.rad = AddUnit("si:angle:rad", "rad", 0, 1);
-        u.deg = AddUnit("si:angle:deg", "deg", u.rad, std::numbers::pi / 180);
-        u.date = AddUnit("calendar:datetime:DateTime", "date", 0, 1);
+        u.m = AddStandardUnit("si:length:m", "m", 0, 1);
+        u.km = AddStandardUnit("si:length:km", "km", u.m, 1000);
+        u.cm = AddStandardUnit("si:length:cm", "cm", u.m, 0.01);
+        u.s = AddStandardUnit("si:time:s", "s", 0, 1);
+        u.rad = AddStandardUnit("si:angle:rad", "rad", 0, 1);
+        u.deg = AddStandardUnit("si:angle:deg", "deg", u.rad, std::numbers::pi / 180);
+        u.date = AddStandardUnit("calendar:datetime:DateTime", "date", 0, 1);
         return u;
     }();
     return units;
