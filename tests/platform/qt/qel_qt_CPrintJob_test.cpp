@@ -136,12 +136,7 @@ TEST_F(QelqtPrintJob, RefusesPagesOutOfOrderAndUnwritableFiles)
     unwritable->BeginPage();
     // Qt warns as well when it cannot open the file; the test stays quiet.
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    try {
-        unwritable->EndPage();
-        ADD_FAILURE() << "no error";
-    } catch (const qel_XIOError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot print to \"" + path.toStdString() + "\"");
-    }
+    QEL_EXPECT_THROW_MSG(unwritable->EndPage(), qel_XIOError, "Cannot print to \"" + path.toStdString() + "\"");
     qInstallMessageHandler(previous);
     EXPECT_EQ(unwritable->GetPageCount(), 0);
 }

@@ -143,12 +143,7 @@ TEST(Qel2DLongVector, RejectsCountsBeforeAllocating)
         const qel_Bytes bytes = qel_HexBytes(std::string("00 00 00 01 '2DLV' 00 10") + row.counts +
                                              "00 00 00 07 00 00 00 08");
         qel_C2DLongVector table;
-        try {
-            qel_ReadObject(table, bytes);
-            FAIL() << "the counts were accepted";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(qel_ReadObject(table, bytes), qel_XFormatError, row.message);
         EXPECT_EQ(table.GetRowCount(), 0);
     }
 }
@@ -171,12 +166,8 @@ TEST(Qel2DLongVector, SourceOfUnknownLengthThatRunsOutLeavesTheTable)
     qel_CTestReadSink sink(qel_HexBytes("00 01 00 00 00 01 00 00"));
     qel_CReadStream stream(sink, true);
     qel_C2DLongVector table;
-    try {
-        table.ReadLayer(stream);
-        FAIL() << "accepted";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "qel_C2DLongVector: 65536 x 65536 cells exceed the largest table");
-    }
+    QEL_EXPECT_THROW_MSG(table.ReadLayer(stream), qel_XFormatError,
+                         "qel_C2DLongVector: 65536 x 65536 cells exceed the largest table");
 }
 
 } // namespace

@@ -124,18 +124,10 @@ TEST(QelReadStream, CheckCountRefusesWhatTheStreamCannotHold)
     stream.SkipBytes(4);
     EXPECT_NO_THROW(stream.CheckCount(2, 8, "values"));
     EXPECT_NO_THROW(stream.CheckCount(16, 1, "bytes"));
-    try {
-        stream.CheckCount(3, 8, "qel_CTest: values");
-        FAIL() << "no error";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "qel_CTest: values: 3 items of 8 bytes claimed at byte 4, but only 16 bytes remain");
-    }
-    try {
-        stream.CheckCount(-1, 1, "qel_CTest: length");
-        FAIL() << "no error";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "qel_CTest: length: negative count -1 at byte 4");
-    }
+    QEL_EXPECT_THROW_MSG(stream.CheckCount(3, 8, "qel_CTest: values"), qel_XFormatError,
+                         "qel_CTest: values: 3 items of 8 bytes claimed at byte 4, but only 16 bytes remain");
+    QEL_EXPECT_THROW_MSG(stream.CheckCount(-1, 1, "qel_CTest: length"), qel_XFormatError,
+                         "qel_CTest: length: negative count -1 at byte 4");
     QEL_EXPECT_THROW_MSG(stream.CheckCount(INT64_C(4294967295), 4294967295, "huge"), qel_XFormatError,
                          "huge: 4294967295 items of 4294967295 bytes claimed at byte 4, but only 16 bytes remain");
 

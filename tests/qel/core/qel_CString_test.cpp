@@ -205,12 +205,7 @@ TEST(QelString, RefusesLengthsPastTheEndBeforeReserving)
         qel_CMemorySink sink(const_cast<unsigned char*>(row.stored.data()), 20, 20);
         qel_CReadStream in(sink, true);
         qel_CString s;
-        try {
-            in >> s;
-            FAIL() << "no error";
-        } catch (const qel_XFormatError& e) {
-            EXPECT_STREQ(e.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(in >> s, qel_XFormatError, row.message);
         EXPECT_TRUE(s.empty());
     }
 

@@ -171,12 +171,8 @@ TEST(QelArchiver, RefusesToWriteAnUnregisteredClass)
     const qel_CTestSquare square;
     qel_CDequeSink sink;
     qel_CWriteStream out(sink, true);
-    try {
-        archiver.WriteObject(out, square);
-        FAIL() << "no error";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "qel_LArchiver: class 'Squa' is not registered");
-    }
+    QEL_EXPECT_THROW_MSG(archiver.WriteObject(out, square), qel_XFormatError,
+                         "qel_LArchiver: class 'Squa' is not registered");
     EXPECT_EQ(sink.GetLength(), 0);
     QEL_EXPECT_THROW_MSG(archiver.GetObjectSize(square), qel_XFormatError,
                          "qel_LArchiver: class 'Squa' is not registered");

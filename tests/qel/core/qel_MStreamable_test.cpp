@@ -350,12 +350,7 @@ TEST(QelStreamable, ALayerThatMissesItsSizeIsAnError)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const qel_CTestLiar liar(row.claimed, row.written);
-        try {
-            Written(liar);
-            FAIL() << "no error";
-        } catch (const qel_XFormatError& e) {
-            EXPECT_STREQ(e.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(Written(liar), qel_XFormatError, row.message);
     }
 
     // A sink that is full is the sink's error, not the layer's.

@@ -236,12 +236,7 @@ TEST(QelUDateTimeParse, FieldReaderRaisesForEachFailure)
     };
     for (const auto& row : rangeRows) {
         SCOPED_TRACE(row.text);
-        try {
-            priv_parse_date(row.text, row.order);
-            ADD_FAILURE() << "no exception";
-        } catch (const std::out_of_range& e) {
-            EXPECT_STREQ(e.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(priv_parse_date(row.text, row.order), std::out_of_range, row.message);
     }
 
     // Fields that are no numbers, and the wrong number of fields.
@@ -258,12 +253,7 @@ TEST(QelUDateTimeParse, FieldReaderRaisesForEachFailure)
     };
     for (const auto& row : formatRows) {
         SCOPED_TRACE(row.text);
-        try {
-            priv_parse_date(row.text, "mdy");
-            ADD_FAILURE() << "no exception";
-        } catch (const qel_XFormatError& e) {
-            EXPECT_STREQ(e.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(priv_parse_date(row.text, "mdy"), qel_XFormatError, row.message);
     }
 }
 

@@ -217,12 +217,7 @@ TEST(QelPicture, RefusesImpossibleLengths)
         qel_CReadStream in(sink, true);
         qel_CPicture read(new qel_CPlatformPicture(ForeignPictureBytes()), true);
         qel_SPictureReadTarget target{&read};
-        try {
-            ReadPicture(target, in);
-            ADD_FAILURE() << "no error";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_EQ(std::string(error.what()), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(ReadPicture(target, in), qel_XFormatError, row.message);
         EXPECT_FALSE(read.HasPicture());
     }
 }

@@ -119,12 +119,8 @@ TEST_F(QelDragReference, RefusesASecondFlavorOfOneCode)
 {
     CDragReference drag;
     drag.AddFlavor(*MakeTextFormatData("one"));
-    try {
-        drag.AddFlavor(*MakeTextFormatData("two"));
-        FAIL() << "a second 'Qtxt' was added";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "The drag already holds 'Qtxt' data.");
-    }
+    QEL_EXPECT_THROW_MSG(drag.AddFlavor(*MakeTextFormatData("two")), qel_XFormatError,
+                         "The drag already holds 'Qtxt' data.");
     EXPECT_EQ(drag.GetFlavorCount(), 1);
 }
 

@@ -136,12 +136,8 @@ TEST(QelInterchangeFormatData, PictureHolderHandsItsPictureOver)
 
 TEST(QelInterchangeFormatData, RefusesSizesItCannotHold)
 {
-    try {
-        MakeFormatData(qel_FourChar("DCOb"), -1);
-        FAIL() << "a negative size was accepted";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "The 'DCOb' data was given a negative size (-1).");
-    }
+    QEL_EXPECT_THROW_MSG(MakeFormatData(qel_FourChar("DCOb"), -1), qel_XFormatError,
+                         "The 'DCOb' data was given a negative size (-1).");
     try {
         MakeFormatData(qel_FourChar("Qpic"), 0x7FFFFFFF);
         FAIL() << "a size past the limit was accepted";

@@ -185,12 +185,8 @@ TEST(QelMenu, RefusesSubmenusThatWouldLoop)
                          "menu 300 has no item 5 to hang a submenu from");
     // Handing over an ancestor would make a loop: refused. The ancestor is owned elsewhere
     // (here, on the stack), so the refusal lets go of it without deleting it.
-    try {
-        submenu->AddSubmenu(0, std::unique_ptr<qel_CMenu>(&top));
-        ADD_FAILURE() << "no exception";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "menu 301 cannot take a submenu that holds it or hangs from another menu");
-    }
+    QEL_EXPECT_THROW_MSG(submenu->AddSubmenu(0, std::unique_ptr<qel_CMenu>(&top)), qel_XFormatError,
+                         "menu 301 cannot take a submenu that holds it or hangs from another menu");
     EXPECT_EQ(submenu->GetSubmenuOfItem(0), nullptr);
 }
 
@@ -227,12 +223,7 @@ TEST(QelMenu, LoadsFromResourcesWithSubmenus)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
-        try {
-            qel_CMenu broken(MenuResources(), row.id);
-            ADD_FAILURE() << "no exception";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(qel_CMenu broken(MenuResources(), row.id), qel_XFormatError, row.message);
     }
 }
 

@@ -419,12 +419,7 @@ TEST_F(QelUndoHistory, FailuresLeaveTheHistoryConsistent)
         RestartTarget();
         RunScript(*target, row.script);
         const int32_t changes = History().GetChangeCount();
-        try {
-            RunScript(*target, row.action);
-            ADD_FAILURE() << "no exception";
-        } catch (const XTestFailure& failure) {
-            EXPECT_STREQ(failure.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(RunScript(*target, row.action), XTestFailure, row.message);
         ExpectState(row.model, row.records, row.position, row.undoText, row.redoText);
         EXPECT_FALSE(History().IsBusy());
         EXPECT_EQ(History().GetGroupDepth(), 0);

@@ -362,12 +362,8 @@ TEST_F(VlAnalysisEngine, StreamsItsLayerAndTheArchiverRefusesUnarchivedClasses)
     // let a reader take the next object for it, so writing it fails and writes nothing.
     qel_CDequeSink sink;
     qel_CWriteStream stream(sink, true);
-    try {
-        vl_CAnalysisEngineArchiver::Write(stream, *engine);
-        FAIL() << "no error";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "qel_LArchiver: class 'anen' is not registered");
-    }
+    QEL_EXPECT_THROW_MSG(vl_CAnalysisEngineArchiver::Write(stream, *engine), qel_XFormatError,
+                         "qel_LArchiver: class 'anen' is not registered");
     EXPECT_TRUE(sink.GetBytes().empty());
     QEL_EXPECT_THROW_MSG(vl_CAnalysisEngineArchiver::GetSize(*engine), qel_XFormatError,
                          "qel_LArchiver: class 'anen' is not registered");

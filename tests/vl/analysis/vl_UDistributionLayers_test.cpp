@@ -116,12 +116,7 @@ TEST(VlUDistributionLayers, NtigramLayerRefusesCountsBeyondItsBytes)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         SReader reader(row.bytes);
-        try {
-            ReadNtigramLayer(reader.mStream);
-            ADD_FAILURE() << "no error";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(ReadNtigramLayer(reader.mStream), qel_XFormatError, row.message);
     }
 }
 

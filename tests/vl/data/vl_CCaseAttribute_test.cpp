@@ -109,12 +109,8 @@ TEST_F(VlHomoCaseAttribute, BadIndexLeavesTheColumnAsItWas)
     vl_CHomoCaseAttribute numbers(nullptr, 0, vl_CHomoCaseAttribute::EStorage::kNumeric);
     numbers.SetName("height");
     numbers.InsertCases(0, 2);
-    try {
-        numbers.SetString(2, "abc");
-        ADD_FAILURE() << "no error";
-    } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "vl_CHomoCaseAttribute 'height': case index 2 outside the 2 cases");
-    }
+    QEL_EXPECT_THROW_MSG(numbers.SetString(2, "abc"), std::out_of_range,
+                         "vl_CHomoCaseAttribute 'height': case index 2 outside the 2 cases");
     EXPECT_EQ(qel_FourCharText(numbers.GetCaseData().GetClassID()), "RelC");
     QEL_EXPECT_THROW_MSG(numbers.SetReal(-1, 2), std::out_of_range,
                          "vl_CHomoCaseData 'RelC': case index -1 outside the 2 cases");

@@ -183,12 +183,8 @@ TEST_F(VlCategorizationCommands, NodesWithoutCollectionAreRefused)
     vl_CHomoCaseArray holder;
     vl_CCaseDataSorter unattached;
     for (vl_CCaseDataNode* node : std::initializer_list<vl_CCaseDataNode*>{&holder, &unattached}) {
-        try {
-            vl_CDeleteCategorizationCmd orphan(&target, *node, "Size");
-            ADD_FAILURE() << "a node without collection was accepted";
-        } catch (const std::invalid_argument& error) {
-            EXPECT_STREQ(error.what(), "vl_CDeleteCategorizationCmd: the node reads from no collection");
-        }
+        QEL_EXPECT_THROW_MSG(vl_CDeleteCategorizationCmd orphan(&target, *node, "Size"), std::invalid_argument,
+                             "vl_CDeleteCategorizationCmd: the node reads from no collection");
         QEL_EXPECT_THROW_MSG(vl_CAssignCategorizationCmd(&target, *node, x, "Size"), std::invalid_argument,
                              "vl_CAssignCategorizationCmd: the node reads from no collection");
     }

@@ -307,12 +307,8 @@ TEST_F(VlCategorization, ListReadFailingKeepsAValidNextId)
     // categorization is refused and changes nothing.
     vl_CCategorizationList full;
     qel_ReadObject(full, qel_HexBytes("00000001 'CtSL' 0008 7FFFFFFF 00000000"));
-    try {
-        full.NewCategorization("X");
-        ADD_FAILURE() << "no error";
-    } catch (const std::length_error& error) {
-        EXPECT_STREQ(error.what(), "vl_CCategorizationList: no categorization id left");
-    }
+    QEL_EXPECT_THROW_MSG(full.NewCategorization("X"), std::length_error,
+                         "vl_CCategorizationList: no categorization id left");
     auto categorization = std::make_unique<vl_CCategorization>("Y");
     int32_t id = -1;
     QEL_EXPECT_THROW_MSG(full.AddCategorization(categorization, id), std::length_error,

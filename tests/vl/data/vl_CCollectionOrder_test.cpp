@@ -145,12 +145,8 @@ TEST(VlCollectionOrder, RunLengthReaderRejectsDamagedRuns)
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         vl_CCollectionOrder order;
-        try {
-            ReadLayerBytes(order, qel_HexBytes(row.bytes), CTestHelper(10, 10));
-            ADD_FAILURE() << "no error";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_EQ(std::string(error.what()), std::string("vl_CCollectionOrder: ") + row.message);
-        }
+        QEL_EXPECT_THROW_MSG(ReadLayerBytes(order, qel_HexBytes(row.bytes), CTestHelper(10, 10)), qel_XFormatError,
+                             std::string("vl_CCollectionOrder: ") + row.message);
     }
     vl_CCollectionOrder order;
     QEL_EXPECT_THROW_MSG(ReadLayerBytes(order, qel_HexBytes("05 01 00 02")), qel_XUnderflowError, "");

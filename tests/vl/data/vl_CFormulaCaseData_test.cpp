@@ -203,12 +203,8 @@ TEST_F(VlFormulaCaseData, RejectsCountsTheBytesCannotBack)
         stream.WriteUInt8(0);    // empty text
         stream.WriteInt32(row.values);
         vl_CFormulaCaseData column;
-        try {
-            Read(column, Bytes(sink.GetBytes().begin(), sink.GetBytes().end()));
-            ADD_FAILURE() << "no exception";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(Read(column, Bytes(sink.GetBytes().begin(), sink.GetBytes().end())), qel_XFormatError,
+                             row.message);
         EXPECT_EQ(column.GetCaseCount(), 0);
     }
 

@@ -218,12 +218,8 @@ TEST(MEFormulaText, NestingLimitIsAClearError)
     METree deepest(ReadFormulaText(Nested(kMEMaxTextDepth)));
     ASSERT_TRUE(deepest);
     EXPECT_EQ(MECountNodes(deepest.get()), kMEMaxTextDepth);
-    try {
-        MEFreeTree(ReadFormulaText(Nested(kMEMaxTextDepth + 1)));
-        FAIL() << "no error";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "formula text nests deeper than 1000 levels (at offset 3000)");
-    }
+    QEL_EXPECT_THROW_MSG(MEFreeTree(ReadFormulaText(Nested(kMEMaxTextDepth + 1))), qel_XFormatError,
+                         "formula text nests deeper than 1000 levels (at offset 3000)");
     // A number at the deepest level that needs scientific form would go one level deeper.
     std::string number = Nested(kMEMaxTextDepth);
     number.replace(number.find("prompt[]"), 8, "num[1e20,\"\"]");
@@ -251,12 +247,8 @@ TEST(MEFormulaText, WidthLimitIsAClearError)
     METree widest(ReadFormulaText(text + "]"));
     ASSERT_TRUE(widest);
     EXPECT_EQ(widest->childCount, kMEMaxTextChildren);
-    try {
-        MEFreeTree(ReadFormulaText(text + ",in[]]"));
-        FAIL() << "no error";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "formula text has a node of more than 10000 children (at offset 50005)");
-    }
+    QEL_EXPECT_THROW_MSG(MEFreeTree(ReadFormulaText(text + ",in[]]")), qel_XFormatError,
+                         "formula text has a node of more than 10000 children (at offset 50005)");
 }
 
 TEST(MEFormulaText, DecimalCommaStaysOutOfTheText)

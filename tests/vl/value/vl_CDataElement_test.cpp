@@ -426,12 +426,8 @@ TEST(VlDataElement, ReadingPastTheEndThrows)
 
 TEST(VlDataElement, ExternalObjectOfUnknownHandlerIsAFormatError)
 {
-    try {
-        ReadBytes(B({0x60, 0x99, 0, 0, 0, 0}));
-        FAIL() << "no exception";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "value cell: no handler number 153 for an external object");
-    }
+    QEL_EXPECT_THROW_MSG(ReadBytes(B({0x60, 0x99, 0, 0, 0, 0})), qel_XFormatError,
+                         "value cell: no handler number 153 for an external object");
 }
 
 TEST(VlDataElement, UnitNamesAndUnitTableNumbers)

@@ -243,12 +243,7 @@ TEST(VlUnitRegistryIOHelper, RejectsTablesThatClaimMoreThanTheyHold)
                              static_cast<int32_t>(row.bytes.size()));
         qel_CReadStream in(sink, true);
         if (row.message) {
-            try {
-                u.reg.ReadUnitTable(in);
-                ADD_FAILURE() << "no error";
-            } catch (const qel_XFormatError& e) {
-                EXPECT_STREQ(e.what(), row.message);
-            }
+            QEL_EXPECT_THROW_MSG(u.reg.ReadUnitTable(in), qel_XFormatError, row.message);
         } else {
             QEL_EXPECT_THROW_MSG(u.reg.ReadUnitTable(in), qel_XUnderflowError, "");
         }
