@@ -3,6 +3,7 @@
 #include "qel_CResourceFile.h"
 #include "qel_CTextResource.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_UStringLists.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST(QuarloResources, ProgramResources)
     EXPECT_EQ(text, "&Undo Create Sample Collection");
     LoadIndexedString(text, 581, 47);
     EXPECT_EQ(text, "&Redo Delete Set");
-    EXPECT_THROW(LoadIndexedString(text, 581, 48), qel_XPlatformError);
+    QEL_EXPECT_THROW_MSG(LoadIndexedString(text, 581, 48), qel_XPlatformError, "");
 }
 
 // The fixture menu 300 holds every feature of the menu source format; see data/menus.

@@ -1,6 +1,7 @@
 #include "qel_CAnimationController.h"
 #include "qel_CCanvas.h"
 #include "qel_CIdleTaskList.h"
+#include "qel_IconTestSupport.h"
 #include "qel_StandardColors.h"
 #include "qel_UClock.h"
 #include "qel_UServices.h"
@@ -50,19 +51,10 @@ public:
     std::unique_ptr<qel_qt_CImagePort> original;
 };
 
-// Opaque white art, so that an icon shows wherever it lies.
-class CWhiteArt : public qel_MPlatformIcon {
-public:
-    std::vector<uint32_t> Render(int32_t width, int32_t height) const override
-    {
-        return std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFFFFFFFF);
-    }
-};
-
 class QelIconAnimation : public CDrawingTest {
 protected:
     // An 16-pixel icon.
-    qel_CIcon mIcon = qel_CIcon::FromPlatformIcon(std::make_shared<CWhiteArt>(), 1, kIconSizeSmall);
+    qel_CIcon mIcon = qel_CIcon::FromPlatformIcon(std::make_shared<CSolidIcon>(0xFFFFFFFFu), 1, kIconSizeSmall);
     CFakeClock mClock;
     CFakeWindow mWindow;
 

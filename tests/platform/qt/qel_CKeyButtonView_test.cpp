@@ -7,6 +7,7 @@
 
 #include "qel_StandardColors.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,7 @@ TEST_F(QelKeyButtonPane, ReplacesAlternateIconsOnlyWhenTheyChange)
     EXPECT_FALSE(window.GetUpdateRegion().IsEmpty());
 
     qel_CKeyButtonView* a = pane->FindKey(1001);
-    EXPECT_THROW(a->SetAlternateIcons(3001, 9999), qel_XPlatformError);
+    QEL_EXPECT_THROW_MSG(a->SetAlternateIcons(3001, 9999), qel_XPlatformError, "");
     EXPECT_EQ(a->GetAlternateIconID(), 3002);
     EXPECT_EQ(a->GetAlternatePressedIconID(), 3001);
 }

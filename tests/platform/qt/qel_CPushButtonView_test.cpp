@@ -150,6 +150,7 @@ TEST_F(QelPushButtonView, RefusesToBeMadeWithoutItsFaces)
             ADD_FAILURE() << "made without faces";
         } catch (const qel_XPlatformError& error) {
             EXPECT_EQ(error.GetCode(), kResourceNotFound);
+            EXPECT_STREQ(error.what(), "");
         }
     }
     EXPECT_EQ(Root()->CountSubviews(), before);

@@ -15,6 +15,7 @@
 #include "qel_SDragSourceRecord.h"
 #include "qel_UInterchangeFormats.h"
 #include "qel_UServices.h"
+#include "qel_ExpectThrow.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -200,12 +201,7 @@ TEST_F(QelQtClipboard, APartialCopyFailsAndLeavesTheClipboardAsItWas)
         CDragReference drag;
         drag.AddFlavor(*MakeTextFormatData("new text"));
         drag.AddFlavor(*row.bad);
-        try {
-            drag.CopyToScrap();
-            ADD_FAILURE() << "a partial copy was reported as done";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(drag.CopyToScrap(), qel_XFormatError, row.message);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied before"));
     }
 }
@@ -270,12 +266,7 @@ TEST_F(QelQtClipboard, RefusesPastedPicturesItCannotRead)
         QMimeData data;
         data.setData("image/png", row.png);
         qel_qt_CMimeDataClient client(data);
-        try {
-            client.GetFormatData(kPictureFormat, 0);
-            ADD_FAILURE() << "the picture was read";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(client.GetFormatData(kPictureFormat, 0), qel_XFormatError, row.message);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "qel_CDeviceBitmapCanvas.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CIconShape.h"
+#include "qel_IconTestSupport.h"
 #include "qel_StandardColors.h"
 #include "qel_UServices.h"
 #include "qel_qt_CIconSource.h"
@@ -14,21 +15,6 @@
 #include <vector>
 
 namespace {
-
-// Opaque red in its left half, transparent in its right half, at any size.
-class CHalfRedArt : public qel_MPlatformIcon {
-public:
-    std::vector<uint32_t> Render(int32_t width, int32_t height) const override
-    {
-        std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-        for (int32_t y = 0; y < height; ++y) {
-            for (int32_t x = 0; x < width / 2; ++x) {
-                pixels[static_cast<size_t>(y * width + x)] = 0xFFFF0000;
-            }
-        }
-        return pixels;
-    }
-};
 
 class QelIconDrawing : public CDrawingTest {
 protected:
@@ -87,7 +73,7 @@ TEST_F(QelIconDrawing, ArtScalesToTheRectangle)
 // Each draw mode paints the art's opaque half, changed by the mode; mode 0 paints nothing.
 TEST_F(QelIconDrawing, DrawModesChangeThePaintedArt)
 {
-    const qel_CIcon icon = qel_CIcon::FromPlatformIcon(std::make_shared<CHalfRedArt>(), 7, kIconSizeSmall);
+    const qel_CIcon icon = qel_CIcon::FromPlatformIcon(std::make_shared<CHalfIcon>(0xFF0000), 7, kIconSizeSmall);
     struct SRow {
         const char* name;
         int32_t mode;
@@ -115,7 +101,7 @@ TEST_F(QelIconDrawing, DrawModesChangeThePaintedArt)
 
 TEST_F(QelIconDrawing, DrawingKeepsToTheClipAndTheMapping)
 {
-    const qel_CIcon icon = qel_CIcon::FromPlatformIcon(std::make_shared<CHalfRedArt>(), 7, kIconSizeSmall);
+    const qel_CIcon icon = qel_CIcon::FromPlatformIcon(std::make_shared<CHalfIcon>(0xFF0000), 7, kIconSizeSmall);
     {
         qel_CClipSaver clip(mCanvas);
         mCanvas.IntersectClipRect(qel_CRect(0, 0, 12, 64));

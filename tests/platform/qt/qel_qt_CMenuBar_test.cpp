@@ -15,6 +15,7 @@
 #include "qel_CUndoMenuHandler.h"
 #include "qel_CView.h"
 #include "qel_UServices.h"
+#include "qel_EditMenuTestResources.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,28 +26,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kUndoTexts = {"&Undo", "Can't &Undo", "&Redo", "Can't &Redo"};
-constexpr std::array<std::string_view, 13> kEditTexts = {
-    "", "", "", "", "", "", "", "Cu&t <1>", "&Copy <1>", "&Paste <1>", "", "D&elete <1>", "Select &All <1>"};
-const std::array<qel_SStringListTable, 2> kLists = {{{129, kUndoTexts}, {136, kEditTexts}}};
-constexpr qel_SMenuItemTable kEditItems[] = {
-    {11, "&Undo", false, 0x0100, 0, U'z', 0},
-    {2536, "&Redo", false, 0x0300, 0, U'z', 0},
-    {0, "", true, 0, 0, 0, 0},
-    {12, "Cu&t", false, 0x0100, 0, U'x', 0},
-    {13, "&Copy", false, 0x0100, 0, U'c', 0},
-    {14, "&Paste", false, 0x0100, 0, U'v', 0},
-    {15, "D&elete", false, 0, 0, 0, 0},
-    {0, "Fish & Chips", false, 0x0100, 0x73, 0, 131},
-};
+// The program's Edit menu up to Delete, then an item with a submenu (Ctrl+Home).
+constexpr std::array<qel_SMenuItemTable, 8> kEditItems = [] {
+    std::array<qel_SMenuItemTable, 8> items{};
+    std::copy_n(std::begin(kEditMenuItems), 7, items.begin());
+    items[7] = {0, "Fish & Chips", false, 0x0100, 0x73, 0, 131};
+    return items;
+}();
 constexpr qel_SMenuItemTable kMoreItems[] = {{40, "Forty", false, 0, 0, 0, 0}};
 constexpr qel_SMenuTable kMenus[] = {{130, "&Edit", kEditItems}, {131, "More", kMoreItems}};
 
@@ -163,7 +158,7 @@ protected:
     }
 
     // Installed before the document's history reads its texts.
-    qel_CResourceFile mFile{kLists, {}, kMenus};
+    qel_CResourceFile mFile{kEditMenuTextLists, {}, kMenus};
     const qel_CResourceFile* mPrevious = qel_CResourceFile::Install(&mFile);
     CDocument document;
     std::vector<std::string> log;

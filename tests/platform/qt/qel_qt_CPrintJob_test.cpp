@@ -5,6 +5,7 @@
 #include "qel_Exceptions.h"
 #include "qel_StandardColors.h"
 #include "qel_qt_DrawingTestSupport.h"
+#include "qel_ExpectThrow.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -122,12 +123,12 @@ TEST_F(QelqtPrintJob, PageCanvasIsAPrintingCanvasOfThePageSize)
 TEST_F(QelqtPrintJob, RefusesPagesOutOfOrderAndUnwritableFiles)
 {
     const auto job = qel_qt_CPrintJob::ToPdfFile(mDir.filePath(QStringLiteral("order.pdf")), SmallPage());
-    EXPECT_THROW(job->EndPage(), std::logic_error);
+    QEL_EXPECT_THROW_MSG(job->EndPage(), std::logic_error, "no page is open");
     job->BeginPage();
-    EXPECT_THROW(job->BeginPage(), std::logic_error);
+    QEL_EXPECT_THROW_MSG(job->BeginPage(), std::logic_error, "a page is already open");
     job->End();
     EXPECT_EQ(job->GetPageCount(), 0);
-    EXPECT_THROW(job->BeginPage(), std::logic_error);
+    QEL_EXPECT_THROW_MSG(job->BeginPage(), std::logic_error, "the print job has ended");
     EXPECT_FALSE(QFile::exists(mDir.filePath(QStringLiteral("order.pdf"))));
 
     const QString path = mDir.filePath(QStringLiteral("missing/folder/out.pdf"));
@@ -135,12 +136,7 @@ TEST_F(QelqtPrintJob, RefusesPagesOutOfOrderAndUnwritableFiles)
     unwritable->BeginPage();
     // Qt warns as well when it cannot open the file; the test stays quiet.
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    try {
-        unwritable->EndPage();
-        ADD_FAILURE() << "no error";
-    } catch (const qel_XIOError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot print to \"" + path.toStdString() + "\"");
-    }
+    QEL_EXPECT_THROW_MSG(unwritable->EndPage(), qel_XIOError, "Cannot print to \"" + path.toStdString() + "\"");
     qInstallMessageHandler(previous);
     EXPECT_EQ(unwritable->GetPageCount(), 0);
 }

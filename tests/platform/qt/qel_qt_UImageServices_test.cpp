@@ -7,6 +7,7 @@
 #include "qel_Exceptions.h"
 #include "qel_StandardColors.h"
 #include "qel_qt_DrawingTestSupport.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -153,12 +154,8 @@ TEST_F(QelqtImageServices, RefusesBadBmpHeaders)
     }
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        try {
-            qel_qt_UImageServices::DecodeBMP(row.bytes);
-            ADD_FAILURE() << "no error";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_EQ(std::string(error.what()), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(qel_qt_UImageServices::DecodeBMP(row.bytes), qel_XFormatError, row.message);
     }
-    EXPECT_THROW(qel_qt_UImageServices::DecodeDIB(std::vector<uint8_t>{1, 2}), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(qel_qt_UImageServices::DecodeDIB(std::vector<uint8_t>{1, 2}), qel_XFormatError,
+                         "BMP image: no information header");
 }

@@ -9,6 +9,8 @@
 #include "vl_CDataElement.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
+#include "vl_ProgramTexts.h"
+#include "vl_TestUnitRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +22,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kErrorTexts = {
-    "#Evaluation error#", "#Name not recognized#", "#Name not recognized#", "#Format error#",
-    "#Type(s) incompatible#", "#Argument count error#", "#Missing value#", "#Domain error#",
-    "#Evaluation error#", "#Circular reference#", "#Units incompatible#"};
-constexpr std::array<qel_SStringListTable, 1> kLists = {{{kErrorTextList, kErrorTexts}}};
-
 uint16_t Metres()
 {
-    static const uint16_t id = vl_CUnitRegistry::Instance().AddUnit(
-        vl_SUnitRecord{"si:length:m", "m", "", "", 0, 1, 0, vl_SUnitRecord::kStandardUnit});
+    static const uint16_t id = vl_TestSupport::AddStandardUnit("si:length:m", "m", 0, 1);
     return id;
 }
 
@@ -46,24 +41,6 @@ vl_CDataElement Text(std::string_view text)
     vl_CDataElement value;
     value.SetString(text);
     return value;
-}
-
-// The bounding box of the pixels that pass the test; empty when none do.
-qel_SPixelRect BoundsWhere(const qel_CGraphicsPort& port, const std::function<bool(const qel_CColor&)>& test)
-{
-    const qel_SPixelRect b = port.GetBounds();
-    int left = b.right, top = b.bottom, right = b.left, bottom = b.top;
-    for (int v = b.top; v < b.bottom; ++v) {
-        for (int h = b.left; h < b.right; ++h) {
-            if (test(port.GetPixel(h, v))) {
-                left = std::min(left, h);
-                right = std::max(right, h + 1);
-                top = std::min(top, v);
-                bottom = std::max(bottom, v + 1);
-            }
-        }
-    }
-    return left < right ? PixelRect(left, top, right, bottom) : qel_SPixelRect{};
 }
 
 bool IsEmpty(const qel_SPixelRect& r)
@@ -113,7 +90,10 @@ protected:
     }
     static double LineHeight() { return qel_CGraphicsContext::MeasureStringOffscreen("Xg", GetDefaultTextFont()).y; }
 
-    const qel_CResourceFile mResources{kLists, {}};
+    // The program's error texts.
+    const std::array<qel_SStringListTable, 1> mLists = {
+        {{kErrorTextList, vl_TestSupport::ProgramStringList(kErrorTextList)}}};
+    const qel_CResourceFile mResources{mLists, {}};
     const qel_CResourceFile* mPreviousResources = nullptr;
     std::unique_ptr<qel_COffscreenBitmap> mBitmap;
 };

@@ -1,6 +1,7 @@
 #include "qel_C2DLongVector.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +77,9 @@ TEST(Qel2DLongVector, TotalsAndCellBounds)
     EXPECT_FALSE(table.IsValidCell(0, -1));
     EXPECT_FALSE(table.IsValidCell(0, 3));
     // Column 3 of row 0 would be cell 0 of row 1 in the storage.
-    EXPECT_THROW(table.GetCell(0, 3), std::out_of_range);
-    EXPECT_THROW(table.GetRowTotal(2), std::out_of_range);
-    EXPECT_THROW(table.GetColumnTotal(-1), std::out_of_range);
+    QEL_EXPECT_THROW_MSG(table.GetCell(0, 3), std::out_of_range, "qel_C2DLongVector: cell (0, 3) outside 2 x 3");
+    QEL_EXPECT_THROW_MSG(table.GetRowTotal(2), std::out_of_range, "qel_C2DLongVector: row 2 outside 2");
+    QEL_EXPECT_THROW_MSG(table.GetColumnTotal(-1), std::out_of_range, "qel_C2DLongVector: column -1 outside 3");
 
     // Totals of large counts do not overflow.
     qel_C2DLongVector big(1, 2);
@@ -142,12 +143,7 @@ TEST(Qel2DLongVector, RejectsCountsBeforeAllocating)
         const qel_Bytes bytes = qel_HexBytes(std::string("00 00 00 01 '2DLV' 00 10") + row.counts +
                                              "00 00 00 07 00 00 00 08");
         qel_C2DLongVector table;
-        try {
-            qel_ReadObject(table, bytes);
-            FAIL() << "the counts were accepted";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(qel_ReadObject(table, bytes), qel_XFormatError, row.message);
         EXPECT_EQ(table.GetRowCount(), 0);
     }
 }
@@ -162,13 +158,9 @@ TEST(Qel2DLongVector, SourceOfUnknownLengthThatRunsOutLeavesTheTable)
     for (const EReadVariant variant : {EReadVariant::kUnknownLength, EReadVariant::kByteAtATime}) {
         SCOPED_TRACE(qel_ReadVariantName(variant));
         qel_C2DLongVector table = TwoByThree();
-        try {
-            qel_ReadObject(table, bytes, variant);
-            ADD_FAILURE() << "the cells were accepted";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), "qel_C2DLongVector: cells: 268435456 items of 4 bytes claimed at byte 22, "
-                                       "but only 8 bytes remain");
-        }
+        QEL_EXPECT_THROW_MSG(qel_ReadObject(table, bytes, variant), qel_XFormatError,
+                             "qel_C2DLongVector: cells: 268435456 items of 4 bytes claimed at byte 22, "
+                             "but only 8 bytes remain");
         ASSERT_EQ(table.GetRowCount(), 2);
         ASSERT_EQ(table.GetColumnCount(), 3);
         EXPECT_EQ(table.GetTotal(), 21);
@@ -177,12 +169,8 @@ TEST(Qel2DLongVector, SourceOfUnknownLengthThatRunsOutLeavesTheTable)
     qel_CTestReadSink sink(qel_HexBytes("00 01 00 00 00 01 00 00"));
     qel_CReadStream stream(sink, true);
     qel_C2DLongVector table;
-    try {
-        table.ReadLayer(stream);
-        FAIL() << "accepted";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "qel_C2DLongVector: 65536 x 65536 cells exceed the largest table");
-    }
+    QEL_EXPECT_THROW_MSG(table.ReadLayer(stream), qel_XFormatError,
+                         "qel_C2DLongVector: 65536 x 65536 cells exceed the largest table");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "qel_CDocFileHeader.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +159,7 @@ TEST_F(QelDocFileHeader, RewritesAReadHeaderWithItsOwnPlatform)
 TEST_F(QelDocFileHeader, HeaderShorterThanItsCodesUnderflows)
 {
     qel_CDocFileHeader header;
-    EXPECT_THROW(qel_ReadObject(header, qel_HexBytes("'Qrlo' 51 44")), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(qel_ReadObject(header, qel_HexBytes("'Qrlo' 51 44")), qel_XUnderflowError, "");
 }
 
 } // namespace

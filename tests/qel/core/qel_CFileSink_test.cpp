@@ -5,6 +5,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_FileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST_F(QelFileSink, StreamsWriteAndReadAFile)
     EXPECT_EQ(sink.ReadableCount(), 8);
     EXPECT_EQ(in.ReadDouble(), 0.5);
     EXPECT_FALSE(sink.CanRead());
-    EXPECT_THROW(in.ReadUInt8(), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(in.ReadUInt8(), qel_XUnderflowError, "");
 }
 
 // The counts follow the permission the file was opened with.
@@ -130,13 +131,16 @@ TEST_F(QelFileSink, FailuresZeroTheirCount)
             ADD_FAILURE() << "expected qel_XPlatformError";
         } catch (const qel_XPlatformError& e) {
             EXPECT_EQ(e.GetCode(), EBADF);
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot read file descriptor " + std::to_string(writeOnly) + ": Bad file descriptor");
         }
         EXPECT_FALSE(sink.CanRead());
 
         qel_CBaseFile reader(readOnly);
         qel_CFileSink readSink(reader);
         ASSERT_TRUE(readSink.CanWrite());
-        EXPECT_THROW(readSink.Write("x", 1), qel_XPlatformError);
+        QEL_EXPECT_THROW_MSG(readSink.Write("x", 1), qel_XPlatformError,
+                             "Cannot write file descriptor " + std::to_string(readOnly) + ": Bad file descriptor");
         EXPECT_FALSE(readSink.CanWrite());
     }
     ::close(writeOnly);

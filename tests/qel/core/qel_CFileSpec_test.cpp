@@ -209,6 +209,8 @@ TEST_F(QelFileSpec, CreateAndDelete)
         FAIL() << "expected qel_XPlatformError";
     } catch (const qel_XPlatformError& e) {
         EXPECT_EQ(e.GetCode(), ENOENT);
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot delete \"" + file.GetPath().string() + "\": No such file or directory");
     }
 }
 
@@ -216,17 +218,25 @@ TEST_F(QelFileSpec, CreateAndDelete)
 TEST_F(QelFileSpec, FailuresCarryTheSystemCode)
 {
     const qel_CFileSpec missing(temp.Path() / "Data/missing.txt");
+    const std::string missingPath = missing.GetPath().string();
+    const std::string folderPath = (temp.Path() / "Data").string();
     struct SRow {
         const char* name;
         std::function<void()> operation;
         int code;
+        std::string message;
     };
     const SRow rows[] = {
-        {"type of a missing file", [&] { missing.GetFileType(); }, ENOENT},
-        {"lock of a missing file", [&] { missing.IsLocked(); }, ENOENT},
-        {"delete of an empty specification", [] { qel_CFileSpec().Delete(); }, ENOENT},
-        {"create in an empty specification", [] { qel_CFileSpec().Create(SFileCreationInfo()); }, ENOENT},
-        {"delete of a directory", [&] { qel_CFileSpec(temp.Path() / "Data").Delete(); }, EISDIR},
+        {"type of a missing file", [&] { missing.GetFileType(); }, ENOENT,
+         "Cannot read the type of \"" + missingPath + "\": No such file or directory"},
+        {"lock of a missing file", [&] { missing.IsLocked(); }, ENOENT,
+         "Cannot examine \"" + missingPath + "\": No such file or directory"},
+        {"delete of an empty specification", [] { qel_CFileSpec().Delete(); }, ENOENT,
+         "Cannot delete \"\": No such file or directory"},
+        {"create in an empty specification", [] { qel_CFileSpec().Create(SFileCreationInfo()); }, ENOENT,
+         "Cannot create \"\": No such file or directory"},
+        {"delete of a directory", [&] { qel_CFileSpec(temp.Path() / "Data").Delete(); }, EISDIR,
+         "Cannot delete \"" + folderPath + "\": Is a directory"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -235,6 +245,7 @@ TEST_F(QelFileSpec, FailuresCarryTheSystemCode)
             ADD_FAILURE() << "expected qel_XPlatformError";
         } catch (const qel_XPlatformError& e) {
             EXPECT_EQ(e.GetCode(), row.code);
+            EXPECT_EQ(std::string(e.what()), row.message);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "qel_CHandleHolder.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,8 @@ TEST(QelHandleHolder, HoldsTakesAndReplacesOneBlock)
 TEST(QelHandleHolder, RefusesBlocksBeyondTheBound)
 {
     qel_CHandleHolder holder(qel_CHandleHolder::Block{9});
-    try {
-        holder.AllocateHandle(qel_CHandleHolder::kMaxBlockSize + 1);
-        FAIL() << "an oversized block was allocated";
-    } catch (const qel_XMemoryError& e) {
-        EXPECT_STREQ(e.what(), "A block of 268435457 bytes was asked for; at most 268435456 can be allocated.");
-    }
+    QEL_EXPECT_THROW_MSG(holder.AllocateHandle(qel_CHandleHolder::kMaxBlockSize + 1), qel_XMemoryError,
+                         "A block of 268435457 bytes was asked for; at most 268435456 can be allocated.");
     EXPECT_EQ(holder.GetHandleSizeOrZero(), 1u);
     EXPECT_EQ(holder.GetBytes()[0], 9);
 }

@@ -2,6 +2,7 @@
 
 #include "qel_CBasicLocaleService.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
 #include "qel_PinnedLocale.h"
 
@@ -155,14 +156,9 @@ TEST_F(QelOrderedStringSet, RejectsPositionsOutsideTheSet)
     EXPECT_EQ(set.GetStringAt(1), "b");
     for (const int32_t bad : {-1, 2}) {
         SCOPED_TRACE(bad);
-        try {
-            set.SwapStrings(0, bad);
-            FAIL() << "a swap outside the set was accepted";
-        } catch (const std::out_of_range& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "qel_COrderedStringSet: position " + std::to_string(bad) + " outside 2 strings");
-        }
-        EXPECT_THROW(set.GetStringAt(bad), std::out_of_range);
+        const std::string message = "qel_COrderedStringSet: position " + std::to_string(bad) + " outside 2 strings";
+        QEL_EXPECT_THROW_MSG(set.SwapStrings(0, bad), std::out_of_range, message);
+        QEL_EXPECT_THROW_MSG(set.GetStringAt(bad), std::out_of_range, message);
     }
     EXPECT_EQ(set.GetStrings(), Texts({"a", "b"}));
 }
@@ -229,19 +225,12 @@ TEST_F(QelOrderedStringSet, RejectsCountsAndStringsPastTheLayer)
                      "qel_CStrmOrdStringSet: strings: 3 bytes claimed at byte 14, but only 2 bytes remain");
     }
     EXPECT_EQ(set.GetCount(), 0);
-    try {
-        qel_ReadObject(set, qel_HexBytes("00 00 00 01 'SOSS' 00 04  FF FF FF FF"));
-        FAIL() << "a negative count was accepted";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "qel_CStrmOrdStringSet: strings: negative count -1 at byte 14");
-    }
+    QEL_EXPECT_THROW_MSG(qel_ReadObject(set, qel_HexBytes("00 00 00 01 'SOSS' 00 04  FF FF FF FF")), qel_XFormatError,
+                         "qel_CStrmOrdStringSet: strings: negative count -1 at byte 14");
     // Two strings promised; the layer ends inside the second, keeping the first.
-    try {
-        qel_ReadObject(set, qel_HexBytes("00 00 00 01 'SOSS' 00 09  00 00 00 02  01 'a'  05 'bc'"));
-        FAIL() << "a string cut short was accepted";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "qel_CString: string length: 5 bytes claimed at byte 17, but only 2 bytes remain");
-    }
+    QEL_EXPECT_THROW_MSG(qel_ReadObject(set, qel_HexBytes("00 00 00 01 'SOSS' 00 09  00 00 00 02  01 'a'  05 'bc'")),
+                         qel_XFormatError,
+                         "qel_CString: string length: 5 bytes claimed at byte 17, but only 2 bytes remain");
     EXPECT_EQ(set.GetStrings(), Texts({"a"}));
 }
 

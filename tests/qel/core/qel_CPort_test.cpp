@@ -1,5 +1,6 @@
 #include "qel_CPort.h"
 
+#include "qel_ExpectThrow.h"
 #include "qel_FakePort.h"
 
 #include <gtest/gtest.h>
@@ -102,12 +103,8 @@ TEST_F(QelPort, ReadUntilEndsOnADeviceThatKeepsStreaming)
 
     log->msPerRead = 0;
     std::string text;
-    try {
-        port.ReadUntil(text, 100, '\r');
-        FAIL() << "an endless line was read";
-    } catch (const qel_XOverflowError& e) {
-        EXPECT_STREQ(e.what(), "No delimiter came from the port within 65536 bytes.");
-    }
+    QEL_EXPECT_THROW_MSG(port.ReadUntil(text, 100, '\r'), qel_XOverflowError,
+                         "No delimiter came from the port within 65536 bytes.");
     EXPECT_EQ(text, "");
 }
 
@@ -125,7 +122,7 @@ TEST_F(QelPort, ClosedOrMissingPortReadsNothing)
     EXPECT_FALSE(none.IsOpen());
     EXPECT_FALSE(none.ReadUntil(text, 100, '\r'));
     uint8_t byte = 0;
-    EXPECT_THROW(none.ReadBlock(&byte, 1, 100), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(none.ReadBlock(&byte, 1, 100), qel_XUnderflowError, "");
     none.DrainInput();
 }
 
@@ -150,12 +147,7 @@ TEST_F(QelPort, ReadBlockReadsWholePacketsAndDropsTheRest)
     EXPECT_EQ(std::string(block.begin(), block.begin() + 64), stream.substr(128, 64));
 
     log->incoming = {"short"};
-    try {
-        port.ReadBlock(block.data(), 64, 500);
-        FAIL() << "a short packet was accepted";
-    } catch (const qel_XUnderflowError& e) {
-        EXPECT_STREQ(e.what(), "");
-    }
+    QEL_EXPECT_THROW_MSG(port.ReadBlock(block.data(), 64, 500), qel_XUnderflowError, "");
 }
 
 // Draining reads until the device is silent for one 200 ms read, or gives up on one that

@@ -1,6 +1,7 @@
 #include "qel_CPropertyList.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -288,12 +289,7 @@ TEST_F(QelPropertyList, RejectsCountsTheLayerCannotHold)
                                              "'Colr' 'Zzzz' 00 00 00 00");
         qel_CSimplePropertyList list;
         Adopt(list, kSond, 1);
-        try {
-            qel_ReadObject(list, bytes);
-            FAIL() << "the count was accepted";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(qel_ReadObject(list, bytes), qel_XFormatError, row.message);
         EXPECT_EQ(list.GetCount(), 0);
     }
 }

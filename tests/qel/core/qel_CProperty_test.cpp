@@ -1,6 +1,7 @@
 #include "qel_CProperty.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -188,12 +189,8 @@ TEST_F(QelProperty, WritingAnUnregisteredTypeFails)
     const CUnregistered property(1);
     qel_CDequeSink sink;
     qel_CWriteStream stream(sink, true);
-    try {
-        qel_CPropertyArchiver::Instance().WriteObject(stream, property);
-        FAIL() << "an unregistered property was written";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "qel_LArchiver: class 'Unrg' is not registered");
-    }
+    QEL_EXPECT_THROW_MSG(qel_CPropertyArchiver::Instance().WriteObject(stream, property), qel_XFormatError,
+                         "qel_LArchiver: class 'Unrg' is not registered");
     EXPECT_EQ(sink.GetLength(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "qel_CString.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_FourCharCode.h"
 #include "qel_TestSinks.h"
 
@@ -81,7 +82,7 @@ TEST(QelReadStream, ReadsWhatWasWrittenWholeAndByteAtATime)
         EXPECT_TRUE(std::isnan(stream.ReadDouble()));
         EXPECT_EQ(stream.ReadDouble(), 1e300);
         EXPECT_EQ(stream.GetBytesLeft(), 0);
-        EXPECT_THROW(stream.ReadUInt8(), qel_XUnderflowError);
+        QEL_EXPECT_THROW_MSG(stream.ReadUInt8(), qel_XUnderflowError, "");
     }
 }
 
@@ -112,7 +113,7 @@ TEST(QelReadStream, SkipsInBlocksAndFailsPastTheEnd)
     stream.SkipBytes(9999);
     EXPECT_EQ(stream.ReadUInt8(), 9);
     EXPECT_NO_THROW(stream.SkipBytes(0));
-    EXPECT_THROW(stream.SkipBytes(1), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(stream.SkipBytes(1), qel_XUnderflowError, "");
 }
 
 TEST(QelReadStream, CheckCountRefusesWhatTheStreamCannotHold)
@@ -123,25 +124,18 @@ TEST(QelReadStream, CheckCountRefusesWhatTheStreamCannotHold)
     stream.SkipBytes(4);
     EXPECT_NO_THROW(stream.CheckCount(2, 8, "values"));
     EXPECT_NO_THROW(stream.CheckCount(16, 1, "bytes"));
-    try {
-        stream.CheckCount(3, 8, "qel_CTest: values");
-        FAIL() << "no error";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "qel_CTest: values: 3 items of 8 bytes claimed at byte 4, but only 16 bytes remain");
-    }
-    try {
-        stream.CheckCount(-1, 1, "qel_CTest: length");
-        FAIL() << "no error";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "qel_CTest: length: negative count -1 at byte 4");
-    }
-    EXPECT_THROW(stream.CheckCount(INT64_C(4294967295), 4294967295, "huge"), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(stream.CheckCount(3, 8, "qel_CTest: values"), qel_XFormatError,
+                         "qel_CTest: values: 3 items of 8 bytes claimed at byte 4, but only 16 bytes remain");
+    QEL_EXPECT_THROW_MSG(stream.CheckCount(-1, 1, "qel_CTest: length"), qel_XFormatError,
+                         "qel_CTest: length: negative count -1 at byte 4");
+    QEL_EXPECT_THROW_MSG(stream.CheckCount(INT64_C(4294967295), 4294967295, "huge"), qel_XFormatError,
+                         "huge: 4294967295 items of 4294967295 bytes claimed at byte 4, but only 16 bytes remain");
 
     // When the sink cannot tell what is left, only the sign is checked.
     qel_CTestReadSink unknown(bytes, false);
     qel_CReadStream open(unknown, true);
     EXPECT_NO_THROW(open.CheckCount(1000000, 8, "values"));
-    EXPECT_THROW(open.CheckCount(-5, 8, "values"), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(open.CheckCount(-5, 8, "values"), qel_XFormatError, "values: negative count -5 at byte 0");
 }
 
 TEST(QelCountingStream, CountsEveryWrite)

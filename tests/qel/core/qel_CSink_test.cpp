@@ -1,4 +1,6 @@
 #include "qel_CBufferedSink.h"
+
+#include "qel_ExpectThrow.h"
 #include "qel_CCountingSink.h"
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
@@ -70,7 +72,7 @@ TEST(QelMemorySink, WritePastCapacityKeepsWhatFitsAndThrows)
     qel_CMemorySink sink(buffer.data(), 10, 0);
     sink.SetPosition(8);
     const auto bytes = Iota(5);
-    EXPECT_THROW(sink.Write(bytes.data(), 5), qel_XOverflowError);
+    QEL_EXPECT_THROW_MSG(sink.Write(bytes.data(), 5), qel_XOverflowError, "");
     EXPECT_EQ(sink.GetPosition(), 10);
     EXPECT_EQ(sink.GetLength(), 10);
     EXPECT_EQ(buffer[8], 1);
@@ -93,7 +95,7 @@ TEST(QelMemorySink, ReadSomeStopsAtLengthAndExactReadThrows)
 
     sink.SetPosition(3);
     EXPECT_NO_THROW(sink.Read(out.data(), 0));
-    EXPECT_THROW(sink.Read(out.data(), 4), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(sink.Read(out.data(), 4), qel_XUnderflowError, "");
     EXPECT_EQ(out[2], 6) << "the bytes that were there are copied before the throw";
 
     sink.Reset();
@@ -117,7 +119,7 @@ TEST(QelMemorySink, ReadsByItsOwnLengthWhenASubclassHidesIt)
     EXPECT_FALSE(sink.ReadSome(out.data(), n));
     EXPECT_EQ(n, 4);
     sink.SetPosition(2);
-    EXPECT_THROW(sink.Read(out.data(), 8), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(sink.Read(out.data(), 8), qel_XUnderflowError, "");
     EXPECT_EQ(sink.GetPosition(), 4);
 }
 
@@ -137,12 +139,12 @@ TEST(QelMemorySink, OwnBufferAndInterchangeItem)
     qel_CAllocMemorySink own(3);
     const unsigned char abc[] = {'a', 'b', 'c'};
     own.Write(abc, 3);
-    EXPECT_THROW(own.Write(abc, 1), qel_XOverflowError);
+    QEL_EXPECT_THROW_MSG(own.Write(abc, 1), qel_XOverflowError, "");
     EXPECT_EQ(own.GetLength(), 3);
 
     qel_CInterchangeDataSink item(abc, 3);
     EXPECT_EQ(item.ReadableCount(), 3);
-    EXPECT_THROW(item.Write(abc, 1), qel_XOverflowError);
+    QEL_EXPECT_THROW_MSG(item.Write(abc, 1), qel_XOverflowError, "");
     unsigned char out[3];
     item.Read(out, 3);
     EXPECT_EQ(out[2], 'c');
@@ -209,7 +211,7 @@ TEST(QelLimitingReadSink, LimitsAndSkipsTheRestWhenDestroyed)
         EXPECT_EQ(out[1], 2);
         EXPECT_EQ(limit.GetPosition(), 2);
         const unsigned char one = 1;
-        EXPECT_THROW(limit.Write(&one, 1), qel_XOverflowError);
+        QEL_EXPECT_THROW_MSG(limit.Write(&one, 1), qel_XOverflowError, "");
     }
     EXPECT_EQ(inner.GetPosition(), 6);
 
@@ -217,7 +219,7 @@ TEST(QelLimitingReadSink, LimitsAndSkipsTheRestWhenDestroyed)
     {
         qel_CLimitingReadSink limit(inner, 6);
         unsigned char out[7];
-        EXPECT_THROW(limit.Read(out, 7), qel_XUnderflowError);
+        QEL_EXPECT_THROW_MSG(limit.Read(out, 7), qel_XUnderflowError, "");
         EXPECT_EQ(limit.GetLength(), 0);
         EXPECT_FALSE(limit.CanRead());
     }
@@ -245,7 +247,7 @@ TEST(QelLimitingWriteSink, PadsWithZerosAndRefusesPastItsLimit)
     {
         qel_CLimitingWriteSink limit(inner, 6);
         const auto bytes = Iota(7);
-        EXPECT_THROW(limit.Write(bytes.data(), 7), qel_XOverflowError);
+        QEL_EXPECT_THROW_MSG(limit.Write(bytes.data(), 7), qel_XOverflowError, "");
         EXPECT_EQ(limit.GetRemainder(), 0);
     }
     EXPECT_EQ(inner.GetLength(), 6);
@@ -258,7 +260,7 @@ TEST(QelLimitingWriteSink, PadsWithZerosAndRefusesPastItsLimit)
     {
         qel_CLimitingWriteSink limit(full, 6);
         const auto bytes = Iota(5);
-        EXPECT_THROW(limit.Write(bytes.data(), 5), qel_XOverflowError);
+        QEL_EXPECT_THROW_MSG(limit.Write(bytes.data(), 5), qel_XOverflowError, "");
         EXPECT_EQ(limit.GetRemainder(), 6);
     }
     EXPECT_EQ(full.GetPosition(), 3);
@@ -283,7 +285,7 @@ TEST(QelBufferedReadSink, ReadsAheadInBlocksAndReportsPosition)
     sink.Read(out + 21, 19);
     EXPECT_EQ(out[39], 40);
     EXPECT_EQ(inner.readCalls, (std::vector<int32_t>{16, 16, 16}));
-    EXPECT_THROW(sink.Read(out, 1), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(sink.Read(out, 1), qel_XUnderflowError, "");
 
     // Once the buffer is drained, a request larger than the buffer goes straight through.
     RecordingSink big(Iota(60));
@@ -296,7 +298,7 @@ TEST(QelBufferedReadSink, ReadsAheadInBlocksAndReportsPosition)
     EXPECT_EQ(direct.GetPosition(), 36);
 
     const unsigned char one = 1;
-    EXPECT_THROW(sink.Write(&one, 1), qel_XOverflowError);
+    QEL_EXPECT_THROW_MSG(sink.Write(&one, 1), qel_XOverflowError, "");
 }
 
 TEST(QelBufferedReadSink, KeepsAnUnknownCountUnknown)

@@ -1,6 +1,7 @@
 #include "qel_CStringVector.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +55,9 @@ TEST(QelStringVector, RejectsCountsAndStringsPastTheLayer)
                      "qel_CStringVector: strings: 3 bytes claimed at byte 14, but only 2 bytes remain");
     }
     // Two strings promised; the layer ends inside the second.
-    try {
-        qel_ReadObject(strings, qel_HexBytes("00 00 00 01 'StVc' 00 09  00 00 00 02  01 'a'  05 'bc'"));
-        FAIL() << "a string cut short was accepted";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "qel_CString: string length: 5 bytes claimed at byte 17, but only 2 bytes remain");
-    }
+    QEL_EXPECT_THROW_MSG(
+        qel_ReadObject(strings, qel_HexBytes("00 00 00 01 'StVc' 00 09  00 00 00 02  01 'a'  05 'bc'")),
+        qel_XFormatError, "qel_CString: string length: 5 bytes claimed at byte 17, but only 2 bytes remain");
 }
 
 } // namespace

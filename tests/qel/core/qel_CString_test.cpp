@@ -5,6 +5,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_TestSinks.h"
 #include "qel_UTextEncoding.h"
 
@@ -30,7 +31,8 @@ TEST(QelString, AppendAndAssignStopAtZeroAndIgnoreNull)
     EXPECT_EQ(s, "hello");
     s.Truncate(2);
     EXPECT_EQ(s, "he");
-    EXPECT_THROW(s.AssignSubstring(qel_CString("abc"), 4, 1), std::out_of_range);
+    QEL_EXPECT_THROW_MSG(s.AssignSubstring(qel_CString("abc"), 4, 1), std::out_of_range,
+                         "qel_CString::AssignSubstring: position past the end");
     s.AssignSubstring(qel_CString("abc"), 1, 10);
     EXPECT_EQ(s, "bc");
 }
@@ -203,12 +205,7 @@ TEST(QelString, RefusesLengthsPastTheEndBeforeReserving)
         qel_CMemorySink sink(const_cast<unsigned char*>(row.stored.data()), 20, 20);
         qel_CReadStream in(sink, true);
         qel_CString s;
-        try {
-            in >> s;
-            FAIL() << "no error";
-        } catch (const qel_XFormatError& e) {
-            EXPECT_STREQ(e.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(in >> s, qel_XFormatError, row.message);
         EXPECT_TRUE(s.empty());
     }
 
@@ -217,7 +214,7 @@ TEST(QelString, RefusesLengthsPastTheEndBeforeReserving)
     qel_CTestReadSink unknown(Cat(Bytes({0x7F, 0x7F, 0xFF, 0xFF, 0xFF}), "abc"), false);
     qel_CReadStream in(unknown, true);
     qel_CString s;
-    EXPECT_THROW(in >> s, qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(in >> s, qel_XUnderflowError, "");
     EXPECT_EQ(s, "abc");
 }
 

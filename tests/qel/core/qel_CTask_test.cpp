@@ -1,5 +1,6 @@
 #include "qel_CTask.h"
 
+#include "qel_ExpectThrow.h"
 #include "qel_TaskTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -85,9 +86,9 @@ TEST(QelTask, StepExceptionRestoresInStepAndPassesOn)
         EXPECT_TRUE(task.IsInStep());
         throw std::runtime_error("step failed");
     };
-    EXPECT_THROW(task.RunIfDue(), std::runtime_error);
+    QEL_EXPECT_THROW_MSG(task.RunIfDue(), std::runtime_error, "step failed");
     EXPECT_FALSE(task.IsInStep());
-    EXPECT_THROW(task.WaitResult(), std::runtime_error);
+    QEL_EXPECT_THROW_MSG(task.WaitResult(), std::runtime_error, "step failed");
     EXPECT_FALSE(task.IsInStep());
 }
 

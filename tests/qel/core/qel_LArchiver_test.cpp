@@ -2,6 +2,7 @@
 
 #include "qel_CDequeSink.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_LStreamableClass.h"
 #include "qel_TestSinks.h"
 #include "qel_TestStreamables.h"
@@ -170,12 +171,9 @@ TEST(QelArchiver, RefusesToWriteAnUnregisteredClass)
     const qel_CTestSquare square;
     qel_CDequeSink sink;
     qel_CWriteStream out(sink, true);
-    try {
-        archiver.WriteObject(out, square);
-        FAIL() << "no error";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "qel_LArchiver: class 'Squa' is not registered");
-    }
+    QEL_EXPECT_THROW_MSG(archiver.WriteObject(out, square), qel_XFormatError,
+                         "qel_LArchiver: class 'Squa' is not registered");
     EXPECT_EQ(sink.GetLength(), 0);
-    EXPECT_THROW(archiver.GetObjectSize(square), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(archiver.GetObjectSize(square), qel_XFormatError,
+                         "qel_LArchiver: class 'Squa' is not registered");
 }

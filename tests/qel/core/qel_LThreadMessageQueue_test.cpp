@@ -1,5 +1,6 @@
 #include "qel_LThreadMessageQueue.h"
 
+#include "qel_ExpectThrow.h"
 #include "qel_ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -143,12 +144,7 @@ TEST(QelThreadMessageQueue, CancelledQueueRefusesMessages)
     CIntClient client;
     client.GetMessageQueue().Add(5);
     client.GetMessageQueue().Cancel();
-    try {
-        client.GetMessageQueue().Add(6);
-        FAIL() << "a cancelled queue took a message";
-    } catch (const qel_XThreadCanceled& e) {
-        EXPECT_STREQ(e.what(), "Canceled");
-    }
+    QEL_EXPECT_THROW_MSG(client.GetMessageQueue().Add(6), qel_XThreadCanceled, "Canceled");
     DispatchAllThreadMessageQueues();
     EXPECT_EQ(client.seen, (std::vector<int>{5}));
 }
@@ -168,12 +164,7 @@ TEST(QelThreadMessageQueue, FailingHandlerLeavesTheRestForAnotherPass)
     failing.GetMessageQueue().Add(2);
     later.GetMessageQueue().Add(3);
     ASSERT_EQ(CountDeferredCallbacks(), 1u);
-    try {
-        RunDeferredCallbacks();
-        FAIL() << "the handler's exception was swallowed";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "handler failed");
-    }
+    QEL_EXPECT_THROW_MSG(RunDeferredCallbacks(), std::runtime_error, "handler failed");
     EXPECT_TRUE(later.seen.empty());
     EXPECT_EQ(CountDeferredCallbacks(), 1u);
     RunDeferredCallbacks();

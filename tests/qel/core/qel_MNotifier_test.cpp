@@ -1,5 +1,7 @@
 #include "qel_MNotifier.h"
 
+#include "qel_ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -235,16 +237,7 @@ TEST_F(QelNotifier, ThrowingReceiverEndsTheBroadcastCleanly)
     a.ListenTo(&notifier, kTarc);
     b.ListenTo(&notifier, kTarc);
     a.onReceive = [](qel_CNotification&) { throw std::runtime_error("refused"); };
-    EXPECT_THROW(
-        {
-            try {
-                notifier.Notify(kTarc);
-            } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(), "refused");
-                throw;
-            }
-        },
-        std::runtime_error);
+    QEL_EXPECT_THROW_MSG(notifier.Notify(kTarc), std::runtime_error, "refused");
     EXPECT_EQ(log, Log{"A:Tarc"});
     // No broadcast is left in progress: B leaving and coming back works as usual.
     a.onReceive = nullptr;
@@ -323,25 +316,25 @@ TEST_F(QelNotifier, ReentrantBatches)
 TEST_F(QelNotifier, ScopeEndsTheBatchOnAnException)
 {
     a.ListenTo(&notifier, kNotifyChangeBatchEnds);
-    EXPECT_THROW(
+    QEL_EXPECT_THROW_MSG(
         {
             qel_CChangeBatchScope scope(&notifier);
             throw std::runtime_error("failed");
         },
-        std::runtime_error);
+        std::runtime_error, "failed");
     EXPECT_FALSE(notifier.IsInChangeBatch());
     EXPECT_EQ(log, Log{"A:NSen"});
 
     // A receiver of 'NSen' that throws while another exception is under way is dropped;
     // one that throws on a normal exit reaches the caller.
     a.onReceive = [](qel_CNotification&) { throw std::logic_error("from NSen"); };
-    EXPECT_THROW(
+    QEL_EXPECT_THROW_MSG(
         {
             qel_CChangeBatchScope scope(&notifier);
             throw std::runtime_error("failed");
         },
-        std::runtime_error);
-    EXPECT_THROW({ qel_CChangeBatchScope scope(&notifier); }, std::logic_error);
+        std::runtime_error, "failed");
+    QEL_EXPECT_THROW_MSG({ qel_CChangeBatchScope scope(&notifier); }, std::logic_error, "from NSen");
     EXPECT_FALSE(notifier.IsInChangeBatch());
 
     // A receiver of 'NSbg' that throws out of the constructor: the batch is closed again.
@@ -349,7 +342,7 @@ TEST_F(QelNotifier, ScopeEndsTheBatchOnAnException)
     b.ListenTo(&notifier, kNotifyChangeBatchBegins);
     b.onReceive = [](qel_CNotification&) { throw std::runtime_error("from NSbg"); };
     log.clear();
-    EXPECT_THROW({ qel_CChangeBatchScope scope(&notifier); }, std::runtime_error);
+    QEL_EXPECT_THROW_MSG({ qel_CChangeBatchScope scope(&notifier); }, std::runtime_error, "from NSbg");
     EXPECT_FALSE(notifier.IsInChangeBatch());
     EXPECT_EQ(log, (Log{"B:NSbg", "A:NSen"}));
 }

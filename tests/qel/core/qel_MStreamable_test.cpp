@@ -4,6 +4,7 @@
 #include "qel_CMemorySink.h"
 #include "qel_CStringVector.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_TestSinks.h"
 #include "qel_TestStreamables.h"
 
@@ -362,7 +363,7 @@ TEST(QelStreamable, AStreamWithoutTheObjectUnderflows)
     qel_CTestBoolProperty property;
     qel_CMemorySink empty;
     qel_CReadStream stream(empty, true);
-    EXPECT_THROW(property.Read(stream), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(property.Read(stream), qel_XUnderflowError, "");
 
     // Inside a layer the same ends only that layer: a chain whose layer says a child
     // follows, and ends.
@@ -381,7 +382,7 @@ TEST(QelStreamable, AStreamThatEndsInsideALayerIsAnError)
     qel_CTestReadSink sink(bytes, false);
     qel_CReadStream stream(sink, true);
     qel_CTestBoolProperty property;
-    EXPECT_THROW(property.Read(stream), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(property.Read(stream), qel_XUnderflowError, "");
     EXPECT_TRUE(property.value);
 }
 
@@ -523,19 +524,14 @@ TEST(QelStreamable, ALayerThatMissesItsSizeIsAnError)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const qel_CTestLiar liar(row.claimed, row.written);
-        try {
-            Written(liar);
-            FAIL() << "no error";
-        } catch (const qel_XFormatError& e) {
-            EXPECT_STREQ(e.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(Written(liar), qel_XFormatError, row.message);
     }
 
     // A sink that is full is the sink's error, not the layer's.
     unsigned char small[12];
     qel_CMemorySink sink(small, 12, 0);
     qel_CWriteStream stream(sink, true);
-    EXPECT_THROW(qel_CTestBlob(20).Write(stream), qel_XOverflowError);
+    QEL_EXPECT_THROW_MSG(qel_CTestBlob(20).Write(stream), qel_XOverflowError, "");
 }
 
 // Each layer's size is computed once per write however deeply objects nest.

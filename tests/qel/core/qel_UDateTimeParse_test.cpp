@@ -1,6 +1,7 @@
 #include "qel_UDateTime.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_PinnedLocale.h"
 
 #include <boost/lexical_cast.hpp>
@@ -13,6 +14,9 @@
 namespace {
 
 using namespace qel_UDateTime;
+
+// What the field reader throws for a field that is no number.
+constexpr const char* kNoNumber = "bad lexical cast: source type value could not be interpreted as target";
 
 double Day(uint16_t year, uint16_t month, uint16_t day)
 {
@@ -232,18 +236,13 @@ TEST(QelUDateTimeParse, FieldReaderRaisesForEachFailure)
     };
     for (const auto& row : rangeRows) {
         SCOPED_TRACE(row.text);
-        try {
-            priv_parse_date(row.text, row.order);
-            ADD_FAILURE() << "no exception";
-        } catch (const std::out_of_range& e) {
-            EXPECT_STREQ(e.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(priv_parse_date(row.text, row.order), std::out_of_range, row.message);
     }
 
     // Fields that are no numbers, and the wrong number of fields.
-    EXPECT_THROW(priv_parse_date("3rd/7/2006", "dmy"), boost::bad_lexical_cast);
-    EXPECT_THROW(priv_parse_date("3/7/70000", "mdy"), boost::bad_lexical_cast);
-    EXPECT_THROW(priv_parse_date("3/7/2006x", "mdy"), boost::bad_lexical_cast);
+    QEL_EXPECT_THROW_MSG(priv_parse_date("3rd/7/2006", "dmy"), boost::bad_lexical_cast, kNoNumber);
+    QEL_EXPECT_THROW_MSG(priv_parse_date("3/7/70000", "mdy"), boost::bad_lexical_cast, kNoNumber);
+    QEL_EXPECT_THROW_MSG(priv_parse_date("3/7/2006x", "mdy"), boost::bad_lexical_cast, kNoNumber);
     const struct {
         const char* text;
         const char* message;
@@ -254,12 +253,7 @@ TEST(QelUDateTimeParse, FieldReaderRaisesForEachFailure)
     };
     for (const auto& row : formatRows) {
         SCOPED_TRACE(row.text);
-        try {
-            priv_parse_date(row.text, "mdy");
-            ADD_FAILURE() << "no exception";
-        } catch (const qel_XFormatError& e) {
-            EXPECT_STREQ(e.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(priv_parse_date(row.text, "mdy"), qel_XFormatError, row.message);
     }
 }
 
@@ -267,9 +261,9 @@ TEST(QelUDateTimeParse, FieldsWithOtherCharactersAreNoNumbers)
 {
     // Found by fuzzing: a character five or more places before a field's end once reached
     // the number reader, which overflowed working out its digit value.
-    EXPECT_THROW(priv_parse_date("1:3*02402--102-007/7/2006", "mdy"), boost::bad_lexical_cast);
-    EXPECT_THROW(priv_parse_date("3/x12345/2006", "mdy"), boost::bad_lexical_cast);
-    EXPECT_THROW(priv_parse_date("3/7/+", "mdy"), boost::bad_lexical_cast);
+    QEL_EXPECT_THROW_MSG(priv_parse_date("1:3*02402--102-007/7/2006", "mdy"), boost::bad_lexical_cast, kNoNumber);
+    QEL_EXPECT_THROW_MSG(priv_parse_date("3/x12345/2006", "mdy"), boost::bad_lexical_cast, kNoNumber);
+    QEL_EXPECT_THROW_MSG(priv_parse_date("3/7/+", "mdy"), boost::bad_lexical_cast, kNoNumber);
     EXPECT_EQ(priv_parse_date("3/+7/+2006", "mdy"), boost::gregorian::date(2006, 3, 7));
     double value = 0;
     EXPECT_FALSE(ParseDateValue("1:3*02402--102-007/7/2006", value));

@@ -1,5 +1,6 @@
 #include "qel_UDeferredCalls.h"
 
+#include "qel_ExpectThrow.h"
 #include "qel_ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -90,12 +91,7 @@ TEST(QelDeferredCalls, AFailingCallPassesItsExceptionOnAndKeepsTheRest)
     PostDeferredCallback(&AppendA, &log);
     PostDeferredCallback(&Throw, nullptr);
     PostDeferredCallback(&AppendB, &log);
-    try {
-        RunDeferredCallbacks();
-        FAIL() << "the call's exception was swallowed";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "call failed");
-    }
+    QEL_EXPECT_THROW_MSG(RunDeferredCallbacks(), std::runtime_error, "call failed");
     EXPECT_EQ(log.text, "a");
     EXPECT_EQ(CountDeferredCallbacks(), 1u);
     EXPECT_EQ(waker.wakes.Count(), 2);

@@ -2,6 +2,7 @@
 
 #include "qel_CIdleTaskList.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ThreadTestSupport.h"
 #include "qel_UServices.h"
 
@@ -241,9 +242,10 @@ TEST_F(QelSound, NewChannelFailsWithoutAudio)
         FAIL() << "a channel came from nowhere";
     } catch (const qel_XPlatformError& e) {
         EXPECT_EQ(e.GetCode(), ENODEV);
+        EXPECT_STREQ(e.what(), "");
     }
     const qel_StInstalled<qel_MSoundService> none(nullptr);
-    EXPECT_THROW(qel_USound::NewSoundChannel(), qel_XPlatformError);
+    QEL_EXPECT_THROW_MSG(qel_USound::NewSoundChannel(), qel_XPlatformError, "");
     // Without a service every play is silent and holds nothing.
     qel_USound::PlaySoundResource(257, false, true);
     EXPECT_EQ(qel_USound::CountPlayingSounds(), 0);

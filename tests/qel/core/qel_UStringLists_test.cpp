@@ -2,6 +2,7 @@
 
 #include "qel_CResourceFile.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ TEST_F(QelStringLists, MissingItemThrowsResourceNotFound)
             EXPECT_STREQ(e.what(), "");
         }
     }
-    EXPECT_THROW(ReadStringListItem(reader, 8, text), qel_XPlatformError);
+    QEL_EXPECT_THROW_MSG(ReadStringListItem(reader, 8, text), qel_XPlatformError, "");
 }
 
 TEST_F(QelStringLists, ApplicationResourcesAreWhatIsInstalled)
@@ -155,18 +156,8 @@ TEST(QelResourceFile, RejectsTwoTablesWithOneId)
     const std::string_view items[] = {"a"};
     const qel_SStringListTable lists[] = {{5, items}, {3, items}, {5, items}};
     const qel_STextResourceTable texts[] = {{9, "x"}, {9, "y"}};
-    try {
-        qel_CResourceFile file(lists, {});
-        ADD_FAILURE() << "no exception";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "two string lists have the id 5");
-    }
-    try {
-        qel_CResourceFile file({}, texts);
-        ADD_FAILURE() << "no exception";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "two text resources have the id 9");
-    }
+    QEL_EXPECT_THROW_MSG(qel_CResourceFile file(lists, {}), qel_XFormatError, "two string lists have the id 5");
+    QEL_EXPECT_THROW_MSG(qel_CResourceFile file({}, texts), qel_XFormatError, "two text resources have the id 9");
     const qel_CResourceFile file(std::span(lists, 2), std::span(texts, 1));
     EXPECT_EQ(file.FindStringListItem(3, 0), "a");
     EXPECT_FALSE(file.FindStringListItem(3, 1));

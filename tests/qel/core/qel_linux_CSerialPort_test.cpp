@@ -2,6 +2,7 @@
 
 #include "qel_CPort.h"
 #include "qel_CWorkingThread.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,7 @@ TEST_F(QelSerialPort, ReadOnASilentLineTimesOut)
             ADD_FAILURE() << "read \"" << text << "\" from a silent line";
         } catch (const qel_XCommTimeoutError& e) {
             EXPECT_EQ(e.GetCode(), ETIMEDOUT);
+            EXPECT_STREQ(e.what(), "");
         }
     }
 }
@@ -123,6 +125,7 @@ TEST_F(QelSerialPort, HangUpRaisesAPlatformError)
         FAIL() << "a hang-up was taken for a time-out";
     } catch (const qel_XPlatformError& e) {
         EXPECT_EQ(e.GetCode(), EIO);
+        EXPECT_STREQ(e.what(), "");
     }
 }
 
@@ -176,6 +179,6 @@ TEST(QelSerialPortOpen, FailsWithoutThrowingOnWhatIsNotAUsableLine)
         size_t size = 1;
         EXPECT_FALSE(line.Read(&byte, size, 0));
         EXPECT_EQ(size, 0u);
-        EXPECT_THROW(line.Write(&byte, 1), qel_XPlatformError);
+        QEL_EXPECT_THROW_MSG(line.Write(&byte, 1), qel_XPlatformError, "");
     }
 }

@@ -21,6 +21,7 @@ TEST(QelUSBPort, MissingDeviceGivesAClosedPort)
         FAIL() << "wrote to a missing device";
     } catch (const qel_XPlatformError& e) {
         EXPECT_EQ(e.GetCode(), EBADF);
+        EXPECT_STREQ(e.what(), "");
     }
     qel_CPort port(std::move(usb));
     EXPECT_FALSE(port.Open());

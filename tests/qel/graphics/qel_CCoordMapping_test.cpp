@@ -4,6 +4,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST(QelCoordMapping, Streaming)
         qel_CMemorySink shortSink(buffer, sizeof buffer, 31);
         qel_CReadStream shortReader(shortSink, swapBytes);
         qel_CCoordMapping untouched;
-        EXPECT_THROW(untouched.Read(shortReader), qel_XUnderflowError);
+        QEL_EXPECT_THROW_MSG(untouched.Read(shortReader), qel_XUnderflowError, "");
         EXPECT_TRUE(untouched.Equals(qel_CCoordMapping()));
     }
 }

@@ -1,4 +1,6 @@
 #include "qel_CIcon.h"
+
+#include "qel_ExpectThrow.h"
 #include "qel_CIconShape.h"
 #include "qel_Exceptions.h"
 #include "qel_IconTestSupport.h"
@@ -115,7 +117,7 @@ TEST_F(QelIcon, MissingIconThrowsResourceNotFound)
         EXPECT_STREQ(error.what(), "");
     }
     const qel_StInstalled<qel_MIconSource> none(nullptr);
-    EXPECT_THROW(qel_CIcon(381, 0, false), qel_XPlatformError);
+    QEL_EXPECT_THROW_MSG(qel_CIcon(381, 0, false), qel_XPlatformError, "");
 }
 
 TEST_F(QelIcon, ArchivalBuffersAreSharedByCopies)

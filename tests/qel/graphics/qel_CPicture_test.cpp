@@ -9,6 +9,7 @@
 #include "qel_Exceptions.h"
 #include "qel_PictureTestBytes.h"
 #include "qel_UImageServices.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -216,12 +217,7 @@ TEST(QelPicture, RefusesImpossibleLengths)
         qel_CReadStream in(sink, true);
         qel_CPicture read(new qel_CPlatformPicture(ForeignPictureBytes()), true);
         qel_SPictureReadTarget target{&read};
-        try {
-            ReadPicture(target, in);
-            ADD_FAILURE() << "no error";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_EQ(std::string(error.what()), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(ReadPicture(target, in), qel_XFormatError, row.message);
         EXPECT_FALSE(read.HasPicture());
     }
 }
@@ -233,7 +229,7 @@ TEST(QelPicture, StreamEndingInsideThePictureUnderflows)
     qel_CReadStream in(sink, true);
     qel_CPicture read;
     qel_SPictureReadTarget target{&read};
-    EXPECT_THROW(ReadPicture(target, in), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(ReadPicture(target, in), qel_XUnderflowError, "");
     EXPECT_FALSE(read.HasPicture());
 }
 

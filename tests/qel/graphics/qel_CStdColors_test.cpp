@@ -1,5 +1,6 @@
 #include "qel_CStdColors.h"
 
+#include "qel_ExpectThrow.h"
 #include "qel_StandardColors.h"
 #include "TestHilite.h"
 
@@ -43,7 +44,7 @@ TEST(QelStdColors, SchemeEntriesAsBuilt)
     EXPECT_EQ(&GetSchemeColor16(scheme), &scheme.GetEntry(15));
     EXPECT_EQ(&GetSchemeColor17(scheme), &scheme.GetEntry(16));
     EXPECT_EQ(&GetSchemeColor18(scheme), &scheme.GetEntry(17));
-    EXPECT_THROW(scheme.GetEntry(18), std::out_of_range);
+    QEL_EXPECT_THROW_MSG(scheme.GetEntry(18), std::out_of_range, "array::at: __n (which is 18) >= _Nm (which is 18)");
 }
 
 // The process-wide scheme of this test program: every process installs a dark highlight

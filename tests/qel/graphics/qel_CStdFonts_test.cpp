@@ -4,6 +4,7 @@
 #include "qel_CFontFamilyRegistry.h"
 #include "qel_CStdColors.h"
 #include "qel_StandardColors.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST(QelStdFonts, SizesAndScaleFactor)
         SCOPED_TRACE(i);
         EXPECT_EQ(fonts.GetStyle(i).GetSize(), others[i]);
     }
-    EXPECT_THROW(fonts.GetStyle(7), std::out_of_range);
+    QEL_EXPECT_THROW_MSG(fonts.GetStyle(7), std::out_of_range, "array::at: __n (which is 7) >= _Nm (which is 7)");
 }
 
 TEST(QelStdFonts, ProcessTableAndDefaultFont)

@@ -4,6 +4,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST(QelTextAlignment, StreamsAsTwoSixteenBitCodes)
     qel_CMemorySink shortSource(bytes.data(), bytes.size(), 3);
     qel_CReadStream shortIn(shortSource, true);
     qel_CTextAlignment untouched(kAlignRight, kAlignBottom);
-    EXPECT_THROW(untouched.Read(shortIn), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(untouched.Read(shortIn), qel_XUnderflowError, "");
     EXPECT_EQ(untouched.GetHorizontal(), kAlignRight);
     EXPECT_EQ(untouched.GetVertical(), kAlignBottom);
 }

@@ -4,6 +4,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -163,12 +164,7 @@ TEST(QelTextStyle, ShortStreamLeavesStyleUnchanged)
                                                      std::to_string(cut - 1) + " bytes remain");
             }
         } else {
-            try {
-                style.Read(stream);
-                ADD_FAILURE() << "no exception";
-            } catch (const qel_XUnderflowError& e) {
-                EXPECT_STREQ(e.what(), "");
-            }
+            QEL_EXPECT_THROW_MSG(style.Read(stream), qel_XUnderflowError, "");
         }
         EXPECT_EQ(style, before);
     }

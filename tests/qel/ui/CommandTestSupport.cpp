@@ -1,5 +1,7 @@
 #include "CommandTestSupport.h"
 
+#include "qel_EditMenuTestResources.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr std::array<std::string_view, 4> kUndoTexts = {"&Undo", "Can't &Undo", "&Redo", "Can't &Redo"};
 
 std::array<std::string_view, 29> MakeCommandTexts()
 {
@@ -29,7 +29,7 @@ std::array<std::string_view, 29> MakeCommandTexts()
 const std::array<std::string_view, 29> kCommandTexts = MakeCommandTexts();
 
 const std::array<qel_SStringListTable, 2> kLists = {{
-    {129, kUndoTexts},
+    {kUndoTextList, kUndoTexts},
     {900, kCommandTexts},
 }};
 

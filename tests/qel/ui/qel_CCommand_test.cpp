@@ -2,6 +2,7 @@
 
 #include "CommandTestSupport.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_UParamTokens.h"
 
 #include <gtest/gtest.h>
@@ -122,12 +123,7 @@ TEST_F(QelCommand, FailedDoItLeavesNoTraceAndKeepsTheBusyFlag)
         History().SetBusy(row.busyBefore);
         const int32_t changes = History().GetChangeCount();
         auto* command = new CTestCommand(*target, "X", true, true, CTestCommand::kDo);
-        try {
-            command->Do(row.deleteIfNotKept);
-            ADD_FAILURE() << "no exception";
-        } catch (const XTestFailure& failure) {
-            EXPECT_STREQ(failure.what(), "do X failed");
-        }
+        QEL_EXPECT_THROW_MSG(command->Do(row.deleteIfNotKept), XTestFailure, "do X failed");
         EXPECT_EQ(History().IsBusy(), row.busyBefore);
         EXPECT_EQ(History().CountRecords(), 1);
         EXPECT_EQ(History().GetChangeCount(), changes);
@@ -183,12 +179,7 @@ TEST_F(QelCommand, FailedRecordingTakesTheChangeBackOrLeavesItNotUndoable)
         CRefusingTarget refusing;
         refusing.GetUndoHistory().AddRecord(qel_CUndoAction(nullptr, kUndoSingleAction));
         auto* command = new CTestCommand(refusing, "X", true, true, row.failing);
-        try {
-            command->Do(true);
-            ADD_FAILURE() << "no exception";
-        } catch (const qel_XMemoryError& error) {
-            EXPECT_STREQ(error.what(), "no room for the record");
-        }
+        QEL_EXPECT_THROW_MSG(command->Do(true), qel_XMemoryError, "no room for the record");
         EXPECT_EQ(refusing.Log(), row.log);
         EXPECT_EQ(refusing.Model(), row.model);
         EXPECT_EQ(refusing.GetUndoHistory().CountRecords(), row.recordsLeft);

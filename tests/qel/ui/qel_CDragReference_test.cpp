@@ -6,6 +6,7 @@
 #include "qel_CInterchangeFormatData.h"
 #include "qel_CInterchangeStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_MClipboardService.h"
 #include "qel_SDragSourceRecord.h"
 #include "qel_UInterchangeFormats.h"
@@ -102,6 +103,7 @@ TEST_F(QelDragReference, AFailedFlavorFailsTheWholeCopy)
         FAIL() << "a partial copy was reported as done";
     } catch (const qel_XPlatformError& error) {
         EXPECT_EQ(error.GetCode(), -25);
+        EXPECT_STREQ(error.what(), "");
     }
     EXPECT_EQ(contents, (CContents{{qel_FourChar("Old "), "kept"}}));
 }
@@ -110,12 +112,8 @@ TEST_F(QelDragReference, RefusesASecondFlavorOfOneCode)
 {
     CDragReference drag;
     drag.AddFlavor(*MakeTextFormatData("one"));
-    try {
-        drag.AddFlavor(*MakeTextFormatData("two"));
-        FAIL() << "a second 'Qtxt' was added";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "The drag already holds 'Qtxt' data.");
-    }
+    QEL_EXPECT_THROW_MSG(drag.AddFlavor(*MakeTextFormatData("two")), qel_XFormatError,
+                         "The drag already holds 'Qtxt' data.");
     EXPECT_EQ(drag.GetFlavorCount(), 1);
 }
 
@@ -152,7 +150,9 @@ TEST(QelComponentRefFormat, CarriesAReferenceThroughAHolder)
     // Each direction refuses the other.
     qel_CInterchangeReadStream again(*holder);
     auto writer = qel_CComponentRefFormat::ForWriting(source);
-    EXPECT_THROW(writer.Read(again), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(writer.Read(again), qel_XFormatError,
+                         "This component reference format was made for writing and cannot read.");
     qel_CInterchangeWriteStream out(*holder);
-    EXPECT_THROW(reader.Write(out), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(reader.Write(out), qel_XFormatError,
+                         "This component reference format was made for reading and cannot write.");
 }

@@ -1,4 +1,6 @@
 #include "qel_CDroppedFileList.h"
+
+#include "qel_ExpectThrow.h"
 #include "qel_CFileSpec.h"
 #include "qel_CInterchangeFormatData.h"
 #include "qel_Exceptions.h"
@@ -95,11 +97,8 @@ TEST(QelDroppedFileList, HoldsOneFile)
     qel_CFileSpec file;
     qel_FourCC creator = 0;
     qel_FourCC type = 0;
-    try {
-        list.GetFile(1, file, creator, type);
-        FAIL() << "a second file was read";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "A dropped file reference holds one file; file 1 was asked for.");
-    }
-    EXPECT_THROW(MakeFileFormatData("relative", 0, 0), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(list.GetFile(1, file, creator, type), qel_XFormatError,
+                         "A dropped file reference holds one file; file 1 was asked for.");
+    QEL_EXPECT_THROW_MSG(MakeFileFormatData("relative", 0, 0), qel_XFormatError,
+                         "The dropped file reference names \"relative\", which is not an absolute path.");
 }

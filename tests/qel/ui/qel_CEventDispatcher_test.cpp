@@ -5,6 +5,7 @@
 
 #include "qel_CResourceFile.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -279,8 +280,8 @@ TEST_F(QelEventDispatcher, ShowsTheErrorAlertForAnExceptionAndGoesOn)
     EXPECT_FALSE(Dispatch(kEventVirtualKeyDown, KeyRecord(kKeyTab, 0)));
     EXPECT_EQ(alerts.alerts, (std::vector<std::string>{"stop: An unknown error occurred!\nError Code: -192"}));
     // A route called directly has no guard.
-    EXPECT_THROW(dispatcher.RouteVirtualKeyDown(kEventVirtualKeyDown, KeyRecord(kKeyTab, 0), &window, &frame),
-                 qel_XPlatformError);
+    QEL_EXPECT_THROW_MSG(dispatcher.RouteVirtualKeyDown(kEventVirtualKeyDown, KeyRecord(kKeyTab, 0), &window, &frame),
+                         qel_XPlatformError, "");
     target.onEvent = nullptr;
     qel_CResourceFile::Install(previous);
 }

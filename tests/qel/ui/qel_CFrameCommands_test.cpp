@@ -16,6 +16,7 @@
 #include "qel_MFrameOwner.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -250,12 +251,7 @@ TEST_F(QelFrameCommands, StreamedObjectCommandSwapsStates)
 
     // A read that fails half way leaves the object as it was, and the step where it was.
     settings.failReading = true;
-    try {
-        History().Undo();
-        ADD_FAILURE() << "no exception";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "settings cut short");
-    }
+    QEL_EXPECT_THROW_MSG(History().Undo(), qel_XFormatError, "settings cut short");
     settings.failReading = false;
     EXPECT_EQ(settings.first, 10);
     EXPECT_EQ(settings.second, 20);

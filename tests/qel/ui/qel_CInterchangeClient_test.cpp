@@ -122,6 +122,7 @@ TEST(QelInterchangeClient, CachesNothingForAbsentFormatsOrFailedReads)
         FAIL() << "the failed read was not reported";
     } catch (const qel_XPlatformError& error) {
         EXPECT_EQ(error.GetCode(), -5);
+        EXPECT_STREQ(error.what(), "");
     }
     client.failReads = false;
     const int before = client.reads;

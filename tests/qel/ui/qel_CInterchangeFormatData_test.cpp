@@ -1,4 +1,6 @@
 #include "qel_CDataFormat.h"
+
+#include "qel_ExpectThrow.h"
 #include "qel_CInterchangeFormatData.h"
 #include "qel_CInterchangeStream.h"
 #include "qel_CPicture.h"
@@ -134,12 +136,8 @@ TEST(QelInterchangeFormatData, PictureHolderHandsItsPictureOver)
 
 TEST(QelInterchangeFormatData, RefusesSizesItCannotHold)
 {
-    try {
-        MakeFormatData(qel_FourChar("DCOb"), -1);
-        FAIL() << "a negative size was accepted";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "The 'DCOb' data was given a negative size (-1).");
-    }
+    QEL_EXPECT_THROW_MSG(MakeFormatData(qel_FourChar("DCOb"), -1), qel_XFormatError,
+                         "The 'DCOb' data was given a negative size (-1).");
     try {
         MakeFormatData(qel_FourChar("Qpic"), 0x7FFFFFFF);
         FAIL() << "a size past the limit was accepted";
@@ -163,7 +161,7 @@ TEST(QelInterchangeStream, WritesBigEndianIntoAHolderOfTheMeasuredSize)
     back.Read(in);
     EXPECT_EQ(back.values, format.values);
     EXPECT_EQ(in.GetBytesLeft(), 0);
-    EXPECT_THROW(in.ReadUInt8(), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(in.ReadUInt8(), qel_XUnderflowError, "");
 }
 
 TEST(QelInterchangeStream, OffersNothingForAnEmptyFormat)
@@ -185,13 +183,13 @@ TEST(QelInterchangeStream, RefusesAWriterThatChangesBetweenPasses)
         EXPECT_STREQ(error.what(), "The 'Less' data measured 8 bytes but 4 were written.");
     }
     pass = 0;
-    EXPECT_THROW(MakeWrittenFormatData(qel_FourChar("More"),
-                                       [&pass](qel_CWriteStream& out) {
-                                           out.WriteUInt32(7);
-                                           if (pass++ == 1)
-                                               out.WriteUInt8(8);
-                                       }),
-                 qel_XOverflowError);
+    QEL_EXPECT_THROW_MSG(MakeWrittenFormatData(qel_FourChar("More"),
+                                               [&pass](qel_CWriteStream& out) {
+                                                   out.WriteUInt32(7);
+                                                   if (pass++ == 1)
+                                                       out.WriteUInt8(8);
+                                               }),
+                         qel_XOverflowError, "");
 }
 
 TEST(QelInterchangeStream, ReaderChecksCountsAgainstTheBytesLeft)
@@ -201,11 +199,12 @@ TEST(QelInterchangeStream, ReaderChecksCountsAgainstTheBytesLeft)
     auto holder = MakeFormatDataCopy(qel_FourChar("Nums"), bytes, sizeof bytes);
     CNumbersFormat format;
     qel_CInterchangeReadStream in(*holder);
-    EXPECT_THROW(format.Read(in), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(format.Read(in), qel_XFormatError,
+                         "numbers: 3 items of 4 bytes claimed at byte 2, but only 4 bytes remain");
 
     // A released holder has nothing to read.
     holder->Release();
     qel_CInterchangeReadStream none(*holder);
     EXPECT_EQ(none.GetBytesLeft(), 0);
-    EXPECT_THROW(none.ReadUInt16(), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(none.ReadUInt16(), qel_XUnderflowError, "");
 }

@@ -3,6 +3,7 @@
 #include "CommandTestSupport.h"
 #include "MenuTestSupport.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,8 @@ TEST(QelMenuBar, RemoveMenuGivesItBackAndTheBarDeletesTheRest)
     EXPECT_EQ(Ids(*bar), "129");
     EXPECT_EQ(bar->RemoveMenu(editMenu), nullptr);
     // A listed menu is refused; its owner keeps it.
-    EXPECT_THROW(bar->AppendMenu(std::unique_ptr<qel_CMenu>(bar->FindMenu(129))), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(bar->AppendMenu(std::unique_ptr<qel_CMenu>(bar->FindMenu(129))), qel_XFormatError,
+                         "menu 129 is already in a menu bar or hangs from a menu");
     EXPECT_EQ(Ids(*bar), "129");
 
     bar.reset();

@@ -11,47 +11,16 @@
 #include "qel_CResourceFile.h"
 #include "qel_CUndoMenuHandler.h"
 #include "qel_CView.h"
+#include "qel_EditMenuTestResources.h"
 #include "qel_Exceptions.h"
 #include "qel_UDeferredCalls.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
-#include <string_view>
 
 namespace {
-
-constexpr std::array<std::string_view, 4> kUndoTexts = {"&Undo", "Can't &Undo", "&Redo", "Can't &Redo"};
-constexpr std::array<std::string_view, 24> kEditTexts = {
-    "", "&Hide <1>", "", "", "", "", "", "Cu&t <1>", "&Copy <1>", "&Paste <1>", "", "D&elete <1>",
-    "Select &All <1>", "", "", "", "", "", "", "", "", "", "Show Text &Palette", "Hide Text &Palette"};
-const std::array<qel_SStringListTable, 2> kLists = {{{129, kUndoTexts}, {136, kEditTexts}}};
-
-// The Edit menu as the program's resources have it.
-constexpr qel_SMenuItemTable kEditItems[] = {
-    {11, "&Undo", false, 0x0100, 0, U'z', 0},
-    {2536, "&Redo", false, 0x0300, 0, U'z', 0},
-    {0, "", true, 0, 0, 0, 0},
-    {12, "Cu&t", false, 0x0100, 0, U'x', 0},
-    {13, "&Copy", false, 0x0100, 0, U'c', 0},
-    {14, "&Paste", false, 0x0100, 0, U'v', 0},
-    {15, "D&elete", false, 0, 0, 0, 0},
-    {0, "", true, 0, 0, 0, 0},
-    {16, "Select &All", false, 0x0100, 0, U'a', 0},
-};
-constexpr qel_SMenuTable kMenus[] = {{130, "&Edit", kEditItems}};
-
-// Installs the texts and the Edit menu while it lives.
-class CMenuResources {
-public:
-    CMenuResources() : mFile(kLists, {}, kMenus), mPrevious(qel_CResourceFile::Install(&mFile)) {}
-    ~CMenuResources() { qel_CResourceFile::Install(mPrevious); }
-
-private:
-    qel_CResourceFile mFile;
-    const qel_CResourceFile* mPrevious;
-};
 
 // An edit handler whose abilities are set by the test; its remove and paste commands are
 // test commands named R and P on the target; Copy and SelectAll log.
@@ -98,7 +67,7 @@ class QelMenuHandlers : public CCommandFixture {
 protected:
     qel_CMenu& Edit() { return *bar.FindMenu(130); }
 
-    CMenuResources resources;
+    CEditMenuResources resources;
     qel_CMenuBar bar;
 
     void SetUp() override { bar.AppendMenu(std::make_unique<qel_CMenu>(qel_CResourceFile::Get(), 130)); }
@@ -215,7 +184,7 @@ TEST_F(QelMenuHandlers, ReplaceWithPasteIsOneStepOrNothing)
     RestartTarget();
     CTestEditHandler failing(*target);
     failing.pasteFails = CTestCommand::kDo;
-    EXPECT_THROW(failing.ReplaceWithPaste(), XTestFailure);
+    QEL_EXPECT_THROW_MSG(failing.ReplaceWithPaste(), XTestFailure, "do P failed");
     EXPECT_EQ(target->Model(), "");
     EXPECT_EQ(History().CountRecords(), 0);
     EXPECT_EQ(History().GetGroupDepth(), 0);
@@ -299,6 +268,7 @@ TEST_F(QelMenuHandlers, ToggleHandlerShowsWhatChoosingWillDo)
         ADD_FAILURE() << "no exception";
     } catch (const qel_XPlatformError& error) {
         EXPECT_EQ(error.GetCode(), -192);
+        EXPECT_STREQ(error.what(), "");
     }
     EXPECT_EQ(toggle.GetOffText(), "Show Text &Palette");
     EXPECT_EQ(toggle.GetOnText(), "Hide Text &Palette");

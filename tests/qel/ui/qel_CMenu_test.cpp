@@ -6,6 +6,7 @@
 #include "qel_CResourceFile.h"
 #include "qel_Exceptions.h"
 #include "qel_UDeferredCalls.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -180,15 +181,12 @@ TEST(QelMenu, RefusesSubmenusThatWouldLoop)
     qel_CMenu* submenu = sub.get();
     top.AddSubmenu(0, std::move(sub));
 
-    EXPECT_THROW(top.AddSubmenu(5, std::make_unique<qel_CMenu>(303, qel_CString("No item"))), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(top.AddSubmenu(5, std::make_unique<qel_CMenu>(303, qel_CString("No item"))), qel_XFormatError,
+                         "menu 300 has no item 5 to hang a submenu from");
     // Handing over an ancestor would make a loop: refused. The ancestor is owned elsewhere
     // (here, on the stack), so the refusal lets go of it without deleting it.
-    try {
-        submenu->AddSubmenu(0, std::unique_ptr<qel_CMenu>(&top));
-        ADD_FAILURE() << "no exception";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "menu 301 cannot take a submenu that holds it or hangs from another menu");
-    }
+    QEL_EXPECT_THROW_MSG(submenu->AddSubmenu(0, std::unique_ptr<qel_CMenu>(&top)), qel_XFormatError,
+                         "menu 301 cannot take a submenu that holds it or hangs from another menu");
     EXPECT_EQ(submenu->GetSubmenuOfItem(0), nullptr);
 }
 
@@ -213,6 +211,7 @@ TEST(QelMenu, LoadsFromResourcesWithSubmenus)
         ADD_FAILURE() << "no exception";
     } catch (const qel_XPlatformError& error) {
         EXPECT_EQ(error.GetCode(), -192);
+        EXPECT_STREQ(error.what(), "there is no menu 499");
     }
     struct Row {
         int16_t id;
@@ -224,12 +223,7 @@ TEST(QelMenu, LoadsFromResourcesWithSubmenus)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
-        try {
-            qel_CMenu broken(MenuResources(), row.id);
-            ADD_FAILURE() << "no exception";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(qel_CMenu broken(MenuResources(), row.id), qel_XFormatError, row.message);
     }
 }
 
@@ -421,6 +415,7 @@ TEST(QelPopupMenu, TrackingThatThrowsLeavesNothingBehind)
         ADD_FAILURE() << "no exception";
     } catch (const qel_XPlatformError& error) {
         EXPECT_EQ(error.GetCode(), -108);
+        EXPECT_STREQ(error.what(), "no room for the menu");
     }
     EXPECT_FALSE(menu.IsItemMarked(0));
     EXPECT_EQ(CountDeferredCallbacks(), 0u);

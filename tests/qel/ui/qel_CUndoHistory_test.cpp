@@ -1,6 +1,7 @@
 #include "qel_CUndoHistory.h"
 
 #include "CommandTestSupport.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -418,12 +419,7 @@ TEST_F(QelUndoHistory, FailuresLeaveTheHistoryConsistent)
         RestartTarget();
         RunScript(*target, row.script);
         const int32_t changes = History().GetChangeCount();
-        try {
-            RunScript(*target, row.action);
-            ADD_FAILURE() << "no exception";
-        } catch (const XTestFailure& failure) {
-            EXPECT_STREQ(failure.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(RunScript(*target, row.action), XTestFailure, row.message);
         ExpectState(row.model, row.records, row.position, row.undoText, row.redoText);
         EXPECT_FALSE(History().IsBusy());
         EXPECT_EQ(History().GetGroupDepth(), 0);
@@ -436,7 +432,7 @@ TEST_F(QelUndoHistory, FailedUndoCanBeRetried)
     auto* failing = new CTestCommand(*target, "B", true, true, CTestCommand::kUndo);
     RunScript(*target, "A");
     failing->Do(true);
-    EXPECT_THROW(History().Undo(), XTestFailure);
+    QEL_EXPECT_THROW_MSG(History().Undo(), XTestFailure, "undo B failed");
     failing->SetFailing(CTestCommand::kNone);
     RunScript(*target, "u u");
     ExpectState("", 2, 0, "Can't &Undo", "&Redo A");

@@ -93,28 +93,3 @@ void CPaintView::Draw(qel_CCanvas& canvas)
     InitPenColors(pen, colour, WhiteColor, kTransferCopy);
     context.DrawRect(GetLocalBounds(), 2, pen);
 }
-
-std::string Picture(const qel_CGraphicsPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    std::string text;
-    for (int32_t v = top; v < bottom; ++v) {
-        for (int32_t h = left; h < right; ++h) {
-            const qel_CColor c = port.GetPixel(h, v);
-            char mark = '+';
-            if (c == qel_CColor::From8Bit(255, 255, 255)) {
-                mark = '.';
-            } else if (c == qel_CColor::From8Bit(0, 0, 0)) {
-                mark = '#';
-            } else if (c == qel_CColor::From8Bit(255, 0, 0)) {
-                mark = 'r';
-            } else if (c == qel_CColor::From8Bit(0, 0, 255)) {
-                mark = 'b';
-            } else if (c == qel_CColor::From8Bit(0, 255, 0)) {
-                mark = 'g';
-            }
-            text += mark;
-        }
-        text += '\n';
-    }
-    return text;
-}

@@ -1,10 +1,12 @@
 // Test doubles for events, views and windows: a window over an in-memory backing store, a
 // recording alert presenter, event services with a chosen double-click interval, scripted
-// mouse sources and records built from a few fields.
+// mouse sources and records built from a few fields (pictures of the window's pixels come
+// from qel_PixelTestSupport.h).
 #pragma once
 
 #include "qel_CGraphicsPort.h"
 #include "qel_CHostWindow.h"
+#include "qel_PixelTestSupport.h"
 #include "qel_CSystemEvent.h"
 #include "qel_UAlerts.h"
 #include "qel_UEventServices.h"
@@ -111,10 +113,6 @@ public:
     int draws = 0;
     bool canBeTarget = false;
 };
-
-// The pixels of rect (port coordinates) as text, one line a row: '.' white, '#' black,
-// 'r' red, 'b' blue, 'g' green, '+' any other colour.
-std::string Picture(const qel_CGraphicsPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 #include "qel_UMouseSource.h"
 

@@ -33,6 +33,20 @@ private:
     uint32_t mRgb;
 };
 
+// Art of one colour (0xAARRGGBB) at any size, so that an icon shows wherever it lies.
+class CSolidIcon : public qel_MPlatformIcon {
+public:
+    explicit CSolidIcon(uint32_t argb) : mArgb(argb) {}
+
+    std::vector<uint32_t> Render(int32_t width, int32_t height) const override
+    {
+        return std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), mArgb);
+    }
+
+private:
+    uint32_t mArgb;
+};
+
 // Knows the ids it was given; counts how often each was loaded.
 class CFakeIconSource : public qel_MIconSource {
 public:

@@ -7,10 +7,9 @@
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
 #include "vl_CFormula.h"
-#include "vl_CFormulaFunction.h"
-#include "vl_CFunctionRegistry.h"
 #include "vl_EngineConstants.h"
 #include "vl_EngineTestSupport.h"
+#include "vl_TallyFunction.h"
 #include "vl_FormulaResults.h"
 
 #include "qel_UTextUtilities.h"
@@ -23,47 +22,11 @@
 
 namespace vl_CollectionTest {
 
-namespace {
-
-int32_t gTallyCalls = 0;
-
-class CTally : public vl_CFormulaFunction {
-public:
-    CTally() : vl_CFormulaFunction(false, false, 1, 1) {}
-    vl_SStackElement EvaluateArgs(vl_SStackElement* arguments, int32_t) override
-    {
-        ++gTallyCalls;
-        return arguments[0];
-    }
-};
-
-class CInfo : public vl_CFunctionRegistrationInfo {
-public:
-    explicit CInfo(std::string_view name) : mName(name) {}
-    void GetName(qel_CString& name) const override { name = mName; }
-    void GetDisplayName(qel_CString& name) const override { name = mName; }
-    void GetCategoryName(qel_CString& name) const override { name.clear(); }
-    void GetGroupName(qel_CString& name) const override { name.clear(); }
-    void GetHelpText(qel_CString& text) const override { text.clear(); }
-
-private:
-    qel_CString mName;
-};
-
-} // namespace
-
 void RegisterFunctions()
 {
-    static const bool registered = [] {
-        vl_EngineTest::Functions();
-        vl_CFunctionRegistry::Instance().Add(std::make_unique<CInfo>("tally"),
-                                             std::make_unique<vl_CStdFunctionCreator<CTally>>());
-        return true;
-    }();
-    static_cast<void>(registered);
+    vl_EngineTest::Functions();
+    vl_TestSupport::RegisterTally();
 }
-
-int32_t& TallyCalls() { return gTallyCalls; }
 
 vl_CAttributeReference FindAttribute(const vl_CCollection& collection, const std::string& name)
 {

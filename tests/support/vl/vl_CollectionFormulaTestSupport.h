@@ -10,6 +10,7 @@
 #include "vl_CHomoCaseArray.h"
 #include "vl_COperand.h"
 #include "vl_MGlobalValueScope.h"
+#include "vl_TallyFunction.h"
 
 #include <map>
 #include <memory>
@@ -24,7 +25,7 @@ namespace vl_CollectionTest {
 // Registers the engine's test functions and "tally" (plain, one argument): answers its
 // argument and counts the call.
 void RegisterFunctions();
-int32_t& TallyCalls();
+using vl_TestSupport::TallyCalls;
 
 // The collection's attribute of that name (unbound when it has none).
 vl_CAttributeReference FindAttribute(const vl_CCollection& collection, const std::string& name);

@@ -1,10 +1,7 @@
 #include "vl_EngineTestSupport.h"
 
-#include "vl_TestColumnIdentifier.h"
-
 #include "vl_CAggregateFunction.h"
 #include "vl_CFunctionRegistry.h"
-#include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaResults.h"
 #include "vl_FormulaTestSupport.h"
@@ -20,8 +17,6 @@ namespace vl_EngineTest {
 namespace {
 
 using CIdentifier = vl_CNamespace::CIdentifier;
-
-using CColumn = vl_TestSupport::CColumnIdentifier;
 
 // An attribute defined by a formula, evaluated for the case.
 class CFormulaAttribute : public CIdentifier {
@@ -58,12 +53,6 @@ private:
 };
 
 int32_t gComputations = 0;
-
-// The missing real (the plain quiet NaN), which shows as nothing.
-bool IsMissingReal(const vl_CDataElement& value)
-{
-    return value.IsReal() && vl_FormulaTest::Bits(value.GetReal()) == vl_FormulaTest::Bits(kMissingReal);
-}
 
 double NumberOrNaN(const vl_SStackElement& element)
 {
@@ -240,21 +229,10 @@ int32_t Register(const char* name)
 
 } // namespace
 
-std::unique_ptr<CIdentifier> CTestNamespace::ResolveConstant(std::string_view name)
-{
-    const bool isTrue = vl_CDataElement::IsTrueWord(name);
-    if (!isTrue && !vl_CDataElement::IsFalseWord(name))
-        return nullptr;
-    vl_SStackElement value;
-    value.mValue.SetBoolean(isTrue);
-    return std::make_unique<CConstant>(name, value);
-}
-
 std::unique_ptr<CIdentifier> CTestNamespace::ResolveLocal(std::string_view name)
 {
-    const auto column = mTable->columns.find(std::string(name));
-    if (column != mTable->columns.end())
-        return std::make_unique<CColumn>(name, column->second);
+    if (auto column = CColumnsNamespace::ResolveLocal(name))
+        return column;
     const auto formula = mTable->formulaAttributes.find(std::string(name));
     if (formula != mTable->formulaAttributes.end())
         return std::make_unique<CFormulaAttribute>(name, *formula->second);
@@ -266,12 +244,8 @@ std::unique_ptr<CIdentifier> CTestNamespace::ResolveGlobal(std::string_view name
     const auto global = mTable->globals.find(std::string(name));
     if (global != mTable->globals.end())
         return std::make_unique<CGlobal>(name, global->second);
-    double factor = 0;
-    uint16_t unit = 0;
     vl_FormulaTest::Units();
-    if (vl_CUnitRegistry::Instance().LookUpSimpleUnitName(name, factor, unit) && unit != 0)
-        return std::make_unique<CUnit>(name, factor, unit);
-    return nullptr;
+    return CColumnsNamespace::ResolveGlobal(name);
 }
 
 std::shared_ptr<CTestNamespace::STable> MakeTable(const std::map<std::string, std::vector<double>>& columns)
@@ -330,27 +304,6 @@ bool CRecordingGraph::SetPropagationBlocked(const void* owner, bool value)
     blocked[owner] = value;
     blockHistory.push_back(value);
     return previous;
-}
-
-std::string ErrorText(const vl_CDataElement& value)
-{
-    if (!value.IsReal() || !std::isnan(value.GetReal()) || IsMissingReal(value))
-        return "";
-    qel_CString text;
-    vl_CDataElement::GetErrorText(value.GetReal(), text);
-    return text;
-}
-
-std::string Shown(const vl_CDataElement& value)
-{
-    if (IsMissingReal(value))
-        return "";
-    const std::string error = ErrorText(value);
-    if (!error.empty())
-        return error;
-    qel_CString text;
-    value.GetText(text);
-    return text;
 }
 
 } // namespace vl_EngineTest

@@ -6,6 +6,7 @@
 #include "vl_CDataElement.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
+#include "vl_ColumnsNamespace.h"
 #include "vl_MDependencyGraph.h"
 
 #include <cstdint>
@@ -17,34 +18,35 @@
 namespace vl_EngineTest {
 
 // A namespace over columns of case values, global values, formula attributes and unit
-// names. Resolution: the true and false words (constants), then columns and formula
-// attributes (per case), then global values, then unit names of the unit registry.
-// A formula attribute evaluates its formula for the case, so formulas can reach each
-// other. The namespace is owned by a formula; the data it reads is held by a shared table
-// that outlives it (clones share it).
-class CTestNamespace : public vl_CNamespace {
+// names (the test units). Resolution: the true and false words (constants), then columns
+// and formula attributes (per case), then global values, then unit names of the unit
+// registry. A formula attribute evaluates its formula for the case, so formulas can reach
+// each other. The namespace is owned by a formula; the data it reads is held by a shared
+// table that outlives it (clones share it).
+class CTestNamespace : public vl_TestSupport::CColumnsNamespace {
 public:
     struct STable {
         int32_t caseCount = 0;
-        std::map<std::string, std::vector<vl_CDataElement>> columns;
+        CColumns columns;
         std::map<std::string, vl_CDataElement> globals;
         std::map<std::string, vl_CFormula*> formulaAttributes;
     };
 
     explicit CTestNamespace(std::shared_ptr<STable> table, void* owner = nullptr)
-        : vl_CNamespace(owner), mTable(std::move(table))
+        : CColumnsNamespace(owner), mTable(std::move(table))
     {
     }
     CTestNamespace(const CTestNamespace& other) = default;
 
     vl_CNamespace* Clone() const override { return new CTestNamespace(*this); }
-    bool HasCaseData() const override { return true; }
     int32_t GetCaseCount() const override { return mTable->caseCount; }
-    std::unique_ptr<CIdentifier> ResolveConstant(std::string_view name) override;
     std::unique_ptr<CIdentifier> ResolveLocal(std::string_view name) override;
     std::unique_ptr<CIdentifier> ResolveGlobal(std::string_view name) override;
 
     STable& Table() const { return *mTable; }
+
+protected:
+    const CColumns& GetColumns() const override { return mTable->columns; }
 
 private:
     std::shared_ptr<STable> mTable;
@@ -95,9 +97,7 @@ private:
     qel_StInstalled<vl_MDependencyGraph> mInstalled{this};
 };
 
-// The text of an error value, or "" for a value that is not one.
-std::string ErrorText(const vl_CDataElement& value);
-// The value as shown ("3.5 m", "true", "#Format error#").
-std::string Shown(const vl_CDataElement& value);
+using vl_TestSupport::ErrorText;
+using vl_TestSupport::Shown;
 
 } // namespace vl_EngineTest

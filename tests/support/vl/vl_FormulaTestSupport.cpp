@@ -1,6 +1,8 @@
 #include "vl_FormulaTestSupport.h"
 
 #include "vl_EngineConstants.h"
+#include "vl_ProgramTexts.h"
+#include "vl_TestUnitRecords.h"
 #include "vl_UEngineRegistration.h"
 
 #include "qel_UClassRegistry.h"
@@ -17,29 +19,14 @@ namespace vl_FormulaTest {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kTrueFalse = {"true", "false"};
-constexpr std::array<std::string_view, 11> kErrorTexts = {
-    "#Evaluation error#",     "#Name not recognized#", "#Name not recognized#", "#Format error#",
-    "#Type(s) incompatible#", "#Argument count error#", "#Missing value#",      "#Domain error#",
-    "#Evaluation error#",     "#Circular reference#",  "#Units incompatible#"};
-// The date display's texts (list 138), for dates with a time of day.
-constexpr std::array<std::string_view, 6> kDateTexts = {"No date", "No time", "<1>, <2>", "<2>, <1>", "<1> on <2>",
-                                                        "<2> at <1>"};
-// The operators' display names (list 1167) and the function categories (list 1152).
+// The operators' display names (list 1167) and the function categories (list 1152): the
+// first of the program's, which the formula tests name.
 constexpr std::array<std::string_view, 21> kOperatorNames = {
     "sin", "cos", "tan", "cot", "csc", "sec", "asin", "acos", "atan", "acot", "acsc",
     "asec", "sgn", "log", "ln", "exp", "if", "switch", "else", "and", "or"};
 constexpr std::array<std::string_view, 11> kCategories = {
     "Logical", "List", "Arithmetic", "Random Numbers", "Text", "Statistical", "Trigonometric",
     "Distributions", "Conditional", "Date and Time", "Other"};
-constexpr std::array<qel_SStringListTable, 5> kLists = {{
-    {qel_UDateTime::kDisplayStringList, kDateTexts},
-    {kTrueFalseWordList, kTrueFalse},
-    {kErrorTextList, kErrorTexts},
-    {1152, kCategories},
-    {1167, kOperatorNames},
-}};
-
 int32_t gLiveObjects = 0;
 
 class CTestHandler : public vl_CExtPtrHandler {
@@ -71,11 +58,7 @@ public:
 
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new CTextsEnvironment);
 
-uint16_t AddUnit(const char* identifier, const char* symbol, uint16_t base, double factor)
-{
-    const vl_SUnitRecord record{identifier, symbol, "", "", base, factor, 0, vl_SUnitRecord::kStandardUnit};
-    return vl_CUnitRegistry::Instance().AddUnit(record);
-}
+using vl_TestSupport::AddStandardUnit;
 
 // Reads "kmx" as 1000 metres, so that tests can meet a unit text that is a scaled unit.
 class CTestUnitHelper : public vl_CUnitRegistryHelper {
@@ -96,7 +79,17 @@ public:
 
 void InstallTexts()
 {
-    static const qel_CResourceFile file(kLists, {});
+    // The true and false words, the error texts and the date display's texts (for dates
+    // with a time of day) are the program's own.
+    using vl_TestSupport::ProgramStringList;
+    static const std::array<qel_SStringListTable, 5> lists = {{
+        {qel_UDateTime::kDisplayStringList, ProgramStringList(qel_UDateTime::kDisplayStringList)},
+        {kTrueFalseWordList, ProgramStringList(kTrueFalseWordList)},
+        {kErrorTextList, ProgramStringList(kErrorTextList)},
+        {1152, kCategories},
+        {1167, kOperatorNames},
+    }};
+    static const qel_CResourceFile file(lists, {});
     qel_CResourceFile::Install(&file);
 }
 
@@ -106,16 +99,16 @@ const SUnits& Units()
     static const SUnits units = [] {
         vl_CUnitRegistryHelper::Install(&helper);
         SUnits u{};
-        u.m = AddUnit("si:length:m", "m", 0, 1);
-        u.km = AddUnit("si:length:km", "km", u.m, 1000);
-        u.cm = AddUnit("si:length:cm", "cm", u.m, 0.01);
-        u.s = AddUnit("si:time:s", "s", 0, 1);
-        u.h = AddUnit("si:time:h", "h", u.s, 3600);
-        u.day = AddUnit("calendar:time:day", "day", u.s, 86400);
-        u.rad = AddUnit("si:angle:rad", "rad", 0, 1);
-        u.deg = AddUnit("si:angle:deg", "deg", u.rad, std::numbers::pi / 180);
-        u.turn = AddUnit("si:angle:turn", "turn", u.rad, 2 * std::numbers::pi);
-        u.date = AddUnit("calendar:datetime:DateTime", "date", 0, 1);
+        u.m = AddStandardUnit("si:length:m", "m", 0, 1);
+        u.km = AddStandardUnit("si:length:km", "km", u.m, 1000);
+        u.cm = AddStandardUnit("si:length:cm", "cm", u.m, 0.01);
+        u.s = AddStandardUnit("si:time:s", "s", 0, 1);
+        u.h = AddStandardUnit("si:time:h", "h", u.s, 3600);
+        u.day = AddStandardUnit("calendar:time:day", "day", u.s, 86400);
+        u.rad = AddStandardUnit("si:angle:rad", "rad", 0, 1);
+        u.deg = AddStandardUnit("si:angle:deg", "deg", u.rad, std::numbers::pi / 180);
+        u.turn = AddStandardUnit("si:angle:turn", "turn", u.rad, 2 * std::numbers::pi);
+        u.date = AddStandardUnit("calendar:datetime:DateTime", "date", 0, 1);
         return u;
     }();
     return units;

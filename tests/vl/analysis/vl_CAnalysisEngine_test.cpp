@@ -1,5 +1,6 @@
 #include "vl_CAnalysisEngine.h"
 
+#include "qel_ExpectThrow.h"
 #include "vl_AnalysisTestSupport.h"
 #include "vl_CAnalysisCursor.h"
 #include "vl_CCaseDataFilter.h"
@@ -361,14 +362,11 @@ TEST_F(VlAnalysisEngine, StreamsItsLayerAndTheArchiverRefusesUnarchivedClasses)
     // let a reader take the next object for it, so writing it fails and writes nothing.
     qel_CDequeSink sink;
     qel_CWriteStream stream(sink, true);
-    try {
-        vl_CAnalysisEngineArchiver::Write(stream, *engine);
-        FAIL() << "no error";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "qel_LArchiver: class 'anen' is not registered");
-    }
+    QEL_EXPECT_THROW_MSG(vl_CAnalysisEngineArchiver::Write(stream, *engine), qel_XFormatError,
+                         "qel_LArchiver: class 'anen' is not registered");
     EXPECT_TRUE(sink.GetBytes().empty());
-    EXPECT_THROW(vl_CAnalysisEngineArchiver::GetSize(*engine), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(vl_CAnalysisEngineArchiver::GetSize(*engine), qel_XFormatError,
+                         "qel_LArchiver: class 'anen' is not registered");
 
     // The flag survives a round trip; a stored string is dropped.
     vl_CAnalysisEngine read(nullptr);

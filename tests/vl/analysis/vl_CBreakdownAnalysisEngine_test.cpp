@@ -7,8 +7,6 @@
 #include "qel_UServices.h"
 #include "vl_CCollection.h"
 #include "vl_CFormula.h"
-#include "vl_CFormulaFunction.h"
-#include "vl_CFunctionRegistry.h"
 #include "vl_CNamespace.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperand.h"
@@ -16,7 +14,9 @@
 #include "vl_SBreakdownGrid.h"
 #include "vl_CUnitRegistry.h"
 
+#include "qel_ExpectThrow.h"
 #include "vl_AnalysisTestSupport.h"
+#include "vl_TallyFunction.h"
 
 #include <algorithm>
 #include <memory>
@@ -437,38 +437,6 @@ TEST_F(VlBreakdownAnalysisEngine, ASwapOfCategoriesExchangesTheCells)
 
 namespace {
 
-int32_t gTallies = 0;
-
-// Answers its argument and counts the call: how the tests count evaluations.
-class CTally : public vl_CFormulaFunction {
-public:
-    CTally() : vl_CFormulaFunction(false, false, 1, 1) {}
-    vl_SStackElement EvaluateArgs(vl_SStackElement* arguments, int32_t) override
-    {
-        ++gTallies;
-        return arguments[0];
-    }
-};
-
-class CTallyInfo : public vl_CFunctionRegistrationInfo {
-public:
-    void GetName(qel_CString& name) const override { name = "tally"; }
-    void GetDisplayName(qel_CString& name) const override { name = "tally"; }
-    void GetCategoryName(qel_CString& name) const override { name.clear(); }
-    void GetGroupName(qel_CString& name) const override { name.clear(); }
-    void GetHelpText(qel_CString& text) const override { text.clear(); }
-};
-
-void RegisterTally()
-{
-    static const bool registered = [] {
-        vl_CFunctionRegistry::Instance().Add(std::make_unique<CTallyInfo>(),
-                                             std::make_unique<vl_CStdFunctionCreator<CTally>>());
-        return true;
-    }();
-    static_cast<void>(registered);
-}
-
 // One global value, as the scope of every owner while the object lives.
 class CTestScope : public vl_MGlobalValueScope, public vl_MGlobalValueScopeLookup {
 public:
@@ -764,14 +732,15 @@ TEST_F(VlBreakdownAnalysisEngine, SortsByTheMarginsWithTwoOrMoreColumns)
 
 TEST_F(VlBreakdownAnalysisEngine, ABatchOfChangesGivesOneRecompute)
 {
-    RegisterTally();
+    vl_TestSupport::RegisterTally();
+    int32_t& tallies = vl_TestSupport::TallyCalls();
     SplitByRowsAndColumns();
     const int16_t f = AddFormula("tally(sum(x))");
     EXPECT_DOUBLE_EQ(engine->GetCellFormulaNumber(f, 0, 0, 0), 6);
-    gTallies = 0;
+    tallies = 0;
     // Reading again computes nothing.
     EXPECT_DOUBLE_EQ(engine->GetCellFormulaNumber(f, 1, 0, 0), 9);
-    EXPECT_EQ(gTallies, 0);
+    EXPECT_EQ(tallies, 0);
 
     vl_CEngineRecorder recorder(engine.get());
     source->BeginChangeBatch();
@@ -783,7 +752,7 @@ TEST_F(VlBreakdownAnalysisEngine, ABatchOfChangesGivesOneRecompute)
     EXPECT_DOUBLE_EQ(engine->GetCellFormulaNumber(f, 0, 0, 0), 15);
     EXPECT_DOUBLE_EQ(engine->GetCellFormulaNumber(f, 1, 0, 0), 36);
     // One evaluation per cell: the four cells once.
-    EXPECT_EQ(gTallies, 4);
+    EXPECT_EQ(tallies, 4);
 
     // A new category counts into the grid at the next query.
     source->SetText(6, r, "c");
@@ -859,16 +828,22 @@ TEST_F(VlBreakdownAnalysisEngine, StreamsItsLayerThroughTheArchiver)
 
 TEST_F(VlBreakdownAnalysisEngine, RefusesLayerCountsBeyondTheBytesLeft)
 {
-    // Table: a layer whose counts cannot be right.
+    // Table: a layer whose counts cannot be right, and the message naming the count.
     struct SRow {
         const char* name;
         const char* layer;
+        const char* message;
     };
     const SRow table[] = {
-        {"negative formula count", "FFFFFFFF 00000000"},
-        {"formula count past the end", "00000003 00000000 00"},
-        {"negative reference count", "00000000 FFFFFFFE"},
-        {"reference count past the end", "00000000 00000100 0000 0000"},
+        {"negative formula count", "FFFFFFFF 00000000",
+         "vl_CBreakdownAnalysisEngine: formula count: negative count -1 at byte 4"},
+        {"formula count past the end", "00000003 00000000 00",
+         "vl_CBreakdownAnalysisEngine: formula count: 3 items of 5 bytes claimed at byte 4, but only 5 bytes remain"},
+        {"negative reference count", "00000000 FFFFFFFE",
+         "vl_CBreakdownAnalysisEngine: required attribute count: negative count -2 at byte 8"},
+        {"reference count past the end", "00000000 00000100 0000 0000",
+         "vl_CBreakdownAnalysisEngine: required attribute count: 256 items of 4 bytes claimed at byte 8, but only 4 "
+         "bytes remain"},
     };
     for (const SRow& row : table) {
         SCOPED_TRACE(row.name);
@@ -876,7 +851,7 @@ TEST_F(VlBreakdownAnalysisEngine, RefusesLayerCountsBeyondTheBytesLeft)
         const qel_Bytes bytes = qel_HexBytes(row.layer);
         qel_CInterchangeDataSink sink(bytes.data(), static_cast<int32_t>(bytes.size()));
         qel_CReadStream in(sink, true);
-        EXPECT_THROW(target.ReadLayer(in), qel_XFormatError);
+        QEL_EXPECT_THROW_MSG(target.ReadLayer(in), qel_XFormatError, row.message);
     }
 
     // An empty layer: no formulas, no references, every flag down.

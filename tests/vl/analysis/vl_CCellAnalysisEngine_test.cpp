@@ -1,5 +1,6 @@
 #include "vl_CCellAnalysisEngine.h"
 
+#include "qel_ExpectThrow.h"
 #include "vl_AnalysisTestSupport.h"
 #include "vl_CAnalysisCursor.h"
 
@@ -194,7 +195,8 @@ TEST_F(VlCellAnalysisEngine, StreamsThroughTheArchiver)
     // A plain cell engine answers 'anen', which the archiver refuses.
     vl_CCellAnalysisEngine cell(nullptr);
     EXPECT_EQ(cell.GetClassID(), qel_FourChar("anen"));
-    EXPECT_THROW(vl_CAnalysisEngineArchiver::GetSize(cell), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(vl_CAnalysisEngineArchiver::GetSize(cell), qel_XFormatError,
+                         "qel_LArchiver: class 'anen' is not registered");
 }
 
 TEST_F(VlCellAnalysisEngine, AnUnknownClassIsSkippedAndTheStreamStaysInStep)

@@ -6,24 +6,19 @@
 #include "qel_PinnedLocale.h"
 #include "vl_StringListsTestSupport.h"
 #include "qel_COrderedStringSet.h"
-#include "qel_CUndoHistory.h"
+#include "qel_HistoryOwner.h"
 #include "vl_AnalysisTestSupport.h"
 #include "vl_CCaseDataSorter.h"
 #include "vl_CCollection.h"
 #include "vl_CDataElement.h"
 #include "vl_UAttributeProperties.h"
+#include "qel_ExpectThrow.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-class CTarget : public qel_MCommandOwner {
-public:
-    qel_CUndoHistory& GetUndoHistory() override { return history; }
-    qel_CUndoHistory history;
-};
 
 // A collection whose attribute Size holds M, s, 10, L, (empty), M, 2 and names the set
 // Shirt (S, M, L); the set Size_Set exists already.
@@ -73,7 +68,7 @@ protected:
     vl_CStringListsScope lists{581, 1090};
     vl_CCollection collection;
     vl_CAttributeReference size;
-    CTarget target;
+    CHistoryOwner target;
 };
 
 using Strings = std::vector<std::string>;
@@ -153,5 +148,6 @@ TEST_F(VlGenCategorizationCmd, EmptyCollectionsAndNodesWithoutCollection)
     EXPECT_EQ(Bytes(), before);
 
     vl_CCaseDataSorter unattached;
-    EXPECT_THROW(vl_CGenCategorizationCmd(&target, unattached, size), std::invalid_argument);
+    QEL_EXPECT_THROW_MSG(vl_CGenCategorizationCmd(&target, unattached, size), std::invalid_argument,
+                         "vl_CGenCategorizationCmd: the node reads from no collection");
 }

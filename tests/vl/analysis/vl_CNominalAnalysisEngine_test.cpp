@@ -1,6 +1,7 @@
 #include "vl_CNominalAnalysisEngine.h"
 
 #include "qel_COrderedStringSet.h"
+#include "qel_ExpectThrow.h"
 #include "qel_UTextUtilities.h"
 #include "vl_AnalysisTestSupport.h"
 
@@ -181,8 +182,10 @@ TEST_F(VlNominalAnalysisEngine, CustomOrderAndItsLayer)
 
     engine->SetCategoryOrder({1, 2, 0});
     EXPECT_EQ(Categories(), (Strings{"b:2", "c:1", "a:1"}));
-    EXPECT_THROW(engine->SetCategoryOrder({0, 1}), std::invalid_argument);
-    EXPECT_THROW(engine->SetCategoryOrder({0, 0, 1}), std::invalid_argument);
+    QEL_EXPECT_THROW_MSG(engine->SetCategoryOrder({0, 1}), std::invalid_argument,
+                         "vl_CNominalAnalysisEngine: the order must list each category once");
+    QEL_EXPECT_THROW_MSG(engine->SetCategoryOrder({0, 0, 1}), std::invalid_argument,
+                         "vl_CNominalAnalysisEngine: the order must list each category once");
     EXPECT_EQ(engine->GetCategorySource(), engine.get());
 
     // Another attribute keeps the order when it yields as many categories.

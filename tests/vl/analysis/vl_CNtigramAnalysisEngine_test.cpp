@@ -1,5 +1,6 @@
 #include "vl_CNtigramAnalysisEngine.h"
 
+#include "qel_ExpectThrow.h"
 #include "vl_AnalysisTestSupport.h"
 #include "vl_COperand.h"
 #include "vl_DistributionTestSupport.h"
@@ -298,5 +299,6 @@ TEST_F(VlNtigramAnalysisEngine, StreamsThroughTheArchiver)
     const qel_Bytes beyond = qel_HexBytes(header + "0008  00 00  00000001  7FFFFFFF 00000005");
     qel_CInterchangeDataSink beyondSink(beyond.data(), static_cast<int32_t>(beyond.size()));
     qel_CReadStream beyondIn(beyondSink, true);
-    EXPECT_THROW(vl_CAnalysisEngineArchiver::Read(beyondIn, this), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(vl_CAnalysisEngineArchiver::Read(beyondIn, this), qel_XFormatError,
+                         "n-tigram layer: 2147483647 cells need 8589934588 bytes, 4 left");
 }

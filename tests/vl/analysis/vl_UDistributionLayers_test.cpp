@@ -6,6 +6,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST(VlUDistributionLayers, FreqDistLayerOfOlderWritersEndsAfterTheFirstScale)
         EXPECT_EQ(bytes[21], scale);
     }
     SReader shorter(std::vector<unsigned char>(kFreqDistBytes.begin(), kFreqDistBytes.begin() + 18));
-    EXPECT_THROW(ReadFreqDistLayer(shorter.mStream), qel_XUnderflowError);
+    QEL_EXPECT_THROW_MSG(ReadFreqDistLayer(shorter.mStream), qel_XUnderflowError, "");
 }
 
 TEST(VlUDistributionLayers, NtigramLayerGoldenBytes)
@@ -115,12 +116,7 @@ TEST(VlUDistributionLayers, NtigramLayerRefusesCountsBeyondItsBytes)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         SReader reader(row.bytes);
-        try {
-            ReadNtigramLayer(reader.mStream);
-            ADD_FAILURE() << "no error";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(ReadNtigramLayer(reader.mStream), qel_XFormatError, row.message);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "vl_CAttributeList.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "vl_AttributeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -265,12 +266,8 @@ TEST_F(VlAttributeList, ShortOrOversizedCountIsAFormatError)
         char header[64];
         std::snprintf(header, sizeof header, "0000 0001 'AtLs' %04X ", static_cast<unsigned>(body.size()));
         vl_CAttributeList read(nullptr);
-        try {
-            qel_ReadObject(read, qel_HexBytes(header + row.layer));
-            ADD_FAILURE() << "no error";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), "Error reading attribute list!");
-        }
+        QEL_EXPECT_THROW_MSG(qel_ReadObject(read, qel_HexBytes(header + row.layer)), qel_XFormatError,
+                             "Error reading attribute list!");
         EXPECT_LE(read.GetCount(), 2);
     }
 }

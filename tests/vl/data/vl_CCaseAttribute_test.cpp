@@ -1,5 +1,6 @@
 #include "vl_CCaseAttribute.h"
 
+#include "qel_ExpectThrow.h"
 #include "vl_CaseDataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -108,14 +109,11 @@ TEST_F(VlHomoCaseAttribute, BadIndexLeavesTheColumnAsItWas)
     vl_CHomoCaseAttribute numbers(nullptr, 0, vl_CHomoCaseAttribute::EStorage::kNumeric);
     numbers.SetName("height");
     numbers.InsertCases(0, 2);
-    try {
-        numbers.SetString(2, "abc");
-        ADD_FAILURE() << "no error";
-    } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "vl_CHomoCaseAttribute 'height': case index 2 outside the 2 cases");
-    }
+    QEL_EXPECT_THROW_MSG(numbers.SetString(2, "abc"), std::out_of_range,
+                         "vl_CHomoCaseAttribute 'height': case index 2 outside the 2 cases");
     EXPECT_EQ(qel_FourCharText(numbers.GetCaseData().GetClassID()), "RelC");
-    EXPECT_THROW(numbers.SetReal(-1, 2), std::out_of_range);
+    QEL_EXPECT_THROW_MSG(numbers.SetReal(-1, 2), std::out_of_range,
+                         "vl_CHomoCaseData 'RelC': case index -1 outside the 2 cases");
     EXPECT_FALSE(numbers.IsValidCaseIndex(-1));
     EXPECT_FALSE(numbers.IsValidCaseIndex(2));
 }

@@ -3,6 +3,7 @@
 #include "vl_CCaseDataClient.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCaseIterator.h"
+#include "qel_ExpectThrow.h"
 
 #include <stdexcept>
 
@@ -59,8 +60,10 @@ TEST_F(VlCaseDataClient, ChainQueriesWalkUpstream)
     EXPECT_EQ(b.FindCommonNode(&other), &source);
     EXPECT_EQ(b.GetNumber(4, source.x), 4);
     EXPECT_EQ(b.GetRootCase(4), (vl_SCaseReference{&source, 4}));
-    EXPECT_THROW(a.SetUpstream(&b), std::invalid_argument);
-    EXPECT_THROW(a.SetUpstream(&a), std::invalid_argument);
+    QEL_EXPECT_THROW_MSG(a.SetUpstream(&b), std::invalid_argument,
+                         "vl_CCaseDataClient: a node cannot read from itself or from a node that reads from it");
+    QEL_EXPECT_THROW_MSG(a.SetUpstream(&a), std::invalid_argument,
+                         "vl_CCaseDataClient: a node cannot read from itself or from a node that reads from it");
     EXPECT_EQ(a.GetUpstream(), &source);
 }
 

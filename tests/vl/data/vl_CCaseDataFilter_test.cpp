@@ -4,6 +4,7 @@
 #include "qel_Exceptions.h"
 #include "qel_UServices.h"
 #include "vl_CCaseIterator.h"
+#include "qel_ExpectThrow.h"
 
 namespace {
 
@@ -217,10 +218,6 @@ TEST_F(VlCaseDataFilter, FormulaTextWithoutFormulasIsRefused)
     const qel_Bytes bytes = qel_WrittenBytes(filter);
     const qel_StInstalled<vl_MFilterFormulaFactory> none(nullptr);
     vl_CCaseDataFilter back;
-    try {
-        qel_ReadObject(back, bytes);
-        ADD_FAILURE() << "no exception";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "Filter formula \"x>6\" cannot be read: no formulas are available");
-    }
+    QEL_EXPECT_THROW_MSG(qel_ReadObject(back, bytes), qel_XFormatError,
+                         "Filter formula \"x>6\" cannot be read: no formulas are available");
 }

@@ -1,6 +1,7 @@
 #include "vl_ChainTestSupport.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "vl_CCaseDataSorter.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CCollectionOrder.h"
@@ -136,12 +137,8 @@ TEST_F(VlCaseDataSorter, ReturnsToUpstreamOrder)
 
 TEST_F(VlCaseDataSorter, RefusesStoredCasesTheUpstreamNodeLacks)
 {
-    try {
-        qel_ReadObject(sorter, SorterBytes("01  00000000 00000002  00000002 00000007", 17));
-        ADD_FAILURE() << "no exception";
-    } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "Case order: stored case 7 is not one of the 3 cases");
-    }
+    QEL_EXPECT_THROW_MSG(qel_ReadObject(sorter, SorterBytes("01  00000000 00000002  00000002 00000007", 17)),
+                         qel_XFormatError, "Case order: stored case 7 is not one of the 3 cases");
     EXPECT_FALSE(sorter.IsIndexMapped());
     EXPECT_EQ(sorter.GetCaseCount(), 3);
 }

@@ -8,6 +8,7 @@
 #include "vl_CFormula.h"
 #include "vl_CFormulaValue.h"
 #include "vl_UEngineRegistration.h"
+#include "qel_HistoryOwner.h"
 #include "vl_AttributeTestSupport.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
@@ -19,6 +20,7 @@
 #include "vl_StringListsTestSupport.h"
 #include "vl_UAttributeProperties.h"
 #include "vl_UCategorizationNames.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +31,6 @@
 #include <vector>
 
 namespace {
-
-class CTarget : public qel_MCommandOwner {
-public:
-    qel_CUndoHistory& GetUndoHistory() override { return history; }
-    qel_CUndoHistory history;
-};
 
 class VlCategorizationCommands : public qel_CCoreClassesTest {
 protected:
@@ -96,7 +92,7 @@ protected:
     vl_CCollection collection;
     vl_CCategorizationList& list = collection.GetCategorizations();
     vl_CAttributeReference x, g;
-    CTarget target;
+    CHistoryOwner target;
 };
 
 } // namespace
@@ -195,13 +191,10 @@ TEST_F(VlCategorizationCommands, NodesWithoutCollectionAreRefused)
     vl_CHomoCaseArray holder;
     vl_CCaseDataSorter unattached;
     for (vl_CCaseDataNode* node : std::initializer_list<vl_CCaseDataNode*>{&holder, &unattached}) {
-        try {
-            vl_CDeleteCategorizationCmd orphan(&target, *node, "Size");
-            ADD_FAILURE() << "a node without collection was accepted";
-        } catch (const std::invalid_argument& error) {
-            EXPECT_STREQ(error.what(), "vl_CDeleteCategorizationCmd: the node reads from no collection");
-        }
-        EXPECT_THROW(vl_CAssignCategorizationCmd(&target, *node, x, "Size"), std::invalid_argument);
+        QEL_EXPECT_THROW_MSG(vl_CDeleteCategorizationCmd orphan(&target, *node, "Size"), std::invalid_argument,
+                             "vl_CDeleteCategorizationCmd: the node reads from no collection");
+        QEL_EXPECT_THROW_MSG(vl_CAssignCategorizationCmd(&target, *node, x, "Size"), std::invalid_argument,
+                             "vl_CAssignCategorizationCmd: the node reads from no collection");
     }
 }
 

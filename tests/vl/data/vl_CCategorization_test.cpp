@@ -6,6 +6,7 @@
 #include "qel_COrderedStringSet.h"
 #include "qel_Exceptions.h"
 #include "vl_NotificationRecorder.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -277,10 +278,13 @@ TEST_F(VlCategorization, ListReadFailingKeepsAValidNextId)
         const char* file;
         int32_t count;
         int32_t nextID;
+        const char* message;
     };
     const SRow rows[] = {
-        {"categorization_list_read_fails_after_an_entry.bin", 1, 257},
-        {"categorization_list_negative_next_id_count_refused.bin", 0, 0},
+        {"categorization_list_read_fails_after_an_entry.bin", 1, 257, "Error reading file!"},
+        {"categorization_list_negative_next_id_count_refused.bin", 0, 0,
+         "vl_CCategorizationList: categorization count: 131072 items of 8 bytes claimed at byte 18, but only 82 "
+         "bytes remain"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.file);
@@ -290,7 +294,7 @@ TEST_F(VlCategorization, ListReadFailingKeepsAValidNextId)
         // The first byte picks the categorization list in the fuzz target.
         const qel_Bytes bytes(input.begin() + 1, input.end());
         vl_CCategorizationList list;
-        EXPECT_THROW(qel_ReadObject(list, bytes), qel_XIOError);
+        QEL_EXPECT_THROW_MSG(qel_ReadObject(list, bytes), qel_XIOError, row.message);
         EXPECT_EQ(list.GetCount(), row.count);
         EXPECT_EQ(list.GetNextID(), row.nextID);
         const qel_Bytes written = qel_WrittenBytes(list);
@@ -303,15 +307,12 @@ TEST_F(VlCategorization, ListReadFailingKeepsAValidNextId)
     // categorization is refused and changes nothing.
     vl_CCategorizationList full;
     qel_ReadObject(full, qel_HexBytes("00000001 'CtSL' 0008 7FFFFFFF 00000000"));
-    try {
-        full.NewCategorization("X");
-        ADD_FAILURE() << "no error";
-    } catch (const std::length_error& error) {
-        EXPECT_STREQ(error.what(), "vl_CCategorizationList: no categorization id left");
-    }
+    QEL_EXPECT_THROW_MSG(full.NewCategorization("X"), std::length_error,
+                         "vl_CCategorizationList: no categorization id left");
     auto categorization = std::make_unique<vl_CCategorization>("Y");
     int32_t id = -1;
-    EXPECT_THROW(full.AddCategorization(categorization, id), std::length_error);
+    QEL_EXPECT_THROW_MSG(full.AddCategorization(categorization, id), std::length_error,
+                         "vl_CCategorizationList: no categorization id left");
     EXPECT_TRUE(full.IsEmpty());
     EXPECT_NE(categorization, nullptr);
 }

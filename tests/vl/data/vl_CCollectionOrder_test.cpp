@@ -5,6 +5,7 @@
 #include "qel_CIndexSet.h"
 #include "qel_Exceptions.h"
 #include "vl_CDataElement.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -144,16 +145,12 @@ TEST(VlCollectionOrder, RunLengthReaderRejectsDamagedRuns)
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         vl_CCollectionOrder order;
-        try {
-            ReadLayerBytes(order, qel_HexBytes(row.bytes), CTestHelper(10, 10));
-            ADD_FAILURE() << "no error";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_EQ(std::string(error.what()), std::string("vl_CCollectionOrder: ") + row.message);
-        }
+        QEL_EXPECT_THROW_MSG(ReadLayerBytes(order, qel_HexBytes(row.bytes), CTestHelper(10, 10)), qel_XFormatError,
+                             std::string("vl_CCollectionOrder: ") + row.message);
     }
     vl_CCollectionOrder order;
-    EXPECT_THROW(ReadLayerBytes(order, qel_HexBytes("05 01 00 02")), qel_XUnderflowError);
-    EXPECT_THROW(ReadLayerBytes(order, qel_HexBytes("01 07 00 01")), std::out_of_range);
+    QEL_EXPECT_THROW_MSG(ReadLayerBytes(order, qel_HexBytes("05 01 00 02")), qel_XUnderflowError, "");
+    QEL_EXPECT_THROW_MSG(ReadLayerBytes(order, qel_HexBytes("01 07 00 01")), std::out_of_range, "unknown node id");
 }
 
 TEST(VlCollectionOrder, RemoveEntriesLowersLaterIndicesOfTheSameNode)
@@ -202,7 +199,8 @@ TEST(VlCollectionOrder, InsertRotateAndEmptyEntries)
     EXPECT_EQ(order.GetEntries(), (std::vector<SEntry>{{nullptr, -1}, {A, 0}, {B, 0}, {B, 1}, {A, 1}}));
     order.Rotate(1, 3, 5);
     EXPECT_EQ(order.GetEntries(), (std::vector<SEntry>{{nullptr, -1}, {B, 1}, {A, 1}, {A, 0}, {B, 0}}));
-    EXPECT_THROW(order.InsertRun(A, 0, 1, 9), std::out_of_range);
+    QEL_EXPECT_THROW_MSG(order.InsertRun(A, 0, 1, 9), std::out_of_range,
+                         "vl_CCollectionOrder::InsertRun: position outside the order");
 }
 
 TEST(VlCollectionOrder, AscendingSortOfMixedValues)
@@ -288,7 +286,11 @@ TEST(VlCollectionOrder, IndexListForm)
     };
     EXPECT_EQ(read(bytes, 3).GetEntries(), (std::vector<SEntry>{{B, 2}, {B, 0}, {B, 1}}));
     EXPECT_EQ(read(qel_HexBytes("00000001 00000002"), 3).GetEntries(), (std::vector<SEntry>{{B, 0}, {B, 1}}));
-    EXPECT_THROW(read(qel_HexBytes("00000001 7FFFFFFF"), 3), qel_XFormatError);
-    EXPECT_THROW(read(qel_HexBytes("00000000 00000003 00000001"), 3), qel_XFormatError);
-    EXPECT_THROW(read(qel_HexBytes("00000000 FFFFFFFF"), 3), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(read(qel_HexBytes("00000001 7FFFFFFF"), 3), qel_XFormatError,
+                         "vl_CCollectionOrder: index list of 2147483647 entries for 3 cases");
+    QEL_EXPECT_THROW_MSG(
+        read(qel_HexBytes("00000000 00000003 00000001"), 3), qel_XFormatError,
+        "vl_CCollectionOrder: index count: 3 items of 4 bytes claimed at byte 8, but only 4 bytes remain");
+    QEL_EXPECT_THROW_MSG(read(qel_HexBytes("00000000 FFFFFFFF"), 3), qel_XFormatError,
+                         "vl_CCollectionOrder: index count: negative count -1 at byte 8");
 }

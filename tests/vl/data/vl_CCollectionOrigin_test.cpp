@@ -15,6 +15,7 @@
 #include "vl_CNamespace.h"
 #include "vl_UAttributeProperties.h"
 #include "vl_UEngineRegistration.h"
+#include "qel_ExpectThrow.h"
 
 #include <memory>
 
@@ -278,7 +279,7 @@ TEST_F(VlCollectionOrigin, CollectionAndItsOriginRoundTripThroughOneStream)
         back.Read(in);
         std::unique_ptr<vl_CCollectionOrigin> backOrigin = vl_CCollectionOriginArchiver::Instance().ReadObject(in);
         ASSERT_NE(backOrigin, nullptr);
-        EXPECT_THROW(in.ReadUInt8(), qel_XUnderflowError);
+        QEL_EXPECT_THROW_MSG(in.ReadUInt8(), qel_XUnderflowError, "");
         backOrigin->AttachToCollection(&back);
 
         EXPECT_EQ(backOrigin->GetClassID(), qel_FourChar("DCOr"));

@@ -18,6 +18,7 @@
 #include "vl_UEngineRegistration.h"
 #include "vl_CaseDataTestSupport.h"
 #include "vl_ChainTestSupport.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -492,7 +493,8 @@ TEST_F(VlCollection, CasesWithoutAttributesAreBounded)
     EXPECT_EQ(damaged.GetCaseCount(), 0);
 
     vl_CCollection many;
-    EXPECT_THROW(qel_ReadObject(many, readCorpus("collection_cases_without_columns_one_more.bin")), qel_XIOError);
+    QEL_EXPECT_THROW_MSG(qel_ReadObject(many, readCorpus("collection_cases_without_columns_one_more.bin")),
+                         qel_XIOError, "Error reading file!");
     ASSERT_EQ(many.GetCaseCount(), 1 << 20);
     many.InsertCases(many.GetCaseCount(), 1, 0);
     vl_CCollection manyBack;

@@ -6,6 +6,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CFormula.h"
@@ -102,7 +103,8 @@ TEST_F(VlFormulaCaseData, TakesNoTypedValues)
     EXPECT_TRUE(column->CanStoreValue(vl_CDataElement()));
     EXPECT_FALSE(column->CanStoreReal(1));
     EXPECT_FALSE(column->CanStoreString("a"));
-    EXPECT_THROW(column->SetReal(2, 1), std::out_of_range);
+    QEL_EXPECT_THROW_MSG(column->SetReal(2, 1), std::out_of_range,
+                         "vl_CHomoCaseData 'FrCA': case index 2 outside the 2 cases");
 }
 
 TEST_F(VlFormulaCaseData, EmptyFormulaGivesMissingValues)
@@ -201,12 +203,8 @@ TEST_F(VlFormulaCaseData, RejectsCountsTheBytesCannotBack)
         stream.WriteUInt8(0);    // empty text
         stream.WriteInt32(row.values);
         vl_CFormulaCaseData column;
-        try {
-            Read(column, Bytes(sink.GetBytes().begin(), sink.GetBytes().end()));
-            ADD_FAILURE() << "no exception";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), row.message);
-        }
+        QEL_EXPECT_THROW_MSG(Read(column, Bytes(sink.GetBytes().begin(), sink.GetBytes().end())), qel_XFormatError,
+                             row.message);
         EXPECT_EQ(column.GetCaseCount(), 0);
     }
 
@@ -218,7 +216,9 @@ TEST_F(VlFormulaCaseData, RejectsCountsTheBytesCannotBack)
     stream.WriteUInt8(0);
     stream.WriteInt32(1000);
     vl_CFormulaCaseData column;
-    EXPECT_THROW(Read(column, Bytes(sink.GetBytes().begin(), sink.GetBytes().end())), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(
+        Read(column, Bytes(sink.GetBytes().begin(), sink.GetBytes().end())), qel_XFormatError,
+        "vl_CFormulaCaseData 'FrCA': value count: 1000 items of 2 bytes claimed at byte 17, but only 0 bytes remain");
 }
 
 // Documents store formula columns without values, so their cases count against the bound

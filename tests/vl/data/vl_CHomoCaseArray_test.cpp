@@ -2,6 +2,7 @@
 #include "vl_ChainTestSupport.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "vl_CCaseAttribute.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CCompositeAttribute.h"
@@ -333,7 +334,8 @@ TEST_F(VlHomoCaseArray, ReadingReconcilesTheCountWithTheColumns)
         const qel_Bytes bytes = qel_WrittenBytes(array);
         vl_CHomoCaseArray back;
         if (row.expected < 0) {
-            EXPECT_THROW(qel_ReadObject(back, bytes), qel_XFormatError);
+            QEL_EXPECT_THROW_MSG(qel_ReadObject(back, bytes), qel_XFormatError,
+                                 "Homogeneous case array: 1073741824 cases stored, but the longest column holds 10");
             EXPECT_EQ(back.GetAttributeCount(), 0);
             EXPECT_EQ(back.GetCaseCount(), 0);
             continue;
@@ -359,7 +361,7 @@ TEST_F(VlHomoCaseArray, FailedReadLeavesAnEmptyArray)
     body[3] = 3;
     vl_CHomoCaseArray back;
     back.AddAttribute(s.a, "old", 0);
-    EXPECT_THROW(qel_ReadObject(back, bytes), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(qel_ReadObject(back, bytes), qel_XFormatError, "Error reading attribute list!");
     EXPECT_EQ(back.GetAttributeCount(), 0);
     EXPECT_EQ(back.GetCaseCount(), 0);
 }

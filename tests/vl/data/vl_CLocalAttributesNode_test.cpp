@@ -1,5 +1,6 @@
 #include "vl_ChainTestSupport.h"
 
+#include "qel_ExpectThrow.h"
 #include "vl_CGroupCaseAttribute.h"
 #include "vl_CLocalAttributesNode.h"
 #include "vl_CStackedAttributesNode.h"
@@ -194,7 +195,8 @@ TEST_F(VlLocalAttributesNode, StoreRefusesAColumnThatKeepsNoValues)
         vl_CAttributeReference ref;
         store.GetAttributeList()->AdoptAppend(group, ref);
         vl_CHomoCaseArray back;
-        EXPECT_THROW(qel_ReadObject(back, qel_WrittenBytes(store)), qel_XFormatError);
+        QEL_EXPECT_THROW_MSG(qel_ReadObject(back, qel_WrittenBytes(store)), qel_XFormatError,
+                             "Homogeneous case array: the attribute \"g\" keeps no values");
         EXPECT_EQ(back.GetAttributeCount(), 0);
         EXPECT_EQ(back.GetCaseCount(), 0);
     }

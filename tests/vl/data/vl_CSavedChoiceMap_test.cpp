@@ -2,6 +2,7 @@
 
 #include "qel_ObjectTestSupport.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,10 @@ TEST(VlSavedChoiceMap, ReadingReplacesTheSameKeyAndKeepsIt)
 TEST(VlSavedChoiceMap, RejectsACountBeyondTheBytes)
 {
     vl_CSavedChoiceMap map;
-    EXPECT_THROW(ReadMap(map, qel_HexBytes("7FFFFFFF 01'k'")), qel_XFormatError);
-    EXPECT_THROW(ReadMap(map, qel_HexBytes("FFFFFFFF")), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(
+        ReadMap(map, qel_HexBytes("7FFFFFFF 01'k'")), qel_XFormatError,
+        "vl_CSavedChoiceMap: entry count: 2147483647 items of 2 bytes claimed at byte 4, but only 2 bytes remain");
+    QEL_EXPECT_THROW_MSG(ReadMap(map, qel_HexBytes("FFFFFFFF")), qel_XFormatError,
+                         "vl_CSavedChoiceMap: entry count: negative count -1 at byte 4");
     EXPECT_EQ(map.CountKept(), 0);
 }

@@ -1,6 +1,7 @@
 #include "vl_CaseDataTestSupport.h"
 #include "vl_ChainTestSupport.h"
 
+#include "qel_ExpectThrow.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CGenClientCaseIterator.h"
 #include "vl_CGroupCaseAttribute.h"
@@ -196,7 +197,8 @@ TEST_F(VlStackedAttributesNode, StreamsTheStackedReferences)
     const size_t at = bad.size() - static_cast<size_t>(node.GetLayerSize());
     std::copy(count.begin(), count.end(), bad.begin() + static_cast<long>(at));
     vl_CStackedAttributesNode refused;
-    EXPECT_THROW(qel_ReadObject(refused, bad), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(qel_ReadObject(refused, bad), qel_XFormatError,
+                         "Stacked attributes: 2147483647 references in 24 bytes");
 }
 
 TEST_F(VlStackedAttributesNode, GenericIteratorSkipsCasesWithoutValues)

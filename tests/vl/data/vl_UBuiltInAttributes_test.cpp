@@ -1,6 +1,7 @@
 #include "vl_UBuiltInAttributes.h"
 
 #include "qel_CResourceFile.h"
+#include "qel_ExpectThrow.h"
 #include "vl_AttributeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,5 +62,6 @@ TEST_F(VlBuiltInAttributes, SetNamesAndFindOnlyStandardAttributes)
     EXPECT_FALSE(FindBuiltInAttribute(owner.list, kComment, found));
 
     auto plain = vl_MakeTestAttribute("a");
-    EXPECT_THROW(SetBuiltInNames(-1, *plain), std::out_of_range);
+    QEL_EXPECT_THROW_MSG(SetBuiltInNames(-1, *plain), std::out_of_range,
+                         "vl_UBuiltInAttributes: no built-in attribute kind -1");
 }

@@ -9,6 +9,7 @@
 #include "vl_CNamespace.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
+#include "vl_TestUnitRecords.h"
 #include "vl_UEngineRegistration.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,7 @@
 
 namespace {
 
-uint16_t AddUnit(const char* identifier, const char* symbol, uint16_t base, double factor)
-{
-    const vl_SUnitRecord record{identifier, symbol, "", "", base, factor, 0, vl_SUnitRecord::kStandardUnit};
-    return vl_CUnitRegistry::Instance().AddUnit(record);
-}
+using vl_TestSupport::AddStandardUnit;
 
 class VlFunctionEvaluator : public ::testing::Test {
 protected:
@@ -32,9 +29,9 @@ protected:
     {
         qel_RegisterCoreClasses();
         vl_RegisterEngineClasses();
-        m = AddUnit("si:length:m", "m", 0, 1);
-        km = AddUnit("si:length:km", "km", m, 1000);
-        s = AddUnit("si:time:s", "s", 0, 1);
+        m = AddStandardUnit("si:length:m", "m", 0, 1);
+        km = AddStandardUnit("si:length:km", "km", m, 1000);
+        s = AddStandardUnit("si:time:s", "s", 0, 1);
     }
 
     static std::unique_ptr<vl_CFormula> Function(const std::string& typed)

@@ -2,7 +2,7 @@
 // history: the value follows its formula, and undo gives back the plain value.
 #include "vl_CChangeOperandFormulaCmd.h"
 
-#include "qel_CUndoHistory.h"
+#include "qel_HistoryOwner.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaValue.h"
@@ -18,16 +18,10 @@ namespace {
 
 using vl_CollectionTest::CScope;
 
-class CTarget : public qel_MCommandOwner {
-public:
-    qel_CUndoHistory& GetUndoHistory() override { return history; }
-    qel_CUndoHistory history;
-};
-
 // The command of a model that holds one formula value.
 class CValueCommand : public vl_CChangeOperandFormulaCmd {
 public:
-    CValueCommand(CTarget& target, vl_CFormulaValue& value, const vl_CFormula& newFormula, int32_t commandNumber)
+    CValueCommand(CHistoryOwner& target, vl_CFormulaValue& value, const vl_CFormula& newFormula, int32_t commandNumber)
         : vl_CChangeOperandFormulaCmd(&target, *value.GetFormula(), newFormula), mValue(value)
     {
         SetCellA(value.GetValue());
@@ -52,7 +46,7 @@ class VlChangeOperandFormulaCmd : public ::testing::Test {
 protected:
     CScope scope;
     vl_COperand slider{"", "slider", 3.0};
-    CTarget target;
+    CHistoryOwner target;
     void SetUp() override { scope.Add(slider); }
 };
 

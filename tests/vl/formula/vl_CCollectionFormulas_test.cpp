@@ -10,18 +10,19 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CComplexThing.h"
-#include "vl_CExtPtrHandlerRegistry.h"
 #include "vl_CFormula.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CNameDependencyRegistry.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_EngineTestSupport.h"
+#include "vl_IconValueTestSupport.h"
 #include "vl_UCardIconFunctions.h"
 #include "vl_UNamedIcons.h"
 
 #include "qel_ObjectTestSupport.h"
 
 #include "qel_CIcon.h"
+#include "qel_IconTestSupport.h"
 #include "qel_MNotifier.h"
 #include "qel_UServices.h"
 
@@ -286,32 +287,13 @@ TEST_F(VlCollectionFormulas, NamedIconsResolveToIconValues)
 {
     class CArtSource : public qel_MIconSource {
     public:
-        class CArt : public qel_MPlatformIcon {
-        public:
-            std::vector<uint32_t> Render(int32_t width, int32_t height) const override
-            {
-                return std::vector<uint32_t>(static_cast<size_t>(width * height), 0xFF000000u);
-            }
-        };
         // Only the default icon's art.
         std::shared_ptr<const qel_MPlatformIcon> LoadIcon(int32_t id) override
         {
-            return id == 381 ? std::make_shared<CArt>() : nullptr;
+            return id == 381 ? std::make_shared<CSolidIcon>(0xFF000000u) : nullptr;
         }
     };
-    class CIconHandler : public vl_CExtPtrHandler {
-    public:
-        CIconHandler() : vl_CExtPtrHandler(vl_UCardIconFunctions::kIconHandlerCode) {}
-        void Release(void* object) const override { delete static_cast<qel_CIcon*>(object); }
-        void* Clone(const void* object) const override
-        {
-            return new qel_CIcon(*static_cast<const qel_CIcon*>(object));
-        }
-        void Write(qel_CWriteStream&, const void*) const override {}
-        void* Read(qel_CReadStream&) const override { return new qel_CIcon(); }
-    };
-    if (!vl_CExtPtrHandlerRegistry::Get().IsRegistered(vl_UCardIconFunctions::kIconHandlerCode))
-        vl_CExtPtrHandlerRegistry::Get().Add(std::make_unique<CIconHandler>());
+    vl_TestSupport::RegisterIconValueHandler();
     CArtSource art;
     const qel_StInstalled<qel_MIconSource> installed(&art);
 

@@ -24,19 +24,7 @@ vl_CDataElement Empty()
     return vl_CDataElement();
 }
 
-// Compares kind, shown unit and, for numbers, the exact bits (so error codes, signed zeros
-// and exact results count).
-void ExpectCell(const vl_CDataElement& actual, const vl_CDataElement& expected)
-{
-    EXPECT_EQ(actual.GetTypeWord(), expected.GetTypeWord());
-    EXPECT_EQ(actual.GetUnit(), expected.GetUnit());
-    if (expected.IsNumeric()) {
-        EXPECT_EQ(Bits(actual.GetReal()), Bits(expected.GetReal()))
-            << actual.GetReal() << " expected " << expected.GetReal();
-    } else {
-        EXPECT_TRUE(actual.IsEqual(expected, false));
-    }
-}
+using vl_TestSupport::ExpectCell;
 
 struct SBinaryRow {
     const char* name;

@@ -5,6 +5,7 @@
 #include "vl_METestSupport.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -217,12 +218,8 @@ TEST(MEFormulaText, NestingLimitIsAClearError)
     METree deepest(ReadFormulaText(Nested(kMEMaxTextDepth)));
     ASSERT_TRUE(deepest);
     EXPECT_EQ(MECountNodes(deepest.get()), kMEMaxTextDepth);
-    try {
-        MEFreeTree(ReadFormulaText(Nested(kMEMaxTextDepth + 1)));
-        FAIL() << "no error";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "formula text nests deeper than 1000 levels (at offset 3000)");
-    }
+    QEL_EXPECT_THROW_MSG(MEFreeTree(ReadFormulaText(Nested(kMEMaxTextDepth + 1))), qel_XFormatError,
+                         "formula text nests deeper than 1000 levels (at offset 3000)");
     // A number at the deepest level that needs scientific form would go one level deeper.
     std::string number = Nested(kMEMaxTextDepth);
     number.replace(number.find("prompt[]"), 8, "num[1e20,\"\"]");
@@ -237,7 +234,8 @@ TEST(MEFormulaText, NestingLimitIsAClearError)
     std::string deep;
     for (int32_t i = 0; i < 1000000; ++i)
         deep += "id[";
-    EXPECT_THROW(ReadFormulaText(deep), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(ReadFormulaText(deep), qel_XFormatError,
+                         "formula text nests deeper than 1000 levels (at offset 3000)");
 }
 
 TEST(MEFormulaText, WidthLimitIsAClearError)
@@ -249,12 +247,8 @@ TEST(MEFormulaText, WidthLimitIsAClearError)
     METree widest(ReadFormulaText(text + "]"));
     ASSERT_TRUE(widest);
     EXPECT_EQ(widest->childCount, kMEMaxTextChildren);
-    try {
-        MEFreeTree(ReadFormulaText(text + ",in[]]"));
-        FAIL() << "no error";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "formula text has a node of more than 10000 children (at offset 50005)");
-    }
+    QEL_EXPECT_THROW_MSG(MEFreeTree(ReadFormulaText(text + ",in[]]")), qel_XFormatError,
+                         "formula text has a node of more than 10000 children (at offset 50005)");
 }
 
 TEST(MEFormulaText, DecimalCommaStaysOutOfTheText)

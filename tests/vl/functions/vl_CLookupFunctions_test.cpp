@@ -1,14 +1,15 @@
 // The lookups and cardIcon called from formulas, with the document services they need.
 #include "vl_CLookupFunctions.h"
 
-#include "vl_CExtPtrHandlerRegistry.h"
 #include "vl_FunctionCallTestSupport.h"
+#include "vl_IconValueTestSupport.h"
 #include "vl_LookupTestSupport.h"
 #include "vl_NamedFunctionTestSupport.h"
 #include "vl_UCardIconFunctions.h"
 
 #include "qel_CIcon.h"
 #include "qel_UServices.h"
+#include "qel_IconTestSupport.h"
 #include "qel_UTextUtilities.h"
 
 #include <gtest/gtest.h>
@@ -89,34 +90,18 @@ TEST_F(VlLookupCallsTest, ReadsAnotherCollection)
     EXPECT_EQ(Evaluate(*formula), "#Name not recognized#") << "no document, no collection";
 }
 
-// Card art for every id, and a handler that owns heap icons.
+// Card art for every id.
 class CCardArt : public qel_MIconSource {
 public:
-    class CArt : public qel_MPlatformIcon {
-    public:
-        std::vector<uint32_t> Render(int32_t width, int32_t height) const override
-        {
-            return std::vector<uint32_t>(static_cast<size_t>(width * height), 0xFF000000u);
-        }
-    };
     std::shared_ptr<const qel_MPlatformIcon> LoadIcon(int32_t id) override
     {
-        return id >= 400 && id <= 451 ? std::make_shared<CArt>() : nullptr;
+        return id >= 400 && id <= 451 ? std::make_shared<CSolidIcon>(0xFF000000u) : nullptr;
     }
-};
-
-class CIconHandler : public vl_CExtPtrHandler {
-public:
-    CIconHandler() : vl_CExtPtrHandler(vl_UCardIconFunctions::kIconHandlerCode) {}
-    void Release(void* object) const override { delete static_cast<qel_CIcon*>(object); }
-    void* Clone(const void* object) const override { return new qel_CIcon(*static_cast<const qel_CIcon*>(object)); }
-    void Write(qel_CWriteStream&, const void*) const override {}
-    void* Read(qel_CReadStream&) const override { return new qel_CIcon(); }
 };
 
 TEST_F(VlLookupCallsTest, CardIconMakesAnIconValue)
 {
-    vl_CExtPtrHandlerRegistry::Get().Add(std::make_unique<CIconHandler>());
+    vl_TestSupport::RegisterIconValueHandler();
     CCardArt art;
     const qel_StInstalled<qel_MIconSource> installedArt(&art);
     struct SRow {

@@ -1,33 +1,16 @@
 #include "vl_FunctionCallTestSupport.h"
 
-#include "vl_TestColumnIdentifier.h"
-
-#include "vl_CFunctionRegistry.h"
-#include "vl_CUnitRegistry.h"
-#include "vl_EngineConstants.h"
 #include "vl_NamedFunctionTestSupport.h"
+#include "vl_ProgramTexts.h"
 #include "vl_UEngineRegistration.h"
 
 #include "qel_UClassRegistry.h"
 
-#include "quarlo_Resources.h"
-
 #include <array>
-#include <bit>
-#include <cmath>
 
 namespace vl_FunctionCallTest {
 
 namespace {
-
-using CIdentifier = vl_CNamespace::CIdentifier;
-
-using CColumn = vl_TestSupport::CColumnIdentifier;
-
-bool IsMissingReal(const vl_CDataElement& value)
-{
-    return value.IsReal() && std::bit_cast<uint64_t>(value.GetReal()) == std::bit_cast<uint64_t>(kMissingReal);
-}
 
 // The lists and texts the functions read, copied from the program's resources, and a help
 // text for every help id the catalogue uses.
@@ -35,23 +18,11 @@ class CCombinedResources {
 public:
     CCombinedResources()
     {
-        const qel_CResourceFile* before = qel_CResourceFile::Install(nullptr);
-        quarlo_RegisterResources();
-        const qel_CResourceFile& program = qel_CResourceFile::Get();
         constexpr std::array<int16_t, 8> kListIds = {138, 448, 1152, 1155, 1156, 1167, 1169, 1171};
-        mItems.resize(kListIds.size());
-        for (size_t l = 0; l < kListIds.size(); ++l) {
-            for (int32_t i = 0;; ++i) {
-                const auto item = program.FindStringListItem(kListIds[l], i);
-                if (!item)
-                    break;
-                mItems[l].push_back(*item);
-            }
-        }
-        for (size_t l = 0; l < kListIds.size(); ++l)
-            mLists.push_back({kListIds[l], mItems[l]});
+        for (const int16_t id : kListIds)
+            mLists.push_back({id, vl_TestSupport::ProgramStringList(id)});
         for (int32_t id = 2048; id <= 2051; ++id) {
-            if (const auto text = program.FindText(id))
+            if (const auto text = vl_TestSupport::ProgramText(id))
                 mTexts.push_back({id, *text});
         }
         for (int32_t id = 18470; id <= 18660; ++id)
@@ -59,12 +30,10 @@ public:
         for (int32_t id = 18470; id <= 18660; ++id)
             mTexts.push_back({id, mHelp[static_cast<size_t>(id - 18470)]});
         mFile = std::make_unique<qel_CResourceFile>(mLists, mTexts);
-        qel_CResourceFile::Install(before);
     }
     const qel_CResourceFile& File() const { return *mFile; }
 
 private:
-    std::vector<std::vector<std::string_view>> mItems;
     std::vector<qel_SStringListTable> mLists;
     std::vector<std::string> mHelp;
     std::vector<qel_STextResourceTable> mTexts;
@@ -72,33 +41,6 @@ private:
 };
 
 } // namespace
-
-std::unique_ptr<CIdentifier> CTestNamespace::ResolveConstant(std::string_view name)
-{
-    const bool isTrue = vl_CDataElement::IsTrueWord(name);
-    if (!isTrue && !vl_CDataElement::IsFalseWord(name))
-        return nullptr;
-    vl_SStackElement value;
-    value.mValue.SetBoolean(isTrue);
-    return std::make_unique<CConstant>(name, value);
-}
-
-std::unique_ptr<CIdentifier> CTestNamespace::ResolveLocal(std::string_view name)
-{
-    const auto column = mTable->columns.find(std::string(name));
-    if (column == mTable->columns.end())
-        return nullptr;
-    return std::make_unique<CColumn>(name, column->second);
-}
-
-std::unique_ptr<CIdentifier> CTestNamespace::ResolveGlobal(std::string_view name)
-{
-    double factor = 0;
-    uint16_t unit = 0;
-    if (vl_CUnitRegistry::Instance().LookUpSimpleUnitName(name, factor, unit) && unit != 0)
-        return std::make_unique<CUnit>(name, factor, unit);
-    return nullptr;
-}
 
 std::shared_ptr<CTestNamespace::STable> MakeTable(const std::map<std::string, std::vector<vl_CDataElement>>& columns)
 {
@@ -120,18 +62,6 @@ std::unique_ptr<vl_CFormula> MakeFormula(const std::shared_ptr<CTestNamespace::S
     else
         EXPECT_EQ(formula->TypeText(text), 0) << text;
     return formula;
-}
-
-std::string Shown(const vl_CDataElement& value)
-{
-    if (IsMissingReal(value))
-        return "";
-    qel_CString text;
-    if (value.IsReal() && std::isnan(value.GetReal()))
-        vl_CDataElement::GetErrorText(value.GetReal(), text);
-    else
-        value.GetText(text);
-    return text;
 }
 
 std::string Evaluate(vl_CFormula& formula, int32_t caseIndex)

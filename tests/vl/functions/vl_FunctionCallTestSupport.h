@@ -6,6 +6,7 @@
 #include "vl_CDataElement.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
+#include "vl_ColumnsNamespace.h"
 
 #include "qel_CResourceFile.h"
 
@@ -21,22 +22,24 @@ namespace vl_FunctionCallTest {
 
 // A namespace over columns of case values: the true and false words are constants,
 // columns are per-case names, and the other names are unit names of the unit registry.
-class CTestNamespace : public vl_CNamespace {
+// Its owner (for the lookups of collections) is the table.
+class CTestNamespace : public vl_TestSupport::CColumnsNamespace {
 public:
     struct STable {
         int32_t caseCount = 0;
-        std::map<std::string, std::vector<vl_CDataElement>> columns;
+        CColumns columns;
     };
 
-    explicit CTestNamespace(std::shared_ptr<STable> table) : vl_CNamespace(table.get()), mTable(std::move(table)) {}
+    explicit CTestNamespace(std::shared_ptr<STable> table) : CColumnsNamespace(table.get()), mTable(std::move(table))
+    {
+    }
     CTestNamespace(const CTestNamespace& other) = default;
 
     vl_CNamespace* Clone() const override { return new CTestNamespace(*this); }
-    bool HasCaseData() const override { return true; }
     int32_t GetCaseCount() const override { return mTable->caseCount; }
-    std::unique_ptr<CIdentifier> ResolveConstant(std::string_view name) override;
-    std::unique_ptr<CIdentifier> ResolveLocal(std::string_view name) override;
-    std::unique_ptr<CIdentifier> ResolveGlobal(std::string_view name) override;
+
+protected:
+    const CColumns& GetColumns() const override { return mTable->columns; }
 
 private:
     std::shared_ptr<STable> mTable;
@@ -48,9 +51,7 @@ std::shared_ptr<CTestNamespace::STable> MakeTable(const std::map<std::string, st
 // punctuation), or read from formula text when stored is set.
 std::unique_ptr<vl_CFormula> MakeFormula(const std::shared_ptr<CTestNamespace::STable>& table, std::string_view text,
                                          bool stored = false);
-// The value as shown: "" for the missing number, the error text for an error value, the
-// value's text otherwise ("3 m", "true", "b2").
-std::string Shown(const vl_CDataElement& value);
+using vl_TestSupport::Shown;
 // The formula's value at the case, shown.
 std::string Evaluate(vl_CFormula& formula, int32_t caseIndex = 0);
 

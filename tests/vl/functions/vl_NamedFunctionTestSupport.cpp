@@ -2,6 +2,8 @@
 
 #include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
+#include "vl_ProgramTexts.h"
+#include "vl_TestUnitRecords.h"
 
 #include "qel_CResourceFile.h"
 
@@ -16,24 +18,10 @@ namespace vl_NamedFunctionTest {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kTrueFalse = {"true", "false"};
-constexpr std::array<std::string_view, 11> kErrorTexts = {
-    "#Evaluation error#",     "#Name not recognized#", "#Name not recognized#", "#Format error#",
-    "#Type(s) incompatible#", "#Argument count error#", "#Missing value#",      "#Domain error#",
-    "#Evaluation error#",     "#Circular reference#",  "#Units incompatible#"};
 // The formula texts: the letter of bin names is item 5.
 constexpr std::array<std::string_view, 6> kFormulaTexts = {"", "", "", "", "", "b"};
-constexpr std::array<qel_SStringListTable, 3> kLists = {{
-    {kTrueFalseWordList, kTrueFalse},
-    {1169, kFormulaTexts},
-    {kErrorTextList, kErrorTexts},
-}};
 
-uint16_t AddUnit(const char* identifier, const char* symbol, uint16_t base, double factor)
-{
-    const vl_SUnitRecord record{identifier, symbol, "", "", base, factor, 0, vl_SUnitRecord::kStandardUnit};
-    return vl_CUnitRegistry::Instance().AddUnit(record);
-}
+using vl_TestSupport::AddStandardUnit;
 
 // The texts and units exist before the first test, so that functions which look a unit up
 // once (the date-time unit) find it.
@@ -41,7 +29,14 @@ class CNamedFunctionEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        static const qel_CResourceFile file(kLists, {});
+        // The true and false words and the error texts are the program's own.
+        using vl_TestSupport::ProgramStringList;
+        static const std::array<qel_SStringListTable, 3> lists = {{
+            {kTrueFalseWordList, ProgramStringList(kTrueFalseWordList)},
+            {1169, kFormulaTexts},
+            {kErrorTextList, ProgramStringList(kErrorTextList)},
+        }};
+        static const qel_CResourceFile file(lists, {});
         qel_CResourceFile::Install(&file);
         Units();
     }
@@ -55,13 +50,13 @@ const SUnits& Units()
 {
     static const SUnits units = [] {
         SUnits u{};
-        u.m = AddUnit("si:length:m", "m", 0, 1);
-        u.km = AddUnit("si:length:km", "km", u.m, 1000);
-        u.cm = AddUnit("si:length:cm", "cm", u.m, 0.01);
-        u.s = AddUnit("si:time:s", "s", 0, 1);
-        u.rad = AddUnit("si:angle:rad", "rad", 0, 1);
-        u.deg = AddUnit("si:angle:deg", "deg", u.rad, std::numbers::pi / 180);
-        u.date = AddUnit("calendar:datetime:DateTime", "date", 0, 1);
+        u.m = AddStandardUnit("si:length:m", "m", 0, 1);
+        u.km = AddStandardUnit("si:length:km", "km", u.m, 1000);
+        u.cm = AddStandardUnit("si:length:cm", "cm", u.m, 0.01);
+        u.s = AddStandardUnit("si:time:s", "s", 0, 1);
+        u.rad = AddStandardUnit("si:angle:rad", "rad", 0, 1);
+        u.deg = AddStandardUnit("si:angle:deg", "deg", u.rad, std::numbers::pi / 180);
+        u.date = AddStandardUnit("calendar:datetime:DateTime", "date", 0, 1);
         return u;
     }();
     return units;
@@ -80,24 +75,6 @@ vl_CDataElement Error(double errorValue)
 uint64_t Bits(double x)
 {
     return std::bit_cast<uint64_t>(x);
-}
-
-void ExpectCell(const vl_CDataElement& actual, const vl_CDataElement& expected, double tolerance)
-{
-    EXPECT_EQ(actual.GetTypeWord(), expected.GetTypeWord());
-    EXPECT_EQ(actual.GetUnit(), expected.GetUnit());
-    if (expected.IsNumeric()) {
-        const double x = actual.GetReal();
-        const double y = expected.GetReal();
-        if (tolerance > 0 && !std::isnan(y))
-            EXPECT_NEAR(x, y, tolerance);
-        else
-            EXPECT_EQ(Bits(x), Bits(y)) << x << " expected " << y;
-    } else if (expected.IsString()) {
-        EXPECT_EQ(actual.GetString(), expected.GetString());
-    } else {
-        EXPECT_TRUE(actual.IsEqual(expected, false));
-    }
 }
 
 vl_SStackElement Call(FKernel kernel, const std::vector<vl_CDataElement>& args)

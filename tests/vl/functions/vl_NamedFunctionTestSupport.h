@@ -30,9 +30,7 @@ vl_CDataElement Error(double errorValue);
 
 uint64_t Bits(double x);
 
-// Checks kind and shown unit; numbers by their exact bits (so error codes count) unless a
-// tolerance is given, texts byte for byte, booleans by value.
-void ExpectCell(const vl_CDataElement& actual, const vl_CDataElement& expected, double tolerance = 0);
+using vl_TestSupport::ExpectCell;
 
 using FKernel = vl_SStackElement (*)(const vl_SStackElement* args, int32_t count);
 

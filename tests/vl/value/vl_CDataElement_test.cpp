@@ -10,6 +10,7 @@
 #include "qel_CPropertyList.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_PinnedLocale.h"
 
 #include <gtest/gtest.h>
@@ -404,24 +405,29 @@ TEST(VlDataElement, ReadKeepsTextInvariantsAndConvertsCharacters)
 
 TEST(VlDataElement, ReadingPastTheEndThrows)
 {
-    const std::vector<uint8_t> truncated[] = {
-        B({0x00}), B({0x00, 0x03, 0x40, 0x04}), B({0x00, 0x0A, 'a', 'b'}), B({0x20, 0x04, 0x09, 'a'}),
-        B({0x10, 0x03, 0x05, 'm'}),
+    // A short read of a fixed field is the sink's underflow (no text); a text longer than
+    // the bytes left is refused with its length and offset.
+    struct SRow {
+        std::vector<uint8_t> bytes;
+        const char* message;
     };
-    for (const auto& bytes : truncated) {
-        SCOPED_TRACE(Hex(bytes));
-        EXPECT_THROW(ReadBytes(bytes), qel_XIOError);
+    const SRow rows[] = {
+        {B({0x00}), ""},
+        {B({0x00, 0x03, 0x40, 0x04}), ""},
+        {B({0x00, 0x0A, 'a', 'b'}), ""},
+        {B({0x20, 0x04, 0x09, 'a'}), "qel_CString: string length: 9 bytes claimed at byte 3, but only 1 bytes remain"},
+        {B({0x10, 0x03, 0x05, 'm'}), "qel_CString: string length: 5 bytes claimed at byte 3, but only 1 bytes remain"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(Hex(row.bytes));
+        QEL_EXPECT_THROW_MSG(ReadBytes(row.bytes), qel_XIOError, row.message);
     }
 }
 
 TEST(VlDataElement, ExternalObjectOfUnknownHandlerIsAFormatError)
 {
-    try {
-        ReadBytes(B({0x60, 0x99, 0, 0, 0, 0}));
-        FAIL() << "no exception";
-    } catch (const qel_XFormatError& e) {
-        EXPECT_STREQ(e.what(), "value cell: no handler number 153 for an external object");
-    }
+    QEL_EXPECT_THROW_MSG(ReadBytes(B({0x60, 0x99, 0, 0, 0, 0})), qel_XFormatError,
+                         "value cell: no handler number 153 for an external object");
 }
 
 TEST(VlDataElement, UnitNamesAndUnitTableNumbers)

@@ -5,6 +5,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "vl_UnitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -242,14 +243,9 @@ TEST(VlUnitRegistryIOHelper, RejectsTablesThatClaimMoreThanTheyHold)
                              static_cast<int32_t>(row.bytes.size()));
         qel_CReadStream in(sink, true);
         if (row.message) {
-            try {
-                u.reg.ReadUnitTable(in);
-                ADD_FAILURE() << "no error";
-            } catch (const qel_XFormatError& e) {
-                EXPECT_STREQ(e.what(), row.message);
-            }
+            QEL_EXPECT_THROW_MSG(u.reg.ReadUnitTable(in), qel_XFormatError, row.message);
         } else {
-            EXPECT_THROW(u.reg.ReadUnitTable(in), qel_XUnderflowError);
+            QEL_EXPECT_THROW_MSG(u.reg.ReadUnitTable(in), qel_XUnderflowError, "");
         }
     }
 }

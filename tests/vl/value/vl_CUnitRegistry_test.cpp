@@ -1,6 +1,7 @@
 #include "vl_CUnitRegistry.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "vl_UnitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -347,12 +348,8 @@ TEST(VlUnitRegistry, RunsOutOfIdsWithAnError)
         const std::string identifier = "user:u" + std::to_string(i);
         ASSERT_EQ(reg.AddUnit(vl_SUnitRecord{identifier, "", "", "", 0, 1, 0, 0}), i);
     }
-    try {
-        reg.AddUnit(vl_SUnitRecord{"user:one-too-many", "", "", "", 0, 1, 0, 0});
-        FAIL() << "no error";
-    } catch (const qel_XMemoryError& e) {
-        EXPECT_STREQ(e.what(), "No unit id is left: all 65,535 units are in use.");
-    }
+    QEL_EXPECT_THROW_MSG(reg.AddUnit(vl_SUnitRecord{"user:one-too-many", "", "", "", 0, 1, 0, 0}), qel_XMemoryError,
+                         "No unit id is left: all 65,535 units are in use.");
     EXPECT_EQ(reg.LookUpUnitID("user:one-too-many"), 0);
 }
 
