@@ -1,3 +1,4 @@
+#include "qel_ExpectThrow.h"
 #include "qel_qt_CHttpTransport.h"
 
 #include "qel_CDequeSink.h"
@@ -161,11 +162,11 @@ TEST_F(QelQtHttpTransport, RefusesLineBreaksBeforeSending)
     CServer server([](const CServer::SRequest&) { return CServer::SReply{CServer::Reply(200, "OK", "")}; });
     qel_SHttpURL url = qel_SHttpURL::FromText(server.Url("/a"));
     url.resource += "\r\nX-Injected: 1";
-    EXPECT_THROW(qel_CHttpDownloadTask(qel_CHttpRequest(url, qel_CHttpRequest::kGetMethod), sink), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(qel_CHttpDownloadTask(qel_CHttpRequest(url, qel_CHttpRequest::kGetMethod), sink), qel_XFormatError, "The path of the address holds a CR, LF or NUL byte at offset 2, so the request is not sent.");
 
     qel_CHttpRequest form = MakeRequest(server.Url("/f"), qel_CHttpRequest::kPostMethod, {{"passwd", std::string("x\0y", 3)}});
-    EXPECT_THROW(qel_CHttpDownloadTask(form, sink), qel_XFormatError);
-    EXPECT_THROW(qel_CHttpDownloadTask(MakeRequest(server.Url("/"), 0), sink, "Q\nX: 1"), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(qel_CHttpDownloadTask(form, sink), qel_XFormatError, "The value of form field \"passwd\" holds a CR, LF or NUL byte at offset 1, so the request is not sent.");
+    QEL_EXPECT_THROW_MSG(qel_CHttpDownloadTask(MakeRequest(server.Url("/"), 0), sink, "Q\nX: 1"), qel_XFormatError, "The user agent holds a CR, LF or NUL byte at offset 1, so the request is not sent.");
 
     qel_SHttpTransfer transfer = qel_UHttpTransport::MakeTransfer(MakeRequest(server.Url("/"), 0));
     transfer.headerBlock += "X-A: 1\rX-B: 2\r\n";

@@ -1,3 +1,4 @@
+#include "qel_ExpectThrow.h"
 #include "qel_CHttpDownloadTask.h"
 
 #include "qel_CDequeSink.h"
@@ -222,7 +223,7 @@ TEST_F(QelHttpDownloadTask, FailsWithTheReason)
         qel_CAllocMemorySink small(4);
         qel_CHttpDownloadTask task(GetRequest(), small);
         EXPECT_EQ(task.WaitResult(), qel_CTask::kFailed);
-        EXPECT_THROW(std::rethrow_exception(task.GetError()), qel_XOverflowError);
+        QEL_EXPECT_THROW_MSG(std::rethrow_exception(task.GetError()), qel_XOverflowError, "");
         EXPECT_EQ(transport.last->state, qel_MHttpExchange::EState::kAborted);
     }
 }
@@ -233,7 +234,7 @@ TEST(QelHttpDownloadTaskAlone, FailsWithoutATransport)
     qel_CHttpDownloadTask task(GetRequest(), sink);
     EXPECT_EQ(task.WaitResult(), qel_CTask::kFailed);
     EXPECT_EQ(task.GetErrorText(), "No web transport is available.");
-    EXPECT_THROW(std::rethrow_exception(task.GetError()), qel_XPlatformError);
+    QEL_EXPECT_THROW_MSG(std::rethrow_exception(task.GetError()), qel_XPlatformError, "No web transport is available.");
 }
 
 // A request that must not be sent is refused when the task is made, before any transfer.

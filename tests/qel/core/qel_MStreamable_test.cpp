@@ -403,7 +403,7 @@ TEST(QelStreamable, LayersOfAStreamThatHidesItsSizeHoldOnlyTheBytesThatCame)
         qel_CReadStream stream(sink, true);
         qel_CTestBlob blob;
         // The reader gets the three bytes; the stream ending inside the layer is reported.
-        EXPECT_THROW(blob.Read(stream), qel_XUnderflowError);
+        QEL_EXPECT_THROW_MSG(blob.Read(stream), qel_XUnderflowError, "");
         EXPECT_EQ(blob.bytes, (Bytes{0x0A, 0x0B, 0x0C}));
         EXPECT_LE(sink.largestRequest, 4096);
     }

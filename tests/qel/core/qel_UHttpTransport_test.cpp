@@ -1,3 +1,4 @@
+#include "qel_ExpectThrow.h"
 #include "qel_UHttpTransport.h"
 
 #include "qel_CHttpRequest.h"
@@ -129,7 +130,7 @@ TEST(QelHttpTransport, StartsOnlyCheckedTransfersOnTheInstalledTransport)
     CFakeHttpTransport transport;
     qel_SHttpTransfer bad = GoodTransfer();
     bad.userAgent = "Q\nX: y";
-    EXPECT_THROW(qel_UHttpTransport::Start(bad), qel_XFormatError);
+    QEL_EXPECT_THROW_MSG(qel_UHttpTransport::Start(bad), qel_XFormatError, "The user agent holds a CR, LF or NUL byte at offset 1, so the request is not sent.");
     EXPECT_TRUE(transport.transfers.empty());
 
     const auto exchange = qel_UHttpTransport::Start(GoodTransfer());
