@@ -50,7 +50,7 @@ TEST(QuarloResources, EditMenu)
     };
     for (const Text& row : texts) {
         SCOPED_TRACE(row.index);
-        EXPECT_EQ(CStringListItem(row.list, row.index).GetString(), row.text);
+        EXPECT_EQ(qel_CStringListItem(row.list, row.index).GetString(), row.text);
     }
     qel_CResourceFile::Install(previous);
 }

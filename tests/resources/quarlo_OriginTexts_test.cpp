@@ -11,6 +11,6 @@ TEST(QuarloResources, OriginTexts)
 {
     const qel_CResourceFile* previous = qel_CResourceFile::Install(nullptr);
     quarlo_RegisterResources();
-    EXPECT_EQ(CStringListItem(580, 7).GetString(), "Rerandomize");
+    EXPECT_EQ(qel_CStringListItem(580, 7).GetString(), "Rerandomize");
     qel_CResourceFile::Install(previous);
 }

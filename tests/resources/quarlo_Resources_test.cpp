@@ -68,7 +68,7 @@ TEST(QuarloResources, CompiledStringListReadsAsWritten)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CStringListReader reader = OpenStringListReader(row.list);
+        qel_CStringListReader reader = OpenStringListReader(row.list);
         qel_CString text;
         EXPECT_EQ(TryReadStringListItem(reader, row.index, text), row.found);
         EXPECT_EQ(text, row.text);
@@ -80,9 +80,9 @@ TEST(QuarloResources, CompiledTextsKeepEveryByte)
     CInstalled installed(&test_RegisterFixtureResources);
     const std::string bytes = ReadFixture("texts/900.txt");
     ASSERT_NE(bytes.find("\xC3\xA9t\xC3\xA9"), std::string::npos);
-    EXPECT_EQ(CTextResource(900).GetText(), bytes);
+    EXPECT_EQ(qel_CTextResource(900).GetText(), bytes);
     EXPECT_TRUE(qel_CResourceFile::Get().FindText(901));
-    EXPECT_EQ(CTextResource(901).GetText(), "");
+    EXPECT_EQ(qel_CTextResource(901).GetText(), "");
     EXPECT_FALSE(qel_CResourceFile::Get().FindText(902));
 }
 
@@ -90,11 +90,11 @@ TEST(QuarloResources, CompiledTextsKeepEveryByte)
 TEST(QuarloResources, ProgramResources)
 {
     CInstalled installed(&quarlo_RegisterResources);
-    EXPECT_EQ(CTextResource(7177).GetText(),
+    EXPECT_EQ(qel_CTextResource(7177).GetText(),
               "The requested operation could not be completed because an error occurred.\n"
               "You may want to quit and run Quarlo again. If the problem persists, contact the "
               "publisher.\nError Code: <1>");
-    EXPECT_EQ(CTextResource(2050).GetText(), "Sun, Mon, Tue, Wed, Thu, Fri, Sat");
+    EXPECT_EQ(qel_CTextResource(2050).GetText(), "Sun, Mon, Tue, Wed, Thu, Fri, Sat");
     qel_CString text;
     LoadIndexedString(text, 581, 26);
     EXPECT_EQ(text, "&Undo Create Sample Collection");

@@ -23,7 +23,7 @@ TEST(QuarloResources, UndoTexts)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.index);
-        EXPECT_EQ(CStringListItem(129, row.index).GetString(), row.text);
+        EXPECT_EQ(qel_CStringListItem(129, row.index).GetString(), row.text);
     }
     qel_CResourceFile::Install(previous);
 }

@@ -8,7 +8,7 @@
 
 #include <QDrag>
 
-void qel_qt_CDragTracker::TrackDrag(const CDragReference& drag, const qel_CMouseEvent& event)
+void qel_qt_CDragTracker::TrackDrag(const qel_CDragReference& drag, const qel_CMouseEvent& event)
 {
     auto* window = dynamic_cast<qel_qt_CWindow*>(event.GetWindow());
     if (window == nullptr) {

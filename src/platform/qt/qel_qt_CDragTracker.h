@@ -9,5 +9,5 @@
 // this platform; the formats' conversion errors pass on. Main thread.
 class qel_qt_CDragTracker : public qel_MDragTracker {
 public:
-    void TrackDrag(const CDragReference& drag, const qel_CMouseEvent& event) override;
+    void TrackDrag(const qel_CDragReference& drag, const qel_CMouseEvent& event) override;
 };

@@ -234,7 +234,7 @@ qel_CFile::qel_CFile(const qel_CFileSysObjSpec& spec, int32_t permission, int32_
     Open(permission == kWritePermission ? O_TRUNC : 0);
 }
 
-qel_CFile::qel_CFile(const qel_CFileSysObjSpec& spec, const SFileCreationInfo& info, int32_t permission,
+qel_CFile::qel_CFile(const qel_CFileSysObjSpec& spec, const qel_SFileCreationInfo& info, int32_t permission,
                      int32_t denyMode)
     : qel_CBaseFile(-1), mSpec(spec), mPermission(permission), mDenyMode(denyMode), mDeleteOnClose(info.deleteOnClose)
 {

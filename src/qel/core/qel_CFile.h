@@ -79,7 +79,7 @@ public:
     // goes to a temporary file in the same folder instead, and the existing file stays as
     // it is until Commit renames the new one over it; a file destroyed without Commit
     // leaves the old file alone.
-    qel_CFile(const qel_CFileSysObjSpec& spec, const SFileCreationInfo& info, int32_t permission,
+    qel_CFile(const qel_CFileSysObjSpec& spec, const qel_SFileCreationInfo& info, int32_t permission,
               int32_t denyMode);
     // Closes the file; removes a temporary file that was not committed, and the file when
     // it was to be deleted on close. Failures here are dropped.

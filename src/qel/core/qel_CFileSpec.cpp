@@ -175,7 +175,7 @@ void qel_CFileSysObjSpec::Delete() const
         ThrowErrno(path.empty() ? ENOENT : errno, "Cannot delete", path);
 }
 
-void qel_CFileSysObjSpec::Create(const SFileCreationInfo& info) const
+void qel_CFileSysObjSpec::Create(const qel_SFileCreationInfo& info) const
 {
     if (info.replaceExisting && Exists())
         Delete();

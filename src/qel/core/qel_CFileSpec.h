@@ -11,7 +11,7 @@ class qel_CDirectorySpec;
 
 // What a file is created or opened for writing with. The creator, type and script code
 // are kept for the document formats that record them; this file system stores none of them.
-struct SFileCreationInfo {
+struct qel_SFileCreationInfo {
     qel_FourCC creator = 0;
     qel_FourCC fileType = 0;
     int16_t scriptCode = 0;
@@ -74,7 +74,7 @@ public:
     void Delete() const;
     // Creates an empty file; with replaceExisting, an existing file is deleted first.
     // Throws, for example EEXIST when the file exists and is not to be replaced.
-    void Create(const SFileCreationInfo& info) const;
+    void Create(const qel_SFileCreationInfo& info) const;
     // When the object is a symbolic link, sets the specification to the end of its chain.
     // False when the object or the end of the chain cannot be found.
     bool ResolveAlias();

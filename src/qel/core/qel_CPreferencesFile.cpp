@@ -78,7 +78,7 @@ bool qel_CPreferencesFile::Write()
     // As for reading: a failed save keeps the old file (the new one is written beside it
     // and renamed over it only when complete) and the program goes on.
     try {
-        SFileCreationInfo info;
+        qel_SFileCreationInfo info;
         info.creator = mCreator;
         info.fileType = mFileType;
         info.replaceExisting = true;

@@ -7,9 +7,9 @@
 
 // Names one text resource of the application. A value type; the text may contain
 // placeholders <1>, <2>, ... that callers fill in (ReplaceParamToken).
-class CTextResource {
+class qel_CTextResource {
 public:
-    explicit CTextResource(int32_t id) : mId(id) {}
+    explicit qel_CTextResource(int32_t id) : mId(id) {}
 
     int32_t GetId() const { return mId; }
     // The whole text, byte for byte, from the application's resources as they are installed

@@ -147,7 +147,7 @@ struct SNameLists {
 // English ones, so that the display never indexes past a short list. Extra items are ignored.
 std::vector<std::string> ReadNameList(int32_t textId, std::vector<std::string> names)
 {
-    const qel_CString text = CTextResource(textId).GetText();
+    const qel_CString text = qel_CTextResource(textId).GetText();
     if (text.empty())
         return names;
     const boost::char_separator<char> comma(",", "", boost::keep_empty_tokens);
@@ -257,7 +257,7 @@ qel_CString CombinedPattern(qel_FourCC dateCode, qel_FourCC timeCode, qel_FourCC
     const int32_t item = OrderTemplateItem(orderCode);
     if (item < 0)
         return qel_CString();
-    qel_CString pattern = CStringListItem(kDisplayStringList, item).GetString();
+    qel_CString pattern = qel_CStringListItem(kDisplayStringList, item).GetString();
     ReplaceParamToken(pattern, 1, TimePattern(timeCode));
     ReplaceParamToken(pattern, 2, DatePattern(dateCode));
     return pattern;

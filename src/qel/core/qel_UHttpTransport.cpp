@@ -129,7 +129,7 @@ qel_XTransformedErrorReport qel_UHttpTransport::MakeStatusError(int32_t status, 
     std::string source = std::to_string(status);
     if (!reason.empty())
         source += " " + std::string(reason);
-    qel_CString message = CTextResource(kStatusErrorText).GetText();
+    qel_CString message = qel_CTextResource(kStatusErrorText).GetText();
     if (message.empty())
         message = "The http server returned the error: <1>.";
     ReplaceParamToken(message, 1, qel_CString(source));

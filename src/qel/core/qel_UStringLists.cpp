@@ -20,12 +20,12 @@ bool IsContinued(const char* item, size_t length)
 
 } // namespace
 
-CStringListReader::CStringListReader(const qel_CResourceFile& file, int16_t listId)
+qel_CStringListReader::qel_CStringListReader(const qel_CResourceFile& file, int16_t listId)
     : mFile(&file), mListId(listId), mBuffer(kBufferStep)
 {
 }
 
-size_t CStringListReader::ReadRaw(int32_t index, size_t offset)
+size_t qel_CStringListReader::ReadRaw(int32_t index, size_t offset)
 {
     const std::optional<std::string_view> found = mFile->FindStringListItem(mListId, index);
     if (!found)
@@ -45,22 +45,22 @@ size_t CStringListReader::ReadRaw(int32_t index, size_t offset)
     return item.size();
 }
 
-CStringListReader OpenStringListReader(const qel_CResourceFile& file, int16_t listId)
+qel_CStringListReader OpenStringListReader(const qel_CResourceFile& file, int16_t listId)
 {
-    return CStringListReader(file, listId);
+    return qel_CStringListReader(file, listId);
 }
 
-CStringListReader OpenStringListReader(int16_t listId)
+qel_CStringListReader OpenStringListReader(int16_t listId)
 {
-    return CStringListReader(qel_CResourceFile::Get(), listId);
+    return qel_CStringListReader(qel_CResourceFile::Get(), listId);
 }
 
-void CloseStringListReader(CStringListReader& reader)
+void CloseStringListReader(qel_CStringListReader& reader)
 {
     std::vector<char>().swap(reader.mBuffer);
 }
 
-bool TryReadStringListItem(CStringListReader& reader, int32_t index, qel_CString& text)
+bool TryReadStringListItem(qel_CStringListReader& reader, int32_t index, qel_CString& text)
 {
     size_t gathered = 0;
     bool complete = false;
@@ -82,7 +82,7 @@ bool TryReadStringListItem(CStringListReader& reader, int32_t index, qel_CString
     return complete;
 }
 
-void ReadStringListItem(CStringListReader& reader, int32_t index, qel_CString& text)
+void ReadStringListItem(qel_CStringListReader& reader, int32_t index, qel_CString& text)
 {
     if (!TryReadStringListItem(reader, index, text))
         throw qel_XPlatformError(kResourceNotFoundError);
@@ -90,13 +90,13 @@ void ReadStringListItem(CStringListReader& reader, int32_t index, qel_CString& t
 
 void LoadIndexedString(qel_CString& text, int16_t listId, int32_t index)
 {
-    CStringListReader reader = OpenStringListReader(listId);
+    qel_CStringListReader reader = OpenStringListReader(listId);
     ReadStringListItem(reader, index, text);
 }
 
-qel_CString CStringListItem::GetString() const
+qel_CString qel_CStringListItem::GetString() const
 {
-    CStringListReader reader = OpenStringListReader(mListId);
+    qel_CStringListReader reader = OpenStringListReader(mListId);
     qel_CString text;
     TryReadStringListItem(reader, mIndex, text);
     return text;

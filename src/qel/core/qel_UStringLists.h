@@ -13,9 +13,9 @@ class qel_CResourceFile;
 // backslashes are dropped. The reader keeps its text buffer between reads: 1024 bytes at
 // first, grown in steps of 1024 to fit the longest text read. Refers to the resource file,
 // which must outlive it.
-class CStringListReader {
+class qel_CStringListReader {
 public:
-    CStringListReader(const qel_CResourceFile& file, int16_t listId);
+    qel_CStringListReader(const qel_CResourceFile& file, int16_t listId);
 
     const qel_CResourceFile& GetResourceFile() const { return *mFile; }
     int16_t GetListId() const { return mListId; }
@@ -23,8 +23,8 @@ public:
     size_t GetCapacity() const { return mBuffer.size(); }
 
 private:
-    friend bool TryReadStringListItem(CStringListReader& reader, int32_t index, qel_CString& text);
-    friend void CloseStringListReader(CStringListReader& reader);
+    friend bool TryReadStringListItem(qel_CStringListReader& reader, int32_t index, qel_CString& text);
+    friend void CloseStringListReader(qel_CStringListReader& reader);
 
     // Copies item index, and a zero byte, to offset in the buffer, growing it as needed;
     // returns the item's length, or 0 when it is missing or empty.
@@ -36,25 +36,25 @@ private:
 };
 
 // A reader over a list of the given resource file, or of the application's.
-CStringListReader OpenStringListReader(const qel_CResourceFile& file, int16_t listId);
-CStringListReader OpenStringListReader(int16_t listId);
+qel_CStringListReader OpenStringListReader(const qel_CResourceFile& file, int16_t listId);
+qel_CStringListReader OpenStringListReader(int16_t listId);
 // Frees the reader's buffer; a later read allocates a new one.
-void CloseStringListReader(CStringListReader& reader);
+void CloseStringListReader(qel_CStringListReader& reader);
 
 // The joined text of item index. False when the item is missing (the text is then empty),
 // or when an item it continues into is missing (the text is then what was gathered before
 // it, without the two backslashes). An empty item counts as missing.
-bool TryReadStringListItem(CStringListReader& reader, int32_t index, qel_CString& text);
+bool TryReadStringListItem(qel_CStringListReader& reader, int32_t index, qel_CString& text);
 // The same; a missing first or continuation item throws qel_XPlatformError with the code
 // -192 (resource not found) and an empty message.
-void ReadStringListItem(CStringListReader& reader, int32_t index, qel_CString& text);
+void ReadStringListItem(qel_CStringListReader& reader, int32_t index, qel_CString& text);
 // ReadStringListItem of the application's list listId, through a reader of its own.
 void LoadIndexedString(qel_CString& text, int16_t listId, int32_t index);
 
 // Names one text: item index of the application's string list listId. A value type.
-class CStringListItem {
+class qel_CStringListItem {
 public:
-    CStringListItem(int16_t listId, int32_t index) : mListId(listId), mIndex(index) {}
+    qel_CStringListItem(int16_t listId, int32_t index) : mListId(listId), mIndex(index) {}
 
     int16_t GetListId() const { return mListId; }
     int32_t GetIndex() const { return mIndex; }

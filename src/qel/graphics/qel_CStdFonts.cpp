@@ -50,9 +50,9 @@ const qel_CTextStyle& GetDefaultTextFont()
     return GetStandardFonts().GetProportionalStyle();
 }
 
-STextDrawingStyle MakeDefaultTextStyle(const qel_CStdFonts& fonts, qel_CStdColors& scheme)
+qel_STextDrawingStyle MakeDefaultTextStyle(const qel_CStdFonts& fonts, qel_CStdColors& scheme)
 {
-    STextDrawingStyle style;
+    qel_STextDrawingStyle style;
     style.textStyle = fonts.GetProportionalStyle();
     style.textStyle.SetFace(kFaceBold);
     const qel_CPenColors& hilite = HighlightPenColors;
@@ -66,9 +66,9 @@ STextDrawingStyle MakeDefaultTextStyle(const qel_CStdFonts& fonts, qel_CStdColor
     return style;
 }
 
-STextDrawingStyle& GetDefaultTextStyle()
+qel_STextDrawingStyle& GetDefaultTextStyle()
 {
-    static const std::unique_ptr<STextDrawingStyle> style =
-        std::make_unique<STextDrawingStyle>(MakeDefaultTextStyle(GetStandardFonts(), GetColorScheme()));
+    static const std::unique_ptr<qel_STextDrawingStyle> style =
+        std::make_unique<qel_STextDrawingStyle>(MakeDefaultTextStyle(GetStandardFonts(), GetColorScheme()));
     return *style;
 }

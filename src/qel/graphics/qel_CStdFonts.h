@@ -56,7 +56,7 @@ const qel_CTextStyle& GetDefaultTextFont();
 
 // A text style with the four pens text is drawn with: normal, highlighted, and two
 // variants; and its font metrics once measured (not measured when made).
-struct STextDrawingStyle {
+struct qel_STextDrawingStyle {
     qel_CTextStyle textStyle;
     qel_CFontMetrics metrics;
     std::array<qel_CPenColors, 4> pens;
@@ -66,7 +66,7 @@ struct STextDrawingStyle {
 // 1, and as pens the highlight pen; the highlight pen with the scheme's text colour on the
 // highlight (GetHiliteTextColor) as foreground; the highlight pen on light grey
 // (229, 229, 229); and the highlight pen with magenta as foreground. Main thread only.
-STextDrawingStyle& GetDefaultTextStyle();
+qel_STextDrawingStyle& GetDefaultTextStyle();
 // The default drawing style as built from a given table and colour scheme (which gets its
 // entry 4 set by GetHiliteTextColor).
-STextDrawingStyle MakeDefaultTextStyle(const qel_CStdFonts& fonts, qel_CStdColors& scheme);
+qel_STextDrawingStyle MakeDefaultTextStyle(const qel_CStdFonts& fonts, qel_CStdColors& scheme);

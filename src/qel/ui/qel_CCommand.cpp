@@ -153,7 +153,7 @@ void qel_CCommand::SetUndoRedoTexts(const qel_CString& undoText, const qel_CStri
 
 void qel_CCommand::SetUndoRedoNames(int16_t listId, int32_t undoIndex, int32_t redoIndex)
 {
-    CStringListReader reader = OpenStringListReader(listId);
+    qel_CStringListReader reader = OpenStringListReader(listId);
     qel_CString undo;
     qel_CString redo;
     TryReadStringListItem(reader, undoIndex, undo);

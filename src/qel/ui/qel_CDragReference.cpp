@@ -9,24 +9,24 @@
 #include <cerrno>
 #include <utility>
 
-CDragReference::CDragReference() = default;
+qel_CDragReference::qel_CDragReference() = default;
 
-CDragReference::~CDragReference() = default;
+qel_CDragReference::~qel_CDragReference() = default;
 
-void CDragReference::AddFlavor(const qel_CInterchangeFormatData& holder)
+void qel_CDragReference::AddFlavor(const qel_CInterchangeFormatData& holder)
 {
     if (HasFlavor(holder.GetFormatCode()))
         throw qel_XFormatError("The drag already holds '" + qel_FourCharText(holder.GetFormatCode()) + "' data.");
     mFlavors.push_back(MakeFormatDataCopy(holder.GetFormatCode(), holder.GetData(), holder.GetSize()));
 }
 
-void CDragReference::AddDragSourceRecord(const qel_SDragSourceRecord& record)
+void qel_CDragReference::AddDragSourceRecord(const qel_SDragSourceRecord& record)
 {
     const auto bytes = record.ToBytes();
     AddFlavor(*MakeFormatDataCopy(qel_UInterchangeFormats::kDragSourceFormat, bytes.data(), qel_SDragSourceRecord::kSize));
 }
 
-const qel_CInterchangeFormatData* CDragReference::FindFlavor(qel_FourCC code) const
+const qel_CInterchangeFormatData* qel_CDragReference::FindFlavor(qel_FourCC code) const
 {
     for (const auto& flavor : mFlavors) {
         if (flavor->GetFormatCode() == code)
@@ -35,7 +35,7 @@ const qel_CInterchangeFormatData* CDragReference::FindFlavor(qel_FourCC code) co
     return nullptr;
 }
 
-std::vector<const qel_CInterchangeFormatData*> CDragReference::GetFlavors() const
+std::vector<const qel_CInterchangeFormatData*> qel_CDragReference::GetFlavors() const
 {
     std::vector<const qel_CInterchangeFormatData*> flavors;
     flavors.reserve(mFlavors.size());
@@ -44,12 +44,12 @@ std::vector<const qel_CInterchangeFormatData*> CDragReference::GetFlavors() cons
     return flavors;
 }
 
-void CDragReference::CopyToScrap() const
+void qel_CDragReference::CopyToScrap() const
 {
     qel_MClipboardService::Get().PutFormats(GetFlavors());
 }
 
-bool CDragReference::Track(const qel_CMouseEvent& event, bool completion)
+bool qel_CDragReference::Track(const qel_CMouseEvent& event, bool completion)
 {
     mResult = false;
     try {
@@ -66,7 +66,7 @@ namespace {
 
 class CNoDragTracker : public qel_MDragTracker {
 public:
-    void TrackDrag(const CDragReference&, const qel_CMouseEvent&) override { throw qel_XPlatformError(ENODEV); }
+    void TrackDrag(const qel_CDragReference&, const qel_CMouseEvent&) override { throw qel_XPlatformError(ENODEV); }
 };
 
 CNoDragTracker sNoDragTracker;

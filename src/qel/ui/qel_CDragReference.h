@@ -1,4 +1,4 @@
-// CDragReference: the formats of an outgoing drag, and the staging area of copy commands.
+// qel_CDragReference: the formats of an outgoing drag, and the staging area of copy commands.
 #pragma once
 
 #include "qel_FourCharCode.h"
@@ -15,12 +15,12 @@ struct qel_SDragSourceRecord;
 // added, in the order added. The drag source hands them to the platform's drag (on Linux
 // as the drag's QMimeData); copy commands add their formats and copy them all to the
 // clipboard in one step. Main thread.
-class CDragReference {
+class qel_CDragReference {
 public:
-    CDragReference();
-    CDragReference(const CDragReference&) = delete;
-    CDragReference& operator=(const CDragReference&) = delete;
-    ~CDragReference();
+    qel_CDragReference();
+    qel_CDragReference(const qel_CDragReference&) = delete;
+    qel_CDragReference& operator=(const qel_CDragReference&) = delete;
+    ~qel_CDragReference();
 
     // Adds a copy of the holder's current bytes under its code; the caller keeps the
     // holder. Throws qel_XFormatError when a format of that code is there already.
@@ -59,7 +59,7 @@ public:
     virtual ~qel_MDragTracker() = default;
     // Runs the drag of the reference's formats from the event's window; throws
     // qel_XPlatformError when the platform cannot.
-    virtual void TrackDrag(const CDragReference& drag, const qel_CMouseEvent& event) = 0;
+    virtual void TrackDrag(const qel_CDragReference& drag, const qel_CMouseEvent& event) = 0;
 
     // The installed tracker; without one, a tracker that cannot run a drag (it throws
     // qel_XPlatformError ENODEV).

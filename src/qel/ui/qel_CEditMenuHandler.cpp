@@ -95,7 +95,7 @@ bool qel_CEditMenuHandler::CanClear()
 
 bool qel_CEditMenuHandler::GetText(int32_t command, int32_t item, qel_CString& text)
 {
-    text = CStringListItem(kEditMenuTextsList, item).GetString();
+    text = qel_CStringListItem(kEditMenuTextsList, item).GetString();
     qel_CString name;
     GetItemName(command, name);
     ReplaceParamToken(text, 1, name);
@@ -145,7 +145,7 @@ void qel_CEditMenuHandler::Paste()
 
 void qel_CEditMenuHandler::ReplaceWithPaste()
 {
-    CCompoundCommandScope scope(mEditTarget->GetUndoHistory(), mEditTarget);
+    qel_CCompoundCommandScope scope(mEditTarget->GetUndoHistory(), mEditTarget);
     DoNewCommand(CreateRemoveCommand(mEditTarget, kCommandPaste));
     DoNewCommand(CreatePasteCommand(mEditTarget, kCommandPaste));
     scope.CommitUnnamed();

@@ -28,8 +28,8 @@ qel_CHideObjectCommand::qel_CHideObjectCommand(qel_MFrameOwner& owner, qel_CFram
       mFrameId(FrameIdOf(frame)),
       mHide(hide)
 {
-    qel_CString undo = CStringListItem(129, 22).GetString();
-    qel_CString redo = CStringListItem(129, 23).GetString();
+    qel_CString undo = qel_CStringListItem(129, 22).GetString();
+    qel_CString redo = qel_CStringListItem(129, 23).GetString();
     const qel_CString name = owner.GetComponentName(frame, 2);
     ReplaceParamToken(undo, 1, name);
     ReplaceParamToken(redo, 1, name);

@@ -13,14 +13,14 @@ bool qel_CHideObjectHandler::IsItemEnabled()
 
 bool qel_CHideObjectHandler::GetItemText(bool enabled, qel_CString& text)
 {
-    text = CStringListItem(136, 1).GetString();
+    text = qel_CStringListItem(136, 1).GetString();
     qel_CString name;
     if (enabled) {
         if (const qel_CFrameView* frame = mFrameOwner.GetFirstSelectedFrame())
             name = mFrameOwner.GetComponentName(*frame, 1);
     }
     if (name.empty())
-        name = CStringListItem(132, 1).GetString();
+        name = qel_CStringListItem(132, 1).GetString();
     ReplaceParamToken(text, 1, name);
     return true;
 }

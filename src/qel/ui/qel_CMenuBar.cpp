@@ -234,7 +234,7 @@ void qel_CMenuBar::SetCommandText(int32_t command, const qel_CString& text)
 
 void qel_CMenuBar::SetCommandTextFromResource(int32_t command, int16_t listId, int32_t index)
 {
-    CStringListReader reader = OpenStringListReader(listId);
+    qel_CStringListReader reader = OpenStringListReader(listId);
     qel_CString text;
     TryReadStringListItem(reader, index, text);
     SetCommandText(command, text);

@@ -28,7 +28,7 @@ bool qel_CMenuItemHandler::GetItemText(bool, qel_CString&)
 
 void qel_CToggleItemHandler::SetItemTexts(int16_t listId, int32_t offIndex, int32_t onIndex)
 {
-    CStringListReader reader = OpenStringListReader(listId);
+    qel_CStringListReader reader = OpenStringListReader(listId);
     qel_CString off;
     qel_CString on;
     ReadStringListItem(reader, offIndex, off);

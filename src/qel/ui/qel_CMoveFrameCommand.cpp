@@ -26,8 +26,8 @@ qel_CMoveFrameCommand::qel_CMoveFrameCommand(qel_MCommandOwner* target, qel_MFra
       mSavedScroll(savedScroll)
 {
     const int32_t item = resize ? 20 : 18;
-    qel_CString undo = CStringListItem(129, item).GetString();
-    qel_CString redo = CStringListItem(129, item + 1).GetString();
+    qel_CString undo = qel_CStringListItem(129, item).GetString();
+    qel_CString redo = qel_CStringListItem(129, item + 1).GetString();
     const qel_CString name = Placed(frame) != nullptr ? Placed(frame)->GetDisplayName() : qel_CString();
     ReplaceParamToken(undo, 1, name);
     ReplaceParamToken(redo, 1, name);

@@ -169,7 +169,7 @@ qel_CPopupMenuView::qel_CPopupMenuView(qel_CSuperView* superView, const qel_CRec
 void qel_CPopupMenuView::AppendItemsFromStringList(int16_t listId, int32_t first, int32_t last, int32_t firstCommand)
 {
     for (int32_t i = first; i <= last && i >= first; ++i)
-        mMenu.AppendItem(CStringListItem(listId, i).GetString(), firstCommand + (i - first));
+        mMenu.AppendItem(qel_CStringListItem(listId, i).GetString(), firstCommand + (i - first));
 }
 
 void qel_CPopupMenuView::SetCurrentText(const qel_CString& text)

@@ -261,10 +261,10 @@ struct qel_CUndoHistory::SImpl {
 
 qel_CUndoHistory::qel_CUndoHistory() : mImpl(std::make_unique<SImpl>())
 {
-    mImpl->genericUndo = CStringListItem(kUndoTextsList, 0).GetString();
-    mImpl->cannotUndo = CStringListItem(kUndoTextsList, 1).GetString();
-    mImpl->genericRedo = CStringListItem(kUndoTextsList, 2).GetString();
-    mImpl->cannotRedo = CStringListItem(kUndoTextsList, 3).GetString();
+    mImpl->genericUndo = qel_CStringListItem(kUndoTextsList, 0).GetString();
+    mImpl->cannotUndo = qel_CStringListItem(kUndoTextsList, 1).GetString();
+    mImpl->genericRedo = qel_CStringListItem(kUndoTextsList, 2).GetString();
+    mImpl->cannotRedo = qel_CStringListItem(kUndoTextsList, 3).GetString();
 }
 
 qel_CUndoHistory::~qel_CUndoHistory()
@@ -630,14 +630,14 @@ qel_CUndoHistory::CBusyMark::CBusyMark(qel_CUndoHistory& history)
 
 qel_CUndoHistory::CBusyMark::~CBusyMark() { mHistory.mImpl->busy = mWasBusy; }
 
-CCompoundCommandScope::CCompoundCommandScope(qel_CUndoHistory& history, qel_MUndoActionOwner* owner)
+qel_CCompoundCommandScope::qel_CCompoundCommandScope(qel_CUndoHistory& history, qel_MUndoActionOwner* owner)
     : mHistory(history), mOwner(owner), mDepth(0), mUncaughtAtEnter(std::uncaught_exceptions())
 {
     mHistory.BeginGroup(mOwner);
     mDepth = mHistory.GetGroupDepth();
 }
 
-CCompoundCommandScope::~CCompoundCommandScope() noexcept(false)
+qel_CCompoundCommandScope::~qel_CCompoundCommandScope() noexcept(false)
 {
     if (!IsOpen())
         return;
@@ -654,12 +654,12 @@ CCompoundCommandScope::~CCompoundCommandScope() noexcept(false)
     }
 }
 
-bool CCompoundCommandScope::IsOpen() const
+bool qel_CCompoundCommandScope::IsOpen() const
 {
     return !mClosed && mHistory.GetGroupDepth() >= mDepth;
 }
 
-void CCompoundCommandScope::Commit(const qel_CString& undoText, const qel_CString& redoText)
+void qel_CCompoundCommandScope::Commit(const qel_CString& undoText, const qel_CString& redoText)
 {
     if (!IsOpen())
         return;
@@ -675,11 +675,11 @@ void CCompoundCommandScope::Commit(const qel_CString& undoText, const qel_CStrin
     mClosed = true;
 }
 
-void CCompoundCommandScope::Commit(int16_t listId, int32_t undoIndex, int32_t redoIndex)
+void qel_CCompoundCommandScope::Commit(int16_t listId, int32_t undoIndex, int32_t redoIndex)
 {
-    Commit(CStringListItem(listId, undoIndex).GetString(), CStringListItem(listId, redoIndex).GetString());
+    Commit(qel_CStringListItem(listId, undoIndex).GetString(), qel_CStringListItem(listId, redoIndex).GetString());
 }
 
-void CCompoundCommandScope::CommitUnnamed() { Commit(qel_CString(), qel_CString()); }
+void qel_CCompoundCommandScope::CommitUnnamed() { Commit(qel_CString(), qel_CString()); }
 
-bool CCompoundCommandScope::HasPendingSideEffects() const { return mHistory.HasPendingSideEffects(); }
+bool qel_CCompoundCommandScope::HasPendingSideEffects() const { return mHistory.HasPendingSideEffects(); }

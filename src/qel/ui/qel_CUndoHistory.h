@@ -173,15 +173,15 @@ private:
 // last record. A scope left without a commit, also through an exception, rolls the group
 // back: everything recorded since it opened is undone and discarded. The history must
 // outlive the scope.
-class CCompoundCommandScope {
+class qel_CCompoundCommandScope {
 public:
-    CCompoundCommandScope(qel_CUndoHistory& history, qel_MUndoActionOwner* owner);
+    qel_CCompoundCommandScope(qel_CUndoHistory& history, qel_MUndoActionOwner* owner);
     // Rolls the group back unless it was committed. When the scope is left by an
     // exception, an exception from the rollback is dropped so that the first one reaches
     // its handler; otherwise it propagates.
-    ~CCompoundCommandScope() noexcept(false);
-    CCompoundCommandScope(const CCompoundCommandScope&) = delete;
-    CCompoundCommandScope& operator=(const CCompoundCommandScope&) = delete;
+    ~qel_CCompoundCommandScope() noexcept(false);
+    qel_CCompoundCommandScope(const qel_CCompoundCommandScope&) = delete;
+    qel_CCompoundCommandScope& operator=(const qel_CCompoundCommandScope&) = delete;
 
     // Closes the group with the texts; a second commit does nothing.
     void Commit(const qel_CString& undoText, const qel_CString& redoText);

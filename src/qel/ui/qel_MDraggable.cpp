@@ -23,7 +23,7 @@ void qel_MDraggable::GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDrag
     record.SetMouseState(event.GetModifiers(), where.y, where.x);
 }
 
-bool qel_MDraggable::GetTrackResult(const CDragReference&)
+bool qel_MDraggable::GetTrackResult(const qel_CDragReference&)
 {
     return true;
 }
@@ -33,11 +33,11 @@ bool qel_MDraggable::CanDrag(const qel_CMouseEvent&)
     return true;
 }
 
-void qel_MDraggable::DragWillStart(CDragReference&)
+void qel_MDraggable::DragWillStart(qel_CDragReference&)
 {
 }
 
-void qel_MDraggable::DragEnded(CDragReference&, bool)
+void qel_MDraggable::DragEnded(qel_CDragReference&, bool)
 {
 }
 
@@ -72,7 +72,7 @@ void SetViewIdentities(qel_SDragSourceRecord& record, const qel_CView& view)
     record.superView = view.GetSuperView() != nullptr ? view.GetSuperView()->GetIdentity() : 0;
 }
 
-void qel_MDraggableView::DragWillStart(CDragReference&)
+void qel_MDraggableView::DragWillStart(qel_CDragReference&)
 {
     if (qel_MCommandOwner* owner = GetCommandOwner()) {
         owner->GetUndoHistory().BeginGroup(owner);
@@ -80,7 +80,7 @@ void qel_MDraggableView::DragWillStart(CDragReference&)
     }
 }
 
-void qel_MDraggableView::DragEnded(CDragReference&, bool)
+void qel_MDraggableView::DragEnded(qel_CDragReference&, bool)
 {
     qel_MCommandOwner* owner = GetCommandOwner();
     if (owner != nullptr && mGroupDepth > 0 && owner->GetUndoHistory().GetGroupDepth() == mGroupDepth) {
@@ -89,7 +89,7 @@ void qel_MDraggableView::DragEnded(CDragReference&, bool)
     mGroupDepth = 0;
 }
 
-void qel_MDraggableView::AddDragFormats(qel_MDraggableView& source, CDragReference& drag)
+void qel_MDraggableView::AddDragFormats(qel_MDraggableView& source, qel_CDragReference& drag)
 {
     std::vector<qel_FourCC> codes;
     source.GetOfferedFormats(codes);
@@ -114,7 +114,7 @@ bool qel_MDraggableView::TrackDrag(qel_MDraggableView& source, const qel_CMouseE
     if (!source.CanDrag(event)) {
         return false;
     }
-    CDragReference drag;
+    qel_CDragReference drag;
     AddDragFormats(source, drag);
     qel_SDragSourceRecord record;
     source.GetDragSourceRecord(event, record);

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-class CDragReference;
+class qel_CDragReference;
 class qel_CMouseEvent;
 class qel_CWriteStream;
 class qel_MCommandOwner;
@@ -26,10 +26,10 @@ public:
     // The codes of the formats offered, in order of preference.
     virtual void GetOfferedFormats(std::vector<qel_FourCC>& codes) = 0;
     // What Track reports for a drag that ran; true here.
-    virtual bool GetTrackResult(const CDragReference& drag);
+    virtual bool GetTrackResult(const qel_CDragReference& drag);
     virtual bool CanDrag(const qel_CMouseEvent& event);
-    virtual void DragWillStart(CDragReference& drag);
-    virtual void DragEnded(CDragReference& drag, bool result);
+    virtual void DragWillStart(qel_CDragReference& drag);
+    virtual void DragEnded(qel_CDragReference& drag, bool result);
     // The bytes WriteFormat writes for the code, counted.
     virtual int32_t GetFormatSize(qel_FourCC code);
     // Writes the format; it must write the same bytes every time.
@@ -48,11 +48,11 @@ public:
     // the platform could not drag. Errors of a format's writer pass on.
     static bool TrackDrag(qel_MDraggableView& source, const qel_CMouseEvent& event);
     // Writes every offered format of positive size into the drag.
-    static void AddDragFormats(qel_MDraggableView& source, CDragReference& drag);
+    static void AddDragFormats(qel_MDraggableView& source, qel_CDragReference& drag);
 
     void GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record) override;
-    void DragWillStart(CDragReference& drag) override;
-    void DragEnded(CDragReference& drag, bool result) override;
+    void DragWillStart(qel_CDragReference& drag) override;
+    void DragEnded(qel_CDragReference& drag, bool result) override;
     virtual qel_MCommandOwner* GetCommandOwner() const;
 
 protected:

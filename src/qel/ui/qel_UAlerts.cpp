@@ -47,7 +47,7 @@ void qel_UAlerts::ShowNoteAlert(const qel_CString& text)
 
 qel_CString qel_UAlerts::MakeErrorAlertText(int32_t textId, int32_t code)
 {
-    qel_CString text = CTextResource(textId).GetText();
+    qel_CString text = qel_CTextResource(textId).GetText();
     if (text.empty()) {
         text = "An unknown error occurred!\nError Code: <1>";
     }

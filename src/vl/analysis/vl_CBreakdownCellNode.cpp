@@ -22,7 +22,7 @@ vl_CBreakdownCellNode::vl_CBreakdownCellNode(vl_CBreakdownAnalysisEngine* engine
     : vl_CAnalysisCellNode(engine), mBreakdown(engine), mOperandList(std::make_unique<vl_COperandList>(true))
 {
     for (int32_t i = 0; i < kOperandCount; ++i) {
-        qel_CString label = CStringListItem(kOperandNameList, i).GetString();
+        qel_CString label = qel_CStringListItem(kOperandNameList, i).GetString();
         if (label.empty())
             label = kOperandWords[i];
         auto operand = std::make_unique<vl_COperand>(kOperandWords[i], label, 0.0);

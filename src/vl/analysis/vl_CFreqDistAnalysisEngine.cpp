@@ -28,8 +28,8 @@ using Cell = std::vector<SBin>;
 std::unique_ptr<vl_COperand> MakeOperand(int32_t firstItem, double value, int32_t operandID)
 {
     const int16_t list = vl_CFreqDistAnalysisEngine::kOperandNameList;
-    auto operand = std::make_unique<vl_COperand>(CStringListItem(list, firstItem).GetString(),
-                                                 CStringListItem(list, firstItem + 1).GetString(), value);
+    auto operand = std::make_unique<vl_COperand>(qel_CStringListItem(list, firstItem).GetString(),
+                                                 qel_CStringListItem(list, firstItem + 1).GetString(), value);
     operand->SetHelpID(operandID);
     operand->SetNumberRequired(true);
     operand->SetBooleanRequired(false);

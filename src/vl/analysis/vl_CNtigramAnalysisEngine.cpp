@@ -51,8 +51,8 @@ private:
 
 struct vl_CNtigramAnalysisEngine::SImpl {
     std::vector<vl_SNtigramCell> cells{vl_SNtigramCell(kDefaultGroupCount)};
-    vl_COperand groupCount{CStringListItem(kOperandNameList, 4).GetString(),
-                           CStringListItem(kOperandNameList, 5).GetString(), kDefaultGroupCount};
+    vl_COperand groupCount{qel_CStringListItem(kOperandNameList, 4).GetString(),
+                           qel_CStringListItem(kOperandNameList, 5).GetString(), kDefaultGroupCount};
     // While the layer is read, and while the engine sets the operand itself, the operand's
     // notifications are not to set the group count again.
     bool reading = false;

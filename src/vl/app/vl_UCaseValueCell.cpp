@@ -63,7 +63,7 @@ void vl_UCaseValueCell::DrawCellValueAndUnits(qel_CGraphicsContext& context, con
     anchor.x = left ? cell.left + 3.0 : cell.right - 3.0;
     const double available = cell.right - cell.left - 6.0;
 
-    const STextDrawingStyle& style = GetDefaultTextStyle();
+    const qel_STextDrawingStyle& style = GetDefaultTextStyle();
     const qel_CPenColors& computedPen = style.pens[2];
     qel_CPenColors pen = HighlightPenColors;
     if (value.IsNumeric() && std::isnan(value.GetReal())) {

@@ -27,7 +27,7 @@ constexpr std::string_view kCaseIndexWord = "caseIndex";
 
 const qel_CString& LocalizedCaseIndexWord()
 {
-    static const qel_CString word = CStringListItem(kTrueFalseWordList, 3).GetString();
+    static const qel_CString word = qel_CStringListItem(kTrueFalseWordList, 3).GetString();
     return word;
 }
 

@@ -37,7 +37,7 @@ bool IsNameTaken(const vl_CCategorizationList& list, const qel_CString& name, in
 // The refusal of a name another categorization has, with the alert's text.
 [[noreturn]] void RefuseTakenName()
 {
-    qel_CString text = CTextResource(vl_UCategorizationNames::kNotUniqueAlert).GetText();
+    qel_CString text = qel_CTextResource(vl_UCategorizationNames::kNotUniqueAlert).GetText();
     if (text.empty())
         text = "Category names must be unique.\nTry a different name.";
     throw qel_XErrorReport(text);

@@ -68,7 +68,7 @@ vl_CCollection::vl_CCollection(void* namespaceOwner)
     // The display name is the translated one when the resources have it; the internal
     // name, under which the program finds the attribute, is fixed.
     const qel_CString& internal = vl_UBuiltInAttributes::GetBuiltInInternalName(vl_UBuiltInAttributes::kComment);
-    qel_CString display = CStringListItem(vl_UBuiltInAttributes::kDisplayNamesList,
+    qel_CString display = qel_CStringListItem(vl_UBuiltInAttributes::kDisplayNamesList,
                                                             vl_UBuiltInAttributes::GetBuiltInDisplayName(
                                                                 vl_UBuiltInAttributes::kComment))
                               .GetString();

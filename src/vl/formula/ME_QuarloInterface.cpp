@@ -59,7 +59,7 @@ std::string ME_QuarloInterface::GetDisplayName(std::string_view operatorName)
 std::string ME_QuarloInterface::GetKeywordText(std::string_view operatorName, std::string_view defaultWord)
 {
     if (operatorName == "switch" && defaultWord == "else") {
-        static const qel_CString elseWord = CStringListItem(kBuiltinNameList, kElseWordItem).GetString();
+        static const qel_CString elseWord = qel_CStringListItem(kBuiltinNameList, kElseWordItem).GetString();
         if (!elseWord.empty())
             return elseWord;
     }

@@ -38,22 +38,22 @@ void vl_CResourceFunctionRegInfo::GetName(qel_CString& name) const { name = mNam
 
 void vl_CResourceFunctionRegInfo::GetDisplayName(qel_CString& name) const
 {
-    name = CStringListItem(mNameList, mNameNumber).GetString();
+    name = qel_CStringListItem(mNameList, mNameNumber).GetString();
 }
 
 void vl_CResourceFunctionRegInfo::GetCategoryName(qel_CString& name) const
 {
-    name = mCategory < 0 ? qel_CString() : CStringListItem(mCategoryList, mCategory).GetString();
+    name = mCategory < 0 ? qel_CString() : qel_CStringListItem(mCategoryList, mCategory).GetString();
 }
 
 void vl_CResourceFunctionRegInfo::GetGroupName(qel_CString& name) const
 {
-    name = mGroup < 0 ? qel_CString() : CStringListItem(mGroupList, mGroup).GetString();
+    name = mGroup < 0 ? qel_CString() : qel_CStringListItem(mGroupList, mGroup).GetString();
 }
 
 void vl_CResourceFunctionRegInfo::GetHelpText(qel_CString& text) const
 {
-    text = mHelpId == 0 ? qel_CString() : CTextResource(mHelpId).GetText();
+    text = mHelpId == 0 ? qel_CString() : qel_CTextResource(mHelpId).GetText();
 }
 
 vl_CStdResourceFunctionRegInfo::vl_CStdResourceFunctionRegInfo(std::string_view name, int16_t nameNumber,

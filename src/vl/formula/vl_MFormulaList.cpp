@@ -19,5 +19,5 @@ vl_CFormula* vl_MFormulaList::AddNewFormula(int16_t& index)
 
 void vl_MFormulaList::GetFormulaName(int16_t /*index*/, qel_CString& text) const
 {
-    text = CStringListItem(kFormulaTitleList, kExpressionForValueItem).GetString();
+    text = qel_CStringListItem(kFormulaTitleList, kExpressionForValueItem).GetString();
 }

@@ -101,7 +101,7 @@ constexpr int32_t kDefaultIconResource = 381;
 
 qel_CString DisplayName(const SNamedIcon& icon)
 {
-    qel_CString name = CStringListItem(kDisplayNamesList, icon.displayItem).GetString();
+    qel_CString name = qel_CStringListItem(kDisplayNamesList, icon.displayItem).GetString();
     return name.empty() ? qel_CString(icon.internalName) : name;
 }
 

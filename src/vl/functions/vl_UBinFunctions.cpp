@@ -65,7 +65,7 @@ vl_SStackElement Bin(const vl_SStackElement* args, int32_t count)
     binNumber = std::max(0.0, binNumber);
     std::string number;
     qel_UNumberText::FormatPaddedInteger(ClampToInt32(std::floor(binNumber)), number, digits, true);
-    return vl_UTextFunctions::MakeTextResult(CStringListItem(kFormulaStringList, kBinLetterItem).GetString() + number);
+    return vl_UTextFunctions::MakeTextResult(qel_CStringListItem(kFormulaStringList, kBinLetterItem).GetString() + number);
 }
 
 } // namespace vl_UBinFunctions

@@ -167,8 +167,8 @@ namespace vl_UExternalFunctions {
 
 std::filesystem::path GetFunctionFolder(const std::filesystem::path& dataFolder)
 {
-    const std::string helpers = CStringListItem(kFolderNameList, kHelpersItem).GetString();
-    const std::string functions = CStringListItem(kFolderNameList, kFunctionsItem).GetString();
+    const std::string helpers = qel_CStringListItem(kFolderNameList, kHelpersItem).GetString();
+    const std::string functions = qel_CStringListItem(kFolderNameList, kFunctionsItem).GetString();
     return dataFolder / helpers / functions;
 }
 

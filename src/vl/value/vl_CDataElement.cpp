@@ -224,20 +224,20 @@ void vl_CDataElement::SetExternalObject(const vl_SExternalObjectRef& ref)
 
 void vl_CDataElement::SetFromStringListItem(int16_t listId, int32_t index)
 {
-    SetString(CStringListItem(listId, index).GetString());
+    SetString(qel_CStringListItem(listId, index).GetString());
 }
 
 // --- Text ---
 
 const qel_CString& vl_CDataElement::GetTrueWord()
 {
-    static const qel_CString word = CStringListItem(kTrueFalseWordList, 0).GetString();
+    static const qel_CString word = qel_CStringListItem(kTrueFalseWordList, 0).GetString();
     return word;
 }
 
 const qel_CString& vl_CDataElement::GetFalseWord()
 {
-    static const qel_CString word = CStringListItem(kTrueFalseWordList, 1).GetString();
+    static const qel_CString word = qel_CStringListItem(kTrueFalseWordList, 1).GetString();
     return word;
 }
 
@@ -256,7 +256,7 @@ bool vl_CDataElement::IsFalseWord(std::string_view text)
 void vl_CDataElement::GetErrorText(double x, qel_CString& text)
 {
     const int32_t code = GetNaNCode(x);
-    text = CStringListItem(kErrorTextList, code < kErrorTextCount ? code : 0).GetString();
+    text = qel_CStringListItem(kErrorTextList, code < kErrorTextCount ? code : 0).GetString();
 }
 
 void vl_CDataElement::FormatRealOrError(double x, int32_t significantDigits, qel_CString& text)

@@ -82,7 +82,7 @@ protected:
 
     // A copy as a case table would make it: text with two lines, a private format of
     // big-endian numbers, and the drag-source record of view 30 in frame 20 of window 10.
-    static void FillCopy(CDragReference& drag)
+    static void FillCopy(qel_CDragReference& drag)
     {
         drag.AddFlavor(*MakeTextFormatData("Name\tHeight\r\xC3\x89milie\t1,62\r"));
         drag.AddFlavor(*MakeWrittenFormatData(kCollection, [](qel_CWriteStream& out) {
@@ -123,7 +123,7 @@ protected:
 
 TEST_F(QelQtClipboard, CopyAndPasteKeepEveryFormat)
 {
-    CDragReference drag;
+    qel_CDragReference drag;
     FillCopy(drag);
     drag.CopyToScrap();
 
@@ -143,7 +143,7 @@ TEST_F(QelQtClipboard, CopyAndPasteKeepEveryFormat)
 
 TEST_F(QelQtClipboard, DragDataCarriesEveryFormat)
 {
-    CDragReference drag;
+    qel_CDragReference drag;
     FillCopy(drag);
     const std::unique_ptr<QMimeData> data = qel_qt_UMimeData::MakeMimeData(drag.GetFlavors());
     qel_qt_CMimeDataClient client(*data);
@@ -198,7 +198,7 @@ TEST_F(QelQtClipboard, APartialCopyFailsAndLeavesTheClipboardAsItWas)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        CDragReference drag;
+        qel_CDragReference drag;
         drag.AddFlavor(*MakeTextFormatData("new text"));
         drag.AddFlavor(*row.bad);
         QEL_EXPECT_THROW_MSG(drag.CopyToScrap(), qel_XFormatError, row.message);
@@ -209,7 +209,7 @@ TEST_F(QelQtClipboard, APartialCopyFailsAndLeavesTheClipboardAsItWas)
 TEST_F(QelQtClipboard, CopyWithoutFormatsClearsTheClipboard)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
-    CDragReference().CopyToScrap();
+    qel_CDragReference().CopyToScrap();
     const QMimeData* held = QGuiApplication::clipboard()->mimeData();
     EXPECT_TRUE(held == nullptr || held->formats().isEmpty());
     EXPECT_FALSE(qel_MClipboardService::Get().MakeClipboardClient()->HasFormat(kTextFormat, 0));
@@ -233,7 +233,7 @@ TEST_F(QelQtClipboard, PicturesTravelAsPng)
     EXPECT_EQ(picture->GetBounds(), (qel_SPixelRect{0, 0, 2, 3}));
 
     // ...and goes out again as the same pixels.
-    CDragReference drag;
+    qel_CDragReference drag;
     drag.AddFlavor(*pasted);
     drag.CopyToScrap();
     const QByteArray png = QGuiApplication::clipboard()->mimeData()->data("image/png");
@@ -242,7 +242,7 @@ TEST_F(QelQtClipboard, PicturesTravelAsPng)
 
 TEST_F(QelQtClipboard, PictureThisBuildCannotDrawLeavesAsItsPlaceholder)
 {
-    CDragReference drag;
+    qel_CDragReference drag;
     drag.AddFlavor(*MakeHandleFormatData(kPictureFormat, ForeignPicture(8, 5)));
     drag.CopyToScrap();
     const QImage copied = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"), "PNG");
@@ -304,7 +304,7 @@ TEST_F(QelQtClipboard, EachDroppedLocalFileIsAnItem)
     EXPECT_FALSE(webClient.HasFormat(kFileFormat, 0));
 
     // Going out, a file reference becomes a file URL.
-    CDragReference drag;
+    qel_CDragReference drag;
     drag.AddFlavor(*MakeFileFormatData("/tmp/first data.txt", 0, 0));
     const std::unique_ptr<QMimeData> out = qel_qt_UMimeData::MakeMimeData(drag.GetFlavors());
     ASSERT_EQ(out->urls().size(), 1);

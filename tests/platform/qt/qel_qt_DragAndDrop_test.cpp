@@ -53,7 +53,7 @@ protected:
     // Drags from the source as the platform would: its formats become MIME data.
     void StartDrag()
     {
-        tracker.onTrack = [this](const CDragReference& drag) { data = qel_qt_UMimeData::MakeMimeData(drag.GetFlavors()); };
+        tracker.onTrack = [this](const qel_CDragReference& drag) { data = qel_qt_UMimeData::MakeMimeData(drag.GetFlavors()); };
         const qel_CPoint start(5, 45);
         const qel_CPoint global = first->window.LocalToGlobal(start);
         qel_SEventRecord record;

@@ -29,7 +29,7 @@ protected:
 TEST_F(QelFileSink, StreamsWriteAndReadAFile)
 {
     {
-        SFileCreationInfo info;
+        qel_SFileCreationInfo info;
         info.replaceExisting = true;
         qel_CFile file(Spec("prefs"), info, qel_CFile::kReadWritePermission, qel_CFile::kDenyReadWrite);
         qel_CFileSink sink(file);

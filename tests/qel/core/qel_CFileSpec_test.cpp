@@ -182,7 +182,7 @@ TEST_F(QelFileSpec, ExistenceTellsFilesFromDirectories)
 TEST_F(QelFileSpec, CreateAndDelete)
 {
     const qel_CFileSpec file(temp.Path() / "Data/new.qro");
-    SFileCreationInfo info;
+    qel_SFileCreationInfo info;
     file.Create(info);
     EXPECT_TRUE(file.Exists());
     EXPECT_EQ(CTempFolder::Read(file.GetPath()), "");
@@ -233,7 +233,7 @@ TEST_F(QelFileSpec, FailuresCarryTheSystemCode)
          "Cannot examine \"" + missingPath + "\": No such file or directory"},
         {"delete of an empty specification", [] { qel_CFileSpec().Delete(); }, ENOENT,
          "Cannot delete \"\": No such file or directory"},
-        {"create in an empty specification", [] { qel_CFileSpec().Create(SFileCreationInfo()); }, ENOENT,
+        {"create in an empty specification", [] { qel_CFileSpec().Create(qel_SFileCreationInfo()); }, ENOENT,
          "Cannot create \"\": No such file or directory"},
         {"delete of a directory", [&] { qel_CFileSpec(temp.Path() / "Data").Delete(); }, EISDIR,
          "Cannot delete \"" + folderPath + "\": Is a directory"},

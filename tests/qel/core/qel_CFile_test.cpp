@@ -25,9 +25,9 @@ class QelFile : public ::testing::Test {
 protected:
     qel_CFileSpec Spec(const char* name) const { return qel_CFileSpec(temp.Path() / name); }
 
-    static SFileCreationInfo Creation(bool replace = false, bool deleteOnClose = false)
+    static qel_SFileCreationInfo Creation(bool replace = false, bool deleteOnClose = false)
     {
-        SFileCreationInfo info;
+        qel_SFileCreationInfo info;
         info.replaceExisting = replace;
         info.deleteOnClose = deleteOnClose;
         return info;

@@ -20,12 +20,12 @@ TEST(QelTextResource, FetchesTheTextByNumber)
     const qel_CResourceFile file({}, texts);
     const qel_CResourceFile* const previous = qel_CResourceFile::Install(&file);
 
-    const CTextResource alert(7177);
+    const qel_CTextResource alert(7177);
     EXPECT_EQ(alert.GetId(), 7177);
     EXPECT_EQ(alert.GetText(), "Failed.\nError Code: <1>");
-    EXPECT_EQ(CTextResource(-3).GetText(), std::string("Jan\xC3\xA9\0x\n", 8));
-    EXPECT_EQ(CTextResource(12).GetText(), "");
-    EXPECT_EQ(CTextResource(7178).GetText(), "");
+    EXPECT_EQ(qel_CTextResource(-3).GetText(), std::string("Jan\xC3\xA9\0x\n", 8));
+    EXPECT_EQ(qel_CTextResource(12).GetText(), "");
+    EXPECT_EQ(qel_CTextResource(7178).GetText(), "");
 
     // A reference looks the text up when asked, in the resources installed then.
     qel_CResourceFile::Install(nullptr);

@@ -84,22 +84,22 @@ TEST_F(QelStringLists, JoinsContinuedItems)
         {"past the end", 9, "", false},
         {"negative index", -1, "", false},
     };
-    CStringListReader reader = OpenStringListReader(kList);
+    qel_CStringListReader reader = OpenStringListReader(kList);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         qel_CString text("left over");
         EXPECT_EQ(TryReadStringListItem(reader, row.index, text), row.found);
         EXPECT_EQ(text, row.text);
-        EXPECT_EQ(CStringListItem(kList, row.index).GetString(), row.text);
+        EXPECT_EQ(qel_CStringListItem(kList, row.index).GetString(), row.text);
     }
     qel_CString text;
-    CStringListReader other = OpenStringListReader(file, 555);
+    qel_CStringListReader other = OpenStringListReader(file, 555);
     EXPECT_FALSE(TryReadStringListItem(other, 0, text));
 }
 
 TEST_F(QelStringLists, LongTextsGrowTheBuffer)
 {
-    CStringListReader reader = OpenStringListReader(file, kLongList);
+    qel_CStringListReader reader = OpenStringListReader(file, kLongList);
     EXPECT_EQ(reader.GetCapacity(), 1024u);
     qel_CString text;
     ASSERT_TRUE(TryReadStringListItem(reader, 0, text));
@@ -121,7 +121,7 @@ TEST_F(QelStringLists, LongTextsGrowTheBuffer)
 
 TEST_F(QelStringLists, MissingItemThrowsResourceNotFound)
 {
-    CStringListReader reader = OpenStringListReader(kList);
+    qel_CStringListReader reader = OpenStringListReader(kList);
     qel_CString text;
     ReadStringListItem(reader, 0, text);
     EXPECT_EQ(text, "Hello world");
@@ -145,10 +145,10 @@ TEST_F(QelStringLists, ApplicationResourcesAreWhatIsInstalled)
     EXPECT_EQ(&qel_CResourceFile::Get(), &file);
     EXPECT_EQ(qel_CResourceFile::Install(nullptr), &file);
     EXPECT_FALSE(qel_CResourceFile::Get().FindStringListItem(kList, 1));
-    EXPECT_EQ(CStringListItem(kList, 1).GetString(), "");
+    EXPECT_EQ(qel_CStringListItem(kList, 1).GetString(), "");
     EXPECT_FALSE(qel_CResourceFile::Get().FindText(7177));
     qel_CResourceFile::Install(&file);
-    EXPECT_EQ(CStringListItem(kList, 1).GetString(), "world");
+    EXPECT_EQ(qel_CStringListItem(kList, 1).GetString(), "world");
 }
 
 TEST(QelResourceFile, RejectsTwoTablesWithOneId)

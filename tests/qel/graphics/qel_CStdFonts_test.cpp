@@ -85,7 +85,7 @@ TEST(QelStdFonts, DefaultTextStyle)
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         qel_CStdColors scheme(row.hilite);
-        const STextDrawingStyle style = MakeDefaultTextStyle(fonts, scheme);
+        const qel_STextDrawingStyle style = MakeDefaultTextStyle(fonts, scheme);
         EXPECT_EQ(style.textStyle, qel_CTextStyle("Liberation Sans", 1, 11));
         EXPECT_FALSE(style.metrics.IsValid());
         EXPECT_EQ(style.pens[0], HighlightPenColors);

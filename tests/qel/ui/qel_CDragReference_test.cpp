@@ -60,7 +60,7 @@ protected:
 
 TEST_F(QelDragReference, CopiesEveryFlavorToTheClipboard)
 {
-    CDragReference drag;
+    qel_CDragReference drag;
     auto text = MakeTextFormatData("a\tb");
     drag.AddFlavor(*text);
     // The drag keeps its own copy: the holder may change or go.
@@ -87,14 +87,14 @@ TEST_F(QelDragReference, CopiesEveryFlavorToTheClipboard)
 
 TEST_F(QelDragReference, CopyWithoutFlavorsClearsTheClipboard)
 {
-    CDragReference drag;
+    qel_CDragReference drag;
     drag.CopyToScrap();
     EXPECT_TRUE(contents.empty());
 }
 
 TEST_F(QelDragReference, AFailedFlavorFailsTheWholeCopy)
 {
-    CDragReference drag;
+    qel_CDragReference drag;
     drag.AddFlavor(*MakeTextFormatData("text"));
     drag.AddFlavor(*MakeFormatDataCopy(qel_FourChar("Qpic"), "x", 1));
     fake.refuse = qel_FourChar("Qpic");
@@ -110,7 +110,7 @@ TEST_F(QelDragReference, AFailedFlavorFailsTheWholeCopy)
 
 TEST_F(QelDragReference, RefusesASecondFlavorOfOneCode)
 {
-    CDragReference drag;
+    qel_CDragReference drag;
     drag.AddFlavor(*MakeTextFormatData("one"));
     QEL_EXPECT_THROW_MSG(drag.AddFlavor(*MakeTextFormatData("two")), qel_XFormatError,
                          "The drag already holds 'Qtxt' data.");
@@ -120,7 +120,7 @@ TEST_F(QelDragReference, RefusesASecondFlavorOfOneCode)
 TEST_F(QelDragReference, CopyFailsWithoutAClipboard)
 {
     const qel_StInstalled<qel_MClipboardService> none(nullptr);
-    CDragReference drag;
+    qel_CDragReference drag;
     try {
         drag.CopyToScrap();
         FAIL() << "a copy without a clipboard was reported as done";

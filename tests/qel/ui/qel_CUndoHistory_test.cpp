@@ -455,7 +455,7 @@ class QelCompoundCommandScope : public QelUndoHistory {};
 TEST_F(QelCompoundCommandScope, CommitGroupsTheCommands)
 {
     {
-        CCompoundCommandScope scope(History(), target.get());
+        qel_CCompoundCommandScope scope(History(), target.get());
         RunScript(*target, "A B");
         scope.Commit(qel_CString("&Undo Both"), qel_CString("&Redo Both"));
     }
@@ -482,7 +482,7 @@ TEST_F(QelCompoundCommandScope, CommitTakesTextsFromAStringList)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         {
-            CCompoundCommandScope scope(History(), target.get());
+            qel_CCompoundCommandScope scope(History(), target.get());
             RunScript(*target, row.command);
             scope.Commit(900, row.undoIndex, row.redoIndex);
         }
@@ -499,7 +499,7 @@ TEST_F(QelCompoundCommandScope, CommitTakesTextsFromAStringList)
 TEST_F(QelCompoundCommandScope, CommitUnnamedShowsTheLastCommand)
 {
     {
-        CCompoundCommandScope scope(History(), target.get());
+        qel_CCompoundCommandScope scope(History(), target.get());
         RunScript(*target, "A B");
         scope.CommitUnnamed();
     }
@@ -510,7 +510,7 @@ TEST_F(QelCompoundCommandScope, UncommittedScopeRollsBack)
 {
     RunScript(*target, "A");
     {
-        CCompoundCommandScope scope(History(), target.get());
+        qel_CCompoundCommandScope scope(History(), target.get());
         RunScript(*target, "B C");
     }
     ExpectState("A", 1, 1, "&Undo A", "Can't &Redo");
@@ -521,7 +521,7 @@ TEST_F(QelCompoundCommandScope, ExceptionRollsBackAndReachesItsHandler)
 {
     RunScript(*target, "A");
     try {
-        CCompoundCommandScope scope(History(), target.get());
+        qel_CCompoundCommandScope scope(History(), target.get());
         RunScript(*target, "B C!d D");
         ADD_FAILURE() << "no exception";
     } catch (const XTestFailure& failure) {
@@ -533,7 +533,7 @@ TEST_F(QelCompoundCommandScope, ExceptionRollsBackAndReachesItsHandler)
 TEST_F(QelCompoundCommandScope, FailedRollBackWhileUnwindingKeepsTheFirstException)
 {
     try {
-        CCompoundCommandScope scope(History(), target.get());
+        qel_CCompoundCommandScope scope(History(), target.get());
         RunScript(*target, "A!u B!d");
         ADD_FAILURE() << "no exception";
     } catch (const XTestFailure& failure) {
@@ -547,7 +547,7 @@ TEST_F(QelCompoundCommandScope, FailedRollBackPropagatesWhenNotUnwinding)
 {
     bool caught = false;
     try {
-        CCompoundCommandScope scope(History(), target.get());
+        qel_CCompoundCommandScope scope(History(), target.get());
         RunScript(*target, "A!u");
     } catch (const XTestFailure& failure) {
         caught = true;
@@ -560,7 +560,7 @@ TEST_F(QelCompoundCommandScope, FailedRollBackPropagatesWhenNotUnwinding)
 TEST_F(QelCompoundCommandScope, ClosedScopeLeavesLaterGroupsAlone)
 {
     {
-        CCompoundCommandScope scope(History(), target.get());
+        qel_CCompoundCommandScope scope(History(), target.get());
         RunScript(*target, "A");
         scope.Commit(qel_CString("&Undo First"), qel_CString("&Redo First"));
         scope.CommitUnnamed(); // a second commit does nothing
@@ -575,10 +575,10 @@ TEST_F(QelCompoundCommandScope, ClosedScopeLeavesLaterGroupsAlone)
 TEST_F(QelCompoundCommandScope, NestedScopes)
 {
     {
-        CCompoundCommandScope outer(History(), target.get());
+        qel_CCompoundCommandScope outer(History(), target.get());
         RunScript(*target, "A");
         {
-            CCompoundCommandScope inner(History(), target.get());
+            qel_CCompoundCommandScope inner(History(), target.get());
             RunScript(*target, "B");
         }
         RunScript(*target, "C");
@@ -589,7 +589,7 @@ TEST_F(QelCompoundCommandScope, NestedScopes)
 
 TEST_F(QelCompoundCommandScope, ReportsPendingSideEffects)
 {
-    CCompoundCommandScope scope(History(), target.get());
+    qel_CCompoundCommandScope scope(History(), target.get());
     EXPECT_FALSE(scope.HasPendingSideEffects());
     RunScript(*target, "s:S");
     EXPECT_TRUE(scope.HasPendingSideEffects());

@@ -179,7 +179,7 @@ public:
 // Captures what the platform is asked to drag, and the history's group depth meanwhile.
 class CCapturingTracker : public qel_MDragTracker {
 public:
-    void TrackDrag(const CDragReference& drag, const qel_CMouseEvent&) override
+    void TrackDrag(const qel_CDragReference& drag, const qel_CMouseEvent&) override
     {
         for (const qel_CInterchangeFormatData* flavor : drag.GetFlavors()) {
             codes.push_back(qel_FourCharText(flavor->GetFormatCode()));
@@ -202,7 +202,7 @@ public:
     int32_t depthDuring = -1;
     bool fail = false;
     // Runs after the capture (the platform tests turn the drag into MIME data there).
-    std::function<void(const CDragReference&)> onTrack;
+    std::function<void(const qel_CDragReference&)> onTrack;
 
 private:
     qel_StInstalled<qel_MDragTracker> mInstalled{this};
