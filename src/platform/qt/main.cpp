@@ -1,26 +1,21 @@
-// The program's entry.
-#include "qel_UClassRegistry.h"
-#include "qel_qt_CLocaleService.h"
-#include "quarlo_Resources.h"
-#include "vl_CStdUnitRegistryHelper.h"
-#include "vl_UEngineRegistration.h"
+// The program's entry: the Qt application, then the application object's start-up and
+// the event loop.
+#include "CVelmoraApp.h"
 
-#include <cstdio>
-#include <memory>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    quarlo_RegisterResources();
-    qel_RegisterCoreClasses();
-    vl_RegisterEngineClasses();
-    // Numbers and text comparisons follow the user's locale from the start.
-    qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>());
-    // The standard units load when the unit registry is first used.
-    static vl_CStdUnitRegistryHelper unitsHelper(vl_CStdUnitRegistryHelper::StandardUnitsFile(QUARLO_RESOURCE_DIR));
-    vl_CUnitRegistry::SetRegistryHelper(&unitsHelper);
-    std::printf("Quarlo %s\n", QUARLO_VERSION);
-    std::printf("The framework and the engine are built and tested; there is no document window yet.\n");
-    return 0;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quarlo"));
+    QApplication::setOrganizationName(QStringLiteral("Harrowfield Press"));
+    int result = 1;
+    {
+        CVelmoraApp app(QStringLiteral(QUARLO_RESOURCE_DIR));
+        QStringList arguments = QApplication::arguments();
+        arguments.removeFirst();
+        if (app.InitInstance(arguments))
+            result = QApplication::exec();
+    }
+    return result;
 }

@@ -42,6 +42,12 @@ public:
     void ReadFrames(qel_CReadStream& stream) override;
     int32_t CountComponents() const override;
     int32_t CountFrames() const override;
+    // Placeholders show nothing: 0 by 0.
+    void GetContentSize(double& width, double& height) const override
+    {
+        width = 0;
+        height = 0;
+    }
     // Placeholders have no frame form of their own: nothing to add.
     void AddMissingFrames() override {}
     void Clear() override;

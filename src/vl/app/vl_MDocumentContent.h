@@ -31,6 +31,8 @@ public:
 
     virtual int32_t CountComponents() const = 0;
     virtual int32_t CountFrames() const = 0;
+    // The extent of the page's frames from the page origin; 0 by 0 for an empty page.
+    virtual void GetContentSize(double& width, double& height) const = 0;
     // Gives every component without a frame a default one (300 by 245 units), placed as
     // new frames are; after a partial read.
     virtual void AddMissingFrames() = 0;

@@ -1,0 +1,340 @@
+#include "CVelmoraApp.h"
+
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CVelmoraDoc.h"
+#include "CVelmoraView.h"
+#include "QuarloCommandLineInfo.h"
+#include "qel_UAlerts.h"
+#include "qel_qt_DrawingTestSupport.h"
+#include "vl_CAppInfo.h"
+#include "vl_CDocument.h"
+#include "vl_CEmptyPageContent.h"
+#include "vl_CToolbarWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+// What the page was asked to make.
+struct SPlacement {
+    qel_FourCC componentClass;
+    double h;
+    double v;
+};
+std::vector<SPlacement> gPlacements;
+
+// An empty page that takes every new object the tools ask for and remembers where.
+class CRecordingContent : public vl_CEmptyPageContent {
+public:
+    bool CreateComponent(qel_FourCC classID, double h, double v) override
+    {
+        gPlacements.push_back({classID, h, v});
+        return true;
+    }
+};
+
+struct CAlertRecorder : qel_MAlertPresenter {
+    void ShowAlert(qel_EAlertKind /*kind*/, const qel_CString& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+// Runs the action once the next modal dialog is up (the dialog's own loop runs it).
+void WhenModal(std::function<void(QWidget&)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(*modal);
+    });
+    timer->start();
+}
+
+// The real application object, started headless, with its preferences in a folder of
+// the test and alerts recorded.
+class CVelmoraAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureDrawingPlatform();
+        mFolder = std::filesystem::temp_directory_path() /
+                  (std::string("quarlo-app-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder / "config");
+        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
+        gPlacements.clear();
+        vl_CDocument::SetContentFactory([] { return std::make_unique<CRecordingContent>(); });
+        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
+    }
+    void TearDown() override
+    {
+        if (mAppPresenter != nullptr)
+            qel_UAlerts::Install(mAppPresenter);
+        // Whatever is left closes without questions.
+        for (CVelmoraDoc* document : mApp->GetDocuments())
+            document->GetDocument().SetChanged(false);
+        mApp.reset();
+        vl_CDocument::SetContentFactory(nullptr);
+        std::filesystem::remove_all(mFolder);
+    }
+    void Start(const QStringList& arguments = {})
+    {
+        ASSERT_TRUE(mApp->InitInstance(arguments));
+        mAppPresenter = qel_UAlerts::Install(&mAlerts);
+    }
+    CChildFrame* Active() const { return mApp->GetMainFrame().GetActiveChild(); }
+    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    static void Key(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QString text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&widget, &press);
+    }
+    static std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path mFolder;
+    std::unique_ptr<CVelmoraApp> mApp;
+    CAlertRecorder mAlerts;
+    qel_MAlertPresenter* mAppPresenter = nullptr;
+};
+
+TEST_F(CVelmoraAppTest, StartsInOrderWithAnUntitledDocument)
+{
+    Start();
+    EXPECT_EQ(mApp->GetStartupSteps(),
+              (std::vector<std::string>{"resources", "registration", "locale", "preferences", "random", "units",
+                                        "functions", "services", "main window", "menus", "idle", "escape",
+                                        "documents"}));
+    ASSERT_EQ(mApp->GetDocuments().size(), 1u);
+    EXPECT_EQ(mApp->GetDocuments()[0]->GetDocument().GetTitle(), "Untitled");
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->windowTitle().toStdString(), "Untitled");
+    EXPECT_TRUE(Active()->isMaximized());
+    EXPECT_TRUE(mApp->GetMainFrame().isVisible());
+    EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(), "Quarlo");
+    std::vector<std::string> titles;
+    for (QAction* action : mApp->GetMainFrame().menuBar()->actions())
+        titles.push_back(action->text().toStdString());
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit"}));
+    EXPECT_EQ(CVelmoraApp::GetOpenFilters().front().toStdString(), "Quarlo Files (*.qro *.zb *.zbl)");
+}
+
+TEST_F(CVelmoraAppTest, PlacesSavesClosesAndOpensADocument)
+{
+    Start();
+    CVelmoraDoc* second = mApp->NewDocument();
+    EXPECT_EQ(second->GetDocument().GetTitle(), "Untitled 2");
+    CVelmoraView& view = Active()->GetView();
+    CQuarloPageWindow& page = view.GetPage();
+    vl_CToolbarWindow& shelf = mApp->GetMainFrame().GetToolShelf();
+
+    // A tool placed with the mouse: the outline follows on the grid, the release makes it.
+    shelf.GetToolAction(qel_FourChar("tfgb"))->trigger();
+    EXPECT_EQ(shelf.GetCurrentTool(), qel_FourChar("tfgb"));
+    Mouse(page, QEvent::MouseMove, QPointF(42, 1), Qt::NoButton);
+    ASSERT_TRUE(view.GetPlacementOutline().has_value());
+    EXPECT_EQ(view.GetPlacementOutline()->topLeft(), QPointF(40, 5));
+    EXPECT_TRUE(view.IsPlacementTimerRunning());
+    Mouse(page, QEvent::MouseButtonPress, QPointF(123, 48), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(123, 48), Qt::LeftButton);
+    ASSERT_EQ(gPlacements.size(), 1u);
+    EXPECT_EQ(gPlacements[0].componentClass, qel_FourChar("graf"));
+    EXPECT_EQ(gPlacements[0].h, 125);
+    EXPECT_EQ(gPlacements[0].v, 50);
+    EXPECT_EQ(shelf.GetCurrentTool(), vl_CToolbarWindow::kPointerTool);
+    EXPECT_FALSE(view.GetPlacementOutline().has_value());
+    EXPECT_TRUE(second->GetDocument().IsChanged());
+    EXPECT_EQ(Active()->windowTitle().toStdString(), "Untitled 2 *");
+
+    // Save by its shortcut: the untitled document asks for a file; the name typed gets
+    // ".qro".
+    const std::filesystem::path saved = mFolder / "lesson.qro";
+    WhenModal([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString((mFolder / "lesson").string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    Key(page, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(second->GetDocument().IsChanged());
+    EXPECT_EQ(second->GetDocument().GetTitle(), "lesson.qro");
+    const std::vector<uint8_t> bytes = ReadFile(saved);
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "QrloVDoc");
+
+    // Close with the question answered: a changed document asks, Discard closes it.
+    second->GetDocument().MarkChanged();
+    std::string question;
+    WhenModal([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        ASSERT_NE(box, nullptr);
+        question = box->text().toStdString();
+        box->button(QMessageBox::Discard)->click();
+    });
+    EXPECT_TRUE(Active()->close());
+    QApplication::processEvents();
+    EXPECT_EQ(question, "Save changes to lesson.qro?");
+    ASSERT_EQ(mApp->GetDocuments().size(), 1u);
+    EXPECT_EQ(ReadFile(saved), bytes);
+
+    // Cancel keeps the document open.
+    CVelmoraDoc* first = mApp->GetDocuments()[0];
+    first->GetDocument().MarkChanged();
+    WhenModal([](QWidget& modal) { qobject_cast<QMessageBox*>(&modal)->button(QMessageBox::Cancel)->click(); });
+    EXPECT_FALSE(first->GetFrame()->close());
+    EXPECT_EQ(mApp->GetDocuments().size(), 1u);
+    first->GetDocument().SetChanged(false);
+
+    // Open again: the file's name, unchanged, writable; a second open brings it forward.
+    CVelmoraDoc* reopened = mApp->OpenDocument(QString::fromStdString(saved.string()));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetDocument().GetTitle(), "lesson.qro");
+    EXPECT_FALSE(reopened->GetDocument().IsChanged());
+    EXPECT_TRUE(reopened->GetDocument().IsWritable());
+    EXPECT_EQ(mApp->OpenDocument(QString::fromStdString(saved.string())), reopened);
+    EXPECT_EQ(mApp->GetDocuments().size(), 2u);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+TEST_F(CVelmoraAppTest, OpensTheFilesOfTheCommandLine)
+{
+    vl_CDocument::SetContentFactory(nullptr);
+    const std::filesystem::path file = mFolder / "given.qro";
+    {
+        vl_CDocument document;
+        document.SaveAs(qel_CFileSpec(file));
+    }
+    Start({QStringLiteral("-f"), QString::fromStdString(mFolder.string()), QString::fromStdString(file.string())});
+    ASSERT_EQ(mApp->GetDocuments().size(), 1u);
+    EXPECT_EQ(mApp->GetDocuments()[0]->GetDocument().GetTitle(), "given.qro");
+    EXPECT_EQ(mApp->GetDialogFolder(true).toStdString(), std::filesystem::canonical(mFolder).string());
+    EXPECT_EQ(mApp->GetDialogFolder(false).toStdString(), std::filesystem::canonical(mFolder).string());
+    EXPECT_EQ(mApp->GetStartupSteps().back(), "documents");
+
+    // A file that is not there: its message, and no document.
+    const std::filesystem::path missing = mFolder / "missing.qro";
+    EXPECT_EQ(mApp->OpenDocument(QString::fromStdString(missing.string())), nullptr);
+    EXPECT_EQ(mApp->GetDocuments().size(), 1u);
+    ASSERT_EQ(mAlerts.texts.size(), 1u);
+    EXPECT_EQ(mAlerts.texts[0].substr(0, mAlerts.texts[0].find('\n')), "The specified file could not be found.");
+}
+
+TEST_F(CVelmoraAppTest, EscapeDisarmsTheToolAndSetsTheLatchUntilIdle)
+{
+    Start();
+    CVelmoraView& view = Active()->GetView();
+    vl_CToolbarWindow& shelf = mApp->GetMainFrame().GetToolShelf();
+    shelf.SelectTool(qel_FourChar("tftx"));
+    Mouse(view.GetPage(), QEvent::MouseMove, QPointF(60, 60), Qt::NoButton);
+    EXPECT_TRUE(view.GetPlacementOutline().has_value());
+    CVelmoraApp::ResetUserCancel();
+    Key(view.GetPage(), Qt::Key_Escape);
+    EXPECT_EQ(shelf.GetCurrentTool(), vl_CToolbarWindow::kPointerTool);
+    EXPECT_FALSE(view.GetPlacementOutline().has_value());
+    EXPECT_TRUE(gPlacements.empty());
+    EXPECT_TRUE(CVelmoraApp::UserCancelled());
+    // The first idle pass notes that the queue went quiet; the next one clears the latch.
+    mApp->OnIdle();
+    mApp->OnIdle();
+    EXPECT_FALSE(CVelmoraApp::UserCancelled());
+}
+
+TEST_F(CVelmoraAppTest, ScrollsOneWindowBeyondTheEmptyPage)
+{
+    Start();
+    CVelmoraView& view = Active()->GetView();
+    view.UpdateScrollSizes();
+    EXPECT_EQ(view.GetPage().size(), view.viewport()->size());
+    EXPECT_EQ(view.verticalScrollBar()->singleStep(), CVelmoraView::kLineStep);
+    EXPECT_EQ(view.horizontalScrollBar()->singleStep(), CVelmoraView::kLineStep);
+    EXPECT_EQ(view.verticalScrollBar()->pageStep(), view.viewport()->height());
+}
+
+TEST_F(CVelmoraAppTest, MenusOpenThroughTheTargetChain)
+{
+    Start();
+    QMenu* file = mApp->GetMainFrame().menuBar()->actions()[0]->menu();
+    ASSERT_NE(file, nullptr);
+    // Before it shows: the document's chain enables its items; Revert needs a changed
+    // document with a file, Save an untitled one is offered.
+    emit file->aboutToShow();
+    std::vector<std::string> items;
+    for (QAction* action : file->actions()) {
+        if (!action->isSeparator())
+            items.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " ~"));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"New\tCtrl+N", "Open...\tCtrl+O", "Close\tCtrl+W", "Save\tCtrl+S",
+                                               "Save As...\tCtrl+Shift+S", "Revert ~", "Quit\tCtrl+Q"}));
+    // Choosing New makes a second document.
+    file->actions()[0]->trigger();
+    EXPECT_EQ(mApp->GetDocuments().size(), 2u);
+    // With every document closed, the application's window serves New by its key.
+    for (CVelmoraDoc* document : mApp->GetDocuments())
+        document->GetFrame()->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(mApp->GetDocuments().empty());
+    Key(mApp->GetMainFrame(), Qt::Key_N, Qt::ControlModifier, QStringLiteral("\x0e"));
+    EXPECT_EQ(mApp->GetDocuments().size(), 1u);
+}
+
+TEST(QuarloCommandLineInfo, ReadsTheFolderOptionAndTheFiles)
+{
+    struct SRow {
+        const char* name;
+        QStringList words;
+        QString folder;
+        QStringList files;
+    };
+    const std::vector<SRow> rows{
+        {"folder and file", {"-f", "/data", "lesson.qro"}, "/data", {"lesson.qro"}},
+        {"slash form", {"/f", "/data", "a.qro"}, "/data", {"a.qro"}},
+        {"capital F is no option", {"-F", "/data"}, "", {"/data"}},
+        {"f last", {"a.qro", "-f"}, "", {"a.qro"}},
+        {"f then another option", {"-f", "-x", "b.qro"}, "", {"b.qro"}},
+        {"only the first word", {"-f", "/one", "/two.qro"}, "/one", {"/two.qro"}},
+        {"absolute paths are files", {"/home/u/c.qro"}, "", {"/home/u/c.qro"}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        QuarloCommandLineInfo info;
+        info.Parse(row.words);
+        EXPECT_EQ(info.GetDialogFolder(), row.folder);
+        EXPECT_EQ(info.GetFiles(), row.files);
+    }
+}
+} // namespace
