@@ -123,7 +123,9 @@ void CVelmoraDoc::ApplyBounds(const vl_UDocumentFile::SBounds& bounds)
         return;
     // Kept inside the document area, as much as fits.
     QRect r(bounds.left, bounds.top, width, height);
-    if (QWidget* area = mFrame->parentWidget()) {
+    // Before the main window shows, the area has no size yet: nothing to keep inside.
+    QWidget* area = mFrame->parentWidget();
+    if (area != nullptr && area->isVisible()) {
         const QRect room = area->rect();
         if (r.width() > room.width() && room.width() > 0)
             r.setWidth(std::max(room.width(), CChildFrame::kMinimumWidth));
