@@ -162,6 +162,16 @@ vl_CEmptyPageContent::vl_CEmptyPageContent() : mImpl(std::make_unique<SImpl>()) 
 
 vl_CEmptyPageContent::~vl_CEmptyPageContent() = default;
 
+void vl_CEmptyPageContent::WriteEmptyContentRoot(qel_CWriteStream& stream)
+{
+    CContentRoot().Write(stream);
+}
+
+void vl_CEmptyPageContent::ReadAnyContentRoot(qel_CReadStream& stream)
+{
+    CContentRoot().Read(stream);
+}
+
 void vl_CEmptyPageContent::WriteContent(qel_CWriteStream& stream) const
 {
     if (!mImpl->components.empty() && !mImpl->rawRoot.empty())

@@ -58,6 +58,13 @@ public:
     std::vector<uint32_t> GetComponentIDs() const;
     uint32_t GetNextComponentID() const { return mNextID; }
 
+protected:
+    // The empty page's content root alone (coordinator, font table, icons, the units of
+    // the installed numbering), for pages that add their own components after it.
+    static void WriteEmptyContentRoot(qel_CWriteStream& stream);
+    // Reads any writer's content root; what the empty page does not keep is skipped.
+    static void ReadAnyContentRoot(qel_CReadStream& stream);
+
 private:
     struct SImpl;
     std::unique_ptr<SImpl> mImpl;
