@@ -74,22 +74,13 @@ bool AskUserCancelled()
     return gEscapeLatch;
 }
 
-// Two seeds for the random generator that differ between any two starts: the clock's
-// nanoseconds and the process id, mixed (splitmix64), neither ever 0.
 void SeedRandomGenerator()
 {
-    uint64_t x = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
-                 (static_cast<uint64_t>(getpid()) << 40);
-    auto next = [&x] {
-        x += 0x9E3779B97F4A7C15ULL;
-        uint64_t z = x;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    };
-    uint32_t a = static_cast<uint32_t>(next());
-    uint32_t b = static_cast<uint32_t>(next());
-    vl_CRandomGenerator::Get().Seed(a == 0 ? 1 : a, b == 0 ? 1 : b);
+    const auto now = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    const std::pair<uint32_t, uint32_t> seeds = CVelmoraApp::MakeRandomSeeds(now, static_cast<uint64_t>(getpid()));
+    vl_CRandomGenerator::Get().Seed(seeds.first, seeds.second);
 }
 } // namespace
 
@@ -418,6 +409,24 @@ void CVelmoraApp::OnIdle()
     if (mImpl->idleSinceEvent)
         ResetUserCancel();
     mImpl->idleSinceEvent = true;
+}
+
+std::pair<uint32_t, uint32_t> CVelmoraApp::MakeRandomSeeds(uint64_t clockNanoseconds, uint64_t processId)
+{
+    // splitmix64 over the clock and the process id: every input bit moves every output
+    // bit, so neighbouring clock values and processes give unrelated seeds.
+    uint64_t x = clockNanoseconds ^ (processId * 0xD1B54A32D192ED03ULL);
+    auto next = [&x] {
+        x += 0x9E3779B97F4A7C15ULL;
+        uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    };
+    const auto a = static_cast<uint32_t>(next());
+    const auto b = static_cast<uint32_t>(next());
+    // The generator takes 0 as "seed from the clock": never hand it one.
+    return {a == 0 ? 0x6A09E667u : a, b == 0 ? 0xBB67AE85u : b};
 }
 
 bool CVelmoraApp::eventFilter(QObject* watched, QEvent* event)

@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CChildFrame;
@@ -83,6 +85,10 @@ public:
     // The idle step: the idle-task list's pass, then, once the queue has nothing more,
     // the latch is cleared.
     void OnIdle();
+
+    // The random generator's two seeds from the clock (nanoseconds) and the process id:
+    // mixed so that two starts differ even within one second, and neither is ever 0.
+    static std::pair<uint32_t, uint32_t> MakeRandomSeeds(uint64_t clockNanoseconds, uint64_t processId);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

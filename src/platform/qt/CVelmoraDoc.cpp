@@ -18,6 +18,8 @@
 namespace {
 // The text of the close-time question.
 constexpr int32_t kSaveChangesText = 61704;
+// The text of the question before Revert.
+constexpr int32_t kRevertText = 61705;
 
 void ShowStop(const std::string& text)
 {
@@ -179,6 +181,20 @@ bool CVelmoraDoc::DoRevert()
 {
     if (!mDocument.CanRevert())
         return false;
+    if (mDocument.IsChanged()) {
+        qel_CString text = CTextResource(kRevertText).GetText();
+        if (text.empty())
+            text = "Revert to the last saved version of <1>?";
+        ReplaceParamToken(text, 1, mDocument.GetTitle().c_str());
+        CVelmoraApp* app = CVelmoraApp::Get();
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Quarlo"), QString::fromStdString(text),
+                        QMessageBox::Ok | QMessageBox::Cancel, app != nullptr ? &app->GetMainFrame() : nullptr);
+        box.setTextFormat(Qt::PlainText);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("Revert"));
+        box.setDefaultButton(QMessageBox::Cancel);
+        if (box.exec() != QMessageBox::Ok)
+            return false;
+    }
     try {
         const std::optional<vl_UDocumentFile::SBounds> bounds = mDocument.Revert();
         if (bounds.has_value())

@@ -42,7 +42,8 @@ public:
     bool DoFileSave();
     // Asks for a file (the name gets ".qro" unless it ends in it) and saves there.
     bool DoFileSaveAs();
-    // Reads the file again, after the user confirms when the document changed; the undo
+    // Reads the file again, after the user confirms ("Revert to the last saved version of
+    // <title>?") when the document changed; the undo
     // history is cleared. False when nothing was done.
     bool DoRevert();
     // Before the document closes: when changed, "Save changes to <title>?" with Save,

@@ -5,7 +5,10 @@
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
 #include "QuarloCommandLineInfo.h"
+#include "qel_CFrameView.h"
+#include "qel_MEventHandler.h"
 #include "qel_UAlerts.h"
+#include "qel_UDeferredCalls.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "vl_CAppInfo.h"
 #include "vl_CDocument.h"
@@ -13,6 +16,7 @@
 #include "vl_CToolbarWindow.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -34,6 +38,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -310,6 +315,144 @@ TEST_F(CVelmoraAppTest, MenusOpenThroughTheTargetChain)
     ASSERT_TRUE(mApp->GetDocuments().empty());
     Key(mApp->GetMainFrame(), Qt::Key_N, Qt::ControlModifier, QStringLiteral("\x0e"));
     EXPECT_EQ(mApp->GetDocuments().size(), 1u);
+}
+
+// Takes the page's mouse events after the framework's own handlers.
+class CEventRecorder : public qel_MEventHandler {
+public:
+    explicit CEventRecorder(std::vector<std::string>& log) : mLog(log) {}
+    bool HandleMouseDown(const qel_CMouseEvent& /*event*/) override { return Note("down"); }
+    bool HandleMouseUp(const qel_CMouseEvent& /*event*/) override { return Note("up"); }
+    bool HandleContextClick(const qel_CMouseEvent& /*event*/) override { return Note("context"); }
+
+private:
+    bool Note(const char* what)
+    {
+        mLog.emplace_back(what);
+        return true;
+    }
+    std::vector<std::string>& mLog;
+};
+
+TEST_F(CVelmoraAppTest, PassesThePagesClicksToTheFrameworkOnlyWithThePointer)
+{
+    Start();
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    std::vector<std::string> log;
+    page.GetFrameView()->AdoptHandler(new CEventRecorder(log));
+    Mouse(page, QEvent::MouseButtonPress, QPointF(30, 30), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(30, 30), Qt::LeftButton);
+    // The right button makes no mouse-down; its context-menu request is a context click.
+    Mouse(page, QEvent::MouseButtonPress, QPointF(30, 30), Qt::RightButton);
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(30, 30), page.mapToGlobal(QPoint(30, 30)));
+    QApplication::sendEvent(&page, &context);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "context"}));
+
+    // With a tool armed the frames see nothing of the click.
+    log.clear();
+    mApp->GetMainFrame().GetToolShelf().SelectTool(qel_FourChar("tfsl"));
+    Mouse(page, QEvent::MouseButtonPress, QPointF(30, 30), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(30, 30), Qt::LeftButton);
+    EXPECT_TRUE(log.empty());
+    ASSERT_EQ(gPlacements.size(), 1u);
+    EXPECT_EQ(gPlacements[0].componentClass, qel_FourChar("slid"));
+}
+
+TEST_F(CVelmoraAppTest, RevertsAfterTheUserConfirms)
+{
+    vl_CDocument::SetContentFactory(nullptr);
+    const std::filesystem::path file = mFolder / "r.qro";
+    {
+        vl_CDocument document;
+        document.SaveAs(qel_CFileSpec(file));
+    }
+    Start({QString::fromStdString(file.string())});
+    CVelmoraDoc& document = *mApp->GetDocuments()[0];
+    document.GetDocument().GetUndoHistory().NoteNonUndoableChange();
+    document.GetDocument().MarkChanged();
+    struct SRow {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        bool reverted;
+    };
+    for (const SRow row : {SRow{"cancel", QMessageBox::Cancel, false}, SRow{"revert", QMessageBox::Ok, true}}) {
+        SCOPED_TRACE(row.name);
+        std::string question;
+        WhenModal([&](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            ASSERT_NE(box, nullptr);
+            question = box->text().toStdString();
+            box->button(row.answer)->click();
+        });
+        EXPECT_EQ(document.DoRevert(), row.reverted);
+        EXPECT_EQ(question, "Revert to the last saved version of r.qro? Your changes since then will be lost.");
+        EXPECT_EQ(document.GetDocument().IsChanged(), !row.reverted);
+        EXPECT_EQ(Active()->windowTitle().toStdString(), row.reverted ? "r.qro" : "r.qro *");
+    }
+}
+
+TEST_F(CVelmoraAppTest, StartsWhateverThePreferencesFileHolds)
+{
+    std::filesystem::create_directories(mFolder / "config" / "Quarlo");
+    std::ofstream(mFolder / "config" / "Quarlo" / "Quarlo Preferences", std::ios::binary) << "QrloVPrf\xff\xff garbage";
+    Start();
+    EXPECT_EQ(mApp->GetStartupSteps().back(), "documents");
+    EXPECT_EQ(mApp->GetDocuments().size(), 1u);
+}
+
+TEST_F(CVelmoraAppTest, RunsDeferredCallsOnTheMainThread)
+{
+    Start();
+    struct SCall {
+        std::thread::id thread;
+        bool ran = false;
+    } call;
+    std::thread worker([&call] {
+        PostDeferredCallback(
+            [](void* data) {
+                auto* record = static_cast<SCall*>(data);
+                record->thread = std::this_thread::get_id();
+                record->ran = true;
+            },
+            &call);
+    });
+    worker.join();
+    for (int i = 0; i < 100 && !call.ran; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(call.ran);
+    EXPECT_EQ(call.thread, std::this_thread::get_id());
+}
+
+TEST(CVelmoraAppSeeds, DifferBetweenStartsAndAreNeverZero)
+{
+    // Starts in the same second (clock values nanoseconds apart), the same clock in two
+    // processes, and the zero clock.
+    struct SRow {
+        const char* name;
+        uint64_t clockA, pidA, clockB, pidB;
+    };
+    const uint64_t second = 1766100000ULL * 1000000000ULL;
+    const std::vector<SRow> rows{
+        {"same second", second + 1000, 42, second + 2000, 42},
+        {"same clock, other process", second, 42, second, 43},
+        {"one nanosecond apart", second, 7, second + 1, 7},
+        {"zero clock", 0, 0, 0, 1},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto a = CVelmoraApp::MakeRandomSeeds(row.clockA, row.pidA);
+        const auto b = CVelmoraApp::MakeRandomSeeds(row.clockB, row.pidB);
+        EXPECT_NE(a, b);
+        EXPECT_NE(a.first, 0u);
+        EXPECT_NE(a.second, 0u);
+        EXPECT_NE(b.first, 0u);
+        EXPECT_NE(b.second, 0u);
+    }
+    for (uint64_t t = 0; t < 10000; ++t) {
+        const auto seeds = CVelmoraApp::MakeRandomSeeds(second + t, 1000);
+        ASSERT_NE(seeds.first, 0u);
+        ASSERT_NE(seeds.second, 0u);
+    }
 }
 
 TEST(QuarloCommandLineInfo, ReadsTheFolderOptionAndTheFiles)
