@@ -358,6 +358,51 @@ TEST_F(CVelmoraAppTest, PassesThePagesClicksToTheFrameworkOnlyWithThePointer)
     EXPECT_EQ(gPlacements[0].componentClass, qel_FourChar("slid"));
 }
 
+TEST_F(CVelmoraAppTest, ClosesAChangedUntitledDocumentBySavingIt)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    document->GetDocument().MarkChanged();
+    const std::filesystem::path target = mFolder / "kept.qro";
+    // Save in the question leads to the Save As dialog, whose file the document is
+    // written to before it closes.
+    WhenModal([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text().toStdString(), "Save changes to Untitled?");
+        WhenModal([&](QWidget& next) {
+            auto* dialog = qobject_cast<QFileDialog*>(&next);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(target.string()));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        box->button(QMessageBox::Save)->click();
+    });
+    EXPECT_TRUE(document->GetFrame()->close());
+    QApplication::processEvents();
+    EXPECT_TRUE(mApp->GetDocuments().empty());
+    const std::vector<uint8_t> bytes = ReadFile(target);
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "QrloVDoc");
+}
+
+TEST_F(CVelmoraAppTest, ControlHomeRestoresTheWindowToAtMost640By480)
+{
+    Start();
+    mApp->GetMainFrame().resize(1200, 900);
+    CChildFrame* frame = Active();
+    ASSERT_TRUE(frame->isMaximized());
+    Key(frame->GetView().GetPage(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_LE(frame->width(), 640);
+    EXPECT_LE(frame->height(), 480);
+    // Home alone scrolls to the top-left corner and changes no size.
+    const QSize size = frame->size();
+    Key(frame->GetView().GetPage(), Qt::Key_Home);
+    EXPECT_EQ(frame->size(), size);
+    EXPECT_EQ(frame->GetView().verticalScrollBar()->value(), 0);
+}
+
 TEST_F(CVelmoraAppTest, RevertsAfterTheUserConfirms)
 {
     vl_CDocument::SetContentFactory(nullptr);

@@ -3,7 +3,9 @@
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CWriteStream.h"
+#include "qel_CReadStream.h"
 #include "qel_Exceptions.h"
+#include "qel_UTextEncoding.h"
 #include "vl_AppTestSupport.h"
 #include "vl_CEmptyPageContent.h"
 
@@ -290,6 +292,44 @@ TEST_F(VlDocumentFile, RefusesUnknownObjectsOfLegacyFilesEvenWithTheFallback)
     } catch (const qel_XErrorReport& report) {
         EXPECT_EQ(std::string(report.what()),
                   "Part of the specified file could not be read.\n0 of 1 objects were at least partially restored.");
+    }
+}
+
+// Notes which platform's text the content would convert from while it is read.
+class CPlatformProbe : public vl_CEmptyPageContent {
+public:
+    void ReadContent(qel_CReadStream& stream) override
+    {
+        seen = qel_UTextEncoding::GetSourcePlatform();
+        vl_CEmptyPageContent::ReadContent(stream);
+    }
+    qel_FourCC seen = 1;
+};
+
+TEST_F(VlDocumentFile, ConvertsTextFromTheWritersPlatform)
+{
+    // The header's platform; none from early Windows writers (before 1.1) means Windows.
+    struct SRow {
+        const char* name;
+        const char* platform;
+        std::vector<uint16_t> version;
+        qel_FourCC expected;
+    };
+    const std::vector<SRow> rows{
+        {"Mac build", "AMac", kOwnVersion, qel_FourChar("AMac")},
+        {"Windows build", "MWin", kOwnVersion, qel_FourChar("MWin")},
+        {"early writer without platform", "\0\0\0\0", {1, 0, 0, 15, 3, 1}, qel_FourChar("MWin")},
+        {"later writer without platform", "\0\0\0\0", {1, 1, 0, 0, 0, 0}, 0},
+    };
+    const qel_FourCC before = qel_UTextEncoding::GetSourcePlatform();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CBytes file = vl_DocumentHeader("Qrlo", "VDoc", row.version, row.platform);
+        file.Add(vl_EmptyContentRoot()).U32(0).U32(0).Add(vl_Frames({}));
+        CPlatformProbe content;
+        Read(file.Get(), content);
+        EXPECT_EQ(content.seen, row.expected);
+        EXPECT_EQ(qel_UTextEncoding::GetSourcePlatform(), before);
     }
 }
 
