@@ -27,6 +27,8 @@ public:
         menuBar->EnableCommand(kCommandNew, true);
         menuBar->EnableCommand(kCommandOpen, true);
         menuBar->EnableCommand(kCommandQuit, true);
+        if (CVelmoraApp* app = CVelmoraApp::Get())
+            app->UpdateWindowMenu(menuBar);
         return false;
     }
     bool ObeyCommand(const qel_CMenuEvent& event) override
@@ -45,7 +47,7 @@ public:
             app->Quit();
             return true;
         default:
-            return false;
+            return app != nullptr && app->ObeyWindowCommand(event.GetCommand());
         }
     }
 };

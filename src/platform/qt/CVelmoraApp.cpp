@@ -12,6 +12,7 @@
 #include "qel_CIcon.h"
 #include "qel_CIdleTaskList.h"
 #include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
 #include "qel_CResourceFile.h"
 #include "qel_MClipboardService.h"
 #include "qel_UClassRegistry.h"
@@ -63,9 +64,10 @@ namespace {
 CVelmoraApp* gApp = nullptr;
 bool gEscapeLatch = false;
 
-// The menus of the menu bar, by resource id: File, Edit.
+// The menus of the menu bar, by resource id: File, Edit, Window.
 constexpr int16_t kFileMenu = 129;
 constexpr int16_t kEditMenu = 130;
+constexpr int16_t kWindowMenu = 137;
 // Prompts of the commands, item n for command n.
 constexpr int16_t kCommandPromptList = 1001;
 
@@ -221,7 +223,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
 
     mMenuBar = std::make_unique<qel_qt_CMenuBar>(mMainFrame->menuBar());
     const qel_CResourceFile& resources = GetAppResourceFile();
-    for (const int16_t id : {kFileMenu, kEditMenu}) {
+    for (const int16_t id : {kFileMenu, kEditMenu, kWindowMenu}) {
         mMenuBar->AppendMenu(std::make_unique<qel_CMenu>(resources, id));
         qel_CMenu* menu = mMenuBar->FindMenu(id);
         QMenu* shown = mMenuBar->GetQMenu(menu);
@@ -355,6 +357,37 @@ void CVelmoraApp::Quit()
         return;
     mMainFrame->close();
     QApplication::quit();
+}
+
+void CVelmoraApp::UpdateWindowMenu(qel_CMenuBar* menuBar)
+{
+    if (menuBar == nullptr)
+        return;
+    qel_CMenu* menu = menuBar->FindMenu(kWindowMenu);
+    if (menu == nullptr)
+        return;
+    menu->RemoveAllItems();
+    const CChildFrame* active = mMainFrame->GetActiveChild();
+    int32_t command = kCommandWindowFirst;
+    for (CVelmoraDoc* document : GetDocuments()) {
+        if (command > kCommandWindowLast)
+            break;
+        const int32_t index = menu->AppendItem(qel_CString(document->GetDocument().GetTitle()), command++);
+        menu->SetItemMark(index, document->GetFrame() == active);
+    }
+}
+
+bool CVelmoraApp::ObeyWindowCommand(int32_t command)
+{
+    if (command < kCommandWindowFirst || command > kCommandWindowLast)
+        return false;
+    const std::vector<CVelmoraDoc*> documents = GetDocuments();
+    const auto index = static_cast<size_t>(command - kCommandWindowFirst);
+    if (index >= documents.size() || documents[index]->GetFrame() == nullptr)
+        return false;
+    mMainFrame->GetDocumentArea().setActiveSubWindow(documents[index]->GetFrame());
+    documents[index]->GetFrame()->GetView().GetPage().setFocus();
+    return true;
 }
 
 std::vector<CVelmoraDoc*> CVelmoraApp::GetDocuments() const

@@ -16,6 +16,7 @@
 class CChildFrame;
 class CMainFrame;
 class CVelmoraDoc;
+class qel_CMenuBar;
 class qel_qt_CMenuBar;
 
 // Command numbers of the application's and the document's menu items.
@@ -27,6 +28,9 @@ enum EQuarloCommand : int32_t {
     kCommandSaveAs = 6,
     kCommandRevert = 7,
     kCommandQuit = 10,
+    // The Window menu's items: the open documents, in the order of their windows.
+    kCommandWindowFirst = 20000,
+    kCommandWindowLast = 20999,
 };
 
 // The one application object; made after the QApplication, on the main thread, and
@@ -78,6 +82,12 @@ public:
     // The Open dialog's filter: "Quarlo Files (*.qro *.zb *.zbl)", then all files.
     static QStringList GetOpenFilters();
     static QStringList GetSaveFilters();
+
+    // The Window menu (menu 137) as the update pass before it shows: one item per open
+    // document, titled as its window, the active one checked.
+    void UpdateWindowMenu(qel_CMenuBar* menuBar);
+    // Activates the document window of a Window-menu command; false for other commands.
+    bool ObeyWindowCommand(int32_t command);
 
     // The Escape latch.
     static bool UserCancelled();

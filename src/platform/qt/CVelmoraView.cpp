@@ -51,6 +51,8 @@ public:
         menuBar->EnableCommand(kCommandNew, true);
         menuBar->EnableCommand(kCommandOpen, true);
         menuBar->EnableCommand(kCommandQuit, true);
+        if (CVelmoraApp* app = CVelmoraApp::Get())
+            app->UpdateWindowMenu(menuBar);
         menuBar->EnableCommand(kCommandClose, true);
         menuBar->EnableCommand(kCommandSave, document.CanSave());
         menuBar->EnableCommand(kCommandSaveAs, true);
@@ -89,7 +91,7 @@ public:
             mDocument.DoRevert();
             return true;
         default:
-            return false;
+            return app != nullptr && app->ObeyWindowCommand(event.GetCommand());
         }
     }
 

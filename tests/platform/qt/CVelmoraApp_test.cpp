@@ -154,7 +154,7 @@ TEST_F(CVelmoraAppTest, StartsInOrderWithAnUntitledDocument)
     std::vector<std::string> titles;
     for (QAction* action : mApp->GetMainFrame().menuBar()->actions())
         titles.push_back(action->text().toStdString());
-    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Window"}));
     EXPECT_EQ(CVelmoraApp::GetOpenFilters().front().toStdString(), "Quarlo Files (*.qro *.zb *.zbl)");
 }
 
@@ -333,6 +333,25 @@ private:
     }
     std::vector<std::string>& mLog;
 };
+
+TEST_F(CVelmoraAppTest, ListsTheDocumentWindowsInTheWindowMenu)
+{
+    Start();
+    CVelmoraDoc* second = mApp->NewDocument();
+    const QList<QAction*> bar = mApp->GetMainFrame().menuBar()->actions();
+    ASSERT_EQ(bar.size(), 3);
+    EXPECT_EQ(bar[2]->text().toStdString(), "Window");
+    QMenu* window = bar[2]->menu();
+    emit window->aboutToShow();
+    std::vector<std::string> items;
+    for (QAction* action : window->actions())
+        items.push_back(action->text().toStdString() + (action->isChecked() ? " *" : ""));
+    EXPECT_EQ(items, (std::vector<std::string>{"Untitled", "Untitled 2 *"}));
+    // Choosing the first brings its window to the front.
+    window->actions()[0]->trigger();
+    EXPECT_NE(Active(), second->GetFrame());
+    EXPECT_EQ(&Active()->GetDocument(), mApp->GetDocuments()[0]);
+}
 
 TEST_F(CVelmoraAppTest, PassesThePagesClicksToTheFrameworkOnlyWithThePointer)
 {
