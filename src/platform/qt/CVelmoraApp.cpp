@@ -15,6 +15,7 @@
 #include "qel_CMenuBar.h"
 #include "qel_CResourceFile.h"
 #include "qel_MClipboardService.h"
+#include "qel_UAlerts.h"
 #include "qel_UClassRegistry.h"
 #include "qel_UKeys.h"
 #include "qel_UStringLists.h"
@@ -460,6 +461,21 @@ std::pair<uint32_t, uint32_t> CVelmoraApp::MakeRandomSeeds(uint64_t clockNanosec
     const auto b = static_cast<uint32_t>(next());
     // The generator takes 0 as "seed from the clock": never hand it one.
     return {a == 0 ? 0x6A09E667u : a, b == 0 ? 0xBB67AE85u : b};
+}
+
+bool CVelmoraApp::GuardEvent(const std::function<bool()>& deliver) noexcept
+{
+    try {
+        return deliver();
+    } catch (...) {
+        qel_UAlerts::ReportException(std::current_exception());
+        return false;
+    }
+}
+
+bool CQuarloApplication::notify(QObject* receiver, QEvent* event)
+{
+    return CVelmoraApp::GuardEvent([&] { return QApplication::notify(receiver, event); });
 }
 
 bool CVelmoraApp::eventFilter(QObject* watched, QEvent* event)

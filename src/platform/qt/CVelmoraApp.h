@@ -2,12 +2,14 @@
 // documents and the idle work.
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +20,14 @@ class CMainFrame;
 class CVelmoraDoc;
 class qel_CMenuBar;
 class qel_qt_CMenuBar;
+
+// The program's QApplication: every event it delivers runs under the event guard, so an
+// exception that leaves a handler becomes the error alert and the loop goes on.
+class CQuarloApplication : public QApplication {
+public:
+    CQuarloApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};
 
 // Command numbers of the application's and the document's menu items.
 enum EQuarloCommand : int32_t {
@@ -60,6 +70,8 @@ public:
     const std::vector<std::string>& GetStartupSteps() const { return mSteps; }
 
     CMainFrame& GetMainFrame() const { return *mMainFrame; }
+    // Null before the start-up made the main window and once it is being destroyed.
+    CMainFrame* FindMainFrame() const { return mMainFrame.get(); }
     qel_qt_CMenuBar& GetMenuBar() const { return *mMenuBar; }
 
     // A new untitled document in a new child frame, shown and active.
@@ -99,6 +111,11 @@ public:
     // The random generator's two seeds from the clock (nanoseconds) and the process id:
     // mixed so that two starts differ even within one second, and neither is ever 0.
     static std::pair<uint32_t, uint32_t> MakeRandomSeeds(uint64_t clockNanoseconds, uint64_t processId);
+
+    // Runs the delivery of one event: out of memory shows text 7176 with -108, a platform
+    // error text 7177 with its code, anything else 7177 with 0; the event then counts as
+    // not handled.
+    static bool GuardEvent(const std::function<bool()>& deliver) noexcept;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -30,7 +30,7 @@ void ShowStop(const std::string& text)
 QString AskSaveFileName(const QString& proposed)
 {
     CVelmoraApp* app = CVelmoraApp::Get();
-    QFileDialog dialog(app != nullptr ? &app->GetMainFrame() : nullptr, QStringLiteral("Save As"));
+    QFileDialog dialog(app != nullptr ? app->FindMainFrame() : nullptr, QStringLiteral("Save As"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -74,8 +74,10 @@ QString CVelmoraDoc::GetWindowTitle() const
 
 void CVelmoraDoc::UpdateTitle()
 {
-    if (mFrame != nullptr)
-        mFrame->setWindowTitle(GetWindowTitle());
+    if (mFrame == nullptr)
+        return;
+    // A maximised window's title shows in the main window's, as "Quarlo - [title]".
+    mFrame->setWindowTitle(GetWindowTitle());
 }
 
 void CVelmoraDoc::OnNewDocument()
@@ -188,7 +190,7 @@ bool CVelmoraDoc::DoRevert()
         ReplaceParamToken(text, 1, mDocument.GetTitle().c_str());
         CVelmoraApp* app = CVelmoraApp::Get();
         QMessageBox box(QMessageBox::Question, QStringLiteral("Quarlo"), QString::fromStdString(text),
-                        QMessageBox::Ok | QMessageBox::Cancel, app != nullptr ? &app->GetMainFrame() : nullptr);
+                        QMessageBox::Ok | QMessageBox::Cancel, app != nullptr ? app->FindMainFrame() : nullptr);
         box.setTextFormat(Qt::PlainText);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("Revert"));
         box.setDefaultButton(QMessageBox::Cancel);
@@ -219,7 +221,7 @@ bool CVelmoraDoc::SaveModified()
     CVelmoraApp* app = CVelmoraApp::Get();
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quarlo"), QString::fromStdString(text),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                    app != nullptr ? &app->GetMainFrame() : nullptr);
+                    app != nullptr ? app->FindMainFrame() : nullptr);
     // The title may hold anything a file name can: never markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Save);

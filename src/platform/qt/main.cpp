@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    CQuarloApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarlo"));
     QApplication::setOrganizationName(QStringLiteral("Harrowfield Press"));
     int result = 1;

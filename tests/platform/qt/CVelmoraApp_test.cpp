@@ -7,6 +7,7 @@
 #include "QuarloCommandLineInfo.h"
 #include "qel_CFrameView.h"
 #include "qel_MEventHandler.h"
+#include "qel_Exceptions.h"
 #include "qel_UAlerts.h"
 #include "qel_UDeferredCalls.h"
 #include "qel_qt_DrawingTestSupport.h"
@@ -184,6 +185,7 @@ TEST_F(CVelmoraAppTest, PlacesSavesClosesAndOpensADocument)
     EXPECT_FALSE(view.GetPlacementOutline().has_value());
     EXPECT_TRUE(second->GetDocument().IsChanged());
     EXPECT_EQ(Active()->windowTitle().toStdString(), "Untitled 2 *");
+    EXPECT_EQ(mApp->GetMainFrame().windowTitle().toStdString(), "Quarlo - [Untitled 2 *]");
 
     // Save by its shortcut: the untitled document asks for a file; the name typed gets
     // ".qro".
@@ -485,6 +487,34 @@ TEST_F(CVelmoraAppTest, RunsDeferredCallsOnTheMainThread)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(call.ran);
     EXPECT_EQ(call.thread, std::this_thread::get_id());
+}
+
+TEST(CVelmoraAppGuard, TurnsAnEscapedExceptionIntoTheErrorAlert)
+{
+    // Each kind of failure with the alert it shows; the event counts as not handled.
+    struct SRow {
+        const char* name;
+        std::function<bool()> deliver;
+        std::string alert;
+    };
+    const std::vector<SRow> rows{
+        {"memory", [] () -> bool { throw std::bad_alloc(); }, "7176 -108"},
+        {"platform", [] () -> bool { throw qel_XPlatformError(28); }, "7177 28"},
+        {"other", [] () -> bool { throw std::runtime_error("x"); }, "7177 0"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CAlertRecorder alerts;
+        qel_MAlertPresenter* previous = qel_UAlerts::Install(&alerts);
+        const bool handled = CVelmoraApp::GuardEvent(row.deliver);
+        qel_UAlerts::Install(previous);
+        EXPECT_FALSE(handled);
+        ASSERT_EQ(alerts.texts.size(), 1u);
+        const std::string id = row.alert.substr(0, 4);
+        const std::string code = row.alert.substr(5);
+        EXPECT_EQ(alerts.texts[0], qel_UAlerts::MakeErrorAlertText(std::stoi(id), std::stoi(code)));
+    }
+    EXPECT_TRUE(CVelmoraApp::GuardEvent([] { return true; }));
 }
 
 TEST(CVelmoraAppSeeds, DifferBetweenStartsAndAreNeverZero)
