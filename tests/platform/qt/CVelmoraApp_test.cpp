@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -279,6 +280,25 @@ TEST_F(CVelmoraAppTest, EscapeDisarmsTheToolAndSetsTheLatchUntilIdle)
     mApp->OnIdle();
     mApp->OnIdle();
     EXPECT_FALSE(CVelmoraApp::UserCancelled());
+}
+
+TEST_F(CVelmoraAppTest, LeavingThePageHidesTheOutlineButKeepsTheTool)
+{
+    Start();
+    CVelmoraView& view = Active()->GetView();
+    vl_CToolbarWindow& shelf = mApp->GetMainFrame().GetToolShelf();
+    shelf.SelectTool(qel_FourChar("tfcl"));
+    QCursor::setPos(view.GetPage().mapToGlobal(QPoint(50, 50)));
+    Mouse(view.GetPage(), QEvent::MouseMove, QPointF(50, 50), Qt::NoButton);
+    view.CheckPlacementOutline();
+    EXPECT_TRUE(view.GetPlacementOutline().has_value());
+    EXPECT_TRUE(view.IsPlacementTimerRunning());
+    // The timer's check once the mouse is elsewhere.
+    QCursor::setPos(view.GetPage().mapToGlobal(QPoint(-500, -500)));
+    view.CheckPlacementOutline();
+    EXPECT_FALSE(view.GetPlacementOutline().has_value());
+    EXPECT_FALSE(view.IsPlacementTimerRunning());
+    EXPECT_EQ(shelf.GetCurrentTool(), qel_FourChar("tfcl"));
 }
 
 TEST_F(CVelmoraAppTest, ScrollsOneWindowBeyondTheEmptyPage)
