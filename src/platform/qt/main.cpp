@@ -3,6 +3,20 @@
 #include "CVelmoraApp.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// The program's data: share/quarlo beside the installed program's bin/, else the source
+// tree's resources/ of the build.
+QString FindDataFolder()
+{
+    const QString installed = QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../share/quarlo"));
+    if (QFileInfo(installed + QStringLiteral("/Helpers")).isDir())
+        return QDir(installed).canonicalPath();
+    return QStringLiteral(QUARLO_RESOURCE_DIR);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -11,7 +25,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Harrowfield Press"));
     int result = 1;
     {
-        CVelmoraApp app(QStringLiteral(QUARLO_RESOURCE_DIR));
+        CVelmoraApp app(FindDataFolder());
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();
         if (app.InitInstance(arguments))
