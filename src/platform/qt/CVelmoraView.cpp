@@ -123,7 +123,9 @@ void CQuarloPageWindow::paintEvent(QPaintEvent* event)
     qel_qt_CWindow::paintEvent(event);
     if (const std::optional<QRectF>& outline = mView.GetPlacementOutline()) {
         QPainter painter(this);
-        QPen pen(Qt::black);
+        // A white source exclusive-or'ed inverts what lies under the dots: visible on any
+        // page, and gone again when the same place is drawn once more.
+        QPen pen(Qt::white);
         pen.setStyle(Qt::DotLine);
         painter.setPen(pen);
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -176,6 +176,20 @@ TEST_F(CVelmoraAppTest, PlacesSavesClosesAndOpensADocument)
     ASSERT_TRUE(view.GetPlacementOutline().has_value());
     EXPECT_EQ(view.GetPlacementOutline()->topLeft(), QPointF(40, 5));
     EXPECT_TRUE(view.IsPlacementTimerRunning());
+    // Drawn inverting the white page: its corner is black, the page beside it white.
+    QApplication::processEvents();
+    const QImage shown = page.grab().toImage();
+    auto blackAlong = [&shown](int x0, int y0, int dx, int dy) {
+        int count = 0;
+        for (int i = 0; i < 40; ++i)
+            count += shown.pixelColor(x0 + i * dx, y0 + i * dy) == QColor(Qt::black) ? 1 : 0;
+        return count;
+    };
+    // Dotted: every third pixel of the top and left edges, none just outside.
+    EXPECT_GE(blackAlong(40, 5, 1, 0), 12);
+    EXPECT_GE(blackAlong(40, 5, 0, 1), 12);
+    EXPECT_EQ(blackAlong(40, 3, 1, 0), 0);
+    EXPECT_EQ(blackAlong(38, 5, 0, 1), 0);
     Mouse(page, QEvent::MouseButtonPress, QPointF(123, 48), Qt::LeftButton);
     Mouse(page, QEvent::MouseButtonRelease, QPointF(123, 48), Qt::LeftButton);
     ASSERT_EQ(gPlacements.size(), 1u);
