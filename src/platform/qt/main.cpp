@@ -1,31 +1,35 @@
-// The program's entry.
-#include "qel_UClassRegistry.h"
-#include "qel_qt_CHiliteColorSource.h"
-#include "qel_UServices.h"
-#include "qel_qt_CLocaleService.h"
-#include "quarlo_Resources.h"
-#include "vl_CStdUnitRegistryHelper.h"
-#include "vl_UEngineRegistration.h"
+// The program's entry: the Qt application, then the application object's start-up and
+// the event loop.
+#include "CVelmoraApp.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// The program's data: share/quarlo beside the installed program's bin/, else the source
+// tree's resources/ of the build.
+QString FindDataFolder()
+{
+    const QString installed = QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../share/quarlo"));
+    if (QFileInfo(installed + QStringLiteral("/Helpers")).isDir())
+        return QDir(installed).canonicalPath();
+    return QStringLiteral(QUARLO_RESOURCE_DIR);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    quarlo_RegisterResources();
-    qel_RegisterCoreClasses();
-    vl_RegisterEngineClasses();
-    // Numbers and text comparisons follow the user's locale from the start.
-    const qel_qt_CLocaleService locale;
-    const qel_StInstalled<qel_MLocaleService> localeInstalled(&locale);
-    // The colour scheme takes the highlight of the platform's palette when it is first built.
-    const qel_qt_CHiliteColorSource hiliteSource;
-    const qel_StInstalled<qel_MHiliteColorSource> hiliteInstalled(&hiliteSource);
-    // The standard units load when the unit registry is first used.
-    vl_CStdUnitRegistryHelper unitsHelper(vl_CStdUnitRegistryHelper::StandardUnitsFile(QUARLO_RESOURCE_DIR));
-    const qel_StInstalled<vl_CUnitRegistryHelper> unitsInstalled(&unitsHelper);
-    std::printf("Quarlo %s\n", QUARLO_VERSION);
-    std::printf("The framework and the engine are built and tested; there is no document window yet.\n");
-    return 0;
+    CQuarloApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quarlo"));
+    QApplication::setOrganizationName(QStringLiteral("Harrowfield Press"));
+    int result = 1;
+    {
+        CVelmoraApp app(FindDataFolder());
+        QStringList arguments = QApplication::arguments();
+        arguments.removeFirst();
+        if (app.InitInstance(arguments))
+            result = QApplication::exec();
+    }
+    return result;
 }

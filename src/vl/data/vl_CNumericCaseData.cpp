@@ -6,10 +6,14 @@
 #include "vl_CDataElement.h"
 #include "vl_CUnitRegistry.h"
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 // --- vl_CNumericCaseData
 
@@ -178,19 +182,6 @@ bool IsInt32(double x)
 }
 
 template <class T>
-void WriteElement(qel_CWriteStream& stream, T v)
-{
-    if constexpr (std::is_same_v<T, int32_t>)
-        stream.WriteInt32(v);
-    else if constexpr (std::is_same_v<T, int16_t>)
-        stream.WriteInt16(v);
-    else if constexpr (std::is_same_v<T, double>)
-        stream.WriteDouble(v);
-    else
-        stream.WriteFloat(v);
-}
-
-template <class T>
 T ReadElement(qel_CReadStream& stream)
 {
     if constexpr (std::is_same_v<T, int32_t>)
@@ -201,6 +192,53 @@ T ReadElement(qel_CReadStream& stream)
         return stream.ReadDouble();
     else
         return stream.ReadFloat();
+}
+
+// Values go through the stream in blocks: one sink call per block instead of one per
+// value (a document of 10^7 values spent most of its save in the per-value calls). The
+// bytes are those of the single writes, in the stream's byte order.
+constexpr size_t kBlockValues = 1024;
+
+template <class T>
+void SwapBlock(unsigned char* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        std::reverse(bytes + i * sizeof(T), bytes + (i + 1) * sizeof(T));
+}
+
+template <class T>
+void WriteElements(qel_CWriteStream& stream, const std::vector<T>& values)
+{
+    std::array<unsigned char, kBlockValues * sizeof(T)> block;
+    for (size_t first = 0; first < values.size(); first += kBlockValues) {
+        const size_t count = std::min(kBlockValues, values.size() - first);
+        std::memcpy(block.data(), values.data() + first, count * sizeof(T));
+        if (stream.SwapsBytes())
+            SwapBlock<T>(block.data(), count);
+        stream.WriteBytes(block.data(), static_cast<int32_t>(count * sizeof(T)));
+    }
+}
+
+// Reads whole blocks while the stream says they are there; the rest value by value, so a
+// stream cut inside the values keeps every value before the cut, as single reads do.
+template <class T>
+void ReadElements(qel_CReadStream& stream, std::vector<T>& values)
+{
+    std::array<unsigned char, kBlockValues * sizeof(T)> block;
+    size_t first = 0;
+    while (first < values.size()) {
+        const size_t count = std::min(kBlockValues, values.size() - first);
+        const int32_t left = stream.GetBytesLeft();
+        if (left == qel_CSink::kUnknownCount || static_cast<size_t>(left) < count * sizeof(T))
+            break;
+        stream.ReadBytes(block.data(), static_cast<int32_t>(count * sizeof(T)));
+        if (stream.SwapsBytes())
+            SwapBlock<T>(block.data(), count);
+        std::memcpy(values.data() + first, block.data(), count * sizeof(T));
+        first += count;
+    }
+    for (; first < values.size(); ++first)
+        values[first] = ReadElement<T>(stream);
 }
 
 } // namespace
@@ -307,8 +345,7 @@ template <class T>
 void vl_LNumericCaseData<T>::WriteLayer(qel_CWriteStream& stream) const
 {
     this->WriteLayerHead(stream, this->GetCaseCount());
-    for (const T v : mValues)
-        WriteElement(stream, v);
+    WriteElements(stream, mValues);
 }
 
 template <class T>
@@ -320,8 +357,7 @@ void vl_LNumericCaseData<T>::ReadLayer(qel_CReadStream& stream)
     mValues.assign(static_cast<size_t>(count), T{});
     if (!readValues)
         return;
-    for (T& v : mValues)
-        v = ReadElement<T>(stream);
+    ReadElements(stream, mValues);
 }
 
 template class vl_LNumericCaseData<int32_t>;

@@ -1,11 +1,14 @@
 #include "vl_CHomoCaseData.h"
 
+#include "qel_CDequeSink.h"
+#include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "vl_CUnitRegistryIOHelper.h"
 #include "vl_CaseDataTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -322,6 +325,44 @@ TEST_F(VlHomoCaseData, GoldenBytesOfEachLayer)
             EXPECT_EQ(qel_ReadObject(*read, expected, variant), static_cast<int32_t>(expected.size()));
             EXPECT_EQ(vl_ColumnText(*read), vl_ColumnText(*row.column));
             EXPECT_EQ(qel_WrittenBytes(*read), expected);
+        }
+    }
+}
+
+// Values stream in blocks of 1024: counts around the block size, for a wide and a narrow
+// kind, give the bytes of one write per value and read back whole in every read variant.
+TEST_F(VlHomoCaseData, ValuesAcrossBlockBoundariesStreamAsSingleWrites)
+{
+    for (const int32_t n : {0, 1, 1023, 1024, 1025, 2049}) {
+        SCOPED_TRACE(n);
+        std::vector<double> values;
+        for (int32_t i = 0; i < n; ++i)
+            values.push_back(i % 7 == 3 ? kNaN : i * 1.25 - 300);
+        const auto reals = vl_MakeColumn<vl_CRealCaseData>(values);
+        const auto shorts = vl_MakeColumn<vl_CShortCaseData>(values);
+        for (const vl_CHomoCaseData* column : {static_cast<const vl_CHomoCaseData*>(reals.get()),
+                                               static_cast<const vl_CHomoCaseData*>(shorts.get())}) {
+            SCOPED_TRACE(column->GetBytesPerCase());
+            // The model: the head of the layer as written, then each value by itself.
+            const qel_Bytes written = qel_WrittenBytes(*column);
+            qel_CDequeSink model;
+            qel_CWriteStream stream(model, true);
+            for (int32_t i = 0; i < n; ++i) {
+                if (column->GetBytesPerCase() == 8)
+                    stream.WriteDouble(static_cast<const vl_CRealCaseData*>(column)->GetValues()[static_cast<size_t>(i)]);
+                else
+                    stream.WriteInt16(static_cast<const vl_CShortCaseData*>(column)->GetValues()[static_cast<size_t>(i)]);
+            }
+            const qel_Bytes tail(model.GetBytes().begin(), model.GetBytes().end());
+            ASSERT_GE(written.size(), tail.size());
+            EXPECT_TRUE(std::equal(tail.begin(), tail.end(), written.end() - static_cast<std::ptrdiff_t>(tail.size())));
+            for (EReadVariant variant : kAllReadVariants) {
+                SCOPED_TRACE(qel_ReadVariantName(variant));
+                const std::unique_ptr<vl_CHomoCaseData> read =
+                    vl_CHomoCaseDataArchiver::Instance().CreateObject(column->GetClassID());
+                qel_ReadObject(*read, written, variant);
+                EXPECT_EQ(vl_ColumnText(*read), vl_ColumnText(*column));
+            }
         }
     }
 }

@@ -1,0 +1,57 @@
+// CMainFrame: the program's one main window: tool shelf, document area and status bar.
+#pragma once
+
+#include "qel_CStatusBar.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class CChildFrame;
+class QMdiArea;
+class QStatusBar;
+class qel_qt_CWindow;
+class vl_CToolbarWindow;
+
+// The status bar of the framework, shown in the main window's status bar: a text for any
+// window goes to the message area; the default text is the idle prompt (text 57345).
+class vl_qt_CStatusBar : public qel_CStatusBar {
+public:
+    explicit vl_qt_CStatusBar(QStatusBar& bar) : mBar(bar) {}
+    void SetText(qel_CHostWindow* window, const char* text) override;
+    void ShowDefaultText(qel_CHostWindow* window) override;
+
+private:
+    QStatusBar& mBar;
+};
+
+// A QMainWindow with the tool shelf across the top, the document area (QMdiArea) with one
+// child frame per open document, and the status bar. It also holds the hidden window whose
+// target chain serves the application's menu commands while no document is open, and
+// takes the menu keys then. Deactivating the application returns the tool shelf to the
+// pointer. Main thread.
+class CMainFrame : public QMainWindow {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    vl_CToolbarWindow& GetToolShelf() const { return *mToolShelf; }
+    QMdiArea& GetDocumentArea() const { return *mArea; }
+    // The window of the application's commands (hidden; not a document).
+    qel_qt_CWindow& GetApplicationWindow() const { return *mAppWindow; }
+    // The active child frame; none when no document is open.
+    CChildFrame* GetActiveChild() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    vl_CToolbarWindow* mToolShelf;
+    QMdiArea* mArea;
+    std::unique_ptr<qel_qt_CWindow> mAppWindow;
+    // The framework's status bar, writing into this window's; installed while it lives.
+    std::unique_ptr<vl_qt_CStatusBar> mFrameworkStatusBar;
+    qel_CStatusBar* mPreviousStatusBar = nullptr;
+};

@@ -1,0 +1,512 @@
+#include "CVelmoraApp.h"
+
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CVelmoraDoc.h"
+#include "CVelmoraView.h"
+#include "QuarloCommandLineInfo.h"
+#include "qel_CCursor.h"
+#include "qel_CDragReference.h"
+#include "qel_CEditViewHelper.h"
+#include "qel_CGraphicsPort.h"
+#include "qel_CIcon.h"
+#include "qel_CIdleTaskList.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
+#include "qel_CResourceFile.h"
+#include "qel_MClipboardService.h"
+#include "qel_UAlerts.h"
+#include "qel_UClassRegistry.h"
+#include "qel_UKeys.h"
+#include "qel_UStringLists.h"
+#include "qel_USound.h"
+#include "qel_qt_CAlertPresenter.h"
+#include "qel_qt_CClipboardService.h"
+#include "qel_qt_CCursorServices.h"
+#include "qel_qt_CDeferredCallWaker.h"
+#include "qel_qt_CDragTracker.h"
+#include "qel_qt_CEditHelper.h"
+#include "qel_qt_CEventServices.h"
+#include "qel_qt_CIconSource.h"
+#include "qel_qt_CImagePort.h"
+#include "qel_qt_CLocaleService.h"
+#include "qel_qt_CHiliteColorSource.h"
+#include "qel_qt_CHttpTransport.h"
+#include "qel_qt_CMenuBar.h"
+#include "qel_qt_CMouseSource.h"
+#include "qel_qt_CPopupMenuService.h"
+#include "qel_qt_CSoundService.h"
+#include "qel_qt_CToolTipService.h"
+#include "qel_qt_UFonts.h"
+#include "quarlo_Resources.h"
+#include "vl_CAppInfo.h"
+#include "vl_CCollectionOrigin.h"
+#include "vl_CDocumentTypeRegistry.h"
+#include "vl_CRandomGenerator.h"
+#include "vl_CStdUnitRegistryHelper.h"
+#include "vl_CToolbarWindow.h"
+#include "vl_CUnitRegistry.h"
+#include "vl_UEngineRegistration.h"
+#include "vl_UExternalFunctions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include <chrono>
+#include <unistd.h>
+
+namespace {
+CVelmoraApp* gApp = nullptr;
+bool gEscapeLatch = false;
+
+// The menus of the menu bar, by resource id: File, Edit, Window.
+constexpr int16_t kFileMenu = 129;
+constexpr int16_t kEditMenu = 130;
+constexpr int16_t kWindowMenu = 137;
+// Prompts of the commands, item n for command n.
+constexpr int16_t kCommandPromptList = 1001;
+
+// Long engine runs ask here whether Escape was pressed since they last looked.
+class CEscapeCheck : public vl_MCancelRequestCheck {
+public:
+    bool IsCancelRequested() override { return gEscapeLatch; }
+};
+
+void SeedRandomGenerator()
+{
+    const auto now = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    const std::pair<uint32_t, uint32_t> seeds = CVelmoraApp::MakeRandomSeeds(now, static_cast<uint64_t>(getpid()));
+    vl_CRandomGenerator::Get().Seed(seeds.first, seeds.second);
+}
+} // namespace
+
+// The platform services the framework asks for; installed by the start-up, put back at
+// the end.
+struct CVelmoraApp::SImpl {
+    qel_qt_CPortFactory portFactory;
+    qel_MPortFactory* previousPortFactory = nullptr;
+    std::unique_ptr<qel_qt_CAlertPresenter> alerts;
+    std::unique_ptr<qel_qt_CDeferredCallWaker> waker;
+    std::unique_ptr<qel_qt_CEventServices> events;
+    std::unique_ptr<qel_qt_CMouseSource> mouse;
+    std::unique_ptr<qel_qt_CToolTipService> toolTips;
+    qel_qt_CCursorServices cursors;
+    qel_MCursorServices* previousCursors = nullptr;
+    qel_qt_CIconSource icons;
+    qel_MIconSource* previousIcons = nullptr;
+    qel_qt_CKeyboardState keyboard;
+    qel_MKeyboardState* previousKeyboard = nullptr;
+    qel_qt_CEditHelperFactory editHelpers;
+    qel_MEditHelperFactory* previousEditHelpers = nullptr;
+    qel_qt_CDragTracker drags;
+    qel_MDragTracker* previousDrags = nullptr;
+    qel_qt_CPopupMenuService popups;
+    qel_MPopupMenuService* previousPopups = nullptr;
+    std::unique_ptr<qel_qt_CSoundService> sound;
+    qel_MSoundService* previousSound = nullptr;
+    bool servicesInstalled = false;
+    bool filterInstalled = false;
+    CEscapeCheck escapeCheck;
+    vl_MCancelRequestCheck* previousCancelCheck = nullptr;
+    qel_qt_CLocaleService locale;
+    const qel_MLocaleService* previousLocale = nullptr;
+    qel_qt_CHiliteColorSource hilite;
+    const qel_MHiliteColorSource* previousHilite = nullptr;
+    bool localeInstalled = false;
+    qel_MClipboardService* previousClipboard = nullptr;
+    std::unique_ptr<qel_qt_CClipboardService> clipboard;
+    std::unique_ptr<qel_qt_CHttpTransport> web;
+    // Set when the idle pass found nothing left to do since the last event.
+    bool idleSinceEvent = false;
+};
+
+CVelmoraApp::CVelmoraApp(QString dataFolder) : mDataFolder(std::move(dataFolder)), mImpl(std::make_unique<SImpl>())
+{
+    gApp = this;
+}
+
+CVelmoraApp::~CVelmoraApp()
+{
+    mIdleTimer.stop();
+    if (mImpl->filterInstalled) {
+        qApp->removeEventFilter(this);
+        vl_MCancelRequestCheck::Install(mImpl->previousCancelCheck);
+    }
+    // Documents first (their windows use the services), then the menus they point to.
+    if (mMainFrame != nullptr) {
+        mMainFrame->GetDocumentArea().disconnect(this);
+        for (QMenu* menu : mMainFrame->menuBar()->findChildren<QMenu*>())
+            menu->disconnect(this);
+        for (QAction* action : mMainFrame->menuBar()->actions()) {
+            if (action->menu() != nullptr)
+                action->menu()->disconnect(this);
+        }
+    }
+    mMainFrame.reset();
+    mMenuBar.reset();
+    if (mImpl->servicesInstalled) {
+        mImpl->web.reset();
+        qel_MSoundService::Install(mImpl->previousSound);
+        qel_MPopupMenuService::Install(mImpl->previousPopups);
+        qel_MDragTracker::Install(mImpl->previousDrags);
+        qel_MEditHelperFactory::Install(mImpl->previousEditHelpers);
+        qel_MKeyboardState::Install(mImpl->previousKeyboard);
+        qel_MIconSource::Install(mImpl->previousIcons);
+        qel_MCursorServices::Install(mImpl->previousCursors);
+        qel_MClipboardService::Install(mImpl->previousClipboard);
+        qel_MPortFactory::Install(mImpl->previousPortFactory);
+    }
+    if (mImpl->localeInstalled) {
+        qel_MHiliteColorSource::Install(mImpl->previousHilite);
+        qel_MLocaleService::Install(mImpl->previousLocale);
+    }
+    mImpl.reset();
+    gApp = nullptr;
+}
+
+CVelmoraApp* CVelmoraApp::Get()
+{
+    return gApp;
+}
+
+void CVelmoraApp::Step(const char* name)
+{
+    mSteps.emplace_back(name);
+}
+
+bool CVelmoraApp::InitInstance(const QStringList& arguments)
+{
+    quarlo_RegisterResources();
+    Step("resources");
+
+    qel_RegisterCoreClasses();
+    vl_RegisterEngineClasses();
+    vl_CDocumentTypeRegistry::RegisterDocumentTypes();
+    Step("registration");
+
+    // Numbers and text comparisons follow the user's locale from here on.
+    mImpl->previousLocale = qel_MLocaleService::Install(&mImpl->locale);
+    // The colour scheme takes the highlight of the platform's palette when it is first built.
+    mImpl->previousHilite = qel_MHiliteColorSource::Install(&mImpl->hilite);
+    mImpl->localeInstalled = true;
+    Step("locale");
+
+    // The first use of the application information reads the preferences file; a file
+    // that cannot be read leaves the defaults.
+    GetAppInfo();
+    Step("preferences");
+
+    SeedRandomGenerator();
+    Step("random");
+
+    // The standard units load when the unit registry is first used.
+    static vl_CStdUnitRegistryHelper unitsHelper(
+        vl_CStdUnitRegistryHelper::StandardUnitsFile(mDataFolder.toStdString()));
+    vl_CUnitRegistryHelper::Install(&unitsHelper);
+    Step("units");
+
+    vl_UExternalFunctions::LoadLibrariesInFolder(
+        vl_UExternalFunctions::GetFunctionFolder(std::filesystem::path(mDataFolder.toStdString())));
+    Step("functions");
+
+    SImpl& impl = *mImpl;
+    qel_qt_UFonts::InstallBundledFonts();
+    impl.previousPortFactory = qel_MPortFactory::Install(&impl.portFactory);
+    impl.alerts = std::make_unique<qel_qt_CAlertPresenter>();
+    impl.waker = std::make_unique<qel_qt_CDeferredCallWaker>();
+    impl.events = std::make_unique<qel_qt_CEventServices>();
+    impl.mouse = std::make_unique<qel_qt_CMouseSource>();
+    impl.toolTips = std::make_unique<qel_qt_CToolTipService>();
+    impl.previousCursors = qel_MCursorServices::Install(&impl.cursors);
+    impl.previousIcons = qel_MIconSource::Install(&impl.icons);
+    impl.previousKeyboard = qel_MKeyboardState::Install(&impl.keyboard);
+    impl.previousEditHelpers = qel_MEditHelperFactory::Install(&impl.editHelpers);
+    impl.previousDrags = qel_MDragTracker::Install(&impl.drags);
+    impl.previousPopups = qel_MPopupMenuService::Install(&impl.popups);
+    impl.clipboard = std::make_unique<qel_qt_CClipboardService>();
+    impl.previousClipboard = qel_MClipboardService::Install(impl.clipboard.get());
+    impl.sound = std::make_unique<qel_qt_CSoundService>();
+    impl.previousSound = qel_MSoundService::Install(impl.sound.get());
+    // Web import and the data services send their requests through Qt Network.
+    impl.web = std::make_unique<qel_qt_CHttpTransport>();
+    impl.servicesInstalled = true;
+    Step("services");
+
+    mMainFrame = std::make_unique<CMainFrame>();
+    Step("main window");
+
+    mMenuBar = std::make_unique<qel_qt_CMenuBar>(mMainFrame->menuBar());
+    const qel_CResourceFile& resources = qel_CResourceFile::Get();
+    for (const int16_t id : {kFileMenu, kEditMenu, kWindowMenu}) {
+        mMenuBar->AppendMenu(std::make_unique<qel_CMenu>(resources, id));
+        qel_CMenu* menu = mMenuBar->FindMenu(id);
+        QMenu* shown = mMenuBar->GetQMenu(menu);
+        if (shown == nullptr)
+            continue;
+        // Opening a menu puts an armed tool down; the item under the mouse shows its
+        // prompt in the status bar.
+        QObject::connect(shown, &QMenu::aboutToShow, this, [this] {
+            if (CChildFrame* child = mMainFrame->GetActiveChild())
+                child->GetView().SelectTool(vl_CToolbarWindow::kPointerTool);
+        });
+        QObject::connect(shown, &QMenu::hovered, this, [this, shown, menu](QAction* action) {
+            const int32_t index = static_cast<int32_t>(shown->actions().indexOf(action));
+            if (!menu->IsValidIndex(index))
+                return;
+            const int32_t command = menu->GetItemCommand(index);
+            qel_CString prompt = command > 0 && command < 100 ? qel_CStringListItem(kCommandPromptList, command).GetString()
+                                                             : qel_CString();
+            mMainFrame->statusBar()->showMessage(QString::fromStdString(prompt.substr(0, prompt.find('\n'))));
+        });
+    }
+    mMainFrame->GetApplicationWindow().GetDispatcher().SetMenuBar(mMenuBar.get());
+    mMenuBar->SetServingWindow(&mMainFrame->GetApplicationWindow());
+    QObject::connect(&mMainFrame->GetDocumentArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        auto* child = dynamic_cast<CChildFrame*>(window);
+        mMenuBar->SetServingWindow(child != nullptr ? static_cast<qel_CHostWindow*>(&child->GetView().GetPage())
+                                                    : &mMainFrame->GetApplicationWindow());
+    });
+    Step("menus");
+
+    // The idle-task list runs from a Qt timer on the main thread, at its own pace.
+    mIdleTimer.setInterval(qel_CIdleTaskList::kWakeUpPeriodMs);
+    QObject::connect(&mIdleTimer, &QTimer::timeout, this, [this] { OnIdle(); });
+    mIdleTimer.start();
+    Step("idle");
+
+    qApp->installEventFilter(this);
+    mImpl->filterInstalled = true;
+    mImpl->previousCancelCheck = vl_MCancelRequestCheck::Install(&mImpl->escapeCheck);
+    Step("escape");
+
+    QuarloCommandLineInfo commandLine;
+    commandLine.Parse(arguments);
+    commandLine.SetDialogFolders();
+    if (commandLine.GetFiles().isEmpty()) {
+        NewDocument();
+    } else {
+        for (const QString& file : commandLine.GetFiles())
+            OpenDocument(file);
+    }
+    Step("documents");
+
+    mMainFrame->show();
+    return true;
+}
+
+CChildFrame* CVelmoraApp::AddFrame(std::unique_ptr<CVelmoraDoc> document)
+{
+    auto* frame = new CChildFrame(std::move(document), mMainFrame->GetToolShelf(), mMenuBar.get());
+    mMainFrame->GetDocumentArea().addSubWindow(frame);
+    return frame;
+}
+
+CVelmoraDoc* CVelmoraApp::NewDocument()
+{
+    auto document = std::make_unique<CVelmoraDoc>();
+    CVelmoraDoc* result = document.get();
+    result->OnNewDocument();
+    CChildFrame* frame = AddFrame(std::move(document));
+    frame->showMaximized();
+    mMainFrame->GetDocumentArea().setActiveSubWindow(frame);
+    frame->GetView().GetPage().setFocus();
+    return result;
+}
+
+CVelmoraDoc* CVelmoraApp::OpenDocument(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (CVelmoraDoc* open : GetDocuments()) {
+        const qel_CFileSpec& file = open->GetDocument().GetFile();
+        if (file.IsSpecified() && QString::fromStdString(file.GetPath().string()) == absolute) {
+            mMainFrame->GetDocumentArea().setActiveSubWindow(open->GetFrame());
+            return open;
+        }
+    }
+    // The frame exists before the file is read, so that stored bounds can move it.
+    auto document = std::make_unique<CVelmoraDoc>();
+    CVelmoraDoc* result = document.get();
+    CChildFrame* frame = AddFrame(std::move(document));
+    frame->showMaximized();
+    if (!result->OnOpenDocument(absolute)) {
+        // Nothing was read: no document; the frame goes without asking.
+        result->GetDocument().SetChanged(false);
+        delete frame;
+        return nullptr;
+    }
+    frame->GetView().UpdateScrollSizes();
+    mMainFrame->GetDocumentArea().setActiveSubWindow(frame);
+    frame->GetView().GetPage().setFocus();
+    return result;
+}
+
+void CVelmoraApp::ChooseDocuments()
+{
+    QFileDialog dialog(mMainFrame.get(), QStringLiteral("Open"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters(GetOpenFilters());
+    const QString folder = GetDialogFolder(true);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (const QString& file : dialog.selectedFiles())
+        OpenDocument(file);
+}
+
+bool CVelmoraApp::CloseAllDocuments()
+{
+    for (QMdiSubWindow* window : mMainFrame->GetDocumentArea().subWindowList()) {
+        if (!window->close())
+            return false;
+    }
+    return true;
+}
+
+void CVelmoraApp::Quit()
+{
+    if (!CloseAllDocuments())
+        return;
+    mMainFrame->close();
+    QApplication::quit();
+}
+
+void CVelmoraApp::UpdateWindowMenu(qel_CMenuBar* menuBar)
+{
+    if (menuBar == nullptr)
+        return;
+    qel_CMenu* menu = menuBar->FindMenu(kWindowMenu);
+    if (menu == nullptr)
+        return;
+    menu->RemoveAllItems();
+    const CChildFrame* active = mMainFrame->GetActiveChild();
+    int32_t command = kCommandWindowFirst;
+    for (CVelmoraDoc* document : GetDocuments()) {
+        if (command > kCommandWindowLast)
+            break;
+        const int32_t index = menu->AppendItem(qel_CString(document->GetDocument().GetTitle()), command++);
+        menu->SetItemMark(index, document->GetFrame() == active);
+    }
+}
+
+bool CVelmoraApp::ObeyWindowCommand(int32_t command)
+{
+    if (command < kCommandWindowFirst || command > kCommandWindowLast)
+        return false;
+    const std::vector<CVelmoraDoc*> documents = GetDocuments();
+    const auto index = static_cast<size_t>(command - kCommandWindowFirst);
+    if (index >= documents.size() || documents[index]->GetFrame() == nullptr)
+        return false;
+    mMainFrame->GetDocumentArea().setActiveSubWindow(documents[index]->GetFrame());
+    documents[index]->GetFrame()->GetView().GetPage().setFocus();
+    return true;
+}
+
+std::vector<CVelmoraDoc*> CVelmoraApp::GetDocuments() const
+{
+    std::vector<CVelmoraDoc*> documents;
+    if (mMainFrame == nullptr)
+        return documents;
+    for (QMdiSubWindow* window : mMainFrame->GetDocumentArea().subWindowList()) {
+        if (auto* child = dynamic_cast<CChildFrame*>(window))
+            documents.push_back(&child->GetDocument());
+    }
+    return documents;
+}
+
+QString CVelmoraApp::GetDialogFolder(bool open) const
+{
+    const qel_CDirectorySpec* folder =
+        GetAppInfo().GetFolder(open ? vl_CAppInfo::EFolder::kOpen : vl_CAppInfo::EFolder::kSave);
+    if (folder == nullptr || !folder->DirectoryExists())
+        return QString();
+    return QString::fromStdString(folder->GetPath().string());
+}
+
+QStringList CVelmoraApp::GetOpenFilters()
+{
+    QStringList patterns;
+    for (const qel_CString& extension : vl_CDocumentTypeRegistry::Instance().GetExtensions())
+        patterns.push_back(QStringLiteral("*") + QString::fromStdString(extension));
+    return {QStringLiteral("Quarlo Files (%1)").arg(patterns.join(QLatin1Char(' '))), QStringLiteral("All Files (*)")};
+}
+
+QStringList CVelmoraApp::GetSaveFilters()
+{
+    return {QStringLiteral("Quarlo Files (*.qro)"), QStringLiteral("All Files (*)")};
+}
+
+bool CVelmoraApp::UserCancelled()
+{
+    return gEscapeLatch;
+}
+
+void CVelmoraApp::ResetUserCancel()
+{
+    gEscapeLatch = false;
+}
+
+void CVelmoraApp::OnIdle()
+{
+    qel_CIdleTaskList::OnIdleTick(nullptr);
+    // Once the queue has emptied after the last input, runs started from now on begin
+    // uncancelled.
+    if (mImpl->idleSinceEvent)
+        ResetUserCancel();
+    mImpl->idleSinceEvent = true;
+}
+
+std::pair<uint32_t, uint32_t> CVelmoraApp::MakeRandomSeeds(uint64_t clockNanoseconds, uint64_t processId)
+{
+    // splitmix64 over the clock and the process id: every input bit moves every output
+    // bit, so neighbouring clock values and processes give unrelated seeds.
+    uint64_t x = clockNanoseconds ^ (processId * 0xD1B54A32D192ED03ULL);
+    auto next = [&x] {
+        x += 0x9E3779B97F4A7C15ULL;
+        uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    };
+    const auto a = static_cast<uint32_t>(next());
+    const auto b = static_cast<uint32_t>(next());
+    // The generator takes 0 as "seed from the clock": never hand it one.
+    return {a == 0 ? 0x6A09E667u : a, b == 0 ? 0xBB67AE85u : b};
+}
+
+bool CVelmoraApp::GuardEvent(const std::function<bool()>& deliver) noexcept
+{
+    try {
+        return deliver();
+    } catch (...) {
+        qel_UAlerts::ReportException(std::current_exception());
+        return false;
+    }
+}
+
+bool CQuarloApplication::notify(QObject* receiver, QEvent* event)
+{
+    return CVelmoraApp::GuardEvent([&] { return QApplication::notify(receiver, event); });
+}
+
+bool CVelmoraApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        mImpl->idleSinceEvent = false;
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            gEscapeLatch = true;
+    }
+    return QObject::eventFilter(watched, event);
+}

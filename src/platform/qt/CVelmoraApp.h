@@ -1,0 +1,133 @@
+// CVelmoraApp: the application object of the Linux shell: start-up, the menus, the
+// documents and the idle work.
+#pragma once
+
+#include <QApplication>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CChildFrame;
+class CMainFrame;
+class CVelmoraDoc;
+class qel_CMenuBar;
+class qel_qt_CMenuBar;
+
+// The program's QApplication: every event it delivers runs under the event guard, so an
+// exception that leaves a handler becomes the error alert and the loop goes on.
+class CQuarloApplication : public QApplication {
+public:
+    CQuarloApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Command numbers of the application's and the document's menu items.
+enum EQuarloCommand : int32_t {
+    kCommandNew = 2,
+    kCommandOpen = 3,
+    kCommandClose = 4,
+    kCommandSave = 5,
+    kCommandSaveAs = 6,
+    kCommandRevert = 7,
+    kCommandQuit = 10,
+    // The Window menu's items: the open documents, in the order of their windows.
+    kCommandWindowFirst = 20000,
+    kCommandWindowLast = 20999,
+};
+
+// The one application object; made after the QApplication, on the main thread, and
+// destroyed before it. InitInstance starts the program in this order: resources, class
+// registration and document types, locale, preferences (through the application
+// information), the random generator's seed, units, external function libraries, the
+// platform services, the main window, the menus, the idle-task list's Qt timer, the
+// Escape latch (an application event filter), then the documents of the command line or
+// a new untitled document, and shows the main window.
+//
+// While it lives it is the installed application (Get). The Escape latch: an Escape key
+// pressed anywhere sets it, long engine runs ask it (their cancel check), and the first
+// idle pass after the event queue emptied clears it. Main thread.
+class CVelmoraApp : public QObject {
+public:
+    // dataFolder: where Helpers (Units.xml, Functions) lives.
+    explicit CVelmoraApp(QString dataFolder);
+    ~CVelmoraApp() override;
+    CVelmoraApp(const CVelmoraApp&) = delete;
+    CVelmoraApp& operator=(const CVelmoraApp&) = delete;
+
+    static CVelmoraApp* Get();
+
+    // The start-up; arguments without the program's name. False ends the program.
+    bool InitInstance(const QStringList& arguments);
+    // The steps of the start-up as they ran, by name.
+    const std::vector<std::string>& GetStartupSteps() const { return mSteps; }
+
+    CMainFrame& GetMainFrame() const { return *mMainFrame; }
+    // Null before the start-up made the main window and once it is being destroyed.
+    CMainFrame* FindMainFrame() const { return mMainFrame.get(); }
+    qel_qt_CMenuBar& GetMenuBar() const { return *mMenuBar; }
+
+    // A new untitled document in a new child frame, shown and active.
+    CVelmoraDoc* NewDocument();
+    // The document of the file: brought forward when open already, else read into a new
+    // child frame. Null when nothing could be read (the message was shown).
+    CVelmoraDoc* OpenDocument(const QString& path);
+    // The Open dialog (several files may be chosen); each chosen file opens.
+    void ChooseDocuments();
+    // Closes every document, asking to save each changed one; false when the user
+    // cancelled one (the others stay closed).
+    bool CloseAllDocuments();
+    // CloseAllDocuments, then the main window closes and the event loop ends.
+    void Quit();
+    std::vector<CVelmoraDoc*> GetDocuments() const;
+
+    // The folders the Open and Save As dialogs start in: the application information's
+    // folders when set and present, else the dialog's default.
+    QString GetDialogFolder(bool open) const;
+    // The Open dialog's filter: "Quarlo Files (*.qro *.zb *.zbl)", then all files.
+    static QStringList GetOpenFilters();
+    static QStringList GetSaveFilters();
+
+    // The Window menu (menu 137) as the update pass before it shows: one item per open
+    // document, titled as its window, the active one checked.
+    void UpdateWindowMenu(qel_CMenuBar* menuBar);
+    // Activates the document window of a Window-menu command; false for other commands.
+    bool ObeyWindowCommand(int32_t command);
+
+    // The Escape latch.
+    static bool UserCancelled();
+    static void ResetUserCancel();
+    // The idle step: the idle-task list's pass, then, once the queue has nothing more,
+    // the latch is cleared.
+    void OnIdle();
+
+    // The random generator's two seeds from the clock (nanoseconds) and the process id:
+    // mixed so that two starts differ even within one second, and neither is ever 0.
+    static std::pair<uint32_t, uint32_t> MakeRandomSeeds(uint64_t clockNanoseconds, uint64_t processId);
+
+    // Runs the delivery of one event: out of memory shows text 7176 with -108, a platform
+    // error text 7177 with its code, anything else 7177 with 0; the event then counts as
+    // not handled.
+    static bool GuardEvent(const std::function<bool()>& deliver) noexcept;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct SImpl;
+    void Step(const char* name);
+    CChildFrame* AddFrame(std::unique_ptr<CVelmoraDoc> document);
+
+    QString mDataFolder;
+    std::unique_ptr<SImpl> mImpl;
+    std::vector<std::string> mSteps;
+    std::unique_ptr<CMainFrame> mMainFrame;
+    std::unique_ptr<qel_qt_CMenuBar> mMenuBar;
+    QTimer mIdleTimer;
+};

@@ -1,0 +1,236 @@
+#include "CVelmoraDoc.h"
+
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CVelmoraApp.h"
+#include "qel_CTextResource.h"
+#include "qel_Exceptions.h"
+#include "qel_UAlerts.h"
+#include "qel_UParamTokens.h"
+#include "vl_MDocumentContent.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+// The text of the close-time question.
+constexpr int32_t kSaveChangesText = 61704;
+// The text of the question before Revert.
+constexpr int32_t kRevertText = 61705;
+
+void ShowStop(const std::string& text)
+{
+    qel_UAlerts::ShowStopAlert(qel_CString(text));
+}
+
+// The Save As dialog: the name proposed, the program's filter, ".qro" added by default.
+QString AskSaveFileName(const QString& proposed)
+{
+    CVelmoraApp* app = CVelmoraApp::Get();
+    QFileDialog dialog(app != nullptr ? app->FindMainFrame() : nullptr, QStringLiteral("Save As"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters(CVelmoraApp::GetSaveFilters());
+    dialog.setDefaultSuffix(QStringLiteral("qro"));
+    if (app != nullptr) {
+        const QString folder = app->GetDialogFolder(false);
+        if (!folder.isEmpty())
+            dialog.setDirectory(folder);
+    }
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
+} // namespace
+
+CVelmoraDoc::CVelmoraDoc()
+{
+    mDocument.SetStateListener([this] { UpdateTitle(); });
+}
+
+CVelmoraDoc::~CVelmoraDoc()
+{
+    mDocument.SetStateListener(nullptr);
+}
+
+void CVelmoraDoc::SetFrame(CChildFrame* frame)
+{
+    mFrame = frame;
+    UpdateTitle();
+}
+
+QString CVelmoraDoc::GetWindowTitle() const
+{
+    QString title = QString::fromStdString(mDocument.GetTitle());
+    if (mDocument.IsChanged())
+        title += QStringLiteral(" *");
+    return title;
+}
+
+void CVelmoraDoc::UpdateTitle()
+{
+    if (mFrame == nullptr)
+        return;
+    // A maximised window's title shows in the main window's, as "Quarlo - [title]".
+    mFrame->setWindowTitle(GetWindowTitle());
+}
+
+void CVelmoraDoc::OnNewDocument()
+{
+    CVelmoraApp* app = CVelmoraApp::Get();
+    mDocument.NameUntitled([app, this](const std::string& title) {
+        if (app == nullptr)
+            return false;
+        for (const CVelmoraDoc* other : app->GetDocuments()) {
+            if (other != this && other->GetDocument().GetTitle() == title)
+                return true;
+        }
+        return false;
+    });
+}
+
+bool CVelmoraDoc::OnOpenDocument(const QString& path)
+{
+    const vl_CDocument::SOpenResult result =
+        mDocument.Open(qel_CFileSpec(std::filesystem::path(QFileInfo(path).absoluteFilePath().toStdString())));
+    if (!result.message.empty())
+        ShowStop(result.message);
+    if (!result.opened)
+        return false;
+    if (!mDocument.GetFile().IsSpecified())
+        OnNewDocument();
+    if (result.bounds.has_value())
+        ApplyBounds(*result.bounds);
+    return true;
+}
+
+vl_UDocumentFile::SBounds CVelmoraDoc::GetFrameBounds() const
+{
+    if (mFrame == nullptr || mFrame->isMaximized() || mFrame->isMinimized())
+        return {};
+    const QRect r = mFrame->geometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void CVelmoraDoc::ApplyBounds(const vl_UDocumentFile::SBounds& bounds)
+{
+    if (mFrame == nullptr)
+        return;
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    if (width < CChildFrame::kMinimumWidth || height < CChildFrame::kMinimumHeight)
+        return;
+    // Kept inside the document area, as much as fits.
+    QRect r(bounds.left, bounds.top, width, height);
+    // Before the main window shows, the area has no size yet: nothing to keep inside.
+    QWidget* area = mFrame->parentWidget();
+    if (area != nullptr && area->isVisible()) {
+        const QRect room = area->rect();
+        if (r.width() > room.width() && room.width() > 0)
+            r.setWidth(std::max(room.width(), CChildFrame::kMinimumWidth));
+        if (r.height() > room.height() && room.height() > 0)
+            r.setHeight(std::max(room.height(), CChildFrame::kMinimumHeight));
+        if (r.left() < 0 || r.right() > room.right())
+            r.moveLeft(std::max(0, std::min(r.left(), room.right() - r.width())));
+        if (r.top() < 0 || r.bottom() > room.bottom())
+            r.moveTop(std::max(0, std::min(r.top(), room.bottom() - r.height())));
+    }
+    mFrame->showNormal();
+    mFrame->setGeometry(r);
+}
+
+bool CVelmoraDoc::DoFileSave()
+{
+    if (mDocument.NeedsSaveAs())
+        return DoFileSaveAs();
+    const vl_UDocumentFile::SBounds bounds = GetFrameBounds();
+    try {
+        mDocument.Save(&bounds);
+        return true;
+    } catch (const qel_XErrorReport& report) {
+        ShowStop(report.what());
+        return false;
+    }
+}
+
+bool CVelmoraDoc::DoFileSaveAs()
+{
+    const QString proposed =
+        QString::fromStdString(vl_CDocument::EnsureDocumentExtension(mDocument.GetTitle(), true));
+    const QString chosen = AskSaveFileName(proposed);
+    if (chosen.isEmpty())
+        return false;
+    // A typed name keeps what the user typed, with ".qro" added unless it ends in it.
+    QFileInfo info(chosen);
+    const QString name = QString::fromStdString(vl_CDocument::EnsureDocumentExtension(info.fileName().toStdString(), false));
+    const std::filesystem::path path = std::filesystem::path(info.absolutePath().toStdString()) / name.toStdString();
+    const vl_UDocumentFile::SBounds bounds = GetFrameBounds();
+    try {
+        mDocument.SaveAs(qel_CFileSpec(path), &bounds);
+        return true;
+    } catch (const qel_XErrorReport& report) {
+        ShowStop(report.what());
+        return false;
+    }
+}
+
+bool CVelmoraDoc::DoRevert()
+{
+    if (!mDocument.CanRevert())
+        return false;
+    if (mDocument.IsChanged()) {
+        qel_CString text = qel_CTextResource(kRevertText).GetText();
+        if (text.empty())
+            text = "Revert to the last saved version of <1>?";
+        ReplaceParamToken(text, 1, mDocument.GetTitle().c_str());
+        CVelmoraApp* app = CVelmoraApp::Get();
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Quarlo"), QString::fromStdString(text),
+                        QMessageBox::Ok | QMessageBox::Cancel, app != nullptr ? app->FindMainFrame() : nullptr);
+        box.setTextFormat(Qt::PlainText);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("Revert"));
+        box.setDefaultButton(QMessageBox::Cancel);
+        if (box.exec() != QMessageBox::Ok)
+            return false;
+    }
+    try {
+        const std::optional<vl_UDocumentFile::SBounds> bounds = mDocument.Revert();
+        if (bounds.has_value())
+            ApplyBounds(*bounds);
+        if (mFrame != nullptr)
+            mFrame->update();
+        return true;
+    } catch (const qel_XErrorReport& report) {
+        ShowStop(report.what());
+        return false;
+    }
+}
+
+bool CVelmoraDoc::SaveModified()
+{
+    if (!mDocument.IsChanged())
+        return true;
+    qel_CString text = qel_CTextResource(kSaveChangesText).GetText();
+    if (text.empty())
+        text = "Save changes to <1>?";
+    ReplaceParamToken(text, 1, mDocument.GetTitle().c_str());
+    CVelmoraApp* app = CVelmoraApp::Get();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quarlo"), QString::fromStdString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    app != nullptr ? app->FindMainFrame() : nullptr);
+    // The title may hold anything a file name can: never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return DoFileSave();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,343 @@
+#include "CVelmoraView.h"
+
+#include "CChildFrame.h"
+#include "CVelmoraApp.h"
+#include "CVelmoraDoc.h"
+#include "qel_CFrameView.h"
+#include "qel_CMenuBar.h"
+#include "qel_CMenuHandler.h"
+#include "qel_CStatusBar.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CUndoMenuHandler.h"
+#include "vl_CToolbarWindow.h"
+#include "vl_MDocumentContent.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+// The root of the page: its command owner is the document, so that commands made on the
+// page mark it changed.
+class CPageFrameView : public qel_CFrameView {
+public:
+    CPageFrameView(qel_CHostWindow* window, const qel_CRect& rect, vl_CDocument& document)
+        : qel_CFrameView(window, rect), mDocument(document)
+    {
+    }
+    qel_MCommandOwner* GetCommandOwner() const override { return &mDocument; }
+
+private:
+    vl_CDocument& mDocument;
+};
+
+// The document's and the application's commands of the File menu.
+class CDocumentMenuHandler : public qel_CMenuHandler {
+public:
+    explicit CDocumentMenuHandler(CVelmoraDoc& document) : mDocument(document) {}
+
+    bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override
+    {
+        if (menuBar == nullptr || !update)
+            return false;
+        const vl_CDocument& document = mDocument.GetDocument();
+        menuBar->EnableCommand(kCommandNew, true);
+        menuBar->EnableCommand(kCommandOpen, true);
+        menuBar->EnableCommand(kCommandQuit, true);
+        if (CVelmoraApp* app = CVelmoraApp::Get())
+            app->UpdateWindowMenu(menuBar);
+        menuBar->EnableCommand(kCommandClose, true);
+        menuBar->EnableCommand(kCommandSave, document.CanSave());
+        menuBar->EnableCommand(kCommandSaveAs, true);
+        menuBar->EnableCommand(kCommandRevert, document.CanRevert() && document.IsChanged());
+        return false;
+    }
+
+    bool ObeyCommand(const qel_CMenuEvent& event) override
+    {
+        CVelmoraApp* app = CVelmoraApp::Get();
+        switch (event.GetCommand()) {
+        case kCommandNew:
+            if (app != nullptr)
+                app->NewDocument();
+            return true;
+        case kCommandOpen:
+            if (app != nullptr)
+                app->ChooseDocuments();
+            return true;
+        case kCommandQuit:
+            if (app != nullptr)
+                app->Quit();
+            return true;
+        case kCommandClose:
+            // The frame's close asks the save question; the frame goes after this event.
+            if (CChildFrame* frame = mDocument.GetFrame())
+                QMetaObject::invokeMethod(frame, [frame] { frame->close(); }, Qt::QueuedConnection);
+            return true;
+        case kCommandSave:
+            mDocument.DoFileSave();
+            return true;
+        case kCommandSaveAs:
+            mDocument.DoFileSaveAs();
+            return true;
+        case kCommandRevert:
+            mDocument.DoRevert();
+            return true;
+        default:
+            return app != nullptr && app->ObeyWindowCommand(event.GetCommand());
+        }
+    }
+
+private:
+    CVelmoraDoc& mDocument;
+};
+} // namespace
+
+CQuarloPageWindow::CQuarloPageWindow(CVelmoraView& view, CVelmoraDoc& document, qel_CMenuBar* menuBar)
+    : qel_qt_CWindow(400, 300), mView(view)
+{
+    auto frame = std::make_unique<CPageFrameView>(this, qel_CRect(0, 0, 400, 300), document.GetDocument());
+    frame->AdoptHandler(new qel_CUndoMenuHandler(document.GetDocument().GetUndoHistory()));
+    frame->AdoptHandler(new CDocumentMenuHandler(document));
+    AdoptFrameView(std::move(frame));
+    GetFrameView()->BecomeTarget(false);
+    GetDispatcher().SetMenuBar(menuBar);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+CQuarloPageWindow::~CQuarloPageWindow()
+{
+    DeleteFrameView();
+}
+
+void CQuarloPageWindow::paintEvent(QPaintEvent* event)
+{
+    qel_qt_CWindow::paintEvent(event);
+    if (const std::optional<QRectF>& outline = mView.GetPlacementOutline()) {
+        QPainter painter(this);
+        // A white source exclusive-or'ed inverts what lies under the dots: visible on any
+        // page, and gone again when the same place is drawn once more.
+        QPen pen(Qt::white);
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.drawRect(outline->adjusted(0, 0, -1, -1));
+    }
+}
+
+void CQuarloPageWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (!mView.PlacementMousePress())
+        qel_qt_CWindow::mousePressEvent(event);
+}
+
+void CQuarloPageWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!mView.PlacementMousePress())
+        qel_qt_CWindow::mouseDoubleClickEvent(event);
+}
+
+void CQuarloPageWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!mView.PlacementMouseMove(event->position()))
+        qel_qt_CWindow::mouseMoveEvent(event);
+}
+
+void CQuarloPageWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !mView.PlacementMouseRelease(event->position()))
+        qel_qt_CWindow::mouseReleaseEvent(event);
+}
+
+void CQuarloPageWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!mView.HandleKey(*event))
+        qel_qt_CWindow::keyPressEvent(event);
+}
+
+CVelmoraView::CVelmoraView(CVelmoraDoc& document, vl_CToolbarWindow& toolShelf, qel_CMenuBar* menuBar,
+                           QWidget* parent)
+    : QScrollArea(parent), mDocument(document), mToolShelf(toolShelf)
+{
+    mPage = new CQuarloPageWindow(*this, document, menuBar);
+    setWidget(mPage);
+    setWidgetResizable(false);
+    setFrameShape(QFrame::NoFrame);
+    setFocusProxy(mPage);
+    mTimer.setInterval(kPlacementTimerMs);
+    QObject::connect(&mTimer, &QTimer::timeout, this, [this] { CheckPlacementOutline(); });
+    mToolListener = mToolShelf.AddToolListener([this](qel_FourCC tool) {
+        SelectTool(tool);
+        mPage->setFocus();
+    });
+    SelectTool(mToolShelf.GetCurrentTool());
+    UpdateScrollSizes();
+}
+
+CVelmoraView::~CVelmoraView()
+{
+    mToolShelf.RemoveToolListener(mToolListener);
+}
+
+QPointF CVelmoraView::SnapPlacementPoint(const QPointF& point)
+{
+    QPointF snapped(kGrid * std::round(point.x() / kGrid), kGrid * std::round(point.y() / kGrid));
+    if (snapped.y() < kGrid)
+        snapped.setY(kGrid);
+    return snapped;
+}
+
+void CVelmoraView::HideOutline()
+{
+    if (!mOutline.has_value())
+        return;
+    const QRect old = mOutline->toAlignedRect().adjusted(-1, -1, 1, 1);
+    mOutline.reset();
+    mPage->update(old);
+}
+
+void CVelmoraView::SelectTool(qel_FourCC tool)
+{
+    mToolShelf.SelectTool(tool);
+    const bool armed = mToolShelf.GetCurrentTool() != vl_CToolbarWindow::kPointerTool;
+    mPage->setCursor(armed ? Qt::CrossCursor : Qt::ArrowCursor);
+    HideOutline();
+    if (!armed)
+        mTimer.stop();
+}
+
+void CVelmoraView::UpdateScrollSizes()
+{
+    double contentWidth = 0;
+    double contentHeight = 0;
+    mDocument.GetDocument().GetContent().GetContentSize(contentWidth, contentHeight);
+    const QSize client = viewport()->size();
+    const int width = static_cast<int>(contentWidth + client.width());
+    const int height = static_cast<int>(contentHeight + client.height());
+    if (mPage->size() != QSize(width, height))
+        mPage->resize(width, height);
+    horizontalScrollBar()->setSingleStep(kLineStep);
+    verticalScrollBar()->setSingleStep(kLineStep);
+    horizontalScrollBar()->setPageStep(client.width());
+    verticalScrollBar()->setPageStep(client.height());
+}
+
+void CVelmoraView::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    UpdateScrollSizes();
+}
+
+bool CVelmoraView::PlacementMousePress()
+{
+    // Clicks do not reach the frames while a tool is armed; the release places.
+    return mToolShelf.GetCurrentTool() != vl_CToolbarWindow::kPointerTool;
+}
+
+bool CVelmoraView::PlacementMouseMove(const QPointF& point)
+{
+    const vl_CToolbarWindow::STool* tool = mToolShelf.GetCurrentToolEntry();
+    if (tool == nullptr) {
+        qel_CStatusBar::Get().ShowDefaultText(mPage);
+        mPage->setCursor(Qt::ArrowCursor);
+        return false;
+    }
+    mPage->setCursor(Qt::CrossCursor);
+    HideOutline();
+    // The default size, reduced in proportion to fit the window.
+    double width = tool->width;
+    double height = tool->height;
+    const QSize client = viewport()->size();
+    if (width > client.width() || height > client.height()) {
+        const double scale = std::min(client.width() / width, client.height() / height);
+        width *= scale;
+        height *= scale;
+    }
+    const QPointF corner = SnapPlacementPoint(point);
+    mOutline = QRectF(corner, QSizeF(width, height));
+    mPage->update(mOutline->toAlignedRect().adjusted(-1, -1, 1, 1));
+    if (!mTimer.isActive())
+        mTimer.start();
+    return true;
+}
+
+bool CVelmoraView::PlacementMouseRelease(const QPointF& point)
+{
+    const vl_CToolbarWindow::STool* tool = mToolShelf.GetCurrentToolEntry();
+    if (tool == nullptr)
+        return false;
+    const qel_FourCC componentClass = tool->componentClass;
+    SelectTool(vl_CToolbarWindow::kPointerTool);
+    const QPointF corner = SnapPlacementPoint(point);
+    if (CChildFrame* frame = mDocument.GetFrame()) {
+        if (QMdiArea* area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
+    }
+    if (!mDocument.GetDocument().GetContent().CreateComponent(componentClass, corner.x(), corner.y())) {
+        qel_CStatusBar::Get().SetText(mPage, "This object is not recognized by this version of Quarlo.");
+        QApplication::beep();
+        return true;
+    }
+    mDocument.GetDocument().MarkChanged();
+    UpdateScrollSizes();
+    mPage->update();
+    return true;
+}
+
+void CVelmoraView::CheckPlacementOutline()
+{
+    const QPoint local = mPage->mapFromGlobal(QCursor::pos());
+    if (mPage->rect().contains(local) && viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos())))
+        return;
+    HideOutline();
+    mTimer.stop();
+}
+
+bool CVelmoraView::HandleKey(QKeyEvent& event)
+{
+    QScrollBar* vertical = verticalScrollBar();
+    QScrollBar* horizontal = horizontalScrollBar();
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        if (mToolShelf.GetCurrentTool() != vl_CToolbarWindow::kPointerTool) {
+            SelectTool(vl_CToolbarWindow::kPointerTool);
+            return true;
+        }
+        return false;
+    case Qt::Key_PageUp:
+        vertical->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return true;
+    case Qt::Key_PageDown:
+        vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    case Qt::Key_End:
+        vertical->setValue(vertical->maximum());
+        horizontal->setValue(horizontal->maximum());
+        return true;
+    case Qt::Key_Home:
+        if ((event.modifiers() & Qt::ControlModifier) != 0) {
+            // Back to a window of at most 640 by 480.
+            if (CChildFrame* frame = mDocument.GetFrame()) {
+                QRect r = frame->isMaximized() ? frame->normalGeometry() : frame->geometry();
+                frame->showNormal();
+                r.setWidth(std::min(r.width(), 640));
+                r.setHeight(std::min(r.height(), 480));
+                frame->setGeometry(r);
+            }
+            return true;
+        }
+        vertical->setValue(vertical->minimum());
+        horizontal->setValue(horizontal->minimum());
+        return true;
+    default:
+        return false;
+    }
+}

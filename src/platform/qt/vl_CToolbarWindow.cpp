@@ -1,0 +1,109 @@
+#include "vl_CToolbarWindow.h"
+
+#include <QAction>
+#include <QEvent>
+
+const std::vector<vl_CToolbarWindow::STool>& vl_CToolbarWindow::GetStandardTools()
+{
+    // Frames open at the size a new frame of their kind has; the defaults of the page.
+    static const std::vector<STool> tools{
+        {kPointerTool, 0, 0, 0, "Select", "Select and move objects on the page"},
+        {0, 0, 0, 0, nullptr, nullptr},
+        {qel_FourChar("tfcl"), qel_FourChar("DCol"), 300, 245, "Collection", "New Collection"},
+        {qel_FourChar("tftb"), qel_FourChar("TblC"), 300, 245, "Table", "New Case Table"},
+        {qel_FourChar("tfgb"), qel_FourChar("graf"), 300, 245, "Graph", "New Graph"},
+        {qel_FourChar("tfmt"), qel_FourChar("StTb"), 300, 245, "Summary", "New Summary Table"},
+        {0, 0, 0, 0, nullptr, nullptr},
+        {qel_FourChar("tfes"), qel_FourChar("stes"), 300, 245, "Estimate", "New Interval Estimate"},
+        {qel_FourChar("tfht"), qel_FourChar("stts"), 300, 245, "Test", "New Hypothesis Test"},
+        {qel_FourChar("tflm"), qel_FourChar("stmd"), 300, 245, "Model", "New Linear Model"},
+        {0, 0, 0, 0, nullptr, nullptr},
+        {qel_FourChar("tfsl"), qel_FourChar("slid"), 300, 245, "Slider", "New Slider"},
+        {qel_FourChar("tfme"), qel_FourChar("MtrC"), 300, 245, "Meter", "New Meter"},
+        {qel_FourChar("tftx"), qel_FourChar("text"), 300, 245, "Text", "New Text"},
+    };
+    return tools;
+}
+
+vl_CToolbarWindow::vl_CToolbarWindow(QWidget* parent) : QToolBar(QStringLiteral("Tools"), parent)
+{
+    setObjectName(QStringLiteral("ToolShelf"));
+    setMovable(false);
+    setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const STool& entry : GetStandardTools()) {
+        if (entry.tool == 0) {
+            addSeparator();
+            continue;
+        }
+        QAction* action = addAction(QString::fromUtf8(entry.label));
+        action->setCheckable(true);
+        action->setChecked(entry.tool == kPointerTool);
+        action->setStatusTip(QString::fromUtf8(entry.prompt));
+        action->setToolTip(QString::fromUtf8(entry.prompt));
+        const qel_FourCC tool = entry.tool;
+        connect(action, &QAction::triggered, this, [this, tool](bool) {
+            // Choosing the armed tool again puts it down.
+            SelectTool(tool == mCurrent ? kPointerTool : tool);
+        });
+        connect(action, &QAction::hovered, this, [this, action] {
+            if (mPromptListener)
+                mPromptListener(action->statusTip());
+        });
+        mButtons.push_back({tool, action});
+    }
+}
+
+const vl_CToolbarWindow::STool* vl_CToolbarWindow::GetCurrentToolEntry() const
+{
+    if (mCurrent == kPointerTool)
+        return nullptr;
+    for (const STool& entry : GetStandardTools()) {
+        if (entry.tool == mCurrent)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void vl_CToolbarWindow::SelectTool(qel_FourCC tool)
+{
+    if (GetToolAction(tool) == nullptr)
+        tool = kPointerTool;
+    for (const SButton& button : mButtons)
+        button.action->setChecked(button.tool == tool);
+    if (tool == mCurrent)
+        return;
+    mCurrent = tool;
+    // A listener may add or remove listeners: each one still listening is told once.
+    std::vector<int> ids;
+    for (const auto& entry : mListeners)
+        ids.push_back(entry.first);
+    for (const int id : ids) {
+        const auto found = mListeners.find(id);
+        if (found != mListeners.end()) {
+            const std::function<void(qel_FourCC)> listener = found->second;
+            listener(tool);
+        }
+    }
+}
+
+QAction* vl_CToolbarWindow::GetToolAction(qel_FourCC tool) const
+{
+    for (const SButton& button : mButtons) {
+        if (button.tool == tool)
+            return button.action;
+    }
+    return nullptr;
+}
+
+int vl_CToolbarWindow::AddToolListener(std::function<void(qel_FourCC)> listener)
+{
+    const int id = mNextListener++;
+    mListeners[id] = std::move(listener);
+    return id;
+}
+
+void vl_CToolbarWindow::RemoveToolListener(int id)
+{
+    mListeners.erase(id);
+}
