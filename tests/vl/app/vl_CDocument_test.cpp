@@ -1,3 +1,4 @@
+#include "qel_ExpectThrow.h"
 #include "vl_CDocument.h"
 
 #include "qel_CWriteStream.h"
@@ -110,7 +111,7 @@ TEST_F(VlDocument, OpensAPartialReadUntitledAndChanged)
     EXPECT_TRUE(document.NeedsSaveAs());
     EXPECT_TRUE(document.IsChanged());
     EXPECT_EQ(document.GetContent().CountComponents(), 2);
-    EXPECT_THROW(document.Save(), std::logic_error);
+    QEL_EXPECT_THROW_MSG(document.Save(), std::logic_error, "vl_CDocument::Save: the document has no file it may write");
     EXPECT_EQ(vl_CTempFolder::ReadFile(mFolder / "part.qro"), file.Get());
 }
 
@@ -221,7 +222,7 @@ TEST_F(VlDocument, RevertReadsTheFileAgainAndClearsTheHistory)
     vl_CTempFolder::WriteFile(mFolder / "r.qro", {'x'});
     document.GetContent().Clear();
     document.MarkChanged();
-    EXPECT_THROW(document.Revert(), qel_XErrorReport);
+    QEL_EXPECT_THROW_MSG(document.Revert(), qel_XErrorReport, "This file is not a valid document.\nTry opening a different file.");
     EXPECT_EQ(document.GetContent().CountComponents(), 0);
     EXPECT_TRUE(document.IsChanged());
 }
