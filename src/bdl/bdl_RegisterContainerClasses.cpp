@@ -1,0 +1,21 @@
+#include "bdl_RegisterContainerClasses.h"
+
+#include "bdl_CComponentArchiver.h"
+#include "bdl_CContainerInterface.h"
+#include "bdl_CFrameArchiver.h"
+#include "qel_CUnrecognizedComponent.h"
+
+void bdl_RegisterContainerClasses()
+{
+    bdl_CComponentArchiver& components = bdl_CComponentArchiver::Get();
+    bdl_CFrameArchiver& frames = bdl_CFrameArchiver::Get();
+
+    components.Register(qel_CUnrecognizedComponent::kArchiveID, &qel_CUnrecognizedComponent::Create);
+    frames.Register(qel_CUnrecognizedFrame::kArchiveID, &qel_CUnrecognizedFrame::Create);
+    if (GetFrameCreator(qel_CUnrecognizedFrame::kArchiveID) == nullptr)
+        RegisterFrameCreator(qel_CUnrecognizedFrame::kArchiveID,
+                             std::make_unique<bdl_CStdFrameCreator<qel_CComponent, qel_CUnrecognizedFrame>>());
+
+    if (!bdl_CContainerInterface::HasContainerInterface())
+        bdl_CContainerInterface::SetGlobal(std::make_unique<bdl_CDefContainerInterface>());
+}
