@@ -4,6 +4,7 @@
 #pragma once
 
 #include "qel_CComponent.h"
+#include "qel_CComponentFrame.h"
 
 #include "qel_CPoint.h"
 #include "qel_CRect.h"
@@ -16,7 +17,6 @@
 #include <vector>
 
 class qel_CCanvas;
-class qel_CComponentFrame;
 class qel_CHostWindow;
 class qel_CRegion;
 class qel_MEventHandler;
