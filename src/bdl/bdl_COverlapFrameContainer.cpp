@@ -4,7 +4,9 @@
 #include "qel_CComponentFrame.h"
 
 #include "qel_CCanvas.h"
+#include "qel_CFeedbackTracker.h"
 #include "qel_CFrameTrackers.h"
+#include "qel_CFrameView.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CGraphicsPort.h"
 #include "qel_CHostWindow.h"
@@ -464,13 +466,39 @@ bool bdl_COverlapFrameContainer::DispatchMouse(uint16_t kind, const qel_SEventRe
     }
     if (kind == kEventMouseDown) {
         ClearTarget();
-        return false;
+        return TrackMarquee(event);
     }
     if (kind == kEventContextClick && GetBackgroundHandler() != nullptr) {
         const qel_CMouseEvent context(kind, record, GetWindow(), 1);
         return GetBackgroundHandler()->HandleContextClick(context);
     }
     return false;
+}
+
+bool bdl_COverlapFrameContainer::TrackMarquee(const qel_CMouseEvent& event)
+{
+    qel_CHostWindow* window = GetWindow();
+    qel_CFrameView* root = window != nullptr ? window->GetFrameView() : nullptr;
+    if (root == nullptr)
+        return false;
+    // Only a drag draws a marquee; a plain click on the page just cleared the target.
+    qel_CMarqueeTracker tracker(*root, true, false, true);
+    if (!tracker.Track(event))
+        return false;
+    const qel_CRect marquee = root->LocalToCanvas(tracker.GetMarquee());
+    if (marquee.IsEmpty())
+        return false;
+    SelectInRect(marquee);
+    return true;
+}
+
+void bdl_COverlapFrameContainer::SelectInRect(const qel_CRect& rect)
+{
+    DeselectAll();
+    const std::vector<qel_CComponentFrame*> frames = Frames();
+    for (qel_CComponentFrame* frame : frames)
+        if (frame->IsVisibleInHierarchy() && frame->GetFrameInCanvas().Intersects(rect))
+            AddToSelection(frame);
 }
 
 bool bdl_COverlapFrameContainer::DispatchToFrame(uint16_t kind, const qel_SEventRecord& record, qel_CComponentFrame* frame)

@@ -19,7 +19,9 @@ class qel_CMouseEvent;
 // by the outline's handles (through the framework's frame trackers, recorded as undoable
 // move-frame commands), nudging the target with the arrow keys (a run of nudges of one
 // frame with no other command between is one undoable move), growing a frame up to its
-// neighbours, and, in mode 1, scaling all frames when the bounds change.
+// neighbours, and, in mode 1, scaling all frames when the bounds change. A click on the
+// empty page clears the target; a drag there draws a marquee and selects the frames it
+// meets.
 //
 // Selection outline of a frame (l, t, r, b): (l - 5, t - 12, r + 5, b + 5); the ring is the
 // outline minus the frame; the drag bar (l, t - 11, r, t - 3); handles are found on the
@@ -69,6 +71,8 @@ public:
     // Every visible frame joins the selection; the target is deactivated and cleared.
     void SelectAll();
     void DeselectAll();
+    // The visible frames that meet the canvas rectangle become the selection; no target.
+    void SelectInRect(const qel_CRect& rect);
     void OffsetFrames(const qel_CPoint& delta);
     void DrawSelectionOutline(qel_CCanvas& canvas, const qel_CComponentFrame* frame);
     bool TrackFrame(const qel_CMouseEvent& event, qel_CComponentFrame* frame, int32_t part);
@@ -92,6 +96,8 @@ public:
     static qel_CRegion GetSelectionRing(const qel_CRect& frame);
 
 private:
+    // A drag on the empty page selects the frames its marquee meets.
+    bool TrackMarquee(const qel_CMouseEvent& event);
     bool MoveGesture(const qel_CMouseEvent& event, qel_CComponentFrame* frame);
     void EraseFromSelection(qel_CComponentFrame* frame);
     void BuildGrid() const;

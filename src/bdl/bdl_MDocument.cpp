@@ -77,6 +77,12 @@ bdl_MDocument::~bdl_MDocument()
 
 qel_CUndoHistory& bdl_MDocument::GetUndoHistory() { return *mHistory; }
 
+void bdl_MDocument::MarkChanged()
+{
+    qel_MCommandOwner::MarkChanged();
+    SetChanged();
+}
+
 void bdl_MDocument::ResetContentRoot()
 {
     std::unique_ptr<bdl_CDocumentContent> root = MakeContentRoot(GetOwnerID());

@@ -13,6 +13,7 @@
 
 #include "bdl_CComponentContainer.h"
 
+#include "qel_CCommand.h"
 #include "qel_MNotifier.h"
 #include "qel_MStreamable.h"
 
@@ -68,14 +69,19 @@ private:
 };
 
 // The document's side of the container: one undo history for every component and command
-// of the document, and the content root (null until ResetContentRoot). Main thread only.
-class bdl_MDocument : public bdl_CComponentContainer, public qel_MNotifier {
+// of the document, and the content root (null until ResetContentRoot). The document is
+// also the command owner of commands on its page (new and deleted components); marking it
+// changed sets the owner's changed flag. Main thread only.
+class bdl_MDocument : public bdl_CComponentContainer, public qel_MNotifier, public qel_MCommandOwner {
 public:
     explicit bdl_MDocument(uint32_t ownerId);
     // The content root, then the undo history, then the components.
     ~bdl_MDocument() override;
 
     qel_CUndoHistory& GetUndoHistory() override;
+    void MarkChanged() override;
+    // The document's changed flag (the container's).
+    using qel_MComponentOwner::IsChanged;
     // A new root from MakeContentRoot, initialised; then ContentRootReset.
     void ResetContentRoot();
     bdl_CDocumentContent* GetContentRoot() const { return mContentRoot.get(); }

@@ -1,0 +1,175 @@
+#include "qel_CNewComponentCommand.h"
+
+#include "bdl_CComponentArchiver.h"
+#include "bdl_CComponentContainer.h"
+#include "bdl_CContainerInterface.h"
+#include "qel_CComponentFrame.h"
+
+#include "qel_CGraphicsContext.h"
+#include "qel_UParamTokens.h"
+#include "qel_UStringLists.h"
+
+#include <algorithm>
+#include <cmath>
+
+qel_CNewComponentCommand::qel_CNewComponentCommand(qel_MCommandOwner* target, bdl_CComponentContainer* container,
+                                                   bdl_CFrameContainer* frameOwner, qel_FourCC classId,
+                                                   const qel_CRect& frameRect, uint32_t flags)
+    : qel_CCommand(target, 1, true, true), mContainer(container), mFrameOwner(frameOwner), mClassID(classId),
+      mFrameRect(frameRect), mFlags(flags)
+{
+}
+
+qel_CNewComponentCommand::~qel_CNewComponentCommand() = default;
+
+qel_CStorageSpec qel_CNewComponentCommand::MakeStorageSpec() const { return qel_CStorageSpec(0, 0, mContainer); }
+
+std::unique_ptr<qel_CComponent> qel_CNewComponentCommand::CreateComponent(qel_FourCC classId,
+                                                                          const qel_CStorageSpec& spec)
+{
+    return bdl_CComponentArchiver::Get().Create(classId, spec);
+}
+
+void qel_CNewComponentCommand::NameCommand(qel_CComponent* component)
+{
+    qel_CString name;
+    if (component != nullptr)
+        component->GetDisplayName(name, 2);
+    qel_CString undo;
+    qel_CString redo;
+    CStringListReader reader = OpenStringListReader(129);
+    TryReadStringListItem(reader, 32, undo);
+    TryReadStringListItem(reader, 33, redo);
+    ReplaceParamToken(undo, 1, name);
+    ReplaceParamToken(redo, 1, name);
+    SetUndoRedoTexts(undo, redo);
+}
+
+void qel_CNewComponentCommand::AddComponent(std::unique_ptr<qel_CComponent> component)
+{
+    if (mFrameOwner != nullptr)
+        mFrameOwner->ClearTarget();
+    if (!component || mContainer == nullptr)
+        return;
+    if (mUndone) {
+        const uint32_t id = component->GetID();
+        mContainer->AddComponent(std::move(component), id, 0);
+    } else {
+        mContainer->AddNewComponent(std::move(component));
+    }
+}
+
+qel_CComponentFrame* qel_CNewComponentCommand::CreateFrame(qel_CComponent* component, const qel_CRect& rect)
+{
+    if (mFrameOwner == nullptr || component == nullptr)
+        return nullptr;
+    qel_CComponentFrame* frame = mFrameOwner->CreateFrame(component, mFrameOwner->GetWindow(), rect);
+    if (frame == nullptr)
+        return nullptr;
+    if ((mFlags & kStartCollapsed) != 0)
+        frame->CollapseSubviews();
+    if ((mFlags & kNotSelected) == 0)
+        mFrameOwner->SetTarget(frame);
+    return frame;
+}
+
+void qel_CNewComponentCommand::FrameCreated()
+{
+    qel_CComponentFrame* frame = mFrame.GetFrame();
+    if (mReveal && frame != nullptr)
+        if (bdl_CContainerInterface* interface = bdl_CContainerInterface::Get())
+            interface->ScrollViewIntoView(*frame);
+}
+
+void qel_CNewComponentCommand::DoIt()
+{
+    const qel_CStorageSpec spec = MakeStorageSpec();
+    std::unique_ptr<qel_CComponent> component = CreateComponent(mClassID, spec);
+    mComponent = component.get();
+    NameCommand(mComponent);
+    ComponentCreated(mComponent);
+    AddComponent(std::move(component));
+    FrameWillBeCreated();
+    mFrame.Set(CreateFrame(mComponent, mFrameRect));
+    FrameCreated();
+}
+
+void qel_CNewComponentCommand::UndoIt()
+{
+    UndoWillStart();
+    if (qel_CComponentFrame* frame = mFrame.GetFrame(); frame != nullptr && mFrameOwner != nullptr)
+        mFrameOwner->RemoveFrame(frame);
+    mFrame.Set(nullptr);
+    if (mContainer != nullptr)
+        mOwned = mContainer->RemoveComponent(mComponent);
+    mUndone = true;
+}
+
+void qel_CNewComponentCommand::RedoIt()
+{
+    AddComponent(std::move(mOwned));
+    FrameWillBeCreated();
+    mFrame.Set(CreateFrame(mComponent, mFrameRect));
+    FrameCreated();
+}
+
+// ---- bdl_CDeleteComponentsCommand
+
+bdl_CDeleteComponentsCommand::bdl_CDeleteComponentsCommand(qel_MCommandOwner* target,
+                                                           bdl_CComponentContainer* container,
+                                                           bdl_CFrameContainer* frameOwner,
+                                                           const std::vector<qel_CComponentFrame*>& frames)
+    : qel_CCommand(target, 1, true, true), mContainer(container), mFrameOwner(frameOwner)
+{
+    // Back to front, so that undo restacks them as they were.
+    for (qel_CComponentFrame* f = frameOwner->GetFirstFrame(); f != nullptr; f = frameOwner->GetFrameAfter(f))
+        if (std::find(frames.begin(), frames.end(), f) != frames.end())
+            if (const qel_CComponent* component = f->GetComponent())
+                mItems.push_back(SItem{component->GetID(), f->GetFrameInCanvas(), nullptr});
+}
+
+bdl_CDeleteComponentsCommand::~bdl_CDeleteComponentsCommand() = default;
+
+void bdl_CDeleteComponentsCommand::DoIt()
+{
+    for (SItem& item : mItems) {
+        qel_CComponent* component = mContainer->FindComponent(item.id);
+        if (component == nullptr)
+            continue;
+        if (qel_CComponentFrame* frame = mFrameOwner->FindFrameOfComponent(component))
+            mFrameOwner->RemoveFrame(frame);
+        item.owned = mContainer->RemoveComponent(component);
+    }
+}
+
+void bdl_CDeleteComponentsCommand::UndoIt()
+{
+    for (SItem& item : mItems) {
+        if (!item.owned)
+            continue;
+        qel_CComponent* component = item.owned.get();
+        mContainer->AddComponent(std::move(item.owned), item.id, 0);
+        mFrameOwner->CreateFrame(component, mFrameOwner->GetWindow(), item.rect);
+    }
+}
+
+// ---- bdl_CToolbarButtonTracker
+
+bdl_CToolbarButtonTracker::bdl_CToolbarButtonTracker(qel_CView& view, const qel_CPoint& offset)
+    : qel_CMarqueeTracker(view, false, false, true), mOffset(offset)
+{
+}
+
+void bdl_CToolbarButtonTracker::SetOffset(const qel_CPoint& offset) { mOffset = offset; }
+
+qel_CRect bdl_CToolbarButtonTracker::OutlineAt(const qel_CPoint& point) const
+{
+    const double x = std::nearbyint(point.x / 5.0) * 5.0;
+    const double y = std::max(std::nearbyint(point.y / 5.0) * 5.0, 5.0);
+    return qel_CRect(x, y, x + mOffset.x, y + mOffset.y);
+}
+
+void bdl_CToolbarButtonTracker::ComputeMarquee(const qel_CPoint&, const qel_CPoint& current)
+{
+    SetMarquee(OutlineAt(current));
+}
