@@ -3,6 +3,7 @@
 #include "bdl_CComponentArchiver.h"
 #include "bdl_CContainerInterface.h"
 #include "bdl_CFrameArchiver.h"
+#include "qel_CPictureComponent.h"
 #include "qel_CUnrecognizedComponent.h"
 
 void bdl_RegisterContainerClasses()
@@ -15,6 +16,12 @@ void bdl_RegisterContainerClasses()
     if (GetFrameCreator(qel_CUnrecognizedFrame::kArchiveID) == nullptr)
         RegisterFrameCreator(qel_CUnrecognizedFrame::kArchiveID,
                              std::make_unique<bdl_CStdFrameCreator<qel_CComponent, qel_CUnrecognizedFrame>>());
+
+    components.Register(qel_CPictureComponent::kClassID, &qel_CPictureComponent::Create);
+    frames.Register(qel_CPictureFrame::kClassID, &qel_CPictureFrame::Create);
+    if (GetFrameCreator(qel_CPictureFrame::kClassID) == nullptr)
+        RegisterFrameCreator(qel_CPictureFrame::kClassID,
+                             std::make_unique<bdl_CStdFrameCreator<qel_CPictureComponent, qel_CPictureFrame>>());
 
     if (!bdl_CContainerInterface::HasContainerInterface())
         bdl_CContainerInterface::SetGlobal(std::make_unique<bdl_CDefContainerInterface>());

@@ -58,10 +58,21 @@ void CTestFrame::Draw(qel_CCanvas& canvas)
 
 namespace {
 
+// Offscreen surfaces in memory for pictures and bitmaps.
+class CMemoryPortFactory : public qel_MPortFactory {
+public:
+    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
+    {
+        return std::make_unique<CMemoryPort>(width, height);
+    }
+};
+
 class CContainerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        static CMemoryPortFactory factory;
+        InstallPortFactory(&factory);
         quarlo_RegisterResources();
         bdl_RegisterContainerClasses();
         RegisterTestClasses();

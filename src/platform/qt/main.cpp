@@ -1,4 +1,5 @@
 // The program's entry.
+#include "bdl_RegisterContainerClasses.h"
 #include "qel_UClassRegistry.h"
 #include "qel_qt_CLocaleService.h"
 #include "quarlo_Resources.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     (void)argv;
     quarlo_RegisterResources();
     qel_RegisterCoreClasses();
+    bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
     // Numbers and text comparisons follow the user's locale from the start.
     qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>());

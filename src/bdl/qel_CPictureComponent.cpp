@@ -1,0 +1,320 @@
+#include "qel_CPictureComponent.h"
+
+#include "bdl_CComponentContainer.h"
+#include "bdl_CContainerInterface.h"
+#include "bdl_CFrameContainer.h"
+#include "bdl_UBitmapRecord.h"
+
+#include "qel_CCanvas.h"
+#include "qel_CGraphicsPort.h"
+#include "qel_CInterchangeClient.h"
+#include "qel_CInterchangeFormatData.h"
+#include "qel_CMoveFrameCommand.h"
+#include "qel_COffscreenBitmap.h"
+#include "qel_CPlatformPicture.h"
+#include "qel_CReadStream.h"
+#include "qel_CViewContext.h"
+#include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
+#include "qel_LStreamableClass.h"
+#include "qel_UInterchangeFormats.h"
+#include "qel_UPictureFormat.h"
+
+#include <limits>
+
+namespace {
+
+constexpr uint32_t kBitmapRecordType = qel_FourChar("BMP ");
+
+bool IsDrawable(const qel_CPicture& picture)
+{
+    return picture.HasPicture() && qel_UPictureFormat::Decode(picture.GetHandle()->GetBytes()).has_value();
+}
+
+// A picture of this build holding the bitmap's pixels.
+std::unique_ptr<qel_CPicture> PictureOfBitmap(const qel_COffscreenBitmap& bitmap)
+{
+    const qel_CGraphicsPort& source = bitmap.GetPort();
+    const qel_SPixelRect from = source.GetBounds();
+    auto picture = std::make_unique<qel_CPicture>(
+        qel_CRect(0, 0, source.GetPixelWidth(), source.GetPixelHeight()));
+    picture->BeginRecording(nullptr);
+    qel_CGraphicsPort* port = picture->GetHandle()->GetRecordingPort();
+    const qel_SPixelRect to = port->GetBounds();
+    for (int32_t v = 0; v < source.GetPixelHeight(); ++v)
+        for (int32_t h = 0; h < source.GetPixelWidth(); ++h)
+            port->SetPixel(to.left + h, to.top + v, source.GetPixel(from.left + h, from.top + v));
+    picture->EndRecording();
+    return picture;
+}
+
+}  // namespace
+
+// ---- qel_CPictureContent
+
+qel_CPictureContent::qel_CPictureContent() = default;
+qel_CPictureContent::~qel_CPictureContent() = default;
+
+const qel_MStreamable::CClassNode& qel_CPictureContent::ClassNode()
+{
+    return qel_LStreamableClass<qel_CPictureContent, qel_CContent>::Instance();
+}
+
+std::vector<uint8_t> qel_CPictureContent::ImageRecord() const
+{
+    if (HasPicture())
+        return IsDrawable(*mPicture) ? bdl_UBitmapRecord::EncodePicture(*mPicture) : mKeptRecord;
+    if (HasBitmap())
+        return bdl_UBitmapRecord::EncodeBitmap(*mBitmap);
+    return {};
+}
+
+int32_t qel_CPictureContent::GetLayerSize() const
+{
+    int32_t size = 1 + (mPicture ? GetPictureStreamedSize(*mPicture) : 0) + 2;
+    const std::vector<uint8_t> record = ImageRecord();
+    if (!record.empty())
+        size += 8 + static_cast<int32_t>(record.size());
+    return size;
+}
+
+void qel_CPictureContent::WriteLayer(qel_CWriteStream& stream) const
+{
+    stream.WriteBool(mPicture != nullptr);
+    if (mPicture)
+        WritePicture(*mPicture, stream);
+    const std::vector<uint8_t> record = ImageRecord();
+    stream.WriteUInt16(record.empty() ? 0 : 1);
+    if (!record.empty()) {
+        stream.WriteUInt32(kBitmapRecordType);
+        stream.WriteInt32(static_cast<int32_t>(record.size()));
+        stream.WriteBytes(record.data(), static_cast<int32_t>(record.size()));
+    }
+}
+
+void qel_CPictureContent::ReadLayer(qel_CReadStream& stream)
+{
+    mPicture.reset();
+    mBitmap.reset();
+    mKeptRecord.clear();
+    if (stream.ReadBool()) {
+        auto picture = std::make_unique<qel_CPicture>();
+        qel_SPictureReadTarget target{picture.get()};
+        ReadPicture(target, stream);
+        mPicture = std::move(picture);
+    }
+    const uint16_t count = stream.ReadUInt16();
+    stream.CheckCount(count, 8, "image records");
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint32_t type = stream.ReadUInt32();
+        const int32_t length = stream.ReadInt32();
+        stream.CheckCount(length, 1, "BMP image record");
+        const bool wanted = type == kBitmapRecordType && (!HasPicture() || !IsDrawable(*mPicture));
+        if (!wanted) {
+            stream.SkipBytes(length);
+            continue;
+        }
+        std::vector<uint8_t> bytes(static_cast<size_t>(length));
+        stream.ReadBytes(bytes.data(), length);
+        if (HasPicture())
+            mKeptRecord = std::move(bytes);
+        else if (!HasBitmap())
+            mBitmap = bdl_UBitmapRecord::DecodeBitmap(bytes);
+    }
+    Notify(kNotifyImageChanged);
+}
+
+qel_CPoint qel_CPictureContent::GetImageSize() const
+{
+    if (HasPicture())
+        return mPicture->GetSize();
+    if (HasBitmap())
+        return qel_CPoint(mBitmap->GetPort().GetPixelWidth(), mBitmap->GetPort().GetPixelHeight());
+    return qel_CPoint(0, 0);
+}
+
+void qel_CPictureContent::SetPicture(std::unique_ptr<qel_CPicture> picture)
+{
+    mPicture = std::move(picture);
+    mKeptRecord.clear();
+    Notify(kNotifyImageChanged);
+}
+
+void qel_CPictureContent::SetBitmap(std::unique_ptr<qel_COffscreenBitmap> bitmap)
+{
+    mBitmap = std::move(bitmap);
+    Notify(kNotifyImageChanged);
+}
+
+std::unique_ptr<qel_CPicture> qel_CPictureContent::TakePicture()
+{
+    std::unique_ptr<qel_CPicture> picture = std::move(mPicture);
+    mKeptRecord.clear();
+    if (picture)
+        Notify(kNotifyImageChanged);
+    return picture;
+}
+
+std::unique_ptr<qel_COffscreenBitmap> qel_CPictureContent::TakeBitmap()
+{
+    std::unique_ptr<qel_COffscreenBitmap> bitmap = std::move(mBitmap);
+    if (bitmap)
+        Notify(kNotifyImageChanged);
+    return bitmap;
+}
+
+// ---- qel_CPictureComponent
+
+std::unique_ptr<qel_CComponent> qel_CPictureComponent::Create(const qel_CStorageSpec& spec)
+{
+    auto component = std::make_unique<qel_CPictureComponent>(spec.GetContainer());
+    component->Initialize();
+    return component;
+}
+
+const qel_MStreamable::CClassNode& qel_CPictureComponent::ClassNode()
+{
+    return qel_LStreamableClass<qel_CPictureComponent, qel_CComponent>::Instance();
+}
+
+void qel_CPictureComponent::Initialize()
+{
+    qel_CComponent::Initialize();
+    mPictureContent = static_cast<qel_CPictureContent*>(GetContent());
+}
+
+// ---- qel_CPictureFrame
+
+qel_CPictureFrame::qel_CPictureFrame(qel_CComponent* component, qel_CHostWindow* window, const qel_CRect& rect)
+    : qel_CComponentFrame(component, window, rect, 0)
+{
+    SetComponent(component);
+}
+
+std::unique_ptr<qel_CComponentFrame> qel_CPictureFrame::Create(qel_CHostWindow* window)
+{
+    return std::make_unique<qel_CPictureFrame>(window);
+}
+
+const qel_MStreamable::CClassNode& qel_CPictureFrame::ClassNode()
+{
+    return qel_LStreamableClass<qel_CPictureFrame, qel_CComponentFrame>::Instance();
+}
+
+void qel_CPictureFrame::SetComponent(qel_CComponent* component)
+{
+    qel_CComponentFrame::SetComponent(component);
+    if (mContent != nullptr)
+        StopListeningFor(mContent, qel_CPictureContent::kNotifyImageChanged);
+    auto* picture = dynamic_cast<qel_CPictureComponent*>(component);
+    mContent = picture != nullptr ? picture->GetPictureContent() : nullptr;
+    if (mContent != nullptr)
+        ListenTo(mContent, qel_CPictureContent::kNotifyImageChanged);
+}
+
+qel_CPictureContent* qel_CPictureFrame::GetContent() const
+{
+    // The content goes with its component; a frame whose component is gone shows nothing.
+    return GetComponent() != nullptr ? mContent : nullptr;
+}
+
+void qel_CPictureFrame::GetSizeLimits(qel_CPoint& minimum, qel_CPoint& maximum) const
+{
+    minimum = qel_CPoint(8, 8);
+    maximum = qel_CPoint(std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
+
+void qel_CPictureFrame::Draw(qel_CCanvas& canvas)
+{
+    qel_CViewContext context(canvas, *this);
+    const qel_CPictureContent* content = GetContent();
+    if (content == nullptr)
+        return;
+    if (content->HasPicture()) {
+        context.DrawPicture(*content->GetPicture(), GetLocalBounds());
+    } else if (content->HasBitmap()) {
+        const std::unique_ptr<qel_CPicture> picture = PictureOfBitmap(*content->GetBitmap());
+        context.DrawPicture(*picture, GetLocalBounds());
+    }
+}
+
+void qel_CPictureFrame::ReceiveNotification(qel_CNotification&) { Invalidate(); }
+
+bool qel_CPictureFrame::CanFitPictureSize() const
+{
+    const qel_CPictureContent* content = GetContent();
+    if (content == nullptr || (!content->HasPicture() && !content->HasBitmap()))
+        return false;
+    const qel_CPoint image = content->GetImageSize();
+    const qel_CPoint size = GetSize();
+    return image.x != size.x || image.y != size.y;
+}
+
+void qel_CPictureFrame::FitPictureSize()
+{
+    if (!CanFitPictureSize())
+        return;
+    bdl_CContainerInterface* interface = bdl_CContainerInterface::Get();
+    qel_MFrameContainer* container = interface != nullptr ? interface->GetFrameOwner(GetPlatformWindow()) : nullptr;
+    const qel_CRect before = GetFrameInCanvas();
+    const qel_CPoint scroll = container != nullptr ? container->GetScrollPosition() : qel_CPoint();
+    qel_CPoint size = GetContent()->GetImageSize();
+    if (interface != nullptr)
+        interface->ResizeFrame(this, size);
+    else
+        RequestSize(size);
+    if (container != nullptr && GetCommandOwner() != nullptr)
+        (new qel_CMoveFrameCommand(GetCommandOwner(), *container, *this, before, scroll, true))->Do(true);
+}
+
+std::unique_ptr<qel_CCommand> qel_CPictureFrame::MakePasteCommand(qel_CInterchangeClient& clipboard)
+{
+    qel_CPictureContent* content = GetContent();
+    if (content == nullptr || GetCommandOwner() == nullptr || !clipboard.HasFormat(qel_UInterchangeFormats::kPictureFormat, 0))
+        return nullptr;
+    qel_CInterchangeFormatData* data = clipboard.GetFormatData(qel_UInterchangeFormats::kPictureFormat, 0);
+    if (data == nullptr || data->GetPicture() == nullptr || !data->GetPicture()->HasPicture())
+        return nullptr;
+    auto picture = std::make_unique<qel_CPicture>(*data->GetPicture());
+    return std::make_unique<qel_CPictureEditCommand>(GetCommandOwner(), 14, *content, std::move(picture));
+}
+
+// ---- qel_CPictureEditCommand
+
+qel_CPictureEditCommand::qel_CPictureEditCommand(qel_MCommandOwner* owner, int32_t command, qel_CPictureContent& content)
+    : qel_CIDCommand(owner, command, 1, true, true), mContent(content)
+{
+    NameCommand(command);
+}
+
+qel_CPictureEditCommand::qel_CPictureEditCommand(qel_MCommandOwner* owner, int32_t command, qel_CPictureContent& content,
+                                                 std::unique_ptr<qel_CPicture> picture)
+    : qel_CIDCommand(owner, command, 1, true, true), mContent(content), mPicture(std::move(picture))
+{
+    NameCommand(command);
+}
+
+qel_CPictureEditCommand::qel_CPictureEditCommand(qel_MCommandOwner* owner, int32_t command, qel_CPictureContent& content,
+                                                 std::unique_ptr<qel_COffscreenBitmap> bitmap)
+    : qel_CIDCommand(owner, command, 1, true, true), mContent(content), mBitmap(std::move(bitmap))
+{
+    NameCommand(command);
+}
+
+qel_CPictureEditCommand::~qel_CPictureEditCommand() = default;
+
+void qel_CPictureEditCommand::NameCommand(int32_t command)
+{
+    const int32_t k = command == 14 ? 3 : command == 15 ? 5 : 1;
+    SetUndoRedoNames(321, k - 1, k);
+}
+
+void qel_CPictureEditCommand::Swap()
+{
+    std::unique_ptr<qel_CPicture> picture = mContent.TakePicture();
+    mContent.SetPicture(std::move(mPicture));
+    mPicture = std::move(picture);
+    std::unique_ptr<qel_COffscreenBitmap> bitmap = mContent.TakeBitmap();
+    mContent.SetBitmap(std::move(mBitmap));
+    mBitmap = std::move(bitmap);
+}
