@@ -3,6 +3,7 @@
 #include "bdl_CComponentArchiver.h"
 #include "bdl_CContainerInterface.h"
 #include "bdl_CFrameArchiver.h"
+#include "bdl_CTextComponent.h"
 #include "qel_CPictureComponent.h"
 #include "qel_CUnrecognizedComponent.h"
 
@@ -17,6 +18,11 @@ void bdl_RegisterContainerClasses()
         RegisterFrameCreator(qel_CUnrecognizedFrame::kArchiveID,
                              std::make_unique<bdl_CStdFrameCreator<qel_CComponent, qel_CUnrecognizedFrame>>());
 
+    components.Register(bdl_CTextComponent::kClassID, &bdl_CTextComponent::Create);
+    frames.Register(bdl_CTextFrame::kClassID, &bdl_CTextFrame::Create);
+    if (GetFrameCreator(bdl_CTextFrame::kClassID) == nullptr)
+        RegisterFrameCreator(bdl_CTextFrame::kClassID,
+                             std::make_unique<bdl_CPublicFrameCreator<bdl_CTextComponent, bdl_CTextFrame, bdl_CTextPublic>>());
     components.Register(qel_CPictureComponent::kClassID, &qel_CPictureComponent::Create);
     frames.Register(qel_CPictureFrame::kClassID, &qel_CPictureFrame::Create);
     if (GetFrameCreator(qel_CPictureFrame::kClassID) == nullptr)
