@@ -67,6 +67,8 @@ void bdl_CFrameContainerView::UpdateBounds()
 bool bdl_CFrameContainerView::HandleMouseDown(const qel_CMouseEvent& event)
 {
     mContainer->DispatchMouse(kEventMouseDown, event.GetRecord(), event.GetLocalWhere());
+    if (mClickHook)
+        mClickHook();
     return true;
 }
 
@@ -83,17 +85,45 @@ bool bdl_CFrameContainerView::HandleContextClick(const qel_CMouseEvent& event)
 
 bool bdl_CFrameContainerView::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event)
 {
-    if (mContainer->DispatchToTarget(kEventVirtualKeyDown, event.GetRecord()))
-        return true;
+    // The target frame hears the arrow and navigation keys first; arrows then nudge the
+    // target, and with no target (or a key the page does not nudge with) the page scrolls.
+    constexpr double kLine = 16.0;
+    const double page = std::max(kLine, mContainer->GetBounds().GetHeight() - kLine);
+    qel_CPoint scroll(0, 0);
     switch (event.GetKeyCode()) {
     case kKeyLeftArrow:
+        scroll.x = -kLine;
+        break;
     case kKeyRightArrow:
+        scroll.x = kLine;
+        break;
     case kKeyUpArrow:
+        scroll.y = -kLine;
+        break;
     case kKeyDownArrow:
-        return mContainer->HandleArrowKey(event.GetRecord());
+        scroll.y = kLine;
+        break;
+    case kKeyPageUp:
+        scroll.y = -page;
+        break;
+    case kKeyPageDown:
+        scroll.y = page;
+        break;
+    case kKeyHome:
+        scroll = qel_CPoint(-mContainer->GetScrollPosition().x, -mContainer->GetScrollPosition().y);
+        break;
     default:
-        return false;
+        return mContainer->DispatchToTarget(kEventVirtualKeyDown, event.GetRecord());
     }
+    if (mContainer->DispatchToTarget(kEventVirtualKeyDown, event.GetRecord()))
+        return true;
+    const bool arrow = event.GetKeyCode() == kKeyLeftArrow || event.GetKeyCode() == kKeyRightArrow ||
+                       event.GetKeyCode() == kKeyUpArrow || event.GetKeyCode() == kKeyDownArrow;
+    if (arrow && mContainer->HandleArrowKey(event.GetRecord()))
+        return true;
+    const qel_CPoint position = mContainer->GetScrollPosition();
+    ScrollTo(qel_CPoint(position.x + scroll.x, position.y + scroll.y));
+    return true;
 }
 
 bool bdl_CFrameContainerView::AdjustCursorAt(const qel_CPoint& point)

@@ -6,6 +6,7 @@
 
 #include "qel_CFrameView.h"
 
+#include <functional>
 #include <memory>
 
 class bdl_CContainerDropHandler;
@@ -44,10 +45,14 @@ public:
     bool HandleContextClick(const qel_CMouseEvent& event) override;
     bool HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event) override;
     bool AdjustCursorAt(const qel_CPoint& point) override;
+    // Called after every click in the view (the component window keeps the document
+    // page's target in step); none by default.
+    void SetClickHook(std::function<void()> hook) { mClickHook = std::move(hook); }
 
 private:
     void UpdateBounds();
 
     std::unique_ptr<bdl_CFrameContainer> mContainer;
     std::unique_ptr<bdl_CContainerDropHandler> mDropHandler;
+    std::function<void()> mClickHook;
 };
