@@ -25,11 +25,14 @@ namespace {
 
 class CPort : public qel_CGraphicsPort {
 public:
-    CPort() : qel_CGraphicsPort(kWidth, kHeight, 32), mPixels(static_cast<size_t>(kWidth) * kHeight, 0xFFFFFFFFu) {}
+    CPort(int32_t width = kWidth, int32_t height = kHeight)
+        : qel_CGraphicsPort(width, height, 32), mWidth(width), mPixels(static_cast<size_t>(width) * height, 0xFFFFFFFFu)
+    {
+    }
 
 protected:
-    uint32_t* GetScanLine(int32_t row) override { return mPixels.data() + static_cast<size_t>(row) * kWidth; }
-    const uint32_t* GetScanLine(int32_t row) const override { return mPixels.data() + static_cast<size_t>(row) * kWidth; }
+    uint32_t* GetScanLine(int32_t row) override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }
+    const uint32_t* GetScanLine(int32_t row) const override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }
     int32_t MeasureText(std::string_view text, const qel_STextState&) override
     {
         return static_cast<int32_t>(text.size()) * 6;
@@ -40,7 +43,17 @@ protected:
 private:
     static constexpr int32_t kWidth = 320;
     static constexpr int32_t kHeight = 240;
+    int32_t mWidth;
     std::vector<uint32_t> mPixels;
+};
+
+// Offscreen surfaces (pictures, bitmaps) in memory.
+class CPortFactory : public qel_MPortFactory {
+public:
+    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
+    {
+        return std::make_unique<CPort>(width, height);
+    }
 };
 
 class CWindow : public qel_CHostWindow {
@@ -117,7 +130,9 @@ struct SDocument {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static CPortFactory factory;
     static const bool registered = [] {
+        InstallPortFactory(&factory);
         bdl_RegisterContainerClasses();
         return true;
     }();

@@ -51,6 +51,27 @@ def frames(items, mode=0):
     return obj([("SFms", i32(len(items), BIG) + b"".join(items) + u16(mode, BIG))])
 
 
+def known(cid, klass, layer_id, content_layers):
+    body = obj([("QCmp", b"\x00"), (klass, b"")])
+    return u32(cid, BIG) + code(klass, BIG) + body + b"\x01" + obj([("QCnt", b"")] + content_layers)
+
+
+def bmp(width, height, rgb):
+    row = bytes(rgb) * width
+    row += b"\x00" * ((4 - len(row) % 4) % 4)
+    pixels = row * height
+    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + info + pixels
+
+
+def known_frame(owner, cid, klass, x, y, w, h):
+    reference = obj([("CmRf", u32(owner, BIG) + u32(cid, BIG))])
+    layer = (f64(x, BIG) + f64(y, BIG) + f64(w, BIG) + f64(h, BIG) + code("fram", BIG) + b"\x00"
+             + b"\x01" + u16(0x0F, BIG) + b"\x01\x01" + f64(x, BIG) + f64(y, BIG) + b"\x00\x00" + reference)
+    return code(klass, BIG) + obj([("CmpF", layer), (klass, b"")])
+
+
 def write(name, data):
     os.makedirs(HERE, exist_ok=True)
     with open(os.path.join(HERE, name), "wb") as f:
@@ -65,3 +86,11 @@ write("frame_of_missing_component",
       root() + u32(1, BIG) + i32(1, BIG) + component(1, 5) + frames([frame(1, 7, 10, 20, 100, 50)]))
 write("negative_page_places",
       root() + u32(1, BIG) + i32(1, BIG) + component(1, 5) + frames([frame(1, 1, -40, -30, 100, 50)], 1))
+
+text_content = [("TxCn", i32(0, BIG) + bytes([5]) + b"Hello")]
+image = bmp(3, 2, (0, 0, 255))
+picture_content = [("PcCn", b"\x00" + u16(1, BIG) + code("BMP ", BIG) + i32(len(image), BIG) + image)]
+write("text_and_picture",
+      root([b"Arial"]) + u32(2, BIG) + i32(2, BIG)
+      + known(1, "text", "TxCn", text_content) + known(2, "pict", "PcCn", picture_content)
+      + frames([known_frame(1, 1, "TxtF", 10, 20, 175, 50), known_frame(1, 2, "PctF", 200, 20, 60, 40)]))
