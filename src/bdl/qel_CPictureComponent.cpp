@@ -9,6 +9,10 @@
 #include "qel_CGraphicsPort.h"
 #include "qel_CInterchangeClient.h"
 #include "qel_CInterchangeFormatData.h"
+#include "qel_CMenuBar.h"
+#include "qel_CSystemEvent.h"
+#include "qel_MClipboardService.h"
+#include "qel_UStringLists.h"
 #include "qel_CMoveFrameCommand.h"
 #include "qel_COffscreenBitmap.h"
 #include "qel_CPlatformPicture.h"
@@ -240,6 +244,12 @@ void qel_CPictureFrame::Draw(qel_CCanvas& canvas)
 
 void qel_CPictureFrame::ReceiveNotification(qel_CNotification&) { Invalidate(); }
 
+void qel_CPictureFrame::InstallHandlers()
+{
+    qel_CComponentFrame::InstallHandlers();
+    AdoptHandler(new qel_CPictureMenuHandler(*this));
+}
+
 bool qel_CPictureFrame::CanFitPictureSize() const
 {
     const qel_CPictureContent* content = GetContent();
@@ -317,4 +327,86 @@ void qel_CPictureEditCommand::Swap()
     std::unique_ptr<qel_COffscreenBitmap> bitmap = mContent.TakeBitmap();
     mContent.SetBitmap(std::move(mBitmap));
     mBitmap = std::move(bitmap);
+}
+
+// ---- qel_CPictureMenuHandler
+
+qel_CPictureMenuHandler::qel_CPictureMenuHandler(qel_CPictureFrame& frame)
+    : qel_CEditMenuHandler(frame.GetComponent()), mFrame(frame)
+{
+}
+
+bool qel_CPictureMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
+{
+    const bool result = qel_CEditMenuHandler::UpdateMenus(menuBar, update);
+    if (update && menuBar != nullptr) {
+        if (mFrame.CanFitPictureSize())
+            menuBar->EnableCommand(kCommandFitPictureSize, true);
+        menuBar->EnableCommand(kCommandCopyAsPicture, false);
+    }
+    return result;
+}
+
+bool qel_CPictureMenuHandler::ObeyCommand(const qel_CMenuEvent& event)
+{
+    if (event.GetCommand() == kCommandFitPictureSize) {
+        if (!mFrame.CanFitPictureSize())
+            return false;
+        mFrame.FitPictureSize();
+        return true;
+    }
+    return qel_CEditMenuHandler::ObeyCommand(event);
+}
+
+bool qel_CPictureMenuHandler::CanCopy()
+{
+    const qel_CPictureContent* content = mFrame.GetContent();
+    return content != nullptr && (content->HasPicture() || content->HasBitmap());
+}
+
+bool qel_CPictureMenuHandler::HasPasteData()
+{
+    try {
+        const std::unique_ptr<qel_CInterchangeClient> clipboard = qel_MClipboardService::Get().MakeClipboardClient();
+        return clipboard != nullptr && clipboard->HasFormat(qel_UInterchangeFormats::kPictureFormat, 0);
+    } catch (const qel_XPlatformError&) {
+        // No clipboard in this session: nothing to paste.
+        return false;
+    }
+}
+
+void qel_CPictureMenuHandler::GetItemName(int32_t, qel_CString& name)
+{
+    CStringListReader reader = OpenStringListReader(320);
+    TryReadStringListItem(reader, 0, name);
+}
+
+void qel_CPictureMenuHandler::Copy()
+{
+    const qel_CPictureContent* content = mFrame.GetContent();
+    if (content == nullptr)
+        return;
+    std::unique_ptr<qel_CPicture> picture;
+    if (content->HasPicture())
+        picture = std::make_unique<qel_CPicture>(*content->GetPicture());
+    else if (content->HasBitmap())
+        picture = PictureOfBitmap(*content->GetBitmap());
+    else
+        return;
+    const qel_CPictureFormatData data(std::move(picture));
+    qel_MClipboardService::Get().PutFormats({&data});
+}
+
+std::unique_ptr<qel_CCommand> qel_CPictureMenuHandler::CreateRemoveCommand(qel_MCommandOwner* editTarget, int32_t command)
+{
+    qel_CPictureContent* content = mFrame.GetContent();
+    if (content == nullptr || editTarget == nullptr)
+        return nullptr;
+    return std::make_unique<qel_CPictureEditCommand>(editTarget, command, *content);
+}
+
+std::unique_ptr<qel_CCommand> qel_CPictureMenuHandler::CreatePasteCommand(qel_MCommandOwner*, int32_t)
+{
+    const std::unique_ptr<qel_CInterchangeClient> clipboard = qel_MClipboardService::Get().MakeClipboardClient();
+    return clipboard == nullptr ? nullptr : mFrame.MakePasteCommand(*clipboard);
 }

@@ -6,6 +6,7 @@
 #include "qel_CComponentFrame.h"
 
 #include "qel_CCommand.h"
+#include "qel_CEditMenuHandler.h"
 #include "qel_CPicture.h"
 #include "qel_MNotifier.h"
 
@@ -89,7 +90,7 @@ private:
 };
 
 // Shows the content's image stretched to its bounds, and follows 'PcCh'. Never collapses;
-// smallest size 8 x 8. Layer 'PctF' is empty.
+// smallest size 8 x 8. Its Edit menu is a qel_CPictureMenuHandler. Layer 'PctF' is empty.
 class qel_CPictureFrame : public qel_CComponentFrame, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("PctF");
@@ -111,6 +112,7 @@ public:
     void ExpandSubviews(const qel_CPoint&) override {}
     void Draw(qel_CCanvas& canvas) override;
     void ReceiveNotification(qel_CNotification& notification) override;
+    void InstallHandlers() override;
 
     qel_CPictureContent* GetContent() const;
     // The frame's size differs from the image's, and there is an image.
@@ -122,6 +124,34 @@ public:
 
 private:
     qel_CPictureContent* mContent = nullptr;
+};
+
+// The Edit menu of a picture frame, with the frame's component as edit target: Copy puts
+// the image on the clipboard as 'Qpic', Paste pastes the clipboard's picture as an
+// undoable command, Cut and Delete stay off; command 4840 (Fit Picture Size) is enabled
+// when the frame's size differs from the image's, and 2544 (Copy As Picture) is off while
+// a picture frame has the menus. The frame is not owned (the frame owns the handler).
+class qel_CPictureMenuHandler : public qel_CEditMenuHandler {
+public:
+    static constexpr int32_t kCommandFitPictureSize = 4840;
+    static constexpr int32_t kCommandCopyAsPicture = 2544;
+
+    explicit qel_CPictureMenuHandler(qel_CPictureFrame& frame);
+
+    bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override;
+    bool ObeyCommand(const qel_CMenuEvent& event) override;
+    bool CanCut() override { return false; }
+    bool CanCopy() override;
+    bool CanClear() override { return CanCut(); }
+    // The clipboard holds a picture; false without a clipboard.
+    bool HasPasteData() override;
+    void GetItemName(int32_t command, qel_CString& name) override;
+    void Copy() override;
+    std::unique_ptr<qel_CCommand> CreateRemoveCommand(qel_MCommandOwner* editTarget, int32_t command) override;
+    std::unique_ptr<qel_CCommand> CreatePasteCommand(qel_MCommandOwner* editTarget, int32_t command) override;
+
+private:
+    qel_CPictureFrame& mFrame;
 };
 
 // Swaps the content's image with the command's (do, undo and redo are the one swap): made

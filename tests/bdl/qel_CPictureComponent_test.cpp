@@ -12,6 +12,8 @@
 #include "qel_CPlatformPicture.h"
 #include "qel_CUndoHistory.h"
 #include "qel_Exceptions.h"
+#include "qel_CSystemEvent.h"
+#include "qel_MClipboardService.h"
 #include "qel_UInterchangeFormats.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +206,52 @@ TEST_F(QelPictureComponent, BadImageRecordsAreRefused)
             EXPECT_STREQ(error.what(), row.message);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A clipboard that keeps the last picture put on it.
+class CPictureClipboardService : public qel_MClipboardService {
+public:
+    void PutFormats(const std::vector<const qel_CInterchangeFormatData*>& formats) override
+    {
+        for (const qel_CInterchangeFormatData* format : formats)
+            if (format->GetFormatCode() == qel_UInterchangeFormats::kPictureFormat)
+                picture = std::make_unique<qel_CPicture>(*const_cast<qel_CInterchangeFormatData*>(format)->GetPicture());
+    }
+    std::unique_ptr<qel_CInterchangeClient> MakeClipboardClient() const override
+    {
+        return picture ? std::make_unique<CPictureClipboard>(*picture) : nullptr;
+    }
+    std::unique_ptr<qel_CPicture> picture;
+};
+
+TEST_F(QelPictureComponent, EditMenuCopiesAndPastesPictures)
+{
+    auto service = std::make_unique<CPictureClipboardService>();
+    CPictureClipboardService* clipboard = service.get();
+    auto previous = qel_MClipboardService::Install(std::move(service));
+    qel_CPictureFrame* source = NewPicture(qel_CRect(20, 20, 80, 60));
+    qel_CPictureFrame* target = NewPicture(qel_CRect(120, 20, 180, 60));
+    source->GetContent()->SetPicture(Solid(12, 12, qel_CColor::From8Bit(0, 255, 0)));
+    qel_CPictureMenuHandler sourceMenu(*source);
+    qel_CPictureMenuHandler targetMenu(*target);
+    EXPECT_FALSE(targetMenu.CanCopy());
+    EXPECT_FALSE(targetMenu.HasPasteData());
+    EXPECT_FALSE(sourceMenu.CanCut());
+    EXPECT_FALSE(sourceMenu.CanClear());
+    ASSERT_TRUE(sourceMenu.ObeyCommand(qel_CMenuEvent(kCommandCopy, 0, 0, &doc.window)));
+    ASSERT_NE(clipboard->picture, nullptr);
+    EXPECT_TRUE(targetMenu.HasPasteData());
+    ASSERT_TRUE(targetMenu.ObeyCommand(qel_CMenuEvent(kCommandPaste, 0, 0, &doc.window)));
+    EXPECT_EQ(Pixel(doc, 150, 40), 'g');
+    // Fit Picture Size through the menu; a frame at the image's size cannot fit again.
+    ASSERT_TRUE(targetMenu.ObeyCommand(qel_CMenuEvent(qel_CPictureMenuHandler::kCommandFitPictureSize, 0, 0, &doc.window)));
+    EXPECT_EQ(target->GetSize().x, 12.0);
+    EXPECT_FALSE(targetMenu.ObeyCommand(qel_CMenuEvent(qel_CPictureMenuHandler::kCommandFitPictureSize, 0, 0, &doc.window)));
+    qel_MClipboardService::Install(std::move(previous));
 }
 
 }  // namespace
