@@ -324,6 +324,7 @@ void bdl_CFrameContainer::RemoveAllFrames()
             mTarget = nullptr;
         if (frame->IsFrameActive())
             frame->Deactivate();
+        ForgetFrame(frame);
         mFrames.pop_back();
         delete frame;
     }

@@ -167,6 +167,8 @@ protected:
     }
     qel_MEventHandler* GetBackgroundHandler() const { return mBackgroundHandler; }
     qel_CComponentFrame* AsComponentFrame(qel_CFrameView& frame) const;
+    // The frame is about to be deleted by RemoveAllFrames: whatever refers to it lets go.
+    virtual void ForgetFrame(qel_CComponentFrame*) {}
     // Takes the frame out of the list (not deleted); false when it is not there.
     std::unique_ptr<qel_CComponentFrame> TakeFrame(qel_CComponentFrame* frame);
     void AppendFrame(std::unique_ptr<qel_CComponentFrame> frame);

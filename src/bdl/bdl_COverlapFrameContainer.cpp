@@ -731,6 +731,13 @@ void bdl_COverlapFrameContainer::RemoveFromSelection(qel_CComponentFrame* frame)
         frame->Deselect();
 }
 
+void bdl_COverlapFrameContainer::ForgetFrame(qel_CComponentFrame* frame)
+{
+    EraseFromSelection(frame);
+    if (mNudgedFrame == frame)
+        mNudgedFrame = nullptr;
+}
+
 void bdl_COverlapFrameContainer::EraseFromSelection(qel_CComponentFrame* frame)
 {
     mSelection.erase(std::remove(mSelection.begin(), mSelection.end(), frame), mSelection.end());

@@ -95,6 +95,9 @@ public:
     static qel_CRect GetDragBarRect(const qel_CRect& frame);
     static qel_CRegion GetSelectionRing(const qel_CRect& frame);
 
+protected:
+    void ForgetFrame(qel_CComponentFrame* frame) override;
+
 private:
     // A drag on the empty page selects the frames its marquee meets.
     bool TrackMarquee(const qel_CMouseEvent& event);

@@ -248,6 +248,10 @@ TEST_F(BdlOverlapFrameContainer, ClicksTargetOneFrameAndSelectAllTargetsNone)
     bdl_CContainerInterface::Get()->DeleteFrame(a);
     ASSERT_EQ(Page().GetSelection().size(), 1u);
     EXPECT_EQ(Page().GetSelection()[0], b);
+    // Removing all frames leaves nothing selected.
+    Page().RemoveAllFrames();
+    EXPECT_TRUE(Page().GetSelection().empty());
+    Frame(qel_CRect(100, 20, 160, 60));
     // A plain click on the empty page only clears the target.
     doc.window.DispatchEvent(kEventMouseDown, MouseRecord(120, 30));
     doc.window.DispatchEvent(kEventMouseDown, MouseRecord(300, 250));
