@@ -5,6 +5,7 @@
 #include "qel_CEditView.h"
 #include "qel_CReadStream.h"
 #include "qel_CStdColors.h"
+#include "qel_CSystemEvent.h"
 #include "qel_CTextAlignment.h"
 #include "qel_CViewContext.h"
 #include "qel_CWriteStream.h"
@@ -189,10 +190,10 @@ void bdl_CTextFrame::Deactivate()
     Invalidate();
 }
 
-bool bdl_CTextFrame::ObeyCommand(int32_t command)
+bool bdl_CTextFrame::ObeyCommand(const qel_CMenuEvent& event)
 {
-    if (command != kCommandBeginTextEditing)
-        return false;
+    if (event.GetCommand() != kCommandBeginTextEditing)
+        return qel_CComponentFrame::ObeyCommand(event);
     BeginEditing();
     return true;
 }

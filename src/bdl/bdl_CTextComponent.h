@@ -115,7 +115,8 @@ public:
     void Draw(qel_CCanvas& canvas) override;
     void Activate() override;
     void Deactivate() override;
-    bool ObeyCommand(int32_t command);
+    // Command 2539 starts editing; other commands go to the frame's other handlers.
+    bool ObeyCommand(const qel_CMenuEvent& event) override;
     void ReceiveNotification(qel_CNotification& notification) override;
 
     bdl_CTextContent* GetContent() const;
