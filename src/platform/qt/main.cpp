@@ -1,5 +1,6 @@
 // The program's entry.
 #include "bdl_RegisterContainerClasses.h"
+#include "bdl_qt_CComponentWindowFactory.h"
 #include "qel_UClassRegistry.h"
 #include "qel_qt_CLocaleService.h"
 #include "quarlo_Resources.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     quarlo_RegisterResources();
     qel_RegisterCoreClasses();
     bdl_RegisterContainerClasses();
+    static bdl_qt_CComponentWindowFactory componentWindows;
+    bdl_CComponentWindow::InstallFactory(&componentWindows);
     vl_RegisterEngineClasses();
     // Numbers and text comparisons follow the user's locale from the start.
     qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>());
