@@ -5,6 +5,9 @@
 #include "bdl_CFrameArchiver.h"
 #include "qel_CNewComponentCommand.h"
 
+#include "qel_CEditView.h"
+#include "qel_CEditViewHelper.h"
+#include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +33,67 @@ void ReadLayer(bdl_CTextContent& content, const Bytes& layer)
     CByteReader reader(object);
     content.Read(reader.Stream());
 }
+
+// A text engine that keeps the text and the selection, and draws nothing.
+class CPlainHelper : public qel_CEditViewHelper {
+public:
+    void Initialize(const qel_CRect&, const qel_CString& text, const qel_CTextStyle&, int32_t, uint16_t) override
+    {
+        mText = text;
+    }
+    void SetFont(const qel_CTextStyle&) override {}
+    void SetViewRect(const qel_CRect&) override {}
+    void RecalcLines() override {}
+    void SetVisible(bool) override {}
+    void SetMultiLine(bool) override {}
+    void InvalidateText(bool) override {}
+    void ActivateEngine() override { mActive = true; }
+    void DeactivateEngine() override { mActive = false; }
+    bool IsActive() const override { return mActive; }
+    void Draw(qel_CCanvas&) override {}
+    qel_CString GetText() const override { return mText; }
+    void SetText(const qel_CString& text) override { mText = text; }
+    int32_t GetLength() const override { return static_cast<int32_t>(mText.size()); }
+    int32_t GetLineCount() const override { return 1; }
+    double GetLineHeight(int32_t line) const override { return line == 0 ? 12 : 0; }
+    int32_t GetAlignment() const override { return 0; }
+    void SetAlignment(int32_t) override {}
+    void DeleteSelection() override {}
+    void Copy() override {}
+    void Cut() override {}
+    void Paste() override {}
+    void TypeChar(char32_t c) override { mText.push_back(static_cast<char>(c)); }
+    void GetSelection(int32_t& start, int32_t& end) const override { start = end = GetLength(); }
+    void SetSelection(int32_t, int32_t) override {}
+    void InsertText(const qel_CString& text) override { mText += text; }
+    int32_t GetMaxLength() const override { return mMax; }
+    void SetMaxLength(int32_t maxLength) override { mMax = maxLength; }
+    qel_CPoint GetScrollOrigin() const override { return qel_CPoint(); }
+    void ScrollTo(const qel_CPoint&) override {}
+    void ShowSelection() override {}
+    int32_t OffsetAtPoint(const qel_CPoint&) const override { return 0; }
+    qel_CPoint PointAtOffset(int32_t) const override { return qel_CPoint(); }
+    void DrawForOutput(qel_CGraphicsContext&, const qel_CRect&) override {}
+
+private:
+    qel_CString mText;
+    bool mActive = false;
+    int32_t mMax = kEditMaxLength;
+};
+
+// Installed while it lives.
+class CPlainEngine : public qel_MEditHelperFactory {
+public:
+    CPlainEngine() : mPrevious(qel_UEditHelpers::Install(this)) {}
+    ~CPlainEngine() override { qel_UEditHelpers::Install(mPrevious); }
+    std::unique_ptr<qel_CEditViewHelper> MakeSimpleHelper(qel_CEditView&) override
+    {
+        return std::make_unique<CPlainHelper>();
+    }
+
+private:
+    qel_MEditHelperFactory* mPrevious;
+};
 
 class BdlTextComponent : public ::testing::Test {
 protected:
@@ -78,6 +142,27 @@ TEST_F(BdlTextComponent, NewTextBoxIsOutlinedOnlyWhileEmptyAndInactive)
     doc.Page().ResizeFrame(frame, size);
     EXPECT_EQ(size.x, 50.0);
     EXPECT_EQ(size.y, 25.0);
+}
+
+TEST_F(BdlTextComponent, EditingEndsInOneUndoableTextCommand)
+{
+    CPlainEngine engine;
+    bdl_CTextFrame* frame = NewTextBox();
+    // Command 2539 through the frame's menu chain starts editing in an edit view.
+    ASSERT_TRUE(frame->ObeyCommand(qel_CMenuEvent(kCommandBeginTextEditing, 0, 0, &doc.window)));
+    ASSERT_TRUE(frame->IsEditing());
+    auto* edit = dynamic_cast<qel_CEditView*>(frame->FindSubviewByID(qel_FourChar("edit")));
+    ASSERT_NE(edit, nullptr);
+    edit->SetText("Typed");
+    // Leaving the frame accepts the edit; one undo takes the text back, redo brings it.
+    doc.Page().ClearTarget();
+    EXPECT_FALSE(frame->IsEditing());
+    EXPECT_EQ(frame->GetContent()->GetText(), "Typed");
+    doc.document->GetUndoHistory().Undo();
+    EXPECT_TRUE(frame->GetContent()->GetText().empty());
+    EXPECT_EQ(doc.Page().CountFrames(), 1);
+    doc.document->GetUndoHistory().Redo();
+    EXPECT_EQ(frame->GetContent()->GetText(), "Typed");
 }
 
 TEST_F(BdlTextComponent, PlainTextIsWrittenInTheFormEveryReaderTakes)
