@@ -83,12 +83,12 @@ struct SDocument {
                                                               bdl_CFrameContainerView::kOverlap);
         view = root.get();
         window.AdoptFrameView(std::move(root));
-        static_cast<bdl_CDefContainerInterface*>(bdl_CContainerInterface::Get())
+        bdl_CDefContainerInterface::GetInstalled()
             ->BindWindow(&window, document.GetOwnerID());
     }
     ~SDocument()
     {
-        static_cast<bdl_CDefContainerInterface*>(bdl_CContainerInterface::Get())->BindWindow(&window, 0);
+        bdl_CDefContainerInterface::GetInstalled()->BindWindow(&window, 0);
         window.DeleteFrameView();
     }
 

@@ -97,7 +97,7 @@ struct SPage {
                                                               bdl_CFrameContainerView::kOverlap);
         view = root.get();
         window.AdoptFrameView(std::move(root));
-        static_cast<bdl_CDefContainerInterface*>(bdl_CContainerInterface::Get())->BindWindow(&window, document.GetOwnerID());
+        bdl_CDefContainerInterface::GetInstalled()->BindWindow(&window, document.GetOwnerID());
         auto picture = std::make_unique<qel_CPicture>(qel_CRect(0, 0, 40, 30));
         picture->BeginRecording(nullptr);
         qel_CGraphicsPort* port = picture->GetHandle()->GetRecordingPort();
@@ -125,7 +125,7 @@ struct SPage {
     }
     ~SPage()
     {
-        static_cast<bdl_CDefContainerInterface*>(bdl_CContainerInterface::Get())->BindWindow(&window, 0);
+        bdl_CDefContainerInterface::GetInstalled()->BindWindow(&window, 0);
         window.DeleteFrameView();
     }
     bdl_COverlapFrameContainer& Page() { return static_cast<bdl_COverlapFrameContainer&>(view->GetContainer()); }

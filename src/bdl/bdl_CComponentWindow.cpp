@@ -77,7 +77,7 @@ bdl_CComponentWindow* bdl_CComponentWindow::Open(qel_CHostWindow* documentWindow
                                                           bdl_CFrameContainerView::kSingleFrame);
     bdl_CFrameContainerView* view = root.get();
     host->AdoptFrameView(std::move(root));
-    if (auto* interface = dynamic_cast<bdl_CDefContainerInterface*>(bdl_CContainerInterface::Get()))
+    if (auto* interface = bdl_CDefContainerInterface::GetInstalled())
         interface->BindWindow(host.get(), bdl_CContainerInterface::Get()->FindDocumentOfWindow(documentWindow));
     std::unique_ptr<qel_CComponentFrame> sole = CreateFrameFor(component, host.get(), rect);
     if (!sole)
@@ -108,7 +108,7 @@ bdl_CComponentWindow::~bdl_CComponentWindow()
     const auto it = Registry().find(mComponent);
     if (it != Registry().end() && it->second == this)
         Registry().erase(it);
-    if (auto* interface = dynamic_cast<bdl_CDefContainerInterface*>(bdl_CContainerInterface::Get()))
+    if (auto* interface = bdl_CDefContainerInterface::GetInstalled())
         interface->BindWindow(mWindow.get(), 0);
     mWindow->DeleteFrameView();
 }

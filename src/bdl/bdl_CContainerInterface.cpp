@@ -41,6 +41,11 @@ void bdl_CContainerInterface::SetGlobal(std::unique_ptr<bdl_CContainerInterface>
 
 // ---- bdl_CDefContainerInterface
 
+bdl_CDefContainerInterface* bdl_CDefContainerInterface::GetInstalled()
+{
+    return dynamic_cast<bdl_CDefContainerInterface*>(Get());
+}
+
 void bdl_CDefContainerInterface::BindWindow(const qel_CHostWindow* window, uint32_t ownerId)
 {
     if (ownerId == 0)

@@ -101,6 +101,9 @@ public:
 // one at start-up; tests install their own.
 class bdl_CDefContainerInterface : public bdl_CContainerInterface {
 public:
+    // The installed interface when it is this class (as bdl_RegisterContainerClasses
+    // installs it), else null: documents bind their windows through it.
+    static bdl_CDefContainerInterface* GetInstalled();
     // The document of the window is ownerId from now on (0 unbinds).
     void BindWindow(const qel_CHostWindow* window, uint32_t ownerId);
     // The event handler after every frame's dispatcher (the application's menu bar

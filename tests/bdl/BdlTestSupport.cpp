@@ -100,14 +100,14 @@ STestDocument::STestDocument(int32_t width, int32_t height) : window(width, heig
                                                           bdl_CFrameContainerView::kOverlap);
     view = root.get();
     window.AdoptFrameView(std::move(root));
-    if (auto* interface = dynamic_cast<bdl_CDefContainerInterface*>(bdl_CContainerInterface::Get()))
+    if (auto* interface = bdl_CDefContainerInterface::GetInstalled())
         interface->BindWindow(&window, document->GetOwnerID());
     window.UpdateNow();
 }
 
 STestDocument::~STestDocument()
 {
-    if (auto* interface = dynamic_cast<bdl_CDefContainerInterface*>(bdl_CContainerInterface::Get()))
+    if (auto* interface = bdl_CDefContainerInterface::GetInstalled())
         interface->BindWindow(&window, 0);
     window.DeleteFrameView();
     document.reset();
