@@ -6,11 +6,42 @@
 #include "qel_CComponentFrame.h"
 
 #include "qel_CGraphicsContext.h"
+#include "qel_CEditView.h"
+#include "qel_CHostWindow.h"
+#include "qel_CSystemEvent.h"
+#include "qel_UDeferredCalls.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The frame a deferred begin-editing command goes to: its window by identity (the window
+// may be gone by then) and its component by reference.
+struct SBeginEditing {
+    uint32_t window = 0;
+    qel_CComponentReference component;
+};
+
+void BeginEditingLater(void* data)
+{
+    const std::unique_ptr<SBeginEditing> request(static_cast<SBeginEditing*>(data));
+    bdl_CContainerInterface* interface = bdl_CContainerInterface::Get();
+    if (interface == nullptr)
+        return;
+    for (qel_CHostWindow* window : qel_CHostWindow::GetAllWindows()) {
+        if (window->GetIdentity() != request->window)
+            continue;
+        qel_CComponent* component = interface->FindReferencedComponent(request->component);
+        if (qel_CComponentFrame* frame = interface->FindFrameOfComponent(window, component))
+            frame->ObeyCommand(qel_CMenuEvent(kCommandBeginTextEditing, 0, 0, window));
+        return;
+    }
+}
+
+}  // namespace
 
 qel_CNewComponentCommand::qel_CNewComponentCommand(qel_MCommandOwner* target, bdl_CComponentContainer* container,
                                                    bdl_CFrameContainer* frameOwner, qel_FourCC classId,
@@ -76,9 +107,19 @@ qel_CComponentFrame* qel_CNewComponentCommand::CreateFrame(qel_CComponent* compo
 void qel_CNewComponentCommand::FrameCreated()
 {
     qel_CComponentFrame* frame = mFrame.GetFrame();
-    if (mReveal && frame != nullptr)
+    if (frame == nullptr)
+        return;
+    if (mReveal)
         if (bdl_CContainerInterface* interface = bdl_CContainerInterface::Get())
             interface->ScrollViewIntoView(*frame);
+    // After the current event, the new frame hears command 2539: text boxes start editing.
+    if (frame->GetPlatformWindow() != nullptr) {
+        auto request = std::make_unique<SBeginEditing>();
+        request->window = frame->GetPlatformWindow()->GetIdentity();
+        request->component = frame->GetComponentReference();
+        if (PostDeferredCallback(&BeginEditingLater, request.get()))
+            request.release();
+    }
 }
 
 void qel_CNewComponentCommand::DoIt()

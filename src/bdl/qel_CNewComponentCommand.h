@@ -22,7 +22,9 @@ class qel_CStorageSpec;
 // collapses the new frame. Undo removes and deletes the frame and takes the component out
 // of the container (the command owns it while undone); redo puts the same component back
 // under its id with a new frame at the same rectangle. The frame is kept by reference, so
-// the command never holds a frame that was deleted. Texts: list 129 items 32 and 33
+// the command never holds a frame that was deleted. After each frame creation the frame
+// hears command 2539 as a deferred call (so a new text box starts editing once the current
+// event is over). Texts: list 129 items 32 and 33
 // ("&Undo New <1>") with the component's display name (form 2). The container and the
 // page are not owned and outlive the command.
 class qel_CNewComponentCommand : public qel_CCommand {

@@ -9,6 +9,7 @@
 #include "qel_CEditViewHelper.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
+#include "qel_UDeferredCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -149,8 +150,12 @@ TEST_F(BdlTextComponent, EditingEndsInOneUndoableTextCommand)
     CPlainEngine engine;
     bdl_CTextFrame* frame = NewTextBox();
     // Command 2539 through the frame's menu chain starts editing in an edit view.
-    ASSERT_TRUE(frame->ObeyCommand(qel_CMenuEvent(kCommandBeginTextEditing, 0, 0, &doc.window)));
+    // The new text box hears command 2539 after the current event, and starts editing.
+    EXPECT_FALSE(frame->IsEditing());
+    RunDeferredCallbacks();
     ASSERT_TRUE(frame->IsEditing());
+    // Through the menu chain the command keeps the edit going.
+    EXPECT_TRUE(frame->ObeyCommand(qel_CMenuEvent(kCommandBeginTextEditing, 0, 0, &doc.window)));
     auto* edit = dynamic_cast<qel_CEditView*>(frame->FindSubviewByID(qel_FourChar("edit")));
     ASSERT_NE(edit, nullptr);
     edit->SetText("Typed");
