@@ -3,6 +3,7 @@
 #include "bdl_CComponentArchiver.h"
 #include "bdl_CComponentContainer.h"
 #include "bdl_CContainerInterface.h"
+#include "bdl_COverlapFrameContainer.h"
 #include "qel_CComponentFrame.h"
 
 #include "qel_CGraphicsContext.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -152,6 +154,33 @@ void qel_CNewComponentCommand::RedoIt()
     FrameWillBeCreated();
     mFrame.Set(CreateFrame(mComponent, mFrameRect));
     FrameCreated();
+}
+
+// ---- the enclosing document
+
+bdl_CComponentContainer* ContainerOfEnclosingDoc(const qel_CView& view)
+{
+    bdl_CContainerInterface* interface = bdl_CContainerInterface::Get();
+    if (interface == nullptr)
+        return nullptr;
+    return interface->GetComponentContainer(interface->FindDocumentOfWindow(view.GetPlatformWindow()));
+}
+
+bdl_CFrameContainer* FrameOwnerOfEnclosingDoc(const qel_CView& view)
+{
+    bdl_CContainerInterface* interface = bdl_CContainerInterface::Get();
+    if (interface == nullptr)
+        return nullptr;
+    return interface->GetFrameOwner(interface->GetWindowOfEnclosingDocument(view.GetPlatformWindow()));
+}
+
+qel_CRect GetNewFrameBounds(const qel_CView& view, const qel_CPoint& size)
+{
+    auto* page = dynamic_cast<bdl_COverlapFrameContainer*>(FrameOwnerOfEnclosingDoc(view));
+    if (page == nullptr)
+        return qel_CRect();
+    const double unset = std::numeric_limits<double>::quiet_NaN();
+    return page->PlaceNewFrame(qel_CPoint(unset, unset), size, true);
 }
 
 // ---- bdl_CDeleteComponentsCommand

@@ -15,6 +15,7 @@ class bdl_CComponentContainer;
 class qel_CComponent;
 class qel_CComponentFrame;
 class qel_CStorageSpec;
+class qel_CView;
 
 // Creates a component by class id (an unknown id gives the placeholder), adds it to the
 // document's container under a new id, and creates its frame on the page at the
@@ -70,6 +71,15 @@ private:
     bool mReveal = true;
     bool mUndone = false;
 };
+
+// For callers that build new-component commands from a view of a document window (or of
+// one of its component windows): the document's component container, the frame owner of
+// the document window's page, and the rectangle that page chooses for a new frame of the
+// size (shrunk to fit the window, at the first free place). Null, or the empty rectangle,
+// when the view belongs to no document or the document window has no overlap page.
+bdl_CComponentContainer* ContainerOfEnclosingDoc(const qel_CView& view);
+bdl_CFrameContainer* FrameOwnerOfEnclosingDoc(const qel_CView& view);
+qel_CRect GetNewFrameBounds(const qel_CView& view, const qel_CPoint& size);
 
 // Deletes components with their frames from a page: undo puts each component back under
 // its id with a new frame at its old rectangle, in the old stacking order; the command

@@ -3,6 +3,7 @@
 #include "BdlTestSupport.h"
 
 #include "bdl_CFrameContainer.h"
+#include "qel_CNewComponentCommand.h"
 #include "qel_CUnrecognizedComponent.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,19 @@ TEST_F(BdlContainerInterface, PageCoordinatesFollowTheScrollPosition)
     Interface().ScrollToView(*frame, 3);
     EXPECT_EQ(doc.Page().GetScrollPosition().x, 0.0);
     EXPECT_EQ(doc.Page().GetScrollPosition().y, 0.0);
+}
+
+TEST_F(BdlContainerInterface, ViewsFindTheirDocumentAndItsPage)
+{
+    qel_CComponentFrame* frame = doc.AddFrame(doc.AddComponent(0), qel_CRect(6, 15, 106, 65));
+    EXPECT_EQ(ContainerOfEnclosingDoc(*frame), doc.document.get());
+    EXPECT_EQ(FrameOwnerOfEnclosingDoc(*frame), &doc.Page());
+    // Shrunk to fit the 400 x 300 window (157 x 118), then at the first free place.
+    EXPECT_TRUE(GetNewFrameBounds(*frame, qel_CPoint(400, 300)).Equals(qel_CRect(116, 15, 273, 133)));
+    CTestWindow loose(100, 100);
+    auto root = std::make_unique<qel_CFrameView>(&loose, qel_CRect(0, 0, 100, 100));
+    EXPECT_EQ(ContainerOfEnclosingDoc(*root), nullptr);
+    EXPECT_TRUE(GetNewFrameBounds(*root, qel_CPoint(10, 10)).IsEmpty());
 }
 
 TEST_F(BdlContainerInterface, SingleFrameContainerKeepsItsFrameFillingIt)
