@@ -138,6 +138,24 @@ TEST_F(BdlOverlapFrameContainer, HandlePartsLieInTheBandAroundTheFrame)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Page().HitTestPart(row.point, frame), row.part);
     }
+    // Each part shows its cursor: move 139, vertical 131, diagonal 132; none inside.
+    const struct {
+        qel_CPoint point;
+        int32_t cursor;
+    } cursors[] = {{{150, 97}, 139}, {{120, 163}, 131}, {{203, 163}, 132}, {{110, 97}, 132}, {{203, 130}, 130}};
+    for (const auto& row : cursors) {
+        SCOPED_TRACE(row.cursor);
+        services.cursors.clear();
+        EXPECT_TRUE(Page().AdjustCursor(row.point));
+        ASSERT_EQ(services.cursors.size(), 1u);
+        EXPECT_EQ(services.cursors[0], row.cursor);
+    }
+    EXPECT_FALSE(Page().AdjustCursor(qel_CPoint(150, 130)));
+    // Command and Option held: the move cursor anywhere.
+    services.modifiers = 0x0900;
+    services.cursors.clear();
+    EXPECT_TRUE(Page().AdjustCursor(qel_CPoint(150, 130)));
+    EXPECT_EQ(services.cursors, std::vector<int32_t>{139});
 }
 
 TEST_F(BdlOverlapFrameContainer, PlaceMoveResizeSelectAndDeleteUndoAndRedo)
