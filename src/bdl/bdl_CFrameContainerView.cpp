@@ -9,6 +9,7 @@
 #include "qel_CSystemEvent.h"
 
 #include <algorithm>
+#include <cmath>
 
 bdl_CFrameContainerView::bdl_CFrameContainerView(qel_CHostWindow* window, const qel_CRect& rect, EKind kind)
     : qel_CFrameView(window, rect)
@@ -42,6 +43,19 @@ void bdl_CFrameContainerView::ScrollTo(const qel_CPoint& pagePosition)
         return;
     mContainer->ScrollBy(delta, false);
     mContainer->InvalidateAll();
+}
+
+qel_CPoint bdl_CFrameContainerView::GetImageSize() const
+{
+    qel_CPoint size = mContainer->GetExtent();
+    if (!mNoSlack) {
+        const qel_CPoint frame = GetSize();
+        if (!mContainer->IsScaledHorizontally())
+            size.x += static_cast<int32_t>(frame.x) / 2;
+        if (!mContainer->IsScaledVertically())
+            size.y += static_cast<int32_t>(frame.y) / 2;
+    }
+    return qel_CPoint(std::trunc(size.x), std::trunc(size.y));
 }
 
 void bdl_CFrameContainerView::Draw(qel_CCanvas& canvas) { mContainer->Draw(canvas); }

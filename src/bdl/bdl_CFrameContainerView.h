@@ -36,6 +36,11 @@ public:
     // Scrolls the page so that its point pos is at the container's top-left (negative
     // coordinates become 0).
     void ScrollTo(const qel_CPoint& pagePosition);
+    // The size of the scrollable page: the container's extent, plus half the view's width
+    // (and height) on an axis the last bounds change did not scale the frames in, unless
+    // the no-slack flag is set. Whole units (halves rounded toward zero).
+    qel_CPoint GetImageSize() const;
+    void SetNoSlack(bool noSlack) { mNoSlack = noSlack; }
 
     void Draw(qel_CCanvas& canvas) override;
     void SetSize(const qel_CPoint& size) override;
@@ -55,4 +60,5 @@ private:
     std::unique_ptr<bdl_CFrameContainer> mContainer;
     std::unique_ptr<bdl_CContainerDropHandler> mDropHandler;
     std::function<void()> mClickHook;
+    bool mNoSlack = false;
 };

@@ -115,6 +115,17 @@ TEST_F(BdlContainerInterface, SingleFrameContainerKeepsItsFrameFillingIt)
     EXPECT_EQ(single.GetFramesBounds(false).GetWidth(), 20.0);
 }
 
+TEST_F(BdlContainerInterface, ScrollAreaIsTheExtentWithHalfTheViewToSpare)
+{
+    STestDocument pane(600, 400);
+    pane.AddFrame(pane.AddComponent(0), qel_CRect(900, 600, 1000, 700));
+    EXPECT_EQ(pane.view->GetImageSize().x, 1300.0);
+    EXPECT_EQ(pane.view->GetImageSize().y, 900.0);
+    pane.view->SetNoSlack(true);
+    EXPECT_EQ(pane.view->GetImageSize().x, 1000.0);
+    EXPECT_EQ(pane.view->GetImageSize().y, 700.0);
+}
+
 TEST_F(BdlContainerInterface, HiddenFramesCountButAreNeitherFoundNorDrawn)
 {
     auto* frame = static_cast<CTestFrame*>(doc.AddFrame(doc.AddComponent(0), qel_CRect(10, 10, 50, 50)));
