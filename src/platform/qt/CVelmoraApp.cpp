@@ -30,6 +30,9 @@
 #include "qel_qt_CIconSource.h"
 #include "qel_qt_CImagePort.h"
 #include "qel_qt_CLocaleService.h"
+#include "bdl_CComponentWindow.h"
+#include "bdl_RegisterContainerClasses.h"
+#include "bdl_qt_CComponentWindowFactory.h"
 #include "qel_qt_CHiliteColorSource.h"
 #include "qel_qt_CHttpTransport.h"
 #include "qel_qt_CMenuBar.h"
@@ -126,6 +129,8 @@ struct CVelmoraApp::SImpl {
     qel_MClipboardService* previousClipboard = nullptr;
     std::unique_ptr<qel_qt_CClipboardService> clipboard;
     std::unique_ptr<qel_qt_CHttpTransport> web;
+    bdl_qt_CComponentWindowFactory componentWindows;
+    bdl_MComponentWindowFactory* previousComponentWindows = nullptr;
     // Set when the idle pass found nothing left to do since the last event.
     bool idleSinceEvent = false;
 };
@@ -156,6 +161,7 @@ CVelmoraApp::~CVelmoraApp()
     mMenuBar.reset();
     if (mImpl->servicesInstalled) {
         mImpl->web.reset();
+        bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
         qel_MSoundService::Install(mImpl->previousSound);
         qel_MPopupMenuService::Install(mImpl->previousPopups);
         qel_MDragTracker::Install(mImpl->previousDrags);
@@ -190,6 +196,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     Step("resources");
 
     qel_RegisterCoreClasses();
+    bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
     vl_CDocumentTypeRegistry::RegisterDocumentTypes();
     Step("registration");
@@ -239,6 +246,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.previousSound = qel_MSoundService::Install(impl.sound.get());
     // Web import and the data services send their requests through Qt Network.
     impl.web = std::make_unique<qel_qt_CHttpTransport>();
+    impl.previousComponentWindows = bdl_MComponentWindowFactory::Install(&impl.componentWindows);
     impl.servicesInstalled = true;
     Step("services");
 

@@ -1,0 +1,245 @@
+#include "bdl_CNewComponentCommand.h"
+
+#include "bdl_CComponentArchiver.h"
+#include "bdl_CComponentContainer.h"
+#include "bdl_CContainerInterface.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "bdl_CComponentFrame.h"
+
+#include "qel_CGraphicsContext.h"
+#include "qel_CEditView.h"
+#include "qel_CHostWindow.h"
+#include "qel_CSystemEvent.h"
+#include "qel_UDeferredCalls.h"
+#include "qel_UParamTokens.h"
+#include "qel_UStringLists.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The frame a deferred begin-editing command goes to: its window by identity (the window
+// may be gone by then) and its component by reference.
+struct SBeginEditing {
+    uint32_t window = 0;
+    bdl_CComponentReference component;
+};
+
+void BeginEditingLater(void* data)
+{
+    const std::unique_ptr<SBeginEditing> request(static_cast<SBeginEditing*>(data));
+    bdl_CContainerInterface* interface = bdl_CContainerInterface::Get();
+    if (interface == nullptr)
+        return;
+    for (qel_CHostWindow* window : qel_CHostWindow::GetAllWindows()) {
+        if (window->GetIdentity() != request->window)
+            continue;
+        bdl_CComponent* component = interface->FindReferencedComponent(request->component);
+        if (bdl_CComponentFrame* frame = interface->FindFrameOfComponent(window, component))
+            frame->ObeyCommand(qel_CMenuEvent(kCommandBeginTextEditing, 0, 0, window));
+        return;
+    }
+}
+
+}  // namespace
+
+bdl_CNewComponentCommand::bdl_CNewComponentCommand(qel_MCommandOwner* target, bdl_CComponentContainer* container,
+                                                   bdl_CFrameContainer* frameOwner, qel_FourCC classId,
+                                                   const qel_CRect& frameRect, uint32_t flags)
+    : qel_CCommand(target, 1, true, true), mContainer(container), mFrameOwner(frameOwner), mClassID(classId),
+      mFrameRect(frameRect), mFlags(flags)
+{
+}
+
+bdl_CNewComponentCommand::~bdl_CNewComponentCommand() = default;
+
+bdl_CStorageSpec bdl_CNewComponentCommand::MakeStorageSpec() const { return bdl_CStorageSpec(0, 0, mContainer); }
+
+std::unique_ptr<bdl_CComponent> bdl_CNewComponentCommand::CreateComponent(qel_FourCC classId,
+                                                                          const bdl_CStorageSpec& spec)
+{
+    return bdl_CComponentArchiver::Get().Create(classId, spec);
+}
+
+void bdl_CNewComponentCommand::NameCommand(bdl_CComponent* component)
+{
+    qel_CString name;
+    if (component != nullptr)
+        component->GetDisplayName(name, 2);
+    qel_CString undo;
+    qel_CString redo;
+    qel_CStringListReader reader = OpenStringListReader(129);
+    TryReadStringListItem(reader, 32, undo);
+    TryReadStringListItem(reader, 33, redo);
+    ReplaceParamToken(undo, 1, name);
+    ReplaceParamToken(redo, 1, name);
+    SetUndoRedoTexts(undo, redo);
+}
+
+void bdl_CNewComponentCommand::AddComponent(std::unique_ptr<bdl_CComponent> component)
+{
+    if (mFrameOwner != nullptr)
+        mFrameOwner->ClearTarget();
+    if (!component || mContainer == nullptr)
+        return;
+    if (mUndone) {
+        const uint32_t id = component->GetID();
+        mContainer->AddComponent(std::move(component), id, 0);
+    } else {
+        mContainer->AddNewComponent(std::move(component));
+    }
+}
+
+bdl_CComponentFrame* bdl_CNewComponentCommand::CreateFrame(bdl_CComponent* component, const qel_CRect& rect)
+{
+    if (mFrameOwner == nullptr || component == nullptr)
+        return nullptr;
+    bdl_CComponentFrame* frame = mFrameOwner->CreateFrame(component, mFrameOwner->GetWindow(), rect);
+    if (frame == nullptr)
+        return nullptr;
+    if ((mFlags & kStartCollapsed) != 0)
+        frame->CollapseSubviews();
+    if ((mFlags & kNotSelected) == 0)
+        mFrameOwner->SetTarget(frame);
+    return frame;
+}
+
+void bdl_CNewComponentCommand::FrameCreated()
+{
+    bdl_CComponentFrame* frame = mFrame.GetFrame();
+    if (frame == nullptr)
+        return;
+    if (mReveal)
+        if (bdl_CContainerInterface* interface = bdl_CContainerInterface::Get())
+            interface->ScrollViewIntoView(*frame);
+    // After the current event, the new frame hears command 2539: text boxes start editing.
+    if (frame->GetPlatformWindow() != nullptr) {
+        auto request = std::make_unique<SBeginEditing>();
+        request->window = frame->GetPlatformWindow()->GetIdentity();
+        request->component = frame->GetComponentReference();
+        if (PostDeferredCallback(&BeginEditingLater, request.get()))
+            request.release();
+    }
+}
+
+void bdl_CNewComponentCommand::DoIt()
+{
+    const bdl_CStorageSpec spec = MakeStorageSpec();
+    std::unique_ptr<bdl_CComponent> component = CreateComponent(mClassID, spec);
+    mComponent = component.get();
+    NameCommand(mComponent);
+    ComponentCreated(mComponent);
+    AddComponent(std::move(component));
+    FrameWillBeCreated();
+    mFrame.Set(CreateFrame(mComponent, mFrameRect));
+    FrameCreated();
+}
+
+void bdl_CNewComponentCommand::UndoIt()
+{
+    UndoWillStart();
+    if (bdl_CComponentFrame* frame = mFrame.GetFrame(); frame != nullptr && mFrameOwner != nullptr)
+        mFrameOwner->RemoveFrame(frame);
+    mFrame.Set(nullptr);
+    if (mContainer != nullptr)
+        mOwned = mContainer->RemoveComponent(mComponent);
+    mUndone = true;
+}
+
+void bdl_CNewComponentCommand::RedoIt()
+{
+    AddComponent(std::move(mOwned));
+    FrameWillBeCreated();
+    mFrame.Set(CreateFrame(mComponent, mFrameRect));
+    FrameCreated();
+}
+
+// ---- the enclosing document
+
+bdl_CComponentContainer* ContainerOfEnclosingDoc(const qel_CView& view)
+{
+    bdl_CContainerInterface* interface = bdl_CContainerInterface::Get();
+    if (interface == nullptr)
+        return nullptr;
+    return interface->GetComponentContainer(interface->FindDocumentOfWindow(view.GetPlatformWindow()));
+}
+
+bdl_CFrameContainer* FrameOwnerOfEnclosingDoc(const qel_CView& view)
+{
+    bdl_CContainerInterface* interface = bdl_CContainerInterface::Get();
+    if (interface == nullptr)
+        return nullptr;
+    return interface->GetFrameOwner(interface->GetWindowOfEnclosingDocument(view.GetPlatformWindow()));
+}
+
+qel_CRect GetNewFrameBounds(const qel_CView& view, const qel_CPoint& size)
+{
+    auto* page = dynamic_cast<bdl_COverlapFrameContainer*>(FrameOwnerOfEnclosingDoc(view));
+    if (page == nullptr)
+        return qel_CRect();
+    const double unset = std::numeric_limits<double>::quiet_NaN();
+    return page->PlaceNewFrame(qel_CPoint(unset, unset), size, true);
+}
+
+// ---- bdl_CDeleteComponentsCommand
+
+bdl_CDeleteComponentsCommand::bdl_CDeleteComponentsCommand(qel_MCommandOwner* target,
+                                                           bdl_CComponentContainer* container,
+                                                           bdl_CFrameContainer* frameOwner,
+                                                           const std::vector<bdl_CComponentFrame*>& frames)
+    : qel_CCommand(target, 1, true, true), mContainer(container), mFrameOwner(frameOwner)
+{
+    // Back to front, so that undo restacks them as they were.
+    for (bdl_CComponentFrame* f = frameOwner->GetFirstFrame(); f != nullptr; f = frameOwner->GetFrameAfter(f))
+        if (std::find(frames.begin(), frames.end(), f) != frames.end())
+            if (const bdl_CComponent* component = f->GetComponent())
+                mItems.push_back(SItem{component->GetID(), f->GetFrameInCanvas(), nullptr});
+}
+
+bdl_CDeleteComponentsCommand::~bdl_CDeleteComponentsCommand() = default;
+
+void bdl_CDeleteComponentsCommand::DoIt()
+{
+    for (SItem& item : mItems) {
+        bdl_CComponent* component = mContainer->FindComponent(item.id);
+        if (component == nullptr)
+            continue;
+        if (bdl_CComponentFrame* frame = mFrameOwner->FindFrameOfComponent(component))
+            mFrameOwner->RemoveFrame(frame);
+        item.owned = mContainer->RemoveComponent(component);
+    }
+}
+
+void bdl_CDeleteComponentsCommand::UndoIt()
+{
+    for (SItem& item : mItems) {
+        if (!item.owned)
+            continue;
+        bdl_CComponent* component = item.owned.get();
+        mContainer->AddComponent(std::move(item.owned), item.id, 0);
+        mFrameOwner->CreateFrame(component, mFrameOwner->GetWindow(), item.rect);
+    }
+}
+
+// ---- bdl_CToolbarButtonTracker
+
+bdl_CToolbarButtonTracker::bdl_CToolbarButtonTracker(qel_CView& view, const qel_CPoint& offset)
+    : qel_CMarqueeTracker(view, false, false, true), mOffset(offset)
+{
+}
+
+void bdl_CToolbarButtonTracker::SetOffset(const qel_CPoint& offset) { mOffset = offset; }
+
+qel_CRect bdl_CToolbarButtonTracker::OutlineAt(const qel_CPoint& point) const
+{
+    const double x = std::nearbyint(point.x / 5.0) * 5.0;
+    const double y = std::max(std::nearbyint(point.y / 5.0) * 5.0, 5.0);
+    return qel_CRect(x, y, x + mOffset.x, y + mOffset.y);
+}
+
+void bdl_CToolbarButtonTracker::ComputeMarquee(const qel_CPoint&, const qel_CPoint& current)
+{
+    SetMarquee(OutlineAt(current));
+}

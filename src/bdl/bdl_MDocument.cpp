@@ -1,0 +1,193 @@
+#include "bdl_MDocument.h"
+
+#include "bdl_CFontTableIO.h"
+#include "bdl_CFrameArchiver.h"
+#include "bdl_CFrameContainer.h"
+#include "bdl_CComponentFrame.h"
+
+#include "qel_CReadStream.h"
+#include "qel_CSink.h"
+#include "qel_CUndoHistory.h"
+#include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
+#include "qel_LStreamableClass.h"
+
+// ---- bdl_CComponentCoordinator
+
+const qel_MStreamable::CClassNode& bdl_CComponentCoordinator::ClassNode()
+{
+    return qel_LStreamableClass<bdl_CComponentCoordinator, qel_MStreamable>::Instance();
+}
+
+// ---- bdl_CDocumentContent
+
+bdl_CDocumentContent::~bdl_CDocumentContent() = default;
+
+const qel_MStreamable::CClassNode& bdl_CDocumentContent::ClassNode()
+{
+    return qel_LStreamableClass<bdl_CDocumentContent, qel_MStreamable>::Instance();
+}
+
+void bdl_CDocumentContent::WriteLayer(qel_CWriteStream& stream) const
+{
+    if (mCoordinator)
+        mCoordinator->Write(stream);
+    else
+        bdl_CComponentCoordinator().Write(stream);
+    bdl_CFontTableIO().Write(stream);
+}
+
+void bdl_CDocumentContent::ReadLayer(qel_CReadStream& stream)
+{
+    mPositions.clear();
+    if (!mCoordinator)
+        Init();
+    mCoordinator->Read(stream);
+    mPositions[qel_FourChar("Font")] = stream.GetSink().GetPosition();
+    bdl_CFontTableIO table;
+    table.Read(stream);
+}
+
+void bdl_CDocumentContent::Init()
+{
+    std::unique_ptr<bdl_CComponentCoordinator> coordinator = MakeCoordinator();
+    if (coordinator.get() != mCoordinator.get())
+        mCoordinator = std::move(coordinator);
+}
+
+std::unique_ptr<bdl_CComponentCoordinator> bdl_CDocumentContent::MakeCoordinator()
+{
+    return std::make_unique<bdl_CComponentCoordinator>();
+}
+
+// ---- bdl_MDocument
+
+bdl_MDocument::bdl_MDocument(uint32_t ownerId)
+    : bdl_CComponentContainer(ownerId), mHistory(std::make_unique<qel_CUndoHistory>())
+{
+}
+
+bdl_MDocument::~bdl_MDocument()
+{
+    mContentRoot.reset();
+    // The history's records may name components; they go before the components do.
+    mHistory.reset();
+    DeleteAllComponents();
+}
+
+qel_CUndoHistory& bdl_MDocument::GetUndoHistory() { return *mHistory; }
+
+void bdl_MDocument::MarkChanged()
+{
+    qel_MCommandOwner::MarkChanged();
+    SetChanged();
+}
+
+void bdl_MDocument::ResetContentRoot()
+{
+    std::unique_ptr<bdl_CDocumentContent> root = MakeContentRoot(GetOwnerID());
+    if (root.get() != mContentRoot.get())
+        mContentRoot = std::move(root);
+    mContentRoot->Init();
+    ContentRootReset();
+}
+
+bdl_CComponentCoordinator* bdl_MDocument::GetCoordinator() const
+{
+    return mContentRoot ? mContentRoot->GetCoordinator() : nullptr;
+}
+
+std::unique_ptr<bdl_CDocumentContent> bdl_MDocument::MakeContentRoot(uint32_t ownerId)
+{
+    return std::make_unique<bdl_CDocumentContent>(ownerId);
+}
+
+void bdl_MDocument::WriteDocumentContent(qel_CWriteStream& stream, const bdl_CStorageSpec& spec)
+{
+    if (!mContentRoot)
+        ResetContentRoot();
+    bdl_CFontIOHelper helper;
+    for (bdl_CComponent* c = GetFirstComponent(); c != nullptr; c = GetNextComponent(c))
+        if (auto* fonts = static_cast<bdl_SFontEntry*>(c->QueryInterface(qel_FourChar("FnSt"))))
+            helper.EnterFont(*fonts);
+    bdl_CFontHelperScope scope(helper);
+    mContentRoot->Write(stream);
+    WriteComponents(stream, spec);
+}
+
+void bdl_MDocument::ReadDocumentContent(qel_CReadStream& stream, const bdl_CStorageSpec& spec)
+{
+    if (!mContentRoot)
+        ResetContentRoot();
+    bdl_CFontIOHelper helper;
+    bdl_CFontHelperScope scope(helper);
+    mContentRoot->Read(stream);
+    SetPositions(mContentRoot->GetPositions());
+    try {
+        ReadComponents(stream, spec);
+    } catch (...) {
+        if (bdl_CComponentCoordinator* coordinator = GetCoordinator())
+            coordinator->DidReadComponents(GetOwnerID());
+        throw;
+    }
+    if (bdl_CComponentCoordinator* coordinator = GetCoordinator())
+        coordinator->DidReadComponents(GetOwnerID());
+}
+
+// ---- bdl_CStreamableFrames
+
+const qel_MStreamable::CClassNode& bdl_CStreamableFrames::ClassNode()
+{
+    return qel_LStreamableClass<bdl_CStreamableFrames, qel_MStreamable>::Instance();
+}
+
+int32_t bdl_CStreamableFrames::GetLayerSize() const
+{
+    int32_t size = 4 + 2;
+    for (const bdl_CComponentFrame* f = mContainer.GetFirstFrame(); f != nullptr; f = mContainer.GetFrameAfter(f))
+        size += bdl_CFrameArchiver::Get().GetSize(*f);
+    return size;
+}
+
+void bdl_CStreamableFrames::WriteLayer(qel_CWriteStream& stream) const
+{
+    stream.WriteInt32(mContainer.CountFrames());
+    for (const bdl_CComponentFrame* f = mContainer.GetFirstFrame(); f != nullptr; f = mContainer.GetFrameAfter(f))
+        bdl_CFrameArchiver::Get().Write(stream, *f);
+    stream.WriteUInt16(static_cast<uint16_t>(mContainer.GetMode()));
+}
+
+void bdl_CStreamableFrames::ReadLayer(qel_CReadStream& stream)
+{
+    mContainer.SetMode(0);
+    const int32_t count = stream.ReadInt32();
+    // A frame record is at least its class id and an object header.
+    stream.CheckCount(count, 8, "frames");
+    const int32_t before = mContainer.CountFrames();
+    const qel_CPoint topLeft = mContainer.GetBounds().TopLeft();
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<bdl_CComponentFrame> frame = bdl_CFrameArchiver::Get().Read(stream, mContainer.GetWindow());
+        if (!frame || frame->GetComponent() == nullptr)
+            continue;
+        frame->FinishCreate();
+        const qel_CPoint location = frame->GetLocationInCanvas();
+        bdl_CComponentFrame* added = frame.get();
+        mContainer.AddFrame(std::move(frame));
+        mContainer.MoveFrame(added, qel_CPoint(topLeft.x + location.x, topLeft.y + location.y), true);
+    }
+    for (bdl_CComponentFrame* f = mContainer.GetFirstFrame(); f != nullptr; f = mContainer.GetFrameAfter(f))
+        f->DidReadFrames();
+    const qel_CRect bounds = mContainer.GetFramesBounds(false);
+    if (!bounds.IsEmpty()) {
+        const double left = bounds.left - mContainer.GetBounds().left;
+        const double top = bounds.top - mContainer.GetBounds().top;
+        if (left < 0 || top < 0) {
+            // Puts the outermost frames 5 units inside the page.
+            mContainer.ScrollBy(qel_CPoint(left - 5, top - 5), true);
+            mContainer.SetScrollOffset(qel_CPoint(0, 0));
+        }
+    }
+    if (mContainer.CountFrames() - before < count)
+        throw qel_XFormatError("bdl_CStreamableFrames::PrivReadFrom error!");
+    mContainer.SetMode(stream.ReadUInt16());
+}

@@ -1,0 +1,198 @@
+#include "bdl_CComponentFrame.h"
+
+#include "BdlTestSupport.h"
+
+#include "bdl_CFrameArchiver.h"
+#include "bdl_MDocument.h"
+#include "bdl_CUnrecognizedComponent.h"
+
+#include "qel_CCollapsedView.h"
+#include "qel_Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t kCmpF = qel_FourChar("CmpF");
+
+// The 'CmpF' layer of a frame at (x, y), w x h on a page at the window's origin, not
+// scrolled, with no coordinate transform, for component (owner, id).
+Bytes FrameLayer(double x, double y, double w, double h, uint32_t owner, uint32_t id, bool collapsed = false)
+{
+    return CBytes()
+        .F64(x).F64(y).F64(w).F64(h)  // the frame
+        .Code("fram")                 // view id
+        .U8(0)                        // no transform: no doubles follow
+        .U8(1)                        // shown
+        .U16(0x0F)                    // binding: a root frame view is bound on all sides
+        .U8(1).U8(1)                  // auto refresh, redraw all on resize
+        .F64(x).F64(y)                // top-left on the page
+        .U8(collapsed ? 1 : 0)        // collapsed
+        .U8(0)                        // not in a component window
+        .Header({{qel_FourChar("CmRf"), 8}}).U32(owner).U32(id)
+        .Get();
+}
+
+class BdlComponentFrame : public ::testing::Test {
+protected:
+    STestDocument doc;
+};
+
+TEST_F(BdlComponentFrame, FrameWithoutTransformIsSixtyBytesAndItsReference)
+{
+    CTestComponent* component = doc.AddComponent(1);
+    bdl_CComponentFrame* frame = doc.AddFrame(component, qel_CRect(10, 20, 110, 70));
+    ASSERT_NE(frame, nullptr);
+    const Bytes layer = FrameLayer(10, 20, 100, 50, doc.document->GetOwnerID(), component->GetID());
+    ASSERT_EQ(layer.size(), 60u + 18u);
+    const Bytes record = WriteBytes([&](qel_CWriteStream& s) { bdl_CFrameArchiver::Get().Write(s, *frame); });
+    EXPECT_EQ(Hex(record),
+              Hex(CBytes().Code("tfrm").Header({{kCmpF, 78}, {qel_FourChar("tfrm"), 0}}).Raw(layer).Get()));
+    EXPECT_EQ(bdl_CFrameArchiver::Get().GetSize(*frame), static_cast<int32_t>(record.size()));
+    // A transform adds its four doubles.
+    frame->GetContentMapping();
+    EXPECT_EQ(frame->GetLayerSize(), 60 + 32 + 18);
+}
+
+TEST_F(BdlComponentFrame, FramesStreamRoundTripsIntoAnotherDocument)
+{
+    CTestComponent* a = doc.AddComponent(1);
+    CTestComponent* b = doc.AddComponent(2);
+    doc.AddFrame(a, qel_CRect(10, 20, 110, 70));
+    bdl_CComponentFrame* second = doc.AddFrame(b, qel_CRect(150, 30, 230, 70));
+    second->CollapseSubviews();
+    const bdl_CStorageSpec spec(1, bdl_CStorageSpec::kDocumentKind);
+    const Bytes saved = WriteBytes([&](qel_CWriteStream& s) {
+        doc.document->WriteDocumentContent(s, spec);
+        bdl_CStreamableFrames(doc.Page()).Write(s);
+    });
+
+    STestDocument other;
+    CByteReader reader(saved);
+    other.document->ReadDocumentContent(reader.Stream(), bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind,
+                                                                          other.document.get()));
+    bdl_CStreamableFrames frames(other.Page());
+    frames.Read(reader.Stream());
+    EXPECT_EQ(reader.Left(), 0);
+    ASSERT_EQ(other.Page().CountFrames(), 2);
+    const bdl_CComponentFrame* first = other.Page().GetFirstFrame();
+    const bdl_CComponentFrame* last = other.Page().GetFrameAfter(first);
+    EXPECT_TRUE(first->GetFrameInCanvas().Equals(qel_CRect(10, 20, 110, 70)));
+    EXPECT_EQ(first->GetComponent(), other.document->FindComponent(1));
+    EXPECT_EQ(first->GetComponentReference().GetOwnerID(), other.document->GetOwnerID());
+    // The collapsed frame comes back collapsed, at the collapsed size.
+    EXPECT_TRUE(last->IsCollapsed());
+    EXPECT_EQ(last->GetSize().x, 42.0);
+    EXPECT_EQ(last->GetSize().y, 56.0);
+    EXPECT_EQ(last->GetLocationInCanvas().x, 150.0);
+}
+
+TEST_F(BdlComponentFrame, FramesReaderRefusesMissingComponentsAndShiftsNegativePlaces)
+{
+    CTestComponent* a = doc.AddComponent(1);
+    const uint32_t owner = doc.document->GetOwnerID();
+    auto frameRecord = [&](double x, double y, uint32_t id) {
+        return CBytes()
+            .Code("tfrm")
+            .Header({{kCmpF, 78}, {qel_FourChar("tfrm"), 0}})
+            .Raw(FrameLayer(x, y, 100, 50, owner, id))
+            .Get();
+    };
+    // A frame whose component is not in the document is dropped, and the count check fails.
+    {
+        const Bytes layer = CBytes().U32(2).Raw(frameRecord(10, 20, a->GetID())).Raw(frameRecord(10, 90, 77)).U16(0).Get();
+        CByteReader reader(CBytes().Header({{qel_FourChar("SFms"), static_cast<uint16_t>(layer.size())}}).Raw(layer).Get());
+        bdl_CStreamableFrames frames(doc.Page());
+        try {
+            frames.Read(reader.Stream());
+            FAIL() << "no error";
+        } catch (const qel_XFormatError& error) {
+            EXPECT_STREQ(error.what(), "bdl_CStreamableFrames::PrivReadFrom error!");
+        }
+        EXPECT_EQ(doc.Page().CountFrames(), 1);
+    }
+    doc.Page().RemoveAllFrames();
+    // Frames above and left of the page come back 5 units inside it.
+    const Bytes layer = CBytes().U32(1).Raw(frameRecord(-40, -30, a->GetID())).U16(1).Get();
+    CByteReader reader(CBytes().Header({{qel_FourChar("SFms"), static_cast<uint16_t>(layer.size())}}).Raw(layer).Get());
+    bdl_CStreamableFrames frames(doc.Page());
+    frames.Read(reader.Stream());
+    ASSERT_EQ(doc.Page().CountFrames(), 1);
+    EXPECT_EQ(doc.Page().GetFirstFrame()->GetLocationInCanvas().x, 5.0);
+    EXPECT_EQ(doc.Page().GetFirstFrame()->GetLocationInCanvas().y, 5.0);
+    EXPECT_EQ(doc.Page().GetScrollOffset().x, 0.0);
+    EXPECT_EQ(doc.Page().GetMode(), 1);
+}
+
+TEST_F(BdlComponentFrame, UnknownFrameClassReadsAsPlaceholderShowingTheMessage)
+{
+    CTestComponent* a = doc.AddComponent(1);
+    const Bytes object = CBytes()
+                             .Header({{kCmpF, 78}, {qel_FourChar("zzzF"), 3}})
+                             .Raw(FrameLayer(20, 30, 120, 60, 1234, a->GetID()))
+                             .U8(1).U8(2).U8(3)
+                             .Get();
+    const Bytes layer = CBytes().U32(1).Code("zzzF").Raw(object).U16(0).Get();
+    CByteReader reader(CBytes().Header({{qel_FourChar("SFms"), static_cast<uint16_t>(layer.size())}}).Raw(layer).Get());
+    bdl_CStreamableFrames frames(doc.Page());
+    frames.Read(reader.Stream());
+    ASSERT_EQ(doc.Page().CountFrames(), 1);
+    auto* placeholder = dynamic_cast<bdl_CUnrecognizedFrame*>(doc.Page().GetFirstFrame());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->GetComponent(), a);
+    // Written back under the fallback id, with the owner id of this document.
+    const Bytes again = WriteBytes([&](qel_CWriteStream& s) { bdl_CFrameArchiver::Get().Write(s, *placeholder); });
+    EXPECT_EQ(Hex(again), Hex(CBytes()
+                                  .U32(0xFFFFFFFF)
+                                  .Header({{kCmpF, 78}, {qel_FourChar("zzzF"), 3}})
+                                  .Raw(FrameLayer(20, 30, 120, 60, doc.document->GetOwnerID(), a->GetID()))
+                                  .U8(1).U8(2).U8(3)
+                                  .Get()));
+    // It draws a white box outlined in grey, and never collapses.
+    doc.window.UpdateNow();
+    EXPECT_EQ(Picture(doc.window.Port(), 20, 30, 24, 33), "++++\n+...\n+...\n");
+    placeholder->CollapseSubviews();
+    EXPECT_FALSE(placeholder->IsCollapsed());
+}
+
+TEST_F(BdlComponentFrame, FrameCreatorsFollowTheirRegistrationRules)
+{
+    struct CSmallCreator : bdl_CStdFrameCreator<CTestComponent, CTestFrame> {
+        qel_CPoint GetDefaultSize() const override { return qel_CPoint(10, 20); }
+    };
+    // The registry keeps the creator entered last; the archiver the function entered first.
+    const qel_FourCC id = qel_FourChar("tcr1");
+    RegisterFrameCreator(id, std::make_unique<bdl_CStdFrameCreator<CTestComponent, CTestFrame>>());
+    RegisterFrameCreator(id, std::make_unique<CSmallCreator>());
+    EXPECT_EQ(GetDefaultFrameSize(id).x, 10.0);
+    EXPECT_EQ(GetDefaultFrameSize(qel_FourChar("none")).x, 300.0);
+    EXPECT_EQ(GetDefaultFrameSize(qel_FourChar("none")).y, 245.0);
+    bdl_CFrameArchiver::Get().Register(qel_FourChar("tfrm"), &bdl_CUnrecognizedFrame::Create);
+    EXPECT_NE(dynamic_cast<CTestFrame*>(bdl_CFrameArchiver::Get().Create(qel_FourChar("tfrm"), &doc.window).get()),
+              nullptr);
+}
+
+TEST_F(BdlComponentFrame, CollapseHidesTheContentAndExpandGivesTheSizeBack)
+{
+    CTestComponent* a = doc.AddComponent(1);
+    bdl_CComponentFrame* frame = doc.AddFrame(a, qel_CRect(10, 20, 110, 70));
+    frame->CollapseSubviews();
+    ASSERT_NE(frame->GetCollapsedView(), nullptr);
+    EXPECT_TRUE(frame->IsCollapsed());
+    EXPECT_TRUE(frame->GetCollapsedView()->IsShown());
+    // The collapsed size is the smallest the frame can be.
+    qel_CPoint minimum;
+    qel_CPoint maximum;
+    frame->GetSizeLimits(minimum, maximum);
+    EXPECT_EQ(minimum.x, 42.0);
+    frame->ExpandSubviews(qel_CPoint(100, 50));
+    EXPECT_FALSE(frame->IsCollapsed());
+    EXPECT_FALSE(frame->GetCollapsedView()->IsShown());
+    EXPECT_EQ(frame->GetSize().x, 100.0);
+    // A frame of a component window never counts as collapsed.
+    frame->CollapseSubviews();
+    frame->SetInComponentWindow(1);
+    EXPECT_FALSE(frame->IsCollapsed());
+}
+
+}  // namespace
