@@ -7,7 +7,10 @@
 #include "qel_CTableGeometry.h"
 #include "qel_CTableSelection.h"
 #include "qel_StandardColors.h"
+#include "qel_CDrawingStateSaver.h"
+#include "qel_CGraphicsPort.h"
 #include "qel_UTextLines.h"
+#include "qel_UUtf8.h"
 
 #include <algorithm>
 
@@ -229,7 +232,12 @@ void qel_CStdLayoutHelper::DrawCell(qel_CGraphicsContext& context, const qel_STa
     if (rect.GetHeight() >= 1.5 * lineHeight) {
         context.DrawStringInBox(text, rect, style, alignment, 1, paint, mTextPen);
     } else {
-        qel_UTextUtilities::TruncateTextToWidth(context, rect.GetWidth(), style, text);
+        // Measuring is the costly part of drawing a cell: a text whose every character
+        // could be the widest one and still fit needs no cutting.
+        MeasureStyle(style);
+        const double widest = mMeasuredWidestChar * static_cast<double>(qel_UUtf8::CountChars(text));
+        if (mMeasuredWidestChar <= 0 || widest > rect.GetWidth())
+            qel_UTextUtilities::TruncateTextToWidth(context, rect.GetWidth(), style, text);
         context.DrawString(text, GetTextOrigin(cell), style, alignment, 1, paint, mTextPen);
     }
 }
@@ -273,7 +281,20 @@ qel_CTextStyle qel_CStdLayoutHelper::GetCellTextStyle(const qel_STableCell&) con
 
 double qel_CStdLayoutHelper::GetCellLineHeight(const qel_STableCell& cell) const
 {
-    return qel_CGraphicsContext::MeasureStringOffscreen("Ag", GetCellTextStyle(cell)).y;
+    MeasureStyle(GetCellTextStyle(cell));
+    return mMeasuredLineHeight;
+}
+
+void qel_CStdLayoutHelper::MeasureStyle(const qel_CTextStyle& style) const
+{
+    if (mMeasuredLineHeight >= 0 && style == mMeasuredStyle)
+        return;
+    const std::unique_ptr<qel_CGraphicsPort> port = GetPortFactory().MakeOffscreenPort(1, 1, 32);
+    port->GetState().text = qel_CDrawingStateSaver::TextStateFor(style, 1);
+    const qel_CFontMetrics metrics = port->GetFontMetrics();
+    mMeasuredLineHeight = metrics.GetHeight();
+    mMeasuredWidestChar = metrics.widMax / static_cast<double>(kFixedOne);
+    mMeasuredStyle = style;
 }
 
 qel_CPoint qel_CStdLayoutHelper::MeasureCell(const qel_STableCell& cell) const

@@ -154,4 +154,10 @@ private:
     qel_CPenColors mTextPaint;
     qel_CPenColors mHighlightedTextPaint;
     qel_CPen mTextPen;
+    // The line height of the last style measured: measuring makes an offscreen surface,
+    // and every visible cell asks.
+    mutable qel_CTextStyle mMeasuredStyle;
+    mutable double mMeasuredLineHeight = -1;
+    mutable double mMeasuredWidestChar = 0;
+    void MeasureStyle(const qel_CTextStyle& style) const;
 };
