@@ -121,3 +121,69 @@ TEST_F(QelControlTextView, TabMovesToTheFreeTextAndControlKeysTypeNothing)
     EXPECT_TRUE(Key(kKeyEscape));
     EXPECT_EQ(view->GetText(), "n = 12 ; note o");
 }
+
+#include "qel_CTableControlText.h"
+#include "qel_CTableControlTextView.h"
+
+namespace {
+
+// A table control text: a bold value with a tab after it, then a tabbed line and a plain
+// line, shown with the table blocks in the fixed-width style.
+class QelTableControlTextView : public CControlWindowTest {
+protected:
+    QelTableControlTextView()
+    {
+        mPreviousFactory = qel_UEditHelpers::Install(&mFactory);
+        document = new CTextDocumentView(Root(), qel_CRect(0, 0, 160, 100));
+        view = new qel_CTableControlTextView(document, qel_CRect(5, 5, 155, 90), qel_FourChar("tctx"),
+                                             GetStandardFonts().GetProportionalStyle());
+    }
+    ~QelTableControlTextView() override
+    {
+        Root()->DeleteAllSubviews();
+        qel_UEditHelpers::Install(mPreviousFactory);
+    }
+
+    qel_CTableControlText text;
+    qel_LNotifyingValue<int32_t> value{qel_FourChar("Vchg"), 3};
+    CTextDocumentView* document = nullptr;
+    qel_CTableControlTextView* view = nullptr;
+
+private:
+    qel_qt_CEditHelperFactory mFactory;
+    qel_MEditHelperFactory* mPreviousFactory = nullptr;
+};
+
+} // namespace
+
+TEST_F(QelTableControlTextView, TableBlocksTakeTheFixedWidthStyleAndBoldRunsOnOverTabs)
+{
+    text.AppendStaticText("n\t");
+    text.AppendNugget(std::make_unique<qel_CNotifyingLongNugget>(&value, false));
+    text.AppendStaticText("\tx\rplain");
+    view->AttachControlText(&text, true);
+    EXPECT_EQ(view->GetText(), "n  3  x\rplain");
+    const qel_CTextStyle& fixed = GetStandardFonts().GetFixedWidthStyle();
+    // Rows: nugget index, font name, face.
+    struct Row {
+        int32_t index;
+        qel_CString font;
+        int32_t face;
+    };
+    const Row rows[] = {
+        {0, fixed.GetFontName(), 0}, // "n"
+        {1, fixed.GetFontName(), 0}, // the tab after a plain cell
+        {2, fixed.GetFontName(), 1}, // the read-only value is bold
+        {3, fixed.GetFontName(), 1}, // and so is the tab after it
+        {4, fixed.GetFontName(), 0}, // "x"
+        {6, GetStandardFonts().GetProportionalStyle().GetFontName(), 0}, // "plain", outside the block
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.index);
+        const qel_CTextStyle style = view->GetNuggetStyle(text.GetNuggetAt(row.index));
+        EXPECT_EQ(style.GetFontName(), row.font);
+        EXPECT_EQ(style.GetFace(), row.face);
+    }
+    view->SetTextStyle(qel_CTextStyle(GetStandardFonts().GetProportionalStyle().GetFontName(), 0, 14));
+    EXPECT_EQ(view->GetTableTextStyle().GetSize(), 14);
+}
