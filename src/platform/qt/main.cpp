@@ -1,5 +1,7 @@
 // The program's entry.
+#include "bdl_CFontTableIO.h"
 #include "qel_UClassRegistry.h"
+#include "qel_UTextClasses.h"
 #include "qel_qt_CHiliteColorSource.h"
 #include "qel_qt_CLocaleService.h"
 #include "quarlo_Resources.h"
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     (void)argv;
     quarlo_RegisterResources();
     qel_RegisterCoreClasses();
+    qel_RegisterTextClasses();
+    bdl_RegisterFontTableClasses();
     vl_RegisterEngineClasses();
     // Numbers and text comparisons follow the user's locale from the start.
     qel_MLocaleService::Install(std::make_unique<qel_qt_CLocaleService>());

@@ -4,6 +4,9 @@
 #include "qel_Exceptions.h"
 #include "qel_ObjectTestSupport.h"
 #include "qel_TableTestSupport.h"
+#include "qel_UTextClasses.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +141,42 @@ TEST_F(QelTableStreams, RefusesCountsOutsideTheLimits)
         }
         EXPECT_EQ(table->GetColumnCount(), 2);
         EXPECT_EQ(table->GetRowCount(), 2);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every class of the table layers under its parent, as the stored chains require.
+TEST(QelTableClasses, RegisterEachNodeUnderItsParent)
+{
+    qel_RegisterTextClasses();
+    // Rows: the node, its class id, its parent's class id (0 for the root).
+    struct Row {
+        const qel_MStreamable::CClassNode* node;
+        const char* id;
+        const char* parent;
+    };
+    const Row rows[] = {
+        {&qel_CTable::ClassNode(), "Tabl", ""},
+        {&qel_CTableHelper::ClassNode(), "TbHl", ""},
+        {&qel_CTableGeometry::ClassNode(), "TbGm", "TbHl"},
+        {&qel_CTableHeteroGeometry::ClassNode(), "TGht", "TbGm"},
+        {&qel_CTableHomoGeometry::ClassNode(), "TGhm", "TbGm"},
+        {&qel_CTableHideShowGeometry::ClassNode(), "TGhs", "TGht"},
+        {&qel_CTableSelection::ClassNode(), "TbSl", "TbHl"},
+        {&qel_CTableRangeSelection::ClassNode(), "TbRS", "TbSl"},
+        {&qel_CTableSingleSelection::ClassNode(), "TbSS", "TbSl"},
+        {&qel_CTableStorage::ClassNode(), "TbSt", "TbHl"},
+    };
+    const auto& registered = qel_UClassRegistry::GetRegisteredClassNodes();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(qel_FourCharText(row.node->GetClassID()), row.id);
+        const qel_FourCC parent = row.node->GetParent()->GetClassID();
+        EXPECT_EQ(parent == 0 ? std::string() : qel_FourCharText(parent), row.parent);
+        EXPECT_NE(std::find(registered.begin(), registered.end(), row.node), registered.end());
     }
 }
 
