@@ -2,6 +2,8 @@
 
 #include "qel_CEditView.h"
 #include "qel_CGraphicsContext.h"
+#include "qel_CHostWindow.h"
+#include "qel_CMenu.h"
 #include "qel_CStdColors.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
@@ -190,6 +192,31 @@ void qel_CTableView::RemoveEditor()
     mEditor = nullptr;
     mEditedCell.Reset();
     mEditorCellRect = qel_CRect();
+}
+
+void qel_CTableView::PopUpCellMenu(const qel_STableCell& cell, qel_CPopupMenu& menu)
+{
+    FinishEditing(0);
+    mEditedCell.Reset();
+    if (mLayout == nullptr || mTable == nullptr || !mTable->IsValidCell(cell))
+        return;
+    ScrollToCell(cell);
+    const qel_CString current = mLayout->GetCellText(cell);
+    for (int32_t i = 0; i < menu.CountItems(); ++i) {
+        qel_CString text;
+        menu.GetItemText(i, text);
+        menu.SetItemMark(i, text == current);
+    }
+    qel_CHostWindow* window = GetPlatformWindow();
+    const qel_CPoint corner = LocalToCanvas(GetCellRect(cell).TopLeft());
+    const qel_CPoint global = window != nullptr ? window->LocalToGlobal(corner) : corner;
+    const int32_t command = TrackPopupMenu(menu, window, global);
+    int32_t index = -1;
+    if (command != 0 && menu.FindCommand(command, index)) {
+        qel_CString chosen;
+        menu.GetItemText(index, chosen);
+        mLayout->SetCellText(cell, chosen);
+    }
 }
 
 bool qel_CTableView::ClickCell(const qel_CMouseEvent& event, const qel_CPoint& point, const qel_STableCell& cell)

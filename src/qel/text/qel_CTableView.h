@@ -10,6 +10,7 @@
 
 class qel_CEditView;
 class qel_CGraphicsContext;
+class qel_CPopupMenu;
 class qel_CTable;
 class qel_CTableLayoutHelper;
 
@@ -54,6 +55,10 @@ public:
     virtual void RemoveEditor();
     // Through the scroller this view is attached to; nothing without one.
     virtual void ScrollToCell(const qel_STableCell& cell);
+    // Pops the menu up at the cell's top-left corner with a check mark on the item whose
+    // text is the cell's; the item chosen becomes the cell's text (the layout's
+    // SetCellText). Ends an edit in progress first.
+    virtual void PopUpCellMenu(const qel_STableCell& cell, qel_CPopupMenu& menu);
     virtual bool ClickCell(const qel_CMouseEvent& event, const qel_CPoint& point, const qel_STableCell& cell);
     virtual void ClickHook(const qel_CMouseEvent&, const qel_CPoint&, const qel_STableCell&) {}
 

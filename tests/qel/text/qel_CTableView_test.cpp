@@ -246,3 +246,67 @@ TEST(QelStdLayoutHelper, BoundariesOriginsAndMeasures)
 }
 
 } // namespace
+
+#include "qel_CMenu.h"
+
+namespace {
+
+// Chooses a given item and records what the menu showed.
+class CChoosingPopups : public qel_MPopupMenuService {
+public:
+    CChoosingPopups() : mPrevious(qel_UPopupMenus::Install(this)) {}
+    ~CChoosingPopups() override { qel_UPopupMenus::Install(mPrevious); }
+    bool TrackMenu(const qel_CMenu& menu, qel_CHostWindow*, const qel_CPoint& topLeft, int32_t, int16_t& menuId,
+                   int32_t& item) override
+    {
+        shownAt = topLeft;
+        for (int32_t i = 0; i < menu.CountItems(); ++i)
+            if (menu.IsItemMarked(i))
+                marked = i;
+        menuId = menu.GetMenuID();
+        item = choose;
+        return choose >= 0;
+    }
+    int32_t choose = -1;
+    int32_t marked = -1;
+    qel_CPoint shownAt;
+
+private:
+    qel_MPopupMenuService* mPrevious;
+};
+
+// Cell texts kept by the layout itself.
+class CTextLayout : public qel_CStdLayoutHelper {
+public:
+    using qel_CStdLayoutHelper::qel_CStdLayoutHelper;
+    qel_CString GetCellText(const qel_STableCell& cell) const override
+    {
+        return cell == qel_STableCell(1, 2) ? text : qel_CString();
+    }
+    void SetCellText(const qel_STableCell&, const qel_CString& newText) override { text = newText; }
+    qel_CString text = "Median";
+};
+
+TEST_F(QelTableView, CellMenusMarkTheCellsTextAndSetTheChosenOne)
+{
+    CTextLayout texts(table.get());
+    view->SetLayout(&texts, false);
+    qel_CPopupMenu menu(qel_CPopupMenu::GetTemporaryMenuID(), "");
+    menu.AppendItem("Mean", 1);
+    menu.AppendItem("Median", 2);
+    menu.AppendItem("Mode", 3);
+    CChoosingPopups popups;
+    popups.choose = 2;
+    view->PopUpCellMenu({1, 2}, menu);
+    EXPECT_EQ(popups.marked, 1);
+    EXPECT_EQ(popups.shownAt.x, window.position.x + 10); // the cell's top-left corner
+    // The cell (10..15) was scrolled into the 12-high view first: 3 up.
+    EXPECT_EQ(popups.shownAt.y, window.position.y + 7);
+    EXPECT_EQ(texts.text, "Mode");
+    popups.choose = -1;
+    view->PopUpCellMenu({1, 2}, menu);
+    EXPECT_EQ(texts.text, "Mode");
+    view->SetLayout(layout.get(), false);
+}
+
+} // namespace
