@@ -64,9 +64,12 @@ void qel_CTableView::SetTable(qel_CTable* table, bool owned)
     }
     mTable = table;
     mOwnsTable = table != nullptr && owned;
-    if (mTable != nullptr)
+    if (mTable != nullptr) {
         for (const qel_FourCC code : kTableCodes)
             ListenTo(mTable, code);
+        if (!mOwnsTable)
+            ListenTo(mTable, kNotifyNotifierDying);
+    }
     UpdateContentSize();
 }
 
@@ -348,8 +351,18 @@ void qel_CTableView::Relayout()
 void qel_CTableView::ReceiveNotification(qel_CNotification& notification)
 {
     const uint32_t code = notification.GetCode();
-    if (code == kNotifyNotifierDying && mLayout != nullptr && notification.GetSender() == static_cast<qel_MNotifier*>(mLayout)) {
+    const qel_MNotifier* sender = notification.GetSender();
+    if (code == kNotifyNotifierDying && mLayout != nullptr && sender == static_cast<qel_MNotifier*>(mLayout)) {
         ForgetLayout();
+        return;
+    }
+    if (code == kNotifyNotifierDying && mTable != nullptr && sender == static_cast<qel_MNotifier*>(mTable)) {
+        // A table that goes away while shown leaves an empty view, not a dangling one.
+        FinishEditing(0);
+        mTable = nullptr;
+        mOwnsTable = false;
+        UpdateContentSize();
+        Invalidate();
         return;
     }
     if (code == kNotifyEditAccepted) {

@@ -28,7 +28,8 @@ public:
     qel_CTableView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId);
     ~qel_CTableView() override;
 
-    // Listens to the table for the table codes and the batch codes; the previous table is
+    // Listens to the table for the table codes and the batch codes (and, when it does not
+    // own it, for its destruction, after which it shows nothing); the previous table is
     // deleted when owned.
     void SetTable(qel_CTable* table, bool owned = false);
     void SetLayout(qel_CTableLayoutHelper* layout, bool owned);

@@ -310,3 +310,18 @@ TEST_F(QelTableView, CellMenusMarkTheCellsTextAndSetTheChosenOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QelTableView, ForgetsATableThatIsDestroyed)
+{
+    scroller.GetHorizontal()->RemoveView(view);
+    scroller.GetVertical()->RemoveView(view);
+    table.reset();
+    EXPECT_EQ(view->GetTable(), nullptr);
+    EXPECT_EQ(view->GetPreferredSize().x, 0);
+    window.UpdateNow();
+    EXPECT_EQ(Row(2), ".........................\n");
+}
+
+} // namespace
