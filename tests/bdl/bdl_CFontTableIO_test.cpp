@@ -98,3 +98,33 @@ TEST_F(BdlFontTableIO, RefusesCountsBeyondTheBytesLeft)
 }
 
 } // namespace
+
+namespace {
+
+// A document's fonts are found by name on a machine whose families are numbered
+// otherwise, and a missing family reads as this build's substitute.
+TEST_F(BdlFontTableIO, NamesKeepFontsStableAcrossMachines)
+{
+    qel_CFontFamilyRegistry& registry = GetFontFamilyRegistry();
+    const std::vector<qel_CString> installed = registry.GetInstalledFamilies();
+    registry.SetInstalledFamilies({"Liberation Sans", "Courier New", "DejaVu Sans"});
+    qel_CFontRegistryIOHelper writer;
+    AddFont(writer, 1); // Courier New
+    AddFont(writer, 2); // DejaVu Sans
+    const qel_Bytes bytes = qel_WrittenBytes(bdl_CFontTableIO(&writer));
+
+    registry.SetInstalledFamilies({"DejaVu Sans", "Liberation Sans", "Liberation Serif", "Liberation Mono"});
+    qel_CFontRegistryIOHelper reader;
+    bdl_CFontTableIO table(&reader);
+    qel_ReadObject(table, bytes);
+    registry.SetInstalledFamilies(installed);
+    // Courier New is not installed here: its substitute, Liberation Mono (3).
+    EXPECT_EQ(reader.GetReadFonts(), (std::vector<int32_t>{3, 0}));
+    {
+        StFontIOHelper scope(&reader);
+        EXPECT_EQ(TableIndexToFont(0), 3);
+        EXPECT_EQ(TableIndexToFont(1), 0);
+    }
+}
+
+} // namespace
