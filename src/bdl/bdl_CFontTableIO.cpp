@@ -1,118 +1,86 @@
 #include "bdl_CFontTableIO.h"
 
+#include "qel_CFontIO.h"
 #include "qel_Exceptions.h"
-#include "qel_LStreamableClass.h"
+#include "qel_UClassRegistry.h"
 
-#include <algorithm>
+#include <string>
 
 namespace {
-
-// 'TxEn': encoding base and kind.
-class CTextEncodingIO : public qel_MStreamable {
-public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("TxEn");
-    explicit CTextEncodingIO(bdl_SFontEntry& font) : mFont(font) {}
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CTextEncodingIO, qel_MStreamable>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    void WriteLayer(qel_CWriteStream& stream) const
-    {
-        stream.WriteUInt16(mFont.encodingBase);
-        stream.WriteUInt16(mFont.encodingKind);
-    }
-    void ReadLayer(qel_CReadStream& stream)
-    {
-        mFont.encodingBase = stream.ReadUInt16();
-        mFont.encodingKind = stream.ReadUInt16();
-    }
-    int32_t GetLayerSize() const { return 4; }
-
-private:
-    bdl_SFontEntry& mFont;
-};
-
-// 'FnIO': the family name, then the encoding object.
-class CFontIO : public qel_MStreamable {
-public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("FnIO");
-    explicit CFontIO(bdl_SFontEntry& font) : mFont(font) {}
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CFontIO, qel_MStreamable>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    void WriteLayer(qel_CWriteStream& stream) const
-    {
-        mFont.name.WriteToStream(stream);
-        CTextEncodingIO(mFont).Write(stream);
-    }
-    void ReadLayer(qel_CReadStream& stream)
-    {
-        mFont.name.ReadFromStream(stream);
-        CTextEncodingIO encoding(mFont);
-        encoding.Read(stream);
-    }
-
-private:
-    bdl_SFontEntry& mFont;
-};
-
-// The smallest 'FnIO' object: header 4, two layer entries of 6 (FnIO, nothing nested
-// counted here), an empty name of 1 byte.
-constexpr int64_t kSmallestFontObject = 4 + 6 + 1;
-
-}  // namespace
-
-int32_t bdl_CFontIOHelper::EnterFont(const bdl_SFontEntry& font)
-{
-    const auto it = std::find(mUsed.begin(), mUsed.end(), font);
-    if (it != mUsed.end())
-        return static_cast<int32_t>(it - mUsed.begin());
-    mUsed.push_back(font);
-    return static_cast<int32_t>(mUsed.size() - 1);
-}
-
-bdl_CFontIOHelper*& bdl_CFontIOHelper::Current()
-{
-    static bdl_CFontIOHelper* current = nullptr;
-    return current;
-}
-
-bdl_CFontIOHelper* bdl_CFontIOHelper::GetCurrent() { return Current(); }
+// The smallest 'FnIO' object: a header without layers.
+constexpr int64_t kSmallestEntry = 4;
+} // namespace
 
 const qel_MStreamable::CClassNode& bdl_CFontTableIO::ClassNode()
 {
     return qel_LStreamableClass<bdl_CFontTableIO, qel_MStreamable>::Instance();
 }
 
-void bdl_CFontTableIO::WriteLayer(qel_CWriteStream& stream) const
+int32_t bdl_CFontTableIO::GetCountSize(uint32_t count)
 {
-    const bdl_CFontIOHelper* helper = bdl_CFontIOHelper::GetCurrent();
-    std::vector<bdl_SFontEntry> fonts = helper != nullptr ? helper->GetUsedFonts() : std::vector<bdl_SFontEntry>();
-    const size_t n = fonts.size();
-    if (n < 254) {
-        stream.WriteUInt8(static_cast<uint8_t>(n));
-    } else if (n < 65536) {
+    return count < 254 ? 1 : count < 65536 ? 3 : 5;
+}
+
+void bdl_CFontTableIO::WriteCount(qel_CWriteStream& stream, uint32_t count)
+{
+    if (count < 254) {
+        stream.WriteUInt8(static_cast<uint8_t>(count));
+    } else if (count < 65536) {
         stream.WriteUInt8(254);
-        stream.WriteUInt16(static_cast<uint16_t>(n));
+        stream.WriteUInt16(static_cast<uint16_t>(count));
     } else {
         stream.WriteUInt8(255);
-        stream.WriteUInt32(static_cast<uint32_t>(n));
+        stream.WriteUInt32(count);
     }
-    for (bdl_SFontEntry& font : fonts)
-        CFontIO(font).Write(stream);
+}
+
+uint32_t bdl_CFontTableIO::ReadCount(qel_CReadStream& stream)
+{
+    const uint8_t first = stream.ReadUInt8();
+    if (first < 254)
+        return first;
+    if (first == 254)
+        return stream.ReadUInt16();
+    return stream.ReadUInt32();
+}
+
+int32_t bdl_CFontTableIO::GetLayerSize() const
+{
+    if (mHelper == nullptr)
+        return 1;
+    int32_t size = GetCountSize(static_cast<uint32_t>(mHelper->GetUsedFonts().size()));
+    for (const int32_t font : mHelper->GetUsedFonts())
+        size += qel_CFontIO(font).GetStreamedSize();
+    return size;
+}
+
+void bdl_CFontTableIO::WriteLayer(qel_CWriteStream& stream) const
+{
+    if (mHelper == nullptr) {
+        WriteCount(stream, 0);
+        return;
+    }
+    WriteCount(stream, static_cast<uint32_t>(mHelper->GetUsedFonts().size()));
+    for (const int32_t font : mHelper->GetUsedFonts())
+        qel_CFontIO(font).Write(stream);
 }
 
 void bdl_CFontTableIO::ReadLayer(qel_CReadStream& stream)
 {
-    uint32_t n = stream.ReadUInt8();
-    if (n == 254)
-        n = stream.ReadUInt16();
-    else if (n == 255)
-        n = stream.ReadUInt32();
-    stream.CheckCount(n, kSmallestFontObject, "fonts of the font table");
-    bdl_CFontIOHelper* helper = bdl_CFontIOHelper::GetCurrent();
-    for (uint32_t i = 0; i < n; ++i) {
-        bdl_SFontEntry font;
-        CFontIO io(font);
-        io.Read(stream);
-        if (helper != nullptr)
-            helper->AppendReadFont(font);
+    const uint32_t count = ReadCount(stream);
+    if (count > static_cast<uint32_t>(INT32_MAX))
+        throw qel_XFormatError("bdl_CFontTableIO: a font count of " + std::to_string(count) + " is too large");
+    stream.CheckCount(count, kSmallestEntry, "font table entries");
+    for (uint32_t i = 0; i < count; ++i) {
+        qel_CFontIO entry;
+        entry.Read(stream);
+        if (mHelper != nullptr)
+            mHelper->AppendReadFont(entry.GetFont());
     }
+}
+
+void bdl_RegisterFontTableClasses()
+{
+    qel_RegisterFontTableClasses();
+    qel_UClassRegistry::RegisterClassNode(bdl_CFontTableIO::ClassNode());
 }

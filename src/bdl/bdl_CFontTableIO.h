@@ -1,73 +1,35 @@
-// bdl_CFontTableIO: the font table a document carries inside its content root, and the
-// helper that collects the fonts used while a document is written or read.
+// bdl_CFontTableIO: the font table every document carries.
 #pragma once
 
-#include "qel_CString.h"
-#include "qel_MStreamable.h"
+#include "qel_CFontRegistryIOHelper.h"
+#include "qel_LStreamableClass.h"
 
-#include <cstdint>
-#include <vector>
-
-// A font as the table stores it: its family name and its text encoding (base, kind).
-struct bdl_SFontEntry {
-    qel_CString name;
-    uint16_t encodingBase = 0;
-    uint16_t encodingKind = 1;
-    bool operator==(const bdl_SFontEntry&) const = default;
-};
-
-// The fonts of one write (the used list, in the order entered; a font entered twice is
-// listed once) or one read (the read list, in table order, so that stored font positions
-// name entries of it). While a document's content is written or read, one helper is the
-// current one (bdl_CFontHelperScope). Main thread only.
-class bdl_CFontIOHelper {
-public:
-    // The position of the font in the used list, entering it first when new.
-    int32_t EnterFont(const bdl_SFontEntry& font);
-    const std::vector<bdl_SFontEntry>& GetUsedFonts() const { return mUsed; }
-    const std::vector<bdl_SFontEntry>& GetReadFonts() const { return mRead; }
-    void AppendReadFont(const bdl_SFontEntry& font) { mRead.push_back(font); }
-    void ClearReadFonts() { mRead.clear(); }
-
-    // The current helper, or null.
-    static bdl_CFontIOHelper* GetCurrent();
-
-private:
-    friend class bdl_CFontHelperScope;
-    static bdl_CFontIOHelper*& Current();
-
-    std::vector<bdl_SFontEntry> mUsed;
-    std::vector<bdl_SFontEntry> mRead;
-};
-
-// Makes a helper current for its scope and puts the previous one back at its end, also
-// when an exception passes.
-class bdl_CFontHelperScope {
-public:
-    explicit bdl_CFontHelperScope(bdl_CFontIOHelper& helper) : mPrevious(bdl_CFontIOHelper::Current())
-    {
-        bdl_CFontIOHelper::Current() = &helper;
-    }
-    ~bdl_CFontHelperScope() { bdl_CFontIOHelper::Current() = mPrevious; }
-    bdl_CFontHelperScope(const bdl_CFontHelperScope&) = delete;
-    bdl_CFontHelperScope& operator=(const bdl_CFontHelperScope&) = delete;
-
-private:
-    bdl_CFontIOHelper* mPrevious;
-};
-
-// 'FnTb': a compact count of the current helper's used fonts (one byte below 254; 254
-// and a uint16 below 65536; else 255 and a uint32), then one 'FnIO' object per font: the
-// family name (string), then a 'TxEn' object (encoding base, kind: two uint16). Reading
-// appends each font to the current helper's read list; a count larger than the bytes left
-// could hold is a format error. Without a current helper it writes an empty table and
-// reads into nothing.
+// Its 'FnTb' layer: a compact count n of the helper's used fonts (one byte below 254;
+// else 254 and a 16-bit count below 65536; else 255 and a 32-bit count), then n 'FnIO'
+// objects in ascending font-number order. Reading resolves each entry to a local font and
+// appends it to the helper's read list. The helper is not owned and may be null (then
+// nothing is written but the count 0, and entries read are resolved and dropped).
 class bdl_CFontTableIO : public qel_MStreamable {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("FnTb");
-
     static const CClassNode& ClassNode();
     const CClassNode& GetClassNode() const override { return ClassNode(); }
+
+    explicit bdl_CFontTableIO(qel_CFontRegistryIOHelper* helper) : mHelper(helper) {}
+
+    int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;
+    // Throws qel_XFormatError for a count larger than the bytes left can hold, before
+    // reading an entry.
     void ReadLayer(qel_CReadStream& stream);
+
+    static int32_t GetCountSize(uint32_t count);
+    static void WriteCount(qel_CWriteStream& stream, uint32_t count);
+    static uint32_t ReadCount(qel_CReadStream& stream);
+
+private:
+    qel_CFontRegistryIOHelper* mHelper;
 };
+
+// Registers 'FnTb' and the records it holds.
+void bdl_RegisterFontTableClasses();

@@ -6,9 +6,9 @@
 // style and edits it in a multi-line edit view made when editing starts.
 #pragma once
 
-#include "bdl_CFontTableIO.h"
 #include "bdl_CComponent.h"
 #include "bdl_CComponentFrame.h"
+#include "bdl_SFontEntry.h"
 
 #include "qel_CCommand.h"
 #include "qel_CString.h"
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
 
 class qel_CEditView;
 

@@ -1,10 +1,13 @@
 #include "bdl_MDocument.h"
 
 #include "bdl_CFontTableIO.h"
+#include "bdl_SFontEntry.h"
 #include "bdl_CFrameArchiver.h"
 #include "bdl_CFrameContainer.h"
 #include "bdl_CComponentFrame.h"
 
+#include "qel_CFontFamilyRegistry.h"
+#include "qel_CFontRegistryIOHelper.h"
 #include "qel_CReadStream.h"
 #include "qel_CSink.h"
 #include "qel_CUndoHistory.h"
@@ -34,7 +37,7 @@ void bdl_CDocumentContent::WriteLayer(qel_CWriteStream& stream) const
         mCoordinator->Write(stream);
     else
         bdl_CComponentCoordinator().Write(stream);
-    bdl_CFontTableIO().Write(stream);
+    bdl_CFontTableIO(GetCurrentFontIOHelper()).Write(stream);
 }
 
 void bdl_CDocumentContent::ReadLayer(qel_CReadStream& stream)
@@ -44,7 +47,7 @@ void bdl_CDocumentContent::ReadLayer(qel_CReadStream& stream)
         Init();
     mCoordinator->Read(stream);
     mPositions[qel_FourChar("Font")] = stream.GetSink().GetPosition();
-    bdl_CFontTableIO table;
+    bdl_CFontTableIO table(GetCurrentFontIOHelper());
     table.Read(stream);
 }
 
@@ -106,11 +109,15 @@ void bdl_MDocument::WriteDocumentContent(qel_CWriteStream& stream, const bdl_CSt
 {
     if (!mContentRoot)
         ResetContentRoot();
-    bdl_CFontIOHelper helper;
+    // The table lists the fonts the components use, by their installed families.
+    qel_CFontRegistryIOHelper helper;
     for (bdl_CComponent* c = GetFirstComponent(); c != nullptr; c = GetNextComponent(c))
-        if (auto* fonts = static_cast<bdl_SFontEntry*>(c->QueryInterface(qel_FourChar("FnSt"))))
-            helper.EnterFont(*fonts);
-    bdl_CFontHelperScope scope(helper);
+        if (auto* font = static_cast<bdl_SFontEntry*>(c->QueryInterface(qel_FourChar("FnSt")))) {
+            const qel_FontFamily family = GetFontFamilyRegistry().FindFont(font->name);
+            if (family != kNoFontFamily)
+                AddFont(helper, family);
+        }
+    const StFontIOHelper scope(&helper);
     mContentRoot->Write(stream);
     WriteComponents(stream, spec);
 }
@@ -119,8 +126,8 @@ void bdl_MDocument::ReadDocumentContent(qel_CReadStream& stream, const bdl_CStor
 {
     if (!mContentRoot)
         ResetContentRoot();
-    bdl_CFontIOHelper helper;
-    bdl_CFontHelperScope scope(helper);
+    qel_CFontRegistryIOHelper helper;
+    const StFontIOHelper scope(&helper);
     mContentRoot->Read(stream);
     SetPositions(mContentRoot->GetPositions());
     try {

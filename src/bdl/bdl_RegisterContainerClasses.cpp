@@ -1,5 +1,7 @@
 #include "bdl_RegisterContainerClasses.h"
 
+#include "bdl_CFontTableIO.h"
+
 #include "bdl_CComponentArchiver.h"
 #include "bdl_CContainerInterface.h"
 #include "bdl_CFrameArchiver.h"
@@ -9,6 +11,7 @@
 
 void bdl_RegisterContainerClasses()
 {
+    bdl_RegisterFontTableClasses();
     bdl_CComponentArchiver& components = bdl_CComponentArchiver::Get();
     bdl_CFrameArchiver& frames = bdl_CFrameArchiver::Get();
 

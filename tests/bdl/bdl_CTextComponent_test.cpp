@@ -227,14 +227,20 @@ TEST_F(BdlTextComponent, DocumentWithTextBoxCarriesItsFontAndReopensTheText)
         doc.document->WriteDocumentContent(s, spec);
         bdl_CStreamableFrames(doc.Page()).Write(s);
     });
-    // The font table holds the text box's font.
-    const Bytes fontTable = CBytes()
-                                .Header({{qel_FourChar("FnTb"), 31}})
-                                .U8(1)
-                                .Header({{qel_FourChar("FnIO"), 20}})
-                                .U8(5).U8('A').U8('r').U8('i').U8('a').U8('l')
-                                .Header({{qel_FourChar("TxEn"), 4}}).U16(0).U16(1)
-                                .Get();
+    // The font table holds the text box's font ("Arial") by the family installed for it.
+    const std::string family = "Liberation Sans";
+    CBytes entry;
+    entry.U8(static_cast<uint8_t>(family.size()));
+    for (const char c : family)
+        entry.U8(static_cast<uint8_t>(c));
+    const Bytes name = entry.Get();
+    CBytes table;
+    table.Header({{qel_FourChar("FnTb"), static_cast<int32_t>(25 + name.size())}})
+        .U8(1)
+        .Header({{qel_FourChar("FnIO"), static_cast<int32_t>(name.size() + 14)}});
+    for (const uint8_t b : name)
+        table.U8(b);
+    const Bytes fontTable = table.Header({{qel_FourChar("TxEn"), 4}}).U16(0).U16(1).Get();
     ASSERT_GT(saved.size(), 20u + fontTable.size());
     EXPECT_EQ(Hex(Bytes(saved.begin() + 20, saved.begin() + 20 + static_cast<long>(fontTable.size()))), Hex(fontTable));
 

@@ -32,6 +32,7 @@
 #include "qel_qt_CLocaleService.h"
 #include "bdl_CComponentWindow.h"
 #include "bdl_RegisterContainerClasses.h"
+#include "qel_UTextClasses.h"
 #include "bdl_qt_CComponentWindowFactory.h"
 #include "qel_qt_CHiliteColorSource.h"
 #include "qel_qt_CHttpTransport.h"
@@ -196,6 +197,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     Step("resources");
 
     qel_RegisterCoreClasses();
+    qel_RegisterTextClasses();
     bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
     vl_CDocumentTypeRegistry::RegisterDocumentTypes();

@@ -1,0 +1,327 @@
+#include "qel_CTableView.h"
+
+#include "qel_CFrameView.h"
+#include "qel_CTableLayoutHelper.h"
+#include "qel_TableTestSupport.h"
+#include "ViewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Offscreen surfaces in memory (text is measured 12 pixels high), installed while it lives.
+class CMemoryPortFactory : public qel_MPortFactory {
+public:
+    CMemoryPortFactory() : mPrevious(qel_MPortFactory::Install(this)) {}
+    ~CMemoryPortFactory() override { qel_MPortFactory::Install(mPrevious); }
+    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
+    {
+        return std::make_unique<CMemoryPort>(width, height);
+    }
+
+private:
+    qel_MPortFactory* mPrevious;
+};
+
+// A view that records the cells it is asked to edit instead of opening an editor.
+class CRecordingTableView : public qel_CTableView {
+public:
+    using qel_CTableView::qel_CTableView;
+    void BeginEditing(const qel_STableCell& cell) override
+    {
+        edited = cell;
+        begun.push_back(cell);
+    }
+    bool GetEditedCell(qel_STableCell& cell) const override
+    {
+        cell = edited;
+        return edited.IsValid();
+    }
+    qel_STableCell edited;
+    std::vector<qel_STableCell> begun;
+};
+
+// Cells selectable except those of a chosen column.
+class CSelectableLayout : public qel_CStdLayoutHelper {
+public:
+    using qel_CStdLayoutHelper::qel_CStdLayoutHelper;
+    bool CanSelectCell(const qel_STableCell& cell) const override { return cell.column != skipColumn; }
+    int32_t skipColumn = -1;
+};
+
+// A table of 4 columns 10 wide and 6 rows 5 high, with grid lines, in a view 25 by 12 at
+// the window's top-left corner, scrolled by cells.
+class QelTableView : public ::testing::Test {
+protected:
+    QelTableView()
+    {
+        window.AdoptFrameView(std::make_unique<qel_CFrameView>(&window, qel_CRect(0, 0, 30, 15)));
+        table = MakeStandardTable(4, 6, 10, 5);
+        view = new CRecordingTableView(window.GetFrameView(), qel_CRect(0, 0, 25, 12), qel_FourChar("tabl"));
+        layout = std::make_unique<CSelectableLayout>(table.get());
+        layout->SetGridLines(true, true);
+        view->SetTable(table.get());
+        view->SetLayout(layout.get(), false);
+        scroller.AttachView(view, 3);
+        keys = std::make_unique<qel_CTableKeyHandler>(view, qel_CTableKeyHandler::kAllKeys);
+        window.UpdateNow();
+    }
+    ~QelTableView() override { window.GetFrameView()->DeleteAllSubviews(); }
+
+    std::string Row(int32_t y) { return Picture(window.Port(), 0, y, 25, y + 1); }
+    bool Key(uint8_t code, uint16_t modifiers = 0)
+    {
+        qel_CVirtualKeyEvent event(kEventVirtualKeyDown, KeyRecord(code, 0, modifiers), &window);
+        return keys->DispatchVirtualKeyDown(event);
+    }
+    qel_CScrollInfo& Horizontal() { return *scroller.GetHorizontal(); }
+    qel_CScrollInfo& Vertical() { return *scroller.GetVertical(); }
+
+    CMemoryPortFactory factory;
+    CTestWindow window{30, 15};
+    std::unique_ptr<qel_CTable> table;
+    std::unique_ptr<CSelectableLayout> layout;
+    CRecordingTableView* view = nullptr;
+    qel_CScroller scroller{std::make_unique<qel_CTableScrollInfo>(kScrollHorizontal),
+                           std::make_unique<qel_CTableScrollInfo>(kScrollVertical)};
+    std::unique_ptr<qel_CTableKeyHandler> keys;
+};
+
+TEST_F(QelTableView, DrawsSelectionAndGridOnTheBackingStore)
+{
+    EXPECT_EQ(view->GetPreferredSize().x, 40);
+    EXPECT_EQ(view->GetPreferredSize().y, 30);
+    // Column lines fall one pixel inside each cell's right edge, row lines likewise.
+    EXPECT_EQ(Row(2), ".........#.........#.....\n");
+    EXPECT_EQ(Row(4), "#########################\n");
+    RangeSelection(*table).Select({0, 0, 0, 0});
+    window.UpdateNow();
+    EXPECT_EQ(Row(2), "+++++++++#.........#.....\n");
+    EXPECT_EQ(Row(7), ".........#.........#.....\n");
+}
+
+TEST_F(QelTableView, ScrollsByCellsWithTheKeysAndTheScrollBarSteps)
+{
+    // The right edge at 25 lies halfway into column 2 (20..30): the line step completes it.
+    EXPECT_EQ(Horizontal().GetLineStep(kScrollForward), 5);
+    scroller.ScrollBy(qel_CPoint(Horizontal().GetLineStep(kScrollForward), 0));
+    window.UpdateNow();
+    EXPECT_EQ(Horizontal().GetPosition(), 5);
+    EXPECT_EQ(Row(2), "....#.........#.........#\n");
+    // Back: the left edge at 5 is halfway into column 0.
+    EXPECT_EQ(Horizontal().GetLineStep(kScrollBackward), 5);
+    // Page Down puts the row cut by the bottom edge (row 2, 10..15) at the top.
+    EXPECT_EQ(Vertical().GetPageStep(kScrollForward), 10);
+    const qel_CKeyEvent pageDown(kEventVirtualKeyDown, KeyRecord(kKeyPageDown, 0), nullptr);
+    EXPECT_TRUE(scroller.HandleScrollKey(pageDown));
+    window.UpdateNow();
+    EXPECT_EQ(Vertical().GetPosition(), 10);
+    EXPECT_EQ(Row(4), "#########################\n"); // the line under row 2
+    EXPECT_EQ(Vertical().GetPageStep(kScrollBackward), 12); // less than a page back: the page
+}
+
+TEST_F(QelTableView, LineStepsGoOneCellFurtherWhenLittleIsHidden)
+{
+    // Rows: the widths of columns 0 to 2, the step right. The right edge stays at 25.
+    struct Row {
+        double widths[3];
+        double step;
+    };
+    const Row rows[] = {
+        {{10, 10, 60}, 55}, // 5 into a 60-wide column: the rest of it
+        {{60, 10, 10}, 35}, // 25 into it, more than half hidden: the rest
+        {{30, 10, 10}, 15}, // 5 of 30 hidden: one column further
+        {{10, 16, 10}, 11}, // 1 of 16 hidden: to the end of column 2
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        for (int32_t c = 0; c < 3; ++c)
+            table->GetGeometry()->SetColumnWidth(c, row.widths[c]);
+        EXPECT_EQ(Horizontal().GetLineStep(kScrollForward), row.step);
+    }
+}
+
+TEST_F(QelTableView, ABatchOfChangesInvalidatesOnce)
+{
+    const int32_t before = view->GetInvalidationCount();
+    table->BeginChangeBatch();
+    for (int32_t i = 0; i < 1000; ++i)
+        table->NotifyCellChange(kTableCellsChanged, {i % 4, i % 6});
+    table->InsertRows(6, 2);
+    EXPECT_EQ(view->GetInvalidationCount(), before);
+    EXPECT_EQ(view->GetPreferredSize().y, 30);
+    table->EndChangeBatch();
+    EXPECT_EQ(view->GetInvalidationCount(), before + 2); // the cells, then the relayout
+    EXPECT_EQ(view->GetPreferredSize().y, 40);
+    // Outside a batch each change invalidates at once; a selection change that names no
+    // cell invalidates nothing.
+    table->NotifyCellChange(kTableCellsChanged, {1, 1});
+    EXPECT_EQ(view->GetInvalidationCount(), before + 3);
+    table->NotifyRangeChange(kTableSelectionChanged, qel_STableRange());
+    EXPECT_EQ(view->GetInvalidationCount(), before + 3);
+}
+
+TEST_F(QelTableView, NavigationKeysWrapAndSkipCellsThatCannotBeSelected)
+{
+    // Rows: the edited cell, the key, shift, the cell edited next.
+    struct Row {
+        const char* name;
+        qel_STableCell from;
+        uint8_t key;
+        uint16_t modifiers;
+        qel_STableCell to;
+    };
+    const uint16_t shift = 0x0200;
+    const Row rows[] = {
+        {"tab at the end of a row", {3, 1}, kKeyTab, 0, {0, 2}},
+        {"tab on the last cell", {3, 5}, kKeyTab, 0, {0, 0}},
+        {"shift-tab on the first cell", {0, 0}, kKeyTab, shift, {3, 5}},
+        {"return runs down", {2, 3}, kKeyReturn, 0, {2, 4}},
+        {"return at the bottom wraps to the next column", {2, 5}, kKeyReturn, 0, {3, 0}},
+        {"shift-return runs up", {2, 3}, kKeyReturn, shift, {2, 2}},
+        {"down with shift still runs down", {2, 3}, kKeyDownArrow, shift, {2, 4}},
+        {"left arrow", {2, 3}, kKeyLeftArrow, 0, {1, 3}},
+        {"up arrow", {2, 3}, kKeyUpArrow, 0, {2, 2}},
+        {"no cell edited: the first", {}, kKeyRightArrow, 0, {0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        view->edited = row.from;
+        view->begun.clear();
+        EXPECT_TRUE(Key(row.key, row.modifiers));
+        ASSERT_EQ(view->begun.size(), 1u);
+        EXPECT_EQ(view->begun[0], row.to);
+    }
+    // Column 1 cannot be selected: the right arrow skips it.
+    layout->skipColumn = 1;
+    view->edited = {0, 2};
+    view->begun.clear();
+    Key(kKeyRightArrow);
+    EXPECT_EQ(view->begun.at(0), qel_STableCell(2, 2));
+    // Nothing selectable: handled, nothing moves.
+    qel_CStdLayoutHelper plain(table.get());
+    view->SetLayout(&plain, false);
+    view->begun.clear();
+    EXPECT_TRUE(Key(kKeyTab));
+    EXPECT_TRUE(view->begun.empty());
+    EXPECT_FALSE(Key(kKeyEscape));
+    view->SetLayout(layout.get(), false);
+}
+
+TEST_F(QelTableView, ForgetsALayoutThatIsDestroyed)
+{
+    auto temporary = std::make_unique<qel_CStdLayoutHelper>(table.get());
+    view->SetLayout(temporary.get(), false);
+    temporary.reset();
+    EXPECT_EQ(view->GetLayout(), nullptr);
+    window.GetFrameView()->Invalidate();
+    window.UpdateNow();
+    EXPECT_EQ(Row(2), ".........................\n"); // only the background
+}
+
+TEST(QelStdLayoutHelper, BoundariesOriginsAndMeasures)
+{
+    CMemoryPortFactory factory;
+    auto table = MakeStandardTable(3, 2);
+    qel_CStdLayoutHelper layout(table.get());
+    // Rows: x, the boundary grabbed (columns 60 wide).
+    const std::pair<double, int32_t> rows[] = {{57, 0}, {61, 0}, {62, kTableNone}, {1, kTableNone}, {119, 1},
+                                               {121, 1}, {200, kTableNone}};
+    for (const auto& [x, boundary] : rows) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(layout.ColumnBoundaryAt(qel_CPoint(x, 5)), boundary);
+    }
+    EXPECT_EQ(layout.RowBoundaryAt(qel_CPoint(5, 17)), 0);
+    EXPECT_EQ(layout.GetTextOrigin({1, 1}).x, 90);
+    EXPECT_EQ(layout.GetTextOrigin({1, 1}).y, 30);
+    layout.SetAlignment(qel_CTextAlignment(0, 0));
+    EXPECT_EQ(layout.GetTextOrigin({1, 1}).x, 63);
+    EXPECT_EQ(layout.GetTextOrigin({1, 1}).y, 23);
+    layout.SetAlignment(qel_CTextAlignment(1, 16));
+    EXPECT_EQ(layout.GetTextOrigin({1, 1}).x, 117);
+    EXPECT_EQ(layout.GetTextOrigin({1, 1}).y, 37);
+    EXPECT_EQ(layout.GetCellText({3, 12}), "3,12");
+}
+
+} // namespace
+
+#include "qel_CMenu.h"
+
+namespace {
+
+// Chooses a given item and records what the menu showed.
+class CChoosingPopups : public qel_MPopupMenuService {
+public:
+    CChoosingPopups() : mPrevious(qel_MPopupMenuService::Install(this)) {}
+    ~CChoosingPopups() override { qel_MPopupMenuService::Install(mPrevious); }
+    bool TrackMenu(const qel_CMenu& menu, qel_CHostWindow*, const qel_CPoint& topLeft, int32_t, int16_t& menuId,
+                   int32_t& item) override
+    {
+        shownAt = topLeft;
+        for (int32_t i = 0; i < menu.CountItems(); ++i)
+            if (menu.IsItemMarked(i))
+                marked = i;
+        menuId = menu.GetMenuID();
+        item = choose;
+        return choose >= 0;
+    }
+    int32_t choose = -1;
+    int32_t marked = -1;
+    qel_CPoint shownAt;
+
+private:
+    qel_MPopupMenuService* mPrevious;
+};
+
+// Cell texts kept by the layout itself.
+class CTextLayout : public qel_CStdLayoutHelper {
+public:
+    using qel_CStdLayoutHelper::qel_CStdLayoutHelper;
+    qel_CString GetCellText(const qel_STableCell& cell) const override
+    {
+        return cell == qel_STableCell(1, 2) ? text : qel_CString();
+    }
+    void SetCellText(const qel_STableCell&, const qel_CString& newText) override { text = newText; }
+    qel_CString text = "Median";
+};
+
+TEST_F(QelTableView, CellMenusMarkTheCellsTextAndSetTheChosenOne)
+{
+    CTextLayout texts(table.get());
+    view->SetLayout(&texts, false);
+    qel_CPopupMenu menu(qel_CPopupMenu::GetTemporaryMenuID(), "");
+    menu.AppendItem("Mean", 1);
+    menu.AppendItem("Median", 2);
+    menu.AppendItem("Mode", 3);
+    CChoosingPopups popups;
+    popups.choose = 2;
+    view->PopUpCellMenu({1, 2}, menu);
+    EXPECT_EQ(popups.marked, 1);
+    EXPECT_EQ(popups.shownAt.x, window.position.x + 10); // the cell's top-left corner
+    // The cell (10..15) was scrolled into the 12-high view first: 3 up.
+    EXPECT_EQ(popups.shownAt.y, window.position.y + 7);
+    EXPECT_EQ(texts.text, "Mode");
+    popups.choose = -1;
+    view->PopUpCellMenu({1, 2}, menu);
+    EXPECT_EQ(texts.text, "Mode");
+    view->SetLayout(layout.get(), false);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QelTableView, ForgetsATableThatIsDestroyed)
+{
+    scroller.GetHorizontal()->RemoveView(view);
+    scroller.GetVertical()->RemoveView(view);
+    table.reset();
+    EXPECT_EQ(view->GetTable(), nullptr);
+    EXPECT_EQ(view->GetPreferredSize().x, 0);
+    window.UpdateNow();
+    EXPECT_EQ(Row(2), ".........................\n");
+}
+
+} // namespace
