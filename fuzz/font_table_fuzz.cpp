@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bdl_RegisterFontTableClasses();
     qel_CFontRegistryIOHelper reader;
     {
-        StFontIOHelper scope(&reader);
+        qel_StFontIOHelper scope(&reader);
         qel_CMemorySink sink(const_cast<uint8_t*>(data), static_cast<int32_t>(size), static_cast<int32_t>(size));
         qel_CReadStream in(sink, true);
         try {

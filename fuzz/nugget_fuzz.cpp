@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!nugget)
             continue;
         nugget->UpdateText();
-        STextRun run;
+        qel_STextRun run;
         nugget->GetRun(0, run);
         std::vector<qel_CString> choices;
         nugget->GetChoices(choices);

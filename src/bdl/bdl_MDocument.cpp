@@ -117,7 +117,7 @@ void bdl_MDocument::WriteDocumentContent(qel_CWriteStream& stream, const bdl_CSt
             if (family != kNoFontFamily)
                 AddFont(helper, family);
         }
-    const StFontIOHelper scope(&helper);
+    const qel_StFontIOHelper scope(&helper);
     mContentRoot->Write(stream);
     WriteComponents(stream, spec);
 }
@@ -127,7 +127,7 @@ void bdl_MDocument::ReadDocumentContent(qel_CReadStream& stream, const bdl_CStor
     if (!mContentRoot)
         ResetContentRoot();
     qel_CFontRegistryIOHelper helper;
-    const StFontIOHelper scope(&helper);
+    const qel_StFontIOHelper scope(&helper);
     mContentRoot->Read(stream);
     SetPositions(mContentRoot->GetPositions());
     try {

@@ -121,7 +121,7 @@ TEST_F(BdlFontTableIO, NamesKeepFontsStableAcrossMachines)
     // Courier New is not installed here: its substitute, Liberation Mono (3).
     EXPECT_EQ(reader.GetReadFonts(), (std::vector<int32_t>{3, 0}));
     {
-        StFontIOHelper scope(&reader);
+        qel_StFontIOHelper scope(&reader);
         EXPECT_EQ(TableIndexToFont(0), 3);
         EXPECT_EQ(TableIndexToFont(1), 0);
     }

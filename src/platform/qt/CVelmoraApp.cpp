@@ -45,7 +45,8 @@
 #include "quarlo_Resources.h"
 #include "vl_CAppInfo.h"
 #include "vl_CCollectionOrigin.h"
-#include "vl_CDocumentTypeRegistry.h"
+#include "qel_SDocumentType.h"
+#include "vl_UDocumentFile.h"
 #include "vl_CRandomGenerator.h"
 #include "vl_CStdUnitRegistryHelper.h"
 #include "vl_CToolbarWindow.h"
@@ -200,7 +201,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     qel_RegisterTextClasses();
     bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
-    vl_CDocumentTypeRegistry::RegisterDocumentTypes();
+    vl_UDocumentFile::RegisterDocumentTypes();
     Step("registration");
 
     // Numbers and text comparisons follow the user's locale from here on.
@@ -447,9 +448,9 @@ QString CVelmoraApp::GetDialogFolder(bool open) const
 
 QStringList CVelmoraApp::GetOpenFilters()
 {
-    QStringList patterns;
-    for (const qel_CString& extension : vl_CDocumentTypeRegistry::Instance().GetExtensions())
-        patterns.push_back(QStringLiteral("*") + QString::fromStdString(extension));
+    qel_CString list;
+    AppendDocumentTypeFilter(GetRegisteredDocumentTypes(), list);
+    const QStringList patterns = QString::fromStdString(list).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     return {QStringLiteral("Quarlo Files (%1)").arg(patterns.join(QLatin1Char(' '))), QStringLiteral("All Files (*)")};
 }
 

@@ -221,7 +221,7 @@ qel_CTextStyle qel_CControlTextView::GetNuggetStyle(const qel_CTextNugget* nugge
 
 void qel_CControlTextView::AppendNuggetRuns(qel_CTextNugget* nugget)
 {
-    STextRun run;
+    qel_STextRun run;
     for (int32_t index = 0; nugget->GetRun(index, run); ++index) {
         run.style = GetNuggetStyle(nugget);
         int32_t start = 0, end = 0;

@@ -28,7 +28,7 @@ bool qel_CRegistryFontFamilyIterator::DoForEach(CFunctor& functor)
     return false;
 }
 
-bool CMatchFontByNameAndEncoding::operator()(const qel_CFontFamilyInfo& family)
+bool qel_CMatchFontByNameAndEncoding::operator()(const qel_CFontFamilyInfo& family)
 {
     if (family.GetEncodingBase() == mBase && family.NameEquals(mName)) {
         Take(family);
@@ -37,12 +37,12 @@ bool CMatchFontByNameAndEncoding::operator()(const qel_CFontFamilyInfo& family)
     return false;
 }
 
-CFindNearestFont::CFindNearestFont(qel_CString name, uint32_t base)
-    : CMatchFontByNameAndEncoding(std::move(name), base), mDefaultName(kDefaultFontName)
+qel_CFindNearestFont::qel_CFindNearestFont(qel_CString name, uint32_t base)
+    : qel_CMatchFontByNameAndEncoding(std::move(name), base), mDefaultName(kDefaultFontName)
 {
 }
 
-void CFindNearestFont::Consider(const qel_CFontFamilyInfo& family, int32_t score, int32_t secondary)
+void qel_CFindNearestFont::Consider(const qel_CFontFamilyInfo& family, int32_t score, int32_t secondary)
 {
     if (score > mBestScore || (score == mBestScore && score > 0 && secondary < mBestSecondary)) {
         Take(family);
@@ -51,7 +51,7 @@ void CFindNearestFont::Consider(const qel_CFontFamilyInfo& family, int32_t score
     }
 }
 
-void CFindNearestFont::Score(const qel_CFontFamilyInfo& family, std::string_view pattern, int32_t weight)
+void qel_CFindNearestFont::Score(const qel_CFontFamilyInfo& family, std::string_view pattern, int32_t weight)
 {
     const std::string_view name(family.GetNameChars(), static_cast<size_t>(family.GetNameLength()));
     const auto nameLength = static_cast<int32_t>(name.size());
@@ -80,9 +80,9 @@ void CFindNearestFont::Score(const qel_CFontFamilyInfo& family, std::string_view
         Consider(family, weight + kept - 1, (patternLength - kept) + (nameLength - kept));
 }
 
-bool CFindNearestFont::operator()(const qel_CFontFamilyInfo& family)
+bool qel_CFindNearestFont::operator()(const qel_CFontFamilyInfo& family)
 {
-    if (CMatchFontByNameAndEncoding::operator()(family))
+    if (qel_CMatchFontByNameAndEncoding::operator()(family))
         return true;
     if (mBase == kUnknownEncodingBase && family.NameEquals(mName) && family.GetEncodingBase() == kRomanBase) {
         Take(family);
@@ -99,7 +99,7 @@ bool CFindNearestFont::operator()(const qel_CFontFamilyInfo& family)
 }
 
 qel_FontFamily FindFont(const qel_CFontFamilyRegistry& registry, std::string_view name,
-                        const STextEncodingSpec& encoding)
+                        const qel_STextEncodingSpec& encoding)
 {
     const uint32_t wanted = encoding.base == kUnknownEncodingBase ? kUnknownEncodingBase : kRomanBase;
     if (wanted == kRomanBase) {
@@ -109,7 +109,7 @@ qel_FontFamily FindFont(const qel_CFontFamilyRegistry& registry, std::string_vie
             substitute != kNoFontFamily)
             return substitute;
     }
-    CFindNearestFont nearest{qel_CString(name), wanted};
+    qel_CFindNearestFont nearest{qel_CString(name), wanted};
     qel_CRegistryFontFamilyIterator iterator(registry);
     iterator.ForEach(nearest);
     if (nearest.Found())
@@ -119,12 +119,12 @@ qel_FontFamily FindFont(const qel_CFontFamilyRegistry& registry, std::string_vie
     return registry.FindFontByName(SubstituteFontFamilyName(kDefaultFontName));
 }
 
-qel_FontFamily FindFont(std::string_view name, const STextEncodingSpec& encoding)
+qel_FontFamily FindFont(std::string_view name, const qel_STextEncodingSpec& encoding)
 {
     return FindFont(GetFontFamilyRegistry(), name, encoding);
 }
 
-void GetFontEncoding(qel_FontFamily /*family*/, STextEncodingSpec& encoding)
+void GetFontEncoding(qel_FontFamily /*family*/, qel_STextEncodingSpec& encoding)
 {
     encoding = {kRomanBase, 1};
 }

@@ -10,7 +10,7 @@
 
 // A text encoding as documents store it: the platform's encoding base of the font's
 // script (0 the Roman base, 0xFFFF unknown) and a kind, which this build sets to 1.
-struct STextEncodingSpec {
+struct qel_STextEncodingSpec {
     uint32_t base = 0;
     uint32_t kind = 1;
 };
@@ -25,7 +25,7 @@ public:
     // Same length and bytes, case-sensitive.
     bool NameEquals(const qel_CString& name) const;
     bool NameEqualsChars(const char* name) const;
-    virtual void GetEncoding(STextEncodingSpec& encoding) const = 0;
+    virtual void GetEncoding(qel_STextEncodingSpec& encoding) const = 0;
     virtual void GetFamilyName(qel_CString& name) const { name.clear(); }
 };
 
@@ -39,7 +39,7 @@ public:
 
     const char* GetNameChars() const override { return mName.c_str(); }
     int32_t GetNameLength() const override { return static_cast<int32_t>(mName.size()); }
-    void GetEncoding(STextEncodingSpec& encoding) const override { encoding = {mEncodingBase, 1}; }
+    void GetEncoding(qel_STextEncodingSpec& encoding) const override { encoding = {mEncodingBase, 1}; }
     void GetFamilyName(qel_CString& name) const override { name = mName; }
     uint32_t GetEncodingBase() const { return mEncodingBase; }
     qel_FontFamily GetFamily() const { return mFamily; }
@@ -98,9 +98,9 @@ private:
 };
 
 // Stops at the family of exactly the wanted name and encoding base.
-class CMatchFontByNameAndEncoding : public qel_CFontFamilySearchFunctor {
+class qel_CMatchFontByNameAndEncoding : public qel_CFontFamilySearchFunctor {
 public:
-    CMatchFontByNameAndEncoding(qel_CString name, uint32_t base) : mName(std::move(name)), mBase(base) {}
+    qel_CMatchFontByNameAndEncoding(qel_CString name, uint32_t base) : mName(std::move(name)), mBase(base) {}
     bool operator()(const qel_CFontFamilyInfo& family) override;
 
 protected:
@@ -115,9 +115,9 @@ protected:
 // families are also scored against the default font name ("Arial", weight 10), and
 // while it is below 1 a family takes score 1. Ties keep the family met first. An exact
 // match stops the walk; so does, for an unknown wanted base, a Roman family of the name.
-class CFindNearestFont : public CMatchFontByNameAndEncoding {
+class qel_CFindNearestFont : public qel_CMatchFontByNameAndEncoding {
 public:
-    CFindNearestFont(qel_CString name, uint32_t base);
+    qel_CFindNearestFont(qel_CString name, uint32_t base);
     bool operator()(const qel_CFontFamilyInfo& family) override;
 
     int32_t GetBestScore() const { return mBestScore; }
@@ -135,14 +135,14 @@ private:
 // An installed family for a stored name and encoding:
 // 1. the family of exactly that name, or of the name this build installs in its place
 //    (SubstituteFontFamilyName), when its base equals the wanted base;
-// 2. else the walk with CFindNearestFont;
+// 2. else the walk with qel_CFindNearestFont;
 // 3. else the default font's family ("Arial" and its substitute), kNoFontFamily when that
 //    is missing too.
 // The wanted base is 0xFFFF when the stored base is; any other stored base wants the
 // Roman base, since every family here draws Unicode text.
 qel_FontFamily FindFont(const qel_CFontFamilyRegistry& registry, std::string_view name,
-                        const STextEncodingSpec& encoding);
+                        const qel_STextEncodingSpec& encoding);
 // The same on the process-wide registry.
-qel_FontFamily FindFont(std::string_view name, const STextEncodingSpec& encoding);
+qel_FontFamily FindFont(std::string_view name, const qel_STextEncodingSpec& encoding);
 // The family's encoding: base 0, kind 1 (also for a number without a family).
-void GetFontEncoding(qel_FontFamily family, STextEncodingSpec& encoding);
+void GetFontEncoding(qel_FontFamily family, qel_STextEncodingSpec& encoding);

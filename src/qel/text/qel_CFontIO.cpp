@@ -11,7 +11,7 @@ const qel_MStreamable::CClassNode& qel_CFontIO::ClassNode()
 namespace {
 qel_CTextEncodingIO EncodingOf(int32_t font)
 {
-    STextEncodingSpec spec;
+    qel_STextEncodingSpec spec;
     GetFontEncoding(static_cast<qel_FontFamily>(font), spec);
     qel_CTextEncodingIO io;
     io.encoding = static_cast<int32_t>(spec.base);
@@ -49,7 +49,7 @@ void qel_CFontIO::ReadLayer(qel_CReadStream& stream)
     } catch (const qel_XUnderflowError&) {
         // The layer ends before its 'TxEn' object: the Roman base stands.
     }
-    mFont = FindFont(mReadName, STextEncodingSpec{static_cast<uint32_t>(encoding.encoding),
+    mFont = FindFont(mReadName, qel_STextEncodingSpec{static_cast<uint32_t>(encoding.encoding),
                                                   static_cast<uint32_t>(encoding.variant)});
 }
 

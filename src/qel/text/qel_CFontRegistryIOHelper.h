@@ -39,12 +39,12 @@ int32_t TableIndexToFont(int32_t index);
 void AddFont(qel_CFontRegistryIOHelper& helper, int32_t font);
 
 // Makes a helper current for its lifetime and restores the previous one on every exit.
-class StFontIOHelper {
+class qel_StFontIOHelper {
 public:
-    explicit StFontIOHelper(qel_CFontRegistryIOHelper* helper) : mPrevious(SetCurrentFontIOHelper(helper)) {}
-    ~StFontIOHelper() { SetCurrentFontIOHelper(mPrevious); }
-    StFontIOHelper(const StFontIOHelper&) = delete;
-    StFontIOHelper& operator=(const StFontIOHelper&) = delete;
+    explicit qel_StFontIOHelper(qel_CFontRegistryIOHelper* helper) : mPrevious(SetCurrentFontIOHelper(helper)) {}
+    ~qel_StFontIOHelper() { SetCurrentFontIOHelper(mPrevious); }
+    qel_StFontIOHelper(const qel_StFontIOHelper&) = delete;
+    qel_StFontIOHelper& operator=(const qel_StFontIOHelper&) = delete;
 
 private:
     qel_CFontRegistryIOHelper* mPrevious;

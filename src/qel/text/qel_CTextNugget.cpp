@@ -46,7 +46,7 @@ const qel_MStreamable::CClassNode& qel_CNewLineNugget::ClassNode()
 qel_CTextNugget::qel_CTextNugget() = default;
 qel_CTextNugget::~qel_CTextNugget() = default;
 
-bool qel_CTextNugget::GetRun(int32_t index, STextRun& run) const
+bool qel_CTextNugget::GetRun(int32_t index, qel_STextRun& run) const
 {
     if (!mShown || index != 0)
         return false;

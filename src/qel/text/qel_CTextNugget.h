@@ -21,7 +21,7 @@ inline constexpr qel_FourCC kNuggetValueChanged = qel_FourChar("NUcO");
 inline constexpr qel_FourCC kNuggetDisplayChanged = qel_FourChar("NUds");
 
 // A run to show: a text, its style and its colour.
-struct STextRun {
+struct qel_STextRun {
     qel_CString text;
     qel_CTextStyle style;
     qel_CColor color;
@@ -62,7 +62,7 @@ public:
     qel_FourCC GetArchiveID() const override { return 0; }
     // Run 0 only, when shown: the display text in the default 11-point style and
     // GetTextColor.
-    virtual bool GetRun(int32_t index, STextRun& run) const;
+    virtual bool GetRun(int32_t index, qel_STextRun& run) const;
     virtual qel_CString GetText() const { return mText; }
     // Refresh the text from the nugget's source; take the typed text into it.
     virtual void UpdateText() {}

@@ -6,13 +6,13 @@ qel_CDocumentTypeRegistry& GetRegisteredDocumentTypes()
     return registry;
 }
 
-void RegisterDocumentType(qel_CDocumentTypeRegistry& registry, const SDocumentType& record)
+void RegisterDocumentType(qel_CDocumentTypeRegistry& registry, const qel_SDocumentType& record)
 {
     // A multimap inserts after the elements of an equal key.
     registry.emplace(std::make_pair(record.creator, record.type), record);
 }
 
-const SDocumentType* FindDocumentType(const qel_CDocumentTypeRegistry& registry, const SDocumentType& record)
+const qel_SDocumentType* FindDocumentType(const qel_CDocumentTypeRegistry& registry, const qel_SDocumentType& record)
 {
     const auto it = registry.find(std::make_pair(record.creator, record.type));
     if (it == registry.end())
@@ -21,9 +21,9 @@ const SDocumentType* FindDocumentType(const qel_CDocumentTypeRegistry& registry,
     return &registry.lower_bound(it->first)->second;
 }
 
-bool IsReadableDocumentType(const qel_CDocumentTypeRegistry& registry, const SDocumentType& header)
+bool IsReadableDocumentType(const qel_CDocumentTypeRegistry& registry, const qel_SDocumentType& header)
 {
-    const SDocumentType* known = FindDocumentType(registry, header);
+    const qel_SDocumentType* known = FindDocumentType(registry, header);
     return known != nullptr && known->IsVersionAtMost(header.version);
 }
 
@@ -50,7 +50,7 @@ void RegisterStandardDocumentTypes(qel_CDocumentTypeRegistry& registry)
 {
     const qel_CVersion own(1, 0, 0, 5, 1, 5, 0);
     const qel_CVersion sibling(0, 3, 4, 15, 0, 0, 0);
-    RegisterDocumentType(registry, SDocumentType(qel_FourChar("Qrlo"), qel_FourChar("VDoc"), ".qro", own));
-    RegisterDocumentType(registry, SDocumentType(qel_FourChar("Zebu"), qel_FourChar("Zdoc"), ".zb", sibling));
-    RegisterDocumentType(registry, SDocumentType(qel_FourChar("Zebu"), qel_FourChar("Zdoc"), ".zbl", sibling));
+    RegisterDocumentType(registry, qel_SDocumentType(qel_FourChar("Qrlo"), qel_FourChar("VDoc"), ".qro", own));
+    RegisterDocumentType(registry, qel_SDocumentType(qel_FourChar("Zebu"), qel_FourChar("Zdoc"), ".zb", sibling));
+    RegisterDocumentType(registry, qel_SDocumentType(qel_FourChar("Zebu"), qel_FourChar("Zdoc"), ".zbl", sibling));
 }

@@ -1,4 +1,4 @@
-// SDocumentType and the document-type registry: the kinds of document the program reads.
+// qel_SDocumentType and the document-type registry: the kinds of document the program reads.
 #pragma once
 
 #include "qel_CString.h"
@@ -11,12 +11,12 @@
 
 // One document type: creator and file type codes, one extension with its dot (".qro";
 // empty in a record built from a file header) and the oldest format version read.
-struct SDocumentType {
-    SDocumentType(qel_FourCC inCreator, qel_FourCC inType, const qel_CVersion& inVersion)
+struct qel_SDocumentType {
+    qel_SDocumentType(qel_FourCC inCreator, qel_FourCC inType, const qel_CVersion& inVersion)
         : creator(inCreator), type(inType), version(inVersion) {}
-    SDocumentType(qel_FourCC inCreator, qel_FourCC inType, qel_CString inExtension, const qel_CVersion& inVersion)
+    qel_SDocumentType(qel_FourCC inCreator, qel_FourCC inType, qel_CString inExtension, const qel_CVersion& inVersion)
         : creator(inCreator), type(inType), extension(std::move(inExtension)), version(inVersion) {}
-    ~SDocumentType() = default;
+    ~qel_SDocumentType() = default;
 
     // True when this record's version is not later than the given one (the six numbers in
     // order; the tag takes no part; equal versions count as not later).
@@ -31,16 +31,16 @@ struct SDocumentType {
 // Records ordered by creator and then file type (unsigned); records under one key keep
 // the order they were registered in. The registry owns its copies. Filled at start-up on
 // the main thread, only read afterwards.
-using qel_CDocumentTypeRegistry = std::multimap<std::pair<qel_FourCC, qel_FourCC>, SDocumentType>;
+using qel_CDocumentTypeRegistry = std::multimap<std::pair<qel_FourCC, qel_FourCC>, qel_SDocumentType>;
 
 // The process-wide registry, empty until start-up registers the program's types.
 qel_CDocumentTypeRegistry& GetRegisteredDocumentTypes();
-void RegisterDocumentType(qel_CDocumentTypeRegistry& registry, const SDocumentType& record);
+void RegisterDocumentType(qel_CDocumentTypeRegistry& registry, const qel_SDocumentType& record);
 // The first record registered with the record's creator and type; its extension and
 // version play no part. Null when none.
-const SDocumentType* FindDocumentType(const qel_CDocumentTypeRegistry& registry, const SDocumentType& record);
+const qel_SDocumentType* FindDocumentType(const qel_CDocumentTypeRegistry& registry, const qel_SDocumentType& record);
 // A file of a known type whose format is not older than the registered version.
-bool IsReadableDocumentType(const qel_CDocumentTypeRegistry& registry, const SDocumentType& header);
+bool IsReadableDocumentType(const qel_CDocumentTypeRegistry& registry, const qel_SDocumentType& header);
 // True when the list ends with the extension or holds it followed by ";". An empty
 // extension is always contained.
 bool ExtensionListContains(std::string_view list, std::string_view extension);

@@ -1,5 +1,7 @@
 #include "vl_UDocumentFile.h"
 
+#include "qel_SDocumentType.h"
+
 #include "qel_CBufferedSink.h"
 #include "qel_CReadStream.h"
 #include "qel_CTextResource.h"
@@ -8,7 +10,6 @@
 #include "qel_UParamTokens.h"
 #include "qel_UTextEncoding.h"
 #include "vl_CAppInfo.h"
-#include "vl_CDocumentTypeRegistry.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_CUnitRegistryIOHelper.h"
 #include "vl_MDocumentContent.h"
@@ -109,9 +110,15 @@ void vl_UDocumentFile::WriteDocumentFile(qel_CSink& sink, const vl_MDocumentCont
     buffer.Flush();
 }
 
+void vl_UDocumentFile::RegisterDocumentTypes()
+{
+    static const bool registered = (RegisterStandardDocumentTypes(GetRegisteredDocumentTypes()), true);
+    static_cast<void>(registered);
+}
+
 vl_UDocumentFile::SReadInfo vl_UDocumentFile::ReadDocumentFile(qel_CSink& sink, vl_MDocumentContent& content)
 {
-    vl_CDocumentTypeRegistry::RegisterDocumentTypes();
+    RegisterDocumentTypes();
     SReadInfo info;
     qel_CBufferedReadSink buffer(sink, kBufferSize);
     qel_CReadStream headerStream(buffer, true);
@@ -123,8 +130,9 @@ vl_UDocumentFile::SReadInfo vl_UDocumentFile::ReadDocumentFile(qel_CSink& sink, 
     } catch (const qel_XIOError&) {
         ThrowReport(kNotValidDocumentText);
     }
-    const vl_CDocumentTypeRegistry::SRow* row =
-        vl_CDocumentTypeRegistry::Instance().Find(info.header.GetCreator(), info.header.GetType());
+    const qel_SDocumentType* row = FindDocumentType(
+        GetRegisteredDocumentTypes(),
+        qel_SDocumentType(info.header.GetCreator(), info.header.GetType(), info.header.GetVersion()));
     if (row == nullptr)
         ThrowReport(kNotValidDocumentText);
 
@@ -138,7 +146,7 @@ vl_UDocumentFile::SReadInfo vl_UDocumentFile::ReadDocumentFile(qel_CSink& sink, 
         info.header.SetVersion(version);
         info.legacyByteOrder = true;
     }
-    if (!row->oldestAccepted.IsAtMost(version))
+    if (!row->IsVersionAtMost(version))
         ThrowReport(kTooOldText);
 
     // Untagged text converts from the writer's character set: the header says which, and

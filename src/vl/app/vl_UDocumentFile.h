@@ -66,4 +66,8 @@ void WriteDocumentFile(qel_CSink& sink, const vl_MDocumentContent& content, cons
 // restored on every exit.
 SReadInfo ReadDocumentFile(qel_CSink& sink, vl_MDocumentContent& content);
 
+// Enters the program's document types (its own and the sibling program's) in the process's
+// document-type registry, once; later calls change nothing. The reader calls it itself.
+void RegisterDocumentTypes();
+
 } // namespace vl_UDocumentFile

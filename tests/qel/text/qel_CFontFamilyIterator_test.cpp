@@ -56,7 +56,7 @@ TEST(QelFindNearestFont, ScoresNamesAsTheTableSays)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.wanted + std::string(" among ") + row.families.front().GetNameChars());
         CListIterator iterator(row.families);
-        CFindNearestFont nearest(row.wanted, 0);
+        qel_CFindNearestFont nearest(row.wanted, 0);
         EXPECT_FALSE(iterator.ForEach(nearest));
         ASSERT_TRUE(nearest.Found());
         EXPECT_STREQ(nearest.GetFound().GetNameChars(), row.found);
@@ -69,18 +69,18 @@ TEST(QelFindNearestFont, EncodingsDecideWhatMatches)
 {
     CListIterator iterator({{"Osaka", 1, 0}, {"Monaco", 0, 1}, {"Osaka Mono", 0, 2}});
     // An exact name and base stops the walk.
-    CFindNearestFont exact("Monaco", 0);
+    qel_CFindNearestFont exact("Monaco", 0);
     EXPECT_TRUE(iterator.ForEach(exact));
     EXPECT_EQ(exact.GetFound().GetFamily(), 1);
     // Families of another base are passed over.
-    CFindNearestFont roman("Osaka", 0);
+    qel_CFindNearestFont roman("Osaka", 0);
     EXPECT_FALSE(iterator.ForEach(roman));
     EXPECT_EQ(roman.GetFound().GetFamily(), 2);
     // An unknown base takes a Roman family of the same name.
-    CFindNearestFont unknown("Monaco", kUnknownEncodingBase);
+    qel_CFindNearestFont unknown("Monaco", kUnknownEncodingBase);
     EXPECT_TRUE(iterator.ForEach(unknown));
     EXPECT_EQ(unknown.GetFound().GetFamily(), 1);
-    CMatchFontByNameAndEncoding match("Osaka", 1);
+    qel_CMatchFontByNameAndEncoding match("Osaka", 1);
     EXPECT_TRUE(iterator.ForEach(match));
     EXPECT_EQ(match.GetFound().GetFamily(), 0);
 }
@@ -88,7 +88,7 @@ TEST(QelFindNearestFont, EncodingsDecideWhatMatches)
 TEST(QelFindFont, ExactThenSubstituteThenNearestThenDefault)
 {
     const qel_CFontFamilyRegistry registry({"DejaVu Sans", "Liberation Sans", "Courier New", "Liberation Mono"});
-    const STextEncodingSpec roman{0, 1};
+    const qel_STextEncodingSpec roman{0, 1};
     EXPECT_EQ(FindFont(registry, "Courier New", roman), 2);
     EXPECT_EQ(FindFont(registry, "Courier", roman), 3);   // this build's substitute
     EXPECT_EQ(FindFont(registry, "Geneva", roman), 0);    // DejaVu Sans
@@ -112,7 +112,7 @@ TEST(QelFontRegistryIOHelper, MapsFontsToTablePositionsOnlyWhileCurrent)
     EXPECT_EQ(FontToTableIndex(7), 7);
     EXPECT_EQ(TableIndexToFont(1), 1);
     {
-        StFontIOHelper scope(&helper);
+        qel_StFontIOHelper scope(&helper);
         EXPECT_EQ(GetCurrentFontIOHelper(), &helper);
         EXPECT_EQ(FontToTableIndex(7), 1);
         EXPECT_EQ(FontToTableIndex(3), 2); // not in the list: its length

@@ -26,7 +26,7 @@ TEST(QelTextNugget, StatesAffixesAndDisplay)
     EXPECT_TRUE(label.IsBold());
     label.SetShown(false);
     EXPECT_EQ(label.GetDisplayLength(), 0);
-    STextRun run;
+    qel_STextRun run;
     EXPECT_FALSE(label.GetRun(0, run));
     label.SetShown(true);
     ASSERT_TRUE(label.GetRun(0, run));

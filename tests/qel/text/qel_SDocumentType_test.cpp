@@ -20,7 +20,7 @@ TEST_F(QelDocumentTypes, FilterListsTheRegisteredExtensionsOnce)
     AppendDocumentTypeFilter(registry, existing);
     EXPECT_EQ(existing, "*.qro;*.zb;*.zbl");
     // A type without an extension adds nothing.
-    RegisterDocumentType(registry, SDocumentType(qel_FourChar("Xxxx"), qel_FourChar("Yyyy"), own));
+    RegisterDocumentType(registry, qel_SDocumentType(qel_FourChar("Xxxx"), qel_FourChar("Yyyy"), own));
     qel_CString again;
     AppendDocumentTypeFilter(registry, again);
     EXPECT_EQ(again, "*.qro;*.zb;*.zbl");
@@ -37,16 +37,16 @@ TEST_F(QelDocumentTypes, ExtensionListContains)
 
 TEST_F(QelDocumentTypes, FindsTheFirstRecordOfAKey)
 {
-    const SDocumentType* zebu = FindDocumentType(registry, SDocumentType(qel_FourChar("Zebu"), qel_FourChar("Zdoc"), {}));
+    const qel_SDocumentType* zebu = FindDocumentType(registry, qel_SDocumentType(qel_FourChar("Zebu"), qel_FourChar("Zdoc"), {}));
     ASSERT_NE(zebu, nullptr);
     EXPECT_EQ(zebu->extension, ".zb");
-    EXPECT_EQ(FindDocumentType(registry, SDocumentType(qel_FourChar("Qrlo"), qel_FourChar("Zdoc"), {})), nullptr);
+    EXPECT_EQ(FindDocumentType(registry, qel_SDocumentType(qel_FourChar("Qrlo"), qel_FourChar("Zdoc"), {})), nullptr);
 }
 
 TEST_F(QelDocumentTypes, AcceptsFormatsNotOlderThanTheRegisteredOne)
 {
     const auto header = [](const qel_CVersion& version) {
-        return SDocumentType(qel_FourChar("Qrlo"), qel_FourChar("VDoc"), version);
+        return qel_SDocumentType(qel_FourChar("Qrlo"), qel_FourChar("VDoc"), version);
     };
     EXPECT_TRUE(IsReadableDocumentType(registry, header(own)));
     EXPECT_TRUE(IsReadableDocumentType(registry, header({1, 0, 0, 5, 1, 5, qel_FourChar("MVT ")})));
@@ -62,7 +62,7 @@ TEST_F(QelDocumentTypes, AcceptsFormatsNotOlderThanTheRegisteredOne)
     }
     const qel_CVersion ownWithMinor(1, 1, 0, 0, 0, 0, 0);
     EXPECT_TRUE(IsReadableDocumentType(registry, header(ownWithMinor)));
-    EXPECT_FALSE(IsReadableDocumentType(registry, SDocumentType(qel_FourChar("Qrlo"), qel_FourChar("TEXT"), own)));
+    EXPECT_FALSE(IsReadableDocumentType(registry, qel_SDocumentType(qel_FourChar("Qrlo"), qel_FourChar("TEXT"), own)));
 }
 
 } // namespace
