@@ -87,7 +87,7 @@ struct SPage {
     {
         static CFactory factory;
         static const bool registered = [] {
-            InstallPortFactory(&factory);
+            qel_MPortFactory::Install(&factory);
             bdl_RegisterContainerClasses();
             return true;
         }();
