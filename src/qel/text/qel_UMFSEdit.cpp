@@ -342,6 +342,9 @@ bool InsertAt(SMFSNode* node, int32_t p, SMFSNode* inserted)
             // The item ending exactly here takes the node, so it joins the text before.
             if (c < p && c + child->positions == p)
                 return InsertAt(child, p - c, inserted);
+            // At the start of an item (nothing before ends here): before the item itself.
+            if (c == p && child->positions > 0 && child->kind != kMFSText)
+                return InsertBesideNode(inserted, child, true);
             if (at == nullptr && c <= p && p < c + child->positions) {
                 at = child;
                 atOffset = c;

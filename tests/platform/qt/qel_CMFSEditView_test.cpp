@@ -1,0 +1,154 @@
+#include "qel_CMFSView.h"
+
+#include "qel_qt_CClipboardService.h"
+#include "qel_qt_ControlTestSupport.h"
+
+#include "qel_CDequeSink.h"
+#include "qel_CMFSEditCommand.h"
+#include "qel_CReadStream.h"
+#include "qel_CUndoHistory.h"
+#include "qel_CWriteStream.h"
+#include "qel_MClipboardService.h"
+#include "qel_UMFSClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The text box's place: a super view that owns an undo history, as a component does.
+class CBox : public qel_CSuperView, public qel_MCommandOwner {
+public:
+    CBox(qel_CSuperView* superView, const qel_CRect& frame) : qel_CSuperView(superView, frame, qel_FourChar("box ")) {}
+    ~CBox() override { DeleteAllSubviews(); }
+    qel_CUndoHistory& GetUndoHistory() override { return history; }
+    qel_MCommandOwner* GetCommandOwner() const override { return const_cast<CBox*>(this); }
+    qel_CUndoHistory history;
+};
+
+class QelMFSEditView : public CControlWindowTest {
+protected:
+    QelMFSEditView()
+    {
+        previous = qel_MClipboardService::Install(std::make_unique<qel_qt_CClipboardService>());
+        style[SMFSStyle::kFont] = 0;
+        style[SMFSStyle::kSize] = 14;
+        box = new CBox(Root(), qel_CRect(0, 0, 160, 100));
+        view = new qel_CMFSEditView(box, qel_CRect(10, 10, 150, 90), &style, &expression, qel_FourChar("text"));
+    }
+    ~QelMFSEditView() override { qel_MClipboardService::Install(std::move(previous)); }
+
+    std::string Text() { return EncodeMFS(view->GetRoot()); }
+    // Whether any pixel of the view's text area is dark.
+    bool InkIn(int left, int top, int right, int bottom)
+    {
+        Redraw();
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (At(x, y).red < 0x4000)
+                    return true;
+        return false;
+    }
+
+    std::unique_ptr<qel_MClipboardService> previous;
+    SMFSStyle style;
+    qel_CMFSExpression expression;
+    CBox* box = nullptr;
+    qel_CMFSEditView* view = nullptr;
+};
+
+TEST_F(QelMFSEditView, ATextBoxEditedOffscreen)
+{
+    EXPECT_FALSE(InkIn(10, 10, 150, 90));
+    ASSERT_TRUE(view->BecomeTarget(false));
+    ASSERT_TRUE(view->IsEditing());
+
+    // Typed as one typing command.
+    StartMFSTyping(box, *view);
+    view->EditInsertText("ab");
+    StartMFSTyping(box, *view);
+    view->EditInsertText("c");
+    EXPECT_EQ(Text(), "<VL<T3xabc>>");
+    EXPECT_TRUE(InkIn(10, 10, 60, 40));
+
+    // Styled: bold over "ab".
+    SetSelection(*view->GetSession().GetRecord(), 0, 2);
+    view->SetTypingOpen(false);
+    SMFSStyle bold;
+    bold[SMFSStyle::kBold] = 2;
+    (new qel_CMFSStyleCommand(box, *view, bold))->Do(true);
+    EXPECT_EQ(Text(), "<VL<H<SW2<T2xab>><T1xc>>>");
+
+    // A fraction inserted at the end, its numerator typed.
+    view->EditKey(kMFSKeyEnd, false);
+    view->EditKey(kMFSKeyFraction, false);
+    view->EditInsertText("1");
+    EXPECT_EQ(Text(), "<VL<H<SW2<T2xab>><T1xc></<T1x1><T1x?>>>>");
+    EXPECT_TRUE(InkIn(10, 10, 150, 90));
+
+    // Copied in both forms; the clipboard holds the styled form and plain text.
+    view->EditSelectAll();
+    std::string encoded;
+    std::string plain;
+    view->EditCopy(encoded, plain);
+    qel_UMFSClipboard::WriteMFSClipboard(encoded, plain);
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->hasFormat(QString::fromStdString(qel_UMFSClipboard::GetMFSClipboardMimeType())));
+    EXPECT_EQ(qel_UMFSClipboard::GetMFSClipboardMimeType(), "application/x-quarlo-gMFS");
+    EXPECT_EQ(mime->text().toStdString(), "abc(1/?)");
+    EXPECT_TRUE(qel_UMFSClipboard::ClipboardHasMFSData());
+
+    // Pasted at the end: the styled form wins.
+    view->EditKey(kMFSKeyEnd, false);
+    (new qel_CMFSPasteCommand(box, *view))->Do(true);
+    EXPECT_EQ(Text(), "<VL<H<SW2<T2xab>><T1xc></<T1x1><T1x?>><SW2<T2xab>><T1xc></<T1x1><T1x?>>>>");
+    box->history.Undo();
+    EXPECT_EQ(Text(), "<VL<H<SW2<T2xab>><T1xc></<T1x1><T1x?>>>>");
+    box->history.Redo();
+    EXPECT_EQ(Text(), "<VL<H<SW2<T2xab>><T1xc></<T1x1><T1x?>><SW2<T2xab>><T1xc></<T1x1><T1x?>>>>");
+
+    // Plain text only: it comes in as text.
+    QGuiApplication::clipboard()->setText("x");
+    view->EditKey(kMFSKeyHome, false);
+    (new qel_CMFSPasteCommand(box, *view))->Do(true);
+    EXPECT_EQ(Text().substr(0, 12), "<VL<H<T1xx><");
+
+    // Editing ends: the expression receives the edited text, saved and reopened equal.
+    view->ResignTarget();
+    ASSERT_FALSE(view->IsEditing());
+    const std::string saved = EncodeMFS(expression.GetRoot());
+    qel_CDequeSink sink;
+    qel_CWriteStream out(sink, true);
+    SMFSExpressionWriter writer{&expression};
+    writer.Write(out);
+    sink.SetPosition(0);
+    qel_CReadStream in(sink, true);
+    qel_CMFSExpression reopened;
+    SMFSExpressionReader{&reopened}.Read(in, writer.GetSize());
+    EXPECT_EQ(EncodeMFS(reopened.GetRoot()), saved);
+
+    // Undo after the edit still restores the state before the last command.
+    box->history.Undo();
+    EXPECT_NE(EncodeMFS(expression.GetRoot()), saved);
+    EXPECT_EQ(Text().substr(0, 12), "<VL<H<SW2<T2");
+}
+
+TEST_F(QelMFSEditView, ShowsTheExpressionWrappedToItsWidth)
+{
+    expression.SetPlainText("a long line of text that wraps inside the box");
+    view->SetExpression(&expression);
+    Redraw();
+    int32_t width = 0;
+    int32_t alignment = 0;
+    GetLinesInfo(expression.GetRoot(), width, alignment);
+    EXPECT_EQ(width, 140);
+    EXPECT_GT(CountChildren(FindRootLines(expression.GetRoot())), 1);
+    EXPECT_TRUE(InkIn(10, 10, 150, 90));
+    EXPECT_FALSE(InkIn(151, 0, 160, 100));
+}
+
+} // namespace
