@@ -258,6 +258,15 @@ void qel_CMFSGraphicsPort::HiliteRect(const SMFSRect& rect)
     state.foreColor = fore;
 }
 
+bool qel_CMFSGraphicsPort::GetDrawBounds(SMFSRect& bounds)
+{
+    const qel_SPixelRect clip = mPort->GetClip().GetPixelBounds();
+    const qel_SPixelRect port = mPort->GetBounds();
+    bounds = SMFSRect{std::max(clip.left, port.left), std::max(clip.top, port.top), std::min(clip.right, port.right),
+                      std::min(clip.bottom, port.bottom)};
+    return true;
+}
+
 uint32_t qel_CMFSGraphicsPort::TickCount() { return static_cast<uint32_t>(qel_UClock::GetTicks()); }
 
 void qel_CMFSGraphicsPort::Beep()

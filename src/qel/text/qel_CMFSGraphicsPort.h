@@ -36,6 +36,7 @@ public:
     void EraseRect(const SMFSRect& rect) override;
     void XorLine(SMFSPoint from, SMFSPoint to) override;
     void HiliteRect(const SMFSRect& rect) override;
+    bool GetDrawBounds(SMFSRect& bounds) override;
     uint32_t TickCount() override;
     void Beep() override;
 

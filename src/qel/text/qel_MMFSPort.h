@@ -97,6 +97,14 @@ public:
     // The selection highlight over a rectangle.
     virtual void HiliteRect(const SMFSRect& rect) = 0;
 
+    // The part of the port that drawing can reach (its clip), for skipping lines outside
+    // it; false when everything may be drawn.
+    virtual bool GetDrawBounds(SMFSRect& bounds)
+    {
+        (void)bounds;
+        return false;
+    }
+
     // Ticks of 1/60 s for caret blinking; the system beep.
     virtual uint32_t TickCount() = 0;
     virtual void Beep() = 0;

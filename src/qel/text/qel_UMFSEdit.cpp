@@ -396,6 +396,22 @@ bool InsertAt(SMFSNode* node, int32_t p, SMFSNode* inserted)
 
 // ---- styles ----
 
+// The offsets of a node's children in turn, without rescanning the siblings before each.
+class COffsets {
+public:
+    explicit COffsets(const SMFSNode* node)
+        : mNode(node), mSequential(node->kind == kMFSRow || node->kind == kMFSLines || node->kind == kMFSStyled),
+          mGap(node->kind == kMFSLines ? 1 : 0) {}
+    int32_t Of(const SMFSNode* child) const { return mSequential ? mRunning : MFSChildOffset(mNode, child); }
+    void Past(const SMFSNode* child) { mRunning += child->positions + mGap; }
+
+private:
+    const SMFSNode* mNode;
+    bool mSequential;
+    int32_t mGap;
+    int32_t mRunning = 0;
+};
+
 struct SLeafVisit {
     const SMFSNode* leaf;
     SMFSStyle style;
@@ -408,10 +424,13 @@ void VisitLeaves(SMFSNode* node, int32_t start, int32_t end, const SMFSStyle& st
         out.push_back(SLeafVisit{node, style});
         return;
     }
-    for (SMFSNode* c = node->firstChild; c; c = c->next) {
-        const int32_t offset = MFSChildOffset(node, c);
+    COffsets offsets(node);
+    for (SMFSNode* c = node->firstChild; c; offsets.Past(c), c = c->next) {
+        const int32_t offset = offsets.Of(c);
         const int32_t n = c->positions;
-        if (start < offset + std::max(n, 1) && offset < end)
+        if (offset >= end)
+            break;
+        if (start < offset + std::max(n, 1))
             VisitLeaves(c, start - offset, end - offset, MergeMFSStyle(ChildStyle(node, c), style), out);
     }
 }
@@ -437,8 +456,9 @@ bool SplitRunAt(SMFSNode*& root, int32_t position)
             return true;
         }
         SMFSNode* inside = nullptr;
-        for (SMFSNode* c = node->firstChild; c; c = c->next) {
-            const int32_t offset = MFSChildOffset(node, c);
+        COffsets offsets(node);
+        for (SMFSNode* c = node->firstChild; c; offsets.Past(c), c = c->next) {
+            const int32_t offset = offsets.Of(c);
             if (offset < p && p < offset + c->positions) {
                 inside = c;
                 p -= offset;
@@ -455,8 +475,9 @@ void CollectLines(SMFSNode* node, int32_t start, int32_t end, std::vector<SMFSNo
 {
     if (node->kind == kMFSLines)
         out.push_back(node);
-    for (SMFSNode* c = node->firstChild; c; c = c->next) {
-        const int32_t offset = MFSChildOffset(node, c);
+    COffsets offsets(node);
+    for (SMFSNode* c = node->firstChild; c; offsets.Past(c), c = c->next) {
+        const int32_t offset = offsets.Of(c);
         if (start <= offset + c->positions && offset <= end)
             CollectLines(c, start - offset, end - offset, out);
     }

@@ -396,10 +396,15 @@ bool SplitText(const SMFSNode* node, int32_t width, bool preferLast, SMFSWalk& w
     const std::string_view text = node->Text();
     ApplyMFSStyle(walk);
     size_t chosen = std::string_view::npos;
+    // The width before each candidate grows by the piece since the previous one, so a
+    // long run is measured once rather than once per candidate.
+    int32_t before = 0;
+    size_t measured = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (!IsBreakChar(text[i]))
             continue;
-        const int32_t before = walk.port->TextWidth(text.substr(0, i));
+        before += walk.port->TextWidth(text.substr(measured, i - measured));
+        measured = i;
         if (preferLast) {
             if (before < width)
                 chosen = i;
@@ -532,23 +537,23 @@ int32_t BreakCharWidth(uint8_t c, SMFSWalk& walk)
     return walk.port->TextWidth(std::string_view(&text, 1));
 }
 
-// Puts line i's content at the end of line i - 1 with the break character between them.
-bool JoinWithPrevious(SMFSNode* lines, int32_t i, SMFSWalk& walk)
+// Puts the content of previous->next at the end of previous, with the break character
+// between them; answers the node that stands where previous stood (null on failure).
+SMFSNode* JoinWithPrevious(SMFSNode* lines, SMFSNode* previous, int32_t i, SMFSWalk& walk)
 {
-    SMFSNode* previous = ChildAt(lines, i - 1);
     SMFSNode* line = previous->next;
     const uint8_t c = GetLineBreak(lines, i - 1);
     SMFSNode* row = previous;
     if (row->kind != kMFSRow) {
         row = CreateNode(kMFSRow, nullptr, 0);
         if (row == nullptr)
-            return false;
+            return nullptr;
         Wrap(previous, row);
     }
     if (c > 1) {
         const char text = static_cast<char>(c);
         if (CreateTextNode(std::string_view(&text, 1), row) == nullptr)
-            return false;
+            return nullptr;
     }
     Unlink(lines, line, nullptr);
     AppendChild(row, line);
@@ -557,7 +562,7 @@ bool JoinWithPrevious(SMFSNode* lines, int32_t i, SMFSWalk& walk)
     SetLineBreak(lines, i - 1, entry);
     SMFSNode* joined = TidyTree(row, walk.style);
     LayoutNode(joined, walk);
-    return true;
+    return joined;
 }
 
 void ReplaceLine(SMFSNode* lines, SMFSNode* line, SMFSNode* piece)
@@ -715,30 +720,35 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
     if (lines->breaks == nullptr && !AllocLineBreaks(lines))
         return;
     // Each pass either joins, splits or moves on; the guard bounds pathological inputs.
+    // Lines are followed by pointer (previous and the one after it), never by index.
     for (int restart = 0; restart < 8; ++restart) {
-        int32_t W = lines->wrapWidth;
+        const int32_t W = lines->wrapWidth;
         bool again = false;
-        int32_t steps = 0;
-        for (int32_t i = 0; ChildAt(lines, i) != nullptr && steps < 100000; ++i, ++steps) {
-            SMFSNode* line = ChildAt(lines, i);
+        SMFSNode* previous = nullptr;
+        for (int32_t i = 0, steps = 0; steps < 100000; ++i, ++steps) {
+            SMFSNode* line = previous ? previous->next : lines->firstChild;
+            if (line == nullptr)
+                break;
             if (line->dirty != 0)
                 LayoutNode(line, walk);
             // Pull up whole lines while they fit after the previous one.
-            while (i > 0 && GetLineBreak(lines, i - 1) != 0 && ChildAt(lines, i) != nullptr) {
-                SMFSNode* previous = ChildAt(lines, i - 1);
-                line = ChildAt(lines, i);
+            while (previous != nullptr && GetLineBreak(lines, i - 1) != 0 && previous->next != nullptr) {
+                line = previous->next;
                 if (line->dirty != 0)
                     LayoutNode(line, walk);
                 const int32_t room = previous->width + BreakCharWidth(GetLineBreak(lines, i - 1), walk) + line->width;
-                if (room >= W || !JoinWithPrevious(lines, i, walk))
+                if (room >= W)
                     break;
+                SMFSNode* joined = JoinWithPrevious(lines, previous, i, walk);
+                if (joined == nullptr)
+                    break;
+                previous = joined;
             }
-            if (ChildAt(lines, i) == nullptr)
+            line = previous ? previous->next : lines->firstChild;
+            if (line == nullptr)
                 break;
-            line = ChildAt(lines, i);
             // Pull up the part of this line that fits after the previous one.
-            if (i > 0 && GetLineBreak(lines, i - 1) != 0) {
-                SMFSNode* previous = ChildAt(lines, i - 1);
+            if (previous != nullptr && GetLineBreak(lines, i - 1) != 0) {
                 const uint8_t c = GetLineBreak(lines, i - 1);
                 const int32_t room = W - previous->width - BreakCharWidth(c, walk);
                 SMFSNode* a = nullptr;
@@ -746,7 +756,6 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
                 uint8_t split = 0;
                 if (room > 0 && SplitLine(line, room, true, walk, a, b, split)) {
                     ReplaceLine(lines, line, b);
-                    // Join a onto the previous line by making it a line of its own first.
                     SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
                     if (row != nullptr) {
                         Unlink(lines, previous, row);
@@ -757,11 +766,12 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
                         }
                         AppendChild(row, a);
                         SetLineBreak(lines, i - 1, split);
-                        LayoutNode(TidyTree(row, walk.style), walk);
+                        previous = TidyTree(row, walk.style);
+                        LayoutNode(previous, walk);
                     } else {
                         FreeTree(a);
                     }
-                    line = ChildAt(lines, i);
+                    line = previous->next;
                     LayoutNode(line, walk);
                 }
             }
@@ -774,19 +784,14 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
                     const uint8_t entry = GetLineBreak(lines, i);
                     SMFSNode* following = line->next;
                     ReplaceLine(lines, line, a);
-                    line = a;
                     if (entry != 0 && following != nullptr) {
                         PrependToLine(lines, following, b, entry, walk);
                     } else {
-                        SMFSNode* after = a->next;
-                        AppendChild(lines, b);
-                        // Move b from the end to just after a.
-                        if (after != nullptr) {
-                            Unlink(lines, b, nullptr);
-                            b->parent = lines;
-                            b->next = a->next;
-                            a->next = b;
-                        }
+                        // b becomes the line after a.
+                        b->parent = lines;
+                        b->next = a->next;
+                        a->next = b;
+                        MarkDirty(b);
                         InsertLineBreak(lines, i + 1, 0);
                     }
                     SetLineBreak(lines, i, split);
@@ -795,7 +800,6 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
                     MarkForTidy(lines);
                 }
             }
-            line = ChildAt(lines, i);
             if (line->dirty != 0)
                 LayoutNode(line, walk);
             if (line->width >= W && lines->mode != 0) {
@@ -805,6 +809,7 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
                 again = true;
                 break;
             }
+            previous = line;
         }
         if (!again)
             break;
@@ -931,8 +936,20 @@ void DrawNode(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk)
 {
     qel_MMFSPort& port = *walk.port;
     switch (node->kind) {
-    case kMFSRow:
-    case kMFSLines: DrawChildren(node, h, v, walk); break;
+    case kMFSRow: DrawChildren(node, h, v, walk); break;
+    case kMFSLines: {
+        // Lines outside what the port can show are not drawn: long texts draw only their
+        // visible part.
+        SMFSRect bounds;
+        const bool cull = port.GetDrawBounds(bounds);
+        for (const SMFSNode* c = node->firstChild; c; c = c->next) {
+            const int32_t baseline = v + c->v;
+            if (cull && (baseline + c->descent <= bounds.top || baseline - c->ascent >= bounds.bottom))
+                continue;
+            DrawNode(c, h + c->h, baseline, walk);
+        }
+        break;
+    }
     case kMFSStyled:
     case kMFSSuper:
     case kMFSSub:

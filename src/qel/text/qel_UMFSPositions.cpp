@@ -319,8 +319,10 @@ void WordRange(SMFSNode* root, const SMFSEnvironment& environment, int32_t posit
     int32_t nodeStart = 0;
     for (;;) {
         const SMFSNode* inside = nullptr;
-        for (const SMFSNode* c = node->firstChild; c; c = c->next) {
-            const int32_t cs = nodeStart + MFSChildOffset(node, c);
+        const bool sequential = node->kind == kMFSRow || node->kind == kMFSLines || node->kind == kMFSStyled;
+        int32_t running = 0;
+        for (const SMFSNode* c = node->firstChild; c; running += c->positions + (node->kind == kMFSLines ? 1 : 0), c = c->next) {
+            const int32_t cs = nodeStart + (sequential ? running : MFSChildOffset(node, c));
             if (cs <= p && p < cs + c->positions) {
                 inside = c;
                 nodeStart = cs;
