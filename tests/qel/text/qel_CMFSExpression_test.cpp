@@ -229,3 +229,4 @@ TEST(QelMFSStyleIO, ShortLayersLeaveTheRestInherited)
 }
 
 } // namespace
+
