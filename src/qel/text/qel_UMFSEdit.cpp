@@ -151,8 +151,9 @@ void ExtractEnclosure(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest
     if (start > 0)
         state.removedBefore += 1;
     Extract(content, std::max(0, start - 1), std::min(c, end - 1), row, state);
-    Unlink(node, node->firstChild, nullptr);
-    SMFSNode* remaining = content;
+    // The extraction may have replaced the content (an emptied run becomes a slot).
+    SMFSNode* remaining = node->firstChild;
+    Unlink(node, remaining, nullptr);
     Unlink(node->parent, node, remaining);
     AppendChild(node, row);
     AppendChild(dest, node);
@@ -201,6 +202,9 @@ void ExtractPair(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SEx
         if (!SetNodeText(rowB->firstChild, "?"))
             state.failed = true;
     }
+    // The extraction may have replaced either side (an emptied run becomes a slot).
+    a = node->firstChild;
+    b = a->next;
     if (fraction) {
         // The fraction in the tree dissolves into a row of what remains of its two sides.
         SMFSNode* row = NewRow();

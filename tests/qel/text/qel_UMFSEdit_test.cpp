@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 class QelMFSEdit : public testing::Test {
@@ -253,6 +255,73 @@ TEST_F(QelMFSEdit, TheCaretBlinksAndHidesAroundEdits)
     BlinkCaret(r);
     EXPECT_FALSE(r.caretShown);
     EXPECT_EQ(port.calls.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// Every node's count is what its children give, and the tree survives its stored form.
+void ExpectWholeTree(SMFSNode* root)
+{
+    const std::string encoded = EncodeMFS(root);
+    SMFSCodecOptions keep;
+    keep.flags = kMFSDecodeKeepWrapWidths;
+    SMFSDecodeResult back = DecodeMFS(encoded, &keep);
+    ASSERT_EQ(back.code, kMFSDecodeOK) << encoded;
+    MFSTree held(back.tree);
+    EXPECT_EQ(back.tree->positions, root->positions) << encoded;
+    EXPECT_EQ(RootOf(root), root);
+}
+
+TEST_F(QelMFSEdit, RandomEditsKeepTreesWhole)
+{
+    const char* starts[] = {
+        "<VL<T5xhello><H<T1xa></<T1x1><T2x23>><+<T1xx><T1x2>>><(</<T1xa><T1xb>>><R<T2xab>>>",
+        "<H<SW2<T3xabc>><-<T1xx><T1xi>><|<T1xy>><T2x z>>",
+        "<VC<T3xone><T3xtwo><T5xthree>>",
+    };
+    std::mt19937 rng(424242);
+    for (const char* start : starts) {
+        SCOPED_TRACE(start);
+        SMFSNode* root = MFSParse(start).release();
+        for (int step = 0; step < 400; ++step) {
+            RecountPositions(root);
+            const int32_t n = root->positions;
+            const int32_t a = static_cast<int32_t>(rng() % static_cast<unsigned>(n + 1));
+            const int32_t b = static_cast<int32_t>(rng() % static_cast<unsigned>(n + 1));
+            const int32_t lo = std::min(a, b);
+            const int32_t hi = std::max(a, b);
+            SCOPED_TRACE(testing::Message() << "step " << step << " " << EncodeMFS(root) << " " << lo << ".." << hi);
+            switch (rng() % 5) {
+            case 0: ASSERT_TRUE(ReplaceRange(root, lo, hi, environment, nullptr, nullptr)); break;
+            case 1: {
+                SMFSNode* select = nullptr;
+                const int32_t kinds[] = {kMFSFraction, kMFSParens, kMFSSuper, kMFSRadical, kMFSSub, kMFSBars};
+                SMFSNode* node = NewTemplate(kinds[rng() % 6], &select);
+                ASSERT_TRUE(ReplaceRange(root, lo, hi, environment, node, nullptr));
+                break;
+            }
+            case 2: BreakLine(root, lo, environment, rng() % 2 == 0); break;
+            case 3: {
+                SMFSStyle style;
+                style[SMFSStyle::kBold] = static_cast<int16_t>(1 + rng() % 2);
+                ApplyStyleToRange(root, environment, lo, hi, style);
+                break;
+            }
+            default: ASSERT_TRUE(InsertNodeAt(root, lo, environment, CreateTextNode("q r", nullptr))); break;
+            }
+            UpdateLayout(root, environment);
+            ExpectWholeTree(root);
+            if (testing::Test::HasFatalFailure())
+                break;
+            if (root->positions > 300) {
+                FreeTree(root);
+                root = MFSParse(start).release();
+            }
+        }
+        FreeTree(root);
+    }
 }
 
 } // namespace
