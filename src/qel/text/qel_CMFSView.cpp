@@ -3,6 +3,7 @@
 #include "qel_CCanvas.h"
 #include "qel_CGraphicsPort.h"
 #include "qel_CMFSGraphicsPort.h"
+#include "qel_COffscreenBitmap.h"
 #include "qel_CRegion.h"
 #include "qel_CStdColors.h"
 #include "qel_CSystemEvent.h"
@@ -226,6 +227,69 @@ void qel_CMFSView::ReceiveNotification(qel_CNotification& notification)
     }
     UpdateImageSize();
     Invalidate();
+}
+
+// ---- the rotated view ----
+
+qel_CRotatedMFSView::qel_CRotatedMFSView(qel_CSuperView* superView, const qel_CRect& frame, SMFSStyle* style,
+                                         qel_CMFSExpression* expression, qel_FourCC viewId)
+    : qel_CMFSView(superView, frame, style, expression, true, viewId)
+{
+    GetDisplayedExpression().SetWrapWidth(GetWrapWidth(), 0);
+}
+
+void qel_CRotatedMFSView::SetRotation(bool clockwise)
+{
+    if (clockwise == mClockwise)
+        return;
+    mClockwise = clockwise;
+    Invalidate();
+}
+
+std::pair<double, double> qel_CRotatedMFSView::GetTextSize()
+{
+    const auto [w, h] = qel_CMFSView::GetTextSize();
+    return {h, w};
+}
+
+double qel_CRotatedMFSView::GetWrapWidth() const
+{
+    const qel_CRect text = GetTextRect();
+    return text.bottom - text.top;
+}
+
+void qel_CRotatedMFSView::Draw(qel_CCanvas& canvas)
+{
+    qel_CGraphicsPort* port = canvas.GetPort();
+    if (port == nullptr)
+        return;
+    const qel_CRect bounds = GetLocalBounds();
+    const int32_t w = std::max(1, static_cast<int32_t>(bounds.right - bounds.left));
+    const int32_t h = std::max(1, static_cast<int32_t>(bounds.bottom - bounds.top));
+    CPortScope scope(*port, *this, bounds);
+    try {
+        // The text drawn upright into a buffer as tall as the view is wide, then turned.
+        qel_COffscreenBitmap upright(qel_CRect(0, 0, h, w), 32);
+        qel_COffscreenBitmap turned(qel_CRect(0, 0, w, h), 32);
+        upright.GetPort().EraseAll(GetSchemeColor2(GetColorScheme()));
+        qel_CMFSGraphicsPort mfsPort(upright.GetPort());
+        SMFSEnvironment environment;
+        environment.port = &mfsPort;
+        if (GetStyleRecord() != nullptr)
+            environment.style = *GetStyleRecord();
+        const qel_CRect text = GetTextRect();
+        GetDisplayedExpression().SetAnchoredOrigin(environment, text.top - bounds.top, text.left - bounds.left, 0x11);
+        GetDisplayedExpression().DrawInEnvironment(environment);
+        turned.GetPort().CopyTurned(upright.GetPort(), mClockwise);
+        port->CopyBits(turned.GetPort(), turned.GetPort().GetBounds(), bounds.ToMacRect(), 0);
+    } catch (const std::exception&) {
+        // A buffer that cannot be made leaves the plain background.
+        qel_SPortState& state = port->GetState();
+        const qel_CColor fore = state.foreColor;
+        state.foreColor = GetSchemeColor2(GetColorScheme());
+        port->PaintRect(bounds.ToMacRect());
+        state.foreColor = fore;
+    }
 }
 
 // ---- the edit view ----

@@ -57,6 +57,25 @@ private:
     std::unique_ptr<SImpl> mImpl;
 };
 
+// A view that shows a private copy of its expression turned a quarter, for labels along
+// vertical axes: the text wraps along the view's height. When anything fails while
+// drawing, the view shows its plain background.
+class qel_CRotatedMFSView : public qel_CMFSView {
+public:
+    qel_CRotatedMFSView(qel_CSuperView* superView, const qel_CRect& frame, SMFSStyle* style,
+                        qel_CMFSExpression* expression, qel_FourCC viewId);
+    // Clockwise when set, anticlockwise when clear (the start).
+    void SetRotation(bool clockwise);
+    bool GetRotation() const { return mClockwise; }
+
+    void Draw(qel_CCanvas& canvas) override;
+    std::pair<double, double> GetTextSize() override;
+    double GetWrapWidth() const override;
+
+private:
+    bool mClockwise = false;
+};
+
 // The view edited in place: becoming the keyboard target opens an edit session on the
 // displayed expression; resigning closes it and the edited tree replaces the
 // expression's in one exchange. Drawing goes through the window's canvas in Draw; edits

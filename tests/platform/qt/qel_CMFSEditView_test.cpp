@@ -151,4 +151,33 @@ TEST_F(QelMFSEditView, ShowsTheExpressionWrappedToItsWidth)
     EXPECT_FALSE(InkIn(151, 0, 160, 100));
 }
 
+TEST_F(QelMFSEditView, ARotatedViewWrapsAlongItsHeight)
+{
+    // With margins (4, 2, 4, 2) on a 100 x 20 view the text rectangle is 92 x 16; a
+    // rotated view of the same bounds wraps at 16.
+    auto* plain = new qel_CMFSView(box, qel_CRect(0, 0, 100, 20), &style, &expression, true, qel_FourChar("plan"));
+    plain->SetMargins(4, 2, 4, 2);
+    EXPECT_EQ(plain->GetWrapWidth(), 92);
+    plain->SetShown(false);
+    auto* rotated = new qel_CRotatedMFSView(box, qel_CRect(10, 0, 30, 100), &style, &expression, qel_FourChar("turn"));
+    rotated->SetMargins(2, 4, 2, 4);
+    EXPECT_EQ(rotated->GetWrapWidth(), 92);
+    expression.SetPlainText("Count");
+    rotated->SetExpression(&expression);
+    Redraw();
+    // The turned text lies inside the view, taller than wide.
+    int top = 100, bottom = -1, left = 160, right = -1;
+    const QImage image = window.GetBackingStore();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 10; x < 30; ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, top);
+    EXPECT_GT(bottom - top, right - left);
+}
+
 } // namespace
