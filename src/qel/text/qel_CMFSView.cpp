@@ -4,6 +4,10 @@
 #include "qel_CGraphicsPort.h"
 #include "qel_CMFSGraphicsPort.h"
 #include "qel_COffscreenBitmap.h"
+#include "qel_CIdleTaskList.h"
+#include "qel_CTask.h"
+#include "qel_UClock.h"
+#include "qel_UMouseSource.h"
 #include "qel_CRegion.h"
 #include "qel_CStdColors.h"
 #include "qel_CSystemEvent.h"
@@ -300,19 +304,36 @@ struct qel_CMFSEditView::SEditImpl {
     public:
         void RefreshDisplay() override {}
     };
+    // Blinks the caret from the idle list while the view edits.
+    class CCaretTask : public qel_CTask {
+    public:
+        explicit CCaretTask(qel_CMFSEditView& view) : qel_CTask(0, false), mView(view) {}
+        void Step() override { mView.BlinkStep(); }
+
+    private:
+        qel_CMFSEditView& mView;
+    };
+    explicit SEditImpl(qel_CMFSEditView& view) : caretTask(view) {}
+
     CSession session;
+    CCaretTask caretTask;
+    bool taskListed = false;
     bool typingOpen = false;
+    bool caretVisible = true;
+    int32_t nextToggle = 0;
     std::shared_ptr<int> life = std::make_shared<int>(0);
 };
 
 qel_CMFSEditView::qel_CMFSEditView(qel_CSuperView* superView, const qel_CRect& frame, SMFSStyle* style,
                                    qel_CMFSExpression* expression, qel_FourCC viewId)
-    : qel_CMFSView(superView, frame, style, expression, false, viewId), mEdit(std::make_unique<SEditImpl>())
+    : qel_CMFSView(superView, frame, style, expression, false, viewId), mEdit(std::make_unique<SEditImpl>(*this))
 {
 }
 
 qel_CMFSEditView::~qel_CMFSEditView()
 {
+    if (mEdit->taskListed)
+        qel_CIdleTaskList::Instance().RemoveTask(&mEdit->caretTask);
     if (mEdit->session.IsOpen())
         mEdit->session.Close(false);
 }
@@ -365,6 +386,9 @@ void qel_CMFSEditView::ScrollCaretIntoView(bool fit)
 
 void qel_CMFSEditView::AfterEdit(bool fit)
 {
+    // After a change the caret shows at once and the blinking starts again.
+    mEdit->caretVisible = true;
+    mEdit->nextToggle = qel_UClock::GetTicks() + 30;
     ScrollCaretIntoView(fit);
     UpdateImageSize();
     Invalidate();
@@ -429,8 +453,15 @@ void qel_CMFSEditView::SwapWithSnapshot(qel_CMFSExpression& snapshot, SMFSUndoSt
 
 void qel_CMFSEditView::BlinkStep()
 {
-    if (mEdit->session.IsOpen() && mEdit->session.GetRecord()->IsCaret())
-        Invalidate();
+    if (!mEdit->session.IsOpen() || !mEdit->session.GetRecord()->IsCaret())
+        return;
+    // Half a second on, half a second off.
+    const int32_t now = qel_UClock::GetTicks();
+    if (now < mEdit->nextToggle)
+        return;
+    mEdit->caretVisible = !mEdit->caretVisible;
+    mEdit->nextToggle = now + 30;
+    Invalidate();
 }
 
 int32_t qel_CMFSEditView::GetEditAlignment() { return mEdit->session.GetEditAlignment(); }
@@ -460,7 +491,25 @@ bool qel_CMFSEditView::HandleMouseDown(const qel_CMouseEvent& event)
 {
     if (!IsEditing())
         BecomeTarget(false);
-    ClickAt(WindowToLocal(event.GetLocalWhere()), event.IsShiftKeyDown());
+    if (!IsEditing())
+        return true;
+    // Follow the mouse while the button is held: each point the drag reaches extends
+    // the selection from where the press was.
+    const qel_CPoint first = WindowToLocal(event.GetLocalWhere());
+    std::vector<SMFSPoint> drag;
+    qel_MMouseSource& mouse = qel_UMouseSource::Get();
+    qel_CHostWindow* window = event.GetWindow();
+    while (window != nullptr && mouse.StillDown()) {
+        const qel_CPoint local = WindowToLocal(mouse.GetMouseInWindow(*window));
+        const SMFSPoint p{ToPixel(local.x), ToPixel(local.y)};
+        if (drag.empty() || !(drag.back() == p))
+            drag.push_back(p);
+        if (drag.size() > 100000)
+            break;
+    }
+    mEdit->session.TrackMouse(SMFSPoint{ToPixel(first.x), ToPixel(first.y)}, event.IsShiftKeyDown(), drag);
+    mEdit->typingOpen = false;
+    AfterEdit(false);
     return true;
 }
 
@@ -468,10 +517,18 @@ void qel_CMFSEditView::OnBecameTarget(bool notify)
 {
     qel_CMFSView::OnBecameTarget(notify);
     BeginEditing(notify);
+    if (!mEdit->taskListed) {
+        qel_CIdleTaskList::Instance().AddTask(&mEdit->caretTask);
+        mEdit->taskListed = true;
+    }
 }
 
 void qel_CMFSEditView::OnResignedTarget()
 {
+    if (mEdit->taskListed) {
+        qel_CIdleTaskList::Instance().RemoveTask(&mEdit->caretTask);
+        mEdit->taskListed = false;
+    }
     mEdit->typingOpen = false;
     EndEditing();
     qel_CMFSView::OnResignedTarget();
@@ -502,7 +559,7 @@ void qel_CMFSEditView::Draw(qel_CCanvas& canvas)
     if (!record.IsCaret())
         HighlightRange(record.root, record.environment, record.start, record.end);
     ::DrawTree(record.root, record.environment);
-    if (record.IsCaret()) {
+    if (record.IsCaret() && mEdit->caretVisible) {
         record.caret = CaretPoints(record.root, record.environment, record.start);
         drawing.XorLine(record.caret.top, record.caret.bottom);
     }

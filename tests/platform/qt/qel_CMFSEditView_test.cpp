@@ -4,6 +4,8 @@
 #include "qel_qt_ControlTestSupport.h"
 
 #include "qel_CDequeSink.h"
+#include "qel_CIdleTaskList.h"
+#include "qel_UClock.h"
 #include "qel_CMFSEditCommand.h"
 #include "qel_CReadStream.h"
 #include "qel_CUndoHistory.h"
@@ -39,7 +41,14 @@ protected:
         box = new CBox(Root(), qel_CRect(0, 0, 160, 100));
         view = new qel_CMFSEditView(box, qel_CRect(10, 10, 150, 90), &style, &expression, qel_FourChar("text"));
     }
-    ~QelMFSEditView() override { qel_MClipboardService::Install(std::move(previous)); }
+    ~QelMFSEditView() override
+    {
+        // The views go with the window, after the expression: end the editing first, as
+        // the text box does when it goes.
+        if (view->IsEditing())
+            view->ResignTarget();
+        qel_MClipboardService::Install(std::move(previous));
+    }
 
     std::string Text() { return EncodeMFS(view->GetRoot()); }
     // Whether any pixel of the view's text area is dark.
@@ -149,6 +158,61 @@ TEST_F(QelMFSEditView, ShowsTheExpressionWrappedToItsWidth)
     EXPECT_GT(CountChildren(FindRootLines(expression.GetRoot())), 1);
     EXPECT_TRUE(InkIn(10, 10, 150, 90));
     EXPECT_FALSE(InkIn(151, 0, 160, 100));
+}
+
+TEST_F(QelMFSEditView, ClicksPlaceTheCaretAndDragsSelect)
+{
+    expression.SetPlainText("abcdefghij");
+    view->SetExpression(&expression);
+    {
+        // A press that the mouse leaves at once: a caret at the start, editing begins.
+        CScriptedMouse still({});
+        EXPECT_TRUE(Press(qel_CPoint(11, 20)));
+    }
+    ASSERT_TRUE(view->IsEditing());
+    EXPECT_TRUE(view->GetSession().IsSelectionEmpty());
+    EXPECT_EQ(view->GetSession().GetRecord()->start, 0);
+    {
+        // A press dragged to the right end selects everything it passed.
+        CScriptedMouse drag({qel_CPoint(40, 20), qel_CPoint(149, 20)});
+        EXPECT_TRUE(Press(qel_CPoint(11, 20), 100));
+    }
+    EXPECT_EQ(view->GetSession().GetRecord()->start, 0);
+    EXPECT_EQ(view->GetSession().GetRecord()->end, 10);
+}
+
+// A clock the test moves by hand.
+class CHandClock : public qel_MClock {
+public:
+    double GetMilliseconds() const override { return now; }
+    double now = 1000.0;
+};
+
+TEST_F(QelMFSEditView, TheCaretBlinksEveryHalfSecond)
+{
+    CHandClock clock;
+    qel_MClock* previousClock = qel_UClock::Install(&clock);
+    ASSERT_TRUE(view->BecomeTarget(false));
+    view->EditInsertText("a");
+    const auto caretColumn = [this] {
+        Redraw();
+        int dark = 0;
+        for (int y = 10; y < 40; ++y)
+            for (int x = 10; x < 40; ++x)
+                dark += At(x, y).red < 0x4000 ? 1 : 0;
+        return dark;
+    };
+    const int shown = caretColumn();
+    view->BlinkStep(); // not yet half a second
+    EXPECT_EQ(caretColumn(), shown);
+    clock.now += 600;
+    qel_CIdleTaskList::Instance().RunTasks(); // the caret task's pass
+    EXPECT_LT(caretColumn(), shown);
+    clock.now += 600;
+    view->BlinkStep();
+    EXPECT_EQ(caretColumn(), shown);
+    view->ResignTarget();
+    qel_UClock::Install(previousClock);
 }
 
 TEST_F(QelMFSEditView, ARotatedViewWrapsAlongItsHeight)
