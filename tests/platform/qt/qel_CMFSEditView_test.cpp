@@ -7,6 +7,8 @@
 #include "qel_CIdleTaskList.h"
 #include "qel_UClock.h"
 #include "qel_CMFSEditCommand.h"
+#include "qel_CMFSEditHandlers.h"
+#include "qel_CSystemEvent.h"
 #include "qel_CReadStream.h"
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
@@ -179,6 +181,28 @@ TEST_F(QelMFSEditView, ClicksPlaceTheCaretAndDragsSelect)
     }
     EXPECT_EQ(view->GetSession().GetRecord()->start, 0);
     EXPECT_EQ(view->GetSession().GetRecord()->end, 10);
+}
+
+TEST_F(QelMFSEditView, MenuCommandsStyleAlignAndEndTheEditing)
+{
+    expression.SetPlainText("ab");
+    view->SetExpression(&expression);
+    ASSERT_TRUE(view->BecomeTarget(true)); // everything selected
+    qel_CMFSEditMenuHandler menus(box, view);
+    const auto obey = [&menus](int32_t command) { return menus.ObeyCommand(qel_CMenuEvent(command, 0, 0, nullptr)); };
+
+    // Bold on an all-plain selection sets it; again, with it all bold, takes it off.
+    EXPECT_TRUE(obey(kMFSCommandBold));
+    EXPECT_EQ(view->GetSelectionStyle()[SMFSStyle::kBold], 2);
+    EXPECT_TRUE(obey(kMFSCommandBold));
+    EXPECT_EQ(view->GetSelectionStyle()[SMFSStyle::kBold], 1);
+    EXPECT_TRUE(obey(kMFSCommandAlignRight));
+    EXPECT_EQ(view->GetAlignment(), kMFSAlignRight);
+    // Undo and Redo keep the editing; another command ends it and goes on.
+    EXPECT_FALSE(obey(kCommandUndo));
+    EXPECT_TRUE(view->IsEditing());
+    EXPECT_FALSE(obey(9999));
+    EXPECT_FALSE(view->IsEditing());
 }
 
 // A clock the test moves by hand.
