@@ -84,3 +84,47 @@ TEST_F(QelQtMFSPort, MeasuresSymbolsThroughTheUnicodeMapping)
 }
 
 } // namespace
+
+#include "qel_CDeviceBitmapCanvas.h"
+#include "qel_CGraphicsContext.h"
+#include "qel_CGraphicsPort.h"
+#include "qel_CMFSExpressionShape.h"
+#include "qel_COffscreenBitmap.h"
+#include "qel_CStdFonts.h"
+
+namespace {
+
+TEST_F(QelQtMFSPort, AShapeDrawsItsExpressionAtItsAnchor)
+{
+    // The drawing platform of the fixture has installed Qt's port factory.
+    {
+        qel_COffscreenBitmap store(qel_CRect(0, 0, 200, 100), 32);
+        store.GetPort().EraseAll(qel_CColor(0xFFFF, 0xFFFF, 0xFFFF));
+        qel_CDeviceBitmapCanvas canvas(store);
+        qel_CGraphicsContext context(canvas);
+        qel_CMFSExpression text;
+        text.SetPlainText("Mean");
+        const qel_CTextStyle& font = GetDefaultTextFont();
+        // Anchored by its bottom-right corner at (150, 80): everything drawn lies above-left.
+        qel_CMFSExpressionShape shape(text, qel_CPoint(150, 80), font, 0x22);
+        const qel_CRect bounds = shape.GetBoundsIn(context);
+        EXPECT_NEAR(bounds.right, 150, 0.5);
+        EXPECT_NEAR(bounds.bottom, 80, 0.5);
+        EXPECT_GT(bounds.right - bounds.left, 10);
+        shape.Draw(context);
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const bool dark = store.GetPort().GetPixel(x, y).red < 0x8000;
+                if (dark && x < 151 && y < 81)
+                    ++inside;
+                else if (dark)
+                    ++outside;
+            }
+        EXPECT_GT(inside, 20);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+} // namespace
