@@ -132,7 +132,7 @@ void CountLines(SMFSNode* node)
 }
 void CountPlus2(SMFSNode* node) { node->positions = SumChildren(node) + 2; }
 void CountPlus3(SMFSNode* node) { node->positions = SumChildren(node) + 3; }
-void CountText(SMFSNode* node) { node->positions = node->text ? node->length : 0; }
+void CountText(SMFSNode* node) { node->positions = node->text ? MFSCharCount(node->Text()) : 0; }
 void CountOne(SMFSNode* node) { node->positions = 1; }
 void CountZero(SMFSNode* node) { node->positions = 0; }
 
@@ -845,6 +845,43 @@ bool AppendNodeText(SMFSNode* node, std::string_view bytes)
     GetMFSKindOps(node->kind).countPositions(node);
     MarkDirty(node);
     return true;
+}
+
+namespace {
+// The byte length of the character that starts at i.
+size_t CharLength(std::string_view text, size_t i)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    for (size_t k = 1; k < length; ++k)
+        if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+            return 1;
+    return length;
+}
+} // namespace
+
+int32_t MFSCharCount(std::string_view text)
+{
+    int32_t count = 0;
+    for (size_t i = 0; i < text.size(); i += CharLength(text, i))
+        ++count;
+    return count;
+}
+
+size_t MFSByteOffset(std::string_view text, int32_t chars)
+{
+    size_t i = 0;
+    for (int32_t n = 0; n < chars && i < text.size(); ++n)
+        i += CharLength(text, i);
+    return i;
+}
+
+int32_t MFSCharIndex(std::string_view text, size_t bytes)
+{
+    int32_t count = 0;
+    for (size_t i = 0; i < text.size() && i < bytes; i += CharLength(text, i))
+        ++count;
+    return count;
 }
 
 uint8_t GetLineBreak(const SMFSNode* lines, int32_t line)

@@ -183,6 +183,14 @@ SMFSNode* RootOf(SMFSNode* node);
 // the capacity is below old + n + 1.
 bool SetNodeText(SMFSNode* node, std::string_view bytes);
 bool AppendNodeText(SMFSNode* node, std::string_view bytes);
+// Text runs count their positions in characters (UTF-8 sequences), not bytes; a byte that
+// does not belong to a valid sequence is a character of its own.
+int32_t MFSCharCount(std::string_view text);
+// The byte offset of character index chars (clamped to the text).
+size_t MFSByteOffset(std::string_view text, int32_t chars);
+// The number of characters that begin before byte offset bytes.
+int32_t MFSCharIndex(std::string_view text, size_t bytes);
+
 // Break entries of a lines node (0 past the table).
 uint8_t GetLineBreak(const SMFSNode* lines, int32_t line);
 bool SetLineBreak(SMFSNode* lines, int32_t line, uint8_t value);

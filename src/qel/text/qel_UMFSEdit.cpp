@@ -230,8 +230,8 @@ void Extract(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SExtrac
     switch (node->kind) {
     case kMFSText: {
         const std::string_view text = node->Text();
-        const size_t a = static_cast<size_t>(std::clamp(start, 0, node->length));
-        const size_t b = static_cast<size_t>(std::clamp(end, 0, node->length));
+        const size_t a = MFSByteOffset(text, std::max(0, start));
+        const size_t b = std::max(a, MFSByteOffset(text, std::max(0, end)));
         if (CreateTextNode(text.substr(a, b - a), dest) == nullptr) {
             state.failed = true;
             return;
@@ -308,10 +308,11 @@ bool InsertAt(SMFSNode* node, int32_t p, SMFSNode* inserted)
     case kMFSText: {
         if (p <= 0)
             return InsertBesideNode(inserted, node, true);
-        if (p >= node->length)
+        if (p >= MFSCharCount(node->Text()))
             return InsertBesideNode(inserted, node, false);
         const std::string_view text = node->Text();
-        SMFSNode* tail = CreateTextNode(text.substr(static_cast<size_t>(p)), nullptr);
+        const size_t cut = MFSByteOffset(text, p);
+        SMFSNode* tail = CreateTextNode(text.substr(cut), nullptr);
         if (tail == nullptr)
             return false;
         if (!InsertBeside(inserted, node, false)) {
@@ -328,7 +329,7 @@ bool InsertAt(SMFSNode* node, int32_t p, SMFSNode* inserted)
             inserted->next = tail;
             MarkForTidy(row);
         }
-        std::string head(text.substr(0, static_cast<size_t>(p)));
+        std::string head(text.substr(0, cut));
         SetNodeText(node, head);
         return true;
     }
@@ -446,16 +447,17 @@ bool SplitRunAt(SMFSNode*& root, int32_t position)
     int32_t p = position;
     for (;;) {
         if (node->kind == kMFSText) {
-            if (p <= 0 || p >= node->length)
+            if (p <= 0 || p >= MFSCharCount(node->Text()))
                 return true;
-            SMFSNode* tail = CreateTextNode(node->Text().substr(static_cast<size_t>(p)), nullptr);
+            const size_t cut = MFSByteOffset(node->Text(), p);
+            SMFSNode* tail = CreateTextNode(node->Text().substr(cut), nullptr);
             if (tail == nullptr)
                 return false;
             if (!InsertBeside(tail, node, false)) {
                 FreeTree(tail);
                 return false;
             }
-            SetNodeText(node, node->Text().substr(0, static_cast<size_t>(p)));
+            SetNodeText(node, std::string(node->Text().substr(0, cut)));
             root = RootOf(tail);
             return true;
         }

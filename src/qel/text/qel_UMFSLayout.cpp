@@ -313,7 +313,7 @@ void ArrangeLeaf(SMFSNode* node, SMFSWalk& walk)
         const bool hasText = node->kind == kMFSText && node->length > 0;
         node->width = hasText ? walk.port->TextWidth(node->Text()) : 0;
         node->overhang = italic && hasText ? a / 8 + 1 : 0;
-        node->positions = node->kind == kMFSText ? node->length : 0;
+        node->positions = node->kind == kMFSText ? MFSCharCount(node->Text()) : 0;
     }
     const int32_t decoration = walk.style[SMFSStyle::kOver];
     if ((node->kind == kMFSText || node->kind == kMFSSymbol) && decoration >= 2 && decoration <= 6)
@@ -1019,10 +1019,10 @@ void Hilite(const SMFSNode* node, int32_t h, int32_t v, int32_t start, int32_t e
     case kMFSText: {
         ApplyMFSStyle(walk);
         const std::string_view text = node->Text();
-        const int32_t a = std::clamp(start, 0, node->length);
-        const int32_t b = std::clamp(end, 0, node->length);
-        const int32_t x0 = walk.port->TextWidth(text.substr(0, static_cast<size_t>(a)));
-        const int32_t x1 = walk.port->TextWidth(text.substr(0, static_cast<size_t>(b)));
+        const size_t a = MFSByteOffset(text, std::max(0, start));
+        const size_t b = MFSByteOffset(text, std::max(0, end));
+        const int32_t x0 = walk.port->TextWidth(text.substr(0, a));
+        const int32_t x1 = walk.port->TextWidth(text.substr(0, b));
         HiliteBox(node, h + x0, v, x1 - x0, walk);
         return;
     }

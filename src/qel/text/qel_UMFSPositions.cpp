@@ -49,7 +49,7 @@ SMFSCaret Caret(const SMFSNode* node, int32_t p, int32_t h, int32_t v, SMFSWalk&
     case kMFSText: {
         ApplyMFSStyle(walk);
         const std::string_view text = node->Text();
-        const int32_t x = h + walk.port->TextWidth(text.substr(0, static_cast<size_t>(std::clamp(p, 0, node->length))));
+        const int32_t x = h + walk.port->TextWidth(text.substr(0, MFSByteOffset(text, std::max(0, p))));
         int32_t top = v - node->caretAscent;
         int32_t bottom = v + node->descent;
         const int32_t a = (bottom - top) / 8;
@@ -164,7 +164,7 @@ int32_t Hit(const SMFSNode* node, int32_t x, int32_t y, SHitState& state)
         bool trailing = false;
         const size_t index = state.walk->port->PixelToChar(node->Text(), x, trailing);
         state.atEnd = trailing;
-        return static_cast<int32_t>(std::min<size_t>(index, static_cast<size_t>(node->length)));
+        return MFSCharIndex(node->Text(), index);
     }
     case kMFSSymbol: return x > node->width / 2 ? 1 : 0;
     case kMFSChoice: return x > node->width / 2 ? 1 : 0;
@@ -356,8 +356,10 @@ void WordRange(SMFSNode* root, const SMFSEnvironment& environment, int32_t posit
             chars.push_back(' ');
             at.push_back(-1);
         } else if (leaf.node->kind == kMFSText) {
-            for (int32_t i = 0; i < leaf.node->length; ++i) {
-                chars.push_back(leaf.node->text[i]);
+            // One entry per character: its first byte stands for it.
+            const std::string_view text = leaf.node->Text();
+            for (int32_t i = 0, n = leaf.node->positions; i < n; ++i) {
+                chars.push_back(text[MFSByteOffset(text, i)]);
                 at.push_back(leaf.start + i);
             }
         } else if (leaf.node->kind == kMFSSymbol) {

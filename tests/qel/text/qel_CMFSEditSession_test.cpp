@@ -217,3 +217,30 @@ TEST_F(QelMFSEditSession, ClipboardFormsRoundTrip)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QelMFSEditSession, PositionsCountCharactersNotBytes)
+{
+    // "café" is five bytes and four characters.
+    Open("<T5xcaf\xC3\xA9>");
+    EXPECT_EQ(session.GetEditPositionCount(), 4);
+    session.DoKey(kMFSKeyEnd, false);
+    EXPECT_EQ(Selection(), std::make_pair(4, 4));
+    session.DoKey(kMFSKeyLeft, false);
+    session.TypeText("x");
+    EXPECT_EQ(Text(), "<T6xcafx\xC3\xA9>");
+    session.DoKey(kMFSKeyEnd, false);
+    session.DoKey(kMFSKeyDeleteBackward, false);
+    EXPECT_EQ(Text(), "<T4xcafx>");
+    // A cut in the middle of multi-byte text keeps whole characters.
+    session.TypeText("\xE2\x88\x9E\xE2\x88\x9E");
+    Select(4, 5);
+    std::string encoded;
+    std::string plain;
+    ASSERT_TRUE(session.CutText(encoded, plain));
+    EXPECT_EQ(plain, "\xE2\x88\x9E");
+    EXPECT_EQ(Text(), "<T7xcafx\xE2\x88\x9E>");
+}
+
+} // namespace
