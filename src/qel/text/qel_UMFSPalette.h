@@ -48,8 +48,9 @@ qel_MTextPaletteOwner* GetPaletteOwner();
 // that style already.
 void UpdatePaletteFromClient(qel_MTextStylePaletteClient* client, qel_MTextStylePaletteWindow& window);
 
-// "Show Text Palette" / "Hide Text Palette" (command 2543, string list 136 items 22 and
-// 23): its state is whether the palette is shown.
+// "Show Text &Palette" / "Hide Text &Palette" (command 2543; whoever installs it gives it
+// the texts of string list 136 items 22 and 23 with SetItemTexts): its state is whether
+// the palette is shown.
 class qel_CShowTextPaletteHdlr : public qel_CToggleItemHandler {
 public:
     qel_CShowTextPaletteHdlr();
