@@ -270,3 +270,64 @@ TEST_F(QelMFSLayout, DrawsStructuresThroughThePort)
 }
 
 } // namespace
+
+#include "qel_UMFSEdit.h"
+
+#include <random>
+
+namespace {
+
+TEST_F(QelMFSLayout, RewrapsRandomTextsToEveryWidthAndBack)
+{
+    // Words of 1 to 7 letters at 12 points (6 pixels a byte); widths from one word to the
+    // whole text. Every wrapped line fits (or is one word too long to break), and joining
+    // the lines gives the text back.
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 40; ++trial) {
+        std::string text;
+        const int words = 3 + static_cast<int>(rng() % 25);
+        for (int w = 0; w < words; ++w) {
+            if (w > 0)
+                text += ' ';
+            text.append(1 + rng() % 7, static_cast<char>('a' + rng() % 26));
+        }
+        const int32_t width = 20 + static_cast<int32_t>(rng() % 200);
+        SCOPED_TRACE(testing::Message() << text << " at " << width);
+        SMFSNode* lines = CreateNode(kMFSLines, nullptr, 0);
+        CreateTextNode(text, lines);
+        lines->mode = 0;
+        lines->wrapWidth = width;
+        AllocLineBreaks(lines);
+        UpdateLayout(lines, Environment());
+        for (const SMFSNode* line = lines->firstChild; line; line = line->next) {
+            const bool oneWord = WriteMFSPlain(line).find(' ') == std::string::npos;
+            EXPECT_TRUE(line->width < width || oneWord) << EncodeMFS(lines);
+        }
+        EXPECT_EQ(WriteMFSPlain(lines), text);
+        // Typing into the wrapped text keeps every line fitting and loses nothing.
+        RecountPositions(lines);
+        SMFSNode* root = lines;
+        ASSERT_TRUE(InsertNodeAt(root, root->positions / 2, Environment(), CreateTextNode("0123", nullptr)));
+        ASSERT_EQ(root, lines);
+        for (const SMFSNode* line = lines->firstChild; line; line = line->next) {
+            const bool oneWord = WriteMFSPlain(line).find(' ') == std::string::npos;
+            EXPECT_TRUE(line->width < width || oneWord) << EncodeMFS(lines);
+        }
+        std::string typed = WriteMFSPlain(lines);
+        EXPECT_EQ(typed.size(), text.size() + 4);
+        typed.erase(typed.find("0123"), 4);
+        EXPECT_EQ(typed, text);
+        // Wider again: the lines join back into fewer.
+        const int32_t count = CountChildren(lines);
+        lines->wrapWidth = 100000;
+        MarkSubtreeDirty(lines);
+        UpdateLayout(lines, Environment());
+        EXPECT_EQ(CountChildren(lines), 1);
+        EXPECT_LE(CountChildren(lines), count);
+        SMFSNode* row = UnwrapLines(lines, Environment().style);
+        EXPECT_EQ(WriteMFSPlain(row).size(), text.size() + 4);
+        FreeTree(row);
+    }
+}
+
+} // namespace
