@@ -523,7 +523,9 @@ SBreakPlace FindBreakPlace(SMFSNode* root, int32_t position)
         } else if (node->kind == kMFSRow || node->kind == kMFSStyled) {
             int32_t c = 0;
             for (SMFSNode* child = node->firstChild; child; child = child->next) {
-                if (c < p && p < c + child->positions) {
+                // A script holds its own start too: a break there is inside it.
+                const bool scriptStart = IsMFSScript(child->kind) && p == c && child->positions > 0;
+                if ((c < p && p < c + child->positions) || scriptStart) {
                     next = child;
                     nextP = p - c;
                     break;

@@ -98,6 +98,17 @@ TEST_F(QelMFSEdit, BreakingANumeratorMakesACentredStack)
     EXPECT_EQ(EncodeMFS(root), "</<VC<T1xa><T1xb>><T1x2>>");
 }
 
+TEST_F(QelMFSEdit, ABreakAtAScriptsStartIsInsideIt)
+{
+    MFSTree tree = MFSParse("<H<T1xa><+<T1xx><T1x2>>>");
+    SMFSNode* root = tree.release();
+    EXPECT_FALSE(BreakLine(root, 1, environment, false));
+    EXPECT_EQ(EncodeMFS(root), "<H<T1xa><+<T1xx><T1x2>>>");
+    ASSERT_TRUE(BreakLine(root, 0, environment, false)); // before the row's text: a plain break
+    MFSTree held(root);
+    EXPECT_EQ(EncodeMFS(root), "<VL<0><H<T1xa><+<T1xx><T1x2>>>>");
+}
+
 TEST_F(QelMFSEdit, BreaksLinesOfText)
 {
     // Each row: a tree, a position, and the tree after the break.
