@@ -33,6 +33,9 @@
 #include "bdl_CComponentWindow.h"
 #include "bdl_RegisterContainerClasses.h"
 #include "qel_UTextClasses.h"
+#include "qel_CMFSStyleIO.h"
+#include "qel_UMFSPalette.h"
+#include "qel_qt_CTextStylePalette.h"
 #include "bdl_qt_CComponentWindowFactory.h"
 #include "qel_qt_CHiliteColorSource.h"
 #include "qel_qt_CHttpTransport.h"
@@ -133,6 +136,8 @@ struct CVelmoraApp::SImpl {
     std::unique_ptr<qel_qt_CHttpTransport> web;
     bdl_qt_CComponentWindowFactory componentWindows;
     bdl_MComponentWindowFactory* previousComponentWindows = nullptr;
+    qel_qt_CTextPaletteOwner paletteOwner;
+    qel_MTextPaletteOwner* previousPaletteOwner = nullptr;
     // Set when the idle pass found nothing left to do since the last event.
     bool idleSinceEvent = false;
 };
@@ -164,6 +169,7 @@ CVelmoraApp::~CVelmoraApp()
     if (mImpl->servicesInstalled) {
         mImpl->web.reset();
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
+        qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MSoundService::Install(mImpl->previousSound);
         qel_MPopupMenuService::Install(mImpl->previousPopups);
         qel_MDragTracker::Install(mImpl->previousDrags);
@@ -199,6 +205,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
 
     qel_RegisterCoreClasses();
     qel_RegisterTextClasses();
+    qel_RegisterMFSClasses();
     bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
     vl_UDocumentFile::RegisterDocumentTypes();
@@ -250,6 +257,9 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     // Web import and the data services send their requests through Qt Network.
     impl.web = std::make_unique<qel_qt_CHttpTransport>();
     impl.previousComponentWindows = bdl_MComponentWindowFactory::Install(&impl.componentWindows);
+    // Styled text: the engine's memory reserve and constants, and the text style palette.
+    InitStylePalette();
+    impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);
     impl.servicesInstalled = true;
     Step("services");
 

@@ -1,0 +1,188 @@
+#include "qel_qt_CTextStylePalette.h"
+
+#include "qel_UMFSSymbols.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <map>
+#include <optional>
+
+namespace {
+
+// The structures the palette inserts, with their session key codes.
+struct SStructure {
+    int32_t code;
+    const char* label;
+};
+constexpr SStructure kStructures[] = {{18, "a/b"}, {19, "[ ]"}, {20, "( )"}, {21, "{ }"},
+                                      {22, "x\u00B2"}, {23, "\u221A"}, {24, "| |"}, {25, "x\u2082"}};
+// Symbol-set codes of the symbol row.
+constexpr int32_t kSymbols[] = {0x61, 0x62, 0x67, 0x64, 0x6D, 0x70, 0x73, 0x53, 0x71, 0x6C,
+                                0xB1, 0xA3, 0xB3, 0xB9, 0xBB, 0xA5, 0xD6, 0xAE, 256, 257};
+constexpr int16_t kSizes[] = {8, 9, 10, 11, 12, 14, 18, 24, 36, 48, 64, 72};
+
+} // namespace
+
+struct qel_qt_CTextStylePalette::SImpl {
+    std::map<int, QToolButton*> faces;
+    std::map<int32_t, QToolButton*> keys;
+    QComboBox* sizes = nullptr;
+    QTimer timer;
+    std::optional<SMFSStyle> shown;
+    bool shownNone = false;
+    bool updating = false;
+};
+
+qel_qt_CTextStylePalette::qel_qt_CTextStylePalette() : QWidget(nullptr, Qt::Tool), mImpl(std::make_unique<SImpl>())
+{
+    setWindowTitle(QStringLiteral("Text"));
+    auto* layout = new QVBoxLayout(this);
+    auto* faceRow = new QHBoxLayout();
+    const std::pair<int, const char*> faces[] = {
+        {SMFSStyle::kBold, "B"}, {SMFSStyle::kItalic, "I"}, {SMFSStyle::kUnderline, "U"}};
+    for (const auto& [field, label] : faces) {
+        auto* button = new QToolButton(this);
+        button->setText(QString::fromUtf8(label));
+        button->setCheckable(true);
+        const int f = field;
+        connect(button, &QToolButton::clicked, this, [this, f](bool checked) {
+            if (mImpl->updating)
+                return;
+            SMFSStyle style;
+            style[f] = checked ? 2 : 1;
+            if (qel_MTextStylePaletteClient* client = GetPaletteClient())
+                client->ApplyStyle(style);
+            Refresh();
+        });
+        mImpl->faces[field] = button;
+        faceRow->addWidget(button);
+    }
+    mImpl->sizes = new QComboBox(this);
+    for (int16_t size : kSizes)
+        mImpl->sizes->addItem(QString::number(size), size);
+    connect(mImpl->sizes, &QComboBox::activated, this, [this](int index) {
+        if (mImpl->updating || index < 0)
+            return;
+        SMFSStyle style;
+        style[SMFSStyle::kSize] = static_cast<int16_t>(mImpl->sizes->itemData(index).toInt());
+        if (qel_MTextStylePaletteClient* client = GetPaletteClient())
+            client->ApplyStyle(style);
+        Refresh();
+    });
+    faceRow->addWidget(mImpl->sizes);
+    layout->addLayout(faceRow);
+
+    auto* grid = new QGridLayout();
+    int column = 0;
+    auto addKey = [&](int32_t code, const QString& label, int row) {
+        auto* button = new QToolButton(this);
+        button->setText(label);
+        connect(button, &QToolButton::clicked, this, [code] {
+            if (qel_MTextStylePaletteClient* client = GetPaletteClient())
+                client->SendKey(code, false);
+        });
+        mImpl->keys[code] = button;
+        grid->addWidget(button, row, column++ % 10);
+    };
+    for (const SStructure& s : kStructures)
+        addKey(s.code, QString::fromUtf8(s.label), 0);
+    column = 0;
+    for (int32_t symbol : kSymbols)
+        addKey(symbol | 0x0800, QString::fromStdString(MFSSymbolToUtf8(symbol)), 1 + (column / 10));
+    layout->addLayout(grid);
+
+    mImpl->timer.setInterval(250);
+    connect(&mImpl->timer, &QTimer::timeout, this, [this] { Refresh(); });
+}
+
+qel_qt_CTextStylePalette::~qel_qt_CTextStylePalette() = default;
+
+bool qel_qt_CTextStylePalette::ShowsStyle(const SMFSStyle* style) const
+{
+    if (style == nullptr)
+        return mImpl->shownNone;
+    return !mImpl->shownNone && mImpl->shown.has_value() && *mImpl->shown == *style;
+}
+
+void qel_qt_CTextStylePalette::Redisplay(const SMFSStyle* style)
+{
+    mImpl->updating = true;
+    const bool editing = style != nullptr;
+    for (auto& [field, button] : mImpl->faces) {
+        button->setEnabled(editing);
+        button->setChecked(editing && (*style)[field] == 2);
+    }
+    for (auto& [code, button] : mImpl->keys)
+        button->setEnabled(editing);
+    mImpl->sizes->setEnabled(editing);
+    if (editing) {
+        const int index = mImpl->sizes->findData(static_cast<int>((*style)[SMFSStyle::kSize]));
+        mImpl->sizes->setCurrentIndex(index);
+        mImpl->shown = *style;
+    } else {
+        mImpl->shown.reset();
+    }
+    mImpl->shownNone = !editing;
+    mImpl->updating = false;
+}
+
+void qel_qt_CTextStylePalette::Refresh() { UpdatePaletteFromClient(GetPaletteClient(), *this); }
+
+QAbstractButton* qel_qt_CTextStylePalette::FaceButton(int field) const
+{
+    const auto found = mImpl->faces.find(field);
+    return found == mImpl->faces.end() ? nullptr : found->second;
+}
+
+QAbstractButton* qel_qt_CTextStylePalette::KeyButton(int32_t code) const
+{
+    const auto found = mImpl->keys.find(code);
+    return found == mImpl->keys.end() ? nullptr : found->second;
+}
+
+QComboBox* qel_qt_CTextStylePalette::SizeBox() const { return mImpl->sizes; }
+
+void qel_qt_CTextStylePalette::closeEvent(QCloseEvent* event)
+{
+    // Closing hides the palette; it lives on for the next show.
+    event->ignore();
+    mImpl->timer.stop();
+    hide();
+}
+
+void qel_qt_CTextStylePalette::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    mImpl->timer.start();
+}
+
+void qel_qt_CTextStylePalette::hideEvent(QHideEvent* event)
+{
+    mImpl->timer.stop();
+    QWidget::hideEvent(event);
+}
+
+qel_qt_CTextPaletteOwner::~qel_qt_CTextPaletteOwner() = default;
+
+bool qel_qt_CTextPaletteOwner::IsPaletteShown() const { return mPalette != nullptr && mPalette->isVisible(); }
+
+void qel_qt_CTextPaletteOwner::ShowPalette(bool show)
+{
+    if (mPalette == nullptr) {
+        if (!show)
+            return;
+        mPalette = std::make_unique<qel_qt_CTextStylePalette>();
+    }
+    if (show) {
+        mPalette->Refresh();
+        mPalette->show();
+    } else {
+        mPalette->hide();
+    }
+}

@@ -1,0 +1,51 @@
+// qel_qt_CTextStylePalette: the text style palette, a small Qt tool window: face and size
+// of the text being edited, the structures and a row of symbols.
+#pragma once
+
+#include "qel_UMFSPalette.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QAbstractButton;
+class QComboBox;
+
+// One palette at most; made on first show and hidden, not destroyed, when closed. While
+// shown it follows the client's selection style from a timer (the idle pass), and its
+// controls are disabled while nothing is being edited. Main thread only.
+class qel_qt_CTextStylePalette : public QWidget, public qel_MTextStylePaletteWindow {
+public:
+    qel_qt_CTextStylePalette();
+    ~qel_qt_CTextStylePalette() override;
+
+    bool ShowsStyle(const SMFSStyle* style) const override;
+    void Redisplay(const SMFSStyle* style) override;
+    // The idle step: UpdatePaletteFromClient with the installed client.
+    void Refresh();
+
+    QAbstractButton* FaceButton(int field) const;
+    QAbstractButton* KeyButton(int32_t code) const;
+    QComboBox* SizeBox() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct SImpl;
+    std::unique_ptr<SImpl> mImpl;
+};
+
+// The owner that the application installs: shows and hides the one palette.
+class qel_qt_CTextPaletteOwner : public qel_MTextPaletteOwner {
+public:
+    ~qel_qt_CTextPaletteOwner() override;
+    bool IsPaletteShown() const override;
+    void ShowPalette(bool show) override;
+    qel_qt_CTextStylePalette* GetPalette() const { return mPalette.get(); }
+
+private:
+    std::unique_ptr<qel_qt_CTextStylePalette> mPalette;
+};

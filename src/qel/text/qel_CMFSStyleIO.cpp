@@ -1,0 +1,55 @@
+#include "qel_CMFSStyleIO.h"
+
+#include "qel_CMFSExpression.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+
+void qel_CMFSStyleIO::WriteCompact(qel_CWriteStream& stream, int32_t value)
+{
+    if (value >= -126 && value <= 127) {
+        stream.WriteUInt8(static_cast<uint8_t>(static_cast<int8_t>(value)));
+    } else if (value >= -32768 && value <= 32767) {
+        stream.WriteUInt8(0x80);
+        stream.WriteInt16(static_cast<int16_t>(value));
+    } else {
+        stream.WriteUInt8(0x81);
+        stream.WriteInt32(value);
+    }
+}
+
+int32_t qel_CMFSStyleIO::ReadCompact(qel_CReadStream& stream)
+{
+    const uint8_t first = stream.ReadUInt8();
+    if (first == 0x80)
+        return stream.ReadInt16();
+    if (first == 0x81)
+        return stream.ReadInt32();
+    return static_cast<int8_t>(first);
+}
+
+void qel_CMFSStyleIO::WriteLayer(qel_CWriteStream& stream) const
+{
+    const SMFSStyle style = mSource ? *mSource : SMFSStyle();
+    WriteCompact(stream, SMFSStyle::kFieldCount);
+    WriteCompact(stream, MFSFontToStoredIndex(style[SMFSStyle::kFont]));
+    for (int i = 1; i < SMFSStyle::kFieldCount; ++i)
+        WriteCompact(stream, style[i]);
+}
+
+void qel_CMFSStyleIO::ReadLayer(qel_CReadStream& stream)
+{
+    if (mTarget == nullptr)
+        return;
+    SMFSStyle style;
+    const int32_t count = ReadCompact(stream);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t value = ReadCompact(stream);
+        if (i == SMFSStyle::kFont)
+            style[i] = static_cast<int16_t>(MFSStoredIndexToFont(value));
+        else if (i < SMFSStyle::kFieldCount)
+            style[i] = static_cast<int16_t>(value);
+    }
+    *mTarget = style;
+}
+
+void qel_RegisterMFSClasses() { qel_CMFSStyleIO::ClassNode(); }

@@ -1,0 +1,1096 @@
+#include "qel_SMFSNode.h"
+
+#include "qel_UMFSMemory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+using namespace qel_UMFSMemory;
+
+namespace {
+
+// ---- kind operations ----
+
+bool InitNothing(SMFSNode*) { return true; }
+
+bool InitChoice(SMFSNode* node)
+{
+    node->alts = static_cast<SMFSChoiceAlt*>(EngineAlloc(5 * sizeof(SMFSChoiceAlt), kAllocZero));
+    if (node->alts == nullptr)
+        return false;
+    node->altCapacity = 5;
+    return true;
+}
+
+void DisposeText(SMFSNode* node)
+{
+    EngineFree(node->text);
+    node->text = nullptr;
+    node->length = node->capacity = 0;
+}
+
+void DisposeLines(SMFSNode* node) { FreeLineBreaks(node); }
+
+void DisposeChoice(SMFSNode* node)
+{
+    for (int32_t i = 0; i < node->altCount; ++i)
+        if (node->alts[i].tree != nullptr)
+            FreeTree(node->alts[i].tree);
+    EngineFree(node->alts);
+    node->alts = nullptr;
+    node->altCount = node->altCapacity = 0;
+}
+
+void DisposeNothing(SMFSNode*) {}
+
+bool CopyPlain(SMFSNode* copy, const SMFSNode* old)
+{
+    copy->style = old->style;
+    copy->code = old->code;
+    copy->alignment = old->alignment;
+    copy->wrapWidth = old->wrapWidth;
+    copy->mode = old->mode;
+    return true;
+}
+
+bool CopyText(SMFSNode* copy, const SMFSNode* old)
+{
+    if (old->text == nullptr)
+        return true;
+    return SetNodeText(copy, old->Text());
+}
+
+bool CopyLines(SMFSNode* copy, const SMFSNode* old)
+{
+    CopyPlain(copy, old);
+    if (old->breaks == nullptr)
+        return true;
+    copy->breaks = static_cast<uint8_t*>(EngineAlloc(static_cast<size_t>(old->breakCapacity), kAllocZero));
+    if (copy->breaks == nullptr)
+        return false;
+    std::memcpy(copy->breaks, old->breaks, static_cast<size_t>(old->breakCapacity));
+    copy->breakCapacity = old->breakCapacity;
+    copy->breakCount = old->breakCount;
+    return true;
+}
+
+// A choice keeps its alternatives outside the tree, and they are not copied: copying a
+// choice fails, so a copy of a tree that holds one fails as a whole.
+bool CopyChoice(SMFSNode*, const SMFSNode*) { return false; }
+
+bool ParensNever(const SMFSNode*) { return false; }
+bool ParensAlways(const SMFSNode*) { return true; }
+
+bool ParensChildren(const SMFSNode* node)
+{
+    for (const SMFSNode* c = node->firstChild; c; c = c->next)
+        if (GetMFSKindOps(c->kind).needsParens(c))
+            return true;
+    return false;
+}
+
+bool ParensText(const SMFSNode* node) { return node->Text().find_first_of(" +-/*<>!") != std::string_view::npos; }
+
+bool ParensScript(const SMFSNode* node)
+{
+    const SMFSNode* base = node->firstChild;
+    return base != nullptr && GetMFSKindOps(base->kind).needsParens(base);
+}
+
+bool ParensSymbol(const SMFSNode* node)
+{
+    switch (node->code) {
+    case 63: case 97: case 98: case 101: case 103: case 106: case 112: case 113: case 165: case 176: case 208:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool ParensChoice(const SMFSNode* node)
+{
+    if (node->selected < 1 || node->selected > node->altCount)
+        return false;
+    const SMFSNode* alt = node->alts[node->selected - 1].tree;
+    return alt != nullptr && GetMFSKindOps(alt->kind).needsParens(alt);
+}
+
+int32_t SumChildren(const SMFSNode* node)
+{
+    int32_t sum = 0;
+    for (const SMFSNode* c = node->firstChild; c; c = c->next)
+        sum += c->positions;
+    return sum;
+}
+
+void CountSum(SMFSNode* node) { node->positions = SumChildren(node); }
+void CountLines(SMFSNode* node)
+{
+    const int32_t lines = CountChildren(node);
+    node->positions = SumChildren(node) + (lines > 0 ? lines - 1 : 0);
+}
+void CountPlus2(SMFSNode* node) { node->positions = SumChildren(node) + 2; }
+void CountPlus3(SMFSNode* node) { node->positions = SumChildren(node) + 3; }
+void CountText(SMFSNode* node) { node->positions = node->text ? MFSCharCount(node->Text()) : 0; }
+void CountOne(SMFSNode* node) { node->positions = 1; }
+void CountZero(SMFSNode* node) { node->positions = 0; }
+
+constexpr uint32_t kRowFlags = kMFSEndToLast | kMFSFlow | kMFSTransparent;
+
+const SMFSKindOps kKinds[kMFSKindCount] = {
+    {'H', kRowFlags, InitNothing, DisposeNothing, CopyPlain, ParensChildren, false, CountSum},
+    {'V', kMFSEndToLast | kMFSArrangesChildren, InitNothing, DisposeLines, CopyLines, ParensAlways, false, CountLines},
+    {'(', 0, InitNothing, DisposeNothing, CopyPlain, ParensNever, true, CountPlus2},
+    {'[', 0, InitNothing, DisposeNothing, CopyPlain, ParensNever, true, CountPlus2},
+    {'{', 0, InitNothing, DisposeNothing, CopyPlain, ParensNever, true, CountPlus2},
+    {'|', 0, InitNothing, DisposeNothing, CopyPlain, ParensNever, true, CountPlus2},
+    {'R', 0, InitNothing, DisposeNothing, CopyPlain, ParensNever, true, CountPlus2},
+    {'T', kMFSFlow, InitNothing, DisposeText, CopyText, ParensText, false, CountText},
+    {'/', 0, InitNothing, DisposeNothing, CopyPlain, ParensNever, true, CountPlus3},
+    {'S', kRowFlags, InitNothing, DisposeNothing, CopyPlain, ParensChildren, false, CountSum},
+    {'+', 0, InitNothing, DisposeNothing, CopyPlain, ParensScript, true, CountPlus2},
+    {'!', kMFSFlow, InitNothing, DisposeNothing, CopyPlain, ParensSymbol, false, CountOne},
+    {'-', 0, InitNothing, DisposeNothing, CopyPlain, ParensScript, true, CountPlus2},
+    {'0', 0, InitNothing, DisposeText, CopyText, ParensNever, false, CountZero},
+    {'%', 0, InitNothing, DisposeNothing, CopyPlain, ParensNever, false, CountZero},
+    {'?', 0, InitChoice, DisposeChoice, CopyChoice, ParensChoice, false, CountOne},
+    {'F', 0, InitNothing, DisposeText, CopyText, ParensNever, false, CountZero},
+};
+
+void DestroyRecord(SMFSNode* node)
+{
+    GetMFSKindOps(node->kind).dispose(node);
+    node->~SMFSNode();
+    EngineFree(node);
+}
+
+// Puts replacement where old stands (or makes it a parentless root) and detaches old.
+void ReplaceNode(SMFSNode* old, SMFSNode* replacement)
+{
+    if (old->parent != nullptr) {
+        Unlink(old->parent, old, replacement);
+    } else if (replacement != nullptr) {
+        if (replacement->parent != nullptr)
+            Unlink(replacement->parent, replacement, nullptr);
+        replacement->parent = nullptr;
+        replacement->next = nullptr;
+    }
+}
+
+// Detaches every child of node (their parent links cleared) and answers the first.
+SMFSNode* DetachChildren(SMFSNode* node)
+{
+    SMFSNode* first = node->firstChild;
+    for (SMFSNode* c = first; c; c = c->next)
+        c->parent = nullptr;
+    node->firstChild = nullptr;
+    return first;
+}
+
+// Frees a node whose children have been moved away.
+void FreeShell(SMFSNode* node)
+{
+    node->firstChild = nullptr;
+    FreeTree(node);
+}
+
+// Inserts child into parent after `after` (null: at the front).
+void LinkAfter(SMFSNode* parent, SMFSNode* after, SMFSNode* child)
+{
+    child->parent = parent;
+    if (after == nullptr) {
+        child->next = parent->firstChild;
+        parent->firstChild = child;
+    } else {
+        child->next = after->next;
+        after->next = child;
+    }
+}
+
+void RemoveFromList(SMFSNode* parent, SMFSNode* child)
+{
+    SMFSNode** link = &parent->firstChild;
+    while (*link != nullptr && *link != child)
+        link = &(*link)->next;
+    if (*link == child)
+        *link = child->next;
+    child->next = nullptr;
+    child->parent = nullptr;
+}
+
+bool IsEmptyItem(const SMFSNode* node)
+{
+    return (node->kind == kMFSText && node->length == 0) || node->kind == kMFSSlot;
+}
+
+bool HoldsLines(const SMFSNode* node)
+{
+    return node->kind == kMFSStyled && node->firstChild != nullptr && node->firstChild->kind == kMFSLines;
+}
+
+// Makes node a row (wrapping it when it is not one) and answers the row.
+SMFSNode* AsRow(SMFSNode* node)
+{
+    if (node->kind == kMFSRow)
+        return node;
+    SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
+    if (row == nullptr)
+        return nullptr;
+    Wrap(node, row);
+    return row;
+}
+
+// Rule 1: every child (slots aside) a styled group of one style: one group around the node.
+SMFSNode* TidyCommonStyle(SMFSNode* node)
+{
+    const SMFSStyle* style = nullptr;
+    for (SMFSNode* c = node->firstChild; c; c = c->next) {
+        if (c->kind == kMFSSlot)
+            continue;
+        if (c->kind != kMFSStyled || (style != nullptr && !(c->style == *style)))
+            return node;
+        style = &c->style;
+    }
+    if (style == nullptr)
+        return node;
+    SMFSNode* group = CreateNode(kMFSStyled, nullptr, 0);
+    if (group == nullptr)
+        return node;
+    group->style = *style;
+    for (SMFSNode* c = node->firstChild; c;) {
+        SMFSNode* following = c->next;
+        if (c->kind == kMFSStyled) {
+            SMFSNode* inner = c->firstChild;
+            if (inner != nullptr) {
+                RemoveFromList(c, inner);
+                Unlink(node, c, inner);
+            } else {
+                Unlink(node, c, nullptr);
+            }
+            FreeShell(c);
+        }
+        c = following;
+    }
+    Wrap(node, group);
+    node->needsTidy = 1;
+    group->needsTidy = 1;
+    return group;
+}
+
+SMFSNode* TidyRow(SMFSNode* row)
+{
+    bool changed = false;
+    if (row->firstChild == nullptr) {
+        CreateNode(kMFSSlot, row, 0);
+        changed = true;
+    }
+    if (row->firstChild->next == nullptr) {
+        SMFSNode* only = row->firstChild;
+        RemoveFromList(row, only);
+        ReplaceNode(row, only);
+        FreeShell(row);
+        only->needsTidy = 1;
+        return only;
+    }
+    SMFSNode* previous = nullptr;
+    for (SMFSNode* item = row->firstChild; item;) {
+        SMFSNode* following = item->next;
+        if (IsEmptyItem(item) && (previous != nullptr || following != nullptr)) {
+            RemoveFromList(row, item);
+            FreeTree(item);
+            changed = true;
+            item = following;
+            continue;
+        } else if (item->kind == kMFSRow) {
+            SMFSNode* after = previous;
+            for (SMFSNode* c = DetachChildren(item); c;) {
+                SMFSNode* n = c->next;
+                LinkAfter(row, after, c);
+                after = c;
+                c = n;
+            }
+            RemoveFromList(row, item);
+            FreeShell(item);
+            changed = true;
+            item = previous ? previous->next : row->firstChild;
+            continue;
+        } else if (HoldsLines(item)) {
+            SMFSNode* lines = item->firstChild;
+            for (SMFSNode* line = lines->firstChild; line;) {
+                SMFSNode* n = line->next;
+                SMFSNode* copy = CopyNode(item);
+                if (copy != nullptr)
+                    Wrap(line, copy);
+                line = n;
+            }
+            RemoveFromList(item, lines);
+            Unlink(row, item, lines);
+            FreeShell(item);
+            changed = true;
+            item = lines;
+            continue;
+        } else if (previous != nullptr && previous->kind == kMFSStyled && item->kind == kMFSStyled &&
+                   previous->style == item->style && previous->firstChild && item->firstChild) {
+            SMFSNode* target = AsRow(previous->firstChild);
+            if (target != nullptr) {
+                SMFSNode* moved = item->firstChild;
+                RemoveFromList(item, moved);
+                AppendChild(target, moved);
+                RemoveFromList(row, item);
+                FreeShell(item);
+                MarkForTidy(target);
+                changed = true;
+                item = following;
+                continue;
+            }
+        } else if (previous != nullptr && previous->kind == kMFSText && item->kind == kMFSText) {
+            if (AppendNodeText(previous, item->Text())) {
+                RemoveFromList(row, item);
+                FreeTree(item);
+                MarkDirty(previous);
+                changed = true;
+                item = following;
+                continue;
+            }
+        } else if (item->kind == kMFSLines && item->firstChild != nullptr) {
+            // Turn the row inside out: what stands before the lines joins the first line,
+            // what follows joins the last, and the lines take the row's place.
+            SMFSNode* lines = item;
+            SMFSNode* firstLine = AsRow(lines->firstChild);
+            SMFSNode* lastLine = firstLine ? AsRow(LastChild(lines)) : nullptr;
+            if (lastLine != nullptr) {
+                SMFSNode* before = nullptr;
+                while (row->firstChild != lines) {
+                    SMFSNode* c = row->firstChild;
+                    RemoveFromList(row, c);
+                    LinkAfter(firstLine, before, c);
+                    before = c;
+                }
+                while (lines->next != nullptr) {
+                    SMFSNode* c = lines->next;
+                    RemoveFromList(row, c);
+                    AppendChild(lastLine, c);
+                }
+                RemoveFromList(row, lines);
+                ReplaceNode(row, lines);
+                FreeShell(row);
+                MarkForTidy(firstLine);
+                MarkForTidy(lastLine);
+                MarkSubtreeDirty(lines);
+                lines->needsTidy = 1;
+                return lines;
+            }
+        }
+        previous = item;
+        item = following;
+    }
+    if (changed) {
+        MarkDirty(row);
+        row->needsTidy = 1;
+        return row;
+    }
+    return TidyCommonStyle(row);
+}
+
+SMFSNode* TidyLines(SMFSNode* lines)
+{
+    if (lines->firstChild == nullptr) {
+        CreateRowWithSlot(lines);
+        lines->needsTidy = 1;
+        return lines;
+    }
+    if (lines->firstChild->next == nullptr && lines->wrapWidth == 0) {
+        SMFSNode* only = lines->firstChild;
+        RemoveFromList(lines, only);
+        ReplaceNode(lines, only);
+        FreeShell(lines);
+        only->needsTidy = 1;
+        return only;
+    }
+    int32_t index = 0;
+    for (SMFSNode* line = lines->firstChild; line; ++index) {
+        SMFSNode* inner = line->kind == kMFSLines ? line : (HoldsLines(line) ? line->firstChild : nullptr);
+        if (inner == nullptr) {
+            line = line->next;
+            continue;
+        }
+        // Splice the inner lines into this node, with their break entries.
+        SMFSNode* group = inner == line ? nullptr : line;
+        SMFSNode* after = line;
+        int32_t at = index;
+        const uint8_t outerBreak = GetLineBreak(lines, index);
+        RemoveLineBreak(lines, index);
+        int32_t innerIndex = 0;
+        const int32_t innerCount = CountChildren(inner);
+        for (SMFSNode* c = DetachChildren(inner); c; ++innerIndex) {
+            SMFSNode* n = c->next;
+            LinkAfter(lines, after, c);
+            if (group != nullptr) {
+                SMFSNode* copy = CopyNode(group);
+                if (copy != nullptr)
+                    Wrap(c, copy);
+                c = c->parent == lines ? c : c->parent;
+            }
+            after = c;
+            const uint8_t entry = innerIndex == innerCount - 1 ? outerBreak : GetLineBreak(inner, innerIndex);
+            if (lines->breaks != nullptr)
+                InsertLineBreak(lines, at, entry);
+            ++at;
+            c = n;
+        }
+        SMFSNode* following = after->next;
+        RemoveFromList(lines, line);
+        FreeTree(line);
+        MarkSubtreeDirty(lines);
+        lines->needsTidy = 1;
+        (void)following;
+        return lines;
+    }
+    return lines;
+}
+
+SMFSNode* TidyStyled(SMFSNode* group, const SMFSStyle& context)
+{
+    SMFSNode* child = group->firstChild;
+    if (child == nullptr) {
+        SMFSNode* slot = CreateNode(kMFSSlot, nullptr, 0);
+        if (slot == nullptr)
+            return group;
+        ReplaceNode(group, slot);
+        FreeShell(group);
+        return slot;
+    }
+    if (child->kind == kMFSStyled) {
+        group->style = MergeMFSStyle(child->style, group->style);
+        SMFSNode* grandchild = child->firstChild;
+        RemoveFromList(group, child);
+        if (grandchild != nullptr) {
+            RemoveFromList(child, grandchild);
+            AppendChild(group, grandchild);
+        }
+        FreeShell(child);
+        MarkSubtreeDirty(group);
+        group->needsTidy = 1;
+        return group;
+    }
+    SMFSStyle difference = group->style;
+    const bool changes = DifferenceMFSStyle(difference, context);
+    if (!changes || (child->kind == kMFSSlot && child->tag != kMFSWrapSlotTag)) {
+        RemoveFromList(group, child);
+        ReplaceNode(group, child);
+        FreeShell(group);
+        MarkSubtreeDirty(child);
+        child->needsTidy = 1;
+        return child;
+    }
+    return group;
+}
+
+SMFSNode* TidyScript(SMFSNode* node)
+{
+    SMFSNode* base = node->firstChild;
+    SMFSNode* script = base ? base->next : nullptr;
+    if (base != nullptr && script != nullptr && script->kind == kMFSSlot) {
+        RemoveFromList(node, base);
+        ReplaceNode(node, base);
+        FreeTree(node);
+        base->needsTidy = 1;
+        return base;
+    }
+    return TidyCommonStyle(node);
+}
+
+SMFSNode* TidyOne(SMFSNode* node, const SMFSStyle& context)
+{
+    switch (node->kind) {
+    case kMFSRow: return TidyRow(node);
+    case kMFSLines: return TidyLines(node);
+    case kMFSStyled: return TidyStyled(node, context);
+    case kMFSSuper:
+    case kMFSSub: return TidyScript(node);
+    case kMFSFraction:
+    case kMFSParens:
+    case kMFSBrackets:
+    case kMFSBraces:
+    case kMFSBars:
+    case kMFSRadical: return TidyCommonStyle(node);
+    default: return node;
+    }
+}
+
+} // namespace
+
+const SMFSKindOps& GetMFSKindOps(int32_t kind) { return kKinds[IsValidMFSKind(kind) ? kind : kMFSSlot]; }
+bool IsValidMFSKind(int32_t kind) { return kind >= 0 && kind < kMFSKindCount; }
+
+int32_t MFSKindFromLetter(char letter)
+{
+    for (int32_t k = 0; k < kMFSKindCount; ++k)
+        if (kKinds[k].letter == letter)
+            return k;
+    return -1;
+}
+
+SMFSNode* CreateNode(int32_t kind, SMFSNode* parent, int32_t tag)
+{
+    if (!IsValidMFSKind(kind))
+        return nullptr;
+    void* memory = EngineAlloc(sizeof(SMFSNode), kAllocZero);
+    if (memory == nullptr)
+        return nullptr;
+    SMFSNode* node = new (memory) SMFSNode();
+    node->kind = kind;
+    node->tag = tag;
+    if (!GetMFSKindOps(kind).init(node)) {
+        node->~SMFSNode();
+        EngineFree(memory);
+        return nullptr;
+    }
+    GetMFSKindOps(kind).countPositions(node);
+    if (parent != nullptr)
+        AppendChild(parent, node);
+    MarkDirty(node);
+    return node;
+}
+
+SMFSNode* CreateRowWithSlot(SMFSNode* parent)
+{
+    SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
+    if (row == nullptr)
+        return nullptr;
+    if (CreateNode(kMFSSlot, row, 0) == nullptr) {
+        FreeTree(row);
+        return nullptr;
+    }
+    if (parent != nullptr)
+        AppendChild(parent, row);
+    return row;
+}
+
+SMFSNode* CreateStyledRow(SMFSNode* parent, const SMFSStyle& style, SMFSNode** group)
+{
+    SMFSNode* styled = CreateNode(kMFSStyled, nullptr, 0);
+    if (styled == nullptr)
+        return nullptr;
+    styled->style = style;
+    SMFSNode* row = CreateRowWithSlot(styled);
+    if (row == nullptr) {
+        FreeTree(styled);
+        return nullptr;
+    }
+    if (parent != nullptr)
+        AppendChild(parent, styled);
+    if (group != nullptr)
+        *group = styled;
+    return row;
+}
+
+SMFSNode* CreateTextNode(std::string_view bytes, SMFSNode* parent)
+{
+    SMFSNode* node = CreateNode(kMFSText, nullptr, 0);
+    if (node == nullptr)
+        return nullptr;
+    if (!SetNodeText(node, bytes)) {
+        FreeTree(node);
+        return nullptr;
+    }
+    if (parent != nullptr)
+        AppendChild(parent, node);
+    return node;
+}
+
+SMFSNode* CopyNode(const SMFSNode* node)
+{
+    SMFSNode* copy = CreateNode(node->kind, nullptr, node->tag);
+    if (copy == nullptr)
+        return nullptr;
+    if (!GetMFSKindOps(node->kind).copyData(copy, node)) {
+        FreeTree(copy);
+        return nullptr;
+    }
+    copy->positions = node->positions;
+    return copy;
+}
+
+SMFSNode* CopyTree(const SMFSNode* node)
+{
+    SMFSNode* copy = CopyNode(node);
+    if (copy == nullptr)
+        return nullptr;
+    for (const SMFSNode* c = node->firstChild; c; c = c->next) {
+        SMFSNode* child = CopyTree(c);
+        if (child == nullptr) {
+            FreeTree(copy);
+            return nullptr;
+        }
+        AppendChild(copy, child);
+    }
+    return copy;
+}
+
+void FreeTree(SMFSNode* node)
+{
+    if (node == nullptr)
+        return;
+    // Children are freed iteratively along the sibling list; depth is the tree's own.
+    while (SMFSNode* child = node->firstChild) {
+        node->firstChild = child->next;
+        child->parent = nullptr;
+        child->next = nullptr;
+        FreeTree(child);
+    }
+    if (SMFSNode* parent = node->parent) {
+        RemoveFromList(parent, node);
+        MarkForTidy(parent);
+        MarkDirty(parent);
+    }
+    DestroyRecord(node);
+}
+
+SMFSNode* AppendChild(SMFSNode* parent, SMFSNode* child)
+{
+    if (parent == nullptr)
+        return child;
+    child->parent = parent;
+    child->next = nullptr;
+    SMFSNode** link = &parent->firstChild;
+    while (*link != nullptr)
+        link = &(*link)->next;
+    *link = child;
+    MarkForTidy(parent);
+    MarkDirty(parent);
+    return child;
+}
+
+bool InsertBeside(SMFSNode* node, SMFSNode* existing, bool before)
+{
+    SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
+    if (row == nullptr)
+        return false;
+    Wrap(existing, row);
+    if (before)
+        LinkAfter(row, nullptr, node);
+    else
+        LinkAfter(row, existing, node);
+    MarkForTidy(row);
+    MarkDirty(node);
+    MarkDirty(row);
+    return true;
+}
+
+void Unlink(SMFSNode* parent, SMFSNode* child, SMFSNode* replacement)
+{
+    if (replacement != nullptr) {
+        if (replacement->parent != nullptr)
+            RemoveFromList(replacement->parent, replacement);
+        SMFSNode** link = &parent->firstChild;
+        while (*link != nullptr && *link != child)
+            link = &(*link)->next;
+        if (*link == child) {
+            replacement->next = child->next;
+            replacement->parent = parent;
+            *link = replacement;
+        }
+        child->next = nullptr;
+        child->parent = nullptr;
+        MarkDirty(replacement);
+    } else {
+        RemoveFromList(parent, child);
+    }
+    MarkForTidy(parent);
+    MarkDirty(parent);
+}
+
+void Wrap(SMFSNode* node, SMFSNode* newParent)
+{
+    if (node->parent != nullptr)
+        Unlink(node->parent, node, newParent);
+    else
+        newParent->parent = nullptr;
+    node->parent = nullptr;
+    node->next = nullptr;
+    AppendChild(newParent, node);
+}
+
+void Unwrap(SMFSNode* node)
+{
+    SMFSNode* parent = node->parent;
+    if (parent == nullptr) {
+        FreeTree(node);
+        return;
+    }
+    SMFSNode* after = node;
+    for (SMFSNode* c = DetachChildren(node); c;) {
+        SMFSNode* n = c->next;
+        LinkAfter(parent, after, c);
+        after = c;
+        c = n;
+    }
+    FreeTree(node);
+}
+
+void MarkDirty(SMFSNode* node)
+{
+    if (node == nullptr || node->dirty == 1)
+        return;
+    node->dirty = 1;
+    for (SMFSNode* up = node->parent; up != nullptr && up->dirty == 0; up = up->parent)
+        up->dirty = 2;
+}
+
+void MarkSubtreeDirty(SMFSNode* node)
+{
+    if (node == nullptr)
+        return;
+    for (SMFSNode* c = node->firstChild; c; c = c->next)
+        MarkSubtreeDirty(c);
+    if (node->kind == kMFSChoice)
+        for (int32_t i = 0; i < node->altCount; ++i)
+            node->alts[i].needsLayout = true;
+    node->dirty = 0;
+    MarkDirty(node);
+}
+
+void MarkForTidy(SMFSNode* node)
+{
+    for (; node != nullptr; node = node->parent)
+        node->needsTidy = 1;
+}
+
+void SetAlignment(SMFSNode* lines, int32_t alignment)
+{
+    if (lines->alignment != alignment) {
+        lines->alignment = alignment;
+        MarkDirty(lines);
+    }
+}
+
+int32_t CountChildren(const SMFSNode* node)
+{
+    int32_t n = 0;
+    for (const SMFSNode* c = node->firstChild; c; c = c->next)
+        ++n;
+    return n;
+}
+
+SMFSNode* ChildAt(const SMFSNode* node, int32_t index)
+{
+    SMFSNode* c = node->firstChild;
+    while (c != nullptr && index-- > 0)
+        c = c->next;
+    return c;
+}
+
+SMFSNode* LastChild(const SMFSNode* node)
+{
+    SMFSNode* c = node->firstChild;
+    while (c != nullptr && c->next != nullptr)
+        c = c->next;
+    return c;
+}
+
+int32_t IndexOfChild(const SMFSNode* parent, const SMFSNode* child)
+{
+    int32_t i = 0;
+    for (const SMFSNode* c = parent->firstChild; c; c = c->next, ++i)
+        if (c == child)
+            return i;
+    return -1;
+}
+
+SMFSNode* RootOf(SMFSNode* node)
+{
+    while (node != nullptr && node->parent != nullptr)
+        node = node->parent;
+    return node;
+}
+
+bool SetNodeText(SMFSNode* node, std::string_view bytes)
+{
+    const size_t capacity = bytes.size() + 17;
+    char* buffer = static_cast<char*>(EngineAlloc(capacity));
+    if (buffer == nullptr)
+        return false;
+    if (!bytes.empty())
+        std::memcpy(buffer, bytes.data(), bytes.size());
+    buffer[bytes.size()] = '\0';
+    EngineFree(node->text);
+    node->text = buffer;
+    node->length = static_cast<int32_t>(bytes.size());
+    node->capacity = static_cast<int32_t>(capacity);
+    GetMFSKindOps(node->kind).countPositions(node);
+    MarkDirty(node);
+    return true;
+}
+
+bool AppendNodeText(SMFSNode* node, std::string_view bytes)
+{
+    if (node->text == nullptr)
+        return SetNodeText(node, bytes);
+    const int64_t needed = static_cast<int64_t>(node->length) + static_cast<int64_t>(bytes.size()) + 1;
+    if (needed > INT32_MAX - 16)
+        return false;
+    if (node->capacity < needed) {
+        void* block = node->text;
+        if (!EngineRealloc(block, static_cast<size_t>(needed + 16)))
+            return false;
+        node->text = static_cast<char*>(block);
+        node->capacity = static_cast<int32_t>(needed + 16);
+    }
+    if (!bytes.empty())
+        std::memcpy(node->text + node->length, bytes.data(), bytes.size());
+    node->length += static_cast<int32_t>(bytes.size());
+    node->text[node->length] = '\0';
+    GetMFSKindOps(node->kind).countPositions(node);
+    MarkDirty(node);
+    return true;
+}
+
+namespace {
+// The byte length of the character that starts at i.
+size_t CharLength(std::string_view text, size_t i)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    for (size_t k = 1; k < length; ++k)
+        if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+            return 1;
+    return length;
+}
+} // namespace
+
+int32_t MFSCharCount(std::string_view text)
+{
+    int32_t count = 0;
+    for (size_t i = 0; i < text.size(); i += CharLength(text, i))
+        ++count;
+    return count;
+}
+
+size_t MFSByteOffset(std::string_view text, int32_t chars)
+{
+    size_t i = 0;
+    for (int32_t n = 0; n < chars && i < text.size(); ++n)
+        i += CharLength(text, i);
+    return i;
+}
+
+int32_t MFSCharIndex(std::string_view text, size_t bytes)
+{
+    int32_t count = 0;
+    for (size_t i = 0; i < text.size() && i < bytes; i += CharLength(text, i))
+        ++count;
+    return count;
+}
+
+uint8_t GetLineBreak(const SMFSNode* lines, int32_t line)
+{
+    if (lines->breaks == nullptr || line < 0 || line >= lines->breakCapacity)
+        return 0;
+    return lines->breaks[line];
+}
+
+namespace {
+bool EnsureBreakRoom(SMFSNode* lines, int32_t entries)
+{
+    if (lines->breaks == nullptr && !AllocLineBreaks(lines))
+        return false;
+    while (entries > lines->breakCapacity) {
+        void* block = lines->breaks;
+        const int32_t grown = lines->breakCapacity + 32;
+        if (!EngineRealloc(block, static_cast<size_t>(grown)))
+            return false;
+        lines->breaks = static_cast<uint8_t*>(block);
+        std::memset(lines->breaks + lines->breakCapacity, 0, 32);
+        lines->breakCapacity = grown;
+    }
+    return true;
+}
+} // namespace
+
+bool SetLineBreak(SMFSNode* lines, int32_t line, uint8_t value)
+{
+    if (line < 0 || !EnsureBreakRoom(lines, line + 1))
+        return false;
+    lines->breaks[line] = value;
+    if (line >= lines->breakCount)
+        lines->breakCount = line + 1;
+    return true;
+}
+
+bool InsertLineBreak(SMFSNode* lines, int32_t line, uint8_t value)
+{
+    const int32_t count = std::max(lines->breakCount, line) + 1;
+    if (line < 0 || !EnsureBreakRoom(lines, count))
+        return false;
+    std::memmove(lines->breaks + line + 1, lines->breaks + line, static_cast<size_t>(count - 1 - line));
+    lines->breaks[line] = value;
+    lines->breakCount = count;
+    return true;
+}
+
+void RemoveLineBreak(SMFSNode* lines, int32_t line)
+{
+    if (lines->breaks == nullptr || line < 0 || line >= lines->breakCapacity)
+        return;
+    std::memmove(lines->breaks + line, lines->breaks + line + 1, static_cast<size_t>(lines->breakCapacity - line - 1));
+    lines->breaks[lines->breakCapacity - 1] = 0;
+    if (lines->breakCount > line)
+        --lines->breakCount;
+}
+
+bool AllocLineBreaks(SMFSNode* lines)
+{
+    const int32_t capacity = std::max<int32_t>(32, CountChildren(lines));
+    uint8_t* table = static_cast<uint8_t*>(EngineAlloc(static_cast<size_t>(capacity), kAllocZero));
+    if (table == nullptr)
+        return false;
+    EngineFree(lines->breaks);
+    lines->breaks = table;
+    lines->breakCapacity = capacity;
+    lines->breakCount = CountChildren(lines);
+    return true;
+}
+
+void FreeLineBreaks(SMFSNode* lines)
+{
+    EngineFree(lines->breaks);
+    lines->breaks = nullptr;
+    lines->breakCapacity = lines->breakCount = 0;
+}
+
+bool AppendChoiceAlt(SMFSNode* choice, SMFSNode* tree)
+{
+    if (choice->altCount == choice->altCapacity) {
+        void* block = choice->alts;
+        const int32_t grown = choice->altCapacity + 5;
+        if (!EngineRealloc(block, static_cast<size_t>(grown) * sizeof(SMFSChoiceAlt)))
+            return false;
+        choice->alts = static_cast<SMFSChoiceAlt*>(block);
+        choice->altCapacity = grown;
+    }
+    tree->parent = nullptr;
+    tree->next = nullptr;
+    choice->alts[choice->altCount++] = SMFSChoiceAlt{tree, true};
+    return true;
+}
+
+void RecountPositions(SMFSNode* node)
+{
+    if (node == nullptr || node->dirty == 0)
+        return;
+    for (SMFSNode* c = node->firstChild; c; c = c->next)
+        RecountPositions(c);
+    GetMFSKindOps(node->kind).countPositions(node);
+}
+
+SMFSStyle ChildStyle(const SMFSNode* node, const SMFSNode* child)
+{
+    SMFSStyle style;
+    if (node->kind == kMFSStyled) {
+        style = node->style;
+    } else if (IsMFSScript(node->kind) && node->firstChild != child && child != nullptr) {
+        style[SMFSStyle::kLevel] = 1;
+    }
+    return style;
+}
+
+SMFSNode* TidyTree(SMFSNode* node, const SMFSStyle& contextStyle)
+{
+    for (int guard = 0; node->needsTidy && guard < 10000; ++guard) {
+        node->needsTidy = 0;
+        for (SMFSNode* c = node->firstChild; c;) {
+            SMFSNode* following = c->next;
+            if (c->needsTidy)
+                TidyTree(c, MergeMFSStyle(ChildStyle(node, c), contextStyle));
+            c = following;
+        }
+        // Tidying a child may have marked this node again; its own rules run once the
+        // children are settled.
+        if (node->needsTidy)
+            continue;
+        SMFSNode* replacement = TidyOne(node, contextStyle);
+        if (replacement != node) {
+            node = replacement;
+            node->needsTidy = 1;
+        }
+    }
+    return node;
+}
+
+SMFSNode* NewTemplate(int32_t kind, SMFSNode** select)
+{
+    SMFSNode* node = CreateNode(kind, nullptr, 0);
+    if (node == nullptr)
+        return nullptr;
+    const int children = (kind == kMFSFraction || IsMFSScript(kind)) ? 2 : 1;
+    SMFSNode* first = nullptr;
+    for (int i = 0; i < children; ++i) {
+        SMFSNode* text = CreateTextNode("?", node);
+        if (text == nullptr) {
+            FreeTree(node);
+            return nullptr;
+        }
+        if (first == nullptr)
+            first = text;
+    }
+    // Scripts select their script; the others their first placeholder.
+    if (select != nullptr)
+        *select = IsMFSScript(kind) ? LastChild(node) : first;
+    RecountPositions(node);
+    return node;
+}
+
+bool EqualMFSTrees(const SMFSNode* a, const SMFSNode* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    if (a->kind != b->kind)
+        return false;
+    switch (a->kind) {
+    case kMFSText:
+    case kMFSForeign:
+        if (a->Text() != b->Text())
+            return false;
+        break;
+    case kMFSStyled:
+        if (!(a->style == b->style))
+            return false;
+        break;
+    case kMFSSymbol:
+        if (a->code != b->code)
+            return false;
+        break;
+    case kMFSLines:
+        if (a->alignment != b->alignment || a->wrapWidth != b->wrapWidth)
+            return false;
+        for (int32_t i = 0, n = CountChildren(a); i < n; ++i)
+            if (GetLineBreak(a, i) != GetLineBreak(b, i))
+                return false;
+        break;
+    case kMFSChoice:
+        if (a->selected != b->selected || a->tag != b->tag || a->altCount != b->altCount)
+            return false;
+        for (int32_t i = 0; i < a->altCount; ++i)
+            if (!EqualMFSTrees(a->alts[i].tree, b->alts[i].tree))
+                return false;
+        break;
+    default:
+        break;
+    }
+    const SMFSNode* x = a->firstChild;
+    const SMFSNode* y = b->firstChild;
+    for (; x && y; x = x->next, y = y->next)
+        if (!EqualMFSTrees(x, y))
+            return false;
+    return x == nullptr && y == nullptr;
+}
+
+int32_t MFSTreeDepth(const SMFSNode* node)
+{
+    int32_t deepest = 0;
+    for (const SMFSNode* c = node->firstChild; c; c = c->next)
+        deepest = std::max(deepest, MFSTreeDepth(c));
+    return deepest + 1;
+}

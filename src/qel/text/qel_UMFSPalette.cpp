@@ -1,0 +1,68 @@
+#include "qel_UMFSPalette.h"
+
+#include <utility>
+
+#include "qel_UMFSLayout.h"
+#include "qel_UMFSMemory.h"
+
+namespace {
+qel_MTextStylePaletteClient* gClient = nullptr;
+qel_MTextPaletteOwner* gOwner = nullptr;
+} // namespace
+
+qel_MTextStylePaletteClient* SetPaletteClient(qel_MTextStylePaletteClient* client)
+{
+    qel_MTextStylePaletteClient* previous = gClient;
+    gClient = client;
+    return previous;
+}
+
+qel_MTextStylePaletteClient* GetPaletteClient() { return gClient; }
+
+qel_MTextPaletteOwner& qel_MTextPaletteOwner::Get()
+{
+    // Without a platform there is no palette window to show.
+    class CNoPalette : public qel_MTextPaletteOwner {
+    public:
+        bool IsPaletteShown() const override { return false; }
+        void ShowPalette(bool) override {}
+    };
+    static CNoPalette none;
+    return gOwner != nullptr ? *gOwner : none;
+}
+
+qel_MTextPaletteOwner* qel_MTextPaletteOwner::Install(qel_MTextPaletteOwner* owner)
+{
+    return std::exchange(gOwner, owner);
+}
+
+void UpdatePaletteFromClient(qel_MTextStylePaletteClient* client, qel_MTextStylePaletteWindow& window)
+{
+    SMFSStyle style;
+    const bool editing = client != nullptr && client->GetSelectionStyle(style);
+    const SMFSStyle* shown = editing ? &style : nullptr;
+    if (!window.ShowsStyle(shown))
+        window.Redisplay(shown);
+}
+
+qel_CShowTextPaletteHdlr::qel_CShowTextPaletteHdlr() : qel_CToggleItemHandler(2543) {}
+
+bool qel_CShowTextPaletteHdlr::GetState() { return qel_MTextPaletteOwner::Get().IsPaletteShown(); }
+
+void qel_CShowTextPaletteHdlr::SetState(bool state)
+{
+    if (gOwner != nullptr)
+        gOwner->ShowPalette(state);
+}
+
+bool InitStylePalette()
+{
+    qel_UMFSMemory::InitEngineMemory(nullptr);
+    SMFSLayoutConstants& constants = GetMFSLayoutConstants();
+    constants.thinBar = 1;
+    constants.sideMargin = 2;
+    constants.gap = 3;
+    return true;
+}
+
+void ReleaseStylePalette() { qel_UMFSMemory::ReleaseReserve(); }

@@ -1,0 +1,66 @@
+// qel_UMFSPalette: the text style palette's side in the framework: the client that
+// answers for the text being edited, the owner that shows and hides the palette window,
+// the menu item that toggles it, and the engine's start-up.
+#pragma once
+
+#include "qel_CMenuHandler.h"
+#include "qel_SMFSStyle.h"
+
+// What the palette works on: the text being edited. The application installs one at
+// start-up (the text box's style helper).
+class qel_MTextStylePaletteClient {
+public:
+    virtual ~qel_MTextStylePaletteClient() = default;
+    // The style at the selection; false when nothing is being edited.
+    virtual bool GetSelectionStyle(SMFSStyle& style) = 0;
+    // Applies the set fields of the style (as a style command).
+    virtual void ApplyStyle(const SMFSStyle& style) = 0;
+    // A session key code: 18 to 25 insert structures, bit 0x0800 a symbol.
+    virtual void SendKey(int32_t code, bool extend) = 0;
+};
+
+// Installs the process-wide client (not owned); answers the previous one.
+qel_MTextStylePaletteClient* SetPaletteClient(qel_MTextStylePaletteClient* client);
+qel_MTextStylePaletteClient* GetPaletteClient();
+
+// The palette window as the framework sees it; the platform layer provides it.
+class qel_MTextStylePaletteWindow {
+public:
+    virtual ~qel_MTextStylePaletteWindow() = default;
+    // Whether it shows this style already (null: no style, nothing being edited).
+    virtual bool ShowsStyle(const SMFSStyle* style) const = 0;
+    virtual void Redisplay(const SMFSStyle* style) = 0;
+};
+
+// Shows and hides the palette; the platform installs its owner at start-up.
+class qel_MTextPaletteOwner {
+public:
+    virtual ~qel_MTextPaletteOwner() = default;
+    virtual bool IsPaletteShown() const = 0;
+    virtual void ShowPalette(bool show) = 0;
+
+    // The installed owner; without one, an owner whose palette is never shown.
+    static qel_MTextPaletteOwner& Get();
+    // Installs the owner (borrowed; null for none) and answers the one it replaces (null
+    // when none was installed).
+    static qel_MTextPaletteOwner* Install(qel_MTextPaletteOwner* owner);
+};
+
+// Asks the client for the selection style and redisplays the window unless it shows
+// that style already.
+void UpdatePaletteFromClient(qel_MTextStylePaletteClient* client, qel_MTextStylePaletteWindow& window);
+
+// "Show Text &Palette" / "Hide Text &Palette" (command 2543; whoever installs it gives it
+// the texts of string list 136 items 22 and 23 with SetItemTexts): its state is whether
+// the palette is shown.
+class qel_CShowTextPaletteHdlr : public qel_CToggleItemHandler {
+public:
+    qel_CShowTextPaletteHdlr();
+    bool GetState() override;
+    void SetState(bool state) override;
+};
+
+// The engine's start-up: the memory reserve and the fraction constants (bar 1, side
+// margin 2, gap 3). Always true. ReleaseStylePalette gives the reserve back at exit.
+bool InitStylePalette();
+void ReleaseStylePalette();
