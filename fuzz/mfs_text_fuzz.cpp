@@ -15,14 +15,14 @@ namespace {
 // Metrics from the size alone, drawing nothing: layout and editing over any tree.
 class CQuietPort : public qel_MMFSPort {
 public:
-    void SetStyle(const SMFSPortStyle& style) override { mSize = style.size > 0 ? style.size : 1; }
+    void SetStyle(const qel_SMFSPortStyle& style) override { mSize = style.size > 0 ? style.size : 1; }
     void GetFontInfo(int32_t& ascent, int32_t& descent) override
     {
         ascent = (mSize * 3 + 3) / 4;
         descent = mSize / 4;
     }
     int32_t TextWidth(std::string_view text) override { return static_cast<int32_t>(text.size()) * (mSize / 2); }
-    void DrawText(SMFSPoint, std::string_view) override {}
+    void DrawText(qel_SMFSPoint, std::string_view) override {}
     size_t PixelToChar(std::string_view text, int32_t x, bool& trailing) override
     {
         trailing = false;
@@ -30,21 +30,21 @@ public:
         return x <= 0 ? 0 : std::min(text.size(), static_cast<size_t>(x / w));
     }
     int32_t SymbolWidth(int32_t, int32_t size) override { return size / 2; }
-    void DrawSymbol(SMFSPoint, int32_t, int32_t) override {}
-    SMFSBracketMetrics MeasureScaledBracketPair(char, char, int32_t h) override
+    void DrawSymbol(qel_SMFSPoint, int32_t, int32_t) override {}
+    qel_SMFSBracketMetrics MeasureScaledBracketPair(char, char, int32_t h) override
     {
-        return SMFSBracketMetrics{h / 4 + 1, h / 4 + 1, h * 3 / 4 + 1, h / 4 + 1};
+        return qel_SMFSBracketMetrics{h / 4 + 1, h / 4 + 1, h * 3 / 4 + 1, h / 4 + 1};
     }
-    void DrawScaledBracketPair(SMFSPoint, char, char, int32_t, int32_t) override {}
+    void DrawScaledBracketPair(qel_SMFSPoint, char, char, int32_t, int32_t) override {}
     void SetPenSize(int32_t, int32_t) override {}
-    void DrawLine(SMFSPoint, SMFSPoint) override {}
-    void FillRect(const SMFSRect&) override {}
-    void FramePolygon(std::span<const SMFSPoint>) override {}
-    void PaintPolygon(std::span<const SMFSPoint>) override {}
-    void FrameArc(const SMFSRect&, int32_t, int32_t) override {}
-    void EraseRect(const SMFSRect&) override {}
-    void XorLine(SMFSPoint, SMFSPoint) override {}
-    void HiliteRect(const SMFSRect&) override {}
+    void DrawLine(qel_SMFSPoint, qel_SMFSPoint) override {}
+    void FillRect(const qel_SMFSRect&) override {}
+    void FramePolygon(std::span<const qel_SMFSPoint>) override {}
+    void PaintPolygon(std::span<const qel_SMFSPoint>) override {}
+    void FrameArc(const qel_SMFSRect&, int32_t, int32_t) override {}
+    void EraseRect(const qel_SMFSRect&) override {}
+    void XorLine(qel_SMFSPoint, qel_SMFSPoint) override {}
+    void HiliteRect(const qel_SMFSRect&) override {}
     uint32_t TickCount() override { return 0; }
     void Beep() override {}
 
@@ -53,13 +53,13 @@ private:
 };
 
 // Edits chosen by the input's last bytes, over a tree the input decoded to.
-void EditTree(SMFSNode* tree, const uint8_t* data, size_t size)
+void EditTree(qel_SMFSNode* tree, const uint8_t* data, size_t size)
 {
     CQuietPort port;
-    SMFSEnvironment environment;
+    qel_SMFSEnvironment environment;
     environment.port = &port;
-    environment.style[SMFSStyle::kSize] = 12;
-    SMFSNode* root = CopyTree(tree);
+    environment.style[qel_SMFSStyle::kSize] = 12;
+    qel_SMFSNode* root = CopyTree(tree);
     if (root == nullptr)
         return;
     root->needsTidy = 1;
@@ -77,19 +77,19 @@ void EditTree(SMFSNode* tree, const uint8_t* data, size_t size)
         case 0: ReplaceRange(root, lo, hi, environment, nullptr, nullptr); break;
         case 1: BreakLine(root, lo, environment, (data[size - 3 - i] & 4) != 0); break;
         case 2: {
-            SMFSStyle style;
-            style[SMFSStyle::kItalic] = 2;
+            qel_SMFSStyle style;
+            style[qel_SMFSStyle::kItalic] = 2;
             ApplyStyleToRange(root, environment, lo, hi, style);
             break;
         }
         default: {
-            SMFSNode* select = nullptr;
+            qel_SMFSNode* select = nullptr;
             ReplaceRange(root, lo, hi, environment, NewTemplate(kMFSFraction, &select), nullptr);
             break;
         }
         }
         UpdateLayout(root, environment);
-        PixelToPosition(root, environment, SMFSPoint{lo, hi});
+        PixelToPosition(root, environment, qel_SMFSPoint{lo, hi});
         CaretPoints(root, environment, lo);
     }
     FreeTree(root);
@@ -101,9 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (uint16_t flags = 0; flags < 4; ++flags) {
-        SMFSCodecOptions options;
+        qel_SMFSCodecOptions options;
         options.flags = flags;
-        SMFSDecodeResult result = DecodeMFS(text, &options);
+        qel_SMFSDecodeResult result = DecodeMFS(text, &options);
         if (result.code > kMFSDecodeReplaced) {
             if (result.tree != nullptr)
                 __builtin_trap(); // a failed read hands back no tree
@@ -113,18 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         // What was read writes back to a form that reads again into an equal tree.
         const std::string encoded = EncodeMFS(result.tree);
-        SMFSCodecOptions keep;
+        qel_SMFSCodecOptions keep;
         keep.flags = kMFSDecodeKeepWrapWidths;
-        SMFSDecodeResult again = DecodeMFS(encoded, &keep);
+        qel_SMFSDecodeResult again = DecodeMFS(encoded, &keep);
         if (again.code != kMFSDecodeOK || EncodeMFS(again.tree) != encoded)
             __builtin_trap();
         WriteMFSPlain(result.tree);
         if (flags == 0)
             EditTree(result.tree, data, size);
-        SMFSNode* copy = CopyTree(result.tree);
+        qel_SMFSNode* copy = CopyTree(result.tree);
         if (copy != nullptr) {
             copy->needsTidy = 1;
-            SMFSNode* tidied = TidyTree(copy, SMFSStyle());
+            qel_SMFSNode* tidied = TidyTree(copy, qel_SMFSStyle());
             RecountPositions(tidied);
             FreeTree(tidied);
         }

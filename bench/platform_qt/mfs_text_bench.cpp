@@ -56,12 +56,12 @@ struct SBox {
     ~SBox() { qel_MPortFactory::Install(nullptr); }
 };
 
-SMFSEnvironment Environment(qel_MMFSPort& port)
+qel_SMFSEnvironment Environment(qel_MMFSPort& port)
 {
-    SMFSEnvironment environment;
+    qel_SMFSEnvironment environment;
     environment.port = &port;
-    environment.style[SMFSStyle::kFont] = 0;
-    environment.style[SMFSStyle::kSize] = 12;
+    environment.style[qel_SMFSStyle::kFont] = 0;
+    environment.style[qel_SMFSStyle::kSize] = 12;
     environment.originH = 5;
     environment.originV = 15;
     return environment;
@@ -74,10 +74,10 @@ void BM_KeystrokeInLargeTextBox(benchmark::State& state)
     SBox installed;
     qel_COffscreenBitmap store(qel_CRect(0, 0, 1000, 800), 32);
     qel_CMFSGraphicsPort port(store.GetPort());
-    const SMFSEnvironment environment = Environment(port);
-    SMFSNode* tree = TreeFromPlainText(SampleText(static_cast<size_t>(state.range(0))), true);
+    const qel_SMFSEnvironment environment = Environment(port);
+    qel_SMFSNode* tree = TreeFromPlainText(SampleText(static_cast<size_t>(state.range(0))), true);
     SetLinesMode(tree, 400, 0);
-    SMFSEditRecord* record = NewEditRecord(tree, environment, SMFSRect{5, 5, 405, 795}, kMFSSelectStart);
+    qel_SMFSEditRecord* record = NewEditRecord(tree, environment, qel_SMFSRect{5, 5, 405, 795}, kMFSSelectStart);
     RecountPositions(record->root);
     SetSelection(*record, record->root->positions / 2, record->root->positions / 2);
     for (auto _ : state) {
@@ -98,7 +98,7 @@ void BM_LayOutTextBoxes(benchmark::State& state)
     SBox installed;
     qel_COffscreenBitmap store(qel_CRect(0, 0, 400, 300), 32);
     qel_CMFSGraphicsPort port(store.GetPort());
-    const SMFSEnvironment environment = Environment(port);
+    const qel_SMFSEnvironment environment = Environment(port);
     qel_CMFSExpression sample;
     sample.SetPlainText(SampleText(300));
     sample.SetWrapWidth(180, 0);
@@ -107,7 +107,7 @@ void BM_LayOutTextBoxes(benchmark::State& state)
     for (auto _ : state) {
         std::vector<qel_CMFSExpression> boxes(static_cast<size_t>(state.range(0)));
         for (qel_CMFSExpression& box : boxes) {
-            SMFSExpressionReader{&box}.Parse(stored);
+            qel_SMFSExpressionReader{&box}.Parse(stored);
             box.SetWrapWidth(180, 0); // as the box's view does
             box.EnsureLayout(environment);
         }

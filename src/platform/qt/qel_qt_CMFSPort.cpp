@@ -17,10 +17,10 @@ namespace {
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-QPolygon ToPolygon(std::span<const SMFSPoint> points)
+QPolygon ToPolygon(std::span<const qel_SMFSPoint> points)
 {
     QPolygon polygon;
-    for (const SMFSPoint& p : points)
+    for (const qel_SMFSPoint& p : points)
         polygon << QPoint(p.h, p.v);
     return polygon;
 }
@@ -35,7 +35,7 @@ qel_qt_CMFSPort::qel_qt_CMFSPort(QImage& image) : mImage(image), mPainter(&image
 
 qel_qt_CMFSPort::~qel_qt_CMFSPort() { mPainter.end(); }
 
-void qel_qt_CMFSPort::SetStyle(const SMFSPortStyle& style)
+void qel_qt_CMFSPort::SetStyle(const qel_SMFSPortStyle& style)
 {
     const qel_CString name = GetFontFamilyRegistry().GetFontName(static_cast<qel_FontFamily>(style.font));
     const std::string family = name.empty() ? std::string(kDefaultFontName) : std::string(name);
@@ -66,7 +66,7 @@ int32_t qel_qt_CMFSPort::TextWidth(std::string_view text)
     return QFontMetrics(mFont).horizontalAdvance(FromUtf8(text));
 }
 
-void qel_qt_CMFSPort::DrawText(SMFSPoint point, std::string_view text)
+void qel_qt_CMFSPort::DrawText(qel_SMFSPoint point, std::string_view text)
 {
     mPainter.setPen(mColor);
     mPainter.drawText(QPoint(point.h, point.v), FromUtf8(text));
@@ -105,7 +105,7 @@ int32_t qel_qt_CMFSPort::SymbolWidth(int32_t code, int32_t size)
     return TextWidth(MFSSymbolToUtf8(code));
 }
 
-void qel_qt_CMFSPort::DrawSymbol(SMFSPoint point, int32_t code, int32_t size)
+void qel_qt_CMFSPort::DrawSymbol(qel_SMFSPoint point, int32_t code, int32_t size)
 {
     const int32_t d = std::max(1, size / 16);
     mPainter.save();
@@ -148,7 +148,7 @@ qel_qt_CMFSPort::SScale qel_qt_CMFSPort::BracketScale(int32_t height) const
     return SScale{std::max(1.0, vertical / 2), vertical};
 }
 
-SMFSBracketMetrics qel_qt_CMFSPort::MeasureScaledBracketPair(char opening, char closing, int32_t height)
+qel_SMFSBracketMetrics qel_qt_CMFSPort::MeasureScaledBracketPair(char opening, char closing, int32_t height)
 {
     // The glyphs at 24 pixels, stretched to the height (half as much across).
     QFont base = mFont;
@@ -161,7 +161,7 @@ SMFSBracketMetrics qel_qt_CMFSPort::MeasureScaledBracketPair(char opening, char 
     close.addText(0, 0, base, QString(QChar(closing)));
     const QRectF bounds = open.boundingRect().united(close.boundingRect());
     const double pad = (metrics.ascent() + metrics.descent()) / 32.0 + 1;
-    SMFSBracketMetrics m;
+    qel_SMFSBracketMetrics m;
     m.openWidth = static_cast<int32_t>(std::ceil(metrics.horizontalAdvance(QChar(opening)) * scale.horizontal));
     m.closeWidth = static_cast<int32_t>(std::ceil(metrics.horizontalAdvance(QChar(closing)) * scale.horizontal));
     if (bounds.isEmpty()) {
@@ -174,7 +174,7 @@ SMFSBracketMetrics qel_qt_CMFSPort::MeasureScaledBracketPair(char opening, char 
     return m;
 }
 
-void qel_qt_CMFSPort::DrawScaledBracketPair(SMFSPoint point, char opening, char closing, int32_t height,
+void qel_qt_CMFSPort::DrawScaledBracketPair(qel_SMFSPoint point, char opening, char closing, int32_t height,
                                             int32_t distance)
 {
     QFont base = mFont;
@@ -201,7 +201,7 @@ void qel_qt_CMFSPort::SetPenSize(int32_t width, int32_t height)
     mPenHeight = std::max(1, height);
 }
 
-void qel_qt_CMFSPort::DrawLine(SMFSPoint from, SMFSPoint to)
+void qel_qt_CMFSPort::DrawLine(qel_SMFSPoint from, qel_SMFSPoint to)
 {
     // The pen hangs below and to the right of the path, as the framework's pen does.
     const int32_t left = std::min(from.h, to.h);
@@ -218,26 +218,26 @@ void qel_qt_CMFSPort::DrawLine(SMFSPoint from, SMFSPoint to)
     mPainter.drawLine(QPoint(from.h, from.v), QPoint(to.h, to.v));
 }
 
-void qel_qt_CMFSPort::FillRect(const SMFSRect& rect)
+void qel_qt_CMFSPort::FillRect(const qel_SMFSRect& rect)
 {
     mPainter.fillRect(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)), mColor);
 }
 
-void qel_qt_CMFSPort::FramePolygon(std::span<const SMFSPoint> points)
+void qel_qt_CMFSPort::FramePolygon(std::span<const qel_SMFSPoint> points)
 {
     mPainter.setPen(mColor);
     mPainter.setBrush(Qt::NoBrush);
     mPainter.drawPolyline(ToPolygon(points));
 }
 
-void qel_qt_CMFSPort::PaintPolygon(std::span<const SMFSPoint> points)
+void qel_qt_CMFSPort::PaintPolygon(std::span<const qel_SMFSPoint> points)
 {
     mPainter.setPen(Qt::NoPen);
     mPainter.setBrush(mColor);
     mPainter.drawPolygon(ToPolygon(points), Qt::OddEvenFill);
 }
 
-void qel_qt_CMFSPort::FrameArc(const SMFSRect& rect, int32_t startAngle, int32_t arcAngle)
+void qel_qt_CMFSPort::FrameArc(const qel_SMFSRect& rect, int32_t startAngle, int32_t arcAngle)
 {
     // Qt counts from three o'clock anticlockwise in sixteenths of a degree.
     mPainter.setPen(QPen(mColor, mPenHeight));
@@ -246,12 +246,12 @@ void qel_qt_CMFSPort::FrameArc(const SMFSRect& rect, int32_t startAngle, int32_t
                      (90 - startAngle) * 16, -arcAngle * 16);
 }
 
-void qel_qt_CMFSPort::EraseRect(const SMFSRect& rect)
+void qel_qt_CMFSPort::EraseRect(const qel_SMFSRect& rect)
 {
     mPainter.fillRect(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)), Qt::white);
 }
 
-void qel_qt_CMFSPort::XorLine(SMFSPoint from, SMFSPoint to)
+void qel_qt_CMFSPort::XorLine(qel_SMFSPoint from, qel_SMFSPoint to)
 {
     mPainter.save();
     mPainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -260,16 +260,16 @@ void qel_qt_CMFSPort::XorLine(SMFSPoint from, SMFSPoint to)
     mPainter.restore();
 }
 
-void qel_qt_CMFSPort::HiliteRect(const SMFSRect& rect)
+void qel_qt_CMFSPort::HiliteRect(const qel_SMFSRect& rect)
 {
     const qel_CColor c = GetColorScheme().GetHiliteColor();
     mPainter.fillRect(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)),
                       QColor(c.red >> 8, c.green >> 8, c.blue >> 8));
 }
 
-bool qel_qt_CMFSPort::GetDrawBounds(SMFSRect& bounds)
+bool qel_qt_CMFSPort::GetDrawBounds(qel_SMFSRect& bounds)
 {
-    bounds = SMFSRect{0, 0, mImage.width(), mImage.height()};
+    bounds = qel_SMFSRect{0, 0, mImage.width(), mImage.height()};
     return true;
 }
 

@@ -34,7 +34,7 @@ struct qel_qt_CTextStylePalette::SImpl {
     std::map<int32_t, QToolButton*> keys;
     QComboBox* sizes = nullptr;
     QTimer timer;
-    std::optional<SMFSStyle> shown;
+    std::optional<qel_SMFSStyle> shown;
     bool shownNone = false;
     bool updating = false;
 };
@@ -45,7 +45,7 @@ qel_qt_CTextStylePalette::qel_qt_CTextStylePalette() : QWidget(nullptr, Qt::Tool
     auto* layout = new QVBoxLayout(this);
     auto* faceRow = new QHBoxLayout();
     const std::pair<int, const char*> faces[] = {
-        {SMFSStyle::kBold, "B"}, {SMFSStyle::kItalic, "I"}, {SMFSStyle::kUnderline, "U"}};
+        {qel_SMFSStyle::kBold, "B"}, {qel_SMFSStyle::kItalic, "I"}, {qel_SMFSStyle::kUnderline, "U"}};
     for (const auto& [field, label] : faces) {
         auto* button = new QToolButton(this);
         button->setText(QString::fromUtf8(label));
@@ -54,7 +54,7 @@ qel_qt_CTextStylePalette::qel_qt_CTextStylePalette() : QWidget(nullptr, Qt::Tool
         connect(button, &QToolButton::clicked, this, [this, f](bool checked) {
             if (mImpl->updating)
                 return;
-            SMFSStyle style;
+            qel_SMFSStyle style;
             style[f] = checked ? 2 : 1;
             if (qel_MTextStylePaletteClient* client = GetPaletteClient())
                 client->ApplyStyle(style);
@@ -69,8 +69,8 @@ qel_qt_CTextStylePalette::qel_qt_CTextStylePalette() : QWidget(nullptr, Qt::Tool
     connect(mImpl->sizes, &QComboBox::activated, this, [this](int index) {
         if (mImpl->updating || index < 0)
             return;
-        SMFSStyle style;
-        style[SMFSStyle::kSize] = static_cast<int16_t>(mImpl->sizes->itemData(index).toInt());
+        qel_SMFSStyle style;
+        style[qel_SMFSStyle::kSize] = static_cast<int16_t>(mImpl->sizes->itemData(index).toInt());
         if (qel_MTextStylePaletteClient* client = GetPaletteClient())
             client->ApplyStyle(style);
         Refresh();
@@ -103,14 +103,14 @@ qel_qt_CTextStylePalette::qel_qt_CTextStylePalette() : QWidget(nullptr, Qt::Tool
 
 qel_qt_CTextStylePalette::~qel_qt_CTextStylePalette() = default;
 
-bool qel_qt_CTextStylePalette::ShowsStyle(const SMFSStyle* style) const
+bool qel_qt_CTextStylePalette::ShowsStyle(const qel_SMFSStyle* style) const
 {
     if (style == nullptr)
         return mImpl->shownNone;
     return !mImpl->shownNone && mImpl->shown.has_value() && *mImpl->shown == *style;
 }
 
-void qel_qt_CTextStylePalette::Redisplay(const SMFSStyle* style)
+void qel_qt_CTextStylePalette::Redisplay(const qel_SMFSStyle* style)
 {
     mImpl->updating = true;
     const bool editing = style != nullptr;
@@ -122,7 +122,7 @@ void qel_qt_CTextStylePalette::Redisplay(const SMFSStyle* style)
         button->setEnabled(editing);
     mImpl->sizes->setEnabled(editing);
     if (editing) {
-        const int index = mImpl->sizes->findData(static_cast<int>((*style)[SMFSStyle::kSize]));
+        const int index = mImpl->sizes->findData(static_cast<int>((*style)[qel_SMFSStyle::kSize]));
         mImpl->sizes->setCurrentIndex(index);
         mImpl->shown = *style;
     } else {

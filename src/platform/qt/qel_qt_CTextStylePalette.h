@@ -19,8 +19,8 @@ public:
     qel_qt_CTextStylePalette();
     ~qel_qt_CTextStylePalette() override;
 
-    bool ShowsStyle(const SMFSStyle* style) const override;
-    void Redisplay(const SMFSStyle* style) override;
+    bool ShowsStyle(const qel_SMFSStyle* style) const override;
+    void Redisplay(const qel_SMFSStyle* style) override;
     // The idle step: UpdatePaletteFromClient with the installed client.
     void Refresh();
 

@@ -8,7 +8,7 @@ struct qel_CMFSEditCommand::SSnapshot {
     qel_CMFSEditView* view = nullptr;
     qel_CMFSExpression* expression = nullptr;
     std::unique_ptr<qel_CMFSExpression> snapshot;
-    SMFSUndoState state;
+    qel_SMFSUndoState state;
 };
 
 qel_CMFSEditCommand::qel_CMFSEditCommand(qel_MCommandOwner* owner, qel_CMFSEditView& view, int32_t undoIndex,
@@ -18,7 +18,7 @@ qel_CMFSEditCommand::qel_CMFSEditCommand(qel_MCommandOwner* owner, qel_CMFSEditV
     mSnapshot->life = view.GetLifeToken();
     mSnapshot->view = &view;
     mSnapshot->expression = &view.GetDisplayedExpression();
-    SMFSNode* tree = view.IsEditing() ? view.GetSession().GetEditRoot() : view.GetDisplayedExpression().GetRoot();
+    qel_SMFSNode* tree = view.IsEditing() ? view.GetSession().GetEditRoot() : view.GetDisplayedExpression().GetRoot();
     mSnapshot->snapshot = std::make_unique<qel_CMFSExpression>(tree, qel_CMFSExpression::kCopy);
     if (view.IsEditing())
         mSnapshot->state = view.GetSession().GetUndoState();
@@ -33,7 +33,7 @@ qel_CMFSEditView* qel_CMFSEditCommand::GetView() const
 }
 
 qel_CMFSExpression& qel_CMFSEditCommand::GetSnapshot() { return *mSnapshot->snapshot; }
-const SMFSUndoState& qel_CMFSEditCommand::GetUndoState() const { return mSnapshot->state; }
+const qel_SMFSUndoState& qel_CMFSEditCommand::GetUndoState() const { return mSnapshot->state; }
 
 void qel_CMFSEditCommand::SwapSnapshot()
 {
@@ -92,7 +92,7 @@ void qel_CMFSClearCommand::DoIt()
         view->EditClear();
 }
 
-qel_CMFSStyleCommand::qel_CMFSStyleCommand(qel_MCommandOwner* owner, qel_CMFSEditView& view, const SMFSStyle& style)
+qel_CMFSStyleCommand::qel_CMFSStyleCommand(qel_MCommandOwner* owner, qel_CMFSEditView& view, const qel_SMFSStyle& style)
     : qel_CMFSEditCommand(owner, view, 14, 15), mStyle(style)
 {
     if (view.IsEditing() && view.GetSession().IsSelectionEmpty()) {

@@ -27,7 +27,7 @@ public:
     void RedoIt() override;
 
     qel_CMFSExpression& GetSnapshot();
-    const SMFSUndoState& GetUndoState() const;
+    const qel_SMFSUndoState& GetUndoState() const;
 
 protected:
     // The view, or null when it has gone.
@@ -71,15 +71,15 @@ public:
 // text and the view's style record, and undo puts the record back too.
 class qel_CMFSStyleCommand : public qel_CMFSEditCommand {
 public:
-    qel_CMFSStyleCommand(qel_MCommandOwner* owner, qel_CMFSEditView& view, const SMFSStyle& style);
+    qel_CMFSStyleCommand(qel_MCommandOwner* owner, qel_CMFSEditView& view, const qel_SMFSStyle& style);
     void DoIt() override;
     void UndoIt() override;
     void RedoIt() override;
 
 private:
-    SMFSStyle mStyle;
-    SMFSStyle mBefore;
-    SMFSStyle mAfter;
+    qel_SMFSStyle mStyle;
+    qel_SMFSStyle mBefore;
+    qel_SMFSStyle mAfter;
 };
 
 class qel_CMFSAlignmentCommand : public qel_CMFSEditCommand {

@@ -7,15 +7,15 @@
 #include "qel_UMFSClipboard.h"
 #include "qel_UStringLists.h"
 
-SMFSKeyAction MapMFSVirtualKey(uint8_t keyCode, uint16_t modifiers)
+qel_SMFSKeyAction MapMFSVirtualKey(uint8_t keyCode, uint16_t modifiers)
 {
     const bool command = (modifiers & 0x0100) != 0;
     const bool shift = (modifiers & 0x0200) != 0;
     const bool option = (modifiers & 0x0800) != 0;
-    SMFSKeyAction action;
+    qel_SMFSKeyAction action;
     action.extend = shift;
     auto key = [&](int32_t code, bool typing = false) {
-        action.kind = SMFSKeyAction::kSessionKey;
+        action.kind = qel_SMFSKeyAction::kSessionKey;
         action.code = code;
         action.startsTyping = typing;
     };
@@ -36,8 +36,8 @@ SMFSKeyAction MapMFSVirtualKey(uint8_t keyCode, uint16_t modifiers)
     case kKeyDownArrow: key(kMFSKeyDown); break;
     case kKeyHome: key(kMFSKeyHome); break;
     case kKeyEnd: key(kMFSKeyEnd); break;
-    case kKeyTab: action.kind = SMFSKeyAction::kHandledOnly; break;
-    case kKeyEscape: action.kind = SMFSKeyAction::kEndEditing; break;
+    case kKeyTab: action.kind = qel_SMFSKeyAction::kHandledOnly; break;
+    case kKeyEscape: action.kind = qel_SMFSKeyAction::kEndEditing; break;
     default: break;
     }
     return action;
@@ -52,15 +52,15 @@ bool qel_CMFSEditKeyHandler::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& ev
 {
     if (!mView->IsEditing())
         return false;
-    const SMFSKeyAction action = MapMFSVirtualKey(event.GetKeyCode(), event.GetModifiers());
+    const qel_SMFSKeyAction action = MapMFSVirtualKey(event.GetKeyCode(), event.GetModifiers());
     switch (action.kind) {
-    case SMFSKeyAction::kNotHandled: return false;
-    case SMFSKeyAction::kHandledOnly: return true;
-    case SMFSKeyAction::kEndEditing:
+    case qel_SMFSKeyAction::kNotHandled: return false;
+    case qel_SMFSKeyAction::kHandledOnly: return true;
+    case qel_SMFSKeyAction::kEndEditing:
         if (mView->IsTarget())
             mView->ResignTarget();
         return true;
-    case SMFSKeyAction::kSessionKey:
+    case qel_SMFSKeyAction::kSessionKey:
         if (action.startsTyping)
             StartMFSTyping(mOwner, *mView);
         mView->EditKey(action.code, action.extend);
@@ -124,16 +124,16 @@ bool qel_CMFSEditMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
     qel_CEditMenuHandler::UpdateMenus(menuBar, update);
     if (!update || menuBar == nullptr)
         return false;
-    const SMFSStyle s = mView->GetSelectionStyle();
+    const qel_SMFSStyle s = mView->GetSelectionStyle();
     const int32_t a = mView->GetAlignment();
     for (int32_t command : {kMFSCommandPlain, kMFSCommandBold, kMFSCommandItalic, kMFSCommandUnderline,
                             kMFSCommandAlignLeft, kMFSCommandAlignCenter, kMFSCommandAlignRight})
         menuBar->EnableCommand(command, true);
-    const bool anyOn = s[SMFSStyle::kBold] == 2 || s[SMFSStyle::kItalic] == 2 || s[SMFSStyle::kUnderline] == 2;
+    const bool anyOn = s[qel_SMFSStyle::kBold] == 2 || s[qel_SMFSStyle::kItalic] == 2 || s[qel_SMFSStyle::kUnderline] == 2;
     menuBar->SetCommandMark(kMFSCommandPlain, !anyOn);
-    menuBar->SetCommandMark(kMFSCommandBold, s[SMFSStyle::kBold] == 2);
-    menuBar->SetCommandMark(kMFSCommandItalic, s[SMFSStyle::kItalic] == 2);
-    menuBar->SetCommandMark(kMFSCommandUnderline, s[SMFSStyle::kUnderline] == 2);
+    menuBar->SetCommandMark(kMFSCommandBold, s[qel_SMFSStyle::kBold] == 2);
+    menuBar->SetCommandMark(kMFSCommandItalic, s[qel_SMFSStyle::kItalic] == 2);
+    menuBar->SetCommandMark(kMFSCommandUnderline, s[qel_SMFSStyle::kUnderline] == 2);
     menuBar->SetCommandMark(kMFSCommandAlignLeft, a == kMFSAlignLeft);
     menuBar->SetCommandMark(kMFSCommandAlignCenter, a == kMFSAlignCenter);
     menuBar->SetCommandMark(kMFSCommandAlignRight, a == kMFSAlignRight);
@@ -144,17 +144,17 @@ bool qel_CMFSEditMenuHandler::ObeyCommand(const qel_CMenuEvent& event)
 {
     mView->SetTypingOpen(false);
     const int32_t command = event.GetCommand();
-    const SMFSStyle current = mView->GetSelectionStyle();
-    SMFSStyle style;
+    const qel_SMFSStyle current = mView->GetSelectionStyle();
+    qel_SMFSStyle style;
     bool isStyle = true;
     auto toggle = [&](int field) { style[field] = current[field] == 2 ? 1 : 2; };
     switch (command) {
     case kMFSCommandPlain:
-        style[SMFSStyle::kBold] = style[SMFSStyle::kItalic] = style[SMFSStyle::kUnderline] = 1;
+        style[qel_SMFSStyle::kBold] = style[qel_SMFSStyle::kItalic] = style[qel_SMFSStyle::kUnderline] = 1;
         break;
-    case kMFSCommandBold: toggle(SMFSStyle::kBold); break;
-    case kMFSCommandItalic: toggle(SMFSStyle::kItalic); break;
-    case kMFSCommandUnderline: toggle(SMFSStyle::kUnderline); break;
+    case kMFSCommandBold: toggle(qel_SMFSStyle::kBold); break;
+    case kMFSCommandItalic: toggle(qel_SMFSStyle::kItalic); break;
+    case kMFSCommandUnderline: toggle(qel_SMFSStyle::kUnderline); break;
     default: isStyle = false; break;
     }
     if (isStyle) {

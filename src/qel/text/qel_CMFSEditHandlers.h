@@ -11,7 +11,7 @@ class qel_CMFSEditView;
 class qel_MCommandOwner;
 
 // Command numbers the menu handler serves.
-enum EMFSTextCommand : int32_t {
+enum qel_EMFSTextCommand : int32_t {
     kMFSCommandShowTextPalette = 2543,
     kMFSCommandPlain = 401,
     kMFSCommandBold = 402,
@@ -25,13 +25,13 @@ enum EMFSTextCommand : int32_t {
 // What a virtual key does in an edit view: a session key (with StartTyping for the keys
 // that change text), nothing but being handled (Tab), ending the edit (Escape), or not
 // handled. Modifier bits: 0x0100 command, 0x0200 shift, 0x0800 option.
-struct SMFSKeyAction {
+struct qel_SMFSKeyAction {
     enum EKind { kNotHandled, kSessionKey, kHandledOnly, kEndEditing } kind = kNotHandled;
     int32_t code = 0;
     bool startsTyping = false;
     bool extend = false;
 };
-SMFSKeyAction MapMFSVirtualKey(uint8_t keyCode, uint16_t modifiers);
+qel_SMFSKeyAction MapMFSVirtualKey(uint8_t keyCode, uint16_t modifiers);
 
 // Installed by the text box's frame for its edit view, with the frame's command owner
 // (neither owned; both outlive the handler). Nothing is handled while the view is not

@@ -17,24 +17,24 @@ void qel_CMFSEditSession::RefreshDisplay()
         Redraw(*mRecord);
 }
 
-void qel_CMFSEditSession::Open(qel_CMFSExpression& expression, const SMFSEnvironment& environment,
-                               const SMFSRect& view, int startMode)
+void qel_CMFSEditSession::Open(qel_CMFSExpression& expression, const qel_SMFSEnvironment& environment,
+                               const qel_SMFSRect& view, int startMode)
 {
     if (mRecord != nullptr)
         Close(true);
     expression.EnsureLayout(environment);
-    SMFSNode* copy = expression.GetRoot() ? CopyTree(expression.GetRoot()) : CreateNode(kMFSSlot, nullptr, 0);
+    qel_SMFSNode* copy = expression.GetRoot() ? CopyTree(expression.GetRoot()) : CreateNode(kMFSSlot, nullptr, 0);
     if (copy == nullptr)
         throw qel_XMemoryError("Out of memory while opening styled text for editing");
-    SMFSEditRecord* record = NewEditRecord(copy, environment, view, startMode == 2 ? kMFSSelectAll : kMFSSelectStart);
+    qel_SMFSEditRecord* record = NewEditRecord(copy, environment, view, startMode == 2 ? kMFSSelectAll : kMFSSelectStart);
     if (record == nullptr) {
         FreeTree(copy);
         throw qel_XMemoryError("Out of memory while opening styled text for editing");
     }
     mRecord = record;
     mExpression = &expression;
-    record->onStyleChanged = [this](const SMFSStyle& style, SMFSEditRecord&) { OnSelectionStyleChanged(style); };
-    record->onDispose = [this](SMFSEditRecord&, bool flag) { OnClosing(flag); };
+    record->onStyleChanged = [this](const qel_SMFSStyle& style, qel_SMFSEditRecord&) { OnSelectionStyleChanged(style); };
+    record->onDispose = [this](qel_SMFSEditRecord&, bool flag) { OnClosing(flag); };
     OnOpened();
 }
 
@@ -43,7 +43,7 @@ void qel_CMFSEditSession::Close(bool commit)
     if (mRecord == nullptr)
         return;
     HideCaret(*mRecord);
-    SMFSNode* edited = DisposeEditRecord(mRecord, commit);
+    qel_SMFSNode* edited = DisposeEditRecord(mRecord, commit);
     mRecord = nullptr;
     qel_CMFSExpression* expression = mExpression;
     mExpression = nullptr;
@@ -51,7 +51,7 @@ void qel_CMFSEditSession::Close(bool commit)
     expression->Swap(temporary);
 }
 
-SMFSNode* qel_CMFSEditSession::GetEditRoot() const { return mRecord ? mRecord->root : nullptr; }
+qel_SMFSNode* qel_CMFSEditSession::GetEditRoot() const { return mRecord ? mRecord->root : nullptr; }
 
 int32_t qel_CMFSEditSession::GetEditPositionCount() const
 {
@@ -61,9 +61,9 @@ int32_t qel_CMFSEditSession::GetEditPositionCount() const
     return mRecord->root->positions;
 }
 
-SMFSRect qel_CMFSEditSession::GetViewRect() const { return mRecord ? mRecord->view : SMFSRect{}; }
+qel_SMFSRect qel_CMFSEditSession::GetViewRect() const { return mRecord ? mRecord->view : qel_SMFSRect{}; }
 
-void qel_CMFSEditSession::SetViewRect(const SMFSRect& rect)
+void qel_CMFSEditSession::SetViewRect(const qel_SMFSRect& rect)
 {
     if (mRecord == nullptr)
         return;
@@ -72,16 +72,16 @@ void qel_CMFSEditSession::SetViewRect(const SMFSRect& rect)
     UpdateLayout(mRecord->root, mRecord->environment);
 }
 
-SMFSPoint qel_CMFSEditSession::GetScrollOffset() const
+qel_SMFSPoint qel_CMFSEditSession::GetScrollOffset() const
 {
     if (mRecord == nullptr)
-        return SMFSPoint{};
+        return qel_SMFSPoint{};
     UpdateLayout(mRecord->root, mRecord->environment);
-    return SMFSPoint{mRecord->view.left - mRecord->environment.originH,
+    return qel_SMFSPoint{mRecord->view.left - mRecord->environment.originH,
                      mRecord->view.top + mRecord->root->ascent - mRecord->environment.originV};
 }
 
-void qel_CMFSEditSession::SetScrollOffset(SMFSPoint offset)
+void qel_CMFSEditSession::SetScrollOffset(qel_SMFSPoint offset)
 {
     if (mRecord == nullptr)
         return;
@@ -90,14 +90,14 @@ void qel_CMFSEditSession::SetScrollOffset(SMFSPoint offset)
     mRecord->environment.originV = static_cast<int16_t>(mRecord->view.top + mRecord->root->ascent - offset.v);
 }
 
-SMFSPoint qel_CMFSEditSession::GetScrollNeeded(const SMFSRect& rect) const
+qel_SMFSPoint qel_CMFSEditSession::GetScrollNeeded(const qel_SMFSRect& rect) const
 {
-    return mRecord ? ScrollDeltaToShow(*mRecord, rect) : SMFSPoint{};
+    return mRecord ? ScrollDeltaToShow(*mRecord, rect) : qel_SMFSPoint{};
 }
 
 void qel_CMFSEditSession::MoveSelection(int32_t target, bool extend)
 {
-    SMFSEditRecord& r = *mRecord;
+    qel_SMFSEditRecord& r = *mRecord;
     int32_t start = r.start;
     int32_t end = r.end;
     if (!extend) {
@@ -123,16 +123,16 @@ void qel_CMFSEditSession::WithSnapshot()
 
 void qel_CMFSEditSession::VerticalMove(bool down, bool extend)
 {
-    SMFSEditRecord& r = *mRecord;
+    qel_SMFSEditRecord& r = *mRecord;
     UpdateLayout(r.root, r.environment);
     const int32_t n = r.root->positions;
     const int32_t freeEnd = r.IsCaret() ? r.start : (r.anchorAtStart ? r.end : r.start);
-    SMFSPoint probe;
+    qel_SMFSPoint probe;
     if (mLastVertical && r.columnRemembered) {
         probe = r.column;
     } else {
-        const SMFSCaret caret = CaretPoints(r.root, r.environment, freeEnd);
-        probe = SMFSPoint{caret.bottom.h, (caret.top.v + caret.bottom.v) / 2};
+        const qel_SMFSCaret caret = CaretPoints(r.root, r.environment, freeEnd);
+        probe = qel_SMFSPoint{caret.bottom.h, (caret.top.v + caret.bottom.v) / 2};
     }
     const int32_t top = r.environment.originV - r.root->ascent;
     const int32_t bottom = r.environment.originV + r.root->descent;
@@ -163,13 +163,13 @@ void qel_CMFSEditSession::DoKey(int32_t code, bool extend)
 {
     if (mRecord == nullptr)
         return;
-    SMFSEditRecord& r = *mRecord;
+    qel_SMFSEditRecord& r = *mRecord;
     const bool vertical = code == kMFSKeyUp || code == kMFSKeyDown;
     if (!vertical) {
         r.columnRemembered = false;
     }
     if ((code & kMFSKeySymbolBit) != 0) {
-        SMFSNode* symbol = CreateNode(kMFSSymbol, nullptr, 0);
+        qel_SMFSNode* symbol = CreateNode(kMFSSymbol, nullptr, 0);
         if (symbol != nullptr) {
             symbol->code = code & ~kMFSKeySymbolBit;
             InsertFragment(r, symbol, nullptr);
@@ -216,7 +216,7 @@ void qel_CMFSEditSession::DoKey(int32_t code, bool extend)
     case kMFSKeyNewLine: {
         if (!r.IsCaret())
             DeleteRange(r, s, e);
-        const SMFSStyle before = r.selectionStyle;
+        const qel_SMFSStyle before = r.selectionStyle;
         WithSnapshot();
         if (BreakLine(r.root, r.start, r.environment, extend)) {
             RecountPositions(r.root);
@@ -225,7 +225,7 @@ void qel_CMFSEditSession::DoKey(int32_t code, bool extend)
             RefreshDisplay();
             if (r.onStyleChanged) {
                 r.typingStyle = before;
-                r.typingStyle[SMFSStyle::kLevel] = 0;
+                r.typingStyle[qel_SMFSStyle::kLevel] = 0;
                 ReportStyle(r);
             }
         } else {
@@ -290,8 +290,8 @@ void qel_CMFSEditSession::DoKey(int32_t code, bool extend)
     case kMFSKeySubscript: {
         static constexpr int32_t kKinds[] = {kMFSFraction, kMFSBrackets, kMFSParens, kMFSBraces,
                                              kMFSSuper,    kMFSRadical,  kMFSBars,   kMFSSub};
-        SMFSNode* select = nullptr;
-        SMFSNode* node = NewTemplate(kKinds[code - kMFSKeyFraction], &select);
+        qel_SMFSNode* select = nullptr;
+        qel_SMFSNode* node = NewTemplate(kKinds[code - kMFSKeyFraction], &select);
         if (node != nullptr)
             InsertFragment(r, node, select);
         break;
@@ -307,11 +307,11 @@ bool qel_CMFSEditSession::TypeText(std::string_view bytes)
     return mRecord != nullptr && InsertPlainText(*mRecord, bytes);
 }
 
-void qel_CMFSEditSession::TrackMouse(SMFSPoint point, bool extend, const std::vector<SMFSPoint>& dragTo)
+void qel_CMFSEditSession::TrackMouse(qel_SMFSPoint point, bool extend, const std::vector<qel_SMFSPoint>& dragTo)
 {
     if (mRecord == nullptr)
         return;
-    SMFSEditRecord& r = *mRecord;
+    qel_SMFSEditRecord& r = *mRecord;
     qel_MMFSPort& port = *r.environment.port;
     const uint32_t now = port.TickCount();
     const bool doubleClick = mDoubleClickDeadline != 0 && now < mDoubleClickDeadline &&
@@ -322,10 +322,10 @@ void qel_CMFSEditSession::TrackMouse(SMFSPoint point, bool extend, const std::ve
     int32_t firstStart = 0;
     int32_t firstEnd = 0;
     int32_t first = 0;
-    std::vector<SMFSPoint> points{point};
+    std::vector<qel_SMFSPoint> points{point};
     points.insert(points.end(), dragTo.begin(), dragTo.end());
     for (size_t pass = 0; pass < points.size(); ++pass) {
-        const SMFSHit hit = PixelToPosition(r.root, r.environment, points[pass]);
+        const qel_SMFSHit hit = PixelToPosition(r.root, r.environment, points[pass]);
         int32_t start = hit.position;
         int32_t end = hit.position;
         const bool extending = extend || pass > 0;
@@ -394,11 +394,11 @@ void qel_CMFSEditSession::ClearSelection()
     DeleteRange(*mRecord, mRecord->start, mRecord->end);
 }
 
-void qel_CMFSEditSession::ApplyStyleToSelection(const SMFSStyle& style)
+void qel_CMFSEditSession::ApplyStyleToSelection(const qel_SMFSStyle& style)
 {
     if (mRecord == nullptr)
         return;
-    SMFSEditRecord& r = *mRecord;
+    qel_SMFSEditRecord& r = *mRecord;
     if (r.IsCaret()) {
         OverlayMFSStyle(r.typingStyle, style);
     } else {
@@ -409,17 +409,17 @@ void qel_CMFSEditSession::ApplyStyleToSelection(const SMFSStyle& style)
     ReportStyle(r);
 }
 
-void qel_CMFSEditSession::ApplyStyleToEditRange(int32_t start, int32_t end, const SMFSStyle& style)
+void qel_CMFSEditSession::ApplyStyleToEditRange(int32_t start, int32_t end, const qel_SMFSStyle& style)
 {
     if (mRecord != nullptr)
         ApplyStyleToRange(mRecord->root, mRecord->environment, start, end, style);
 }
 
-SMFSStyle qel_CMFSEditSession::GetSelectionStyle() const { return mRecord ? mRecord->selectionStyle : SMFSStyle(); }
+qel_SMFSStyle qel_CMFSEditSession::GetSelectionStyle() const { return mRecord ? mRecord->selectionStyle : qel_SMFSStyle(); }
 
-SMFSStyle qel_CMFSEditSession::GetEditRangeStyle(int32_t start, int32_t end) const
+qel_SMFSStyle qel_CMFSEditSession::GetEditRangeStyle(int32_t start, int32_t end) const
 {
-    return mRecord ? GetRangeStyle(mRecord->root, mRecord->environment, start, end) : SMFSStyle();
+    return mRecord ? GetRangeStyle(mRecord->root, mRecord->environment, start, end) : qel_SMFSStyle();
 }
 
 std::pair<int32_t, int32_t> qel_CMFSEditSession::GetEditSize() const
@@ -430,7 +430,7 @@ std::pair<int32_t, int32_t> qel_CMFSEditSession::GetEditSize() const
     return {mRecord->root->width, mRecord->root->ascent + mRecord->root->descent};
 }
 
-void qel_CMFSEditSession::SetEnvironmentStyle(const SMFSStyle& style)
+void qel_CMFSEditSession::SetEnvironmentStyle(const qel_SMFSStyle& style)
 {
     if (mRecord == nullptr)
         return;
@@ -438,9 +438,9 @@ void qel_CMFSEditSession::SetEnvironmentStyle(const SMFSStyle& style)
     MarkSubtreeDirty(mRecord->root);
 }
 
-SMFSUndoState qel_CMFSEditSession::GetUndoState() const
+qel_SMFSUndoState qel_CMFSEditSession::GetUndoState() const
 {
-    SMFSUndoState state;
+    qel_SMFSUndoState state;
     if (mRecord != nullptr) {
         state.originV = mRecord->environment.originV;
         state.originH = mRecord->environment.originH;
@@ -450,14 +450,14 @@ SMFSUndoState qel_CMFSEditSession::GetUndoState() const
     return state;
 }
 
-void qel_CMFSEditSession::SwapUndoState(qel_CMFSExpression& expression, SMFSUndoState& state)
+void qel_CMFSEditSession::SwapUndoState(qel_CMFSExpression& expression, qel_SMFSUndoState& state)
 {
     if (mRecord == nullptr)
         return;
     std::swap(mRecord->environment.originV, state.originV);
     std::swap(mRecord->environment.originH, state.originH);
     // The record takes the expression's tree, the expression the record's.
-    SMFSNode* tree = expression.GetRoot();
+    qel_SMFSNode* tree = expression.GetRoot();
     SwapTree(*mRecord, tree, state.start, state.end);
     expression.SwapRoot(tree);
     RefreshDisplay();

@@ -13,7 +13,7 @@
 #include <vector>
 
 // Session key codes (bit 0x0800 set: insert the symbol of the low bits).
-enum EMFSSessionKey : int32_t {
+enum qel_EMFSSessionKey : int32_t {
     kMFSKeyLeft = 2,
     kMFSKeyRight = 3,
     kMFSKeyUp = 4,
@@ -42,7 +42,7 @@ enum EMFSSessionKey : int32_t {
 };
 
 // What an edit command saves with its snapshot.
-struct SMFSUndoState {
+struct qel_SMFSUndoState {
     int16_t originV = 0;
     int16_t originH = 0;
     int32_t start = -1;
@@ -63,45 +63,45 @@ public:
     virtual void OnOpened() {}
     virtual void OnTrackStep() {}
     virtual void RefreshDisplay();
-    virtual void OnSelectionStyleChanged(const SMFSStyle&) {}
+    virtual void OnSelectionStyleChanged(const qel_SMFSStyle&) {}
     virtual void OnClosing(bool) {}
 
     // startMode: 0 caret at the start, 2 everything selected.
-    void Open(qel_CMFSExpression& expression, const SMFSEnvironment& environment, const SMFSRect& view, int startMode);
+    void Open(qel_CMFSExpression& expression, const qel_SMFSEnvironment& environment, const qel_SMFSRect& view, int startMode);
     void Close(bool commit);
     bool IsOpen() const { return mRecord != nullptr; }
     qel_CMFSExpression* GetExpression() const { return mExpression; }
-    SMFSEditRecord* GetRecord() const { return mRecord; }
+    qel_SMFSEditRecord* GetRecord() const { return mRecord; }
 
-    SMFSNode* GetEditRoot() const;
+    qel_SMFSNode* GetEditRoot() const;
     int32_t GetEditPositionCount() const;
-    SMFSRect GetViewRect() const;
+    qel_SMFSRect GetViewRect() const;
     // Also wraps the copy to the rectangle's width (mode 0).
-    void SetViewRect(const SMFSRect& rect);
-    SMFSPoint GetScrollOffset() const;
-    void SetScrollOffset(SMFSPoint offset);
-    SMFSPoint GetScrollNeeded(const SMFSRect& rect) const;
+    void SetViewRect(const qel_SMFSRect& rect);
+    qel_SMFSPoint GetScrollOffset() const;
+    void SetScrollOffset(qel_SMFSPoint offset);
+    qel_SMFSPoint GetScrollNeeded(const qel_SMFSRect& rect) const;
 
     void DoKey(int32_t code, bool extend);
     bool TypeText(std::string_view bytes);
     // One press at the point (a caret, or with extend a range from the fixed end); a
     // second press within 30 ticks and 5 pixels selects the word. dragTo, when given,
     // continues the selection to each further point as a drag does.
-    void TrackMouse(SMFSPoint point, bool extend, const std::vector<SMFSPoint>& dragTo = {});
+    void TrackMouse(qel_SMFSPoint point, bool extend, const std::vector<qel_SMFSPoint>& dragTo = {});
     bool CutText(std::string& encoded, std::string& plain);
     bool CopyText(std::string& encoded, std::string& plain);
     // Pastes the encoded form when there is one, else the plain form.
     bool PasteText(std::string_view encoded, std::string_view plain);
     void ClearSelection();
-    void ApplyStyleToSelection(const SMFSStyle& style);
-    void ApplyStyleToEditRange(int32_t start, int32_t end, const SMFSStyle& style);
-    SMFSStyle GetSelectionStyle() const;
-    SMFSStyle GetEditRangeStyle(int32_t start, int32_t end) const;
+    void ApplyStyleToSelection(const qel_SMFSStyle& style);
+    void ApplyStyleToEditRange(int32_t start, int32_t end, const qel_SMFSStyle& style);
+    qel_SMFSStyle GetSelectionStyle() const;
+    qel_SMFSStyle GetEditRangeStyle(int32_t start, int32_t end) const;
     std::pair<int32_t, int32_t> GetEditSize() const;
-    void SetEnvironmentStyle(const SMFSStyle& style);
-    SMFSUndoState GetUndoState() const;
+    void SetEnvironmentStyle(const qel_SMFSStyle& style);
+    qel_SMFSUndoState GetUndoState() const;
     // Exchanges origin, tree and selection with the saved state and the expression.
-    void SwapUndoState(qel_CMFSExpression& expression, SMFSUndoState& state);
+    void SwapUndoState(qel_CMFSExpression& expression, qel_SMFSUndoState& state);
     int32_t GetEditAlignment() const;
     void SetEditAlignment(int32_t alignment);
     bool IsAllSelected() const;
@@ -113,8 +113,8 @@ private:
     void WithSnapshot();
 
     qel_CMFSExpression* mExpression = nullptr;
-    SMFSEditRecord* mRecord = nullptr;
+    qel_SMFSEditRecord* mRecord = nullptr;
     bool mLastVertical = false;
     uint32_t mDoubleClickDeadline = 0;
-    SMFSPoint mLastClick{-1000, -1000};
+    qel_SMFSPoint mLastClick{-1000, -1000};
 };

@@ -23,14 +23,14 @@ int32_t (*gToFont)(int32_t) = nullptr;
 }
 
 struct STreeDeleter {
-    void operator()(SMFSNode* node) const { FreeTree(node); }
+    void operator()(qel_SMFSNode* node) const { FreeTree(node); }
 };
 
 } // namespace
 
 struct qel_CMFSExpression::SImpl {
-    SMFSEnvironment environment;
-    SMFSNode* root = nullptr;
+    qel_SMFSEnvironment environment;
+    qel_SMFSNode* root = nullptr;
     bool owned = false;
 
     ~SImpl()
@@ -38,7 +38,7 @@ struct qel_CMFSExpression::SImpl {
         if (owned)
             FreeTree(root);
     }
-    void Replace(SMFSNode* tree)
+    void Replace(qel_SMFSNode* tree)
     {
         if (owned)
             FreeTree(root);
@@ -50,7 +50,7 @@ struct qel_CMFSExpression::SImpl {
 
 qel_CMFSExpression::qel_CMFSExpression(int32_t kind) : mImpl(std::make_unique<SImpl>())
 {
-    SMFSNode* node = CreateNode(kind, nullptr, 0);
+    qel_SMFSNode* node = CreateNode(kind, nullptr, 0);
     if (node == nullptr)
         OutOfMemory("making");
     mImpl->root = node;
@@ -60,14 +60,14 @@ qel_CMFSExpression::qel_CMFSExpression(int32_t kind) : mImpl(std::make_unique<SI
 qel_CMFSExpression::qel_CMFSExpression(const qel_CMFSExpression& other)
     : qel_MNotifier(), mImpl(std::make_unique<SImpl>())
 {
-    SMFSNode* copy = other.mImpl->root ? CopyTree(other.mImpl->root) : nullptr;
+    qel_SMFSNode* copy = other.mImpl->root ? CopyTree(other.mImpl->root) : nullptr;
     if (other.mImpl->root != nullptr && copy == nullptr)
         OutOfMemory("copying");
     mImpl->root = copy;
     mImpl->owned = true;
 }
 
-qel_CMFSExpression::qel_CMFSExpression(SMFSNode* tree, int mode) : mImpl(std::make_unique<SImpl>())
+qel_CMFSExpression::qel_CMFSExpression(qel_SMFSNode* tree, int mode) : mImpl(std::make_unique<SImpl>())
 {
     switch (mode) {
     case kBorrow: mImpl->root = tree; break;
@@ -91,7 +91,7 @@ qel_CMFSExpression::~qel_CMFSExpression() = default;
 
 void qel_CMFSExpression::ConstructFromText(std::string_view text) { SetPlainText(text); }
 
-SMFSNode* qel_CMFSExpression::GetRoot() const { return mImpl->root; }
+qel_SMFSNode* qel_CMFSExpression::GetRoot() const { return mImpl->root; }
 
 int32_t qel_CMFSExpression::GetPositionCount()
 {
@@ -118,7 +118,7 @@ void qel_CMFSExpression::InvalidateLayout()
         MarkSubtreeDirty(mImpl->root);
 }
 
-bool qel_CMFSExpression::SetEnvironment(const SMFSEnvironment& environment)
+bool qel_CMFSExpression::SetEnvironment(const qel_SMFSEnvironment& environment)
 {
     if (mImpl->environment.style == environment.style)
         return false;
@@ -129,21 +129,21 @@ bool qel_CMFSExpression::SetEnvironment(const SMFSEnvironment& environment)
     return true;
 }
 
-void qel_CMFSExpression::EnsureLayout(const SMFSEnvironment& environment)
+void qel_CMFSExpression::EnsureLayout(const qel_SMFSEnvironment& environment)
 {
     SetEnvironment(environment);
     if (mImpl->root != nullptr)
         UpdateLayout(mImpl->root, environment);
 }
 
-void qel_CMFSExpression::DrawInEnvironment(const SMFSEnvironment& environment)
+void qel_CMFSExpression::DrawInEnvironment(const qel_SMFSEnvironment& environment)
 {
     SetEnvironment(environment);
     if (mImpl->root != nullptr)
         DrawTree(mImpl->root, environment);
 }
 
-std::pair<double, double> qel_CMFSExpression::GetSize(const SMFSEnvironment& environment)
+std::pair<double, double> qel_CMFSExpression::GetSize(const qel_SMFSEnvironment& environment)
 {
     EnsureLayout(environment);
     if (mImpl->root == nullptr)
@@ -151,8 +151,8 @@ std::pair<double, double> qel_CMFSExpression::GetSize(const SMFSEnvironment& env
     return {static_cast<double>(mImpl->root->width), static_cast<double>(mImpl->root->ascent + mImpl->root->descent)};
 }
 
-void qel_CMFSExpression::ApplyStyle(const SMFSEnvironment& environment, int32_t start, int32_t end,
-                                    const SMFSStyle& style)
+void qel_CMFSExpression::ApplyStyle(const qel_SMFSEnvironment& environment, int32_t start, int32_t end,
+                                    const qel_SMFSStyle& style)
 {
     EnsureLayout(environment);
     if (mImpl->root == nullptr)
@@ -161,7 +161,7 @@ void qel_CMFSExpression::ApplyStyle(const SMFSEnvironment& environment, int32_t 
     Notify(kLayoutChanged);
 }
 
-SMFSStyle qel_CMFSExpression::GetStyleOfRange(const SMFSEnvironment& environment, int32_t start, int32_t end)
+qel_SMFSStyle qel_CMFSExpression::GetStyleOfRange(const qel_SMFSEnvironment& environment, int32_t start, int32_t end)
 {
     EnsureLayout(environment);
     if (mImpl->root == nullptr)
@@ -169,7 +169,7 @@ SMFSStyle qel_CMFSExpression::GetStyleOfRange(const SMFSEnvironment& environment
     return GetRangeStyle(mImpl->root, environment, start, end);
 }
 
-void qel_CMFSExpression::SetRangeAlignment(const SMFSEnvironment& environment, int32_t start, int32_t end,
+void qel_CMFSExpression::SetRangeAlignment(const qel_SMFSEnvironment& environment, int32_t start, int32_t end,
                                            int32_t alignment)
 {
     const bool changed = SetEnvironment(environment);
@@ -180,7 +180,7 @@ void qel_CMFSExpression::SetRangeAlignment(const SMFSEnvironment& environment, i
         Notify(kLayoutChanged);
 }
 
-void qel_CMFSExpression::SetAlignment(const SMFSEnvironment& environment, int32_t alignment)
+void qel_CMFSExpression::SetAlignment(const qel_SMFSEnvironment& environment, int32_t alignment)
 {
     if (alignment == GetAlignment())
         return;
@@ -202,9 +202,9 @@ void qel_CMFSExpression::SetWrapWidth(double width, uint8_t mode)
     Notify(kLayoutChanged);
 }
 
-void qel_CMFSExpression::SetBaseStyle(const SMFSStyle& style)
+void qel_CMFSExpression::SetBaseStyle(const qel_SMFSStyle& style)
 {
-    SMFSNode* group = CreateNode(kMFSStyled, nullptr, 0);
+    qel_SMFSNode* group = CreateNode(kMFSStyled, nullptr, 0);
     if (group == nullptr)
         OutOfMemory("styling");
     group->style = style;
@@ -213,7 +213,7 @@ void qel_CMFSExpression::SetBaseStyle(const SMFSStyle& style)
     Notify(kLayoutChanged);
 }
 
-SMFSPoint qel_CMFSExpression::GetAnchoredOrigin(const SMFSEnvironment& environment, double x, double y, int16_t code)
+qel_SMFSPoint qel_CMFSExpression::GetAnchoredOrigin(const qel_SMFSEnvironment& environment, double x, double y, int16_t code)
 {
     EnsureLayout(environment);
     const double w = mImpl->root ? mImpl->root->width : 0;
@@ -232,22 +232,22 @@ SMFSPoint qel_CMFSExpression::GetAnchoredOrigin(const SMFSEnvironment& environme
     default: break;
     }
     auto clamp16 = [](double v) { return static_cast<int32_t>(std::clamp(std::trunc(v), -32768.0, 32767.0)); };
-    return SMFSPoint{clamp16(x + dx), clamp16(y + a + dy)};
+    return qel_SMFSPoint{clamp16(x + dx), clamp16(y + a + dy)};
 }
 
-void qel_CMFSExpression::SetAnchoredOrigin(SMFSEnvironment& environment, double x, double y, int16_t code)
+void qel_CMFSExpression::SetAnchoredOrigin(qel_SMFSEnvironment& environment, double x, double y, int16_t code)
 {
-    const SMFSPoint origin = GetAnchoredOrigin(environment, x, y, code);
+    const qel_SMFSPoint origin = GetAnchoredOrigin(environment, x, y, code);
     environment.originH = static_cast<int16_t>(origin.h);
     environment.originV = static_cast<int16_t>(origin.v);
 }
 
-int32_t qel_CMFSExpression::WriteEncoded(std::string* out, const SMFSCodecOptions* options) const
+int32_t qel_CMFSExpression::WriteEncoded(std::string* out, const qel_SMFSCodecOptions* options) const
 {
     return EncodeMFS(mImpl->root, out, options);
 }
 
-int32_t qel_CMFSExpression::GetEncodedLength(const SMFSCodecOptions* options) const
+int32_t qel_CMFSExpression::GetEncodedLength(const qel_SMFSCodecOptions* options) const
 {
     return WriteEncoded(nullptr, options);
 }
@@ -256,15 +256,15 @@ std::string qel_CMFSExpression::GetPlainText() const { return WriteMFSPlain(mImp
 
 void qel_CMFSExpression::SetPlainText(std::string_view text)
 {
-    SMFSNode* tree = TreeFromPlainText(text, true);
+    qel_SMFSNode* tree = TreeFromPlainText(text, true);
     if (tree == nullptr)
         OutOfMemory("reading");
     mImpl->Replace(tree);
 }
 
-int qel_CMFSExpression::SetEncodedText(std::string_view text, const SMFSCodecOptions* options)
+int qel_CMFSExpression::SetEncodedText(std::string_view text, const qel_SMFSCodecOptions* options)
 {
-    SMFSDecodeResult result = DecodeMFS(text, options);
+    qel_SMFSDecodeResult result = DecodeMFS(text, options);
     if (result.code == kMFSDecodeSyntax)
         return result.code;
     if (result.code == kMFSDecodeNoMemory)
@@ -273,7 +273,7 @@ int qel_CMFSExpression::SetEncodedText(std::string_view text, const SMFSCodecOpt
     return result.code;
 }
 
-void qel_CMFSExpression::SwapRoot(SMFSNode*& tree)
+void qel_CMFSExpression::SwapRoot(qel_SMFSNode*& tree)
 {
     std::swap(mImpl->root, tree);
     ClearMFSStyle(mImpl->environment.style);
@@ -295,7 +295,7 @@ qel_CMFSExpression& qel_CMFSExpression::operator=(const qel_CMFSExpression& othe
 {
     if (this == &other)
         return *this;
-    SMFSNode* copy = other.mImpl->root ? CopyTree(other.mImpl->root) : nullptr;
+    qel_SMFSNode* copy = other.mImpl->root ? CopyTree(other.mImpl->root) : nullptr;
     if (other.mImpl->root != nullptr && copy == nullptr)
         OutOfMemory("copying");
     mImpl->Replace(copy);
@@ -321,7 +321,7 @@ int32_t MFSStoredIndexToFont(int32_t index) { return gToFont ? gToFont(index) : 
 namespace {
 
 // Text runs that fit Windows-1252 are written in it, as the other builds read runs.
-bool WriteRunForOtherBuilds(const SMFSNode* node, std::string* out, int32_t& count, const SMFSCodecOptions*)
+bool WriteRunForOtherBuilds(const qel_SMFSNode* node, std::string* out, int32_t& count, const qel_SMFSCodecOptions*)
 {
     if (node->kind != kMFSText)
         return false;
@@ -331,7 +331,7 @@ bool WriteRunForOtherBuilds(const SMFSNode* node, std::string* out, int32_t& cou
     qel_CString bytes(std::string(node->Text()));
     if (!qel_UTextEncoding::UTF8ToEncoding(bytes, qel_UTextEncoding::ETextEncoding::kWindowsLatin1))
         return false;
-    SMFSNode* copy = CreateNode(kMFSText, nullptr, 0);
+    qel_SMFSNode* copy = CreateNode(kMFSText, nullptr, 0);
     if (copy == nullptr || !SetNodeText(copy, std::string_view(bytes.data(), bytes.size()))) {
         FreeTree(copy);
         return false;
@@ -341,9 +341,9 @@ bool WriteRunForOtherBuilds(const SMFSNode* node, std::string* out, int32_t& cou
     return true;
 }
 
-SMFSCodecOptions WriterOptions()
+qel_SMFSCodecOptions WriterOptions()
 {
-    SMFSCodecOptions options;
+    qel_SMFSCodecOptions options;
     options.fontToStored = MFSFontToStoredIndex;
     options.nodeHook = WriteRunForOtherBuilds;
     return options;
@@ -351,7 +351,7 @@ SMFSCodecOptions WriterOptions()
 
 // Runs read from a Windows-build document are Windows-1252, unless they are UTF-8 that
 // this build wrote (a run that does not fit Windows-1252 keeps its UTF-8 bytes).
-void ConvertRuns(SMFSNode* node)
+void ConvertRuns(qel_SMFSNode* node)
 {
     if (node == nullptr)
         return;
@@ -361,24 +361,24 @@ void ConvertRuns(SMFSNode* node)
         qel_UTextEncoding::EncodingToUTF8(text, qel_UTextEncoding::ETextEncoding::kWindowsLatin1);
         SetNodeText(node, std::string_view(text.data(), text.size()));
     }
-    for (SMFSNode* c = node->firstChild; c; c = c->next)
+    for (qel_SMFSNode* c = node->firstChild; c; c = c->next)
         ConvertRuns(c);
 }
 
 } // namespace
 
-int32_t SMFSExpressionWriter::GetSize()
+int32_t qel_SMFSExpressionWriter::GetSize()
 {
     if (cachedSize == 0) {
-        const SMFSCodecOptions options = WriterOptions();
+        const qel_SMFSCodecOptions options = WriterOptions();
         cachedSize = expression->GetEncodedLength(&options) + 1;
     }
     return cachedSize;
 }
 
-void SMFSExpressionWriter::Write(qel_CWriteStream& stream)
+void qel_SMFSExpressionWriter::Write(qel_CWriteStream& stream)
 {
-    const SMFSCodecOptions options = WriterOptions();
+    const qel_SMFSCodecOptions options = WriterOptions();
     std::string bytes;
     bytes.reserve(static_cast<size_t>(GetSize()));
     expression->WriteEncoded(&bytes, &options);
@@ -387,7 +387,7 @@ void SMFSExpressionWriter::Write(qel_CWriteStream& stream)
     stream.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
-void SMFSExpressionReader::Read(qel_CReadStream& stream, int32_t length)
+void qel_SMFSExpressionReader::Read(qel_CReadStream& stream, int32_t length)
 {
     if (length < 0)
         throw qel_XFormatError("styled text: negative length " + std::to_string(length));
@@ -401,9 +401,9 @@ void SMFSExpressionReader::Read(qel_CReadStream& stream, int32_t length)
     Parse(text);
 }
 
-void SMFSExpressionReader::Parse(std::string_view text)
+void qel_SMFSExpressionReader::Parse(std::string_view text)
 {
-    SMFSCodecOptions options;
+    qel_SMFSCodecOptions options;
     options.storedToFont = MFSStoredIndexToFont;
     if (expression->SetEncodedText(text, &options) != kMFSDecodeSyntax && qel_UTextEncoding::IsReadingWindowsDocument())
         ConvertRuns(expression->GetRoot());

@@ -30,12 +30,12 @@ public:
     // A tree of one node of the kind (callers pass the empty slot).
     explicit qel_CMFSExpression(int32_t kind = kMFSSlot);
     qel_CMFSExpression(const qel_CMFSExpression& other);
-    qel_CMFSExpression(SMFSNode* tree, int mode);
+    qel_CMFSExpression(qel_SMFSNode* tree, int mode);
     ~qel_CMFSExpression() override;
 
     // Replaces the tree by one built from plain text (lines at CR, LF, CR LF, LF CR).
     void ConstructFromText(std::string_view text);
-    SMFSNode* GetRoot() const;
+    qel_SMFSNode* GetRoot() const;
     int32_t GetPositionCount();
     bool IsEmpty();
     // Of the root lines node (through styled groups): 0 left, 1 centre, 2 right.
@@ -43,34 +43,34 @@ public:
     void InvalidateLayout();
     // Marks the tree for layout when the style differs from the remembered one; answers
     // whether it did.
-    bool SetEnvironment(const SMFSEnvironment& environment);
-    void EnsureLayout(const SMFSEnvironment& environment);
-    void DrawInEnvironment(const SMFSEnvironment& environment);
+    bool SetEnvironment(const qel_SMFSEnvironment& environment);
+    void EnsureLayout(const qel_SMFSEnvironment& environment);
+    void DrawInEnvironment(const qel_SMFSEnvironment& environment);
     // Width and height (ascent + descent) in pixels.
-    std::pair<double, double> GetSize(const SMFSEnvironment& environment);
-    void ApplyStyle(const SMFSEnvironment& environment, int32_t start, int32_t end, const SMFSStyle& style);
-    SMFSStyle GetStyleOfRange(const SMFSEnvironment& environment, int32_t start, int32_t end);
-    void SetRangeAlignment(const SMFSEnvironment& environment, int32_t start, int32_t end, int32_t alignment);
-    void SetAlignment(const SMFSEnvironment& environment, int32_t alignment);
+    std::pair<double, double> GetSize(const qel_SMFSEnvironment& environment);
+    void ApplyStyle(const qel_SMFSEnvironment& environment, int32_t start, int32_t end, const qel_SMFSStyle& style);
+    qel_SMFSStyle GetStyleOfRange(const qel_SMFSEnvironment& environment, int32_t start, int32_t end);
+    void SetRangeAlignment(const qel_SMFSEnvironment& environment, int32_t start, int32_t end, int32_t alignment);
+    void SetAlignment(const qel_SMFSEnvironment& environment, int32_t alignment);
     // Widths below 2 are taken as 1; makes a lines node the root when there is none.
     void SetWrapWidth(double width, uint8_t mode);
     // Puts a styled group of the style around the whole tree.
-    void SetBaseStyle(const SMFSStyle& style);
+    void SetBaseStyle(const qel_SMFSStyle& style);
     // The origin that puts the anchor point at the edge or centre the code names:
     // (code & 0x0F) 2 right, 4 centre, else left; (code & 0xF0) 0x20 bottom, 0x40 middle,
     // else top.
-    SMFSPoint GetAnchoredOrigin(const SMFSEnvironment& environment, double x, double y, int16_t code);
-    void SetAnchoredOrigin(SMFSEnvironment& environment, double x, double y, int16_t code);
+    qel_SMFSPoint GetAnchoredOrigin(const qel_SMFSEnvironment& environment, double x, double y, int16_t code);
+    void SetAnchoredOrigin(qel_SMFSEnvironment& environment, double x, double y, int16_t code);
 
-    int32_t WriteEncoded(std::string* out, const SMFSCodecOptions* options) const;
-    int32_t GetEncodedLength(const SMFSCodecOptions* options) const;
+    int32_t WriteEncoded(std::string* out, const qel_SMFSCodecOptions* options) const;
+    int32_t GetEncodedLength(const qel_SMFSCodecOptions* options) const;
     std::string GetPlainText() const;
     void SetPlainText(std::string_view text);
     // Reads the encoded form: code 3 leaves the expression unchanged, 2 throws
     // qel_XMemoryError, otherwise the tree is replaced. No notification.
-    int SetEncodedText(std::string_view text, const SMFSCodecOptions* options);
+    int SetEncodedText(std::string_view text, const qel_SMFSCodecOptions* options);
     // Exchanges the tree with the caller's; notifies 'ExCh'.
-    void SwapRoot(SMFSNode*& tree);
+    void SwapRoot(qel_SMFSNode*& tree);
     // Exchanges trees, remembered styles and owned flags; 'ExCh' on this, then on other.
     void Swap(qel_CMFSExpression& other);
     qel_CMFSExpression& operator=(const qel_CMFSExpression& other);
@@ -90,7 +90,7 @@ int32_t MFSStoredIndexToFont(int32_t index);
 // Writes an expression into a stream: the encoded text and a NUL, GetSize bytes in all
 // (the owner writes the size first). Text runs go out in Windows-1252 when they fit, as
 // the other builds read them.
-struct SMFSExpressionWriter {
+struct qel_SMFSExpressionWriter {
     const qel_CMFSExpression* expression = nullptr;
     int32_t cachedSize = 0;
 
@@ -99,7 +99,7 @@ struct SMFSExpressionWriter {
 };
 
 // Reads an expression from stored text. Damaged text leaves the expression as it was.
-struct SMFSExpressionReader {
+struct qel_SMFSExpressionReader {
     qel_CMFSExpression* expression = nullptr;
 
     void Read(qel_CReadStream& stream, int32_t length);

@@ -35,13 +35,13 @@ private:
 
 } // namespace
 
-qel_CPoint MeasureMFSExpressionOn(qel_CGraphicsContext& context, qel_CMFSExpression& expression, const SMFSStyle& style)
+qel_CPoint MeasureMFSExpressionOn(qel_CGraphicsContext& context, qel_CMFSExpression& expression, const qel_SMFSStyle& style)
 {
     qel_CGraphicsPort* port = context.GetPort();
     if (port == nullptr)
         return qel_CPoint(0, 0);
     qel_CMFSGraphicsPort mfsPort(*port);
-    SMFSEnvironment environment;
+    qel_SMFSEnvironment environment;
     environment.port = &mfsPort;
     environment.style = style;
     const auto [w, h] = expression.GetSize(environment);
@@ -49,7 +49,7 @@ qel_CPoint MeasureMFSExpressionOn(qel_CGraphicsContext& context, qel_CMFSExpress
     return qel_CPoint(mapping.xScale != 0 ? w / mapping.xScale : w, mapping.yScale != 0 ? h / mapping.yScale : h);
 }
 
-qel_CPoint MeasureMFSExpressionWithStyle(qel_CMFSExpression& expression, const SMFSStyle& style)
+qel_CPoint MeasureMFSExpressionWithStyle(qel_CMFSExpression& expression, const qel_SMFSStyle& style)
 {
     qel_CGraphicsContext context(qel_CTemporaryCanvas::GetShared());
     return MeasureMFSExpressionOn(context, expression, style);
@@ -61,13 +61,13 @@ qel_CPoint MeasureMFSExpression(qel_CMFSExpression& expression, const qel_CTextS
 }
 
 void DrawMFSExpressionWithStyle(qel_CGraphicsContext& context, qel_CMFSExpression& expression,
-                                const qel_CPoint& anchor, const SMFSStyle& style, int16_t code)
+                                const qel_CPoint& anchor, const qel_SMFSStyle& style, int16_t code)
 {
     qel_CGraphicsPort* port = context.GetPort();
     if (port == nullptr)
         return;
     qel_CMFSGraphicsPort mfsPort(*port);
-    SMFSEnvironment environment;
+    qel_SMFSEnvironment environment;
     environment.port = &mfsPort;
     environment.style = style;
     CDrawScope scope(*context.GetCanvas(), expression);

@@ -10,16 +10,16 @@ class qel_CGraphicsContext;
 
 // The size of the expression laid out on the context's port, divided by the context's
 // scale on each axis.
-qel_CPoint MeasureMFSExpressionOn(qel_CGraphicsContext& context, qel_CMFSExpression& expression, const SMFSStyle& style);
+qel_CPoint MeasureMFSExpressionOn(qel_CGraphicsContext& context, qel_CMFSExpression& expression, const qel_SMFSStyle& style);
 // The same on the shared measuring canvas.
-qel_CPoint MeasureMFSExpressionWithStyle(qel_CMFSExpression& expression, const SMFSStyle& style);
+qel_CPoint MeasureMFSExpressionWithStyle(qel_CMFSExpression& expression, const qel_SMFSStyle& style);
 qel_CPoint MeasureMFSExpression(qel_CMFSExpression& expression, const qel_CTextStyle& style);
 // Draws the expression with the anchor point (drawing coordinates, mapped by the context)
 // at the edge or centre the code names (see qel_CMFSExpression::GetAnchoredOrigin). On
 // print and picture canvases the text is laid out again there with wrapping off, and
 // marked for layout again afterwards, so that the screen lays it out for itself.
 void DrawMFSExpressionWithStyle(qel_CGraphicsContext& context, qel_CMFSExpression& expression,
-                                const qel_CPoint& anchor, const SMFSStyle& style, int16_t code);
+                                const qel_CPoint& anchor, const qel_SMFSStyle& style, int16_t code);
 void DrawMFSExpression(qel_CGraphicsContext& context, qel_CMFSExpression& expression, const qel_CPoint& anchor,
                        const qel_CTextStyle& style, int16_t code);
 

@@ -14,18 +14,18 @@ namespace {
 
 int16_t To16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
-qel_SPixelPoint Pixel(SMFSPoint p) { return qel_SPixelPoint{To16(p.v), To16(p.h)}; }
+qel_SPixelPoint Pixel(qel_SMFSPoint p) { return qel_SPixelPoint{To16(p.v), To16(p.h)}; }
 
-qel_SPixelRect PixelRect(const SMFSRect& r)
+qel_SPixelRect PixelRect(const qel_SMFSRect& r)
 {
     return qel_SPixelRect{To16(r.top), To16(r.left), To16(r.bottom), To16(r.right)};
 }
 
-std::vector<qel_SPixelPoint> Pixels(std::span<const SMFSPoint> points)
+std::vector<qel_SPixelPoint> Pixels(std::span<const qel_SMFSPoint> points)
 {
     std::vector<qel_SPixelPoint> out;
     out.reserve(points.size());
-    for (const SMFSPoint& p : points)
+    for (const qel_SMFSPoint& p : points)
         out.push_back(Pixel(p));
     return out;
 }
@@ -35,7 +35,7 @@ std::vector<qel_SPixelPoint> Pixels(std::span<const SMFSPoint> points)
 qel_CMFSGraphicsPort::qel_CMFSGraphicsPort(qel_CGraphicsPort& port) : mPort(&port) {}
 qel_CMFSGraphicsPort::~qel_CMFSGraphicsPort() = default;
 
-void qel_CMFSGraphicsPort::SetStyle(const SMFSPortStyle& style)
+void qel_CMFSGraphicsPort::SetStyle(const qel_SMFSPortStyle& style)
 {
     mStyle = style;
     qel_SPortState& state = mPort->GetState();
@@ -63,7 +63,7 @@ void qel_CMFSGraphicsPort::GetFontInfo(int32_t& ascent, int32_t& descent)
 
 int32_t qel_CMFSGraphicsPort::TextWidth(std::string_view text) { return mPort->TextWidth(text); }
 
-void qel_CMFSGraphicsPort::DrawText(SMFSPoint point, std::string_view text)
+void qel_CMFSGraphicsPort::DrawText(qel_SMFSPoint point, std::string_view text)
 {
     mPort->DrawText(text, Pixel(point));
 }
@@ -96,18 +96,18 @@ int32_t qel_CMFSGraphicsPort::SymbolWidth(int32_t code, int32_t size)
     return mPort->TextWidth(MFSSymbolToUtf8(code));
 }
 
-void qel_CMFSGraphicsPort::DrawSymbol(SMFSPoint point, int32_t code, int32_t size)
+void qel_CMFSGraphicsPort::DrawSymbol(qel_SMFSPoint point, int32_t code, int32_t size)
 {
     const int32_t d = std::max(1, size / 16);
     qel_SPenState& pen = mPort->GetState().pen;
     switch (code) {
     case 256: {
         pen.width = pen.height = To16(d);
-        const SMFSRect circle{point.h, point.v - size, point.h + size, point.v};
+        const qel_SMFSRect circle{point.h, point.v - size, point.h + size, point.v};
         mPort->FrameOval(PixelRect(circle));
         const int32_t cx = point.h + size / 2;
         const int32_t cy = point.v - size / 2;
-        mPort->PaintOval(PixelRect(SMFSRect{cx - d, cy - d, cx + d, cy + d}));
+        mPort->PaintOval(PixelRect(qel_SMFSRect{cx - d, cy - d, cx + d, cy + d}));
         break;
     }
     case 257: {
@@ -120,7 +120,7 @@ void qel_CMFSGraphicsPort::DrawSymbol(SMFSPoint point, int32_t code, int32_t siz
     }
     case 258: {
         pen.width = pen.height = To16(d);
-        const SMFSPoint points[] = {{point.h, point.v}, {point.h + size / 2, point.v - size}, {point.h + size, point.v},
+        const qel_SMFSPoint points[] = {{point.h, point.v}, {point.h + size / 2, point.v - size}, {point.h + size, point.v},
                                     {point.h, point.v}};
         const std::vector<qel_SPixelPoint> pixels = Pixels(points);
         mPort->FramePolygon(pixels);
@@ -131,13 +131,13 @@ void qel_CMFSGraphicsPort::DrawSymbol(SMFSPoint point, int32_t code, int32_t siz
     pen.width = pen.height = 1;
 }
 
-SMFSBracketMetrics qel_CMFSGraphicsPort::MeasureScaledBracketPair(char, char, int32_t height)
+qel_SMFSBracketMetrics qel_CMFSGraphicsPort::MeasureScaledBracketPair(char, char, int32_t height)
 {
     // Strokes: a bracket is a fifth of its height wide (at least 4), with a margin above
     // and below of a thirty-second of the height.
     const int32_t width = std::max(4, height / 5);
     const int32_t pad = height / 32 + 1;
-    SMFSBracketMetrics m;
+    qel_SMFSBracketMetrics m;
     m.openWidth = m.closeWidth = width;
     int32_t ascent = 0;
     int32_t descent = 0;
@@ -173,11 +173,11 @@ void qel_CMFSGraphicsPort::DrawBracket(char c, int32_t left, int32_t width, int3
     } else {
         // A parenthesis: a polyline along a flattened half ellipse.
         const int32_t steps = 12;
-        SMFSPoint previous{inner, top};
+        qel_SMFSPoint previous{inner, top};
         for (int32_t i = 1; i <= steps; ++i) {
             const double t = static_cast<double>(i) / steps;
             const double bulge = std::sin(t * 3.14159265358979);
-            const SMFSPoint p{static_cast<int32_t>(std::lround(inner + (outer - inner) * bulge)),
+            const qel_SMFSPoint p{static_cast<int32_t>(std::lround(inner + (outer - inner) * bulge)),
                               top + static_cast<int32_t>(std::lround((h - thick) * t))};
             mPort->DrawLine(Pixel(previous), Pixel(p));
             previous = p;
@@ -186,10 +186,10 @@ void qel_CMFSGraphicsPort::DrawBracket(char c, int32_t left, int32_t width, int3
     pen.width = pen.height = 1;
 }
 
-void qel_CMFSGraphicsPort::DrawScaledBracketPair(SMFSPoint point, char opening, char closing, int32_t height,
+void qel_CMFSGraphicsPort::DrawScaledBracketPair(qel_SMFSPoint point, char opening, char closing, int32_t height,
                                                  int32_t distance)
 {
-    const SMFSBracketMetrics m = MeasureScaledBracketPair(opening, closing, height);
+    const qel_SMFSBracketMetrics m = MeasureScaledBracketPair(opening, closing, height);
     const int32_t top = point.v - m.ascent;
     const int32_t bottom = point.v + m.descent;
     DrawBracket(opening, point.h, m.openWidth, top, bottom);
@@ -203,15 +203,15 @@ void qel_CMFSGraphicsPort::SetPenSize(int32_t width, int32_t height)
     pen.height = To16(height);
 }
 
-void qel_CMFSGraphicsPort::DrawLine(SMFSPoint from, SMFSPoint to) { mPort->DrawLine(Pixel(from), Pixel(to)); }
+void qel_CMFSGraphicsPort::DrawLine(qel_SMFSPoint from, qel_SMFSPoint to) { mPort->DrawLine(Pixel(from), Pixel(to)); }
 
-void qel_CMFSGraphicsPort::FillRect(const SMFSRect& rect) { mPort->PaintRect(PixelRect(rect)); }
+void qel_CMFSGraphicsPort::FillRect(const qel_SMFSRect& rect) { mPort->PaintRect(PixelRect(rect)); }
 
-void qel_CMFSGraphicsPort::FramePolygon(std::span<const SMFSPoint> points) { mPort->FramePolygon(Pixels(points)); }
+void qel_CMFSGraphicsPort::FramePolygon(std::span<const qel_SMFSPoint> points) { mPort->FramePolygon(Pixels(points)); }
 
-void qel_CMFSGraphicsPort::PaintPolygon(std::span<const SMFSPoint> points) { mPort->PaintPolygon(Pixels(points)); }
+void qel_CMFSGraphicsPort::PaintPolygon(std::span<const qel_SMFSPoint> points) { mPort->PaintPolygon(Pixels(points)); }
 
-void qel_CMFSGraphicsPort::FrameArc(const SMFSRect& rect, int32_t startAngle, int32_t arcAngle)
+void qel_CMFSGraphicsPort::FrameArc(const qel_SMFSRect& rect, int32_t startAngle, int32_t arcAngle)
 {
     // The arc as a polyline: angles clockwise from twelve o'clock.
     const double cx = (rect.left + rect.right) / 2.0;
@@ -219,11 +219,11 @@ void qel_CMFSGraphicsPort::FrameArc(const SMFSRect& rect, int32_t startAngle, in
     const double rx = (rect.right - rect.left) / 2.0;
     const double ry = (rect.bottom - rect.top) / 2.0;
     const int32_t steps = 16;
-    SMFSPoint previous{};
+    qel_SMFSPoint previous{};
     for (int32_t i = 0; i <= steps; ++i) {
         const double degrees = startAngle + arcAngle * static_cast<double>(i) / steps;
         const double radians = degrees * 3.14159265358979 / 180.0;
-        const SMFSPoint p{static_cast<int32_t>(std::lround(cx + rx * std::sin(radians))),
+        const qel_SMFSPoint p{static_cast<int32_t>(std::lround(cx + rx * std::sin(radians))),
                           static_cast<int32_t>(std::lround(cy - ry * std::cos(radians)))};
         if (i > 0)
             mPort->DrawLine(Pixel(previous), Pixel(p));
@@ -231,7 +231,7 @@ void qel_CMFSGraphicsPort::FrameArc(const SMFSRect& rect, int32_t startAngle, in
     }
 }
 
-void qel_CMFSGraphicsPort::EraseRect(const SMFSRect& rect)
+void qel_CMFSGraphicsPort::EraseRect(const qel_SMFSRect& rect)
 {
     qel_SPortState& state = mPort->GetState();
     const qel_CColor fore = state.foreColor;
@@ -240,7 +240,7 @@ void qel_CMFSGraphicsPort::EraseRect(const SMFSRect& rect)
     state.foreColor = fore;
 }
 
-void qel_CMFSGraphicsPort::XorLine(SMFSPoint from, SMFSPoint to)
+void qel_CMFSGraphicsPort::XorLine(qel_SMFSPoint from, qel_SMFSPoint to)
 {
     qel_SPenState& pen = mPort->GetState().pen;
     const int32_t mode = pen.mode;
@@ -249,7 +249,7 @@ void qel_CMFSGraphicsPort::XorLine(SMFSPoint from, SMFSPoint to)
     pen.mode = mode;
 }
 
-void qel_CMFSGraphicsPort::HiliteRect(const SMFSRect& rect)
+void qel_CMFSGraphicsPort::HiliteRect(const qel_SMFSRect& rect)
 {
     qel_SPortState& state = mPort->GetState();
     const qel_CColor fore = state.foreColor;
@@ -258,11 +258,11 @@ void qel_CMFSGraphicsPort::HiliteRect(const SMFSRect& rect)
     state.foreColor = fore;
 }
 
-bool qel_CMFSGraphicsPort::GetDrawBounds(SMFSRect& bounds)
+bool qel_CMFSGraphicsPort::GetDrawBounds(qel_SMFSRect& bounds)
 {
     const qel_SPixelRect clip = mPort->GetClip().GetPixelBounds();
     const qel_SPixelRect port = mPort->GetBounds();
-    bounds = SMFSRect{std::max(clip.left, port.left), std::max(clip.top, port.top), std::min(clip.right, port.right),
+    bounds = qel_SMFSRect{std::max(clip.left, port.left), std::max(clip.top, port.top), std::min(clip.right, port.right),
                       std::min(clip.bottom, port.bottom)};
     return true;
 }

@@ -18,25 +18,25 @@ public:
 
     qel_CGraphicsPort& GetGraphicsPort() const { return *mPort; }
 
-    void SetStyle(const SMFSPortStyle& style) override;
+    void SetStyle(const qel_SMFSPortStyle& style) override;
     void GetFontInfo(int32_t& ascent, int32_t& descent) override;
     int32_t TextWidth(std::string_view text) override;
-    void DrawText(SMFSPoint point, std::string_view text) override;
+    void DrawText(qel_SMFSPoint point, std::string_view text) override;
     size_t PixelToChar(std::string_view text, int32_t x, bool& trailing) override;
     int32_t SymbolWidth(int32_t code, int32_t size) override;
-    void DrawSymbol(SMFSPoint point, int32_t code, int32_t size) override;
-    SMFSBracketMetrics MeasureScaledBracketPair(char opening, char closing, int32_t height) override;
-    void DrawScaledBracketPair(SMFSPoint point, char opening, char closing, int32_t height, int32_t distance) override;
+    void DrawSymbol(qel_SMFSPoint point, int32_t code, int32_t size) override;
+    qel_SMFSBracketMetrics MeasureScaledBracketPair(char opening, char closing, int32_t height) override;
+    void DrawScaledBracketPair(qel_SMFSPoint point, char opening, char closing, int32_t height, int32_t distance) override;
     void SetPenSize(int32_t width, int32_t height) override;
-    void DrawLine(SMFSPoint from, SMFSPoint to) override;
-    void FillRect(const SMFSRect& rect) override;
-    void FramePolygon(std::span<const SMFSPoint> points) override;
-    void PaintPolygon(std::span<const SMFSPoint> points) override;
-    void FrameArc(const SMFSRect& rect, int32_t startAngle, int32_t arcAngle) override;
-    void EraseRect(const SMFSRect& rect) override;
-    void XorLine(SMFSPoint from, SMFSPoint to) override;
-    void HiliteRect(const SMFSRect& rect) override;
-    bool GetDrawBounds(SMFSRect& bounds) override;
+    void DrawLine(qel_SMFSPoint from, qel_SMFSPoint to) override;
+    void FillRect(const qel_SMFSRect& rect) override;
+    void FramePolygon(std::span<const qel_SMFSPoint> points) override;
+    void PaintPolygon(std::span<const qel_SMFSPoint> points) override;
+    void FrameArc(const qel_SMFSRect& rect, int32_t startAngle, int32_t arcAngle) override;
+    void EraseRect(const qel_SMFSRect& rect) override;
+    void XorLine(qel_SMFSPoint from, qel_SMFSPoint to) override;
+    void HiliteRect(const qel_SMFSRect& rect) override;
+    bool GetDrawBounds(qel_SMFSRect& bounds) override;
     uint32_t TickCount() override;
     void Beep() override;
 
@@ -44,5 +44,5 @@ private:
     void DrawBracket(char c, int32_t left, int32_t width, int32_t top, int32_t bottom);
 
     qel_CGraphicsPort* mPort;
-    SMFSPortStyle mStyle;
+    qel_SMFSPortStyle mStyle;
 };

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <new>
 
-int qel_CMFSMappedParamExprClient::ExpandParameter(SMFSNode*& tree, std::string_view name)
+int qel_CMFSMappedParamExprClient::ExpandParameter(qel_SMFSNode*& tree, std::string_view name)
 {
     const auto found = mParams.find(name);
     qel_CMFSExpression expansion = found == mParams.end() || !found->second ? qel_CMFSExpression()
                                                                              : qel_CMFSExpression(*found->second);
-    SMFSNode* previous = tree;
-    SMFSNode* taken = expansion.GetRoot();
+    qel_SMFSNode* previous = tree;
+    qel_SMFSNode* taken = expansion.GetRoot();
     expansion.SwapRoot(previous);
     // The expression now holds the old content of the slot and frees it on leaving.
     tree = taken;
@@ -39,14 +39,14 @@ void qel_CMFSParamExpression::SetIntegerParam(int32_t number, std::shared_ptr<qe
 
 void qel_CMFSParamExpression::SetParamText(std::string_view text)
 {
-    SMFSCodecOptions options;
+    qel_SMFSCodecOptions options;
     options.externalHook = ExpandMFSParameter;
     options.storedToFont = MFSStoredIndexToFont;
     options.userData = static_cast<qel_CMFSParamExprClient*>(this);
     mTarget->SetEncodedText(text, &options);
 }
 
-int ExpandMFSParameter(std::string_view name, SMFSNode*& tree, const SMFSCodecOptions* options)
+int ExpandMFSParameter(std::string_view name, qel_SMFSNode*& tree, const qel_SMFSCodecOptions* options)
 {
     auto* client = options ? static_cast<qel_CMFSParamExprClient*>(options->userData) : nullptr;
     if (client == nullptr)
@@ -78,17 +78,17 @@ std::shared_ptr<qel_CMFSExpression> MakeSharedColoredMFSExpression(std::string_v
     return expression;
 }
 
-SMFSStyle MakeMFSStyleFromFont(const qel_CTextStyle& style)
+qel_SMFSStyle MakeMFSStyleFromFont(const qel_CTextStyle& style)
 {
-    SMFSStyle record;
-    for (int i = 0; i < SMFSStyle::kLevel; ++i)
+    qel_SMFSStyle record;
+    for (int i = 0; i < qel_SMFSStyle::kLevel; ++i)
         record[i] = 1;
-    record[SMFSStyle::kLevel] = 0;
-    record[SMFSStyle::kFont] = GetFontFamilyRegistry().FindFont(std::string(style.GetFontName()));
+    record[qel_SMFSStyle::kLevel] = 0;
+    record[qel_SMFSStyle::kFont] = GetFontFamilyRegistry().FindFont(std::string(style.GetFontName()));
     const double size = std::isfinite(style.GetSize()) ? std::trunc(style.GetSize()) : 12.0;
-    record[SMFSStyle::kSize] = static_cast<int16_t>(std::clamp(size, 1.0, 32767.0));
-    record[SMFSStyle::kBold] = style.IsBold() ? 2 : 1;
-    record[SMFSStyle::kItalic] = style.IsItalic() ? 2 : 1;
-    record[SMFSStyle::kUnderline] = style.IsUnderline() ? 2 : 1;
+    record[qel_SMFSStyle::kSize] = static_cast<int16_t>(std::clamp(size, 1.0, 32767.0));
+    record[qel_SMFSStyle::kBold] = style.IsBold() ? 2 : 1;
+    record[qel_SMFSStyle::kItalic] = style.IsItalic() ? 2 : 1;
+    record[qel_SMFSStyle::kUnderline] = style.IsUnderline() ? 2 : 1;
     return record;
 }

@@ -16,14 +16,14 @@ class qel_CTextStyle;
 class qel_CMFSParamExprClient {
 public:
     virtual ~qel_CMFSParamExprClient() = default;
-    virtual int ExpandParameter(SMFSNode*& tree, std::string_view name) = 0;
+    virtual int ExpandParameter(qel_SMFSNode*& tree, std::string_view name) = 0;
 };
 
 // Parameters from a map of shared expressions (the last holder deletes an expression).
 // A name missing from the map gives an empty slot.
 class qel_CMFSMappedParamExprClient : public qel_CMFSParamExprClient {
 public:
-    int ExpandParameter(SMFSNode*& tree, std::string_view name) override;
+    int ExpandParameter(qel_SMFSNode*& tree, std::string_view name) override;
     void SetParam(std::string_view name, std::shared_ptr<qel_CMFSExpression> expression);
 
 private:
@@ -47,7 +47,7 @@ private:
 };
 
 // The decoder's external-item hook: asks the client in the options' user data.
-int ExpandMFSParameter(std::string_view name, SMFSNode*& tree, const SMFSCodecOptions* options);
+int ExpandMFSParameter(std::string_view name, qel_SMFSNode*& tree, const qel_SMFSCodecOptions* options);
 
 std::shared_ptr<qel_CMFSExpression> MakeSharedMFSExpression(std::string_view plainText);
 std::shared_ptr<qel_CMFSExpression> MakeSharedColoredMFSExpression(std::string_view plainText, uint16_t red,
@@ -55,4 +55,4 @@ std::shared_ptr<qel_CMFSExpression> MakeSharedColoredMFSExpression(std::string_v
 
 // Every field 1 (off, black), level 0; the font number the registry gives the style's
 // font name, the size truncated, bold, italic and underline from the face.
-SMFSStyle MakeMFSStyleFromFont(const qel_CTextStyle& style);
+qel_SMFSStyle MakeMFSStyleFromFont(const qel_CTextStyle& style);

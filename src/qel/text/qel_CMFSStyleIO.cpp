@@ -29,10 +29,10 @@ int32_t qel_CMFSStyleIO::ReadCompact(qel_CReadStream& stream)
 
 void qel_CMFSStyleIO::WriteLayer(qel_CWriteStream& stream) const
 {
-    const SMFSStyle style = mSource ? *mSource : SMFSStyle();
-    WriteCompact(stream, SMFSStyle::kFieldCount);
-    WriteCompact(stream, MFSFontToStoredIndex(style[SMFSStyle::kFont]));
-    for (int i = 1; i < SMFSStyle::kFieldCount; ++i)
+    const qel_SMFSStyle style = mSource ? *mSource : qel_SMFSStyle();
+    WriteCompact(stream, qel_SMFSStyle::kFieldCount);
+    WriteCompact(stream, MFSFontToStoredIndex(style[qel_SMFSStyle::kFont]));
+    for (int i = 1; i < qel_SMFSStyle::kFieldCount; ++i)
         WriteCompact(stream, style[i]);
 }
 
@@ -40,13 +40,13 @@ void qel_CMFSStyleIO::ReadLayer(qel_CReadStream& stream)
 {
     if (mTarget == nullptr)
         return;
-    SMFSStyle style;
+    qel_SMFSStyle style;
     const int32_t count = ReadCompact(stream);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t value = ReadCompact(stream);
-        if (i == SMFSStyle::kFont)
+        if (i == qel_SMFSStyle::kFont)
             style[i] = static_cast<int16_t>(MFSStoredIndexToFont(value));
-        else if (i < SMFSStyle::kFieldCount)
+        else if (i < qel_SMFSStyle::kFieldCount)
             style[i] = static_cast<int16_t>(value);
     }
     *mTarget = style;

@@ -16,7 +16,7 @@ public:
     static const CClassNode& ClassNode() { return qel_LStreamableClass<qel_CMFSStyleIO, qel_MStreamable>::Instance(); }
     const CClassNode& GetClassNode() const override { return ClassNode(); }
 
-    explicit qel_CMFSStyleIO(const SMFSStyle* source = nullptr, SMFSStyle* target = nullptr)
+    explicit qel_CMFSStyleIO(const qel_SMFSStyle* source = nullptr, qel_SMFSStyle* target = nullptr)
         : mSource(source), mTarget(target) {}
 
     void WriteLayer(qel_CWriteStream& stream) const;
@@ -28,8 +28,8 @@ public:
     static int32_t ReadCompact(qel_CReadStream& stream);
 
 private:
-    const SMFSStyle* mSource;
-    SMFSStyle* mTarget;
+    const qel_SMFSStyle* mSource;
+    qel_SMFSStyle* mTarget;
 };
 
 // Registers 'MfsS' with the class registry (called by the framework's registration).

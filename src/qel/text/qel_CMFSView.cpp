@@ -47,7 +47,7 @@ private:
 } // namespace
 
 struct qel_CMFSView::SImpl {
-    SMFSStyle* style = nullptr;
+    qel_SMFSStyle* style = nullptr;
     qel_CMFSExpression* watched = nullptr;
     qel_CMFSExpression own;
     bool copy = false;
@@ -55,7 +55,7 @@ struct qel_CMFSView::SImpl {
     std::unique_ptr<qel_CMFSGraphicsPort> measuring;
 };
 
-qel_CMFSView::qel_CMFSView(qel_CSuperView* superView, const qel_CRect& frame, SMFSStyle* style,
+qel_CMFSView::qel_CMFSView(qel_CSuperView* superView, const qel_CRect& frame, qel_SMFSStyle* style,
                            qel_CMFSExpression* expression, bool copy, qel_FourCC viewId)
     : qel_CView(superView, frame, viewId), mImpl(std::make_unique<SImpl>())
 {
@@ -92,7 +92,7 @@ qel_CMFSExpression& qel_CMFSView::GetDisplayedExpression()
     return mImpl->copy || mImpl->watched == nullptr ? mImpl->own : *mImpl->watched;
 }
 
-SMFSStyle* qel_CMFSView::GetStyleRecord() const { return mImpl->style; }
+qel_SMFSStyle* qel_CMFSView::GetStyleRecord() const { return mImpl->style; }
 
 void qel_CMFSView::SetMargins(double left, double top, double right, double bottom)
 {
@@ -104,22 +104,22 @@ void qel_CMFSView::SetMargins(double left, double top, double right, double bott
     Invalidate();
 }
 
-SMFSNode* qel_CMFSView::GetRoot() { return GetDisplayedExpression().GetRoot(); }
+qel_SMFSNode* qel_CMFSView::GetRoot() { return GetDisplayedExpression().GetRoot(); }
 bool qel_CMFSView::IsEmpty() { return GetDisplayedExpression().IsEmpty(); }
 int32_t qel_CMFSView::GetPositionCount() { return GetDisplayedExpression().GetPositionCount(); }
 
-SMFSEnvironment qel_CMFSView::MeasuringEnvironment()
+qel_SMFSEnvironment qel_CMFSView::MeasuringEnvironment()
 {
     if (mImpl->measuring == nullptr)
         mImpl->measuring = std::make_unique<qel_CMFSGraphicsPort>(*qel_CTemporaryCanvas::GetShared().GetPort());
-    SMFSEnvironment environment;
+    qel_SMFSEnvironment environment;
     environment.port = mImpl->measuring.get();
     if (mImpl->style != nullptr)
         environment.style = *mImpl->style;
     return environment;
 }
 
-void qel_CMFSView::SetStyle(const SMFSStyle& style)
+void qel_CMFSView::SetStyle(const qel_SMFSStyle& style)
 {
     if (mImpl->style != nullptr)
         *mImpl->style = style;
@@ -127,14 +127,14 @@ void qel_CMFSView::SetStyle(const SMFSStyle& style)
     Invalidate();
 }
 
-SMFSStyle qel_CMFSView::GetSelectionStyle()
+qel_SMFSStyle qel_CMFSView::GetSelectionStyle()
 {
     if (GetPositionCount() == 0)
-        return mImpl->style ? *mImpl->style : SMFSStyle();
+        return mImpl->style ? *mImpl->style : qel_SMFSStyle();
     return GetStyleOfRange(0, GetPositionCount());
 }
 
-void qel_CMFSView::ApplyStyleToSelection(const SMFSStyle& style)
+void qel_CMFSView::ApplyStyleToSelection(const qel_SMFSStyle& style)
 {
     if (mImpl->style != nullptr)
         OverlayMFSStyle(*mImpl->style, style);
@@ -150,12 +150,12 @@ void qel_CMFSView::SetAlignment(int32_t alignment)
     Invalidate();
 }
 
-SMFSStyle qel_CMFSView::GetStyleOfRange(int32_t start, int32_t end)
+qel_SMFSStyle qel_CMFSView::GetStyleOfRange(int32_t start, int32_t end)
 {
     return GetDisplayedExpression().GetStyleOfRange(MeasuringEnvironment(), start, end);
 }
 
-void qel_CMFSView::ApplyStyleToTextRange(int32_t start, int32_t end, const SMFSStyle& style)
+void qel_CMFSView::ApplyStyleToTextRange(int32_t start, int32_t end, const qel_SMFSStyle& style)
 {
     GetDisplayedExpression().ApplyStyle(MeasuringEnvironment(), start, end, style);
     UpdateImageSize();
@@ -189,7 +189,7 @@ void qel_CMFSView::DrawContent(qel_CCanvas& canvas)
     if (port == nullptr)
         return;
     qel_CMFSGraphicsPort mfsPort(*port);
-    SMFSEnvironment environment;
+    qel_SMFSEnvironment environment;
     environment.port = &mfsPort;
     if (mImpl->style != nullptr)
         environment.style = *mImpl->style;
@@ -235,7 +235,7 @@ void qel_CMFSView::ReceiveNotification(qel_CNotification& notification)
 
 // ---- the rotated view ----
 
-qel_CRotatedMFSView::qel_CRotatedMFSView(qel_CSuperView* superView, const qel_CRect& frame, SMFSStyle* style,
+qel_CRotatedMFSView::qel_CRotatedMFSView(qel_CSuperView* superView, const qel_CRect& frame, qel_SMFSStyle* style,
                                          qel_CMFSExpression* expression, qel_FourCC viewId)
     : qel_CMFSView(superView, frame, style, expression, true, viewId)
 {
@@ -277,7 +277,7 @@ void qel_CRotatedMFSView::Draw(qel_CCanvas& canvas)
         qel_COffscreenBitmap turned(qel_CRect(0, 0, w, h), 32);
         upright.GetPort().EraseAll(GetSchemeColor2(GetColorScheme()));
         qel_CMFSGraphicsPort mfsPort(upright.GetPort());
-        SMFSEnvironment environment;
+        qel_SMFSEnvironment environment;
         environment.port = &mfsPort;
         if (GetStyleRecord() != nullptr)
             environment.style = *GetStyleRecord();
@@ -324,7 +324,7 @@ struct qel_CMFSEditView::SEditImpl {
     std::shared_ptr<int> life = std::make_shared<int>(0);
 };
 
-qel_CMFSEditView::qel_CMFSEditView(qel_CSuperView* superView, const qel_CRect& frame, SMFSStyle* style,
+qel_CMFSEditView::qel_CMFSEditView(qel_CSuperView* superView, const qel_CRect& frame, qel_SMFSStyle* style,
                                    qel_CMFSExpression* expression, qel_FourCC viewId)
     : qel_CMFSView(superView, frame, style, expression, false, viewId), mEdit(std::make_unique<SEditImpl>(*this))
 {
@@ -346,9 +346,9 @@ std::weak_ptr<void> qel_CMFSEditView::GetLifeToken() const { return mEdit->life;
 
 void qel_CMFSEditView::BeginEditing(bool selectAll)
 {
-    SMFSEnvironment environment = MeasuringEnvironment();
+    qel_SMFSEnvironment environment = MeasuringEnvironment();
     const qel_CRect text = GetTextRect();
-    const SMFSRect view{ToPixel(text.left), ToPixel(text.top), ToPixel(text.right), ToPixel(text.bottom)};
+    const qel_SMFSRect view{ToPixel(text.left), ToPixel(text.top), ToPixel(text.right), ToPixel(text.bottom)};
     mEdit->session.Open(GetDisplayedExpression(), environment, view, selectAll ? 2 : 0);
     mEdit->session.SetViewRect(view);
     UpdateImageSize();
@@ -367,17 +367,17 @@ void qel_CMFSEditView::ScrollCaretIntoView(bool fit)
     qel_CMFSEditSession& s = mEdit->session;
     if (!s.IsOpen())
         return;
-    const SMFSPoint current = s.GetScrollOffset();
-    SMFSPoint target = current;
-    const SMFSRect view = s.GetViewRect();
+    const qel_SMFSPoint current = s.GetScrollOffset();
+    qel_SMFSPoint target = current;
+    const qel_SMFSRect view = s.GetViewRect();
     const auto [w, h] = s.GetEditSize();
     if (fit && w <= view.right - view.left && h <= view.bottom - view.top) {
-        target = SMFSPoint{0, 0};
+        target = qel_SMFSPoint{0, 0};
     } else {
-        const SMFSRect inset{view.left + 4, view.top + 4, view.right - 4, view.bottom - 4};
-        const SMFSPoint need = s.GetScrollNeeded(inset);
+        const qel_SMFSRect inset{view.left + 4, view.top + 4, view.right - 4, view.bottom - 4};
+        const qel_SMFSPoint need = s.GetScrollNeeded(inset);
         if (need.h != 0 || need.v != 0) {
-            target = SMFSPoint{0, std::max(0, current.v - need.v)};
+            target = qel_SMFSPoint{0, std::max(0, current.v - need.v)};
         }
     }
     if (!(target == current))
@@ -439,13 +439,13 @@ void qel_CMFSEditView::EditSelectAll()
     Invalidate();
 }
 
-void qel_CMFSEditView::EditApplyStyle(const SMFSStyle& style)
+void qel_CMFSEditView::EditApplyStyle(const qel_SMFSStyle& style)
 {
     mEdit->session.ApplyStyleToSelection(style);
     AfterEdit(false);
 }
 
-void qel_CMFSEditView::SwapWithSnapshot(qel_CMFSExpression& snapshot, SMFSUndoState& state)
+void qel_CMFSEditView::SwapWithSnapshot(qel_CMFSExpression& snapshot, qel_SMFSUndoState& state)
 {
     mEdit->session.SwapUndoState(snapshot, state);
     AfterEdit(true);
@@ -482,7 +482,7 @@ bool qel_CMFSEditView::CanBeTarget() const
 
 void qel_CMFSEditView::ClickAt(const qel_CPoint& local, bool extend)
 {
-    mEdit->session.TrackMouse(SMFSPoint{ToPixel(local.x), ToPixel(local.y)}, extend);
+    mEdit->session.TrackMouse(qel_SMFSPoint{ToPixel(local.x), ToPixel(local.y)}, extend);
     mEdit->typingOpen = false;
     Invalidate();
 }
@@ -496,18 +496,18 @@ bool qel_CMFSEditView::HandleMouseDown(const qel_CMouseEvent& event)
     // Follow the mouse while the button is held: each point the drag reaches extends
     // the selection from where the press was.
     const qel_CPoint first = WindowToLocal(event.GetLocalWhere());
-    std::vector<SMFSPoint> drag;
+    std::vector<qel_SMFSPoint> drag;
     qel_MMouseSource& mouse = qel_MMouseSource::Get();
     qel_CHostWindow* window = event.GetWindow();
     while (window != nullptr && mouse.StillDown()) {
         const qel_CPoint local = WindowToLocal(mouse.GetMouseInWindow(*window));
-        const SMFSPoint p{ToPixel(local.x), ToPixel(local.y)};
+        const qel_SMFSPoint p{ToPixel(local.x), ToPixel(local.y)};
         if (drag.empty() || !(drag.back() == p))
             drag.push_back(p);
         if (drag.size() > 100000)
             break;
     }
-    mEdit->session.TrackMouse(SMFSPoint{ToPixel(first.x), ToPixel(first.y)}, event.IsShiftKeyDown(), drag);
+    mEdit->session.TrackMouse(qel_SMFSPoint{ToPixel(first.x), ToPixel(first.y)}, event.IsShiftKeyDown(), drag);
     mEdit->typingOpen = false;
     AfterEdit(false);
     return true;
@@ -545,7 +545,7 @@ void qel_CMFSEditView::Draw(qel_CCanvas& canvas)
         return;
     CPortScope scope(*port, *this, GetLocalBounds());
     qel_CMFSGraphicsPort drawing(*port);
-    SMFSEditRecord& record = *mEdit->session.GetRecord();
+    qel_SMFSEditRecord& record = *mEdit->session.GetRecord();
     qel_MMFSPort* measuring = record.environment.port;
     record.environment.port = &drawing;
     {
@@ -571,31 +571,31 @@ void qel_CMFSEditView::SizeChanged(const qel_CPoint& oldSize)
 {
     if (IsEditing()) {
         const qel_CRect text = GetTextRect();
-        mEdit->session.SetViewRect(SMFSRect{ToPixel(text.left), ToPixel(text.top), ToPixel(text.right), ToPixel(text.bottom)});
+        mEdit->session.SetViewRect(qel_SMFSRect{ToPixel(text.left), ToPixel(text.top), ToPixel(text.right), ToPixel(text.bottom)});
     }
     qel_CMFSView::SizeChanged(oldSize);
 }
 
-SMFSNode* qel_CMFSEditView::GetRoot() { return IsEditing() ? mEdit->session.GetEditRoot() : qel_CMFSView::GetRoot(); }
+qel_SMFSNode* qel_CMFSEditView::GetRoot() { return IsEditing() ? mEdit->session.GetEditRoot() : qel_CMFSView::GetRoot(); }
 
 int32_t qel_CMFSEditView::GetPositionCount()
 {
     return IsEditing() ? mEdit->session.GetEditPositionCount() : qel_CMFSView::GetPositionCount();
 }
 
-void qel_CMFSEditView::SetStyle(const SMFSStyle& style)
+void qel_CMFSEditView::SetStyle(const qel_SMFSStyle& style)
 {
     qel_CMFSView::SetStyle(style);
     if (IsEditing())
         mEdit->session.SetEnvironmentStyle(style);
 }
 
-SMFSStyle qel_CMFSEditView::GetSelectionStyle()
+qel_SMFSStyle qel_CMFSEditView::GetSelectionStyle()
 {
     return IsEditing() ? mEdit->session.GetSelectionStyle() : qel_CMFSView::GetSelectionStyle();
 }
 
-void qel_CMFSEditView::ApplyStyleToSelection(const SMFSStyle& style)
+void qel_CMFSEditView::ApplyStyleToSelection(const qel_SMFSStyle& style)
 {
     if (IsEditing())
         EditApplyStyle(style);
@@ -612,12 +612,12 @@ void qel_CMFSEditView::SetAlignment(int32_t alignment)
     qel_CMFSView::SetAlignment(alignment);
 }
 
-SMFSStyle qel_CMFSEditView::GetStyleOfRange(int32_t start, int32_t end)
+qel_SMFSStyle qel_CMFSEditView::GetStyleOfRange(int32_t start, int32_t end)
 {
     return IsEditing() ? mEdit->session.GetEditRangeStyle(start, end) : qel_CMFSView::GetStyleOfRange(start, end);
 }
 
-void qel_CMFSEditView::ApplyStyleToTextRange(int32_t start, int32_t end, const SMFSStyle& style)
+void qel_CMFSEditView::ApplyStyleToTextRange(int32_t start, int32_t end, const qel_SMFSStyle& style)
 {
     if (IsEditing()) {
         mEdit->session.ApplyStyleToEditRange(start, end, style);

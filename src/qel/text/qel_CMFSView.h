@@ -18,25 +18,25 @@ class qel_CCanvas;
 // and redraws; its preferred size is the text's size. Main thread only.
 class qel_CMFSView : public qel_CView, public qel_MReceiver {
 public:
-    qel_CMFSView(qel_CSuperView* superView, const qel_CRect& frame, SMFSStyle* style, qel_CMFSExpression* expression,
+    qel_CMFSView(qel_CSuperView* superView, const qel_CRect& frame, qel_SMFSStyle* style, qel_CMFSExpression* expression,
                  bool copy, qel_FourCC viewId);
     ~qel_CMFSView() override;
 
     void SetExpression(qel_CMFSExpression* expression);
     qel_CMFSExpression& GetDisplayedExpression();
-    SMFSStyle* GetStyleRecord() const;
+    qel_SMFSStyle* GetStyleRecord() const;
     void SetMargins(double left, double top, double right, double bottom);
 
-    virtual SMFSNode* GetRoot();
+    virtual qel_SMFSNode* GetRoot();
     virtual bool IsEmpty();
     virtual int32_t GetPositionCount();
-    virtual void SetStyle(const SMFSStyle& style);
-    virtual SMFSStyle GetSelectionStyle();
-    virtual void ApplyStyleToSelection(const SMFSStyle& style);
+    virtual void SetStyle(const qel_SMFSStyle& style);
+    virtual qel_SMFSStyle GetSelectionStyle();
+    virtual void ApplyStyleToSelection(const qel_SMFSStyle& style);
     virtual int32_t GetAlignment();
     virtual void SetAlignment(int32_t alignment);
-    virtual SMFSStyle GetStyleOfRange(int32_t start, int32_t end);
-    virtual void ApplyStyleToTextRange(int32_t start, int32_t end, const SMFSStyle& style);
+    virtual qel_SMFSStyle GetStyleOfRange(int32_t start, int32_t end);
+    virtual void ApplyStyleToTextRange(int32_t start, int32_t end, const qel_SMFSStyle& style);
     // The frame inset by the margins, in the view's local coordinates.
     virtual qel_CRect GetTextRect() const;
     virtual void DrawContent(qel_CCanvas& canvas);
@@ -50,7 +50,7 @@ public:
 
 protected:
     // An environment on the shared measuring canvas with the view's style.
-    SMFSEnvironment MeasuringEnvironment();
+    qel_SMFSEnvironment MeasuringEnvironment();
 
 private:
     struct SImpl;
@@ -62,7 +62,7 @@ private:
 // drawing, the view shows its plain background.
 class qel_CRotatedMFSView : public qel_CMFSView {
 public:
-    qel_CRotatedMFSView(qel_CSuperView* superView, const qel_CRect& frame, SMFSStyle* style,
+    qel_CRotatedMFSView(qel_CSuperView* superView, const qel_CRect& frame, qel_SMFSStyle* style,
                         qel_CMFSExpression* expression, qel_FourCC viewId);
     // Clockwise when set, anticlockwise when clear (the start).
     void SetRotation(bool clockwise);
@@ -83,7 +83,7 @@ private:
 // Edit wrappers.
 class qel_CMFSEditView : public qel_CMFSView {
 public:
-    qel_CMFSEditView(qel_CSuperView* superView, const qel_CRect& frame, SMFSStyle* style,
+    qel_CMFSEditView(qel_CSuperView* superView, const qel_CRect& frame, qel_SMFSStyle* style,
                      qel_CMFSExpression* expression, qel_FourCC viewId);
     ~qel_CMFSEditView() override;
 
@@ -102,8 +102,8 @@ public:
     void EditPaste(std::string_view encoded, std::string_view plain);
     void EditClear();
     void EditSelectAll();
-    void EditApplyStyle(const SMFSStyle& style);
-    void SwapWithSnapshot(qel_CMFSExpression& snapshot, SMFSUndoState& state);
+    void EditApplyStyle(const qel_SMFSStyle& style);
+    void SwapWithSnapshot(qel_CMFSExpression& snapshot, qel_SMFSUndoState& state);
     // Blinks the caret (the idle pass calls it).
     void BlinkStep();
 
@@ -116,15 +116,15 @@ public:
     void OnResignedTarget() override;
     void Draw(qel_CCanvas& canvas) override;
     void SizeChanged(const qel_CPoint& oldSize) override;
-    SMFSNode* GetRoot() override;
+    qel_SMFSNode* GetRoot() override;
     int32_t GetPositionCount() override;
-    void SetStyle(const SMFSStyle& style) override;
-    SMFSStyle GetSelectionStyle() override;
-    void ApplyStyleToSelection(const SMFSStyle& style) override;
+    void SetStyle(const qel_SMFSStyle& style) override;
+    qel_SMFSStyle GetSelectionStyle() override;
+    void ApplyStyleToSelection(const qel_SMFSStyle& style) override;
     int32_t GetAlignment() override;
     void SetAlignment(int32_t alignment) override;
-    SMFSStyle GetStyleOfRange(int32_t start, int32_t end) override;
-    void ApplyStyleToTextRange(int32_t start, int32_t end, const SMFSStyle& style) override;
+    qel_SMFSStyle GetStyleOfRange(int32_t start, int32_t end) override;
+    void ApplyStyleToTextRange(int32_t start, int32_t end, const qel_SMFSStyle& style) override;
     std::pair<double, double> GetTextSize() override;
 
     // A click at a point of the view's local coordinates (mouse down without tracking).

@@ -8,18 +8,18 @@
 #include <string_view>
 
 // A point and a rectangle in port pixels (vertical grows downward; half-open rectangles).
-struct SMFSPoint {
+struct qel_SMFSPoint {
     int32_t h = 0;
     int32_t v = 0;
-    bool operator==(const SMFSPoint&) const = default;
+    bool operator==(const qel_SMFSPoint&) const = default;
 };
 
-struct SMFSRect {
+struct qel_SMFSRect {
     int32_t left = 0;
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
-    bool operator==(const SMFSRect&) const = default;
+    bool operator==(const qel_SMFSRect&) const = default;
 };
 
 // The face a style gives the port.
@@ -31,7 +31,7 @@ inline constexpr int32_t kMFSFaceExtended = 0x40;
 
 // What a style sets on the port: font number, pixel size, face and, when hasColor, the
 // foreground colour in 16-bit channels.
-struct SMFSPortStyle {
+struct qel_SMFSPortStyle {
     int32_t font = 0;
     int32_t size = 12;
     int32_t face = 0;
@@ -43,7 +43,7 @@ struct SMFSPortStyle {
 
 // The widths of an opening and closing bracket stretched to a height, and the glyphs'
 // ascent and descent above and below the baseline they are drawn on.
-struct SMFSBracketMetrics {
+struct qel_SMFSBracketMetrics {
     int32_t openWidth = 0;
     int32_t closeWidth = 0;
     int32_t ascent = 0;
@@ -58,12 +58,12 @@ class qel_MMFSPort {
 public:
     virtual ~qel_MMFSPort() = default;
 
-    virtual void SetStyle(const SMFSPortStyle& style) = 0;
+    virtual void SetStyle(const qel_SMFSPortStyle& style) = 0;
     // Font ascent and descent of the current style, in whole pixels.
     virtual void GetFontInfo(int32_t& ascent, int32_t& descent) = 0;
     virtual int32_t TextWidth(std::string_view text) = 0;
     // Draws text with its baseline starting at the point.
-    virtual void DrawText(SMFSPoint point, std::string_view text) = 0;
+    virtual void DrawText(qel_SMFSPoint point, std::string_view text) = 0;
     // The byte offset nearest to x pixels into text (on a character boundary), and whether
     // x lies on the trailing half of the character before that offset.
     virtual size_t PixelToChar(std::string_view text, int32_t x, bool& trailing) = 0;
@@ -71,35 +71,35 @@ public:
     // Symbols: 0-255 characters of the symbol set, 256 circled dot, 257 parallel sign,
     // 258 triangle; any other code as '?'. Size is the caret ascent the symbol stands in.
     virtual int32_t SymbolWidth(int32_t code, int32_t size) = 0;
-    virtual void DrawSymbol(SMFSPoint point, int32_t code, int32_t size) = 0;
+    virtual void DrawSymbol(qel_SMFSPoint point, int32_t code, int32_t size) = 0;
 
     // A pair of brackets ('(' ')', '[' ']', '{' '}') stretched to height.
-    virtual SMFSBracketMetrics MeasureScaledBracketPair(char opening, char closing, int32_t height) = 0;
+    virtual qel_SMFSBracketMetrics MeasureScaledBracketPair(char opening, char closing, int32_t height) = 0;
     // Draws the pair on the baseline point: the opening one there, the closing one
     // distance to the right.
-    virtual void DrawScaledBracketPair(SMFSPoint point, char opening, char closing, int32_t height,
+    virtual void DrawScaledBracketPair(qel_SMFSPoint point, char opening, char closing, int32_t height,
                                        int32_t distance) = 0;
 
     // Lines and fills, in the style's colour.
     virtual void SetPenSize(int32_t width, int32_t height) = 0;
-    virtual void DrawLine(SMFSPoint from, SMFSPoint to) = 0;
-    virtual void FillRect(const SMFSRect& rect) = 0;
-    virtual void FramePolygon(std::span<const SMFSPoint> points) = 0;
-    virtual void PaintPolygon(std::span<const SMFSPoint> points) = 0;
+    virtual void DrawLine(qel_SMFSPoint from, qel_SMFSPoint to) = 0;
+    virtual void FillRect(const qel_SMFSRect& rect) = 0;
+    virtual void FramePolygon(std::span<const qel_SMFSPoint> points) = 0;
+    virtual void PaintPolygon(std::span<const qel_SMFSPoint> points) = 0;
     // An arc of the oval in rect from startAngle (degrees, 0 at twelve o'clock, clockwise)
     // through arcAngle.
-    virtual void FrameArc(const SMFSRect& rect, int32_t startAngle, int32_t arcAngle) = 0;
+    virtual void FrameArc(const qel_SMFSRect& rect, int32_t startAngle, int32_t arcAngle) = 0;
     // Erases to the background.
-    virtual void EraseRect(const SMFSRect& rect) = 0;
+    virtual void EraseRect(const qel_SMFSRect& rect) = 0;
 
     // The caret: a line in exclusive-or (drawing it twice leaves nothing).
-    virtual void XorLine(SMFSPoint from, SMFSPoint to) = 0;
+    virtual void XorLine(qel_SMFSPoint from, qel_SMFSPoint to) = 0;
     // The selection highlight over a rectangle.
-    virtual void HiliteRect(const SMFSRect& rect) = 0;
+    virtual void HiliteRect(const qel_SMFSRect& rect) = 0;
 
     // The part of the port that drawing can reach (its clip), for skipping lines outside
     // it; false when everything may be drawn.
-    virtual bool GetDrawBounds(SMFSRect& bounds)
+    virtual bool GetDrawBounds(qel_SMFSRect& bounds)
     {
         (void)bounds;
         return false;

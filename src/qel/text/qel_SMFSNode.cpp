@@ -12,27 +12,27 @@ namespace {
 
 // ---- kind operations ----
 
-bool InitNothing(SMFSNode*) { return true; }
+bool InitNothing(qel_SMFSNode*) { return true; }
 
-bool InitChoice(SMFSNode* node)
+bool InitChoice(qel_SMFSNode* node)
 {
-    node->alts = static_cast<SMFSChoiceAlt*>(EngineAlloc(5 * sizeof(SMFSChoiceAlt), kAllocZero));
+    node->alts = static_cast<qel_SMFSChoiceAlt*>(EngineAlloc(5 * sizeof(qel_SMFSChoiceAlt), kAllocZero));
     if (node->alts == nullptr)
         return false;
     node->altCapacity = 5;
     return true;
 }
 
-void DisposeText(SMFSNode* node)
+void DisposeText(qel_SMFSNode* node)
 {
     EngineFree(node->text);
     node->text = nullptr;
     node->length = node->capacity = 0;
 }
 
-void DisposeLines(SMFSNode* node) { FreeLineBreaks(node); }
+void DisposeLines(qel_SMFSNode* node) { FreeLineBreaks(node); }
 
-void DisposeChoice(SMFSNode* node)
+void DisposeChoice(qel_SMFSNode* node)
 {
     for (int32_t i = 0; i < node->altCount; ++i)
         if (node->alts[i].tree != nullptr)
@@ -42,9 +42,9 @@ void DisposeChoice(SMFSNode* node)
     node->altCount = node->altCapacity = 0;
 }
 
-void DisposeNothing(SMFSNode*) {}
+void DisposeNothing(qel_SMFSNode*) {}
 
-bool CopyPlain(SMFSNode* copy, const SMFSNode* old)
+bool CopyPlain(qel_SMFSNode* copy, const qel_SMFSNode* old)
 {
     copy->style = old->style;
     copy->code = old->code;
@@ -54,14 +54,14 @@ bool CopyPlain(SMFSNode* copy, const SMFSNode* old)
     return true;
 }
 
-bool CopyText(SMFSNode* copy, const SMFSNode* old)
+bool CopyText(qel_SMFSNode* copy, const qel_SMFSNode* old)
 {
     if (old->text == nullptr)
         return true;
     return SetNodeText(copy, old->Text());
 }
 
-bool CopyLines(SMFSNode* copy, const SMFSNode* old)
+bool CopyLines(qel_SMFSNode* copy, const qel_SMFSNode* old)
 {
     CopyPlain(copy, old);
     if (old->breaks == nullptr)
@@ -77,28 +77,28 @@ bool CopyLines(SMFSNode* copy, const SMFSNode* old)
 
 // A choice keeps its alternatives outside the tree, and they are not copied: copying a
 // choice fails, so a copy of a tree that holds one fails as a whole.
-bool CopyChoice(SMFSNode*, const SMFSNode*) { return false; }
+bool CopyChoice(qel_SMFSNode*, const qel_SMFSNode*) { return false; }
 
-bool ParensNever(const SMFSNode*) { return false; }
-bool ParensAlways(const SMFSNode*) { return true; }
+bool ParensNever(const qel_SMFSNode*) { return false; }
+bool ParensAlways(const qel_SMFSNode*) { return true; }
 
-bool ParensChildren(const SMFSNode* node)
+bool ParensChildren(const qel_SMFSNode* node)
 {
-    for (const SMFSNode* c = node->firstChild; c; c = c->next)
+    for (const qel_SMFSNode* c = node->firstChild; c; c = c->next)
         if (GetMFSKindOps(c->kind).needsParens(c))
             return true;
     return false;
 }
 
-bool ParensText(const SMFSNode* node) { return node->Text().find_first_of(" +-/*<>!") != std::string_view::npos; }
+bool ParensText(const qel_SMFSNode* node) { return node->Text().find_first_of(" +-/*<>!") != std::string_view::npos; }
 
-bool ParensScript(const SMFSNode* node)
+bool ParensScript(const qel_SMFSNode* node)
 {
-    const SMFSNode* base = node->firstChild;
+    const qel_SMFSNode* base = node->firstChild;
     return base != nullptr && GetMFSKindOps(base->kind).needsParens(base);
 }
 
-bool ParensSymbol(const SMFSNode* node)
+bool ParensSymbol(const qel_SMFSNode* node)
 {
     switch (node->code) {
     case 63: case 97: case 98: case 101: case 103: case 106: case 112: case 113: case 165: case 176: case 208:
@@ -108,37 +108,37 @@ bool ParensSymbol(const SMFSNode* node)
     }
 }
 
-bool ParensChoice(const SMFSNode* node)
+bool ParensChoice(const qel_SMFSNode* node)
 {
     if (node->selected < 1 || node->selected > node->altCount)
         return false;
-    const SMFSNode* alt = node->alts[node->selected - 1].tree;
+    const qel_SMFSNode* alt = node->alts[node->selected - 1].tree;
     return alt != nullptr && GetMFSKindOps(alt->kind).needsParens(alt);
 }
 
-int32_t SumChildren(const SMFSNode* node)
+int32_t SumChildren(const qel_SMFSNode* node)
 {
     int32_t sum = 0;
-    for (const SMFSNode* c = node->firstChild; c; c = c->next)
+    for (const qel_SMFSNode* c = node->firstChild; c; c = c->next)
         sum += c->positions;
     return sum;
 }
 
-void CountSum(SMFSNode* node) { node->positions = SumChildren(node); }
-void CountLines(SMFSNode* node)
+void CountSum(qel_SMFSNode* node) { node->positions = SumChildren(node); }
+void CountLines(qel_SMFSNode* node)
 {
     const int32_t lines = CountChildren(node);
     node->positions = SumChildren(node) + (lines > 0 ? lines - 1 : 0);
 }
-void CountPlus2(SMFSNode* node) { node->positions = SumChildren(node) + 2; }
-void CountPlus3(SMFSNode* node) { node->positions = SumChildren(node) + 3; }
-void CountText(SMFSNode* node) { node->positions = node->text ? MFSCharCount(node->Text()) : 0; }
-void CountOne(SMFSNode* node) { node->positions = 1; }
-void CountZero(SMFSNode* node) { node->positions = 0; }
+void CountPlus2(qel_SMFSNode* node) { node->positions = SumChildren(node) + 2; }
+void CountPlus3(qel_SMFSNode* node) { node->positions = SumChildren(node) + 3; }
+void CountText(qel_SMFSNode* node) { node->positions = node->text ? MFSCharCount(node->Text()) : 0; }
+void CountOne(qel_SMFSNode* node) { node->positions = 1; }
+void CountZero(qel_SMFSNode* node) { node->positions = 0; }
 
 constexpr uint32_t kRowFlags = kMFSEndToLast | kMFSFlow | kMFSTransparent;
 
-const SMFSKindOps kKinds[kMFSKindCount] = {
+const qel_SMFSKindOps kKinds[kMFSKindCount] = {
     {'H', kRowFlags, InitNothing, DisposeNothing, CopyPlain, ParensChildren, false, CountSum},
     {'V', kMFSEndToLast | kMFSArrangesChildren, InitNothing, DisposeLines, CopyLines, ParensAlways, false, CountLines},
     {'(', 0, InitNothing, DisposeNothing, CopyPlain, ParensNever, true, CountPlus2},
@@ -158,15 +158,15 @@ const SMFSKindOps kKinds[kMFSKindCount] = {
     {'F', 0, InitNothing, DisposeText, CopyText, ParensNever, false, CountZero},
 };
 
-void DestroyRecord(SMFSNode* node)
+void DestroyRecord(qel_SMFSNode* node)
 {
     GetMFSKindOps(node->kind).dispose(node);
-    node->~SMFSNode();
+    node->~qel_SMFSNode();
     EngineFree(node);
 }
 
 // Puts replacement where old stands (or makes it a parentless root) and detaches old.
-void ReplaceNode(SMFSNode* old, SMFSNode* replacement)
+void ReplaceNode(qel_SMFSNode* old, qel_SMFSNode* replacement)
 {
     if (old->parent != nullptr) {
         Unlink(old->parent, old, replacement);
@@ -179,24 +179,24 @@ void ReplaceNode(SMFSNode* old, SMFSNode* replacement)
 }
 
 // Detaches every child of node (their parent links cleared) and answers the first.
-SMFSNode* DetachChildren(SMFSNode* node)
+qel_SMFSNode* DetachChildren(qel_SMFSNode* node)
 {
-    SMFSNode* first = node->firstChild;
-    for (SMFSNode* c = first; c; c = c->next)
+    qel_SMFSNode* first = node->firstChild;
+    for (qel_SMFSNode* c = first; c; c = c->next)
         c->parent = nullptr;
     node->firstChild = nullptr;
     return first;
 }
 
 // Frees a node whose children have been moved away.
-void FreeShell(SMFSNode* node)
+void FreeShell(qel_SMFSNode* node)
 {
     node->firstChild = nullptr;
     FreeTree(node);
 }
 
 // Inserts child into parent after `after` (null: at the front).
-void LinkAfter(SMFSNode* parent, SMFSNode* after, SMFSNode* child)
+void LinkAfter(qel_SMFSNode* parent, qel_SMFSNode* after, qel_SMFSNode* child)
 {
     child->parent = parent;
     if (after == nullptr) {
@@ -208,9 +208,9 @@ void LinkAfter(SMFSNode* parent, SMFSNode* after, SMFSNode* child)
     }
 }
 
-void RemoveFromList(SMFSNode* parent, SMFSNode* child)
+void RemoveFromList(qel_SMFSNode* parent, qel_SMFSNode* child)
 {
-    SMFSNode** link = &parent->firstChild;
+    qel_SMFSNode** link = &parent->firstChild;
     while (*link != nullptr && *link != child)
         link = &(*link)->next;
     if (*link == child)
@@ -219,22 +219,22 @@ void RemoveFromList(SMFSNode* parent, SMFSNode* child)
     child->parent = nullptr;
 }
 
-bool IsEmptyItem(const SMFSNode* node)
+bool IsEmptyItem(const qel_SMFSNode* node)
 {
     return (node->kind == kMFSText && node->length == 0) || node->kind == kMFSSlot;
 }
 
-bool HoldsLines(const SMFSNode* node)
+bool HoldsLines(const qel_SMFSNode* node)
 {
     return node->kind == kMFSStyled && node->firstChild != nullptr && node->firstChild->kind == kMFSLines;
 }
 
 // Makes node a row (wrapping it when it is not one) and answers the row.
-SMFSNode* AsRow(SMFSNode* node)
+qel_SMFSNode* AsRow(qel_SMFSNode* node)
 {
     if (node->kind == kMFSRow)
         return node;
-    SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
+    qel_SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
     if (row == nullptr)
         return nullptr;
     Wrap(node, row);
@@ -242,10 +242,10 @@ SMFSNode* AsRow(SMFSNode* node)
 }
 
 // Rule 1: every child (slots aside) a styled group of one style: one group around the node.
-SMFSNode* TidyCommonStyle(SMFSNode* node)
+qel_SMFSNode* TidyCommonStyle(qel_SMFSNode* node)
 {
-    const SMFSStyle* style = nullptr;
-    for (SMFSNode* c = node->firstChild; c; c = c->next) {
+    const qel_SMFSStyle* style = nullptr;
+    for (qel_SMFSNode* c = node->firstChild; c; c = c->next) {
         if (c->kind == kMFSSlot)
             continue;
         if (c->kind != kMFSStyled || (style != nullptr && !(c->style == *style)))
@@ -254,14 +254,14 @@ SMFSNode* TidyCommonStyle(SMFSNode* node)
     }
     if (style == nullptr)
         return node;
-    SMFSNode* group = CreateNode(kMFSStyled, nullptr, 0);
+    qel_SMFSNode* group = CreateNode(kMFSStyled, nullptr, 0);
     if (group == nullptr)
         return node;
     group->style = *style;
-    for (SMFSNode* c = node->firstChild; c;) {
-        SMFSNode* following = c->next;
+    for (qel_SMFSNode* c = node->firstChild; c;) {
+        qel_SMFSNode* following = c->next;
         if (c->kind == kMFSStyled) {
-            SMFSNode* inner = c->firstChild;
+            qel_SMFSNode* inner = c->firstChild;
             if (inner != nullptr) {
                 RemoveFromList(c, inner);
                 Unlink(node, c, inner);
@@ -278,7 +278,7 @@ SMFSNode* TidyCommonStyle(SMFSNode* node)
     return group;
 }
 
-SMFSNode* TidyRow(SMFSNode* row)
+qel_SMFSNode* TidyRow(qel_SMFSNode* row)
 {
     bool changed = false;
     if (row->firstChild == nullptr) {
@@ -286,16 +286,16 @@ SMFSNode* TidyRow(SMFSNode* row)
         changed = true;
     }
     if (row->firstChild->next == nullptr) {
-        SMFSNode* only = row->firstChild;
+        qel_SMFSNode* only = row->firstChild;
         RemoveFromList(row, only);
         ReplaceNode(row, only);
         FreeShell(row);
         only->needsTidy = 1;
         return only;
     }
-    SMFSNode* previous = nullptr;
-    for (SMFSNode* item = row->firstChild; item;) {
-        SMFSNode* following = item->next;
+    qel_SMFSNode* previous = nullptr;
+    for (qel_SMFSNode* item = row->firstChild; item;) {
+        qel_SMFSNode* following = item->next;
         if (IsEmptyItem(item) && (previous != nullptr || following != nullptr)) {
             RemoveFromList(row, item);
             FreeTree(item);
@@ -303,9 +303,9 @@ SMFSNode* TidyRow(SMFSNode* row)
             item = following;
             continue;
         } else if (item->kind == kMFSRow) {
-            SMFSNode* after = previous;
-            for (SMFSNode* c = DetachChildren(item); c;) {
-                SMFSNode* n = c->next;
+            qel_SMFSNode* after = previous;
+            for (qel_SMFSNode* c = DetachChildren(item); c;) {
+                qel_SMFSNode* n = c->next;
                 LinkAfter(row, after, c);
                 after = c;
                 c = n;
@@ -316,10 +316,10 @@ SMFSNode* TidyRow(SMFSNode* row)
             item = previous ? previous->next : row->firstChild;
             continue;
         } else if (HoldsLines(item)) {
-            SMFSNode* lines = item->firstChild;
-            for (SMFSNode* line = lines->firstChild; line;) {
-                SMFSNode* n = line->next;
-                SMFSNode* copy = CopyNode(item);
+            qel_SMFSNode* lines = item->firstChild;
+            for (qel_SMFSNode* line = lines->firstChild; line;) {
+                qel_SMFSNode* n = line->next;
+                qel_SMFSNode* copy = CopyNode(item);
                 if (copy != nullptr)
                     Wrap(line, copy);
                 line = n;
@@ -332,9 +332,9 @@ SMFSNode* TidyRow(SMFSNode* row)
             continue;
         } else if (previous != nullptr && previous->kind == kMFSStyled && item->kind == kMFSStyled &&
                    previous->style == item->style && previous->firstChild && item->firstChild) {
-            SMFSNode* target = AsRow(previous->firstChild);
+            qel_SMFSNode* target = AsRow(previous->firstChild);
             if (target != nullptr) {
-                SMFSNode* moved = item->firstChild;
+                qel_SMFSNode* moved = item->firstChild;
                 RemoveFromList(item, moved);
                 AppendChild(target, moved);
                 RemoveFromList(row, item);
@@ -356,19 +356,19 @@ SMFSNode* TidyRow(SMFSNode* row)
         } else if (item->kind == kMFSLines && item->firstChild != nullptr) {
             // Turn the row inside out: what stands before the lines joins the first line,
             // what follows joins the last, and the lines take the row's place.
-            SMFSNode* lines = item;
-            SMFSNode* firstLine = AsRow(lines->firstChild);
-            SMFSNode* lastLine = firstLine ? AsRow(LastChild(lines)) : nullptr;
+            qel_SMFSNode* lines = item;
+            qel_SMFSNode* firstLine = AsRow(lines->firstChild);
+            qel_SMFSNode* lastLine = firstLine ? AsRow(LastChild(lines)) : nullptr;
             if (lastLine != nullptr) {
-                SMFSNode* before = nullptr;
+                qel_SMFSNode* before = nullptr;
                 while (row->firstChild != lines) {
-                    SMFSNode* c = row->firstChild;
+                    qel_SMFSNode* c = row->firstChild;
                     RemoveFromList(row, c);
                     LinkAfter(firstLine, before, c);
                     before = c;
                 }
                 while (lines->next != nullptr) {
-                    SMFSNode* c = lines->next;
+                    qel_SMFSNode* c = lines->next;
                     RemoveFromList(row, c);
                     AppendChild(lastLine, c);
                 }
@@ -393,7 +393,7 @@ SMFSNode* TidyRow(SMFSNode* row)
     return TidyCommonStyle(row);
 }
 
-SMFSNode* TidyLines(SMFSNode* lines)
+qel_SMFSNode* TidyLines(qel_SMFSNode* lines)
 {
     if (lines->firstChild == nullptr) {
         CreateRowWithSlot(lines);
@@ -401,7 +401,7 @@ SMFSNode* TidyLines(SMFSNode* lines)
         return lines;
     }
     if (lines->firstChild->next == nullptr && lines->wrapWidth == 0) {
-        SMFSNode* only = lines->firstChild;
+        qel_SMFSNode* only = lines->firstChild;
         RemoveFromList(lines, only);
         ReplaceNode(lines, only);
         FreeShell(lines);
@@ -409,25 +409,25 @@ SMFSNode* TidyLines(SMFSNode* lines)
         return only;
     }
     int32_t index = 0;
-    for (SMFSNode* line = lines->firstChild; line; ++index) {
-        SMFSNode* inner = line->kind == kMFSLines ? line : (HoldsLines(line) ? line->firstChild : nullptr);
+    for (qel_SMFSNode* line = lines->firstChild; line; ++index) {
+        qel_SMFSNode* inner = line->kind == kMFSLines ? line : (HoldsLines(line) ? line->firstChild : nullptr);
         if (inner == nullptr) {
             line = line->next;
             continue;
         }
         // Splice the inner lines into this node, with their break entries.
-        SMFSNode* group = inner == line ? nullptr : line;
-        SMFSNode* after = line;
+        qel_SMFSNode* group = inner == line ? nullptr : line;
+        qel_SMFSNode* after = line;
         int32_t at = index;
         const uint8_t outerBreak = GetLineBreak(lines, index);
         RemoveLineBreak(lines, index);
         int32_t innerIndex = 0;
         const int32_t innerCount = CountChildren(inner);
-        for (SMFSNode* c = DetachChildren(inner); c; ++innerIndex) {
-            SMFSNode* n = c->next;
+        for (qel_SMFSNode* c = DetachChildren(inner); c; ++innerIndex) {
+            qel_SMFSNode* n = c->next;
             LinkAfter(lines, after, c);
             if (group != nullptr) {
-                SMFSNode* copy = CopyNode(group);
+                qel_SMFSNode* copy = CopyNode(group);
                 if (copy != nullptr)
                     Wrap(c, copy);
                 c = c->parent == lines ? c : c->parent;
@@ -439,7 +439,7 @@ SMFSNode* TidyLines(SMFSNode* lines)
             ++at;
             c = n;
         }
-        SMFSNode* following = after->next;
+        qel_SMFSNode* following = after->next;
         RemoveFromList(lines, line);
         FreeTree(line);
         MarkSubtreeDirty(lines);
@@ -450,11 +450,11 @@ SMFSNode* TidyLines(SMFSNode* lines)
     return lines;
 }
 
-SMFSNode* TidyStyled(SMFSNode* group, const SMFSStyle& context)
+qel_SMFSNode* TidyStyled(qel_SMFSNode* group, const qel_SMFSStyle& context)
 {
-    SMFSNode* child = group->firstChild;
+    qel_SMFSNode* child = group->firstChild;
     if (child == nullptr) {
-        SMFSNode* slot = CreateNode(kMFSSlot, nullptr, 0);
+        qel_SMFSNode* slot = CreateNode(kMFSSlot, nullptr, 0);
         if (slot == nullptr)
             return group;
         ReplaceNode(group, slot);
@@ -463,7 +463,7 @@ SMFSNode* TidyStyled(SMFSNode* group, const SMFSStyle& context)
     }
     if (child->kind == kMFSStyled) {
         group->style = MergeMFSStyle(child->style, group->style);
-        SMFSNode* grandchild = child->firstChild;
+        qel_SMFSNode* grandchild = child->firstChild;
         RemoveFromList(group, child);
         if (grandchild != nullptr) {
             RemoveFromList(child, grandchild);
@@ -474,7 +474,7 @@ SMFSNode* TidyStyled(SMFSNode* group, const SMFSStyle& context)
         group->needsTidy = 1;
         return group;
     }
-    SMFSStyle difference = group->style;
+    qel_SMFSStyle difference = group->style;
     const bool changes = DifferenceMFSStyle(difference, context);
     if (!changes || (child->kind == kMFSSlot && child->tag != kMFSWrapSlotTag)) {
         RemoveFromList(group, child);
@@ -487,10 +487,10 @@ SMFSNode* TidyStyled(SMFSNode* group, const SMFSStyle& context)
     return group;
 }
 
-SMFSNode* TidyScript(SMFSNode* node)
+qel_SMFSNode* TidyScript(qel_SMFSNode* node)
 {
-    SMFSNode* base = node->firstChild;
-    SMFSNode* script = base ? base->next : nullptr;
+    qel_SMFSNode* base = node->firstChild;
+    qel_SMFSNode* script = base ? base->next : nullptr;
     if (base != nullptr && script != nullptr && script->kind == kMFSSlot) {
         RemoveFromList(node, base);
         ReplaceNode(node, base);
@@ -501,7 +501,7 @@ SMFSNode* TidyScript(SMFSNode* node)
     return TidyCommonStyle(node);
 }
 
-SMFSNode* TidyOne(SMFSNode* node, const SMFSStyle& context)
+qel_SMFSNode* TidyOne(qel_SMFSNode* node, const qel_SMFSStyle& context)
 {
     switch (node->kind) {
     case kMFSRow: return TidyRow(node);
@@ -521,7 +521,7 @@ SMFSNode* TidyOne(SMFSNode* node, const SMFSStyle& context)
 
 } // namespace
 
-const SMFSKindOps& GetMFSKindOps(int32_t kind) { return kKinds[IsValidMFSKind(kind) ? kind : kMFSSlot]; }
+const qel_SMFSKindOps& GetMFSKindOps(int32_t kind) { return kKinds[IsValidMFSKind(kind) ? kind : kMFSSlot]; }
 bool IsValidMFSKind(int32_t kind) { return kind >= 0 && kind < kMFSKindCount; }
 
 int32_t MFSKindFromLetter(char letter)
@@ -532,18 +532,18 @@ int32_t MFSKindFromLetter(char letter)
     return -1;
 }
 
-SMFSNode* CreateNode(int32_t kind, SMFSNode* parent, int32_t tag)
+qel_SMFSNode* CreateNode(int32_t kind, qel_SMFSNode* parent, int32_t tag)
 {
     if (!IsValidMFSKind(kind))
         return nullptr;
-    void* memory = EngineAlloc(sizeof(SMFSNode), kAllocZero);
+    void* memory = EngineAlloc(sizeof(qel_SMFSNode), kAllocZero);
     if (memory == nullptr)
         return nullptr;
-    SMFSNode* node = new (memory) SMFSNode();
+    qel_SMFSNode* node = new (memory) qel_SMFSNode();
     node->kind = kind;
     node->tag = tag;
     if (!GetMFSKindOps(kind).init(node)) {
-        node->~SMFSNode();
+        node->~qel_SMFSNode();
         EngineFree(memory);
         return nullptr;
     }
@@ -554,9 +554,9 @@ SMFSNode* CreateNode(int32_t kind, SMFSNode* parent, int32_t tag)
     return node;
 }
 
-SMFSNode* CreateRowWithSlot(SMFSNode* parent)
+qel_SMFSNode* CreateRowWithSlot(qel_SMFSNode* parent)
 {
-    SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
+    qel_SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
     if (row == nullptr)
         return nullptr;
     if (CreateNode(kMFSSlot, row, 0) == nullptr) {
@@ -568,13 +568,13 @@ SMFSNode* CreateRowWithSlot(SMFSNode* parent)
     return row;
 }
 
-SMFSNode* CreateStyledRow(SMFSNode* parent, const SMFSStyle& style, SMFSNode** group)
+qel_SMFSNode* CreateStyledRow(qel_SMFSNode* parent, const qel_SMFSStyle& style, qel_SMFSNode** group)
 {
-    SMFSNode* styled = CreateNode(kMFSStyled, nullptr, 0);
+    qel_SMFSNode* styled = CreateNode(kMFSStyled, nullptr, 0);
     if (styled == nullptr)
         return nullptr;
     styled->style = style;
-    SMFSNode* row = CreateRowWithSlot(styled);
+    qel_SMFSNode* row = CreateRowWithSlot(styled);
     if (row == nullptr) {
         FreeTree(styled);
         return nullptr;
@@ -586,9 +586,9 @@ SMFSNode* CreateStyledRow(SMFSNode* parent, const SMFSStyle& style, SMFSNode** g
     return row;
 }
 
-SMFSNode* CreateTextNode(std::string_view bytes, SMFSNode* parent)
+qel_SMFSNode* CreateTextNode(std::string_view bytes, qel_SMFSNode* parent)
 {
-    SMFSNode* node = CreateNode(kMFSText, nullptr, 0);
+    qel_SMFSNode* node = CreateNode(kMFSText, nullptr, 0);
     if (node == nullptr)
         return nullptr;
     if (!SetNodeText(node, bytes)) {
@@ -600,9 +600,9 @@ SMFSNode* CreateTextNode(std::string_view bytes, SMFSNode* parent)
     return node;
 }
 
-SMFSNode* CopyNode(const SMFSNode* node)
+qel_SMFSNode* CopyNode(const qel_SMFSNode* node)
 {
-    SMFSNode* copy = CreateNode(node->kind, nullptr, node->tag);
+    qel_SMFSNode* copy = CreateNode(node->kind, nullptr, node->tag);
     if (copy == nullptr)
         return nullptr;
     if (!GetMFSKindOps(node->kind).copyData(copy, node)) {
@@ -613,13 +613,13 @@ SMFSNode* CopyNode(const SMFSNode* node)
     return copy;
 }
 
-SMFSNode* CopyTree(const SMFSNode* node)
+qel_SMFSNode* CopyTree(const qel_SMFSNode* node)
 {
-    SMFSNode* copy = CopyNode(node);
+    qel_SMFSNode* copy = CopyNode(node);
     if (copy == nullptr)
         return nullptr;
-    for (const SMFSNode* c = node->firstChild; c; c = c->next) {
-        SMFSNode* child = CopyTree(c);
+    for (const qel_SMFSNode* c = node->firstChild; c; c = c->next) {
+        qel_SMFSNode* child = CopyTree(c);
         if (child == nullptr) {
             FreeTree(copy);
             return nullptr;
@@ -629,18 +629,18 @@ SMFSNode* CopyTree(const SMFSNode* node)
     return copy;
 }
 
-void FreeTree(SMFSNode* node)
+void FreeTree(qel_SMFSNode* node)
 {
     if (node == nullptr)
         return;
     // Children are freed iteratively along the sibling list; depth is the tree's own.
-    while (SMFSNode* child = node->firstChild) {
+    while (qel_SMFSNode* child = node->firstChild) {
         node->firstChild = child->next;
         child->parent = nullptr;
         child->next = nullptr;
         FreeTree(child);
     }
-    if (SMFSNode* parent = node->parent) {
+    if (qel_SMFSNode* parent = node->parent) {
         RemoveFromList(parent, node);
         MarkForTidy(parent);
         MarkDirty(parent);
@@ -648,13 +648,13 @@ void FreeTree(SMFSNode* node)
     DestroyRecord(node);
 }
 
-SMFSNode* AppendChild(SMFSNode* parent, SMFSNode* child)
+qel_SMFSNode* AppendChild(qel_SMFSNode* parent, qel_SMFSNode* child)
 {
     if (parent == nullptr)
         return child;
     child->parent = parent;
     child->next = nullptr;
-    SMFSNode** link = &parent->firstChild;
+    qel_SMFSNode** link = &parent->firstChild;
     while (*link != nullptr)
         link = &(*link)->next;
     *link = child;
@@ -663,9 +663,9 @@ SMFSNode* AppendChild(SMFSNode* parent, SMFSNode* child)
     return child;
 }
 
-bool InsertBeside(SMFSNode* node, SMFSNode* existing, bool before)
+bool InsertBeside(qel_SMFSNode* node, qel_SMFSNode* existing, bool before)
 {
-    SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
+    qel_SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
     if (row == nullptr)
         return false;
     Wrap(existing, row);
@@ -679,12 +679,12 @@ bool InsertBeside(SMFSNode* node, SMFSNode* existing, bool before)
     return true;
 }
 
-void Unlink(SMFSNode* parent, SMFSNode* child, SMFSNode* replacement)
+void Unlink(qel_SMFSNode* parent, qel_SMFSNode* child, qel_SMFSNode* replacement)
 {
     if (replacement != nullptr) {
         if (replacement->parent != nullptr)
             RemoveFromList(replacement->parent, replacement);
-        SMFSNode** link = &parent->firstChild;
+        qel_SMFSNode** link = &parent->firstChild;
         while (*link != nullptr && *link != child)
             link = &(*link)->next;
         if (*link == child) {
@@ -702,7 +702,7 @@ void Unlink(SMFSNode* parent, SMFSNode* child, SMFSNode* replacement)
     MarkDirty(parent);
 }
 
-void Wrap(SMFSNode* node, SMFSNode* newParent)
+void Wrap(qel_SMFSNode* node, qel_SMFSNode* newParent)
 {
     if (node->parent != nullptr)
         Unlink(node->parent, node, newParent);
@@ -713,16 +713,16 @@ void Wrap(SMFSNode* node, SMFSNode* newParent)
     AppendChild(newParent, node);
 }
 
-void Unwrap(SMFSNode* node)
+void Unwrap(qel_SMFSNode* node)
 {
-    SMFSNode* parent = node->parent;
+    qel_SMFSNode* parent = node->parent;
     if (parent == nullptr) {
         FreeTree(node);
         return;
     }
-    SMFSNode* after = node;
-    for (SMFSNode* c = DetachChildren(node); c;) {
-        SMFSNode* n = c->next;
+    qel_SMFSNode* after = node;
+    for (qel_SMFSNode* c = DetachChildren(node); c;) {
+        qel_SMFSNode* n = c->next;
         LinkAfter(parent, after, c);
         after = c;
         c = n;
@@ -730,20 +730,20 @@ void Unwrap(SMFSNode* node)
     FreeTree(node);
 }
 
-void MarkDirty(SMFSNode* node)
+void MarkDirty(qel_SMFSNode* node)
 {
     if (node == nullptr || node->dirty == 1)
         return;
     node->dirty = 1;
-    for (SMFSNode* up = node->parent; up != nullptr && up->dirty == 0; up = up->parent)
+    for (qel_SMFSNode* up = node->parent; up != nullptr && up->dirty == 0; up = up->parent)
         up->dirty = 2;
 }
 
-void MarkSubtreeDirty(SMFSNode* node)
+void MarkSubtreeDirty(qel_SMFSNode* node)
 {
     if (node == nullptr)
         return;
-    for (SMFSNode* c = node->firstChild; c; c = c->next)
+    for (qel_SMFSNode* c = node->firstChild; c; c = c->next)
         MarkSubtreeDirty(c);
     if (node->kind == kMFSChoice)
         for (int32_t i = 0; i < node->altCount; ++i)
@@ -752,13 +752,13 @@ void MarkSubtreeDirty(SMFSNode* node)
     MarkDirty(node);
 }
 
-void MarkForTidy(SMFSNode* node)
+void MarkForTidy(qel_SMFSNode* node)
 {
     for (; node != nullptr; node = node->parent)
         node->needsTidy = 1;
 }
 
-void SetAlignment(SMFSNode* lines, int32_t alignment)
+void SetAlignment(qel_SMFSNode* lines, int32_t alignment)
 {
     if (lines->alignment != alignment) {
         lines->alignment = alignment;
@@ -766,47 +766,47 @@ void SetAlignment(SMFSNode* lines, int32_t alignment)
     }
 }
 
-int32_t CountChildren(const SMFSNode* node)
+int32_t CountChildren(const qel_SMFSNode* node)
 {
     int32_t n = 0;
-    for (const SMFSNode* c = node->firstChild; c; c = c->next)
+    for (const qel_SMFSNode* c = node->firstChild; c; c = c->next)
         ++n;
     return n;
 }
 
-SMFSNode* ChildAt(const SMFSNode* node, int32_t index)
+qel_SMFSNode* ChildAt(const qel_SMFSNode* node, int32_t index)
 {
-    SMFSNode* c = node->firstChild;
+    qel_SMFSNode* c = node->firstChild;
     while (c != nullptr && index-- > 0)
         c = c->next;
     return c;
 }
 
-SMFSNode* LastChild(const SMFSNode* node)
+qel_SMFSNode* LastChild(const qel_SMFSNode* node)
 {
-    SMFSNode* c = node->firstChild;
+    qel_SMFSNode* c = node->firstChild;
     while (c != nullptr && c->next != nullptr)
         c = c->next;
     return c;
 }
 
-int32_t IndexOfChild(const SMFSNode* parent, const SMFSNode* child)
+int32_t IndexOfChild(const qel_SMFSNode* parent, const qel_SMFSNode* child)
 {
     int32_t i = 0;
-    for (const SMFSNode* c = parent->firstChild; c; c = c->next, ++i)
+    for (const qel_SMFSNode* c = parent->firstChild; c; c = c->next, ++i)
         if (c == child)
             return i;
     return -1;
 }
 
-SMFSNode* RootOf(SMFSNode* node)
+qel_SMFSNode* RootOf(qel_SMFSNode* node)
 {
     while (node != nullptr && node->parent != nullptr)
         node = node->parent;
     return node;
 }
 
-bool SetNodeText(SMFSNode* node, std::string_view bytes)
+bool SetNodeText(qel_SMFSNode* node, std::string_view bytes)
 {
     const size_t capacity = bytes.size() + 17;
     char* buffer = static_cast<char*>(EngineAlloc(capacity));
@@ -824,7 +824,7 @@ bool SetNodeText(SMFSNode* node, std::string_view bytes)
     return true;
 }
 
-bool AppendNodeText(SMFSNode* node, std::string_view bytes)
+bool AppendNodeText(qel_SMFSNode* node, std::string_view bytes)
 {
     if (node->text == nullptr)
         return SetNodeText(node, bytes);
@@ -884,7 +884,7 @@ int32_t MFSCharIndex(std::string_view text, size_t bytes)
     return count;
 }
 
-uint8_t GetLineBreak(const SMFSNode* lines, int32_t line)
+uint8_t GetLineBreak(const qel_SMFSNode* lines, int32_t line)
 {
     if (lines->breaks == nullptr || line < 0 || line >= lines->breakCapacity)
         return 0;
@@ -892,7 +892,7 @@ uint8_t GetLineBreak(const SMFSNode* lines, int32_t line)
 }
 
 namespace {
-bool EnsureBreakRoom(SMFSNode* lines, int32_t entries)
+bool EnsureBreakRoom(qel_SMFSNode* lines, int32_t entries)
 {
     if (lines->breaks == nullptr && !AllocLineBreaks(lines))
         return false;
@@ -909,7 +909,7 @@ bool EnsureBreakRoom(SMFSNode* lines, int32_t entries)
 }
 } // namespace
 
-bool SetLineBreak(SMFSNode* lines, int32_t line, uint8_t value)
+bool SetLineBreak(qel_SMFSNode* lines, int32_t line, uint8_t value)
 {
     if (line < 0 || !EnsureBreakRoom(lines, line + 1))
         return false;
@@ -919,7 +919,7 @@ bool SetLineBreak(SMFSNode* lines, int32_t line, uint8_t value)
     return true;
 }
 
-bool InsertLineBreak(SMFSNode* lines, int32_t line, uint8_t value)
+bool InsertLineBreak(qel_SMFSNode* lines, int32_t line, uint8_t value)
 {
     const int32_t count = std::max(lines->breakCount, line) + 1;
     if (line < 0 || !EnsureBreakRoom(lines, count))
@@ -930,7 +930,7 @@ bool InsertLineBreak(SMFSNode* lines, int32_t line, uint8_t value)
     return true;
 }
 
-void RemoveLineBreak(SMFSNode* lines, int32_t line)
+void RemoveLineBreak(qel_SMFSNode* lines, int32_t line)
 {
     if (lines->breaks == nullptr || line < 0 || line >= lines->breakCapacity)
         return;
@@ -940,7 +940,7 @@ void RemoveLineBreak(SMFSNode* lines, int32_t line)
         --lines->breakCount;
 }
 
-bool AllocLineBreaks(SMFSNode* lines)
+bool AllocLineBreaks(qel_SMFSNode* lines)
 {
     const int32_t capacity = std::max<int32_t>(32, CountChildren(lines));
     uint8_t* table = static_cast<uint8_t*>(EngineAlloc(static_cast<size_t>(capacity), kAllocZero));
@@ -953,55 +953,55 @@ bool AllocLineBreaks(SMFSNode* lines)
     return true;
 }
 
-void FreeLineBreaks(SMFSNode* lines)
+void FreeLineBreaks(qel_SMFSNode* lines)
 {
     EngineFree(lines->breaks);
     lines->breaks = nullptr;
     lines->breakCapacity = lines->breakCount = 0;
 }
 
-bool AppendChoiceAlt(SMFSNode* choice, SMFSNode* tree)
+bool AppendChoiceAlt(qel_SMFSNode* choice, qel_SMFSNode* tree)
 {
     if (choice->altCount == choice->altCapacity) {
         void* block = choice->alts;
         const int32_t grown = choice->altCapacity + 5;
-        if (!EngineRealloc(block, static_cast<size_t>(grown) * sizeof(SMFSChoiceAlt)))
+        if (!EngineRealloc(block, static_cast<size_t>(grown) * sizeof(qel_SMFSChoiceAlt)))
             return false;
-        choice->alts = static_cast<SMFSChoiceAlt*>(block);
+        choice->alts = static_cast<qel_SMFSChoiceAlt*>(block);
         choice->altCapacity = grown;
     }
     tree->parent = nullptr;
     tree->next = nullptr;
-    choice->alts[choice->altCount++] = SMFSChoiceAlt{tree, true};
+    choice->alts[choice->altCount++] = qel_SMFSChoiceAlt{tree, true};
     return true;
 }
 
-void RecountPositions(SMFSNode* node)
+void RecountPositions(qel_SMFSNode* node)
 {
     if (node == nullptr || node->dirty == 0)
         return;
-    for (SMFSNode* c = node->firstChild; c; c = c->next)
+    for (qel_SMFSNode* c = node->firstChild; c; c = c->next)
         RecountPositions(c);
     GetMFSKindOps(node->kind).countPositions(node);
 }
 
-SMFSStyle ChildStyle(const SMFSNode* node, const SMFSNode* child)
+qel_SMFSStyle ChildStyle(const qel_SMFSNode* node, const qel_SMFSNode* child)
 {
-    SMFSStyle style;
+    qel_SMFSStyle style;
     if (node->kind == kMFSStyled) {
         style = node->style;
     } else if (IsMFSScript(node->kind) && node->firstChild != child && child != nullptr) {
-        style[SMFSStyle::kLevel] = 1;
+        style[qel_SMFSStyle::kLevel] = 1;
     }
     return style;
 }
 
-SMFSNode* TidyTree(SMFSNode* node, const SMFSStyle& contextStyle)
+qel_SMFSNode* TidyTree(qel_SMFSNode* node, const qel_SMFSStyle& contextStyle)
 {
     for (int guard = 0; node->needsTidy && guard < 10000; ++guard) {
         node->needsTidy = 0;
-        for (SMFSNode* c = node->firstChild; c;) {
-            SMFSNode* following = c->next;
+        for (qel_SMFSNode* c = node->firstChild; c;) {
+            qel_SMFSNode* following = c->next;
             if (c->needsTidy)
                 TidyTree(c, MergeMFSStyle(ChildStyle(node, c), contextStyle));
             c = following;
@@ -1010,7 +1010,7 @@ SMFSNode* TidyTree(SMFSNode* node, const SMFSStyle& contextStyle)
         // children are settled.
         if (node->needsTidy)
             continue;
-        SMFSNode* replacement = TidyOne(node, contextStyle);
+        qel_SMFSNode* replacement = TidyOne(node, contextStyle);
         if (replacement != node) {
             node = replacement;
             node->needsTidy = 1;
@@ -1019,15 +1019,15 @@ SMFSNode* TidyTree(SMFSNode* node, const SMFSStyle& contextStyle)
     return node;
 }
 
-SMFSNode* NewTemplate(int32_t kind, SMFSNode** select)
+qel_SMFSNode* NewTemplate(int32_t kind, qel_SMFSNode** select)
 {
-    SMFSNode* node = CreateNode(kind, nullptr, 0);
+    qel_SMFSNode* node = CreateNode(kind, nullptr, 0);
     if (node == nullptr)
         return nullptr;
     const int children = (kind == kMFSFraction || IsMFSScript(kind)) ? 2 : 1;
-    SMFSNode* first = nullptr;
+    qel_SMFSNode* first = nullptr;
     for (int i = 0; i < children; ++i) {
-        SMFSNode* text = CreateTextNode("?", node);
+        qel_SMFSNode* text = CreateTextNode("?", node);
         if (text == nullptr) {
             FreeTree(node);
             return nullptr;
@@ -1042,7 +1042,7 @@ SMFSNode* NewTemplate(int32_t kind, SMFSNode** select)
     return node;
 }
 
-bool EqualMFSTrees(const SMFSNode* a, const SMFSNode* b)
+bool EqualMFSTrees(const qel_SMFSNode* a, const qel_SMFSNode* b)
 {
     if (a == nullptr || b == nullptr)
         return a == b;
@@ -1079,18 +1079,18 @@ bool EqualMFSTrees(const SMFSNode* a, const SMFSNode* b)
     default:
         break;
     }
-    const SMFSNode* x = a->firstChild;
-    const SMFSNode* y = b->firstChild;
+    const qel_SMFSNode* x = a->firstChild;
+    const qel_SMFSNode* y = b->firstChild;
     for (; x && y; x = x->next, y = y->next)
         if (!EqualMFSTrees(x, y))
             return false;
     return x == nullptr && y == nullptr;
 }
 
-int32_t MFSTreeDepth(const SMFSNode* node)
+int32_t MFSTreeDepth(const qel_SMFSNode* node)
 {
     int32_t deepest = 0;
-    for (const SMFSNode* c = node->firstChild; c; c = c->next)
+    for (const qel_SMFSNode* c = node->firstChild; c; c = c->next)
         deepest = std::max(deepest, MFSTreeDepth(c));
     return deepest + 1;
 }

@@ -53,7 +53,7 @@ int32_t HexDigits(uint32_t v)
     return n;
 }
 
-void WriteBreakLevel(const SMFSNode* lines, int32_t count, uint8_t c, CWriter& w)
+void WriteBreakLevel(const qel_SMFSNode* lines, int32_t count, uint8_t c, CWriter& w)
 {
     const uint32_t width = static_cast<uint32_t>(lines->wrapWidth);
     w.Put("<F1");
@@ -82,7 +82,7 @@ void WriteBreakLevel(const SMFSNode* lines, int32_t count, uint8_t c, CWriter& w
     w.Put('>');
 }
 
-void WriteBreakTable(const SMFSNode* lines, CWriter& w)
+void WriteBreakTable(const qel_SMFSNode* lines, CWriter& w)
 {
     const int32_t count = CountChildren(lines);
     if (lines->wrapWidth == 0 || count < 2)
@@ -97,23 +97,23 @@ void WriteBreakTable(const SMFSNode* lines, CWriter& w)
         WriteBreakLevel(lines, count, smallest, w);
 }
 
-const SMFSNode* SelectedAlt(const SMFSNode* choice)
+const qel_SMFSNode* SelectedAlt(const qel_SMFSNode* choice)
 {
     if (choice->selected < 1 || choice->selected > choice->altCount)
         return nullptr;
     return choice->alts[choice->selected - 1].tree;
 }
 
-void EncodeNode(const SMFSNode* node, CWriter& w, const SMFSCodecOptions* options)
+void EncodeNode(const qel_SMFSNode* node, CWriter& w, const qel_SMFSCodecOptions* options)
 {
     const uint16_t flags = options ? options->flags : 0;
     if (options && (flags & kMFSEncodeNoStyles) && node->kind == kMFSStyled) {
-        for (const SMFSNode* c = node->firstChild; c; c = c->next)
+        for (const qel_SMFSNode* c = node->firstChild; c; c = c->next)
             EncodeNode(c, w, options);
         return;
     }
     if (options && (flags & kMFSEncodeChoiceAsSelected) && node->kind == kMFSChoice) {
-        const SMFSNode* alt = SelectedAlt(node);
+        const qel_SMFSNode* alt = SelectedAlt(node);
         if (alt)
             EncodeNode(alt, w, options);
         else
@@ -140,11 +140,11 @@ void EncodeNode(const SMFSNode* node, CWriter& w, const SMFSCodecOptions* option
         w.Put(node->Text());
         break;
     case kMFSStyled:
-        for (int i = 0; i < SMFSStyle::kFieldCount; ++i) {
+        for (int i = 0; i < qel_SMFSStyle::kFieldCount; ++i) {
             int32_t value = node->style[i];
             if (value == 0)
                 continue;
-            if (i == SMFSStyle::kFont && options && options->fontToStored)
+            if (i == qel_SMFSStyle::kFont && options && options->fontToStored)
                 value = options->fontToStored(value);
             w.Put(kMFSStyleLetters[i]);
             w.Number(static_cast<int16_t>(value));
@@ -162,7 +162,7 @@ void EncodeNode(const SMFSNode* node, CWriter& w, const SMFSCodecOptions* option
         break;
     default: break;
     }
-    for (const SMFSNode* c = node->firstChild; c; c = c->next) {
+    for (const qel_SMFSNode* c = node->firstChild; c; c = c->next) {
         if (flatten && node->kind == kMFSLines && c != node->firstChild)
             w.Put("<T1x >");
         EncodeNode(c, w, options);
@@ -172,13 +172,13 @@ void EncodeNode(const SMFSNode* node, CWriter& w, const SMFSCodecOptions* option
     w.Put('>');
 }
 
-void PlainNode(const SMFSNode* node, CWriter& w, const SMFSCodecOptions* options)
+void PlainNode(const qel_SMFSNode* node, CWriter& w, const qel_SMFSCodecOptions* options)
 {
     static constexpr char kPairs[] = "()[]{}||";
     switch (node->kind) {
     case kMFSLines: {
         int32_t i = 0;
-        for (const SMFSNode* c = node->firstChild; c; c = c->next, ++i) {
+        for (const qel_SMFSNode* c = node->firstChild; c; c = c->next, ++i) {
             if (c != node->firstChild) {
                 const uint8_t b = GetLineBreak(node, i - 1);
                 if (node->wrapWidth != 0 && b != 0)
@@ -212,8 +212,8 @@ void PlainNode(const SMFSNode* node, CWriter& w, const SMFSCodecOptions* options
     case kMFSText: w.Put(node->Text()); return;
     case kMFSFraction:
     case kMFSSuper: {
-        const SMFSNode* a = node->firstChild;
-        const SMFSNode* b = a ? a->next : nullptr;
+        const qel_SMFSNode* a = node->firstChild;
+        const qel_SMFSNode* b = a ? a->next : nullptr;
         w.Put('(');
         if (a)
             PlainNode(a, w, options);
@@ -224,8 +224,8 @@ void PlainNode(const SMFSNode* node, CWriter& w, const SMFSCodecOptions* options
         return;
     }
     case kMFSSub: {
-        const SMFSNode* a = node->firstChild;
-        const SMFSNode* b = a ? a->next : nullptr;
+        const qel_SMFSNode* a = node->firstChild;
+        const qel_SMFSNode* b = a ? a->next : nullptr;
         if (a)
             PlainNode(a, w, options);
         w.Put('[');
@@ -236,11 +236,11 @@ void PlainNode(const SMFSNode* node, CWriter& w, const SMFSCodecOptions* options
     }
     case kMFSSymbol: w.Put(MFSSymbolToUtf8(node->code)); return;
     case kMFSChoice:
-        if (const SMFSNode* alt = SelectedAlt(node))
+        if (const qel_SMFSNode* alt = SelectedAlt(node))
             PlainNode(alt, w, options);
         return;
     default:
-        for (const SMFSNode* c = node->firstChild; c; c = c->next)
+        for (const qel_SMFSNode* c = node->firstChild; c; c = c->next)
             PlainNode(c, w, options);
         return;
     }
@@ -253,7 +253,7 @@ int HexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 class CReader {
 public:
-    CReader(std::string_view text, const SMFSCodecOptions* options) : mText(text), mOptions(options) {}
+    CReader(std::string_view text, const qel_SMFSCodecOptions* options) : mText(text), mOptions(options) {}
 
     char Peek(size_t ahead = 0) const { return mPos + ahead < mText.size() ? mText[mPos + ahead] : '\0'; }
     bool AtEnd() const { return mPos >= mText.size(); }
@@ -262,7 +262,7 @@ public:
     size_t Left() const { return mText.size() - mPos; }
     std::string_view Rest(size_t n) const { return mText.substr(mPos, n); }
     uint16_t Flags() const { return mOptions ? mOptions->flags : 0; }
-    const SMFSCodecOptions* Options() const { return mOptions; }
+    const qel_SMFSCodecOptions* Options() const { return mOptions; }
 
     // The longest run of hexadecimal digits (none reads as 0); saturates at 32 bits.
     uint32_t Number()
@@ -282,35 +282,35 @@ public:
         return true;
     }
 
-    int Element(SMFSNode*& out, int depth, bool outermost);
+    int Element(qel_SMFSNode*& out, int depth, bool outermost);
 
 private:
-    int Children(SMFSNode* node, int depth);
-    int Lines(SMFSNode*& out, int depth);
-    int BreakTable(SMFSNode* lines, bool nested);
-    int Text(SMFSNode*& out);
-    int Styled(SMFSNode*& out, int depth);
-    int Choice(SMFSNode*& out, int depth);
-    int External(SMFSNode*& out);
-    int Foreign(SMFSNode*& out, int depth);
+    int Children(qel_SMFSNode* node, int depth);
+    int Lines(qel_SMFSNode*& out, int depth);
+    int BreakTable(qel_SMFSNode* lines, bool nested);
+    int Text(qel_SMFSNode*& out);
+    int Styled(qel_SMFSNode*& out, int depth);
+    int Choice(qel_SMFSNode*& out, int depth);
+    int External(qel_SMFSNode*& out);
+    int Foreign(qel_SMFSNode*& out, int depth);
     int SkipElements(int depth);
 
     std::string_view mText;
     size_t mPos = 0;
-    const SMFSCodecOptions* mOptions;
+    const qel_SMFSCodecOptions* mOptions;
 };
 
-int Fail(SMFSNode* node, int code)
+int Fail(qel_SMFSNode* node, int code)
 {
     FreeTree(node);
     return code;
 }
 
-int CReader::Children(SMFSNode* node, int depth)
+int CReader::Children(qel_SMFSNode* node, int depth)
 {
     int result = kMFSDecodeOK;
     while (Peek() == '<' && !AtEnd()) {
-        SMFSNode* child = nullptr;
+        qel_SMFSNode* child = nullptr;
         const int code = Element(child, depth + 1, false);
         if (code > kMFSDecodeReplaced)
             return code;
@@ -320,7 +320,7 @@ int CReader::Children(SMFSNode* node, int depth)
     return result;
 }
 
-int CReader::Element(SMFSNode*& out, int depth, bool outermost)
+int CReader::Element(qel_SMFSNode*& out, int depth, bool outermost)
 {
     out = nullptr;
     if (depth > kMFSMaxNesting)
@@ -331,7 +331,7 @@ int CReader::Element(SMFSNode*& out, int depth, bool outermost)
     if (kind < 0)
         return kMFSDecodeSyntax;
     Skip();
-    SMFSNode* node = nullptr;
+    qel_SMFSNode* node = nullptr;
     int code = kMFSDecodeOK;
     switch (kind) {
     case kMFSLines: code = Lines(node, depth); break;
@@ -372,13 +372,13 @@ int CReader::Element(SMFSNode*& out, int depth, bool outermost)
     return code;
 }
 
-int CReader::Lines(SMFSNode*& out, int depth)
+int CReader::Lines(qel_SMFSNode*& out, int depth)
 {
     if (AtEnd())
         return kMFSDecodeSyntax;
     const char alignment = Peek();
     Skip();
-    SMFSNode* lines = CreateNode(kMFSLines, nullptr, 0);
+    qel_SMFSNode* lines = CreateNode(kMFSLines, nullptr, 0);
     if (lines == nullptr)
         return kMFSDecodeNoMemory;
     int result = kMFSDecodeOK;
@@ -389,7 +389,7 @@ int CReader::Lines(SMFSNode*& out, int depth)
                 return Fail(lines, code);
             continue;
         }
-        SMFSNode* child = nullptr;
+        qel_SMFSNode* child = nullptr;
         const int code = Element(child, depth + 1, false);
         if (code > kMFSDecodeReplaced)
             return Fail(lines, code);
@@ -411,7 +411,7 @@ int CReader::Lines(SMFSNode*& out, int depth)
     return result;
 }
 
-int CReader::BreakTable(SMFSNode* lines, bool nested)
+int CReader::BreakTable(qel_SMFSNode* lines, bool nested)
 {
     Skip(3); // "<F1"
     const uint32_t length = Number();
@@ -466,7 +466,7 @@ int CReader::BreakTable(SMFSNode* lines, bool nested)
     return kMFSDecodeOK;
 }
 
-int CReader::Text(SMFSNode*& out)
+int CReader::Text(qel_SMFSNode*& out)
 {
     std::string_view bytes;
     if (Peek() == '"' || Peek() == '\'') {
@@ -487,7 +487,7 @@ int CReader::Text(SMFSNode*& out)
         bytes = Rest(length);
         Skip(length);
     }
-    SMFSNode* node = CreateNode(kMFSText, nullptr, 0);
+    qel_SMFSNode* node = CreateNode(kMFSText, nullptr, 0);
     if (node == nullptr)
         return kMFSDecodeNoMemory;
     if (!SetNodeText(node, bytes))
@@ -496,9 +496,9 @@ int CReader::Text(SMFSNode*& out)
     return kMFSDecodeOK;
 }
 
-int CReader::Styled(SMFSNode*& out, int depth)
+int CReader::Styled(qel_SMFSNode*& out, int depth)
 {
-    SMFSStyle style;
+    qel_SMFSStyle style;
     while (!AtEnd() && Peek() != '<' && Peek() != '>') {
         const char letter = Peek();
         Skip();
@@ -507,11 +507,11 @@ int CReader::Styled(SMFSNode*& out, int depth)
         const size_t field = letters.find(letter);
         if (field == std::string_view::npos)
             continue;
-        if (field == SMFSStyle::kFont && mOptions && mOptions->storedToFont)
+        if (field == qel_SMFSStyle::kFont && mOptions && mOptions->storedToFont)
             value = mOptions->storedToFont(value);
         style[static_cast<int>(field)] = static_cast<int16_t>(value);
     }
-    SMFSNode* node = CreateNode(kMFSStyled, nullptr, 0);
+    qel_SMFSNode* node = CreateNode(kMFSStyled, nullptr, 0);
     if (node == nullptr)
         return kMFSDecodeNoMemory;
     node->style = style;
@@ -524,7 +524,7 @@ int CReader::Styled(SMFSNode*& out, int depth)
     return code;
 }
 
-int CReader::Choice(SMFSNode*& out, int depth)
+int CReader::Choice(qel_SMFSNode*& out, int depth)
 {
     const uint32_t selected = Number();
     int32_t tag = 0;
@@ -532,12 +532,12 @@ int CReader::Choice(SMFSNode*& out, int depth)
         Skip();
         tag = static_cast<int32_t>(Number());
     }
-    SMFSNode* node = CreateNode(kMFSChoice, nullptr, tag);
+    qel_SMFSNode* node = CreateNode(kMFSChoice, nullptr, tag);
     if (node == nullptr)
         return kMFSDecodeNoMemory;
     int result = kMFSDecodeOK;
     while (Peek() == '<' && !AtEnd()) {
-        SMFSNode* alt = nullptr;
+        qel_SMFSNode* alt = nullptr;
         const int code = Element(alt, depth + 1, false);
         if (code > kMFSDecodeReplaced)
             return Fail(node, code);
@@ -554,7 +554,7 @@ int CReader::Choice(SMFSNode*& out, int depth)
     return result;
 }
 
-int CReader::External(SMFSNode*& out)
+int CReader::External(qel_SMFSNode*& out)
 {
     std::string_view content;
     const char first = Peek();
@@ -582,7 +582,7 @@ int CReader::External(SMFSNode*& out)
         return kMFSDecodeSyntax;
     }
     if (mOptions && mOptions->externalHook) {
-        SMFSNode* tree = nullptr;
+        qel_SMFSNode* tree = nullptr;
         const int code = mOptions->externalHook(content, tree, mOptions);
         if (code > kMFSDecodeReplaced) {
             FreeTree(tree);
@@ -604,7 +604,7 @@ int CReader::SkipElements(int depth)
 {
     int result = kMFSDecodeOK;
     while (Peek() == '<' && !AtEnd()) {
-        SMFSNode* skipped = nullptr;
+        qel_SMFSNode* skipped = nullptr;
         const int code = Element(skipped, depth + 1, false);
         FreeTree(skipped);
         if (code > kMFSDecodeReplaced)
@@ -614,9 +614,9 @@ int CReader::SkipElements(int depth)
     return result;
 }
 
-int CReader::Foreign(SMFSNode*& out, int depth)
+int CReader::Foreign(qel_SMFSNode*& out, int depth)
 {
-    SMFSNode* kept = nullptr;
+    qel_SMFSNode* kept = nullptr;
     int result = kMFSDecodeOK;
     if (Peek() == 'P' && !AtEnd()) {
         Skip();
@@ -627,7 +627,7 @@ int CReader::Foreign(SMFSNode*& out, int depth)
             return kMFSDecodeSyntax;
         const size_t end = Pos() + length;
         while (Pos() < end && Peek() == '<') {
-            SMFSNode* element = nullptr;
+            qel_SMFSNode* element = nullptr;
             const int code = Element(element, depth + 1, false);
             if (code > kMFSDecodeReplaced) {
                 FreeTree(element);
@@ -664,7 +664,7 @@ int CReader::Foreign(SMFSNode*& out, int depth)
 
 } // namespace
 
-int32_t EncodeMFS(const SMFSNode* root, std::string* out, const SMFSCodecOptions* options)
+int32_t EncodeMFS(const qel_SMFSNode* root, std::string* out, const qel_SMFSCodecOptions* options)
 {
     if (root == nullptr)
         return 0;
@@ -675,18 +675,18 @@ int32_t EncodeMFS(const SMFSNode* root, std::string* out, const SMFSCodecOptions
     return w.Count();
 }
 
-std::string EncodeMFS(const SMFSNode* root, const SMFSCodecOptions* options)
+std::string EncodeMFS(const qel_SMFSNode* root, const qel_SMFSCodecOptions* options)
 {
     std::string out;
     EncodeMFS(root, &out, options);
     return out;
 }
 
-SMFSDecodeResult DecodeMFS(std::string_view text, const SMFSCodecOptions* options)
+qel_SMFSDecodeResult DecodeMFS(std::string_view text, const qel_SMFSCodecOptions* options)
 {
     CReader reader(text, options);
-    SMFSDecodeResult result;
-    SMFSNode* tree = nullptr;
+    qel_SMFSDecodeResult result;
+    qel_SMFSNode* tree = nullptr;
     result.code = reader.Element(tree, 0, true);
     if (result.code > kMFSDecodeReplaced) {
         FreeTree(tree);
@@ -698,7 +698,7 @@ SMFSDecodeResult DecodeMFS(std::string_view text, const SMFSCodecOptions* option
     return result;
 }
 
-int32_t WriteMFSPlain(const SMFSNode* root, std::string* out, const SMFSCodecOptions* options)
+int32_t WriteMFSPlain(const qel_SMFSNode* root, std::string* out, const qel_SMFSCodecOptions* options)
 {
     if (root == nullptr)
         return 0;
@@ -707,14 +707,14 @@ int32_t WriteMFSPlain(const SMFSNode* root, std::string* out, const SMFSCodecOpt
     return w.Count();
 }
 
-std::string WriteMFSPlain(const SMFSNode* root, const SMFSCodecOptions* options)
+std::string WriteMFSPlain(const qel_SMFSNode* root, const qel_SMFSCodecOptions* options)
 {
     std::string out;
     WriteMFSPlain(root, &out, options);
     return out;
 }
 
-SMFSNode* TreeFromPlainText(std::string_view text, bool multiLine)
+qel_SMFSNode* TreeFromPlainText(std::string_view text, bool multiLine)
 {
     if (text.find_first_of("\r\n") == std::string_view::npos)
         return CreateTextNode(text, nullptr);
@@ -741,11 +741,11 @@ SMFSNode* TreeFromPlainText(std::string_view text, bool multiLine)
         }
         return CreateTextNode(joined, nullptr);
     }
-    SMFSNode* lines = CreateNode(kMFSLines, nullptr, 0);
+    qel_SMFSNode* lines = CreateNode(kMFSLines, nullptr, 0);
     if (lines == nullptr)
         return nullptr;
     for (std::string_view piece : pieces) {
-        SMFSNode* line = piece.empty() ? CreateNode(kMFSSlot, lines, 0) : CreateTextNode(piece, lines);
+        qel_SMFSNode* line = piece.empty() ? CreateNode(kMFSSlot, lines, 0) : CreateTextNode(piece, lines);
         if (line == nullptr) {
             FreeTree(lines);
             return nullptr;

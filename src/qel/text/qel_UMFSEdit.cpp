@@ -15,15 +15,15 @@ struct SExtract {
     bool failed = false;
 };
 
-SMFSNode* NewRow()
+qel_SMFSNode* NewRow()
 {
     return CreateNode(kMFSRow, nullptr, 0);
 }
 
 // Takes child out of the tree, leaving an empty slot in its place, and appends it to dest.
-bool MoveWhole(SMFSNode* child, SMFSNode* dest)
+bool MoveWhole(qel_SMFSNode* child, qel_SMFSNode* dest)
 {
-    SMFSNode* slot = CreateNode(kMFSSlot, nullptr, 0);
+    qel_SMFSNode* slot = CreateNode(kMFSSlot, nullptr, 0);
     if (slot == nullptr)
         return false;
     Unlink(child->parent, child, slot);
@@ -31,16 +31,16 @@ bool MoveWhole(SMFSNode* child, SMFSNode* dest)
     return true;
 }
 
-void Extract(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SExtract& state);
+void Extract(qel_SMFSNode* node, int32_t start, int32_t end, qel_SMFSNode* dest, SExtract& state);
 
 // The flow containers and the children of structures: every child's span in turn.
-void ExtractChildren(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SExtract& state)
+void ExtractChildren(qel_SMFSNode* node, int32_t start, int32_t end, qel_SMFSNode* dest, SExtract& state)
 {
-    std::vector<SMFSNode*> children;
-    for (SMFSNode* c = node->firstChild; c; c = c->next)
+    std::vector<qel_SMFSNode*> children;
+    for (qel_SMFSNode* c = node->firstChild; c; c = c->next)
         children.push_back(c);
     int32_t c = 0;
-    for (SMFSNode* child : children) {
+    for (qel_SMFSNode* child : children) {
         if (state.failed)
             return;
         const int32_t n = child->positions;
@@ -58,10 +58,10 @@ void ExtractChildren(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest,
     }
 }
 
-void ExtractLines(SMFSNode* lines, int32_t start, int32_t end, SMFSNode* dest, SExtract& state)
+void ExtractLines(qel_SMFSNode* lines, int32_t start, int32_t end, qel_SMFSNode* dest, SExtract& state)
 {
-    SMFSNode* destLines = CreateNode(kMFSLines, nullptr, 0);
-    SMFSNode* destLine = destLines ? NewRow() : nullptr;
+    qel_SMFSNode* destLines = CreateNode(kMFSLines, nullptr, 0);
+    qel_SMFSNode* destLine = destLines ? NewRow() : nullptr;
     if (destLine == nullptr) {
         FreeTree(destLines);
         state.failed = true;
@@ -69,13 +69,13 @@ void ExtractLines(SMFSNode* lines, int32_t start, int32_t end, SMFSNode* dest, S
     }
     destLines->alignment = lines->alignment;
     AppendChild(destLines, destLine);
-    std::vector<SMFSNode*> children;
-    for (SMFSNode* c = lines->firstChild; c; c = c->next)
+    std::vector<qel_SMFSNode*> children;
+    for (qel_SMFSNode* c = lines->firstChild; c; c = c->next)
         children.push_back(c);
     std::vector<int32_t> joins;
     int32_t c = 0;
     for (size_t i = 0; i < children.size() && !state.failed; ++i) {
-        SMFSNode* line = children[i];
+        qel_SMFSNode* line = children[i];
         const int32_t n = line->positions;
         const int32_t a = std::max(start, c);
         const int32_t b = std::min(end, c + n);
@@ -89,7 +89,7 @@ void ExtractLines(SMFSNode* lines, int32_t start, int32_t end, SMFSNode* dest, S
         if (i + 1 < children.size() && start <= c + n && c + n + 1 <= end) {
             const uint8_t entry = GetLineBreak(lines, static_cast<int32_t>(i));
             if (entry == 0 || lines->wrapWidth == 0) {
-                SMFSNode* next = NewRow();
+                qel_SMFSNode* next = NewRow();
                 if (next == nullptr) {
                     state.failed = true;
                     break;
@@ -107,11 +107,11 @@ void ExtractLines(SMFSNode* lines, int32_t start, int32_t end, SMFSNode* dest, S
     }
     // Join what remains of the lines whose ends were crossed, from the last one back.
     for (auto it = joins.rbegin(); it != joins.rend(); ++it) {
-        SMFSNode* line = ChildAt(lines, *it);
-        SMFSNode* following = line ? line->next : nullptr;
+        qel_SMFSNode* line = ChildAt(lines, *it);
+        qel_SMFSNode* following = line ? line->next : nullptr;
         if (following == nullptr)
             continue;
-        SMFSNode* row = NewRow();
+        qel_SMFSNode* row = NewRow();
         if (row == nullptr) {
             state.failed = true;
             break;
@@ -128,9 +128,9 @@ void ExtractLines(SMFSNode* lines, int32_t start, int32_t end, SMFSNode* dest, S
     AppendChild(dest, destLines);
 }
 
-void ExtractEnclosure(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SExtract& state)
+void ExtractEnclosure(qel_SMFSNode* node, int32_t start, int32_t end, qel_SMFSNode* dest, SExtract& state)
 {
-    SMFSNode* content = node->firstChild;
+    qel_SMFSNode* content = node->firstChild;
     const int32_t c = content->positions;
     const bool first = start <= 0 && 0 < end;
     const bool last = node->kind != kMFSRadical && start <= c + 1 && c + 1 < end;
@@ -140,8 +140,8 @@ void ExtractEnclosure(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest
     }
     // The enclosure goes to the destination with what the range selects of its content;
     // the rest of the content stays behind without brackets.
-    SMFSNode* row = NewRow();
-    SMFSNode* slot = CreateNode(kMFSSlot, nullptr, 0);
+    qel_SMFSNode* row = NewRow();
+    qel_SMFSNode* slot = CreateNode(kMFSSlot, nullptr, 0);
     if (row == nullptr || slot == nullptr) {
         FreeTree(row);
         FreeTree(slot);
@@ -152,7 +152,7 @@ void ExtractEnclosure(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest
         state.removedBefore += 1;
     Extract(content, std::max(0, start - 1), std::min(c, end - 1), row, state);
     // The extraction may have replaced the content (an emptied run becomes a slot).
-    SMFSNode* remaining = node->firstChild;
+    qel_SMFSNode* remaining = node->firstChild;
     Unlink(node, remaining, nullptr);
     Unlink(node->parent, node, remaining);
     AppendChild(node, row);
@@ -160,10 +160,10 @@ void ExtractEnclosure(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest
     FreeTree(slot);
 }
 
-void ExtractPair(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SExtract& state)
+void ExtractPair(qel_SMFSNode* node, int32_t start, int32_t end, qel_SMFSNode* dest, SExtract& state)
 {
-    SMFSNode* a = node->firstChild;
-    SMFSNode* b = a->next;
+    qel_SMFSNode* a = node->firstChild;
+    qel_SMFSNode* b = a->next;
     const bool fraction = node->kind == kMFSFraction;
     const int32_t aStart = fraction ? 1 : 0;
     const int32_t bStart = aStart + a->positions + 1;
@@ -175,9 +175,9 @@ void ExtractPair(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SEx
         Extract(b, start - bStart, end - bStart, dest, state);
         return;
     }
-    SMFSNode* copy = CreateNode(node->kind, nullptr, 0);
-    SMFSNode* rowA = copy ? CreateRowWithSlot(copy) : nullptr;
-    SMFSNode* rowB = rowA ? CreateRowWithSlot(copy) : nullptr;
+    qel_SMFSNode* copy = CreateNode(node->kind, nullptr, 0);
+    qel_SMFSNode* rowA = copy ? CreateRowWithSlot(copy) : nullptr;
+    qel_SMFSNode* rowB = rowA ? CreateRowWithSlot(copy) : nullptr;
     if (rowB == nullptr) {
         FreeTree(copy);
         state.failed = true;
@@ -207,7 +207,7 @@ void ExtractPair(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SEx
     b = a->next;
     if (fraction) {
         // The fraction in the tree dissolves into a row of what remains of its two sides.
-        SMFSNode* row = NewRow();
+        qel_SMFSNode* row = NewRow();
         if (row == nullptr) {
             FreeTree(copy);
             state.failed = true;
@@ -223,7 +223,7 @@ void ExtractPair(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SEx
     AppendChild(dest, copy);
 }
 
-void Extract(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SExtract& state)
+void Extract(qel_SMFSNode* node, int32_t start, int32_t end, qel_SMFSNode* dest, SExtract& state)
 {
     if (state.failed || start >= end)
         return;
@@ -240,7 +240,7 @@ void Extract(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SExtrac
         rest.append(text.substr(b));
         if (rest.empty() && node->parent != nullptr) {
             // An emptied run becomes an empty slot, which the tidy rules know.
-            SMFSNode* slot = CreateNode(kMFSSlot, nullptr, 0);
+            qel_SMFSNode* slot = CreateNode(kMFSSlot, nullptr, 0);
             if (slot == nullptr) {
                 state.failed = true;
                 return;
@@ -255,8 +255,8 @@ void Extract(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SExtrac
         return;
     }
     case kMFSStyled: {
-        SMFSNode* group = nullptr;
-        SMFSNode* row = CreateStyledRow(dest, node->style, &group);
+        qel_SMFSNode* group = nullptr;
+        qel_SMFSNode* row = CreateStyledRow(dest, node->style, &group);
         if (row == nullptr) {
             state.failed = true;
             return;
@@ -281,18 +281,18 @@ void Extract(SMFSNode* node, int32_t start, int32_t end, SMFSNode* dest, SExtrac
     }
 }
 
-SMFSNode* FinishTree(SMFSNode* node, const SMFSEnvironment& environment)
+qel_SMFSNode* FinishTree(qel_SMFSNode* node, const qel_SMFSEnvironment& environment)
 {
-    SMFSNode* root = TidyTree(RootOf(node), environment.style);
+    qel_SMFSNode* root = TidyTree(RootOf(node), environment.style);
     RecountPositions(root);
     return root;
 }
 
 // ---- insertion ----
 
-bool InsertAt(SMFSNode* node, int32_t p, SMFSNode* inserted);
+bool InsertAt(qel_SMFSNode* node, int32_t p, qel_SMFSNode* inserted);
 
-bool InsertBesideNode(SMFSNode* inserted, SMFSNode* existing, bool before)
+bool InsertBesideNode(qel_SMFSNode* inserted, qel_SMFSNode* existing, bool before)
 {
     if (existing->kind == kMFSSlot && existing->parent != nullptr) {
         Unlink(existing->parent, existing, inserted);
@@ -302,7 +302,7 @@ bool InsertBesideNode(SMFSNode* inserted, SMFSNode* existing, bool before)
     return InsertBeside(inserted, existing, before);
 }
 
-bool InsertAt(SMFSNode* node, int32_t p, SMFSNode* inserted)
+bool InsertAt(qel_SMFSNode* node, int32_t p, qel_SMFSNode* inserted)
 {
     switch (node->kind) {
     case kMFSText: {
@@ -312,7 +312,7 @@ bool InsertAt(SMFSNode* node, int32_t p, SMFSNode* inserted)
             return InsertBesideNode(inserted, node, false);
         const std::string_view text = node->Text();
         const size_t cut = MFSByteOffset(text, p);
-        SMFSNode* tail = CreateTextNode(text.substr(cut), nullptr);
+        qel_SMFSNode* tail = CreateTextNode(text.substr(cut), nullptr);
         if (tail == nullptr)
             return false;
         if (!InsertBeside(inserted, node, false)) {
@@ -320,7 +320,7 @@ bool InsertAt(SMFSNode* node, int32_t p, SMFSNode* inserted)
             return false;
         }
         {
-            SMFSNode* row = node->parent;
+            qel_SMFSNode* row = node->parent;
             AppendChild(row, tail);
             // Put the tail right after the inserted node.
             Unlink(row, tail, nullptr);
@@ -341,9 +341,9 @@ bool InsertAt(SMFSNode* node, int32_t p, SMFSNode* inserted)
     case kMFSRow:
     case kMFSStyled: {
         int32_t c = 0;
-        SMFSNode* at = nullptr;
+        qel_SMFSNode* at = nullptr;
         int32_t atOffset = 0;
-        for (SMFSNode* child = node->firstChild; child; child = child->next) {
+        for (qel_SMFSNode* child = node->firstChild; child; child = child->next) {
             // The item ending exactly here takes the node, so it joins the text before.
             if (c < p && c + child->positions == p)
                 return InsertAt(child, p - c, inserted);
@@ -358,12 +358,12 @@ bool InsertAt(SMFSNode* node, int32_t p, SMFSNode* inserted)
         }
         if (at != nullptr)
             return InsertAt(at, p - atOffset, inserted);
-        SMFSNode* edge = p <= 0 ? node->firstChild : LastChild(node);
+        qel_SMFSNode* edge = p <= 0 ? node->firstChild : LastChild(node);
         return edge ? InsertAt(edge, p <= 0 ? 0 : edge->positions, inserted) : false;
     }
     case kMFSLines: {
         int32_t c = 0;
-        for (SMFSNode* line = node->firstChild; line; line = line->next) {
+        for (qel_SMFSNode* line = node->firstChild; line; line = line->next) {
             if (p <= c + line->positions)
                 return InsertAt(line, p - c, inserted);
             c += line->positions + 1;
@@ -373,8 +373,8 @@ bool InsertAt(SMFSNode* node, int32_t p, SMFSNode* inserted)
     case kMFSFraction:
     case kMFSSuper:
     case kMFSSub: {
-        SMFSNode* a = node->firstChild;
-        SMFSNode* b = a ? a->next : nullptr;
+        qel_SMFSNode* a = node->firstChild;
+        qel_SMFSNode* b = a ? a->next : nullptr;
         if (b == nullptr)
             return false;
         const int32_t aStart = node->kind == kMFSFraction ? 1 : 0;
@@ -404,33 +404,33 @@ bool InsertAt(SMFSNode* node, int32_t p, SMFSNode* inserted)
 // The offsets of a node's children in turn, without rescanning the siblings before each.
 class COffsets {
 public:
-    explicit COffsets(const SMFSNode* node)
+    explicit COffsets(const qel_SMFSNode* node)
         : mNode(node), mSequential(node->kind == kMFSRow || node->kind == kMFSLines || node->kind == kMFSStyled),
           mGap(node->kind == kMFSLines ? 1 : 0) {}
-    int32_t Of(const SMFSNode* child) const { return mSequential ? mRunning : MFSChildOffset(mNode, child); }
-    void Past(const SMFSNode* child) { mRunning += child->positions + mGap; }
+    int32_t Of(const qel_SMFSNode* child) const { return mSequential ? mRunning : MFSChildOffset(mNode, child); }
+    void Past(const qel_SMFSNode* child) { mRunning += child->positions + mGap; }
 
 private:
-    const SMFSNode* mNode;
+    const qel_SMFSNode* mNode;
     bool mSequential;
     int32_t mGap;
     int32_t mRunning = 0;
 };
 
 struct SLeafVisit {
-    const SMFSNode* leaf;
-    SMFSStyle style;
+    const qel_SMFSNode* leaf;
+    qel_SMFSStyle style;
 };
 
 // The leaves whose spans overlap [start, end) (relative to node), with their styles.
-void VisitLeaves(SMFSNode* node, int32_t start, int32_t end, const SMFSStyle& style, std::vector<SLeafVisit>& out)
+void VisitLeaves(qel_SMFSNode* node, int32_t start, int32_t end, const qel_SMFSStyle& style, std::vector<SLeafVisit>& out)
 {
     if (node->firstChild == nullptr) {
         out.push_back(SLeafVisit{node, style});
         return;
     }
     COffsets offsets(node);
-    for (SMFSNode* c = node->firstChild; c; offsets.Past(c), c = c->next) {
+    for (qel_SMFSNode* c = node->firstChild; c; offsets.Past(c), c = c->next) {
         const int32_t offset = offsets.Of(c);
         const int32_t n = c->positions;
         if (offset >= end)
@@ -441,16 +441,16 @@ void VisitLeaves(SMFSNode* node, int32_t start, int32_t end, const SMFSStyle& st
 }
 
 // Splits text runs so that the range's ends fall on node boundaries.
-bool SplitRunAt(SMFSNode*& root, int32_t position)
+bool SplitRunAt(qel_SMFSNode*& root, int32_t position)
 {
-    SMFSNode* node = root;
+    qel_SMFSNode* node = root;
     int32_t p = position;
     for (;;) {
         if (node->kind == kMFSText) {
             if (p <= 0 || p >= MFSCharCount(node->Text()))
                 return true;
             const size_t cut = MFSByteOffset(node->Text(), p);
-            SMFSNode* tail = CreateTextNode(node->Text().substr(cut), nullptr);
+            qel_SMFSNode* tail = CreateTextNode(node->Text().substr(cut), nullptr);
             if (tail == nullptr)
                 return false;
             if (!InsertBeside(tail, node, false)) {
@@ -461,9 +461,9 @@ bool SplitRunAt(SMFSNode*& root, int32_t position)
             root = RootOf(tail);
             return true;
         }
-        SMFSNode* inside = nullptr;
+        qel_SMFSNode* inside = nullptr;
         COffsets offsets(node);
-        for (SMFSNode* c = node->firstChild; c; offsets.Past(c), c = c->next) {
+        for (qel_SMFSNode* c = node->firstChild; c; offsets.Past(c), c = c->next) {
             const int32_t offset = offsets.Of(c);
             if (offset < p && p < offset + c->positions) {
                 inside = c;
@@ -477,12 +477,12 @@ bool SplitRunAt(SMFSNode*& root, int32_t position)
     }
 }
 
-void CollectLines(SMFSNode* node, int32_t start, int32_t end, std::vector<SMFSNode*>& out)
+void CollectLines(qel_SMFSNode* node, int32_t start, int32_t end, std::vector<qel_SMFSNode*>& out)
 {
     if (node->kind == kMFSLines)
         out.push_back(node);
     COffsets offsets(node);
-    for (SMFSNode* c = node->firstChild; c; offsets.Past(c), c = c->next) {
+    for (qel_SMFSNode* c = node->firstChild; c; offsets.Past(c), c = c->next) {
         const int32_t offset = offsets.Of(c);
         if (start <= offset + c->positions && offset <= end)
             CollectLines(c, start - offset, end - offset, out);
@@ -494,23 +494,23 @@ void CollectLines(SMFSNode* node, int32_t start, int32_t end, std::vector<SMFSNo
 enum EPlace { kPlaceTop, kPlaceLine, kPlaceNumerator, kPlaceBase, kPlaceScript, kPlaceContent };
 
 struct SBreakPlace {
-    SMFSNode* unit = nullptr;
+    qel_SMFSNode* unit = nullptr;
     int32_t offset = 0; // the position relative to the unit
     EPlace place = kPlaceTop;
     bool insideStructure = false;
 };
 
-SBreakPlace FindBreakPlace(SMFSNode* root, int32_t position)
+SBreakPlace FindBreakPlace(qel_SMFSNode* root, int32_t position)
 {
     SBreakPlace found{root, position, kPlaceTop, false};
-    SMFSNode* node = root;
+    qel_SMFSNode* node = root;
     int32_t p = position;
     for (;;) {
-        SMFSNode* next = nullptr;
+        qel_SMFSNode* next = nullptr;
         int32_t nextP = 0;
         if (node->kind == kMFSLines) {
             int32_t c = 0;
-            for (SMFSNode* line = node->firstChild; line; line = line->next) {
+            for (qel_SMFSNode* line = node->firstChild; line; line = line->next) {
                 if (p <= c + line->positions) {
                     next = line;
                     nextP = p - c;
@@ -522,7 +522,7 @@ SBreakPlace FindBreakPlace(SMFSNode* root, int32_t position)
                 found = SBreakPlace{next, nextP, kPlaceLine, found.insideStructure};
         } else if (node->kind == kMFSRow || node->kind == kMFSStyled) {
             int32_t c = 0;
-            for (SMFSNode* child = node->firstChild; child; child = child->next) {
+            for (qel_SMFSNode* child = node->firstChild; child; child = child->next) {
                 // A script holds its own start too: a break there is inside it.
                 const bool scriptStart = IsMFSScript(child->kind) && p == c && child->positions > 0;
                 if ((c < p && p < c + child->positions) || scriptStart) {
@@ -534,7 +534,7 @@ SBreakPlace FindBreakPlace(SMFSNode* root, int32_t position)
             }
         } else if (node->kind == kMFSFraction || IsMFSScript(node->kind) || IsMFSEnclosure(node->kind)) {
             const bool script = IsMFSScript(node->kind);
-            for (SMFSNode* child = node->firstChild; child; child = child->next) {
+            for (qel_SMFSNode* child = node->firstChild; child; child = child->next) {
                 const int32_t offset = MFSChildOffset(node, child);
                 const bool within = script ? (offset <= p && p <= offset + child->positions)
                                            : (offset <= p && p <= offset + child->positions && p > 0);
@@ -562,8 +562,8 @@ SBreakPlace FindBreakPlace(SMFSNode* root, int32_t position)
 
 // ---- structural edits ----
 
-bool ReplaceRange(SMFSNode*& root, int32_t start, int32_t end, const SMFSEnvironment& environment, SMFSNode* node,
-                  SMFSNode** extracted, int32_t* newPosition)
+bool ReplaceRange(qel_SMFSNode*& root, int32_t start, int32_t end, const qel_SMFSEnvironment& environment, qel_SMFSNode* node,
+                  qel_SMFSNode** extracted, int32_t* newPosition)
 {
     if (extracted != nullptr)
         *extracted = nullptr;
@@ -575,8 +575,8 @@ bool ReplaceRange(SMFSNode*& root, int32_t start, int32_t end, const SMFSEnviron
             *newPosition = start;
         return node == nullptr || InsertNodeAt(root, start, environment, node);
     }
-    SMFSNode* group = nullptr;
-    SMFSNode* dest = CreateStyledRow(nullptr, environment.style, &group);
+    qel_SMFSNode* group = nullptr;
+    qel_SMFSNode* dest = CreateStyledRow(nullptr, environment.style, &group);
     if (dest == nullptr) {
         FreeTree(node);
         return false;
@@ -584,7 +584,7 @@ bool ReplaceRange(SMFSNode*& root, int32_t start, int32_t end, const SMFSEnviron
     SExtract state;
     if (root->positions == end - start && start == 0 && root->kind != kMFSLines) {
         // Everything: the tree itself moves out and an empty slot takes its place.
-        SMFSNode* slot = CreateNode(kMFSSlot, nullptr, 0);
+        qel_SMFSNode* slot = CreateNode(kMFSSlot, nullptr, 0);
         if (slot == nullptr) {
             state.failed = true;
         } else {
@@ -593,7 +593,7 @@ bool ReplaceRange(SMFSNode*& root, int32_t start, int32_t end, const SMFSEnviron
         }
     } else {
         // A wrapper keeps the root in place while the extraction replaces nodes in it.
-        SMFSNode* holder = NewRow();
+        qel_SMFSNode* holder = NewRow();
         if (holder == nullptr) {
             state.failed = true;
         } else {
@@ -631,7 +631,7 @@ bool ReplaceRange(SMFSNode*& root, int32_t start, int32_t end, const SMFSEnviron
     return true;
 }
 
-bool InsertNodeAt(SMFSNode*& root, int32_t position, const SMFSEnvironment& environment, SMFSNode* node,
+bool InsertNodeAt(qel_SMFSNode*& root, int32_t position, const qel_SMFSEnvironment& environment, qel_SMFSNode* node,
                   bool relayout)
 {
     RecountPositions(root);
@@ -639,7 +639,7 @@ bool InsertNodeAt(SMFSNode*& root, int32_t position, const SMFSEnvironment& envi
     MarkSubtreeDirty(node);
     bool placed = false;
     if (position >= root->positions) {
-        SMFSNode* reached = root;
+        qel_SMFSNode* reached = root;
         while (MFSKindHas(reached->kind, kMFSEndToLast) && reached->firstChild != nullptr)
             reached = LastChild(reached);
         placed = InsertBesideNode(node, reached, false);
@@ -656,7 +656,7 @@ bool InsertNodeAt(SMFSNode*& root, int32_t position, const SMFSEnvironment& envi
     return true;
 }
 
-bool BreakLine(SMFSNode*& root, int32_t position, const SMFSEnvironment& environment, bool insideStructures)
+bool BreakLine(qel_SMFSNode*& root, int32_t position, const qel_SMFSEnvironment& environment, bool insideStructures)
 {
     RecountPositions(root);
     position = std::clamp(position, 0, root->positions);
@@ -665,14 +665,14 @@ bool BreakLine(SMFSNode*& root, int32_t position, const SMFSEnvironment& environ
         return false;
     if (place.insideStructure && !insideStructures)
         return false;
-    SMFSNode* unit = place.unit;
+    qel_SMFSNode* unit = place.unit;
     // The part after the position becomes the second piece.
-    SMFSNode* second = nullptr;
-    SMFSNode* holder = NewRow();
+    qel_SMFSNode* second = nullptr;
+    qel_SMFSNode* holder = NewRow();
     if (holder == nullptr)
         return false;
-    SMFSNode* parent = unit->parent;
-    SMFSNode* placeholder = CreateNode(kMFSSlot, nullptr, 0);
+    qel_SMFSNode* parent = unit->parent;
+    qel_SMFSNode* placeholder = CreateNode(kMFSSlot, nullptr, 0);
     if (placeholder == nullptr) {
         FreeTree(holder);
         return false;
@@ -680,7 +680,7 @@ bool BreakLine(SMFSNode*& root, int32_t position, const SMFSEnvironment& environ
     if (parent != nullptr)
         Unlink(parent, unit, placeholder);
     AppendChild(holder, unit);
-    SMFSNode* dest = NewRow();
+    qel_SMFSNode* dest = NewRow();
     SExtract state;
     if (dest == nullptr) {
         state.failed = true;
@@ -691,7 +691,7 @@ bool BreakLine(SMFSNode*& root, int32_t position, const SMFSEnvironment& environ
             Extract(unit, place.offset, unit->positions, dest, state);
         }
     }
-    SMFSNode* first = holder->firstChild;
+    qel_SMFSNode* first = holder->firstChild;
     Unlink(holder, first, nullptr);
     FreeTree(holder);
     if (dest != nullptr && dest->firstChild == nullptr)
@@ -716,7 +716,7 @@ bool BreakLine(SMFSNode*& root, int32_t position, const SMFSEnvironment& environ
         Unlink(parent, placeholder, first);
         FreeTree(placeholder);
         const int32_t index = IndexOfChild(parent, first);
-        SMFSNode* following = first->next;
+        qel_SMFSNode* following = first->next;
         first->next = second;
         second->parent = parent;
         second->next = following;
@@ -728,7 +728,7 @@ bool BreakLine(SMFSNode*& root, int32_t position, const SMFSEnvironment& environ
             InsertLineBreak(parent, index + 1, old);
         }
     } else {
-        SMFSNode* lines = CreateNode(kMFSLines, nullptr, 0);
+        qel_SMFSNode* lines = CreateNode(kMFSLines, nullptr, 0);
         if (lines == nullptr) {
             FreeTree(second);
             if (parent != nullptr) {
@@ -758,8 +758,8 @@ bool BreakLine(SMFSNode*& root, int32_t position, const SMFSEnvironment& environ
     return true;
 }
 
-void ApplyStyleToRange(SMFSNode*& root, const SMFSEnvironment& environment, int32_t start, int32_t end,
-                       const SMFSStyle& style)
+void ApplyStyleToRange(qel_SMFSNode*& root, const qel_SMFSEnvironment& environment, int32_t start, int32_t end,
+                       const qel_SMFSStyle& style)
 {
     RecountPositions(root);
     if (!SplitRunAt(root, start))
@@ -771,15 +771,15 @@ void ApplyStyleToRange(SMFSNode*& root, const SMFSEnvironment& environment, int3
     std::vector<SLeafVisit> leaves;
     VisitLeaves(root, start, end, environment.style, leaves);
     for (const SLeafVisit& visit : leaves) {
-        SMFSNode* leaf = const_cast<SMFSNode*>(visit.leaf);
+        qel_SMFSNode* leaf = const_cast<qel_SMFSNode*>(visit.leaf);
         const int32_t leafStart = MFSNodeStart(leaf);
         if (leaf->positions == 0 || leafStart < start || leafStart + leaf->positions > end)
             continue;
-        SMFSStyle difference = style;
-        difference[SMFSStyle::kLevel] = 0;
+        qel_SMFSStyle difference = style;
+        difference[qel_SMFSStyle::kLevel] = 0;
         if (!DifferenceMFSStyle(difference, visit.style))
             continue;
-        SMFSNode* group = CreateNode(kMFSStyled, nullptr, 0);
+        qel_SMFSNode* group = CreateNode(kMFSStyled, nullptr, 0);
         if (group == nullptr)
             break;
         group->style = difference;
@@ -794,7 +794,7 @@ void ApplyStyleToRange(SMFSNode*& root, const SMFSEnvironment& environment, int3
     UpdateLayout(root, environment);
 }
 
-SMFSStyle GetRangeStyle(SMFSNode* root, const SMFSEnvironment& environment, int32_t start, int32_t end)
+qel_SMFSStyle GetRangeStyle(qel_SMFSNode* root, const qel_SMFSEnvironment& environment, int32_t start, int32_t end)
 {
     RecountPositions(root);
     if (root->positions == 0)
@@ -808,7 +808,7 @@ SMFSStyle GetRangeStyle(SMFSNode* root, const SMFSEnvironment& environment, int3
     std::vector<SLeafVisit> leaves;
     VisitLeaves(root, start, end, environment.style, leaves);
     bool first = true;
-    SMFSStyle common = environment.style;
+    qel_SMFSStyle common = environment.style;
     for (const SLeafVisit& visit : leaves) {
         if (visit.leaf->positions == 0)
             continue;
@@ -818,17 +818,17 @@ SMFSStyle GetRangeStyle(SMFSNode* root, const SMFSEnvironment& environment, int3
     return common;
 }
 
-bool SetAlignmentInRange(SMFSNode* root, const SMFSEnvironment&, int32_t start, int32_t end, int32_t alignment)
+bool SetAlignmentInRange(qel_SMFSNode* root, const qel_SMFSEnvironment&, int32_t start, int32_t end, int32_t alignment)
 {
     RecountPositions(root);
-    std::vector<SMFSNode*> lines;
+    std::vector<qel_SMFSNode*> lines;
     CollectLines(root, start, end, lines);
-    for (SMFSNode* node : lines)
+    for (qel_SMFSNode* node : lines)
         SetAlignment(node, alignment);
     return !lines.empty();
 }
 
-bool ExtractRangeText(SMFSNode*& root, const SMFSEnvironment& environment, int32_t start, int32_t end,
+bool ExtractRangeText(qel_SMFSNode*& root, const qel_SMFSEnvironment& environment, int32_t start, int32_t end,
                       std::string& encoded, std::string& plain)
 {
     encoded.clear();
@@ -837,7 +837,7 @@ bool ExtractRangeText(SMFSNode*& root, const SMFSEnvironment& environment, int32
         return false;
     root->needsTidy = 1;
     root = TidyTree(root, environment.style);
-    SMFSNode* extracted = nullptr;
+    qel_SMFSNode* extracted = nullptr;
     if (!ReplaceRange(root, start, end, environment, nullptr, &extracted) || extracted == nullptr)
         return false;
     encoded = EncodeMFS(extracted);
@@ -847,14 +847,14 @@ bool ExtractRangeText(SMFSNode*& root, const SMFSEnvironment& environment, int32
     return true;
 }
 
-SMFSNode* UnwrapLines(SMFSNode* lines, const SMFSStyle& context)
+qel_SMFSNode* UnwrapLines(qel_SMFSNode* lines, const qel_SMFSStyle& context)
 {
-    SMFSNode* row = NewRow();
+    qel_SMFSNode* row = NewRow();
     if (row == nullptr)
         return lines;
     int32_t i = 0;
-    for (SMFSNode* line = lines->firstChild; line; line = line->next, ++i) {
-        SMFSNode* copy = CopyTree(line);
+    for (qel_SMFSNode* line = lines->firstChild; line; line = line->next, ++i) {
+        qel_SMFSNode* copy = CopyTree(line);
         if (copy == nullptr) {
             FreeTree(row);
             return lines;
@@ -875,10 +875,10 @@ SMFSNode* UnwrapLines(SMFSNode* lines, const SMFSStyle& context)
     return TidyTree(row, context);
 }
 
-SMFSNode* UnwrapTree(SMFSNode* node, const SMFSStyle& context)
+qel_SMFSNode* UnwrapTree(qel_SMFSNode* node, const qel_SMFSStyle& context)
 {
-    for (SMFSNode* c = node->firstChild; c;) {
-        SMFSNode* following = c->next;
+    for (qel_SMFSNode* c = node->firstChild; c;) {
+        qel_SMFSNode* following = c->next;
         if (!GetMFSKindOps(node->kind).isBoundary)
             UnwrapTree(c, context);
         c = following;
@@ -888,24 +888,24 @@ SMFSNode* UnwrapTree(SMFSNode* node, const SMFSStyle& context)
     return node;
 }
 
-SMFSNode* FindRootLines(SMFSNode* root)
+qel_SMFSNode* FindRootLines(qel_SMFSNode* root)
 {
-    SMFSNode* node = root;
+    qel_SMFSNode* node = root;
     while (node != nullptr && node->kind == kMFSStyled)
         node = node->firstChild;
     return node != nullptr && node->kind == kMFSLines ? node : nullptr;
 }
 
-void GetLinesInfo(SMFSNode* root, int32_t& wrapWidth, int32_t& alignment)
+void GetLinesInfo(qel_SMFSNode* root, int32_t& wrapWidth, int32_t& alignment)
 {
-    const SMFSNode* lines = FindRootLines(root);
+    const qel_SMFSNode* lines = FindRootLines(root);
     wrapWidth = lines ? lines->wrapWidth : 0;
     alignment = lines ? lines->alignment : 0;
 }
 
-bool SetLinesMode(SMFSNode*& root, int32_t wrapWidth, uint8_t mode)
+bool SetLinesMode(qel_SMFSNode*& root, int32_t wrapWidth, uint8_t mode)
 {
-    SMFSNode* lines = FindRootLines(root);
+    qel_SMFSNode* lines = FindRootLines(root);
     if (lines == nullptr) {
         lines = CreateNode(kMFSLines, nullptr, 0);
         if (lines == nullptr)
@@ -922,7 +922,7 @@ bool SetLinesMode(SMFSNode*& root, int32_t wrapWidth, uint8_t mode)
         FreeLineBreaks(lines);
     else if (!wasWrapping && lines->breaks == nullptr && !AllocLineBreaks(lines))
         return false;
-    for (SMFSNode* line = lines->firstChild; line; line = line->next)
+    for (qel_SMFSNode* line = lines->firstChild; line; line = line->next)
         MarkDirty(line);
     MarkDirty(lines);
     return true;
@@ -932,19 +932,19 @@ bool SetLinesMode(SMFSNode*& root, int32_t wrapWidth, uint8_t mode)
 
 namespace {
 
-void SelectionChanged(SMFSEditRecord& record)
+void SelectionChanged(qel_SMFSEditRecord& record)
 {
     if (record.onSelectionChanged)
         record.onSelectionChanged(record);
 }
 
-void DisplayChanged(SMFSEditRecord& record)
+void DisplayChanged(qel_SMFSEditRecord& record)
 {
     if (record.onDisplayChanged)
         record.onDisplayChanged(record);
 }
 
-void RestoreWrap(SMFSEditRecord& record, int32_t wrapWidth)
+void RestoreWrap(qel_SMFSEditRecord& record, int32_t wrapWidth)
 {
     if (wrapWidth != 0 && FindRootLines(record.root) == nullptr)
         SetLinesMode(record.root, wrapWidth, 1);
@@ -952,10 +952,10 @@ void RestoreWrap(SMFSEditRecord& record, int32_t wrapWidth)
 
 } // namespace
 
-SMFSEditRecord* NewEditRecord(SMFSNode* root, const SMFSEnvironment& environment, const SMFSRect& view,
+qel_SMFSEditRecord* NewEditRecord(qel_SMFSNode* root, const qel_SMFSEnvironment& environment, const qel_SMFSRect& view,
                               int initialSelection)
 {
-    SMFSEditRecord* record = new (std::nothrow) SMFSEditRecord();
+    qel_SMFSEditRecord* record = new (std::nothrow) qel_SMFSEditRecord();
     if (record == nullptr)
         return nullptr;
     record->environment = environment;
@@ -975,23 +975,23 @@ SMFSEditRecord* NewEditRecord(SMFSNode* root, const SMFSEnvironment& environment
     return record;
 }
 
-SMFSNode* DisposeEditRecord(SMFSEditRecord* record, bool flag)
+qel_SMFSNode* DisposeEditRecord(qel_SMFSEditRecord* record, bool flag)
 {
     if (record == nullptr)
         return nullptr;
     if (record->onDispose)
         record->onDispose(*record, flag);
     FreeTree(record->snapshot.tree);
-    SMFSNode* root = record->root;
+    qel_SMFSNode* root = record->root;
     delete record;
     return root;
 }
 
-void TakeSnapshot(SMFSEditRecord& record)
+void TakeSnapshot(qel_SMFSEditRecord& record)
 {
     if (!record.typingBoundary && record.snapshot.held)
         return;
-    SMFSNode* copy = CopyTree(record.root);
+    qel_SMFSNode* copy = CopyTree(record.root);
     FreeTree(record.snapshot.tree);
     record.snapshot.tree = copy;
     record.snapshot.held = copy != nullptr;
@@ -1000,9 +1000,9 @@ void TakeSnapshot(SMFSEditRecord& record)
     record.typingBoundary = false;
 }
 
-void ReportStyle(SMFSEditRecord& record)
+void ReportStyle(qel_SMFSEditRecord& record)
 {
-    SMFSStyle style;
+    qel_SMFSStyle style;
     RecountPositions(record.root);
     if (record.root->positions == 0)
         style = record.environment.style;
@@ -1015,7 +1015,7 @@ void ReportStyle(SMFSEditRecord& record)
         record.onStyleChanged(style, record);
 }
 
-void SwapTree(SMFSEditRecord& record, SMFSNode*& root, int32_t& start, int32_t& end)
+void SwapTree(qel_SMFSEditRecord& record, qel_SMFSNode*& root, int32_t& start, int32_t& end)
 {
     HideCaret(record);
     std::swap(record.root, root);
@@ -1033,7 +1033,7 @@ void SwapTree(SMFSEditRecord& record, SMFSNode*& root, int32_t& start, int32_t& 
     ReportStyle(record);
 }
 
-void SetSelection(SMFSEditRecord& record, int32_t start, int32_t end)
+void SetSelection(qel_SMFSEditRecord& record, int32_t start, int32_t end)
 {
     RecountPositions(record.root);
     start = std::clamp(start, 0, record.root->positions);
@@ -1067,16 +1067,16 @@ void SetSelection(SMFSEditRecord& record, int32_t start, int32_t end)
     record.typingBoundary = true;
 }
 
-void SelectAll(SMFSEditRecord& record)
+void SelectAll(qel_SMFSEditRecord& record)
 {
     RecountPositions(record.root);
     SetSelection(record, 0, record.root->positions);
 }
 
-bool InsertFragment(SMFSEditRecord& record, SMFSNode* fragment, SMFSNode* select)
+bool InsertFragment(qel_SMFSEditRecord& record, qel_SMFSNode* fragment, qel_SMFSNode* select)
 {
     if (record.IsCaret() && !IsMFSStyleEmpty(record.typingStyle)) {
-        SMFSNode* group = CreateNode(kMFSStyled, nullptr, 0);
+        qel_SMFSNode* group = CreateNode(kMFSStyled, nullptr, 0);
         if (group == nullptr) {
             FreeTree(fragment);
             return false;
@@ -1091,7 +1091,7 @@ bool InsertFragment(SMFSEditRecord& record, SMFSNode* fragment, SMFSNode* select
     int32_t selectCount = 0;
     if (select != nullptr) {
         selectOffset = 0;
-        for (const SMFSNode* n = select; n != fragment && n->parent != nullptr; n = n->parent)
+        for (const qel_SMFSNode* n = select; n != fragment && n->parent != nullptr; n = n->parent)
             selectOffset += MFSChildOffset(n->parent, n);
         selectCount = select->positions;
     }
@@ -1123,16 +1123,16 @@ bool InsertFragment(SMFSEditRecord& record, SMFSNode* fragment, SMFSNode* select
     return ok;
 }
 
-bool InsertText(SMFSEditRecord& record, std::string_view bytes)
+bool InsertText(qel_SMFSEditRecord& record, std::string_view bytes)
 {
-    SMFSNode* run = CreateTextNode(bytes, nullptr);
+    qel_SMFSNode* run = CreateTextNode(bytes, nullptr);
     if (run == nullptr)
         return false;
     if (!record.IsCaret()) {
-        SMFSStyle common = GetRangeStyle(record.root, record.environment, record.start, record.end);
+        qel_SMFSStyle common = GetRangeStyle(record.root, record.environment, record.start, record.end);
         // The replaced text's own style, relative to the environment.
         if (DifferenceMFSStyle(common, record.environment.style)) {
-            SMFSNode* group = CreateNode(kMFSStyled, nullptr, 0);
+            qel_SMFSNode* group = CreateNode(kMFSStyled, nullptr, 0);
             if (group == nullptr) {
                 FreeTree(run);
                 return false;
@@ -1145,7 +1145,7 @@ bool InsertText(SMFSEditRecord& record, std::string_view bytes)
     return InsertFragment(record, run, nullptr);
 }
 
-bool InsertPlainText(SMFSEditRecord& record, std::string_view bytes)
+bool InsertPlainText(qel_SMFSEditRecord& record, std::string_view bytes)
 {
     HideCaret(record);
     TakeSnapshot(record);
@@ -1185,13 +1185,13 @@ bool InsertPlainText(SMFSEditRecord& record, std::string_view bytes)
     return inserted;
 }
 
-bool Paste(SMFSEditRecord& record, std::string_view data, bool encoded)
+bool Paste(qel_SMFSEditRecord& record, std::string_view data, bool encoded)
 {
     bool ok = false;
     if (encoded) {
-        SMFSDecodeResult result = DecodeMFS(data);
+        qel_SMFSDecodeResult result = DecodeMFS(data);
         if (result.code == kMFSDecodeOK && result.tree != nullptr) {
-            SMFSNode* tree = TidyTree(result.tree, record.environment.style);
+            qel_SMFSNode* tree = TidyTree(result.tree, record.environment.style);
             UpdateLayout(tree, record.environment);
             ok = InsertFragment(record, tree, nullptr);
         } else {
@@ -1206,9 +1206,9 @@ bool Paste(SMFSEditRecord& record, std::string_view data, bool encoded)
     return ok;
 }
 
-bool CopySelection(SMFSEditRecord& record, std::string& encoded, std::string& plain)
+bool CopySelection(qel_SMFSEditRecord& record, std::string& encoded, std::string& plain)
 {
-    SMFSNode* copy = record.IsCaret() ? nullptr : CopyTree(record.root);
+    qel_SMFSNode* copy = record.IsCaret() ? nullptr : CopyTree(record.root);
     bool ok = false;
     if (copy != nullptr) {
         ok = ExtractRangeText(copy, record.environment, record.start, record.end, encoded, plain);
@@ -1219,7 +1219,7 @@ bool CopySelection(SMFSEditRecord& record, std::string& encoded, std::string& pl
     return ok;
 }
 
-bool CutSelection(SMFSEditRecord& record, std::string& encoded, std::string& plain)
+bool CutSelection(qel_SMFSEditRecord& record, std::string& encoded, std::string& plain)
 {
     encoded.clear();
     plain.clear();
@@ -1246,7 +1246,7 @@ bool CutSelection(SMFSEditRecord& record, std::string& encoded, std::string& pla
     return ok;
 }
 
-void DeleteRange(SMFSEditRecord& record, int32_t start, int32_t end)
+void DeleteRange(qel_SMFSEditRecord& record, int32_t start, int32_t end)
 {
     HideCaret(record);
     TakeSnapshot(record);
@@ -1266,7 +1266,7 @@ void DeleteRange(SMFSEditRecord& record, int32_t start, int32_t end)
     ShowCaret(record);
 }
 
-void ShowCaret(SMFSEditRecord& record)
+void ShowCaret(qel_SMFSEditRecord& record)
 {
     if (!record.IsCaret() || record.environment.port == nullptr)
         return;
@@ -1278,7 +1278,7 @@ void ShowCaret(SMFSEditRecord& record)
     record.nextToggle = record.environment.port->TickCount();
 }
 
-void HideCaret(SMFSEditRecord& record)
+void HideCaret(qel_SMFSEditRecord& record)
 {
     if (record.caretShown && record.environment.port != nullptr) {
         record.environment.port->XorLine(record.caret.top, record.caret.bottom);
@@ -1287,7 +1287,7 @@ void HideCaret(SMFSEditRecord& record)
     record.nextToggle = UINT32_MAX;
 }
 
-void BlinkCaret(SMFSEditRecord& record)
+void BlinkCaret(qel_SMFSEditRecord& record)
 {
     if (!record.IsCaret() || record.environment.port == nullptr)
         return;
@@ -1299,7 +1299,7 @@ void BlinkCaret(SMFSEditRecord& record)
     record.nextToggle = now + 30;
 }
 
-void Redraw(SMFSEditRecord& record)
+void Redraw(qel_SMFSEditRecord& record)
 {
     qel_MMFSPort* port = record.environment.port;
     if (port == nullptr)
@@ -1320,17 +1320,17 @@ void Redraw(SMFSEditRecord& record)
     }
 }
 
-SMFSPoint ScrollDeltaToShow(SMFSEditRecord& record, const SMFSRect& rect)
+qel_SMFSPoint ScrollDeltaToShow(qel_SMFSEditRecord& record, const qel_SMFSRect& rect)
 {
-    SMFSRect bounds;
+    qel_SMFSRect bounds;
     if (record.IsCaret()) {
-        const SMFSCaret caret = CaretPoints(record.root, record.environment, record.start);
-        bounds = SMFSRect{std::min(caret.top.h, caret.bottom.h), caret.top.v, std::max(caret.top.h, caret.bottom.h) + 1,
+        const qel_SMFSCaret caret = CaretPoints(record.root, record.environment, record.start);
+        bounds = qel_SMFSRect{std::min(caret.top.h, caret.bottom.h), caret.top.v, std::max(caret.top.h, caret.bottom.h) + 1,
                           caret.bottom.v};
     } else {
-        const SMFSCaret a = CaretPoints(record.root, record.environment, record.start);
-        const SMFSCaret b = CaretPoints(record.root, record.environment, record.end);
-        bounds = SMFSRect{std::min(a.bottom.h, b.bottom.h), std::min(a.top.v, b.top.v),
+        const qel_SMFSCaret a = CaretPoints(record.root, record.environment, record.start);
+        const qel_SMFSCaret b = CaretPoints(record.root, record.environment, record.end);
+        bounds = qel_SMFSRect{std::min(a.bottom.h, b.bottom.h), std::min(a.top.v, b.top.v),
                           std::max(a.bottom.h, b.bottom.h) + 1, std::max(a.bottom.v, b.bottom.v)};
     }
     auto axis = [&](int32_t lo, int32_t hi, int32_t min, int32_t max) {
@@ -1342,6 +1342,6 @@ SMFSPoint ScrollDeltaToShow(SMFSEditRecord& record, const SMFSRect& rect)
             return max - hi;
         return 0;
     };
-    return SMFSPoint{axis(bounds.left, bounds.right, rect.left, rect.right),
+    return qel_SMFSPoint{axis(bounds.left, bounds.right, rect.left, rect.right),
                      axis(bounds.top, bounds.bottom, rect.top, rect.bottom)};
 }

@@ -12,22 +12,22 @@ struct SBox {
     bool operator==(const SBox&) const = default;
 };
 
-SBox BoxOf(const SMFSNode* node)
+SBox BoxOf(const qel_SMFSNode* node)
 {
     return SBox{node->width, node->overhang, node->ascent, node->descent, node->positions};
 }
 
-bool HasChildStyle(const SMFSNode* node) { return node->kind == kMFSStyled || IsMFSScript(node->kind); }
+bool HasChildStyle(const qel_SMFSNode* node) { return node->kind == kMFSStyled || IsMFSScript(node->kind); }
 
 int16_t Clamp16(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX)); }
 
-int32_t EffectiveSize(const SMFSStyle& style)
+int32_t EffectiveSize(const qel_SMFSStyle& style)
 {
-    return EffectiveMFSSize(style[SMFSStyle::kSize], style[SMFSStyle::kLevel]);
+    return EffectiveMFSSize(style[qel_SMFSStyle::kSize], style[qel_SMFSStyle::kLevel]);
 }
 
 // Leading or trailing edge: 1 text, 0 structure, with the caret ascent there.
-int EdgeInfo(const SMFSNode* node, bool leading, int32_t& offset, int32_t& caretAscent)
+int EdgeInfo(const qel_SMFSNode* node, bool leading, int32_t& offset, int32_t& caretAscent)
 {
     switch (node->kind) {
     case kMFSText:
@@ -53,7 +53,7 @@ int EdgeInfo(const SMFSNode* node, bool leading, int32_t& offset, int32_t& caret
             return EdgeInfo(node->alts[node->selected - 1].tree, leading, offset, caretAscent);
         break;
     default: {
-        const SMFSNode* child = leading ? node->firstChild : LastChild(node);
+        const qel_SMFSNode* child = leading ? node->firstChild : LastChild(node);
         if (child == nullptr)
             break;
         if (!leading)
@@ -65,7 +65,7 @@ int EdgeInfo(const SMFSNode* node, bool leading, int32_t& offset, int32_t& caret
     return 1;
 }
 
-void ArrangeRow(SMFSNode* row)
+void ArrangeRow(qel_SMFSNode* row)
 {
     int32_t x = 0;
     int32_t s = 0;
@@ -74,8 +74,8 @@ void ArrangeRow(SMFSNode* row)
     int32_t ascent = INT32_MIN;
     int32_t descent = INT32_MIN;
     int32_t positions = 0;
-    const SMFSNode* last = nullptr;
-    for (SMFSNode* item = row->firstChild; item; item = item->next) {
+    const qel_SMFSNode* last = nullptr;
+    for (qel_SMFSNode* item = row->firstChild; item; item = item->next) {
         int32_t offset = 0;
         int32_t a = 0;
         const int e = EdgeInfo(item, true, offset, a);
@@ -103,7 +103,7 @@ void ArrangeRow(SMFSNode* row)
     row->positions = positions;
 }
 
-void ArrangeLines(SMFSNode* lines, SMFSWalk& walk)
+void ArrangeLines(qel_SMFSNode* lines, qel_SMFSWalk& walk)
 {
     int32_t w = lines->wrapWidth;
     bool wrapped = false;
@@ -113,17 +113,17 @@ void ArrangeLines(SMFSNode* lines, SMFSWalk& walk)
         wrapped = true;
     }
     if (!wrapped)
-        for (SMFSNode* line = lines->firstChild; line; line = line->next)
+        for (qel_SMFSNode* line = lines->firstChild; line; line = line->next)
             if (line->dirty != 0)
                 LayoutNode(line, walk);
-    const SMFSNode* first = lines->firstChild;
+    const qel_SMFSNode* first = lines->firstChild;
     int32_t width = w > 0 ? w : 0;
     int32_t widest = 0;
     int32_t widestOverhang = 0;
     int32_t total = 0;
     int32_t positions = 0;
     int32_t count = 0;
-    for (const SMFSNode* line = first; line; line = line->next) {
+    for (const qel_SMFSNode* line = first; line; line = line->next) {
         total += line->ascent + line->descent;
         positions += line->positions;
         if (line->width > widest) {
@@ -142,8 +142,8 @@ void ArrangeLines(SMFSNode* lines, SMFSWalk& walk)
     if (lines->wrapWidth == -1 && gWrapping)
         lines->wrapWidth = width + 1;
     int32_t baseline = 0;
-    const SMFSNode* previous = nullptr;
-    for (SMFSNode* line = lines->firstChild; line; line = line->next) {
+    const qel_SMFSNode* previous = nullptr;
+    for (qel_SMFSNode* line = lines->firstChild; line; line = line->next) {
         if (previous != nullptr)
             baseline += previous->descent + line->ascent;
         line->v = Clamp16(baseline);
@@ -159,9 +159,9 @@ void ArrangeLines(SMFSNode* lines, SMFSWalk& walk)
 char OpeningOf(int32_t kind) { return kind == kMFSBrackets ? '[' : kind == kMFSBraces ? '{' : '('; }
 char ClosingOf(int32_t kind) { return kind == kMFSBrackets ? ']' : kind == kMFSBraces ? '}' : ')'; }
 
-void ArrangeEnclosure(SMFSNode* node, SMFSWalk& walk)
+void ArrangeEnclosure(qel_SMFSNode* node, qel_SMFSWalk& walk)
 {
-    SMFSNode* content = node->firstChild;
+    qel_SMFSNode* content = node->firstChild;
     const int32_t ca = content ? content->ascent : 0;
     const int32_t cd = content ? content->descent : 0;
     const int32_t cw = content ? content->width + content->overhang : 0;
@@ -206,7 +206,7 @@ void ArrangeEnclosure(SMFSNode* node, SMFSWalk& walk)
             node->glyphDescent = fd;
         } else {
             node->drawMode = 2;
-            const SMFSBracketMetrics m = walk.port->MeasureScaledBracketPair(open, close, ca + cd);
+            const qel_SMFSBracketMetrics m = walk.port->MeasureScaledBracketPair(open, close, ca + cd);
             openWidth = m.openWidth;
             closeWidth = m.closeWidth;
             node->glyphAscent = m.ascent;
@@ -234,11 +234,11 @@ void ArrangeEnclosure(SMFSNode* node, SMFSWalk& walk)
     node->positions = (content ? content->positions : 0) + 2;
 }
 
-void ArrangeFraction(SMFSNode* node, const SMFSWalk& walk)
+void ArrangeFraction(qel_SMFSNode* node, const qel_SMFSWalk& walk)
 {
-    const SMFSLayoutConstants& k = GetMFSLayoutConstants();
-    SMFSNode* n = node->firstChild;
-    SMFSNode* d = n ? n->next : nullptr;
+    const qel_SMFSLayoutConstants& k = GetMFSLayoutConstants();
+    qel_SMFSNode* n = node->firstChild;
+    qel_SMFSNode* d = n ? n->next : nullptr;
     const int32_t size = EffectiveSize(walk.style);
     const int32_t thickness = size < 25 ? k.thinBar : size / 12;
     node->thickness = thickness;
@@ -262,10 +262,10 @@ void ArrangeFraction(SMFSNode* node, const SMFSWalk& walk)
     node->positions = (n ? n->positions : 0) + (d ? d->positions : 0) + 3;
 }
 
-void ArrangeScript(SMFSNode* node)
+void ArrangeScript(qel_SMFSNode* node)
 {
-    SMFSNode* b = node->firstChild;
-    SMFSNode* s = b ? b->next : nullptr;
+    qel_SMFSNode* b = node->firstChild;
+    qel_SMFSNode* s = b ? b->next : nullptr;
     if (b == nullptr || s == nullptr) {
         node->width = b ? b->width : 0;
         node->ascent = node->caretAscent = b ? b->ascent : 0;
@@ -296,7 +296,7 @@ void ArrangeScript(SMFSNode* node)
     node->positions = b->positions + s->positions + 2;
 }
 
-void ArrangeLeaf(SMFSNode* node, SMFSWalk& walk)
+void ArrangeLeaf(qel_SMFSNode* node, qel_SMFSWalk& walk)
 {
     ApplyMFSStyle(walk);
     int32_t a = 0;
@@ -304,7 +304,7 @@ void ArrangeLeaf(SMFSNode* node, SMFSWalk& walk)
     walk.port->GetFontInfo(a, d);
     node->ascent = node->caretAscent = a;
     node->descent = d;
-    const bool italic = walk.style[SMFSStyle::kItalic] >= 2;
+    const bool italic = walk.style[qel_SMFSStyle::kItalic] >= 2;
     if (node->kind == kMFSSymbol) {
         node->width = walk.port->SymbolWidth(node->code, a);
         node->overhang = italic ? a / 8 + 1 : 0;
@@ -315,14 +315,14 @@ void ArrangeLeaf(SMFSNode* node, SMFSWalk& walk)
         node->overhang = italic && hasText ? a / 8 + 1 : 0;
         node->positions = node->kind == kMFSText ? MFSCharCount(node->Text()) : 0;
     }
-    const int32_t decoration = walk.style[SMFSStyle::kOver];
+    const int32_t decoration = walk.style[qel_SMFSStyle::kOver];
     if ((node->kind == kMFSText || node->kind == kMFSSymbol) && decoration >= 2 && decoration <= 6)
         node->ascent += MFSDecorationRoom(decoration, EffectiveSize(walk.style), node->width);
 }
 
-void ArrangeChoice(SMFSNode* node, SMFSWalk& walk)
+void ArrangeChoice(qel_SMFSNode* node, qel_SMFSWalk& walk)
 {
-    SMFSNode* alt = nullptr;
+    qel_SMFSNode* alt = nullptr;
     if (node->selected >= 1 && node->selected <= node->altCount)
         alt = node->alts[node->selected - 1].tree;
     if (alt == nullptr) {
@@ -341,7 +341,7 @@ void ArrangeChoice(SMFSNode* node, SMFSWalk& walk)
     node->positions = 1;
 }
 
-bool Arrange(SMFSNode* node, SMFSWalk& walk)
+bool Arrange(qel_SMFSNode* node, qel_SMFSWalk& walk)
 {
     const SBox before = BoxOf(node);
     switch (node->kind) {
@@ -356,7 +356,7 @@ bool Arrange(SMFSNode* node, SMFSWalk& walk)
     case kMFSSuper:
     case kMFSSub: ArrangeScript(node); break;
     case kMFSStyled: {
-        SMFSNode* child = node->firstChild;
+        qel_SMFSNode* child = node->firstChild;
         node->width = child ? child->width : 0;
         node->overhang = child ? child->overhang : 0;
         node->ascent = child ? child->ascent : 0;
@@ -377,21 +377,21 @@ bool Arrange(SMFSNode* node, SMFSWalk& walk)
 
 bool IsBreakChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-SMFSNode* WrapSlot()
+qel_SMFSNode* WrapSlot()
 {
     return CreateNode(kMFSSlot, nullptr, kMFSWrapSlotTag);
 }
 
-SMFSNode* TextPiece(std::string_view bytes)
+qel_SMFSNode* TextPiece(std::string_view bytes)
 {
     return bytes.empty() ? WrapSlot() : CreateTextNode(bytes, nullptr);
 }
 
-bool SplitNode(const SMFSNode* node, int32_t width, bool preferLast, SMFSWalk& walk, SMFSNode*& first,
-               SMFSNode*& second, uint8_t& breakChar);
+bool SplitNode(const qel_SMFSNode* node, int32_t width, bool preferLast, qel_SMFSWalk& walk, qel_SMFSNode*& first,
+               qel_SMFSNode*& second, uint8_t& breakChar);
 
-bool SplitText(const SMFSNode* node, int32_t width, bool preferLast, SMFSWalk& walk, SMFSNode*& first,
-               SMFSNode*& second, uint8_t& breakChar)
+bool SplitText(const qel_SMFSNode* node, int32_t width, bool preferLast, qel_SMFSWalk& walk, qel_SMFSNode*& first,
+               qel_SMFSNode*& second, uint8_t& breakChar)
 {
     const std::string_view text = node->Text();
     ApplyMFSStyle(walk);
@@ -429,28 +429,28 @@ bool SplitText(const SMFSNode* node, int32_t width, bool preferLast, SMFSWalk& w
     return true;
 }
 
-bool SplitRow(const SMFSNode* row, int32_t width, bool preferLast, SMFSWalk& walk, SMFSNode*& first,
-              SMFSNode*& second, uint8_t& breakChar)
+bool SplitRow(const qel_SMFSNode* row, int32_t width, bool preferLast, qel_SMFSWalk& walk, qel_SMFSNode*& first,
+              qel_SMFSNode*& second, uint8_t& breakChar)
 {
     const int32_t count = CountChildren(row);
     int32_t reached = count - 1;
     int32_t remaining = width;
     for (int32_t i = 0; i < count; ++i) {
-        const SMFSNode* item = ChildAt(row, i);
+        const qel_SMFSNode* item = ChildAt(row, i);
         if (remaining <= item->width) {
             reached = i;
             break;
         }
         remaining -= item->width;
     }
-    SMFSNode* a = nullptr;
-    SMFSNode* b = nullptr;
+    qel_SMFSNode* a = nullptr;
+    qel_SMFSNode* b = nullptr;
     int32_t at = -1;
     if (reached >= 0 && SplitNode(ChildAt(row, reached), remaining, preferLast, walk, a, b, breakChar)) {
         at = reached;
     } else if (preferLast) {
         for (int32_t i = reached - 1; i >= 0 && at < 0; --i) {
-            const SMFSNode* item = ChildAt(row, i);
+            const qel_SMFSNode* item = ChildAt(row, i);
             if (SplitNode(item, item->width + 1, true, walk, a, b, breakChar))
                 at = i;
         }
@@ -461,8 +461,8 @@ bool SplitRow(const SMFSNode* row, int32_t width, bool preferLast, SMFSWalk& wal
     }
     if (at < 0)
         return false;
-    SMFSNode* left = CreateNode(kMFSRow, nullptr, 0);
-    SMFSNode* right = CreateNode(kMFSRow, nullptr, 0);
+    qel_SMFSNode* left = CreateNode(kMFSRow, nullptr, 0);
+    qel_SMFSNode* right = CreateNode(kMFSRow, nullptr, 0);
     bool ok = left != nullptr && right != nullptr;
     for (int32_t i = 0; ok && i < count; ++i) {
         if (i == at) {
@@ -471,7 +471,7 @@ bool SplitRow(const SMFSNode* row, int32_t width, bool preferLast, SMFSWalk& wal
             a = b = nullptr;
             continue;
         }
-        SMFSNode* copy = CopyTree(ChildAt(row, i));
+        qel_SMFSNode* copy = CopyTree(ChildAt(row, i));
         ok = copy != nullptr;
         if (ok)
             AppendChild(i < at ? left : right, copy);
@@ -488,21 +488,21 @@ bool SplitRow(const SMFSNode* row, int32_t width, bool preferLast, SMFSWalk& wal
     return true;
 }
 
-bool SplitGroup(const SMFSNode* group, int32_t width, bool preferLast, SMFSWalk& walk, SMFSNode*& first,
-                SMFSNode*& second, uint8_t& breakChar)
+bool SplitGroup(const qel_SMFSNode* group, int32_t width, bool preferLast, qel_SMFSWalk& walk, qel_SMFSNode*& first,
+                qel_SMFSNode*& second, uint8_t& breakChar)
 {
     if (group->firstChild == nullptr)
         return false;
-    const SMFSStyle saved = walk.style;
+    const qel_SMFSStyle saved = walk.style;
     walk.style = MergeMFSStyle(group->style, walk.style);
-    SMFSNode* a = nullptr;
-    SMFSNode* b = nullptr;
+    qel_SMFSNode* a = nullptr;
+    qel_SMFSNode* b = nullptr;
     const bool split = SplitNode(group->firstChild, width, preferLast, walk, a, b, breakChar);
     walk.style = saved;
     if (!split)
         return false;
-    SMFSNode* ga = CopyNode(group);
-    SMFSNode* gb = CopyNode(group);
+    qel_SMFSNode* ga = CopyNode(group);
+    qel_SMFSNode* gb = CopyNode(group);
     if (ga == nullptr || gb == nullptr) {
         FreeTree(a);
         FreeTree(b);
@@ -517,8 +517,8 @@ bool SplitGroup(const SMFSNode* group, int32_t width, bool preferLast, SMFSWalk&
     return true;
 }
 
-bool SplitNode(const SMFSNode* node, int32_t width, bool preferLast, SMFSWalk& walk, SMFSNode*& first,
-               SMFSNode*& second, uint8_t& breakChar)
+bool SplitNode(const qel_SMFSNode* node, int32_t width, bool preferLast, qel_SMFSWalk& walk, qel_SMFSNode*& first,
+               qel_SMFSNode*& second, uint8_t& breakChar)
 {
     switch (node->kind) {
     case kMFSText: return SplitText(node, width, preferLast, walk, first, second, breakChar);
@@ -528,7 +528,7 @@ bool SplitNode(const SMFSNode* node, int32_t width, bool preferLast, SMFSWalk& w
     }
 }
 
-int32_t BreakCharWidth(uint8_t c, SMFSWalk& walk)
+int32_t BreakCharWidth(uint8_t c, qel_SMFSWalk& walk)
 {
     if (c <= 1)
         return 0;
@@ -539,11 +539,11 @@ int32_t BreakCharWidth(uint8_t c, SMFSWalk& walk)
 
 // Puts the content of previous->next at the end of previous, with the break character
 // between them; answers the node that stands where previous stood (null on failure).
-SMFSNode* JoinWithPrevious(SMFSNode* lines, SMFSNode* previous, int32_t i, SMFSWalk& walk)
+qel_SMFSNode* JoinWithPrevious(qel_SMFSNode* lines, qel_SMFSNode* previous, int32_t i, qel_SMFSWalk& walk)
 {
-    SMFSNode* line = previous->next;
+    qel_SMFSNode* line = previous->next;
     const uint8_t c = GetLineBreak(lines, i - 1);
-    SMFSNode* row = previous;
+    qel_SMFSNode* row = previous;
     if (row->kind != kMFSRow) {
         row = CreateNode(kMFSRow, nullptr, 0);
         if (row == nullptr)
@@ -560,21 +560,21 @@ SMFSNode* JoinWithPrevious(SMFSNode* lines, SMFSNode* previous, int32_t i, SMFSW
     const uint8_t entry = GetLineBreak(lines, i);
     RemoveLineBreak(lines, i);
     SetLineBreak(lines, i - 1, entry);
-    SMFSNode* joined = TidyTree(row, walk.style);
+    qel_SMFSNode* joined = TidyTree(row, walk.style);
     LayoutNode(joined, walk);
     return joined;
 }
 
-void ReplaceLine(SMFSNode* lines, SMFSNode* line, SMFSNode* piece)
+void ReplaceLine(qel_SMFSNode* lines, qel_SMFSNode* line, qel_SMFSNode* piece)
 {
     Unlink(lines, line, piece);
     FreeTree(line);
 }
 
 // Puts piece at the front of line (wrapping it in a row) with c before its old content.
-bool PrependToLine(SMFSNode* lines, SMFSNode* line, SMFSNode* piece, uint8_t c, SMFSWalk& walk)
+bool PrependToLine(qel_SMFSNode* lines, qel_SMFSNode* line, qel_SMFSNode* piece, uint8_t c, qel_SMFSWalk& walk)
 {
-    SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
+    qel_SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
     if (row == nullptr)
         return false;
     Unlink(lines, line, row);
@@ -590,40 +590,40 @@ bool PrependToLine(SMFSNode* lines, SMFSNode* line, SMFSNode* piece, uint8_t c, 
 
 } // namespace
 
-SMFSLayoutConstants& GetMFSLayoutConstants()
+qel_SMFSLayoutConstants& GetMFSLayoutConstants()
 {
-    static SMFSLayoutConstants constants;
+    static qel_SMFSLayoutConstants constants;
     return constants;
 }
 
-SMFSPortStyle MakeMFSPortStyle(const SMFSStyle& style)
+qel_SMFSPortStyle MakeMFSPortStyle(const qel_SMFSStyle& style)
 {
-    SMFSPortStyle port;
-    port.font = style[SMFSStyle::kFont];
+    qel_SMFSPortStyle port;
+    port.font = style[qel_SMFSStyle::kFont];
     port.size = EffectiveSize(style);
-    if (style[SMFSStyle::kBold] == 2)
+    if (style[qel_SMFSStyle::kBold] == 2)
         port.face |= kMFSFaceBold;
-    if (style[SMFSStyle::kItalic] == 2)
+    if (style[qel_SMFSStyle::kItalic] == 2)
         port.face |= kMFSFaceItalic;
-    if (style[SMFSStyle::kUnderline] == 2)
+    if (style[qel_SMFSStyle::kUnderline] == 2)
         port.face |= kMFSFaceUnderline;
-    if (style[SMFSStyle::kWidth] == 2)
+    if (style[qel_SMFSStyle::kWidth] == 2)
         port.face |= kMFSFaceCondensed;
-    else if (style[SMFSStyle::kWidth] == 3)
+    else if (style[qel_SMFSStyle::kWidth] == 3)
         port.face |= kMFSFaceExtended;
-    if (style[SMFSStyle::kRed] != 0) {
+    if (style[qel_SMFSStyle::kRed] != 0) {
         port.hasColor = true;
         auto channel = [](int16_t v) { return static_cast<uint16_t>(std::clamp(v - 1, 0, 255) * 256); };
-        port.red = channel(style[SMFSStyle::kRed]);
-        port.green = channel(style[SMFSStyle::kGreen]);
-        port.blue = channel(style[SMFSStyle::kBlue]);
+        port.red = channel(style[qel_SMFSStyle::kRed]);
+        port.green = channel(style[qel_SMFSStyle::kGreen]);
+        port.blue = channel(style[qel_SMFSStyle::kBlue]);
     }
     return port;
 }
 
-SMFSWalk MakeMFSWalk(const SMFSEnvironment& environment)
+qel_SMFSWalk MakeMFSWalk(const qel_SMFSEnvironment& environment)
 {
-    SMFSWalk walk;
+    qel_SMFSWalk walk;
     walk.port = environment.port;
     walk.style = environment.style;
     walk.originV = environment.originV;
@@ -631,7 +631,7 @@ SMFSWalk MakeMFSWalk(const SMFSEnvironment& environment)
     return walk;
 }
 
-void ApplyMFSStyle(const SMFSWalk& walk)
+void ApplyMFSStyle(const qel_SMFSWalk& walk)
 {
     if (walk.port != nullptr)
         walk.port->SetStyle(MakeMFSPortStyle(walk.style));
@@ -659,17 +659,17 @@ bool SetWrappingEnabled(bool on)
 
 bool IsWrappingEnabled() { return gWrapping; }
 
-bool LayoutNode(SMFSNode* node, SMFSWalk& walk)
+bool LayoutNode(qel_SMFSNode* node, qel_SMFSWalk& walk)
 {
     bool changed = node->dirty == 1;
     if (!MFSKindHas(node->kind, kMFSArrangesChildren)) {
         int32_t count = 0;
-        for (SMFSNode* c = node->firstChild; c; c = c->next) {
+        for (qel_SMFSNode* c = node->firstChild; c; c = c->next) {
             ++count;
             if (c->dirty == 0)
                 continue;
             if (HasChildStyle(node)) {
-                const SMFSStyle saved = walk.style;
+                const qel_SMFSStyle saved = walk.style;
                 walk.style = MergeMFSStyle(ChildStyle(node, c), walk.style);
                 ApplyMFSStyle(walk);
                 changed |= LayoutNode(c, walk);
@@ -693,18 +693,18 @@ bool LayoutNode(SMFSNode* node, SMFSWalk& walk)
     return boxChanged || changed;
 }
 
-void UpdateLayout(SMFSNode* root, const SMFSEnvironment& environment)
+void UpdateLayout(qel_SMFSNode* root, const qel_SMFSEnvironment& environment)
 {
     if (root == nullptr || environment.port == nullptr)
         return;
-    SMFSWalk walk = MakeMFSWalk(environment);
+    qel_SMFSWalk walk = MakeMFSWalk(environment);
     ApplyMFSStyle(walk);
     if (root->dirty != 0)
         LayoutNode(root, walk);
 }
 
-bool SplitLine(const SMFSNode* line, int32_t width, bool preferLast, SMFSWalk& walk, SMFSNode*& first,
-               SMFSNode*& second, uint8_t& breakChar)
+bool SplitLine(const qel_SMFSNode* line, int32_t width, bool preferLast, qel_SMFSWalk& walk, qel_SMFSNode*& first,
+               qel_SMFSNode*& second, uint8_t& breakChar)
 {
     first = second = nullptr;
     breakChar = 0;
@@ -715,7 +715,7 @@ bool SplitLine(const SMFSNode* line, int32_t width, bool preferLast, SMFSWalk& w
     return true;
 }
 
-void Rewrap(SMFSNode* lines, SMFSWalk& walk)
+void Rewrap(qel_SMFSNode* lines, qel_SMFSWalk& walk)
 {
     if (lines->breaks == nullptr && !AllocLineBreaks(lines))
         return;
@@ -724,9 +724,9 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
     for (int restart = 0; restart < 8; ++restart) {
         const int32_t W = lines->wrapWidth;
         bool again = false;
-        SMFSNode* previous = nullptr;
+        qel_SMFSNode* previous = nullptr;
         for (int32_t i = 0, steps = 0; steps < 100000; ++i, ++steps) {
-            SMFSNode* line = previous ? previous->next : lines->firstChild;
+            qel_SMFSNode* line = previous ? previous->next : lines->firstChild;
             if (line == nullptr)
                 break;
             if (line->dirty != 0)
@@ -739,7 +739,7 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
                 const int32_t room = previous->width + BreakCharWidth(GetLineBreak(lines, i - 1), walk) + line->width;
                 if (room >= W)
                     break;
-                SMFSNode* joined = JoinWithPrevious(lines, previous, i, walk);
+                qel_SMFSNode* joined = JoinWithPrevious(lines, previous, i, walk);
                 if (joined == nullptr)
                     break;
                 previous = joined;
@@ -751,12 +751,12 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
             if (previous != nullptr && GetLineBreak(lines, i - 1) != 0) {
                 const uint8_t c = GetLineBreak(lines, i - 1);
                 const int32_t room = W - previous->width - BreakCharWidth(c, walk);
-                SMFSNode* a = nullptr;
-                SMFSNode* b = nullptr;
+                qel_SMFSNode* a = nullptr;
+                qel_SMFSNode* b = nullptr;
                 uint8_t split = 0;
                 if (room > 0 && SplitLine(line, room, true, walk, a, b, split)) {
                     ReplaceLine(lines, line, b);
-                    SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
+                    qel_SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
                     if (row != nullptr) {
                         Unlink(lines, previous, row);
                         AppendChild(row, previous);
@@ -777,12 +777,12 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
             }
             // Push down what does not fit.
             if (line->width >= W) {
-                SMFSNode* a = nullptr;
-                SMFSNode* b = nullptr;
+                qel_SMFSNode* a = nullptr;
+                qel_SMFSNode* b = nullptr;
                 uint8_t split = 0;
                 if (SplitLine(line, W, true, walk, a, b, split) || SplitLine(line, W, false, walk, a, b, split)) {
                     const uint8_t entry = GetLineBreak(lines, i);
-                    SMFSNode* following = line->next;
+                    qel_SMFSNode* following = line->next;
                     ReplaceLine(lines, line, a);
                     if (entry != 0 && following != nullptr) {
                         PrependToLine(lines, following, b, entry, walk);
@@ -804,7 +804,7 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
                 LayoutNode(line, walk);
             if (line->width >= W && lines->mode != 0) {
                 lines->wrapWidth = line->width + 1;
-                for (SMFSNode* l = lines->firstChild; l; l = l->next)
+                for (qel_SMFSNode* l = lines->firstChild; l; l = l->next)
                     MarkSubtreeDirty(l);
                 again = true;
                 break;
@@ -814,7 +814,7 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
         if (!again)
             break;
     }
-    for (SMFSNode* l = lines->firstChild; l; l = l->next)
+    for (qel_SMFSNode* l = lines->firstChild; l; l = l->next)
         if (l->dirty != 0)
             LayoutNode(l, walk);
     lines->needsTidy = 0;
@@ -824,11 +824,11 @@ void Rewrap(SMFSNode* lines, SMFSWalk& walk)
 
 namespace {
 
-void DrawNode(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk);
+void DrawNode(const qel_SMFSNode* node, int32_t h, int32_t v, qel_SMFSWalk& walk);
 
-void DrawDecoration(const SMFSNode* node, int32_t h, int32_t v, const SMFSWalk& walk)
+void DrawDecoration(const qel_SMFSNode* node, int32_t h, int32_t v, const qel_SMFSWalk& walk)
 {
-    const int32_t decoration = walk.style[SMFSStyle::kOver];
+    const int32_t decoration = walk.style[qel_SMFSStyle::kOver];
     if (decoration < 2 || decoration > 6)
         return;
     qel_MMFSPort& port = *walk.port;
@@ -836,21 +836,21 @@ void DrawDecoration(const SMFSNode* node, int32_t h, int32_t v, const SMFSWalk& 
     const int32_t A = node->ascent;
     const int32_t z = EffectiveSize(walk.style);
     int32_t x0 = h;
-    if (walk.style[SMFSStyle::kItalic] == 2)
+    if (walk.style[qel_SMFSStyle::kItalic] == 2)
         x0 += A / 9;
     const int32_t penHeight = z / 13 + 1;
     port.SetPenSize(1, penHeight);
     switch (decoration) {
     case kMFSOverHat: {
-        const SMFSPoint apex{x0 + w / 2, v - A};
+        const qel_SMFSPoint apex{x0 + w / 2, v - A};
         int32_t drop = w < A ? A / 3 : w / 4;
         drop = std::min(drop, static_cast<int32_t>(z * 0.5));
-        const SMFSPoint left{x0, apex.v + drop};
-        const SMFSPoint right{x0 + w, apex.v + drop};
+        const qel_SMFSPoint left{x0, apex.v + drop};
+        const qel_SMFSPoint right{x0 + w, apex.v + drop};
         port.DrawLine(left, apex);
         port.DrawLine(apex, right);
         if (drop >= 4) {
-            const SMFSPoint chevron[] = {left, apex, right, SMFSPoint{apex.h, apex.v + drop / 4}, left};
+            const qel_SMFSPoint chevron[] = {left, apex, right, qel_SMFSPoint{apex.h, apex.v + drop / 4}, left};
             port.FramePolygon(chevron);
             port.PaintPolygon(chevron);
         }
@@ -859,7 +859,7 @@ void DrawDecoration(const SMFSNode* node, int32_t h, int32_t v, const SMFSWalk& 
     case kMFSOverArc: {
         const int32_t side = static_cast<int32_t>(w * 1.414213562731);
         const int32_t left = x0 + w / 2 - side / 2;
-        port.FrameArc(SMFSRect{left, v - A, left + side, v - A + side}, 45, -90);
+        port.FrameArc(qel_SMFSRect{left, v - A, left + side, v - A + side}, 45, -90);
         break;
     }
     default: {
@@ -867,14 +867,14 @@ void DrawDecoration(const SMFSNode* node, int32_t h, int32_t v, const SMFSWalk& 
         if (decoration != kMFSOverBar)
             y += 3 * penHeight - penHeight / 2;
         const int32_t right = x0 + w - 1;
-        port.DrawLine(SMFSPoint{x0, y}, SMFSPoint{right, y});
+        port.DrawLine(qel_SMFSPoint{x0, y}, qel_SMFSPoint{right, y});
         if (decoration != kMFSOverBar) {
-            port.DrawLine(SMFSPoint{right - 2 * penHeight, y - 2 * penHeight}, SMFSPoint{right, y});
-            port.DrawLine(SMFSPoint{right - 2 * penHeight, y + 2 * penHeight}, SMFSPoint{right, y});
+            port.DrawLine(qel_SMFSPoint{right - 2 * penHeight, y - 2 * penHeight}, qel_SMFSPoint{right, y});
+            port.DrawLine(qel_SMFSPoint{right - 2 * penHeight, y + 2 * penHeight}, qel_SMFSPoint{right, y});
         }
         if (decoration == kMFSOverDoubleArrow) {
-            port.DrawLine(SMFSPoint{x0 + 2 * penHeight, y - 2 * penHeight}, SMFSPoint{x0, y});
-            port.DrawLine(SMFSPoint{x0 + 2 * penHeight, y + 2 * penHeight}, SMFSPoint{x0, y});
+            port.DrawLine(qel_SMFSPoint{x0 + 2 * penHeight, y - 2 * penHeight}, qel_SMFSPoint{x0, y});
+            port.DrawLine(qel_SMFSPoint{x0 + 2 * penHeight, y + 2 * penHeight}, qel_SMFSPoint{x0, y});
         }
         break;
     }
@@ -882,15 +882,15 @@ void DrawDecoration(const SMFSNode* node, int32_t h, int32_t v, const SMFSWalk& 
     port.SetPenSize(1, 1);
 }
 
-void DrawChildren(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk)
+void DrawChildren(const qel_SMFSNode* node, int32_t h, int32_t v, qel_SMFSWalk& walk)
 {
-    for (const SMFSNode* c = node->firstChild; c; c = c->next)
+    for (const qel_SMFSNode* c = node->firstChild; c; c = c->next)
         DrawNode(c, h + c->h, v + c->v, walk);
 }
 
-void DrawEnclosure(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk)
+void DrawEnclosure(const qel_SMFSNode* node, int32_t h, int32_t v, qel_SMFSWalk& walk)
 {
-    const SMFSNode* content = node->firstChild;
+    const qel_SMFSNode* content = node->firstChild;
     DrawChildren(node, h, v, walk);
     ApplyMFSStyle(walk);
     qel_MMFSPort& port = *walk.port;
@@ -899,9 +899,9 @@ void DrawEnclosure(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk)
     if (node->kind == kMFSBars) {
         const int32_t top = v - node->ascent + t;
         const int32_t inner = node->signHeight;
-        port.FillRect(SMFSRect{h + 2 * t, top, h + 2 * t + node->barWidth, top + inner});
+        port.FillRect(qel_SMFSRect{h + 2 * t, top, h + 2 * t + node->barWidth, top + inner});
         const int32_t right = h + node->width - 2 * t;
-        port.FillRect(SMFSRect{right - node->barWidth, top, right, top + inner});
+        port.FillRect(qel_SMFSRect{right - node->barWidth, top, right, top + inner});
         return;
     }
     if (node->kind == kMFSRadical) {
@@ -910,10 +910,10 @@ void DrawEnclosure(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk)
         const int32_t f = node->signHeight;
         const int32_t g = node->leftWidth - 2 * t;
         port.SetPenSize(1, (node->ascent + node->descent) / 50 + 1);
-        port.DrawLine(SMFSPoint{left, top + f - f / 3}, SMFSPoint{left + g / 4, top + f - f / 3});
-        port.DrawLine(SMFSPoint{left + g / 4, top + f - f / 3}, SMFSPoint{left + g / 2, top + f});
-        port.DrawLine(SMFSPoint{left + g / 2, top + f}, SMFSPoint{left + g, top});
-        port.DrawLine(SMFSPoint{left + g, top}, SMFSPoint{h + node->width - t, top});
+        port.DrawLine(qel_SMFSPoint{left, top + f - f / 3}, qel_SMFSPoint{left + g / 4, top + f - f / 3});
+        port.DrawLine(qel_SMFSPoint{left + g / 4, top + f - f / 3}, qel_SMFSPoint{left + g / 2, top + f});
+        port.DrawLine(qel_SMFSPoint{left + g / 2, top + f}, qel_SMFSPoint{left + g, top});
+        port.DrawLine(qel_SMFSPoint{left + g, top}, qel_SMFSPoint{h + node->width - t, top});
         port.SetPenSize(1, 1);
         return;
     }
@@ -921,18 +921,18 @@ void DrawEnclosure(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk)
     const char close = node->kind == kMFSBrackets ? ']' : node->kind == kMFSBraces ? '}' : ')';
     const int32_t closeAt = h + node->leftWidth + cw;
     if (node->drawMode == 1) {
-        port.DrawSymbol(SMFSPoint{h, v}, static_cast<unsigned char>(open), node->caretAscent);
-        port.DrawSymbol(SMFSPoint{closeAt, v}, static_cast<unsigned char>(close), node->caretAscent);
+        port.DrawSymbol(qel_SMFSPoint{h, v}, static_cast<unsigned char>(open), node->caretAscent);
+        port.DrawSymbol(qel_SMFSPoint{closeAt, v}, static_cast<unsigned char>(close), node->caretAscent);
     } else {
         const int32_t boxTop = v - node->ascent;
         const int32_t boxHeight = node->ascent + node->descent;
         const int32_t baseline = boxTop + (boxHeight - node->glyphAscent - node->glyphDescent) / 2 + node->glyphAscent;
         const int32_t height = content ? content->ascent + content->descent : boxHeight;
-        port.DrawScaledBracketPair(SMFSPoint{h, baseline}, open, close, height, closeAt - h);
+        port.DrawScaledBracketPair(qel_SMFSPoint{h, baseline}, open, close, height, closeAt - h);
     }
 }
 
-void DrawNode(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk)
+void DrawNode(const qel_SMFSNode* node, int32_t h, int32_t v, qel_SMFSWalk& walk)
 {
     qel_MMFSPort& port = *walk.port;
     switch (node->kind) {
@@ -940,9 +940,9 @@ void DrawNode(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk)
     case kMFSLines: {
         // Lines outside what the port can show are not drawn: long texts draw only their
         // visible part.
-        SMFSRect bounds;
+        qel_SMFSRect bounds;
         const bool cull = port.GetDrawBounds(bounds);
-        for (const SMFSNode* c = node->firstChild; c; c = c->next) {
+        for (const qel_SMFSNode* c = node->firstChild; c; c = c->next) {
             const int32_t baseline = v + c->v;
             if (cull && (baseline + c->descent <= bounds.top || baseline - c->ascent >= bounds.bottom))
                 continue;
@@ -953,8 +953,8 @@ void DrawNode(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk)
     case kMFSStyled:
     case kMFSSuper:
     case kMFSSub:
-        for (const SMFSNode* c = node->firstChild; c; c = c->next) {
-            const SMFSStyle saved = walk.style;
+        for (const qel_SMFSNode* c = node->firstChild; c; c = c->next) {
+            const qel_SMFSStyle saved = walk.style;
             walk.style = MergeMFSStyle(ChildStyle(node, c), walk.style);
             ApplyMFSStyle(walk);
             DrawNode(c, h + c->h, v + c->v, walk);
@@ -965,18 +965,18 @@ void DrawNode(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk)
     case kMFSText:
         if (node->length > 0) {
             ApplyMFSStyle(walk);
-            port.DrawText(SMFSPoint{h, v}, node->Text());
+            port.DrawText(qel_SMFSPoint{h, v}, node->Text());
             DrawDecoration(node, h, v, walk);
         }
         break;
     case kMFSSymbol:
         ApplyMFSStyle(walk);
-        port.DrawSymbol(SMFSPoint{h, v}, node->code, node->caretAscent);
+        port.DrawSymbol(qel_SMFSPoint{h, v}, node->code, node->caretAscent);
         DrawDecoration(node, h, v, walk);
         break;
     case kMFSChoice:
         if (node->selected >= 1 && node->selected <= node->altCount && node->alts[node->selected - 1].tree) {
-            SMFSNode* alt = node->alts[node->selected - 1].tree;
+            qel_SMFSNode* alt = node->alts[node->selected - 1].tree;
             if (node->alts[node->selected - 1].needsLayout) {
                 MarkSubtreeDirty(alt);
                 LayoutNode(alt, walk);
@@ -988,9 +988,9 @@ void DrawNode(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk)
     case kMFSFraction: {
         DrawChildren(node, h, v, walk);
         ApplyMFSStyle(walk);
-        const SMFSLayoutConstants& k = GetMFSLayoutConstants();
+        const qel_SMFSLayoutConstants& k = GetMFSLayoutConstants();
         const int32_t top = v - node->thickness / 2;
-        port.FillRect(SMFSRect{h + k.sideMargin, top, h + node->width - k.sideMargin, top + node->thickness});
+        port.FillRect(qel_SMFSRect{h + k.sideMargin, top, h + node->width - k.sideMargin, top + node->thickness});
         break;
     }
     default:
@@ -1001,20 +1001,20 @@ void DrawNode(const SMFSNode* node, int32_t h, int32_t v, SMFSWalk& walk)
 }
 
 // Highlight: whole boxes for nodes inside the range, parts for nodes it crosses.
-void HiliteBox(const SMFSNode* node, int32_t left, int32_t v, int32_t width, SMFSWalk& walk)
+void HiliteBox(const qel_SMFSNode* node, int32_t left, int32_t v, int32_t width, qel_SMFSWalk& walk)
 {
     if (width > 0)
-        walk.port->HiliteRect(SMFSRect{left, v - node->ascent, left + width, v + node->descent});
+        walk.port->HiliteRect(qel_SMFSRect{left, v - node->ascent, left + width, v + node->descent});
 }
 
-void Hilite(const SMFSNode* node, int32_t h, int32_t v, int32_t start, int32_t end, SMFSWalk& walk)
+void Hilite(const qel_SMFSNode* node, int32_t h, int32_t v, int32_t start, int32_t end, qel_SMFSWalk& walk)
 {
     // start and end are relative to the node's start.
     if (start <= 0 && end >= node->positions && node->positions > 0) {
         HiliteBox(node, h, v, node->width + node->overhang, walk);
         return;
     }
-    const SMFSNode* first = node->firstChild;
+    const qel_SMFSNode* first = node->firstChild;
     switch (node->kind) {
     case kMFSText: {
         ApplyMFSStyle(walk);
@@ -1027,14 +1027,14 @@ void Hilite(const SMFSNode* node, int32_t h, int32_t v, int32_t start, int32_t e
         return;
     }
     case kMFSFraction: {
-        const SMFSNode* d = first ? first->next : nullptr;
+        const qel_SMFSNode* d = first ? first->next : nullptr;
         if (d == nullptr)
             return;
         const int32_t middle = first->positions + 1;
-        const SMFSLayoutConstants& k = GetMFSLayoutConstants();
+        const qel_SMFSLayoutConstants& k = GetMFSLayoutConstants();
         if (start < middle + 1 && middle <= end) {
             const int32_t top = v - k.gap - node->thickness / 2;
-            walk.port->HiliteRect(SMFSRect{h, top, h + node->width, top + 2 * k.gap + node->thickness});
+            walk.port->HiliteRect(qel_SMFSRect{h, top, h + node->width, top + 2 * k.gap + node->thickness});
         }
         break;
     }
@@ -1044,19 +1044,19 @@ void Hilite(const SMFSNode* node, int32_t h, int32_t v, int32_t start, int32_t e
             const bool lastIn = start <= first->positions + 1 && first->positions + 1 < end;
             if (node->kind == kMFSRadical) {
                 if (firstIn) {
-                    walk.port->HiliteRect(SMFSRect{h, v - node->ascent, h + node->leftWidth, v + node->descent});
-                    walk.port->HiliteRect(SMFSRect{h + node->leftWidth, v - node->ascent, h + node->width,
+                    walk.port->HiliteRect(qel_SMFSRect{h, v - node->ascent, h + node->leftWidth, v + node->descent});
+                    walk.port->HiliteRect(qel_SMFSRect{h + node->leftWidth, v - node->ascent, h + node->width,
                                                     v - node->ascent + node->barWidth + 2});
                 }
             } else if (firstIn != lastIn) {
-                walk.port->HiliteRect(SMFSRect{h, v - node->ascent, h + node->leftWidth, v + node->descent});
-                walk.port->HiliteRect(SMFSRect{h + node->width - node->rightWidth, v - node->ascent, h + node->width,
+                walk.port->HiliteRect(qel_SMFSRect{h, v - node->ascent, h + node->leftWidth, v + node->descent});
+                walk.port->HiliteRect(qel_SMFSRect{h + node->width - node->rightWidth, v - node->ascent, h + node->width,
                                                 v + node->descent});
             }
         }
         break;
     }
-    for (const SMFSNode* c = node->firstChild; c; c = c->next) {
+    for (const qel_SMFSNode* c = node->firstChild; c; c = c->next) {
         int32_t offset = 0;
         {
             // The child's start relative to this node, as numbered for carets.
@@ -1066,14 +1066,14 @@ void Hilite(const SMFSNode* node, int32_t h, int32_t v, int32_t start, int32_t e
             case kMFSSuper: case kMFSSub: offset = c == first ? 0 : first->positions + 1; break;
             default: {
                 const int32_t gap = node->kind == kMFSLines ? 1 : 0;
-                for (const SMFSNode* x = first; x != c; x = x->next)
+                for (const qel_SMFSNode* x = first; x != c; x = x->next)
                     offset += x->positions + gap;
                 break;
             }
             }
         }
         if (start < offset + c->positions && offset < end) {
-            const SMFSStyle saved = walk.style;
+            const qel_SMFSStyle saved = walk.style;
             if (node->kind == kMFSStyled || IsMFSScript(node->kind))
                 walk.style = MergeMFSStyle(ChildStyle(node, c), walk.style);
             Hilite(c, h + c->h, v + c->v, start - offset, end - offset, walk);
@@ -1084,23 +1084,23 @@ void Hilite(const SMFSNode* node, int32_t h, int32_t v, int32_t start, int32_t e
 
 } // namespace
 
-void DrawTree(SMFSNode* root, const SMFSEnvironment& environment)
+void DrawTree(qel_SMFSNode* root, const qel_SMFSEnvironment& environment)
 {
     if (root == nullptr || environment.port == nullptr)
         return;
     UpdateLayout(root, environment);
-    SMFSWalk walk = MakeMFSWalk(environment);
+    qel_SMFSWalk walk = MakeMFSWalk(environment);
     ApplyMFSStyle(walk);
     DrawNode(root, walk.originH, walk.originV, walk);
     ApplyMFSStyle(MakeMFSWalk(environment));
 }
 
-void HighlightRange(SMFSNode* root, const SMFSEnvironment& environment, int32_t start, int32_t end)
+void HighlightRange(qel_SMFSNode* root, const qel_SMFSEnvironment& environment, int32_t start, int32_t end)
 {
     if (root == nullptr || environment.port == nullptr || start >= end)
         return;
     UpdateLayout(root, environment);
-    SMFSWalk walk = MakeMFSWalk(environment);
+    qel_SMFSWalk walk = MakeMFSWalk(environment);
     Hilite(root, walk.originH, walk.originV, start, end, walk);
     ApplyMFSStyle(MakeMFSWalk(environment));
 }

@@ -38,9 +38,9 @@ qel_MTextPaletteOwner* qel_MTextPaletteOwner::Install(qel_MTextPaletteOwner* own
 
 void UpdatePaletteFromClient(qel_MTextStylePaletteClient* client, qel_MTextStylePaletteWindow& window)
 {
-    SMFSStyle style;
+    qel_SMFSStyle style;
     const bool editing = client != nullptr && client->GetSelectionStyle(style);
-    const SMFSStyle* shown = editing ? &style : nullptr;
+    const qel_SMFSStyle* shown = editing ? &style : nullptr;
     if (!window.ShowsStyle(shown))
         window.Redisplay(shown);
 }
@@ -58,7 +58,7 @@ void qel_CShowTextPaletteHdlr::SetState(bool state)
 bool InitStylePalette()
 {
     qel_UMFSMemory::InitEngineMemory(nullptr);
-    SMFSLayoutConstants& constants = GetMFSLayoutConstants();
+    qel_SMFSLayoutConstants& constants = GetMFSLayoutConstants();
     constants.thinBar = 1;
     constants.sideMargin = 2;
     constants.gap = 3;

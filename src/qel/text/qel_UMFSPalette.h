@@ -12,9 +12,9 @@ class qel_MTextStylePaletteClient {
 public:
     virtual ~qel_MTextStylePaletteClient() = default;
     // The style at the selection; false when nothing is being edited.
-    virtual bool GetSelectionStyle(SMFSStyle& style) = 0;
+    virtual bool GetSelectionStyle(qel_SMFSStyle& style) = 0;
     // Applies the set fields of the style (as a style command).
-    virtual void ApplyStyle(const SMFSStyle& style) = 0;
+    virtual void ApplyStyle(const qel_SMFSStyle& style) = 0;
     // A session key code: 18 to 25 insert structures, bit 0x0800 a symbol.
     virtual void SendKey(int32_t code, bool extend) = 0;
 };
@@ -28,8 +28,8 @@ class qel_MTextStylePaletteWindow {
 public:
     virtual ~qel_MTextStylePaletteWindow() = default;
     // Whether it shows this style already (null: no style, nothing being edited).
-    virtual bool ShowsStyle(const SMFSStyle* style) const = 0;
-    virtual void Redisplay(const SMFSStyle* style) = 0;
+    virtual bool ShowsStyle(const qel_SMFSStyle* style) const = 0;
+    virtual void Redisplay(const qel_SMFSStyle* style) = 0;
 };
 
 // Shows and hides the palette; the platform installs its owner at start-up.

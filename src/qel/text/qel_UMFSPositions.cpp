@@ -6,19 +6,19 @@
 
 namespace {
 
-bool HasChildStyle(const SMFSNode* node) { return node->kind == kMFSStyled || IsMFSScript(node->kind); }
+bool HasChildStyle(const qel_SMFSNode* node) { return node->kind == kMFSStyled || IsMFSScript(node->kind); }
 
-SMFSCaret EdgeCaret(int32_t h, int32_t v, int32_t up, int32_t down)
+qel_SMFSCaret EdgeCaret(int32_t h, int32_t v, int32_t up, int32_t down)
 {
-    return SMFSCaret{SMFSPoint{h, v - up}, SMFSPoint{h, v + down}};
+    return qel_SMFSCaret{qel_SMFSPoint{h, v - up}, qel_SMFSPoint{h, v + down}};
 }
 
 // The caret at the end of node: down the last children of end-to-last kinds, at the right
 // edge of the node reached.
-SMFSCaret EndCaret(const SMFSNode* node, int32_t h, int32_t v)
+qel_SMFSCaret EndCaret(const qel_SMFSNode* node, int32_t h, int32_t v)
 {
     while (MFSKindHas(node->kind, kMFSEndToLast) && node->firstChild != nullptr) {
-        const SMFSNode* last = LastChild(node);
+        const qel_SMFSNode* last = LastChild(node);
         h += last->h;
         v += last->v;
         node = last;
@@ -26,24 +26,24 @@ SMFSCaret EndCaret(const SMFSNode* node, int32_t h, int32_t v)
     return EdgeCaret(h + node->width, v, node->caretAscent, node->descent);
 }
 
-SMFSCaret Caret(const SMFSNode* node, int32_t p, int32_t h, int32_t v, SMFSWalk& walk);
+qel_SMFSCaret Caret(const qel_SMFSNode* node, int32_t p, int32_t h, int32_t v, qel_SMFSWalk& walk);
 
-SMFSCaret CaretInChild(const SMFSNode* node, const SMFSNode* child, int32_t p, int32_t h, int32_t v, SMFSWalk& walk)
+qel_SMFSCaret CaretInChild(const qel_SMFSNode* node, const qel_SMFSNode* child, int32_t p, int32_t h, int32_t v, qel_SMFSWalk& walk)
 {
-    const SMFSStyle saved = walk.style;
+    const qel_SMFSStyle saved = walk.style;
     if (HasChildStyle(node))
         walk.style = MergeMFSStyle(ChildStyle(node, child), walk.style);
-    const SMFSCaret caret = Caret(child, p, h + child->h, v + child->v, walk);
+    const qel_SMFSCaret caret = Caret(child, p, h + child->h, v + child->v, walk);
     walk.style = saved;
     return caret;
 }
 
-SMFSCaret ChildEnd(const SMFSNode* child, int32_t h, int32_t v)
+qel_SMFSCaret ChildEnd(const qel_SMFSNode* child, int32_t h, int32_t v)
 {
     return EdgeCaret(h + child->h + child->width, v + child->v, child->caretAscent, child->descent);
 }
 
-SMFSCaret Caret(const SMFSNode* node, int32_t p, int32_t h, int32_t v, SMFSWalk& walk)
+qel_SMFSCaret Caret(const qel_SMFSNode* node, int32_t p, int32_t h, int32_t v, qel_SMFSWalk& walk)
 {
     switch (node->kind) {
     case kMFSText: {
@@ -55,8 +55,8 @@ SMFSCaret Caret(const SMFSNode* node, int32_t p, int32_t h, int32_t v, SMFSWalk&
         const int32_t a = (bottom - top) / 8;
         top += a;
         bottom -= 2 * a;
-        const int32_t lean = walk.style[SMFSStyle::kItalic] >= 2 ? 2 * a : 0;
-        return SMFSCaret{SMFSPoint{x + lean, top}, SMFSPoint{x, bottom}};
+        const int32_t lean = walk.style[qel_SMFSStyle::kItalic] >= 2 ? 2 * a : 0;
+        return qel_SMFSCaret{qel_SMFSPoint{x + lean, top}, qel_SMFSPoint{x, bottom}};
     }
     case kMFSSymbol:
     case kMFSChoice:
@@ -70,7 +70,7 @@ SMFSCaret Caret(const SMFSNode* node, int32_t p, int32_t h, int32_t v, SMFSWalk&
     }
     if (p >= node->positions)
         return EndCaret(node, h, v);
-    const SMFSNode* first = node->firstChild;
+    const qel_SMFSNode* first = node->firstChild;
     if (IsMFSEnclosure(node->kind)) {
         const int32_t up = first ? first->ascent : node->ascent;
         const int32_t down = first ? first->descent : node->descent;
@@ -82,7 +82,7 @@ SMFSCaret Caret(const SMFSNode* node, int32_t p, int32_t h, int32_t v, SMFSWalk&
         return EdgeCaret(x, v, up, down);
     }
     if (node->kind == kMFSFraction) {
-        const SMFSNode* d = first ? first->next : nullptr;
+        const qel_SMFSNode* d = first ? first->next : nullptr;
         if (p == 0 || d == nullptr)
             return EdgeCaret(h, v, node->ascent, node->descent);
         if (p - 1 < first->positions)
@@ -95,7 +95,7 @@ SMFSCaret Caret(const SMFSNode* node, int32_t p, int32_t h, int32_t v, SMFSWalk&
         return ChildEnd(d, h, v);
     }
     if (IsMFSScript(node->kind)) {
-        const SMFSNode* s = first ? first->next : nullptr;
+        const qel_SMFSNode* s = first ? first->next : nullptr;
         if (first == nullptr)
             return EdgeCaret(h, v, node->caretAscent, node->descent);
         if (p < first->positions)
@@ -110,8 +110,8 @@ SMFSCaret Caret(const SMFSNode* node, int32_t p, int32_t h, int32_t v, SMFSWalk&
     // Rows, styled groups and lines pass the position to the child that holds it.
     const int32_t gap = node->kind == kMFSLines ? 1 : 0;
     int32_t c = 0;
-    const SMFSNode* zeroWidth = nullptr;
-    for (const SMFSNode* child = first; child; child = child->next) {
+    const qel_SMFSNode* zeroWidth = nullptr;
+    for (const qel_SMFSNode* child = first; child; child = child->next) {
         if (node->kind == kMFSLines ? (p <= c + child->positions) : (p < c + child->positions && c <= p))
             return CaretInChild(node, child, p - c, h, v, walk);
         if (zeroWidth == nullptr && child->positions == 0 && c == p)
@@ -126,18 +126,18 @@ SMFSCaret Caret(const SMFSNode* node, int32_t p, int32_t h, int32_t v, SMFSWalk&
 // ---- hit testing ----
 
 struct SHitState {
-    SMFSWalk* walk;
-    const SMFSNode* leaf = nullptr;
+    qel_SMFSWalk* walk;
+    const qel_SMFSNode* leaf = nullptr;
     bool atEnd = false;
 };
 
-int32_t Hit(const SMFSNode* node, int32_t x, int32_t y, SHitState& state);
+int32_t Hit(const qel_SMFSNode* node, int32_t x, int32_t y, SHitState& state);
 
-int32_t HitChild(const SMFSNode* node, const SMFSNode* child, int32_t x, int32_t y, SHitState& state)
+int32_t HitChild(const qel_SMFSNode* node, const qel_SMFSNode* child, int32_t x, int32_t y, SHitState& state)
 {
     const int32_t cx = std::clamp(x - child->h, 0, std::max(0, child->width));
     const int32_t cy = std::clamp(y - child->v, -child->caretAscent, std::max(-child->caretAscent, child->descent));
-    const SMFSStyle saved = state.walk->style;
+    const qel_SMFSStyle saved = state.walk->style;
     if (HasChildStyle(node))
         state.walk->style = MergeMFSStyle(ChildStyle(node, child), state.walk->style);
     const int32_t answer = MFSChildOffset(node, child) + Hit(child, cx, cy, state);
@@ -145,19 +145,19 @@ int32_t HitChild(const SMFSNode* node, const SMFSNode* child, int32_t x, int32_t
     return answer;
 }
 
-bool Contains(const SMFSNode* child, int32_t x, int32_t y)
+bool Contains(const qel_SMFSNode* child, int32_t x, int32_t y)
 {
     return child->h <= x && x < child->h + child->width && child->v - child->ascent <= y && y < child->v + child->descent;
 }
 
-int32_t Hit(const SMFSNode* node, int32_t x, int32_t y, SHitState& state)
+int32_t Hit(const qel_SMFSNode* node, int32_t x, int32_t y, SHitState& state)
 {
     state.leaf = node;
     if (node->kind != kMFSLines)
-        for (const SMFSNode* child = node->firstChild; child; child = child->next)
+        for (const qel_SMFSNode* child = node->firstChild; child; child = child->next)
             if (Contains(child, x, y))
                 return HitChild(node, child, x, y, state);
-    const SMFSNode* first = node->firstChild;
+    const qel_SMFSNode* first = node->firstChild;
     switch (node->kind) {
     case kMFSText: {
         ApplyMFSStyle(*state.walk);
@@ -170,13 +170,13 @@ int32_t Hit(const SMFSNode* node, int32_t x, int32_t y, SHitState& state)
     case kMFSChoice: return x > node->width / 2 ? 1 : 0;
     case kMFSRow:
     case kMFSStyled: {
-        for (const SMFSNode* item = first; item; item = item->next)
+        for (const qel_SMFSNode* item = first; item; item = item->next)
             if (item->h + item->width >= x)
                 return HitChild(node, item, x, y, state);
         return node->positions;
     }
     case kMFSLines: {
-        for (const SMFSNode* line = first; line; line = line->next) {
+        for (const qel_SMFSNode* line = first; line; line = line->next) {
             if (line->v + line->descent >= y || line->next == nullptr) {
                 const int32_t answer = HitChild(node, line, x, y, state);
                 if (x >= line->h + line->width)
@@ -189,7 +189,7 @@ int32_t Hit(const SMFSNode* node, int32_t x, int32_t y, SHitState& state)
         return 0;
     }
     case kMFSFraction: {
-        const SMFSNode* d = first ? first->next : nullptr;
+        const qel_SMFSNode* d = first ? first->next : nullptr;
         if (d == nullptr)
             return 0;
         const int32_t band = node->thickness / 2 + 3;
@@ -199,7 +199,7 @@ int32_t Hit(const SMFSNode* node, int32_t x, int32_t y, SHitState& state)
     }
     case kMFSSuper:
     case kMFSSub: {
-        const SMFSNode* s = first ? first->next : nullptr;
+        const qel_SMFSNode* s = first ? first->next : nullptr;
         if (s == nullptr)
             return 0;
         if (x < s->h) {
@@ -229,20 +229,20 @@ int32_t Hit(const SMFSNode* node, int32_t x, int32_t y, SHitState& state)
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 struct SFlowLeaf {
-    const SMFSNode* node;
+    const qel_SMFSNode* node;
     int32_t start;
 };
 
 // The flow leaves under node (through rows and styled groups only), in order; a structure
 // between them ends a segment (marked by a null node).
-void CollectFlow(const SMFSNode* node, int32_t start, std::vector<SFlowLeaf>& out)
+void CollectFlow(const qel_SMFSNode* node, int32_t start, std::vector<SFlowLeaf>& out)
 {
     if (node->kind == kMFSText || node->kind == kMFSSymbol || node->kind == kMFSSlot) {
         out.push_back(SFlowLeaf{node, start});
         return;
     }
     if (node->kind == kMFSRow || node->kind == kMFSStyled) {
-        for (const SMFSNode* c = node->firstChild; c; c = c->next)
+        for (const qel_SMFSNode* c = node->firstChild; c; c = c->next)
             CollectFlow(c, start + MFSChildOffset(node, c), out);
         return;
     }
@@ -251,7 +251,7 @@ void CollectFlow(const SMFSNode* node, int32_t start, std::vector<SFlowLeaf>& ou
 
 } // namespace
 
-int32_t MFSChildOffset(const SMFSNode* node, const SMFSNode* child)
+int32_t MFSChildOffset(const qel_SMFSNode* node, const qel_SMFSNode* child)
 {
     switch (node->kind) {
     case kMFSParens:
@@ -266,12 +266,12 @@ int32_t MFSChildOffset(const SMFSNode* node, const SMFSNode* child)
     }
     const int32_t gap = node->kind == kMFSLines ? 1 : 0;
     int32_t offset = 0;
-    for (const SMFSNode* c = node->firstChild; c && c != child; c = c->next)
+    for (const qel_SMFSNode* c = node->firstChild; c && c != child; c = c->next)
         offset += c->positions + gap;
     return offset;
 }
 
-int32_t MFSNodeStart(const SMFSNode* node)
+int32_t MFSNodeStart(const qel_SMFSNode* node)
 {
     int32_t start = 0;
     for (; node->parent != nullptr; node = node->parent)
@@ -279,26 +279,26 @@ int32_t MFSNodeStart(const SMFSNode* node)
     return start;
 }
 
-SMFSCaret CaretPoints(SMFSNode* root, const SMFSEnvironment& environment, int32_t position)
+qel_SMFSCaret CaretPoints(qel_SMFSNode* root, const qel_SMFSEnvironment& environment, int32_t position)
 {
     UpdateLayout(root, environment);
-    SMFSWalk walk = MakeMFSWalk(environment);
+    qel_SMFSWalk walk = MakeMFSWalk(environment);
     const int32_t p = std::clamp(position, 0, root->positions);
     if (p == root->positions)
         return EndCaret(root, walk.originH, walk.originV);
-    const SMFSCaret caret = Caret(root, p, walk.originH, walk.originV, walk);
+    const qel_SMFSCaret caret = Caret(root, p, walk.originH, walk.originV, walk);
     ApplyMFSStyle(MakeMFSWalk(environment));
     return caret;
 }
 
-SMFSHit PixelToPosition(SMFSNode* root, const SMFSEnvironment& environment, SMFSPoint point)
+qel_SMFSHit PixelToPosition(qel_SMFSNode* root, const qel_SMFSEnvironment& environment, qel_SMFSPoint point)
 {
     UpdateLayout(root, environment);
-    SMFSWalk walk = MakeMFSWalk(environment);
+    qel_SMFSWalk walk = MakeMFSWalk(environment);
     const int32_t x = std::clamp(point.h - walk.originH, 0, std::max(0, root->width - 1));
     const int32_t y = std::clamp(point.v - walk.originV, -root->ascent, std::max(-root->ascent, root->descent - 1));
     SHitState state{&walk};
-    SMFSHit hit;
+    qel_SMFSHit hit;
     hit.position = std::clamp(Hit(root, x, y, state), 0, root->positions);
     hit.leaf = state.leaf;
     hit.atEnd = state.atEnd;
@@ -306,7 +306,7 @@ SMFSHit PixelToPosition(SMFSNode* root, const SMFSEnvironment& environment, SMFS
     return hit;
 }
 
-void WordRange(SMFSNode* root, const SMFSEnvironment& environment, int32_t position, bool fromLeft, int32_t& start,
+void WordRange(qel_SMFSNode* root, const qel_SMFSEnvironment& environment, int32_t position, bool fromLeft, int32_t& start,
                int32_t& end)
 {
     UpdateLayout(root, environment);
@@ -315,13 +315,13 @@ void WordRange(SMFSNode* root, const SMFSEnvironment& environment, int32_t posit
         --p;
     start = end = p;
     // Go down to the node that owns the position.
-    const SMFSNode* node = root;
+    const qel_SMFSNode* node = root;
     int32_t nodeStart = 0;
     for (;;) {
-        const SMFSNode* inside = nullptr;
+        const qel_SMFSNode* inside = nullptr;
         const bool sequential = node->kind == kMFSRow || node->kind == kMFSLines || node->kind == kMFSStyled;
         int32_t running = 0;
-        for (const SMFSNode* c = node->firstChild; c; running += c->positions + (node->kind == kMFSLines ? 1 : 0), c = c->next) {
+        for (const qel_SMFSNode* c = node->firstChild; c; running += c->positions + (node->kind == kMFSLines ? 1 : 0), c = c->next) {
             const int32_t cs = nodeStart + (sequential ? running : MFSChildOffset(node, c));
             if (cs <= p && p < cs + c->positions) {
                 inside = c;
@@ -343,7 +343,7 @@ void WordRange(SMFSNode* root, const SMFSEnvironment& environment, int32_t posit
         return;
     }
     // The flow around the leaf: climb through rows and styled groups.
-    const SMFSNode* flowRoot = node;
+    const qel_SMFSNode* flowRoot = node;
     while (flowRoot->parent != nullptr && (flowRoot->parent->kind == kMFSRow || flowRoot->parent->kind == kMFSStyled))
         flowRoot = flowRoot->parent;
     std::vector<SFlowLeaf> leaves;

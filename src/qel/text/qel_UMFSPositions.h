@@ -14,28 +14,28 @@
 // s+b+r+2 after.
 
 // The start of child relative to the start of node.
-int32_t MFSChildOffset(const SMFSNode* node, const SMFSNode* child);
+int32_t MFSChildOffset(const qel_SMFSNode* node, const qel_SMFSNode* child);
 // The absolute start of node in its tree.
-int32_t MFSNodeStart(const SMFSNode* node);
+int32_t MFSNodeStart(const qel_SMFSNode* node);
 
-struct SMFSCaret {
-    SMFSPoint top;
-    SMFSPoint bottom;
+struct qel_SMFSCaret {
+    qel_SMFSPoint top;
+    qel_SMFSPoint bottom;
 };
 // The caret's two points at a position (lays out first). Positions past the end are
 // taken as the end.
-SMFSCaret CaretPoints(SMFSNode* root, const SMFSEnvironment& environment, int32_t position);
+qel_SMFSCaret CaretPoints(qel_SMFSNode* root, const qel_SMFSEnvironment& environment, int32_t position);
 
-struct SMFSHit {
+struct qel_SMFSHit {
     int32_t position = 0;
-    const SMFSNode* leaf = nullptr;
+    const qel_SMFSNode* leaf = nullptr;
     bool atEnd = false;
 };
 // The position under a point (clamped into the tree's box first).
-SMFSHit PixelToPosition(SMFSNode* root, const SMFSEnvironment& environment, SMFSPoint point);
+qel_SMFSHit PixelToPosition(qel_SMFSNode* root, const qel_SMFSEnvironment& environment, qel_SMFSPoint point);
 
 // The word around a position: bytes between white space, continued across neighbouring
 // runs and symbols of one flow; a structure (enclosure, fraction, script, choice) whole.
 // With fromLeft the position before it is used.
-void WordRange(SMFSNode* root, const SMFSEnvironment& environment, int32_t position, bool fromLeft,
+void WordRange(qel_SMFSNode* root, const qel_SMFSEnvironment& environment, int32_t position, bool fromLeft,
                int32_t& start, int32_t& end);

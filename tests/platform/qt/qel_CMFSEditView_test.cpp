@@ -38,8 +38,8 @@ protected:
     QelMFSEditView()
     {
         previous = qel_MClipboardService::Install(&clipboard);
-        style[SMFSStyle::kFont] = 0;
-        style[SMFSStyle::kSize] = 14;
+        style[qel_SMFSStyle::kFont] = 0;
+        style[qel_SMFSStyle::kSize] = 14;
         box = new CBox(Root(), qel_CRect(0, 0, 160, 100));
         view = new qel_CMFSEditView(box, qel_CRect(10, 10, 150, 90), &style, &expression, qel_FourChar("text"));
     }
@@ -66,7 +66,7 @@ protected:
 
     qel_qt_CClipboardService clipboard;
     qel_MClipboardService* previous = nullptr;
-    SMFSStyle style;
+    qel_SMFSStyle style;
     qel_CMFSExpression expression;
     CBox* box = nullptr;
     qel_CMFSEditView* view = nullptr;
@@ -89,8 +89,8 @@ TEST_F(QelMFSEditView, ATextBoxEditedOffscreen)
     // Styled: bold over "ab".
     SetSelection(*view->GetSession().GetRecord(), 0, 2);
     view->SetTypingOpen(false);
-    SMFSStyle bold;
-    bold[SMFSStyle::kBold] = 2;
+    qel_SMFSStyle bold;
+    bold[qel_SMFSStyle::kBold] = 2;
     (new qel_CMFSStyleCommand(box, *view, bold))->Do(true);
     EXPECT_EQ(Text(), "<VL<H<SW2<T2xab>><T1xc>>>");
 
@@ -135,12 +135,12 @@ TEST_F(QelMFSEditView, ATextBoxEditedOffscreen)
     const std::string saved = EncodeMFS(expression.GetRoot());
     qel_CDequeSink sink;
     qel_CWriteStream out(sink, true);
-    SMFSExpressionWriter writer{&expression};
+    qel_SMFSExpressionWriter writer{&expression};
     writer.Write(out);
     sink.SetPosition(0);
     qel_CReadStream in(sink, true);
     qel_CMFSExpression reopened;
-    SMFSExpressionReader{&reopened}.Read(in, writer.GetSize());
+    qel_SMFSExpressionReader{&reopened}.Read(in, writer.GetSize());
     EXPECT_EQ(EncodeMFS(reopened.GetRoot()), saved);
 
     // Undo after the edit still restores the state before the last command.
@@ -194,9 +194,9 @@ TEST_F(QelMFSEditView, MenuCommandsStyleAlignAndEndTheEditing)
 
     // Bold on an all-plain selection sets it; again, with it all bold, takes it off.
     EXPECT_TRUE(obey(kMFSCommandBold));
-    EXPECT_EQ(view->GetSelectionStyle()[SMFSStyle::kBold], 2);
+    EXPECT_EQ(view->GetSelectionStyle()[qel_SMFSStyle::kBold], 2);
     EXPECT_TRUE(obey(kMFSCommandBold));
-    EXPECT_EQ(view->GetSelectionStyle()[SMFSStyle::kBold], 1);
+    EXPECT_EQ(view->GetSelectionStyle()[qel_SMFSStyle::kBold], 1);
     EXPECT_TRUE(obey(kMFSCommandAlignRight));
     EXPECT_EQ(view->GetAlignment(), kMFSAlignRight);
     // Undo and Redo keep the editing; another command ends it and goes on.

@@ -22,12 +22,12 @@ int Ink(const QImage& image, const QRect& area)
 class QelQtMFSPort : public CDrawingTest {
 protected:
     QelQtMFSPort() : image(300, 120, QImage::Format_RGB32) { image.fill(Qt::white); }
-    SMFSEnvironment Environment(qel_MMFSPort& port)
+    qel_SMFSEnvironment Environment(qel_MMFSPort& port)
     {
-        SMFSEnvironment environment;
+        qel_SMFSEnvironment environment;
         environment.port = &port;
-        environment.style[SMFSStyle::kFont] = 0;
-        environment.style[SMFSStyle::kSize] = 20;
+        environment.style[qel_SMFSStyle::kFont] = 0;
+        environment.style[qel_SMFSStyle::kSize] = 20;
         environment.originH = 10;
         environment.originV = 60;
         return environment;
@@ -41,14 +41,14 @@ TEST_F(QelQtMFSPort, DrawsMathWithRealFonts)
     ASSERT_EQ(squared.SetEncodedText("<H<+<T1xx><T1x2>><T1x+></<T1x1><T1x2>><(</<T1xa><T1xb>>>>", nullptr), 0);
     {
         qel_qt_CMFSPort port(image);
-        const SMFSEnvironment environment = Environment(port);
+        const qel_SMFSEnvironment environment = Environment(port);
         squared.DrawInEnvironment(environment);
-        const SMFSNode* power = squared.GetRoot()->firstChild;
+        const qel_SMFSNode* power = squared.GetRoot()->firstChild;
         // The script is drawn smaller and higher than the base.
         EXPECT_LT(power->firstChild->next->ascent, power->firstChild->ascent);
         EXPECT_LT(power->firstChild->next->v, 0);
         // Brackets around a fraction stretch: taller than the font.
-        const SMFSNode* parens = LastChild(squared.GetRoot());
+        const qel_SMFSNode* parens = LastChild(squared.GetRoot());
         EXPECT_EQ(parens->drawMode, 2);
         int32_t ascent = 0;
         int32_t descent = 0;
@@ -62,16 +62,16 @@ TEST_F(QelQtMFSPort, DrawsMathWithRealFonts)
 TEST_F(QelQtMFSPort, TheCaretVanishesWhenDrawnTwice)
 {
     qel_qt_CMFSPort port(image);
-    port.XorLine(SMFSPoint{20, 10}, SMFSPoint{20, 40});
+    port.XorLine(qel_SMFSPoint{20, 10}, qel_SMFSPoint{20, 40});
     EXPECT_EQ(qGray(image.pixel(20, 25)), 0);
-    port.XorLine(SMFSPoint{20, 10}, SMFSPoint{20, 40});
+    port.XorLine(qel_SMFSPoint{20, 10}, qel_SMFSPoint{20, 40});
     EXPECT_EQ(qGray(image.pixel(20, 25)), 255);
 }
 
 TEST_F(QelQtMFSPort, MeasuresSymbolsThroughTheUnicodeMapping)
 {
     qel_qt_CMFSPort port(image);
-    SMFSPortStyle style;
+    qel_SMFSPortStyle style;
     style.size = 20;
     port.SetStyle(style);
     EXPECT_EQ(port.SymbolWidth(0x61, 15), port.TextWidth("\xCE\xB1")); // alpha

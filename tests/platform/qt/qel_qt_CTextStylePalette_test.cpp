@@ -17,17 +17,17 @@ namespace {
 // A client that records what the palette asks of it.
 class CClient : public qel_MTextStylePaletteClient {
 public:
-    bool GetSelectionStyle(SMFSStyle& s) override
+    bool GetSelectionStyle(qel_SMFSStyle& s) override
     {
         s = style;
         return editing;
     }
-    void ApplyStyle(const SMFSStyle& s) override { applied.push_back(s); }
+    void ApplyStyle(const qel_SMFSStyle& s) override { applied.push_back(s); }
     void SendKey(int32_t code, bool) override { keys.push_back(code); }
 
     bool editing = true;
-    SMFSStyle style;
-    std::vector<SMFSStyle> applied;
+    qel_SMFSStyle style;
+    std::vector<qel_SMFSStyle> applied;
     std::vector<int32_t> keys;
 };
 
@@ -35,8 +35,8 @@ class QelQtTextStylePalette : public CDrawingTest {
 protected:
     QelQtTextStylePalette()
     {
-        client.style[SMFSStyle::kSize] = 14;
-        client.style[SMFSStyle::kBold] = 2;
+        client.style[qel_SMFSStyle::kSize] = 14;
+        client.style[qel_SMFSStyle::kBold] = 2;
         previousClient = SetPaletteClient(&client);
         previousOwner = qel_MTextPaletteOwner::Install(&owner);
     }
@@ -72,14 +72,14 @@ TEST_F(QelQtTextStylePalette, FollowsAndChangesTheSelectionStyle)
 {
     owner.ShowPalette(true);
     qel_qt_CTextStylePalette& palette = *owner.GetPalette();
-    EXPECT_TRUE(palette.FaceButton(SMFSStyle::kBold)->isChecked());
-    EXPECT_FALSE(palette.FaceButton(SMFSStyle::kItalic)->isChecked());
+    EXPECT_TRUE(palette.FaceButton(qel_SMFSStyle::kBold)->isChecked());
+    EXPECT_FALSE(palette.FaceButton(qel_SMFSStyle::kItalic)->isChecked());
     EXPECT_EQ(palette.SizeBox()->currentText().toStdString(), "14");
 
-    palette.FaceButton(SMFSStyle::kItalic)->click();
+    palette.FaceButton(qel_SMFSStyle::kItalic)->click();
     ASSERT_EQ(client.applied.size(), 1u);
-    EXPECT_EQ(client.applied[0][SMFSStyle::kItalic], 2);
-    EXPECT_EQ(client.applied[0][SMFSStyle::kBold], 0);
+    EXPECT_EQ(client.applied[0][qel_SMFSStyle::kItalic], 2);
+    EXPECT_EQ(client.applied[0][qel_SMFSStyle::kBold], 0);
 
     palette.KeyButton(18)->click();
     palette.KeyButton(0x0800 | 0x61)->click();
@@ -89,7 +89,7 @@ TEST_F(QelQtTextStylePalette, FollowsAndChangesTheSelectionStyle)
     client.editing = false;
     palette.Refresh();
     EXPECT_TRUE(palette.ShowsStyle(nullptr));
-    EXPECT_FALSE(palette.FaceButton(SMFSStyle::kBold)->isEnabled());
+    EXPECT_FALSE(palette.FaceButton(qel_SMFSStyle::kBold)->isEnabled());
     owner.ShowPalette(false);
 }
 

@@ -16,7 +16,7 @@ public:
     static int32_t Descent(int32_t size) { return size / 4; }
     int32_t CharWidth() const { return style.size / 2 + ((style.face & kMFSFaceBold) ? 1 : 0); }
 
-    void SetStyle(const SMFSPortStyle& s) override
+    void SetStyle(const qel_SMFSPortStyle& s) override
     {
         style = s;
         ++styleCalls;
@@ -27,7 +27,7 @@ public:
         descent = Descent(style.size);
     }
     int32_t TextWidth(std::string_view text) override { return static_cast<int32_t>(text.size()) * CharWidth(); }
-    void DrawText(SMFSPoint p, std::string_view text) override
+    void DrawText(qel_SMFSPoint p, std::string_view text) override
     {
         Record("text " + std::string(text) + " at " + Point(p) + " size " + std::to_string(style.size));
     }
@@ -45,15 +45,15 @@ public:
         return index;
     }
     int32_t SymbolWidth(int32_t, int32_t size) override { return size / 2; }
-    void DrawSymbol(SMFSPoint p, int32_t code, int32_t size) override
+    void DrawSymbol(qel_SMFSPoint p, int32_t code, int32_t size) override
     {
         Record("symbol " + std::to_string(code) + " at " + Point(p) + " size " + std::to_string(size));
     }
-    SMFSBracketMetrics MeasureScaledBracketPair(char, char, int32_t height) override
+    qel_SMFSBracketMetrics MeasureScaledBracketPair(char, char, int32_t height) override
     {
-        return SMFSBracketMetrics{height / 4 + 1, height / 4 + 1, height * 3 / 4 + 1, height / 4 + 1};
+        return qel_SMFSBracketMetrics{height / 4 + 1, height / 4 + 1, height * 3 / 4 + 1, height / 4 + 1};
     }
-    void DrawScaledBracketPair(SMFSPoint p, char open, char close, int32_t height, int32_t distance) override
+    void DrawScaledBracketPair(qel_SMFSPoint p, char open, char close, int32_t height, int32_t distance) override
     {
         Record(std::string("brackets ") + open + close + " at " + Point(p) + " height " + std::to_string(height) +
                " distance " + std::to_string(distance));
@@ -63,28 +63,28 @@ public:
         penWidth = w;
         penHeight = h;
     }
-    void DrawLine(SMFSPoint a, SMFSPoint b) override { Record("line " + Point(a) + " " + Point(b) + Pen()); }
-    void FillRect(const SMFSRect& r) override { Record("fill " + Rect(r)); }
-    void FramePolygon(std::span<const SMFSPoint> points) override
+    void DrawLine(qel_SMFSPoint a, qel_SMFSPoint b) override { Record("line " + Point(a) + " " + Point(b) + Pen()); }
+    void FillRect(const qel_SMFSRect& r) override { Record("fill " + Rect(r)); }
+    void FramePolygon(std::span<const qel_SMFSPoint> points) override
     {
         Record("frame polygon " + std::to_string(points.size()));
     }
-    void PaintPolygon(std::span<const SMFSPoint> points) override
+    void PaintPolygon(std::span<const qel_SMFSPoint> points) override
     {
         Record("paint polygon " + std::to_string(points.size()));
     }
-    void FrameArc(const SMFSRect& r, int32_t start, int32_t arc) override
+    void FrameArc(const qel_SMFSRect& r, int32_t start, int32_t arc) override
     {
         Record("arc " + Rect(r) + " " + std::to_string(start) + " " + std::to_string(arc));
     }
-    void EraseRect(const SMFSRect& r) override { Record("erase " + Rect(r)); }
-    void XorLine(SMFSPoint a, SMFSPoint b) override { Record("caret " + Point(a) + " " + Point(b)); }
-    void HiliteRect(const SMFSRect& r) override { Record("hilite " + Rect(r)); }
+    void EraseRect(const qel_SMFSRect& r) override { Record("erase " + Rect(r)); }
+    void XorLine(qel_SMFSPoint a, qel_SMFSPoint b) override { Record("caret " + Point(a) + " " + Point(b)); }
+    void HiliteRect(const qel_SMFSRect& r) override { Record("hilite " + Rect(r)); }
     uint32_t TickCount() override { return ticks; }
     void Beep() override { ++beeps; }
 
-    static std::string Point(SMFSPoint p) { return "(" + std::to_string(p.h) + "," + std::to_string(p.v) + ")"; }
-    static std::string Rect(const SMFSRect& r)
+    static std::string Point(qel_SMFSPoint p) { return "(" + std::to_string(p.h) + "," + std::to_string(p.v) + ")"; }
+    static std::string Rect(const qel_SMFSRect& r)
     {
         return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
                std::to_string(r.bottom) + "]";
@@ -95,7 +95,7 @@ public:
     }
     void Record(std::string line) { calls.push_back(std::move(line)); }
 
-    SMFSPortStyle style;
+    qel_SMFSPortStyle style;
     int32_t styleCalls = 0;
     int32_t penWidth = 1;
     int32_t penHeight = 1;

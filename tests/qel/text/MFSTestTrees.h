@@ -10,24 +10,24 @@
 #include <string_view>
 
 struct MFSTreeDeleter {
-    void operator()(SMFSNode* node) const { FreeTree(node); }
+    void operator()(qel_SMFSNode* node) const { FreeTree(node); }
 };
-using MFSTree = std::unique_ptr<SMFSNode, MFSTreeDeleter>;
+using MFSTree = std::unique_ptr<qel_SMFSNode, MFSTreeDeleter>;
 
 // Decodes text that a test knows to be valid (fails the test otherwise).
 inline MFSTree MFSParse(std::string_view text, uint16_t flags = kMFSDecodeKeepWrapWidths)
 {
-    SMFSCodecOptions options;
+    qel_SMFSCodecOptions options;
     options.flags = flags;
-    SMFSDecodeResult result = DecodeMFS(text, &options);
+    qel_SMFSDecodeResult result = DecodeMFS(text, &options);
     EXPECT_LE(result.code, 1) << text;
     return MFSTree(result.tree);
 }
 
-inline SMFSStyle MFSBaseStyle(int16_t size = 12)
+inline qel_SMFSStyle MFSBaseStyle(int16_t size = 12)
 {
-    SMFSStyle style;
-    style[SMFSStyle::kFont] = 3;
-    style[SMFSStyle::kSize] = size;
+    qel_SMFSStyle style;
+    style[qel_SMFSStyle::kFont] = 3;
+    style[qel_SMFSStyle::kSize] = size;
     return style;
 }

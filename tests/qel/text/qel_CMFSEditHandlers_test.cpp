@@ -13,32 +13,32 @@ TEST(QelMFSEditKeyHandler, MapsKeysToSessionCodes)
     struct Row {
         uint8_t key;
         uint16_t modifiers;
-        SMFSKeyAction::EKind kind;
+        qel_SMFSKeyAction::EKind kind;
         int32_t code;
         bool typing;
         bool extend;
     } rows[] = {
-        {kKeyReturn, 0, SMFSKeyAction::kSessionKey, kMFSKeyNewLine, true, false},
-        {kKeyEnter, 0x0200, SMFSKeyAction::kSessionKey, kMFSKeyNewLine, true, true},
-        {kKeyBackspace, 0, SMFSKeyAction::kSessionKey, kMFSKeyDeleteBackward, true, false},
-        {kKeyBackspace, 0x0100, SMFSKeyAction::kNotHandled, 0, false, false},
-        {kKeyForwardDelete, 0, SMFSKeyAction::kSessionKey, kMFSKeyDeleteForward, true, false},
-        {kKeyLeftArrow, 0, SMFSKeyAction::kSessionKey, kMFSKeyLeft, false, false},
-        {kKeyLeftArrow, 0x0800, SMFSKeyAction::kSessionKey, kMFSKeyWordLeft, false, false},
-        {kKeyRightArrow, 0x0A00, SMFSKeyAction::kSessionKey, kMFSKeyWordRight, false, true},
-        {kKeyUpArrow, 0, SMFSKeyAction::kSessionKey, kMFSKeyUp, false, false},
-        {kKeyDownArrow, 0, SMFSKeyAction::kSessionKey, kMFSKeyDown, false, false},
-        {kKeyHome, 0, SMFSKeyAction::kSessionKey, kMFSKeyHome, false, false},
-        {kKeyEnd, 0, SMFSKeyAction::kSessionKey, kMFSKeyEnd, false, false},
-        {kKeyTab, 0, SMFSKeyAction::kHandledOnly, 0, false, false},
-        {kKeyEscape, 0, SMFSKeyAction::kEndEditing, 0, false, false},
-        {kKeyPageDown, 0, SMFSKeyAction::kNotHandled, 0, false, false},
+        {kKeyReturn, 0, qel_SMFSKeyAction::kSessionKey, kMFSKeyNewLine, true, false},
+        {kKeyEnter, 0x0200, qel_SMFSKeyAction::kSessionKey, kMFSKeyNewLine, true, true},
+        {kKeyBackspace, 0, qel_SMFSKeyAction::kSessionKey, kMFSKeyDeleteBackward, true, false},
+        {kKeyBackspace, 0x0100, qel_SMFSKeyAction::kNotHandled, 0, false, false},
+        {kKeyForwardDelete, 0, qel_SMFSKeyAction::kSessionKey, kMFSKeyDeleteForward, true, false},
+        {kKeyLeftArrow, 0, qel_SMFSKeyAction::kSessionKey, kMFSKeyLeft, false, false},
+        {kKeyLeftArrow, 0x0800, qel_SMFSKeyAction::kSessionKey, kMFSKeyWordLeft, false, false},
+        {kKeyRightArrow, 0x0A00, qel_SMFSKeyAction::kSessionKey, kMFSKeyWordRight, false, true},
+        {kKeyUpArrow, 0, qel_SMFSKeyAction::kSessionKey, kMFSKeyUp, false, false},
+        {kKeyDownArrow, 0, qel_SMFSKeyAction::kSessionKey, kMFSKeyDown, false, false},
+        {kKeyHome, 0, qel_SMFSKeyAction::kSessionKey, kMFSKeyHome, false, false},
+        {kKeyEnd, 0, qel_SMFSKeyAction::kSessionKey, kMFSKeyEnd, false, false},
+        {kKeyTab, 0, qel_SMFSKeyAction::kHandledOnly, 0, false, false},
+        {kKeyEscape, 0, qel_SMFSKeyAction::kEndEditing, 0, false, false},
+        {kKeyPageDown, 0, qel_SMFSKeyAction::kNotHandled, 0, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << int(row.key) << " " << row.modifiers);
-        const SMFSKeyAction action = MapMFSVirtualKey(row.key, row.modifiers);
+        const qel_SMFSKeyAction action = MapMFSVirtualKey(row.key, row.modifiers);
         EXPECT_EQ(action.kind, row.kind);
-        if (row.kind == SMFSKeyAction::kSessionKey) {
+        if (row.kind == qel_SMFSKeyAction::kSessionKey) {
             EXPECT_EQ(action.code, row.code);
             EXPECT_EQ(action.startsTyping, row.typing);
             EXPECT_EQ(action.extend, row.extend);

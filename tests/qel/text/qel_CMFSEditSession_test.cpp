@@ -27,7 +27,7 @@ protected:
     void Open(std::string_view encoded, int mode = 0)
     {
         ASSERT_LE(expression.SetEncodedText(encoded, nullptr), 1);
-        session.Open(expression, environment, SMFSRect{0, 0, 400, 200}, mode);
+        session.Open(expression, environment, qel_SMFSRect{0, 0, 400, 200}, mode);
     }
     std::string Text() const { return EncodeMFS(session.GetEditRoot()); }
     std::pair<int32_t, int32_t> Selection() const
@@ -37,7 +37,7 @@ protected:
     void Select(int32_t s, int32_t e) { SetSelection(*session.GetRecord(), s, e); }
 
     MFSFakePort port;
-    SMFSEnvironment environment;
+    qel_SMFSEnvironment environment;
     qel_CMFSExpression expression;
     qel_CMFSEditSession session;
 };
@@ -150,21 +150,21 @@ TEST_F(QelMFSEditSession, NewLineBreaksAndBeepsInsideStructures)
 TEST_F(QelMFSEditSession, ADoubleClickSelectsAWord)
 {
     Open("<T7xab cdef>"); // 6 pixels a byte, drawn from the view's left edge
-    session.TrackMouse(SMFSPoint{25, 5}, false);
+    session.TrackMouse(qel_SMFSPoint{25, 5}, false);
     EXPECT_EQ(Selection(), std::make_pair(4, 4));
     port.ticks += 10;
-    session.TrackMouse(SMFSPoint{27, 6}, false);
+    session.TrackMouse(qel_SMFSPoint{27, 6}, false);
     EXPECT_EQ(Selection(), std::make_pair(3, 7));
 
     // The same second click 5 pixels away places a caret.
-    session.TrackMouse(SMFSPoint{7, 5}, false);
+    session.TrackMouse(qel_SMFSPoint{7, 5}, false);
     port.ticks += 10;
-    session.TrackMouse(SMFSPoint{12, 5}, false);
+    session.TrackMouse(qel_SMFSPoint{12, 5}, false);
     EXPECT_EQ(Selection(), std::make_pair(2, 2));
 
     // Dragging selects from the first point.
     port.ticks += 100;
-    session.TrackMouse(SMFSPoint{1, 5}, false, {SMFSPoint{13, 5}, SMFSPoint{37, 5}});
+    session.TrackMouse(qel_SMFSPoint{1, 5}, false, {qel_SMFSPoint{13, 5}, qel_SMFSPoint{37, 5}});
     EXPECT_EQ(Selection(), std::make_pair(0, 6));
 }
 
@@ -172,11 +172,11 @@ TEST_F(QelMFSEditSession, StylesWithACaretWaitForTyping)
 {
     Open("<T2xab>");
     Select(2, 2);
-    SMFSStyle bold;
-    bold[SMFSStyle::kBold] = 2;
+    qel_SMFSStyle bold;
+    bold[qel_SMFSStyle::kBold] = 2;
     session.ApplyStyleToSelection(bold);
     EXPECT_EQ(Text(), "<T2xab>");
-    EXPECT_EQ(session.GetSelectionStyle()[SMFSStyle::kBold], 2);
+    EXPECT_EQ(session.GetSelectionStyle()[qel_SMFSStyle::kBold], 2);
     session.TypeText("c");
     EXPECT_EQ(Text(), "<H<T2xab><SW2<T1xc>>>");
     Select(0, 1);
@@ -187,7 +187,7 @@ TEST_F(QelMFSEditSession, StylesWithACaretWaitForTyping)
 TEST_F(QelMFSEditSession, UndoStateSwapsWithTheExpression)
 {
     Open("<T2xab>");
-    SMFSUndoState state = session.GetUndoState();
+    qel_SMFSUndoState state = session.GetUndoState();
     qel_CMFSExpression snapshot(session.GetEditRoot(), qel_CMFSExpression::kCopy);
     session.DoKey(kMFSKeyEnd, false);
     session.TypeText("c");

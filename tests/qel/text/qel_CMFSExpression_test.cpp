@@ -37,7 +37,7 @@ protected:
         environment.style = MFSBaseStyle();
     }
     MFSFakePort port;
-    SMFSEnvironment environment;
+    qel_SMFSEnvironment environment;
 };
 
 TEST_F(QelMFSExpression, ANewExpressionIsOneEmptySlot)
@@ -102,7 +102,7 @@ TEST_F(QelMFSExpression, AnchorsByCode)
     } rows[] = {{0x11, 100, 209}, {0x22, 76, 200 - 12 + 9}, {0x44, 88, 200 - 6 + 9}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
-        const SMFSPoint origin = e.GetAnchoredOrigin(environment, 100, 200, row.code);
+        const qel_SMFSPoint origin = e.GetAnchoredOrigin(environment, 100, 200, row.code);
         EXPECT_EQ(origin.h, row.h);
         EXPECT_EQ(origin.v, row.v);
     }
@@ -112,7 +112,7 @@ TEST_F(QelMFSExpression, WritesAndReadsItsStoredBytes)
 {
     qel_CMFSExpression e;
     ASSERT_EQ(e.SetEncodedText("<H<T2xab></<T1x1><T1x2>>>", nullptr), kMFSDecodeOK);
-    SMFSExpressionWriter writer{&e};
+    qel_SMFSExpressionWriter writer{&e};
     const int32_t size = writer.GetSize();
     qel_CDequeSink sink;
     qel_CWriteStream out(sink, false);
@@ -123,7 +123,7 @@ TEST_F(QelMFSExpression, WritesAndReadsItsStoredBytes)
     qel_CMFSExpression back;
     sink.SetPosition(0);
     qel_CReadStream in(sink, false);
-    SMFSExpressionReader reader{&back};
+    qel_SMFSExpressionReader reader{&back};
     reader.Read(in, size);
     EXPECT_TRUE(EqualMFSTrees(back.GetRoot(), e.GetRoot()));
 
@@ -142,7 +142,7 @@ TEST_F(QelMFSExpression, TextRunsTravelInWindows1252ForTheOtherBuilds)
 {
     qel_CMFSExpression e;
     e.SetPlainText("caf\xC3\xA9");
-    SMFSExpressionWriter writer{&e};
+    qel_SMFSExpressionWriter writer{&e};
     qel_CDequeSink sink;
     qel_CWriteStream out(sink, false);
     writer.Write(out);
@@ -154,10 +154,10 @@ TEST_F(QelMFSExpression, TextRunsTravelInWindows1252ForTheOtherBuilds)
         SCOPED_TRACE(platform);
         qel_UTextEncoding::SetSourcePlatform(previous, platform);
         qel_CMFSExpression back;
-        SMFSExpressionReader{&back}.Parse(bytes);
+        qel_SMFSExpressionReader{&back}.Parse(bytes);
         // A text this build wrote in UTF-8 (it did not fit) stays UTF-8.
         qel_CMFSExpression utf8;
-        SMFSExpressionReader{&utf8}.Parse("<T3x\xE2\x88\x9E>");
+        qel_SMFSExpressionReader{&utf8}.Parse("<T3x\xE2\x88\x9E>");
         qel_UTextEncoding::RestoreSourcePlatform(previous);
         if (platform == qel_UTextEncoding::kWindowsPlatform) {
             EXPECT_EQ(back.GetPlainText(), "caf\xC3\xA9");
@@ -172,10 +172,10 @@ TEST(QelMFSStyleIO, WritesCompactFields)
 {
     // The default text style with a font index below 128: count and eleven bytes; a
     // full red: 0x80 and the 16-bit 256.
-    SMFSStyle style;
-    style[SMFSStyle::kFont] = 3;
-    style[SMFSStyle::kSize] = 12;
-    for (int f = SMFSStyle::kBold; f <= SMFSStyle::kBlue; ++f)
+    qel_SMFSStyle style;
+    style[qel_SMFSStyle::kFont] = 3;
+    style[qel_SMFSStyle::kSize] = 12;
+    for (int f = qel_SMFSStyle::kBold; f <= qel_SMFSStyle::kBlue; ++f)
         style[f] = 1;
     qel_CDequeSink sink;
     qel_CWriteStream out(sink, false);
@@ -193,7 +193,7 @@ TEST(QelMFSStyleIO, WritesCompactFields)
         EXPECT_EQ(red, (std::vector<unsigned char>{0x80, 0x01, 0x00}));
     }
 
-    SMFSStyle back;
+    qel_SMFSStyle back;
     redSink.SetPosition(0);
     qel_CReadStream in(redSink, true);
     qel_CMFSStyleIO(nullptr, &back).ReadLayer(in);
@@ -208,13 +208,13 @@ TEST(QelMFSStyleIO, ShortLayersLeaveTheRestInherited)
         qel_CMFSStyleIO::WriteCompact(out, v);
     sink.SetPosition(0);
     qel_CReadStream in(sink, false);
-    SMFSStyle back;
-    back[SMFSStyle::kBlue] = 9;
+    qel_SMFSStyle back;
+    back[qel_SMFSStyle::kBlue] = 9;
     qel_CMFSStyleIO(nullptr, &back).ReadLayer(in);
-    EXPECT_EQ(back[SMFSStyle::kFont], 5);
-    EXPECT_EQ(back[SMFSStyle::kSize], 14);
-    EXPECT_EQ(back[SMFSStyle::kBold], 2);
-    EXPECT_EQ(back[SMFSStyle::kBlue], 0);
+    EXPECT_EQ(back[qel_SMFSStyle::kFont], 5);
+    EXPECT_EQ(back[qel_SMFSStyle::kSize], 14);
+    EXPECT_EQ(back[qel_SMFSStyle::kBold], 2);
+    EXPECT_EQ(back[qel_SMFSStyle::kBlue], 0);
 
     for (int32_t v : {-126, 127, -127, 128, -32768, 32767, 40000, -40000}) {
         SCOPED_TRACE(v);

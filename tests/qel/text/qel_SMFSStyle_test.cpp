@@ -4,9 +4,9 @@
 
 namespace {
 
-SMFSStyle Fields(std::initializer_list<std::pair<int, int16_t>> values)
+qel_SMFSStyle Fields(std::initializer_list<std::pair<int, int16_t>> values)
 {
-    SMFSStyle style;
+    qel_SMFSStyle style;
     for (auto [field, value] : values)
         style[field] = value;
     return style;
@@ -29,59 +29,59 @@ TEST(QelMFSStyle, EffectiveSizeShrinksPerScriptLevel)
 
 TEST(QelMFSStyle, MergeTakesOwnFieldsAndAddsLevels)
 {
-    const SMFSStyle own = Fields({{SMFSStyle::kBold, 2}, {SMFSStyle::kLevel, 1}});
-    const SMFSStyle context = Fields({{SMFSStyle::kFont, 4}, {SMFSStyle::kSize, 12}, {SMFSStyle::kBold, 1}, {SMFSStyle::kLevel, 1}});
-    const SMFSStyle merged = MergeMFSStyle(own, context);
-    EXPECT_EQ(merged[SMFSStyle::kFont], 4);
-    EXPECT_EQ(merged[SMFSStyle::kSize], 12);
-    EXPECT_EQ(merged[SMFSStyle::kBold], 2);
-    EXPECT_EQ(merged[SMFSStyle::kLevel], 2);
+    const qel_SMFSStyle own = Fields({{qel_SMFSStyle::kBold, 2}, {qel_SMFSStyle::kLevel, 1}});
+    const qel_SMFSStyle context = Fields({{qel_SMFSStyle::kFont, 4}, {qel_SMFSStyle::kSize, 12}, {qel_SMFSStyle::kBold, 1}, {qel_SMFSStyle::kLevel, 1}});
+    const qel_SMFSStyle merged = MergeMFSStyle(own, context);
+    EXPECT_EQ(merged[qel_SMFSStyle::kFont], 4);
+    EXPECT_EQ(merged[qel_SMFSStyle::kSize], 12);
+    EXPECT_EQ(merged[qel_SMFSStyle::kBold], 2);
+    EXPECT_EQ(merged[qel_SMFSStyle::kLevel], 2);
 
-    SMFSStyle target = context;
+    qel_SMFSStyle target = context;
     OverlayMFSStyle(target, own);
-    EXPECT_EQ(target[SMFSStyle::kBold], 2);
-    EXPECT_EQ(target[SMFSStyle::kLevel], 1); // overlay leaves the level alone
+    EXPECT_EQ(target[qel_SMFSStyle::kBold], 2);
+    EXPECT_EQ(target[qel_SMFSStyle::kLevel], 1); // overlay leaves the level alone
 }
 
 TEST(QelMFSStyle, CommonKeepsColourOnlyWhenAllThreeAgree)
 {
-    const SMFSStyle a = Fields({{SMFSStyle::kSize, 12}, {SMFSStyle::kBold, 2}, {SMFSStyle::kRed, 5}, {SMFSStyle::kGreen, 1}, {SMFSStyle::kBlue, 1}});
-    SMFSStyle b = a;
-    b[SMFSStyle::kBold] = 1;
-    SMFSStyle common = CommonMFSStyle(a, b);
-    EXPECT_EQ(common[SMFSStyle::kSize], 12);
-    EXPECT_EQ(common[SMFSStyle::kBold], 0);
-    EXPECT_EQ(common[SMFSStyle::kRed], 5);
-    b[SMFSStyle::kGreen] = 7;
+    const qel_SMFSStyle a = Fields({{qel_SMFSStyle::kSize, 12}, {qel_SMFSStyle::kBold, 2}, {qel_SMFSStyle::kRed, 5}, {qel_SMFSStyle::kGreen, 1}, {qel_SMFSStyle::kBlue, 1}});
+    qel_SMFSStyle b = a;
+    b[qel_SMFSStyle::kBold] = 1;
+    qel_SMFSStyle common = CommonMFSStyle(a, b);
+    EXPECT_EQ(common[qel_SMFSStyle::kSize], 12);
+    EXPECT_EQ(common[qel_SMFSStyle::kBold], 0);
+    EXPECT_EQ(common[qel_SMFSStyle::kRed], 5);
+    b[qel_SMFSStyle::kGreen] = 7;
     common = CommonMFSStyle(a, b);
-    EXPECT_EQ(common[SMFSStyle::kRed], 0);
-    EXPECT_EQ(common[SMFSStyle::kGreen], 0);
-    EXPECT_EQ(common[SMFSStyle::kBlue], 0);
+    EXPECT_EQ(common[qel_SMFSStyle::kRed], 0);
+    EXPECT_EQ(common[qel_SMFSStyle::kGreen], 0);
+    EXPECT_EQ(common[qel_SMFSStyle::kBlue], 0);
 }
 
 TEST(QelMFSStyle, DifferenceTellsWhetherAStyleChangesItsContext)
 {
-    const SMFSStyle context = Fields({{SMFSStyle::kSize, 12}, {SMFSStyle::kBold, 2}, {SMFSStyle::kRed, 1}, {SMFSStyle::kGreen, 1}, {SMFSStyle::kBlue, 1}});
-    SMFSStyle same = Fields({{SMFSStyle::kBold, 2}, {SMFSStyle::kRed, 1}, {SMFSStyle::kGreen, 1}, {SMFSStyle::kBlue, 1}});
+    const qel_SMFSStyle context = Fields({{qel_SMFSStyle::kSize, 12}, {qel_SMFSStyle::kBold, 2}, {qel_SMFSStyle::kRed, 1}, {qel_SMFSStyle::kGreen, 1}, {qel_SMFSStyle::kBlue, 1}});
+    qel_SMFSStyle same = Fields({{qel_SMFSStyle::kBold, 2}, {qel_SMFSStyle::kRed, 1}, {qel_SMFSStyle::kGreen, 1}, {qel_SMFSStyle::kBlue, 1}});
     EXPECT_FALSE(DifferenceMFSStyle(same, context));
     EXPECT_TRUE(IsMFSStyleEmpty(same));
 
-    SMFSStyle bigger = Fields({{SMFSStyle::kSize, 14}, {SMFSStyle::kBold, 2}});
+    qel_SMFSStyle bigger = Fields({{qel_SMFSStyle::kSize, 14}, {qel_SMFSStyle::kBold, 2}});
     EXPECT_TRUE(DifferenceMFSStyle(bigger, context));
-    EXPECT_EQ(bigger[SMFSStyle::kBold], 0);
-    EXPECT_EQ(bigger[SMFSStyle::kSize], 14);
+    EXPECT_EQ(bigger[qel_SMFSStyle::kBold], 0);
+    EXPECT_EQ(bigger[qel_SMFSStyle::kSize], 14);
 
-    SMFSStyle script = Fields({{SMFSStyle::kLevel, 1}});
+    qel_SMFSStyle script = Fields({{qel_SMFSStyle::kLevel, 1}});
     EXPECT_TRUE(DifferenceMFSStyle(script, context));
 }
 
 TEST(QelMFSStyle, ColourStoresComponentOver256PlusOne)
 {
-    const SMFSStyle red = MakeMFSColorStyle(65535, 0, 256);
-    EXPECT_EQ(red[SMFSStyle::kRed], 256);
-    EXPECT_EQ(red[SMFSStyle::kGreen], 1);
-    EXPECT_EQ(red[SMFSStyle::kBlue], 2);
-    EXPECT_EQ(red[SMFSStyle::kSize], 0);
+    const qel_SMFSStyle red = MakeMFSColorStyle(65535, 0, 256);
+    EXPECT_EQ(red[qel_SMFSStyle::kRed], 256);
+    EXPECT_EQ(red[qel_SMFSStyle::kGreen], 1);
+    EXPECT_EQ(red[qel_SMFSStyle::kBlue], 2);
+    EXPECT_EQ(red[qel_SMFSStyle::kSize], 0);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 // Builds a random tree of every kind the stored form carries.
-SMFSNode* RandomTree(std::mt19937& rng, int depth)
+qel_SMFSNode* RandomTree(std::mt19937& rng, int depth)
 {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     auto randomText = [&]() {
@@ -24,7 +24,7 @@ SMFSNode* RandomTree(std::mt19937& rng, int depth)
     const int kind = depth > 3 ? (pick(2) == 0 ? kMFSText : kMFSSymbol) : pick(13);
     switch (kind) {
     case 0: case 1: { // row, lines
-        SMFSNode* node = CreateNode(kind == 0 ? kMFSRow : kMFSLines, nullptr, 0);
+        qel_SMFSNode* node = CreateNode(kind == 0 ? kMFSRow : kMFSLines, nullptr, 0);
         const int n = 1 + pick(3);
         for (int i = 0; i < n; ++i)
             AppendChild(node, RandomTree(rng, depth + 1));
@@ -41,26 +41,26 @@ SMFSNode* RandomTree(std::mt19937& rng, int depth)
         return node;
     }
     case 2: case 3: case 4: case 5: case 6: {
-        SMFSNode* node = CreateNode(kind, nullptr, 0);
+        qel_SMFSNode* node = CreateNode(kind, nullptr, 0);
         AppendChild(node, RandomTree(rng, depth + 1));
         return node;
     }
     case 8: case 10: case 12: {
-        SMFSNode* node = CreateNode(kind, nullptr, 0);
+        qel_SMFSNode* node = CreateNode(kind, nullptr, 0);
         AppendChild(node, RandomTree(rng, depth + 1));
         AppendChild(node, RandomTree(rng, depth + 1));
         return node;
     }
     case 9: {
-        SMFSNode* node = CreateNode(kMFSStyled, nullptr, 0);
-        for (int i = 0; i < SMFSStyle::kFieldCount; ++i)
+        qel_SMFSNode* node = CreateNode(kMFSStyled, nullptr, 0);
+        for (int i = 0; i < qel_SMFSStyle::kFieldCount; ++i)
             if (pick(3) == 0)
                 node->style[i] = static_cast<int16_t>(pick(600) - 100);
         AppendChild(node, RandomTree(rng, depth + 1));
         return node;
     }
     case 11: {
-        SMFSNode* node = CreateNode(kMFSSymbol, nullptr, 0);
+        qel_SMFSNode* node = CreateNode(kMFSSymbol, nullptr, 0);
         node->code = pick(259);
         return node;
     }
@@ -89,9 +89,9 @@ TEST(QelMFSCodec, EncodesTheDocumentedExamples)
     EXPECT_EQ(EncodeMFS(squared.get()), "<+<T1xx><T1x2>>");
 
     MFSTree group(CreateNode(kMFSStyled, nullptr, 0));
-    group->style[SMFSStyle::kSize] = 14;
-    group->style[SMFSStyle::kBold] = 2;
-    SMFSNode* half = CreateNode(kMFSFraction, group.get(), 0);
+    group->style[qel_SMFSStyle::kSize] = 14;
+    group->style[qel_SMFSStyle::kBold] = 2;
+    qel_SMFSNode* half = CreateNode(kMFSFraction, group.get(), 0);
     CreateTextNode("1", half);
     CreateTextNode("2", half);
     EXPECT_EQ(EncodeMFS(group.get()), "<S#EW2</<T1x1><T1x2>>>");
@@ -171,7 +171,7 @@ TEST(QelMFSCodec, DecodesEdgeForms)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SMFSDecodeResult result = DecodeMFS(row.text);
+        qel_SMFSDecodeResult result = DecodeMFS(row.text);
         EXPECT_EQ(result.code, row.code);
         ASSERT_NE(result.tree, nullptr);
         EXPECT_EQ(EncodeMFS(result.tree), row.reencoded);
@@ -205,7 +205,7 @@ TEST(QelMFSCodec, RejectsDamagedText)
     };
     for (const char* text : rows) {
         SCOPED_TRACE(text);
-        SMFSDecodeResult result = DecodeMFS(text);
+        qel_SMFSDecodeResult result = DecodeMFS(text);
         EXPECT_EQ(result.code, kMFSDecodeSyntax);
         EXPECT_EQ(result.tree, nullptr);
     }
@@ -219,7 +219,7 @@ TEST(QelMFSCodec, DeepNestingIsASyntaxErrorNotAStackOverflow)
     deep += "<0>";
     for (int i = 0; i < 100000; ++i)
         deep += ">";
-    SMFSDecodeResult result = DecodeMFS(deep);
+    qel_SMFSDecodeResult result = DecodeMFS(deep);
     EXPECT_EQ(result.code, kMFSDecodeSyntax);
     EXPECT_EQ(result.tree, nullptr);
 
@@ -240,7 +240,7 @@ TEST(QelMFSCodec, OutOfMemoryFreesEverythingAndAnswersTwo)
     for (int64_t allowed = 0; allowed < 12; ++allowed) {
         SCOPED_TRACE(allowed);
         qel_UMFSMemory::SetFailureAfter(allowed);
-        SMFSDecodeResult result = DecodeMFS("<H<T2xab></<T1x1><T1x2>><!41>>");
+        qel_SMFSDecodeResult result = DecodeMFS("<H<T2xab></<T1x1><T1x2>><!41>>");
         qel_UMFSMemory::SetFailureAfter(-1);
         if (result.tree == nullptr)
             EXPECT_EQ(result.code, kMFSDecodeNoMemory);
@@ -253,14 +253,14 @@ TEST(QelMFSCodec, OutOfMemoryFreesEverythingAndAnswersTwo)
 TEST(QelMFSCodec, RoundTripsRandomTrees)
 {
     std::mt19937 rng(20261219);
-    SMFSCodecOptions options;
+    qel_SMFSCodecOptions options;
     options.flags = kMFSDecodeKeepWrapWidths;
     for (int i = 0; i < 300; ++i) {
         SCOPED_TRACE(i);
         MFSTree tree(RandomTree(rng, 0));
         const std::string encoded = EncodeMFS(tree.get());
         EXPECT_EQ(EncodeMFS(tree.get(), nullptr, nullptr), static_cast<int32_t>(encoded.size()));
-        SMFSDecodeResult back = DecodeMFS(encoded, &options);
+        qel_SMFSDecodeResult back = DecodeMFS(encoded, &options);
         ASSERT_EQ(back.code, kMFSDecodeOK) << encoded;
         EXPECT_EQ(back.consumed + 1, encoded.size());
         EXPECT_TRUE(EqualMFSTrees(back.tree, tree.get())) << encoded;
@@ -272,19 +272,19 @@ TEST(QelMFSCodec, RoundTripsRandomTrees)
 TEST(QelMFSCodec, EncoderOptionsAndFontMappers)
 {
     MFSTree tree = MFSParse("<VC<SP3W2<T1xa>><T1xb>>");
-    SMFSCodecOptions options;
+    qel_SMFSCodecOptions options;
     options.flags = kMFSEncodeNoStyles | kMFSEncodeFlattenLines;
     EXPECT_EQ(EncodeMFS(tree.get(), &options), "<HC<T1xa><T1x ><T1xb>>");
     options.flags = 0;
     options.fontToStored = [](int32_t font) { return font + 16; };
     EXPECT_EQ(EncodeMFS(tree.get(), &options), "<VC<SP13W2<T1xa>><T1xb>>");
 
-    SMFSCodecOptions reading;
+    qel_SMFSCodecOptions reading;
     reading.storedToFont = [](int32_t stored) { return stored * 2; };
-    SMFSDecodeResult back = DecodeMFS("<SP5#C<T1xa>>", &reading);
+    qel_SMFSDecodeResult back = DecodeMFS("<SP5#C<T1xa>>", &reading);
     ASSERT_NE(back.tree, nullptr);
-    EXPECT_EQ(back.tree->style[SMFSStyle::kFont], 10);
-    EXPECT_EQ(back.tree->style[SMFSStyle::kSize], 12); // only P is mapped
+    EXPECT_EQ(back.tree->style[qel_SMFSStyle::kFont], 10);
+    EXPECT_EQ(back.tree->style[qel_SMFSStyle::kSize], 12); // only P is mapped
     FreeTree(back.tree);
 }
 
@@ -310,7 +310,7 @@ TEST(QelMFSCodec, WritesPlainText)
         SCOPED_TRACE(row.encoded);
         MFSTree tree = MFSParse(row.encoded);
         EXPECT_EQ(WriteMFSPlain(tree.get()), row.plain);
-        SMFSCodecOptions plain;
+        qel_SMFSCodecOptions plain;
         plain.flags = kMFSEncodePlain;
         EXPECT_EQ(EncodeMFS(tree.get(), &plain), row.plain);
     }

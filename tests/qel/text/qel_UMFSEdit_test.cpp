@@ -21,10 +21,10 @@ protected:
         if (record != nullptr)
             FreeTree(DisposeEditRecord(record, false));
     }
-    SMFSEditRecord& Open(std::string_view encoded, int selection = kMFSSelectStart)
+    qel_SMFSEditRecord& Open(std::string_view encoded, int selection = kMFSSelectStart)
     {
-        SMFSNode* tree = MFSParse(encoded).release();
-        record = NewEditRecord(tree, environment, SMFSRect{0, 0, 300, 100}, selection);
+        qel_SMFSNode* tree = MFSParse(encoded).release();
+        record = NewEditRecord(tree, environment, qel_SMFSRect{0, 0, 300, 100}, selection);
         return *record;
     }
     std::string Text() const { return EncodeMFS(record->root); }
@@ -32,7 +32,7 @@ protected:
     void ExpectUndoRedo(const std::string& before, const std::string& after)
     {
         ASSERT_TRUE(record->snapshot.held);
-        SMFSNode* other = record->snapshot.tree;
+        qel_SMFSNode* other = record->snapshot.tree;
         record->snapshot.tree = nullptr;
         record->snapshot.held = false;
         int32_t start = record->snapshot.start;
@@ -43,23 +43,23 @@ protected:
         EXPECT_EQ(Text(), after);
         FreeTree(other);
     }
-    std::string Apply(std::string_view encoded, int32_t start, int32_t end, const SMFSStyle& style)
+    std::string Apply(std::string_view encoded, int32_t start, int32_t end, const qel_SMFSStyle& style)
     {
         MFSTree tree = MFSParse(encoded);
-        SMFSNode* root = tree.release();
+        qel_SMFSNode* root = tree.release();
         ApplyStyleToRange(root, environment, start, end, style);
         MFSTree held(root);
         return EncodeMFS(root);
     }
 
     MFSFakePort port;
-    SMFSEnvironment environment;
-    SMFSEditRecord* record = nullptr;
+    qel_SMFSEnvironment environment;
+    qel_SMFSEditRecord* record = nullptr;
 };
 
 TEST_F(QelMFSEdit, TypingMakesOneRunAndOneSnapshot)
 {
-    SMFSEditRecord& r = Open("<0>");
+    qel_SMFSEditRecord& r = Open("<0>");
     for (const char* c : {"a", "b", "c"})
         ASSERT_TRUE(InsertPlainText(r, c));
     EXPECT_EQ(Text(), "<T3xabc>");
@@ -71,7 +71,7 @@ TEST_F(QelMFSEdit, TypingMakesOneRunAndOneSnapshot)
 
 TEST_F(QelMFSEdit, LineEndsInPlainTextBreakLines)
 {
-    SMFSEditRecord& r = Open("<0>");
+    qel_SMFSEditRecord& r = Open("<0>");
     ASSERT_TRUE(InsertPlainText(r, "a\r\nb"));
     EXPECT_EQ(Text(), "<VL<T1xa><T1xb>>");
     EXPECT_EQ(r.start, 3);
@@ -82,7 +82,7 @@ TEST_F(QelMFSEdit, LineEndsInPlainTextBreakLines)
 
 TEST_F(QelMFSEdit, ALineEndInsideAStructureBecomesASpace)
 {
-    SMFSEditRecord& r = Open("</<T2xab><T1x2>>");
+    qel_SMFSEditRecord& r = Open("</<T2xab><T1x2>>");
     SetSelection(r, 2, 2);
     ASSERT_TRUE(InsertPlainText(r, "\r"));
     EXPECT_EQ(Text(), "</<T3xa b><T1x2>>");
@@ -91,7 +91,7 @@ TEST_F(QelMFSEdit, ALineEndInsideAStructureBecomesASpace)
 TEST_F(QelMFSEdit, BreakingANumeratorMakesACentredStack)
 {
     MFSTree tree = MFSParse("</<T2xab><T1x2>>");
-    SMFSNode* root = tree.release();
+    qel_SMFSNode* root = tree.release();
     EXPECT_FALSE(BreakLine(root, 2, environment, false));
     ASSERT_TRUE(BreakLine(root, 2, environment, true));
     MFSTree held(root);
@@ -101,7 +101,7 @@ TEST_F(QelMFSEdit, BreakingANumeratorMakesACentredStack)
 TEST_F(QelMFSEdit, ABreakAtAScriptsStartIsInsideIt)
 {
     MFSTree tree = MFSParse("<H<T1xa><+<T1xx><T1x2>>>");
-    SMFSNode* root = tree.release();
+    qel_SMFSNode* root = tree.release();
     EXPECT_FALSE(BreakLine(root, 1, environment, false));
     EXPECT_EQ(EncodeMFS(root), "<H<T1xa><+<T1xx><T1x2>>>");
     ASSERT_TRUE(BreakLine(root, 0, environment, false)); // before the row's text: a plain break
@@ -127,7 +127,7 @@ TEST_F(QelMFSEdit, BreaksLinesOfText)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.before);
         MFSTree tree = MFSParse(row.before);
-        SMFSNode* root = tree.release();
+        qel_SMFSNode* root = tree.release();
         ASSERT_TRUE(BreakLine(root, row.position, environment, false));
         MFSTree held(root);
         EXPECT_EQ(EncodeMFS(root), row.after);
@@ -155,8 +155,8 @@ TEST_F(QelMFSEdit, ReplacesRanges)
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.before << " " << row.start << ".." << row.end);
         MFSTree tree = MFSParse(row.before);
-        SMFSNode* root = tree.release();
-        SMFSNode* extracted = nullptr;
+        qel_SMFSNode* root = tree.release();
+        qel_SMFSNode* extracted = nullptr;
         ASSERT_TRUE(ReplaceRange(root, row.start, row.end, environment, nullptr, &extracted));
         MFSTree held(root);
         MFSTree out(extracted);
@@ -167,7 +167,7 @@ TEST_F(QelMFSEdit, ReplacesRanges)
 
 TEST_F(QelMFSEdit, DeletingAScriptLeavesTheBase)
 {
-    SMFSEditRecord& r = Open("<H<T1xa><+<T1xx><T1x2>>>");
+    qel_SMFSEditRecord& r = Open("<H<T1xa><+<T1xx><T1x2>>>");
     DeleteRange(r, 3, 4);
     EXPECT_EQ(Text(), "<T2xax>");
     EXPECT_EQ(r.start, 2); // the end of the base, where the script stood
@@ -176,7 +176,7 @@ TEST_F(QelMFSEdit, DeletingAScriptLeavesTheBase)
 
 TEST_F(QelMFSEdit, PastingAFractionOverARangeSelectsAfterIt)
 {
-    SMFSEditRecord& r = Open("<T4xabcd>");
+    qel_SMFSEditRecord& r = Open("<T4xabcd>");
     SetSelection(r, 1, 3);
     ASSERT_TRUE(Paste(r, "</<T1x1><T1x2>>", true));
     EXPECT_EQ(Text(), "<H<T1xa></<T1x1><T1x2>><T1xd>>");
@@ -192,7 +192,7 @@ TEST_F(QelMFSEdit, PastingAFractionOverARangeSelectsAfterIt)
 
 TEST_F(QelMFSEdit, CopyAndCutGiveBothForms)
 {
-    SMFSEditRecord& r = Open("<H<T2xab></<T1x1><T1x2>>>");
+    qel_SMFSEditRecord& r = Open("<H<T2xab></<T1x1><T1x2>>>");
     std::string encoded;
     std::string plain;
     SelectAll(r);
@@ -212,8 +212,8 @@ TEST_F(QelMFSEdit, CopyAndCutGiveBothForms)
 
 TEST_F(QelMFSEdit, StylingLeavesThatAlreadyHaveTheStyleChangesNothing)
 {
-    SMFSStyle bold;
-    bold[SMFSStyle::kBold] = 2;
+    qel_SMFSStyle bold;
+    bold[qel_SMFSStyle::kBold] = 2;
     EXPECT_EQ(Apply("<SW2<T2xab>>", 0, 2, bold), "<SW2<T2xab>>");
     EXPECT_EQ(Apply("<T4xabcd>", 1, 3, bold), "<H<T1xa><SW2<T2xbc>><T1xd>>");
     EXPECT_EQ(Apply("<H<T1xa><SW2<T1xb>>>", 0, 2, bold), "<SW2<T2xab>>");
@@ -221,15 +221,15 @@ TEST_F(QelMFSEdit, StylingLeavesThatAlreadyHaveTheStyleChangesNothing)
     EXPECT_EQ(Apply("</<T1x1><T1x2>>", 0, 5, bold), "<SW2</<T1x1><T1x2>>>");
 
     MFSTree mixed = MFSParse("<H<T1xa><SW2<T1xb>>>");
-    EXPECT_EQ(GetRangeStyle(mixed.get(), environment, 0, 2)[SMFSStyle::kBold], 0);
-    EXPECT_EQ(GetRangeStyle(mixed.get(), environment, 2, 2)[SMFSStyle::kBold], 2);
-    EXPECT_EQ(GetRangeStyle(mixed.get(), environment, 0, 0)[SMFSStyle::kSize], 12);
+    EXPECT_EQ(GetRangeStyle(mixed.get(), environment, 0, 2)[qel_SMFSStyle::kBold], 0);
+    EXPECT_EQ(GetRangeStyle(mixed.get(), environment, 2, 2)[qel_SMFSStyle::kBold], 2);
+    EXPECT_EQ(GetRangeStyle(mixed.get(), environment, 0, 0)[qel_SMFSStyle::kSize], 12);
 }
 
 TEST_F(QelMFSEdit, TypingStyleAppliesToTheNextText)
 {
-    SMFSEditRecord& r = Open("<T1xa>", kMFSSelectEnd);
-    r.typingStyle[SMFSStyle::kItalic] = 2;
+    qel_SMFSEditRecord& r = Open("<T1xa>", kMFSSelectEnd);
+    r.typingStyle[qel_SMFSStyle::kItalic] = 2;
     ASSERT_TRUE(InsertPlainText(r, "b"));
     EXPECT_EQ(Text(), "<H<T1xa><SS2<T1xb>>>");
     EXPECT_TRUE(IsMFSStyleEmpty(r.typingStyle));
@@ -246,15 +246,15 @@ TEST_F(QelMFSEdit, AlignsTheLinesARangeTouches)
 
 TEST_F(QelMFSEdit, UnwrapsLinesPuttingWrapCharactersBack)
 {
-    SMFSNode* lines = MFSParse("<VL<T5xhello><T5xworld><F19xxC8x20x8x>>").release();
-    SMFSNode* row = UnwrapLines(lines, environment.style);
+    qel_SMFSNode* lines = MFSParse("<VL<T5xhello><T5xworld><F19xxC8x20x8x>>").release();
+    qel_SMFSNode* row = UnwrapLines(lines, environment.style);
     MFSTree held(row);
     EXPECT_EQ(EncodeMFS(row), "<TBxhello world>");
 }
 
 TEST_F(QelMFSEdit, TheCaretBlinksAndHidesAroundEdits)
 {
-    SMFSEditRecord& r = Open("<T2xab>", kMFSSelectEnd);
+    qel_SMFSEditRecord& r = Open("<T2xab>", kMFSSelectEnd);
     port.calls.clear();
     BlinkCaret(r);
     ASSERT_EQ(port.calls.size(), 1u);
@@ -273,12 +273,12 @@ TEST_F(QelMFSEdit, TheCaretBlinksAndHidesAroundEdits)
 namespace {
 
 // Every node's count is what its children give, and the tree survives its stored form.
-void ExpectWholeTree(SMFSNode* root)
+void ExpectWholeTree(qel_SMFSNode* root)
 {
     const std::string encoded = EncodeMFS(root);
-    SMFSCodecOptions keep;
+    qel_SMFSCodecOptions keep;
     keep.flags = kMFSDecodeKeepWrapWidths;
-    SMFSDecodeResult back = DecodeMFS(encoded, &keep);
+    qel_SMFSDecodeResult back = DecodeMFS(encoded, &keep);
     ASSERT_EQ(back.code, kMFSDecodeOK) << encoded;
     MFSTree held(back.tree);
     EXPECT_EQ(back.tree->positions, root->positions) << encoded;
@@ -295,7 +295,7 @@ TEST_F(QelMFSEdit, RandomEditsKeepTreesWhole)
     std::mt19937 rng(424242);
     for (const char* start : starts) {
         SCOPED_TRACE(start);
-        SMFSNode* root = MFSParse(start).release();
+        qel_SMFSNode* root = MFSParse(start).release();
         for (int step = 0; step < 400; ++step) {
             RecountPositions(root);
             const int32_t n = root->positions;
@@ -307,16 +307,16 @@ TEST_F(QelMFSEdit, RandomEditsKeepTreesWhole)
             switch (rng() % 5) {
             case 0: ASSERT_TRUE(ReplaceRange(root, lo, hi, environment, nullptr, nullptr)); break;
             case 1: {
-                SMFSNode* select = nullptr;
+                qel_SMFSNode* select = nullptr;
                 const int32_t kinds[] = {kMFSFraction, kMFSParens, kMFSSuper, kMFSRadical, kMFSSub, kMFSBars};
-                SMFSNode* node = NewTemplate(kinds[rng() % 6], &select);
+                qel_SMFSNode* node = NewTemplate(kinds[rng() % 6], &select);
                 ASSERT_TRUE(ReplaceRange(root, lo, hi, environment, node, nullptr));
                 break;
             }
             case 2: BreakLine(root, lo, environment, rng() % 2 == 0); break;
             case 3: {
-                SMFSStyle style;
-                style[SMFSStyle::kBold] = static_cast<int16_t>(1 + rng() % 2);
+                qel_SMFSStyle style;
+                style[qel_SMFSStyle::kBold] = static_cast<int16_t>(1 + rng() % 2);
                 ApplyStyleToRange(root, environment, lo, hi, style);
                 break;
             }

@@ -13,9 +13,9 @@ namespace {
 // The fake port at 12 points: ascent 9, descent 3, 6 pixels a byte.
 class QelMFSLayout : public testing::Test {
 protected:
-    SMFSEnvironment Environment(int16_t size = 12)
+    qel_SMFSEnvironment Environment(int16_t size = 12)
     {
-        SMFSEnvironment environment;
+        qel_SMFSEnvironment environment;
         environment.port = &port;
         environment.style = MFSBaseStyle(size);
         environment.originH = 10;
@@ -55,9 +55,9 @@ TEST_F(QelMFSLayout, MeasuresTextRunsFromThePort)
 TEST_F(QelMFSLayout, AFractionAfterTextRisesByHalfTheTextsAscent)
 {
     MFSTree row = LaidOut("<H<T1xa></<T1x1><T1x2>><T1xb>>");
-    const SMFSNode* text = row->firstChild;
-    const SMFSNode* fraction = text->next;
-    const SMFSNode* after = fraction->next;
+    const qel_SMFSNode* text = row->firstChild;
+    const qel_SMFSNode* fraction = text->next;
+    const qel_SMFSNode* after = fraction->next;
     EXPECT_EQ(text->v, 0);
     EXPECT_EQ(fraction->v, -4);
     EXPECT_EQ(after->v, 0);
@@ -122,7 +122,7 @@ TEST_F(QelMFSLayout, ParenthesesUseFontCharactersUntilTheContentGrows)
 TEST_F(QelMFSLayout, ScriptsDrawOneScriptStepSmaller)
 {
     MFSTree squared = LaidOut("<+<T1xx><T1x2>>");
-    const SMFSNode* script = squared->firstChild->next;
+    const qel_SMFSNode* script = squared->firstChild->next;
     EXPECT_EQ(script->width, 5);
     EXPECT_EQ(squared->width, 11);
     port.calls.clear();
@@ -181,17 +181,17 @@ TEST_F(QelMFSLayout, StacksLinesByAlignment)
 TEST_F(QelMFSLayout, CaretPositionsOfXSquared)
 {
     MFSTree squared = LaidOut("<+<T1xx><T1x2>>");
-    const SMFSEnvironment environment = Environment();
+    const qel_SMFSEnvironment environment = Environment();
     // Position: 0 before x, 1 after x, 2 before the 2, 3 after it, 4 after the node.
     const int32_t expectedH[] = {10, 16, 16, 21, 21};
     for (int32_t p = 0; p <= 4; ++p) {
         SCOPED_TRACE(p);
-        const SMFSCaret caret = CaretPoints(squared.get(), environment, p);
+        const qel_SMFSCaret caret = CaretPoints(squared.get(), environment, p);
         EXPECT_EQ(caret.bottom.h, expectedH[p]);
         EXPECT_LT(caret.top.v, caret.bottom.v);
     }
     // Inside a text run the caret is shortened by an eighth above and two below.
-    const SMFSCaret first = CaretPoints(squared.get(), environment, 0);
+    const qel_SMFSCaret first = CaretPoints(squared.get(), environment, 0);
     EXPECT_EQ(first.top.v, 50 - 9 + 1);
     EXPECT_EQ(first.bottom.v, 50 + 3 - 2);
 }
@@ -199,33 +199,33 @@ TEST_F(QelMFSLayout, CaretPositionsOfXSquared)
 TEST_F(QelMFSLayout, AnItalicCaretLeansRight)
 {
     MFSTree run = LaidOut("<SS2<T2xab>>");
-    const SMFSCaret caret = CaretPoints(run.get(), Environment(), 1);
+    const qel_SMFSCaret caret = CaretPoints(run.get(), Environment(), 1);
     EXPECT_EQ(caret.top.h - caret.bottom.h, 2 * ((9 + 3) / 8));
 }
 
 TEST_F(QelMFSLayout, ClickingOnAFractionBarPicksASide)
 {
     MFSTree fraction = LaidOut("</<T1x1><T1x2>>");
-    const SMFSEnvironment environment = Environment();
-    EXPECT_EQ(PixelToPosition(fraction.get(), environment, SMFSPoint{17, 50}).position, 2);
-    EXPECT_EQ(PixelToPosition(fraction.get(), environment, SMFSPoint{17, 51}).position, 3);
+    const qel_SMFSEnvironment environment = Environment();
+    EXPECT_EQ(PixelToPosition(fraction.get(), environment, qel_SMFSPoint{17, 50}).position, 2);
+    EXPECT_EQ(PixelToPosition(fraction.get(), environment, qel_SMFSPoint{17, 51}).position, 3);
     // In the numerator's box the numerator answers.
-    EXPECT_EQ(PixelToPosition(fraction.get(), environment, SMFSPoint{14 + 5, 50 - 8}).position, 2);
+    EXPECT_EQ(PixelToPosition(fraction.get(), environment, qel_SMFSPoint{14 + 5, 50 - 8}).position, 2);
 }
 
 TEST_F(QelMFSLayout, APointRightOfALineGivesThatLinesEnd)
 {
     MFSTree lines = LaidOut("<VL<T1xa><T3xabc>>");
-    const SMFSHit hit = PixelToPosition(lines.get(), Environment(), SMFSPoint{10 + 17, 49});
+    const qel_SMFSHit hit = PixelToPosition(lines.get(), Environment(), qel_SMFSPoint{10 + 17, 49});
     EXPECT_EQ(hit.position, 1);
     EXPECT_TRUE(hit.atEnd);
-    EXPECT_EQ(PixelToPosition(lines.get(), Environment(), SMFSPoint{10 + 7, 62}).position, 3);
+    EXPECT_EQ(PixelToPosition(lines.get(), Environment(), qel_SMFSPoint{10 + 7, 62}).position, 3);
 }
 
 TEST_F(QelMFSLayout, WordRangesStopAtWhiteSpaceAndTakeStructuresWhole)
 {
     MFSTree row = LaidOut("<H<T6xab cde><SW2<T2xfg>></<T1x1><T1x2>>>");
-    const SMFSEnvironment environment = Environment();
+    const qel_SMFSEnvironment environment = Environment();
     int32_t start = 0;
     int32_t end = 0;
     WordRange(row.get(), environment, 1, false, start, end);
@@ -293,23 +293,23 @@ TEST_F(QelMFSLayout, RewrapsRandomTextsToEveryWidthAndBack)
         }
         const int32_t width = 20 + static_cast<int32_t>(rng() % 200);
         SCOPED_TRACE(testing::Message() << text << " at " << width);
-        SMFSNode* lines = CreateNode(kMFSLines, nullptr, 0);
+        qel_SMFSNode* lines = CreateNode(kMFSLines, nullptr, 0);
         CreateTextNode(text, lines);
         lines->mode = 0;
         lines->wrapWidth = width;
         AllocLineBreaks(lines);
         UpdateLayout(lines, Environment());
-        for (const SMFSNode* line = lines->firstChild; line; line = line->next) {
+        for (const qel_SMFSNode* line = lines->firstChild; line; line = line->next) {
             const bool oneWord = WriteMFSPlain(line).find(' ') == std::string::npos;
             EXPECT_TRUE(line->width < width || oneWord) << EncodeMFS(lines);
         }
         EXPECT_EQ(WriteMFSPlain(lines), text);
         // Typing into the wrapped text keeps every line fitting and loses nothing.
         RecountPositions(lines);
-        SMFSNode* root = lines;
+        qel_SMFSNode* root = lines;
         ASSERT_TRUE(InsertNodeAt(root, root->positions / 2, Environment(), CreateTextNode("0123", nullptr)));
         ASSERT_EQ(root, lines);
-        for (const SMFSNode* line = lines->firstChild; line; line = line->next) {
+        for (const qel_SMFSNode* line = lines->firstChild; line; line = line->next) {
             const bool oneWord = WriteMFSPlain(line).find(' ') == std::string::npos;
             EXPECT_TRUE(line->width < width || oneWord) << EncodeMFS(lines);
         }
@@ -324,7 +324,7 @@ TEST_F(QelMFSLayout, RewrapsRandomTextsToEveryWidthAndBack)
         UpdateLayout(lines, Environment());
         EXPECT_EQ(CountChildren(lines), 1);
         EXPECT_LE(CountChildren(lines), count);
-        SMFSNode* row = UnwrapLines(lines, Environment().style);
+        qel_SMFSNode* row = UnwrapLines(lines, Environment().style);
         EXPECT_EQ(WriteMFSPlain(row).size(), text.size() + 4);
         FreeTree(row);
     }

@@ -84,10 +84,10 @@ TEST_F(QelMFSMemory, EveryBuilderFreesItsPartialResult)
         SCOPED_TRACE(allowed);
         ReleaseReserve();
         SetFailureAfter(allowed);
-        SMFSNode* select = nullptr;
-        SMFSNode* fraction = NewTemplate(kMFSFraction, &select);
-        SMFSNode* styled = CreateStyledRow(nullptr, SMFSStyle(), nullptr);
-        SMFSNode* lines = TreeFromPlainText("a\nb\nc", true);
+        qel_SMFSNode* select = nullptr;
+        qel_SMFSNode* fraction = NewTemplate(kMFSFraction, &select);
+        qel_SMFSNode* styled = CreateStyledRow(nullptr, qel_SMFSStyle(), nullptr);
+        qel_SMFSNode* lines = TreeFromPlainText("a\nb\nc", true);
         SetFailureAfter(-1);
         if (fraction != nullptr) {
             EXPECT_EQ(EncodeMFS(fraction), "</<T1x?><T1x?>>");
