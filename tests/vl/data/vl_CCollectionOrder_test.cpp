@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -229,6 +232,69 @@ TEST(VlCollectionOrder, AscendingSortOfMixedValues)
     for (const SEntry& entry : order.GetEntries())
         indices.push_back(entry.index);
     EXPECT_EQ(indices, (std::vector<int32_t>{0, 6, 7, 3, 2, 5, 4, 1, 8}));
+}
+
+// The key sort against the comparison sort it replaced (std::stable_sort under
+// CompareCaseValues) on random values of every class: numbers with many ties, both zeros
+// and the infinities, NaNs of several error codes (one with its sign bit set), the empty
+// value, booleans and texts, in both directions, for orders short and long enough to need
+// every digit pass.
+TEST(VlCollectionOrder, KeySortMatchesComparisonSort)
+{
+    qel_CPinnedLocale locale;
+    const auto nanWithCode = [](uint64_t code, bool negative) {
+        return Real(std::bit_cast<double>((negative ? 0xFFF8000000000000ULL : 0x7FF8000000000000ULL) | code));
+    };
+    const char* const words[] = {"pear", "Apple", "apple", "fig", ""};
+    std::mt19937 random(2718);
+    for (const int32_t n : {0, 1, 2, 17, 3000}) {
+        for (const int mix : {0, 1, 2}) {
+            SCOPED_TRACE("n " + std::to_string(n) + ", mix " + std::to_string(mix));
+            // mix 0: numbers only, with ties; 1: numbers, NaNs and empty values; 2: every class.
+            std::vector<vl_CDataElement> values;
+            for (int32_t i = 0; i < n; ++i) {
+                const uint32_t pick = random() % (mix == 0 ? 6 : (mix == 1 ? 9 : 12));
+                switch (pick) {
+                case 0: values.push_back(Real(static_cast<double>(random() % 7) - 3)); break;
+                case 1: values.push_back(Real(std::ldexp(random(), -static_cast<int>(random() % 60)) - 1e3)); break;
+                case 2: values.push_back(Real((random() & 1) != 0 ? -0.0 : 0.0)); break;
+                case 3: values.push_back(Real((random() & 1) != 0 ? -HUGE_VAL : HUGE_VAL)); break;
+                case 4: values.push_back(Real(static_cast<int32_t>(random()) * 1e-310)); break;
+                case 5: values.push_back(Real(static_cast<int32_t>(random()) * 1e290)); break;
+                case 6: values.push_back(nanWithCode(random() % 8, false)); break;
+                case 7: values.push_back(nanWithCode(0x1F, true)); break;
+                case 8: values.emplace_back(); break;
+                case 9:
+                case 10: values.push_back(Text(words[random() % 5])); break;
+                default: values.push_back(Boolean((random() & 1) != 0)); break;
+                }
+            }
+            for (const bool ascending : {true, false}) {
+                SCOPED_TRACE(ascending ? "ascending" : "descending");
+                std::vector<int32_t> expected(values.size());
+                for (size_t i = 0; i < expected.size(); ++i)
+                    expected[i] = static_cast<int32_t>(i);
+                std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+                    const int32_t c = vl_CCollectionOrder::CompareCaseValues(values[static_cast<size_t>(a)],
+                                                                             values[static_cast<size_t>(b)]);
+                    return ascending ? c < 0 : c > 0;
+                });
+                vl_CCollectionOrder order;
+                order.AppendRun(A, 0, n);
+                std::vector<int32_t> moves;
+                order.SortByValues(
+                    [&](const SEntry& entry, vl_CDataElement& value) { value = values[static_cast<size_t>(entry.index)]; },
+                    ascending, &moves);
+                std::vector<int32_t> indices;
+                for (const SEntry& entry : order.GetEntries())
+                    indices.push_back(entry.index);
+                EXPECT_EQ(indices, expected);
+                ASSERT_EQ(moves.size(), values.size());
+                for (size_t old = 0; old < moves.size(); ++old)
+                    EXPECT_EQ(indices[static_cast<size_t>(moves[old])], static_cast<int32_t>(old));
+            }
+        }
+    }
 }
 
 TEST(VlCollectionOrder, CompareTable)
