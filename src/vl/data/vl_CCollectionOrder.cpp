@@ -16,24 +16,14 @@
 
 namespace {
 
+// Values written or read per sink call by the streamed forms.
+constexpr size_t kStreamBlock = 1024;
+
 // --- Compact unsigned integers of the run-length layer
 
 int32_t CompactSize(uint32_t v)
 {
     return v < 254 ? 1 : (v < 65536 ? 3 : 5);
-}
-
-void WriteCompact(qel_CWriteStream& stream, uint32_t v)
-{
-    if (v < 254) {
-        stream.WriteUInt8(static_cast<uint8_t>(v));
-    } else if (v < 65536) {
-        stream.WriteUInt8(254);
-        stream.WriteUInt16(static_cast<uint16_t>(v));
-    } else {
-        stream.WriteUInt8(255);
-        stream.WriteUInt32(v);
-    }
 }
 
 uint32_t ReadCompact(qel_CReadStream& stream)
@@ -569,8 +559,17 @@ void vl_CCollectionOrder::WriteIndexList(qel_CWriteStream& stream) const
 {
     stream.WriteInt32(0);
     stream.WriteInt32(GetCount());
-    for (const SEntry& entry : mEntries)
-        stream.WriteInt32(entry.index);
+    // In blocks: one sink call, and one check of the layer's limit, per block of indices.
+    std::array<uint32_t, kStreamBlock> block;
+    const bool swap = stream.SwapsBytes();
+    for (size_t first = 0; first < mEntries.size(); first += kStreamBlock) {
+        const size_t count = std::min(kStreamBlock, mEntries.size() - first);
+        for (size_t k = 0; k < count; ++k) {
+            const auto index = static_cast<uint32_t>(mEntries[first + k].index);
+            block[k] = swap ? __builtin_bswap32(index) : index;
+        }
+        stream.WriteBytes(block.data(), static_cast<int32_t>(count * sizeof(uint32_t)));
+    }
 }
 
 void vl_CCollectionOrder::ReadIndexList(qel_CReadStream& stream, int32_t maxCount)
@@ -584,8 +583,30 @@ void vl_CCollectionOrder::ReadIndexList(qel_CReadStream& stream, int32_t maxCoun
                         " cases");
     stream.CheckCount(count, flag > 0 ? 0 : 4, "vl_CCollectionOrder: index count");
     mEntries.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t index = flag > 0 ? i : stream.ReadInt32();
+    if (flag > 0) {
+        for (int32_t i = 0; i < count; ++i)
+            mEntries.push_back(SEntry{nullptr, i});
+        RaiseBound(count - 1);
+        return;
+    }
+    // Whole blocks while the stream knows they are there; the rest index by index, so that
+    // a stream cut inside the list fails where single reads fail.
+    std::array<uint32_t, kStreamBlock> block;
+    const bool swap = stream.SwapsBytes();
+    while (mEntries.size() < static_cast<size_t>(count)) {
+        const size_t n = std::min(kStreamBlock, static_cast<size_t>(count) - mEntries.size());
+        const int32_t bytes = static_cast<int32_t>(n * sizeof(uint32_t));
+        if (!stream.KnowsBytesLeft() || stream.GetBytesLeft() < bytes)
+            break;
+        stream.ReadBytes(block.data(), bytes);
+        for (size_t k = 0; k < n; ++k) {
+            const auto index = static_cast<int32_t>(swap ? __builtin_bswap32(block[k]) : block[k]);
+            mEntries.push_back(SEntry{nullptr, index});
+            RaiseBound(index);
+        }
+    }
+    while (mEntries.size() < static_cast<size_t>(count)) {
+        const int32_t index = stream.ReadInt32();
         mEntries.push_back(SEntry{nullptr, index});
         RaiseBound(index);
     }
@@ -610,15 +631,43 @@ int32_t vl_CCollectionOrder::GetLayerSize() const
 
 void vl_CCollectionOrder::WriteLayer(qel_CWriteStream& stream) const
 {
+    // The runs are encoded into a buffer that goes to the stream whenever it fills: a
+    // shuffled order has a run per entry, and three sink calls per entry cost more than
+    // encoding them.
     const CDataSourceHelper& helper = Helper();
-    WriteCompact(stream, static_cast<uint32_t>(mEntries.size()));
+    std::vector<unsigned char> buffer;
+    buffer.reserve(kStreamBlock * 16);
+    const bool swap = stream.SwapsBytes();
+    const auto put = [&](uint32_t v) {
+        if (v < 254) {
+            buffer.push_back(static_cast<unsigned char>(v));
+        } else if (v < 65536) {
+            buffer.push_back(254);
+            const uint16_t half = swap ? __builtin_bswap16(static_cast<uint16_t>(v)) : static_cast<uint16_t>(v);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&half);
+            buffer.insert(buffer.end(), bytes, bytes + sizeof half);
+        } else {
+            buffer.push_back(255);
+            const uint32_t word = swap ? __builtin_bswap32(v) : v;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&word);
+            buffer.insert(buffer.end(), bytes, bytes + sizeof word);
+        }
+    };
+    const auto flush = [&] {
+        stream.WriteBytes(buffer.data(), static_cast<int32_t>(buffer.size()));
+        buffer.clear();
+    };
+    put(static_cast<uint32_t>(mEntries.size()));
     for (size_t i = 0; i < mEntries.size();) {
         const size_t length = RunLength(mEntries, i);
-        WriteCompact(stream, helper.IdOf(mEntries[i].node));
-        WriteCompact(stream, static_cast<uint32_t>(mEntries[i].index));
-        WriteCompact(stream, static_cast<uint32_t>(length));
+        put(helper.IdOf(mEntries[i].node));
+        put(static_cast<uint32_t>(mEntries[i].index));
+        put(static_cast<uint32_t>(length));
         i += length;
+        if (buffer.size() >= kStreamBlock * 15)
+            flush();
     }
+    flush();
 }
 
 void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
