@@ -71,6 +71,14 @@ bool IsWhole(double x)
     return x == static_cast<double>(static_cast<int64_t>(x));
 }
 
+// True when the last five bits of x's significand are zero: x times any number below 32 is
+// then exact, so that for two such operands the decimal-exact rule forms (x·m + y·m) / m
+// from the exact products and gives the correctly rounded x + y, the plain sum.
+bool IsShortBinary(double x)
+{
+    return (std::bit_cast<uint64_t>(x) & 0x1F) == 0;
+}
+
 // False only when x is no multiple of 1/m for any denominator m the decimal-exact sum tries
 // (3, 5, 6, 7, 9 .. 15, 17, 18, 19): such a multiple is also a multiple of 1/L for their least
 // common multiple L, so x·L lies within a few rounding errors of a whole number (x·m rounds to
@@ -98,6 +106,10 @@ double DecimalExactSum(double left, double right)
 {
     constexpr double kLarge = 70368744177664.0; // 2^46
     if ((IsWhole(right) && IsWhole(left)) || std::fabs(right) >= kLarge || std::fabs(left) >= kLarge)
+        return left + right;
+    // Short binary fractions (halves, quarters, whole numbers) scale by any denominator
+    // without rounding, and the rule's quotient is then the plain sum itself.
+    if (IsShortBinary(right) && IsShortBinary(left))
         return left + right;
     // Most sums of measured values have no small denominator at all, and one test per
     // operand says so before the search below.

@@ -107,7 +107,7 @@ TEST(VlFormulaOperators, AddIsDecimalExactAndKeepsTheLeftUnit)
 // more: the plain sum; else the first denominator of the list under which both scale to
 // whole numbers), bit for bit, on random pairs: multiples of 1/m for every denominator and
 // for some that are not in the list, short decimals, whole numbers, random doubles of every
-// magnitude, signed values and mixtures of these.
+// magnitude, short binary fractions, signed values and mixtures of these.
 TEST(VlFormulaOperators, DecimalExactSumMatchesItsRule)
 {
     const double denominators[] = {3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19};
@@ -130,7 +130,8 @@ TEST(VlFormulaOperators, DecimalExactSumMatchesItsRule)
     const auto draw = [&]() -> double {
         const double sign = (random() & 1) != 0 ? -1.0 : 1.0;
         const auto k = static_cast<double>(random() % 2000000);
-        switch (random() % 6) {
+        switch (random() % 7) {
+        case 6: return sign * k / std::ldexp(1.0, static_cast<int>(random() % 12));
         case 0: return sign * k / denominators[random() % 14];
         case 1: return sign * k / static_cast<double>(1 + random() % 40);
         case 2: return sign * k / std::pow(10.0, static_cast<double>(random() % 8));
