@@ -6,6 +6,7 @@
 #include "vl_CDataElement.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -15,24 +16,14 @@
 
 namespace {
 
+// Values written or read per sink call by the streamed forms.
+constexpr size_t kStreamBlock = 1024;
+
 // --- Compact unsigned integers of the run-length layer
 
 int32_t CompactSize(uint32_t v)
 {
     return v < 254 ? 1 : (v < 65536 ? 3 : 5);
-}
-
-void WriteCompact(qel_CWriteStream& stream, uint32_t v)
-{
-    if (v < 254) {
-        stream.WriteUInt8(static_cast<uint8_t>(v));
-    } else if (v < 65536) {
-        stream.WriteUInt8(254);
-        stream.WriteUInt16(static_cast<uint16_t>(v));
-    } else {
-        stream.WriteUInt8(255);
-        stream.WriteUInt32(v);
-    }
 }
 
 uint32_t ReadCompact(qel_CReadStream& stream)
@@ -137,6 +128,180 @@ int32_t CompareKeys(const SSortKey& a, const SSortKey& b, const std::vector<qel_
         break;
     }
     return 0;
+}
+
+// --- The key sort: positions in sorted order, stable, as std::stable_sort under CompareKeys
+// (less for ascending, greater for descending) would give them, without comparisons for
+// anything but texts.
+
+// A number's bits as an unsigned key whose order is the numbers' order; -0 and +0 (equal
+// under the comparison) give one key.
+uint64_t OrderedBits(double x)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(x == 0 ? 0.0 : x);
+    return (bits & 0x8000000000000000ULL) != 0 ? ~bits : bits | 0x8000000000000000ULL;
+}
+
+// A key of the radix sort and the position it belongs to, moved together so that each pass
+// writes one stream per bucket.
+struct SRadixItem {
+    uint64_t key;
+    int32_t position;
+};
+
+// Stable LSD radix sort of items by the key bits below bitCount, a byte at a time, through
+// the buffer (at least as long); a byte that is the same for every key is skipped. Short
+// ranges go by insertion.
+void SortLowBits(SRadixItem* items, SRadixItem* buffer, size_t n, int bitCount)
+{
+    if (n < 2 || bitCount <= 0)
+        return;
+    if (n <= 48) {
+        for (size_t i = 1; i < n; ++i) {
+            const SRadixItem item = items[i];
+            size_t j = i;
+            for (; j > 0 && items[j - 1].key > item.key; --j)
+                items[j] = items[j - 1];
+            items[j] = item;
+        }
+        return;
+    }
+    const int digits = (bitCount + 7) / 8;
+    std::array<std::array<uint32_t, 256>, 8> counts{};
+    for (size_t i = 0; i < n; ++i) {
+        for (int d = 0; d < digits; ++d)
+            ++counts[static_cast<size_t>(d)][(items[i].key >> (8 * d)) & 0xFF];
+    }
+    SRadixItem* from = items;
+    SRadixItem* to = buffer;
+    for (int d = 0; d < digits; ++d) {
+        std::array<uint32_t, 256>& count = counts[static_cast<size_t>(d)];
+        if (count[(from[0].key >> (8 * d)) & 0xFF] == n)
+            continue;
+        uint32_t sum = 0;
+        for (uint32_t& c : count) {
+            const uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (size_t i = 0; i < n; ++i)
+            to[count[(from[i].key >> (8 * d)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items)
+        std::copy(from, from + n, items);
+}
+
+// Stable radix sort by the 64-bit keys. The first pass splits on the highest 11 bits in
+// which the keys differ, which leaves ranges small enough to stay in the caches; each range
+// then sorts on the bits below. Sorting all of a million keys a byte at a time instead
+// scatters every pass over memory and took longer than the comparison sort's reads.
+void RadixSort(std::vector<SRadixItem>& items)
+{
+    const size_t n = items.size();
+    if (n < 2)
+        return;
+    uint64_t low = items[0].key;
+    uint64_t high = items[0].key;
+    for (const SRadixItem& item : items) {
+        low = std::min(low, item.key);
+        high = std::max(high, item.key);
+    }
+    if (low == high)
+        return;
+    constexpr int kTopBits = 11;
+    const int top = 63 - std::countl_zero(low ^ high);
+    const int shift = std::max(0, top + 1 - kTopBits);
+    const auto digitOf = [shift](uint64_t key) { return static_cast<size_t>((key >> shift) & ((1U << kTopBits) - 1)); };
+    std::vector<uint32_t> start((size_t{1} << kTopBits) + 1, 0);
+    for (const SRadixItem& item : items)
+        ++start[digitOf(item.key) + 1];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    std::vector<SRadixItem> out(n);
+    for (const SRadixItem& item : items)
+        out[next[digitOf(item.key)]++] = item;
+    for (size_t b = 0; b + 1 < start.size(); ++b)
+        SortLowBits(out.data() + start[b], items.data(), start[b + 1] - start[b], shift);
+    items.swap(out);
+}
+
+// For entries that hold each index 0 .. n - 1 of one node once: the position of each index;
+// otherwise empty.
+std::vector<int32_t> PositionsByIndex(const std::vector<vl_CCollectionOrder::SEntry>& entries)
+{
+    std::vector<int32_t> positions;
+    if (entries.size() < 2)
+        return positions;
+    const vl_CCaseDataNode* node = entries[0].node;
+    positions.assign(entries.size(), -1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const vl_CCollectionOrder::SEntry& entry = entries[i];
+        if (entry.node != node || entry.index < 0 || static_cast<size_t>(entry.index) >= entries.size() ||
+            positions[static_cast<size_t>(entry.index)] != -1) {
+            positions.clear();
+            break;
+        }
+        positions[static_cast<size_t>(entry.index)] = static_cast<int32_t>(i);
+    }
+    return positions;
+}
+
+std::vector<int32_t> SortKeys(const std::vector<SSortKey>& keys, const std::vector<qel_CString>& texts,
+                              bool ascending)
+{
+    // First the classes, by counting (their ranking is fixed), then each class in its own
+    // range: numbers, NaN codes and booleans by their keys (inverted for a descending
+    // sort, so that equal keys still keep their order), texts by comparison. Empty and
+    // other values are all equal within their class.
+    constexpr size_t kClasses = kSortOther + 1;
+    std::array<size_t, kClasses + 1> start{};
+    for (const SSortKey& key : keys)
+        ++start[(ascending ? key.sortClass : kSortOther - key.sortClass) + 1];
+    for (size_t c = 1; c <= kClasses; ++c)
+        start[c] += start[c - 1];
+    std::array<size_t, kClasses> next{};
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    std::vector<int32_t> sorted(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        sorted[next[ascending ? keys[i].sortClass : kSortOther - keys[i].sortClass]++] = static_cast<int32_t>(i);
+
+    for (size_t c = 0; c < kClasses; ++c) {
+        const size_t first = start[c];
+        const size_t last = start[c + 1];
+        if (last - first < 2)
+            continue;
+        const auto sortClass = static_cast<ESortClass>(ascending ? c : kSortOther - c);
+        switch (sortClass) {
+        case kSortMissing:
+        case kSortBoolean:
+        case kSortNumber: {
+            std::vector<SRadixItem> items(last - first);
+            for (size_t i = 0; i < items.size(); ++i) {
+                const int32_t position = sorted[first + i];
+                const uint64_t bits = OrderedBits(keys[static_cast<size_t>(position)].number);
+                items[i] = SRadixItem{ascending ? bits : ~bits, position};
+            }
+            RadixSort(items);
+            for (size_t i = 0; i < items.size(); ++i)
+                sorted[first + i] = items[i].position;
+            break;
+        }
+        case kSortText:
+            std::stable_sort(sorted.begin() + static_cast<ptrdiff_t>(first),
+                             sorted.begin() + static_cast<ptrdiff_t>(last), [&](int32_t a, int32_t b) {
+                                 const int32_t order = CompareKeys(keys[static_cast<size_t>(a)],
+                                                                   keys[static_cast<size_t>(b)], texts);
+                                 return ascending ? order < 0 : order > 0;
+                             });
+            break;
+        case kSortEmpty:
+        case kSortOther:
+            break;
+        }
+    }
+    return sorted;
 }
 
 } // namespace
@@ -327,21 +492,27 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
 {
     // Each value is read once, up front: a comparison through the node chain for every
     // step of the sort would read each value about 2 log n times.
+    // When the entries are the cases 0 .. n - 1 of one node, the values are read in the
+    // node's order: after an earlier sort the positions visit them at random, and a read
+    // that misses the caches for every case cost more than the sort itself.
     std::vector<qel_CString> texts;
-    std::vector<SSortKey> keys;
-    keys.reserve(mEntries.size());
+    std::vector<SSortKey> keys(mEntries.size());
     vl_CDataElement value;
-    for (const SEntry& entry : mEntries) {
-        value.Clear();
-        reader(entry, value);
-        keys.push_back(MakeSortKey(value, texts));
+    const std::vector<int32_t> positions = PositionsByIndex(mEntries);
+    if (positions.empty()) {
+        for (size_t i = 0; i < mEntries.size(); ++i) {
+            value.Clear();
+            reader(mEntries[i], value);
+            keys[i] = MakeSortKey(value, texts);
+        }
+    } else {
+        for (const int32_t position : positions) {
+            value.Clear();
+            reader(mEntries[static_cast<size_t>(position)], value);
+            keys[static_cast<size_t>(position)] = MakeSortKey(value, texts);
+        }
     }
-    std::vector<int32_t> sorted(mEntries.size());
-    std::iota(sorted.begin(), sorted.end(), 0);
-    std::stable_sort(sorted.begin(), sorted.end(), [&](int32_t a, int32_t b) {
-        const int32_t c = CompareKeys(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)], texts);
-        return ascending ? c < 0 : c > 0;
-    });
+    const std::vector<int32_t> sorted = SortKeys(keys, texts, ascending);
     std::vector<SEntry> entries;
     entries.reserve(mEntries.size());
     for (const int32_t old : sorted)
@@ -388,8 +559,17 @@ void vl_CCollectionOrder::WriteIndexList(qel_CWriteStream& stream) const
 {
     stream.WriteInt32(0);
     stream.WriteInt32(GetCount());
-    for (const SEntry& entry : mEntries)
-        stream.WriteInt32(entry.index);
+    // In blocks: one sink call, and one check of the layer's limit, per block of indices.
+    std::array<uint32_t, kStreamBlock> block;
+    const bool swap = stream.SwapsBytes();
+    for (size_t first = 0; first < mEntries.size(); first += kStreamBlock) {
+        const size_t count = std::min(kStreamBlock, mEntries.size() - first);
+        for (size_t k = 0; k < count; ++k) {
+            const auto index = static_cast<uint32_t>(mEntries[first + k].index);
+            block[k] = swap ? __builtin_bswap32(index) : index;
+        }
+        stream.WriteBytes(block.data(), static_cast<int32_t>(count * sizeof(uint32_t)));
+    }
 }
 
 void vl_CCollectionOrder::ReadIndexList(qel_CReadStream& stream, int32_t maxCount)
@@ -403,8 +583,30 @@ void vl_CCollectionOrder::ReadIndexList(qel_CReadStream& stream, int32_t maxCoun
                         " cases");
     stream.CheckCount(count, flag > 0 ? 0 : 4, "vl_CCollectionOrder: index count");
     mEntries.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t index = flag > 0 ? i : stream.ReadInt32();
+    if (flag > 0) {
+        for (int32_t i = 0; i < count; ++i)
+            mEntries.push_back(SEntry{nullptr, i});
+        RaiseBound(count - 1);
+        return;
+    }
+    // Whole blocks while the stream knows they are there; the rest index by index, so that
+    // a stream cut inside the list fails where single reads fail.
+    std::array<uint32_t, kStreamBlock> block;
+    const bool swap = stream.SwapsBytes();
+    while (mEntries.size() < static_cast<size_t>(count)) {
+        const size_t n = std::min(kStreamBlock, static_cast<size_t>(count) - mEntries.size());
+        const int32_t bytes = static_cast<int32_t>(n * sizeof(uint32_t));
+        if (!stream.KnowsBytesLeft() || stream.GetBytesLeft() < bytes)
+            break;
+        stream.ReadBytes(block.data(), bytes);
+        for (size_t k = 0; k < n; ++k) {
+            const auto index = static_cast<int32_t>(swap ? __builtin_bswap32(block[k]) : block[k]);
+            mEntries.push_back(SEntry{nullptr, index});
+            RaiseBound(index);
+        }
+    }
+    while (mEntries.size() < static_cast<size_t>(count)) {
+        const int32_t index = stream.ReadInt32();
         mEntries.push_back(SEntry{nullptr, index});
         RaiseBound(index);
     }
@@ -429,15 +631,43 @@ int32_t vl_CCollectionOrder::GetLayerSize() const
 
 void vl_CCollectionOrder::WriteLayer(qel_CWriteStream& stream) const
 {
+    // The runs are encoded into a buffer that goes to the stream whenever it fills: a
+    // shuffled order has a run per entry, and three sink calls per entry cost more than
+    // encoding them.
     const CDataSourceHelper& helper = Helper();
-    WriteCompact(stream, static_cast<uint32_t>(mEntries.size()));
+    std::vector<unsigned char> buffer;
+    buffer.reserve(kStreamBlock * 16);
+    const bool swap = stream.SwapsBytes();
+    const auto put = [&](uint32_t v) {
+        if (v < 254) {
+            buffer.push_back(static_cast<unsigned char>(v));
+        } else if (v < 65536) {
+            buffer.push_back(254);
+            const uint16_t half = swap ? __builtin_bswap16(static_cast<uint16_t>(v)) : static_cast<uint16_t>(v);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&half);
+            buffer.insert(buffer.end(), bytes, bytes + sizeof half);
+        } else {
+            buffer.push_back(255);
+            const uint32_t word = swap ? __builtin_bswap32(v) : v;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&word);
+            buffer.insert(buffer.end(), bytes, bytes + sizeof word);
+        }
+    };
+    const auto flush = [&] {
+        stream.WriteBytes(buffer.data(), static_cast<int32_t>(buffer.size()));
+        buffer.clear();
+    };
+    put(static_cast<uint32_t>(mEntries.size()));
     for (size_t i = 0; i < mEntries.size();) {
         const size_t length = RunLength(mEntries, i);
-        WriteCompact(stream, helper.IdOf(mEntries[i].node));
-        WriteCompact(stream, static_cast<uint32_t>(mEntries[i].index));
-        WriteCompact(stream, static_cast<uint32_t>(length));
+        put(helper.IdOf(mEntries[i].node));
+        put(static_cast<uint32_t>(mEntries[i].index));
+        put(static_cast<uint32_t>(length));
         i += length;
+        if (buffer.size() >= kStreamBlock * 15)
+            flush();
     }
+    flush();
 }
 
 void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)

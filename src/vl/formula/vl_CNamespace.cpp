@@ -372,6 +372,14 @@ int32_t vl_CNamespace::GetAggregateCacheCount(int32_t slotIndex) const
     return slot.valid && !slot.perCollection ? static_cast<int32_t>(slot.perCase.size()) : 0;
 }
 
+bool vl_CNamespace::HasCollectionAggregate(int32_t slotIndex) const
+{
+    if (slotIndex < 0 || slotIndex >= static_cast<int32_t>(mImpl->cache.size()))
+        return false;
+    const SCacheSlot& slot = mImpl->cache[static_cast<size_t>(slotIndex)];
+    return slot.valid && slot.perCollection;
+}
+
 int32_t vl_CNamespace::GetAggregateSlotCount() const { return static_cast<int32_t>(mImpl->cache.size()); }
 
 // --- Owner

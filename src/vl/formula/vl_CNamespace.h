@@ -189,6 +189,9 @@ public:
     void ClearAggregateCache();
     // The number of per-case values; 0 for an invalid or per-collection slot.
     int32_t GetAggregateCacheCount(int32_t slot) const;
+    // Whether the slot is per collection and holds its value: every case reads that value
+    // then, so a run of cases can take it once.
+    bool HasCollectionAggregate(int32_t slot) const;
     int32_t GetAggregateSlotCount() const;
 
     // --- Owner

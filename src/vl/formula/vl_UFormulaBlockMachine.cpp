@@ -178,10 +178,18 @@ void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamesp
             throw vl_CDataElement::XIncompatibleTypes();
         programs.push_back(program.subPrograms[static_cast<size_t>(index)].get());
     }
+    // After the first case, a per-collection slot holds the value every later case would
+    // read from it (the nesting depth, which could refuse the call, is the same for all of
+    // them): it is copied down the run instead of being asked for case by case.
     for (int32_t k = 0; k < count; ++k) {
         vl_SStackElement result =
             vl_UFunctionQueries::EvaluateAggregateCall(&ns, firstCase + k, step.index, step.count, programs);
         vl_TransferElement(values[k], result);
+        if (k == 0 && ns.HasCollectionAggregate(step.count)) {
+            for (int32_t j = 1; j < count; ++j)
+                values[j] = values[0];
+            return;
+        }
     }
 }
 

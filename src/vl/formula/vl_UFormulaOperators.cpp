@@ -71,6 +71,33 @@ bool IsWhole(double x)
     return x == static_cast<double>(static_cast<int64_t>(x));
 }
 
+// True when the last five bits of x's significand are zero: x times any number below 32 is
+// then exact, so that for two such operands the decimal-exact rule forms (x·m + y·m) / m
+// from the exact products and gives the correctly rounded x + y, the plain sum.
+bool IsShortBinary(double x)
+{
+    return (std::bit_cast<uint64_t>(x) & 0x1F) == 0;
+}
+
+// False only when x is no multiple of 1/m for any denominator m the decimal-exact sum tries
+// (3, 5, 6, 7, 9 .. 15, 17, 18, 19): such a multiple is also a multiple of 1/L for their least
+// common multiple L, so x·L lies within a few rounding errors of a whole number (x·m rounds to
+// the whole number k, and x·L is x·m·(L/m): two roundings of at most 2^-53 relative each). A
+// random double misses that by far; the allowance of 2^-51 relative keeps every true multiple
+// in. Past 2^51 the nearest whole number is not found this way, and the test says true.
+bool MayHaveSmallDenominator(double x)
+{
+    constexpr double kCommonMultiple = 58198140.0; // 4 · 9 · 5 · 7 · 11 · 13 · 17 · 19
+    constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
+    constexpr double kAllowance = 1.0 / 2251799813685248.0; // 2^-51
+    const double scaled = x * kCommonMultiple;
+    const double magnitude = std::fabs(scaled);
+    if (!(magnitude < 2251799813685248.0)) // 2^51
+        return true;
+    const double nearest = (scaled + kRound) - kRound;
+    return std::fabs(scaled - nearest) <= magnitude * kAllowance;
+}
+
 // The sum of two numbers, exact for decimal fractions: when both are multiples of 1/m for a
 // small m, the sum is formed from whole numbers and divided once, so that 0.1 + 0.2 is the
 // double nearest 0.3 and 1/3 + 1/3 is 2/3. Beyond 2^46 the scaled values would no longer be
@@ -79,6 +106,14 @@ double DecimalExactSum(double left, double right)
 {
     constexpr double kLarge = 70368744177664.0; // 2^46
     if ((IsWhole(right) && IsWhole(left)) || std::fabs(right) >= kLarge || std::fabs(left) >= kLarge)
+        return left + right;
+    // Short binary fractions (halves, quarters, whole numbers) scale by any denominator
+    // without rounding, and the rule's quotient is then the plain sum itself.
+    if (IsShortBinary(right) && IsShortBinary(left))
+        return left + right;
+    // Most sums of measured values have no small denominator at all, and one test per
+    // operand says so before the search below.
+    if (!MayHaveSmallDenominator(right) || !MayHaveSmallDenominator(left))
         return left + right;
     // The denominators in the order they are tried, padded with 1, which never matches here
     // (both values whole was handled above).

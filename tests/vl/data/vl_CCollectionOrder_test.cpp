@@ -2,6 +2,7 @@
 
 #include "qel_ObjectTestSupport.h"
 #include "qel_PinnedLocale.h"
+#include "qel_TestSinks.h"
 #include "qel_CIndexSet.h"
 #include "qel_Exceptions.h"
 #include "vl_CDataElement.h"
@@ -9,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -231,6 +235,69 @@ TEST(VlCollectionOrder, AscendingSortOfMixedValues)
     EXPECT_EQ(indices, (std::vector<int32_t>{0, 6, 7, 3, 2, 5, 4, 1, 8}));
 }
 
+// The key sort against the comparison sort it replaced (std::stable_sort under
+// CompareCaseValues) on random values of every class: numbers with many ties, both zeros
+// and the infinities, NaNs of several error codes (one with its sign bit set), the empty
+// value, booleans and texts, in both directions, for orders short and long enough to need
+// every digit pass.
+TEST(VlCollectionOrder, KeySortMatchesComparisonSort)
+{
+    qel_CPinnedLocale locale;
+    const auto nanWithCode = [](uint64_t code, bool negative) {
+        return Real(std::bit_cast<double>((negative ? 0xFFF8000000000000ULL : 0x7FF8000000000000ULL) | code));
+    };
+    const char* const words[] = {"pear", "Apple", "apple", "fig", ""};
+    std::mt19937 random(2718);
+    for (const int32_t n : {0, 1, 2, 17, 3000}) {
+        for (const int mix : {0, 1, 2}) {
+            SCOPED_TRACE("n " + std::to_string(n) + ", mix " + std::to_string(mix));
+            // mix 0: numbers only, with ties; 1: numbers, NaNs and empty values; 2: every class.
+            std::vector<vl_CDataElement> values;
+            for (int32_t i = 0; i < n; ++i) {
+                const uint32_t pick = random() % (mix == 0 ? 6 : (mix == 1 ? 9 : 12));
+                switch (pick) {
+                case 0: values.push_back(Real(static_cast<double>(random() % 7) - 3)); break;
+                case 1: values.push_back(Real(std::ldexp(random(), -static_cast<int>(random() % 60)) - 1e3)); break;
+                case 2: values.push_back(Real((random() & 1) != 0 ? -0.0 : 0.0)); break;
+                case 3: values.push_back(Real((random() & 1) != 0 ? -HUGE_VAL : HUGE_VAL)); break;
+                case 4: values.push_back(Real(static_cast<int32_t>(random()) * 1e-310)); break;
+                case 5: values.push_back(Real(static_cast<int32_t>(random()) * 1e290)); break;
+                case 6: values.push_back(nanWithCode(random() % 8, false)); break;
+                case 7: values.push_back(nanWithCode(0x1F, true)); break;
+                case 8: values.emplace_back(); break;
+                case 9:
+                case 10: values.push_back(Text(words[random() % 5])); break;
+                default: values.push_back(Boolean((random() & 1) != 0)); break;
+                }
+            }
+            for (const bool ascending : {true, false}) {
+                SCOPED_TRACE(ascending ? "ascending" : "descending");
+                std::vector<int32_t> expected(values.size());
+                for (size_t i = 0; i < expected.size(); ++i)
+                    expected[i] = static_cast<int32_t>(i);
+                std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+                    const int32_t c = vl_CCollectionOrder::CompareCaseValues(values[static_cast<size_t>(a)],
+                                                                             values[static_cast<size_t>(b)]);
+                    return ascending ? c < 0 : c > 0;
+                });
+                vl_CCollectionOrder order;
+                order.AppendRun(A, 0, n);
+                std::vector<int32_t> moves;
+                order.SortByValues(
+                    [&](const SEntry& entry, vl_CDataElement& value) { value = values[static_cast<size_t>(entry.index)]; },
+                    ascending, &moves);
+                std::vector<int32_t> indices;
+                for (const SEntry& entry : order.GetEntries())
+                    indices.push_back(entry.index);
+                EXPECT_EQ(indices, expected);
+                ASSERT_EQ(moves.size(), values.size());
+                for (size_t old = 0; old < moves.size(); ++old)
+                    EXPECT_EQ(indices[static_cast<size_t>(moves[old])], static_cast<int32_t>(old));
+            }
+        }
+    }
+}
+
 TEST(VlCollectionOrder, CompareTable)
 {
     qel_CPinnedLocale locale;
@@ -263,6 +330,113 @@ TEST(VlCollectionOrder, CompareTable)
         EXPECT_EQ(vl_CCollectionOrder::CompareCaseValues(row.a, row.b), row.compare);
         EXPECT_EQ(vl_CCollectionOrder::CompareCaseValues(row.b, row.a), -row.compare);
         EXPECT_EQ(vl_CCollectionOrder::CompareMissingValues(row.a, row.b), row.missing);
+    }
+}
+
+// The streamed forms go to and come from the sink in blocks; their bytes are those of the
+// values one at a time, which the model here writes: for a shuffled order long enough for
+// several blocks, with indices of one, three and five compact bytes, in both byte orders.
+// Both forms read back from a sink that knows its length, one that does not, and one that
+// hands out a byte per call; a list cut inside its last block fails as single reads fail.
+TEST(VlCollectionOrder, StreamedFormsInBlocksAreTheValuesOneByOne)
+{
+    std::vector<SEntry> entries;
+    for (int32_t i = 0; i < 5000; ++i)
+        entries.push_back({(i % 3) == 0 ? B : A, i < 1000 ? i * 7 : 70000 + i * 13});
+    std::mt19937 random(99);
+    std::shuffle(entries.begin(), entries.end(), random);
+    entries.insert(entries.begin() + 10, {{A, 200}, {A, 201}, {A, 202}}); // one run of three
+    vl_CCollectionOrder order = MakeOrder(entries);
+    const CTestHelper helper(2000000, 2000000);
+    for (const bool swap : {true, false}) {
+        SCOPED_TRACE(swap ? "swapped" : "native");
+        // The model: every number written on its own.
+        qel_CDequeSink layerModel;
+        qel_CDequeSink listModel;
+        {
+            qel_CWriteStream out(layerModel, swap);
+            const auto compact = [&](uint32_t v) {
+                if (v < 254) {
+                    out.WriteUInt8(static_cast<uint8_t>(v));
+                } else if (v < 65536) {
+                    out.WriteUInt8(254);
+                    out.WriteUInt16(static_cast<uint16_t>(v));
+                } else {
+                    out.WriteUInt8(255);
+                    out.WriteUInt32(v);
+                }
+            };
+            compact(static_cast<uint32_t>(entries.size()));
+            for (size_t i = 0; i < entries.size();) {
+                size_t end = i + 1;
+                while (end < entries.size() && entries[end].node == entries[i].node &&
+                       entries[end].index == entries[end - 1].index + 1)
+                    ++end;
+                compact(helper.IdOf(entries[i].node));
+                compact(static_cast<uint32_t>(entries[i].index));
+                compact(static_cast<uint32_t>(end - i));
+                i = end;
+            }
+            qel_CWriteStream list(listModel, swap);
+            list.WriteInt32(0);
+            list.WriteInt32(static_cast<int32_t>(entries.size()));
+            for (const SEntry& entry : entries)
+                list.WriteInt32(entry.index);
+        }
+        qel_CDequeSink layerSink;
+        qel_CDequeSink listSink;
+        {
+            vl_CCollectionOrder::CSetDataSourceHelper set(order, helper);
+            qel_CWriteStream layerOut(layerSink, swap);
+            order.WriteLayer(layerOut);
+            EXPECT_EQ(order.GetLayerSize(), static_cast<int32_t>(layerSink.GetBytes().size()));
+            qel_CWriteStream listOut(listSink, swap);
+            order.WriteIndexList(listOut);
+        }
+        const qel_Bytes layer(layerSink.GetBytes().begin(), layerSink.GetBytes().end());
+        const qel_Bytes list(listSink.GetBytes().begin(), listSink.GetBytes().end());
+        EXPECT_EQ(layer, qel_Bytes(layerModel.GetBytes().begin(), layerModel.GetBytes().end()));
+        EXPECT_EQ(list, qel_Bytes(listModel.GetBytes().begin(), listModel.GetBytes().end()));
+
+        std::vector<SEntry> indicesOnly;
+        for (const SEntry& entry : entries)
+            indicesOnly.push_back({nullptr, entry.index});
+        const struct {
+            const char* name;
+            bool knowsCount;
+            bool byteAtATime;
+        } variants[] = {{"length known", true, false}, {"length unknown", false, false}, {"byte at a time", false, true}};
+        for (const auto& variant : variants) {
+            SCOPED_TRACE(variant.name);
+            {
+                qel_CTestReadSink in(layer, variant.knowsCount, variant.byteAtATime);
+                qel_CReadStream stream(in, swap);
+                vl_CCollectionOrder read;
+                vl_CCollectionOrder::CSetDataSourceHelper set(read, helper);
+                read.ReadLayer(stream);
+                EXPECT_EQ(read.GetEntries(), entries);
+            }
+            {
+                qel_CTestReadSink in(list, variant.knowsCount, variant.byteAtATime);
+                qel_CReadStream stream(in, swap);
+                vl_CCollectionOrder read;
+                read.ReadIndexList(stream, 10000);
+                EXPECT_EQ(read.GetEntries(), indicesOnly);
+                EXPECT_EQ(read.GetIndexBound(), 70000 + 4999 * 13);
+            }
+            {
+                const qel_Bytes cut(list.begin(), list.end() - 6);
+                qel_CTestReadSink in(cut, variant.knowsCount, variant.byteAtATime);
+                qel_CReadStream stream(in, swap);
+                vl_CCollectionOrder read;
+                if (variant.knowsCount)
+                    QEL_EXPECT_THROW_MSG(read.ReadIndexList(stream, 10000), qel_XFormatError,
+                                         "vl_CCollectionOrder: index count: 5003 items of 4 bytes claimed at byte 8, "
+                                         "but only 20006 bytes remain");
+                else
+                    QEL_EXPECT_THROW_MSG(read.ReadIndexList(stream, 10000), qel_XUnderflowError, "");
+            }
+        }
     }
 }
 

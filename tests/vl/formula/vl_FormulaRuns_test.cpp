@@ -14,6 +14,7 @@
 #include "vl_CHomoCaseArray.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_EngineTestSupport.h"
+#include "vl_FormulaTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,45 @@ TEST_F(VlFormulaRuns, ValuesEqualThoseOfEachCaseAlone)
         collection.ReadValues(100, 400, g, range.data(), kUnitModeAsStored);
         for (int32_t k = 0; k < 400; ++k)
             ASSERT_EQ(Describe(range[static_cast<size_t>(k)]), expected[static_cast<size_t>(100 + k)]) << k;
+    }
+}
+
+// The same over values with units and error values: t holds metres, kilometres and seconds,
+// error values of two codes, empty values and plain numbers, in a pattern no run length
+// divides; sums and aggregates over them convert, clash or pass the errors on.
+TEST_F(VlFormulaRuns, ValuesWithUnitsAndErrorsEqualThoseOfEachCaseAlone)
+{
+    const vl_FormulaTest::SUnits& u = vl_FormulaTest::Units();
+    const vl_CAttributeReference t = Ref("t");
+    vl_CDataElement value;
+    for (int32_t i = 0; i < kCases; ++i) {
+        value.Clear();
+        switch (i % 11) {
+        case 0: value.SetReal(kNaN7); break;
+        case 1: value.SetReal(0.1 * i); value.SetUnit(u.m); break;
+        case 2: value.SetReal(0.25 * i); value.SetUnit(u.km); break;
+        case 3: value.SetReal(kNaN10); break;
+        case 4: break; // empty
+        case 5: value.SetReal(3.5); value.SetUnit(u.s); break;
+        default: value.SetReal(0.3 * i);
+        }
+        collection.SetValue(i, t, value);
+    }
+    const char* const rows[] = {
+        "t+0.2",          // plain numbers decimal-exact, units clash
+        "t*2+t",          // units kept and converted
+        "t-mean(t)",      // an aggregate over mixed units
+        "sqrt(t*t)+x",    // compound units, then a clash with x
+        "if(t>1\tt\t-t)", // comparisons of numbers with units
+    };
+    for (const char* typed : rows) {
+        SCOPED_TRACE(typed);
+        const vl_CAttributeReference g = SetFormula("g", typed);
+        EXPECT_TRUE(g.GetAttribute()->GetFormula()->CanEvaluateBlocks());
+        const std::vector<std::string> expected = CaseByCase(typed);
+        ExpectSame(Read(g, Forward()), expected);
+        collection.SetNumber(0, Ref("y"), 1);
+        ExpectSame(Read(g, FromTheMiddle()), expected);
     }
 }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 using namespace vl_FormulaTest;
 namespace ops = vl_UFormulaOperators;
@@ -99,6 +101,55 @@ TEST(VlFormulaOperators, AddIsDecimalExactAndKeepsTheLeftUnit)
         {"text", ops::Add, Text("a"), Real(1), Real(kNaN4)},
         {"boolean", ops::Add, Real(1), Boolean(true), Real(kNaN4)},
     });
+}
+
+// The decimal-exact sum against a plain model of its rule (both whole or either at 2^46 or
+// more: the plain sum; else the first denominator of the list under which both scale to
+// whole numbers), bit for bit, on random pairs: multiples of 1/m for every denominator and
+// for some that are not in the list, short decimals, whole numbers, random doubles of every
+// magnitude, short binary fractions, signed values and mixtures of these.
+TEST(VlFormulaOperators, DecimalExactSumMatchesItsRule)
+{
+    const double denominators[] = {3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19};
+    const auto isWhole = [](double x) { return std::trunc(x) == x; };
+    const auto model = [&](double left, double right) {
+        if (left == 0)
+            return right;
+        if (right == 0)
+            return left;
+        const double large = 70368744177664.0; // 2^46
+        if ((isWhole(left) && isWhole(right)) || std::fabs(left) >= large || std::fabs(right) >= large)
+            return left + right;
+        for (const double m : denominators) {
+            if (isWhole(right * m) && isWhole(left * m))
+                return (right * m + left * m) / m;
+        }
+        return left + right;
+    };
+    std::mt19937_64 random(31415);
+    const auto draw = [&]() -> double {
+        const double sign = (random() & 1) != 0 ? -1.0 : 1.0;
+        const auto k = static_cast<double>(random() % 2000000);
+        switch (random() % 7) {
+        case 6: return sign * k / std::ldexp(1.0, static_cast<int>(random() % 12));
+        case 0: return sign * k / denominators[random() % 14];
+        case 1: return sign * k / static_cast<double>(1 + random() % 40);
+        case 2: return sign * k / std::pow(10.0, static_cast<double>(random() % 8));
+        case 3: return sign * k;
+        case 4: return sign * std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 90));
+        default: return sign * static_cast<double>(random() % 1000) * 1e9 / 7;
+        }
+    };
+    int differences = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double left = draw();
+        const double right = draw();
+        const double expected = model(left, right);
+        const double got = ops::AddPlainNumbers(left, right);
+        if (std::bit_cast<uint64_t>(got) != std::bit_cast<uint64_t>(expected) && differences++ < 5)
+            ADD_FAILURE() << std::hexfloat << left << " + " << right << ": " << got << ", the rule gives " << expected;
+    }
+    EXPECT_EQ(differences, 0);
 }
 
 // Plain reals take a shorter path through the arithmetic kernels; its results, signed zeros

@@ -1,0 +1,99 @@
+"""Runs our figures beside the peer tools' (peers.R through Rscript, peers.py through a
+Python with numpy) in one run and prints both with their ratio. A peer that is not
+installed is skipped; CI needs none of them. Usage: compare.py BUILD_DIR"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+# Figure name -> (our benchmark, what it measures, the peers' expression per tool).
+FIGURES = {
+    "formula": ("BM_CollectionAttributeFormula", "2*x + sqrt(y), 10^6 cases",
+                {"R": "2*x+sqrt(y)", "numpy": "2*x+np.sqrt(y)"}),
+    "minus_mean": ("BM_CollectionAttributeMinusMean", "x - mean(x), 10^6 cases",
+                   {"R": "x-mean(x)", "numpy": "x-x.mean()"}),
+    "median": ("BM_MedianOfColumn", "median of 10^6 values", {"R": "median(x)", "numpy": "np.median(x)"}),
+    "normal_cumulative": ("BM_NormalCumulative", "normal cumulative of 10^6 values",
+                          {"R": "pnorm(x)", "numpy": "scipy.stats.norm.cdf(x)"}),
+    "sort": ("BM_SortCollection", "sort 10^6 cases by a number", {"R": "order(u)", "numpy": "argsort(stable)"}),
+    "round_trip": ("BM_CollectionRoundTrip", "write + read 10^6 x 10 numbers",
+                   {"R": "saveRDS(compress=FALSE)+readRDS"}),
+    "breakdown": ("BM_BreakdownMeanRecount", "20 x 20 breakdown of a mean",
+                  {"R": "tapply(u, list(f1,f2), mean)", "numpy": "pandas groupby mean"}),
+    "regression": ("BM_MultivariateFit10", "regression 10^5 x 10", {"R": "lm.fit", "numpy": "lstsq"}),
+}
+
+
+def our_figures(build):
+    """Median real time in ms of each of our benchmarks, from three repetitions."""
+    binary = Path(build) / "bench" / "bench_vl"
+    wanted = "|".join(f"^{name}(/|$)" for name, _, _ in FIGURES.values())
+    out = subprocess.run([str(binary), f"--benchmark_filter={wanted}", "--benchmark_repetitions=3",
+                          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+                         check=True, capture_output=True, text=True).stdout
+    figures = {}
+    for run in json.loads(out)["benchmarks"]:
+        if run.get("aggregate_name") != "median":
+            continue
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
+        figures[run["run_name"].split("/")[0]] = run["real_time"] * scale
+    return figures
+
+
+def peer_figures(command):
+    """The lines name<TAB>ms a peer script prints; empty when it fails."""
+    try:
+        out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        print(f"   ({command[0]} failed: {error})")
+        return {}
+    figures = {}
+    for line in out.splitlines():
+        name, _, ms = line.partition("\t")
+        figures[name] = float(ms)
+    return figures
+
+
+def python_with_numpy():
+    """The first python3 on the path (then the system's) that imports numpy, or None."""
+    candidates = [Path(d) / "python3" for d in os.environ.get("PATH", "").split(os.pathsep) if d]
+    candidates.append(Path("/usr/bin/python3"))
+    for python in candidates:
+        if python.is_file() and os.access(python, os.X_OK) and subprocess.run(
+                [str(python), "-c", "import numpy"], capture_output=True).returncode == 0:
+            return str(python)
+    return None
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    peers = {}
+    if shutil.which("Rscript"):
+        peers["R"] = peer_figures(["Rscript", str(HERE / "peers.R")])
+    python = python_with_numpy()
+    if python:
+        peers["numpy"] = peer_figures([python, str(HERE / "peers.py")])
+    if not peers:
+        print("== peers: neither R nor numpy is installed; no ratios")
+        return
+    ours = our_figures(sys.argv[1])
+    print("== peers: our median ms beside each tool's, ratio = ours / theirs")
+    print(f"{'figure':34} {'ours':>9}  {'tool':6} {'theirs':>9} {'ratio':>7}  expression")
+    for name, (bench, what, expressions) in FIGURES.items():
+        mine = ours.get(bench)
+        for tool, figures in peers.items():
+            theirs = figures.get(name)
+            if theirs is None or tool not in expressions:
+                continue
+            ratio = f"{mine / theirs:7.2f}" if mine is not None and theirs > 0 else "    n/a"
+            mine_text = f"{mine:9.2f}" if mine is not None else "      n/a"
+            print(f"{what:34} {mine_text}  {tool:6} {theirs:9.2f} {ratio}  {expressions[tool]}")
+
+
+if __name__ == "__main__":
+    main()

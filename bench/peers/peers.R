@@ -1,0 +1,39 @@
+# The peer figures in R for scripts/bench: one line per figure, "name<TAB>milliseconds",
+# each the median of five runs over the same sizes as our benchmarks.
+median_ms <- function(f, runs = 5) {
+  times <- numeric(runs)
+  for (i in seq_len(runs)) {
+    gc(FALSE)
+    times[i] <- system.time(f())[["elapsed"]] * 1000
+  }
+  median(times)
+}
+say <- function(name, ms) cat(sprintf("%s\t%.3f\n", name, ms))
+
+set.seed(42)
+n <- 1e6
+x <- 0.5 * (seq_len(n) %% 1000)
+y <- 1 + (seq_len(n) %% 977)
+say("formula", median_ms(function() 2 * x + sqrt(y)))
+say("minus_mean", median_ms(function() x - mean(x)))
+say("median", median_ms(function() median(x)))
+say("normal_cumulative", median_ms(function() pnorm(x / 500)))
+u <- runif(n, 0, 1000)
+say("sort", median_ms(function() order(u)))
+
+frame <- as.data.frame(matrix(runif(n * 10), ncol = 10))
+path <- tempfile(fileext = ".rds")
+say("round_trip", median_ms(function() {
+  saveRDS(frame, path, compress = FALSE)
+  readRDS(path)
+}))
+unlink(path)
+
+f1 <- factor(sample.int(20, n, replace = TRUE))
+f2 <- factor(sample.int(20, n, replace = TRUE))
+say("breakdown", median_ms(function() tapply(u, list(f1, f2), mean)))
+
+m <- 1e5
+design <- cbind(1, matrix(rnorm(m * 10), ncol = 10))
+response <- as.vector(design %*% seq_len(11)) + rnorm(m)
+say("regression", median_ms(function() lm.fit(design, response)))
