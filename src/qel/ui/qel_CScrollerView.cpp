@@ -1,12 +1,15 @@
 #include "qel_CScrollerView.h"
 
 #include "qel_CCanvas.h"
+#include "qel_CEditView.h"
+#include "qel_CEditViewHelper.h"
 #include "qel_CPen.h"
 #include "qel_CStdColors.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
 #include "qel_StandardColors.h"
 
+#include <algorithm>
 #include <cmath>
 
 qel_CScrollerView::qel_CScrollerView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
@@ -367,4 +370,64 @@ bool qel_CScrollKeyHandler::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& eve
     default:
         return false;
     }
+}
+
+qel_CTextScrollInfo::qel_CTextScrollInfo(qel_CEditView* view) : qel_CChunkScrollInfo(kScrollVertical), mEditView(view)
+{
+}
+
+int32_t qel_CTextScrollInfo::GetChunkCount() const
+{
+    return mEditView != nullptr ? mEditView->GetHelper().GetLineCount() : 0;
+}
+
+double qel_CTextScrollInfo::GetChunkSize(int32_t index) const
+{
+    return mEditView != nullptr ? mEditView->GetHelper().GetLineHeight(index) : 0.0;
+}
+
+double qel_CTextScrollInfo::GetVisibleExtent() const
+{
+    const double visible = qel_CChunkScrollInfo::GetVisibleExtent();
+    if (mEditView == nullptr)
+        return visible;
+    const qel_CRect& insets = mEditView->GetTextInsets();
+    return std::max(0.0, visible - insets.top - insets.bottom);
+}
+
+qel_CEditTextScrollerView::qel_CEditTextScrollerView(qel_CSuperView* superView, const qel_CRect& frame,
+                                                     qel_FourCC viewId)
+    : qel_CScrollerView(superView, frame, viewId, kWantVerticalBar)
+{
+}
+
+std::unique_ptr<qel_CScrollInfo> qel_CEditTextScrollerView::MakeVerticalScrollInfo()
+{
+    auto info = std::make_unique<qel_CTextScrollInfo>(mEditView);
+    mTextInfo = info.get();
+    return info;
+}
+
+qel_CEditTextScrollerView::~qel_CEditTextScrollerView()
+{
+    if (mEditView != nullptr)
+        StopListening(mEditView);
+}
+
+void qel_CEditTextScrollerView::SetScrolledView(qel_CView* view)
+{
+    if (mEditView != nullptr)
+        StopListening(mEditView);
+    mEditView = dynamic_cast<qel_CEditView*>(view);
+    if (mTextInfo != nullptr)
+        mTextInfo->SetEditView(mEditView);
+    if (mEditView != nullptr)
+        ListenTo(mEditView, kNotifyEditTextChanged);
+    qel_CScrollerView::SetScrolledView(view);
+}
+
+void qel_CEditTextScrollerView::ReceiveNotification(qel_CNotification& notification)
+{
+    if (notification.GetSender() == mEditView)
+        UpdateScrollBars();
 }

@@ -128,6 +128,45 @@ public:
     double GetPageStep(int32_t direction) const override;
 };
 
+class qel_CEditView;
+
+// The lines of an edit view's text as chunks (vertical): their number and heights come
+// from the view's text engine, none without a view; what shows is the view's height less
+// its top and bottom text insets. The view is not owned.
+class qel_CTextScrollInfo : public qel_CChunkScrollInfo {
+public:
+    explicit qel_CTextScrollInfo(qel_CEditView* view = nullptr);
+
+    void SetEditView(qel_CEditView* view) { mEditView = view; }
+    qel_CEditView* GetEditView() const { return mEditView; }
+
+    int32_t GetChunkCount() const override;
+    double GetChunkSize(int32_t index) const override;
+    double GetVisibleExtent() const override;
+
+private:
+    qel_CEditView* mEditView;
+};
+
+// A scroller view with only a vertical bar, whose info steps by the lines of its edit
+// view; it lays out again whenever the edit view's text changes ('EDch').
+class qel_CEditTextScrollerView : public qel_CScrollerView, public qel_MReceiver {
+public:
+    qel_CEditTextScrollerView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId);
+    ~qel_CEditTextScrollerView() override;
+
+    // The view must be an edit view (else it is shown without line steps).
+    void SetScrolledView(qel_CView* view) override;
+    // A text scroll info over the edit view.
+    std::unique_ptr<qel_CScrollInfo> MakeVerticalScrollInfo() override;
+    void ReceiveNotification(qel_CNotification& notification) override;
+
+private:
+    // The scroller owns it once the subviews are made.
+    qel_CTextScrollInfo* mTextInfo = nullptr;
+    qel_CEditView* mEditView = nullptr;
+};
+
 // Home, End, Page Up and Page Down scroll the scroller (not owned) it was made for; other
 // keys go on. Tables and lists install one over their scroller view's scroller.
 class qel_CScrollKeyHandler : public qel_MEventHandler {
