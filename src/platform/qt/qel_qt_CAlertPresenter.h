@@ -16,9 +16,16 @@ public:
     qel_qt_CAlertPresenter();
 
     void ShowAlert(qel_EAlertKind kind, const qel_CString& text) override;
-    // The box ShowAlert shows: a critical icon for stop alerts, information for notes, one
-    // OK button.
+    bool ShowStandardAlert(const qel_SAlertRequest& request) override;
+    // The box ShowAlert shows: a critical icon for stop alerts, information for notes, a
+    // warning for questions, one OK button.
     static std::unique_ptr<QMessageBox> MakeMessageBox(qel_EAlertKind kind, const qel_CString& text);
+    // The box ShowStandardAlert shows: the message as its text and the explanation as its
+    // informative text, both plain; OK (Yes with the yes-no flag) as the default button,
+    // and for a question or a yes-no alert Cancel (No) as the escape button.
+    static std::unique_ptr<QMessageBox> MakeStandardBox(const qel_SAlertRequest& request);
+    // Whether the button clicked in a box of MakeStandardBox is its default one.
+    static bool IsDefaultButton(const QMessageBox& box, const QAbstractButton* clicked);
 
 private:
     qel_StInstalled<qel_MAlertPresenter> mInstalled{this};

@@ -75,3 +75,17 @@ int CountPlayingSounds();
 int CountDeferredSounds();
 
 } // namespace qel_USound
+
+// Defers sounds for the scope (qel_USound::BeginDeferSounds) and puts the earlier state
+// back at its end, also when an exception leaves it; scopes nest. Drag hooks run inside
+// one, while the platform's drag machinery holds control. Main thread only.
+class qel_StDeferSounds {
+public:
+    qel_StDeferSounds() : mPrevious(qel_USound::BeginDeferSounds()) {}
+    ~qel_StDeferSounds() { qel_USound::EndDeferSounds(mPrevious); }
+    qel_StDeferSounds(const qel_StDeferSounds&) = delete;
+    qel_StDeferSounds& operator=(const qel_StDeferSounds&) = delete;
+
+private:
+    bool mPrevious;
+};

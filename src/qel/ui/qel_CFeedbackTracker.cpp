@@ -60,6 +60,14 @@ bool qel_CFeedbackTracker::OnEnd(const qel_CPoint& start, const qel_CPoint& end)
     return end.x != start.x || end.y != start.y;
 }
 
+void qel_CFeedbackTracker::OnCancel(const qel_CPoint& start, const qel_CPoint& last)
+{
+    if (mFeedbackDrawn) {
+        WithViewContext([&](qel_CGraphicsContext& context) { DrawFeedback(context, start, last, true); });
+        mFeedbackDrawn = false;
+    }
+}
+
 qel_CMarqueeTracker::qel_CMarqueeTracker(qel_CView& view, bool needsMovement, bool autoScroll, bool drawFeedback)
     : qel_CFeedbackTracker(view, needsMovement, autoScroll, true), mPenColors(XorPenColors), mDrawFeedback(drawFeedback)
 {

@@ -27,6 +27,8 @@ public:
     qel_CPoint OnMove(const qel_CPoint& start, const qel_CPoint& last, const qel_CPoint& current) override;
     // Erases the feedback, when some is shown; true when the mouse moved.
     bool OnEnd(const qel_CPoint& start, const qel_CPoint& end) override;
+    // Erases the feedback, when some is shown.
+    void OnCancel(const qel_CPoint& start, const qel_CPoint& last) override;
     // context: a view context for the tracked view.
     virtual void DrawFeedback(qel_CGraphicsContext& context, const qel_CPoint& start, const qel_CPoint& current,
                               bool erasing) = 0;

@@ -7,6 +7,7 @@
 #include "qel_CWindowInitCanvas.h"
 #include "qel_UMouseSource.h"
 #include "qel_UMouseTracking.h"
+#include "qel_UUserCancel.h"
 
 qel_CTracker::qel_CTracker(qel_CHostWindow* window, bool needsMovement)
     : mWindow(window), mNeedsMovement(needsMovement)
@@ -25,12 +26,21 @@ bool qel_CTracker::Track(const qel_CMouseEvent& event)
         return false;
     }
     qel_CPoint point = event.GetLocalWhere();
+    mCancelled = false;
+    if (mCancellable) {
+        qel_UUserCancel::ResetUserCancel();
+    }
     BeginTracking(point);
     while (IsStillDown()) {
         point = MouseNow();
         ContinueTracking(point);
         UpdateWindows();
         IdleStep();
+        if (mCancellable && qel_UUserCancel::CheckUserCancel()) {
+            CancelTracking(point);
+            UpdateWindows();
+            return false;
+        }
     }
     const bool result = EndTracking(point);
     // The moves while the button was held belonged to the tracker: the views under the
@@ -96,6 +106,18 @@ bool qel_CTracker::EndTracking(const qel_CPoint& point)
     mLast = end;
     mTracking = false;
     return result;
+}
+
+void qel_CTracker::CancelTracking(const qel_CPoint& point)
+{
+    (void)point;
+    OnCancel(mStart, mLast);
+    mTracking = false;
+    mCancelled = true;
+}
+
+void qel_CTracker::OnCancel(const qel_CPoint&, const qel_CPoint&)
+{
 }
 
 qel_CPoint qel_CTracker::ConvertPoint(const qel_CPoint& point) const

@@ -48,6 +48,18 @@ public:
     // True when the end differs from the start.
     virtual bool OnEnd(const qel_CPoint& start, const qel_CPoint& end);
 
+    // A cancellable tracker watches for the cancel keys (qel_UUserCancel; presses before
+    // the gesture do not count) while the button is held: on one it runs CancelTracking
+    // in place of the end step and Track answers false. Off unless set.
+    void SetCancellable(bool cancellable) { mCancellable = cancellable; }
+    bool IsCancellable() const { return mCancellable; }
+    // Whether the last gesture was cancelled.
+    bool WasCancelled() const { return mCancelled; }
+    // Ends a gesture without its action: OnCancel with the start and the last point.
+    virtual void CancelTracking(const qel_CPoint& point);
+    // Takes back what the gesture showed; nothing here.
+    virtual void OnCancel(const qel_CPoint& start, const qel_CPoint& last);
+
     qel_CHostWindow* GetWindow() const { return mWindow; }
     const qel_CPoint& GetStartPoint() const { return mStart; }
     const qel_CPoint& GetLastPoint() const { return mLast; }
@@ -61,6 +73,8 @@ private:
     qel_CPoint mLast = UndefinedPoint;
     bool mTracking = false;
     bool mNeedsMovement;
+    bool mCancellable = false;
+    bool mCancelled = false;
 };
 
 // A tracker that first passes every begin, move and end point (unconverted) to its owned

@@ -3,7 +3,10 @@
 #include "qel_CTextResource.h"
 #include "qel_Exceptions.h"
 #include "qel_UParamTokens.h"
+#include "qel_UStringLists.h"
+#include "qel_UUtf8.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -14,6 +17,23 @@ class CStandardErrorAlerts : public qel_MAlertPresenter {
 public:
     void ShowAlert(qel_EAlertKind, const qel_CString& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
 };
+
+// White space as the C locale has it: the bytes that end a sentence after "." or "!".
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+qel_CString Trimmed(const qel_CString& text, size_t from)
+{
+    size_t first = from;
+    size_t last = text.size();
+    while (first < last && IsWhite(text[first]))
+        ++first;
+    while (last > first && IsWhite(text[last - 1]))
+        --last;
+    return qel_CString(text.substr(first, last - first));
+}
 
 CStandardErrorAlerts sStandardError;
 qel_MAlertPresenter* sPresenter = nullptr;
@@ -30,6 +50,61 @@ qel_MAlertPresenter* qel_MAlertPresenter::Install(qel_MAlertPresenter* presenter
     return std::exchange(sPresenter, presenter);
 }
 
+bool qel_MAlertPresenter::ShowStandardAlert(const qel_SAlertRequest& request)
+{
+    ShowAlert(request.kind, request.text);
+    return request.kind != qel_EAlertKind::kCaution;
+}
+
+qel_UAlerts::SSplitText qel_UAlerts::SplitAlertText(const qel_CString& text)
+{
+    SSplitText split{text, qel_CString()};
+    // The scan is bytewise: "." "!" and white space are ASCII and never part of a longer
+    // UTF-8 character, so a split falls between characters.
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        if ((text[i] == '.' || text[i] == '!') && IsWhite(text[i + 1])) {
+            qel_CString explanation = Trimmed(text, i + 2);
+            if (!explanation.empty()) {
+                split.message = qel_CString(text.substr(0, i + 1));
+                split.explanation = std::move(explanation);
+            }
+            break;
+        }
+    }
+    return split;
+}
+
+qel_CString qel_UAlerts::CutAtCharBoundary(const qel_CString& text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    size_t end = 0;
+    while (end < text.size()) {
+        const size_t next = end + qel_UUtf8::CharLengthAt(text, end);
+        if (next > maxBytes)
+            break;
+        end = next;
+    }
+    return qel_CString(text.substr(0, end));
+}
+
+qel_SAlertRequest qel_UAlerts::MakeAlertRequest(qel_EAlertKind kind, const qel_CString& text, bool yesNo)
+{
+    SSplitText split = SplitAlertText(text);
+    qel_SAlertRequest request;
+    request.kind = kind;
+    request.text = text;
+    request.message = CutAtCharBoundary(split.message, kMaxAlertPartBytes);
+    request.explanation = CutAtCharBoundary(split.explanation, kMaxAlertPartBytes);
+    request.yesNo = yesNo;
+    return request;
+}
+
+bool qel_UAlerts::ShowStandardAlert(qel_EAlertKind kind, const qel_CString& text, bool yesNo)
+{
+    return qel_MAlertPresenter::Get().ShowStandardAlert(MakeAlertRequest(kind, text, yesNo));
+}
+
 void qel_UAlerts::ShowAlert(qel_EAlertKind kind, const qel_CString& text)
 {
     qel_MAlertPresenter::Get().ShowAlert(kind, text);
@@ -37,12 +112,54 @@ void qel_UAlerts::ShowAlert(qel_EAlertKind kind, const qel_CString& text)
 
 void qel_UAlerts::ShowStopAlert(const qel_CString& text)
 {
-    ShowAlert(qel_EAlertKind::kStop, text);
+    ShowStandardAlert(qel_EAlertKind::kStop, text);
 }
 
 void qel_UAlerts::ShowNoteAlert(const qel_CString& text)
 {
-    ShowAlert(qel_EAlertKind::kNote, text);
+    ShowStandardAlert(qel_EAlertKind::kNote, text);
+}
+
+bool qel_UAlerts::CautionAlert(const qel_CString& text, bool yesNo)
+{
+    return ShowStandardAlert(qel_EAlertKind::kCaution, text, yesNo);
+}
+
+bool qel_UAlerts::AskOkCancel(const qel_CString& text)
+{
+    return CautionAlert(text, false);
+}
+
+void qel_UAlerts::ShowNoteAlertFromList(int16_t listId, int32_t index)
+{
+    qel_CString text;
+    LoadIndexedString(text, listId, index);
+    ShowNoteAlert(text);
+}
+
+bool qel_UAlerts::AskOkCancelFromList(int16_t listId, int32_t index)
+{
+    qel_CString text;
+    LoadIndexedString(text, listId, index);
+    return AskOkCancel(text);
+}
+
+void qel_UAlerts::ShowNoteAlertFromResource(int32_t textId)
+{
+    ShowNoteAlert(qel_CTextResource(textId).GetText());
+}
+
+void qel_UAlerts::ShowStopAlertFromResource(int32_t textId)
+{
+    ShowStopAlert(qel_CTextResource(textId).GetText());
+}
+
+qel_CString qel_UAlerts::GetStringWithoutAmpersands(int16_t listId, int32_t index)
+{
+    qel_CString text;
+    LoadIndexedString(text, listId, index);
+    text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+    return text;
 }
 
 qel_CString qel_UAlerts::MakeErrorAlertText(int32_t textId, int32_t code)

@@ -10,6 +10,20 @@
 enum class qel_EAlertKind {
     kNote,
     kStop,
+    // A question: OK and Cancel, or Yes and No.
+    kCaution,
+};
+
+// One standard alert: the text as given, and the bold message and plain explanation it
+// splits into (qel_UAlerts::SplitAlertText), each cut to kMaxAlertPartBytes.
+struct qel_SAlertRequest {
+    qel_EAlertKind kind = qel_EAlertKind::kNote;
+    qel_CString text;
+    qel_CString message;
+    qel_CString explanation;
+    // The buttons read Yes and No in place of OK and Cancel (a note or stop alert gets a
+    // No button too).
+    bool yesNo = false;
 };
 
 // Shows an alert and waits until the user dismisses it; a service (qel_UServices.h). The
@@ -19,6 +33,10 @@ class qel_MAlertPresenter {
 public:
     virtual ~qel_MAlertPresenter() = default;
     virtual void ShowAlert(qel_EAlertKind kind, const qel_CString& text) = 0;
+    // Shows a standard alert and answers whether the default button (OK or Yes) was hit.
+    // Here: ShowAlert with the unsplit text, answering true for a note or stop alert and
+    // false for a question (a presenter that cannot ask does not agree).
+    virtual bool ShowStandardAlert(const qel_SAlertRequest& request);
 
     // The installed presenter; without one, a presenter that writes the text and a line
     // break to the standard error stream, so that no alert is lost.
@@ -34,12 +52,54 @@ inline constexpr int32_t kErrorAlertText = 7177;
 // The code the out-of-memory alert shows.
 inline constexpr int32_t kOutOfMemoryCode = -108;
 
+// The most bytes that the message or the explanation of an alert keeps.
+inline constexpr size_t kMaxAlertPartBytes = 255;
+
 namespace qel_UAlerts {
+
+struct SSplitText {
+    qel_CString message;
+    qel_CString explanation;
+};
+
+// Splits an alert text after its first sentence: at the first "." or "!" that is followed
+// by white space and is not among the last two bytes, the message is the text up to and
+// including it and the explanation the rest with white space trimmed at both ends. When
+// that rest is only white space, or no such sentence end exists, the message is the whole
+// text and the explanation empty. A decimal point ("2.5") never splits.
+SSplitText SplitAlertText(const qel_CString& text);
+
+// The text cut to at most maxBytes bytes, never inside a UTF-8 character (an ill-formed
+// byte counts as a character of its own).
+qel_CString CutAtCharBoundary(const qel_CString& text, size_t maxBytes);
+
+// The request ShowStandardAlert shows: the text split, each part cut to kMaxAlertPartBytes.
+qel_SAlertRequest MakeAlertRequest(qel_EAlertKind kind, const qel_CString& text, bool yesNo);
+
+// Shows the text through the installed presenter as a standard alert (message and
+// explanation); answers whether the default button was hit.
+bool ShowStandardAlert(qel_EAlertKind kind, const qel_CString& text, bool yesNo = false);
 
 // Shows the text through the installed presenter (qel_MAlertPresenter::Get).
 void ShowAlert(qel_EAlertKind kind, const qel_CString& text);
+// Standard alerts: a stop alert, a note, and a question with OK and Cancel (yesNo: Yes and
+// No) that answers true for OK or Yes.
 void ShowStopAlert(const qel_CString& text);
 void ShowNoteAlert(const qel_CString& text);
+bool CautionAlert(const qel_CString& text, bool yesNo);
+bool AskOkCancel(const qel_CString& text);
+
+// The same with the text taken from item index of string list listId, or from a text
+// resource. A missing item or resource throws as qel_UStringLists::LoadIndexedString does
+// (qel_XPlatformError -192); an empty text resource shows an empty alert.
+void ShowNoteAlertFromList(int16_t listId, int32_t index);
+bool AskOkCancelFromList(int16_t listId, int32_t index);
+void ShowNoteAlertFromResource(int32_t textId);
+void ShowStopAlertFromResource(int32_t textId);
+
+// Item index of string list listId with every "&" (a menu mnemonic mark) removed. Throws
+// as LoadIndexedString does.
+qel_CString GetStringWithoutAmpersands(int16_t listId, int32_t index);
 
 // The text of the error alert: text resource textId with every <1> replaced by the code
 // in decimal; "An unknown error occurred!\nError Code: <1>" stands in for a text that

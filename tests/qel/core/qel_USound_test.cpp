@@ -250,3 +250,36 @@ TEST_F(QelSound, NewChannelFailsWithoutAudio)
     qel_USound::PlaySoundResource(257, false, true);
     EXPECT_EQ(qel_USound::CountPlayingSounds(), 0);
 }
+
+// Scopes nest: only the end of the outer one turns deferring off; a scope begun while
+// sounds were deferred leaves them deferred; with sounds off, a sound inside a scope is
+// neither played nor deferred.
+TEST_F(QelSound, DeferScopesNestAndRestore)
+{
+    {
+        const qel_StDeferSounds outer;
+        {
+            const qel_StDeferSounds inner;
+        }
+        qel_USound::PlaySoundResource(257);
+        EXPECT_EQ(qel_USound::CountDeferredSounds(), 1);
+    }
+    EXPECT_EQ(RunDeferredCallbacks(), 1u);
+    EXPECT_EQ(log.events, "play 257;");
+    FinishAll({service.lastChannel});
+    EXPECT_FALSE(qel_USound::BeginDeferSounds());
+    {
+        const qel_StDeferSounds whileDeferred;
+    }
+    EXPECT_TRUE(qel_USound::BeginDeferSounds());
+    qel_USound::EndDeferSounds(false);
+
+    qel_USound::SetSoundsOn(false);
+    {
+        const qel_StDeferSounds scope;
+        qel_USound::PlaySoundResource(300);
+    }
+    EXPECT_EQ(qel_USound::CountDeferredSounds(), 0);
+    EXPECT_EQ(RunDeferredCallbacks(), 0u);
+    EXPECT_EQ(log.events, "play 257;");
+}

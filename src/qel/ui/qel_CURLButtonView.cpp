@@ -1,0 +1,153 @@
+#include "qel_CURLButtonView.h"
+
+#include "qel_CCursor.h"
+#include "qel_CGraphicsContext.h"
+#include "qel_CPen.h"
+#include "qel_CStdFonts.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CTextAlignment.h"
+#include "qel_CTextStyle.h"
+#include "qel_CViewContext.h"
+#include "qel_StandardColors.h"
+#include "qel_USystemCursors.h"
+#include "qel_UURLOpening.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qel_CColor kLinkColor = qel_CColor::From8Bit(0, 0, 204);
+constexpr qel_CColor kPressedLinkColor = qel_CColor::From8Bit(255, 0, 0);
+
+const qel_CTextStyle& LabelStyle()
+{
+    return GetStandardFonts().GetProportionalStyle();
+}
+
+qel_CTextStyle LinkStyle()
+{
+    qel_CTextStyle style = LabelStyle();
+    style.SetFace(style.GetFace() | kFaceUnderline);
+    return style;
+}
+
+qel_CPoint Measure(const qel_CString& text, const qel_CTextStyle& style)
+{
+    return text.empty() ? qel_CPoint(0, 0) : qel_CGraphicsContext::MeasureStringOffscreen(text, style);
+}
+
+} // namespace
+
+qel_CURLButtonView::qel_CURLButtonView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
+                                       const qel_CString& label, const qel_CString& linkText,
+                                       const qel_CString& copyText, const qel_CString& address)
+    : qel_CButtonView(superView, frame, viewId, false),
+      mLabel(label),
+      mLinkText(linkText),
+      mCopyText(copyText),
+      mAddress(address)
+{
+    UpdatePreferredSize();
+}
+
+void qel_CURLButtonView::SetCopyText(const qel_CString& text)
+{
+    if (text != mCopyText)
+        mCopyText = text;
+}
+
+void qel_CURLButtonView::SetAddress(const qel_CString& address)
+{
+    if (address == mAddress)
+        return;
+    mAddress = address;
+    UpdatePreferredSize();
+    Invalidate();
+    NotifyViewChanged();
+}
+
+void qel_CURLButtonView::UpdatePreferredSize()
+{
+    if (mAddress.empty()) {
+        SetPreferredSize(qel_CPoint(0, 0));
+        return;
+    }
+    const qel_CPoint label = Measure(mLabel, LabelStyle());
+    const qel_CPoint link = Measure(mLinkText, LinkStyle());
+    SetPreferredSize(qel_CPoint(label.x + link.x, std::max(label.y, link.y)));
+}
+
+qel_CURLButtonView::SLayout qel_CURLButtonView::Layout() const
+{
+    if (mAddress.empty())
+        return SLayout{};
+    qel_CRect area = GetLocalBounds();
+    area.Inset(5, 1, 5, 1);
+    const qel_CPoint label = Measure(mLabel, LabelStyle());
+    const qel_CPoint link = Measure(mLinkText, LinkStyle());
+    const double left = area.left + ((area.right - area.left) - (label.x + link.x)) / 2;
+    SLayout layout;
+    layout.label = qel_CRect(left, area.top, left + label.x, area.top + label.y);
+    layout.link = qel_CRect(left + label.x, area.top, left + label.x + link.x, area.top + link.y);
+    return layout;
+}
+
+qel_CRect qel_CURLButtonView::GetLinkRect() const
+{
+    return Layout().link;
+}
+
+qel_CRect qel_CURLButtonView::GetLabelRect() const
+{
+    return Layout().label;
+}
+
+namespace {
+
+bool HitsLink(const qel_CRect& link, const qel_CPoint& local)
+{
+    // A tolerance of one unit around the text.
+    return !link.IsEmpty() && local.x >= link.left - 1 && local.x <= link.right + 1 && local.y >= link.top - 1 &&
+           local.y <= link.bottom + 1;
+}
+
+} // namespace
+
+bool qel_CURLButtonView::HandleMouseDown(const qel_CMouseEvent& event)
+{
+    if (!HitsLink(GetLinkRect(), CanvasToLocal(event.GetLocalWhere())))
+        return false;
+    return qel_CButtonView::HandleMouseDown(event);
+}
+
+void qel_CURLButtonView::Draw(qel_CCanvas& canvas)
+{
+    if (mAddress.empty())
+        return;
+    const SLayout layout = Layout();
+    qel_CViewContext context(canvas, *this);
+    const qel_CTextAlignment topLeft(kAlignLeft, kAlignTop);
+    qel_CPenColors labelPen;
+    InitPenColors(labelPen, BlackColor, WhiteColor, kTransferOr);
+    if (!mLabel.empty())
+        context.DrawString(mLabel, layout.label.TopLeft(), LabelStyle(), topLeft, 1, labelPen);
+    qel_CPenColors linkPen;
+    InitPenColors(linkPen, GetValue() ? kPressedLinkColor : kLinkColor, WhiteColor, kTransferOr);
+    if (!mLinkText.empty())
+        context.DrawString(mLinkText, layout.link.TopLeft(), LinkStyle(), topLeft, 1, linkPen);
+}
+
+bool qel_CURLButtonView::AdjustCursor(const qel_CPoint& point)
+{
+    if (!HitsLink(GetLinkRect(), WindowToLocal(point)))
+        return false;
+    qel_USystemCursors::GetAppCursor141().Set();
+    return true;
+}
+
+void qel_CURLButtonView::FinishClick()
+{
+    if (!mAddress.empty())
+        qel_UURLOpening::OpenAddress(mAddress);
+    qel_CButtonView::FinishClick();
+}
