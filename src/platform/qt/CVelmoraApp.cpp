@@ -39,6 +39,10 @@
 #include "bdl_qt_CComponentWindowFactory.h"
 #include "qel_qt_CHiliteColorSource.h"
 #include "qel_qt_CHttpTransport.h"
+#include "qel_qt_CCancelKeyWatcher.h"
+#include "qel_qt_CPointerService.h"
+#include "qel_qt_CURLOpener.h"
+#include "qel_UUserCancel.h"
 #include "qel_qt_CMenuBar.h"
 #include "qel_qt_CMouseSource.h"
 #include "qel_qt_CPopupMenuService.h"
@@ -73,7 +77,6 @@
 
 namespace {
 CVelmoraApp* gApp = nullptr;
-bool gEscapeLatch = false;
 
 // The menus of the menu bar, by resource id: File, Edit, Window.
 constexpr int16_t kFileMenu = 129;
@@ -85,7 +88,7 @@ constexpr int16_t kCommandPromptList = 1001;
 // Long engine runs ask here whether Escape was pressed since they last looked.
 class CEscapeCheck : public vl_MCancelRequestCheck {
 public:
-    bool IsCancelRequested() override { return gEscapeLatch; }
+    bool IsCancelRequested() override { return qel_UUserCancel::CheckUserCancel(); }
 };
 
 void SeedRandomGenerator()
@@ -120,6 +123,9 @@ struct CVelmoraApp::SImpl {
     qel_MDragTracker* previousDrags = nullptr;
     qel_qt_CPopupMenuService popups;
     qel_MPopupMenuService* previousPopups = nullptr;
+    std::unique_ptr<qel_qt_CCancelKeyWatcher> cancelKeys;
+    std::unique_ptr<qel_qt_CURLOpener> urls;
+    std::unique_ptr<qel_qt_CPointerService> pointer;
     std::unique_ptr<qel_qt_CSoundService> sound;
     qel_MSoundService* previousSound = nullptr;
     bool servicesInstalled = false;
@@ -167,6 +173,8 @@ CVelmoraApp::~CVelmoraApp()
     mMainFrame.reset();
     mMenuBar.reset();
     if (mImpl->servicesInstalled) {
+        mImpl->pointer.reset();
+        mImpl->urls.reset();
         mImpl->web.reset();
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
@@ -256,6 +264,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.previousSound = qel_MSoundService::Install(impl.sound.get());
     // Web import and the data services send their requests through Qt Network.
     impl.web = std::make_unique<qel_qt_CHttpTransport>();
+    impl.urls = std::make_unique<qel_qt_CURLOpener>();
+    impl.pointer = std::make_unique<qel_qt_CPointerService>();
     impl.previousComponentWindows = bdl_MComponentWindowFactory::Install(&impl.componentWindows);
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
@@ -307,6 +317,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
 
     qApp->installEventFilter(this);
     mImpl->filterInstalled = true;
+    mImpl->cancelKeys = std::make_unique<qel_qt_CCancelKeyWatcher>();
     mImpl->previousCancelCheck = vl_MCancelRequestCheck::Install(&mImpl->escapeCheck);
     Step("escape");
 
@@ -471,12 +482,12 @@ QStringList CVelmoraApp::GetSaveFilters()
 
 bool CVelmoraApp::UserCancelled()
 {
-    return gEscapeLatch;
+    return qel_UUserCancel::IsUserCancelNoted();
 }
 
 void CVelmoraApp::ResetUserCancel()
 {
-    gEscapeLatch = false;
+    qel_UUserCancel::ResetUserCancel();
 }
 
 void CVelmoraApp::OnIdle()
@@ -524,10 +535,9 @@ bool CQuarloApplication::notify(QObject* receiver, QEvent* event)
 
 bool CVelmoraApp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // The cancel key watcher notes Escape for long work; here a key only means that the
+    // user acted since the last idle pass.
+    if (event->type() == QEvent::KeyPress)
         mImpl->idleSinceEvent = false;
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            gEscapeLatch = true;
-    }
     return QObject::eventFilter(watched, event);
 }
