@@ -6,6 +6,7 @@
 #include "quarlo_Resources.h"
 #include "vl_CStdUnitRegistryHelper.h"
 #include "vl_UEngineRegistration.h"
+#include "vl_UTextImporterRegistration.h"
 
 #include <cstdio>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     quarlo_RegisterResources();
     qel_RegisterCoreClasses();
     vl_RegisterEngineClasses();
+    vl_RegisterTextImporters();
     // Numbers and text comparisons follow the user's locale from the start.
     const qel_qt_CLocaleService locale;
     const qel_StInstalled<qel_MLocaleService> localeInstalled(&locale);
