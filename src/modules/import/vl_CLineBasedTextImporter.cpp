@@ -276,9 +276,13 @@ int32_t vl_CLineBasedTextImporter::ReadNextLine()
             mLine.push_back('\n');
     };
     readOne();
+    // A line break inside quotes belongs to the value: it is kept as the CR that breaks
+    // lines in every text the program holds, and the next line continues this one.
     if (mQuotes != EQuotes::kNone)
-        while (!mTokenizer->AtEndOfInput() && LeavesQuoteOpen())
+        while (!mTokenizer->AtEndOfInput() && LeavesQuoteOpen()) {
+            mLine.back() = '\r';
             readOne();
+        }
     mRead = 0;
     return static_cast<int32_t>(mLine.size());
 }
