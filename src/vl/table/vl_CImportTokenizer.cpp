@@ -111,7 +111,7 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
         const bool big = at(0) == 0xFE;
         mText = FromUTF16(bytes.substr(2), big);
         decoded = true;
-    } else if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
+    } else if (!bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
         // Without a byte-order mark, UTF-16 shows as zero bytes on one side of most pairs:
         // ASCII text has the high byte of every unit zero.
         size_t evenZeros = 0;

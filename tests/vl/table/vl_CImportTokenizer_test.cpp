@@ -115,6 +115,17 @@ TEST(VlImportTokenizer, CountersOfALongLineDoNotWrap)
     EXPECT_EQ(t.GetCount(2), 70000u);
 }
 
+// Found by the case text fuzz target (corpus file empty.txt): an empty view without
+// storage reached the zero-byte search with a null pointer.
+TEST(VlImportTokenizer, ReadsAnEmptyViewWithoutStorage)
+{
+    vl_CImportTokenizer tokenizer(std::string_view(), true);
+    tokenizer.Prescan();
+    EXPECT_TRUE(tokenizer.GetText().empty());
+    EXPECT_EQ(tokenizer.GetUsableLineCount(), 0);
+    EXPECT_TRUE(tokenizer.AtEndOfInput());
+}
+
 TEST(VlImportTokenizer, LineOutsideTheWindowIsEmpty)
 {
     vl_CImportTokenizer tokenizer(std::string(""), true);
