@@ -5,8 +5,9 @@
 #include "vl_CTextImporter.h"
 
 // Scores 0.5 for every text, so any parser that recognises its text (HTML) wins over it.
-// Parse chooses an importer among the registered ones and lets it read the whole window;
-// with none chosen the results stay empty.
+// Parse lets the best-scoring registered importer read the whole window (of equal scores
+// the one registered first); when it finds no line to read, the next best of those scoring at least
+// 0.5 tries. With none scoring enough the results stay empty.
 class vl_CBlockTextParser : public vl_CTextParser {
 public:
     void Reset(vl_CImportTokenizer& /*tokenizer*/) override {}

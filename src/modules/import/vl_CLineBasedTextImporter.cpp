@@ -62,8 +62,11 @@ void vl_CLineBasedTextImporter::BeginParse()
 
 void vl_CLineBasedTextImporter::EndParse()
 {
+    // A text of names alone hands over its attributes without cases: nothing to import as
+    // cases, but the text was read.
+    const bool anything = mCases && (mCases->GetCaseCount() > 0 || !mReferences.empty());
     mReferences.clear();
-    if (mCases && mCases->GetCaseCount() > 0) {
+    if (anything) {
         auto store = std::make_unique<vl_CCollectionCases>();
         std::unique_ptr<vl_CCaseDataNode> node = std::move(mCases);
         store->AdoptCases(node, 0);
@@ -420,18 +423,22 @@ std::string vl_CLineBasedTextImporter::GetLineText() const
 
 void vl_CLineBasedTextImporter::CountNameItems(std::string_view text, char separator, int32_t& valid, int32_t& count)
 {
+    // Items are the runs between separators: a run of separators makes one break.
     valid = 0;
     count = 0;
     size_t from = 0;
-    for (;;) {
-        const size_t to = text.find(separator, from);
-        const std::string item(text.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from));
-        ++count;
-        if (IsValidAttributeName(item))
-            ++valid;
+    while (from < text.size()) {
+        if (text[from] == separator) {
+            ++from;
+            continue;
+        }
+        size_t to = text.find(separator, from);
         if (to == std::string_view::npos)
-            break;
-        from = to + 1;
+            to = text.size();
+        ++count;
+        if (IsValidAttributeName(std::string(text.substr(from, to - from))))
+            ++valid;
+        from = to;
     }
 }
 

@@ -15,7 +15,8 @@ class vl_CTextToken;
 
 // Reads the tokenizer's window line by line: leading lines without content are the preamble
 // (kept as the collection's notes), the first content line makes the attributes and may
-// name them, every further content line becomes a case. Subclasses supply the score, the
+// name them, every further content line becomes a case. A text that gives attributes but
+// no case hands over its attributes alone (the results then hold no data). Subclasses supply the score, the
 // delimiter, the content-line and name-line tests and the column count; the engine fixes
 // the order of the calls.
 //
@@ -66,7 +67,8 @@ public:
 
     // The successor rule: "Attr1" gives "Attr2", "Height" gives "Height_2", "x_09" "x_10".
     static std::string NextName(const std::string& name);
-    // Items of text split at the separator, and how many are valid names as they stand.
+    // Items of text between runs of the separator, and how many are valid names as they
+    // stand.
     static void CountNameItems(std::string_view text, char separator, int32_t& valid, int32_t& count);
 
 protected:

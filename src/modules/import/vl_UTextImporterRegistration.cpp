@@ -2,6 +2,7 @@
 
 #include "vl_CBlockTextParser.h"
 #include "vl_CDelimitedTextImporters.h"
+#include "vl_CPlainSpaceTextImporter.h"
 
 #include <memory>
 
@@ -14,6 +15,7 @@ void vl_RegisterTextImporters()
     namespace P = vl_UTextImporterPlaces;
     vl_RegisterTextParser(std::make_unique<vl_CBlockTextParser>(), P::kBlockParser);
     vl_RegisterTextImporter(std::make_unique<vl_CCommaDelimTextImporter>(), P::kCommaImporter);
+    vl_RegisterTextImporter(std::make_unique<vl_CPlainSpaceTextImporter>(), P::kPlainSpaceImporter);
     vl_RegisterTextImporter(std::make_unique<vl_CPlainTabTextImporter>(), P::kPlainTabImporter);
     vl_RegisterTextImporter(std::make_unique<vl_CSingleAttributeImporter>(), P::kSingleAttributeImporter);
     vl_RegisterTextImporter(std::make_unique<vl_CCSVTextImporter>(), P::kCSVImporter);

@@ -1,6 +1,7 @@
 // The text road through the registered parser and importers: which importer takes a text,
 // and the attributes and cells it makes of it.
 #include "vl_CDelimitedTextImporters.h"
+#include "vl_CPlainSpaceTextImporter.h"
 
 #include "vl_CCollectionCases.h"
 #include "vl_CDataElement.h"
@@ -39,6 +40,8 @@ protected:
     {
         if (importer == nullptr)
             return "none";
+        if (const auto* space = dynamic_cast<const vl_CSpaceDelimTextImporter*>(importer))
+            return space->GetName();
         if (const auto* tab = dynamic_cast<const vl_CTabDelimTextImporter*>(importer))
             return tab->GetName();
         if (const auto* comma = dynamic_cast<const vl_CCommaDelimTextImporter*>(importer))
@@ -106,7 +109,8 @@ TEST_F(VlDelimitedTextImporters, EachTextGoesToItsImporter)
         {"spaces around tab fields", "p\tq\n  a  \t b \n", "TabDelimTextImporter", {"p", "q"}, {{"a", "b"}}},
         {"list of numbers", "12\n15\n17\n", "SingleAttribute", {"Attr1"}, {{"12"}, {"15"}, {"17"}}},
         {"list with a name", "Height\n12\n15\n", "SingleAttribute", {"Height"}, {{"12"}, {"15"}}},
-        {"one line without tab is one case", "Hello there", "SingleAttribute", {"Attr1"}, {{"Hello there"}}},
+        {"one word is one case", "Hello", "SingleAttribute", {"Attr1"}, {{"Hello"}}},
+        {"one line of words is one row of names", "Hello there", "PlainSpaceTextImporter", {"Hello", "there"}, {}},
         {"one line with a tab is a case", "1\t2", "TabDelimTextImporter", {"Attr1", "Attr2"}, {{"1", "2"}}},
         {"more fields than attributes", "a\tb\n1\t2\n3\t4\n5\t6\t7\n", "TabDelimTextImporter",
          {"a", "b", "Attr3"}, {{"1", "2", ""}, {"3", "4", ""}, {"5", "6", "7"}}},
