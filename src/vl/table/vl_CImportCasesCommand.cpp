@@ -1,6 +1,7 @@
 #include "vl_CImportCasesCommand.h"
 
 #include "qel_CIndexSet.h"
+#include "qel_CProperty.h"
 #include "qel_CPropertyList.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttribute.h"
@@ -77,9 +78,25 @@ void SyncAttributes(vl_CCollection& collection, const vl_CCollectionCases& model
     }
 }
 
+constexpr qel_FourCC kQuestionKey = qel_FourChar("qust");
+
+// The question text on an attribute, through the collection so that 'Tarc' goes out.
+void SetQuestion(vl_CCollection& collection, const vl_CAttributeReference& ref, const qel_CString& text)
+{
+    collection.GetAttributeProperties(ref).SetPropertyValue<qel_CStringProperty>(kQuestionKey, text);
+    // Adding no property announces the change ('Tarc') to the collection's receivers.
+    collection.AddAttributeProperties(ref, qel_CSimplePropertyList());
+}
+
 } // namespace
 
 struct vl_CImportCasesCommand::SImpl {
+    // An attribute's question before the import: whether it had one, and its text.
+    struct SOldQuestion {
+        qel_CString attribute;
+        bool had;
+        qel_CString text;
+    };
     vl_CCollection* collection;
     std::unique_ptr<vl_CImportResults> results;
     std::unique_ptr<vl_CCollectionCases> savedCases;
@@ -88,6 +105,7 @@ struct vl_CImportCasesCommand::SImpl {
     qel_CString oldName;
     qel_CString oldComment;
     bool keepName = true;
+    std::vector<SOldQuestion> oldQuestions;
 };
 
 bool vl_CImportCasesCommand::HasDefaultName(const qel_CString& name)
@@ -115,7 +133,7 @@ vl_CImportCasesCommand::vl_CImportCasesCommand(qel_MCommandOwner* target, vl_CCo
     }
     if (r.HasNotes())
         somethingToDo = true;
-    if (r.IsReplaceExisting())
+    if (r.IsReplaceExisting() || r.HasQuestions())
         somethingToDo = true;
     if (undoable) {
         mImpl->savedCases = CopyOf(collection.GetCases(), r.IsReplaceExisting());
@@ -153,6 +171,18 @@ void vl_CImportCasesCommand::DoIt()
     }
     if (cases)
         collection.AdoptCases(cases, 0);
+    // Questions go to the attributes found by name; what they replace is kept for undo.
+    mImpl->oldQuestions.clear();
+    for (const auto& [attribute, question] : r.GetQuestionMap()) {
+        vl_CAttributeReference ref;
+        if (!collection.FindAttribute(attribute, ref, false))
+            continue;
+        const qel_CPropertyList& properties = collection.GetAttributeProperties(ref);
+        const bool had = properties.HasProperty(kQuestionKey);
+        mImpl->oldQuestions.push_back(
+            {attribute, had, had ? properties.GetPropertyValue<qel_CStringProperty>(kQuestionKey) : qel_CString()});
+        SetQuestion(collection, ref, question);
+    }
 }
 
 void vl_CImportCasesCommand::UndoIt()
@@ -160,6 +190,15 @@ void vl_CImportCasesCommand::UndoIt()
     vl_CCollection& collection = *mImpl->collection;
     const vl_CImportResults& r = *mImpl->results;
     CBatch batch(collection);
+    for (auto it = mImpl->oldQuestions.rbegin(); it != mImpl->oldQuestions.rend(); ++it) {
+        vl_CAttributeReference ref;
+        if (!collection.FindAttribute(it->attribute, ref, false))
+            continue;
+        if (it->had)
+            SetQuestion(collection, ref, it->text);
+        else
+            collection.GetAttributeProperties(ref).RemoveProperty(kQuestionKey);
+    }
     if (r.HasCollectionName())
         collection.SetName(mImpl->oldName);
     if (r.HasNotes())

@@ -2,6 +2,8 @@
 // what undo and redo give back.
 #include "vl_CImportCasesCommand.h"
 
+#include "qel_CProperty.h"
+#include "qel_CPropertyList.h"
 #include "qel_HistoryOwner.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
@@ -176,6 +178,31 @@ TEST_F(VlImportCasesCommand, SetsTheCommentFromTheNotes)
     owner.history.Undo();
     collection.GetThing()->GetComment(comment);
     EXPECT_EQ(comment, "before");
+}
+
+TEST_F(VlImportCasesCommand, QuestionsAreSetAndUndoneWithTheImport)
+{
+    Fill({"height", "age"}, 2);
+    vl_CAttributeReference age;
+    ASSERT_TRUE(collection.FindAttribute("age", age, false));
+    collection.GetAttributeProperties(age).SetPropertyValue<qel_CStringProperty>(qel_FourChar("qust"), "Old?");
+    auto results = std::make_unique<vl_CImportResults>();
+    results->SetQuestionMap({{"height", "How tall are you?"}, {"age", "How old?"}, {"missing", "Skipped"}});
+    ASSERT_TRUE(Run(std::move(results))) << "questions alone are something to undo";
+    EXPECT_TRUE(owner.IsChanged());
+    vl_CAttributeReference height;
+    ASSERT_TRUE(collection.FindAttribute("height", height, false));
+    const auto question = [&](const vl_CAttributeReference& ref) {
+        return std::string(collection.GetAttributeProperties(ref).GetPropertyValue<qel_CStringProperty>(
+            qel_FourChar("qust")));
+    };
+    EXPECT_EQ(question(height), "How tall are you?");
+    EXPECT_EQ(question(age), "How old?");
+    owner.history.Undo();
+    EXPECT_FALSE(collection.GetAttributeProperties(height).HasProperty(qel_FourChar("qust")));
+    EXPECT_EQ(question(age), "Old?");
+    owner.history.Redo();
+    EXPECT_EQ(question(height), "How tall are you?");
 }
 
 TEST_F(VlImportCasesCommand, NothingToDoLeavesNoUndoStep)
