@@ -235,6 +235,8 @@ void vl_CLineBasedTextImporter::ReadCaseLine()
 
 bool vl_CLineBasedTextImporter::LeavesQuoteOpen() const
 {
+    if (mLine.find('"') == std::string::npos)
+        return false;
     bool inQuotes = false;
     bool fieldStart = true;
     for (size_t i = 0; i < mLine.size(); ++i) {

@@ -1,7 +1,12 @@
 #include "vl_CTextImporterImp.h"
 
 #include "vl_CDataElement.h"
+#include "qel_UNumberPunctuation.h"
 #include "vl_UAttributeNames.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -14,6 +19,30 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
+// A plain decimal number: an optional minus, digits, and optionally a point and more
+// digits. Such a text reads the same in every reading the full parse tries while the
+// user's decimal point is '.', so it can skip the parse of units, dates and words.
+bool ReadPlainNumber(std::string_view text, double& x)
+{
+    size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+    const size_t digitsFrom = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    if (i == digitsFrom)
+        return false;
+    if (i < text.size() && text[i] == '.') {
+        const size_t fractionFrom = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        if (i == fractionFrom)
+            return false;
+    }
+    if (i != text.size() || i > 15)
+        return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), x);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
 } // namespace
 
 void vl_CTextImporterImp::ConvertCell(std::string_view text, vl_CDataElement& value) const
@@ -24,6 +53,16 @@ void vl_CTextImporterImp::ConvertCell(std::string_view text, vl_CDataElement& va
     value = vl_CDataElement();
     if (cell.empty())
         return;
+    double x = 0;
+    if (qel_UNumberPunctuation::GetSystemDecimalPoint() == '.' && ReadPlainNumber(cell, x)) {
+        // Stored as the full parse stores a number: an integer when it is one.
+        if (x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max() &&
+            x == std::trunc(x))
+            value.SetInteger(static_cast<int32_t>(x));
+        else
+            value.SetReal(x);
+        return;
+    }
     value.ParseText(cell);
 }
 

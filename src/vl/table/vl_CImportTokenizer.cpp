@@ -89,10 +89,16 @@ vl_CImportTokenizer::vl_CImportTokenizer(qel_CSink& source, bool foldCRLF) : mFo
         if (!more || n <= 0)
             break;
     }
-    Decode(bytes);
+    mRead = std::move(bytes);
+    Decode(mRead);
 }
 
-vl_CImportTokenizer::vl_CImportTokenizer(std::string_view bytes, bool foldCRLF) : mFoldCRLF(foldCRLF)
+vl_CImportTokenizer::vl_CImportTokenizer(std::string_view bytes, bool foldCRLF) : mRead(bytes), mFoldCRLF(foldCRLF)
+{
+    Decode(mRead);
+}
+
+vl_CImportTokenizer::vl_CImportTokenizer(std::string_view bytes, bool foldCRLF, SInPlace) : mFoldCRLF(foldCRLF)
 {
     Decode(bytes);
 }
@@ -109,7 +115,7 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
         bytes.remove_prefix(3);
     } else if (bytes.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
         const bool big = at(0) == 0xFE;
-        mText = FromUTF16(bytes.substr(2), big);
+        mStorage = FromUTF16(bytes.substr(2), big);
         decoded = true;
     } else if (!bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
         // Without a byte-order mark, UTF-16 shows as zero bytes on one side of most pairs:
@@ -122,21 +128,24 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
         }
         const size_t pairs = bytes.size() / 2;
         if (oddZeros * 2 >= pairs && evenZeros == 0)
-            mText = FromUTF16(bytes, false);
+            mStorage = FromUTF16(bytes, false);
         else if (evenZeros * 2 >= pairs && oddZeros == 0)
-            mText = FromUTF16(bytes, true);
+            mStorage = FromUTF16(bytes, true);
         else
             throw qel_XFormatError(kZeroBytesMessage);
         decoded = true;
     }
     if (!decoded) {
-        mText.assign(bytes);
-        if (!qel_UTextEncoding::IsValidUTF8(mText)) {
-            qel_CString text(mText);
-            qel_UTextEncoding::EncodingToUTF8(text, qel_UTextEncoding::ETextEncoding::kWindowsLatin1);
-            mText = std::move(text);
+        if (qel_UTextEncoding::IsValidUTF8(bytes)) {
+            // Read in place: the bytes are the text.
+            mText = bytes;
+            return;
         }
+        qel_CString text(bytes);
+        qel_UTextEncoding::EncodingToUTF8(text, qel_UTextEncoding::ETextEncoding::kWindowsLatin1);
+        mStorage = std::move(text);
     }
+    mText = mStorage;
     if (std::memchr(mText.data(), 0, mText.size()) != nullptr)
         throw qel_XFormatError(kZeroBytesMessage);
     if (mText.size() > static_cast<size_t>(INT32_MAX))
@@ -301,7 +310,7 @@ bool vl_CImportTokenizer::KeywordPrefix(int32_t k)
 {
     if (k > End() - mPos)
         return false;
-    const std::string prefix = Lowered(std::string_view(mText).substr(static_cast<size_t>(mPos), static_cast<size_t>(k)));
+    const std::string prefix = Lowered(mText.substr(static_cast<size_t>(mPos), static_cast<size_t>(k)));
     const auto it = mKeywords.lower_bound(prefix);
     if (it == mKeywords.end() || it->first.compare(0, prefix.size(), prefix) != 0)
         return false;
@@ -353,7 +362,7 @@ void vl_CImportTokenizer::GetLine(int32_t i, vl_CTextToken& record) const
         return;
     const SLine& line = mLines[static_cast<size_t>(mRange.firstLine + i)];
     record.mCounts = line.counts;
-    record.mText.assign(mText, static_cast<size_t>(line.offset), static_cast<size_t>(line.length));
+    record.mText.assign(mText.substr(static_cast<size_t>(line.offset), static_cast<size_t>(line.length)));
 }
 
 uint32_t vl_CImportTokenizer::GetLineCount(int32_t i, int32_t k) const

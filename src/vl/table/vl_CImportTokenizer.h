@@ -40,14 +40,18 @@ public:
     // Reads every byte the source holds from its position on. Throws qel_XFormatError for
     // text with zero bytes that is not UTF-16.
     vl_CImportTokenizer(qel_CSink& source, bool foldCRLF);
-    // Over bytes the caller holds; decoded and checked as above.
+    // Over a copy of the bytes; decoded and checked as above.
     vl_CImportTokenizer(std::string_view bytes, bool foldCRLF);
+    // Over the caller's bytes, read in place when they are valid UTF-8 (no copy of a large
+    // text): the bytes must outlive the tokenizer.
+    struct SInPlace {};
+    vl_CImportTokenizer(std::string_view bytes, bool foldCRLF, SInPlace);
     ~vl_CImportTokenizer();
     vl_CImportTokenizer(const vl_CImportTokenizer&) = delete;
     vl_CImportTokenizer& operator=(const vl_CImportTokenizer&) = delete;
 
     // The decoded text (UTF-8).
-    const std::string& GetText() const { return mText; }
+    std::string_view GetText() const { return mText; }
 
     // To the range's start offset and first line; clears the quote flag.
     void Rewind();
@@ -113,7 +117,11 @@ private:
     // Whether some keyword begins with the k characters ahead; counts an exact match.
     bool KeywordPrefix(int32_t k);
 
-    std::string mText;
+    // The text read: the caller's bytes, the bytes read from the source, or the decoded
+    // text in mStorage.
+    std::string_view mText;
+    std::string mRead;
+    std::string mStorage;
     bool mFoldCRLF;
     bool mRecording = false;
     bool mQuote = false;

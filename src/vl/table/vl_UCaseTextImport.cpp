@@ -41,7 +41,8 @@ void ParseTextIntoResults(const vl_TextParserList& parsers, qel_CSink& source, v
 
 void ParseTextIntoResults(const vl_TextParserList& parsers, std::string_view bytes, vl_CImportResults& results)
 {
-    vl_CImportTokenizer tokenizer(bytes, true);
+    // The bytes outlive the parse: no copy of them is needed.
+    vl_CImportTokenizer tokenizer(bytes, true, vl_CImportTokenizer::SInPlace());
     Parse(parsers, tokenizer, results);
 }
 

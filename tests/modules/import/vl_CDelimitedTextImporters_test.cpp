@@ -192,6 +192,25 @@ TEST_F(VlDelimitedTextImporters, CellConversionRemovesOneEnclosingPairOfQuotes)
     }
 }
 
+TEST_F(VlDelimitedTextImporters, CellConversionOfPlainNumbersMatchesTheFullParse)
+{
+    // Plain numbers take a short road; it must store what the full parse stores. Covers
+    // integers, the int32 bounds and one past them, fractions, a minus zero, leading zeros,
+    // long digit runs, and texts that only look numeric.
+    vl_CPlainTabTextImporter importer;
+    for (const char* text : {"0", "7", "-12", "007", "2147483647", "2147483648", "-2147483648", "-2147483649",
+                             "1.5", "-0.25", "-0", "3.000", "123456789012345", "1234567890123456", "1.", ".5",
+                             "1e3", "-", "1.2.3", "12 m", "2020-01-05"}) {
+        SCOPED_TRACE(text);
+        vl_CDataElement fast;
+        importer.ConvertCell(text, fast);
+        vl_CDataElement full;
+        full.ParseText(text);
+        EXPECT_TRUE(fast.IsEqual(full, false));
+        EXPECT_EQ(fast.IsInteger(), full.IsInteger());
+    }
+}
+
 TEST_F(VlDelimitedTextImporters, NamesFollowTheSuccessorRule)
 {
     EXPECT_EQ(vl_CLineBasedTextImporter::NextName("Attr1"), "Attr2");
