@@ -6,6 +6,8 @@
 #include "qel_UStringLists.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CComplexThing.h"
@@ -106,6 +108,10 @@ struct vl_CImportCasesCommand::SImpl {
     qel_CString oldComment;
     bool keepName = true;
     std::vector<SOldQuestion> oldQuestions;
+    // The collection's categorizations before the import, and the categorization property
+    // of each attribute the import assigned one to (null when it had none).
+    std::unique_ptr<vl_CCategorizationList> oldCategorizations;
+    std::vector<std::pair<qel_CString, std::unique_ptr<qel_CProperty>>> oldAssignments;
 };
 
 bool vl_CImportCasesCommand::HasDefaultName(const qel_CString& name)
@@ -133,13 +139,17 @@ vl_CImportCasesCommand::vl_CImportCasesCommand(qel_MCommandOwner* target, vl_CCo
     }
     if (r.HasNotes())
         somethingToDo = true;
-    if (r.IsReplaceExisting() || r.HasQuestions())
+    if (r.IsReplaceExisting() || r.HasQuestions() || r.HasCategorizations())
         somethingToDo = true;
     if (undoable) {
         mImpl->savedCases = CopyOf(collection.GetCases(), r.IsReplaceExisting());
         mImpl->oldCaseCount = collection.GetCaseCount();
         if (r.HasNotes())
             collection.GetThing()->GetComment(mImpl->oldComment);
+        if (r.HasCategorizations()) {
+            mImpl->oldCategorizations = std::make_unique<vl_CCategorizationList>();
+            mImpl->oldCategorizations->CopyFrom(collection.GetCategorizations());
+        }
     }
     if (!undoable || !somethingToDo) {
         SetUndoable(false);
@@ -171,6 +181,25 @@ void vl_CImportCasesCommand::DoIt()
     }
     if (cases)
         collection.AdoptCases(cases, 0);
+    // Categorizations join the collection's (replacing those of the same name); the map
+    // assigns them to attributes by name, and what an assignment replaces is kept for undo.
+    mImpl->oldAssignments.clear();
+    if (const vl_CCategorizationList* list = r.GetCategorizations()) {
+        for (const auto& [id, categorization] : list->GetEntries()) {
+            auto copy = std::make_unique<vl_CCategorization>(*categorization);
+            int32_t newID = -1;
+            collection.GetCategorizations().AddCategorization(copy, newID);
+        }
+        for (const auto& [attribute, categorization] : r.GetCategorizationMap()) {
+            vl_CAttributeReference ref;
+            const int32_t id = collection.GetCategorizations().FindIDByName(categorization);
+            if (id < 0 || !collection.FindAttribute(attribute, ref, false))
+                continue;
+            const qel_CProperty* old = collection.GetAttributeProperties(ref).FindProperty(vl_CCollection::kCategorizationKey);
+            mImpl->oldAssignments.emplace_back(attribute, old != nullptr ? old->Clone() : nullptr);
+            collection.AssignCategorization(ref, vl_CCategoryReference(&collection.GetCategorizations(), id));
+        }
+    }
     // Questions go to the attributes found by name; what they replace is kept for undo.
     mImpl->oldQuestions.clear();
     for (const auto& [attribute, question] : r.GetQuestionMap()) {
@@ -190,6 +219,19 @@ void vl_CImportCasesCommand::UndoIt()
     vl_CCollection& collection = *mImpl->collection;
     const vl_CImportResults& r = *mImpl->results;
     CBatch batch(collection);
+    for (auto it = mImpl->oldAssignments.rbegin(); it != mImpl->oldAssignments.rend(); ++it) {
+        vl_CAttributeReference ref;
+        if (!collection.FindAttribute(it->first, ref, false))
+            continue;
+        qel_CPropertyList& properties = collection.GetAttributeProperties(ref);
+        properties.RemoveProperty(vl_CCollection::kCategorizationKey);
+        if (it->second) {
+            std::unique_ptr<qel_CProperty> old = it->second->Clone();
+            properties.AdoptProperty(vl_CCollection::kCategorizationKey, old);
+        }
+    }
+    if (mImpl->oldCategorizations)
+        collection.GetCategorizations().CopyFrom(*mImpl->oldCategorizations);
     for (auto it = mImpl->oldQuestions.rbegin(); it != mImpl->oldQuestions.rend(); ++it) {
         vl_CAttributeReference ref;
         if (!collection.FindAttribute(it->attribute, ref, false))

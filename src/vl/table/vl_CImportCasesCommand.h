@@ -10,12 +10,14 @@ class vl_CImportResults;
 
 // Adds the results' cases to the collection (or, with the results' replace-existing flag,
 // replaces its cases and brings its attributes in line with the results', sparing those
-// with a formula), sets its comment to the results' notes, gives the attributes the
-// results' questions (text property 'qust', announced as 'Tarc'), and gives a collection
+// with a formula), sets its comment to the results' notes, merges the results'
+// categorizations into the collection's (by name) and assigns them to the attributes the
+// map names, gives the attributes the results' questions (text property 'qust', announced as 'Tarc'), and gives a collection
 // that still has a default name ("Collection " and two more characters) the imported name.
 // Undo takes all of it back: the added cases and attributes go, replaced cases and removed
-// attributes return, questions, name and comment are restored. Questions alone are
-// something to do: they are undone with the import and mark the target changed. An import with nothing to do records
+// attributes return, categorizations, assignments, questions, name and comment are
+// restored. Categorizations or questions alone are something to do: they are undone with
+// the import and mark the target changed. An import with nothing to do records
 // no undo step and does not mark the target changed.
 //
 // Owns the results from construction on and the copy of the collection's cases it keeps

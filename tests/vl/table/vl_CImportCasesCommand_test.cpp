@@ -5,6 +5,8 @@
 #include "qel_CProperty.h"
 #include "qel_CPropertyList.h"
 #include "qel_HistoryOwner.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CComplexThing.h"
@@ -203,6 +205,33 @@ TEST_F(VlImportCasesCommand, QuestionsAreSetAndUndoneWithTheImport)
     EXPECT_EQ(question(age), "Old?");
     owner.history.Redo();
     EXPECT_EQ(question(height), "How tall are you?");
+}
+
+TEST_F(VlImportCasesCommand, CategorizationsAreMergedAssignedAndUndone)
+{
+    Fill({"eyes", "hair"}, 2);
+    collection.GetCategorizations().NewCategorization("Kept");
+    auto list = std::make_unique<vl_CCategorizationList>();
+    list->NewCategorization("Colours");
+    auto results = std::make_unique<vl_CImportResults>();
+    results->SetCategorizations(std::move(list));
+    results->SetCategorizationMap({{"eyes", "Colours"}, {"missing", "Colours"}, {"hair", "Unknown"}});
+    ASSERT_TRUE(Run(std::move(results))) << "categorizations alone are something to undo";
+    EXPECT_TRUE(owner.IsChanged());
+    EXPECT_TRUE(collection.GetCategorizations().HasCategorizationNamed("Colours"));
+    vl_CAttributeReference eyes;
+    vl_CAttributeReference hair;
+    ASSERT_TRUE(collection.FindAttribute("eyes", eyes, false));
+    ASSERT_TRUE(collection.FindAttribute("hair", hair, false));
+    EXPECT_TRUE(collection.GetAttributeProperties(eyes).HasProperty(vl_CCollection::kCategorizationKey));
+    EXPECT_FALSE(collection.GetAttributeProperties(hair).HasProperty(vl_CCollection::kCategorizationKey));
+
+    owner.history.Undo();
+    EXPECT_FALSE(collection.GetCategorizations().HasCategorizationNamed("Colours"));
+    EXPECT_TRUE(collection.GetCategorizations().HasCategorizationNamed("Kept"));
+    EXPECT_FALSE(collection.GetAttributeProperties(eyes).HasProperty(vl_CCollection::kCategorizationKey));
+    owner.history.Redo();
+    EXPECT_TRUE(collection.GetCategorizations().HasCategorizationNamed("Colours"));
 }
 
 TEST_F(VlImportCasesCommand, NothingToDoLeavesNoUndoStep)
