@@ -192,6 +192,32 @@ TEST(VlImportTokenizer, ReadsThroughTheWindowAfterRewind)
     EXPECT_EQ(taken, 2);
 }
 
+TEST(VlImportTokenizer, DescribesTheBlockReadAsARange)
+{
+    vl_CImportTokenizer tokenizer(std::string("h\nx\ty\n1\t2\ntail\n"), true);
+    tokenizer.Prescan();
+    tokenizer.Rewind();
+    tokenizer.SkipThrough('\n');
+    vl_STextRange block;
+    tokenizer.GetPosition(block);
+    EXPECT_EQ(block.start, 2);
+    EXPECT_EQ(block.firstLine, 1);
+    tokenizer.SkipThrough('\n');
+    tokenizer.SkipThrough('\n');
+    tokenizer.GetRemaining(block);
+    EXPECT_EQ(block.endCut, 5);
+    EXPECT_EQ(block.endLinesCut, 1);
+    tokenizer.SetRange(block);
+    tokenizer.Rewind();
+    EXPECT_EQ(tokenizer.GetUsableLineCount(), 2);
+    std::string text;
+    EXPECT_FALSE(tokenizer.ReadUntilText("#", text));
+    EXPECT_EQ(text, "x\ty\n1\t2\n");
+    vl_CTextToken first;
+    tokenizer.GetLine(0, first);
+    EXPECT_EQ(first.GetText(), "x\ty");
+}
+
 TEST(VlImportTokenizer, ReadsFromASink)
 {
     std::string bytes = "x\ty\n1\t2\n";
