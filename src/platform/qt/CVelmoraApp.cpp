@@ -43,6 +43,7 @@
 #include "qel_qt_CPointerService.h"
 #include "qel_qt_CURLOpener.h"
 #include "qel_UUserCancel.h"
+#include "vl_UTextImporterRegistration.h"
 #include "qel_qt_CMenuBar.h"
 #include "qel_qt_CMouseSource.h"
 #include "qel_qt_CPopupMenuService.h"
@@ -216,6 +217,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     qel_RegisterMFSClasses();
     bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
+    vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
     Step("registration");
 

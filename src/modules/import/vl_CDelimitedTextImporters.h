@@ -1,0 +1,110 @@
+// The importers of ordinary delimited text: tab, comma, CSV, space and single-attribute
+// lists, each a line-based importer with its own score, delimiter and line tests.
+#pragma once
+
+#include "vl_CLineBasedTextImporter.h"
+
+#include <vector>
+
+// Tab-separated text. Its score records the most frequent and the largest tab count of the
+// window, which its column count and content test use: the chooser always scores an
+// importer before it parses with it. A field that begins with a double quote runs to its
+// closing quote, so values holding tabs or line breaks come back whole.
+class vl_CTabDelimTextImporter : public vl_CLineBasedTextImporter {
+public:
+    vl_CTabDelimTextImporter() : vl_CLineBasedTextImporter(EQuotes::kLeading) {}
+
+    double Score(vl_CImportTokenizer& tokenizer) override;
+    int32_t GetColumnCount() override;
+    bool IsContentLine(int32_t line) override;
+    bool IsHeaderLine(int32_t line) override;
+    bool IsDelimiter(char ch) const override { return ch == '\t' || IsLineEnd(ch); }
+    virtual const char* GetName() const { return "TabDelimTextImporter"; }
+
+protected:
+    explicit vl_CTabDelimTextImporter(EQuotes quotes) : vl_CLineBasedTextImporter(quotes) {}
+    double TabScore(vl_CImportTokenizer& tokenizer);
+
+private:
+    int32_t mModeTabs = 0;
+    int32_t mMaxTabs = 0;
+};
+
+// The registered form of the tab importer.
+class vl_CPlainTabTextImporter : public vl_CTabDelimTextImporter {
+public:
+    double Score(vl_CImportTokenizer& tokenizer) override { return TabScore(tokenizer); }
+};
+
+// Comma-separated text; every comma separates.
+class vl_CCommaDelimTextImporter : public vl_CLineBasedTextImporter {
+public:
+    vl_CCommaDelimTextImporter() : vl_CLineBasedTextImporter(EQuotes::kNone) {}
+
+    double Score(vl_CImportTokenizer& tokenizer) override;
+    int32_t GetColumnCount() override;
+    bool IsContentLine(int32_t line) override;
+    bool IsHeaderLine(int32_t line) override;
+    bool IsDelimiter(char ch) const override { return ch == ',' || IsLineEnd(ch); }
+    virtual const char* GetName() const { return "CommaDelimTextImporter"; }
+
+protected:
+    explicit vl_CCommaDelimTextImporter(EQuotes quotes) : vl_CLineBasedTextImporter(quotes) {}
+    // The counter that counts this importer's commas (8 all, 9 outside quotes).
+    virtual int32_t CommaCounter() const { return 8; }
+    // The statistics the comma score reads, one record per line.
+    struct SLineCounts {
+        double all;
+        double printable;
+        double spaces;
+        uint32_t commas;
+    };
+    virtual std::vector<SLineCounts> CountLines(vl_CImportTokenizer& tokenizer);
+    double CommaScore(vl_CImportTokenizer& tokenizer);
+};
+
+// CSV: commas inside double quotes do not separate, line breaks inside them continue the
+// line; scored on the commas outside quotes.
+class vl_CCSVTextImporter : public vl_CCommaDelimTextImporter {
+public:
+    vl_CCSVTextImporter() : vl_CCommaDelimTextImporter(EQuotes::kAll) {}
+
+    double Score(vl_CImportTokenizer& tokenizer) override { return CommaScore(tokenizer); }
+    const char* GetName() const override { return "CSVTextImporter"; }
+
+protected:
+    int32_t CommaCounter() const override { return 9; }
+    // Lines joined where a quoted field holds a line break, so that such a record scores as
+    // the one line it is; commas counted outside quotes.
+    std::vector<SLineCounts> CountLines(vl_CImportTokenizer& tokenizer) override;
+};
+
+// Space-separated text: a base of the column-aligned importer, never registered alone.
+class vl_CSpaceDelimTextImporter : public vl_CLineBasedTextImporter {
+public:
+    vl_CSpaceDelimTextImporter() : vl_CLineBasedTextImporter(EQuotes::kNone) {}
+
+    double Score(vl_CImportTokenizer& tokenizer) override;
+    int32_t GetColumnCount() override;
+    bool IsContentLine(int32_t line) override;
+    bool IsHeaderLine(int32_t line) override;
+    bool IsDelimiter(char ch) const override { return ch == ' ' || IsLineEnd(ch); }
+    virtual const char* GetName() const { return "PlainSpaceTextImporter"; }
+
+protected:
+    int32_t mMaxSpaces = 0;
+    double mAverageSpaces = 0;
+};
+
+// One value per line. Scores 0.5 for any text with a line, so it takes what no delimited
+// importer claims; a first line that is mostly not digits, followed by more lines, names
+// the attribute. Leading lines without content are dropped, not kept as notes.
+class vl_CSingleAttributeImporter : public vl_CLineBasedTextImporter {
+public:
+    vl_CSingleAttributeImporter() : vl_CLineBasedTextImporter(EQuotes::kNone) {}
+
+    double Score(vl_CImportTokenizer& tokenizer) override;
+    int32_t GetColumnCount() override { return 1; }
+    bool KeepsPreambleAsComment(int32_t /*line*/) override { return false; }
+    bool IsHeaderLine(int32_t line) override;
+};

@@ -1,0 +1,116 @@
+// vl_CLineBasedTextImporter: the engine under every importer that reads one case per line.
+#pragma once
+
+#include "vl_CTextImporterImp.h"
+
+#include "vl_CAttributeReference.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class vl_CHomoCaseArray;
+class vl_CTextToken;
+
+// Reads the tokenizer's window line by line: leading lines without content are the preamble
+// (kept as the collection's notes), the first content line makes the attributes and may
+// name them, every further content line becomes a case. A text that gives attributes but
+// no case hands over its attributes alone (the results then hold no data). Subclasses supply the score, the
+// delimiter, the content-line and name-line tests and the column count; the engine fixes
+// the order of the calls.
+//
+// Quotes: with EQuotes::kAll (CSV) every double quote toggles the inside-quotes state and
+// a delimiter inside quotes does not end a field; with kLeading a field that begins with a
+// double quote runs to its closing quote (a doubled quote inside stands for one), which the
+// case text writer relies on for values holding a tab or a line break. In both modes a
+// line break inside quotes continues the line, when the quote closes later in the text.
+//
+// One instance serves one parse at a time; main thread.
+class vl_CLineBasedTextImporter : public vl_CTextImporterImp {
+public:
+    enum class EQuotes { kNone, kAll, kLeading };
+
+    explicit vl_CLineBasedTextImporter(EQuotes quotes);
+    ~vl_CLineBasedTextImporter() override;
+
+    void Reset(vl_CImportTokenizer& tokenizer) override;
+    void Parse(vl_CImportTokenizer& tokenizer, vl_CImportResults& results, bool stripTags) override;
+
+    virtual bool HonoursQuotes() const { return mQuotes == EQuotes::kAll; }
+    virtual void BeginParse();
+    virtual void EndParse();
+    virtual int32_t GetColumnCount() = 0;
+    virtual void CreateAttributes(int32_t n);
+    virtual bool HandlePreambleLine(int32_t line);
+    virtual void HandleDataLine(int32_t line);
+    virtual bool IsPreambleLine(int32_t line);
+    virtual bool IsContentLine(int32_t line);
+    virtual void KeepPreambleLine(int32_t line);
+    virtual bool KeepsPreambleAsComment(int32_t line);
+    virtual bool IsHeaderLine(int32_t line);
+    virtual bool ReadHeaderLine(int32_t line);
+    virtual bool MakeUniqueAttributeName(std::string& name);
+    virtual void ReadCaseLine();
+    virtual int32_t ReadNextLine();
+    // The next field, trimmed (and, in kLeading mode, unquoted); answers the character that
+    // ended it.
+    virtual char ReadField(std::string& text);
+    virtual char NextChar();
+    virtual char ScanField(int32_t& start, int32_t& length);
+    virtual void TrimField(int32_t start, int32_t length, std::string& text);
+    // Non-empty fields of the text.
+    virtual int32_t CountFields(std::string_view text);
+    virtual bool EndsField(std::string_view text, int32_t offset, int32_t length);
+    virtual bool IsDelimiter(char ch) const { return IsLineEnd(ch); }
+    virtual bool IsLineEnd(char ch) const { return ch == '\r' || ch == '\n'; }
+
+    // The successor rule: "Attr1" gives "Attr2", "Height" gives "Height_2", "x_09" "x_10".
+    static std::string NextName(const std::string& name);
+    // Items of text between runs of the separator, and how many are valid names as they
+    // stand.
+    static void CountNameItems(std::string_view text, char separator, int32_t& valid, int32_t& count);
+
+protected:
+    vl_CImportTokenizer& Tokenizer() const { return *mTokenizer; }
+    vl_CImportResults& Results() const { return *mResults; }
+    // Counter k of window line i (0 past the lines).
+    uint32_t Stat(int32_t line, int32_t k) const;
+    int32_t LineCount() const;
+    const std::string& LineBuffer() const { return mLine; }
+    int32_t LineIndex() const { return mLineIndex; }
+    // The line without its final line feed.
+    std::string GetLineText() const;
+    bool LineContains(std::string_view text) const { return mLine.find(text) != std::string::npos; }
+    void StripBracketed(char open, char close);
+    void AppendLineToComment();
+    vl_CAttributeReference AddAttributes(int32_t n);
+    void SetReadPosition(int32_t position) { mRead = position; }
+    int32_t ReadPosition() const { return mRead; }
+    bool& HeaderChecked() { return mHeaderChecked; }
+    const std::vector<vl_CAttributeReference>& References() const { return mReferences; }
+    vl_CHomoCaseArray& CaseArray() const { return *mCases; }
+    void SetLineIndex(int32_t line) { mLineIndex = line; mPhysicalLine = line + 1; }
+
+private:
+    // Whether the line so far leaves a quoted field open (and a closing quote follows later
+    // in the text, so that joining the next line can close it).
+    bool LeavesQuoteOpen() const;
+    void UpdateQuote(char c);
+
+    vl_CImportTokenizer* mTokenizer = nullptr;
+    vl_CImportResults* mResults = nullptr;
+    std::unique_ptr<vl_CHomoCaseArray> mCases;
+    std::vector<vl_CAttributeReference> mReferences;
+    std::string mLine;
+    int32_t mLineIndex = -1;
+    int32_t mPhysicalLine = 0;
+    int32_t mRead = 0;
+    bool mPreambleDone = false;
+    bool mAttributesCreated = false;
+    bool mHeaderChecked = false;
+    int64_t mCellCount = 0;
+    EQuotes mQuotes;
+    bool mInQuotes = false;
+    bool mFieldStart = true;
+};

@@ -1,0 +1,264 @@
+#include "vl_CImportCasesCommand.h"
+
+#include "qel_CIndexSet.h"
+#include "qel_CProperty.h"
+#include "qel_CPropertyList.h"
+#include "qel_UStringLists.h"
+#include "vl_CAttribute.h"
+#include "vl_CAttributeList.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionCases.h"
+#include "vl_CComplexThing.h"
+#include "vl_CImportResults.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A change batch on the collection for the length of a scope, so that receivers see the
+// import as one change.
+class CBatch {
+public:
+    explicit CBatch(vl_CCollection& collection) : mCollection(collection) { mCollection.BeginChangeBatch(); }
+    ~CBatch() { mCollection.EndChangeBatch(); }
+    CBatch(const CBatch&) = delete;
+    CBatch& operator=(const CBatch&) = delete;
+
+private:
+    vl_CCollection& mCollection;
+};
+
+std::unique_ptr<vl_CCollectionCases> CopyOf(const vl_CCollectionCases& cases, bool withCases)
+{
+    qel_CIndexSet positions;
+    if (withCases && cases.GetCaseCount() > 0)
+        positions.AddRange(0, cases.GetCaseCount() - 1);
+    return std::make_unique<vl_CCollectionCases>(cases, positions);
+}
+
+std::vector<vl_CAttributeReference> AttributesOf(const vl_CCaseDataNode& node)
+{
+    std::vector<vl_CAttributeReference> refs;
+    std::unique_ptr<vl_CAttributeIterator> it = node.NewAttributeIterator();
+    vl_CAttributeReference ref;
+    for (it->First(ref); !it->IsDone(); it->Next(ref))
+        refs.push_back(ref);
+    return refs;
+}
+
+// The attributes of the model that the collection lacks, by name, are added to it with
+// their properties; with removeOthers, the collection's attributes that the model lacks go
+// (those with a formula only when keepFormulas is false).
+void SyncAttributes(vl_CCollection& collection, const vl_CCollectionCases& model, bool removeOthers,
+                    bool keepFormulas)
+{
+    for (const vl_CAttributeReference& ref : AttributesOf(model)) {
+        qel_CString name;
+        model.GetAttributeName(ref, name);
+        vl_CAttributeReference found;
+        if (collection.FindAttribute(name, found, false))
+            continue;
+        const vl_CAttribute* attribute = ref.GetAttribute();
+        vl_CAttributeReference added;
+        collection.AddAttribute(added, name, attribute != nullptr ? attribute->GetFlags() : 0);
+        collection.AddAttributeProperties(added, model.GetAttributeProperties(ref));
+    }
+    if (!removeOthers)
+        return;
+    for (const vl_CAttributeReference& ref : AttributesOf(collection)) {
+        qel_CString name;
+        collection.GetAttributeName(ref, name);
+        vl_CAttributeReference found;
+        if (model.FindAttribute(name, found, false))
+            continue;
+        if (keepFormulas && collection.AttributeHasFormula(ref))
+            continue;
+        collection.RemoveAttribute(ref);
+    }
+}
+
+constexpr qel_FourCC kQuestionKey = qel_FourChar("qust");
+
+// The question text on an attribute, through the collection so that 'Tarc' goes out.
+void SetQuestion(vl_CCollection& collection, const vl_CAttributeReference& ref, const qel_CString& text)
+{
+    collection.GetAttributeProperties(ref).SetPropertyValue<qel_CStringProperty>(kQuestionKey, text);
+    // Adding no property announces the change ('Tarc') to the collection's receivers.
+    collection.AddAttributeProperties(ref, qel_CSimplePropertyList());
+}
+
+} // namespace
+
+struct vl_CImportCasesCommand::SImpl {
+    // An attribute's question before the import: whether it had one, and its text.
+    struct SOldQuestion {
+        qel_CString attribute;
+        bool had;
+        qel_CString text;
+    };
+    vl_CCollection* collection;
+    std::unique_ptr<vl_CImportResults> results;
+    std::unique_ptr<vl_CCollectionCases> savedCases;
+    int32_t oldCaseCount = 0;
+    int32_t importedCount = 0;
+    qel_CString oldName;
+    qel_CString oldComment;
+    bool keepName = true;
+    std::vector<SOldQuestion> oldQuestions;
+    // The collection's categorizations before the import, and the categorization property
+    // of each attribute the import assigned one to (null when it had none).
+    std::unique_ptr<vl_CCategorizationList> oldCategorizations;
+    std::vector<std::pair<qel_CString, std::unique_ptr<qel_CProperty>>> oldAssignments;
+};
+
+bool vl_CImportCasesCommand::HasDefaultName(const qel_CString& name)
+{
+    return name.size() == 12 && name.find("Collection ") != qel_CString::npos;
+}
+
+vl_CImportCasesCommand::vl_CImportCasesCommand(qel_MCommandOwner* target, vl_CCollection& collection,
+                                               std::unique_ptr<vl_CImportResults> results, bool undoable)
+    : qel_CCommand(target, 0, undoable, undoable), mImpl(std::make_unique<SImpl>())
+{
+    SetUndoRedoTexts("&Undo Import", "&Redo Import");
+    mImpl->collection = &collection;
+    mImpl->results = results ? std::move(results) : std::make_unique<vl_CImportResults>();
+    const vl_CImportResults& r = *mImpl->results;
+    bool somethingToDo = false;
+    if (r.HasCollectionName()) {
+        collection.GetName(mImpl->oldName);
+        mImpl->keepName = !HasDefaultName(mImpl->oldName);
+        somethingToDo = true;
+    }
+    if (r.HasData()) {
+        mImpl->importedCount = r.GetCases()->GetCaseCount();
+        somethingToDo = true;
+    }
+    if (r.HasNotes())
+        somethingToDo = true;
+    if (r.IsReplaceExisting() || r.HasQuestions() || r.HasCategorizations())
+        somethingToDo = true;
+    if (undoable) {
+        mImpl->savedCases = CopyOf(collection.GetCases(), r.IsReplaceExisting());
+        mImpl->oldCaseCount = collection.GetCaseCount();
+        if (r.HasNotes())
+            collection.GetThing()->GetComment(mImpl->oldComment);
+        if (r.HasCategorizations()) {
+            mImpl->oldCategorizations = std::make_unique<vl_CCategorizationList>();
+            mImpl->oldCategorizations->CopyFrom(collection.GetCategorizations());
+        }
+    }
+    if (!undoable || !somethingToDo) {
+        SetUndoable(false);
+        SetChangesTarget(false);
+    }
+}
+
+vl_CImportCasesCommand::~vl_CImportCasesCommand() = default;
+
+void vl_CImportCasesCommand::DoIt()
+{
+    vl_CCollection& collection = *mImpl->collection;
+    const vl_CImportResults& r = *mImpl->results;
+    // The fallible copy first, so that a failure leaves the collection as it was.
+    std::unique_ptr<vl_CCaseDataNode> cases;
+    if (r.GetCases() != nullptr && r.GetCases()->GetCaseCount() > 0)
+        cases = CopyOf(*r.GetCases(), true);
+    // Where the imported cases will start: after the old ones, or at 0 when they replace them.
+    mImpl->oldCaseCount = r.IsReplaceExisting() ? 0 : collection.GetCaseCount();
+    CBatch batch(collection);
+    if (!mImpl->keepName && r.HasCollectionName())
+        collection.SetName(r.GetCollectionName());
+    if (r.HasNotes())
+        collection.GetThing()->SetComment(r.GetNotes());
+    if (r.IsReplaceExisting()) {
+        collection.RemoveCases(0, collection.GetCaseCount());
+        if (r.GetCases() != nullptr)
+            SyncAttributes(collection, *r.GetCases(), true, true);
+    }
+    if (cases)
+        collection.AdoptCases(cases, 0);
+    // Categorizations join the collection's (replacing those of the same name); the map
+    // assigns them to attributes by name, and what an assignment replaces is kept for undo.
+    mImpl->oldAssignments.clear();
+    if (const vl_CCategorizationList* list = r.GetCategorizations()) {
+        for (const auto& [id, categorization] : list->GetEntries()) {
+            auto copy = std::make_unique<vl_CCategorization>(*categorization);
+            int32_t newID = -1;
+            collection.GetCategorizations().AddCategorization(copy, newID);
+        }
+        for (const auto& [attribute, categorization] : r.GetCategorizationMap()) {
+            vl_CAttributeReference ref;
+            const int32_t id = collection.GetCategorizations().FindIDByName(categorization);
+            if (id < 0 || !collection.FindAttribute(attribute, ref, false))
+                continue;
+            const qel_CProperty* old = collection.GetAttributeProperties(ref).FindProperty(vl_CCollection::kCategorizationKey);
+            mImpl->oldAssignments.emplace_back(attribute, old != nullptr ? old->Clone() : nullptr);
+            collection.AssignCategorization(ref, vl_CCategoryReference(&collection.GetCategorizations(), id));
+        }
+    }
+    // Questions go to the attributes found by name; what they replace is kept for undo.
+    mImpl->oldQuestions.clear();
+    for (const auto& [attribute, question] : r.GetQuestionMap()) {
+        vl_CAttributeReference ref;
+        if (!collection.FindAttribute(attribute, ref, false))
+            continue;
+        const qel_CPropertyList& properties = collection.GetAttributeProperties(ref);
+        const bool had = properties.HasProperty(kQuestionKey);
+        mImpl->oldQuestions.push_back(
+            {attribute, had, had ? properties.GetPropertyValue<qel_CStringProperty>(kQuestionKey) : qel_CString()});
+        SetQuestion(collection, ref, question);
+    }
+}
+
+void vl_CImportCasesCommand::UndoIt()
+{
+    vl_CCollection& collection = *mImpl->collection;
+    const vl_CImportResults& r = *mImpl->results;
+    CBatch batch(collection);
+    for (auto it = mImpl->oldAssignments.rbegin(); it != mImpl->oldAssignments.rend(); ++it) {
+        vl_CAttributeReference ref;
+        if (!collection.FindAttribute(it->first, ref, false))
+            continue;
+        qel_CPropertyList& properties = collection.GetAttributeProperties(ref);
+        properties.RemoveProperty(vl_CCollection::kCategorizationKey);
+        if (it->second) {
+            std::unique_ptr<qel_CProperty> old = it->second->Clone();
+            properties.AdoptProperty(vl_CCollection::kCategorizationKey, old);
+        }
+    }
+    if (mImpl->oldCategorizations)
+        collection.GetCategorizations().CopyFrom(*mImpl->oldCategorizations);
+    for (auto it = mImpl->oldQuestions.rbegin(); it != mImpl->oldQuestions.rend(); ++it) {
+        vl_CAttributeReference ref;
+        if (!collection.FindAttribute(it->attribute, ref, false))
+            continue;
+        if (it->had)
+            SetQuestion(collection, ref, it->text);
+        else
+            collection.GetAttributeProperties(ref).RemoveProperty(kQuestionKey);
+    }
+    if (r.HasCollectionName())
+        collection.SetName(mImpl->oldName);
+    if (r.HasNotes())
+        collection.GetThing()->SetComment(mImpl->oldComment);
+    if (mImpl->importedCount > 0) {
+        const int32_t available = collection.GetCaseCount() - mImpl->oldCaseCount;
+        const int32_t n = std::min(mImpl->importedCount, available);
+        if (n > 0)
+            collection.RemoveCases(mImpl->oldCaseCount, n);
+    }
+    if (mImpl->savedCases) {
+        SyncAttributes(collection, *mImpl->savedCases, true, false);
+        if (r.IsReplaceExisting() && mImpl->savedCases->GetCaseCount() > 0)
+            collection.InsertCasesFrom(*mImpl->savedCases, 0, 0, mImpl->savedCases->GetCaseCount(), 0);
+    }
+}
+
+void vl_CImportCasesCommand::RedoIt()
+{
+    DoIt();
+}

@@ -1,0 +1,45 @@
+// vl_CImportCasesCommand: the undoable import of parsed text into an existing collection.
+#pragma once
+
+#include "qel_CCommand.h"
+
+#include <memory>
+
+class vl_CCollection;
+class vl_CImportResults;
+
+// Adds the results' cases to the collection (or, with the results' replace-existing flag,
+// replaces its cases and brings its attributes in line with the results', sparing those
+// with a formula), sets its comment to the results' notes, merges the results'
+// categorizations into the collection's (by name) and assigns them to the attributes the
+// map names, gives the attributes the results' questions (text property 'qust', announced as 'Tarc'), and gives a collection
+// that still has a default name ("Collection " and two more characters) the imported name.
+// Undo takes all of it back: the added cases and attributes go, replaced cases and removed
+// attributes return, categorizations, assignments, questions, name and comment are
+// restored. Categorizations or questions alone are something to do: they are undone with
+// the import and mark the target changed. An import with nothing to do records
+// no undo step and does not mark the target changed.
+//
+// Owns the results from construction on and the copy of the collection's cases it keeps
+// for undo; the collection (not owned) must outlive the command. Undo and redo texts
+// "&Undo Import" and "&Redo Import". Main thread.
+class vl_CImportCasesCommand : public qel_CCommand {
+public:
+    // With undoable false the import records nothing for undo (the command then neither
+    // stays in the history nor marks the target changed).
+    vl_CImportCasesCommand(qel_MCommandOwner* target, vl_CCollection& collection,
+                           std::unique_ptr<vl_CImportResults> results, bool undoable);
+    ~vl_CImportCasesCommand() override;
+
+    void DoIt() override;
+    void UndoIt() override;
+    void RedoIt() override;
+
+    // The default-name test: "Collection " followed by exactly one more character pair, as
+    // the program names new collections ("Collection 3", not "Collection 12").
+    static bool HasDefaultName(const qel_CString& name);
+
+private:
+    struct SImpl;
+    std::unique_ptr<SImpl> mImpl;
+};

@@ -1,0 +1,373 @@
+#include "vl_CImportTokenizer.h"
+
+#include "qel_CSink.h"
+#include "qel_Exceptions.h"
+#include "qel_UTextEncoding.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+unsigned char Lower(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+std::string Lowered(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void AppendUTF8(std::string& out, uint32_t cp)
+{
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// UTF-16 in the given byte order; unpaired surrogates and an odd last byte become U+FFFD.
+std::string FromUTF16(std::string_view bytes, bool bigEndian)
+{
+    std::string out;
+    out.reserve(bytes.size() / 2 + bytes.size() / 8);
+    const size_t n = bytes.size() / 2;
+    auto unit = [&](size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[2 * i]);
+        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+        return bigEndian ? static_cast<uint32_t>(a << 8 | b) : static_cast<uint32_t>(b << 8 | a);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t u = unit(i);
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < n) {
+            const uint32_t v = unit(i + 1);
+            if (v >= 0xDC00 && v < 0xE000) {
+                AppendUTF8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        AppendUTF8(out, (u >= 0xD800 && u < 0xE000) ? 0xFFFD : u);
+    }
+    if (bytes.size() % 2 != 0)
+        AppendUTF8(out, 0xFFFD);
+    return out;
+}
+
+const char* const kZeroBytesMessage =
+    "The text holds zero bytes and is neither UTF-8 nor UTF-16 text; it cannot be imported.";
+
+} // namespace
+
+vl_CImportTokenizer::vl_CImportTokenizer(qel_CSink& source, bool foldCRLF) : mFoldCRLF(foldCRLF)
+{
+    std::string bytes;
+    const int32_t known = source.ReadableCount();
+    if (known != qel_CSink::kUnknownCount && source.HasExactReadableCount() && known > 0)
+        bytes.reserve(static_cast<size_t>(known));
+    char chunk[16384];
+    for (;;) {
+        int32_t n = static_cast<int32_t>(sizeof chunk);
+        const bool more = source.ReadSome(chunk, n);
+        if (n > 0)
+            bytes.append(chunk, static_cast<size_t>(n));
+        if (!more || n <= 0)
+            break;
+    }
+    mRead = std::move(bytes);
+    Decode(mRead);
+}
+
+vl_CImportTokenizer::vl_CImportTokenizer(std::string_view bytes, bool foldCRLF) : mRead(bytes), mFoldCRLF(foldCRLF)
+{
+    Decode(mRead);
+}
+
+vl_CImportTokenizer::vl_CImportTokenizer(std::string_view bytes, bool foldCRLF, SInPlace) : mFoldCRLF(foldCRLF)
+{
+    Decode(bytes);
+}
+
+vl_CImportTokenizer::~vl_CImportTokenizer() = default;
+
+void vl_CImportTokenizer::Decode(std::string_view bytes)
+{
+    if (bytes.size() > static_cast<size_t>(INT32_MAX) / 2)
+        throw qel_XFormatError("The text is too long to import.");
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    bool decoded = false;
+    if (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
+        bytes.remove_prefix(3);
+    } else if (bytes.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
+        const bool big = at(0) == 0xFE;
+        mStorage = FromUTF16(bytes.substr(2), big);
+        decoded = true;
+    } else if (!bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
+        // Without a byte-order mark, UTF-16 shows as zero bytes on one side of most pairs:
+        // ASCII text has the high byte of every unit zero.
+        size_t evenZeros = 0;
+        size_t oddZeros = 0;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            evenZeros += at(i) == 0;
+            oddZeros += at(i + 1) == 0;
+        }
+        const size_t pairs = bytes.size() / 2;
+        if (oddZeros * 2 >= pairs && evenZeros == 0)
+            mStorage = FromUTF16(bytes, false);
+        else if (evenZeros * 2 >= pairs && oddZeros == 0)
+            mStorage = FromUTF16(bytes, true);
+        else
+            throw qel_XFormatError(kZeroBytesMessage);
+        decoded = true;
+    }
+    if (!decoded) {
+        if (qel_UTextEncoding::IsValidUTF8(bytes)) {
+            // Read in place: the bytes are the text.
+            mText = bytes;
+            return;
+        }
+        qel_CString text(bytes);
+        qel_UTextEncoding::EncodingToUTF8(text, qel_UTextEncoding::ETextEncoding::kWindowsLatin1);
+        mStorage = std::move(text);
+    }
+    mText = mStorage;
+    if (std::memchr(mText.data(), 0, mText.size()) != nullptr)
+        throw qel_XFormatError(kZeroBytesMessage);
+    if (mText.size() > static_cast<size_t>(INT32_MAX))
+        throw qel_XFormatError("The text is too long to import.");
+}
+
+void vl_CImportTokenizer::ThrowPastEnd()
+{
+    throw qel_XUnderflowError("The text ended before the character that was to be read.");
+}
+
+void vl_CImportTokenizer::Rewind()
+{
+    mPos = mRange.start;
+    mRange.currentLine = mRange.firstLine;
+    mQuote = false;
+}
+
+void vl_CImportTokenizer::SetRange(const vl_STextRange& range)
+{
+    const int32_t size = static_cast<int32_t>(mText.size());
+    mRange = range;
+    mRange.start = std::clamp(range.start, 0, size);
+    mRange.endCut = std::clamp(range.endCut, 0, size - mRange.start);
+    mRange.firstLine = std::max(range.firstLine, 0);
+    mRange.endLinesCut = std::max(range.endLinesCut, 0);
+    mRange.currentLine = std::max(range.currentLine, 0);
+}
+
+void vl_CImportTokenizer::GetPosition(vl_STextRange& range) const
+{
+    range.start = mPos;
+    range.firstLine = mRange.currentLine;
+}
+
+void vl_CImportTokenizer::GetRemaining(vl_STextRange& range) const
+{
+    range.endCut = std::max(0, static_cast<int32_t>(mText.size()) - mPos);
+    range.endLinesCut = std::max(0, static_cast<int32_t>(mLines.size()) - mRange.currentLine);
+}
+
+unsigned char vl_CImportTokenizer::Peek(int32_t n) const
+{
+    if (n < 0 || n >= End() - mPos)
+        ThrowPastEnd();
+    return static_cast<unsigned char>(mText[static_cast<size_t>(mPos + n)]);
+}
+
+void vl_CImportTokenizer::EndLine()
+{
+    mQuote = false;
+    ++mRange.currentLine;
+    if (!mRecording)
+        return;
+    mLongestLine = std::max(mLongestLine, mRecord.mCounts[0]);
+    mLines.push_back(SLine{mRecord.mCounts, mLineStart, mPrevLength});
+    mPrevStart = mLineStart;
+    mRecord.Reset();
+}
+
+unsigned char vl_CImportTokenizer::GetChar()
+{
+    if (mPos >= End())
+        ThrowPastEnd();
+    const auto c = static_cast<unsigned char>(mText[static_cast<size_t>(mPos)]);
+    ++mPos;
+    if (c == '"')
+        mQuote = !mQuote;
+    if (mRecording) {
+        // The partner is the previous line's character in the same column, so that counters
+        // 10 and 11 measure how well neighbouring lines line up.
+        const int32_t column = mPos - 1 - mLineStart;
+        const unsigned char partner =
+            column < mPrevLength ? static_cast<unsigned char>(mText[static_cast<size_t>(mPrevStart + column)]) : 0;
+        mRecord.CountChar(c, partner, mQuote);
+    }
+    if (c == '\r' || c == '\n') {
+        const int32_t length = mPos - 1 - mLineStart;
+        if (c == '\r' && mFoldCRLF && mPos < End() && mText[static_cast<size_t>(mPos)] == '\n') {
+            ++mPos;
+            if (mRecording)
+                mRecord.CountChar('\n', 0, mQuote);
+        }
+        if (mRecording) {
+            // EndLine stores the line with mPrevLength as its length.
+            mPrevLength = length;
+            EndLine();
+        } else {
+            EndLine();
+        }
+        mLineStart = mPos;
+        return '\n';
+    }
+    return c;
+}
+
+bool vl_CImportTokenizer::MatchesAhead(std::string_view text) const
+{
+    if (static_cast<int64_t>(text.size()) > End() - mPos)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (Lower(static_cast<unsigned char>(mText[static_cast<size_t>(mPos) + i])) !=
+            Lower(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
+void vl_CImportTokenizer::SkipThrough(unsigned char c)
+{
+    while (!AtEndOfInput())
+        if (GetChar() == c)
+            return;
+}
+
+int32_t vl_CImportTokenizer::ReadLine(std::string& out, int32_t max)
+{
+    int32_t n = 0;
+    while (n < max && !AtEndOfInput()) {
+        const unsigned char c = GetChar();
+        out.push_back(static_cast<char>(c));
+        ++n;
+        if (c == '\n')
+            break;
+    }
+    return n;
+}
+
+bool vl_CImportTokenizer::ReadUntil(std::string_view delimiter, std::string* out, int32_t max, int32_t& taken)
+{
+    taken = 0;
+    while (!MatchesAhead(delimiter)) {
+        if (taken >= max || AtEndOfInput())
+            return false;
+        const unsigned char c = GetChar();
+        if (out != nullptr)
+            out->push_back(static_cast<char>(c));
+        ++taken;
+    }
+    mPos += static_cast<int32_t>(delimiter.size());
+    return true;
+}
+
+bool vl_CImportTokenizer::ReadUntilText(std::string_view delimiter, std::string& text)
+{
+    int32_t taken = 0;
+    return ReadUntil(delimiter, &text, INT32_MAX, taken);
+}
+
+void vl_CImportTokenizer::RegisterKeyword(std::string_view text)
+{
+    if (!text.empty())
+        mKeywords[Lowered(text)] = 0;
+}
+
+uint32_t vl_CImportTokenizer::GetKeywordCount(std::string_view text) const
+{
+    const auto it = mKeywords.find(Lowered(text));
+    return it == mKeywords.end() ? 0 : it->second;
+}
+
+bool vl_CImportTokenizer::KeywordPrefix(int32_t k)
+{
+    if (k > End() - mPos)
+        return false;
+    const std::string prefix = Lowered(mText.substr(static_cast<size_t>(mPos), static_cast<size_t>(k)));
+    const auto it = mKeywords.lower_bound(prefix);
+    if (it == mKeywords.end() || it->first.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    if (it->first.size() == prefix.size())
+        ++it->second;
+    // The keyword found is the smallest at or after the prefix: a longer one may follow it.
+    if (it->first.size() > prefix.size())
+        return true;
+    const auto next = std::next(it);
+    return next != mKeywords.end() && next->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+void vl_CImportTokenizer::Prescan()
+{
+    mRecording = true;
+    mRecord.Reset();
+    mLines.clear();
+    mLongestLine = 0;
+    mRange.currentLine = 0;
+    mLineStart = mPos;
+    mPrevStart = mPos;
+    mPrevLength = 0;
+    mQuote = false;
+    while (!AtEndOfInput()) {
+        if (!mKeywords.empty())
+            for (int32_t k = 1; KeywordPrefix(k); ++k) {
+            }
+        GetChar();
+    }
+    if (mRecord.mCounts[0] > 0) {
+        // A last line without a line end.
+        mPrevLength = mPos - mLineStart;
+        EndLine();
+        mLineStart = mPos;
+    }
+    mRecord.Reset();
+    mRecording = false;
+}
+
+int32_t vl_CImportTokenizer::GetUsableLineCount() const
+{
+    return std::max(0, static_cast<int32_t>(mLines.size()) - mRange.firstLine - mRange.endLinesCut);
+}
+
+void vl_CImportTokenizer::GetLine(int32_t i, vl_CTextToken& record) const
+{
+    record.Reset();
+    if (i < 0 || i >= GetUsableLineCount())
+        return;
+    const SLine& line = mLines[static_cast<size_t>(mRange.firstLine + i)];
+    record.mCounts = line.counts;
+    record.mText.assign(mText.substr(static_cast<size_t>(line.offset), static_cast<size_t>(line.length)));
+}
+
+uint32_t vl_CImportTokenizer::GetLineCount(int32_t i, int32_t k) const
+{
+    if (i < 0 || i >= GetUsableLineCount() || k < 0 || k >= vl_CTextToken::kCounterCount)
+        return 0;
+    return mLines[static_cast<size_t>(mRange.firstLine + i)].counts[static_cast<size_t>(k)];
+}

@@ -1,0 +1,138 @@
+// vl_CImportTokenizer: the character scanner that text to be imported is read through,
+// with its pre-scan of line statistics and keyword counts.
+#pragma once
+
+#include "qel_CString.h"
+#include "vl_CTextToken.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class qel_CSink;
+
+// A window into the text: where reading starts and how much of the end is left out.
+struct vl_STextRange {
+    int32_t start = 0;        // offset of the first character
+    int32_t endCut = 0;       // characters left out at the end
+    int32_t firstLine = 0;    // first line of the window, among the pre-scan's lines
+    int32_t endLinesCut = 0;  // lines left out at the end
+    int32_t currentLine = 0;  // line number of the reading position
+};
+
+// Reads a whole text once at creation and decodes it to UTF-8: a UTF-8 byte-order mark is
+// skipped, UTF-16 (with a byte-order mark, or recognised by its zero bytes) is converted,
+// text that is not valid UTF-8 is read as Windows-1252. Other text holding zero bytes is
+// not plain text and is refused (qel_XFormatError), never cut at the first zero.
+//
+// Characters are the bytes of that UTF-8 text; line ends (CR, LF, and with folding CR LF)
+// come back from GetChar as one LF. The look-ahead is unlimited. Prescan stores, for every
+// line, its vl_CTextToken and counts the registered keywords; the scorers then read the
+// statistics of the window, rewind and read again.
+//
+// Owned by whoever parses, for one parse; main thread (any one thread).
+class vl_CImportTokenizer {
+public:
+    // Reads every byte the source holds from its position on. Throws qel_XFormatError for
+    // text with zero bytes that is not UTF-16.
+    vl_CImportTokenizer(qel_CSink& source, bool foldCRLF);
+    // Over a copy of the bytes; decoded and checked as above.
+    vl_CImportTokenizer(std::string_view bytes, bool foldCRLF);
+    // Over the caller's bytes, read in place when they are valid UTF-8 (no copy of a large
+    // text): the bytes must outlive the tokenizer.
+    struct SInPlace {};
+    vl_CImportTokenizer(std::string_view bytes, bool foldCRLF, SInPlace);
+    ~vl_CImportTokenizer();
+    vl_CImportTokenizer(const vl_CImportTokenizer&) = delete;
+    vl_CImportTokenizer& operator=(const vl_CImportTokenizer&) = delete;
+
+    // The decoded text (UTF-8).
+    std::string_view GetText() const { return mText; }
+
+    // To the range's start offset and first line; clears the quote flag.
+    void Rewind();
+    void GetRange(vl_STextRange& range) const { range = mRange; }
+    // Offsets are clamped to the text, line numbers to 0 and above.
+    void SetRange(const vl_STextRange& range);
+    // The reading position into range.start and the current line number into firstLine.
+    void GetPosition(vl_STextRange& range) const;
+    // Characters not yet read into range.endCut, stored lines after the current one into
+    // range.endLinesCut.
+    void GetRemaining(vl_STextRange& range) const;
+
+    // The character n places ahead (0 = next); qel_XUnderflowError past the window's end.
+    unsigned char Peek(int32_t n) const;
+    // Consumes one character; every line end comes back as '\n'. qel_XUnderflowError at the
+    // end.
+    unsigned char GetChar();
+    bool AtEndOfInput() const { return mPos >= End(); }
+    // The next characters equal text, ignoring ASCII letter case; consumes nothing.
+    bool MatchesAhead(std::string_view text) const;
+    // Consumes through the first GetChar result equal to c, or to the end.
+    void SkipThrough(unsigned char c);
+    // Appends at most max characters, stopping after a '\n'; returns the count appended.
+    int32_t ReadLine(std::string& out, int32_t max);
+    // Reads until the delimiter matches ahead (the delimiter is then skipped, uncounted, and
+    // the answer is true), until max characters are taken or the input ends (false). out may
+    // be null; taken says how many characters were read.
+    bool ReadUntil(std::string_view delimiter, std::string* out, int32_t max, int32_t& taken);
+    // ReadUntil without a limit, appending to text.
+    bool ReadUntilText(std::string_view delimiter, std::string& text);
+
+    // Keywords are counted by Prescan, without regard to ASCII letter case; registering an
+    // existing one sets its count back to 0. An empty text is ignored.
+    void RegisterKeyword(std::string_view text);
+    void AddSearchString(std::string_view text) { RegisterKeyword(text); }
+    uint32_t GetKeywordCount(std::string_view text) const;
+
+    // One pass over the window: every line's statistics and the keyword counts. Leaves the
+    // reading position at the end; callers rewind.
+    void Prescan();
+    // Stored lines of the window (less the range's first line and lines cut at the end).
+    int32_t GetUsableLineCount() const;
+    int32_t GetLineCount() const { return GetUsableLineCount(); }
+    // The record of usable line i with its text; a fresh record outside the lines.
+    void GetLine(int32_t i, vl_CTextToken& record) const;
+    void GetLineStats(int32_t i, vl_CTextToken& record) const { GetLine(i, record); }
+    // Counter k of usable line i without copying the text; 0 outside the lines.
+    uint32_t GetLineCount(int32_t i, int32_t k) const;
+    uint32_t GetLongestLine() const { return mLongestLine; }
+    uint32_t GetLongestLineLength() const { return mLongestLine; }
+
+private:
+    struct SLine {
+        std::array<uint32_t, vl_CTextToken::kCounterCount> counts;
+        int32_t offset;
+        int32_t length;
+    };
+
+    void Decode(std::string_view bytes);
+    int32_t End() const { return static_cast<int32_t>(mText.size()) - mRange.endCut; }
+    [[noreturn]] static void ThrowPastEnd();
+    void EndLine();
+    // Whether some keyword begins with the k characters ahead; counts an exact match.
+    bool KeywordPrefix(int32_t k);
+
+    // The text read: the caller's bytes, the bytes read from the source, or the decoded
+    // text in mStorage.
+    std::string_view mText;
+    std::string mRead;
+    std::string mStorage;
+    bool mFoldCRLF;
+    bool mRecording = false;
+    bool mQuote = false;
+    int32_t mPos = 0;
+    vl_STextRange mRange;
+    // While recording: where the current and previous lines start in the text.
+    int32_t mLineStart = 0;
+    int32_t mPrevStart = 0;
+    int32_t mPrevLength = 0;
+    vl_CTextToken mRecord;
+    uint32_t mLongestLine = 0;
+    std::map<std::string, uint32_t> mKeywords;
+    std::vector<SLine> mLines;
+};

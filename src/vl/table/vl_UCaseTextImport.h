@@ -1,0 +1,30 @@
+// vl_UCaseTextImport: the road from text to import results: the choice of a parser and of
+// an importer by score, and the parse.
+#pragma once
+
+#include "vl_CTextImporter.h"
+
+class qel_CSink;
+class vl_CImportResults;
+class vl_CImportTokenizer;
+
+namespace vl_UCaseTextImport {
+
+// Scores of at least this much are accepted; the strictly highest wins, so of equal scores
+// the one listed first.
+inline constexpr double kAcceptedScore = 0.5;
+
+// The whole road: a tokenizer over the source with CR LF folding, the choice of a parser,
+// the parse into results. Results stay untouched when no parser is chosen. Throws
+// qel_XFormatError for text that is not plain text (zero bytes).
+void ParseTextIntoResults(const vl_TextParserList& parsers, qel_CSink& source, vl_CImportResults& results);
+void ParseTextIntoResults(const vl_TextParserList& parsers, std::string_view bytes, vl_CImportResults& results);
+// Prepares every parser and every registered importer, pre-scans, scores the parsers;
+// null when none scores kAcceptedScore. A text of one line is scored as any other: it
+// imports as one case or one row of names, never as a message.
+vl_CTextParser* ChooseParser(const vl_TextParserList& parsers, vl_CImportTokenizer& tokenizer);
+// Scores the importers (after the pre-scan); null when none scores kAcceptedScore.
+vl_CTextImporter* ChooseImporter(const vl_TextImporterList& importers, vl_CImportTokenizer& tokenizer);
+void PrepareImporters(const vl_TextImporterList& importers, vl_CImportTokenizer& tokenizer);
+
+} // namespace vl_UCaseTextImport

@@ -1,0 +1,231 @@
+// The text road through the registered parser and importers: which importer takes a text,
+// and the attributes and cells it makes of it.
+#include "vl_CDelimitedTextImporters.h"
+#include "vl_CPlainSpaceTextImporter.h"
+
+#include "vl_CCollectionCases.h"
+#include "vl_CDataElement.h"
+#include "vl_CImportResults.h"
+#include "vl_CImportTokenizer.h"
+#include "vl_UCaseTextImport.h"
+#include "vl_UEngineRegistration.h"
+#include "vl_UTextImporterRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using CTable = std::vector<std::vector<std::string>>;
+
+// What an import made: the importer's name, the attribute names, every cell as text.
+struct SImported {
+    std::string importer;
+    std::vector<std::string> names;
+    CTable cells;
+    std::string notes;
+};
+
+class VlDelimitedTextImporters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vl_RegisterEngineClasses();
+        vl_RegisterTextImporters();
+    }
+
+    static std::string NameOf(const vl_CTextImporter* importer)
+    {
+        if (importer == nullptr)
+            return "none";
+        if (const auto* space = dynamic_cast<const vl_CSpaceDelimTextImporter*>(importer))
+            return space->GetName();
+        if (const auto* tab = dynamic_cast<const vl_CTabDelimTextImporter*>(importer))
+            return tab->GetName();
+        if (const auto* comma = dynamic_cast<const vl_CCommaDelimTextImporter*>(importer))
+            return comma->GetName();
+        if (dynamic_cast<const vl_CSingleAttributeImporter*>(importer) != nullptr)
+            return "SingleAttribute";
+        return "other";
+    }
+
+    static SImported Import(const std::string& text)
+    {
+        vl_CImportResults results;
+        vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), text, results);
+        SImported out;
+        out.importer = NameOf(results.GetImporter());
+        out.notes = results.GetNotes();
+        const vl_CCollectionCases* cases = results.GetCases();
+        if (cases == nullptr)
+            return out;
+        std::vector<vl_CAttributeReference> refs;
+        std::unique_ptr<vl_CAttributeIterator> it = cases->NewAttributeIterator();
+        vl_CAttributeReference ref;
+        for (it->First(ref); !it->IsDone(); it->Next(ref)) {
+            refs.push_back(ref);
+            qel_CString name;
+            cases->GetAttributeName(ref, name);
+            out.names.push_back(name);
+        }
+        for (int32_t i = 0; i < cases->GetCaseCount(); ++i) {
+            std::vector<std::string> row;
+            for (const vl_CAttributeReference& r : refs) {
+                vl_CDataElement value;
+                cases->GetValue(i, r, value, 0);
+                qel_CString textValue;
+                value.GetText(textValue);
+                row.push_back(textValue);
+            }
+            out.cells.push_back(row);
+        }
+        return out;
+    }
+};
+
+TEST_F(VlDelimitedTextImporters, EachTextGoesToItsImporter)
+{
+    // Rows: the text, the importer that takes it, the names and cells it makes. Covers the
+    // tie of comma and CSV, quoted commas, spreadsheet clipboard text, a list of values, a
+    // single line with and without delimiters, and preamble lines.
+    struct SRow {
+        const char* name;
+        std::string text;
+        std::string importer;
+        std::vector<std::string> names;
+        CTable cells;
+    };
+    const std::vector<SRow> rows = {
+        {"comma ties with CSV and comes first", "x,y\n1,2\n3,4\n", "CommaDelimTextImporter", {"x", "y"},
+         {{"1", "2"}, {"3", "4"}}},
+        {"quoted commas go to CSV", "\"a,b\",c\n\"d\",f\n", "CSVTextImporter", {"Attr1", "Attr2"},
+         {{"a,b", "c"}, {"d", "f"}}},
+        {"spreadsheet clipboard", "Name\tHeight\r\nAnn\t1.5\r\nBob\t1.8\r\n", "TabDelimTextImporter",
+         {"Name", "Height"}, {{"Ann", "1.5"}, {"Bob", "1.8"}}},
+        {"empty cells of a tab line", "a\tb\tc\n1\t\t3\n", "TabDelimTextImporter", {"a", "b", "c"},
+         {{"1", "", "3"}}},
+        {"spaces around tab fields", "p\tq\n  a  \t b \n", "TabDelimTextImporter", {"p", "q"}, {{"a", "b"}}},
+        {"list of numbers", "12\n15\n17\n", "SingleAttribute", {"Attr1"}, {{"12"}, {"15"}, {"17"}}},
+        {"list with a name", "Height\n12\n15\n", "SingleAttribute", {"Height"}, {{"12"}, {"15"}}},
+        {"one word is one case", "Hello", "SingleAttribute", {"Attr1"}, {{"Hello"}}},
+        {"one line of words is one row of names", "Hello there", "PlainSpaceTextImporter", {"Hello", "there"}, {}},
+        {"one line with a tab is a case", "1\t2", "TabDelimTextImporter", {"Attr1", "Attr2"}, {{"1", "2"}}},
+        {"more fields than attributes", "a\tb\n1\t2\n3\t4\n5\t6\t7\n", "TabDelimTextImporter",
+         {"a", "b", "Attr3"}, {{"1", "2", ""}, {"3", "4", ""}, {"5", "6", "7"}}},
+        {"too irregular for tabs", "a\tb\n1\t2\n3\t4\t5\n", "SingleAttribute", {"ab"},
+         {{"1\t2"}, {"3\t4\t5"}}},
+        {"names made valid and unique", "2nd value\tx\tx\n1\t2\t3\n", "TabDelimTextImporter",
+         {"_2nd_value", "x", "x_2"}, {{"1", "2", "3"}}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SImported imported = Import(row.text);
+        EXPECT_EQ(imported.importer, row.importer);
+        EXPECT_EQ(imported.names, row.names);
+        EXPECT_EQ(imported.cells, row.cells);
+    }
+}
+
+TEST_F(VlDelimitedTextImporters, ReadsACSVFileWithQuotedFieldsAndLineBreaks)
+{
+    const std::string text = "name,comment,n\r\n"
+                             "\"Ann\",\"first line\r\nsecond line\",1\r\n"
+                             "\"Bob\",\"says \"\"hi\"\", then goes\",2\r\n"
+                             "Cy,plain,3\r\n";
+    const SImported imported = Import(text);
+    EXPECT_EQ(imported.importer, "CSVTextImporter");
+    EXPECT_EQ(imported.names, (std::vector<std::string>{"name", "comment", "n"}));
+    const CTable expected = {{"Ann", "first line\rsecond line", "1"},
+                             {"Bob", "says \"\"hi\"\", then goes", "2"},
+                             {"Cy", "plain", "3"}};
+    EXPECT_EQ(imported.cells, expected);
+}
+
+TEST_F(VlDelimitedTextImporters, KeepsLeadingLinesAsNotes)
+{
+    const SImported imported = Import("Heights of the class\n\na\tb\n1\t2\n3\t4\n");
+    EXPECT_EQ(imported.names, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(imported.cells, (CTable{{"1", "2"}, {"3", "4"}}));
+    EXPECT_EQ(imported.notes, "Heights of the class\r");
+}
+
+TEST_F(VlDelimitedTextImporters, TextWithoutCasesGivesNoData)
+{
+    for (const std::string& text : {std::string(""), std::string("\n\n\n"), std::string("a\tb\n")}) {
+        SCOPED_TRACE(text);
+        vl_CImportResults results;
+        vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), text, results);
+        EXPECT_FALSE(results.HasData());
+    }
+}
+
+TEST_F(VlDelimitedTextImporters, ConfidenceGrowsWithTheCells)
+{
+    vl_CImportResults results;
+    vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), std::string("a\tb\n1\t2\n3\t4\n"), results);
+    EXPECT_DOUBLE_EQ(results.GetFit(), 1.0 - 1.0 / 5.0);
+}
+
+TEST_F(VlDelimitedTextImporters, CellConversionRemovesOneEnclosingPairOfQuotes)
+{
+    vl_CPlainTabTextImporter importer;
+    // Rows: cell text, the value's text, whether it is a number.
+    struct SRow {
+        const char* cell;
+        const char* text;
+        bool number;
+    };
+    const std::vector<SRow> rows = {
+        {"\"12\"", "12", true}, {"\"", "\"", false}, {"\"a", "\"a", false},
+        {"  7 ", "7", true},    {"", "", false},     {"\"\"x\"\"", "\"x\"", false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.cell);
+        vl_CDataElement value;
+        importer.ConvertCell(row.cell, value);
+        qel_CString text;
+        value.GetText(text);
+        EXPECT_EQ(text, row.text);
+        EXPECT_EQ(value.IsNumeric(), row.number);
+    }
+}
+
+TEST_F(VlDelimitedTextImporters, CellConversionOfPlainNumbersMatchesTheFullParse)
+{
+    // Plain numbers take a short road; it must store what the full parse stores. Covers
+    // integers, the int32 bounds and one past them, fractions, a minus zero, leading zeros,
+    // long digit runs, and texts that only look numeric.
+    vl_CPlainTabTextImporter importer;
+    for (const char* text : {"0", "7", "-12", "007", "2147483647", "2147483648", "-2147483648", "-2147483649",
+                             "1.5", "-0.25", "-0", "3.000", "123456789012345", "1234567890123456", "1.", ".5",
+                             "1e3", "-", "1.2.3", "12 m", "2020-01-05"}) {
+        SCOPED_TRACE(text);
+        vl_CDataElement fast;
+        importer.ConvertCell(text, fast);
+        vl_CDataElement full;
+        full.ParseText(text);
+        EXPECT_TRUE(fast.IsEqual(full, false));
+        EXPECT_EQ(fast.IsInteger(), full.IsInteger());
+    }
+}
+
+TEST_F(VlDelimitedTextImporters, NamesFollowTheSuccessorRule)
+{
+    EXPECT_EQ(vl_CLineBasedTextImporter::NextName("Attr1"), "Attr2");
+    EXPECT_EQ(vl_CLineBasedTextImporter::NextName("Height"), "Height_2");
+    EXPECT_EQ(vl_CLineBasedTextImporter::NextName("x_09"), "x_10");
+    EXPECT_EQ(vl_CLineBasedTextImporter::NextName("a99"), "a100");
+    std::string name = "  ";
+    vl_CTextImporterImp::MakeAttributeName(name);
+    EXPECT_EQ(name, "_");
+    name = std::string(70, 'q');
+    vl_CTextImporterImp::MakeAttributeName(name);
+    EXPECT_EQ(name, std::string(63, 'q'));
+    name = "a  b";
+    EXPECT_TRUE(vl_CTextImporterImp::MakeValidIdentifier(name));
+    EXPECT_EQ(name, "a_b");
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+// The import-cases command: adding and replacing cases, the name and comment it sets, and
+// what undo and redo give back.
+#include "vl_CImportCasesCommand.h"
+
+#include "qel_CProperty.h"
+#include "qel_CPropertyList.h"
+#include "qel_HistoryOwner.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionCases.h"
+#include "vl_CComplexThing.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_CImportResults.h"
+#include "vl_UEngineRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class VlImportCasesCommand : public ::testing::Test {
+protected:
+    void SetUp() override { vl_RegisterEngineClasses(); }
+
+    // Numeric attributes named by names; row i holds first + i in every attribute.
+    static std::unique_ptr<vl_CCollectionCases> Store(const std::vector<std::string>& names, int32_t cases,
+                                                      double first)
+    {
+        auto array = std::make_unique<vl_CHomoCaseArray>();
+        std::vector<vl_CAttributeReference> refs(names.size());
+        for (size_t k = 0; k < names.size(); ++k)
+            array->AddAttribute(refs[k], names[k], 0);
+        array->InsertCases(0, cases, 0);
+        for (int32_t i = 0; i < cases; ++i)
+            for (const vl_CAttributeReference& ref : refs)
+                array->SetNumber(i, ref, first + i);
+        auto store = std::make_unique<vl_CCollectionCases>();
+        std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
+        store->AdoptCases(node, 0);
+        return store;
+    }
+
+    static std::unique_ptr<vl_CImportResults> Results(const std::vector<std::string>& names, int32_t cases,
+                                                      double first, const char* name = nullptr)
+    {
+        auto results = std::make_unique<vl_CImportResults>();
+        if (cases > 0)
+            results->SetCases(Store(names, cases, first));
+        if (name != nullptr)
+            results->SetCollectionName(name);
+        return results;
+    }
+
+    void Fill(const std::vector<std::string>& names, int32_t cases)
+    {
+        std::unique_ptr<vl_CCaseDataNode> node = Store(names, cases, 100);
+        collection.AdoptCases(node, 0);
+    }
+
+    std::string Name() const
+    {
+        qel_CString name;
+        collection.GetName(name);
+        return name;
+    }
+
+    std::vector<std::string> Attributes() const
+    {
+        std::vector<std::string> out;
+        std::unique_ptr<vl_CAttributeIterator> it = collection.NewAttributeIterator();
+        vl_CAttributeReference ref;
+        for (it->First(ref); !it->IsDone(); it->Next(ref)) {
+            qel_CString name;
+            collection.GetAttributeName(ref, name);
+            out.push_back(name);
+        }
+        return out;
+    }
+
+    std::vector<double> Numbers(const char* attribute) const
+    {
+        vl_CAttributeReference ref;
+        EXPECT_TRUE(collection.FindAttribute(attribute, ref, false));
+        std::vector<double> out;
+        for (int32_t i = 0; i < collection.GetCaseCount(); ++i)
+            out.push_back(collection.GetNumber(i, ref));
+        return out;
+    }
+
+    bool Run(std::unique_ptr<vl_CImportResults> results, bool undoable = true)
+    {
+        auto* command = new vl_CImportCasesCommand(&owner, collection, std::move(results), undoable);
+        return command->Do(true);
+    }
+
+    CHistoryOwner owner;
+    vl_CCollection collection;
+};
+
+TEST_F(VlImportCasesCommand, RenamesOnlyADefaultNamedCollection)
+{
+    // Rows: the collection's name, the name after the import.
+    struct SRow {
+        const char* name;
+        const char* after;
+    };
+    const std::vector<SRow> rows = {
+        {"Collection 3", "Survey"},
+        {"Collection 12", "Collection 12"},
+        {"Heights", "Heights"},
+        {"Collection", "Collection"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        collection.SetName(row.name);
+        ASSERT_TRUE(Run(Results({"x"}, 2, 1, "Survey")));
+        EXPECT_EQ(Name(), row.after);
+        owner.history.Undo();
+        EXPECT_EQ(Name(), row.name);
+        EXPECT_EQ(collection.GetCaseCount(), 0);
+        owner.history.Redo();
+        EXPECT_EQ(Name(), row.after);
+        owner.history.Undo();
+    }
+    EXPECT_FALSE(vl_CImportCasesCommand::HasDefaultName("Collection 12"));
+    EXPECT_TRUE(vl_CImportCasesCommand::HasDefaultName("Collection 9"));
+}
+
+TEST_F(VlImportCasesCommand, AddsCasesAndUndoTakesThemAndTheirAttributesBack)
+{
+    collection.SetName("Heights");
+    Fill({"x"}, 10);
+    ASSERT_TRUE(Run(Results({"x", "y"}, 5, 1)));
+    EXPECT_TRUE(owner.IsChanged());
+    EXPECT_EQ(Attributes(), (std::vector<std::string>{"x", "y"}));
+    const std::vector<double> x = Numbers("x");
+    ASSERT_EQ(x.size(), 15u);
+    EXPECT_EQ(x[9], 109);
+    EXPECT_EQ(x[10], 1);
+    EXPECT_EQ(x[14], 5);
+
+    owner.history.Undo();
+    EXPECT_EQ(collection.GetCaseCount(), 10);
+    EXPECT_EQ(Attributes(), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(Numbers("x").back(), 109);
+
+    owner.history.Redo();
+    EXPECT_EQ(collection.GetCaseCount(), 15);
+    EXPECT_EQ(Numbers("y")[14], 5);
+}
+
+TEST_F(VlImportCasesCommand, ReplacingPutsTheOldCasesBackOnUndo)
+{
+    Fill({"old", "kept"}, 3);
+    auto results = Results({"kept", "new"}, 2, 1);
+    results->SetReplaceExisting(true);
+    ASSERT_TRUE(Run(std::move(results)));
+    EXPECT_EQ(Attributes(), (std::vector<std::string>{"kept", "new"}));
+    EXPECT_EQ(Numbers("kept"), (std::vector<double>{1, 2}));
+
+    owner.history.Undo();
+    EXPECT_EQ(Attributes(), (std::vector<std::string>{"kept", "old"}));
+    EXPECT_EQ(Numbers("old"), (std::vector<double>{100, 101, 102}));
+    EXPECT_EQ(Numbers("kept"), (std::vector<double>{100, 101, 102}));
+}
+
+TEST_F(VlImportCasesCommand, SetsTheCommentFromTheNotes)
+{
+    collection.GetThing()->SetComment("before");
+    auto results = Results({"x"}, 1, 1);
+    results->SetNotes("From the survey");
+    ASSERT_TRUE(Run(std::move(results)));
+    qel_CString comment;
+    collection.GetThing()->GetComment(comment);
+    EXPECT_EQ(comment, "From the survey");
+    owner.history.Undo();
+    collection.GetThing()->GetComment(comment);
+    EXPECT_EQ(comment, "before");
+}
+
+TEST_F(VlImportCasesCommand, QuestionsAreSetAndUndoneWithTheImport)
+{
+    Fill({"height", "age"}, 2);
+    vl_CAttributeReference age;
+    ASSERT_TRUE(collection.FindAttribute("age", age, false));
+    collection.GetAttributeProperties(age).SetPropertyValue<qel_CStringProperty>(qel_FourChar("qust"), "Old?");
+    auto results = std::make_unique<vl_CImportResults>();
+    results->SetQuestionMap({{"height", "How tall are you?"}, {"age", "How old?"}, {"missing", "Skipped"}});
+    ASSERT_TRUE(Run(std::move(results))) << "questions alone are something to undo";
+    EXPECT_TRUE(owner.IsChanged());
+    vl_CAttributeReference height;
+    ASSERT_TRUE(collection.FindAttribute("height", height, false));
+    const auto question = [&](const vl_CAttributeReference& ref) {
+        return std::string(collection.GetAttributeProperties(ref).GetPropertyValue<qel_CStringProperty>(
+            qel_FourChar("qust")));
+    };
+    EXPECT_EQ(question(height), "How tall are you?");
+    EXPECT_EQ(question(age), "How old?");
+    owner.history.Undo();
+    EXPECT_FALSE(collection.GetAttributeProperties(height).HasProperty(qel_FourChar("qust")));
+    EXPECT_EQ(question(age), "Old?");
+    owner.history.Redo();
+    EXPECT_EQ(question(height), "How tall are you?");
+}
+
+TEST_F(VlImportCasesCommand, CategorizationsAreMergedAssignedAndUndone)
+{
+    Fill({"eyes", "hair"}, 2);
+    collection.GetCategorizations().NewCategorization("Kept");
+    auto list = std::make_unique<vl_CCategorizationList>();
+    list->NewCategorization("Colours");
+    auto results = std::make_unique<vl_CImportResults>();
+    results->SetCategorizations(std::move(list));
+    results->SetCategorizationMap({{"eyes", "Colours"}, {"missing", "Colours"}, {"hair", "Unknown"}});
+    ASSERT_TRUE(Run(std::move(results))) << "categorizations alone are something to undo";
+    EXPECT_TRUE(owner.IsChanged());
+    EXPECT_TRUE(collection.GetCategorizations().HasCategorizationNamed("Colours"));
+    vl_CAttributeReference eyes;
+    vl_CAttributeReference hair;
+    ASSERT_TRUE(collection.FindAttribute("eyes", eyes, false));
+    ASSERT_TRUE(collection.FindAttribute("hair", hair, false));
+    EXPECT_TRUE(collection.GetAttributeProperties(eyes).HasProperty(vl_CCollection::kCategorizationKey));
+    EXPECT_FALSE(collection.GetAttributeProperties(hair).HasProperty(vl_CCollection::kCategorizationKey));
+
+    owner.history.Undo();
+    EXPECT_FALSE(collection.GetCategorizations().HasCategorizationNamed("Colours"));
+    EXPECT_TRUE(collection.GetCategorizations().HasCategorizationNamed("Kept"));
+    EXPECT_FALSE(collection.GetAttributeProperties(eyes).HasProperty(vl_CCollection::kCategorizationKey));
+    owner.history.Redo();
+    EXPECT_TRUE(collection.GetCategorizations().HasCategorizationNamed("Colours"));
+}
+
+TEST_F(VlImportCasesCommand, NothingToDoLeavesNoUndoStep)
+{
+    EXPECT_FALSE(Run(std::make_unique<vl_CImportResults>()));
+    EXPECT_FALSE(owner.history.CanUndo());
+    EXPECT_FALSE(owner.IsChanged());
+}
+
+TEST_F(VlImportCasesCommand, WithoutUndoTheImportStillHappens)
+{
+    EXPECT_FALSE(Run(Results({"x"}, 4, 1), false));
+    EXPECT_EQ(collection.GetCaseCount(), 4);
+    EXPECT_FALSE(owner.history.CanUndo());
+}
+
+} // namespace

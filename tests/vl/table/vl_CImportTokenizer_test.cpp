@@ -1,0 +1,264 @@
+// The import tokenizer: line statistics of the pre-scan, keyword counts, reading through
+// the window, and the decoding of the text's bytes.
+#include "vl_CImportTokenizer.h"
+
+#include "qel_CMemorySink.h"
+#include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Lines(vl_CImportTokenizer& tokenizer)
+{
+    std::vector<std::string> out;
+    vl_CTextToken token;
+    for (int32_t i = 0; i < tokenizer.GetUsableLineCount(); ++i) {
+        tokenizer.GetLine(i, token);
+        out.push_back(token.GetText());
+    }
+    return out;
+}
+
+TEST(VlImportTokenizer, FoldsCarriageReturnLineFeedIntoOneLine)
+{
+    vl_CImportTokenizer tokenizer(std::string("a\r\nb"), true);
+    tokenizer.Prescan();
+    ASSERT_EQ(tokenizer.GetUsableLineCount(), 2);
+    vl_CTextToken first;
+    tokenizer.GetLine(0, first);
+    EXPECT_EQ(first.GetText(), "a");
+    EXPECT_EQ(first.GetCount(0), 3u);
+    EXPECT_EQ(first.GetCount(4), 2u);
+    EXPECT_EQ(first.GetCount(1), 1u);
+    vl_CTextToken last;
+    tokenizer.GetLine(1, last);
+    EXPECT_EQ(last.GetText(), "b");
+    EXPECT_EQ(last.GetCount(0), 1u) << "a last line without line end counts no end character";
+    EXPECT_EQ(tokenizer.GetLongestLine(), 3u);
+}
+
+TEST(VlImportTokenizer, SplitsLinesAtEveryKindOfLineEnd)
+{
+    // Rows: text, folding, the lines expected.
+    struct SRow {
+        const char* name;
+        std::string text;
+        bool fold;
+        std::vector<std::string> lines;
+    };
+    const std::vector<SRow> rows = {
+        {"empty", "", true, {}},
+        {"one line", "x", true, {"x"}},
+        {"LF", "x\ny\n", true, {"x", "y"}},
+        {"CR", "x\ry\r", true, {"x", "y"}},
+        {"CR LF unfolded", "x\r\ny", false, {"x", "", "y"}},
+        {"blank lines", "\n\nz", true, {"", "", "z"}},
+        {"LF CR is two ends", "x\n\ry", true, {"x", "", "y"}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CImportTokenizer tokenizer(row.text, row.fold);
+        tokenizer.Prescan();
+        EXPECT_EQ(Lines(tokenizer), row.lines);
+    }
+}
+
+TEST(VlImportTokenizer, CountsEachCharacterClass)
+{
+    vl_CImportTokenizer tokenizer(std::string("Ab 1\t-_,\"x,\"\n"), true);
+    tokenizer.Prescan();
+    vl_CTextToken t;
+    tokenizer.GetLine(0, t);
+    EXPECT_EQ(t.GetCount(0), 13u);
+    EXPECT_EQ(t.GetCount(1), 11u); // the tab and the line end are not printable
+    EXPECT_EQ(t.GetCount(2), 3u);  // A b x
+    EXPECT_EQ(t.GetCount(3), 1u);
+    EXPECT_EQ(t.GetCount(4), 3u);  // blank, tab, line end
+    EXPECT_EQ(t.GetCount(5), 1u);
+    EXPECT_EQ(t.GetCount(6), 1u);
+    EXPECT_EQ(t.GetCount(7), 2u);
+    EXPECT_EQ(t.GetCount(8), 2u);
+    EXPECT_EQ(t.GetCount(9), 1u) << "the comma after an odd number of quotes is inside them";
+    EXPECT_EQ(t.GetCount(12), 0u);
+    EXPECT_EQ(t.GetCount(-1), 0u);
+}
+
+TEST(VlImportTokenizer, CountsAlignmentWithThePreviousLine)
+{
+    vl_CImportTokenizer tokenizer(std::string("12  5\n34  6\n7 8\n"), true);
+    tokenizer.Prescan();
+    vl_CTextToken t;
+    tokenizer.GetLine(0, t);
+    EXPECT_EQ(t.GetCount(10), 0u);
+    EXPECT_EQ(t.GetCount(11), 0u);
+    tokenizer.GetLine(1, t);
+    EXPECT_EQ(t.GetCount(10), 2u);
+    EXPECT_EQ(t.GetCount(11), 3u);
+    tokenizer.GetLine(2, t);
+    EXPECT_EQ(t.GetCount(10), 0u); // its blank falls under the 4 of "34  6"
+    EXPECT_EQ(t.GetCount(11), 1u); // 7 under 3; 8 falls under a blank
+}
+
+TEST(VlImportTokenizer, CountersOfALongLineDoNotWrap)
+{
+    const std::string text(70000, 'x');
+    vl_CImportTokenizer tokenizer(text + "\n", true);
+    tokenizer.Prescan();
+    vl_CTextToken t;
+    tokenizer.GetLine(0, t);
+    EXPECT_EQ(t.GetCount(0), 70001u);
+    EXPECT_EQ(t.GetCount(2), 70000u);
+}
+
+// Found by the case text fuzz target (corpus file empty.txt): an empty view without
+// storage reached the zero-byte search with a null pointer.
+TEST(VlImportTokenizer, ReadsAnEmptyViewWithoutStorage)
+{
+    vl_CImportTokenizer tokenizer(std::string_view(), true);
+    tokenizer.Prescan();
+    EXPECT_TRUE(tokenizer.GetText().empty());
+    EXPECT_EQ(tokenizer.GetUsableLineCount(), 0);
+    EXPECT_TRUE(tokenizer.AtEndOfInput());
+}
+
+TEST(VlImportTokenizer, LineOutsideTheWindowIsEmpty)
+{
+    vl_CImportTokenizer tokenizer(std::string(""), true);
+    tokenizer.Prescan();
+    vl_CTextToken t;
+    tokenizer.GetLine(0, t);
+    EXPECT_EQ(t.GetCount(0), 0u);
+    EXPECT_TRUE(t.GetText().empty());
+    EXPECT_EQ(tokenizer.GetLongestLine(), 0u);
+}
+
+TEST(VlImportTokenizer, CountsKeywordsWithoutRegardToCase)
+{
+    vl_CImportTokenizer tokenizer(std::string("<TABLE><td>x</td><table"), true);
+    tokenizer.RegisterKeyword("<table");
+    tokenizer.RegisterKeyword("<td");
+    tokenizer.RegisterKeyword("<t");
+    tokenizer.RegisterKeyword("aaa");
+    tokenizer.Prescan();
+    EXPECT_EQ(tokenizer.GetKeywordCount("<table"), 2u);
+    EXPECT_EQ(tokenizer.GetKeywordCount("<TD"), 1u);
+    EXPECT_EQ(tokenizer.GetKeywordCount("<t"), 3u) << "overlapping occurrences count too";
+    EXPECT_EQ(tokenizer.GetKeywordCount("aaa"), 0u);
+    EXPECT_EQ(tokenizer.GetKeywordCount("never registered"), 0u);
+    tokenizer.RegisterKeyword("<td");
+    EXPECT_EQ(tokenizer.GetKeywordCount("<td"), 0u) << "registering again resets the count";
+}
+
+TEST(VlImportTokenizer, ReadsThroughTheWindowAfterRewind)
+{
+    vl_CImportTokenizer tokenizer(std::string("ab\r\ncd|ef"), true);
+    tokenizer.Prescan();
+    tokenizer.Rewind();
+    EXPECT_EQ(tokenizer.Peek(0), 'a');
+    EXPECT_EQ(tokenizer.Peek(3), '\n');
+    EXPECT_TRUE(tokenizer.MatchesAhead("AB"));
+    std::string line;
+    EXPECT_EQ(tokenizer.ReadLine(line, 100), 3);
+    EXPECT_EQ(line, "ab\n");
+    std::string text;
+    EXPECT_TRUE(tokenizer.ReadUntilText("|", text));
+    EXPECT_EQ(text, "cd");
+    text.clear();
+    EXPECT_FALSE(tokenizer.ReadUntilText("|", text));
+    EXPECT_EQ(text, "ef");
+    EXPECT_TRUE(tokenizer.AtEndOfInput());
+    QEL_EXPECT_THROW_MSG(tokenizer.Peek(0), qel_XUnderflowError,
+                         "The text ended before the character that was to be read.");
+    QEL_EXPECT_THROW_MSG(tokenizer.GetChar(), qel_XUnderflowError,
+                         "The text ended before the character that was to be read.");
+
+    vl_STextRange range;
+    tokenizer.GetRange(range);
+    range.start = 4;
+    range.firstLine = 1;
+    range.endCut = 3;
+    tokenizer.SetRange(range);
+    tokenizer.Rewind();
+    EXPECT_EQ(tokenizer.GetUsableLineCount(), 1);
+    std::string rest;
+    int32_t taken = 0;
+    EXPECT_FALSE(tokenizer.ReadUntil("#", &rest, 100, taken));
+    EXPECT_EQ(rest, "cd");
+    EXPECT_EQ(taken, 2);
+}
+
+TEST(VlImportTokenizer, DescribesTheBlockReadAsARange)
+{
+    vl_CImportTokenizer tokenizer(std::string("h\nx\ty\n1\t2\ntail\n"), true);
+    tokenizer.Prescan();
+    tokenizer.Rewind();
+    tokenizer.SkipThrough('\n');
+    vl_STextRange block;
+    tokenizer.GetPosition(block);
+    EXPECT_EQ(block.start, 2);
+    EXPECT_EQ(block.firstLine, 1);
+    tokenizer.SkipThrough('\n');
+    tokenizer.SkipThrough('\n');
+    tokenizer.GetRemaining(block);
+    EXPECT_EQ(block.endCut, 5);
+    EXPECT_EQ(block.endLinesCut, 1);
+    tokenizer.SetRange(block);
+    tokenizer.Rewind();
+    EXPECT_EQ(tokenizer.GetUsableLineCount(), 2);
+    std::string text;
+    EXPECT_FALSE(tokenizer.ReadUntilText("#", text));
+    EXPECT_EQ(text, "x\ty\n1\t2\n");
+    vl_CTextToken first;
+    tokenizer.GetLine(0, first);
+    EXPECT_EQ(first.GetText(), "x\ty");
+}
+
+TEST(VlImportTokenizer, ReadsFromASink)
+{
+    std::string bytes = "x\ty\n1\t2\n";
+    qel_CMemorySink sink(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
+    vl_CImportTokenizer tokenizer(sink, true);
+    tokenizer.Prescan();
+    EXPECT_EQ(Lines(tokenizer), (std::vector<std::string>{"x\ty", "1\t2"}));
+}
+
+TEST(VlImportTokenizer, DecodesTheTextToUTF8)
+{
+    // Rows: the bytes as they come, the text read.
+    struct SRow {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    };
+    const std::vector<SRow> rows = {
+        {"UTF-8 byte-order mark skipped", "\xEF\xBB\xBFh\xC3\xA9", "h\xC3\xA9"},
+        {"invalid UTF-8 read as Windows-1252", "caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"UTF-16 little endian with mark", std::string("\xFF\xFEh\0\xE9\0", 6), "h\xC3\xA9"},
+        {"UTF-16 big endian with mark", std::string("\xFE\xFF\0h\0\n", 6), "h\n"},
+        {"UTF-16 little endian without mark", std::string("a\0b\0", 4), "ab"},
+        {"UTF-16 surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
+        {"UTF-16 unpaired surrogate", std::string("\xFF\xFE\x3D\xD8", 4), "\xEF\xBF\xBD"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CImportTokenizer tokenizer(row.bytes, true);
+        EXPECT_EQ(tokenizer.GetText(), row.text);
+    }
+}
+
+TEST(VlImportTokenizer, RefusesZeroBytesThatAreNotUTF16)
+{
+    const char* const message =
+        "The text holds zero bytes and is neither UTF-8 nor UTF-16 text; it cannot be imported.";
+    QEL_EXPECT_THROW_MSG(vl_CImportTokenizer(std::string("a\tb\n\0\0\0x\ty\n", 11), true), qel_XFormatError,
+                         message);
+    QEL_EXPECT_THROW_MSG(vl_CImportTokenizer(std::string("\xFF\xFE" "a\0\0\0", 6), true), qel_XFormatError,
+                         message);
+}
+
+} // namespace
