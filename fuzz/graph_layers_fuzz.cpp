@@ -2,7 +2,8 @@
 // back with the size it computes and reads back to the same bytes.
 //
 // Input: one byte of options, then the stream. bit 0: big-endian stream; bits 1 and up
-// choose the reader: 0 an axis list ('Axls'), 1 a sequence of archived axes.
+// choose the reader: 0 an axis list ('Axls'), 1 a sequence of archived axes, 2 a formula
+// set ('FmSt').
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
@@ -11,6 +12,7 @@
 #include "qel_UClassRegistry.h"
 #include "vl_CAxis.h"
 #include "vl_CAxisList.h"
+#include "vl_CFormulaSet.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UGraphClasses.h"
 
@@ -87,13 +89,29 @@ private:
     std::vector<std::unique_ptr<vl_CAxis>> mAxes;
 };
 
-constexpr int kReaderCount = 2;
+class CFormulaSetReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        mSet.Read(stream);
+        return true;
+    }
+    void Write(qel_CWriteStream& stream) const override { mSet.Write(stream); }
+    int64_t GetSize() const override { return mSet.GetStreamedSize(); }
+
+private:
+    vl_CFormulaSet mSet;
+};
+
+constexpr int kReaderCount = 3;
 
 std::unique_ptr<CReader> MakeReader(int kind)
 {
     switch (kind) {
     case 0:
         return std::make_unique<CAxisListReader>();
+    case 2:
+        return std::make_unique<CFormulaSetReader>();
     default:
         return std::make_unique<CAxesReader>();
     }

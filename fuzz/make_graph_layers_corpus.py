@@ -7,7 +7,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from corpus_bytes import code, f64, i32, plain, u16  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "graph_layers")
-AXIS_LIST, AXES = 0, 1
+AXIS_LIST, AXES, FORMULA_SET = 0, 1, 2
 
 
 def obj(layers, big):
@@ -54,6 +54,21 @@ def axis_list(main, extra, big):
     return obj([("Axls", body)], big)
 
 
+def formula_pair(text, big):
+    body = bytes([1]) + i32(0, big) + plain(text, big) if text is not None else bytes([0])
+    return obj([("FmPr", body)], big)
+
+
+def formula_set(pairs, renames, big):
+    body = i32(len(pairs), big)
+    for key, text in pairs:
+        body += code(key, big) + formula_pair(text, big)
+    body += bytes([len(renames)])
+    for old, new in renames:
+        body += code(old, big) + code(new, big)
+    return obj([("FmSt", body)], big)
+
+
 def seeds(big):
     yield "axis_list_three", AXIS_LIST, axis_list(
         [linear_axis("axcl", 0, 99.5, 106.5, 1.0, big), cell_axis(1, big)], [(2, null_axis(2, big))], big)
@@ -65,6 +80,9 @@ def seeds(big):
                                     linear_axis("axcl", 0, -1.0, 13.0, 2.0, big) +
                                     linear_axis("axpr", 1, 0.0, 105.0, 20.0, big))
     yield "axes_nan_bounds", AXES, linear_axis("axcl", 0, float("nan"), float("inf"), 0.0, big)
+    yield "formula_set_bar_chart", FORMULA_SET, formula_set([("pval", b"mean(x)")], [("pval", "bcfn")], big)
+    yield "formula_set_two_keys", FORMULA_SET, formula_set([("pfun", b"a*x+b"), ("pval", None)], [], big)
+    yield "formula_set_bad_text", FORMULA_SET, formula_set([("pfun", b"((1+")], [("zzzz", "pfun")], big)
     yield "axes_short_layer", AXES, code("axcl", big) + obj([("axcl", f64(2.0, big) + f64(5.0, big))], big)
 
 

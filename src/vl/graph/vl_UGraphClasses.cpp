@@ -6,6 +6,8 @@
 #include "vl_CAxisList.h"
 #include "vl_CCellAxis.h"
 #include "vl_CCellLinearAxis.h"
+#include "vl_CFormulaPair.h"
+#include "vl_CFormulaSet.h"
 #include "vl_CNullAxis.h"
 #include "vl_CProportionalAxis.h"
 
@@ -19,6 +21,8 @@ void vl_RegisterGraphClasses()
     RegisterClassNode(vl_CNullAxis::ClassNode());
     RegisterClassNode(vl_CProportionalAxis::ClassNode());
     RegisterClassNode(vl_CAxisList::ClassNode());
+    RegisterClassNode(vl_CFormulaPair::ClassNode());
+    RegisterClassNode(vl_CFormulaSet::ClassNode());
 
     vl_CAxisArchiver::Register(vl_CCellAxis::kClassID, &vl_CCellAxis::Create);
     vl_CAxisArchiver::Register(vl_CCellLinearAxis::kClassID, &vl_CCellLinearAxis::Create);
