@@ -3,7 +3,7 @@
 //
 // Input: one byte of options, then the stream. bit 0: big-endian stream; bits 1 and up
 // choose the reader: 0 an axis list ('Axls'), 1 a sequence of archived axes, 2 a formula
-// set ('FmSt').
+// set ('FmSt'), 3 an attribute placement ('ATpl').
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
@@ -11,6 +11,7 @@
 #include "qel_Exceptions.h"
 #include "qel_UClassRegistry.h"
 #include "vl_CAxis.h"
+#include "vl_CAttributePlacement.h"
 #include "vl_CAxisList.h"
 #include "vl_CFormulaSet.h"
 #include "vl_UEngineRegistration.h"
@@ -103,7 +104,21 @@ private:
     vl_CFormulaSet mSet;
 };
 
-constexpr int kReaderCount = 3;
+class CPlacementReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        mPlacement.Read(stream);
+        return true;
+    }
+    void Write(qel_CWriteStream& stream) const override { mPlacement.Write(stream); }
+    int64_t GetSize() const override { return mPlacement.GetStreamedSize(); }
+
+private:
+    vl_CAttributePlacement mPlacement;
+};
+
+constexpr int kReaderCount = 4;
 
 std::unique_ptr<CReader> MakeReader(int kind)
 {
@@ -112,6 +127,8 @@ std::unique_ptr<CReader> MakeReader(int kind)
         return std::make_unique<CAxisListReader>();
     case 2:
         return std::make_unique<CFormulaSetReader>();
+    case 3:
+        return std::make_unique<CPlacementReader>();
     default:
         return std::make_unique<CAxesReader>();
     }

@@ -7,7 +7,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from corpus_bytes import code, f64, i32, plain, u16  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "graph_layers")
-AXIS_LIST, AXES, FORMULA_SET = 0, 1, 2
+AXIS_LIST, AXES, FORMULA_SET, PLACEMENT = 0, 1, 2, 3
 
 
 def obj(layers, big):
@@ -69,6 +69,22 @@ def formula_set(pairs, renames, big):
     return obj([("FmSt", body)], big)
 
 
+def reference(name, big):
+    return obj([("AtRf", plain(name, big))], big)
+
+
+def placement(first, further, big):
+    """first: three names or None; further: four lists of names."""
+    body = b""
+    for name in first:
+        body += i32(0, big) if name is None else i32(1, big) + bytes([1]) + reference(name, big)
+    for names in further:
+        body += i32(len(names), big)
+        for name in names:
+            body += bytes([0]) + reference(name, big)
+    return obj([("ATpl", body)], big)
+
+
 def seeds(big):
     yield "axis_list_three", AXIS_LIST, axis_list(
         [linear_axis("axcl", 0, 99.5, 106.5, 1.0, big), cell_axis(1, big)], [(2, null_axis(2, big))], big)
@@ -83,6 +99,8 @@ def seeds(big):
     yield "formula_set_bar_chart", FORMULA_SET, formula_set([("pval", b"mean(x)")], [("pval", "bcfn")], big)
     yield "formula_set_two_keys", FORMULA_SET, formula_set([("pfun", b"a*x+b"), ("pval", None)], [], big)
     yield "formula_set_bad_text", FORMULA_SET, formula_set([("pfun", b"((1+")], [("zzzz", "pfun")], big)
+    yield "placement_axes_and_legend", PLACEMENT, placement([b"height", b"weight", b"sex"], [[], [b"age"], [], []], big)
+    yield "placement_plot_area", PLACEMENT, placement([None, None, None], [[], [], [], [b"size", b"colour"]], big)
     yield "axes_short_layer", AXES, code("axcl", big) + obj([("axcl", f64(2.0, big) + f64(5.0, big))], big)
 
 

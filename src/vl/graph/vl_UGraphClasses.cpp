@@ -3,6 +3,7 @@
 #include "qel_LArchiver.h"
 #include "qel_UClassRegistry.h"
 #include "vl_CAxis.h"
+#include "vl_CAttributePlacement.h"
 #include "vl_CAxisList.h"
 #include "vl_CCellAxis.h"
 #include "vl_CCellLinearAxis.h"
@@ -22,6 +23,7 @@ void vl_RegisterGraphClasses()
     RegisterClassNode(vl_CProportionalAxis::ClassNode());
     RegisterClassNode(vl_CAxisList::ClassNode());
     RegisterClassNode(vl_CFormulaPair::ClassNode());
+    RegisterClassNode(vl_CAttributePlacement::ClassNode());
     RegisterClassNode(vl_CFormulaSet::ClassNode());
 
     vl_CAxisArchiver::Register(vl_CCellAxis::kClassID, &vl_CCellAxis::Create);
