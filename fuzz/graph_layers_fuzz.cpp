@@ -3,7 +3,8 @@
 //
 // Input: one byte of options, then the stream. bit 0: big-endian stream; bits 1 and up
 // choose the reader: 0 an axis list ('Axls'), 1 a sequence of archived axes, 2 a formula
-// set ('FmSt'), 3 an attribute placement ('ATpl').
+// set ('FmSt'), 3 an attribute placement ('ATpl'),
+// 4 the attributes of a drag (vl_CAttributeFormat).
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
@@ -11,6 +12,7 @@
 #include "qel_Exceptions.h"
 #include "qel_UClassRegistry.h"
 #include "vl_CAxis.h"
+#include "vl_CAttributeFormat.h"
 #include "vl_CAttributePlacement.h"
 #include "vl_CAxisList.h"
 #include "vl_CFormulaSet.h"
@@ -118,7 +120,27 @@ private:
     vl_CAttributePlacement mPlacement;
 };
 
-constexpr int kReaderCount = 4;
+class CAttributeFormatReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        mFormat.Read(stream);
+        return true;
+    }
+    void Write(qel_CWriteStream& stream) const override { mFormat.Write(stream); }
+    int64_t GetSize() const override
+    {
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        mFormat.Write(stream);
+        return static_cast<int64_t>(sink.GetBytes().size());
+    }
+
+private:
+    vl_CAttributeFormat mFormat;
+};
+
+constexpr int kReaderCount = 5;
 
 std::unique_ptr<CReader> MakeReader(int kind)
 {
@@ -129,6 +151,8 @@ std::unique_ptr<CReader> MakeReader(int kind)
         return std::make_unique<CFormulaSetReader>();
     case 3:
         return std::make_unique<CPlacementReader>();
+    case 4:
+        return std::make_unique<CAttributeFormatReader>();
     default:
         return std::make_unique<CAxesReader>();
     }

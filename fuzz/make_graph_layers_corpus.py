@@ -4,10 +4,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from corpus_bytes import code, f64, i32, plain, u16  # noqa: E402
+from corpus_bytes import code, f64, i32, plain, u16, u32  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "graph_layers")
-AXIS_LIST, AXES, FORMULA_SET, PLACEMENT = 0, 1, 2, 3
+AXIS_LIST, AXES, FORMULA_SET, PLACEMENT, ATTRIBUTE_FORMAT = 0, 1, 2, 3, 4
 
 
 def obj(layers, big):
@@ -101,6 +101,9 @@ def seeds(big):
     yield "formula_set_bad_text", FORMULA_SET, formula_set([("pfun", b"((1+")], [("zzzz", "pfun")], big)
     yield "placement_axes_and_legend", PLACEMENT, placement([b"height", b"weight", b"sex"], [[], [b"age"], [], []], big)
     yield "placement_plot_area", PLACEMENT, placement([None, None, None], [[], [], [], [b"size", b"colour"]], big)
+    yield "attribute_format_two", ATTRIBUTE_FORMAT, (
+        i32(2, big) + obj([("CmRf", u32(1, big) + u32(7, big))], big) + reference(b"height", big) +
+        obj([("CmRf", u32(1, big) + u32(9, big))], big) + reference(b"sex", big))
     yield "axes_short_layer", AXES, code("axcl", big) + obj([("axcl", f64(2.0, big) + f64(5.0, big))], big)
 
 
