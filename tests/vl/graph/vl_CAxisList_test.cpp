@@ -70,6 +70,21 @@ TEST_F(VlAxisList, ReadsEveryAxisAsOwned)
     }
 }
 
+TEST_F(VlAxisList, ShortLayerKeepsTheMainAxes)
+{
+    // The layer ends after the main axis: the extra count is missing.
+    const qel_Bytes bytes = qel_HexBytes("0000 0001 'Axls' 002D 00000001 01" + NullAxisBytes("00000000"));
+    for (EReadVariant variant : kAllReadVariants) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        vl_CAxisList list;
+        qel_ReadObject(list, bytes, variant);
+        EXPECT_EQ(list.GetCount(), 1);
+        ASSERT_NE(list.GetAt(0), nullptr);
+        EXPECT_EQ(list.GetAt(0)->GetAxisKind(), kAxisKindNull);
+        EXPECT_TRUE(list.IsComplete());
+    }
+}
+
 TEST_F(VlAxisList, UnknownAxisReadsAsNullAxis)
 {
     std::string unknown = NullAxisBytes("00000000");
