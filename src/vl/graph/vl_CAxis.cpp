@@ -199,7 +199,10 @@ void vl_CAxis::ReadLayer(qel_CReadStream& stream)
     ignored.ReadFromStream(stream);
     ignored.ReadFromStream(stream);
     mImpl->scaleFactor = stream.ReadDouble();
-    mImpl->axisIndex = stream.ReadInt32();
+    // Views and the graph index their tables by it: an index no graph has reads as not
+    // placed.
+    const int32_t index = stream.ReadInt32();
+    mImpl->axisIndex = (index >= -1 && index <= kMaxStoredAxisIndex) ? index : -1;
     const bool locked = stream.ReadUInt8() != 0;
     if (locked != IsLocked()) {
         StoreBoolean(mImpl->autoRescale, !locked);

@@ -56,6 +56,10 @@ public:
         int32_t mAxisIndex;
     };
 
+    // The highest axis index a stored axis may carry (as the axis list allows); a stored
+    // index outside -1 ... this reads as -1.
+    static constexpr int32_t kMaxStoredAxisIndex = 255;
+
     explicit vl_CAxis(int32_t axisIndex);
     ~vl_CAxis() override;
     vl_CAxis(const vl_CAxis&) = delete;

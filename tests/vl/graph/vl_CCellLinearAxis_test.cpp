@@ -445,6 +445,29 @@ TEST_F(VlCellLinearAxis, ShortLayersKeepTheirDefaults)
     }
 }
 
+TEST_F(VlCellLinearAxis, StoredAxisIndexIsBoundsChecked)
+{
+    // Indices -1, the largest an axis list allows, one past it, and a large negative one.
+    struct SRow {
+        const char* name;
+        const char* index;
+        int32_t expected;
+    };
+    const SRow rows[] = {
+        {"not placed", "FFFFFFFF", -1},
+        {"largest", "000000FF", 255},
+        {"one past the largest", "00000100", -1},
+        {"far below", "80000000", -1},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CCellLinearAxis read(1);
+        qel_ReadObject(read, qel_HexBytes(std::string("0000 0001 'AXIS' 0014 00 00 0000000000000000") + row.index +
+                                          "00 00 00000000"));
+        EXPECT_EQ(read.GetAxisIndex(), row.expected);
+    }
+}
+
 TEST_F(VlCellLinearAxis, StoredBoundsThatAreNotFiniteAreRefused)
 {
     const qel_Bytes bytes = qel_HexBytes(
