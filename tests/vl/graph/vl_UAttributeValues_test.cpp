@@ -1,5 +1,7 @@
 #include "vl_UAttributeValues.h"
 
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionOrder.h"
 #include "vl_CDataElement.h"
@@ -64,6 +66,30 @@ TEST_F(VlAttributeValues, NumericAndEmptyTests)
         EXPECT_EQ(vl_UAttributeValues::IsAttributeNumeric(node, row.reference), row.numeric);
         EXPECT_EQ(vl_UAttributeValues::IsAttributeEmpty(node, row.reference), row.isEmpty);
     }
+}
+
+TEST_F(VlAttributeValues, CategorizedNumbersAreNotNumeric)
+{
+    // A node whose attributes all group their values by a categorization of its own.
+    class CCategorizedNode final : public vl_CHomoCaseArray {
+    public:
+        CCategorizedNode() { mID = mList.FindIDByName(mList.NewCategorization("Sizes")->GetName()); }
+        void GetAttributeCategorization(const vl_CAttributeReference&, vl_CCategoryReference& out) const override
+        {
+            out = vl_CCategoryReference(&mList, mID);
+        }
+
+    private:
+        mutable vl_CCategorizationList mList;
+        int32_t mID = -1;
+    } categorized;
+    vl_CAttributeReference size;
+    categorized.AddAttribute(size, "size", 0);
+    categorized.InsertCases(0, 2, 0);
+    categorized.SetNumber(0, size, 1);
+    categorized.SetNumber(1, size, 2);
+    EXPECT_FALSE(vl_UAttributeValues::IsAttributeNumeric(categorized, size));
+    EXPECT_FALSE(vl_UAttributeValues::IsAttributeEmpty(categorized, size));
 }
 
 TEST_F(VlAttributeValues, ShiftValuesMovesNumbersInOneBatch)
