@@ -1,0 +1,203 @@
+// Reads arbitrary bytes as the graph's stored layers, then checks that what was read writes
+// back with the size it computes and reads back to the same bytes.
+//
+// Input: one byte of options, then the stream. bit 0: big-endian stream; bits 1 and up
+// choose the reader: 0 an axis list ('Axls'), 1 a sequence of archived axes, 2 a formula
+// set ('FmSt'), 3 an attribute placement ('ATpl'),
+// 4 the attributes of a drag (vl_CAttributeFormat).
+#include "qel_CDequeSink.h"
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
+#include "qel_UClassRegistry.h"
+#include "vl_CAxis.h"
+#include "vl_CAttributeFormat.h"
+#include "vl_CAttributePlacement.h"
+#include "vl_CAxisList.h"
+#include "vl_CFormulaSet.h"
+#include "vl_UEngineRegistration.h"
+#include "vl_UGraphClasses.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "graph layers fuzz: %s\n", what);
+    std::abort();
+}
+
+using Bytes = std::vector<uint8_t>;
+
+// One reader: makes a fresh model, reads it from the stream (as far as it goes), writes it.
+class CReader {
+public:
+    virtual ~CReader() = default;
+    // True when something was read.
+    virtual bool Read(qel_CReadStream& stream) = 0;
+    virtual void Write(qel_CWriteStream& stream) const = 0;
+    virtual int64_t GetSize() const = 0;
+};
+
+class CAxisListReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        mList.Read(stream);
+        return true;
+    }
+    void Write(qel_CWriteStream& stream) const override { mList.Write(stream); }
+    int64_t GetSize() const override { return mList.GetStreamedSize(); }
+
+private:
+    vl_CAxisList mList;
+};
+
+class CAxesReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        try {
+            while (stream.GetBytesLeft() > 0) {
+                std::unique_ptr<vl_CAxis> axis = vl_CAxisArchiver::Read(stream);
+                if (axis == nullptr)
+                    break;
+                mAxes.push_back(std::move(axis));
+            }
+        } catch (const qel_XIOError&) {
+            // The axes before the bad one stay.
+        }
+        return !mAxes.empty();
+    }
+    void Write(qel_CWriteStream& stream) const override
+    {
+        for (const auto& axis : mAxes)
+            vl_CAxisArchiver::Write(stream, *axis);
+    }
+    int64_t GetSize() const override
+    {
+        int64_t size = 0;
+        for (const auto& axis : mAxes)
+            size += vl_CAxisArchiver::GetSize(*axis);
+        return size;
+    }
+
+private:
+    std::vector<std::unique_ptr<vl_CAxis>> mAxes;
+};
+
+class CFormulaSetReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        mSet.Read(stream);
+        return true;
+    }
+    void Write(qel_CWriteStream& stream) const override { mSet.Write(stream); }
+    int64_t GetSize() const override { return mSet.GetStreamedSize(); }
+
+private:
+    vl_CFormulaSet mSet;
+};
+
+class CPlacementReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        mPlacement.Read(stream);
+        return true;
+    }
+    void Write(qel_CWriteStream& stream) const override { mPlacement.Write(stream); }
+    int64_t GetSize() const override { return mPlacement.GetStreamedSize(); }
+
+private:
+    vl_CAttributePlacement mPlacement;
+};
+
+class CAttributeFormatReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        mFormat.Read(stream);
+        return true;
+    }
+    void Write(qel_CWriteStream& stream) const override { mFormat.Write(stream); }
+    int64_t GetSize() const override
+    {
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        mFormat.Write(stream);
+        return static_cast<int64_t>(sink.GetBytes().size());
+    }
+
+private:
+    vl_CAttributeFormat mFormat;
+};
+
+constexpr int kReaderCount = 5;
+
+std::unique_ptr<CReader> MakeReader(int kind)
+{
+    switch (kind) {
+    case 0:
+        return std::make_unique<CAxisListReader>();
+    case 2:
+        return std::make_unique<CFormulaSetReader>();
+    case 3:
+        return std::make_unique<CPlacementReader>();
+    case 4:
+        return std::make_unique<CAttributeFormatReader>();
+    default:
+        return std::make_unique<CAxesReader>();
+    }
+}
+
+// The bytes of what the reader took from the input; empty when the read failed at once.
+bool ReadInto(CReader& reader, const uint8_t* data, int32_t size, bool big)
+{
+    qel_CInterchangeDataSink sink(data, size);
+    qel_CReadStream stream(sink, big);
+    try {
+        return reader.Read(stream);
+    } catch (const qel_XIOError&) {
+        // Bad structure or bytes cut short: the reader keeps what it read, or is cleared.
+        return false;
+    }
+}
+
+Bytes WriteOut(const CReader& reader, bool big)
+{
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, big);
+    reader.Write(stream);
+    if (static_cast<int64_t>(sink.GetBytes().size()) != reader.GetSize())
+        Fail("a model wrote another number of bytes than its size");
+    return Bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool registered = (qel_RegisterCoreClasses(), vl_RegisterEngineClasses(), vl_RegisterGraphClasses(), true);
+    (void)registered;
+    if (size < 1 || size > 1u << 20)
+        return 0;
+    const bool big = (data[0] & 1) != 0;
+    const int kind = (data[0] >> 1) % kReaderCount;
+    std::unique_ptr<CReader> first = MakeReader(kind);
+    if (!ReadInto(*first, data + 1, static_cast<int32_t>(size - 1), big))
+        return 0;
+    const Bytes written = WriteOut(*first, big);
+    std::unique_ptr<CReader> second = MakeReader(kind);
+    ReadInto(*second, written.data(), static_cast<int32_t>(written.size()), big);
+    if (WriteOut(*second, big) != written)
+        Fail("what was written does not read back the same");
+    return 0;
+}

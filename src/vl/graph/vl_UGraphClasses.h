@@ -1,0 +1,9 @@
+// vl_UGraphClasses: the start-up registration of the graph's streamed classes.
+#pragma once
+
+// Registers the class nodes of the graph's classes (axes, the axis list, formula pairs
+// and sets) with the class registry and the axis
+// creators with the axis archiver ('axcd', 'axcl', 'axnl', 'axpr', and the null axis as
+// the fallback for unknown ids). Start-up calls it once after the engine's registration;
+// calling it again changes nothing. Main thread.
+void vl_RegisterGraphClasses();
