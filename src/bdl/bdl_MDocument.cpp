@@ -4,6 +4,7 @@
 #include "bdl_CFrameArchiver.h"
 #include "bdl_CFrameContainer.h"
 #include "bdl_CComponentFrame.h"
+#include "bdl_CUnrecognizedComponent.h"
 
 #include "qel_CReadStream.h"
 #include "qel_CSink.h"
@@ -107,6 +108,13 @@ void bdl_MDocument::WriteDocumentContent(qel_CWriteStream& stream, const bdl_CSt
     if (!mContentRoot)
         ResetContentRoot();
     bdl_CFontIOHelper helper;
+    for (bdl_CComponent* c = GetFirstComponent(); c != nullptr; c = GetNextComponent(c)) {
+        if (dynamic_cast<const bdl_CUnrecognizedComponent*>(c) != nullptr) {
+            for (const bdl_SFontEntry& font : mReadFonts)
+                helper.EnterFont(font);
+            break;
+        }
+    }
     for (bdl_CComponent* c = GetFirstComponent(); c != nullptr; c = GetNextComponent(c))
         if (auto* fonts = static_cast<bdl_SFontEntry*>(c->QueryInterface(qel_FourChar("FnSt"))))
             helper.EnterFont(*fonts);
@@ -122,6 +130,7 @@ void bdl_MDocument::ReadDocumentContent(qel_CReadStream& stream, const bdl_CStor
     bdl_CFontIOHelper helper;
     bdl_CFontHelperScope scope(helper);
     mContentRoot->Read(stream);
+    mReadFonts = helper.GetReadFonts();
     SetPositions(mContentRoot->GetPositions());
     try {
         ReadComponents(stream, spec);
