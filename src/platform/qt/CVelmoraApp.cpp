@@ -32,6 +32,7 @@
 #include "qel_qt_CLocaleService.h"
 #include "bdl_CComponentWindow.h"
 #include "bdl_RegisterContainerClasses.h"
+#include "vl_CContainerContent.h"
 #include "bdl_qt_CComponentWindowFactory.h"
 #include "qel_qt_CHiliteColorSource.h"
 #include "qel_qt_CHttpTransport.h"
@@ -118,6 +119,7 @@ struct CVelmoraApp::SImpl {
     std::unique_ptr<qel_qt_CSoundService> sound;
     qel_MSoundService* previousSound = nullptr;
     bool servicesInstalled = false;
+    bool contentFactoryInstalled = false;
     bool filterInstalled = false;
     CEscapeCheck escapeCheck;
     vl_MCancelRequestCheck* previousCancelCheck = nullptr;
@@ -159,6 +161,8 @@ CVelmoraApp::~CVelmoraApp()
     }
     mMainFrame.reset();
     mMenuBar.reset();
+    if (mImpl->contentFactoryInstalled)
+        vl_CDocument::SetContentFactory(nullptr);
     if (mImpl->servicesInstalled) {
         mImpl->web.reset();
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
@@ -248,6 +252,11 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.web = std::make_unique<qel_qt_CHttpTransport>();
     impl.previousComponentWindows = bdl_MComponentWindowFactory::Install(&impl.componentWindows);
     impl.servicesInstalled = true;
+    // Documents hold the component container's page, unless the caller chose a content.
+    if (!vl_CDocument::HasContentFactory()) {
+        vl_CDocument::SetContentFactory([] { return std::make_unique<vl_CContainerContent>(); });
+        impl.contentFactoryInstalled = true;
+    }
     Step("services");
 
     mMainFrame = std::make_unique<CMainFrame>();

@@ -202,6 +202,15 @@ void vl_CContainerContent::SetCommandOwner(qel_MCommandOwner* owner)
     mImpl->document.SetCommandOwner(owner);
 }
 
+void vl_CContainerContent::FinishEditing()
+{
+    bdl_COverlapFrameContainer& page = mImpl->Page();
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f)) {
+        if (auto* text = dynamic_cast<bdl_CTextFrame*>(f); text != nullptr && text->IsEditing())
+            text->EndEditing(true);
+    }
+}
+
 void vl_CContainerContent::WriteContent(qel_CWriteStream& stream) const
 {
     mImpl->document.WriteDocumentContent(stream, bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind));
@@ -286,9 +295,13 @@ bool vl_CContainerContent::CreateComponent(qel_FourCC classID, double h, double 
 bdl_CFrameContainerView& vl_CContainerContent::ShowOn(qel_CHostWindow& window, const qel_CRect& rect)
 {
     Unshow();
-    auto view = std::make_unique<bdl_CFrameContainerView>(&window, rect, bdl_CFrameContainerView::kOverlap);
-    bdl_CFrameContainerView& shown = *view;
-    window.AdoptFrameView(std::move(view));
+    bdl_CFrameContainerView* existing = bdl_CFrameContainerView::Of(&window);
+    if (existing == nullptr || !existing->GetContainer().IsFreeForm()) {
+        auto view = std::make_unique<bdl_CFrameContainerView>(&window, rect, bdl_CFrameContainerView::kOverlap);
+        existing = view.get();
+        window.AdoptFrameView(std::move(view));
+    }
+    bdl_CFrameContainerView& shown = *existing;
     mImpl->PreparePage(shown.GetContainer());
     Bind(&window, mImpl->document.GetOwnerID());
     MoveFrames(mImpl->ownView->GetContainer(), shown.GetContainer());

@@ -47,6 +47,9 @@ public:
     vl_CContainerContent& operator=(const vl_CContainerContent&) = delete;
 
     void SetCommandOwner(qel_MCommandOwner* owner) override;
+    // Text boxes being edited take their new text (one undoable text command each) and
+    // stop editing.
+    void FinishEditing() override;
 
     void WriteContent(qel_CWriteStream& stream) const override;
     // Placeholders for unknown classes; a partly read block throws the partial-read
@@ -66,9 +69,10 @@ public:
     // any other class (nothing changes).
     bool CreateComponent(qel_FourCC classID, double h, double v) override;
 
-    // Makes the window's root view a page (a bdl_CFrameContainerView over rect), moves
-    // the frames onto it and binds the window to the document; answers the view, which
-    // the window owns. A page shown elsewhere is unshown first.
+    // Makes the window's root view a page (a bdl_CFrameContainerView over rect) unless it
+    // is an overlap page already (left empty by a content before this one: it is kept
+    // with its handlers), moves the frames onto it and binds the window to the document;
+    // answers the view, which the window owns. A page shown elsewhere is unshown first.
     bdl_CFrameContainerView& ShowOn(qel_CHostWindow& window, const qel_CRect& rect);
     // Moves the frames back to the content's own page and unbinds the window; the window
     // keeps its (now empty) root view. Nothing when not shown.

@@ -166,6 +166,7 @@ vl_CDocument::SOpenResult vl_CDocument::Open(const qel_CFileSpec& file)
 
 void vl_CDocument::Write(const qel_CFileSpec& file, const vl_UDocumentFile::SBounds* bounds)
 {
+    mContent->FinishEditing();
     try {
         qel_SFileCreationInfo info;
         info.creator = vl_CAppInfo::kCreator;

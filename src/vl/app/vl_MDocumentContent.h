@@ -29,6 +29,9 @@ public:
     // they set (the document; not owned, null to unset). Contents without commands of
     // their own ignore it.
     virtual void SetCommandOwner(qel_MCommandOwner* /*owner*/) {}
+    // Accepts the edits in progress on the page (a text box being typed in), so that a
+    // save writes what the user sees; the document calls it before every write.
+    virtual void FinishEditing() {}
 
     virtual void WriteContent(qel_CWriteStream& stream) const = 0;
     virtual void ReadContent(qel_CReadStream& stream) = 0;
