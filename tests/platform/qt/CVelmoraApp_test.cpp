@@ -366,7 +366,7 @@ TEST_F(CVelmoraAppPageTest, PlacesATextBoxTypesSavesClosesAndOpensIt)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
-TEST_F(CVelmoraAppPageTest, UndoesAPlacementAndADeletionFromTheEditMenu)
+TEST_F(CVelmoraAppPageTest, UndoesAPlacementANudgeAndADeletionFromTheEditMenu)
 {
     Start();
     CVelmoraDoc* document = mApp->GetDocuments()[0];
@@ -389,6 +389,15 @@ TEST_F(CVelmoraAppPageTest, UndoesAPlacementAndADeletionFromTheEditMenu)
     Mouse(page, QEvent::MouseButtonPress, QPointF(150, 120), Qt::LeftButton);
     Mouse(page, QEvent::MouseButtonRelease, QPointF(150, 120), Qt::LeftButton);
     ASSERT_EQ(content.GetPage().GetSelection().size(), 1u);
+
+    // An arrow key nudges the selected frame by 5, as one command undone from the menu.
+    document->GetDocument().SetChanged(false);
+    Key(page, Qt::Key_Right);
+    EXPECT_TRUE(content.GetPage().GetFirstFrame()->GetFrameInCanvas().Equals(qel_CRect(105, 100, 280, 150)));
+    EXPECT_TRUE(document->GetDocument().IsChanged());
+    page.DispatchEvent(kEventMenuCommand, qel_CMenuEvent(kCommandUndo, 0, 0, &page).GetRecord());
+    EXPECT_TRUE(content.GetPage().GetFirstFrame()->GetFrameInCanvas().Equals(qel_CRect(100, 100, 275, 150)));
+
     qel_CMenuBar& menus = mApp->GetMenuBar();
     ASSERT_TRUE(page.UpdateMenuBar(&menus));
     int32_t index = -1;
