@@ -312,9 +312,14 @@ TEST_F(CVelmoraAppPageTest, PlacesATextBoxTypesSavesClosesAndOpensIt)
     CVelmoraDoc* document = mApp->GetDocuments()[0];
     CQuarloPageWindow& page = Active()->GetView().GetPage();
 
-    // Placed with the mouse on the 5-unit grid, at the text box's own size; a new text box
-    // starts editing once the event is over.
-    PlaceText(page, QPointF(42, 61));
+    // The outline shows the text box's own size; placed with the mouse on the 5-unit grid,
+    // the new text box fills it and starts editing once the event is over.
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tftx"))->trigger();
+    Mouse(page, QEvent::MouseMove, QPointF(42, 61), Qt::NoButton);
+    ASSERT_TRUE(Active()->GetView().GetPlacementOutline().has_value());
+    EXPECT_EQ(*Active()->GetView().GetPlacementOutline(), QRectF(40, 60, 175, 50));
+    Mouse(page, QEvent::MouseButtonPress, QPointF(42, 61), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(42, 61), Qt::LeftButton);
     vl_CContainerContent& content = Content(*document);
     ASSERT_EQ(content.CountComponents(), 1);
     bdl_COverlapFrameContainer& shownPage = content.GetPage();
