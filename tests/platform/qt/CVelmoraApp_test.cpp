@@ -417,6 +417,34 @@ TEST_F(CVelmoraAppPageTest, UndoesAPlacementANudgeAndADeletionFromTheEditMenu)
     EXPECT_TRUE(content.GetPage().GetFirstFrame()->GetFrameInCanvas().Equals(qel_CRect(100, 100, 275, 150)));
 }
 
+TEST_F(CVelmoraAppPageTest, RevertShowsTheSavedTextBoxesOnTheSamePage)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    PlaceText(page, QPointF(100, 100));
+    QApplication::processEvents();
+    Type(page, "kept");
+    const std::filesystem::path file = mFolder / "kept.qro";
+    document->GetDocument().SaveAs(qel_CFileSpec(file));
+    PlaceText(page, QPointF(300, 300));
+    ASSERT_EQ(Content(*document).CountFrames(), 2);
+
+    // Revert from the File menu, confirmed: the saved page, on the same window, editable.
+    WhenModal([](QWidget& modal) { qobject_cast<QMessageBox*>(&modal)->button(QMessageBox::Ok)->click(); });
+    page.DispatchEvent(kEventMenuCommand, qel_CMenuEvent(kCommandRevert, 0, 0, &page).GetRecord());
+    vl_CContainerContent& reverted = Content(*document);
+    EXPECT_EQ(reverted.GetShownWindow(), &page);
+    ASSERT_EQ(reverted.CountFrames(), 1);
+    EXPECT_TRUE(reverted.GetPage().GetFirstFrame()->GetFrameInCanvas().Equals(qel_CRect(100, 100, 275, 150)));
+    EXPECT_FALSE(document->GetDocument().IsChanged());
+    EXPECT_GT(DarkPixels(Shown(page), QRect(100, 100, 60, 20)), 10);
+    PlaceText(page, QPointF(300, 300));
+    EXPECT_EQ(reverted.CountFrames(), 2);
+    EXPECT_TRUE(document->GetDocument().IsChanged());
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
 TEST_F(CVelmoraAppTest, OpensTheFilesOfTheCommandLine)
 {
     vl_CDocument::SetContentFactory(nullptr);
