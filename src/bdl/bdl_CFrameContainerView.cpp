@@ -66,6 +66,12 @@ void bdl_CFrameContainerView::SetSize(const qel_CPoint& size)
     UpdateBounds();
 }
 
+void bdl_CFrameContainerView::RequestSize(const qel_CPoint& size)
+{
+    qel_CFrameView::RequestSize(size);
+    UpdateBounds();
+}
+
 void bdl_CFrameContainerView::SetCanvasLocation(const qel_CPoint& location)
 {
     qel_CFrameView::SetCanvasLocation(location);

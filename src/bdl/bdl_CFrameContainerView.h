@@ -44,6 +44,8 @@ public:
 
     void Draw(qel_CCanvas& canvas) override;
     void SetSize(const qel_CPoint& size) override;
+    // The window's resize: the container's bounds follow, as for SetSize.
+    void RequestSize(const qel_CPoint& size) override;
     void SetCanvasLocation(const qel_CPoint& location) override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     bool HandleMouseUp(const qel_CMouseEvent& event) override;

@@ -167,7 +167,7 @@ void bdl_CTextFrame::Draw(qel_CCanvas& canvas)
     if (!empty && !IsEditing()) {
         qel_CRect box = bounds;
         box.Inset(2, 1, 3, 0);
-        context.DrawStringInBox(content->GetText(), box, content->GetStyle(), qel_CTextAlignment(1, 0));
+        context.DrawStringInBox(content->GetText(), box, content->GetStyle(), qel_CTextAlignment(kAlignLeft, kAlignTop));
     }
     if (empty && !IsFrameActive()) {
         qel_CPenColors grey;

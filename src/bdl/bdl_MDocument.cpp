@@ -5,6 +5,7 @@
 #include "bdl_CFrameArchiver.h"
 #include "bdl_CFrameContainer.h"
 #include "bdl_CComponentFrame.h"
+#include "bdl_CUnrecognizedComponent.h"
 
 #include "qel_CFontFamilyRegistry.h"
 #include "qel_CFontRegistryIOHelper.h"
@@ -109,8 +110,16 @@ void bdl_MDocument::WriteDocumentContent(qel_CWriteStream& stream, const bdl_CSt
 {
     if (!mContentRoot)
         ResetContentRoot();
-    // The table lists the fonts the components use, by their installed families.
+    // The table lists the fonts the components use, by their installed families; with a
+    // placeholder it keeps the fonts that were read, which the kept bytes may name.
     qel_CFontRegistryIOHelper helper;
+    for (bdl_CComponent* c = GetFirstComponent(); c != nullptr; c = GetNextComponent(c)) {
+        if (dynamic_cast<const bdl_CUnrecognizedComponent*>(c) != nullptr) {
+            for (const int32_t font : mReadFonts)
+                AddFont(helper, font);
+            break;
+        }
+    }
     for (bdl_CComponent* c = GetFirstComponent(); c != nullptr; c = GetNextComponent(c))
         if (auto* font = static_cast<bdl_SFontEntry*>(c->QueryInterface(qel_FourChar("FnSt")))) {
             const qel_FontFamily family = GetFontFamilyRegistry().FindFont(font->name);
@@ -129,6 +138,7 @@ void bdl_MDocument::ReadDocumentContent(qel_CReadStream& stream, const bdl_CStor
     qel_CFontRegistryIOHelper helper;
     const qel_StFontIOHelper scope(&helper);
     mContentRoot->Read(stream);
+    mReadFonts = helper.GetReadFonts();
     SetPositions(mContentRoot->GetPositions());
     try {
         ReadComponents(stream, spec);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "bdl_CComponentContainer.h"
+#include "bdl_CFontTableIO.h"
 
 #include "qel_CCommand.h"
 #include "qel_MNotifier.h"
@@ -89,7 +90,9 @@ public:
 
     // Writes the content root and the components (spec: (1, 'Qdoc')) with a font helper
     // current that holds the fonts the components report through their 'FnSt' objects.
-    // Without a content root one is made first.
+    // While the document holds placeholders of unknown classes, the font table read last
+    // comes first, in its order, so that the fonts the placeholders' kept bytes name by
+    // position stay theirs. Without a content root one is made first.
     void WriteDocumentContent(qel_CWriteStream& stream, const bdl_CStorageSpec& spec);
     // Reads them back (spec: (1, 'Qdoc', this)); the coordinator hears DidReadComponents
     // also when reading fails, and the failure passes on (a partly read document gives
@@ -103,6 +106,8 @@ protected:
 private:
     std::unique_ptr<qel_CUndoHistory> mHistory;
     std::unique_ptr<bdl_CDocumentContent> mContentRoot;
+    // The fonts of the table read last, in their order.
+    std::vector<int32_t> mReadFonts;
 };
 
 // 'SFms': the frames of a frame container. Written: int32 count, each frame back to front

@@ -62,6 +62,23 @@ TEST_F(BdlOverlapFrameContainer, NewFramesGoToTheFirstFreePlace)
     EXPECT_TRUE(narrow.Page().PlaceNewFrame(qel_CPoint(kNaN, kNaN), qel_CPoint(100, 50), false).Equals(qel_CRect(6, 85, 106, 135)));
 }
 
+TEST_F(BdlOverlapFrameContainer, FollowsTheWindowsSizeAndRevealsOnlyWhatIsOutside)
+{
+    // The window's resize reaches the page, so a frame placed in the grown part needs no
+    // scrolling to be seen.
+    doc.view->RequestSize(qel_CPoint(900, 700));
+    EXPECT_TRUE(Page().GetBounds().Equals(qel_CRect(0, 0, 900, 700)));
+    bdl_CComponentFrame* frame = Frame(qel_CRect(600, 500, 775, 550));
+    ASSERT_NE(bdl_CContainerInterface::Get(), nullptr);
+    bdl_CContainerInterface::Get()->ScrollViewIntoView(*frame);
+    EXPECT_EQ(Page().GetScrollPosition().x, 0);
+    EXPECT_EQ(Page().GetScrollPosition().y, 0);
+    doc.view->RequestSize(qel_CPoint(700, 520));
+    bdl_CContainerInterface::Get()->ScrollViewIntoView(*frame);
+    EXPECT_EQ(Page().GetScrollPosition().x, 75);
+    EXPECT_EQ(Page().GetScrollPosition().y, 30);
+}
+
 TEST_F(BdlOverlapFrameContainer, FittingKeepsTheAspectWithinHalfTheWindow)
 {
     // Each row: a requested size, the container's bounds and the fitted size.

@@ -36,6 +36,7 @@
 #include "qel_CMFSStyleIO.h"
 #include "qel_UMFSPalette.h"
 #include "qel_qt_CTextStylePalette.h"
+#include "vl_CContainerContent.h"
 #include "bdl_qt_CComponentWindowFactory.h"
 #include "qel_qt_CHiliteColorSource.h"
 #include "qel_qt_CHttpTransport.h"
@@ -131,6 +132,7 @@ struct CVelmoraApp::SImpl {
     std::unique_ptr<qel_qt_CSoundService> sound;
     qel_MSoundService* previousSound = nullptr;
     bool servicesInstalled = false;
+    bool contentFactoryInstalled = false;
     bool filterInstalled = false;
     CEscapeCheck escapeCheck;
     vl_MCancelRequestCheck* previousCancelCheck = nullptr;
@@ -174,6 +176,8 @@ CVelmoraApp::~CVelmoraApp()
     }
     mMainFrame.reset();
     mMenuBar.reset();
+    if (mImpl->contentFactoryInstalled)
+        vl_CDocument::SetContentFactory(nullptr);
     if (mImpl->servicesInstalled) {
         mImpl->pointer.reset();
         mImpl->urls.reset();
@@ -275,6 +279,11 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);
     impl.servicesInstalled = true;
+    // Documents hold the component container's page, unless the caller chose a content.
+    if (!vl_CDocument::HasContentFactory()) {
+        vl_CDocument::SetContentFactory([] { return std::make_unique<vl_CContainerContent>(); });
+        impl.contentFactoryInstalled = true;
+    }
     Step("services");
 
     mMainFrame = std::make_unique<CMainFrame>();

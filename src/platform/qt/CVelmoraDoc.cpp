@@ -1,5 +1,7 @@
 #include "CVelmoraDoc.h"
 
+#include "CVelmoraView.h"
+
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
@@ -102,6 +104,9 @@ bool CVelmoraDoc::OnOpenDocument(const QString& path)
         ShowStop(result.message);
     if (!result.opened)
         return false;
+    // The page shows the content read in place of the empty one it showed.
+    if (mFrame != nullptr)
+        mFrame->GetView().GetPage().ShowContent();
     if (!mDocument.GetFile().IsSpecified())
         OnNewDocument();
     if (result.bounds.has_value())
@@ -201,8 +206,11 @@ bool CVelmoraDoc::DoRevert()
         const std::optional<vl_UDocumentFile::SBounds> bounds = mDocument.Revert();
         if (bounds.has_value())
             ApplyBounds(*bounds);
-        if (mFrame != nullptr)
+        if (mFrame != nullptr) {
+            mFrame->GetView().GetPage().ShowContent();
+            mFrame->GetView().UpdateScrollSizes();
             mFrame->update();
+        }
         return true;
     } catch (const qel_XErrorReport& report) {
         ShowStop(report.what());

@@ -3,12 +3,20 @@
 #include "CChildFrame.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
+#include "bdl_CComponentFrame.h"
+#include "bdl_CFrameContainerView.h"
+#include "bdl_CNewComponentCommand.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "bdl_MDocument.h"
+#include "qel_CEditMenuHandler.h"
+#include "qel_CEventDispatcher.h"
 #include "qel_CFrameView.h"
 #include "qel_CMenuBar.h"
 #include "qel_CMenuHandler.h"
 #include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoMenuHandler.h"
+#include "vl_CContainerContent.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_MDocumentContent.h"
 
@@ -36,6 +44,69 @@ public:
 
 private:
     vl_CDocument& mDocument;
+};
+
+// The page's keyboard target in the page window's target chain: the Edit menu and the
+// other menus reach the target frame's own chain (its edit view while a text box is
+// edited) before the page's handlers; Delete with no frame taking it deletes the selected
+// frames with their components, undoably. The content is found anew at each event: Revert
+// replaces it under the same page.
+class CPageTargetHandler : public qel_MEventHandler {
+public:
+    // Ahead of the page's other handlers.
+    static constexpr int32_t kPriority = 100;
+
+    CPageTargetHandler(CVelmoraDoc& document, qel_CHostWindow& window)
+        : qel_MEventHandler(nullptr, kPriority), mDocument(document), mWindow(window)
+    {
+    }
+
+    bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override
+    {
+        vl_CContainerContent* content = Content();
+        if (menuBar == nullptr || !update || content == nullptr)
+            return false;
+        bdl_COverlapFrameContainer& page = content->GetPage();
+        bool handled = false;
+        if (bdl_CComponentFrame* target = page.GetTarget(); target != nullptr && target->GetEventDispatcher() != nullptr)
+            handled = target->GetEventDispatcher()->RouteUpdateMenus(kEventUpdateMenus, qel_SEventRecord{}, &mWindow,
+                                                                      target, menuBar);
+        if (!page.GetSelection().empty() && !IsEditing(page))
+            menuBar->EnableCommand(kCommandClear, true);
+        return handled;
+    }
+
+    bool ObeyCommand(const qel_CMenuEvent& event) override
+    {
+        vl_CContainerContent* content = Content();
+        if (content == nullptr)
+            return false;
+        bdl_COverlapFrameContainer& page = content->GetPage();
+        if (bdl_CComponentFrame* target = page.GetTarget(); target != nullptr && target->GetEventDispatcher() != nullptr &&
+                                                             target->GetEventDispatcher()->RouteMenuCommand(
+                                                                 kEventMenuCommand, event.GetRecord(), &mWindow, target))
+            return true;
+        if (event.GetCommand() != kCommandClear || page.GetSelection().empty() || IsEditing(page))
+            return false;
+        const std::vector<bdl_CComponentFrame*> frames = page.GetSelection();
+        (new bdl_CDeleteComponentsCommand(&content->GetComponents(), &content->GetComponents(), &page, frames))->Do(true);
+        return true;
+    }
+
+private:
+    vl_CContainerContent* Content() const
+    {
+        return dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent());
+    }
+    // A frame's own keyboard target inside it (an edit view) keeps Delete for its text.
+    static bool IsEditing(const bdl_COverlapFrameContainer& page)
+    {
+        const bdl_CComponentFrame* target = page.GetTarget();
+        return target != nullptr && target->GetTarget() != nullptr && target->GetTarget() != target;
+    }
+
+    CVelmoraDoc& mDocument;
+    qel_CHostWindow& mWindow;
 };
 
 // The document's and the application's commands of the File menu.
@@ -101,13 +172,21 @@ private:
 } // namespace
 
 CQuarloPageWindow::CQuarloPageWindow(CVelmoraView& view, CVelmoraDoc& document, qel_CMenuBar* menuBar)
-    : qel_qt_CWindow(400, 300), mView(view)
+    : qel_qt_CWindow(400, 300), mView(view), mDocument(document)
 {
-    auto frame = std::make_unique<CPageFrameView>(this, qel_CRect(0, 0, 400, 300), document.GetDocument());
-    frame->AdoptHandler(new qel_CUndoMenuHandler(document.GetDocument().GetUndoHistory()));
-    frame->AdoptHandler(new CDocumentMenuHandler(document));
-    AdoptFrameView(std::move(frame));
-    GetFrameView()->BecomeTarget(false);
+    const qel_CRect rect(0, 0, 400, 300);
+    qel_CFrameView* root = nullptr;
+    if (auto* content = dynamic_cast<vl_CContainerContent*>(&document.GetDocument().GetContent())) {
+        bdl_CFrameContainerView& page = content->ShowOn(*this, rect);
+        page.AdoptHandler(new CPageTargetHandler(document, *this));
+        root = &page;
+    } else {
+        AdoptFrameView(std::make_unique<CPageFrameView>(this, rect, document.GetDocument()));
+        root = GetFrameView();
+    }
+    root->AdoptHandler(new qel_CUndoMenuHandler(document.GetDocument().GetUndoHistory()));
+    root->AdoptHandler(new CDocumentMenuHandler(document));
+    root->BecomeTarget(false);
     GetDispatcher().SetMenuBar(menuBar);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -115,7 +194,19 @@ CQuarloPageWindow::CQuarloPageWindow(CVelmoraView& view, CVelmoraDoc& document, 
 
 CQuarloPageWindow::~CQuarloPageWindow()
 {
+    if (auto* content = dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent());
+        content != nullptr && content->GetShownWindow() == this)
+        content->Unshow();
     DeleteFrameView();
+}
+
+void CQuarloPageWindow::ShowContent()
+{
+    if (auto* content = dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent())) {
+        content->ShowOn(*this, qel_CRect(0, 0, width(), height()));
+        GetFrameView()->BecomeTarget(false);
+    }
+    update();
 }
 
 void CQuarloPageWindow::paintEvent(QPaintEvent* event)

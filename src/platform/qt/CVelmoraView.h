@@ -18,12 +18,21 @@ class vl_CToolbarWindow;
 
 // The page: a framework window whose root frame view serves the document's commands
 // (Close, Save, Save As, Revert, Undo, Redo, and the application's New, Open and Quit),
-// with the document as command owner. While a creation tool is armed, the mouse does not
-// reach the page's frames: the view places the new object (CVelmoraView). Main thread.
+// with the document as command owner. For a document over the component container the
+// root is the container's page (vl_CContainerContent::ShowOn), bound to the document:
+// clicks select, move and resize frames, keys and the menus go to the page's target
+// frame first, and Delete removes the selected frames. While a creation tool is armed,
+// the mouse does not reach the page's frames: the view places the new object
+// (CVelmoraView). Main thread.
 class CQuarloPageWindow : public qel_qt_CWindow {
 public:
     CQuarloPageWindow(CVelmoraView& view, CVelmoraDoc& document, qel_CMenuBar* menuBar);
+    // The frames go back to the document's content.
     ~CQuarloPageWindow() override;
+
+    // Shows the document's content again after it was replaced (Revert); the page and
+    // its handlers stay.
+    void ShowContent();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +44,7 @@ protected:
 
 private:
     CVelmoraView& mView;
+    CVelmoraDoc& mDocument;
 };
 
 // The view of one document in its child frame. The page can always be scrolled one

@@ -20,7 +20,7 @@ const std::vector<vl_CToolbarWindow::STool>& vl_CToolbarWindow::GetStandardTools
         {0, 0, 0, 0, nullptr, nullptr},
         {qel_FourChar("tfsl"), qel_FourChar("slid"), 300, 245, "Slider", "New Slider"},
         {qel_FourChar("tfme"), qel_FourChar("MtrC"), 300, 245, "Meter", "New Meter"},
-        {qel_FourChar("tftx"), qel_FourChar("text"), 300, 245, "Text", "New Text"},
+        {qel_FourChar("tftx"), qel_FourChar("text"), 175, 50, "Text", "New Text"},
     };
     return tools;
 }

@@ -54,6 +54,11 @@ void vl_CDocument::SetContentFactory(ContentFactory factory)
     Factory() = std::move(factory);
 }
 
+bool vl_CDocument::HasContentFactory()
+{
+    return static_cast<bool>(Factory());
+}
+
 std::unique_ptr<vl_MDocumentContent> vl_CDocument::MakeContent()
 {
     if (Factory())
@@ -61,12 +66,24 @@ std::unique_ptr<vl_MDocumentContent> vl_CDocument::MakeContent()
     return std::make_unique<vl_CEmptyPageContent>();
 }
 
-vl_CDocument::vl_CDocument() : mContent(MakeContent()) {}
+vl_CDocument::vl_CDocument() : mContent(MakeContent())
+{
+    mContent->SetCommandOwner(this);
+}
 
 vl_CDocument::~vl_CDocument()
 {
-    // Commands refer to the page; they go before it.
+    // Commands refer to the page; they go before it, and the page no longer reports to
+    // the document being destroyed.
     mUndoHistory.Clear();
+    mContent->SetCommandOwner(nullptr);
+}
+
+void vl_CDocument::ReplaceContent(std::unique_ptr<vl_MDocumentContent> content)
+{
+    mContent->SetCommandOwner(nullptr);
+    mContent = std::move(content);
+    mContent->SetCommandOwner(this);
 }
 
 void vl_CDocument::Changed()
@@ -121,7 +138,7 @@ vl_CDocument::SOpenResult vl_CDocument::Open(const qel_CFileSpec& file)
     SReadFile read;
     try {
         ReadInto(file, read);
-        mContent = std::move(read.content);
+        ReplaceContent(std::move(read.content));
         mFile = file;
         mWritable = !OpensReadOnly(file);
         mTitle = file.GetName();
@@ -138,7 +155,7 @@ vl_CDocument::SOpenResult vl_CDocument::Open(const qel_CFileSpec& file)
     if (read.content == nullptr || read.content->CountComponents() == 0)
         return result;
     read.content->AddMissingFrames();
-    mContent = std::move(read.content);
+    ReplaceContent(std::move(read.content));
     mFile.Clear();
     mWritable = true;
     mChanged = true;
@@ -149,6 +166,7 @@ vl_CDocument::SOpenResult vl_CDocument::Open(const qel_CFileSpec& file)
 
 void vl_CDocument::Write(const qel_CFileSpec& file, const vl_UDocumentFile::SBounds* bounds)
 {
+    mContent->FinishEditing();
     try {
         qel_SFileCreationInfo info;
         info.creator = vl_CAppInfo::kCreator;
@@ -196,7 +214,7 @@ std::optional<vl_UDocumentFile::SBounds> vl_CDocument::Revert()
     }
     // Commands of the history refer to the page being replaced.
     mUndoHistory.Clear();
-    mContent = std::move(read.content);
+    ReplaceContent(std::move(read.content));
     mChanged = false;
     Changed();
     return read.info.bounds;

@@ -48,6 +48,7 @@ public:
 
     // The content every new document gets; the default makes an empty page.
     static void SetContentFactory(ContentFactory factory);
+    static bool HasContentFactory();
     static std::unique_ptr<vl_MDocumentContent> MakeContent();
 
     // An untitled document with a new content; not changed.
@@ -124,6 +125,8 @@ public:
 
 private:
     void Write(const qel_CFileSpec& file, const vl_UDocumentFile::SBounds* bounds);
+    // The content from now on; the old one stops reporting to the document.
+    void ReplaceContent(std::unique_ptr<vl_MDocumentContent> content);
     void Changed();
 
     std::unique_ptr<vl_MDocumentContent> mContent;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class qel_CReadStream;
+class qel_MCommandOwner;
 class qel_CWriteStream;
 
 // The page of a document: its content root (component coordinator, font table, icon
@@ -23,6 +24,14 @@ class qel_CWriteStream;
 class vl_MDocumentContent {
 public:
     virtual ~vl_MDocumentContent() = default;
+
+    // The owner whose undo history records the page's commands and whose changed flag
+    // they set (the document; not owned, null to unset). Contents without commands of
+    // their own ignore it.
+    virtual void SetCommandOwner(qel_MCommandOwner* /*owner*/) {}
+    // Accepts the edits in progress on the page (a text box being typed in), so that a
+    // save writes what the user sees; the document calls it before every write.
+    virtual void FinishEditing() {}
 
     virtual void WriteContent(qel_CWriteStream& stream) const = 0;
     virtual void ReadContent(qel_CReadStream& stream) = 0;

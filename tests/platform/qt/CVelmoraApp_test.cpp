@@ -1,5 +1,15 @@
 #include "CVelmoraApp.h"
 
+#include "bdl_CComponentFrame.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "bdl_CTextComponent.h"
+#include "bdl_MDocument.h"
+#include "qel_CEditMenuHandler.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
+#include "qel_CSystemEvent.h"
+#include "qel_qt_CMenuBar.h"
+
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CVelmoraDoc.h"
@@ -13,6 +23,7 @@
 #include "qel_qt_DrawingTestSupport.h"
 #include "vl_CAppInfo.h"
 #include "vl_CDocument.h"
+#include "vl_CContainerContent.h"
 #include "vl_CEmptyPageContent.h"
 #include "vl_CToolbarWindow.h"
 
@@ -250,6 +261,187 @@ TEST_F(CVelmoraAppTest, PlacesSavesClosesAndOpensADocument)
     EXPECT_TRUE(reopened->GetDocument().IsWritable());
     EXPECT_EQ(mApp->OpenDocument(QString::fromStdString(saved.string())), reopened);
     EXPECT_EQ(mApp->GetDocuments().size(), 2u);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The documents of the program itself: the component container's page.
+class CVelmoraAppPageTest : public CVelmoraAppTest {
+protected:
+    void SetUp() override
+    {
+        CVelmoraAppTest::SetUp();
+        vl_CDocument::SetContentFactory(nullptr);
+    }
+    static vl_CContainerContent& Content(CVelmoraDoc& document)
+    {
+        return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
+    }
+    // Arms the Text tool and places a text box with the mouse at the point.
+    void PlaceText(CQuarloPageWindow& page, QPointF point)
+    {
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tftx"))->trigger();
+        Mouse(page, QEvent::MouseMove, point, Qt::NoButton);
+        Mouse(page, QEvent::MouseButtonPress, point, Qt::LeftButton);
+        Mouse(page, QEvent::MouseButtonRelease, point, Qt::LeftButton);
+    }
+    static void Type(QWidget& widget, const std::string& text)
+    {
+        for (const char c : text)
+            Key(widget, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+    }
+    // The page as shown, after the pending updates.
+    static QImage Shown(CQuarloPageWindow& page)
+    {
+        QApplication::processEvents();
+        return page.grab().toImage();
+    }
+    // Pixels of the rectangle darker than light grey.
+    static int DarkPixels(const QImage& image, const QRect& rect)
+    {
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(CVelmoraAppPageTest, PlacesATextBoxTypesSavesClosesAndOpensIt)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+
+    // The outline shows the text box's own size; placed with the mouse on the 5-unit grid,
+    // the new text box fills it and starts editing once the event is over.
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tftx"))->trigger();
+    Mouse(page, QEvent::MouseMove, QPointF(42, 61), Qt::NoButton);
+    ASSERT_TRUE(Active()->GetView().GetPlacementOutline().has_value());
+    EXPECT_EQ(*Active()->GetView().GetPlacementOutline(), QRectF(40, 60, 175, 50));
+    Mouse(page, QEvent::MouseButtonPress, QPointF(42, 61), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(42, 61), Qt::LeftButton);
+    vl_CContainerContent& content = Content(*document);
+    ASSERT_EQ(content.CountComponents(), 1);
+    bdl_COverlapFrameContainer& shownPage = content.GetPage();
+    EXPECT_EQ(content.GetShownWindow(), &page);
+    auto* frame = dynamic_cast<bdl_CTextFrame*>(shownPage.GetFirstFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->GetFrameInCanvas().Equals(qel_CRect(40, 60, 215, 110)));
+    EXPECT_TRUE(document->GetDocument().IsChanged());
+    EXPECT_EQ(Active()->windowTitle().toStdString(), "Untitled *");
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->IsEditing());
+    Type(page, "hello");
+
+    // Save takes the text being typed.
+    const std::filesystem::path saved = mFolder / "hello.qro";
+    WhenModal([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(saved.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    Key(page, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(document->GetDocument().IsChanged());
+    EXPECT_EQ(frame->GetContent()->GetText(), "hello");
+
+    // Closed without a question, opened again: the text box with its text, drawn.
+    EXPECT_TRUE(Active()->close());
+    QApplication::processEvents();
+    EXPECT_TRUE(mApp->GetDocuments().empty());
+    CVelmoraDoc* reopened = mApp->OpenDocument(QString::fromStdString(saved.string()));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_FALSE(reopened->GetDocument().IsChanged());
+    vl_CContainerContent& again = Content(*reopened);
+    ASSERT_EQ(again.CountComponents(), 1);
+    auto* text = dynamic_cast<bdl_CTextComponent*>(again.GetComponents().GetFirstComponent());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetTextContent()->GetText(), "hello");
+    CQuarloPageWindow& shown = Active()->GetView().GetPage();
+    EXPECT_EQ(again.GetShownWindow(), &shown);
+    ASSERT_EQ(again.CountFrames(), 1);
+    EXPECT_TRUE(again.GetPage().GetFirstFrame()->GetFrameInCanvas().Equals(qel_CRect(40, 60, 215, 110)));
+    // The text in black at the box's left, white paper after it and around the box.
+    const QImage image = Shown(shown);
+    EXPECT_GT(DarkPixels(image, QRect(40, 60, 60, 20)), 20);
+    EXPECT_EQ(DarkPixels(image, QRect(120, 60, 95, 50)), 0);
+    EXPECT_EQ(DarkPixels(image, QRect(40, 115, 175, 30)), 0);
+    EXPECT_EQ(DarkPixels(image, QRect(220, 60, 60, 50)), 0);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+TEST_F(CVelmoraAppPageTest, UndoesAPlacementANudgeAndADeletionFromTheEditMenu)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    PlaceText(page, QPointF(100, 100));
+    vl_CContainerContent& content = Content(*document);
+    ASSERT_EQ(content.CountFrames(), 1);
+    QApplication::processEvents();
+
+    // Undo by its shortcut takes the new text box away, frame and component.
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(content.CountFrames(), 0);
+    EXPECT_EQ(content.CountComponents(), 0);
+    EXPECT_EQ(DarkPixels(Shown(page), QRect(95, 90, 190, 70)), 0);
+    page.DispatchEvent(kEventMenuCommand, qel_CMenuEvent(kCommandRedo, 0, 0, &page).GetRecord());
+    ASSERT_EQ(content.CountFrames(), 1);
+
+    // Selected with a click, deleted from the Edit menu, undone.
+    content.GetPage().ClearTarget();
+    Mouse(page, QEvent::MouseButtonPress, QPointF(150, 120), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(150, 120), Qt::LeftButton);
+    ASSERT_EQ(content.GetPage().GetSelection().size(), 1u);
+
+    // An arrow key nudges the selected frame by 5, as one command undone from the menu.
+    document->GetDocument().SetChanged(false);
+    Key(page, Qt::Key_Right);
+    EXPECT_TRUE(content.GetPage().GetFirstFrame()->GetFrameInCanvas().Equals(qel_CRect(105, 100, 280, 150)));
+    EXPECT_TRUE(document->GetDocument().IsChanged());
+    page.DispatchEvent(kEventMenuCommand, qel_CMenuEvent(kCommandUndo, 0, 0, &page).GetRecord());
+    EXPECT_TRUE(content.GetPage().GetFirstFrame()->GetFrameInCanvas().Equals(qel_CRect(100, 100, 275, 150)));
+
+    qel_CMenuBar& menus = mApp->GetMenuBar();
+    ASSERT_TRUE(page.UpdateMenuBar(&menus));
+    int32_t index = -1;
+    const qel_CMenu* edit = menus.FindCommand(kCommandClear, index);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->IsItemEnabled(index));
+    page.DispatchEvent(kEventMenuCommand, qel_CMenuEvent(kCommandClear, 0, 0, &page).GetRecord());
+    EXPECT_EQ(content.CountFrames(), 0);
+    EXPECT_EQ(content.CountComponents(), 0);
+    document->GetDocument().GetUndoHistory().Undo();
+    ASSERT_EQ(content.CountFrames(), 1);
+    EXPECT_TRUE(content.GetPage().GetFirstFrame()->GetFrameInCanvas().Equals(qel_CRect(100, 100, 275, 150)));
+}
+
+TEST_F(CVelmoraAppPageTest, RevertShowsTheSavedTextBoxesOnTheSamePage)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    PlaceText(page, QPointF(100, 100));
+    QApplication::processEvents();
+    Type(page, "kept");
+    const std::filesystem::path file = mFolder / "kept.qro";
+    document->GetDocument().SaveAs(qel_CFileSpec(file));
+    PlaceText(page, QPointF(300, 300));
+    ASSERT_EQ(Content(*document).CountFrames(), 2);
+
+    // Revert from the File menu, confirmed: the saved page, on the same window, editable.
+    WhenModal([](QWidget& modal) { qobject_cast<QMessageBox*>(&modal)->button(QMessageBox::Ok)->click(); });
+    page.DispatchEvent(kEventMenuCommand, qel_CMenuEvent(kCommandRevert, 0, 0, &page).GetRecord());
+    vl_CContainerContent& reverted = Content(*document);
+    EXPECT_EQ(reverted.GetShownWindow(), &page);
+    ASSERT_EQ(reverted.CountFrames(), 1);
+    EXPECT_TRUE(reverted.GetPage().GetFirstFrame()->GetFrameInCanvas().Equals(qel_CRect(100, 100, 275, 150)));
+    EXPECT_FALSE(document->GetDocument().IsChanged());
+    EXPECT_GT(DarkPixels(Shown(page), QRect(100, 100, 60, 20)), 10);
+    PlaceText(page, QPointF(300, 300));
+    EXPECT_EQ(reverted.CountFrames(), 2);
+    EXPECT_TRUE(document->GetDocument().IsChanged());
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
