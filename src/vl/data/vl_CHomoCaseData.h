@@ -75,10 +75,11 @@ public:
     // may create without stored values behind them: cases of formula columns, which
     // documents store without values, cases that pad a short column to its array, and
     // cases of arrays without any column in a collection. Each is a cell of some 17 bytes
-    // that no byte of the stream pays for, so a few hundred bytes could otherwise claim
-    // gigabytes; 33554432 such cases (about 570 MB) keep a document of a million cases
-    // with 32 formula attributes readable.
-    static constexpr int64_t kMaxCasesWithoutData = int64_t{1} << 25;
+    // that no byte of the stream pays for, and everything that reads, scans or writes the
+    // read's result walks them all, so a few hundred bytes could otherwise claim gigabytes
+    // and minutes of work; 4194304 such cases (about 71 MB) keep a document of a million
+    // cases with four formula attributes readable.
+    static constexpr int64_t kMaxCasesWithoutData = int64_t{1} << 22;
     // Adds count cases created without data to the current read; throws qel_XFormatError
     // naming what, the read's total and count when the total passes kMaxCasesWithoutData.
     // Nothing for count <= 0.

@@ -524,8 +524,8 @@ TEST_F(VlCollection, CasesWithoutAttributesCountAgainstTheStream)
         qel_ReadObject(past, bytes);
         ADD_FAILURE() << "no error";
     } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "vl_CCollectionCases: 33554433 cases without stored values in the stream (5 here), "
-                                   "more than the 33554432 allowed");
+        EXPECT_STREQ(error.what(), "vl_CCollectionCases: 4194305 cases without stored values in the stream (5 here), "
+                                   "more than the 4194304 allowed");
     }
     EXPECT_EQ(past.GetCaseCount(), 0);
 }

@@ -237,6 +237,15 @@ TEST_F(VlFormulaCaseData, CasesWithoutValuesCountAgainstTheStream)
         stream.WriteInt32(0);     // no values
         return Bytes(sink.GetBytes().begin(), sink.GetBytes().end());
     };
+    {
+        // A document of a million cases with four formula attributes stays readable.
+        constexpr int32_t kMillion = 1000000;
+        const qel_MStreamable::CReadScope document;
+        vl_CHomoCaseData::AddCasesWithoutData(int64_t{3} * kMillion, "three formula columns");
+        vl_CFormulaCaseData fourth;
+        Read(fourth, withoutValues(kMillion));
+        EXPECT_EQ(fourth.GetCaseCount(), kMillion);
+    }
     const qel_MStreamable::CReadScope document;
     vl_CHomoCaseData::AddCasesWithoutData(kMost - 3, "earlier columns");
 
@@ -252,8 +261,8 @@ TEST_F(VlFormulaCaseData, CasesWithoutValuesCountAgainstTheStream)
         Read(past, withoutValues(1));
         ADD_FAILURE() << "no exception";
     } catch (const qel_XFormatError& error) {
-        EXPECT_STREQ(error.what(), "vl_CFormulaCaseData 'FrCA': 33554433 cases without stored values in the stream "
-                                   "(1 here), more than the 33554432 allowed");
+        EXPECT_STREQ(error.what(), "vl_CFormulaCaseData 'FrCA': 4194305 cases without stored values in the stream "
+                                   "(1 here), more than the 4194304 allowed");
     }
     EXPECT_EQ(past.GetCaseCount(), 0);
 }

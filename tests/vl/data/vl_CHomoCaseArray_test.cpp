@@ -433,20 +433,22 @@ qel_Bytes CaseArray(const std::vector<qel_Bytes>& attributes, int32_t cases)
 TEST_F(VlHomoCaseArray, CasesWithoutDataAreBoundedForTheWholeStream)
 {
     constexpr int32_t kMost = vl_CFormulaCaseData::kMaxUnstoredCases;
+    constexpr auto kHalf = static_cast<int32_t>(vl_CHomoCaseData::kMaxCasesWithoutData / 2);
     struct SRow {
         const char* name;
         qel_Bytes bytes;
         const char* message;
     };
     const SRow rows[] = {
-        // The third column is refused; the attribute list reports its own failure.
+        // The first column already passes the bound; the attribute list reports its own
+        // failure.
         {"three formula columns of 16777216 cases",
          CaseArray({FormulaAttribute('a', kMost), FormulaAttribute('b', kMost), FormulaAttribute('c', kMost)}, kMost),
          "Error reading attribute list!"},
-        {"a formula column of 16777216 cases and two empty ones to pad",
-         CaseArray({FormulaAttribute('a', kMost), FormulaAttribute('b', 0), FormulaAttribute('c', 0)}, kMost),
-         "Homogeneous case array: 50331648 cases without stored values in the stream (33554432 here), more than the "
-         "33554432 allowed"},
+        {"a formula column of 2097152 cases and two empty ones to pad",
+         CaseArray({FormulaAttribute('a', kHalf), FormulaAttribute('b', 0), FormulaAttribute('c', 0)}, kHalf),
+         "Homogeneous case array: 6291456 cases without stored values in the stream (4194304 here), more than the "
+         "4194304 allowed"},
     };
     // The fuzz corpus keeps the first input (after the byte that picks the case array).
     const std::string kept = "/case_nodes/case_array_formula_columns_without_values.bin";
