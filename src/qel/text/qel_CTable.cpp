@@ -263,10 +263,19 @@ void qel_CTable::CheckCount(int32_t count, const char* what)
 
 void qel_CTable::ReadLayer(qel_CReadStream& stream)
 {
+    const int32_t position = stream.GetSink().GetPosition();
     const int32_t columns = stream.ReadInt32();
     const int32_t rows = stream.ReadInt32();
     CheckCount(columns, "column");
     CheckCount(rows, "row");
+    const int64_t lines = int64_t{columns} + rows;
+    const int64_t total = AddItemsWithoutBytes(lines);
+    if (total > kMaxLinesWithoutBytes) {
+        throw qel_XFormatError("qel_CTable: " + std::to_string(columns) + " columns and " + std::to_string(rows) +
+                               " rows claimed at byte " + std::to_string(position) + " bring the read to " +
+                               std::to_string(total) + " columns and rows without stored bytes, more than the " +
+                               std::to_string(kMaxLinesWithoutBytes) + " allowed");
+    }
     SetColumnCount(columns);
     SetRowCount(rows);
     if (mGeometry)

@@ -32,6 +32,10 @@ public:
     // The most columns or rows a table read from a stream may have: larger counts are
     // refused before any helper allocates for them.
     static constexpr int32_t kMaxStreamedCount = 1 << 24;
+    // Nothing is stored for a column or a row but the counts (their sizes come as runs), so
+    // the columns and rows one read may bring, over all its tables, are bounded apart from
+    // the bytes: the helpers allocate for each, and every query and write walks them.
+    static constexpr int64_t kMaxLinesWithoutBytes = int64_t{1} << 20;
 
     // Takes ownership of the helpers (each may be null) and binds them. When binding
     // throws, all three are deleted before the exception leaves.
@@ -98,8 +102,9 @@ public:
 
     void WriteLayer(qel_CWriteStream& stream) const;
     // Brings the counts to the values read (notifying as usual), then reads the helpers
-    // the table has. Throws qel_XFormatError for a negative count or one above
-    // kMaxStreamedCount, before anything changes.
+    // the table has. Throws qel_XFormatError for a negative count, one above
+    // kMaxStreamedCount, or counts that take the read past kMaxLinesWithoutBytes, before
+    // anything changes.
     void ReadLayer(qel_CReadStream& stream);
 
 private:

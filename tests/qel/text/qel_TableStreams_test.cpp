@@ -2,6 +2,7 @@
 #include "qel_CTable.h"
 
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
 #include "qel_TableTestSupport.h"
 #include "qel_UTextClasses.h"
@@ -142,6 +143,61 @@ TEST_F(QelTableStreams, RefusesCountsOutsideTheLimits)
         EXPECT_EQ(table->GetColumnCount(), 2);
         EXPECT_EQ(table->GetRowCount(), 2);
     }
+}
+
+// A table layer of the given counts and nothing else: the layer header is 10 bytes, so the
+// counts start at byte 10; the geometry that would follow is cut short, which a reader
+// takes as a layer written without it.
+qel_Bytes CountsOnlyTable(const std::string& counts)
+{
+    return qel_HexBytes("00 00 00 01 'Tabl' 00 08 " + counts);
+}
+
+TEST_F(QelTableStreams, RefusesMoreColumnsAndRowsThanAReadMayBringWithoutBytes)
+{
+    // Rows: the column and row counts stored, the message.
+    struct Row {
+        const char* counts;
+        const char* message;
+    };
+    const Row rows[] = {
+        // 3 columns and 0x00FF0044 rows: within each count's limit, a table of 16.7 million
+        // rows from a few bytes (the shape of fuzz/corpus/table/slow_input.bin).
+        {"00 00 00 03  00 FF 00 44",
+         "qel_CTable: 3 columns and 16711748 rows claimed at byte 10 bring the read to 16711751 columns and rows "
+         "without stored bytes, more than the 1048576 allowed"},
+        // 2^19 columns and 2^19 + 1 rows: one past the limit.
+        {"00 08 00 00  00 08 00 01",
+         "qel_CTable: 524288 columns and 524289 rows claimed at byte 10 bring the read to 1048577 columns and rows "
+         "without stored bytes, more than the 1048576 allowed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.counts);
+        auto table = MakeStandardTable(2, 2);
+        QEL_EXPECT_THROW_MSG(qel_ReadObject(*table, CountsOnlyTable(row.counts)), qel_XFormatError, row.message);
+        EXPECT_EQ(table->GetColumnCount(), 2);
+        EXPECT_EQ(table->GetRowCount(), 2);
+    }
+
+    // Exactly the limit is read.
+    auto table = MakeStandardTable(2, 2);
+    qel_ReadObject(*table, CountsOnlyTable("00 08 00 00  00 08 00 00"));
+    EXPECT_EQ(table->GetColumnCount(), 524288);
+    EXPECT_EQ(table->GetRowCount(), 524288);
+}
+
+TEST_F(QelTableStreams, TablesOfOneReadShareTheLimit)
+{
+    // Within one read scope the second table's columns and rows add to the first's.
+    qel_MStreamable::CReadScope scope;
+    auto first = MakeStandardTable(2, 2);
+    qel_ReadObject(*first, CountsOnlyTable("00 08 00 00  00 00 00 00"));
+    EXPECT_EQ(first->GetColumnCount(), 524288);
+    auto second = MakeStandardTable(2, 2);
+    QEL_EXPECT_THROW_MSG(qel_ReadObject(*second, CountsOnlyTable("00 08 00 00  00 00 00 02")), qel_XFormatError,
+                         "qel_CTable: 524288 columns and 2 rows claimed at byte 10 bring the read to 1048578 "
+                         "columns and rows without stored bytes, more than the 1048576 allowed");
+    EXPECT_EQ(second->GetColumnCount(), 2);
 }
 
 } // namespace
