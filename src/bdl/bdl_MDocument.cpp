@@ -182,15 +182,21 @@ void bdl_CStreamableFrames::ReadLayer(qel_CReadStream& stream)
     stream.CheckCount(count, 8, "frames");
     const int32_t before = mContainer.CountFrames();
     const qel_CPoint topLeft = mContainer.GetBounds().TopLeft();
-    for (int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<bdl_CComponentFrame> frame = bdl_CFrameArchiver::Get().Read(stream, mContainer.GetWindow());
-        if (!frame || frame->GetComponent() == nullptr)
-            continue;
-        frame->FinishCreate();
-        const qel_CPoint location = frame->GetLocationInCanvas();
-        bdl_CComponentFrame* added = frame.get();
-        mContainer.AddFrame(std::move(frame));
-        mContainer.MoveFrame(added, qel_CPoint(topLeft.x + location.x, topLeft.y + location.y), true);
+    // A layer that ends inside a frame ends the list there: the frames read so far still
+    // finish their reading and come onto the page, and the count check below refuses the
+    // list, rather than the short layer passing as a complete one with half-read frames.
+    try {
+        for (int32_t i = 0; i < count; ++i) {
+            std::unique_ptr<bdl_CComponentFrame> frame = bdl_CFrameArchiver::Get().Read(stream, mContainer.GetWindow());
+            if (!frame || frame->GetComponent() == nullptr)
+                continue;
+            frame->FinishCreate();
+            const qel_CPoint location = frame->GetLocationInCanvas();
+            bdl_CComponentFrame* added = frame.get();
+            mContainer.AddFrame(std::move(frame));
+            mContainer.MoveFrame(added, qel_CPoint(topLeft.x + location.x, topLeft.y + location.y), true);
+        }
+    } catch (const qel_XUnderflowError&) {
     }
     for (bdl_CComponentFrame* f = mContainer.GetFirstFrame(); f != nullptr; f = mContainer.GetFrameAfter(f))
         f->DidReadFrames();

@@ -8,6 +8,7 @@
 
 #include "qel_CCollapsedView.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,36 @@ TEST_F(BdlComponentFrame, FramesReaderRefusesMissingComponentsAndShiftsNegativeP
     EXPECT_EQ(doc.Page().GetFirstFrame()->GetLocationInCanvas().y, 5.0);
     EXPECT_EQ(doc.Page().GetScrollOffset().x, 0.0);
     EXPECT_EQ(doc.Page().GetMode(), 1);
+}
+
+// A frames layer that ends inside a frame record is refused like a frame that did not come
+// back, and the frames read before it still finish: they come onto the page as a complete
+// list would. Left half-read, a frame above the page was written where it was and moved
+// only when that file was read again.
+TEST_F(BdlComponentFrame, FramesReaderRefusesALayerEndingInsideAFrame)
+{
+    CTestComponent* a = doc.AddComponent(1);
+    const Bytes whole = CBytes()
+                            .Code("tfrm")
+                            .Header({{kCmpF, 78}, {qel_FourChar("tfrm"), 0}})
+                            .Raw(FrameLayer(10, -40, 100, 50, doc.document->GetOwnerID(), a->GetID()))
+                            .Get();
+    // Rows: bytes of the second record the layer still holds (none, part of its class id,
+    // the class id without its object header).
+    for (const size_t kept : {size_t(0), size_t(2), size_t(4)}) {
+        SCOPED_TRACE(kept);
+        doc.Page().RemoveAllFrames();
+        const Bytes layer = CBytes().U32(2).Raw(whole).Raw(Bytes(whole.begin(), whole.begin() + kept)).Get();
+        CByteReader reader(
+            CBytes().Header({{qel_FourChar("SFms"), static_cast<uint16_t>(layer.size())}}).Raw(layer).Get());
+        bdl_CStreamableFrames frames(doc.Page());
+        QEL_EXPECT_THROW_MSG(frames.Read(reader.Stream()), qel_XFormatError,
+                             "bdl_CStreamableFrames::PrivReadFrom error!");
+        ASSERT_EQ(doc.Page().CountFrames(), 1);
+        EXPECT_EQ(doc.Page().GetFirstFrame()->GetLocationInCanvas().x, 5.0);
+        EXPECT_EQ(doc.Page().GetFirstFrame()->GetLocationInCanvas().y, 5.0);
+        EXPECT_EQ(doc.Page().GetScrollOffset().y, 0.0);
+    }
 }
 
 TEST_F(BdlComponentFrame, UnknownFrameClassReadsAsPlaceholderShowingTheMessage)
