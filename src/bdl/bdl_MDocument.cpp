@@ -115,8 +115,10 @@ void bdl_MDocument::WriteDocumentContent(qel_CWriteStream& stream, const bdl_CSt
     qel_CFontRegistryIOHelper helper;
     for (bdl_CComponent* c = GetFirstComponent(); c != nullptr; c = GetNextComponent(c)) {
         if (dynamic_cast<const bdl_CUnrecognizedComponent*>(c) != nullptr) {
+            // A stored font that matched no installed family has nothing to be written as.
             for (const int32_t font : mReadFonts)
-                AddFont(helper, font);
+                if (!GetFontFamilyRegistry().GetFontName(static_cast<qel_FontFamily>(font)).empty())
+                    AddFont(helper, font);
             break;
         }
     }
@@ -182,9 +184,10 @@ void bdl_CStreamableFrames::ReadLayer(qel_CReadStream& stream)
     stream.CheckCount(count, 8, "frames");
     const int32_t before = mContainer.CountFrames();
     const qel_CPoint topLeft = mContainer.GetBounds().TopLeft();
-    // A layer that ends inside a frame ends the list there: the frames read so far still
-    // finish their reading and come onto the page, and the count check below refuses the
-    // list, rather than the short layer passing as a complete one with half-read frames.
+    // A layer that ends inside a frame, or a frame record that is cut or malformed, ends the
+    // list there: the frames read so far still finish their reading and come onto the page,
+    // and the count check below refuses the list, rather than the short layer passing as a
+    // complete one with half-read frames.
     try {
         for (int32_t i = 0; i < count; ++i) {
             std::unique_ptr<bdl_CComponentFrame> frame = bdl_CFrameArchiver::Get().Read(stream, mContainer.GetWindow());
@@ -196,7 +199,7 @@ void bdl_CStreamableFrames::ReadLayer(qel_CReadStream& stream)
             mContainer.AddFrame(std::move(frame));
             mContainer.MoveFrame(added, qel_CPoint(topLeft.x + location.x, topLeft.y + location.y), true);
         }
-    } catch (const qel_XUnderflowError&) {
+    } catch (const qel_XIOError&) {
     }
     for (bdl_CComponentFrame* f = mContainer.GetFirstFrame(); f != nullptr; f = mContainer.GetFrameAfter(f))
         f->DidReadFrames();
