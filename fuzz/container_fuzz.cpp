@@ -95,9 +95,9 @@ struct SDocument {
     // False when the bytes were refused (nothing more to check).
     bool Read(qel_CReadStream& in)
     {
-        const bdl_CStorageSpec spec(1, bdl_CStorageSpec::kDocumentKind, &document);
+        const bdl_CStorageSpec storageSpec(1, bdl_CStorageSpec::kDocumentKind, &document);
         try {
-            document.ReadDocumentContent(in, spec);
+            document.ReadDocumentContent(in, storageSpec);
             bdl_CStreamableFrames frames(view->GetContainer());
             frames.Read(in);
         } catch (const qel_XIOError&) {
@@ -112,8 +112,8 @@ struct SDocument {
     {
         qel_CDequeSink sink;
         qel_CWriteStream out(sink, true);
-        const bdl_CStorageSpec spec(1, bdl_CStorageSpec::kDocumentKind);
-        document.WriteDocumentContent(out, spec);
+        const bdl_CStorageSpec storageSpec(1, bdl_CStorageSpec::kDocumentKind);
+        document.WriteDocumentContent(out, storageSpec);
         bdl_CStreamableFrames frames(view->GetContainer());
         if (frames.GetStreamedSize() < 0)
             std::abort();

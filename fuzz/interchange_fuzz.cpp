@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto file = MakeFormatDataCopy(qel_UInterchangeFormats::kFileFormat, data, static_cast<int32_t>(size));
     try {
-        qel_CFileSpec spec;
+        qel_CFileSpec storageSpec;
         qel_FourCC creator = 0;
         qel_FourCC type = 0;
-        qel_CDroppedFileList(*file).GetFile(0, spec, creator, type);
+        qel_CDroppedFileList(*file).GetFile(0, storageSpec, creator, type);
     } catch (const qel_XIOError&) {
         // Refused record.
     }

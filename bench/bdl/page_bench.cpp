@@ -108,9 +108,9 @@ struct SPage {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         for (int i = 0; i < n; ++i) {
             const bool text = i % 2 == 0;
-            const bdl_CStorageSpec spec(0, 0, &document);
+            const bdl_CStorageSpec storageSpec(0, 0, &document);
             std::unique_ptr<bdl_CComponent> made = bdl_CComponentArchiver::Get().Create(
-                text ? bdl_CTextComponent::kClassID : bdl_CPictureComponent::kClassID, spec);
+                text ? bdl_CTextComponent::kClassID : bdl_CPictureComponent::kClassID, storageSpec);
             bdl_CComponent* component = document.AddNewComponent(std::move(made));
             if (text)
                 static_cast<bdl_CTextComponent*>(component)->GetTextContent()->SetText("Frame text, wrapped over lines");
@@ -150,8 +150,8 @@ void BM_PlaceNewFrame(benchmark::State& state)
 {
     SPage page(static_cast<int>(state.range(0)));
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const bdl_CStorageSpec spec(0, 0, &page.document);
-    bdl_CComponent* component = page.document.AddNewComponent(bdl_CComponentArchiver::Get().Create(bdl_CTextComponent::kClassID, spec));
+    const bdl_CStorageSpec storageSpec(0, 0, &page.document);
+    bdl_CComponent* component = page.document.AddNewComponent(bdl_CComponentArchiver::Get().Create(bdl_CTextComponent::kClassID, storageSpec));
     for (auto _ : state) {
         const qel_CRect rect = page.Page().PlaceNewFrame(qel_CPoint(nan, nan), qel_CPoint(175, 50), true);
         bdl_CComponentFrame* frame = page.Page().CreateFrame(component, &page.window, rect);

@@ -62,10 +62,10 @@ void bdl_CContent::SetComponentReference(const bdl_CComponentReference& referenc
     mReference.SetComponentID(reference.GetComponentID());
 }
 
-int32_t bdl_CContent::GetSizeForStorage(const bdl_CStorageSpec& spec) const
+int32_t bdl_CContent::GetSizeForStorage(const bdl_CStorageSpec& storageSpec) const
 {
     qel_CCountingStream counter;
-    WriteForStorage(counter, spec);
+    WriteForStorage(counter, storageSpec);
     return counter.GetCount();
 }
 
@@ -99,27 +99,27 @@ void bdl_CComponent::ReadLayer(qel_CReadStream& stream)
     discarded.ReadFromStream(stream);
 }
 
-int32_t bdl_CComponent::GetSizeWithContent(const bdl_CStorageSpec& spec) const
+int32_t bdl_CComponent::GetSizeWithContent(const bdl_CStorageSpec& storageSpec) const
 {
-    return GetStreamedSize() + 1 + (mContent ? mContent->GetSizeForStorage(spec) : 0);
+    return GetStreamedSize() + 1 + (mContent ? mContent->GetSizeForStorage(storageSpec) : 0);
 }
 
-void bdl_CComponent::WriteWithContent(qel_CWriteStream& stream, const bdl_CStorageSpec& spec) const
+void bdl_CComponent::WriteWithContent(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec) const
 {
     Write(stream);
     stream.WriteBool(mContent != nullptr);
     if (mContent)
-        mContent->WriteForStorage(stream, spec);
+        mContent->WriteForStorage(stream, storageSpec);
 }
 
-void bdl_CComponent::ReadWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& spec)
+void bdl_CComponent::ReadWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec)
 {
     Read(stream);
     if (stream.ReadBool()) {
         if (!mContent)
             throw qel_XFormatError("bdl_CComponent: the stored component has a content, but '" +
                                    qel_FourCharText(GetArchiveID()) + "' makes none");
-        mContent->ReadForStorage(stream, spec);
+        mContent->ReadForStorage(stream, storageSpec);
     }
 }
 
@@ -161,15 +161,15 @@ void bdl_CComponent::MarkChanged()
         mOwner->SetChanged();
 }
 
-void bdl_CComponent::AttachContent(const bdl_CStorageSpec& spec)
+void bdl_CComponent::AttachContent(const bdl_CStorageSpec& storageSpec)
 {
     if (mContent)
-        mContent->AttachToDocument(spec);
+        mContent->AttachToDocument(storageSpec);
 }
 
-void bdl_CComponent::RestoreWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& spec)
+void bdl_CComponent::RestoreWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec)
 {
-    ReadWithContent(stream, spec);
+    ReadWithContent(stream, storageSpec);
     ReconnectContent();
 }
 

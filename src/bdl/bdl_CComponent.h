@@ -1,5 +1,5 @@
 // bdl_CComponent: the document-level object behind one box on the page, with its content,
-// the reference that names a component by ids, its owner and the storage specification
+// the reference that names a component by ids, its owner and the storage description
 // that travels with every write and read of a component.
 #pragma once
 
@@ -116,10 +116,10 @@ public:
     virtual void SetComponentReference(const bdl_CComponentReference& reference);
     const bdl_CComponentReference& GetComponentReference() const { return mReference; }
     // What WriteForStorage writes, counted.
-    virtual int32_t GetSizeForStorage(const bdl_CStorageSpec& spec) const;
+    virtual int32_t GetSizeForStorage(const bdl_CStorageSpec& storageSpec) const;
     // The layered object; contents that store differently by kind override both.
-    virtual void WriteForStorage(qel_CWriteStream& stream, const bdl_CStorageSpec& spec) const;
-    virtual void ReadForStorage(qel_CReadStream& stream, const bdl_CStorageSpec& spec);
+    virtual void WriteForStorage(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec) const;
+    virtual void ReadForStorage(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec);
     // Hooks, empty here.
     virtual void AttachToDocument(const bdl_CStorageSpec&) {}
     virtual void Reconnect() {}
@@ -153,11 +153,11 @@ public:
     int32_t GetLayerSize() const { return 1; }
 
     // Own layered object, a bool for the content, then the content's storage form.
-    virtual int32_t GetSizeWithContent(const bdl_CStorageSpec& spec) const;
-    virtual void WriteWithContent(qel_CWriteStream& stream, const bdl_CStorageSpec& spec) const;
+    virtual int32_t GetSizeWithContent(const bdl_CStorageSpec& storageSpec) const;
+    virtual void WriteWithContent(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec) const;
     // Reads into the existing content. A stream that says a content follows when the
     // component has none throws qel_XFormatError (its bytes could not be skipped safely).
-    virtual void ReadWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& spec);
+    virtual void ReadWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec);
     // Content := MakeContent (the old one deleted).
     virtual void Initialize();
     // Takes the id when the component has none yet; then refreshes the content's reference.
@@ -173,9 +173,9 @@ public:
     virtual qel_FourCC GetFrameClassID() const = 0;
     // The command-owner flag, then the owner's SetChanged.
     void MarkChanged() override;
-    virtual void AttachContent(const bdl_CStorageSpec& spec);
+    virtual void AttachContent(const bdl_CStorageSpec& storageSpec);
     virtual bool IsAvailable() const { return true; }
-    virtual void RestoreWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& spec);
+    virtual void RestoreWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec);
     virtual void ReconnectContent();
     virtual void NoteReference(const bdl_CComponentReference&) {}
     virtual void ContentWillLeave();

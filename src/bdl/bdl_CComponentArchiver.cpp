@@ -19,31 +19,31 @@ void bdl_CComponentArchiver::Register(qel_FourCC id, Creator creator)
         mCreators.emplace(id, creator);
 }
 
-std::unique_ptr<bdl_CComponent> bdl_CComponentArchiver::Create(qel_FourCC id, const bdl_CStorageSpec& spec) const
+std::unique_ptr<bdl_CComponent> bdl_CComponentArchiver::Create(qel_FourCC id, const bdl_CStorageSpec& storageSpec) const
 {
     auto it = mCreators.find(id);
     if (it == mCreators.end())
         it = mCreators.find(kFallbackID);
-    return it == mCreators.end() ? nullptr : it->second(spec);
+    return it == mCreators.end() ? nullptr : it->second(storageSpec);
 }
 
-void bdl_CComponentArchiver::Write(qel_CWriteStream& stream, const bdl_CStorageSpec& spec,
+void bdl_CComponentArchiver::Write(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec,
                                    const bdl_CComponent& component) const
 {
     const qel_FourCC id = component.GetArchiveID();
     stream.WriteUInt32(IsRegistered(id) ? id : kFallbackID);
-    component.WriteWithContent(stream, spec);
+    component.WriteWithContent(stream, storageSpec);
 }
 
-int32_t bdl_CComponentArchiver::GetSize(const bdl_CStorageSpec& spec, const bdl_CComponent& component) const
+int32_t bdl_CComponentArchiver::GetSize(const bdl_CStorageSpec& storageSpec, const bdl_CComponent& component) const
 {
-    return 4 + component.GetSizeWithContent(spec);
+    return 4 + component.GetSizeWithContent(storageSpec);
 }
 
-std::unique_ptr<bdl_CComponent> bdl_CComponentArchiver::Read(qel_CReadStream& stream, const bdl_CStorageSpec& spec) const
+std::unique_ptr<bdl_CComponent> bdl_CComponentArchiver::Read(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec) const
 {
     const qel_FourCC id = stream.ReadUInt32();
-    std::unique_ptr<bdl_CComponent> component = Create(id, spec);
+    std::unique_ptr<bdl_CComponent> component = Create(id, storageSpec);
     if (!component) {
         qel_MStreamable skipped;
         skipped.Read(stream);
@@ -53,6 +53,6 @@ std::unique_ptr<bdl_CComponent> bdl_CComponentArchiver::Read(qel_CReadStream& st
             skipped.Read(stream);
         return nullptr;
     }
-    component->ReadWithContent(stream, spec);
+    component->ReadWithContent(stream, storageSpec);
     return component;
 }

@@ -14,12 +14,12 @@ class bdl_CStorageSpec;
 class qel_CWriteStream;
 
 // One process-wide instance, made on first use. A creator constructs its component with
-// the spec's container as owner, initialises it (the content exists afterwards) and
+// the storageSpec's container as owner, initialises it (the content exists afterwards) and
 // returns it. Registration happens at start-up (bdl_RegisterContainerClasses and the
 // engine's routine); the map is only read afterwards. Main thread only.
 class bdl_CComponentArchiver {
 public:
-    using Creator = std::unique_ptr<bdl_CComponent> (*)(const bdl_CStorageSpec& spec);
+    using Creator = std::unique_ptr<bdl_CComponent> (*)(const bdl_CStorageSpec& storageSpec);
     static constexpr qel_FourCC kFallbackID = 0xFFFFFFFF;
 
     static bdl_CComponentArchiver& Get();
@@ -28,18 +28,18 @@ public:
     void Register(qel_FourCC id, Creator creator);
     bool IsRegistered(qel_FourCC id) const { return mCreators.count(id) != 0; }
     // A new component of the id's class, else of the fallback class, else null.
-    std::unique_ptr<bdl_CComponent> Create(qel_FourCC id, const bdl_CStorageSpec& spec) const;
+    std::unique_ptr<bdl_CComponent> Create(qel_FourCC id, const bdl_CStorageSpec& storageSpec) const;
 
     // The record: uint32 class id, then the component with its content. A component whose
     // class is not registered is written under the fallback id, so that every component a
     // caller counted is in the stream and a reader takes it as a placeholder.
-    void Write(qel_CWriteStream& stream, const bdl_CStorageSpec& spec, const bdl_CComponent& component) const;
+    void Write(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec, const bdl_CComponent& component) const;
     // Exactly what Write writes.
-    int32_t GetSize(const bdl_CStorageSpec& spec, const bdl_CComponent& component) const;
+    int32_t GetSize(const bdl_CStorageSpec& storageSpec, const bdl_CComponent& component) const;
     // A component of the stored class (a placeholder for an unknown one); null, with the
     // stored object skipped, when not even the fallback is registered. Errors of the
     // stream and the object format pass on.
-    std::unique_ptr<bdl_CComponent> Read(qel_CReadStream& stream, const bdl_CStorageSpec& spec) const;
+    std::unique_ptr<bdl_CComponent> Read(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec) const;
 
 private:
     bdl_CComponentArchiver() = default;

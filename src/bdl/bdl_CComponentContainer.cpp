@@ -144,11 +144,11 @@ void bdl_CComponentContainer::ForEachNoteReference(const bdl_CComponentReference
             entry.component->NoteReference(reference);
 }
 
-void bdl_CComponentContainer::AttachAllContents(const bdl_CStorageSpec& spec)
+void bdl_CComponentContainer::AttachAllContents(const bdl_CStorageSpec& storageSpec)
 {
     for (const auto& [id, entry] : mComponents)
         if (entry.component)
-            entry.component->AttachContent(spec);
+            entry.component->AttachContent(storageSpec);
 }
 
 bool bdl_CComponentContainer::HasStreamPosition(const bdl_CComponent* component) const
@@ -159,14 +159,14 @@ bool bdl_CComponentContainer::HasStreamPosition(const bdl_CComponent* component)
     return it != mComponents.end() && it->second.component.get() == component && it->second.position != 0;
 }
 
-void bdl_CComponentContainer::RevertComponent(qel_CReadStream& stream, const bdl_CStorageSpec& spec,
+void bdl_CComponentContainer::RevertComponent(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec,
                                               bdl_CComponent* component)
 {
     if (!HasStreamPosition(component))
         return;
     stream.GetSink().SetPosition(mComponents.find(component->GetID())->second.position);
     stream.ReadUInt32();
-    component->RestoreWithContent(stream, spec);
+    component->RestoreWithContent(stream, storageSpec);
     SetChanged();
 }
 
@@ -183,7 +183,7 @@ void bdl_CComponentContainer::DeleteAllComponents()
     SetChanged();
 }
 
-void bdl_CComponentContainer::WriteComponents(qel_CWriteStream& stream, const bdl_CStorageSpec& spec)
+void bdl_CComponentContainer::WriteComponents(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec)
 {
     stream.WriteUInt32(mMaxID);
     stream.WriteInt32(CountComponents());
@@ -193,11 +193,11 @@ void bdl_CComponentContainer::WriteComponents(qel_CWriteStream& stream, const bd
             continue;
         stream.WriteUInt32(id);
         entry.position = stream.GetSink().GetPosition();
-        archiver.Write(stream, spec, *entry.component);
+        archiver.Write(stream, storageSpec, *entry.component);
     }
 }
 
-void bdl_CComponentContainer::ReadComponents(qel_CReadStream& stream, const bdl_CStorageSpec& spec)
+void bdl_CComponentContainer::ReadComponents(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec)
 {
     mMaxID = stream.ReadUInt32();
     mReadMaxID = mMaxID;
@@ -208,7 +208,7 @@ void bdl_CComponentContainer::ReadComponents(qel_CReadStream& stream, const bdl_
         for (int32_t i = 0; i < count; ++i) {
             uint32_t id = stream.ReadUInt32();
             const int32_t position = stream.GetSink().GetPosition();
-            std::unique_ptr<bdl_CComponent> component = archiver.Read(stream, spec);
+            std::unique_ptr<bdl_CComponent> component = archiver.Read(stream, storageSpec);
             if (!component)
                 continue;
             if (id == 0 || id > mMaxID)
@@ -221,16 +221,16 @@ void bdl_CComponentContainer::ReadComponents(qel_CReadStream& stream, const bdl_
     } catch (const qel_XIOError&) {
         // The format absorbs a component that cannot be read: what was read stays, and
         // the user learns how much of the file came back.
-        AttachAllContents(spec);
+        AttachAllContents(storageSpec);
         qel_CString text = qel_CTextResource(2052).GetText();
         ReplaceParamToken(text, 1, std::to_string(CountComponents()));
         ReplaceParamToken(text, 2, std::to_string(count));
         throw qel_XErrorReport(text);
     } catch (...) {
-        AttachAllContents(spec);
+        AttachAllContents(storageSpec);
         throw;
     }
-    AttachAllContents(spec);
+    AttachAllContents(storageSpec);
     if (CountComponents() < count) {
         qel_CString text = qel_CTextResource(2052).GetText();
         ReplaceParamToken(text, 1, std::to_string(CountComponents()));

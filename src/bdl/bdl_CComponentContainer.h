@@ -56,12 +56,12 @@ public:
     int32_t CountComponents() const;
     int32_t CountComponentsOfClass(qel_FourCC classId) const;
     virtual void ForEachNoteReference(const bdl_CComponentReference& reference);
-    void AttachAllContents(const bdl_CStorageSpec& spec);
+    void AttachAllContents(const bdl_CStorageSpec& storageSpec);
     // The component was read from or written to a document stream.
     bool HasStreamPosition(const bdl_CComponent* component) const;
     // Reads the component again from its record in the stream (the caller has read the
     // content root of the same stream first).
-    void RevertComponent(qel_CReadStream& stream, const bdl_CStorageSpec& spec, bdl_CComponent* component);
+    void RevertComponent(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec, bdl_CComponent* component);
     // Deletes every component and empties the map; the max id stays.
     void DeleteAllComponents();
     uint32_t GetMaxID() const { return mMaxID; }
@@ -70,14 +70,14 @@ public:
     // The components block: uint32 max id, int32 count, then per component its uint32 id
     // and its archiver record (bdl_CComponentArchiver). Every component counted is
     // written (an unregistered class as a placeholder).
-    void WriteComponents(qel_CWriteStream& stream, const bdl_CStorageSpec& spec);
-    // Reads a components block into the container (spec names it). A stored id of 0, or
+    void WriteComponents(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec);
+    // Reads a components block into the container (storageSpec names it). A stored id of 0, or
     // one above the stored max id, becomes max id + 1; an id that already holds a
     // component is a format error. Counts are checked against the bytes left. A read that
     // fails with an I/O error keeps what was read, attaches the contents and throws
     // qel_XErrorReport with text 2052 ("... <1> of <2> objects were at least partially
     // restored."); other exceptions pass on after the contents are attached.
-    void ReadComponents(qel_CReadStream& stream, const bdl_CStorageSpec& spec);
+    void ReadComponents(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec);
 
     // Positions recorded by the content root ('Font': where the font table began).
     const std::map<qel_FourCC, int32_t>& GetPositions() const { return mPositions; }

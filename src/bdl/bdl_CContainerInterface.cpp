@@ -65,8 +65,8 @@ bdl_CComponent* bdl_CDefContainerInterface::CreateComponent(uint32_t ownerId, qe
     bdl_CComponentContainer* container = GetComponentContainer(ownerId);
     if (container == nullptr)
         return nullptr;
-    const bdl_CStorageSpec spec(0, 0, container);
-    std::unique_ptr<bdl_CComponent> component = bdl_CComponentArchiver::Get().Create(classId, spec);
+    const bdl_CStorageSpec storageSpec(0, 0, container);
+    std::unique_ptr<bdl_CComponent> component = bdl_CComponentArchiver::Get().Create(classId, storageSpec);
     return component ? container->AddNewComponent(std::move(component)) : nullptr;
 }
 

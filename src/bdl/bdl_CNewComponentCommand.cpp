@@ -58,9 +58,9 @@ bdl_CNewComponentCommand::~bdl_CNewComponentCommand() = default;
 bdl_CStorageSpec bdl_CNewComponentCommand::MakeStorageSpec() const { return bdl_CStorageSpec(0, 0, mContainer); }
 
 std::unique_ptr<bdl_CComponent> bdl_CNewComponentCommand::CreateComponent(qel_FourCC classId,
-                                                                          const bdl_CStorageSpec& spec)
+                                                                          const bdl_CStorageSpec& storageSpec)
 {
-    return bdl_CComponentArchiver::Get().Create(classId, spec);
+    return bdl_CComponentArchiver::Get().Create(classId, storageSpec);
 }
 
 void bdl_CNewComponentCommand::NameCommand(bdl_CComponent* component)
@@ -126,8 +126,8 @@ void bdl_CNewComponentCommand::FrameCreated()
 
 void bdl_CNewComponentCommand::DoIt()
 {
-    const bdl_CStorageSpec spec = MakeStorageSpec();
-    std::unique_ptr<bdl_CComponent> component = CreateComponent(mClassID, spec);
+    const bdl_CStorageSpec storageSpec = MakeStorageSpec();
+    std::unique_ptr<bdl_CComponent> component = CreateComponent(mClassID, storageSpec);
     mComponent = component.get();
     NameCommand(mComponent);
     ComponentCreated(mComponent);

@@ -50,7 +50,7 @@ public:
 
 protected:
     virtual bdl_CStorageSpec MakeStorageSpec() const;
-    virtual std::unique_ptr<bdl_CComponent> CreateComponent(qel_FourCC classId, const bdl_CStorageSpec& spec);
+    virtual std::unique_ptr<bdl_CComponent> CreateComponent(qel_FourCC classId, const bdl_CStorageSpec& storageSpec);
     virtual void ComponentCreated(bdl_CComponent*) {}
     virtual void NameCommand(bdl_CComponent* component);
     virtual void AddComponent(std::unique_ptr<bdl_CComponent> component);

@@ -169,9 +169,9 @@ std::unique_ptr<qel_COffscreenBitmap> bdl_CPictureContent::TakeBitmap()
 
 // ---- bdl_CPictureComponent
 
-std::unique_ptr<bdl_CComponent> bdl_CPictureComponent::Create(const bdl_CStorageSpec& spec)
+std::unique_ptr<bdl_CComponent> bdl_CPictureComponent::Create(const bdl_CStorageSpec& storageSpec)
 {
-    auto component = std::make_unique<bdl_CPictureComponent>(spec.GetContainer());
+    auto component = std::make_unique<bdl_CPictureComponent>(storageSpec.GetContainer());
     component->Initialize();
     return component;
 }

@@ -70,7 +70,7 @@ public:
     static constexpr qel_FourCC kClassID = qel_FourChar("pict");
 
     explicit bdl_CPictureComponent(bdl_MComponentOwner* owner) : bdl_CComponent(owner, 135) {}
-    static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& spec);
+    static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& storageSpec);
 
     static const CClassNode& ClassNode();
     const CClassNode& GetClassNode() const override { return ClassNode(); }

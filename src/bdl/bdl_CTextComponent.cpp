@@ -90,9 +90,9 @@ void bdl_CTextContent::CommitPendingText()
 
 // ---- bdl_CTextComponent
 
-std::unique_ptr<bdl_CComponent> bdl_CTextComponent::Create(const bdl_CStorageSpec& spec)
+std::unique_ptr<bdl_CComponent> bdl_CTextComponent::Create(const bdl_CStorageSpec& storageSpec)
 {
-    auto component = std::make_unique<bdl_CTextComponent>(spec.GetContainer());
+    auto component = std::make_unique<bdl_CTextComponent>(storageSpec.GetContainer());
     component->Initialize();
     return component;
 }

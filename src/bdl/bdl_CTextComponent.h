@@ -62,7 +62,7 @@ public:
     static constexpr qel_FourCC kClassID = qel_FourChar("text");
 
     explicit bdl_CTextComponent(bdl_MComponentOwner* owner) : bdl_CComponent(owner, 133) {}
-    static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& spec);
+    static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& storageSpec);
 
     static const CClassNode& ClassNode();
     const CClassNode& GetClassNode() const override { return ClassNode(); }

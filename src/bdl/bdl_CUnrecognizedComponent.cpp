@@ -29,9 +29,9 @@ void bdl_CUnrecognizedContent::Read(qel_CReadStream& stream)
 
 // ---- bdl_CUnrecognizedComponent
 
-std::unique_ptr<bdl_CComponent> bdl_CUnrecognizedComponent::Create(const bdl_CStorageSpec& spec)
+std::unique_ptr<bdl_CComponent> bdl_CUnrecognizedComponent::Create(const bdl_CStorageSpec& storageSpec)
 {
-    auto component = std::make_unique<bdl_CUnrecognizedComponent>(spec.GetContainer());
+    auto component = std::make_unique<bdl_CUnrecognizedComponent>(storageSpec.GetContainer());
     component->Initialize();
     return component;
 }
@@ -51,27 +51,27 @@ void bdl_CUnrecognizedComponent::Read(qel_CReadStream& stream)
     mForeign.Read(stream, *this, [this](qel_CReadStream& in) { qel_MStreamable::Read(in); });
 }
 
-int32_t bdl_CUnrecognizedComponent::GetSizeWithContent(const bdl_CStorageSpec& spec) const
+int32_t bdl_CUnrecognizedComponent::GetSizeWithContent(const bdl_CStorageSpec& storageSpec) const
 {
     const bool withContent = mHasStoredContent && GetContent() != nullptr;
-    return GetStreamedSize() + 1 + (withContent ? GetContent()->GetSizeForStorage(spec) : 0);
+    return GetStreamedSize() + 1 + (withContent ? GetContent()->GetSizeForStorage(storageSpec) : 0);
 }
 
-void bdl_CUnrecognizedComponent::WriteWithContent(qel_CWriteStream& stream, const bdl_CStorageSpec& spec) const
+void bdl_CUnrecognizedComponent::WriteWithContent(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec) const
 {
     const bool withContent = mHasStoredContent && GetContent() != nullptr;
     Write(stream);
     stream.WriteBool(withContent);
     if (withContent)
-        GetContent()->WriteForStorage(stream, spec);
+        GetContent()->WriteForStorage(stream, storageSpec);
 }
 
-void bdl_CUnrecognizedComponent::ReadWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& spec)
+void bdl_CUnrecognizedComponent::ReadWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec)
 {
     Read(stream);
     mHasStoredContent = stream.ReadBool();
     if (mHasStoredContent)
-        GetContent()->ReadForStorage(stream, spec);
+        GetContent()->ReadForStorage(stream, storageSpec);
 }
 
 // ---- bdl_CUnrecognizedFrame

@@ -30,16 +30,16 @@ public:
 
     explicit bdl_CUnrecognizedComponent(bdl_MComponentOwner* owner) : bdl_CComponent(owner) {}
 
-    static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& spec);
+    static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& storageSpec);
 
     qel_FourCC GetArchiveID() const override { return kArchiveID; }
     qel_FourCC GetFrameClassID() const override { return kArchiveID; }
     int32_t GetStreamedSize() const override;
     void Write(qel_CWriteStream& stream) const override;
     void Read(qel_CReadStream& stream) override;
-    int32_t GetSizeWithContent(const bdl_CStorageSpec& spec) const override;
-    void WriteWithContent(qel_CWriteStream& stream, const bdl_CStorageSpec& spec) const override;
-    void ReadWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& spec) override;
+    int32_t GetSizeWithContent(const bdl_CStorageSpec& storageSpec) const override;
+    void WriteWithContent(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec) const override;
+    void ReadWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec) override;
     const bdl_CForeignLayers& GetForeignLayers() const { return mForeign; }
 
 protected:

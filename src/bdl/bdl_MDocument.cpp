@@ -106,7 +106,7 @@ std::unique_ptr<bdl_CDocumentContent> bdl_MDocument::MakeContentRoot(uint32_t ow
     return std::make_unique<bdl_CDocumentContent>(ownerId);
 }
 
-void bdl_MDocument::WriteDocumentContent(qel_CWriteStream& stream, const bdl_CStorageSpec& spec)
+void bdl_MDocument::WriteDocumentContent(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec)
 {
     if (!mContentRoot)
         ResetContentRoot();
@@ -130,10 +130,10 @@ void bdl_MDocument::WriteDocumentContent(qel_CWriteStream& stream, const bdl_CSt
         }
     const qel_StFontIOHelper scope(&helper);
     mContentRoot->Write(stream);
-    WriteComponents(stream, spec);
+    WriteComponents(stream, storageSpec);
 }
 
-void bdl_MDocument::ReadDocumentContent(qel_CReadStream& stream, const bdl_CStorageSpec& spec)
+void bdl_MDocument::ReadDocumentContent(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec)
 {
     if (!mContentRoot)
         ResetContentRoot();
@@ -143,7 +143,7 @@ void bdl_MDocument::ReadDocumentContent(qel_CReadStream& stream, const bdl_CStor
     mReadFonts = helper.GetReadFonts();
     SetPositions(mContentRoot->GetPositions());
     try {
-        ReadComponents(stream, spec);
+        ReadComponents(stream, storageSpec);
     } catch (...) {
         if (bdl_CComponentCoordinator* coordinator = GetCoordinator())
             coordinator->DidReadComponents(GetOwnerID());

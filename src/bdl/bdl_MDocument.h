@@ -88,16 +88,16 @@ public:
     bdl_CDocumentContent* GetContentRoot() const { return mContentRoot.get(); }
     bdl_CComponentCoordinator* GetCoordinator() const;
 
-    // Writes the content root and the components (spec: (1, 'Qdoc')) with a font helper
+    // Writes the content root and the components (storageSpec: (1, 'Qdoc')) with a font helper
     // current that holds the fonts the components report through their 'FnSt' objects.
     // While the document holds placeholders of unknown classes, the font table read last
     // comes first, in its order, so that the fonts the placeholders' kept bytes name by
     // position stay theirs. Without a content root one is made first.
-    void WriteDocumentContent(qel_CWriteStream& stream, const bdl_CStorageSpec& spec);
-    // Reads them back (spec: (1, 'Qdoc', this)); the coordinator hears DidReadComponents
+    void WriteDocumentContent(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec);
+    // Reads them back (storageSpec: (1, 'Qdoc', this)); the coordinator hears DidReadComponents
     // also when reading fails, and the failure passes on (a partly read document gives
     // qel_XErrorReport with the partial-read text).
-    void ReadDocumentContent(qel_CReadStream& stream, const bdl_CStorageSpec& spec);
+    void ReadDocumentContent(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec);
 
 protected:
     virtual void ContentRootReset() {}

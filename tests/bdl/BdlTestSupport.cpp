@@ -19,9 +19,9 @@ const qel_MStreamable::CClassNode& CTestContent::ClassNode()
     return qel_LStreamableClass<CTestContent, bdl_CContent>::Instance();
 }
 
-std::unique_ptr<bdl_CComponent> CTestComponent::Create(const bdl_CStorageSpec& spec)
+std::unique_ptr<bdl_CComponent> CTestComponent::Create(const bdl_CStorageSpec& storageSpec)
 {
-    auto component = std::make_unique<CTestComponent>(spec.GetContainer());
+    auto component = std::make_unique<CTestComponent>(storageSpec.GetContainer());
     component->Initialize();
     return component;
 }

@@ -50,7 +50,7 @@ public:
         : bdl_CComponent(owner), mWithContent(withContent)
     {
     }
-    static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& spec);
+    static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& storageSpec);
     static const CClassNode& ClassNode();
     const CClassNode& GetClassNode() const override { return ClassNode(); }
     void WriteLayer(qel_CWriteStream&) const {}

@@ -75,8 +75,8 @@ protected:
         auto doc = std::make_unique<bdl_MDocument>(bdl_CComponentContainer::AllocateOwnerID());
         doc->ResetContentRoot();
         CByteReader reader(bytes);
-        const bdl_CStorageSpec spec(1, bdl_CStorageSpec::kDocumentKind, doc.get());
-        doc->ReadDocumentContent(reader.Stream(), spec);
+        const bdl_CStorageSpec storageSpec(1, bdl_CStorageSpec::kDocumentKind, doc.get());
+        doc->ReadDocumentContent(reader.Stream(), storageSpec);
         EXPECT_EQ(reader.Left(), 0);
         return doc;
     }
@@ -264,8 +264,8 @@ TEST_F(BdlComponentContainer, UnknownClassOpensAsPlaceholderAndSavesItsBytes)
     Record(expected, 2, 22);
     const Bytes saved = Save(*doc);
     EXPECT_EQ(Hex(saved), Hex(expected.Get()));
-    const bdl_CStorageSpec spec(1, bdl_CStorageSpec::kDocumentKind);
-    EXPECT_EQ(bdl_CComponentArchiver::Get().GetSize(spec, *placeholder),
+    const bdl_CStorageSpec storageSpec(1, bdl_CStorageSpec::kDocumentKind);
+    EXPECT_EQ(bdl_CComponentArchiver::Get().GetSize(storageSpec, *placeholder),
               static_cast<int32_t>(4 + foreignObject.size() + 1 + foreignContent.size()));
     // And again: a placeholder read from our own file writes the same.
     EXPECT_EQ(Hex(Save(*Open(saved))), Hex(saved));
@@ -302,19 +302,19 @@ TEST_F(BdlComponentContainer, UnregisteredClassIsWrittenAsPlaceholderNotLeftOut)
 TEST_F(BdlComponentContainer, ArchiverKeepsTheFirstCreatorOfAnId)
 {
     struct SOther {
-        static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& spec)
+        static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& storageSpec)
         {
-            return std::make_unique<CUnregisteredComponent>(spec.GetContainer());
+            return std::make_unique<CUnregisteredComponent>(storageSpec.GetContainer());
         }
     };
     bdl_CComponentArchiver::Get().Register(kTcmp, &SOther::Create);
-    const bdl_CStorageSpec spec(0, 0, &document);
-    const auto made = bdl_CComponentArchiver::Get().Create(kTcmp, spec);
+    const bdl_CStorageSpec storageSpec(0, 0, &document);
+    const auto made = bdl_CComponentArchiver::Get().Create(kTcmp, storageSpec);
     EXPECT_EQ(made->GetArchiveID(), kTcmp);
     EXPECT_NE(made->GetContent(), nullptr);
     EXPECT_EQ(made->GetOwner(), &document);
     // An id nobody registered gives the placeholder.
-    EXPECT_NE(dynamic_cast<bdl_CUnrecognizedComponent*>(bdl_CComponentArchiver::Get().Create(qel_FourChar("none"), spec).get()),
+    EXPECT_NE(dynamic_cast<bdl_CUnrecognizedComponent*>(bdl_CComponentArchiver::Get().Create(qel_FourChar("none"), storageSpec).get()),
               nullptr);
 }
 
@@ -369,8 +369,8 @@ TEST_F(BdlComponentContainer, RevertReadsTheComponentAgainFromItsRecord)
     const Bytes saved = Save(document);
     c->Content()->value = 99;
     CByteReader reader(saved);
-    const bdl_CStorageSpec spec(1, bdl_CStorageSpec::kDocumentKind, &document);
-    document.RevertComponent(reader.Stream(), spec, c);
+    const bdl_CStorageSpec storageSpec(1, bdl_CStorageSpec::kDocumentKind, &document);
+    document.RevertComponent(reader.Stream(), storageSpec, c);
     EXPECT_EQ(c->Content()->value, 11);
 }
 

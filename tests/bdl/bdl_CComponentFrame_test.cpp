@@ -62,9 +62,9 @@ TEST_F(BdlComponentFrame, FramesStreamRoundTripsIntoAnotherDocument)
     doc.AddFrame(a, qel_CRect(10, 20, 110, 70));
     bdl_CComponentFrame* second = doc.AddFrame(b, qel_CRect(150, 30, 230, 70));
     second->CollapseSubviews();
-    const bdl_CStorageSpec spec(1, bdl_CStorageSpec::kDocumentKind);
+    const bdl_CStorageSpec storageSpec(1, bdl_CStorageSpec::kDocumentKind);
     const Bytes saved = WriteBytes([&](qel_CWriteStream& s) {
-        doc.document->WriteDocumentContent(s, spec);
+        doc.document->WriteDocumentContent(s, storageSpec);
         bdl_CStreamableFrames(doc.Page()).Write(s);
     });
 

@@ -114,9 +114,9 @@ TEST_F(BdlPictureComponent, PastedPictureShowsSavesAndReopens)
     EXPECT_EQ(Pixel(doc, 50, 40), 'r');
 
     // Save and reopen in another document and window.
-    const bdl_CStorageSpec spec(1, bdl_CStorageSpec::kDocumentKind);
+    const bdl_CStorageSpec storageSpec(1, bdl_CStorageSpec::kDocumentKind);
     const Bytes saved = WriteBytes([&](qel_CWriteStream& s) {
-        doc.document->WriteDocumentContent(s, spec);
+        doc.document->WriteDocumentContent(s, storageSpec);
         bdl_CStreamableFrames(doc.Page()).Write(s);
     });
     STestDocument other;

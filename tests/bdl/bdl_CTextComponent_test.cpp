@@ -222,9 +222,9 @@ TEST_F(BdlTextComponent, DocumentWithTextBoxCarriesItsFontAndReopensTheText)
 {
     bdl_CTextFrame* frame = NewTextBox();
     frame->GetContent()->SetText("Notes");
-    const bdl_CStorageSpec spec(1, bdl_CStorageSpec::kDocumentKind);
+    const bdl_CStorageSpec storageSpec(1, bdl_CStorageSpec::kDocumentKind);
     const Bytes saved = WriteBytes([&](qel_CWriteStream& s) {
-        doc.document->WriteDocumentContent(s, spec);
+        doc.document->WriteDocumentContent(s, storageSpec);
         bdl_CStreamableFrames(doc.Page()).Write(s);
     });
     // The font table holds the text box's font ("Arial") by the family installed for it.

@@ -26,7 +26,7 @@ void QuarloCommandLineInfo::SetDialogFolders() const
         return;
     const std::string path = QDir(mDialogFolder).absolutePath().toStdString();
     vl_CAppInfo& info = GetAppInfo();
-    // A folder spec needs its parent to exist; one that cannot be named is still kept as
+    // A folder storageSpec needs its parent to exist; one that cannot be named is still kept as
     // its path, which the dialogs then find missing.
     info.SetFolder(vl_CAppInfo::EFolder::kOpen, std::make_unique<qel_CDirectorySpec>(path));
     info.SetFolder(vl_CAppInfo::EFolder::kSave, std::make_unique<qel_CDirectorySpec>(path));

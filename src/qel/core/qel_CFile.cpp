@@ -228,15 +228,15 @@ void qel_CBaseFile::SetLength(int32_t length)
         SetPosition(length);
 }
 
-qel_CFile::qel_CFile(const qel_CFileSysObjSpec& spec, int32_t permission, int32_t denyMode)
-    : qel_CBaseFile(-1), mSpec(spec), mPermission(permission), mDenyMode(denyMode)
+qel_CFile::qel_CFile(const qel_CFileSysObjSpec& storageSpec, int32_t permission, int32_t denyMode)
+    : qel_CBaseFile(-1), mSpec(storageSpec), mPermission(permission), mDenyMode(denyMode)
 {
     Open(permission == kWritePermission ? O_TRUNC : 0);
 }
 
-qel_CFile::qel_CFile(const qel_CFileSysObjSpec& spec, const qel_SFileCreationInfo& info, int32_t permission,
+qel_CFile::qel_CFile(const qel_CFileSysObjSpec& storageSpec, const qel_SFileCreationInfo& info, int32_t permission,
                      int32_t denyMode)
-    : qel_CBaseFile(-1), mSpec(spec), mPermission(permission), mDenyMode(denyMode), mDeleteOnClose(info.deleteOnClose)
+    : qel_CBaseFile(-1), mSpec(storageSpec), mPermission(permission), mDenyMode(denyMode), mDeleteOnClose(info.deleteOnClose)
 {
     if (info.replaceExisting && RequestsWriting(permission))
         OpenReplacement();

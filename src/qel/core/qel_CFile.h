@@ -73,13 +73,13 @@ public:
 
     // Opens an existing file. Opened for writing only, it is emptied first, so that it
     // holds exactly what is written; opened for reading and writing, it is kept.
-    qel_CFile(const qel_CFileSysObjSpec& spec, int32_t permission, int32_t denyMode);
+    qel_CFile(const qel_CFileSysObjSpec& storageSpec, int32_t permission, int32_t denyMode);
     // Opens the file, creating it when it does not exist. Opened for writing, an existing
     // file is emptied first. With info.replaceExisting and write permission, the content
     // goes to a temporary file in the same folder instead, and the existing file stays as
     // it is until Commit renames the new one over it; a file destroyed without Commit
     // leaves the old file alone.
-    qel_CFile(const qel_CFileSysObjSpec& spec, const qel_SFileCreationInfo& info, int32_t permission,
+    qel_CFile(const qel_CFileSysObjSpec& storageSpec, const qel_SFileCreationInfo& info, int32_t permission,
               int32_t denyMode);
     // Closes the file; removes a temporary file that was not committed, and the file when
     // it was to be deleted on close. Failures here are dropped.

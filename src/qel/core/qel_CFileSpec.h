@@ -93,7 +93,7 @@ class qel_CFileSpec : public qel_CFileSysObjSpec {
 public:
     qel_CFileSpec() = default;
     explicit qel_CFileSpec(const std::filesystem::path& path) { SetFromPath(path); }
-    explicit qel_CFileSpec(const qel_CFileSysObjSpec& spec) : qel_CFileSysObjSpec(spec) {}
+    explicit qel_CFileSpec(const qel_CFileSysObjSpec& storageSpec) : qel_CFileSysObjSpec(storageSpec) {}
     // The file of that name in the directory; empty when the directory is not specified
     // or does not exist.
     qel_CFileSpec(const qel_CDirectorySpec& directory, const qel_CString& name);

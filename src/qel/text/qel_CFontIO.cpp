@@ -11,11 +11,11 @@ const qel_MStreamable::CClassNode& qel_CFontIO::ClassNode()
 namespace {
 qel_CTextEncodingIO EncodingOf(int32_t font)
 {
-    qel_STextEncodingSpec spec;
-    GetFontEncoding(static_cast<qel_FontFamily>(font), spec);
+    qel_STextEncodingSpec storageSpec;
+    GetFontEncoding(static_cast<qel_FontFamily>(font), storageSpec);
     qel_CTextEncodingIO io;
-    io.encoding = static_cast<int32_t>(spec.base);
-    io.variant = static_cast<int32_t>(spec.kind);
+    io.encoding = static_cast<int32_t>(storageSpec.base);
+    io.variant = static_cast<int32_t>(storageSpec.kind);
     return io;
 }
 

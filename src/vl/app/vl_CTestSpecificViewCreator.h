@@ -1,5 +1,5 @@
 // vl_CTestSpecificViewCreator and its registry: the views that show what is particular to
-// one kind of test (an analysis-of-variance table, a specification panel, a
+// one kind of test (an analysis-of-variance table, a settings panel, a
 // multiple-regression table), made by the test's class id.
 #pragma once
 

@@ -57,11 +57,11 @@ TEST_F(QelFileSpec, SettingResolvesTheParentAndKeepsTheLeaf)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        qel_CFileSpec spec;
-        spec.Set(row.parent, qel_CString(row.leaf));
-        EXPECT_EQ(spec.GetParent(), row.expectedParent);
-        EXPECT_EQ(spec.GetName(), row.expectedName);
-        EXPECT_EQ(spec.IsSpecified(), !row.expectedName.empty());
+        qel_CFileSpec storageSpec;
+        storageSpec.Set(row.parent, qel_CString(row.leaf));
+        EXPECT_EQ(storageSpec.GetParent(), row.expectedParent);
+        EXPECT_EQ(storageSpec.GetName(), row.expectedName);
+        EXPECT_EQ(storageSpec.IsSpecified(), !row.expectedName.empty());
     }
 }
 
@@ -136,9 +136,9 @@ TEST(QelFileSysObjSpec, Extensions)
     const fs::path temp = fs::temp_directory_path();
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        qel_CFileSpec spec;
-        spec.Set(temp, row.name);
-        EXPECT_EQ(spec.GetExtension(), row.extension);
+        qel_CFileSpec storageSpec;
+        storageSpec.Set(temp, row.name);
+        EXPECT_EQ(storageSpec.GetExtension(), row.extension);
     }
     qel_CFileSpec document;
     document.Set(temp, "a.qro");

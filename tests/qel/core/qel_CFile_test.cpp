@@ -122,27 +122,27 @@ TEST_F(QelFile, ExistingFileOpenedForWritingHoldsOnlyWhatIsWritten)
     };
     const SRow rows[] = {
         {"open for writing",
-         [](const qel_CFileSpec& spec) {
-             qel_CFile file(spec, qel_CFile::kWritePermission, qel_CFile::kDenyReadWrite);
+         [](const qel_CFileSpec& storageSpec) {
+             qel_CFile file(storageSpec, qel_CFile::kWritePermission, qel_CFile::kDenyReadWrite);
              file.Write("new", 3);
          },
          "new"},
         {"create over it, reading and writing",
-         [](const qel_CFileSpec& spec) {
-             qel_CFile file(spec, Creation(), qel_CFile::kReadWritePermission, qel_CFile::kDenyReadWrite);
+         [](const qel_CFileSpec& storageSpec) {
+             qel_CFile file(storageSpec, Creation(), qel_CFile::kReadWritePermission, qel_CFile::kDenyReadWrite);
              file.Write("new", 3);
          },
          "new"},
         {"replace it",
-         [](const qel_CFileSpec& spec) {
-             qel_CFile file(spec, Creation(true), qel_CFile::kWritePermission, qel_CFile::kDenyReadWrite);
+         [](const qel_CFileSpec& storageSpec) {
+             qel_CFile file(storageSpec, Creation(true), qel_CFile::kWritePermission, qel_CFile::kDenyReadWrite);
              file.Write("new", 3);
              file.Commit();
          },
          "new"},
         {"open for reading and writing",
-         [](const qel_CFileSpec& spec) {
-             qel_CFile file(spec, qel_CFile::kReadWritePermission, qel_CFile::kDenyReadWrite);
+         [](const qel_CFileSpec& storageSpec) {
+             qel_CFile file(storageSpec, qel_CFile::kReadWritePermission, qel_CFile::kDenyReadWrite);
              file.Write("new", 3);
          },
          "new content of old"},
