@@ -7,6 +7,15 @@
 #include "qel_CPlatformPicture.h"
 #include "qel_Exceptions.h"
 #include "qel_UPictureFormat.h"
+#include "qel_CDequeSink.h"
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "qel_UPackedDIB.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
 
 #include <string>
 
@@ -72,30 +81,20 @@ uint32_t Rgb(const qel_CColor& c)
 
 [[noreturn]] void Refuse(const std::string& what) { throw qel_XFormatError("BMP image record: " + what); }
 
-}  // namespace
-
-namespace bdl_UBitmapRecord {
-
-std::vector<uint8_t> EncodeBitmap(const qel_COffscreenBitmap& bitmap)
-{
-    const qel_CGraphicsPort& port = bitmap.GetPort();
-    const qel_SPixelRect bounds = port.GetBounds();
-    return Encode(port.GetPixelWidth(), port.GetPixelHeight(),
-                  [&](int32_t h, int32_t v) { return Rgb(port.GetPixel(bounds.left + h, bounds.top + v)); });
-}
-
-std::vector<uint8_t> EncodePicture(const qel_CPicture& picture)
+// The picture drawn at its own size on white; none when it has no pixels or cannot be
+// drawn by this build.
+std::optional<qel_SDIBImage> PicturePixels(const qel_CPicture& picture)
 {
     if (!picture.HasPicture())
-        return {};
+        return std::nullopt;
     const std::optional<qel_SPictureContents> contents = qel_UPictureFormat::Decode(picture.GetHandle()->GetBytes());
     if (!contents)
-        return {};
+        return std::nullopt;
     const qel_SPixelRect frame = contents->frame;
     const int64_t width = int64_t{frame.right} - frame.left;
     const int64_t height = int64_t{frame.bottom} - frame.top;
-    if (width <= 0 || height <= 0 || width * height > kMaxPixels)
-        return {};
+    if (width <= 0 || height <= 0 || width * height > bdl_UBitmapRecord::kMaxPixels)
+        return std::nullopt;
     std::vector<uint32_t> pixels(static_cast<size_t>(width * height), 0x00FFFFFF);
     for (const qel_SPictureBits& bits : contents->bits) {
         // Each block's source rectangle goes to its destination, one to one.
@@ -119,8 +118,73 @@ std::vector<uint8_t> EncodePicture(const qel_CPicture& picture)
             }
         }
     }
-    return Encode(static_cast<int32_t>(width), static_cast<int32_t>(height),
-                  [&](int32_t h, int32_t v) { return pixels[static_cast<size_t>(int64_t{v} * width + h)]; });
+    return qel_SDIBImage{static_cast<int32_t>(width), static_cast<int32_t>(height), std::move(pixels)};
+}
+
+// Records are read a block at a time, so that a stream that cannot tell its length
+// (and so cannot check a count) costs no more memory than the bytes really there.
+constexpr int32_t kReadBlock = 1 << 16;
+
+std::vector<uint8_t> ReadBody(qel_CReadStream& stream, int32_t n, const char* what)
+{
+    std::vector<uint8_t> bytes;
+    try {
+        for (int32_t done = 0; done < n;) {
+            const int32_t block = std::min(kReadBlock, n - done);
+            bytes.resize(static_cast<size_t>(done) + static_cast<size_t>(block));
+            stream.ReadBytes(bytes.data() + done, block);
+            done += block;
+        }
+    } catch (const std::bad_alloc&) {
+        throw qel_XMemoryError(std::string("no memory for a ") + what + " of " + std::to_string(n) + " bytes");
+    }
+    return bytes;
+}
+
+int32_t CheckedSize(uint64_t size, const char* what)
+{
+    if (size > static_cast<uint64_t>(INT32_MAX))
+        throw qel_XFormatError(std::string(what) + " of " + std::to_string(size) + " bytes is too large to store");
+    return static_cast<int32_t>(size);
+}
+
+qel_SDIBImage BitmapPixels(const qel_COffscreenBitmap& bitmap)
+{
+    const qel_CGraphicsPort& port = bitmap.GetPort();
+    const qel_SPixelRect bounds = port.GetBounds();
+    qel_SDIBImage image{port.GetPixelWidth(), port.GetPixelHeight(), {}};
+    image.pixels.reserve(static_cast<size_t>(image.width) * static_cast<size_t>(std::max(image.height, 0)));
+    for (int32_t v = 0; v < image.height; ++v)
+        for (int32_t h = 0; h < image.width; ++h)
+            image.pixels.push_back(Rgb(port.GetPixel(bounds.left + h, bounds.top + v)));
+    return image;
+}
+
+std::vector<uint8_t> Pack(const qel_SDIBImage& image, int32_t bitCount)
+{
+    return qel_UPackedDIB::MakePackedDIB({image.width, image.height, image.pixels.data(), image.width}, bitCount);
+}
+
+}  // namespace
+
+namespace bdl_UBitmapRecord {
+
+std::vector<uint8_t> EncodeBitmap(const qel_COffscreenBitmap& bitmap)
+{
+    const qel_CGraphicsPort& port = bitmap.GetPort();
+    const qel_SPixelRect bounds = port.GetBounds();
+    return Encode(port.GetPixelWidth(), port.GetPixelHeight(),
+                  [&](int32_t h, int32_t v) { return Rgb(port.GetPixel(bounds.left + h, bounds.top + v)); });
+}
+
+std::vector<uint8_t> EncodePicture(const qel_CPicture& picture)
+{
+    const std::optional<qel_SDIBImage> image = PicturePixels(picture);
+    if (!image)
+        return {};
+    return Encode(image->width, image->height, [&](int32_t h, int32_t v) {
+        return image->pixels[static_cast<size_t>(int64_t{v} * image->width + h)];
+    });
 }
 
 std::unique_ptr<qel_COffscreenBitmap> DecodeBitmap(std::span<const uint8_t> bytes)
@@ -179,6 +243,150 @@ std::unique_ptr<qel_COffscreenBitmap> DecodeBitmap(std::span<const uint8_t> byte
         }
     }
     return bitmap;
+}
+
+void WriteDIBRecord(qel_CWriteStream& stream, std::span<const uint8_t> packedDIB)
+{
+    const uint32_t n = qel_UPackedDIB::GetPackedDIBSize(packedDIB);
+    const int32_t size = CheckedSize(uint64_t{n} + 12, "DIB record");
+    stream.WriteUInt32(kDIBRecordType);
+    stream.WriteUInt32(kDIBRecordVersion);
+    stream.WriteInt32(size - 12);
+    stream.WriteBytes(packedDIB.data(), size - 12);
+}
+
+uint32_t GetDIBRecordSize(std::span<const uint8_t> packedDIB)
+{
+    return static_cast<uint32_t>(CheckedSize(uint64_t{qel_UPackedDIB::GetPackedDIBSize(packedDIB)} + 12, "DIB record"));
+}
+
+std::vector<uint8_t> ReadDIBRecord(qel_CReadStream& stream)
+{
+    const uint32_t type = stream.ReadUInt32();
+    const uint32_t version = stream.ReadUInt32();
+    const int32_t n = stream.ReadInt32();
+    stream.CheckCount(n, 1, "DIB record");
+    if (type != kDIBRecordType || version > kDIBRecordVersion || n == 0) {
+        stream.SkipBytes(n);
+        return {};
+    }
+    return ReadBody(stream, n, "DIB record");
+}
+
+std::vector<uint8_t> MakeDIBRecordBytes(std::span<const uint8_t> packedDIB)
+{
+    std::vector<uint8_t> record(GetDIBRecordSize(packedDIB), 0);
+    qel_CMemorySink sink(record.data(), static_cast<int32_t>(record.size()), 0);
+    qel_CWriteStream out(sink, true); // big-endian, as documents are
+    WriteDIBRecord(out, packedDIB);
+    return record;
+}
+
+std::vector<uint8_t> ReadRecordBytes(qel_CReadStream& stream)
+{
+    const uint32_t type = stream.ReadUInt32();
+    const uint32_t version = stream.ReadUInt32();
+    const int32_t n = stream.ReadInt32();
+    stream.CheckCount(n, 1, "record");
+    if (n > INT32_MAX - 12)
+        throw qel_XFormatError("record of " + std::to_string(n) + " bytes is too large to hold");
+    std::vector<uint8_t> body = ReadBody(stream, n, "record");
+    std::vector<uint8_t> record(12, 0);
+    qel_CMemorySink sink(record.data(), 12, 0);
+    qel_CWriteStream out(sink, stream.SwapsBytes());
+    out.WriteUInt32(type);
+    out.WriteUInt32(version);
+    out.WriteInt32(n);
+    record.insert(record.end(), body.begin(), body.end());
+    return record;
+}
+
+void WriteRecordBytes(qel_CWriteStream& stream, std::span<const uint8_t> record)
+{
+    stream.WriteBytes(record.data(), CheckedSize(record.size(), "record"));
+}
+
+std::vector<uint8_t> MakePackedDIB(const qel_COffscreenBitmap& bitmap, int32_t bitCount)
+{
+    return Pack(BitmapPixels(bitmap), bitCount);
+}
+
+std::unique_ptr<qel_COffscreenBitmap> DecodePackedDIB(std::span<const uint8_t> packedDIB)
+{
+    const qel_SDIBImage image = qel_UPackedDIB::DecodePackedDIB(packedDIB);
+    auto bitmap = std::make_unique<qel_COffscreenBitmap>(qel_CRect(0, 0, image.width, image.height), 32);
+    qel_CGraphicsPort& port = bitmap->GetPort();
+    const qel_SPixelRect bounds = port.GetBounds();
+    for (int32_t v = 0; v < image.height; ++v) {
+        for (int32_t h = 0; h < image.width; ++h) {
+            const uint32_t rgb = image.pixels[static_cast<size_t>(v) * static_cast<size_t>(image.width) + static_cast<size_t>(h)];
+            port.SetPixel(bounds.left + h, bounds.top + v,
+                          qel_CColor::From8Bit(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                               static_cast<uint8_t>(rgb)));
+        }
+    }
+    return bitmap;
+}
+
+void WriteIconRecord(qel_CWriteStream& stream, const qel_COffscreenBitmap& icon)
+{
+    WriteDIBRecord(stream, MakePackedDIB(icon, 32));
+}
+
+std::unique_ptr<qel_COffscreenBitmap> ReadIconRecord(qel_CReadStream& stream)
+{
+    const std::vector<uint8_t> packed = ReadDIBRecord(stream);
+    if (packed.empty())
+        return nullptr;
+    return DecodePackedDIB(packed);
+}
+
+void WriteBackgroundBlock(qel_CWriteStream& stream, const qel_CPicture* picture, const qel_COffscreenBitmap* bitmap)
+{
+    // The record is made first, so that the length before it is the length of what
+    // follows, whatever the record's colour table and rows came to.
+    std::vector<uint8_t> packed;
+    if (picture != nullptr && picture->HasPicture()) {
+        const std::optional<qel_SDIBImage> image = PicturePixels(*picture);
+        if (!image)
+            throw qel_XFormatError("graph background: the picture has no pixels to store");
+        packed = Pack(*image, 8);
+    } else if (bitmap != nullptr) {
+        packed = MakePackedDIB(*bitmap, bitmap->GetPort().GetDepth() == 1 ? 1 : 32);
+    } else {
+        throw qel_XFormatError("graph background: neither a picture nor a bitmap to store");
+    }
+    qel_CDequeSink record;
+    qel_CWriteStream out(record, stream.SwapsBytes());
+    WriteDIBRecord(out, packed);
+    stream.WriteUInt32(kBitmapBlockType);
+    stream.WriteInt32(record.GetLength());
+    stream.WriteBytes(record.GetBytes().data(), record.GetLength());
+}
+
+std::vector<uint8_t> ReadBackgroundBlock(qel_CReadStream& stream)
+{
+    const uint32_t type = stream.ReadUInt32();
+    if (type != kBitmapBlockType)
+        throw qel_XFormatError("graph background: code " + std::to_string(type) + " where 'BMP ' was expected");
+    const int32_t length = stream.ReadInt32();
+    stream.CheckCount(length, 1, "graph background");
+    if (length < 12)
+        throw qel_XFormatError("graph background: a block of " + std::to_string(length) +
+                               " bytes cannot hold a DIB record");
+    const uint32_t recordType = stream.ReadUInt32();
+    const uint32_t version = stream.ReadUInt32();
+    const int32_t n = stream.ReadInt32();
+    if (n < 0 || n > length - 12)
+        throw qel_XFormatError("graph background: a DIB record of " + std::to_string(n) + " bytes in a block of " +
+                               std::to_string(length));
+    std::vector<uint8_t> packed;
+    if (recordType == kDIBRecordType && version <= kDIBRecordVersion && n > 0)
+        packed = ReadBody(stream, n, "graph background");
+    else
+        stream.SkipBytes(n);
+    stream.SkipBytes(length - 12 - n);
+    return packed;
 }
 
 }  // namespace bdl_UBitmapRecord

@@ -1,5 +1,7 @@
-// bdl_UBitmapRecord: the BMP bytes of the 'BMP ' image record that picture contents keep
-// for readers that cannot draw platform pictures.
+// bdl_UBitmapRecord: the bitmap records that streams hold: the BMP bytes of the 'BMP '
+// image record that picture contents keep for readers that cannot draw platform pictures,
+// the ' DIB' record of a packed device-independent bitmap (case icons, a graph's
+// background) and the 'BMP ' block that wraps a graph background's ' DIB' record.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +11,69 @@
 
 class qel_COffscreenBitmap;
 class qel_CPicture;
+class qel_CReadStream;
+class qel_CWriteStream;
 
+// ' DIB' record, in the stream's byte order: the code ' DIB', version 2, the byte count n,
+// then n bytes of a packed DIB (qel_UPackedDIB, little-endian inside). An icon record is a
+// ' DIB' record of 32 bits a pixel. The 'BMP ' block: 'BMP ', the length L of what follows,
+// then one ' DIB' record of L bytes.
+//
+// Readers check each count against the bytes left before they allocate (qel_XFormatError
+// naming the record and the position) and throw qel_XUnderflowError when a stream that
+// cannot tell its length ends early. Main thread for what makes or decodes bitmaps (the
+// port factory's thread); the byte functions on any thread.
 namespace bdl_UBitmapRecord {
+
+inline constexpr uint32_t kDIBRecordType = 0x20444942; // ' DIB'
+inline constexpr uint32_t kDIBRecordVersion = 2;
+inline constexpr uint32_t kBitmapBlockType = 0x424D5020; // 'BMP '
+
+// Writes the ' DIB' record of a packed DIB: n is its GetPackedDIBSize, and only those n
+// bytes are written. An empty block writes a record of no bytes. Throws what
+// qel_UPackedDIB::GetPackedDIBSize throws before anything is written.
+void WriteDIBRecord(qel_CWriteStream& stream, std::span<const uint8_t> packedDIB);
+// The record's bytes: 12 + n.
+uint32_t GetDIBRecordSize(std::span<const uint8_t> packedDIB);
+// Reads a ' DIB' record: the packed DIB's bytes as stored (not checked: decoding does
+// that), or none when the record has another code, a version above 2 or no bytes; the
+// bytes of a skipped record are passed over, so the stream stays after it. Throws
+// qel_XMemoryError when the bytes cannot be held.
+std::vector<uint8_t> ReadDIBRecord(qel_CReadStream& stream);
+
+// The whole ' DIB' record of a packed DIB as bytes, in the byte order of documents
+// (big-endian), for where a record travels without a stream.
+std::vector<uint8_t> MakeDIBRecordBytes(std::span<const uint8_t> packedDIB);
+// Reads any record of the three-word form (code, version, byte count, bytes) whole, its
+// header words in the stream's byte order, whatever its code: written back with
+// WriteRecordBytes it is the same record byte for byte.
+std::vector<uint8_t> ReadRecordBytes(qel_CReadStream& stream);
+// Writes record bytes as they are.
+void WriteRecordBytes(qel_CWriteStream& stream, std::span<const uint8_t> record);
+
+// The bitmap's pixels as a packed DIB of bitCount 1, 4, 8, 24 or 32 (bottom-up).
+std::vector<uint8_t> MakePackedDIB(const qel_COffscreenBitmap& bitmap, int32_t bitCount);
+// A new 32-bit bitmap (0, 0, width, height) of a packed DIB's pixels. Throws what
+// qel_UPackedDIB::DecodePackedDIB throws.
+std::unique_ptr<qel_COffscreenBitmap> DecodePackedDIB(std::span<const uint8_t> packedDIB);
+
+// An icon as a ' DIB' record of 32 bits a pixel.
+void WriteIconRecord(qel_CWriteStream& stream, const qel_COffscreenBitmap& icon);
+// Reads an icon record: the icon, or null for a record skipped as ReadDIBRecord skips it.
+// Throws qel_XFormatError for a record whose bitmap is bad (the stream is after the
+// record then).
+std::unique_ptr<qel_COffscreenBitmap> ReadIconRecord(qel_CReadStream& stream);
+
+// A graph background as a 'BMP ' block: the picture drawn on white at 8 bits a pixel when
+// there is one, else the bitmap at the depth of its port (1 bit for a black-and-white
+// one, else 32). The
+// length L written is the length of the record that follows it, made before the length
+// is written. Throws qel_XFormatError when there is neither or the image has no pixels.
+void WriteBackgroundBlock(qel_CWriteStream& stream, const qel_CPicture* picture, const qel_COffscreenBitmap* bitmap);
+// Reads a 'BMP ' block: the packed DIB of its ' DIB' record, or none when the record is
+// skipped; the stream ends after L bytes, whatever the record inside took. Throws
+// qel_XFormatError for a code other than 'BMP ' or a record longer than L.
+std::vector<uint8_t> ReadBackgroundBlock(qel_CReadStream& stream);
 
 // The widest and highest image read, and the most pixels.
 inline constexpr int32_t kMaxExtent = 16384;

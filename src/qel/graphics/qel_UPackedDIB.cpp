@@ -287,10 +287,10 @@ std::vector<uint8_t> MakePackedDIB(const qel_SDIBPixelsView& view, int32_t bitCo
 
 qel_SDIBImage DecodePackedDIB(std::span<const uint8_t> block)
 {
-    const uint32_t size = GetPackedDIBSize(block);
-    if (size == 0)
-        Refuse("no bytes");
     const SHeader h = ReadHeader(block);
+    // A reader of stored bytes: a short block is bad structure, not a platform failure.
+    if (h.size > block.size())
+        Refuse("its header needs " + std::to_string(h.size) + " bytes, the block has " + std::to_string(block.size()));
     if (h.compression != 0)
         Refuse("compression " + std::to_string(h.compression));
     if (h.bits == 16)

@@ -61,9 +61,10 @@ uint32_t GetPackedDIBSize(std::span<const uint8_t> block);
 std::vector<uint8_t> MakePackedDIB(const qel_SDIBPixelsView& pixels, int32_t bitCount, bool topDown = false);
 
 // Unpacks an uncompressed block of 1, 4, 8, 24 or 32 bits (bottom-up or top-down).
-// Everything is checked before anything is allocated (GetPackedDIBSize and a
-// compression of 0); an index past the colour table reads as black. Throws what
-// GetPackedDIBSize throws, and qel_XFormatError for compression or a depth of 16.
+// Everything is checked before anything is allocated (the header as GetPackedDIBSize
+// checks it, the block's length and a compression of 0); an index past the colour table
+// reads as black. Throws qel_XFormatError for all of these (a block shorter than its
+// header says included), for a depth of 16 bits and for more than kMaxPixels pixels.
 qel_SDIBImage DecodePackedDIB(std::span<const uint8_t> block);
 
 } // namespace qel_UPackedDIB

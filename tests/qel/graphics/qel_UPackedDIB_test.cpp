@@ -264,10 +264,10 @@ TEST(QelPackedDIB, BlockCutAtEveryLengthIsRefused)
         const std::vector<uint8_t> block = qel_UPackedDIB::MakePackedDIB(pixels.View(), bits);
         for (size_t n = 1; n < block.size(); ++n) {
             const std::vector<uint8_t> cut(block.begin(), block.begin() + static_cast<ptrdiff_t>(n));
-            if (n < 40)
-                EXPECT_THROW(qel_UPackedDIB::DecodePackedDIB(cut), qel_XFormatError);
-            else
-                EXPECT_THROW(qel_UPackedDIB::DecodePackedDIB(cut), qel_XPlatformError);
+            const std::string message = n < 40 ? std::to_string(n) + " bytes are too few for the 40-byte header"
+                                               : "its header needs " + std::to_string(block.size()) +
+                                                     " bytes, the block has " + std::to_string(n);
+            QEL_EXPECT_THROW_MSG(qel_UPackedDIB::DecodePackedDIB(cut), qel_XFormatError, "packed bitmap: " + message);
         }
     }
 }
