@@ -193,8 +193,8 @@ void WritePicture(const qel_CPicture& picture, qel_CWriteStream& stream)
         return;
     }
     const int32_t size = qel_UImageServices::GetHandleSizeChecked(handle);
-    stream.WriteUInt32(kPictureRecordType);
-    stream.WriteInt32(2);
+    stream.WriteUInt32(handle->GetKind());
+    stream.WriteUInt32(handle->GetVersion());
     stream.WriteInt32(size);
     stream.WriteBytes(handle->GetBytes().data(), size);
 }
@@ -215,7 +215,9 @@ void ReadPicture(qel_SPictureReadTarget& target, qel_CReadStream& stream)
     target.version = stream.ReadUInt32();
     const int32_t length = stream.ReadInt32();
     stream.CheckCount(length, 1, "picture bytes");
-    if (target.type != kPictureRecordType || target.version > 2 || length == 0) {
+    const bool known = (target.type == kPictureRecordType && target.version <= 2) ||
+                       (target.type == kMetafileRecordType && target.version <= kMetafileRecordVersion);
+    if (!known || length == 0) {
         stream.SkipBytes(length);
         return;
     }
@@ -231,5 +233,5 @@ void ReadPicture(qel_SPictureReadTarget& target, qel_CReadStream& stream)
         throw qel_XMemoryError("no memory for a picture of " + std::to_string(length) + " bytes");
     }
     // The holder owns what it read: its last holder disposes of it.
-    *target.picture = qel_CPicture(new qel_CPlatformPicture(std::move(bytes)), true);
+    *target.picture = qel_CPicture(new qel_CPlatformPicture(std::move(bytes), target.type, target.version), true);
 }

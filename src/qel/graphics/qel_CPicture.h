@@ -73,11 +73,15 @@ bool IsKept(const qel_CPlatformPicture* picture);
 
 // The four-character type of the streamed picture record.
 inline constexpr uint32_t kPictureRecordType = 0x50494354; // 'PICT'
+// The type and newest version of the records that hold an enhanced metafile.
+inline constexpr uint32_t kMetafileRecordType = 0x20454D46; // ' EMF'
+inline constexpr uint32_t kMetafileRecordVersion = 0x00010000;
 
-// The streamed picture record: type 'PICT', version 2, the 32-bit number of bytes, then
-// the picture's bytes unchanged (three zero integers without a picture). Throws
-// qel_XPlatformError when the picture is too large for the record, and what the stream
-// throws.
+// The streamed picture record: the picture's stored type ('PICT', or ' EMF' for a
+// metafile read from a document), its version (2 for 'PICT'), the 32-bit number of
+// bytes, then the picture's bytes unchanged; a holder without a picture writes three
+// zero integers, 12 zero bytes. Throws qel_XPlatformError when the picture is too large
+// for the record, and what the stream throws.
 void WritePicture(const qel_CPicture& picture, qel_CWriteStream& stream);
 // 12 + the number of the picture's bytes (12 without a picture).
 int32_t GetPictureStreamedSize(const qel_CPicture& picture);
@@ -90,9 +94,10 @@ struct qel_SPictureReadTarget {
     uint32_t version = 0;
 };
 
-// Reads a streamed picture record into target.picture, which is emptied first. A record
-// whose type is not 'PICT', whose version is above 2 or whose length is 0 is skipped and
-// leaves it empty. The bytes are kept as they are, whether or not this build can draw
+// Reads a streamed picture record into target.picture, which is emptied first. Only
+// 'PICT' up to version 2 and ' EMF' up to kMetafileRecordVersion are read; a record of
+// another type or a newer version, or of length 0, is skipped (the stream is after it)
+// and leaves the holder empty. The bytes are kept as they are, whether or not this build can draw
 // them, and the holder owns them. Throws qel_XFormatError when the length is negative or
 // longer than the bytes left (before anything is allocated), qel_XMemoryError when the
 // bytes cannot be held, qel_XUnderflowError when the stream ends early; the holder is

@@ -1,6 +1,7 @@
 #include "qel_CPlatformPicture.h"
 
 #include "qel_CGraphicsPort.h"
+#include "qel_CPicture.h"
 #include "qel_COffscreenBitmap.h"
 #include "qel_StandardColors.h"
 
@@ -55,17 +56,44 @@ void DrawPlaceholder(qel_CGraphicsPort& port, const qel_SPixelRect& destination)
     state = saved;
 }
 
+// The bounds of an enhanced metafile from its header record: type 1, then the record's
+// size, then the bounds as four little-endian 32-bit values (left, top, right, bottom,
+// in device units), taken as 16-bit values as every frame is; all 0 when the bytes hold
+// no such header.
+qel_SPixelRect MetafileBounds(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() < 24)
+        return {};
+    auto get32 = [&](size_t at) {
+        return static_cast<int32_t>(bytes[at] | (uint32_t{bytes[at + 1]} << 8) | (uint32_t{bytes[at + 2]} << 16) |
+                                    (uint32_t{bytes[at + 3]} << 24));
+    };
+    if (get32(0) != 1)
+        return {};
+    return qel_SPixelRect{Clamp16(get32(12)), Clamp16(get32(8)), Clamp16(get32(20)), Clamp16(get32(16))};
+}
+
 } // namespace
 
 qel_CPlatformPicture::qel_CPlatformPicture(std::vector<uint8_t> bytes)
-    : mBytes(std::move(bytes)), mBounds(qel_UPictureFormat::ReadFrame(mBytes).value_or(qel_SPixelRect{})),
-      mContents(qel_UPictureFormat::Decode(mBytes))
+    : qel_CPlatformPicture(std::move(bytes), kPictureRecordType, 2)
 {
+}
+
+qel_CPlatformPicture::qel_CPlatformPicture(std::vector<uint8_t> bytes, uint32_t kind, uint32_t version)
+    : mBytes(std::move(bytes)), mKind(kind), mVersion(version)
+{
+    if (kind == kMetafileRecordType) {
+        mBounds = MetafileBounds(mBytes);
+        return;
+    }
+    mBounds = qel_UPictureFormat::ReadFrame(mBytes).value_or(qel_SPixelRect{});
+    mContents = qel_UPictureFormat::Decode(mBytes);
 }
 
 qel_CPlatformPicture::qel_CPlatformPicture(std::unique_ptr<qel_COffscreenBitmap> recording,
                                            const qel_SPixelRect& frame)
-    : mBounds(frame), mRecording(std::move(recording))
+    : mKind(kPictureRecordType), mVersion(2), mBounds(frame), mRecording(std::move(recording))
 {
 }
 

@@ -21,8 +21,14 @@ class qel_COffscreenBitmap;
 // holders' registry (qel_CPicture). Main thread only.
 class qel_CPlatformPicture {
 public:
-    // Takes the bytes; never fails for bytes that cannot be decoded.
+    // Takes the bytes of a picture of the stored kind 'PICT' (version 2); never fails for
+    // bytes that cannot be decoded.
     explicit qel_CPlatformPicture(std::vector<uint8_t> bytes);
+    // Takes the bytes of a picture of a stored kind (kPictureRecordType, or
+    // kMetafileRecordType for the enhanced metafiles of another build, which are never
+    // drawn here: their frame is the bounds their header gives, else all 0) and the
+    // version it was stored with; both are written back with the bytes.
+    qel_CPlatformPicture(std::vector<uint8_t> bytes, uint32_t kind, uint32_t version);
     qel_CPlatformPicture(const qel_CPlatformPicture&) = delete;
     qel_CPlatformPicture& operator=(const qel_CPlatformPicture&) = delete;
     ~qel_CPlatformPicture();
@@ -38,6 +44,10 @@ public:
     // nothing when not recording.
     void FinishRecording();
 
+    // The kind and version the picture is stored with ('PICT' and 2 for what this build
+    // records).
+    uint32_t GetKind() const { return mKind; }
+    uint32_t GetVersion() const { return mVersion; }
     // The picture's bytes; empty while recording.
     const std::vector<uint8_t>& GetBytes() const { return mBytes; }
     // The picture frame: the recording frame, else the frame the bytes give (all 0 when
@@ -58,6 +68,8 @@ private:
     void MakeSurfaces() const;
 
     std::vector<uint8_t> mBytes;
+    uint32_t mKind;
+    uint32_t mVersion;
     qel_SPixelRect mBounds;
     // The blocks' pixels move into one surface each on the first drawing.
     mutable std::optional<qel_SPictureContents> mContents;

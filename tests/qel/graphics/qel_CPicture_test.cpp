@@ -146,6 +146,42 @@ TEST(QelPicture, ForeignPictureRoundTripsByteForByte)
     }
 }
 
+// An enhanced metafile stored by another build is kept as its bytes, framed by its
+// header's bounds, never drawn, and written back as the same record in either byte order.
+TEST(QelPicture, MetafileRecordRoundTripsAsItsBytes)
+{
+    // Header record: type 1, size 108, bounds (left 3, top 4, right 40, bottom 30) as
+    // little-endian 32-bit values; the rest of the bytes do not matter here.
+    std::vector<uint8_t> bytes = {1, 0, 0, 0, 108, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 40, 0, 0, 0, 30, 0, 0, 0};
+    bytes.resize(108, 0x5A);
+    for (const bool swap : {true, false}) {
+        SCOPED_TRACE(swap ? "big-endian" : "little-endian");
+        qel_CDequeSink sink;
+        qel_CWriteStream out(sink, swap);
+        out.WriteUInt32(kMetafileRecordType);
+        out.WriteUInt32(kMetafileRecordVersion);
+        out.WriteInt32(static_cast<int32_t>(bytes.size()));
+        out.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+        out.WriteInt32(0x12345678);
+        const std::vector<uint8_t> record(sink.GetBytes().begin(), sink.GetBytes().end() - 4);
+        sink.SetPosition(0);
+        qel_CReadStream in(sink, swap);
+        qel_CPicture read;
+        qel_SPictureReadTarget target{&read};
+        ReadPicture(target, in);
+        EXPECT_EQ(in.ReadInt32(), 0x12345678);
+        ASSERT_TRUE(read.HasPicture());
+        EXPECT_EQ(read.GetHandle()->GetKind(), kMetafileRecordType);
+        EXPECT_FALSE(read.GetHandle()->CanDraw());
+        EXPECT_EQ(read.GetHandle()->GetBounds(), (qel_SPixelRect{4, 3, 30, 40}));
+        EXPECT_EQ(SerializePicture(read, swap), record);
+        EXPECT_EQ(GetPictureStreamedSize(read), static_cast<int32_t>(record.size()));
+    }
+    // Bytes without a metafile header give an empty frame.
+    const qel_CPlatformPicture headless(std::vector<uint8_t>(30, 2), kMetafileRecordType, kMetafileRecordVersion);
+    EXPECT_EQ(headless.GetBounds(), qel_SPixelRect{});
+}
+
 TEST(QelPicture, EmptyPictureWritesThreeZeros)
 {
     const qel_CPicture empty;
@@ -168,6 +204,8 @@ TEST(QelPicture, SkipsRecordsItDoesNotRead)
         {"other type", 0x424D5020, 2, 7}, // 'BMP '
         {"no bytes", kPictureRecordType, 2, 0},
         {"no picture", 0, 0, 0},
+        {"metafile of a newer version", kMetafileRecordType, 0x00010001, 6},
+        {"metafile without bytes", kMetafileRecordType, 0x00010000, 0},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
