@@ -5,6 +5,7 @@
 #include "qel_CPicture.h"
 #include "qel_CPictureCanvas.h"
 #include "qel_Exceptions.h"
+#include "qel_UPackedDIB.h"
 #include "qel_qt_CImagePort.h"
 
 #include <QBuffer>
@@ -204,4 +205,29 @@ QImage qel_qt_UImageServices::DecodeDIB(std::span<const uint8_t> bytes)
     file.append(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     return DecodeBMP(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(file.constData()),
                                               static_cast<size_t>(file.size())));
+}
+
+std::vector<uint8_t> qel_qt_UImageServices::EncodeDIB(const QImage& image, int32_t bitCount, bool topDown)
+{
+    if (image.isNull())
+        Refuse("no image to encode");
+    QImage opaque;
+    if (image.hasAlphaChannel()) {
+        opaque = QImage(image.size(), QImage::Format_RGB32);
+        if (opaque.isNull())
+            throw qel_XMemoryError("no memory for an image of " + std::to_string(image.width()) + " x " +
+                                   std::to_string(image.height()) + " pixels");
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+    } else {
+        // Shares the pixels of an image that is 32 bits already.
+        opaque = image.convertToFormat(QImage::Format_RGB32);
+        if (opaque.isNull())
+            throw qel_XMemoryError("no memory for an image of " + std::to_string(image.width()) + " x " +
+                                   std::to_string(image.height()) + " pixels");
+    }
+    const qel_SDIBPixelsView view{opaque.width(), opaque.height(), reinterpret_cast<const uint32_t*>(opaque.constBits()),
+                                  static_cast<ptrdiff_t>(opaque.bytesPerLine() / 4)};
+    return qel_UPackedDIB::MakePackedDIB(view, bitCount, topDown);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class qel_CPicture;
 
@@ -34,5 +35,11 @@ QImage DecodeBMP(std::span<const uint8_t> bytes);
 // Reads a device-independent bitmap: a BMP file without its 14-byte file header (the
 // information header, the palette or colour masks, the rows). Same checks and errors.
 QImage DecodeDIB(std::span<const uint8_t> bytes);
+// The image as a packed device-independent bitmap, the form the DIB records of documents
+// hold (qel_UPackedDIB::MakePackedDIB): 1, 4, 8, 24 or 32 bits a pixel, bottom-up or
+// top-down. An image with an alpha channel is laid over white first. Throws
+// qel_XFormatError for a null image, another bit count or a size beyond the limits of
+// qel_UPackedDIB, and qel_XMemoryError when the image cannot be converted.
+std::vector<uint8_t> EncodeDIB(const QImage& image, int32_t bitCount, bool topDown = false);
 
 } // namespace qel_qt_UImageServices

@@ -8,6 +8,7 @@
 #include "qel_StandardColors.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "qel_ExpectThrow.h"
+#include "qel_UPackedDIB.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,19 @@ bool SameRgb(const QImage& a, const QImage& b)
         }
     }
     return true;
+}
+
+// A 7 x 5 image of the format whose pixel (x, y) is one of four colours.
+QImage FourColours(QImage::Format format)
+{
+    QImage rgb(7, 5, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(200, 30, 60), qRgb(10, 120, 250)};
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) {
+            rgb.setPixel(x, y, colours[(x * 3 + y) % 4]);
+        }
+    }
+    return rgb.convertToFormat(format);
 }
 
 std::span<const uint8_t> Span(const QByteArray& bytes)
@@ -158,4 +172,53 @@ TEST_F(QelqtImageServices, RefusesBadBmpHeaders)
     }
     QEL_EXPECT_THROW_MSG(qel_qt_UImageServices::DecodeDIB(std::vector<uint8_t>{1, 2}), qel_XFormatError,
                          "BMP image: no information header");
+}
+
+// Images of the formats Qt hands us become packed DIBs that read back pixel for pixel at
+// every depth that holds their colours, in both row orders (the 7-pixel rows need
+// padding at every depth).
+TEST_F(QelqtImageServices, PackedDibRoundTripsImagesOfEveryFormat)
+{
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888,
+                                      QImage::Format_Indexed8, QImage::Format_RGB16};
+    for (const QImage::Format format : formats) {
+        const QImage image = FourColours(format);
+        for (const int32_t bits : {4, 8, 24, 32}) {
+            for (const bool topDown : {false, true}) {
+                SCOPED_TRACE("format " + std::to_string(format) + ", " + std::to_string(bits) + " bits" +
+                             (topDown ? ", top-down" : ""));
+                const std::vector<uint8_t> dib = qel_qt_UImageServices::EncodeDIB(image, bits, topDown);
+                EXPECT_EQ(dib.size(), qel_UPackedDIB::BlockSize(7, 5, bits));
+                EXPECT_TRUE(SameRgb(qel_qt_UImageServices::DecodeDIB(dib), image));
+                const qel_SDIBImage framework = qel_UPackedDIB::DecodePackedDIB(dib);
+                EXPECT_EQ(framework.pixels[8], image.pixel(1, 1) & 0xFFFFFF);
+            }
+        }
+    }
+    QImage mono(9, 2, QImage::Format_Mono);
+    mono.fill(0);
+    mono.setPixel(3, 1, 1);
+    EXPECT_TRUE(SameRgb(qel_qt_UImageServices::DecodeDIB(qel_qt_UImageServices::EncodeDIB(mono, 1)), mono));
+}
+
+// Transparent and half-transparent pixels are laid over white, as the page shows them.
+TEST_F(QelqtImageServices, PackedDibLaysTranslucentImagesOverWhite)
+{
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 0));
+    image.setPixel(1, 0, qRgba(0, 0, 255, 128));
+    const QImage read = qel_qt_UImageServices::DecodeDIB(qel_qt_UImageServices::EncodeDIB(image, 24));
+    EXPECT_EQ(read.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    const QColor half(read.pixel(1, 0));
+    EXPECT_NEAR(half.red(), 127, 1);
+    EXPECT_NEAR(half.green(), 127, 1);
+    EXPECT_EQ(half.blue(), 255);
+}
+
+TEST_F(QelqtImageServices, PackedDibRefusesWhatCannotBePacked)
+{
+    QEL_EXPECT_THROW_MSG(qel_qt_UImageServices::EncodeDIB(QImage(), 24), qel_XFormatError,
+                         "BMP image: no image to encode");
+    QEL_EXPECT_THROW_MSG(qel_qt_UImageServices::EncodeDIB(FourColours(QImage::Format_RGB32), 2), qel_XFormatError,
+                         "packed bitmap: cannot pack at 2 bits");
 }
