@@ -1,5 +1,7 @@
 #include "qel_qt_CLocaleService.h"
 
+#include <QStringList>
+
 #include "qel_UUtf8.h"
 
 #include <QChar>
@@ -63,6 +65,28 @@ char32_t qel_qt_CLocaleService::GetDecimalPoint() const
 char32_t qel_qt_CLocaleService::GetThousandsSeparator() const
 {
     return SingleCharacter(mLocale.groupSeparator());
+}
+
+std::string qel_qt_CLocaleService::GetDigitGrouping() const
+{
+    QLocale locale = mLocale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    const QString separator = locale.groupSeparator();
+    if (separator.isEmpty())
+        return "0";
+    // Thirteen digits show a first group and at least two more of every usual size.
+    const QStringList parts = locale.toString(Q_INT64_C(1234567890123)).split(separator);
+    if (parts.size() < 2)
+        return "0";
+    const qsizetype first = parts.back().size();
+    qsizetype next = first;
+    if (parts.size() >= 3)
+        next = parts[parts.size() - 2].size();
+    if (first < 1 || first > 9 || next < 1 || next > 9)
+        return "0";
+    if (next == first)
+        return std::to_string(first) + ";0";
+    return std::to_string(first) + ";" + std::to_string(next) + ";0";
 }
 
 int32_t qel_qt_CLocaleService::Compare(std::string_view a, std::string_view b, bool ignoreCase) const

@@ -18,6 +18,11 @@ public:
 
     char32_t GetDecimalPoint() const override;
     char32_t GetThousandsSeparator() const override;
+    // The sizes of the groups QLocale writes a long number with ("3;0", "3;2;0" for
+    // Indian grouping), the group separator shown even where the locale omits it by
+    // default (the C locale); "0" when the locale writes no groups. The list separator is
+    // left unknown: neither QLocale nor the C library tells one.
+    std::string GetDigitGrouping() const override;
     int32_t Compare(std::string_view a, std::string_view b, bool ignoreCase) const override;
     void ToLower(std::string& text) const override;
     void ToUpper(std::string& text) const override;

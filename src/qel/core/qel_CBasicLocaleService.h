@@ -3,6 +3,9 @@
 
 #include "qel_MLocaleService.h"
 
+#include <string>
+#include <utility>
+
 // A locale service that needs no platform: the punctuation it is given (C-locale '.' and
 // ',' by default), comparison by character code after simple case folding, and case mapping
 // by a built-in table of one-to-one mappings for ASCII, Latin-1, Latin Extended-A and B,
@@ -11,13 +14,17 @@
 // Tests pin their punctuation with it. A value object; any thread.
 class qel_CBasicLocaleService : public qel_MLocaleService {
 public:
-    explicit qel_CBasicLocaleService(char32_t decimalPoint = U'.', char32_t thousandsSeparator = U',')
-        : mDecimalPoint(decimalPoint), mThousandsSeparator(thousandsSeparator)
+    explicit qel_CBasicLocaleService(char32_t decimalPoint = U'.', char32_t thousandsSeparator = U',',
+                                     char32_t listSeparator = 0, std::string grouping = "3;0")
+        : mDecimalPoint(decimalPoint), mThousandsSeparator(thousandsSeparator), mListSeparator(listSeparator),
+          mGrouping(std::move(grouping))
     {
     }
 
     char32_t GetDecimalPoint() const override { return mDecimalPoint; }
     char32_t GetThousandsSeparator() const override { return mThousandsSeparator; }
+    char32_t GetListSeparator() const override { return mListSeparator; }
+    std::string GetDigitGrouping() const override { return mGrouping; }
     // Code-point order of the two texts (folded when ignoring case); an ill-formed byte
     // compares as U+FFFD. Answers -1, 0 or 1.
     int32_t Compare(std::string_view a, std::string_view b, bool ignoreCase) const override;
@@ -32,4 +39,6 @@ public:
 private:
     char32_t mDecimalPoint;
     char32_t mThousandsSeparator;
+    char32_t mListSeparator;
+    std::string mGrouping;
 };

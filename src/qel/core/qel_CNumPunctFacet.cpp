@@ -40,14 +40,14 @@ void qel_CSystemDecimalPointFacet::Refresh()
 qel_CSystemGroupingFacet::qel_CSystemGroupingFacet(size_t refs) : qel_CSystemDecimalPointFacet(refs)
 {
     mPunctuation.thousandsSeparator = qel_UNumberPunctuation::GetSystemThousandsSeparator();
-    mPunctuation.grouping.assign(1, kGroupOfThree);
+    mPunctuation.grouping = qel_UNumberPunctuation::GetSystemDigitGrouping();
 }
 
 void qel_CSystemGroupingFacet::Refresh()
 {
     qel_CSystemDecimalPointFacet::Refresh();
     mPunctuation.thousandsSeparator = qel_UNumberPunctuation::GetSystemThousandsSeparator();
-    mPunctuation.grouping.assign(1, kGroupOfThree);
+    mPunctuation.grouping = qel_UNumberPunctuation::GetSystemDigitGrouping();
 }
 
 qel_CDefaultGroupingFacet::qel_CDefaultGroupingFacet(size_t refs) : qel_CNumPunctFacet(refs)

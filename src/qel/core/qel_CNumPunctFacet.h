@@ -57,8 +57,9 @@ public:
     void Refresh() override;
 };
 
-// The user's decimal point and thousands separator, in groups of three: how typed and
-// imported numbers are read first.
+// The user's decimal point, thousands separator and digit grouping (groups of three
+// unless the locale service tells otherwise): how typed and imported numbers are read
+// first.
 class qel_CSystemGroupingFacet : public qel_CSystemDecimalPointFacet {
 public:
     explicit qel_CSystemGroupingFacet(size_t refs = 0);

@@ -24,6 +24,15 @@ public:
     virtual char32_t GetDecimalPoint() const = 0;
     // The user's digit-group separator, on the same terms as the decimal point.
     virtual char32_t GetThousandsSeparator() const = 0;
+    // The user's list separator, on the same terms; 0 (not known) unless the platform
+    // tells one.
+    virtual char32_t GetListSeparator() const { return 0; }
+    // The sizes of the user's digit groups from the decimal point leftwards, as a text of
+    // digits separated by ';' with a final 0 when the last size repeats ("3;0": threes;
+    // "3;2;0": three, then twos; "0": no groups). Read by
+    // qel_UNumberPunctuation::ParseDigitGrouping. Groups of three unless the platform
+    // tells otherwise.
+    virtual std::string GetDigitGrouping() const { return "3;0"; }
 
     // Compares two UTF-8 texts in the user's collation: below 0, 0 or above 0 as a sorts
     // before, together with or after b. With ignoreCase, texts that differ only in case (and

@@ -65,9 +65,32 @@ char GetSystemThousandsSeparator()
     return separator;
 }
 
+char GetArgumentSeparator(char listSeparator, char decimalPoint)
+{
+    if (listSeparator != decimalPoint)
+        return listSeparator;
+    return decimalPoint == ',' ? ';' : ',';
+}
+
 char GetListSeparatorChar()
 {
-    return GetSystemDecimalPoint() == ',' ? ';' : ',';
+    const char32_t c = qel_MLocaleService::Get().GetListSeparator();
+    return GetArgumentSeparator(IsUsablePunctuation(c) ? static_cast<char>(c) : ',', GetSystemDecimalPoint());
+}
+
+std::string ParseDigitGrouping(std::string_view text)
+{
+    std::string grouping;
+    for (const char c : text) {
+        if (c >= '1' && c <= '9')
+            grouping.push_back(static_cast<char>(c - '0'));
+    }
+    return grouping;
+}
+
+std::string GetSystemDigitGrouping()
+{
+    return ParseDigitGrouping(qel_MLocaleService::Get().GetDigitGrouping());
 }
 
 const std::locale& GetSystemDecimalPointLocale(bool refresh)

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <locale>
+#include <string>
+#include <string_view>
 
 #include "qel_CNumPunctFacet.h"
 
@@ -21,8 +23,19 @@ char GetSystemDecimalPoint();
 // figure space U+2007) is answered as a plain space. A separator equal to the decimal point
 // would make every number ambiguous: then the one of ',' and '.' that differs from it.
 char GetSystemThousandsSeparator();
-// ';' when the user's decimal point is ',', else ','.
+// The separator of list items and formula arguments: the user's list separator (',' when
+// the service reports none or something unusable, as for the decimal point), except when
+// it is the decimal point: then ';' for a decimal ',' and ',' otherwise.
 char GetListSeparatorChar();
+// That rule for a given list separator and decimal point.
+char GetArgumentSeparator(char listSeparator, char decimalPoint);
+// The digit-group sizes of a grouping text (qel_MLocaleService::GetDigitGrouping) in the
+// form std::numpunct::grouping answers: one byte per digit 1 to 9, in order; '0', ';'
+// and anything else are passed over. "3;0" gives "\3", "3;2;0" gives "\3\2", "0" gives
+// no groups.
+std::string ParseDigitGrouping(std::string_view text);
+// The user's digit grouping, parsed.
+std::string GetSystemDigitGrouping();
 
 // The classic locale with a qel_CSystemDecimalPointFacet.
 const std::locale& GetSystemDecimalPointLocale(bool refresh = false);

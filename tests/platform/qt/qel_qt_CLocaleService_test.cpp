@@ -53,6 +53,31 @@ TEST(QelQtLocaleService, PunctuationOfNamedLocales)
     }
 }
 
+// Digit grouping of named locales, as QLocale writes their numbers: threes, Indian
+// grouping (three, then twos), and the C locale, which omits group separators by default
+// but still has groups of three.
+TEST(QelQtLocaleService, DigitGroupingOfNamedLocales)
+{
+    struct SRow {
+        const char* name;
+        QLocale locale;
+        std::string grouping;
+        std::string parsed;
+    };
+    const SRow rows[] = {
+        {"C", QLocale::c(), "3;0", "\3"},
+        {"English", QLocale(QLocale::English, QLocale::UnitedStates), "3;0", "\3"},
+        {"French", QLocale(QLocale::French, QLocale::France), "3;0", "\3"},
+        {"Hindi", QLocale(QLocale::Hindi, QLocale::India), "3;2;0", std::string("\3\2")},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(qel_qt_CLocaleService(row.locale).GetDigitGrouping(), row.grouping);
+        CInstalledService installed(row.locale);
+        EXPECT_EQ(qel_UNumberPunctuation::GetSystemDigitGrouping(), row.parsed);
+    }
+}
+
 TEST(QelQtLocaleService, ComparesByCollationIgnoringCaseOnRequest)
 {
     const qel_qt_CLocaleService service(QLocale(QLocale::German, QLocale::Germany));

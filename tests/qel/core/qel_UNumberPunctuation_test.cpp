@@ -149,3 +149,61 @@ TEST(QelNumberPunctuation, SameNumberPunctuationComparesAllThreeFields)
     EXPECT_FALSE(SameNumberPunctuation(GetSystemGroupingLocale(), GetDefaultGroupingLocale()));
     EXPECT_TRUE(SameNumberPunctuation(GetSystemGroupingLocale(), GetSystemGroupingLocale()));
 }
+
+// The separator of formula arguments: the user's list separator, unless it is the decimal
+// point (then ';' for a decimal comma, else ','); an unusable or unknown one reads as ','.
+TEST(QelNumberPunctuation, ArgumentSeparatorFromListSeparatorAndDecimalPoint)
+{
+    struct SRow {
+        const char* name;
+        char32_t point;
+        char32_t list;
+        char expected;
+    };
+    const SRow rows[] = {
+        {"decimal comma, comma list", U',', U',', ';'},
+        {"decimal comma, semicolon list", U',', U';', ';'},
+        {"decimal point, comma list", U'.', U',', ','},
+        {"decimal point, semicolon list", U'.', U';', ';'},
+        {"decimal point, point list", U'.', U'.', ','},
+        {"unknown list, decimal comma", U',', 0, ';'},
+        {"unknown list, decimal point", U'.', 0, ','},
+        {"list a letter", U'.', U'x', ','},
+        {"list not ASCII", U',', 0x060C, ';'},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        qel_CPinnedLocale pinned(std::make_unique<qel_CBasicLocaleService>(row.point, U' ', row.list));
+        EXPECT_EQ(GetListSeparatorChar(), row.expected);
+    }
+    EXPECT_EQ(GetArgumentSeparator(',', ','), ';');
+    EXPECT_EQ(GetArgumentSeparator('.', '.'), ',');
+    EXPECT_EQ(GetArgumentSeparator('|', ','), '|');
+}
+
+// Grouping texts: digits 1 to 9 are group sizes, everything else is passed over; the
+// user's grouping is what typed numbers are read with.
+TEST(QelNumberPunctuation, DigitGroupingFromTheService)
+{
+    struct SRow {
+        const char* text;
+        std::string expected;
+    };
+    const SRow rows[] = {
+        {"3;0", "\3"}, {"3;2;0", std::string("\3\2")}, {"0", ""}, {"", ""}, {"3", "\3"},
+        {"4;x;1", std::string("\4\1")}, {"12;0", std::string("\1\2")},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(ParseDigitGrouping(row.text), row.expected);
+        qel_CPinnedLocale pinned(std::make_unique<qel_CBasicLocaleService>(U'.', U',', 0, row.text));
+        EXPECT_EQ(GetSystemDigitGrouping(), row.expected);
+        EXPECT_EQ(GetPunctuation(GetSystemGroupingLocale()).grouping, row.expected);
+    }
+    qel_CPinnedLocale indian(std::make_unique<qel_CBasicLocaleService>(U'.', U',', 0, "3;2;0"));
+    long value = 0;
+    std::istringstream in("12,34,567");
+    in.imbue(GetSystemGroupingLocale());
+    in >> value;
+    EXPECT_EQ(value, 1234567);
+}
