@@ -12,6 +12,8 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_UPackedDIB.h"
+#include "qel_CIcon.h"
+#include "qel_CPixelIcon.h"
 
 #include <algorithm>
 #include <new>
@@ -328,17 +330,86 @@ std::unique_ptr<qel_COffscreenBitmap> DecodePackedDIB(std::span<const uint8_t> p
     return bitmap;
 }
 
-void WriteIconRecord(qel_CWriteStream& stream, const qel_COffscreenBitmap& icon)
+void WriteIconRecord(qel_CWriteStream& stream, const qel_CIcon& icon)
 {
-    WriteDIBRecord(stream, MakePackedDIB(icon, 32));
+    if (icon.HasArchivalBuffers()) {
+        WriteRecordBytes(stream, *icon.GetArchivalData());
+        WriteRecordBytes(stream, *icon.GetArchivalMask());
+        return;
+    }
+    if (!icon.HasIcon()) {
+        WriteDIBRecord(stream, {});
+        WriteDIBRecord(stream, {});
+        return;
+    }
+    const int32_t side = icon.GetPixelSize();
+    const std::vector<uint32_t>& art = icon.GetRep().RenderAt(side, side);
+    std::vector<uint32_t> colours(art.size());
+    std::vector<uint32_t> mask(art.size());
+    for (size_t i = 0; i < art.size(); ++i) {
+        const bool opaque = (art[i] >> 24) >= 0x80;
+        colours[i] = opaque ? art[i] & 0x00FFFFFF : 0;
+        mask[i] = opaque ? 0 : 0x00FFFFFF;
+    }
+    WriteDIBRecord(stream, qel_UPackedDIB::MakePackedDIB({side, side, colours.data(), side}, 24));
+    // The mask's table is black, white in that order whatever its pixels, so that bit 1
+    // is white (transparent) as icon masks have it.
+    std::vector<uint8_t> packedMask = qel_UPackedDIB::MakePackedDIB({side, side, mask.data(), side}, 1);
+    packedMask[40] = packedMask[41] = packedMask[42] = 0;
+    packedMask[44] = packedMask[45] = packedMask[46] = 0xFF;
+    const uint32_t rowBytes = qel_UPackedDIB::RowBytes(side, 1);
+    for (int32_t y = 0; y < side; ++y) {
+        uint8_t* row = packedMask.data() + 48 + static_cast<size_t>(side - 1 - y) * rowBytes;
+        std::fill(row, row + rowBytes, uint8_t{0});
+        for (int32_t x = 0; x < side; ++x)
+            if (mask[static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)] != 0)
+                row[x / 8] = static_cast<uint8_t>(row[x / 8] | (0x80 >> (x % 8)));
+    }
+    WriteDIBRecord(stream, packedMask);
 }
 
-std::unique_ptr<qel_COffscreenBitmap> ReadIconRecord(qel_CReadStream& stream)
+qel_CIcon ReadIconRecord(qel_CReadStream& stream, int32_t id, int32_t sizeClass)
 {
-    const std::vector<uint8_t> packed = ReadDIBRecord(stream);
-    if (packed.empty())
-        return nullptr;
-    return DecodePackedDIB(packed);
+    auto buffers = std::make_unique<qel_CIcon::SArchivalBuffers>();
+    buffers->data = ReadRecordBytes(stream);
+    buffers->mask = ReadRecordBytes(stream);
+    // Each record again through the record reader, for its skip rules.
+    auto body = [&](std::vector<uint8_t>& record) {
+        qel_CMemorySink sink(record.data(), static_cast<int32_t>(record.size()), static_cast<int32_t>(record.size()));
+        qel_CReadStream in(sink, stream.SwapsBytes());
+        return ReadDIBRecord(in);
+    };
+    const std::vector<uint8_t> colourDIB = body(buffers->data);
+    const std::vector<uint8_t> maskDIB = body(buffers->mask);
+    if (colourDIB.empty()) {
+        qel_CIcon empty = qel_CIcon::FromPlatformIcon(nullptr, id, sizeClass);
+        empty.SetArchivalBuffers(std::move(buffers));
+        return empty;
+    }
+    qel_SDIBImage colours = qel_UPackedDIB::DecodePackedDIB(colourDIB);
+    if (colours.width > kMaxIconRenderSide || colours.height > kMaxIconRenderSide)
+        throw qel_XFormatError("icon record: an icon of " + std::to_string(colours.width) + " x " +
+                               std::to_string(colours.height) + " pixels is larger than " +
+                               std::to_string(kMaxIconRenderSide));
+    std::vector<bool> transparent(colours.pixels.size(), false);
+    if (!maskDIB.empty()) {
+        const qel_SDIBImage mask = qel_UPackedDIB::DecodePackedDIB(maskDIB);
+        if (mask.width != colours.width || mask.height != colours.height)
+            throw qel_XFormatError("icon record: a mask of " + std::to_string(mask.width) + " x " +
+                                   std::to_string(mask.height) + " for colours of " + std::to_string(colours.width) +
+                                   " x " + std::to_string(colours.height));
+        // Light mask pixels are transparent, whatever the mask's depth.
+        for (size_t i = 0; i < mask.pixels.size(); ++i) {
+            const uint32_t m = mask.pixels[i];
+            transparent[i] = ((m >> 16) & 0xFF) + ((m >> 8) & 0xFF) + (m & 0xFF) >= 3 * 128;
+        }
+    }
+    for (size_t i = 0; i < colours.pixels.size(); ++i)
+        colours.pixels[i] = transparent[i] ? 0 : 0xFF000000u | colours.pixels[i];
+    qel_CIcon icon = qel_CIcon::FromPlatformIcon(
+        std::make_shared<qel_CPixelIcon>(colours.width, colours.height, std::move(colours.pixels)), id, sizeClass);
+    icon.SetArchivalBuffers(std::move(buffers));
+    return icon;
 }
 
 void WriteBackgroundBlock(qel_CWriteStream& stream, const qel_CPicture* picture, const qel_COffscreenBitmap* bitmap)

@@ -9,14 +9,14 @@
 #include <span>
 #include <vector>
 
+class qel_CIcon;
 class qel_COffscreenBitmap;
 class qel_CPicture;
 class qel_CReadStream;
 class qel_CWriteStream;
 
 // ' DIB' record, in the stream's byte order: the code ' DIB', version 2, the byte count n,
-// then n bytes of a packed DIB (qel_UPackedDIB, little-endian inside). An icon record is a
-// ' DIB' record of 32 bits a pixel. The 'BMP ' block: 'BMP ', the length L of what follows,
+// then n bytes of a packed DIB (qel_UPackedDIB, little-endian inside). The 'BMP ' block: 'BMP ', the length L of what follows,
 // then one ' DIB' record of L bytes.
 //
 // Readers check each count against the bytes left before they allocate (qel_XFormatError
@@ -57,12 +57,22 @@ std::vector<uint8_t> MakePackedDIB(const qel_COffscreenBitmap& bitmap, int32_t b
 // qel_UPackedDIB::DecodePackedDIB throws.
 std::unique_ptr<qel_COffscreenBitmap> DecodePackedDIB(std::span<const uint8_t> packedDIB);
 
-// An icon as a ' DIB' record of 32 bits a pixel.
-void WriteIconRecord(qel_CWriteStream& stream, const qel_COffscreenBitmap& icon);
-// Reads an icon record: the icon, or null for a record skipped as ReadDIBRecord skips it.
-// Throws qel_XFormatError for a record whose bitmap is bad (the stream is after the
-// record then).
-std::unique_ptr<qel_COffscreenBitmap> ReadIconRecord(qel_CReadStream& stream);
+// An icon record: two ' DIB' records, the icon as a colour bitmap and a mask bitmap. The
+// colour record is 24 bits a pixel with transparent pixels black; the mask record is 1
+// bit a pixel, 1 where the icon is transparent (alpha below half) and 0 where its colour
+// shows. An icon without art writes two records of no bytes.
+//
+// WriteIconRecord writes the icon's archival buffers back unchanged when it has them
+// (data: the colour record, mask: the mask record, as ReadIconRecord keeps them), else
+// its art rendered at its pixel size (16, 32 or 48). Throws what the stream throws.
+void WriteIconRecord(qel_CWriteStream& stream, const qel_CIcon& icon);
+// Reads an icon record into an icon of the resource id and size class given, whose art
+// holds the record's pixels (qel_CPixelIcon) and whose archival buffers hold the two
+// records' bytes, so that writing it again reproduces them. A colour record skipped as
+// ReadDIBRecord skips it gives an icon without art; a skipped mask gives an opaque one.
+// Throws qel_XFormatError for a bitmap that is bad, larger than kMaxIconRenderSide or
+// whose mask differs in size from its colours (the stream is after both records then).
+qel_CIcon ReadIconRecord(qel_CReadStream& stream, int32_t id = 0, int32_t sizeClass = 0);
 
 // A graph background as a 'BMP ' block: the picture drawn on white at 8 bits a pixel when
 // there is one, else the bitmap at the depth of its port (1 bit for a black-and-white

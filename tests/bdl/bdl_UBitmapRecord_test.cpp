@@ -3,6 +3,8 @@
 #include "qel_CColor.h"
 #include "qel_CDequeSink.h"
 #include "qel_CGraphicsPort.h"
+#include "qel_CIcon.h"
+#include "qel_IconTestSupport.h"
 #include "qel_COffscreenBitmap.h"
 #include "qel_CPicture.h"
 #include "qel_CPlatformPicture.h"
@@ -145,12 +147,6 @@ TEST(BdlBitmapRecord, SkipsRecordsItDoesNotRead)
             EXPECT_TRUE(bdl_UBitmapRecord::ReadDIBRecord(in).empty());
             EXPECT_EQ(in.ReadUInt32(), 0x12345678u);
         }
-        for (const bool knowsCount : {true, false}) {
-            qel_CTestReadSink sink(bytes, knowsCount);
-            qel_CReadStream in(sink, true);
-            EXPECT_EQ(bdl_UBitmapRecord::ReadIconRecord(in), nullptr);
-            EXPECT_EQ(in.ReadUInt32(), 0x12345678u);
-        }
     }
 }
 
@@ -175,7 +171,7 @@ TEST(BdlBitmapRecord, RecordCutAtEveryLengthIsRefused)
         }
         qel_CTestReadSink sink(cut, false, true);
         qel_CReadStream in(sink, true);
-        EXPECT_THROW(bdl_UBitmapRecord::ReadIconRecord(in), qel_XUnderflowError);
+        EXPECT_THROW(bdl_UBitmapRecord::ReadDIBRecord(in), qel_XUnderflowError);
     }
     qel_CTestReadSink sink(Header(bdl_UBitmapRecord::kDIBRecordType, 2, -4), true);
     qel_CReadStream in(sink, true);
@@ -207,30 +203,81 @@ TEST(BdlBitmapRecord, RecordBytesRoundTripWhateverTheKind)
     }
 }
 
-// An icon comes back pixel for pixel; one whose bitmap is bad is refused after its
-// record, naming what is wrong.
-TEST(BdlBitmapRecord, IconRecordRoundTripsAndRefusesBadBitmaps)
+// An icon is a colour record and a mask record: transparent pixels are black with mask
+// bit 1. Read back, its art has the same opaque pixels and it keeps both records, so it
+// writes back byte for byte.
+TEST(BdlBitmapRecord, IconRecordHoldsColoursAndMask)
 {
-    const auto icon = MakeBitmap(5, 3, [](int32_t h, int32_t v) { return static_cast<uint32_t>(h * 0x300000 + v * 0x4000 + 7); });
-    const Bytes record = Written(true, [&](qel_CWriteStream& out) { bdl_UBitmapRecord::WriteIconRecord(out, *icon); });
-    EXPECT_EQ(record.size(), 12u + 40 + 3 * 20);
-    qel_CTestReadSink sink(record, true);
-    qel_CReadStream in(sink, true);
-    const std::unique_ptr<qel_COffscreenBitmap> read = bdl_UBitmapRecord::ReadIconRecord(in);
-    ASSERT_NE(read, nullptr);
-    ASSERT_EQ(read->GetPort().GetPixelWidth(), 5);
-    ASSERT_EQ(read->GetPort().GetPixelHeight(), 3);
-    for (int32_t v = 0; v < 3; ++v)
-        for (int32_t h = 0; h < 5; ++h)
-            EXPECT_EQ(PixelOf(*read, h, v), PixelOf(*icon, h, v));
+    const qel_CIcon icon = qel_CIcon::FromPlatformIcon(std::make_shared<CHalfIcon>(0x3366CC), 7, kIconSizeSmall);
+    const Bytes record = Written(true, [&](qel_CWriteStream& out) { bdl_UBitmapRecord::WriteIconRecord(out, icon); });
+    // Colours: 16 x 16 at 24 bits, rows of 48 bytes; mask: 1 bit, rows of 4 bytes.
+    ASSERT_EQ(record.size(), (12u + 40 + 16 * 48) + (12u + 40 + 8 + 16 * 4));
+    const size_t colours = 12 + 40;
+    EXPECT_EQ(Bytes(record.begin() + colours, record.begin() + colours + 6), (Bytes{0xCC, 0x66, 0x33, 0xCC, 0x66, 0x33}));
+    EXPECT_EQ(Bytes(record.begin() + colours + 45, record.begin() + colours + 48), (Bytes{0, 0, 0})) << "pixel 15 is black";
+    const size_t mask = 12 + 40 + 16 * 48 + 12;
+    EXPECT_EQ(Bytes(record.begin() + mask + 40, record.begin() + mask + 48), (Bytes{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0}));
+    EXPECT_EQ(Bytes(record.begin() + mask + 48, record.begin() + mask + 52), (Bytes{0x00, 0xFF, 0, 0})) << "right half transparent";
 
-    Bytes bad = record;
-    bad[12 + 14] = 7; // bit count 7
-    bad.push_back(0x42);
-    qel_CTestReadSink badSink(bad, true);
-    qel_CReadStream badIn(badSink, true);
-    QEL_EXPECT_THROW_MSG(bdl_UBitmapRecord::ReadIconRecord(badIn), qel_XFormatError, "packed bitmap: depth of 7 bits");
-    EXPECT_EQ(badIn.ReadUInt8(), 0x42);
+    for (const bool knowsCount : {true, false}) {
+        SCOPED_TRACE(knowsCount ? "known length" : "hidden length");
+        Bytes stream = record;
+        stream.push_back(0x42);
+        qel_CTestReadSink sink(stream, knowsCount);
+        qel_CReadStream in(sink, true);
+        const qel_CIcon read = bdl_UBitmapRecord::ReadIconRecord(in, 7, kIconSizeSmall);
+        EXPECT_EQ(in.ReadUInt8(), 0x42);
+        ASSERT_TRUE(read.HasIcon());
+        EXPECT_EQ(read.GetResourceID(), 7);
+        EXPECT_EQ(read.GetRep().RenderAt(16, 16), icon.GetRep().RenderAt(16, 16));
+        EXPECT_EQ(Written(true, [&](qel_CWriteStream& out) { bdl_UBitmapRecord::WriteIconRecord(out, read); }), record);
+    }
+
+    // No art: two records of no bytes, read back as an icon without art.
+    const Bytes none = Written(true, [](qel_CWriteStream& out) { bdl_UBitmapRecord::WriteIconRecord(out, qel_CIcon()); });
+    Bytes twoEmpty = Header(bdl_UBitmapRecord::kDIBRecordType, 2, 0);
+    twoEmpty.insert(twoEmpty.end(), twoEmpty.begin(), twoEmpty.end());
+    EXPECT_EQ(none, twoEmpty);
+    qel_CTestReadSink sink(none, true);
+    qel_CReadStream in(sink, true);
+    EXPECT_FALSE(bdl_UBitmapRecord::ReadIconRecord(in).HasIcon());
+}
+
+// A skipped mask leaves the icon opaque; a bad bitmap or a mask of another size is
+// refused after both records, naming what is wrong.
+TEST(BdlBitmapRecord, IconRecordMasksAndRefusals)
+{
+    const std::vector<uint32_t> red(4, 0xFF0000);
+    const Bytes colours = bdl_UBitmapRecord::MakeDIBRecordBytes(qel_UPackedDIB::MakePackedDIB({2, 2, red.data(), 2}, 24));
+    const Bytes skippedMask = Header(0x50494354, 2, 0); // 'PICT': not a DIB record
+    const Bytes wideMask = bdl_UBitmapRecord::MakeDIBRecordBytes(qel_UPackedDIB::MakePackedDIB({4, 1, red.data(), 4}, 1));
+    Bytes badColours = colours;
+    badColours[12 + 14] = 7; // bit count 7
+    struct SRow {
+        const char* name;
+        Bytes first, second;
+        std::string message; // empty: read
+    };
+    const SRow rows[] = {
+        {"skipped mask: opaque", colours, skippedMask, ""},
+        {"mask of another size", colours, wideMask, "icon record: a mask of 4 x 1 for colours of 2 x 2"},
+        {"bad colours", badColours, skippedMask, "packed bitmap: depth of 7 bits"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes bytes = row.first;
+        bytes.insert(bytes.end(), row.second.begin(), row.second.end());
+        bytes.push_back(0x42);
+        qel_CTestReadSink sink(bytes, true);
+        qel_CReadStream in(sink, true);
+        if (row.message.empty()) {
+            const qel_CIcon icon = bdl_UBitmapRecord::ReadIconRecord(in);
+            EXPECT_EQ(icon.GetRep().RenderAt(2, 2), std::vector<uint32_t>(4, 0xFFFF0000));
+        } else {
+            QEL_EXPECT_THROW_MSG(bdl_UBitmapRecord::ReadIconRecord(in), qel_XFormatError, row.message);
+        }
+        EXPECT_EQ(in.ReadUInt8(), 0x42);
+    }
 }
 
 // The length before a background's record is the length of the record written, and the
