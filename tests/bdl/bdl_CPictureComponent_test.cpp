@@ -162,25 +162,50 @@ TEST_F(BdlPictureComponent, BmpRecordAloneGivesTheImage)
               qel_CColor::From8Bit(0, 0, 255));
 }
 
+// Pictures of the other builds: a Mac picture and an enhanced metafile are kept with
+// their BMP record and written back byte for byte; a metafile of a newer version is
+// skipped, and the BMP record after it still gives the image.
 TEST_F(BdlPictureComponent, PictureOfAnotherBuildIsKeptByteForByte)
 {
     // A version 1 picture with a drawing opcode: this build keeps it but cannot draw it.
     const Bytes macPicture = CBytes().U16(20).U16(0).U16(0).U16(10).U16(10).U8(0x11).U8(0x01).U8(0xA0).U8(0x00).U8(0xFF).Get();
+    // A metafile's header record (type 1, size, bounds 0, 0, 9, 9 little-endian), then padding.
+    const Bytes metafile = CBytes().Raw(Bytes{1, 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 9, 0, 0, 0})
+                               .Raw(Bytes(16, 0x5A)).Get();
     const Bytes bmp = bdl_UBitmapRecord::EncodeBitmap(*bdl_UBitmapRecord::DecodeBitmap(
         bdl_UBitmapRecord::EncodePicture(*Solid(2, 2, qel_CColor::From8Bit(0, 255, 0)))));
-    const Bytes stored = CBytes()
-                             .U8(1)
-                             .Code("PICT").U32(2).U32(static_cast<uint32_t>(macPicture.size())).Raw(macPicture)
-                             .U16(1)
-                             .Code("BMP ").U32(static_cast<uint32_t>(bmp.size())).Raw(bmp)
-                             .Get();
-    CByteReader reader(stored);
-    bdl_CPictureContent content;
-    content.ReadLayer(reader.Stream());
-    EXPECT_TRUE(content.HasPicture());
-    EXPECT_FALSE(content.HasBitmap());
-    EXPECT_EQ(Hex(Layer(content)), Hex(stored));
-    EXPECT_EQ(content.GetLayerSize(), static_cast<int32_t>(stored.size()));
+    struct SRow {
+        const char* name;
+        uint32_t kind;
+        uint32_t version;
+        Bytes picture;
+        bool kept;
+    };
+    const SRow rows[] = {
+        {"Mac picture", kPictureRecordType, 2, macPicture, true},
+        {"metafile", kMetafileRecordType, 0x00010000, metafile, true},
+        {"metafile of a newer version", kMetafileRecordType, 0x00010001, metafile, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bytes stored = CBytes()
+                                 .U8(1)
+                                 .U32(row.kind).U32(row.version).U32(static_cast<uint32_t>(row.picture.size())).Raw(row.picture)
+                                 .U16(1)
+                                 .Code("BMP ").U32(static_cast<uint32_t>(bmp.size())).Raw(bmp)
+                                 .Get();
+        CByteReader reader(stored);
+        bdl_CPictureContent content;
+        content.ReadLayer(reader.Stream());
+        EXPECT_EQ(content.HasPicture(), row.kept);
+        EXPECT_EQ(content.HasBitmap(), !row.kept);
+        if (row.kept) {
+            EXPECT_EQ(Hex(Layer(content)), Hex(stored));
+            EXPECT_EQ(content.GetLayerSize(), static_cast<int32_t>(stored.size()));
+        } else {
+            EXPECT_EQ(content.GetImageSize().x, 2);
+        }
+    }
 }
 
 TEST_F(BdlPictureComponent, BadImageRecordsAreRefused)
