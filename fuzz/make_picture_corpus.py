@@ -5,8 +5,8 @@ Each input is one option byte (bit 0 big-endian, bit 1 a sink that hides its siz
 followed by streamed picture records: type 'PICT', version 2, 32-bit length, then the
 picture's bytes. The pictures are version 2 pictures of direct pixels in each row
 encoding the reader knows (unpacked, pad dropped, packed by component), a vector picture
-of another build, and records the reader skips or refuses. Run it from anywhere; it
-overwrites the files it makes.
+of another build, enhanced metafiles of the current and a newer version, and records the
+reader skips or refuses. Run it from anywhere; it overwrites the files it makes.
 """
 import os
 import struct
@@ -75,6 +75,9 @@ def main():
     write("version1_picture.bin", 0, record(version1, False))
     write("skipped_records.bin", 1, record(b"\xAB" * 10, True, version=3) + record(b"xyz", True, kind=b"BMP ") +
           record(b"", True) + record(unpacked, True))
+    metafile = struct.pack("<IIiiii", 1, 40, 3, 4, 40, 30) + b"\x5A" * 16
+    write("metafile_records.bin", 1, record(metafile, True, kind=b" EMF", version=0x00010000) +
+          record(metafile, True, kind=b" EMF", version=0x00010001) + record(unpacked, True))
     write("negative_length.bin", 1, record(b"", True, length=-4))
     write("length_past_end.bin", 2, record(packed[:20], True, length=len(packed)))
 
