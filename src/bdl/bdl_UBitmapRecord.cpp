@@ -412,16 +412,21 @@ qel_CIcon ReadIconRecord(qel_CReadStream& stream, int32_t id, int32_t sizeClass)
     return icon;
 }
 
+std::vector<uint8_t> RenderPictureToDIB(const qel_CPicture& picture, int32_t bitCount)
+{
+    const std::optional<qel_SDIBImage> image = PicturePixels(picture);
+    return image ? Pack(*image, bitCount) : std::vector<uint8_t>();
+}
+
 void WriteBackgroundBlock(qel_CWriteStream& stream, const qel_CPicture* picture, const qel_COffscreenBitmap* bitmap)
 {
     // The record is made first, so that the length before it is the length of what
     // follows, whatever the record's colour table and rows came to.
     std::vector<uint8_t> packed;
     if (picture != nullptr && picture->HasPicture()) {
-        const std::optional<qel_SDIBImage> image = PicturePixels(*picture);
-        if (!image)
+        packed = RenderPictureToDIB(*picture, 8);
+        if (packed.empty())
             throw qel_XFormatError("graph background: the picture has no pixels to store");
-        packed = Pack(*image, 8);
     } else if (bitmap != nullptr) {
         packed = MakePackedDIB(*bitmap, bitmap->GetPort().GetDepth() == 1 ? 1 : 32);
     } else {

@@ -74,6 +74,10 @@ void WriteIconRecord(qel_CWriteStream& stream, const qel_CIcon& icon);
 // whose mask differs in size from its colours (the stream is after both records then).
 qel_CIcon ReadIconRecord(qel_CReadStream& stream, int32_t id = 0, int32_t sizeClass = 0);
 
+// The picture drawn at its own size on white, as a packed DIB of bitCount 1, 4, 8, 24 or
+// 32 (bottom-up); empty when the picture has no pixels or cannot be drawn by this build.
+std::vector<uint8_t> RenderPictureToDIB(const qel_CPicture& picture, int32_t bitCount);
+
 // A graph background as a 'BMP ' block: the picture drawn on white at 8 bits a pixel when
 // there is one, else the bitmap at the depth of its port (1 bit for a black-and-white
 // one, else 32). The

@@ -322,6 +322,13 @@ TEST(BdlBitmapRecord, BackgroundOfAPictureIsEightBits)
     const qel_SDIBImage image = qel_UPackedDIB::DecodePackedDIB(bdl_UBitmapRecord::ReadBackgroundBlock(in));
     EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFFFFFF, 0x0000FF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
                                                    0xFFFFFF, 0xFFFFFF}));
+    // The same pixels at any depth; a holder without a picture has none.
+    for (const int32_t bits : {1, 4, 24, 32}) {
+        SCOPED_TRACE(bits);
+        EXPECT_EQ(qel_UPackedDIB::DecodePackedDIB(bdl_UBitmapRecord::RenderPictureToDIB(picture, bits)).pixels, image.pixels);
+    }
+    EXPECT_TRUE(bdl_UBitmapRecord::RenderPictureToDIB(qel_CPicture(), 8).empty());
+
     qel_CDequeSink none;
     qel_CWriteStream out(none, true);
     QEL_EXPECT_THROW_MSG(bdl_UBitmapRecord::WriteBackgroundBlock(out, nullptr, nullptr), qel_XFormatError,
