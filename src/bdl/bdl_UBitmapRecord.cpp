@@ -386,14 +386,10 @@ qel_CIcon ReadIconRecord(qel_CReadStream& stream, int32_t id, int32_t sizeClass)
         empty.SetArchivalBuffers(std::move(buffers));
         return empty;
     }
-    qel_SDIBImage colours = qel_UPackedDIB::DecodePackedDIB(colourDIB);
-    if (colours.width > kMaxIconRenderSide || colours.height > kMaxIconRenderSide)
-        throw qel_XFormatError("icon record: an icon of " + std::to_string(colours.width) + " x " +
-                               std::to_string(colours.height) + " pixels is larger than " +
-                               std::to_string(kMaxIconRenderSide));
+    qel_SDIBImage colours = qel_UPackedDIB::DecodePackedDIB(colourDIB, kMaxIconRenderSide);
     std::vector<bool> transparent(colours.pixels.size(), false);
     if (!maskDIB.empty()) {
-        const qel_SDIBImage mask = qel_UPackedDIB::DecodePackedDIB(maskDIB);
+        const qel_SDIBImage mask = qel_UPackedDIB::DecodePackedDIB(maskDIB, kMaxIconRenderSide);
         if (mask.width != colours.width || mask.height != colours.height)
             throw qel_XFormatError("icon record: a mask of " + std::to_string(mask.width) + " x " +
                                    std::to_string(mask.height) + " for colours of " + std::to_string(colours.width) +

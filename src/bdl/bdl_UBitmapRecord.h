@@ -70,8 +70,9 @@ void WriteIconRecord(qel_CWriteStream& stream, const qel_CIcon& icon);
 // holds the record's pixels (qel_CPixelIcon) and whose archival buffers hold the two
 // records' bytes, so that writing it again reproduces them. A colour record skipped as
 // ReadDIBRecord skips it gives an icon without art; a skipped mask gives an opaque one.
-// Throws qel_XFormatError for a bitmap that is bad, larger than kMaxIconRenderSide or
-// whose mask differs in size from its colours (the stream is after both records then).
+// Throws qel_XFormatError for a bitmap that is bad, has a side longer than
+// kMaxIconRenderSide (refused before its pixels are allocated) or whose mask differs in
+// size from its colours (the stream is after both records then).
 qel_CIcon ReadIconRecord(qel_CReadStream& stream, int32_t id = 0, int32_t sizeClass = 0);
 
 // The picture drawn at its own size on white, as a packed DIB of bitCount 1, 4, 8, 24 or

@@ -253,6 +253,13 @@ TEST(BdlBitmapRecord, IconRecordMasksAndRefusals)
     const Bytes wideMask = bdl_UBitmapRecord::MakeDIBRecordBytes(qel_UPackedDIB::MakePackedDIB({4, 1, red.data(), 4}, 1));
     Bytes badColours = colours;
     badColours[12 + 14] = 7; // bit count 7
+    // A side of 1025, every byte there: refused before its pixels are allocated.
+    Bytes tooLarge = bdl_UBitmapRecord::MakeDIBRecordBytes(qel_UPackedDIB::MakePackedDIB({1, 1, red.data(), 1}, 24));
+    tooLarge[12 + 4] = 0x01;
+    tooLarge[12 + 5] = 0x04; // width 1025: one row of 3076 bytes
+    tooLarge.resize(12 + 40 + 3076);
+    tooLarge[11] = static_cast<uint8_t>(40 + 3076);
+    tooLarge[10] = static_cast<uint8_t>((40 + 3076) >> 8);
     struct SRow {
         const char* name;
         Bytes first, second;
@@ -262,6 +269,7 @@ TEST(BdlBitmapRecord, IconRecordMasksAndRefusals)
         {"skipped mask: opaque", colours, skippedMask, ""},
         {"mask of another size", colours, wideMask, "icon record: a mask of 4 x 1 for colours of 2 x 2"},
         {"bad colours", badColours, skippedMask, "packed bitmap: depth of 7 bits"},
+        {"larger than an icon", tooLarge, skippedMask, "packed bitmap: size 1025 x 1"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);

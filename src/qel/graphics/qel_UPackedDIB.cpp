@@ -285,7 +285,7 @@ std::vector<uint8_t> MakePackedDIB(const qel_SDIBPixelsView& view, int32_t bitCo
     return block;
 }
 
-qel_SDIBImage DecodePackedDIB(std::span<const uint8_t> block)
+qel_SDIBImage DecodePackedDIB(std::span<const uint8_t> block, int32_t maxSide)
 {
     const SHeader h = ReadHeader(block);
     // A reader of stored bytes: a short block is bad structure, not a platform failure.
@@ -295,7 +295,7 @@ qel_SDIBImage DecodePackedDIB(std::span<const uint8_t> block)
         Refuse("compression " + std::to_string(h.compression));
     if (h.bits == 16)
         Refuse("depth of 16 bits");
-    if (int64_t{h.width} * h.height > kMaxPixels)
+    if (int64_t{h.width} * h.height > kMaxPixels || h.width > maxSide || h.height > maxSide)
         Refuse("size " + std::to_string(h.width) + " x " + std::to_string(h.height));
     std::vector<uint32_t> table(h.bits <= 8 ? size_t{1} << h.bits : 0, 0);
     for (size_t i = 0; i < h.colours && i < table.size(); ++i)

@@ -64,7 +64,9 @@ std::vector<uint8_t> MakePackedDIB(const qel_SDIBPixelsView& pixels, int32_t bit
 // Everything is checked before anything is allocated (the header as GetPackedDIBSize
 // checks it, the block's length and a compression of 0); an index past the colour table
 // reads as black. Throws qel_XFormatError for all of these (a block shorter than its
-// header says included), for a depth of 16 bits and for more than kMaxPixels pixels.
-qel_SDIBImage DecodePackedDIB(std::span<const uint8_t> block);
+// header says included), for a depth of 16 bits, for more than kMaxPixels pixels and for
+// a side longer than maxSide (a reader expecting small bitmaps refuses a large one before
+// its pixels are allocated).
+qel_SDIBImage DecodePackedDIB(std::span<const uint8_t> block, int32_t maxSide = kMaxExtent);
 
 } // namespace qel_UPackedDIB
