@@ -20,8 +20,15 @@ public:
     std::string GetPlatformType(int32_t index, int32_t item) const override;
     std::unique_ptr<qel_CInterchangeFormatData> ReadFormatData(qel_FourCC code, int32_t item) override;
 
+    // The drop mark: 0 while the drag passes over a window, 1 from when the window it is
+    // dropped on hands it to the drop target, so that a target can tell the drop from the
+    // tracking before it.
+    uint32_t GetDropMark() const { return mDropMark; }
+    void SetDropMark(uint32_t mark) { mDropMark = mark; }
+
 private:
     const QMimeData& mData;
+    uint32_t mDropMark = 0;
 };
 
 // What the clipboard held when the client was made: a copy of its MIME data, so that

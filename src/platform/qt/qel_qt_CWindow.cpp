@@ -437,6 +437,7 @@ void qel_qt_CWindow::dropEvent(QDropEvent* event)
         mDragData = qel_qt_UMimeData::CopyMimeData(*event->mimeData());
         mDragClient = std::make_unique<qel_qt_CMimeDataClient>(*mDragData);
     }
+    mDragClient->SetDropMark(1);
     const bool dropped = handler->Drop(*mDragClient, ToPoint(event->position()));
     EndDrag();
     if (dropped) {

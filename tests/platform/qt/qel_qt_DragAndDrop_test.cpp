@@ -1,6 +1,7 @@
 #include "qel_qt_CWindow.h"
 
 #include "qel_qt_ControlTestSupport.h"
+#include "qel_qt_CMimeDataClient.h"
 #include "qel_qt_UMimeData.h"
 
 #include "DropTestSupport.h"
@@ -128,4 +129,21 @@ TEST_F(QelQtDragAndDrop, RecordsOfAnotherProcessAreNeverTheSameSource)
                   QByteArray(reinterpret_cast<const char*>(bytes.data()), qel_SDragSourceRecord::kSize));
     EXPECT_TRUE(DropOn(first->window, QPointF(30, 30)));
     EXPECT_EQ(answers, (std::vector<std::string>{"- - -"}));
+}
+
+// The drag's client is marked when it is dropped: not while it enters, but by the time
+// the target reads what was dropped.
+TEST_F(QelQtDragAndDrop, DropMarksTheClientBeforeTheTargetReads)
+{
+    StartDrag();
+    const qel_qt_CMimeDataClient* client = nullptr;
+    std::vector<uint32_t> marks;
+    left->onEnter = [&](qel_CDragClient& drag) {
+        client = dynamic_cast<const qel_qt_CMimeDataClient*>(&drag);
+        ASSERT_NE(client, nullptr);
+        marks.push_back(client->GetDropMark());
+    };
+    left->onRead = [&](qel_CReadStream&) { marks.push_back(client->GetDropMark()); };
+    EXPECT_TRUE(DropOn(first->window, QPointF(30, 30)));
+    EXPECT_EQ(marks, (std::vector<uint32_t>{0, 1}));
 }
