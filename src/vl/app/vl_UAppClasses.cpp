@@ -1,6 +1,7 @@
 #include "vl_UAppClasses.h"
 
 #include "qel_UClassRegistry.h"
+#include "vl_CDocumentContent.h"
 #include "vl_CEngineComponent.h"
 #include "vl_CEngineContent.h"
 #include "vl_CInspectorState.h"
@@ -11,5 +12,6 @@ void vl_RegisterAppClasses()
 
     RegisterClassNode(vl_CComponent::ClassNode());
     RegisterClassNode(vl_CContent::ClassNode());
+    RegisterClassNode(vl_CDocumentContent::ClassNode());
     RegisterClassNode(vl_CInspectorState::ClassNode());
 }
