@@ -4,6 +4,7 @@
 #include "vl_CDocumentContent.h"
 #include "vl_CEngineComponent.h"
 #include "vl_CEngineContent.h"
+#include "vl_CInspectorPanelModel.h"
 #include "vl_CInspectorState.h"
 
 void vl_RegisterAppClasses()
@@ -14,4 +15,5 @@ void vl_RegisterAppClasses()
     RegisterClassNode(vl_CContent::ClassNode());
     RegisterClassNode(vl_CDocumentContent::ClassNode());
     RegisterClassNode(vl_CInspectorState::ClassNode());
+    RegisterClassNode(vl_CInspectorPanelModel::ClassNode());
 }
