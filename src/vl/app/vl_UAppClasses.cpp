@@ -1,6 +1,7 @@
 #include "vl_UAppClasses.h"
 
 #include "qel_UClassRegistry.h"
+#include "vl_CComponentFrame.h"
 #include "vl_CDocumentContent.h"
 #include "vl_CEngineComponent.h"
 #include "vl_CEngineContent.h"
@@ -16,4 +17,5 @@ void vl_RegisterAppClasses()
     RegisterClassNode(vl_CDocumentContent::ClassNode());
     RegisterClassNode(vl_CInspectorState::ClassNode());
     RegisterClassNode(vl_CInspectorPanelModel::ClassNode());
+    RegisterClassNode(vl_CComponentFrame::ClassNode());
 }
