@@ -1,6 +1,7 @@
 #include "vl_CComponentFrame.h"
 
 #include "ViewTestSupport.h"
+#include "vl_MemoryPorts.h"
 #include "qel_CDequeSink.h"
 #include "qel_CWriteStream.h"
 #include "qel_MEventHandler.h"
@@ -16,14 +17,6 @@
 #include <vector>
 
 namespace {
-class CMemoryPortFactory : public qel_MPortFactory {
-public:
-    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
-    {
-        return std::make_unique<CMemoryPort>(width, height);
-    }
-};
-
 // A handler that only says which maker made it and for which node.
 class CNamedHandler : public qel_MEventHandler {
 public:
@@ -84,13 +77,11 @@ protected:
     void SetUp() override
     {
         vl_CEngineTestDocument::SetUp();
-        mPrevious = qel_MPortFactory::Install(&mPorts);
         mWindow = std::make_unique<CTestWindow>(300, 200);
     }
     void TearDown() override
     {
         mWindow.reset();
-        qel_MPortFactory::Install(mPrevious);
     }
     CHoldingComponent& AddHolding()
     {
@@ -109,8 +100,7 @@ protected:
         return names;
     }
 
-    CMemoryPortFactory mPorts;
-    qel_MPortFactory* mPrevious = nullptr;
+    vl_CMemoryPortFactory mPorts;
     std::unique_ptr<CTestWindow> mWindow;
     CDataHandlers mHandlers;
     qel_StInstalled<vl_MFrameDataHandlers> mInstalled{&mHandlers};

@@ -1,6 +1,7 @@
 #include "vl_CTitleBarView.h"
 
 #include "ViewTestSupport.h"
+#include "vl_MemoryPorts.h"
 #include "qel_CFrameView.h"
 #include "qel_IconTestSupport.h"
 #include "qel_CPushButtonView.h"
@@ -18,14 +19,6 @@
 #include <vector>
 
 namespace {
-class CMemoryPortFactory : public qel_MPortFactory {
-public:
-    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
-    {
-        return std::make_unique<CMemoryPort>(width, height);
-    }
-};
-
 // The memory port measures text as 6 pixels a byte and lines as 12 pixels (ascent 9,
 // descent 3); it draws no glyphs, so pictures show fills and frames only.
 class VlTitleBar : public vl_CEngineTestDocument {
@@ -33,7 +26,6 @@ protected:
     void SetUp() override
     {
         vl_CEngineTestDocument::SetUp();
-        mPrevious = qel_MPortFactory::Install(&mPorts);
         mWindow = std::make_unique<CTestWindow>(200, 60);
         mWindow->position = qel_CPoint(0, 0);
         mWindow->AdoptFrameView(std::make_unique<qel_CFrameView>(mWindow.get(), qel_CRect(0, 0, 200, 60)));
@@ -44,7 +36,6 @@ protected:
     void TearDown() override
     {
         mWindow.reset();
-        qel_MPortFactory::Install(mPrevious);
     }
     qel_CFrameView& Root() const { return *mWindow->GetFrameView(); }
     std::string Draw(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -63,8 +54,7 @@ protected:
     }
     static std::string Row(char mark, size_t count) { return std::string(count, mark) + "\n"; }
 
-    CMemoryPortFactory mPorts;
-    qel_MPortFactory* mPrevious = nullptr;
+    vl_CMemoryPortFactory mPorts;
     std::unique_ptr<CTestWindow> mWindow;
     vl_CTestSource mSource;
     vl_CTestComponent* mHolder = nullptr;
