@@ -5,6 +5,7 @@
 #include "vl_CDocumentContent.h"
 #include "vl_CEngineComponent.h"
 #include "vl_CEngineContent.h"
+#include "vl_CFilteredFrame.h"
 #include "vl_CInspectorPanelModel.h"
 #include "vl_CInspectorState.h"
 
@@ -18,4 +19,5 @@ void vl_RegisterAppClasses()
     RegisterClassNode(vl_CInspectorState::ClassNode());
     RegisterClassNode(vl_CInspectorPanelModel::ClassNode());
     RegisterClassNode(vl_CComponentFrame::ClassNode());
+    RegisterClassNode(vl_CFilteredFrame::ClassNode());
 }
