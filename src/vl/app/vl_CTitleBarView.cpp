@@ -3,6 +3,7 @@
 #include "qel_CGraphicsContext.h"
 #include "qel_CPen.h"
 #include "qel_CPushButtonView.h"
+#include "qel_CSpecialViews.h"
 #include "qel_CStdColors.h"
 #include "qel_CStdFonts.h"
 #include "qel_CViewContext.h"
@@ -138,4 +139,51 @@ void vl_CTitleBarButtonView::LayoutButton()
     const qel_CPoint size = mButton->GetPreferredSize();
     const double left = GetSize().x - size.x - 1;
     mButton->SetFrame(qel_CRect(left, 1, left + size.x, 1 + size.y));
+}
+
+// ---- vl_CTitleBarPopupView
+
+vl_CTitleBarPopupView::vl_CTitleBarPopupView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
+                                             vl_CComponent* holder, int16_t menuId)
+    : vl_CTitleBarView(superView, frame, viewId, holder), mMenuID(menuId)
+{
+}
+
+vl_CTitleBarPopupView::~vl_CTitleBarPopupView() = default;
+
+void vl_CTitleBarPopupView::SizeChanged(const qel_CPoint& oldSize)
+{
+    vl_CTitleBarView::SizeChanged(oldSize);
+    LayoutPopup();
+}
+
+void vl_CTitleBarPopupView::CreateSubviews()
+{
+    vl_CTitleBarView::CreateSubviews();
+    if (mPopup != nullptr)
+        return;
+    const double width = GetSize().x;
+    mPopup = new qel_CPopupMenuView(this, qel_CRect(width - 100, 0, width, qel_CPopupMenuView::GetPopupHeight() - 1),
+                                    mMenuID, qel_CString(), kPopupID);
+    mPopup->SetBinding(kBindLeft | kBindTop | kBindFixedWidth | kBindFixedHeight);
+    ListenTo(mPopup, qel_FourChar("PMtc"));
+    LayoutPopup();
+}
+
+void vl_CTitleBarPopupView::ReceiveNotification(qel_CNotification& notification)
+{
+    if (notification.GetCode() == qel_FourChar("PMtc"))
+        LayoutPopup();
+    vl_CTitleBarView::ReceiveNotification(notification);
+}
+
+void vl_CTitleBarPopupView::LayoutPopup()
+{
+    if (mPopup == nullptr)
+        return;
+    const qel_CPoint size = GetSize();
+    qel_CRect rect(0, 0, mPopup->GetPreferredSize().x, qel_CPopupMenuView::GetPopupHeight());
+    // Right aligned; at the bottom when the bar has room, else at the top.
+    qel_CRect::AlignBestFit(qel_CRect(0, 0, size.x - 2, size.y - 2), 0x12, 0x22, rect);
+    mPopup->SetFrame(rect);
 }

@@ -1,11 +1,12 @@
 // vl_CTitleBarView: the strip along the top of an engine component's frame, with the name
 // of the component's data source at its left; vl_CTitleBarButtonView adds a push button
-// at its right.
+// at its right, vl_CTitleBarPopupView a popup menu.
 #pragma once
 
 #include "qel_CView.h"
 #include "qel_MNotifier.h"
 
+class qel_CPopupMenuView;
 class qel_CPushButtonView;
 class qel_CString;
 class vl_CComponent;
@@ -79,4 +80,29 @@ private:
 
     qel_CPushButtonView* mButton = nullptr;
     qel_MReceiver* mButtonReceiver;
+};
+
+// A title bar with a popup menu at its right end (graph and test frames): at its
+// preferred width and the popup height, right and bottom aligned inside the bar less 2
+// (top aligned on an axis where the bar is not larger), laid out again whenever the
+// popup's text changes ('PMtc').
+class vl_CTitleBarPopupView : public vl_CTitleBarView {
+public:
+    static constexpr qel_FourCC kPopupID = qel_FourChar("tbpp");
+
+    vl_CTitleBarPopupView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CComponent* holder,
+                          int16_t menuId);
+    ~vl_CTitleBarPopupView() override;
+
+    qel_CPopupMenuView* GetPopup() const { return mPopup; }
+
+    void SizeChanged(const qel_CPoint& oldSize) override;
+    void CreateSubviews() override;
+    void ReceiveNotification(qel_CNotification& notification) override;
+
+private:
+    void LayoutPopup();
+
+    qel_CPopupMenuView* mPopup = nullptr;
+    int16_t mMenuID;
 };

@@ -5,6 +5,7 @@
 #include "qel_CFrameView.h"
 #include "qel_IconTestSupport.h"
 #include "qel_CPushButtonView.h"
+#include "qel_CSpecialViews.h"
 #include "qel_CStdColors.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CDataSourceView.h"
@@ -222,4 +223,25 @@ TEST_F(VlTitleBar, PlacesTheButtonAtTheRightAndHidesItWithoutTitle)
     EXPECT_FALSE(button->IsShown());
     EXPECT_EQ(vl_CTitleBarButtonView::GetButtonBarHeight(), 22);
     EXPECT_EQ(vl_CTitleBarView::GetStdHeight(), 24);
+}
+
+// The popup bar's popup sits at its preferred width and the popup height in the bar's
+// bottom-right corner less 2, and follows its text and the bar's width.
+TEST_F(VlTitleBar, PlacesThePopupAtTheRightAndFollowsItsText)
+{
+    vl_CTitleBarPopupView& bar = MakeBar<vl_CTitleBarPopupView>(180, 24, static_cast<int16_t>(0));
+    qel_CPopupMenuView* popup = bar.GetPopup();
+    ASSERT_NE(popup, nullptr);
+    const auto text = [](const qel_CView& view) {
+        const qel_CRect r = view.GetFrameInSuper();
+        return std::to_string(int(r.left)) + "," + std::to_string(int(r.top)) + "," + std::to_string(int(r.right)) +
+               "," + std::to_string(int(r.bottom));
+    };
+    EXPECT_EQ(text(*popup), "150,4,178,22");  // no text: 28 wide
+    popup->SetCurrentText("Dot Plot");
+    EXPECT_EQ(text(*popup), "102,4,178,22");  // 8 characters of 6 and 28
+    bar.SetSize(qel_CPoint(150, 24));
+    EXPECT_EQ(text(*popup), "72,4,148,22");
+    bar.SetSize(qel_CPoint(150, 18));  // no room below: at the top
+    EXPECT_EQ(text(*popup), "72,0,148,18");
 }
