@@ -4,6 +4,7 @@
 #include "qel_CPen.h"
 #include "qel_CStdFonts.h"
 #include "qel_CViewContext.h"
+#include "qel_UEventServices.h"
 #include "qel_UStringLists.h"
 #include "qel_UTextLines.h"
 #include "vl_CCaseDataNode.h"
@@ -126,6 +127,13 @@ void vl_CDataSourceView::Draw(qel_CCanvas& canvas)
                             bottom ? bounds.bottom - 1 : (bounds.top + bounds.bottom) / 2);
     context.DrawString(text, anchor, GetDefaultTextFont(),
                        qel_CTextAlignment(centred ? kAlignCenter : kAlignLeft, bottom ? kAlignBottom : kAlignMiddle));
+}
+
+bool vl_CDataSourceView::AdjustCursor(const qel_CPoint&)
+{
+    bdl_CComponentReference reference;
+    qel_MEventServices::Get().SetCursor(GetSourceReference(reference) ? kDraggableCursor : kArrowCursor);
+    return true;
 }
 
 void vl_CDataSourceView::SuperViewSizeChanged(const qel_CPoint& oldSuperSize, const qel_CPoint& newSuperSize)

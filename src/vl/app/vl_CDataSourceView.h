@@ -32,6 +32,7 @@ public:
     static constexpr uint32_t kChanged = qel_FourChar("DVch");
     static constexpr int16_t kPlaceholderList = 512;
     static constexpr double kMinimumWidth = 40;
+    static constexpr int32_t kDraggableCursor = 128;
 
     vl_CDataSourceView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CComponent* holder,
                        bool autoSize, uint32_t flags, const qel_CColor& background);
@@ -54,6 +55,8 @@ public:
     vl_CCaseDataNode* GetNode() const { return mNode; }
 
     void Draw(qel_CCanvas& canvas) override;
+    // Application cursor 128 over a source that can be dragged, else the arrow.
+    bool AdjustCursor(const qel_CPoint& point) override;
     void SuperViewSizeChanged(const qel_CPoint& oldSuperSize, const qel_CPoint& newSuperSize) override;
     void ReceiveNotification(qel_CNotification& notification) override;
 

@@ -89,12 +89,17 @@ TEST_F(VlTitleBar, ShowsTheSourcesNameOrThePlaceholder)
         EXPECT_EQ(view->GetPreferredSize().x, 6.0 * std::string(row.text).size() + 8);
         EXPECT_EQ(view->GetPreferredSize().y, 12);
     }
+    // The cursor says whether there is a source to drag.
+    CTestEventServices events;
     bdl_CComponentReference reference;
     EXPECT_FALSE(view->GetSourceReference(reference));
+    EXPECT_TRUE(view->AdjustCursor(qel_CPoint(5, 5)));
     vl_CTestComponent& collection = Add();
     mHolder->TestContent().SetSourceComponent(Ref(collection));
     EXPECT_TRUE(view->GetSourceReference(reference));
     EXPECT_EQ(reference, Ref(collection));
+    EXPECT_TRUE(view->AdjustCursor(qel_CPoint(5, 5)));
+    EXPECT_EQ(events.cursors, (std::vector<int32_t>{kArrowCursor, vl_CDataSourceView::kDraggableCursor}));
 }
 
 // An auto-sized view takes its text's width, never more than its super view's nor less
