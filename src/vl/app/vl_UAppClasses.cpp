@@ -1,0 +1,23 @@
+#include "vl_UAppClasses.h"
+
+#include "qel_UClassRegistry.h"
+#include "vl_CComponentFrame.h"
+#include "vl_CDocumentContent.h"
+#include "vl_CEngineComponent.h"
+#include "vl_CEngineContent.h"
+#include "vl_CFilteredFrame.h"
+#include "vl_CInspectorPanelModel.h"
+#include "vl_CInspectorState.h"
+
+void vl_RegisterAppClasses()
+{
+    using qel_UClassRegistry::RegisterClassNode;
+
+    RegisterClassNode(vl_CComponent::ClassNode());
+    RegisterClassNode(vl_CContent::ClassNode());
+    RegisterClassNode(vl_CDocumentContent::ClassNode());
+    RegisterClassNode(vl_CInspectorState::ClassNode());
+    RegisterClassNode(vl_CInspectorPanelModel::ClassNode());
+    RegisterClassNode(vl_CComponentFrame::ClassNode());
+    RegisterClassNode(vl_CFilteredFrame::ClassNode());
+}
