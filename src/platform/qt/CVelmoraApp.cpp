@@ -56,6 +56,7 @@
 #include "vl_CAppInfo.h"
 #include "vl_CCollectionOrigin.h"
 #include "qel_SDocumentType.h"
+#include "vl_UAppClasses.h"
 #include "vl_UDocumentFile.h"
 #include "vl_CRandomGenerator.h"
 #include "vl_CStdUnitRegistryHelper.h"
@@ -222,6 +223,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     qel_RegisterMFSClasses();
     bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
+    vl_RegisterAppClasses();
     vl_RegisterGraphClasses();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
