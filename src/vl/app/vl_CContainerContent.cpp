@@ -16,6 +16,7 @@
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
 #include "qel_LStreamableClass.h"
+#include "vl_CComponentCoordinator.h"
 #include "vl_CUnitRegistry.h"
 
 #include <cmath>
@@ -27,32 +28,6 @@ namespace {
 // enough that new frames find free places as on a window.
 constexpr int32_t kOwnPageWidth = 640;
 constexpr int32_t kOwnPageHeight = 480;
-
-// The axis links between graphs: none can exist without graphs; what a file holds is
-// passed over (the layer is cut at its length).
-class CAxisCoordination : public qel_MStreamable {
-public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("axcr");
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CAxisCoordination, qel_MStreamable>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    int32_t GetLayerSize() const { return 4; }
-    void WriteLayer(qel_CWriteStream& stream) const { stream.WriteInt32(0); }
-    void ReadLayer(qel_CReadStream& /*stream*/) {}
-};
-
-// 'vlCC': the program's coordinator, holding the axis links.
-class CCoordinator : public bdl_CComponentCoordinator {
-public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("vlCC");
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CCoordinator, bdl_CComponentCoordinator>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    int32_t GetLayerSize() const { return mAxes.GetStreamedSize(); }
-    void WriteLayer(qel_CWriteStream& stream) const { mAxes.Write(stream); }
-    void ReadLayer(qel_CReadStream& stream) { mAxes.Read(stream); }
-
-private:
-    CAxisCoordination mAxes;
-};
 
 // 'DcCn': the program's content root: after the container's layer, the icon table and
 // the table of the units in use.
@@ -78,7 +53,7 @@ public:
     }
 
 protected:
-    std::unique_ptr<bdl_CComponentCoordinator> MakeCoordinator() override { return std::make_unique<CCoordinator>(); }
+    std::unique_ptr<bdl_CComponentCoordinator> MakeCoordinator() override { return std::make_unique<vl_CComponentCoordinator>(); }
 };
 
 // The document's components. Its commands and changes go to the command owner when one
