@@ -56,7 +56,6 @@
 #include "vl_CAppInfo.h"
 #include "vl_CCollectionOrigin.h"
 #include "qel_SDocumentType.h"
-#include "vl_UAppClasses.h"
 #include "vl_UDocumentFile.h"
 #include "vl_CRandomGenerator.h"
 #include "vl_CStdUnitRegistryHelper.h"
@@ -223,7 +222,6 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     qel_RegisterMFSClasses();
     bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
-    vl_RegisterAppClasses();
     vl_RegisterGraphClasses();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
