@@ -46,6 +46,7 @@
 #include "qel_UUserCancel.h"
 #include "vl_UTextImporterRegistration.h"
 #include "vl_UGraphClasses.h"
+#include "vl_UAppClasses.h"
 #include "qel_qt_CMenuBar.h"
 #include "qel_qt_CMouseSource.h"
 #include "qel_qt_CPopupMenuService.h"
@@ -222,6 +223,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     qel_RegisterMFSClasses();
     bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
+    vl_RegisterAppClasses();
     vl_RegisterGraphClasses();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
