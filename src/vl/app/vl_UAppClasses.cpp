@@ -1,8 +1,10 @@
 #include "vl_UAppClasses.h"
 
 #include "qel_UClassRegistry.h"
+#include "vl_CComponentCoordinator.h"
 #include "vl_CEngineComponent.h"
 #include "vl_CEngineContent.h"
+#include "vl_CIconPtrHandler.h"
 #include "vl_CInspectorState.h"
 
 void vl_RegisterAppClasses()
@@ -12,4 +14,8 @@ void vl_RegisterAppClasses()
     RegisterClassNode(vl_CComponent::ClassNode());
     RegisterClassNode(vl_CContent::ClassNode());
     RegisterClassNode(vl_CInspectorState::ClassNode());
+    RegisterClassNode(vl_CComponentCoordinator::ClassNode());
+    RegisterClassNode(vl_CAxisLinkRecords::ClassNode());
+    RegisterClassNode(vl_CAxisLinkGroup::ClassNode());
+    vl_CIconPtrHandler::Register();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 // Registers the class nodes of the engine's component, content and
-// inspector state. Called once at start-up, after vl_RegisterEngineClasses; calling it
+// inspector state and of the component coordinator, and the handler of icon values
+// ('IcnP'). Called once at start-up, after vl_RegisterEngineClasses; calling it
 // again changes nothing.
 void vl_RegisterAppClasses();
