@@ -62,6 +62,8 @@ public:
 
 protected:
     virtual std::unique_ptr<bdl_CComponentCoordinator> MakeCoordinator();
+    // For the layers of subclasses, read after this class's: where a part began.
+    void RecordPosition(qel_FourCC part, int32_t position) { mPositions[part] = position; }
 
 private:
     uint32_t mOwnerID;

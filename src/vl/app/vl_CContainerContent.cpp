@@ -17,7 +17,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_LStreamableClass.h"
 #include "vl_CComponentCoordinator.h"
-#include "vl_CUnitRegistry.h"
+#include "vl_CDocumentContent.h"
 
 #include <cmath>
 #include <limits>
@@ -29,28 +29,11 @@ namespace {
 constexpr int32_t kOwnPageWidth = 640;
 constexpr int32_t kOwnPageHeight = 480;
 
-// 'DcCn': the program's content root: after the container's layer, the icon table and
-// the table of the units in use.
-class CContentRoot : public bdl_CDocumentContent {
+// The program's content root ('DcCn', with the icon and unit tables) on the program's
+// coordinator.
+class CContentRoot : public vl_CDocumentContent {
 public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("DcCn");
-    using bdl_CDocumentContent::bdl_CDocumentContent;
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CContentRoot, bdl_CDocumentContent>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    int32_t GetLayerSize() const { return 4 + vl_CUnitRegistry::Instance().GetUnitTableSize(); }
-    void WriteLayer(qel_CWriteStream& stream) const
-    {
-        stream.WriteInt32(0);
-        vl_CUnitRegistry::Instance().WriteUnitTable(stream);
-    }
-    void ReadLayer(qel_CReadStream& stream)
-    {
-        // Icons come with pictures pasted into data components, which this build does not
-        // have; their table cannot be passed over to reach the units. Without icons the
-        // unit table follows and fills the document's numbering.
-        if (stream.ReadInt32() == 0)
-            vl_CUnitRegistry::Instance().ReadUnitTable(stream);
-    }
+    using vl_CDocumentContent::vl_CDocumentContent;
 
 protected:
     std::unique_ptr<bdl_CComponentCoordinator> MakeCoordinator() override { return std::make_unique<vl_CComponentCoordinator>(); }
@@ -61,6 +44,8 @@ protected:
 class CPageDocument : public bdl_MDocument {
 public:
     CPageDocument() : bdl_MDocument(bdl_CComponentContainer::AllocateOwnerID()) { ResetContentRoot(); }
+    // The document's icons go with it.
+    ~CPageDocument() override { vl_MDocumentIconStore::Get().RemoveIcons(GetOwnerID()); }
 
     void SetCommandOwner(qel_MCommandOwner* owner) { mOwner = owner; }
     qel_CUndoHistory& GetUndoHistory() override
@@ -247,6 +232,7 @@ void vl_CContainerContent::Clear()
 {
     mImpl->Page().RemoveAllFrames();
     mImpl->document.DeleteAllComponents();
+    vl_MDocumentIconStore::Get().RemoveIcons(mImpl->document.GetOwnerID());
 }
 
 bool vl_CContainerContent::CreateComponent(qel_FourCC classID, double h, double v)

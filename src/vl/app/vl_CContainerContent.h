@@ -17,7 +17,8 @@ class qel_CRect;
 // frames (a bdl_COverlapFrameContainer). Written, the content root is
 //   'bdDC': coordinator ('bdCC', 'vlCC' holding the axis links 'axcr'), then
 //           the font table 'FnTb' of the fonts the components use;
-//   'DcCn': icon table (32-bit count 0), then the unit table of the installed numbering;
+//   'DcCn': the icon table of the document's icons, then the unit table of the installed
+//           numbering (vl_CDocumentContent);
 // then the components block of the container and, as the frames object, 'SFms' of the
 // page. Components and frames of unknown classes read as placeholders that write their
 // bytes back unchanged.

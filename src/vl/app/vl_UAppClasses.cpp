@@ -2,9 +2,11 @@
 
 #include "qel_UClassRegistry.h"
 #include "vl_CComponentCoordinator.h"
+#include "vl_CDocumentContent.h"
 #include "vl_CEngineComponent.h"
 #include "vl_CEngineContent.h"
 #include "vl_CIconPtrHandler.h"
+#include "vl_CInspectorPanelModel.h"
 #include "vl_CInspectorState.h"
 
 void vl_RegisterAppClasses()
@@ -13,7 +15,9 @@ void vl_RegisterAppClasses()
 
     RegisterClassNode(vl_CComponent::ClassNode());
     RegisterClassNode(vl_CContent::ClassNode());
+    RegisterClassNode(vl_CDocumentContent::ClassNode());
     RegisterClassNode(vl_CInspectorState::ClassNode());
+    RegisterClassNode(vl_CInspectorPanelModel::ClassNode());
     RegisterClassNode(vl_CComponentCoordinator::ClassNode());
     RegisterClassNode(vl_CAxisLinkRecords::ClassNode());
     RegisterClassNode(vl_CAxisLinkGroup::ClassNode());

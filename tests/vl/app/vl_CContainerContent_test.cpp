@@ -14,6 +14,8 @@
 #include "qel_CUndoHistory.h"
 #include "vl_AppTestSupport.h"
 #include "vl_CDocument.h"
+#include "vl_DIBTestBytes.h"
+#include "vl_MDocumentIconStore.h"
 
 #include <gtest/gtest.h>
 
@@ -323,3 +325,41 @@ TEST_F(VlContainerContent, GivesComponentsOfAPartlyReadFileDefaultFrames)
     EXPECT_EQ(Frames(Content(partial)), (std::vector<std::string>{"TxtF 1 6,15,306,260", "PctF 2 316,15,616,260"}));
 }
 } // namespace
+
+// The pictures pasted into a document travel in its icon table: a saved document's icons
+// come back under the document that opens it, are saved again byte for byte, and leave
+// the store with the document.
+TEST_F(VlContainerContent, KeepsTheDocumentsIconsAcrossSaveAndOpen)
+{
+    vl_MDocumentIconStore& store = vl_MDocumentIconStore::Get();
+    const auto first = mFolder / "icons.qro";
+    std::vector<vl_SStoredIcon> icons(2);
+    icons[0].id = 65537;
+    icons[0].picture = vl_MakeDIB(2, 2, 24);
+    icons[0].mask = vl_MakeDIB(2, 2, 1);
+    icons[1].id = 65538;
+    icons[1].secondValue = 9;
+    icons[1].picture = vl_MakeDIB(4, -4, 32);
+    uint32_t savedOwner = 0;
+    {
+        vl_CDocument document;
+        MakeTextAndPicture(document);
+        savedOwner = Content(document).GetOwnerID();
+        store.AddIcons(savedOwner, icons);
+        document.SaveAs(qel_CFileSpec(first));
+    }
+    EXPECT_TRUE(store.GetIcons(savedOwner).empty());
+
+    uint32_t openedOwner = 0;
+    {
+        vl_CDocument reopened;
+        ASSERT_TRUE(reopened.Open(qel_CFileSpec(first)).opened);
+        openedOwner = Content(reopened).GetOwnerID();
+        EXPECT_EQ(store.GetIcons(openedOwner), icons);
+        EXPECT_EQ(Components(Content(reopened)).size(), 2u);
+        const auto second = mFolder / "again.qro";
+        reopened.SaveAs(qel_CFileSpec(second));
+        EXPECT_EQ(Difference(vl_CTempFolder::ReadFile(second), vl_CTempFolder::ReadFile(first)), "");
+    }
+    EXPECT_TRUE(store.GetIcons(openedOwner).empty());
+}
