@@ -1,5 +1,6 @@
 #include "vl_CIconRegistry.h"
 
+#include "vl_CDocumentContent.h"
 #include "vl_UIconBlocks.h"
 #include "vl_UNamedIcons.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int32_t kLastResourceID = 0xFFFF;
 constexpr int32_t kTableFormat = 2;
-// id, size class, width, height, format, two empty blocks.
-constexpr int32_t kSmallestEntry = 5 * 4 + 2 * 12;
 
 bool IsAlwaysSmall(int32_t id) { return id == 128 || id == 307 || id == 310 || id == 316; }
 
@@ -105,53 +104,54 @@ qel_CString vl_CIconRegistry::GetIconName(int32_t id, bool internal) { return vl
 
 void vl_CIconRegistry::WriteIcons(qel_CWriteStream& stream, uint32_t ownerContext) const
 {
-    std::vector<const std::pair<const std::pair<uint32_t, int32_t>, qel_CIcon>*> entries;
-    for (const auto& entry : mIcons)
-        if (entry.first.first == ownerContext)
-            entries.push_back(&entry);
-    stream.WriteInt32(static_cast<int32_t>(entries.size()));
-    for (const auto* entry : entries) {
-        const qel_CIcon& icon = entry->second;
-        stream.WriteInt32(entry->first.second);
-        stream.WriteInt32(icon.GetSizeClass());
-        stream.WriteInt32(icon.GetPixelSize());
-        stream.WriteInt32(icon.GetPixelSize());
-        stream.WriteInt32(kTableFormat);
-        if (icon.HasArchivalBuffers()) {
-            for (const std::vector<uint8_t>* block : {icon.GetArchivalData(), icon.GetArchivalMask()})
-                stream.WriteBytes(block->data(), static_cast<int32_t>(block->size()));
-            continue;
-        }
-        vl_UIconBlocks::SPixels picture;
-        vl_UIconBlocks::SPixels mask;
-        vl_UIconBlocks::SplitIconArt(icon, icon.GetPixelSize(), picture, mask);
-        vl_UIconBlocks::WriteBlock(stream, picture);
-        vl_UIconBlocks::WriteBlock(stream, mask);
-    }
+    vl_CDocumentContent::WriteIconTable(stream, GetIcons(ownerContext));
 }
 
 void vl_CIconRegistry::ReadIcons(qel_CReadStream& stream, uint32_t ownerContext)
 {
-    const int32_t count = stream.ReadInt32();
-    stream.CheckCount(count, kSmallestEntry, "icon table");
-    std::vector<std::pair<int32_t, qel_CIcon>> read;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t id = stream.ReadInt32();
-        const int32_t sizeClass = stream.ReadInt32();
-        stream.SkipBytes(12); // width, height and format: the blocks say what they hold
-        std::vector<uint8_t> pictureBlock = vl_UIconBlocks::ReadBlock(stream);
-        std::vector<uint8_t> maskBlock = vl_UIconBlocks::ReadBlock(stream);
-        const vl_UIconBlocks::SPixels picture = vl_UIconBlocks::DecodeBlock(pictureBlock);
-        const vl_UIconBlocks::SPixels mask = vl_UIconBlocks::DecodeBlock(maskBlock);
-        qel_CIcon icon = qel_CIcon::FromPlatformIcon(vl_UIconBlocks::MakeIconArt(picture, mask), id, sizeClass);
-        if (!picture.IsEmpty() && !mask.IsEmpty()) {
+    AddIcons(ownerContext, vl_CDocumentContent::ReadIconTable(stream));
+}
+
+std::vector<vl_SStoredIcon> vl_CIconRegistry::GetIcons(uint32_t ownerId) const
+{
+    std::vector<vl_SStoredIcon> records;
+    for (const auto& [key, icon] : mIcons) {
+        if (key.first != ownerId)
+            continue;
+        vl_SStoredIcon record;
+        record.id = static_cast<uint32_t>(key.second);
+        record.secondValue = static_cast<uint32_t>(icon.GetSizeClass());
+        record.width = record.height = static_cast<uint32_t>(icon.GetPixelSize());
+        record.format = kTableFormat;
+        if (icon.HasArchivalBuffers()) {
+            record.picture = *icon.GetArchivalData();
+            record.mask = *icon.GetArchivalMask();
+        } else {
+            vl_UIconBlocks::SPixels picture;
+            vl_UIconBlocks::SPixels mask;
+            vl_UIconBlocks::SplitIconArt(icon, icon.GetPixelSize(), picture, mask);
+            record.picture = vl_UIconBlocks::EncodeDIB(picture);
+            record.mask = vl_UIconBlocks::EncodeDIB(mask);
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+void vl_CIconRegistry::AddIcons(uint32_t ownerId, std::vector<vl_SStoredIcon> icons)
+{
+    for (vl_SStoredIcon& record : icons) {
+        const int32_t id = static_cast<int32_t>(record.id);
+        const vl_UIconBlocks::SPixels picture = vl_UIconBlocks::DecodeDIB(record.picture);
+        const vl_UIconBlocks::SPixels mask = vl_UIconBlocks::DecodeDIB(record.mask);
+        qel_CIcon icon = qel_CIcon::FromPlatformIcon(vl_UIconBlocks::MakeIconArt(picture, mask), id,
+                                                     static_cast<int32_t>(record.secondValue));
+        if (!record.picture.empty() && !record.mask.empty()) {
             auto buffers = std::make_unique<qel_CIcon::SArchivalBuffers>();
-            buffers->data = std::move(pictureBlock);
-            buffers->mask = std::move(maskBlock);
+            buffers->data = std::move(record.picture);
+            buffers->mask = std::move(record.mask);
             icon.SetArchivalBuffers(std::move(buffers));
         }
-        read.emplace_back(id, std::move(icon));
+        SetIcon(ownerId, id, icon);
     }
-    for (const auto& [id, icon] : read)
-        SetIcon(ownerContext, id, icon);
 }

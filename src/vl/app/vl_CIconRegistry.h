@@ -2,6 +2,8 @@
 // every document shares, and the pictures each document keeps as its own icons.
 #pragma once
 
+#include "vl_MDocumentIconStore.h"
+
 #include "qel_CIcon.h"
 #include "qel_CString.h"
 
@@ -21,9 +23,11 @@ class qel_CWriteStream;
 // their work (StOwnerContext). Every lookup that cannot be answered gives the default
 // icon (128, drawn from resource 381) instead of failing.
 //
-// Icons are handles: the registry keeps one and hands out copies sharing its art. One
-// instance, made on first use, destroyed at exit. Main thread only.
-class vl_CIconRegistry {
+// Icons are handles: the registry keeps one and hands out copies sharing its art. As the
+// document icon store (vl_MDocumentIconStore, installed by vl_RegisterAppClasses) it
+// gives documents the records of their icons and takes the icons they read. One instance,
+// made on first use, destroyed at exit. Main thread only.
+class vl_CIconRegistry : public vl_MDocumentIconStore {
 public:
     static constexpr int32_t kDefaultIconID = 128;
     static constexpr int32_t kDefaultIconResource = 381;
@@ -69,15 +73,24 @@ public:
     uint32_t SwapOwnerContext(uint32_t newContext) { return std::exchange(mOwnerContext, newContext); }
     void RestoreOwnerContext(uint32_t saved) { mOwnerContext = saved; }
 
-    // The context's icon table: a 32-bit count, then by increasing id: id, the icon's size
-    // class, its pixel size twice, format 2, then the picture and mask blocks
-    // (vl_UIconBlocks). An icon read from a document writes the blocks it came from byte
-    // for byte; others are encoded from their art.
+    // The context's icon table as the document content writes it
+    // (vl_CDocumentContent::WriteIconTable) of GetIcons.
     void WriteIcons(qel_CWriteStream& stream, uint32_t ownerContext) const;
-    // What WriteIcons writes; stored under the context only once the whole table was
-    // read (a bad table throws qel_XFormatError or qel_XUnderflowError and stores
-    // nothing). Black mask pixels make the picture white and transparent there.
+    // A table as the document content reads it; its icons enter the context only once
+    // the whole table was read (a bad table throws and stores nothing).
     void ReadIcons(qel_CReadStream& stream, uint32_t ownerContext);
+
+    // --- vl_MDocumentIconStore. The records of the context's icons by increasing id: the
+    // size class as second value, the pixel size as width and height, format 2, and the
+    // DIBs the icon was read from, byte for byte; an icon made from art (a pasted
+    // picture) gives its picture and mask as 24-bit DIBs.
+    std::vector<vl_SStoredIcon> GetIcons(uint32_t ownerId) const override;
+    // Each record becomes an icon of its id (replacing one of that id), drawn from its
+    // picture through its mask (black mask pixels make the picture white and
+    // transparent), and keeps the record's DIBs for writing when both are present. A DIB
+    // that cannot be decoded gives an icon without art.
+    void AddIcons(uint32_t ownerId, std::vector<vl_SStoredIcon> icons) override;
+    void RemoveIcons(uint32_t ownerId) override { RemoveIconsOf(ownerId); }
 
 private:
     vl_CIconRegistry() = default;

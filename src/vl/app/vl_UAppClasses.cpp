@@ -6,6 +6,7 @@
 #include "vl_CEngineComponent.h"
 #include "vl_CEngineContent.h"
 #include "vl_CIconPtrHandler.h"
+#include "vl_CIconRegistry.h"
 #include "vl_CInspectorPanelModel.h"
 #include "vl_CInspectorState.h"
 
@@ -22,4 +23,5 @@ void vl_RegisterAppClasses()
     RegisterClassNode(vl_CAxisLinkRecords::ClassNode());
     RegisterClassNode(vl_CAxisLinkGroup::ClassNode());
     vl_CIconPtrHandler::Register();
+    vl_MDocumentIconStore::Install(&vl_CIconRegistry::Instance());
 }

@@ -1,18 +1,11 @@
 #include "vl_UIconBlocks.h"
 
-#include "qel_CReadStream.h"
-#include "qel_CWriteStream.h"
-#include "qel_Exceptions.h"
-
-#include <algorithm>
-#include <cstring>
-#include <string>
+#include <utility>
 
 namespace vl_UIconBlocks {
 
 namespace {
 
-constexpr int32_t kBlockHeaderSize = 12;
 constexpr int32_t kInfoHeaderSize = 40;
 constexpr uint32_t kOpaque = 0xFF000000u;
 constexpr uint32_t kWhite = 0x00FFFFFFu;
@@ -35,11 +28,6 @@ uint32_t GetLE(std::span<const uint8_t> bytes, size_t at, int width)
     for (int i = 0; i < width; ++i)
         v |= static_cast<uint32_t>(bytes[at + static_cast<size_t>(i)]) << (8 * i);
     return v;
-}
-
-[[noreturn]] void Refuse(const std::string& what)
-{
-    throw qel_XFormatError("icon picture: " + what);
 }
 
 // Art drawn from a fixed grid of pixels, scaled to any size by the nearest pixel.
@@ -68,76 +56,41 @@ private:
 
 } // namespace
 
-void WriteBlock(qel_CWriteStream& stream, const SPixels& pixels)
+std::vector<uint8_t> EncodeDIB(const SPixels& pixels)
 {
     std::vector<uint8_t> bitmap;
-    if (!pixels.IsEmpty()) {
-        const int32_t rowBytes = (pixels.width * 3 + 3) & ~3;
-        PutU32(bitmap, kInfoHeaderSize);
-        PutU32(bitmap, static_cast<uint32_t>(pixels.width));
-        PutU32(bitmap, static_cast<uint32_t>(pixels.height));
-        PutU16(bitmap, 1);  // planes
-        PutU16(bitmap, 24); // bits a pixel
-        PutU32(bitmap, 0);  // uncompressed
-        PutU32(bitmap, static_cast<uint32_t>(rowBytes * pixels.height));
-        PutU32(bitmap, 2835); // 72 dots an inch
-        PutU32(bitmap, 2835);
-        PutU32(bitmap, 0); // colours used
-        PutU32(bitmap, 0); // colours important
-        for (int32_t y = pixels.height - 1; y >= 0; --y) {
-            for (int32_t x = 0; x < pixels.width; ++x) {
-                const uint32_t p = pixels.argb[static_cast<size_t>(y) * static_cast<size_t>(pixels.width) +
-                                               static_cast<size_t>(x)];
-                bitmap.push_back(static_cast<uint8_t>(p));
-                bitmap.push_back(static_cast<uint8_t>(p >> 8));
-                bitmap.push_back(static_cast<uint8_t>(p >> 16));
-            }
-            bitmap.resize(bitmap.size() + static_cast<size_t>(rowBytes - pixels.width * 3), 0);
+    if (pixels.IsEmpty())
+        return bitmap;
+    const int32_t rowBytes = (pixels.width * 3 + 3) & ~3;
+    PutU32(bitmap, kInfoHeaderSize);
+    PutU32(bitmap, static_cast<uint32_t>(pixels.width));
+    PutU32(bitmap, static_cast<uint32_t>(pixels.height));
+    PutU16(bitmap, 1);  // planes
+    PutU16(bitmap, 24); // bits a pixel
+    PutU32(bitmap, 0);  // uncompressed
+    PutU32(bitmap, static_cast<uint32_t>(rowBytes * pixels.height));
+    PutU32(bitmap, 2835); // 72 dots an inch
+    PutU32(bitmap, 2835);
+    PutU32(bitmap, 0); // colours used
+    PutU32(bitmap, 0); // colours important
+    for (int32_t y = pixels.height - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < pixels.width; ++x) {
+            const uint32_t p =
+                pixels.argb[static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x)];
+            bitmap.push_back(static_cast<uint8_t>(p));
+            bitmap.push_back(static_cast<uint8_t>(p >> 8));
+            bitmap.push_back(static_cast<uint8_t>(p >> 16));
         }
+        bitmap.resize(bitmap.size() + static_cast<size_t>(rowBytes - pixels.width * 3), 0);
     }
-    stream.WriteUInt32(kBlockTag);
-    stream.WriteUInt32(kBlockVersion);
-    stream.WriteUInt32(static_cast<uint32_t>(bitmap.size()));
-    stream.WriteBytes(bitmap.data(), static_cast<int32_t>(bitmap.size()));
+    return bitmap;
 }
 
-std::vector<uint8_t> ReadBlock(qel_CReadStream& stream)
+SPixels DecodeDIB(std::span<const uint8_t> bitmap)
 {
-    const uint32_t tag = stream.ReadUInt32();
-    const uint32_t version = stream.ReadUInt32();
-    const int32_t count = stream.ReadInt32();
-    if (tag != kBlockTag)
-        Refuse("block tag " + std::to_string(tag) + " where ' DIB' belongs");
-    if (version != kBlockVersion)
-        Refuse("block version " + std::to_string(version) + ", expected 2");
-    stream.CheckCount(count, 1, "icon picture bytes");
-    // The header goes back in the stream's own order, so that the block is written back
-    // byte for byte.
-    std::vector<uint8_t> block(static_cast<size_t>(kBlockHeaderSize));
-    const auto order = [&stream](uint32_t v) { return stream.SwapsBytes() ? __builtin_bswap32(v) : v; };
-    const uint32_t header[3] = {order(tag), order(version), order(static_cast<uint32_t>(count))};
-    std::memcpy(block.data(), header, sizeof header);
-    // Read in bounded pieces, so that a false count on a stream of unknown length costs
-    // no more than the bytes that follow.
-    constexpr int32_t kPiece = 1 << 16;
-    for (int32_t left = count; left > 0;) {
-        const int32_t piece = std::min(left, kPiece);
-        const size_t at = block.size();
-        block.resize(at + static_cast<size_t>(piece));
-        stream.ReadBytes(block.data() + at, piece);
-        left -= piece;
-    }
-    return block;
-}
-
-SPixels DecodeBlock(std::span<const uint8_t> block)
-{
-    SPixels pixels;
-    if (block.size() <= static_cast<size_t>(kBlockHeaderSize))
-        return pixels;
-    const std::span<const uint8_t> bitmap = block.subspan(kBlockHeaderSize);
+    const SPixels none;
     if (bitmap.size() < static_cast<size_t>(kInfoHeaderSize))
-        Refuse("bitmap header of " + std::to_string(bitmap.size()) + " bytes, expected 40");
+        return none;
     const uint32_t headerSize = GetLE(bitmap, 0, 4);
     const int32_t width = static_cast<int32_t>(GetLE(bitmap, 4, 4));
     const int32_t storedHeight = static_cast<int32_t>(GetLE(bitmap, 8, 4));
@@ -145,26 +98,53 @@ SPixels DecodeBlock(std::span<const uint8_t> block)
     const uint32_t compression = GetLE(bitmap, 16, 4);
     const uint32_t coloursUsed = GetLE(bitmap, 32, 4);
     if (headerSize < static_cast<uint32_t>(kInfoHeaderSize) || headerSize > bitmap.size())
-        Refuse("bitmap header size " + std::to_string(headerSize));
+        return none;
     const bool topDown = storedHeight < 0;
     const int64_t height = topDown ? -int64_t{storedHeight} : storedHeight;
     if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide)
-        Refuse("bitmap of " + std::to_string(width) + " by " + std::to_string(height) + " pixels");
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-        Refuse("bitmap of " + std::to_string(bits) + " bits a pixel");
-    if (compression != 0)
-        Refuse("compressed bitmap (method " + std::to_string(compression) + ")");
+        return none;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return none;
+    const bool masked = compression == 3 && (bits == 16 || bits == 32);
+    if (compression != 0 && !masked)
+        return none;
+    // Colour masks: given after the header, or the defaults of each depth.
+    uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
+    if (bits == 32)
+        masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+    size_t at = headerSize;
+    if (masked) {
+        if (bitmap.size() - at < 12)
+            return none;
+        for (uint32_t& mask : masks) {
+            mask = GetLE(bitmap, at, 4);
+            at += 4;
+        }
+    }
     size_t paletteCount = 0;
     if (bits <= 8) {
         const uint32_t full = 1u << bits;
         paletteCount = coloursUsed == 0 || coloursUsed > full ? full : coloursUsed;
+    } else if (coloursUsed <= 256) {
+        at += static_cast<size_t>(coloursUsed) * 4; // a palette that deeper pixels do not use
+    } else {
+        return none;
     }
-    const size_t paletteAt = headerSize;
+    const size_t paletteAt = at;
     const size_t rowsAt = paletteAt + paletteCount * 4;
     const size_t rowBytes = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
     if (rowsAt > bitmap.size() || rowBytes * static_cast<size_t>(height) > bitmap.size() - rowsAt)
-        Refuse("bitmap rows past the end of its " + std::to_string(bitmap.size()) + " bytes");
+        return none;
 
+    // A channel under its mask, scaled to 8 bits.
+    auto channel = [](uint32_t value, uint32_t mask) -> uint32_t {
+        if (mask == 0)
+            return 0;
+        const int shift = __builtin_ctz(mask);
+        const uint32_t top = mask >> shift;
+        return static_cast<uint32_t>((uint64_t{(value & mask) >> shift} * 255 + top / 2) / top);
+    };
+    SPixels pixels;
     pixels.width = width;
     pixels.height = static_cast<int32_t>(height);
     pixels.argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
@@ -172,8 +152,11 @@ SPixels DecodeBlock(std::span<const uint8_t> block)
         const size_t row = rowsAt + rowBytes * static_cast<size_t>(topDown ? y : pixels.height - 1 - y);
         for (int32_t x = 0; x < width; ++x) {
             uint32_t rgb = 0;
-            if (bits >= 24) {
-                rgb = GetLE(bitmap, row + static_cast<size_t>(x) * (bits / 8), 3);
+            if (bits == 24) {
+                rgb = GetLE(bitmap, row + static_cast<size_t>(x) * 3, 3);
+            } else if (bits >= 16) {
+                const uint32_t value = GetLE(bitmap, row + static_cast<size_t>(x) * (bits / 8), static_cast<int>(bits / 8));
+                rgb = channel(value, masks[0]) << 16 | channel(value, masks[1]) << 8 | channel(value, masks[2]);
             } else {
                 const size_t bit = static_cast<size_t>(x) * bits;
                 const uint32_t byte = bitmap[row + bit / 8];

@@ -1,5 +1,5 @@
-// vl_UIconBlocks: the encoded pixel-map blocks in which documents store the pictures and
-// masks of their own icons, and icon art made from such pixels.
+// vl_UIconBlocks: the pixels of the packed bitmaps (DIBs) in which documents store the
+// pictures and masks of their own icons, and icon art made from such pixels.
 #pragma once
 
 #include "qel_CIcon.h"
@@ -9,19 +9,13 @@
 #include <span>
 #include <vector>
 
-class qel_CReadStream;
-class qel_CWriteStream;
-
-// A block is: tag ' DIB', version 2, byte count (each a 32-bit value in the stream's
-// order), then that many bytes of a device-independent bitmap: the 40-byte header, the
-// palette and the rows, little-endian as bitmaps are. A byte count of 0 is the empty
-// block. Main thread.
+// A packed DIB is the 40-byte header, the palette (or the three colour masks) and the
+// rows, little-endian. The document content's icon table (vl_CDocumentContent) checks a
+// stored DIB's structure; this reads its pixels. Main thread.
 namespace vl_UIconBlocks {
 
-inline constexpr uint32_t kBlockTag = 0x20444942; // ' DIB'
-inline constexpr uint32_t kBlockVersion = 2;
-// The widest and highest icon picture read.
-inline constexpr int32_t kMaxSide = 256;
+// The widest and highest picture decoded.
+inline constexpr int32_t kMaxSide = 1024;
 
 // Pixels row by row from the top, 0xAARRGGBB.
 struct SPixels {
@@ -31,23 +25,18 @@ struct SPixels {
     bool IsEmpty() const { return argb.empty(); }
 };
 
-// Writes the block of the pixels as a 24-bit bottom-up bitmap; the empty block for empty
-// pixels.
-void WriteBlock(qel_CWriteStream& stream, const SPixels& pixels);
-// Reads one block from the stream and answers its bytes as they stood (tag to last
-// byte), so that it can be written back unchanged. A wrong tag or version, or a count
-// beyond the bytes left, throws qel_XFormatError; a stream that ends early throws
-// qel_XUnderflowError.
-std::vector<uint8_t> ReadBlock(qel_CReadStream& stream);
-// The pixels of a block as ReadBlock answers it; empty pixels for the empty block. Uncompressed bitmaps of 1, 4, 8 (with palette), 24 or 32
-// bits a pixel, top-down or bottom-up, 1 to kMaxSide pixels each way; anything else, or
-// rows and palette beyond the bytes, throws qel_XFormatError naming what is wrong. Every
-// pixel comes out opaque.
-SPixels DecodeBlock(std::span<const uint8_t> block);
+// A 24-bit bottom-up DIB of the pixels; empty for empty pixels.
+std::vector<uint8_t> EncodeDIB(const SPixels& pixels);
+// The pixels of an uncompressed DIB of 1, 4, 8 (with palette), 16, 24 or 32 bits a pixel
+// (16 and 32 also with colour masks), top-down or bottom-up, 1 to kMaxSide pixels each
+// way; every pixel opaque. Empty pixels for anything else, and for a DIB whose palette or
+// rows lie past its bytes: a stored icon that cannot be decoded keeps its bytes but
+// shows no art.
+SPixels DecodeDIB(std::span<const uint8_t> dib);
 
 // Art of the picture drawn through the mask: where the mask pixel is black the picture
-// is white and transparent. The mask is taken at the picture's size (missing mask
-// pixels count as not black). Null for an empty picture.
+// is white and transparent. Missing mask pixels count as not black. Null for an empty
+// picture.
 std::shared_ptr<const qel_MPlatformIcon> MakeIconArt(const SPixels& picture, const SPixels& mask);
 // The icon's art at side by side pixels as a picture (transparent pixels white) and a
 // mask (black where the art is less than half opaque, white elsewhere); both empty

@@ -279,51 +279,55 @@ TEST_F(VlIconRegistry, ShortIconTableThrowsAndStoresNothing)
     }
 }
 
-// Blocks that cannot be icons: each header field out of its range, and rows or palette
-// past the bytes.
-TEST_F(VlIconRegistry, BadBlocksAreFormatErrors)
+// Bitmaps whose pixels cannot be read: each header field out of its range, and rows or
+// palette past the bytes. The icon keeps the stored bytes but has no art.
+TEST_F(VlIconRegistry, UndecodableBitmapsGiveIconsWithoutArt)
 {
     const vl_CBytes good = Bitmap2x2Rows({{0, 0}, {0, 0}});
     auto withField = [&](size_t at, std::vector<uint8_t> value) {
         vl_CBytes changed = good;
         std::copy(value.begin(), value.end(), changed.Get().begin() + static_cast<long>(at));
-        return Block(changed);
+        return changed;
     };
     vl_CBytes cut = good;
     cut.Get().resize(good.Size() - 1);
     struct SRow {
         const char* name;
-        vl_CBytes block;
-        const char* message;
+        vl_CBytes bitmap;
     } rows[] = {
-        {"tag", vl_CBytes().Tag("PICT").U32(2).U32(0), "icon picture: block tag 1346978644 where ' DIB' belongs"},
-        {"version", vl_CBytes().Tag(" DIB").U32(3).U32(0), "icon picture: block version 3, expected 2"},
-        {"header too small", Block(vl_CBytes().U32(0)), "icon picture: bitmap header of 4 bytes, expected 40"},
-        {"header size", withField(0, {12, 0, 0, 0}), "icon picture: bitmap header size 12"},
-        {"no width", withField(4, {0, 0, 0, 0}), "icon picture: bitmap of 0 by 2 pixels"},
-        {"too wide", withField(4, {1, 1, 0, 0}), "icon picture: bitmap of 257 by 2 pixels"},
-        {"too high top-down", withField(8, {0xFF, 0xFE, 0xFF, 0xFF}), "icon picture: bitmap of 2 by 257 pixels"},
-        {"depth", withField(14, {16, 0}), "icon picture: bitmap of 16 bits a pixel"},
-        {"compressed", withField(16, {1, 0, 0, 0}), "icon picture: compressed bitmap (method 1)"},
-        {"palette past end", withField(14, {8, 0}), "icon picture: bitmap rows past the end of its 56 bytes"},
-        {"rows past end", Block(cut), "icon picture: bitmap rows past the end of its 55 bytes"},
+        {"header too small", vl_CBytes().U32(0)},
+        {"header size", withField(0, {12, 0, 0, 0})},
+        {"no width", withField(4, {0, 0, 0, 0})},
+        {"too wide", withField(4, {1, 4, 0, 0})},
+        {"too high top-down", withField(8, {0xFF, 0xFB, 0xFF, 0xFF})},
+        {"depth", withField(14, {2, 0})},
+        {"compressed", withField(16, {1, 0, 0, 0})},
+        {"masks for 24 bits", withField(16, {3, 0, 0, 0})},
+        {"palette past end", withField(14, {8, 0})},
+        {"rows past end", cut},
     };
+    const vl_UIconBlocks::SPixels whole = vl_UIconBlocks::DecodeDIB(good.Get());
+    EXPECT_EQ(whole.width, 2);
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        std::vector<uint8_t> bytes = row.block.Get();
-        qel_CMemorySink sink(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
-        qel_CReadStream in(sink, true);
-        try {
-            vl_UIconBlocks::DecodeBlock(vl_UIconBlocks::ReadBlock(in));
-            ADD_FAILURE() << "no error";
-        } catch (const qel_XFormatError& error) {
-            EXPECT_STREQ(error.what(), row.message);
-        }
+        EXPECT_TRUE(vl_UIconBlocks::DecodeDIB(row.bitmap.Get()).IsEmpty());
+        vl_SStoredIcon record;
+        record.id = 65540;
+        record.secondValue = 1;
+        record.picture = row.bitmap.Get();
+        record.mask = good.Get();
+        mRegistry.AddIcons(kDocA, {record});
+        const qel_CIcon icon = mRegistry.GetIconForKey(kDocA, 65540);
+        EXPECT_EQ(icon.GetResourceID(), 65540);
+        EXPECT_FALSE(icon.HasIcon());
+        ASSERT_EQ(mRegistry.GetIcons(kDocA).size(), 1u);
+        EXPECT_EQ(mRegistry.GetIcons(kDocA)[0].picture, row.bitmap.Get());
     }
 }
 
-// Palette bitmaps of each depth decode through their palette.
-TEST_F(VlIconRegistry, PaletteBitmapsDecodeThroughTheirPalette)
+// Palette bitmaps of each depth decode through their palette; 16-bit pixels by the
+// default masks and by masks of their own.
+TEST_F(VlIconRegistry, BitmapsOfEachDepthDecode)
 {
     for (const uint8_t bits : {uint8_t{1}, uint8_t{4}, uint8_t{8}}) {
         SCOPED_TRACE(static_cast<int>(bits));
@@ -342,9 +346,30 @@ TEST_F(VlIconRegistry, PaletteBitmapsDecodeThroughTheirPalette)
         LE32(b, 0x00405060); // colour 1
         // Pixel 0 is colour 1, pixel 1 colour 0, in the leading bits.
         b.U8(bits == 1 ? 0x80 : bits == 4 ? 0x10 : 0x01).U8(0).U8(0).U8(0);
-        const std::vector<uint8_t> block = Block(b).Get();
-        const vl_UIconBlocks::SPixels pixels = vl_UIconBlocks::DecodeBlock(block);
-        EXPECT_EQ(pixels.argb, (std::vector<uint32_t>{0xFF405060, 0xFF102030}));
+        EXPECT_EQ(vl_UIconBlocks::DecodeDIB(b.Get()).argb, (std::vector<uint32_t>{0xFF405060, 0xFF102030}));
+    }
+    for (const bool ownMasks : {false, true}) {
+        SCOPED_TRACE(ownMasks ? "own masks" : "default masks");
+        vl_CBytes b;
+        LE32(b, 40);
+        LE32(b, 2);
+        LE32(b, 1);
+        b.U8(1).U8(0).U8(16).U8(0);
+        LE32(b, ownMasks ? 3 : 0);
+        LE32(b, 4);
+        LE32(b, 0);
+        LE32(b, 0);
+        LE32(b, 0);
+        LE32(b, 0);
+        if (ownMasks) { // 5-6-5
+            LE32(b, 0xF800);
+            LE32(b, 0x07E0);
+            LE32(b, 0x001F);
+        }
+        // Full red, then full blue.
+        const uint16_t red = ownMasks ? 0xF800 : 0x7C00;
+        b.U8(static_cast<uint8_t>(red)).U8(static_cast<uint8_t>(red >> 8)).U8(0x1F).U8(0);
+        EXPECT_EQ(vl_UIconBlocks::DecodeDIB(b.Get()).argb, (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF}));
     }
 }
 
@@ -352,6 +377,7 @@ TEST(VlAppClasses, RegistersTheIconValueHandler)
 {
     vl_RegisterAppClasses();
     vl_RegisterAppClasses();
+    EXPECT_EQ(&vl_MDocumentIconStore::Get(), &vl_CIconRegistry::Instance());
     const vl_CExtPtrHandlerRegistry& handlers = vl_CExtPtrHandlerRegistry::Get();
     ASSERT_TRUE(handlers.IsRegistered(qel_FourChar("IcnP")));
     EXPECT_NE(dynamic_cast<const vl_CIconPtrHandler*>(handlers.GetHandler(handlers.GetIndex(qel_FourChar("IcnP")))),
