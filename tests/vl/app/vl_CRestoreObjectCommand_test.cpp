@@ -1,5 +1,7 @@
 #include "vl_CRestoreObjectCommand.h"
 
+#include "vl_CComponentMenuHandlers.h"
+
 #include "qel_CInterchangeClient.h"
 #include "qel_CInterchangeFormatData.h"
 #include "qel_CUndoHistory.h"
@@ -207,4 +209,57 @@ TEST_F(VlRestoreObjectCommand, FailedPasteLeavesTheDocument)
         EXPECT_EQ(DocumentBytes(), before);
         EXPECT_EQ(mDocument.CountComponents(), 1);
     }
+}
+
+// The Duplicate item through the page's states: no current frame, a current frame.
+TEST_F(VlRestoreObjectCommand, DuplicateItemFollowsTheCurrentFrame)
+{
+    vl_CComponent* box = AddBox("Box", qel_CRect(10, 20, 110, 70));
+    vl_CDuplicateComponentHandler handler(&mDocument, &mDocument, &Page());
+    Page().ClearTarget();
+    qel_CString text;
+    EXPECT_FALSE(handler.IsItemEnabled());
+    ASSERT_TRUE(handler.GetItemText(false, text));
+    EXPECT_EQ(std::string(text), "D&uplicate Object");
+    // Not enabled: the command goes on down the chain.
+    EXPECT_FALSE(handler.ObeyCommand(qel_CMenuEvent(vl_CDuplicateComponentHandler::kCommandDuplicate, 0, 0, &mWindow)));
+    EXPECT_EQ(mDocument.CountComponents(), 1);
+
+    Page().SetTarget(Page().FindFrameOfComponent(box));
+    EXPECT_TRUE(handler.IsItemEnabled());
+    ASSERT_TRUE(handler.GetItemText(true, text));
+    EXPECT_EQ(std::string(text), "D&uplicate Object");
+    EXPECT_TRUE(handler.ObeyCommand(qel_CMenuEvent(vl_CDuplicateComponentHandler::kCommandDuplicate, 0, 0, &mWindow)));
+    ASSERT_EQ(mDocument.CountComponents(), 2);
+    auto* copy = dynamic_cast<vl_CComponent*>(mDocument.FindComponent(2));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::string(copy->GetName()), "Box");
+    EXPECT_EQ(RectOf(Page().FindFrameOfComponent(copy)).left, 42);
+}
+
+// Paste onto the page: without data, with data and a current frame (the frame's own
+// handlers paste), with data and none.
+TEST_F(VlRestoreObjectCommand, PasteItemNeedsDataAndNoCurrentFrame)
+{
+    vl_CComponent* box = AddBox("Box", qel_CRect(300, 200, 400, 250));
+    vl_CPasteCollectionHandler handler(&mDocument, &mDocument, &Page());
+    Page().ClearTarget();
+    EXPECT_FALSE(handler.IsItemEnabled());
+
+    mClipboard.formats[kComponentClipboardFormat] = BoxObjectData().Get();
+    Page().SetTarget(Page().FindFrameOfComponent(box));
+    EXPECT_FALSE(handler.IsItemEnabled());
+    EXPECT_FALSE(handler.DoCommand(qel_CMenuEvent(vl_CPasteCollectionHandler::kCommandPaste, 0, 0, &mWindow)));
+    EXPECT_EQ(mDocument.CountComponents(), 1);
+
+    Page().ClearTarget();
+    EXPECT_TRUE(handler.IsItemEnabled());
+    qel_CString text;
+    ASSERT_TRUE(handler.GetItemText(true, text));
+    EXPECT_EQ(std::string(text), "&Paste Collection");
+    EXPECT_TRUE(handler.ObeyCommand(qel_CMenuEvent(vl_CPasteCollectionHandler::kCommandPaste, 0, 0, &mWindow)));
+    ASSERT_EQ(mDocument.CountComponents(), 2);
+    const bdl_CComponentFrame* frame = Page().FindFrameOfComponent(mDocument.FindComponent(2));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsCollapsed());
 }
