@@ -20,14 +20,6 @@ constexpr int32_t kObjectItem = 1;
 constexpr int16_t kCollectionNames = 576;
 constexpr int32_t kCollectionItem = 1;
 
-qel_CString Item(int16_t list, int32_t item)
-{
-    qel_CString text;
-    qel_CStringListReader reader = OpenStringListReader(list);
-    TryReadStringListItem(reader, item, text);
-    return text;
-}
-
 } // namespace
 
 // ---- vl_CDuplicateComponentHandler
@@ -49,8 +41,8 @@ bool vl_CDuplicateComponentHandler::GetItemText(bool enabled, qel_CString& text)
     if (enabled && component != nullptr)
         component->GetDisplayName(name, 1);
     else
-        name = Item(kObjectNames, kObjectItem);
-    text = Item(kEditItemTexts, kDuplicateItem);
+        name = qel_CStringListItem(kObjectNames, kObjectItem).GetString();
+    text = qel_CStringListItem(kEditItemTexts, kDuplicateItem).GetString();
     ReplaceParamToken(text, 1, name);
     return true;
 }
@@ -95,8 +87,8 @@ bool vl_CPasteCollectionHandler::GetItemText(bool enabled, qel_CString& text)
 {
     if (!enabled)
         return false;
-    text = Item(kEditItemTexts, kPasteItem);
-    ReplaceParamToken(text, 1, Item(kCollectionNames, kCollectionItem));
+    text = qel_CStringListItem(kEditItemTexts, kPasteItem).GetString();
+    ReplaceParamToken(text, 1, qel_CStringListItem(kCollectionNames, kCollectionItem).GetString());
     return true;
 }
 

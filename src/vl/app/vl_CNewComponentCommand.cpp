@@ -1,6 +1,7 @@
 #include "vl_CNewComponentCommand.h"
 
 #include "vl_CEngineComponent.h"
+#include "vl_UCommandTexts.h"
 
 #include "bdl_CComponentContainer.h"
 #include "bdl_CComponentFrame.h"
@@ -11,7 +12,6 @@
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
-#include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 
 #include <string>
@@ -23,14 +23,6 @@ constexpr int32_t kUndoDeleteItem = 34;
 constexpr int32_t kRedoDeleteItem = 35;
 constexpr int16_t kComponentNames = 515;
 constexpr int32_t kSliderNameItem = 4;
-
-qel_CString StringListItem(int16_t list, int32_t item)
-{
-    qel_CString text;
-    qel_CStringListReader reader = OpenStringListReader(list);
-    TryReadStringListItem(reader, item, text);
-    return text;
-}
 
 } // namespace
 
@@ -68,7 +60,7 @@ vl_CNewSliderCommand::vl_CNewSliderCommand(qel_MCommandOwner* target, bdl_CCompo
                                            bdl_CFrameContainer* frameOwner, const qel_CRect& frameRect,
                                            uint32_t flags)
     : vl_CNewComponentCommand(target, container, frameOwner, kSliderClassID,
-                              StringListItem(kComponentNames, kSliderNameItem), frameRect, flags)
+                              qel_CStringListItem(kComponentNames, kSliderNameItem).GetString(), frameRect, flags)
 {
 }
 
@@ -99,11 +91,7 @@ vl_CDeleteComponentCommand::vl_CDeleteComponentCommand(qel_MCommandOwner* target
     qel_CString name;
     if (const bdl_CComponent* component = frame->GetComponent())
         component->GetDisplayName(name, 2);
-    qel_CString undo = StringListItem(kCommandTexts, kUndoDeleteItem);
-    qel_CString redo = StringListItem(kCommandTexts, kRedoDeleteItem);
-    ReplaceParamToken(undo, 1, name);
-    ReplaceParamToken(redo, 1, name);
-    SetUndoRedoTexts(undo, redo);
+    vl_UCommandTexts::SetNamedTexts(*this, kCommandTexts, kUndoDeleteItem, kRedoDeleteItem, name);
 }
 
 vl_CDeleteComponentCommand::~vl_CDeleteComponentCommand() = default;

@@ -1,5 +1,7 @@
 #include "vl_CRestoreObjectCommand.h"
 
+#include "vl_UCommandTexts.h"
+
 #include "bdl_CComponentArchiver.h"
 #include "bdl_CComponentFrame.h"
 
@@ -10,8 +12,6 @@
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_MClipboardService.h"
-#include "qel_UParamTokens.h"
-#include "qel_UStringLists.h"
 
 #include <string>
 
@@ -32,14 +32,7 @@ void SetTexts(qel_CCommand& command, const bdl_CComponent* component, int32_t un
     qel_CString name;
     if (component != nullptr)
         component->GetDisplayName(name, 2);
-    qel_CStringListReader reader = OpenStringListReader(kCommandTexts);
-    qel_CString undo;
-    qel_CString redo;
-    TryReadStringListItem(reader, undoItem, undo);
-    TryReadStringListItem(reader, redoItem, redo);
-    ReplaceParamToken(undo, 1, name);
-    ReplaceParamToken(redo, 1, name);
-    command.SetUndoRedoTexts(undo, redo);
+    vl_UCommandTexts::SetNamedTexts(command, kCommandTexts, undoItem, redoItem, name);
 }
 
 qel_CRect Offset(const qel_CRect& rect, double by)

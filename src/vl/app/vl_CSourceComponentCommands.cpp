@@ -1,8 +1,8 @@
 #include "vl_CSourceComponentCommands.h"
 
 #include "vl_CEngineContent.h"
+#include "vl_UCommandTexts.h"
 
-#include "qel_UParamTokens.h"
 #include "qel_USound.h"
 #include "qel_UStringLists.h"
 
@@ -22,17 +22,9 @@ vl_CAddSourceComponentCmd::vl_CAddSourceComponentCmd(qel_MCommandOwner* target, 
                                                      const qel_CString& sourceName)
     : qel_CCommand(target, kUndoSingleAction, true, true), mContent(content), mReference(reference)
 {
-    qel_CStringListReader reader = OpenStringListReader(kSourceCommandTexts);
-    qel_CString name = sourceName;
-    if (name.empty())
-        TryReadStringListItem(reader, kSourceWordItem, name);
-    qel_CString undo;
-    qel_CString redo;
-    TryReadStringListItem(reader, kUndoAddItem, undo);
-    TryReadStringListItem(reader, kRedoAddItem, redo);
-    ReplaceParamToken(undo, 1, name);
-    ReplaceParamToken(redo, 1, name);
-    SetUndoRedoTexts(undo, redo);
+    const qel_CString name =
+        sourceName.empty() ? qel_CStringListItem(kSourceCommandTexts, kSourceWordItem).GetString() : sourceName;
+    vl_UCommandTexts::SetNamedTexts(*this, kSourceCommandTexts, kUndoAddItem, kRedoAddItem, name);
 }
 
 void vl_CAddSourceComponentCmd::DoIt()

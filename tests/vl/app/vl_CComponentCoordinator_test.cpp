@@ -18,17 +18,6 @@
 
 namespace {
 
-std::vector<uint8_t> Written(const std::function<void(qel_CWriteStream&)>& write)
-{
-    qel_CDequeSink sink;
-    qel_CWriteStream stream(sink, true);
-    write(stream);
-    std::vector<uint8_t> bytes(static_cast<size_t>(sink.GetLength()));
-    sink.SetPosition(0);
-    sink.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
-
 // The document's content root with the program's coordinator.
 class CContentRoot : public bdl_CDocumentContent {
 public:
@@ -103,7 +92,7 @@ TEST_F(VlComponentCoordinator, WritesItsLinksAsGoldenBytes)
     const vl_CBytes axes = vl_CBytes().Object("axcr", vl_CBytes().U32(1).Add(group));
     const vl_CBytes expected = vl_CBytes().U16(0).U16(2).Tag("bdCC").U16(0).Tag("vlCC").U16(
         static_cast<uint16_t>(axes.Size())).Add(axes);
-    const std::vector<uint8_t> bytes = Written([&](qel_CWriteStream& s) { coordinator.Write(s); });
+    const std::vector<uint8_t> bytes = vl_WrittenBytes([&](qel_CWriteStream& s) { coordinator.Write(s); });
     EXPECT_EQ(bytes, expected.Get());
     EXPECT_EQ(coordinator.GetStreamedSize(), static_cast<int32_t>(bytes.size()));
 
@@ -116,7 +105,7 @@ TEST_F(VlComponentCoordinator, WritesItsLinksAsGoldenBytes)
 
     // Without links: the empty axis coordination every new document writes.
     const vl_CBytes empty = vl_CBytes().Object("axcr", vl_CBytes().U32(0));
-    EXPECT_EQ(Written([](qel_CWriteStream& s) { vl_CComponentCoordinator().Write(s); }),
+    EXPECT_EQ(vl_WrittenBytes([](qel_CWriteStream& s) { vl_CComponentCoordinator().Write(s); }),
               vl_CBytes().U16(0).U16(2).Tag("bdCC").U16(0).Tag("vlCC").U16(static_cast<uint16_t>(empty.Size()))
                   .Add(empty).Get());
 }
@@ -125,7 +114,7 @@ TEST_F(VlComponentCoordinator, ShortLayersThrowTheFormatErrors)
 {
     vl_CComponentCoordinator coordinator;
     coordinator.GetAxisCoordination().Link(Axis(5, 1, 0), Axis(5, 2, 1));
-    const std::vector<uint8_t> whole = Written([&](qel_CWriteStream& s) { coordinator.Write(s); });
+    const std::vector<uint8_t> whole = vl_WrittenBytes([&](qel_CWriteStream& s) { coordinator.Write(s); });
     for (size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
         std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<long>(length));
@@ -185,7 +174,7 @@ TEST_F(VlComponentCoordinator, ReconnectsAfterTheComponentsWereRead)
     // The graph of component 3 is deleted; its links stay in the records until a read.
     written.RemoveComponent(written.FindComponent(3));
     const bdl_CStorageSpec writeSpec(1, bdl_CStorageSpec::kDocumentKind);
-    std::vector<uint8_t> bytes = Written([&](qel_CWriteStream& s) { written.WriteDocumentContent(s, writeSpec); });
+    std::vector<uint8_t> bytes = vl_WrittenBytes([&](qel_CWriteStream& s) { written.WriteDocumentContent(s, writeSpec); });
 
     CDocument read;
     const uint32_t r = read.GetOwnerID();

@@ -20,17 +20,6 @@
 
 namespace {
 
-std::vector<uint8_t> Written(const std::function<void(qel_CWriteStream&)>& write)
-{
-    qel_CDequeSink sink;
-    qel_CWriteStream stream(sink, true);
-    write(stream);
-    std::vector<uint8_t> bytes(static_cast<size_t>(sink.GetLength()));
-    sink.SetPosition(0);
-    sink.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
-
 // Little-endian, as the bitmaps inside the blocks are.
 vl_CBytes& LE32(vl_CBytes& bytes, uint32_t v)
 {
@@ -199,13 +188,13 @@ TEST_F(VlIconRegistry, IconValuesStoreTheirIds)
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         const qel_CIcon icon = qel_CIcon::FromPlatformIcon(std::make_shared<CSolidIcon>(0xFF000000), row.id, 0);
-        const std::vector<uint8_t> bytes = Written([&](qel_CWriteStream& s) { handler.Write(s, &icon); });
+        const std::vector<uint8_t> bytes = vl_WrittenBytes([&](qel_CWriteStream& s) { handler.Write(s, &icon); });
         EXPECT_EQ(bytes, vl_CBytes().U32(static_cast<uint32_t>(row.stored)).Get());
     }
 
     // The default icon's value reads back as the default icon.
     const qel_CIcon defaultIcon = mRegistry.GetDefaultIcon();
-    std::vector<uint8_t> bytes = Written([&](qel_CWriteStream& s) { handler.Write(s, &defaultIcon); });
+    std::vector<uint8_t> bytes = vl_WrittenBytes([&](qel_CWriteStream& s) { handler.Write(s, &defaultIcon); });
     qel_CMemorySink sink(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
     qel_CReadStream in(sink, true);
     void* read = handler.Read(in);
@@ -230,7 +219,7 @@ TEST_F(VlIconRegistry, IconTableWritesBackWhatItRead)
     mRegistry.ReadIcons(in, kDocA);
     EXPECT_EQ(in.GetBytesLeft(), 0);
 
-    EXPECT_EQ(Written([&](qel_CWriteStream& s) { mRegistry.WriteIcons(s, kDocA); }), table.Get());
+    EXPECT_EQ(vl_WrittenBytes([&](qel_CWriteStream& s) { mRegistry.WriteIcons(s, kDocA); }), table.Get());
     const qel_CIcon icon = mRegistry.GetIconForKey(kDocA, 65537);
     ASSERT_TRUE(icon.HasIcon());
     EXPECT_EQ(icon.GetSizeClass(), 1);
@@ -244,7 +233,7 @@ TEST_F(VlIconRegistry, IconTableWritesBackWhatItRead)
 TEST_F(VlIconRegistry, IconTableEncodesIconsWithoutStoredBlocks)
 {
     mRegistry.SetIcon(kDocA, 65537, qel_CIcon::FromPlatformIcon(std::make_shared<CHalfIcon>(0x336699), 65537, 1));
-    const std::vector<uint8_t> bytes = Written([&](qel_CWriteStream& s) { mRegistry.WriteIcons(s, kDocA); });
+    const std::vector<uint8_t> bytes = vl_WrittenBytes([&](qel_CWriteStream& s) { mRegistry.WriteIcons(s, kDocA); });
     const uint32_t bitmapBytes = 40 + 16 * 48;
     ASSERT_EQ(bytes.size(), 4 + 20 + 2 * (12 + bitmapBytes));
     vl_CBytes head = vl_CBytes().U32(1).U32(65537).U32(1).U32(16).U32(16).U32(2).Tag(" DIB").U32(2).U32(bitmapBytes);
@@ -262,7 +251,7 @@ TEST_F(VlIconRegistry, IconTableEncodesIconsWithoutStoredBlocks)
     EXPECT_EQ(art[0], 0xFF336699u);  // left half: the colour
     EXPECT_EQ(art[15], 0x00FFFFFFu); // right half: masked out
     // Written again, the read icon keeps its blocks.
-    EXPECT_EQ(Written([&](qel_CWriteStream& s) { mRegistry.WriteIcons(s, kDocB); }), bytes);
+    EXPECT_EQ(vl_WrittenBytes([&](qel_CWriteStream& s) { mRegistry.WriteIcons(s, kDocB); }), bytes);
 }
 
 TEST_F(VlIconRegistry, ShortIconTableThrowsAndStoresNothing)
