@@ -18,6 +18,7 @@
 #include "qel_LStreamableClass.h"
 #include "vl_CComponentCoordinator.h"
 #include "vl_CDocumentContent.h"
+#include "vl_CGlobalValueScope.h"
 
 #include <cmath>
 #include <limits>
@@ -43,9 +44,18 @@ protected:
 // is set.
 class CPageDocument : public bdl_MDocument {
 public:
-    CPageDocument() : bdl_MDocument(bdl_CComponentContainer::AllocateOwnerID()) { ResetContentRoot(); }
-    // The document's icons go with it.
-    ~CPageDocument() override { vl_MDocumentIconStore::Get().RemoveIcons(GetOwnerID()); }
+    // The document's scope of global values lives as long as the document.
+    CPageDocument() : bdl_MDocument(bdl_CComponentContainer::AllocateOwnerID())
+    {
+        vl_CGlobalValueScope::CreateScope(GetOwnerID());
+        ResetContentRoot();
+    }
+    // The document's icons and global values go with it.
+    ~CPageDocument() override
+    {
+        vl_MDocumentIconStore::Get().RemoveIcons(GetOwnerID());
+        vl_CGlobalValueScope::DestroyScope(GetOwnerID());
+    }
 
     void SetCommandOwner(qel_MCommandOwner* owner) { mOwner = owner; }
     qel_CUndoHistory& GetUndoHistory() override

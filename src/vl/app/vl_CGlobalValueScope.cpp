@@ -159,6 +159,12 @@ void vl_CGlobalValueScope::ReceiveNotification(qel_CNotification& notification)
     }
 }
 
+vl_CGlobalValueScopeLookup& vl_CGlobalValueScopeLookup::Instance()
+{
+    static vl_CGlobalValueScopeLookup lookup;
+    return lookup;
+}
+
 vl_MGlobalValueScope* vl_CGlobalValueScopeLookup::FindScope(const void* key)
 {
     if (key == nullptr)

@@ -98,10 +98,14 @@ public:
 
 // Gives formula namespaces the scope of their document. Objects that own namespaces (a
 // slider's model, a collection) are bound to their document's owner id; a null key finds
-// the null scope, an unbound key none. Install it as the vl_MGlobalValueScopeLookup
-// service; it does not own the keys. Main thread only.
+// the null scope, an unbound key none. vl_RegisterAppClasses installs the program's one
+// (Instance) as the vl_MGlobalValueScopeLookup service; it does not own the keys. Main
+// thread only.
 class vl_CGlobalValueScopeLookup : public vl_MGlobalValueScopeLookup {
 public:
+    // The program's lookup, made on first use.
+    static vl_CGlobalValueScopeLookup& Instance();
+
     // Later lookups of key find the scope of ownerId; a second binding replaces the first.
     void BindKey(const void* key, uint32_t ownerId) { mOwners[key] = ownerId; }
     void UnbindKey(const void* key) { mOwners.erase(key); }

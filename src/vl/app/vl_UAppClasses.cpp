@@ -5,6 +5,7 @@
 #include "vl_CDocumentContent.h"
 #include "vl_CEngineComponent.h"
 #include "vl_CEngineContent.h"
+#include "vl_CGlobalValueScope.h"
 #include "vl_CIconPtrHandler.h"
 #include "vl_CIconRegistry.h"
 #include "vl_CInspectorPanelModel.h"
@@ -24,4 +25,5 @@ void vl_RegisterAppClasses()
     RegisterClassNode(vl_CAxisLinkGroup::ClassNode());
     vl_CIconPtrHandler::Register();
     vl_MDocumentIconStore::Install(&vl_CIconRegistry::Instance());
+    vl_MGlobalValueScopeLookup::Install(&vl_CGlobalValueScopeLookup::Instance());
 }
