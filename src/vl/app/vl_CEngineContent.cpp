@@ -1,6 +1,7 @@
 #include "vl_CEngineContent.h"
 
 #include "bdl_CContainerInterface.h"
+#include "qel_CFlagScope.h"
 #include "qel_CReadStream.h"
 #include "qel_CTextResource.h"
 #include "qel_CWriteStream.h"
@@ -42,18 +43,6 @@ public:
     void GetPanelIDs(std::vector<qel_FourCC>&) const override {}
 };
 
-// Sets a content's busy flag for the length of one propagation.
-class StBusy {
-public:
-    explicit StBusy(bool& flag) : mFlag(flag), mWas(flag) { mFlag = true; }
-    ~StBusy() { mFlag = mWas; }
-    StBusy(const StBusy&) = delete;
-    StBusy& operator=(const StBusy&) = delete;
-
-private:
-    bool& mFlag;
-    bool mWas;
-};
 }  // namespace
 
 struct vl_CContent::SImpl {
@@ -197,7 +186,7 @@ void vl_CContent::PropagateToSources(void* a, void* b, bool)
     const SourceList sources = mImpl->sources;
     for (const bdl_CComponentReference& reference : sources) {
         if (vl_CContent* source = GetReferencedContent(reference)) {
-            StBusy busy(source->mImpl->busy);
+            qel_CFlagScope busy(source->mImpl->busy);
             source->PropagateToSources(a, b, false);
         }
     }
@@ -318,7 +307,7 @@ vl_CCaseDataNode* vl_CContent::GetReferencedCaseDataNode(const bdl_CComponentRef
 
 void vl_CContent::ForwardToSources(void* a, void* b, bool first)
 {
-    StBusy busy(mImpl->busy);
+    qel_CFlagScope busy(mImpl->busy);
     PropagateToSources(a, b, first);
 }
 

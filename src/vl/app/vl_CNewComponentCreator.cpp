@@ -14,6 +14,19 @@ namespace {
 constexpr int16_t kDefaultNames = 515;
 constexpr int32_t kCreationFailedText = 21516;
 
+vl_SNewComponentRequest MakeRequest(qel_FourCC kind, qel_MCommandOwner* commandOwner,
+                                    bdl_CComponentContainer* container, bdl_CFrameContainer* frameOwner,
+                                    const qel_CRect& bounds)
+{
+    vl_SNewComponentRequest request;
+    request.kind = kind;
+    request.commandOwner = commandOwner;
+    request.container = container;
+    request.frameOwner = frameOwner;
+    request.bounds = bounds;
+    return request;
+}
+
 std::map<qel_FourCC, vl_UNewComponentCommands::Maker>& Makers()
 {
     static std::map<qel_FourCC, vl_UNewComponentCommands::Maker> makers;
@@ -77,13 +90,8 @@ std::unique_ptr<bdl_CNewComponentCommand> vl_CNewComponentCreator::MakeNewCaseTa
     qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container, bdl_CFrameContainer* frameOwner,
     const qel_CRect& bounds)
 {
-    vl_SNewComponentRequest request;
-    request.kind = kCaseTable;
-    request.commandOwner = commandOwner;
-    request.container = container;
-    request.frameOwner = frameOwner;
-    request.bounds = bounds;
-    return vl_UNewComponentCommands::MakeRegisteredComponentCommand(request);
+    return vl_UNewComponentCommands::MakeRegisteredComponentCommand(
+        MakeRequest(kCaseTable, commandOwner, container, frameOwner, bounds));
 }
 
 qel_CRect vl_CNewComponentCreator::PlaceFrame(const qel_CPoint& location, const qel_CPoint& size, bool adjust) const
@@ -137,12 +145,7 @@ bdl_CComponent* vl_CNewComponentCreator::Create(qel_FourCC kind, const qel_CPoin
         if (kind == kCaseTable) {
             command = MakeNewCaseTableCommand(mCommandOwner, mContainer, mFrameOwner, bounds);
         } else {
-            vl_SNewComponentRequest request;
-            request.kind = kind;
-            request.commandOwner = mCommandOwner;
-            request.container = mContainer;
-            request.frameOwner = mFrameOwner;
-            request.bounds = bounds;
+            vl_SNewComponentRequest request = MakeRequest(kind, mCommandOwner, mContainer, mFrameOwner, bounds);
             request.defaultName = nameItem >= 0 ? DefaultName(nameItem) : qel_CString();
             request.flags = flags;
             command = vl_UNewComponentCommands::MakeRegisteredComponentCommand(request);

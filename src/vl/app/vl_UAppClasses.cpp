@@ -2,9 +2,11 @@
 
 #include "qel_UClassRegistry.h"
 #include "vl_CComponentCoordinator.h"
+#include "vl_CComponentFrame.h"
 #include "vl_CDocumentContent.h"
 #include "vl_CEngineComponent.h"
 #include "vl_CEngineContent.h"
+#include "vl_CFilteredFrame.h"
 #include "vl_CGlobalValueScope.h"
 #include "vl_CIconPtrHandler.h"
 #include "vl_CIconRegistry.h"
@@ -20,6 +22,8 @@ void vl_RegisterAppClasses()
     RegisterClassNode(vl_CDocumentContent::ClassNode());
     RegisterClassNode(vl_CInspectorState::ClassNode());
     RegisterClassNode(vl_CInspectorPanelModel::ClassNode());
+    RegisterClassNode(vl_CComponentFrame::ClassNode());
+    RegisterClassNode(vl_CFilteredFrame::ClassNode());
     RegisterClassNode(vl_CComponentCoordinator::ClassNode());
     RegisterClassNode(vl_CAxisLinkRecords::ClassNode());
     RegisterClassNode(vl_CAxisLinkGroup::ClassNode());

@@ -6,6 +6,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
+#include "qel_ObjectTestSupport.h"
 #include "qel_UServices.h"
 #include "vl_AppTestSupport.h"
 #include "vl_DIBTestBytes.h"
@@ -18,21 +19,6 @@
 #include <vector>
 
 namespace {
-std::vector<uint8_t> Written(const qel_MStreamable& object)
-{
-    qel_CDequeSink sink;
-    qel_CWriteStream stream(sink, true);
-    object.Write(stream);
-    return std::vector<uint8_t>(sink.GetBytes().begin(), sink.GetBytes().end());
-}
-
-void ReadInto(qel_MStreamable& object, std::vector<uint8_t> bytes)
-{
-    qel_CMemorySink sink(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
-    qel_CReadStream stream(sink, true);
-    object.Read(stream);
-}
-
 // A store of the test's own, so that no test sees another's icons.
 class CIconStore : public vl_MDocumentIconStore {
 public:
@@ -106,26 +92,30 @@ TEST_F(VlDocumentContent, WritesAndReadsTheIconsOfItsDocument)
                                 .Add(Record(65538, Block(picture), vl_CBytes().Tag(" DIB").U32(2).U32(0)))
                                 .U16(0);  // no units
     EXPECT_EQ(writer.GetLayerSize(), static_cast<int32_t>(layer.Size()));
-    const std::vector<uint8_t> written = Written(writer);
+    const std::vector<uint8_t> written = qel_WrittenBytes(writer);
     ASSERT_GT(written.size(), layer.Size());
     EXPECT_EQ(std::vector<uint8_t>(written.end() - static_cast<std::ptrdiff_t>(layer.Size()), written.end()),
               layer.Get());
 
-    vl_CDocumentContent reader(9);
-    ReadInto(reader, written);
-    ASSERT_EQ(mStore.icons[9].size(), 2u);
-    EXPECT_EQ(mStore.icons[9], mStore.icons[7]);
-    EXPECT_EQ(Written(reader), written);
-    EXPECT_EQ(reader.GetPositions().count(qel_FourChar("Icon")), 1u);
-    EXPECT_EQ(reader.GetPositions().at(qel_FourChar("Unit")) - reader.GetPositions().at(qel_FourChar("Icon")),
-              static_cast<int32_t>(layer.Size()) - 2);
+    uint32_t owner = 9;
+    for (const EReadVariant variant : kAllReadVariants) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        vl_CDocumentContent reader(++owner);
+        qel_ReadObject(reader, written, variant);
+        ASSERT_EQ(mStore.icons[owner].size(), 2u);
+        EXPECT_EQ(mStore.icons[owner], mStore.icons[7]);
+        EXPECT_EQ(qel_WrittenBytes(reader), written);
+        EXPECT_EQ(reader.GetPositions().count(qel_FourChar("Icon")), 1u);
+        EXPECT_EQ(reader.GetPositions().at(qel_FourChar("Unit")) - reader.GetPositions().at(qel_FourChar("Icon")),
+                  static_cast<int32_t>(layer.Size()) - 2);
+    }
 }
 
 // A writer without these tables leaves an empty layer: no icons, no units, no error.
 TEST_F(VlDocumentContent, ReadsAnEmptyLayerAsNoTables)
 {
     vl_CDocumentContent reader(9);
-    ReadInto(reader, RootWithLayer(vl_CBytes()).Get());
+    qel_ReadObject(reader, RootWithLayer(vl_CBytes()).Get());
     EXPECT_TRUE(mStore.icons.empty());
 }
 
@@ -219,7 +209,7 @@ TEST_F(VlDocumentContent, RefusesALayerThatEndsInsideItsTables)
         vl_CBytes cut;
         cut.Get().assign(layer.Get().begin(), layer.Get().begin() + static_cast<std::ptrdiff_t>(length));
         vl_CDocumentContent reader(9);
-        EXPECT_THROW(ReadInto(reader, RootWithLayer(cut).Get()), qel_XFormatError);
+        EXPECT_THROW(qel_ReadObject(reader, RootWithLayer(cut).Get()), qel_XFormatError);
         EXPECT_TRUE(mStore.icons.empty());
     }
 }

@@ -6,6 +6,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
+#include "qel_ObjectTestSupport.h"
 #include "qel_PinnedLocale.h"
 #include "qel_UServices.h"
 #include "vl_CComplexThing.h"
@@ -21,21 +22,6 @@
 #include <vector>
 
 namespace {
-std::vector<uint8_t> Written(const qel_MStreamable& object)
-{
-    qel_CDequeSink sink;
-    qel_CWriteStream stream(sink, true);
-    object.Write(stream);
-    return std::vector<uint8_t>(sink.GetBytes().begin(), sink.GetBytes().end());
-}
-
-void ReadInto(qel_MStreamable& object, std::vector<uint8_t> bytes)
-{
-    qel_CMemorySink sink(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
-    qel_CReadStream stream(sink, true);
-    object.Read(stream);
-}
-
 // A component object: the 'QCmp' layer (an empty string), then 'DCmp'.
 vl_CBytes ComponentObject(const vl_CBytes& name)
 {
@@ -92,13 +78,16 @@ TEST_F(VlComponent, StreamsItsNameInItsOwnLayer)
         vl_CBytes layer = row.prefix;
         for (size_t i = 0; i < row.length; ++i)
             layer.U8('n');
-        EXPECT_EQ(Written(written), ComponentObject(layer).Get());
+        EXPECT_EQ(qel_WrittenBytes(written), ComponentObject(layer).Get());
         EXPECT_EQ(written.GetLayerSize(), static_cast<int32_t>(layer.Size()));
 
-        vl_CTestComponent read(&mDocument);
-        read.SetName("previous");
-        ReadInto(read, ComponentObject(layer).Get());
-        EXPECT_EQ(read.GetName(), written.GetName());
+        for (const EReadVariant variant : kAllReadVariants) {
+            SCOPED_TRACE(qel_ReadVariantName(variant));
+            vl_CTestComponent read(&mDocument);
+            read.SetName("previous");
+            qel_ReadObject(read, ComponentObject(layer).Get(), variant);
+            EXPECT_EQ(read.GetName(), written.GetName());
+        }
     }
     vl_CTestComponent longName(&mDocument);
     longName.SetName(qel_CString(127, 'x'));
@@ -112,15 +101,15 @@ TEST_F(VlComponent, RefusesANameCutShortAtEveryLength)
 {
     vl_CTestComponent written(&mDocument);
     written.SetName(qel_CString(130, 'q'));
-    const std::vector<uint8_t> bytes = Written(written);
+    const std::vector<uint8_t> bytes = qel_WrittenBytes(written);
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         SCOPED_TRACE("cut at " + std::to_string(cut));
         vl_CTestComponent read(&mDocument);
         const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         if (cut < 2)
-            EXPECT_THROW(ReadInto(read, part), qel_XUnderflowError);
+            EXPECT_THROW(qel_ReadObject(read, part), qel_XUnderflowError);
         else
-            EXPECT_THROW(ReadInto(read, part), qel_XFormatError);
+            EXPECT_THROW(qel_ReadObject(read, part), qel_XFormatError);
     }
 }
 
@@ -130,7 +119,7 @@ TEST_F(VlComponent, RefusesANameLongerThanItsLayer)
 {
     vl_CTestComponent read(&mDocument);
     read.SetName("before");
-    QEL_EXPECT_THROW_MSG_CONTAINS(ReadInto(read, ComponentObject(vl_CBytes().U8(5).U8('a').U8('b')).Get()),
+    QEL_EXPECT_THROW_MSG_CONTAINS(qel_ReadObject(read, ComponentObject(vl_CBytes().U8(5).U8('a').U8('b')).Get()),
                                   qel_XFormatError, "string length: 5 bytes claimed");
     EXPECT_EQ(read.GetName(), "");
 }

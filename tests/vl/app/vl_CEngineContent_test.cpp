@@ -6,6 +6,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
+#include "qel_ObjectTestSupport.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CInspectorState.h"
 #include "vl_ChainTestSupport.h"
@@ -21,22 +22,6 @@
 namespace {
 constexpr const char* kCircular = "Circular references among objects are not allowed.";
 constexpr const char* kCrossDocument = "Cross-document references are not currently supported.";
-
-std::vector<uint8_t> Written(const qel_MStreamable& object)
-{
-    qel_CDequeSink sink;
-    qel_CWriteStream stream(sink, true);
-    object.Write(stream);
-    return std::vector<uint8_t>(sink.GetBytes().begin(), sink.GetBytes().end());
-}
-
-void ReadInto(qel_MStreamable& object, const std::vector<uint8_t>& bytes)
-{
-    std::vector<uint8_t> copy = bytes;
-    qel_CMemorySink sink(copy.data(), static_cast<int32_t>(copy.size()), static_cast<int32_t>(copy.size()));
-    qel_CReadStream stream(sink, true);
-    object.Read(stream);
-}
 
 // A reference object as the content writes it: header, the 'CmRf' entry, owner, id.
 vl_CBytes Reference(uint32_t owner, uint32_t id) { return vl_CBytes().Object("CmRf", vl_CBytes().U32(owner).U32(id)); }
@@ -63,12 +48,12 @@ TEST_F(VlContent, WritesTheFirstSourceTheStateAndTheFurtherSources)
     vl_CTestComponent& holder = Add();
     vl_CTestContent& content = holder.TestContent();
     const uint32_t owner = mDocument.GetOwnerID();
-    EXPECT_EQ(Written(content), ContentObject(vl_CBytes().Add(Reference(0, 0)).U8(0).U16(0)).Get());
+    EXPECT_EQ(qel_WrittenBytes(content), ContentObject(vl_CBytes().Add(Reference(0, 0)).U8(0).U16(0)).Get());
 
     content.several = true;
     for (uint32_t id : {7u, 3u, 5u})
         content.AddSourceComponent(bdl_CComponentReference(owner, id));
-    EXPECT_EQ(Written(content), ContentObject(vl_CBytes()
+    EXPECT_EQ(qel_WrittenBytes(content), ContentObject(vl_CBytes()
                                                   .Add(Reference(owner, 7))
                                                   .U8(0)
                                                   .U16(2)  // further sources
@@ -77,13 +62,13 @@ TEST_F(VlContent, WritesTheFirstSourceTheStateAndTheFurtherSources)
                                     .Get());
 
     content.SetInspectorState(std::make_unique<CTestState>());
-    const std::vector<uint8_t> stateBytes = Written(*content.GetInspectorState());
+    const std::vector<uint8_t> stateBytes = qel_WrittenBytes(*content.GetInspectorState());
     vl_CBytes expected;
     expected.Add(Reference(owner, 7)).U8(1);
     expected.Get().insert(expected.Get().end(), stateBytes.begin(), stateBytes.end());
     expected.U16(2).Add(Reference(owner, 3)).Add(Reference(owner, 5));
-    EXPECT_EQ(Written(content), ContentObject(expected).Get());
-    EXPECT_EQ(content.GetStreamedSize(), static_cast<int32_t>(Written(content).size()));
+    EXPECT_EQ(qel_WrittenBytes(content), ContentObject(expected).Get());
+    EXPECT_EQ(content.GetStreamedSize(), static_cast<int32_t>(qel_WrittenBytes(content).size()));
 }
 
 // What a read gives once the content is attached to its document: the order of the
@@ -94,26 +79,29 @@ TEST_F(VlContent, ReadsSourcesBackAndAttachesThemToTheDocument)
     vl_CTestComponent& a = Add();
     vl_CTestComponent& b = Add();
     vl_CTestComponent& c = Add();
-    vl_CTestComponent& reader = Add();
-    reader.TestContent().several = true;
     const uint32_t foreignOwner = 0x5EED;
-
-    ReadInto(reader.TestContent(), ContentObject(vl_CBytes()
-                                                     .Add(Reference(foreignOwner, c.GetID()))
-                                                     .U8(0)
-                                                     .U16(2)
-                                                     .Add(Reference(foreignOwner, a.GetID()))
-                                                     .Add(Reference(foreignOwner, b.GetID())))
-                                       .Get());
-    for (const bdl_CComponentReference& source : reader.TestContent().GetSources())
-        EXPECT_EQ(source.GetOwnerID(), 0u);
-    reader.TestContent().AttachToDocument(bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind));
-    EXPECT_EQ(reader.TestContent().SourceIDs(), (std::vector<uint32_t>{c.GetID(), a.GetID(), b.GetID()}));
-    EXPECT_EQ(reader.TestContent().GetSourceComponent(), Ref(c));
-    EXPECT_EQ(reader.TestContent().changes, std::vector<std::string>{"0>" + std::to_string(c.GetID())});
+    const std::vector<uint8_t> stored = ContentObject(vl_CBytes()
+                                                          .Add(Reference(foreignOwner, c.GetID()))
+                                                          .U8(0)
+                                                          .U16(2)
+                                                          .Add(Reference(foreignOwner, a.GetID()))
+                                                          .Add(Reference(foreignOwner, b.GetID())))
+                                            .Get();
+    for (const EReadVariant variant : kAllReadVariants) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        vl_CTestComponent& reader = Add();
+        reader.TestContent().several = true;
+        qel_ReadObject(reader.TestContent(), stored, variant);
+        for (const bdl_CComponentReference& source : reader.TestContent().GetSources())
+            EXPECT_EQ(source.GetOwnerID(), 0u);
+        reader.TestContent().AttachToDocument(bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind));
+        EXPECT_EQ(reader.TestContent().SourceIDs(), (std::vector<uint32_t>{c.GetID(), a.GetID(), b.GetID()}));
+        EXPECT_EQ(reader.TestContent().GetSourceComponent(), Ref(c));
+        EXPECT_EQ(reader.TestContent().changes, std::vector<std::string>{"0>" + std::to_string(c.GetID())});
+    }
 
     vl_CTestComponent& empty = Add();
-    ReadInto(empty.TestContent(), Written(vl_CTestContent()));
+    qel_ReadObject(empty.TestContent(), qel_WrittenBytes(vl_CTestContent()));
     EXPECT_EQ(empty.TestContent().GetSources().size(), 1u);  // the empty reference, until attached
     empty.TestContent().AttachToDocument(bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind));
     EXPECT_FALSE(empty.TestContent().HasSource());
@@ -132,17 +120,17 @@ TEST_F(VlContent, ReadsAStoredStateOrPassesItOver)
     state->SetCurrentPanelIndex(3);
     state->SetWindowBounds(qel_CRect(10, 20, 300, 400));
     writer.SetInspectorState(std::move(state));
-    const std::vector<uint8_t> bytes = Written(writer);
+    const std::vector<uint8_t> bytes = qel_WrittenBytes(writer);
 
     vl_CTestContent withState;
     withState.SetInspectorState(std::make_unique<CTestState>());
-    ReadInto(withState, bytes);
+    qel_ReadObject(withState, bytes);
     EXPECT_EQ(withState.GetInspectorState()->GetCurrentPanelIndex(), 3);
     EXPECT_EQ(withState.GetInspectorState()->GetWindowBounds().right, 300);
     EXPECT_EQ(withState.GetSourceComponent().GetComponentID(), source.GetID());
 
     vl_CTestContent withoutState;
-    ReadInto(withoutState, bytes);
+    qel_ReadObject(withoutState, bytes);
     EXPECT_EQ(withoutState.GetInspectorState(), nullptr);
     EXPECT_EQ(withoutState.GetSourceComponent().GetComponentID(), source.GetID());
 }
@@ -158,16 +146,16 @@ TEST_F(VlContent, RefusesAContentCutShortAtEveryLength)
     writer.AddSourceComponent(bdl_CComponentReference(1, 2));
     writer.AddSourceComponent(bdl_CComponentReference(1, 3));
     writer.SetInspectorState(std::make_unique<CTestState>());
-    const std::vector<uint8_t> bytes = Written(writer);
+    const std::vector<uint8_t> bytes = qel_WrittenBytes(writer);
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         SCOPED_TRACE("cut at " + std::to_string(cut));
         vl_CTestContent reader;
         reader.SetInspectorState(std::make_unique<CTestState>());
         const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         if (cut < 2)
-            EXPECT_THROW(ReadInto(reader, part), qel_XUnderflowError);
+            EXPECT_THROW(qel_ReadObject(reader, part), qel_XUnderflowError);
         else
-            EXPECT_THROW(ReadInto(reader, part), qel_XFormatError);
+            EXPECT_THROW(qel_ReadObject(reader, part), qel_XFormatError);
     }
 }
 
@@ -175,7 +163,7 @@ TEST_F(VlContent, RefusesMoreFurtherSourcesThanTheLayerHolds)
 {
     vl_CTestContent reader;
     const vl_CBytes body = vl_CBytes().Add(Reference(0, 4)).U8(0).U16(3).Add(Reference(0, 5));  // 3 said, 1 there
-    QEL_EXPECT_THROW_MSG_CONTAINS(ReadInto(reader, ContentObject(body).Get()), qel_XFormatError,
+    QEL_EXPECT_THROW_MSG_CONTAINS(qel_ReadObject(reader, ContentObject(body).Get()), qel_XFormatError,
                                   "vl_CContent: further sources");
 }
 
@@ -346,7 +334,7 @@ TEST_F(VlContent, BusyUpstreamEndsOnACycleOfSources)
 
 TEST_F(VlContent, ReadsAStoredSourceReferenceOnlyIntoAContentWithoutSource)
 {
-    const std::vector<uint8_t> reference = Written(bdl_CComponentReference(77, 12));
+    const std::vector<uint8_t> reference = qel_WrittenBytes(bdl_CComponentReference(77, 12));
     vl_CTestContent empty;
     qel_CMemorySink sink(const_cast<uint8_t*>(reference.data()), static_cast<int32_t>(reference.size()),
                          static_cast<int32_t>(reference.size()));

@@ -6,6 +6,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
+#include "qel_ObjectTestSupport.h"
 #include "vl_ChainTestSupport.h"
 #include "vl_EngineTestComponents.h"
 #include "vl_NotificationRecorder.h"
@@ -18,21 +19,6 @@
 #include <vector>
 
 namespace {
-std::vector<uint8_t> Written(const qel_MStreamable& object)
-{
-    qel_CDequeSink sink;
-    qel_CWriteStream stream(sink, true);
-    object.Write(stream);
-    return std::vector<uint8_t>(sink.GetBytes().begin(), sink.GetBytes().end());
-}
-
-void ReadInto(qel_MStreamable& object, std::vector<uint8_t> bytes)
-{
-    qel_CMemorySink sink(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
-    qel_CReadStream stream(sink, true);
-    object.Read(stream);
-}
-
 class CState : public vl_CInspectorState {
 public:
     void GetPanelIDs(std::vector<qel_FourCC>& ids) const override { ids.push_back(qel_FourChar("ObPn")); }
@@ -81,7 +67,7 @@ class VlInspectorState : public vl_CEngineTestDocument {};
 TEST_F(VlInspectorState, WritesItsFieldsAndEachPanelsBytes)
 {
     CState state;
-    EXPECT_EQ(Written(state), StateObject(FixedFields(0, true, 0, nullptr).U32(0xFFFFFFFF)).Get());
+    EXPECT_EQ(qel_WrittenBytes(state), StateObject(FixedFields(0, true, 0, nullptr).U32(0xFFFFFFFF)).Get());
     EXPECT_EQ(state.GetLayerSize(), 45);
 
     state.SetCurrentPanelIndex(2);
@@ -95,12 +81,12 @@ TEST_F(VlInspectorState, WritesItsFieldsAndEachPanelsBytes)
                                    .Tag("CsPn").U32(5).U8('c').U8('a').U8('s').U8('e').U8('s')
                                    .Tag("ObPn").U32(3).U8('o').U8('b').U8('j')
                                    .U32(0xFFFFFFFF);
-    EXPECT_EQ(Written(state), StateObject(expected).Get());
+    EXPECT_EQ(qel_WrittenBytes(state), StateObject(expected).Get());
     EXPECT_EQ(state.GetLayerSize(), 45 + 8 + 5 + 8 + 3);
     EXPECT_EQ(state.GetPanelData(qel_FourChar("CsPn")).ReadableCount(), 5);
 
     CState read;
-    ReadInto(read, Written(state));
+    qel_ReadObject(read, qel_WrittenBytes(state));
     EXPECT_EQ(read.GetCurrentPanelIndex(), 2);
     EXPECT_EQ(read.GetWindowBounds().bottom, 100);
     EXPECT_TRUE(read.IsInspectorOpen());
@@ -118,16 +104,16 @@ TEST_F(VlInspectorState, ReadsAShortLayerWithDefaultsAndRefusesFalseLengths)
     CState read;
     read.SetInspectorOpen(true);
     read.StoreCurrentPanel(qel_FourChar("CsPn"));
-    ReadInto(read, StateObject(vl_CBytes().U32(4)).Get());
+    qel_ReadObject(read, StateObject(vl_CBytes().U32(4)).Get());
     EXPECT_EQ(read.GetCurrentPanelIndex(), 4);
     EXPECT_FALSE(read.IsInspectorOpen());
     EXPECT_EQ(read.GetCurrentPanel(), vl_CInspectorState::kNoPanel);
 
     QEL_EXPECT_THROW_MSG_CONTAINS(
-        ReadInto(read, StateObject(FixedFields(0, true, 0, nullptr).Tag("ObPn").U32(1000).U8(1)).Get()),
+        qel_ReadObject(read, StateObject(FixedFields(0, true, 0, nullptr).Tag("ObPn").U32(1000).U8(1)).Get()),
         qel_XFormatError, "vl_CInspectorState: panel data of 'ObPn'");
     QEL_EXPECT_THROW_MSG_CONTAINS(
-        ReadInto(read, StateObject(FixedFields(0, true, 0, nullptr).Tag("ObPn").U32(0xFFFFFFF0)).Get()),
+        qel_ReadObject(read, StateObject(FixedFields(0, true, 0, nullptr).Tag("ObPn").U32(0xFFFFFFF0)).Get()),
         qel_XFormatError, "vl_CInspectorState: panel data of 'ObPn'");
 }
 

@@ -1,6 +1,7 @@
 #include "vl_CNewComponentCreator.h"
 
 #include "ViewTestSupport.h"
+#include "vl_MemoryPorts.h"
 #include "bdl_CComponentFrame.h"
 #include "bdl_CFrameArchiver.h"
 #include "bdl_CNewComponentCommand.h"
@@ -23,14 +24,6 @@
 #include <vector>
 
 namespace {
-class CMemoryPortFactory : public qel_MPortFactory {
-public:
-    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
-    {
-        return std::make_unique<CMemoryPort>(width, height);
-    }
-};
-
 class CAlerts : public qel_MAlertPresenter {
 public:
     void ShowAlert(qel_EAlertKind, const qel_CString& text) override { shown.push_back(text); }
@@ -77,7 +70,6 @@ protected:
     {
         vl_InstallProgramResources();
         bdl_RegisterContainerClasses();
-        mPreviousPorts = qel_MPortFactory::Install(&mPorts);
         mContent = std::make_unique<vl_CContainerContent>();
         gRequests.clear();
         gRequestDetails.clear();
@@ -90,7 +82,6 @@ protected:
                                       vl_CNewComponentCreator::kTextBox})
             vl_UNewComponentCommands::RegisterComponentCommandMaker(kind, nullptr);
         mContent.reset();
-        qel_MPortFactory::Install(mPreviousPorts);
     }
     vl_CNewComponentCreator Creator()
     {
@@ -99,8 +90,7 @@ protected:
     }
     const std::vector<qel_CString>& Alerts() const { return mAlerts.shown; }
 
-    CMemoryPortFactory mPorts;
-    qel_MPortFactory* mPreviousPorts = nullptr;
+    vl_CMemoryPortFactory mPorts;
     std::unique_ptr<vl_CContainerContent> mContent;
     CAlerts mAlerts;
     qel_StInstalled<qel_MAlertPresenter> mInstalledAlerts{&mAlerts};
