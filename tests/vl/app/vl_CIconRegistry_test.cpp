@@ -10,6 +10,7 @@
 #include "vl_AppTestSupport.h"
 #include "vl_CIconPtrHandler.h"
 #include "vl_UAppClasses.h"
+#include "vl_CDataElement.h"
 #include "vl_UIconBlocks.h"
 
 #include <gtest/gtest.h>
@@ -375,4 +376,29 @@ TEST(VlAppClasses, RegistersTheIconValueHandler)
     for (int32_t i = 0; i < handlers.GetCount(); ++i)
         icons += handlers.GetHandler(i)->GetCode() == qel_FourChar("IcnP") ? 1 : 0;
     EXPECT_EQ(icons, 1);
+}
+
+// A value holding a document's own icon writes its id and reads back, under that
+// document's owner context, as the same icon; under another document's, as the default.
+TEST_F(VlIconRegistry, IconValuesTravelThroughValueCells)
+{
+    vl_RegisterAppClasses();
+    const qel_CIcon pasted = qel_CIcon::FromPlatformIcon(std::make_shared<CSolidIcon>(0xFF2040FF), 65537, 1);
+    mRegistry.SetIcon(kDocA, 65537, pasted);
+    vl_CDataElement value;
+    value.SetExternalObject(vl_SExternalObjectRef(qel_FourChar("IcnP"), vl_CIconPtrHandler::CopyIcon(pasted)));
+    std::vector<uint8_t> bytes = vl_WrittenBytes([&](qel_CWriteStream& s) { value.Write(s); });
+
+    for (const uint32_t context : {kDocA, kDocB}) {
+        SCOPED_TRACE(context == kDocA ? "own document" : "other document");
+        vl_StIconOwnerContext current(context);
+        qel_CMemorySink sink(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
+        qel_CReadStream in(sink, true);
+        vl_CDataElement read;
+        read.Read(in);
+        ASSERT_TRUE(read.IsExternalObjectOfKind(qel_FourChar("IcnP")));
+        const auto* icon = static_cast<const qel_CIcon*>(read.GetExternalObject().mObject);
+        EXPECT_EQ(icon->GetResourceID(), context == kDocA ? 65537 : 381);
+        EXPECT_EQ(in.GetBytesLeft(), 0);
+    }
 }
