@@ -102,11 +102,18 @@ void vl_CContent::ReadLayer(qel_CReadStream& stream)
         }
     }
     const uint16_t further = stream.ReadUInt16();
-    // A reference object is at least its header, one layer entry and its 8 bytes.
-    stream.CheckCount(further, ReferenceSize(first), "vl_CContent: further sources");
+    // Every object takes at least its 4-byte header.
+    stream.CheckCount(further, 4, "vl_CContent: further sources");
     for (uint16_t i = 0; i < further; ++i) {
         bdl_CComponentReference reference;
-        reference.Read(stream);
+        try {
+            reference.Read(stream);
+        } catch (const qel_XUnderflowError&) {
+            // The object format would take this for the end of a shorter layer; but the
+            // count says more references follow, so the layer is broken.
+            throw qel_XFormatError("vl_CContent: further sources: " + std::to_string(i) + " of " +
+                                   std::to_string(further) + " read before the layer ended");
+        }
         reference.SetOwnerID(0);
         mImpl->sources.push_back(reference);
     }

@@ -159,12 +159,26 @@ TEST_F(VlContent, RefusesAContentCutShortAtEveryLength)
     }
 }
 
+// A further-source count that the layer cannot hold is refused before anything is read;
+// one it could hold but does not is refused when the references run out.
 TEST_F(VlContent, RefusesMoreFurtherSourcesThanTheLayerHolds)
 {
-    vl_CTestContent reader;
-    const vl_CBytes body = vl_CBytes().Add(Reference(0, 4)).U8(0).U16(3).Add(Reference(0, 5));  // 3 said, 1 there
-    QEL_EXPECT_THROW_MSG_CONTAINS(qel_ReadObject(reader, ContentObject(body).Get()), qel_XFormatError,
-                                  "vl_CContent: further sources");
+    struct SRow {
+        const char* name;
+        uint16_t count;
+        const char* message;
+    };
+    const std::vector<SRow> rows = {
+        {"more objects than bytes for their headers", 0xFFFF, "vl_CContent: further sources: 65535 items of 4 bytes"},
+        {"three said, one there", 3, "vl_CContent: further sources: 1 of 3 read before the layer ended"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CTestContent reader;
+        const vl_CBytes body = vl_CBytes().Add(Reference(0, 4)).U8(0).U16(row.count).Add(Reference(0, 5));
+        QEL_EXPECT_THROW_MSG_CONTAINS(qel_ReadObject(reader, ContentObject(body).Get()), qel_XFormatError,
+                                      row.message);
+    }
 }
 
 // The source check: each rule with the text it gives.
