@@ -16,7 +16,9 @@
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
 #include "qel_LStreamableClass.h"
+#include "vl_CComponentCoordinator.h"
 #include "vl_CDocumentContent.h"
+#include "vl_CGlobalValueScope.h"
 
 #include <cmath>
 #include <limits>
@@ -28,49 +30,32 @@ namespace {
 constexpr int32_t kOwnPageWidth = 640;
 constexpr int32_t kOwnPageHeight = 480;
 
-// The axis links between graphs: none can exist without graphs; what a file holds is
-// passed over (the layer is cut at its length).
-class CAxisCoordination : public qel_MStreamable {
-public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("axcr");
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CAxisCoordination, qel_MStreamable>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    int32_t GetLayerSize() const { return 4; }
-    void WriteLayer(qel_CWriteStream& stream) const { stream.WriteInt32(0); }
-    void ReadLayer(qel_CReadStream& /*stream*/) {}
-};
-
-// 'vlCC': the program's coordinator, holding the axis links.
-class CCoordinator : public bdl_CComponentCoordinator {
-public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("vlCC");
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CCoordinator, bdl_CComponentCoordinator>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    int32_t GetLayerSize() const { return mAxes.GetStreamedSize(); }
-    void WriteLayer(qel_CWriteStream& stream) const { mAxes.Write(stream); }
-    void ReadLayer(qel_CReadStream& stream) { mAxes.Read(stream); }
-
-private:
-    CAxisCoordination mAxes;
-};
-
-// The program's content root ('DcCn', with the icon and unit tables) on the coordinator
-// above.
+// The program's content root ('DcCn', with the icon and unit tables) on the program's
+// coordinator.
 class CContentRoot : public vl_CDocumentContent {
 public:
     using vl_CDocumentContent::vl_CDocumentContent;
 
 protected:
-    std::unique_ptr<bdl_CComponentCoordinator> MakeCoordinator() override { return std::make_unique<CCoordinator>(); }
+    std::unique_ptr<bdl_CComponentCoordinator> MakeCoordinator() override { return std::make_unique<vl_CComponentCoordinator>(); }
 };
 
 // The document's components. Its commands and changes go to the command owner when one
 // is set.
 class CPageDocument : public bdl_MDocument {
 public:
-    CPageDocument() : bdl_MDocument(bdl_CComponentContainer::AllocateOwnerID()) { ResetContentRoot(); }
-    // The document's icons go with it.
-    ~CPageDocument() override { vl_MDocumentIconStore::Get().RemoveIcons(GetOwnerID()); }
+    // The document's scope of global values lives as long as the document.
+    CPageDocument() : bdl_MDocument(bdl_CComponentContainer::AllocateOwnerID())
+    {
+        vl_CGlobalValueScope::CreateScope(GetOwnerID());
+        ResetContentRoot();
+    }
+    // The document's icons and global values go with it.
+    ~CPageDocument() override
+    {
+        vl_MDocumentIconStore::Get().RemoveIcons(GetOwnerID());
+        vl_CGlobalValueScope::DestroyScope(GetOwnerID());
+    }
 
     void SetCommandOwner(qel_MCommandOwner* owner) { mOwner = owner; }
     qel_CUndoHistory& GetUndoHistory() override

@@ -15,7 +15,7 @@ class qel_CRect;
 
 // The components of one document (a bdl_MDocument, owned) and the page that shows their
 // frames (a bdl_COverlapFrameContainer). Written, the content root is
-//   'bdDC': coordinator ('bdCC', 'vlCC' holding an empty axis coordination 'axcr'), then
+//   'bdDC': coordinator ('bdCC', 'vlCC' holding the axis links 'axcr'), then
 //           the font table 'FnTb' of the fonts the components use;
 //   'DcCn': the icon table of the document's icons, then the unit table of the installed
 //           numbering (vl_CDocumentContent);

@@ -2,7 +2,9 @@
 // document files, and a temporary folder.
 #pragma once
 
+#include "qel_CDequeSink.h"
 #include "qel_CResourceFile.h"
+#include "qel_CWriteStream.h"
 #include "qel_FourCharCode.h"
 #include "qel_UClassRegistry.h"
 #include "quarlo_Resources.h"
@@ -11,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,6 +26,18 @@ inline void vl_InstallProgramResources()
 {
     static const bool installed = (quarlo_RegisterResources(), qel_RegisterCoreClasses(), true);
     (void)installed;
+}
+
+// The bytes a writer puts into a big-endian stream.
+inline std::vector<uint8_t> vl_WrittenBytes(const std::function<void(qel_CWriteStream&)>& write)
+{
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    write(stream);
+    std::vector<uint8_t> bytes(static_cast<size_t>(sink.GetLength()));
+    sink.SetPosition(0);
+    sink.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
 }
 
 // Big-endian bytes, written field by field so that fixtures read like their layout.

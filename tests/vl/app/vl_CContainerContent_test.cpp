@@ -14,6 +14,8 @@
 #include "qel_CUndoHistory.h"
 #include "vl_AppTestSupport.h"
 #include "vl_CDocument.h"
+#include "vl_CGlobalValueScope.h"
+#include "vl_COperand.h"
 #include "vl_DIBTestBytes.h"
 #include "vl_MDocumentIconStore.h"
 
@@ -362,4 +364,19 @@ TEST_F(VlContainerContent, KeepsTheDocumentsIconsAcrossSaveAndOpen)
         EXPECT_EQ(Difference(vl_CTempFolder::ReadFile(second), vl_CTempFolder::ReadFile(first)), "");
     }
     EXPECT_TRUE(store.GetIcons(openedOwner).empty());
+}
+
+// The page's document has its scope of global values from its start to its end.
+TEST_F(VlContainerContent, DocumentOwnsItsScopeOfGlobalValues)
+{
+    uint32_t ownerId = 0;
+    {
+        vl_CContainerContent content;
+        ownerId = content.GetOwnerID();
+        ASSERT_NE(vl_CGlobalValueScope::GetScopeFor(ownerId), nullptr);
+        vl_COperand speed("", "speed", 3.0);
+        vl_CGlobalValueScope::GetScopeFor(ownerId)->AddValue(speed);
+        EXPECT_EQ(vl_CGlobalValueScope::GetScopeFor(ownerId)->FindValueByName("speed"), &speed);
+    }
+    EXPECT_FALSE(vl_CGlobalValueScope::HasScopeEntry(ownerId));
 }

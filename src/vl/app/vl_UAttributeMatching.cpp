@@ -1,0 +1,93 @@
+#include "vl_UAttributeMatching.h"
+
+#include "vl_CAttribute.h"
+#include "vl_CAttributeList.h"
+#include "vl_CCollection.h"
+#include "vl_CComplexThing.h"
+#include "vl_CDataElement.h"
+
+#include "qel_MNotifier.h"
+#include "qel_UTextUtilities.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace vl_UAttributeMatching {
+
+namespace {
+
+bool HasSubAttributes(const vl_CAttribute& attribute)
+{
+    const vl_CAttributeList* sub = attribute.GetSubAttributes();
+    return sub != nullptr && sub->GetCount() > 0;
+}
+
+} // namespace
+
+bool MatchOneAttribute(const vl_CAttributeReference& source, vl_CCollection& target,
+                       vl_CAttributeIterator& targetAttributes, vl_CAttributeReference& out)
+{
+    const vl_CAttribute* from = source.GetAttribute();
+    if (from == nullptr)
+        return false;
+    const qel_CString lookupName = from->GetLookupName();
+    const qel_CString displayName = from->GetName();
+
+    vl_CAttributeReference found;
+    if (!vl_UAttributeSearch::FindAttributeRecursive(targetAttributes, lookupName, found, false)) {
+        if (!target.FindAttribute(displayName, found, false))
+            return false;
+        found.GetAttribute()->SetInternalName(lookupName);
+        out = found;
+        return true;
+    }
+    if (!qel_UTextUtilities::StringEqualNoCase(found.GetAttribute()->GetName(), displayName)) {
+        // The name goes to the matched attribute; one that bears it already gives way.
+        vl_CAttributeReference namesake;
+        if (target.FindAttribute(displayName, namesake, false) && namesake.GetAttribute() != found.GetAttribute())
+            target.RemoveAttribute(namesake);
+        found.GetAttribute()->SetInternalName(lookupName);
+        target.RenameAttribute(found, displayName);
+        found.RefreshName();
+    }
+    out = found;
+    return true;
+}
+
+void MatchAttributes(vl_CCollection& target, vl_CAttributeIterator& source,
+                     std::vector<vl_CAttributeReference>& targets, std::vector<vl_CAttributeReference>& sources)
+{
+    const std::unique_ptr<vl_CAttributeIterator> targetAttributes = target.NewAttributeIterator();
+    vl_CAttributeReference from;
+    for (source.First(from); !source.IsDone(); source.Next(from)) {
+        if (!from.IsBound() || HasSubAttributes(*from.GetAttribute()) || from.IsEligibleAttribute())
+            continue;
+        vl_CAttributeReference to;
+        if (!MatchOneAttribute(from, target, *targetAttributes, to)) {
+            target.AddAttribute(to, from.GetAttribute()->GetName(), 0);
+            to.GetAttribute()->SetInternalName(from.GetAttribute()->GetLookupName());
+        }
+        targets.push_back(to);
+        sources.push_back(from);
+    }
+}
+
+void RecordValues(vl_CCollection& target, const std::vector<vl_CAttributeReference>& targets,
+                  const std::vector<vl_CAttributeReference>& sources, bool addCase)
+{
+    qel_CChangeBatchScope batch(&target);
+    if (addCase)
+        target.AppendCases(1, 0);
+    const int32_t last = target.GetCaseCount() - 1;
+    if (last < 0)
+        return;
+    const size_t pairs = std::min(targets.size(), sources.size());
+    for (size_t i = 0; i < pairs; ++i) {
+        vl_CDataElement value;
+        if (const auto* thing = dynamic_cast<const vl_CThingAttribute*>(sources[i].GetAttribute()))
+            thing->GetValue(value);
+        target.SetValue(last, targets[i], value);
+    }
+}
+
+} // namespace vl_UAttributeMatching

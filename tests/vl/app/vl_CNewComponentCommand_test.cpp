@@ -1,0 +1,144 @@
+#include "vl_CNewComponentCommand.h"
+
+#include "qel_CUndoHistory.h"
+#include "qel_PinnedLocale.h"
+#include "vl_PageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class VlComponentCommands : public vl_CPageTest {
+protected:
+    // A new component of the class through the command, as the Insert menu makes it.
+    vl_CComponent* New(qel_FourCC classId, const char* baseName, const qel_CRect& rect = qel_CRect(10, 10, 110, 60))
+    {
+        auto* command = new vl_CNewComponentCommand(&mDocument, &mDocument, &Page(), classId, baseName, rect, 0);
+        EXPECT_TRUE(command->Do(true));
+        return dynamic_cast<vl_CComponent*>(command->GetComponent());
+    }
+    vl_CComponent* NewSlider()
+    {
+        auto* command = new vl_CNewSliderCommand(&mDocument, &mDocument, &Page(), qel_CRect(10, 10, 110, 60), 0);
+        EXPECT_TRUE(command->Do(true));
+        return dynamic_cast<vl_CComponent*>(command->GetComponent());
+    }
+    void Delete(bdl_CComponent* component)
+    {
+        ASSERT_TRUE((new vl_CDeleteComponentCommand(&mDocument, &mDocument, Page().FindFrameOfComponent(component)))
+                        ->Do(true));
+    }
+    static std::string Name(const vl_CComponent* component)
+    {
+        return component == nullptr ? "(none)" : std::string(component->GetName());
+    }
+    // The document's bytes with the next-id field of the components block set to id.
+    std::vector<uint8_t> WithNextID(std::vector<uint8_t> bytes, uint32_t id)
+    {
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        mDocument.GetContentRoot()->Write(stream);
+        const size_t at = static_cast<size_t>(sink.GetLength());
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(id >> (24 - 8 * i));
+        return bytes;
+    }
+};
+
+} // namespace
+
+TEST_F(VlComponentCommands, NewSlidersAreNumberedFromOne)
+{
+    vl_CComponent* first = NewSlider();
+    vl_CComponent* second = NewSlider();
+    EXPECT_EQ(Name(first), "Slider 1");
+    EXPECT_EQ(Name(second), "Slider 2");
+    EXPECT_EQ(first->GetArchiveID(), vl_CNewSliderCommand::kSliderClassID);
+
+    Delete(first);
+    EXPECT_EQ(Name(NewSlider()), "Slider 1");
+    EXPECT_EQ(Name(NewSlider()), "Slider 3");
+}
+
+// Names taken in another case, by components of another class, and the empty base
+// name.
+TEST_F(VlComponentCommands, NumberedNamesIgnoreCase)
+{
+    qel_CPinnedLocale locale;
+    vl_CComponent* other = New(vl_CPageTestComponent::kClassID, "");
+    EXPECT_EQ(Name(other), "");
+    other->SetName("slider 1");
+    EXPECT_EQ(Name(NewSlider()), "Slider 2");
+    EXPECT_EQ(Name(New(vl_CPageTestComponent::kClassID, "Slider")), "Slider 3");
+    // A component the archiver does not know is a placeholder, which takes no name.
+    auto* command = new vl_CNewComponentCommand(&mDocument, &mDocument, &Page(), qel_FourChar("Zzzq"), "Slider",
+                                                qel_CRect(0, 0, 50, 50), 0);
+    ASSERT_TRUE(command->Do(true));
+    EXPECT_EQ(dynamic_cast<vl_CComponent*>(command->GetComponent()), nullptr);
+    EXPECT_EQ(mDocument.CountComponents(), 4);
+}
+
+// Undo of a new component gives back the document as it was; only the next id stays
+// counted, since ids are never handed out twice. Redo gives the document after the
+// command again.
+TEST_F(VlComponentCommands, UndoAndRedoOfNewRestoreTheDocument)
+{
+    New(vl_CPageTestComponent::kClassID, "Box");
+    const std::vector<uint8_t> before = DocumentBytes();
+    vl_CComponent* made = NewSlider();
+    const std::vector<uint8_t> after = DocumentBytes();
+    ASSERT_NE(before, after);
+    ASSERT_TRUE(mDocument.GetUndoHistory().CanUndo());
+
+    mDocument.GetUndoHistory().Undo();
+    EXPECT_EQ(DocumentBytes(), WithNextID(before, 2));
+    mDocument.GetUndoHistory().Redo();
+    EXPECT_EQ(DocumentBytes(), after);
+    EXPECT_EQ(mDocument.FindComponent(2), made);
+    EXPECT_EQ(Name(made), "Slider 1");
+}
+
+TEST_F(VlComponentCommands, DeleteAndUndoBringBackComponentAndFrame)
+{
+    vl_CComponent* back = New(vl_CPageTestComponent::kClassID, "Box", qel_CRect(20, 30, 220, 130));
+    vl_CComponent* middle = New(vl_CPageTestComponent::kClassID, "Box", qel_CRect(40, 50, 240, 150));
+    New(vl_CPageTestComponent::kClassID, "Box", qel_CRect(60, 70, 260, 170));
+    auto* frame = static_cast<vl_CPageTestFrame*>(Page().FindFrameOfComponent(middle));
+    frame->state = 4242;
+    frame->CollapseSubviews();
+    Page().ClearTarget();
+    const qel_CRect place = frame->GetFrameInCanvas();
+    const std::vector<uint8_t> before = DocumentBytes();
+    ASSERT_EQ(FrameOrder(), (std::vector<uint32_t>{1, 2, 3}));
+
+    auto* command = new vl_CDeleteComponentCommand(&mDocument, &mDocument, frame);
+    EXPECT_EQ(std::string(command->GetUndoText()), "&Undo Delete Object");
+    EXPECT_EQ(std::string(command->GetRedoText()), "&Redo Delete Object");
+    ASSERT_TRUE(command->Do(true));
+    EXPECT_EQ(mDocument.FindComponent(2), nullptr);
+    EXPECT_EQ(FrameOrder(), (std::vector<uint32_t>{1, 3}));
+    const std::vector<uint8_t> deleted = DocumentBytes();
+
+    qel_CUndoHistory& history = mDocument.GetUndoHistory();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        history.Undo();
+        ASSERT_EQ(mDocument.FindComponent(2), middle);
+        auto* restored = dynamic_cast<vl_CPageTestFrame*>(Page().FindFrameOfComponent(middle));
+        ASSERT_NE(restored, nullptr);
+        EXPECT_EQ(restored->state, 4242);
+        EXPECT_TRUE(restored->IsCollapsed());
+        const qel_CRect now = restored->GetFrameInCanvas();
+        EXPECT_EQ(std::vector<double>({now.left, now.top, now.right, now.bottom}),
+                  std::vector<double>({place.left, place.top, place.right, place.bottom}));
+        EXPECT_EQ(Page().GetTarget(), restored);
+        EXPECT_EQ(FrameOrder(), (std::vector<uint32_t>{1, 2, 3}));
+        EXPECT_EQ(DocumentBytes(), before);
+        history.Redo();
+        EXPECT_EQ(DocumentBytes(), deleted);
+    }
+    EXPECT_EQ(mDocument.FindComponent(1), back);
+}
