@@ -150,6 +150,9 @@ struct vl_CMeasuresAnalysis::SImpl {
     bool showLabels = false;
     bool busy = false;
     bool revalidationPending = false;
+    // Set from posting the deferred revalidation until it ran: a further end of batch that
+    // the engines send meanwhile must not end the analysis's batch early.
+    bool revalidationQueued = false;
     bool entryMode = false;
     std::unique_ptr<vl_CBreakdownEntryEngine> entry;
     bool showExpected = false;
@@ -1636,6 +1639,7 @@ void vl_CMeasuresAnalysis::FinishDeferredRevalidation(void* data)
     auto* analysis = static_cast<vl_CMeasuresAnalysis*>(data);
     if (!IsLive(analysis))
         return;
+    analysis->mImpl->revalidationQueued = false;
     analysis->PurgeMissingAttributes();
     analysis->RebuildWorlds();
     analysis->mImpl->busy = false;
@@ -1707,8 +1711,11 @@ void vl_CMeasuresAnalysis::ReceiveNotification(qel_CNotification& notification)
         Notify(kNotifyChangeBatchBegins);
         break;
     case kNotifyChangeBatchEnds:
+        // An engine ends its batch with two 'NSen' in a row; only the first one counts.
+        if (d.revalidationQueued || !d.busy)
+            break;
         if (d.revalidationPending) {
-            PostDeferredCallback(&vl_CMeasuresAnalysis::FinishDeferredRevalidation, this);
+            d.revalidationQueued = PostDeferredCallback(&vl_CMeasuresAnalysis::FinishDeferredRevalidation, this);
             d.revalidationPending = false;
         } else {
             d.busy = false;

@@ -6,7 +6,8 @@
 #include "qel_Exceptions.h"
 #include "qel_ObjectTestSupport.h"
 #include "vl_ChainTestSupport.h"
-#include "vl_StringListsTestSupport.h"
+#include "qel_CResourceFile.h"
+#include "vl_ProgramTexts.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_USummaryClasses.h"
 
@@ -60,6 +61,26 @@ private:
     }
 };
 
+// Installs the program's own string lists (as its resources hold them) for its lifetime.
+class vl_CProgramListsScope {
+public:
+    explicit vl_CProgramListsScope(std::initializer_list<int16_t> ids)
+    {
+        for (const int16_t id : ids)
+            mTables.push_back({id, vl_TestSupport::ProgramStringList(id)});
+        mFile = std::make_unique<qel_CResourceFile>(mTables, std::vector<qel_STextResourceTable>{});
+        mPrevious = qel_CResourceFile::Install(mFile.get());
+    }
+    ~vl_CProgramListsScope() { qel_CResourceFile::Install(mPrevious); }
+    vl_CProgramListsScope(const vl_CProgramListsScope&) = delete;
+    vl_CProgramListsScope& operator=(const vl_CProgramListsScope&) = delete;
+
+private:
+    std::vector<qel_SStringListTable> mTables;
+    std::unique_ptr<qel_CResourceFile> mFile;
+    const qel_CResourceFile* mPrevious = nullptr;
+};
+
 // Registers the classes and installs the summary table's texts, as start-up does.
 class vl_CSummaryTest : public ::testing::Test {
 protected:
@@ -70,7 +91,7 @@ protected:
         vl_RegisterSummaryClasses();
     }
 
-    vl_CStringListsScope texts{{769, 774, 1155, 1171}};
+    vl_CProgramListsScope texts{{769, 774, 1155, 1171}};
 };
 
 // Reads every proper prefix of the bytes into a fresh object made by make: each cut
