@@ -46,6 +46,7 @@
 #include "qel_UUserCancel.h"
 #include "vl_UTextImporterRegistration.h"
 #include "vl_UGraphClasses.h"
+#include "vl_USummaryClasses.h"
 #include "qel_qt_CMenuBar.h"
 #include "qel_qt_CMouseSource.h"
 #include "qel_qt_CPopupMenuService.h"
@@ -223,6 +224,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
     vl_RegisterGraphClasses();
+    vl_RegisterSummaryClasses();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
     Step("registration");
