@@ -194,22 +194,33 @@ void vl_CBreakdownEntryEngine::GetColumnProportions(std::vector<double>& proport
         proportions.push_back(ColumnTotal(j) / total);
 }
 
+namespace {
+
+// The sum of (n_i - T q_i)^2 / (T q_i) over the k counts of one row or column, with T
+// their total and q the proportions (equal shares without them; NaN for a missing one).
+template <class Count>
+double GoodnessOfFit(int32_t k, double total, const std::vector<double>* proportions, Count count)
+{
+    double sum = 0;
+    for (int32_t i = 0; i < k; ++i) {
+        const double share = proportions == nullptr ? 1.0 / k
+                             : static_cast<size_t>(i) < proportions->size() ? (*proportions)[static_cast<size_t>(i)]
+                                                                             : kNaN;
+        const double expected = total * share;
+        const double d = count(i) - expected;
+        sum += d * d / expected;
+    }
+    return sum;
+}
+
+} // namespace
+
 double vl_CBreakdownEntryEngine::ComputeRowGoodnessOfFit(int32_t row, const std::vector<double>* proportions) const
 {
     const int32_t k = mCounts.GetColumnCount();
     if (k <= 0 || row < 0 || row >= mCounts.GetRowCount())
         return 0;
-    const double total = RowTotal(row);
-    double sum = 0;
-    for (int32_t j = 0; j < k; ++j) {
-        const double share = proportions != nullptr && static_cast<size_t>(j) < proportions->size()
-                                 ? (*proportions)[static_cast<size_t>(j)]
-                                 : (proportions == nullptr ? 1.0 / k : kNaN);
-        const double expected = total * share;
-        const double d = mCounts.GetCell(row, j) - expected;
-        sum += d * d / expected;
-    }
-    return sum;
+    return GoodnessOfFit(k, RowTotal(row), proportions, [&](int32_t j) { return mCounts.GetCell(row, j); });
 }
 
 double vl_CBreakdownEntryEngine::ComputeColumnGoodnessOfFit(int32_t column,
@@ -218,17 +229,7 @@ double vl_CBreakdownEntryEngine::ComputeColumnGoodnessOfFit(int32_t column,
     const int32_t k = mCounts.GetRowCount();
     if (k <= 0 || column < 0 || column >= mCounts.GetColumnCount())
         return 0;
-    const double total = ColumnTotal(column);
-    double sum = 0;
-    for (int32_t i = 0; i < k; ++i) {
-        const double share = proportions != nullptr && static_cast<size_t>(i) < proportions->size()
-                                 ? (*proportions)[static_cast<size_t>(i)]
-                                 : (proportions == nullptr ? 1.0 / k : kNaN);
-        const double expected = total * share;
-        const double d = mCounts.GetCell(i, column) - expected;
-        sum += d * d / expected;
-    }
-    return sum;
+    return GoodnessOfFit(k, ColumnTotal(column), proportions, [&](int32_t i) { return mCounts.GetCell(i, column); });
 }
 
 double vl_CBreakdownEntryEngine::ComputeIndependenceChiSquare() const

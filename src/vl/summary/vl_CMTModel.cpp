@@ -294,6 +294,19 @@ void vl_CMTModel::RefreshAllCells()
     Notify(kTableCellsChanged);
 }
 
+void vl_CMTModel::CopyHeaderSizes(bool rows, int32_t first, int32_t count)
+{
+    const qel_CTable& header = rows ? GetRowHeaderTable() : GetColumnHeaderTable();
+    qel_CTable& body = GetCellTable();
+    const int32_t end = std::min(first + count, rows ? header.GetRowCount() : header.GetColumnCount());
+    for (int32_t i = std::max(first, 0); i < end; ++i) {
+        if (rows && body.IsValidRow(i))
+            body.GetGeometry()->SetRawRowHeight(i, header.GetGeometry()->GetRawRowHeight(i), true);
+        else if (!rows && body.IsValidColumn(i))
+            body.GetGeometry()->SetRawColumnWidth(i, header.GetGeometry()->GetRawColumnWidth(i), true);
+    }
+}
+
 void vl_CMTModel::ReceiveNotification(qel_CNotification& notification)
 {
     SImpl& d = *mImpl;
@@ -304,30 +317,10 @@ void vl_CMTModel::ReceiveNotification(qel_CNotification& notification)
         return;
     }
     qel_MNotifier* sender = notification.GetSender();
-    if (code == kTableColumnWidthsChanged && sender == &GetColumnHeaderTable()) {
-        const auto* table = dynamic_cast<const qel_CTableNotification*>(&notification);
-        if (table == nullptr)
-            return;
-        qel_CTableGeometry& header = *GetColumnHeaderTable().GetGeometry();
-        qel_CTableGeometry& body = *GetCellTable().GetGeometry();
-        const int32_t end = std::min(table->first + table->count, GetColumnHeaderTable().GetColumnCount());
-        for (int32_t c = std::max(table->first, 0); c < end; ++c) {
-            if (GetCellTable().IsValidColumn(c))
-                body.SetRawColumnWidth(c, header.GetRawColumnWidth(c), true);
-        }
-        return;
-    }
-    if (code == kTableRowHeightsChanged && sender == &GetRowHeaderTable()) {
-        const auto* table = dynamic_cast<const qel_CTableNotification*>(&notification);
-        if (table == nullptr)
-            return;
-        qel_CTableGeometry& header = *GetRowHeaderTable().GetGeometry();
-        qel_CTableGeometry& body = *GetCellTable().GetGeometry();
-        const int32_t end = std::min(table->first + table->count, GetRowHeaderTable().GetRowCount());
-        for (int32_t r = std::max(table->first, 0); r < end; ++r) {
-            if (GetCellTable().IsValidRow(r))
-                body.SetRawRowHeight(r, header.GetRawRowHeight(r), true);
-        }
+    if ((code == kTableColumnWidthsChanged && sender == &GetColumnHeaderTable()) ||
+        (code == kTableRowHeightsChanged && sender == &GetRowHeaderTable())) {
+        if (const auto* table = dynamic_cast<const qel_CTableNotification*>(&notification))
+            CopyHeaderSizes(code == kTableRowHeightsChanged, table->first, table->count);
         return;
     }
     switch (code) {

@@ -142,6 +142,8 @@ private:
     void RebuildTables();
     void RefreshAllCells();
     void TouchTables(std::initializer_list<ETable> tables);
+    // The header's widths (or heights) of the span go to the same columns (rows) of the body.
+    void CopyHeaderSizes(bool rows, int32_t first, int32_t count);
 
     std::unique_ptr<SImpl> mImpl;
 };

@@ -1369,37 +1369,45 @@ void vl_CMeasuresAnalysis::SetBasicFormulaShown(int32_t index, bool on, bool& ad
 
 // --- Case selection and counts
 
-void vl_CMeasuresAnalysis::SelectColumnCases(int32_t column, bool extend)
+vl_CNominalAnalysisEngine* vl_CMeasuresAnalysis::HeaderCategories(int32_t axis, int32_t index, int32_t& local) const
 {
     int32_t world = 0;
-    int32_t local = 0;
-    LocateCategory(0, column, world, local);
+    local = -1;
+    LocateCategory(axis, index, world, local);
     if (local == -1)
-        return;
-    vl_CBreakdownAnalysisEngine* engine = mImpl->worlds->GetEngine(0, world);
-    vl_CNominalAnalysisEngine* categories = engine != nullptr ? engine->GetCategoryEngine(0) : nullptr;
-    if (categories != nullptr && categories->GetCategoryCount() > 1) {
-        categories->SelectCasesInCategory(local, !extend, extend);
-        return;
-    }
-    SelectAllCases(extend);
+        return nullptr;
+    vl_CBreakdownAnalysisEngine* engine =
+        axis == 1 ? mImpl->worlds->GetEngine(world, 0) : mImpl->worlds->GetEngine(0, world);
+    vl_CNominalAnalysisEngine* categories = engine != nullptr ? engine->GetCategoryEngine(axis == 1 ? 1 : 0) : nullptr;
+    return categories != nullptr && categories->GetCategoryCount() > 1 ? categories : nullptr;
 }
 
-void vl_CMeasuresAnalysis::SelectRowCases(int32_t row, bool extend)
+void vl_CMeasuresAnalysis::SelectHeaderCases(int32_t axis, int32_t index, bool extend)
 {
-    int32_t world = 0;
-    int32_t local = 0;
-    LocateCategory(1, row, world, local);
+    int32_t local = -1;
+    vl_CNominalAnalysisEngine* categories = HeaderCategories(axis, index, local);
     if (local == -1)
         return;
-    vl_CBreakdownAnalysisEngine* engine = mImpl->worlds->GetEngine(world, 0);
-    vl_CNominalAnalysisEngine* categories = engine != nullptr ? engine->GetCategoryEngine(1) : nullptr;
-    if (categories != nullptr && categories->GetCategoryCount() > 1) {
+    if (categories != nullptr)
         categories->SelectCasesInCategory(local, !extend, extend);
-        return;
-    }
-    SelectAllCases(extend);
+    else
+        SelectAllCases(extend);
 }
+
+int32_t vl_CMeasuresAnalysis::HeaderCaseCount(int32_t axis, int32_t index, bool selected) const
+{
+    int32_t local = -1;
+    vl_CNominalAnalysisEngine* categories = HeaderCategories(axis, index, local);
+    if (local == -1)
+        return 0;
+    if (categories != nullptr)
+        return selected ? categories->GetSelectedCount(local) : categories->GetCount(local);
+    return selected ? GetSelectedCount() : GetCaseCount();
+}
+
+void vl_CMeasuresAnalysis::SelectColumnCases(int32_t column, bool extend) { SelectHeaderCases(0, column, extend); }
+
+void vl_CMeasuresAnalysis::SelectRowCases(int32_t row, bool extend) { SelectHeaderCases(1, row, extend); }
 
 void vl_CMeasuresAnalysis::SelectCellCases(const qel_STableCell& cell, bool extend)
 {
@@ -1467,61 +1475,13 @@ int32_t vl_CMeasuresAnalysis::GetCellSelectedCount(const qel_STableCell& cell) c
     return engine->GetCellSelectedCount(local.row, local.column, 0);
 }
 
-int32_t vl_CMeasuresAnalysis::GetColumnCaseCount(int32_t column) const
-{
-    int32_t world = 0;
-    int32_t local = 0;
-    LocateCategory(0, column, world, local);
-    if (local == -1)
-        return 0;
-    vl_CBreakdownAnalysisEngine* engine = mImpl->worlds->GetEngine(0, world);
-    vl_CNominalAnalysisEngine* categories = engine != nullptr ? engine->GetCategoryEngine(0) : nullptr;
-    if (categories != nullptr && categories->GetCategoryCount() > 1)
-        return categories->GetCount(local);
-    return GetCaseCount();
-}
+int32_t vl_CMeasuresAnalysis::GetColumnCaseCount(int32_t column) const { return HeaderCaseCount(0, column, false); }
 
-int32_t vl_CMeasuresAnalysis::GetRowCaseCount(int32_t row) const
-{
-    int32_t world = 0;
-    int32_t local = 0;
-    LocateCategory(1, row, world, local);
-    if (local == -1)
-        return 0;
-    vl_CBreakdownAnalysisEngine* engine = mImpl->worlds->GetEngine(world, 0);
-    vl_CNominalAnalysisEngine* categories = engine != nullptr ? engine->GetCategoryEngine(1) : nullptr;
-    if (categories != nullptr && categories->GetCategoryCount() > 1)
-        return categories->GetCount(local);
-    return GetCaseCount();
-}
+int32_t vl_CMeasuresAnalysis::GetRowCaseCount(int32_t row) const { return HeaderCaseCount(1, row, false); }
 
-int32_t vl_CMeasuresAnalysis::GetColumnSelectedCount(int32_t column) const
-{
-    int32_t world = 0;
-    int32_t local = 0;
-    LocateCategory(0, column, world, local);
-    if (local == -1)
-        return 0;
-    vl_CBreakdownAnalysisEngine* engine = mImpl->worlds->GetEngine(0, world);
-    vl_CNominalAnalysisEngine* categories = engine != nullptr ? engine->GetCategoryEngine(0) : nullptr;
-    if (categories != nullptr && categories->GetCategoryCount() > 1)
-        return categories->GetSelectedCount(local);
-    return GetSelectedCount();
-}
+int32_t vl_CMeasuresAnalysis::GetColumnSelectedCount(int32_t column) const { return HeaderCaseCount(0, column, true); }
 
-int32_t vl_CMeasuresAnalysis::GetRowSelectedCount(int32_t row) const
-{
-    int32_t world = 0;
-    int32_t local = 0;
-    LocateCategory(1, row, world, local);
-    if (local == -1)
-        return 0;
-    vl_CBreakdownAnalysisEngine* engine = mImpl->worlds->GetEngine(world, 0);
-    vl_CNominalAnalysisEngine* categories = engine != nullptr ? engine->GetCategoryEngine(1) : nullptr;
-    if (categories != nullptr && categories->GetCategoryCount() > 1)
-        return categories->GetSelectedCount(local);
-    return GetSelectedCount();
-}
+int32_t vl_CMeasuresAnalysis::GetRowSelectedCount(int32_t row) const { return HeaderCaseCount(1, row, true); }
 
 // --- Collected cells
 

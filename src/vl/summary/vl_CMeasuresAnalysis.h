@@ -335,6 +335,14 @@ private:
     bool NodeReachesSource() const;
     vl_CMeasuresAttributeList& List(int32_t axis) const;
     void PostUnlessBusy(qel_FourCC code);
+    // A header's category engine, when the engine of its world (world 0 on the other axis)
+    // splits the axis into more than one category; local is the header's index within its
+    // world, -1 past the last category.
+    vl_CNominalAnalysisEngine* HeaderCategories(int32_t axis, int32_t index, int32_t& local) const;
+    // A header click: the category's cases, or every case when the world has one category.
+    void SelectHeaderCases(int32_t axis, int32_t index, bool extend);
+    // The cases (or selected cases) behind a header, by the same rule.
+    int32_t HeaderCaseCount(int32_t axis, int32_t index, bool selected) const;
 
     std::unique_ptr<SImpl> mImpl;
 };
