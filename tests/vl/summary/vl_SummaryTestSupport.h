@@ -91,7 +91,7 @@ protected:
         vl_RegisterSummaryClasses();
     }
 
-    vl_CProgramListsScope texts{{769, 774, 1155, 1171}};
+    vl_CProgramListsScope texts{{769, 772, 774, 1155, 1171, 1408}};
 };
 
 // Reads every proper prefix of the bytes into a fresh object made by make: each cut
