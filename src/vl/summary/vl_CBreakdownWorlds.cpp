@@ -9,9 +9,13 @@
 namespace {
 
 // What the first engine passes on: cases, attributes, selection and batches.
-constexpr qel_FourCC kFirstEngineCodes[] = {qel_FourChar("Tslc"), qel_FourChar("Tain"), qel_FourChar("TBci"), qel_FourChar("TBri"), qel_FourChar("Csin"), qel_FourChar("Tarm"), qel_FourChar("Tanc"), qel_FourChar("Ccrm"), qel_FourChar("Cacr"), qel_FourChar("Ccin"), qel_FourChar("Ccvl"), qel_FourChar("FLfc"), qel_FourChar("NSbg"), qel_FourChar("NSen")};
+constexpr qel_FourCC kFirstEngineCodes[] = {
+    qel_FourChar("Tslc"), qel_FourChar("Tain"), qel_FourChar("TBci"), qel_FourChar("TBri"), qel_FourChar("Csin"),
+    qel_FourChar("Tarm"), qel_FourChar("Tanc"), qel_FourChar("Ccrm"), qel_FourChar("Cacr"), qel_FourChar("Ccin"),
+    qel_FourChar("Ccvl"), qel_FourChar("FLfc"), qel_FourChar("NSbg"), qel_FourChar("NSen")};
 // What every engine passes on: its categories and its namespaces.
-constexpr qel_FourCC kEveryEngineCodes[] = {qel_FourChar("CStC"), qel_FourChar("CtSw"), qel_FourChar("NMcc"), qel_FourChar("NSdc")};
+constexpr qel_FourCC kEveryEngineCodes[] = {qel_FourChar("CStC"), qel_FourChar("CtSw"), qel_FourChar("NMcc"),
+                                             qel_FourChar("NSdc")};
 
 } // namespace
 

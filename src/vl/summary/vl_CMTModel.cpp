@@ -59,7 +59,8 @@ vl_CMTModel::vl_CMTModel(Document document, bool showsDropPrompts) : mImpl(std::
         std::unique_ptr<qel_CTableSelection> selection;
         if (t != kGrandTotal)
             selection = std::make_unique<qel_CTableRangeSelection>();
-        d.tables[static_cast<size_t>(t)] = std::make_unique<qel_CTable>(std::move(geometry), std::move(selection), nullptr);
+        d.tables[static_cast<size_t>(t)] =
+            std::make_unique<qel_CTable>(std::move(geometry), std::move(selection), nullptr);
     }
     ListenTo(d.tables[kColumnHeader].get(), kTableColumnWidthsChanged);
     ListenTo(d.tables[kRowHeader].get(), kTableRowHeightsChanged);
@@ -98,6 +99,8 @@ bool vl_CMTModel::IsReading() const { return mImpl->reading; }
 
 void vl_CMTModel::UpdateTableCounts()
 {
+    if (!mImpl->analysis)
+        return;
     const vl_CMeasuresAnalysis& analysis = *mImpl->analysis;
     const int32_t columns = analysis.GetColumnCount();
     const int32_t rows = std::max(1, analysis.GetRowCount());
@@ -145,7 +148,8 @@ void vl_CMTModel::SourceNodeChanged(vl_CCaseDataNode* node)
 {
     if (node != nullptr) {
         SetCaseDataNode(node);
-        mImpl->analysis->AttachCaseDataNode(node);
+        if (mImpl->analysis)
+            mImpl->analysis->AttachCaseDataNode(node);
     }
     ResetLayout();
 }
@@ -162,7 +166,8 @@ void vl_CMTModel::FinishRead()
     mImpl->reading = false;
     BeginChangeBatch();
     EndChangeBatch();
-    mImpl->analysis->RebindAttributeLists();
+    if (mImpl->analysis)
+        mImpl->analysis->RebindAttributeLists();
     RebuildTables();
 }
 

@@ -99,7 +99,8 @@ public:
     // A node is set and its chain reaches a case source.
     bool HasCaseSource() const;
 
-    // --- Forwarded to the analysis (which must be attached)
+    // --- Forwarded to the analysis (which must be attached; the lifecycle operations above
+    // and the recount do nothing to a model without one)
     int32_t GetAxisKind(int32_t axis) const;
     bool AxisContainsAttribute(const vl_CAttributeReference& reference, int32_t axis) const;
     bool IsAxisOccupied(int32_t axis) const;

@@ -84,8 +84,8 @@ qel_MNotifier* NotifierOf(vl_CNamespace& ns)
 // installed (a text missing at start-up must not make every empty formula "standard").
 const std::vector<qel_CString>& CanonicalTexts(std::vector<qel_CString>& texts, const int32_t* items, size_t count)
 {
-    const bool complete =
-        texts.size() == count && std::none_of(texts.begin(), texts.end(), [](const qel_CString& t) { return t.empty(); });
+    const auto empty = [](const qel_CString& text) { return text.empty(); };
+    const bool complete = texts.size() == count && std::none_of(texts.begin(), texts.end(), empty);
     if (!complete) {
         texts.clear();
         for (size_t i = 0; i < count; ++i) {

@@ -188,3 +188,16 @@ TEST_F(VlMTModel, ALayerRoundTripsAndRebuildsOnlyAfterFinishRead)
         return fresh;
     });
 }
+
+TEST_F(VlMTModel, AModelWithoutAnAnalysisKeepsItsTablesAsBuilt)
+{
+    vl_CMTModel bare(nullptr, false);
+    bare.SourceNodeChanged(&source);
+    bare.FinishRead();
+    EXPECT_EQ(bare.GetAnalysis(), nullptr);
+    EXPECT_EQ(bare.GetFormulaList(0), nullptr);
+    EXPECT_EQ(bare.GetCaseDataNode(), &source);
+    EXPECT_TRUE(bare.HasCaseSource());
+    EXPECT_EQ(Shapes(bare), (Strings{"0x0", "0x0", "0x0", "0x0", "0x0", "0x0"}));
+    EXPECT_FALSE(bare.ShowsDropPrompts());
+}

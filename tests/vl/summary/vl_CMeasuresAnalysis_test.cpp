@@ -614,11 +614,19 @@ TEST_F(VlMeasuresAnalysis, EntryModeShowsTypedInCounts)
     EXPECT_EQ(recorder.Structural(), Strings{"Tanc"});
 
     // Placing an attribute ends entry mode and drops the table.
-    table.AttachCaseDataNode(&source);
     table.AppendCategoricalAttribute(sex, kRows, false);
     EXPECT_FALSE(table.IsEntryMode());
     EXPECT_EQ(table.GetEntryEngine(), nullptr);
+    table.AttachCaseDataNode(&source);
     EXPECT_EQ(table.GetRowCount(), 2);
+
+    // So does attaching a node that reaches a case source.
+    vl_CMeasuresAnalysis typed(nullptr);
+    typed.SetEntryRowCount(2);
+    ASSERT_TRUE(typed.IsEntryMode());
+    typed.AttachCaseDataNode(&source);
+    EXPECT_FALSE(typed.IsEntryMode());
+    EXPECT_EQ(typed.GetRowCount(), 1);
 
     vl_CMeasuresAnalysis none(nullptr);
     none.SetEntryColumnCount(0);
