@@ -1,6 +1,7 @@
 // The summary table's commands on its analysis: Add Basic Statistics and the number-format
 // change, through Do, Undo and Redo of an undo history.
 #include "vl_CChangeMTFormatCmd.h"
+#include "vl_CRenameCategoryCommand.h"
 #include "vl_CShowBasicStatsCmd.h"
 
 #include "qel_CPropertyList.h"
@@ -111,4 +112,32 @@ TEST_F(VlSummaryCommands, FormatChangeUndoesOneFormulaOrTheWholeTable)
         owner.history.Redo();
         owner.history.Undo();
     }
+}
+
+TEST_F(VlSummaryCommands, RenamingATypedInCategorySwapsTheNames)
+{
+    vl_CMeasuresAnalysis& table = analysis();
+    table.SetEntryColumnCount(2);
+    table.SetEntryRowCount(2);
+    const auto name = [&table](int32_t axis, int32_t index) {
+        qel_CString text;
+        table.GetCategoryName(axis, 0, index, text);
+        return std::string(text);
+    };
+    auto* command = new vl_CRenameCategoryCommand(&owner, table, 1, 1, "Smokers");
+    command->Do(true);
+    EXPECT_EQ(name(1, 1), "Smokers");
+    EXPECT_EQ(name(1, 0), "RowCategory1");
+    EXPECT_EQ(name(0, 1), "ColumnCategory2");
+    EXPECT_EQ(command->GetUndoText(), "&Undo Category Change");
+    owner.history.Undo();
+    EXPECT_EQ(name(1, 1), "RowCategory2");
+    owner.history.Redo();
+    EXPECT_EQ(name(1, 1), "Smokers");
+
+    auto* columns = new vl_CRenameCategoryCommand(&owner, table, 0, 0, "Left");
+    columns->Do(true);
+    EXPECT_EQ(name(0, 0), "Left");
+    owner.history.Undo();
+    EXPECT_EQ(name(0, 0), "ColumnCategory1");
 }
