@@ -2,6 +2,8 @@
 #pragma once
 
 // Registers the class nodes of the summary-table analysis ('MsAn'), its attribute lists
-// ('MsAL') and its typed-in table ('BrEn') with the class registry. Start-up calls it once
-// after the engine's registration; calling it again changes nothing. Main thread.
+// ('MsAL'), its typed-in table ('BrEn') and the cell-analysis origin ('ClAn') with the
+// class registry, and the origin's creator with the collection-origin archiver. Start-up
+// calls it once after the engine's registration; calling it again changes nothing. Main
+// thread.
 void vl_RegisterSummaryClasses();

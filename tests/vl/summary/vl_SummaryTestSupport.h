@@ -36,6 +36,13 @@ public:
     {
         return AddColumn(name, values, [](const std::string& text, vl_CDataElement& value) { value.SetString(text); });
     }
+    // Sets a text and announces 'Ccvl'.
+    void SetText(int32_t i, const vl_CAttributeReference& ref, const std::string& text)
+    {
+        vl_CDataElement value;
+        value.SetString(text);
+        SetValue(i, ref, value);
+    }
     // Removes the attribute and announces it as a collection does.
     void RemoveAnnounced(vl_CAttributeReference ref)
     {
