@@ -855,12 +855,8 @@ void vl_CMeasuresAnalysis::LocateCell(const qel_STableCell& cell, qel_STableCell
 
 vl_CBreakdownAnalysisEngine* vl_CMeasuresAnalysis::GetEngineForCell(const qel_STableCell& cell) const
 {
-    qel_STableCell worlds;
     qel_STableCell local;
-    LocateCell(cell, worlds, local);
-    if (local.row == -1 || local.column == -1)
-        return nullptr;
-    return mImpl->worlds->GetEngine(worlds.row, worlds.column);
+    return LocateEngine(cell, local);
 }
 
 int32_t vl_CMeasuresAnalysis::GetWorldIndex(bool row, const qel_STableCell& cell) const
@@ -1411,12 +1407,10 @@ void vl_CMeasuresAnalysis::SelectRowCases(int32_t row, bool extend) { SelectHead
 
 void vl_CMeasuresAnalysis::SelectCellCases(const qel_STableCell& cell, bool extend)
 {
-    vl_CBreakdownAnalysisEngine* engine = GetEngineForCell(cell);
+    qel_STableCell local;
+    vl_CBreakdownAnalysisEngine* engine = LocateEngine(cell, local);
     if (engine == nullptr)
         return;
-    qel_STableCell worlds;
-    qel_STableCell local;
-    LocateCell(cell, worlds, local);
     engine->Update();
     if (extend) {
         engine->ToggleCellCases(local.row, local.column, 0);
@@ -1447,15 +1441,21 @@ int32_t vl_CMeasuresAnalysis::GetCaseCount() const
     return engine != nullptr ? engine->GetGrandTotal() : 0;
 }
 
+vl_CBreakdownAnalysisEngine* vl_CMeasuresAnalysis::LocateEngine(const qel_STableCell& cell,
+                                                                qel_STableCell& local) const
+{
+    qel_STableCell worlds;
+    LocateCell(cell, worlds, local);
+    if (local.row == -1 || local.column == -1)
+        return nullptr;
+    return mImpl->worlds->GetEngine(worlds.row, worlds.column);
+}
+
 int32_t vl_CMeasuresAnalysis::GetCellCaseCount(const qel_STableCell& cell) const
 {
-    vl_CBreakdownAnalysisEngine* engine = GetEngineForCell(cell);
-    if (engine == nullptr)
-        return 0;
-    qel_STableCell worlds;
     qel_STableCell local;
-    LocateCell(cell, worlds, local);
-    return engine->GetCellCaseCount(local.row, local.column, 0);
+    vl_CBreakdownAnalysisEngine* engine = LocateEngine(cell, local);
+    return engine != nullptr ? engine->GetCellCaseCount(local.row, local.column, 0) : 0;
 }
 
 int32_t vl_CMeasuresAnalysis::GetSelectedCount() const
@@ -1466,13 +1466,9 @@ int32_t vl_CMeasuresAnalysis::GetSelectedCount() const
 
 int32_t vl_CMeasuresAnalysis::GetCellSelectedCount(const qel_STableCell& cell) const
 {
-    vl_CBreakdownAnalysisEngine* engine = GetEngineForCell(cell);
-    if (engine == nullptr)
-        return 0;
-    qel_STableCell worlds;
     qel_STableCell local;
-    LocateCell(cell, worlds, local);
-    return engine->GetCellSelectedCount(local.row, local.column, 0);
+    vl_CBreakdownAnalysisEngine* engine = LocateEngine(cell, local);
+    return engine != nullptr ? engine->GetCellSelectedCount(local.row, local.column, 0) : 0;
 }
 
 int32_t vl_CMeasuresAnalysis::GetColumnCaseCount(int32_t column) const { return HeaderCaseCount(0, column, false); }

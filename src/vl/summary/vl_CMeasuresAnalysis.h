@@ -339,6 +339,9 @@ private:
     // splits the axis into more than one category; local is the header's index within its
     // world, -1 past the last category.
     vl_CNominalAnalysisEngine* HeaderCategories(int32_t axis, int32_t index, int32_t& local) const;
+    // The engine of the cell and the cell's local row and column in it; null when either
+    // lies past the last category.
+    vl_CBreakdownAnalysisEngine* LocateEngine(const qel_STableCell& cell, qel_STableCell& local) const;
     // A header click: the category's cases, or every case when the world has one category.
     void SelectHeaderCases(int32_t axis, int32_t index, bool extend);
     // The cases (or selected cases) behind a header, by the same rule.
