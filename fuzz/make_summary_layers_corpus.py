@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from corpus_bytes import code, i32, plain, u16, u32  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "summary_layers")
-LIST, TABLE, ANALYSIS = 0, 1, 2
+LIST, TABLE, ANALYSIS, MODEL, ORIGIN = 0, 1, 2, 3, 4
 
 
 def obj(layers, big):
@@ -70,6 +70,17 @@ def analysis(lists, formulas, table, big):
     return obj([("MsAn", body)], big)
 
 
+def model(big):
+    """A model whose layer holds only its analysis: the tables it lacks stay as built."""
+    empty = analysis([attribute_list(1, [b"Sex"], True, big), attribute_list(-1, [], False, big)],
+                     [b"count()"], None, big)
+    return obj([("MTmd", empty)], big)
+
+
+def origin(big):
+    return obj([("ClOr", bytes([1])), ("ClAn", obj([("CmRf", u32(1, big) + u32(7, big))], big))], big)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for big in (True, False):
@@ -86,6 +97,8 @@ def main():
             "analysis_entry": (ANALYSIS, analysis([attribute_list(-1, [], False, big)] * 2, [],
                                                   entry_table([[1, 2], [3, 4]], big), big)),
             "analysis_three_lists": (ANALYSIS, obj([("MsAn", bytes([0]) + u32(3, big))], big)),
+            "model_empty": (MODEL, model(big)),
+            "origin_reference": (ORIGIN, origin(big)),
         }
         for name, (kind, data) in seeds.items():
             with open(os.path.join(OUT, "%s_%s.bin" % (name, order)), "wb") as f:

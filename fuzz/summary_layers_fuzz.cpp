@@ -3,7 +3,8 @@
 //
 // Input: one byte of options, then the stream. bit 0: big-endian stream; bits 1 and up
 // choose the reader: 0 an axis's attribute list ('MsAL'), 1 a typed-in table ('BrEn'),
-// 2 the analysis ('MsAn').
+// 2 the analysis ('MsAn'), 3 the model with its tables ('MTmd'), 4 the cell-analysis
+// origin ('ClAn').
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
@@ -11,6 +12,8 @@
 #include "qel_Exceptions.h"
 #include "qel_UClassRegistry.h"
 #include "vl_CBreakdownEntryEngine.h"
+#include "vl_CCellAnalysisOrigin.h"
+#include "vl_CMTModel.h"
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_CMeasuresAttributeList.h"
 #include "vl_UEngineRegistration.h"
@@ -32,7 +35,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int kReaderCount = 3;
+constexpr int kReaderCount = 5;
 
 std::unique_ptr<qel_MStreamable> MakeReader(int kind)
 {
@@ -41,6 +44,13 @@ std::unique_ptr<qel_MStreamable> MakeReader(int kind)
         return std::make_unique<vl_CMeasuresAttributeList>(nullptr);
     case 1:
         return std::make_unique<vl_CBreakdownEntryEngine>();
+    case 3: {
+        auto model = std::make_unique<vl_CMTModel>(nullptr, true);
+        model->AttachAnalysis();
+        return model;
+    }
+    case 4:
+        return std::make_unique<vl_CCellAnalysisOrigin>();
     default:
         return std::make_unique<vl_CMeasuresAnalysis>(nullptr);
     }
