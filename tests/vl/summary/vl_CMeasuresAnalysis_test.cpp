@@ -752,3 +752,46 @@ TEST_F(VlMeasuresAnalysis, RejectsBadListAndFormulaCounts)
         QEL_EXPECT_THROW_MSG(qel_ReadObject(read, qel_HexBytes(row.bytes)), qel_XFormatError, row.message);
     }
 }
+
+TEST_F(VlMeasuresAnalysis, ARemovedAttributeLeavesTheTableAtOnce)
+{
+    SexBySmoker();
+    analysis.AppendCategoricalAttribute(smoker, kRows, false);
+    CRecorder recorder(&analysis);
+    // The collection announces the removal inside a batch: the revalidation follows it.
+    source.RemoveAnnounced(sex);
+    EXPECT_EQ(RunDeferredCallbacks(), 1u);
+    EXPECT_EQ(analysis.GetAttributeCount(kRows), 1);
+    EXPECT_TRUE(analysis.HasCurrentWorldShape());
+    EXPECT_EQ(analysis.GetRowCount(), 2);
+    // Rows are now Smoker's n and y, columns Smoker's too: the diagonal holds every case.
+    EXPECT_EQ(CellNumber(0, 0, 0), 7);
+    EXPECT_EQ(CellNumber(1, 1, 0), 3);
+    EXPECT_EQ(CellNumber(1, 0, 0), 0);
+    EXPECT_NE(std::find(recorder.log.begin(), recorder.log.end(), "Tarm"), recorder.log.end());
+}
+
+TEST_F(VlMeasuresAnalysis, SortsCategoriesByAFormulaAndReadsCategoryValues)
+{
+    const vl_CAttributeReference size = source.AddTexts("Size", {"3", "1", "2", "3", "1", "2", "3", "1", "2", "3"});
+    analysis.AppendCategoricalAttribute(size, kRows, false);
+    Add("mean(Weight)");
+    // Weights by Size: 1 -> 60, 65, 77 (67.33); 2 -> 80, 90, 62 (77.33); 3 -> 55, 75, 50, 70 (62.5).
+    analysis.SortCategoriesByFormula(kRows, 0, -1, 1);
+    qel_CString name;
+    Strings order;
+    for (int32_t row = 0; row < 3; ++row) {
+        analysis.GetHeaderText(kRows, qel_STableCell(1, row), name);
+        order.push_back(std::string(name));
+    }
+    EXPECT_EQ(order, (Strings{"3", "1", "2"}));
+    ASSERT_NE(analysis.GetAxisCategoryEngine(kRows, 0, 0), nullptr);
+    // A category that reads as a number becomes a number (row 2 shows "2" now).
+    vl_CDataElement value;
+    analysis.GetCategoryValue(kRows, 2, value);
+    ASSERT_TRUE(value.IsNumeric());
+    EXPECT_EQ(value.GetReal(), 2);
+    value.SetReal(-1);
+    analysis.GetCategoryValue(kRows, 3, value);
+    EXPECT_EQ(value.GetReal(), -1) << "past the last category the value stays";
+}
