@@ -201,3 +201,23 @@ TEST_F(VlMTModel, AModelWithoutAnAnalysisKeepsItsTablesAsBuilt)
     EXPECT_EQ(Shapes(bare), (Strings{"0x0", "0x0", "0x0", "0x0", "0x0", "0x0"}));
     EXPECT_FALSE(bare.ShowsDropPrompts());
 }
+
+TEST_F(VlMTModel, ALayerHoldsTheAnalysisThenTheTablesInStreamOrder)
+{
+    model.AppendAttribute(sex, kRows, kLetTheDataDecide);
+    model.AppendAttribute(eyes, kColumns, kLetTheDataDecide);
+    // The tables differ in shape (3x2, 2x2, 3x2, 3x1, 1x2, 1x1), so their order shows.
+    qel_Bytes body = qel_WrittenBytes(*model.GetAnalysis());
+    for (const vl_CMTModel::ETable table : {vl_CMTModel::kCells, vl_CMTModel::kRowHeader, vl_CMTModel::kColumnHeader,
+                                            vl_CMTModel::kColumnSummary, vl_CMTModel::kRowSummary,
+                                            vl_CMTModel::kGrandTotal}) {
+        const qel_Bytes bytes = qel_WrittenBytes(model.GetTable(table));
+        body.insert(body.end(), bytes.begin(), bytes.end());
+    }
+    ASSERT_LT(body.size(), 0xFFFFu);
+    qel_Bytes expected = qel_HexBytes("0000 0001 'MTmd'");
+    expected.push_back(static_cast<unsigned char>(body.size() >> 8));
+    expected.push_back(static_cast<unsigned char>(body.size()));
+    expected.insert(expected.end(), body.begin(), body.end());
+    EXPECT_EQ(qel_WrittenBytes(model), expected);
+}
