@@ -1,10 +1,12 @@
 // The summary table's commands on its analysis: Add Basic Statistics and the number-format
 // change, through Do, Undo and Redo of an undo history.
 #include "vl_CChangeMTFormatCmd.h"
+#include "vl_CPreserveMTStateCmd.h"
 #include "vl_CRenameCategoryCommand.h"
 #include "vl_CShowBasicStatsCmd.h"
 
 #include "qel_CPropertyList.h"
+#include "qel_CTable.h"
 #include "qel_HistoryOwner.h"
 #include "qel_UFormatProperties.h"
 #include "vl_CFormula.h"
@@ -140,4 +142,31 @@ TEST_F(VlSummaryCommands, RenamingATypedInCategorySwapsTheNames)
     EXPECT_EQ(name(0, 0), "Left");
     owner.history.Undo();
     EXPECT_EQ(name(0, 0), "ColumnCategory1");
+}
+
+TEST_F(VlSummaryCommands, PreservedStateComesBackOnUndoAndGoesAgainOnRedo)
+{
+    const vl_CAttributeReference group = source.AddTexts("Group", {"a", "b", "a"});
+    model.AppendAttribute(group, 1, -1);
+    ASSERT_EQ(model.GetCellTable().GetRowCount(), 2);
+    auto* command = new vl_CPreserveMTStateCmd(&owner, model, 772, 6, 7);
+    // What another object changes after the state was saved.
+    model.RemoveAttribute(1, 0);
+    analysis().AddFormulaFromList(vl_CMeasuresAnalysis::kTextsList, 11); // stdDev()
+    ASSERT_EQ(model.GetCellTable().GetRowCount(), 1);
+    command->Do(true);
+    EXPECT_EQ(command->GetUndoText(), "&Undo Add Attribute");
+
+    owner.history.Undo();
+    EXPECT_EQ(model.GetCellTable().GetRowCount(), 2);
+    EXPECT_EQ(analysis().GetAttributeCount(1), 1);
+    EXPECT_FALSE(model.IsReading());
+    EXPECT_EQ(analysis().GetCellCaseCount(qel_STableCell(0, 0)), 2);
+    // The categorical rows had replaced mean() by count().
+    EXPECT_EQ(Formulas(), Strings{Serialized("count()")});
+
+    owner.history.Redo();
+    EXPECT_EQ(model.GetCellTable().GetRowCount(), 1);
+    EXPECT_EQ(analysis().GetAttributeCount(1), 0);
+    EXPECT_EQ(Formulas(), (Strings{Serialized("count()"), Serialized("stdDev()")}));
 }
