@@ -178,6 +178,10 @@ vl_CMeasuresAnalysis::~vl_CMeasuresAnalysis()
 {
     LiveAnalyses().erase(this);
     SImpl& d = *mImpl;
+    // Nothing the grid or the node says while the parts go may reach the analysis.
+    StopListening(d.worlds.get());
+    if (d.node != nullptr)
+        StopListening(d.node);
     d.lists.clear();
     // The formulas' namespaces belong to the first engine's cells: they go first.
     d.formulas.clear();
@@ -1752,10 +1756,13 @@ void vl_CMeasuresAnalysis::ReadLayer(qel_CReadStream& stream)
 {
     SImpl& d = *mImpl;
     const size_t before = d.formulas.size();
-    // Fresh lists first, so that a layer cut anywhere leaves both lists in place.
-    d.lists.clear();
-    d.lists.push_back(std::make_unique<vl_CMeasuresAttributeList>(d.owner));
-    d.lists.push_back(std::make_unique<vl_CMeasuresAttributeList>(d.owner));
+    // Fresh lists first, so that a layer cut anywhere leaves both lists in place; the old
+    // ones go only then, since their engines' departure reaches this analysis.
+    std::vector<std::unique_ptr<vl_CMeasuresAttributeList>> old;
+    old.push_back(std::make_unique<vl_CMeasuresAttributeList>(d.owner));
+    old.push_back(std::make_unique<vl_CMeasuresAttributeList>(d.owner));
+    d.lists.swap(old);
+    old.clear();
     d.formulas.clear();
     d.formats.clear();
     d.sharedFormat.Clear();

@@ -727,8 +727,16 @@ TEST_F(VlMeasuresAnalysis, ALayerRoundTripsAttributesFormulasAndFormats)
         EXPECT_EQ(median.GetReal(), 180);
         EXPECT_EQ(qel_WrittenBytes(read), bytes);
     }
+    vl_CMeasuresAnalysis& bound = analysis;
     vl_ExpectEveryCutRefused<vl_CMeasuresAnalysis>(bytes,
                                                    [] { return std::make_unique<vl_CMeasuresAnalysis>(nullptr); });
+
+    // Read over itself while attached: the old lists' engines go while the grid holds them.
+    qel_ReadObject(bound, bytes);
+    bound.RebindAttributeLists();
+    EXPECT_EQ(bound.GetRowCount(), 2);
+    EXPECT_EQ(bound.GetColumnCount(), 2);
+    EXPECT_EQ(qel_WrittenBytes(bound), bytes);
 }
 
 TEST_F(VlMeasuresAnalysis, RejectsBadListAndFormulaCounts)
