@@ -47,6 +47,7 @@
 #include "vl_UTextImporterRegistration.h"
 #include "vl_UGraphClasses.h"
 #include "vl_UAppClasses.h"
+#include "vl_USummaryClasses.h"
 #include "qel_qt_CMenuBar.h"
 #include "qel_qt_CMouseSource.h"
 #include "qel_qt_CPopupMenuService.h"
@@ -225,6 +226,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     vl_RegisterEngineClasses();
     vl_RegisterAppClasses();
     vl_RegisterGraphClasses();
+    vl_RegisterSummaryClasses();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
     Step("registration");

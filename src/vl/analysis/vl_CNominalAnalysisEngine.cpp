@@ -174,6 +174,15 @@ void vl_CNominalAnalysisEngine::Update()
 {
     SImpl& d = *mImpl;
     vl_CCaseDataNode* node = GetCaseDataNode();
+    // The node's batch may have ended before this engine heard its 'NSen' (a receiver of
+    // the node that was told first asks now): the changes noted in the batch count already.
+    if (node != nullptr && (d.categoriesPending || d.selectionPending) && !node->IsInChangeBatch()) {
+        if (d.categoriesPending)
+            d.categoriesValid = false;
+        d.selectionValid = false;
+        d.categoriesPending = false;
+        d.selectionPending = false;
+    }
     if ((d.categoriesValid && d.selectionValid) || node == nullptr)
         return;
     vl_CAttributeReference reference;

@@ -391,6 +391,36 @@ TEST_F(VlNominalAnalysisEngine, ABatchOfChangesGivesOneRecount)
     EXPECT_EQ(user.counts.back(), 1);
 }
 
+TEST_F(VlNominalAnalysisEngine, AReceiverToldOfTheBatchEndFirstSeesTheNewCategories)
+{
+    // A receiver of the node registered before the engine (a summary table's grid engine
+    // over the same node) asks the engine as soon as the node's batch ends.
+    vl_CAnalysisSource node;
+    const auto ref = node.AddTexts("g", {"a", "b", "a"});
+    struct CFirstAtBatchEnd : qel_MReceiver {
+        CFirstAtBatchEnd(vl_CAnalysisSource& node, vl_CNominalAnalysisEngine& engine) : engine(engine)
+        {
+            ListenTo(&node, kNotifyChangeBatchEnds);
+        }
+        void ReceiveNotification(qel_CNotification& /*notification*/) override
+        {
+            counts.push_back(engine.GetCount(0));
+            counts.push_back(engine.GetSelectedCount(1));
+        }
+        vl_CNominalAnalysisEngine& engine;
+        std::vector<int32_t> counts;
+    } first(node, *engine);
+    engine->SetCaseDataNode(&node);
+    engine->SetAttribute(ref);
+    ASSERT_EQ(engine->GetCount(0), 2);
+    node.BeginChangeBatch();
+    node.SetText(0, ref, "b");
+    node.SelectCases(1, true, 1);
+    EXPECT_EQ(engine->GetCount(0), 2) << "inside the batch the categories stay as they were";
+    node.EndChangeBatch();
+    EXPECT_EQ(first.counts, (std::vector<int32_t>{1, 1}));
+}
+
 TEST_F(VlNominalAnalysisEngine, CellLookupFillsABlockAsItAnswersEachCase)
 {
     // Blocks inside the cases, crossing either end of them and wholly outside; in the

@@ -1,0 +1,420 @@
+#include "vl_CMTModel.h"
+
+#include "qel_CReadStream.h"
+#include "qel_CTable.h"
+#include "qel_CTableGeometry.h"
+#include "qel_CTableHelper.h"
+#include "qel_CTableSelection.h"
+#include "qel_CWriteStream.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CMeasuresAnalysis.h"
+#include "vl_CNamespace.h"
+#include "vl_UAttributeValues.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+constexpr qel_FourCC kAnalysisCodes[] = {
+    qel_FourChar("NSbg"), qel_FourChar("NSen"), qel_FourChar("Tain"), qel_FourChar("Tarm"), qel_FourChar("Tanc"),
+    qel_FourChar("Csrm"), qel_FourChar("Csch"), qel_FourChar("Csin"), qel_FourChar("Ccin"), qel_FourChar("Ccrm"),
+    qel_FourChar("Ccvl"), qel_FourChar("Tslc"), qel_FourChar("Cacr"), qel_FourChar("CStC"), qel_FourChar("CtSw"),
+    qel_FourChar("NMcc"), qel_FourChar("TBri"), qel_FourChar("TBrr"), qel_FourChar("TBcc"), qel_FourChar("TBci"),
+    qel_FourChar("TBcr"), qel_FourChar("FLfc"), qel_FourChar("FLfi"), qel_FourChar("FLfr"), qel_FourChar("FLsc")};
+
+constexpr qel_FourCC kAxisNameChanged = qel_FourChar("Tanc");
+constexpr double kDefaultRowHeight = 20;
+constexpr double kGeometryColumnWidth = 60;
+// The width a reset gives the first row-header column.
+constexpr double kResetRowHeaderWidth = 70;
+
+// The stream order of the tables after the analysis.
+constexpr vl_CMTModel::ETable kStreamOrder[] = {vl_CMTModel::kCells,         vl_CMTModel::kRowHeader,
+                                                vl_CMTModel::kColumnHeader,  vl_CMTModel::kColumnSummary,
+                                                vl_CMTModel::kRowSummary,    vl_CMTModel::kGrandTotal};
+
+} // namespace
+
+struct vl_CMTModel::SImpl {
+    Document document = nullptr;
+    bool showsDropPrompts = false;
+    std::unique_ptr<vl_CMeasuresAnalysis> analysis;
+    std::array<std::unique_ptr<qel_CTable>, kTableCount> tables;
+    vl_CCaseDataNode* node = nullptr;
+    bool reading = false;
+};
+
+vl_CMTModel::vl_CMTModel(Document document, bool showsDropPrompts) : mImpl(std::make_unique<SImpl>())
+{
+    SImpl& d = *mImpl;
+    d.document = document;
+    d.showsDropPrompts = showsDropPrompts;
+    for (int32_t t = 0; t < kTableCount; ++t) {
+        auto geometry = std::make_unique<qel_CTableHeteroGeometry>(kGeometryColumnWidth, kDefaultRowHeight);
+        geometry->SetDefaultColumnWidth(kDefaultWidths[t]);
+        // The grand total has no selection of its own.
+        std::unique_ptr<qel_CTableSelection> selection;
+        if (t != kGrandTotal)
+            selection = std::make_unique<qel_CTableRangeSelection>();
+        d.tables[static_cast<size_t>(t)] =
+            std::make_unique<qel_CTable>(std::move(geometry), std::move(selection), nullptr);
+    }
+    ListenTo(d.tables[kColumnHeader].get(), kTableColumnWidthsChanged);
+    ListenTo(d.tables[kRowHeader].get(), kTableRowHeightsChanged);
+}
+
+vl_CMTModel::~vl_CMTModel()
+{
+    // The analysis goes first: the tables do not depend on it.
+    if (mImpl->analysis)
+        StopListening(mImpl->analysis.get());
+    mImpl->analysis.reset();
+}
+
+vl_MFormulaList* vl_CMTModel::GetFormulaList(int32_t /*index*/) const { return mImpl->analysis.get(); }
+
+std::unique_ptr<vl_CMeasuresAnalysis> vl_CMTModel::MakeAnalysis(Document document)
+{
+    return std::make_unique<vl_CMeasuresAnalysis>(document);
+}
+
+vl_CMeasuresAnalysis* vl_CMTModel::GetAnalysis() const { return mImpl->analysis.get(); }
+
+int32_t vl_CMTModel::GetDegreesOfFreedom() const { return mImpl->analysis->GetDegreesOfFreedom(); }
+
+double vl_CMTModel::GetChiSquareValue() const { return mImpl->analysis->ComputeChiSquare(); }
+
+bool vl_CMTModel::HasBasicStatistics() const { return mImpl->analysis->HasAllBasicFormulas(); }
+
+bool vl_CMTModel::HasFiveNumberSummary() const { return mImpl->analysis->HasAllFiveNumberFormulas(); }
+
+qel_CTable& vl_CMTModel::GetTable(ETable table) const { return *mImpl->tables[static_cast<size_t>(table)]; }
+
+bool vl_CMTModel::ShowsDropPrompts() const { return mImpl->showsDropPrompts; }
+
+bool vl_CMTModel::IsReading() const { return mImpl->reading; }
+
+void vl_CMTModel::UpdateTableCounts()
+{
+    if (!mImpl->analysis)
+        return;
+    const vl_CMeasuresAnalysis& analysis = *mImpl->analysis;
+    const int32_t columns = analysis.GetColumnCount();
+    const int32_t rows = std::max(1, analysis.GetRowCount());
+    GetColumnHeaderTable().SetColumnCount(columns);
+    GetColumnHeaderTable().SetRowCount(1);
+    GetRowHeaderTable().SetColumnCount(1);
+    GetRowHeaderTable().SetRowCount(rows);
+    GetCellTable().SetColumnCount(columns);
+    GetCellTable().SetRowCount(rows);
+    GetColumnSummaryTable().SetColumnCount(HasColumnSummary() ? columns : 0);
+    GetRowSummaryTable().SetRowCount(HasRowSummary() ? rows : 0);
+}
+
+void vl_CMTModel::AttachAnalysis()
+{
+    SImpl& d = *mImpl;
+    std::unique_ptr<vl_CMeasuresAnalysis> made = MakeAnalysis(d.document);
+    if (made.get() != d.analysis.get()) {
+        if (d.analysis)
+            StopListening(d.analysis.get());
+        d.analysis = std::move(made);
+    }
+    for (const qel_FourCC code : kAnalysisCodes)
+        ListenTo(d.analysis.get(), code);
+    ResetLayout();
+}
+
+void vl_CMTModel::SetCaseDataNode(vl_CCaseDataNode* node)
+{
+    SImpl& d = *mImpl;
+    if (node == d.node)
+        return;
+    if (d.node != nullptr)
+        StopListening(d.node);
+    d.node = node;
+    if (node != nullptr) {
+        ListenTo(node, kAxisNameChanged);
+        ListenTo(node, kNotifyNotifierDying);
+    }
+    if (d.analysis)
+        d.analysis->SetCaseDataNode(node);
+}
+
+void vl_CMTModel::SourceNodeChanged(vl_CCaseDataNode* node)
+{
+    if (node != nullptr) {
+        SetCaseDataNode(node);
+        if (mImpl->analysis)
+            mImpl->analysis->AttachCaseDataNode(node);
+    }
+    ResetLayout();
+}
+
+void vl_CMTModel::ResetLayout()
+{
+    UpdateTableCounts();
+    if (GetRowHeaderTable().IsValidColumn(0))
+        GetRowHeaderTable().GetGeometry()->SetRawColumnWidth(0, kResetRowHeaderWidth, true);
+}
+
+void vl_CMTModel::FinishRead()
+{
+    mImpl->reading = false;
+    BeginChangeBatch();
+    EndChangeBatch();
+    if (mImpl->analysis)
+        mImpl->analysis->RebindAttributeLists();
+    RebuildTables();
+}
+
+vl_CCaseDataNode* vl_CMTModel::GetCaseDataNode() const { return mImpl->node; }
+
+bool vl_CMTModel::HasCaseSource() const { return mImpl->node != nullptr && mImpl->node->IsConnected(); }
+
+// --- Forwards
+
+int32_t vl_CMTModel::GetAxisKind(int32_t axis) const { return mImpl->analysis->GetAxisKind(axis); }
+
+bool vl_CMTModel::AxisContainsAttribute(const vl_CAttributeReference& reference, int32_t axis) const
+{
+    return mImpl->analysis->ContainsAttribute(reference, axis);
+}
+
+bool vl_CMTModel::IsAxisOccupied(int32_t axis) const { return mImpl->analysis->HasAttributes(axis); }
+
+bool vl_CMTModel::HasNumericAxis() const { return mImpl->analysis->HasNumericAxis(); }
+
+bool vl_CMTModel::HasRowSummary() const { return mImpl->analysis->IsColumnAxisOneCategorical(); }
+
+bool vl_CMTModel::HasColumnSummary() const { return mImpl->analysis->IsRowAxisOneCategorical(); }
+
+void vl_CMTModel::GetAttributeReference(int32_t axis, int32_t position, vl_CAttributeReference& out) const
+{
+    mImpl->analysis->GetAttributeReference(axis, position, out);
+}
+
+void vl_CMTModel::RemoveAttribute(int32_t axis, int32_t position) { mImpl->analysis->RemoveAttribute(axis, position); }
+
+bool vl_CMTModel::ChoosesNumeric(const vl_CAttributeReference& reference, int32_t kindChoice) const
+{
+    if (kindChoice == 0)
+        return true;
+    if (kindChoice != -1)
+        return false;
+    return mImpl->node != nullptr && vl_UAttributeValues::IsAttributeNumeric(*mImpl->node, reference);
+}
+
+void vl_CMTModel::AppendAttribute(const vl_CAttributeReference& reference, int32_t axis, int32_t kindChoice)
+{
+    if (ChoosesNumeric(reference, kindChoice))
+        mImpl->analysis->AppendNumericAttribute(reference, axis, false);
+    else
+        mImpl->analysis->AppendCategoricalAttribute(reference, axis, false);
+}
+
+void vl_CMTModel::ReplaceAttribute(const vl_CAttributeReference& reference, int32_t axis, int32_t position,
+                                   int32_t kindChoice)
+{
+    if (ChoosesNumeric(reference, kindChoice))
+        mImpl->analysis->ReplaceNumericAttribute(reference, axis, position, false);
+    else
+        mImpl->analysis->ReplaceCategoricalAttribute(reference, axis, position, false);
+}
+
+void vl_CMTModel::InsertAttribute(const vl_CAttributeReference& reference, int32_t axis, int32_t position,
+                                  int32_t kindChoice)
+{
+    if (ChoosesNumeric(reference, kindChoice))
+        mImpl->analysis->InsertNumericAttribute(reference, axis, position);
+    else
+        mImpl->analysis->InsertCategoricalAttribute(reference, axis, position);
+}
+
+std::unique_ptr<vl_CNamespace> vl_CMTModel::GetFormulaNamespace() { return mImpl->analysis->GetFormulaNamespace(); }
+
+void vl_CMTModel::SetEntryColumnAxisName(const qel_CString& name) { mImpl->analysis->SetEntryColumnAxisName(name); }
+
+void vl_CMTModel::SetEntryRowAxisName(const qel_CString& name) { mImpl->analysis->SetEntryRowAxisName(name); }
+
+void vl_CMTModel::SetEntryColumnCount(int32_t count) { mImpl->analysis->SetEntryColumnCount(count); }
+
+void vl_CMTModel::SetEntryRowCount(int32_t count) { mImpl->analysis->SetEntryRowCount(count); }
+
+void vl_CMTModel::CountSmallExpectedCounts(int32_t threshold, int32_t& below, int32_t& cells) const
+{
+    mImpl->analysis->CountSmallExpected(threshold, below, cells);
+}
+
+void vl_CMTModel::SetShowExpectedCounts(bool show) { mImpl->analysis->SetShowExpectedCounts(show); }
+
+void vl_CMTModel::AnnounceColumnWidths() { GetColumnHeaderTable().NotifyChange(kTableColumnWidthsChanged, 0, 0, 0); }
+
+// --- Rebuilding
+
+void vl_CMTModel::RebuildTables()
+{
+    SImpl& d = *mImpl;
+    if (d.reading || !d.analysis || !d.analysis->HasCurrentWorldShape())
+        return;
+    const vl_CMeasuresAnalysis& analysis = *d.analysis;
+    const int32_t columns = analysis.GetColumnCount();
+    const int32_t rows = std::max(1, analysis.GetRowCount());
+    const int32_t columnDepth = analysis.GetColumnHeaderDepth();
+    const int32_t rowDepth = analysis.GetRowHeaderDepth();
+    const bool columnSummary = HasColumnSummary();
+    const bool rowSummary = HasRowSummary();
+    // Closed in reverse order when the scopes end.
+    qel_CChangeBatchScope model(this);
+    qel_CChangeBatchScope columnHeader(&GetColumnHeaderTable());
+    qel_CChangeBatchScope rowHeader(&GetRowHeaderTable());
+    qel_CChangeBatchScope cells(&GetCellTable());
+    const auto size = [this](ETable table, int32_t c, int32_t r) {
+        GetTable(table).SetColumnCount(c);
+        GetTable(table).SetRowCount(r);
+    };
+    size(kColumnHeader, columns, columnDepth);
+    size(kRowHeader, rowDepth, rows);
+    size(kCells, columns, rows);
+    size(kColumnSummary, columnSummary ? columns : 0, columnSummary ? 1 : 0);
+    size(kRowSummary, rowSummary ? 1 : 0, rowSummary ? rows : 0);
+    size(kGrandTotal, columnSummary && rowSummary ? 1 : 0, columnSummary && rowSummary ? 1 : 0);
+}
+
+void vl_CMTModel::TouchTables(std::initializer_list<ETable> tables)
+{
+    for (const ETable table : tables)
+        GetTable(table).NotifyRangeChange(kTableCellsChanged, GetTable(table).GetWholeRange());
+}
+
+void vl_CMTModel::RefreshAllCells()
+{
+    TouchTables({kCells, kColumnHeader, kRowHeader});
+    if (!IsInChangeBatch())
+        RebuildTables();
+    TouchTables({kRowSummary, kColumnSummary, kGrandTotal});
+    Notify(kTableCellsChanged);
+}
+
+void vl_CMTModel::CopyHeaderSizes(bool rows, int32_t first, int32_t count)
+{
+    const qel_CTable& header = rows ? GetRowHeaderTable() : GetColumnHeaderTable();
+    qel_CTable& body = GetCellTable();
+    const int32_t end = std::min(first + count, rows ? header.GetRowCount() : header.GetColumnCount());
+    for (int32_t i = std::max(first, 0); i < end; ++i) {
+        if (rows && body.IsValidRow(i))
+            body.GetGeometry()->SetRawRowHeight(i, header.GetGeometry()->GetRawRowHeight(i), true);
+        else if (!rows && body.IsValidColumn(i))
+            body.GetGeometry()->SetRawColumnWidth(i, header.GetGeometry()->GetRawColumnWidth(i), true);
+    }
+}
+
+void vl_CMTModel::ReceiveNotification(qel_CNotification& notification)
+{
+    SImpl& d = *mImpl;
+    const qel_FourCC code = notification.GetCode();
+    if (code == kNotifyNotifierDying) {
+        if (d.node != nullptr && notification.GetSender() == static_cast<qel_MNotifier*>(d.node))
+            d.node = nullptr;
+        return;
+    }
+    qel_MNotifier* sender = notification.GetSender();
+    if ((code == kTableColumnWidthsChanged && sender == &GetColumnHeaderTable()) ||
+        (code == kTableRowHeightsChanged && sender == &GetRowHeaderTable())) {
+        if (const auto* table = dynamic_cast<const qel_CTableNotification*>(&notification))
+            CopyHeaderSizes(code == kTableRowHeightsChanged, table->first, table->count);
+        return;
+    }
+    switch (code) {
+    case qel_FourChar("CStC"):
+    case qel_FourChar("Cacr"):
+    case qel_FourChar("Ccin"):
+    case qel_FourChar("Ccrm"):
+    case qel_FourChar("Ccvl"):
+        RefreshAllCells();
+        break;
+    case qel_FourChar("Csch"):
+    case qel_FourChar("Csin"):
+    case qel_FourChar("Csrm"):
+    case qel_FourChar("FLfc"):
+    case qel_FourChar("FLfi"):
+    case qel_FourChar("FLfr"):
+    case qel_FourChar("TBcc"):
+    case qel_FourChar("TBci"):
+    case qel_FourChar("TBcr"):
+    case qel_FourChar("TBri"):
+    case qel_FourChar("TBrr"):
+    case qel_FourChar("Tain"):
+    case qel_FourChar("Tarm"):
+        RebuildTables();
+        Notify(code);
+        break;
+    case qel_FourChar("NMcc"):
+    case qel_FourChar("FLsc"):
+        Notify(code);
+        break;
+    case qel_FourChar("CtSw"):
+        Broadcast(notification);
+        break;
+    case kNotifyChangeBatchBegins:
+        if (!GetColumnHeaderTable().IsInChangeBatch()) {
+            GetColumnHeaderTable().BeginChangeBatch();
+            GetRowHeaderTable().BeginChangeBatch();
+            GetCellTable().BeginChangeBatch();
+            // The model's own batch, so that a rebuild inside it opens no second one.
+            BeginChangeBatch();
+        }
+        break;
+    case kNotifyChangeBatchEnds:
+        RebuildTables();
+        if (GetColumnHeaderTable().IsInChangeBatch()) {
+            GetColumnHeaderTable().EndChangeBatch();
+            GetRowHeaderTable().EndChangeBatch();
+            GetCellTable().EndChangeBatch();
+            EndChangeBatch();
+        }
+        break;
+    case kAxisNameChanged: {
+        qel_CChangeBatchScope batch(this);
+        RebuildTables();
+        TouchTables({kColumnHeader, kRowHeader});
+        break;
+    }
+    case qel_FourChar("Tslc"):
+        Notify(code);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Stream
+
+int32_t vl_CMTModel::GetLayerSize() const
+{
+    int32_t size = mImpl->analysis ? mImpl->analysis->GetStreamedSize() : 0;
+    for (const ETable table : kStreamOrder)
+        size += GetTable(table).GetStreamedSize();
+    return size;
+}
+
+void vl_CMTModel::WriteLayer(qel_CWriteStream& stream) const
+{
+    if (mImpl->analysis)
+        mImpl->analysis->Write(stream);
+    for (const ETable table : kStreamOrder)
+        GetTable(table).Write(stream);
+}
+
+void vl_CMTModel::ReadLayer(qel_CReadStream& stream)
+{
+    if (!mImpl->analysis)
+        AttachAnalysis();
+    mImpl->reading = true;
+    mImpl->analysis->Read(stream);
+    for (const ETable table : kStreamOrder)
+        GetTable(table).Read(stream);
+}
