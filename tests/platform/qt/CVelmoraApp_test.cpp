@@ -51,6 +51,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -102,7 +103,8 @@ protected:
     {
         EnsureDrawingPlatform();
         mFolder = std::filesystem::temp_directory_path() /
-                  (std::string("quarlo-app-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  (std::string("quarlo-app-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                   std::to_string(::getpid()));
         std::filesystem::remove_all(mFolder);
         std::filesystem::create_directories(mFolder / "config");
         setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);

@@ -19,6 +19,7 @@
 #include <string>
 #include <system_error>
 #include <vector>
+#include <unistd.h>
 
 // The program's string lists and texts and the framework's classes, installed once for
 // the whole test program.
@@ -143,7 +144,9 @@ class vl_CTempFolder {
 public:
     vl_CTempFolder()
     {
-        const std::string name = std::string("quarlo-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // The process id keeps two runs of the suite on one machine apart.
+        const std::string name = std::string("quarlo-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 "-" + std::to_string(::getpid());
         mPath = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(mPath);
         std::filesystem::create_directories(mPath);
