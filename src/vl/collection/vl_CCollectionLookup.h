@@ -6,7 +6,11 @@
 #include "qel_CString.h"
 #include "vl_CLookupFunctions.h"
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class vl_CCaseDataNode;
@@ -21,9 +25,15 @@ class vl_CCollection;
 // A collection component adds its collection when its content attaches to the document and
 // removes it when the content goes; a collection that is destroyed leaves on its own (its
 // dying notice). Owns nothing. Main thread only.
+//
+// Key searches of lookupValueByKey on the output nodes kept here go through an index per
+// (node, key attribute): the first case of each key value, built by reading the keys once
+// (through the lookups' circularity guard) and dropped when the node announces any change
+// of its cases, values, attributes or filter. Unitless numbers and texts are indexed; a key
+// of another kind, or a build that the guard refuses, is searched case by case.
 class vl_CCollectionLookup : public vl_MLookupCollections, public qel_MReceiver {
 public:
-    vl_CCollectionLookup() = default;
+    vl_CCollectionLookup();
     ~vl_CCollectionLookup() override;
 
     // The lookup of the program, which the start-up installs as the lookup service.
@@ -45,6 +55,8 @@ public:
 
     // The service: the output node of the document's collection of that name.
     bool FindCollection(const void* owner, std::string_view name, const vl_CCaseDataNode*& node) override;
+    EKeySearch FindFirstCaseByKey(const vl_CCaseDataNode& node, const vl_CAttributeReference& key,
+                                  const vl_CDataElement& value, int32_t& index) override;
 
     void ReceiveNotification(qel_CNotification& notification) override;
 
@@ -53,7 +65,18 @@ private:
         vl_CCollection* collection;
         const vl_CCaseDataNode* output;
     };
+    struct SKeyIndex;
+    using IndexKey = std::pair<const vl_CCaseDataNode*, const void*>;
+
+    bool IsKeptOutput(const vl_CCaseDataNode& node) const;
+    // The index of the key attribute of the node, built when missing; null when the guard
+    // refused a read.
+    const SKeyIndex* GetIndex(const vl_CCaseDataNode& node, const vl_CAttributeReference& key);
+    void DropIndexes(const qel_MNotifier* node);
+
     std::vector<SEntry> mEntries;
+    std::map<IndexKey, std::unique_ptr<SKeyIndex>> mIndexes;
+    std::set<const vl_CCaseDataNode*> mWatched;
 };
 
 namespace vl_UCollectionLookup {
