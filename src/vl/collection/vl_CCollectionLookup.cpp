@@ -55,7 +55,9 @@ void vl_CCollectionLookup::Add(vl_CCollection& collection, const vl_CCaseDataNod
         }
     }
     mEntries.push_back({&collection, output});
+    mLastName = SLastName();
     ListenTo(&collection, kNotifyNotifierDying);
+    ListenTo(&collection, kNotifySourceRenamed);
 }
 
 void vl_CCollectionLookup::Remove(const vl_CCollection& collection)
@@ -65,7 +67,9 @@ void vl_CCollectionLookup::Remove(const vl_CCollection& collection)
     if (gone == mEntries.end())
         return;
     mEntries.erase(gone, mEntries.end());
+    mLastName = SLastName();
     StopListeningFor(const_cast<vl_CCollection*>(&collection), kNotifyNotifierDying);
+    StopListeningFor(const_cast<vl_CCollection*>(&collection), kNotifySourceRenamed);
 }
 
 vl_CCollection* vl_CCollectionLookup::FindCollectionByName(const void* document, std::string_view name) const
@@ -109,7 +113,14 @@ const vl_CCaseDataNode* vl_CCollectionLookup::GetOutputNode(const vl_CCollection
 
 bool vl_CCollectionLookup::FindCollection(const void* owner, std::string_view name, const vl_CCaseDataNode*& node)
 {
-    vl_CCollection* collection = FindCollectionByName(owner, name);
+    vl_CCollection* collection = nullptr;
+    if (mLastName.collection != nullptr && mLastName.document == owner && mLastName.name == name) {
+        collection = mLastName.collection;
+    } else {
+        collection = FindCollectionByName(owner, name);
+        if (collection != nullptr)
+            mLastName = SLastName{owner, std::string(name), collection};
+    }
     if (collection == nullptr)
         return false;
     node = GetOutputNode(*collection);
@@ -125,9 +136,14 @@ const vl_CCollectionLookup::SKeyIndex* vl_CCollectionLookup::GetIndex(const vl_C
                                                                       const vl_CAttributeReference& key)
 {
     const IndexKey indexKey(&node, key.GetAttribute());
+    if (mLastIndex != nullptr && mLastIndexKey == indexKey)
+        return mLastIndex;
     const auto found = mIndexes.find(indexKey);
-    if (found != mIndexes.end())
-        return found->second.get();
+    if (found != mIndexes.end()) {
+        mLastIndexKey = indexKey;
+        mLastIndex = found->second.get();
+        return mLastIndex;
+    }
     if (mWatched.insert(&node).second) {
         // Listening is no change of the node.
         auto* notifier = const_cast<vl_CCaseDataNode*>(&node);
@@ -152,6 +168,8 @@ const vl_CCollectionLookup::SKeyIndex* vl_CCollectionLookup::GetIndex(const vl_C
     }
     SKeyIndex* kept = index.get();
     mIndexes[indexKey] = std::move(index);
+    mLastIndexKey = indexKey;
+    mLastIndex = kept;
     return kept;
 }
 
@@ -182,6 +200,7 @@ vl_MLookupCollections::EKeySearch vl_CCollectionLookup::FindFirstCaseByKey(const
 
 void vl_CCollectionLookup::DropIndexes(const qel_MNotifier* node)
 {
+    mLastIndex = nullptr;
     for (auto it = mIndexes.begin(); it != mIndexes.end();) {
         if (static_cast<const qel_MNotifier*>(it->first.first) == node)
             it = mIndexes.erase(it);
@@ -192,6 +211,11 @@ void vl_CCollectionLookup::DropIndexes(const qel_MNotifier* node)
 
 void vl_CCollectionLookup::ReceiveNotification(qel_CNotification& notification)
 {
+    if (notification.GetCode() == kNotifySourceRenamed) {
+        // A new name changes which collection a name finds, not the keys.
+        mLastName = SLastName();
+        return;
+    }
     DropIndexes(notification.GetSender());
     if (notification.GetCode() != kNotifyNotifierDying)
         return;
@@ -205,6 +229,8 @@ void vl_CCollectionLookup::ReceiveNotification(qel_CNotification& notification)
     const auto gone = std::remove_if(mEntries.begin(), mEntries.end(), [&](const SEntry& entry) {
         return static_cast<qel_MNotifier*>(entry.collection) == notification.GetSender();
     });
+    if (gone != mEntries.end())
+        mLastName = SLastName();
     mEntries.erase(gone, mEntries.end());
 }
 

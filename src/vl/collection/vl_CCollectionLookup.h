@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -77,6 +78,15 @@ private:
     std::vector<SEntry> mEntries;
     std::map<IndexKey, std::unique_ptr<SKeyIndex>> mIndexes;
     std::set<const vl_CCaseDataNode*> mWatched;
+    // A join asks for the same collection and index once per case: the last answers, until
+    // the entries, a name or an index change.
+    struct SLastName {
+        const void* document = nullptr;
+        std::string name;
+        vl_CCollection* collection = nullptr;
+    } mLastName;
+    IndexKey mLastIndexKey{nullptr, nullptr};
+    const SKeyIndex* mLastIndex = nullptr;
 };
 
 namespace vl_UCollectionLookup {

@@ -225,3 +225,21 @@ TEST_F(VlCollectionKeyIndex, LeavesOtherKeysAndNodesToTheScan)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VlCollectionLookup, RenamingChangesWhatANameFinds)
+{
+    const vl_CCaseDataNode* node = nullptr;
+    ASSERT_TRUE(lookup.FindCollection(&document, "Sample", node));
+    EXPECT_EQ(node, &first);
+    first.SetName("Renamed");
+    ASSERT_TRUE(lookup.FindCollection(&document, "Sample", node));
+    EXPECT_EQ(node, &second);
+    ASSERT_TRUE(lookup.FindCollection(&document, "renamed", node));
+    EXPECT_EQ(node, &first);
+    lookup.Remove(second);
+    EXPECT_FALSE(lookup.FindCollection(&document, "Sample", node));
+}
+
+} // namespace
