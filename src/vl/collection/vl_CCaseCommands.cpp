@@ -8,8 +8,11 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CSynchronizeAttributes.h"
+#include "vl_UCaseGrid.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -39,6 +42,8 @@ vl_CInsertCasesCommand::vl_CInsertCasesCommand(qel_MCommandOwner* target, vl_CCo
       mCollection(collection),
       mData(std::move(casesData)),
       mSnapshot(AttributeSnapshot(collection)),
+      mDropPoint(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()),
+      mStartPoint(mDropPoint),
       mKind(kind),
       mFirst(collection.GetCaseCount())
 {
@@ -48,7 +53,31 @@ vl_CInsertCasesCommand::vl_CInsertCasesCommand(qel_MCommandOwner* target, vl_CCo
         SetUndoRedoNames(kCaseUndoTexts, 18, 19);
 }
 
+vl_CInsertCasesCommand::vl_CInsertCasesCommand(qel_MCommandOwner* target, vl_CCollection& collection,
+                                               std::string casesData, const qel_CPoint& dropPoint,
+                                               const qel_CPoint& startPoint, vl_MCaseOrigins* origins)
+    : vl_CInsertCasesCommand(target, collection, std::move(casesData), vl_UCaseCommandKinds::kDrop)
+{
+    mOrigins = origins;
+    mDropPoint = dropPoint;
+    mStartPoint = startPoint;
+}
+
 vl_CInsertCasesCommand::~vl_CInsertCasesCommand() = default;
+
+void vl_CInsertCasesCommand::PlaceDroppedCases()
+{
+    const bool finite = std::isfinite(mDropPoint.x) && std::isfinite(mDropPoint.y) && std::isfinite(mStartPoint.x) &&
+                        std::isfinite(mStartPoint.y);
+    if (!finite || mOrigins == nullptr || mCount <= 0)
+        return;
+    const double dx = mDropPoint.x - mStartPoint.x - 1;
+    const double dy = mDropPoint.y - mStartPoint.y - 1;
+    for (int32_t i = mFirst; i < mFirst + mCount; ++i) {
+        const qel_CPoint origin = mOrigins->GetOrigin(i);
+        mOrigins->SetOrigin(i, qel_CPoint(origin.x + dx, origin.y + dy));
+    }
+}
 
 void vl_CInsertCasesCommand::DoIt()
 {
@@ -66,6 +95,7 @@ void vl_CInsertCasesCommand::DoIt()
     mCollection.SuspendNotifications();
     try {
         mCollection.AdoptCases(cases, mKind);
+        PlaceDroppedCases();
     } catch (...) {
         mCollection.ResumeNotifications();
         throw;
@@ -89,6 +119,50 @@ void vl_CInsertCasesCommand::UndoIt()
 void vl_CInsertCasesCommand::RedoIt()
 {
     mKind = vl_UCaseCommandKinds::kRedone;
+    DoIt();
+}
+
+// --- Move
+
+vl_CMoveCasesCommand::vl_CMoveCasesCommand(qel_MCommandOwner* target, vl_CCollection& collection,
+                                           vl_MCaseOrigins* origins, const qel_CIndexSet& cases,
+                                           const qel_CPoint& offset)
+    : qel_CCommand(target, kUndoSingleAction, true, true),
+      mCollection(collection),
+      mOrigins(origins),
+      mCases(cases),
+      mOffset(offset)
+{
+    SetUndoRedoNames(kCaseUndoTexts, 8, 9);
+}
+
+void vl_CMoveCasesCommand::MoveBy(double dx, double dy)
+{
+    if (mOrigins == nullptr)
+        return;
+    qel_CChangeBatchScope batch(&mCollection);
+    qel_CIndexSet::CIterator it(mCases);
+    for (int32_t i = it.First(); it.IsValid(); i = it.Next()) {
+        if (!mCollection.IsValidCaseIndex(i))
+            continue;
+        const qel_CPoint origin = mOrigins->GetOrigin(i);
+        mOrigins->SetOrigin(i, qel_CPoint(origin.x + dx, origin.y + dy));
+        mCollection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, i, 1);
+    }
+}
+
+void vl_CMoveCasesCommand::DoIt()
+{
+    MoveBy(mOffset.x, mOffset.y);
+}
+
+void vl_CMoveCasesCommand::UndoIt()
+{
+    MoveBy(-mOffset.x, -mOffset.y);
+}
+
+void vl_CMoveCasesCommand::RedoIt()
+{
     DoIt();
 }
 

@@ -4,6 +4,7 @@
 
 #include "qel_CCommand.h"
 #include "qel_CIndexSet.h"
+#include "qel_CPoint.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 class vl_CCaseDataNode;
 class vl_CCollection;
 class vl_CCollectionCases;
+class vl_MCaseOrigins;
 
 // Kinds of the case commands; a kind travels as the tag of the 'Ccin' the insertion sends.
 namespace vl_UCaseCommandKinds {
@@ -35,11 +37,20 @@ inline constexpr int32_t kRedone = 5;
 // change batch and selects exactly the new cases. Undo removes the cases from the first new
 // position (as many as still exist) and the attributes they added; Redo inserts again with
 // kind kRedone. Main thread only.
+//
+// Dropped cases keep their arrangement: when the drag's start point and the drop point
+// are both finite and the collection's case origins are given, each new case's icon moves
+// by the drop point minus the start point, one unit less on each axis.
 class vl_CInsertCasesCommand : public qel_CCommand {
 public:
     // kind is kPaste or kDrop; it chooses the undo texts.
     vl_CInsertCasesCommand(qel_MCommandOwner* target, vl_CCollection& collection, std::string casesData,
                            int32_t kind = vl_UCaseCommandKinds::kPaste);
+    // A drop (kDrop) at dropPoint of a drag that started at startPoint (the mouse-down
+    // point of the drag's source record; not finite when the drag has none). origins may
+    // be null (a collection without appearances); not owned.
+    vl_CInsertCasesCommand(qel_MCommandOwner* target, vl_CCollection& collection, std::string casesData,
+                           const qel_CPoint& dropPoint, const qel_CPoint& startPoint, vl_MCaseOrigins* origins);
     ~vl_CInsertCasesCommand() override;
 
     void DoIt() override;
@@ -51,12 +62,39 @@ public:
     int32_t GetCount() const { return mCount; }
 
 private:
+    void PlaceDroppedCases();
+
     vl_CCollection& mCollection;
     std::string mData;
     std::unique_ptr<vl_CCollectionCases> mSnapshot;
+    vl_MCaseOrigins* mOrigins = nullptr;
+    qel_CPoint mDropPoint;
+    qel_CPoint mStartPoint;
     int32_t mKind;
     int32_t mFirst;
     int32_t mCount = 0;
+};
+
+// Moves the icons of a set of cases (indices in the collection) in the collection box by an
+// offset, announcing 'Ccvl' for each moved case in one change batch; undo moves them back
+// by the negated offset. A collection without case origins (null) moves nothing. Neither
+// collection nor origins is owned.
+class vl_CMoveCasesCommand : public qel_CCommand {
+public:
+    vl_CMoveCasesCommand(qel_MCommandOwner* target, vl_CCollection& collection, vl_MCaseOrigins* origins,
+                         const qel_CIndexSet& cases, const qel_CPoint& offset);
+
+    void DoIt() override;
+    void UndoIt() override;
+    void RedoIt() override;
+
+private:
+    void MoveBy(double dx, double dy);
+
+    vl_CCollection& mCollection;
+    vl_MCaseOrigins* mOrigins;
+    qel_CIndexSet mCases;
+    qel_CPoint mOffset;
 };
 
 // Deletes cases given by their indices in a node (the collection itself, or a client such

@@ -13,6 +13,7 @@
 #include "vl_CDataElement.h"
 #include "vl_ChainTestSupport.h"
 #include "vl_StringListsTestSupport.h"
+#include "vl_UCaseGrid.h"
 #include "vl_UEngineRegistration.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,26 @@
 namespace {
 
 using Numbers = std::vector<double>;
+using Points = std::vector<std::pair<double, double>>;
+
+// Case origins held in a vector; positions past its end are (0, 0) and grow it when set.
+class COrigins : public vl_MCaseOrigins {
+public:
+    int32_t GetCaseCount() const override { return static_cast<int32_t>(points.size()); }
+    qel_CPoint GetOrigin(int32_t i) const override
+    {
+        if (i < 0 || i >= GetCaseCount())
+            return qel_CPoint(0, 0);
+        return qel_CPoint(points[static_cast<size_t>(i)].first, points[static_cast<size_t>(i)].second);
+    }
+    void SetOrigin(int32_t i, const qel_CPoint& origin) override
+    {
+        if (i >= GetCaseCount())
+            points.resize(static_cast<size_t>(i) + 1, {0, 0});
+        points[static_cast<size_t>(i)] = {origin.x, origin.y};
+    }
+    Points points;
+};
 
 class VlCaseCommands : public ::testing::Test {
 protected:
@@ -115,6 +136,56 @@ TEST_F(VlCaseCommands, DropHasItsOwnUndoText)
         new vl_CInsertCasesCommand(&owner, collection, CasesItem({1}, "x2"), vl_UCaseCommandKinds::kDrop);
     ASSERT_TRUE(command->Do(true));
     EXPECT_EQ(UndoText(), "&Undo Drop Cases");
+}
+
+TEST_F(VlCaseCommands, DroppedIconsMoveByTheDragLessOne)
+{
+    COrigins origins;
+    origins.points.assign(10, {40, 40});
+    origins.points.resize(12, {40, 40});
+    // The drag started 5 units right of and 2 below the drop point.
+    auto* command = new vl_CInsertCasesCommand(&owner, collection, CasesItem({1, 2}, "x2"), qel_CPoint(100, 50),
+                                               qel_CPoint(105, 52), &origins);
+    ASSERT_TRUE(command->Do(true));
+    EXPECT_EQ(UndoText(), "&Undo Drop Cases");
+    EXPECT_EQ(origins.points[10], std::make_pair(34.0, 37.0));
+    EXPECT_EQ(origins.points[11], std::make_pair(34.0, 37.0));
+    EXPECT_EQ(origins.points[9], std::make_pair(40.0, 40.0)) << "the cases there before stay";
+
+    // Without a start point the icons stay where the collection put them.
+    const double nan = std::nan("");
+    auto* unplaced = new vl_CInsertCasesCommand(&owner, collection, CasesItem({3}, "x2"), qel_CPoint(100, 50),
+                                                qel_CPoint(nan, nan), &origins);
+    ASSERT_TRUE(unplaced->Do(true));
+    EXPECT_EQ(origins.points.size(), 12u);
+}
+
+TEST_F(VlCaseCommands, MovingIconsAndUndoingPutsThemBackExactly)
+{
+    COrigins origins;
+    for (int32_t i = 0; i < 10; ++i)
+        origins.points.emplace_back(10.5 * i, 3.25 * i);
+    const Points before = origins.points;
+    qel_CIndexSet set;
+    set.Add(1);
+    set.Add(4);
+    set.Add(40); // no such case
+    vl_CNotificationRecorder recorder(&collection, {"NSbg", "NSen", "Ccvl"}, vl_DescribeCaseData);
+    auto* command = new vl_CMoveCasesCommand(&owner, collection, &origins, set, qel_CPoint(0.1, -7.3));
+    ASSERT_TRUE(command->Do(true));
+    EXPECT_EQ(UndoText(), "&Undo Drag Cases");
+    EXPECT_EQ(origins.points[4], std::make_pair(42.0 + 0.1, 13.0 - 7.3));
+    EXPECT_EQ(origins.points[2], before[2]);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"NSbg", "Ccvl(1,1)", "Ccvl(4,1)", "NSen"}));
+    owner.history.Undo();
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR(origins.points[i].first, before[i].first, 1e-12);
+    EXPECT_EQ(origins.points.size(), 10u);
+
+    // A collection without appearances moves nothing.
+    auto* none = new vl_CMoveCasesCommand(&owner, collection, nullptr, set, qel_CPoint(5, 5));
+    none->Do(true);
+    EXPECT_NEAR(origins.points[4].first, before[4].first, 1e-12);
 }
 
 TEST_F(VlCaseCommands, MalformedItemThrowsAndChangesNothing)
