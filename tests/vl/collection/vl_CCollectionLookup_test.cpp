@@ -7,6 +7,7 @@
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCollection.h"
 #include "vl_CDataElement.h"
+#include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_ULookupFunctions.h"
 
@@ -98,10 +99,10 @@ TEST_F(VlCollectionLookup, ADestroyedCollectionLeaves)
     EXPECT_EQ(lookup.FindCollectionByName(&document, "Sample"), &first);
 }
 
-TEST_F(VlCollectionLookup, InstallsTheProgramsLookupAsTheService)
+TEST_F(VlCollectionLookup, RegistrationInstallsTheProgramsLookupAsTheService)
 {
     vl_MLookupCollections* before = vl_MLookupCollections::Install(nullptr);
-    vl_UCollectionLookup::InstallProgramLookup();
+    vl_RegisterCollectionLayer();
     EXPECT_EQ(&vl_MLookupCollections::Get(), &vl_CCollectionLookup::GetProgramLookup());
     vl_MLookupCollections::Install(before);
 }
