@@ -45,6 +45,7 @@
 #include "qel_qt_CURLOpener.h"
 #include "qel_UUserCancel.h"
 #include "vl_UTextImporterRegistration.h"
+#include "vl_UCollectionRegistration.h"
 #include "vl_UGraphClasses.h"
 #include "qel_qt_CMenuBar.h"
 #include "qel_qt_CMouseSource.h"
@@ -222,6 +223,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     qel_RegisterMFSClasses();
     bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
+    vl_RegisterCollectionLayer();
     vl_RegisterGraphClasses();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
