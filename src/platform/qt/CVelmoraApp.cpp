@@ -45,6 +45,7 @@
 #include "qel_qt_CURLOpener.h"
 #include "qel_UUserCancel.h"
 #include "vl_UTextImporterRegistration.h"
+#include "vl_UCollectionRegistration.h"
 #include "vl_UGraphClasses.h"
 #include "vl_UAppClasses.h"
 #include "vl_USummaryClasses.h"
@@ -225,6 +226,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
     vl_RegisterAppClasses();
+    vl_RegisterCollectionLayer();
     vl_RegisterGraphClasses();
     vl_RegisterSummaryClasses();
     vl_RegisterTextImporters();

@@ -6,7 +6,9 @@
 
 #include <string_view>
 
+class vl_CAttributeReference;
 class vl_CCaseDataNode;
+class vl_CDataElement;
 
 // How a lookup reaches the collections of the formula's document; a service
 // (qel_UServices.h) the document layer installs. Main thread only.
@@ -18,6 +20,19 @@ public:
     // to the collection's output node (the node passing the cases that pass its filter, in
     // its order; null when it has none). False when there is no such collection.
     virtual bool FindCollection(const void* owner, std::string_view name, const vl_CCaseDataNode*& node) = 0;
+
+    // What a search by key index answered.
+    enum class EKeySearch { kNotIndexed, kFound, kNotFound };
+    // The first case of the node (one FindCollection answered) whose key attribute's value
+    // equals the key as lookupValueByKey compares (key is not a NaN number), from an index
+    // the service keeps up to date: kFound with index set, or kNotFound. kNotIndexed when
+    // the service keeps no index for this search, as here; the lookup then reads the cases
+    // one by one.
+    virtual EKeySearch FindFirstCaseByKey(const vl_CCaseDataNode& /*node*/, const vl_CAttributeReference& /*key*/,
+                                          const vl_CDataElement& /*value*/, int32_t& /*index*/)
+    {
+        return EKeySearch::kNotIndexed;
+    }
 
     // The installed service; without one, a service that finds no collection.
     static vl_MLookupCollections& Get();

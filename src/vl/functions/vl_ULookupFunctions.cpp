@@ -2,6 +2,7 @@
 
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CLookupFunctions.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaResults.h"
 #include "vl_UArithmeticFunctions.h"
@@ -132,6 +133,20 @@ vl_SStackElement FindValueByKey(const vl_CCaseDataNode* node, std::string_view r
         return NumberResult(kNaN1);
     if (IsNaNNumber(key))
         return ValueResult(key);
+    // A document keeps key indexes of its collections, so that a join over two large
+    // collections does not read every key for every case.
+    int32_t found = -1;
+    switch (vl_MLookupCollections::Get().FindFirstCaseByKey(*node, keyAttribute, key, found)) {
+    case vl_MLookupCollections::EKeySearch::kFound: {
+        vl_CDataElement value;
+        GetCaseValueGuarded(*node, found, returned, value);
+        return ValueResult(value);
+    }
+    case vl_MLookupCollections::EKeySearch::kNotFound:
+        return vl_SStackElement();
+    case vl_MLookupCollections::EKeySearch::kNotIndexed:
+        break;
+    }
     const int32_t caseCount = node->GetCaseCount();
     for (int32_t j = 0; j < caseCount; ++j) {
         vl_CDataElement value;

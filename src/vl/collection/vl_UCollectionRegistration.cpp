@@ -1,0 +1,8 @@
+#include "vl_UCollectionRegistration.h"
+
+#include "vl_CCollectionLookup.h"
+
+void vl_RegisterCollectionLayer()
+{
+    vl_UCollectionLookup::InstallProgramLookup();
+}
