@@ -9,6 +9,7 @@
 #include "vl_CCellLinearAxis.h"
 #include "vl_CFormulaPair.h"
 #include "vl_CFormulaSet.h"
+#include "vl_CGraphSpec.h"
 #include "vl_CNullAxis.h"
 #include "vl_CProportionalAxis.h"
 
@@ -25,6 +26,7 @@ void vl_RegisterGraphClasses()
     RegisterClassNode(vl_CFormulaPair::ClassNode());
     RegisterClassNode(vl_CAttributePlacement::ClassNode());
     RegisterClassNode(vl_CFormulaSet::ClassNode());
+    RegisterClassNode(vl_CGraphSpec::ClassNode());
 
     vl_CAxisArchiver::Register(vl_CCellAxis::kClassID, &vl_CCellAxis::Create);
     vl_CAxisArchiver::Register(vl_CCellLinearAxis::kClassID, &vl_CCellLinearAxis::Create);
