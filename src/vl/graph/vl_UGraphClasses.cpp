@@ -4,7 +4,9 @@
 #include "qel_UClassRegistry.h"
 #include "vl_CAxis.h"
 #include "vl_CAttributePlacement.h"
+#include "vl_CAxisCoordination.h"
 #include "vl_CAxisList.h"
+#include "vl_CAxisSynchronizer.h"
 #include "vl_CCellAxis.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CFormulaPair.h"
@@ -27,6 +29,8 @@ void vl_RegisterGraphClasses()
     RegisterClassNode(vl_CAttributePlacement::ClassNode());
     RegisterClassNode(vl_CFormulaSet::ClassNode());
     RegisterClassNode(vl_CGraphSpec::ClassNode());
+    RegisterClassNode(vl_CAxisSynchronizer::ClassNode());
+    RegisterClassNode(vl_CAxisCoordination::ClassNode());
 
     vl_CAxisArchiver::Register(vl_CCellAxis::kClassID, &vl_CCellAxis::Create);
     vl_CAxisArchiver::Register(vl_CCellLinearAxis::kClassID, &vl_CCellLinearAxis::Create);
