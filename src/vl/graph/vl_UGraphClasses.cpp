@@ -14,6 +14,44 @@
 #include "vl_CGraphSpec.h"
 #include "vl_CNullAxis.h"
 #include "vl_CProportionalAxis.h"
+#include "vl_CAnalysisEngine.h"
+#include "vl_CExpression.h"
+#include "vl_CExpressionList.h"
+#include "vl_CNullPlot.h"
+#include "vl_CPlot.h"
+#include "vl_CPlottedFormulaExpression.h"
+
+namespace {
+
+// A plain engine, as the empty plot has: archived so that a plot's layer always says which
+// engine it holds and readers never take the formula count for an engine id.
+std::unique_ptr<vl_CAnalysisEngine> CreatePlainEngine(vl_CAnalysisEngine::Owner owner)
+{
+    return std::make_unique<vl_CAnalysisEngine>(owner);
+}
+
+void RegisterPlotClasses()
+{
+    using qel_UClassRegistry::RegisterClassNode;
+
+    RegisterClassNode(vl_CPlot::ClassNode());
+    RegisterClassNode(vl_CNullPlot::ClassNode());
+    vl_CPlotArchiver::Register(vl_CNullPlot::kClassID, &vl_CNullPlot::Create);
+    vl_CPlotArchiver::Register(qel_LArchiver<vl_CPlot>::kFallbackID, &vl_CNullPlot::Create);
+    vl_CAnalysisEngineArchiver::Register(vl_CAnalysisEngine::kClassID, &CreatePlainEngine);
+
+    RegisterClassNode(vl_CExpression::ClassNode());
+    RegisterClassNode(vl_CExpressionList::ClassNode());
+    RegisterClassNode(vl_CPlottedFormulaExpression::ClassNode());
+    RegisterClassNode(vl_CPlottedValueExpression::ClassNode());
+    RegisterClassNode(vl_CPlottedFunctionExpression::ClassNode());
+    RegisterClassNode(vl_CBarChartExpression::ClassNode());
+    vl_CExpressionArchiver::Register(vl_CPlottedValueExpression::kClassID, &vl_CPlottedValueExpression::Create);
+    vl_CExpressionArchiver::Register(vl_CPlottedFunctionExpression::kClassID, &vl_CPlottedFunctionExpression::Create);
+    vl_CExpressionArchiver::Register(vl_CBarChartExpression::kClassID, &vl_CBarChartExpression::Create);
+}
+
+} // namespace
 
 void vl_RegisterGraphClasses()
 {
@@ -37,4 +75,6 @@ void vl_RegisterGraphClasses()
     vl_CAxisArchiver::Register(vl_CNullAxis::kClassID, &vl_CNullAxis::Create);
     vl_CAxisArchiver::Register(qel_LArchiver<vl_CAxis>::kFallbackID, &vl_CNullAxis::Create);
     vl_CAxisArchiver::Register(vl_CProportionalAxis::kClassID, &vl_CProportionalAxis::Create);
+
+    RegisterPlotClasses();
 }
