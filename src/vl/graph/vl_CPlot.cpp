@@ -39,8 +39,9 @@ constexpr int32_t kLockBackgroundCommand = 9475;
 
 // Items of the axis-label list.
 constexpr int32_t kLabelInUnitItem = 1;      // "<1> in <2>"
-constexpr int32_t kLabelOfScaleItem = 3;     // "<1> of "
-constexpr int32_t kPowerOfTenItem = 4;       // " x 10^<1>"
+// Items of the scale-word list after the four words.
+constexpr int32_t kLabelOfScaleItem = 5; // "<1> of "
+constexpr int32_t kPowerOfTenItem = 6;   // " x 10^<1>"
 
 const qel_CColor kNameColour = qel_CColor::From8Bit(153, 0, 102);
 const qel_CColor kUnitColour = qel_CColor::From8Bit(0, 128, 0);
@@ -379,7 +380,7 @@ void vl_CPlot::AppendScaleWords(int32_t role, qel_CString& text) const
         break;
     }
     if (wordItem == 0) {
-        const qel_CString power = Fill(Text(kAxisLabelList, kPowerOfTenItem), {qel_CString(std::to_string(exponent))});
+        const qel_CString power = Fill(Text(kScaleWordList, kPowerOfTenItem), {qel_CString(std::to_string(exponent))});
         text = qel_CString(std::string(text.c_str(), text.size()) + std::string(power.c_str(), power.size()));
         return;
     }
@@ -388,7 +389,7 @@ void vl_CPlot::AppendScaleWords(int32_t role, qel_CString& text) const
         text = word;
         return;
     }
-    const qel_CString of = Fill(Text(kAxisLabelList, kLabelOfScaleItem), {word});
+    const qel_CString of = Fill(Text(kScaleWordList, kLabelOfScaleItem), {word});
     text = qel_CString(std::string(of.c_str(), of.size()) + std::string(text.c_str(), text.size()));
 }
 
@@ -1086,14 +1087,14 @@ void vl_CPlot::WriteLayer(qel_CWriteStream& stream) const
 
 void vl_CPlot::ReadLayer(qel_CReadStream& stream)
 {
-    qel_CString reserved;
-    reserved.ReadFromStream(stream);
-
     // The plot keeps an engine whatever the layer holds: one of its own kind stands in
     // until the stored one is read, and stays when the stored class is unknown or the
     // layer ends before it.
     mImpl->DeleteEngine();
     mImpl->engine = MakeAnalysisEngine().release();
+
+    qel_CString reserved;
+    reserved.ReadFromStream(stream);
     std::unique_ptr<vl_CAnalysisEngine> stored = vl_CAnalysisEngineArchiver::Read(stream, mImpl->context);
     if (stored != nullptr) {
         mImpl->DeleteEngine();
@@ -1117,6 +1118,14 @@ void vl_CPlot::ReadLayer(qel_CReadStream& stream)
     mImpl->formulasValid = true;
     for (SImpl::SEntry& entry : mImpl->sets)
         entry.set->Read(stream);
+}
+
+void vl_CPlot::Read(qel_CReadStream& stream)
+{
+    qel_MStreamable::Read(stream);
+    // A stream without the 'Ptop' layer never reached ReadLayer.
+    if (mImpl->engine == nullptr)
+        AttachAnalysisEngine();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -120,6 +120,9 @@ public:
     vl_CPlot(const vl_CPlot&) = delete;
     vl_CPlot& operator=(const vl_CPlot&) = delete;
 
+    // The layers, then an engine of the plot's own kind when they held none.
+    void Read(qel_CReadStream& stream) override;
+
     virtual qel_FourCC GetClassID() const = 0;
     // Makes the plot's engine (MakeAnalysisEngine); a different engine replaces the
     // current one.
