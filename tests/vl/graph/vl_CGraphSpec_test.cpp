@@ -5,14 +5,21 @@
 #include "qel_ObjectTestSupport.h"
 #include "vl_CAppPreferences.h"
 #include "vl_CDataElement.h"
+#include "qel_CShape.h"
 #include "vl_COperand.h"
+#include "vl_CPlotSpec.h"
 #include "vl_NotificationRecorder.h"
 #include "vl_StringListsTestSupport.h"
 #include "vl_UGraphClasses.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -193,6 +200,80 @@ TEST_F(VlGraphSpec, StreamCutAtAnyLengthThrowsTheFormatError)
             QEL_EXPECT_THROW_MSG(qel_ReadObject(spec, cut), qel_XUnderflowError, "");
         else
             QEL_EXPECT_THROW_MSG_CONTAINS(qel_ReadObject(spec, cut), qel_XFormatError, "qel_MStreamable: ");
+    }
+}
+
+} // namespace
+
+namespace {
+
+double Diameter(const qel_CShape& shape) { return dynamic_cast<const qel_MShapeWithDiameter&>(shape).GetDiameter(); }
+
+TEST_F(VlGraphSpec, SymbolsAreCachedAtTheDiameter)
+{
+    vl_CGraphSpec spec(preferences);
+    qel_CShape& plain = spec.GetPointSymbol(1, false);
+    EXPECT_EQ(&spec.GetPointSymbol(1, false), &plain) << "the second request gets the same symbol";
+    EXPECT_NE(&spec.GetPointSymbol(1, true), &plain) << "the selected form is cached apart";
+    EXPECT_DOUBLE_EQ(Diameter(plain), 5.0);
+
+    // Index 30 grows the cache to 31 entries and draws symbol 9.
+    qel_CShape& far = spec.GetPointSymbol(30, false);
+    EXPECT_EQ(spec.GetSymbolCacheSize(false), 31);
+    EXPECT_EQ(spec.GetSymbolCacheSize(true), 2);
+    const std::unique_ptr<qel_CShape> nine = vl_CPlotSpec::GetShared().MakePointSymbol(9, 5.0, false);
+    EXPECT_EQ(typeid(far), typeid(*nine));
+    const qel_CRect a = far.GetBounds();
+    const qel_CRect b = nine->GetBounds();
+    EXPECT_EQ(std::vector<double>({a.left, a.top, a.right, a.bottom}), std::vector<double>({b.left, b.top, b.right, b.bottom}));
+}
+
+TEST_F(VlGraphSpec, NewDiameterMakesNewSymbols)
+{
+    // The multiplier and the text size both change the diameter; the cache keeps its length.
+    struct SRow {
+        const char* name;
+        std::function<void(vl_CGraphSpec&)> change;
+        double diameter;
+    };
+    const SRow rows[] = {
+        {"multiplier", [](vl_CGraphSpec& spec) { spec.GetPointSizeOperand().SetNumericValue(8.0); }, 8.0},
+        {"text size", [this](vl_CGraphSpec&) { preferences.SetTextSize(22); }, 10.0},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        preferences.SetTextSize(11);
+        vl_CGraphSpec spec(preferences);
+        spec.GetPointSymbol(3, false);
+        row.change(spec);
+        EXPECT_EQ(spec.GetSymbolCacheSize(false), 4);
+        const std::unique_ptr<qel_CShape> fresh = vl_CPlotSpec::GetShared().MakePointSymbol(3, row.diameter, false);
+        EXPECT_DOUBLE_EQ(Diameter(spec.GetPointSymbol(3, false)), Diameter(*fresh));
+        EXPECT_NE(Diameter(spec.GetPointSymbol(3, false)), Diameter(*vl_CPlotSpec::GetShared().MakePointSymbol(3, 5.0, false)));
+    }
+}
+
+TEST_F(VlGraphSpec, RestoreDiametersUndoesResizing)
+{
+    vl_CGraphSpec spec(preferences);
+    spec.SaveDiameters();
+    std::map<std::pair<int32_t, bool>, double> saved;
+    for (const bool selected : {false, true}) {
+        for (const int32_t index : {0, 7, 20})
+            saved[{index, selected}] = Diameter(spec.GetPointSymbol(index, selected));
+    }
+    EXPECT_EQ(spec.GetSymbolCacheSize(false), 21);
+    EXPECT_EQ(spec.GetSymbolCacheSize(true), 21);
+    for (const bool selected : {false, true}) {
+        for (const int32_t index : {0, 7, 20})
+            dynamic_cast<qel_MShapeWithDiameter&>(spec.GetPointSymbol(index, selected)).SetDiameter(12.0);
+    }
+    spec.RestoreDiameters();
+    for (const bool selected : {false, true}) {
+        for (const int32_t index : {0, 7, 20}) {
+            SCOPED_TRACE(std::to_string(index) + (selected ? " selected" : " plain"));
+            EXPECT_DOUBLE_EQ(Diameter(spec.GetPointSymbol(index, selected)), (saved[{index, selected}]));
+        }
     }
 }
 
