@@ -1,0 +1,140 @@
+// Reads arbitrary bytes as stored plots or a graph's expression list, then checks that what
+// was read writes back with the size it computes and reads back to the same bytes, and
+// that every plot read has an engine.
+//
+// Input: one byte of options, then the stream. bit 0: big-endian stream; bit 1 chooses the
+// reader: 0 a sequence of archived plots, 1 an expression list ('EXls').
+#include "qel_CDequeSink.h"
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
+#include "qel_UClassRegistry.h"
+#include "vl_CExpressionList.h"
+#include "vl_CPlot.h"
+#include "vl_UEngineRegistration.h"
+#include "vl_UGraphClasses.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "plots fuzz: %s\n", what);
+    std::abort();
+}
+
+using Bytes = std::vector<uint8_t>;
+
+class CReader {
+public:
+    virtual ~CReader() = default;
+    // True when something was read.
+    virtual bool Read(qel_CReadStream& stream) = 0;
+    virtual void Write(qel_CWriteStream& stream) const = 0;
+    virtual int64_t GetSize() const = 0;
+};
+
+class CPlotsReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        try {
+            while (stream.GetBytesLeft() > 0) {
+                std::unique_ptr<vl_CPlot> plot = vl_CPlotArchiver::Read(stream, nullptr);
+                if (plot == nullptr)
+                    break;
+                if (plot->GetAnalysisEngine() == nullptr)
+                    Fail("a plot was read without an engine");
+                mPlots.push_back(std::move(plot));
+            }
+        } catch (const qel_XIOError&) {
+            // The plots before the bad one stay.
+        }
+        return !mPlots.empty();
+    }
+    void Write(qel_CWriteStream& stream) const override
+    {
+        for (const auto& plot : mPlots)
+            vl_CPlotArchiver::Write(stream, *plot);
+    }
+    int64_t GetSize() const override
+    {
+        int64_t size = 0;
+        for (const auto& plot : mPlots)
+            size += vl_CPlotArchiver::GetSize(*plot);
+        return size;
+    }
+
+private:
+    std::vector<std::unique_ptr<vl_CPlot>> mPlots;
+};
+
+class CExpressionListReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        mList.Read(stream);
+        return true;
+    }
+    void Write(qel_CWriteStream& stream) const override { mList.Write(stream); }
+    int64_t GetSize() const override { return mList.GetStreamedSize(); }
+
+private:
+    vl_CExpressionList mList;
+};
+
+std::unique_ptr<CReader> MakeReader(int kind)
+{
+    if (kind == 1)
+        return std::make_unique<CExpressionListReader>();
+    return std::make_unique<CPlotsReader>();
+}
+
+bool ReadInto(CReader& reader, const uint8_t* data, int32_t size, bool big)
+{
+    qel_CInterchangeDataSink sink(data, size);
+    qel_CReadStream stream(sink, big);
+    try {
+        return reader.Read(stream);
+    } catch (const qel_XIOError&) {
+        // Bad structure or bytes cut short.
+        return false;
+    }
+}
+
+Bytes WriteOut(const CReader& reader, bool big)
+{
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, big);
+    reader.Write(stream);
+    if (static_cast<int64_t>(sink.GetBytes().size()) != reader.GetSize())
+        Fail("a model wrote another number of bytes than its size");
+    return Bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool registered = (qel_RegisterCoreClasses(), vl_RegisterEngineClasses(), vl_RegisterGraphClasses(), true);
+    (void)registered;
+    if (size < 1 || size > 1u << 20)
+        return 0;
+    const bool big = (data[0] & 1) != 0;
+    const int kind = (data[0] >> 1) & 1;
+    std::unique_ptr<CReader> first = MakeReader(kind);
+    if (!ReadInto(*first, data + 1, static_cast<int32_t>(size - 1), big))
+        return 0;
+    const Bytes written = WriteOut(*first, big);
+    std::unique_ptr<CReader> second = MakeReader(kind);
+    ReadInto(*second, written.data(), static_cast<int32_t>(written.size()), big);
+    if (WriteOut(*second, big) != written)
+        Fail("what was written does not read back the same");
+    return 0;
+}
