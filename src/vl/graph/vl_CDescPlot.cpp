@@ -7,7 +7,9 @@
 #include "vl_CCellLinearAxis.h"
 #include "vl_CDescAnalysisEngine.h"
 #include "vl_CFormula.h"
+#include "vl_CExpressionList.h"
 #include "vl_CFormulaSet.h"
+#include "vl_CMovableValueExpression.h"
 #include "vl_CNotifyingNamespace.h"
 #include "vl_CPlotFunctionNamespace.h"
 
@@ -46,6 +48,39 @@ std::unique_ptr<vl_CPlot> vl_CDescPlot::Create(const void* context)
 std::unique_ptr<vl_CAnalysisEngine> vl_CDescPlot::MakeAnalysisEngine()
 {
     return std::make_unique<vl_CDescAnalysisEngine>(GetContext());
+}
+
+void vl_CDescPlot::AttachAnalysisEngine()
+{
+    vl_CCellPlot::AttachAnalysisEngine();
+    EnsureMovableValueExpression();
+}
+
+void vl_CDescPlot::UpdateExpressions()
+{
+    vl_CCellPlot::UpdateExpressions();
+    EnsureMovableValueExpression();
+}
+
+void vl_CDescPlot::EnsureMovableValueExpression()
+{
+    vl_CExpressionList* list = GetExpressionList();
+    if (list == nullptr)
+        return;
+    class CIsMovableValue : public vl_CExpressionList::FCompareExpression {
+    public:
+        bool operator()(const vl_CExpression& expression) const override
+        {
+            return dynamic_cast<const vl_CMovableValueExpression*>(&expression) != nullptr;
+        }
+    };
+    if (auto* found = static_cast<vl_CMovableValueExpression*>(list->FindFirst(CIsMovableValue()))) {
+        found->SetSource(this);
+        found->SetInUse(true);
+        return;
+    }
+    std::unique_ptr<vl_CExpression> expression = std::make_unique<vl_CMovableValueExpression>(this);
+    list->Add(expression);
 }
 
 void vl_CDescPlot::EngineChanging()

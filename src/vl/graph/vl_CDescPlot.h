@@ -37,6 +37,9 @@ public:
 
     qel_FourCC GetClassID() const override { return kClassID; }
     std::unique_ptr<vl_CAnalysisEngine> MakeAnalysisEngine() override;
+    // The base's, then EnsureMovableValueExpression.
+    void AttachAnalysisEngine() override;
+    void UpdateExpressions() override;
     // The plain labels of the axes of roles 0 and 1; untouched without a coordinate space.
     void GetAxisAttributeNames(qel_CString& xText, qel_CString& yText) override;
     // "Plot Value", "Plot Function", "Add Movable Line", a separator, "Show Squares",
@@ -73,6 +76,9 @@ public:
     bool BothAxesNumeric() const;
     // Made on first call; null without a descriptive engine.
     vl_CDescAnalysisNode* GetDescNode();
+    // With an expression list: re-attaches its movable value expression and marks it in
+    // use, or adds one.
+    void EnsureMovableValueExpression();
 
     int32_t GetLayerSize() const { return 4; }
     void WriteLayer(qel_CWriteStream& stream) const;

@@ -17,6 +17,7 @@
 #include "vl_CCellPlot.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
+#include "vl_CMovableValueExpression.h"
 #include "vl_CNullPlot.h"
 #include "vl_CPlotCreator.h"
 #include "vl_CPlot.h"
@@ -57,6 +58,8 @@ void RegisterPlotClasses()
     vl_CExpressionArchiver::Register(vl_CPlottedValueExpression::kClassID, &vl_CPlottedValueExpression::Create);
     vl_CExpressionArchiver::Register(vl_CPlottedFunctionExpression::kClassID, &vl_CPlottedFunctionExpression::Create);
     vl_CExpressionArchiver::Register(vl_CBarChartExpression::kClassID, &vl_CBarChartExpression::Create);
+    RegisterClassNode(vl_CMovableValueExpression::ClassNode());
+    vl_CExpressionArchiver::Register(vl_CMovableValueExpression::kClassID, &vl_CMovableValueExpression::Create);
 }
 
 } // namespace

@@ -6,11 +6,14 @@
 #include "vl_CCellLinearAxis.h"
 #include "vl_CDescAnalysisEngine.h"
 #include "vl_CFormula.h"
+#include "vl_CExpressionList.h"
 #include "vl_CFormulaSet.h"
+#include "vl_CMovableValueExpression.h"
 #include "vl_GraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +183,57 @@ TEST_F(VlDescPlot, PlottedValueIsComputedOverTheCellNode)
     vl_CFormula* compiled = plot.GetCompiledFormulaAt(index);
     ASSERT_NE(compiled, nullptr);
     EXPECT_DOUBLE_EQ(compiled->EvaluateReal(-1), 3);
+}
+
+TEST_F(VlDescPlot, KeepsOneMovableValueExpression)
+{
+    vl_CExpressionList expressions;
+    {
+        vl_CDescPlot desc(nullptr, nullptr, &expressions);
+        desc.AttachAnalysisEngine();
+        ASSERT_EQ(expressions.GetCount(), 1);
+        auto* value = dynamic_cast<vl_CMovableValueExpression*>(expressions.GetAt(0));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->GetSource(), &desc);
+
+        // The refresh cycle keeps it; a new engine is heard as well.
+        expressions.MarkAllUnused();
+        desc.AttachAnalysisEngine();
+        desc.UpdateExpressions();
+        expressions.RemoveUnused();
+        ASSERT_EQ(expressions.GetCount(), 1);
+        EXPECT_EQ(expressions.GetAt(0), value);
+
+        vl_CNotificationRecorder recorder(value, {"MvVC", "ESUp"});
+        static_cast<vl_CDescAnalysisEngine*>(desc.GetAnalysisEngine())->SetTestValue(4);
+        desc.SetShowMovableLine(true);
+        desc.SetShowSquares(true);
+        EXPECT_EQ(recorder.log, (std::vector<std::string>{"MvVC", "MvVC", "ESUp"}));
+        EXPECT_DOUBLE_EQ(value->GetValue(), 4);
+        EXPECT_TRUE(value->IsShown());
+        EXPECT_TRUE(value->ShowsSquares());
+
+        vl_CPlotCases cases({1, 2, std::numeric_limits<double>::quiet_NaN(), 6}, {"a", "b", "a", "a"});
+        cases.Place(desc);
+        EXPECT_DOUBLE_EQ(value->GetSumOfSquares(), 9 + 4 + 4) << "the missing value is left out";
+    }
+    ASSERT_EQ(expressions.GetCount(), 1);
+    auto* orphan = static_cast<vl_CMovableValueExpression*>(expressions.GetAt(0));
+    EXPECT_EQ(orphan->GetSource(), nullptr) << "the plot is gone";
+    EXPECT_EQ(orphan->GetValue(), 0);
+}
+
+TEST_F(VlDescPlot, ReadMovableValueIsReattached)
+{
+    vl_CExpressionList expressions;
+    std::unique_ptr<vl_CExpression> stored = vl_CMovableValueExpression::Create(nullptr);
+    vl_CExpression* kept = stored.get();
+    expressions.Add(stored);
+    EXPECT_EQ(qel_WrittenBytes(*kept), qel_HexBytes("0000 0002 'Expr' 0014 'MVEx' 0000"
+                                                    "0000 0002 'PrLs' 0000 'SPrL' 0004 00000000"));
+    plot.SetExpressionList(&expressions);
+    ASSERT_EQ(expressions.GetCount(), 1);
+    EXPECT_EQ(static_cast<vl_CMovableValueExpression*>(kept)->GetSource(), &plot);
 }
 
 } // namespace
