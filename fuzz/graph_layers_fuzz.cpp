@@ -4,7 +4,9 @@
 // Input: one byte of options, then the stream. bit 0: big-endian stream; bits 1 and up
 // choose the reader: 0 an axis list ('Axls'), 1 a sequence of archived axes, 2 a formula
 // set ('FmSt'), 3 an attribute placement ('ATpl'),
-// 4 the attributes of a drag (vl_CAttributeFormat).
+// 4 the attributes of a drag (vl_CAttributeFormat),
+// 5 a sequence of archived plots (each must come with an engine), 6 an expression list
+// ('EXls').
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
@@ -15,7 +17,9 @@
 #include "vl_CAttributeFormat.h"
 #include "vl_CAttributePlacement.h"
 #include "vl_CAxisList.h"
+#include "vl_CExpressionList.h"
 #include "vl_CFormulaSet.h"
+#include "vl_CPlot.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UGraphClasses.h"
 
@@ -140,7 +144,56 @@ private:
     vl_CAttributeFormat mFormat;
 };
 
-constexpr int kReaderCount = 5;
+class CPlotsReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        try {
+            while (stream.GetBytesLeft() > 0) {
+                std::unique_ptr<vl_CPlot> plot = vl_CPlotArchiver::Read(stream, nullptr);
+                if (plot == nullptr)
+                    break;
+                if (plot->GetAnalysisEngine() == nullptr)
+                    Fail("a plot was read without an engine");
+                mPlots.push_back(std::move(plot));
+            }
+        } catch (const qel_XIOError&) {
+            // The plots before the bad one stay.
+        }
+        return !mPlots.empty();
+    }
+    void Write(qel_CWriteStream& stream) const override
+    {
+        for (const auto& plot : mPlots)
+            vl_CPlotArchiver::Write(stream, *plot);
+    }
+    int64_t GetSize() const override
+    {
+        int64_t size = 0;
+        for (const auto& plot : mPlots)
+            size += vl_CPlotArchiver::GetSize(*plot);
+        return size;
+    }
+
+private:
+    std::vector<std::unique_ptr<vl_CPlot>> mPlots;
+};
+
+class CExpressionListReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        mList.Read(stream);
+        return true;
+    }
+    void Write(qel_CWriteStream& stream) const override { mList.Write(stream); }
+    int64_t GetSize() const override { return mList.GetStreamedSize(); }
+
+private:
+    vl_CExpressionList mList;
+};
+
+constexpr int kReaderCount = 7;
 
 std::unique_ptr<CReader> MakeReader(int kind)
 {
@@ -153,6 +206,10 @@ std::unique_ptr<CReader> MakeReader(int kind)
         return std::make_unique<CPlacementReader>();
     case 4:
         return std::make_unique<CAttributeFormatReader>();
+    case 5:
+        return std::make_unique<CPlotsReader>();
+    case 6:
+        return std::make_unique<CExpressionListReader>();
     default:
         return std::make_unique<CAxesReader>();
     }

@@ -8,6 +8,7 @@ from corpus_bytes import code, f64, i32, plain, u16, u32  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "graph_layers")
 AXIS_LIST, AXES, FORMULA_SET, PLACEMENT, ATTRIBUTE_FORMAT = 0, 1, 2, 3, 4
+PLOTS, EXPRESSION_LIST = 5, 6
 
 
 def obj(layers, big):
@@ -85,6 +86,51 @@ def placement(first, further, big):
     return obj([("ATpl", body)], big)
 
 
+PLOTTED_TEXT = b'plus[customfxn"mean"[id[string[(**)"x"]]],num[1,"1"]]'
+
+
+def plain_engine(big):
+    return code("anen", big) + obj([("anen", bytes([0, 0]))], big)
+
+
+def univariate_engine(big):
+    return code("anuv", big) + obj([("anen", bytes([0, 0])), ("Acel", i32(-1, big)), ("anuv", b"")], big)
+
+
+def descriptive_engine(big):
+    return code("ands", big) + obj([("anen", bytes([0, 0])), ("Acel", i32(-1, big)), ("anuv", b""),
+                                    ("anpc", b""), ("ands", f64(2.5, big))], big)
+
+
+def plot_layer(engine, formulas, big):
+    """The 'Ptop' layer: the reserved name, the engine, the formulas, their sets."""
+    body = bytes([0]) + engine + i32(len(formulas), big)
+    for _, text in formulas:
+        body += i32(0, big) + plain(text, big)
+    for key, text in formulas:
+        body += formula_set([(key, text)], [], big)
+    return ("Ptop", body)
+
+
+def empty_plot(big):
+    return code("plnl", big) + obj([plot_layer(plain_engine(big), [], big), ("plnl", b"")], big)
+
+
+def dot_plot(stacked, big):
+    return code("pldt", big) + obj([plot_layer(univariate_engine(big), [("pval", PLOTTED_TEXT)], big),
+                                    ("Pcel", b""), ("Pdot", b""), ("pldt", bytes([stacked]))], big)
+
+
+def expression(kind, index, big):
+    empty_format = obj([("PrLs", b""), ("SPrL", i32(0, big))], big)
+    return code(kind, big) + obj([("Expr", empty_format), ("PFEx", i32(index, big)), (kind, b"")], big)
+
+
+def expression_list(entries, big):
+    empty_format = obj([("PrLs", b""), ("SPrL", i32(0, big))], big)
+    return obj([("EXls", empty_format + i32(len(entries), big) + b"".join(entries))], big)
+
+
 def seeds(big):
     yield "axis_list_three", AXIS_LIST, axis_list(
         [linear_axis("axcl", 0, 99.5, 106.5, 1.0, big), cell_axis(1, big)], [(2, null_axis(2, big))], big)
@@ -105,6 +151,20 @@ def seeds(big):
         i32(2, big) + obj([("CmRf", u32(1, big) + u32(7, big))], big) + reference(b"height", big) +
         obj([("CmRf", u32(1, big) + u32(9, big))], big) + reference(b"sex", big))
     yield "axes_short_layer", AXES, code("axcl", big) + obj([("axcl", f64(2.0, big) + f64(5.0, big))], big)
+    yield "plots_empty", PLOTS, empty_plot(big)
+    yield "plots_dot_with_formula_then_spread", PLOTS, dot_plot(1, big) + dot_plot(0, big)
+    yield "plots_descriptive", PLOTS, code("plds", big) + obj(
+        [plot_layer(descriptive_engine(big), [("pfun", b"")], big), ("Pcel", b""), ("plds", bytes([1, 0, 1, 0]))], big)
+    yield "plots_unknown_kind_then_empty", PLOTS, code("plzz", big) + obj(
+        [plot_layer(univariate_engine(big), [("pval", b"")], big), ("plzz", bytes([1, 2, 3]))], big) + empty_plot(big)
+    yield "plots_unknown_engine", PLOTS, code("plnl", big) + obj(
+        [plot_layer(code("anzz", big) + obj([("anzz", bytes([5]))], big), [], big), ("plnl", b"")], big)
+    yield "plots_formula_count_past_end", PLOTS, code("plnl", big) + obj(
+        [("Ptop", bytes([0]) + plain_engine(big) + i32(0x7FFFFFFF, big)), ("plnl", b"")], big)
+    yield "expression_list_three", EXPRESSION_LIST, expression_list(
+        [expression("PVEx", 0, big), expression("PfEx", 2, big), expression("BCEx", -7, big)], big)
+    yield "expression_list_unknown_id", EXPRESSION_LIST, expression_list(
+        [code("QQEx", big) + obj([("PrLs", b"")], big), expression("PVEx", 1, big)], big)
 
 
 def main():

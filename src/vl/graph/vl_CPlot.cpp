@@ -248,8 +248,15 @@ void vl_CPlot::AttachAnalysisEngine()
     std::unique_ptr<vl_CAnalysisEngine> engine = MakeAnalysisEngine();
     if (engine == nullptr || engine.get() == mImpl->engine)
         return;
+    ReplaceEngine(engine.release(), true);
+}
+
+void vl_CPlot::ReplaceEngine(vl_CAnalysisEngine* engine, bool owned)
+{
+    EngineChanging();
     mImpl->DeleteEngine();
-    mImpl->engine = engine.release();
+    mImpl->engine = engine;
+    mImpl->engineOwned = owned;
 }
 
 vl_CAnalysisEngine* vl_CPlot::GetAnalysisEngine() const
@@ -263,9 +270,7 @@ void vl_CPlot::SetAnalysisEngine(vl_CAnalysisEngine* engine, bool owned)
         mImpl->engineOwned = owned;
         return;
     }
-    mImpl->DeleteEngine();
-    mImpl->engine = engine;
-    mImpl->engineOwned = owned;
+    ReplaceEngine(engine, owned);
 }
 
 std::unique_ptr<vl_CAnalysisEngine> vl_CPlot::MakeAnalysisEngine()
@@ -1090,16 +1095,13 @@ void vl_CPlot::ReadLayer(qel_CReadStream& stream)
     // The plot keeps an engine whatever the layer holds: one of its own kind stands in
     // until the stored one is read, and stays when the stored class is unknown or the
     // layer ends before it.
-    mImpl->DeleteEngine();
-    mImpl->engine = MakeAnalysisEngine().release();
+    ReplaceEngine(MakeAnalysisEngine().release(), true);
 
     qel_CString reserved;
     reserved.ReadFromStream(stream);
     std::unique_ptr<vl_CAnalysisEngine> stored = vl_CAnalysisEngineArchiver::Read(stream, mImpl->context);
-    if (stored != nullptr) {
-        mImpl->DeleteEngine();
-        mImpl->engine = stored.release();
-    }
+    if (stored != nullptr)
+        ReplaceEngine(stored.release(), true);
 
     const int32_t count = stream.ReadInt32();
     if (count < 0 || (stream.KnowsBytesLeft() && count > stream.GetBytesLeft() / kSmallestFormulaAndSet))

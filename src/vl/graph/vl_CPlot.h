@@ -293,12 +293,17 @@ public:
     void ReadLayer(qel_CReadStream& stream);
 
 protected:
+    // Called before the plot's engine is replaced or deleted by the plot, while it still
+    // exists; nothing here.
+    virtual void EngineChanging() {}
     // The formula of the set's first plotted kind, or null.
     static vl_CFormula* PlottedFormulaOf(const vl_CFormulaSet& set);
     // Brings the compiled copies up to date when they went stale.
     void ValidateFormulas() const;
 
 private:
+    // EngineChanging, then the old engine goes (deleted when owned) and this one is kept.
+    void ReplaceEngine(vl_CAnalysisEngine* engine, bool owned);
     // Makes the expression of a new set at the index, shifting the later ones.
     void InsertExpressionFor(int32_t index, bool select);
     // Listens for 'Tanc' to the object holding the attributes the engine's node shows.

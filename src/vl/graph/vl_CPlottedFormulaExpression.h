@@ -4,11 +4,18 @@
 
 #include "vl_CExpression.h"
 
+class vl_CDataElement;
+class vl_CFormula;
 class vl_MFormulaList;
 
+// 'FExC': what a plotted formula expression shows changed.
+inline constexpr qel_FourCC kNotifyFormulaExpressionChanged = qel_FourChar("FExC");
+
 // Stands for formula `index` of a plot, reached through the plot's formula list (borrowed;
-// null in an expression read from a stream until the plot's ensure step attaches it). A
-// selection is passed on to the formula list. Main thread only.
+// null in an expression read from a stream until the plot's ensure step attaches it, and
+// again once the plot is destroyed). A selection is passed on to the formula list. Hears
+// the plot's 'ESUp' (sends 'FExC'), 'FLfc' (sends it on) and 'PWch' (takes over the
+// formula's selected flag, then sends 'ESUp'). Main thread only.
 //
 // Layer 'PFEx': the formula index (int32); a stored index below -1 reads as -1.
 class vl_CPlottedFormulaExpression : public vl_CExpression {
@@ -21,6 +28,7 @@ public:
     const CClassNode& GetClassNode() const override { return ClassNode(); }
 
     vl_CPlottedFormulaExpression(vl_MFormulaList* list, int32_t index);
+    ~vl_CPlottedFormulaExpression() override;
 
     // A new expression of the kind ('pval', 'pfun', 'bcfn'); null for any other kind.
     static std::unique_ptr<vl_CExpression> MakeForKind(qel_FourCC kind, vl_MFormulaList* list, int32_t index);
@@ -30,8 +38,15 @@ public:
     // Passes the state to the formula list first.
     void SetSelected(bool selected) override;
 
+    void ReceiveNotification(qel_CNotification& notification) override;
+
     vl_MFormulaList* GetFormulaList() const { return mList; }
-    void SetFormulaList(vl_MFormulaList* list) { mList = list; }
+    // Listens to the new list's plot; the index stays.
+    void SetFormulaList(vl_MFormulaList* list);
+    // The stored formula at the index, or null.
+    vl_CFormula* GetFormula() const;
+    // The plot's compiled copy of it, or null.
+    vl_CFormula* GetCompiledFormula() const;
     int32_t GetFormulaIndex() const { return mIndex; }
     void SetFormulaIndex(int32_t index) { mIndex = index; }
 
@@ -41,6 +56,9 @@ public:
 
 private:
     vl_MFormulaList* mList;
+    // The list's plot as the notifier it listens to, kept so that its -102 is recognised
+    // while the plot is being destroyed.
+    qel_MNotifier* mNotifier = nullptr;
     int32_t mIndex;
 };
 

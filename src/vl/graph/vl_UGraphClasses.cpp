@@ -17,7 +17,12 @@
 #include "vl_CAnalysisEngine.h"
 #include "vl_CExpression.h"
 #include "vl_CExpressionList.h"
+#include "vl_CCellPlot.h"
+#include "vl_CDescPlot.h"
+#include "vl_CDotPlot.h"
+#include "vl_CMovableValueExpression.h"
 #include "vl_CNullPlot.h"
+#include "vl_CPlotCreator.h"
 #include "vl_CPlot.h"
 #include "vl_CPlottedFormulaExpression.h"
 
@@ -39,6 +44,13 @@ void RegisterPlotClasses()
     vl_CPlotArchiver::Register(vl_CNullPlot::kClassID, &vl_CNullPlot::Create);
     vl_CPlotArchiver::Register(qel_LArchiver<vl_CPlot>::kFallbackID, &vl_CNullPlot::Create);
     vl_CAnalysisEngineArchiver::Register(vl_CAnalysisEngine::kClassID, &CreatePlainEngine);
+    RegisterClassNode(vl_CCellPlot::ClassNode());
+    RegisterClassNode(vl_CDotPlot::ClassNode());
+    RegisterClassNode(vl_CSimpleDotPlot::ClassNode());
+    RegisterClassNode(vl_CDescPlot::ClassNode());
+    vl_CPlotArchiver::Register(vl_CSimpleDotPlot::kClassID, &vl_CSimpleDotPlot::Create);
+    vl_CPlotArchiver::Register(vl_CDescPlot::kClassID, &vl_CDescPlot::Create);
+    vl_RegisterPlotCreators();
 
     RegisterClassNode(vl_CExpression::ClassNode());
     RegisterClassNode(vl_CExpressionList::ClassNode());
@@ -49,6 +61,8 @@ void RegisterPlotClasses()
     vl_CExpressionArchiver::Register(vl_CPlottedValueExpression::kClassID, &vl_CPlottedValueExpression::Create);
     vl_CExpressionArchiver::Register(vl_CPlottedFunctionExpression::kClassID, &vl_CPlottedFunctionExpression::Create);
     vl_CExpressionArchiver::Register(vl_CBarChartExpression::kClassID, &vl_CBarChartExpression::Create);
+    RegisterClassNode(vl_CMovableValueExpression::ClassNode());
+    vl_CExpressionArchiver::Register(vl_CMovableValueExpression::kClassID, &vl_CMovableValueExpression::Create);
 }
 
 } // namespace

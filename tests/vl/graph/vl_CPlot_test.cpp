@@ -641,6 +641,48 @@ TEST_F(VlPlotFormulas, MisspeltNameInAPlottedFunctionIsNotTheVariable)
     }
 }
 
+TEST_F(VlPlotFormulas, ExpressionsFollowTheirPlot)
+{
+    plot.SetNewFormulaKind(kFormulaKeyPlottedValue);
+    Add("1");
+    Add("2");
+    auto* first = static_cast<vl_CPlottedFormulaExpression*>(expressions.GetAt(0));
+    auto* second = static_cast<vl_CPlottedFormulaExpression*>(expressions.GetAt(1));
+    EXPECT_EQ(first->GetFormula(), plot.GetFormula(int16_t{0}));
+    EXPECT_NE(first->GetCompiledFormula(), nullptr);
+
+    // Selecting a formula on the plot selects its expression and deselects the other.
+    plot.SetFormulaSelected(0, true);
+    EXPECT_TRUE(first->IsSelected());
+    EXPECT_FALSE(second->IsSelected());
+    EXPECT_FALSE(plot.IsFormulaSelected(1));
+
+    vl_CNotificationRecorder recorder(first, {"FExC", "FLfc"});
+    plot.UpdateExpressions();
+    vl_CFormula typed;
+    typed.TypeText("5");
+    plot.SetFormula(1, typed, false);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"FExC", "FLfc"}));
+}
+
+TEST_F(vl_CPlotTest, ExpressionsOutliveTheirPlotSafely)
+{
+    vl_CExpressionList list;
+    {
+        vl_CTestPlot plot(nullptr, nullptr, &list);
+        plot.AttachAnalysisEngine();
+        plot.SetNewFormulaKind(kFormulaKeyPlottedFunction);
+        int16_t index = 0;
+        plot.AddFormula(index);
+    }
+    ASSERT_EQ(list.GetCount(), 1);
+    auto* expression = static_cast<vl_CPlottedFormulaExpression*>(list.GetAt(0));
+    EXPECT_EQ(expression->GetFormulaList(), nullptr) << "the plot is gone";
+    EXPECT_EQ(expression->GetFormula(), nullptr);
+    expression->SetSelected(false);
+    EXPECT_FALSE(expression->IsSelected());
+}
+
 // ---------------------------------------------------------------------------------------
 // Notifications
 
