@@ -12,6 +12,7 @@
 #include "vl_CFormulaPair.h"
 #include "vl_CFormulaSet.h"
 #include "vl_CGraph.h"
+#include "vl_CGraphLayout.h"
 #include "vl_CGraphSpec.h"
 #include "vl_CNullAxis.h"
 #include "vl_CProportionalAxis.h"
@@ -85,6 +86,7 @@ void vl_RegisterGraphClasses()
     RegisterClassNode(vl_CAxisSynchronizer::ClassNode());
     RegisterClassNode(vl_CAxisCoordination::ClassNode());
     RegisterClassNode(vl_CGraph::ClassNode());
+    RegisterClassNode(vl_CGraphLayout::ClassNode());
 
     vl_CAxisArchiver::Register(vl_CCellAxis::kClassID, &vl_CCellAxis::Create);
     vl_CAxisArchiver::Register(vl_CCellLinearAxis::kClassID, &vl_CCellLinearAxis::Create);
