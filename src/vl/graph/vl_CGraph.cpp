@@ -333,6 +333,9 @@ void vl_CGraph::Reset()
     plot->AttachAnalysisEngine();
     InstallPlot(std::move(plot), false, -1);
     RescaleAxes(true, false);
+    // The empty plot's axes show their titles ("Drop an attribute here.") from the start,
+    // as they do after the graph is read back.
+    AssignProperties();
 }
 
 void vl_CGraph::ListenToPlot(vl_CPlot& plot)

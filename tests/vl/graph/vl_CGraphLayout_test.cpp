@@ -146,6 +146,7 @@ TEST_F(VlGraphLayout, PictureWinsOverTheBitmapBlock)
 
     vl_CGraphLayout read(nullptr, &node);
     qel_ReadObject(read, bytes);
+    read.Refresh();
     ASSERT_NE(read.GetBackgroundPicture(), nullptr);
     EXPECT_TRUE(read.GetBackgroundPicture()->HasPicture());
     EXPECT_EQ(read.GetBackgroundImage(), nullptr) << "the block was skipped";
