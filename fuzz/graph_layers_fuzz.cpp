@@ -6,13 +6,23 @@
 // set ('FmSt'), 3 an attribute placement ('ATpl'),
 // 4 the attributes of a drag (vl_CAttributeFormat),
 // 5 a sequence of archived plots (each must come with an engine), 6 an expression list
-// ('EXls').
+// ('EXls'), 7 a graph specification ('GrSp'), 8 the links of axes ('axcr'), 9 a graph
+// ('Graf'), 10 a graph layout ('GrLy').
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_UClassRegistry.h"
+#include "qel_CGraphicsPort.h"
+#include "vl_CAppPreferences.h"
+#include "vl_CAxisCoordination.h"
+#include "vl_CExpressionList.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphLayout.h"
+#include "vl_CGraphSpec.h"
+#include "vl_CNominalAnalysisEngine.h"
+#include "vl_COperandList.h"
 #include "vl_CAxis.h"
 #include "vl_CAttributeFormat.h"
 #include "vl_CAttributePlacement.h"
@@ -193,7 +203,109 @@ private:
     vl_CExpressionList mList;
 };
 
-constexpr int kReaderCount = 7;
+// A reader over one layered object: reads it, writes it and sizes it.
+template <class T>
+class CObjectReader : public CReader {
+public:
+    template <class... A>
+    explicit CObjectReader(A&&... args) : mObject(std::forward<A>(args)...)
+    {
+    }
+    bool Read(qel_CReadStream& stream) override
+    {
+        mObject.Read(stream);
+        return true;
+    }
+    void Write(qel_CWriteStream& stream) const override { mObject.Write(stream); }
+    int64_t GetSize() const override { return mObject.GetStreamedSize(); }
+
+protected:
+    T mObject;
+};
+
+class CGraphSpecReader : public CObjectReader<vl_CGraphSpec> {
+public:
+    CGraphSpecReader() : CObjectReader<vl_CGraphSpec>(mPreferences) {}
+
+private:
+    static inline vl_CAppPreferences mPreferences;
+};
+
+// A graph with what its layout would lend it, over no cases.
+class CGraphReader : public CReader {
+public:
+    CGraphReader()
+    {
+        for (auto& engine : mOwned) {
+            engine = std::make_unique<vl_CNominalAnalysisEngine>(nullptr);
+            mEngines.push_back(engine.get());
+        }
+        mGraph = std::make_unique<vl_CGraph>(nullptr, nullptr, &mEngines, &mOperands, &mSpec, &mExpressions, false);
+    }
+    bool Read(qel_CReadStream& stream) override
+    {
+        mGraph->Read(stream);
+        return true;
+    }
+    void Write(qel_CWriteStream& stream) const override { mGraph->Write(stream); }
+    int64_t GetSize() const override { return mGraph->GetStreamedSize(); }
+
+private:
+    static inline vl_CAppPreferences mPreferences;
+    std::unique_ptr<vl_CNominalAnalysisEngine> mOwned[4];
+    vl_CGraph::Engines mEngines;
+    vl_COperandList mOperands{false};
+    vl_CGraphSpec mSpec{mPreferences};
+    vl_CExpressionList mExpressions;
+    std::unique_ptr<vl_CGraph> mGraph;
+};
+
+class CLayoutReader : public CObjectReader<vl_CGraphLayout> {
+public:
+    CLayoutReader() : CObjectReader<vl_CGraphLayout>(nullptr, nullptr) {}
+    bool Read(qel_CReadStream& stream) override
+    {
+        try {
+            mObject.Read(stream);
+        } catch (const qel_XIOError&) {
+            // What was read before the error stays; the layout still refreshes.
+            mObject.Refresh();
+            throw;
+        }
+        mObject.Refresh();
+        return true;
+    }
+};
+
+// Background bitmaps in memory: pixels only, no text.
+class CBitmapPort : public qel_CGraphicsPort {
+public:
+    CBitmapPort(int32_t width, int32_t height)
+        : qel_CGraphicsPort(width, height, 32), mWidth(width), mPixels(static_cast<size_t>(width) * height)
+    {
+    }
+
+protected:
+    uint32_t* GetScanLine(int32_t row) override { return &mPixels[static_cast<size_t>(row) * mWidth]; }
+    const uint32_t* GetScanLine(int32_t row) const override { return &mPixels[static_cast<size_t>(row) * mWidth]; }
+    int32_t MeasureText(std::string_view, const qel_STextState&) override { return 0; }
+    qel_CFontMetrics MeasureFont(const qel_STextState&) override { return qel_CFontMetrics(); }
+    void RenderText(std::string_view, const qel_STextState&, qel_STextMask& mask) override { mask = {}; }
+
+private:
+    size_t mWidth;
+    std::vector<uint32_t> mPixels;
+};
+
+class CPortFactory : public qel_MPortFactory {
+public:
+    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
+    {
+        return std::make_unique<CBitmapPort>(width, height);
+    }
+};
+
+constexpr int kReaderCount = 11;
 
 std::unique_ptr<CReader> MakeReader(int kind)
 {
@@ -210,6 +322,14 @@ std::unique_ptr<CReader> MakeReader(int kind)
         return std::make_unique<CPlotsReader>();
     case 6:
         return std::make_unique<CExpressionListReader>();
+    case 7:
+        return std::make_unique<CGraphSpecReader>();
+    case 8:
+        return std::make_unique<CObjectReader<vl_CAxisCoordination>>();
+    case 9:
+        return std::make_unique<CGraphReader>();
+    case 10:
+        return std::make_unique<CLayoutReader>();
     default:
         return std::make_unique<CAxesReader>();
     }
@@ -242,7 +362,9 @@ Bytes WriteOut(const CReader& reader, bool big)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = (qel_RegisterCoreClasses(), vl_RegisterEngineClasses(), vl_RegisterGraphClasses(), true);
+    static CPortFactory ports;
+    static const bool registered = (qel_RegisterCoreClasses(), vl_RegisterEngineClasses(), vl_RegisterGraphClasses(),
+                                    qel_MPortFactory::Install(&ports), true);
     (void)registered;
     if (size < 1 || size > 1u << 20)
         return 0;
