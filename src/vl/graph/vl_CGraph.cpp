@@ -891,6 +891,22 @@ void vl_CGraph::DoSwapAxisAttributes(int32_t axisIndexA, int32_t axisIndexB, int
     Rebuild(true, true);
 }
 
+void vl_CGraph::RebuildAfterDataChange(bool openAxes, bool animate)
+{
+    try {
+        Rebuild(openAxes, animate);
+    } catch (const qel_XErrorReport&) {
+        // The data changed under the graph and the kind its attributes call for cannot be
+        // made: the graph keeps its plot, as when no kind applies, rather than fail the
+        // change of the data.
+        RebuildAxes();
+        Refresh(true, mImpl->changed);
+        mImpl->changed = false;
+        mImpl->deferRebuild = false;
+        Notify(kNotifyGraphAttributesChanged);
+    }
+}
+
 void vl_CGraph::Rebuild(bool openAxes, bool animate)
 {
     // The expression list's update ends however the rebuild ends.
@@ -1164,7 +1180,7 @@ void vl_CGraph::ReceiveNotification(qel_CNotification& notification)
             AssignProperties();
         }
         if (mImpl->deferRebuild) {
-            Rebuild(true, true);
+            RebuildAfterDataChange(true, true);
         } else if (mImpl->deferRescale) {
             mImpl->deferRescale = false;
             RescaleAxes(mImpl->changed, false);
@@ -1200,7 +1216,7 @@ void vl_CGraph::HandleCaseChange(uint32_t code, qel_MNotifier* sender)
     if (SenderInBatch(sender))
         mImpl->deferRebuild = true;
     else
-        Rebuild(code == kNotifySourcesChanged, true);
+        RebuildAfterDataChange(code == kNotifySourcesChanged, true);
 }
 
 void vl_CGraph::HandleAttributeRemoved(qel_CNotification& notification)
@@ -1222,7 +1238,7 @@ void vl_CGraph::HandleAttributeRemoved(qel_CNotification& notification)
         mImpl->node->RemoveStackedAttributeNamed(*thing);
     mImpl->placement.PurgeUnbindable(*mImpl->node);
     mImpl->changed = true;
-    Rebuild(true, false);
+    RebuildAfterDataChange(true, false);
 }
 
 // ---- Layer

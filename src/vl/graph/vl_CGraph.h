@@ -182,6 +182,8 @@ public:
     // (rebuilding the axes), else the first kind that applies replaces it; refreshes,
     // rescales and notifies 'ASch'.
     void Rebuild(bool openAxes, bool animate);
+    // Rebuild for a change of the data: a kind that cannot be made keeps the current plot.
+    void RebuildAfterDataChange(bool openAxes, bool animate);
     void ChangePlot(const vl_CInquiryCreator& creator);
     void MakeCompanionPlot(std::unique_ptr<vl_CPlot> oldCompanion, qel_FourCC kind);
     // Places the first attributes of places 0 to 2 on the other graph inside its change

@@ -7,6 +7,7 @@
 #include "qel_ObjectTestSupport.h"
 #include "vl_CAttributePlacement.h"
 #include "vl_CAxis.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_CCoordinateSpace.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CPlot.h"
@@ -154,6 +155,23 @@ TEST_F(VlGraphAttributes, KindThatCannotBeMadeLeavesEverythingAsItWas)
     // The graph goes on working.
     Graph().PlaceAttribute(z, 0, vl_CGraph::kModeNumeric, false, false);
     EXPECT_EQ(First(0), "z");
+}
+
+TEST_F(VlGraphAttributes, DataChangeKeepsThePlotWhenTheNewKindCannotBeMade)
+{
+    // A dot plot of y split by x; without y, x alone calls for a bar chart, which this build
+    // cannot make: removing y from the data must not fail, and the dot plot stays.
+    Graph().PlaceAttribute(y, 1, vl_CGraph::kModeNumeric, false, false);
+    Graph().PlaceAttribute(x, 0, vl_CGraph::kModeCategorical, false, false);
+    const vl_CPlot* plot = Graph().GetFirstPlot();
+    vl_CNotificationRecorder recorder(&Graph(), {"ASch", "Gsat"});
+    source.RemoveAttribute(y);
+    vl_CCaseDataNotification removed(&node, kNotifyAttributeRemoved, y);
+    node.Broadcast(removed);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"Gsat", "ASch"}));
+    EXPECT_EQ(Graph().GetFirstPlot(), plot);
+    EXPECT_EQ(First(0), "x");
+    EXPECT_EQ(Graph().GetPlacement().CountNamed(1), 0);
 }
 
 TEST_F(VlGraphAttributes, ChoosingAKindByName)
