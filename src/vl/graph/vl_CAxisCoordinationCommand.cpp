@@ -58,18 +58,75 @@ vl_CAxisOrderCommand::vl_CAxisOrderCommand(qel_MCommandOwner* target, const vl_C
 
 void vl_CAxisOrderCommand::Swap()
 {
+    TakeCurrentState();
+    RestoreSavedState();
+}
+
+void vl_CAxisOrderCommand::TakeCurrentState()
+{
+    const vl_CCellLinearAxis* axis = mReference.ResolveAxis();
+    mHasCurrent = axis != nullptr && !mSaved.empty();
+    if (mHasCurrent)
+        mCurrent = SaveAxis(*axis);
+}
+
+void vl_CAxisOrderCommand::RestoreSavedState()
+{
     vl_CCellLinearAxis* axis = mReference.ResolveAxis();
-    if (axis == nullptr || mSaved.empty())
+    if (!mHasCurrent || axis == nullptr)
         return;
-    std::vector<uint8_t> current = SaveAxis(*axis);
+    mHasCurrent = false;
     try {
         RestoreAxis(*axis, mSaved);
     } catch (...) {
         // The axis takes back what it had; the failure goes on to the history.
-        RestoreAxis(*axis, current);
+        RestoreAxis(*axis, mCurrent);
         throw;
     }
-    mSaved = std::move(current);
+    mSaved = std::move(mCurrent);
+    mCurrent.clear();
+}
+
+// ---- vl_CAxisLinksCommand
+
+vl_CAxisLinksCommand::vl_CAxisLinksCommand(qel_MCommandOwner* target, vl_CAxisCoordination& coordination,
+                                           uint32_t documentId)
+    : qel_CCommand(target, kUndoSingleAction, true, true), mCoordination(coordination), mDocumentID(documentId)
+{
+}
+
+vl_CAxisLinksCommand::~vl_CAxisLinksCommand() = default;
+
+void vl_CAxisLinksCommand::DoIt()
+{
+    // Everything that can fail comes before the change of the links.
+    std::vector<std::unique_ptr<vl_CAxisOrderCommand>> steps;
+    for (const vl_CAxisReference& reference : ListAxes())
+        steps.push_back(std::make_unique<vl_CAxisOrderCommand>(GetTarget(), reference));
+    auto linkStep = std::make_unique<vl_CAxisCoordinationCommand>(GetTarget(), mCoordination, mDocumentID);
+    mAxisSteps = std::move(steps);
+    mLinkStep = std::move(linkStep);
+    Change();
+}
+
+void vl_CAxisLinksCommand::UndoIt() { Swap(); }
+
+void vl_CAxisLinksCommand::RedoIt() { Swap(); }
+
+void vl_CAxisLinksCommand::Swap()
+{
+    // The links first, so that an axis taking back its state reaches only the axes linked
+    // to it then; the states of a group agree, so what it passes on changes nothing.
+    mLinkStep->UndoIt();
+    for (const auto& step : mAxisSteps)
+        step->TakeCurrentState();
+    for (const auto& step : mAxisSteps)
+        step->RestoreSavedState();
+    // A stored state carries the linked flag of its time: the links say what it is now.
+    for (const auto& step : mAxisSteps) {
+        if (vl_CCellLinearAxis* axis = step->GetReference().ResolveAxis())
+            axis->SetLinked(mCoordination.FindSynchronizerOfAxis(axis) != nullptr);
+    }
 }
 
 // ---- vl_CSynchronizeAxesCommand
@@ -77,40 +134,33 @@ void vl_CAxisOrderCommand::Swap()
 vl_CSynchronizeAxesCommand::vl_CSynchronizeAxesCommand(qel_MCommandOwner* target, vl_CAxisCoordination& coordination,
                                                        uint32_t documentId, const vl_CAxisReference& a,
                                                        const vl_CAxisReference& b)
-    : qel_CCommand(target, kUndoSingleAction, true, true),
-      mCoordination(coordination),
-      mDocumentID(documentId),
-      mA(a),
-      mB(b)
+    : vl_CAxisLinksCommand(target, coordination, documentId), mA(a), mB(b)
 {
     SetUndoRedoNames(kTextList, kUndoTextIndex, kRedoTextIndex);
 }
 
-vl_CSynchronizeAxesCommand::~vl_CSynchronizeAxesCommand() = default;
-
-void vl_CSynchronizeAxesCommand::DoIt()
+std::vector<vl_CAxisReference> vl_CSynchronizeAxesCommand::ListAxes() const
 {
-    // Everything that can fail comes before the link, which changes the models.
-    std::vector<std::unique_ptr<vl_CAxisOrderCommand>> steps;
-    for (const vl_CAxisReference& reference : mCoordination.ListLinkUndo(mA, mB))
-        steps.push_back(std::make_unique<vl_CAxisOrderCommand>(GetTarget(), reference));
-    auto linkStep = std::make_unique<vl_CAxisCoordinationCommand>(GetTarget(), mCoordination, mDocumentID);
-    mAxisSteps = std::move(steps);
-    mLinkStep = std::move(linkStep);
-    mCoordination.Link(mA, mB);
+    return GetCoordination().ListLinkUndo(mA, mB);
+}
+
+void vl_CSynchronizeAxesCommand::Change()
+{
+    GetCoordination().Link(mA, mB);
     qel_USound::PlaySoundResource(kLinkSound);
 }
 
-void vl_CSynchronizeAxesCommand::UndoIt()
+// ---- vl_CUnlinkAxisCommand
+
+vl_CUnlinkAxisCommand::vl_CUnlinkAxisCommand(qel_MCommandOwner* target, vl_CAxisCoordination& coordination,
+                                             uint32_t documentId, const vl_CAxisReference& reference)
+    : vl_CAxisLinksCommand(target, coordination, documentId), mReference(reference)
 {
-    mLinkStep->UndoIt();
-    for (auto step = mAxisSteps.rbegin(); step != mAxisSteps.rend(); ++step)
-        (*step)->UndoIt();
 }
 
-void vl_CSynchronizeAxesCommand::RedoIt()
+std::vector<vl_CAxisReference> vl_CUnlinkAxisCommand::ListAxes() const
 {
-    for (const auto& step : mAxisSteps)
-        step->RedoIt();
-    mLinkStep->RedoIt();
+    return GetCoordination().ListUnlinkUndo(mReference);
 }
+
+void vl_CUnlinkAxisCommand::Change() { GetCoordination().RemoveAxis(mReference); }

@@ -430,6 +430,34 @@ TEST_F(VlAxisCoordination, LinkCommandOnFreeAxesUndoesToNoLinks)
     EXPECT_EQ(Bounds(Axis(2, 0)), std::make_pair(5.0, 6.0));
 }
 
+TEST_F(VlAxisCoordination, UnlinkCommandUndoesAndRedoesAsOneStep)
+{
+    // A group of three; the second leaves it, and the others stay linked.
+    coordination.Link(Ref(0, 0), Ref(1, 0));
+    coordination.Link(Ref(0, 0), Ref(2, 0));
+    SetBounds(Axis(0, 0), 3, 4);
+    auto* command = new vl_CUnlinkAxisCommand(&document, coordination, document.GetOwnerID(), Ref(1, 0));
+    ASSERT_TRUE(command->Do(true));
+    EXPECT_EQ(GroupSizes(), std::vector<int32_t>{2});
+    EXPECT_FALSE(Axis(1, 0).IsLinked());
+
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(GroupSizes(), std::vector<int32_t>{3});
+    EXPECT_TRUE(Axis(1, 0).IsLinked());
+    EXPECT_EQ(Bounds(Axis(1, 0)), std::make_pair(3.0, 4.0)) << "its range came back";
+    Axis(2, 0).SetUpperBound(5);
+    EXPECT_EQ(Bounds(Axis(1, 0)).second, 5.0);
+    Axis(2, 0).SetUpperBound(4);
+
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(GroupSizes(), std::vector<int32_t>{2});
+    EXPECT_FALSE(Axis(1, 0).IsLinked());
+    Axis(1, 0).SetUpperBound(9);
+    EXPECT_EQ(Bounds(Axis(0, 0)).second, 4.0) << "the unlinked axis goes its own way";
+    Axis(0, 0).SetUpperBound(6);
+    EXPECT_EQ(Bounds(Axis(2, 0)).second, 6.0) << "the other two stay linked";
+}
+
 TEST_F(VlAxisCoordination, CoordinationCommandRestoresTheLinks)
 {
     coordination.Link(Ref(0, 0), Ref(1, 0));
