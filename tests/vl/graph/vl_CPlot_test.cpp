@@ -244,6 +244,17 @@ qel_Bytes WritePlot(const vl_CPlot& plot)
     return bytes;
 }
 
+// Appends a plotted value with the typed text.
+void AddPlottedValue(vl_CPlot& plot, const char* text)
+{
+    plot.SetNewFormulaKind(kFormulaKeyPlottedValue);
+    int16_t index = 0;
+    plot.AddFormula(index);
+    vl_CFormula typed;
+    typed.TypeText(text);
+    plot.SetFormula(index, typed, false);
+}
+
 TEST_F(vl_CPlotTest, EmptyPlotWritesReservedNameEngineAndNoFormulas)
 {
     vl_CNullPlot plot(nullptr, nullptr, nullptr);
@@ -293,12 +304,7 @@ TEST_F(vl_CPlotTest, StoredPlotOfUnknownKindReadsAsEmptyPlotAndLeavesTheNextObje
     vl_CNullPlot source(nullptr, nullptr, nullptr);
     std::unique_ptr<vl_CAnalysisEngine> univariate = std::make_unique<vl_CUnivariateAE>(nullptr);
     source.SetAnalysisEngine(univariate.release(), true);
-    source.SetNewFormulaKind(kFormulaKeyPlottedValue);
-    int16_t index = 0;
-    source.AddFormula(index);
-    vl_CFormula typed;
-    typed.TypeText("7");
-    source.SetFormula(0, typed, false);
+    AddPlottedValue(source, "7");
 
     qel_Bytes bytes = WritePlot(source);
     // The class id and the layer list: 'plnl' becomes 'plzz' with a 3-byte layer.
@@ -368,12 +374,7 @@ TEST_F(vl_CPlotTest, LayerCutAtEveryLengthKeepsAnEngine)
 {
     vl_CNullPlot plot(nullptr, nullptr, nullptr);
     plot.AttachAnalysisEngine();
-    plot.SetNewFormulaKind(kFormulaKeyPlottedValue);
-    int16_t index = 0;
-    plot.AddFormula(index);
-    vl_CFormula typed;
-    typed.TypeText("12");
-    plot.SetFormula(0, typed, false);
+    AddPlottedValue(plot, "12");
     const qel_Bytes whole = WritePlot(plot);
     // Past the archive id (4), the header (4) and the two layer entries (12).
     const size_t bodyStart = 20;
