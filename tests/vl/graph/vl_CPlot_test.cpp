@@ -18,6 +18,7 @@
 #include "vl_CFunctionNamespace.h"
 #include "vl_CPlottedFormulaExpression.h"
 #include "vl_CUnitRegistry.h"
+#include "vl_CollectionFormulaTestSupport.h"
 #include "vl_GraphTestSupport.h"
 #include "vl_MGraphDisplayOperands.h"
 
@@ -724,6 +725,36 @@ TEST_F(vl_CPlotTest, DisplayOperandsRedrawThePlotUntilReplaced)
     EXPECT_EQ(list.GetCount(), 2) << "the two gridline operands";
     EXPECT_TRUE(list.Contains(second.showX));
     EXPECT_TRUE(list.Contains(second.showY));
+}
+
+// The first two codes of a log; the formulas' namespaces add their 'NSdc' after them.
+std::vector<std::string> Head(const std::vector<std::string>& log)
+{
+    return std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(std::min<size_t>(2, log.size())));
+}
+
+TEST_F(vl_CPlotTest, GlobalValueChangesRecompileThePlottedFormulas)
+{
+    vl_CollectionTest::CScope scope;
+    vl_CTestPlot plot(nullptr, nullptr, nullptr);
+    plot.AttachAnalysisEngine();
+    AddPlottedValue(plot, "v+1");
+    EXPECT_TRUE(std::isnan(plot.GetCompiledFormulaAt(0)->EvaluateReal(-1))) << "no v yet";
+
+    vl_CPlotRecorder recorder(&plot);
+    vl_COperand v;
+    v.SetName("v");
+    v.SetIntegerValue(2);
+    scope.Add(v);
+    EXPECT_EQ(Head(recorder.log), (std::vector<std::string>{"GVva", "ESUp"}));
+    EXPECT_DOUBLE_EQ(plot.GetCompiledFormulaAt(0)->EvaluateReal(-1), 3) << "compiled again with v";
+
+    recorder.Clear();
+    scope.Rename(v, "w");
+    EXPECT_EQ(Head(recorder.log), (std::vector<std::string>{"GVnc", "ESUp"}));
+    recorder.Clear();
+    scope.Remove(v);
+    EXPECT_EQ(Head(recorder.log), (std::vector<std::string>{"GVvr", "ESUp"}));
 }
 
 } // namespace
