@@ -10,6 +10,8 @@
 #include "vl_COperandList.h"
 #include "vl_CCellAnalysisEngine.h"
 #include "vl_CCellLinearAxis.h"
+#include "vl_CCollection.h"
+#include "vl_CDotPlot.h"
 #include "vl_CExpressionList.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
@@ -755,6 +757,28 @@ TEST_F(vl_CPlotTest, GlobalValueChangesRecompileThePlottedFormulas)
     recorder.Clear();
     scope.Remove(v);
     EXPECT_EQ(Head(recorder.log), (std::vector<std::string>{"GVvr", "ESUp"}));
+}
+
+TEST_F(vl_CPlotTest, CollectionChangesReachThePlotOnce)
+{
+    vl_CCollection collection;
+    vl_CSimpleDotPlot plot(nullptr, nullptr, nullptr);
+    plot.AttachAnalysisEngine();
+    plot.SetCaseDataNode(&collection);
+    plot.ListenToCollection(&collection);
+    plot.ListenToCollection(&collection);
+    AddPlottedValue(plot, "height");
+    EXPECT_TRUE(std::isnan(plot.GetCompiledFormulaAt(0)->EvaluateReal(-1)));
+
+    vl_CNotificationRecorder recorder(&plot, {"Tain", "Tanc", "Ccvl", "ESUp"});
+    vl_CAttributeReference height;
+    collection.AddAttribute(height, qel_CString("height"), 0);
+    EXPECT_EQ(Head(recorder.log), (std::vector<std::string>{"Tain", "ESUp"})) << "heard once";
+    recorder.Clear();
+    collection.InsertCases(0, 1, 0);
+    collection.SetNumber(0, height, 4);
+    ASSERT_FALSE(recorder.log.empty());
+    EXPECT_EQ(recorder.log.back(), "Ccvl") << "the dot plot passes value changes on";
 }
 
 } // namespace
