@@ -646,7 +646,8 @@ void vl_CPlot::DeselectExpressions()
 
 void vl_CPlot::ClearCaseSelection()
 {
-    if (!IsReady())
+    // Not IsReady: the empty plot is always ready, also without a node.
+    if (mImpl->engine == nullptr || !mImpl->engine->HasActiveNode())
         return;
     mImpl->engine->GetCaseDataNode()->ClearSelection();
 }

@@ -781,4 +781,24 @@ TEST_F(vl_CPlotTest, CollectionChangesReachThePlotOnce)
     EXPECT_EQ(recorder.log.back(), "Ccvl") << "the dot plot passes value changes on";
 }
 
+TEST_F(vl_CPlotTest, DeselectingClearsTheCasesAndExpressions)
+{
+    // The empty plot is ready without a node: deselecting must not reach for one.
+    vl_CExpressionList expressions;
+    vl_CNullPlot empty(nullptr, nullptr, &expressions);
+    empty.AttachAnalysisEngine();
+    empty.DeselectAll();
+
+    vl_CTestSource source({1, 2, 3});
+    empty.SetCaseDataNode(&source);
+    source.SelectCases(0, true, 2);
+    empty.SetNewFormulaKind(kFormulaKeyPlottedValue);
+    int16_t index = 0;
+    empty.AddFormula(index);
+    ASSERT_NE(expressions.GetSelected(), nullptr);
+    empty.DeselectAll();
+    EXPECT_EQ(source.CountSelected(), 0);
+    EXPECT_EQ(expressions.GetSelected(), nullptr);
+}
+
 } // namespace
