@@ -73,38 +73,63 @@ private:
     vl_CAxisList mList;
 };
 
-class CAxesReader : public CReader {
+// Archived objects one after another, as far as they read; Archiver reads, writes and
+// sizes one. Check refuses an object read (aborting the run).
+template <class T, class Archiver>
+class CSequenceReader : public CReader {
 public:
     bool Read(qel_CReadStream& stream) override
     {
         try {
             while (stream.GetBytesLeft() > 0) {
-                std::unique_ptr<vl_CAxis> axis = vl_CAxisArchiver::Read(stream);
-                if (axis == nullptr)
+                std::unique_ptr<T> object = Archiver::Read(stream);
+                if (object == nullptr)
                     break;
-                mAxes.push_back(std::move(axis));
+                Archiver::Check(*object);
+                mObjects.push_back(std::move(object));
             }
         } catch (const qel_XIOError&) {
-            // The axes before the bad one stay.
+            // The objects before the bad one stay.
         }
-        return !mAxes.empty();
+        return !mObjects.empty();
     }
     void Write(qel_CWriteStream& stream) const override
     {
-        for (const auto& axis : mAxes)
-            vl_CAxisArchiver::Write(stream, *axis);
+        for (const auto& object : mObjects)
+            Archiver::Write(stream, *object);
     }
     int64_t GetSize() const override
     {
         int64_t size = 0;
-        for (const auto& axis : mAxes)
-            size += vl_CAxisArchiver::GetSize(*axis);
+        for (const auto& object : mObjects)
+            size += Archiver::GetSize(*object);
         return size;
     }
 
 private:
-    std::vector<std::unique_ptr<vl_CAxis>> mAxes;
+    std::vector<std::unique_ptr<T>> mObjects;
 };
+
+struct SAxes {
+    static std::unique_ptr<vl_CAxis> Read(qel_CReadStream& stream) { return vl_CAxisArchiver::Read(stream); }
+    static void Check(const vl_CAxis& /*axis*/) {}
+    static void Write(qel_CWriteStream& stream, const vl_CAxis& axis) { vl_CAxisArchiver::Write(stream, axis); }
+    static int64_t GetSize(const vl_CAxis& axis) { return vl_CAxisArchiver::GetSize(axis); }
+};
+
+struct SPlots {
+    static std::unique_ptr<vl_CPlot> Read(qel_CReadStream& stream) { return vl_CPlotArchiver::Read(stream, nullptr); }
+    static void Check(const vl_CPlot& plot)
+    {
+        if (plot.GetAnalysisEngine() == nullptr)
+            Fail("a plot was read without an engine");
+    }
+    static void Write(qel_CWriteStream& stream, const vl_CPlot& plot) { vl_CPlotArchiver::Write(stream, plot); }
+    static int64_t GetSize(const vl_CPlot& plot) { return vl_CPlotArchiver::GetSize(plot); }
+};
+
+using CAxesReader = CSequenceReader<vl_CAxis, SAxes>;
+using CPlotsReader = CSequenceReader<vl_CPlot, SPlots>;
 
 class CFormulaSetReader : public CReader {
 public:
@@ -152,41 +177,6 @@ public:
 
 private:
     vl_CAttributeFormat mFormat;
-};
-
-class CPlotsReader : public CReader {
-public:
-    bool Read(qel_CReadStream& stream) override
-    {
-        try {
-            while (stream.GetBytesLeft() > 0) {
-                std::unique_ptr<vl_CPlot> plot = vl_CPlotArchiver::Read(stream, nullptr);
-                if (plot == nullptr)
-                    break;
-                if (plot->GetAnalysisEngine() == nullptr)
-                    Fail("a plot was read without an engine");
-                mPlots.push_back(std::move(plot));
-            }
-        } catch (const qel_XIOError&) {
-            // The plots before the bad one stay.
-        }
-        return !mPlots.empty();
-    }
-    void Write(qel_CWriteStream& stream) const override
-    {
-        for (const auto& plot : mPlots)
-            vl_CPlotArchiver::Write(stream, *plot);
-    }
-    int64_t GetSize() const override
-    {
-        int64_t size = 0;
-        for (const auto& plot : mPlots)
-            size += vl_CPlotArchiver::GetSize(*plot);
-        return size;
-    }
-
-private:
-    std::vector<std::unique_ptr<vl_CPlot>> mPlots;
 };
 
 class CExpressionListReader : public CReader {

@@ -646,7 +646,8 @@ void vl_CPlot::DeselectExpressions()
 
 void vl_CPlot::ClearCaseSelection()
 {
-    if (!IsReady())
+    // Not IsReady: the empty plot is always ready, also without a node.
+    if (mImpl->engine == nullptr || !mImpl->engine->HasActiveNode())
         return;
     mImpl->engine->GetCaseDataNode()->ClearSelection();
 }
@@ -709,25 +710,23 @@ void vl_CPlot::ListenToAttributeOwner()
 void vl_CPlot::ReceiveNotification(qel_CNotification& notification)
 {
     const qel_FourCC code = notification.GetCode();
-    if (code == kNotifySourcesChanged || code == kNotifySourceAttached || code == kNotifySourceDetached) {
+    // Changes of the names the formulas may use: the compiled copies go stale (except for
+    // a renamed global value, which the namespaces follow themselves), the code is passed
+    // on and the expressions are brought up to date.
+    const bool sourceChange =
+        code == kNotifySourcesChanged || code == kNotifySourceAttached || code == kNotifySourceDetached;
+    const bool nameChange = sourceChange || code == kNotifyAllCleared || code == kNotifyAttributeAdded ||
+                            code == kNotifyAttributeRenamed || code == kNotifyAttributeRemoved ||
+                            code == kNotifyGlobalValueAdded || code == kNotifyGlobalValueRemoved;
+    if (sourceChange) {
         for (SImpl::SEntry& entry : mImpl->sets)
             entry.set->RebindNamespaces(*this);
         ListenToAttributeOwner();
-        mImpl->formulasValid = false;
-        Notify(kNotifyGlobalValueRenamed);
-        Notify(kNotifyExpressionsNeedUpdate);
-        return;
     }
-    if (code == kNotifyAllCleared || code == kNotifyAttributeAdded ||
-        code == kNotifyAttributeRenamed || code == kNotifyAttributeRemoved || code == kNotifyGlobalValueAdded ||
-        code == kNotifyGlobalValueRemoved) {
+    if (nameChange)
         mImpl->formulasValid = false;
-        Notify(kNotifyGlobalValueRenamed);
-        Notify(kNotifyExpressionsNeedUpdate);
-        return;
-    }
-    if (code == kNotifyGlobalValueRenamed) {
-        Notify(kNotifyGlobalValueRenamed);
+    if (nameChange || code == kNotifyGlobalValueRenamed) {
+        Notify(code);
         Notify(kNotifyExpressionsNeedUpdate);
         return;
     }

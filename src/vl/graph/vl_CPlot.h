@@ -95,12 +95,15 @@ public:
 //
 // Listens to the document's global values ('GVva', 'GVvr', 'GVnc'), to the display
 // operands ('NVvc'), to its collection and to the coordinate space ('avmc'). Sends
-// 'PLch', 'PWch', 'PWvc', 'FLfc', 'WNwa', 'WNwr', 'ESUp' and passes on 'GVnc', 'NSdc' and
-// the 'PWch'/'PWvc' of a linked plot. Main thread only.
+// 'PLch', 'PWch', 'PWvc', 'FLfc', 'WNwa', 'WNwr', 'ESUp' and passes on the collection's
+// and global values' name changes, 'NSdc' and the 'PWch'/'PWvc' of a linked plot. Main
+// thread only.
 //
 // Layer 'Ptop': a reserved string (written empty, ignored); the engine through the engine
-// archiver (class id, then the engine), nothing when its class cannot be archived; the
-// formula count N (int32); N formulas (int32 0, then the text); N formula-set objects.
+// archiver (class id, then the engine; the plain engine of the empty plot is archived
+// too, so that a reader never takes the formula count for an engine id), nothing when its
+// class cannot be archived; the formula count N (int32); N formulas (int32 0, then the
+// text); N formula-set objects.
 class vl_CPlot : public qel_LArchivable<vl_CPlot>,
                  public vl_MFormulaList,
                  public vl_MNamespaceSource,

@@ -10,6 +10,8 @@
 #include "vl_COperandList.h"
 #include "vl_CCellAnalysisEngine.h"
 #include "vl_CCellLinearAxis.h"
+#include "vl_CCollection.h"
+#include "vl_CDotPlot.h"
 #include "vl_CExpressionList.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
@@ -18,6 +20,7 @@
 #include "vl_CFunctionNamespace.h"
 #include "vl_CPlottedFormulaExpression.h"
 #include "vl_CUnitRegistry.h"
+#include "vl_CollectionFormulaTestSupport.h"
 #include "vl_GraphTestSupport.h"
 #include "vl_MGraphDisplayOperands.h"
 
@@ -244,6 +247,17 @@ qel_Bytes WritePlot(const vl_CPlot& plot)
     return bytes;
 }
 
+// Appends a plotted value with the typed text.
+void AddPlottedValue(vl_CPlot& plot, const char* text)
+{
+    plot.SetNewFormulaKind(kFormulaKeyPlottedValue);
+    int16_t index = 0;
+    plot.AddFormula(index);
+    vl_CFormula typed;
+    typed.TypeText(text);
+    plot.SetFormula(index, typed, false);
+}
+
 TEST_F(vl_CPlotTest, EmptyPlotWritesReservedNameEngineAndNoFormulas)
 {
     vl_CNullPlot plot(nullptr, nullptr, nullptr);
@@ -293,12 +307,7 @@ TEST_F(vl_CPlotTest, StoredPlotOfUnknownKindReadsAsEmptyPlotAndLeavesTheNextObje
     vl_CNullPlot source(nullptr, nullptr, nullptr);
     std::unique_ptr<vl_CAnalysisEngine> univariate = std::make_unique<vl_CUnivariateAE>(nullptr);
     source.SetAnalysisEngine(univariate.release(), true);
-    source.SetNewFormulaKind(kFormulaKeyPlottedValue);
-    int16_t index = 0;
-    source.AddFormula(index);
-    vl_CFormula typed;
-    typed.TypeText("7");
-    source.SetFormula(0, typed, false);
+    AddPlottedValue(source, "7");
 
     qel_Bytes bytes = WritePlot(source);
     // The class id and the layer list: 'plnl' becomes 'plzz' with a 3-byte layer.
@@ -368,12 +377,7 @@ TEST_F(vl_CPlotTest, LayerCutAtEveryLengthKeepsAnEngine)
 {
     vl_CNullPlot plot(nullptr, nullptr, nullptr);
     plot.AttachAnalysisEngine();
-    plot.SetNewFormulaKind(kFormulaKeyPlottedValue);
-    int16_t index = 0;
-    plot.AddFormula(index);
-    vl_CFormula typed;
-    typed.TypeText("12");
-    plot.SetFormula(0, typed, false);
+    AddPlottedValue(plot, "12");
     const qel_Bytes whole = WritePlot(plot);
     // Past the archive id (4), the header (4) and the two layer entries (12).
     const size_t bodyStart = 20;
@@ -723,6 +727,78 @@ TEST_F(vl_CPlotTest, DisplayOperandsRedrawThePlotUntilReplaced)
     EXPECT_EQ(list.GetCount(), 2) << "the two gridline operands";
     EXPECT_TRUE(list.Contains(second.showX));
     EXPECT_TRUE(list.Contains(second.showY));
+}
+
+// The first two codes of a log; the formulas' namespaces add their 'NSdc' after them.
+std::vector<std::string> Head(const std::vector<std::string>& log)
+{
+    return std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(std::min<size_t>(2, log.size())));
+}
+
+TEST_F(vl_CPlotTest, GlobalValueChangesRecompileThePlottedFormulas)
+{
+    vl_CollectionTest::CScope scope;
+    vl_CTestPlot plot(nullptr, nullptr, nullptr);
+    plot.AttachAnalysisEngine();
+    AddPlottedValue(plot, "v+1");
+    EXPECT_TRUE(std::isnan(plot.GetCompiledFormulaAt(0)->EvaluateReal(-1))) << "no v yet";
+
+    vl_CPlotRecorder recorder(&plot);
+    vl_COperand v;
+    v.SetName("v");
+    v.SetIntegerValue(2);
+    scope.Add(v);
+    EXPECT_EQ(Head(recorder.log), (std::vector<std::string>{"GVva", "ESUp"}));
+    EXPECT_DOUBLE_EQ(plot.GetCompiledFormulaAt(0)->EvaluateReal(-1), 3) << "compiled again with v";
+
+    recorder.Clear();
+    scope.Rename(v, "w");
+    EXPECT_EQ(Head(recorder.log), (std::vector<std::string>{"GVnc", "ESUp"}));
+    recorder.Clear();
+    scope.Remove(v);
+    EXPECT_EQ(Head(recorder.log), (std::vector<std::string>{"GVvr", "ESUp"}));
+}
+
+TEST_F(vl_CPlotTest, CollectionChangesReachThePlotOnce)
+{
+    vl_CCollection collection;
+    vl_CSimpleDotPlot plot(nullptr, nullptr, nullptr);
+    plot.AttachAnalysisEngine();
+    plot.SetCaseDataNode(&collection);
+    plot.ListenToCollection(&collection);
+    plot.ListenToCollection(&collection);
+    AddPlottedValue(plot, "height");
+    EXPECT_TRUE(std::isnan(plot.GetCompiledFormulaAt(0)->EvaluateReal(-1)));
+
+    vl_CNotificationRecorder recorder(&plot, {"Tain", "Tanc", "Ccvl", "ESUp"});
+    vl_CAttributeReference height;
+    collection.AddAttribute(height, qel_CString("height"), 0);
+    EXPECT_EQ(Head(recorder.log), (std::vector<std::string>{"Tain", "ESUp"})) << "heard once";
+    recorder.Clear();
+    collection.InsertCases(0, 1, 0);
+    collection.SetNumber(0, height, 4);
+    ASSERT_FALSE(recorder.log.empty());
+    EXPECT_EQ(recorder.log.back(), "Ccvl") << "the dot plot passes value changes on";
+}
+
+TEST_F(vl_CPlotTest, DeselectingClearsTheCasesAndExpressions)
+{
+    // The empty plot is ready without a node: deselecting must not reach for one.
+    vl_CExpressionList expressions;
+    vl_CNullPlot empty(nullptr, nullptr, &expressions);
+    empty.AttachAnalysisEngine();
+    empty.DeselectAll();
+
+    vl_CTestSource source({1, 2, 3});
+    empty.SetCaseDataNode(&source);
+    source.SelectCases(0, true, 2);
+    empty.SetNewFormulaKind(kFormulaKeyPlottedValue);
+    int16_t index = 0;
+    empty.AddFormula(index);
+    ASSERT_NE(expressions.GetSelected(), nullptr);
+    empty.DeselectAll();
+    EXPECT_EQ(source.CountSelected(), 0);
+    EXPECT_EQ(expressions.GetSelected(), nullptr);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ public:
 class vl_CPlotRecorder : public vl_CNotificationRecorder {
 public:
     explicit vl_CPlotRecorder(qel_MNotifier* plot)
-        : vl_CNotificationRecorder(plot, {"PLch", "PWch", "PWvc", "FLfc", "WNwa", "WNwr", "ESUp", "GVnc", "NSdc"})
+        : vl_CNotificationRecorder(plot, {"PLch", "PWch", "PWvc", "FLfc", "WNwa", "WNwr", "ESUp", "GVva", "GVvr", "GVnc", "NSdc"})
     {
     }
 };
