@@ -234,6 +234,11 @@ bool vl_CStackedAttributesNode::OwnsAttribute(const vl_CAttributeReference& ref)
     return vl_CLocalAttributesNode::OwnsAttribute(ref);
 }
 
+bool vl_CStackedAttributesNode::HasCaseAttribute(const vl_CAttributeReference& ref) const
+{
+    return IsStackAttribute(ref) || vl_CLocalAttributesNode::HasCaseAttribute(ref);
+}
+
 bool vl_CStackedAttributesNode::HasValue(int32_t i, const vl_CAttributeReference& attribute) const
 {
     if (IsStackAttribute(attribute))

@@ -75,6 +75,9 @@ public:
     bool FindAttribute(const qel_CString& name, vl_CAttributeReference& out, bool deep) const override;
     bool ValidateReference(vl_CAttributeReference& ref) const override;
     bool OwnsAttribute(const vl_CAttributeReference& ref) const override;
+    // "__group__" and "__value__" are case attributes of the node, so that a graph keeps
+    // them placed while it stacks.
+    bool HasCaseAttribute(const vl_CAttributeReference& ref) const override;
     bool HasValue(int32_t i, const vl_CAttributeReference& attribute) const override;
     void GetValue(int32_t i, const vl_CAttributeReference& attribute, vl_CDataElement& value,
                   int32_t unitMode) const override;

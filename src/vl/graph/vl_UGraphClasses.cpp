@@ -4,13 +4,70 @@
 #include "qel_UClassRegistry.h"
 #include "vl_CAxis.h"
 #include "vl_CAttributePlacement.h"
+#include "vl_CAxisCoordination.h"
 #include "vl_CAxisList.h"
+#include "vl_CAxisSynchronizer.h"
 #include "vl_CCellAxis.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CFormulaPair.h"
 #include "vl_CFormulaSet.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphLayout.h"
+#include "vl_CGraphSpec.h"
 #include "vl_CNullAxis.h"
 #include "vl_CProportionalAxis.h"
+#include "vl_CAnalysisEngine.h"
+#include "vl_CExpression.h"
+#include "vl_CExpressionList.h"
+#include "vl_CCellPlot.h"
+#include "vl_CDescPlot.h"
+#include "vl_CDotPlot.h"
+#include "vl_CMovableValueExpression.h"
+#include "vl_CNullPlot.h"
+#include "vl_CPlotCreator.h"
+#include "vl_CPlot.h"
+#include "vl_CPlottedFormulaExpression.h"
+
+namespace {
+
+// A plain engine, as the empty plot has: archived so that a plot's layer always says which
+// engine it holds and readers never take the formula count for an engine id.
+std::unique_ptr<vl_CAnalysisEngine> CreatePlainEngine(vl_CAnalysisEngine::Owner owner)
+{
+    return std::make_unique<vl_CAnalysisEngine>(owner);
+}
+
+void RegisterPlotClasses()
+{
+    using qel_UClassRegistry::RegisterClassNode;
+
+    RegisterClassNode(vl_CPlot::ClassNode());
+    RegisterClassNode(vl_CNullPlot::ClassNode());
+    vl_CPlotArchiver::Register(vl_CNullPlot::kClassID, &vl_CNullPlot::Create);
+    vl_CPlotArchiver::Register(qel_LArchiver<vl_CPlot>::kFallbackID, &vl_CNullPlot::Create);
+    vl_CAnalysisEngineArchiver::Register(vl_CAnalysisEngine::kClassID, &CreatePlainEngine);
+    RegisterClassNode(vl_CCellPlot::ClassNode());
+    RegisterClassNode(vl_CDotPlot::ClassNode());
+    RegisterClassNode(vl_CSimpleDotPlot::ClassNode());
+    RegisterClassNode(vl_CDescPlot::ClassNode());
+    vl_CPlotArchiver::Register(vl_CSimpleDotPlot::kClassID, &vl_CSimpleDotPlot::Create);
+    vl_CPlotArchiver::Register(vl_CDescPlot::kClassID, &vl_CDescPlot::Create);
+    vl_RegisterPlotCreators();
+
+    RegisterClassNode(vl_CExpression::ClassNode());
+    RegisterClassNode(vl_CExpressionList::ClassNode());
+    RegisterClassNode(vl_CPlottedFormulaExpression::ClassNode());
+    RegisterClassNode(vl_CPlottedValueExpression::ClassNode());
+    RegisterClassNode(vl_CPlottedFunctionExpression::ClassNode());
+    RegisterClassNode(vl_CBarChartExpression::ClassNode());
+    vl_CExpressionArchiver::Register(vl_CPlottedValueExpression::kClassID, &vl_CPlottedValueExpression::Create);
+    vl_CExpressionArchiver::Register(vl_CPlottedFunctionExpression::kClassID, &vl_CPlottedFunctionExpression::Create);
+    vl_CExpressionArchiver::Register(vl_CBarChartExpression::kClassID, &vl_CBarChartExpression::Create);
+    RegisterClassNode(vl_CMovableValueExpression::ClassNode());
+    vl_CExpressionArchiver::Register(vl_CMovableValueExpression::kClassID, &vl_CMovableValueExpression::Create);
+}
+
+} // namespace
 
 void vl_RegisterGraphClasses()
 {
@@ -25,10 +82,17 @@ void vl_RegisterGraphClasses()
     RegisterClassNode(vl_CFormulaPair::ClassNode());
     RegisterClassNode(vl_CAttributePlacement::ClassNode());
     RegisterClassNode(vl_CFormulaSet::ClassNode());
+    RegisterClassNode(vl_CGraphSpec::ClassNode());
+    RegisterClassNode(vl_CAxisSynchronizer::ClassNode());
+    RegisterClassNode(vl_CAxisCoordination::ClassNode());
+    RegisterClassNode(vl_CGraph::ClassNode());
+    RegisterClassNode(vl_CGraphLayout::ClassNode());
 
     vl_CAxisArchiver::Register(vl_CCellAxis::kClassID, &vl_CCellAxis::Create);
     vl_CAxisArchiver::Register(vl_CCellLinearAxis::kClassID, &vl_CCellLinearAxis::Create);
     vl_CAxisArchiver::Register(vl_CNullAxis::kClassID, &vl_CNullAxis::Create);
     vl_CAxisArchiver::Register(qel_LArchiver<vl_CAxis>::kFallbackID, &vl_CNullAxis::Create);
     vl_CAxisArchiver::Register(vl_CProportionalAxis::kClassID, &vl_CProportionalAxis::Create);
+
+    RegisterPlotClasses();
 }

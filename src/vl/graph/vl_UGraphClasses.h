@@ -6,4 +6,7 @@
 // creators with the axis archiver ('axcd', 'axcl', 'axnl', 'axpr', and the null axis as
 // the fallback for unknown ids). Start-up calls it once after the engine's registration;
 // calling it again changes nothing. Main thread.
+// It also enters the plots in the plot archiver (the empty plot also as the fallback), the
+// plain analysis engine in the engine archiver, the plotted-formula expressions in the
+// expression archiver, and the plot creators in their list.
 void vl_RegisterGraphClasses();

@@ -65,6 +65,9 @@ TEST_F(VlStackedAttributesNode, StacksTwoAttributesIntoTenCases)
     vl_CAttributeReference found;
     ASSERT_TRUE(node.FindAttribute("__value__", found, false));
     EXPECT_EQ(found, node.GetValueReference());
+    EXPECT_TRUE(node.HasCaseAttribute(node.GetValueReference()));
+    EXPECT_TRUE(node.HasCaseAttribute(node.GetGroupReference()));
+    EXPECT_TRUE(node.HasCaseAttribute(a));
     EXPECT_TRUE(vl_IsInternalAttributeName("__value__"));
     EXPECT_FALSE(vl_IsInternalAttributeName("_x"));
     // The iterator walks all ten stacked values.
