@@ -10,7 +10,6 @@
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
 #include "vl_CaseTableTestSupport.h"
-#include "vl_EngineTestSupport.h"
 #include "vl_UnitTestSupport.h"
 
 #include <stdexcept>
@@ -26,7 +25,6 @@ protected:
     void SetUp() override
     {
         CCaseTableFixture::SetUp();
-        vl_EngineTest::Functions();
         Fill({"x", "y"}, 3);
         x = Attribute("x");
     }

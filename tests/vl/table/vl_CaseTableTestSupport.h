@@ -1,5 +1,6 @@
-// A collection of numeric attributes for the case table tests, with the table texts and an
-// offscreen surface factory installed, as the program's start-up provides them.
+// A collection of numeric attributes for the case table tests, with the engine's functions,
+// the table texts and an offscreen surface factory installed, as the program's start-up
+// provides them.
 #pragma once
 
 #include "ViewTestSupport.h"
@@ -7,13 +8,16 @@
 #include "qel_HistoryOwner.h"
 #include "vl_CCollection.h"
 #include "vl_CHomoCaseArray.h"
+#include "vl_EngineTestSupport.h"
 #include "vl_StringListsTestSupport.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UTableClasses.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +27,17 @@ protected:
     {
         vl_RegisterEngineClasses();
         vl_RegisterTableClasses();
+        // The engine's functions install texts of their own; the table's texts, and the
+        // program's lists formulas and values read, go on top of them.
+        vl_EngineTest::Functions();
+        texts.emplace(std::initializer_list<int16_t>{138, 1152, 1155, 1167, 1171, 641, 644, 1408});
         mPreviousPorts = qel_MPortFactory::Install(&mPorts);
     }
-    void TearDown() override { qel_MPortFactory::Install(mPreviousPorts); }
+    void TearDown() override
+    {
+        qel_MPortFactory::Install(mPreviousPorts);
+        texts.reset();
+    }
 
     // Attributes named by names; case i holds 10 * (k + 1) + i in attribute k.
     void Fill(const std::vector<std::string>& names, int32_t cases)
@@ -65,7 +77,7 @@ protected:
         }
     };
 
-    vl_CStringListsScope texts{{641, 644, 1408}};
+    std::optional<vl_CStringListsScope> texts;
     CHistoryOwner owner;
     vl_CCollection collection;
     CPorts mPorts;

@@ -1,0 +1,144 @@
+#include "vl_CCaseTableColHeaderLayout.h"
+
+#include "vl_CNamespace.h"
+#include "qel_CEditView.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CTable.h"
+#include "qel_UStringLists.h"
+#include "vl_CAttrFormulaChangeCmd.h"
+#include "vl_CAttribute.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CCaseDataNamespace.h"
+#include "vl_CCaseTableSharedLayout.h"
+#include "vl_CCollection.h"
+#include "vl_CFormula.h"
+#include "vl_CUnitRegistry.h"
+
+namespace {
+
+constexpr int16_t kTableTexts = 641;
+constexpr int32_t kNewAttributeItem = 18;
+// The formula-change kind of a formula typed into the header.
+constexpr int32_t kFormulaChangeKind = 7164;
+
+} // namespace
+
+vl_CCaseTableColHeaderLayout::vl_CCaseTableColHeaderLayout(qel_CTable* table, vl_CCaseTableSharedLayout& shared)
+    : qel_CEditLayoutHelper(table), mShared(shared)
+{
+    // The light blue header shades.
+    SetColors(qel_CColor::From8Bit(205, 221, 232), qel_CColor::From8Bit(152, 176, 191));
+}
+
+qel_CString vl_CCaseTableColHeaderLayout::GetCellText(const qel_STableCell& cell) const
+{
+    if (GetTable() == nullptr || !GetTable()->IsValidCell(cell))
+        return {};
+    if (mShared.IsNewAttributeColumn(cell.column))
+        return cell.row == kNameRow ? qel_CStringListItem(kTableTexts, kNewAttributeItem).GetString() : qel_CString();
+    vl_CAttributeReference reference;
+    mShared.GetAttributeReference(cell.column, reference);
+    if (!reference.IsBound())
+        return {};
+    const vl_CCaseDataNode& node = *mShared.GetCaseDataNode();
+    switch (cell.row) {
+    case kNameRow: {
+        qel_CString name;
+        node.GetAttributeName(reference, name);
+        return name;
+    }
+    case kUnitsRow: {
+        if (!mShared.IsUnitsRowShown())
+            return {};
+        const uint16_t unit = node.GetUnitId(reference);
+        const vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+        return unit != 0 && registry.IsValidUnitID(unit) ? registry.GetUnitRecord(unit).GetName(2) : qel_CString();
+    }
+    case kFormulaRow:
+        return mShared.IsFormulaRowShown() ? GetFormulaText(cell.column) : qel_CString();
+    default:
+        return {};
+    }
+}
+
+bool vl_CCaseTableColHeaderLayout::IsCellEditable(const qel_STableCell& cell) const
+{
+    if (GetTable() == nullptr || !GetTable()->IsValidCell(cell))
+        return false;
+    if (mShared.IsNewAttributeColumn(cell.column))
+        return cell.row == kNameRow;
+    if (mShared.IsLocked())
+        return false;
+    return cell.row == kNameRow || (cell.row == kUnitsRow && mShared.IsUnitsRowShown());
+}
+
+void vl_CCaseTableColHeaderLayout::LoadEditor(const qel_STableCell& cell, qel_CEditView& editor)
+{
+    if (mShared.IsNewAttributeColumn(cell.column)) {
+        editor.SetText("");
+        return;
+    }
+    qel_CEditLayoutHelper::LoadEditor(cell, editor);
+}
+
+qel_FourCC vl_CCaseTableColHeaderLayout::GetEditorViewID(const qel_STableCell& cell) const
+{
+    if (!mShared.IsNewAttributeColumn(cell.column) && cell.row == kUnitsRow && mShared.IsUnitsRowShown())
+        return kUnitsEditorKind;
+    return kEditorID;
+}
+
+void vl_CCaseTableColHeaderLayout::ClickCell(qel_CTableView&, const qel_CMouseEvent& event, const qel_CPoint&,
+                                             const qel_STableCell& cell)
+{
+    mShared.ClickAttribute(cell, event.IsShiftKeyDown() || event.IsCommandKeyDown());
+}
+
+bool vl_CCaseTableColHeaderLayout::GetCellColors(const qel_STableCell& cell, qel_CColor& background,
+                                                 qel_CColor& text) const
+{
+    if (mShared.IsNewAttributeColumn(cell.column) && cell.row == kNameRow) {
+        background = qel_CColor::From8Bit(255, 255, 255);
+        return true;
+    }
+    if (!mShared.IsAttributeSelected(cell.column))
+        return false;
+    if (cell.row == kNameRow) {
+        background = qel_CColor::From8Bit(152, 176, 191);
+        text = qel_CColor::From8Bit(255, 255, 255);
+    } else {
+        background = qel_CColor::From8Bit(0, 0, 0);
+        text = qel_CColor::From8Bit(255, 255, 255);
+    }
+    return true;
+}
+
+qel_CString vl_CCaseTableColHeaderLayout::GetFormulaText(int32_t column) const
+{
+    vl_CAttributeReference reference;
+    mShared.GetAttributeReference(column, reference);
+    if (!reference.IsBound() || !reference.GetAttribute()->HasFormula())
+        return {};
+    const vl_CFormula* formula = reference.GetAttribute()->GetFormulaConst();
+    return formula != nullptr ? formula->GetText() : qel_CString();
+}
+
+bool vl_CCaseTableColHeaderLayout::CommitFormula(qel_MCommandOwner* target, int32_t column, std::string_view text)
+{
+    vl_CAttributeReference reference;
+    mShared.GetAttributeReference(column, reference);
+    if (!reference.IsBound() || mShared.IsNewAttributeColumn(column))
+        return false;
+    // The text is read over the collection's names, so that the names it holds are bound
+    // as the formula editor binds them.
+    vl_CCaseDataNode& node = *mShared.GetCaseDataNode();
+    vl_CCaseDataNode* root = node.NextRootSource(nullptr);
+    auto* collection = dynamic_cast<vl_CCollection*>(root != nullptr ? root : &node);
+    vl_CFormula formula(collection != nullptr ? collection->MakeNamespace() : nullptr);
+    formula.SetText(text);
+    if (formula.GetText() == GetFormulaText(column))
+        return false;
+    auto* command = new vl_CAttrFormulaChangeCmd(target, node, reference, formula, kFormulaChangeKind);
+    command->Do(true);
+    return true;
+}

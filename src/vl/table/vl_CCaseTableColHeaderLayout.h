@@ -1,0 +1,51 @@
+// vl_CCaseTableColHeaderLayout: the layout of a case table's column header: attribute
+// names, units and formulas, and the new-attribute column.
+#pragma once
+
+#include "qel_CEditLayoutHelper.h"
+
+#include <string_view>
+
+class qel_MCommandOwner;
+class vl_CCaseTableSharedLayout;
+
+// Row 0 shows the attribute names (and "<new>" in the new-attribute column), row 1 the units
+// and row 2 the formulas when those rows are shown. Name and unit cells can be edited in
+// place unless the collection is locked; the new-attribute cell always, starting empty.
+// Formula cells are never edited in place here: a formula typed into the formula row is
+// handed to CommitFormula, which makes the undoable formula change. A click selects,
+// extends or clears the attribute selection. Reads everything from the shared layout and
+// its node on every call; the table and the shared layout are not owned. Main thread.
+class vl_CCaseTableColHeaderLayout : public qel_CEditLayoutHelper {
+public:
+    static constexpr int32_t kNameRow = 0;
+    static constexpr int32_t kUnitsRow = 1;
+    static constexpr int32_t kFormulaRow = 2;
+    static constexpr qel_FourCC kUnitsEditorKind = qel_FourChar("UnEV");
+    static constexpr qel_FourCC kFormulaEditorKind = qel_FourChar("FrEV");
+
+    vl_CCaseTableColHeaderLayout(qel_CTable* table, vl_CCaseTableSharedLayout& shared);
+
+    // Empty for cells outside the table and for columns whose attribute is gone.
+    qel_CString GetCellText(const qel_STableCell& cell) const override;
+    bool IsCellEditable(const qel_STableCell& cell) const;
+    bool CanSelectCell(const qel_STableCell& cell) const override { return IsCellEditable(cell); }
+    // The new-attribute cell starts empty; others with their text.
+    void LoadEditor(const qel_STableCell& cell, qel_CEditView& editor) override;
+    // Header edits are taken by the column-header view, which turns them into commands.
+    void CommitEditor(const qel_STableCell&, qel_CEditView&) override {}
+    qel_FourCC GetEditorViewID(const qel_STableCell& cell) const override;
+    void ClickCell(qel_CTableView& view, const qel_CMouseEvent& event, const qel_CPoint& point,
+                   const qel_STableCell& cell) override;
+    bool GetCellColors(const qel_STableCell& cell, qel_CColor& background, qel_CColor& text) const override;
+
+    // The formula row's text form: the attribute's formula as text, empty without one.
+    qel_CString GetFormulaText(int32_t column) const;
+    // Gives the column's attribute the formula read from its text form (empty removes it)
+    // through an undoable formula change made for target. Answers false, changing nothing,
+    // when the column names no attribute or the text equals the current formula.
+    bool CommitFormula(qel_MCommandOwner* target, int32_t column, std::string_view text);
+
+private:
+    vl_CCaseTableSharedLayout& mShared;
+};

@@ -1,0 +1,195 @@
+// The case table's layouts: what the header, body, row header and corner cells show, which
+// cells can be typed into, the fills of missing values and formula columns, clicks, and the
+// edit road from typed text to commands.
+#include "vl_CCaseTableLayout.h"
+
+#include "qel_CTable.h"
+#include "qel_CTableSelection.h"
+#include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
+#include "vl_CAttribute.h"
+#include "vl_CCaseTableColHeaderLayout.h"
+#include "vl_CCaseTableModel.h"
+#include "vl_CCaseTableSharedLayout.h"
+#include "vl_CCollection.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
+#include "vl_CaseTableTestSupport.h"
+#include "vl_UnitTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class VlCaseTableLayout : public CCaseTableFixture {
+protected:
+    void SetUp() override
+    {
+        CCaseTableFixture::SetUp();
+        Fill({"a", "b"}, 4);
+        model.SetCaseDataNode(&collection);
+    }
+    void GiveFormula(const char* name, const char* typed)
+    {
+        auto formula = std::make_unique<vl_CFormula>();
+        EXPECT_EQ(formula->TypeTextClassic(typed), 0);
+        collection.SetAttributeFormula(Attribute(name), std::move(formula));
+    }
+    std::vector<std::string> Row(const qel_CTableLayoutHelper& layout, int32_t row, int32_t columns) const
+    {
+        std::vector<std::string> out;
+        for (int32_t c = 0; c < columns; ++c)
+            out.push_back(layout.GetCellText(qel_STableCell(c, row)));
+        return out;
+    }
+
+    vl_CCaseTableModel model;
+    vl_CCaseTableColHeaderLayout& header = model.GetColumnHeaderLayout();
+    vl_CCaseTableLayout& body = model.GetBodyLayout();
+};
+
+TEST_F(VlCaseTableLayout, HeaderShowsNamesUnitsAndFormulas)
+{
+    EXPECT_EQ(Row(header, 0, 4), (std::vector<std::string>{"a", "b", "<new>", ""}));
+    EXPECT_EQ(Row(header, 1, 3), (std::vector<std::string>{"", "", ""})) << "units row hidden";
+    collection.SetUnit(Attribute("a"), vl_ProgramRegistryWithStandardUnits().LookUpUnitID("si:mass:kg"));
+    GiveFormula("b", "a*2");
+    model.SetUnitsRowShown(true);
+    model.SetFormulaRowShown(true);
+    EXPECT_EQ(Row(header, 1, 3), (std::vector<std::string>{"kilograms", "", ""}));
+    EXPECT_EQ(header.GetCellText(qel_STableCell(0, 2)), "");
+    EXPECT_EQ(header.GetCellText(qel_STableCell(1, 2)), header.GetFormulaText(1));
+    EXPECT_FALSE(header.GetFormulaText(1).empty());
+    EXPECT_EQ(Row(model.GetCornerLayout(), 0, 1), (std::vector<std::string>{""}));
+    EXPECT_EQ(model.GetCornerLayout().GetCellText(qel_STableCell(0, 1)), "units");
+    EXPECT_EQ(model.GetCornerLayout().GetCellText(qel_STableCell(0, 2)), "=");
+}
+
+TEST_F(VlCaseTableLayout, WhichHeaderCellsCanBeEdited)
+{
+    model.SetUnitsRowShown(true);
+    model.SetFormulaRowShown(true);
+    // Rows: cell, editable unlocked, editable locked.
+    struct SRow {
+        const char* name;
+        qel_STableCell cell;
+        bool unlocked;
+        bool locked;
+    };
+    const std::vector<SRow> rows = {
+        {"name", {0, 0}, true, false},
+        {"unit", {1, 1}, true, false},
+        {"formula (never in place)", {0, 2}, false, false},
+        {"new attribute", {2, 0}, true, false},
+        {"new attribute's units cell", {2, 1}, false, false},
+        {"outside", {5, 0}, false, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        collection.SetLockFlags(0);
+        EXPECT_EQ(header.IsCellEditable(row.cell), row.unlocked);
+        collection.SetLockFlags(vl_CCollection::kLockValuesFlag);
+        EXPECT_EQ(header.IsCellEditable(row.cell), row.locked);
+    }
+}
+
+TEST_F(VlCaseTableLayout, BodyShowsValuesAndNumbersCases)
+{
+    EXPECT_EQ(Row(body, 2, 2), (std::vector<std::string>{"12", "22"}));
+    EXPECT_EQ(Row(body, 4, 2), (std::vector<std::string>{"", ""})) << "the new-case row";
+    EXPECT_EQ(Row(model.GetRowHeaderLayout(), 0, 1), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(model.GetRowHeaderLayout().GetCellText(qel_STableCell(0, 3)), "4");
+    EXPECT_EQ(model.GetRowHeaderLayout().GetCellText(qel_STableCell(0, 4)), "");
+}
+
+TEST_F(VlCaseTableLayout, EditableBodyCells)
+{
+    GiveFormula("b", "a+1");
+    // Rows: cell, editable.
+    const std::vector<std::pair<qel_STableCell, bool>> rows = {
+        {{0, 0}, true}, {{0, 3}, true}, {{0, 4}, true} /* new-case row */, {{1, 0}, false} /* formula */,
+        {{2, 0}, false} /* outside */,
+    };
+    for (const auto& [cell, editable] : rows) {
+        SCOPED_TRACE(cell.GetDefaultText());
+        EXPECT_EQ(body.IsCellEditable(cell), editable);
+    }
+    EXPECT_TRUE(body.IsFormulaCell(qel_STableCell(1, 2)));
+    EXPECT_FALSE(body.IsFormulaCell(qel_STableCell(1, 4))) << "not on the new-case row";
+    collection.SetLockFlags(vl_CCollection::kLockValuesFlag);
+    EXPECT_FALSE(body.IsCellEditable(qel_STableCell(0, 0)));
+}
+
+TEST_F(VlCaseTableLayout, MissingValuesAndFormulaColumnsAreFilled)
+{
+    collection.AppendCases(1, 0);
+    GiveFormula("b", "a+1");
+    qel_CColor background, text;
+    ASSERT_TRUE(body.GetCellColors(qel_STableCell(0, 4), background, text));
+    EXPECT_EQ(background, vl_CCaseTableLayout::kMissingValueColor);
+    ASSERT_TRUE(body.GetCellColors(qel_STableCell(1, 0), background, text));
+    EXPECT_EQ(background, vl_CCaseTableLayout::kFormulaColumnColor);
+    EXPECT_FALSE(body.GetCellColors(qel_STableCell(0, 0), background, text));
+    EXPECT_FALSE(body.GetCellColors(qel_STableCell(0, 5), background, text)) << "the new-case row stays plain";
+}
+
+TEST_F(VlCaseTableLayout, ClickingAFormulaColumnSelectsIt)
+{
+    GiveFormula("b", "a+1");
+    body.CellClicked(qel_STableCell(1, 2), false);
+    EXPECT_TRUE(model.GetSharedLayout().IsAttributeSelected(1));
+    body.CellClicked(qel_STableCell(0, 2), false);
+    EXPECT_EQ(model.GetSharedLayout().GetSelectionMode(), vl_CCaseTableSharedLayout::kSelectCells);
+    EXPECT_TRUE(model.GetBodyTable().GetSelection()->IsEmpty());
+}
+
+TEST_F(VlCaseTableLayout, TypedTextBecomesCommands)
+{
+    EXPECT_TRUE(body.CommitText(&owner, qel_STableCell(0, 1), "7.5"));
+    EXPECT_EQ(collection.GetNumber(1, Attribute("a")), 7.5);
+    EXPECT_EQ(UndoText(), "&Undo Value Change");
+
+    // On the new-case row of a table with 4 cases: a fifth case, and a new empty row.
+    EXPECT_TRUE(body.CommitText(&owner, qel_STableCell(1, 4), "3"));
+    EXPECT_EQ(collection.GetCaseCount(), 5);
+    EXPECT_EQ(collection.GetNumber(4, Attribute("b")), 3);
+    EXPECT_EQ(model.GetBodyTable().GetRowCount(), 6);
+    EXPECT_EQ(body.GetCellText(qel_STableCell(1, 5)), "");
+    EXPECT_EQ(UndoText(), "&Undo New Case");
+    owner.history.Undo();
+    EXPECT_EQ(model.GetBodyTable().GetRowCount(), 5);
+
+    // A cell that names nothing makes no command.
+    EXPECT_FALSE(body.CommitText(&owner, qel_STableCell(3, 1), "1"));
+    const uint16_t kg = vl_ProgramRegistryWithStandardUnits().LookUpUnitID("si:mass:kg");
+    collection.SetUnit(Attribute("a"), kg);
+    QEL_EXPECT_THROW_MSG(body.CommitText(&owner, qel_STableCell(0, 0), "4 s"), qel_XErrorReport,
+                         "The value \"4 s\" does not fit the attribute \"a\" and was not stored.");
+}
+
+TEST_F(VlCaseTableLayout, FormulaRowCommitsThroughTheFormulaCommand)
+{
+    model.SetFormulaRowShown(true);
+    // The text form the formula row shows (and its editor hands back) for a = b / 2; the
+    // typed formula also carries the editor's caret mark.
+    GiveFormula("a", "b/2");
+    const std::string text = header.GetFormulaText(0);
+    ASSERT_FALSE(text.empty());
+    collection.SetAttributeFormula(Attribute("a"), nullptr);
+    for (int32_t i = 0; i < 4; ++i)
+        collection.SetNumber(i, Attribute("a"), 100 + i);
+
+    EXPECT_TRUE(header.CommitFormula(&owner, 0, text));
+    const std::string installed = header.GetFormulaText(0);
+    EXPECT_FALSE(installed.empty());
+    EXPECT_EQ(collection.GetNumber(3, Attribute("a")), 11.5) << "its names bound to the collection's attributes";
+    EXPECT_EQ(UndoText(), "&Undo Formula Change");
+    EXPECT_FALSE(header.CommitFormula(&owner, 0, installed)) << "the same formula again changes nothing";
+    EXPECT_FALSE(header.CommitFormula(&owner, 2, text)) << "the new-attribute column has no attribute";
+    owner.history.Undo();
+    EXPECT_EQ(header.GetFormulaText(0), "");
+    EXPECT_EQ(collection.GetNumber(3, Attribute("a")), 103) << "the typed values come back";
+}
+
+} // namespace
