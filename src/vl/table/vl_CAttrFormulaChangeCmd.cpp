@@ -24,20 +24,6 @@ constexpr int32_t kLastKind = 7167;
 
 } // namespace
 
-vl_CChangeFormulaCommand::vl_CChangeFormulaCommand(qel_MCommandOwner* target, int32_t kind, bool undoable,
-                                                   bool changesTarget)
-    : qel_CCommand(target, kind, undoable, changesTarget), mNewFormula(std::make_unique<vl_CFormula>())
-{
-}
-
-vl_CChangeFormulaCommand::~vl_CChangeFormulaCommand() = default;
-
-void vl_CChangeFormulaCommand::SetNewFormula(const vl_CFormula& formula)
-{
-    *mNewFormula = formula;
-    mApplied = true;
-}
-
 struct vl_CAttrFormulaChangeCmd::SImpl {
     vl_CCaseDataNode* node = nullptr;
     vl_CCollection* collection = nullptr;
@@ -52,7 +38,7 @@ struct vl_CAttrFormulaChangeCmd::SImpl {
 vl_CAttrFormulaChangeCmd::vl_CAttrFormulaChangeCmd(qel_MCommandOwner* target, vl_CCaseDataNode& node,
                                                    const vl_CAttributeReference& attribute,
                                                    const vl_CFormula& formula, int32_t kind)
-    : vl_CChangeFormulaCommand(target, kUndoSingleAction, true, true), mImpl(std::make_unique<SImpl>())
+    : vl_CChangeFormulaCommand(target, true, true), mImpl(std::make_unique<SImpl>())
 {
     SImpl& s = *mImpl;
     if (!attribute.IsBound())
@@ -65,7 +51,7 @@ vl_CAttrFormulaChangeCmd::vl_CAttrFormulaChangeCmd(qel_MCommandOwner* target, vl
     s.node = &node;
     s.attribute = attribute;
     s.oldUnit = node.GetUnit(attribute);
-    NewFormula() = formula;
+    GetNewFormula() = formula;
     qel_UFormatProperties::CopyFormatProperties(node.GetAttributeProperties(attribute), s.oldFormat);
     if (node.AttributeHasFormula(attribute) && attribute.GetAttribute()->GetFormulaConst() != nullptr)
         s.oldFormula = *attribute.GetAttribute()->GetFormulaConst();
@@ -96,9 +82,9 @@ void vl_CAttrFormulaChangeCmd::Install(const vl_CFormula& formula)
 
 void vl_CAttrFormulaChangeCmd::DoIt()
 {
-    if (IsApplied() || !ResolveAttribute())
+    if (IsAlreadyApplied() || !ResolveAttribute())
         return;
-    Install(NewFormula());
+    Install(GetNewFormula());
 }
 
 void vl_CAttrFormulaChangeCmd::UndoIt()
@@ -125,7 +111,7 @@ void vl_CAttrFormulaChangeCmd::RedoIt()
 {
     if (!ResolveAttribute())
         return;
-    Install(NewFormula());
+    Install(GetNewFormula());
     qel_CSimplePropertyList& properties = mImpl->collection->GetAttributeProperties(mImpl->attribute);
     if (qel_UFormatProperties::GetFormatAutomatic(properties)) {
         properties.RemoveProperty(qel_UFormatProperties::kNotationKey);

@@ -1,41 +1,22 @@
-// vl_CChangeFormulaCommand and vl_CAttrFormulaChangeCmd: the undoable change of a formula,
-// and of the formula of a collection's attribute.
+// vl_CAttrFormulaChangeCmd: the undoable change of the formula of a collection's attribute.
 #pragma once
 
-#include "qel_CCommand.h"
+#include "vl_CChangeOperandFormulaCmd.h"
 
 #include <memory>
 
 class vl_CAttributeReference;
 class vl_CCaseDataNode;
-class vl_CFormula;
-
-// The base of the commands that change a formula: holds the formula to install. After
-// SetNewFormula the formula is taken as already in place: the first DoIt changes nothing,
-// while undo and redo still swap the old and the new formula.
-class vl_CChangeFormulaCommand : public qel_CCommand {
-public:
-    vl_CChangeFormulaCommand(qel_MCommandOwner* target, int32_t kind, bool undoable, bool changesTarget);
-    ~vl_CChangeFormulaCommand() override;
-
-    virtual void SetNewFormula(const vl_CFormula& formula);
-
-protected:
-    vl_CFormula& NewFormula() const { return *mNewFormula; }
-    bool IsApplied() const { return mApplied; }
-
-private:
-    std::unique_ptr<vl_CFormula> mNewFormula;
-    bool mApplied = false;
-};
 
 // Gives an attribute of the collection at the root of the node's chain a new formula (an
 // empty one removes it). Undo restores the attribute exactly: old formula, unit and format
 // properties ('aufm', 'BsFr', '#dig', '(-#)') and, when it had no formula, the values typed
 // into it. Redo re-applies the formula and lets an automatic format be worked out again. The
 // node is not owned and must outlive the command; undo and redo do nothing once the attribute
-// is gone. Undo texts by kind: 7164 "Formula Change" (also any kind outside 7164 to 7167),
-// 7165 "Cut Formula", 7166 "Paste Formula", 7167 "Clear Formula". Main thread.
+// is gone. After SetNewFormula the first run leaves the attribute as the caller set it, while
+// undo and redo still exchange the formulas. Undo texts by kind: 7164 "Formula Change" (also
+// any kind outside 7164 to 7167), 7165 "Cut Formula", 7166 "Paste Formula", 7167 "Clear
+// Formula". Main thread.
 class vl_CAttrFormulaChangeCmd : public vl_CChangeFormulaCommand {
 public:
     // Throws std::invalid_argument for an unbound reference or a chain without a collection
