@@ -93,23 +93,24 @@ void vl_CHideShowAttributesCmd::UndoIt()
         Hide();
 }
 
-// --- vl_CCTShowFormulasCommand
+// --- vl_CCTShowRowCommand and vl_CCTShowFormulasCommand
 
-vl_CCTShowFormulasCommand::vl_CCTShowFormulasCommand(qel_MCommandOwner* target, vl_CCaseTableModel& model, bool show)
+vl_CCTShowRowCommand::vl_CCTShowRowCommand(qel_MCommandOwner* target, vl_CCaseTableModel& model, bool show,
+                                           int32_t showItem, int32_t hideItem)
     : qel_CCommand(target, kUndoSingleAction, true, true), mModel(model), mShow(show)
 {
-    const int32_t item = show ? kUndoShowFormulas : kUndoHideFormulas;
+    const int32_t item = show ? showItem : hideItem;
     SetUndoRedoNames(kTableUndoTexts, item, item + 1);
 }
 
-void vl_CCTShowFormulasCommand::DoIt()
+vl_CCTShowFormulasCommand::vl_CCTShowFormulasCommand(qel_MCommandOwner* target, vl_CCaseTableModel& model, bool show)
+    : vl_CCTShowRowCommand(target, model, show, kUndoShowFormulas, kUndoHideFormulas)
 {
-    mModel.SetFormulaRowShown(mShow);
 }
 
-void vl_CCTShowFormulasCommand::UndoIt()
+void vl_CCTShowFormulasCommand::Apply(vl_CCaseTableModel& model, bool shown)
 {
-    mModel.SetFormulaRowShown(!mShow);
+    model.SetFormulaRowShown(shown);
 }
 
 // --- vl_CChangeCellSizesCmd

@@ -34,19 +34,35 @@ private:
     std::unique_ptr<SImpl> mImpl;
 };
 
-// Shows or hides the formula row of a case table. Undo texts "&Undo Show Formulas" and
-// "&Undo Hide Formulas".
-class vl_CCTShowFormulasCommand : public qel_CCommand {
+// Shows or hides a header row of a case table; undo does the opposite. The subclass says
+// which row and how (Apply); the model is not owned and must outlive the command.
+class vl_CCTShowRowCommand : public qel_CCommand {
 public:
-    vl_CCTShowFormulasCommand(qel_MCommandOwner* target, vl_CCaseTableModel& model, bool show);
+    // The undo texts are items showItem and showItem + 1 of the case table's undo texts when
+    // showing, hideItem and hideItem + 1 when hiding (items counted from 0).
+    vl_CCTShowRowCommand(qel_MCommandOwner* target, vl_CCaseTableModel& model, bool show, int32_t showItem,
+                         int32_t hideItem);
 
-    void DoIt() override;
-    void UndoIt() override;
+    void DoIt() override { Apply(mModel, mShow); }
+    void UndoIt() override { Apply(mModel, !mShow); }
     void RedoIt() override { DoIt(); }
+
+protected:
+    virtual void Apply(vl_CCaseTableModel& model, bool shown) = 0;
 
 private:
     vl_CCaseTableModel& mModel;
     bool mShow;
+};
+
+// Shows or hides the formula row. Undo texts "&Undo Show Formulas" and "&Undo Hide
+// Formulas".
+class vl_CCTShowFormulasCommand : public vl_CCTShowRowCommand {
+public:
+    vl_CCTShowFormulasCommand(qel_MCommandOwner* target, vl_CCaseTableModel& model, bool show);
+
+protected:
+    void Apply(vl_CCaseTableModel& model, bool shown) override;
 };
 
 // Changes column widths (kind 0) or row heights (kind 1) of a table, each added with AddSize

@@ -28,7 +28,6 @@ constexpr size_t kMaxUnitNameChars = 63;
 // Items counted from 0.
 constexpr int16_t kFormulaUndoTexts = 1408;
 constexpr int32_t kUndoUnitsChange = 21;
-constexpr int16_t kTableUndoTexts = 644;
 constexpr int32_t kUndoShowUnits = 48;
 constexpr int32_t kUndoHideUnits = 50;
 
@@ -190,18 +189,11 @@ void vl_CSetUnitsForAttributeCmd::UndoIt()
 // --- vl_CCTShowUnitsCommand
 
 vl_CCTShowUnitsCommand::vl_CCTShowUnitsCommand(qel_MCommandOwner* target, vl_CCaseTableModel& model, bool show)
-    : qel_CCommand(target, kUndoSingleAction, true, true), mModel(model), mShow(show)
+    : vl_CCTShowRowCommand(target, model, show, kUndoShowUnits, kUndoHideUnits)
 {
-    const int32_t item = show ? kUndoShowUnits : kUndoHideUnits;
-    SetUndoRedoNames(kTableUndoTexts, item, item + 1);
 }
 
-void vl_CCTShowUnitsCommand::DoIt()
+void vl_CCTShowUnitsCommand::Apply(vl_CCaseTableModel& model, bool shown)
 {
-    mModel.ChooseUnitsRowShown(mShow);
-}
-
-void vl_CCTShowUnitsCommand::UndoIt()
-{
-    mModel.ChooseUnitsRowShown(!mShow);
+    model.ChooseUnitsRowShown(shown);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CCommand.h"
+#include "vl_CHideShowAttributesCmd.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,15 +47,10 @@ private:
 
 // Shows or hides the units row as the user's choice (the row is no longer switched on by
 // itself). Undo texts "&Undo Show Units" and "&Undo Hide Units".
-class vl_CCTShowUnitsCommand : public qel_CCommand {
+class vl_CCTShowUnitsCommand : public vl_CCTShowRowCommand {
 public:
     vl_CCTShowUnitsCommand(qel_MCommandOwner* target, vl_CCaseTableModel& model, bool show);
 
-    void DoIt() override;
-    void UndoIt() override;
-    void RedoIt() override { DoIt(); }
-
-private:
-    vl_CCaseTableModel& mModel;
-    bool mShow;
+protected:
+    void Apply(vl_CCaseTableModel& model, bool shown) override;
 };
