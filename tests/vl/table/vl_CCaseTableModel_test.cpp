@@ -137,6 +137,32 @@ TEST_F(VlCaseTableModel, LayerRoundTripsSwitchesAndHeights)
     }
 }
 
+// The layer of a model bound to nothing: the empty table.
+const char* const kEmptyModelBytes =
+    "0000 0001 'CTmd' 006C"
+    // the body table: no column, the new-case row
+    " 0000 0001 'Tabl' 003B 00000000 00000001"
+    "  0000 0003 'TbHl' 0000 'TbGm' 001C 'TGht' 0000"
+    "   'dbl ' 'runl' 00000000"          // no column runs
+    "   00000001 4034000000000000 00000000" // one row of height 20
+    "  00"                                // the selection is not saved
+    // the shared layout: no entries, no hidden widths
+    " 0000 0001 'CTsl' 0007 00 00000000 0000"
+    " 00"                                 // formula row hidden
+    " 00000002 4034000000000000 4034000000000000" // heights of rows 0 and 2
+    " 00";                                // units row hidden
+
+TEST_F(VlCaseTableModel, EmptyModelGoldenBytes)
+{
+    vl_CCaseTableModel model;
+    EXPECT_EQ(qel_WrittenBytes(model), qel_HexBytes(kEmptyModelBytes));
+    vl_CCaseTableModel read;
+    read.SetFormulaRowShown(true);
+    qel_ReadObject(read, qel_HexBytes(kEmptyModelBytes));
+    EXPECT_FALSE(read.IsFormulaRowShown());
+    EXPECT_EQ(Sizes(read), "header 0x3, rows 1, body 0x1") << "the header follows the body read";
+}
+
 TEST_F(VlCaseTableModel, HiddenFormulaRowKeepsItsHeightInTheLayer)
 {
     Fill({"a"}, 1);

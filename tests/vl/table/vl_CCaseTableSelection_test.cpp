@@ -4,6 +4,7 @@
 
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
+#include "qel_ObjectTestSupport.h"
 #include "vl_CCaseTableLayout.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
@@ -144,6 +145,16 @@ TEST_F(VlCaseTableSelection, RowHeaderClicksSelectCases)
         EXPECT_EQ(SelectedCases(), row.selected);
     }
     EXPECT_EQ(model.GetSharedLayout().GetSelectionMode(), vl_CCaseTableSharedLayout::kSelectCases);
+}
+
+TEST_F(VlCaseTableSelection, StreamsOnlyTheEmptyFrameworkRange)
+{
+    // Nothing of the case or attribute selection is streamed: the layers of the helper,
+    // the selection and the range selection (the range, here none), and two empty layers.
+    collection.SelectCases(1, true, 2);
+    EXPECT_EQ(qel_WrittenBytes(Selection()),
+              qel_HexBytes("0000 0005 'TbHl' 0000 'TbSl' 0000 'TbRS' 0010 'CDTS' 0000 'CTsl' 0000"
+                           " 80000000 80000000 80000000 80000000"));
 }
 
 TEST(VlCaseDataTableSelection, RowOffsetShiftsCasesBelowTheHeaderRows)
