@@ -4,6 +4,7 @@
 #include "qel_CEditView.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
+#include "qel_UDeferredCommands.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttrFormulaChangeCmd.h"
 #include "vl_CAttribute.h"
@@ -18,8 +19,8 @@ namespace {
 
 constexpr int16_t kTableTexts = 641;
 constexpr int32_t kNewAttributeItem = 18;
-// The formula-change kind of a formula typed into the header.
-constexpr int32_t kFormulaChangeKind = 7164;
+// The formula-change kind of a formula typed into the header: that of Edit Formula.
+constexpr int32_t kFormulaChangeKind = vl_CCaseTableColHeaderLayout::kEditFormulaCommand;
 
 } // namespace
 
@@ -91,7 +92,21 @@ qel_FourCC vl_CCaseTableColHeaderLayout::GetEditorViewID(const qel_STableCell& c
 void vl_CCaseTableColHeaderLayout::ClickCell(qel_CTableView&, const qel_CMouseEvent& event, const qel_CPoint&,
                                              const qel_STableCell& cell)
 {
-    mShared.ClickAttribute(cell, event.IsShiftKeyDown() || event.IsCommandKeyDown());
+    AttributeCellClicked(cell, event.IsShiftKeyDown() || event.IsCommandKeyDown(), event.GetClickCount());
+}
+
+bool vl_CCaseTableColHeaderLayout::AttributeCellClicked(const qel_STableCell& cell, bool extend, uint16_t clickCount)
+{
+    mShared.ClickAttribute(cell, extend);
+    if (cell.row != kFormulaRow || clickCount != 2 || mShared.GetCaseDataNode() == nullptr ||
+        mShared.IsNewAttributeColumn(cell.column) || !mShared.IsAttributeSelected(cell.column))
+        return false;
+    // The Edit Formula handler runs after this click and reads the current cell, so the
+    // cell stays set for it.
+    mShared.SetCurrentCell(qel_STableCell(cell.column, kFormulaRow));
+    if (mShared.IsLocked())
+        return false;
+    return qel_UDeferredCommands::PostCommand(kEditFormulaCommand);
 }
 
 bool vl_CCaseTableColHeaderLayout::GetCellColors(const qel_STableCell& cell, qel_CColor& background,

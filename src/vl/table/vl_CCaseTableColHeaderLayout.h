@@ -23,6 +23,7 @@ public:
     static constexpr int32_t kFormulaRow = 2;
     static constexpr qel_FourCC kUnitsEditorKind = qel_FourChar("UnEV");
     static constexpr qel_FourCC kFormulaEditorKind = qel_FourChar("FrEV");
+    static constexpr int32_t kEditFormulaCommand = 7164;
 
     vl_CCaseTableColHeaderLayout(qel_CTable* table, vl_CCaseTableSharedLayout& shared);
 
@@ -37,6 +38,11 @@ public:
     qel_FourCC GetEditorViewID(const qel_STableCell& cell) const override;
     void ClickCell(qel_CTableView& view, const qel_CMouseEvent& event, const qel_CPoint& point,
                    const qel_STableCell& cell) override;
+    // The click rules without an event: extend is shift or command. A double click on the
+    // formula cell of a selected column makes it the current cell and, unless the collection
+    // is locked, posts the Edit Formula command (7164), which edits the current cell's
+    // formula; answers whether it posted.
+    bool AttributeCellClicked(const qel_STableCell& cell, bool extend, uint16_t clickCount);
     bool GetCellColors(const qel_STableCell& cell, qel_CColor& background, qel_CColor& text) const override;
 
     // The formula row's text form: the attribute's formula as text, empty without one.

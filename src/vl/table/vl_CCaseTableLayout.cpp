@@ -5,6 +5,7 @@
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
 #include "qel_CTableSelection.h"
+#include "qel_UDeferredCommands.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeReference.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int16_t kTableTexts = 641;
+constexpr int32_t kEditFormulaCommand = 7164;
 // Items counted from 0: the labels of header rows 0, 1 and 2.
 constexpr int32_t kFirstRowLabelItem = 2;
 
@@ -119,23 +121,26 @@ bool vl_CCaseTableLayout::GetCellColors(const qel_STableCell& cell, qel_CColor& 
 void vl_CCaseTableLayout::ClickCell(qel_CTableView&, const qel_CMouseEvent& event, const qel_CPoint&,
                                     const qel_STableCell& cell)
 {
-    CellClicked(cell, event.IsShiftKeyDown() || event.IsCommandKeyDown());
+    CellClicked(cell, event.IsShiftKeyDown() || event.IsCommandKeyDown(), event.GetClickCount());
 }
 
-void vl_CCaseTableLayout::CellClicked(const qel_STableCell& cell, bool extend)
+bool vl_CCaseTableLayout::CellClicked(const qel_STableCell& cell, bool extend, uint16_t clickCount)
 {
     if (mShared.GetCaseDataNode() == nullptr || mShared.IsNewAttributeColumn(cell.column) || GetTable() == nullptr ||
         GetTable()->GetSelection() == nullptr)
-        return;
+        return false;
     vl_CAttributeReference attribute;
     mShared.GetAttributeReference(cell.column, attribute);
     if (attribute.IsBound() && mShared.GetCaseDataNode()->AttributeHasFormula(attribute)) {
-        // Formula cells are never typed into: the click selects the column.
-        mShared.ClickAttribute(cell, extend);
-        return;
+        // Formula cells are never typed into: the click selects the column, and a double
+        // click edits its formula.
+        if (mShared.ClickAttribute(cell, extend) && clickCount > 1 && mShared.IsAttributeSelected(cell.column))
+            return qel_UDeferredCommands::PostCommand(kEditFormulaCommand);
+        return false;
     }
     mShared.ClearSelection();
     GetTable()->GetSelection()->ExtendTo(cell);
+    return false;
 }
 
 void vl_CCaseTableLayout::CommitEditor(const qel_STableCell& cell, qel_CEditView& editor)

@@ -36,8 +36,10 @@ public:
     bool GetCellColors(const qel_STableCell& cell, qel_CColor& background, qel_CColor& text) const override;
     void ClickCell(qel_CTableView& view, const qel_CMouseEvent& event, const qel_CPoint& point,
                    const qel_STableCell& cell) override;
-    // The click rules without an event: extend is shift or command.
-    void CellClicked(const qel_STableCell& cell, bool extend);
+    // The click rules without an event: extend is shift or command; clickCount 0 for a
+    // selection without a click. A double click on a formula column that it selects posts
+    // the Edit Formula command (7164), on a locked collection too; answers whether it did.
+    bool CellClicked(const qel_STableCell& cell, bool extend, uint16_t clickCount);
     // The editor's text goes to CommitText with the view's command owner.
     void CommitEditor(const qel_STableCell& cell, qel_CEditView& editor) override;
     // Makes and runs the command for text typed into the cell, for target. Answers false,

@@ -7,6 +7,9 @@
 #include "qel_CTableSelection.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
+#include "qel_UDeferredCalls.h"
+#include "qel_UDeferredCommands.h"
+#include "qel_UServices.h"
 #include "vl_CAttribute.h"
 #include "vl_CCaseTableColHeaderLayout.h"
 #include "vl_CCaseTableModel.h"
@@ -137,11 +140,49 @@ TEST_F(VlCaseTableLayout, MissingValuesAndFormulaColumnsAreFilled)
 TEST_F(VlCaseTableLayout, ClickingAFormulaColumnSelectsIt)
 {
     GiveFormula("b", "a+1");
-    body.CellClicked(qel_STableCell(1, 2), false);
+    EXPECT_FALSE(body.CellClicked(qel_STableCell(1, 2), false, 1));
     EXPECT_TRUE(model.GetSharedLayout().IsAttributeSelected(1));
-    body.CellClicked(qel_STableCell(0, 2), false);
+    EXPECT_FALSE(body.CellClicked(qel_STableCell(0, 2), false, 1));
     EXPECT_EQ(model.GetSharedLayout().GetSelectionMode(), vl_CCaseTableSharedLayout::kSelectCells);
     EXPECT_TRUE(model.GetBodyTable().GetSelection()->IsEmpty());
+}
+
+// Records the commands posted for later, and runs them when the deferred calls run.
+class CPostedCommands : public qel_MPostedCommandTarget {
+public:
+    bool ObeyPostedCommand(int32_t command) override
+    {
+        commands.push_back(command);
+        return true;
+    }
+    std::vector<int32_t> Run()
+    {
+        RunDeferredCallbacks();
+        return commands;
+    }
+    std::vector<int32_t> commands;
+
+private:
+    qel_StInstalled<qel_MPostedCommandTarget> mInstalled{this};
+};
+
+TEST_F(VlCaseTableLayout, DoubleClicksOnFormulasPostEditFormula)
+{
+    GiveFormula("b", "a+1");
+    model.SetFormulaRowShown(true);
+    CPostedCommands posted;
+    // The header: a double click in the formula row of a selected column, unless locked.
+    EXPECT_FALSE(header.AttributeCellClicked(qel_STableCell(1, 2), false, 1));
+    EXPECT_TRUE(header.AttributeCellClicked(qel_STableCell(1, 2), false, 2));
+    EXPECT_EQ(model.GetSharedLayout().GetCurrentCell(), qel_STableCell(1, 2)) << "the cell the handler edits";
+    EXPECT_FALSE(header.AttributeCellClicked(qel_STableCell(1, 0), false, 2)) << "not on the name";
+    EXPECT_FALSE(header.AttributeCellClicked(qel_STableCell(2, 2), false, 2)) << "not on the new column";
+    collection.SetLockFlags(vl_CCollection::kLockValuesFlag);
+    EXPECT_FALSE(header.AttributeCellClicked(qel_STableCell(1, 2), false, 2)) << "the header checks the lock";
+    // The body: a double click on a formula cell, locked or not.
+    EXPECT_TRUE(body.CellClicked(qel_STableCell(1, 1), false, 2));
+    EXPECT_FALSE(body.CellClicked(qel_STableCell(1, 1), false, 0)) << "a selection without a click";
+    EXPECT_EQ(posted.Run(), (std::vector<int32_t>{7164, 7164}));
 }
 
 TEST_F(VlCaseTableLayout, TypedTextBecomesCommands)
