@@ -6,7 +6,10 @@
 #include "qel_CTableGeometry.h"
 #include "qel_Exceptions.h"
 #include "qel_ObjectTestSupport.h"
+#include "vl_CCaseDataFilter.h"
+#include "vl_CCaseDataSorter.h"
 #include "vl_CCaseTableSharedLayout.h"
+#include "vl_CFilterFormula.h"
 #include "vl_CaseTableTestSupport.h"
 #include "vl_NotificationRecorder.h"
 
@@ -63,6 +66,75 @@ TEST_F(VlCaseTableModel, LockedWhenBoundStartsWithoutNewRowAndColumn)
     vl_CCaseTableModel model;
     model.SetCaseDataNode(&collection);
     EXPECT_EQ(Sizes(model), "header 3x3, rows 5, body 3x5");
+}
+
+TEST_F(VlCaseTableModel, AFilterFormulaTakesTheNewCaseRowAway)
+{
+    Fill({"a"}, 5);
+    vl_CCaseDataFilter filter;
+    vl_CCaseDataSorter sorter;
+    filter.SetUpstream(&collection);
+    sorter.SetUpstream(&filter);
+    vl_CCaseTableModel model;
+    model.SetCaseDataNode(&sorter);
+    EXPECT_EQ(Sizes(model), "header 2x3, rows 6, body 1x6");
+    auto formula = std::make_unique<vl_CFilterFormula>();
+    ASSERT_EQ(formula->GetFormula().TypeTextClassic("a>11"), 0);
+    filter.SetFormula(std::move(formula));
+    EXPECT_EQ(Sizes(model), "header 2x3, rows 3, body 1x3") << "three cases shown, no new-case row";
+    filter.SetFormula(nullptr);
+    EXPECT_EQ(Sizes(model), "header 2x3, rows 6, body 1x6") << "the new-case row is back";
+    model.SetCaseDataNode(nullptr);
+    sorter.SetUpstream(nullptr);
+    filter.SetUpstream(nullptr);
+}
+
+TEST_F(VlCaseTableModel, CaseSelectionRedrawsItsRowsInCaseMode)
+{
+    Fill({"a", "b"}, 6);
+    vl_CCaseTableModel model;
+    model.SetCaseDataNode(&collection);
+    const auto describe = [](const qel_CNotification& n) {
+        const qel_STableRange r = static_cast<const qel_CTableNotification&>(n).GetRange();
+        return " " + std::to_string(r.firstColumn) + "," + std::to_string(r.firstRow) + "-" +
+               std::to_string(r.lastColumn) + "," + std::to_string(r.lastRow);
+    };
+    vl_CNotificationRecorder rows(&model.GetRowHeaderTable(), {"TBsl"}, describe);
+    vl_CNotificationRecorder body(&model.GetBodyTable(), {"TBsl"}, describe);
+    model.GetSharedLayout().SetAttributeSelected(0, true);
+    rows.Clear();
+    body.Clear();
+    collection.SelectCases(2, true, 3);
+    EXPECT_EQ(model.GetSharedLayout().GetSelectionMode(), vl_CCaseTableSharedLayout::kSelectCases);
+    EXPECT_FALSE(model.GetSharedLayout().IsAttributeSelected(0));
+    EXPECT_EQ(rows.log.back(), "TBsl 0,2-0,4");
+    EXPECT_EQ(body.log.back(), "TBsl 0,2-1,4");
+}
+
+TEST_F(VlCaseTableModel, ClearingTheCollectionLeavesTheEmptyTable)
+{
+    Fill({"a", "b"}, 3);
+    vl_CCaseTableModel model;
+    model.SetCaseDataNode(&collection);
+    collection.Clear();
+    EXPECT_EQ(Sizes(model), "header 1x3, rows 1, body 0x1");
+    EXPECT_EQ(model.GetSharedLayout().GetEntries().size(), 0u);
+    Fill({"c"}, 2);
+    EXPECT_EQ(Sizes(model), "header 2x3, rows 3, body 1x3") << "new cases and attributes come back in";
+}
+
+TEST_F(VlCaseTableModel, AttachingWithoutASourceEmptiesTheTable)
+{
+    Fill({"a", "b"}, 3);
+    vl_CCaseTableModel model;
+    model.SetCaseDataNode(&collection);
+    const qel_Bytes bytes = qel_WrittenBytes(model);
+    vl_CCaseTableModel read;
+    qel_ReadObject(read, bytes);
+    EXPECT_EQ(read.GetBodyTable().GetRowCount(), 4) << "the stored table, before attaching";
+    read.AttachToDocument();
+    EXPECT_EQ(Sizes(read), "header 1x3, rows 1, body 0x1");
+    EXPECT_EQ(read.GetRowHeaderGeometry().GetColumnWidth(0), read.GetRowHeaderWidth());
 }
 
 TEST_F(VlCaseTableModel, StatusGoesOutOncePerBatch)
