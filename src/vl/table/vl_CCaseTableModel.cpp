@@ -309,8 +309,10 @@ void vl_CCaseTableModel::RedrawAll()
 
 int32_t vl_CCaseTableModel::BodyRowFor(int32_t first) const
 {
-    // Cases arrive at a case row of the table, or at the top.
-    return mShared->ClampCaseRow(first) != kTableNone && mBody->IsValidRow(first) ? first : 0;
+    // Cases arrive at a case row of the table, or at the top. A row just past the body's
+    // rows is where cases appended to a table without a new-case row (a locked collection)
+    // go: at the end, not at the top.
+    return mShared->ClampCaseRow(first) != kTableNone && first <= mBody->GetRowCount() ? first : 0;
 }
 
 void vl_CCaseTableModel::HandleCaseData(qel_CNotification& notification)

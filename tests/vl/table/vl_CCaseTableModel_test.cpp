@@ -66,6 +66,11 @@ TEST_F(VlCaseTableModel, LockedWhenBoundStartsWithoutNewRowAndColumn)
     vl_CCaseTableModel model;
     model.SetCaseDataNode(&collection);
     EXPECT_EQ(Sizes(model), "header 3x3, rows 5, body 3x5");
+    // Cases the program appends to the locked collection go to the end of the rows.
+    model.GetBodyGeometry().SetRowHeight(0, 33);
+    collection.AppendCases(2, 0);
+    EXPECT_EQ(Sizes(model), "header 3x3, rows 7, body 3x7");
+    EXPECT_EQ(model.GetBodyGeometry().GetRowHeight(0), 33) << "the first row stays the first";
 }
 
 TEST_F(VlCaseTableModel, AFilterFormulaTakesTheNewCaseRowAway)
