@@ -12,7 +12,10 @@
 #include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CCollection.h"
+#include "vl_CDataElement.h"
 #include "vl_CFormula.h"
+#include "vl_CNewAttributeCommand.h"
+#include "vl_CSetUnitsForAttributeCmd.h"
 #include "vl_CUnitRegistry.h"
 
 namespace {
@@ -125,6 +128,37 @@ bool vl_CCaseTableColHeaderLayout::GetCellColors(const qel_STableCell& cell, qel
         background = qel_CColor::From8Bit(0, 0, 0);
         text = qel_CColor::From8Bit(255, 255, 255);
     }
+    return true;
+}
+
+bool vl_CCaseTableColHeaderLayout::CommitHeaderText(qel_MCommandOwner* target, const qel_STableCell& cell,
+                                                    std::string_view text)
+{
+    if (target == nullptr || !IsCellEditable(cell))
+        return false;
+    vl_CCaseDataNode& node = *mShared.GetCaseDataNode();
+    qel_CCommand* command = nullptr;
+    if (mShared.IsNewAttributeColumn(cell.column)) {
+        if (text.empty())
+            return false;
+        command = new vl_CNewAttributeCommand(target, node, qel_CString(text), vl_CAttributeReference(), false);
+    } else {
+        vl_CAttributeReference reference;
+        mShared.GetAttributeReference(cell.column, reference);
+        if (!reference.IsBound())
+            return false;
+        if (cell.row == kNameRow) {
+            if (text.empty() || GetCellText(cell) == text)
+                return false;
+            command = new vl_CRenameAttributeCommand(target, node, reference, qel_CString(text));
+        } else {
+            vl_CDataElement unit;
+            if (!vl_ParseUnitText(text, unit) || unit.GetUnit() == node.GetUnitId(reference))
+                return false;
+            command = new vl_CSetUnitsForAttributeCmd(target, node, reference, unit.GetUnit());
+        }
+    }
+    command->Do(true);
     return true;
 }
 

@@ -45,6 +45,14 @@ public:
     bool AttributeCellClicked(const qel_STableCell& cell, bool extend, uint16_t clickCount);
     bool GetCellColors(const qel_STableCell& cell, qel_CColor& background, qel_CColor& text) const override;
 
+    // Turns text accepted in a header cell into its command for target: a name typed over an
+    // attribute's name renames it, a name typed into the new-attribute cell makes a new
+    // attribute at the end, and a unit typed into a units cell gives the attribute that unit
+    // once read (vl_ParseUnitText, which may ask the user or refuse with an alert). Answers
+    // whether a command ran: an empty or unchanged name, an unchanged unit, a refused unit
+    // text and cells that take no text make none.
+    bool CommitHeaderText(qel_MCommandOwner* target, const qel_STableCell& cell, std::string_view text);
+
     // The formula row's text form: the attribute's formula as text, empty without one.
     qel_CString GetFormulaText(int32_t column) const;
     // Gives the column's attribute the formula read from its text form (empty removes it)

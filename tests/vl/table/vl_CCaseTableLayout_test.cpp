@@ -209,6 +209,46 @@ TEST_F(VlCaseTableLayout, TypedTextBecomesCommands)
                          "The value \"4 s\" does not fit the attribute \"a\" and was not stored.");
 }
 
+TEST_F(VlCaseTableLayout, HeaderTextBecomesRenameNewAttributeAndUnitCommands)
+{
+    model.SetUnitsRowShown(true);
+    // Rows: the cell, the text, whether a command ran, its undo text, the header's names
+    // and the unit shown in column 0 afterwards.
+    struct SRow {
+        const char* name;
+        qel_STableCell cell;
+        const char* text;
+        bool ran;
+        const char* undo;
+        std::vector<std::string> names;
+        const char* unit;
+    };
+    const std::vector<SRow> rows = {
+        {"rename", {0, 0}, "height", true, "&Undo Rename Attribute", {"height", "b", "<new>"}, ""},
+        {"the same name", {0, 0}, "a", false, "", {"a", "b", "<new>"}, ""},
+        {"a taken name", {0, 0}, "b", true, "&Undo Rename Attribute", {"a", "b", "<new>"}, ""},
+        {"an empty name", {0, 0}, "", false, "", {"a", "b", "<new>"}, ""},
+        {"a new attribute", {2, 0}, "c", true, "&Undo New Attribute", {"a", "b", "c", "<new>"}, ""},
+        {"nothing in the new cell", {2, 0}, "", false, "", {"a", "b", "<new>"}, ""},
+        {"a unit", {0, 1}, "cm", true, "&Undo Units Change", {"a", "b", "<new>"}, "centimeters"},
+        {"no unit where there is none", {0, 1}, "", false, "", {"a", "b", "<new>"}, ""},
+        {"the formula row takes no text", {0, 2}, "x", false, "", {"a", "b", "<new>"}, ""},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(header.CommitHeaderText(&owner, row.cell, row.text), row.ran);
+        const int32_t columns = model.GetColumnHeaderTable().GetColumnCount();
+        EXPECT_EQ(Row(header, 0, columns), row.names);
+        EXPECT_EQ(header.GetCellText(qel_STableCell(0, 1)), row.unit);
+        if (row.ran) {
+            EXPECT_EQ(UndoText(), row.undo);
+            owner.history.Undo();
+        }
+        EXPECT_EQ(Row(header, 0, model.GetColumnHeaderTable().GetColumnCount()),
+                  (std::vector<std::string>{"a", "b", "<new>"}));
+    }
+}
+
 TEST_F(VlCaseTableLayout, FormulaRowCommitsThroughTheFormulaCommand)
 {
     model.SetFormulaRowShown(true);
