@@ -2,6 +2,7 @@
 
 #include "qel_CPropertyList.h"
 #include "qel_CEditView.h"
+#include "qel_CIndexSet.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
 #include "qel_CTableSelection.h"
@@ -213,9 +214,15 @@ void vl_CCaseTableRowHeaderLayout::ClickCase(const qel_STableCell& cell, bool co
     if (command) {
         node->SelectCases(a, !selected, 1);
     } else if (shift) {
+        // The first selected case, from the node's selection set where it has one.
         int32_t first = -1;
-        for (int32_t i = 0; i < node->GetCaseCount() && first < 0; ++i)
-            first = node->IsSelected(i) ? i : -1;
+        if (const qel_CIndexSet* set = node->GetSelection()) {
+            if (!set->IsEmpty() && set->GetFirst() != set->GetEndValue())
+                first = set->GetFirst();
+        } else {
+            for (int32_t i = 0; i < node->GetCaseCount() && first < 0; ++i)
+                first = node->IsSelected(i) ? i : -1;
+        }
         if (first < 0 || selected)
             node->SelectCases(a, !selected, 1);
         else
