@@ -2,8 +2,10 @@
 
 #include "vl_CNamespace.h"
 #include "qel_CEditView.h"
+#include "qel_CGraphicsContext.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
+#include "qel_CTableGeometry.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttrFormulaChangeCmd.h"
@@ -18,6 +20,8 @@
 #include "vl_CSetUnitsForAttributeCmd.h"
 #include "vl_CUnitRegistry.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int16_t kTableTexts = 641;
@@ -31,7 +35,7 @@ vl_CCaseTableColHeaderLayout::vl_CCaseTableColHeaderLayout(qel_CTable* table, vl
     : qel_CEditLayoutHelper(table), mShared(shared)
 {
     // The light blue header shades.
-    SetColors(qel_CColor::From8Bit(205, 221, 232), qel_CColor::From8Bit(152, 176, 191));
+    SetColors(kHeaderShade, kDarkHeaderShade);
 }
 
 qel_CString vl_CCaseTableColHeaderLayout::GetCellText(const qel_STableCell& cell) const
@@ -116,13 +120,13 @@ bool vl_CCaseTableColHeaderLayout::GetCellColors(const qel_STableCell& cell, qel
                                                  qel_CColor& text) const
 {
     if (mShared.IsNewAttributeColumn(cell.column) && cell.row == kNameRow) {
-        background = qel_CColor::From8Bit(255, 255, 255);
+        background = kPlainCellPaint;
         return true;
     }
     if (!mShared.IsAttributeSelected(cell.column))
         return false;
     if (cell.row == kNameRow) {
-        background = qel_CColor::From8Bit(152, 176, 191);
+        background = kDarkHeaderShade;
         text = qel_CColor::From8Bit(255, 255, 255);
     } else {
         background = qel_CColor::From8Bit(0, 0, 0);
@@ -160,6 +164,47 @@ bool vl_CCaseTableColHeaderLayout::CommitHeaderText(qel_MCommandOwner* target, c
     }
     command->Do(true);
     return true;
+}
+
+void vl_CCaseTableColHeaderLayout::EraseRange(qel_CGraphicsContext& context, const qel_STableRange& range)
+{
+    qel_CEditLayoutHelper::EraseRange(context, range);
+    const qel_CTableGeometry* geometry = GetTable() != nullptr ? GetTable()->GetGeometry() : nullptr;
+    if (geometry == nullptr || range.IsEmpty())
+        return;
+    const qel_CRect clip = context.GetClipRect();
+    const auto fill = [&](const qel_STableRange& part) {
+        qel_CRect rect = geometry->GetRangeRect(part);
+        rect.Intersect(clip);
+        if (!rect.IsEmpty())
+            Fill(context, rect, kPlainCellPaint);
+    };
+    if (range.lastRow > kNameRow)
+        fill(qel_STableRange(range.firstColumn, std::max(range.firstRow, kNameRow + 1), range.lastColumn, range.lastRow));
+    const int32_t newColumn = mShared.GetVisibleCount();
+    if (range.ContainsRow(kNameRow) && range.ContainsColumn(newColumn) && mShared.IsNewAttributeColumn(newColumn))
+        fill(qel_STableRange(newColumn, kNameRow, newColumn, kNameRow));
+}
+
+void vl_CCaseTableColHeaderLayout::DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell)
+{
+    const qel_CTableGeometry* geometry = GetTable() != nullptr ? GetTable()->GetGeometry() : nullptr;
+    if (geometry == nullptr || !GetTable()->IsValidCell(cell)) {
+        qel_CEditLayoutHelper::DrawCell(context, cell);
+        return;
+    }
+    qel_CRect rect = geometry->GetCellRect(cell);
+    if (mShared.IsNewAttributeColumn(cell.column) && (cell.row == kUnitsRow || cell.row == kFormulaRow)) {
+        Fill(context, rect, kPlainCellPaint);
+        return;
+    }
+    if (cell.row == kFormulaRow && mShared.IsFormulaRowShown() && GetFormulaText(cell.column).empty()) {
+        rect.right -= 1;
+        rect.bottom -= 1;
+        Fill(context, rect, kDarkHeaderShade);
+        return;
+    }
+    qel_CEditLayoutHelper::DrawCell(context, cell);
 }
 
 qel_CString vl_CCaseTableColHeaderLayout::GetFormulaText(int32_t column) const

@@ -44,6 +44,17 @@ public:
     // formula; answers whether it posted.
     bool AttributeCellClicked(const qel_STableCell& cell, bool extend, uint16_t clickCount);
     bool GetCellColors(const qel_STableCell& cell, qel_CColor& background, qel_CColor& text) const override;
+    // The header shade under row 0 of the attribute columns; the plain cell paint under the
+    // new-attribute column's name and under the units and formula rows.
+    void EraseRange(qel_CGraphicsContext& context, const qel_STableRange& range) override;
+    // A formula cell without a formula is filled with the dark header shade (its right and
+    // bottom edge left for the grid); the new-attribute column's units and formula cells with
+    // the plain cell paint; other cells are drawn as text.
+    void DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell) override;
+
+    static constexpr qel_CColor kHeaderShade = qel_CColor::From8Bit(205, 221, 232);
+    static constexpr qel_CColor kDarkHeaderShade = qel_CColor::From8Bit(152, 176, 191);
+    static constexpr qel_CColor kPlainCellPaint = qel_CColor::From8Bit(255, 255, 255);
 
     // Turns text accepted in a header cell into its command for target: a name typed over an
     // attribute's name renames it, a name typed into the new-attribute cell makes a new

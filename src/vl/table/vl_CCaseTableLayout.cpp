@@ -2,15 +2,18 @@
 
 #include "qel_CPropertyList.h"
 #include "qel_CEditView.h"
+#include "qel_CGraphicsContext.h"
 #include "qel_CIndexSet.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
+#include "qel_CTableGeometry.h"
 #include "qel_CTableSelection.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CCaseTableColHeaderLayout.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CChangeValueCommand.h"
 #include "vl_CDataElement.h"
@@ -172,7 +175,7 @@ bool vl_CCaseTableLayout::CommitText(qel_MCommandOwner* target, const qel_STable
 vl_CCaseTableRowHeaderLayout::vl_CCaseTableRowHeaderLayout(qel_CTable* table, vl_CCaseTableSharedLayout& shared)
     : qel_CStdLayoutHelper(table), mShared(shared)
 {
-    SetColors(qel_CColor::From8Bit(205, 221, 232), qel_CColor::From8Bit(152, 176, 191));
+    SetColors(vl_CCaseTableColHeaderLayout::kHeaderShade, vl_CCaseTableColHeaderLayout::kDarkHeaderShade);
 }
 
 qel_CString vl_CCaseTableRowHeaderLayout::GetCellText(const qel_STableCell& cell) const
@@ -231,6 +234,32 @@ void vl_CCaseTableRowHeaderLayout::ClickCase(const qel_STableCell& cell, bool co
         node->ClearSelection();
         node->SelectCases(a, true, 1);
     }
+}
+
+void vl_CCaseTableRowHeaderLayout::EraseRange(qel_CGraphicsContext& context, const qel_STableRange& range)
+{
+    qel_CStdLayoutHelper::EraseRange(context, range);
+    const qel_CTableGeometry* geometry = GetTable() != nullptr ? GetTable()->GetGeometry() : nullptr;
+    if (geometry == nullptr || range.IsEmpty() || !mShared.IsNewCaseRow(range.lastRow))
+        return;
+    qel_CRect rect = geometry->GetRangeRect(qel_STableRange(range.firstColumn, range.lastRow, range.lastColumn,
+                                                            range.lastRow));
+    rect.Intersect(context.GetClipRect());
+    if (!rect.IsEmpty())
+        Fill(context, rect, vl_CCaseTableColHeaderLayout::kPlainCellPaint);
+}
+
+void vl_CCaseTableRowHeaderLayout::DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell)
+{
+    const qel_CTableGeometry* geometry = GetTable() != nullptr ? GetTable()->GetGeometry() : nullptr;
+    if (geometry == nullptr || !GetTable()->IsValidCell(cell) || !mShared.IsNewCaseRow(cell.row)) {
+        qel_CStdLayoutHelper::DrawCell(context, cell);
+        return;
+    }
+    const qel_CRect rect = geometry->GetCellRect(cell);
+    Fill(context, rect, vl_CCaseTableColHeaderLayout::kPlainCellPaint);
+    if (mShared.GetVisibleCount() > 0)
+        Fill(context, qel_CRect(rect.right - 2, rect.top, rect.right - 1, rect.bottom - 1), qel_CColor());
 }
 
 // --- vl_CCaseTableCornerLayout

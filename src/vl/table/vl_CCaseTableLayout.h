@@ -66,6 +66,11 @@ public:
     void ClickCell(qel_CTableView& view, const qel_CMouseEvent& event, const qel_CPoint& point,
                    const qel_STableCell& cell) override;
     void ClickCase(const qel_STableCell& cell, bool command, bool shift);
+    // The header shade under the case rows, the plain cell paint under the new-case row.
+    void EraseRange(qel_CGraphicsContext& context, const qel_STableRange& range) override;
+    // The new-case row: the plain cell paint and, while the table has attributes, a line one
+    // pixel inside its right edge; case rows show their number.
+    void DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell) override;
 
 private:
     vl_CCaseTableSharedLayout& mShared;

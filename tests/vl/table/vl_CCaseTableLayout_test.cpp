@@ -3,7 +3,11 @@
 // edit road from typed text to commands.
 #include "vl_CCaseTableLayout.h"
 
+#include "qel_CDeviceBitmapCanvas.h"
+#include "qel_COffscreenBitmap.h"
+#include "qel_CGraphicsContext.h"
 #include "qel_CTable.h"
+#include "qel_CTableGeometry.h"
 #include "qel_CTableSelection.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
@@ -183,6 +187,46 @@ TEST_F(VlCaseTableLayout, DoubleClicksOnFormulasPostEditFormula)
     EXPECT_TRUE(body.CellClicked(qel_STableCell(1, 1), false, 2));
     EXPECT_FALSE(body.CellClicked(qel_STableCell(1, 1), false, 0)) << "a selection without a click";
     EXPECT_EQ(posted.Run(), (std::vector<int32_t>{7164, 7164}));
+}
+
+TEST_F(VlCaseTableLayout, HeaderAndRowHeaderFills)
+{
+    model.SetUnitsRowShown(true);
+    model.SetFormulaRowShown(true);
+    GiveFormula("b", "a+1");
+    qel_COffscreenBitmap bitmap(qel_CRect(0, 0, 300, 120), 32);
+    qel_CDeviceBitmapCanvas port(bitmap);
+    qel_CGraphicsContext context(port);
+    const qel_CColor shade = vl_CCaseTableColHeaderLayout::kHeaderShade;
+    const qel_CColor dark = vl_CCaseTableColHeaderLayout::kDarkHeaderShade;
+    const qel_CColor plain = vl_CCaseTableColHeaderLayout::kPlainCellPaint;
+
+    // The header: columns a, b (60 wide) and the new-attribute column; rows of 20.
+    header.EraseRange(context, model.GetColumnHeaderTable().GetWholeRange());
+    EXPECT_EQ(port.GetPixel(10, 10), shade) << "a's name";
+    EXPECT_EQ(port.GetPixel(130, 10), plain) << "the new-attribute column's name";
+    EXPECT_EQ(port.GetPixel(10, 30), plain) << "the units row";
+    EXPECT_EQ(port.GetPixel(70, 50), plain) << "the formula row";
+    header.DrawCell(context, qel_STableCell(0, 2));
+    EXPECT_EQ(port.GetPixel(10, 50), dark) << "a has no formula";
+    EXPECT_EQ(port.GetPixel(59, 50), plain) << "the right edge is left for the grid";
+    EXPECT_EQ(port.GetPixel(10, 59), plain) << "and the bottom edge";
+    header.DrawCell(context, qel_STableCell(1, 2));
+    EXPECT_NE(port.GetPixel(70, 50), dark) << "b's formula is not a dark cell";
+
+    // The row header: four cases of 20, then the new-case row.
+    qel_COffscreenBitmap rowsBitmap(qel_CRect(0, 0, 100, 120), 32);
+    qel_CDeviceBitmapCanvas rowsPort(rowsBitmap);
+    qel_CGraphicsContext rowsContext(rowsPort);
+    vl_CCaseTableRowHeaderLayout& rows = model.GetRowHeaderLayout();
+    rows.EraseRange(rowsContext, model.GetRowHeaderTable().GetWholeRange());
+    EXPECT_EQ(rowsPort.GetPixel(10, 70), shade) << "case 4";
+    EXPECT_EQ(rowsPort.GetPixel(10, 90), plain) << "the new-case row";
+    rows.DrawCell(rowsContext, qel_STableCell(0, 4));
+    const int32_t right = static_cast<int32_t>(model.GetRowHeaderGeometry().GetColumnWidth(0));
+    EXPECT_EQ(rowsPort.GetPixel(right - 2, 85), qel_CColor()) << "the line inside its right edge";
+    EXPECT_EQ(rowsPort.GetPixel(right - 2, 99), plain) << "ending a pixel above its bottom";
+    EXPECT_EQ(rowsPort.GetPixel(right - 3, 85), plain);
 }
 
 TEST_F(VlCaseTableLayout, TypedTextBecomesCommands)
