@@ -18,6 +18,7 @@
 #include "vl_CChangeValueCommand.h"
 #include "vl_CDataElement.h"
 #include "vl_CListCellTextProperties.h"
+#include "vl_UCaseValueCell.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -120,6 +121,24 @@ bool vl_CCaseTableLayout::GetCellColors(const qel_STableCell& cell, qel_CColor& 
         return true;
     }
     return false;
+}
+
+void vl_CCaseTableLayout::DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell)
+{
+    vl_CAttributeReference attribute;
+    int32_t i = -1;
+    if (!ResolveCell(cell, attribute, i))
+        return;
+    const vl_CCaseDataNode& node = *mShared.GetCaseDataNode();
+    if (!node.HasValue(i, attribute))
+        return;
+    vl_CDataElement value;
+    node.GetValue(i, attribute, value, kUnitModeAsStored);
+    const vl_CListCellTextProperties properties(node.GetAttributeProperties(attribute));
+    const qel_CTableSelection* selection = GetTable()->GetSelection();
+    vl_UCaseValueCell::DrawCellValueAndUnits(context, value, properties, GetTable()->GetGeometry()->GetCellRect(cell),
+                                             IsFormulaCell(cell), selection != nullptr && selection->Contains(cell),
+                                             node.AcceptsValue(attribute, value), true);
 }
 
 void vl_CCaseTableLayout::ClickCell(qel_CTableView&, const qel_CMouseEvent& event, const qel_CPoint&,

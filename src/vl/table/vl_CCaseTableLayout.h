@@ -34,6 +34,11 @@ public:
     bool IsFormulaCell(const qel_STableCell& cell) const;
     bool IsCellValueMissing(const qel_STableCell& cell) const;
     bool GetCellColors(const qel_STableCell& cell, qel_CColor& background, qel_CColor& text) const override;
+    // The value as every table draws case values (vl_UCaseValueCell): its text and unit, red
+    // when a number is missing, marked when the attribute cannot hold it, on grey in a
+    // formula column. Cells without a value, the new-case row and the new-attribute column
+    // stay empty.
+    void DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell) override;
     void ClickCell(qel_CTableView& view, const qel_CMouseEvent& event, const qel_CPoint& point,
                    const qel_STableCell& cell) override;
     // The click rules without an event: extend is shift or command; clickCount 0 for a

@@ -4,6 +4,7 @@
 #include "vl_CCaseTableLayout.h"
 
 #include "qel_CDeviceBitmapCanvas.h"
+#include "qel_CGraphicsPort.h"
 #include "qel_COffscreenBitmap.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CTable.h"
@@ -24,7 +25,10 @@
 #include "vl_CaseTableTestSupport.h"
 #include "vl_UnitTestSupport.h"
 
+#include <limits>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -227,6 +231,87 @@ TEST_F(VlCaseTableLayout, HeaderAndRowHeaderFills)
     EXPECT_EQ(rowsPort.GetPixel(right - 2, 85), qel_CColor()) << "the line inside its right edge";
     EXPECT_EQ(rowsPort.GetPixel(right - 2, 99), plain) << "ending a pixel above its bottom";
     EXPECT_EQ(rowsPort.GetPixel(right - 3, 85), plain);
+}
+
+// Surfaces whose text is a solid box, 6 pixels a byte wide and 12 high, so that the colour
+// text is drawn in can be read back.
+class CBoxTextPort : public qel_CGraphicsPort {
+public:
+    CBoxTextPort(int32_t width, int32_t height)
+        : qel_CGraphicsPort(width, height, 32), mWidth(width), mPixels(static_cast<size_t>(width) * height, 0xFFFFFFFFu)
+    {
+    }
+
+protected:
+    uint32_t* GetScanLine(int32_t row) override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }
+    const uint32_t* GetScanLine(int32_t row) const override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }
+    int32_t MeasureText(std::string_view text, const qel_STextState&) override
+    {
+        return static_cast<int32_t>(text.size()) * 6;
+    }
+    qel_CFontMetrics MeasureFont(const qel_STextState&) override
+    {
+        qel_CFontMetrics metrics;
+        metrics.ascent = 9 << 16;
+        metrics.descent = 3 << 16;
+        metrics.widMax = 6 << 16;
+        return metrics;
+    }
+    void RenderText(std::string_view text, const qel_STextState&, qel_STextMask& mask) override
+    {
+        mask.left = 0;
+        mask.top = -9;
+        mask.width = static_cast<int32_t>(text.size()) * 6;
+        mask.height = 12;
+        mask.coverage.assign(static_cast<size_t>(mask.width) * 12, 255);
+    }
+
+private:
+    int32_t mWidth;
+    std::vector<uint32_t> mPixels;
+};
+
+class CBoxTextPorts : public qel_MPortFactory {
+public:
+    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
+    {
+        return std::make_unique<CBoxTextPort>(width, height);
+    }
+
+private:
+    qel_StInstalled<qel_MPortFactory> mInstalled{this};
+};
+
+// The colours found inside a cell's rectangle.
+std::set<std::tuple<int, int, int>> ColoursIn(const qel_CDeviceBitmapCanvas& canvas, const qel_CRect& rect)
+{
+    std::set<std::tuple<int, int, int>> colours;
+    for (double y = rect.top; y < rect.bottom; ++y) {
+        for (double x = rect.left; x < rect.right; ++x) {
+            const qel_CColor c = canvas.GetPixel(x, y);
+            colours.insert({c.GetRed8(), c.GetGreen8(), c.GetBlue8()});
+        }
+    }
+    return colours;
+}
+
+TEST_F(VlCaseTableLayout, BodyCellsDrawTheirValues)
+{
+    CBoxTextPorts ports;
+    GiveFormula("b", "a+1");
+    collection.SetNumber(1, Attribute("a"), std::numeric_limits<double>::quiet_NaN());
+    qel_COffscreenBitmap bitmap(qel_CRect(0, 0, 200, 120), 32);
+    qel_CDeviceBitmapCanvas canvas(bitmap);
+    qel_CGraphicsContext context(canvas);
+    const auto drawn = [&](const qel_STableCell& cell) {
+        body.DrawCell(context, cell);
+        return ColoursIn(canvas, model.GetBodyGeometry().GetCellRect(cell));
+    };
+    using SColours = std::set<std::tuple<int, int, int>>;
+    EXPECT_EQ(drawn(qel_STableCell(0, 0)), (SColours{{0, 0, 0}, {255, 255, 255}})) << "a number in black";
+    EXPECT_TRUE(drawn(qel_STableCell(0, 1)).count({255, 0, 0})) << "a missing number in red";
+    EXPECT_GT(drawn(qel_STableCell(1, 2)).size(), 1u) << "a formula's value is drawn";
+    EXPECT_EQ(drawn(qel_STableCell(0, 4)), (SColours{{255, 255, 255}})) << "the new-case row stays empty";
 }
 
 TEST_F(VlCaseTableLayout, TypedTextBecomesCommands)
