@@ -3,6 +3,9 @@
 #include "vl_CNamespace.h"
 #include "qel_CEditView.h"
 #include "qel_CGraphicsContext.h"
+#include "qel_CStdColors.h"
+#include "qel_CStdFonts.h"
+#include "qel_UTextLines.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
@@ -202,6 +205,21 @@ void vl_CCaseTableColHeaderLayout::DrawCell(qel_CGraphicsContext& context, const
         rect.right -= 1;
         rect.bottom -= 1;
         Fill(context, rect, kDarkHeaderShade);
+        return;
+    }
+    if (cell.row == kUnitsRow && mShared.IsUnitsRowShown()) {
+        // The unit's name in the units colour (or whichever of it and white stands out on
+        // a selected column's highlight), cut to the cell with an ellipsis, centred.
+        qel_CString text = GetCellText(cell);
+        if (text.empty())
+            return;
+        qel_CPenColors colours = PlainPenColors;
+        colours.foreground = mShared.IsAttributeSelected(cell.column)
+                                 ? PickContrastColor(GetColorScheme(), kUnitsColor)
+                                 : kUnitsColor;
+        const qel_CTextStyle& font = GetDefaultTextFont();
+        qel_UTextUtilities::TruncateTextToWidth(context, rect.GetWidth() - 6, font, text);
+        context.DrawString(text, GetTextOrigin(cell), font, qel_CTextAlignment(2, 48), 1, colours);
         return;
     }
     qel_CEditLayoutHelper::DrawCell(context, cell);

@@ -49,12 +49,14 @@ public:
     void EraseRange(qel_CGraphicsContext& context, const qel_STableRange& range) override;
     // A formula cell without a formula is filled with the dark header shade (its right and
     // bottom edge left for the grid); the new-attribute column's units and formula cells with
-    // the plain cell paint; other cells are drawn as text.
+    // the plain cell paint; a unit's name is drawn in the units colour; other cells are drawn
+    // as text.
     void DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell) override;
 
     static constexpr qel_CColor kHeaderShade = qel_CColor::From8Bit(205, 221, 232);
     static constexpr qel_CColor kDarkHeaderShade = qel_CColor::From8Bit(152, 176, 191);
     static constexpr qel_CColor kPlainCellPaint = qel_CColor::From8Bit(255, 255, 255);
+    static constexpr qel_CColor kUnitsColor = qel_CColor::From8Bit(0, 128, 0);
 
     // Turns text accepted in a header cell into its command for target: a name typed over an
     // attribute's name renames it, a name typed into the new-attribute cell makes a new

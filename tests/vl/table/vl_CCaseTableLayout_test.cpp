@@ -314,6 +314,29 @@ TEST_F(VlCaseTableLayout, BodyCellsDrawTheirValues)
     EXPECT_EQ(drawn(qel_STableCell(0, 4)), (SColours{{255, 255, 255}})) << "the new-case row stays empty";
 }
 
+TEST_F(VlCaseTableLayout, UnitsDrawInTheUnitsColourCutToTheCell)
+{
+    CBoxTextPorts ports;
+    model.SetUnitsRowShown(true);
+    collection.SetUnit(Attribute("a"), vl_ProgramRegistryWithStandardUnits().LookUpUnitID("si:length:cm"));
+    model.GetColumnHeaderGeometry().SetColumnWidth(0, 40); // narrower than "centimeters"
+    qel_COffscreenBitmap bitmap(qel_CRect(0, 0, 200, 60), 32);
+    qel_CDeviceBitmapCanvas canvas(bitmap);
+    qel_CGraphicsContext context(canvas);
+    header.DrawCell(context, qel_STableCell(0, 1));
+    const qel_CRect rect = model.GetColumnHeaderGeometry().GetCellRect(qel_STableCell(0, 1));
+    const std::set<std::tuple<int, int, int>> colours = ColoursIn(canvas, rect);
+    EXPECT_TRUE(colours.count({0, 128, 0})) << "the units colour";
+    EXPECT_FALSE(colours.count({0, 0, 0}));
+    for (double y = rect.top; y < rect.bottom; ++y) {
+        EXPECT_EQ(canvas.GetPixel(rect.left, y), vl_CCaseTableColHeaderLayout::kPlainCellPaint) << y;
+        EXPECT_EQ(canvas.GetPixel(rect.right - 1, y), vl_CCaseTableColHeaderLayout::kPlainCellPaint) << y;
+    }
+    header.DrawCell(context, qel_STableCell(1, 1));
+    EXPECT_EQ(ColoursIn(canvas, model.GetColumnHeaderGeometry().GetCellRect(qel_STableCell(1, 1))).size(), 1u)
+        << "no unit, nothing drawn";
+}
+
 TEST_F(VlCaseTableLayout, TypedTextBecomesCommands)
 {
     EXPECT_TRUE(body.CommitText(&owner, qel_STableCell(0, 1), "7.5"));
