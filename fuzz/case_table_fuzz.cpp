@@ -5,7 +5,7 @@
 // Input: one byte of options, then the stream. bit 0: big-endian stream; bit 1 chooses the
 // reader: 0 a case table model ('CTmd'), 1 a shared layout ('CTsl').
 #include "qel_CDequeSink.h"
-#include "qel_CGraphicsPort.h"
+#include "qel_BoxTextPort.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
@@ -32,44 +32,6 @@ namespace {
 }
 
 using Bytes = std::vector<uint8_t>;
-
-// Surfaces that measure every character 6 pixels wide, for the labels the model measures.
-class CMeasuringPort : public qel_CGraphicsPort {
-public:
-    CMeasuringPort(int32_t width, int32_t height)
-        : qel_CGraphicsPort(width, height, 32), mWidth(width), mPixels(static_cast<size_t>(width) * height, 0u)
-    {
-    }
-
-protected:
-    uint32_t* GetScanLine(int32_t row) override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }
-    const uint32_t* GetScanLine(int32_t row) const override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }
-    int32_t MeasureText(std::string_view text, const qel_STextState&) override
-    {
-        return static_cast<int32_t>(text.size()) * 6;
-    }
-    qel_CFontMetrics MeasureFont(const qel_STextState&) override
-    {
-        qel_CFontMetrics metrics;
-        metrics.ascent = 9 << 16;
-        metrics.descent = 3 << 16;
-        metrics.widMax = 6 << 16;
-        return metrics;
-    }
-    void RenderText(std::string_view, const qel_STextState&, qel_STextMask& mask) override { mask = {}; }
-
-private:
-    int32_t mWidth;
-    std::vector<uint32_t> mPixels;
-};
-
-class CPorts : public qel_MPortFactory {
-public:
-    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
-    {
-        return std::make_unique<CMeasuringPort>(width, height);
-    }
-};
 
 // The collection every read binds to: attributes a, b and c, three cases.
 vl_CCollection& Collection()
@@ -134,7 +96,7 @@ Bytes WriteOut(const qel_MStreamable& object, bool big)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CPorts ports;
+    static qel_CBoxTextPortFactory ports;
     static const bool registered = (qel_RegisterCoreClasses(), vl_RegisterEngineClasses(), vl_RegisterTableClasses(),
                                     qel_MPortFactory::Install(&ports), true);
     (void)registered;

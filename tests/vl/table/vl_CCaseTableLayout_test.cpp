@@ -4,7 +4,7 @@
 #include "vl_CCaseTableLayout.h"
 
 #include "qel_CDeviceBitmapCanvas.h"
-#include "qel_CGraphicsPort.h"
+#include "qel_BoxTextPort.h"
 #include "qel_COffscreenBitmap.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CTable.h"
@@ -233,51 +233,8 @@ TEST_F(VlCaseTableLayout, HeaderAndRowHeaderFills)
     EXPECT_EQ(rowsPort.GetPixel(right - 3, 85), plain);
 }
 
-// Surfaces whose text is a solid box, 6 pixels a byte wide and 12 high, so that the colour
-// text is drawn in can be read back.
-class CBoxTextPort : public qel_CGraphicsPort {
-public:
-    CBoxTextPort(int32_t width, int32_t height)
-        : qel_CGraphicsPort(width, height, 32), mWidth(width), mPixels(static_cast<size_t>(width) * height, 0xFFFFFFFFu)
-    {
-    }
-
-protected:
-    uint32_t* GetScanLine(int32_t row) override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }
-    const uint32_t* GetScanLine(int32_t row) const override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }
-    int32_t MeasureText(std::string_view text, const qel_STextState&) override
-    {
-        return static_cast<int32_t>(text.size()) * 6;
-    }
-    qel_CFontMetrics MeasureFont(const qel_STextState&) override
-    {
-        qel_CFontMetrics metrics;
-        metrics.ascent = 9 << 16;
-        metrics.descent = 3 << 16;
-        metrics.widMax = 6 << 16;
-        return metrics;
-    }
-    void RenderText(std::string_view text, const qel_STextState&, qel_STextMask& mask) override
-    {
-        mask.left = 0;
-        mask.top = -9;
-        mask.width = static_cast<int32_t>(text.size()) * 6;
-        mask.height = 12;
-        mask.coverage.assign(static_cast<size_t>(mask.width) * 12, 255);
-    }
-
-private:
-    int32_t mWidth;
-    std::vector<uint32_t> mPixels;
-};
-
-class CBoxTextPorts : public qel_MPortFactory {
-public:
-    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
-    {
-        return std::make_unique<CBoxTextPort>(width, height);
-    }
-
+// The box-text surfaces, installed while the object lives.
+class CBoxTextPorts : public qel_CBoxTextPortFactory {
 private:
     qel_StInstalled<qel_MPortFactory> mInstalled{this};
 };
