@@ -3,6 +3,7 @@
 #include "qel_CPropertyList.h"
 #include "qel_CEditView.h"
 #include "qel_CGraphicsContext.h"
+#include "qel_CStdFonts.h"
 #include "qel_CIndexSet.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
@@ -253,6 +254,13 @@ void vl_CCaseTableRowHeaderLayout::ClickCase(const qel_STableCell& cell, bool co
         node->ClearSelection();
         node->SelectCases(a, true, 1);
     }
+}
+
+qel_CTextStyle vl_CCaseTableRowHeaderLayout::GetCellTextStyle(const qel_STableCell&) const
+{
+    qel_CTextStyle style = GetDefaultTextFont();
+    style.SetFace(style.GetFace() | kFaceBold);
+    return style;
 }
 
 void vl_CCaseTableRowHeaderLayout::EraseRange(qel_CGraphicsContext& context, const qel_STableRange& range)

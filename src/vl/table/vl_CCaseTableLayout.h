@@ -73,6 +73,8 @@ public:
     void ClickCase(const qel_STableCell& cell, bool command, bool shift);
     // The header shade under the case rows, the plain cell paint under the new-case row.
     void EraseRange(qel_CGraphicsContext& context, const qel_STableRange& range) override;
+    // Case numbers are drawn in the standard text font made bold.
+    qel_CTextStyle GetCellTextStyle(const qel_STableCell& cell) const override;
     // The new-case row: the plain cell paint and, while the table has attributes, a line one
     // pixel inside its right edge; case rows show their number.
     void DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell) override;

@@ -112,6 +112,8 @@ TEST_F(VlCaseTableLayout, BodyShowsValuesAndNumbersCases)
     EXPECT_EQ(Row(model.GetRowHeaderLayout(), 0, 1), (std::vector<std::string>{"1"}));
     EXPECT_EQ(model.GetRowHeaderLayout().GetCellText(qel_STableCell(0, 3)), "4");
     EXPECT_EQ(model.GetRowHeaderLayout().GetCellText(qel_STableCell(0, 4)), "");
+    EXPECT_TRUE(model.GetRowHeaderLayout().GetCellTextStyle(qel_STableCell(0, 1)).IsBold()) << "numbers in bold";
+    EXPECT_FALSE(body.GetCellTextStyle(qel_STableCell(0, 1)).IsBold());
 }
 
 TEST_F(VlCaseTableLayout, EditableBodyCells)
