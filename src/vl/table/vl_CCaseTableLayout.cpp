@@ -1,0 +1,305 @@
+#include "vl_CCaseTableLayout.h"
+
+#include "qel_CPropertyList.h"
+#include "qel_CEditView.h"
+#include "qel_CGraphicsContext.h"
+#include "qel_CStdFonts.h"
+#include "qel_CIndexSet.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CTable.h"
+#include "qel_CTableGeometry.h"
+#include "qel_CTableSelection.h"
+#include "qel_UDeferredCommands.h"
+#include "qel_UStringLists.h"
+#include "vl_CAttribute.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CCaseTableColHeaderLayout.h"
+#include "vl_CCaseTableSharedLayout.h"
+#include "vl_CChangeValueCommand.h"
+#include "vl_CDataElement.h"
+#include "vl_CListCellTextProperties.h"
+#include "vl_UCaseValueCell.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int16_t kTableTexts = 641;
+constexpr int32_t kEditFormulaCommand = 7164;
+// Items counted from 0: the labels of header rows 0, 1 and 2.
+constexpr int32_t kFirstRowLabelItem = 2;
+
+} // namespace
+
+vl_CCaseTableLayout::vl_CCaseTableLayout(qel_CTable* table, vl_CCaseTableSharedLayout& shared)
+    : qel_CEditLayoutHelper(table), mShared(shared)
+{
+    SetAlignment(qel_CTextAlignment(0, 48));
+}
+
+bool vl_CCaseTableLayout::ResolveCell(const qel_STableCell& cell, vl_CAttributeReference& attribute,
+                                      int32_t& caseIndex) const
+{
+    attribute.Clear();
+    caseIndex = -1;
+    if (GetTable() == nullptr || !GetTable()->IsValidCell(cell) || mShared.GetCaseDataNode() == nullptr)
+        return false;
+    if (!mShared.IsNewAttributeColumn(cell.column))
+        mShared.GetAttributeReference(cell.column, attribute);
+    if (!mShared.IsNewCaseRow(cell.row) && mShared.ClampCaseRow(cell.row) != kTableNone)
+        caseIndex = cell.row;
+    return attribute.IsBound() && caseIndex != -1;
+}
+
+qel_CString vl_CCaseTableLayout::GetCellText(const qel_STableCell& cell) const
+{
+    vl_CAttributeReference attribute;
+    int32_t i = -1;
+    if (!ResolveCell(cell, attribute, i))
+        return {};
+    const vl_CCaseDataNode& node = *mShared.GetCaseDataNode();
+    if (!node.HasValue(i, attribute))
+        return {};
+    vl_CDataElement value;
+    node.GetValue(i, attribute, value, kUnitModeAsStored);
+    const vl_CListCellTextProperties properties(node.GetAttributeProperties(attribute));
+    qel_CString text;
+    qel_CString unit;
+    value.FormatValueAndUnit(properties, text, unit);
+    if (!unit.empty())
+        text += " " + unit;
+    return text;
+}
+
+bool vl_CCaseTableLayout::IsCellEditable(const qel_STableCell& cell) const
+{
+    const vl_CCaseDataNode* node = mShared.GetCaseDataNode();
+    if (node == nullptr || GetTable() == nullptr || !GetTable()->IsValidCell(cell) || mShared.IsLocked() ||
+        mShared.IsNewAttributeColumn(cell.column))
+        return false;
+    vl_CAttributeReference attribute;
+    mShared.GetAttributeReference(cell.column, attribute);
+    if (!attribute.IsBound() || node->AttributeHasFormula(attribute))
+        return false;
+    if (mShared.IsNewCaseRow(cell.row))
+        return !node->IsFiltered();
+    return cell.row >= 0 && cell.row < node->GetCaseCount();
+}
+
+bool vl_CCaseTableLayout::IsFormulaCell(const qel_STableCell& cell) const
+{
+    if (!mShared.HasSelectableSource() || mShared.IsNewCaseRow(cell.row) || mShared.IsNewAttributeColumn(cell.column))
+        return false;
+    vl_CAttributeReference attribute;
+    mShared.GetAttributeReference(cell.column, attribute);
+    return attribute.IsBound() && mShared.GetCaseDataNode()->AttributeHasFormula(attribute);
+}
+
+bool vl_CCaseTableLayout::IsCellValueMissing(const qel_STableCell& cell) const
+{
+    vl_CAttributeReference attribute;
+    int32_t i = -1;
+    if (!ResolveCell(cell, attribute, i))
+        return false;
+    const vl_CCaseDataNode& node = *mShared.GetCaseDataNode();
+    vl_CDataElement value;
+    if (node.HasValue(i, attribute))
+        node.GetValue(i, attribute, value, kUnitModeAsStored);
+    return value.IsEmpty();
+}
+
+bool vl_CCaseTableLayout::GetCellColors(const qel_STableCell& cell, qel_CColor& background, qel_CColor&) const
+{
+    if (IsFormulaCell(cell)) {
+        background = kFormulaColumnColor;
+        return true;
+    }
+    if (IsCellValueMissing(cell)) {
+        background = kMissingValueColor;
+        return true;
+    }
+    return false;
+}
+
+void vl_CCaseTableLayout::DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell)
+{
+    vl_CAttributeReference attribute;
+    int32_t i = -1;
+    if (!ResolveCell(cell, attribute, i))
+        return;
+    const vl_CCaseDataNode& node = *mShared.GetCaseDataNode();
+    if (!node.HasValue(i, attribute))
+        return;
+    vl_CDataElement value;
+    node.GetValue(i, attribute, value, kUnitModeAsStored);
+    const vl_CListCellTextProperties properties(node.GetAttributeProperties(attribute));
+    const qel_CTableSelection* selection = GetTable()->GetSelection();
+    vl_UCaseValueCell::DrawCellValueAndUnits(context, value, properties, GetTable()->GetGeometry()->GetCellRect(cell),
+                                             IsFormulaCell(cell), selection != nullptr && selection->Contains(cell),
+                                             node.AcceptsValue(attribute, value), true);
+}
+
+void vl_CCaseTableLayout::ClickCell(qel_CTableView&, const qel_CMouseEvent& event, const qel_CPoint&,
+                                    const qel_STableCell& cell)
+{
+    CellClicked(cell, event.IsShiftKeyDown() || event.IsCommandKeyDown(), event.GetClickCount());
+}
+
+bool vl_CCaseTableLayout::CellClicked(const qel_STableCell& cell, bool extend, uint16_t clickCount)
+{
+    if (mShared.GetCaseDataNode() == nullptr || mShared.IsNewAttributeColumn(cell.column) || GetTable() == nullptr ||
+        GetTable()->GetSelection() == nullptr)
+        return false;
+    vl_CAttributeReference attribute;
+    mShared.GetAttributeReference(cell.column, attribute);
+    if (attribute.IsBound() && mShared.GetCaseDataNode()->AttributeHasFormula(attribute)) {
+        // Formula cells are never typed into: the click selects the column, and a double
+        // click edits its formula.
+        if (mShared.ClickAttribute(cell, extend) && clickCount > 1 && mShared.IsAttributeSelected(cell.column))
+            return qel_UDeferredCommands::PostCommand(kEditFormulaCommand);
+        return false;
+    }
+    mShared.ClearSelection();
+    GetTable()->GetSelection()->ExtendTo(cell);
+    return false;
+}
+
+void vl_CCaseTableLayout::CommitEditor(const qel_STableCell& cell, qel_CEditView& editor)
+{
+    CommitText(editor.GetCommandOwner(), cell, editor.GetText());
+}
+
+bool vl_CCaseTableLayout::CommitText(qel_MCommandOwner* target, const qel_STableCell& cell, std::string_view text)
+{
+    vl_CAttributeReference attribute;
+    int32_t i = -1;
+    const bool resolves = ResolveCell(cell, attribute, i);
+    const bool newCase = mShared.IsNewCaseRow(cell.row) && attribute.IsBound();
+    if (target == nullptr || (!resolves && !newCase))
+        return false;
+    vl_CCaseDataNode& node = *mShared.GetCaseDataNode();
+    qel_CCommand* command = nullptr;
+    if (newCase)
+        command = new vl_CNewInputCaseCommand(target, node, attribute, text);
+    else
+        command = new vl_CChangeValueCommand(target, node, attribute, i, text);
+    command->Do(true);
+    return true;
+}
+
+// --- vl_CCaseTableRowHeaderLayout
+
+vl_CCaseTableRowHeaderLayout::vl_CCaseTableRowHeaderLayout(qel_CTable* table, vl_CCaseTableSharedLayout& shared)
+    : qel_CStdLayoutHelper(table), mShared(shared)
+{
+    SetColors(vl_CCaseTableColHeaderLayout::kHeaderShade, vl_CCaseTableColHeaderLayout::kDarkHeaderShade);
+}
+
+qel_CString vl_CCaseTableRowHeaderLayout::GetCellText(const qel_STableCell& cell) const
+{
+    if (GetTable() == nullptr || !GetTable()->IsValidCell(cell) || mShared.IsNewCaseRow(cell.row))
+        return {};
+    return std::to_string(cell.row + 1);
+}
+
+bool vl_CCaseTableRowHeaderLayout::GetCellColors(const qel_STableCell& cell, qel_CColor& background,
+                                                 qel_CColor& text) const
+{
+    if (!mShared.IsCaseSelected(cell.row))
+        return false;
+    background = qel_CColor::From8Bit(152, 176, 191);
+    text = qel_CColor::From8Bit(255, 255, 255);
+    return true;
+}
+
+void vl_CCaseTableRowHeaderLayout::ClickCell(qel_CTableView&, const qel_CMouseEvent& event, const qel_CPoint&,
+                                             const qel_STableCell& cell)
+{
+    ClickCase(cell, event.IsCommandKeyDown(), event.IsShiftKeyDown());
+}
+
+void vl_CCaseTableRowHeaderLayout::ClickCase(const qel_STableCell& cell, bool command, bool shift)
+{
+    if (mShared.IsNewCaseRow(cell.row)) {
+        if (!command && !shift)
+            mShared.ClearSelection();
+        return;
+    }
+    mShared.SetSelectionMode(vl_CCaseTableSharedLayout::kSelectCases);
+    vl_CCaseDataNode* node = mShared.GetCaseDataNode();
+    if (node == nullptr || !node->IsValidCaseIndex(cell.row))
+        return;
+    const int32_t a = cell.row;
+    const bool selected = node->IsSelected(a);
+    if (command) {
+        node->SelectCases(a, !selected, 1);
+    } else if (shift) {
+        // The first selected case, from the node's selection set where it has one.
+        int32_t first = -1;
+        if (const qel_CIndexSet* set = node->GetSelection()) {
+            if (!set->IsEmpty() && set->GetFirst() != set->GetEndValue())
+                first = set->GetFirst();
+        } else {
+            for (int32_t i = 0; i < node->GetCaseCount() && first < 0; ++i)
+                first = node->IsSelected(i) ? i : -1;
+        }
+        if (first < 0 || selected)
+            node->SelectCases(a, !selected, 1);
+        else
+            node->SelectCases(std::min(a, first), true, std::abs(a - first) + 1);
+    } else if (!selected) {
+        node->ClearSelection();
+        node->SelectCases(a, true, 1);
+    }
+}
+
+qel_CTextStyle vl_CCaseTableRowHeaderLayout::GetCellTextStyle(const qel_STableCell&) const
+{
+    qel_CTextStyle style = GetDefaultTextFont();
+    style.SetFace(style.GetFace() | kFaceBold);
+    return style;
+}
+
+void vl_CCaseTableRowHeaderLayout::EraseRange(qel_CGraphicsContext& context, const qel_STableRange& range)
+{
+    qel_CStdLayoutHelper::EraseRange(context, range);
+    const qel_CTableGeometry* geometry = GetTable() != nullptr ? GetTable()->GetGeometry() : nullptr;
+    if (geometry == nullptr || range.IsEmpty() || !mShared.IsNewCaseRow(range.lastRow))
+        return;
+    qel_CRect rect = geometry->GetRangeRect(qel_STableRange(range.firstColumn, range.lastRow, range.lastColumn,
+                                                            range.lastRow));
+    rect.Intersect(context.GetClipRect());
+    if (!rect.IsEmpty())
+        Fill(context, rect, vl_CCaseTableColHeaderLayout::kPlainCellPaint);
+}
+
+void vl_CCaseTableRowHeaderLayout::DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell)
+{
+    const qel_CTableGeometry* geometry = GetTable() != nullptr ? GetTable()->GetGeometry() : nullptr;
+    if (geometry == nullptr || !GetTable()->IsValidCell(cell) || !mShared.IsNewCaseRow(cell.row)) {
+        qel_CStdLayoutHelper::DrawCell(context, cell);
+        return;
+    }
+    const qel_CRect rect = geometry->GetCellRect(cell);
+    Fill(context, rect, vl_CCaseTableColHeaderLayout::kPlainCellPaint);
+    if (mShared.GetVisibleCount() > 0)
+        Fill(context, qel_CRect(rect.right - 2, rect.top, rect.right - 1, rect.bottom - 1), qel_CColor());
+}
+
+// --- vl_CCaseTableCornerLayout
+
+vl_CCaseTableCornerLayout::vl_CCaseTableCornerLayout(qel_CTable* table, vl_CCaseTableSharedLayout& shared)
+    : qel_CStdLayoutHelper(table), mShared(shared)
+{
+    SetColor(qel_CColor::From8Bit(205, 221, 232));
+}
+
+qel_CString vl_CCaseTableCornerLayout::GetCellText(const qel_STableCell& cell) const
+{
+    if (GetTable() == nullptr || !GetTable()->IsValidCell(cell) || cell.row > 2)
+        return {};
+    return qel_CStringListItem(kTableTexts, kFirstRowLabelItem + cell.row).GetString();
+}

@@ -1,0 +1,201 @@
+#include "vl_CChangeValueCommand.h"
+
+#include "qel_CPropertyList.h"
+#include "qel_Exceptions.h"
+#include "qel_UFormatProperties.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CDataElement.h"
+#include "vl_CListCellTextProperties.h"
+#include "vl_UAttributeProperties.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// The case table's undo texts (items counted from 0).
+constexpr int16_t kTableUndoTexts = 644;
+constexpr int32_t kUndoValueChange = 0;
+constexpr int32_t kUndoNewCase = 4;
+
+// The node that stores the chain's cases: the first root source, or the node itself.
+vl_CCaseDataNode& RootOf(vl_CCaseDataNode& node)
+{
+    vl_CCaseDataNode* root = node.NextRootSource(nullptr);
+    return root != nullptr ? *root : node;
+}
+
+void RequireBound(const vl_CAttributeReference& attribute)
+{
+    if (!attribute.IsBound())
+        throw std::invalid_argument("vl_CChangeValueCommand: the attribute \"" + attribute.GetName() +
+                                    "\" is not bound");
+}
+
+void Parse(const vl_CCaseDataNode& node, const vl_CAttributeReference& attribute, std::string_view text,
+           vl_CDataElement& value, int32_t& decimals)
+{
+    const vl_CListCellTextProperties properties(node.GetAttributeProperties(attribute));
+    decimals = 0;
+    value.ParseTextWithProperties(properties, text, &decimals);
+}
+
+} // namespace
+
+struct vl_CChangeValueCommand::SImpl {
+    vl_SCaseReference valueCase;
+    vl_CAttributeReference attribute;
+    qel_CSimplePropertyList formatCopy;
+    vl_CDataElement oldValue;
+    vl_CDataElement newValue;
+    int32_t decimals = 0;
+    bool formatChanged = false;
+};
+
+void vl_CChangeValueCommand::CheckAcceptable(const vl_CCaseDataNode& node, const vl_CAttributeReference& attribute,
+                                             std::string_view text)
+{
+    RequireBound(attribute);
+    vl_CDataElement value;
+    int32_t decimals = 0;
+    Parse(node, attribute, text, value, decimals);
+    if (!node.AcceptsValue(attribute, value))
+        throw qel_XErrorReport("The value \"" + std::string(text) + "\" does not fit the attribute \"" +
+                               attribute.GetName() + "\" and was not stored.");
+}
+
+vl_CChangeValueCommand::vl_CChangeValueCommand(qel_MCommandOwner* target, vl_CCaseDataNode& node,
+                                               const vl_CAttributeReference& attribute, int32_t caseIndex,
+                                               std::string_view text)
+    : qel_CCommand(target, kUndoSingleAction, true, true), mImpl(std::make_unique<SImpl>())
+{
+    CheckAcceptable(node, attribute, text);
+    SImpl& s = *mImpl;
+    s.attribute = attribute;
+    s.formatCopy = node.GetAttributeProperties(attribute);
+    Parse(node, attribute, text, s.newValue, s.decimals);
+    SetUndoRedoNames(kTableUndoTexts, kUndoValueChange, kUndoValueChange + 1);
+    if (node.HasValue(caseIndex, attribute))
+        node.GetValue(caseIndex, attribute, s.oldValue, kUnitModeAsStored);
+    s.valueCase = node.IsValidCaseIndex(caseIndex) ? node.GetRootCase(caseIndex)
+                                                   : vl_SCaseReference{&RootOf(node), caseIndex};
+
+    if (!node.HasUnit(attribute) && s.newValue.GetUnit() != 0) {
+        vl_UAttributeProperties::SetUnit(s.formatCopy, s.newValue.GetUnit());
+        s.formatChanged = true;
+    }
+    using namespace qel_UFormatProperties;
+    if (s.decimals > 0) {
+        const bool automatic = GetFormatAutomatic(s.formatCopy);
+        const bool showsFewer = automatic && GetFormatDigits(s.formatCopy) < s.decimals;
+        const bool unchosen = GetFormatBsFr(s.formatCopy) == kNotationDynamic && !s.formatCopy.HasProperty(kAutomaticKey);
+        if (showsFewer || unchosen) {
+            SetFormatBsFr(s.formatCopy, kNotationFixed);
+            SetFormatDigits(s.formatCopy, s.decimals);
+            SetFormatAutomatic(s.formatCopy, true);
+            s.formatChanged = true;
+        }
+    }
+}
+
+vl_CChangeValueCommand::~vl_CChangeValueCommand() = default;
+
+bool vl_CChangeValueCommand::IsStillValid() const
+{
+    if (mImpl->valueCase.node == nullptr)
+        return false;
+    vl_CAttributeReference probe = mImpl->attribute;
+    return mImpl->valueCase.node->BindByName(probe, false);
+}
+
+bool vl_CChangeValueCommand::ChangesFormat() const
+{
+    return mImpl->formatChanged;
+}
+
+void vl_CChangeValueCommand::Apply(bool newValue)
+{
+    SImpl& s = *mImpl;
+    if (!IsStillValid())
+        return;
+    vl_CCaseDataNode& owner = *s.valueCase.node;
+    owner.BindByName(s.attribute, false);
+    if (s.formatChanged) {
+        qel_CSimplePropertyList& properties = owner.GetAttributeProperties(s.attribute);
+        qel_CSimplePropertyList previous = properties;
+        properties = s.formatCopy;
+        s.formatCopy = previous;
+        owner.BroadcastAttributeChange(kNotifyAttributeChanged, s.attribute);
+    }
+    if (owner.IsValidCaseIndex(s.valueCase.index))
+        owner.SetValue(s.valueCase.index, s.attribute, newValue ? s.newValue : s.oldValue);
+}
+
+void vl_CChangeValueCommand::DoIt()
+{
+    Apply(true);
+}
+
+void vl_CChangeValueCommand::UndoIt()
+{
+    Apply(false);
+}
+
+void vl_CChangeValueCommand::RedoIt()
+{
+    DoIt();
+}
+
+// --- vl_CNewInputCaseCommand
+
+struct vl_CNewInputCaseCommand::SImpl {
+    vl_CCaseDataNode* root = nullptr;
+    vl_CAttributeReference attribute;
+    std::string text;
+    int32_t caseIndex = -1;
+    std::unique_ptr<vl_CChangeValueCommand> valueCommand;
+};
+
+vl_CNewInputCaseCommand::vl_CNewInputCaseCommand(qel_MCommandOwner* target, vl_CCaseDataNode& node,
+                                                 const vl_CAttributeReference& attribute, std::string_view text)
+    : qel_CCommand(target, kUndoSingleAction, true, true), mImpl(std::make_unique<SImpl>())
+{
+    vl_CChangeValueCommand::CheckAcceptable(node, attribute, text);
+    mImpl->root = &RootOf(node);
+    mImpl->attribute = attribute;
+    mImpl->text = std::string(text);
+    SetUndoRedoNames(kTableUndoTexts, kUndoNewCase, kUndoNewCase + 1);
+}
+
+vl_CNewInputCaseCommand::~vl_CNewInputCaseCommand() = default;
+
+void vl_CNewInputCaseCommand::DoIt()
+{
+    SImpl& s = *mImpl;
+    const int32_t n = s.root->GetCaseCount();
+    // The value command is made (and can refuse) before the case is added.
+    std::unique_ptr<vl_CChangeValueCommand> made;
+    if (s.valueCommand == nullptr)
+        made = std::make_unique<vl_CChangeValueCommand>(GetTarget(), *s.root, s.attribute, n, s.text);
+    s.root->AppendCases(1, 0);
+    s.caseIndex = n;
+    if (made != nullptr)
+        s.valueCommand = std::move(made);
+    s.valueCommand->DoIt();
+}
+
+void vl_CNewInputCaseCommand::UndoIt()
+{
+    SImpl& s = *mImpl;
+    if (s.valueCommand != nullptr)
+        s.valueCommand->UndoIt();
+    if (s.root->IsValidCaseIndex(s.caseIndex))
+        s.root->RemoveCases(s.caseIndex, 1);
+}
+
+void vl_CNewInputCaseCommand::RedoIt()
+{
+    DoIt();
+}

@@ -1,0 +1,86 @@
+// A collection of numeric attributes for the case table tests, with the engine's functions,
+// the table texts and an offscreen surface factory installed, as the program's start-up
+// provides them.
+#pragma once
+
+#include "ViewTestSupport.h"
+#include "qel_CGraphicsPort.h"
+#include "qel_HistoryOwner.h"
+#include "vl_CCollection.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_EngineTestSupport.h"
+#include "vl_StringListsTestSupport.h"
+#include "vl_UEngineRegistration.h"
+#include "vl_UTableClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CCaseTableFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vl_RegisterEngineClasses();
+        vl_RegisterTableClasses();
+        // The engine's functions install texts of their own; the table's texts, and the
+        // program's lists formulas and values read, go on top of them.
+        vl_EngineTest::Functions();
+        texts.emplace(std::initializer_list<int16_t>{138, 1152, 1155, 1167, 1171, 641, 644, 1408},
+                      std::initializer_list<int32_t>{21536, 21537});
+        mPreviousPorts = qel_MPortFactory::Install(&mPorts);
+    }
+    void TearDown() override
+    {
+        qel_MPortFactory::Install(mPreviousPorts);
+        texts.reset();
+    }
+
+    // Attributes named by names; case i holds 10 * (k + 1) + i in attribute k.
+    void Fill(const std::vector<std::string>& names, int32_t cases)
+    {
+        auto array = std::make_unique<vl_CHomoCaseArray>();
+        std::vector<vl_CAttributeReference> refs(names.size());
+        for (size_t k = 0; k < names.size(); ++k)
+            array->AddAttribute(refs[k], names[k], 0);
+        array->InsertCases(0, cases, 0);
+        for (int32_t i = 0; i < cases; ++i)
+            for (size_t k = 0; k < refs.size(); ++k)
+                array->SetNumber(i, refs[k], 10.0 * static_cast<double>(k + 1) + i);
+        std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
+        collection.AdoptCases(node, 0);
+    }
+
+    vl_CAttributeReference Attribute(const char* name) const
+    {
+        vl_CAttributeReference ref;
+        EXPECT_TRUE(collection.FindAttribute(name, ref, false)) << name;
+        return ref;
+    }
+
+    // The undo history's menu text for its next undo.
+    std::string UndoText() const
+    {
+        qel_CString undo, redo;
+        owner.history.GetUndoRedoTexts(undo, redo);
+        return undo;
+    }
+
+    class CPorts : public qel_MPortFactory {
+    public:
+        std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
+        {
+            return std::make_unique<CMemoryPort>(width, height);
+        }
+    };
+
+    std::optional<vl_CStringListsScope> texts;
+    CHistoryOwner owner;
+    vl_CCollection collection;
+    CPorts mPorts;
+    qel_MPortFactory* mPreviousPorts = nullptr;
+};
