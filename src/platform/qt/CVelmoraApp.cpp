@@ -46,6 +46,7 @@
 #include "qel_UUserCancel.h"
 #include "vl_UTextImporterRegistration.h"
 #include "vl_UCollectionRegistration.h"
+#include "vl_UTableClasses.h"
 #include "vl_UGraphClasses.h"
 #include "vl_UAppClasses.h"
 #include "vl_USummaryClasses.h"
@@ -227,6 +228,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     vl_RegisterEngineClasses();
     vl_RegisterAppClasses();
     vl_RegisterCollectionLayer();
+    vl_RegisterTableClasses();
     vl_RegisterGraphClasses();
     vl_RegisterSummaryClasses();
     vl_RegisterTextImporters();
