@@ -1,6 +1,7 @@
 #include "vl_CNewComponentCommand.h"
 
 #include "vl_CEngineComponent.h"
+#include "vl_CNewComponentCreator.h"
 #include "vl_UCommandTexts.h"
 
 #include "bdl_CComponentContainer.h"
@@ -24,9 +25,27 @@ constexpr int32_t kRedoDeleteItem = 35;
 constexpr int16_t kComponentNames = 515;
 constexpr int32_t kSliderNameItem = 4;
 
+std::unique_ptr<bdl_CNewComponentCommand> MakeNamedCommand(const vl_SNewComponentRequest& request)
+{
+    return std::make_unique<vl_CNewComponentCommand>(request.commandOwner, request.container, request.frameOwner,
+                                                     request.kind, request.defaultName, request.bounds, request.flags);
+}
+
+std::unique_ptr<bdl_CNewComponentCommand> MakeSliderCommand(const vl_SNewComponentRequest& request)
+{
+    return std::make_unique<vl_CNewSliderCommand>(request.commandOwner, request.container, request.frameOwner,
+                                                  request.bounds, request.flags);
+}
+
 } // namespace
 
 // ---- vl_CNewComponentCommand
+
+void vl_CNewComponentCommand::RegisterMakers()
+{
+    vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_UNewComponentCommands::kDefaultMaker, &MakeNamedCommand);
+    vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CNewSliderCommand::kSliderClassID, &MakeSliderCommand);
+}
 
 vl_CNewComponentCommand::vl_CNewComponentCommand(qel_MCommandOwner* target, bdl_CComponentContainer* container,
                                                  bdl_CFrameContainer* frameOwner, qel_FourCC classId,

@@ -26,6 +26,12 @@ public:
                             bdl_CFrameContainer* frameOwner, qel_FourCC classId, const qel_CString& baseName,
                             const qel_CRect& frameRect, uint32_t flags);
 
+    // Makes this command the new-component creator's default maker (kinds without a maker
+    // of their own: collections, summary tables, graphs, text boxes) and the slider
+    // command the maker of 'slid'. Called by vl_RegisterAppClasses; a layer that registers
+    // later replaces either.
+    static void RegisterMakers();
+
     const qel_CString& GetBaseName() const { return mBaseName; }
     bdl_CComponentContainer* GetContainer() const { return mContainer; }
     bdl_CFrameContainer* GetFrameOwner() const { return mFrameOwner; }

@@ -1,6 +1,7 @@
 #include "vl_CNewComponentCommand.h"
 
 #include "qel_CUndoHistory.h"
+#include "vl_CNewComponentCreator.h"
 #include "qel_PinnedLocale.h"
 #include "vl_PageTestSupport.h"
 
@@ -141,4 +142,37 @@ TEST_F(VlComponentCommands, DeleteAndUndoBringBackComponentAndFrame)
         EXPECT_EQ(DocumentBytes(), deleted);
     }
     EXPECT_EQ(mDocument.FindComponent(1), back);
+}
+
+// With the layer registered, the creator makes the kinds without a maker of their own
+// through this command, named from their default names, and sliders through the slider
+// command; undo takes the new component out again.
+TEST_F(VlComponentCommands, CreatorMakesGenericKindsThroughTheCommand)
+{
+    using CSummaryTable = vl_LPageTestComponent<vl_CNewComponentCreator::kSummaryTable>;
+    using CGraph = vl_LPageTestComponent<vl_CNewComponentCreator::kGraph>;
+    bdl_CComponentArchiver::Get().Register(CSummaryTable::kClassID, &CSummaryTable::Create);
+    bdl_CComponentArchiver::Get().Register(CGraph::kClassID, &CGraph::Create);
+    vl_RegisterAppClasses();
+    vl_CNewComponentCreator creator(&mDocument, &mDocument, &Page(), nullptr);
+    struct SRow {
+        qel_FourCC kind;
+        const char* name;
+    } rows[] = {
+        {vl_CNewComponentCreator::kSummaryTable, "Summary Table 1"},
+        {vl_CNewComponentCreator::kSummaryTable, "Summary Table 2"},
+        {vl_CNewComponentCreator::kSlider, "Slider 1"},
+        {vl_CNewComponentCreator::kGraph, "Graph 1"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* made = dynamic_cast<vl_CComponent*>(creator.CreateComponent(row.kind, qel_CPoint(40, 30)));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetArchiveID(), row.kind);
+        EXPECT_EQ(Name(made), row.name);
+        EXPECT_NE(Page().FindFrameOfComponent(made), nullptr);
+    }
+    EXPECT_EQ(mDocument.CountComponents(), 4);
+    mDocument.GetUndoHistory().Undo();
+    EXPECT_EQ(mDocument.CountComponents(), 3);
 }
