@@ -11,7 +11,6 @@
 #include "vl_CIconPtrHandler.h"
 #include "vl_UAppClasses.h"
 #include "vl_CDataElement.h"
-#include "vl_UIconBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -296,11 +295,13 @@ TEST_F(VlIconRegistry, UndecodableBitmapsGiveIconsWithoutArt)
         {"palette past end", withField(14, {8, 0})},
         {"rows past end", cut},
     };
-    const vl_UIconBlocks::SPixels whole = vl_UIconBlocks::DecodeDIB(good.Get());
-    EXPECT_EQ(whole.width, 2);
+    vl_SStoredIcon whole;
+    whole.id = 65540;
+    whole.picture = whole.mask = good.Get();
+    mRegistry.AddIcons(kDocA, {whole});
+    EXPECT_TRUE(mRegistry.GetIconForKey(kDocA, 65540).HasIcon());
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_TRUE(vl_UIconBlocks::DecodeDIB(row.bitmap.Get()).IsEmpty());
         vl_SStoredIcon record;
         record.id = 65540;
         record.secondValue = 1;
@@ -319,6 +320,16 @@ TEST_F(VlIconRegistry, UndecodableBitmapsGiveIconsWithoutArt)
 // default masks and by masks of their own.
 TEST_F(VlIconRegistry, BitmapsOfEachDepthDecode)
 {
+    // The art of an icon of the bitmap, with a white mask of its size, one row of two.
+    auto decoded = [&](const vl_CBytes& bitmap) {
+        vl_SStoredIcon record;
+        record.id = 65541;
+        record.picture = bitmap.Get();
+        record.mask = Bitmap2x2Rows({{0xFFFFFF, 0xFFFFFF}, {0xFFFFFF, 0xFFFFFF}}).Get();
+        mRegistry.AddIcons(kDocA, {record});
+        const qel_CIcon icon = mRegistry.GetIconForKey(kDocA, 65541);
+        return icon.HasIcon() ? icon.GetRep().GetArt()->Render(2, 1) : std::vector<uint32_t>();
+    };
     for (const uint8_t bits : {uint8_t{1}, uint8_t{4}, uint8_t{8}}) {
         SCOPED_TRACE(static_cast<int>(bits));
         vl_CBytes b;
@@ -336,7 +347,7 @@ TEST_F(VlIconRegistry, BitmapsOfEachDepthDecode)
         LE32(b, 0x00405060); // colour 1
         // Pixel 0 is colour 1, pixel 1 colour 0, in the leading bits.
         b.U8(bits == 1 ? 0x80 : bits == 4 ? 0x10 : 0x01).U8(0).U8(0).U8(0);
-        EXPECT_EQ(vl_UIconBlocks::DecodeDIB(b.Get()).argb, (std::vector<uint32_t>{0xFF405060, 0xFF102030}));
+        EXPECT_EQ(decoded(b), (std::vector<uint32_t>{0xFF405060, 0xFF102030}));
     }
     for (const bool ownMasks : {false, true}) {
         SCOPED_TRACE(ownMasks ? "own masks" : "default masks");
@@ -359,7 +370,7 @@ TEST_F(VlIconRegistry, BitmapsOfEachDepthDecode)
         // Full red, then full blue.
         const uint16_t red = ownMasks ? 0xF800 : 0x7C00;
         b.U8(static_cast<uint8_t>(red)).U8(static_cast<uint8_t>(red >> 8)).U8(0x1F).U8(0);
-        EXPECT_EQ(vl_UIconBlocks::DecodeDIB(b.Get()).argb, (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF}));
+        EXPECT_EQ(decoded(b), (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF}));
     }
 }
 
