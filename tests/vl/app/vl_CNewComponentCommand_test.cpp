@@ -176,3 +176,76 @@ TEST_F(VlComponentCommands, CreatorMakesGenericKindsThroughTheCommand)
     mDocument.GetUndoHistory().Undo();
     EXPECT_EQ(mDocument.CountComponents(), 3);
 }
+
+namespace {
+// A component whose content gathers from several sources.
+class CGatherer : public vl_LPageTestComponent<qel_FourChar("tGat")> {
+public:
+    using vl_LPageTestComponent::vl_LPageTestComponent;
+    static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& storageSpec)
+    {
+        auto component = std::make_unique<CGatherer>(storageSpec.GetContainer());
+        component->Initialize();
+        return component;
+    }
+
+protected:
+    class CContent : public vl_CContent {
+    public:
+        bool AcceptsSeveralSources() const override { return true; }
+    };
+    std::unique_ptr<bdl_CContent> MakeContent() override { return std::make_unique<CContent>(); }
+};
+
+std::vector<uint32_t> SourceIDs(const vl_CComponent* component)
+{
+    std::vector<uint32_t> ids;
+    for (const bdl_CComponentReference& source : component->GetEngineContent()->GetSources())
+        ids.push_back(source.GetComponentID());
+    return ids;
+}
+}  // namespace
+
+// Deleting a component takes it out of the sources of the others in the same step: a
+// gatherer keeps its other sources in order, a single-source component is left without;
+// a component of another source is untouched. One undo gives the document back as it
+// was, links included; redo detaches them again.
+TEST_F(VlComponentCommands, DeleteDetachesTheComponentFromOthersUndoably)
+{
+    bdl_CComponentArchiver::Get().Register(CGatherer::kClassID, &CGatherer::Create);
+    vl_CComponent* first = New(vl_CPageTestComponent::kClassID, "Box");
+    vl_CComponent* deleted = New(vl_CPageTestComponent::kClassID, "Box");
+    vl_CComponent* last = New(vl_CPageTestComponent::kClassID, "Box");
+    vl_CComponent* gatherer = New(CGatherer::kClassID, "Gatherer");
+    vl_CComponent* follower = New(vl_CPageTestComponent::kClassID, "Box");
+    vl_CComponent* bystander = New(vl_CPageTestComponent::kClassID, "Box");
+    bdl_CComponentReference ref;
+    for (vl_CComponent* source : {deleted, first, last}) {
+        source->GetReference(ref);
+        gatherer->GetEngineContent()->AddSourceComponent(ref);
+    }
+    deleted->GetReference(ref);
+    follower->GetEngineContent()->SetSourceComponent(ref);
+    first->GetReference(ref);
+    bystander->GetEngineContent()->SetSourceComponent(ref);
+    qel_CUndoHistory& history = mDocument.GetUndoHistory();
+    history.Clear();
+    const std::vector<uint8_t> before = DocumentBytes();
+
+    Delete(deleted);
+    EXPECT_EQ(history.CountRecords(), 1);
+    EXPECT_EQ(SourceIDs(gatherer), (std::vector<uint32_t>{first->GetID(), last->GetID()}));
+    EXPECT_EQ(SourceIDs(follower), std::vector<uint32_t>{});
+    EXPECT_EQ(SourceIDs(bystander), std::vector<uint32_t>{first->GetID()});
+    const std::vector<uint8_t> after = DocumentBytes();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        history.Undo();
+        EXPECT_EQ(SourceIDs(gatherer), (std::vector<uint32_t>{deleted->GetID(), first->GetID(), last->GetID()}));
+        EXPECT_EQ(SourceIDs(follower), std::vector<uint32_t>{deleted->GetID()});
+        EXPECT_EQ(DocumentBytes(), before);
+        history.Redo();
+        EXPECT_EQ(DocumentBytes(), after);
+    }
+}
