@@ -7,6 +7,7 @@
 #include "qel_MLocaleService.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CEngineContent.h"
+#include "vl_CGlobalValueScope.h"
 #include "vl_CSourceComponentCommands.h"
 #include "vl_CThingInterface.h"
 #include "vl_MInspectorWindows.h"
@@ -63,9 +64,11 @@ vl_CComponent::vl_CComponent(bdl_MComponentOwner* owner) : vl_CComponent(owner, 
 vl_CComponent::vl_CComponent(bdl_MComponentOwner* owner, int16_t nameListId)
     : bdl_CComponent(owner, nameListId), mImpl(std::make_unique<SImpl>(*this))
 {
+    if (owner != nullptr)
+        vl_CGlobalValueScopeLookup::Instance().BindKey(GetNamespaceOwner(), owner->GetOwnerID());
 }
 
-vl_CComponent::~vl_CComponent() = default;
+vl_CComponent::~vl_CComponent() { vl_CGlobalValueScopeLookup::Instance().UnbindKey(GetNamespaceOwner()); }
 
 const qel_MStreamable::CClassNode& vl_CComponent::ClassNode()
 {
