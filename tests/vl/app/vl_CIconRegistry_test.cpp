@@ -413,3 +413,33 @@ TEST_F(VlIconRegistry, IconValuesTravelThroughValueCells)
         EXPECT_EQ(in.GetBytesLeft(), 0);
     }
 }
+
+// The DIBs of an icon made from art, byte for byte: 24 bits a pixel, bottom-up, 72 dots
+// an inch; the picture white and the mask black where the art is transparent.
+TEST_F(VlIconRegistry, EncodesArtAsTheDocumentsOfOtherBuildsHoldIt)
+{
+    mRegistry.SetIcon(kDocA, 65537, qel_CIcon::FromPlatformIcon(std::make_shared<CHalfIcon>(0x336699), 65537, 1));
+    const std::vector<vl_SStoredIcon> icons = mRegistry.GetIcons(kDocA);
+    ASSERT_EQ(icons.size(), 1u);
+    auto expected = [](uint32_t left, uint32_t right) {
+        vl_CBytes b;
+        LE32(b, 40);
+        LE32(b, 16);
+        LE32(b, 16);
+        b.U8(1).U8(0).U8(24).U8(0);
+        LE32(b, 0);
+        LE32(b, 16 * 48); // image bytes
+        LE32(b, 2835);
+        LE32(b, 2835);
+        LE32(b, 0);
+        LE32(b, 0);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const uint32_t rgb = x < 8 ? left : right;
+                b.U8(static_cast<uint8_t>(rgb)).U8(static_cast<uint8_t>(rgb >> 8)).U8(static_cast<uint8_t>(rgb >> 16));
+            }
+        return b.Get();
+    };
+    EXPECT_EQ(icons[0].picture, expected(0x336699, 0xFFFFFF));
+    EXPECT_EQ(icons[0].mask, expected(0xFFFFFF, 0x000000));
+}
