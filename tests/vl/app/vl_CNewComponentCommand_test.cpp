@@ -172,9 +172,13 @@ TEST_F(VlComponentCommands, CreatorMakesGenericKindsThroughTheCommand)
         EXPECT_EQ(Name(made), row.name);
         EXPECT_NE(Page().FindFrameOfComponent(made), nullptr);
     }
-    EXPECT_EQ(mDocument.CountComponents(), 4);
+    // A text box is the container's own text component, which takes no name.
+    bdl_CComponent* text = creator.CreateComponent(vl_CNewComponentCreator::kTextBox, qel_CPoint(40, 30));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetArchiveID(), vl_CNewComponentCreator::kTextBox);
+    EXPECT_EQ(mDocument.CountComponents(), 5);
     mDocument.GetUndoHistory().Undo();
-    EXPECT_EQ(mDocument.CountComponents(), 3);
+    EXPECT_EQ(mDocument.CountComponents(), 4);
 }
 
 namespace {
