@@ -27,6 +27,19 @@ void Put32(uint8_t* p, uint32_t v)
 
 bool IsPackableDepth(int32_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
 
+// Compression code of 16- and 32-bit pixels read through three colour masks.
+constexpr uint32_t kBitFields = 3;
+
+// The channel under its mask, scaled to 8 bits; 0 for an empty mask.
+uint32_t MaskedChannel(uint32_t value, uint32_t mask)
+{
+    if (mask == 0)
+        return 0;
+    const int shift = __builtin_ctz(mask);
+    const uint32_t top = mask >> shift;
+    return static_cast<uint32_t>((uint64_t{(value & mask) >> shift} * 255 + top / 2) / top);
+}
+
 // What the header says, checked for sense but not against the block's length.
 struct SHeader {
     int32_t width = 0;
@@ -35,6 +48,7 @@ struct SHeader {
     int32_t bits = 0;
     uint32_t colours = 0;
     uint32_t compression = 0;
+    bool bitFields = false; // three colour masks follow the header
     uint64_t size = 0;
 };
 
@@ -64,7 +78,8 @@ SHeader ReadHeader(std::span<const uint8_t> block)
     if ((bits <= 8 && used > fullTable) || (bits > 8 && used > 256))
         Refuse(std::to_string(used) + " colours used at " + std::to_string(bits) + " bits");
     h.colours = used != 0 ? used : fullTable;
-    h.size = qel_UPackedDIB::kHeaderSize + uint64_t{4} * h.colours +
+    h.bitFields = h.compression == kBitFields && (bits == 16 || bits == 32);
+    h.size = qel_UPackedDIB::kHeaderSize + (h.bitFields ? 12 : 0) + uint64_t{4} * h.colours +
              uint64_t{qel_UPackedDIB::RowBytes(h.width, h.bits)} * static_cast<uint64_t>(h.height);
     return h;
 }
@@ -220,7 +235,8 @@ uint32_t GetPackedDIBSize(std::span<const uint8_t> block)
     return static_cast<uint32_t>(h.size);
 }
 
-std::vector<uint8_t> MakePackedDIB(const qel_SDIBPixelsView& view, int32_t bitCount, bool topDown)
+std::vector<uint8_t> MakePackedDIB(const qel_SDIBPixelsView& view, int32_t bitCount, bool topDown,
+                                   int32_t pixelsPerMetre)
 {
     if (!IsPackableDepth(bitCount))
         Refuse("cannot pack at " + std::to_string(bitCount) + " bits");
@@ -236,6 +252,8 @@ std::vector<uint8_t> MakePackedDIB(const qel_SDIBPixelsView& view, int32_t bitCo
     Put16(header + 12, 1);
     Put16(header + 14, static_cast<uint32_t>(bitCount));
     Put32(header + 20, rowBytes * static_cast<uint32_t>(view.height));
+    Put32(header + 24, static_cast<uint32_t>(pixelsPerMetre));
+    Put32(header + 28, static_cast<uint32_t>(pixelsPerMetre));
     const size_t tableEntries = bitCount <= 8 ? size_t{1} << bitCount : 0;
     uint8_t* rows = block.data() + kHeaderSize + 4 * tableEntries;
     auto rowOut = [&](int32_t y) { return rows + static_cast<size_t>(topDown ? y : view.height - 1 - y) * rowBytes; };
@@ -291,16 +309,19 @@ qel_SDIBImage DecodePackedDIB(std::span<const uint8_t> block, int32_t maxSide)
     // A reader of stored bytes: a short block is bad structure, not a platform failure.
     if (h.size > block.size())
         Refuse("its header needs " + std::to_string(h.size) + " bytes, the block has " + std::to_string(block.size()));
-    if (h.compression != 0)
+    if (h.compression != 0 && !h.bitFields)
         Refuse("compression " + std::to_string(h.compression));
-    if (h.bits == 16)
-        Refuse("depth of 16 bits");
     if (int64_t{h.width} * h.height > kMaxPixels || h.width > maxSide || h.height > maxSide)
         Refuse("size " + std::to_string(h.width) + " x " + std::to_string(h.height));
+    // 16-bit pixels are 5-5-5 unless their masks say otherwise.
+    uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
+    const size_t tableAt = kHeaderSize + (h.bitFields ? 12 : 0);
+    for (size_t i = 0; h.bitFields && i < 3; ++i)
+        masks[i] = Get32(block, kHeaderSize + 4 * i);
     std::vector<uint32_t> table(h.bits <= 8 ? size_t{1} << h.bits : 0, 0);
     for (size_t i = 0; i < h.colours && i < table.size(); ++i)
-        table[i] = Get32(block, kHeaderSize + 4 * i) & 0x00FFFFFF;
-    const size_t rowsAt = kHeaderSize + 4 * size_t{h.colours};
+        table[i] = Get32(block, tableAt + 4 * i) & 0x00FFFFFF;
+    const size_t rowsAt = tableAt + 4 * size_t{h.colours};
     const uint32_t rowBytes = RowBytes(h.width, h.bits);
     qel_SDIBImage image;
     image.width = h.width;
@@ -309,6 +330,16 @@ qel_SDIBImage DecodePackedDIB(std::span<const uint8_t> block, int32_t maxSide)
     for (int32_t y = 0; y < h.height; ++y) {
         const uint8_t* in = block.data() + rowsAt + static_cast<size_t>(h.topDown ? y : h.height - 1 - y) * rowBytes;
         uint32_t* out = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(h.width);
+        if (h.bits == 16 || h.bitFields) {
+            for (int32_t x = 0; x < h.width; ++x, in += h.bits / 8) {
+                const uint32_t value = h.bits == 16 ? in[0] | (uint32_t{in[1]} << 8)
+                                                    : in[0] | (uint32_t{in[1]} << 8) | (uint32_t{in[2]} << 16) |
+                                                          (uint32_t{in[3]} << 24);
+                out[x] = MaskedChannel(value, masks[0]) << 16 | MaskedChannel(value, masks[1]) << 8 |
+                         MaskedChannel(value, masks[2]);
+            }
+            continue;
+        }
         if (h.bits > 8) {
             const size_t step = static_cast<size_t>(h.bits / 8);
             for (int32_t x = 0; x < h.width; ++x, in += step)

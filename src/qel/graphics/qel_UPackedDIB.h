@@ -42,7 +42,8 @@ uint32_t RowBytes(int32_t width, int32_t bitCount);
 uint64_t BlockSize(int32_t width, int32_t height, int32_t bitCount);
 
 // The bytes that the block's header, colour table and rows need: a colour table of the
-// header's colours-used entries, or 2^bits when that is 0 and bits <= 8; a negative
+// header's colours-used entries, or 2^bits when that is 0 and bits <= 8, after the
+// 12 bytes of three colour masks at 16 or 32 bits with compression 3; a negative
 // (top-down) height counts by its size. 0 for an empty block. Throws qel_XFormatError for
 // a block shorter than a header, a header size other than 40 or a depth or size that
 // cannot be (planes x bits not 1, 4, 8, 16, 24 or 32; more colours used than the depth
@@ -56,15 +57,18 @@ uint32_t GetPackedDIBSize(std::span<const uint8_t> block);
 // own colours, in the order they first appear, when they are that few, else a fixed
 // table (black and white; the 16 standard colours; a 6x6x6 colour cube and 40 greys)
 // with each pixel taking its nearest entry. 32-bit pixels are written with a zero top
-// byte. Throws qel_XFormatError for another bit count or a size of 0 or beyond the
-// limits above.
-std::vector<uint8_t> MakePackedDIB(const qel_SDIBPixelsView& pixels, int32_t bitCount, bool topDown = false);
+// byte. The header gives pixelsPerMetre each way (0: unknown; 2835 is 72 dots an inch).
+// Throws qel_XFormatError for another bit count or a size of 0 or beyond the limits
+// above.
+std::vector<uint8_t> MakePackedDIB(const qel_SDIBPixelsView& pixels, int32_t bitCount, bool topDown = false,
+                                   int32_t pixelsPerMetre = 0);
 
-// Unpacks an uncompressed block of 1, 4, 8, 24 or 32 bits (bottom-up or top-down).
-// Everything is checked before anything is allocated (the header as GetPackedDIBSize
-// checks it, the block's length and a compression of 0); an index past the colour table
-// reads as black. Throws qel_XFormatError for all of these (a block shorter than its
-// header says included), for a depth of 16 bits, for more than kMaxPixels pixels and for
+// Unpacks an uncompressed block of 1, 4, 8, 16 (5-5-5), 24 or 32 bits (bottom-up or
+// top-down), or one of 16 or 32 bits whose three colour masks follow the header
+// (compression 3). Everything is checked before anything is allocated (the header as
+// GetPackedDIBSize checks it, the block's length and the compression); an index past the
+// colour table reads as black. Throws qel_XFormatError for all of these (a block shorter
+// than its header says included), for more than kMaxPixels pixels and for
 // a side longer than maxSide (a reader expecting small bitmaps refuses a large one before
 // its pixels are allocated).
 qel_SDIBImage DecodePackedDIB(std::span<const uint8_t> block, int32_t maxSide = kMaxExtent);

@@ -16,7 +16,6 @@
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
 #include "qel_LStreamableClass.h"
-#include "vl_CComponentCoordinator.h"
 #include "vl_CDocumentContent.h"
 #include "vl_CGlobalValueScope.h"
 
@@ -29,16 +28,6 @@ namespace {
 // enough that new frames find free places as on a window.
 constexpr int32_t kOwnPageWidth = 640;
 constexpr int32_t kOwnPageHeight = 480;
-
-// The program's content root ('DcCn', with the icon and unit tables) on the program's
-// coordinator.
-class CContentRoot : public vl_CDocumentContent {
-public:
-    using vl_CDocumentContent::vl_CDocumentContent;
-
-protected:
-    std::unique_ptr<bdl_CComponentCoordinator> MakeCoordinator() override { return std::make_unique<vl_CComponentCoordinator>(); }
-};
 
 // The document's components. Its commands and changes go to the command owner when one
 // is set.
@@ -73,7 +62,7 @@ public:
 protected:
     std::unique_ptr<bdl_CDocumentContent> MakeContentRoot(uint32_t ownerId) override
     {
-        return std::make_unique<CContentRoot>(ownerId);
+        return std::make_unique<vl_CProgramContentRoot>(ownerId);
     }
 
 private:

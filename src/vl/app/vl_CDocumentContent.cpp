@@ -1,5 +1,7 @@
 #include "vl_CDocumentContent.h"
 
+#include "vl_CComponentCoordinator.h"
+
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
@@ -199,6 +201,11 @@ void vl_CDocumentContent::ReadLayer(qel_CReadStream& stream)
     ReadWhole("unit", [&] { vl_CUnitRegistry::Instance().ReadUnitTable(stream); });
     if (!icons.empty())
         vl_MDocumentIconStore::Get().AddIcons(GetOwnerID(), std::move(icons));
+}
+
+std::unique_ptr<bdl_CComponentCoordinator> vl_CProgramContentRoot::MakeCoordinator()
+{
+    return std::make_unique<vl_CComponentCoordinator>();
 }
 
 // ---- the built-in icon store

@@ -51,3 +51,14 @@ public:
     static std::vector<vl_SStoredIcon> ReadIconTable(qel_CReadStream& stream);
     static int32_t GetIconTableSize(const std::vector<vl_SStoredIcon>& icons);
 };
+
+// The content root of the program's documents: the document content on the program's
+// coordinator (vl_CComponentCoordinator, with the axis links), as the pages write and
+// read it. Call Init before use.
+class vl_CProgramContentRoot : public vl_CDocumentContent {
+public:
+    using vl_CDocumentContent::vl_CDocumentContent;
+
+protected:
+    std::unique_ptr<bdl_CComponentCoordinator> MakeCoordinator() override;
+};

@@ -6,102 +6,13 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_MStreamable.h"
-#include "vl_CUnitRegistry.h"
+#include "bdl_CComponentContainer.h"
+#include "vl_CDocumentContent.h"
 #include "vl_UDocumentFile.h"
 
 #include <string>
 
 namespace {
-// The axis links of the document: none on this page.
-class CAxisCoordination : public qel_MStreamable {
-public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("axcr");
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CAxisCoordination, qel_MStreamable>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    int32_t GetLayerSize() const { return 4; }
-    void WriteLayer(qel_CWriteStream& stream) const { stream.WriteInt32(0); }
-    // Links between graphs cannot exist without graphs: what a file holds is skipped.
-    void ReadLayer(qel_CReadStream& /*stream*/) {}
-};
-
-class CCoordinatorBase : public qel_MStreamable {
-public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("bdCC");
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CCoordinatorBase, qel_MStreamable>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    int32_t GetLayerSize() const { return 0; }
-    void WriteLayer(qel_CWriteStream& /*stream*/) const {}
-    void ReadLayer(qel_CReadStream& /*stream*/) {}
-};
-
-class CCoordinator : public CCoordinatorBase {
-public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("vlCC");
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CCoordinator, CCoordinatorBase>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    int32_t GetLayerSize() const { return mAxes.GetStreamedSize(); }
-    void WriteLayer(qel_CWriteStream& stream) const { mAxes.Write(stream); }
-    void ReadLayer(qel_CReadStream& stream) { mAxes.Read(stream); }
-
-private:
-    CAxisCoordination mAxes;
-};
-
-// The fonts the components use: none.
-class CFontTable : public qel_MStreamable {
-public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("FnTb");
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CFontTable, qel_MStreamable>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    // The compact count 0.
-    int32_t GetLayerSize() const { return 1; }
-    void WriteLayer(qel_CWriteStream& stream) const { stream.WriteUInt8(0); }
-    void ReadLayer(qel_CReadStream& /*stream*/) {}
-};
-
-class CContainerContent : public qel_MStreamable {
-public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("bdDC");
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CContainerContent, qel_MStreamable>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    int32_t GetLayerSize() const { return mCoordinator.GetStreamedSize() + mFonts.GetStreamedSize(); }
-    void WriteLayer(qel_CWriteStream& stream) const
-    {
-        mCoordinator.Write(stream);
-        mFonts.Write(stream);
-    }
-    void ReadLayer(qel_CReadStream& stream)
-    {
-        mCoordinator.Read(stream);
-        mFonts.Read(stream);
-    }
-
-private:
-    CCoordinator mCoordinator;
-    CFontTable mFonts;
-};
-
-class CContentRoot : public CContainerContent {
-public:
-    static constexpr qel_FourCC kClassID = qel_FourChar("DcCn");
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<CContentRoot, CContainerContent>::Instance(); }
-    const CClassNode& GetClassNode() const override { return ClassNode(); }
-    int32_t GetLayerSize() const { return 4 + vl_CUnitRegistry::Instance().GetUnitTableSize(); }
-    void WriteLayer(qel_CWriteStream& stream) const
-    {
-        stream.WriteInt32(0);
-        vl_CUnitRegistry::Instance().WriteUnitTable(stream);
-    }
-    void ReadLayer(qel_CReadStream& stream)
-    {
-        // Icons come with pictures pasted into components; a page without components has
-        // none to show, and their table cannot be passed over to reach the units. Without
-        // icons the unit table follows and fills the document's numbering.
-        if (stream.ReadInt32() == 0)
-            vl_CUnitRegistry::Instance().ReadUnitTable(stream);
-    }
-};
-
 // Appends v big-endian.
 void Put16(std::vector<uint8_t>& bytes, uint16_t v)
 {
@@ -147,10 +58,18 @@ void ReadRawObject(qel_CReadStream& stream, std::vector<uint8_t>& bytes)
 } // namespace
 
 struct vl_CEmptyPageContent::SImpl {
+    // The page's own owner id, under which the icons of its content root are kept.
+    SImpl() : ownerID(bdl_CComponentContainer::AllocateOwnerID()), root(ownerID) { root.Init(); }
+    ~SImpl() { vl_MDocumentIconStore::Get().RemoveIcons(ownerID); }
+    SImpl(const SImpl&) = delete;
+    SImpl& operator=(const SImpl&) = delete;
+
     struct SRecord {
         uint32_t id = 0;
         std::vector<uint8_t> bytes;
     };
+    uint32_t ownerID;
+    vl_CProgramContentRoot root;
     // The file's own content root, kept with placeholders; empty otherwise.
     std::vector<uint8_t> rawRoot;
     std::vector<SRecord> components;
@@ -162,22 +81,12 @@ vl_CEmptyPageContent::vl_CEmptyPageContent() : mImpl(std::make_unique<SImpl>()) 
 
 vl_CEmptyPageContent::~vl_CEmptyPageContent() = default;
 
-void vl_CEmptyPageContent::WriteEmptyContentRoot(qel_CWriteStream& stream)
-{
-    CContentRoot().Write(stream);
-}
-
-void vl_CEmptyPageContent::ReadAnyContentRoot(qel_CReadStream& stream)
-{
-    CContentRoot().Read(stream);
-}
-
 void vl_CEmptyPageContent::WriteContent(qel_CWriteStream& stream) const
 {
     if (!mImpl->components.empty() && !mImpl->rawRoot.empty())
         stream.WriteBytes(mImpl->rawRoot.data(), static_cast<int32_t>(mImpl->rawRoot.size()));
     else
-        CContentRoot().Write(stream);
+        mImpl->root.Write(stream);
     stream.WriteUInt32(mNextID);
     stream.WriteInt32(static_cast<int32_t>(mImpl->components.size()));
     for (const SImpl::SRecord& record : mImpl->components) {
@@ -195,13 +104,12 @@ void vl_CEmptyPageContent::ReadContent(qel_CReadStream& stream)
         ReadRawObject(stream, root);
         // Read the kept bytes once more as a content root, for the unit numbering and the
         // checks of the object format.
-        CContentRoot parsed;
         qel_CMemorySink rootSink(root.data(), static_cast<int32_t>(root.size()), static_cast<int32_t>(root.size()));
         qel_CReadStream rootStream(rootSink, true);
-        parsed.Read(rootStream);
+        mImpl->root.Read(rootStream);
         mImpl->rawRoot = std::move(root);
     } else {
-        CContentRoot().Read(stream);
+        mImpl->root.Read(stream);
     }
 
     mNextID = stream.ReadUInt32();

@@ -9,11 +9,12 @@
 #include <vector>
 
 // The page content the program uses until the component container serves documents: an
-// empty page (no components, no frames) with an empty component coordinator, font table,
-// icon table and the table of the units in use. Written, the content root is
-//   'bdDC': coordinator ('bdCC' empty, 'vlCC' holding an empty axis coordination 'axcr'),
-//           font table 'FnTb' with no font;
-//   'DcCn': icon table (32-bit count 0), then the unit table of the installed numbering;
+// empty page (no components, no frames) under the program's content root
+// (vl_CProgramContentRoot, read and written as the component container's pages do):
+//   'bdDC': coordinator ('bdCC' empty, 'vlCC' holding the axis coordination 'axcr'),
+//           the font table 'FnTb';
+//   'DcCn': the icon table of the icons read (kept under the page's own owner id), then
+//           the unit table of the installed numbering;
 // then next component id 0 and component count 0; the frames object has no frame and
 // mode 0.
 //
@@ -57,13 +58,6 @@ public:
     // The stored ids of the placeholders, in file order.
     std::vector<uint32_t> GetComponentIDs() const;
     uint32_t GetNextComponentID() const { return mNextID; }
-
-protected:
-    // The empty page's content root alone (coordinator, font table, icons, the units of
-    // the installed numbering), for pages that add their own components after it.
-    static void WriteEmptyContentRoot(qel_CWriteStream& stream);
-    // Reads any writer's content root; what the empty page does not keep is skipped.
-    static void ReadAnyContentRoot(qel_CReadStream& stream);
 
 private:
     struct SImpl;

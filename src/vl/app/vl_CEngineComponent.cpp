@@ -7,6 +7,8 @@
 #include "qel_MLocaleService.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CEngineContent.h"
+#include "vl_CGlobalValueScope.h"
+#include "vl_CSourceComponentCommands.h"
 #include "vl_CThingInterface.h"
 #include "vl_MInspectorWindows.h"
 
@@ -25,28 +27,6 @@ public:
 
 private:
     vl_CComponent& mComponent;
-};
-
-// Takes one source out of a content of several sources; undo puts the list back as it
-// was when the command was made.
-class CRemoveSourceCommand : public qel_CCommand {
-public:
-    CRemoveSourceCommand(qel_MCommandOwner* target, vl_CContent& content, const bdl_CComponentReference& source)
-        : qel_CCommand(target, kUndoSingleAction, true, true),
-          mContent(content),
-          mOldSources(content.GetSources()),
-          mSource(source.GetOwnerID(), source.GetComponentID())
-    {
-        SetUndoRedoNames(1408, 7, 8);
-    }
-    void DoIt() override { mContent.RemoveSourceComponent(mSource); }
-    void UndoIt() override { mContent.SetSourceComponents(mOldSources); }
-    void RedoIt() override { DoIt(); }
-
-private:
-    vl_CContent& mContent;
-    vl_CContent::SourceList mOldSources;
-    bdl_CComponentReference mSource;
 };
 
 // No inspector window is open while the inspector layer has installed nothing.
@@ -84,9 +64,11 @@ vl_CComponent::vl_CComponent(bdl_MComponentOwner* owner) : vl_CComponent(owner, 
 vl_CComponent::vl_CComponent(bdl_MComponentOwner* owner, int16_t nameListId)
     : bdl_CComponent(owner, nameListId), mImpl(std::make_unique<SImpl>(*this))
 {
+    if (owner != nullptr)
+        vl_CGlobalValueScopeLookup::Instance().BindKey(GetNamespaceOwner(), owner->GetOwnerID());
 }
 
-vl_CComponent::~vl_CComponent() = default;
+vl_CComponent::~vl_CComponent() { vl_CGlobalValueScopeLookup::Instance().UnbindKey(GetNamespaceOwner()); }
 
 const qel_MStreamable::CClassNode& vl_CComponent::ClassNode()
 {
@@ -181,7 +163,7 @@ void vl_CComponent::DetachSource(const bdl_CComponentReference& reference)
     if (content == nullptr)
         return;
     if (content->AcceptsSeveralSources() && content->IsSource(reference))
-        (new CRemoveSourceCommand(this, *content, reference))->Do(true);
+        (new vl_CRemoveSrcComponentCmd(this, *content, reference))->Do(true);
     else
         (new vl_CSetSourceComponentCmd(this, *content, bdl_CComponentReference()))->Do(true);
 }

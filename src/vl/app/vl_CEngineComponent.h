@@ -61,6 +61,13 @@ public:
     // The engine content, or null when the content is none or not an engine content.
     vl_CContent* GetEngineContent() const;
 
+    // The owner key of the namespaces of the component's formulas: a content makes its
+    // collections (vl_CCollection) and other formula owners with it, so that their
+    // formulas read the global values of the component's document. A component made with
+    // an owner is bound to the owner's id (vl_CGlobalValueScopeLookup) from construction
+    // to destruction, so the key finds the document's scope before the content is made.
+    void* GetNamespaceOwner() { return this; }
+
     // --- Sources. The base answers are binding; components that show or analyse cases
     // override them.
     // Whether the component accepts a source component; false here.

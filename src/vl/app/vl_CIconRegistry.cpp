@@ -1,10 +1,11 @@
 #include "vl_CIconRegistry.h"
 
 #include "vl_CDocumentContent.h"
-#include "vl_UIconBlocks.h"
 #include "vl_UNamedIcons.h"
 
+#include "qel_CPixelIcon.h"
 #include "qel_CReadStream.h"
+#include "qel_UPackedDIB.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 
@@ -18,6 +19,63 @@ constexpr int32_t kLastResourceID = 0xFFFF;
 constexpr int32_t kTableFormat = 2;
 
 bool IsAlwaysSmall(int32_t id) { return id == 128 || id == 307 || id == 310 || id == 316; }
+
+// The table's DIBs say 72 dots an inch, as the other builds write them.
+constexpr int32_t kPixelsPerMetre = 2835;
+constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr uint32_t kWhite = 0x00FFFFFFu;
+
+// A stored picture or mask's pixels; none when the DIB is empty or cannot be decoded, so
+// that an icon whose bitmap this build cannot read keeps its bytes but shows no art.
+qel_SDIBImage DecodeStored(const std::vector<uint8_t>& dib)
+{
+    if (dib.empty())
+        return {};
+    try {
+        return qel_UPackedDIB::DecodePackedDIB(dib, kMaxIconRenderSide);
+    } catch (const qel_XFormatError&) {
+        return {};
+    }
+}
+
+// The picture drawn through its mask: where a mask pixel is black the picture is white
+// and transparent; pixels the mask does not reach stay opaque. Null without a picture.
+std::shared_ptr<const qel_MPlatformIcon> MakeIconArt(qel_SDIBImage picture, const qel_SDIBImage& mask)
+{
+    if (picture.pixels.empty())
+        return nullptr;
+    for (int32_t y = 0; y < picture.height; ++y) {
+        for (int32_t x = 0; x < picture.width; ++x) {
+            uint32_t& pixel = picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.width) +
+                                             static_cast<size_t>(x)];
+            const bool masked = x < mask.width && y < mask.height &&
+                                (mask.pixels[static_cast<size_t>(y) * static_cast<size_t>(mask.width) +
+                                             static_cast<size_t>(x)] & kWhite) == 0;
+            pixel = masked ? kWhite : kOpaque | pixel;
+        }
+    }
+    return std::make_shared<qel_CPixelIcon>(picture.width, picture.height, std::move(picture.pixels));
+}
+
+// The icon's art at its pixel size as the table stores it: a 24-bit picture with
+// transparent pixels white and a 24-bit mask, black where the art is less than half
+// opaque. Both empty without art.
+void EncodeIconArt(const qel_CIcon& icon, std::vector<uint8_t>& picture, std::vector<uint8_t>& mask)
+{
+    const int32_t side = icon.GetPixelSize();
+    if (!icon.HasIcon() || side < 1 || side > kMaxIconRenderSide)
+        return;
+    const std::vector<uint32_t> art = icon.GetRep().GetArt()->Render(side, side);
+    std::vector<uint32_t> colours(art.size());
+    std::vector<uint32_t> shape(art.size());
+    for (size_t i = 0; i < art.size(); ++i) {
+        const bool opaque = (art[i] >> 24) >= 0x80;
+        colours[i] = opaque ? art[i] & kWhite : kWhite;
+        shape[i] = opaque ? kWhite : 0;
+    }
+    picture = qel_UPackedDIB::MakePackedDIB({side, side, colours.data(), side}, 24, false, kPixelsPerMetre);
+    mask = qel_UPackedDIB::MakePackedDIB({side, side, shape.data(), side}, 24, false, kPixelsPerMetre);
+}
 
 } // namespace
 
@@ -127,11 +185,7 @@ std::vector<vl_SStoredIcon> vl_CIconRegistry::GetIcons(uint32_t ownerId) const
             record.picture = *icon.GetArchivalData();
             record.mask = *icon.GetArchivalMask();
         } else {
-            vl_UIconBlocks::SPixels picture;
-            vl_UIconBlocks::SPixels mask;
-            vl_UIconBlocks::SplitIconArt(icon, icon.GetPixelSize(), picture, mask);
-            record.picture = vl_UIconBlocks::EncodeDIB(picture);
-            record.mask = vl_UIconBlocks::EncodeDIB(mask);
+            EncodeIconArt(icon, record.picture, record.mask);
         }
         records.push_back(std::move(record));
     }
@@ -142,10 +196,9 @@ void vl_CIconRegistry::AddIcons(uint32_t ownerId, std::vector<vl_SStoredIcon> ic
 {
     for (vl_SStoredIcon& record : icons) {
         const int32_t id = static_cast<int32_t>(record.id);
-        const vl_UIconBlocks::SPixels picture = vl_UIconBlocks::DecodeDIB(record.picture);
-        const vl_UIconBlocks::SPixels mask = vl_UIconBlocks::DecodeDIB(record.mask);
-        qel_CIcon icon = qel_CIcon::FromPlatformIcon(vl_UIconBlocks::MakeIconArt(picture, mask), id,
-                                                     static_cast<int32_t>(record.secondValue));
+        qel_CIcon icon = qel_CIcon::FromPlatformIcon(
+            MakeIconArt(DecodeStored(record.picture), DecodeStored(record.mask)), id,
+            static_cast<int32_t>(record.secondValue));
         if (!record.picture.empty() && !record.mask.empty()) {
             auto buffers = std::make_unique<qel_CIcon::SArchivalBuffers>();
             buffers->data = std::move(record.picture);

@@ -1,6 +1,8 @@
 #include "vl_CNewComponentCommand.h"
 
 #include "vl_CEngineComponent.h"
+#include "vl_CEngineContent.h"
+#include "vl_CNewComponentCreator.h"
 #include "vl_UCommandTexts.h"
 
 #include "bdl_CComponentContainer.h"
@@ -24,9 +26,27 @@ constexpr int32_t kRedoDeleteItem = 35;
 constexpr int16_t kComponentNames = 515;
 constexpr int32_t kSliderNameItem = 4;
 
+std::unique_ptr<bdl_CNewComponentCommand> MakeNamedCommand(const vl_SNewComponentRequest& request)
+{
+    return std::make_unique<vl_CNewComponentCommand>(request.commandOwner, request.container, request.frameOwner,
+                                                     request.kind, request.defaultName, request.bounds, request.flags);
+}
+
+std::unique_ptr<bdl_CNewComponentCommand> MakeSliderCommand(const vl_SNewComponentRequest& request)
+{
+    return std::make_unique<vl_CNewSliderCommand>(request.commandOwner, request.container, request.frameOwner,
+                                                  request.bounds, request.flags);
+}
+
 } // namespace
 
 // ---- vl_CNewComponentCommand
+
+void vl_CNewComponentCommand::RegisterMakers()
+{
+    vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_UNewComponentCommands::kDefaultMaker, &MakeNamedCommand);
+    vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CNewSliderCommand::kSliderClassID, &MakeSliderCommand);
+}
 
 vl_CNewComponentCommand::vl_CNewComponentCommand(qel_MCommandOwner* target, bdl_CComponentContainer* container,
                                                  bdl_CFrameContainer* frameOwner, qel_FourCC classId,
@@ -100,6 +120,8 @@ void vl_CDeleteComponentCommand::Remove()
 {
     bdl_CComponentFrame* frame = mFrame.GetFrame();
     bdl_CComponent* component = mContainer != nullptr ? mContainer->FindComponent(mComponentID) : nullptr;
+    if (component != nullptr)
+        DetachFromOthers(*component);
     if (frame != nullptr && mFrameOwner != nullptr) {
         if (mFrameOwner->GetTarget() == frame)
             mFrameOwner->ClearTarget();
@@ -145,4 +167,34 @@ void vl_CDeleteComponentCommand::Restore()
         if (bdl_CComponentFrame* f = mFrameOwner->FindFrameOfComponent(mContainer->FindComponent(id)))
             mFrameOwner->BringFrameToFront(f);
     mFrame.Set(added);
+    // The links come back once their source is in the container again.
+    for (const SDetached& detached : mDetached)
+        if (auto* other = dynamic_cast<vl_CComponent*>(mContainer->FindComponent(detached.componentID)))
+            if (vl_CContent* content = other->GetEngineContent())
+                content->SetSourceComponents(detached.sources);
+    mDetached.clear();
+}
+
+void vl_CDeleteComponentCommand::DetachFromOthers(const bdl_CComponent& component)
+{
+    // Detached here rather than through each component's own undoable detach commands:
+    // those would stand in the history as steps of their own before the deletion, so
+    // that undoing the deletion would bring the component back without its links.
+    bdl_CComponentReference reference;
+    component.GetReference(reference);
+    mDetached.clear();
+    for (bdl_CComponent* c = mContainer->GetFirstComponent(); c != nullptr; c = mContainer->GetNextComponent(c)) {
+        auto* other = dynamic_cast<vl_CComponent*>(c);
+        vl_CContent* content = other == nullptr || c == &component ? nullptr : other->GetEngineContent();
+        if (content != nullptr && content->IsSource(reference))
+            mDetached.push_back({c->GetID(), content->GetSources()});
+    }
+    for (const SDetached& detached : mDetached) {
+        vl_CContent* content = static_cast<vl_CComponent*>(mContainer->FindComponent(detached.componentID))
+                                   ->GetEngineContent();
+        if (content->AcceptsSeveralSources())
+            content->RemoveSourceComponent(reference);
+        else
+            content->SetSourceComponent(bdl_CComponentReference());
+    }
 }

@@ -26,6 +26,12 @@ public:
                             bdl_CFrameContainer* frameOwner, qel_FourCC classId, const qel_CString& baseName,
                             const qel_CRect& frameRect, uint32_t flags);
 
+    // Makes this command the new-component creator's default maker (kinds without a maker
+    // of their own: collections, summary tables, graphs, text boxes) and the slider
+    // command the maker of 'slid'. Called by vl_RegisterAppClasses; a layer that registers
+    // later replaces either.
+    static void RegisterMakers();
+
     const qel_CString& GetBaseName() const { return mBaseName; }
     bdl_CComponentContainer* GetContainer() const { return mContainer; }
     bdl_CFrameContainer* GetFrameOwner() const { return mFrameOwner; }
@@ -52,7 +58,10 @@ public:
 
 // Deletes a component and its frame; undo brings both back: the component under its id,
 // a frame of the same class read from the frame's state as it was when the command was
-// made, at its place in the stacking order, selected. Redo deletes them again. While the
+// made, at its place in the stacking order, selected. Every other engine component that
+// takes the component as a source lets go of it (a content of several sources loses that
+// one, a single-source content its source) within the same step, and undo gives each its
+// sources back as they were, in order. Redo deletes them again. While the
 // deletion stands the command owns the component (and destroys it when the history
 // drops the command). The frame is kept by reference only. Texts "&Undo Delete <1>" /
 // "&Redo Delete <1>" with the component's display name (form 2). The container and the
@@ -73,6 +82,13 @@ public:
 private:
     void Remove();
     void Restore();
+    void DetachFromOthers(const bdl_CComponent& component);
+
+    // A component that let go of the deleted one, and its sources before.
+    struct SDetached {
+        uint32_t componentID;
+        std::vector<bdl_CComponentReference> sources;
+    };
 
     bdl_CComponentContainer* mContainer;
     bdl_CFrameContainer* mFrameOwner;
@@ -82,4 +98,5 @@ private:
     std::vector<uint8_t> mSavedFrame;
     // The components whose frames stood in front of the deleted one, back to front.
     std::vector<uint32_t> mFramesInFront;
+    std::vector<SDetached> mDetached;
 };

@@ -42,10 +42,14 @@ vl_CRemoveSrcComponentCmd::vl_CRemoveSrcComponentCmd(qel_MCommandOwner* target, 
     SetUndoRedoNames(kSourceCommandTexts, kUndoRemoveItem, kRedoRemoveItem);
 }
 
-void vl_CRemoveSrcComponentCmd::DoIt() { mContent.RemoveSourceComponent(mReference); }
+void vl_CRemoveSrcComponentCmd::DoIt()
+{
+    mSourcesBefore = mContent.GetSources();
+    mContent.RemoveSourceComponent(mReference);
+}
 
 void vl_CRemoveSrcComponentCmd::UndoIt()
 {
-    mContent.AddSourceComponent(mReference);
+    mContent.SetSourceComponents(mSourcesBefore);
     qel_USound::PlaySoundResource(kSourceAddedSound);
 }

@@ -8,6 +8,7 @@
 #include "qel_CString.h"
 
 #include <cstdint>
+#include <vector>
 
 class vl_CContent;
 
@@ -34,8 +35,10 @@ private:
     bdl_CComponentReference mReference;
 };
 
-// Removes the reference from the content's sources; undo adds it back and plays sound
-// 257. Texts "&Undo Remove Source" / "&Redo Remove Source". The content is not owned and
+// Removes the reference from the content's sources; undo puts the sources back as they
+// were before the removal, the removed one in its old place (the first source drives the
+// content, so appending it would change what the content shows), and plays sound 257.
+// Texts "&Undo Remove Source" / "&Redo Remove Source". The content is not owned and
 // must outlive the command.
 class vl_CRemoveSrcComponentCmd : public qel_CCommand {
 public:
@@ -49,4 +52,5 @@ public:
 private:
     vl_CContent& mContent;
     bdl_CComponentReference mReference;
+    std::vector<bdl_CComponentReference> mSourcesBefore;
 };

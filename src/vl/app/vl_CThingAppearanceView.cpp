@@ -1,9 +1,10 @@
 #include "vl_CThingAppearanceView.h"
 
+#include "vl_CIconRegistry.h"
+
 #include "qel_CIcon.h"
 #include "qel_CIconShape.h"
 #include "qel_CViewContext.h"
-#include "qel_Exceptions.h"
 
 #include <limits>
 
@@ -11,16 +12,6 @@ namespace {
 // The icon centred on its location, drawn normally.
 constexpr int32_t kCentred = 0x44;
 constexpr int32_t kDrawNormal = 1;
-
-qel_CIcon LoadIcon(int32_t id)
-{
-    try {
-        return qel_CIcon(id, kIconSizeStandard, true);
-    } catch (const qel_XPlatformError&) {
-        // A resource this build lacks: the view stays empty rather than failing the frame.
-        return qel_CIcon();
-    }
-}
 
 std::unique_ptr<qel_CIconShape> MakeShape(const qel_CIcon& icon)
 {
@@ -31,7 +22,7 @@ std::unique_ptr<qel_CIconShape> MakeShape(const qel_CIcon& icon)
 
 vl_CThingAppearanceView::vl_CThingAppearanceView(qel_CSuperView* superView, const qel_CRect& frame, int32_t iconId,
                                                  qel_FourCC viewId)
-    : qel_CView(superView, frame, viewId), mShape(MakeShape(LoadIcon(iconId)))
+    : qel_CView(superView, frame, viewId), mShape(MakeShape(vl_CIconRegistry::Instance().GetIcon(iconId, kIconSizeStandard)))
 {
     PlaceShape();
 }

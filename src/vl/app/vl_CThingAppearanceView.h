@@ -9,8 +9,9 @@
 class qel_CIcon;
 class qel_CIconShape;
 
-// Shows the standard (32-pixel) icon of an id, centred; the shape is owned. An id
-// whose icon cannot be loaded shows nothing. Standard size 34 by 34 (a 32-pixel icon and
+// Shows the icon registry's icon of an id in the standard (32-pixel) size, centred; the
+// shape is owned. An id the registry cannot answer shows the default icon, and an id of
+// the current document's own icons shows that icon. Standard size 34 by 34 (a 32-pixel icon and
 // a margin of 1). Main thread only.
 class vl_CThingAppearanceView : public qel_CView {
 public:

@@ -12,6 +12,7 @@
 #include "vl_CIconRegistry.h"
 #include "vl_CInspectorPanelModel.h"
 #include "vl_CInspectorState.h"
+#include "vl_CNewComponentCommand.h"
 
 void vl_RegisterAppClasses()
 {
@@ -27,6 +28,7 @@ void vl_RegisterAppClasses()
     RegisterClassNode(vl_CComponentCoordinator::ClassNode());
     RegisterClassNode(vl_CAxisLinkRecords::ClassNode());
     RegisterClassNode(vl_CAxisLinkGroup::ClassNode());
+    vl_CNewComponentCommand::RegisterMakers();
     vl_CIconPtrHandler::Register();
     vl_MDocumentIconStore::Install(&vl_CIconRegistry::Instance());
     vl_MGlobalValueScopeLookup::Install(&vl_CGlobalValueScopeLookup::Instance());

@@ -215,6 +215,41 @@ TEST(QelPackedDIB, SizesByColoursUsedAndRefusesShortBlocks)
     EXPECT_EQ(qel_UPackedDIB::GetPackedDIBSize({}), 0u);
 }
 
+// 16-bit pixels read as 5-5-5 without masks of their own; with compression 3 the three
+// masks after the header (5-6-5 here, and a 32-bit order other than BGRA) place the
+// channels, and the masks count in the block's size.
+TEST(QelPackedDIB, DecodesPixelsThroughColourMasks)
+{
+    struct SRow {
+        const char* name;
+        uint16_t bits;
+        std::vector<uint32_t> masks; // empty: no compression 3
+        std::vector<uint8_t> pixels; // one row of two pixels, padded to 4 bytes
+    } rows[] = {
+        {"16 bits, 5-5-5", 16, {}, {0x00, 0x7C, 0x1F, 0x00}},
+        {"16 bits, 5-6-5", 16, {0xF800, 0x07E0, 0x001F}, {0x00, 0xF8, 0x1F, 0x00}},
+        {"32 bits, red lowest", 32, {0x000000FF, 0x0000FF00, 0x00FF0000}, {0xFF, 0, 0, 0, 0, 0, 0xFF, 0}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<uint8_t> block = Header(2, 1, row.bits);
+        if (!row.masks.empty()) {
+            Set32(block, 16, 3);
+            for (const uint32_t mask : row.masks)
+                block.insert(block.end(), {static_cast<uint8_t>(mask), static_cast<uint8_t>(mask >> 8),
+                                           static_cast<uint8_t>(mask >> 16), static_cast<uint8_t>(mask >> 24)});
+        }
+        block.insert(block.end(), row.pixels.begin(), row.pixels.end());
+        EXPECT_EQ(qel_UPackedDIB::GetPackedDIBSize(block), block.size());
+        // Full red, then full blue.
+        EXPECT_EQ(qel_UPackedDIB::DecodePackedDIB(block).pixels, (std::vector<uint32_t>{0xFF0000, 0x0000FF}));
+        block.pop_back();
+        QEL_EXPECT_THROW_MSG(qel_UPackedDIB::DecodePackedDIB(block), qel_XFormatError,
+                             "packed bitmap: its header needs " + std::to_string(block.size() + 1) +
+                                 " bytes, the block has " + std::to_string(block.size()));
+    }
+}
+
 // Headers that cannot be right are refused before anything is allocated.
 TEST(QelPackedDIB, RefusesImpossibleHeaders)
 {
@@ -230,8 +265,9 @@ TEST(QelPackedDIB, RefusesImpossibleHeaders)
     compressed.resize(40 + 1024 + 4, 0);
     std::vector<uint8_t> huge = Header(8192, 8192, 1); // every byte there, too many pixels
     huge.resize(40 + 8 + 1024 * 8192, 0);
-    std::vector<uint8_t> sixteen = Header(1, 1, 16);
-    sixteen.resize(44, 0);
+    std::vector<uint8_t> fieldsAt24 = Header(1, 1, 24);
+    Set32(fieldsAt24, 16, 3);
+    fieldsAt24.resize(40 + 12 + 4, 0);
     const SRow rows[] = {
         {"too short", std::vector<uint8_t>(39, 0), "packed bitmap: 39 bytes are too few for the 40-byte header"},
         {"header size", smallHeader, "packed bitmap: header size 12, expected 40"},
@@ -241,7 +277,7 @@ TEST(QelPackedDIB, RefusesImpossibleHeaders)
         {"depth", Header(1, 1, 3), "packed bitmap: depth of 3 bits"},
         {"colours used", Header(1, 1, 4, 17), "packed bitmap: 17 colours used at 4 bits"},
         {"compressed", compressed, "packed bitmap: compression 1"},
-        {"16 bits", sixteen, "packed bitmap: depth of 16 bits"},
+        {"colour masks at 24 bits", fieldsAt24, "packed bitmap: compression 3"},
         {"too many pixels", huge, "packed bitmap: size 8192 x 8192"},
     };
     for (const SRow& row : rows) {
@@ -270,4 +306,19 @@ TEST(QelPackedDIB, BlockCutAtEveryLengthIsRefused)
             QEL_EXPECT_THROW_MSG(qel_UPackedDIB::DecodePackedDIB(cut), qel_XFormatError, "packed bitmap: " + message);
         }
     }
+}
+
+// The resolution goes into both header fields and changes nothing else; unknown is 0.
+TEST(QelPackedDIB, WritesTheResolutionGiven)
+{
+    const CPixels pixels = MakePixels(3, 2, [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 0x40 + y); });
+    const std::vector<uint8_t> plain = qel_UPackedDIB::MakePackedDIB(pixels.View(), 24);
+    std::vector<uint8_t> marked = qel_UPackedDIB::MakePackedDIB(pixels.View(), 24, false, 2835);
+    EXPECT_EQ(Le32(plain, 24), 0u);
+    EXPECT_EQ(Le32(plain, 28), 0u);
+    EXPECT_EQ(Le32(marked, 24), 2835u);
+    EXPECT_EQ(Le32(marked, 28), 2835u);
+    Set32(marked, 24, 0);
+    Set32(marked, 28, 0);
+    EXPECT_EQ(marked, plain);
 }

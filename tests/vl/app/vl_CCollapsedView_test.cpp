@@ -5,6 +5,7 @@
 #include "vl_CCaseDataNotification.h"
 #include "vl_CComponentFrame.h"
 #include "vl_CDataSourceView.h"
+#include "vl_CIconRegistry.h"
 #include "vl_CThingAppearanceView.h"
 #include "vl_ChainTestSupport.h"
 #include "vl_EngineTestComponents.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int32_t kBoxIcon = 257;
@@ -114,4 +116,23 @@ TEST_F(VlCollapsedView, LeavesAnExpandedFrameAlone)
     mFrame->ExpandSubviews(qel_CPoint(150, 90));
     Rename(std::string(20, 'n'));
     EXPECT_EQ(Text(mFrame->GetFrameInSuper()), "0,0,150,90");
+}
+
+// The appearance view takes its icon from the icon registry: a document's own icon (an
+// id past the resources) under the document's owner context, which the platform's icon
+// loader cannot give.
+TEST_F(VlCollapsedView, AppearanceShowsTheDocumentsOwnIcon)
+{
+    constexpr uint32_t kOwner = 0x7A11;
+    constexpr int32_t kOwnIcon = vl_CIconRegistry::kFirstPrivateID;
+    vl_CIconRegistry& registry = vl_CIconRegistry::Instance();
+    registry.SetIcon(kOwner, kOwnIcon, qel_CIcon::FromPlatformIcon(std::make_shared<CSolidIcon>(0xFF0000FF), kOwnIcon, 0));
+    {
+        vl_StIconOwnerContext owner(kOwner);
+        vl_CThingAppearanceView view(mFrame, qel_CRect(0, 0, 34, 34), kOwnIcon, qel_FourChar("tApp"));
+        EXPECT_EQ(view.GetIcon().GetResourceID(), kOwnIcon);
+        ASSERT_TRUE(view.GetIcon().HasIcon());
+        EXPECT_EQ(view.GetIcon().GetRep().GetArt()->Render(1, 1), std::vector<uint32_t>{0xFF0000FF});
+    }
+    registry.RemoveIconsOf(kOwner);
 }

@@ -14,14 +14,20 @@
 #include "qel_CUndoHistory.h"
 #include "vl_AppTestSupport.h"
 #include "vl_CDocument.h"
+#include "vl_CCollection.h"
+#include "vl_CEngineComponent.h"
+#include "vl_CEngineContent.h"
 #include "vl_CGlobalValueScope.h"
+#include "vl_CollectionFormulaTestSupport.h"
 #include "vl_COperand.h"
 #include "vl_DIBTestBytes.h"
 #include "vl_MDocumentIconStore.h"
+#include "vl_UAppClasses.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -379,4 +385,52 @@ TEST_F(VlContainerContent, DocumentOwnsItsScopeOfGlobalValues)
         EXPECT_EQ(vl_CGlobalValueScope::GetScopeFor(ownerId)->FindValueByName("speed"), &speed);
     }
     EXPECT_FALSE(vl_CGlobalValueScope::HasScopeEntry(ownerId));
+}
+
+namespace {
+// An engine component whose content holds a collection made with the component's
+// namespace owner, as the collection components make theirs.
+class CCollectionComponent : public vl_CComponent {
+public:
+    using vl_CComponent::vl_CComponent;
+    class CContent : public vl_CContent {
+    public:
+        explicit CContent(void* namespaceOwner) : collection(namespaceOwner) {}
+        vl_CCollection collection;
+    };
+    qel_FourCC GetArchiveID() const override { return qel_FourChar("tCol"); }
+    qel_FourCC GetFrameClassID() const override { return qel_FourChar("tCoF"); }
+    vl_CCollection& Collection() const { return static_cast<CContent*>(GetContent())->collection; }
+
+protected:
+    std::unique_ptr<bdl_CContent> MakeContent() override { return std::make_unique<CContent>(GetNamespaceOwner()); }
+};
+}  // namespace
+
+// A formula of a collection in a document reads that document's global values: by the
+// value's name once it is there, following its changes, and never another document's.
+TEST_F(VlContainerContent, CollectionFormulasReadTheirDocumentsGlobalValues)
+{
+    vl_RegisterAppClasses();
+    vl_CContainerContent content;
+    vl_CContainerContent other;
+    CCollectionComponent component(&content.GetComponents());
+    component.Initialize();
+    CCollectionComponent stranger(&other.GetComponents());
+    stranger.Initialize();
+    vl_CAttributeReference doubled = vl_CollectionTest::SetAttributeFormula(component.Collection(), "doubled", "speed*2");
+    vl_CAttributeReference elsewhere = vl_CollectionTest::SetAttributeFormula(stranger.Collection(), "doubled", "speed*2");
+    component.Collection().InsertCases(0, 1, 0);
+    stranger.Collection().InsertCases(0, 1, 0);
+    EXPECT_TRUE(std::isnan(component.Collection().GetNumber(0, doubled)));
+
+    vl_COperand speed("", "speed", 3.0);
+    vl_CGlobalValueScope::GetScopeFor(content.GetOwnerID())->AddValue(speed);
+    EXPECT_EQ(component.Collection().GetNumber(0, doubled), 6.0);
+    vl_CDataElement five;
+    five.SetReal(5.0);
+    speed.SetValue(five);
+    EXPECT_EQ(component.Collection().GetNumber(0, doubled), 10.0);
+    EXPECT_TRUE(std::isnan(stranger.Collection().GetNumber(0, elsewhere)));
+    vl_CGlobalValueScope::GetScopeFor(content.GetOwnerID())->RemoveValue(speed);
 }

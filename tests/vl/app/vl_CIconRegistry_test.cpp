@@ -11,7 +11,6 @@
 #include "vl_CIconPtrHandler.h"
 #include "vl_UAppClasses.h"
 #include "vl_CDataElement.h"
-#include "vl_UIconBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -296,11 +295,13 @@ TEST_F(VlIconRegistry, UndecodableBitmapsGiveIconsWithoutArt)
         {"palette past end", withField(14, {8, 0})},
         {"rows past end", cut},
     };
-    const vl_UIconBlocks::SPixels whole = vl_UIconBlocks::DecodeDIB(good.Get());
-    EXPECT_EQ(whole.width, 2);
+    vl_SStoredIcon whole;
+    whole.id = 65540;
+    whole.picture = whole.mask = good.Get();
+    mRegistry.AddIcons(kDocA, {whole});
+    EXPECT_TRUE(mRegistry.GetIconForKey(kDocA, 65540).HasIcon());
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_TRUE(vl_UIconBlocks::DecodeDIB(row.bitmap.Get()).IsEmpty());
         vl_SStoredIcon record;
         record.id = 65540;
         record.secondValue = 1;
@@ -319,6 +320,16 @@ TEST_F(VlIconRegistry, UndecodableBitmapsGiveIconsWithoutArt)
 // default masks and by masks of their own.
 TEST_F(VlIconRegistry, BitmapsOfEachDepthDecode)
 {
+    // The art of an icon of the bitmap, with a white mask of its size, one row of two.
+    auto decoded = [&](const vl_CBytes& bitmap) {
+        vl_SStoredIcon record;
+        record.id = 65541;
+        record.picture = bitmap.Get();
+        record.mask = Bitmap2x2Rows({{0xFFFFFF, 0xFFFFFF}, {0xFFFFFF, 0xFFFFFF}}).Get();
+        mRegistry.AddIcons(kDocA, {record});
+        const qel_CIcon icon = mRegistry.GetIconForKey(kDocA, 65541);
+        return icon.HasIcon() ? icon.GetRep().GetArt()->Render(2, 1) : std::vector<uint32_t>();
+    };
     for (const uint8_t bits : {uint8_t{1}, uint8_t{4}, uint8_t{8}}) {
         SCOPED_TRACE(static_cast<int>(bits));
         vl_CBytes b;
@@ -336,7 +347,7 @@ TEST_F(VlIconRegistry, BitmapsOfEachDepthDecode)
         LE32(b, 0x00405060); // colour 1
         // Pixel 0 is colour 1, pixel 1 colour 0, in the leading bits.
         b.U8(bits == 1 ? 0x80 : bits == 4 ? 0x10 : 0x01).U8(0).U8(0).U8(0);
-        EXPECT_EQ(vl_UIconBlocks::DecodeDIB(b.Get()).argb, (std::vector<uint32_t>{0xFF405060, 0xFF102030}));
+        EXPECT_EQ(decoded(b), (std::vector<uint32_t>{0xFF405060, 0xFF102030}));
     }
     for (const bool ownMasks : {false, true}) {
         SCOPED_TRACE(ownMasks ? "own masks" : "default masks");
@@ -359,7 +370,7 @@ TEST_F(VlIconRegistry, BitmapsOfEachDepthDecode)
         // Full red, then full blue.
         const uint16_t red = ownMasks ? 0xF800 : 0x7C00;
         b.U8(static_cast<uint8_t>(red)).U8(static_cast<uint8_t>(red >> 8)).U8(0x1F).U8(0);
-        EXPECT_EQ(vl_UIconBlocks::DecodeDIB(b.Get()).argb, (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF}));
+        EXPECT_EQ(decoded(b), (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF}));
     }
 }
 
@@ -401,4 +412,34 @@ TEST_F(VlIconRegistry, IconValuesTravelThroughValueCells)
         EXPECT_EQ(icon->GetResourceID(), context == kDocA ? 65537 : 381);
         EXPECT_EQ(in.GetBytesLeft(), 0);
     }
+}
+
+// The DIBs of an icon made from art, byte for byte: 24 bits a pixel, bottom-up, 72 dots
+// an inch; the picture white and the mask black where the art is transparent.
+TEST_F(VlIconRegistry, EncodesArtAsTheDocumentsOfOtherBuildsHoldIt)
+{
+    mRegistry.SetIcon(kDocA, 65537, qel_CIcon::FromPlatformIcon(std::make_shared<CHalfIcon>(0x336699), 65537, 1));
+    const std::vector<vl_SStoredIcon> icons = mRegistry.GetIcons(kDocA);
+    ASSERT_EQ(icons.size(), 1u);
+    auto expected = [](uint32_t left, uint32_t right) {
+        vl_CBytes b;
+        LE32(b, 40);
+        LE32(b, 16);
+        LE32(b, 16);
+        b.U8(1).U8(0).U8(24).U8(0);
+        LE32(b, 0);
+        LE32(b, 16 * 48); // image bytes
+        LE32(b, 2835);
+        LE32(b, 2835);
+        LE32(b, 0);
+        LE32(b, 0);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const uint32_t rgb = x < 8 ? left : right;
+                b.U8(static_cast<uint8_t>(rgb)).U8(static_cast<uint8_t>(rgb >> 8)).U8(static_cast<uint8_t>(rgb >> 16));
+            }
+        return b.Get();
+    };
+    EXPECT_EQ(icons[0].picture, expected(0x336699, 0xFFFFFF));
+    EXPECT_EQ(icons[0].mask, expected(0xFFFFFF, 0x000000));
 }

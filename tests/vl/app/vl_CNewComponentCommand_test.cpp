@@ -1,6 +1,7 @@
 #include "vl_CNewComponentCommand.h"
 
 #include "qel_CUndoHistory.h"
+#include "vl_CNewComponentCreator.h"
 #include "qel_PinnedLocale.h"
 #include "vl_PageTestSupport.h"
 
@@ -141,4 +142,114 @@ TEST_F(VlComponentCommands, DeleteAndUndoBringBackComponentAndFrame)
         EXPECT_EQ(DocumentBytes(), deleted);
     }
     EXPECT_EQ(mDocument.FindComponent(1), back);
+}
+
+// With the layer registered, the creator makes the kinds without a maker of their own
+// through this command, named from their default names, and sliders through the slider
+// command; undo takes the new component out again.
+TEST_F(VlComponentCommands, CreatorMakesGenericKindsThroughTheCommand)
+{
+    using CSummaryTable = vl_LPageTestComponent<vl_CNewComponentCreator::kSummaryTable>;
+    using CGraph = vl_LPageTestComponent<vl_CNewComponentCreator::kGraph>;
+    bdl_CComponentArchiver::Get().Register(CSummaryTable::kClassID, &CSummaryTable::Create);
+    bdl_CComponentArchiver::Get().Register(CGraph::kClassID, &CGraph::Create);
+    vl_RegisterAppClasses();
+    vl_CNewComponentCreator creator(&mDocument, &mDocument, &Page(), nullptr);
+    struct SRow {
+        qel_FourCC kind;
+        const char* name;
+    } rows[] = {
+        {vl_CNewComponentCreator::kSummaryTable, "Summary Table 1"},
+        {vl_CNewComponentCreator::kSummaryTable, "Summary Table 2"},
+        {vl_CNewComponentCreator::kSlider, "Slider 1"},
+        {vl_CNewComponentCreator::kGraph, "Graph 1"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* made = dynamic_cast<vl_CComponent*>(creator.CreateComponent(row.kind, qel_CPoint(40, 30)));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetArchiveID(), row.kind);
+        EXPECT_EQ(Name(made), row.name);
+        EXPECT_NE(Page().FindFrameOfComponent(made), nullptr);
+    }
+    // A text box is the container's own text component, which takes no name.
+    bdl_CComponent* text = creator.CreateComponent(vl_CNewComponentCreator::kTextBox, qel_CPoint(40, 30));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetArchiveID(), vl_CNewComponentCreator::kTextBox);
+    EXPECT_EQ(mDocument.CountComponents(), 5);
+    mDocument.GetUndoHistory().Undo();
+    EXPECT_EQ(mDocument.CountComponents(), 4);
+}
+
+namespace {
+// A component whose content gathers from several sources.
+class CGatherer : public vl_LPageTestComponent<qel_FourChar("tGat")> {
+public:
+    using vl_LPageTestComponent::vl_LPageTestComponent;
+    static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& storageSpec)
+    {
+        auto component = std::make_unique<CGatherer>(storageSpec.GetContainer());
+        component->Initialize();
+        return component;
+    }
+
+protected:
+    class CContent : public vl_CContent {
+    public:
+        bool AcceptsSeveralSources() const override { return true; }
+    };
+    std::unique_ptr<bdl_CContent> MakeContent() override { return std::make_unique<CContent>(); }
+};
+
+std::vector<uint32_t> SourceIDs(const vl_CComponent* component)
+{
+    std::vector<uint32_t> ids;
+    for (const bdl_CComponentReference& source : component->GetEngineContent()->GetSources())
+        ids.push_back(source.GetComponentID());
+    return ids;
+}
+}  // namespace
+
+// Deleting a component takes it out of the sources of the others in the same step: a
+// gatherer keeps its other sources in order, a single-source component is left without;
+// a component of another source is untouched. One undo gives the document back as it
+// was, links included; redo detaches them again.
+TEST_F(VlComponentCommands, DeleteDetachesTheComponentFromOthersUndoably)
+{
+    bdl_CComponentArchiver::Get().Register(CGatherer::kClassID, &CGatherer::Create);
+    vl_CComponent* first = New(vl_CPageTestComponent::kClassID, "Box");
+    vl_CComponent* deleted = New(vl_CPageTestComponent::kClassID, "Box");
+    vl_CComponent* last = New(vl_CPageTestComponent::kClassID, "Box");
+    vl_CComponent* gatherer = New(CGatherer::kClassID, "Gatherer");
+    vl_CComponent* follower = New(vl_CPageTestComponent::kClassID, "Box");
+    vl_CComponent* bystander = New(vl_CPageTestComponent::kClassID, "Box");
+    bdl_CComponentReference ref;
+    for (vl_CComponent* source : {deleted, first, last}) {
+        source->GetReference(ref);
+        gatherer->GetEngineContent()->AddSourceComponent(ref);
+    }
+    deleted->GetReference(ref);
+    follower->GetEngineContent()->SetSourceComponent(ref);
+    first->GetReference(ref);
+    bystander->GetEngineContent()->SetSourceComponent(ref);
+    qel_CUndoHistory& history = mDocument.GetUndoHistory();
+    history.Clear();
+    const std::vector<uint8_t> before = DocumentBytes();
+
+    Delete(deleted);
+    EXPECT_EQ(history.CountRecords(), 1);
+    EXPECT_EQ(SourceIDs(gatherer), (std::vector<uint32_t>{first->GetID(), last->GetID()}));
+    EXPECT_EQ(SourceIDs(follower), std::vector<uint32_t>{});
+    EXPECT_EQ(SourceIDs(bystander), std::vector<uint32_t>{first->GetID()});
+    const std::vector<uint8_t> after = DocumentBytes();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        history.Undo();
+        EXPECT_EQ(SourceIDs(gatherer), (std::vector<uint32_t>{deleted->GetID(), first->GetID(), last->GetID()}));
+        EXPECT_EQ(SourceIDs(follower), std::vector<uint32_t>{deleted->GetID()});
+        EXPECT_EQ(DocumentBytes(), before);
+        history.Redo();
+        EXPECT_EQ(DocumentBytes(), after);
+    }
 }

@@ -84,12 +84,43 @@ TEST_F(VlSourceComponentCommands, RemoveIsSilentAndUndoPlaysTheSound)
     EXPECT_EQ(content.SourceIDs(), (std::vector<uint32_t>{3}));
     EXPECT_TRUE(mSounds.played.empty());
 
+    // Undo puts the first source back first: appended, it would stop being the one the
+    // content follows.
     history.Undo();
-    EXPECT_EQ(content.SourceIDs(), (std::vector<uint32_t>{3, 2}));
+    EXPECT_EQ(content.SourceIDs(), (std::vector<uint32_t>{2, 3}));
     EXPECT_EQ(mSounds.played, (std::vector<int16_t>{257}));
     history.Redo();
     EXPECT_EQ(content.SourceIDs(), (std::vector<uint32_t>{3}));
     EXPECT_EQ(mSounds.played.size(), 1u);
+}
+
+// Whichever source goes, undo gives back the list as it was; a single-source content
+// gets its one source back.
+TEST_F(VlSourceComponentCommands, UndoOfRemoveRestoresTheSourcesInOrder)
+{
+    struct SRow {
+        const char* name;
+        bool several;
+        bool removeFirst;
+    } rows[] = {
+        {"first of two", true, true},
+        {"last of two", true, false},
+        {"single source", false, true},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CTestContent& content = mGatherer.TestContent();
+        content.several = row.several;
+        content.SetSourceComponents({});
+        content.AddSourceComponent(Ref(mFirst));
+        if (row.several)
+            content.AddSourceComponent(Ref(mSecond));
+        const std::vector<uint32_t> before = content.SourceIDs();
+        ASSERT_TRUE((new vl_CRemoveSrcComponentCmd(&mDocument, content, Ref(row.removeFirst ? mFirst : mSecond)))->Do(true));
+        EXPECT_EQ(content.SourceIDs().size(), before.size() - 1);
+        mDocument.GetUndoHistory().Undo();
+        EXPECT_EQ(content.SourceIDs(), before);
+    }
 }
 
 TEST_F(VlSourceComponentCommands, NoSoundWhileSoundsAreOff)

@@ -8,6 +8,7 @@
 #include "qel_UTextEncoding.h"
 #include "vl_AppTestSupport.h"
 #include "vl_CEmptyPageContent.h"
+#include "vl_DIBTestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -346,3 +347,49 @@ TEST_F(VlDocumentFile, PassesFormatErrorsOfTheContentRootThrough)
     }
 }
 } // namespace
+
+namespace {
+// A file of this build whose content root holds the given icon table and unit table
+// bytes in its 'DcCn' layer, and no components.
+vl_CBytes FileWithTables(const vl_CBytes& tables)
+{
+    const vl_CBytes axes = vl_CBytes().Object("axcr", vl_CBytes().U32(0));
+    vl_CBytes container;
+    container.U16(0).U16(2).Tag("bdCC").U16(0).Tag("vlCC").U16(static_cast<uint16_t>(axes.Size())).Add(axes);
+    container.Add(vl_CBytes().Object("FnTb", vl_CBytes().U8(0)));
+    vl_CBytes file = vl_DocumentHeader("Qrlo", "VDoc", kOwnVersion);
+    file.U16(0).U16(2).Tag("bdDC").U16(static_cast<uint16_t>(container.Size()));
+    file.Tag("DcCn").U16(static_cast<uint16_t>(tables.Size())).Add(container).Add(tables);
+    return file.U32(0).U32(0).Add(vl_Frames({}));
+}
+
+// One icon of a 2 by 2 picture and mask.
+vl_CBytes OneIcon()
+{
+    const std::vector<uint8_t> dib = vl_MakeDIB(2, 2, 24);
+    vl_CBytes block = vl_CBytes().Tag(" DIB").U32(2).U32(static_cast<uint32_t>(dib.size()));
+    block.Get().insert(block.Get().end(), dib.begin(), dib.end());
+    // Size class 1, 16 pixels, format 2: as the icon registry writes an icon of class 1.
+    return vl_CBytes().U32(1).U32(65537).U32(1).U32(16).U32(16).U32(2).Add(block).Add(block);
+}
+} // namespace
+
+// The empty page reads its content root as the component pages do: the icons of a file
+// are kept and written back as they were, and the unit table after them is read, so that
+// one cut short is refused rather than passed over.
+TEST_F(VlDocumentFile, EmptyPageKeepsIconsAndReadsTheUnitsAfterThem)
+{
+    const vl_CBytes file = FileWithTables(vl_CBytes().Add(OneIcon()).U16(0));
+    vl_CEmptyPageContent content;
+    Read(file.Get(), content);
+    EXPECT_EQ(Written(content), file.Get());
+
+    const vl_CBytes cut = FileWithTables(vl_CBytes().Add(OneIcon()).U16(1).U16(1));
+    vl_CEmptyPageContent other;
+    try {
+        Read(cut.Get(), other);
+        ADD_FAILURE() << "read without error";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_EQ(std::string(error.what()), "unit table: 1 items of 4 bytes claimed at byte 275, but only 2 bytes remain");
+    }
+}
