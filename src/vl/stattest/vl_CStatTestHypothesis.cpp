@@ -57,7 +57,7 @@ void vl_CStatTestHypothesis::SetTailsAndPValue(double statistic, double p)
     default:
         break;
     }
-    mPValue->SetNumericValue(std::isnan(p) ? kMissingReal : pValue);
+    mPValue->SetNumericValue(std::isnan(p) ? p : pValue);
 }
 
 int32_t vl_CStatTestHypothesis::GetLayerSize() const

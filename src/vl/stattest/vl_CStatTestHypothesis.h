@@ -39,7 +39,7 @@ protected:
     // its cumulative probability p = P(S <= statistic), by the alternative: the lower
     // tail, both tails (2 min(p, 1 - p), the region from -|statistic| to |statistic|), or
     // the upper tail. A choice outside 0-2 leaves the shading and makes the P-value
-    // missing; a missing p gives a missing P-value, the shading still set.
+    // missing; a NaN p (missing or an error) is the P-value, the shading still set.
     void SetTailsAndPValue(double statistic, double p);
 
     vl_COperand* mChoice = nullptr;

@@ -34,8 +34,14 @@ void vl_CTTest::ComputeTPValue()
 {
     const double df = mDF->GetNumericValue();
     const double t = mTValue->GetNumericValue();
+    // An error value in t or df (an impossible typed summary) travels on into the P-value;
+    // a missing t, a missing df and a df of 0 or less give the missing value.
     double p = kMissingReal;
-    if (df > 0.0 && !std::isnan(t))
+    if (std::isnan(t))
+        p = t;
+    else if (std::isnan(df))
+        p = df;
+    else if (df > 0.0)
         p = std::clamp(vl_USpecialFunctions::stdtr(df, t), 0.0, 1.0);
     SetTailsAndPValue(t, p);
 }

@@ -32,7 +32,7 @@ protected:
 
     // From "df", "tValue" and "choice": the P-value of Student's t (fractional degrees of
     // freedom used as they are) and the shading operands. A df of 0 or less, or missing,
-    // or a missing t, gives a missing P-value.
+    // or a missing t, gives a missing P-value; an error value in t or df is passed on.
     void ComputeTPValue();
 
     vl_COperand* mDF = nullptr;

@@ -35,3 +35,34 @@ inline void vl_ExpectSameValue(double expected, double actual, double tolerance 
     else
         EXPECT_NEAR(expected, actual, tolerance);
 }
+
+#include "qel_Exceptions.h"
+#include "qel_ObjectTestSupport.h"
+
+#include <functional>
+#include <memory>
+
+// Reads every proper prefix of the bytes into a fresh object made by the factory, in each
+// read variant: each must fail with the format or the underflow error, never crash or
+// succeed.
+template <class T>
+void vl_ExpectEveryCutFails(const qel_Bytes& bytes, const std::function<std::unique_ptr<T>()>& make)
+{
+    for (const EReadVariant variant : kAllReadVariants) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        for (size_t length = 0; length < bytes.size(); ++length) {
+            SCOPED_TRACE("cut at " + std::to_string(length));
+            const qel_Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
+            std::unique_ptr<T> object = make();
+            bool failed = false;
+            try {
+                qel_ReadObject(*object, cut, variant);
+            } catch (const qel_XFormatError&) {
+                failed = true;
+            } catch (const qel_XUnderflowError&) {
+                failed = true;
+            }
+            EXPECT_TRUE(failed);
+        }
+    }
+}
