@@ -66,3 +66,17 @@ void vl_ExpectEveryCutFails(const qel_Bytes& bytes, const std::function<std::uni
         }
     }
 }
+
+// The bytes with the last `count` bytes of the object's last layer removed and that
+// layer's length in the table shortened to match: a layer written before its trailing
+// fields existed. The last layer's table entry holds a 16-bit length.
+inline qel_Bytes vl_WithShorterLastLayer(qel_Bytes bytes, size_t count)
+{
+    const size_t layers = (static_cast<size_t>(bytes[2]) << 8) | bytes[3];
+    const size_t lengthAt = 4 + (layers - 1) * 6 + 4;
+    const size_t length = ((static_cast<size_t>(bytes[lengthAt]) << 8) | bytes[lengthAt + 1]) - count;
+    bytes[lengthAt] = static_cast<unsigned char>(length >> 8);
+    bytes[lengthAt + 1] = static_cast<unsigned char>(length & 0xFF);
+    bytes.resize(bytes.size() - count);
+    return bytes;
+}
