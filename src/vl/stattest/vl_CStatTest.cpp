@@ -281,6 +281,12 @@ void vl_CStatTest::ClearIncompleteReason()
     mImpl->incompleteReason = 0;
 }
 
+void vl_CStatTest::NotifyTexts(uint32_t code)
+{
+    mImpl->verboseText->Notify(code);
+    mImpl->terseText->Notify(code);
+}
+
 bool vl_CStatTest::HasData() const
 {
     return mImpl->node != nullptr && mImpl->node->IsActive();

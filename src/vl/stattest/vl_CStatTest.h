@@ -196,6 +196,8 @@ protected:
     virtual std::unique_ptr<vl_CAnalysisEngine> MakeAnalysisEngine();
 
     void ClearIncompleteReason();
+    // Posts the code on both texts as they are, without building them.
+    void NotifyTexts(uint32_t code);
 
 public:
     int32_t GetLayerSize() const { return 0; }
