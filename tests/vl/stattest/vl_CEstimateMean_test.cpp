@@ -2,6 +2,7 @@
 
 #include "qel_ObjectTestSupport.h"
 #include "vl_CFormulaValue.h"
+#include "vl_ChainTestSupport.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
 #include "vl_StatTestFixtures.h"
@@ -116,6 +117,24 @@ TEST_F(VlEstimateMean, StoredEstimateReadsBackAndEveryCutFails)
     EXPECT_EQ(read.FindOperand("confidenceWidth")->GetNumericValue(), Get("confidenceWidth"));
     EXPECT_EQ(qel_WrittenBytes(read), bytes);
     vl_ExpectEveryCutFails<vl_CEstimateMean>(bytes, [] { return std::make_unique<vl_CEstimateMean>(); });
+}
+
+// x = c(4.1, 5.3, 3.8, 6.2, 5.0, 4.7) as a source's attribute; R: t.test(x)$conf.int.
+TEST_F(VlEstimateMean, WithDataTheIntervalIsOfTheAttributesValues)
+{
+    vl_CTestSource source({4.1, 5.3, 3.8, 6.2, 5.0, 4.7});
+    vl_CFakeStatTestNode dataNode;
+    dataNode.cases = &source;
+    dataNode.active = true;
+    vl_CEstimateMean withData;
+    withData.InstallAnalysisEngine();
+    withData.SetCaseDataNode(&dataNode);
+    withData.SetAttribute(0, source.x, 0, 0);
+    withData.Recompute();
+    EXPECT_EQ(withData.GetSampleCount().GetNumericValue(), 6.0);
+    EXPECT_EQ(withData.GetDF().GetNumericValue(), 5.0);
+    EXPECT_NEAR(withData.FindOperand("lowerConfidenceBound")->GetNumericValue(), 3.94298157338119, 1e-12);
+    EXPECT_NEAR(withData.FindOperand("upperConfidenceBound")->GetNumericValue(), 5.75701842661881, 1e-12);
 }
 
 TEST(VlEstimateNull, HasNoOperandsAndAnEmptyLayer)

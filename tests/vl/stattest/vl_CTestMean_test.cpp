@@ -2,6 +2,7 @@
 
 #include "qel_ObjectTestSupport.h"
 #include "vl_CFormulaValue.h"
+#include "vl_ChainTestSupport.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
 #include "vl_StatTestFixtures.h"
@@ -141,6 +142,30 @@ TEST_F(VlTestMean, EveryCutOfAStoredTestFails)
 {
     Type(6, 4.85, 0.864291617453276, 4.2, 0);
     vl_ExpectEveryCutFails<vl_CTestMean>(qel_WrittenBytes(test), [] { return std::make_unique<vl_CTestMean>(); });
+}
+
+// The values of x = c(4.1, 5.3, 3.8, 6.2, 5.0, 4.7) as a source's attribute; R:
+// t.test(x, mu = 4.2).
+TEST_F(VlTestMean, WithDataTheSummaryComesFromTheAttribute)
+{
+    vl_CTestSource source({4.1, 5.3, 3.8, 6.2, 5.0, 4.7});
+    vl_CFakeStatTestNode dataNode;
+    dataNode.cases = &source;
+    dataNode.active = true;
+    vl_CTestMean withData;
+    withData.InstallAnalysisEngine();
+    withData.SetCaseDataNode(&dataNode);
+    withData.GetNullMean().SetNumericValue(4.2);
+    EXPECT_EQ(withData.GetIncompleteReason(), 1);
+    withData.SetAttribute(0, source.x, 0, 0);
+    EXPECT_EQ(withData.GetIncompleteReason(), 0);
+    withData.Recompute();
+    EXPECT_EQ(withData.GetSampleCount().GetNumericValue(), 6.0);
+    EXPECT_NEAR(withData.GetSampleMean().GetNumericValue(), 4.85, 1e-13);
+    EXPECT_NEAR(withData.GetSampleStdDev().GetNumericValue(), 0.864291617453276, 1e-13);
+    EXPECT_NEAR(withData.GetPValue().GetNumericValue(), 0.124799551363317, 1e-12);
+    EXPECT_EQ(std::string(withData.GetAttributeName().GetValue().GetString()), "x");
+    EXPECT_FALSE(withData.UsesTypedValues());
 }
 
 TEST(VlNullTest, HasNoOperandsAndAnEmptyLayer)

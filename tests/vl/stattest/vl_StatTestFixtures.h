@@ -11,17 +11,18 @@
 #include <cmath>
 #include <cstdint>
 
-// A test node without cases: active or not as the test needs; its notifier is what the
-// test listens to.
+// A test node: active or not as the test needs, with the cases of a source when one is
+// given; its notifier is what the test listens to.
 class vl_CFakeStatTestNode : public vl_MStatTestNode {
 public:
     qel_MNotifier& GetNodeNotifier() override { return notifier; }
-    vl_CCaseDataNode* GetCaseDataNode() override { return nullptr; }
+    vl_CCaseDataNode* GetCaseDataNode() override { return cases; }
     bool IsActive() const override { return active; }
     void MarkComputing() override { computing = true; }
     void ClearComputing() override { computing = false; }
 
     qel_MNotifier notifier;
+    vl_CCaseDataNode* cases = nullptr;
     bool active = false;
     bool computing = false;
 };
