@@ -403,24 +403,9 @@ void vl_CStatTest::Recompute()
     vl_MStatTestNode* node = mImpl->node;
     if (node == nullptr)
         return;
-    // The flag and the node's mark must not outlive a computation that throws: a test
-    // left marked as computing would never recompute at the end of a batch again.
-    struct SComputingMark {
-        SImpl& impl;
-        vl_MStatTestNode& node;
-        SComputingMark(SImpl& i, vl_MStatTestNode& n) : impl(i), node(n)
-        {
-            node.MarkComputing();
-            impl.computing = true;
-        }
-        ~SComputingMark()
-        {
-            impl.computing = false;
-            node.ClearComputing();
-        }
-    };
-    {
-        SComputingMark mark(*mImpl, *node);
+    node->MarkComputing();
+    mImpl->computing = true;
+    try {
         if (HasData()) {
             const int32_t reason = GetIncompleteReason();
             if (reason != mImpl->incompleteReason) {
@@ -429,11 +414,20 @@ void vl_CStatTest::Recompute()
                 Notify(kNotifyTestIncompleteChanged);
             }
         }
+        // The batch ends while the computing flag is still set, so that its end does not
+        // compute a second time.
         qel_CChangeBatchScope batch(this);
         Compute();
+    } catch (...) {
+        // A test left marked as computing would never recompute at the end of a batch
+        // again.
         mImpl->computing = false;
-        node->GetNodeNotifier().Notify(kNotifyValueChanged);
+        node->ClearComputing();
+        throw;
     }
+    mImpl->computing = false;
+    node->GetNodeNotifier().Notify(kNotifyValueChanged);
+    node->ClearComputing();
     node->GetNodeNotifier().Notify(kNotifyValueChanged);
 }
 

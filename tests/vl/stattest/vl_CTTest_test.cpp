@@ -124,9 +124,13 @@ TEST_F(VlTTest, ChoiceOutsideTheAlternativesLeavesShadingAndMissesThePValue)
     EXPECT_FALSE(test.FindOperand("shadeUpper")->GetValue().GetBoolean());
 }
 
+// One change, one computation: the node announces it once, before and after its
+// computing mark is cleared.
 TEST_F(VlTTest, ChangingAnInputOutsideABatchRecomputes)
 {
+    vl_CNotificationRecorder nodeRecorder(&node.notifier, {"NVvc"});
     test.statistic->SetNumericValue(2.228);
+    EXPECT_EQ(nodeRecorder.log, (std::vector<std::string>{"NVvc", "NVvc"}));
     vl_ExpectSameValue(0.0500117718171114, Get("pValue"), 1e-12);
     test.GetChoice().SetIntegerValue(2);
     vl_ExpectSameValue(0.0250058859085557, Get("pValue"), 1e-12);
