@@ -8,6 +8,7 @@
 #include "vl_UStatTestFunctions.h"
 
 #include <cmath>
+#include <limits>
 
 vl_CEstimateMean::vl_CEstimateMean() : vl_CStatEstimate(kStatEstimate)
 {
@@ -64,9 +65,11 @@ void vl_CEstimateMean::Compute()
     const double sd = vl_UStatTestFunctions::CheckNonNegative(mSampleStdDev->GetNumericValueInUnit(unit, true));
     const double se = vl_UStatTestFunctions::StdErrorOfMean(sd, n);
     mStdError->SetNumericValueWithUnit(se, unit);
-    // A count that is no number hands its error on to the degrees of freedom.
-    if (std::isnan(n))
-        mDF->SetNumericValueWithUnit(n, 0);
+    // A count that is no number hands its error on to the degrees of freedom; a typed
+    // count too large for a whole number keeps its degrees of freedom as a number rather
+    // than overflowing the conversion.
+    if (std::isnan(n) || n - 1.0 > std::numeric_limits<int32_t>::max())
+        mDF->SetNumericValueWithUnit(n - 1.0, 0);
     else
         mDF->SetIntegerValue(static_cast<int32_t>(n - 1.0));
     const double confidence = GetConfidence().GetNumericValue() / 100.0;

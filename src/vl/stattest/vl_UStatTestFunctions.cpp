@@ -76,12 +76,13 @@ double TQuantile(double df, double p)
         return 0.0;
     if (p == 0.0)
         return -std::numeric_limits<double>::infinity();
+    // The lower-tail quantile at (1 - p) / 2, negated: solving I_y(df/2, 1/2) = 1 - p for
+    // y and forming sqrt(df (1/y - 1)) cancels away the digits once df is large, as the
+    // counts typed into an estimate may be.
+    const double tail = (1.0 - p) / 2.0;
     if (std::isinf(df))
-        return vl_USpecialFunctions::ndtri(0.5 + p / 2.0);
-    // P(|T| <= c) = p is I_y(df/2, 1/2) = 1 - p with y = df / (df + c^2); solving for y
-    // rather than taking the upper quantile keeps the digits of c for p close to 1.
-    const double y = vl_USpecialFunctions::incbi(df / 2.0, 0.5, 1.0 - p);
-    return std::sqrt(df * (1.0 / y - 1.0));
+        return -vl_USpecialFunctions::ndtri(tail);
+    return -vl_USpecialFunctions::stdtri(df, tail);
 }
 
 bool IsLargeOneSample(double successes, double n)

@@ -28,7 +28,8 @@ double StdErrorOfMean(double sd, double n);
 // The two-sided critical value c >= 0 of Student's t with df degrees of freedom, with
 // P(-c <= T <= c) = p. A NaN df or p is returned (df first). For df >= 0 and 0 <= p < 1:
 // 0 when df is 0, minus infinity when p is 0; any other input is the domain error.
-// Fractional degrees of freedom are used as they are.
+// Fractional degrees of freedom are used as they are, and very large ones keep their
+// digits.
 double TQuantile(double df, double p);
 
 // At least 10 successes and at least 10 failures.

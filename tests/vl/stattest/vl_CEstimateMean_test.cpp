@@ -67,6 +67,9 @@ TEST_F(VlEstimateMean, IntervalAgreesWithR)
         {"negative confidence", 20, 0.5, 1, -5, 0.223606797749979, 19, kNaN7, kNaN7, kNaN7},
         {"negative sd", 20, 0.5, -1, 95, kNaN7, 19, kNaN7, kNaN7, kNaN7},
         {"fractional count", 20.5, 0.5, 1, 95, kNaN7, kNaN7, kNaN7, kNaN7, kNaN7},
+        // R: 1 / sqrt(1e12) * qt(0.975, 1e12 - 1).
+        {"a count beyond the whole numbers", 1e12, 0.5, 1, 95, 1e-6, 1e12 - 1, 1.95996398454e-06,
+         0.5 - 1.95996398454e-06, 0.5 + 1.95996398454e-06},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -123,6 +123,8 @@ TEST(VlUStatTestFunctions, TQuantileIsTheTwoSidedCriticalValue)
         {"qt(0.995, 2.5)", 2.5, 0.99, 7.1637281389488},
         {"one df: qt(0.75, 1)", 1.0, 0.5, 1.0},
         {"far tail: qt(0.9999995, 3)", 3.0, 0.999999, 130.154589561928},
+        {"huge df: qt(0.975, 1e10)", 1e10, 0.95, 1.95996398477728},
+        {"infinite df: qt(0.975, Inf)", kInf, 0.95, 1.95996398454005},
         {"df 0", 0.0, 0.95, 0.0},
         {"p 0", 10.0, 0.0, -kInf},
         {"p 1", 10.0, 1.0, kDomain},
