@@ -68,6 +68,9 @@ TEST_F(VlTestMean, StatisticAndPValueAgreeWithR)
         {"greater", 6, 4.85, sd, 4.2, 2, 0.352845575287547, 1.84216565411169, 0.0623997756816585},
         {"mean equal to the null mean", 6, 4.2, sd, 4.2, 1, 0.352845575287547, 0.0, 1.0},
         {"negative sd", 6, 4.85, -1.0, 4.2, 1, kNaN7, kNaN7, kNaN7},
+        // Values without spread: an infinite t, the P-value of a certain difference.
+        {"no spread, two-sided", 6, 4.85, 0, 4.2, 1, 0, kPositiveInfinity, 0},
+        {"no spread, less", 6, 4.85, 0, 4.2, 0, 0, kPositiveInfinity, 1},
         {"fractional count", 6.5, 4.85, sd, 4.2, 1, kNaN7, kNaN7, kNaN7},
         {"one value with spread", 1, 4.85, sd, 4.2, 1, kNaN7, kNaN7, kNaN7},
     };

@@ -33,6 +33,8 @@ inline void vl_ExpectSameValue(double expected, double actual, double tolerance 
 {
     if (std::isnan(expected))
         EXPECT_EQ(std::bit_cast<uint64_t>(expected), std::bit_cast<uint64_t>(actual)) << actual;
+    else if (std::isinf(expected))
+        EXPECT_EQ(expected, actual);
     else
         EXPECT_NEAR(expected, actual, tolerance);
 }
