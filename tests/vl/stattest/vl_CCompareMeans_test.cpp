@@ -4,6 +4,7 @@
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
 #include "vl_COperand.h"
+#include "vl_ChainTestSupport.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
 #include "vl_StatTestFixtures.h"
@@ -108,6 +109,35 @@ TEST_F(VlCompareMeans, DataWithoutBothAttributesIsIncomplete)
     node.active = true;
     EXPECT_EQ(test.GetIncompleteReason(), 1);
     EXPECT_FALSE(test.UsesTypedValues());
+}
+
+// x = c(12.1, 14.3, 11.8, 13.6, 15.2) and y = c(10.4, 11.9, 12.6, 9.8, 11.1, 10.7, 12.2)
+// as two attributes of a source (x's cases 6 and 7 missing); R: t.test(x, y).
+TEST_F(VlCompareMeans, WithDataTheSamplesAreTheTwoAttributes)
+{
+    vl_CTestSource source({12.1, 14.3, 11.8, 13.6, 15.2, kMissingReal, kMissingReal});
+    vl_CAttributeReference y;
+    source.AddAttribute(y, qel_CString("y"), 0);
+    const double ys[] = {10.4, 11.9, 12.6, 9.8, 11.1, 10.7, 12.2};
+    for (int32_t i = 0; i < 7; ++i)
+        source.SetNumber(i, y, ys[i]);
+    vl_CFakeStatTestNode dataNode;
+    dataNode.cases = &source;
+    dataNode.active = true;
+    vl_CCompareMeans withData;
+    withData.InstallAnalysisEngine();
+    withData.SetCaseDataNode(&dataNode);
+    withData.SetAttribute(0, source.x, 0, 0);
+    EXPECT_EQ(withData.GetIncompleteReason(), 2);
+    withData.SetAttribute(1, y, 0, 0);
+    EXPECT_EQ(withData.GetIncompleteReason(), 0);
+    withData.Recompute();
+    EXPECT_EQ(withData.GetSamples().first.count->GetNumericValue(), 5.0);
+    EXPECT_EQ(withData.GetSamples().second.count->GetNumericValue(), 7.0);
+    EXPECT_NEAR(withData.GetTValue().GetNumericValue(), 2.86492615427918, 1e-12);
+    EXPECT_NEAR(withData.GetDF().GetNumericValue(), 6.80685501196175, 1e-12);
+    EXPECT_NEAR(withData.GetPValue().GetNumericValue(), 0.0249075614045444, 1e-12);
+    EXPECT_EQ(std::string(withData.GetSamples().attribute2->GetValue().GetString()), "y");
 }
 
 TEST_F(VlCompareMeans, StoredTestReadsBackAndEveryCutFails)
