@@ -3,6 +3,8 @@
 #include "qel_ObjectTestSupport.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CDataElement.h"
 #include "vl_COperand.h"
 #include "vl_ChainTestSupport.h"
 #include "vl_EngineConstants.h"
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +141,65 @@ TEST_F(VlCompareMeans, WithDataTheSamplesAreTheTwoAttributes)
     EXPECT_NEAR(withData.GetDF().GetNumericValue(), 6.80685501196175, 1e-12);
     EXPECT_NEAR(withData.GetPValue().GetNumericValue(), 0.0249075614045444, 1e-12);
     EXPECT_EQ(std::string(withData.GetSamples().attribute2->GetValue().GetString()), "y");
+}
+
+// The same x and y as one attribute "v" grouped by a text attribute "g" whose cases come
+// mixed ("b" first); R: t.test(x, y), x being the group "a". A third category, or a single
+// one, makes the test incomplete.
+class VlCompareMeansGrouped : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vl_FormulaTest::InstallTexts();
+        const double values[] = {10.4, 12.1, 11.9, 14.3, 12.6, 11.8, 9.8, 13.6, 11.1, 15.2, 10.7, 12.2};
+        const char* groups[] = {"b", "a", "b", "a", "b", "a", "b", "a", "b", "a", "b", "b"};
+        source.AddAttribute(g, qel_CString("g"), 0);
+        for (int32_t i = 0; i < 12; ++i) {
+            source.SetNumber(i, source.x, values[i]);
+            vl_CDataElement text;
+            text.SetString(groups[i]);
+            source.SetValue(i, g, text);
+        }
+        node.cases = &source;
+        node.active = true;
+        test.InstallAnalysisEngine();
+        test.SetCaseDataNode(&node);
+        test.SetAttribute(0, source.x, 0, 0);
+    }
+    vl_CTestSource source{std::vector<double>(12, 0.0)};
+    vl_CAttributeReference g;
+    vl_CFakeStatTestNode node;
+    vl_CCompareMeans test;
+};
+
+TEST_F(VlCompareMeansGrouped, ATextSecondAttributeSplitsTheFirstIntoTwoGroups)
+{
+    test.SetAttribute(1, g, -1, 0);
+    EXPECT_TRUE(test.IsGrouped());
+    EXPECT_EQ(test.GetIncompleteReason(), 0);
+    test.Recompute();
+    // The category engine orders "a" before "b", whatever order the cases come in.
+    EXPECT_EQ(std::string(test.FindOperand("cat1Name")->GetValue().GetString()), "a");
+    EXPECT_EQ(std::string(test.FindOperand("cat2Name")->GetValue().GetString()), "b");
+    EXPECT_EQ(test.GetSamples().first.count->GetNumericValue(), 5.0);
+    EXPECT_EQ(test.GetSamples().second.count->GetNumericValue(), 7.0);
+    EXPECT_NEAR(test.GetTValue().GetNumericValue(), 2.86492615427918, 1e-12);
+    EXPECT_NEAR(test.GetDF().GetNumericValue(), 6.80685501196175, 1e-12);
+    EXPECT_NEAR(test.GetPValue().GetNumericValue(), 0.0249075614045444, 1e-12);
+}
+
+TEST_F(VlCompareMeansGrouped, OtherThanTwoCategoriesIsIncomplete)
+{
+    vl_CDataElement text;
+    text.SetString("c");
+    source.SetValue(0, g, text);
+    test.SetAttribute(1, g, 1, 0);
+    EXPECT_EQ(test.GetIncompleteReason(), 3);
+    test.GetVerboseText();
+    EXPECT_EQ(test.GetHintTextID(), 13354);
+    test.RemoveAttribute(1, 0);
+    EXPECT_FALSE(test.IsGrouped());
+    EXPECT_EQ(test.GetIncompleteReason(), 2);
 }
 
 TEST_F(VlCompareMeans, StoredTestReadsBackAndEveryCutFails)
