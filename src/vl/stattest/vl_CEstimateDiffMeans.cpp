@@ -1,12 +1,13 @@
 #include "vl_CEstimateDiffMeans.h"
 
+#include "vl_CAnalysisEngine.h"
 #include "vl_CFormulaValue.h"
 #include "vl_CFunctionNamespace.h"
 #include "vl_UStatTestFunctions.h"
 
 #include <cmath>
 
-vl_CEstimateDiffMeans::vl_CEstimateDiffMeans() : vl_CStatEstimate(kStatEstimate)
+vl_CEstimateDiffMeans::vl_CEstimateDiffMeans() : vl_LTwoSampleMeans(kStatEstimate)
 {
     mSamples.attribute1 = &AddOperand(MakeNamedStringOperand(4, "FirstAttribute", 5, true), true);
     mSamples.attribute2 = &AddOperand(MakeNamedStringOperand(5, "SecondAttribute", 5, true), true);
@@ -25,20 +26,6 @@ vl_CEstimateDiffMeans::vl_CEstimateDiffMeans() : vl_CStatEstimate(kStatEstimate)
     mSamples.pooledStdDev = &AddOperand(MakeNamedStringOperand(21, "", 2, true), true);
 }
 
-int32_t vl_CEstimateDiffMeans::GetIncompleteReason() const
-{
-    if (!HasData())
-        return 0;
-    const int32_t bound = (HasAttribute(0, 0) ? 1 : 0) + (HasAttribute(1, 0) ? 1 : 0);
-    return bound == 0 ? 1 : (bound == 1 ? 2 : 0);
-}
-
-int32_t vl_CEstimateDiffMeans::GetHintTextID() const
-{
-    const int32_t reason = GetStoredIncompleteReason();
-    return reason >= 1 && reason <= 3 ? 13351 + reason : -1;
-}
-
 void vl_CEstimateDiffMeans::Compute()
 {
     uint16_t unit = mSamples.first.mean->GetUnit();
@@ -46,7 +33,7 @@ void vl_CEstimateDiffMeans::Compute()
         SetOperandToAttributeName(0, *mSamples.attribute1);
         SetOperandToAttributeName(1, *mSamples.attribute2);
         if (GetAnalysisEngine() != nullptr)
-            unit = vl_UMeanSamples::StoreRoleSamples(*GetAnalysisEngine(), mSamples);
+            unit = mGroups.StoreSamples(*GetAnalysisEngine(), mSamples, *mGroupName1, *mGroupName2);
     }
     const vl_UMeanSamples::STwoSamples samples = vl_UMeanSamples::ReadTwoSamples(mSamples, unit);
     const vl_UMeanSamples::SDifference difference =

@@ -3,15 +3,17 @@
 #pragma once
 
 #include "vl_CStatEstimate.h"
+#include "vl_LTwoSampleMeans.h"
 #include "vl_UMeanSamples.h"
 
-// The estimate counterpart of vl_CCompareMeans: the same samples and pooling choice
-// (unpooled by default), the interval mean1 - mean2 ± h. The base's sample count stays on
+// The estimate counterpart of vl_CCompareMeans: the same samples (two numeric attributes,
+// one grouped by a categorical second, or typed summaries) and pooling choice (unpooled by
+// default), the interval mean1 - mean2 ± h. The base's sample count stays on
 // the list unused. Main thread only.
 //
 // Layer 'EsDM': as 'Tcpm'. Reading presets nothing, so a layer that ends before the
 // pooling choice keeps the estimate's own.
-class vl_CEstimateDiffMeans : public vl_CStatEstimate {
+class vl_CEstimateDiffMeans : public vl_LTwoSampleMeans<vl_CStatEstimate> {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("EsDM");
     static const CClassNode& ClassNode()
@@ -24,9 +26,6 @@ public:
 
     qel_FourCC GetClassID() const override { return kClassID; }
     int32_t GetMenuNameIndex() const override { return 16; }
-    int32_t GetRoleCount() const override { return 2; }
-    int32_t GetIncompleteReason() const override;
-    int32_t GetHintTextID() const override;
 
     const vl_UMeanSamples::STwoSampleOperands& GetSamples() const { return mSamples; }
     vl_COperand& GetPoolingChoice() const { return *mPooling; }

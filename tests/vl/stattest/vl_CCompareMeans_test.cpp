@@ -143,38 +143,24 @@ TEST_F(VlCompareMeans, WithDataTheSamplesAreTheTwoAttributes)
     EXPECT_EQ(std::string(withData.GetSamples().attribute2->GetValue().GetString()), "y");
 }
 
-// The same x and y as one attribute "v" grouped by a text attribute "g" whose cases come
-// mixed ("b" first); R: t.test(x, y), x being the group "a". A third category, or a single
-// one, makes the test incomplete.
+// The grouped source; R: t.test(x, y), x being the group "a". A third category, or a
+// single one, makes the test incomplete.
 class VlCompareMeansGrouped : public ::testing::Test {
 protected:
     void SetUp() override
     {
         vl_FormulaTest::InstallTexts();
-        const double values[] = {10.4, 12.1, 11.9, 14.3, 12.6, 11.8, 9.8, 13.6, 11.1, 15.2, 10.7, 12.2};
-        const char* groups[] = {"b", "a", "b", "a", "b", "a", "b", "a", "b", "a", "b", "b"};
-        source.AddAttribute(g, qel_CString("g"), 0);
-        for (int32_t i = 0; i < 12; ++i) {
-            source.SetNumber(i, source.x, values[i]);
-            vl_CDataElement text;
-            text.SetString(groups[i]);
-            source.SetValue(i, g, text);
-        }
-        node.cases = &source;
-        node.active = true;
         test.InstallAnalysisEngine();
-        test.SetCaseDataNode(&node);
-        test.SetAttribute(0, source.x, 0, 0);
+        test.SetCaseDataNode(&data.node);
+        test.SetAttribute(0, data.source.x, 0, 0);
     }
-    vl_CTestSource source{std::vector<double>(12, 0.0)};
-    vl_CAttributeReference g;
-    vl_CFakeStatTestNode node;
+    vl_SGroupedSource data;
     vl_CCompareMeans test;
 };
 
 TEST_F(VlCompareMeansGrouped, ATextSecondAttributeSplitsTheFirstIntoTwoGroups)
 {
-    test.SetAttribute(1, g, -1, 0);
+    test.SetAttribute(1, data.g, -1, 0);
     EXPECT_TRUE(test.IsGrouped());
     EXPECT_EQ(test.GetIncompleteReason(), 0);
     test.Recompute();
@@ -190,10 +176,8 @@ TEST_F(VlCompareMeansGrouped, ATextSecondAttributeSplitsTheFirstIntoTwoGroups)
 
 TEST_F(VlCompareMeansGrouped, OtherThanTwoCategoriesIsIncomplete)
 {
-    vl_CDataElement text;
-    text.SetString("c");
-    source.SetValue(0, g, text);
-    test.SetAttribute(1, g, 1, 0);
+    data.SetGroup(0, "c");
+    test.SetAttribute(1, data.g, 1, 0);
     EXPECT_EQ(test.GetIncompleteReason(), 3);
     test.GetVerboseText();
     EXPECT_EQ(test.GetHintTextID(), 13354);

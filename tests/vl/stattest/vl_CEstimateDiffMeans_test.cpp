@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -81,6 +82,25 @@ TEST_F(VlEstimateDiffMeans, PooledEstimateShowsThePooledStdDev)
     EXPECT_NEAR(Samples().pooledStdDev->GetNumericValue(), 12.747548783982, 1e-11);
     Type(20, 100, 10, 20, 110, 15, 1, 95);
     EXPECT_FALSE(Samples().pooledStdDev->HasNumericValue());
+}
+
+// The grouped source; R: t.test(x, y)$conf.int, x being the group "a".
+TEST_F(VlEstimateDiffMeans, WithDataAGroupingAttributeGivesTheTwoSamples)
+{
+    vl_SGroupedSource data;
+    vl_CEstimateDiffMeans withData;
+    withData.InstallAnalysisEngine();
+    withData.SetCaseDataNode(&data.node);
+    withData.SetAttribute(0, data.source.x, 0, 0);
+    withData.SetAttribute(1, data.g, -1, 0);
+    EXPECT_TRUE(withData.IsGrouped());
+    EXPECT_EQ(withData.GetIncompleteReason(), 0);
+    withData.Recompute();
+    EXPECT_NEAR(withData.FindOperand("lowerConfidenceBound")->GetNumericValue(), 0.366409026260242, 1e-12);
+    EXPECT_NEAR(withData.FindOperand("upperConfidenceBound")->GetNumericValue(), 3.94787668802547, 1e-12);
+    EXPECT_EQ(std::string(withData.FindOperand("cat2Name")->GetValue().GetString()), "b");
+    data.SetGroup(0, "c");
+    EXPECT_EQ(withData.GetIncompleteReason(), 3);
 }
 
 TEST_F(VlEstimateDiffMeans, StoredEstimateReadsBackAndEveryCutFails)

@@ -83,3 +83,35 @@ inline qel_Bytes vl_WithShorterLastLayer(qel_Bytes bytes, size_t count)
     bytes.resize(bytes.size() - count);
     return bytes;
 }
+
+#include "vl_CAttributeReference.h"
+#include "vl_CDataElement.h"
+#include "vl_ChainTestSupport.h"
+
+// x = c(12.1, 14.3, 11.8, 13.6, 15.2) and y = c(10.4, 11.9, 12.6, 9.8, 11.1, 10.7, 12.2)
+// as one attribute "x" of twelve cases grouped by a text attribute "g" ("a" for x, "b"
+// for y), the cases mixed with a "b" first.
+struct vl_SGroupedSource {
+    vl_SGroupedSource()
+    {
+        const double values[] = {10.4, 12.1, 11.9, 14.3, 12.6, 11.8, 9.8, 13.6, 11.1, 15.2, 10.7, 12.2};
+        const char* groups[] = {"b", "a", "b", "a", "b", "a", "b", "a", "b", "a", "b", "b"};
+        source.AddAttribute(g, qel_CString("g"), 0);
+        for (int32_t i = 0; i < 12; ++i) {
+            source.SetNumber(i, source.x, values[i]);
+            SetGroup(i, groups[i]);
+        }
+        node.cases = &source;
+        node.active = true;
+    }
+    void SetGroup(int32_t i, const char* group)
+    {
+        vl_CDataElement text;
+        text.SetString(group);
+        source.SetValue(i, g, text);
+    }
+
+    vl_CTestSource source{std::vector<double>(12, 0.0)};
+    vl_CAttributeReference g;
+    vl_CFakeStatTestNode node;
+};
