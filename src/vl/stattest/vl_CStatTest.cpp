@@ -72,8 +72,8 @@ vl_CStatTest::vl_CStatTest(int32_t kind, bool ownsOperands)
 
 vl_CStatTest::~vl_CStatTest()
 {
-    if (mImpl->node != nullptr)
-        StopListening(&mImpl->node->GetNodeNotifier());
+    // The node is not touched: it may be gone already (its notifier then detached this
+    // test), and the receiver base lets go of whatever it still listens to.
     mImpl->engine.reset();
     // The operands go before the texts whose nuggets may still point at them; the list
     // deletes them (and their formulas' namespaces, which listen to the list).

@@ -153,6 +153,31 @@ TEST_F(VlEstimateRegression, KeepsOnlyItsOwnIntervalOperands)
     EXPECT_EQ(model.GetIncompleteReason(), 1);
 }
 
+// The same pairs as attributes "x" (predictor) and "y" (response) of a source.
+TEST_F(VlEstimateRegression, WithDataTheLineIsOfTheTwoAttributes)
+{
+    vl_CTestSource source(kX);
+    vl_CAttributeReference y;
+    source.AddAttribute(y, qel_CString("y"), 0);
+    for (int32_t i = 0; i < static_cast<int32_t>(kY.size()); ++i)
+        source.SetNumber(i, y, kY[static_cast<size_t>(i)]);
+    vl_CFakeStatTestNode node;
+    node.cases = &source;
+    node.active = true;
+    model.InstallAnalysisEngine();
+    model.SetCaseDataNode(&node);
+    model.SetAttribute(0, source.x, 0, 0);
+    model.SetAttribute(1, y, 0, 0);
+    EXPECT_EQ(model.GetIncompleteReason(), 0);
+    model.GetPredictorValue().SetNumericValue(4);
+    model.Recompute();
+    EXPECT_EQ(model.GetSampleCount().GetNumericValue(), 6.0);
+    EXPECT_NEAR(model.FindOperand("slope")->GetNumericValue(), 1.877848161104283, 1e-12);
+    EXPECT_NEAR(model.FindOperand("predictedValueHalfWidth")->GetNumericValue(), 2.37766062862379, 1e-12);
+    EXPECT_EQ(std::string(model.FindOperand("attribute2")->GetValue().GetString()), "y");
+    EXPECT_EQ(std::string(model.GetRSquaredText()), "0.96118");
+}
+
 TEST_F(VlEstimateRegression, StoredModelReadsBackAndEveryCutFails)
 {
     model.GetSlopeConfidence().SetNumericValue(90);
