@@ -50,6 +50,7 @@
 #include "vl_UGraphClasses.h"
 #include "vl_UAppClasses.h"
 #include "vl_USummaryClasses.h"
+#include "vl_UStatTestClasses.h"
 #include "qel_qt_CMenuBar.h"
 #include "qel_qt_CMouseSource.h"
 #include "qel_qt_CPopupMenuService.h"
@@ -231,6 +232,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     vl_RegisterTableClasses();
     vl_RegisterGraphClasses();
     vl_RegisterSummaryClasses();
+    vl_RegisterStatTestClasses();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
     Step("registration");

@@ -1,0 +1,43 @@
+// vl_CCompareMeans: the two-sample t test of the difference of two population means.
+#pragma once
+
+#include "vl_CTTest.h"
+#include "vl_LTwoSampleMeans.h"
+#include "vl_UMeanSamples.h"
+
+// Two numeric attributes (roles 0 and 1), a numeric attribute grouped by the categories of
+// a categorical second one (the two smallest category positions present), or typed
+// summary statistics of two samples; pooled or unpooled (Welch, the default) variances by
+// "poolingChoice". Every operand is owned by the list and listened to; the category
+// engine of the grouped form is owned by the test. Main thread only.
+//
+// Layer 'Tcpm': the two attribute texts, the two counts, means and standard deviations
+// (formula values) and the pooling choice. Reading runs in a change batch and presets the
+// pooled form, so a layer stored before the choice existed reads as pooled.
+class vl_CCompareMeans : public vl_LTwoSampleMeans<vl_CTTest> {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("Tcpm");
+    static const CClassNode& ClassNode() { return qel_LStreamableClass<vl_CCompareMeans, vl_CTTest>::Instance(); }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+
+    vl_CCompareMeans();
+
+    qel_FourCC GetClassID() const override { return kClassID; }
+    int32_t GetMenuNameIndex() const override { return 3; }
+
+    const vl_UMeanSamples::STwoSampleOperands& GetSamples() const { return mSamples; }
+    vl_COperand& GetPoolingChoice() const { return *mPooling; }
+
+    int32_t GetLayerSize() const;
+    void WriteLayer(qel_CWriteStream& stream) const;
+    void ReadLayer(qel_CReadStream& stream);
+
+protected:
+    void Compute() override;
+
+private:
+    vl_UMeanSamples::STwoSampleOperands mSamples{};
+    vl_COperand* mGroupName1 = nullptr;
+    vl_COperand* mGroupName2 = nullptr;
+    vl_COperand* mPooling = nullptr;
+};

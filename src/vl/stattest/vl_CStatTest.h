@@ -1,0 +1,214 @@
+// vl_CStatTest: the base of every hypothesis test, interval estimate and linear model of a
+// test object, the test node's face toward it, and the named-operand factories.
+#pragma once
+
+#include "qel_CString.h"
+#include "qel_LStreamableClass.h"
+#include "qel_MNotifier.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class qel_CTableControlText;
+class vl_CAnalysisEngine;
+class vl_CAttributeReference;
+class vl_CCaseDataNode;
+class vl_CFormulaValue;
+class vl_CFunctionNamespace;
+class vl_COperand;
+class vl_COperandList;
+
+// Codes a test posts on itself: the incomplete state changed, the verbose flag changed, an
+// attribute was assigned or removed; 'Tanc' is passed on from the node.
+inline constexpr qel_FourCC kNotifyTestIncompleteChanged = qel_FourChar("STet");
+inline constexpr qel_FourCC kNotifyTestVerboseChanged = qel_FourChar("STvc");
+inline constexpr qel_FourCC kNotifyTestAttributeAssigned = qel_FourChar("Tain");
+inline constexpr qel_FourCC kNotifyTestAttributeRemoved = qel_FourChar("Tarm");
+inline constexpr qel_FourCC kNotifyTestAttributeNameChanged = qel_FourChar("Tanc");
+
+// The kind of a test object and of every test it holds.
+enum vl_EStatTestKind : int32_t { kStatEstimate = 0, kStatHypothesisTest = 1, kStatLinearModel = 2 };
+
+// What a test needs of the node that feeds it its cases (the test object's test node): its
+// notifier, which the test listens to and posts 'NVvc' on after each computation; the case
+// data its engine reads; whether it is active (the test then has data and shows the values
+// of its attributes instead of typed summary values); and the computing mark that makes
+// the node look busy while the test computes. The test does not own it.
+class vl_MStatTestNode {
+public:
+    virtual ~vl_MStatTestNode() = default;
+    virtual qel_MNotifier& GetNodeNotifier() = 0;
+    virtual vl_CCaseDataNode* GetCaseDataNode() = 0;
+    virtual bool IsActive() const = 0;
+    virtual void MarkComputing() = 0;
+    virtual void ClearComputing() = 0;
+};
+
+// The names of the operands of tests, by index: internal and display name alike
+// ("df", "chiSquareValue", "pValue", ...). 82 names.
+namespace vl_UStatOperandNames {
+inline constexpr int32_t kCount = 82;
+// The name at the index; empty outside 0 ... kCount - 1.
+std::string_view Get(int32_t index);
+} // namespace vl_UStatOperandNames
+
+// The abstract test. It owns its analysis engine (made by MakeAnalysisEngine when the
+// model installs it), its operand list (owning its operands unless made without), the
+// verbose and the terse result texts; it does not own its test node.
+//
+// Every change of its inputs ends in Recompute: data changes from the node, value changes
+// of the operands it listens to. Compute runs inside a change batch of the test itself, so
+// the 'NVvc' of its own result operands do not start another computation. Data-change
+// codes that arrive during a batch are posted on the test once each, in ascending order
+// of code, after the batch's own recomputation. Texts are built on demand and emptied on
+// every attribute change; the nuggets in them follow their operands live.
+//
+// Sends 'NSbg'/'NSen' around batches, 'STet', 'STvc', 'Tain', 'Tarm', 'Tanc' and the
+// postponed data-change codes. Main thread only.
+//
+// Layer 'STts': empty; reading it empties the texts.
+class vl_CStatTest : public qel_MStreamable, public qel_MNotifier, public qel_MReceiver {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("STts");
+    static const CClassNode& ClassNode() { return qel_LStreamableClass<vl_CStatTest, qel_MStreamable>::Instance(); }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+
+    vl_CStatTest(const vl_CStatTest&) = delete;
+    vl_CStatTest& operator=(const vl_CStatTest&) = delete;
+    // The engine, the operand list (and, when it owns them, the operands: each is told it
+    // is being destroyed first), the terse and the verbose text, in that order.
+    ~vl_CStatTest() override;
+
+    virtual qel_FourCC GetClassID() const = 0;
+    int32_t GetKind() const { return mKind; }
+
+    // MakeAnalysisEngine; a result different from the current engine replaces it.
+    virtual void InstallAnalysisEngine();
+    vl_CAnalysisEngine* GetAnalysisEngine() const;
+    // Listens to a new node for its data-change and batch codes and hands its cases to the
+    // engine (null: no node; the test then neither computes nor changes its texts).
+    virtual void SetCaseDataNode(vl_MStatTestNode* node);
+    vl_MStatTestNode* GetCaseDataNode() const;
+    virtual bool IsDataChangeCode(uint32_t code) const;
+    void ReceiveNotification(qel_CNotification& notification) override;
+    void BeginChangeBatch() override;
+    void EndChangeBatch() override;
+
+    vl_COperandList& GetOperandList() const;
+    int32_t GetOperandCount() const;
+    // The operand of that internal name (case ignored), or null.
+    vl_COperand* FindOperand(std::string_view name) const;
+
+    // When the role takes at most one attribute, replaces its place 0; else inserts at the
+    // index. Then empties the texts, updates the nuggets' editability and posts 'Tain'.
+    virtual void SetAttribute(int32_t role, const vl_CAttributeReference& reference, int32_t categorical,
+                              int32_t index);
+    // An empty reference in the place; texts emptied; 'Tarm'.
+    virtual void RemoveAttribute(int32_t role, int32_t index);
+    virtual int32_t GetRoleCount() const = 0;
+    // 1 for a role below GetRoleCount, else 0.
+    virtual int32_t GetRoleCapacity(int32_t role) const;
+    virtual int32_t GetMenuNameIndex() const = 0;
+    virtual bool IsRealTest() const { return true; }
+    // The formula of the density of the test statistic; empty here.
+    virtual void GetStatisticDensityFormula(qel_CString& formula) const;
+    // The range of the statistic graph's axes: -4 to 4 and 0 to 1 here.
+    virtual void GetStatisticAxis(double& low, double& high) const;
+    virtual void GetDensityAxis(double& low, double& high) const;
+    // 'SGnl', the empty statistic graph.
+    virtual qel_FourCC GetStatGraphClassID() const;
+    // Makes the receiver listen for 'NSdc' to the formula values whose formulas the views
+    // follow; nothing here.
+    virtual void WatchFormulaValues(qel_MReceiver& receiver);
+    // 0 when the test can show results; otherwise a reason whose hint text shows instead.
+    virtual int32_t GetIncompleteReason() const { return 0; }
+    virtual int32_t GetHintTextID() const { return 0; }
+    bool HasResults() const { return GetIncompleteReason() == 0; }
+    int32_t GetStoredIncompleteReason() const;
+
+    // The node is set and active.
+    bool HasData() const;
+    // Without data: some operand has a formula.
+    bool UsesTypedValues() const;
+    int32_t CountAssignedAttributes() const;
+    // The engine's reference in the place is bound to an attribute.
+    bool HasAttribute(int32_t role, int32_t index) const;
+    // The name of the first attribute of the role as the operand's text; empty when the
+    // role is not below CountAssignedAttributes.
+    void SetOperandToAttributeName(int32_t role, vl_COperand& operand);
+    // Asks every operand to evaluate its formula again.
+    void ReevaluateFormulaValues();
+
+    // The texts, built first when empty; while the test is incomplete they stay empty
+    // for the view to show the test's hint text.
+    qel_CTableControlText& GetVerboseText();
+    qel_CTableControlText& GetTerseText();
+    bool IsVerbose() const;
+    // A changed flag is stored, VerboseChanged runs and 'STvc' is posted.
+    void SetVerbose(bool verbose);
+    // Empties both texts, so that they are built again when next asked for.
+    virtual void ResetTexts();
+    void ClearTexts();
+
+    // Compute inside a change batch of the test, around the node's computing mark and
+    // the test's computing flag (both cleared again on an exception, which passes on);
+    // then 'NVvc' on the node before and after its mark is cleared. Nothing without a
+    // node.
+    void Recompute();
+    bool IsComputing() const;
+
+    // A new namespace over the test's operands, for the formulas of its formula values;
+    // the caller owns it.
+    std::unique_ptr<vl_CFunctionNamespace> MakeTestNamespace();
+
+protected:
+    vl_CStatTest(int32_t kind, bool ownsOperands = true);
+
+    // Takes the operand over and adds it unless one of its name is there (then it is
+    // deleted and the one present answered); listen: the test recomputes on its 'NVvc'.
+    vl_COperand& AddOperand(std::unique_ptr<vl_COperand> operand, bool listen);
+    template <class T>
+    T& AddOperandAndKeep(std::unique_ptr<T> operand, bool listen)
+    {
+        T* kept = operand.get();
+        vl_COperand& added = AddOperand(std::move(operand), listen);
+        return &added == kept ? *kept : static_cast<T&>(added);
+    }
+
+    // The named-operand factories: the name at the index of vl_UStatOperandNames, the
+    // value, the sort group (the list's order) and the shown-as-attribute flag.
+    static std::unique_ptr<vl_COperand> MakeNamedOperand(int32_t index, int32_t value, int32_t sortGroup,
+                                                         bool flag);
+    static std::unique_ptr<vl_COperand> MakeNamedRealOperand(int32_t index, double value, int32_t sortGroup,
+                                                             bool flag);
+    static std::unique_ptr<vl_COperand> MakeNamedStringOperand(int32_t index, std::string_view value,
+                                                               int32_t sortGroup, bool flag);
+    // A formula value whose (empty) formula is over the namespace, set to the number.
+    static std::unique_ptr<vl_CFormulaValue> MakeNamedFormulaValue(int32_t index,
+                                                                   std::unique_ptr<vl_CFunctionNamespace> ns,
+                                                                   double value, int32_t sortGroup);
+
+    virtual void Compute() = 0;
+    virtual void BuildVerboseText() {}
+    virtual void BuildTerseText() {}
+    virtual void VerboseChanged() {}
+    virtual std::unique_ptr<vl_CAnalysisEngine> MakeAnalysisEngine();
+
+    void ClearIncompleteReason();
+    // Posts the code on both texts as they are, without building them.
+    void NotifyTexts(uint32_t code);
+
+public:
+    int32_t GetLayerSize() const { return 0; }
+    void WriteLayer(qel_CWriteStream&) const {}
+    void ReadLayer(qel_CReadStream&) { ClearTexts(); }
+
+private:
+
+    void BuildTextOnDemand(qel_CTableControlText& text, bool verbose);
+
+    struct SImpl;
+    std::unique_ptr<SImpl> mImpl;
+    const int32_t mKind;
+};
