@@ -5,6 +5,7 @@
 #include "vl_CAttributePlacement.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
+#include "vl_CDistributionPlot.h"
 #include "vl_CNullPlot.h"
 
 #include <algorithm>
@@ -175,10 +176,10 @@ void vl_RegisterPlotCreators()
         {kPlotKindBarChart, 8, 0, &BarChart, nullptr},
         {kPlotKindBox, 7, 4, &HasUnivariatePlacement, nullptr},
         {kPlotKindBreakdown, 9, 0, &Breakdown, nullptr},
-        {kPlotKindHistogram, 3, 2, &HasUnivariatePlacement, nullptr},
+        {kPlotKindHistogram, 3, 2, &HasUnivariatePlacement, &Make<vl_CHistogram>},
         {kPlotKindLineScatter, 13, 1, &Scatter, nullptr},
         {kPlotKindNormalQuantile, 11, 6, &HasUnivariatePlacement, nullptr},
-        {kPlotKindNtigram, 4, 3, &HasUnivariatePlacement, nullptr},
+        {kPlotKindNtigram, 4, 3, &HasUnivariatePlacement, &Make<vl_CNtigram>},
         {kPlotKindLine, 12, 1, &HasUnivariatePlacement, nullptr},
         {kPlotKindPercentile, 10, 5, &HasUnivariatePlacement, nullptr},
         {kPlotKindRibbon, 14, 1, &Ribbon, nullptr},
