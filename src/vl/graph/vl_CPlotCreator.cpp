@@ -5,6 +5,7 @@
 #include "vl_CAttributePlacement.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
+#include "vl_CBoxPlot.h"
 #include "vl_CDistributionPlot.h"
 #include "vl_CNullPlot.h"
 
@@ -174,7 +175,7 @@ void vl_RegisterPlotCreators()
         {kPlotKindDot, 2, 0, &HasUnivariatePlacement, &Make<vl_CSimpleDotPlot>},
         {kPlotKindDescriptive, 6, 7, &Never, &Make<vl_CDescPlot>},
         {kPlotKindBarChart, 8, 0, &BarChart, nullptr},
-        {kPlotKindBox, 7, 4, &HasUnivariatePlacement, nullptr},
+        {kPlotKindBox, 7, 4, &HasUnivariatePlacement, &Make<vl_CBoxPlot>},
         {kPlotKindBreakdown, 9, 0, &Breakdown, nullptr},
         {kPlotKindHistogram, 3, 2, &HasUnivariatePlacement, &Make<vl_CHistogram>},
         {kPlotKindLineScatter, 13, 1, &Scatter, nullptr},

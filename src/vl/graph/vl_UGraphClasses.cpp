@@ -22,6 +22,7 @@
 #include "vl_CCellPlot.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
+#include "vl_CBoxPlot.h"
 #include "vl_CDistributionPlot.h"
 #include "vl_CMovableValueExpression.h"
 #include "vl_CNullPlot.h"
@@ -53,9 +54,11 @@ void RegisterPlotClasses()
     RegisterClassNode(vl_CDescPlot::ClassNode());
     vl_CPlotArchiver::Register(vl_CSimpleDotPlot::kClassID, &vl_CSimpleDotPlot::Create);
     vl_CPlotArchiver::Register(vl_CDescPlot::kClassID, &vl_CDescPlot::Create);
+    RegisterClassNode(vl_CBoxPlot::ClassNode());
     RegisterClassNode(vl_CDistributionPlot::ClassNode());
     RegisterClassNode(vl_CHistogram::ClassNode());
     RegisterClassNode(vl_CNtigram::ClassNode());
+    vl_CPlotArchiver::Register(vl_CBoxPlot::kClassID, &vl_CBoxPlot::Create);
     vl_CPlotArchiver::Register(vl_CHistogram::kClassID, &vl_CHistogram::Create);
     vl_CPlotArchiver::Register(vl_CNtigram::kClassID, &vl_CNtigram::Create);
     vl_RegisterPlotCreators();
