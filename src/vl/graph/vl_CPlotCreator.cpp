@@ -7,6 +7,7 @@
 #include "vl_CDotPlot.h"
 #include "vl_CBoxPlot.h"
 #include "vl_CDistributionPlot.h"
+#include "vl_COrderedDotPlot.h"
 #include "vl_CNullPlot.h"
 
 #include <algorithm>
@@ -181,7 +182,7 @@ void vl_RegisterPlotCreators()
         {kPlotKindLineScatter, 13, 1, &Scatter, nullptr},
         {kPlotKindNormalQuantile, 11, 6, &HasUnivariatePlacement, nullptr},
         {kPlotKindNtigram, 4, 3, &HasUnivariatePlacement, &Make<vl_CNtigram>},
-        {kPlotKindLine, 12, 1, &HasUnivariatePlacement, nullptr},
+        {kPlotKindLine, 12, 1, &HasUnivariatePlacement, &Make<vl_COrderedDotPlot>},
         {kPlotKindPercentile, 10, 5, &HasUnivariatePlacement, nullptr},
         {kPlotKindRibbon, 14, 1, &Ribbon, nullptr},
         {kPlotKindScatter, 5, 0, &Scatter, nullptr},

@@ -24,6 +24,7 @@
 #include "vl_CDotPlot.h"
 #include "vl_CBoxPlot.h"
 #include "vl_CDistributionPlot.h"
+#include "vl_COrderedDotPlot.h"
 #include "vl_CMovableValueExpression.h"
 #include "vl_CNullPlot.h"
 #include "vl_CPlotCreator.h"
@@ -54,10 +55,12 @@ void RegisterPlotClasses()
     RegisterClassNode(vl_CDescPlot::ClassNode());
     vl_CPlotArchiver::Register(vl_CSimpleDotPlot::kClassID, &vl_CSimpleDotPlot::Create);
     vl_CPlotArchiver::Register(vl_CDescPlot::kClassID, &vl_CDescPlot::Create);
+    RegisterClassNode(vl_COrderedDotPlot::ClassNode());
     RegisterClassNode(vl_CBoxPlot::ClassNode());
     RegisterClassNode(vl_CDistributionPlot::ClassNode());
     RegisterClassNode(vl_CHistogram::ClassNode());
     RegisterClassNode(vl_CNtigram::ClassNode());
+    vl_CPlotArchiver::Register(vl_COrderedDotPlot::kClassID, &vl_COrderedDotPlot::Create);
     vl_CPlotArchiver::Register(vl_CBoxPlot::kClassID, &vl_CBoxPlot::Create);
     vl_CPlotArchiver::Register(vl_CHistogram::kClassID, &vl_CHistogram::Create);
     vl_CPlotArchiver::Register(vl_CNtigram::kClassID, &vl_CNtigram::Create);
