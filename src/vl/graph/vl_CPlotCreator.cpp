@@ -8,6 +8,7 @@
 #include "vl_CBoxPlot.h"
 #include "vl_CDistributionPlot.h"
 #include "vl_COrderedDotPlot.h"
+#include "vl_CPercentilePlot.h"
 #include "vl_CNullPlot.h"
 
 #include <algorithm>
@@ -180,10 +181,10 @@ void vl_RegisterPlotCreators()
         {kPlotKindBreakdown, 9, 0, &Breakdown, nullptr},
         {kPlotKindHistogram, 3, 2, &HasUnivariatePlacement, &Make<vl_CHistogram>},
         {kPlotKindLineScatter, 13, 1, &Scatter, nullptr},
-        {kPlotKindNormalQuantile, 11, 6, &HasUnivariatePlacement, nullptr},
+        {kPlotKindNormalQuantile, 11, 6, &HasUnivariatePlacement, &Make<vl_CNormalQuantilePlot>},
         {kPlotKindNtigram, 4, 3, &HasUnivariatePlacement, &Make<vl_CNtigram>},
         {kPlotKindLine, 12, 1, &HasUnivariatePlacement, &Make<vl_COrderedDotPlot>},
-        {kPlotKindPercentile, 10, 5, &HasUnivariatePlacement, nullptr},
+        {kPlotKindPercentile, 10, 5, &HasUnivariatePlacement, &Make<vl_CPercentilePlot>},
         {kPlotKindRibbon, 14, 1, &Ribbon, nullptr},
         {kPlotKindScatter, 5, 0, &Scatter, nullptr},
     };
