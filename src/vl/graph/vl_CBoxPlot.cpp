@@ -68,26 +68,32 @@ double vl_CBoxPlot::GetQuantile(int32_t cell, double p)
     return engine != nullptr ? engine->GetPercentile(cell, p) : kNaN;
 }
 
-double vl_CBoxPlot::GetUpperWhiskerEnd(int32_t cell)
+double vl_CBoxPlot::GetWhiskerEnd(int32_t cell, bool upper)
 {
     auto* engine = dynamic_cast<vl_CPercentAnalysisEngine*>(GetAnalysisEngine());
     const double q1 = GetQuantile(cell, 0.25);
     const double q3 = GetQuantile(cell, 0.75);
     if (engine == nullptr || !BothFinite(q1, q3))
         return kNaN;
-    const double end = engine->GetValueAtOrBelow(cell, q3 + kFenceFactor * (q3 - q1));
-    return end > q3 ? end : kNaN;
+    const double reach = kFenceFactor * (q3 - q1);
+    // The most extreme value inside the fence; a whisker that would not leave the box is
+    // no whisker.
+    if (upper) {
+        const double end = engine->GetValueAtOrBelow(cell, q3 + reach);
+        return end > q3 ? end : kNaN;
+    }
+    const double end = engine->GetValueAtOrAbove(cell, q1 - reach);
+    return end < q1 ? end : kNaN;
+}
+
+double vl_CBoxPlot::GetUpperWhiskerEnd(int32_t cell)
+{
+    return GetWhiskerEnd(cell, true);
 }
 
 double vl_CBoxPlot::GetLowerWhiskerEnd(int32_t cell)
 {
-    auto* engine = dynamic_cast<vl_CPercentAnalysisEngine*>(GetAnalysisEngine());
-    const double q1 = GetQuantile(cell, 0.25);
-    const double q3 = GetQuantile(cell, 0.75);
-    if (engine == nullptr || !BothFinite(q1, q3))
-        return kNaN;
-    const double end = engine->GetValueAtOrAbove(cell, q1 - kFenceFactor * (q3 - q1));
-    return end < q1 ? end : kNaN;
+    return GetWhiskerEnd(cell, false);
 }
 
 void vl_CBoxPlot::GetPartRange(int32_t cell, int32_t part, double& low, double& high)

@@ -68,6 +68,8 @@ public:
     void ReadLayer(qel_CReadStream& /*stream*/) {}
 
 private:
+    // The end of the upper or lower whisker; NaN without one.
+    double GetWhiskerEnd(int32_t cell, bool upper);
     // The range of a part, from the table of parts; 0 to 0 for another part.
     void GetPartRange(int32_t cell, int32_t part, double& low, double& high);
 };
