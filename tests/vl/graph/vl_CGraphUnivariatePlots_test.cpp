@@ -169,4 +169,28 @@ TEST_F(VlGraphUnivariatePlots, RankedPlotsSeeChangedValues)
     EXPECT_EQ(high, 5);
 }
 
+TEST_F(VlGraphUnivariatePlots, StackedAttributesNameTheQuantileLines)
+{
+    // x and y stacked on the value axis: one cell per stacked attribute.
+    Graph().PlaceAttribute(y, 0, vl_CGraph::kModeAutomatic, true, false);
+    ASSERT_TRUE(node.IsStacking());
+    Graph().ChangePlotByName(qel_CString("Normal Quantile Plot"));
+    auto* quantile = dynamic_cast<vl_CNormalQuantilePlot*>(Graph().GetFirstPlot());
+    ASSERT_NE(quantile, nullptr);
+    qel_CString names;
+    quantile->GetRoleAttributeNames(0, names);
+    EXPECT_EQ(std::string(names.c_str()), "x : y") << "the stacked names, not the stack's own";
+    const int32_t valueAxis = Graph().GetCoordinateSpace().GetAxisIndexOfRole(0);
+    const int32_t groupAxis = Graph().GetCoordinateSpace().GetAxisIndexOfRole(1);
+    const char* expected[] = {"x", "y"};
+    for (int32_t cell = 0; cell < 2; ++cell) {
+        SCOPED_TRACE(cell);
+        qel_CString label;
+        quantile->GetQuantileLineLabel(valueAxis, cell, label);
+        EXPECT_EQ(std::string(label.c_str()), expected[cell]);
+        quantile->GetQuantileLineLabel(groupAxis, cell, label);
+        EXPECT_EQ(std::string(label.c_str()), std::string("Normal Quantile (") + expected[cell] + ")");
+    }
+}
+
 } // namespace
