@@ -5,6 +5,10 @@
 #include "vl_CAttributePlacement.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
+#include "vl_CBoxPlot.h"
+#include "vl_CDistributionPlot.h"
+#include "vl_COrderedDotPlot.h"
+#include "vl_CPercentilePlot.h"
 #include "vl_CNullPlot.h"
 
 #include <algorithm>
@@ -173,14 +177,14 @@ void vl_RegisterPlotCreators()
         {kPlotKindDot, 2, 0, &HasUnivariatePlacement, &Make<vl_CSimpleDotPlot>},
         {kPlotKindDescriptive, 6, 7, &Never, &Make<vl_CDescPlot>},
         {kPlotKindBarChart, 8, 0, &BarChart, nullptr},
-        {kPlotKindBox, 7, 4, &HasUnivariatePlacement, nullptr},
+        {kPlotKindBox, 7, 4, &HasUnivariatePlacement, &Make<vl_CBoxPlot>},
         {kPlotKindBreakdown, 9, 0, &Breakdown, nullptr},
-        {kPlotKindHistogram, 3, 2, &HasUnivariatePlacement, nullptr},
+        {kPlotKindHistogram, 3, 2, &HasUnivariatePlacement, &Make<vl_CHistogram>},
         {kPlotKindLineScatter, 13, 1, &Scatter, nullptr},
-        {kPlotKindNormalQuantile, 11, 6, &HasUnivariatePlacement, nullptr},
-        {kPlotKindNtigram, 4, 3, &HasUnivariatePlacement, nullptr},
-        {kPlotKindLine, 12, 1, &HasUnivariatePlacement, nullptr},
-        {kPlotKindPercentile, 10, 5, &HasUnivariatePlacement, nullptr},
+        {kPlotKindNormalQuantile, 11, 6, &HasUnivariatePlacement, &Make<vl_CNormalQuantilePlot>},
+        {kPlotKindNtigram, 4, 3, &HasUnivariatePlacement, &Make<vl_CNtigram>},
+        {kPlotKindLine, 12, 1, &HasUnivariatePlacement, &Make<vl_COrderedDotPlot>},
+        {kPlotKindPercentile, 10, 5, &HasUnivariatePlacement, &Make<vl_CPercentilePlot>},
         {kPlotKindRibbon, 14, 1, &Ribbon, nullptr},
         {kPlotKindScatter, 5, 0, &Scatter, nullptr},
     };

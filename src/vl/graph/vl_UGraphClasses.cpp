@@ -22,6 +22,10 @@
 #include "vl_CCellPlot.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
+#include "vl_CBoxPlot.h"
+#include "vl_CDistributionPlot.h"
+#include "vl_COrderedDotPlot.h"
+#include "vl_CPercentilePlot.h"
 #include "vl_CMovableValueExpression.h"
 #include "vl_CNullPlot.h"
 #include "vl_CPlotCreator.h"
@@ -52,6 +56,19 @@ void RegisterPlotClasses()
     RegisterClassNode(vl_CDescPlot::ClassNode());
     vl_CPlotArchiver::Register(vl_CSimpleDotPlot::kClassID, &vl_CSimpleDotPlot::Create);
     vl_CPlotArchiver::Register(vl_CDescPlot::kClassID, &vl_CDescPlot::Create);
+    RegisterClassNode(vl_COrderedDotPlot::ClassNode());
+    RegisterClassNode(vl_CBoxPlot::ClassNode());
+    RegisterClassNode(vl_CPercentilePlot::ClassNode());
+    RegisterClassNode(vl_CNormalQuantilePlot::ClassNode());
+    RegisterClassNode(vl_CDistributionPlot::ClassNode());
+    RegisterClassNode(vl_CHistogram::ClassNode());
+    RegisterClassNode(vl_CNtigram::ClassNode());
+    vl_CPlotArchiver::Register(vl_COrderedDotPlot::kClassID, &vl_COrderedDotPlot::Create);
+    vl_CPlotArchiver::Register(vl_CBoxPlot::kClassID, &vl_CBoxPlot::Create);
+    vl_CPlotArchiver::Register(vl_CPercentilePlot::kClassID, &vl_CPercentilePlot::Create);
+    vl_CPlotArchiver::Register(vl_CNormalQuantilePlot::kClassID, &vl_CNormalQuantilePlot::Create);
+    vl_CPlotArchiver::Register(vl_CHistogram::kClassID, &vl_CHistogram::Create);
+    vl_CPlotArchiver::Register(vl_CNtigram::kClassID, &vl_CNtigram::Create);
     vl_RegisterPlotCreators();
 
     RegisterClassNode(vl_CExpression::ClassNode());

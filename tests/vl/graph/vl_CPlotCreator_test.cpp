@@ -159,7 +159,7 @@ TEST_F(VlPlotCreator, KindsNotBuiltYetRefuseToMakeAPlot)
         {"plbc", "This version of Quarlo cannot make a Bar Chart yet."},
         {"plfn", "This version of Quarlo cannot make a Function Plot yet."},
         {"plsc", "This version of Quarlo cannot make a Scatter Plot yet."},
-        {"plhs", "This version of Quarlo cannot make a Histogram yet."},
+        {"plrb", "This version of Quarlo cannot make a Ribbon Chart yet."},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.kind);
