@@ -96,3 +96,12 @@ void vl_CGraphComponent::ReceiveNotification(qel_CNotification& notification)
     else
         command->Do(true);
 }
+
+vl_MAxisOwner* vl_CGraphComponent::GetGraphOfIndex(int32_t graphIndex)
+{
+    if (mContent == nullptr)
+        return nullptr;
+    if (graphIndex == 0)
+        return &mContent->GetGraph();
+    return mContent->GetLayout().GetResidualGraph();
+}

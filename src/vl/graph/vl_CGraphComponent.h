@@ -3,6 +3,7 @@
 
 #include "qel_MNotifier.h"
 #include "vl_CEngineComponent.h"
+#include "vl_MAxisOwner.h"
 
 #include <memory>
 
@@ -16,8 +17,9 @@ class vl_CGraphContent;
 // Listens to the main graph for 'Gsat': when the graph changes its own attribute placement
 // in reaction to a change of the data, a snapshot of the content joins the command that
 // changed the data (a side effect of it), so that undoing that command also restores the
-// graph. Layer 'graf' is empty. Main thread only.
-class vl_CGraphComponent : public vl_CComponent, public qel_MReceiver {
+// graph. Axis references reach its graphs: index 0 the main graph, any other the residual
+// graph while there is one. Layer 'graf' is empty. Main thread only.
+class vl_CGraphComponent : public vl_CComponent, public vl_MGraphAxisSource, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("graf");
     static constexpr qel_FourCC kFrameClassID = qel_FourChar("GrpF");
@@ -54,6 +56,7 @@ public:
     vl_CCaseDataNode* GetOutputNode() const override;
 
     void ReceiveNotification(qel_CNotification& notification) override;
+    vl_MAxisOwner* GetGraphOfIndex(int32_t graphIndex) override;
 
     // Null before Initialize.
     vl_CGraphContent* GetGraphContent() const { return mContent; }

@@ -14,6 +14,7 @@
 #include "vl_CFormulaPair.h"
 #include "vl_CFormulaSet.h"
 #include "vl_CGraph.h"
+#include "vl_CGraphAxisLinks.h"
 #include "vl_CGraphComponent.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphFrame.h"
@@ -94,6 +95,8 @@ void RegisterGraphComponent()
     if (GetFrameCreator(vl_CGraphFrame::kClassID) == nullptr)
         RegisterFrameCreator(vl_CGraphFrame::kClassID,
                              std::make_unique<bdl_CStdFrameCreator<vl_CGraphComponent, vl_CGraphFrame>>());
+    // The documents' coordinators own the graphs' axis coordination from here on.
+    vl_MAxisLinksMaker::Install(&vl_CGraphAxisLinks::GetMaker());
     if (!vl_UNewComponentCommands::HasComponentCommandMaker(vl_CNewComponentCreator::kGraph))
         vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CNewComponentCreator::kGraph, &MakeNewGraphCommand);
 }
