@@ -136,6 +136,7 @@ void vl_CGraphFrame::InstallHandlers()
     if (mTitlePopup != nullptr)
         mPlotPopup = mTitlePopup->GetPopup();
     RebuildPlotPopup();
+    LetLayoutViewTakeTarget();
     RebuildGraphMenu(true);
 }
 
@@ -146,6 +147,41 @@ bool vl_CGraphFrame::HandleMouseDown(const qel_CMouseEvent& event)
         return true;
     }
     return vl_CFilteredFrame::HandleMouseDown(event);
+}
+
+std::unique_ptr<qel_CPopupMenu> vl_CGraphFrame::CreateContextMenu(const qel_CMouseEvent& event)
+{
+    if (mLayoutView != nullptr)
+        vl_MGraphLayoutViews::Get().PassContextClick(*mLayoutView, event);
+    if (mGraphMenu->CountItems() == 0)
+        return nullptr;
+    auto menu = std::make_unique<qel_CPopupMenu>(kContextMenuID, qel_CString());
+    menu->CopyItemsFrom(*mGraphMenu);
+    return menu;
+}
+
+void vl_CGraphFrame::LetLayoutViewTakeTarget()
+{
+    if (mLayoutView != nullptr && mLayoutView->CanBeTarget() && !mLayoutView->IsTarget())
+        mLayoutView->BecomeTarget(true);
+}
+
+void vl_CGraphFrame::OnBecameTarget(bool notify)
+{
+    vl_CFilteredFrame::OnBecameTarget(notify);
+    LetLayoutViewTakeTarget();
+}
+
+void vl_CGraphFrame::Activate()
+{
+    vl_CFilteredFrame::Activate();
+    LetLayoutViewTakeTarget();
+}
+
+void vl_CGraphFrame::ExpandSubviews(const qel_CPoint& size)
+{
+    vl_CFilteredFrame::ExpandSubviews(size);
+    LetLayoutViewTakeTarget();
 }
 
 void vl_CGraphFrame::SelectHook() { RebuildGraphMenu(true); }
@@ -170,6 +206,7 @@ void vl_CGraphFrame::ReceiveNotification(qel_CNotification& notification)
     case kNotifyGraphStateRestored:
         // The snapshot put back may hold another plot and another source.
         mCollection = mContent != nullptr ? mContent->GetInputNode() : nullptr;
+        LetLayoutViewTakeTarget();
         RebuildPlotPopup();
         RebuildGraphMenu(true);
         if (mLayoutView != nullptr)

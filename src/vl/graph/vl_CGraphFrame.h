@@ -9,6 +9,7 @@
 #include <memory>
 
 class qel_CMenu;
+class qel_CPopupMenu;
 class qel_CPopupMenuView;
 class qel_CView;
 class vl_CGraphContent;
@@ -26,6 +27,9 @@ public:
     // The view of the layout in the frame at the rectangle (frame coordinates), owned by
     // the view tree; or null.
     virtual qel_CView* MakeLayoutView(vl_CGraphFrame& frame, const qel_CRect& rect, vl_CGraphLayout& layout) = 0;
+    // A context click in the frame reaches the graph view (main or residual) under it
+    // before the frame builds its menu; nothing here.
+    virtual void PassContextClick(qel_CView& /*layoutView*/, const qel_CMouseEvent& /*event*/) {}
 
     // The installed service; without one, a service that makes no view.
     static vl_MGraphLayoutViews& Get();
@@ -42,7 +46,10 @@ public:
 // commands 9548, 9549, ... in list order; its text is the name of the current plot's kind.
 // The graph menu (menu id 3072, titled "&Graph", owned) holds the items the main graph
 // lists, in their short form while the frame is not selected and in full while it is.
-// A double click sends the inspect-object command 7204 after the current event.
+// A double click sends the inspect-object command 7204 after the current event; a context
+// click shows the graph menu's items. Whenever the frame is activated, made the target,
+// expanded or given a restored snapshot, the layout view takes the keyboard target when
+// it can.
 //
 // Follows the layout for 'grst' (a snapshot was put back) and the main graph for 'GMch'
 // (its menu changed): both rebuild the menu, 'grst' the pop-up too. Main thread only.
@@ -51,6 +58,7 @@ public:
     static constexpr qel_FourCC kClassID = qel_FourChar("GrpF");
     static constexpr qel_FourCC kTitleBarID = qel_FourChar("gtit");
     static constexpr int16_t kGraphMenuID = 3072;
+    static constexpr int16_t kContextMenuID = 3073;
     static constexpr int16_t kGraphMenuTitleList = 711;
     static constexpr int32_t kGraphMenuTitleIndex = 1;
     static constexpr int32_t kFirstPlotCommand = 9548;
@@ -81,6 +89,12 @@ public:
     void InstallHandlers() override;
     // Two clicks or more: command 7204 goes to the application after the current event.
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    // The context menu: the graph menu's items (menu id 3073), after the layout view heard
+    // the click.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    void OnBecameTarget(bool notify) override;
+    void Activate() override;
+    void ExpandSubviews(const qel_CPoint& size) override;
     void SelectHook() override;
     void DeselectHook() override;
     qel_CCollapsedView* MakeCollapsedView() override;
@@ -108,6 +122,7 @@ public:
 
 private:
     void Follow(vl_CGraphContent* content);
+    void LetLayoutViewTakeTarget();
 
     vl_CGraphContent* mContent = nullptr;
     qel_CView* mLayoutView = nullptr;

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +54,15 @@ private:
     qel_MPostedCommandTarget* mPrevious;
 };
 
-// A layout view of the test's: a view of its own in the rectangle given.
+// A view that can hold the keyboard target.
+class CTargetView : public qel_CView {
+public:
+    using qel_CView::qel_CView;
+    bool CanBeTarget() const override { return true; }
+};
+
+// A layout view of the test's: a view of its own in the rectangle given, which writes
+// down the context clicks it hears.
 class CLayoutViews : public vl_MGraphLayoutViews {
 public:
     CLayoutViews() : mPrevious(vl_MGraphLayoutViews::Install(this)) {}
@@ -61,9 +70,11 @@ public:
     qel_CView* MakeLayoutView(vl_CGraphFrame& frame, const qel_CRect& rect, vl_CGraphLayout& layout) override
     {
         layouts.push_back(&layout);
-        return new qel_CView(&frame, rect, qel_FourChar("glvw"));
+        return new CTargetView(&frame, rect, qel_FourChar("glvw"));
     }
+    void PassContextClick(qel_CView& layoutView, const qel_CMouseEvent&) override { clicked.push_back(&layoutView); }
     std::vector<vl_CGraphLayout*> layouts;
+    std::vector<qel_CView*> clicked;
 
 private:
     vl_MGraphLayoutViews* mPrevious;
@@ -238,18 +249,7 @@ TEST_F(VlGraphFrame, GraphMenuFollowsSelectionAndTheGraph)
         Content().GetGraph().AddMenuItems(items, full);
         return items.items;
     };
-    const auto menuItems = [&frame] {
-        std::vector<std::string> items;
-        const qel_CMenu& menu = frame.GetGraphMenu();
-        for (int32_t i = 0; i < menu.CountItems(); ++i) {
-            qel_CString text;
-            menu.GetItemText(i, text);
-            items.push_back(menu.IsSeparator(i) ? std::string("-")
-                                                 : std::string(text.c_str()) + " " +
-                                                       std::to_string(menu.GetItemCommand(i)));
-        }
-        return items;
-    };
+    const auto menuItems = [&frame] { return Items(frame.GetGraphMenu()); };
     EXPECT_EQ(frame.GetGraphMenu().GetMenuID(), 3072);
     EXPECT_EQ(frame.GetGraphMenu().GetTitle(), "Graph") << "the title without its marker";
     frame.DeselectHook();
@@ -277,4 +277,59 @@ TEST_F(VlGraphFrame, DoubleClickAsksToInspectTheGraph)
         RunDeferredCallbacks();
     }
     EXPECT_EQ(posted.commands, std::vector<int32_t>{vl_CGraphFrame::kInspectObjectCommand});
+}
+
+// The context menu holds the graph menu's items after the layout view heard the click.
+TEST_F(VlGraphFrame, ContextMenuOffersTheGraphMenu)
+{
+    CLayoutViews views;
+    vl_CGraphFrame& frame = MakeFrame();
+    frame.SelectHook();
+    ASSERT_GT(frame.GetGraphMenu().CountItems(), 0);
+    qel_SEventRecord record{};
+    const std::unique_ptr<qel_CPopupMenu> menu =
+        frame.CreateContextMenu(qel_CMouseEvent(kEventMouseDown, record, mWindow.get(), 1));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetMenuID(), vl_CGraphFrame::kContextMenuID);
+    EXPECT_EQ(Items(*menu), Items(frame.GetGraphMenu()));
+    EXPECT_EQ(views.clicked, std::vector<qel_CView*>{frame.GetLayoutView()});
+}
+
+// The layout view takes the keyboard target when the frame is activated.
+TEST_F(VlGraphFrame, LayoutViewTakesTheTargetOnActivation)
+{
+    CLayoutViews views;
+    vl_CGraphFrame& frame = MakeFrame();
+    ASSERT_NE(frame.GetLayoutView(), nullptr);
+    frame.Activate();
+    EXPECT_TRUE(frame.GetLayoutView()->IsTarget());
+}
+
+// The component and frame objects cut at every length throw the format error (the header
+// alone: underflow); the empty 'graf' and 'GrpF' layers ask for no bytes of their own.
+TEST_F(VlGraphFrame, ComponentAndFrameCutAtAnyLengthThrowTheFormatError)
+{
+    vl_CGraphFrame& frame = MakeFrame();
+    mGraph->SetName("Heights");
+    struct SRow {
+        const char* name;
+        qel_Bytes bytes;
+        std::function<std::unique_ptr<qel_MStreamable>()> make;
+    };
+    const SRow rows[] = {
+        {"component", qel_WrittenBytes(*mGraph), [this] { return std::make_unique<vl_CGraphComponent>(&mDocument); }},
+        {"frame", qel_WrittenBytes(frame), [this] { return vl_CGraphFrame::Create(mWindow.get()); }},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (size_t length = 0; length < row.bytes.size(); ++length) {
+            SCOPED_TRACE("cut at " + std::to_string(length));
+            const qel_Bytes cut(row.bytes.begin(), row.bytes.begin() + static_cast<long>(length));
+            std::unique_ptr<qel_MStreamable> read = row.make();
+            if (length < 2)
+                QEL_EXPECT_THROW_MSG(qel_ReadObject(*read, cut), qel_XUnderflowError, "");
+            else
+                QEL_EXPECT_THROW_MSG_CONTAINS(qel_ReadObject(*read, cut), qel_XFormatError, "qel_MStreamable: ");
+        }
+    }
 }
