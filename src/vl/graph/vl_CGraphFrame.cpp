@@ -86,13 +86,17 @@ const qel_MStreamable::CClassNode& vl_CGraphFrame::ClassNode()
 void vl_CGraphFrame::Follow(vl_CGraphContent* content)
 {
     if (mContent != nullptr) {
-        StopListeningFor(&mContent->GetLayout(), kNotifyGraphStateRestored);
-        StopListeningFor(&mContent->GetGraph(), kNotifyGraphMenuChanged);
+        StopListening(&mContent->GetLayout());
+        StopListening(&mContent->GetGraph());
     }
     mContent = content;
+    mFollowedGraph = mContent != nullptr ? &mContent->GetGraph() : nullptr;
     if (mContent != nullptr) {
         ListenTo(&mContent->GetLayout(), kNotifyGraphStateRestored);
         ListenTo(&mContent->GetGraph(), kNotifyGraphMenuChanged);
+        // A frame may outlive its component (a document closing deletes components
+        // first): it lets the content go when the content's graph goes.
+        ListenTo(&mContent->GetGraph(), kNotifyNotifierDying);
     }
 }
 
@@ -197,6 +201,19 @@ qel_CCollapsedView* vl_CGraphFrame::MakeCollapsedView()
 void vl_CGraphFrame::ReceiveNotification(qel_CNotification& notification)
 {
     switch (notification.GetCode()) {
+    case kNotifyNotifierDying:
+        if (mFollowedGraph != nullptr && notification.GetSender() == mFollowedGraph) {
+            // The layout goes right after its graph; both detach this frame themselves.
+            mContent = nullptr;
+            mFollowedGraph = nullptr;
+            mCollection = nullptr;
+            mGraphMenu->RemoveAllItems();
+            if (mPlotPopup != nullptr)
+                mPlotPopup->RemoveAllItems();
+        } else {
+            vl_CFilteredFrame::ReceiveNotification(notification);
+        }
+        break;
     case kNotifyGraphMenuChanged:
         RebuildGraphMenu(true);
         break;

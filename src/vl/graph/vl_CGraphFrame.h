@@ -125,6 +125,8 @@ private:
     void LetLayoutViewTakeTarget();
 
     vl_CGraphContent* mContent = nullptr;
+    // The content's main graph while the frame follows it (its -102 ends the following).
+    const qel_MNotifier* mFollowedGraph = nullptr;
     qel_CView* mLayoutView = nullptr;
     vl_CTitleBarPopupView* mTitlePopup = nullptr;
     qel_CPopupMenuView* mPlotPopup = nullptr;

@@ -333,3 +333,19 @@ TEST_F(VlGraphFrame, ComponentAndFrameCutAtAnyLengthThrowTheFormatError)
         }
     }
 }
+
+// A frame that outlives its graph lets the content go and is destroyed safely.
+TEST_F(VlGraphFrame, FrameOutlivesItsGraph)
+{
+    vl_CGraphFrame& frame = MakeFrame();
+    frame.SelectHook();
+    std::unique_ptr<bdl_CComponent> removed = mDocument.RemoveComponent(mGraph);
+    removed.reset();
+    mGraph = nullptr;
+    EXPECT_EQ(frame.GetGraphContent(), nullptr);
+    EXPECT_EQ(frame.GetGraphMenu().CountItems(), 0);
+    EXPECT_EQ(frame.GetFilter(), nullptr);
+    frame.RebuildPlotPopup();
+    frame.RebuildGraphMenu(true);
+    EXPECT_EQ(frame.GetGraphMenu().CountItems(), 0);
+}
