@@ -7,7 +7,7 @@
 // 4 the attributes of a drag (vl_CAttributeFormat),
 // 5 a sequence of archived plots (each must come with an engine), 6 an expression list
 // ('EXls'), 7 a graph specification ('GrSp'), 8 the links of axes ('axcr'), 9 a graph
-// ('Graf'), 10 a graph layout ('GrLy').
+// ('Graf'), 10 a graph layout ('GrLy'), 11 a graph component's content ('GrCn').
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
@@ -18,7 +18,9 @@
 #include "vl_CAppPreferences.h"
 #include "vl_CAxisCoordination.h"
 #include "vl_CExpressionList.h"
+#include "bdl_RegisterContainerClasses.h"
 #include "vl_CGraph.h"
+#include "vl_CGraphContent.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CGraphSpec.h"
 #include "vl_CNominalAnalysisEngine.h"
@@ -31,6 +33,7 @@
 #include "vl_CFormulaSet.h"
 #include "vl_CPlot.h"
 #include "vl_UEngineRegistration.h"
+#include "vl_UAppClasses.h"
 #include "vl_UGraphClasses.h"
 
 #include <cstdint>
@@ -267,6 +270,28 @@ public:
     }
 };
 
+// A graph content on its own, as a document holds it before it is attached: the layout
+// refreshes after the read, as attaching it would.
+class CContentReader : public CReader {
+public:
+    bool Read(qel_CReadStream& stream) override
+    {
+        try {
+            mContent.Read(stream);
+        } catch (const qel_XIOError&) {
+            mContent.GetLayout().Refresh();
+            throw;
+        }
+        mContent.GetLayout().Refresh();
+        return true;
+    }
+    void Write(qel_CWriteStream& stream) const override { mContent.Write(stream); }
+    int64_t GetSize() const override { return mContent.GetStreamedSize(); }
+
+private:
+    vl_CGraphContent mContent{nullptr};
+};
+
 // Background bitmaps in memory: pixels only, no text.
 class CBitmapPort : public qel_CGraphicsPort {
 public:
@@ -295,7 +320,7 @@ public:
     }
 };
 
-constexpr int kReaderCount = 11;
+constexpr int kReaderCount = 12;
 
 std::unique_ptr<CReader> MakeReader(int kind)
 {
@@ -320,6 +345,8 @@ std::unique_ptr<CReader> MakeReader(int kind)
         return std::make_unique<CGraphReader>();
     case 10:
         return std::make_unique<CLayoutReader>();
+    case 11:
+        return std::make_unique<CContentReader>();
     default:
         return std::make_unique<CAxesReader>();
     }
@@ -353,7 +380,8 @@ Bytes WriteOut(const CReader& reader, bool big)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CPortFactory ports;
-    static const bool registered = (qel_RegisterCoreClasses(), vl_RegisterEngineClasses(), vl_RegisterGraphClasses(),
+    static const bool registered = (qel_RegisterCoreClasses(), bdl_RegisterContainerClasses(),
+                                    vl_RegisterEngineClasses(), vl_RegisterAppClasses(), vl_RegisterGraphClasses(),
                                     qel_MPortFactory::Install(&ports), true);
     (void)registered;
     if (size < 1 || size > 1u << 20)

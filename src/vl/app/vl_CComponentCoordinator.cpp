@@ -161,14 +161,79 @@ const qel_MStreamable::CClassNode& vl_CComponentCoordinator::ClassNode()
     return qel_LStreamableClass<vl_CComponentCoordinator, bdl_CComponentCoordinator>::Instance();
 }
 
-void vl_CComponentCoordinator::RunAxisCoordinationCommand(qel_MCommandOwner* target, uint32_t ownerId)
+namespace {
+class CNoAxisLinksMaker : public vl_MAxisLinksMaker {
+public:
+    std::unique_ptr<vl_MAxisLinks> MakeAxisLinks() override { return nullptr; }
+};
+
+vl_MAxisLinksMaker* gAxisLinksMaker = nullptr;
+
+// The snapshot of the graph layer's links: undo and redo swap them and bind them again.
+class CAxisLinksCommand : public qel_CStreamedObjectCommand {
+public:
+    CAxisLinksCommand(qel_MCommandOwner* target, vl_MAxisLinks& links, uint32_t ownerId)
+        : qel_CStreamedObjectCommand(links.GetLinksObject(), target, 1, true, true), mLinks(links), mOwnerID(ownerId)
+    {
+    }
+    void AfterSwap() override { mLinks.Rebind(mOwnerID); }
+
+private:
+    vl_MAxisLinks& mLinks;
+    uint32_t mOwnerID;
+};
+} // namespace
+
+vl_MAxisLinksMaker& vl_MAxisLinksMaker::Get()
 {
-    (new vl_CAxisCoordinationCommand(target, mLinks, ownerId))->Do(true);
+    static CNoAxisLinksMaker none;
+    return gAxisLinksMaker != nullptr ? *gAxisLinksMaker : none;
 }
 
-// ---- vl_CAxisCoordinationCommand
+vl_MAxisLinksMaker* vl_MAxisLinksMaker::Install(vl_MAxisLinksMaker* maker)
+{
+    vl_MAxisLinksMaker* previous = gAxisLinksMaker;
+    gAxisLinksMaker = maker;
+    return previous;
+}
 
-vl_CAxisCoordinationCommand::vl_CAxisCoordinationCommand(qel_MCommandOwner* target, vl_CAxisLinkRecords& links,
+vl_CComponentCoordinator::vl_CComponentCoordinator() : mAxisLinks(vl_MAxisLinksMaker::Get().MakeAxisLinks()) {}
+
+vl_CComponentCoordinator::~vl_CComponentCoordinator() = default;
+
+const qel_MStreamable& vl_CComponentCoordinator::LinksObject() const
+{
+    if (mAxisLinks)
+        return mAxisLinks->GetLinksObject();
+    return mLinks;
+}
+
+qel_MStreamable& vl_CComponentCoordinator::LinksObject()
+{
+    if (mAxisLinks)
+        return mAxisLinks->GetLinksObject();
+    return mLinks;
+}
+
+void vl_CComponentCoordinator::Reconnect(uint32_t ownerId)
+{
+    if (mAxisLinks)
+        mAxisLinks->Rebind(ownerId);
+    else
+        mLinks.Reconnect(ownerId);
+}
+
+void vl_CComponentCoordinator::RunAxisCoordinationCommand(qel_MCommandOwner* target, uint32_t ownerId)
+{
+    if (mAxisLinks)
+        (new CAxisLinksCommand(target, *mAxisLinks, ownerId))->Do(true);
+    else
+        (new vl_CAxisLinkRecordsCommand(target, mLinks, ownerId))->Do(true);
+}
+
+// ---- vl_CAxisLinkRecordsCommand
+
+vl_CAxisLinkRecordsCommand::vl_CAxisLinkRecordsCommand(qel_MCommandOwner* target, vl_CAxisLinkRecords& links,
                                                          uint32_t ownerId)
     : qel_CStreamedObjectCommand(links, target, 1, true, true), mLinks(links), mOwnerID(ownerId)
 {

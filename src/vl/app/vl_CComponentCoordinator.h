@@ -10,6 +10,7 @@
 #include "qel_MStreamable.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class qel_MCommandOwner;
@@ -67,37 +68,76 @@ private:
     std::vector<vl_CAxisLinkGroup> mGroups;
 };
 
-// 'vlCC', under 'bdCC': the program's coordinator; its layer body is the axis link
-// records as a layered object. Owns the records. After the components of the document
-// were read (also when reading failed) the document calls Reconnect. Main thread only.
+// The links between the axes of a document's graphs as the graph layer keeps them (its
+// axis coordination, a layered 'axcr' object with the bytes of vl_CAxisLinkRecords),
+// seen from the coordinator, which owns it and cannot know its class.
+class vl_MAxisLinks {
+public:
+    virtual ~vl_MAxisLinks() = default;
+    // The object the coordinator's layer writes and reads.
+    virtual qel_MStreamable& GetLinksObject() = 0;
+    // After the document's components were read, and after an undo that put links back:
+    // the links find their axes in the document again.
+    virtual void Rebind(uint32_t ownerId) = 0;
+};
+
+// Makes the links each new coordinator owns; the graph layer installs it at start-up
+// (qel_UServices.h).
+class vl_MAxisLinksMaker {
+public:
+    virtual ~vl_MAxisLinksMaker() = default;
+    // New links, or null: the coordinator then keeps its own records.
+    virtual std::unique_ptr<vl_MAxisLinks> MakeAxisLinks() = 0;
+
+    // The installed maker; without one, a maker that makes none.
+    static vl_MAxisLinksMaker& Get();
+    // Installs the maker (borrowed; null: none) and answers the one it replaces (null
+    // when none was installed).
+    static vl_MAxisLinksMaker* Install(vl_MAxisLinksMaker* maker);
+};
+
+// 'vlCC', under 'bdCC': the program's coordinator; its layer body is the document's axis
+// links as a layered object: the graph layer's links when a maker made them at
+// construction (vl_MAxisLinksMaker), else the records it owns. After the components of
+// the document were read (also when reading failed) the document calls Reconnect.
+// Main thread only.
 class vl_CComponentCoordinator : public bdl_CComponentCoordinator {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("vlCC");
 
+    vl_CComponentCoordinator();
+    ~vl_CComponentCoordinator() override;
+
     static const CClassNode& ClassNode();
     const CClassNode& GetClassNode() const override { return ClassNode(); }
-    int32_t GetLayerSize() const { return mLinks.GetStreamedSize(); }
-    void WriteLayer(qel_CWriteStream& stream) const { mLinks.Write(stream); }
-    void ReadLayer(qel_CReadStream& stream) { mLinks.Read(stream); }
+    int32_t GetLayerSize() const { return LinksObject().GetStreamedSize(); }
+    void WriteLayer(qel_CWriteStream& stream) const { LinksObject().Write(stream); }
+    void ReadLayer(qel_CReadStream& stream) { LinksObject().Read(stream); }
 
     vl_CAxisLinkRecords& GetAxisCoordination() { return mLinks; }
     const vl_CAxisLinkRecords& GetAxisCoordination() const { return mLinks; }
-    // The records' Reconnect.
-    virtual void Reconnect(uint32_t ownerId) { mLinks.Reconnect(ownerId); }
+    // The graph layer's links, or null when the coordinator keeps its own records.
+    vl_MAxisLinks* GetAxisLinks() const { return mAxisLinks.get(); }
+    // The records' Reconnect, or the graph links' Rebind.
+    virtual void Reconnect(uint32_t ownerId);
     void DidReadComponents(uint32_t ownerId) override { Reconnect(ownerId); }
-    // Does an undoable snapshot of the records for the document ownerId (the first part
+    // Does an undoable snapshot of the links for the document ownerId (the first part
     // of a step that changes or removes axes), so that undo restores the links.
     void RunAxisCoordinationCommand(qel_MCommandOwner* target, uint32_t ownerId);
 
 private:
+    const qel_MStreamable& LinksObject() const;
+    qel_MStreamable& LinksObject();
+
     vl_CAxisLinkRecords mLinks;
+    std::unique_ptr<vl_MAxisLinks> mAxisLinks;
 };
 
 // Saves the records' streamed state when made; undo and redo swap it with the current
 // one and reconnect the records to the document. The records outlive the command.
-class vl_CAxisCoordinationCommand : public qel_CStreamedObjectCommand {
+class vl_CAxisLinkRecordsCommand : public qel_CStreamedObjectCommand {
 public:
-    vl_CAxisCoordinationCommand(qel_MCommandOwner* target, vl_CAxisLinkRecords& links, uint32_t ownerId);
+    vl_CAxisLinkRecordsCommand(qel_MCommandOwner* target, vl_CAxisLinkRecords& links, uint32_t ownerId);
     void AfterSwap() override { mLinks.Reconnect(mOwnerID); }
 
 private:

@@ -16,6 +16,7 @@
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
 #include "qel_LStreamableClass.h"
+#include "vl_CNewComponentCreator.h"
 #include "vl_CDocumentContent.h"
 #include "vl_CGlobalValueScope.h"
 
@@ -237,14 +238,18 @@ void vl_CContainerContent::Clear()
 bool vl_CContainerContent::CreateComponent(qel_FourCC classID, double h, double v)
 {
     qel_CPoint size;
-    if (classID == bdl_CTextComponent::kClassID)
-        size = bdl_CTextPublic::DefaultSize();
-    else if (classID == bdl_CPictureComponent::kClassID)
-        size = qel_CPoint(kMissingFrameWidth, kMissingFrameHeight);
-    else
-        return false;
     bdl_COverlapFrameContainer& page = mImpl->Page();
     const qel_CPoint scroll = page.GetScrollPosition();
+    if (classID == bdl_CTextComponent::kClassID) {
+        size = bdl_CTextPublic::DefaultSize();
+    } else if (classID == bdl_CPictureComponent::kClassID) {
+        size = qel_CPoint(kMissingFrameWidth, kMissingFrameHeight);
+    } else {
+        // The engine's kinds (graphs and those to come) are made by the commands their
+        // layers register with the creator; a kind without one makes nothing.
+        vl_CNewComponentCreator creator(&mImpl->document, &mImpl->document, &page, nullptr);
+        return creator.CreateComponent(classID, qel_CPoint(h - scroll.x, v - scroll.y)) != nullptr;
+    }
     const qel_CRect rect = page.PlaceNewFrame(qel_CPoint(h - scroll.x, v - scroll.y), size, false);
     auto command =
         std::make_unique<bdl_CNewComponentCommand>(&mImpl->document, &mImpl->document, &page, classID, rect, 0);

@@ -66,8 +66,9 @@ public:
     void AddMissingFrames() override;
     void Clear() override;
     // Text boxes ('text') and pictures ('pict') through the undoable new-component
-    // command, the new frame at its default size and made the page's target; false for
-    // any other class (nothing changes).
+    // command, the new frame at its default size and made the page's target; the
+    // engine's kinds through vl_CNewComponentCreator (its frame placed and fitted to the
+    // window); false for a class nothing can make (nothing changes).
     bool CreateComponent(qel_FourCC classID, double h, double v) override;
 
     // Makes the window's root view a page (a bdl_CFrameContainerView over rect) unless it

@@ -1,5 +1,7 @@
 #include "vl_UGraphClasses.h"
 
+#include "bdl_CComponentArchiver.h"
+#include "bdl_CFrameArchiver.h"
 #include "qel_LArchiver.h"
 #include "qel_UClassRegistry.h"
 #include "vl_CAxis.h"
@@ -12,6 +14,10 @@
 #include "vl_CFormulaPair.h"
 #include "vl_CFormulaSet.h"
 #include "vl_CGraph.h"
+#include "vl_CGraphAxisLinks.h"
+#include "vl_CGraphComponent.h"
+#include "vl_CGraphContent.h"
+#include "vl_CGraphFrame.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CGraphSpec.h"
 #include "vl_CNullAxis.h"
@@ -31,6 +37,8 @@
 #include "vl_CPlotCreator.h"
 #include "vl_CPlot.h"
 #include "vl_CPlottedFormulaExpression.h"
+#include "vl_CNewComponentCommand.h"
+#include "vl_CNewComponentCreator.h"
 
 namespace {
 
@@ -84,6 +92,32 @@ void RegisterPlotClasses()
     vl_CExpressionArchiver::Register(vl_CMovableValueExpression::kClassID, &vl_CMovableValueExpression::Create);
 }
 
+// The tool shelf's graph: a numbered "Graph" on the page.
+std::unique_ptr<bdl_CNewComponentCommand> MakeNewGraphCommand(const vl_SNewComponentRequest& request)
+{
+    return std::make_unique<vl_CNewComponentCommand>(request.commandOwner, request.container, request.frameOwner,
+                                                     vl_CGraphComponent::kClassID, request.defaultName,
+                                                     request.bounds, request.flags);
+}
+
+void RegisterGraphComponent()
+{
+    using qel_UClassRegistry::RegisterClassNode;
+
+    RegisterClassNode(vl_CGraphContent::ClassNode());
+    RegisterClassNode(vl_CGraphComponent::ClassNode());
+    RegisterClassNode(vl_CGraphFrame::ClassNode());
+    bdl_CComponentArchiver::Get().Register(vl_CGraphComponent::kClassID, &vl_CGraphComponent::Create);
+    bdl_CFrameArchiver::Get().Register(vl_CGraphFrame::kClassID, &vl_CGraphFrame::Create);
+    if (GetFrameCreator(vl_CGraphFrame::kClassID) == nullptr)
+        RegisterFrameCreator(vl_CGraphFrame::kClassID,
+                             std::make_unique<bdl_CStdFrameCreator<vl_CGraphComponent, vl_CGraphFrame>>());
+    // The documents' coordinators own the graphs' axis coordination from here on.
+    vl_MAxisLinksMaker::Install(&vl_CGraphAxisLinks::GetMaker());
+    if (!vl_UNewComponentCommands::HasComponentCommandMaker(vl_CNewComponentCreator::kGraph))
+        vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CNewComponentCreator::kGraph, &MakeNewGraphCommand);
+}
+
 } // namespace
 
 void vl_RegisterGraphClasses()
@@ -112,4 +146,5 @@ void vl_RegisterGraphClasses()
     vl_CAxisArchiver::Register(vl_CProportionalAxis::kClassID, &vl_CProportionalAxis::Create);
 
     RegisterPlotClasses();
+    RegisterGraphComponent();
 }

@@ -8,5 +8,7 @@
 // calling it again changes nothing. Main thread.
 // It also enters the plots in the plot archiver (the empty plot also as the fallback), the
 // plain analysis engine in the engine archiver, the plotted-formula expressions in the
-// expression archiver, and the plot creators in their list.
+// expression archiver, and the plot creators in their list; and the graph component
+// ('graf' in the component archiver, its content 'GrCn', its frame 'GrpF' in the frame
+// archiver and the frame-creator table) with the new-component command of kind 'graf'.
 void vl_RegisterGraphClasses();
