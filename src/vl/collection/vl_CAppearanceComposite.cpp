@@ -1,6 +1,7 @@
 #include "vl_CAppearanceComposite.h"
 
 #include "qel_CIconShape.h"
+#include "qel_Exceptions.h"
 #include "qel_CPropertyList.h"
 #include "qel_CShapeListShape.h"
 #include "qel_CStdFonts.h"
@@ -478,7 +479,13 @@ void vl_CCaptionGeometry::ReadLayer(qel_CReadStream& stream)
     BindPart(kX, mX, true);
     BindPart(kY, mY, true);
     qel_CTextStyle ignoredFont;
-    ignoredFont.Read(stream);
+    try {
+        ignoredFont.Read(stream);
+    } catch (const qel_XFormatError&) {
+        // The layer ends inside the font's name: a layer cut short keeps the defaults, as the
+        // stream does for a cut anywhere after it. The font itself is not used.
+        return;
+    }
     stream.ReadInt32();
     const int16_t horizontal = stream.ReadInt16();
     const int16_t vertical = stream.ReadInt16();
