@@ -1,5 +1,6 @@
 #include "vl_CAppearanceComposite.h"
 
+#include "qel_CGraphicsPort.h"
 #include "qel_CIconShape.h"
 #include "qel_Exceptions.h"
 #include "qel_CPropertyList.h"
@@ -116,12 +117,30 @@ double Sanitised(double x)
 }
 
 // The extent of one "x" and the line height of the default text font: what a caption of n
-// characters measures n times the first by the second.
+// characters measures n times the first by the second. Measuring goes through the
+// platform's fonts and costs more than the rest of a case's bounds, and a collection box
+// takes the bounds of every case it is given, so the extent is kept for as long as the
+// font and the surfaces it was measured on stay the same (main thread only).
 qel_CPoint CaptionCharExtent()
 {
-    const qel_CTextShape letter("x", qel_CPoint(0, 0), GetDefaultTextFont(), qel_CTextAlignment(0, 0),
-                                kTextShapeFlags, PlainPenColors, StandardPen);
-    return letter.GetExtent();
+    struct SMeasured {
+        qel_CTextStyle font;
+        const qel_MPortFactory* ports = nullptr;
+        qel_CPoint extent;
+        bool valid = false;
+    };
+    static SMeasured measured;
+    const qel_CTextStyle& font = GetDefaultTextFont();
+    const qel_MPortFactory* ports = &qel_MPortFactory::Get();
+    if (!measured.valid || measured.ports != ports || !(measured.font == font)) {
+        const qel_CTextShape letter("x", qel_CPoint(0, 0), font, qel_CTextAlignment(0, 0), kTextShapeFlags,
+                                    PlainPenColors, StandardPen);
+        measured.extent = letter.GetExtent();
+        measured.font = font;
+        measured.ports = ports;
+        measured.valid = true;
+    }
+    return measured.extent;
 }
 
 } // namespace
