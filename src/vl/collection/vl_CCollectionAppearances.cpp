@@ -63,6 +63,11 @@ vl_CCollectionAppearances::SParts vl_CCollectionAppearances::BindHolder(vl_CCase
         std::unique_ptr<vl_CStdAppearanceComposite> made = vl_CStdAppearanceComposite::MakeDisplay(holder);
         display = made.get();
         list->Append(std::move(made));
+        // The case store lists every attribute its holders have (reading a collection
+        // joins a holder's attributes to the store's), so it gets the structure too.
+        vl_CCollectionCases& store = mCollection.GetCases();
+        if (holder != &store && FindNamed(*store.GetAttributeList(), kDisplay) == nullptr)
+            store.GetAttributeList()->Append(vl_CStdAppearanceComposite::MakeDisplay(&store));
     }
     SParts parts;
     parts.display = display;

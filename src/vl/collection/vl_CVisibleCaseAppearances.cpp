@@ -141,6 +141,22 @@ void vl_CVisibleCaseAppearances::GetContentBounds(qel_CRect& out) const
     }
 }
 
+qel_CRect vl_CVisibleCaseAppearances::ImageRectFor(const qel_CRect& content)
+{
+    // Room for an icon half outside the content on the left and top, and for the caption
+    // under the lowest case; the right edge gets no margin.
+    constexpr double kMargin = 16;
+    return qel_CRect(std::min(content.left - kMargin, 0.0), std::min(content.top - kMargin, 0.0),
+                     std::max(content.right, 0.0), std::max(content.bottom + kMargin, 0.0));
+}
+
+qel_CRect vl_CVisibleCaseAppearances::GetImageRect() const
+{
+    qel_CRect content;
+    GetContentBounds(content);
+    return ImageRectFor(content);
+}
+
 void vl_CVisibleCaseAppearances::SetCaseSelected(int32_t i, bool selected)
 {
     const auto it = Find(i);

@@ -48,6 +48,11 @@ public:
     void CollectCasesIn(const qel_CRect& rect, qel_CIndexSet& cases) const;
     // The union of every case's bounds (all cases, not only the live ones).
     void GetContentBounds(qel_CRect& out) const;
+    // The area a box scrolls over for content bounds: 16 more to the left, top and
+    // bottom (none to the right), always including the box's origin.
+    static qel_CRect ImageRectFor(const qel_CRect& content);
+    // ImageRectFor(GetContentBounds).
+    qel_CRect GetImageRect() const;
 
     // Builds records for cases that come into view; drops those more than 50 units
     // outside. Nothing for the rectangle already stored.

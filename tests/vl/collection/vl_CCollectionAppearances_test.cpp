@@ -5,12 +5,15 @@
 
 #include "ViewTestSupport.h"
 #include "qel_ExpectThrow.h"
+#include "qel_ObjectTestSupport.h"
 #include "qel_UServices.h"
 #include "qel_IconTestSupport.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionCases.h"
+#include "vl_CAttributeList.h"
 #include "vl_CIconPtrHandler.h"
 #include "vl_CIconRegistry.h"
 #include "vl_CollectionFormulaTestSupport.h"
@@ -196,6 +199,32 @@ TEST_F(VlCollectionAppearances, UseFirstAttributeWithoutAttributesChangesNothing
     bare.PlaceNewCases(0, 1, qel_CPoint(kNaN, kNaN));
     bare.UseFirstAttributeAsCaption();
     EXPECT_EQ(bare.GetCaptionText(0), qel_CString("a case"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VlCollectionAppearances, CollectionRoundTripsItsAppearances)
+{
+    AddCases(6);
+    appearances.SetOrigin(2, qel_CPoint(150, 90));
+    appearances.SetCaptionText(4, qel_CString("fourth"));
+    const qel_Bytes bytes = qel_WrittenBytes(collection);
+
+    vl_CCollection copy;
+    qel_ReadObject(copy, bytes);
+    vl_CCollectionAppearances read(copy);
+    ASSERT_EQ(copy.GetCaseCount(), 6);
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Pt(read.GetOrigin(i)), Pt(appearances.GetOrigin(i)));
+        EXPECT_EQ(read.GetCaptionText(i), appearances.GetCaptionText(i));
+        EXPECT_EQ(Pt(read.GetIconPosition(i)), XY(0, 0));
+    }
+    // The store lists the Display structure of its holders, so reading adds nothing.
+    EXPECT_EQ(copy.GetCases().GetAttributeCount(), 2);
+    EXPECT_EQ(qel_WrittenBytes(copy), bytes);
 }
 
 } // namespace

@@ -198,6 +198,41 @@ TEST_F(VlVisibleCaseAppearances, MovingACaseDirtiesItsOldAndNewAreas)
     EXPECT_EQ(LiveIndices(cache).front(), 1);
 }
 
+TEST(VlVisibleCaseAppearancesImage, ImageRectGrowsLeftTopAndBottomAndKeepsTheOrigin)
+{
+    // Content bounds and the image rectangle: inside the positive quarter, past the left
+    // edge, above the top, and wholly negative.
+    struct SRow {
+        const char* name;
+        qel_CRect content;
+        std::vector<double> image;
+    };
+    const SRow rows[] = {
+        {"icons from x 40 to 200, y 30 to 120", qel_CRect(40, 30, 200, 120), {0, 0, 200, 136}},
+        {"an icon at x 5", qel_CRect(5, 30, 200, 120), {-11, 0, 200, 136}},
+        {"above the top", qel_CRect(40, -4, 80, 10), {0, -20, 80, 26}},
+        {"all negative", qel_CRect(-100, -90, -50, -40), {-116, -106, 0, 0}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qel_CRect image = vl_CVisibleCaseAppearances::ImageRectFor(row.content);
+        EXPECT_EQ((std::vector<double>{image.left, image.top, image.right, image.bottom}), row.image);
+    }
+}
+
+TEST_F(VlVisibleCaseAppearances, ImageRectCoversEveryCase)
+{
+    // Ten cases: icons from (24, 16) to (264, 76), captions under the second row.
+    qel_CRect content;
+    cache.GetContentBounds(content);
+    const qel_CRect image = cache.GetImageRect();
+    EXPECT_EQ(image.left, 0);
+    EXPECT_EQ(image.top, 0);
+    EXPECT_EQ(image.right, content.right);
+    EXPECT_EQ(image.bottom, content.bottom + 16);
+    EXPECT_GE(content.right, 264);
+}
+
 TEST(VlVisibleCaseAppearancesEmpty, NoCasesDrawNothing)
 {
     vl_RegisterEngineClasses();
