@@ -11,6 +11,7 @@
 #include "qel_CStdColors.h"
 #include "qel_IconTestSupport.h"
 #include "qel_PixelTestSupport.h"
+#include "qel_CShape.h"
 #include "qel_UServices.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CCollection.h"
@@ -24,6 +25,7 @@
 
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -231,6 +233,47 @@ TEST_F(VlVisibleCaseAppearances, ImageRectCoversEveryCase)
     EXPECT_EQ(image.right, content.right);
     EXPECT_EQ(image.bottom, content.bottom + 16);
     EXPECT_GE(content.right, 264);
+}
+
+TEST_F(VlVisibleCaseAppearances, CaptionOffsetMovesTheBoundsButNotTheText)
+{
+    // Case 0 at (32, 24): a 16-pixel icon, the caption "a case" (6 characters of 6 pixels)
+    // offset by (0, 8). Moving the offset to (40, 40) moves the bounds only.
+    const qel_CRect drawnBefore = appearances.MakeShape(0)->GetBounds();
+    appearances.SetCaptionOffset(0, qel_CPoint(40, 40));
+    qel_CRect bounds;
+    appearances.GetBounds(0, bounds);
+    EXPECT_EQ(bounds.right, 32 + 40 + 36);
+    const qel_CRect drawnAfter = appearances.MakeShape(0)->GetBounds();
+    EXPECT_EQ(drawnAfter.left, drawnBefore.left);
+    EXPECT_EQ(drawnAfter.right, drawnBefore.right);
+    EXPECT_EQ(drawnAfter.bottom, drawnBefore.bottom);
+}
+
+TEST(VlCaseAppearance, ColourFollowsSelectionAndFilter)
+{
+    // Every combination of the two flags: selection wins over the filter.
+    const qel_CStdColors& scheme = GetColorScheme();
+    const qel_CColor contrast = PickContrastColor(scheme, GetSchemeColor3(scheme));
+    struct SRow {
+        bool selected;
+        bool enabled;
+        qel_CColor colour;
+    };
+    const SRow rows[] = {
+        {false, true, GetSchemeColor3(scheme)},
+        {false, false, qel_CColor::From8Bit(160, 160, 164)},
+        {true, true, contrast},
+        {true, false, contrast},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(std::to_string(row.selected) + std::to_string(row.enabled));
+        vl_CCaseAppearance record;
+        record.SetSelected(row.selected);
+        record.SetEnabled(row.enabled);
+        EXPECT_EQ(record.GetColor(), row.colour);
+        EXPECT_EQ(record.GetCaseIndex(), -1);
+    }
 }
 
 TEST(VlVisibleCaseAppearancesEmpty, NoCasesDrawNothing)
