@@ -75,7 +75,7 @@ vl_CCollectionAppearances::SParts vl_CCollectionAppearances::BindHolder(vl_CCase
     parts.origin = dynamic_cast<vl_COriginGeometry*>(FindNamed(sub, kOrigin));
     parts.picture = dynamic_cast<vl_CIconGeometry*>(FindNamed(sub, kPicture));
     parts.caption = dynamic_cast<vl_CCaptionGeometry*>(FindNamed(sub, kCaption));
-    if (mParts.insert_or_assign(holder, parts).second)
+    if (mParts.insert_or_assign(static_cast<const qel_MNotifier*>(holder), parts).second)
         ListenTo(holder, kNotifyNotifierDying);
     return parts;
 }
@@ -84,15 +84,17 @@ vl_CCollectionAppearances::SParts vl_CCollectionAppearances::GetParts(vl_CCaseDa
 {
     if (holder == nullptr)
         return SParts();
-    if (const auto found = mParts.find(holder); found != mParts.end())
+    if (const auto found = mParts.find(static_cast<const qel_MNotifier*>(holder)); found != mParts.end())
         return found->second;
     return BindHolder(holder);
 }
 
 void vl_CCollectionAppearances::ReceiveNotification(qel_CNotification& notification)
 {
+    // The sender is being destroyed, so its own type can no longer be asked: the map is
+    // keyed by the notifier part of each holder.
     if (notification.GetCode() == kNotifyNotifierDying)
-        mParts.erase(static_cast<const vl_CCaseDataNode*>(dynamic_cast<vl_CCaseDataNode*>(notification.GetSender())));
+        mParts.erase(notification.GetSender());
 }
 
 vl_CCollectionAppearances::SEntry vl_CCollectionAppearances::Locate(int32_t i)

@@ -111,5 +111,5 @@ private:
 
     vl_CCollection& mCollection;
     qel_CIcon mDefaultIcon;
-    std::map<const vl_CCaseDataNode*, SParts> mParts;
+    std::map<const qel_MNotifier*, SParts> mParts;
 };
