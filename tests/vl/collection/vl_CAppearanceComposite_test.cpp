@@ -450,3 +450,28 @@ TEST_F(VlAppearanceComposite, ShortCaptionLayerKeepsTheDefaults)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VlAppearanceComposite, SingleValuePartsReadFromFilesUseTheHolderValue)
+{
+    // Kind 1 parts hold one value for the whole holder, whatever row is asked.
+    vl_CIconGeometry icon(&holder, 1, 2);
+    icon.SetPosition(0, qel_CPoint(3, 4));
+    icon.SetSize(4, qel_CPoint(16, -1));
+    icon.SetIcon(2, Pasted(65537));
+    for (int32_t row : {0, 3}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Pt(icon.GetPosition(row)), XY(3, 4));
+        EXPECT_EQ(Pt(icon.GetSize(row)), XY(16, 0));
+        EXPECT_EQ(icon.GetIcon(row).GetResourceID(), 65537);
+    }
+    vl_CCaptionGeometry words(&holder, 2, 1);
+    words.SetOffset(1, qel_CPoint(5, 6), false);
+    EXPECT_EQ(Pt(words.GetOffset(3)), XY(5, 6));
+    // The caption text works only per case: a single-value caption reads as empty.
+    words.SetCaptionText(0, qel_CString("ignored"), false);
+    EXPECT_EQ(words.GetCaptionText(0), qel_CString());
+}
+
+} // namespace
