@@ -122,6 +122,24 @@ TEST_F(VlVisibleCaseAppearances, SelectedCaseDrawsOnTheHighlight)
     EXPECT_FALSE(cache.GetLive().at(1).IsSelected());
 }
 
+// The same surface, as a printer's page.
+class CPrintedCanvas : public qel_CDeviceBitmapCanvas {
+public:
+    using qel_CDeviceBitmapCanvas::qel_CDeviceBitmapCanvas;
+    bool IsPrinting() const override { return true; }
+};
+
+TEST_F(VlVisibleCaseAppearances, PrintingDrawsNoHighlight)
+{
+    collection.SelectCases(2, true, 1);
+    CPrintedCanvas page(target);
+    qel_CGraphicsContext printing(page);
+    cache.DrawCasesIn(printing, box);
+    const qel_CColor hilite = GetColorScheme().GetHiliteColor();
+    EXPECT_EQ(BoundsWhere(Target(), [&](const qel_CColor& c) { return c == hilite; }), PixelRect(0, 0, 0, 0));
+    EXPECT_TRUE(cache.GetLive().at(2).IsSelected());
+}
+
 TEST_F(VlVisibleCaseAppearances, OnlyCasesInTheVisibleRectangleGetRecords)
 {
     cache.DrawCasesIn(context, qel_CRect(0, 0, 120, 40));
