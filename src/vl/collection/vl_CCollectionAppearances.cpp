@@ -1,0 +1,351 @@
+#include "vl_CCollectionAppearances.h"
+
+#include "qel_CShapeListShape.h"
+#include "vl_CAppearanceComposite.h"
+#include "vl_CAttributeList.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseDataNamespace.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCaseDataSource.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionCases.h"
+#include "vl_CFormula.h"
+#include "vl_CIconRegistry.h"
+#include "qel_UStringLists.h"
+#include "vl_UBuiltInAttributes.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace vl_UBuiltInAttributes;
+
+constexpr double kIconPositionX = 0;
+constexpr double kIconPositionY = 0;
+constexpr double kCaptionOffsetX = 0;
+constexpr double kCaptionOffsetY = 8;
+// "a case": what a new case is called under its icon.
+constexpr int16_t kCaseTextsList = 577;
+constexpr int32_t kNewCaseCaption = 2;
+
+// The top-level attribute of the list whose lookup name is the kind's internal name.
+vl_CAttribute* FindNamed(const vl_CAttributeList& list, int32_t kind)
+{
+    const qel_CString& name = GetBuiltInInternalName(kind);
+    for (auto it = list.Begin(); it != list.End(); ++it) {
+        if ((*it)->GetLookupName() == name)
+            return *it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+vl_CCollectionAppearances::vl_CCollectionAppearances(vl_CCollection& collection)
+    : mCollection(collection), mDefaultIcon(vl_CIconRegistry::Instance().GetDefaultIcon())
+{
+}
+
+vl_CCollectionAppearances::~vl_CCollectionAppearances() = default;
+
+vl_CCollectionAppearances::SParts vl_CCollectionAppearances::BindHolder(vl_CCaseDataNode* holder)
+{
+    auto* source = dynamic_cast<vl_CCaseDataSource*>(holder);
+    if (source == nullptr || source->GetAttributeList() == nullptr)
+        return SParts();
+    vl_CAttributeList* list = source->GetAttributeList();
+    auto* display = dynamic_cast<vl_CAppearanceComposite*>(FindNamed(*list, kDisplay));
+    if (display == nullptr) {
+        // Holders made before appearances existed, or read from files without them.
+        std::unique_ptr<vl_CStdAppearanceComposite> made = vl_CStdAppearanceComposite::MakeDisplay(holder);
+        display = made.get();
+        list->Append(std::move(made));
+        // The case store lists every attribute its holders have (reading a collection
+        // joins a holder's attributes to the store's), so it gets the structure too.
+        vl_CCollectionCases& store = mCollection.GetCases();
+        if (holder != &store && FindNamed(*store.GetAttributeList(), kDisplay) == nullptr)
+            store.GetAttributeList()->Append(vl_CStdAppearanceComposite::MakeDisplay(&store));
+    }
+    SParts parts;
+    parts.display = display;
+    const vl_CAttributeList& sub = *display->GetSubAttributes();
+    parts.origin = dynamic_cast<vl_COriginGeometry*>(FindNamed(sub, kOrigin));
+    parts.picture = dynamic_cast<vl_CIconGeometry*>(FindNamed(sub, kPicture));
+    parts.caption = dynamic_cast<vl_CCaptionGeometry*>(FindNamed(sub, kCaption));
+    if (mParts.insert_or_assign(static_cast<const qel_MNotifier*>(holder), parts).second)
+        ListenTo(holder, kNotifyNotifierDying);
+    return parts;
+}
+
+vl_CCollectionAppearances::SParts vl_CCollectionAppearances::GetParts(vl_CCaseDataNode* holder)
+{
+    if (holder == nullptr)
+        return SParts();
+    if (const auto found = mParts.find(static_cast<const qel_MNotifier*>(holder)); found != mParts.end())
+        return found->second;
+    return BindHolder(holder);
+}
+
+void vl_CCollectionAppearances::ReceiveNotification(qel_CNotification& notification)
+{
+    // The sender is being destroyed, so its own type can no longer be asked: the map is
+    // keyed by the notifier part of each holder.
+    if (notification.GetCode() == kNotifyNotifierDying)
+        mParts.erase(notification.GetSender());
+}
+
+vl_CCollectionAppearances::SEntry vl_CCollectionAppearances::Locate(int32_t i)
+{
+    const vl_SCaseReference where = mCollection.GetStorageCase(i);
+    if (i < 0 || i >= mCollection.GetCaseCount() || where.node == nullptr) {
+        throw std::out_of_range("vl_CCollectionAppearances: case " + std::to_string(i) + " is not one of the " +
+                                std::to_string(mCollection.GetCaseCount()) + " cases of the collection");
+    }
+    SEntry entry;
+    entry.parts = GetParts(where.node);
+    entry.row = where.index;
+    return entry;
+}
+
+int32_t vl_CCollectionAppearances::GetCaseCount() const
+{
+    return mCollection.GetCaseCount();
+}
+
+qel_CPoint vl_CCollectionAppearances::GetOrigin(int32_t i) const
+{
+    if (i < 0 || i >= mCollection.GetCaseCount())
+        return qel_CPoint(0, 0);
+    // Binding a holder only fills the cache; the appearance itself is not changed.
+    const SEntry entry = const_cast<vl_CCollectionAppearances*>(this)->Locate(i);
+    if (entry.parts.origin == nullptr)
+        return qel_CPoint(0, 0);
+    entry.parts.origin->RefreshCase(i, entry.row);
+    return entry.parts.origin->GetOrigin(entry.row);
+}
+
+void vl_CCollectionAppearances::SetOrigin(int32_t i, const qel_CPoint& origin)
+{
+    const SEntry entry = Locate(i);
+    if (entry.parts.origin == nullptr)
+        return;
+    entry.parts.origin->RefreshCase(i, entry.row);
+    entry.parts.origin->SetOrigin(entry.row, origin, false);
+}
+
+qel_CString vl_CCollectionAppearances::GetCaptionText(int32_t i)
+{
+    const SEntry entry = Locate(i);
+    if (entry.parts.caption == nullptr)
+        return qel_CString();
+    entry.parts.caption->RefreshCase(i, entry.row);
+    return entry.parts.caption->GetCaptionText(entry.row);
+}
+
+void vl_CCollectionAppearances::SetCaptionText(int32_t i, const qel_CString& text)
+{
+    const SEntry entry = Locate(i);
+    if (entry.parts.caption == nullptr)
+        return;
+    entry.parts.caption->RefreshCase(i, entry.row);
+    entry.parts.caption->SetCaptionText(entry.row, text, false);
+}
+
+void vl_CCollectionAppearances::SetCaptionOffset(int32_t i, const qel_CPoint& offset)
+{
+    const SEntry entry = Locate(i);
+    if (entry.parts.caption == nullptr)
+        return;
+    entry.parts.caption->RefreshCase(i, entry.row);
+    entry.parts.caption->SetOffset(entry.row, offset, false);
+}
+
+qel_CIcon vl_CCollectionAppearances::GetIcon(int32_t i)
+{
+    const SEntry entry = Locate(i);
+    if (entry.parts.picture == nullptr)
+        return mDefaultIcon;
+    entry.parts.picture->RefreshCase(i, entry.row);
+    return entry.parts.picture->GetIcon(entry.row);
+}
+
+void vl_CCollectionAppearances::SetIcon(int32_t i, const qel_CIcon& icon)
+{
+    const SEntry entry = Locate(i);
+    if (entry.parts.picture == nullptr)
+        return;
+    entry.parts.picture->RefreshCase(i, entry.row);
+    entry.parts.picture->SetIcon(entry.row, icon);
+    const double edge = icon.GetPixelSize();
+    entry.parts.picture->SetSize(entry.row, qel_CPoint(edge, edge));
+}
+
+qel_CPoint vl_CCollectionAppearances::GetIconPosition(int32_t i)
+{
+    const SEntry entry = Locate(i);
+    if (entry.parts.picture == nullptr)
+        return qel_CPoint(0, 0);
+    entry.parts.picture->RefreshCase(i, entry.row);
+    return entry.parts.picture->GetPosition(entry.row);
+}
+
+void vl_CCollectionAppearances::SetIconPosition(int32_t i, const qel_CPoint& position)
+{
+    const SEntry entry = Locate(i);
+    if (entry.parts.picture == nullptr)
+        return;
+    entry.parts.picture->RefreshCase(i, entry.row);
+    entry.parts.picture->SetPosition(entry.row, position);
+}
+
+void vl_CCollectionAppearances::GetBounds(int32_t i, qel_CRect& out)
+{
+    const SEntry entry = Locate(i);
+    out = qel_CRect();
+    if (entry.parts.display == nullptr)
+        return;
+    entry.parts.display->RefreshCase(i, entry.row);
+    entry.parts.display->GetBounds(out, entry.row);
+}
+
+bool vl_CCollectionAppearances::Intersects(int32_t i, const qel_CRect& rect)
+{
+    if (i < 0 || i >= mCollection.GetCaseCount())
+        return false;
+    const SEntry entry = Locate(i);
+    if (entry.parts.display == nullptr)
+        return false;
+    entry.parts.display->RefreshCase(i, entry.row);
+    return entry.parts.display->IntersectsRect(rect, entry.row);
+}
+
+std::shared_ptr<qel_CShape> vl_CCollectionAppearances::MakeShape(int32_t i)
+{
+    const SEntry entry = Locate(i);
+    if (entry.parts.display == nullptr)
+        return std::make_shared<qel_CShapeListShape>(new qel_CShapeVector, true);
+    entry.parts.display->RefreshCase(i, entry.row);
+    return entry.parts.display->MakeShape(entry.row);
+}
+
+qel_CPoint vl_CCollectionAppearances::GetLastGridCell() const
+{
+    return vl_UCaseGrid::GetLastGridCell(*this);
+}
+
+void vl_CCollectionAppearances::PlaceNewCases(int32_t first, int32_t count, const qel_CPoint& start)
+{
+    vl_UCaseGrid::PlaceNewCases(*this, first, count, start);
+    qel_CString caption;
+    LoadIndexedString(caption, kCaseTextsList, kNewCaseCaption);
+    for (int32_t i = first; i < first + count; ++i) {
+        const SEntry entry = Locate(i);
+        if (entry.parts.picture != nullptr) {
+            SetIcon(i, mDefaultIcon);
+            SetIconPosition(i, qel_CPoint(kIconPositionX, kIconPositionY));
+        }
+        if (entry.parts.caption != nullptr) {
+            SetCaptionText(i, caption);
+            SetCaptionOffset(i, qel_CPoint(kCaptionOffsetX, kCaptionOffsetY));
+        }
+    }
+}
+
+void vl_CCollectionAppearances::SetDefaultIcon(const qel_CIcon& icon)
+{
+    mDefaultIcon = icon;
+    for (int32_t i = 0; i < mCollection.GetCaseCount(); ++i) {
+        if (Locate(i).parts.picture != nullptr && vl_CIconRegistry::IsResourceIcon(GetIcon(i)))
+            SetIcon(i, mDefaultIcon);
+    }
+}
+
+bool vl_CCollectionAppearances::FindPath(std::initializer_list<int32_t> path, vl_CAttributeReference& out) const
+{
+    // The appearance attributes of the holder of the first case (or the first holder).
+    vl_CCaseDataNode* holder = nullptr;
+    if (mCollection.GetCaseCount() > 0)
+        holder = mCollection.GetStorageCase(0).node;
+    else if (mCollection.GetCases().GetArrayCount() > 0)
+        holder = mCollection.GetCases().GetArray(0);
+    auto* source = dynamic_cast<vl_CCaseDataSource*>(holder);
+    if (source == nullptr || source->GetAttributeList() == nullptr)
+        return false;
+    vl_CAttributeList* list = source->GetAttributeList();
+    vl_CAttribute* found = FindNamed(*list, kDisplay);
+    for (const int32_t kind : path) {
+        if (found == nullptr || found->GetSubAttributes() == nullptr)
+            return false;
+        list = found->GetSubAttributes();
+        found = FindNamed(*list, kind);
+    }
+    if (found == nullptr)
+        return false;
+    out.Bind(list, found);
+    return true;
+}
+
+bool vl_CCollectionAppearances::FindOriginPart(vl_CAttributeReference& out) const { return FindPath({kOrigin}, out); }
+bool vl_CCollectionAppearances::FindOriginX(vl_CAttributeReference& out) const { return FindPath({kOrigin, kX}, out); }
+bool vl_CCollectionAppearances::FindOriginY(vl_CAttributeReference& out) const { return FindPath({kOrigin, kY}, out); }
+bool vl_CCollectionAppearances::FindPicturePart(vl_CAttributeReference& out) const
+{
+    return FindPath({kPicture}, out);
+}
+bool vl_CCollectionAppearances::FindImage(vl_CAttributeReference& out) const
+{
+    return FindPath({kPicture, kImage}, out);
+}
+bool vl_CCollectionAppearances::FindWidth(vl_CAttributeReference& out) const
+{
+    return FindPath({kPicture, kWidth}, out);
+}
+bool vl_CCollectionAppearances::FindHeight(vl_CAttributeReference& out) const
+{
+    return FindPath({kPicture, kHeight}, out);
+}
+bool vl_CCollectionAppearances::FindCaptionPart(vl_CAttributeReference& out) const
+{
+    return FindPath({kCaption}, out);
+}
+bool vl_CCollectionAppearances::FindCaption(vl_CAttributeReference& out) const
+{
+    return FindPath({kCaption, kCaptionText}, out);
+}
+
+void vl_CCollectionAppearances::SetCaptionFormula(std::unique_ptr<vl_CFormula> formula)
+{
+    vl_CAttributeReference caption;
+    if (!FindCaption(caption))
+        return;
+    // Every holder's caption column computes its own cases.
+    for (int32_t k = 0; k < mCollection.GetCases().GetArrayCount(); ++k) {
+        vl_CCaseDataNode* holder = mCollection.GetCases().GetArray(k);
+        const SParts parts = GetParts(holder);
+        if (parts.caption == nullptr)
+            continue;
+        vl_CAttribute* column = FindNamed(*parts.caption->GetSubAttributes(), kCaptionText);
+        if (column == nullptr)
+            continue;
+        auto own = std::make_unique<vl_CFormula>(*formula);
+        own->SetNamespace(std::make_unique<vl_CCaseDataNamespace>(mCollection.GetNamespaceOwner(), holder));
+        column->SetFormula(std::move(own));
+    }
+    mCollection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, mCollection.GetCaseCount());
+}
+
+void vl_CCollectionAppearances::UseFirstAttributeAsCaption()
+{
+    const vl_CAttributeList* list = mCollection.GetConstAttributeList();
+    if (list == nullptr || list->GetCount() == 0)
+        return;
+    const vl_CAttribute* first = *list->Begin();
+    if (first->AsCaseAttribute() == nullptr || FindNamed(*list, kDisplay) == first)
+        return;
+    auto formula = std::make_unique<vl_CFormula>(std::unique_ptr<vl_CNamespace>(mCollection.MakeNamespace()));
+    formula->TypeTextClassic(std::string(first->GetLookupName()));
+    SetCaptionFormula(std::move(formula));
+}

@@ -1,0 +1,115 @@
+// vl_CCollectionAppearances: a collection's entry point to the appearances of its cases by
+// case index: origin, icon and caption, bounds and shape, the placement of new cases and
+// the default case icon.
+#pragma once
+
+#include "qel_CIcon.h"
+#include "qel_CPoint.h"
+#include "qel_CRect.h"
+#include "qel_CString.h"
+#include "qel_MNotifier.h"
+#include "vl_UCaseGrid.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class qel_CShape;
+class vl_CAppearanceComposite;
+class vl_CAttributeReference;
+class vl_CCaptionGeometry;
+class vl_CCollection;
+class vl_CFormula;
+class vl_CIconGeometry;
+class vl_COriginGeometry;
+class vl_CCaseDataNode;
+
+// Translates a case index into (holder, row) through the collection's order, finds and
+// caches each holder's appearance parts, refreshes formula-driven values before reading,
+// and forwards to the parts (vl_CAppearanceComposite). A holder that has no "Display"
+// composite gets one on first use (appended behind its ordinary attributes, one row per
+// case). The collection is not owned and must outlive this object; holders are cached by
+// identity and forgotten when they announce their destruction (-102). Main thread.
+//
+// Per-case operations need a valid case index (std::out_of_range otherwise), except
+// GetOrigin, which answers (0, 0), and Intersects, which answers false.
+class vl_CCollectionAppearances : public vl_MCaseOrigins, public qel_MReceiver {
+public:
+    // The parts of one holder; null where absent.
+    struct SParts {
+        vl_CAppearanceComposite* display = nullptr;
+        vl_COriginGeometry* origin = nullptr;
+        vl_CIconGeometry* picture = nullptr;
+        vl_CCaptionGeometry* caption = nullptr;
+    };
+
+    // The default icon is the icon registry's.
+    explicit vl_CCollectionAppearances(vl_CCollection& collection);
+    ~vl_CCollectionAppearances() override;
+    vl_CCollectionAppearances(const vl_CCollectionAppearances&) = delete;
+    vl_CCollectionAppearances& operator=(const vl_CCollectionAppearances&) = delete;
+
+    // The parts of the holder (all null for null), bound on first use.
+    SParts GetParts(vl_CCaseDataNode* holder);
+
+    // --- vl_MCaseOrigins
+    int32_t GetCaseCount() const override;
+    qel_CPoint GetOrigin(int32_t i) const override;
+    void SetOrigin(int32_t i, const qel_CPoint& origin) override;
+
+    // --- Per case; each refreshes the part it reads first.
+    qel_CString GetCaptionText(int32_t i);
+    void SetCaptionText(int32_t i, const qel_CString& text);
+    void SetCaptionOffset(int32_t i, const qel_CPoint& offset);
+    qel_CIcon GetIcon(int32_t i);
+    // Stores the icon and sizes the case to its pixel edge both ways.
+    void SetIcon(int32_t i, const qel_CIcon& icon);
+    qel_CPoint GetIconPosition(int32_t i);
+    void SetIconPosition(int32_t i, const qel_CPoint& position);
+    // The case's area in the box (moved by its origin).
+    void GetBounds(int32_t i, qel_CRect& out);
+    virtual bool Intersects(int32_t i, const qel_CRect& rect);
+    // A new shape of the case at its place; copies of the pointer share it.
+    virtual std::shared_ptr<qel_CShape> MakeShape(int32_t i);
+
+    // --- Collection-wide
+    // Places the count cases from first on the grid after start (after the last occupied
+    // cell when start is not finite), each with the default icon at (0, 0) and the caption
+    // "a case" at (0, 8); values with formulas keep them.
+    void PlaceNewCases(int32_t first, int32_t count, const qel_CPoint& start);
+    qel_CPoint GetLastGridCell() const;
+    // Cases showing a resource icon take the new one; pasted and computed icons stay.
+    void SetDefaultIcon(const qel_CIcon& icon);
+    const qel_CIcon& GetDefaultIcon() const { return mDefaultIcon; }
+    // Gives the caption attribute of the collection the formula, then 'Ccvl' over all cases.
+    void SetCaptionFormula(std::unique_ptr<vl_CFormula> formula);
+    // The first ordinary attribute as the caption formula; nothing when there is none.
+    void UseFirstAttributeAsCaption();
+
+    // References to the appearance attributes in the cases' own attribute list.
+    bool FindOriginPart(vl_CAttributeReference& out) const;
+    bool FindOriginX(vl_CAttributeReference& out) const;
+    bool FindOriginY(vl_CAttributeReference& out) const;
+    bool FindPicturePart(vl_CAttributeReference& out) const;
+    bool FindImage(vl_CAttributeReference& out) const;
+    bool FindWidth(vl_CAttributeReference& out) const;
+    bool FindHeight(vl_CAttributeReference& out) const;
+    bool FindCaptionPart(vl_CAttributeReference& out) const;
+    bool FindCaption(vl_CAttributeReference& out) const;
+
+    void ReceiveNotification(qel_CNotification& notification) override;
+
+private:
+    struct SEntry {
+        SParts parts;
+        int32_t row = -1;
+    };
+    // The holder and row of case i with its parts; throws std::out_of_range outside.
+    SEntry Locate(int32_t i);
+    SParts BindHolder(vl_CCaseDataNode* holder);
+    bool FindPath(std::initializer_list<int32_t> path, vl_CAttributeReference& out) const;
+
+    vl_CCollection& mCollection;
+    qel_CIcon mDefaultIcon;
+    std::map<const qel_MNotifier*, SParts> mParts;
+};

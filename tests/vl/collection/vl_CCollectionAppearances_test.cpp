@@ -1,0 +1,230 @@
+// The appearances of a collection's cases by case index: placing new cases on the grid with
+// the default icon and caption, the default case icon, caption formulas, the finders and
+// indices outside the collection.
+#include "vl_CCollectionAppearances.h"
+
+#include "ViewTestSupport.h"
+#include "qel_ExpectThrow.h"
+#include "qel_ObjectTestSupport.h"
+#include "qel_UServices.h"
+#include "qel_IconTestSupport.h"
+#include "vl_CAttribute.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionCases.h"
+#include "vl_CAttributeList.h"
+#include "vl_CIconPtrHandler.h"
+#include "vl_CIconRegistry.h"
+#include "vl_CollectionFormulaTestSupport.h"
+#include "vl_StringListsTestSupport.h"
+#include "vl_UCollectionRegistration.h"
+#include "vl_UEngineRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using XY = std::pair<double, double>;
+XY Pt(const qel_CPoint& p)
+{
+    return {p.x, p.y};
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Memory surfaces, on which text measures 6 pixels a character.
+class CMemoryPorts : public qel_MPortFactory {
+public:
+    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t /*depth*/) override
+    {
+        return std::make_unique<CMemoryPort>(width, height);
+    }
+
+private:
+    qel_StInstalled<qel_MPortFactory> mInstalled{this};
+};
+
+// The default icon's art and one other resource icon, installed before the appearances
+// take their default icon.
+struct CKnownIcons : CInstalledIconSource {
+    CKnownIcons() { source.known = {{381, 0xFFD700}, {300, 0x00FF00}}; }
+};
+
+class VlCollectionAppearances : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vl_RegisterEngineClasses();
+        vl_RegisterCollectionLayer();
+        vl_CIconPtrHandler::Register();
+        vl_CollectionTest::RegisterFunctions();
+        texts.emplace(std::initializer_list<int16_t>{519, 577});
+        collection.AddAttribute(name, "name", 0);
+    }
+    void AddCases(int32_t count, const qel_CPoint& start = qel_CPoint(kNaN, kNaN))
+    {
+        const int32_t first = collection.GetCaseCount();
+        collection.InsertCases(first, count, 0);
+        for (int32_t i = first; i < first + count; ++i)
+            collection.SetValue(i, name, Text("case" + std::to_string(i)));
+        appearances.PlaceNewCases(first, count, start);
+    }
+    static vl_CDataElement Text(const std::string& text)
+    {
+        vl_CDataElement value;
+        value.SetString(text);
+        return value;
+    }
+    std::vector<XY> Origins()
+    {
+        std::vector<XY> points;
+        for (int32_t i = 0; i < collection.GetCaseCount(); ++i)
+            points.push_back(Pt(appearances.GetOrigin(i)));
+        return points;
+    }
+
+    std::optional<vl_CStringListsScope> texts;
+    CMemoryPorts ports;
+    CKnownIcons icons;
+    vl_CCollection collection;
+    vl_CCollectionAppearances appearances{collection};
+    vl_CAttributeReference name;
+};
+
+TEST_F(VlCollectionAppearances, NewCasesFillTheGridRowByRow)
+{
+    AddCases(7);
+    EXPECT_EQ(Origins(), (std::vector<XY>{{32, 24}, {88, 24}, {144, 24}, {200, 24}, {256, 24}, {32, 68}, {88, 68}}));
+    const int32_t defaultId = vl_CIconRegistry::Instance().GetDefaultIcon().GetResourceID();
+    for (int32_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(appearances.GetCaptionText(i), qel_CString("a case"));
+        EXPECT_EQ(appearances.GetIcon(i).GetResourceID(), defaultId);
+        EXPECT_EQ(Pt(appearances.GetIconPosition(i)), XY(0, 0));
+    }
+}
+
+TEST_F(VlCollectionAppearances, NewCasesFollowTheLastOccupiedCell)
+{
+    // A case dragged to (100, 30) occupies cell (88, 24); cases at (0, 0) or at negative
+    // places occupy none.
+    AddCases(3);
+    appearances.SetOrigin(0, qel_CPoint(100, 30));
+    appearances.SetOrigin(1, qel_CPoint(0, 0));
+    appearances.SetOrigin(2, qel_CPoint(-50, -10));
+    EXPECT_EQ(Pt(appearances.GetLastGridCell()), XY(88, 24));
+    AddCases(2);
+    EXPECT_EQ(Origins().at(3), XY(144, 24));
+    EXPECT_EQ(Origins().at(4), XY(200, 24));
+}
+
+TEST_F(VlCollectionAppearances, IconSetsTheSizeAndDefaultIconSparesPastedIcons)
+{
+    AddCases(3);
+    const qel_CIcon pasted = qel_CIcon::FromPlatformIcon(std::make_shared<CSolidIcon>(0xFF2040FF), 65537, 0);
+    appearances.SetIcon(1, pasted);
+    qel_CRect bounds;
+    appearances.GetBounds(1, bounds);
+    // A 32-pixel icon centred on the case's origin (88, 24); the caption lies below it.
+    EXPECT_EQ(bounds.left, 88 - 16);
+    EXPECT_EQ(bounds.top, 24 - 16);
+
+    const qel_CIcon other(300, 1, true);
+    appearances.SetDefaultIcon(other);
+    EXPECT_EQ(appearances.GetIcon(0).GetResourceID(), 300);
+    EXPECT_EQ(appearances.GetIcon(1).GetResourceID(), 65537);
+    EXPECT_EQ(appearances.GetIcon(2).GetResourceID(), 300);
+}
+
+TEST_F(VlCollectionAppearances, FirstAttributeBecomesTheCaptionFormula)
+{
+    AddCases(3);
+    appearances.UseFirstAttributeAsCaption();
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(appearances.GetCaptionText(i), qel_CString("case" + std::to_string(i))) << i;
+    // New cases keep the computed caption.
+    AddCases(1);
+    EXPECT_EQ(appearances.GetCaptionText(3), qel_CString("case3"));
+}
+
+TEST_F(VlCollectionAppearances, FindersReachTheAppearanceAttributes)
+{
+    AddCases(1);
+    struct SRow {
+        const char* name;
+        bool (vl_CCollectionAppearances::*find)(vl_CAttributeReference&) const;
+        const char* internal;
+    };
+    const SRow rows[] = {
+        {"origin", &vl_CCollectionAppearances::FindOriginPart, "Origin"},
+        {"origin x", &vl_CCollectionAppearances::FindOriginX, "x"},
+        {"origin y", &vl_CCollectionAppearances::FindOriginY, "y"},
+        {"picture", &vl_CCollectionAppearances::FindPicturePart, "Picture"},
+        {"image", &vl_CCollectionAppearances::FindImage, "image"},
+        {"width", &vl_CCollectionAppearances::FindWidth, "width"},
+        {"height", &vl_CCollectionAppearances::FindHeight, "height"},
+        {"caption part", &vl_CCollectionAppearances::FindCaptionPart, "_Caption"},
+        {"caption", &vl_CCollectionAppearances::FindCaption, "caption"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CAttributeReference ref;
+        ASSERT_TRUE((appearances.*row.find)(ref));
+        EXPECT_EQ(ref.GetAttribute()->GetLookupName(), qel_CString(row.internal));
+    }
+}
+
+TEST_F(VlCollectionAppearances, IndicesOutsideTheCollection)
+{
+    AddCases(2);
+    EXPECT_EQ(Pt(appearances.GetOrigin(2)), XY(0, 0));
+    EXPECT_EQ(Pt(appearances.GetOrigin(-1)), XY(0, 0));
+    EXPECT_FALSE(appearances.Intersects(5, qel_CRect(-1000, -1000, 1000, 1000)));
+    EXPECT_TRUE(appearances.Intersects(1, qel_CRect(-1000, -1000, 1000, 1000)));
+    QEL_EXPECT_THROW_MSG(appearances.GetIcon(2), std::out_of_range,
+                         "vl_CCollectionAppearances: case 2 is not one of the 2 cases of the collection");
+}
+
+TEST_F(VlCollectionAppearances, UseFirstAttributeWithoutAttributesChangesNothing)
+{
+    vl_CCollection empty;
+    vl_CCollectionAppearances bare(empty);
+    empty.InsertCases(0, 1, 0);
+    bare.PlaceNewCases(0, 1, qel_CPoint(kNaN, kNaN));
+    bare.UseFirstAttributeAsCaption();
+    EXPECT_EQ(bare.GetCaptionText(0), qel_CString("a case"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VlCollectionAppearances, CollectionRoundTripsItsAppearances)
+{
+    AddCases(6);
+    appearances.SetOrigin(2, qel_CPoint(150, 90));
+    appearances.SetCaptionText(4, qel_CString("fourth"));
+    const qel_Bytes bytes = qel_WrittenBytes(collection);
+
+    vl_CCollection copy;
+    qel_ReadObject(copy, bytes);
+    vl_CCollectionAppearances read(copy);
+    ASSERT_EQ(copy.GetCaseCount(), 6);
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Pt(read.GetOrigin(i)), Pt(appearances.GetOrigin(i)));
+        EXPECT_EQ(read.GetCaptionText(i), appearances.GetCaptionText(i));
+        EXPECT_EQ(Pt(read.GetIconPosition(i)), XY(0, 0));
+    }
+    // The store lists the Display structure of its holders, so reading adds nothing.
+    EXPECT_EQ(copy.GetCases().GetAttributeCount(), 2);
+    EXPECT_EQ(qel_WrittenBytes(copy), bytes);
+}
+
+} // namespace
