@@ -25,38 +25,6 @@ constexpr int32_t kPixelsPerMetre = 2835;
 constexpr uint32_t kOpaque = 0xFF000000u;
 constexpr uint32_t kWhite = 0x00FFFFFFu;
 
-// A stored picture or mask's pixels; none when the DIB is empty or cannot be decoded, so
-// that an icon whose bitmap this build cannot read keeps its bytes but shows no art.
-qel_SDIBImage DecodeStored(const std::vector<uint8_t>& dib)
-{
-    if (dib.empty())
-        return {};
-    try {
-        return qel_UPackedDIB::DecodePackedDIB(dib, kMaxIconRenderSide);
-    } catch (const qel_XFormatError&) {
-        return {};
-    }
-}
-
-// The picture drawn through its mask: where a mask pixel is black the picture is white
-// and transparent; pixels the mask does not reach stay opaque. Null without a picture.
-std::shared_ptr<const qel_MPlatformIcon> MakeIconArt(qel_SDIBImage picture, const qel_SDIBImage& mask)
-{
-    if (picture.pixels.empty())
-        return nullptr;
-    for (int32_t y = 0; y < picture.height; ++y) {
-        for (int32_t x = 0; x < picture.width; ++x) {
-            uint32_t& pixel = picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.width) +
-                                             static_cast<size_t>(x)];
-            const bool masked = x < mask.width && y < mask.height &&
-                                (mask.pixels[static_cast<size_t>(y) * static_cast<size_t>(mask.width) +
-                                             static_cast<size_t>(x)] & kWhite) == 0;
-            pixel = masked ? kWhite : kOpaque | pixel;
-        }
-    }
-    return std::make_shared<qel_CPixelIcon>(picture.width, picture.height, std::move(picture.pixels));
-}
-
 // The icon's art at its pixel size as the table stores it: a 24-bit picture with
 // transparent pixels white and a 24-bit mask, black where the art is less than half
 // opaque. Both empty without art.
@@ -78,6 +46,43 @@ void EncodeIconArt(const qel_CIcon& icon, std::vector<uint8_t>& picture, std::ve
 }
 
 } // namespace
+
+qel_SDIBImage vl_CIconRegistry::DecodeStoredDIB(const std::vector<uint8_t>& dib)
+{
+    if (dib.empty())
+        return {};
+    try {
+        return qel_UPackedDIB::DecodePackedDIB(dib, kMaxIconRenderSide);
+    } catch (const qel_XFormatError&) {
+        return {};
+    }
+}
+
+std::shared_ptr<const qel_MPlatformIcon> vl_CIconRegistry::MakeIconArt(qel_SDIBImage picture,
+                                                                       const qel_SDIBImage& mask)
+{
+    if (picture.pixels.empty())
+        return nullptr;
+    for (int32_t y = 0; y < picture.height; ++y) {
+        for (int32_t x = 0; x < picture.width; ++x) {
+            uint32_t& pixel = picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.width) +
+                                             static_cast<size_t>(x)];
+            const bool masked = x < mask.width && y < mask.height &&
+                                (mask.pixels[static_cast<size_t>(y) * static_cast<size_t>(mask.width) +
+                                             static_cast<size_t>(x)] & kWhite) == 0;
+            pixel = masked ? kWhite : kOpaque | pixel;
+        }
+    }
+    return std::make_shared<qel_CPixelIcon>(picture.width, picture.height, std::move(picture.pixels));
+}
+
+std::vector<uint8_t> vl_CIconRegistry::MakeStoredDIB(const qel_SDIBImage& pixels)
+{
+    if (pixels.pixels.empty())
+        return {};
+    return qel_UPackedDIB::MakePackedDIB({pixels.width, pixels.height, pixels.pixels.data(), pixels.width}, 24, false,
+                                         kPixelsPerMetre);
+}
 
 vl_CIconRegistry& vl_CIconRegistry::Instance()
 {
@@ -197,7 +202,7 @@ void vl_CIconRegistry::AddIcons(uint32_t ownerId, std::vector<vl_SStoredIcon> ic
     for (vl_SStoredIcon& record : icons) {
         const int32_t id = static_cast<int32_t>(record.id);
         qel_CIcon icon = qel_CIcon::FromPlatformIcon(
-            MakeIconArt(DecodeStored(record.picture), DecodeStored(record.mask)), id,
+            MakeIconArt(DecodeStoredDIB(record.picture), DecodeStoredDIB(record.mask)), id,
             static_cast<int32_t>(record.secondValue));
         if (!record.picture.empty() && !record.mask.empty()) {
             auto buffers = std::make_unique<qel_CIcon::SArchivalBuffers>();

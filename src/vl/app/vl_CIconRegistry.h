@@ -6,12 +6,15 @@
 
 #include "qel_CIcon.h"
 #include "qel_CString.h"
+#include "qel_UPackedDIB.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class qel_CReadStream;
 class qel_CWriteStream;
@@ -91,6 +94,18 @@ public:
     // that cannot be decoded gives an icon without art.
     void AddIcons(uint32_t ownerId, std::vector<vl_SStoredIcon> icons) override;
     void RemoveIcons(uint32_t ownerId) override { RemoveIconsOf(ownerId); }
+
+    // The forms in which documents keep their own icons, for code that makes icons from
+    // pictures. Art of the picture drawn through the mask: where a mask pixel is black the
+    // picture is white and transparent; pixels the mask does not reach stay opaque. Null
+    // without a picture.
+    static std::shared_ptr<const qel_MPlatformIcon> MakeIconArt(qel_SDIBImage picture, const qel_SDIBImage& mask);
+    // The pixels as an icon table stores a picture or mask: a 24-bit bottom-up DIB at 72
+    // dots an inch; empty for no pixels.
+    static std::vector<uint8_t> MakeStoredDIB(const qel_SDIBImage& pixels);
+    // The pixels of a stored picture or mask, at most kMaxIconRenderSide each way; none
+    // when the DIB is empty or cannot be decoded.
+    static qel_SDIBImage DecodeStoredDIB(const std::vector<uint8_t>& dib);
 
 private:
     vl_CIconRegistry() = default;

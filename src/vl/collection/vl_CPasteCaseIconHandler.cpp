@@ -18,9 +18,7 @@
 #include "vl_CCollectionAppearances.h"
 #include "vl_CIconRegistry.h"
 #include "vl_UCaseIconPicture.h"
-#include "vl_UIconBlocks.h"
 
-#include <span>
 
 namespace {
 
@@ -36,10 +34,10 @@ std::unique_ptr<qel_CInterchangeClient> OpenClipboard()
     return qel_MClipboardService::Get().MakeClipboardClient();
 }
 
-vl_UIconBlocks::SPixels PixelsOf(const qel_COffscreenBitmap& bitmap, bool opaqueWhereBlack)
+qel_SDIBImage PixelsOf(const qel_COffscreenBitmap& bitmap, bool opaqueWhereBlack)
 {
     const qel_CGraphicsPort& port = bitmap.GetPort();
-    vl_UIconBlocks::SPixels pixels;
+    qel_SDIBImage pixels;
     pixels.width = port.GetPixelWidth();
     pixels.height = port.GetPixelHeight();
     for (int32_t v = 0; v < pixels.height; ++v) {
@@ -49,9 +47,9 @@ vl_UIconBlocks::SPixels PixelsOf(const qel_COffscreenBitmap& bitmap, bool opaque
                 // Stored masks are black where the icon is transparent, the other way round
                 // from the mask drawn here.
                 const bool opaque = c != kWhite;
-                pixels.argb.push_back(opaque ? 0xFFFFFFFFu : 0xFF000000u);
+                pixels.pixels.push_back(opaque ? 0xFFFFFFFFu : 0xFF000000u);
             } else {
-                pixels.argb.push_back(0xFF000000u | uint32_t{c.GetRed8()} << 16 | uint32_t{c.GetGreen8()} << 8 | c.GetBlue8());
+                pixels.pixels.push_back(0xFF000000u | uint32_t{c.GetRed8()} << 16 | uint32_t{c.GetGreen8()} << 8 | c.GetBlue8());
             }
         }
     }
@@ -66,14 +64,15 @@ std::unique_ptr<qel_COffscreenBitmap> ClipboardBitmap(qel_CInterchangeClient& cl
     const qel_CInterchangeFormatData* data = clipboard.GetFormatData(kBitmapFormat, 0);
     if (data == nullptr || data->GetData() == nullptr || data->GetSize() <= 0)
         return nullptr;
-    const vl_UIconBlocks::SPixels pixels = vl_UIconBlocks::DecodeDIB(
-        std::span<const uint8_t>(static_cast<const uint8_t*>(data->GetData()), static_cast<size_t>(data->GetSize())));
-    if (pixels.IsEmpty())
+    const auto* bytes = static_cast<const uint8_t*>(data->GetData());
+    const qel_SDIBImage pixels =
+        vl_CIconRegistry::DecodeStoredDIB(std::vector<uint8_t>(bytes, bytes + data->GetSize()));
+    if (pixels.pixels.empty())
         return nullptr;
     auto bitmap = std::make_unique<qel_COffscreenBitmap>(qel_CRect(0, 0, pixels.width, pixels.height), 32);
     for (int32_t v = 0; v < pixels.height; ++v) {
         for (int32_t h = 0; h < pixels.width; ++h) {
-            const uint32_t argb = pixels.argb[static_cast<size_t>(v) * static_cast<size_t>(pixels.width) + static_cast<size_t>(h)];
+            const uint32_t argb = pixels.pixels[static_cast<size_t>(v) * static_cast<size_t>(pixels.width) + static_cast<size_t>(h)];
             bitmap->GetPort().SetPixel(h, v, qel_CColor::From8Bit((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
         }
     }
@@ -133,9 +132,9 @@ void vl_CPasteCaseIconHandler::PasteAsCaseIcon()
         vl_UCaseIconPicture::MakeCaseIconImages(picture, bitmap != nullptr ? &bitmap->GetPort() : nullptr);
     if (images.colour == nullptr || images.mask == nullptr)
         return;
-    const vl_UIconBlocks::SPixels colour = PixelsOf(*images.colour, false);
-    const vl_UIconBlocks::SPixels mask = PixelsOf(*images.mask, true);
-    std::shared_ptr<const qel_MPlatformIcon> art = vl_UIconBlocks::MakeIconArt(colour, mask);
+    const qel_SDIBImage colour = PixelsOf(*images.colour, false);
+    const qel_SDIBImage mask = PixelsOf(*images.mask, true);
+    std::shared_ptr<const qel_MPlatformIcon> art = vl_CIconRegistry::MakeIconArt(colour, mask);
     if (art == nullptr)
         return;
 
@@ -143,8 +142,8 @@ void vl_CPasteCaseIconHandler::PasteAsCaseIcon()
     const int32_t id = registry.NextFreeId(mIconOwner);
     qel_CIcon icon = qel_CIcon::FromPlatformIcon(std::move(art), id, images.edge == 16 ? kSmallIcon : kLargeIcon);
     auto buffers = std::make_unique<qel_CIcon::SArchivalBuffers>();
-    buffers->data = vl_UIconBlocks::EncodeDIB(colour);
-    buffers->mask = vl_UIconBlocks::EncodeDIB(mask);
+    buffers->data = vl_CIconRegistry::MakeStoredDIB(colour);
+    buffers->mask = vl_CIconRegistry::MakeStoredDIB(mask);
     if (!buffers->data.empty() && !buffers->mask.empty())
         icon.SetArchivalBuffers(std::move(buffers));
     registry.AddIcon(mIconOwner, icon);

@@ -22,7 +22,6 @@
 #include "vl_StringListsTestSupport.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
-#include "vl_UIconBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -88,11 +87,11 @@ public:
 // A packed DIB of a solid red picture.
 std::vector<uint8_t> RedBitmap(int32_t width, int32_t height)
 {
-    vl_UIconBlocks::SPixels pixels;
+    qel_SDIBImage pixels;
     pixels.width = width;
     pixels.height = height;
-    pixels.argb.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFFFF0000u);
-    return vl_UIconBlocks::EncodeDIB(pixels);
+    pixels.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFFFF0000u);
+    return vl_CIconRegistry::MakeStoredDIB(pixels);
 }
 
 // Ten placed cases, cases 2, 5 and 7 selected, a document whose history holds one step.
