@@ -1,0 +1,158 @@
+// vl_CCorralView: the box of case icons inside a collection frame, with the click and
+// marquee selection of cases; the in-memory case origins and icon layout it draws with
+// until the collection's appearances place and draw its cases.
+#pragma once
+
+#include "qel_CFeedbackTracker.h"
+#include "qel_CIndexSet.h"
+#include "qel_CRect.h"
+#include "qel_CView.h"
+#include "qel_MNotifier.h"
+#include "vl_UCaseGrid.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class qel_CGraphicsContext;
+class vl_CCaseDataFilter;
+class vl_CCollection;
+
+// How the corral finds, measures and draws its cases; case indices are the collection's.
+class vl_MCorralCases {
+public:
+    virtual ~vl_MCorralCases() = default;
+    // The topmost drawn case whose shape holds the point, or -1.
+    virtual int32_t CaseAt(const qel_CPoint& point) const = 0;
+    // Adds to cases every case whose drawn bounds meet the rectangle.
+    virtual void CollectCasesIn(const qel_CRect& rect, qel_CIndexSet& cases) const = 0;
+    // The union of every case's drawn bounds; an empty rectangle without cases.
+    virtual qel_CRect GetContentBounds() const = 0;
+    virtual qel_CRect GetCaseBounds(int32_t i) const = 0;
+    // Draws the cases that meet the visible rectangle.
+    virtual void Draw(qel_CGraphicsContext& context, const qel_CRect& visible) const = 0;
+};
+
+// Case origins kept in memory, one per case of the collection; the corral tells it of
+// the collection's insertions and removals (Follow) before it draws. New cases take the
+// grid cells after the last occupied one (vl_UCaseGrid). The collection is not owned and
+// must outlive this.
+class vl_CCaseIconOrigins : public vl_MCaseOrigins {
+public:
+    explicit vl_CCaseIconOrigins(const vl_CCollection& collection);
+
+    int32_t GetCaseCount() const override;
+    qel_CPoint GetOrigin(int32_t i) const override;
+    void SetOrigin(int32_t i, const qel_CPoint& origin) override;
+    // A case-data notification code of the collection with its case range: 'Ccin' makes
+    // room and places the new cases, 'Ccrm' drops theirs; any code brings the count in
+    // step with the collection (new places at the end).
+    void Follow(uint32_t code, int32_t first, int32_t count);
+
+private:
+
+    const vl_CCollection& mCollection;
+    std::vector<qel_CPoint> mOrigins;
+};
+
+// Draws every case as the collection's default case icon, 32 by 32 with its top-left
+// corner at the case's origin; selected cases darkened, cases the filter hides greyed.
+// Later cases lie over earlier ones. Neither argument is owned.
+class vl_CCaseIconLayout : public vl_MCorralCases {
+public:
+    static constexpr double kIconSize = 32;
+
+    vl_CCaseIconLayout(const vl_CCollection& collection, const vl_MCaseOrigins& origins,
+                       const vl_CCaseDataFilter* filter);
+
+    int32_t CaseAt(const qel_CPoint& point) const override;
+    void CollectCasesIn(const qel_CRect& rect, qel_CIndexSet& cases) const override;
+    qel_CRect GetContentBounds() const override;
+    qel_CRect GetCaseBounds(int32_t i) const override;
+    void Draw(qel_CGraphicsContext& context, const qel_CRect& visible) const override;
+
+private:
+    const vl_CCollection& mCollection;
+    const vl_MCaseOrigins& mOrigins;
+    const vl_CCaseDataFilter* mFilter;
+};
+
+// The marquee over the cases of a collection: while it moves, every case whose inside
+// state changed since the last step takes NewState, one case at a time with notification,
+// all changes of a step in one change batch. The collection is not owned.
+class vl_CCaseSelectionMarquee : public qel_CMarqueeTracker {
+public:
+    vl_CCaseSelectionMarquee(qel_CView& view, vl_CCollection& collection, bool toggle);
+
+    // With toggle: selected at start xor inside now; without: inside now.
+    bool NewState(bool selectedAtStart, bool insideBefore, bool insideNow) const;
+    void UpdateSelection(const qel_CRect& rect);
+    virtual void CollectCasesIn(const qel_CRect& rect, qel_CIndexSet& cases) const = 0;
+
+    void ComputeMarquee(const qel_CPoint& start, const qel_CPoint& current) override;
+
+private:
+    vl_CCollection& mCollection;
+    qel_CIndexSet mStartSelection;
+    qel_CIndexSet mPrevious;
+    bool mToggle;
+};
+
+// The corral's marquee, answering through the corral's cases.
+class vl_CCorralSelectionMarquee : public vl_CCaseSelectionMarquee {
+public:
+    vl_CCorralSelectionMarquee(qel_CView& view, vl_CCollection& collection, bool toggle,
+                               const vl_MCorralCases& cases);
+    void CollectCasesIn(const qel_CRect& rect, qel_CIndexSet& cases) const override;
+
+private:
+    const vl_MCorralCases& mCases;
+};
+
+// The corral, view id 'CrlV'. Follows the collection and the filter (neither owned) and
+// redraws the cases they change; keeps the image rectangle the scroller scrolls over: the
+// union of the cases' bounds widened by 16 left, above and below, always holding (0, 0).
+// Clicks select (SelectOnClick), a double click without Shift or Command asks for the
+// inspector (the inspect request), a click on empty space runs the selection marquee.
+// Main thread only.
+class vl_CCorralView : public qel_CSuperView, public qel_MReceiver {
+public:
+    static constexpr qel_FourCC kViewID = qel_FourChar("CrlV");
+    static constexpr int32_t kCmdInspect = 7204;
+
+    vl_CCorralView(qel_CSuperView* superView, const qel_CRect& frame, vl_CCollection& collection,
+                   vl_CCaseDataFilter* filter);
+    ~vl_CCorralView() override;
+
+    void Draw(qel_CCanvas& canvas) override;
+    bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    void ReceiveNotification(qel_CNotification& notification) override;
+
+    // The click rule at a point in the corral's coordinates, extend being Shift or Command:
+    // a hit unselected case becomes the only selected one (extend adds it); with extend a
+    // hit selected case is deselected; a hit selected case without extend keeps the group.
+    // A miss without extend clears the selection. Answers whether a hit case is selected
+    // afterwards (then a drag may follow).
+    bool SelectOnClick(const qel_CPoint& point, bool extend);
+
+    // Recomputes the image rectangle unless it is valid.
+    void UpdateImageSize();
+    const qel_CRect& GetImageRect() const { return mImageRect; }
+
+    vl_MCaseOrigins& GetCaseOrigins() const { return *mOrigins; }
+    const vl_MCorralCases& GetCases() const { return *mCases; }
+    vl_CCollection& GetCollection() const { return mCollection; }
+
+    // Where the inspect request goes (the frame); none by default.
+    void SetInspectHandler(std::function<void()> handler) { mInspect = std::move(handler); }
+
+private:
+    vl_CCollection& mCollection;
+    vl_CCaseDataFilter* mFilter;
+    std::unique_ptr<vl_CCaseIconOrigins> mOrigins;
+    std::unique_ptr<vl_MCorralCases> mCases;
+    qel_CRect mImageRect;
+    bool mImageValid = false;
+    std::function<void()> mInspect;
+};

@@ -1,0 +1,271 @@
+// The collection box: its layout around the filter bar, the counts it shows in the status
+// line, the corral's click and marquee selection and the image rectangle it scrolls over.
+#include "vl_CCollectionFrame.h"
+
+#include "ViewTestSupport.h"
+#include "bdl_CContainerInterface.h"
+#include "bdl_MDocument.h"
+#include "bdl_RegisterContainerClasses.h"
+#include "qel_CPushButtonView.h"
+#include "qel_CScrollerView.h"
+#include "qel_IconTestSupport.h"
+#include "qel_CStatusBar.h"
+#include "vl_CCaseDataFilter.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionComponent.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CCorralView.h"
+#include "vl_CFilterFormula.h"
+#include "vl_StringListsTestSupport.h"
+#include "vl_UAppClasses.h"
+#include "vl_UCollectionRegistration.h"
+#include "vl_UEngineRegistration.h"
+
+// The application layer's memory ports serve the frames here too.
+#include "../app/vl_MemoryPorts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(const qel_CRect& r)
+{
+    const auto n = [](double v) { return std::to_string(static_cast<int>(v)); };
+    return n(r.left) + "," + n(r.top) + "," + n(r.right) + "," + n(r.bottom);
+}
+
+// Keeps the last text shown.
+class CStatusRecorder : public qel_CStatusBar {
+public:
+    CStatusRecorder() { mPrevious = Install(this); }
+    ~CStatusRecorder() override { Install(mPrevious); }
+    void SetText(qel_CHostWindow*, const char* text) override { shown = text; }
+    std::string shown;
+
+private:
+    qel_CStatusBar* mPrevious = nullptr;
+};
+
+class VlCollectionFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vl_RegisterEngineClasses();
+        bdl_RegisterContainerClasses();
+        vl_RegisterAppClasses();
+        vl_RegisterCollectionLayer();
+        if (!bdl_CContainerInterface::HasContainerInterface())
+            bdl_CContainerInterface::SetGlobal(std::make_unique<bdl_CDefContainerInterface>());
+        component = static_cast<vl_CCollectionComponent*>(
+            document.AddNewComponent(std::make_unique<vl_CCollectionComponent>(&document)));
+        component->Initialize();
+        icons.source.known[qel_CPushButtonView::kNormalFaceIcon] = 0xC0C0C0;
+        icons.source.known[qel_CPushButtonView::kPressedFaceIcon] = 0x808080;
+        window = std::make_unique<CTestWindow>(320, 200);
+        window->position = qel_CPoint(0, 0);
+    }
+    void TearDown() override { window.reset(); }
+
+    vl_CCollection& Collection() const { return component->GetCollectionContent()->GetCollection(); }
+    // A frame of 300 by 180 at (0, 0), the window's root.
+    vl_CCollectionFrame& MakeFrame()
+    {
+        auto made = std::make_unique<vl_CCollectionFrame>(component, window.get(), qel_CRect(0, 0, 300, 180));
+        vl_CCollectionFrame& frame = *made;
+        window->AdoptFrameView(std::move(made));
+        frame.FinishCreate();
+        return frame;
+    }
+    void AddCases(int32_t n)
+    {
+        vl_CAttributeReference x;
+        if (!Collection().FindAttribute("x", x, false))
+            Collection().AddAttribute(x, "x", 0);
+        const int32_t first = Collection().GetCaseCount();
+        Collection().InsertCases(first, n, 0);
+        for (int32_t i = first; i < first + n; ++i)
+            Collection().SetNumber(i, x, i);
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> selected;
+        for (int32_t i = 0; i < Collection().GetCaseCount(); ++i)
+            if (Collection().IsSelected(i))
+                selected.push_back(i);
+        return selected;
+    }
+    void Select(const std::vector<int32_t>& cases)
+    {
+        Collection().ClearSelection();
+        for (const int32_t i : cases)
+            Collection().SelectCases(i, true, 1);
+    }
+
+    vl_CMemoryPortFactory ports;
+    CInstalledIconSource icons;
+    vl_CStringListsScope texts{{579, 580}};
+    bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
+    vl_CCollectionComponent* component = nullptr;
+    std::unique_ptr<CTestWindow> window;
+};
+
+} // namespace
+
+// Title bar across the top, the corral between it and the filter bar one pixel inside the
+// frame, the size box hanging from the corral's bottom-right corner; the corral's bottom
+// rises by the bar's height while the bar shows.
+TEST_F(VlCollectionFrame, LaysOutAroundTheFilterBar)
+{
+    const qel_CPoint size(300, 180);
+    EXPECT_EQ(Text(vl_CCollectionFrame::TitleBarRect(size)), "0,0,300,22");
+    EXPECT_EQ(Text(vl_CCollectionFrame::ScrollerRect(size, 0)), "1,23,299,179");
+    EXPECT_EQ(Text(vl_CCollectionFrame::ScrollerRect(size, 20)), "1,23,299,159");
+    EXPECT_EQ(Text(vl_CCollectionFrame::SizeBoxRect(size, 0)), "299,179,314,194");
+
+    vl_CCollectionFrame& frame = MakeFrame();
+    ASSERT_NE(frame.GetScroller(), nullptr);
+    ASSERT_NE(frame.GetCorralView(), nullptr);
+    EXPECT_EQ(Text(frame.GetScroller()->GetFrameInSuper()), "1,23,299,179");
+    EXPECT_EQ(frame.GetScroller()->GetScrolledView(), frame.GetCorralView());
+}
+
+// Ten cases, three selected, seven passing the filter and four attributes give the four
+// numbers in their places; the text follows a change of the selection while it shows.
+TEST_F(VlCollectionFrame, ShowsTheCollectionsCountsInTheStatusLine)
+{
+    CStatusRecorder status;
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(10);
+    for (const char* name : {"y", "z", "w"}) {
+        vl_CAttributeReference ref;
+        Collection().AddAttribute(ref, name, 0);
+    }
+    Select({0, 4, 9});
+    vl_CCaseDataFilter& filter = component->GetCollectionContent()->GetFilter();
+    auto formula = std::make_unique<vl_CFilterFormula>();
+    ASSERT_EQ(formula->GetFormula().TypeTextClassic("x<7"), 0);
+    filter.SetFilterOn(true);
+    filter.SetFormula(std::move(formula));
+    ASSERT_EQ(filter.GetCaseCount(), 7);
+
+    EXPECT_TRUE(frame.UpdateStatusText(qel_CPoint(50, 50)));
+    EXPECT_EQ(status.shown, "Cases: 10    Selected: 3    Filtered: 7    Attributes: 4");
+    Collection().SelectCases(5, true, 1);
+    EXPECT_EQ(status.shown, "Cases: 10    Selected: 4    Filtered: 7    Attributes: 4");
+}
+
+// A frame whose collection has gone shows nothing and says so.
+TEST_F(VlCollectionFrame, ShowsNoCountsWithoutACollection)
+{
+    CStatusRecorder status;
+    vl_CCollectionFrame frame(window.get());
+    qel_CString text = "kept";
+    EXPECT_FALSE(frame.GetStatusText(text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_FALSE(frame.UpdateStatusText(qel_CPoint(0, 0)));
+    EXPECT_EQ(status.shown, "");
+}
+
+// The click rule. Four cases stand in the first grid row (x 32, 88, 144, 200; y 24).
+TEST_F(VlCollectionFrame, SelectsCasesByClicking)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(4);
+    vl_CCorralView& corral = *frame.GetCorralView();
+    ASSERT_EQ(Text(corral.GetCases().GetCaseBounds(2)), "144,24,176,56");
+    struct Row {
+        const char* name;
+        std::vector<int32_t> before;
+        double x; // y is 30
+        bool extend;
+        std::vector<int32_t> after;
+        bool dragMayFollow;
+    };
+    const Row rows[] = {
+        {"plain click on an unselected case selects only it", {0, 3}, 150, false, {2}, true},
+        {"plain click on one of a group keeps the group", {0, 2, 3}, 150, false, {0, 2, 3}, true},
+        {"extending click on a selected case deselects it", {0, 2}, 150, true, {0}, false},
+        {"extending click on an unselected case adds it", {0}, 150, true, {0, 2}, true},
+        {"plain click on empty space clears", {1, 2}, 300, false, {}, false},
+        {"extending click on empty space keeps", {1, 2}, 300, true, {1, 2}, false},
+        {"the right edge is outside the icon", {}, 120, false, {}, false},
+        {"the left edge is inside", {}, 88, false, {1}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Select(row.before);
+        EXPECT_EQ(corral.SelectOnClick(qel_CPoint(row.x, 30), row.extend), row.dragMayFollow);
+        EXPECT_EQ(Selected(), row.after);
+    }
+}
+
+// A plain marquee selects exactly the cases it covers and lets go of those it uncovers; a
+// toggling marquee inverts the cases it covers and gives back their state when it
+// uncovers them. Cases 0 to 3 in the first grid row.
+TEST_F(VlCollectionFrame, SelectsCasesWithTheMarquee)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(4);
+    vl_CCorralView& corral = *frame.GetCorralView();
+    {
+        Select({});
+        vl_CCorralSelectionMarquee marquee(corral, Collection(), false, corral.GetCases());
+        marquee.UpdateSelection(qel_CRect(70, 10, 150, 40)); // over cases 1 and 2
+        EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
+        marquee.UpdateSelection(qel_CRect(70, 10, 130, 40)); // case 2 uncovered
+        EXPECT_EQ(Selected(), (std::vector<int32_t>{1}));
+    }
+    {
+        Select({1, 3});
+        vl_CCorralSelectionMarquee marquee(corral, Collection(), true, corral.GetCases());
+        marquee.UpdateSelection(qel_CRect(70, 10, 150, 40));
+        EXPECT_EQ(Selected(), (std::vector<int32_t>{2, 3}));
+        marquee.UpdateSelection(qel_CRect(300, 10, 310, 40)); // nothing covered
+        EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 3}));
+    }
+}
+
+// The image rectangle holds every icon with 16 to spare left, above and below, never less
+// than the origin; the right edge gets no margin.
+TEST_F(VlCollectionFrame, SizesTheImageOverTheIcons)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(2);
+    vl_CCorralView& corral = *frame.GetCorralView();
+    struct Row {
+        const char* name;
+        qel_CPoint first, second; // icon origins; icons are 32 by 32
+        const char* image;
+    };
+    const Row rows[] = {
+        {"icons from (40, 30) to (200, 120)", {40, 30}, {168, 88}, "0,0,200,136"},
+        {"an icon at x = 5", {5, 30}, {168, 88}, "-11,0,200,136"},
+        {"an icon above the top", {40, -4}, {168, 88}, "0,-20,200,136"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        corral.GetCaseOrigins().SetOrigin(0, row.first);
+        corral.GetCaseOrigins().SetOrigin(1, row.second);
+        Collection().NotifyStructureChanged();
+        EXPECT_EQ(Text(corral.GetImageRect()), row.image);
+    }
+}
+
+// New cases take the grid cells after the last one occupied, and removing cases takes
+// their places with them.
+TEST_F(VlCollectionFrame, PlacesNewCasesOnTheGrid)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(6);
+    const vl_MCaseOrigins& origins = frame.GetCorralView()->GetCaseOrigins();
+    ASSERT_EQ(origins.GetCaseCount(), 6);
+    EXPECT_EQ(Text(frame.GetCorralView()->GetCases().GetCaseBounds(4)), "256,24,288,56");
+    EXPECT_EQ(Text(frame.GetCorralView()->GetCases().GetCaseBounds(5)), "32,68,64,100");
+    Collection().RemoveCases(0, 2);
+    ASSERT_EQ(origins.GetCaseCount(), 4);
+    EXPECT_EQ(origins.GetOrigin(0).x, 144);
+}
