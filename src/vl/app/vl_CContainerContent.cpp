@@ -19,6 +19,7 @@
 #include "vl_CComponentCoordinator.h"
 #include "vl_CDocumentContent.h"
 #include "vl_CGlobalValueScope.h"
+#include "vl_CNewComponentCreator.h"
 
 #include <cmath>
 #include <limits>
@@ -252,6 +253,13 @@ bool vl_CContainerContent::CreateComponent(qel_FourCC classID, double h, double 
         size = bdl_CTextPublic::DefaultSize();
     else if (classID == bdl_CPictureComponent::kClassID)
         size = qel_CPoint(kMissingFrameWidth, kMissingFrameHeight);
+    else if (vl_UNewComponentCommands::HasComponentCommandMaker(classID)) {
+        // The kinds of the layers above (collections...) come through the creator, which runs
+        // the kind's own command at the kind's size under its default name.
+        const qel_CPoint scroll = mImpl->Page().GetScrollPosition();
+        vl_CNewComponentCreator creator(&mImpl->document, &mImpl->document, &mImpl->Page(), nullptr);
+        return creator.CreateComponent(classID, qel_CPoint(h - scroll.x, v - scroll.y)) != nullptr;
+    }
     else
         return false;
     bdl_COverlapFrameContainer& page = mImpl->Page();
