@@ -11,6 +11,7 @@
 #include "vl_CAttributeList.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataNotification.h"
+#include "vl_CCollapsedCollectionView.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
@@ -135,6 +136,13 @@ void vl_CCollectionFrame::Draw(qel_CCanvas& canvas)
     InitPenColors(faceColours, face, face, kTransferCopy);
     context.DrawRect(SizeBoxRect(size, bar), 3, faceColours);
     context.DrawRect(qel_CRect(0, kTitleBarHeight, size.x, size.y - bar), 1);
+}
+
+qel_CCollapsedView* vl_CCollectionFrame::MakeCollapsedView()
+{
+    if (mComponent == nullptr || mContent == nullptr)
+        return vl_CFilteredFrame::MakeCollapsedView();
+    return new vl_CCollapsedCollectionView(this, GetLocalBounds(), *mComponent);
 }
 
 bool vl_CCollectionFrame::GetStatusText(qel_CString& text) const

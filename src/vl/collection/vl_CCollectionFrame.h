@@ -61,6 +61,9 @@ public:
     void InstallHandlers() override;
     void Draw(qel_CCanvas& canvas) override;
     void ReceiveNotification(qel_CNotification& notification) override;
+    // The collection's icon and name (vl_CCollapsedCollectionView); the base's face
+    // without a collection component.
+    qel_CCollapsedView* MakeCollapsedView() override;
     bool UpdateStatusText(const qel_CPoint& point) override;
 
     vl_CCaseDataFilter* GetFilter() const override;

@@ -4,6 +4,7 @@
 #include "qel_CPen.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
+#include "qel_UDeferredCommands.h"
 #include "qel_UEventServices.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataNotification.h"
@@ -240,8 +241,8 @@ bool vl_CCorralView::HandleMouseDown(const qel_CMouseEvent& event)
     const bool shift = (modifiers & kShiftKey) != 0;
     const bool command = (modifiers & kCommandKey) != 0;
     if (!shift && !command && event.GetClickCount() >= 2) {
-        if (mInspect)
-            mInspect();
+        if (const qel_CHostWindow* window = GetPlatformWindow())
+            qel_UDeferredCommands::PostCommandForWindow(*window, kCmdInspect);
         return true;
     }
     const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());

@@ -11,7 +11,6 @@
 #include "vl_UCaseGrid.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -113,8 +112,8 @@ private:
 // The corral, view id 'CrlV'. Follows the collection and the filter (neither owned) and
 // redraws the cases they change; keeps the image rectangle the scroller scrolls over: the
 // union of the cases' bounds widened by 16 left, above and below, always holding (0, 0).
-// Clicks select (SelectOnClick), a double click without Shift or Command asks for the
-// inspector (the inspect request), a click on empty space runs the selection marquee.
+// Clicks select (SelectOnClick), a double click without Shift or Command posts the Inspect
+// command (7204) to its window, a click on empty space runs the selection marquee.
 // Main thread only.
 class vl_CCorralView : public qel_CSuperView, public qel_MReceiver {
 public:
@@ -144,9 +143,6 @@ public:
     const vl_MCorralCases& GetCases() const { return *mCases; }
     vl_CCollection& GetCollection() const { return mCollection; }
 
-    // Where the inspect request goes (the frame); none by default.
-    void SetInspectHandler(std::function<void()> handler) { mInspect = std::move(handler); }
-
 private:
     vl_CCollection& mCollection;
     vl_CCaseDataFilter* mFilter;
@@ -154,5 +150,4 @@ private:
     std::unique_ptr<vl_MCorralCases> mCases;
     qel_CRect mImageRect;
     bool mImageValid = false;
-    std::function<void()> mInspect;
 };

@@ -7,16 +7,19 @@
 #include "bdl_MDocument.h"
 #include "bdl_RegisterContainerClasses.h"
 #include "qel_CPushButtonView.h"
+#include "qel_CIcon.h"
 #include "qel_CScrollerView.h"
 #include "qel_IconTestSupport.h"
 #include "qel_CStatusBar.h"
 #include "vl_CCaseDataFilter.h"
+#include "vl_CCollapsedCollectionView.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCorralView.h"
 #include "vl_CFilterFormula.h"
 #include "vl_StringListsTestSupport.h"
+#include "vl_CThingAppearanceView.h"
 #include "vl_UAppClasses.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
@@ -268,4 +271,22 @@ TEST_F(VlCollectionFrame, PlacesNewCasesOnTheGrid)
     Collection().RemoveCases(0, 2);
     ASSERT_EQ(origins.GetCaseCount(), 4);
     EXPECT_EQ(origins.GetOrigin(0).x, 144);
+}
+
+// Collapsed, the box shows the empty collection's icon until cases arrive, then the full
+// one, and the empty one again when the last case goes.
+TEST_F(VlCollectionFrame, ShowsTheCollectionIconWhileCollapsed)
+{
+    icons.source.known[257] = 0xFFFFFF;
+    icons.source.known[258] = 0x000000;
+    vl_CCollectionFrame& frame = MakeFrame();
+    frame.Collapse();
+    auto* face = dynamic_cast<vl_CCollapsedCollectionView*>(frame.GetCollapsedView());
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->GetAppearanceView(), nullptr);
+    EXPECT_EQ(face->GetAppearanceView()->GetIcon().GetResourceID(), 257);
+    AddCases(2);
+    EXPECT_EQ(face->GetAppearanceView()->GetIcon().GetResourceID(), 258);
+    Collection().RemoveCases(0, 2);
+    EXPECT_EQ(face->GetAppearanceView()->GetIcon().GetResourceID(), 257);
 }
