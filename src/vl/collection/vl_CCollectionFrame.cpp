@@ -1,5 +1,6 @@
 #include "vl_CCollectionFrame.h"
 
+#include "bdl_CComponent.h"
 #include "qel_CCanvas.h"
 #include "qel_CPen.h"
 #include "qel_CScrollerView.h"
@@ -106,6 +107,8 @@ void vl_CCollectionFrame::CreateSubviews()
     if (mCollection != nullptr) {
         const qel_CRect inside(0, 0, mScroller->GetSize().x, mScroller->GetSize().y);
         mCorral = new vl_CCorralView(mScroller, inside, *mCollection, mFilter);
+        if (mComponent->GetOwner() != nullptr)
+            mCorral->SetOwnerID(mComponent->GetOwner()->GetOwnerID());
         mScroller->SetScrolledView(mCorral);
     }
 }

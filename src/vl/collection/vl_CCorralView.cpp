@@ -1,22 +1,38 @@
 #include "vl_CCorralView.h"
 
 #include "qel_CIcon.h"
+#include "qel_CInterchangeClient.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "qel_SDragSourceRecord.h"
 #include "qel_CPen.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_UEventServices.h"
+#include "vl_CCaseCommands.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionCases.h"
 #include "vl_CCollectionOrigin.h"
 #include "vl_CIconRegistry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace {
+
+constexpr qel_FourCC kCasesFormat = qel_FourChar("DCol");
+constexpr qel_FourCC kDragRecord = qel_FourChar("Qdrg");
+
+// Set by the corral that takes cases from another box of the document, read by the corral
+// the drag came from when its drag ends: the cases moved out, so they leave their box.
+bool sCasesMovedOut = false;
 
 bool Meets(const qel_CRect& a, const qel_CRect& b)
 {
@@ -246,7 +262,9 @@ bool vl_CCorralView::HandleMouseDown(const qel_CMouseEvent& event)
         return true;
     }
     const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
-    if (!SelectOnClick(point, shift || command)) {
+    if (SelectOnClick(point, shift || command)) {
+        qel_MDraggableView::TrackDrag(*this, event);
+    } else {
         vl_CCorralSelectionMarquee marquee(*this, mCollection, command, *mCases);
         marquee.Track(event);
     }
@@ -280,4 +298,111 @@ void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
     Invalidate();
     if (!mCollection.IsInChangeBatch())
         UpdateImageSize();
+}
+
+void vl_CCorralView::GetOfferedFormats(std::vector<qel_FourCC>& codes) { codes.push_back(kCasesFormat); }
+
+void vl_CCorralView::WriteFormat(qel_CWriteStream& stream, qel_FourCC code)
+{
+    if (code != kCasesFormat)
+        return;
+    qel_CIndexSet selected;
+    if (const qel_CIndexSet* selection = mCollection.GetSelection())
+        selected = *selection;
+    const vl_CCollectionCases copy(mCollection.GetCases(), selected);
+    copy.Write(stream);
+}
+
+void vl_CCorralView::GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record)
+{
+    qel_MDraggableView::GetDragSourceRecord(event, record);
+    record.component = mOwnerID;
+    // The mouse-down point in the corral's own coordinates: a drop in the same corral moves
+    // the icons by the distance from it.
+    const qel_CPoint local = CanvasToLocal(event.GetLocalWhere());
+    record.SetMouseState(record.modifiers, local.y, local.x);
+}
+
+bool vl_CCorralView::CanDrag(const qel_CMouseEvent& /*event*/) { return mCollection.CountSelected() > 0; }
+
+void vl_CCorralView::DragWillStart(qel_CDragReference& drag)
+{
+    sCasesMovedOut = false;
+    qel_MDraggableView::DragWillStart(drag);
+}
+
+void vl_CCorralView::DragEnded(qel_CDragReference& drag, bool result)
+{
+    const bool movedOut = std::exchange(sCasesMovedOut, false);
+    if (result && movedOut && mCollection.CountSelected() > 0 &&
+        !mCollection.IsLocked(vl_CCollection::kLockValuesFlag)) {
+        if (qel_MCommandOwner* owner = GetCommandOwner())
+            (new vl_CDeleteCasesCommand(owner, mCollection, *mCollection.GetSelection(),
+                                        vl_UCaseCommandKinds::kDragOut))
+                ->Do(true);
+    }
+    qel_MDraggableView::DragEnded(drag, result);
+}
+
+qel_MCommandOwner* vl_CCorralView::GetCommandOwner() const { return qel_CSuperView::GetCommandOwner(); }
+
+void vl_CCorralView::GetAcceptableFormats(std::vector<qel_FourCC>& codes)
+{
+    if (!mCollection.IsLocked(vl_CCollection::kLockValuesFlag))
+        codes.push_back(kCasesFormat);
+}
+
+bool vl_CCorralView::CanAcceptDrag(qel_CDragClient& drag)
+{
+    return mOwnerID != 0 && !mCollection.IsLocked(vl_CCollection::kLockValuesFlag) && IsDragFromSameOwner(drag) &&
+           qel_MDroppableView::CanAcceptDrag(drag);
+}
+
+void vl_CCorralView::GetTargetRecord(qel_SDragSourceRecord& record) const
+{
+    qel_MDroppableView::GetTargetRecord(record);
+    record.component = mOwnerID;
+}
+
+bool vl_CCorralView::ReceiveDrag(qel_CDragClient& drag, const qel_CPoint& point)
+{
+    mDrop = &drag;
+    mDropPoint = point;
+    try {
+        const bool result = qel_MDroppableView::ReceiveDrag(drag, point);
+        mDrop = nullptr;
+        return result;
+    } catch (...) {
+        // Only forgets the drop being received; the error goes on to the drop handler.
+        mDrop = nullptr;
+        throw;
+    }
+}
+
+qel_CCommand* vl_CCorralView::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
+{
+    if (code != kCasesFormat || mDrop == nullptr)
+        return nullptr;
+    const std::optional<qel_SDragSourceRecord> record =
+        qel_SDragSourceRecord::FromHolder(mDrop->GetFormatData(kDragRecord, 0));
+    const qel_CPoint drop = CanvasToLocal(mDropPoint);
+    qel_CPoint start(NAN, NAN);
+    if (record)
+        start = qel_CPoint(record->mouseH, record->mouseV);
+    if (IsDragFromSameSource(*mDrop)) {
+        // Within its own corral the selection moves; nothing is read.
+        if (!record || mCollection.CountSelected() == 0)
+            return nullptr;
+        return new vl_CMoveCasesCommand(GetCommandOwner(), mCollection, mOrigins.get(), *mCollection.GetSelection(),
+                                        qel_CPoint(drop.x - start.x, drop.y - start.y));
+    }
+    std::string bytes;
+    while (stream.GetBytesLeft() > 0) {
+        char chunk[4096];
+        const int32_t n = std::min<int32_t>(stream.GetBytesLeft(), sizeof chunk);
+        stream.ReadBytes(chunk, n);
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    sCasesMovedOut = true;
+    return new vl_CInsertCasesCommand(GetCommandOwner(), mCollection, std::move(bytes), drop, start, mOrigins.get());
 }

@@ -7,6 +7,8 @@
 #include "qel_CIndexSet.h"
 #include "qel_CRect.h"
 #include "qel_CView.h"
+#include "qel_MDraggable.h"
+#include "qel_MDroppable.h"
 #include "qel_MNotifier.h"
 #include "vl_UCaseGrid.h"
 
@@ -114,8 +116,18 @@ private:
 // union of the cases' bounds widened by 16 left, above and below, always holding (0, 0).
 // Clicks select (SelectOnClick), a double click without Shift or Command posts the Inspect
 // command (7204) to its window, a click on empty space runs the selection marquee.
+//
+// Cases drag as 'DCol' (a copy of the selected cases with all attributes) with the
+// document's owner id as the record's component. Dropped on a corral of the same document
+// they are inserted there, keeping their arrangement, and, coming from another box, leave
+// their own box when the drop is done (the drag-out deletion, one undo step with the
+// drop); dropped in their own corral they move by the mouse's offset. Cases from another
+// document, and any drop on a collection whose lock flags hold 0x02, are refused.
 // Main thread only.
-class vl_CCorralView : public qel_CSuperView, public qel_MReceiver {
+class vl_CCorralView : public qel_CSuperView,
+                       public qel_MReceiver,
+                       public qel_MDraggableView,
+                       public qel_MDroppableView {
 public:
     static constexpr qel_FourCC kViewID = qel_FourChar("CrlV");
     static constexpr int32_t kCmdInspect = 7204;
@@ -135,9 +147,30 @@ public:
     // afterwards (then a drag may follow).
     bool SelectOnClick(const qel_CPoint& point, bool extend);
 
+    // --- Dragging the selected cases.
+    void GetOfferedFormats(std::vector<qel_FourCC>& codes) override;
+    void WriteFormat(qel_CWriteStream& stream, qel_FourCC code) override;
+    void GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record) override;
+    bool CanDrag(const qel_CMouseEvent& event) override;
+    void DragWillStart(qel_CDragReference& drag) override;
+    // After a drop on another box of the document: deletes the dragged cases here.
+    void DragEnded(qel_CDragReference& drag, bool result) override;
+    qel_MCommandOwner* GetCommandOwner() const override;
+
+    // --- Dropping cases.
+    void GetAcceptableFormats(std::vector<qel_FourCC>& codes) override;
+    bool CanAcceptDrag(qel_CDragClient& drag) override;
+    bool ReceiveDrag(qel_CDragClient& drag, const qel_CPoint& point) override;
+    void GetTargetRecord(qel_SDragSourceRecord& record) const override;
+    qel_CCommand* MakeDropCommand(qel_CReadStream& stream, qel_FourCC code) override;
+
     // Recomputes the image rectangle unless it is valid.
     void UpdateImageSize();
     const qel_CRect& GetImageRect() const { return mImageRect; }
+
+    // The owner id of the document the collection belongs to (0: none, then no drop of
+    // cases is taken).
+    void SetOwnerID(uint32_t ownerId) { mOwnerID = ownerId; }
 
     vl_MCaseOrigins& GetCaseOrigins() const { return *mOrigins; }
     const vl_MCorralCases& GetCases() const { return *mCases; }
@@ -150,4 +183,8 @@ private:
     std::unique_ptr<vl_MCorralCases> mCases;
     qel_CRect mImageRect;
     bool mImageValid = false;
+    // The drop being received: its client and point (canvas coordinates); null between.
+    qel_CDragClient* mDrop = nullptr;
+    qel_CPoint mDropPoint;
+    uint32_t mOwnerID = 0;
 };

@@ -2,18 +2,22 @@
 // line, the corral's click and marquee selection and the image rectangle it scrolls over.
 #include "vl_CCollectionFrame.h"
 
+#include "DropTestSupport.h"
 #include "ViewTestSupport.h"
 #include "bdl_CContainerInterface.h"
 #include "bdl_MDocument.h"
 #include "bdl_RegisterContainerClasses.h"
 #include "qel_CPushButtonView.h"
 #include "qel_CIcon.h"
+#include "qel_ObjectTestSupport.h"
 #include "qel_CScrollerView.h"
 #include "qel_IconTestSupport.h"
 #include "qel_CStatusBar.h"
+#include "qel_CUndoHistory.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCollapsedCollectionView.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionCases.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCorralView.h"
@@ -110,7 +114,7 @@ protected:
 
     vl_CMemoryPortFactory ports;
     CInstalledIconSource icons;
-    vl_CStringListsScope texts{{579, 580}};
+    vl_CStringListsScope texts{{579, 580, 581}};
     bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
     vl_CCollectionComponent* component = nullptr;
     std::unique_ptr<CTestWindow> window;
@@ -289,4 +293,105 @@ TEST_F(VlCollectionFrame, ShowsTheCollectionIconWhileCollapsed)
     EXPECT_EQ(face->GetAppearanceView()->GetIcon().GetResourceID(), 258);
     Collection().RemoveCases(0, 2);
     EXPECT_EQ(face->GetAppearanceView()->GetIcon().GetResourceID(), 257);
+}
+
+// Cases dropped on the corral: from another box of the document they are inserted with
+// their arrangement kept, from this corral they move by the mouse's offset, and from
+// another document they are refused. Three cases stand in the first grid row.
+TEST_F(VlCollectionFrame, TakesDroppedCasesFromTheSameDocumentOnly)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(3);
+    vl_CCorralView& corral = *frame.GetCorralView();
+    // Two cases of another collection, dragged from (32, 24) in their box.
+    vl_CCollection other;
+    vl_CAttributeReference x;
+    other.AddAttribute(x, "x", 0);
+    other.InsertCases(0, 2, 0);
+    other.SetNumber(0, x, 50);
+    other.SetNumber(1, x, 51);
+    qel_CIndexSet both;
+    both.SetToRange(2);
+    const qel_Bytes cases = qel_WrittenBytes(vl_CCollectionCases(other.GetCases(), both));
+    qel_SDragSourceRecord here;
+    corral.GetTargetRecord(here);
+    here.SetMouseState(0, 24, 32);
+    const auto drag = [&](const qel_SDragSourceRecord& record) {
+        const auto bytes = record.ToBytes();
+        return CItemsDrag({{{qel_FourChar("DCol"), std::string(cases.begin(), cases.end())},
+                            {qel_FourChar("Qdrg"), std::string(bytes.begin(), bytes.end())}}});
+    };
+    const qel_CPoint dropAt = corral.LocalToCanvas(qel_CPoint(132, 124));
+
+    qel_SDragSourceRecord otherDocument = here;
+    otherDocument.component += 1;
+    CItemsDrag foreign = drag(otherDocument);
+    EXPECT_FALSE(corral.CanAcceptDrag(foreign));
+
+    qel_SDragSourceRecord otherBox = here;
+    otherBox.frame += 1;
+    otherBox.view += 1;
+    CItemsDrag fromBox = drag(otherBox);
+    ASSERT_TRUE(corral.CanAcceptDrag(fromBox));
+    ASSERT_TRUE(corral.ReceiveDrag(fromBox, dropAt));
+    ASSERT_EQ(Collection().GetCaseCount(), 5);
+    vl_CAttributeReference ours;
+    ASSERT_TRUE(Collection().FindAttribute("x", ours, false));
+    EXPECT_EQ(Collection().GetNumber(3, ours), 50);
+    EXPECT_EQ(Collection().GetNumber(4, ours), 51);
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{3, 4}));
+
+    // A selected case dragged within the corral moves by the drop's offset.
+    const qel_CPoint before = corral.GetCaseOrigins().GetOrigin(0);
+    Select({0});
+    CItemsDrag within = drag(here);
+    ASSERT_TRUE(corral.ReceiveDrag(within, dropAt));
+    EXPECT_EQ(Collection().GetCaseCount(), 5);
+    EXPECT_EQ(corral.GetCaseOrigins().GetOrigin(0).x, before.x + 100);
+    EXPECT_EQ(corral.GetCaseOrigins().GetOrigin(0).y, before.y + 100);
+}
+
+// Cases dragged from one box to another box of the document are copied there and leave
+// their own box when the drag ends, as one undo step with the drop.
+TEST_F(VlCollectionFrame, MovesCasesDraggedToAnotherBox)
+{
+    vl_CCollectionFrame& source = MakeFrame();
+    AddCases(3);
+    Select({1, 2});
+    auto* second = static_cast<vl_CCollectionComponent*>(
+        document.AddNewComponent(std::make_unique<vl_CCollectionComponent>(&document)));
+    second->Initialize();
+    CTestWindow otherWindow(320, 200);
+    auto made = std::make_unique<vl_CCollectionFrame>(second, &otherWindow, qel_CRect(0, 0, 300, 180));
+    vl_CCollectionFrame& target = *made;
+    otherWindow.AdoptFrameView(std::move(made));
+    target.FinishCreate();
+
+    // The drag as the source corral writes it.
+    vl_CCorralView& from = *source.GetCorralView();
+    qel_CDragReference dragged;
+    from.DragWillStart(dragged);
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    from.WriteFormat(stream, qel_FourChar("DCol"));
+    qel_SDragSourceRecord record;
+    from.GetTargetRecord(record);
+    const auto recordBytes = record.ToBytes();
+    CItemsDrag drag({{{qel_FourChar("DCol"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
+                      {qel_FourChar("Qdrg"), std::string(recordBytes.begin(), recordBytes.end())}}});
+
+    vl_CCorralView& to = *target.GetCorralView();
+    ASSERT_TRUE(to.CanAcceptDrag(drag));
+    ASSERT_TRUE(to.ReceiveDrag(drag, to.LocalToCanvas(qel_CPoint(100, 100))));
+    from.DragEnded(dragged, true);
+    vl_CCollection& copies = second->GetCollectionContent()->GetCollection();
+    vl_CAttributeReference x;
+    ASSERT_TRUE(copies.FindAttribute("x", x, false));
+    ASSERT_EQ(copies.GetCaseCount(), 2);
+    EXPECT_EQ(copies.GetNumber(0, x), 1);
+    EXPECT_EQ(copies.GetNumber(1, x), 2);
+    EXPECT_EQ(Collection().GetCaseCount(), 1);
+    qel_CString undo, redo;
+    document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "&Undo Drag Cases");
 }
