@@ -63,13 +63,23 @@ void vl_CCaseIconOrigins::SetOrigin(int32_t i, const qel_CPoint& origin)
         mOrigins[static_cast<size_t>(i)] = origin;
 }
 
-void vl_CCaseIconOrigins::Follow(uint32_t code, int32_t first, int32_t count)
+void vl_CCaseIconOrigins::Follow(uint32_t code, int32_t first, int32_t count, int32_t tag)
 {
     const int32_t have = GetCaseCount();
     if (code == kNotifyCasesInserted && first >= 0 && first <= have && count > 0) {
-        mOrigins.insert(mOrigins.begin() + first, static_cast<size_t>(count), qel_CPoint(0, 0));
-        vl_UCaseGrid::PlaceNewCases(*this, first, count, qel_CPoint(NAN, NAN));
+        if (tag == vl_UCaseCommandKinds::kRedone && !mRemoved.empty() && mRemoved.back().first == first &&
+            mRemoved.back().origins.size() == static_cast<size_t>(count)) {
+            mOrigins.insert(mOrigins.begin() + first, mRemoved.back().origins.begin(), mRemoved.back().origins.end());
+            mRemoved.pop_back();
+        } else {
+            mOrigins.insert(mOrigins.begin() + first, static_cast<size_t>(count), qel_CPoint(0, 0));
+            vl_UCaseGrid::PlaceNewCases(*this, first, count, qel_CPoint(NAN, NAN));
+        }
     } else if (code == kNotifyCasesRemoved && first >= 0 && count > 0 && first + count <= have) {
+        if (mRemoved.size() == kRemembered)
+            mRemoved.erase(mRemoved.begin());
+        mRemoved.push_back(
+            {first, std::vector<qel_CPoint>(mOrigins.begin() + first, mOrigins.begin() + first + count)});
         mOrigins.erase(mOrigins.begin() + first, mOrigins.begin() + first + count);
     }
     // Whatever came before (a case set replaced, a store cleared), the places follow the
@@ -291,7 +301,7 @@ void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
     const auto* cases = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
     if (cases == nullptr)
         return;
-    mOrigins->Follow(code, cases->GetFirst(), cases->GetCount());
+    mOrigins->Follow(code, cases->GetFirst(), cases->GetCount(), cases->GetExtra2());
     // Selection and filter changes cannot move icons.
     if (code != qel_FourChar("Tslc") && code != kNotifyFilterChanged && code != kNotifyCasesMoved)
         mImageValid = false;

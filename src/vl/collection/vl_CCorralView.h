@@ -46,15 +46,24 @@ public:
     int32_t GetCaseCount() const override;
     qel_CPoint GetOrigin(int32_t i) const override;
     void SetOrigin(int32_t i, const qel_CPoint& origin) override;
-    // A case-data notification code of the collection with its case range: 'Ccin' makes
-    // room and places the new cases, 'Ccrm' drops theirs; any code brings the count in
-    // step with the collection (new places at the end).
-    void Follow(uint32_t code, int32_t first, int32_t count);
+    // A case-data notification code of the collection with its case range and tag: 'Ccin'
+    // makes room and places the new cases, 'Ccrm' drops theirs; any code brings the count
+    // in step with the collection (new places at the end). Cases that an undone deletion
+    // brings back (tag kRedone, the range of the latest removal not yet brought back) get
+    // their old places again; the places of the last kRemembered removals are kept.
+    void Follow(uint32_t code, int32_t first, int32_t count, int32_t tag = 0);
+
+    static constexpr size_t kRemembered = 32;
 
 private:
+    struct SRemoved {
+        int32_t first;
+        std::vector<qel_CPoint> origins;
+    };
 
     const vl_CCollection& mCollection;
     std::vector<qel_CPoint> mOrigins;
+    std::vector<SRemoved> mRemoved;
 };
 
 // Draws every case as the collection's default case icon, 32 by 32 with its top-left

@@ -860,9 +860,7 @@ TEST_F(CVelmoraAppPageTest, FillsSelectsAndDeletesTheCasesOfANewCollection)
     Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
     EXPECT_EQ(collection.GetCaseCount(), 3);
     EXPECT_EQ(collection.CountSelected(), 2);
-    // The cases brought back are drawn again (where the box places them).
-    vl_CCorralView& corral = *frame->GetCorralView();
-    const qel_CRect back = corral.LocalToCanvas(corral.GetCases().GetCaseBounds(0));
-    EXPECT_GT(DarkPixels(Shown(page), QRect(static_cast<int>(back.left), static_cast<int>(back.top), 32, 32)), 10);
+    // The cases brought back stand where they stood.
+    EXPECT_GT(DarkPixels(Shown(page), firstIcon), 10);
     EXPECT_TRUE(mAlerts.texts.empty());
 }

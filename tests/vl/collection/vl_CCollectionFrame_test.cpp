@@ -14,6 +14,7 @@
 #include "qel_IconTestSupport.h"
 #include "qel_CStatusBar.h"
 #include "qel_CUndoHistory.h"
+#include "vl_CCaseCommands.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCollapsedCollectionView.h"
 #include "vl_CCollection.h"
@@ -275,6 +276,32 @@ TEST_F(VlCollectionFrame, PlacesNewCasesOnTheGrid)
     Collection().RemoveCases(0, 2);
     ASSERT_EQ(origins.GetCaseCount(), 4);
     EXPECT_EQ(origins.GetOrigin(0).x, 144);
+}
+
+// Deleting a run of cases and undoing it puts every case back in its place; new cases
+// added afterwards go after the last one.
+TEST_F(VlCollectionFrame, UndoneDeletionsKeepTheCasesPlaces)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(5);
+    const vl_CCorralView& corral = *frame.GetCorralView();
+    std::vector<std::string> places;
+    for (int32_t i = 0; i < 5; ++i)
+        places.push_back(Text(corral.GetCases().GetCaseBounds(i)));
+    qel_CIndexSet doomed;
+    doomed.Add(1);
+    doomed.Add(2);
+    ASSERT_TRUE((new vl_CDeleteCasesCommand(component, Collection(), doomed, 0))->Do(true));
+    ASSERT_EQ(Collection().GetCaseCount(), 3);
+    EXPECT_EQ(Text(corral.GetCases().GetCaseBounds(1)), places[3]);
+    document.GetUndoHistory().Undo();
+    ASSERT_EQ(Collection().GetCaseCount(), 5);
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Text(corral.GetCases().GetCaseBounds(i)), places[static_cast<size_t>(i)]);
+    }
+    AddCases(1);
+    EXPECT_EQ(Text(corral.GetCases().GetCaseBounds(5)), "32,68,64,100");
 }
 
 // Collapsed, the box shows the empty collection's icon until cases arrive, then the full
