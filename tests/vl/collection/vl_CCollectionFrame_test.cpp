@@ -23,6 +23,7 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCorralView.h"
 #include "vl_CFilterFormula.h"
+#include "vl_CollectionFormulaTestSupport.h"
 #include "vl_StringListsTestSupport.h"
 #include "vl_CThingAppearanceView.h"
 #include "vl_UAppClasses.h"
@@ -421,4 +422,43 @@ TEST_F(VlCollectionFrame, MovesCasesDraggedToAnotherBox)
     qel_CString undo, redo;
     document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
     EXPECT_EQ(undo, "&Undo Drag Cases");
+}
+
+// A collection with a formula offers "Rerandomize" on its title bar; pressing it computes
+// every case again, unless the collection's values are locked.
+TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
+{
+    vl_CollectionTest::RegisterFunctions();
+    // Registering the functions installs the formula texts; the title's list comes back.
+    vl_CStringListsScope titles{{580}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(4);
+    qel_CString title = "none";
+    EXPECT_FALSE(frame.GetActionTitle(title));
+    EXPECT_EQ(title, "");
+    vl_CollectionTest::SetAttributeFormula(Collection(), "t", "tally(x)");
+    ASSERT_TRUE(frame.GetActionTitle(title));
+    EXPECT_EQ(title, "Rerandomize");
+
+    const vl_CAttributeReference t = vl_CollectionTest::FindAttribute(Collection(), "t");
+    const auto computeAll = [&] {
+        for (int32_t i = 0; i < Collection().GetCaseCount(); ++i)
+            Collection().GetNumber(i, t);
+    };
+    computeAll();
+    qel_CNotification pressed(qel_FourChar("VwCh"));
+    struct Row {
+        const char* name;
+        uint32_t lockFlags;
+        int64_t computed;
+    };
+    const Row rows[] = {{"unlocked", 0, 4}, {"values locked", vl_CCollection::kLockValuesFlag, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Collection().SetLockFlags(row.lockFlags);
+        const int64_t before = vl_CollectionTest::TallyCalls();
+        frame.ReceiveNotification(pressed);
+        computeAll();
+        EXPECT_EQ(vl_CollectionTest::TallyCalls() - before, row.computed);
+    }
 }
