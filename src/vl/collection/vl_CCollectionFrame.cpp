@@ -148,6 +148,17 @@ qel_CCollapsedView* vl_CCollectionFrame::MakeCollapsedView()
     return new vl_CCollapsedCollectionView(this, GetLocalBounds(), *mComponent);
 }
 
+int32_t vl_CCollectionFrame::GetHandlePartAt(const qel_CPoint& point) const
+{
+    if (IsCollapsed())
+        return 0;
+    const qel_CRect frame = GetFrameInCanvas();
+    const qel_CPoint local(point.x - frame.left, point.y - frame.top);
+    const qel_CRect box = SizeBoxRect(GetSize(), GetFilterBarHeight());
+    const bool inside = local.x >= box.left && local.x < box.right && local.y >= box.top && local.y < box.bottom;
+    return inside ? kResizeCornerPart : 0;
+}
+
 bool vl_CCollectionFrame::GetStatusText(qel_CString& text) const
 {
     if (mCollection == nullptr || mFilter == nullptr)

@@ -37,6 +37,7 @@ public:
     static constexpr int16_t kStatusTexts = 579;
     static constexpr double kTitleBarHeight = 22;
     static constexpr double kSizeBox = 15;
+    static constexpr int32_t kResizeCornerPart = 8;
 
     explicit vl_CCollectionFrame(qel_CHostWindow* window);
     vl_CCollectionFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& bounds);
@@ -65,6 +66,9 @@ public:
     // without a collection component.
     qel_CCollapsedView* MakeCollapsedView() override;
     bool UpdateStatusText(const qel_CPoint& point) override;
+    // 8, the bottom-right resize corner, for a window point in the size box of an expanded
+    // frame; 0 otherwise, and the page tests its own handles.
+    int32_t GetHandlePartAt(const qel_CPoint& point) const override;
 
     vl_CCaseDataFilter* GetFilter() const override;
     vl_CCaseDataFilter* GetFilterState() const override { return GetFilter(); }

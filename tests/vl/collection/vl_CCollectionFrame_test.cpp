@@ -140,6 +140,23 @@ TEST_F(VlCollectionFrame, LaysOutAroundTheFilterBar)
     ASSERT_NE(frame.GetCorralView(), nullptr);
     EXPECT_EQ(Text(frame.GetScroller()->GetFrameInSuper()), "1,23,299,179");
     EXPECT_EQ(frame.GetScroller()->GetScrolledView(), frame.GetCorralView());
+
+    // The size box is the resize corner; beside it, and on a collapsed frame, nothing.
+    struct Row {
+        const char* name;
+        qel_CPoint point;
+        int32_t part;
+    };
+    const Row rows[] = {{"the box's top-left pixel", {299, 179}, 8},
+                        {"its last pixel", {313, 193}, 8},
+                        {"just left of it", {298, 185}, 0},
+                        {"just below it", {305, 194}, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(frame.GetHandlePartAt(row.point), row.part);
+    }
+    frame.Collapse();
+    EXPECT_EQ(frame.GetHandlePartAt(qel_CPoint(299, 179)), 0);
 }
 
 // Ten cases, three selected, seven passing the filter and four attributes give the four
