@@ -16,9 +16,9 @@
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
 #include "qel_LStreamableClass.h"
-#include "vl_CNewComponentCreator.h"
 #include "vl_CDocumentContent.h"
 #include "vl_CGlobalValueScope.h"
+#include "vl_CNewComponentCreator.h"
 
 #include <cmath>
 #include <limits>

@@ -1,10 +1,47 @@
 #include "vl_UCollectionRegistration.h"
 
+#include "bdl_CComponentArchiver.h"
+#include "bdl_CFrameArchiver.h"
+#include "qel_UClassRegistry.h"
 #include "vl_CAppearanceComposite.h"
+#include "vl_CCollInspectorState.h"
+#include "vl_CCollectionComponent.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CCollectionFrame.h"
 #include "vl_CCollectionLookup.h"
+#include "vl_CNewComponentCommand.h"
+#include "vl_CNewComponentCreator.h"
+
+namespace {
+
+// The tool shelf's and the Insert menu's collection: a new collection component under the
+// creator's default name, numbered ("Collection 1").
+std::unique_ptr<bdl_CNewComponentCommand> MakeNewCollectionCommand(const vl_SNewComponentRequest& request)
+{
+    return std::make_unique<vl_CNewComponentCommand>(request.commandOwner, request.container, request.frameOwner,
+                                                     vl_CCollectionComponent::kClassID, request.defaultName,
+                                                     request.bounds, request.flags);
+}
+
+} // namespace
 
 void vl_RegisterCollectionLayer()
 {
     vl_UCollectionLookup::InstallProgramLookup();
     vl_RegisterAppearanceClasses();
+
+    using qel_UClassRegistry::RegisterClassNode;
+    RegisterClassNode(vl_CCollectionComponent::ClassNode());
+    RegisterClassNode(vl_CCollectionContent::ClassNode());
+    RegisterClassNode(vl_CCollInspectorState::ClassNode());
+    RegisterClassNode(CGhostInspectorState::ClassNode());
+    RegisterClassNode(CGhostCollInspectorState::ClassNode());
+    bdl_CComponentArchiver::Get().Register(vl_CCollectionComponent::kClassID, &vl_CCollectionComponent::Create);
+    RegisterClassNode(vl_CCollectionFrame::ClassNode());
+    bdl_CFrameArchiver::Get().Register(vl_CCollectionFrame::kClassID, &vl_CCollectionFrame::Create);
+    RegisterFrameCreator(vl_CCollectionFrame::kClassID,
+                         std::make_unique<bdl_CPublicFrameCreator<vl_CCollectionComponent, vl_CCollectionFrame,
+                                                                  vl_CCollectionPublic>>());
+    vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CNewComponentCreator::kCollection,
+                                                            &MakeNewCollectionCommand);
 }

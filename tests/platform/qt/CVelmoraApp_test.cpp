@@ -22,6 +22,10 @@
 #include "qel_UDeferredCalls.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "vl_CAppInfo.h"
+#include "vl_CCaseCommands.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CCorralView.h"
 #include "vl_CDocument.h"
 #include "vl_CContainerContent.h"
 #include "vl_CEmptyPageContent.h"
@@ -803,3 +807,60 @@ TEST(QuarloCommandLineInfo, ReadsTheFolderOptionAndTheFiles)
     }
 }
 } // namespace
+
+// A collection box from the tool shelf: cases added to it show as icons, a marquee selects
+// them, the status line counts them, and deleting the selected ones is undone from the
+// Edit menu's shortcut.
+TEST_F(CVelmoraAppPageTest, FillsSelectsAndDeletesTheCasesOfANewCollection)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Mouse(page, QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
+    Mouse(page, QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+    vl_CContainerContent& content = Content(*document);
+    ASSERT_EQ(content.CountComponents(), 1);
+    auto* frame = dynamic_cast<vl_CCollectionFrame*>(content.GetPage().GetFirstFrame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetCollection(), nullptr);
+    vl_CCollection& collection = *frame->GetCollection();
+    // A new collection comes collapsed; expanded, the first grid row shows whole.
+    ASSERT_TRUE(frame->IsCollapsed());
+    frame->Expand(qel_CPoint(300, 160));
+    const qel_CRect box = frame->GetFrameInCanvas();
+
+    // Three new cases, one undo step, placed on the grid of the box.
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document->GetDocument(), collection, 3, -1))->Do(true));
+    ASSERT_EQ(collection.GetCaseCount(), 3);
+    const qel_CRect first = frame->GetCorralView()->GetCases().GetCaseBounds(0);
+    // The dark rim of a case's ball where the first case stands.
+    const qel_CRect place = frame->GetCorralView()->LocalToCanvas(first);
+    const QRect firstIcon(static_cast<int>(place.left), static_cast<int>(place.top), 32, 32);
+    EXPECT_GT(DarkPixels(Shown(page), firstIcon), 10);
+    EXPECT_TRUE(box.Equals(qel_CRect(40, 40, 340, 200)));
+
+    // A marquee over the first two selects them; the status line follows.
+    vl_CCorralSelectionMarquee marquee(*frame->GetCorralView(), collection, false,
+                                       frame->GetCorralView()->GetCases());
+    marquee.UpdateSelection(qel_CRect(first.left, first.top, first.right + 40, first.bottom));
+    EXPECT_EQ(collection.CountSelected(), 2);
+    ASSERT_TRUE(frame->UpdateStatusText(qel_CPoint(0, 0)));
+    EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(),
+              "Cases: 3    Selected: 2    Filtered: 3    Attributes: 0");
+
+    // Deleted as one command, then undone by its shortcut.
+    qel_CIndexSet selected = *collection.GetSelection();
+    ASSERT_TRUE((new vl_CDeleteCasesCommand(&document->GetDocument(), collection, selected, 0))->Do(true));
+    EXPECT_EQ(collection.GetCaseCount(), 1);
+    EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(),
+              "Cases: 1    Selected: 0    Filtered: 1    Attributes: 0");
+    EXPECT_EQ(DarkPixels(Shown(page), firstIcon), 0);
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(collection.GetCaseCount(), 3);
+    EXPECT_EQ(collection.CountSelected(), 2);
+    // The cases brought back stand where they stood.
+    EXPECT_GT(DarkPixels(Shown(page), firstIcon), 10);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}

@@ -1,0 +1,109 @@
+// vl_CCollectionFrame: the collection box on the page: title bar with the origin's action
+// button, the corral of case icons in a scroller, the filter bar, and the collection's
+// counts in the status line.
+#pragma once
+
+#include "qel_CPoint.h"
+#include "qel_CRect.h"
+#include "vl_CFilteredFrame.h"
+
+#include <cstdint>
+#include <memory>
+
+class qel_CCorneredScrollerView;
+class vl_CCollection;
+class vl_CCollectionComponent;
+class vl_CCollectionContent;
+class vl_CCorralView;
+class vl_CTitleBarButtonView;
+
+// The collection frame's default size on the page, for the frame creator.
+struct vl_CCollectionPublic {
+    static qel_CPoint DefaultSize() { return qel_CPoint(60.0, 56.0); }
+};
+
+// The frame of a collection component (class id 'ColF', an empty layer after its bases').
+// Knows the component, its content, the collection and the filter without owning them;
+// forgets the last three when they announce their end (-102). Geometry in the frame's own
+// coordinates, width W, height H, F the filter bar's height while shown:
+//   title bar (0, 0, W, 22); scroller and corral (1, 23, W - 1, H - F - 1); size box the
+//   15 by 15 square whose top-left corner is the corral's bottom-right corner.
+// The title bar's button performs the origin's action (not for a collection whose lock
+// flags hold 0x02). While the mouse is over the frame the status line shows the counts.
+// Main thread only.
+class vl_CCollectionFrame : public vl_CFilteredFrame {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("ColF");
+    static constexpr int16_t kStatusTexts = 579;
+    static constexpr double kTitleBarHeight = 22;
+    static constexpr double kSizeBox = 15;
+    static constexpr int32_t kResizeCornerPart = 8;
+
+    explicit vl_CCollectionFrame(qel_CHostWindow* window);
+    vl_CCollectionFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& bounds);
+    ~vl_CCollectionFrame() override;
+
+    // The frame archiver's creator: an empty frame that a document's frames fill.
+    static std::unique_ptr<bdl_CComponentFrame> Create(qel_CHostWindow* window);
+    static const qel_MStreamable::CClassNode& ClassNode();
+    const qel_MStreamable::CClassNode& GetFrameClassNode() const override { return ClassNode(); }
+    void WriteLayer(qel_CWriteStream&) const {}
+    void ReadLayer(qel_CReadStream&) {}
+    int32_t GetLayerSize() const { return 0; }
+    qel_FourCC GetArchiveID() const override { return kClassID; }
+
+    // The rectangles of the layout for a frame of the size and a filter bar of the height.
+    static qel_CRect TitleBarRect(const qel_CPoint& size);
+    static qel_CRect ScrollerRect(const qel_CPoint& size, double filterBarHeight);
+    static qel_CRect SizeBoxRect(const qel_CPoint& size, double filterBarHeight);
+
+    void SetComponent(bdl_CComponent* component) override;
+    void CreateSubviews() override;
+    void InstallHandlers() override;
+    void Draw(qel_CCanvas& canvas) override;
+    void ReceiveNotification(qel_CNotification& notification) override;
+    // The collection's icon and name (vl_CCollapsedCollectionView); the base's face
+    // without a collection component.
+    qel_CCollapsedView* MakeCollapsedView() override;
+    bool UpdateStatusText(const qel_CPoint& point) override;
+    // 8, the bottom-right resize corner, for a window point in the size box of an expanded
+    // frame; 0 otherwise, and the page tests its own handles.
+    int32_t GetHandlePartAt(const qel_CPoint& point) const override;
+
+    vl_CCaseDataFilter* GetFilter() const override;
+    vl_CCaseDataFilter* GetFilterState() const override { return GetFilter(); }
+    void RelayoutForFilter() override;
+
+    // Busy-marks the content and lets its origin act (a default origin recomputes the
+    // formulas, a derived one makes its cases again).
+    void PerformOriginAction() override;
+    // The origin's action title ("Rerandomize" when the collection has formulas); false
+    // when it is empty.
+    bool GetActionTitle(qel_CString& title) const override;
+    void UpdateTitleButton();
+
+    // "Cases: <1>    Selected: <2>    Filtered: <3>    Attributes: <4>" with the case
+    // count, the selected count, the count of cases that pass the filter and the count of
+    // attributes that are not standard attributes; false (text unchanged) without a
+    // collection or a filter.
+    bool GetStatusText(qel_CString& text) const;
+    // Puts GetStatusText into the status bar; nothing when it answers false.
+    void ShowStatusText();
+
+    vl_CCollectionContent* GetCollectionContent() const { return mContent; }
+    vl_CCollection* GetCollection() const { return mCollection; }
+    vl_CCorralView* GetCorralView() const { return mCorral; }
+    qel_CCorneredScrollerView* GetScroller() const { return mScroller; }
+
+private:
+    void ForgetModels();
+
+    vl_CCollectionComponent* mComponent = nullptr;
+    vl_CCollectionContent* mContent = nullptr;
+    vl_CCollection* mCollection = nullptr;
+    vl_CCaseDataFilter* mFilter = nullptr;
+    vl_CTitleBarButtonView* mTitleBar = nullptr;
+    qel_CCorneredScrollerView* mScroller = nullptr;
+    vl_CCorralView* mCorral = nullptr;
+    bool mShowingStatus = false;
+};

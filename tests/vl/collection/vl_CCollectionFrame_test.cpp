@@ -1,0 +1,481 @@
+// The collection box: its layout around the filter bar, the counts it shows in the status
+// line, the corral's click and marquee selection and the image rectangle it scrolls over.
+#include "vl_CCollectionFrame.h"
+
+#include "DropTestSupport.h"
+#include "ViewTestSupport.h"
+#include "bdl_CContainerInterface.h"
+#include "bdl_MDocument.h"
+#include "bdl_RegisterContainerClasses.h"
+#include "qel_CPushButtonView.h"
+#include "qel_CIcon.h"
+#include "qel_ObjectTestSupport.h"
+#include "qel_CScrollerView.h"
+#include "qel_IconTestSupport.h"
+#include "qel_CStatusBar.h"
+#include "qel_CUndoHistory.h"
+#include "vl_CCaseCommands.h"
+#include "vl_CCaseDataFilter.h"
+#include "vl_CCollapsedCollectionView.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionCases.h"
+#include "vl_CCollectionComponent.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CCorralView.h"
+#include "vl_CFilterFormula.h"
+#include "vl_CollectionFormulaTestSupport.h"
+#include "vl_StringListsTestSupport.h"
+#include "vl_CThingAppearanceView.h"
+#include "vl_UAppClasses.h"
+#include "vl_UCollectionRegistration.h"
+#include "vl_UEngineRegistration.h"
+
+// The application layer's memory ports serve the frames here too.
+#include "../app/vl_MemoryPorts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(const qel_CRect& r)
+{
+    const auto n = [](double v) { return std::to_string(static_cast<int>(v)); };
+    return n(r.left) + "," + n(r.top) + "," + n(r.right) + "," + n(r.bottom);
+}
+
+// Keeps the last text shown.
+class CStatusRecorder : public qel_CStatusBar {
+public:
+    CStatusRecorder() { mPrevious = Install(this); }
+    ~CStatusRecorder() override { Install(mPrevious); }
+    void SetText(qel_CHostWindow*, const char* text) override { shown = text; }
+    std::string shown;
+
+private:
+    qel_CStatusBar* mPrevious = nullptr;
+};
+
+class VlCollectionFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vl_RegisterEngineClasses();
+        bdl_RegisterContainerClasses();
+        vl_RegisterAppClasses();
+        vl_RegisterCollectionLayer();
+        if (!bdl_CContainerInterface::HasContainerInterface())
+            bdl_CContainerInterface::SetGlobal(std::make_unique<bdl_CDefContainerInterface>());
+        component = static_cast<vl_CCollectionComponent*>(
+            document.AddNewComponent(std::make_unique<vl_CCollectionComponent>(&document)));
+        component->Initialize();
+        icons.source.known[qel_CPushButtonView::kNormalFaceIcon] = 0xC0C0C0;
+        icons.source.known[qel_CPushButtonView::kPressedFaceIcon] = 0x808080;
+        window = std::make_unique<CTestWindow>(320, 200);
+        window->position = qel_CPoint(0, 0);
+    }
+    void TearDown() override { window.reset(); }
+
+    vl_CCollection& Collection() const { return component->GetCollectionContent()->GetCollection(); }
+    // A frame of 300 by 180 at (0, 0), the window's root.
+    vl_CCollectionFrame& MakeFrame()
+    {
+        auto made = std::make_unique<vl_CCollectionFrame>(component, window.get(), qel_CRect(0, 0, 300, 180));
+        vl_CCollectionFrame& frame = *made;
+        window->AdoptFrameView(std::move(made));
+        frame.FinishCreate();
+        return frame;
+    }
+    void AddCases(int32_t n)
+    {
+        vl_CAttributeReference x;
+        if (!Collection().FindAttribute("x", x, false))
+            Collection().AddAttribute(x, "x", 0);
+        const int32_t first = Collection().GetCaseCount();
+        Collection().InsertCases(first, n, 0);
+        for (int32_t i = first; i < first + n; ++i)
+            Collection().SetNumber(i, x, i);
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> selected;
+        for (int32_t i = 0; i < Collection().GetCaseCount(); ++i)
+            if (Collection().IsSelected(i))
+                selected.push_back(i);
+        return selected;
+    }
+    void Select(const std::vector<int32_t>& cases)
+    {
+        Collection().ClearSelection();
+        for (const int32_t i : cases)
+            Collection().SelectCases(i, true, 1);
+    }
+
+    vl_CMemoryPortFactory ports;
+    CInstalledIconSource icons;
+    vl_CStringListsScope texts{{579, 580, 581}};
+    bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
+    vl_CCollectionComponent* component = nullptr;
+    std::unique_ptr<CTestWindow> window;
+};
+
+} // namespace
+
+// Title bar across the top, the corral between it and the filter bar one pixel inside the
+// frame, the size box hanging from the corral's bottom-right corner; the corral's bottom
+// rises by the bar's height while the bar shows.
+TEST_F(VlCollectionFrame, LaysOutAroundTheFilterBar)
+{
+    const qel_CPoint size(300, 180);
+    EXPECT_EQ(Text(vl_CCollectionFrame::TitleBarRect(size)), "0,0,300,22");
+    EXPECT_EQ(Text(vl_CCollectionFrame::ScrollerRect(size, 0)), "1,23,299,179");
+    EXPECT_EQ(Text(vl_CCollectionFrame::ScrollerRect(size, 20)), "1,23,299,159");
+    EXPECT_EQ(Text(vl_CCollectionFrame::SizeBoxRect(size, 0)), "299,179,314,194");
+
+    vl_CCollectionFrame& frame = MakeFrame();
+    ASSERT_NE(frame.GetScroller(), nullptr);
+    ASSERT_NE(frame.GetCorralView(), nullptr);
+    EXPECT_EQ(Text(frame.GetScroller()->GetFrameInSuper()), "1,23,299,179");
+    EXPECT_EQ(frame.GetScroller()->GetScrolledView(), frame.GetCorralView());
+
+    // The size box is the resize corner; beside it, and on a collapsed frame, nothing.
+    struct Row {
+        const char* name;
+        qel_CPoint point;
+        int32_t part;
+    };
+    const Row rows[] = {{"the box's top-left pixel", {299, 179}, 8},
+                        {"its last pixel", {313, 193}, 8},
+                        {"just left of it", {298, 185}, 0},
+                        {"just below it", {305, 194}, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(frame.GetHandlePartAt(row.point), row.part);
+    }
+    frame.Collapse();
+    EXPECT_EQ(frame.GetHandlePartAt(qel_CPoint(299, 179)), 0);
+}
+
+// Ten cases, three selected, seven passing the filter and four attributes give the four
+// numbers in their places; the text follows a change of the selection while it shows.
+TEST_F(VlCollectionFrame, ShowsTheCollectionsCountsInTheStatusLine)
+{
+    CStatusRecorder status;
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(10);
+    for (const char* name : {"y", "z", "w"}) {
+        vl_CAttributeReference ref;
+        Collection().AddAttribute(ref, name, 0);
+    }
+    Select({0, 4, 9});
+    vl_CCaseDataFilter& filter = component->GetCollectionContent()->GetFilter();
+    auto formula = std::make_unique<vl_CFilterFormula>();
+    ASSERT_EQ(formula->GetFormula().TypeTextClassic("x<7"), 0);
+    filter.SetFilterOn(true);
+    filter.SetFormula(std::move(formula));
+    ASSERT_EQ(filter.GetCaseCount(), 7);
+
+    EXPECT_TRUE(frame.UpdateStatusText(qel_CPoint(50, 50)));
+    EXPECT_EQ(status.shown, "Cases: 10    Selected: 3    Filtered: 7    Attributes: 4");
+    Collection().SelectCases(5, true, 1);
+    EXPECT_EQ(status.shown, "Cases: 10    Selected: 4    Filtered: 7    Attributes: 4");
+}
+
+// A frame whose collection has gone shows nothing and says so.
+TEST_F(VlCollectionFrame, ShowsNoCountsWithoutACollection)
+{
+    CStatusRecorder status;
+    vl_CCollectionFrame frame(window.get());
+    qel_CString text = "kept";
+    EXPECT_FALSE(frame.GetStatusText(text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_FALSE(frame.UpdateStatusText(qel_CPoint(0, 0)));
+    EXPECT_EQ(status.shown, "");
+}
+
+// The click rule. Four cases stand in the first grid row (x 32, 88, 144, 200; y 24).
+TEST_F(VlCollectionFrame, SelectsCasesByClicking)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(4);
+    vl_CCorralView& corral = *frame.GetCorralView();
+    ASSERT_EQ(Text(corral.GetCases().GetCaseBounds(2)), "144,24,176,56");
+    struct Row {
+        const char* name;
+        std::vector<int32_t> before;
+        double x; // y is 30
+        bool extend;
+        std::vector<int32_t> after;
+        bool dragMayFollow;
+    };
+    const Row rows[] = {
+        {"plain click on an unselected case selects only it", {0, 3}, 150, false, {2}, true},
+        {"plain click on one of a group keeps the group", {0, 2, 3}, 150, false, {0, 2, 3}, true},
+        {"extending click on a selected case deselects it", {0, 2}, 150, true, {0}, false},
+        {"extending click on an unselected case adds it", {0}, 150, true, {0, 2}, true},
+        {"plain click on empty space clears", {1, 2}, 300, false, {}, false},
+        {"extending click on empty space keeps", {1, 2}, 300, true, {1, 2}, false},
+        {"the right edge is outside the icon", {}, 120, false, {}, false},
+        {"the left edge is inside", {}, 88, false, {1}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Select(row.before);
+        EXPECT_EQ(corral.SelectOnClick(qel_CPoint(row.x, 30), row.extend), row.dragMayFollow);
+        EXPECT_EQ(Selected(), row.after);
+    }
+}
+
+// A plain marquee selects exactly the cases it covers and lets go of those it uncovers; a
+// toggling marquee inverts the cases it covers and gives back their state when it
+// uncovers them. Cases 0 to 3 in the first grid row.
+TEST_F(VlCollectionFrame, SelectsCasesWithTheMarquee)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(4);
+    vl_CCorralView& corral = *frame.GetCorralView();
+    {
+        Select({});
+        vl_CCorralSelectionMarquee marquee(corral, Collection(), false, corral.GetCases());
+        marquee.UpdateSelection(qel_CRect(70, 10, 150, 40)); // over cases 1 and 2
+        EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
+        marquee.UpdateSelection(qel_CRect(70, 10, 130, 40)); // case 2 uncovered
+        EXPECT_EQ(Selected(), (std::vector<int32_t>{1}));
+    }
+    {
+        Select({1, 3});
+        vl_CCorralSelectionMarquee marquee(corral, Collection(), true, corral.GetCases());
+        marquee.UpdateSelection(qel_CRect(70, 10, 150, 40));
+        EXPECT_EQ(Selected(), (std::vector<int32_t>{2, 3}));
+        marquee.UpdateSelection(qel_CRect(300, 10, 310, 40)); // nothing covered
+        EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 3}));
+    }
+}
+
+// The image rectangle holds every icon with 16 to spare left, above and below, never less
+// than the origin; the right edge gets no margin.
+TEST_F(VlCollectionFrame, SizesTheImageOverTheIcons)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(2);
+    vl_CCorralView& corral = *frame.GetCorralView();
+    struct Row {
+        const char* name;
+        qel_CPoint first, second; // icon origins; icons are 32 by 32
+        const char* image;
+    };
+    const Row rows[] = {
+        {"icons from (40, 30) to (200, 120)", {40, 30}, {168, 88}, "0,0,200,136"},
+        {"an icon at x = 5", {5, 30}, {168, 88}, "-11,0,200,136"},
+        {"an icon above the top", {40, -4}, {168, 88}, "0,-20,200,136"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        corral.GetCaseOrigins().SetOrigin(0, row.first);
+        corral.GetCaseOrigins().SetOrigin(1, row.second);
+        Collection().NotifyStructureChanged();
+        EXPECT_EQ(Text(corral.GetImageRect()), row.image);
+    }
+}
+
+// New cases take the grid cells after the last one occupied, and removing cases takes
+// their places with them.
+TEST_F(VlCollectionFrame, PlacesNewCasesOnTheGrid)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(6);
+    const vl_MCaseOrigins& origins = frame.GetCorralView()->GetCaseOrigins();
+    ASSERT_EQ(origins.GetCaseCount(), 6);
+    EXPECT_EQ(Text(frame.GetCorralView()->GetCases().GetCaseBounds(4)), "256,24,288,56");
+    EXPECT_EQ(Text(frame.GetCorralView()->GetCases().GetCaseBounds(5)), "32,68,64,100");
+    Collection().RemoveCases(0, 2);
+    ASSERT_EQ(origins.GetCaseCount(), 4);
+    EXPECT_EQ(origins.GetOrigin(0).x, 144);
+}
+
+// Deleting a run of cases and undoing it puts every case back in its place; new cases
+// added afterwards go after the last one.
+TEST_F(VlCollectionFrame, UndoneDeletionsKeepTheCasesPlaces)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(5);
+    const vl_CCorralView& corral = *frame.GetCorralView();
+    std::vector<std::string> places;
+    for (int32_t i = 0; i < 5; ++i)
+        places.push_back(Text(corral.GetCases().GetCaseBounds(i)));
+    qel_CIndexSet doomed;
+    doomed.Add(1);
+    doomed.Add(2);
+    ASSERT_TRUE((new vl_CDeleteCasesCommand(component, Collection(), doomed, 0))->Do(true));
+    ASSERT_EQ(Collection().GetCaseCount(), 3);
+    EXPECT_EQ(Text(corral.GetCases().GetCaseBounds(1)), places[3]);
+    document.GetUndoHistory().Undo();
+    ASSERT_EQ(Collection().GetCaseCount(), 5);
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Text(corral.GetCases().GetCaseBounds(i)), places[static_cast<size_t>(i)]);
+    }
+    AddCases(1);
+    EXPECT_EQ(Text(corral.GetCases().GetCaseBounds(5)), "32,68,64,100");
+}
+
+// Collapsed, the box shows the empty collection's icon until cases arrive, then the full
+// one, and the empty one again when the last case goes.
+TEST_F(VlCollectionFrame, ShowsTheCollectionIconWhileCollapsed)
+{
+    icons.source.known[257] = 0xFFFFFF;
+    icons.source.known[258] = 0x000000;
+    vl_CCollectionFrame& frame = MakeFrame();
+    frame.Collapse();
+    auto* face = dynamic_cast<vl_CCollapsedCollectionView*>(frame.GetCollapsedView());
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->GetAppearanceView(), nullptr);
+    EXPECT_EQ(face->GetAppearanceView()->GetIcon().GetResourceID(), 257);
+    AddCases(2);
+    EXPECT_EQ(face->GetAppearanceView()->GetIcon().GetResourceID(), 258);
+    Collection().RemoveCases(0, 2);
+    EXPECT_EQ(face->GetAppearanceView()->GetIcon().GetResourceID(), 257);
+}
+
+// Cases dropped on the corral: from another box of the document they are inserted with
+// their arrangement kept, from this corral they move by the mouse's offset, and from
+// another document they are refused. Three cases stand in the first grid row.
+TEST_F(VlCollectionFrame, TakesDroppedCasesFromTheSameDocumentOnly)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(3);
+    vl_CCorralView& corral = *frame.GetCorralView();
+    // Two cases of another collection, dragged from (32, 24) in their box.
+    vl_CCollection other;
+    vl_CAttributeReference x;
+    other.AddAttribute(x, "x", 0);
+    other.InsertCases(0, 2, 0);
+    other.SetNumber(0, x, 50);
+    other.SetNumber(1, x, 51);
+    qel_CIndexSet both;
+    both.SetToRange(2);
+    const qel_Bytes cases = qel_WrittenBytes(vl_CCollectionCases(other.GetCases(), both));
+    qel_SDragSourceRecord here;
+    corral.GetTargetRecord(here);
+    here.SetMouseState(0, 24, 32);
+    const auto drag = [&](const qel_SDragSourceRecord& record) {
+        const auto bytes = record.ToBytes();
+        return CItemsDrag({{{qel_FourChar("DCol"), std::string(cases.begin(), cases.end())},
+                            {qel_FourChar("Qdrg"), std::string(bytes.begin(), bytes.end())}}});
+    };
+    const qel_CPoint dropAt = corral.LocalToCanvas(qel_CPoint(132, 124));
+
+    qel_SDragSourceRecord otherDocument = here;
+    otherDocument.component += 1;
+    CItemsDrag foreign = drag(otherDocument);
+    EXPECT_FALSE(corral.CanAcceptDrag(foreign));
+
+    qel_SDragSourceRecord otherBox = here;
+    otherBox.frame += 1;
+    otherBox.view += 1;
+    CItemsDrag fromBox = drag(otherBox);
+    ASSERT_TRUE(corral.CanAcceptDrag(fromBox));
+    ASSERT_TRUE(corral.ReceiveDrag(fromBox, dropAt));
+    ASSERT_EQ(Collection().GetCaseCount(), 5);
+    vl_CAttributeReference ours;
+    ASSERT_TRUE(Collection().FindAttribute("x", ours, false));
+    EXPECT_EQ(Collection().GetNumber(3, ours), 50);
+    EXPECT_EQ(Collection().GetNumber(4, ours), 51);
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{3, 4}));
+
+    // A selected case dragged within the corral moves by the drop's offset.
+    const qel_CPoint before = corral.GetCaseOrigins().GetOrigin(0);
+    Select({0});
+    CItemsDrag within = drag(here);
+    ASSERT_TRUE(corral.ReceiveDrag(within, dropAt));
+    EXPECT_EQ(Collection().GetCaseCount(), 5);
+    EXPECT_EQ(corral.GetCaseOrigins().GetOrigin(0).x, before.x + 100);
+    EXPECT_EQ(corral.GetCaseOrigins().GetOrigin(0).y, before.y + 100);
+}
+
+// Cases dragged from one box to another box of the document are copied there and leave
+// their own box when the drag ends, as one undo step with the drop.
+TEST_F(VlCollectionFrame, MovesCasesDraggedToAnotherBox)
+{
+    vl_CCollectionFrame& source = MakeFrame();
+    AddCases(3);
+    Select({1, 2});
+    auto* second = static_cast<vl_CCollectionComponent*>(
+        document.AddNewComponent(std::make_unique<vl_CCollectionComponent>(&document)));
+    second->Initialize();
+    CTestWindow otherWindow(320, 200);
+    auto made = std::make_unique<vl_CCollectionFrame>(second, &otherWindow, qel_CRect(0, 0, 300, 180));
+    vl_CCollectionFrame& target = *made;
+    otherWindow.AdoptFrameView(std::move(made));
+    target.FinishCreate();
+
+    // The drag as the source corral writes it.
+    vl_CCorralView& from = *source.GetCorralView();
+    qel_CDragReference dragged;
+    from.DragWillStart(dragged);
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    from.WriteFormat(stream, qel_FourChar("DCol"));
+    qel_SDragSourceRecord record;
+    from.GetTargetRecord(record);
+    const auto recordBytes = record.ToBytes();
+    CItemsDrag drag({{{qel_FourChar("DCol"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
+                      {qel_FourChar("Qdrg"), std::string(recordBytes.begin(), recordBytes.end())}}});
+
+    vl_CCorralView& to = *target.GetCorralView();
+    ASSERT_TRUE(to.CanAcceptDrag(drag));
+    ASSERT_TRUE(to.ReceiveDrag(drag, to.LocalToCanvas(qel_CPoint(100, 100))));
+    from.DragEnded(dragged, true);
+    vl_CCollection& copies = second->GetCollectionContent()->GetCollection();
+    vl_CAttributeReference x;
+    ASSERT_TRUE(copies.FindAttribute("x", x, false));
+    ASSERT_EQ(copies.GetCaseCount(), 2);
+    EXPECT_EQ(copies.GetNumber(0, x), 1);
+    EXPECT_EQ(copies.GetNumber(1, x), 2);
+    EXPECT_EQ(Collection().GetCaseCount(), 1);
+    qel_CString undo, redo;
+    document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "&Undo Drag Cases");
+}
+
+// A collection with a formula offers "Rerandomize" on its title bar; pressing it computes
+// every case again, unless the collection's values are locked.
+TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
+{
+    vl_CollectionTest::RegisterFunctions();
+    // Registering the functions installs the formula texts; the title's list comes back.
+    vl_CStringListsScope titles{{580}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(4);
+    qel_CString title = "none";
+    EXPECT_FALSE(frame.GetActionTitle(title));
+    EXPECT_EQ(title, "");
+    vl_CollectionTest::SetAttributeFormula(Collection(), "t", "tally(x)");
+    ASSERT_TRUE(frame.GetActionTitle(title));
+    EXPECT_EQ(title, "Rerandomize");
+
+    const vl_CAttributeReference t = vl_CollectionTest::FindAttribute(Collection(), "t");
+    const auto computeAll = [&] {
+        for (int32_t i = 0; i < Collection().GetCaseCount(); ++i)
+            Collection().GetNumber(i, t);
+    };
+    computeAll();
+    qel_CNotification pressed(qel_FourChar("VwCh"));
+    struct Row {
+        const char* name;
+        uint32_t lockFlags;
+        int64_t computed;
+    };
+    const Row rows[] = {{"unlocked", 0, 4}, {"values locked", vl_CCollection::kLockValuesFlag, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Collection().SetLockFlags(row.lockFlags);
+        const int64_t before = vl_CollectionTest::TallyCalls();
+        frame.ReceiveNotification(pressed);
+        computeAll();
+        EXPECT_EQ(vl_CollectionTest::TallyCalls() - before, row.computed);
+    }
+}
