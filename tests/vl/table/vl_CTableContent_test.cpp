@@ -14,7 +14,7 @@
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CTableComponent.h"
-#include "vl_CaseTableTestSupport.h"
+#include "vl_TableComponentTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,65 +26,7 @@
 
 namespace {
 constexpr const char* kCircular = "Circular references among objects are not allowed.";
-
-// A component that offers the fixture's collection as its cases, as a collection
-// component does.
-class CSourceContent : public vl_CContent {
-public:
-    explicit CSourceContent(vl_CCaseDataNode* node) : mNode(node) {}
-    vl_CCaseDataNode* GetCaseDataNode() const override { return mNode; }
-    vl_CCaseDataNode* GetOutputNode() const override { return mNode; }
-
-private:
-    vl_CCaseDataNode* mNode;
-};
-
-class CSourceComponent : public vl_CComponent {
-public:
-    CSourceComponent(bdl_MComponentOwner* owner, vl_CCaseDataNode* node) : vl_CComponent(owner), mNode(node) {}
-    qel_FourCC GetArchiveID() const override { return qel_FourChar("tSrc"); }
-    qel_FourCC GetFrameClassID() const override { return qel_FourChar("tSrF"); }
-    vl_CCaseDataNode* GetOutputNode() const override { return mNode; }
-
-protected:
-    std::unique_ptr<bdl_CContent> MakeContent() override { return std::make_unique<CSourceContent>(mNode); }
-
-private:
-    vl_CCaseDataNode* mNode;
-};
-
-bdl_CComponentReference Ref(const bdl_CComponent& component)
-{
-    bdl_CComponentReference reference;
-    component.GetReference(reference);
-    return reference;
-}
-
-const bdl_CStorageSpec kDocumentRead(1, bdl_CStorageSpec::kDocumentKind);
-
-class VlTableContent : public CCaseTableFixture {
-protected:
-    void SetUp() override
-    {
-        CCaseTableFixture::SetUp();
-        if (!bdl_CContainerInterface::HasContainerInterface())
-            bdl_CContainerInterface::SetGlobal(std::make_unique<bdl_CDefContainerInterface>());
-    }
-
-    CSourceComponent& AddSource()
-    {
-        auto component = std::make_unique<CSourceComponent>(&document, &collection);
-        component->Initialize();
-        return static_cast<CSourceComponent&>(*document.AddNewComponent(std::move(component)));
-    }
-    vl_CTableComponent& AddTable()
-    {
-        return static_cast<vl_CTableComponent&>(
-            *document.AddNewComponent(std::make_unique<vl_CTableComponent>(&document)));
-    }
-
-    bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
-};
+class VlTableContent : public CTableDocumentFixture {};
 
 // A reference object (18 bytes): header, the 'CmRf' entry, owner, id.
 std::string ReferenceHex(uint32_t owner, uint32_t id)

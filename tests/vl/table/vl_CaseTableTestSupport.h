@@ -41,7 +41,8 @@ protected:
     }
 
     // Attributes named by names; case i holds 10 * (k + 1) + i in attribute k.
-    void Fill(const std::vector<std::string>& names, int32_t cases)
+    void Fill(const std::vector<std::string>& names, int32_t cases) { Fill(collection, names, cases); }
+    static void Fill(vl_CCollection& target, const std::vector<std::string>& names, int32_t cases)
     {
         auto array = std::make_unique<vl_CHomoCaseArray>();
         std::vector<vl_CAttributeReference> refs(names.size());
@@ -52,7 +53,7 @@ protected:
             for (size_t k = 0; k < refs.size(); ++k)
                 array->SetNumber(i, refs[k], 10.0 * static_cast<double>(k + 1) + i);
         std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
-        collection.AdoptCases(node, 0);
+        target.AdoptCases(node, 0);
     }
 
     vl_CAttributeReference Attribute(const char* name) const
