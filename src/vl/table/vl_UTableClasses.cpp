@@ -6,6 +6,8 @@
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSelection.h"
 #include "vl_CCaseTableSharedLayout.h"
+#include "vl_CNewCaseTableCommand.h"
+#include "vl_CNewComponentCreator.h"
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
@@ -26,4 +28,5 @@ void vl_RegisterTableClasses()
     // A creator already registered under the frame class is replaced.
     RegisterFrameCreator(vl_CTableFrame::kClassID,
                          std::make_unique<bdl_CStdFrameCreator<vl_CTableComponent, vl_CTableFrame>>());
+    vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CTableComponent::kClassID, &vl_CNewCaseTableCommand::Make);
 }
