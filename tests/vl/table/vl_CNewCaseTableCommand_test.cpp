@@ -4,11 +4,16 @@
 #include "bdl_CFrameContainerView.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_RegisterContainerClasses.h"
+#include "qel_CDequeSink.h"
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
 #include "qel_CUndoHistory.h"
+#include "qel_CWriteStream.h"
 #include "qel_PlainTextEngine.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_CCaseTableView.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
 #include "vl_TableComponentTestSupport.h"
@@ -18,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 // The document's page on a test window, bound to the document.
@@ -101,4 +107,48 @@ TEST_F(VlNewCaseTableCommand, BindsTheNewTableToTheSelectedComponentsSource)
     EXPECT_EQ(second->GetTableContent().GetSourceComponent(), Ref(source));
     EXPECT_EQ(second->GetSourceNode(), &collection);
     EXPECT_EQ(second->GetTableContent().GetModel().GetSharedLayout().GetVisibleCount(), 2);
+}
+
+// A document saved with a table on its page opens with a table frame that shows the same
+// table: its columns' state comes back with the component, its views are built again.
+TEST_F(VlNewCaseTableCommand, ReopensTheTableWithItsFrame)
+{
+    vl_CTableComponent* table = NewTable();
+    ASSERT_NE(table, nullptr);
+    table->GetTableContent().GetModel().ChooseUnitsRowShown(true);
+    table->GetTableContent().GetModel().SetFormulaRowShown(true);
+    const bdl_CStorageSpec spec(1, bdl_CStorageSpec::kDocumentKind);
+    qel_CDequeSink sink;
+    qel_CWriteStream out(sink, true);
+    document.WriteDocumentContent(out, spec);
+    bdl_CStreamableFrames(Page()).Write(out);
+    std::vector<uint8_t> bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+
+    bdl_MDocument reopened{bdl_CComponentContainer::AllocateOwnerID()};
+    reopened.ResetContentRoot();
+    CTestWindow other{600, 400};
+    auto root = std::make_unique<bdl_CFrameContainerView>(&other, qel_CRect(0, 0, 600, 400),
+                                                          bdl_CFrameContainerView::kOverlap);
+    bdl_CFrameContainerView* page = root.get();
+    other.AdoptFrameView(std::move(root));
+    bdl_CDefContainerInterface::GetInstalled()->BindWindow(&other, reopened.GetOwnerID());
+    qel_CMemorySink in(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
+    qel_CReadStream stream(in, true);
+    reopened.ReadDocumentContent(stream, bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind, &reopened));
+    bdl_CStreamableFrames frames(page->GetContainer());
+    frames.Read(stream);
+
+    auto* copy = dynamic_cast<vl_CTableComponent*>(reopened.FindComponent(table->GetID()));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::string(copy->GetName()), "Case Table 1");
+    EXPECT_TRUE(copy->GetTableContent().GetModel().IsUnitsRowShown());
+    EXPECT_TRUE(copy->GetTableContent().GetModel().IsFormulaRowShown());
+    auto* frame = dynamic_cast<vl_CTableFrame*>(page->GetContainer().GetFirstFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTableComponent(), copy);
+    ASSERT_NE(frame->GetTableView(), nullptr);
+    EXPECT_EQ(&frame->GetTableView()->GetContent(), &copy->GetTableContent());
+
+    bdl_CDefContainerInterface::GetInstalled()->BindWindow(&other, 0);
+    other.DeleteFrameView();
 }
