@@ -5,6 +5,7 @@
 #include "qel_LStreamableClass.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
+#include "vl_CAttributeReference.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataSorter.h"
 #include "vl_CCaseTableModel.h"
@@ -14,6 +15,9 @@ namespace {
 // The status line's text: list 643, first item (items counted from 0 here).
 constexpr int16_t kStatusTexts = 643;
 constexpr int32_t kStatusLineItem = 0;
+
+// Text storage, as the clipboard's text flavour carries it.
+constexpr qel_FourCC kTextKind = qel_FourChar("Qtxt");
 
 constexpr int16_t kNothingSelectedMenu = 2817;
 constexpr int16_t kAttributesSelectedMenu = 2818;
@@ -70,13 +74,36 @@ void vl_CTableContent::ReadLayer(qel_CReadStream& stream)
 
 int32_t vl_CTableContent::GetSizeForStorage(const bdl_CStorageSpec& storageSpec) const
 {
-    return storageSpec.GetKind() == bdl_CStorageSpec::kDocumentKind ? GetStreamedSize() : 0;
+    if (storageSpec.GetKind() == bdl_CStorageSpec::kDocumentKind)
+        return GetStreamedSize();
+    return vl_CContent::GetSizeForStorage(storageSpec);
 }
 
 void vl_CTableContent::WriteForStorage(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec) const
 {
-    if (storageSpec.GetKind() == bdl_CStorageSpec::kDocumentKind)
+    if (storageSpec.GetKind() == bdl_CStorageSpec::kDocumentKind) {
         Write(stream);
+    } else if (storageSpec.GetKind() == kTextKind) {
+        // The selected columns' names, in column order, joined by commas; nothing unless
+        // attributes are selected.
+        const vl_CCaseTableSharedLayout& layout = mModel->GetSharedLayout();
+        qel_CString text;
+        bool first = true;
+        if (layout.GetSelectionMode() == vl_CCaseTableSharedLayout::kSelectAttributes) {
+            for (int32_t column = 0; column < layout.GetVisibleCount(); ++column) {
+                if (!layout.IsAttributeSelected(column))
+                    continue;
+                vl_CAttributeReference reference;
+                layout.GetAttributeReference(column, reference);
+                reference.RefreshName();
+                if (!first)
+                    text += ",";
+                text += reference.GetName();
+                first = false;
+            }
+        }
+        text.WriteRawText(stream);
+    }
 }
 
 void vl_CTableContent::ReadForStorage(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec)

@@ -39,8 +39,10 @@ public:
     void WriteLayer(qel_CWriteStream& stream) const;
     void ReadLayer(qel_CReadStream& stream);
 
-    // Document storage ('Qdoc') writes and reads the whole content; other kinds of storage
-    // (attribute drags, text) carry nothing of the content here.
+    // Document storage ('Qdoc') writes and reads the whole content. Text storage ('Qtxt')
+    // writes the names of the selected attributes in column order, joined by commas (no
+    // bytes when no attribute is selected); it is never read back. Other kinds carry
+    // nothing of the content.
     int32_t GetSizeForStorage(const bdl_CStorageSpec& storageSpec) const override;
     void WriteForStorage(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec) const override;
     void ReadForStorage(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec) override;

@@ -75,7 +75,7 @@ TEST_F(VlTableContent, WritesTheModelTheNodesAndTheSourceReference)
     // Only document storage carries the content.
     for (const auto& [kind, size] : {std::pair{bdl_CStorageSpec::kDocumentKind, expected.size()},
                                      std::pair{qel_FourChar("DCar"), size_t{0}},
-                                     std::pair{qel_FourChar("Qtxt"), size_t{0}}}) {
+                                     std::pair{qel_FourChar("Qtxt"), size_t{0}}}) {  // nothing selected
         SCOPED_TRACE(std::to_string(kind));
         const bdl_CStorageSpec spec(4, kind);
         qel_CDequeSink sink;
@@ -254,4 +254,28 @@ TEST_F(VlTableContent, StatusLineAndContextMenuFollowTheSelection)
     EXPECT_EQ(std::string(content.GetStatusLineText()),
               "Cases: 5    Selected: 3    Attributes: 3    Selected: 0    Hidden: 1");
     EXPECT_EQ(content.GetContextMenuID(), 2819);
+}
+
+// Copied as text, a table gives the names of its selected columns in column order, and
+// nothing when cases rather than attributes are selected.
+TEST_F(VlTableContent, WritesTheSelectedColumnsNamesAsText)
+{
+    Fill({"height", "weight", "age", "sex"}, 2);
+    vl_CTableComponent& table = AddTable();
+    table.SetSourceDirect(Ref(AddSource()));
+    vl_CTableContent& content = table.GetTableContent();
+    vl_CCaseTableSharedLayout& layout = content.GetModel().GetSharedLayout();
+    const auto text = [&] {
+        const bdl_CStorageSpec spec(4, qel_FourChar("Qtxt"));
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        content.WriteForStorage(stream, spec);
+        EXPECT_EQ(content.GetSizeForStorage(spec), static_cast<int32_t>(sink.GetBytes().size()));
+        return std::string(sink.GetBytes().begin(), sink.GetBytes().end());
+    };
+    for (int32_t column : {3, 0, 2})
+        layout.SetAttributeSelected(column, true);
+    EXPECT_EQ(text(), "height,age,sex");
+    layout.SetSelectionMode(vl_CCaseTableSharedLayout::kSelectCases);
+    EXPECT_EQ(text(), "");
 }
