@@ -1,8 +1,10 @@
 #include "vl_CTableFrame.h"
 
+#include "qel_CGraphicsContext.h"
 #include "qel_CScrollerView.h"
 #include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
+#include "qel_CViewContext.h"
 #include "qel_LStreamableClass.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseTableView.h"
@@ -76,6 +78,20 @@ void vl_CTableFrame::CreateSubviews()
     mTableView = new vl_CCaseTableView(mScroller, qel_CRect(0, 0, content.right - content.left, content.bottom - content.top), *mContent);
     mTableView->BuildContents();
     mScroller->SetScrolledView(mTableView);
+}
+
+void vl_CTableFrame::Draw(qel_CCanvas& canvas)
+{
+    vl_CFilteredFrame::Draw(canvas);
+    if (IsCollapsed())
+        return;
+    // The border: from the title bar's last pixel row, which the bar leaves free, down to
+    // the filter bar, across the frame's full width.
+    const qel_CRect bounds = GetLocalBounds();
+    qel_CViewContext context(canvas, *this);
+    context.DrawRect(qel_CRect(bounds.left, bounds.top + vl_CTitleBarView::GetStdHeight() - 1, bounds.right,
+                               bounds.bottom - GetFilterBarHeight()),
+                     kDrawFrame);
 }
 
 void vl_CTableFrame::InstallHandlers()

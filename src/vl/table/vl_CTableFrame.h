@@ -47,6 +47,8 @@ public:
     void CreateSubviews() override;
     void InstallHandlers() override;
     void Deactivate() override;
+    // Unless collapsed, outlines the table's part of the frame (one pixel, black).
+    void Draw(qel_CCanvas& canvas) override;
     bool HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event) override;
 
     vl_CCaseDataFilter* GetFilter() const override;

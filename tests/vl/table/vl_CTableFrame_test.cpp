@@ -106,6 +106,19 @@ TEST_F(VlTableFrame, TabBeginsTypingAndDeactivationEndsIt)
     EXPECT_FALSE(frame.GetTableView()->GetBodyView()->GetEditedCell(cell));
 }
 
+// The frame outlines its table below the title bar: both side columns and the bottom row.
+TEST_F(VlTableFrame, OutlinesTheTableBelowTheTitleBar)
+{
+    vl_CTableComponent& table = AddTable();
+    vl_CTableFrame& frame = MakeFrame(table);
+    window->UpdateNow();
+    const int32_t middle = static_cast<int32_t>(vl_CTitleBarView::GetStdHeight()) + 40;
+    EXPECT_EQ(Picture(window->Port(), 0, middle, 1, middle + 1), "#\n") << "left edge";
+    EXPECT_EQ(Picture(window->Port(), 299, middle, 300, middle + 1), "#\n") << "right edge";
+    EXPECT_EQ(Picture(window->Port(), 150, 244, 151, 245), "#\n") << "bottom edge";
+    EXPECT_EQ(frame.GetContentRect().bottom, 244);
+}
+
 TEST_F(VlTableFrame, ShowsTheStatusLineOfItsTable)
 {
     Fill({"a", "b", "c"}, 6);
