@@ -3,6 +3,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_LStreamableClass.h"
+#include "qel_UAlerts.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttributeReference.h"
@@ -131,6 +132,20 @@ vl_CCaseDataNode* vl_CTableContent::GetSourceNode() const { return mFilter->GetU
 void vl_CTableContent::SourceChanged(const bdl_CComponentReference&, const bdl_CComponentReference& newSource)
 {
     mFilter->SetUpstream(GetReferencedCaseDataNode(newSource));
+}
+
+bool vl_CTableContent::DropDataSource(qel_MCommandOwner* target, const bdl_CComponentReference& source)
+{
+    qel_CString refusal;
+    if (!CanUseSource(source, &refusal)) {
+        if (!refusal.empty())
+            qel_UAlerts::ShowNoteAlert(refusal);
+        return false;
+    }
+    const bdl_CComponentReference before = GetSourceComponent();
+    // The history takes the command over.
+    (new vl_CSetSourceComponentCmd(target, *this, source))->Do(true);
+    return !(GetSourceComponent() == before);
 }
 
 qel_CString vl_CTableContent::GetStatusLineText() const

@@ -61,6 +61,12 @@ public:
     // reference names nothing: the table then shows only its empty header).
     void SourceChanged(const bdl_CComponentReference& oldSource, const bdl_CComponentReference& newSource) override;
 
+    // A component dropped on the table becomes its source through an undoable command of
+    // the target (the table's command owner), when CanUseSource allows it. A refusal with
+    // a text shows the text in a note alert; one without refuses silently. Answers whether
+    // the source changed.
+    bool DropDataSource(qel_MCommandOwner* target, const bdl_CComponentReference& source);
+
     vl_CCaseTableModel& GetModel() const { return *mModel; }
     vl_CCaseDataFilter& GetFilterNode() const { return *mFilter; }
     vl_CCaseDataSorter& GetSorterNode() const { return *mSorter; }

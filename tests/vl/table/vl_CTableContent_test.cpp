@@ -8,6 +8,8 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "ViewTestSupport.h"
+#include "qel_CUndoHistory.h"
 #include "qel_ObjectTestSupport.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataSorter.h"
@@ -23,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr const char* kCircular = "Circular references among objects are not allowed.";
@@ -278,4 +281,29 @@ TEST_F(VlTableContent, WritesTheSelectedColumnsNamesAsText)
     EXPECT_EQ(text(), "height,age,sex");
     layout.SetSelectionMode(vl_CCaseTableSharedLayout::kSelectCases);
     EXPECT_EQ(text(), "");
+}
+
+// A dropped component becomes the source undoably; the table's own reader is refused with
+// the circular-reference note, and a reference to nothing is refused without a word.
+TEST_F(VlTableContent, DroppedSourceIsSetUndoablyOrRefused)
+{
+    Fill({"a"}, 2);
+    CSourceComponent& source = AddSource();
+    vl_CTableComponent& table = AddTable();
+    vl_CTableComponent& reader = AddTable();
+    reader.SetSourceDirect(Ref(table));
+    vl_CTableContent& content = table.GetTableContent();
+    CAlertRecorder alerts;
+
+    EXPECT_TRUE(content.DropDataSource(&table, Ref(source)));
+    EXPECT_EQ(table.GetSourceNode(), &collection);
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(table.GetSourceNode(), nullptr);
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(table.GetSourceNode(), &collection);
+
+    EXPECT_FALSE(content.DropDataSource(&table, Ref(reader)));
+    EXPECT_FALSE(content.DropDataSource(&table, bdl_CComponentReference(document.GetOwnerID(), 999)));
+    EXPECT_EQ(alerts.alerts, std::vector<std::string>{std::string("note: ") + kCircular});
+    EXPECT_EQ(table.GetSourceNode(), &collection);
 }
