@@ -292,10 +292,15 @@ void vl_CContent::ReadSourceReference(qel_CReadStream& stream)
 {
     bdl_CComponentReference reference;
     reference.Read(stream);
-    if (!HasSource() && reference.GetComponentID() != 0) {
-        reference.SetOwnerID(0);
+    if (reference.GetComponentID() == 0)
+        return;
+    reference.SetOwnerID(0);
+    // A 'VlCn' layer that named no source still leaves its empty first reference behind
+    // (dropped only on attach); that is no source either, so the stored one takes its place.
+    if (!HasSource())
         mImpl->sources.push_back(reference);
-    }
+    else if (mImpl->sources.front().GetComponentID() == 0)
+        mImpl->sources.front() = reference;
 }
 
 vl_CContent* vl_CContent::GetReferencedContent(const bdl_CComponentReference& reference)

@@ -109,7 +109,8 @@ public:
     // source of nonzero component id was refused; text holds the last refusal's text.
     bool ValidateSources(qel_CString* text, bool adoptOwner);
     // Reads one reference object; it becomes the only source (without owner) when the
-    // content has none yet and its component id is nonzero.
+    // content has none yet, or only the empty first reference a read leaves, and its
+    // component id is nonzero.
     void ReadSourceReference(qel_CReadStream& stream);
 
     // The engine content of the component the reference names; null when either id is 0

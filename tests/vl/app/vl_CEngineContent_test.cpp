@@ -363,4 +363,13 @@ TEST_F(VlContent, ReadsAStoredSourceReferenceOnlyIntoAContentWithoutSource)
     sink.SetPosition(0);
     held.ReadSourceReference(stream);
     EXPECT_EQ(held.SourceIDs(), std::vector<uint32_t>{5});
+
+    // A content read from a layer that named no source holds the empty first reference
+    // until it is attached; the stored reference replaces it.
+    vl_CTestContent readEmpty;
+    qel_ReadObject(readEmpty, qel_WrittenBytes(vl_CTestContent()));
+    sink.SetPosition(0);
+    readEmpty.ReadSourceReference(stream);
+    ASSERT_EQ(readEmpty.GetSources().size(), 1u);
+    EXPECT_EQ(readEmpty.GetSourceComponent(), bdl_CComponentReference(0, 12));
 }

@@ -30,8 +30,8 @@ protected:
         // The engine's functions install texts of their own; the table's texts, and the
         // program's lists formulas and values read, go on top of them.
         vl_EngineTest::Functions();
-        texts.emplace(std::initializer_list<int16_t>{138, 1152, 1155, 1167, 1171, 641, 644, 1408},
-                      std::initializer_list<int32_t>{21536, 21537});
+        texts.emplace(std::initializer_list<int16_t>{138, 515, 1152, 1155, 1167, 1171, 640, 641, 643, 644, 1408},
+                      std::initializer_list<int32_t>{21504, 21505, 21536, 21537});
         mPreviousPorts = qel_MPortFactory::Install(&mPorts);
     }
     void TearDown() override
@@ -41,7 +41,8 @@ protected:
     }
 
     // Attributes named by names; case i holds 10 * (k + 1) + i in attribute k.
-    void Fill(const std::vector<std::string>& names, int32_t cases)
+    void Fill(const std::vector<std::string>& names, int32_t cases) { Fill(collection, names, cases); }
+    static void Fill(vl_CCollection& target, const std::vector<std::string>& names, int32_t cases)
     {
         auto array = std::make_unique<vl_CHomoCaseArray>();
         std::vector<vl_CAttributeReference> refs(names.size());
@@ -52,7 +53,7 @@ protected:
             for (size_t k = 0; k < refs.size(); ++k)
                 array->SetNumber(i, refs[k], 10.0 * static_cast<double>(k + 1) + i);
         std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
-        collection.AdoptCases(node, 0);
+        target.AdoptCases(node, 0);
     }
 
     vl_CAttributeReference Attribute(const char* name) const

@@ -1,0 +1,74 @@
+// vl_CTableFrame: the frame that shows a case table component on a page: its title bar,
+// the filter formula bar and a scroller with the case table view.
+#pragma once
+
+#include "vl_CFilteredFrame.h"
+
+class qel_CScrollerView;
+class vl_CCaseTableView;
+class vl_CTableComponent;
+class vl_CTableContent;
+class vl_CTitleBarView;
+
+// Subviews: the title bar 'cttt' along the top (its last pixel row left to the frame's
+// border line), the scroller 'ScVw' in the content rectangle and, inside the scroller, the
+// case table view 'CTsv' built on the component's content. The content rectangle is the
+// frame's bounds less the title bar above, one pixel at each side and the filter bar's
+// height and one more pixel below. Layer 'CTbF' is empty: everything is rebuilt from the
+// component when the frame is read.
+//
+// The component, its content and the views are not owned (the document and the view tree
+// own them). Tab in the frame starts typing in the table; a frame that stops being active
+// ends any edit in it. Main thread only.
+class vl_CTableFrame : public vl_CFilteredFrame {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("CTbF");
+    static constexpr qel_FourCC kTitleBarID = qel_FourChar("cttt");
+    static constexpr qel_FourCC kScrollerID = qel_FourChar("ScVw");
+
+    // An empty frame that a document's frames stream fills (SetComponent binds it).
+    explicit vl_CTableFrame(qel_CHostWindow* window);
+    vl_CTableFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& bounds);
+    ~vl_CTableFrame() override;
+
+    // The frame archiver's creator.
+    static std::unique_ptr<bdl_CComponentFrame> Create(qel_CHostWindow* window);
+
+    static const qel_MStreamable::CClassNode& ClassNode();
+    const qel_MStreamable::CClassNode& GetFrameClassNode() const override { return ClassNode(); }
+    void WriteLayer(qel_CWriteStream&) const {}
+    void ReadLayer(qel_CReadStream&) {}
+    int32_t GetLayerSize() const { return 0; }
+    qel_FourCC GetArchiveID() const override { return kClassID; }
+
+    // The base's, then remembers the component as a case table (null for any other kind).
+    void SetComponent(bdl_CComponent* component) override;
+    // The filter bar, then the title bar, the scroller and the case table view.
+    void CreateSubviews() override;
+    void InstallHandlers() override;
+    void Deactivate() override;
+    // Unless collapsed, outlines the table's part of the frame (one pixel, black).
+    void Draw(qel_CCanvas& canvas) override;
+    bool HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event) override;
+
+    vl_CCaseDataFilter* GetFilter() const override;
+    vl_CCaseDataFilter* GetFilterState() const override;
+    void RelayoutForFilter() override;
+
+    // Shows the content's status line in the window's status bar.
+    void ShowStatusLine();
+    // The rectangle the scroller fills.
+    qel_CRect GetContentRect() const;
+
+    vl_CTableComponent* GetTableComponent() const { return mComponent; }
+    vl_CTitleBarView* GetTitleBar() const { return mTitleBar; }
+    qel_CScrollerView* GetScrollerView() const { return mScroller; }
+    vl_CCaseTableView* GetTableView() const { return mTableView; }
+
+private:
+    vl_CTableComponent* mComponent = nullptr;
+    vl_CTableContent* mContent = nullptr;
+    vl_CTitleBarView* mTitleBar = nullptr;
+    qel_CScrollerView* mScroller = nullptr;
+    vl_CCaseTableView* mTableView = nullptr;
+};

@@ -1,0 +1,132 @@
+#include "vl_CTableFrame.h"
+
+#include "ViewTestSupport.h"
+#include "bdl_CFrameArchiver.h"
+#include "qel_CScrollerView.h"
+#include "qel_CStatusBar.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CTableView.h"
+#include "qel_PlainTextEngine.h"
+#include "vl_CCaseTableModel.h"
+#include "vl_CCaseTableView.h"
+#include "vl_CTableContent.h"
+#include "vl_CTitleBarView.h"
+#include "vl_TableComponentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+// Keeps the last text shown, while installed.
+class CStatusLine : public qel_CStatusBar {
+public:
+    CStatusLine() : mPrevious(qel_CStatusBar::Install(this)) {}
+    ~CStatusLine() override { qel_CStatusBar::Install(mPrevious); }
+    void SetText(qel_CHostWindow*, const char* value) override { text = value; }
+    std::string text;
+
+private:
+    qel_CStatusBar* mPrevious;
+};
+
+class VlTableFrame : public CTableDocumentFixture {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        CTableDocumentFixture::TearDown();
+    }
+    // The frame the registered creator makes for the table, 300 x 245 at (0, 0).
+    vl_CTableFrame& MakeFrame(vl_CTableComponent& table)
+    {
+        const bdl_CFrameCreator* creator = GetFrameCreator(table.GetFrameClassID());
+        EXPECT_NE(creator, nullptr);
+        const qel_CPoint size = creator->GetDefaultSize();
+        std::unique_ptr<bdl_CComponentFrame> frame =
+            creator->CreateFrame(&table, window.get(), qel_CRect(0, 0, size.x, size.y));
+        auto* made = dynamic_cast<vl_CTableFrame*>(frame.get());
+        EXPECT_NE(made, nullptr);
+        window->AdoptFrameView(std::unique_ptr<qel_CFrameView>(frame.release()));
+        return *made;
+    }
+
+    CPlainEngine engine;
+    std::unique_ptr<CTestWindow> window = std::make_unique<CTestWindow>(320, 260);
+};
+}  // namespace
+
+// The registered creator builds the title bar along the top, the scroller in the content
+// rectangle and the table view inside the scroller, all bound to the component.
+TEST_F(VlTableFrame, CreatorBuildsTheTitleBarScrollerAndTableView)
+{
+    Fill({"a", "b"}, 2);
+    vl_CTableComponent& table = AddTable();
+    table.SetSourceDirect(Ref(AddSource()));
+    vl_CTableFrame& frame = MakeFrame(table);
+    EXPECT_EQ(GetFrameCreator(vl_CTableFrame::kClassID)->GetDefaultSize().x, 300);
+    EXPECT_EQ(GetFrameCreator(vl_CTableFrame::kClassID)->GetDefaultSize().y, 245);
+    ASSERT_NE(frame.GetTitleBar(), nullptr);
+    ASSERT_NE(frame.GetScrollerView(), nullptr);
+    ASSERT_NE(frame.GetTableView(), nullptr);
+    EXPECT_EQ(frame.FindSubviewByID(vl_CTableFrame::kTitleBarID), frame.GetTitleBar());
+    EXPECT_EQ(frame.FindSubviewByID(vl_CTableFrame::kScrollerID), frame.GetScrollerView());
+    EXPECT_EQ(frame.GetScrollerView()->GetScrolledView(), frame.GetTableView());
+    EXPECT_EQ(&frame.GetTableView()->GetContent(), &table.GetTableContent());
+    EXPECT_EQ(frame.GetFilter(), &table.GetTableContent().GetFilterNode());
+
+    const double title = vl_CTitleBarView::GetStdHeight();
+    const qel_CRect content = frame.GetContentRect();
+    EXPECT_EQ(content.left, 1);
+    EXPECT_EQ(content.top, title);
+    EXPECT_EQ(content.right, 299);
+    EXPECT_EQ(content.bottom, 244) << "no filter bar: only the border pixel below";
+    EXPECT_EQ(frame.GetTitleBar()->GetFrameInSuper().bottom, title);
+    EXPECT_EQ(frame.GetScrollerView()->GetFrameInSuper().top, title);
+}
+
+// Tab starts typing (here in the new-case row under the first attribute); deactivating
+// the frame ends the edit.
+TEST_F(VlTableFrame, TabBeginsTypingAndDeactivationEndsIt)
+{
+    Fill({"a"}, 3);
+    vl_CTableComponent& table = AddTable();
+    table.SetSourceDirect(Ref(AddSource()));
+    vl_CTableFrame& frame = MakeFrame(table);
+    const qel_CVirtualKeyEvent tab(kEventVirtualKeyDown, KeyRecord(48, '\t'), window.get());
+    EXPECT_TRUE(frame.HandleVirtualKeyDown(tab));
+    qel_STableCell cell;
+    ASSERT_TRUE(frame.GetTableView()->GetBodyView()->GetEditedCell(cell));
+    EXPECT_EQ(cell.column, 0);
+    EXPECT_EQ(cell.row, 3);
+    const qel_CVirtualKeyEvent other(kEventVirtualKeyDown, KeyRecord(36, '\r'), window.get());
+    EXPECT_FALSE(frame.HandleVirtualKeyDown(other));
+    frame.Deactivate();
+    EXPECT_FALSE(frame.GetTableView()->GetBodyView()->GetEditedCell(cell));
+}
+
+// The frame outlines its table below the title bar: both side columns and the bottom row.
+TEST_F(VlTableFrame, OutlinesTheTableBelowTheTitleBar)
+{
+    vl_CTableComponent& table = AddTable();
+    vl_CTableFrame& frame = MakeFrame(table);
+    window->UpdateNow();
+    const int32_t middle = static_cast<int32_t>(vl_CTitleBarView::GetStdHeight()) + 40;
+    EXPECT_EQ(Picture(window->Port(), 0, middle, 1, middle + 1), "#\n") << "left edge";
+    EXPECT_EQ(Picture(window->Port(), 299, middle, 300, middle + 1), "#\n") << "right edge";
+    EXPECT_EQ(Picture(window->Port(), 150, 244, 151, 245), "#\n") << "bottom edge";
+    EXPECT_EQ(frame.GetContentRect().bottom, 244);
+}
+
+TEST_F(VlTableFrame, ShowsTheStatusLineOfItsTable)
+{
+    Fill({"a", "b", "c"}, 6);
+    vl_CTableComponent& table = AddTable();
+    table.SetSourceDirect(Ref(AddSource()));
+    vl_CTableFrame& frame = MakeFrame(table);
+    table.GetTableContent().GetModel().HideAttribute(0);
+    CStatusLine status;
+    frame.ShowStatusLine();
+    EXPECT_EQ(status.text, "Cases: 6    Selected: 0    Attributes: 2    Selected: 0    Hidden: 1");
+}
