@@ -6,6 +6,7 @@
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
 #include "vl_CNullPlot.h"
+#include "vl_CScatterPlot.h"
 
 #include <algorithm>
 #include <string>
@@ -182,7 +183,7 @@ void vl_RegisterPlotCreators()
         {kPlotKindLine, 12, 1, &HasUnivariatePlacement, nullptr},
         {kPlotKindPercentile, 10, 5, &HasUnivariatePlacement, nullptr},
         {kPlotKindRibbon, 14, 1, &Ribbon, nullptr},
-        {kPlotKindScatter, 5, 0, &Scatter, nullptr},
+        {kPlotKindScatter, 5, 0, &Scatter, &Make<vl_CScatterPlot>},
     };
     for (const SKind& kind : kinds)
         list.Add(std::make_unique<CPlotKindCreator>(kind.kind, kind.nameItem, kind.order, kind.rule, kind.maker));

@@ -19,6 +19,8 @@
 #include "vl_CAnalysisEngine.h"
 #include "vl_CExpression.h"
 #include "vl_CExpressionList.h"
+#include "vl_CFittedLineExpression.h"
+#include "vl_CCasePlot.h"
 #include "vl_CCellPlot.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
@@ -27,6 +29,7 @@
 #include "vl_CPlotCreator.h"
 #include "vl_CPlot.h"
 #include "vl_CPlottedFormulaExpression.h"
+#include "vl_CScatterPlot.h"
 
 namespace {
 
@@ -52,6 +55,9 @@ void RegisterPlotClasses()
     RegisterClassNode(vl_CDescPlot::ClassNode());
     vl_CPlotArchiver::Register(vl_CSimpleDotPlot::kClassID, &vl_CSimpleDotPlot::Create);
     vl_CPlotArchiver::Register(vl_CDescPlot::kClassID, &vl_CDescPlot::Create);
+    RegisterClassNode(vl_CCasePlot::ClassNode());
+    RegisterClassNode(vl_CScatterPlot::ClassNode());
+    vl_CPlotArchiver::Register(vl_CScatterPlot::kClassID, &vl_CScatterPlot::Create);
     vl_RegisterPlotCreators();
 
     RegisterClassNode(vl_CExpression::ClassNode());
@@ -65,6 +71,11 @@ void RegisterPlotClasses()
     vl_CExpressionArchiver::Register(vl_CBarChartExpression::kClassID, &vl_CBarChartExpression::Create);
     RegisterClassNode(vl_CMovableValueExpression::ClassNode());
     vl_CExpressionArchiver::Register(vl_CMovableValueExpression::kClassID, &vl_CMovableValueExpression::Create);
+    RegisterClassNode(vl_CFittedLineExpression::ClassNode());
+    RegisterClassNode(vl_CLeastSquaresExpression::ClassNode());
+    RegisterClassNode(vl_CMedianMedianExpression::ClassNode());
+    vl_CExpressionArchiver::Register(vl_CLeastSquaresExpression::kClassID, &vl_CLeastSquaresExpression::Create);
+    vl_CExpressionArchiver::Register(vl_CMedianMedianExpression::kClassID, &vl_CMedianMedianExpression::Create);
 }
 
 } // namespace

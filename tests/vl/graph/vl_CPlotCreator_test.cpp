@@ -158,7 +158,6 @@ TEST_F(VlPlotCreator, KindsNotBuiltYetRefuseToMakeAPlot)
     const SRow rows[] = {
         {"plbc", "This version of Quarlo cannot make a Bar Chart yet."},
         {"plfn", "This version of Quarlo cannot make a Function Plot yet."},
-        {"plsc", "This version of Quarlo cannot make a Scatter Plot yet."},
         {"plhs", "This version of Quarlo cannot make a Histogram yet."},
     };
     for (const SRow& row : rows) {
