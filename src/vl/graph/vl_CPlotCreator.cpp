@@ -5,6 +5,8 @@
 #include "vl_CAttributePlacement.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
+#include "vl_CBreakdownPlot.h"
+#include "vl_CLineScatterPlot.h"
 #include "vl_CNullPlot.h"
 #include "vl_CScatterPlot.h"
 
@@ -175,9 +177,9 @@ void vl_RegisterPlotCreators()
         {kPlotKindDescriptive, 6, 7, &Never, &Make<vl_CDescPlot>},
         {kPlotKindBarChart, 8, 0, &BarChart, nullptr},
         {kPlotKindBox, 7, 4, &HasUnivariatePlacement, nullptr},
-        {kPlotKindBreakdown, 9, 0, &Breakdown, nullptr},
+        {kPlotKindBreakdown, 9, 0, &Breakdown, &Make<vl_CBreakdownPlot>},
         {kPlotKindHistogram, 3, 2, &HasUnivariatePlacement, nullptr},
-        {kPlotKindLineScatter, 13, 1, &Scatter, nullptr},
+        {kPlotKindLineScatter, 13, 1, &Scatter, &Make<vl_CLineScatterPlot>},
         {kPlotKindNormalQuantile, 11, 6, &HasUnivariatePlacement, nullptr},
         {kPlotKindNtigram, 4, 3, &HasUnivariatePlacement, nullptr},
         {kPlotKindLine, 12, 1, &HasUnivariatePlacement, nullptr},

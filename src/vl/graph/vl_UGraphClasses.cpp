@@ -19,7 +19,9 @@
 #include "vl_CAnalysisEngine.h"
 #include "vl_CExpression.h"
 #include "vl_CExpressionList.h"
+#include "vl_CLineScatterPlot.h"
 #include "vl_CFittedLineExpression.h"
+#include "vl_CBreakdownPlot.h"
 #include "vl_CCasePlot.h"
 #include "vl_CCellPlot.h"
 #include "vl_CDescPlot.h"
@@ -58,6 +60,10 @@ void RegisterPlotClasses()
     RegisterClassNode(vl_CCasePlot::ClassNode());
     RegisterClassNode(vl_CScatterPlot::ClassNode());
     vl_CPlotArchiver::Register(vl_CScatterPlot::kClassID, &vl_CScatterPlot::Create);
+    RegisterClassNode(vl_CLineScatterPlot::ClassNode());
+    vl_CPlotArchiver::Register(vl_CLineScatterPlot::kClassID, &vl_CLineScatterPlot::Create);
+    RegisterClassNode(vl_CBreakdownPlot::ClassNode());
+    vl_CPlotArchiver::Register(vl_CBreakdownPlot::kClassID, &vl_CBreakdownPlot::Create);
     vl_RegisterPlotCreators();
 
     RegisterClassNode(vl_CExpression::ClassNode());

@@ -3,6 +3,8 @@
 #include "qel_ObjectTestSupport.h"
 #include "qel_Exceptions.h"
 #include "vl_CAttributePlacement.h"
+#include "vl_CBreakdownPlot.h"
+#include "vl_CLineScatterPlot.h"
 #include "vl_CBivariateAE.h"
 #include "vl_CExpressionList.h"
 #include "vl_CFittedLineExpression.h"
@@ -485,6 +487,77 @@ TEST_F(VlScatterPlot, ReadyWithTwoAttributesOrAFormula)
     other.GetBivariateEngine()->SetAttributes({{0, cases.x, false}});
     other.GetBivariateEngine()->SetCaseDataNode(&cases);
     EXPECT_FALSE(other.IsReady()) << "one attribute";
+}
+
+} // namespace
+
+namespace {
+
+// The layers of the line scatter and breakdown plots carry nothing of their own: each
+// writes an empty layer after its base's and reads back as its kind.
+TEST_F(VlScatterPlot, LineScatterAndBreakdownWriteEmptyLayers)
+{
+    struct SRow {
+        const char* name;
+        std::unique_ptr<vl_CPlot> plot;
+        const char* entry;
+        qel_FourCC engine;
+    };
+    SRow rows[] = {
+        {"line scatter", vl_CLineScatterPlot::Create(nullptr), "'plsc' 002A 'plls' 0000", qel_FourChar("anbv")},
+        {"breakdown", vl_CBreakdownPlot::Create(nullptr), "'Ptop' 0000 'plbd' 0000", qel_FourChar("anbd")},
+    };
+    for (SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.plot->AttachAnalysisEngine();
+        const qel_Bytes bytes = qel_WrittenBytes(*row.plot);
+        const qel_Bytes entry = qel_HexBytes(row.entry);
+        const auto at = std::search(bytes.begin(), bytes.end(), entry.begin() + 6, entry.end());
+        EXPECT_NE(at, bytes.end()) << "its own layer is listed, empty";
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        vl_CPlotArchiver::Write(stream, *row.plot);
+        const qel_Bytes archived(sink.GetBytes().begin(), sink.GetBytes().end());
+        qel_CInterchangeDataSink source(archived.data(), static_cast<int32_t>(archived.size()));
+        qel_CReadStream in(source, true);
+        const std::unique_ptr<vl_CPlot> read = vl_CPlotArchiver::Read(in, nullptr);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetClassID(), row.plot->GetClassID());
+        EXPECT_EQ(read->GetAnalysisEngine()->GetClassID(), row.engine);
+        EXPECT_EQ(qel_WrittenBytes(*read), bytes);
+        EXPECT_FALSE(read->IsReady()) << "no attributes";
+    }
+}
+
+TEST_F(VlScatterPlot, LineScatterCountsItsSeries)
+{
+    vl_CLineScatterPlot lines(nullptr, nullptr, nullptr);
+    lines.AttachAnalysisEngine();
+    EXPECT_EQ(lines.GetPairCount(), 0);
+    EXPECT_EQ(lines.GetGroupCount(), 1);
+    source.AddAttribute(y, "y", 0);
+    vl_CAttributeReference z;
+    source.AddAttribute(z, "z", 0);
+    source.AddAttribute(g, "g", 0);
+    source.InsertCases(0, 3, 0);
+    const char* names[] = {"p", "q", "r"};
+    for (int32_t i = 0; i < 3; ++i) {
+        vl_CDataElement value;
+        value.SetString(names[i]);
+        source.SetValue(i, g, value);
+    }
+    groups.SetAttribute(g);
+    groups.SetCaseDataNode(&source);
+    lines.GetBivariateEngine()->SetCategoryEngine(2, &groups);
+    lines.GetBivariateEngine()->SetAttributes({{0, source.x, false}, {1, y, false}, {1, z, false}, {2, g, true}});
+    lines.GetBivariateEngine()->SetCaseDataNode(&source);
+    // Two attributes on the vertical axis and three categories: six series.
+    EXPECT_EQ(lines.GetPairCount(), 2);
+    EXPECT_EQ(lines.GetGroupCount(), 3);
+    EXPECT_EQ(lines.GetLineCount(), 6);
+    qel_CString name;
+    lines.GetResidualSourceName(0, name);
+    EXPECT_EQ(std::string(name.c_str()), "Scatter Plot");
 }
 
 } // namespace
