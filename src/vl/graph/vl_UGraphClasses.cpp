@@ -31,6 +31,7 @@
 #include "vl_CPlotCreator.h"
 #include "vl_CPlot.h"
 #include "vl_CPlottedFormulaExpression.h"
+#include "vl_CQuantileLineExpression.h"
 #include "vl_CScatterPlot.h"
 
 namespace {
@@ -82,6 +83,8 @@ void RegisterPlotClasses()
     RegisterClassNode(vl_CMedianMedianExpression::ClassNode());
     vl_CExpressionArchiver::Register(vl_CLeastSquaresExpression::kClassID, &vl_CLeastSquaresExpression::Create);
     vl_CExpressionArchiver::Register(vl_CMedianMedianExpression::kClassID, &vl_CMedianMedianExpression::Create);
+    RegisterClassNode(vl_CQuantileLineExpression::ClassNode());
+    vl_CExpressionArchiver::Register(vl_CQuantileLineExpression::kClassID, &vl_CQuantileLineExpression::Create);
 }
 
 } // namespace
