@@ -26,6 +26,8 @@
 #include "vl_CCellPlot.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
+#include "vl_CMovableLine.h"
+#include "vl_CMovableLineExpression.h"
 #include "vl_CMovableValueExpression.h"
 #include "vl_CNullPlot.h"
 #include "vl_CPlotCreator.h"
@@ -84,6 +86,9 @@ void RegisterPlotClasses()
     vl_CExpressionArchiver::Register(vl_CLeastSquaresExpression::kClassID, &vl_CLeastSquaresExpression::Create);
     vl_CExpressionArchiver::Register(vl_CMedianMedianExpression::kClassID, &vl_CMedianMedianExpression::Create);
     RegisterClassNode(vl_CQuantileLineExpression::ClassNode());
+    RegisterClassNode(vl_CMovableLine::ClassNode());
+    RegisterClassNode(vl_CMovableLineExpression::ClassNode());
+    vl_CExpressionArchiver::Register(vl_CMovableLineExpression::kClassID, &vl_CMovableLineExpression::Create);
     vl_CExpressionArchiver::Register(vl_CQuantileLineExpression::kClassID, &vl_CQuantileLineExpression::Create);
 }
 
