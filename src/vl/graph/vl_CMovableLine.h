@@ -100,10 +100,10 @@ public:
     void DeleteAllLines();
     // Adds a line when there is none.
     void EnsureOneLine();
+    // Moves the next id past every id in use, after ids were given from outside.
+    void SkipUsedIDs();
 
 private:
-    // Moves the next id past every id in use.
-    void SkipUsedIDs();
 
     int32_t mNextID = 0;
     std::vector<std::unique_ptr<vl_CMovableLine>> mLines;

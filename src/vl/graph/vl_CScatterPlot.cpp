@@ -9,6 +9,7 @@
 #include "vl_CExpressionList.h"
 #include "vl_CFittedLineExpression.h"
 #include "vl_CFormula.h"
+#include "vl_CMovableLineExpression.h"
 #include "vl_CNotifyingNamespace.h"
 #include "vl_CPlottedFormulaExpression.h"
 #include "vl_UAnalysis.h"
@@ -291,7 +292,21 @@ void vl_CScatterPlot::TakeOverFrom(vl_CPlot& oldPlot)
     vl_CBivariateAE* engine = GetBivariateEngine();
     if (engine != nullptr && old->IsLeastSquaresThroughOrigin() != engine->IsLockedToOrigin())
         engine->ToggleLockedToOrigin();
-    mStoredLine = old->mStoredLine;
+    DeleteAllLines();
+    for (int32_t i = 0; i < old->vl_MMovableLineOwner::GetLineCount(); ++i) {
+        const vl_CMovableLine* from = old->GetLineAt(i);
+        vl_CMovableLine* to = FindLine(AddMovableLine());
+        double slope = 0, intercept = 0;
+        from->GetParams(slope, intercept);
+        to->SetPresent(from->IsPresent());
+        to->SetInterceptLocked(false);
+        to->SetParams(slope, intercept);
+        to->SetInterceptLocked(from->IsInterceptLocked());
+        to->SetNeedsPlacement(from->NeedsPlacement());
+        to->SetID(from->GetID());
+        to->SetSelected(from->IsSelected());
+    }
+    SkipUsedIDs();
     for (int16_t i = 0; i < old->GetFormulaCount(); ++i) {
         const vl_CFormula* formula = old->GetFormulaAt(i);
         if (formula == nullptr)
@@ -323,6 +338,7 @@ void vl_CScatterPlot::ToggleMedianMedian()
 
 void vl_CScatterPlot::ToggleInterceptLock()
 {
+    vl_MMovableLineOwner::ToggleInterceptLock();
     if (vl_CBivariateAE* engine = GetBivariateEngine())
         engine->ToggleLockedToOrigin();
     Notify(kNotifyPlottedValuesChanged);
@@ -442,7 +458,7 @@ void vl_CScatterPlot::SetMedianMedianLineSelected(int32_t line, bool selected)
 
 bool vl_CScatterPlot::HasAnyLine() const
 {
-    if (mLeastSquaresShown || mMedianMedianShown)
+    if (mLeastSquaresShown || mMedianMedianShown || vl_MMovableLineOwner::GetLineCount() > 0)
         return true;
     const vl_CExpressionList* list = GetExpressionList();
     return list != nullptr && list->FindFirst(CIsLineOfKindAboveThree()) != nullptr;
@@ -451,7 +467,47 @@ bool vl_CScatterPlot::HasAnyLine() const
 void vl_CScatterPlot::UpdateExpressions()
 {
     vl_CCasePlot::UpdateExpressions();
+    UpdateMovableLineExpressions();
     UpdateFittedLines();
+}
+
+void vl_CScatterPlot::UpdateMovableLineExpressions()
+{
+    vl_CExpressionList* list = GetExpressionList();
+    if (list == nullptr)
+        return;
+    class CIsMovableLine : public vl_CExpressionList::FCompareExpression {
+    public:
+        explicit CIsMovableLine(int32_t id) : mID(id) {}
+        bool operator()(const vl_CExpression& expression) const override
+        {
+            const auto* movable = dynamic_cast<const vl_CMovableLineExpression*>(&expression);
+            return movable != nullptr && movable->GetLineID() == mID;
+        }
+
+    private:
+        int32_t mID;
+    };
+    for (int32_t i = 0; i < vl_MMovableLineOwner::GetLineCount(); ++i) {
+        vl_CMovableLine* line = GetLineAt(i);
+        if (auto* found = static_cast<vl_CMovableLineExpression*>(list->FindFirst(CIsMovableLine(line->GetID())))) {
+            found->SetSource(this, line);
+            found->SetInUse(true);
+            continue;
+        }
+        std::unique_ptr<vl_CExpression> expression = std::make_unique<vl_CMovableLineExpression>(this, line);
+        list->Add(expression);
+    }
+}
+
+void vl_CScatterPlot::GetAxisAttributeName(int32_t role, qel_CString& text)
+{
+    vl_CCasePlot::GetAxisAttributeName(role, text);
+}
+
+double vl_CScatterPlot::GetSumOfSquares(double slope, double intercept)
+{
+    return GetSumOfSquaredResidualsAll(slope, intercept);
 }
 
 void vl_CScatterPlot::UpdateFittedLines()
@@ -510,10 +566,7 @@ bool vl_CScatterPlot::GetResidualParameters(double& slope, double& intercept, vl
         formula = mSourcePlot->GetCompiledFormula(mResidualID);
         break;
     case kResidualMovableLine:
-        if (mSourcePlot->mStoredLine.present) {
-            slope = mSourcePlot->mStoredLine.slope;
-            intercept = mSourcePlot->mStoredLine.intercept;
-        }
+        mSourcePlot->GetLineParams(mResidualID, slope, intercept);
         break;
     default:
         break;
@@ -571,6 +624,11 @@ void vl_CScatterPlot::LinkResidualPlot(vl_CPlot* plot)
     residual->FollowSource(this);
     if (residual->mResidualLineIndex == -2)
         residual->mResidualLineIndex = 0;
+    if (residual->mResidualKind == kResidualMovableLine && !HasLineWithID(residual->mResidualID)) {
+        // A stored residual plot may name a line that is gone: it follows the first line.
+        EnsureOneLine();
+        residual->mResidualID = GetFirstLine()->GetID();
+    }
 }
 
 void vl_CScatterPlot::UnlinkResidualPlot()
@@ -595,7 +653,7 @@ bool vl_CScatterPlot::IsResidualPlotObsolete()
     case kResidualFunction:
         return mResidualPlot->mResidualID >= GetFormulaCount();
     case kResidualMovableLine:
-        return !mStoredLine.present;
+        return !HasLineWithID(mResidualPlot->mResidualID);
     default:
         return false;
     }
@@ -612,19 +670,15 @@ void vl_CScatterPlot::ChooseResidualLine(int32_t& kind, int32_t& id, int32_t& in
     kind = kResidualNone;
     id = -1;
     index = -1;
-    vl_CBivariateAE* engine = GetBivariateEngine();
-    const int32_t lines = engine != nullptr ? engine->GetCellCount() : 0;
-    const int32_t shownKinds = (mLeastSquaresShown ? 1 : 0) + (mMedianMedianShown ? 1 : 0);
-    const int32_t movable = mStoredLine.present ? 1 : 0;
-    const int32_t count = lines * shownKinds + movable + GetFormulaCount();
+    const int32_t count = CountResidualCandidates();
     const vl_CExpressionList* list = GetExpressionList();
     if (count == 1) {
         if (mLeastSquaresShown) {
             kind = kResidualLeastSquares;
             index = 0;
-        } else if (movable != 0) {
+        } else if (const vl_CMovableLine* first = GetFirstLine()) {
             kind = kResidualMovableLine;
-            id = 0;
+            id = first->GetID();
         } else if (mMedianMedianShown) {
             kind = kResidualMedianMedian;
             index = 0;
@@ -648,7 +702,8 @@ void vl_CScatterPlot::ChooseResidualLine(int32_t& kind, int32_t& id, int32_t& in
         const auto* fitted = dynamic_cast<const vl_CFittedLineExpression*>(selected);
         index = fitted != nullptr ? fitted->GetLineIndex() : 0;
     } else if (kind == kResidualMovableLine) {
-        id = 0;
+        if (const auto* movable = dynamic_cast<const vl_CMovableLineExpression*>(selected))
+            id = movable->GetLineID();
     }
 }
 
@@ -656,17 +711,21 @@ bool vl_CScatterPlot::IsResidualPlotCurrent() const
 {
     if (mResidualPlot == nullptr)
         return false;
-    vl_CBivariateAE* engine = GetBivariateEngine();
-    const int32_t lines = engine != nullptr ? engine->GetCellCount() : 0;
-    const int32_t shownKinds = (mLeastSquaresShown ? 1 : 0) + (mMedianMedianShown ? 1 : 0);
-    const int32_t count = lines * shownKinds + (mStoredLine.present ? 1 : 0) + GetFormulaCount();
-    if (count == 1 || mRequestedResidualKind == kResidualNone)
+    if (CountResidualCandidates() == 1 || mRequestedResidualKind == kResidualNone)
         return true;
     if (mResidualPlot->mResidualKind != mRequestedResidualKind)
         return false;
     const bool needsID =
         mRequestedResidualKind == kResidualMovableLine || mRequestedResidualKind == kResidualFunction;
     return !needsID || mResidualPlot->mResidualID == mRequestedResidualID;
+}
+
+int32_t vl_CScatterPlot::CountResidualCandidates() const
+{
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    const int32_t lines = engine != nullptr ? engine->GetCellCount() : 0;
+    const int32_t shownKinds = (mLeastSquaresShown ? 1 : 0) + (mMedianMedianShown ? 1 : 0);
+    return lines * shownKinds + vl_MMovableLineOwner::GetLineCount() + GetFormulaCount();
 }
 
 void vl_CScatterPlot::ResidualSelectionChanged()
@@ -722,18 +781,23 @@ void vl_CScatterPlot::ReceiveNotification(qel_CNotification& notification)
 
 void vl_CScatterPlot::WriteLayer(qel_CWriteStream& stream) const
 {
+    const vl_CMovableLine fresh;
+    const vl_CMovableLine* first = GetFirstLine();
+    const vl_CMovableLine& line = first != nullptr ? *first : fresh;
+    double slope = 0, intercept = 0;
+    line.GetParams(slope, intercept);
     stream.WriteBool(mSquaresShown);
     stream.WriteBool(mLeastSquaresShown);
-    stream.WriteBool(mStoredLine.present);
+    stream.WriteBool(first != nullptr && first->IsPresent());
     stream.WriteBool(mMedianMedianShown);
-    stream.WriteDouble(mStoredLine.slope);
-    stream.WriteDouble(mStoredLine.intercept);
-    stream.WriteBool(mStoredLine.locked);
+    stream.WriteDouble(slope);
+    stream.WriteDouble(intercept);
+    stream.WriteBool(line.IsInterceptLocked());
     stream.WriteInt32(mRequestedResidualKind);
     stream.WriteInt32(mRequestedResidualID);
     stream.WriteInt32(mResidualKind);
     stream.WriteInt32(mResidualID);
-    stream.WriteBool(mStoredLine.needsPlacement);
+    stream.WriteBool(line.NeedsPlacement());
     stream.WriteInt32(mResidualLineIndex);
 }
 
@@ -744,21 +808,23 @@ void vl_CScatterPlot::ReadLayer(qel_CReadStream& stream)
     mLeastSquaresShown = stream.ReadUInt8() != 0;
     const bool present = stream.ReadUInt8() != 0;
     mMedianMedianShown = stream.ReadUInt8() != 0;
-    SStoredLine line;
-    line.slope = stream.ReadDouble();
-    line.intercept = stream.ReadDouble();
-    line.locked = stream.ReadUInt8() != 0;
+    const double slope = stream.ReadDouble();
+    const double intercept = stream.ReadDouble();
+    const bool locked = stream.ReadUInt8() != 0;
     stream.ReadInt32();
     stream.ReadInt32();
     mRequestedResidualKind = 0;
     mRequestedResidualID = -1;
     mResidualKind = stream.ReadInt32();
     mResidualID = stream.ReadInt32();
-    line.needsPlacement = stream.ReadUInt8() != 0;
+    const bool needsPlacement = stream.ReadUInt8() != 0;
     mResidualLineIndex = stream.ReadInt32();
-    line.present = present;
-    if (present)
-        mStoredLine = line;
-    else
-        mStoredLine = SStoredLine();
+    if (present) {
+        EnsureOneLine();
+        vl_CMovableLine* line = GetFirstLine();
+        line->SetInterceptLocked(false);
+        line->SetParams(slope, intercept);
+        line->SetInterceptLocked(locked);
+        line->SetNeedsPlacement(needsPlacement);
+    }
 }

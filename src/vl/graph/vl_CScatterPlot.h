@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_CCasePlot.h"
+#include "vl_CMovableLine.h"
 #include "vl_MFittedLineSource.h"
 
 #include <cstdint>
@@ -42,10 +43,10 @@ enum : int32_t {
 // median-median shown (a byte each); the first movable line's slope and intercept
 // (doubles), its intercept lock (byte); the requested residual kind and id (int32, read
 // and ignored), the residual kind and id (int32), the first movable line's
-// needs-placement flag (byte) and the residual line index (int32). This build keeps the
-// movable-line fields as read and writes them back unchanged (a fresh line's values when
-// none was read).
-class vl_CScatterPlot : public vl_CCasePlot, public vl_MFittedLineSource {
+// needs-placement flag (byte) and the residual line index (int32). Without a movable line
+// a fresh line's values are written with the present byte 0; reading a present byte makes
+// sure the plot has a line and gives the first one the values read.
+class vl_CScatterPlot : public vl_CCasePlot, public vl_MFittedLineSource, public vl_MMovableLineOwner {
 public:
     static constexpr qel_FourCC kClassID = kPlotKindScatter;
     static const CClassNode& ClassNode() { return qel_LStreamableClass<vl_CScatterPlot, vl_CCasePlot>::Instance(); }
@@ -93,6 +94,15 @@ public:
     void ReceiveNotification(qel_CNotification& notification) override;
     uint16_t GetAxisUnit(int32_t role) override { return vl_CCasePlot::GetAxisUnit(role); }
 
+    // The movable-line owner: names and units of the roles (role and axis index agree for
+    // the two axes of this plot), the squares shown and the squares about a line over
+    // every pair.
+    void GetAxisAttributeName(int32_t role, qel_CString& text) override;
+    bool ShowsSquares() const override { return mSquaresShown; }
+    double GetSumOfSquares(double slope, double intercept) override;
+    uint16_t GetUnitID(int32_t role) override { return GetAxisUnit(role); }
+    qel_MNotifier* GetOwnerNotifier() override { return this; }
+
     // The fitted-line source.
     vl_CBivariateAE* GetBivariateEngine() const override;
     bool AreSquaresShown() const override { return mSquaresShown; }
@@ -116,9 +126,10 @@ public:
     qel_MNotifier* GetLineNotifier() override { return this; }
 
     // The engine's through-origin flag.
-    bool IsInterceptLocked() const { return IsLeastSquaresThroughOrigin(); }
-    // Toggles the engine's through-origin flag and sends 'PWvc'.
-    void ToggleInterceptLock();
+    bool IsInterceptLocked() const override { return IsLeastSquaresThroughOrigin(); }
+    // Toggles the lock of every movable line and the engine's through-origin flag, and
+    // sends 'PWvc'.
+    void ToggleInterceptLock() override;
     // Each flips its flag and sends 'PWch'.
     void ToggleLeastSquares();
     void ToggleSquares();
@@ -126,8 +137,8 @@ public:
     // Every pair as (x, y, pair number, category, case, selected), y replaced by its
     // residual in a residual plot (NaN where the value or the line is missing).
     void DoToEachCase(vl_UAnalysis::CDoToEachPairedValueFunc& func);
-    // Shows a least-squares or median-median line, or the expression list holds a line of
-    // kind above 3.
+    // Shows a least-squares or median-median line, has a movable line, or the expression
+    // list holds a line of kind above 3.
     bool HasAnyLine() const;
 
     // The residual line the make-residual-plot command or a new selection asks for.
@@ -154,6 +165,9 @@ private:
     void ForgetSource();
     void ResidualSelectionChanged();
     void ListenToEngine();
+    // One movable line expression per movable line.
+    void UpdateMovableLineExpressions();
+    int32_t CountResidualCandidates() const;
 
     bool mSquaresShown = false;
     bool mLeastSquaresShown = false;
@@ -169,12 +183,4 @@ private:
     int32_t mResidualID = -1;
     int32_t mResidualLineIndex = -2;
     qel_MNotifier* mEngineListened = nullptr;
-    // The first movable line as stored, written back unchanged.
-    struct SStoredLine {
-        bool present = false;
-        double slope = 1.0;
-        double intercept = 0.0;
-        bool locked = false;
-        bool needsPlacement = true;
-    } mStoredLine;
 };

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -558,6 +559,78 @@ TEST_F(VlScatterPlot, LineScatterCountsItsSeries)
     qel_CString name;
     lines.GetResidualSourceName(0, name);
     EXPECT_EQ(std::string(name.c_str()), "Scatter Plot");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VlScatterPlot, StoredMovableLineBecomesTheFirstLine)
+{
+    qel_Bytes bytes = qel_WrittenBytes(plot);
+    // Present, slope 2, intercept -3, locked, already placed.
+    const qel_Bytes stored = qel_HexBytes("00 00 01 00  4000000000000000 C008000000000000 01"
+                                          "  00000000 FFFFFFFF  00000000 FFFFFFFF  00  FFFFFFFE");
+    std::copy(stored.begin(), stored.end(), bytes.end() - 42);
+    vl_CExpressionList list;
+    vl_CScatterPlot read(nullptr, nullptr, &list);
+    qel_ReadObject(read, bytes);
+    ASSERT_EQ(read.vl_MMovableLineOwner::GetLineCount(), 1);
+    const vl_CMovableLine* line = read.GetFirstLine();
+    double slope = 0, intercept = 0;
+    line->GetParams(slope, intercept);
+    EXPECT_EQ(slope, 2);
+    EXPECT_EQ(intercept, -3);
+    EXPECT_TRUE(line->IsInterceptLocked());
+    EXPECT_FALSE(line->NeedsPlacement());
+    EXPECT_TRUE(read.HasAnyLine());
+    read.UpdateExpressions();
+    int32_t movable = 0;
+    for (const auto& expression : list)
+        movable += expression->GetLineKind() == kLineKindMovable ? 1 : 0;
+    EXPECT_EQ(movable, 1) << "the line has its expression";
+    // The lock goes to every line.
+    read.ToggleInterceptLock();
+    EXPECT_FALSE(read.GetFirstLine()->IsInterceptLocked());
+    EXPECT_EQ(Tail(qel_WrittenBytes(read), 42),
+              qel_HexBytes("00 00 01 00  4000000000000000 C008000000000000 00"
+                           "  00000000 FFFFFFFF  00000000 FFFFFFFF  00  FFFFFFFE"));
+}
+
+TEST_F(VlScatterPlot, ResidualPlotOfAMovableLine)
+{
+    // y = 2x + 1 exactly: the residuals about the line y = 2x are all 1.
+    Fill({0, 1, 2, 3}, {1, 3, 5, 7});
+    const int32_t id = plot.AddMovableLine();
+    plot.FindLine(id)->SetParams(2, 0);
+    EXPECT_DOUBLE_EQ(plot.GetSumOfSquares(2, 0), 4);
+    int32_t kind = 0, lineID = -1, index = 0;
+    plot.ChooseResidualLine(kind, lineID, index);
+    EXPECT_EQ(kind, kResidualMovableLine);
+    EXPECT_EQ(lineID, id);
+    vl_CScatterPlot residual(nullptr, nullptr, nullptr);
+    residual.AttachAnalysisEngine();
+    plot.LinkResidualSource(&residual, static_cast<qel_FourCC>(kind), lineID, index);
+    double low = std::numeric_limits<double>::max(), high = -low;
+    residual.GetValueRange(1, low, high);
+    EXPECT_DOUBLE_EQ(low, 1);
+    EXPECT_DOUBLE_EQ(high, 1);
+    EXPECT_FALSE(plot.IsResidualPlotObsolete());
+    plot.RemoveLine(id);
+    EXPECT_TRUE(plot.IsResidualPlotObsolete()) << "its line is gone";
+
+    // Linking again after reading: a line id that no longer exists switches to the first
+    // line, which is made when there is none.
+    plot.LinkResidualSource(&residual, kResidualMovableLine, 99, -2);
+    plot.LinkResidualPlot(&residual);
+    ASSERT_EQ(plot.vl_MMovableLineOwner::GetLineCount(), 1);
+    residual.GetResidualLine(kind, lineID);
+    EXPECT_EQ(kind, kResidualMovableLine);
+    EXPECT_EQ(lineID, plot.GetFirstLine()->GetID());
+    EXPECT_EQ(residual.GetResidualLineIndex(), 0) << "an unset index becomes 0";
+    plot.UnlinkResidualPlot();
+    EXPECT_EQ(residual.GetSourcePlot(), nullptr);
+    EXPECT_NE(residual.GetAnalysisEngine(), plot.GetAnalysisEngine()) << "it has an engine of its own again";
 }
 
 } // namespace
