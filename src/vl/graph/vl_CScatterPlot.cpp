@@ -137,8 +137,12 @@ void vl_CScatterPlot::RebindFormulas()
 
 void vl_CScatterPlot::SetExpressionList(vl_CExpressionList* list)
 {
-    if (list != nullptr && list != GetExpressionList())
-        ListenTo(list, kNotifyExpressionSelection);
+    if (list != GetExpressionList()) {
+        if (GetExpressionList() != nullptr)
+            StopListeningFor(GetExpressionList(), kNotifyExpressionSelection);
+        if (list != nullptr)
+            ListenTo(list, kNotifyExpressionSelection);
+    }
     vl_CCasePlot::SetExpressionList(list);
 }
 
