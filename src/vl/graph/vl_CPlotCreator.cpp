@@ -6,10 +6,13 @@
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
 #include "vl_CBoxPlot.h"
+#include "vl_CBreakdownPlot.h"
 #include "vl_CDistributionPlot.h"
+#include "vl_CLineScatterPlot.h"
 #include "vl_COrderedDotPlot.h"
 #include "vl_CPercentilePlot.h"
 #include "vl_CNullPlot.h"
+#include "vl_CScatterPlot.h"
 
 #include <algorithm>
 #include <string>
@@ -178,15 +181,15 @@ void vl_RegisterPlotCreators()
         {kPlotKindDescriptive, 6, 7, &Never, &Make<vl_CDescPlot>},
         {kPlotKindBarChart, 8, 0, &BarChart, nullptr},
         {kPlotKindBox, 7, 4, &HasUnivariatePlacement, &Make<vl_CBoxPlot>},
-        {kPlotKindBreakdown, 9, 0, &Breakdown, nullptr},
+        {kPlotKindBreakdown, 9, 0, &Breakdown, &Make<vl_CBreakdownPlot>},
         {kPlotKindHistogram, 3, 2, &HasUnivariatePlacement, &Make<vl_CHistogram>},
-        {kPlotKindLineScatter, 13, 1, &Scatter, nullptr},
+        {kPlotKindLineScatter, 13, 1, &Scatter, &Make<vl_CLineScatterPlot>},
         {kPlotKindNormalQuantile, 11, 6, &HasUnivariatePlacement, &Make<vl_CNormalQuantilePlot>},
         {kPlotKindNtigram, 4, 3, &HasUnivariatePlacement, &Make<vl_CNtigram>},
         {kPlotKindLine, 12, 1, &HasUnivariatePlacement, &Make<vl_COrderedDotPlot>},
         {kPlotKindPercentile, 10, 5, &HasUnivariatePlacement, &Make<vl_CPercentilePlot>},
         {kPlotKindRibbon, 14, 1, &Ribbon, nullptr},
-        {kPlotKindScatter, 5, 0, &Scatter, nullptr},
+        {kPlotKindScatter, 5, 0, &Scatter, &Make<vl_CScatterPlot>},
     };
     for (const SKind& kind : kinds)
         list.Add(std::make_unique<CPlotKindCreator>(kind.kind, kind.nameItem, kind.order, kind.rule, kind.maker));

@@ -25,11 +25,17 @@
 #include "vl_CAnalysisEngine.h"
 #include "vl_CExpression.h"
 #include "vl_CExpressionList.h"
+#include "vl_CLineScatterPlot.h"
+#include "vl_CFittedLineExpression.h"
+#include "vl_CBreakdownPlot.h"
+#include "vl_CCasePlot.h"
 #include "vl_CCellPlot.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
 #include "vl_CBoxPlot.h"
 #include "vl_CDistributionPlot.h"
+#include "vl_CMovableLine.h"
+#include "vl_CMovableLineExpression.h"
 #include "vl_COrderedDotPlot.h"
 #include "vl_CPercentilePlot.h"
 #include "vl_CMovableValueExpression.h"
@@ -39,6 +45,8 @@
 #include "vl_CPlottedFormulaExpression.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_CQuantileLineExpression.h"
+#include "vl_CScatterPlot.h"
 
 namespace {
 
@@ -77,6 +85,13 @@ void RegisterPlotClasses()
     vl_CPlotArchiver::Register(vl_CNormalQuantilePlot::kClassID, &vl_CNormalQuantilePlot::Create);
     vl_CPlotArchiver::Register(vl_CHistogram::kClassID, &vl_CHistogram::Create);
     vl_CPlotArchiver::Register(vl_CNtigram::kClassID, &vl_CNtigram::Create);
+    RegisterClassNode(vl_CCasePlot::ClassNode());
+    RegisterClassNode(vl_CScatterPlot::ClassNode());
+    vl_CPlotArchiver::Register(vl_CScatterPlot::kClassID, &vl_CScatterPlot::Create);
+    RegisterClassNode(vl_CLineScatterPlot::ClassNode());
+    vl_CPlotArchiver::Register(vl_CLineScatterPlot::kClassID, &vl_CLineScatterPlot::Create);
+    RegisterClassNode(vl_CBreakdownPlot::ClassNode());
+    vl_CPlotArchiver::Register(vl_CBreakdownPlot::kClassID, &vl_CBreakdownPlot::Create);
     vl_RegisterPlotCreators();
 
     RegisterClassNode(vl_CExpression::ClassNode());
@@ -90,6 +105,16 @@ void RegisterPlotClasses()
     vl_CExpressionArchiver::Register(vl_CBarChartExpression::kClassID, &vl_CBarChartExpression::Create);
     RegisterClassNode(vl_CMovableValueExpression::ClassNode());
     vl_CExpressionArchiver::Register(vl_CMovableValueExpression::kClassID, &vl_CMovableValueExpression::Create);
+    RegisterClassNode(vl_CFittedLineExpression::ClassNode());
+    RegisterClassNode(vl_CLeastSquaresExpression::ClassNode());
+    RegisterClassNode(vl_CMedianMedianExpression::ClassNode());
+    vl_CExpressionArchiver::Register(vl_CLeastSquaresExpression::kClassID, &vl_CLeastSquaresExpression::Create);
+    vl_CExpressionArchiver::Register(vl_CMedianMedianExpression::kClassID, &vl_CMedianMedianExpression::Create);
+    RegisterClassNode(vl_CQuantileLineExpression::ClassNode());
+    RegisterClassNode(vl_CMovableLine::ClassNode());
+    RegisterClassNode(vl_CMovableLineExpression::ClassNode());
+    vl_CExpressionArchiver::Register(vl_CMovableLineExpression::kClassID, &vl_CMovableLineExpression::Create);
+    vl_CExpressionArchiver::Register(vl_CQuantileLineExpression::kClassID, &vl_CQuantileLineExpression::Create);
 }
 
 // The tool shelf's graph: a numbered "Graph" on the page.

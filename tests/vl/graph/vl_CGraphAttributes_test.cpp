@@ -134,7 +134,7 @@ TEST_F(VlGraphAttributes, SwapMovesAttributeAndAxis)
 
 TEST_F(VlGraphAttributes, KindThatCannotBeMadeLeavesEverythingAsItWas)
 {
-    // Two numeric attributes call for a scatter plot, which this build cannot make yet.
+    // x taken as categorical alone calls for a bar chart, which this build cannot make yet.
     Graph().PlaceAttribute(x, 0, vl_CGraph::kModeNumeric, false, false);
     const vl_CPlot* plot = Graph().GetFirstPlot();
     const qel_Bytes before = qel_WrittenBytes(*layout);
@@ -143,12 +143,12 @@ TEST_F(VlGraphAttributes, KindThatCannotBeMadeLeavesEverythingAsItWas)
         std::function<void()> change;
     };
     const SRow rows[] = {
-        {"drop", [this] { Graph().PlaceAttribute(y, 1, vl_CGraph::kModeNumeric, false, false); }},
-        {"stack then drop", [this] { Graph().PlaceAttribute(y, 1, vl_CGraph::kModeNumeric, true, false); }},
+        {"drop", [this] { Graph().PlaceAttribute(x, 0, vl_CGraph::kModeCategorical, false, false); }},
+        {"drop with append", [this] { Graph().PlaceAttribute(x, 0, vl_CGraph::kModeCategorical, true, false); }},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        QEL_EXPECT_THROW_MSG(row.change(), qel_XErrorReport, "This version of Quarlo cannot make a Scatter Plot yet.");
+        QEL_EXPECT_THROW_MSG(row.change(), qel_XErrorReport, "This version of Quarlo cannot make a Bar Chart yet.");
         EXPECT_EQ(Graph().GetFirstPlot(), plot);
         EXPECT_EQ(qel_WrittenBytes(*layout), before);
     }

@@ -158,7 +158,6 @@ TEST_F(VlPlotCreator, KindsNotBuiltYetRefuseToMakeAPlot)
     const SRow rows[] = {
         {"plbc", "This version of Quarlo cannot make a Bar Chart yet."},
         {"plfn", "This version of Quarlo cannot make a Function Plot yet."},
-        {"plsc", "This version of Quarlo cannot make a Scatter Plot yet."},
         {"plrb", "This version of Quarlo cannot make a Ribbon Chart yet."},
     };
     for (const SRow& row : rows) {

@@ -1,0 +1,834 @@
+#include "vl_CScatterPlot.h"
+
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "qel_UStringLists.h"
+#include "vl_CAttributePlacement.h"
+#include "vl_CAxis.h"
+#include "vl_CBivariateAE.h"
+#include "vl_CExpressionList.h"
+#include "vl_CFittedLineExpression.h"
+#include "vl_CFormula.h"
+#include "vl_CMovableLineExpression.h"
+#include "vl_CNotifyingNamespace.h"
+#include "vl_CPlottedFormulaExpression.h"
+#include "vl_UAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int16_t kGraphMenuList = 711;
+constexpr int16_t kPlotNameList = 1472;
+constexpr int32_t kScatterNameItem = 5;
+constexpr int16_t kExpressionTextList = 1476;
+constexpr int32_t kResidualItem = 20;
+
+struct SItem {
+    int32_t item;
+    int32_t command;
+};
+constexpr SItem kLeastSquares{2, 9448};
+constexpr SItem kMedianMedian{15, 9453};
+constexpr SItem kShowSquares{11, 9449};
+constexpr SItem kMakeResidualPlot{9, 9462};
+constexpr SItem kLockIntercept{30, 9460};
+constexpr SItem kPlotValue{6, 9451};
+constexpr SItem kPlotFunction{32, 9461};
+
+// Finds the fitted-line expression of one class for one line index.
+template <class T>
+class CIsFittedLine : public vl_CExpressionList::FCompareExpression {
+public:
+    explicit CIsFittedLine(int32_t line) : mLine(line) {}
+    bool operator()(const vl_CExpression& expression) const override
+    {
+        const auto* fitted = dynamic_cast<const T*>(&expression);
+        return fitted != nullptr && fitted->GetLineIndex() == mLine;
+    }
+
+private:
+    int32_t mLine;
+};
+
+template <class T>
+void EnsureFittedLine(vl_CExpressionList& list, vl_CScatterPlot* plot, int32_t line)
+{
+    if (auto* found = static_cast<T*>(list.FindFirst(CIsFittedLine<T>(line)))) {
+        found->SetSource(plot);
+        found->SetInUse(true);
+        return;
+    }
+    std::unique_ptr<vl_CExpression> expression = std::make_unique<T>(plot, line);
+    list.Add(expression);
+}
+
+class CIsLineOfKindAboveThree : public vl_CExpressionList::FCompareExpression {
+public:
+    bool operator()(const vl_CExpression& expression) const override { return expression.GetLineKind() > 3; }
+};
+
+// Hands the caller's functor each pair with its y replaced by the residual; the engine
+// already passes the residual in place of y.
+class CPassOn : public vl_UAnalysis::CDoToEachPairedValueFunc {
+public:
+    explicit CPassOn(vl_UAnalysis::CDoToEachPairedValueFunc& func) : mFunc(func) {}
+    void operator()(double x, double y, int32_t extra, int32_t cell, int32_t caseIndex, bool selected) override
+    {
+        mFunc(x, y, extra, cell, caseIndex, selected);
+    }
+
+private:
+    vl_UAnalysis::CDoToEachPairedValueFunc& mFunc;
+};
+
+} // namespace
+
+vl_CScatterPlot::vl_CScatterPlot(const void* context, vl_MGraphDisplayOperands* display,
+                                 vl_CExpressionList* expressions)
+    : vl_CCasePlot(context, display, expressions)
+{
+    if (expressions != nullptr)
+        ListenTo(expressions, kNotifyExpressionSelection);
+}
+
+vl_CScatterPlot::~vl_CScatterPlot()
+{
+    // A residual plot borrows this plot's engine: it must not read it once it is gone.
+    if (mResidualPlot != nullptr && mResidualPlot->mSourcePlot == this)
+        mResidualPlot->ForgetSource();
+    if (mSourcePlot != nullptr && mSourcePlot->mResidualPlot == this)
+        mSourcePlot->mResidualPlot = nullptr;
+}
+
+std::unique_ptr<vl_CPlot> vl_CScatterPlot::Create(const void* context)
+{
+    return std::make_unique<vl_CScatterPlot>(context, nullptr, nullptr);
+}
+
+void vl_CScatterPlot::ListenToEngine()
+{
+    qel_MNotifier* engine = GetAnalysisEngine();
+    if (engine == mEngineListened)
+        return;
+    if (mEngineListened != nullptr)
+        StopListening(mEngineListened);
+    mEngineListened = engine;
+    if (engine != nullptr) {
+        ListenTo(engine, kNotifyNominalCategoriesChanged);
+        ListenTo(engine, kNotifyNotifierDying);
+    }
+}
+
+void vl_CScatterPlot::AttachAnalysisEngine()
+{
+    vl_CCasePlot::AttachAnalysisEngine();
+    ListenToEngine();
+}
+
+void vl_CScatterPlot::RebindFormulas()
+{
+    vl_CCasePlot::RebindFormulas();
+    ListenToEngine();
+}
+
+void vl_CScatterPlot::SetExpressionList(vl_CExpressionList* list)
+{
+    if (list != GetExpressionList()) {
+        if (GetExpressionList() != nullptr)
+            StopListeningFor(GetExpressionList(), kNotifyExpressionSelection);
+        if (list != nullptr)
+            ListenTo(list, kNotifyExpressionSelection);
+    }
+    vl_CCasePlot::SetExpressionList(list);
+}
+
+vl_CBivariateAE* vl_CScatterPlot::GetBivariateEngine() const
+{
+    return dynamic_cast<vl_CBivariateAE*>(GetAnalysisEngine());
+}
+
+// ---- axes, menu and readiness
+
+void vl_CScatterPlot::GetAxisLabelExpression(int32_t role, vl_SStyledLabel& label)
+{
+    if (mSourcePlot != nullptr && role == 1) {
+        GetResidualAxisLabel(role, label);
+        return;
+    }
+    vl_CCasePlot::GetAxisLabelExpression(role, label);
+}
+
+void vl_CScatterPlot::GetResidualAxisLabel(int32_t role, vl_SStyledLabel& label)
+{
+    label.Clear();
+    if (role != 1)
+        return;
+    qel_CString residual;
+    LoadIndexedString(residual, kExpressionTextList, kResidualItem);
+    label.Append(residual);
+    qel_CString unit;
+    GetUnitText(1, false, unit);
+    if (unit.size() == 0)
+        return;
+    label.Append(qel_CString(" ("));
+    label.Append(unit);
+    label.Append(qel_CString(")"));
+}
+
+void vl_CScatterPlot::InstallMenuItems(vl_MPlotMenuInstaller& installer)
+{
+    auto add = [&](const SItem& item) {
+        installer.AddItem(qel_CStringListItem(kGraphMenuList, item.item).GetString(), item.command);
+    };
+    add(kLeastSquares);
+    add(kMedianMedian);
+    installer.AddSeparator();
+    add(kShowSquares);
+    add(kMakeResidualPlot);
+    add(kLockIntercept);
+    installer.AddSeparator();
+    add(kPlotValue);
+    add(kPlotFunction);
+}
+
+void vl_CScatterPlot::DescribeCoordinateSpace(const vl_CAttributePlacement& /*placement*/,
+                                              vl_CCoordinateSpaceDescrip& description)
+{
+    description.SetKind(0, kAxisKindCellLinear);
+    description.SetKind(1, kAxisKindCellLinear);
+}
+
+bool vl_CScatterPlot::IsReady()
+{
+    if (GetFormulaCount() > 0)
+        return true;
+    return vl_CCasePlot::IsReady() && GetAnalysisEngine()->CountAssignedAttributes() > 1;
+}
+
+vl_CNominalAnalysisEngine* vl_CScatterPlot::GetSecondaryCategoryEngine() const
+{
+    return GetAnalysisEngine() != nullptr ? GetAnalysisEngine()->GetSecondaryEngine() : nullptr;
+}
+
+void vl_CScatterPlot::GetValueRange(int32_t role, double& minimum, double& maximum)
+{
+    double slope = kNaN;
+    double intercept = kNaN;
+    vl_CFormula* formula = nullptr;
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    if (engine == nullptr || role < 0)
+        return;
+    if (role == 1 && GetResidualParameters(slope, intercept, formula)) {
+        const uint16_t xUnit = engine->GetAttributeUnit(0);
+        const uint16_t yUnit = engine->GetAttributeUnit(1);
+        for (int32_t cell = 0; cell < engine->GetCellCount(); ++cell) {
+            double low = std::numeric_limits<double>::max();
+            double high = -std::numeric_limits<double>::max();
+            engine->GetResidualRange(slope, intercept, formula, xUnit, yUnit, cell, low, high);
+            minimum = std::min(minimum, low);
+            maximum = std::max(maximum, high);
+        }
+        return;
+    }
+    bool allIntegers = true;
+    engine->GetRange(role, minimum, maximum, allIntegers);
+}
+
+void vl_CScatterPlot::RescaleAxis(int32_t axisIndex, bool replace, bool overrideLock)
+{
+    vl_CAxis* axis = GetCoordinateSpace() != nullptr ? GetCoordinateSpace()->GetAxis(axisIndex) : nullptr;
+    if (axis == nullptr)
+        return;
+    double minimum = std::numeric_limits<double>::max();
+    double maximum = -std::numeric_limits<double>::max();
+    GetValueRangeForAxis(axisIndex, minimum, maximum);
+    axis->SetBounds(minimum, maximum, replace, overrideLock);
+}
+
+bool vl_CScatterPlot::CanAddAttributeOnAxis(int32_t axisIndex)
+{
+    const int32_t role = GetRoleForAxis(axisIndex);
+    if ((role != 0 && role != 1) || GetAnalysisEngine() == nullptr)
+        return false;
+    return GetAnalysisEngine()->GetAttributeCount(1 - role) == 1;
+}
+
+bool vl_CScatterPlot::PlaceDroppedAttribute(int32_t axisIndex, int32_t addMode, bool numeric,
+                                            const vl_CAttributeReference& ref, vl_CAttributePlacement& placement)
+{
+    using P = vl_CAttributePlacement;
+    if (placement.FindEntry(axisIndex, ref) && placement.CountNamed(axisIndex) > 0 &&
+        placement.IsFirstNumeric(axisIndex) == numeric)
+        return false;
+    bool add = addMode != 0 && numeric;
+    if (add && placement.CountNamed(P::kLegend) > 0 && placement.IsFirstNumeric(P::kLegend))
+        placement.ClearPlace(P::kLegend);
+    if (axisIndex == P::kLegend) {
+        placement.ClearPlace(P::kLegend);
+        add = false;
+        if (numeric) {
+            placement.KeepOnlyFirst(P::kHorizontal);
+            placement.KeepOnlyFirst(P::kVertical);
+        }
+    }
+    placement.SetEntry(axisIndex, ref, numeric, add);
+    return true;
+}
+
+// ---- taking over
+
+void vl_CScatterPlot::TakeOverFrom(vl_CPlot& oldPlot)
+{
+    vl_CCasePlot::TakeOverFrom(oldPlot);
+    auto* old = dynamic_cast<vl_CScatterPlot*>(&oldPlot);
+    if (old == nullptr)
+        return;
+    if (old->mSquaresShown != mSquaresShown)
+        ToggleSquares();
+    if (old->mLeastSquaresShown != mLeastSquaresShown)
+        ToggleLeastSquares();
+    if (old->mMedianMedianShown != mMedianMedianShown)
+        ToggleMedianMedian();
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    if (engine != nullptr && old->IsLeastSquaresThroughOrigin() != engine->IsLockedToOrigin())
+        engine->ToggleLockedToOrigin();
+    DeleteAllLines();
+    for (int32_t i = 0; i < old->vl_MMovableLineOwner::GetLineCount(); ++i) {
+        const vl_CMovableLine* from = old->GetLineAt(i);
+        vl_CMovableLine* to = FindLine(AddMovableLine());
+        double slope = 0, intercept = 0;
+        from->GetParams(slope, intercept);
+        to->SetPresent(from->IsPresent());
+        to->SetInterceptLocked(false);
+        to->SetParams(slope, intercept);
+        to->SetInterceptLocked(from->IsInterceptLocked());
+        to->SetNeedsPlacement(from->NeedsPlacement());
+        to->SetID(from->GetID());
+        to->SetSelected(from->IsSelected());
+    }
+    SkipUsedIDs();
+    for (int16_t i = 0; i < old->GetFormulaCount(); ++i) {
+        const vl_CFormula* formula = old->GetFormulaAt(i);
+        if (formula == nullptr)
+            continue;
+        SetNewFormulaKind(old->GetFormulaKind(i));
+        InsertFormula(i, *formula);
+    }
+}
+
+// ---- the lines
+
+void vl_CScatterPlot::ToggleLeastSquares()
+{
+    mLeastSquaresShown = !mLeastSquaresShown;
+    Notify(kNotifyPlottedFormulasChanged);
+}
+
+void vl_CScatterPlot::ToggleSquares()
+{
+    mSquaresShown = !mSquaresShown;
+    Notify(kNotifyPlottedFormulasChanged);
+}
+
+void vl_CScatterPlot::ToggleMedianMedian()
+{
+    mMedianMedianShown = !mMedianMedianShown;
+    Notify(kNotifyPlottedFormulasChanged);
+}
+
+void vl_CScatterPlot::ToggleInterceptLock()
+{
+    vl_MMovableLineOwner::ToggleInterceptLock();
+    if (vl_CBivariateAE* engine = GetBivariateEngine())
+        engine->ToggleLockedToOrigin();
+    Notify(kNotifyPlottedValuesChanged);
+}
+
+bool vl_CScatterPlot::IsLeastSquaresThroughOrigin() const
+{
+    const vl_CBivariateAE* engine = GetBivariateEngine();
+    return engine != nullptr && engine->IsLockedToOrigin();
+}
+
+int32_t vl_CScatterPlot::GetLineCount()
+{
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    return engine != nullptr ? engine->GetCellCount() : 0;
+}
+
+void vl_CScatterPlot::GetLineCells(int32_t line, int32_t& horizontal, int32_t& vertical, int32_t& category,
+                                   int32_t& pair)
+{
+    horizontal = vertical = category = pair = -1;
+    if (vl_CBivariateAE* engine = GetBivariateEngine())
+        engine->DecomposeCell(line, horizontal, vertical, category, pair);
+}
+
+void vl_CScatterPlot::GetLineAttributeNames(int32_t line, qel_CString& xName, qel_CString& yName)
+{
+    int32_t horizontal = 0, vertical = 0, category = 0, pair = 0;
+    GetLineCells(line, horizontal, vertical, category, pair);
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    if (engine == nullptr || horizontal < 0 || vertical < 0)
+        return;
+    engine->GetAttributeName(0, xName, horizontal);
+    engine->GetAttributeName(1, yName, vertical);
+}
+
+void vl_CScatterPlot::GetLeastSquaresLine(int32_t line, double& slope, double& intercept)
+{
+    slope = intercept = kNaN;
+    if (vl_CBivariateAE* engine = GetBivariateEngine())
+        engine->GetLeastSquaresLine(line, slope, intercept);
+}
+
+void vl_CScatterPlot::GetMedianMedianLine(int32_t line, double& slope, double& intercept)
+{
+    slope = intercept = kNaN;
+    if (vl_CBivariateAE* engine = GetBivariateEngine())
+        engine->GetMedianMedianLine(line, slope, intercept);
+}
+
+double vl_CScatterPlot::GetSumOfSquaredResidualsAll(double slope, double intercept)
+{
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    return engine != nullptr ? engine->GetSumSquaredResiduals(slope, intercept) : kNaN;
+}
+
+double vl_CScatterPlot::GetSumOfSquaredResiduals(int32_t line, double slope, double intercept)
+{
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    return engine != nullptr ? engine->GetCellSumSquaredResiduals(line, slope, intercept) : kNaN;
+}
+
+double vl_CScatterPlot::GetTotalSumOfSquaresAll()
+{
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    return engine != nullptr ? engine->GetTotalSumOfSquares() : kNaN;
+}
+
+double vl_CScatterPlot::GetTotalSumOfSquares(int32_t line)
+{
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    return engine != nullptr ? engine->GetCellTotalSumOfSquares(line) : kNaN;
+}
+
+double vl_CScatterPlot::GetRSquared(int32_t line)
+{
+    double slope = kNaN;
+    double intercept = kNaN;
+    GetLeastSquaresLine(line, slope, intercept);
+    return 1 - GetSumOfSquaredResiduals(line, slope, intercept) / GetTotalSumOfSquares(line);
+}
+
+namespace {
+bool ByteAt(const std::vector<uint8_t>& bytes, int32_t line)
+{
+    return line >= 0 && line < static_cast<int32_t>(bytes.size()) && bytes[static_cast<size_t>(line)] != 0;
+}
+} // namespace
+
+bool vl_CScatterPlot::IsLeastSquaresLineSelected(int32_t line) const
+{
+    return ByteAt(mLeastSquaresSelected, line);
+}
+
+bool vl_CScatterPlot::IsMedianMedianLineSelected(int32_t line) const
+{
+    return ByteAt(mMedianMedianSelected, line);
+}
+
+void vl_CScatterPlot::SetLeastSquaresLineSelected(int32_t line, bool selected)
+{
+    if (line < 0 || line >= static_cast<int32_t>(mLeastSquaresSelected.size()) ||
+        ByteAt(mLeastSquaresSelected, line) == selected)
+        return;
+    mLeastSquaresSelected[static_cast<size_t>(line)] = selected ? 1 : 0;
+    Notify(kNotifyPlottedFormulasChanged);
+}
+
+void vl_CScatterPlot::SetMedianMedianLineSelected(int32_t line, bool selected)
+{
+    if (line < 0 || line >= static_cast<int32_t>(mMedianMedianSelected.size()) ||
+        ByteAt(mMedianMedianSelected, line) == selected)
+        return;
+    mMedianMedianSelected[static_cast<size_t>(line)] = selected ? 1 : 0;
+    Notify(kNotifyPlottedFormulasChanged);
+}
+
+bool vl_CScatterPlot::HasAnyLine() const
+{
+    if (mLeastSquaresShown || mMedianMedianShown || vl_MMovableLineOwner::GetLineCount() > 0)
+        return true;
+    const vl_CExpressionList* list = GetExpressionList();
+    return list != nullptr && list->FindFirst(CIsLineOfKindAboveThree()) != nullptr;
+}
+
+void vl_CScatterPlot::UpdateExpressions()
+{
+    vl_CCasePlot::UpdateExpressions();
+    UpdateMovableLineExpressions();
+    UpdateFittedLines();
+}
+
+void vl_CScatterPlot::UpdateMovableLineExpressions()
+{
+    vl_CExpressionList* list = GetExpressionList();
+    if (list == nullptr)
+        return;
+    class CIsMovableLine : public vl_CExpressionList::FCompareExpression {
+    public:
+        explicit CIsMovableLine(int32_t id) : mID(id) {}
+        bool operator()(const vl_CExpression& expression) const override
+        {
+            const auto* movable = dynamic_cast<const vl_CMovableLineExpression*>(&expression);
+            return movable != nullptr && movable->GetLineID() == mID;
+        }
+
+    private:
+        int32_t mID;
+    };
+    for (int32_t i = 0; i < vl_MMovableLineOwner::GetLineCount(); ++i) {
+        vl_CMovableLine* line = GetLineAt(i);
+        if (auto* found = static_cast<vl_CMovableLineExpression*>(list->FindFirst(CIsMovableLine(line->GetID())))) {
+            found->SetSource(this, line);
+            found->SetInUse(true);
+            continue;
+        }
+        std::unique_ptr<vl_CExpression> expression = std::make_unique<vl_CMovableLineExpression>(this, line);
+        list->Add(expression);
+    }
+}
+
+void vl_CScatterPlot::GetAxisAttributeName(int32_t role, qel_CString& text)
+{
+    vl_CCasePlot::GetAxisAttributeName(role, text);
+}
+
+double vl_CScatterPlot::GetSumOfSquares(double slope, double intercept)
+{
+    return GetSumOfSquaredResidualsAll(slope, intercept);
+}
+
+void vl_CScatterPlot::UpdateFittedLines()
+{
+    vl_CExpressionList* list = GetExpressionList();
+    if (mUpdatingLines || mSourcePlot != nullptr || list == nullptr)
+        return;
+    mUpdatingLines = true;
+    const int32_t count = GetLineCount();
+    for (int32_t line = 0; line < count; ++line)
+        EnsureFittedLine<vl_CLeastSquaresExpression>(*list, this, line);
+    for (int32_t line = 0; line < count; ++line)
+        EnsureFittedLine<vl_CMedianMedianExpression>(*list, this, line);
+    mLeastSquaresSelected.assign(static_cast<size_t>(count), 0);
+    mMedianMedianSelected.assign(static_cast<size_t>(count), 0);
+    mUpdatingLines = false;
+}
+
+// ---- cases
+
+void vl_CScatterPlot::DoToEachCase(vl_UAnalysis::CDoToEachPairedValueFunc& func)
+{
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    if (engine == nullptr)
+        return;
+    double slope = kNaN;
+    double intercept = kNaN;
+    vl_CFormula* formula = nullptr;
+    if (!GetResidualParameters(slope, intercept, formula)) {
+        engine->DoToEachPairedValue(func);
+        return;
+    }
+    const uint16_t xUnit = engine->GetAttributeUnit(0);
+    const uint16_t yUnit = engine->GetAttributeUnit(1);
+    CPassOn pass(func);
+    for (int32_t cell = 0; cell < engine->GetCellCount(); ++cell)
+        engine->PassPairedResiduals(slope, intercept, formula, xUnit, yUnit, cell, pass);
+}
+
+// ---- residual plots
+
+bool vl_CScatterPlot::GetResidualParameters(double& slope, double& intercept, vl_CFormula*& formula)
+{
+    slope = intercept = kNaN;
+    formula = nullptr;
+    if (mSourcePlot == nullptr)
+        return false;
+    switch (mResidualKind) {
+    case kResidualLeastSquares:
+        mSourcePlot->GetLeastSquaresLine(mResidualLineIndex, slope, intercept);
+        break;
+    case kResidualMedianMedian:
+        mSourcePlot->GetMedianMedianLine(mResidualLineIndex, slope, intercept);
+        break;
+    case kResidualFunction:
+        formula = mSourcePlot->GetCompiledFormula(mResidualID);
+        break;
+    case kResidualMovableLine:
+        mSourcePlot->GetLineParams(mResidualID, slope, intercept);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void vl_CScatterPlot::GetResidualSourceName(int32_t /*request*/, qel_CString& text)
+{
+    LoadIndexedString(text, kPlotNameList, kScatterNameItem);
+}
+
+void vl_CScatterPlot::FollowSource(vl_CScatterPlot* source)
+{
+    if (mSourcePlot == source)
+        return;
+    if (mSourcePlot != nullptr)
+        StopListening(mSourcePlot);
+    mSourcePlot = source;
+    for (qel_FourCC code : {kNotifyNamespaceChanged, kNotifyPlottedValuesChanged, kNotifyNotifierDying})
+        ListenTo(source, code);
+}
+
+void vl_CScatterPlot::ForgetSource()
+{
+    if (mSourcePlot != nullptr)
+        StopListening(mSourcePlot);
+    mSourcePlot = nullptr;
+    mResidualKind = kResidualNone;
+    // The engine was the source's: the plot goes on with an empty one of its own.
+    SetAnalysisEngine(MakeAnalysisEngine().release(), true);
+    ListenToEngine();
+}
+
+void vl_CScatterPlot::LinkResidualSource(vl_CPlot* plot, qel_FourCC kind, int32_t id, int32_t line)
+{
+    auto* residual = dynamic_cast<vl_CScatterPlot*>(plot);
+    if (residual == nullptr)
+        return;
+    mResidualPlot = residual;
+    residual->SetAnalysisEngine(GetAnalysisEngine(), false);
+    residual->FollowSource(this);
+    residual->mResidualKind = static_cast<int32_t>(kind);
+    residual->mResidualID = id;
+    residual->mResidualLineIndex = line;
+}
+
+void vl_CScatterPlot::LinkResidualPlot(vl_CPlot* plot)
+{
+    auto* residual = dynamic_cast<vl_CScatterPlot*>(plot);
+    if (residual == nullptr)
+        return;
+    mResidualPlot = residual;
+    residual->SetAnalysisEngine(GetAnalysisEngine(), false);
+    residual->FollowSource(this);
+    if (residual->mResidualLineIndex == -2)
+        residual->mResidualLineIndex = 0;
+    if (residual->mResidualKind == kResidualMovableLine && !HasLineWithID(residual->mResidualID)) {
+        // A stored residual plot may name a line that is gone: it follows the first line.
+        EnsureOneLine();
+        residual->mResidualID = GetFirstLine()->GetID();
+    }
+}
+
+void vl_CScatterPlot::UnlinkResidualPlot()
+{
+    if (mResidualPlot == nullptr)
+        return;
+    vl_CScatterPlot* residual = mResidualPlot;
+    mResidualPlot = nullptr;
+    if (residual->mSourcePlot == this)
+        residual->ForgetSource();
+}
+
+bool vl_CScatterPlot::IsResidualPlotObsolete()
+{
+    if (mResidualPlot == nullptr)
+        return true;
+    switch (mResidualPlot->mResidualKind) {
+    case kResidualLeastSquares:
+        return !mLeastSquaresShown;
+    case kResidualMedianMedian:
+        return !mMedianMedianShown;
+    case kResidualFunction:
+        return mResidualPlot->mResidualID >= GetFormulaCount();
+    case kResidualMovableLine:
+        return !HasLineWithID(mResidualPlot->mResidualID);
+    default:
+        return false;
+    }
+}
+
+void vl_CScatterPlot::GetResidualLine(int32_t& kind, int32_t& id) const
+{
+    kind = mResidualKind;
+    id = mResidualID;
+}
+
+void vl_CScatterPlot::ChooseResidualLine(int32_t& kind, int32_t& id, int32_t& index) const
+{
+    kind = kResidualNone;
+    id = -1;
+    index = -1;
+    const int32_t count = CountResidualCandidates();
+    const vl_CExpressionList* list = GetExpressionList();
+    if (count == 1) {
+        if (mLeastSquaresShown) {
+            kind = kResidualLeastSquares;
+            index = 0;
+        } else if (const vl_CMovableLine* first = GetFirstLine()) {
+            kind = kResidualMovableLine;
+            id = first->GetID();
+        } else if (mMedianMedianShown) {
+            kind = kResidualMedianMedian;
+            index = 0;
+        } else if (list != nullptr) {
+            if (const vl_CExpression* found = list->FindFirst(CIsLineOfKindAboveThree())) {
+                kind = found->GetLineKind();
+                if (const auto* formula = dynamic_cast<const vl_CPlottedFormulaExpression*>(found))
+                    id = formula->GetFormulaIndex();
+            }
+        }
+        return;
+    }
+    const vl_CExpression* selected = list != nullptr ? list->GetSelected() : nullptr;
+    if (selected == nullptr)
+        return;
+    kind = selected->GetLineKind();
+    if (kind == kResidualFunction) {
+        if (const auto* formula = dynamic_cast<const vl_CPlottedFormulaExpression*>(selected))
+            id = formula->GetFormulaIndex();
+    } else if (kind == kResidualLeastSquares || kind == kResidualMedianMedian) {
+        const auto* fitted = dynamic_cast<const vl_CFittedLineExpression*>(selected);
+        index = fitted != nullptr ? fitted->GetLineIndex() : 0;
+    } else if (kind == kResidualMovableLine) {
+        if (const auto* movable = dynamic_cast<const vl_CMovableLineExpression*>(selected))
+            id = movable->GetLineID();
+    }
+}
+
+bool vl_CScatterPlot::IsResidualPlotCurrent() const
+{
+    if (mResidualPlot == nullptr)
+        return false;
+    if (CountResidualCandidates() == 1 || mRequestedResidualKind == kResidualNone)
+        return true;
+    if (mResidualPlot->mResidualKind != mRequestedResidualKind)
+        return false;
+    const bool needsID =
+        mRequestedResidualKind == kResidualMovableLine || mRequestedResidualKind == kResidualFunction;
+    return !needsID || mResidualPlot->mResidualID == mRequestedResidualID;
+}
+
+int32_t vl_CScatterPlot::CountResidualCandidates() const
+{
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    const int32_t lines = engine != nullptr ? engine->GetCellCount() : 0;
+    const int32_t shownKinds = (mLeastSquaresShown ? 1 : 0) + (mMedianMedianShown ? 1 : 0);
+    return lines * shownKinds + vl_MMovableLineOwner::GetLineCount() + GetFormulaCount();
+}
+
+void vl_CScatterPlot::ResidualSelectionChanged()
+{
+    if (mSourcePlot == nullptr)
+        return;
+    int32_t kind = 0, id = -1, index = -1;
+    mSourcePlot->ChooseResidualLine(kind, id, index);
+    if (kind == kResidualNone || kind == 5 || kind == 6)
+        return;
+    if (kind == mResidualKind && id == mResidualID && index == mResidualLineIndex)
+        return;
+    mResidualKind = kind;
+    mResidualID = id;
+    mResidualLineIndex = index;
+    Notify(kNotifyPlottedFormulasChanged);
+}
+
+void vl_CScatterPlot::ReceiveNotification(qel_CNotification& notification)
+{
+    const qel_MNotifier* sender = notification.GetSender();
+    const qel_FourCC code = notification.GetCode();
+    if (sender != nullptr && sender == mEngineListened) {
+        if (code == kNotifyNotifierDying) {
+            mEngineListened = nullptr;
+        } else if (code == kNotifyNominalCategoriesChanged) {
+            UpdateFittedLines();
+            Notify(kNotifyNominalCategoriesChanged);
+        }
+        return;
+    }
+    if (sender != nullptr && sender == mSourcePlot) {
+        if (code == kNotifyNotifierDying) {
+            // The source's own destructor let go of this plot before its engine went.
+            mSourcePlot = nullptr;
+            mResidualKind = kResidualNone;
+            return;
+        }
+        vl_CCasePlot::ReceiveNotification(notification);
+        return;
+    }
+    if (code == kNotifyExpressionSelection && sender != nullptr && sender == GetExpressionList()) {
+        // Every scatter plot of the graph hears its list; only a residual plot follows it.
+        ResidualSelectionChanged();
+        if (mResidualPlot != nullptr)
+            mResidualPlot->ResidualSelectionChanged();
+        return;
+    }
+    vl_CCasePlot::ReceiveNotification(notification);
+}
+
+// ---- stream
+
+void vl_CScatterPlot::WriteLayer(qel_CWriteStream& stream) const
+{
+    const vl_CMovableLine fresh;
+    const vl_CMovableLine* first = GetFirstLine();
+    const vl_CMovableLine& line = first != nullptr ? *first : fresh;
+    double slope = 0, intercept = 0;
+    line.GetParams(slope, intercept);
+    stream.WriteBool(mSquaresShown);
+    stream.WriteBool(mLeastSquaresShown);
+    stream.WriteBool(first != nullptr && first->IsPresent());
+    stream.WriteBool(mMedianMedianShown);
+    stream.WriteDouble(slope);
+    stream.WriteDouble(intercept);
+    stream.WriteBool(line.IsInterceptLocked());
+    stream.WriteInt32(mRequestedResidualKind);
+    stream.WriteInt32(mRequestedResidualID);
+    stream.WriteInt32(mResidualKind);
+    stream.WriteInt32(mResidualID);
+    stream.WriteBool(line.NeedsPlacement());
+    stream.WriteInt32(mResidualLineIndex);
+}
+
+void vl_CScatterPlot::ReadLayer(qel_CReadStream& stream)
+{
+    mResidualLineIndex = -2;
+    mSquaresShown = stream.ReadUInt8() != 0;
+    mLeastSquaresShown = stream.ReadUInt8() != 0;
+    const bool present = stream.ReadUInt8() != 0;
+    mMedianMedianShown = stream.ReadUInt8() != 0;
+    const double slope = stream.ReadDouble();
+    const double intercept = stream.ReadDouble();
+    const bool locked = stream.ReadUInt8() != 0;
+    stream.ReadInt32();
+    stream.ReadInt32();
+    mRequestedResidualKind = 0;
+    mRequestedResidualID = -1;
+    mResidualKind = stream.ReadInt32();
+    mResidualID = stream.ReadInt32();
+    const bool needsPlacement = stream.ReadUInt8() != 0;
+    mResidualLineIndex = stream.ReadInt32();
+    if (present) {
+        EnsureOneLine();
+        vl_CMovableLine* line = GetFirstLine();
+        line->SetInterceptLocked(false);
+        line->SetParams(slope, intercept);
+        line->SetInterceptLocked(locked);
+        line->SetNeedsPlacement(needsPlacement);
+    }
+}
