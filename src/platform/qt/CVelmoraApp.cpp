@@ -14,6 +14,7 @@
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CResourceFile.h"
+#include "qel_CTreeViewApproxState.h"
 #include "qel_MClipboardService.h"
 #include "qel_UAlerts.h"
 #include "qel_UClassRegistry.h"
@@ -224,6 +225,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     qel_RegisterCoreClasses();
     qel_RegisterTextClasses();
     qel_RegisterMFSClasses();
+    qel_RegisterUIClasses();
     bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
     vl_RegisterAppClasses();
