@@ -22,6 +22,7 @@
 #include "qel_UStringLists.h"
 #include "qel_USound.h"
 #include "qel_qt_CAlertPresenter.h"
+#include "qel_qt_CPreferencesDialogPresenter.h"
 #include "qel_qt_CClipboardService.h"
 #include "qel_qt_CCursorServices.h"
 #include "qel_qt_CDeferredCallWaker.h"
@@ -115,6 +116,7 @@ struct CVelmoraApp::SImpl {
     qel_qt_CPortFactory portFactory;
     qel_MPortFactory* previousPortFactory = nullptr;
     std::unique_ptr<qel_qt_CAlertPresenter> alerts;
+    std::unique_ptr<qel_qt_CPreferencesDialogPresenter> preferencesDialog;
     std::unique_ptr<qel_qt_CDeferredCallWaker> waker;
     std::unique_ptr<qel_qt_CEventServices> events;
     std::unique_ptr<qel_qt_CMouseSource> mouse;
@@ -266,6 +268,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     qel_qt_UFonts::InstallBundledFonts();
     impl.previousPortFactory = qel_MPortFactory::Install(&impl.portFactory);
     impl.alerts = std::make_unique<qel_qt_CAlertPresenter>();
+    impl.preferencesDialog = std::make_unique<qel_qt_CPreferencesDialogPresenter>();
     impl.waker = std::make_unique<qel_qt_CDeferredCallWaker>();
     impl.events = std::make_unique<qel_qt_CEventServices>();
     impl.mouse = std::make_unique<qel_qt_CMouseSource>();
