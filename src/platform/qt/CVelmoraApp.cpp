@@ -14,6 +14,7 @@
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CResourceFile.h"
+#include "qel_CTreeViewApproxState.h"
 #include "qel_MClipboardService.h"
 #include "qel_UAlerts.h"
 #include "qel_UClassRegistry.h"
@@ -21,6 +22,7 @@
 #include "qel_UStringLists.h"
 #include "qel_USound.h"
 #include "qel_qt_CAlertPresenter.h"
+#include "qel_qt_CPreferencesDialogPresenter.h"
 #include "qel_qt_CClipboardService.h"
 #include "qel_qt_CCursorServices.h"
 #include "qel_qt_CDeferredCallWaker.h"
@@ -115,6 +117,7 @@ struct CVelmoraApp::SImpl {
     qel_qt_CPortFactory portFactory;
     qel_MPortFactory* previousPortFactory = nullptr;
     std::unique_ptr<qel_qt_CAlertPresenter> alerts;
+    std::unique_ptr<qel_qt_CPreferencesDialogPresenter> preferencesDialog;
     std::unique_ptr<qel_qt_CDeferredCallWaker> waker;
     std::unique_ptr<qel_qt_CEventServices> events;
     std::unique_ptr<qel_qt_CMouseSource> mouse;
@@ -225,6 +228,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     qel_RegisterCoreClasses();
     qel_RegisterTextClasses();
     qel_RegisterMFSClasses();
+    qel_RegisterUIClasses();
     bdl_RegisterContainerClasses();
     vl_RegisterEngineClasses();
     vl_RegisterAppClasses();
@@ -266,6 +270,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     qel_qt_UFonts::InstallBundledFonts();
     impl.previousPortFactory = qel_MPortFactory::Install(&impl.portFactory);
     impl.alerts = std::make_unique<qel_qt_CAlertPresenter>();
+    impl.preferencesDialog = std::make_unique<qel_qt_CPreferencesDialogPresenter>();
     impl.waker = std::make_unique<qel_qt_CDeferredCallWaker>();
     impl.events = std::make_unique<qel_qt_CEventServices>();
     impl.mouse = std::make_unique<qel_qt_CMouseSource>();

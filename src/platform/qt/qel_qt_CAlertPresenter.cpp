@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -74,6 +75,51 @@ bool qel_qt_CAlertPresenter::IsDefaultButton(const QMessageBox& box, const QAbst
 bool qel_qt_CAlertPresenter::ShowStandardAlert(const qel_SAlertRequest& request)
 {
     const auto box = MakeStandardBox(request);
+    box->exec();
+    return IsDefaultButton(*box, box->clickedButton());
+}
+
+std::unique_ptr<QInputDialog> qel_qt_CAlertPresenter::MakeTextEntry(const qel_CString& prompt, const qel_CString& text,
+                                                                   int32_t maxBytes)
+{
+    auto dialog = std::make_unique<QInputDialog>(QApplication::activeWindow());
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(ToQString(prompt));
+    dialog->setLabelText(ToQString(prompt));
+    dialog->setTextValue(ToQString(text));
+    // The line edit exists once the input mode is set; the dialog offers no length limit.
+    if (auto* line = dialog->findChild<QLineEdit*>()) {
+        line->setObjectName(QStringLiteral("text"));
+        line->setMaxLength(maxBytes > 0 ? maxBytes : 0);
+        line->selectAll();
+    }
+    return dialog;
+}
+
+std::unique_ptr<QMessageBox> qel_qt_CAlertPresenter::MakeMessageDialog(const qel_CString& text)
+{
+    auto box = std::make_unique<QMessageBox>(QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText);
+    box->setText(ToQString(text));
+    box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
+bool qel_qt_CAlertPresenter::AskForText(const qel_CString& prompt, qel_CString& text, int32_t maxBytes)
+{
+    const auto dialog = MakeTextEntry(prompt, text, maxBytes);
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    const QByteArray typed = dialog->textValue().toUtf8();
+    text = qel_CString(std::string(typed.constData(), static_cast<size_t>(typed.size())));
+    return true;
+}
+
+bool qel_qt_CAlertPresenter::RunMessageDialog(const qel_CString& text)
+{
+    const auto box = MakeMessageDialog(text);
     box->exec();
     return IsDefaultButton(*box, box->clickedButton());
 }

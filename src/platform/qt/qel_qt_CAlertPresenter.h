@@ -4,6 +4,7 @@
 #include "qel_UAlerts.h"
 #include "qel_UServices.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include <memory>
@@ -17,6 +18,8 @@ public:
 
     void ShowAlert(qel_EAlertKind kind, const qel_CString& text) override;
     bool ShowStandardAlert(const qel_SAlertRequest& request) override;
+    bool AskForText(const qel_CString& prompt, qel_CString& text, int32_t maxBytes) override;
+    bool RunMessageDialog(const qel_CString& text) override;
     // The box ShowAlert shows: a critical icon for stop alerts, information for notes, a
     // warning for questions, one OK button.
     static std::unique_ptr<QMessageBox> MakeMessageBox(qel_EAlertKind kind, const qel_CString& text);
@@ -25,6 +28,13 @@ public:
     // and for a question or a yes-no alert Cancel (No) as the escape button.
     static std::unique_ptr<QMessageBox> MakeStandardBox(const qel_SAlertRequest& request);
     // Whether the button clicked in a box of MakeStandardBox is its default one.
+    // The dialog AskForText shows: titled with the prompt, its line (object name "text")
+    // holding the text, all selected, taking at most maxBytes characters (the framework cuts
+    // the answer to bytes).
+    static std::unique_ptr<QInputDialog> MakeTextEntry(const qel_CString& prompt, const qel_CString& text,
+                                                       int32_t maxBytes);
+    // The box RunMessageDialog shows: the text, plain, with OK (default) and Cancel (escape).
+    static std::unique_ptr<QMessageBox> MakeMessageDialog(const qel_CString& text);
     static bool IsDefaultButton(const QMessageBox& box, const QAbstractButton* clicked);
 
 private:

@@ -124,6 +124,46 @@ void qel_CRadioButtonView::FinishClick()
     SetValue(true);
 }
 
+std::unique_ptr<qel_CTracker> qel_CRadioButtonView::CreateTracker()
+{
+    return std::make_unique<qel_CRadioButtonTracker>(*this);
+}
+
+void qel_CRadioButtonView::SetHighlighted(bool highlighted)
+{
+    if (highlighted == mHighlighted)
+        return;
+    mHighlighted = highlighted;
+    // Called while the tracker holds the mouse, when no paint event runs.
+    InvalidateFrame(true);
+}
+
+qel_CRadioButtonTracker::qel_CRadioButtonTracker(qel_CRadioButtonView& button)
+    : qel_CInWindowTracker(button, false, true, true), mButton(button)
+{
+}
+
+qel_CPoint qel_CRadioButtonTracker::OnBegin(const qel_CPoint& start)
+{
+    mButton.SetHighlighted(true);
+    return start;
+}
+
+qel_CPoint qel_CRadioButtonTracker::OnMove(const qel_CPoint&, const qel_CPoint&, const qel_CPoint& current)
+{
+    mButton.SetHighlighted(mButton.GetLocalBounds().Contains(current));
+    return current;
+}
+
+bool qel_CRadioButtonTracker::OnEnd(const qel_CPoint&, const qel_CPoint& end)
+{
+    mButton.SetHighlighted(false);
+    if (!mButton.GetLocalBounds().Contains(end))
+        return false;
+    mButton.SetValue(true);
+    return true;
+}
+
 qel_CPoint qel_CRadioButtonView::GetTitleSize() const
 {
     return MarkedTitleSize(qel_CTextButtonView::GetTitleSize());
@@ -145,7 +185,7 @@ void qel_CRadioButtonView::Draw(qel_CCanvas& canvas)
     qel_CViewContext context(canvas, *this);
     const qel_CRect r = GetLocalBounds();
     const qel_CRect mark(0.0, 0.0, 14.0, 14.0);
-    context.DrawOval(mark, 2, PenOf(GetColorScheme().GetEntry(1)));
+    context.DrawOval(mark, 2, PenOf(mHighlighted ? GetColorScheme().GetFaceColor() : GetColorScheme().GetEntry(1)));
     context.DrawOval(mark, 1, PlainPenColors);
     if (GetValue()) {
         qel_CRect dot = mark;

@@ -61,10 +61,35 @@ public:
 
     void Draw(qel_CCanvas& canvas) override;
     void FinishClick() override;
+    // A qel_CRadioButtonTracker.
+    std::unique_ptr<qel_CTracker> CreateTracker() override;
+    // The pressed look while the mouse is held inside the button: the mark is filled in the
+    // face colour. Setting a different state redraws the button at once.
+    void SetHighlighted(bool highlighted);
+    bool IsHighlighted() const { return mHighlighted; }
     // As the check box's: room for the mark and its gap.
     qel_CPoint GetTitleSize() const override;
     // (0, 0, 14, 14) and (19, 0, right, bottom) of the local bounds, in the coordinates of
     // the super view's frame.
     qel_CRect GetMarkRect() const;
     qel_CRect GetTitleRect() const;
+
+private:
+    bool mHighlighted = false;
+};
+
+// Follows a press on a radio button: highlighted while the mouse is inside it; a release
+// inside turns the button on (never off: the radio cluster turns the others off) and counts
+// as a click, also when the button was on already, so that choosing the current item again
+// is still heard. A release outside changes nothing. Lives for one click.
+class qel_CRadioButtonTracker : public qel_CInWindowTracker {
+public:
+    explicit qel_CRadioButtonTracker(qel_CRadioButtonView& button);
+
+    qel_CPoint OnBegin(const qel_CPoint& start) override;
+    qel_CPoint OnMove(const qel_CPoint& start, const qel_CPoint& last, const qel_CPoint& current) override;
+    bool OnEnd(const qel_CPoint& start, const qel_CPoint& end) override;
+
+private:
+    qel_CRadioButtonView& mButton;
 };

@@ -56,6 +56,17 @@ bool qel_MAlertPresenter::ShowStandardAlert(const qel_SAlertRequest& request)
     return request.kind != qel_EAlertKind::kCaution;
 }
 
+bool qel_MAlertPresenter::AskForText(const qel_CString& /*prompt*/, qel_CString& /*text*/, int32_t /*maxBytes*/)
+{
+    return false;
+}
+
+bool qel_MAlertPresenter::RunMessageDialog(const qel_CString& text)
+{
+    ShowAlert(qel_EAlertKind::kNote, text);
+    return true;
+}
+
 qel_UAlerts::SSplitText qel_UAlerts::SplitAlertText(const qel_CString& text)
 {
     SSplitText split{text, qel_CString()};
@@ -128,6 +139,30 @@ bool qel_UAlerts::CautionAlert(const qel_CString& text, bool yesNo)
 bool qel_UAlerts::AskOkCancel(const qel_CString& text)
 {
     return CautionAlert(text, false);
+}
+
+bool qel_UAlerts::AskForText(const qel_CString& prompt, qel_CString& text, int32_t maxBytes)
+{
+    const int32_t limit = maxBytes < 0 ? 0 : maxBytes;
+    qel_CString answer = text;
+    if (!qel_MAlertPresenter::Get().AskForText(prompt, answer, limit))
+        return false;
+    // Callers store the answer in fields of a fixed size; a presenter's own limit may count
+    // characters rather than bytes.
+    text = CutAtCharBoundary(answer, static_cast<size_t>(limit));
+    return true;
+}
+
+bool qel_UAlerts::AskForTextFromList(int16_t listId, int32_t index, qel_CString& text, int32_t maxBytes)
+{
+    qel_CString prompt;
+    LoadIndexedString(prompt, listId, index);
+    return AskForText(prompt, text, maxBytes);
+}
+
+bool qel_UAlerts::RunMessageDialog(const qel_CString& text)
+{
+    return qel_MAlertPresenter::Get().RunMessageDialog(text);
 }
 
 void qel_UAlerts::ShowNoteAlertFromList(int16_t listId, int32_t index)

@@ -37,6 +37,14 @@ public:
     // Here: ShowAlert with the unsplit text, answering true for a note or stop alert and
     // false for a question (a presenter that cannot ask does not agree).
     virtual bool ShowStandardAlert(const qel_SAlertRequest& request);
+    // A one-line text entry titled with the prompt, holding text (all of it selected) and
+    // taking at most maxBytes bytes. OK: true, with text set to the entry's contents;
+    // Cancel: false, text unchanged. Here: false and nothing shown (a presenter that cannot
+    // ask gets no answer).
+    virtual bool AskForText(const qel_CString& prompt, qel_CString& text, int32_t maxBytes);
+    // A message box with the text, OK and Cancel; true when it was closed with OK. Here:
+    // ShowAlert with a note, answering true (the message was delivered).
+    virtual bool RunMessageDialog(const qel_CString& text);
 
     // The installed presenter; without one, a presenter that writes the text and a line
     // break to the standard error stream, so that no alert is lost.
@@ -96,6 +104,16 @@ void ShowNoteAlertFromList(int16_t listId, int32_t index);
 bool AskOkCancelFromList(int16_t listId, int32_t index);
 void ShowNoteAlertFromResource(int32_t textId);
 void ShowStopAlertFromResource(int32_t textId);
+
+// Asks for a line of text through the installed presenter (AskForText above). A negative
+// maxBytes counts as 0. On OK the answer is cut to maxBytes bytes, never inside a UTF-8
+// character, whatever the presenter let through; on Cancel text is unchanged.
+bool AskForText(const qel_CString& prompt, qel_CString& text, int32_t maxBytes);
+// The same with the prompt taken from item index of string list listId; a missing item
+// throws as LoadIndexedString does, before anything is shown.
+bool AskForTextFromList(int16_t listId, int32_t index, qel_CString& text, int32_t maxBytes);
+// Shows the text in the installed presenter's message box; true for OK.
+bool RunMessageDialog(const qel_CString& text);
 
 // Item index of string list listId with every "&" (a menu mnemonic mark) removed. Throws
 // as LoadIndexedString does.

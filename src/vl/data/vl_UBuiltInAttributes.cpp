@@ -62,4 +62,28 @@ bool FindBuiltInAttribute(const vl_CAttributeList& list, int32_t kind, vl_CAttri
     return vl_UAttributeSearch::FindAttributeRecursive(iterator, GetBuiltInInternalName(kind), out, true);
 }
 
+namespace {
+
+class CAssignBuiltInNames : public vl_CRecursiveAttrIterator::CFunctor {
+public:
+    void Visit(const vl_CAttributeList& /*list*/, const vl_CAttributeReference& ref,
+               const vl_CAttributeList* /*parallelList*/, const vl_CAttributeReference& /*parallelRef*/) override
+    {
+        if (!ref.IsEligibleAttribute())
+            return;
+        const int32_t kind = BuiltInIndexOf(ref.GetAttribute()->GetLookupName());
+        if (kind >= 0)
+            SetBuiltInNames(kind, *ref.GetAttribute());
+    }
+    bool ShouldDescend(const vl_CAttributeReference& ref) override { return ref.IsEligibleAttribute(); }
+};
+
+} // namespace
+
+void AssignBuiltInNames(const vl_CAttributeList& list)
+{
+    CAssignBuiltInNames assign;
+    vl_CRecursiveAttrIterator(list, nullptr).Apply(assign);
+}
+
 } // namespace vl_UBuiltInAttributes

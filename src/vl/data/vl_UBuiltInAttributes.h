@@ -45,5 +45,11 @@ void SetBuiltInNames(int32_t kind, vl_CAttribute& attribute);
 // The standard attribute of the list's tree whose lookup name is the kind's internal name,
 // so that a user's attribute of the same name is never taken for it.
 bool FindBuiltInAttribute(const vl_CAttributeList& list, int32_t kind, vl_CAttributeReference& out);
+// After a document or collection is read: every standard attribute of the list's tree whose
+// lookup name is a built-in internal name (byte for byte, so "Width" is not "width") gets
+// that kind's current display name and internal name. An older document that named its
+// display attribute "Display" then shows it as this program names it and is still found
+// by its internal name. Attributes that are not standard keep their names.
+void AssignBuiltInNames(const vl_CAttributeList& list);
 
 } // namespace vl_UBuiltInAttributes

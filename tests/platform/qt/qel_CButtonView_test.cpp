@@ -269,3 +269,38 @@ TEST_F(QelButtonView, IconButtonShowsTheIconOfItsState)
     QApplication::processEvents();
     EXPECT_EQ(At(86, 20), GreenColor) << "the new off icon";
 }
+
+// A radio press shows the face colour in the mark while the mouse is inside and the plain
+// mark outside; releasing outside leaves the value off and says nothing; releasing inside
+// turns it on, and releasing inside it again keeps it on and is heard again.
+TEST_F(QelButtonView, RadioButtonHighlightsWhileInsideAndIsNeverTurnedOffByAClick)
+{
+    auto* radio = new qel_CRadioButtonView(Root(), qel_CRect(80, 10, 150, 30), qel_FourChar("rad "), "Mean");
+    Listen(radio);
+    Redraw();
+    const qel_CColor plainMark = At(83, 17);
+    ASSERT_NE(plainMark, kFace);
+
+    EXPECT_FALSE(Click(qel_CPoint(83, 17), {{84, 17}, {200, 80}, {84, 18}, {200, 80}}));
+    ASSERT_EQ(mouse->shots.size(), 5u);
+    const std::vector<bool> highlighted = {true, true, false, true, false};
+    for (size_t i = 0; i < highlighted.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(At(mouse->shots[i], 83, 17), highlighted[i] ? kFace : plainMark);
+    }
+    EXPECT_FALSE(radio->GetValue());
+    EXPECT_FALSE(radio->IsHighlighted());
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_EQ(At(83, 17), plainMark);
+
+    for (const uint32_t when : {1000u, 2000u}) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(Click(qel_CPoint(83, 17), {{84, 17}}, when));
+        EXPECT_TRUE(radio->GetValue());
+        EXPECT_FALSE(radio->IsHighlighted());
+        EXPECT_EQ(log.entries.back(), "VwCh rad  0 on");
+        EXPECT_EQ(At(87, 17), BlackColor) << "the dot";
+        EXPECT_EQ(At(83, 17), plainMark);
+    }
+    EXPECT_EQ(log.entries.size(), 2u);
+}

@@ -202,3 +202,99 @@ TEST(QelAlerts, TakesTextsFromListsAndResources)
     EXPECT_EQ(recorder.requests[2].explanation, "The file is empty.");
     EXPECT_EQ(recorder.requests[3].kind, qel_EAlertKind::kNote);
 }
+
+namespace {
+
+// A user who answers the text entry with `typed` (OK) or cancels, and closes message boxes
+// with OK or Cancel; records what it was shown.
+class CTextEntryUser : public CPlainAlertRecorder {
+public:
+    bool AskForText(const qel_CString& prompt, qel_CString& text, int32_t maxBytes) override
+    {
+        prompts.push_back(prompt);
+        shownTexts.push_back(text);
+        limits.push_back(maxBytes);
+        text = typed;
+        return pressOK;
+    }
+    bool RunMessageDialog(const qel_CString& text) override
+    {
+        messages.push_back(text);
+        return pressOK;
+    }
+
+    qel_CString typed;
+    bool pressOK = true;
+    std::vector<qel_CString> prompts;
+    std::vector<qel_CString> shownTexts;
+    std::vector<int32_t> limits;
+    std::vector<qel_CString> messages;
+};
+
+} // namespace
+
+// OK gives what was typed, cut to the limit between characters even when the presenter let
+// more through; Cancel leaves the text alone; a negative limit is 0.
+TEST(QelAlerts, AsksForTextWithinTheLimit)
+{
+    struct SRow {
+        const char* name;
+        const char* typed;
+        int32_t maxBytes;
+        bool pressOK;
+        bool answer;
+        const char* result;
+        int32_t limitShown;
+    };
+    const SRow rows[] = {
+        {"fits", "Heights", 31, true, true, "Heights", 31},
+        {"exactly the limit", "abcd", 4, true, true, "abcd", 4},
+        {"one past the limit", "abcde", 4, true, true, "abcd", 4},
+        {"cut before a two-byte character", "ab\xC3\xA9", 3, true, true, "ab", 3},
+        {"negative limit", "abc", -5, true, true, "", 0},
+        {"cancel", "typed anyway", 31, false, false, "old name", 31},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTextEntryUser user;
+        user.typed = row.typed;
+        user.pressOK = row.pressOK;
+        qel_CString text("old name");
+        EXPECT_EQ(qel_UAlerts::AskForText("Name of the new attribute", text, row.maxBytes), row.answer);
+        EXPECT_EQ(text, row.result);
+        EXPECT_EQ(user.prompts, (std::vector<qel_CString>{"Name of the new attribute"}));
+        EXPECT_EQ(user.shownTexts, (std::vector<qel_CString>{"old name"}));
+        EXPECT_EQ(user.limits, (std::vector<int32_t>{row.limitShown}));
+    }
+}
+
+TEST(QelAlerts, AsksForTextWithAPromptFromAList)
+{
+    const qel_CResourceFile file(kLists, kTexts);
+    const qel_CResourceFile* previous = qel_CResourceFile::Install(&file);
+    CTextEntryUser user;
+    user.typed = "yes";
+    qel_CString text;
+    EXPECT_TRUE(qel_UAlerts::AskForTextFromList(500, 2, text, 10));
+    EXPECT_EQ(text, "yes");
+    QEL_EXPECT_THROW_MSG(qel_UAlerts::AskForTextFromList(500, 1, text, 10), qel_XPlatformError, "");
+    qel_CResourceFile::Install(previous);
+    EXPECT_EQ(user.prompts, (std::vector<qel_CString>{"Do you want to go on?"}));
+}
+
+// A presenter that cannot ask gets no answer; its message box is a note that was delivered.
+TEST(QelAlerts, PlainPresenterCancelsTextEntryAndShowsMessagesAsNotes)
+{
+    CPlainAlertRecorder recorder;
+    qel_CString text("kept");
+    EXPECT_FALSE(qel_UAlerts::AskForText("Name?", text, 31));
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(qel_UAlerts::RunMessageDialog("This system lacks a service the program needs."));
+    EXPECT_EQ(recorder.texts, (std::vector<qel_CString>{"This system lacks a service the program needs."}));
+    EXPECT_EQ(recorder.kinds, (std::vector<qel_EAlertKind>{qel_EAlertKind::kNote}));
+
+    CTextEntryUser user;
+    user.pressOK = false;
+    EXPECT_FALSE(qel_UAlerts::RunMessageDialog("Quit?"));
+    EXPECT_EQ(user.messages, (std::vector<qel_CString>{"Quit?"}));
+}

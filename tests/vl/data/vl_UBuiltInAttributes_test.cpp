@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -64,4 +65,52 @@ TEST_F(VlBuiltInAttributes, SetNamesAndFindOnlyStandardAttributes)
     auto plain = vl_MakeTestAttribute("a");
     QEL_EXPECT_THROW_MSG(SetBuiltInNames(-1, *plain), std::out_of_range,
                          "vl_UBuiltInAttributes: no built-in attribute kind -1");
+}
+
+// Names as an older document or another language stored them: the internal names are
+// found and take the shipped display names, inside composites too; a display name, a name
+// differing in case and attributes that are not standard keep what they had.
+TEST_F(VlBuiltInAttributes, AssignsTheNamesOfStandardAttributesAfterReading)
+{
+    using namespace vl_UBuiltInAttributes;
+    vl_CTestOwner owner;
+    // Each attribute is appended to the tree; the raw pointers stay valid inside it.
+    const auto add = [](vl_CAttributeList& list, std::unique_ptr<vl_CAttribute> attribute) {
+        const vl_CAttribute* kept = attribute.get();
+        list.Append(std::move(attribute));
+        return kept;
+    };
+    auto displayOwned = vl_MakeComposite("Display", {}, vl_CAttribute::kBuiltInFlags);
+    vl_CAttributeList& subs = *displayOwned->GetSubAttributes();
+    const vl_CAttribute* picture = add(subs, vl_MakeTestAttribute("Picture", vl_CAttribute::kBuiltInFlags));
+    const vl_CAttribute* width = add(subs, vl_MakeTestAttribute("Width", vl_CAttribute::kBuiltInFlags));
+    const vl_CAttribute* display = add(owner.list, std::move(displayOwned));
+    const vl_CAttribute* caption = add(owner.list, vl_MakeTestAttribute("caption", vl_CAttribute::kBuiltInFlags));
+    const vl_CAttribute* comment = add(owner.list, vl_MakeTestAttribute("Comment"));
+    const vl_CAttribute* origin = add(owner.list, vl_MakeTestAttribute("_Origin", vl_CAttribute::kBuiltInFlags));
+
+    AssignBuiltInNames(owner.list);
+
+    struct SRow {
+        const char* name;
+        const vl_CAttribute* attribute;
+        const char* displayName;
+        const char* lookupName;
+    };
+    const SRow rows[] = {
+        {"old display", display, "_Display", "Display"},
+        {"picture inside it", picture, "_Image", "Picture"},
+        {"Width is not width", width, "Width", "Width"},
+        {"caption text", caption, "caption", "caption"},
+        {"a user's Comment", comment, "Comment", "Comment"},
+        {"a display name", origin, "_Origin", "_Origin"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.attribute->GetName(), row.displayName);
+        EXPECT_EQ(row.attribute->GetLookupName(), row.lookupName);
+    }
+    vl_CAttributeReference found;
+    ASSERT_TRUE(FindBuiltInAttribute(owner.list, kDisplay, found));
+    EXPECT_EQ(found.GetName(), "_Display");
 }
