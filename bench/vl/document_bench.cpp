@@ -5,6 +5,7 @@
 // The reference is R with the same data frame:
 //   d <- as.data.frame(matrix(runif(1e7, 0, 1000), ncol = 10))
 //   system.time(saveRDS(d, "/tmp/d.rds", compress = FALSE)); system.time(readRDS("/tmp/d.rds"))
+#include "bdl_CComponentContainer.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
@@ -14,6 +15,7 @@
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCollection.h"
 #include "vl_CDocument.h"
+#include "vl_CDocumentContent.h"
 #include "vl_CEmptyPageContent.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_UDataClasses.h"
@@ -59,9 +61,10 @@ std::unique_ptr<vl_CCollection> MakeCollection(int32_t n)
 // one component record whose object is the collection.
 class CCollectionPage : public vl_CEmptyPageContent {
 public:
+    CCollectionPage() { root.Init(); }
     void WriteContent(qel_CWriteStream& stream) const override
     {
-        WriteEmptyContentRoot(stream);
+        root.Write(stream);
         stream.WriteUInt32(1);
         stream.WriteInt32(1);
         stream.WriteUInt32(1);
@@ -71,7 +74,7 @@ public:
     }
     void ReadContent(qel_CReadStream& stream) override
     {
-        ReadAnyContentRoot(stream);
+        root.Read(stream);
         if (stream.ReadUInt32() != 1 || stream.ReadInt32() != 1 || stream.ReadUInt32() != 1 ||
             stream.ReadUInt32() != qel_FourChar("DCol"))
             throw qel_XFormatError("not the benchmark's page");
@@ -81,6 +84,10 @@ public:
     }
 
     std::unique_ptr<vl_CCollection> collection;
+
+private:
+    // The program's content root, as the pages write it.
+    mutable vl_CProgramContentRoot root{bdl_CComponentContainer::AllocateOwnerID()};
 };
 } // namespace
 

@@ -145,7 +145,8 @@ TEST_F(VlDocumentFile, RefusesFilesWithTheMessagesOfItsErrorTable)
     const std::vector<uint8_t> whole = FileWith(0, {}, {}).Get();
     const std::vector<uint8_t> cutHeader(whole.begin(), whole.begin() + 40);
     vl_CBytes cutFrames = FileWith(1, {vl_UnknownComponent(1)}, {vl_UnknownFrame(1)});
-    cutFrames.Get().resize(cutFrames.Size() - 5);
+    std::vector<uint8_t>& frameBytes = cutFrames.Get();
+    frameBytes.erase(frameBytes.end() - 5, frameBytes.end());
 
     struct SRow {
         const char* name;
