@@ -51,8 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
         const std::vector<uint8_t>& bytes = picture.GetHandle()->GetBytes();
-        const auto contents = qel_UPictureFormat::Decode(bytes);
-        if (contents.has_value() != picture.GetHandle()->CanDraw()) {
+        // Only pictures of this build's own kind are drawn; the metafiles of another
+        // build are kept as their bytes whatever those bytes look like.
+        const bool drawable = picture.GetHandle()->GetKind() == kPictureRecordType &&
+                              qel_UPictureFormat::Decode(bytes).has_value();
+        if (drawable != picture.GetHandle()->CanDraw()) {
             std::abort();
         }
         qel_CDequeSink out;

@@ -1721,6 +1721,8 @@ int32_t vl_CMeasuresAnalysis::GetLayerSize() const
     size += 4;
     if (d.entry)
         size += d.entry->GetStreamedSize();
+    else if (d.entryMode)
+        size += vl_CBreakdownEntryEngine().GetStreamedSize();
     size += d.sharedFormat.GetStreamedSize() + 22;
     for (const std::shared_ptr<qel_CSimplePropertyList>& format : d.formats)
         size += format->GetStreamedSize();
@@ -1740,9 +1742,13 @@ void vl_CMeasuresAnalysis::WriteLayer(qel_CWriteStream& stream) const
     stream.WriteUInt8(1);
     stream.WriteUInt8(1);
     stream.WriteUInt8(d.entryMode ? 1 : 0);
-    stream.WriteUInt8(d.entry ? 1 : 0);
+    // Entry mode always has its table: one not made yet is written empty, as a reader
+    // would make it, so that what is written reads back the same.
+    stream.WriteUInt8(d.entry || d.entryMode ? 1 : 0);
     if (d.entry)
         d.entry->Write(stream);
+    else if (d.entryMode)
+        vl_CBreakdownEntryEngine().Write(stream);
     stream.WriteUInt8(1);
     for (int32_t i = 0; i < kStandardSetSize; ++i)
         stream.WriteInt32(FindBasicFormula(i));
