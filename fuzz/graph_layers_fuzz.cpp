@@ -6,7 +6,7 @@
 // set ('FmSt'), 3 an attribute placement ('ATpl'),
 // 4 the attributes of a drag (vl_CAttributeFormat),
 // 5 a sequence of archived plots (each must come with an engine), 6 an expression list
-// ('EXls'), 7 a graph specification ('GrSp'), 8 the links of axes ('axcr'), 9 a graph
+// ('EXls'), 7 the graph settings ('GrSp'), 8 the links of axes ('axcr'), 9 a graph
 // ('Graf'), 10 a graph layout ('GrLy'), 11 a graph component's content ('GrCn').
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"

@@ -22,7 +22,7 @@ public:
 };
 
 // The system's dynamic loader. The file must name a shared library by an absolute path:
-// an empty or unresolvable specification is refused before the loader is asked, so the
+// an empty or unresolvable path is refused before the loader is asked, so the
 // handle is never one on the program itself, and a bare name never goes searching the
 // library path. All of the library's references are bound at load, so one it cannot
 // satisfy fails the load rather than ending the program at its first call.

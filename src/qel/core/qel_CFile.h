@@ -56,7 +56,7 @@ private:
     std::string mDescription;
 };
 
-// A file opened from its specification and closed when destroyed. Permissions: 1 read,
+// A file opened from its path and closed when destroyed. Permissions: 1 read,
 // 2 write, 3 read and write; any other value opens for reading and writing where the
 // process may, else for reading. Deny modes (0 deny others reading and writing, 1 deny
 // writing, 2 deny reading, others nothing) are recorded; the file systems of this platform

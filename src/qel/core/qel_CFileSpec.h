@@ -1,4 +1,4 @@
-// File-system specifications: names of files and directories that need not exist yet.
+// File paths: names of files and directories that need not exist yet.
 #pragma once
 
 #include "qel_CString.h"
@@ -24,7 +24,7 @@ struct qel_SFileCreationInfo {
 // Names a file-system object by its parent directory and its own name, without opening
 // it. Every setter canonicalises: the parent is resolved to its absolute, symlink-free
 // location, and a partial path given as a name is split into parent and leaf. The object
-// itself need not exist, but its parent must; otherwise the specification becomes empty.
+// itself need not exist, but its parent must; otherwise the path becomes empty.
 // The root directory has the name "/" and no parent.
 //
 // A value type. Setters and existence tests never throw; the operations that touch the
@@ -36,9 +36,9 @@ public:
     qel_CFileSysObjSpec(const qel_CFileSysObjSpec&) = default;
     qel_CFileSysObjSpec& operator=(const qel_CFileSysObjSpec&) = default;
 
-    // Whether the specification has a name.
+    // Whether the path has a name.
     virtual bool IsSpecified() const;
-    // The absolute path, directories ending with "/". False when the specification is
+    // The absolute path, directories ending with "/". False when the path is
     // empty or its parent directory no longer exists; the path then holds what is known.
     virtual bool GetFullPath(qel_CString& path) const;
 
@@ -70,12 +70,12 @@ public:
     // Whether this process may not write the file. Throws when it cannot be found.
     bool IsLocked() const;
 
-    // Deletes the file. Throws, also when the specification is empty.
+    // Deletes the file. Throws, also when the path is empty.
     void Delete() const;
     // Creates an empty file; with replaceExisting, an existing file is deleted first.
     // Throws, for example EEXIST when the file exists and is not to be replaced.
     void Create(const qel_SFileCreationInfo& info) const;
-    // When the object is a symbolic link, sets the specification to the end of its chain.
+    // When the object is a symbolic link, sets the path to the end of its chain.
     // False when the object or the end of the chain cannot be found.
     bool ResolveAlias();
 

@@ -22,7 +22,7 @@ class qel_CWriteStream;
 // preferences. Main thread.
 class qel_CPreferencesFile {
 public:
-    // Stores the object, the codes and the file's specification in the user's preferences
+    // Stores the object, the codes and the file's path in the user's preferences
     // folder, creating the folder when it is missing. The file itself is not touched.
     qel_CPreferencesFile(qel_MStreamable& settings, const qel_CString& fileName, qel_FourCC creator,
                          qel_FourCC fileType);

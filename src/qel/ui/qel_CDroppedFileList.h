@@ -24,7 +24,7 @@ public:
 
     // One file per drag item.
     int32_t GetFileCount() const { return 1; }
-    // The file of the record and its creator and type. The file specification is empty
+    // The file of the record and its creator and type. The file path is empty
     // when the file's folder does not exist (qel_CFileSpec). Throws qel_XFormatError for
     // an index other than 0, qel_XUnderflowError when the record is shorter than its fixed
     // fields, and qel_XFormatError when the path is empty, not absolute, holds a zero byte

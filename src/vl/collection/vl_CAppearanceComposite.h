@@ -192,7 +192,7 @@ private:
 // hit-testing and redrawing) but not where the text is drawn, 2 units under the shapes
 // before it, centred on the origin.
 //
-// Its 'CpGe' layer: a font specification (the default text font at size 11, read and
+// Its 'CpGe' layer: a font description (the default text font at size 11, read and
 // ignored), the int32 version 32 (read and ignored), the int16 horizontal and vertical
 // alignment codes.
 class vl_CCaptionGeometry final : public vl_CGeometryComposite {

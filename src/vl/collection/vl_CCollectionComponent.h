@@ -22,7 +22,7 @@ public:
     explicit vl_CCollectionComponent(bdl_MComponentOwner* owner);
     ~vl_CCollectionComponent() override;
 
-    // The archiver's creator: owner from the storage spec, initialised at once.
+    // The archiver's creator: owner from the storage kind, initialised at once.
     static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& storageSpec);
 
     static const CClassNode& ClassNode();

@@ -40,7 +40,7 @@ inline constexpr qel_FourCC kNotifyGraphAdjustsItself = qel_FourChar("Gsat");
 // plot that some kinds want. The graph owns its plots, its placement and its space (and
 // the axes the space owns); it borrows from its layout the document context, the
 // stacked-attributes node it reads from, the nominal engines of roles 0 to 3, the operand
-// list, the graph specification and the expression list, which all outlive it. A residual
+// list, the graph settings and the expression list, which all outlive it. A residual
 // graph (made by the layout) follows the main graph, which links it without owning it.
 //
 // After construction and every rebuild the graph has at least one plot (an empty plot when
@@ -135,7 +135,7 @@ public:
     // any other index replaces (growing the plot list). Unless keepAxes the axes are built
     // for what the plot describes.
     void InstallPlot(std::unique_ptr<vl_CPlot> plot, bool keepAxes, int32_t index);
-    // As the reader adds a plot: the graph specification and expression list first; a
+    // As the reader adds a plot: the graph settings and expression list first; a
     // plot at index 0 sets the space's swapped state.
     void AddPlotAt(int32_t index, std::unique_ptr<vl_CPlot> plot);
     // Keeps an axis of the kind wanted (resetting its display state), else makes one;

@@ -32,7 +32,7 @@ struct vl_SBackgroundBounds {
 };
 
 // Owns the main graph, the residual graph (while a residual plot is shown), the nominal
-// engines of roles 0 to 3 (at least four at all times), the graph specification, the
+// engines of roles 0 to 3 (at least four at all times), the graph settings, the
 // expression list, the operand list of the graphs' named operands, and the background (a
 // picture, or a bitmap when there is no picture) with its lock to the axes. Borrows the
 // document context and the content's stacked-attributes node, which outlive it.
@@ -42,7 +42,7 @@ struct vl_SBackgroundBounds {
 // 'gcrs', 'Gsat', 'GObS' and 'GCsS'. Main thread.
 //
 // Layer 'GrLy': the main graph ('Graf'); a byte 1 and the residual graph, or 0; int32
-// engine count and the engines through the engine archiver; the graph specification
+// engine count and the engines through the engine archiver; the graph settings
 // ('GrSp'); the expression list ('EXls'); a byte 1 and the picture record, or 0; int16
 // count of tagged blocks, each a uint32 tag, a uint32 length and the bytes ('BMP ': the
 // background as a BMP file); the lock byte; the four bounds (left, top, right, bottom).

@@ -51,12 +51,12 @@ public:
     // The multiplier times the text-size factor.
     double GetPointDiameter() const override;
     double GetTextScale() const;
-    // The multiplier back to the shared plot specification's default point size,
+    // The multiplier back to the shared plot style's default point size,
     // notifying when it changes.
     void ResetPointSize();
     // The symbol of the index (taken modulo 21 by its shape, a negative index counting from
     // the end) at the point diameter, made on first request and kept; the cache grows to
-    // hold the index. The specification keeps ownership: the symbol lives until the next
+    // hold the index. The settings keep ownership: the symbol lives until the next
     // change of the diameter or DiscardSymbols.
     qel_CShape& GetPointSymbol(int32_t index, bool selected);
     // Deletes every cached symbol; the caches keep their length.

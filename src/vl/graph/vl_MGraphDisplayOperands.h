@@ -3,9 +3,9 @@
 
 class vl_COperand;
 
-// What a plot needs of its graph's specification: the point-size multiplier and the two
+// What a plot needs of its graph's settings: the point-size multiplier and the two
 // gridline switches, as named operands the graph lists, and the point diameter they give.
-// The graph specification implements it; the plots borrow it and never delete it. Main
+// The graph settings implement it; the plots borrow it and never delete it. Main
 // thread.
 class vl_MGraphDisplayOperands {
 public:

@@ -25,7 +25,7 @@ public:
     explicit vl_CTableComponent(bdl_MComponentOwner* owner);
     ~vl_CTableComponent() override;
 
-    // The archiver's creator: a component owned by the storage spec's container.
+    // The archiver's creator: a component owned by the storage kind's container.
     static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& storageSpec);
 
     static const CClassNode& ClassNode();

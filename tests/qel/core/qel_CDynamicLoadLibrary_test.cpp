@@ -53,7 +53,7 @@ TEST(QelDynamicLoadLibrary, EachHandleUnloadsTheLibraryOnce)
 }
 
 // Every file that is not a loadable library fails with -192 and an empty message; none
-// of them may give a handle on the program itself. Rows: an empty specification, one
+// of them may give a handle on the program itself. Rows: an empty path, one
 // whose folder does not exist, a missing file, a folder, a file that is not a library,
 // and a library with a reference nothing satisfies.
 TEST(QelDynamicLoadLibrary, RefusesWhatIsNotALoadableLibrary)

@@ -91,7 +91,7 @@ TEST_F(QelFileSpec, ChildOfADirectory)
     const qel_CDirectorySpec sub(data, "Sub");
     EXPECT_TRUE(sub.IsSpecified());
     EXPECT_FALSE(sub.DirectoryExists());
-    // A directory that does not exist has no children, nor does an empty specification.
+    // A directory that does not exist has no children, nor does an empty path.
     EXPECT_FALSE(qel_CFileSpec(sub, "x.txt").IsSpecified());
     EXPECT_FALSE(qel_CFileSpec(qel_CDirectorySpec(), "x.txt").IsSpecified());
     fs::path location;
@@ -231,9 +231,9 @@ TEST_F(QelFileSpec, FailuresCarryTheSystemCode)
          "Cannot read the type of \"" + missingPath + "\": No such file or directory"},
         {"lock of a missing file", [&] { missing.IsLocked(); }, ENOENT,
          "Cannot examine \"" + missingPath + "\": No such file or directory"},
-        {"delete of an empty specification", [] { qel_CFileSpec().Delete(); }, ENOENT,
+        {"delete of an empty path", [] { qel_CFileSpec().Delete(); }, ENOENT,
          "Cannot delete \"\": No such file or directory"},
-        {"create in an empty specification", [] { qel_CFileSpec().Create(qel_SFileCreationInfo()); }, ENOENT,
+        {"create in an empty path", [] { qel_CFileSpec().Create(qel_SFileCreationInfo()); }, ENOENT,
          "Cannot create \"\": No such file or directory"},
         {"delete of a directory", [&] { qel_CFileSpec(temp.Path() / "Data").Delete(); }, EISDIR,
          "Cannot delete \"" + folderPath + "\": Is a directory"},

@@ -1,4 +1,4 @@
-// A temporary folder for the tests of file specifications and files, removed with all it
+// A temporary folder for the tests of file paths and files, removed with all it
 // holds when the test ends.
 #pragma once
 
@@ -17,7 +17,7 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "quarlo-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
-        // Canonical, so that paths compare equal to what the specifications resolve.
+        // Canonical, so that paths compare equal to what the file objects resolve.
         mPath = std::filesystem::canonical(pattern);
     }
     ~CTempFolder()

@@ -32,7 +32,7 @@ protected:
     vl_CAppPreferences preferences;
 };
 
-TEST_F(VlGraphSpec, NewSpecificationHasTheDefaults)
+TEST_F(VlGraphSpec, NewSettingsHaveTheDefaults)
 {
     vl_CGraphSpec spec(preferences);
     EXPECT_DOUBLE_EQ(spec.GetPointSizeOperand().GetNumericValue(), 5.0);
@@ -101,7 +101,7 @@ TEST_F(VlGraphSpec, GridlineOperandsTakeOnlyBooleans)
     EXPECT_TRUE(spec.ShowYGridlines());
 }
 
-// A new specification: the multiplier 5 named "pointSizeMultiplier", then no gridlines.
+// New settings: the multiplier 5 named "pointSizeMultiplier", then no gridlines.
 const char* const kNewSpecBytes =
     "0000 0001 'GrSp' 002F"
     "0000 0001 'Oper' 0023"                 // the multiplier, a nested operand

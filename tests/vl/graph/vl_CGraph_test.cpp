@@ -125,7 +125,7 @@ protected:
         return names;
     }
 
-    // The texts come first: the graph specification names its operands when it is made.
+    // The texts come first: the graph settings name their operands when they are made.
     const bool texts = (vl_InstallProgramTexts(), true);
     vl_CTestSource source{{1, 2, 3}};
     vl_CAttributeReference x, y;
