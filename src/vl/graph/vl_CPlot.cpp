@@ -182,6 +182,8 @@ struct vl_CPlot::SImpl {
     vl_CCoordinateSpace* coordinateSpace = nullptr;
     std::vector<SEntry> sets;
     mutable bool formulasValid = true;
+    // The engine's node when the compiled copies were made; compared only, never used.
+    mutable const vl_CCaseDataNode* formulaNode = nullptr;
     vl_COperandList* operandList = nullptr;
     vl_MGraphDisplayOperands* display = nullptr;
     vl_CExpressionList* expressionList = nullptr;
@@ -756,6 +758,19 @@ vl_CFormula* vl_CPlot::PlottedFormulaOf(const vl_CFormulaSet& set)
 
 void vl_CPlot::ValidateFormulas() const
 {
+    // Formulas compiled before the engine had its cases (a plot made empty, or read before
+    // its graph attached the node) would keep a namespace without them: they compile again
+    // in one over the node the engine has now.
+    const vl_CCaseDataNode* node = mImpl->engine != nullptr ? mImpl->engine->GetCaseDataNode() : nullptr;
+    if (node != mImpl->formulaNode) {
+        mImpl->formulaNode = node;
+        for (SImpl::SEntry& entry : mImpl->sets) {
+            entry.set->DropWorkingCopies();
+            entry.set->RebindNamespacesFromOwner();
+        }
+        mImpl->formulasValid = true;
+        return;
+    }
     if (mImpl->formulasValid)
         return;
     for (SImpl::SEntry& entry : mImpl->sets)
@@ -986,13 +1001,11 @@ std::unique_ptr<vl_CNamespace> vl_CPlot::MakeNamespace()
 {
     vl_CCaseDataNode* node = mImpl->engine != nullptr ? mImpl->engine->GetCaseDataNode() : nullptr;
     void* owner = const_cast<void*>(mImpl->context);
-    std::unique_ptr<vl_CNamespace> ns;
-    if (node != nullptr)
-        ns = std::make_unique<vl_CPlotFunctionNamespace>(owner, node);
-    else
-        ns = std::make_unique<vl_CGlobalNamespace>(owner);
-    if (auto* notifier = dynamic_cast<qel_MNotifier*>(ns.get()))
-        ListenTo(notifier, kNotifyNamespaceChanged);
+    // A function namespace even without cases: a plotted function needs its free variable
+    // whether or not the plot has cases (a global namespace would report x as an unknown
+    // name); global values resolve in it all the same.
+    auto ns = std::make_unique<vl_CPlotFunctionNamespace>(owner, node);
+    ListenTo(ns.get(), kNotifyNamespaceChanged);
     return ns;
 }
 

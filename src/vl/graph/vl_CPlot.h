@@ -206,8 +206,8 @@ public:
     virtual void GetPlotName(qel_CString& text) const;
     virtual void RescaleAxis(int32_t /*axisIndex*/, bool /*replace*/, bool /*overrideLock*/) {}
     virtual void RescalePlot() {}
-    // With a case-data node a function namespace over it, else a global namespace; the
-    // plot listens to it for 'NSdc'.
+    // A function namespace over the engine's case-data node (none without one); the plot
+    // listens to it for 'NSdc'.
     std::unique_ptr<vl_CNamespace> MakeNamespace() override;
     // Keeps the list and adds the two gridline operands to it.
     virtual void SetOperandList(vl_COperandList* list);

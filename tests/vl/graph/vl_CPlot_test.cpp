@@ -17,6 +17,7 @@
 #include "vl_CFormulaSet.h"
 #include "vl_CNullPlot.h"
 #include "vl_COperand.h"
+#include "vl_CFunctionEvaluator.h"
 #include "vl_CFunctionNamespace.h"
 #include "vl_CPlottedFormulaExpression.h"
 #include "vl_CUnitRegistry.h"
@@ -643,6 +644,30 @@ TEST_F(VlPlotFormulas, MisspeltNameInAPlottedFunctionIsNotTheVariable)
         EXPECT_EQ(std::string(variable->GetClaimedName().c_str()), row.variable);
         EXPECT_EQ(std::isfinite(value), row.number) << value;
     }
+}
+
+// A plotted function is a function of x whether or not the plot has cases yet: compiled
+// before the engine had its node it must not report x as an unknown name, and once the
+// node comes the formula sees its attributes too.
+TEST_F(VlPlotFormulas, PlottedFunctionKeepsItsVariableBeforeAndAfterTheCasesCome)
+{
+    plot.SetNewFormulaKind(kFormulaKeyPlottedFunction);
+    Add("x*2");
+    Add("x + mean(u)");
+    auto valueAt = [this](int32_t index, double x) {
+        vl_CFunctionEvaluator evaluator(plot.GetCompiledFormulaAt(index), 0, 0);
+        return evaluator.Evaluate(x, evaluator.CheckAt(x));
+    };
+    EXPECT_DOUBLE_EQ(valueAt(0, 3), 6) << "no cases yet";
+    EXPECT_TRUE(std::isnan(valueAt(1, 3))) << "no u without cases";
+
+    vl_CTestSource source({1, 2, 6});
+    source.RenameAttribute(source.x, "u");
+    plot.GetAnalysisEngine()->SetCaseDataNode(&source);
+    EXPECT_DOUBLE_EQ(valueAt(0, 3), 6);
+    EXPECT_DOUBLE_EQ(valueAt(1, 3), 3 + 3) << "mean(u) = 3 once the cases are there";
+    plot.GetAnalysisEngine()->SetCaseDataNode(nullptr);
+    EXPECT_DOUBLE_EQ(valueAt(0, 1.5), 3) << "the cases gone again";
 }
 
 TEST_F(VlPlotFormulas, ExpressionsFollowTheirPlot)
