@@ -5,6 +5,7 @@
 #include "vl_CAttributePlacement.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDotPlot.h"
+#include "vl_CBarChart.h"
 #include "vl_CBoxPlot.h"
 #include "vl_CBreakdownPlot.h"
 #include "vl_CDistributionPlot.h"
@@ -179,7 +180,7 @@ void vl_RegisterPlotCreators()
         {kPlotKindFunction, 15, 1, &EmptyAxes, nullptr},
         {kPlotKindDot, 2, 0, &HasUnivariatePlacement, &Make<vl_CSimpleDotPlot>},
         {kPlotKindDescriptive, 6, 7, &Never, &Make<vl_CDescPlot>},
-        {kPlotKindBarChart, 8, 0, &BarChart, nullptr},
+        {kPlotKindBarChart, 8, 0, &BarChart, &Make<vl_CBarChart>},
         {kPlotKindBox, 7, 4, &HasUnivariatePlacement, &Make<vl_CBoxPlot>},
         {kPlotKindBreakdown, 9, 0, &Breakdown, &Make<vl_CBreakdownPlot>},
         {kPlotKindHistogram, 3, 2, &HasUnivariatePlacement, &Make<vl_CHistogram>},
@@ -188,7 +189,7 @@ void vl_RegisterPlotCreators()
         {kPlotKindNtigram, 4, 3, &HasUnivariatePlacement, &Make<vl_CNtigram>},
         {kPlotKindLine, 12, 1, &HasUnivariatePlacement, &Make<vl_COrderedDotPlot>},
         {kPlotKindPercentile, 10, 5, &HasUnivariatePlacement, &Make<vl_CPercentilePlot>},
-        {kPlotKindRibbon, 14, 1, &Ribbon, nullptr},
+        {kPlotKindRibbon, 14, 1, &Ribbon, &Make<vl_CRibbonChart>},
         {kPlotKindScatter, 5, 0, &Scatter, &Make<vl_CScatterPlot>},
     };
     for (const SKind& kind : kinds)

@@ -27,6 +27,7 @@
 #include "vl_CExpressionList.h"
 #include "vl_CLineScatterPlot.h"
 #include "vl_CFittedLineExpression.h"
+#include "vl_CBarChart.h"
 #include "vl_CBreakdownPlot.h"
 #include "vl_CCasePlot.h"
 #include "vl_CCellPlot.h"
@@ -92,6 +93,10 @@ void RegisterPlotClasses()
     vl_CPlotArchiver::Register(vl_CLineScatterPlot::kClassID, &vl_CLineScatterPlot::Create);
     RegisterClassNode(vl_CBreakdownPlot::ClassNode());
     vl_CPlotArchiver::Register(vl_CBreakdownPlot::kClassID, &vl_CBreakdownPlot::Create);
+    RegisterClassNode(vl_CBarChart::ClassNode());
+    RegisterClassNode(vl_CRibbonChart::ClassNode());
+    vl_CPlotArchiver::Register(vl_CBarChart::kClassID, &vl_CBarChart::Create);
+    vl_CPlotArchiver::Register(vl_CRibbonChart::kClassID, &vl_CRibbonChart::Create);
     vl_RegisterPlotCreators();
 
     RegisterClassNode(vl_CExpression::ClassNode());

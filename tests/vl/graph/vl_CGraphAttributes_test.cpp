@@ -134,42 +134,35 @@ TEST_F(VlGraphAttributes, SwapMovesAttributeAndAxis)
 
 TEST_F(VlGraphAttributes, KindThatCannotBeMadeLeavesEverythingAsItWas)
 {
-    // x taken as categorical alone calls for a bar chart, which this build cannot make yet.
-    Graph().PlaceAttribute(x, 0, vl_CGraph::kModeNumeric, false, false);
+    // The function plot applies to a graph with nothing on its axes, but this build cannot
+    // make it yet: choosing it must leave the graph as it was.
     const vl_CPlot* plot = Graph().GetFirstPlot();
     const qel_Bytes before = qel_WrittenBytes(*layout);
-    struct SRow {
-        const char* name;
-        std::function<void()> change;
-    };
-    const SRow rows[] = {
-        {"drop", [this] { Graph().PlaceAttribute(x, 0, vl_CGraph::kModeCategorical, false, false); }},
-        {"drop with append", [this] { Graph().PlaceAttribute(x, 0, vl_CGraph::kModeCategorical, true, false); }},
-    };
-    for (const SRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        QEL_EXPECT_THROW_MSG(row.change(), qel_XErrorReport, "This version of Quarlo cannot make a Bar Chart yet.");
-        EXPECT_EQ(Graph().GetFirstPlot(), plot);
-        EXPECT_EQ(qel_WrittenBytes(*layout), before);
-    }
+    QEL_EXPECT_THROW_MSG(Graph().ChangePlotByName(qel_CString("Function Plot")), qel_XErrorReport,
+                         "This version of Quarlo cannot make a Function Plot yet.");
+    EXPECT_EQ(Graph().GetFirstPlot(), plot);
+    EXPECT_EQ(qel_WrittenBytes(*layout), before);
     // The graph goes on working.
     Graph().PlaceAttribute(z, 0, vl_CGraph::kModeNumeric, false, false);
     EXPECT_EQ(First(0), "z");
 }
 
-TEST_F(VlGraphAttributes, DataChangeKeepsThePlotWhenTheNewKindCannotBeMade)
+TEST_F(VlGraphAttributes, CategoricalAttributeAloneMakesABarChart)
 {
-    // A dot plot of y split by x; without y, x alone calls for a bar chart, which this build
-    // cannot make: removing y from the data must not fail, and the dot plot stays.
-    Graph().PlaceAttribute(y, 1, vl_CGraph::kModeNumeric, false, false);
+    // x taken as categorical alone calls for a bar chart, by a drop or by a data change
+    // that takes the numeric attribute away.
+    Graph().PlaceAttribute(x, 0, vl_CGraph::kModeNumeric, false, false);
     Graph().PlaceAttribute(x, 0, vl_CGraph::kModeCategorical, false, false);
-    const vl_CPlot* plot = Graph().GetFirstPlot();
+    EXPECT_EQ(Kind(), kPlotKindBarChart);
+
+    Graph().PlaceAttribute(y, 1, vl_CGraph::kModeNumeric, false, false);
+    EXPECT_EQ(Kind(), kPlotKindDot) << "y split by x";
     vl_CNotificationRecorder recorder(&Graph(), {"ASch", "Gsat"});
     source.RemoveAttribute(y);
     vl_CCaseDataNotification removed(&node, kNotifyAttributeRemoved, y);
     node.Broadcast(removed);
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"Gsat", "ASch"}));
-    EXPECT_EQ(Graph().GetFirstPlot(), plot);
+    EXPECT_EQ(Kind(), kPlotKindBarChart);
     EXPECT_EQ(First(0), "x");
     EXPECT_EQ(Graph().GetPlacement().CountNamed(1), 0);
 }

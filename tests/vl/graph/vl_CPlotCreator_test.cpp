@@ -156,9 +156,7 @@ TEST_F(VlPlotCreator, KindsNotBuiltYetRefuseToMakeAPlot)
         const char* message;
     };
     const SRow rows[] = {
-        {"plbc", "This version of Quarlo cannot make a Bar Chart yet."},
         {"plfn", "This version of Quarlo cannot make a Function Plot yet."},
-        {"plrb", "This version of Quarlo cannot make a Ribbon Chart yet."},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.kind);
