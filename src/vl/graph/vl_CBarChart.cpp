@@ -398,6 +398,35 @@ bool vl_CBarChart::ShouldAcceptAttributeOnAxis(int32_t axisIndex, bool numeric, 
     return !(current == ref);
 }
 
+bool vl_CBarChart::PlaceDroppedAttribute(int32_t axisIndex, int32_t addMode, bool numeric,
+                                         const vl_CAttributeReference& ref, vl_CAttributePlacement& placement)
+{
+    const vl_CAnalysisEngine* engine = GetAnalysisEngine();
+    if (numeric || engine == nullptr)
+        return vl_CCellPlot::PlaceDroppedAttribute(axisIndex, addMode, numeric, ref, placement);
+    const int32_t role = GetRoleForAxis(axisIndex);
+    constexpr int32_t kLayerPlace = vl_CAttributePlacement::kPlotArea;
+    if (role == kBarRole && engine->GetAttributeCount(kLayerRole) == 1) {
+        vl_CAttributeReference onAxis, layer;
+        placement.GetFirst(axisIndex, onAxis);
+        placement.GetFirst(kLayerPlace, layer);
+        if (ref == onAxis || ref == layer) {
+            // Either of the two dropped again: they change places.
+            placement.SwapPlaces(axisIndex, false, kLayerPlace, false);
+        } else {
+            placement.ClearPlace(kLayerPlace);
+            placement.SetEntry(kLayerPlace, ref, false, false);
+        }
+        return true;
+    }
+    if (role == kValueRole && engine->GetAttributeCount(kLegendRole) == 1) {
+        placement.ClearPlace(vl_CAttributePlacement::kLegend);
+        placement.SetEntry(axisIndex, ref, false, true);
+        return true;
+    }
+    return vl_CCellPlot::PlaceDroppedAttribute(axisIndex, addMode, numeric, ref, placement);
+}
+
 int32_t vl_CBarChart::GetSubstituteSize() const
 {
     if (!TwoWay())

@@ -76,6 +76,11 @@ public:
     bool CanAddAttributeOnAxis(int32_t axisIndex) override;
     bool CanAddAttributeOnAxisAs(int32_t axisIndex, int32_t categoricalHint) override;
     bool ShouldAcceptAttributeOnAxis(int32_t axisIndex, bool numeric, const vl_CAttributeReference& ref) override;
+    // A categorical attribute dropped on the bar axis while it holds a second attribute
+    // either swaps the two (when it is one of them) or becomes the second; one dropped on
+    // the value axis while a legend is there takes the legend's place. False otherwise.
+    bool PlaceDroppedAttribute(int32_t axisIndex, int32_t addMode, bool numeric, const vl_CAttributeReference& ref,
+                               vl_CAttributePlacement& placement) override;
     // Two-way charts are written as a breakdown plot first, for readers without bar charts.
     int32_t GetSubstituteSize() const override;
     bool WriteSubstitute(qel_CWriteStream& stream) const override;

@@ -5,7 +5,9 @@
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
+#include "vl_CAttributePlacement.h"
 #include "vl_CBreakdownAnalysisEngine.h"
+#include "vl_CCoordinateSpace.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
 #include "vl_CPlotCreator.h"
@@ -290,6 +292,49 @@ TEST_F(VlBarChart, CreatorsMakeBarAndRibbonCharts)
         EXPECT_EQ(plot->GetClassID(), kind);
         EXPECT_TRUE(plot->IsCountFormula());
     }
+}
+
+} // namespace
+
+namespace {
+
+// Drops on a chart of Color on the bar axis (vertical, role 1) with Size as its second
+// attribute (role 3, the plot-area place).
+TEST_F(VlBarChart, DropOnTheBarAxisSwapsOrReplacesTheSecondAttribute)
+{
+    vl_CCoordinateSpace space;
+    chart.SetCoordinateSpace(&space);
+    vl_CAttributeReference shape;
+    cases.source.AddAttribute(shape, "Shape", 0);
+    chart.GetAnalysisEngine()->SetAttributes({{1, cases.colour, true}, {3, cases.size, true}});
+    auto names = [](const vl_CAttributePlacement& placement) {
+        vl_CAttributeReference axis, layer;
+        placement.GetFirst(vl_CAttributePlacement::kVertical, axis);
+        placement.GetFirst(vl_CAttributePlacement::kPlotArea, layer);
+        return std::string(axis.GetName().c_str()) + "/" + layer.GetName().c_str();
+    };
+    struct SRow {
+        const char* name;
+        const vl_CAttributeReference& dropped;
+        const char* after;
+    };
+    const SRow rows[] = {
+        {"the axis's own attribute", cases.colour, "Size/Color"},
+        {"the second attribute", cases.size, "Size/Color"},
+        {"a third attribute", shape, "Color/Shape"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CAttributePlacement placement;
+        placement.SetEntry(vl_CAttributePlacement::kVertical, cases.colour, false, false);
+        placement.SetEntry(vl_CAttributePlacement::kPlotArea, cases.size, false, false);
+        EXPECT_TRUE(chart.PlaceDroppedAttribute(1, 0, false, row.dropped, placement));
+        EXPECT_EQ(names(placement), row.after);
+    }
+    vl_CAttributePlacement untouched;
+    EXPECT_FALSE(chart.PlaceDroppedAttribute(1, 0, true, shape, untouched)) << "a numeric attribute";
+    EXPECT_FALSE(chart.CanAddAttributeOnAxis(1)) << "role 3 is taken";
+    chart.SetCoordinateSpace(nullptr);
 }
 
 } // namespace
