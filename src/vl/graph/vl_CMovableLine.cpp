@@ -2,6 +2,7 @@
 
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
+#include "vl_CCellLinearAxis.h"
 
 #include <algorithm>
 #include <limits>
@@ -22,6 +23,48 @@ void vl_CMovableLine::SetParams(double slope, double intercept)
     mNeedsPlacement = false;
     if (changed)
         Notify(kNotifyMovableLineChanged);
+}
+
+void vl_CMovableLine::LockIntercept(bool locked)
+{
+    if (locked == mLocked)
+        return;
+    mLocked = locked;
+    if (locked)
+        mIntercept = 0.0;
+    Notify(kNotifyMovableLineChanged);
+}
+
+bool vl_CMovableLine::Crosses(double slope, double intercept, double xl, double xu, double yl, double yu)
+{
+    const auto inside = [](double v, double low, double high) { return v > low && v < high; };
+    // Where the line meets the left and right edges, then the bottom and top edges; a
+    // horizontal line meets neither of the last two (a division by zero gives infinities
+    // or NaN, which are never strictly inside).
+    return inside(slope * xl + intercept, yl, yu) || inside(slope * xu + intercept, yl, yu) ||
+           inside((yl - intercept) / slope, xl, xu) || inside((yu - intercept) / slope, xl, xu);
+}
+
+bool vl_CMovableLine::NeedsPlacement(const vl_CCellLinearAxis& x, const vl_CCellLinearAxis& y)
+{
+    if (mNeedsPlacement)
+        return true;
+    if (Crosses(mSlope, mIntercept, x.GetLowerBound(), x.GetUpperBound(), y.GetLowerBound(), y.GetUpperBound()))
+        return false;
+    mNeedsPlacement = true;
+    return true;
+}
+
+void vl_CMovableLine::Place(const vl_CCellLinearAxis& x, const vl_CCellLinearAxis& y)
+{
+    const double xl = x.GetLowerBound();
+    const double xu = x.GetUpperBound();
+    const double yl = y.GetLowerBound();
+    const double yu = y.GetUpperBound();
+    // Through (xl, yl) and (middle of x, yu); the run is taken as the middle minus xl, as
+    // the drawn line's end is.
+    const double slope = (yu - yl) / (((xu - xl) * 0.5 + xl) - xl);
+    SetParams(slope, yl - xl * slope);
 }
 
 void vl_CMovableLine::SetSelected(bool selected)
@@ -75,6 +118,37 @@ void vl_MMovableLineOwner::SkipUsedIDs()
 {
     while (HasLineWithID(mNextID))
         ++mNextID;
+}
+
+void vl_MMovableLineOwner::CopyLinesFrom(const vl_MMovableLineOwner& other, const std::function<int32_t()>& make)
+{
+    DeleteAllLines();
+    for (const auto& from : other.mLines) {
+        // The new line is the last one: looking it up by the id it was made with could find
+        // a line copied before that took the same id from the other owner (ids 1 then 0).
+        make();
+        vl_CMovableLine* to = mLines.back().get();
+        double slope = 0, intercept = 0;
+        from->GetParams(slope, intercept);
+        to->SetPresent(from->IsPresent());
+        // Unlocked while the parameters go in, so that a locked line keeps its intercept.
+        to->SetInterceptLocked(false);
+        to->SetParams(slope, intercept);
+        to->SetInterceptLocked(from->IsInterceptLocked());
+        to->SetNeedsPlacement(from->NeedsPlacement());
+        to->SetID(from->GetID());
+        to->SetSelected(from->IsSelected());
+    }
+    SkipUsedIDs();
+}
+
+vl_CMovableLine* vl_MMovableLineOwner::ReadAndAddLine(qel_CReadStream& stream)
+{
+    auto line = std::make_unique<vl_CMovableLine>();
+    line->Read(stream);
+    mLines.push_back(std::move(line));
+    SkipUsedIDs();
+    return mLines.back().get();
 }
 
 void vl_MMovableLineOwner::ToggleInterceptLock()

@@ -7,8 +7,12 @@
 #include "qel_MNotifier.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
+
+class qel_CReadStream;
+class vl_CCellLinearAxis;
 
 // 'MLCh': a movable line's parameters or selection changed.
 inline constexpr qel_FourCC kNotifyMovableLineChanged = qel_FourChar("MLCh");
@@ -36,9 +40,21 @@ public:
     // intercept changed (a NaN counts as a change).
     void SetParams(double slope, double intercept);
     bool IsInterceptLocked() const { return mLocked; }
+    // Stores the flag as it is (for copying a line's state); see LockIntercept.
     void SetInterceptLocked(bool locked) { mLocked = locked; }
-    void ToggleInterceptLock() { mLocked = !mLocked; }
+    // As the user locks: a line that becomes locked goes through the origin (intercept
+    // 0); 'MLCh' when the lock changes.
+    void LockIntercept(bool locked);
+    void ToggleInterceptLock() { LockIntercept(!mLocked); }
     bool NeedsPlacement() const { return mNeedsPlacement; }
+    // True while the line waits to be placed; otherwise true (and it waits from now on)
+    // when the line no longer crosses the rectangle of the two axes' bounds.
+    bool NeedsPlacement(const vl_CCellLinearAxis& x, const vl_CCellLinearAxis& y);
+    // Through the lower left corner and the middle of the top edge (the intercept stays
+    // while locked); clears needs placement; 'MLCh' when slope or intercept changed.
+    void Place(const vl_CCellLinearAxis& x, const vl_CCellLinearAxis& y);
+    // Whether y = slope x + intercept passes strictly inside [xl, xu] x [yl, yu].
+    static bool Crosses(double slope, double intercept, double xl, double xu, double yl, double yu);
     void SetNeedsPlacement(bool needs) { mNeedsPlacement = needs; }
     int32_t GetID() const { return mID; }
     void SetID(int32_t id) { mID = id; }
@@ -102,6 +118,13 @@ public:
     void EnsureOneLine();
     // Moves the next id past every id in use, after ids were given from outside.
     void SkipUsedIDs();
+    // Replaces the lines by copies of the other owner's (parameters, lock, placement flag,
+    // id and selection), each made by `make`, which answers the new line's id; the next id
+    // then moves past every id in use.
+    void CopyLinesFrom(const vl_MMovableLineOwner& other, const std::function<int32_t()>& make);
+    // A new line read from the stream as a whole layered object, appended; the next id
+    // then moves past every id in use. Answers the line.
+    vl_CMovableLine* ReadAndAddLine(qel_CReadStream& stream);
 
 private:
 

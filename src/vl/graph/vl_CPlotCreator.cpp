@@ -9,6 +9,7 @@
 #include "vl_CBoxPlot.h"
 #include "vl_CBreakdownPlot.h"
 #include "vl_CDistributionPlot.h"
+#include "vl_CFunctionPlot.h"
 #include "vl_CLineScatterPlot.h"
 #include "vl_COrderedDotPlot.h"
 #include "vl_CPercentilePlot.h"
@@ -177,7 +178,7 @@ void vl_RegisterPlotCreators()
     // The order of adding decides among equal order numbers.
     const SKind kinds[] = {
         {kPlotKindNull, 1, 0, &EmptyAxes, &Make<vl_CNullPlot>},
-        {kPlotKindFunction, 15, 1, &EmptyAxes, nullptr},
+        {kPlotKindFunction, 15, 1, &EmptyAxes, &Make<vl_CFunctionPlot>},
         {kPlotKindDot, 2, 0, &HasUnivariatePlacement, &Make<vl_CSimpleDotPlot>},
         {kPlotKindDescriptive, 6, 7, &Never, &Make<vl_CDescPlot>},
         {kPlotKindBarChart, 8, 0, &BarChart, &Make<vl_CBarChart>},

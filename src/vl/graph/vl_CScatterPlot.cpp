@@ -296,21 +296,7 @@ void vl_CScatterPlot::TakeOverFrom(vl_CPlot& oldPlot)
     vl_CBivariateAE* engine = GetBivariateEngine();
     if (engine != nullptr && old->IsLeastSquaresThroughOrigin() != engine->IsLockedToOrigin())
         engine->ToggleLockedToOrigin();
-    DeleteAllLines();
-    for (int32_t i = 0; i < old->vl_MMovableLineOwner::GetLineCount(); ++i) {
-        const vl_CMovableLine* from = old->GetLineAt(i);
-        vl_CMovableLine* to = FindLine(AddMovableLine());
-        double slope = 0, intercept = 0;
-        from->GetParams(slope, intercept);
-        to->SetPresent(from->IsPresent());
-        to->SetInterceptLocked(false);
-        to->SetParams(slope, intercept);
-        to->SetInterceptLocked(from->IsInterceptLocked());
-        to->SetNeedsPlacement(from->NeedsPlacement());
-        to->SetID(from->GetID());
-        to->SetSelected(from->IsSelected());
-    }
-    SkipUsedIDs();
+    CopyLinesFrom(*old, [this] { return AddMovableLine(); });
     for (int16_t i = 0; i < old->GetFormulaCount(); ++i) {
         const vl_CFormula* formula = old->GetFormulaAt(i);
         if (formula == nullptr)

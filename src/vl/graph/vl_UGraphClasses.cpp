@@ -29,6 +29,8 @@
 #include "vl_CFittedLineExpression.h"
 #include "vl_CBarChart.h"
 #include "vl_CBreakdownPlot.h"
+#include "vl_CFunctionPlot.h"
+#include "vl_CMovableLinePlot.h"
 #include "vl_CCasePlot.h"
 #include "vl_CCellPlot.h"
 #include "vl_CDescPlot.h"
@@ -97,6 +99,9 @@ void RegisterPlotClasses()
     RegisterClassNode(vl_CRibbonChart::ClassNode());
     vl_CPlotArchiver::Register(vl_CBarChart::kClassID, &vl_CBarChart::Create);
     vl_CPlotArchiver::Register(vl_CRibbonChart::kClassID, &vl_CRibbonChart::Create);
+    RegisterClassNode(vl_CMovableLinePlot::ClassNode());
+    RegisterClassNode(vl_CFunctionPlot::ClassNode());
+    vl_CPlotArchiver::Register(vl_CFunctionPlot::kClassID, &vl_CFunctionPlot::Create);
     vl_RegisterPlotCreators();
 
     RegisterClassNode(vl_CExpression::ClassNode());

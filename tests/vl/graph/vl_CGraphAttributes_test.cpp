@@ -1,6 +1,7 @@
 // The graph's attribute changes and the plot choice that follows them, on the plot kinds
 // this build makes (empty, dot and descriptive statistics plots).
 #include "vl_CGraph.h"
+#include "vl_CCellLinearAxis.h"
 
 #include "qel_ExpectThrow.h"
 #include "qel_Exceptions.h"
@@ -132,18 +133,24 @@ TEST_F(VlGraphAttributes, SwapMovesAttributeAndAxis)
     EXPECT_EQ(Kind(), kPlotKindDot);
 }
 
-TEST_F(VlGraphAttributes, KindThatCannotBeMadeLeavesEverythingAsItWas)
+TEST_F(VlGraphAttributes, FunctionPlotOfAnEmptyGraphStartsAtTenEachWay)
 {
-    // The function plot applies to a graph with nothing on its axes, but this build cannot
-    // make it yet: choosing it must leave the graph as it was.
-    const vl_CPlot* plot = Graph().GetFirstPlot();
-    const qel_Bytes before = qel_WrittenBytes(*layout);
-    QEL_EXPECT_THROW_MSG(Graph().ChangePlotByName(qel_CString("Function Plot")), qel_XErrorReport,
-                         "This version of Quarlo cannot make a Function Plot yet.");
-    EXPECT_EQ(Graph().GetFirstPlot(), plot);
-    EXPECT_EQ(qel_WrittenBytes(*layout), before);
-    // The graph goes on working.
+    // Nothing on the axes: the function plot can be chosen, with its x and y axes from -10
+    // to 10; a dropped attribute replaces it.
+    Graph().ChangePlotByName(qel_CString("Function Plot"));
+    ASSERT_EQ(Kind(), kPlotKindFunction);
+    for (int32_t axisIndex : {0, 1}) {
+        SCOPED_TRACE(axisIndex);
+        const auto* axis = dynamic_cast<const vl_CCellLinearAxis*>(Graph().GetCoordinateSpace().GetAxis(axisIndex));
+        ASSERT_NE(axis, nullptr);
+        EXPECT_DOUBLE_EQ(axis->GetLowerBound(), -10);
+        EXPECT_DOUBLE_EQ(axis->GetUpperBound(), 10);
+        qel_CString label;
+        Graph().GetFirstPlot()->GetAxisLabelForAxis(axisIndex, label);
+        EXPECT_EQ(std::string(label.c_str()), axisIndex == 0 ? "x" : "y");
+    }
     Graph().PlaceAttribute(z, 0, vl_CGraph::kModeNumeric, false, false);
+    EXPECT_EQ(Kind(), kPlotKindDot);
     EXPECT_EQ(First(0), "z");
 }
 

@@ -149,20 +149,17 @@ TEST_F(VlPlotCreator, DescriptivePlotIsNeverOfferedButFoundByItsId)
     EXPECT_EQ(FindPlotCreatorByName(qel_CString("Pie Chart")), nullptr);
 }
 
-TEST_F(VlPlotCreator, KindsNotBuiltYetRefuseToMakeAPlot)
+TEST_F(VlPlotCreator, EveryKindMakesItsPlot)
 {
-    struct SRow {
-        const char* kind;
-        const char* message;
-    };
-    const SRow rows[] = {
-        {"plfn", "This version of Quarlo cannot make a Function Plot yet."},
-    };
-    for (const SRow& row : rows) {
-        SCOPED_TRACE(row.kind);
-        vl_CInquiryCreator* creator = FindPlotCreatorByClassID(vl_CNotificationRecorder::CodeOf(row.kind));
-        ASSERT_NE(creator, nullptr);
-        QEL_EXPECT_THROW_MSG(creator->MakeInquiry(nullptr, nullptr, nullptr), qel_XErrorReport, row.message);
+    // Every kind the list offers is built: each creator makes a plot of its own kind,
+    // with an engine.
+    for (const auto& creator : GetPlotCreatorList().GetSorted()) {
+        SCOPED_TRACE(qel_FourCharText(creator->GetClassID()));
+        std::unique_ptr<vl_CInquiry> made = creator->MakeInquiry(nullptr, nullptr, nullptr);
+        auto* plot = dynamic_cast<vl_CPlot*>(made.get());
+        ASSERT_NE(plot, nullptr);
+        EXPECT_EQ(plot->GetClassID(), creator->GetClassID());
+        EXPECT_NE(plot->GetAnalysisEngine(), nullptr);
     }
 }
 
