@@ -4,8 +4,11 @@
 #include "qel_CWriteStream.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttributePlacement.h"
+#include "vl_CAttribute.h"
 #include "vl_CAxis.h"
 #include "vl_CBivariateAE.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CDataElement.h"
 #include "vl_CExpressionList.h"
 #include "vl_CFittedLineExpression.h"
 #include "vl_CFormula.h"
@@ -817,4 +820,121 @@ void vl_CScatterPlot::ReadLayer(qel_CReadStream& stream)
         line->SetInterceptLocked(locked);
         line->SetNeedsPlacement(needsPlacement);
     }
+}
+
+// ---- per-case display attributes
+
+namespace {
+
+constexpr int16_t kDisplayAttributeNameList = 1479;
+
+// A value the user gave: not empty and, for a number, not missing.
+bool HasGivenValue(const vl_CCaseDataNode& node, int32_t caseIndex, const vl_CAttributeReference& reference)
+{
+    vl_CDataElement value;
+    node.GetValue(caseIndex, reference, value, 0);
+    if (value.IsEmpty())
+        return false;
+    return !value.IsNumeric() || !std::isnan(value.GetReal());
+}
+
+} // namespace
+
+const vl_CAttributeReference& vl_CScatterPlot::GetDisplayAttribute(int32_t which) const
+{
+    return mDisplayAttributes[static_cast<size_t>(which)];
+}
+
+void vl_CScatterPlot::SetCaseDataNode(vl_CCaseDataNode* node)
+{
+    vl_CAnalysisEngine* engine = GetAnalysisEngine();
+    vl_CCaseDataNode* old = engine != nullptr ? engine->GetCaseDataNode() : nullptr;
+    if (engine == nullptr || node == old) {
+        vl_CCasePlot::SetCaseDataNode(node);
+        return;
+    }
+    if (old != nullptr) {
+        for (vl_CAttributeReference& reference : mDisplayAttributes) {
+            // Only what this plot added goes: a user's own attribute that happens to have
+            // one of these names carries ordinary flags and stays.
+            const vl_CAttribute* attribute = reference.GetAttribute();
+            if (attribute != nullptr && old->OwnsAttribute(reference) &&
+                attribute->GetFlags() == vl_CAttribute::kPlotAttributeFlags)
+                old->RemoveAttribute(reference);
+        }
+    }
+    for (vl_CAttributeReference& reference : mDisplayAttributes)
+        reference = vl_CAttributeReference();
+    vl_CCasePlot::SetCaseDataNode(node);
+    if (node == nullptr)
+        return;
+    for (int32_t which = 0; which < kDisplayAttributeCount; ++which) {
+        qel_CString name;
+        LoadIndexedString(name, kDisplayAttributeNameList, 2 * which + 1);
+        if (name.size() == 0)
+            continue;
+        vl_CAttributeReference& reference = mDisplayAttributes[static_cast<size_t>(which)];
+        if (!node->FindAttribute(name, reference, false))
+            node->AddAttribute(reference, name, vl_CAttribute::kPlotAttributeFlags);
+    }
+}
+
+bool vl_CScatterPlot::HasAnyValue(int32_t which) const
+{
+    const vl_CAnalysisEngine* engine = GetAnalysisEngine();
+    const vl_CCaseDataNode* node = engine != nullptr ? engine->GetCaseDataNode() : nullptr;
+    const vl_CAttributeReference& reference = GetDisplayAttribute(which);
+    if (node == nullptr || reference.IsNull())
+        return false;
+    for (int32_t i = 0; i < node->GetCaseCount(); ++i) {
+        if (HasGivenValue(*node, i, reference))
+            return true;
+    }
+    return false;
+}
+
+bool vl_CScatterPlot::HasPointSizes() const
+{
+    return HasAnyValue(kPointSize);
+}
+
+bool vl_CScatterPlot::HasErrorBars() const
+{
+    return HasAnyValue(kXErrorBar) || HasAnyValue(kYErrorBar);
+}
+
+double vl_CScatterPlot::GetPointSize(int32_t caseIndex) const
+{
+    const vl_CAnalysisEngine* engine = GetAnalysisEngine();
+    const vl_CCaseDataNode* node = engine != nullptr ? engine->GetCaseDataNode() : nullptr;
+    const vl_CAttributeReference& reference = GetDisplayAttribute(kPointSize);
+    if (node == nullptr || reference.IsNull())
+        return 1.0;
+    if (!HasGivenValue(*node, caseIndex, reference))
+        return node->AttributeHasFormula(reference) ? std::numeric_limits<double>::quiet_NaN() : 1.0;
+    return node->GetNumber(caseIndex, reference);
+}
+
+double vl_CScatterPlot::GetErrorBar(int32_t which, int32_t role, int32_t caseIndex) const
+{
+    const vl_CAnalysisEngine* engine = GetAnalysisEngine();
+    const vl_CCaseDataNode* node = engine != nullptr ? engine->GetCaseDataNode() : nullptr;
+    const vl_CAttributeReference& reference = GetDisplayAttribute(which);
+    if (node == nullptr || reference.IsNull() || !HasAnyValue(which))
+        return std::numeric_limits<double>::quiet_NaN();
+    vl_CDataElement value;
+    node->GetValue(caseIndex, reference, value, 0);
+    if (!value.IsNumeric())
+        return std::numeric_limits<double>::quiet_NaN();
+    return value.GetRealInUnit(const_cast<vl_CAnalysisEngine*>(engine)->GetAttributeUnit(role));
+}
+
+double vl_CScatterPlot::GetXErrorBar(int32_t caseIndex) const
+{
+    return GetErrorBar(kXErrorBar, 0, caseIndex);
+}
+
+double vl_CScatterPlot::GetYErrorBar(int32_t caseIndex) const
+{
+    return GetErrorBar(kYErrorBar, 1, caseIndex);
 }

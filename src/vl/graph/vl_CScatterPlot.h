@@ -2,6 +2,7 @@
 // lines per series and the residual plot of one chosen line.
 #pragma once
 
+#include "vl_CAttributeReference.h"
 #include "vl_CCasePlot.h"
 #include "vl_CMovableLine.h"
 #include "vl_MFittedLineSource.h"
@@ -67,6 +68,12 @@ public:
     void GetValueRange(int32_t role, double& minimum, double& maximum) override;
     // Takes over the old scatter plot's shown flags, intercept lock and formulas.
     void TakeOverFrom(vl_CPlot& oldPlot) override;
+    // A node other than the engine's: the old node loses the hidden per-case attributes
+    // this plot added ("xErrorBarLength", "yErrorBarLength", "pointSize", recognised by
+    // their plot-attribute flags, so that a user's attribute of the same name stays); then
+    // the engine gets the node, which is given each of the three unless it has an
+    // attribute of that name already, which the plot then uses.
+    void SetCaseDataNode(vl_CCaseDataNode* node) override;
     // "Scatter Plot".
     void GetResidualSourceName(int32_t request, qel_CString& text) override;
     void LinkResidualSource(vl_CPlot* plot, qel_FourCC kind, int32_t id, int32_t line) override;
@@ -155,7 +162,24 @@ public:
     void WriteLayer(qel_CWriteStream& stream) const;
     void ReadLayer(qel_CReadStream& stream);
 
+    // The per-case display attributes: 0 the horizontal and 1 the vertical error-bar
+    // length, 2 the point size. An unbound reference without a node.
+    enum : int32_t { kXErrorBar = 0, kYErrorBar = 1, kPointSize = 2, kDisplayAttributeCount = 3 };
+    const vl_CAttributeReference& GetDisplayAttribute(int32_t which) const;
+    // Some case has a value of the attribute.
+    bool HasPointSizes() const;
+    bool HasErrorBars() const;
+    // The case's point size; for an empty value NaN when the sizes come from a formula,
+    // else 1.
+    double GetPointSize(int32_t caseIndex) const;
+    // The case's error-bar lengths in the units of the horizontal and vertical attributes;
+    // NaN when no case has a value.
+    double GetXErrorBar(int32_t caseIndex) const;
+    double GetYErrorBar(int32_t caseIndex) const;
+
 private:
+    bool HasAnyValue(int32_t which) const;
+    double GetErrorBar(int32_t which, int32_t role, int32_t caseIndex) const;
     // The parameters of the chosen line of the source and its formula (kind 4), for a
     // residual plot; false when this is no residual plot.
     bool GetResidualParameters(double& slope, double& intercept, vl_CFormula*& formula);
@@ -183,4 +207,5 @@ private:
     int32_t mResidualID = -1;
     int32_t mResidualLineIndex = -2;
     qel_MNotifier* mEngineListened = nullptr;
+    vl_CAttributeReference mDisplayAttributes[kDisplayAttributeCount];
 };

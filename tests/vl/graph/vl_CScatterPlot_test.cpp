@@ -2,6 +2,7 @@
 
 #include "qel_ObjectTestSupport.h"
 #include "qel_Exceptions.h"
+#include "vl_CAttributeList.h"
 #include "vl_CAttributePlacement.h"
 #include "vl_CBreakdownPlot.h"
 #include "vl_CLineScatterPlot.h"
@@ -631,6 +632,57 @@ TEST_F(VlScatterPlot, ResidualPlotOfAMovableLine)
     plot.UnlinkResidualPlot();
     EXPECT_EQ(residual.GetSourcePlot(), nullptr);
     EXPECT_NE(residual.GetAnalysisEngine(), plot.GetAnalysisEngine()) << "it has an engine of its own again";
+}
+
+} // namespace
+
+namespace {
+
+// The names of the node's attributes, in order.
+std::vector<std::string> AttributeNames(const vl_CCaseDataNode& node)
+{
+    std::vector<std::string> names;
+    const std::unique_ptr<vl_CAttributeIterator> it = node.NewAttributeIterator();
+    vl_CAttributeReference reference;
+    for (it->First(reference); !it->IsDone(); it->Next(reference)) {
+        qel_CString name;
+        node.GetAttributeName(reference, name);
+        names.push_back(name.c_str());
+    }
+    return names;
+}
+
+// The plot gives its node the three display attributes, uses one the node already has,
+// and on a node change removes only those it added: a user's "pointSize" stays.
+TEST_F(VlScatterPlot, NodeChangeRemovesOnlyThePlotsOwnDisplayAttributes)
+{
+    Fill({1, 2, 3}, {2, 4, 6});
+    vl_CTestSource other({5, 6});
+    vl_CAttributeReference userSize;
+    other.AddAttribute(userSize, "pointSize", 0);
+    other.SetNumber(1, userSize, 4);
+
+    plot.SetCaseDataNode(&other);
+    EXPECT_EQ(AttributeNames(source), (std::vector<std::string>{"x", "y", "g"})) << "the old node's hidden ones went";
+    EXPECT_EQ(AttributeNames(other),
+              (std::vector<std::string>{"x", "pointSize", "xErrorBarLength", "yErrorBarLength"}));
+    EXPECT_TRUE(plot.GetDisplayAttribute(vl_CScatterPlot::kPointSize) == userSize) << "the node's own is used";
+    EXPECT_TRUE(plot.HasPointSizes());
+    EXPECT_EQ(plot.GetPointSize(1), 4);
+    EXPECT_EQ(plot.GetPointSize(0), 1) << "an empty size without a formula";
+    EXPECT_FALSE(plot.HasErrorBars());
+    EXPECT_TRUE(std::isnan(plot.GetXErrorBar(0)));
+
+    // Back to the first node: the user's attribute stays where it was.
+    plot.SetCaseDataNode(&source);
+    EXPECT_EQ(AttributeNames(other), (std::vector<std::string>{"x", "pointSize"}));
+    EXPECT_EQ(AttributeNames(source),
+              (std::vector<std::string>{"x", "y", "g", "xErrorBarLength", "yErrorBarLength", "pointSize"}));
+    source.SetNumber(2, plot.GetDisplayAttribute(vl_CScatterPlot::kYErrorBar), 0.5);
+    EXPECT_TRUE(plot.HasErrorBars());
+    EXPECT_EQ(plot.GetYErrorBar(2), 0.5);
+    plot.SetCaseDataNode(nullptr);
+    EXPECT_EQ(AttributeNames(source), (std::vector<std::string>{"x", "y", "g"}));
 }
 
 } // namespace
