@@ -3,8 +3,10 @@
 #include "qel_UStringLists.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CAxis.h"
+#include "vl_CExpressionList.h"
 #include "vl_COperandList.h"
 #include "vl_CPercentAnalysisEngine.h"
+#include "vl_CQuantileLineExpression.h"
 #include "vl_CStackedAttributesNode.h"
 #include "vl_UAnalysis.h"
 
@@ -245,4 +247,34 @@ int32_t vl_CNormalQuantilePlot::FindQuantilePoint(vl_UAnalysis::CTestEachPairedV
 {
     auto* engine = dynamic_cast<vl_CPercentAnalysisEngine*>(GetAnalysisEngine());
     return engine != nullptr ? engine->FindNormalScore(test) : -1;
+}
+
+void vl_CNormalQuantilePlot::UpdateExpressions()
+{
+    vl_CPercentilePlot::UpdateExpressions();
+    vl_CExpressionList* list = GetExpressionList();
+    auto* engine = dynamic_cast<vl_CPercentAnalysisEngine*>(GetAnalysisEngine());
+    if (list == nullptr || engine == nullptr)
+        return;
+    class CIsLineOfCell : public vl_CExpressionList::FCompareExpression {
+    public:
+        explicit CIsLineOfCell(int32_t cell) : mCell(cell) {}
+        bool operator()(const vl_CExpression& expression) const override
+        {
+            const auto* line = dynamic_cast<const vl_CQuantileLineExpression*>(&expression);
+            return line != nullptr && line->GetLineIndex() == mCell;
+        }
+
+    private:
+        int32_t mCell;
+    };
+    for (int32_t cell = 0; cell < engine->GetCellCount(); ++cell) {
+        if (auto* found = static_cast<vl_CQuantileLineExpression*>(list->FindFirst(CIsLineOfCell(cell)))) {
+            found->SetSource(this);
+            found->SetInUse(true);
+            continue;
+        }
+        std::unique_ptr<vl_CExpression> expression = std::make_unique<vl_CQuantileLineExpression>(this, cell);
+        list->Add(expression);
+    }
 }

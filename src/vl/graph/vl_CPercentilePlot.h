@@ -3,19 +3,11 @@
 #pragma once
 
 #include "vl_CCellPlot.h"
+#include "vl_MQuantileLineSource.h"
 
 namespace vl_UAnalysis {
 class CTestEachPairedValueFunc;
 }
-
-// Where a quantile-line expression reads the line of its cell.
-class vl_MQuantileLineSource {
-public:
-    virtual ~vl_MQuantileLineSource() = default;
-    virtual void GetQuantileLineLabel(int32_t axisIndex, int32_t cell, qel_CString& text) = 0;
-    // The cell's mean and sample standard deviation: the line is mean + sd * quantile.
-    virtual void GetQuantileLineParameters(int32_t cell, double& mean, double& standardDeviation) = 0;
-};
 
 // The "Percentile Plot": within a cell of n values sorted ascending (equal values take
 // consecutive ranks), the value of rank i sits at percentile 100 (i - 0.5) / n. The
@@ -64,8 +56,8 @@ protected:
 };
 
 // The "Normal Quantile Plot": the same positions as standard normal quantiles, with one
-// quantile line per cell (the line's parameters and label come from here). Layer 'plnq':
-// empty.
+// quantile line per cell, shown by a quantile-line expression each (the line's parameters
+// and label come from here). Layer 'plnq': empty.
 class vl_CNormalQuantilePlot : public vl_CPercentilePlot, public vl_MQuantileLineSource {
 public:
     static constexpr qel_FourCC kClassID = kPlotKindNormalQuantile;
@@ -92,6 +84,11 @@ public:
     // Mean and sample standard deviation of the cell's values (NaN when there are too few),
     // computed in two passes.
     void GetQuantileLineParameters(int32_t cell, double& mean, double& standardDeviation) override;
+
+    qel_MNotifier* GetLineNotifier() override { return this; }
+    // The base's, then one quantile-line expression per cell of the engine, re-attached
+    // when the list holds one for the cell, else made.
+    void UpdateExpressions() override;
 
     // As the percentile plot's visits, with the normal quantile in place of the percentile.
     void DoToEachQuantilePoint(vl_UAnalysis::CDoToEachPairedValueFunc& func);

@@ -16,6 +16,7 @@ public:
     virtual ~vl_MQuantileLineSource() = default;
     // Mean NaN without cases; standard deviation NaN with fewer than two.
     virtual void GetQuantileLineParameters(int32_t line, double& mean, double& standardDeviation) = 0;
-    virtual void GetQuantileLineLabel(int32_t role, int32_t line, qel_CString& text) = 0;
+    // The label of the axis (0 horizontal, 1 vertical) for the line.
+    virtual void GetQuantileLineLabel(int32_t axisIndex, int32_t line, qel_CString& text) = 0;
     virtual qel_MNotifier* GetLineNotifier() = 0;
 };

@@ -3,7 +3,9 @@
 #include "vl_CAttributePlacement.h"
 #include "vl_CCellAxis.h"
 #include "vl_CCellLinearAxis.h"
+#include "vl_CExpressionList.h"
 #include "vl_CPercentAnalysisEngine.h"
+#include "vl_CQuantileLineExpression.h"
 #include "vl_GraphTestSupport.h"
 #include "vl_PlotLayerTestSupport.h"
 #include "vl_UAnalysis.h"
@@ -223,6 +225,61 @@ TEST_F(VlPercentilePlot, LabelsAxesAndLayers)
         ASSERT_NE(read->GetAnalysisEngine(), nullptr);
         EXPECT_EQ(read->GetAnalysisEngine()->GetClassID(), qel_FourChar("anpc"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The plot keeps one quantile-line expression per cell; the expressions read their lines
+// from it. mean and sd in R: mean(c(1, 2, 3)) = 2, sd(c(1, 2, 3)) = 1; mean(c(4, 8)) = 6,
+// sd(c(4, 8)) = 2.8284271247461903.
+TEST_F(VlPercentilePlot, QuantileLinesAreExpressionsOfTheGraph)
+{
+    vl_CExpressionList expressions;
+    vl_CNormalQuantilePlot plot(nullptr, nullptr, &expressions);
+    plot.AttachAnalysisEngine();
+
+    vl_CPlotCases cases({1, 2, 3, 4, 8}, {"a", "a", "a", "b", "b"});
+    cases.Place(plot);
+    plot.UpdateExpressions();
+    ASSERT_EQ(expressions.GetCount(), 2);
+    struct SRow {
+        double mean, sd;
+    };
+    const SRow rows[] = {{2, 1}, {6, 2.8284271247461903}};
+    for (int32_t cell = 0; cell < 2; ++cell) {
+        SCOPED_TRACE(cell);
+        auto* line = dynamic_cast<vl_CQuantileLineExpression*>(expressions.GetAt(cell));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetLineIndex(), cell);
+        EXPECT_EQ(line->GetSource(), static_cast<vl_MQuantileLineSource*>(&plot));
+        double mean = 0, sd = 0;
+        line->GetLine(mean, sd);
+        EXPECT_DOUBLE_EQ(mean, rows[cell].mean);
+        EXPECT_NEAR(sd, rows[cell].sd, 1e-12);
+    }
+
+    // The next refresh re-attaches the same expressions; an expression read from a
+    // stream (no source) is attached to the plot.
+    vl_CExpression* first = expressions.GetAt(0);
+    expressions.Clear();
+    std::unique_ptr<vl_CExpression> stored = std::make_unique<vl_CQuantileLineExpression>(nullptr, 1);
+    vl_CExpression* kept = stored.get();
+    expressions.Add(stored);
+    expressions.MarkAllUnused();
+    plot.UpdateExpressions();
+    expressions.RemoveUnused();
+    ASSERT_EQ(expressions.GetCount(), 2);
+    EXPECT_EQ(expressions.GetAt(0), kept);
+    EXPECT_EQ(static_cast<vl_CQuantileLineExpression*>(kept)->GetSource(), static_cast<vl_MQuantileLineSource*>(&plot));
+    EXPECT_NE(expressions.GetAt(1), first) << "made anew for cell 0";
+    EXPECT_EQ(static_cast<vl_CQuantileLineExpression*>(expressions.GetAt(1))->GetLineIndex(), 0);
+
+    // A change of the plot's lines reaches the expressions.
+    vl_CNotificationRecorder recorder(expressions.GetAt(1), {"PWch"});
+    plot.Notify(kNotifyPlottedFormulasChanged);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"PWch"}));
 }
 
 } // namespace
