@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -232,6 +233,19 @@ std::unique_ptr<vl_CEvaluator> MakeEvaluator(double slope, double intercept, vl_
 } // namespace
 
 struct vl_CBivariateAE::SImpl {
+    struct SLine {
+        double slope;
+        double intercept;
+    };
+    // The fitted lines by cell, as last computed; emptied whenever the pairs may differ.
+    std::map<int32_t, SLine> leastSquares;
+    std::map<int32_t, SLine> medianMedian;
+    void ForgetLines()
+    {
+        leastSquares.clear();
+        medianMedian.clear();
+    }
+
     vl_CNominalAnalysisEngine* splitEngine = nullptr;
     // Compared when a notifier dies: by then the engine is half destroyed.
     qel_MNotifier* splitNotifier = nullptr;
@@ -259,6 +273,7 @@ void vl_CBivariateAE::SetCategoryEngine(int32_t role, vl_CNominalAnalysisEngine*
         return;
     if (mImpl->splitNotifier != nullptr && engine != mImpl->splitEngine)
         StopListening(mImpl->splitNotifier);
+    mImpl->ForgetLines();
     mImpl->splitEngine = engine;
     mImpl->splitNotifier = engine;
     if (engine != nullptr && !engine->HasReceiver(this, kNotifyEngineChanged)) {
@@ -336,6 +351,33 @@ bool vl_CBivariateAE::IsLockedToOrigin() const
 void vl_CBivariateAE::ToggleLockedToOrigin()
 {
     mImpl->lockedToOrigin = !mImpl->lockedToOrigin;
+    mImpl->ForgetLines();
+}
+
+void vl_CBivariateAE::Invalidate()
+{
+    mImpl->ForgetLines();
+    vl_CAnalysisEngine::Invalidate();
+}
+
+void vl_CBivariateAE::SetAttributes(const std::vector<SAttributeEntry>& entries)
+{
+    mImpl->ForgetLines();
+    vl_CAnalysisEngine::SetAttributes(entries);
+}
+
+void vl_CBivariateAE::PurgeMissingAttributes()
+{
+    mImpl->ForgetLines();
+    vl_CAnalysisEngine::PurgeMissingAttributes();
+}
+
+void vl_CBivariateAE::ReceiveNotification(qel_CNotification& notification)
+{
+    // Whatever the node or the split engine announces may change the pairs or their
+    // cells; the lines are made again when next asked for.
+    mImpl->ForgetLines();
+    vl_CAnalysisEngine::ReceiveNotification(notification);
 }
 
 int32_t vl_CBivariateAE::GetSplitCountOrOne()
@@ -464,6 +506,11 @@ double vl_CBivariateAE::GetCellSumSquaredResiduals(int32_t cell, double slope, d
 
 void vl_CBivariateAE::GetLeastSquaresLine(int32_t cell, double& slope, double& intercept)
 {
+    if (const auto kept = mImpl->leastSquares.find(cell); kept != mImpl->leastSquares.end()) {
+        slope = kept->second.slope;
+        intercept = kept->second.intercept;
+        return;
+    }
     vl_SBivariateStats stats;
     ComputeCellStats(cell, stats);
     if (stats.mX.mCount < 2) {
@@ -475,10 +522,16 @@ void vl_CBivariateAE::GetLeastSquaresLine(int32_t cell, double& slope, double& i
     } else {
         stats.GetLeastSquaresLine(slope, intercept);
     }
+    mImpl->leastSquares[cell] = {slope, intercept};
 }
 
 void vl_CBivariateAE::GetMedianMedianLine(int32_t cell, double& slope, double& intercept)
 {
+    if (const auto kept = mImpl->medianMedian.find(cell); kept != mImpl->medianMedian.end()) {
+        slope = kept->second.slope;
+        intercept = kept->second.intercept;
+        return;
+    }
     const int32_t cases = GetCaseCount();
     if (cases <= 2) {
         slope = kMissingReal;
@@ -488,6 +541,7 @@ void vl_CBivariateAE::GetMedianMedianLine(int32_t cell, double& slope, double& i
     CStashPairedValuesFunc stash(cases);
     DoToEachBlockOfPairsInCell(cell, stash);
     vl_ULineFits::MedianMedianLine(stash.points, slope, intercept);
+    mImpl->medianMedian[cell] = {slope, intercept};
 }
 
 template <class F>

@@ -67,6 +67,13 @@ public:
     bool IsLockedToOrigin() const;
     // Announces nothing: the plot redraws itself.
     void ToggleLockedToOrigin();
+    // The fitted lines are kept until the next of these (and a lock toggle or a new split
+    // engine): a value change makes each line's walk over the pairs once, however many
+    // views, residual plots and expressions ask for it.
+    void Invalidate() override;
+    void SetAttributes(const std::vector<SAttributeEntry>& entries) override;
+    void PurgeMissingAttributes() override;
+    void ReceiveNotification(qel_CNotification& notification) override;
     // 1 without a split engine, else the larger of 1 and its category count.
     int32_t GetSplitCountOrOne();
     // (the split engine's category count when it has categories, else 1) x nX x nY.
@@ -94,7 +101,7 @@ public:
     // division gives.
     virtual void GetLeastSquaresLine(int32_t cell, double& slope, double& intercept);
     // The cell's median-median line; both missing when the node has at most 2 cases or the
-    // cell at most 2 pairs.
+    // cell at most 2 pairs. Kept as the least-squares line is.
     void GetMedianMedianLine(int32_t cell, double& slope, double& intercept);
 
     // The residual walks measure y against the plotted function of the formula (evaluated

@@ -151,6 +151,26 @@ TEST_F(VlBivariateAE, LeastSquaresLineSumsAndTheLineThroughTheOrigin)
     EXPECT_TRUE(recorder.log.empty());
 }
 
+// The lines are kept between changes; each announced change of the pairs makes them
+// again. x <- c(1, 2, 3); y <- c(1, 1, 4): coef(lm(y ~ x)) -1, 1.5; with y[3] <- 7:
+// coef(lm(y ~ x)) -3, 3. Median-median with one pair per group: the line through the
+// outer points, slope (4 - 1) / 2 = 1.5 (then 3), intercept the mean of y - slope x over
+// the three points, (-0.5 - 2 - 0.5) / 3 = -1 (then (-2 - 5 - 2) / 3 = -3).
+TEST_F(VlBivariateAE, KeptLinesFollowAnnouncedChanges)
+{
+    Use({1, 2, 3}, {1, 1, 4});
+    EXPECT_EQ(LeastSquares(), std::make_pair(1.5, -1.0));
+    EXPECT_EQ(MedianMedian(), std::make_pair(1.5, -1.0));
+    source->SetNumber(2, yRef, 7);
+    source->BroadcastCaseDataChange(kNotifyCaseValuesChanged, 2, 1);
+    EXPECT_EQ(LeastSquares(), std::make_pair(3.0, -3.0));
+    EXPECT_EQ(MedianMedian(), std::make_pair(3.0, -3.0));
+    // New attributes: the second pair's line.
+    const vl_CAttributeReference other = source->AddNumbers("z", {2, 4, 6});
+    engine->SetAttributes({{0, source->x, false}, {1, other, false}});
+    EXPECT_EQ(LeastSquares(), std::make_pair(2.0, 0.0));
+}
+
 TEST_F(VlBivariateAE, SkipsUnusablePairs)
 {
     // Missing x, missing y, infinite y: only the three pairs above remain.
