@@ -34,6 +34,9 @@ try:
     from scipy.stats import norm
 
     say("normal_cumulative", median_ms(lambda: norm.cdf(x / 500)))
+    normal = rng.normal(170, 10, n)
+    positions = (np.arange(1, n + 1) - 0.5) / n
+    say("box_quantile", median_ms(lambda: (np.quantile(np.sort(normal), [0.25, 0.5, 0.75]), norm.ppf(positions))))
 except ImportError:
     pass
 try:
