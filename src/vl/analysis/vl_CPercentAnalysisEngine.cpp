@@ -23,6 +23,62 @@ double Percentile(int32_t rank, int32_t n)
     return 100.0 * vl_SPercentilePosition(n).GetProportion(rank);
 }
 
+// Ascending by value; equal values in case order, so that the ranks do not depend on the
+// order the values came in.
+struct FPrecedes {
+    bool operator()(const vl_SPercentValue& a, const vl_SPercentValue& b) const
+    {
+        return a.value < b.value || (a.value == b.value && a.caseIndex < b.caseIndex);
+    }
+};
+constexpr FPrecedes Precedes;
+
+// Sorts values that are nearly in order by insertion: each value out of place is moved to
+// where it belongs. The cost is the values' count plus the distances moved; false, with
+// the values still a permutation of what they were, when the moves exceed the budget.
+bool SortNearlySorted(std::vector<vl_SPercentValue>& values, size_t budget)
+{
+    size_t moved = 0;
+    for (auto it = values.begin() + (values.empty() ? 0 : 1); it < values.end(); ++it) {
+        if (!Precedes(*it, *(it - 1)))
+            continue;
+        const auto at = std::upper_bound(values.begin(), it, *it, Precedes);
+        moved += static_cast<size_t>(it - at);
+        if (moved > budget)
+            return false;
+        std::rotate(at, it, it + 1);
+    }
+    return true;
+}
+
+// Puts the cell's values in order. After a small change (one value edited) the values,
+// laid out in the order of the previous update, are almost sorted: they are then put in
+// order by insertion instead of sorting them all again. `previous` maps a case to its
+// position in this cell's previous order, or -1.
+void SortCell(std::vector<vl_SPercentValue>& values, const std::vector<int32_t>& previous, size_t previousSize)
+{
+    if (previousSize == values.size() && !values.empty()) {
+        std::vector<vl_SPercentValue> laidOut(values.size());
+        std::vector<uint8_t> taken(values.size(), 0);
+        bool permutation = true;
+        for (const vl_SPercentValue& value : values) {
+            const size_t caseIndex = static_cast<size_t>(value.caseIndex);
+            const int32_t at = caseIndex < previous.size() ? previous[caseIndex] : -1;
+            if (at < 0 || static_cast<size_t>(at) >= laidOut.size() || taken[static_cast<size_t>(at)] != 0) {
+                permutation = false;
+                break;
+            }
+            laidOut[static_cast<size_t>(at)] = value;
+            taken[static_cast<size_t>(at)] = 1;
+        }
+        if (permutation && SortNearlySorted(laidOut, 4 * laidOut.size())) {
+            values = std::move(laidOut);
+            return;
+        }
+    }
+    std::sort(values.begin(), values.end(), Precedes);
+}
+
 } // namespace
 
 vl_SPercentCell::vl_SPercentCell() : mean(kNaN), standardDeviation(kNaN) {}
@@ -66,6 +122,22 @@ void vl_CPercentAnalysisEngine::UpdateCells()
 {
     if (mCellsValid)
         return;
+    // Where each case stood in the previous order, for the re-sort after a small change.
+    std::vector<std::vector<int32_t>> previousPositions;
+    std::vector<size_t> previousSizes;
+    if (mCells.size() < 64) {
+        previousPositions.resize(mCells.size());
+        for (size_t c = 0; c < mCells.size(); ++c) {
+            std::vector<int32_t>& positions = previousPositions[c];
+            for (size_t k = 0; k < mCells[c].values.size(); ++k) {
+                const size_t caseIndex = static_cast<size_t>(std::max(mCells[c].values[k].caseIndex, 0));
+                if (caseIndex >= positions.size())
+                    positions.resize(caseIndex + 1, -1);
+                positions[caseIndex] = static_cast<int32_t>(k);
+            }
+            previousSizes.push_back(mCells[c].values.size());
+        }
+    }
     mCells.clear();
     vl_CNominalAnalysisEngine* primary = GetCategoryEngine();
     const int32_t categories = primary != nullptr ? primary->GetCategoryCount() : 0;
@@ -88,9 +160,11 @@ void vl_CPercentAnalysisEngine::UpdateCells()
     } place(mCells);
     vl_CUnivariateAE::DoToEachValue(place);
 
-    for (vl_SPercentCell& cell : mCells) {
-        std::sort(cell.values.begin(), cell.values.end(),
-                  [](const vl_SPercentValue& a, const vl_SPercentValue& b) { return a.value < b.value; });
+    for (size_t c = 0; c < mCells.size(); ++c) {
+        vl_SPercentCell& cell = mCells[c];
+        static const std::vector<int32_t> kNone;
+        SortCell(cell.values, c < previousPositions.size() ? previousPositions[c] : kNone,
+                 c < previousSizes.size() ? previousSizes[c] : 0);
         const int32_t n = static_cast<int32_t>(cell.values.size());
         cell.mean = n > 0 ? cell.sum / n : kNaN;
         vl_SUnivariateStats stats;

@@ -2,7 +2,11 @@
 
 #include "vl_AnalysisTestSupport.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -173,4 +177,36 @@ TEST_F(VlPercentAnalysisEngine, StreamsFourLayers)
     Use({1});
     EXPECT_EQ(qel_WrittenBytes(*engine),
               qel_HexBytes("0000 0004 'anen' 0002 'Acel' 0004 'anuv' 0000 'anpc' 0000  00 00  00000001"));
+}
+
+// After one value changes the cell is put in order again from its previous order; every
+// edit of every case must give what sorting from scratch gives: ascending values, equal
+// values in case order. The plain model sorts (value, case) pairs.
+TEST_F(VlPercentAnalysisEngine, OrderAfterEachEditMatchesAFreshSort)
+{
+    const std::vector<double> start = {5, 1, 4, 2, 3, 3, 9};
+    const double edits[] = {-1, 1, 3, 4.5, 9, 10};
+    for (size_t edited = 0; edited < start.size(); ++edited) {
+        for (double value : edits) {
+            SCOPED_TRACE("case " + std::to_string(edited) + " to " + std::to_string(value));
+            Use(start);
+            CRanks before;
+            engine->DoToEachPercentile(before); // the first order, sorted from scratch
+            std::vector<double> values = start;
+            values[edited] = value;
+            source->SetNumber(static_cast<int32_t>(edited), source->x, value);
+            source->BroadcastCaseDataChange(kNotifyCaseValuesChanged, static_cast<int32_t>(edited), 1);
+            std::vector<std::pair<double, int32_t>> model;
+            for (size_t i = 0; i < values.size(); ++i)
+                model.emplace_back(values[i], static_cast<int32_t>(i));
+            std::sort(model.begin(), model.end());
+            CRanks after;
+            engine->DoToEachPercentile(after);
+            ASSERT_EQ(after.cases.size(), model.size());
+            for (size_t k = 0; k < model.size(); ++k) {
+                EXPECT_EQ(after.values[k], model[k].first) << "rank " << k;
+                EXPECT_EQ(after.cases[k], model[k].second) << "rank " << k;
+            }
+        }
+    }
 }
