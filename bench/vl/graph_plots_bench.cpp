@@ -5,10 +5,11 @@
 //   same data, bench/peers/peers.py "box_quantile");
 // - the residuals of 10^5 cases about a plotted function, as the residual squares are
 //   drawn from them (target: under 30 ms);
-// - a plotted function evaluated at each of 800 pixels of its axis for sin(x)/x, 1/x and
+// - the adaptive trace of a plotted function across 800 pixels for sin(x)/x, 1/x and
 //   sqrt(x) (target: under 5 ms each).
 #include "qel_CIndexSet.h"
 #include "qel_UClassRegistry.h"
+#include "quarlo_Resources.h"
 #include "vl_CBivariateAE.h"
 #include "vl_CBoxPlot.h"
 #include "vl_CCaseDataNotification.h"
@@ -16,6 +17,7 @@
 #include "vl_CFormulaSet.h"
 #include "vl_CFunctionEvaluator.h"
 #include "vl_CFunctionPlot.h"
+#include "vl_CFunctionTrace.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_CNamespace.h"
@@ -70,11 +72,25 @@ private:
     qel_CIndexSet mSelection;
 };
 
+// The classes, and the program's texts, which name some functions (sqrt among them).
 void Register()
 {
     qel_RegisterCoreClasses();
     vl_RegisterEngineClasses();
     vl_RegisterGraphClasses();
+    quarlo_RegisterResources();
+}
+
+// Appends a plotted function with the typed text; answers its index.
+int16_t AddPlottedFunction(vl_CPlot& plot, const char* text)
+{
+    plot.SetNewFormulaKind(kFormulaKeyPlottedFunction);
+    int16_t index = 0;
+    plot.AddFormula(index);
+    vl_CFormula typed;
+    typed.TypeText(text);
+    plot.SetFormula(index, typed, false);
+    return index;
 }
 
 class CSumValues : public vl_UAnalysis::CDoToEachValueFunc {
@@ -147,12 +163,7 @@ void BM_ResidualsAboutAPlottedFunction(benchmark::State& state)
     vl_CBivariateAE& engine = *plot.GetBivariateEngine();
     engine.SetAttributes({{0, source.x, false}, {1, source.y, false}});
     engine.SetCaseDataNode(&source);
-    plot.SetNewFormulaKind(kFormulaKeyPlottedFunction);
-    int16_t index = 0;
-    plot.AddFormula(index);
-    vl_CFormula typed;
-    typed.TypeText("2*x + 1");
-    plot.SetFormula(index, typed, false);
+    const int16_t index = AddPlottedFunction(plot, "2*x + 1");
     vl_CFormula* function = plot.GetCompiledFormulaAt(index);
     CSumPairs check;
     engine.PassPairedResiduals(0, 0, function, 0, 0, 0, check);
@@ -173,41 +184,33 @@ BENCHMARK(BM_ResidualsAboutAPlottedFunction)->Arg(100000)->Unit(benchmark::kMill
 // The formulas of the traces, by argument.
 const char* const kTraceFormulas[] = {"sin(x)/x", "1/x", "sqrt(x)"};
 
-void BM_PlottedFunctionAcross800Pixels(benchmark::State& state)
+void BM_AdaptiveTraceAcross800Pixels(benchmark::State& state)
 {
     Register();
     const char* text = kTraceFormulas[state.range(0)];
     state.SetLabel(text);
     vl_CFunctionPlot plot(nullptr, nullptr, nullptr);
     plot.AttachAnalysisEngine();
-    plot.SetNewFormulaKind(kFormulaKeyPlottedFunction);
-    int16_t index = 0;
-    plot.AddFormula(index);
-    vl_CFormula typed;
-    typed.TypeText(text);
-    plot.SetFormula(index, typed, false);
+    const int16_t index = AddPlottedFunction(plot, text);
+    // The axes of a new function plot: -10 to 10 both ways, 800 pixels each.
     constexpr int32_t kPixels = 800;
-    // The axis of a new function plot: -10 to 10.
-    const auto xAt = [](int32_t pixel) { return -10.0 + 20.0 * (pixel + 0.5) / kPixels; };
-    {
+    const auto trace = [&] {
         vl_CFunctionEvaluator evaluator(plot.GetCompiledFormulaAt(index), 0, 0);
-        const double at = evaluator.Evaluate(4.0, evaluator.CheckAt(4.0));
-        const double expected[] = {std::sin(4.0) / 4.0, 0.25, 2.0};
-        if (std::fabs(at - expected[state.range(0)]) > 1e-12)
-            throw std::runtime_error("the function has the wrong value at 4");
+        const int32_t mode = evaluator.CheckAt(1.0);
+        return vl_CFunctionTrace::Trace([&](double x) { return evaluator.Evaluate(x, mode); }, -10.0, 10.0, kPixels,
+                                        20.0 / kPixels);
+    };
+    {
+        const auto pieces = trace();
+        const double expected[] = {std::sin(10.0) / 10.0, 0.1, std::sqrt(10.0)};
+        if (pieces.empty() || std::fabs(pieces.back().back().y - expected[state.range(0)]) > 1e-12)
+            throw std::runtime_error("the trace does not end at f(10): " + std::to_string(pieces.empty() ? -1.0 : pieces.back().back().y) + " at " + std::to_string(pieces.empty() ? -1.0 : pieces.back().back().x));
     }
     for (auto _ : state) {
-        vl_CFunctionEvaluator evaluator(plot.GetCompiledFormulaAt(index), 0, 0);
-        const int32_t mode = evaluator.CheckAt(xAt(0));
-        double sum = 0;
-        for (int32_t pixel = 0; pixel < kPixels; ++pixel) {
-            const double y = evaluator.Evaluate(xAt(pixel), mode);
-            if (std::isfinite(y))
-                sum += y;
-        }
-        benchmark::DoNotOptimize(sum);
+        const auto pieces = trace();
+        benchmark::DoNotOptimize(pieces.data());
     }
 }
-BENCHMARK(BM_PlottedFunctionAcross800Pixels)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdaptiveTraceAcross800Pixels)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

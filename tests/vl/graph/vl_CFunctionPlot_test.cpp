@@ -68,12 +68,7 @@ TEST_F(VlFunctionPlot, NamesItsAxesXAndYAndNeedsNoCases)
 
 TEST_F(VlFunctionPlot, PlottedFunctionIsAFunctionOfX)
 {
-    plot.SetNewFormulaKind(kFormulaKeyPlottedFunction);
-    int16_t index = 0;
-    plot.AddFormula(index);
-    vl_CFormula typed;
-    typed.TypeText("x*x - 1");
-    plot.SetFormula(index, typed, false);
+    const int16_t index = vl_AddPlottedFunction(plot, "x*x - 1");
     vl_CFunctionEvaluator evaluator(plot.GetCompiledFormulaAt(index), 0, 0);
     // Hand-worked: 3*3 - 1, 0.5*0.5 - 1.
     EXPECT_DOUBLE_EQ(evaluator.Evaluate(3, evaluator.CheckAt(3)), 8);

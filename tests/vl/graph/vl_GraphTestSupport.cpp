@@ -3,6 +3,8 @@
 #include "qel_CResourceFile.h"
 
 #include "quarlo_Resources.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaSet.h"
 
 void vl_InstallProgramTexts()
 {
@@ -11,4 +13,15 @@ void vl_InstallProgramTexts()
         return true;
     }();
     (void)installed;
+}
+
+int16_t vl_AddPlottedFunction(vl_CPlot& plot, const char* text)
+{
+    plot.SetNewFormulaKind(kFormulaKeyPlottedFunction);
+    int16_t index = 0;
+    plot.AddFormula(index);
+    vl_CFormula typed;
+    typed.TypeText(text);
+    plot.SetFormula(index, typed, false);
+    return index;
 }

@@ -21,6 +21,9 @@
 // Installs the program's own string lists, once, for the whole test program.
 void vl_InstallProgramTexts();
 
+// Appends a plotted function with the typed text to the plot; answers its index.
+int16_t vl_AddPlottedFunction(vl_CPlot& plot, const char* text);
+
 // A plot kind of the tests: the plain engine, null axes.
 class vl_CTestPlot : public vl_CPlot {
 public:
