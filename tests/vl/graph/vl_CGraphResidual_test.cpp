@@ -284,3 +284,34 @@ TEST_F(VlGraphResidual, PlottedFunctionAsTheResidualLine)
 }
 
 } // namespace
+
+namespace {
+
+// The residuals about a plotted function of x over the scatter plot's cases, as the residual
+// graph shows them: y - (x - 1) with the horizontal attribute named u (so that x is the
+// function's variable): u = 1..5, y = 2 4 5 4 5 give 2 3 3 1 1, worked by hand.
+TEST_F(VlGraphResidual, ResidualsAboutAPlottedFunction)
+{
+    source.RenameAttribute(source.x, "u");
+    x.RefreshName();
+    PlaceXY();
+    vl_CScatterPlot* plot = Scatter();
+    const int16_t index = vl_AddPlottedFunction(*plot, "x - 1");
+    int32_t kind = 0, id = 0, line = 0;
+    plot->ChooseResidualLine(kind, id, line);
+    ASSERT_EQ(kind, kResidualFunction);
+    layout->MakeResidualPlot(0, static_cast<uint32_t>(kind), id, line);
+    ASSERT_NE(ResidualPlot(), nullptr);
+    CCollectPairs pairs;
+    ResidualPlot()->DoToEachCase(pairs);
+    EXPECT_EQ(pairs.ys, (std::vector<double>{2, 3, 3, 1, 1}));
+    // The residuals follow a change of the function.
+    vl_CFormula typed;
+    typed.TypeText("x");
+    plot->SetFormula(index, typed, false);
+    CCollectPairs again;
+    ResidualPlot()->DoToEachCase(again);
+    EXPECT_EQ(again.ys, (std::vector<double>{1, 2, 2, 0, 0}));
+}
+
+} // namespace
