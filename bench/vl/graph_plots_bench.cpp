@@ -3,8 +3,8 @@
 //   quartiles, whiskers and outliers, and every value's normal quantile position
 //   (target: under 300 ms together; the peer is numpy's sort with scipy's norm.ppf on the
 //   same data, bench/peers/peers.py "box_quantile");
-// - the residuals of 10^5 cases about a plotted function, as the residual squares are
-//   drawn from them (target: under 30 ms);
+// - the residual squares of 10^5 cases about a plotted function, made as its adornment
+//   makes them (target: under 30 ms);
 // - the adaptive trace of a plotted function across 800 pixels for sin(x)/x, 1/x and
 //   sqrt(x) (target: under 5 ms each).
 #include "qel_CIndexSet.h"
@@ -23,6 +23,7 @@
 #include "vl_CNamespace.h"
 #include "vl_CPercentilePlot.h"
 #include "vl_CScatterPlot.h"
+#include "vl_UAdornment.h"
 #include "vl_UAnalysis.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UGraphClasses.h"
@@ -37,13 +38,14 @@
 
 namespace {
 
-// Cases with numbers x and y = 2x + 1 + noise that announce a value change as a collection
-// does.
+// Cases with numbers u and y = 2u + 1 + noise that announce a value change as a collection
+// does. (An attribute named x would be what x means in a plotted function: the case-data
+// names come before the function's variable.)
 class CBenchSource final : public vl_CHomoCaseArray {
 public:
     explicit CBenchSource(int32_t count)
     {
-        AddAttribute(x, "x", 0);
+        AddAttribute(x, "u", 0);
         AddAttribute(y, "y", 0);
         InsertCases(0, count, 0);
         std::mt19937_64 generator(7);
@@ -131,7 +133,7 @@ void BM_BoxAndNormalQuantilePlots(benchmark::State& state)
     quantile.GetAnalysisEngine()->SetCategoryEngine(1, &groups);
     quantile.GetAnalysisEngine()->SetCaseDataNode(&source);
     // The answer once: the median of N(170, 10) values, and the quantiles sum to about 0.
-    if (std::fabs(box.GetQuantile(0, 0.5) - 170.0) > 0.1)
+    if (!(std::fabs(box.GetQuantile(0, 0.5) - 170.0) <= 0.1))
         throw std::runtime_error("the median is not near 170");
     int32_t step = 0;
     for (auto _ : state) {
@@ -153,7 +155,41 @@ void BM_BoxAndNormalQuantilePlots(benchmark::State& state)
 }
 BENCHMARK(BM_BoxAndNormalQuantilePlots)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_ResidualsAboutAPlottedFunction(benchmark::State& state)
+// The residual squares about a plotted function, as the function's adornment draws them:
+// the function evaluated at each case's x (in the mode its first case chose), the point
+// and its prediction put into pixels of an 800 x 800 plot, and the square made.
+class CResidualSquares : public vl_UAnalysis::CDoToEachPairedValueFunc {
+public:
+    explicit CResidualSquares(vl_CFormula* function) : mEvaluator(function, 0, 0) { mEvaluator.Prepare(); }
+    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
+    {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return;
+        if (mFirst) {
+            mFirst = false;
+            mMode = mEvaluator.CheckAt(x);
+        }
+        const double p = mEvaluator.Evaluate(x, mMode);
+        vl_UAdornment::SRect square;
+        if (vl_UAdornment::ResidualSquare(PixelX(x), PixelY(y), PixelY(p), square)) {
+            area += (square.right - square.left) * (square.bottom - square.top);
+            ++count;
+        }
+    }
+    double area = 0;
+    int64_t count = 0;
+
+private:
+    // x from 130 to 210 and y from 250 to 430 across 800 pixels.
+    static double PixelX(double x) { return (x - 130.0) * 10.0; }
+    static double PixelY(double y) { return (430.0 - y) * (800.0 / 180.0); }
+
+    vl_CFunctionEvaluator mEvaluator;
+    bool mFirst = true;
+    int32_t mMode = 0;
+};
+
+void BM_ResidualSquaresAboutAPlottedFunction(benchmark::State& state)
 {
     Register();
     const auto count = static_cast<int32_t>(state.range(0));
@@ -164,22 +200,23 @@ void BM_ResidualsAboutAPlottedFunction(benchmark::State& state)
     engine.SetAttributes({{0, source.x, false}, {1, source.y, false}});
     engine.SetCaseDataNode(&source);
     const int16_t index = AddPlottedFunction(plot, "2*x + 1");
-    vl_CFormula* function = plot.GetCompiledFormulaAt(index);
     CSumPairs check;
-    engine.PassPairedResiduals(0, 0, function, 0, 0, 0, check);
+    engine.PassPairedResiduals(0, 0, plot.GetCompiledFormulaAt(index), 0, 0, 0, check);
     // The residuals are the noise: their mean is near 0.
-    if (check.count != count || std::fabs(check.sumY / static_cast<double>(count)) > 0.05)
+    if (check.count != count || !(std::fabs(check.sumY / static_cast<double>(count)) <= 0.05))
         throw std::runtime_error("the residuals are not the noise");
     int32_t step = 0;
     for (auto _ : state) {
         source.Edit(step % count, 170.0 + ((step & 1) != 0 ? 5.0 : -5.0));
         ++step;
-        CSumPairs residuals;
-        engine.PassPairedResiduals(0, 0, plot.GetCompiledFormulaAt(index), 0, 0, 0, residuals);
-        benchmark::DoNotOptimize(residuals.sumY);
+        CResidualSquares squares(plot.GetCompiledFormulaAt(index));
+        engine.DoToEachPairedValueInCell(0, squares);
+        if (squares.count != count)
+            throw std::runtime_error("a case has no square: " + std::to_string(squares.count));
+        benchmark::DoNotOptimize(squares.area);
     }
 }
-BENCHMARK(BM_ResidualsAboutAPlottedFunction)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidualSquaresAboutAPlottedFunction)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The formulas of the traces, by argument.
 const char* const kTraceFormulas[] = {"sin(x)/x", "1/x", "sqrt(x)"};
@@ -203,7 +240,7 @@ void BM_AdaptiveTraceAcross800Pixels(benchmark::State& state)
     {
         const auto pieces = trace();
         const double expected[] = {std::sin(10.0) / 10.0, 0.1, std::sqrt(10.0)};
-        if (pieces.empty() || std::fabs(pieces.back().back().y - expected[state.range(0)]) > 1e-12)
+        if (pieces.empty() || !(std::fabs(pieces.back().back().y - expected[state.range(0)]) <= 1e-12))
             throw std::runtime_error("the trace does not end at f(10): " + std::to_string(pieces.empty() ? -1.0 : pieces.back().back().y) + " at " + std::to_string(pieces.empty() ? -1.0 : pieces.back().back().x));
     }
     for (auto _ : state) {
