@@ -354,6 +354,16 @@ qel_CTableControlText& vl_CStatTest::GetTerseText()
     return *mImpl->terseText;
 }
 
+qel_CTableControlText& vl_CStatTest::GetVerboseTextAsIs()
+{
+    return *mImpl->verboseText;
+}
+
+qel_CTableControlText& vl_CStatTest::GetTerseTextAsIs()
+{
+    return *mImpl->terseText;
+}
+
 void vl_CStatTest::BuildTextOnDemand(qel_CTableControlText& text, bool verbose)
 {
     if (!text.IsEmpty())

@@ -111,6 +111,9 @@ public:
     virtual int32_t GetRoleCapacity(int32_t role) const;
     virtual int32_t GetMenuNameIndex() const = 0;
     virtual bool IsRealTest() const { return true; }
+    // Whether the model's stream may hold this test in the lead test's place (the empty
+    // model stands behind an empty estimate instead).
+    virtual bool IsWrittenFirst() const { return true; }
     // The formula of the density of the test statistic; empty here.
     virtual void GetStatisticDensityFormula(qel_CString& formula) const;
     // The range of the statistic graph's axes: -4 to 4 and 0 to 1 here.
@@ -198,6 +201,9 @@ protected:
     void ClearIncompleteReason();
     // Posts the code on both texts as they are, without building them.
     void NotifyTexts(uint32_t code);
+    // The texts as they are, for BuildVerboseText and BuildTerseText to fill.
+    qel_CTableControlText& GetVerboseTextAsIs();
+    qel_CTableControlText& GetTerseTextAsIs();
 
 public:
     int32_t GetLayerSize() const { return 0; }

@@ -5,6 +5,7 @@
 #include "vl_CEstimateDiffMeans.h"
 #include "vl_CEstimateMean.h"
 #include "vl_CEstimateRegression.h"
+#include "vl_CModelNull.h"
 #include "vl_CPValueNugget.h"
 #include "vl_CTestMean.h"
 
@@ -23,5 +24,6 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CEstimateNull::ClassNode());
     RegisterClassNode(vl_CEstimateDiffMeans::ClassNode());
     RegisterClassNode(vl_CEstimateRegression::ClassNode());
+    RegisterClassNode(vl_CModelNull::ClassNode());
     vl_RegisterStatTestNuggets();
 }
