@@ -16,6 +16,7 @@ class vl_CAttributeReference;
 class vl_CCaseDataNode;
 class vl_CFormulaValue;
 class vl_CFunctionNamespace;
+class vl_CStatSharedModel;
 class vl_COperand;
 class vl_COperandList;
 
@@ -106,6 +107,24 @@ public:
                               int32_t index);
     // An empty reference in the place; texts emptied; 'Tarm'.
     virtual void RemoveAttribute(int32_t role, int32_t index);
+    // Hooks of the test model around its attribute assignments: after it handed stored
+    // attributes back, after one dropped attribute (its role, place and position in a drop
+    // of several), after the references were bound afresh. Nothing here.
+    virtual void AttributesRestored() {}
+    virtual void AttributeAssigned(const vl_CAttributeReference& /*reference*/, int32_t /*role*/,
+                                   int32_t /*index*/, int32_t /*order*/)
+    {
+    }
+    virtual void AttributesAssigned() {}
+    // The model's attribute selection and test context (not owned; null to let go). Tests
+    // that add attributes of their own add them there; the base only keeps it.
+    virtual void SetSharedModel(vl_CStatSharedModel* shared) { mSharedModel = shared; }
+    vl_CStatSharedModel* GetSharedModel() const { return mSharedModel; }
+    // Removes the attributes the test added to the shared context; nothing here, since the
+    // base adds none.
+    virtual void ReleaseTestAttributes() {}
+    // Removes and adds again the attributes the test adds; answers whether it added any.
+    virtual bool ReattachSharedModel() { return false; }
     virtual int32_t GetRoleCount() const = 0;
     // 1 for a role below GetRoleCount, else 0.
     virtual int32_t GetRoleCapacity(int32_t role) const;
@@ -217,4 +236,5 @@ private:
     struct SImpl;
     std::unique_ptr<SImpl> mImpl;
     const int32_t mKind;
+    vl_CStatSharedModel* mSharedModel = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "vl_CModelNull.h"
 #include "vl_COperand.h"
 #include "vl_CPValueNugget.h"
+#include "vl_CStatModel.h"
 #include "vl_CStatTestArchiver.h"
 #include "vl_CStatTestRegistry.h"
 #include "vl_CTestMean.h"
@@ -52,6 +53,7 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CEstimateDiffMeans::ClassNode());
     RegisterClassNode(vl_CEstimateRegression::ClassNode());
     RegisterClassNode(vl_CModelNull::ClassNode());
+    RegisterClassNode(vl_CStatModel::ClassNode());
     vl_RegisterStatTestNuggets();
 
     RegisterTest<vl_CEstimateNull>(kStatEstimate, 13, true);
