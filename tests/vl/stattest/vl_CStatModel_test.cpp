@@ -6,19 +6,14 @@
 #include "qel_CTableControlText.h"
 #include "qel_Exceptions.h"
 #include "qel_ObjectTestSupport.h"
-#include "qel_UClassRegistry.h"
 #include "vl_CAppPreferences.h"
-#include "vl_CCollection.h"
-#include "vl_CDataElement.h"
 #include "vl_CStatSharedModel.h"
 #include "vl_CStatTest.h"
 #include "vl_CStatTestArchiver.h"
 #include "vl_CStatTestNode.h"
 #include "vl_CStatTestRegistry.h"
 #include "vl_NotificationRecorder.h"
-#include "vl_StringListsTestSupport.h"
-#include "vl_UEngineRegistration.h"
-#include "vl_UStatTestClasses.h"
+#include "vl_StatModelFixture.h"
 
 #include "../graph/vl_PlotLayerTestSupport.h"
 
@@ -30,6 +25,7 @@
 
 namespace {
 
+using VlStatModel = vl_CStatModelFixture;
 using Log = std::vector<std::string>;
 
 std::string MenuNameOf(const vl_CStatModel& model)
@@ -51,42 +47,6 @@ qel_Bytes Archived(const vl_CStatTest& test)
     vl_CStatTestArchiver::Instance().Write(stream, test);
     return qel_Bytes(sink.GetBytes().begin(), sink.GetBytes().end());
 }
-
-// A collection "Heights" of three cases with the numeric attributes height and weight, a
-// test node over it, and the model of a hypothesis test on that node.
-class VlStatModel : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        qel_RegisterCoreClasses();
-        vl_RegisterEngineClasses();
-        vl_RegisterStatTestClasses();
-        collection.SetName("Heights");
-        collection.AddAttribute(height, "height", 0);
-        collection.AddAttribute(weight, "weight", 0);
-        collection.InsertCases(0, 3, 0);
-        for (int32_t i = 0; i < 3; ++i) {
-            vl_CDataElement value;
-            value.SetReal(160 + 10 * i);
-            collection.SetValue(i, height, value);
-            value.SetReal(60 + 5 * i);
-            collection.SetValue(i, weight, value);
-        }
-        node.SetUpstream(&collection);
-    }
-
-    std::unique_ptr<vl_CStatModel> MakeModel(int32_t kind)
-    {
-        auto model = std::make_unique<vl_CStatModel>(nullptr, kind);
-        model->SetTestNode(&node);
-        return model;
-    }
-
-    vl_CStringListsScope strings{{843, 846}};
-    vl_CCollection collection;
-    vl_CAttributeReference height, weight;
-    vl_CStatTestNode node{nullptr};
-};
 
 } // namespace
 
