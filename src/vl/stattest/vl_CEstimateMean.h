@@ -71,4 +71,10 @@ public:
 
 protected:
     void Compute() override {}
+    // Both texts: how to begin (text 13338).
+    void BuildVerboseText() override { AppendTextResource(GetVerboseTextAsIs(), kEmptyEstimateText); }
+    void BuildTerseText() override { AppendTextResource(GetTerseTextAsIs(), kEmptyEstimateText); }
+
+private:
+    static constexpr int32_t kEmptyEstimateText = 13338;
 };

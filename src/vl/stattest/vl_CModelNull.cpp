@@ -1,8 +1,5 @@
 #include "vl_CModelNull.h"
 
-#include "qel_CTableControlText.h"
-#include "qel_CTextResource.h"
-
 namespace {
 
 constexpr int32_t kEmptyModelText = 13339;
@@ -11,10 +8,10 @@ constexpr int32_t kEmptyModelText = 13339;
 
 void vl_CModelNull::BuildVerboseText()
 {
-    GetVerboseTextAsIs().AppendStaticText(qel_CTextResource(kEmptyModelText).GetText());
+    AppendTextResource(GetVerboseTextAsIs(), kEmptyModelText);
 }
 
 void vl_CModelNull::BuildTerseText()
 {
-    GetTerseTextAsIs().AppendStaticText(qel_CTextResource(kEmptyModelText).GetText());
+    AppendTextResource(GetTerseTextAsIs(), kEmptyModelText);
 }

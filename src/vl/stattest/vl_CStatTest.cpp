@@ -1,6 +1,7 @@
 #include "vl_CStatTest.h"
 
 #include "qel_CTableControlText.h"
+#include "qel_CTextResource.h"
 #include "vl_CAnalysisEngine.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CFormula.h"
@@ -362,6 +363,11 @@ qel_CTableControlText& vl_CStatTest::GetVerboseTextAsIs()
 qel_CTableControlText& vl_CStatTest::GetTerseTextAsIs()
 {
     return *mImpl->terseText;
+}
+
+void vl_CStatTest::AppendTextResource(qel_CTableControlText& text, int32_t textID)
+{
+    text.AppendStaticText(qel_CTextResource(textID).GetText());
 }
 
 void vl_CStatTest::BuildTextOnDemand(qel_CTableControlText& text, bool verbose)

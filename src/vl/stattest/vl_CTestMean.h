@@ -76,4 +76,10 @@ public:
 
 protected:
     void Compute() override {}
+    // Both texts: how to begin (text 13315).
+    void BuildVerboseText() override { AppendTextResource(GetVerboseTextAsIs(), kEmptyTestText); }
+    void BuildTerseText() override { AppendTextResource(GetTerseTextAsIs(), kEmptyTestText); }
+
+private:
+    static constexpr int32_t kEmptyTestText = 13315;
 };

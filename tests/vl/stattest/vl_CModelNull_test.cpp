@@ -1,12 +1,16 @@
-// The empty linear model: what it offers, and the text both of its forms show.
+// The empty tests (linear model, hypothesis test, estimate): what they offer, and the text
+// both of their forms show.
 #include "vl_CModelNull.h"
 
 #include "qel_CTableControlText.h"
 #include "qel_CTextNugget.h"
+#include "vl_CEstimateMean.h"
+#include "vl_CTestMean.h"
 #include "vl_StringListsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -47,5 +51,33 @@ TEST(VlModelNull, TellsHowToStartInBothTexts)
         EXPECT_EQ(TextOf(text), expected);
         // Asked again, the text is not built a second time.
         EXPECT_EQ((verbose ? model.GetVerboseText() : model.GetTerseText()).GetNuggetCount(), 1);
+    }
+}
+
+TEST(VlEmptyTests, TellHowToStartInBothTexts)
+{
+    vl_CStringListsScope texts({}, {13315, 13338});
+    // The empty test and the empty estimate, each with its own instructions.
+    struct SRow {
+        const char* name;
+        std::unique_ptr<vl_CStatTest> test;
+        std::string text;
+    };
+    SRow rows[] = {
+        {"empty test", std::make_unique<vl_CNullTest>(),
+         "Use this object to test hypotheses.\n\nChoose the kind of statistical test you want to perform from the "
+         "popup menu.\n\nFor most tests you can enter summary statistics. For all tests, you can drop attributes "
+         "from a collection and Quarlo will compute both the summary statistics and the test results."},
+        {"empty estimate", std::make_unique<vl_CEstimateNull>(),
+         "Use this object to estimate population parameters.\n\nChoose the kind of estimate you want to perform "
+         "from the popup menu.\n\nIn each estimate, you can enter summary statistics or you can drop attributes "
+         "from a collection and Quarlo will compute both the summary statistics and the estimates."},
+    };
+    for (SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(row.test->IsRealTest());
+        EXPECT_EQ(TextOf(row.test->GetVerboseText()), row.text);
+        EXPECT_EQ(TextOf(row.test->GetTerseText()), row.text);
+        EXPECT_EQ(row.test->GetVerboseText().GetNuggetCount(), 1);
     }
 }
