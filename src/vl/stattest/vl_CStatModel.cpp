@@ -1,6 +1,7 @@
 #include "vl_CStatModel.h"
 
 #include "qel_CCountingStream.h"
+#include "qel_CMenu.h"
 #include "qel_CReadStream.h"
 #include "qel_CTableControlText.h"
 #include "qel_CWriteStream.h"
@@ -29,6 +30,12 @@ namespace {
 
 constexpr int16_t kStatTestLabelsList = 843;
 constexpr int32_t kUnassignedItem = 15;
+
+// The object menu's items: their texts in list 845 and their commands.
+constexpr int16_t kObjectMenuTexts = 845;
+constexpr int32_t kVerboseCommand = 10985;
+constexpr int32_t kRemoveAttributeCommand = 10986;
+constexpr int32_t kCollectMeasuresCommand = 10987;
 
 // The node name templates of list 843 by kind.
 constexpr int32_t kTestNameItem = 20;
@@ -188,6 +195,34 @@ int32_t vl_CStatModel::FindInRole(int32_t role, const vl_CAttributeReference& re
     return mImpl->roles.FindSlot(role, reference);
 }
 
+namespace {
+
+qel_CString ListItem(int16_t list, int32_t item)
+{
+    qel_CString text;
+    qel_CStringListReader reader = OpenStringListReader(list);
+    TryReadStringListItem(reader, item, text);
+    return text;
+}
+
+} // namespace
+
+void vl_CStatModel::GetRoleLabel(int32_t role, qel_CString& text) const
+{
+    int16_t list = 0;
+    int32_t item = 0;
+    mImpl->test->GetRoleLabel(role, list, item);
+    text = ListItem(list, item);
+}
+
+void vl_CStatModel::GetRoleHint(int32_t role, qel_CString& text) const
+{
+    int16_t list = 0;
+    int32_t item = 0;
+    mImpl->test->GetRoleKindLabel(role, list, item);
+    text = ListItem(list, item);
+}
+
 void vl_CStatModel::GetRoleAttributeNames(int32_t role, qel_CString& text) const
 {
     text.clear();
@@ -200,10 +235,8 @@ void vl_CStatModel::GetRoleAttributeNames(int32_t role, qel_CString& text) const
             text += ", ";
         text += reference.GetName();
     }
-    if (text.empty()) {
-        qel_CStringListReader reader = OpenStringListReader(kStatTestLabelsList);
-        TryReadStringListItem(reader, kUnassignedItem, text);
-    }
+    if (text.empty())
+        text = ListItem(kStatTestLabelsList, kUnassignedItem);
 }
 
 void vl_CStatModel::AssignAttribute(int32_t role, const vl_CAttributeReference& reference, int32_t modifier,
@@ -408,6 +441,14 @@ int32_t vl_CStatModel::GetRemovableCount() const
 }
 
 // --- Test and texts
+
+void vl_CStatModel::AddMenuItems(qel_CMenu& menu) const
+{
+    menu.AppendItem(ListItem(kObjectMenuTexts, 4), kVerboseCommand);
+    menu.AppendItem(ListItem(kObjectMenuTexts, 5), kRemoveAttributeCommand);
+    menu.AppendItem(ListItem(kObjectMenuTexts, 7), kCollectMeasuresCommand);
+    mImpl->test->AddMenuItems(menu);
+}
 
 bool vl_CStatModel::IsVerbose() const
 {

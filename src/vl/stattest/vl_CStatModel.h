@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class qel_CMenu;
 class qel_CTableControlText;
 class vl_CAttributeReference;
 class vl_CCaseDataNode;
@@ -75,6 +76,10 @@ public:
     void GetFirstInRole(int32_t role, vl_CAttributeReference& out) const;
     // The place of the reference in the role, or -1.
     int32_t FindInRole(int32_t role, const vl_CAttributeReference& reference) const;
+    // The test's label of the role ("Attribute: ") and its hint, the kind of attribute the
+    // role takes ("numeric"); empty when the string list lacks the item.
+    void GetRoleLabel(int32_t role, qel_CString& text) const;
+    void GetRoleHint(int32_t role, qel_CString& text) const;
     // The names of the role's references joined with ", "; "unassigned" (list 843 item
     // 15) when it has none.
     void GetRoleAttributeNames(int32_t role, qel_CString& text) const;
@@ -105,6 +110,9 @@ public:
     int32_t GetRemovableCount() const;
 
     // --- Test and texts
+    // Appends "Verbose" (command 10985), "Remove Attribute" (10986) and "Collect Results As
+    // Measures" (10987) from list 845, then the test's own items.
+    void AddMenuItems(qel_CMenu& menu) const;
     bool IsVerbose() const;
     // Inverts the choice, hands it to the test and sends 'STvc'.
     void ToggleVerbose();

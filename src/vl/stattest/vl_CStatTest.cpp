@@ -355,6 +355,33 @@ qel_CTableControlText& vl_CStatTest::GetTerseText()
     return *mImpl->terseText;
 }
 
+void vl_CStatTest::RemoveAttributeReference(int32_t role, const vl_CAttributeReference& reference)
+{
+    if (mImpl->engine == nullptr)
+        return;
+    const int32_t count = mImpl->engine->GetAttributeCount(role);
+    for (int32_t i = 0; i < count; ++i) {
+        vl_CAttributeReference held;
+        mImpl->engine->GetAttribute(role, held, i);
+        if (held.GetName() == reference.GetName()) {
+            RemoveAttribute(role, i);
+            return;
+        }
+    }
+}
+
+void vl_CStatTest::GetRoleLabel(int32_t /*role*/, int16_t& list, int32_t& item) const
+{
+    list = 843;
+    item = 2;
+}
+
+void vl_CStatTest::GetRoleKindLabel(int32_t /*role*/, int16_t& list, int32_t& item) const
+{
+    list = 843;
+    item = 11;
+}
+
 qel_CTableControlText& vl_CStatTest::GetVerboseTextAsIs()
 {
     return *mImpl->verboseText;

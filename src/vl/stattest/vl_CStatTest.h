@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+class qel_CMenu;
 class qel_CTableControlText;
 class vl_CAnalysisEngine;
 class vl_CAttributeReference;
@@ -107,6 +108,15 @@ public:
                               int32_t index);
     // An empty reference in the place; texts emptied; 'Tarm'.
     virtual void RemoveAttribute(int32_t role, int32_t index);
+    // The attribute of the role with that reference (by name) leaves the role through
+    // RemoveAttribute; nothing when the role does not hold it.
+    void RemoveAttributeReference(int32_t role, const vl_CAttributeReference& reference);
+    // The string-list item of a role's label ("Attribute: ", list 843 item 2, here) and of
+    // the kind of attribute it takes ("numeric", list 843 item 11, here).
+    virtual void GetRoleLabel(int32_t role, int16_t& list, int32_t& item) const;
+    virtual void GetRoleKindLabel(int32_t role, int16_t& list, int32_t& item) const;
+    // Adds the test's own items to its object menu; nothing here.
+    virtual void AddMenuItems(qel_CMenu& /*menu*/) const {}
     // Hooks of the test model around its attribute assignments: after it handed stored
     // attributes back, after one dropped attribute (its role, place and position in a drop
     // of several), after the references were bound afresh. Nothing here.

@@ -3,6 +3,7 @@
 // that left the collection, the selection, the verbose choice and the 'STmd' layer.
 #include "vl_CStatModel.h"
 
+#include "qel_CMenu.h"
 #include "qel_CTableControlText.h"
 #include "qel_Exceptions.h"
 #include "qel_ObjectTestSupport.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,7 +128,7 @@ TEST_F(VlStatModel, ReplacesTheAttributeOfARoleThatTakesOne)
     EXPECT_EQ(FirstInRole(*model, 0), "");
     EXPECT_FALSE(model->GetTest().HasAttribute(0, 0));
     model->GetRoleAttributeNames(0, names);
-    EXPECT_EQ(names, "");
+    EXPECT_EQ(names, "unassigned");
     // Removing what the role does not hold changes nothing.
     heard.Clear();
     model->RemoveAttribute(0, height);
@@ -274,4 +276,90 @@ TEST_F(VlStatModel, ReadsLayersCutShort)
             EXPECT_EQ(read.GetTest().GetClassID(), qel_FourChar(lead ? "EsNl" : "SMNl"));
             EXPECT_EQ(read.GetKind(), read.GetTest().GetKind());
         });
+}
+
+TEST_F(VlStatModel, LabelsEachRoleAsItsTestNamesIt)
+{
+    // Rows: the empty test (the base's words), tests of one and two roles of each kind.
+    struct SRow {
+        int32_t kind;
+        const char* test;
+        int32_t role;
+        const char* label;
+        const char* hint;
+    };
+    const SRow rows[] = {
+        {kStatHypothesisTest, "Empty Test", 0, "Attribute: ", "numeric"},
+        {kStatHypothesisTest, "Test Mean", 0, "Attribute", "numeric"},
+        {kStatHypothesisTest, "Compare Means", 0, "First attribute", "numeric"},
+        {kStatHypothesisTest, "Compare Means", 1, "Second attribute", "numeric or categorical"},
+        {kStatEstimate, "Estimate Mean", 0, "Attribute", "numeric"},
+        {kStatEstimate, "Difference of Means", 1, "Second attribute", "numeric or categorical"},
+        {kStatLinearModel, "Simple Regression", 0, "Predictor attribute", "numeric"},
+        {kStatLinearModel, "Simple Regression", 1, "Response attribute", "numeric"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(std::string(row.test) + " " + std::to_string(row.role));
+        std::unique_ptr<vl_CStatModel> model = MakeModel(row.kind);
+        model->SwitchTestByName(row.test);
+        ASSERT_EQ(MenuNameOf(*model), row.test);
+        qel_CString text;
+        model->GetRoleLabel(row.role, text);
+        EXPECT_EQ(text, row.label);
+        model->GetRoleHint(row.role, text);
+        EXPECT_EQ(text, row.hint);
+        model->GetRoleAttributeNames(row.role, text);
+        EXPECT_EQ(text, "unassigned");
+    }
+}
+
+TEST_F(VlStatModel, OffersItsItemsAndTheTestsInTheObjectMenu)
+{
+    // Rows: a hypothesis test adds its distribution item; an estimate adds nothing.
+    struct SRow {
+        int32_t kind;
+        const char* test;
+        std::vector<std::pair<std::string, int32_t>> items;
+    };
+    const std::vector<std::pair<std::string, int32_t>> common = {
+        {"Verbose", 10985}, {"Remove Attribute", 10986}, {"Collect Results As Measures", 10987}};
+    std::vector<std::pair<std::string, int32_t>> withDistribution = common;
+    withDistribution.emplace_back("", 0);
+    withDistribution.emplace_back("Show Test Statistic Distribution", 10984);
+    const SRow rows[] = {
+        {kStatHypothesisTest, "Test Mean", withDistribution},
+        {kStatEstimate, "Estimate Mean", common},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.test);
+        std::unique_ptr<vl_CStatModel> model = MakeModel(row.kind);
+        model->SwitchTestByName(row.test);
+        qel_CMenu menu(3584, "&Test");
+        model->AddMenuItems(menu);
+        std::vector<std::pair<std::string, int32_t>> items;
+        for (int32_t i = 0; i < menu.CountItems(); ++i) {
+            if (menu.IsSeparator(i)) {
+                items.emplace_back("", 0);
+                continue;
+            }
+            qel_CString text;
+            menu.GetItemText(i, text);
+            items.emplace_back(text, menu.GetItemCommand(i));
+        }
+        EXPECT_EQ(items, row.items);
+    }
+}
+
+TEST_F(VlStatModel, LetsTheTestDropAnAttributeByReference)
+{
+    std::unique_ptr<vl_CStatModel> model = MakeModel(kStatHypothesisTest);
+    model->SwitchTestByName("Compare Means");
+    model->AssignAttribute(0, height, -1, -1, 0);
+    model->AssignAttribute(1, weight, -1, -1, 0);
+    vl_CStatTest& test = model->GetTest();
+    test.RemoveAttributeReference(0, weight);
+    EXPECT_TRUE(test.HasAttribute(0, 0));
+    test.RemoveAttributeReference(1, weight);
+    EXPECT_FALSE(test.HasAttribute(1, 0));
+    EXPECT_TRUE(test.HasAttribute(0, 0));
 }

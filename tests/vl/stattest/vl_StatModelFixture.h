@@ -45,7 +45,7 @@ protected:
         return model;
     }
 
-    vl_CStringListsScope strings{{842, 843, 846}};
+    vl_CStringListsScope strings{{842, 843, 845, 846, 855, 857}};
     vl_CCollection collection;
     vl_CAttributeReference height, weight;
     vl_CStatTestNode node{nullptr};
