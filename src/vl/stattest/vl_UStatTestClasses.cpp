@@ -8,6 +8,7 @@
 #include "vl_CModelNull.h"
 #include "vl_COperand.h"
 #include "vl_CPValueNugget.h"
+#include "vl_CStatComponent.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatTestArchiver.h"
 #include "vl_CStatTestRegistry.h"
@@ -55,6 +56,7 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CModelNull::ClassNode());
     RegisterClassNode(vl_CStatModel::ClassNode());
     vl_RegisterStatTestNuggets();
+    vl_RegisterStatComponentClasses();
 
     RegisterTest<vl_CEstimateNull>(kStatEstimate, 13, true);
     RegisterTest<vl_CEstimateMean>(kStatEstimate, 15);
