@@ -140,6 +140,9 @@ void vl_CStatContent::AttachToDocument(const bdl_CStorageSpec& storageSpec)
 {
     if (storageSpec.GetPurpose() == 1)
         vl_CContent::AttachToDocument(storageSpec);
+    // The base reconnects only a content that keeps a source; a state without one (an undo
+    // back to before the first drop) must let go of the node it read from.
+    SourceChanged(bdl_CComponentReference(), GetSourceComponent());
     mImpl->model->AttachToDocument();
     if (mImpl->addedLocalAttributes)
         mImpl->local->BroadcastCaseDataChange(kNotifySourcesChanged, 0, 1);

@@ -60,7 +60,7 @@ public:
     // reference names nothing).
     void SourceChanged(const bdl_CComponentReference& oldSource, const bdl_CComponentReference& newSource) override;
     // For a document read or a snapshot (purpose 1) the base's source validation first;
-    // then the model's attach, and 'Csch' on the local-attributes node when the test had
+    // then the test node reads from the current source (or from none), the model attaches, and 'Csch' on the local-attributes node when the test had
     // added attributes of its own.
     void AttachToDocument(const bdl_CStorageSpec& storageSpec) override;
     int32_t GetSizeForStorage(const bdl_CStorageSpec& storageSpec) const override;
