@@ -1,6 +1,5 @@
 #include "vl_CStatComponent.h"
 
-#include "bdl_CComponentArchiver.h"
 #include "bdl_CComponentContainer.h"
 #include "qel_LStreamableClass.h"
 #include "qel_UClassRegistry.h"
@@ -143,6 +142,7 @@ void vl_RegisterStatComponentClasses()
     RegisterClassNode(vl_CStatTestComponent::ClassNode());
     RegisterClassNode(vl_CStatEstimateComponent::ClassNode());
     RegisterClassNode(vl_CStatContent::ClassNode());
-    bdl_CComponentArchiver::Get().Register(vl_CStatTestComponent::kClassID, &vl_CStatTestComponent::Create);
-    bdl_CComponentArchiver::Get().Register(vl_CStatEstimateComponent::kClassID, &vl_CStatEstimateComponent::Create);
+    // Not entered with the component archiver yet: until test objects have frames and every
+    // kind of test can be read, a stored test object stays a placeholder that keeps its
+    // bytes, rather than a component that would write back only the tests it knows.
 }

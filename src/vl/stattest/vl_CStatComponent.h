@@ -107,5 +107,5 @@ private:
     int32_t mInitialKind;
 };
 
-// Enters the component and content classes with their archivers at start-up.
+// Enters the class nodes of the components and the content at start-up.
 void vl_RegisterStatComponentClasses();

@@ -224,3 +224,26 @@ TEST_F(VlStatContent, CarriesTheSelectedAttributesInACopyOrADrag)
         model.ClearSelection();
     }
 }
+
+TEST_F(VlStatContent, ArchiverCreatorsMakeInitializedComponents)
+{
+    // Rows: the test and the estimate, which a stored object makes with kind 0 until its
+    // model is read.
+    struct SRow {
+        const char* name;
+        std::unique_ptr<bdl_CComponent> (*create)(const bdl_CStorageSpec&);
+        int32_t kind;
+    };
+    const SRow rows[] = {
+        {"test", &vl_CStatTestComponent::Create, kStatHypothesisTest},
+        {"estimate", &vl_CStatEstimateComponent::Create, kStatEstimate},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<bdl_CComponent> made = row.create(bdl_CStorageSpec(0, 0, &mDocument));
+        auto* component = dynamic_cast<vl_CStatComponent*>(made.get());
+        ASSERT_NE(component, nullptr);
+        ASSERT_NE(component->GetStatContent(), nullptr);
+        EXPECT_EQ(component->GetStatContent()->GetModel().GetKind(), row.kind);
+    }
+}
