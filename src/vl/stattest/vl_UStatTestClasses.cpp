@@ -9,6 +9,7 @@
 #include "vl_COperand.h"
 #include "vl_CPValueNugget.h"
 #include "vl_CStatComponent.h"
+#include "vl_CStatFrame.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatTestArchiver.h"
 #include "vl_CStatTestRegistry.h"
@@ -57,6 +58,7 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CStatModel::ClassNode());
     vl_RegisterStatTestNuggets();
     vl_RegisterStatComponentClasses();
+    vl_RegisterStatFrameClasses();
 
     RegisterTest<vl_CEstimateNull>(kStatEstimate, 13, true);
     RegisterTest<vl_CEstimateMean>(kStatEstimate, 15);
