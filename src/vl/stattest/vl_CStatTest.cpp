@@ -1,6 +1,7 @@
 #include "vl_CStatTest.h"
 
 #include "qel_CTableControlText.h"
+#include "qel_CTextNugget.h"
 #include "qel_CTextResource.h"
 #include "vl_CAnalysisEngine.h"
 #include "vl_CAttributeReference.h"
@@ -394,7 +395,18 @@ qel_CTableControlText& vl_CStatTest::GetTerseTextAsIs()
 
 void vl_CStatTest::AppendTextResource(qel_CTableControlText& text, int32_t textID)
 {
-    text.AppendStaticText(qel_CTextResource(textID).GetText());
+    // A control text breaks lines only at line-break nuggets: each line of the resource is
+    // a static nugget of its own, with a break nugget between two lines.
+    const qel_CString all = qel_CTextResource(textID).GetText();
+    size_t start = 0;
+    for (;;) {
+        const size_t end = all.find('\n', start);
+        text.AppendStaticText(all.substr(start, end == qel_CString::npos ? qel_CString::npos : end - start));
+        if (end == qel_CString::npos)
+            break;
+        text.AppendNugget(std::make_unique<qel_CNewLineNugget>());
+        start = end + 1;
+    }
 }
 
 void vl_CStatTest::BuildTextOnDemand(qel_CTableControlText& text, bool verbose)

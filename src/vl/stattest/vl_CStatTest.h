@@ -233,8 +233,9 @@ protected:
     // The texts as they are, for BuildVerboseText and BuildTerseText to fill.
     qel_CTableControlText& GetVerboseTextAsIs();
     qel_CTableControlText& GetTerseTextAsIs();
-    // Appends the text resource as one static nugget (nothing of a resource that is
-    // missing but an empty nugget): the one text of the empty tests.
+    // Appends the text resource as static nuggets, one per line, with a line-break nugget
+    // between lines (a missing resource gives one empty nugget): the one text of the
+    // empty tests.
     static void AppendTextResource(qel_CTableControlText& text, int32_t textID);
 
 public:

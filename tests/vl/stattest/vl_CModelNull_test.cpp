@@ -23,6 +23,16 @@ std::string TextOf(qel_CControlText& text)
     return all;
 }
 
+// The text as the control text holds it: each line break is a break nugget ("\r").
+std::string Broken(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\n')
+            c = '\r';
+    }
+    return text;
+}
+
 } // namespace
 
 TEST(VlModelNull, IsAnEmptyModelThatNeverLeadsTheStream)
@@ -47,10 +57,11 @@ TEST(VlModelNull, TellsHowToStartInBothTexts)
     for (const bool verbose : {true, false}) {
         SCOPED_TRACE(verbose ? "verbose" : "terse");
         qel_CTableControlText& text = verbose ? model.GetVerboseText() : model.GetTerseText();
-        ASSERT_EQ(text.GetNuggetCount(), 1);
-        EXPECT_EQ(TextOf(text), expected);
+        // Five lines: three of text and two empty ones between them, with four breaks.
+        ASSERT_EQ(text.GetNuggetCount(), 9);
+        EXPECT_EQ(TextOf(text), Broken(expected));
         // Asked again, the text is not built a second time.
-        EXPECT_EQ((verbose ? model.GetVerboseText() : model.GetTerseText()).GetNuggetCount(), 1);
+        EXPECT_EQ((verbose ? model.GetVerboseText() : model.GetTerseText()).GetNuggetCount(), 9);
     }
 }
 
@@ -76,8 +87,8 @@ TEST(VlEmptyTests, TellHowToStartInBothTexts)
     for (SRow& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_FALSE(row.test->IsRealTest());
-        EXPECT_EQ(TextOf(row.test->GetVerboseText()), row.text);
-        EXPECT_EQ(TextOf(row.test->GetTerseText()), row.text);
-        EXPECT_EQ(row.test->GetVerboseText().GetNuggetCount(), 1);
+        EXPECT_EQ(TextOf(row.test->GetVerboseText()), Broken(row.text));
+        EXPECT_EQ(TextOf(row.test->GetTerseText()), Broken(row.text));
+        EXPECT_EQ(row.test->GetVerboseText().GetNuggetCount(), 9);
     }
 }
