@@ -71,3 +71,32 @@ TEST(VlNewStatTestCommand, MakesEachKindOfObjectAndUndoesIt)
         document.GetUndoHistory().Undo();
     }
 }
+
+TEST(VlNewStatTestCommand, TheCreatorMakesEachKindThroughItsMaker)
+{
+    qel_RegisterCoreClasses();
+    bdl_RegisterContainerClasses();
+    vl_RegisterEngineClasses();
+    vl_RegisterAppClasses();
+    vl_RegisterStatTestClasses();
+    vl_CStringListsScope strings({129, 515, 832, 833, 834, 843, 846});
+    // Rows: the tool shelf's three kinds and what each makes.
+    struct SRow {
+        qel_FourCC kind;
+        const char* classID;
+        int32_t modelKind;
+    };
+    const SRow rows[] = {{qel_FourChar("stts"), "stts", kStatHypothesisTest},
+                         {qel_FourChar("stes"), "stes", kStatEstimate},
+                         {qel_FourChar("stmd"), "stes", kStatLinearModel}};
+    bdl_MDocument document(bdl_CComponentContainer::AllocateOwnerID());
+    vl_CNewComponentCreator creator(&document, &document, nullptr, nullptr);
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(qel_FourCharText(row.kind));
+        auto* component = dynamic_cast<vl_CStatComponent*>(creator.CreateComponent(row.kind, qel_CPoint(20, 30)));
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(qel_FourCharText(component->GetArchiveID()), row.classID);
+        EXPECT_EQ(component->GetStatContent()->GetModel().GetKind(), row.modelKind);
+    }
+    EXPECT_EQ(document.CountComponents(), 3);
+}
