@@ -17,7 +17,9 @@ class vl_CAttributeReference;
 class vl_CCaseDataNode;
 class vl_CFormulaValue;
 class vl_CFunctionNamespace;
+class vl_COperandNugget;
 class vl_CStatSharedModel;
+class vl_CTextTemplate;
 class vl_COperand;
 class vl_COperandList;
 
@@ -181,7 +183,14 @@ public:
     void SetVerbose(bool verbose);
     // Empties both texts, so that they are built again when next asked for.
     virtual void ResetTexts();
+    // Empties both texts and forgets the registered nuggets (the texts owned them).
     void ClearTexts();
+    // The registered nuggets, which follow the data state: read-only while the test has
+    // data (its summary values come from the data), editable without (the user types them).
+    virtual void UpdateNuggetEditability();
+    void LockNuggets();
+    void UnlockNuggets();
+    int32_t GetRegisteredNuggetCount() const;
 
     // Compute inside a change batch of the test, around the node's computing mark and
     // the test's computing flag (both cleared again on an exception, which passes on);
@@ -230,6 +239,14 @@ protected:
     void ClearIncompleteReason();
     // Posts the code on both texts as they are, without building them.
     void NotifyTexts(uint32_t code);
+    // A P-value nugget (pValue) or an operand nugget on the operand, editable, placed at the
+    // template's placeholder; registered to follow the data state when asked, read-only
+    // when asked; digits 0 or more set its display digits. The text owns the nugget.
+    vl_COperandNugget& MakeOperandNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
+                                         bool registered, bool readOnly, int32_t digits = -1, bool pValue = false);
+    // MakeOperandNugget of a P-value nugget with 2 digits.
+    vl_COperandNugget& MakePValueNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
+                                        bool registered, bool readOnly);
     // The texts as they are, for BuildVerboseText and BuildTerseText to fill.
     qel_CTableControlText& GetVerboseTextAsIs();
     qel_CTableControlText& GetTerseTextAsIs();
