@@ -133,6 +133,14 @@ bdl_CComponent* vl_CNewComponentCreator::Create(qel_FourCC kind, const qel_CPoin
     case kTextBox:
         size = qel_CPoint(175, 50);
         break;
+    // Test, estimate and model objects name themselves through their own commands.
+    case qel_FourChar("stts"):
+        size = GetDefaultFrameSize(qel_FourChar("staf"));
+        break;
+    case qel_FourChar("stes"):
+    case qel_FourChar("stmd"):
+        size = GetDefaultFrameSize(qel_FourChar("stef"));
+        break;
     default:
         return nullptr;
     }

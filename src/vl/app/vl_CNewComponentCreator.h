@@ -60,6 +60,9 @@ std::unique_ptr<bdl_CNewComponentCommand> MakeDefaultComponentCommand(const vl_S
 //   'TblC' case table     frame class 'CTbF' size   none             MakeNewCaseTableCommand
 //   'slid' slider         frame class 'SldF' size   none             the 'slid' maker
 //   'text' text box       175 x 50                  none             by kind
+//   'stts' test           frame class 'staf' size   none             the 'stts' maker
+//   'stes', 'stmd'        frame class 'stef' size   none             the kind's maker
+//     (estimate, model)
 // "By kind" is the kind's registered maker, else the default maker. A frame class's size
 // is its frame creator's default size (300 x 245 without one). The frame is placed by the
 // page's rule for new frames, adjusted to the window for every kind but the slider; a

@@ -6,6 +6,7 @@
 #include "vl_UAttributeProperties.h"
 #include "vl_UBuiltinFunctions.h"
 #include "vl_UDataClasses.h"
+#include "vl_UEvaluatorClasses.h"
 #include "vl_UFormulaClasses.h"
 
 namespace {
@@ -23,6 +24,7 @@ void vl_RegisterEngineClasses()
 {
     vl_UAttributeProperties::RegisterPropertyTypes();
     vl_RegisterDataClasses();
+    vl_RegisterEvaluatorClasses();
     vl_RegisterAnalysisClasses();
     vl_RegisterFormulaFunctions();
     vl_RegisterFormulaClasses();

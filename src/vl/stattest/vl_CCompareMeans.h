@@ -24,6 +24,19 @@ public:
 
     qel_FourCC GetClassID() const override { return kClassID; }
     int32_t GetMenuNameIndex() const override { return 3; }
+    // "First attribute", "Second attribute" (list 855 items 2 and 3).
+    void GetRoleLabel(int32_t role, int16_t& list, int32_t& item) const override
+    {
+        list = 855;
+        item = role == 0 ? 2 : 3;
+    }
+    // "numeric", then "numeric or categorical" (list 843 items 11 and 14): the second
+    // role may hold the groups.
+    void GetRoleKindLabel(int32_t role, int16_t& list, int32_t& item) const override
+    {
+        list = 843;
+        item = role == 0 ? 11 : 14;
+    }
 
     const vl_UMeanSamples::STwoSampleOperands& GetSamples() const { return mSamples; }
     vl_COperand& GetPoolingChoice() const { return *mPooling; }

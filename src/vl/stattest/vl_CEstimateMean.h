@@ -20,6 +20,12 @@ public:
     qel_FourCC GetClassID() const override { return kClassID; }
     int32_t GetMenuNameIndex() const override { return 15; }
     int32_t GetRoleCount() const override { return 1; }
+    // "Attribute" (list 855 item 0).
+    void GetRoleLabel(int32_t /*role*/, int16_t& list, int32_t& item) const override
+    {
+        list = 855;
+        item = 0;
+    }
     // "tDensity((x-sampleMean)/stdError,df)".
     void GetStatisticDensityFormula(qel_CString& formula) const override;
     // The mean ± 4 standard errors.
@@ -71,4 +77,10 @@ public:
 
 protected:
     void Compute() override {}
+    // Both texts: how to begin (text 13338).
+    void BuildVerboseText() override { AppendTextResource(GetVerboseTextAsIs(), kEmptyEstimateText); }
+    void BuildTerseText() override { AppendTextResource(GetTerseTextAsIs(), kEmptyEstimateText); }
+
+private:
+    static constexpr int32_t kEmptyEstimateText = 13338;
 };

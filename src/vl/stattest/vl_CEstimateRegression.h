@@ -50,6 +50,12 @@ public:
     qel_FourCC GetClassID() const override { return kClassID; }
     int32_t GetMenuNameIndex() const override { return 22; }
     int32_t GetRoleCount() const override { return 2; }
+    // "Predictor attribute", "Response attribute" (list 857 items 8 and 9).
+    void GetRoleLabel(int32_t role, int16_t& list, int32_t& item) const override
+    {
+        list = 857;
+        item = role == 0 ? 8 : 9;
+    }
     // Listens to the confidence level and the predictor value.
     void WatchFormulaValues(qel_MReceiver& receiver) override;
     // 0 with data and both roles bound; else 1.

@@ -1,6 +1,11 @@
 #include "vl_CStatTest.h"
 
 #include "qel_CTableControlText.h"
+#include "qel_CTextNugget.h"
+#include "qel_CTextResource.h"
+#include "vl_COperandNugget.h"
+#include "vl_CPValueNugget.h"
+#include "vl_CTextTemplate.h"
 #include "vl_CAnalysisEngine.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CFormula.h"
@@ -12,6 +17,7 @@
 #include <array>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,6 +69,8 @@ struct vl_CStatTest::SImpl {
     bool pending = false;
     bool computing = false;
     bool verbose = true;
+    // Owned by the texts; emptied with them.
+    std::vector<vl_COperandNugget*> registeredNuggets;
 };
 
 vl_CStatTest::vl_CStatTest(int32_t kind, bool ownsOperands)
@@ -115,6 +123,7 @@ void vl_CStatTest::SetCaseDataNode(vl_MStatTestNode* node)
     }
     if (mImpl->engine != nullptr)
         mImpl->engine->SetCaseDataNode(node != nullptr ? node->GetCaseDataNode() : nullptr);
+    UpdateNuggetEditability();
 }
 
 vl_MStatTestNode* vl_CStatTest::GetCaseDataNode() const
@@ -145,6 +154,7 @@ void vl_CStatTest::ReceiveNotification(qel_CNotification& notification)
             mImpl->pending = true;
             mImpl->postponedCodes.insert(code);
         } else {
+            UpdateNuggetEditability();
             Recompute();
             Notify(code);
         }
@@ -189,6 +199,8 @@ void vl_CStatTest::EndChangeBatch()
 {
     if (!IsInChangeBatch())
         return;
+    if (mImpl->pending)
+        UpdateNuggetEditability();
     mImpl->pending = false;
     if (!mImpl->computing)
         Recompute();
@@ -231,6 +243,7 @@ void vl_CStatTest::SetAttribute(int32_t role, const vl_CAttributeReference& refe
             mImpl->engine->SetAttribute(role, reference, index);
     }
     ClearTexts();
+    UpdateNuggetEditability();
     Notify(kNotifyTestAttributeAssigned);
 }
 
@@ -239,6 +252,7 @@ void vl_CStatTest::RemoveAttribute(int32_t role, int32_t index)
     if (mImpl->engine != nullptr)
         mImpl->engine->SetAttribute(role, vl_CAttributeReference(), index);
     ClearTexts();
+    UpdateNuggetEditability();
     Notify(kNotifyTestAttributeRemoved);
 }
 
@@ -354,6 +368,59 @@ qel_CTableControlText& vl_CStatTest::GetTerseText()
     return *mImpl->terseText;
 }
 
+void vl_CStatTest::RemoveAttributeReference(int32_t role, const vl_CAttributeReference& reference)
+{
+    if (mImpl->engine == nullptr)
+        return;
+    const int32_t count = mImpl->engine->GetAttributeCount(role);
+    for (int32_t i = 0; i < count; ++i) {
+        vl_CAttributeReference held;
+        mImpl->engine->GetAttribute(role, held, i);
+        if (held.GetName() == reference.GetName()) {
+            RemoveAttribute(role, i);
+            return;
+        }
+    }
+}
+
+void vl_CStatTest::GetRoleLabel(int32_t /*role*/, int16_t& list, int32_t& item) const
+{
+    list = 843;
+    item = 2;
+}
+
+void vl_CStatTest::GetRoleKindLabel(int32_t /*role*/, int16_t& list, int32_t& item) const
+{
+    list = 843;
+    item = 11;
+}
+
+qel_CTableControlText& vl_CStatTest::GetVerboseTextAsIs()
+{
+    return *mImpl->verboseText;
+}
+
+qel_CTableControlText& vl_CStatTest::GetTerseTextAsIs()
+{
+    return *mImpl->terseText;
+}
+
+void vl_CStatTest::AppendTextResource(qel_CTableControlText& text, int32_t textID)
+{
+    // A control text breaks lines only at line-break nuggets: each line of the resource is
+    // a static nugget of its own, with a break nugget between two lines.
+    const qel_CString all = qel_CTextResource(textID).GetText();
+    size_t start = 0;
+    for (;;) {
+        const size_t end = all.find('\n', start);
+        text.AppendStaticText(all.substr(start, end == qel_CString::npos ? qel_CString::npos : end - start));
+        if (end == qel_CString::npos)
+            break;
+        text.AppendNugget(std::make_unique<qel_CNewLineNugget>());
+        start = end + 1;
+    }
+}
+
 void vl_CStatTest::BuildTextOnDemand(qel_CTableControlText& text, bool verbose)
 {
     if (!text.IsEmpty())
@@ -366,6 +433,7 @@ void vl_CStatTest::BuildTextOnDemand(qel_CTableControlText& text, bool verbose)
         BuildVerboseText();
     else
         BuildTerseText();
+    UpdateNuggetEditability();
 }
 
 bool vl_CStatTest::IsVerbose() const
@@ -389,8 +457,59 @@ void vl_CStatTest::ResetTexts()
 
 void vl_CStatTest::ClearTexts()
 {
+    mImpl->registeredNuggets.clear();
     mImpl->verboseText->RemoveAllNuggets();
     mImpl->terseText->RemoveAllNuggets();
+}
+
+void vl_CStatTest::UpdateNuggetEditability()
+{
+    if (HasData())
+        LockNuggets();
+    else
+        UnlockNuggets();
+}
+
+void vl_CStatTest::LockNuggets()
+{
+    for (vl_COperandNugget* nugget : mImpl->registeredNuggets)
+        nugget->MakeReadOnly();
+}
+
+void vl_CStatTest::UnlockNuggets()
+{
+    for (vl_COperandNugget* nugget : mImpl->registeredNuggets)
+        nugget->MakeEditable();
+}
+
+int32_t vl_CStatTest::GetRegisteredNuggetCount() const
+{
+    return static_cast<int32_t>(mImpl->registeredNuggets.size());
+}
+
+vl_COperandNugget& vl_CStatTest::MakeOperandNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
+                                                   bool registered, bool readOnly, int32_t digits, bool pValue)
+{
+    std::unique_ptr<vl_COperandNugget> made;
+    if (pValue)
+        made = std::make_unique<vl_CPValueNugget>(&operand, true);
+    else
+        made = std::make_unique<vl_COperandNugget>(&operand, true);
+    vl_COperandNugget* nugget = made.get();
+    if (registered)
+        mImpl->registeredNuggets.push_back(nugget);
+    if (readOnly)
+        nugget->MakeReadOnly();
+    text.PlaceNugget(placeholder, std::move(made));
+    if (digits >= 0)
+        nugget->SetDigits(digits);
+    return *nugget;
+}
+
+vl_COperandNugget& vl_CStatTest::MakePValueNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
+                                                  bool registered, bool readOnly)
+{
+    return MakeOperandNugget(placeholder, operand, text, registered, readOnly, 2, true);
 }
 
 bool vl_CStatTest::IsComputing() const

@@ -10,12 +10,16 @@
 #include <memory>
 #include <string_view>
 
+class qel_CMenu;
 class qel_CTableControlText;
 class vl_CAnalysisEngine;
 class vl_CAttributeReference;
 class vl_CCaseDataNode;
 class vl_CFormulaValue;
 class vl_CFunctionNamespace;
+class vl_COperandNugget;
+class vl_CStatSharedModel;
+class vl_CTextTemplate;
 class vl_COperand;
 class vl_COperandList;
 
@@ -106,11 +110,41 @@ public:
                               int32_t index);
     // An empty reference in the place; texts emptied; 'Tarm'.
     virtual void RemoveAttribute(int32_t role, int32_t index);
+    // The attribute of the role with that reference (by name) leaves the role through
+    // RemoveAttribute; nothing when the role does not hold it.
+    void RemoveAttributeReference(int32_t role, const vl_CAttributeReference& reference);
+    // The string-list item of a role's label ("Attribute: ", list 843 item 2, here) and of
+    // the kind of attribute it takes ("numeric", list 843 item 11, here).
+    virtual void GetRoleLabel(int32_t role, int16_t& list, int32_t& item) const;
+    virtual void GetRoleKindLabel(int32_t role, int16_t& list, int32_t& item) const;
+    // Adds the test's own items to its object menu; nothing here.
+    virtual void AddMenuItems(qel_CMenu& /*menu*/) const {}
+    // Hooks of the test model around its attribute assignments: after it handed stored
+    // attributes back, after one dropped attribute (its role, place and position in a drop
+    // of several), after the references were bound afresh. Nothing here.
+    virtual void AttributesRestored() {}
+    virtual void AttributeAssigned(const vl_CAttributeReference& /*reference*/, int32_t /*role*/,
+                                   int32_t /*index*/, int32_t /*order*/)
+    {
+    }
+    virtual void AttributesAssigned() {}
+    // The model's attribute selection and test context (not owned; null to let go). Tests
+    // that add attributes of their own add them there; the base only keeps it.
+    virtual void SetSharedModel(vl_CStatSharedModel* shared) { mSharedModel = shared; }
+    vl_CStatSharedModel* GetSharedModel() const { return mSharedModel; }
+    // Removes the attributes the test added to the shared context; nothing here, since the
+    // base adds none.
+    virtual void ReleaseTestAttributes() {}
+    // Removes and adds again the attributes the test adds; answers whether it added any.
+    virtual bool ReattachSharedModel() { return false; }
     virtual int32_t GetRoleCount() const = 0;
     // 1 for a role below GetRoleCount, else 0.
     virtual int32_t GetRoleCapacity(int32_t role) const;
     virtual int32_t GetMenuNameIndex() const = 0;
     virtual bool IsRealTest() const { return true; }
+    // Whether the model's stream may hold this test in the lead test's place (the empty
+    // model stands behind an empty estimate instead).
+    virtual bool IsWrittenFirst() const { return true; }
     // The formula of the density of the test statistic; empty here.
     virtual void GetStatisticDensityFormula(qel_CString& formula) const;
     // The range of the statistic graph's axes: -4 to 4 and 0 to 1 here.
@@ -149,7 +183,14 @@ public:
     void SetVerbose(bool verbose);
     // Empties both texts, so that they are built again when next asked for.
     virtual void ResetTexts();
+    // Empties both texts and forgets the registered nuggets (the texts owned them).
     void ClearTexts();
+    // The registered nuggets, which follow the data state: read-only while the test has
+    // data (its summary values come from the data), editable without (the user types them).
+    virtual void UpdateNuggetEditability();
+    void LockNuggets();
+    void UnlockNuggets();
+    int32_t GetRegisteredNuggetCount() const;
 
     // Compute inside a change batch of the test, around the node's computing mark and
     // the test's computing flag (both cleared again on an exception, which passes on);
@@ -198,6 +239,21 @@ protected:
     void ClearIncompleteReason();
     // Posts the code on both texts as they are, without building them.
     void NotifyTexts(uint32_t code);
+    // A P-value nugget (pValue) or an operand nugget on the operand, editable, placed at the
+    // template's placeholder; registered to follow the data state when asked, read-only
+    // when asked; digits 0 or more set its display digits. The text owns the nugget.
+    vl_COperandNugget& MakeOperandNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
+                                         bool registered, bool readOnly, int32_t digits = -1, bool pValue = false);
+    // MakeOperandNugget of a P-value nugget with 2 digits.
+    vl_COperandNugget& MakePValueNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
+                                        bool registered, bool readOnly);
+    // The texts as they are, for BuildVerboseText and BuildTerseText to fill.
+    qel_CTableControlText& GetVerboseTextAsIs();
+    qel_CTableControlText& GetTerseTextAsIs();
+    // Appends the text resource as static nuggets, one per line, with a line-break nugget
+    // between lines (a missing resource gives one empty nugget): the one text of the
+    // empty tests.
+    static void AppendTextResource(qel_CTableControlText& text, int32_t textID);
 
 public:
     int32_t GetLayerSize() const { return 0; }
@@ -211,4 +267,5 @@ private:
     struct SImpl;
     std::unique_ptr<SImpl> mImpl;
     const int32_t mKind;
+    vl_CStatSharedModel* mSharedModel = nullptr;
 };

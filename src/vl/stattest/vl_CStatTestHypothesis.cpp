@@ -1,5 +1,8 @@
 #include "vl_CStatTestHypothesis.h"
 
+#include "qel_CMenu.h"
+#include "qel_UStringLists.h"
+
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "vl_COperand.h"
@@ -74,4 +77,10 @@ void vl_CStatTestHypothesis::ReadLayer(qel_CReadStream& stream)
 {
     qel_CChangeBatchScope batch(this);
     mChoice->ReadOperand(stream);
+}
+
+void vl_CStatTestHypothesis::AddMenuItems(qel_CMenu& menu) const
+{
+    menu.AppendSeparator();
+    menu.AppendItem(qel_CStringListItem(845, 3).GetString(), 10984);
 }

@@ -24,6 +24,8 @@ public:
 
     // 'SGst': the density of the statistic with the observed value shaded.
     qel_FourCC GetStatGraphClassID() const override;
+    // A separator and "Show Test Statistic Distribution" (command 10984, list 845 item 3).
+    void AddMenuItems(qel_CMenu& menu) const override;
 
     vl_COperand& GetChoice() const { return *mChoice; }
     vl_COperand& GetPValue() const { return *mPValue; }

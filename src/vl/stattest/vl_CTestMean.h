@@ -22,6 +22,12 @@ public:
     qel_FourCC GetClassID() const override { return kClassID; }
     int32_t GetMenuNameIndex() const override { return 2; }
     int32_t GetRoleCount() const override { return 1; }
+    // "Attribute" (list 855 item 0).
+    void GetRoleLabel(int32_t /*role*/, int16_t& list, int32_t& item) const override
+    {
+        list = 855;
+        item = 0;
+    }
     // The receiver hears 'NSdc' of the hypothesised mean.
     void WatchFormulaValues(qel_MReceiver& receiver) override;
     // 1 while the test has data but no bound attribute; else 0.
@@ -76,4 +82,10 @@ public:
 
 protected:
     void Compute() override {}
+    // Both texts: how to begin (text 13315).
+    void BuildVerboseText() override { AppendTextResource(GetVerboseTextAsIs(), kEmptyTestText); }
+    void BuildTerseText() override { AppendTextResource(GetTerseTextAsIs(), kEmptyTestText); }
+
+private:
+    static constexpr int32_t kEmptyTestText = 13315;
 };

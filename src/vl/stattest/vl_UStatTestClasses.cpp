@@ -5,7 +5,39 @@
 #include "vl_CEstimateDiffMeans.h"
 #include "vl_CEstimateMean.h"
 #include "vl_CEstimateRegression.h"
+#include "vl_CModelNull.h"
+#include "vl_COperand.h"
+#include "vl_CPValueNugget.h"
+#include "vl_CStatComponent.h"
+#include "vl_CStatFrame.h"
+#include "vl_CStatModel.h"
+#include "vl_CStatTestArchiver.h"
+#include "vl_CStatTestRegistry.h"
 #include "vl_CTestMean.h"
+
+namespace {
+
+// None of these tests keeps the scope: their formula values resolve in the test's own
+// namespace.
+template <class T>
+std::unique_ptr<vl_CStatTest> Create(vl_MGlobalValueScope* /*scope*/)
+{
+    return std::make_unique<T>();
+}
+
+// A test under its class id with the archiver and under (its kind, its menu index) with
+// the registry; the empty tests also under (kind, -1).
+template <class T>
+void RegisterTest(int32_t kind, int32_t menuIndex, bool emptyOfItsKind = false)
+{
+    vl_CStatTestArchiver::Instance().Register(T::kClassID, &Create<T>);
+    vl_CStatTestRegistry& registry = vl_CStatTestRegistry::Instance();
+    registry.Register(kind, menuIndex, &Create<T>);
+    if (emptyOfItsKind)
+        registry.Register(kind, -1, &Create<T>);
+}
+
+} // namespace
 
 void vl_RegisterStatTestClasses()
 {
@@ -22,4 +54,18 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CEstimateNull::ClassNode());
     RegisterClassNode(vl_CEstimateDiffMeans::ClassNode());
     RegisterClassNode(vl_CEstimateRegression::ClassNode());
+    RegisterClassNode(vl_CModelNull::ClassNode());
+    RegisterClassNode(vl_CStatModel::ClassNode());
+    vl_RegisterStatTestNuggets();
+    vl_RegisterStatComponentClasses();
+    vl_RegisterStatFrameClasses();
+
+    RegisterTest<vl_CEstimateNull>(kStatEstimate, 13, true);
+    RegisterTest<vl_CEstimateMean>(kStatEstimate, 15);
+    RegisterTest<vl_CEstimateDiffMeans>(kStatEstimate, 16);
+    RegisterTest<vl_CNullTest>(kStatHypothesisTest, 0, true);
+    RegisterTest<vl_CTestMean>(kStatHypothesisTest, 2);
+    RegisterTest<vl_CCompareMeans>(kStatHypothesisTest, 3);
+    RegisterTest<vl_CModelNull>(kStatLinearModel, 20, true);
+    RegisterTest<vl_CEstimateRegression>(kStatLinearModel, 22);
 }

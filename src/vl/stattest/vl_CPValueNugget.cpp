@@ -1,0 +1,51 @@
+#include "vl_CPValueNugget.h"
+
+#include "qel_CPropertyList.h"
+#include "qel_UClassRegistry.h"
+#include "qel_UFormatProperties.h"
+#include "vl_CDataElement.h"
+#include "vl_CListCellTextProperties.h"
+#include "vl_COperand.h"
+#include "vl_UStatTestFunctions.h"
+
+const qel_MStreamable::CClassNode& vl_CPValueNugget::ClassNode()
+{
+    return qel_LStreamableClass<vl_CPValueNugget, vl_COperandNugget>::Instance();
+}
+
+void vl_CPValueNugget::UpdateText()
+{
+    const vl_COperand* operand = GetOperand();
+    // A NaN compares false, so a missing P-value shows as the operand nugget shows it.
+    if (operand == nullptr || !operand->HasNumericValue() ||
+        !(operand->GetNumericValue() < vl_UStatTestFunctions::kSmallestShownPValue)) {
+        vl_COperandNugget::UpdateText();
+        return;
+    }
+    qel_CSimplePropertyList oneDigit;
+    qel_UFormatProperties::SetFormatDigits(oneDigit, 1);
+    vl_CDataElement bound;
+    bound.SetReal(vl_UStatTestFunctions::kSmallestShownPValue);
+    qel_CString text;
+    bound.GetTextWithProperties(vl_CListCellTextProperties(oneDigit), text);
+    SetText("< " + text);
+}
+
+namespace {
+
+template <class T>
+std::unique_ptr<qel_CTextNugget> Create(const void*)
+{
+    return std::make_unique<T>();
+}
+
+} // namespace
+
+void vl_RegisterStatTestNuggets()
+{
+    qel_UClassRegistry::RegisterClassNode(vl_COperandNugget::ClassNode());
+    qel_UClassRegistry::RegisterClassNode(vl_CPValueNugget::ClassNode());
+    qel_CNuggetArchiver& archiver = qel_CNuggetArchiver::Instance();
+    archiver.Register(vl_COperandNugget::kClassID, &Create<vl_COperandNugget>);
+    archiver.Register(vl_CPValueNugget::kClassID, &Create<vl_CPValueNugget>);
+}
