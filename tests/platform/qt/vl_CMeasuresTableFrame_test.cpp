@@ -1,0 +1,232 @@
+// The summary table on a real document window: made with the tool shelf's Summary tool for
+// a collection on the page, attributes dropped on its rows and its columns, the counts
+// drawn in its cells, and the drops undone.
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CVelmoraApp.h"
+#include "CVelmoraDoc.h"
+#include "CVelmoraView.h"
+#include "DropTestSupport.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "qel_CDequeSink.h"
+#include "qel_CTable.h"
+#include "qel_UAlerts.h"
+#include "qel_qt_DrawingTestSupport.h"
+#include "vl_CAttributeFormat.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CContainerContent.h"
+#include "vl_CDataElement.h"
+#include "vl_CDocument.h"
+#include "vl_CMTHeaderView.h"
+#include "vl_CMTModel.h"
+#include "vl_CMTView.h"
+#include "vl_CMeasuresAnalysis.h"
+#include "vl_CMeasuresTableComponent.h"
+#include "vl_CMeasuresTableContent.h"
+#include "vl_CMeasuresTableFrame.h"
+#include "vl_CToolbarWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct CAlertLog : qel_MAlertPresenter {
+    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+// The program started headless with one collection on its page: Sex and Smoker of five
+// people.
+class VlSummaryTableOnPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureDrawingPlatform();
+        mFolder = std::filesystem::temp_directory_path() /
+                  (std::string("quarlo-summary-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                   "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder / "config");
+        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
+        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
+        ASSERT_TRUE(mApp->InitInstance({}));
+        mPrevious = qel_MAlertPresenter::Install(&mAlerts);
+        mDocument = mApp->GetDocuments()[0];
+        Place(qel_FourChar("tfcl"), QPointF(20, 20));
+        auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+        ASSERT_NE(collectionFrame, nullptr);
+        mCollectionComponent = collectionFrame->GetComponent();
+        vl_CCollection& collection = *collectionFrame->GetCollection();
+        collection.AddAttribute(mSex, "Sex", 0);
+        collection.AddAttribute(mSmoker, "Smoker", 0);
+        collection.InsertCases(0, 5, 0);
+        const char* sexes[] = {"F", "M", "F", "M", "F"};
+        const char* smokers[] = {"no", "yes", "yes", "no", "no"};
+        for (int32_t i = 0; i < 5; ++i) {
+            vl_CDataElement value;
+            value.SetString(sexes[i]);
+            collection.SetValue(i, mSex, value);
+            value.SetString(smokers[i]);
+            collection.SetValue(i, mSmoker, value);
+        }
+    }
+    void TearDown() override
+    {
+        qel_MAlertPresenter::Install(mPrevious);
+        for (CVelmoraDoc* document : mApp->GetDocuments())
+            document->GetDocument().SetChanged(false);
+        mApp.reset();
+        std::filesystem::remove_all(mFolder);
+    }
+    QWidget& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
+    vl_CContainerContent& Content() const
+    {
+        return dynamic_cast<vl_CContainerContent&>(mDocument->GetDocument().GetContent());
+    }
+    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    // Arms the tool and clicks the page at the point.
+    void Place(qel_FourCC tool, QPointF point)
+    {
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(tool)->trigger();
+        Mouse(Page(), QEvent::MouseMove, point, Qt::NoButton);
+        Mouse(Page(), QEvent::MouseButtonPress, point, Qt::LeftButton);
+        Mouse(Page(), QEvent::MouseButtonRelease, point, Qt::LeftButton);
+    }
+    vl_CMeasuresTableFrame* SummaryFrame() const
+    {
+        for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
+             frame = Content().GetPage().GetFrameAfter(frame))
+            if (auto* table = dynamic_cast<vl_CMeasuresTableFrame*>(frame))
+                return table;
+        return nullptr;
+    }
+    // A drag of one attribute of the collection, as a case table's header offers it.
+    CItemsDrag AttributeDrag(const vl_CAttributeReference& attribute) const
+    {
+        vl_CAttributeFormat format;
+        bdl_CComponentReference source;
+        mCollectionComponent->GetReference(source);
+        format.AddEntry(source, attribute);
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        format.Write(stream);
+        return CItemsDrag({{{qel_FourChar("DCar"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())}}});
+    }
+    // Drags into the frame and drops at the centre of the view (window canvas points).
+    static bool DropOn(vl_CMeasuresTableFrame& frame, qel_CView& view, CItemsDrag drag)
+    {
+        const qel_CRect bounds = view.GetLocalBounds();
+        const qel_CPoint point =
+            view.LocalToCanvas(qel_CPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+        qel_CDropHandler& handler = *frame.GetDropHandler();
+        if (!handler.DragEnter(drag, point))
+            return false;
+        return handler.Drop(drag, point);
+    }
+    static QImage Shown(QWidget& page)
+    {
+        QApplication::processEvents();
+        return page.grab().toImage();
+    }
+    // Dark pixels inside the view's frame on the page (text and lines darker than grey).
+    static int DarkPixels(const QImage& image, const qel_CView& view)
+    {
+        const qel_CRect r = view.GetFrameInCanvas();
+        int count = 0;
+        for (int y = static_cast<int>(r.top) + 1; y < static_cast<int>(r.bottom) - 1; ++y)
+            for (int x = static_cast<int>(r.left) + 1; x < static_cast<int>(r.right) - 1; ++x)
+                count += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return count;
+    }
+
+    std::filesystem::path mFolder;
+    std::unique_ptr<CVelmoraApp> mApp;
+    CAlertLog mAlerts;
+    qel_MAlertPresenter* mPrevious = nullptr;
+    CVelmoraDoc* mDocument = nullptr;
+    bdl_CComponent* mCollectionComponent = nullptr;
+    vl_CAttributeReference mSex, mSmoker;
+};
+
+}  // namespace
+
+TEST_F(VlSummaryTableOnPage, DropsOnItsRowsAndColumnsCountTheCasesAndUndoAsOneStepEach)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetTableView(), nullptr);
+    EXPECT_EQ(frame->GetTableComponent()->GetName(), "Summary Table 1");
+    vl_CMTModel& model = frame->GetTableContent()->GetModel();
+    vl_CMTView& view = *frame->GetTableView();
+    EXPECT_FALSE(model.HasCaseSource());
+    // The new table: the prompt in its corner and one empty cell.
+    EXPECT_GT(DarkPixels(Shown(Page()), *view.GetCorner()), 20);
+    EXPECT_EQ(DarkPixels(Shown(Page()), *view.GetBody()), 0);
+    const qel_CRect before = frame->GetFrameInCanvas();
+
+    // Sex onto the rows: the collection becomes the source, count() comes, two rows.
+    ASSERT_TRUE(DropOn(*frame, *view.GetRowHeader(), AttributeDrag(mSex)));
+    EXPECT_TRUE(model.HasCaseSource());
+    EXPECT_TRUE(model.AxisContainsAttribute(mSex, 1));
+    EXPECT_EQ(model.GetCellTable().GetRowCount(), 2);
+    ASSERT_EQ(model.GetAnalysis()->GetFormulaCount(), 1);
+    qel_CString text;
+    model.GetAnalysis()->GetCellText(qel_STableCell(0, 0), 0, text);
+    EXPECT_EQ(text, "3");
+
+    // Smoker onto the columns: F and M by no and yes.
+    ASSERT_TRUE(DropOn(*frame, *view.GetColumnHeader(), AttributeDrag(mSmoker)));
+    EXPECT_TRUE(model.AxisContainsAttribute(mSmoker, 0));
+    EXPECT_EQ(model.GetCellTable().GetColumnCount(), 2);
+    const std::vector<std::string> counts{"2", "1", "1", "1"};
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        model.GetAnalysis()->GetCellText(qel_STableCell(i % 2, i / 2), 0, text);
+        EXPECT_EQ(text, counts[static_cast<size_t>(i)]);
+    }
+    // The counts are drawn in the body, the totals in the summaries; the prompt is gone
+    // and the frame grew to show the whole table.
+    const QImage filled = Shown(Page());
+    EXPECT_GT(DarkPixels(filled, *view.GetBody()), 10);
+    ASSERT_TRUE(view.GetRowSummary()->IsShown());
+    ASSERT_TRUE(view.GetGrandTotal()->IsShown());
+    EXPECT_GT(DarkPixels(filled, *view.GetGrandTotal()), 3);
+    const qel_CRect after = frame->GetFrameInCanvas();
+    EXPECT_GE(after.GetWidth(), view.GetContentSize().x);
+    EXPECT_GE(after.GetWidth(), before.GetWidth());
+    EXPECT_TRUE(mAlerts.texts.empty());
+
+    // Each drop is one step: two undos leave the table as it was made.
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    history.Undo();
+    EXPECT_FALSE(model.IsAxisOccupied(0));
+    EXPECT_TRUE(model.IsAxisOccupied(1));
+    history.Undo();
+    EXPECT_FALSE(model.IsAxisOccupied(1));
+    EXPECT_FALSE(model.HasCaseSource());
+    const QImage undone = Shown(Page());
+    EXPECT_EQ(DarkPixels(undone, *view.GetBody()), 0);
+    EXPECT_GT(DarkPixels(undone, *view.GetCorner()), 20) << "the prompt is back";
+    EXPECT_TRUE(frame->GetFrameInCanvas().Equals(before));
+    // Redone, the counts are back.
+    history.Redo();
+    history.Redo();
+    EXPECT_EQ(model.GetCellTable().GetColumnCount(), 2);
+    EXPECT_GT(DarkPixels(Shown(Page()), *view.GetBody()), 10);
+}
