@@ -129,8 +129,13 @@ void vl_CInternalizeAttForTblCmd::DoIt()
     (new vl_CPreserveMTStateCmd(target, model))->Do(true);
     const bdl_CComponentReference wanted(content->GetComponentReference().GetOwnerID(),
                                          mEntries.front().first.GetComponentID());
-    if (!content->IsSource(wanted))
+    if (!content->IsSource(wanted)) {
         (new vl_CSetSourceComponentCmd(target, *content, wanted))->Do(true);
+        // Redone, the source comes back before this state does, so that the attributes
+        // placed below find their collection; undone, the state from before the change
+        // of source comes back last, when the old source is there again.
+        (new vl_CPreserveMTStateCmd(target, model))->Do(true);
+    }
     for (size_t i = 0; i < mEntries.size(); ++i) {
         vl_CAttributeReference attribute = mEntries[i].second;
         if (!Knows(content->GetSourceNode(), attribute))

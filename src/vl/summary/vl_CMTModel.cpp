@@ -242,8 +242,13 @@ void vl_CMTModel::SourceNodeChanged(vl_CCaseDataNode* node)
 {
     if (node != nullptr) {
         SetCaseDataNode(node);
-        if (mImpl->analysis)
-            mImpl->analysis->AttachCaseDataNode(node);
+        // The node is the table's own and stays when the source changes: its lists bind
+        // their attributes again against what now lies upstream (an undone or redone step
+        // brings the attributes back before it brings the source back).
+        if (mImpl->analysis) {
+            mImpl->analysis->SetCaseDataNode(node);
+            mImpl->analysis->RebindAttributeLists();
+        }
     }
     ResetLayout();
 }

@@ -105,8 +105,8 @@ public:
     // Nothing for the current node; otherwise the node is listened to for 'Tanc' and
     // handed to the analysis, and the base header width is computed again.
     void SetCaseDataNode(vl_CCaseDataNode* node);
-    // The content's source changed: a node is attached to the analysis; then the layout
-    // is reset in any case.
+    // The content's source changed: a node is attached to the analysis, whose lists bind
+    // their attributes again; then the layout is reset in any case.
     void SourceNodeChanged(vl_CCaseDataNode* node);
     void ResetLayout();
     // After reading: ends the suspension of rebuilding, opens and closes a change batch,

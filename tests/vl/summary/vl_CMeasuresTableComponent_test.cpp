@@ -1,0 +1,321 @@
+// The summary table as a document component: its content's layers, the attributes it
+// offers as a drag, and the commands that add dropped attributes and remove the selected
+// one, with their undo.
+#include "vl_CMeasuresTableComponent.h"
+
+#include "bdl_CComponentContainer.h"
+#include "bdl_CContainerInterface.h"
+#include "bdl_MDocument.h"
+#include "qel_CDequeSink.h"
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
+#include "qel_CTable.h"
+#include "qel_CUndoHistory.h"
+#include "qel_UKeys.h"
+#include "vl_CAttributeFormat.h"
+#include "vl_CEngineContent.h"
+#include "vl_CInternalizeAttForTblCmd.h"
+#include "vl_CMTModel.h"
+#include "vl_CMTSharedLayout.h"
+#include "vl_CMeasuresAnalysis.h"
+#include "vl_CMeasuresTableContent.h"
+#include "vl_CRemoveSelAttrCmd.h"
+#include "vl_SummaryTestSupport.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int32_t kColumns = 0;
+constexpr int32_t kRows = 1;
+constexpr int32_t kNoPosition = vl_CInternalizeAttForTblCmd::kNoPosition;
+const bdl_CStorageSpec kDocumentRead(1, bdl_CStorageSpec::kDocumentKind);
+
+// The history's next undo text.
+std::string UndoText(const qel_CUndoHistory& history)
+{
+    qel_CString undo, redo;
+    history.GetUndoRedoTexts(undo, redo);
+    return undo;
+}
+
+// Reads the bytes as a drop's data.
+struct SDropped {
+    explicit SDropped(std::string data)
+        : bytes(std::move(data)), sink(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size())),
+          stream(sink, true)
+    {
+    }
+    std::string bytes;
+    qel_CMemorySink sink;
+    qel_CReadStream stream;
+};
+
+// A component that offers the test source's cases, as a collection does.
+class CSourceContent : public vl_CContent {
+public:
+    explicit CSourceContent(vl_CCaseDataNode* node) : mNode(node) {}
+    vl_CCaseDataNode* GetCaseDataNode() const override { return mNode; }
+    vl_CCaseDataNode* GetOutputNode() const override { return mNode; }
+
+private:
+    vl_CCaseDataNode* mNode;
+};
+
+class CSourceComponent : public vl_CComponent {
+public:
+    CSourceComponent(bdl_MComponentOwner* owner, vl_CCaseDataNode* node) : vl_CComponent(owner), mNode(node) {}
+    qel_FourCC GetArchiveID() const override { return qel_FourChar("tSrc"); }
+    qel_FourCC GetFrameClassID() const override { return qel_FourChar("tSrF"); }
+    vl_CCaseDataNode* GetOutputNode() const override { return mNode; }
+
+protected:
+    std::unique_ptr<bdl_CContent> MakeContent() override { return std::make_unique<CSourceContent>(mNode); }
+
+private:
+    vl_CCaseDataNode* mNode;
+};
+
+// Holds the modifier keys the test presses.
+class CKeys : public qel_MKeyboardState {
+public:
+    uint32_t GetCurrentKeyModifiers() const override { return bits; }
+    uint32_t bits = 0;
+
+private:
+    qel_StInstalled<qel_MKeyboardState> mInstalled{this};
+};
+
+// A document with the source component and one summary table.
+class VlMeasuresTable : public vl_CSummaryTest {
+protected:
+    void SetUp() override
+    {
+        vl_CSummaryTest::SetUp();
+        if (!bdl_CContainerInterface::HasContainerInterface())
+            bdl_CContainerInterface::SetGlobal(std::make_unique<bdl_CDefContainerInterface>());
+        sex = cases.AddTexts("Sex", {"F", "M", "F", "M", "F"});
+        smoker = cases.AddTexts("Smoker", {"no", "yes", "yes", "no", "no"});
+        height = cases.AddNumbers("Height", {160, 180, 165, 175, 170});
+        auto made = std::make_unique<CSourceComponent>(&document, &cases);
+        made->Initialize();
+        source = static_cast<CSourceComponent*>(document.AddNewComponent(std::move(made)));
+        table = MakeTable();
+    }
+    vl_CMeasuresTableComponent* MakeTable()
+    {
+        auto made = std::make_unique<vl_CMeasuresTableComponent>(&document);
+        made->Initialize();
+        return static_cast<vl_CMeasuresTableComponent*>(document.AddNewComponent(std::move(made)));
+    }
+    vl_CMTModel& Model() const { return table->GetMeasuresContent()->GetModel(); }
+    // The bytes of a drag of the attributes, from the component.
+    static std::string Dragged(const bdl_CComponent& from, std::initializer_list<vl_CAttributeReference> attributes)
+    {
+        vl_CAttributeFormat format;
+        bdl_CComponentReference reference;
+        from.GetReference(reference);
+        for (const vl_CAttributeReference& attribute : attributes)
+            format.AddEntry(reference, attribute);
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        format.Write(stream);
+        return std::string(sink.GetBytes().begin(), sink.GetBytes().end());
+    }
+    // Drops the attributes of the source on the axis at the position; answers whether
+    // a step was recorded.
+    bool Drop(std::initializer_list<vl_CAttributeReference> attributes, int32_t axis,
+              int32_t position = kNoPosition)
+    {
+        SDropped streamDrop(Dragged(*source, attributes));
+        qel_CReadStream& stream = streamDrop.stream;
+        std::unique_ptr<vl_CInternalizeAttForTblCmd> command =
+            vl_CInternalizeAttForTblCmd::Make(&document, *table, nullptr, stream, axis, position);
+        if (command == nullptr)
+            return false;
+        command->Do(false);
+        return command->DidChange();
+    }
+    std::vector<std::string> Names(int32_t axis) const
+    {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < Model().GetAnalysis()->GetAttributeCount(axis); ++i) {
+            qel_CString name;
+            Model().GetAnalysis()->GetAttributeName(axis, i, name);
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
+    vl_CSummarySource cases{std::vector<double>{1, 2, 3, 4, 5}};
+    vl_CAttributeReference sex, smoker, height;
+    CSourceComponent* source = nullptr;
+    vl_CMeasuresTableComponent* table = nullptr;
+    CKeys keys;
+};
+
+}  // namespace
+
+TEST_F(VlMeasuresTable, DroppedAttributesArePlacedAsOneStepEach)
+{
+    // A new table: no source, the drop prompt, one empty cell.
+    EXPECT_FALSE(Model().HasCaseSource());
+    EXPECT_EQ(Model().GetCellTable().GetColumnCount(), 1);
+    ASSERT_TRUE(Drop({sex}, kRows));
+    EXPECT_TRUE(Model().HasCaseSource());
+    EXPECT_EQ(table->GetMeasuresContent()->GetSourceComponent().GetComponentID(), source->GetID());
+    EXPECT_EQ(Names(kRows), (std::vector<std::string>{"Sex"}));
+    EXPECT_EQ(UndoText(document.GetUndoHistory()), "&Undo Add Attribute");
+    // Two attributes onto the columns: both appended; the drop of the same again records
+    // nothing.
+    ASSERT_TRUE(Drop({smoker, height}, kColumns));
+    EXPECT_EQ(Names(kColumns), (std::vector<std::string>{"Smoker", "Height"}));
+    const int32_t records = document.GetUndoHistory().CountRecords();
+    EXPECT_FALSE(Drop({smoker}, kColumns));
+    EXPECT_EQ(document.GetUndoHistory().CountRecords(), records);
+    // Onto a position: the first dropped replaces the attribute there.
+    ASSERT_TRUE(Drop({sex}, kColumns, 1));
+    EXPECT_EQ(Names(kColumns), (std::vector<std::string>{"Smoker", "Sex"}));
+
+    // One undo per drop; the first one's also takes the source away.
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Names(kColumns), (std::vector<std::string>{"Smoker", "Height"}));
+    document.GetUndoHistory().Undo();
+    EXPECT_TRUE(Names(kColumns).empty());
+    document.GetUndoHistory().Undo();
+    EXPECT_TRUE(Names(kRows).empty());
+    EXPECT_FALSE(Model().HasCaseSource());
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(Names(kRows), (std::vector<std::string>{"Sex"}));
+    EXPECT_TRUE(Model().HasCaseSource());
+}
+
+TEST_F(VlMeasuresTable, TheKindComesFromTheKeysThenTheData)
+{
+    // Table: keys held, attribute, the kind chosen and the axis kind it gives.
+    struct SRow {
+        const char* name;
+        uint32_t keys;
+        const vl_CAttributeReference& attribute;
+        int32_t choice;
+    };
+    const SRow rows[] = {{"numbers: numeric", 0, height, 0},
+                         {"texts: categorical", 0, sex, 1},
+                         {"Shift: categorical numbers", kShiftKeyBit, height, 1},
+                         {"Option: numeric texts", kOptionKeyBit, sex, 0},
+                         {"Shift wins over Option", kShiftKeyBit | kOptionKeyBit, height, 1}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        keys.bits = row.keys;
+        SDropped streamDrop(Dragged(*source, {row.attribute}));
+        qel_CReadStream& stream = streamDrop.stream;
+        vl_CMeasuresTableComponent* fresh = MakeTable();
+        std::unique_ptr<vl_CInternalizeAttForTblCmd> command =
+            vl_CInternalizeAttForTblCmd::Make(&document, *fresh, nullptr, stream, kColumns, kNoPosition);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->GetKindChoice(), row.choice);
+        command->Do(false);
+        EXPECT_EQ(fresh->GetMeasuresContent()->GetModel().GetAxisKind(kColumns), row.choice);
+    }
+}
+
+TEST_F(VlMeasuresTable, RefusesEmptyDropsAndItsOwnDerivatives)
+{
+    // No attribute at all.
+    SDropped streamDrop(Dragged(*source, {}));
+    qel_CReadStream& stream = streamDrop.stream;
+    EXPECT_EQ(vl_CInternalizeAttForTblCmd::Make(&document, *table, nullptr, stream, kRows, kNoPosition), nullptr);
+    // The table itself as a source would read from itself.
+    ASSERT_TRUE(Drop({sex}, kRows));
+    SDropped ownStreamDrop(Dragged(*table, {sex}));
+    qel_CReadStream& ownStream = ownStreamDrop.stream;
+    // An attribute dragged out of the table stands for the source's: already placed.
+    std::unique_ptr<vl_CInternalizeAttForTblCmd> command =
+        vl_CInternalizeAttForTblCmd::Make(&document, *table, nullptr, ownStream, kRows, kNoPosition);
+    ASSERT_NE(command, nullptr);
+    command->Do(false);
+    EXPECT_FALSE(command->DidChange());
+}
+
+TEST_F(VlMeasuresTable, RemovingTheSelectedAttributeUndoesToItsPlaceAndKind)
+{
+    ASSERT_TRUE(Drop({sex, smoker}, kRows));
+    vl_CMTSharedLayout& shared = Model().GetSharedLayout();
+    shared.SetSelectionKind(2);
+    shared.SetAttributeFlag(0, kRows, true);
+    (new vl_CRemoveSelAttrCmd(&document, Model()))->Do(true);
+    EXPECT_EQ(Names(kRows), (std::vector<std::string>{"Smoker"}));
+    EXPECT_EQ(UndoText(document.GetUndoHistory()), "&Undo Remove Attribute");
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Names(kRows), (std::vector<std::string>{"Sex", "Smoker"}));
+    EXPECT_EQ(Model().GetAxisKind(kRows), 1);
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(Names(kRows), (std::vector<std::string>{"Smoker"}));
+    // Nothing selected: nothing removed.
+    (new vl_CRemoveSelAttrCmd(&document, Model()))->Do(true);
+    EXPECT_EQ(Names(kRows), (std::vector<std::string>{"Smoker"}));
+}
+
+TEST_F(VlMeasuresTable, ASelectedHeaderAttributeIsOfferedAsADragAndAsText)
+{
+    const bdl_CStorageSpec drag(0, vl_CAnalysisTableContent::kAttributeKind);
+    const bdl_CStorageSpec text(0, vl_CAnalysisTableContent::kTextKind);
+    vl_CMeasuresTableContent& content = *table->GetMeasuresContent();
+    EXPECT_EQ(content.GetSizeForStorage(drag), 0) << "nothing selected, nothing written";
+    ASSERT_TRUE(Drop({sex}, kColumns));
+    Model().GetSharedLayout().SetSelectionKind(1);
+    Model().GetSharedLayout().SetAttributeFlag(0, kColumns, true);
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    content.WriteForStorage(stream, drag);
+    const std::string bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+    SDropped written(bytes);
+    qel_CReadStream& read = written.stream;
+    vl_CAttributeFormat format;
+    format.Read(read);
+    ASSERT_EQ(format.GetCount(), 1);
+    bdl_CComponentReference from;
+    vl_CAttributeReference attribute;
+    format.GetEntry(0, from, attribute);
+    EXPECT_EQ(from.GetComponentID(), source->GetID()) << "named with the table's source";
+    EXPECT_EQ(attribute.GetName(), "Sex");
+    qel_CDequeSink textSink;
+    qel_CWriteStream textStream(textSink, true);
+    content.WriteForStorage(textStream, text);
+    EXPECT_EQ(std::string(textSink.GetBytes().begin(), textSink.GetBytes().end()), "Sex");
+}
+
+TEST_F(VlMeasuresTable, TheContentStreamsItsNodeAndModelAndComesBackAttached)
+{
+    ASSERT_TRUE(Drop({sex}, kRows));
+    ASSERT_TRUE(Drop({smoker}, kColumns));
+    vl_CMeasuresTableContent& content = *table->GetMeasuresContent();
+    const qel_Bytes bytes = qel_WrittenBytes(content);
+    // Four layers, base first: 'QCnt', 'VlCn', 'ATCn' (the node), 'MTcn' (the model).
+    ASSERT_GT(bytes.size(), 28u);
+    EXPECT_EQ(qel_Bytes(bytes.begin(), bytes.begin() + 4), qel_HexBytes("0000 0004"));
+    const char* ids[] = {"QCnt", "VlCn", "ATCn", "MTcn"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(ids[i]);
+        const auto at = bytes.begin() + 4 + 6 * i;
+        EXPECT_EQ(std::string(at, at + 4), ids[i]);
+    }
+    EXPECT_EQ(qel_Bytes(bytes.begin() + 8, bytes.begin() + 10), qel_HexBytes("0000")) << "'QCnt' is empty";
+
+    vl_CMeasuresTableComponent* read = MakeTable();
+    vl_CMeasuresTableContent& again = *read->GetMeasuresContent();
+    qel_ReadObject(again, bytes);
+    again.AttachToDocument(kDocumentRead);
+    EXPECT_TRUE(again.GetModel().HasCaseSource());
+    EXPECT_EQ(again.GetModel().GetCellTable().GetColumnCount(), 2);
+    EXPECT_EQ(again.GetModel().GetCellTable().GetRowCount(), 2);
+    qel_CString text;
+    again.GetModel().GetAnalysis()->GetCellText(qel_STableCell(0, 0), 0, text);
+    EXPECT_EQ(text, "2");
+    EXPECT_EQ(qel_WrittenBytes(again), bytes);
+    vl_ExpectEveryCutRefused<vl_CMeasuresTableContent>(bytes, [] {
+        return std::make_unique<vl_CMeasuresTableContent>(nullptr);
+    });
+}
