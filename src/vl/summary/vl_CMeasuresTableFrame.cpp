@@ -2,12 +2,15 @@
 
 #include "bdl_CContainerInterface.h"
 #include "bdl_CFrameContainer.h"
+#include "qel_CMenu.h"
 #include "qel_CMoveFrameCommand.h"
+#include "qel_CResourceFile.h"
 #include "qel_CScrollerView.h"
 #include "qel_CTable.h"
 #include "qel_LStreamableClass.h"
 #include "vl_CMTModel.h"
 #include "vl_CMTView.h"
+#include "vl_CMeasuresMenuHandler.h"
 #include "vl_CMeasuresTableComponent.h"
 #include "vl_CMeasuresTableContent.h"
 #include "vl_CTitleBarView.h"
@@ -86,6 +89,24 @@ void vl_CMeasuresTableFrame::CreateSubviews()
                                 mContent->GetModel(), mComponent);
     mTableView->BuildContents();
     mScroller->SetScrolledView(mTableView);
+}
+
+void vl_CMeasuresTableFrame::InstallHandlers()
+{
+    vl_CAnalysisTableFrame::InstallHandlers();
+    if (mComponent == nullptr || mMenuHandler != nullptr || GetCommandOwner() == nullptr)
+        return;
+    mMenuHandler = new vl_CMeasuresMenuHandler(GetCommandOwner(), *this, *mComponent);
+    AdoptHandler(mMenuHandler);
+}
+
+std::unique_ptr<qel_CPopupMenu> vl_CMeasuresTableFrame::CreateContextMenu(const qel_CMouseEvent&)
+{
+    if (mMenuHandler == nullptr)
+        return nullptr;
+    auto menu = std::make_unique<qel_CPopupMenu>(qel_CResourceFile::Get(), vl_CMeasuresMenuHandler::kContextMenuID);
+    mMenuHandler->EnableItems(*menu);
+    return menu;
 }
 
 void vl_CMeasuresTableFrame::RelayoutForFilter()

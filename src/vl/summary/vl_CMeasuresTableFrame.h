@@ -8,6 +8,7 @@
 class qel_CScrollerView;
 class vl_CAnalysisTableComponent;
 class vl_CMTView;
+class vl_CMeasuresMenuHandler;
 class vl_CMeasuresTableComponent;
 class vl_CMeasuresTableContent;
 class vl_CTitleBarView;
@@ -65,6 +66,10 @@ public:
     // The filter bar, then the title bar, the scroller and the table's view.
     void CreateSubviews() override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    // The base's handlers, then the summary table's menu handler.
+    void InstallHandlers() override;
+    // The summary menu (3329), its items enabled for the table as it is.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
     void ReceiveNotification(qel_CNotification& notification) override;
 
     vl_CCaseDataFilter* GetFilter() const override;
@@ -84,6 +89,8 @@ public:
     vl_CTitleBarView* GetTitleBar() const { return mTitleBar; }
     qel_CScrollerView* GetScrollerView() const { return mScroller; }
     vl_CMTView* GetTableView() const { return mTableView; }
+    // Null before InstallHandlers.
+    vl_CMeasuresMenuHandler* GetMenuHandler() const { return mMenuHandler; }
 
 private:
     vl_CMeasuresTableComponent* mComponent = nullptr;
@@ -91,5 +98,6 @@ private:
     vl_CTitleBarView* mTitleBar = nullptr;
     qel_CScrollerView* mScroller = nullptr;
     vl_CMTView* mTableView = nullptr;
+    vl_CMeasuresMenuHandler* mMenuHandler = nullptr;
     bool mInBatch = false;
 };

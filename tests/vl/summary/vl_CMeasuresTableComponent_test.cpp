@@ -14,11 +14,16 @@
 #include "qel_UKeys.h"
 #include "vl_CAttributeFormat.h"
 #include "vl_CEngineContent.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
 #include "vl_CInternalizeAttForTblCmd.h"
 #include "vl_CMTModel.h"
 #include "vl_CMTSharedLayout.h"
 #include "vl_CMeasuresAnalysis.h"
+#include "vl_CMeasuresMenuHandler.h"
 #include "vl_CMeasuresTableContent.h"
+#include "vl_CMeasuresTableFrame.h"
+#include "qel_UAlerts.h"
 #include "vl_CRemoveSelAttrCmd.h"
 #include "vl_SummaryTestSupport.h"
 
@@ -318,4 +323,133 @@ TEST_F(VlMeasuresTable, TheContentStreamsItsNodeAndModelAndComesBackAttached)
     vl_ExpectEveryCutRefused<vl_CMeasuresTableContent>(bytes, [] {
         return std::make_unique<vl_CMeasuresTableContent>(nullptr);
     });
+}
+
+namespace {
+
+// Answers text entries with the next scripted answer (none left: cancelled) and records
+// prompts and alerts.
+class CScriptedAlerts : public qel_MAlertPresenter {
+public:
+    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { alerts.push_back(text); }
+    bool AskForText(const qel_CString& prompt, qel_CString& text, int32_t) override
+    {
+        prompts.push_back(prompt);
+        if (answers.empty())
+            return false;
+        text = answers.front();
+        answers.erase(answers.begin());
+        return true;
+    }
+    std::vector<std::string> answers, prompts, alerts;
+
+private:
+    qel_StInstalled<qel_MAlertPresenter> mInstalled{this};
+};
+
+// The stored form of a typed formula.
+std::string Stored(const std::string& text)
+{
+    vl_CFormula formula;
+    formula.TypeTextClassic(text);
+    return formula.GetText();
+}
+
+// The stored forms of the typed formulas.
+std::vector<std::string> StoredAll(std::initializer_list<const char*> texts)
+{
+    std::vector<std::string> out;
+    for (const char* text : texts)
+        out.push_back(Stored(text));
+    return out;
+}
+
+class VlMeasuresMenu : public VlMeasuresTable {
+protected:
+    void SetUp() override
+    {
+        VlMeasuresTable::SetUp();
+        handler = std::make_unique<vl_CMeasuresMenuHandler>(&document, frame, *table);
+    }
+    std::vector<std::string> Formulas() const
+    {
+        std::vector<std::string> texts;
+        for (int16_t i = 0; i < Model().GetAnalysis()->GetFormulaCount(); ++i)
+            texts.push_back(Model().GetAnalysis()->GetFormula(i)->GetText());
+        return texts;
+    }
+    std::string Enabled() const
+    {
+        std::string out;
+        for (const int32_t command : {10216, 10217, 10218, 10221})
+            out += handler->IsCommandEnabled(command) ? "1" : "0";
+        return out;
+    }
+
+    vl_CMeasuresTableFrame frame{nullptr};
+    std::unique_ptr<vl_CMeasuresMenuHandler> handler;
+    CScriptedAlerts alerts;
+};
+
+}  // namespace
+
+TEST_F(VlMeasuresMenu, EnablesItsCommandsForTheTableAsItIs)
+{
+    // Add Formula, Remove Attribute, Add Basic Statistics, Add Five-Number Summary.
+    EXPECT_EQ(Enabled(), "1011");
+    EXPECT_FALSE(handler->IsCommandEnabled(10220)) << "not one of this handler's";
+    ASSERT_TRUE(Drop({sex}, kRows));
+    Model().GetSharedLayout().SetSelectionKind(2);
+    Model().GetSharedLayout().SetAttributeFlag(0, kRows, true);
+    EXPECT_EQ(Enabled(), "1111");
+    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddBasicStatistics));
+    EXPECT_EQ(Enabled(), "1001") << "the selection went with the rebuild, the statistics are all there";
+    ASSERT_TRUE(Drop({smoker}, kColumns));
+    EXPECT_EQ(Enabled(), "1000") << "both axes hold attributes";
+    EXPECT_FALSE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFiveNumberSummary));
+}
+
+TEST_F(VlMeasuresMenu, AddsATypedFormulaAndUndoesIt)
+{
+    ASSERT_TRUE(Drop({sex}, kRows));
+    ASSERT_EQ(Formulas(), StoredAll({"count()"}));
+    alerts.answers = {"mean(Height)", "Height", ""};
+    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFormula));
+    EXPECT_EQ(alerts.prompts, (std::vector<std::string>{"S2 ="}));
+    EXPECT_EQ(Formulas(), StoredAll({"count()", "mean(Height)"}));
+    EXPECT_EQ(UndoText(document.GetUndoHistory()), "&Undo Formula Change");
+    // A case attribute outside a summary function is refused with the table's message.
+    const int32_t records = document.GetUndoHistory().CountRecords();
+    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFormula));
+    EXPECT_EQ(alerts.alerts,
+              (std::vector<std::string>{"Summary table formulas may only use case\n attributes inside summary functions."}));
+    // Cancelled or empty: nothing either.
+    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFormula));
+    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFormula));
+    EXPECT_EQ(document.GetUndoHistory().CountRecords(), records);
+    EXPECT_EQ(Formulas().size(), 2u);
+
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Formulas(), StoredAll({"count()"}));
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(Formulas(), StoredAll({"count()", "mean(Height)"}));
+}
+
+TEST_F(VlMeasuresMenu, AddsTheFiveNumberSummaryAndRemovesAnAttributeAsOneStepEach)
+{
+    ASSERT_TRUE(Drop({height}, kColumns));
+    ASSERT_EQ(Formulas(), StoredAll({"mean()"}));
+    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFiveNumberSummary));
+    EXPECT_EQ(Formulas(), StoredAll({"mean()", "min()", "Q1()", "median()", "Q3()", "max()"}));
+    EXPECT_EQ(UndoText(document.GetUndoHistory()), "&Undo Add Five-Number Summary");
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Formulas(), StoredAll({"mean()"}));
+
+    Model().GetSharedLayout().SetSelectionKind(1);
+    Model().GetSharedLayout().SetAttributeFlag(0, kColumns, true);
+    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kRemoveAttribute));
+    EXPECT_FALSE(Model().IsAxisOccupied(kColumns));
+    EXPECT_EQ(UndoText(document.GetUndoHistory()), "&Undo Remove Attribute");
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Names(kColumns), (std::vector<std::string>{"Height"}));
 }
