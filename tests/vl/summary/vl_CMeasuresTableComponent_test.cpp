@@ -13,6 +13,7 @@
 #include "qel_CUndoHistory.h"
 #include "qel_UKeys.h"
 #include "vl_CAttributeFormat.h"
+#include "vl_CCellAnalysisOrigin.h"
 #include "vl_CEngineContent.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
@@ -452,4 +453,34 @@ TEST_F(VlMeasuresMenu, AddsTheFiveNumberSummaryAndRemovesAnAttributeAsOneStepEac
     EXPECT_EQ(UndoText(document.GetUndoHistory()), "&Undo Remove Attribute");
     document.GetUndoHistory().Undo();
     EXPECT_EQ(Names(kColumns), (std::vector<std::string>{"Height"}));
+}
+
+TEST_F(VlMeasuresTable, ACellsOriginReadFromADocumentFindsItsTableByComponentId)
+{
+    ASSERT_TRUE(Drop({sex}, kRows));
+    // Table: the origin's table id, the attach purpose, whether it binds the table's
+    // analysis.
+    struct SRow {
+        const char* name;
+        uint32_t table;
+        int16_t purpose;
+        bool binds;
+    };
+    const SRow rows[] = {{"the summary table", table->GetID(), 1, true},
+                         {"not for a document read", table->GetID(), 0, false},
+                         {"a component that is not a summary table", source->GetID(), 1, false},
+                         {"a component that is gone", 999, 1, false}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Read from a stream, the reference has no owner.
+        vl_CCellAnalysisOrigin origin(nullptr, bdl_CComponentReference(0, row.table), nullptr);
+        origin.AttachToDocument(document.GetOwnerID(), row.purpose);
+        EXPECT_EQ(origin.GetAnalysis(), row.binds ? Model().GetAnalysis() : nullptr);
+        EXPECT_EQ(origin.GetSourceTable().GetOwnerID(), row.purpose == 1 ? document.GetOwnerID() : 0u);
+        EXPECT_EQ(origin.GetItemCount(), 0);
+    }
+    vl_CCellAnalysisOrigin origin;
+    EXPECT_EQ(origin.GetIconID(), 309);
+    EXPECT_EQ(origin.GetFullIconID(), 308);
+    EXPECT_EQ(origin.GetEmptyIconID(), 310);
 }
