@@ -13,6 +13,9 @@
 #include "vl_CMeasuresTableComponent.h"
 #include "vl_CMeasuresTableContent.h"
 #include "vl_CMeasuresTableFrame.h"
+#include "vl_CNewCellsCollectionCmd.h"
+#include "bdl_CComponentContainer.h"
+#include "bdl_CContainerInterface.h"
 #include "vl_CNamespace.h"
 #include "vl_CRemoveSelAttrCmd.h"
 #include "vl_CShow5NumberStatsCmd.h"
@@ -49,6 +52,8 @@ bool vl_CMeasuresMenuHandler::IsCommandEnabled(int32_t command) const
         return !bothAxes && !model.HasBasicStatistics();
     case kAddFiveNumberSummary:
         return !bothAxes && !model.HasFiveNumberSummary();
+    case kCollectCells:
+        return model.HasCaseSource();
     default:
         return false;
     }
@@ -59,7 +64,7 @@ void vl_CMeasuresMenuHandler::EnableItems(qel_CMenu& menu) const
     for (int32_t i = 0; i < menu.CountItems(); ++i) {
         const int32_t command = menu.GetItemCommand(i);
         if (command == kAddFormula || command == kRemoveAttribute || command == kAddBasicStatistics ||
-            command == kAddFiveNumberSummary)
+            command == kAddFiveNumberSummary || command == kCollectCells)
             menu.EnableItem(i, IsCommandEnabled(command));
     }
 }
@@ -68,7 +73,8 @@ bool vl_CMeasuresMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
 {
     if (!update || menuBar == nullptr)
         return false;
-    for (const int32_t command : {kAddFormula, kRemoveAttribute, kAddBasicStatistics, kAddFiveNumberSummary})
+    for (const int32_t command :
+         {kAddFormula, kRemoveAttribute, kAddBasicStatistics, kAddFiveNumberSummary, kCollectCells})
         menuBar->EnableCommand(command, IsCommandEnabled(command));
     return false;
 }
@@ -98,6 +104,8 @@ bool vl_CMeasuresMenuHandler::DoCommand(int32_t command)
         (new vl_CShow5NumberStatsCmd(mOwner, model))->Do(true);
         mFrame.FitToContent();
         return true;
+    case kCollectCells:
+        return CollectCells();
     default:
         return false;
     }
@@ -126,5 +134,21 @@ bool vl_CMeasuresMenuHandler::AddFormula()
                                    vl_CChangeFunctionCommand::kEditFormulaCommand))
         ->Do(true);
     mFrame.FitToContent();
+    return true;
+}
+
+bool vl_CMeasuresMenuHandler::CollectCells()
+{
+    auto* container = dynamic_cast<bdl_CComponentContainer*>(mTable.GetOwner());
+    if (container == nullptr)
+        return false;
+    bdl_CContainerInterface* interface = bdl_CContainerInterface::Get();
+    bdl_CFrameContainer* frames = interface != nullptr ? interface->GetFrameOwner(mFrame.GetPlatformWindow()) : nullptr;
+    // Beside the table's frame, at its top.
+    const qel_CRect table = mFrame.GetFrameInCanvas();
+    const qel_CRect place(table.right + 20, table.top, table.right + 20 + kCollectionWidth,
+                          table.top + kCollectionHeight);
+    // The history takes the command over.
+    (new vl_CNewCellsCollectionCmd(mOwner, container, frames, place, mTable))->Do(true);
     return true;
 }

@@ -19,7 +19,9 @@ class vl_CMeasuresTableFrame;
 //         resize ("&Undo Remove Attribute");
 //   10218 Add Basic Statistics: the table has not both row and column attributes and lacks
 //         one of the five basic statistics;
-//   10221 Add Five-Number Summary: likewise, with the five-number summary.
+//   10221 Add Five-Number Summary: likewise, with the five-number summary;
+//   10220 Create Collection From Cells: the table has a collection; a new collection of
+//         its cells beside the frame, kept live (vl_CNewCellsCollectionCmd).
 // Other commands are not handled. Main thread only.
 class vl_CMeasuresMenuHandler : public qel_CMenuHandler {
 public:
@@ -27,8 +29,12 @@ public:
         kAddFormula = 10216,
         kRemoveAttribute = 10217,
         kAddBasicStatistics = 10218,
+        kCollectCells = 10220,
         kAddFiveNumberSummary = 10221,
     };
+    // The size of the new cells collection's frame.
+    static constexpr double kCollectionWidth = 60;
+    static constexpr double kCollectionHeight = 56;
     static constexpr int16_t kContextMenuID = 3329;
 
     vl_CMeasuresMenuHandler(qel_MCommandOwner* owner, vl_CMeasuresTableFrame& frame, vl_CMeasuresTableComponent& table);
@@ -45,6 +51,7 @@ public:
 
 private:
     bool AddFormula();
+    bool CollectCells();
 
     qel_MCommandOwner* mOwner;
     vl_CMeasuresTableFrame& mFrame;

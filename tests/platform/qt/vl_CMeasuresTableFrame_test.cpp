@@ -24,6 +24,7 @@
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_CMeasuresTableComponent.h"
 #include "vl_CMeasuresTableContent.h"
+#include "vl_CMeasuresMenuHandler.h"
 #include "vl_CMeasuresTableFrame.h"
 #include "vl_CToolbarWindow.h"
 
@@ -229,4 +230,69 @@ TEST_F(VlSummaryTableOnPage, DropsOnItsRowsAndColumnsCountTheCasesAndUndoAsOneSt
     history.Redo();
     EXPECT_EQ(model.GetCellTable().GetColumnCount(), 2);
     EXPECT_GT(DarkPixels(Shown(Page()), *view.GetBody()), 10);
+}
+
+// Its menu collects the cells into a live collection beside the table: one case per cell
+// in row-major order, with the row and column categories and the count; undo takes the
+// collection away again.
+TEST_F(VlSummaryTableOnPage, CollectsItsCellsIntoALiveCollection)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMeasuresMenuHandler* menu = frame->GetMenuHandler();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->IsCommandEnabled(vl_CMeasuresMenuHandler::kCollectCells)) << "no collection yet";
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetColumnHeader(), AttributeDrag(mSmoker)));
+    ASSERT_TRUE(menu->IsCommandEnabled(vl_CMeasuresMenuHandler::kCollectCells));
+    const int32_t before = Content().CountComponents();
+    ASSERT_TRUE(menu->DoCommand(vl_CMeasuresMenuHandler::kCollectCells));
+    ASSERT_EQ(Content().CountComponents(), before + 1);
+
+    vl_CCollection* cells = nullptr;
+    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
+         f = Content().GetPage().GetFrameAfter(f))
+        if (auto* box = dynamic_cast<vl_CCollectionFrame*>(f); box != nullptr && box->GetComponent() != mCollectionComponent)
+            cells = box->GetCollection();
+    ASSERT_NE(cells, nullptr);
+    qel_CString name;
+    cells->GetName(name);
+    EXPECT_EQ(name, "Cells from Collection 1 Table");
+    ASSERT_EQ(cells->GetCaseCount(), 4);
+    // F/no, F/yes, M/no, M/yes: counts 2, 1, 1, 1.
+    vl_CAttributeReference sex, smoker, count;
+    ASSERT_TRUE(cells->FindAttribute("Sex", sex, false));
+    ASSERT_TRUE(cells->FindAttribute("Smoker", smoker, false));
+    ASSERT_TRUE(cells->FindAttribute("S1", count, false));
+    const std::vector<std::string> rows{"F no 2", "F yes 1", "M no 1", "M yes 1"};
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        vl_CDataElement a, b, c;
+        cells->GetValue(i, sex, a, 0);
+        cells->GetValue(i, smoker, b, 0);
+        cells->GetValue(i, count, c, 0);
+        qel_CString ta, tb, tc;
+        a.GetText(ta);
+        b.GetText(tb);
+        c.GetText(tc);
+        EXPECT_EQ(std::string(ta) + " " + std::string(tb) + " " + std::string(tc), rows[static_cast<size_t>(i)]);
+    }
+    // Live: another case of a female smoker counts in the second cell.
+    vl_CCollection& people = *dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame())->GetCollection();
+    people.InsertCases(5, 1, 0);
+    vl_CDataElement value;
+    value.SetString("F");
+    people.SetValue(5, mSex, value);
+    value.SetString("yes");
+    people.SetValue(5, mSmoker, value);
+    vl_CDataElement second;
+    cells->GetValue(1, count, second, 0);
+    qel_CString text;
+    second.GetText(text);
+    EXPECT_EQ(text, "2");
+    EXPECT_TRUE(mAlerts.texts.empty());
+
+    mDocument->GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(Content().CountComponents(), before);
 }

@@ -398,7 +398,8 @@ TEST_F(VlMeasuresMenu, EnablesItsCommandsForTheTableAsItIs)
 {
     // Add Formula, Remove Attribute, Add Basic Statistics, Add Five-Number Summary.
     EXPECT_EQ(Enabled(), "1011");
-    EXPECT_FALSE(handler->IsCommandEnabled(10220)) << "not one of this handler's";
+    EXPECT_FALSE(handler->IsCommandEnabled(10219)) << "not one of this handler's";
+    EXPECT_FALSE(handler->IsCommandEnabled(vl_CMeasuresMenuHandler::kCollectCells)) << "no collection yet";
     ASSERT_TRUE(Drop({sex}, kRows));
     Model().GetSharedLayout().SetSelectionKind(2);
     Model().GetSharedLayout().SetAttributeFlag(0, kRows, true);
