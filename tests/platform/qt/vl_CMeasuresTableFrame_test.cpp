@@ -9,6 +9,7 @@
 #include "DropTestSupport.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CDequeSink.h"
+#include "qel_CFileSpec.h"
 #include "qel_CTable.h"
 #include "qel_UAlerts.h"
 #include "qel_qt_DrawingTestSupport.h"
@@ -295,4 +296,41 @@ TEST_F(VlSummaryTableOnPage, CollectsItsCellsIntoALiveCollection)
 
     mDocument->GetDocument().GetUndoHistory().Undo();
     EXPECT_EQ(Content().CountComponents(), before);
+}
+
+// Saved and opened again, the table shows the same attributes and counts from the same
+// collection, in a summary-table frame of its own.
+TEST_F(VlSummaryTableOnPage, SavedTableOpensAgainWithItsAttributesAndCounts)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetColumnHeader(), AttributeDrag(mSmoker)));
+    const qel_CRect bounds = frame->GetFrameInCanvas();
+    const std::filesystem::path saved = mFolder / "summary.qro";
+    mDocument->GetDocument().SaveAs(qel_CFileSpec(saved.string()));
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    mDocument->GetDocument().SetChanged(false);
+    EXPECT_TRUE(mApp->GetMainFrame().GetActiveChild()->close());
+    QApplication::processEvents();
+
+    mDocument = mApp->OpenDocument(QString::fromStdString(saved.string()));
+    ASSERT_NE(mDocument, nullptr);
+    vl_CMeasuresTableFrame* again = SummaryFrame();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->GetFrameInCanvas().Equals(bounds));
+    vl_CMTModel& model = again->GetTableContent()->GetModel();
+    EXPECT_TRUE(model.HasCaseSource());
+    ASSERT_EQ(model.GetCellTable().GetColumnCount(), 2);
+    ASSERT_EQ(model.GetCellTable().GetRowCount(), 2);
+    const std::vector<std::string> counts{"2", "1", "1", "1"};
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        qel_CString text;
+        model.GetAnalysis()->GetCellText(qel_STableCell(i % 2, i / 2), 0, text);
+        EXPECT_EQ(text, counts[static_cast<size_t>(i)]);
+    }
+    EXPECT_GT(DarkPixels(Shown(Page()), *again->GetTableView()->GetBody()), 10);
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
