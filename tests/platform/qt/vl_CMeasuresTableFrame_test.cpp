@@ -334,3 +334,38 @@ TEST_F(VlSummaryTableOnPage, SavedTableOpensAgainWithItsAttributesAndCounts)
     EXPECT_GT(DarkPixels(Shown(Page()), *again->GetTableView()->GetBody()), 10);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+// The corner takes drops too: above its diagonal for the columns, below it for the rows.
+TEST_F(VlSummaryTableOnPage, TheCornerSplitsDropsAlongItsDiagonal)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMTCornerView& corner = *frame->GetTableView()->GetCorner();
+    const qel_CRect box = corner.GetLocalBounds();
+    // Table: a point of the corner (as fractions of its size), the axis it drops onto.
+    struct SRow {
+        const char* name;
+        double x, y;
+        int32_t axis;
+    };
+    const SRow rows[] = {{"top right", 0.9, 0.1, 0},
+                         {"bottom left", 0.1, 0.9, 1},
+                         {"just above the diagonal", 0.5, 0.45, 0},
+                         {"just below the diagonal", 0.45, 0.5, 1}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qel_CPoint point = corner.LocalToCanvas(
+            qel_CPoint(box.left + row.x * box.GetWidth(), box.top + row.y * box.GetHeight()));
+        EXPECT_EQ(corner.GetDropAxis(point), row.axis);
+    }
+    // A drop low in the corner puts Sex on the rows.
+    CItemsDrag drag = AttributeDrag(mSex);
+    const qel_CPoint low = corner.LocalToCanvas(qel_CPoint(box.left + 4, box.bottom - 3));
+    qel_CDropHandler& handler = *frame->GetDropHandler();
+    ASSERT_TRUE(handler.DragEnter(drag, low));
+    ASSERT_TRUE(handler.Drop(drag, low));
+    vl_CMTModel& model = frame->GetTableContent()->GetModel();
+    EXPECT_TRUE(model.AxisContainsAttribute(mSex, 1));
+    EXPECT_FALSE(model.IsAxisOccupied(0));
+}

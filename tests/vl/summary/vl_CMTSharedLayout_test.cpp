@@ -4,6 +4,8 @@
 #include "vl_CMTSharedLayout.h"
 
 #include "qel_CTable.h"
+#include "qel_CGraphicsContext.h"
+#include "qel_CStdFonts.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTableSelection.h"
 #include "qel_CTableView.h"
@@ -16,6 +18,7 @@
 #include "vl_NotificationRecorder.h"
 #include "vl_SummaryTestSupport.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,5 +206,40 @@ TEST_F(VlMTSharedLayout, AttributeSpansCoverTheirCategoriesOnBothLevels)
     for (int32_t c = 0; c <= 5; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(Shared().IsColumnGroupStart(c), starts[static_cast<size_t>(c)]);
+    }
+}
+
+TEST_F(VlMTSharedLayout, CellsMeasureTheirStackedLinesAndNamesShareTheirSpan)
+{
+    // The memory surfaces measure 6 pixels a byte; h is one line's height.
+    const auto measure = [](const std::string& text) {
+        return qel_CGraphicsContext::MeasureStringOffscreen(text, GetDefaultTextFont());
+    };
+    const double h = measure("100").y;
+    // count() in each cell: one line.
+    ASSERT_EQ(model.GetAnalysis()->GetFormulaCount(), 1);
+    const qel_CPoint one = model.GetCellLayout().MeasureCellText(qel_STableCell(0, 0));
+    qel_CString text;
+    model.GetAnalysis()->GetCellText(qel_STableCell(0, 0), 0, text);
+    EXPECT_EQ(one.x, 6 + measure(text).x);
+    EXPECT_EQ(one.y, 3 + h + 3);
+    qel_CString first;
+    model.GetAnalysis()->GetSummaryText(qel_STableCell(0, 0), 0, 0, first);
+    EXPECT_EQ(model.GetColumnSummaryLayout().MeasureCellText(qel_STableCell(0, 0)).x, 6 + measure(first).x);
+    // The name of Eyes shares its width out over its three columns; a category cell and
+    // Smoker's name in the row header (shared over two rows, in height) measure whole.
+    EXPECT_EQ(model.GetColumnHeaderLayout().MeasureCellText(qel_STableCell(2, 0)).x, measure("Eyes").x / 3);
+    EXPECT_EQ(model.GetColumnHeaderLayout().MeasureCellText(qel_STableCell(2, 1)).x, measure("blue").x);
+    EXPECT_EQ(model.GetRowHeaderLayout().MeasureCellText(qel_STableCell(0, 0)).y, measure("Smoker").y / 2);
+    EXPECT_EQ(model.GetRowHeaderLayout().MeasureCellText(qel_STableCell(0, 0)).x, measure("Smoker").x);
+    // Without formulas a cell, and a summary, has room for one line "100".
+    model.GetAnalysis()->ClearFormulas();
+    ASSERT_EQ(model.GetAnalysis()->GetFormulaCount(), 0);
+    for (const qel_CTableLayoutHelper* layout :
+         {static_cast<const qel_CTableLayoutHelper*>(&model.GetCellLayout()),
+          static_cast<const qel_CTableLayoutHelper*>(&model.GetColumnSummaryLayout())}) {
+        const qel_CPoint empty = layout->MeasureCellText(qel_STableCell(0, 0));
+        EXPECT_EQ(empty.x, 6 + measure("100").x);
+        EXPECT_EQ(empty.y, 3 + h + 3);
     }
 }
