@@ -10,6 +10,7 @@
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CDequeSink.h"
 #include "qel_CFileSpec.h"
+#include "qel_CStdColors.h"
 #include "qel_CTable.h"
 #include "qel_UAlerts.h"
 #include "qel_qt_DrawingTestSupport.h"
@@ -368,4 +369,34 @@ TEST_F(VlSummaryTableOnPage, TheCornerSplitsDropsAlongItsDiagonal)
     vl_CMTModel& model = frame->GetTableContent()->GetModel();
     EXPECT_TRUE(model.AxisContainsAttribute(mSex, 1));
     EXPECT_FALSE(model.IsAxisOccupied(0));
+}
+
+// A click on a cell selects its cases in the collection and the cell shows highlighted;
+// a click on the grand total selects every case.
+TEST_F(VlSummaryTableOnPage, ClickingACellSelectsItsCases)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMTView& view = *frame->GetTableView();
+    ASSERT_TRUE(DropOn(*frame, *view.GetRowHeader(), AttributeDrag(mSex)));
+    ASSERT_TRUE(DropOn(*frame, *view.GetColumnHeader(), AttributeDrag(mSmoker)));
+    Shown(Page());
+    vl_CCollection& people = *dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame())->GetCollection();
+    const auto click = [&](qel_CTableView& pane, const qel_STableCell& cell) {
+        const qel_CRect rect = pane.LocalToCanvas(pane.MapContentRect(pane.GetCellRect(cell)));
+        const QPointF point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        Mouse(Page(), QEvent::MouseButtonPress, point, Qt::LeftButton);
+        Mouse(Page(), QEvent::MouseButtonRelease, point, Qt::LeftButton);
+        return rect;
+    };
+    // F and no: cases 1 and 5.
+    const qel_CRect cell = click(*view.GetBody(), qel_STableCell(0, 0));
+    EXPECT_EQ(people.CountSelected(), 2);
+    const QImage image = Shown(Page());
+    const qel_CColor hilite = GetColorScheme().GetHiliteColor();
+    EXPECT_EQ(image.pixelColor(static_cast<int>(cell.left) + 2, static_cast<int>(cell.bottom) - 3),
+              QColor(hilite.GetRed8(), hilite.GetGreen8(), hilite.GetBlue8()));
+    click(*view.GetGrandTotal(), qel_STableCell(0, 0));
+    EXPECT_EQ(people.CountSelected(), 5);
 }
