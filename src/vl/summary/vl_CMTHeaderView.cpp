@@ -17,6 +17,7 @@
 #include "vl_CMTModel.h"
 #include "vl_CMTSharedLayout.h"
 #include "vl_CMeasuresTableComponent.h"
+#include "vl_CMeasuresTableContent.h"
 #include "vl_CMeasuresTableFrame.h"
 
 namespace {
@@ -59,8 +60,9 @@ int32_t vl_CMTDragDropHeaderView::GetDropPosition(const qel_CPoint& point) const
     const vl_CMTHeaderLayout* layout = GetHeaderLayout();
     if (layout == nullptr || GetTable() == nullptr || GetTable()->GetGeometry() == nullptr)
         return vl_CMTHeaderLayout::kNoPosition;
-    // The geometry's coordinates are the content's: scrolling moves them with the view.
-    const qel_CPoint local = UnmapContentPoint(CanvasToLocal(point));
+    // As the table view finds a clicked cell: the view's local coordinates are the
+    // geometry's.
+    const qel_CPoint local = CanvasToLocal(point);
     const qel_STableCell cell = GetTable()->GetGeometry()->CellAt(local);
     if (!GetTable()->IsValidCell(cell))
         return vl_CMTHeaderLayout::kNoPosition;
@@ -95,7 +97,7 @@ qel_CRect vl_CMTDragDropHeaderView::GetFeedbackRect() const
     const vl_CMTHeaderLayout* layout = GetHeaderLayout();
     if (layout == nullptr)
         return qel_CRect();
-    return MapContentRect(layout->GetAttributeRect(GetDropPosition(mHighlightPoint)));
+    return layout->GetAttributeRect(GetDropPosition(mHighlightPoint));
 }
 
 qel_CCommand* vl_CMTDragDropHeaderView::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
@@ -117,6 +119,44 @@ void vl_CMTDragDropHeaderView::EndReceive(qel_CDragClient& drag, bool result)
         qel_USound::PlaySoundResource(kDropSound);
     mDropped = false;
 }
+
+bool vl_CMTDragDropHeaderView::CanDragCell(const qel_STableCell& cell) const
+{
+    const vl_CMTHeaderLayout* layout = GetHeaderLayout();
+    return layout != nullptr && GetModel().IsAxisOccupied(layout->GetAxis()) && layout->IsAttributeCell(cell);
+}
+
+bool vl_CMTDragDropHeaderView::ClickCell(const qel_CMouseEvent& event, const qel_CPoint& point,
+                                         const qel_STableCell& cell)
+{
+    // The click selects the attribute first; moving the mouse then drags it out.
+    vl_CMTHeaderView::ClickCell(event, point, cell);
+    if (!CanDragCell(cell))
+        return false;
+    qel_MDraggableView::TrackDrag(*this, event);
+    return true;
+}
+
+void vl_CMTDragDropHeaderView::GetOfferedFormats(std::vector<qel_FourCC>& codes)
+{
+    codes.push_back(kAttributeFormat);
+    codes.push_back(kTextFormat);
+}
+
+void vl_CMTDragDropHeaderView::WriteFormat(qel_CWriteStream& stream, qel_FourCC code)
+{
+    if (mComponent != nullptr && mComponent->GetMeasuresContent() != nullptr)
+        mComponent->GetMeasuresContent()->WriteAttributeData(code, stream);
+}
+
+void vl_CMTDragDropHeaderView::GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record)
+{
+    qel_MDraggableView::GetDragSourceRecord(event, record);
+    if (mComponent != nullptr)
+        record.component = mComponent->GetID();
+}
+
+qel_MCommandOwner* vl_CMTDragDropHeaderView::GetCommandOwner() const { return qel_CView::GetCommandOwner(); }
 
 void vl_CMTDragDropHeaderView::GetTargetRecord(qel_SDragSourceRecord& record) const
 {

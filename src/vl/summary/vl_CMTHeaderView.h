@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CTableView.h"
+#include "qel_MDraggable.h"
 #include "qel_MDroppable.h"
 
 class vl_CMTModel;
@@ -23,14 +24,17 @@ private:
     vl_CMTModel& mModel;
 };
 
-// A header that takes attributes ('DCar') dropped on it for its axis, at the position of
+// A header that offers the attribute whose name cell is clicked as a drag ('DCar', then
+// its name as 'Qtxt'), named with the table's source, and takes attributes ('DCar')
+// dropped on it for its axis, at the position of
 // the attribute under the drop point (the first one dropped replaces that attribute), as
 // one undoable step made by vl_CInternalizeAttForTblCmd; an attribute from another
 // document is refused. While a drag moves over it, the block of the attribute under the
 // mouse is framed 5 pixels wide. The component is borrowed and must outlive the view.
-class vl_CMTDragDropHeaderView : public vl_CMTHeaderView, public qel_MDroppableView {
+class vl_CMTDragDropHeaderView : public vl_CMTHeaderView, public qel_MDroppableView, public qel_MDraggableView {
 public:
     static constexpr qel_FourCC kAttributeFormat = qel_FourChar("DCar");
+    static constexpr qel_FourCC kTextFormat = qel_FourChar("Qtxt");
     static constexpr int16_t kDropSound = 257;
 
     vl_CMTDragDropHeaderView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CMTModel& model,
@@ -39,6 +43,17 @@ public:
     // The attribute position along the layout's axis of the header cell under the point
     // (window canvas coordinates); 0x80000000 outside the table.
     int32_t GetDropPosition(const qel_CPoint& point) const;
+
+    // An attribute-name cell of an axis that holds attributes.
+    bool CanDragCell(const qel_STableCell& cell) const;
+    // The layout's click (which selects the cell's attribute), then the drag of that
+    // attribute when the cell can be dragged.
+    bool ClickCell(const qel_CMouseEvent& event, const qel_CPoint& point, const qel_STableCell& cell) override;
+    void GetOfferedFormats(std::vector<qel_FourCC>& codes) override;
+    // The content's selected attribute in the form of the code.
+    void WriteFormat(qel_CWriteStream& stream, qel_FourCC code) override;
+    void GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record) override;
+    qel_MCommandOwner* GetCommandOwner() const override;
 
     void GetAcceptableFormats(std::vector<qel_FourCC>& codes) override;
     // The highlight moves when the attribute under the mouse changes.

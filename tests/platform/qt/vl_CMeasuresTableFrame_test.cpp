@@ -7,6 +7,7 @@
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
 #include "DropTestSupport.h"
+#include "ViewTestSupport.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CDequeSink.h"
 #include "qel_CFileSpec.h"
@@ -399,4 +400,40 @@ TEST_F(VlSummaryTableOnPage, ClickingACellSelectsItsCases)
               QColor(hilite.GetRed8(), hilite.GetGreen8(), hilite.GetBlue8()));
     click(*view.GetGrandTotal(), qel_STableCell(0, 0));
     EXPECT_EQ(people.CountSelected(), 5);
+}
+
+// A click on an attribute's name selects it, and the header offers it as a drag: the
+// attribute of the table's collection, and its name as text.
+TEST_F(VlSummaryTableOnPage, AClickedHeaderAttributeIsOfferedAsADrag)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMTView& view = *frame->GetTableView();
+    ASSERT_TRUE(DropOn(*frame, *view.GetColumnHeader(), AttributeDrag(mSmoker)));
+    Shown(Page());
+    vl_CMTDragDropHeaderView& header = *view.GetColumnHeader();
+    const qel_CRect name = header.LocalToCanvas(header.GetCellRect(qel_STableCell(0, 0)));
+    const QPointF point((name.left + name.right) / 2, (name.top + name.bottom) / 2);
+    {
+        // The button is let go where it went down: the click starts no drag.
+        CScriptedMouse still({});
+        Mouse(Page(), QEvent::MouseButtonPress, point, Qt::LeftButton);
+        Mouse(Page(), QEvent::MouseButtonRelease, point, Qt::LeftButton);
+    }
+    vl_CMTModel& model = frame->GetTableContent()->GetModel();
+    int32_t axis = -1, position = -1;
+    model.GetSelectedAttribute(axis, position);
+    EXPECT_EQ(axis, 0);
+    EXPECT_EQ(position, 0);
+    EXPECT_TRUE(header.CanDragCell(qel_STableCell(0, 0)));
+    EXPECT_FALSE(header.CanDragCell(qel_STableCell(0, 1))) << "a category cell";
+    std::vector<qel_FourCC> formats;
+    header.GetOfferedFormats(formats);
+    EXPECT_EQ(formats, (std::vector<qel_FourCC>{qel_FourChar("DCar"), qel_FourChar("Qtxt")}));
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    header.WriteFormat(stream, qel_FourChar("Qtxt"));
+    EXPECT_EQ(std::string(sink.GetBytes().begin(), sink.GetBytes().end()), "Smoker");
+    EXPECT_GT(header.GetFormatSize(qel_FourChar("DCar")), 0);
 }
