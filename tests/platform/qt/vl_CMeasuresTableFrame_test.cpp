@@ -400,6 +400,17 @@ TEST_F(VlSummaryTableOnPage, ClickingACellSelectsItsCases)
               QColor(hilite.GetRed8(), hilite.GetGreen8(), hilite.GetBlue8()));
     click(*view.GetGrandTotal(), qel_STableCell(0, 0));
     EXPECT_EQ(people.CountSelected(), 5);
+    // Undoing the drops and the table's creation takes the table and its frame away.
+    const int32_t components = Content().CountComponents();
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    for (int i = 0; i < 3; ++i)
+        history.Undo();
+    Shown(Page());
+    EXPECT_EQ(Content().CountComponents(), components - 1);
+    EXPECT_EQ(SummaryFrame(), nullptr);
+    history.Redo();
+    ASSERT_NE(SummaryFrame(), nullptr);
+    EXPECT_GT(DarkPixels(Shown(Page()), *SummaryFrame()->GetTableView()->GetCorner()), 20) << "the prompt again";
 }
 
 // A click on an attribute's name selects it, and the header offers it as a drag: the
