@@ -485,3 +485,27 @@ TEST_F(VlMeasuresTable, ACellsOriginReadFromADocumentFindsItsTableByComponentId)
     EXPECT_EQ(origin.GetFullIconID(), 308);
     EXPECT_EQ(origin.GetEmptyIconID(), 310);
 }
+
+TEST_F(VlMeasuresTable, TheComponentStreamsEmptyLayersOfItsOwnAfterTheEngineComponent)
+{
+    const qel_Bytes bytes = qel_WrittenBytes(*table);
+    // The layer headers, base first: 'QCmp', 'DCmp' (the name), 'ATcm' and 'StTb', both
+    // empty.
+    ASSERT_GT(bytes.size(), 28u);
+    EXPECT_EQ(qel_Bytes(bytes.begin(), bytes.begin() + 4), qel_HexBytes("0000 0004"));
+    const char* ids[] = {"QCmp", "DCmp", "ATcm", "StTb"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(ids[i]);
+        const auto at = bytes.begin() + 4 + 6 * i;
+        EXPECT_EQ(std::string(at, at + 4), ids[i]);
+    }
+    EXPECT_EQ(qel_Bytes(bytes.begin() + 20, bytes.begin() + 22), qel_HexBytes("0000"));
+    EXPECT_EQ(qel_Bytes(bytes.begin() + 26, bytes.begin() + 28), qel_HexBytes("0000"));
+    vl_CMeasuresTableComponent* read = MakeTable();
+    qel_ReadObject(*read, bytes);
+    EXPECT_EQ(qel_WrittenBytes(*read), bytes);
+    EXPECT_EQ(table->GetFrameClassID(), qel_FourChar("MeTF"));
+    qel_CString name;
+    table->GetDisplayName(name, 0);
+    EXPECT_EQ(name, "Summary Table");
+}
