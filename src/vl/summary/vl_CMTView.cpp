@@ -2,6 +2,7 @@
 
 #include "qel_CCanvas.h"
 #include "qel_CGraphicsContext.h"
+#include "qel_CScrollerView.h"
 #include "qel_CStdFonts.h"
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
@@ -70,15 +71,27 @@ void vl_CMTView::CreateSubviews()
         view->SetLayout(&mModel.GetLayout(table), false);
         return view;
     };
-    mBody = pane(kBodyID, vl_CMTModel::kCells);
+    mBodyScroller = new qel_CScrollerView(this, none, kBodyScrollerID, kWantHorizontalBar | kWantVerticalBar);
+    mBodyScroller->BuildContents();
+    mBody = new qel_CTableView(mBodyScroller, none, kBodyID);
+    mBody->SetTable(&mModel.GetCellTable());
+    mBody->SetLayout(&mModel.GetCellLayout(), false);
     mColumnSummary = pane(kColumnSummaryID, vl_CMTModel::kColumnSummary);
     mRowSummary = pane(kRowSummaryID, vl_CMTModel::kRowSummary);
     mGrandTotal = pane(kGrandTotalID, vl_CMTModel::kGrandTotal);
     for (qel_CView* view : {static_cast<qel_CView*>(mCorner), static_cast<qel_CView*>(mColumnHeader),
-                            static_cast<qel_CView*>(mRowHeader), static_cast<qel_CView*>(mBody),
+                            static_cast<qel_CView*>(mRowHeader), static_cast<qel_CView*>(mBodyScroller),
                             static_cast<qel_CView*>(mColumnSummary), static_cast<qel_CView*>(mRowSummary),
                             static_cast<qel_CView*>(mGrandTotal)})
         view->SetBinding(kBindLeft | kBindTop | kBindFixedWidth | kBindFixedHeight);
+    mBodyScroller->SetScrolledView(mBody);
+    // The headers and summaries follow the body along their own axis.
+    if (qel_CScroller* scroller = mBodyScroller->GetScroller(); scroller != nullptr) {
+        scroller->AttachView(mColumnHeader, kScrollHorizontal);
+        scroller->AttachView(mColumnSummary, kScrollHorizontal);
+        scroller->AttachView(mRowHeader, kScrollVertical);
+        scroller->AttachView(mRowSummary, kScrollVertical);
+    }
     ArrangePanes();
 }
 
@@ -123,14 +136,20 @@ void vl_CMTView::ArrangePanes()
     const qel_CPoint rows = TableSize(mModel.GetRowHeaderTable());
     const double left = std::max(corner.x, rows.x);
     const double top = std::max(corner.y, columns.y);
-    const double bodyW = columns.x;
-    const double bodyH = rows.y;
     const qel_CPoint cs = ShownSummarySize(false);
     const qel_CPoint rs = ShownSummarySize(true);
+    // The body takes what the headers and summaries leave, down to nothing.
+    const qel_CPoint size = GetSize();
+    double bodyW = columns.x;
+    double bodyH = rows.y;
+    if (size.x < left + bodyW + rs.x)
+        bodyW = std::max(size.x - left - rs.x, 0.0);
+    if (size.y < top + bodyH + cs.y)
+        bodyH = std::max(size.y - top - cs.y, 0.0);
     mCorner->SetFrame(qel_CRect(0, 0, left, top));
     mColumnHeader->SetFrame(qel_CRect(left, 0, left + bodyW, top));
     mRowHeader->SetFrame(qel_CRect(0, top, left, top + bodyH));
-    mBody->SetFrame(qel_CRect(left, top, left + bodyW, top + bodyH));
+    mBodyScroller->SetFrame(qel_CRect(left, top, left + bodyW, top + bodyH));
     const bool columnSummary = cs.x > 0 && cs.y > 0;
     const bool rowSummary = rs.x > 0 && rs.y > 0;
     mColumnSummary->SetShown(columnSummary);
@@ -143,6 +162,12 @@ void vl_CMTView::ArrangePanes()
     if (columnSummary && rowSummary)
         mGrandTotal->SetFrame(qel_CRect(left + bodyW, top + bodyH, left + bodyW + rs.x, top + bodyH + cs.y));
     SetPreferredSize(GetContentSize());
+}
+
+void vl_CMTView::SizeChanged(const qel_CPoint& oldSize)
+{
+    qel_CSuperView::SizeChanged(oldSize);
+    ArrangePanes();
 }
 
 void vl_CMTView::CloseCellEditors()

@@ -81,14 +81,10 @@ void vl_CMeasuresTableFrame::CreateSubviews()
     mTitleBar->SetBinding(kBindLeft | kBindRight | kBindTop | kBindFixedHeight);
     mTitleBar->BuildContents();
 
-    const qel_CRect content = GetContentRect();
-    mScroller = new qel_CScrollerView(this, content, kScrollerID, kWantHorizontalBar | kWantVerticalBar);
-    mScroller->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
-    mScroller->BuildContents();
-    mTableView = new vl_CMTView(mScroller, qel_CRect(0, 0, content.GetWidth(), content.GetHeight()),
-                                mContent->GetModel(), mComponent);
+    mTableView = new vl_CMTView(this, GetContentRect(), mContent->GetModel(), mComponent);
+    mTableView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
     mTableView->BuildContents();
-    mScroller->SetScrolledView(mTableView);
+    mScroller = mTableView->GetBodyScroller();
 }
 
 void vl_CMeasuresTableFrame::InstallHandlers()
@@ -111,8 +107,8 @@ std::unique_ptr<qel_CPopupMenu> vl_CMeasuresTableFrame::CreateContextMenu(const 
 
 void vl_CMeasuresTableFrame::RelayoutForFilter()
 {
-    if (mScroller != nullptr)
-        mScroller->SetFrame(GetContentRect());
+    if (mTableView != nullptr)
+        mTableView->SetFrame(GetContentRect());
 }
 
 vl_CCaseDataFilter* vl_CMeasuresTableFrame::GetFilter() const

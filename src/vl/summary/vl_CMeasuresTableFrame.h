@@ -33,8 +33,9 @@ public:
     int32_t GetLayerSize() const { return 0; }
 };
 
-// Subviews: the title bar 'atit' along the top, and below it the scroller 'MTSV' with the
-// summary-table view 'VTsv'; the filter bar (when the filter is on) along the bottom.
+// Subviews: the title bar 'atit' along the top, and below it the summary-table view
+// 'VTsv' (which scrolls its body in the scroller 'MTSV'); the filter bar (when the filter
+// is on) along the bottom.
 // Layer 'MeTF' is empty: everything is rebuilt from the component. A click that no pane
 // takes clears the table's selection. The component, its content and the views are not
 // owned. Listens to the model for 'NSbg', 'NSen' and the header tables' structure and
@@ -44,7 +45,7 @@ public:
     static constexpr qel_FourCC kClassID = qel_FourChar("MeTF");
     static constexpr qel_FourCC kTitleBarID = qel_FourChar("atit");
     static constexpr qel_FourCC kScrollerID = qel_FourChar("MTSV");
-    // The room the scroll bars take beside and below the table.
+    // Room kept beside and below the table for the body's scroll bars.
     static constexpr double kScrollBarAllowance = 11;
 
     explicit vl_CMeasuresTableFrame(qel_CHostWindow* window);
@@ -76,7 +77,7 @@ public:
     vl_CCaseDataFilter* GetFilterState() const override;
     void RelayoutForFilter() override;
 
-    // The rectangle the scroller fills.
+    // The rectangle the table's view fills.
     qel_CRect GetContentRect() const;
     // The frame's size that shows the whole table.
     qel_CPoint GetWantedSize() const;

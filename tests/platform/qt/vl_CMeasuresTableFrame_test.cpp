@@ -11,6 +11,8 @@
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CDequeSink.h"
 #include "qel_CFileSpec.h"
+#include "qel_CScroller.h"
+#include "qel_CScrollerView.h"
 #include "qel_CStdColors.h"
 #include "qel_CTable.h"
 #include "qel_UAlerts.h"
@@ -447,4 +449,42 @@ TEST_F(VlSummaryTableOnPage, AClickedHeaderAttributeIsOfferedAsADrag)
     header.WriteFormat(stream, qel_FourChar("Qtxt"));
     EXPECT_EQ(std::string(sink.GetBytes().begin(), sink.GetBytes().end()), "Smoker");
     EXPECT_GT(header.GetFormatSize(qel_FourChar("DCar")), 0);
+}
+
+// In a frame too small for the whole table the body gives way, down to nothing, while
+// the headers and summaries keep their sizes; scrolling the body moves the column header
+// with it across and the row header with it down.
+TEST_F(VlSummaryTableOnPage, TheBodyGivesWayAndScrollsWithItsHeaders)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMTView& view = *frame->GetTableView();
+    ASSERT_TRUE(DropOn(*frame, *view.GetRowHeader(), AttributeDrag(mSex)));
+    ASSERT_TRUE(DropOn(*frame, *view.GetColumnHeader(), AttributeDrag(mSmoker)));
+    const qel_CPoint rowHeader = view.GetRowHeader()->GetSize();
+    const qel_CPoint rowSummary = view.GetRowSummary()->GetSize();
+    const double bodyWidth = view.GetBodyScroller()->GetSize().x;
+    ASSERT_GT(bodyWidth, 20);
+    // Narrower by all but 10 pixels of the body.
+    view.SetSize(qel_CPoint(view.GetContentSize().x - bodyWidth + 10, view.GetSize().y));
+    EXPECT_EQ(view.GetBodyScroller()->GetSize().x, 10);
+    EXPECT_EQ(view.GetColumnHeader()->GetSize().x, 10);
+    EXPECT_EQ(view.GetRowHeader()->GetSize().x, rowHeader.x);
+    EXPECT_EQ(view.GetRowHeader()->GetSize().y, rowHeader.y);
+    EXPECT_EQ(view.GetRowSummary()->GetSize().x, rowSummary.x);
+    EXPECT_EQ(view.GetRowSummary()->GetFrameInSuper().left, view.GetBodyScroller()->GetFrameInSuper().right);
+    // Narrower than the headers and summaries: no body at all.
+    view.SetSize(qel_CPoint(20, view.GetSize().y));
+    EXPECT_EQ(view.GetBodyScroller()->GetSize().x, 0);
+    EXPECT_EQ(view.GetRowHeader()->GetSize().x, rowHeader.x);
+    EXPECT_EQ(view.GetRowHeader()->GetSize().y, rowHeader.y);
+
+    qel_CScroller& scroller = *view.GetBodyScroller()->GetScroller();
+    EXPECT_TRUE(scroller.GetHorizontal()->ContainsView(view.GetColumnHeader()));
+    EXPECT_TRUE(scroller.GetHorizontal()->ContainsView(view.GetColumnSummary()));
+    EXPECT_FALSE(scroller.GetHorizontal()->ContainsView(view.GetRowHeader()));
+    EXPECT_TRUE(scroller.GetVertical()->ContainsView(view.GetRowHeader()));
+    EXPECT_TRUE(scroller.GetVertical()->ContainsView(view.GetRowSummary()));
+    EXPECT_FALSE(scroller.GetVertical()->ContainsView(view.GetColumnHeader()));
 }
