@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from corpus_bytes import code, i32, plain, u16, u32  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "summary_layers")
-LIST, TABLE, ANALYSIS, MODEL, ORIGIN = 0, 1, 2, 3, 4
+LIST, TABLE, ANALYSIS, MODEL, ORIGIN, CONTENT = 0, 1, 2, 3, 4, 5
 
 
 def obj(layers, big):
@@ -81,6 +81,11 @@ def origin(big):
     return obj([("ClOr", bytes([1])), ("ClAn", obj([("CmRf", u32(1, big) + u32(7, big))], big))], big)
 
 
+def content(big):
+    """A summary table's content holding only its model layer: the others stay as built."""
+    return obj([("MTcn", model(big))], big)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for big in (True, False):
@@ -99,6 +104,7 @@ def main():
             "analysis_three_lists": (ANALYSIS, obj([("MsAn", bytes([0]) + u32(3, big))], big)),
             "model_empty": (MODEL, model(big)),
             "origin_reference": (ORIGIN, origin(big)),
+            "content_model_only": (CONTENT, content(big)),
         }
         for name, (kind, data) in seeds.items():
             with open(os.path.join(OUT, "%s_%s.bin" % (name, order)), "wb") as f:

@@ -4,7 +4,8 @@
 // Input: one byte of options, then the stream. bit 0: big-endian stream; bits 1 and up
 // choose the reader: 0 an axis's attribute list ('MsAL'), 1 a typed-in table ('BrEn'),
 // 2 the analysis ('MsAn'), 3 the model with its tables ('MTmd'), 4 the cell-analysis
-// origin ('ClAn').
+// origin ('ClAn'), 5 the summary table's content with its node and model ('MTcn').
+#include "qel_BoxTextPort.h"
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
@@ -14,6 +15,7 @@
 #include "vl_CBreakdownEntryEngine.h"
 #include "vl_CCellAnalysisOrigin.h"
 #include "vl_CMTModel.h"
+#include "vl_CMeasuresTableContent.h"
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_CMeasuresAttributeList.h"
 #include "vl_UEngineRegistration.h"
@@ -35,7 +37,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int kReaderCount = 5;
+constexpr int kReaderCount = 6;
 
 std::unique_ptr<qel_MStreamable> MakeReader(int kind)
 {
@@ -51,6 +53,8 @@ std::unique_ptr<qel_MStreamable> MakeReader(int kind)
     }
     case 4:
         return std::make_unique<vl_CCellAnalysisOrigin>();
+    case 5:
+        return std::make_unique<vl_CMeasuresTableContent>(nullptr);
     default:
         return std::make_unique<vl_CMeasuresAnalysis>(nullptr);
     }
@@ -87,8 +91,10 @@ Bytes WriteOut(const qel_MStreamable& object, bool big)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered =
-        (qel_RegisterCoreClasses(), vl_RegisterEngineClasses(), vl_RegisterSummaryClasses(), true);
+    // The model measures its cells (for the drop prompt and the widths) on text ports.
+    static qel_CBoxTextPortFactory ports;
+    static const bool registered = (qel_RegisterCoreClasses(), vl_RegisterEngineClasses(), vl_RegisterSummaryClasses(),
+                                    qel_MPortFactory::Install(&ports), true);
     (void)registered;
     if (size < 1 || size > 1u << 20)
         return 0;

@@ -189,6 +189,7 @@ void vl_CCollectionContent::ReadForStorage(qel_CReadStream& stream, const bdl_CS
 void vl_CCollectionContent::AttachToDocument(const bdl_CStorageSpec& storageSpec)
 {
     vl_CContent::AttachToDocument(storageSpec);
+    mImpl->origin->AttachToDocument(GetComponentReference().GetOwnerID(), storageSpec.GetPurpose());
     mImpl->origin->RecomputeCollection();
 }
 

@@ -80,6 +80,10 @@ public:
     virtual void GetRegenerateCommandText(qel_CString& text) const;
     // A name made from the origin's source; false here.
     virtual bool GetDefaultCollectionName(qel_CString& /*name*/) const { return false; }
+    // The collection's content joined the document with the owner id (purpose 1: a
+    // document read or a snapshot); origins that follow another component find it here.
+    // Nothing here.
+    virtual void AttachToDocument(uint32_t /*ownerId*/, int16_t /*purpose*/) {}
     // Refers to the collection from now on and records this origin's class id in it.
     virtual void AttachToCollection(vl_CCaseDataNode* collection);
     bool HasPanels() const { return GetPanelCount() > 0; }

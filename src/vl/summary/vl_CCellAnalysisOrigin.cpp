@@ -6,7 +6,11 @@
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CDataElement.h"
+#include "bdl_CContainerInterface.h"
+#include "vl_CMTModel.h"
 #include "vl_CMeasuresAnalysis.h"
+#include "vl_CMeasuresTableComponent.h"
+#include "vl_CMeasuresTableContent.h"
 #include "vl_CThing.h"
 
 #include <set>
@@ -187,3 +191,24 @@ void vl_CCellAnalysisOrigin::ReceiveNotification(qel_CNotification& notification
 void vl_CCellAnalysisOrigin::WriteLayer(qel_CWriteStream& stream) const { mSourceTable.Write(stream); }
 
 void vl_CCellAnalysisOrigin::ReadLayer(qel_CReadStream& stream) { mSourceTable.Read(stream); }
+
+void vl_CCellAnalysisOrigin::AttachToDocument(uint32_t ownerId, int16_t purpose)
+{
+    if (purpose != 1)
+        return;
+    mSourceTable.SetOwnerID(ownerId);
+    bdl_CContainerInterface* container = bdl_CContainerInterface::Get();
+    if (container == nullptr)
+        return;
+    const auto* table = dynamic_cast<const vl_CMeasuresTableComponent*>(
+        container->FindComponentInDocument(ownerId, mSourceTable.GetComponentID()));
+    if (table == nullptr || table->GetMeasuresContent() == nullptr)
+        return;
+    BindAnalysis(table->GetMeasuresContent()->GetModel().GetAnalysis());
+}
+
+void vl_CCellAnalysisOrigin::ForwardToSource(void* request, void* argument)
+{
+    if (vl_CContent* table = vl_CContent::GetReferencedContent(mSourceTable); table != nullptr)
+        table->TellSources(request, argument);
+}

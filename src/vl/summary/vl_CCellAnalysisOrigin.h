@@ -27,6 +27,9 @@ class vl_CMeasuresAnalysis;
 class vl_CCellAnalysisOrigin : public vl_CCollectionOrigin, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("ClAn");
+    static constexpr int16_t kCellsIcon = 309;
+    static constexpr int16_t kCellsFullIcon = 308;
+    static constexpr int16_t kCellsEmptyIcon = 310;
     static const CClassNode& ClassNode()
     {
         return qel_LStreamableClass<vl_CCellAnalysisOrigin, vl_CCollectionOrigin>::Instance();
@@ -52,6 +55,19 @@ public:
     // "Analysis" (list 774 item 1).
     void GetOriginName(qel_CString& name) const;
     bool AllowsCaseEditing() const { return false; }
+    // Cells collections show icons of their own.
+    int16_t GetIconID() const override { return kCellsIcon; }
+    int16_t GetFullIconID() const override { return kCellsFullIcon; }
+    int16_t GetEmptyIconID() const override { return kCellsEmptyIcon; }
+    // The origin owns no items of its own.
+    int32_t GetItemCount() const { return 0; }
+    // Only for purpose 1: the table gets the owner id, and when the document holds a
+    // summary table of its component id, the origin binds that table's analysis;
+    // otherwise it stays unbound and the collection keeps its cases.
+    void AttachToDocument(uint32_t ownerId, int16_t purpose) override;
+    // The table's content passes the request on to its own sources; nothing when the
+    // table cannot be found.
+    void ForwardToSource(void* request, void* argument);
 
     // Listens to the analysis for its changes and to its node for renames.
     void BindAnalysis(vl_CMeasuresAnalysis* analysis);

@@ -3,13 +3,23 @@
 #pragma once
 
 #include "qel_LStreamableClass.h"
+#include "qel_CPoint.h"
+#include "qel_CString.h"
 #include "qel_MNotifier.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class qel_CString;
 class qel_CTable;
+class qel_CTableLayoutHelper;
+class vl_CMTColHeaderLayout;
+class vl_CMTGrandTotalLayout;
+class vl_CMTLayout;
+class vl_CMTRowHeaderLayout;
+class vl_CMTSharedLayout;
+class vl_CMTSummaryLayout;
 class vl_CAttributeReference;
 class vl_CCaseDataNode;
 class vl_CMeasuresAnalysis;
@@ -29,7 +39,12 @@ class vl_MFormulaList;
 // The document is only passed to the analysis as its owner; the node is borrowed. Posts
 // 'TBcc', 'NSbg', 'NSen', 'NMcc', 'CtSw', 'FLsc', 'Tslc' and the structural codes it
 // rebuilds for ('Csch', 'Csin', 'Csrm', 'FLfc', 'FLfi', 'FLfr', 'TBci', 'TBcr', 'TBri',
-// 'TBrr', 'Tain', 'Tarm'). Main thread only.
+// 'TBrr', 'Tain', 'Tarm'), and 'MTas' when the shared layout's selection kind changes to
+// anything but nothing. Listens to the preferences notifier for 'apch', on which the
+// widths and heights are fitted again. Each table has its layout and (but the grand
+// total) a selection reporting the shared layout's attribute selection; after every
+// rebuild the columns are as wide and the rows as high as their contents need. Main thread
+// only.
 //
 // Layer 'MTmd': the analysis, then the cell, row-header, column-header, column-summary,
 // row-summary and grand-total tables, each a whole object. Reading suspends rebuilding
@@ -55,8 +70,20 @@ public:
     // The tables' default column widths, as the model sets them.
     static constexpr double kDefaultWidths[kTableCount] = {70, 90, 70, 70, 60, 60};
 
-    // No analysis until AttachAnalysis.
-    vl_CMTModel(Document document, bool showsDropPrompts);
+    // The model's notifications.
+    static constexpr qel_FourCC kNotifyAttributeSelected = qel_FourChar("MTas");
+    // The texts of the summary table (string list 769): the drop prompt and the labels.
+    static constexpr int16_t kTextsList = 769;
+    static constexpr int32_t kDropPromptItem = 0;
+    static constexpr int32_t kRowSummaryLabelItem = 7;
+    static constexpr int32_t kColumnSummaryLabelItem = 8;
+    static constexpr double kDropArrowSize = 16;
+    static constexpr double kMinimumHeaderWidth = 90;
+    static constexpr double kMinimumRowSummaryWidth = 50;
+
+    // No analysis until AttachAnalysis. preferences (borrowed, may be null) is listened
+    // to for 'apch'; its 'FnSz' scales the base header width.
+    vl_CMTModel(Document document, bool showsDropPrompts, qel_MNotifier* preferences = nullptr);
     ~vl_CMTModel() override;
     vl_CMTModel(const vl_CMTModel&) = delete;
     vl_CMTModel& operator=(const vl_CMTModel&) = delete;
@@ -76,10 +103,10 @@ public:
     // Makes the analysis (replacing another one), listens to it and resets the layout.
     void AttachAnalysis();
     // Nothing for the current node; otherwise the node is listened to for 'Tanc' and
-    // handed to the analysis.
+    // handed to the analysis, and the base header width is computed again.
     void SetCaseDataNode(vl_CCaseDataNode* node);
-    // The content's source changed: a node is attached to the analysis; then the layout
-    // is reset in any case.
+    // The content's source changed: a node is attached to the analysis, whose lists bind
+    // their attributes again; then the layout is reset in any case.
     void SourceNodeChanged(vl_CCaseDataNode* node);
     void ResetLayout();
     // After reading: ends the suspension of rebuilding, opens and closes a change batch,
@@ -129,6 +156,46 @@ public:
     void SetShowExpectedCounts(bool show);
     // The column-header table announces 'TBcw' (0, 0) so that views read the widths again.
     void AnnounceColumnWidths();
+
+    // --- Layouts, labels and prompts
+    vl_CMTSharedLayout& GetSharedLayout() const;
+    vl_CMTColHeaderLayout& GetColumnHeaderLayout() const;
+    vl_CMTRowHeaderLayout& GetRowHeaderLayout() const;
+    vl_CMTLayout& GetCellLayout() const;
+    vl_CMTSummaryLayout& GetColumnSummaryLayout() const;
+    vl_CMTSummaryLayout& GetRowSummaryLayout() const;
+    vl_CMTGrandTotalLayout& GetGrandTotalLayout() const;
+    qel_CTableLayoutHelper& GetLayout(ETable table) const;
+    // The labels' lines: "Row", "Summary" stacked beside the row summary; "Column
+    // Summary" beside the column summary (the texts of list 769 items 7 and 8).
+    const std::vector<qel_CString>& GetRowSummaryLabel() const;
+    const std::vector<qel_CString>& GetColumnSummaryLabel() const;
+    // Each label's lines measured in the default text font: the widest and their sum.
+    qel_CPoint MeasureRowSummaryLabel() const;
+    qel_CPoint MeasureColumnSummaryLabel() const;
+    static double GetDropArrowSize() { return kDropArrowSize; }
+    // "Drop an attribute here".
+    static qel_CString GetDropPromptText();
+    // (0, 0) without drop prompts; else (38, 20), and without a case source 2 + the
+    // prompt's width more, at least the prompt's height high.
+    qel_CPoint GetDropPromptSize() const;
+    // With drop prompts and no case source: the larger of the row header's width and the
+    // prompt's; otherwise 90 scaled by the preferred text size over 14.
+    void ComputeBaseHeaderWidth();
+    double GetBaseHeaderWidth() const;
+    // The widths of every table's columns and the heights of their rows, from their
+    // contents (the body follows the headers).
+    void FitColumnWidths();
+    void FitRowHeights();
+
+    // --- Attribute selection
+    bool IsAttributeSelectionEmpty() const;
+    // The first flagged column attribute, else the first flagged row attribute, else -1.
+    void GetSelectedAttribute(int32_t& axis, int32_t& position) const;
+    // Nothing when no attribute is flagged.
+    void RemoveSelectedAttribute();
+    // All flags, the cell selection and the kind cleared; no formula selected.
+    void ClearSelection();
 
     void ReceiveNotification(qel_CNotification& notification) override;
 

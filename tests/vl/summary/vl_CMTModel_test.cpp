@@ -3,13 +3,21 @@
 // data, batches mirrored on the tables, and its 'MTmd' layer.
 #include "vl_CMTModel.h"
 
+#include "qel_CGraphicsContext.h"
+#include "qel_CStdFonts.h"
 #include "qel_CTable.h"
+#include "qel_CTableSelection.h"
+#include "vl_CAppPreferences.h"
+#include "vl_CMTHeaderLayout.h"
+#include "vl_CMTLayout.h"
+#include "vl_CMTSharedLayout.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableHelper.h"
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_NotificationRecorder.h"
 #include "vl_SummaryTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +39,11 @@ Strings Shapes(const vl_CMTModel& model)
         shapes.push_back(std::to_string(table.GetColumnCount()) + "x" + std::to_string(table.GetRowCount()));
     }
     return shapes;
+}
+
+std::string Size(const qel_CPoint& size)
+{
+    return std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
 }
 
 class VlMTModel : public vl_CSummaryTest {
@@ -134,13 +147,16 @@ TEST_F(VlMTModel, HeaderWidthsAndHeightsReachTheBody)
     ASSERT_EQ(model.GetCellTable().GetColumnCount(), 5);
     qel_CTableGeometry& header = *model.GetColumnHeaderTable().GetGeometry();
     qel_CTableGeometry& body = *model.GetCellTable().GetGeometry();
-    for (int32_t c = 0; c < 5; ++c)
+    std::vector<double> fitted;
+    for (int32_t c = 0; c < 5; ++c) {
+        fitted.push_back(body.GetRawColumnWidth(c));
         header.SetRawColumnWidth(c, 100 + c, false);
-    // Announced for columns 2 to 4 only: the others keep their widths.
+    }
+    // Announced for columns 2 to 4 only: the others keep the widths fitted to them.
     model.GetColumnHeaderTable().NotifyChange(kTableColumnWidthsChanged, 2, 3, 0);
     for (int32_t c = 0; c < 5; ++c) {
         SCOPED_TRACE(c);
-        EXPECT_EQ(body.GetRawColumnWidth(c), c >= 2 ? 100 + c : 70);
+        EXPECT_EQ(body.GetRawColumnWidth(c), c >= 2 ? 100 + c : fitted[static_cast<size_t>(c)]);
     }
     model.GetRowHeaderTable().GetGeometry()->SetRawRowHeight(0, 33, true);
     EXPECT_EQ(body.GetRawRowHeight(0), 33);
@@ -165,7 +181,6 @@ TEST_F(VlMTModel, ALayerRoundTripsAndRebuildsOnlyAfterFinishRead)
 {
     model.AppendAttribute(sex, kRows, kLetTheDataDecide);
     model.AppendAttribute(eyes, kColumns, kLetTheDataDecide);
-    model.GetColumnHeaderTable().GetGeometry()->SetRawColumnWidth(1, 123, true);
     const qel_Bytes bytes = qel_WrittenBytes(model);
     ASSERT_GE(bytes.size(), 10u);
     EXPECT_EQ(qel_Bytes(bytes.begin(), bytes.begin() + 8), qel_HexBytes("0000 0001 'MTmd'"));
@@ -179,7 +194,9 @@ TEST_F(VlMTModel, ALayerRoundTripsAndRebuildsOnlyAfterFinishRead)
     read.FinishRead();
     EXPECT_FALSE(read.IsReading());
     EXPECT_EQ(Shapes(read), (Strings{"3x2", "2x2", "3x2", "3x1", "1x2", "1x1"}));
-    EXPECT_EQ(read.GetCellTable().GetGeometry()->GetRawColumnWidth(1), 123);
+    // The widths are fitted to the same contents again.
+    EXPECT_EQ(read.GetCellTable().GetGeometry()->GetRawColumnWidth(1),
+              model.GetCellTable().GetGeometry()->GetRawColumnWidth(1));
     EXPECT_EQ(read.GetAnalysis()->GetCellCaseCount(qel_STableCell(0, 0)), 1);
     EXPECT_EQ(qel_WrittenBytes(read), bytes);
     vl_ExpectEveryCutRefused<vl_CMTModel>(bytes, [] {
@@ -220,4 +237,110 @@ TEST_F(VlMTModel, ALayerHoldsTheAnalysisThenTheTablesInStreamOrder)
     expected.push_back(static_cast<unsigned char>(body.size()));
     expected.insert(expected.end(), body.begin(), body.end());
     EXPECT_EQ(qel_WrittenBytes(model), expected);
+}
+
+TEST_F(VlMTModel, FitsTheColumnsToTheirContentsAndOneHeightToEveryRow)
+{
+    model.AppendAttribute(sex, kRows, kLetTheDataDecide);
+    model.AppendAttribute(eyes, kColumns, kLetTheDataDecide);
+    const qel_CTableGeometry& rowSummary = *model.GetRowSummaryTable().GetGeometry();
+    const qel_CTableGeometry& grandTotal = *model.GetGrandTotalTable().GetGeometry();
+    const qel_CTableGeometry& rowHeader = *model.GetRowHeaderTable().GetGeometry();
+    // Never narrower than 50, nor than its label; the grand total takes the same width.
+    EXPECT_GE(rowSummary.GetColumnWidth(0), vl_CMTModel::kMinimumRowSummaryWidth);
+    EXPECT_GE(rowSummary.GetColumnWidth(0), 6 + model.MeasureRowSummaryLabel().x);
+    EXPECT_EQ(grandTotal.GetColumnWidth(0), rowSummary.GetColumnWidth(0));
+    // Two row-header levels share at least 90, and the column-summary label fits them.
+    EXPECT_GE(rowHeader.GetTotalWidth(), vl_CMTModel::kMinimumHeaderWidth);
+    EXPECT_GE(rowHeader.GetTotalWidth(), 6 + model.MeasureColumnSummaryLabel().x);
+    // Each body column is as wide as the widest of its header, cells and summary.
+    for (int32_t c = 0; c < model.GetCellTable().GetColumnCount(); ++c) {
+        SCOPED_TRACE(c);
+        const double width = model.GetColumnHeaderTable().GetGeometry()->GetColumnWidth(c);
+        EXPECT_EQ(model.GetCellTable().GetGeometry()->GetColumnWidth(c), width);
+        EXPECT_EQ(model.GetColumnSummaryTable().GetGeometry()->GetColumnWidth(c), width);
+        EXPECT_GE(width, model.GetCellLayout().MeasureColumn(c).x);
+    }
+    const double height = rowHeader.GetRowHeight(0);
+    EXPECT_EQ(rowHeader.GetRowHeight(1), height);
+    EXPECT_EQ(model.GetCellTable().GetGeometry()->GetRowHeight(1), height);
+    EXPECT_EQ(rowSummary.GetRowHeight(1), height);
+    EXPECT_EQ(grandTotal.GetRowHeight(0), height);
+    EXPECT_EQ(model.GetColumnSummaryTable().GetGeometry()->GetRowHeight(0), height);
+    // The labels' words, from the styled texts.
+    EXPECT_EQ(model.GetRowSummaryLabel(), (std::vector<qel_CString>{"Row", "Summary"}));
+    EXPECT_EQ(model.GetColumnSummaryLabel(), (std::vector<qel_CString>{"Column Summary"}));
+}
+
+TEST_F(VlMTModel, TheDropPromptNeedsRoomOnlyWithoutASource)
+{
+    vl_CMTModel fresh(nullptr, true);
+    fresh.AttachAnalysis();
+    EXPECT_EQ(vl_CMTModel::GetDropPromptText(), "Drop an attribute here");
+    const qel_CPoint prompt = qel_CGraphicsContext::MeasureStringOffscreen("Drop an attribute here", GetDefaultTextFont());
+    EXPECT_EQ(Size(fresh.GetDropPromptSize()), Size(qel_CPoint(38 + 2 + prompt.x, std::max(20.0, prompt.y))));
+    EXPECT_EQ(fresh.GetBaseHeaderWidth(), 38 + 2 + prompt.x);
+    // With a source the prompt is gone and the header width is the standard one.
+    EXPECT_EQ(Size(model.GetDropPromptSize()), "38x20");
+    EXPECT_EQ(model.GetBaseHeaderWidth(), 90);
+    // The chi-square tables show no prompts.
+    vl_CMTModel test(nullptr, false);
+    EXPECT_EQ(Size(test.GetDropPromptSize()), "0x0");
+}
+
+TEST_F(VlMTModel, APreferredTextSizeChangeRefitsTheHeaders)
+{
+    vl_CAppPreferences preferences;
+    vl_CMTModel sized(nullptr, true, &preferences);
+    sized.AttachAnalysis();
+    sized.SourceNodeChanged(&source);
+    sized.AppendAttribute(height, kRows, 0);
+    EXPECT_EQ(sized.GetBaseHeaderWidth(), 90.0 * 11 / 14);
+    ASSERT_TRUE(preferences.SetTextSize(28));
+    preferences.Notify(vl_CAppPreferences::kChangedMessage);
+    EXPECT_EQ(sized.GetBaseHeaderWidth(), 180);
+    EXPECT_GE(sized.GetRowHeaderTable().GetGeometry()->GetTotalWidth(), 180);
+}
+
+TEST_F(VlMTModel, SelectionKindsAndSelectedCasesReachTheViews)
+{
+    model.AppendAttribute(sex, kRows, kLetTheDataDecide);
+    vl_CNotificationRecorder recorder(&model, {"MTas", "Tslc"});
+    vl_CNotificationRecorder shared(&model.GetSharedLayout(), {"ATsc"});
+    model.GetSharedLayout().SetSelectionKind(2);
+    EXPECT_EQ(shared.log, (Strings{"ATsc"}));
+    model.GetSharedLayout().SetAttributeFlag(0, kRows, true);
+    EXPECT_FALSE(model.IsAttributeSelectionEmpty());
+    model.RemoveSelectedAttribute();
+    EXPECT_FALSE(model.IsAxisOccupied(kRows));
+    EXPECT_TRUE(model.IsAttributeSelectionEmpty()) << "the flags follow the attributes";
+    // Clearing the cell selection for the kind tells of the cases first, then the kind.
+    EXPECT_EQ(recorder.log, (Strings{"Tslc", "MTas"}));
+    // Cases selected elsewhere (the test source tells nothing itself) make the table's
+    // selection a cell selection.
+    model.AppendAttribute(eyes, kColumns, kLetTheDataDecide);
+    recorder.log.clear();
+    model.GetAnalysis()->SelectAllCases(false);
+    model.GetAnalysis()->Notify(qel_FourChar("Tslc"));
+    EXPECT_EQ(model.GetSharedLayout().GetSelectionKind(), 3);
+    ASSERT_FALSE(recorder.log.empty());
+    EXPECT_EQ(recorder.log.front(), "MTas");
+    EXPECT_EQ(std::count(recorder.log.begin(), recorder.log.end(), "MTas"), 1);
+    EXPECT_EQ(recorder.log.back(), "Tslc");
+}
+
+TEST_F(VlMTModel, TheHeaderSelectionsStreamAnEmptyLayerOverTheRangeSelection)
+{
+    // The column-header selection: its own empty 'MTch' layer, then the range
+    // selection's 'TbRS' (four none values) and the empty helper layers.
+    const qel_Bytes bytes = qel_WrittenBytes(*model.GetColumnHeaderTable().GetSelection());
+    EXPECT_EQ(bytes, qel_HexBytes("0000 0004 'TbHl' 0000 'TbSl' 0000 'TbRS' 0010 'MTch' 0000"
+                                  "8000 0000 8000 0000 8000 0000 8000 0000"));
+    // The others differ only in the last layer's id.
+    qel_Bytes rows = bytes;
+    std::copy_n("MTrh", 4, rows.begin() + 22);
+    EXPECT_EQ(qel_WrittenBytes(*model.GetRowHeaderTable().GetSelection()), rows);
+    qel_Bytes body = bytes;
+    std::copy_n("MTsl", 4, body.begin() + 22);
+    EXPECT_EQ(qel_WrittenBytes(*model.GetCellTable().GetSelection()), body);
 }

@@ -7,6 +7,9 @@
 #include "qel_ObjectTestSupport.h"
 #include "vl_ChainTestSupport.h"
 #include "qel_CResourceFile.h"
+#include "qel_CGraphicsPort.h"
+#include "qel_UServices.h"
+#include "ViewTestSupport.h"
 #include "vl_ProgramTexts.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_USummaryClasses.h"
@@ -88,7 +91,21 @@ private:
     const qel_CResourceFile* mPrevious = nullptr;
 };
 
-// Registers the classes and installs the summary table's texts, as start-up does.
+// Offscreen surfaces in memory (text measured as 6 pixels a byte), installed as the port
+// factory while it lives: the model measures its cells to size its columns.
+class vl_CSummaryPortFactory : public qel_MPortFactory {
+public:
+    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
+    {
+        return std::make_unique<CMemoryPort>(width, height);
+    }
+
+private:
+    qel_StInstalled<qel_MPortFactory> mInstalled{this};
+};
+
+// Registers the classes, installs the summary table's texts and measures on memory
+// surfaces, as start-up does.
 class vl_CSummaryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -98,7 +115,8 @@ protected:
         vl_RegisterSummaryClasses();
     }
 
-    vl_CProgramListsScope texts{{769, 772, 774, 1155, 1171, 1408}};
+    vl_CSummaryPortFactory ports;
+    vl_CProgramListsScope texts{{768, 769, 772, 774, 775, 1155, 1171, 1408}};
 };
 
 // Reads every proper prefix of the bytes into a fresh object made by make: each cut

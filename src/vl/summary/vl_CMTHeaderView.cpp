@@ -1,0 +1,231 @@
+#include "vl_CMTHeaderView.h"
+
+#include "qel_CCanvas.h"
+#include "qel_CDrawingStateSaver.h"
+#include "qel_CInterchangeClient.h"
+#include "qel_CReadStream.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CTable.h"
+#include "qel_CTableGeometry.h"
+#include "qel_CViewContext.h"
+#include "qel_SDragSourceRecord.h"
+#include "qel_StandardColors.h"
+#include "qel_CStdFonts.h"
+#include "qel_USound.h"
+#include "vl_CInternalizeAttForTblCmd.h"
+#include "vl_CMTHeaderLayout.h"
+#include "vl_CMTModel.h"
+#include "vl_CMTSharedLayout.h"
+#include "vl_CMeasuresTableComponent.h"
+#include "vl_CMeasuresTableContent.h"
+#include "vl_CMeasuresTableFrame.h"
+
+namespace {
+constexpr int16_t kDropSound = vl_CMTDragDropHeaderView::kDropSound;
+
+// The frame the view sits in, when it is a summary-table frame.
+vl_CMeasuresTableFrame* TableFrameOf(const qel_CView& view)
+{
+    return dynamic_cast<vl_CMeasuresTableFrame*>(view.GetFrameView());
+}
+
+void DrawFramedBox(qel_CGraphicsContext& context, const qel_CRect& rect, const qel_CColor& fill)
+{
+    qel_CPenColors paint;
+    InitPenColors(paint, fill, fill, kTransferCopy);
+    context.DrawRect(rect, 2, paint);
+    context.DrawRect(rect, kDrawFrame);
+}
+}  // namespace
+
+vl_CMTHeaderView::vl_CMTHeaderView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
+                                   vl_CMTModel& model)
+    : qel_CTableView(superView, frame, viewId), mModel(model)
+{
+}
+
+vl_CMTHeaderLayout* vl_CMTHeaderView::GetHeaderLayout() const { return dynamic_cast<vl_CMTHeaderLayout*>(GetLayout()); }
+
+void vl_CMTHeaderView::Draw(qel_CCanvas& canvas) { qel_CTableView::Draw(canvas); }
+
+vl_CMTDragDropHeaderView::vl_CMTDragDropHeaderView(qel_CSuperView* superView, const qel_CRect& frame,
+                                                   qel_FourCC viewId, vl_CMTModel& model,
+                                                   vl_CMeasuresTableComponent* component)
+    : vl_CMTHeaderView(superView, frame, viewId, model), mComponent(component)
+{
+}
+
+int32_t vl_CMTDragDropHeaderView::GetDropPosition(const qel_CPoint& point) const
+{
+    const vl_CMTHeaderLayout* layout = GetHeaderLayout();
+    if (layout == nullptr || GetTable() == nullptr || GetTable()->GetGeometry() == nullptr)
+        return vl_CMTHeaderLayout::kNoPosition;
+    // As the table view finds a clicked cell: the view's local coordinates are the
+    // geometry's.
+    const qel_CPoint local = CanvasToLocal(point);
+    const qel_STableCell cell = GetTable()->GetGeometry()->CellAt(local);
+    if (!GetTable()->IsValidCell(cell))
+        return vl_CMTHeaderLayout::kNoPosition;
+    return layout->GetSharedLayout().GetWorldIndex(layout->GetAxis(), cell);
+}
+
+void vl_CMTDragDropHeaderView::GetAcceptableFormats(std::vector<qel_FourCC>& codes)
+{
+    codes.push_back(kAttributeFormat);
+}
+
+bool vl_CMTDragDropHeaderView::FeedbackFollowsMouse(const qel_CPoint& point)
+{
+    return GetDropPosition(point) != GetDropPosition(mHighlightPoint);
+}
+
+void vl_CMTDragDropHeaderView::ShowFeedback(qel_CDragClient& drag, const qel_CPoint& point)
+{
+    mHighlightPoint = point;
+    qel_MDroppableView::ShowFeedback(drag, point);
+}
+
+void vl_CMTDragDropHeaderView::HideFeedback(qel_CDragClient& drag, const qel_CPoint& point)
+{
+    // The frame drawn at the point is drawn again, which inverts it away.
+    mHighlightPoint = point;
+    qel_MDroppableView::HideFeedback(drag, point);
+}
+
+qel_CRect vl_CMTDragDropHeaderView::GetFeedbackRect() const
+{
+    const vl_CMTHeaderLayout* layout = GetHeaderLayout();
+    if (layout == nullptr)
+        return qel_CRect();
+    return layout->GetAttributeRect(GetDropPosition(mHighlightPoint));
+}
+
+qel_CCommand* vl_CMTDragDropHeaderView::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
+{
+    const vl_CMTHeaderLayout* layout = GetHeaderLayout();
+    if (code != kAttributeFormat || mComponent == nullptr || layout == nullptr || qel_CView::GetCommandOwner() == nullptr)
+        return nullptr;
+    const int32_t position = GetDropPoint() ? GetDropPosition(*GetDropPoint()) : vl_CMTHeaderLayout::kNoPosition;
+    std::unique_ptr<vl_CInternalizeAttForTblCmd> command = vl_CInternalizeAttForTblCmd::Make(
+        qel_CView::GetCommandOwner(), *mComponent, TableFrameOf(*this), stream, layout->GetAxis(), position);
+    mDropped = mDropped || command != nullptr;
+    return command.release();
+}
+
+void vl_CMTDragDropHeaderView::EndReceive(qel_CDragClient& drag, bool result)
+{
+    qel_MDroppableView::EndReceive(drag, result);
+    if (result && mDropped)
+        qel_USound::PlaySoundResource(kDropSound);
+    mDropped = false;
+}
+
+bool vl_CMTDragDropHeaderView::CanDragCell(const qel_STableCell& cell) const
+{
+    const vl_CMTHeaderLayout* layout = GetHeaderLayout();
+    return layout != nullptr && GetModel().IsAxisOccupied(layout->GetAxis()) && layout->IsAttributeCell(cell);
+}
+
+bool vl_CMTDragDropHeaderView::ClickCell(const qel_CMouseEvent& event, const qel_CPoint& point,
+                                         const qel_STableCell& cell)
+{
+    // The click selects the attribute first; moving the mouse then drags it out.
+    vl_CMTHeaderView::ClickCell(event, point, cell);
+    if (!CanDragCell(cell))
+        return false;
+    qel_MDraggableView::TrackDrag(*this, event);
+    return true;
+}
+
+void vl_CMTDragDropHeaderView::GetOfferedFormats(std::vector<qel_FourCC>& codes)
+{
+    codes.push_back(kAttributeFormat);
+    codes.push_back(kTextFormat);
+}
+
+void vl_CMTDragDropHeaderView::WriteFormat(qel_CWriteStream& stream, qel_FourCC code)
+{
+    if (mComponent != nullptr && mComponent->GetMeasuresContent() != nullptr)
+        mComponent->GetMeasuresContent()->WriteAttributeData(code, stream);
+}
+
+void vl_CMTDragDropHeaderView::GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record)
+{
+    qel_MDraggableView::GetDragSourceRecord(event, record);
+    if (mComponent != nullptr)
+        record.component = mComponent->GetID();
+}
+
+qel_MCommandOwner* vl_CMTDragDropHeaderView::GetCommandOwner() const { return qel_CView::GetCommandOwner(); }
+
+void vl_CMTDragDropHeaderView::GetTargetRecord(qel_SDragSourceRecord& record) const
+{
+    qel_MDroppableView::GetTargetRecord(record);
+    if (mComponent != nullptr)
+        record.component = mComponent->GetID();
+}
+
+vl_CMTCornerView::vl_CMTCornerView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
+                                   vl_CMTModel& model, vl_CMeasuresTableComponent* component)
+    : qel_CView(superView, frame, viewId), mModel(model), mComponent(component)
+{
+}
+
+int32_t vl_CMTCornerView::GetDropAxis(const qel_CPoint& point) const
+{
+    const qel_CPoint local = CanvasToLocal(point);
+    const qel_CPoint size = GetSize();
+    if (size.x <= 0 || size.y <= 0)
+        return 0;
+    return local.y / size.y < local.x / size.x ? 0 : 1;
+}
+
+void vl_CMTCornerView::Draw(qel_CCanvas& canvas)
+{
+    qel_CViewContext context(canvas, *this);
+    qel_CRect box = GetLocalBounds();
+    box.top -= 1;
+    DrawFramedBox(context, box, vl_CMTHeaderLayout::kLightShade);
+    if (mModel.HasCaseSource())
+        return;
+    context.DrawString(vl_CMTModel::GetDropPromptText(),
+                       qel_CPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2), GetDefaultTextFont(),
+                       qel_CTextAlignment(2, 48));
+}
+
+bool vl_CMTCornerView::HandleMouseDown(const qel_CMouseEvent&)
+{
+    mModel.ClearSelection();
+    return true;
+}
+
+void vl_CMTCornerView::GetAcceptableFormats(std::vector<qel_FourCC>& codes)
+{
+    codes.push_back(vl_CMTDragDropHeaderView::kAttributeFormat);
+}
+
+qel_CCommand* vl_CMTCornerView::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
+{
+    if (code != vl_CMTDragDropHeaderView::kAttributeFormat || mComponent == nullptr || qel_CView::GetCommandOwner() == nullptr)
+        return nullptr;
+    const int32_t axis = GetDropPoint() ? GetDropAxis(*GetDropPoint()) : 0;
+    std::unique_ptr<vl_CInternalizeAttForTblCmd> command = vl_CInternalizeAttForTblCmd::Make(
+        qel_CView::GetCommandOwner(), *mComponent, TableFrameOf(*this), stream, axis, vl_CInternalizeAttForTblCmd::kNoPosition);
+    mDropped = mDropped || command != nullptr;
+    return command.release();
+}
+
+void vl_CMTCornerView::EndReceive(qel_CDragClient& drag, bool result)
+{
+    qel_MDroppableView::EndReceive(drag, result);
+    if (result && mDropped)
+        qel_USound::PlaySoundResource(kDropSound);
+    mDropped = false;
+}
+
+void vl_CMTCornerView::GetTargetRecord(qel_SDragSourceRecord& record) const
+{
+    qel_MDroppableView::GetTargetRecord(record);
+    if (mComponent != nullptr)
+        record.component = mComponent->GetID();
+}

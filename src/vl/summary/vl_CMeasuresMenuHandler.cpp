@@ -1,0 +1,154 @@
+#include "vl_CMeasuresMenuHandler.h"
+
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CUndoHistory.h"
+#include "qel_UAlerts.h"
+#include "qel_UStringLists.h"
+#include "vl_CChangeFunctionCommand.h"
+#include "vl_CFormula.h"
+#include "vl_CMTModel.h"
+#include "vl_CMeasuresAnalysis.h"
+#include "vl_CMeasuresTableComponent.h"
+#include "vl_CMeasuresTableContent.h"
+#include "vl_CMeasuresTableFrame.h"
+#include "vl_CNewCellsCollectionCmd.h"
+#include "bdl_CComponentContainer.h"
+#include "bdl_CContainerInterface.h"
+#include "vl_CNamespace.h"
+#include "vl_CRemoveSelAttrCmd.h"
+#include "vl_CShow5NumberStatsCmd.h"
+#include "vl_CShowBasicStatsCmd.h"
+
+#include <string>
+
+namespace {
+constexpr int16_t kTableTexts = 769;
+constexpr int32_t kFormulaLabelItem = 21;
+// The longest formula text typed in.
+constexpr int32_t kMaxFormulaBytes = 1024;
+}  // namespace
+
+vl_CMeasuresMenuHandler::vl_CMeasuresMenuHandler(qel_MCommandOwner* owner, vl_CMeasuresTableFrame& frame,
+                                                 vl_CMeasuresTableComponent& table)
+    : mOwner(owner), mFrame(frame), mTable(table)
+{
+}
+
+bool vl_CMeasuresMenuHandler::IsCommandEnabled(int32_t command) const
+{
+    const vl_CMeasuresTableContent* content = mTable.GetMeasuresContent();
+    if (content == nullptr || content->GetModel().GetAnalysis() == nullptr)
+        return false;
+    const vl_CMTModel& model = content->GetModel();
+    const bool bothAxes = model.IsAxisOccupied(0) && model.IsAxisOccupied(1);
+    switch (command) {
+    case kAddFormula:
+        return true;
+    case kRemoveAttribute:
+        return !model.IsAttributeSelectionEmpty();
+    case kAddBasicStatistics:
+        return !bothAxes && !model.HasBasicStatistics();
+    case kAddFiveNumberSummary:
+        return !bothAxes && !model.HasFiveNumberSummary();
+    case kCollectCells:
+        return model.HasCaseSource();
+    default:
+        return false;
+    }
+}
+
+void vl_CMeasuresMenuHandler::EnableItems(qel_CMenu& menu) const
+{
+    for (int32_t i = 0; i < menu.CountItems(); ++i) {
+        const int32_t command = menu.GetItemCommand(i);
+        if (command == kAddFormula || command == kRemoveAttribute || command == kAddBasicStatistics ||
+            command == kAddFiveNumberSummary || command == kCollectCells)
+            menu.EnableItem(i, IsCommandEnabled(command));
+    }
+}
+
+bool vl_CMeasuresMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
+{
+    if (!update || menuBar == nullptr)
+        return false;
+    for (const int32_t command :
+         {kAddFormula, kRemoveAttribute, kAddBasicStatistics, kAddFiveNumberSummary, kCollectCells})
+        menuBar->EnableCommand(command, IsCommandEnabled(command));
+    return false;
+}
+
+bool vl_CMeasuresMenuHandler::ObeyCommand(const qel_CMenuEvent& event) { return DoCommand(event.GetCommand()); }
+
+bool vl_CMeasuresMenuHandler::DoCommand(int32_t command)
+{
+    if (!IsCommandEnabled(command))
+        return false;
+    vl_CMTModel& model = mTable.GetMeasuresContent()->GetModel();
+    switch (command) {
+    case kAddFormula:
+        return AddFormula();
+    case kRemoveAttribute: {
+        qel_CCompoundCommandScope step(mOwner->GetUndoHistory(), mOwner);
+        (new vl_CRemoveSelAttrCmd(mOwner, model))->Do(true);
+        mFrame.FitToContent();
+        step.Commit(vl_CRemoveSelAttrCmd::kTextsList, vl_CRemoveSelAttrCmd::kUndoItem, vl_CRemoveSelAttrCmd::kRedoItem);
+        return true;
+    }
+    case kAddBasicStatistics:
+        (new vl_CShowBasicStatsCmd(mOwner, model))->Do(true);
+        mFrame.FitToContent();
+        return true;
+    case kAddFiveNumberSummary:
+        (new vl_CShow5NumberStatsCmd(mOwner, model))->Do(true);
+        mFrame.FitToContent();
+        return true;
+    case kCollectCells:
+        return CollectCells();
+    default:
+        return false;
+    }
+}
+
+bool vl_CMeasuresMenuHandler::AddFormula()
+{
+    vl_CMTModel& model = mTable.GetMeasuresContent()->GetModel();
+    vl_CMeasuresAnalysis& analysis = *model.GetAnalysis();
+    // "S3 =" for a table that has two formulas.
+    const qel_CString prompt = qel_CStringListItem(kTableTexts, kFormulaLabelItem).GetString() +
+                               std::to_string(analysis.GetFormulaCount() + 1) + " =";
+    qel_CString text;
+    if (!qel_UAlerts::AskForText(prompt, text, kMaxFormulaBytes) || text.empty())
+        return true;
+    vl_CFormula formula(analysis.GetFormulaNamespace());
+    formula.TypeTextClassic(text);
+    // Case attributes only inside summary functions, and only known names: a refused
+    // formula is explained and changes nothing.
+    if (!formula.IsValid(false) || formula.HasUnboundNames()) {
+        qel_UAlerts::ShowNoteAlertFromList(kTableTexts, vl_CMeasuresAnalysis::kInvalidFormulaItem);
+        return true;
+    }
+    // The history takes the command over.
+    (new vl_CChangeFunctionCommand(mOwner, model, 0, static_cast<int16_t>(-1), formula,
+                                   vl_CChangeFunctionCommand::kEditFormulaCommand))
+        ->Do(true);
+    mFrame.FitToContent();
+    return true;
+}
+
+bool vl_CMeasuresMenuHandler::CollectCells()
+{
+    auto* container = dynamic_cast<bdl_CComponentContainer*>(mTable.GetOwner());
+    if (container == nullptr)
+        return false;
+    bdl_CContainerInterface* interface = bdl_CContainerInterface::Get();
+    bdl_CFrameContainer* frames = interface != nullptr ? interface->GetFrameOwner(mFrame.GetPlatformWindow()) : nullptr;
+    // Beside the table's frame, at its top.
+    const qel_CRect table = mFrame.GetFrameInCanvas();
+    const qel_CRect place(table.right + 20, table.top, table.right + 20 + kCollectionWidth,
+                          table.top + kCollectionHeight);
+    // The history takes the command over.
+    (new vl_CNewCellsCollectionCmd(mOwner, container, frames, place, mTable))->Do(true);
+    return true;
+}

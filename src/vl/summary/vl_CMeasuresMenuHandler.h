@@ -1,0 +1,59 @@
+// vl_CMeasuresMenuHandler: the summary table's own menu commands: add a formula, remove
+// the selected attribute, add the basic statistics or the five-number summary.
+#pragma once
+
+#include "qel_CMenuHandler.h"
+
+#include <cstdint>
+
+class qel_CMenu;
+class qel_MCommandOwner;
+class vl_CMeasuresTableComponent;
+class vl_CMeasuresTableFrame;
+
+// Installed on a summary-table frame (the frame and its component are borrowed and outlive
+// the handler). Commands, and when each is enabled:
+//   10216 Add Formula: always; asks for the formula's text ("S<n> =", titled "Create
+//         Summary Formula") and adds it as a formula change ("&Undo Formula Change");
+//   10217 Remove Attribute: a header attribute is selected; one step with the frame's
+//         resize ("&Undo Remove Attribute");
+//   10218 Add Basic Statistics: the table has not both row and column attributes and lacks
+//         one of the five basic statistics;
+//   10221 Add Five-Number Summary: likewise, with the five-number summary;
+//   10220 Create Collection From Cells: the table has a collection; a new collection of
+//         its cells beside the frame, kept live (vl_CNewCellsCollectionCmd).
+// Other commands are not handled. Main thread only.
+class vl_CMeasuresMenuHandler : public qel_CMenuHandler {
+public:
+    enum ECommand : int32_t {
+        kAddFormula = 10216,
+        kRemoveAttribute = 10217,
+        kAddBasicStatistics = 10218,
+        kCollectCells = 10220,
+        kAddFiveNumberSummary = 10221,
+    };
+    // The size of the new cells collection's frame.
+    static constexpr double kCollectionWidth = 60;
+    static constexpr double kCollectionHeight = 56;
+    static constexpr int16_t kContextMenuID = 3329;
+
+    vl_CMeasuresMenuHandler(qel_MCommandOwner* owner, vl_CMeasuresTableFrame& frame, vl_CMeasuresTableComponent& table);
+
+    // False for a command this handler does not answer.
+    bool IsCommandEnabled(int32_t command) const;
+    // Each item of the menu that this handler answers enabled or not as above.
+    void EnableItems(qel_CMenu& menu) const;
+
+    bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override;
+    bool ObeyCommand(const qel_CMenuEvent& event) override;
+    // The command's work; false when it is not one of this handler's or not enabled.
+    bool DoCommand(int32_t command);
+
+private:
+    bool AddFormula();
+    bool CollectCells();
+
+    qel_MCommandOwner* mOwner;
+    vl_CMeasuresTableFrame& mFrame;
+    vl_CMeasuresTableComponent& mTable;
+};

@@ -1,0 +1,174 @@
+#include "vl_CMeasuresTableFrame.h"
+
+#include "bdl_CContainerInterface.h"
+#include "bdl_CFrameContainer.h"
+#include "qel_CMenu.h"
+#include "qel_CMoveFrameCommand.h"
+#include "qel_CResourceFile.h"
+#include "qel_CScrollerView.h"
+#include "qel_CTable.h"
+#include "qel_LStreamableClass.h"
+#include "vl_CMTModel.h"
+#include "vl_CMTView.h"
+#include "vl_CMeasuresMenuHandler.h"
+#include "vl_CMeasuresTableComponent.h"
+#include "vl_CMeasuresTableContent.h"
+#include "vl_CTitleBarView.h"
+
+#include <algorithm>
+
+const qel_MStreamable::CClassNode& vl_CAnalysisTableFrame::ClassNode()
+{
+    return qel_LStreamableClass<vl_CAnalysisTableFrame, vl_CFilteredFrame>::Instance();
+}
+
+vl_CMeasuresTableFrame::vl_CMeasuresTableFrame(qel_CHostWindow* window) : vl_CAnalysisTableFrame(window)
+{
+    SetRefreshAllOnResize(true);
+}
+
+vl_CMeasuresTableFrame::vl_CMeasuresTableFrame(bdl_CComponent* component, qel_CHostWindow* window,
+                                               const qel_CRect& bounds)
+    : vl_CAnalysisTableFrame(component, window, bounds)
+{
+    SetRefreshAllOnResize(true);
+    SetComponent(component);
+}
+
+vl_CMeasuresTableFrame::~vl_CMeasuresTableFrame() = default;
+
+std::unique_ptr<bdl_CComponentFrame> vl_CMeasuresTableFrame::Create(qel_CHostWindow* window)
+{
+    return std::make_unique<vl_CMeasuresTableFrame>(window);
+}
+
+const qel_MStreamable::CClassNode& vl_CMeasuresTableFrame::ClassNode()
+{
+    return qel_LStreamableClass<vl_CMeasuresTableFrame, vl_CAnalysisTableFrame>::Instance();
+}
+
+void vl_CMeasuresTableFrame::SetComponent(bdl_CComponent* component)
+{
+    vl_CAnalysisTableFrame::SetComponent(component);
+    if (mContent != nullptr)
+        StopListening(&mContent->GetModel());
+    mComponent = dynamic_cast<vl_CMeasuresTableComponent*>(component);
+    mContent = mComponent == nullptr ? nullptr : mComponent->GetMeasuresContent();
+    if (mContent != nullptr) {
+        vl_CMTModel& model = mContent->GetModel();
+        ListenTo(&model, kNotifyChangeBatchBegins);
+        ListenTo(&model, kNotifyChangeBatchEnds);
+    }
+}
+
+qel_CRect vl_CMeasuresTableFrame::GetContentRect() const
+{
+    qel_CRect rect = GetLocalBounds();
+    rect.top += vl_CTitleBarView::GetStdHeight();
+    rect.bottom -= GetFilterBarHeight();
+    return rect;
+}
+
+void vl_CMeasuresTableFrame::CreateSubviews()
+{
+    vl_CAnalysisTableFrame::CreateSubviews();
+    if (mContent == nullptr || mTableView != nullptr)
+        return;
+    const qel_CRect bounds = GetLocalBounds();
+    mTitleBar = new vl_CTitleBarView(this, qel_CRect(bounds.left, bounds.top, bounds.right,
+                                                     bounds.top + vl_CTitleBarView::GetStdHeight()),
+                                     kTitleBarID, mComponent);
+    mTitleBar->SetBinding(kBindLeft | kBindRight | kBindTop | kBindFixedHeight);
+    mTitleBar->BuildContents();
+
+    mTableView = new vl_CMTView(this, GetContentRect(), mContent->GetModel(), mComponent);
+    mTableView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
+    mTableView->BuildContents();
+    mScroller = mTableView->GetBodyScroller();
+}
+
+void vl_CMeasuresTableFrame::InstallHandlers()
+{
+    vl_CAnalysisTableFrame::InstallHandlers();
+    if (mComponent == nullptr || mMenuHandler != nullptr || GetCommandOwner() == nullptr)
+        return;
+    mMenuHandler = new vl_CMeasuresMenuHandler(GetCommandOwner(), *this, *mComponent);
+    AdoptHandler(mMenuHandler);
+}
+
+std::unique_ptr<qel_CPopupMenu> vl_CMeasuresTableFrame::CreateContextMenu(const qel_CMouseEvent&)
+{
+    if (mMenuHandler == nullptr)
+        return nullptr;
+    auto menu = std::make_unique<qel_CPopupMenu>(qel_CResourceFile::Get(), vl_CMeasuresMenuHandler::kContextMenuID);
+    mMenuHandler->EnableItems(*menu);
+    return menu;
+}
+
+void vl_CMeasuresTableFrame::RelayoutForFilter()
+{
+    if (mTableView != nullptr)
+        mTableView->SetFrame(GetContentRect());
+}
+
+vl_CCaseDataFilter* vl_CMeasuresTableFrame::GetFilter() const
+{
+    return mContent == nullptr ? nullptr : &mContent->GetNode();
+}
+
+vl_CCaseDataFilter* vl_CMeasuresTableFrame::GetFilterState() const { return GetFilter(); }
+
+bool vl_CMeasuresTableFrame::HandleMouseDown(const qel_CMouseEvent& event)
+{
+    if (vl_CAnalysisTableFrame::HandleMouseDown(event))
+        return true;
+    if (mContent != nullptr && !IsCollapsed())
+        mContent->GetModel().ClearSelection();
+    return false;
+}
+
+void vl_CMeasuresTableFrame::ReceiveNotification(qel_CNotification& notification)
+{
+    const qel_FourCC code = notification.GetCode();
+    if (mContent != nullptr && notification.GetSender() == &mContent->GetModel()) {
+        if (code == kNotifyChangeBatchBegins) {
+            mInBatch = true;
+        } else if (code == kNotifyChangeBatchEnds) {
+            mInBatch = false;
+            if (mTableView != nullptr)
+                mTableView->ArrangePanes();
+            Invalidate();
+        }
+        return;
+    }
+    vl_CAnalysisTableFrame::ReceiveNotification(notification);
+}
+
+qel_CPoint vl_CMeasuresTableFrame::GetWantedSize() const
+{
+    const qel_CPoint table = mTableView == nullptr ? qel_CPoint(0, 0) : mTableView->GetContentSize();
+    return qel_CPoint(table.x + kScrollBarAllowance,
+                      vl_CTitleBarView::GetStdHeight() + table.y + GetFilterBarHeight() + kScrollBarAllowance);
+}
+
+bool vl_CMeasuresTableFrame::FitToContent()
+{
+    if (mTableView == nullptr || IsCollapsed())
+        return false;
+    const qel_CPoint now = GetSize();
+    const qel_CPoint wanted = GetWantedSize();
+    const qel_CPoint size(std::max(now.x, wanted.x), std::max(now.y, wanted.y));
+    if (size.x == now.x && size.y == now.y)
+        return false;
+    bdl_CContainerInterface* interface = bdl_CContainerInterface::Get();
+    qel_MFrameContainer* container = interface != nullptr ? interface->GetFrameOwner(GetPlatformWindow()) : nullptr;
+    const qel_CRect before = GetFrameInCanvas();
+    const qel_CPoint scroll = container != nullptr ? container->GetScrollPosition() : qel_CPoint();
+    if (container != nullptr)
+        container->ResizeFrame(*this, size);
+    else
+        SetSize(size);
+    if (container != nullptr && GetCommandOwner() != nullptr)
+        (new qel_CMoveFrameCommand(GetCommandOwner(), *container, *this, before, scroll, true))->Do(true);
+    return true;
+}

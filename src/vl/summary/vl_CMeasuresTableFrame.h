@@ -1,0 +1,104 @@
+// vl_CAnalysisTableFrame and vl_CMeasuresTableFrame: the frame that shows a summary table
+// on a page: its title bar and the table's view in a scroller.
+#pragma once
+
+#include "qel_MNotifier.h"
+#include "vl_CFilteredFrame.h"
+
+class qel_CScrollerView;
+class vl_CAnalysisTableComponent;
+class vl_CMTView;
+class vl_CMeasuresMenuHandler;
+class vl_CMeasuresTableComponent;
+class vl_CMeasuresTableContent;
+class vl_CTitleBarView;
+
+// The frame of an analysis table: remembers its component and content, draws nothing
+// while the content is inside a change batch (and redraws at its end), and has no layer
+// of its own but the empty 'AnTF'. Main thread only.
+class vl_CAnalysisTableFrame : public vl_CFilteredFrame {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("AnTF");
+
+    explicit vl_CAnalysisTableFrame(qel_CHostWindow* window) : vl_CFilteredFrame(window) {}
+    vl_CAnalysisTableFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& bounds)
+        : vl_CFilteredFrame(component, window, bounds)
+    {
+    }
+
+    static const qel_MStreamable::CClassNode& ClassNode();
+    const qel_MStreamable::CClassNode& GetFrameClassNode() const override { return ClassNode(); }
+    void WriteLayer(qel_CWriteStream&) const {}
+    void ReadLayer(qel_CReadStream&) {}
+    int32_t GetLayerSize() const { return 0; }
+};
+
+// Subviews: the title bar 'atit' along the top, and below it the summary-table view
+// 'VTsv' (which scrolls its body in the scroller 'MTSV'); the filter bar (when the filter
+// is on) along the bottom.
+// Layer 'MeTF' is empty: everything is rebuilt from the component. A click that no pane
+// takes clears the table's selection. The component, its content and the views are not
+// owned. Listens to the model for 'NSbg', 'NSen' and the header tables' structure and
+// size changes, and lays the view out again once per batch. Main thread only.
+class vl_CMeasuresTableFrame : public vl_CAnalysisTableFrame {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("MeTF");
+    static constexpr qel_FourCC kTitleBarID = qel_FourChar("atit");
+    static constexpr qel_FourCC kScrollerID = qel_FourChar("MTSV");
+    // Room kept beside and below the table for the body's scroll bars.
+    static constexpr double kScrollBarAllowance = 11;
+
+    explicit vl_CMeasuresTableFrame(qel_CHostWindow* window);
+    vl_CMeasuresTableFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& bounds);
+    ~vl_CMeasuresTableFrame() override;
+
+    // The frame archiver's creator: an empty frame for reading.
+    static std::unique_ptr<bdl_CComponentFrame> Create(qel_CHostWindow* window);
+
+    static const qel_MStreamable::CClassNode& ClassNode();
+    const qel_MStreamable::CClassNode& GetFrameClassNode() const override { return ClassNode(); }
+    void WriteLayer(qel_CWriteStream&) const {}
+    void ReadLayer(qel_CReadStream&) {}
+    int32_t GetLayerSize() const { return 0; }
+    qel_FourCC GetArchiveID() const override { return kClassID; }
+
+    // The base's, then remembers the component as a summary table (null for any other).
+    void SetComponent(bdl_CComponent* component) override;
+    // The filter bar, then the title bar, the scroller and the table's view.
+    void CreateSubviews() override;
+    bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    // The base's handlers, then the summary table's menu handler.
+    void InstallHandlers() override;
+    // The summary menu (3329), its items enabled for the table as it is.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    void ReceiveNotification(qel_CNotification& notification) override;
+
+    vl_CCaseDataFilter* GetFilter() const override;
+    vl_CCaseDataFilter* GetFilterState() const override;
+    void RelayoutForFilter() override;
+
+    // The rectangle the table's view fills.
+    qel_CRect GetContentRect() const;
+    // The frame's size that shows the whole table.
+    qel_CPoint GetWantedSize() const;
+    // Grows the frame (never shrinks it) to show the whole table, as a resize recorded in
+    // the history; answers whether the frame changed.
+    bool FitToContent();
+
+    vl_CMeasuresTableComponent* GetTableComponent() const { return mComponent; }
+    vl_CMeasuresTableContent* GetTableContent() const { return mContent; }
+    vl_CTitleBarView* GetTitleBar() const { return mTitleBar; }
+    qel_CScrollerView* GetScrollerView() const { return mScroller; }
+    vl_CMTView* GetTableView() const { return mTableView; }
+    // Null before InstallHandlers.
+    vl_CMeasuresMenuHandler* GetMenuHandler() const { return mMenuHandler; }
+
+private:
+    vl_CMeasuresTableComponent* mComponent = nullptr;
+    vl_CMeasuresTableContent* mContent = nullptr;
+    vl_CTitleBarView* mTitleBar = nullptr;
+    qel_CScrollerView* mScroller = nullptr;
+    vl_CMTView* mTableView = nullptr;
+    vl_CMeasuresMenuHandler* mMenuHandler = nullptr;
+    bool mInBatch = false;
+};

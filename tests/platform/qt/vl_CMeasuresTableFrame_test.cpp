@@ -1,0 +1,490 @@
+// The summary table on a real document window: made with the tool shelf's Summary tool for
+// a collection on the page, attributes dropped on its rows and its columns, the counts
+// drawn in its cells, and the drops undone.
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CVelmoraApp.h"
+#include "CVelmoraDoc.h"
+#include "CVelmoraView.h"
+#include "DropTestSupport.h"
+#include "ViewTestSupport.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "qel_CDequeSink.h"
+#include "qel_CFileSpec.h"
+#include "qel_CScroller.h"
+#include "qel_CScrollerView.h"
+#include "qel_CStdColors.h"
+#include "qel_CTable.h"
+#include "qel_UAlerts.h"
+#include "qel_qt_DrawingTestSupport.h"
+#include "vl_CAttributeFormat.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CContainerContent.h"
+#include "vl_CDataElement.h"
+#include "vl_CDocument.h"
+#include "vl_CMTHeaderView.h"
+#include "vl_CMTModel.h"
+#include "vl_CMTView.h"
+#include "vl_CMeasuresAnalysis.h"
+#include "vl_CMeasuresTableComponent.h"
+#include "vl_CMeasuresTableContent.h"
+#include "vl_CMeasuresMenuHandler.h"
+#include "vl_CMeasuresTableFrame.h"
+#include "vl_CToolbarWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct CAlertLog : qel_MAlertPresenter {
+    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+// The program started headless with one collection on its page: Sex and Smoker of five
+// people.
+class VlSummaryTableOnPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureDrawingPlatform();
+        mFolder = std::filesystem::temp_directory_path() /
+                  (std::string("quarlo-summary-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                   "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder / "config");
+        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
+        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
+        ASSERT_TRUE(mApp->InitInstance({}));
+        mPrevious = qel_MAlertPresenter::Install(&mAlerts);
+        mDocument = mApp->GetDocuments()[0];
+        Place(qel_FourChar("tfcl"), QPointF(20, 20));
+        auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+        ASSERT_NE(collectionFrame, nullptr);
+        mCollectionComponent = collectionFrame->GetComponent();
+        vl_CCollection& collection = *collectionFrame->GetCollection();
+        collection.AddAttribute(mSex, "Sex", 0);
+        collection.AddAttribute(mSmoker, "Smoker", 0);
+        collection.InsertCases(0, 5, 0);
+        const char* sexes[] = {"F", "M", "F", "M", "F"};
+        const char* smokers[] = {"no", "yes", "yes", "no", "no"};
+        for (int32_t i = 0; i < 5; ++i) {
+            vl_CDataElement value;
+            value.SetString(sexes[i]);
+            collection.SetValue(i, mSex, value);
+            value.SetString(smokers[i]);
+            collection.SetValue(i, mSmoker, value);
+        }
+    }
+    void TearDown() override
+    {
+        qel_MAlertPresenter::Install(mPrevious);
+        for (CVelmoraDoc* document : mApp->GetDocuments())
+            document->GetDocument().SetChanged(false);
+        mApp.reset();
+        std::filesystem::remove_all(mFolder);
+    }
+    QWidget& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
+    vl_CContainerContent& Content() const
+    {
+        return dynamic_cast<vl_CContainerContent&>(mDocument->GetDocument().GetContent());
+    }
+    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    // Arms the tool and clicks the page at the point.
+    void Place(qel_FourCC tool, QPointF point)
+    {
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(tool)->trigger();
+        Mouse(Page(), QEvent::MouseMove, point, Qt::NoButton);
+        Mouse(Page(), QEvent::MouseButtonPress, point, Qt::LeftButton);
+        Mouse(Page(), QEvent::MouseButtonRelease, point, Qt::LeftButton);
+    }
+    vl_CMeasuresTableFrame* SummaryFrame() const
+    {
+        for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
+             frame = Content().GetPage().GetFrameAfter(frame))
+            if (auto* table = dynamic_cast<vl_CMeasuresTableFrame*>(frame))
+                return table;
+        return nullptr;
+    }
+    // A drag of one attribute of the collection, as a case table's header offers it.
+    CItemsDrag AttributeDrag(const vl_CAttributeReference& attribute) const
+    {
+        vl_CAttributeFormat format;
+        bdl_CComponentReference source;
+        mCollectionComponent->GetReference(source);
+        format.AddEntry(source, attribute);
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        format.Write(stream);
+        return CItemsDrag({{{qel_FourChar("DCar"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())}}});
+    }
+    // Drags into the frame and drops at the centre of the view (window canvas points).
+    static bool DropOn(vl_CMeasuresTableFrame& frame, qel_CView& view, CItemsDrag drag)
+    {
+        const qel_CRect bounds = view.GetLocalBounds();
+        const qel_CPoint point =
+            view.LocalToCanvas(qel_CPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+        qel_CDropHandler& handler = *frame.GetDropHandler();
+        if (!handler.DragEnter(drag, point))
+            return false;
+        return handler.Drop(drag, point);
+    }
+    static QImage Shown(QWidget& page)
+    {
+        QApplication::processEvents();
+        return page.grab().toImage();
+    }
+    // Dark pixels inside the view's frame on the page (text and lines darker than grey).
+    static int DarkPixels(const QImage& image, const qel_CView& view)
+    {
+        const qel_CRect r = view.GetFrameInCanvas();
+        int count = 0;
+        for (int y = static_cast<int>(r.top) + 1; y < static_cast<int>(r.bottom) - 1; ++y)
+            for (int x = static_cast<int>(r.left) + 1; x < static_cast<int>(r.right) - 1; ++x)
+                count += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return count;
+    }
+
+    std::filesystem::path mFolder;
+    std::unique_ptr<CVelmoraApp> mApp;
+    CAlertLog mAlerts;
+    qel_MAlertPresenter* mPrevious = nullptr;
+    CVelmoraDoc* mDocument = nullptr;
+    bdl_CComponent* mCollectionComponent = nullptr;
+    vl_CAttributeReference mSex, mSmoker;
+};
+
+}  // namespace
+
+TEST_F(VlSummaryTableOnPage, DropsOnItsRowsAndColumnsCountTheCasesAndUndoAsOneStepEach)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetTableView(), nullptr);
+    EXPECT_EQ(frame->GetTableComponent()->GetName(), "Summary Table 1");
+    vl_CMTModel& model = frame->GetTableContent()->GetModel();
+    vl_CMTView& view = *frame->GetTableView();
+    EXPECT_FALSE(model.HasCaseSource());
+    // The new table: the prompt in its corner and one empty cell.
+    EXPECT_GT(DarkPixels(Shown(Page()), *view.GetCorner()), 20);
+    EXPECT_EQ(DarkPixels(Shown(Page()), *view.GetBody()), 0);
+    const qel_CRect before = frame->GetFrameInCanvas();
+
+    // Sex onto the rows: the collection becomes the source, count() comes, two rows.
+    ASSERT_TRUE(DropOn(*frame, *view.GetRowHeader(), AttributeDrag(mSex)));
+    EXPECT_TRUE(model.HasCaseSource());
+    EXPECT_TRUE(model.AxisContainsAttribute(mSex, 1));
+    EXPECT_EQ(model.GetCellTable().GetRowCount(), 2);
+    ASSERT_EQ(model.GetAnalysis()->GetFormulaCount(), 1);
+    qel_CString text;
+    model.GetAnalysis()->GetCellText(qel_STableCell(0, 0), 0, text);
+    EXPECT_EQ(text, "3");
+
+    // Smoker onto the columns: F and M by no and yes.
+    ASSERT_TRUE(DropOn(*frame, *view.GetColumnHeader(), AttributeDrag(mSmoker)));
+    EXPECT_TRUE(model.AxisContainsAttribute(mSmoker, 0));
+    EXPECT_EQ(model.GetCellTable().GetColumnCount(), 2);
+    const std::vector<std::string> counts{"2", "1", "1", "1"};
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        model.GetAnalysis()->GetCellText(qel_STableCell(i % 2, i / 2), 0, text);
+        EXPECT_EQ(text, counts[static_cast<size_t>(i)]);
+    }
+    // The counts are drawn in the body, the totals in the summaries; the prompt is gone
+    // and the frame grew to show the whole table.
+    const QImage filled = Shown(Page());
+    EXPECT_GT(DarkPixels(filled, *view.GetBody()), 10);
+    ASSERT_TRUE(view.GetRowSummary()->IsShown());
+    ASSERT_TRUE(view.GetGrandTotal()->IsShown());
+    EXPECT_GT(DarkPixels(filled, *view.GetGrandTotal()), 3);
+    const qel_CRect after = frame->GetFrameInCanvas();
+    EXPECT_GE(after.GetWidth(), view.GetContentSize().x);
+    EXPECT_GE(after.GetWidth(), before.GetWidth());
+    EXPECT_TRUE(mAlerts.texts.empty());
+
+    // Each drop is one step: two undos leave the table as it was made.
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    history.Undo();
+    EXPECT_FALSE(model.IsAxisOccupied(0));
+    EXPECT_TRUE(model.IsAxisOccupied(1));
+    history.Undo();
+    EXPECT_FALSE(model.IsAxisOccupied(1));
+    EXPECT_FALSE(model.HasCaseSource());
+    const QImage undone = Shown(Page());
+    EXPECT_EQ(DarkPixels(undone, *view.GetBody()), 0);
+    EXPECT_GT(DarkPixels(undone, *view.GetCorner()), 20) << "the prompt is back";
+    EXPECT_TRUE(frame->GetFrameInCanvas().Equals(before));
+    // Redone, the counts are back.
+    history.Redo();
+    history.Redo();
+    EXPECT_EQ(model.GetCellTable().GetColumnCount(), 2);
+    EXPECT_GT(DarkPixels(Shown(Page()), *view.GetBody()), 10);
+}
+
+// Its menu collects the cells into a live collection beside the table: one case per cell
+// in row-major order, with the row and column categories and the count; undo takes the
+// collection away again.
+TEST_F(VlSummaryTableOnPage, CollectsItsCellsIntoALiveCollection)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMeasuresMenuHandler* menu = frame->GetMenuHandler();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->IsCommandEnabled(vl_CMeasuresMenuHandler::kCollectCells)) << "no collection yet";
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetColumnHeader(), AttributeDrag(mSmoker)));
+    ASSERT_TRUE(menu->IsCommandEnabled(vl_CMeasuresMenuHandler::kCollectCells));
+    const int32_t before = Content().CountComponents();
+    ASSERT_TRUE(menu->DoCommand(vl_CMeasuresMenuHandler::kCollectCells));
+    ASSERT_EQ(Content().CountComponents(), before + 1);
+
+    vl_CCollection* cells = nullptr;
+    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
+         f = Content().GetPage().GetFrameAfter(f))
+        if (auto* box = dynamic_cast<vl_CCollectionFrame*>(f); box != nullptr && box->GetComponent() != mCollectionComponent)
+            cells = box->GetCollection();
+    ASSERT_NE(cells, nullptr);
+    qel_CString name;
+    cells->GetName(name);
+    EXPECT_EQ(name, "Cells from Collection 1 Table");
+    ASSERT_EQ(cells->GetCaseCount(), 4);
+    // F/no, F/yes, M/no, M/yes: counts 2, 1, 1, 1.
+    vl_CAttributeReference sex, smoker, count;
+    ASSERT_TRUE(cells->FindAttribute("Sex", sex, false));
+    ASSERT_TRUE(cells->FindAttribute("Smoker", smoker, false));
+    ASSERT_TRUE(cells->FindAttribute("S1", count, false));
+    const std::vector<std::string> rows{"F no 2", "F yes 1", "M no 1", "M yes 1"};
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        vl_CDataElement a, b, c;
+        cells->GetValue(i, sex, a, 0);
+        cells->GetValue(i, smoker, b, 0);
+        cells->GetValue(i, count, c, 0);
+        qel_CString ta, tb, tc;
+        a.GetText(ta);
+        b.GetText(tb);
+        c.GetText(tc);
+        EXPECT_EQ(std::string(ta) + " " + std::string(tb) + " " + std::string(tc), rows[static_cast<size_t>(i)]);
+    }
+    // Live: another case of a female smoker counts in the second cell.
+    vl_CCollection& people = *dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame())->GetCollection();
+    people.InsertCases(5, 1, 0);
+    vl_CDataElement value;
+    value.SetString("F");
+    people.SetValue(5, mSex, value);
+    value.SetString("yes");
+    people.SetValue(5, mSmoker, value);
+    vl_CDataElement second;
+    cells->GetValue(1, count, second, 0);
+    qel_CString text;
+    second.GetText(text);
+    EXPECT_EQ(text, "2");
+    EXPECT_TRUE(mAlerts.texts.empty());
+
+    mDocument->GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(Content().CountComponents(), before);
+}
+
+// Saved and opened again, the table shows the same attributes and counts from the same
+// collection, in a summary-table frame of its own.
+TEST_F(VlSummaryTableOnPage, SavedTableOpensAgainWithItsAttributesAndCounts)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetColumnHeader(), AttributeDrag(mSmoker)));
+    const qel_CRect bounds = frame->GetFrameInCanvas();
+    const std::filesystem::path saved = mFolder / "summary.qro";
+    mDocument->GetDocument().SaveAs(qel_CFileSpec(saved.string()));
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    mDocument->GetDocument().SetChanged(false);
+    EXPECT_TRUE(mApp->GetMainFrame().GetActiveChild()->close());
+    QApplication::processEvents();
+
+    mDocument = mApp->OpenDocument(QString::fromStdString(saved.string()));
+    ASSERT_NE(mDocument, nullptr);
+    vl_CMeasuresTableFrame* again = SummaryFrame();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->GetFrameInCanvas().Equals(bounds));
+    vl_CMTModel& model = again->GetTableContent()->GetModel();
+    EXPECT_TRUE(model.HasCaseSource());
+    ASSERT_EQ(model.GetCellTable().GetColumnCount(), 2);
+    ASSERT_EQ(model.GetCellTable().GetRowCount(), 2);
+    const std::vector<std::string> counts{"2", "1", "1", "1"};
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        qel_CString text;
+        model.GetAnalysis()->GetCellText(qel_STableCell(i % 2, i / 2), 0, text);
+        EXPECT_EQ(text, counts[static_cast<size_t>(i)]);
+    }
+    EXPECT_GT(DarkPixels(Shown(Page()), *again->GetTableView()->GetBody()), 10);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The corner takes drops too: above its diagonal for the columns, below it for the rows.
+TEST_F(VlSummaryTableOnPage, TheCornerSplitsDropsAlongItsDiagonal)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMTCornerView& corner = *frame->GetTableView()->GetCorner();
+    const qel_CRect box = corner.GetLocalBounds();
+    // Table: a point of the corner (as fractions of its size), the axis it drops onto.
+    struct SRow {
+        const char* name;
+        double x, y;
+        int32_t axis;
+    };
+    const SRow rows[] = {{"top right", 0.9, 0.1, 0},
+                         {"bottom left", 0.1, 0.9, 1},
+                         {"just above the diagonal", 0.5, 0.45, 0},
+                         {"just below the diagonal", 0.45, 0.5, 1}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qel_CPoint point = corner.LocalToCanvas(
+            qel_CPoint(box.left + row.x * box.GetWidth(), box.top + row.y * box.GetHeight()));
+        EXPECT_EQ(corner.GetDropAxis(point), row.axis);
+    }
+    // A drop low in the corner puts Sex on the rows.
+    CItemsDrag drag = AttributeDrag(mSex);
+    const qel_CPoint low = corner.LocalToCanvas(qel_CPoint(box.left + 4, box.bottom - 3));
+    qel_CDropHandler& handler = *frame->GetDropHandler();
+    ASSERT_TRUE(handler.DragEnter(drag, low));
+    ASSERT_TRUE(handler.Drop(drag, low));
+    vl_CMTModel& model = frame->GetTableContent()->GetModel();
+    EXPECT_TRUE(model.AxisContainsAttribute(mSex, 1));
+    EXPECT_FALSE(model.IsAxisOccupied(0));
+}
+
+// A click on a cell selects its cases in the collection and the cell shows highlighted;
+// a click on the grand total selects every case.
+TEST_F(VlSummaryTableOnPage, ClickingACellSelectsItsCases)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMTView& view = *frame->GetTableView();
+    ASSERT_TRUE(DropOn(*frame, *view.GetRowHeader(), AttributeDrag(mSex)));
+    ASSERT_TRUE(DropOn(*frame, *view.GetColumnHeader(), AttributeDrag(mSmoker)));
+    Shown(Page());
+    vl_CCollection& people = *dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame())->GetCollection();
+    const auto click = [&](qel_CTableView& pane, const qel_STableCell& cell) {
+        const qel_CRect rect = pane.LocalToCanvas(pane.MapContentRect(pane.GetCellRect(cell)));
+        const QPointF point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        Mouse(Page(), QEvent::MouseButtonPress, point, Qt::LeftButton);
+        Mouse(Page(), QEvent::MouseButtonRelease, point, Qt::LeftButton);
+        return rect;
+    };
+    // F and no: cases 1 and 5.
+    const qel_CRect cell = click(*view.GetBody(), qel_STableCell(0, 0));
+    EXPECT_EQ(people.CountSelected(), 2);
+    const QImage image = Shown(Page());
+    const qel_CColor hilite = GetColorScheme().GetHiliteColor();
+    EXPECT_EQ(image.pixelColor(static_cast<int>(cell.left) + 2, static_cast<int>(cell.bottom) - 3),
+              QColor(hilite.GetRed8(), hilite.GetGreen8(), hilite.GetBlue8()));
+    click(*view.GetGrandTotal(), qel_STableCell(0, 0));
+    EXPECT_EQ(people.CountSelected(), 5);
+    // Undoing the drops and the table's creation takes the table and its frame away.
+    const int32_t components = Content().CountComponents();
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    for (int i = 0; i < 3; ++i)
+        history.Undo();
+    Shown(Page());
+    EXPECT_EQ(Content().CountComponents(), components - 1);
+    EXPECT_EQ(SummaryFrame(), nullptr);
+    history.Redo();
+    ASSERT_NE(SummaryFrame(), nullptr);
+    EXPECT_GT(DarkPixels(Shown(Page()), *SummaryFrame()->GetTableView()->GetCorner()), 20) << "the prompt again";
+}
+
+// A click on an attribute's name selects it, and the header offers it as a drag: the
+// attribute of the table's collection, and its name as text.
+TEST_F(VlSummaryTableOnPage, AClickedHeaderAttributeIsOfferedAsADrag)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMTView& view = *frame->GetTableView();
+    ASSERT_TRUE(DropOn(*frame, *view.GetColumnHeader(), AttributeDrag(mSmoker)));
+    Shown(Page());
+    vl_CMTDragDropHeaderView& header = *view.GetColumnHeader();
+    const qel_CRect name = header.LocalToCanvas(header.GetCellRect(qel_STableCell(0, 0)));
+    const QPointF point((name.left + name.right) / 2, (name.top + name.bottom) / 2);
+    {
+        // The button is let go where it went down: the click starts no drag.
+        CScriptedMouse still({});
+        Mouse(Page(), QEvent::MouseButtonPress, point, Qt::LeftButton);
+        Mouse(Page(), QEvent::MouseButtonRelease, point, Qt::LeftButton);
+    }
+    vl_CMTModel& model = frame->GetTableContent()->GetModel();
+    int32_t axis = -1, position = -1;
+    model.GetSelectedAttribute(axis, position);
+    EXPECT_EQ(axis, 0);
+    EXPECT_EQ(position, 0);
+    EXPECT_TRUE(header.CanDragCell(qel_STableCell(0, 0)));
+    EXPECT_FALSE(header.CanDragCell(qel_STableCell(0, 1))) << "a category cell";
+    std::vector<qel_FourCC> formats;
+    header.GetOfferedFormats(formats);
+    EXPECT_EQ(formats, (std::vector<qel_FourCC>{qel_FourChar("DCar"), qel_FourChar("Qtxt")}));
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    header.WriteFormat(stream, qel_FourChar("Qtxt"));
+    EXPECT_EQ(std::string(sink.GetBytes().begin(), sink.GetBytes().end()), "Smoker");
+    EXPECT_GT(header.GetFormatSize(qel_FourChar("DCar")), 0);
+}
+
+// In a frame too small for the whole table the body gives way, down to nothing, while
+// the headers and summaries keep their sizes; scrolling the body moves the column header
+// with it across and the row header with it down.
+TEST_F(VlSummaryTableOnPage, TheBodyGivesWayAndScrollsWithItsHeaders)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMTView& view = *frame->GetTableView();
+    ASSERT_TRUE(DropOn(*frame, *view.GetRowHeader(), AttributeDrag(mSex)));
+    ASSERT_TRUE(DropOn(*frame, *view.GetColumnHeader(), AttributeDrag(mSmoker)));
+    const qel_CPoint rowHeader = view.GetRowHeader()->GetSize();
+    const qel_CPoint rowSummary = view.GetRowSummary()->GetSize();
+    const double bodyWidth = view.GetBodyScroller()->GetSize().x;
+    ASSERT_GT(bodyWidth, 20);
+    // Narrower by all but 10 pixels of the body.
+    view.SetSize(qel_CPoint(view.GetContentSize().x - bodyWidth + 10, view.GetSize().y));
+    EXPECT_EQ(view.GetBodyScroller()->GetSize().x, 10);
+    EXPECT_EQ(view.GetColumnHeader()->GetSize().x, 10);
+    EXPECT_EQ(view.GetRowHeader()->GetSize().x, rowHeader.x);
+    EXPECT_EQ(view.GetRowHeader()->GetSize().y, rowHeader.y);
+    EXPECT_EQ(view.GetRowSummary()->GetSize().x, rowSummary.x);
+    EXPECT_EQ(view.GetRowSummary()->GetFrameInSuper().left, view.GetBodyScroller()->GetFrameInSuper().right);
+    // Narrower than the headers and summaries: no body at all.
+    view.SetSize(qel_CPoint(20, view.GetSize().y));
+    EXPECT_EQ(view.GetBodyScroller()->GetSize().x, 0);
+    EXPECT_EQ(view.GetRowHeader()->GetSize().x, rowHeader.x);
+    EXPECT_EQ(view.GetRowHeader()->GetSize().y, rowHeader.y);
+
+    qel_CScroller& scroller = *view.GetBodyScroller()->GetScroller();
+    EXPECT_TRUE(scroller.GetHorizontal()->ContainsView(view.GetColumnHeader()));
+    EXPECT_TRUE(scroller.GetHorizontal()->ContainsView(view.GetColumnSummary()));
+    EXPECT_FALSE(scroller.GetHorizontal()->ContainsView(view.GetRowHeader()));
+    EXPECT_TRUE(scroller.GetVertical()->ContainsView(view.GetRowHeader()));
+    EXPECT_TRUE(scroller.GetVertical()->ContainsView(view.GetRowSummary()));
+    EXPECT_FALSE(scroller.GetVertical()->ContainsView(view.GetColumnHeader()));
+}
