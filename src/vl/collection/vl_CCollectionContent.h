@@ -14,6 +14,7 @@
 class bdl_MComponentOwner;
 class vl_CCaseDataFilter;
 class vl_CCollection;
+class vl_CCollectionAppearances;
 class vl_CCollectionOrigin;
 
 // The part of an inspector state that a document keeps, as the collection content
@@ -116,6 +117,9 @@ public:
     vl_CCollection& GetCollection() const;
     vl_CCollectionOrigin& GetOrigin() const;
     vl_CCaseDataFilter& GetFilter() const;
+    // The appearances of the collection's cases (places, icons, captions), owned here and
+    // made with the collection, destroyed before it.
+    vl_CCollectionAppearances& GetAppearances() const;
 
     void ReceiveNotification(qel_CNotification& notification) override;
 

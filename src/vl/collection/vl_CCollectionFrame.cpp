@@ -14,6 +14,7 @@
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollapsedCollectionView.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionOrigin.h"
@@ -106,7 +107,10 @@ void vl_CCollectionFrame::CreateSubviews()
     mScroller = new qel_CCorneredScrollerView(this, ScrollerRect(size, GetFilterBarHeight()), kScrollerID, 3);
     if (mCollection != nullptr) {
         const qel_CRect inside(0, 0, mScroller->GetSize().x, mScroller->GetSize().y);
-        mCorral = new vl_CCorralView(mScroller, inside, *mCollection, mFilter);
+        // Cases the collection had before it had a box (made by an import, read from a
+        // file without places) go on the grid.
+        mContent->GetAppearances().PlaceUnplacedCases(0, mCollection->GetCaseCount());
+        mCorral = new vl_CCorralView(mScroller, inside, *mCollection, mFilter, mContent->GetAppearances());
         if (mComponent->GetOwner() != nullptr)
             mCorral->SetOwnerID(mComponent->GetOwner()->GetOwnerID());
         mScroller->SetScrolledView(mCorral);

@@ -13,15 +13,18 @@
 #include "qel_CScrollerView.h"
 #include "qel_IconTestSupport.h"
 #include "qel_CStatusBar.h"
+#include "qel_CStdColors.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CCaseCommands.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCollapsedCollectionView.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCorralView.h"
+#include "vl_CVisibleCaseAppearances.h"
 #include "vl_CFilterFormula.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_StringListsTestSupport.h"
@@ -35,17 +38,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+std::string Number(double v) { return std::to_string(static_cast<int>(v)); }
+
 std::string Text(const qel_CRect& r)
 {
-    const auto n = [](double v) { return std::to_string(static_cast<int>(v)); };
-    return n(r.left) + "," + n(r.top) + "," + n(r.right) + "," + n(r.bottom);
+    return Number(r.left) + "," + Number(r.top) + "," + Number(r.right) + "," + Number(r.bottom);
 }
+
+std::string Text(const qel_CPoint& p) { return Number(p.x) + "," + Number(p.y); }
 
 // Keeps the last text shown.
 class CStatusRecorder : public qel_CStatusBar {
@@ -74,6 +81,8 @@ protected:
         component->Initialize();
         icons.source.known[qel_CPushButtonView::kNormalFaceIcon] = 0xC0C0C0;
         icons.source.known[qel_CPushButtonView::kPressedFaceIcon] = 0x808080;
+        // The default case icon's art.
+        icons.source.known[381] = 0xFFD700;
         window = std::make_unique<CTestWindow>(320, 200);
         window->position = qel_CPoint(0, 0);
     }
@@ -116,7 +125,9 @@ protected:
 
     vl_CMemoryPortFactory ports;
     CInstalledIconSource icons;
-    vl_CStringListsScope texts{{579, 580, 581}};
+    // Built-in attribute names and the new cases' caption, the status line, the origin's
+    // titles and the case commands' undo texts.
+    vl_CStringListsScope texts{{519, 577, 579, 580, 581}};
     bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
     vl_CCollectionComponent* component = nullptr;
     std::unique_ptr<CTestWindow> window;
@@ -196,13 +207,16 @@ TEST_F(VlCollectionFrame, ShowsNoCountsWithoutACollection)
     EXPECT_EQ(status.shown, "");
 }
 
-// The click rule. Four cases stand in the first grid row (x 32, 88, 144, 200; y 24).
+// The click rule. Four cases stand in the first grid row (x 32, 88, 144, 200; y 24), each
+// a 16-pixel icon centred on its place over the caption "a case"; the icon's art is opaque
+// in its left half only, and clicks hit the art, not the icon's square.
 TEST_F(VlCollectionFrame, SelectsCasesByClicking)
 {
     vl_CCollectionFrame& frame = MakeFrame();
     AddCases(4);
     vl_CCorralView& corral = *frame.GetCorralView();
-    ASSERT_EQ(Text(corral.GetCases().GetCaseBounds(2)), "144,24,176,56");
+    // Icon 136..152 by 16..32; the caption's box reaches 36 to the right and 20 below.
+    ASSERT_EQ(Text(corral.GetCases().GetCaseBounds(2)), "136,16,180,44");
     struct Row {
         const char* name;
         std::vector<int32_t> before;
@@ -212,14 +226,15 @@ TEST_F(VlCollectionFrame, SelectsCasesByClicking)
         bool dragMayFollow;
     };
     const Row rows[] = {
-        {"plain click on an unselected case selects only it", {0, 3}, 150, false, {2}, true},
-        {"plain click on one of a group keeps the group", {0, 2, 3}, 150, false, {0, 2, 3}, true},
-        {"extending click on a selected case deselects it", {0, 2}, 150, true, {0}, false},
-        {"extending click on an unselected case adds it", {0}, 150, true, {0, 2}, true},
+        {"plain click on an unselected case selects only it", {0, 3}, 140, false, {2}, true},
+        {"plain click on one of a group keeps the group", {0, 2, 3}, 140, false, {0, 2, 3}, true},
+        {"extending click on a selected case deselects it", {0, 2}, 140, true, {0}, false},
+        {"extending click on an unselected case adds it", {0}, 140, true, {0, 2}, true},
         {"plain click on empty space clears", {1, 2}, 300, false, {}, false},
         {"extending click on empty space keeps", {1, 2}, 300, true, {1, 2}, false},
-        {"the right edge is outside the icon", {}, 120, false, {}, false},
-        {"the left edge is inside", {}, 88, false, {1}, true},
+        {"the right edge is outside the icon", {}, 96, false, {}, false},
+        {"the icon's clear half lets the click through", {2}, 150, false, {}, false},
+        {"the left edge is inside", {}, 80, false, {1}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -242,7 +257,7 @@ TEST_F(VlCollectionFrame, SelectsCasesWithTheMarquee)
         vl_CCorralSelectionMarquee marquee(corral, Collection(), false, corral.GetCases());
         marquee.UpdateSelection(qel_CRect(70, 10, 150, 40)); // over cases 1 and 2
         EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
-        marquee.UpdateSelection(qel_CRect(70, 10, 130, 40)); // case 2 uncovered
+        marquee.UpdateSelection(qel_CRect(70, 10, 120, 40)); // case 2 uncovered
         EXPECT_EQ(Selected(), (std::vector<int32_t>{1}));
     }
     {
@@ -255,8 +270,9 @@ TEST_F(VlCollectionFrame, SelectsCasesWithTheMarquee)
     }
 }
 
-// The image rectangle holds every icon with 16 to spare left, above and below, never less
-// than the origin; the right edge gets no margin.
+// The image rectangle holds every case with 16 to spare left, above and below, never less
+// than the origin; the right edge gets no margin. A case covers 8 left of and above its
+// place (half its icon), 36 right of it and 20 below it (the caption).
 TEST_F(VlCollectionFrame, SizesTheImageOverTheIcons)
 {
     vl_CCollectionFrame& frame = MakeFrame();
@@ -264,13 +280,13 @@ TEST_F(VlCollectionFrame, SizesTheImageOverTheIcons)
     vl_CCorralView& corral = *frame.GetCorralView();
     struct Row {
         const char* name;
-        qel_CPoint first, second; // icon origins; icons are 32 by 32
+        qel_CPoint first, second; // the cases' places
         const char* image;
     };
     const Row rows[] = {
-        {"icons from (40, 30) to (200, 120)", {40, 30}, {168, 88}, "0,0,200,136"},
-        {"an icon at x = 5", {5, 30}, {168, 88}, "-11,0,200,136"},
-        {"an icon above the top", {40, -4}, {168, 88}, "0,-20,200,136"},
+        {"cases from (40, 30) to (200, 120)", {48, 38}, {164, 100}, "0,0,200,136"},
+        {"a case reaching to x = 5", {13, 38}, {164, 100}, "-11,0,200,136"},
+        {"a case above the top", {48, 4}, {164, 100}, "0,-20,200,136"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -289,37 +305,122 @@ TEST_F(VlCollectionFrame, PlacesNewCasesOnTheGrid)
     AddCases(6);
     const vl_MCaseOrigins& origins = frame.GetCorralView()->GetCaseOrigins();
     ASSERT_EQ(origins.GetCaseCount(), 6);
-    EXPECT_EQ(Text(frame.GetCorralView()->GetCases().GetCaseBounds(4)), "256,24,288,56");
-    EXPECT_EQ(Text(frame.GetCorralView()->GetCases().GetCaseBounds(5)), "32,68,64,100");
+    EXPECT_EQ(Text(origins.GetOrigin(4)), "256,24");
+    EXPECT_EQ(Text(origins.GetOrigin(5)), "32,68");
     Collection().RemoveCases(0, 2);
     ASSERT_EQ(origins.GetCaseCount(), 4);
     EXPECT_EQ(origins.GetOrigin(0).x, 144);
 }
 
-// Deleting a run of cases and undoing it puts every case back in its place; new cases
-// added afterwards go after the last one.
+// Deleting scattered cases and undoing it puts every case back where it stood, whatever the
+// grid would say; redoing and undoing again does the same. New cases added afterwards go
+// after the last occupied cell.
 TEST_F(VlCollectionFrame, UndoneDeletionsKeepTheCasesPlaces)
 {
     vl_CCollectionFrame& frame = MakeFrame();
     AddCases(5);
-    const vl_CCorralView& corral = *frame.GetCorralView();
-    std::vector<std::string> places;
+    vl_MCaseOrigins& origins = frame.GetCorralView()->GetCaseOrigins();
+    const std::vector<std::string> places = {"40,30", "212,96", "5,140", "150,61", "90,118"};
+    const std::vector<qel_CPoint> points = {{40, 30}, {212, 96}, {5, 140}, {150, 61}, {90, 118}};
     for (int32_t i = 0; i < 5; ++i)
-        places.push_back(Text(corral.GetCases().GetCaseBounds(i)));
+        origins.SetOrigin(i, points[static_cast<size_t>(i)]);
     qel_CIndexSet doomed;
     doomed.Add(1);
-    doomed.Add(2);
+    doomed.Add(3);
     ASSERT_TRUE((new vl_CDeleteCasesCommand(component, Collection(), doomed, 0))->Do(true));
     ASSERT_EQ(Collection().GetCaseCount(), 3);
-    EXPECT_EQ(Text(corral.GetCases().GetCaseBounds(1)), places[3]);
+    EXPECT_EQ(Text(origins.GetOrigin(1)), places[2]);
+    const auto expectAllBack = [&] {
+        ASSERT_EQ(Collection().GetCaseCount(), 5);
+        for (int32_t i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Text(origins.GetOrigin(i)), places[static_cast<size_t>(i)]);
+        }
+    };
     document.GetUndoHistory().Undo();
-    ASSERT_EQ(Collection().GetCaseCount(), 5);
-    for (int32_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(Text(corral.GetCases().GetCaseBounds(i)), places[static_cast<size_t>(i)]);
-    }
+    expectAllBack();
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(Text(origins.GetOrigin(2)), places[4]);
+    document.GetUndoHistory().Undo();
+    expectAllBack();
+    // The lowest case, at (5, 140), occupies cell (32, 156); the next cell follows it.
     AddCases(1);
-    EXPECT_EQ(Text(corral.GetCases().GetCaseBounds(5)), "32,68,64,100");
+    EXPECT_EQ(Text(origins.GetOrigin(5)), "88,156");
+}
+
+// A case moved in the box keeps its place through undo and redo of the move, and the
+// places travel with the saved collection: a collection read back has them, and a box made
+// over it leaves them as they were.
+TEST_F(VlCollectionFrame, KeepsCasePlacesInTheSavedCollection)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(3);
+    vl_MCaseOrigins& origins = frame.GetCorralView()->GetCaseOrigins();
+    qel_CIndexSet moved;
+    moved.Add(1);
+    ASSERT_TRUE(
+        (new vl_CMoveCasesCommand(component, Collection(), &origins, moved, qel_CPoint(30, 50)))->Do(true));
+    EXPECT_EQ(Text(origins.GetOrigin(1)), "118,74");
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Text(origins.GetOrigin(1)), "88,24");
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(Text(origins.GetOrigin(1)), "118,74");
+
+    vl_CCollection copy;
+    const qel_Bytes bytes = qel_WrittenBytes(Collection());
+    ASSERT_EQ(qel_ReadObject(copy, bytes), static_cast<int32_t>(bytes.size()));
+    vl_CCollectionAppearances read(copy);
+    ASSERT_EQ(copy.GetCaseCount(), 3);
+    read.PlaceUnplacedCases(0, 3);
+    const char* expected[] = {"32,24", "118,74", "144,24"};
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Text(read.GetOrigin(i)), expected[i]);
+        EXPECT_EQ(read.GetCaptionText(i), "a case");
+    }
+}
+
+// After a change the box marks for redrawing only the areas of the cases that changed:
+// a newly selected case's own area, and the old and new areas of a moved case; drawn
+// again, the selected case stands on the highlight.
+TEST_F(VlCollectionFrame, RedrawsOnlyTheCasesThatChange)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(4);
+    vl_CCorralView& corral = *frame.GetCorralView();
+    window->UpdateNow();
+    ASSERT_TRUE(window->GetUpdateRegion().IsEmpty());
+    const auto drawnArea = [&](int32_t i) {
+        for (const vl_CCaseAppearance& record : corral.GetVisibleCases().GetLive())
+            if (record.GetCaseIndex() == i)
+                return corral.LocalToCanvas(record.GetBounds());
+        return qel_CRect();
+    };
+    const auto whole = [](qel_CRect r) {
+        return qel_CRect(std::floor(r.left), std::floor(r.top), std::ceil(r.right), std::ceil(r.bottom));
+    };
+
+    const qel_CRect second = drawnArea(2);
+    ASSERT_FALSE(second.IsEmpty());
+    Select({2});
+    EXPECT_EQ(Text(window->GetUpdateRegion().GetBounds()), Text(whole(second)));
+    window->UpdateNow();
+    const qel_CColor hilite = GetColorScheme().GetHiliteColor();
+    EXPECT_EQ(window->Port().GetPixel(static_cast<int32_t>(second.left) + 1, static_cast<int32_t>(second.top) + 1),
+              hilite);
+    const qel_CRect first = drawnArea(1);
+    EXPECT_FALSE(window->Port().GetPixel(static_cast<int32_t>(first.left) + 1,
+                                         static_cast<int32_t>(first.top) + 1) == hilite);
+
+    const qel_CRect before = drawnArea(0);
+    qel_CIndexSet moved;
+    moved.Add(0);
+    ASSERT_TRUE((new vl_CMoveCasesCommand(component, Collection(), &corral.GetCaseOrigins(), moved,
+                                          qel_CPoint(0, 60)))
+                    ->Do(true));
+    qel_CRect both = before;
+    both.Union(drawnArea(0));
+    EXPECT_EQ(Text(window->GetUpdateRegion().GetBounds()), Text(whole(both)));
 }
 
 // Collapsed, the box shows the empty collection's icon until cases arrive, then the full
@@ -446,8 +547,9 @@ TEST_F(VlCollectionFrame, MovesCasesDraggedToAnotherBox)
 TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
 {
     vl_CollectionTest::RegisterFunctions();
-    // Registering the functions installs the formula texts; the title's list comes back.
-    vl_CStringListsScope titles{{580}};
+    // Registering the functions installs the formula texts; the lists the box needs come
+    // back.
+    vl_CStringListsScope titles{{519, 577, 580}};
     vl_CCollectionFrame& frame = MakeFrame();
     AddCases(4);
     qel_CString title = "none";
