@@ -4,6 +4,7 @@
 #include "qel_CCanvas.h"
 #include "qel_CPen.h"
 #include "qel_CScrollerView.h"
+#include "qel_CStdColors.h"
 #include "qel_CStatusBar.h"
 #include "qel_CViewContext.h"
 #include "qel_LStreamableClass.h"
@@ -138,7 +139,7 @@ void vl_CCollectionFrame::Draw(qel_CCanvas& canvas)
     const double bar = GetFilterBarHeight();
     // The size box takes the face colour on screen, white in print and offscreen.
     const qel_CColor face = canvas.IsPrinting() || canvas.IsOffscreen() ? qel_CColor::From8Bit(255, 255, 255)
-                                                                         : qel_CColor::From8Bit(221, 221, 221);
+                                                                         : GetColorScheme().GetFaceColor();
     qel_CPenColors faceColours;
     InitPenColors(faceColours, face, face, kTransferCopy);
     context.DrawRect(SizeBoxRect(size, bar), 3, faceColours);
