@@ -5,6 +5,8 @@
 #include "qel_UClassRegistry.h"
 #include "vl_CAppearanceComposite.h"
 #include "vl_CCollInspectorState.h"
+#include "vl_CCollectionDropHandler.h"
+#include "vl_CCollectionOrigin.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
@@ -44,4 +46,6 @@ void vl_RegisterCollectionLayer()
                                                                   vl_CCollectionPublic>>());
     vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CNewComponentCreator::kCollection,
                                                             &MakeNewCollectionCommand);
+    // An ordinary collection may become a derived one by a drop.
+    vl_CCollectionDropHandler::AddReplaceableOriginID(vl_CDefaultCollectionOrigin::kClassID);
 }
