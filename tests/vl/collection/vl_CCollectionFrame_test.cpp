@@ -23,6 +23,7 @@
 #include "vl_CCollectionCases.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
+#include "vl_CCollectionDropHandler.h"
 #include "vl_CCorralView.h"
 #include "vl_CVisibleCaseAppearances.h"
 #include "vl_CFilterFormula.h"
@@ -32,6 +33,9 @@
 #include "vl_UAppClasses.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
+#include "vl_MCollectionImports.h"
+#include "qel_CDroppedFileList.h"
+#include "qel_UDeferredCalls.h"
 
 // The application layer's memory ports serve the frames here too.
 #include "../app/vl_MemoryPorts.h"
@@ -39,6 +43,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +138,65 @@ protected:
     vl_CCollectionComponent* component = nullptr;
     std::unique_ptr<CTestWindow> window;
 };
+
+// Records what the box asks to import and answers as told.
+class CRecordingImports : public vl_MCollectionImports {
+public:
+    explicit CRecordingImports(const vl_CCollection& collection) : mCollection(collection) {}
+    bool ImportText(vl_CCollection& collection, qel_MCommandOwner* owner, std::string_view text) override
+    {
+        calls.push_back(Call("text ", collection, owner) + std::string(text));
+        return answer;
+    }
+    bool ImportTextFile(vl_CCollection& collection, qel_MCommandOwner* owner, const qel_CString& path) override
+    {
+        calls.push_back(Call("file ", collection, owner) + path);
+        return answer;
+    }
+
+    std::vector<std::string> calls;
+    bool answer = true;
+
+private:
+    std::string Call(const char* kind, const vl_CCollection& collection, qel_MCommandOwner* owner) const
+    {
+        return std::string(kind) + (&collection == &mCollection ? "" : "(another collection) ") +
+               (owner != nullptr ? "" : "(no undo) ");
+    }
+
+    const vl_CCollection& mCollection;
+    qel_StInstalled<vl_MCollectionImports> mInstalled{this};
+};
+
+// Files in a folder of their own, removed afterwards.
+class CScratchFolder {
+public:
+    CScratchFolder()
+        : mPath(std::filesystem::temp_directory_path() /
+                ("quarlo-collection-drops-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 std::to_string(reinterpret_cast<uintptr_t>(this))))
+    {
+        std::filesystem::create_directories(mPath);
+    }
+    ~CScratchFolder() { std::filesystem::remove_all(mPath); }
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        const std::filesystem::path file = mPath / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+    std::string Path() const { return mPath.string(); }
+
+private:
+    std::filesystem::path mPath;
+};
+
+CItemsDrag FileDrag(const std::string& path)
+{
+    const std::unique_ptr<qel_CInterchangeFormatData> holder = MakeFileFormatData(path, 0, 0);
+    return CItemsDrag({{{qel_FourChar("Qfil"),
+                         std::string(static_cast<const char*>(holder->GetData()), static_cast<size_t>(holder->GetSize()))}}});
+}
 
 } // namespace
 
@@ -580,4 +645,116 @@ TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
         computeAll();
         EXPECT_EQ(vl_CollectionTest::TallyCalls() - before, row.computed);
     }
+}
+
+// Text dropped on the box is imported into its collection once the drag is over, up to its
+// first zero byte, as an undoable step of the component; a "file:" URL imports that file.
+// Text without importable data says so.
+TEST_F(VlCollectionFrame, ImportsDroppedTextAfterTheDrag)
+{
+    vl_CStringListsScope alertTexts{{}, {21517, 21518}};
+    CAlertRecorder alerts;
+    vl_CCollectionFrame& frame = MakeFrame();
+    CRecordingImports imports(Collection());
+    struct Row {
+        const char* name;
+        std::string text;
+        bool importable;
+        std::vector<std::string> calls;
+        std::vector<std::string> alerts;
+    };
+    const Row rows[] = {
+        {"cases as text", "x\ty\r1\t2\r", true, {"text x\ty\r1\t2\r"}, {}},
+        {"text cut at a zero byte", std::string("a\rb\0c", 5), true, {"text a\rb"}, {}},
+        {"no importable data", "   ", false, {"text    "}, {"note: No importable data found."}},
+        {"a file URL", "file:///tmp/some%20cases.txt", true, {"file /tmp/some cases.txt"}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        imports.calls.clear();
+        imports.answer = row.importable;
+        alerts.alerts.clear();
+        CItemsDrag drag({{{qel_FourChar("Qtxt"), row.text}}});
+        ASSERT_TRUE(frame.CanAcceptAllItems(drag));
+        frame.ReceiveDrag(drag, qel_CPoint(50, 50));
+        EXPECT_TRUE(imports.calls.empty()) << "nothing happens inside the drag";
+        RunDeferredCallbacks();
+        EXPECT_EQ(imports.calls, row.calls);
+        EXPECT_EQ(alerts.alerts, row.alerts);
+    }
+}
+
+// One dropped file: text files and the local files that shortcuts name are imported; a
+// shortcut to the web and any other file are refused with the alert.
+TEST_F(VlCollectionFrame, ImportsDroppedTextFilesAndRefusesOthers)
+{
+    vl_CStringListsScope alertTexts{{}, {21517, 21518}};
+    CAlertRecorder alerts;
+    vl_CCollectionFrame& frame = MakeFrame();
+    CRecordingImports imports(Collection());
+    const CScratchFolder folder;
+    const std::string text = folder.Write("cases.txt", "x\r1\r");
+    const std::string upper = folder.Write("MORE.CSV", "x,y\r1,2\r");
+    const std::string spaced = folder.Write("some cases.txt", "x\r1\r");
+    const std::string local =
+        folder.Write("local.url", "[InternetShortcut]\r\nURL=file://" + folder.Path() + "/some%20cases.txt\r\n");
+    const std::string web = folder.Write("web.url", "[InternetShortcut]\r\nURL=http://example.org/cases.txt\r\n");
+    const std::string picture = folder.Write("picture.pdf", "%PDF-1.4");
+    const std::string refused =
+        "note: This file could not be imported.\nCollections accept drops of files\nthat end in .url or .txt";
+    struct Row {
+        const char* name;
+        std::string path;
+        std::vector<std::string> calls;
+        std::vector<std::string> alerts;
+    };
+    const Row rows[] = {
+        {"a text file", text, {"file " + text}, {}},
+        {"a comma-separated file, in capitals", upper, {"file " + upper}, {}},
+        {"a shortcut to a local file", local, {"file " + spaced}, {}},
+        {"a shortcut to the web", web, {}, {refused}},
+        {"another kind of file", picture, {}, {refused}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        imports.calls.clear();
+        alerts.alerts.clear();
+        CItemsDrag drag = FileDrag(row.path);
+        ASSERT_TRUE(frame.CanAcceptAllItems(drag));
+        frame.ReceiveDrag(drag, qel_CPoint(50, 50));
+        EXPECT_EQ(imports.calls, row.calls);
+        EXPECT_EQ(alerts.alerts, row.alerts);
+    }
+}
+
+// The box refuses dragged attributes, and its collection's own data-source reference coming
+// from this very box; a format of the drop handlers is taken only where its handler takes
+// it: here, only while the collection has no cases.
+TEST_F(VlCollectionFrame, TakesHandlerFormatsOnlyWhereTheHandlerAccepts)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    const qel_FourCC source = qel_FourChar("DCrf");
+    vl_CCollectionDropHandler::ClearRegistry();
+    ASSERT_TRUE(vl_CCollectionDropHandler::Register(
+        std::make_shared<vl_CCollectionDropHandler>(source, false, true, qel_FourChar("SIsa"))));
+    qel_SDragSourceRecord here;
+    frame.GetTargetRecord(here);
+    qel_SDragSourceRecord elsewhere = here;
+    elsewhere.frame += 1;
+    const auto drag = [&](qel_FourCC format, const qel_SDragSourceRecord& record) {
+        const auto bytes = record.ToBytes();
+        return CItemsDrag(
+            {{{format, "reference"}, {qel_FourChar("Qdrg"), std::string(bytes.begin(), bytes.end())}}});
+    };
+
+    CItemsDrag attribute = drag(qel_FourChar("DCar"), elsewhere);
+    EXPECT_FALSE(frame.CanAcceptAllItems(attribute));
+    CItemsDrag own = drag(source, here);
+    EXPECT_FALSE(frame.CanAcceptDrag(own));
+    CItemsDrag other = drag(source, elsewhere);
+    EXPECT_TRUE(frame.CanAcceptDrag(other));
+    EXPECT_TRUE(frame.CanAcceptAllItems(other)) << "an empty ordinary collection";
+    AddCases(1);
+    EXPECT_FALSE(frame.CanAcceptAllItems(other)) << "a collection with cases";
+    vl_CCollectionDropHandler::ClearRegistry();
 }
