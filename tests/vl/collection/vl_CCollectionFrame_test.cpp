@@ -24,7 +24,10 @@
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionDropHandler.h"
+#include "vl_CAttribute.h"
 #include "vl_CCorralView.h"
+#include "vl_CFormula.h"
+#include "vl_CRelateCollectionsCmd.h"
 #include "vl_CVisibleCaseAppearances.h"
 #include "vl_CFilterFormula.h"
 #include "vl_CollectionFormulaTestSupport.h"
@@ -757,4 +760,71 @@ TEST_F(VlCollectionFrame, TakesHandlerFormatsOnlyWhereTheHandlerAccepts)
     AddCases(1);
     EXPECT_FALSE(frame.CanAcceptAllItems(other)) << "a collection with cases";
     vl_CCollectionDropHandler::ClearRegistry();
+}
+
+// An attribute of another collection dragged onto a view of this box relates the two: the
+// box's collection gains the other's attributes as lookups by key, one undo step. One
+// attribute only, never from the box's own collection or one it derives from, and only on
+// a target key the collection has.
+TEST_F(VlCollectionFrame, RelatesOnlyAnotherCollectionsAttribute)
+{
+    vl_CollectionTest::RegisterFunctions();
+    vl_CStringListsScope lists{{519, 577, 580, 1408}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    Collection().SetName("People");
+    vl_CAttributeReference personId;
+    Collection().AddAttribute(personId, "PersonID", 0);
+    auto* census = static_cast<vl_CCollectionComponent*>(
+        document.AddNewComponent(std::make_unique<vl_CCollectionComponent>(&document)));
+    census->Initialize();
+    vl_CCollection& censusCases = census->GetCollectionContent()->GetCollection();
+    censusCases.SetName("Census");
+    vl_CAttributeReference id, income;
+    censusCases.AddAttribute(id, "ID", 0);
+    censusCases.AddAttribute(income, "Income", 0);
+    const bdl_CComponentReference fromCensus(census);
+    const bdl_CComponentReference fromPeople(component);
+    const qel_CView& header = *frame.GetCorralView();
+
+    struct Row {
+        const char* name;
+        int32_t count;
+        bdl_CComponentReference source;
+        bool relates;
+    };
+    const Row rows[] = {
+        {"one attribute of another collection", 1, fromCensus, true},
+        {"two attributes", 2, fromCensus, false},
+        {"no attribute", 0, fromCensus, false},
+        {"the box's own collection", 1, fromPeople, false},
+        {"no component", 1, bdl_CComponentReference(), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(vl_URelateCollections::CanRelateDrop(header, row.count, row.source), row.relates);
+        std::unique_ptr<qel_CCommand> refused(
+            row.relates ? nullptr : vl_URelateCollections::MakeRelateCommand(header, personId, row.count, row.source, id));
+        EXPECT_EQ(refused, nullptr);
+    }
+    qel_CView loose(nullptr, qel_CRect(0, 0, 10, 10), qel_FourChar("lose"));
+    EXPECT_FALSE(vl_URelateCollections::CanRelateDrop(loose, 1, fromCensus)) << "a view outside any box";
+    EXPECT_EQ(vl_URelateCollections::MakeRelateCommand(header, income, 1, fromCensus, id), nullptr)
+        << "a target key the box's collection lacks";
+
+    qel_CCommand* join = vl_URelateCollections::MakeRelateCommand(header, personId, 1, fromCensus, id);
+    ASSERT_NE(join, nullptr);
+    join->Do(true);
+    vl_CAttributeReference looked;
+    ASSERT_TRUE(Collection().FindAttribute("Income", looked, false));
+    ASSERT_NE(looked.GetAttribute()->GetFormulaConst(), nullptr);
+    EXPECT_EQ(std::string(looked.GetAttribute()->GetFormulaConst()->GetText().c_str()),
+              "lookupValueByKey(\"Census\",\"Income\",\"ID\",PersonID)");
+    qel_CString undo, redo;
+    document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "&Undo Table Join");
+
+    // Once the box's collection takes its cases from the census, relating them would make
+    // formulas look themselves up.
+    component->GetCollectionContent()->SetSourceComponent(fromCensus);
+    EXPECT_FALSE(vl_URelateCollections::CanRelateDrop(header, 1, fromCensus));
 }
