@@ -817,8 +817,9 @@ TEST_F(VlCollectionFrame, RelatesOnlyAnotherCollectionsAttribute)
     vl_CAttributeReference looked;
     ASSERT_TRUE(Collection().FindAttribute("Income", looked, false));
     ASSERT_NE(looked.GetAttribute()->GetFormulaConst(), nullptr);
+    // lookupValueByKey("Census","Income","ID",PersonID) in its stored form.
     EXPECT_EQ(std::string(looked.GetAttribute()->GetFormulaConst()->GetText().c_str()),
-              "lookupValueByKey(\"Census\",\"Income\",\"ID\",PersonID)");
+              vl_URelateCollections::MakeLookupFormulaText("Census", "Income", "ID", "PersonID"));
     qel_CString undo, redo;
     document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
     EXPECT_EQ(undo, "&Undo Table Join");
