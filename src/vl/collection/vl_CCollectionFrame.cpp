@@ -10,6 +10,10 @@
 #include "qel_CInterchangeFormatData.h"
 #include "qel_UAlerts.h"
 #include "qel_UDeferredCommands.h"
+#include "qel_UEventServices.h"
+#include "qel_CMenu.h"
+#include "qel_CResourceFile.h"
+#include "qel_CSystemEvent.h"
 #include "qel_UInterchangeFormats.h"
 #include "qel_CPen.h"
 #include "qel_CScrollerView.h"
@@ -28,6 +32,7 @@
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionDropHandler.h"
+#include "vl_CCollectionItemHandlers.h"
 #include "vl_CCollectionOrigin.h"
 #include "vl_CCorralView.h"
 #include "vl_CTitleBarView.h"
@@ -485,4 +490,37 @@ bool vl_CCollectionFrame::ImportDroppedText(const bdl_CComponentReference& refer
         return true;
     qel_UAlerts::ShowNoteAlertFromResource(kNoImportableDataText);
     return false;
+}
+
+// ---- Keys, context menu and cursor
+
+bool vl_CCollectionFrame::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event)
+{
+    if (event.GetKeyCode() != kKeyTab || mFilter == nullptr || mComponent == nullptr)
+        return false;
+    if (event.GetWindow() != nullptr && event.GetWindow() != GetPlatformWindow())
+        return false;
+    vl_CRenameDataSourceHandler::AskNewName(GetWindow(), mComponent, *mFilter);
+    return true;
+}
+
+std::unique_ptr<qel_CPopupMenu> vl_CCollectionFrame::CreateContextMenu(const qel_CMouseEvent& event)
+{
+    if (IsCollapsed())
+        return nullptr;
+    if (mCorral != nullptr) {
+        const uint32_t modifiers = event.GetModifiers();
+        mCorral->SelectOnClick(mCorral->CanvasToLocal(event.GetLocalWhere()),
+                               (modifiers & (kShiftKey | kCommandKey)) != 0);
+    }
+    return std::make_unique<qel_CPopupMenu>(qel_CResourceFile::Get(), kContextMenuID);
+}
+
+bool vl_CCollectionFrame::AdjustCursor(const qel_CPoint& point)
+{
+    if (GetHandlePartAt(point) == kResizeCornerPart) {
+        qel_MEventServices::Get().SetCursor(kSizeBoxCursor);
+        return true;
+    }
+    return vl_CFilteredFrame::AdjustCursor(point);
 }

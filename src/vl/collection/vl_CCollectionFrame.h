@@ -83,6 +83,18 @@ public:
     vl_CCaseDataFilter* GetFilterState() const override { return GetFilter(); }
     void RelayoutForFilter() override;
 
+    // Tab (the frame being the window's) asks for a new name of the collection; other keys
+    // are not handled.
+    bool HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event) override;
+    // Expanded: the click selects as in the corral (SelectOnClick), then the menu of
+    // resource kContextMenuID, whose item handlers name and enable its items. None while
+    // collapsed.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    static constexpr int16_t kContextMenuID = 2560;
+    // Over the size box the resize cursor (application cursor 132); elsewhere the base's.
+    bool AdjustCursor(const qel_CPoint& point) override;
+    static constexpr int32_t kSizeBoxCursor = 132;
+
     // Busy-marks the content and lets its origin act (a default origin recomputes the
     // formulas, a derived one makes its cases again).
     void PerformOriginAction() override;

@@ -37,6 +37,10 @@
 #include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_MCollectionImports.h"
+#include "vl_MOneLineTextDialog.h"
+#include "vl_CCollectionItemHandlers.h"
+#include "qel_CSystemEvent.h"
+#include "qel_MEventHandler.h"
 #include "qel_CDroppedFileList.h"
 #include "qel_UDeferredCalls.h"
 
@@ -134,9 +138,9 @@ protected:
 
     vl_CMemoryPortFactory ports;
     CInstalledIconSource icons;
-    // Built-in attribute names and the new cases' caption, the status line, the origin's
-    // titles and the case commands' undo texts.
-    vl_CStringListsScope texts{{519, 577, 579, 580, 581}};
+    // Built-in attribute names and the new cases' caption, the lock item's texts, the
+    // status line, the origin's titles and the case commands' undo texts.
+    vl_CStringListsScope texts{{519, 577, 578, 579, 580, 581}};
     bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
     vl_CCollectionComponent* component = nullptr;
     std::unique_ptr<CTestWindow> window;
@@ -192,6 +196,26 @@ public:
 
 private:
     std::filesystem::path mPath;
+};
+
+// Answers the one-line dialog as a user would, one answer per question.
+class CAnsweringDialog : public vl_MOneLineTextDialog {
+public:
+    bool Ask(qel_CWindow* /*window*/, const qel_CString& prompt, qel_CString& text, int32_t /*maxChars*/) override
+    {
+        asked.push_back(std::string(prompt) + " [" + std::string(text) + "]");
+        if (answers.empty())
+            return false;
+        text = answers.front();
+        answers.erase(answers.begin());
+        return true;
+    }
+
+    std::vector<std::string> answers;
+    std::vector<std::string> asked;
+
+private:
+    qel_StInstalled<vl_MOneLineTextDialog> mInstalled{this};
 };
 
 CItemsDrag FileDrag(const std::string& path)
@@ -617,7 +641,7 @@ TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
     vl_CollectionTest::RegisterFunctions();
     // Registering the functions installs the formula texts; the lists the box needs come
     // back.
-    vl_CStringListsScope titles{{519, 577, 580}};
+    vl_CStringListsScope titles{{519, 577, 578, 580}};
     vl_CCollectionFrame& frame = MakeFrame();
     AddCases(4);
     qel_CString title = "none";
@@ -655,7 +679,7 @@ TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
 // Text without importable data says so.
 TEST_F(VlCollectionFrame, ImportsDroppedTextAfterTheDrag)
 {
-    vl_CStringListsScope alertTexts{{}, {21517, 21518}};
+    vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581}, {21517, 21518}};
     CAlertRecorder alerts;
     vl_CCollectionFrame& frame = MakeFrame();
     CRecordingImports imports(Collection());
@@ -691,7 +715,7 @@ TEST_F(VlCollectionFrame, ImportsDroppedTextAfterTheDrag)
 // shortcut to the web and any other file are refused with the alert.
 TEST_F(VlCollectionFrame, ImportsDroppedTextFilesAndRefusesOthers)
 {
-    vl_CStringListsScope alertTexts{{}, {21517, 21518}};
+    vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581}, {21517, 21518}};
     CAlertRecorder alerts;
     vl_CCollectionFrame& frame = MakeFrame();
     CRecordingImports imports(Collection());
@@ -769,7 +793,7 @@ TEST_F(VlCollectionFrame, TakesHandlerFormatsOnlyWhereTheHandlerAccepts)
 TEST_F(VlCollectionFrame, RelatesOnlyAnotherCollectionsAttribute)
 {
     vl_CollectionTest::RegisterFunctions();
-    vl_CStringListsScope lists{{519, 577, 580, 1408}};
+    vl_CStringListsScope lists{{519, 577, 578, 580, 1408}};
     vl_CCollectionFrame& frame = MakeFrame();
     Collection().SetName("People");
     vl_CAttributeReference personId;
@@ -828,4 +852,39 @@ TEST_F(VlCollectionFrame, RelatesOnlyAnotherCollectionsAttribute)
     // formulas look themselves up.
     component->GetCollectionContent()->SetSourceComponent(fromCensus);
     EXPECT_FALSE(vl_URelateCollections::CanRelateDrop(header, 1, fromCensus));
+}
+
+// The box's frame carries the collection items: New Cases from the menu asks for the
+// number and adds the cases on the grid; Tab asks for a new name. Both are undoable.
+TEST_F(VlCollectionFrame, AddsCasesFromTheMenuAndRenamesOnTab)
+{
+    vl_CStringListsScope itemTexts{{519, 577, 578, 580, 644, 1344, 1408}, {21521, 21522}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    Collection().SetName("Heights");
+    CAnsweringDialog dialog;
+    dialog.answers = {"3"};
+    ASSERT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(kCmdNewCases, 0, 0, nullptr)));
+    ASSERT_EQ(dialog.asked.size(), 1u);
+    EXPECT_EQ(dialog.asked[0], "Add Cases to Heights [1]");
+    ASSERT_EQ(Collection().GetCaseCount(), 3);
+    const vl_MCaseOrigins& origins = frame.GetCorralView()->GetCaseOrigins();
+    EXPECT_EQ(Text(origins.GetOrigin(2)), "144,24");
+    qel_CString undo, redo;
+    document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "&Undo New Cases");
+
+    dialog.answers = {"Weights"};
+    qel_SEventRecord tabKey{};
+    tabKey.message = (static_cast<uint32_t>(kKeyTab) << 8) | '\t';
+    tabKey.character = '\t';
+    EXPECT_TRUE(frame.HandleVirtualKeyDown(qel_CVirtualKeyEvent(kEventVirtualKeyDown, tabKey, window.get())));
+    qel_CString name;
+    Collection().GetName(name);
+    EXPECT_EQ(name, "Weights");
+    qel_SEventRecord returnKey = tabKey;
+    returnKey.message = (36u << 8) | '\r';
+    EXPECT_FALSE(frame.HandleVirtualKeyDown(qel_CVirtualKeyEvent(kEventVirtualKeyDown, returnKey, window.get())));
+    document.GetUndoHistory().Undo();
+    Collection().GetName(name);
+    EXPECT_EQ(name, "Heights");
 }
