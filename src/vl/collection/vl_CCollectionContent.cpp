@@ -10,6 +10,7 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionOrigin.h"
+#include "vl_CDataSourceFormat.h"
 #include "vl_CGlobalValueScope.h"
 
 // ---- CGhostInspectorState
@@ -175,12 +176,16 @@ void vl_CCollectionContent::ReadLayer(qel_CReadStream& stream)
 
 int32_t vl_CCollectionContent::GetSizeForStorage(const bdl_CStorageSpec& storageSpec) const
 {
+    if (storageSpec.GetKind() == vl_CDataSourceFormat::kFormat)
+        return vl_CDataSourceFormat::ForWriting(GetComponentReference(), GetCaseDataNode()).GetSize();
     return storageSpec.GetKind() == bdl_CStorageSpec::kDocumentKind ? GetStreamedSize() : 0;
 }
 
 void vl_CCollectionContent::WriteForStorage(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec) const
 {
-    if (storageSpec.GetKind() == bdl_CStorageSpec::kDocumentKind)
+    if (storageSpec.GetKind() == vl_CDataSourceFormat::kFormat)
+        vl_CDataSourceFormat::ForWriting(GetComponentReference(), GetCaseDataNode()).Write(stream);
+    else if (storageSpec.GetKind() == bdl_CStorageSpec::kDocumentKind)
         Write(stream);
 }
 

@@ -64,8 +64,9 @@ public:
 // complete object. An origin that cannot be read (unknown class, bad structure, cut short)
 // leaves the collection with a default origin; so does a layer that ends before it.
 //
-// Storage kinds: 'Qdoc' writes and reads the layered object; any other kind writes and
-// reads nothing.
+// Storage kinds: 'Qdoc' writes and reads the layered object; 'DCrf' writes the reference
+// to the collection as a data source (vl_CDataSourceFormat: the component's reference and
+// the filter node) and reads nothing; any other kind writes and reads nothing.
 //
 // Notifications: 'COch' when the origin changes (also after a read), and the origin's
 // 'OSch' again from the content. Main thread only.
