@@ -50,7 +50,7 @@ std::unique_ptr<qel_MEventHandler> vl_CCollectionDataHandlers::MakeNewCasesHandl
                                                                                    qel_MCommandOwner* commandOwner,
                                                                                    vl_CCaseDataNode* node)
 {
-    return std::make_unique<vl_CNewCasesHandler>(frame.GetWindow(), commandOwner, node);
+    return std::make_unique<vl_CNewCasesHandler>(frame.GetWindow(), commandOwner, node, &frame);
 }
 
 void vl_CCollectionDataHandlers::Install()

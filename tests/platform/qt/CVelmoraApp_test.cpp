@@ -3,6 +3,8 @@
 #include "bdl_CComponentFrame.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_CTextComponent.h"
+#include "bdl_CContainerInterface.h"
+#include "vl_CEngineContent.h"
 #include "bdl_MDocument.h"
 #include "qel_CEditMenuHandler.h"
 #include "qel_CMenu.h"
@@ -1019,4 +1021,45 @@ TEST_F(CVelmoraAppPageTest, AddsMovesRenamesAndReopensTheCasesOfACollection)
     CQuarloPageWindow& again = Active()->GetView().GetPage();
     const qel_CPoint shownAt = back->GetCorralView()->LocalToCanvas(qel_CPoint(132, 84));
     EXPECT_GT(DarkPixels(Shown(again), QRect(shownAt.x - 8, shownAt.y - 8, 16, 16)), 10);
+}
+
+// New Cases on a case table that shows no collection gives it a new collection, collapsed
+// beside it, and puts the cases there; one Undo takes back cases, source and collection.
+TEST_F(CVelmoraAppPageTest, NewCasesGiveAnEmptyTableANewCollection)
+{
+    Start();
+    qel_StInstalled<qel_MAlertPresenter> programDialogs(mAppPresenter);
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tftb"))->trigger();
+    Mouse(page, QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
+    Mouse(page, QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+    vl_CContainerContent& content = Content(*document);
+    ASSERT_EQ(content.CountComponents(), 1);
+    auto* table = dynamic_cast<bdl_CComponentFrame*>(content.GetPage().GetFirstFrame());
+    ASSERT_NE(table, nullptr);
+
+    WhenModal([](QWidget& modal) {
+        auto* entry = qobject_cast<QInputDialog*>(&modal);
+        ASSERT_NE(entry, nullptr);
+        entry->setTextValue(QStringLiteral("3"));
+        entry->accept();
+    });
+    ASSERT_TRUE(DeliverCommand(table, qel_CMenuEvent(7225, 0, 0, &page)));
+    ASSERT_EQ(content.CountComponents(), 2);
+    // The table's source is the new collection, whose frame stands on the page.
+    auto* tableContent = dynamic_cast<vl_CContent*>(table->GetComponent()->GetContent());
+    ASSERT_NE(tableContent, nullptr);
+    bdl_CComponent* source = bdl_UContainerInterface::FindReferencedComponent(tableContent->GetSourceComponent());
+    ASSERT_NE(source, nullptr);
+    auto* made = dynamic_cast<vl_CCollectionFrame*>(bdl_CContainerInterface::Get()->FindFrameOfComponent(&page, source));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsCollapsed());
+    ASSERT_NE(made->GetCollection(), nullptr);
+    EXPECT_EQ(made->GetCollection()->GetCaseCount(), 3);
+    EXPECT_EQ(content.GetPage().GetTarget(), table) << "the table keeps the page's target";
+
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(content.CountComponents(), 1);
 }
