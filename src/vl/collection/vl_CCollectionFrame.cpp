@@ -33,6 +33,7 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionDropHandler.h"
 #include "vl_CCollectionItemHandlers.h"
+#include "vl_CCollectionMenuHandler.h"
 #include "vl_CCollectionOrigin.h"
 #include "vl_CCorralView.h"
 #include "vl_CTitleBarView.h"
@@ -236,6 +237,8 @@ void vl_CCollectionFrame::CreateSubviews()
 void vl_CCollectionFrame::InstallHandlers()
 {
     vl_CFilteredFrame::InstallHandlers();
+    std::unique_ptr<qel_MEventHandler> menu = std::make_unique<vl_CCollectionMenuHandler>(*this);
+    AdoptHandler(menu);
     UpdateTitleButton();
 }
 

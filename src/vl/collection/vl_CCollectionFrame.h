@@ -68,6 +68,8 @@ public:
 
     void SetComponent(bdl_CComponent* component) override;
     void CreateSubviews() override;
+    // The filtered frame's handlers, then the collection menu handler
+    // (vl_CCollectionMenuHandler), then the title button's state.
     void InstallHandlers() override;
     void Draw(qel_CCanvas& canvas) override;
     void ReceiveNotification(qel_CNotification& notification) override;

@@ -41,6 +41,9 @@
 #include "vl_CCollectionItemHandlers.h"
 #include "qel_CSystemEvent.h"
 #include "qel_MEventHandler.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
+#include "vl_CCollectionMenuHandler.h"
 #include "qel_CDroppedFileList.h"
 #include "qel_UDeferredCalls.h"
 
@@ -887,4 +890,29 @@ TEST_F(VlCollectionFrame, AddsCasesFromTheMenuAndRenamesOnTab)
     document.GetUndoHistory().Undo();
     Collection().GetName(name);
     EXPECT_EQ(name, "Heights");
+}
+
+// The box's menu handler keeps the Import submenu enabled while the collection's values
+// may change, and disabled once they are locked.
+TEST_F(VlCollectionFrame, EnablesImportUnlessValuesAreLocked)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    qel_CMenu menu(1, "Collection");
+    menu.InsertItem(0, "&Import", vl_CCollectionMenuHandler::kImportSubmenu);
+    qel_CTempMenuBar bar(menu);
+    struct Row {
+        const char* name;
+        uint32_t lockFlags;
+        bool enabled;
+    };
+    const Row rows[] = {{"unlocked", 0, true},
+                        {"values locked", vl_CCollection::kLockValuesFlag, false},
+                        {"only graph edits locked", 1, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Collection().SetLockFlags(row.lockFlags);
+        bar.DisableAllItems();
+        DeliverUpdateMenus(&frame, &bar, true);
+        EXPECT_EQ(menu.IsItemEnabled(0), row.enabled);
+    }
 }
