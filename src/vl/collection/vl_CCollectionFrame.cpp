@@ -8,6 +8,7 @@
 #include "qel_CFileSpec.h"
 #include "qel_CInterchangeClient.h"
 #include "qel_CInterchangeFormatData.h"
+#include "qel_Exceptions.h"
 #include "qel_UAlerts.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_UEventServices.h"
@@ -143,6 +144,24 @@ bool ImportFileInto(vl_CCollectionComponent& component, const std::string& path)
     }
     if (EndsWith(lowered, ".txt") || EndsWith(lowered, ".csv"))
         return vl_MCollectionImports::Get().ImportTextFile(content->GetCollection(), &component, path);
+    return false;
+}
+
+// ImportFileInto, with a file that cannot be read or is too long said in a stop alert: the
+// drop's caller would drop the error without a word. False then, and nothing imported.
+bool ImportFileOrSayWhy(vl_CCollectionComponent& component, const std::string& path, bool& refused)
+{
+    refused = false;
+    try {
+        if (ImportFileInto(component, path))
+            return true;
+        refused = true;
+    } catch (const qel_XPlatformError& error) {
+        const std::string why = error.what();
+        qel_UAlerts::ShowStopAlert("The file " + path + " could not be read" + (why.empty() ? "." : ": " + why));
+    } catch (const qel_XFormatError& error) {
+        qel_UAlerts::ShowStopAlert(error.what());
+    }
     return false;
 }
 
@@ -460,9 +479,11 @@ bool vl_CCollectionFrame::DropFile(const qel_CInterchangeFormatData& holder)
     qel_CString path;
     if (!file.GetFullPath(path) || !file.Exists())
         return false;
-    if (ImportFileInto(*mComponent, path))
+    bool refused = false;
+    if (ImportFileOrSayWhy(*mComponent, path, refused))
         return true;
-    qel_UAlerts::ShowNoteAlertFromResource(kNotImportableFileText);
+    if (refused)
+        qel_UAlerts::ShowNoteAlertFromResource(kNotImportableFileText);
     return false;
 }
 
@@ -484,9 +505,11 @@ bool vl_CCollectionFrame::ImportDroppedText(const bdl_CComponentReference& refer
         return false;
     const std::string local = LocalPathOfFileURL(text);
     if (!local.empty()) {
-        if (ImportFileInto(*component, local))
+        bool refused = false;
+        if (ImportFileOrSayWhy(*component, local, refused))
             return true;
-        qel_UAlerts::ShowNoteAlertFromResource(kNotImportableFileText);
+        if (refused)
+            qel_UAlerts::ShowNoteAlertFromResource(kNotImportableFileText);
         return false;
     }
     if (vl_MCollectionImports::Get().ImportText(component->GetCollectionContent()->GetCollection(), component, text))

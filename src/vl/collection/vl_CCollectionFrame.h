@@ -135,8 +135,9 @@ public:
 
     // One dropped file: a ".txt" or ".csv" file is imported into the collection, so is the
     // local file a ".url" shortcut names (its "URL=file://..." line); any other file shows
-    // the alert "This file could not be imported..." (text 21517). Answers whether cases
-    // were imported. Errors reading the file go on to the caller.
+    // the alert "This file could not be imported..." (text 21517); a file that cannot be
+    // read, or is too long to import, says so in a stop alert. Answers whether cases were
+    // imported.
     bool DropFile(const qel_CInterchangeFormatData& holder);
     // The text up to its first zero byte, imported after the drag has finished (a deferred
     // call); false when there is no collection to import into.

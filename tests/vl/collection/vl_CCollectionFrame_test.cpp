@@ -45,6 +45,7 @@
 #include "qel_CMenuBar.h"
 #include "vl_CCollectionMenuHandler.h"
 #include "qel_CDroppedFileList.h"
+#include "qel_Exceptions.h"
 #include "qel_UDeferredCalls.h"
 
 // The application layer's memory ports serve the frames here too.
@@ -161,6 +162,10 @@ public:
     bool ImportTextFile(vl_CCollection& collection, qel_MCommandOwner* owner, const qel_CString& path) override
     {
         calls.push_back(Call("file ", collection, owner) + path);
+        if (path.find("unreadable") != std::string::npos)
+            throw qel_XPlatformError(13, "Permission denied");
+        if (path.find("huge") != std::string::npos)
+            throw qel_XFormatError("The file " + path + " holds 70000000 bytes; at most 67108864 can be imported.");
         return answer;
     }
 
@@ -715,7 +720,8 @@ TEST_F(VlCollectionFrame, ImportsDroppedTextAfterTheDrag)
 }
 
 // One dropped file: text files and the local files that shortcuts name are imported; a
-// shortcut to the web and any other file are refused with the alert.
+// shortcut to the web and any other file are refused with the alert; a file that cannot be
+// read or is too long says why.
 TEST_F(VlCollectionFrame, ImportsDroppedTextFilesAndRefusesOthers)
 {
     vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581}, {21517, 21518}};
@@ -730,6 +736,8 @@ TEST_F(VlCollectionFrame, ImportsDroppedTextFilesAndRefusesOthers)
         folder.Write("local.url", "[InternetShortcut]\r\nURL=file://" + folder.Path() + "/some%20cases.txt\r\n");
     const std::string web = folder.Write("web.url", "[InternetShortcut]\r\nURL=http://example.org/cases.txt\r\n");
     const std::string picture = folder.Write("picture.pdf", "%PDF-1.4");
+    const std::string unreadable = folder.Write("unreadable.txt", "x\r1\r");
+    const std::string huge = folder.Write("huge.csv", "x\r1\r");
     const std::string refused =
         "note: This file could not be imported.\nCollections accept drops of files\nthat end in .url or .txt";
     struct Row {
@@ -744,6 +752,10 @@ TEST_F(VlCollectionFrame, ImportsDroppedTextFilesAndRefusesOthers)
         {"a shortcut to a local file", local, {"file " + spaced}, {}},
         {"a shortcut to the web", web, {}, {refused}},
         {"another kind of file", picture, {}, {refused}},
+        {"a file that cannot be read", unreadable, {"file " + unreadable},
+         {"stop: The file " + unreadable + " could not be read: Permission denied"}},
+        {"a file too long to import", huge, {"file " + huge},
+         {"stop: The file " + huge + " holds 70000000 bytes; at most 67108864 can be imported."}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
