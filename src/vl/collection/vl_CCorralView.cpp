@@ -208,6 +208,17 @@ void vl_CCorralView::Draw(qel_CCanvas& canvas)
     mCases->Draw(context, shown.IsEmpty() ? context.GetClipRect() : shown);
 }
 
+void vl_CCorralView::OnVisibilityChanged(bool visible)
+{
+    qel_CSuperView::OnVisibilityChanged(visible);
+    mVisible->Reset(visible);
+    mVisible->ClearDirty();
+    if (visible) {
+        mImageValid = false;
+        UpdateImageSize();
+    }
+}
+
 bool vl_CCorralView::SelectOnClick(const qel_CPoint& point, bool extend)
 {
     const int32_t hit = mCases->CaseAt(point);

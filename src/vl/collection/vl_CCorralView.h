@@ -99,6 +99,9 @@ public:
     ~vl_CCorralView() override;
 
     void Draw(qel_CCanvas& canvas) override;
+    // Hidden, the cache lets go of every drawn case (they are built again when shown);
+    // shown, the image rectangle is brought up to date.
+    void OnVisibilityChanged(bool visible) override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     void ReceiveNotification(qel_CNotification& notification) override;
 

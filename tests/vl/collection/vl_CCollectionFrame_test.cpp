@@ -928,3 +928,18 @@ TEST_F(VlCollectionFrame, EnablesImportUnlessValuesAreLocked)
         EXPECT_EQ(menu.IsItemEnabled(0), row.enabled);
     }
 }
+
+// Hidden, the box lets go of the cases it drew; shown again, a click finds them again.
+TEST_F(VlCollectionFrame, LetsGoOfDrawnCasesWhileHidden)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(4);
+    vl_CCorralView& corral = *frame.GetCorralView();
+    window->UpdateNow();
+    ASSERT_EQ(corral.GetVisibleCases().GetLive().size(), 4u);
+    corral.SetShown(false);
+    EXPECT_TRUE(corral.GetVisibleCases().GetLive().empty());
+    corral.SetShown(true);
+    EXPECT_TRUE(corral.SelectOnClick(qel_CPoint(140, 30), false));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{2}));
+}
