@@ -943,3 +943,16 @@ TEST_F(VlCollectionFrame, LetsGoOfDrawnCasesWhileHidden)
     EXPECT_TRUE(corral.SelectOnClick(qel_CPoint(140, 30), false));
     EXPECT_EQ(Selected(), (std::vector<int32_t>{2}));
 }
+
+// Over the size box the mouse shows the resize cursor (application cursor 132); beside
+// it the frame leaves the cursor to its bases.
+TEST_F(VlCollectionFrame, ShowsTheResizeCursorOverTheSizeBox)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    CTestEventServices events;
+    EXPECT_TRUE(frame.AdjustCursor(qel_CPoint(305, 185)));
+    EXPECT_EQ(events.cursors, std::vector<int32_t>{vl_CCollectionFrame::kSizeBoxCursor});
+    events.cursors.clear();
+    frame.AdjustCursor(qel_CPoint(150, 100));
+    EXPECT_EQ(std::count(events.cursors.begin(), events.cursors.end(), vl_CCollectionFrame::kSizeBoxCursor), 0);
+}
