@@ -196,6 +196,11 @@ bool qel_qt_CWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
+bool qel_qt_CWindow::focusNextPrevChild(bool /*next*/)
+{
+    return false;
+}
+
 void qel_qt_CWindow::enterEvent(QEnterEvent* event)
 {
     // The same as a move to the place where the mouse came in.

@@ -54,6 +54,9 @@ public:
 protected:
     void ScheduleUpdate() override;
     bool event(QEvent* event) override;
+    // Never moves the focus: Tab and Shift-Tab are the framework's keys (typing into a
+    // table, renaming a collection), delivered as key events like any other.
+    bool focusNextPrevChild(bool next) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -1,6 +1,7 @@
 #include "vl_CCollectionAppearances.h"
 
 #include "qel_CShapeListShape.h"
+#include "qel_Exceptions.h"
 #include "vl_CAppearanceComposite.h"
 #include "vl_CAttributeList.h"
 #include "vl_CAttributeReference.h"
@@ -16,6 +17,9 @@
 #include "qel_UStringLists.h"
 #include "vl_UBuiltInAttributes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -45,8 +49,24 @@ vl_CAttribute* FindNamed(const vl_CAttributeList& list, int32_t kind)
 } // namespace
 
 vl_CCollectionAppearances::vl_CCollectionAppearances(vl_CCollection& collection)
-    : mCollection(collection), mDefaultIcon(vl_CIconRegistry::Instance().GetDefaultIcon())
+    : mCollection(collection)
 {
+}
+
+bool vl_CCollectionAppearances::GetDefaultIcon(qel_CIcon& icon) const
+{
+    if (!mHasDefaultIcon) {
+        // A missing picture must not stop cases from being added: without the art the
+        // cases keep their icon values, and a later call tries again.
+        try {
+            mDefaultIcon = vl_CIconRegistry::Instance().GetDefaultIcon();
+        } catch (const qel_XPlatformError&) {
+            return false;
+        }
+        mHasDefaultIcon = true;
+    }
+    icon = mDefaultIcon;
+    return true;
 }
 
 vl_CCollectionAppearances::~vl_CCollectionAppearances() = default;
@@ -166,8 +186,11 @@ void vl_CCollectionAppearances::SetCaptionOffset(int32_t i, const qel_CPoint& of
 qel_CIcon vl_CCollectionAppearances::GetIcon(int32_t i)
 {
     const SEntry entry = Locate(i);
-    if (entry.parts.picture == nullptr)
-        return mDefaultIcon;
+    if (entry.parts.picture == nullptr) {
+        qel_CIcon icon;
+        GetDefaultIcon(icon);
+        return icon;
+    }
     entry.parts.picture->RefreshCase(i, entry.row);
     return entry.parts.picture->GetIcon(entry.row);
 }
@@ -241,10 +264,12 @@ void vl_CCollectionAppearances::PlaceNewCases(int32_t first, int32_t count, cons
     vl_UCaseGrid::PlaceNewCases(*this, first, count, start);
     qel_CString caption;
     LoadIndexedString(caption, kCaseTextsList, kNewCaseCaption);
+    qel_CIcon icon;
+    const bool haveIcon = GetDefaultIcon(icon);
     for (int32_t i = first; i < first + count; ++i) {
         const SEntry entry = Locate(i);
-        if (entry.parts.picture != nullptr) {
-            SetIcon(i, mDefaultIcon);
+        if (entry.parts.picture != nullptr && haveIcon) {
+            SetIcon(i, icon);
             SetIconPosition(i, qel_CPoint(kIconPositionX, kIconPositionY));
         }
         if (entry.parts.caption != nullptr) {
@@ -254,9 +279,31 @@ void vl_CCollectionAppearances::PlaceNewCases(int32_t first, int32_t count, cons
     }
 }
 
+void vl_CCollectionAppearances::PlaceUnplacedCases(int32_t first, int32_t count)
+{
+    const int32_t end = std::min(first + count, mCollection.GetCaseCount());
+    const auto placed = [this](int32_t i) {
+        const qel_CPoint origin = GetOrigin(i);
+        return std::isfinite(origin.x) && std::isfinite(origin.y);
+    };
+    const qel_CPoint afterLast(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
+    for (int32_t i = std::max(first, 0); i < end;) {
+        if (placed(i)) {
+            ++i;
+            continue;
+        }
+        int32_t runEnd = i + 1;
+        while (runEnd < end && !placed(runEnd))
+            ++runEnd;
+        PlaceNewCases(i, runEnd - i, afterLast);
+        i = runEnd;
+    }
+}
+
 void vl_CCollectionAppearances::SetDefaultIcon(const qel_CIcon& icon)
 {
     mDefaultIcon = icon;
+    mHasDefaultIcon = true;
     for (int32_t i = 0; i < mCollection.GetCaseCount(); ++i) {
         if (Locate(i).parts.picture != nullptr && vl_CIconRegistry::IsResourceIcon(GetIcon(i)))
             SetIcon(i, mDefaultIcon);

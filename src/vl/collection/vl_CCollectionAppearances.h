@@ -43,7 +43,8 @@ public:
         vl_CCaptionGeometry* caption = nullptr;
     };
 
-    // The default icon is the icon registry's.
+    // The default icon is the icon registry's; it is first loaded when needed, so that
+    // making a collection never depends on icon art.
     explicit vl_CCollectionAppearances(vl_CCollection& collection);
     ~vl_CCollectionAppearances() override;
     vl_CCollectionAppearances(const vl_CCollectionAppearances&) = delete;
@@ -75,12 +76,20 @@ public:
     // --- Collection-wide
     // Places the count cases from first on the grid after start (after the last occupied
     // cell when start is not finite), each with the default icon at (0, 0) and the caption
-    // "a case" at (0, 8); values with formulas keep them.
+    // "a case" at (0, 8); values with formulas keep them. Without the default icon's art
+    // the cases are placed and captioned, and their icon values stay as they were.
     void PlaceNewCases(int32_t first, int32_t count, const qel_CPoint& start);
+    // Places, as PlaceNewCases after the last occupied cell, the cases of the range whose
+    // origin is not a finite point (cases that came without a place: new and imported ones;
+    // pasted, dropped and restored cases bring theirs and keep it). Costs a pass over all
+    // cases for each run of unplaced ones.
+    void PlaceUnplacedCases(int32_t first, int32_t count);
     qel_CPoint GetLastGridCell() const;
     // Cases showing a resource icon take the new one; pasted and computed icons stay.
     void SetDefaultIcon(const qel_CIcon& icon);
-    const qel_CIcon& GetDefaultIcon() const { return mDefaultIcon; }
+    // The icon registry's default case icon until SetDefaultIcon, fetched on first use;
+    // false (icon unchanged) while its art cannot be loaded.
+    bool GetDefaultIcon(qel_CIcon& icon) const;
     // Gives the caption attribute of the collection the formula, then 'Ccvl' over all cases.
     void SetCaptionFormula(std::unique_ptr<vl_CFormula> formula);
     // The first ordinary attribute as the caption formula; nothing when there is none.
@@ -110,6 +119,7 @@ private:
     bool FindPath(std::initializer_list<int32_t> path, vl_CAttributeReference& out) const;
 
     vl_CCollection& mCollection;
-    qel_CIcon mDefaultIcon;
+    mutable qel_CIcon mDefaultIcon;
+    mutable bool mHasDefaultIcon = false;
     std::map<const qel_MNotifier*, SParts> mParts;
 };

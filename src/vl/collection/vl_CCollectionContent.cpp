@@ -8,7 +8,9 @@
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCollInspectorState.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionOrigin.h"
+#include "vl_CDataSourceFormat.h"
 #include "vl_CGlobalValueScope.h"
 
 // ---- CGhostInspectorState
@@ -68,6 +70,7 @@ struct vl_CCollectionContent::SImpl {
     // Declared in the order of construction, so that destruction runs filter, origin,
     // collection: the filter and the origin refer to the collection.
     std::unique_ptr<vl_CCollection> collection;
+    std::unique_ptr<vl_CCollectionAppearances> appearances;
     std::unique_ptr<vl_CCollectionOrigin> origin;
     std::unique_ptr<vl_CCaseDataFilter> filter;
     bdl_MComponentOwner* owner = nullptr;
@@ -77,6 +80,7 @@ vl_CCollectionContent::vl_CCollectionContent(bdl_MComponentOwner* owner) : mImpl
 {
     mImpl->owner = owner;
     mImpl->collection = std::make_unique<vl_CCollection>(owner);
+    mImpl->appearances = std::make_unique<vl_CCollectionAppearances>(*mImpl->collection);
     mImpl->filter = std::make_unique<vl_CCaseDataFilter>();
     AdoptOrigin(std::make_unique<vl_CDefaultCollectionOrigin>(nullptr));
     mImpl->filter->SetUpstream(mImpl->collection.get());
@@ -90,6 +94,7 @@ vl_CCollectionContent::~vl_CCollectionContent()
     StopListening(mImpl->origin.get());
     mImpl->filter.reset();
     mImpl->origin.reset();
+    mImpl->appearances.reset();
     mImpl->collection.reset();
 }
 
@@ -171,12 +176,16 @@ void vl_CCollectionContent::ReadLayer(qel_CReadStream& stream)
 
 int32_t vl_CCollectionContent::GetSizeForStorage(const bdl_CStorageSpec& storageSpec) const
 {
+    if (storageSpec.GetKind() == vl_CDataSourceFormat::kFormat)
+        return vl_CDataSourceFormat::ForWriting(GetComponentReference(), GetCaseDataNode()).GetSize();
     return storageSpec.GetKind() == bdl_CStorageSpec::kDocumentKind ? GetStreamedSize() : 0;
 }
 
 void vl_CCollectionContent::WriteForStorage(qel_CWriteStream& stream, const bdl_CStorageSpec& storageSpec) const
 {
-    if (storageSpec.GetKind() == bdl_CStorageSpec::kDocumentKind)
+    if (storageSpec.GetKind() == vl_CDataSourceFormat::kFormat)
+        vl_CDataSourceFormat::ForWriting(GetComponentReference(), GetCaseDataNode()).Write(stream);
+    else if (storageSpec.GetKind() == bdl_CStorageSpec::kDocumentKind)
         Write(stream);
 }
 
@@ -255,6 +264,8 @@ vl_CCollection& vl_CCollectionContent::GetCollection() const { return *mImpl->co
 vl_CCollectionOrigin& vl_CCollectionContent::GetOrigin() const { return *mImpl->origin; }
 
 vl_CCaseDataFilter& vl_CCollectionContent::GetFilter() const { return *mImpl->filter; }
+
+vl_CCollectionAppearances& vl_CCollectionContent::GetAppearances() const { return *mImpl->appearances; }
 
 void vl_CCollectionContent::ReceiveNotification(qel_CNotification& notification)
 {

@@ -14,6 +14,7 @@
 class bdl_MComponentOwner;
 class vl_CCaseDataFilter;
 class vl_CCollection;
+class vl_CCollectionAppearances;
 class vl_CCollectionOrigin;
 
 // The part of an inspector state that a document keeps, as the collection content
@@ -63,8 +64,9 @@ public:
 // complete object. An origin that cannot be read (unknown class, bad structure, cut short)
 // leaves the collection with a default origin; so does a layer that ends before it.
 //
-// Storage kinds: 'Qdoc' writes and reads the layered object; any other kind writes and
-// reads nothing.
+// Storage kinds: 'Qdoc' writes and reads the layered object; 'DCrf' writes the reference
+// to the collection as a data source (vl_CDataSourceFormat: the component's reference and
+// the filter node) and reads nothing; any other kind writes and reads nothing.
 //
 // Notifications: 'COch' when the origin changes (also after a read), and the origin's
 // 'OSch' again from the content. Main thread only.
@@ -116,6 +118,9 @@ public:
     vl_CCollection& GetCollection() const;
     vl_CCollectionOrigin& GetOrigin() const;
     vl_CCaseDataFilter& GetFilter() const;
+    // The appearances of the collection's cases (places, icons, captions), owned here and
+    // made with the collection, destroyed before it.
+    vl_CCollectionAppearances& GetAppearances() const;
 
     void ReceiveNotification(qel_CNotification& notification) override;
 

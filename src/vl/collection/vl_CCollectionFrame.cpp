@@ -1,9 +1,24 @@
 #include "vl_CCollectionFrame.h"
 
 #include "bdl_CComponent.h"
+#include "bdl_CContainerInterface.h"
+#include "bdl_CFrameContainerView.h"
 #include "qel_CCanvas.h"
+#include "qel_CDroppedFileList.h"
+#include "qel_CFileSpec.h"
+#include "qel_CInterchangeClient.h"
+#include "qel_CInterchangeFormatData.h"
+#include "qel_Exceptions.h"
+#include "qel_UAlerts.h"
+#include "qel_UDeferredCommands.h"
+#include "qel_UEventServices.h"
+#include "qel_CMenu.h"
+#include "qel_CResourceFile.h"
+#include "qel_CSystemEvent.h"
+#include "qel_UInterchangeFormats.h"
 #include "qel_CPen.h"
 #include "qel_CScrollerView.h"
+#include "qel_CStdColors.h"
 #include "qel_CStatusBar.h"
 #include "qel_CViewContext.h"
 #include "qel_LStreamableClass.h"
@@ -14,13 +29,21 @@
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollapsedCollectionView.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
+#include "vl_CCollectionDropHandler.h"
+#include "vl_CCollectionItemHandlers.h"
+#include "vl_CCollectionMenuHandler.h"
 #include "vl_CCollectionOrigin.h"
 #include "vl_CCorralView.h"
 #include "vl_CTitleBarView.h"
+#include "vl_MCollectionImports.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
 
 namespace {
 constexpr qel_FourCC kTitleBarID = qel_FourChar("ctit");
@@ -28,6 +51,120 @@ constexpr qel_FourCC kScrollerID = qel_FourChar("ScVw");
 constexpr uint32_t kButtonPressed = qel_FourChar("VwCh");
 constexpr uint32_t kBatchEnds = qel_FourChar("NSen");
 constexpr uint32_t kSelectionChanged = qel_FourChar("Tslc");
+constexpr qel_FourCC kAttributeFormat = qel_FourChar("DCar");
+constexpr qel_FourCC kDataSourceFormat = qel_FourChar("DCrf");
+constexpr qel_FourCC kMeasureFormat = qel_FourChar("DCla");
+constexpr qel_FourCC kDragRecord = qel_FourChar("Qdrg");
+
+std::string Lowered(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail)
+{
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The local path a "file:" URL names, with its %XX escapes decoded; empty for any other
+// URL, a remote host, or an escape that is not two hex digits or decodes to a zero byte.
+std::string LocalPathOfFileURL(std::string_view url)
+{
+    while (!url.empty() && std::isspace(static_cast<unsigned char>(url.back())))
+        url.remove_suffix(1);
+    while (!url.empty() && std::isspace(static_cast<unsigned char>(url.front())))
+        url.remove_prefix(1);
+    if (Lowered(url.substr(0, std::min<size_t>(url.size(), 7))) != "file://")
+        return {};
+    url.remove_prefix(7);
+    if (Lowered(url.substr(0, std::min<size_t>(url.size(), 9))) == "localhost")
+        url.remove_prefix(9);
+    if (url.empty() || url.front() != '/')
+        return {};
+    std::string path;
+    for (size_t i = 0; i < url.size(); ++i) {
+        if (url[i] != '%') {
+            path += url[i];
+            continue;
+        }
+        if (i + 2 >= url.size() || !std::isxdigit(static_cast<unsigned char>(url[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(url[i + 2])))
+            return {};
+        const char hex[3] = {url[i + 1], url[i + 2], 0};
+        const char c = static_cast<char>(std::strtol(hex, nullptr, 16));
+        if (c == 0)
+            return {};
+        path += c;
+        i += 2;
+    }
+    return path;
+}
+
+// The address of an internet shortcut: the value of its "URL=" line.
+std::string ShortcutAddress(std::string_view text)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        if (line.size() > 4 && Lowered(line.substr(0, 4)) == "url=")
+            return std::string(line.substr(4));
+        start = end + 1;
+    }
+    return {};
+}
+
+vl_CCollectionComponent* FindCollectionComponent(const bdl_CComponentReference& reference)
+{
+    bdl_CContainerInterface* container = bdl_CContainerInterface::Get();
+    if (container == nullptr || reference.IsEmpty())
+        return nullptr;
+    return dynamic_cast<vl_CCollectionComponent*>(container->FindReferencedComponent(reference));
+}
+
+// Imports the file into the component's collection; false for a file of a kind the box
+// does not import.
+bool ImportFileInto(vl_CCollectionComponent& component, const std::string& path)
+{
+    vl_CCollectionContent* content = component.GetCollectionContent();
+    if (content == nullptr)
+        return false;
+    const std::string lowered = Lowered(path);
+    if (EndsWith(lowered, ".url")) {
+        const std::string local =
+            LocalPathOfFileURL(ShortcutAddress(vl_UCollectionImports::ReadFileBytes(path, 64 * 1024)));
+        if (local.empty() || EndsWith(Lowered(local), ".url"))
+            return false;
+        return vl_MCollectionImports::Get().ImportTextFile(content->GetCollection(), &component, local);
+    }
+    if (EndsWith(lowered, ".txt") || EndsWith(lowered, ".csv"))
+        return vl_MCollectionImports::Get().ImportTextFile(content->GetCollection(), &component, path);
+    return false;
+}
+
+// ImportFileInto, with a file that cannot be read or is too long said in a stop alert: the
+// drop's caller would drop the error without a word. False then, and nothing imported.
+bool ImportFileOrSayWhy(vl_CCollectionComponent& component, const std::string& path, bool& refused)
+{
+    refused = false;
+    try {
+        if (ImportFileInto(component, path))
+            return true;
+        refused = true;
+    } catch (const qel_XPlatformError& error) {
+        const std::string why = error.what();
+        qel_UAlerts::ShowStopAlert("The file " + path + " could not be read" + (why.empty() ? "." : ": " + why));
+    } catch (const qel_XFormatError& error) {
+        qel_UAlerts::ShowStopAlert(error.what());
+    }
+    return false;
+}
+
 } // namespace
 
 vl_CCollectionFrame::vl_CCollectionFrame(qel_CHostWindow* window) : vl_CFilteredFrame(window) {}
@@ -106,7 +243,10 @@ void vl_CCollectionFrame::CreateSubviews()
     mScroller = new qel_CCorneredScrollerView(this, ScrollerRect(size, GetFilterBarHeight()), kScrollerID, 3);
     if (mCollection != nullptr) {
         const qel_CRect inside(0, 0, mScroller->GetSize().x, mScroller->GetSize().y);
-        mCorral = new vl_CCorralView(mScroller, inside, *mCollection, mFilter);
+        // Cases the collection had before it had a box (made by an import, read from a
+        // file without places) go on the grid.
+        mContent->GetAppearances().PlaceUnplacedCases(0, mCollection->GetCaseCount());
+        mCorral = new vl_CCorralView(mScroller, inside, *mCollection, mFilter, mContent->GetAppearances());
         if (mComponent->GetOwner() != nullptr)
             mCorral->SetOwnerID(mComponent->GetOwner()->GetOwnerID());
         mScroller->SetScrolledView(mCorral);
@@ -116,6 +256,8 @@ void vl_CCollectionFrame::CreateSubviews()
 void vl_CCollectionFrame::InstallHandlers()
 {
     vl_CFilteredFrame::InstallHandlers();
+    std::unique_ptr<qel_MEventHandler> menu = std::make_unique<vl_CCollectionMenuHandler>(*this);
+    AdoptHandler(menu);
     UpdateTitleButton();
 }
 
@@ -134,7 +276,7 @@ void vl_CCollectionFrame::Draw(qel_CCanvas& canvas)
     const double bar = GetFilterBarHeight();
     // The size box takes the face colour on screen, white in print and offscreen.
     const qel_CColor face = canvas.IsPrinting() || canvas.IsOffscreen() ? qel_CColor::From8Bit(255, 255, 255)
-                                                                         : qel_CColor::From8Bit(221, 221, 221);
+                                                                         : GetColorScheme().GetFaceColor();
     qel_CPenColors faceColours;
     InitPenColors(faceColours, face, face, kTransferCopy);
     context.DrawRect(SizeBoxRect(size, bar), 3, faceColours);
@@ -243,4 +385,168 @@ void vl_CCollectionFrame::ReceiveNotification(qel_CNotification& notification)
     qel_MNotifier* sender = notification.GetSender();
     if (mShowingStatus && (sender == nullptr || !sender->IsInChangeBatch()))
         ShowStatusText();
+}
+
+// ---- Drops
+
+void vl_CCollectionFrame::GetAcceptableFormats(std::vector<qel_FourCC>& codes)
+{
+    vl_CCollectionDropHandler::CollectFormats(codes);
+    codes.push_back(qel_UInterchangeFormats::kFileFormat);
+    codes.push_back(qel_UInterchangeFormats::kTextFormat);
+}
+
+bool vl_CCollectionFrame::FindAcceptableFormat(qel_CDragClient& drag, int32_t item, qel_FourCC& code)
+{
+    if (drag.HasFormat(kAttributeFormat, item))
+        return false;
+    if (!qel_MDroppableView::FindAcceptableFormat(drag, item, code))
+        return false;
+    if (!vl_CCollectionDropHandler::HasHandlerFor(code))
+        return true;
+    if (mCollection == nullptr)
+        return false;
+    return vl_CCollectionDropHandler::AnyAccepts(*this, mCollection->GetOriginClassID(),
+                                                 mCollection->GetCaseCount() == 0, drag, item, code);
+}
+
+bool vl_CCollectionFrame::CanAcceptDrag(qel_CDragClient& drag)
+{
+    if (drag.HasFormat(kDataSourceFormat, 0) || drag.HasFormat(kMeasureFormat, 0)) {
+        const std::optional<qel_SDragSourceRecord> dragged =
+            qel_SDragSourceRecord::FromHolder(drag.GetFormatData(kDragRecord, 0));
+        qel_SDragSourceRecord here;
+        GetTargetRecord(here);
+        if (dragged && dragged->IsFromThisProcess() && dragged->window == here.window && dragged->frame == here.frame)
+            return false;
+    }
+    return qel_MDroppableView::CanAcceptDrag(drag);
+}
+
+void vl_CCollectionFrame::ReceiveItem(qel_CDragClient& drag, int32_t item)
+{
+    qel_FourCC code = 0;
+    if (!FindAcceptableFormat(drag, item, code))
+        return;
+    const qel_CInterchangeFormatData* holder = drag.GetFormatData(code, item);
+    if (holder == nullptr)
+        return;
+    if (code == qel_UInterchangeFormats::kFileFormat) {
+        DropFile(*holder);
+        return;
+    }
+    if (code == qel_UInterchangeFormats::kTextFormat) {
+        const auto* bytes = static_cast<const char*>(holder->GetData());
+        DropText(bytes != nullptr ? std::string(bytes, static_cast<size_t>(holder->GetSize())) : std::string());
+        return;
+    }
+    ReadFormatData(drag, *holder);
+}
+
+qel_CCommand* vl_CCollectionFrame::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
+{
+    if (mComponent == nullptr)
+        return nullptr;
+    qel_CView* container = bdl_CFrameContainerView::Of(GetPlatformWindow());
+    return vl_CCollectionDropHandler::MakeDropCommand(code, *this, GetCommandOwner(), container,
+                                                      bdl_CComponentReference(mComponent), stream);
+}
+
+qel_CRect vl_CCollectionFrame::GetFeedbackRect() const
+{
+    if (IsCollapsed() || mScroller == nullptr)
+        return GetLocalBounds();
+    return mScroller->GetFrameInSuper();
+}
+
+void vl_CCollectionFrame::GetTargetRecord(qel_SDragSourceRecord& record) const
+{
+    qel_MDroppableView::GetTargetRecord(record);
+    if (mComponent != nullptr && mComponent->GetOwner() != nullptr)
+        record.component = mComponent->GetOwner()->GetOwnerID();
+}
+
+qel_MCommandOwner* vl_CCollectionFrame::GetCommandOwner() const { return vl_CFilteredFrame::GetCommandOwner(); }
+
+bool vl_CCollectionFrame::DropFile(const qel_CInterchangeFormatData& holder)
+{
+    if (mComponent == nullptr)
+        return false;
+    qel_CFileSpec file;
+    qel_FourCC creator = 0;
+    qel_FourCC type = 0;
+    qel_CDroppedFileList(holder).GetFile(0, file, creator, type);
+    qel_CString path;
+    if (!file.GetFullPath(path) || !file.Exists())
+        return false;
+    bool refused = false;
+    if (ImportFileOrSayWhy(*mComponent, path, refused))
+        return true;
+    if (refused)
+        qel_UAlerts::ShowNoteAlertFromResource(kNotImportableFileText);
+    return false;
+}
+
+bool vl_CCollectionFrame::DropText(const std::string& bytes)
+{
+    if (mComponent == nullptr)
+        return false;
+    const std::string text = bytes.substr(0, bytes.find('\0'));
+    const bdl_CComponentReference component(mComponent);
+    // The import runs once the drag has finished, so that its alerts and the redraw do not
+    // happen inside the platform's drag.
+    return qel_UDeferredCommands::PostDeferredCall([component, text] { ImportDroppedText(component, text); });
+}
+
+bool vl_CCollectionFrame::ImportDroppedText(const bdl_CComponentReference& reference, const std::string& text)
+{
+    vl_CCollectionComponent* component = FindCollectionComponent(reference);
+    if (component == nullptr || component->GetCollectionContent() == nullptr)
+        return false;
+    const std::string local = LocalPathOfFileURL(text);
+    if (!local.empty()) {
+        bool refused = false;
+        if (ImportFileOrSayWhy(*component, local, refused))
+            return true;
+        if (refused)
+            qel_UAlerts::ShowNoteAlertFromResource(kNotImportableFileText);
+        return false;
+    }
+    if (vl_MCollectionImports::Get().ImportText(component->GetCollectionContent()->GetCollection(), component, text))
+        return true;
+    qel_UAlerts::ShowNoteAlertFromResource(kNoImportableDataText);
+    return false;
+}
+
+// ---- Keys, context menu and cursor
+
+bool vl_CCollectionFrame::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event)
+{
+    if (event.GetKeyCode() != kKeyTab || mFilter == nullptr || mComponent == nullptr)
+        return false;
+    if (event.GetWindow() != nullptr && event.GetWindow() != GetPlatformWindow())
+        return false;
+    vl_CRenameDataSourceHandler::AskNewName(GetWindow(), mComponent, *mFilter);
+    return true;
+}
+
+std::unique_ptr<qel_CPopupMenu> vl_CCollectionFrame::CreateContextMenu(const qel_CMouseEvent& event)
+{
+    if (IsCollapsed())
+        return nullptr;
+    if (mCorral != nullptr) {
+        const uint32_t modifiers = event.GetModifiers();
+        mCorral->SelectOnClick(mCorral->CanvasToLocal(event.GetLocalWhere()),
+                               (modifiers & (kShiftKey | kCommandKey)) != 0);
+    }
+    return std::make_unique<qel_CPopupMenu>(qel_CResourceFile::Get(), kContextMenuID);
+}
+
+bool vl_CCollectionFrame::AdjustCursor(const qel_CPoint& point)
+{
+    if (GetHandlePartAt(point) == kResizeCornerPart) {
+        qel_MEventServices::Get().SetCursor(kSizeBoxCursor);
+        return true;
+    }
+    return vl_CFilteredFrame::AdjustCursor(point);
 }

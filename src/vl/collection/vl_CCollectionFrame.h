@@ -5,12 +5,17 @@
 
 #include "qel_CPoint.h"
 #include "qel_CRect.h"
+#include "qel_MDroppable.h"
 #include "vl_CFilteredFrame.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+class bdl_CComponentReference;
 class qel_CCorneredScrollerView;
+class qel_CInterchangeFormatData;
 class vl_CCollection;
 class vl_CCollectionComponent;
 class vl_CCollectionContent;
@@ -30,8 +35,12 @@ struct vl_CCollectionPublic {
 //   15 by 15 square whose top-left corner is the corral's bottom-right corner.
 // The title bar's button performs the origin's action (not for a collection whose lock
 // flags hold 0x02). While the mouse is over the frame the status line shows the counts.
+//
+// Drops: a file ('Qfil') or text ('Qtxt') dropped on the box is imported into its
+// collection (vl_MCollectionImports); the formats of the collection drop handlers
+// (vl_CCollectionDropHandler) go to their handlers. Dragged cases go to the corral.
 // Main thread only.
-class vl_CCollectionFrame : public vl_CFilteredFrame {
+class vl_CCollectionFrame : public vl_CFilteredFrame, public qel_MDroppableView {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("ColF");
     static constexpr int16_t kStatusTexts = 579;
@@ -59,6 +68,8 @@ public:
 
     void SetComponent(bdl_CComponent* component) override;
     void CreateSubviews() override;
+    // The filtered frame's handlers, then the collection menu handler
+    // (vl_CCollectionMenuHandler), then the title button's state.
     void InstallHandlers() override;
     void Draw(qel_CCanvas& canvas) override;
     void ReceiveNotification(qel_CNotification& notification) override;
@@ -73,6 +84,18 @@ public:
     vl_CCaseDataFilter* GetFilter() const override;
     vl_CCaseDataFilter* GetFilterState() const override { return GetFilter(); }
     void RelayoutForFilter() override;
+
+    // Tab (the frame being the window's) asks for a new name of the collection; other keys
+    // are not handled.
+    bool HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event) override;
+    // Expanded: the click selects as in the corral (SelectOnClick), then the menu of
+    // resource kContextMenuID, whose item handlers name and enable its items. None while
+    // collapsed.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    static constexpr int16_t kContextMenuID = 2560;
+    // Over the size box the resize cursor (application cursor 132); elsewhere the base's.
+    bool AdjustCursor(const qel_CPoint& point) override;
+    static constexpr int32_t kSizeBoxCursor = 132;
 
     // Busy-marks the content and lets its origin act (a default origin recomputes the
     // formulas, a derived one makes its cases again).
@@ -89,6 +112,40 @@ public:
     bool GetStatusText(qel_CString& text) const;
     // Puts GetStatusText into the status bar; nothing when it answers false.
     void ShowStatusText();
+
+    // --- Drops.
+    static constexpr int32_t kNotImportableFileText = 21517;
+    static constexpr int32_t kNoImportableDataText = 21518;
+    // The drop handlers' formats, then 'Qfil' and 'Qtxt'.
+    void GetAcceptableFormats(std::vector<qel_FourCC>& codes) override;
+    // An item that carries an attribute ('DCar') is refused; a handler's format only when
+    // a handler accepts this drop on this collection (its origin, whether it is empty).
+    bool FindAcceptableFormat(qel_CDragClient& drag, int32_t item, qel_FourCC& code) override;
+    // Refuses the collection's own data-source reference ('DCrf') or measure ('DCla')
+    // dragged from this very frame.
+    bool CanAcceptDrag(qel_CDragClient& drag) override;
+    // 'Qfil': DropFile; 'Qtxt': DropText; a handler's format: its command, done.
+    void ReceiveItem(qel_CDragClient& drag, int32_t item) override;
+    // The command of the format's drop handler for this collection; null when none.
+    qel_CCommand* MakeDropCommand(qel_CReadStream& stream, qel_FourCC code) override;
+    // The corral's area; the whole frame while collapsed.
+    qel_CRect GetFeedbackRect() const override;
+    void GetTargetRecord(qel_SDragSourceRecord& record) const override;
+    qel_MCommandOwner* GetCommandOwner() const override;
+
+    // One dropped file: a ".txt" or ".csv" file is imported into the collection, so is the
+    // local file a ".url" shortcut names (its "URL=file://..." line); any other file shows
+    // the alert "This file could not be imported..." (text 21517); a file that cannot be
+    // read, or is too long to import, says so in a stop alert. Answers whether cases were
+    // imported.
+    bool DropFile(const qel_CInterchangeFormatData& holder);
+    // The text up to its first zero byte, imported after the drag has finished (a deferred
+    // call); false when there is no collection to import into.
+    bool DropText(const std::string& bytes);
+    // A "file://" URL imports that file; any other text goes to the text importers. Text
+    // without importable data shows the alert "No importable data found." (text 21518).
+    // Nothing when the component has gone. Answers whether cases were imported.
+    static bool ImportDroppedText(const bdl_CComponentReference& component, const std::string& text);
 
     vl_CCollectionContent* GetCollectionContent() const { return mContent; }
     vl_CCollection* GetCollection() const { return mCollection; }

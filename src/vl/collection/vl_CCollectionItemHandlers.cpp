@@ -13,6 +13,8 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionItemCommands.h"
 #include "vl_MOneLineTextDialog.h"
+#include "vl_UCollectionForView.h"
+#include "qel_USound.h"
 
 #include <charconv>
 #include <cstddef>
@@ -24,6 +26,8 @@ constexpr int16_t kPromptTexts = 1344;
 constexpr int32_t kRenamePrompt = 9;
 constexpr int32_t kNewCasesPrompt = 10;
 constexpr int32_t kNewCollectionName = 11;
+// Played when a view is given a new collection for its new cases.
+constexpr int16_t kNewCollectionSound = 257;
 // "No more than 5000 cases can be added at one time.\nWould you like to add 5000 cases?"
 constexpr int32_t kTooManyCasesAlert = 21521;
 // "Number of new cases must be greater than zero."
@@ -191,14 +195,17 @@ bool vl_CUpdateDynamItemHandler::DoCommand(const qel_CMenuEvent& /*event*/)
 
 // --- New cases
 
-vl_CNewCasesHandler::vl_CNewCasesHandler(qel_CWindow* window, qel_MCommandOwner* undoTarget, vl_CCaseDataNode* node)
-    : qel_CMenuItemHandler(kCmdNewCases), mWindow(window), mUndoTarget(undoTarget), mNode(node)
+vl_CNewCasesHandler::vl_CNewCasesHandler(qel_CWindow* window, qel_MCommandOwner* undoTarget, vl_CCaseDataNode* node,
+                                         qel_CView* view)
+    : qel_CMenuItemHandler(kCmdNewCases), mWindow(window), mUndoTarget(undoTarget), mNode(node), mView(view)
 {
 }
 
 bool vl_CNewCasesHandler::IsItemEnabled()
 {
-    return IsEditableDataSource(mNode);
+    if (IsDataSource(mNode))
+        return IsEditableDataSource(mNode);
+    return mView != nullptr;
 }
 
 bool vl_CNewCasesHandler::DoCommand(const qel_CMenuEvent& /*event*/)
@@ -209,13 +216,25 @@ bool vl_CNewCasesHandler::DoCommand(const qel_CMenuEvent& /*event*/)
     else
         name = qel_CStringListItem(kPromptTexts, kNewCollectionName).GetString();
     int32_t count = 0;
-    if (!AskNewCaseCount(name, mWindow, count) || !IsDataSource(mNode))
+    if (!AskNewCaseCount(name, mWindow, count))
+        return true;
+    vl_CCaseDataNode* target = IsDataSource(mNode) ? mNode : nullptr;
+    if (target == nullptr && mView == nullptr)
         return true;
     qel_CCompoundCommandScope scope(mUndoTarget->GetUndoHistory(), mUndoTarget);
-    int32_t index = mNode->GetCaseCount();
-    if (mNode->CountSelected() > 0)
-        index = mNode->GetSelection()->GetFirst();
-    auto* command = new vl_CNewCaseCommand(mUndoTarget, *mNode, count, index, vl_UCaseCommandKinds::kNewCases);
+    if (target == nullptr) {
+        vl_CCaseDataNode* made = nullptr;
+        if (vl_UCollectionForView::MakeCollectionForView(*mView, &made) == nullptr || made == nullptr)
+            return true;
+        qel_USound::PlaySoundResource(kNewCollectionSound);
+        target = made;
+        if (mNode == nullptr)
+            mNode = made;
+    }
+    int32_t index = target->GetCaseCount();
+    if (target->CountSelected() > 0)
+        index = target->GetSelection()->GetFirst();
+    auto* command = new vl_CNewCaseCommand(mUndoTarget, *target, count, index, vl_UCaseCommandKinds::kNewCases);
     command->Do(true);
     scope.CommitUnnamed();
     return true;

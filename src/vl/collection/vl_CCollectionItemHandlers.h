@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class qel_CView;
 class qel_CWindow;
 class qel_MCommandOwner;
 class vl_CCaseDataNode;
@@ -41,6 +42,7 @@ private:
     qel_CWindow* mWindow;
     qel_MCommandOwner* mUndoTarget;
     vl_CCaseDataNode* mNode;
+    qel_CView* mView;
 };
 
 // "Prevent Changing Values In Graphs" / "Enable Changing Values In Graphs": on while the
@@ -91,10 +93,14 @@ private:
 
 // "New Cases...": enabled for a data source whose lock flags do not hold 0x02. Obeying
 // it asks for the number (AskNewCaseCount) and adds that many empty cases before the first
-// selected case, or at the end without a selection, as one undo step.
+// selected case, or at the end without a selection, as one undo step. A handler that
+// serves a view (not owned; it outlives the handler) is enabled without a data source too:
+// the view is then given a new collection first (vl_UCollectionForView, sound 257), and
+// the cases go there, all in the same undo step; nothing is recorded when that fails.
 class vl_CNewCasesHandler : public qel_CMenuItemHandler {
 public:
-    vl_CNewCasesHandler(qel_CWindow* window, qel_MCommandOwner* undoTarget, vl_CCaseDataNode* node);
+    vl_CNewCasesHandler(qel_CWindow* window, qel_MCommandOwner* undoTarget, vl_CCaseDataNode* node,
+                        qel_CView* view = nullptr);
 
     bool IsItemEnabled() override;
     bool DoCommand(const qel_CMenuEvent& event) override;
@@ -111,4 +117,5 @@ private:
     qel_CWindow* mWindow;
     qel_MCommandOwner* mUndoTarget;
     vl_CCaseDataNode* mNode;
+    qel_CView* mView;
 };

@@ -1,6 +1,10 @@
 #include "vl_CCorralView.h"
 
-#include "qel_CIcon.h"
+#include "qel_CCanvas.h"
+#include "qel_CDeviceBitmapCanvas.h"
+#include "qel_CGraphicsContext.h"
+#include "qel_CHostWindow.h"
+#include "qel_COffscreenBitmap.h"
 #include "qel_CInterchangeClient.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
@@ -15,8 +19,8 @@
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
-#include "vl_CCollectionOrigin.h"
-#include "vl_CIconRegistry.h"
+#include "vl_CCollectionAppearances.h"
+#include "vl_CVisibleCaseAppearances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,131 +38,74 @@ constexpr qel_FourCC kDragRecord = qel_FourChar("Qdrg");
 // the drag came from when its drag ends: the cases moved out, so they leave their box.
 bool sCasesMovedOut = false;
 
-bool Meets(const qel_CRect& a, const qel_CRect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+// The corral's cases as its cache of shown cases answers for them. Queries first bring the
+// cache to the part of the corral that shows, so that a click or a marquee finds cases
+// the corral has not drawn yet (a box made and clicked before its first redraw).
+class CShownCases : public vl_MCorralCases {
+public:
+    CShownCases(const vl_CCorralView& corral, vl_CVisibleCaseAppearances& visible,
+                vl_CCollectionAppearances& appearances)
+        : mCorral(corral), mVisible(visible), mAppearances(appearances)
+    {
+    }
+
+    int32_t CaseAt(const qel_CPoint& point) const override
+    {
+        Reveal();
+        // Shapes hit-test against the pixels of icons and the measured captions, so they
+        // need a context: the window's where there is one.
+        if (qel_CHostWindow* window = mCorral.GetPlatformWindow()) {
+            qel_CWindowCanvas canvas(*window);
+            qel_CViewContext context(canvas, mCorral);
+            return mVisible.CaseAt(context, point);
+        }
+        qel_COffscreenBitmap bitmap(qel_CRect(0, 0, 1, 1), 32);
+        qel_CDeviceBitmapCanvas canvas(bitmap);
+        qel_CGraphicsContext context(canvas);
+        return mVisible.CaseAt(context, point);
+    }
+    void CollectCasesIn(const qel_CRect& rect, qel_CIndexSet& cases) const override
+    {
+        Reveal();
+        qel_CIndexSet found;
+        mVisible.CollectCasesIn(rect, found);
+        qel_CIndexSet::CIterator it(found);
+        for (int32_t i = it.First(); it.IsValid(); i = it.Next())
+            cases.Add(i);
+    }
+    qel_CRect GetContentBounds() const override
+    {
+        qel_CRect bounds;
+        mVisible.GetContentBounds(bounds);
+        return bounds;
+    }
+    qel_CRect GetCaseBounds(int32_t i) const override
+    {
+        qel_CRect bounds;
+        if (i >= 0 && i < mAppearances.GetCaseCount())
+            mAppearances.GetBounds(i, bounds);
+        return bounds;
+    }
+    void Draw(qel_CGraphicsContext& context, const qel_CRect& visible) const override
+    {
+        mVisible.SetVisibleRect(visible);
+        mVisible.Draw(context);
+    }
+
+private:
+    void Reveal() const
+    {
+        const qel_CRect shown = mCorral.GetShownRect();
+        if (!shown.IsEmpty())
+            mVisible.SetVisibleRect(shown);
+    }
+
+    const vl_CCorralView& mCorral;
+    vl_CVisibleCaseAppearances& mVisible;
+    vl_CCollectionAppearances& mAppearances;
+};
 
 } // namespace
-
-// ---- vl_CCaseIconOrigins
-
-vl_CCaseIconOrigins::vl_CCaseIconOrigins(const vl_CCollection& collection) : mCollection(collection)
-{
-    Follow(0, 0, 0);
-}
-
-int32_t vl_CCaseIconOrigins::GetCaseCount() const { return static_cast<int32_t>(mOrigins.size()); }
-
-qel_CPoint vl_CCaseIconOrigins::GetOrigin(int32_t i) const
-{
-    if (i < 0 || i >= GetCaseCount())
-        return qel_CPoint(0, 0);
-    return mOrigins[static_cast<size_t>(i)];
-}
-
-void vl_CCaseIconOrigins::SetOrigin(int32_t i, const qel_CPoint& origin)
-{
-    if (i >= 0 && i < GetCaseCount())
-        mOrigins[static_cast<size_t>(i)] = origin;
-}
-
-void vl_CCaseIconOrigins::Follow(uint32_t code, int32_t first, int32_t count, int32_t tag)
-{
-    const int32_t have = GetCaseCount();
-    if (code == kNotifyCasesInserted && first >= 0 && first <= have && count > 0) {
-        if (tag == vl_UCaseCommandKinds::kRedone && !mRemoved.empty() && mRemoved.back().first == first &&
-            mRemoved.back().origins.size() == static_cast<size_t>(count)) {
-            mOrigins.insert(mOrigins.begin() + first, mRemoved.back().origins.begin(), mRemoved.back().origins.end());
-            mRemoved.pop_back();
-        } else {
-            mOrigins.insert(mOrigins.begin() + first, static_cast<size_t>(count), qel_CPoint(0, 0));
-            vl_UCaseGrid::PlaceNewCases(*this, first, count, qel_CPoint(NAN, NAN));
-        }
-    } else if (code == kNotifyCasesRemoved && first >= 0 && count > 0 && first + count <= have) {
-        if (mRemoved.size() == kRemembered)
-            mRemoved.erase(mRemoved.begin());
-        mRemoved.push_back(
-            {first, std::vector<qel_CPoint>(mOrigins.begin() + first, mOrigins.begin() + first + count)});
-        mOrigins.erase(mOrigins.begin() + first, mOrigins.begin() + first + count);
-    }
-    // Whatever came before (a case set replaced, a store cleared), the places follow the
-    // collection's count.
-    const int32_t want = mCollection.GetCaseCount();
-    if (want < GetCaseCount()) {
-        mOrigins.resize(static_cast<size_t>(want));
-    } else if (want > GetCaseCount()) {
-        const int32_t from = GetCaseCount();
-        mOrigins.resize(static_cast<size_t>(want), qel_CPoint(0, 0));
-        vl_UCaseGrid::PlaceNewCases(*this, from, want - from, qel_CPoint(NAN, NAN));
-    }
-}
-
-// ---- vl_CCaseIconLayout
-
-vl_CCaseIconLayout::vl_CCaseIconLayout(const vl_CCollection& collection, const vl_MCaseOrigins& origins,
-                                       const vl_CCaseDataFilter* filter)
-    : mCollection(collection), mOrigins(origins), mFilter(filter)
-{
-}
-
-qel_CRect vl_CCaseIconLayout::GetCaseBounds(int32_t i) const
-{
-    const qel_CPoint origin = mOrigins.GetOrigin(i);
-    return qel_CRect(origin.x, origin.y, origin.x + kIconSize, origin.y + kIconSize);
-}
-
-int32_t vl_CCaseIconLayout::CaseAt(const qel_CPoint& point) const
-{
-    const int32_t n = std::min(mCollection.GetCaseCount(), mOrigins.GetCaseCount());
-    for (int32_t i = n - 1; i >= 0; --i) {
-        const qel_CRect r = GetCaseBounds(i);
-        if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
-            return i;
-    }
-    return -1;
-}
-
-void vl_CCaseIconLayout::CollectCasesIn(const qel_CRect& rect, qel_CIndexSet& cases) const
-{
-    const int32_t n = std::min(mCollection.GetCaseCount(), mOrigins.GetCaseCount());
-    for (int32_t i = 0; i < n; ++i)
-        if (Meets(GetCaseBounds(i), rect))
-            cases.Add(i);
-}
-
-qel_CRect vl_CCaseIconLayout::GetContentBounds() const
-{
-    const int32_t n = std::min(mCollection.GetCaseCount(), mOrigins.GetCaseCount());
-    if (n == 0)
-        return qel_CRect();
-    qel_CRect all = GetCaseBounds(0);
-    for (int32_t i = 1; i < n; ++i) {
-        const qel_CRect r = GetCaseBounds(i);
-        all = qel_CRect(std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
-                        std::max(all.bottom, r.bottom));
-    }
-    return all;
-}
-
-void vl_CCaseIconLayout::Draw(qel_CGraphicsContext& context, const qel_CRect& visible) const
-{
-    const int32_t n = std::min(mCollection.GetCaseCount(), mOrigins.GetCaseCount());
-    if (n == 0)
-        return;
-    const qel_CIcon icon = vl_CIconRegistry::Instance().GetIcon(vl_CCollectionOrigin::kDefaultCaseIcon, 1);
-    for (int32_t i = 0; i < n; ++i) {
-        const qel_CRect r = GetCaseBounds(i);
-        if (!Meets(r, visible))
-            continue;
-        int32_t mode = kIconDrawNormal;
-        if (mCollection.IsSelected(i))
-            mode = kIconDrawSelected;
-        else if (mFilter != nullptr && mFilter->IsFilterOn() && !mFilter->ShowsUpstreamCase(i))
-            mode = kIconDrawDisabled;
-        PlotIconInRect(context, icon, r, mode);
-    }
-}
 
 // ---- vl_CCaseSelectionMarquee
 
@@ -215,18 +162,19 @@ void vl_CCorralSelectionMarquee::CollectCasesIn(const qel_CRect& rect, qel_CInde
 // ---- vl_CCorralView
 
 vl_CCorralView::vl_CCorralView(qel_CSuperView* superView, const qel_CRect& frame, vl_CCollection& collection,
-                               vl_CCaseDataFilter* filter)
+                               vl_CCaseDataFilter* filter, vl_CCollectionAppearances& appearances)
     : qel_CSuperView(superView, frame, kViewID),
       mCollection(collection),
       mFilter(filter),
-      mOrigins(std::make_unique<vl_CCaseIconOrigins>(collection))
+      mAppearances(appearances),
+      mVisible(std::make_unique<vl_CVisibleCaseAppearances>(collection, filter, appearances))
 {
     SetRefreshAllOnResize(false);
-    mCases = std::make_unique<vl_CCaseIconLayout>(collection, *mOrigins, filter);
+    mCases = std::make_unique<CShownCases>(*this, *mVisible, appearances);
     for (const uint32_t code :
          {qel_FourChar("NSen"), kNotifySourceAttached, kNotifySourceDetached, kNotifySourcesChanged,
-          kNotifyCasesInserted, kNotifyCasesRemoved, kNotifyCaseValuesChanged, kNotifyAttributeAdded,
-          kNotifyAttributeRemoved, kNotifyAllCleared, qel_FourChar("Tslc")})
+          kNotifyCasesInserted, kNotifyCasesRemoved, kNotifyCasesMoved, kNotifyCaseValuesChanged,
+          kNotifyAttributeAdded, kNotifyAttributeRemoved, kNotifyAllCleared, qel_FourChar("Tslc")})
         ListenTo(&mCollection, code);
     if (mFilter != nullptr)
         ListenTo(mFilter, kNotifyFilterChanged);
@@ -235,6 +183,18 @@ vl_CCorralView::vl_CCorralView(qel_CSuperView* superView, const qel_CRect& frame
 
 vl_CCorralView::~vl_CCorralView() = default;
 
+vl_MCaseOrigins& vl_CCorralView::GetCaseOrigins() const { return mAppearances; }
+
+qel_CRect vl_CCorralView::GetShownRect() const
+{
+    if (GetPlatformWindow() == nullptr)
+        return qel_CRect();
+    const qel_CRect visible = GetVisibleFrame();
+    if (visible.IsEmpty())
+        return qel_CRect();
+    return CanvasToLocal(visible);
+}
+
 void vl_CCorralView::Draw(qel_CCanvas& canvas)
 {
     qel_CViewContext context(canvas, *this);
@@ -242,7 +202,21 @@ void vl_CCorralView::Draw(qel_CCanvas& canvas)
     const qel_CColor kWhite = qel_CColor::From8Bit(255, 255, 255);
     InitPenColors(white, kWhite, kWhite, kTransferCopy);
     context.DrawRect(GetLocalBounds(), 3, white);
-    mCases->Draw(context, context.GetClipRect());
+    // The cache keeps what the window shows (not only the area being redrawn), so that a
+    // small redraw does not drop the records a click next to it needs.
+    const qel_CRect shown = GetShownRect();
+    mCases->Draw(context, shown.IsEmpty() ? context.GetClipRect() : shown);
+}
+
+void vl_CCorralView::OnVisibilityChanged(bool visible)
+{
+    qel_CSuperView::OnVisibilityChanged(visible);
+    mVisible->Reset(visible);
+    mVisible->ClearDirty();
+    if (visible) {
+        mImageValid = false;
+        UpdateImageSize();
+    }
 }
 
 bool vl_CCorralView::SelectOnClick(const qel_CPoint& point, bool extend)
@@ -285,10 +259,17 @@ void vl_CCorralView::UpdateImageSize()
 {
     if (mImageValid)
         return;
-    const qel_CRect r = mCases->GetContentBounds();
-    mImageRect = qel_CRect(std::min(r.left - 16, 0.0), std::min(r.top - 16, 0.0), std::max(r.right, 0.0),
-                           std::max(r.bottom + 16, 0.0));
+    mImageRect = vl_CVisibleCaseAppearances::ImageRectFor(mCases->GetContentBounds());
     mImageValid = true;
+}
+
+void vl_CCorralView::InvalidateDirty()
+{
+    qel_CRect dirty;
+    mVisible->GetDirtyBounds(dirty);
+    if (!dirty.IsEmpty())
+        InvalidateRect(dirty);
+    mVisible->ClearDirty();
 }
 
 void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
@@ -299,13 +280,58 @@ void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
         return;
     }
     const auto* cases = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
-    if (cases == nullptr)
+    const int32_t first = cases != nullptr ? cases->GetFirst() : 0;
+    const int32_t count = cases != nullptr ? cases->GetCount() : 0;
+    const int32_t total = mCollection.GetCaseCount();
+    // Selection, filter and order changes cannot move icons; the rest can.
+    bool moves = true;
+    switch (code) {
+    case kNotifyAllCleared:
+    case kNotifySourceDetached:
+        mVisible->InvalidateAll();
+        break;
+    case kNotifyCasesRemoved:
+        mVisible->RemoveCases(first, count);
+        break;
+    case kNotifyCaseValuesChanged:
+        mVisible->UpdateCases(std::max(first, 0), std::min(first + count, total) - std::max(first, 0));
+        break;
+    case kNotifyFilterChanged:
+        mVisible->UpdateFilter();
+        moves = false;
+        break;
+    case kNotifyCasesMoved:
+        // The cases changed places in the order, so each index may name another case now.
+        mVisible->InvalidateAll();
+        break;
+    case kNotifyAttributeAdded:
+    case kNotifyAttributeRemoved:
+        // The cases' places are their own attributes' values; an attribute can only change
+        // the image rectangle.
+        break;
+    case kNotifySourcesChanged:
+    case kNotifySourceAttached:
+        mAppearances.PlaceUnplacedCases(0, total);
+        mVisible->InvalidateAll();
+        if (total > 0)
+            mVisible->InsertCases(0, total);
+        break;
+    case kNotifyCasesInserted:
+        // New and imported cases come without a place; the box gives them theirs before
+        // it shows them.
+        mAppearances.PlaceUnplacedCases(first, count);
+        mVisible->InsertCases(first, count);
+        break;
+    case kNotifySelectionChanged:
+        mVisible->UpdateSelection(std::max(first, 0), std::min(first + count, total) - std::max(first, 0));
+        moves = false;
+        break;
+    default:
         return;
-    mOrigins->Follow(code, cases->GetFirst(), cases->GetCount(), cases->GetExtra2());
-    // Selection and filter changes cannot move icons.
-    if (code != qel_FourChar("Tslc") && code != kNotifyFilterChanged && code != kNotifyCasesMoved)
+    }
+    if (moves)
         mImageValid = false;
-    Invalidate();
+    InvalidateDirty();
     if (!mCollection.IsInChangeBatch())
         UpdateImageSize();
 }
@@ -403,7 +429,7 @@ qel_CCommand* vl_CCorralView::MakeDropCommand(qel_CReadStream& stream, qel_FourC
         // Within its own corral the selection moves; nothing is read.
         if (!record || mCollection.CountSelected() == 0)
             return nullptr;
-        return new vl_CMoveCasesCommand(GetCommandOwner(), mCollection, mOrigins.get(), *mCollection.GetSelection(),
+        return new vl_CMoveCasesCommand(GetCommandOwner(), mCollection, &mAppearances, *mCollection.GetSelection(),
                                         qel_CPoint(drop.x - start.x, drop.y - start.y));
     }
     std::string bytes;
@@ -414,5 +440,5 @@ qel_CCommand* vl_CCorralView::MakeDropCommand(qel_CReadStream& stream, qel_FourC
         bytes.append(chunk, static_cast<size_t>(n));
     }
     sCasesMovedOut = true;
-    return new vl_CInsertCasesCommand(GetCommandOwner(), mCollection, std::move(bytes), drop, start, mOrigins.get());
+    return new vl_CInsertCasesCommand(GetCommandOwner(), mCollection, std::move(bytes), drop, start, &mAppearances);
 }

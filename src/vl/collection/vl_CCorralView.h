@@ -1,6 +1,5 @@
 // vl_CCorralView: the box of case icons inside a collection frame, with the click and
-// marquee selection of cases; the in-memory case origins and icon layout it draws with
-// until the collection's appearances place and draw its cases.
+// marquee selection of cases, drawn through the cache of the cases it shows.
 #pragma once
 
 #include "qel_CFeedbackTracker.h"
@@ -19,6 +18,8 @@
 class qel_CGraphicsContext;
 class vl_CCaseDataFilter;
 class vl_CCollection;
+class vl_CCollectionAppearances;
+class vl_CVisibleCaseAppearances;
 
 // How the corral finds, measures and draws its cases; case indices are the collection's.
 class vl_MCorralCases {
@@ -30,62 +31,10 @@ public:
     virtual void CollectCasesIn(const qel_CRect& rect, qel_CIndexSet& cases) const = 0;
     // The union of every case's drawn bounds; an empty rectangle without cases.
     virtual qel_CRect GetContentBounds() const = 0;
+    // The area case i covers (icon and caption, moved to its origin).
     virtual qel_CRect GetCaseBounds(int32_t i) const = 0;
-    // Draws the cases that meet the visible rectangle.
+    // Draws the cases that meet the visible rectangle and the context's clip.
     virtual void Draw(qel_CGraphicsContext& context, const qel_CRect& visible) const = 0;
-};
-
-// Case origins kept in memory, one per case of the collection; the corral tells it of
-// the collection's insertions and removals (Follow) before it draws. New cases take the
-// grid cells after the last occupied one (vl_UCaseGrid). The collection is not owned and
-// must outlive this.
-class vl_CCaseIconOrigins : public vl_MCaseOrigins {
-public:
-    explicit vl_CCaseIconOrigins(const vl_CCollection& collection);
-
-    int32_t GetCaseCount() const override;
-    qel_CPoint GetOrigin(int32_t i) const override;
-    void SetOrigin(int32_t i, const qel_CPoint& origin) override;
-    // A case-data notification code of the collection with its case range and tag: 'Ccin'
-    // makes room and places the new cases, 'Ccrm' drops theirs; any code brings the count
-    // in step with the collection (new places at the end). Cases that an undone deletion
-    // brings back (tag kRedone, the range of the latest removal not yet brought back) get
-    // their old places again; the places of the last kRemembered removals are kept.
-    void Follow(uint32_t code, int32_t first, int32_t count, int32_t tag = 0);
-
-    static constexpr size_t kRemembered = 32;
-
-private:
-    struct SRemoved {
-        int32_t first;
-        std::vector<qel_CPoint> origins;
-    };
-
-    const vl_CCollection& mCollection;
-    std::vector<qel_CPoint> mOrigins;
-    std::vector<SRemoved> mRemoved;
-};
-
-// Draws every case as the collection's default case icon, 32 by 32 with its top-left
-// corner at the case's origin; selected cases darkened, cases the filter hides greyed.
-// Later cases lie over earlier ones. Neither argument is owned.
-class vl_CCaseIconLayout : public vl_MCorralCases {
-public:
-    static constexpr double kIconSize = 32;
-
-    vl_CCaseIconLayout(const vl_CCollection& collection, const vl_MCaseOrigins& origins,
-                       const vl_CCaseDataFilter* filter);
-
-    int32_t CaseAt(const qel_CPoint& point) const override;
-    void CollectCasesIn(const qel_CRect& rect, qel_CIndexSet& cases) const override;
-    qel_CRect GetContentBounds() const override;
-    qel_CRect GetCaseBounds(int32_t i) const override;
-    void Draw(qel_CGraphicsContext& context, const qel_CRect& visible) const override;
-
-private:
-    const vl_CCollection& mCollection;
-    const vl_MCaseOrigins& mOrigins;
-    const vl_CCaseDataFilter* mFilter;
 };
 
 // The marquee over the cases of a collection: while it moves, every case whose inside
@@ -121,8 +70,12 @@ private:
 };
 
 // The corral, view id 'CrlV'. Follows the collection and the filter (neither owned) and
-// redraws the cases they change; keeps the image rectangle the scroller scrolls over: the
-// union of the cases' bounds widened by 16 left, above and below, always holding (0, 0).
+// redraws only the areas of the cases they change; keeps the image rectangle the scroller
+// scrolls over: the union of the cases' bounds widened by 16 left, above and below, always
+// holding (0, 0). The cases' places, icons and captions are the collection's appearances
+// (not owned; their values live in the cases' "Display" attributes, so they are saved
+// with the document and undone with the cases); the corral owns the cache of the cases it
+// shows (vl_CVisibleCaseAppearances) and draws, hit-tests and selects through it.
 // Clicks select (SelectOnClick), a double click without Shift or Command posts the Inspect
 // command (7204) to its window, a click on empty space runs the selection marquee.
 //
@@ -142,10 +95,13 @@ public:
     static constexpr int32_t kCmdInspect = 7204;
 
     vl_CCorralView(qel_CSuperView* superView, const qel_CRect& frame, vl_CCollection& collection,
-                   vl_CCaseDataFilter* filter);
+                   vl_CCaseDataFilter* filter, vl_CCollectionAppearances& appearances);
     ~vl_CCorralView() override;
 
     void Draw(qel_CCanvas& canvas) override;
+    // Hidden, the cache lets go of every drawn case (they are built again when shown);
+    // shown, the image rectangle is brought up to date.
+    void OnVisibilityChanged(bool visible) override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     void ReceiveNotification(qel_CNotification& notification) override;
 
@@ -181,14 +137,23 @@ public:
     // cases is taken).
     void SetOwnerID(uint32_t ownerId) { mOwnerID = ownerId; }
 
-    vl_MCaseOrigins& GetCaseOrigins() const { return *mOrigins; }
+    // The part of the corral its window shows, in the corral's coordinates; empty when it
+    // is not in a window.
+    qel_CRect GetShownRect() const;
+
+    vl_MCaseOrigins& GetCaseOrigins() const;
     const vl_MCorralCases& GetCases() const { return *mCases; }
+    const vl_CVisibleCaseAppearances& GetVisibleCases() const { return *mVisible; }
     vl_CCollection& GetCollection() const { return mCollection; }
 
 private:
+    // Invalidates the union of the cache's dirty records and empties the list.
+    void InvalidateDirty();
+
     vl_CCollection& mCollection;
     vl_CCaseDataFilter* mFilter;
-    std::unique_ptr<vl_CCaseIconOrigins> mOrigins;
+    vl_CCollectionAppearances& mAppearances;
+    std::unique_ptr<vl_CVisibleCaseAppearances> mVisible;
     std::unique_ptr<vl_MCorralCases> mCases;
     qel_CRect mImageRect;
     bool mImageValid = false;

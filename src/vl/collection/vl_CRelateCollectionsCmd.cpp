@@ -1,9 +1,13 @@
 #include "vl_CRelateCollectionsCmd.h"
 
+#include "bdl_CComponentFrame.h"
+#include "bdl_CContainerInterface.h"
+#include "qel_CView.h"
 #include "vl_CAttribute.h"
 #include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseDataSource.h"
 #include "vl_CCollection.h"
+#include "vl_CEngineComponent.h"
 #include "vl_CFormula.h"
 
 #include <memory>
@@ -143,4 +147,42 @@ void vl_CRelateCollectionsCmd::RedoIt()
     if (source == nullptr || !Rebind(*source, mSourceKey) || !Rebind(mTargetNode, mTargetKey))
         return;
     DoIt();
+}
+
+namespace {
+
+// The engine component whose frame holds the view; null when there is none.
+vl_CComponent* ComponentOfView(const qel_CView& view)
+{
+    const auto* frame = dynamic_cast<const bdl_CComponentFrame*>(view.GetFrameView());
+    return frame != nullptr ? dynamic_cast<vl_CComponent*>(frame->GetComponent()) : nullptr;
+}
+
+} // namespace
+
+bool vl_URelateCollections::CanRelateDrop(const qel_CView& header, int32_t attributeCount,
+                                          const bdl_CComponentReference& source)
+{
+    if (attributeCount != 1 || source.IsEmpty())
+        return false;
+    const vl_CComponent* component = ComponentOfView(header);
+    return component != nullptr && !component->IsDerivedFrom(source);
+}
+
+qel_CCommand* vl_URelateCollections::MakeRelateCommand(const qel_CView& header, const vl_CAttributeReference& targetKey,
+                                                       int32_t attributeCount, const bdl_CComponentReference& source,
+                                                       const vl_CAttributeReference& sourceKey)
+{
+    if (!CanRelateDrop(header, attributeCount, source))
+        return nullptr;
+    vl_CComponent* component = ComponentOfView(header);
+    vl_CCaseDataNode* target = component->GetOutputNode();
+    vl_CAttributeReference key = targetKey;
+    if (target == nullptr || !Rebind(*target, key))
+        return nullptr;
+    const auto resolve = [source]() -> vl_CCaseDataNode* {
+        auto* found = dynamic_cast<vl_CComponent*>(bdl_UContainerInterface::FindReferencedComponent(source));
+        return found != nullptr ? found->GetOutputNode() : nullptr;
+    };
+    return new vl_CRelateCollectionsCmd(component, *target, key, resolve, sourceKey);
 }

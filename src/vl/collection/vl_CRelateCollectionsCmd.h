@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class bdl_CComponentReference;
+class qel_CView;
 class vl_CCaseDataNode;
 
 namespace vl_URelateCollections {
@@ -75,3 +77,22 @@ private:
     vl_CAttributeReference mSourceKey;
     std::vector<vl_CCopyAttributes::Pair> mPairs;
 };
+
+// The case table's column header asks these when attributes are dragged onto one of its
+// columns (the header decodes the drag's attribute format and passes its entries).
+namespace vl_URelateCollections {
+
+// True when exactly one attribute is dragged, the header stands in the frame of an engine
+// component, and the dragged attribute's component is neither that component nor one of
+// its sources (relating a table to its own collection would make formulas look themselves
+// up).
+bool CanRelateDrop(const qel_CView& header, int32_t attributeCount, const bdl_CComponentReference& source);
+// The join of the header's component (the command's owner, its output node the target) on
+// the target key to the source component on the source key; null when CanRelateDrop
+// refuses or the target key names no attribute of the output node. The source is looked
+// up through the document's container each time the command runs.
+qel_CCommand* MakeRelateCommand(const qel_CView& header, const vl_CAttributeReference& targetKey,
+                                int32_t attributeCount, const bdl_CComponentReference& source,
+                                const vl_CAttributeReference& sourceKey);
+
+} // namespace vl_URelateCollections

@@ -19,8 +19,9 @@ public:
     // then left as it was). window may be null.
     virtual bool Ask(qel_CWindow* window, const qel_CString& prompt, qel_CString& text, int32_t maxChars) = 0;
 
-    // The installed dialog; without one, a dialog that nobody can answer and that is always
-    // cancelled.
+    // The installed dialog; without one, the alert presenter's text entry
+    // (qel_UAlerts::AskForText), its answer cut to maxChars characters; with no presenter
+    // that can ask, always cancelled.
     static vl_MOneLineTextDialog& Get();
     // Installs the dialog (borrowed; null for none) and answers the one it replaces (null
     // when none was installed).

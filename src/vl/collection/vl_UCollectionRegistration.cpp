@@ -5,8 +5,11 @@
 #include "qel_UClassRegistry.h"
 #include "vl_CAppearanceComposite.h"
 #include "vl_CCollInspectorState.h"
+#include "vl_CCollectionDropHandler.h"
+#include "vl_CCollectionOrigin.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
+#include "vl_CCollectionDataHandlers.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCollectionLookup.h"
 #include "vl_CNewComponentCommand.h"
@@ -44,4 +47,8 @@ void vl_RegisterCollectionLayer()
                                                                   vl_CCollectionPublic>>());
     vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CNewComponentCreator::kCollection,
                                                             &MakeNewCollectionCommand);
+    // Frames of components that hold cases get the collection items.
+    vl_CCollectionDataHandlers::Install();
+    // An ordinary collection may become a derived one by a drop.
+    vl_CCollectionDropHandler::AddReplaceableOriginID(vl_CDefaultCollectionOrigin::kClassID);
 }

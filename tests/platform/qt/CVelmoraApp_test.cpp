@@ -3,6 +3,8 @@
 #include "bdl_CComponentFrame.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_CTextComponent.h"
+#include "bdl_CContainerInterface.h"
+#include "vl_CEngineContent.h"
 #include "bdl_MDocument.h"
 #include "qel_CEditMenuHandler.h"
 #include "qel_CMenu.h"
@@ -21,6 +23,9 @@
 #include "qel_UAlerts.h"
 #include "qel_UDeferredCalls.h"
 #include "qel_qt_DrawingTestSupport.h"
+#include "qel_qt_UMimeData.h"
+#include "DropTestSupport.h"
+#include "ViewTestSupport.h"
 #include "vl_CAppInfo.h"
 #include "vl_CCaseCommands.h"
 #include "vl_CCollection.h"
@@ -33,6 +38,10 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QInputDialog>
+#include <QMimeData>
 #include <QCursor>
 #include <QApplication>
 #include <QFileDialog>
@@ -863,4 +872,194 @@ TEST_F(CVelmoraAppPageTest, FillsSelectsAndDeletesTheCasesOfANewCollection)
     // The cases brought back stand where they stood.
     EXPECT_GT(DarkPixels(Shown(page), firstIcon), 10);
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The collection box as a user works it: made from the tool shelf, cases added from its
+// context menu (the number typed into the question), one dragged to a new place, the
+// collection renamed by Tab, the document saved, closed and opened again: the cases stand
+// where they were left.
+TEST_F(CVelmoraAppPageTest, AddsMovesRenamesAndReopensTheCasesOfACollection)
+{
+    Start();
+    // The questions are the program's own text entries.
+    qel_StInstalled<qel_MAlertPresenter> programDialogs(mAppPresenter);
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Mouse(page, QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
+    Mouse(page, QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+    auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content(*document).GetPage().GetFirstFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->Expand(qel_CPoint(300, 160));
+    vl_CCollection& collection = *frame->GetCollection();
+    const auto onPage = [&](const qel_CPoint& corralPoint) {
+        const qel_CPoint p = frame->GetCorralView()->LocalToCanvas(corralPoint);
+        return QPointF(p.x, p.y);
+    };
+
+    // The context menu on the empty box: New Cases... is offered, what needs cases is not.
+    std::vector<std::string> offered;
+    auto* chooser = new QTimer;
+    chooser->setInterval(5);
+    QObject::connect(chooser, &QTimer::timeout, [&offered, chooser] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        chooser->stop();
+        chooser->deleteLater();
+        QAction* newCases = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            offered.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
+            if (action->text() == QStringLiteral("New Cases..."))
+                newCases = action;
+        }
+        if (newCases != nullptr)
+            newCases->trigger();
+        else
+            menu->close();
+    });
+    chooser->start();
+    std::string asked;
+    WhenModal([&asked](QWidget& modal) {
+        auto* entry = qobject_cast<QInputDialog*>(&modal);
+        ASSERT_NE(entry, nullptr);
+        asked = entry->labelText().toStdString();
+        entry->setTextValue(QStringLiteral("4"));
+        entry->accept();
+    });
+    const QPointF empty = onPage(qel_CPoint(250, 110));
+    Mouse(page, QEvent::MouseButtonPress, empty, Qt::RightButton);
+    QContextMenuEvent context(QContextMenuEvent::Mouse, empty.toPoint(), page.mapToGlobal(empty.toPoint()));
+    QApplication::sendEvent(&page, &context);
+    for (int i = 0; i < 100 && collection.GetCaseCount() == 0; ++i)
+        QApplication::processEvents();
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.front(), "New Cases...");
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Sample Cases (off)"), offered.end());
+    EXPECT_EQ(asked, "Add Cases to Collection 1");
+    ASSERT_EQ(collection.GetCaseCount(), 4);
+    const vl_MCaseOrigins& origins = frame->GetCorralView()->GetCaseOrigins();
+    EXPECT_EQ(origins.GetOrigin(3).x, 200);
+    EXPECT_EQ(origins.GetOrigin(3).y, 24);
+    // The first case's ball where the grid puts it: its icon spans 16 each way.
+    const QPointF firstCase = onPage(qel_CPoint(32, 24));
+    EXPECT_GT(DarkPixels(Shown(page), QRect(firstCase.x() - 8, firstCase.y() - 8, 16, 16)), 10);
+
+    // Dragged by its icon within the box, the first case moves by the mouse's way.
+    CCapturingTracker tracker;
+    std::unique_ptr<QMimeData> dragged;
+    tracker.onTrack = [&dragged](const qel_CDragReference& drag) {
+        dragged = qel_qt_UMimeData::MakeMimeData(drag.GetFlavors());
+    };
+    {
+        const QPointF grab = onPage(qel_CPoint(28, 24));
+        CScriptedMouse mouse({{grab.x() + 3, grab.y() + 3}});
+        Mouse(page, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        Mouse(page, QEvent::MouseButtonRelease, grab, Qt::LeftButton);
+    }
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_EQ(collection.CountSelected(), 1);
+    const QPoint dropAt = onPage(qel_CPoint(28 + 100, 24 + 60)).toPoint();
+    QDragEnterEvent enter(dropAt, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&page, &enter);
+    QDragMoveEvent move(dropAt, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&page, &move);
+    QDropEvent drop(dropAt, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&page, &drop);
+    EXPECT_EQ(collection.GetCaseCount(), 4);
+    EXPECT_EQ(origins.GetOrigin(0).x, 132);
+    EXPECT_EQ(origins.GetOrigin(0).y, 84);
+    const QImage afterMove = Shown(page);
+    EXPECT_EQ(DarkPixels(afterMove, QRect(firstCase.x() - 8, firstCase.y() - 8, 16, 16)), 0);
+    const QPointF moved = onPage(qel_CPoint(132, 84));
+    EXPECT_GT(DarkPixels(afterMove, QRect(moved.x() - 8, moved.y() - 8, 16, 16)), 10);
+
+    // Tab names the collection.
+    WhenModal([](QWidget& modal) {
+        auto* entry = qobject_cast<QInputDialog*>(&modal);
+        ASSERT_NE(entry, nullptr);
+        entry->setTextValue(QStringLiteral("Heights"));
+        entry->accept();
+    });
+    Key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    qel_CString name;
+    collection.GetName(name);
+    EXPECT_EQ(std::string(name), "Heights");
+
+    // Saved, closed and opened again, the cases stand where they were left.
+    const std::filesystem::path saved = mFolder / "heights.qro";
+    WhenModal([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(saved.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    Key(page, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    std::vector<qel_CPoint> places;
+    for (int32_t i = 0; i < 4; ++i)
+        places.push_back(origins.GetOrigin(i));
+    EXPECT_TRUE(Active()->close());
+    QApplication::processEvents();
+    CVelmoraDoc* reopened = mApp->OpenDocument(QString::fromStdString(saved.string()));
+    ASSERT_NE(reopened, nullptr);
+    auto* back = dynamic_cast<vl_CCollectionFrame*>(Content(*reopened).GetPage().GetFirstFrame());
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetCollection(), nullptr);
+    back->GetCollection()->GetName(name);
+    EXPECT_EQ(std::string(name), "Heights");
+    ASSERT_EQ(back->GetCollection()->GetCaseCount(), 4);
+    ASSERT_NE(back->GetCorralView(), nullptr);
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back->GetCorralView()->GetCaseOrigins().GetOrigin(i).x, places[static_cast<size_t>(i)].x);
+        EXPECT_EQ(back->GetCorralView()->GetCaseOrigins().GetOrigin(i).y, places[static_cast<size_t>(i)].y);
+    }
+    CQuarloPageWindow& again = Active()->GetView().GetPage();
+    const qel_CPoint shownAt = back->GetCorralView()->LocalToCanvas(qel_CPoint(132, 84));
+    EXPECT_GT(DarkPixels(Shown(again), QRect(shownAt.x - 8, shownAt.y - 8, 16, 16)), 10);
+}
+
+// New Cases on a case table that shows no collection gives it a new collection, collapsed
+// beside it, and puts the cases there; one Undo takes back cases, source and collection.
+TEST_F(CVelmoraAppPageTest, NewCasesGiveAnEmptyTableANewCollection)
+{
+    Start();
+    qel_StInstalled<qel_MAlertPresenter> programDialogs(mAppPresenter);
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tftb"))->trigger();
+    Mouse(page, QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
+    Mouse(page, QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+    vl_CContainerContent& content = Content(*document);
+    ASSERT_EQ(content.CountComponents(), 1);
+    auto* table = dynamic_cast<bdl_CComponentFrame*>(content.GetPage().GetFirstFrame());
+    ASSERT_NE(table, nullptr);
+
+    WhenModal([](QWidget& modal) {
+        auto* entry = qobject_cast<QInputDialog*>(&modal);
+        ASSERT_NE(entry, nullptr);
+        entry->setTextValue(QStringLiteral("3"));
+        entry->accept();
+    });
+    ASSERT_TRUE(DeliverCommand(table, qel_CMenuEvent(7225, 0, 0, &page)));
+    ASSERT_EQ(content.CountComponents(), 2);
+    // The table's source is the new collection, whose frame stands on the page.
+    auto* tableContent = dynamic_cast<vl_CContent*>(table->GetComponent()->GetContent());
+    ASSERT_NE(tableContent, nullptr);
+    bdl_CComponent* source = bdl_UContainerInterface::FindReferencedComponent(tableContent->GetSourceComponent());
+    ASSERT_NE(source, nullptr);
+    auto* made = dynamic_cast<vl_CCollectionFrame*>(bdl_CContainerInterface::Get()->FindFrameOfComponent(&page, source));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsCollapsed());
+    ASSERT_NE(made->GetCollection(), nullptr);
+    EXPECT_EQ(made->GetCollection()->GetCaseCount(), 3);
+    EXPECT_EQ(content.GetPage().GetTarget(), table) << "the table keeps the page's target";
+
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(content.CountComponents(), 1);
 }

@@ -2,12 +2,16 @@
 // summary), reading documents whose origin is missing, unknown or cut short, and the names
 // pasted collections take.
 #include "vl_CCollectionContent.h"
+#include "vl_CDataSourceFormat.h"
 
 #include "bdl_CComponentArchiver.h"
 #include "bdl_CContainerInterface.h"
 #include "bdl_MDocument.h"
 #include "bdl_RegisterContainerClasses.h"
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCollInspectorState.h"
@@ -281,13 +285,13 @@ TEST_F(VlCollectionContent, ReadsShortInspectorSummaryLayers)
     }
 }
 
-// Only document storage carries the content; a data-source reference or any other kind
-// writes and reads nothing of it.
+// Only document storage carries the content; any other kind writes and reads nothing of
+// it.
 TEST_F(VlCollectionContent, StoresItsBodyOnlyForDocuments)
 {
     const auto component = MakeTwoByThree();
     const vl_CCollectionContent& content = *component->GetCollectionContent();
-    for (const qel_FourCC kind : {qel_FourChar("DCrf"), qel_FourChar("TEXT")}) {
+    for (const qel_FourCC kind : {qel_FourChar("TEXT"), qel_FourChar("Qtxt")}) {
         SCOPED_TRACE(qel_FourCharText(kind));
         const bdl_CStorageSpec spec(4, kind);
         qel_CDequeSink sink;
@@ -296,6 +300,57 @@ TEST_F(VlCollectionContent, StoresItsBodyOnlyForDocuments)
         EXPECT_EQ(sink.GetBytes().size(), 0U);
         EXPECT_EQ(content.GetSizeForStorage(spec), 0);
     }
+}
+
+// Data-source storage ('DCrf') writes the reference to the collection: its component's
+// reference and the name of its filter node, through which the node is found again while
+// it lives.
+TEST_F(VlCollectionContent, StoresADataSourceReferenceToItsFilter)
+{
+    // Made as documents make their components: with its content, then added.
+    auto made = std::make_unique<vl_CCollectionComponent>(&document);
+    made->Initialize();
+    auto* component = static_cast<vl_CCollectionComponent*>(document.AddNewComponent(std::move(made)));
+    vl_CCollectionContent& content = *component->GetCollectionContent();
+    const bdl_CStorageSpec spec(4, vl_CDataSourceFormat::kFormat);
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    content.WriteForStorage(stream, spec);
+    const qel_Bytes written(sink.GetBytes().begin(), sink.GetBytes().end());
+    EXPECT_EQ(content.GetSizeForStorage(spec), static_cast<int32_t>(written.size()));
+    const uint32_t name = vl_CDataSourceFormat::NameOfNode(&content.GetFilter());
+    char ids[32];
+    const bdl_CComponentReference expected(component);
+    ASSERT_FALSE(expected.IsEmpty());
+    std::snprintf(ids, sizeof ids, "%08X %08X %08X", expected.GetOwnerID(), expected.GetComponentID(), name);
+    EXPECT_EQ(written, qel_HexBytes(std::string("0000 0001 'CmRf' 0008 ") + ids)); // reference, then the node's name
+    EXPECT_NE(name, 0U);
+
+    bdl_CComponentReference reference;
+    uint32_t readName = 0;
+    vl_CDataSourceFormat back = vl_CDataSourceFormat::ForReading(reference, readName);
+    qel_CInterchangeDataSink source(written.data(), static_cast<int32_t>(written.size()));
+    qel_CReadStream in(source, true);
+    back.Read(in);
+    EXPECT_EQ(source.GetPosition(), static_cast<int32_t>(written.size()));
+    EXPECT_EQ(reference, expected);
+    EXPECT_EQ(vl_CDataSourceFormat::FindNode(readName), &content.GetFilter());
+    EXPECT_EQ(vl_CDataSourceFormat::FindNode(readName + 1000), nullptr) << "a name nobody has";
+    QEL_EXPECT_THROW_MSG(back.Write(stream), qel_XFormatError,
+                         "vl_CDataSourceFormat: a data-source reference made for reading cannot be written");
+}
+
+// A name stays with its node until the node goes; then nothing answers to it.
+TEST_F(VlCollectionContent, ForgetsTheNamesOfDestroyedNodes)
+{
+    uint32_t name = 0;
+    {
+        const auto component = MakeTwoByThree();
+        name = vl_CDataSourceFormat::NameOfNode(&component->GetCollectionContent()->GetFilter());
+        EXPECT_EQ(vl_CDataSourceFormat::NameOfNode(&component->GetCollectionContent()->GetFilter()), name);
+    }
+    EXPECT_EQ(vl_CDataSourceFormat::FindNode(name), nullptr);
+    EXPECT_EQ(vl_CDataSourceFormat::NameOfNode(nullptr), 0U);
 }
 
 // A collection pasted beside one of its name takes "_2", then "_3"; a name that ends in a

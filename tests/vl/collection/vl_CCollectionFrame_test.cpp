@@ -13,15 +13,22 @@
 #include "qel_CScrollerView.h"
 #include "qel_IconTestSupport.h"
 #include "qel_CStatusBar.h"
+#include "qel_CStdColors.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CCaseCommands.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCollapsedCollectionView.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
+#include "vl_CCollectionDropHandler.h"
+#include "vl_CAttribute.h"
 #include "vl_CCorralView.h"
+#include "vl_CFormula.h"
+#include "vl_CRelateCollectionsCmd.h"
+#include "vl_CVisibleCaseAppearances.h"
 #include "vl_CFilterFormula.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_StringListsTestSupport.h"
@@ -29,23 +36,40 @@
 #include "vl_UAppClasses.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
+#include "vl_MCollectionImports.h"
+#include "vl_MOneLineTextDialog.h"
+#include "vl_CCollectionItemHandlers.h"
+#include "qel_CSystemEvent.h"
+#include "qel_MEventHandler.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
+#include "vl_CCollectionMenuHandler.h"
+#include "qel_CDroppedFileList.h"
+#include "qel_Exceptions.h"
+#include "qel_UDeferredCalls.h"
 
 // The application layer's memory ports serve the frames here too.
 #include "../app/vl_MemoryPorts.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+std::string Number(double v) { return std::to_string(static_cast<int>(v)); }
+
 std::string Text(const qel_CRect& r)
 {
-    const auto n = [](double v) { return std::to_string(static_cast<int>(v)); };
-    return n(r.left) + "," + n(r.top) + "," + n(r.right) + "," + n(r.bottom);
+    return Number(r.left) + "," + Number(r.top) + "," + Number(r.right) + "," + Number(r.bottom);
 }
+
+std::string Text(const qel_CPoint& p) { return Number(p.x) + "," + Number(p.y); }
 
 // Keeps the last text shown.
 class CStatusRecorder : public qel_CStatusBar {
@@ -74,6 +98,8 @@ protected:
         component->Initialize();
         icons.source.known[qel_CPushButtonView::kNormalFaceIcon] = 0xC0C0C0;
         icons.source.known[qel_CPushButtonView::kPressedFaceIcon] = 0x808080;
+        // The default case icon's art.
+        icons.source.known[381] = 0xFFD700;
         window = std::make_unique<CTestWindow>(320, 200);
         window->position = qel_CPoint(0, 0);
     }
@@ -116,11 +142,96 @@ protected:
 
     vl_CMemoryPortFactory ports;
     CInstalledIconSource icons;
-    vl_CStringListsScope texts{{579, 580, 581}};
+    // Built-in attribute names and the new cases' caption, the lock item's texts, the
+    // status line, the origin's titles and the case commands' undo texts.
+    vl_CStringListsScope texts{{519, 577, 578, 579, 580, 581}};
     bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
     vl_CCollectionComponent* component = nullptr;
     std::unique_ptr<CTestWindow> window;
 };
+
+// Records what the box asks to import and answers as told.
+class CRecordingImports : public vl_MCollectionImports {
+public:
+    explicit CRecordingImports(const vl_CCollection& collection) : mCollection(collection) {}
+    bool ImportText(vl_CCollection& collection, qel_MCommandOwner* owner, std::string_view text) override
+    {
+        calls.push_back(Call("text ", collection, owner) + std::string(text));
+        return answer;
+    }
+    bool ImportTextFile(vl_CCollection& collection, qel_MCommandOwner* owner, const qel_CString& path) override
+    {
+        calls.push_back(Call("file ", collection, owner) + path);
+        if (path.find("unreadable") != std::string::npos)
+            throw qel_XPlatformError(13, "Permission denied");
+        if (path.find("huge") != std::string::npos)
+            throw qel_XFormatError("The file " + path + " holds 70000000 bytes; at most 67108864 can be imported.");
+        return answer;
+    }
+
+    std::vector<std::string> calls;
+    bool answer = true;
+
+private:
+    std::string Call(const char* kind, const vl_CCollection& collection, qel_MCommandOwner* owner) const
+    {
+        return std::string(kind) + (&collection == &mCollection ? "" : "(another collection) ") +
+               (owner != nullptr ? "" : "(no undo) ");
+    }
+
+    const vl_CCollection& mCollection;
+    qel_StInstalled<vl_MCollectionImports> mInstalled{this};
+};
+
+// Files in a folder of their own, removed afterwards.
+class CScratchFolder {
+public:
+    CScratchFolder()
+        : mPath(std::filesystem::temp_directory_path() /
+                ("quarlo-collection-drops-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 std::to_string(reinterpret_cast<uintptr_t>(this))))
+    {
+        std::filesystem::create_directories(mPath);
+    }
+    ~CScratchFolder() { std::filesystem::remove_all(mPath); }
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        const std::filesystem::path file = mPath / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+    std::string Path() const { return mPath.string(); }
+
+private:
+    std::filesystem::path mPath;
+};
+
+// Answers the one-line dialog as a user would, one answer per question.
+class CAnsweringDialog : public vl_MOneLineTextDialog {
+public:
+    bool Ask(qel_CWindow* /*window*/, const qel_CString& prompt, qel_CString& text, int32_t /*maxChars*/) override
+    {
+        asked.push_back(std::string(prompt) + " [" + std::string(text) + "]");
+        if (answers.empty())
+            return false;
+        text = answers.front();
+        answers.erase(answers.begin());
+        return true;
+    }
+
+    std::vector<std::string> answers;
+    std::vector<std::string> asked;
+
+private:
+    qel_StInstalled<vl_MOneLineTextDialog> mInstalled{this};
+};
+
+CItemsDrag FileDrag(const std::string& path)
+{
+    const std::unique_ptr<qel_CInterchangeFormatData> holder = MakeFileFormatData(path, 0, 0);
+    return CItemsDrag({{{qel_FourChar("Qfil"),
+                         std::string(static_cast<const char*>(holder->GetData()), static_cast<size_t>(holder->GetSize()))}}});
+}
 
 } // namespace
 
@@ -196,13 +307,16 @@ TEST_F(VlCollectionFrame, ShowsNoCountsWithoutACollection)
     EXPECT_EQ(status.shown, "");
 }
 
-// The click rule. Four cases stand in the first grid row (x 32, 88, 144, 200; y 24).
+// The click rule. Four cases stand in the first grid row (x 32, 88, 144, 200; y 24), each
+// a 16-pixel icon centred on its place over the caption "a case"; the icon's art is opaque
+// in its left half only, and clicks hit the art, not the icon's square.
 TEST_F(VlCollectionFrame, SelectsCasesByClicking)
 {
     vl_CCollectionFrame& frame = MakeFrame();
     AddCases(4);
     vl_CCorralView& corral = *frame.GetCorralView();
-    ASSERT_EQ(Text(corral.GetCases().GetCaseBounds(2)), "144,24,176,56");
+    // Icon 136..152 by 16..32; the caption's box reaches 36 to the right and 20 below.
+    ASSERT_EQ(Text(corral.GetCases().GetCaseBounds(2)), "136,16,180,44");
     struct Row {
         const char* name;
         std::vector<int32_t> before;
@@ -212,14 +326,15 @@ TEST_F(VlCollectionFrame, SelectsCasesByClicking)
         bool dragMayFollow;
     };
     const Row rows[] = {
-        {"plain click on an unselected case selects only it", {0, 3}, 150, false, {2}, true},
-        {"plain click on one of a group keeps the group", {0, 2, 3}, 150, false, {0, 2, 3}, true},
-        {"extending click on a selected case deselects it", {0, 2}, 150, true, {0}, false},
-        {"extending click on an unselected case adds it", {0}, 150, true, {0, 2}, true},
+        {"plain click on an unselected case selects only it", {0, 3}, 140, false, {2}, true},
+        {"plain click on one of a group keeps the group", {0, 2, 3}, 140, false, {0, 2, 3}, true},
+        {"extending click on a selected case deselects it", {0, 2}, 140, true, {0}, false},
+        {"extending click on an unselected case adds it", {0}, 140, true, {0, 2}, true},
         {"plain click on empty space clears", {1, 2}, 300, false, {}, false},
         {"extending click on empty space keeps", {1, 2}, 300, true, {1, 2}, false},
-        {"the right edge is outside the icon", {}, 120, false, {}, false},
-        {"the left edge is inside", {}, 88, false, {1}, true},
+        {"the right edge is outside the icon", {}, 96, false, {}, false},
+        {"the icon's clear half lets the click through", {2}, 150, false, {}, false},
+        {"the left edge is inside", {}, 80, false, {1}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -242,7 +357,7 @@ TEST_F(VlCollectionFrame, SelectsCasesWithTheMarquee)
         vl_CCorralSelectionMarquee marquee(corral, Collection(), false, corral.GetCases());
         marquee.UpdateSelection(qel_CRect(70, 10, 150, 40)); // over cases 1 and 2
         EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
-        marquee.UpdateSelection(qel_CRect(70, 10, 130, 40)); // case 2 uncovered
+        marquee.UpdateSelection(qel_CRect(70, 10, 120, 40)); // case 2 uncovered
         EXPECT_EQ(Selected(), (std::vector<int32_t>{1}));
     }
     {
@@ -255,8 +370,9 @@ TEST_F(VlCollectionFrame, SelectsCasesWithTheMarquee)
     }
 }
 
-// The image rectangle holds every icon with 16 to spare left, above and below, never less
-// than the origin; the right edge gets no margin.
+// The image rectangle holds every case with 16 to spare left, above and below, never less
+// than the origin; the right edge gets no margin. A case covers 8 left of and above its
+// place (half its icon), 36 right of it and 20 below it (the caption).
 TEST_F(VlCollectionFrame, SizesTheImageOverTheIcons)
 {
     vl_CCollectionFrame& frame = MakeFrame();
@@ -264,13 +380,13 @@ TEST_F(VlCollectionFrame, SizesTheImageOverTheIcons)
     vl_CCorralView& corral = *frame.GetCorralView();
     struct Row {
         const char* name;
-        qel_CPoint first, second; // icon origins; icons are 32 by 32
+        qel_CPoint first, second; // the cases' places
         const char* image;
     };
     const Row rows[] = {
-        {"icons from (40, 30) to (200, 120)", {40, 30}, {168, 88}, "0,0,200,136"},
-        {"an icon at x = 5", {5, 30}, {168, 88}, "-11,0,200,136"},
-        {"an icon above the top", {40, -4}, {168, 88}, "0,-20,200,136"},
+        {"cases from (40, 30) to (200, 120)", {48, 38}, {164, 100}, "0,0,200,136"},
+        {"a case reaching to x = 5", {13, 38}, {164, 100}, "-11,0,200,136"},
+        {"a case above the top", {48, 4}, {164, 100}, "0,-20,200,136"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -289,37 +405,122 @@ TEST_F(VlCollectionFrame, PlacesNewCasesOnTheGrid)
     AddCases(6);
     const vl_MCaseOrigins& origins = frame.GetCorralView()->GetCaseOrigins();
     ASSERT_EQ(origins.GetCaseCount(), 6);
-    EXPECT_EQ(Text(frame.GetCorralView()->GetCases().GetCaseBounds(4)), "256,24,288,56");
-    EXPECT_EQ(Text(frame.GetCorralView()->GetCases().GetCaseBounds(5)), "32,68,64,100");
+    EXPECT_EQ(Text(origins.GetOrigin(4)), "256,24");
+    EXPECT_EQ(Text(origins.GetOrigin(5)), "32,68");
     Collection().RemoveCases(0, 2);
     ASSERT_EQ(origins.GetCaseCount(), 4);
     EXPECT_EQ(origins.GetOrigin(0).x, 144);
 }
 
-// Deleting a run of cases and undoing it puts every case back in its place; new cases
-// added afterwards go after the last one.
+// Deleting scattered cases and undoing it puts every case back where it stood, whatever the
+// grid would say; redoing and undoing again does the same. New cases added afterwards go
+// after the last occupied cell.
 TEST_F(VlCollectionFrame, UndoneDeletionsKeepTheCasesPlaces)
 {
     vl_CCollectionFrame& frame = MakeFrame();
     AddCases(5);
-    const vl_CCorralView& corral = *frame.GetCorralView();
-    std::vector<std::string> places;
+    vl_MCaseOrigins& origins = frame.GetCorralView()->GetCaseOrigins();
+    const std::vector<std::string> places = {"40,30", "212,96", "5,140", "150,61", "90,118"};
+    const std::vector<qel_CPoint> points = {{40, 30}, {212, 96}, {5, 140}, {150, 61}, {90, 118}};
     for (int32_t i = 0; i < 5; ++i)
-        places.push_back(Text(corral.GetCases().GetCaseBounds(i)));
+        origins.SetOrigin(i, points[static_cast<size_t>(i)]);
     qel_CIndexSet doomed;
     doomed.Add(1);
-    doomed.Add(2);
+    doomed.Add(3);
     ASSERT_TRUE((new vl_CDeleteCasesCommand(component, Collection(), doomed, 0))->Do(true));
     ASSERT_EQ(Collection().GetCaseCount(), 3);
-    EXPECT_EQ(Text(corral.GetCases().GetCaseBounds(1)), places[3]);
+    EXPECT_EQ(Text(origins.GetOrigin(1)), places[2]);
+    const auto expectAllBack = [&] {
+        ASSERT_EQ(Collection().GetCaseCount(), 5);
+        for (int32_t i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Text(origins.GetOrigin(i)), places[static_cast<size_t>(i)]);
+        }
+    };
     document.GetUndoHistory().Undo();
-    ASSERT_EQ(Collection().GetCaseCount(), 5);
-    for (int32_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(Text(corral.GetCases().GetCaseBounds(i)), places[static_cast<size_t>(i)]);
-    }
+    expectAllBack();
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(Text(origins.GetOrigin(2)), places[4]);
+    document.GetUndoHistory().Undo();
+    expectAllBack();
+    // The lowest case, at (5, 140), occupies cell (32, 156); the next cell follows it.
     AddCases(1);
-    EXPECT_EQ(Text(corral.GetCases().GetCaseBounds(5)), "32,68,64,100");
+    EXPECT_EQ(Text(origins.GetOrigin(5)), "88,156");
+}
+
+// A case moved in the box keeps its place through undo and redo of the move, and the
+// places travel with the saved collection: a collection read back has them, and a box made
+// over it leaves them as they were.
+TEST_F(VlCollectionFrame, KeepsCasePlacesInTheSavedCollection)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(3);
+    vl_MCaseOrigins& origins = frame.GetCorralView()->GetCaseOrigins();
+    qel_CIndexSet moved;
+    moved.Add(1);
+    ASSERT_TRUE(
+        (new vl_CMoveCasesCommand(component, Collection(), &origins, moved, qel_CPoint(30, 50)))->Do(true));
+    EXPECT_EQ(Text(origins.GetOrigin(1)), "118,74");
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Text(origins.GetOrigin(1)), "88,24");
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(Text(origins.GetOrigin(1)), "118,74");
+
+    vl_CCollection copy;
+    const qel_Bytes bytes = qel_WrittenBytes(Collection());
+    ASSERT_EQ(qel_ReadObject(copy, bytes), static_cast<int32_t>(bytes.size()));
+    vl_CCollectionAppearances read(copy);
+    ASSERT_EQ(copy.GetCaseCount(), 3);
+    read.PlaceUnplacedCases(0, 3);
+    const char* expected[] = {"32,24", "118,74", "144,24"};
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Text(read.GetOrigin(i)), expected[i]);
+        EXPECT_EQ(read.GetCaptionText(i), "a case");
+    }
+}
+
+// After a change the box marks for redrawing only the areas of the cases that changed:
+// a newly selected case's own area, and the old and new areas of a moved case; drawn
+// again, the selected case stands on the highlight.
+TEST_F(VlCollectionFrame, RedrawsOnlyTheCasesThatChange)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(4);
+    vl_CCorralView& corral = *frame.GetCorralView();
+    window->UpdateNow();
+    ASSERT_TRUE(window->GetUpdateRegion().IsEmpty());
+    const auto drawnArea = [&](int32_t i) {
+        for (const vl_CCaseAppearance& record : corral.GetVisibleCases().GetLive())
+            if (record.GetCaseIndex() == i)
+                return corral.LocalToCanvas(record.GetBounds());
+        return qel_CRect();
+    };
+    const auto whole = [](qel_CRect r) {
+        return qel_CRect(std::floor(r.left), std::floor(r.top), std::ceil(r.right), std::ceil(r.bottom));
+    };
+
+    const qel_CRect second = drawnArea(2);
+    ASSERT_FALSE(second.IsEmpty());
+    Select({2});
+    EXPECT_EQ(Text(window->GetUpdateRegion().GetBounds()), Text(whole(second)));
+    window->UpdateNow();
+    const qel_CColor hilite = GetColorScheme().GetHiliteColor();
+    EXPECT_EQ(window->Port().GetPixel(static_cast<int32_t>(second.left) + 1, static_cast<int32_t>(second.top) + 1),
+              hilite);
+    const qel_CRect first = drawnArea(1);
+    EXPECT_FALSE(window->Port().GetPixel(static_cast<int32_t>(first.left) + 1,
+                                         static_cast<int32_t>(first.top) + 1) == hilite);
+
+    const qel_CRect before = drawnArea(0);
+    qel_CIndexSet moved;
+    moved.Add(0);
+    ASSERT_TRUE((new vl_CMoveCasesCommand(component, Collection(), &corral.GetCaseOrigins(), moved,
+                                          qel_CPoint(0, 60)))
+                    ->Do(true));
+    qel_CRect both = before;
+    both.Union(drawnArea(0));
+    EXPECT_EQ(Text(window->GetUpdateRegion().GetBounds()), Text(whole(both)));
 }
 
 // Collapsed, the box shows the empty collection's icon until cases arrive, then the full
@@ -446,8 +647,9 @@ TEST_F(VlCollectionFrame, MovesCasesDraggedToAnotherBox)
 TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
 {
     vl_CollectionTest::RegisterFunctions();
-    // Registering the functions installs the formula texts; the title's list comes back.
-    vl_CStringListsScope titles{{580}};
+    // Registering the functions installs the formula texts; the lists the box needs come
+    // back.
+    vl_CStringListsScope titles{{519, 577, 578, 580}};
     vl_CCollectionFrame& frame = MakeFrame();
     AddCases(4);
     qel_CString title = "none";
@@ -478,4 +680,279 @@ TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
         computeAll();
         EXPECT_EQ(vl_CollectionTest::TallyCalls() - before, row.computed);
     }
+}
+
+// Text dropped on the box is imported into its collection once the drag is over, up to its
+// first zero byte, as an undoable step of the component; a "file:" URL imports that file.
+// Text without importable data says so.
+TEST_F(VlCollectionFrame, ImportsDroppedTextAfterTheDrag)
+{
+    vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581}, {21517, 21518}};
+    CAlertRecorder alerts;
+    vl_CCollectionFrame& frame = MakeFrame();
+    CRecordingImports imports(Collection());
+    struct Row {
+        const char* name;
+        std::string text;
+        bool importable;
+        std::vector<std::string> calls;
+        std::vector<std::string> alerts;
+    };
+    const Row rows[] = {
+        {"cases as text", "x\ty\r1\t2\r", true, {"text x\ty\r1\t2\r"}, {}},
+        {"text cut at a zero byte", std::string("a\rb\0c", 5), true, {"text a\rb"}, {}},
+        {"no importable data", "   ", false, {"text    "}, {"note: No importable data found."}},
+        {"a file URL", "file:///tmp/some%20cases.txt", true, {"file /tmp/some cases.txt"}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        imports.calls.clear();
+        imports.answer = row.importable;
+        alerts.alerts.clear();
+        CItemsDrag drag({{{qel_FourChar("Qtxt"), row.text}}});
+        ASSERT_TRUE(frame.CanAcceptAllItems(drag));
+        frame.ReceiveDrag(drag, qel_CPoint(50, 50));
+        EXPECT_TRUE(imports.calls.empty()) << "nothing happens inside the drag";
+        RunDeferredCallbacks();
+        EXPECT_EQ(imports.calls, row.calls);
+        EXPECT_EQ(alerts.alerts, row.alerts);
+    }
+}
+
+// One dropped file: text files and the local files that shortcuts name are imported; a
+// shortcut to the web and any other file are refused with the alert; a file that cannot be
+// read or is too long says why.
+TEST_F(VlCollectionFrame, ImportsDroppedTextFilesAndRefusesOthers)
+{
+    vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581}, {21517, 21518}};
+    CAlertRecorder alerts;
+    vl_CCollectionFrame& frame = MakeFrame();
+    CRecordingImports imports(Collection());
+    const CScratchFolder folder;
+    const std::string text = folder.Write("cases.txt", "x\r1\r");
+    const std::string upper = folder.Write("MORE.CSV", "x,y\r1,2\r");
+    const std::string spaced = folder.Write("some cases.txt", "x\r1\r");
+    const std::string local =
+        folder.Write("local.url", "[InternetShortcut]\r\nURL=file://" + folder.Path() + "/some%20cases.txt\r\n");
+    const std::string web = folder.Write("web.url", "[InternetShortcut]\r\nURL=http://example.org/cases.txt\r\n");
+    const std::string picture = folder.Write("picture.pdf", "%PDF-1.4");
+    const std::string unreadable = folder.Write("unreadable.txt", "x\r1\r");
+    const std::string huge = folder.Write("huge.csv", "x\r1\r");
+    const std::string refused =
+        "note: This file could not be imported.\nCollections accept drops of files\nthat end in .url or .txt";
+    struct Row {
+        const char* name;
+        std::string path;
+        std::vector<std::string> calls;
+        std::vector<std::string> alerts;
+    };
+    const Row rows[] = {
+        {"a text file", text, {"file " + text}, {}},
+        {"a comma-separated file, in capitals", upper, {"file " + upper}, {}},
+        {"a shortcut to a local file", local, {"file " + spaced}, {}},
+        {"a shortcut to the web", web, {}, {refused}},
+        {"another kind of file", picture, {}, {refused}},
+        {"a file that cannot be read", unreadable, {"file " + unreadable},
+         {"stop: The file " + unreadable + " could not be read: Permission denied"}},
+        {"a file too long to import", huge, {"file " + huge},
+         {"stop: The file " + huge + " holds 70000000 bytes; at most 67108864 can be imported."}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        imports.calls.clear();
+        alerts.alerts.clear();
+        CItemsDrag drag = FileDrag(row.path);
+        ASSERT_TRUE(frame.CanAcceptAllItems(drag));
+        frame.ReceiveDrag(drag, qel_CPoint(50, 50));
+        EXPECT_EQ(imports.calls, row.calls);
+        EXPECT_EQ(alerts.alerts, row.alerts);
+    }
+}
+
+// The box refuses dragged attributes, and its collection's own data-source reference coming
+// from this very box; a format of the drop handlers is taken only where its handler takes
+// it: here, only while the collection has no cases.
+TEST_F(VlCollectionFrame, TakesHandlerFormatsOnlyWhereTheHandlerAccepts)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    const qel_FourCC source = qel_FourChar("DCrf");
+    vl_CCollectionDropHandler::ClearRegistry();
+    ASSERT_TRUE(vl_CCollectionDropHandler::Register(
+        std::make_shared<vl_CCollectionDropHandler>(source, false, true, qel_FourChar("SIsa"))));
+    qel_SDragSourceRecord here;
+    frame.GetTargetRecord(here);
+    qel_SDragSourceRecord elsewhere = here;
+    elsewhere.frame += 1;
+    const auto drag = [&](qel_FourCC format, const qel_SDragSourceRecord& record) {
+        const auto bytes = record.ToBytes();
+        return CItemsDrag(
+            {{{format, "reference"}, {qel_FourChar("Qdrg"), std::string(bytes.begin(), bytes.end())}}});
+    };
+
+    CItemsDrag attribute = drag(qel_FourChar("DCar"), elsewhere);
+    EXPECT_FALSE(frame.CanAcceptAllItems(attribute));
+    CItemsDrag own = drag(source, here);
+    EXPECT_FALSE(frame.CanAcceptDrag(own));
+    CItemsDrag other = drag(source, elsewhere);
+    EXPECT_TRUE(frame.CanAcceptDrag(other));
+    EXPECT_TRUE(frame.CanAcceptAllItems(other)) << "an empty ordinary collection";
+    AddCases(1);
+    EXPECT_FALSE(frame.CanAcceptAllItems(other)) << "a collection with cases";
+    vl_CCollectionDropHandler::ClearRegistry();
+}
+
+// An attribute of another collection dragged onto a view of this box relates the two: the
+// box's collection gains the other's attributes as lookups by key, one undo step. One
+// attribute only, never from the box's own collection or one it derives from, and only on
+// a target key the collection has.
+TEST_F(VlCollectionFrame, RelatesOnlyAnotherCollectionsAttribute)
+{
+    vl_CollectionTest::RegisterFunctions();
+    vl_CStringListsScope lists{{519, 577, 578, 580, 1408}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    Collection().SetName("People");
+    vl_CAttributeReference personId;
+    Collection().AddAttribute(personId, "PersonID", 0);
+    auto* census = static_cast<vl_CCollectionComponent*>(
+        document.AddNewComponent(std::make_unique<vl_CCollectionComponent>(&document)));
+    census->Initialize();
+    vl_CCollection& censusCases = census->GetCollectionContent()->GetCollection();
+    censusCases.SetName("Census");
+    vl_CAttributeReference id, income;
+    censusCases.AddAttribute(id, "ID", 0);
+    censusCases.AddAttribute(income, "Income", 0);
+    const bdl_CComponentReference fromCensus(census);
+    const bdl_CComponentReference fromPeople(component);
+    const qel_CView& header = *frame.GetCorralView();
+
+    struct Row {
+        const char* name;
+        int32_t count;
+        bdl_CComponentReference source;
+        bool relates;
+    };
+    const Row rows[] = {
+        {"one attribute of another collection", 1, fromCensus, true},
+        {"two attributes", 2, fromCensus, false},
+        {"no attribute", 0, fromCensus, false},
+        {"the box's own collection", 1, fromPeople, false},
+        {"no component", 1, bdl_CComponentReference(), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(vl_URelateCollections::CanRelateDrop(header, row.count, row.source), row.relates);
+        std::unique_ptr<qel_CCommand> refused(
+            row.relates ? nullptr : vl_URelateCollections::MakeRelateCommand(header, personId, row.count, row.source, id));
+        EXPECT_EQ(refused, nullptr);
+    }
+    qel_CView loose(nullptr, qel_CRect(0, 0, 10, 10), qel_FourChar("lose"));
+    EXPECT_FALSE(vl_URelateCollections::CanRelateDrop(loose, 1, fromCensus)) << "a view outside any box";
+    EXPECT_EQ(vl_URelateCollections::MakeRelateCommand(header, income, 1, fromCensus, id), nullptr)
+        << "a target key the box's collection lacks";
+
+    qel_CCommand* join = vl_URelateCollections::MakeRelateCommand(header, personId, 1, fromCensus, id);
+    ASSERT_NE(join, nullptr);
+    join->Do(true);
+    vl_CAttributeReference looked;
+    ASSERT_TRUE(Collection().FindAttribute("Income", looked, false));
+    ASSERT_NE(looked.GetAttribute()->GetFormulaConst(), nullptr);
+    // lookupValueByKey("Census","Income","ID",PersonID) in its stored form.
+    EXPECT_EQ(std::string(looked.GetAttribute()->GetFormulaConst()->GetText().c_str()),
+              vl_URelateCollections::MakeLookupFormulaText("Census", "Income", "ID", "PersonID"));
+    qel_CString undo, redo;
+    document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "&Undo Table Join");
+
+    // Once the box's collection takes its cases from the census, relating them would make
+    // formulas look themselves up.
+    component->GetCollectionContent()->SetSourceComponent(fromCensus);
+    EXPECT_FALSE(vl_URelateCollections::CanRelateDrop(header, 1, fromCensus));
+}
+
+// The box's frame carries the collection items: New Cases from the menu asks for the
+// number and adds the cases on the grid; Tab asks for a new name. Both are undoable.
+TEST_F(VlCollectionFrame, AddsCasesFromTheMenuAndRenamesOnTab)
+{
+    vl_CStringListsScope itemTexts{{519, 577, 578, 580, 644, 1344, 1408}, {21521, 21522}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    Collection().SetName("Heights");
+    CAnsweringDialog dialog;
+    dialog.answers = {"3"};
+    ASSERT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(kCmdNewCases, 0, 0, nullptr)));
+    ASSERT_EQ(dialog.asked.size(), 1u);
+    EXPECT_EQ(dialog.asked[0], "Add Cases to Heights [1]");
+    ASSERT_EQ(Collection().GetCaseCount(), 3);
+    const vl_MCaseOrigins& origins = frame.GetCorralView()->GetCaseOrigins();
+    EXPECT_EQ(Text(origins.GetOrigin(2)), "144,24");
+    qel_CString undo, redo;
+    document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "&Undo New Cases");
+
+    dialog.answers = {"Weights"};
+    qel_SEventRecord tabKey{};
+    tabKey.message = (static_cast<uint32_t>(kKeyTab) << 8) | '\t';
+    tabKey.character = '\t';
+    EXPECT_TRUE(frame.HandleVirtualKeyDown(qel_CVirtualKeyEvent(kEventVirtualKeyDown, tabKey, window.get())));
+    qel_CString name;
+    Collection().GetName(name);
+    EXPECT_EQ(name, "Weights");
+    qel_SEventRecord returnKey = tabKey;
+    returnKey.message = (36u << 8) | '\r';
+    EXPECT_FALSE(frame.HandleVirtualKeyDown(qel_CVirtualKeyEvent(kEventVirtualKeyDown, returnKey, window.get())));
+    document.GetUndoHistory().Undo();
+    Collection().GetName(name);
+    EXPECT_EQ(name, "Heights");
+}
+
+// The box's menu handler keeps the Import submenu enabled while the collection's values
+// may change, and disabled once they are locked.
+TEST_F(VlCollectionFrame, EnablesImportUnlessValuesAreLocked)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    qel_CMenu menu(1, "Collection");
+    menu.InsertItem(0, "&Import", vl_CCollectionMenuHandler::kImportSubmenu);
+    qel_CTempMenuBar bar(menu);
+    struct Row {
+        const char* name;
+        uint32_t lockFlags;
+        bool enabled;
+    };
+    const Row rows[] = {{"unlocked", 0, true},
+                        {"values locked", vl_CCollection::kLockValuesFlag, false},
+                        {"only graph edits locked", 1, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Collection().SetLockFlags(row.lockFlags);
+        bar.DisableAllItems();
+        DeliverUpdateMenus(&frame, &bar, true);
+        EXPECT_EQ(menu.IsItemEnabled(0), row.enabled);
+    }
+}
+
+// Hidden, the box lets go of the cases it drew; shown again, a click finds them again.
+TEST_F(VlCollectionFrame, LetsGoOfDrawnCasesWhileHidden)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(4);
+    vl_CCorralView& corral = *frame.GetCorralView();
+    window->UpdateNow();
+    ASSERT_EQ(corral.GetVisibleCases().GetLive().size(), 4u);
+    corral.SetShown(false);
+    EXPECT_TRUE(corral.GetVisibleCases().GetLive().empty());
+    corral.SetShown(true);
+    EXPECT_TRUE(corral.SelectOnClick(qel_CPoint(140, 30), false));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{2}));
+}
+
+// Over the size box the mouse shows the resize cursor (application cursor 132); beside
+// it the frame leaves the cursor to its bases.
+TEST_F(VlCollectionFrame, ShowsTheResizeCursorOverTheSizeBox)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    CTestEventServices events;
+    EXPECT_TRUE(frame.AdjustCursor(qel_CPoint(305, 185)));
+    EXPECT_EQ(events.cursors, std::vector<int32_t>{vl_CCollectionFrame::kSizeBoxCursor});
+    events.cursors.clear();
+    frame.AdjustCursor(qel_CPoint(150, 100));
+    EXPECT_EQ(std::count(events.cursors.begin(), events.cursors.end(), vl_CCollectionFrame::kSizeBoxCursor), 0);
 }

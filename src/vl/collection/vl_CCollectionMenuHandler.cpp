@@ -1,0 +1,36 @@
+#include "vl_CCollectionMenuHandler.h"
+
+#include "bdl_CComponent.h"
+#include "qel_CMenuBar.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
+#include "vl_CCollectionComponent.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CPasteCaseIconHandler.h"
+
+#include <memory>
+
+vl_CCollectionMenuHandler::vl_CCollectionMenuHandler(vl_CCollectionFrame& frame) : mFrame(frame)
+{
+    vl_CCollectionContent* content = frame.GetCollectionContent();
+    bdl_CComponent* component = frame.GetComponent();
+    if (content == nullptr || component == nullptr)
+        return;
+    const uint32_t iconOwner = component->GetOwner() != nullptr ? component->GetOwner()->GetOwnerID() : 0;
+    std::unique_ptr<qel_MEventHandler> paste = std::make_unique<vl_CPasteCaseIconHandler>(
+        nullptr, component, content->GetCollection(), content->GetAppearances(), iconOwner);
+    AdoptHandler(paste);
+}
+
+bool vl_CCollectionMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
+{
+    if (!update || menuBar == nullptr)
+        return false;
+    const vl_CCollection* collection = mFrame.GetCollection();
+    menuBar->EnableCommand(kImportSubmenu,
+                           collection != nullptr && !collection->IsLocked(vl_CCollection::kLockValuesFlag));
+    return false;
+}
+
+bool vl_CCollectionMenuHandler::ObeyCommand(const qel_CMenuEvent& /*event*/) { return false; }

@@ -1,0 +1,28 @@
+// vl_CCollectionMenuHandler: the collection box's menu handler, which groups the handlers
+// of the box's collection and keeps the Import submenu's state.
+#pragma once
+
+#include "qel_CMenuHandler.h"
+
+#include <cstdint>
+
+class vl_CCollectionFrame;
+
+// Owns, as sub-handlers, the collection's Paste As Case Icon handler
+// (vl_CPasteCaseIconHandler, over the collection, its appearances and the component as
+// undo target). While the box is the active target the Import submenu (command 7146) is
+// enabled exactly when the collection's values are not locked (lock flags without 0x02);
+// the update is reported as not handled, so the other handlers are still asked. It obeys
+// no command itself. The frame (not owned) owns the handler and outlives it. Main thread.
+class vl_CCollectionMenuHandler : public qel_CMenuHandler {
+public:
+    static constexpr int32_t kImportSubmenu = 7146;
+
+    explicit vl_CCollectionMenuHandler(vl_CCollectionFrame& frame);
+
+    bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override;
+    bool ObeyCommand(const qel_CMenuEvent& event) override;
+
+private:
+    vl_CCollectionFrame& mFrame;
+};

@@ -1,0 +1,32 @@
+#include "vl_CCollectionTextImports.h"
+
+#include "qel_CCommand.h"
+#include "vl_CImportCasesCommand.h"
+#include "vl_CImportResults.h"
+#include "vl_CTextImporter.h"
+#include "vl_UCaseTextImport.h"
+
+#include <memory>
+
+bool vl_CCollectionTextImports::ImportText(vl_CCollection& collection, qel_MCommandOwner* owner,
+                                           std::string_view text)
+{
+    auto results = std::make_unique<vl_CImportResults>();
+    vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), text, *results);
+    if (!results->HasData())
+        return false;
+    (new vl_CImportCasesCommand(owner, collection, std::move(results), true))->Do(true);
+    return true;
+}
+
+bool vl_CCollectionTextImports::ImportTextFile(vl_CCollection& collection, qel_MCommandOwner* owner,
+                                               const qel_CString& path)
+{
+    return ImportText(collection, owner, vl_UCollectionImports::ReadFileBytes(path));
+}
+
+void vl_CCollectionTextImports::Install()
+{
+    static vl_CCollectionTextImports imports;
+    vl_MCollectionImports::Install(&imports);
+}

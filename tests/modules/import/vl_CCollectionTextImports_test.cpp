@@ -1,0 +1,102 @@
+// The collection box's imports of dropped text through the registered text importers: text
+// with cases becomes one undoable import, text without data changes nothing, and files are
+// read whole within their size limit.
+#include "vl_CCollectionTextImports.h"
+
+#include "qel_ExpectThrow.h"
+#include "qel_Exceptions.h"
+#include "qel_HistoryOwner.h"
+#include "qel_UClassRegistry.h"
+#include "vl_CCollection.h"
+#include "vl_CaseDataTestSupport.h"
+#include "vl_UEngineRegistration.h"
+#include "vl_UTextImporterRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class VlCollectionTextImports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qel_RegisterCoreClasses();
+        vl_RegisterEngineClasses();
+        vl_RegisterTextImporters();
+    }
+    std::vector<double> Column(const char* name) const
+    {
+        vl_CAttributeReference ref;
+        std::vector<double> values;
+        if (!collection.FindAttribute(name, ref, false))
+            return values;
+        for (int32_t i = 0; i < collection.GetCaseCount(); ++i)
+            values.push_back(collection.GetNumber(i, ref));
+        return values;
+    }
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() /
+            ("quarlo-text-imports-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + name);
+        std::ofstream(file, std::ios::binary) << bytes;
+        files.push_back(file);
+        return file.string();
+    }
+    void TearDown() override
+    {
+        for (const auto& file : files)
+            std::filesystem::remove(file);
+    }
+
+    CHistoryOwner owner;
+    vl_CCollection collection;
+    vl_CCollectionTextImports imports;
+    std::vector<std::filesystem::path> files;
+};
+
+} // namespace
+
+// Tab-separated text with a row of names becomes attributes and cases in one undo step.
+TEST_F(VlCollectionTextImports, ImportsTextAsOneUndoableStep)
+{
+    ASSERT_TRUE(imports.ImportText(collection, &owner, "x\ty\r1\t10\r2\t20\r3\t30\r"));
+    EXPECT_EQ(Column("x"), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(Column("y"), (std::vector<double>{10, 20, 30}));
+    qel_CString undo, redo;
+    owner.history.GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "&Undo Import");
+    owner.history.Undo();
+    EXPECT_EQ(collection.GetCaseCount(), 0);
+}
+
+// Text without data imports nothing and leaves no undo step.
+TEST_F(VlCollectionTextImports, TextWithoutDataChangesNothing)
+{
+    for (const char* text : {"", "\r\r"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(imports.ImportText(collection, &owner, text));
+        EXPECT_EQ(collection.GetCaseCount(), 0);
+        EXPECT_FALSE(owner.history.CanUndo());
+    }
+}
+
+// A file is imported as its text; one past the size limit or one that is not there is
+// refused with the error that says why.
+TEST_F(VlCollectionTextImports, ReadsFilesWithinTheirLimit)
+{
+    const std::string path = WriteFile("cases.txt", "x\r4\r5\r");
+    ASSERT_TRUE(imports.ImportTextFile(collection, &owner, path));
+    EXPECT_EQ(Column("x"), (std::vector<double>{4, 5}));
+
+    EXPECT_EQ(vl_UCollectionImports::ReadFileBytes(path, 6), "x\r4\r5\r") << "exactly at the limit";
+    QEL_EXPECT_THROW_MSG(vl_UCollectionImports::ReadFileBytes(path, 5), qel_XFormatError,
+                         "The file " + path + " holds 6 bytes; at most 5 can be imported.");
+    EXPECT_THROW(imports.ImportTextFile(collection, &owner, path + ".missing"), qel_XPlatformError);
+    EXPECT_EQ(collection.GetCaseCount(), 2);
+}
