@@ -19,6 +19,7 @@
 #include "vl_CCollectionOrigin.h"
 #include "vl_CCorralView.h"
 #include "vl_CTitleBarView.h"
+#include "vl_MCollectionEditHandlers.h"
 
 #include <algorithm>
 
@@ -117,6 +118,8 @@ void vl_CCollectionFrame::InstallHandlers()
 {
     vl_CFilteredFrame::InstallHandlers();
     UpdateTitleButton();
+    if (mCollection != nullptr)
+        vl_MCollectionEditHandlers::Get().InstallEditHandlers(*this, *mCollection, GetCommandOwner());
 }
 
 void vl_CCollectionFrame::RelayoutForFilter()

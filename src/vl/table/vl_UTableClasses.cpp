@@ -6,6 +6,7 @@
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSelection.h"
 #include "vl_CCaseTableSharedLayout.h"
+#include "vl_CEditCasesHandler.h"
 #include "vl_CNewCaseTableCommand.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CTableComponent.h"
@@ -29,4 +30,5 @@ void vl_RegisterTableClasses()
     RegisterFrameCreator(vl_CTableFrame::kClassID,
                          std::make_unique<bdl_CStdFrameCreator<vl_CTableComponent, vl_CTableFrame>>());
     vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CTableComponent::kClassID, &vl_CNewCaseTableCommand::Make);
+    vl_InstallCollectionEditHandlers();
 }
