@@ -17,6 +17,7 @@
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoMenuHandler.h"
 #include "vl_CContainerContent.h"
+#include "vl_CPasteTextOnPageHandler.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_MDocumentContent.h"
 
@@ -109,6 +110,36 @@ private:
     qel_CHostWindow& mWindow;
 };
 
+// Paste of text onto the page, which makes a new collection with a case table. The
+// content is found anew at each event, as the page's target handler finds it.
+class CPagePasteTextHandler : public qel_CMenuHandler {
+public:
+    explicit CPagePasteTextHandler(CVelmoraDoc& document) : mDocument(document) {}
+
+    bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override
+    {
+        vl_CContainerContent* content = Content();
+        return content != nullptr && Handler(*content).UpdateMenus(menuBar, update);
+    }
+    bool ObeyCommand(const qel_CMenuEvent& event) override
+    {
+        vl_CContainerContent* content = Content();
+        return content != nullptr && Handler(*content).ObeyCommand(event);
+    }
+
+private:
+    vl_CContainerContent* Content() const
+    {
+        return dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent());
+    }
+    static vl_CPasteTextOnPageHandler Handler(vl_CContainerContent& content)
+    {
+        return vl_CPasteTextOnPageHandler(&content.GetComponents(), &content.GetComponents(), &content.GetPage());
+    }
+
+    CVelmoraDoc& mDocument;
+};
+
 // The document's and the application's commands of the File menu.
 class CDocumentMenuHandler : public qel_CMenuHandler {
 public:
@@ -179,6 +210,7 @@ CQuarloPageWindow::CQuarloPageWindow(CVelmoraView& view, CVelmoraDoc& document, 
     if (auto* content = dynamic_cast<vl_CContainerContent*>(&document.GetDocument().GetContent())) {
         bdl_CFrameContainerView& page = content->ShowOn(*this, rect);
         page.AdoptHandler(new CPageTargetHandler(document, *this));
+        page.AdoptHandler(new CPagePasteTextHandler(document));
         root = &page;
     } else {
         AdoptFrameView(std::make_unique<CPageFrameView>(this, rect, document.GetDocument()));

@@ -25,9 +25,15 @@
 #include "vl_CCaseCommands.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CCaseTableModel.h"
+#include "vl_CCaseTableSharedLayout.h"
+#include "vl_CTableComponent.h"
+#include "vl_CTableContent.h"
+#include "vl_CTableFrame.h"
 #include "vl_CCorralView.h"
 #include "vl_CDocument.h"
 #include "vl_CContainerContent.h"
+#include "vl_CDataElement.h"
 #include "vl_CEmptyPageContent.h"
 #include "vl_CToolbarWindow.h"
 
@@ -35,6 +41,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -862,5 +869,81 @@ TEST_F(CVelmoraAppPageTest, FillsSelectsAndDeletesTheCasesOfANewCollection)
     EXPECT_EQ(collection.CountSelected(), 2);
     // The cases brought back stand where they stood.
     EXPECT_GT(DarkPixels(Shown(page), firstIcon), 10);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A spreadsheet's copied cells pasted onto the page: a new collection named by nothing
+// else keeps its default name, takes the cases with their attributes, and a case table
+// beside it shows them; one undo takes both away. Pasted again into that table while it is
+// the page's current frame, the cases are appended, and undo takes only them.
+TEST_F(CVelmoraAppPageTest, PastesTextOntoThePageAndIntoATableUndoably)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\r\n1.5\tAnn\r\n1.25\tBob\r\n"));
+    const QImage empty = Shown(page);
+
+    qel_CMenuBar& menus = mApp->GetMenuBar();
+    ASSERT_TRUE(page.UpdateMenuBar(&menus));
+    int32_t index = -1;
+    const qel_CMenu* edit = menus.FindCommand(kCommandPaste, index);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->IsItemEnabled(index));
+    qel_CString pasteText;
+    edit->GetItemText(index, pasteText);
+    EXPECT_EQ(std::string(pasteText), "Paste Cases");
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+
+    ASSERT_EQ(content.CountComponents(), 2);
+    vl_CCollectionFrame* box = nullptr;
+    vl_CTableFrame* table = nullptr;
+    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr;
+         f = content.GetPage().GetFrameAfter(f)) {
+        box = box != nullptr ? box : dynamic_cast<vl_CCollectionFrame*>(f);
+        table = table != nullptr ? table : dynamic_cast<vl_CTableFrame*>(f);
+    }
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(box->GetCollection(), nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    vl_CAttributeReference height;
+    vl_CAttributeReference name;
+    ASSERT_TRUE(collection.FindAttribute("height", height, false));
+    ASSERT_TRUE(collection.FindAttribute("name", name, false));
+    EXPECT_DOUBLE_EQ(collection.GetNumber(1, height), 1.25);
+    vl_CDataElement value;
+    collection.GetValue(0, name, value, kUnitModeAsStored);
+    EXPECT_EQ(std::string(value.GetString()), "Ann");
+    EXPECT_EQ(vl_CCollection::CollectionOf(table->GetTableComponent()->GetSourceNode()), &collection);
+    EXPECT_EQ(table->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout().GetCaseCount(), 2);
+    // The table is drawn where the page was blank.
+    const qel_CRect shown = table->GetFrameInCanvas();
+    const QRect tableRect(static_cast<int>(shown.left), static_cast<int>(shown.top),
+                          static_cast<int>(shown.right - shown.left), static_cast<int>(shown.bottom - shown.top));
+    EXPECT_EQ(DarkPixels(empty, tableRect), 0);
+    EXPECT_GT(DarkPixels(Shown(page), tableRect), 100);
+    qel_CString undo, redo;
+    document->GetDocument().GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(std::string(undo), "&Undo Paste Cases");
+
+    // Into the table, now the page's current frame: appended to its collection.
+    content.GetPage().SetTarget(table);
+    QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\r\n1.75\tCy\r\n"));
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    ASSERT_EQ(collection.GetCaseCount(), 3);
+    EXPECT_DOUBLE_EQ(collection.GetNumber(2, height), 1.75);
+    EXPECT_EQ(content.CountComponents(), 2);
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(collection.GetCaseCount(), 2);
+
+    // The first paste undone: collection and table go together.
+    content.GetPage().ClearTarget();
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(content.CountComponents(), 0);
+    EXPECT_EQ(content.CountFrames(), 0);
+    EXPECT_EQ(DarkPixels(Shown(page), tableRect), 0);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
