@@ -314,7 +314,8 @@ char vl_CLineBasedTextImporter::ReadField(std::string& text)
     text.clear();
     if (length >= 1)
         TrimField(start, length, text);
-    if (mQuotes == EQuotes::kLeading && text.size() > 1 && text.front() == '"' && text.back() == '"') {
+    // A doubled quote inside a quoted field stands for one, in CSV as in our own text.
+    if (mQuotes != EQuotes::kNone && text.size() > 1 && text.front() == '"' && text.back() == '"') {
         std::string inner;
         inner.reserve(text.size());
         for (size_t i = 1; i + 1 < text.size(); ++i) {

@@ -24,7 +24,8 @@ class vl_CTextToken;
 // a delimiter inside quotes does not end a field; with kLeading a field that begins with a
 // double quote runs to its closing quote (a doubled quote inside stands for one), which the
 // case text writer relies on for values holding a tab or a line break. In both modes a
-// line break inside quotes continues the line, when the quote closes later in the text.
+// line break inside quotes continues the line, when the quote closes later in the text,
+// and a doubled quote inside a wholly quoted field reads as one quote.
 //
 // One instance serves one parse at a time; main thread.
 class vl_CLineBasedTextImporter : public vl_CTextImporterImp {

@@ -365,6 +365,14 @@ void vl_CImportTokenizer::GetLine(int32_t i, vl_CTextToken& record) const
     record.mText.assign(mText.substr(static_cast<size_t>(line.offset), static_cast<size_t>(line.length)));
 }
 
+std::string_view vl_CImportTokenizer::GetLineText(int32_t i) const
+{
+    if (i < 0 || i >= GetUsableLineCount())
+        return {};
+    const SLine& line = mLines[static_cast<size_t>(mRange.firstLine + i)];
+    return mText.substr(static_cast<size_t>(line.offset), static_cast<size_t>(line.length));
+}
+
 uint32_t vl_CImportTokenizer::GetLineCount(int32_t i, int32_t k) const
 {
     if (i < 0 || i >= GetUsableLineCount() || k < 0 || k >= vl_CTextToken::kCounterCount)
