@@ -16,6 +16,7 @@
 #include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoMenuHandler.h"
+#include "qel_UAlerts.h"
 #include "vl_CContainerContent.h"
 #include "vl_CPasteTextOnPageHandler.h"
 #include "vl_CToolbarWindow.h"
@@ -23,6 +24,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -278,6 +283,58 @@ void CQuarloPageWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !mView.PlacementMouseRelease(event->position()))
         qel_qt_CWindow::mouseReleaseEvent(event);
+}
+
+namespace {
+// The one local text file a drag carries; empty for anything else.
+std::string DroppedTextFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return {};
+    const std::string path = data->urls().front().toLocalFile().toStdString();
+    return vl_UPageTextImport::IsImportableTextFile(path) ? path : std::string();
+}
+} // namespace
+
+void CQuarloPageWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    qel_qt_CWindow::dragEnterEvent(event);
+    if (!event->isAccepted() && !DroppedTextFile(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void CQuarloPageWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    qel_qt_CWindow::dragMoveEvent(event);
+    if (!event->isAccepted() && !DroppedTextFile(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void CQuarloPageWindow::dropEvent(QDropEvent* event)
+{
+    const std::string path = DroppedTextFile(event->mimeData());
+    qel_qt_CWindow::dropEvent(event);
+    auto* content = dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent());
+    if (event->isAccepted() || path.empty() || content == nullptr)
+        return;
+    event->acceptProposedAction();
+    const qel_CPoint point(event->position().x(), event->position().y());
+    // The import shows its own alerts; it runs once the drag is over, not inside it.
+    CVelmoraDoc* document = &mDocument;
+    QMetaObject::invokeMethod(
+        this,
+        [document, path, point] {
+            auto* shown = dynamic_cast<vl_CContainerContent*>(&document->GetDocument().GetContent());
+            if (shown == nullptr)
+                return;
+            try {
+                vl_UPageTextImport::ImportTextFile(&shown->GetComponents(), &shown->GetComponents(), &shown->GetPage(),
+                                                   path, point);
+            } catch (...) {
+                qel_UAlerts::ReportException(std::current_exception());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void CQuarloPageWindow::keyPressEvent(QKeyEvent* event)

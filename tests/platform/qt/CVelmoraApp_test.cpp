@@ -39,6 +39,10 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QCursor>
 #include <QApplication>
 #include <QClipboard>
@@ -945,5 +949,50 @@ TEST_F(CVelmoraAppPageTest, PastesTextOntoThePageAndIntoATableUndoably)
     EXPECT_EQ(content.CountComponents(), 0);
     EXPECT_EQ(content.CountFrames(), 0);
     EXPECT_EQ(DarkPixels(Shown(page), tableRect), 0);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A text file dropped on the empty page becomes a new collection holding its cases, once
+// the drop is over; one undo takes it away. A file of another kind is refused.
+TEST_F(CVelmoraAppPageTest, ImportsATextFileDroppedOnThePage)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    const std::filesystem::path csv = mFolder / "cities.csv";
+    std::ofstream(csv, std::ios::binary) << "city,people\r\n\"Paris, FR\",2100000\r\nRome,2800000\r\n";
+    const std::filesystem::path picture = mFolder / "map.png";
+    std::ofstream(picture, std::ios::binary) << "not text";
+
+    const auto drop = [&](const std::filesystem::path& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+        QDragEnterEvent enter(QPoint(200, 150), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(200, 150), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &dropped);
+        QApplication::processEvents();
+        return dropped.isAccepted();
+    };
+    EXPECT_FALSE(drop(picture));
+    EXPECT_EQ(content.CountComponents(), 0);
+
+    ASSERT_TRUE(drop(csv));
+    ASSERT_EQ(content.CountComponents(), 1);
+    auto* box = dynamic_cast<vl_CCollectionFrame*>(content.GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetCollection(), nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    vl_CAttributeReference city;
+    ASSERT_TRUE(collection.FindAttribute("city", city, false));
+    vl_CDataElement value;
+    collection.GetValue(0, city, value, kUnitModeAsStored);
+    EXPECT_EQ(std::string(value.GetString()), "Paris, FR");
+    document->GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(content.CountComponents(), 0);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
