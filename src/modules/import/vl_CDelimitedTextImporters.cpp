@@ -185,18 +185,17 @@ std::vector<vl_CCommaDelimTextImporter::SLineCounts> vl_CCSVTextImporter::CountL
     const int32_t n = tokenizer.GetUsableLineCount();
     bool inQuotes = false;
     bool joining = false;
-    vl_CTextToken token;
     for (int32_t i = 0; i < n; ++i) {
-        tokenizer.GetLine(i, token);
         uint32_t commas = 0;
-        for (const char c : token.GetText()) {
+        for (const char c : tokenizer.GetLineText(i)) {
             if (c == '"')
                 inQuotes = !inQuotes;
             else if (c == ',' && !inQuotes)
                 ++commas;
         }
-        const SLineCounts line{static_cast<double>(token.GetCount(kAll)), static_cast<double>(token.GetCount(kPrintable)),
-                               static_cast<double>(token.GetCount(kSpaces)), commas};
+        const SLineCounts line{static_cast<double>(tokenizer.GetLineCount(i, kAll)),
+                               static_cast<double>(tokenizer.GetLineCount(i, kPrintable)),
+                               static_cast<double>(tokenizer.GetLineCount(i, kSpaces)), commas};
         if (joining) {
             SLineCounts& last = lines.back();
             last.all += line.all;

@@ -65,6 +65,10 @@ public:
     virtual bool EndsField(std::string_view text, int32_t offset, int32_t length);
     virtual bool IsDelimiter(char ch) const { return IsLineEnd(ch); }
     virtual bool IsLineEnd(char ch) const { return ch == '\r' || ch == '\n'; }
+    // A delimiter that alone ends fields, so that a case line without double quotes splits
+    // at it directly (fields trimmed of blanks, as ReadField trims them); 0 here: every
+    // field goes through ReadField.
+    virtual char GetPlainDelimiter() const { return 0; }
 
     // The successor rule: "Attr1" gives "Attr2", "Height" gives "Height_2", "x_09" "x_10".
     static std::string NextName(const std::string& name);
@@ -98,6 +102,16 @@ private:
     // in the text, so that joining the next line can close it).
     bool LeavesQuoteOpen() const;
     void UpdateQuote(char c);
+    // ReadCaseLine for a line without double quotes split at the plain delimiter.
+    void ReadPlainCaseLine(char delimiter);
+    // The cell of a column in the current case line, kept until the parse ends.
+    void StoreCell(size_t column, std::string_view text);
+    // Gives the case array the cases read, column by column (EndParse).
+    void FlushColumns();
+
+    // The values read so far, column by column: numbers while a column holds only numbers
+    // and empty cells, value cells once it holds anything else.
+    struct SColumns;
 
     vl_CImportTokenizer* mTokenizer = nullptr;
     vl_CImportResults* mResults = nullptr;
@@ -114,4 +128,5 @@ private:
     EQuotes mQuotes;
     bool mInQuotes = false;
     bool mFieldStart = true;
+    std::unique_ptr<SColumns> mColumns;
 };

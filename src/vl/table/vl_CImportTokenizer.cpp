@@ -328,6 +328,15 @@ void vl_CImportTokenizer::Prescan()
     mRecording = true;
     mRecord.Reset();
     mLines.clear();
+    // The records of a large text take more room than the text: grown one by one, the
+    // vector would hold its old and new storage together at the peak of an import.
+    size_t breaks = 0;
+    for (size_t i = static_cast<size_t>(std::max(mPos, 0)); i < mText.size(); ++i) {
+        const char c = mText[i];
+        if (c == '\n' || (c == '\r' && (i + 1 == mText.size() || mText[i + 1] != '\n')))
+            ++breaks;
+    }
+    mLines.reserve(breaks + 1);
     mLongestLine = 0;
     mRange.currentLine = 0;
     mLineStart = mPos;

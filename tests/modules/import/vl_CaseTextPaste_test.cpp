@@ -5,6 +5,7 @@
 #include "qel_UClassRegistry.h"
 #include "vl_CCollection.h"
 #include "vl_CDataElement.h"
+#include "vl_FormulaResults.h"
 #include "vl_CEditCasesHandler.h"
 #include "vl_StringListsTestSupport.h"
 #include "vl_TestClipboard.h"
@@ -42,7 +43,9 @@ protected:
                 EXPECT_TRUE(c.FindAttribute(name.c_str(), ref, false)) << name;
                 vl_CDataElement value;
                 c.GetValue(i, ref, value, kUnitModeAsStored);
-                row.push_back(value.IsNumeric() ? Number(value.GetReal()) : std::string(value.GetString()));
+                row.push_back(IsMissingValue(value) ? std::string()
+                              : value.IsNumeric() ? Number(value.GetReal())
+                                                  : std::string(value.GetString()));
             }
             rows.push_back(row);
         }
@@ -105,17 +108,17 @@ TEST_F(VlCaseTextPaste, ReadsSpreadsheetAndCsvTextAsTheUserExpects)
 }
 
 // Cases copied from one collection as text only (another program kept just the text) and
-// pasted into another: the values come back.
+// pasted into another: the values come back, a missing number as an empty field.
 TEST_F(VlCaseTextPaste, CopiedTextPastesBackIntoAnotherCollection)
 {
-    clipboard.formatsHeld = {{vl_UCaseClipboard::kTextFormat, "x\ty\r1\ta b\r2\tc\r"}};
+    clipboard.formatsHeld = {{vl_UCaseClipboard::kTextFormat, "x\ty\r1\ta b\r\tc\r"}};
     vl_CEditCasesHandler(&owner, &collection).Paste();
     ASSERT_EQ(collection.GetCaseCount(), 2);
     collection.SelectCases(0, true, 2);
     vl_CEditCasesHandler(&owner, &collection).Copy();
     clipboard.formatsHeld.erase(vl_UCaseClipboard::kCasesFormat);
     const std::string copied = clipboard.formatsHeld.at(vl_UCaseClipboard::kTextFormat);
-    EXPECT_EQ(copied, "1\ta b\r2\tc\r");
+    EXPECT_EQ(copied, "1\ta b\r\tc\r");
 
     vl_CCollection other;
     clipboard.formatsHeld = {{vl_UCaseClipboard::kTextFormat, "x\ty\r" + copied}};
