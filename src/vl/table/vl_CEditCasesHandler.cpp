@@ -28,11 +28,11 @@ namespace {
 
 // String list 512: the nouns of the case items.
 constexpr int16_t kCaseNouns = 512;
-constexpr int32_t kCaseNoun = 4;
-constexpr int32_t kCasesNoun = 5;
-// String list 576, item 2: what a collection box copies without a case selection.
+constexpr int32_t kCaseNoun = 3;
+constexpr int32_t kCasesNoun = 4;
+// String list 576, item 1: what a collection box copies without a case selection.
 constexpr int16_t kCollectionNouns = 576;
-constexpr int32_t kCollectionNoun = 2;
+constexpr int32_t kCollectionNoun = 1;
 
 std::unique_ptr<qel_CInterchangeClient> ClipboardClient()
 {

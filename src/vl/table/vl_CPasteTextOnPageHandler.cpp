@@ -40,7 +40,7 @@ constexpr int32_t kRedoPasteCases = 19;
 constexpr int16_t kEditItemTexts = 136;
 constexpr int32_t kPasteItem = 9;
 constexpr int16_t kCaseNouns = 512;
-constexpr int32_t kCasesNoun = 5;
+constexpr int32_t kCasesNoun = 4;
 
 bdl_CComponentFrame* FrameOf(const bdl_CFrameContainer& page, const bdl_CComponent& component)
 {

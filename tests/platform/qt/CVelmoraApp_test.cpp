@@ -996,3 +996,64 @@ TEST_F(CVelmoraAppPageTest, ImportsATextFileDroppedOnThePage)
     EXPECT_EQ(content.CountComponents(), 0);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+// The Edit menu of a collection box: with no case selected Copy copies the collection
+// itself (its component, for a paste onto a page); with cases selected it copies them, and
+// their text, and Paste puts the copies into the box as new cases, undoably.
+TEST_F(CVelmoraAppPageTest, CopiesTheCollectionOrItsCasesFromTheBox)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\r\n1.5\tAnn\r\n1.25\tBob\r\n"));
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    vl_CCollectionFrame* box = nullptr;
+    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr && box == nullptr;
+         f = content.GetPage().GetFrameAfter(f))
+        box = dynamic_cast<vl_CCollectionFrame*>(f);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetCollection(), nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    content.GetPage().SetTarget(box);
+
+    qel_CMenuBar& menus = mApp->GetMenuBar();
+    const auto itemText = [&](int32_t command) {
+        EXPECT_TRUE(page.UpdateMenuBar(&menus));
+        int32_t index = -1;
+        const qel_CMenu* menu = menus.FindCommand(command, index);
+        qel_CString text;
+        if (menu != nullptr && menu->IsItemEnabled(index))
+            menu->GetItemText(index, text);
+        return std::string(text);
+    };
+    const auto formats = [] {
+        QStringList found = QGuiApplication::clipboard()->mimeData()->formats();
+        found.sort();
+        return found.join(QStringLiteral(" ")).toStdString();
+    };
+    // Collapsed, the box copies the collection whatever is selected.
+    ASSERT_TRUE(box->IsCollapsed());
+    collection.SelectCases(1, true, 1);
+    EXPECT_EQ(itemText(kCommandCopy), "Copy Collection");
+    collection.ClearSelection();
+    box->Expand(qel_CPoint(300, 160));
+    EXPECT_EQ(itemText(kCommandCopy), "Copy Collection");
+    Key(page, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_EQ(formats(), "application/x-quarlo-DCOb");
+
+    collection.SelectCases(1, true, 1);
+    EXPECT_EQ(itemText(kCommandCopy), "Copy Case");
+    Key(page, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_EQ(formats(), "application/x-quarlo-DCOb application/x-quarlo-DCol text/plain text/plain;charset=utf-8");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "1.25\tBob\n");
+    EXPECT_EQ(itemText(kCommandPaste), "Paste Cases");
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    ASSERT_EQ(collection.GetCaseCount(), 3);
+    vl_CAttributeReference height;
+    ASSERT_TRUE(collection.FindAttribute("height", height, false));
+    EXPECT_DOUBLE_EQ(collection.GetNumber(2, height), 1.25);
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(collection.GetCaseCount(), 2);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
