@@ -16,6 +16,7 @@
 #include "vl_CCaseTextWriter.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CEditAttributesHandler.h"
 #include "vl_CImportCasesCommand.h"
 #include "vl_CImportResults.h"
 #include "vl_MCollectionEditHandlers.h"
@@ -282,6 +283,7 @@ public:
     void InstallEditHandlers(vl_CCollectionFrame& frame, vl_CCollection&, qel_MCommandOwner* commandOwner) override
     {
         frame.AdoptHandler(new vl_CCollectionEditCasesHdlr(commandOwner, frame));
+        frame.AdoptHandler(new vl_CCollectionEditAttrsHdlr(commandOwner, frame));
     }
 };
 

@@ -102,5 +102,5 @@ private:
 };
 
 // Installs, once, the service that gives every collection box its vl_CCollectionEditCasesHdlr
-// (vl_MCollectionEditHandlers). Called by the case table layer's registration.
+// and vl_CCollectionEditAttrsHdlr (vl_MCollectionEditHandlers). Called by the case table layer's registration.
 void vl_InstallCollectionEditHandlers();

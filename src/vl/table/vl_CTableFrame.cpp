@@ -9,6 +9,7 @@
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableView.h"
+#include "vl_CEditAttributesHandler.h"
 #include "vl_CEditCasesHandler.h"
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
@@ -103,6 +104,8 @@ void vl_CTableFrame::InstallHandlers()
         AdoptHandler(new qel_CScrollKeyHandler(*mScroller->GetScroller()));
     if (mContent != nullptr)
         AdoptHandler(new vl_CCTEditCasesHandler(GetCommandOwner(), mContent->GetModel().GetSharedLayout()));
+    if (mContent != nullptr)
+        AdoptHandler(new vl_CCTEditAttrsHandler(GetCommandOwner(), mContent->GetModel().GetSharedLayout()));
 }
 
 void vl_CTableFrame::RelayoutForFilter()
