@@ -111,33 +111,6 @@ double vl_CTabDelimTextImporter::TabScore(vl_CImportTokenizer& tokenizer)
     return agreement * purity * spread;
 }
 
-bool vl_CTabDelimTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bool inQuotes)
-{
-    if (!inQuotes && text.find('"') == std::string_view::npos)
-        return false;
-    bool fieldStart = !inQuotes;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inQuotes) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"')
-                    ++i;
-                else
-                    inQuotes = false;
-            }
-            continue;
-        }
-        if (fieldStart && c == ' ')
-            continue;
-        if (fieldStart && c == '"') {
-            inQuotes = true;
-            continue;
-        }
-        fieldStart = c == '\t';
-    }
-    return inQuotes;
-}
-
 int32_t vl_CTabDelimTextImporter::GetColumnCount()
 {
     return (mModeTabs == 0 ? mMaxTabs : mModeTabs) + 1;

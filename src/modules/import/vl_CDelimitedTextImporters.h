@@ -4,7 +4,6 @@
 
 #include "vl_CLineBasedTextImporter.h"
 
-#include <string_view>
 #include <vector>
 
 // Tab-separated text. Its score records the most frequent and the largest tab count of the
@@ -26,9 +25,6 @@ public:
 protected:
     explicit vl_CTabDelimTextImporter(EQuotes quotes) : vl_CLineBasedTextImporter(quotes) {}
     double TabScore(vl_CImportTokenizer& tokenizer);
-    // Whether a field that began with a double quote is still open at the end of the line,
-    // starting inside one when inQuotes is set (a doubled quote inside stands for one).
-    static bool LeavesLeadingQuoteOpen(std::string_view text, bool inQuotes);
 
 private:
     int32_t mModeTabs = 0;

@@ -370,22 +370,16 @@ void vl_CLineBasedTextImporter::FlushColumns()
     mColumns = std::make_unique<SColumns>();
 }
 
-bool vl_CLineBasedTextImporter::LeavesQuoteOpen() const
+bool vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bool inQuotes) const
 {
-    if (mLine.find('"') == std::string::npos)
+    if (!inQuotes && text.find('"') == std::string_view::npos)
         return false;
-    bool inQuotes = false;
-    bool fieldStart = true;
-    for (size_t i = 0; i < mLine.size(); ++i) {
-        const char c = mLine[i];
-        if (mQuotes == EQuotes::kAll) {
-            if (c == '"')
-                inQuotes = !inQuotes;
-            continue;
-        }
+    bool fieldStart = !inQuotes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (inQuotes) {
             if (c == '"') {
-                if (i + 1 < mLine.size() && mLine[i + 1] == '"')
+                if (i + 1 < text.size() && text[i + 1] == '"')
                     ++i;
                 else
                     inQuotes = false;
@@ -398,6 +392,18 @@ bool vl_CLineBasedTextImporter::LeavesQuoteOpen() const
             inQuotes = true;
         fieldStart = IsDelimiter(c);
     }
+    return inQuotes;
+}
+
+bool vl_CLineBasedTextImporter::LeavesQuoteOpen() const
+{
+    if (mLine.find('"') == std::string::npos)
+        return false;
+    bool inQuotes = false;
+    if (mQuotes == EQuotes::kAll)
+        inQuotes = std::count(mLine.begin(), mLine.end(), '"') % 2 != 0;
+    else
+        inQuotes = LeavesLeadingQuoteOpen(mLine, false);
     if (!inQuotes)
         return false;
     // Join lines only when a quote further on can close the field.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class vl_CHomoCaseArray;
@@ -87,6 +88,9 @@ protected:
     // The line without its final line feed.
     std::string GetLineText() const;
     bool LineContains(std::string_view text) const { return mLine.find(text) != std::string::npos; }
+    // Whether a field that began with a double quote is still open at the end of the text,
+    // starting inside one when inQuotes is set (a doubled quote inside stands for one).
+    bool LeavesLeadingQuoteOpen(std::string_view text, bool inQuotes) const;
     void StripBracketed(char open, char close);
     void AppendLineToComment();
     vl_CAttributeReference AddAttributes(int32_t n);

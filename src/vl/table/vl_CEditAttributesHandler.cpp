@@ -2,11 +2,9 @@
 
 #include "qel_CDequeSink.h"
 #include "qel_CIndexSet.h"
-#include "qel_CInterchangeClient.h"
-#include "qel_CInterchangeFormatData.h"
 #include "qel_CPropertyList.h"
 #include "qel_CWriteStream.h"
-#include "qel_MClipboardService.h"
+#include "qel_MNotifier.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeCommands.h"
@@ -17,6 +15,7 @@
 #include "vl_CCollectionCases.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CDataElement.h"
+#include "vl_CEditCasesHandler.h"
 #include "vl_CFormula.h"
 #include "vl_CImportResults.h"
 #include "vl_UCaseClipboard.h"
@@ -32,22 +31,8 @@ constexpr int32_t kAttributesNoun = 5;
 // String list 644: the texts of Cut (12-15) and Delete (20-23) of one or more attributes.
 constexpr int16_t kAttributeUndoTexts = 644;
 
-bool ClipboardHas(qel_FourCC code)
-{
-    const std::unique_ptr<qel_CInterchangeClient> client = qel_MClipboardService::Get().MakeClipboardClient();
-    return client != nullptr && client->HasFormat(code, 0);
-}
-
-std::string ReadClipboard(qel_FourCC code)
-{
-    const std::unique_ptr<qel_CInterchangeClient> client = qel_MClipboardService::Get().MakeClipboardClient();
-    if (client == nullptr || !client->HasFormat(code, 0))
-        return {};
-    const qel_CInterchangeFormatData* data = client->GetFormatData(code, 0);
-    if (data == nullptr || data->GetData() == nullptr || data->GetSize() <= 0)
-        return {};
-    return std::string(static_cast<const char*>(data->GetData()), static_cast<size_t>(data->GetSize()));
-}
+using vl_UCaseClipboard::ClipboardHas;
+using vl_UCaseClipboard::ReadClipboard;
 
 std::vector<vl_CAttributeReference> AttributesOf(const vl_CCaseDataNode& node)
 {
@@ -63,17 +48,6 @@ bool HasAttributes(const vl_CCaseDataNode& node)
 {
     return !AttributesOf(node).empty();
 }
-
-class CBatch {
-public:
-    explicit CBatch(vl_CCollection& collection) : mCollection(collection) { mCollection.BeginChangeBatch(); }
-    ~CBatch() { mCollection.EndChangeBatch(); }
-    CBatch(const CBatch&) = delete;
-    CBatch& operator=(const CBatch&) = delete;
-
-private:
-    vl_CCollection& mCollection;
-};
 
 } // namespace
 
@@ -92,11 +66,7 @@ vl_CCollection* vl_CEditAttributesHandler::GetCollection() const
 
 bool vl_CEditAttributesHandler::IsReadOnly()
 {
-    vl_CCaseDataNode* node = GetCaseDataNode();
-    if (node == nullptr || !node->IsConnected())
-        return true;
-    const vl_CCollection* collection = GetCollection();
-    return collection == nullptr || collection->IsLocked(vl_CCollection::kLockValuesFlag);
+    return vl_CEditCasesHandler::IsLockedForEditing(GetCaseDataNode());
 }
 
 bool vl_CEditAttributesHandler::CanCopy()
@@ -195,7 +165,7 @@ void vl_CCTEditAttrsHandler::Copy()
     const std::vector<vl_CAttributeReference> selected = SelectedAttributes();
     if (node == nullptr || collection == nullptr || selected.empty())
         return;
-    std::vector<std::unique_ptr<qel_CInterchangeFormatData>> formats;
+    std::vector<std::pair<qel_FourCC, std::string>> formats;
 
     // The selected attributes of the collection with every case's value.
     qel_CIndexSet all;
@@ -218,9 +188,8 @@ void vl_CCTEditAttrsHandler::Copy()
         qel_CDequeSink sink;
         qel_CWriteStream stream(sink, true);
         copy.Write(stream);
-        const std::string bytes(sink.GetBytes().begin(), sink.GetBytes().end());
-        formats.push_back(MakeFormatDataCopy(vl_UCaseClipboard::kAttributesFormat, bytes.data(),
-                                             static_cast<int32_t>(bytes.size())));
+        formats.emplace_back(vl_UCaseClipboard::kAttributesFormat,
+                             std::string(sink.GetBytes().begin(), sink.GetBytes().end()));
     }
 
     // The columns as text: their names, then every case of the table, in column order.
@@ -231,15 +200,8 @@ void vl_CCTEditAttrsHandler::Copy()
     qel_CWriteStream textStream(textSink, false);
     writer.WriteHeader(textStream);
     writer.WriteAllCases(textStream, *node);
-    const std::string text(textSink.GetBytes().begin(), textSink.GetBytes().end());
-    if (!text.empty())
-        formats.push_back(MakeFormatDataCopy(vl_UCaseClipboard::kTextFormat, text.data(),
-                                             static_cast<int32_t>(text.size())));
-
-    std::vector<const qel_CInterchangeFormatData*> held;
-    for (const auto& format : formats)
-        held.push_back(format.get());
-    qel_MClipboardService::Get().PutFormats(held);
+    formats.emplace_back(vl_UCaseClipboard::kTextFormat, std::string(textSink.GetBytes().begin(), textSink.GetBytes().end()));
+    vl_UCaseClipboard::PutOnClipboard(formats);
 }
 
 std::unique_ptr<qel_CCommand> vl_CCTEditAttrsHandler::CreateRemoveCommand(qel_MCommandOwner* editTarget,
@@ -310,7 +272,7 @@ void vl_CDeleteAttributesCommand::DoIt()
             all.AddRange(0, mCollection->GetCaseCount() - 1);
         mSaved = std::make_unique<vl_CCollectionCases>(mCollection->GetCases(), all);
     }
-    CBatch batch(*mCollection);
+    qel_CChangeBatchScope batch(mCollection);
     for (auto it = mNames.rbegin(); it != mNames.rend(); ++it) {
         vl_CAttributeReference ref;
         if (mCollection->FindAttribute(*it, ref, false))
@@ -322,7 +284,7 @@ void vl_CDeleteAttributesCommand::UndoIt()
 {
     if (mCollection == nullptr || !mSaved)
         return;
-    CBatch batch(*mCollection);
+    qel_CChangeBatchScope batch(mCollection);
     const std::vector<vl_CAttributeReference> saved = AttributesOf(*mSaved);
     for (size_t k = 0; k < saved.size(); ++k) {
         qel_CString name;

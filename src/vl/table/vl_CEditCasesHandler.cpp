@@ -4,11 +4,7 @@
 #include "bdl_CComponentContainer.h"
 #include "qel_CDequeSink.h"
 #include "qel_CIndexSet.h"
-#include "qel_CInterchangeClient.h"
-#include "qel_CInterchangeFormatData.h"
 #include "qel_CWriteStream.h"
-#include "qel_MClipboardService.h"
-#include "qel_UInterchangeFormats.h"
 #include "qel_UStringLists.h"
 #include "vl_CCaseCommands.h"
 #include "vl_CCaseDataNode.h"
@@ -35,36 +31,8 @@ constexpr int32_t kCasesNoun = 4;
 constexpr int16_t kCollectionNouns = 576;
 constexpr int32_t kCollectionNoun = 1;
 
-std::unique_ptr<qel_CInterchangeClient> ClipboardClient()
-{
-    return qel_MClipboardService::Get().MakeClipboardClient();
-}
-
-bool ClipboardHas(qel_FourCC code)
-{
-    const std::unique_ptr<qel_CInterchangeClient> client = ClipboardClient();
-    return client != nullptr && client->HasFormat(code, 0);
-}
-
-// The bytes of a clipboard format; empty when it is missing or empty.
-std::string ReadClipboard(qel_FourCC code)
-{
-    const std::unique_ptr<qel_CInterchangeClient> client = ClipboardClient();
-    if (client == nullptr || !client->HasFormat(code, 0))
-        return {};
-    const qel_CInterchangeFormatData* data = client->GetFormatData(code, 0);
-    if (data == nullptr || data->GetData() == nullptr || data->GetSize() <= 0)
-        return {};
-    return std::string(static_cast<const char*>(data->GetData()), static_cast<size_t>(data->GetSize()));
-}
-
-void AddFormat(std::vector<std::unique_ptr<qel_CInterchangeFormatData>>& formats, qel_FourCC code,
-               const std::string& bytes)
-{
-    // A format is offered only when it holds something.
-    if (!bytes.empty())
-        formats.push_back(MakeFormatDataCopy(code, bytes.data(), static_cast<int32_t>(bytes.size())));
-}
+using vl_UCaseClipboard::ClipboardHas;
+using vl_UCaseClipboard::ReadClipboard;
 
 } // namespace
 
@@ -81,13 +49,17 @@ vl_CCollection* vl_CEditCasesHandler::GetCollection() const
     return node == nullptr ? nullptr : vl_CCollection::CollectionOf(node);
 }
 
-bool vl_CEditCasesHandler::IsReadOnly()
+bool vl_CEditCasesHandler::IsLockedForEditing(vl_CCaseDataNode* node)
 {
-    vl_CCaseDataNode* node = GetCaseDataNode();
     if (node == nullptr || !node->IsConnected())
         return true;
-    const vl_CCollection* collection = GetCollection();
+    const vl_CCollection* collection = vl_CCollection::CollectionOf(node);
     return collection == nullptr || collection->IsLocked(vl_CCollection::kLockValuesFlag);
+}
+
+bool vl_CEditCasesHandler::IsReadOnly()
+{
+    return IsLockedForEditing(GetCaseDataNode());
 }
 
 bool vl_CEditCasesHandler::CanCopy()
@@ -124,7 +96,7 @@ void vl_CEditCasesHandler::GetItemName(int32_t command, qel_CString& name)
 
 void vl_CEditCasesHandler::Copy()
 {
-    std::vector<std::unique_ptr<qel_CInterchangeFormatData>> formats;
+    std::vector<std::pair<qel_FourCC, std::string>> formats;
     AddCopyFormats(formats);
     vl_CCaseDataNode* node = GetCaseDataNode();
     const vl_CCollection* collection = GetCollection();
@@ -137,20 +109,15 @@ void vl_CEditCasesHandler::Copy()
         for (int32_t i = it.First(); it.IsValid(); i = it.Next())
             if (node->IsValidCaseIndex(i))
                 inCollection.Add(node->GetRootIndex(i));
-        AddFormat(formats, vl_UCaseClipboard::kCasesFormat,
-                  vl_UCaseClipboard::MakeCasesData(*collection, inCollection));
+        formats.emplace_back(vl_UCaseClipboard::kCasesFormat, vl_UCaseClipboard::MakeCasesData(*collection, inCollection));
 
         qel_CDequeSink sink;
         qel_CWriteStream stream(sink, false);
         vl_CCaseTextWriter writer(vl_CCaseTextWriter::kCopyKind);
         writer.WriteSelection(*node, selection, stream);
-        AddFormat(formats, vl_UCaseClipboard::kTextFormat,
-                  std::string(sink.GetBytes().begin(), sink.GetBytes().end()));
+        formats.emplace_back(vl_UCaseClipboard::kTextFormat, std::string(sink.GetBytes().begin(), sink.GetBytes().end()));
     }
-    std::vector<const qel_CInterchangeFormatData*> held;
-    for (const auto& format : formats)
-        held.push_back(format.get());
-    qel_MClipboardService::Get().PutFormats(held);
+    vl_UCaseClipboard::PutOnClipboard(formats);
 }
 
 void vl_CEditCasesHandler::Paste()
@@ -210,7 +177,7 @@ bool vl_CEditCasesHandler::CanPasteText()
     return true;
 }
 
-void vl_CEditCasesHandler::AddCopyFormats(std::vector<std::unique_ptr<qel_CInterchangeFormatData>>&) {}
+void vl_CEditCasesHandler::AddCopyFormats(std::vector<std::pair<qel_FourCC, std::string>>&) {}
 
 // ---- vl_CCTEditCasesHandler
 
@@ -262,16 +229,14 @@ bool vl_CCollectionEditCasesHdlr::CanPasteText()
     return !ClipboardHas(vl_UCaseClipboard::kAttributesFormat);
 }
 
-void vl_CCollectionEditCasesHdlr::AddCopyFormats(std::vector<std::unique_ptr<qel_CInterchangeFormatData>>& formats)
+void vl_CCollectionEditCasesHdlr::AddCopyFormats(std::vector<std::pair<qel_FourCC, std::string>>& formats)
 {
     const bdl_CComponent* component = mFrame.GetComponent();
     if (component == nullptr)
         return;
     const std::vector<uint8_t> bytes = vl_CPasteObjectCommand::WriteObjectData(
         *component, dynamic_cast<bdl_CComponentContainer*>(component->GetOwner()));
-    if (!bytes.empty())
-        formats.push_back(MakeFormatDataCopy(vl_UCaseClipboard::kCollectionFormat, bytes.data(),
-                                             static_cast<int32_t>(bytes.size())));
+    formats.emplace_back(vl_UCaseClipboard::kCollectionFormat, std::string(bytes.begin(), bytes.end()));
 }
 
 // ---- the collection box's handlers

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "qel_CEditMenuHandler.h"
+#include "qel_FourCharCode.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
-class qel_CInterchangeFormatData;
 class vl_CCaseDataNode;
 class vl_CCaseTableSharedLayout;
 class vl_CCollection;
@@ -56,7 +58,11 @@ public:
     // Whether 'Qtxt' may be pasted as cases here; true here.
     virtual bool CanPasteText();
     // Extra formats for Copy, put on the clipboard with the cases' own; none here.
-    virtual void AddCopyFormats(std::vector<std::unique_ptr<qel_CInterchangeFormatData>>& formats);
+    virtual void AddCopyFormats(std::vector<std::pair<qel_FourCC, std::string>>& formats);
+
+    // True unless the node exists, is connected to a source, and its collection is free of
+    // lock flag 0x02 (no new cases or attributes).
+    static bool IsLockedForEditing(vl_CCaseDataNode* node);
 
 protected:
     // The collection at the root of the node's chain; null without one.
@@ -95,7 +101,7 @@ public:
     bool CanCopy() override;
     void GetItemName(int32_t command, qel_CString& name) override;
     bool CanPasteText() override;
-    void AddCopyFormats(std::vector<std::unique_ptr<qel_CInterchangeFormatData>>& formats) override;
+    void AddCopyFormats(std::vector<std::pair<qel_FourCC, std::string>>& formats) override;
 
 private:
     vl_CCollectionFrame& mFrame;
