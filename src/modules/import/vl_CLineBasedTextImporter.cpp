@@ -353,9 +353,14 @@ void vl_CLineBasedTextImporter::FlushColumns()
         attribute->InsertCases(0, rows);
         const auto n = static_cast<int32_t>(std::min<size_t>(column.Size(), static_cast<size_t>(rows)));
         if (column.generic) {
-            for (int32_t i = 0; i < n; ++i)
-                if (!column.cells[static_cast<size_t>(i)].IsEmpty())
-                    attribute->SetValue(i, column.cells[static_cast<size_t>(i)]);
+            // Each cell goes as soon as the column holds its copy: the texts are never all
+            // held twice.
+            for (int32_t i = 0; i < n; ++i) {
+                vl_CDataElement& cell = column.cells[static_cast<size_t>(i)];
+                if (!cell.IsEmpty())
+                    attribute->SetValue(i, cell);
+                cell = vl_CDataElement();
+            }
         } else {
             for (int32_t i = 0; i < n; ++i)
                 if (!std::isnan(column.numbers[static_cast<size_t>(i)]))
