@@ -263,6 +263,19 @@ void vl_CImportTokenizer::SkipThrough(unsigned char c)
 int32_t vl_CImportTokenizer::ReadLine(std::string& out, int32_t max)
 {
     int32_t n = 0;
+    if (!mRecording && mPos < End()) {
+        // Nothing is counted while reading: the characters up to the line end go in one
+        // piece, and only the line end itself is read one character at a time below.
+        const std::string_view rest = mText.substr(static_cast<size_t>(mPos), static_cast<size_t>(End() - mPos));
+        size_t take = rest.find_first_of("\r\n");
+        take = std::min(take == std::string_view::npos ? rest.size() : take, static_cast<size_t>(std::max(max, 0)));
+        const std::string_view piece = rest.substr(0, take);
+        if (std::count(piece.begin(), piece.end(), '"') % 2 != 0)
+            mQuote = !mQuote;
+        out.append(piece);
+        mPos += static_cast<int32_t>(take);
+        n += static_cast<int32_t>(take);
+    }
     while (n < max && !AtEndOfInput()) {
         const unsigned char c = GetChar();
         out.push_back(static_cast<char>(c));
