@@ -17,10 +17,9 @@ class vl_CCollection;
 class vl_CCollectionFrame;
 
 // Edits the cases of a case-data node (a collection, or the node a table shows; not
-// owned, it must outlive the handler or be forgotten with ForgetNode). Copy puts the
-// selected cases on the clipboard as 'DCol' (the cases with all attributes of their
-// collection) and 'Qtxt' (the selection as tab-separated text, CR line ends, no header),
-// replacing what the clipboard held. Paste inserts 'DCol' cases whenever the clipboard
+// owned, it must outlive the handler). Copy puts the selected cases on the clipboard as
+// 'DCol' (the cases with all attributes of their collection) and 'Qtxt' (the selection as
+// tab-separated text, CR line ends, no header), replacing what the clipboard held. Paste inserts 'DCol' cases whenever the clipboard
 // holds them; otherwise, when text may be pasted, it parses 'Qtxt' with the registered
 // parsers and imports the result into the node's collection in one undo step. Text that
 // no parser accepts changes nothing and shows nothing; a parse error (qel_XFormatError for
@@ -38,7 +37,6 @@ public:
 
     // The node edited now; null when there is none.
     virtual vl_CCaseDataNode* GetCaseDataNode() const { return mNode; }
-    void ForgetNode() { mNode = nullptr; }
 
     bool IsReadOnly() override;
     bool CanCopy() override;
