@@ -5,7 +5,6 @@
 #include "bdl_CFrameContainer.h"
 #include "qel_CCommand.h"
 #include "qel_CInterchangeClient.h"
-#include "qel_CInterchangeFormatData.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
@@ -14,6 +13,7 @@
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionCases.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CImportCasesCommand.h"
@@ -52,17 +52,16 @@ bdl_CComponentFrame* FrameOf(const bdl_CFrameContainer& page, const bdl_CCompone
 
 } // namespace
 
-bool vl_UPageTextImport::ImportText(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container,
-                                    bdl_CFrameContainer* page, std::string_view text, const qel_CPoint& location,
-                                    bool withTable, int16_t textList, int32_t undoItem, int32_t redoItem)
+namespace {
+
+// A new collection on the page holding the results, with a table showing it when asked;
+// one undo step.
+bool MakeCollection(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container, bdl_CFrameContainer* page,
+                    std::unique_ptr<vl_CImportResults> results, const qel_CPoint& location, bool withTable,
+                    int16_t textList, int32_t undoItem, int32_t redoItem)
 {
-    if (commandOwner == nullptr || container == nullptr || page == nullptr)
-        return false;
-    auto results = std::make_unique<vl_CImportResults>();
-    vl_UCaseClipboard::ParseCaseText(text, *results);
     if (!results->HasData())
         return false;
-
     page->SetTarget(nullptr);
     qel_CCompoundCommandScope scope(commandOwner->GetUndoHistory(), commandOwner);
     vl_CNewComponentCreator creator(commandOwner, container, page, nullptr);
@@ -72,7 +71,9 @@ bool vl_UPageTextImport::ImportText(qel_MCommandOwner* commandOwner, bdl_CCompon
     // back whatever was made of it.
     if (component == nullptr || component->GetCollectionContent() == nullptr)
         return false;
-    (new vl_CImportCasesCommand(commandOwner, component->GetCollectionContent()->GetCollection(), std::move(results), true))->Do(true);
+    (new vl_CImportCasesCommand(commandOwner, component->GetCollectionContent()->GetCollection(), std::move(results),
+                                true))
+        ->Do(true);
     if (withTable) {
         // A new table shows the source of the page's current frame.
         page->SetTarget(FrameOf(*page, *component));
@@ -83,6 +84,32 @@ bool vl_UPageTextImport::ImportText(qel_MCommandOwner* commandOwner, bdl_CCompon
     else
         scope.Commit(textList, undoItem, redoItem);
     return true;
+}
+
+} // namespace
+
+bool vl_UPageTextImport::ImportText(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container,
+                                    bdl_CFrameContainer* page, std::string_view text, const qel_CPoint& location,
+                                    bool withTable, int16_t textList, int32_t undoItem, int32_t redoItem)
+{
+    if (commandOwner == nullptr || container == nullptr || page == nullptr)
+        return false;
+    auto results = std::make_unique<vl_CImportResults>();
+    vl_UCaseClipboard::ParseCaseText(text, *results);
+    return MakeCollection(commandOwner, container, page, std::move(results), location, withTable, textList, undoItem,
+                          redoItem);
+}
+
+bool vl_UPageTextImport::ImportCases(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container,
+                                     bdl_CFrameContainer* page, std::string_view casesData, const qel_CPoint& location,
+                                     bool withTable, int16_t textList, int32_t undoItem, int32_t redoItem)
+{
+    if (commandOwner == nullptr || container == nullptr || page == nullptr)
+        return false;
+    auto results = std::make_unique<vl_CImportResults>();
+    results->SetCases(vl_UCaseClipboard::ReadCasesData(casesData));
+    return MakeCollection(commandOwner, container, page, std::move(results), location, withTable, textList, undoItem,
+                          redoItem);
 }
 
 bool vl_UPageTextImport::IsImportableTextFile(const std::string& path)
@@ -130,9 +157,9 @@ bool vl_CPasteTextOnPageHandler::CanPaste() const
     if (mPage == nullptr || mPage->GetTarget() != nullptr)
         return false;
     const std::unique_ptr<qel_CInterchangeClient> client = qel_MClipboardService::Get().MakeClipboardClient();
-    return client != nullptr && client->HasFormat(vl_UCaseClipboard::kTextFormat, 0) &&
-           !client->HasFormat(kComponentClipboardFormat, 0) && !client->HasFormat(vl_UCaseClipboard::kCasesFormat, 0) &&
-           !client->HasFormat(vl_UCaseClipboard::kAttributesFormat, 0);
+    return client != nullptr &&
+           (client->HasFormat(vl_UCaseClipboard::kCasesFormat, 0) || client->HasFormat(vl_UCaseClipboard::kTextFormat, 0)) &&
+           !client->HasFormat(kComponentClipboardFormat, 0) && !client->HasFormat(vl_UCaseClipboard::kAttributesFormat, 0);
 }
 
 bool vl_CPasteTextOnPageHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
@@ -150,12 +177,14 @@ bool vl_CPasteTextOnPageHandler::ObeyCommand(const qel_CMenuEvent& event)
 {
     if (event.GetCommand() != kCommandPaste || !CanPaste())
         return false;
-    const std::unique_ptr<qel_CInterchangeClient> client = qel_MClipboardService::Get().MakeClipboardClient();
-    const qel_CInterchangeFormatData* data = client->GetFormatData(vl_UCaseClipboard::kTextFormat, 0);
-    if (data == nullptr || data->GetData() == nullptr || data->GetSize() <= 0)
+    if (const std::string cases = vl_UCaseClipboard::ReadClipboard(vl_UCaseClipboard::kCasesFormat); !cases.empty()) {
+        vl_UPageTextImport::ImportCases(mCommandOwner, mContainer, mPage, cases, qel_CPoint(0, 0), true, kCaseUndoTexts,
+                                        kUndoPasteCases, kRedoPasteCases);
         return true;
-    const std::string_view text(static_cast<const char*>(data->GetData()), static_cast<size_t>(data->GetSize()));
-    vl_UPageTextImport::ImportText(mCommandOwner, mContainer, mPage, text, qel_CPoint(0, 0), true, kCaseUndoTexts,
-                                   kUndoPasteCases, kRedoPasteCases);
+    }
+    const std::string text = vl_UCaseClipboard::ReadClipboard(vl_UCaseClipboard::kTextFormat);
+    if (!text.empty())
+        vl_UPageTextImport::ImportText(mCommandOwner, mContainer, mPage, text, qel_CPoint(0, 0), true, kCaseUndoTexts,
+                                       kUndoPasteCases, kRedoPasteCases);
     return true;
 }

@@ -26,6 +26,11 @@ namespace vl_UPageTextImport {
 bool ImportText(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container, bdl_CFrameContainer* page,
                 std::string_view text, const qel_CPoint& location, bool withTable, int16_t textList = 0,
                 int32_t undoItem = -1, int32_t redoItem = -1);
+// The same for copied cases ('DCol' bytes), which keep their attributes' units and
+// formats; malformed bytes throw the stream's error before anything is made.
+bool ImportCases(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container, bdl_CFrameContainer* page,
+                 std::string_view casesData, const qel_CPoint& location, bool withTable, int16_t textList = 0,
+                 int32_t undoItem = -1, int32_t redoItem = -1);
 
 // Whether a dropped file is taken as text: the extensions .txt, .csv, .dat, .htm, .html
 // and .rtf, in any case of letters.
@@ -40,12 +45,13 @@ bool ImportTextFile(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* co
 
 } // namespace vl_UPageTextImport
 
-// Paste (command 14) of text onto the page: taken only while the page has no current
-// frame (a current frame's own handlers paste into it) and the clipboard holds text
-// ('Qtxt') but neither a copied component ('DCOb') nor copied cases or attributes ('DCol',
-// 'DCsa'), which have handlers of their own. Only then does it enable the item and set its
-// text, "&Paste Cases"; otherwise the item stays as other handlers left it. Choosing it
-// runs ImportText with a case table, undo text "&Undo Paste Cases". The command owner,
+// Paste (command 14) of cases onto the page: taken only while the page has no current
+// frame (a current frame's own handlers paste into it) and the clipboard holds copied cases
+// ('DCol') or text ('Qtxt'), but neither a copied component ('DCOb') nor copied attributes
+// ('DCsa'), which have handlers of their own. Only then does it enable the item and set
+// its text, "&Paste Cases"; otherwise the item stays as other handlers left it. Choosing
+// it runs ImportCases for copied cases, else ImportText, with a case table and the undo
+// text "&Undo Paste Cases". The command owner,
 // container and page are not owned and outlive the handler. Main thread only.
 class vl_CPasteTextOnPageHandler : public qel_CMenuHandler {
 public:

@@ -8,6 +8,8 @@
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
+#include "qel_UFormatProperties.h"
+#include "qel_CPropertyList.h"
 #include "qel_qt_CMenuBar.h"
 
 #include "CChildFrame.h"
@@ -1055,5 +1057,57 @@ TEST_F(CVelmoraAppPageTest, CopiesTheCollectionOrItsCasesFromTheBox)
     EXPECT_DOUBLE_EQ(collection.GetNumber(2, height), 1.25);
     Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
     EXPECT_EQ(collection.GetCaseCount(), 2);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Cases copied from a case table and pasted onto the empty page make a new collection of
+// their own, with the attributes' formats, and a table; one undo takes both away.
+TEST_F(CVelmoraAppPageTest, PastesCopiedCasesOntoThePageAsANewCollection)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\r\n1.5\tAnn\r\n1.25\tBob\r\n"));
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    ASSERT_EQ(content.CountComponents(), 2);
+    vl_CCollectionFrame* box = nullptr;
+    vl_CTableFrame* table = nullptr;
+    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr;
+         f = content.GetPage().GetFrameAfter(f)) {
+        box = box != nullptr ? box : dynamic_cast<vl_CCollectionFrame*>(f);
+        table = table != nullptr ? table : dynamic_cast<vl_CTableFrame*>(f);
+    }
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(table, nullptr);
+    vl_CCollection& first = *box->GetCollection();
+    vl_CAttributeReference height;
+    ASSERT_TRUE(first.FindAttribute("height", height, false));
+    qel_UFormatProperties::SetFormatBsFr(first.GetAttributeProperties(height), qel_UFormatProperties::kNotationFixed);
+    qel_UFormatProperties::SetFormatDigits(first.GetAttributeProperties(height), 3);
+    first.SelectCases(1, true, 1);
+
+    content.GetPage().SetTarget(table);
+    Key(page, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-quarlo-DCOb")));
+    content.GetPage().ClearTarget();
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+
+    ASSERT_EQ(content.CountComponents(), 4);
+    vl_CCollection* second = nullptr;
+    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr;
+         f = content.GetPage().GetFrameAfter(f))
+        if (auto* other = dynamic_cast<vl_CCollectionFrame*>(f); other != nullptr && other->GetCollection() != &first)
+            second = other->GetCollection();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->GetCaseCount(), 1);
+    vl_CAttributeReference copied;
+    ASSERT_TRUE(second->FindAttribute("height", copied, false));
+    EXPECT_DOUBLE_EQ(second->GetNumber(0, copied), 1.25);
+    EXPECT_EQ(qel_UFormatProperties::GetFormatDigits(second->GetAttributeProperties(copied)), 3);
+    EXPECT_EQ(first.GetCaseCount(), 2);
+
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(content.CountComponents(), 2);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
