@@ -878,6 +878,26 @@ TEST_F(CVelmoraAppPageTest, FillsSelectsAndDeletesTheCasesOfANewCollection)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
+namespace {
+// The collection box and the case table a paste onto the page made; null when missing.
+struct SPastedFrames {
+    vl_CCollectionFrame* box = nullptr;
+    vl_CTableFrame* table = nullptr;
+};
+SPastedFrames FindPastedFrames(const bdl_COverlapFrameContainer& page, const vl_CCollection* except = nullptr)
+{
+    SPastedFrames found;
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f)) {
+        if (auto* box = dynamic_cast<vl_CCollectionFrame*>(f);
+            box != nullptr && found.box == nullptr && box->GetCollection() != except)
+            found.box = box;
+        if (auto* table = dynamic_cast<vl_CTableFrame*>(f); table != nullptr && found.table == nullptr)
+            found.table = table;
+    }
+    return found;
+}
+} // namespace
+
 // A spreadsheet's copied cells pasted onto the page: a new collection named by nothing
 // else keeps its default name, takes the cases with their attributes, and a case table
 // beside it shows them; one undo takes both away. Pasted again into that table while it is
@@ -903,13 +923,7 @@ TEST_F(CVelmoraAppPageTest, PastesTextOntoThePageAndIntoATableUndoably)
     Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
 
     ASSERT_EQ(content.CountComponents(), 2);
-    vl_CCollectionFrame* box = nullptr;
-    vl_CTableFrame* table = nullptr;
-    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr;
-         f = content.GetPage().GetFrameAfter(f)) {
-        box = box != nullptr ? box : dynamic_cast<vl_CCollectionFrame*>(f);
-        table = table != nullptr ? table : dynamic_cast<vl_CTableFrame*>(f);
-    }
+    const auto [box, table] = FindPastedFrames(content.GetPage());
     ASSERT_NE(box, nullptr);
     ASSERT_NE(table, nullptr);
     ASSERT_NE(box->GetCollection(), nullptr);
@@ -1010,10 +1024,7 @@ TEST_F(CVelmoraAppPageTest, CopiesTheCollectionOrItsCasesFromTheBox)
     vl_CContainerContent& content = Content(*document);
     QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\r\n1.5\tAnn\r\n1.25\tBob\r\n"));
     Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    vl_CCollectionFrame* box = nullptr;
-    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr && box == nullptr;
-         f = content.GetPage().GetFrameAfter(f))
-        box = dynamic_cast<vl_CCollectionFrame*>(f);
+    vl_CCollectionFrame* box = FindPastedFrames(content.GetPage()).box;
     ASSERT_NE(box, nullptr);
     ASSERT_NE(box->GetCollection(), nullptr);
     vl_CCollection& collection = *box->GetCollection();
@@ -1071,13 +1082,7 @@ TEST_F(CVelmoraAppPageTest, PastesCopiedCasesOntoThePageAsANewCollection)
     QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\r\n1.5\tAnn\r\n1.25\tBob\r\n"));
     Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
     ASSERT_EQ(content.CountComponents(), 2);
-    vl_CCollectionFrame* box = nullptr;
-    vl_CTableFrame* table = nullptr;
-    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr;
-         f = content.GetPage().GetFrameAfter(f)) {
-        box = box != nullptr ? box : dynamic_cast<vl_CCollectionFrame*>(f);
-        table = table != nullptr ? table : dynamic_cast<vl_CTableFrame*>(f);
-    }
+    const auto [box, table] = FindPastedFrames(content.GetPage());
     ASSERT_NE(box, nullptr);
     ASSERT_NE(table, nullptr);
     vl_CCollection& first = *box->GetCollection();
@@ -1094,11 +1099,9 @@ TEST_F(CVelmoraAppPageTest, PastesCopiedCasesOntoThePageAsANewCollection)
     Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
 
     ASSERT_EQ(content.CountComponents(), 4);
-    vl_CCollection* second = nullptr;
-    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr;
-         f = content.GetPage().GetFrameAfter(f))
-        if (auto* other = dynamic_cast<vl_CCollectionFrame*>(f); other != nullptr && other->GetCollection() != &first)
-            second = other->GetCollection();
+    vl_CCollectionFrame* secondBox = FindPastedFrames(content.GetPage(), &first).box;
+    ASSERT_NE(secondBox, nullptr);
+    vl_CCollection* second = secondBox->GetCollection();
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->GetCaseCount(), 1);
     vl_CAttributeReference copied;
