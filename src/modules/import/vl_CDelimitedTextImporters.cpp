@@ -73,18 +73,34 @@ double vl_CTabDelimTextImporter::TabScore(vl_CImportTokenizer& tokenizer)
     double total = 0;
     double good = 0;
     int64_t counted = 0;
-    const int32_t lines = tokenizer.GetUsableLineCount();
-    for (int32_t i = 0; i < lines; ++i) {
-        total += tokenizer.GetLineCount(i, kAll);
-        const uint32_t tabs = tokenizer.GetLineCount(i, kTabs);
-        good += tokenizer.GetLineCount(i, kPrintable) + static_cast<double>(tabs);
-        if (tokenizer.GetLineCount(i, kPrintable) == 0)
-            continue;
+    // A value that holds a line break comes quoted (as spreadsheets and our own writer put
+    // it); the physical lines it spans count as one line, or its pieces would look like
+    // lines of their own with too few tabs.
+    uint32_t tabs = 0;
+    uint32_t printable = 0;
+    bool inQuotes = false;
+    const auto endLine = [&] {
+        if (printable == 0)
+            return;
         ++counted;
         if (tabs < 256)
             ++histogram[tabs];
         mMaxTabs = std::max<int32_t>(mMaxTabs, static_cast<int32_t>(std::min<uint32_t>(tabs, INT32_MAX)));
+    };
+    const int32_t lines = tokenizer.GetUsableLineCount();
+    for (int32_t i = 0; i < lines; ++i) {
+        total += tokenizer.GetLineCount(i, kAll);
+        const uint32_t lineTabs = tokenizer.GetLineCount(i, kTabs);
+        const uint32_t linePrintable = tokenizer.GetLineCount(i, kPrintable);
+        good += linePrintable + static_cast<double>(lineTabs);
+        tabs = inQuotes ? tabs + lineTabs : lineTabs;
+        printable = inQuotes ? printable + linePrintable : linePrintable;
+        inQuotes = LeavesLeadingQuoteOpen(tokenizer.GetLineText(i), inQuotes);
+        if (!inQuotes)
+            endLine();
     }
+    if (inQuotes)
+        endLine();
     const double purity = total == 0 ? 0 : good / total;
     for (int32_t k = 0; k < 256; ++k)
         if (histogram[static_cast<size_t>(k)] >= histogram[static_cast<size_t>(mModeTabs)])
@@ -102,7 +118,10 @@ int32_t vl_CTabDelimTextImporter::GetColumnCount()
 
 bool vl_CTabDelimTextImporter::IsContentLine(int32_t line)
 {
-    return Stat(line, kPrintable) > 0 && (Stat(line, kTabs) > 0 || mMaxTabs == 0);
+    // The line read may go on over the next physical lines (a quoted line break): its
+    // tabs may all lie after its first one.
+    return Stat(line, kPrintable) > 0 &&
+           (Stat(line, kTabs) > 0 || mMaxTabs == 0 || GetLineText().find('\t') != std::string::npos);
 }
 
 bool vl_CTabDelimTextImporter::IsHeaderLine(int32_t line)
@@ -139,18 +158,17 @@ std::vector<vl_CCommaDelimTextImporter::SLineCounts> vl_CCSVTextImporter::CountL
     const int32_t n = tokenizer.GetUsableLineCount();
     bool inQuotes = false;
     bool joining = false;
-    vl_CTextToken token;
     for (int32_t i = 0; i < n; ++i) {
-        tokenizer.GetLine(i, token);
         uint32_t commas = 0;
-        for (const char c : token.GetText()) {
+        for (const char c : tokenizer.GetLineText(i)) {
             if (c == '"')
                 inQuotes = !inQuotes;
             else if (c == ',' && !inQuotes)
                 ++commas;
         }
-        const SLineCounts line{static_cast<double>(token.GetCount(kAll)), static_cast<double>(token.GetCount(kPrintable)),
-                               static_cast<double>(token.GetCount(kSpaces)), commas};
+        const SLineCounts line{static_cast<double>(tokenizer.GetLineCount(i, kAll)),
+                               static_cast<double>(tokenizer.GetLineCount(i, kPrintable)),
+                               static_cast<double>(tokenizer.GetLineCount(i, kSpaces)), commas};
         if (joining) {
             SLineCounts& last = lines.back();
             last.all += line.all;

@@ -19,6 +19,7 @@ public:
     bool IsContentLine(int32_t line) override;
     bool IsHeaderLine(int32_t line) override;
     bool IsDelimiter(char ch) const override { return ch == '\t' || IsLineEnd(ch); }
+    char GetPlainDelimiter() const override { return '\t'; }
     virtual const char* GetName() const { return "TabDelimTextImporter"; }
 
 protected:

@@ -1,5 +1,8 @@
 #include "vl_CLineBasedTextImporter.h"
 
+#include "vl_CAttributeList.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseIterator.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CDataElement.h"
 #include "vl_CHomoCaseArray.h"
@@ -7,6 +10,8 @@
 #include "vl_CImportTokenizer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -17,7 +22,40 @@ bool IsPrintable(unsigned char c)
 
 } // namespace
 
-vl_CLineBasedTextImporter::vl_CLineBasedTextImporter(EQuotes quotes) : mQuotes(quotes) {}
+// Cases are read into plain columns and handed to the case array at the end: a column of
+// numbers becomes a numeric column without a value cell per case, and no column grows
+// case by case while the text is read.
+struct vl_CLineBasedTextImporter::SColumns {
+    struct SColumn {
+        std::vector<double> numbers;
+        std::vector<vl_CDataElement> cells;
+        bool generic = false;
+        size_t Size() const { return generic ? cells.size() : numbers.size(); }
+    };
+    std::vector<SColumn> columns;
+    int32_t rows = 0;
+};
+
+namespace {
+
+// A number as a value cell, as ConvertCell makes it: an integer when it is one.
+void MakeNumberCell(double x, vl_CDataElement& cell)
+{
+    cell = vl_CDataElement();
+    if (std::isnan(x))
+        return;
+    if (x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max() && x == std::trunc(x))
+        cell.SetInteger(static_cast<int32_t>(x));
+    else
+        cell.SetReal(x);
+}
+
+} // namespace
+
+vl_CLineBasedTextImporter::vl_CLineBasedTextImporter(EQuotes quotes)
+    : mQuotes(quotes), mColumns(std::make_unique<SColumns>())
+{
+}
 
 vl_CLineBasedTextImporter::~vl_CLineBasedTextImporter() = default;
 
@@ -58,10 +96,12 @@ void vl_CLineBasedTextImporter::BeginParse()
     mAttributesCreated = false;
     mHeaderChecked = false;
     mCellCount = 0;
+    mColumns = std::make_unique<SColumns>();
 }
 
 void vl_CLineBasedTextImporter::EndParse()
 {
+    FlushColumns();
     // A text of names alone hands over its attributes without cases: nothing to import as
     // cases, but the text was read.
     const bool anything = mCases && (mCases->GetCaseCount() > 0 || !mReferences.empty());
@@ -212,43 +252,139 @@ bool vl_CLineBasedTextImporter::MakeUniqueAttributeName(std::string& name)
 
 void vl_CLineBasedTextImporter::ReadCaseLine()
 {
-    const int32_t i = mCases->GetCaseCount();
-    mCases->InsertCases(i, 1, 0);
+    if (const char delimiter = GetPlainDelimiter(); delimiter != 0 && mLine.find('"') == std::string::npos) {
+        ReadPlainCaseLine(delimiter);
+        return;
+    }
     size_t k = 0;
     char ended = 0;
     std::string text;
-    vl_CDataElement value;
     while (!IsLineEnd(ended) && mRead < static_cast<int32_t>(mLine.size())) {
         if (k >= mReferences.size())
             AddAttributes(1);
         text.clear();
         ended = ReadField(text);
-        const vl_CAttributeReference& ref = mReferences[k];
-        if (!mCases->AttributeHasFormula(ref)) {
-            ConvertCell(text, value);
-            mCases->SetValue(i, ref, value);
-            ++mCellCount;
-        }
+        StoreCell(k, text);
+        ++mCellCount;
         ++k;
     }
+    ++mColumns->rows;
 }
 
-bool vl_CLineBasedTextImporter::LeavesQuoteOpen() const
+void vl_CLineBasedTextImporter::ReadPlainCaseLine(char delimiter)
 {
-    if (mLine.find('"') == std::string::npos)
-        return false;
-    bool inQuotes = false;
-    bool fieldStart = true;
-    for (size_t i = 0; i < mLine.size(); ++i) {
-        const char c = mLine[i];
-        if (mQuotes == EQuotes::kAll) {
-            if (c == '"')
-                inQuotes = !inQuotes;
-            continue;
+    std::string_view line(mLine);
+    line = line.substr(0, line.find_first_of("\r\n"));
+    const auto trimmed = [](std::string_view field) {
+        const size_t first = field.find_first_not_of(' ');
+        if (first == std::string_view::npos)
+            return std::string_view();
+        return field.substr(first, field.find_last_not_of(' ') - first + 1);
+    };
+    size_t k = 0;
+    size_t from = 0;
+    for (;;) {
+        const size_t to = line.find(delimiter, from);
+        if (k >= mReferences.size())
+            AddAttributes(1);
+        StoreCell(k, trimmed(line.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from)));
+        ++mCellCount;
+        ++k;
+        if (to == std::string_view::npos)
+            break;
+        from = to + 1;
+    }
+    mRead = static_cast<int32_t>(mLine.size());
+    ++mColumns->rows;
+}
+
+void vl_CLineBasedTextImporter::StoreCell(size_t column, std::string_view text)
+{
+    if (column >= mColumns->columns.size())
+        mColumns->columns.resize(column + 1);
+    SColumns::SColumn& target = mColumns->columns[column];
+    const auto row = static_cast<size_t>(mColumns->rows);
+    const double missing = std::numeric_limits<double>::quiet_NaN();
+    // Cells a shorter line left out are missing.
+    if (target.generic)
+        target.cells.resize(row);
+    else
+        target.numbers.resize(row, missing);
+    double x = 0;
+    if (!target.generic && ConvertNumberCell(text, x)) {
+        target.numbers.push_back(x);
+        return;
+    }
+    if (!target.generic) {
+        target.cells.resize(target.numbers.size());
+        for (size_t i = 0; i < target.numbers.size(); ++i)
+            MakeNumberCell(target.numbers[i], target.cells[i]);
+        target.numbers = std::vector<double>();
+        target.generic = true;
+    }
+    target.cells.emplace_back();
+    ConvertCell(text, target.cells.back());
+}
+
+void vl_CLineBasedTextImporter::FlushColumns()
+{
+    const int32_t rows = mColumns->rows;
+    if (!mCases || rows == 0) {
+        mColumns = std::make_unique<SColumns>();
+        return;
+    }
+    // A new array whose attributes take the names, in order, and the storage their values
+    // need. The array takes its cases first; then one column at a time is made, filled and
+    // adopted while its buffer goes, so that the buffers and the columns are never all held
+    // at once.
+    auto array = std::make_unique<vl_CHomoCaseArray>();
+    array->InsertCases(0, rows, 0);
+    std::vector<vl_CAttributeReference> references(mReferences.size());
+    for (size_t k = 0; k < mReferences.size(); ++k) {
+        SColumns::SColumn column;
+        if (k < mColumns->columns.size())
+            std::swap(column, mColumns->columns[k]);
+        qel_CString name;
+        mCases->GetAttributeName(mReferences[k], name);
+        auto attribute = std::make_unique<vl_CHomoCaseAttribute>(
+            array.get(), 0,
+            column.generic ? vl_CHomoCaseAttribute::EStorage::kGeneric : vl_CHomoCaseAttribute::EStorage::kNumeric);
+        attribute->SetName(name);
+        attribute->InsertCases(0, rows);
+        const auto n = static_cast<int32_t>(std::min<size_t>(column.Size(), static_cast<size_t>(rows)));
+        if (column.generic) {
+            // Each cell goes as soon as the column holds its copy: the texts are never all
+            // held twice.
+            for (int32_t i = 0; i < n; ++i) {
+                vl_CDataElement& cell = column.cells[static_cast<size_t>(i)];
+                if (!cell.IsEmpty())
+                    attribute->SetValue(i, cell);
+                cell = vl_CDataElement();
+            }
+        } else {
+            for (int32_t i = 0; i < n; ++i)
+                if (!std::isnan(column.numbers[static_cast<size_t>(i)]))
+                    attribute->SetReal(i, column.numbers[static_cast<size_t>(i)]);
         }
+        column = SColumns::SColumn();
+        std::unique_ptr<vl_CAttribute> adopted = std::move(attribute);
+        array->GetAttributeList()->AdoptAppend(adopted, references[k]);
+    }
+    mCases = std::move(array);
+    mReferences = std::move(references);
+    mColumns = std::make_unique<SColumns>();
+}
+
+bool vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bool inQuotes) const
+{
+    if (!inQuotes && text.find('"') == std::string_view::npos)
+        return false;
+    bool fieldStart = !inQuotes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (inQuotes) {
             if (c == '"') {
-                if (i + 1 < mLine.size() && mLine[i + 1] == '"')
+                if (i + 1 < text.size() && text[i + 1] == '"')
                     ++i;
                 else
                     inQuotes = false;
@@ -261,6 +397,18 @@ bool vl_CLineBasedTextImporter::LeavesQuoteOpen() const
             inQuotes = true;
         fieldStart = IsDelimiter(c);
     }
+    return inQuotes;
+}
+
+bool vl_CLineBasedTextImporter::LeavesQuoteOpen() const
+{
+    if (mLine.find('"') == std::string::npos)
+        return false;
+    bool inQuotes = false;
+    if (mQuotes == EQuotes::kAll)
+        inQuotes = std::count(mLine.begin(), mLine.end(), '"') % 2 != 0;
+    else
+        inQuotes = LeavesLeadingQuoteOpen(mLine, false);
     if (!inQuotes)
         return false;
     // Join lines only when a quote further on can close the field.
@@ -314,7 +462,8 @@ char vl_CLineBasedTextImporter::ReadField(std::string& text)
     text.clear();
     if (length >= 1)
         TrimField(start, length, text);
-    if (mQuotes == EQuotes::kLeading && text.size() > 1 && text.front() == '"' && text.back() == '"') {
+    // A doubled quote inside a quoted field stands for one, in CSV as in our own text.
+    if (mQuotes != EQuotes::kNone && text.size() > 1 && text.front() == '"' && text.back() == '"') {
         std::string inner;
         inner.reserve(text.size());
         for (size_t i = 1; i + 1 < text.size(); ++i) {

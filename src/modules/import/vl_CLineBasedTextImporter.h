@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class vl_CHomoCaseArray;
@@ -24,7 +25,8 @@ class vl_CTextToken;
 // a delimiter inside quotes does not end a field; with kLeading a field that begins with a
 // double quote runs to its closing quote (a doubled quote inside stands for one), which the
 // case text writer relies on for values holding a tab or a line break. In both modes a
-// line break inside quotes continues the line, when the quote closes later in the text.
+// line break inside quotes continues the line, when the quote closes later in the text,
+// and a doubled quote inside a wholly quoted field reads as one quote.
 //
 // One instance serves one parse at a time; main thread.
 class vl_CLineBasedTextImporter : public vl_CTextImporterImp {
@@ -64,6 +66,10 @@ public:
     virtual bool EndsField(std::string_view text, int32_t offset, int32_t length);
     virtual bool IsDelimiter(char ch) const { return IsLineEnd(ch); }
     virtual bool IsLineEnd(char ch) const { return ch == '\r' || ch == '\n'; }
+    // A delimiter that alone ends fields, so that a case line without double quotes splits
+    // at it directly (fields trimmed of blanks, as ReadField trims them); 0 here: every
+    // field goes through ReadField.
+    virtual char GetPlainDelimiter() const { return 0; }
 
     // The successor rule: "Attr1" gives "Attr2", "Height" gives "Height_2", "x_09" "x_10".
     static std::string NextName(const std::string& name);
@@ -82,6 +88,9 @@ protected:
     // The line without its final line feed.
     std::string GetLineText() const;
     bool LineContains(std::string_view text) const { return mLine.find(text) != std::string::npos; }
+    // Whether a field that began with a double quote is still open at the end of the text,
+    // starting inside one when inQuotes is set (a doubled quote inside stands for one).
+    bool LeavesLeadingQuoteOpen(std::string_view text, bool inQuotes) const;
     void StripBracketed(char open, char close);
     void AppendLineToComment();
     vl_CAttributeReference AddAttributes(int32_t n);
@@ -97,6 +106,16 @@ private:
     // in the text, so that joining the next line can close it).
     bool LeavesQuoteOpen() const;
     void UpdateQuote(char c);
+    // ReadCaseLine for a line without double quotes split at the plain delimiter.
+    void ReadPlainCaseLine(char delimiter);
+    // The cell of a column in the current case line, kept until the parse ends.
+    void StoreCell(size_t column, std::string_view text);
+    // Gives the case array the cases read, column by column (EndParse).
+    void FlushColumns();
+
+    // The values read so far, column by column: numbers while a column holds only numbers
+    // and empty cells, value cells once it holds anything else.
+    struct SColumns;
 
     vl_CImportTokenizer* mTokenizer = nullptr;
     vl_CImportResults* mResults = nullptr;
@@ -113,4 +132,5 @@ private:
     EQuotes mQuotes;
     bool mInQuotes = false;
     bool mFieldStart = true;
+    std::unique_ptr<SColumns> mColumns;
 };

@@ -45,6 +45,18 @@ bool ReadPlainNumber(std::string_view text, double& x)
 
 } // namespace
 
+bool vl_CTextImporterImp::ConvertNumberCell(std::string_view text, double& x)
+{
+    std::string_view cell = Trimmed(text);
+    if (cell.size() > 1 && cell.front() == '"' && cell.back() == '"')
+        cell = cell.substr(1, cell.size() - 2);
+    if (cell.empty()) {
+        x = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    return qel_UNumberPunctuation::GetSystemDecimalPoint() == '.' && ReadPlainNumber(cell, x);
+}
+
 void vl_CTextImporterImp::ConvertCell(std::string_view text, vl_CDataElement& value) const
 {
     std::string_view cell = Trimmed(text);

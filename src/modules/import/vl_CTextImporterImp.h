@@ -13,6 +13,10 @@
 class vl_CTextImporterImp : public vl_CTextImporter {
 public:
     void ConvertCell(std::string_view text, vl_CDataElement& value) const override;
+    // The cheap part of ConvertCell: true, with x, when the cell is empty (the quiet NaN)
+    // or a plain decimal number while the user's decimal point is '.', which ConvertCell
+    // would store as that number; false for every other cell, which needs ConvertCell.
+    static bool ConvertNumberCell(std::string_view text, double& x);
 
     // The attribute-name rules of the importers (those of attribute names everywhere).
     static bool IsValidAttributeName(const std::string& name);

@@ -16,12 +16,18 @@
 #include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoMenuHandler.h"
+#include "qel_UAlerts.h"
 #include "vl_CContainerContent.h"
+#include "vl_CPasteTextOnPageHandler.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_MDocumentContent.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -109,6 +115,36 @@ private:
     qel_CHostWindow& mWindow;
 };
 
+// Paste of text onto the page, which makes a new collection with a case table. The
+// content is found anew at each event, as the page's target handler finds it.
+class CPagePasteTextHandler : public qel_CMenuHandler {
+public:
+    explicit CPagePasteTextHandler(CVelmoraDoc& document) : mDocument(document) {}
+
+    bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override
+    {
+        vl_CContainerContent* content = Content();
+        return content != nullptr && Handler(*content).UpdateMenus(menuBar, update);
+    }
+    bool ObeyCommand(const qel_CMenuEvent& event) override
+    {
+        vl_CContainerContent* content = Content();
+        return content != nullptr && Handler(*content).ObeyCommand(event);
+    }
+
+private:
+    vl_CContainerContent* Content() const
+    {
+        return dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent());
+    }
+    static vl_CPasteTextOnPageHandler Handler(vl_CContainerContent& content)
+    {
+        return vl_CPasteTextOnPageHandler(&content.GetComponents(), &content.GetComponents(), &content.GetPage());
+    }
+
+    CVelmoraDoc& mDocument;
+};
+
 // The document's and the application's commands of the File menu.
 class CDocumentMenuHandler : public qel_CMenuHandler {
 public:
@@ -179,6 +215,7 @@ CQuarloPageWindow::CQuarloPageWindow(CVelmoraView& view, CVelmoraDoc& document, 
     if (auto* content = dynamic_cast<vl_CContainerContent*>(&document.GetDocument().GetContent())) {
         bdl_CFrameContainerView& page = content->ShowOn(*this, rect);
         page.AdoptHandler(new CPageTargetHandler(document, *this));
+        page.AdoptHandler(new CPagePasteTextHandler(document));
         root = &page;
     } else {
         AdoptFrameView(std::make_unique<CPageFrameView>(this, rect, document.GetDocument()));
@@ -246,6 +283,58 @@ void CQuarloPageWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !mView.PlacementMouseRelease(event->position()))
         qel_qt_CWindow::mouseReleaseEvent(event);
+}
+
+namespace {
+// The one local text file a drag carries; empty for anything else.
+std::string DroppedTextFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return {};
+    const std::string path = data->urls().front().toLocalFile().toStdString();
+    return vl_UPageTextImport::IsImportableTextFile(path) ? path : std::string();
+}
+} // namespace
+
+void CQuarloPageWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    qel_qt_CWindow::dragEnterEvent(event);
+    if (!event->isAccepted() && !DroppedTextFile(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void CQuarloPageWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    qel_qt_CWindow::dragMoveEvent(event);
+    if (!event->isAccepted() && !DroppedTextFile(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void CQuarloPageWindow::dropEvent(QDropEvent* event)
+{
+    const std::string path = DroppedTextFile(event->mimeData());
+    qel_qt_CWindow::dropEvent(event);
+    auto* content = dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent());
+    if (event->isAccepted() || path.empty() || content == nullptr)
+        return;
+    event->acceptProposedAction();
+    const qel_CPoint point(event->position().x(), event->position().y());
+    // The import shows its own alerts; it runs once the drag is over, not inside it.
+    CVelmoraDoc* document = &mDocument;
+    QMetaObject::invokeMethod(
+        this,
+        [document, path, point] {
+            auto* shown = dynamic_cast<vl_CContainerContent*>(&document->GetDocument().GetContent());
+            if (shown == nullptr)
+                return;
+            try {
+                vl_UPageTextImport::ImportTextFile(&shown->GetComponents(), &shown->GetComponents(), &shown->GetPage(),
+                                                   path, point);
+            } catch (...) {
+                qel_UAlerts::ReportException(std::current_exception());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void CQuarloPageWindow::keyPressEvent(QKeyEvent* event)

@@ -41,6 +41,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A drag the page's frames do not take, carrying exactly one text file (.txt, .csv,
+    // .dat, .htm, .html, .rtf), is taken by the page: dropped, the file is imported into a
+    // new collection at the drop point, as one undo step, once the drop is over. Errors
+    // show as alerts.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     CVelmoraView& mView;

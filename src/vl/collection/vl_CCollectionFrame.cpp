@@ -39,6 +39,7 @@
 #include "vl_CCorralView.h"
 #include "vl_CTitleBarView.h"
 #include "vl_MCollectionImports.h"
+#include "vl_MCollectionEditHandlers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -259,6 +260,8 @@ void vl_CCollectionFrame::InstallHandlers()
     std::unique_ptr<qel_MEventHandler> menu = std::make_unique<vl_CCollectionMenuHandler>(*this);
     AdoptHandler(menu);
     UpdateTitleButton();
+    if (mCollection != nullptr)
+        vl_MCollectionEditHandlers::Get().InstallEditHandlers(*this, *mCollection, GetCommandOwner());
 }
 
 void vl_CCollectionFrame::RelayoutForFilter()

@@ -263,6 +263,19 @@ void vl_CImportTokenizer::SkipThrough(unsigned char c)
 int32_t vl_CImportTokenizer::ReadLine(std::string& out, int32_t max)
 {
     int32_t n = 0;
+    if (!mRecording && mPos < End()) {
+        // Nothing is counted while reading: the characters up to the line end go in one
+        // piece, and only the line end itself is read one character at a time below.
+        const std::string_view rest = mText.substr(static_cast<size_t>(mPos), static_cast<size_t>(End() - mPos));
+        size_t take = rest.find_first_of("\r\n");
+        take = std::min(take == std::string_view::npos ? rest.size() : take, static_cast<size_t>(std::max(max, 0)));
+        const std::string_view piece = rest.substr(0, take);
+        if (std::count(piece.begin(), piece.end(), '"') % 2 != 0)
+            mQuote = !mQuote;
+        out.append(piece);
+        mPos += static_cast<int32_t>(take);
+        n += static_cast<int32_t>(take);
+    }
     while (n < max && !AtEndOfInput()) {
         const unsigned char c = GetChar();
         out.push_back(static_cast<char>(c));
@@ -328,6 +341,15 @@ void vl_CImportTokenizer::Prescan()
     mRecording = true;
     mRecord.Reset();
     mLines.clear();
+    // The records of a large text take more room than the text: grown one by one, the
+    // vector would hold its old and new storage together at the peak of an import.
+    size_t breaks = 0;
+    for (size_t i = static_cast<size_t>(std::max(mPos, 0)); i < mText.size(); ++i) {
+        const char c = mText[i];
+        if (c == '\n' || (c == '\r' && (i + 1 == mText.size() || mText[i + 1] != '\n')))
+            ++breaks;
+    }
+    mLines.reserve(breaks + 1);
     mLongestLine = 0;
     mRange.currentLine = 0;
     mLineStart = mPos;
@@ -363,6 +385,14 @@ void vl_CImportTokenizer::GetLine(int32_t i, vl_CTextToken& record) const
     const SLine& line = mLines[static_cast<size_t>(mRange.firstLine + i)];
     record.mCounts = line.counts;
     record.mText.assign(mText.substr(static_cast<size_t>(line.offset), static_cast<size_t>(line.length)));
+}
+
+std::string_view vl_CImportTokenizer::GetLineText(int32_t i) const
+{
+    if (i < 0 || i >= GetUsableLineCount())
+        return {};
+    const SLine& line = mLines[static_cast<size_t>(mRange.firstLine + i)];
+    return mText.substr(static_cast<size_t>(line.offset), static_cast<size_t>(line.length));
 }
 
 uint32_t vl_CImportTokenizer::GetLineCount(int32_t i, int32_t k) const

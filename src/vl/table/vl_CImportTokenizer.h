@@ -100,6 +100,9 @@ public:
     void GetLineStats(int32_t i, vl_CTextToken& record) const { GetLine(i, record); }
     // Counter k of usable line i without copying the text; 0 outside the lines.
     uint32_t GetLineCount(int32_t i, int32_t k) const;
+    // The text of usable line i without copying it (valid while the tokenizer's text is);
+    // empty outside the lines.
+    std::string_view GetLineText(int32_t i) const;
     uint32_t GetLongestLine() const { return mLongestLine; }
     uint32_t GetLongestLineLength() const { return mLongestLine; }
 

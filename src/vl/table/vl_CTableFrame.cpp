@@ -7,7 +7,10 @@
 #include "qel_CViewContext.h"
 #include "qel_LStreamableClass.h"
 #include "vl_CCaseDataFilter.h"
+#include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableView.h"
+#include "vl_CEditAttributesHandler.h"
+#include "vl_CEditCasesHandler.h"
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_CTitleBarView.h"
@@ -99,6 +102,10 @@ void vl_CTableFrame::InstallHandlers()
     vl_CFilteredFrame::InstallHandlers();
     if (mScroller != nullptr && mScroller->GetScroller() != nullptr)
         AdoptHandler(new qel_CScrollKeyHandler(*mScroller->GetScroller()));
+    if (mContent != nullptr)
+        AdoptHandler(new vl_CCTEditCasesHandler(GetCommandOwner(), mContent->GetModel().GetSharedLayout()));
+    if (mContent != nullptr)
+        AdoptHandler(new vl_CCTEditAttrsHandler(GetCommandOwner(), mContent->GetModel().GetSharedLayout()));
 }
 
 void vl_CTableFrame::RelayoutForFilter()

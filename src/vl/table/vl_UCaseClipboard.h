@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class qel_CIndexSet;
 class vl_CCollection;
@@ -31,5 +33,12 @@ std::string MakeCaseText(const vl_CCollection& collection, const qel_CIndexSet& 
 // Parses pasted text with the registered parsers into the results; throws
 // qel_XFormatError for text that is not plain text.
 void ParseCaseText(std::string_view bytes, vl_CImportResults& results);
+
+// Through the installed clipboard (qel_MClipboardService, which throws without one):
+// whether it holds the format; the format's bytes (empty when missing or empty); and
+// replacing its contents by the formats given, leaving out those without bytes.
+bool ClipboardHas(qel_FourCC code);
+std::string ReadClipboard(qel_FourCC code);
+void PutOnClipboard(const std::vector<std::pair<qel_FourCC, std::string>>& formats);
 
 } // namespace vl_UCaseClipboard

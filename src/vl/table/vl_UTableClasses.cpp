@@ -7,6 +7,7 @@
 #include "vl_CCaseTableSelection.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CCollectionTextImports.h"
+#include "vl_CEditCasesHandler.h"
 #include "vl_CNewCaseTableCommand.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CTableComponent.h"
@@ -32,4 +33,5 @@ void vl_RegisterTableClasses()
     vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CTableComponent::kClassID, &vl_CNewCaseTableCommand::Make);
     // Text and text files dropped on a collection box import through the table's parsers.
     vl_CCollectionTextImports::Install();
+    vl_InstallCollectionEditHandlers();
 }

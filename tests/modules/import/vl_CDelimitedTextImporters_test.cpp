@@ -138,7 +138,7 @@ TEST_F(VlDelimitedTextImporters, ReadsACSVFileWithQuotedFieldsAndLineBreaks)
     EXPECT_EQ(imported.importer, "CSVTextImporter");
     EXPECT_EQ(imported.names, (std::vector<std::string>{"name", "comment", "n"}));
     const CTable expected = {{"Ann", "first line\rsecond line", "1"},
-                             {"Bob", "says \"\"hi\"\", then goes", "2"},
+                             {"Bob", "says \"hi\", then goes", "2"},
                              {"Cy", "plain", "3"}};
     EXPECT_EQ(imported.cells, expected);
 }

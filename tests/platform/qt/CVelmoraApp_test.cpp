@@ -10,6 +10,8 @@
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
+#include "qel_UFormatProperties.h"
+#include "qel_CPropertyList.h"
 #include "qel_qt_CMenuBar.h"
 
 #include "CChildFrame.h"
@@ -30,9 +32,15 @@
 #include "vl_CCaseCommands.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CCaseTableModel.h"
+#include "vl_CCaseTableSharedLayout.h"
+#include "vl_CTableComponent.h"
+#include "vl_CTableContent.h"
+#include "vl_CTableFrame.h"
 #include "vl_CCorralView.h"
 #include "vl_CDocument.h"
 #include "vl_CContainerContent.h"
+#include "vl_CDataElement.h"
 #include "vl_CEmptyPageContent.h"
 #include "vl_CToolbarWindow.h"
 
@@ -42,8 +50,10 @@
 #include <QDropEvent>
 #include <QInputDialog>
 #include <QMimeData>
+#include <QUrl>
 #include <QCursor>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -1062,4 +1072,239 @@ TEST_F(CVelmoraAppPageTest, NewCasesGiveAnEmptyTableANewCollection)
 
     Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
     EXPECT_EQ(content.CountComponents(), 1);
+namespace {
+// The collection box and the case table a paste onto the page made; null when missing.
+struct SPastedFrames {
+    vl_CCollectionFrame* box = nullptr;
+    vl_CTableFrame* table = nullptr;
+};
+SPastedFrames FindPastedFrames(const bdl_COverlapFrameContainer& page, const vl_CCollection* except = nullptr)
+{
+    SPastedFrames found;
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f)) {
+        if (auto* box = dynamic_cast<vl_CCollectionFrame*>(f);
+            box != nullptr && found.box == nullptr && box->GetCollection() != except)
+            found.box = box;
+        if (auto* table = dynamic_cast<vl_CTableFrame*>(f); table != nullptr && found.table == nullptr)
+            found.table = table;
+    }
+    return found;
+}
+} // namespace
+
+// A spreadsheet's copied cells pasted onto the page: a new collection named by nothing
+// else keeps its default name, takes the cases with their attributes, and a case table
+// beside it shows them; one undo takes both away. Pasted again into that table while it is
+// the page's current frame, the cases are appended, and undo takes only them.
+TEST_F(CVelmoraAppPageTest, PastesTextOntoThePageAndIntoATableUndoably)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\r\n1.5\tAnn\r\n1.25\tBob\r\n"));
+    const QImage empty = Shown(page);
+
+    qel_CMenuBar& menus = mApp->GetMenuBar();
+    ASSERT_TRUE(page.UpdateMenuBar(&menus));
+    int32_t index = -1;
+    const qel_CMenu* edit = menus.FindCommand(kCommandPaste, index);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->IsItemEnabled(index));
+    qel_CString pasteText;
+    edit->GetItemText(index, pasteText);
+    EXPECT_EQ(std::string(pasteText), "Paste Cases");
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+
+    ASSERT_EQ(content.CountComponents(), 2);
+    const auto [box, table] = FindPastedFrames(content.GetPage());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(box->GetCollection(), nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    vl_CAttributeReference height;
+    vl_CAttributeReference name;
+    ASSERT_TRUE(collection.FindAttribute("height", height, false));
+    ASSERT_TRUE(collection.FindAttribute("name", name, false));
+    EXPECT_DOUBLE_EQ(collection.GetNumber(1, height), 1.25);
+    vl_CDataElement value;
+    collection.GetValue(0, name, value, kUnitModeAsStored);
+    EXPECT_EQ(std::string(value.GetString()), "Ann");
+    EXPECT_EQ(vl_CCollection::CollectionOf(table->GetTableComponent()->GetSourceNode()), &collection);
+    EXPECT_EQ(table->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout().GetCaseCount(), 2);
+    // The table is drawn where the page was blank.
+    const qel_CRect shown = table->GetFrameInCanvas();
+    const QRect tableRect(static_cast<int>(shown.left), static_cast<int>(shown.top),
+                          static_cast<int>(shown.right - shown.left), static_cast<int>(shown.bottom - shown.top));
+    EXPECT_EQ(DarkPixels(empty, tableRect), 0);
+    EXPECT_GT(DarkPixels(Shown(page), tableRect), 100);
+    qel_CString undo, redo;
+    document->GetDocument().GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(std::string(undo), "&Undo Paste Cases");
+
+    // Into the table, now the page's current frame: appended to its collection.
+    content.GetPage().SetTarget(table);
+    QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\r\n1.75\tCy\r\n"));
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    ASSERT_EQ(collection.GetCaseCount(), 3);
+    EXPECT_DOUBLE_EQ(collection.GetNumber(2, height), 1.75);
+    EXPECT_EQ(content.CountComponents(), 2);
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(collection.GetCaseCount(), 2);
+
+    // The first paste undone: collection and table go together.
+    content.GetPage().ClearTarget();
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(content.CountComponents(), 0);
+    EXPECT_EQ(content.CountFrames(), 0);
+    EXPECT_EQ(DarkPixels(Shown(page), tableRect), 0);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A text file dropped on the empty page becomes a new collection holding its cases, once
+// the drop is over; one undo takes it away. A file of another kind is refused.
+TEST_F(CVelmoraAppPageTest, ImportsATextFileDroppedOnThePage)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    const std::filesystem::path csv = mFolder / "cities.csv";
+    std::ofstream(csv, std::ios::binary) << "city,people\r\n\"Paris, FR\",2100000\r\nRome,2800000\r\n";
+    const std::filesystem::path picture = mFolder / "map.png";
+    std::ofstream(picture, std::ios::binary) << "not text";
+
+    const auto drop = [&](const std::filesystem::path& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+        QDragEnterEvent enter(QPoint(200, 150), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(200, 150), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &dropped);
+        QApplication::processEvents();
+        return dropped.isAccepted();
+    };
+    EXPECT_FALSE(drop(picture));
+    EXPECT_EQ(content.CountComponents(), 0);
+
+    ASSERT_TRUE(drop(csv));
+    ASSERT_EQ(content.CountComponents(), 1);
+    auto* box = dynamic_cast<vl_CCollectionFrame*>(content.GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetCollection(), nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    vl_CAttributeReference city;
+    ASSERT_TRUE(collection.FindAttribute("city", city, false));
+    vl_CDataElement value;
+    collection.GetValue(0, city, value, kUnitModeAsStored);
+    EXPECT_EQ(std::string(value.GetString()), "Paris, FR");
+    document->GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(content.CountComponents(), 0);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The Edit menu of a collection box: with no case selected Copy copies the collection
+// itself (its component, for a paste onto a page); with cases selected it copies them, and
+// their text, and Paste puts the copies into the box as new cases, undoably.
+TEST_F(CVelmoraAppPageTest, CopiesTheCollectionOrItsCasesFromTheBox)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\r\n1.5\tAnn\r\n1.25\tBob\r\n"));
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    vl_CCollectionFrame* box = FindPastedFrames(content.GetPage()).box;
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetCollection(), nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    content.GetPage().SetTarget(box);
+
+    qel_CMenuBar& menus = mApp->GetMenuBar();
+    const auto itemText = [&](int32_t command) {
+        EXPECT_TRUE(page.UpdateMenuBar(&menus));
+        int32_t index = -1;
+        const qel_CMenu* menu = menus.FindCommand(command, index);
+        qel_CString text;
+        if (menu != nullptr && menu->IsItemEnabled(index))
+            menu->GetItemText(index, text);
+        return std::string(text);
+    };
+    const auto formats = [] {
+        QStringList found = QGuiApplication::clipboard()->mimeData()->formats();
+        found.sort();
+        return found.join(QStringLiteral(" ")).toStdString();
+    };
+    // Collapsed, the box copies the collection whatever is selected.
+    ASSERT_TRUE(box->IsCollapsed());
+    collection.SelectCases(1, true, 1);
+    EXPECT_EQ(itemText(kCommandCopy), "Copy Collection");
+    collection.ClearSelection();
+    box->Expand(qel_CPoint(300, 160));
+    EXPECT_EQ(itemText(kCommandCopy), "Copy Collection");
+    Key(page, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_EQ(formats(), "application/x-quarlo-DCOb");
+
+    collection.SelectCases(1, true, 1);
+    EXPECT_EQ(itemText(kCommandCopy), "Copy Case");
+    Key(page, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_EQ(formats(), "application/x-quarlo-DCOb application/x-quarlo-DCol text/plain text/plain;charset=utf-8");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "1.25\tBob\n");
+    EXPECT_EQ(itemText(kCommandPaste), "Paste Cases");
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    ASSERT_EQ(collection.GetCaseCount(), 3);
+    vl_CAttributeReference height;
+    ASSERT_TRUE(collection.FindAttribute("height", height, false));
+    EXPECT_DOUBLE_EQ(collection.GetNumber(2, height), 1.25);
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(collection.GetCaseCount(), 2);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Cases copied from a case table and pasted onto the empty page make a new collection of
+// their own, with the attributes' formats, and a table; one undo takes both away.
+TEST_F(CVelmoraAppPageTest, PastesCopiedCasesOntoThePageAsANewCollection)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\r\n1.5\tAnn\r\n1.25\tBob\r\n"));
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    ASSERT_EQ(content.CountComponents(), 2);
+    const auto [box, table] = FindPastedFrames(content.GetPage());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(table, nullptr);
+    vl_CCollection& first = *box->GetCollection();
+    vl_CAttributeReference height;
+    ASSERT_TRUE(first.FindAttribute("height", height, false));
+    qel_UFormatProperties::SetFormatBsFr(first.GetAttributeProperties(height), qel_UFormatProperties::kNotationFixed);
+    qel_UFormatProperties::SetFormatDigits(first.GetAttributeProperties(height), 3);
+    first.SelectCases(1, true, 1);
+
+    content.GetPage().SetTarget(table);
+    Key(page, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-quarlo-DCOb")));
+    content.GetPage().ClearTarget();
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+
+    ASSERT_EQ(content.CountComponents(), 4);
+    vl_CCollectionFrame* secondBox = FindPastedFrames(content.GetPage(), &first).box;
+    ASSERT_NE(secondBox, nullptr);
+    vl_CCollection* second = secondBox->GetCollection();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->GetCaseCount(), 1);
+    vl_CAttributeReference copied;
+    ASSERT_TRUE(second->FindAttribute("height", copied, false));
+    EXPECT_DOUBLE_EQ(second->GetNumber(0, copied), 1.25);
+    EXPECT_EQ(qel_UFormatProperties::GetFormatDigits(second->GetAttributeProperties(copied)), 3);
+    EXPECT_EQ(first.GetCaseCount(), 2);
+
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(content.CountComponents(), 2);
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
