@@ -61,42 +61,40 @@ public:
         };
         if (std::isfinite(k) && k > 0.0 && std::isfinite(l0) && std::isfinite(l1)) {
             const double first = vl_CNumericAxisViewHelper::FirstTick(l0, k);
-            const int32_t count = TickCount(l1, first, k);
-            if (count >= 0) {
-                const int32_t r = FindLabelStep(first, k, count, vertical, rev, pixel, label);
-                const int32_t phase = vl_CNumericAxisViewHelper::LabelPhase(l0, l1, first, k, r);
-                const double g = std::fabs(pixel(first + r * k) - pixel(first + 2.0 * r * k));
-                const int32_t h = vl_CNumericAxisViewHelper::MinorTickCount(r * k, g, view.IsWholeNumbers());
-                const double minorStep = (pixel(first + 2.0 * k) - pixel(first + k)) / h;
-                int32_t counter = phase;
-                for (int32_t i = -1; i <= count; ++i) {
-                    const double v = first + i * k;
-                    const double x = pixel(v);
-                    if (!std::isfinite(x))
-                        continue;
-                    const double at = vertical ? x + p1 : x + p0;
-                    if (i >= 0 && (vertical ? p0 > at : at >= p0))
-                        Tick(vertical, at, size.x, PlainPenColors);
-                    for (int32_t j = 1; j < h; ++j) {
-                        const double minor = at + minorStep * j;
-                        if (vertical ? p0 > minor : minor >= p0)
-                            Tick(vertical, minor, size.x, GreyPen());
-                    }
-                    if (counter == 0 && i >= 0) {
-                        const qel_CString text = label(v);
-                        const qel_CPoint extent = mContext.MeasureString(text.c_str(), GetDefaultTextFont());
-                        if (vertical && p0 > at) {
-                            mContext.DrawString(text.c_str(), qel_CPoint(size.x - 5.0, at), GetDefaultTextFont(),
-                                                qel_CTextAlignment(kAlignRight, kAlignMiddle));
-                            *mExtent = std::min(*mExtent, size.x - 4.0 - extent.x - 1.0);
-                        } else if (!vertical && at > p0) {
-                            mContext.DrawString(text.c_str(), qel_CPoint(at, 5.0), GetDefaultTextFont(),
-                                                qel_CTextAlignment(kAlignCenter, kAlignTop));
-                            *mExtent = std::max(*mExtent, 4.0 + extent.y + 1.0);
-                        }
-                    }
-                    if (i >= 0)
-                        counter = (counter + 1) % r;
+            const int32_t r = vl_CNumericAxisViewHelper::LabelStep(
+                l0, l1, k, vertical, rev, pixel,
+                [&](double v) { return mContext.MeasureString(label(v).c_str(), GetDefaultTextFont()); });
+            const double g = std::fabs(pixel(first + r * k) - pixel(first + 2.0 * r * k));
+            const int32_t h = vl_CNumericAxisViewHelper::MinorTickCount(r * k, g, view.IsWholeNumbers());
+            const double minorStep = (pixel(first + 2.0 * k) - pixel(first + k)) / h;
+            const std::vector<vl_CNumericAxisViewHelper::STick> ticks =
+                vl_CNumericAxisViewHelper::Ticks(l0, l1, k, r);
+            for (size_t i = 0; i < ticks.size(); ++i) {
+                const double v = ticks[i].value;
+                const double x = pixel(v);
+                if (!std::isfinite(x))
+                    continue;
+                const double at = vertical ? x + p1 : x + p0;
+                // The tick before the first only places the minor ticks that lead up to it.
+                if (i > 0 && (vertical ? p0 > at : at >= p0))
+                    Tick(vertical, at, size.x, PlainPenColors);
+                for (int32_t j = 1; j < h; ++j) {
+                    const double minor = at + minorStep * j;
+                    if (vertical ? p0 > minor : minor >= p0)
+                        Tick(vertical, minor, size.x, GreyPen());
+                }
+                if (!ticks[i].labelled)
+                    continue;
+                const qel_CString text = label(v);
+                const qel_CPoint extent = mContext.MeasureString(text.c_str(), GetDefaultTextFont());
+                if (vertical && p0 > at) {
+                    mContext.DrawString(text.c_str(), qel_CPoint(size.x - 5.0, at), GetDefaultTextFont(),
+                                        qel_CTextAlignment(kAlignRight, kAlignMiddle));
+                    *mExtent = std::min(*mExtent, size.x - 4.0 - extent.x - 1.0);
+                } else if (!vertical && at > p0) {
+                    mContext.DrawString(text.c_str(), qel_CPoint(at, 5.0), GetDefaultTextFont(),
+                                        qel_CTextAlignment(kAlignCenter, kAlignTop));
+                    *mExtent = std::max(*mExtent, 4.0 + extent.y + 1.0);
                 }
             }
         }
@@ -112,31 +110,6 @@ public:
     }
 
 private:
-    // The smallest step r for which every r-th label keeps clear of the one before.
-    template <class Pixel, class Label>
-    int32_t FindLabelStep(double first, double k, int32_t count, bool vertical, bool rev, Pixel pixel, Label label)
-    {
-        for (int32_t r = 1;; ++r) {
-            const int32_t labels = TickCount(count * k, 0.0, r * k);
-            bool fits = true;
-            double previous = 0.0;
-            for (int32_t j = 0; j <= labels && fits; ++j) {
-                const double x = pixel(first + j * r * k);
-                const qel_CPoint size = mContext.MeasureString(label(first + j * r * k).c_str(), GetDefaultTextFont());
-                const double u = vertical ? 0.5 * size.y : 0.625 * size.x;
-                if (j > 0 && !(u < std::fabs(x - previous)))
-                    fits = false;
-                if (vertical)
-                    previous = rev ? x + u : x - u;
-                else
-                    previous = rev ? x - u : x + u;
-            }
-            // One label always fits: the search ends once r passes the tick count.
-            if (fits || r > count)
-                return r;
-        }
-    }
-
     void Tick(bool vertical, double at, double width, const qel_CPenColors& pen)
     {
         if (vertical)
@@ -323,12 +296,12 @@ private:
 
 int32_t vl_CNumericAxisViewHelper::LabelDecimals(double interval, int32_t exponent)
 {
-    int32_t decimals = 0;
-    if (!(interval >= 1.0) && !std::isnan(interval) && interval > 0.0)
-        decimals = static_cast<int32_t>(std::ceil(std::fabs(std::log10(interval))));
-    if (exponent < 0)
-        decimals = std::max(0, decimals + exponent);
-    return decimals;
+    // The interval as the labels show it: 2500 in thousands needs one decimal ("2.5"),
+    // 0.002 in thousandths none.
+    const double shown = interval / std::pow(10.0, exponent);
+    if (!(shown > 0.0) || shown >= 1.0 || !std::isfinite(shown))
+        return 0;
+    return static_cast<int32_t>(std::ceil(std::fabs(std::log10(shown)) - 1e-9));
 }
 
 qel_CString vl_CNumericAxisViewHelper::FormatLabel(double value, double interval, int32_t exponent)
@@ -382,6 +355,56 @@ int32_t vl_CNumericAxisViewHelper::MinorTickCount(double d, double pixelLength, 
         return 4;
     if (G / 2.0 > 12.0 && allowed(2))
         return 2;
+    return 1;
+}
+
+std::vector<vl_CNumericAxisViewHelper::STick> vl_CNumericAxisViewHelper::Ticks(double lower, double upper,
+                                                                              double interval, int32_t step)
+{
+    std::vector<STick> ticks;
+    if (!(interval > 0.0) || !std::isfinite(lower) || !std::isfinite(upper) || step < 1)
+        return ticks;
+    const double first = FirstTick(lower, interval);
+    const int32_t count = TickCount(upper, first, interval);
+    if (count < 0)
+        return ticks;
+    int32_t counter = LabelPhase(lower, upper, first, interval, step);
+    ticks.push_back({first - interval, false});
+    for (int32_t i = 0; i <= count; ++i) {
+        ticks.push_back({first + i * interval, counter == 0});
+        counter = (counter + 1) % step;
+    }
+    return ticks;
+}
+
+int32_t vl_CNumericAxisViewHelper::LabelStep(double lower, double upper, double interval, bool vertical,
+                                             bool reversed, const std::function<double(double)>& pixel,
+                                             const std::function<qel_CPoint(double)>& size)
+{
+    if (!(interval > 0.0) || !std::isfinite(lower) || !std::isfinite(upper))
+        return 1;
+    const double first = FirstTick(lower, interval);
+    const int32_t count = TickCount(upper, first, interval);
+    for (int32_t r = 1; count >= 0; ++r) {
+        const int32_t labels = count / r;
+        bool fits = true;
+        double previous = 0.0;
+        for (int32_t j = 0; j <= labels && fits; ++j) {
+            const double v = first + j * r * interval;
+            const double x = pixel(v);
+            const qel_CPoint extent = size(v);
+            const double u = vertical ? 0.5 * extent.y : 0.625 * extent.x;
+            if (j > 0 && !(u < std::fabs(x - previous)))
+                fits = false;
+            if (vertical)
+                previous = reversed ? x + u : x - u;
+            else
+                previous = reversed ? x - u : x + u;
+        }
+        // A single label always fits: the search ends once r passes the tick count.
+        if (fits || r > count)
+            return r;
+    }
     return 1;
 }
 

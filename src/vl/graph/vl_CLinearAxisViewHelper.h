@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class qel_CGraphicsContext;
 class vl_CCellLinearAxisView;
@@ -56,8 +57,8 @@ public:
     qel_CPoint MeasureLabels(double lower, double upper, double interval, int32_t exponent) override;
     void DoToEachTick(int32_t cell, const TickFunc& func) override;
 
-    // Decimals of the labels: 0 for an interval of 1 or more (or NaN), else
-    // ceil(|log10 interval|); a negative exponent takes its size off (not below 0).
+    // Decimals of the labels: those the interval needs as the labels show it (divided by
+    // 10 to the exponent): 0 from 1 up (and for NaN), else ceil(|log10 shown interval|).
     static int32_t LabelDecimals(double interval, int32_t exponent);
     // value / 10^exponent with LabelDecimals decimals in the user's number format.
     static qel_CString FormatLabel(double value, double interval, int32_t exponent);
@@ -70,6 +71,21 @@ public:
     // subdivision more than 12 pixels; 5 and 4 only for mantissas they divide; with whole
     // numbers only, only those that give whole numbers).
     static int32_t MinorTickCount(double d, double pixelLength, bool wholeNumbersOnly);
+    // The ticks a cell's scale draws: one before the first (for its minor ticks, never
+    // labelled) and every multiple of the interval in the range, each with whether it
+    // carries a label under the label step. Empty for an interval that is not positive or
+    // a range with more than 10000 ticks.
+    struct STick {
+        double value;
+        bool labelled;
+    };
+    static std::vector<STick> Ticks(double lower, double upper, double interval, int32_t step);
+    // The smallest step r for which every r-th label keeps clear of the one before: labels
+    // need 0.625 of their width on a horizontal axis, half their height on a vertical one.
+    // pixel maps a value, size measures its label.
+    static int32_t LabelStep(double lower, double upper, double interval, bool vertical, bool reversed,
+                             const std::function<double(double)>& pixel,
+                             const std::function<qel_CPoint(double)>& size);
 };
 
 // Dates and times (values in days): unit boundaries of seconds up to years, chosen by the
