@@ -4,9 +4,11 @@
 #include "qel_CInterchangeClient.h"
 #include "qel_CReadStream.h"
 #include "qel_CViewContext.h"
+#include "qel_UAlerts.h"
 #include "qel_USound.h"
 
 #include <algorithm>
+#include <exception>
 #include "vl_CAttributeFormat.h"
 #include "vl_CGraphComponent.h"
 #include "vl_CInternAttForGraphCmd.h"
@@ -74,7 +76,15 @@ qel_CCommand* vl_CGraphDroppableView::MakeDropCommand(qel_CReadStream& stream, q
 
 bool vl_CGraphDroppableView::ReceiveDrag(qel_CDragClient& drag, const qel_CPoint& point)
 {
-    const bool result = qel_MDroppableView::ReceiveDrag(drag, point);
+    bool result = false;
+    try {
+        result = qel_MDroppableView::ReceiveDrag(drag, point);
+    } catch (const std::exception& error) {
+        // The drop is a boundary: the graph was left as it was (the placing undoes itself),
+        // and the user learns why nothing changed.
+        qel_UAlerts::ShowStopAlert(error.what());
+        return false;
+    }
     if (result)
         qel_USound::PlaySoundResource(kDropSound);
     return result;
@@ -83,6 +93,7 @@ bool vl_CGraphDroppableView::ReceiveDrag(qel_CDragClient& drag, const qel_CPoint
 vl_CAxisPlusView::vl_CAxisPlusView(qel_CSuperView* superView, const qel_CRect& frame, int32_t placement)
     : vl_CGraphDroppableView(superView, frame), mPlacement(placement)
 {
+    SetBinding(0x35);
 }
 
 void vl_CAxisPlusView::Draw(qel_CCanvas& canvas)

@@ -29,6 +29,7 @@ public:
     void GetTargetRecord(qel_SDragSourceRecord& record) const override;
     // The drop's command; null for a drop without attributes.
     qel_CCommand* MakeDropCommand(qel_CReadStream& stream, qel_FourCC code) override;
+    // A drop whose placing fails leaves the graph as it was and shows why as a stop alert.
     bool ReceiveDrag(qel_CDragClient& drag, const qel_CPoint& point) override;
     qel_MCommandOwner* GetCommandOwner() const override;
 

@@ -6,6 +6,7 @@
 #include "qel_CViewContext.h"
 #include "vl_CAxisWrapperView.h"
 #include "vl_CGraph.h"
+#include "vl_CGraphContent.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CGraphView.h"
 #include "vl_CLegendView.h"
@@ -25,7 +26,7 @@ vl_CGraphLayoutView::vl_CGraphLayoutView(qel_CSuperView* superView, const qel_CR
 {
     ListenTo(&mLayout.GetGraph(), kNotifyGraphMenuChanged);
     for (qel_FourCC code : {kNotifyGraphResidualRemoved, kNotifyResidualGraphMade, kNotifyBackgroundChanged,
-                            qel_FourChar("fscl")})
+                            qel_FourChar("fscl"), kNotifyGraphStateRestored})
         ListenTo(&mLayout, code);
 }
 
@@ -183,6 +184,10 @@ void vl_CGraphLayoutView::ReceiveNotification(qel_CNotification& notification)
         BindPlotViews();
     } else if (code == kNotifyPlottedFormulasChanged) {
         RelayoutSubviews();
+        Invalidate();
+    } else if (code == kNotifyGraphStateRestored) {
+        // An undo or redo put the graph's plots and axes back as new objects.
+        RebuildGraphViews();
         Invalidate();
     } else if (code == kNotifyBackgroundChanged) {
         Invalidate();

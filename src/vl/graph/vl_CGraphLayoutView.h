@@ -15,7 +15,7 @@ class vl_CLegendWrapperView;
 // Holds the layout (not owned) and, as subviews, the legend wrapper, the second graph
 // view (while the layout has a residual graph) and the main graph view. Follows the
 // graph for 'GMch' (passed on), the layout for 'gcrs' and 'gcsg' (the second graph goes
-// and comes) and 'bkch' (redraw), the main graph view for 'GVpc' (the plot views are
+// and comes), 'bkch' (redraw) and 'grst' (a snapshot put back: the graph views rebuild), the main graph view for 'GVpc' (the plot views are
 // bound to the layout again and the legend rebuilt) and every plot view for 'PWch'
 // (relayout and redraw). Broadcasts 'GMch' and 'GVpc'. Main thread.
 class vl_CGraphLayoutView : public qel_CSuperView, public qel_MReceiver, public qel_MNotifier {

@@ -50,6 +50,8 @@ bool IsRedrawCode(uint32_t code)
 vl_CGraphView::vl_CGraphView(qel_CSuperView* superView, const qel_CRect& frame, vl_CGraph* graph, bool secondary)
     : qel_CSuperView(superView, frame, 0), mGraph(graph), mSecondary(secondary)
 {
+    // The layout view places and sizes its graph views itself.
+    SetBinding(0x35);
     if (mGraph != nullptr) {
         for (qel_FourCC code : {kNotifyGraphAttributesChanged, kNotifyGraphShowLinksChanged, kNotifyGraphMenuChanged,
                                 qel_FourChar("AAch"), qel_FourChar("GSov")})
@@ -74,6 +76,9 @@ void vl_CGraphView::CreateSubviews()
     mHint = new qel_CStaticTextView(this, qel_CRect(), hint, GetDefaultTextFont(), 0, qel_CTextAlignment(0, 0),
                                     colours);
     mHint->SetShown(false);
+    // Laid out by Relayout, not by the binding rule.
+    for (qel_CView* view : {static_cast<qel_CView*>(mPlots), static_cast<qel_CView*>(mHint)})
+        view->SetBinding(0x35);
     ConstructViews();
 }
 

@@ -70,10 +70,12 @@ void vl_CInternAttForGraphCmd::DoIt()
     if (document != nullptr)
         if (vl_CAxisCoordination* coordination = vl_CGraphAxisLinks::FindCoordination(*document))
             (new vl_CAxisCoordinationCommand(component, *coordination, document->GetOwnerID()))->Do(true);
-    (new vl_CPreserveGraphStateCmd(component, content, kUndoList, kUndoAssignmentItem, kRedoAssignmentItem))
-        ->Do(true);
+    // The source comes before the snapshot: redone, the graph's state is read back while its
+    // cases are there to bind its attributes to.
     if (!content.IsSource(source))
         (new vl_CSetSourceComponentCmd(component, content, source))->Do(true);
+    (new vl_CPreserveGraphStateCmd(component, content, kUndoList, kUndoAssignmentItem, kRedoAssignmentItem))
+        ->Do(true);
 
     vl_CStackedAttributesNode* node = graph.GetCaseDataNode();
     auto usable = [node](vl_CAttributeReference& attribute) {

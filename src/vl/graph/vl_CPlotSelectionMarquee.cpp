@@ -16,7 +16,7 @@ namespace {
 
 void MergeInto(qel_CIndexSet& set, const qel_CIndexSet& other)
 {
-    for (int32_t i = other.GetFirst(); i != INT_MAX; i = other.GetNextAfter(i))
+    for (int32_t i = other.GetFirst(); i != other.GetEndValue(); i = other.GetNextAfter(i))
         set.Add(i);
 }
 

@@ -387,7 +387,7 @@ void vl_CPlotView::DragSelectedCases(vl_CCaseDataNode* node, const qel_CPoint& p
 
     vl_CCollectionOrder order;
     if (const qel_CIndexSet* selection = node->GetSelection())
-        for (int32_t i = selection->GetFirst(); i != INT_MAX; i = selection->GetNextAfter(i))
+        for (int32_t i = selection->GetFirst(); i != selection->GetEndValue(); i = selection->GetNextAfter(i))
             order.AppendRun(node, i, 1);
     double total = 0.0;
     // The tracker converts window points to this view's coordinates: it reads the

@@ -5,6 +5,8 @@
 vl_CPlotWrapperView::vl_CPlotWrapperView(qel_CSuperView* superView, const qel_CRect& frame)
     : vl_CGraphDroppableView(superView, frame)
 {
+    // The graph view lays the plot area out itself.
+    SetBinding(0x35);
 }
 
 void vl_CPlotWrapperView::SetSize(const qel_CPoint& size)
