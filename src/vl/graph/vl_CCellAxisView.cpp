@@ -184,6 +184,9 @@ void vl_CCellAxisView::CalcLabelExtents()
     qel_CPoint largest(5.0, 5.0);
     const std::vector<qel_CString> names = CellNames(axis);
     for (size_t i = 0; i < names.size(); ++i) {
+        // An empty name draws nothing and takes no room.
+        if (names[i].empty())
+            continue;
         const qel_CPoint size = Measure(names[i] + " ");
         const double centre = (static_cast<double>(i) + 0.5) * spacing;
         if (previousEnd > centre - size.x / 2.0)
@@ -202,6 +205,8 @@ void vl_CCellAxisView::CalcLabelExtents()
         double minorEnd = -std::numeric_limits<double>::infinity();
         for (int32_t i = 0; i < n; ++i) {
             for (size_t j = 0; j < minors.size(); ++j) {
+                if (minors[j].empty())
+                    continue;
                 const qel_CPoint size = Measure(minors[j] + " ");
                 const double centre = GetMinorCellCentre(i, static_cast<int32_t>(j));
                 if (minorEnd > centre - size.x / 2.0)

@@ -32,10 +32,19 @@ double Rounded(double x, int32_t digits)
     return rounded;
 }
 
+// At most that many significant digits, without the zeros that end a fraction (12.5, not
+// 12.500), as the equations and readouts show numbers.
 qel_CString Significant(double x, int32_t digits)
 {
     std::string text;
     qel_UNumberText::FormatNumber(x, digits, text);
+    const size_t point = text.find_first_of(".,");
+    if (point == std::string::npos || text.find_first_of("eE") != std::string::npos)
+        return text;
+    size_t end = text.find_last_not_of('0');
+    if (end == point)
+        --end;
+    text.erase(end + 1);
     return text;
 }
 
