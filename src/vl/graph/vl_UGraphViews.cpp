@@ -21,7 +21,10 @@ class CGraphLayoutViews : public vl_MGraphLayoutViews {
 public:
     qel_CView* MakeLayoutView(vl_CGraphFrame& frame, const qel_CRect& rect, vl_CGraphLayout& layout) override
     {
-        return new vl_CGraphLayoutView(&frame, rect, layout);
+        auto* view = new vl_CGraphLayoutView(&frame, rect, layout);
+        // The plot pop-up names the kind of plot the views were rebuilt for.
+        frame.ListenTo(view, vl_CGraphFrame::kNotifyPlotPopupChanged);
+        return view;
     }
     void PassContextClick(qel_CView& layoutView, const qel_CMouseEvent& event) override
     {

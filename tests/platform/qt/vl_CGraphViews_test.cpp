@@ -8,7 +8,9 @@
 #include "CVelmoraView.h"
 #include "DropTestSupport.h"
 #include "bdl_COverlapFrameContainer.h"
+#include "qel_CCursor.h"
 #include "qel_CDequeSink.h"
+#include "qel_CSpecialViews.h"
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
 #include "qel_SDragSourceRecord.h"
@@ -31,6 +33,7 @@
 #include "vl_CPlotView.h"
 #include "vl_CPlotWrapperView.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_UGraphCursors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -192,6 +196,8 @@ TEST_F(VlGraphViewsOnPage, DroppedAttributeDrawsADotPlot)
     ASSERT_TRUE(DropOn(0, mHeight));
     vl_CGraph& graph = mGraphFrame->GetGraphContent()->GetGraph();
     ASSERT_EQ(graph.GetFirstPlot()->GetClassID(), kPlotKindDot);
+    ASSERT_NE(mGraphFrame->GetPlotPopup(), nullptr);
+    EXPECT_EQ(std::string(mGraphFrame->GetPlotPopup()->GetCurrentText()), "Dot Plot");
     const QImage image = Shown();
     const QRect area = PlotArea();
     EXPECT_GT(Count(image, area, kDotGrey), 5 * 8) << "five dots";
@@ -225,6 +231,7 @@ TEST_F(VlGraphViewsOnPage, SecondAttributeDrawsAScatterPlot)
     ASSERT_TRUE(DropOn(0, mHeight));
     ASSERT_TRUE(DropOn(1, mWeight));
     ASSERT_EQ(mGraphFrame->GetGraphContent()->GetGraph().GetFirstPlot()->GetClassID(), kPlotKindScatter);
+    EXPECT_EQ(std::string(mGraphFrame->GetPlotPopup()->GetCurrentText()), "Scatter Plot");
     const QImage image = Shown();
     for (size_t i = 0; i < mHeights.size(); ++i) {
         SCOPED_TRACE(i);
@@ -242,4 +249,29 @@ TEST_F(VlGraphViewsOnPage, SecondAttributeDrawsAScatterPlot)
     EXPECT_LT(x1, x2);
     EXPECT_GT(y1, y2) << "heavier is higher";
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The graph's cursors come from the program's cursor art, each built once.
+TEST_F(VlGraphViewsOnPage, GraphCursorsComeFromTheCursorArt)
+{
+    const qel_CCursor* (*const accessors[])() = {
+        [] { return &vl_UGraphCursors::GetHandLeftCursor(); },   [] { return &vl_UGraphCursors::GetHandUpCursor(); },
+        [] { return &vl_UGraphCursors::GetHandRightCursor(); },  [] { return &vl_UGraphCursors::GetHandDownCursor(); },
+        [] { return &vl_UGraphCursors::GetHandRightCursor2(); }, [] { return &vl_UGraphCursors::GetHandUpCursor2(); },
+        [] { return &vl_UGraphCursors::GetCaseDragCursor(); },
+        [] { return &vl_UGraphCursors::GetHorizontalResizeCursor(); },
+        [] { return &vl_UGraphCursors::GetVerticalResizeCursor(); },
+        [] { return &vl_UGraphCursors::GetRotateCursor1(); },    [] { return &vl_UGraphCursors::GetRotateCursor2(); },
+        [] { return &vl_UGraphCursors::GetRotateCursor3(); },    [] { return &vl_UGraphCursors::GetRotateCursor4(); },
+        [] { return &vl_UGraphCursors::GetShortVerticalResizeCursor(); },
+        [] { return &vl_UGraphCursors::GetCrosshairCursor(); },
+    };
+    const int32_t resources[] = {4096, 4097, 4098, 4099, 4100, 4101, 4102, 4103, 4105, 4108, 4109, 4110, 4111, 4112, 4113};
+    for (size_t i = 0; i < std::size(accessors); ++i) {
+        SCOPED_TRACE(resources[i]);
+        const qel_CCursor* cursor = accessors[i]();
+        EXPECT_EQ(cursor, accessors[i]()) << "the same cursor every time";
+        EXPECT_EQ(cursor->GetResourceID(), resources[i]);
+        EXPECT_NE(cursor->GetPlatformCursor(), nullptr) << "its art is there";
+    }
 }
