@@ -241,6 +241,23 @@ CURSORS = {
             (8, 8)),
     "139": (union(arrow(0.5, 8.0, 15.5, 8.0, 1.8, 5.0), arrow(8.0, 0.5, 8.0, 15.5, 1.8, 5.0)), (8, 8)),
     "141": (hand(closed=False, pointing=True), (6, 1)),
+    # The graph's cursors: stretching and moving axis scales, dragging cases, resizing bins
+    # and turning movable lines, and tracing.
+    "4096": (arrow(15.0, 8.0, 1.0, 8.0, 2.0, 6.0, heads=1), (1, 8)),
+    "4097": (hand(closed=False), (8, 8)),
+    "4098": (arrow(1.0, 8.0, 15.0, 8.0, 2.0, 6.0, heads=1), (15, 8)),
+    "4099": (arrow(8.0, 1.0, 8.0, 15.0, 2.0, 6.0, heads=1), (8, 15)),
+    "4100": (arrow(1.0, 8.0, 15.0, 8.0, 2.0, 6.0, heads=1), (15, 8)),
+    "4101": (hand(closed=False), (8, 8)),
+    "4102": (arrow(14.0, 8.0, 2.0, 8.0, 1.6, 5.0, heads=1), (2, 8)),
+    "4103": (arrow(1.0, 8.0, 15.0, 8.0, 1.6, 5.5), (8, 8)),
+    "4105": (arrow(8.0, 1.0, 8.0, 15.0, 1.6, 5.5), (8, 8)),
+    "4108": (arrow(2.5, 13.5, 13.5, 2.5, 1.6, 5.0, heads=1), (13, 2)),
+    "4109": (arrow(2.5, 2.5, 13.5, 13.5, 1.6, 5.0, heads=1), (13, 13)),
+    "4110": (arrow(13.5, 2.5, 2.5, 13.5, 1.6, 5.0, heads=1), (2, 13)),
+    "4111": (arrow(13.5, 13.5, 2.5, 2.5, 1.6, 5.0, heads=1), (2, 2)),
+    "4112": (arrow(8.0, 4.0, 8.0, 12.0, 1.6, 4.0), (8, 8)),
+    "4113": (union(rect(7.4, 1.0, 8.6, 15.0), rect(1.0, 7.4, 15.0, 8.6)), (8, 8)),
 }
 CURSOR_SIZE = 32
 RIM = 1.1  # grid units of white around the black

@@ -14,6 +14,8 @@
 #include "vl_CPlot.h"
 #include "vl_CPlotCreator.h"
 #include "vl_CTitleBarView.h"
+#include "qel_CDropHandler.h"
+#include "vl_UGraphViews.h"
 
 #include <algorithm>
 #include <vector>
@@ -277,3 +279,5 @@ void vl_CGraphFrame::RebuildPlotPopup()
     const vl_CPlot* plot = graph.GetFirstPlot();
     mPlotPopup->SetCurrentText(plot != nullptr ? vl_GetPlotKindName(plot->GetClassID()) : qel_CString());
 }
+
+std::unique_ptr<qel_CDropHandler> vl_CGraphFrame::MakeDropHandler() { return vl_MakeGraphFrameDropHandler(*this); }

@@ -99,6 +99,8 @@ public:
     void DeselectHook() override;
     qel_CCollapsedView* MakeCollapsedView() override;
     void ReceiveNotification(qel_CNotification& notification) override;
+    // Shows the layout view's drop targets while an attribute drag crosses the frame.
+    std::unique_ptr<qel_CDropHandler> MakeDropHandler() override;
 
     vl_CCaseDataFilter* GetFilter() const override;
     vl_CCaseDataFilter* GetFilterState() const override;

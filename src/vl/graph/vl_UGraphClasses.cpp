@@ -50,6 +50,8 @@
 #include "vl_CNewComponentCreator.h"
 #include "vl_CQuantileLineExpression.h"
 #include "vl_CScatterPlot.h"
+#include "vl_CLinearAxisViewHelper.h"
+#include "vl_UGraphViews.h"
 
 namespace {
 
@@ -182,4 +184,6 @@ void vl_RegisterGraphClasses()
 
     RegisterPlotClasses();
     RegisterGraphComponent();
+    vl_RegisterAxisViewHelpers();
+    vl_InstallGraphLayoutViews();
 }

@@ -1072,6 +1072,8 @@ TEST_F(CVelmoraAppPageTest, NewCasesGiveAnEmptyTableANewCollection)
 
     Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
     EXPECT_EQ(content.CountComponents(), 1);
+}
+
 namespace {
 // The collection box and the case table a paste onto the page made; null when missing.
 struct SPastedFrames {

@@ -142,10 +142,14 @@ TEST_F(VlGraphOnPage, GraphToolMakesAGraphWithItsTitleBar)
     const QRect source(40, 60, faced.left() - 40, title);
     EXPECT_FALSE(Where(image, source, [](const QColor& c) { return qGray(c.rgb()) < 128; }).isEmpty());
     EXPECT_FALSE(Where(image, source, [](const QColor& c) { return c == QColor(Qt::white); }).isEmpty());
-    // Below the bar the graph views draw; the frame itself draws nothing dark there.
-    EXPECT_TRUE(Where(image, QRect(40, 60 + title, 300, 245 - title),
-                      [](const QColor& c) { return qGray(c.rgb()) < 128; })
-                    .isEmpty());
+    // Below the bar the graph views draw the empty graph: the line under the bar across the
+    // frame, the plot area's right edge and, at the bottom, the empty horizontal axis.
+    const QRect ink = Where(image, QRect(40, 60 + title, 300, 245 - title),
+                            [](const QColor& c) { return qGray(c.rgb()) < 128; });
+    EXPECT_EQ(ink.top(), 60 + title);
+    EXPECT_EQ(ink.left(), 40);
+    EXPECT_EQ(ink.right(), 339);
+    EXPECT_GT(ink.bottom(), 60 + 245 - 40);
     EXPECT_TRUE(mAlerts.texts.empty());
 
     document->GetDocument().GetUndoHistory().Undo();

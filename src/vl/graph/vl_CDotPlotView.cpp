@@ -1,0 +1,656 @@
+#include "vl_CDotPlotView.h"
+
+#include "qel_CCursor.h"
+#include "qel_CGraphicsContext.h"
+#include "qel_CIndexSet.h"
+#include "qel_CPen.h"
+#include "qel_CShape.h"
+#include "qel_CStdColors.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CViewContext.h"
+#include "qel_UEventServices.h"
+#include "vl_CAnalysisEngine.h"
+#include "vl_CAxis.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CCellLinearAxisView.h"
+#include "vl_CCellPlot.h"
+#include "vl_CDotPlot.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphLayout.h"
+#include "vl_CGraphSpec.h"
+#include "vl_UAdornment.h"
+#include "vl_UAnalysis.h"
+#include "vl_UAttributeValues.h"
+#include "vl_UGraphCursors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int16_t kUndoList = 705;
+
+// What every functor of the simple dot plot view shares: where a case's dot goes. With
+// stacking, each dot takes the next place of its bin (one dot diameter of the value axis)
+// in its cell, so the passes, which visit the cases in the same order, agree.
+class CDotPlaces {
+public:
+    CDotPlaces(const vl_CPlotViewSpace& space, double radius, double gap, bool stacking, const double* overlap)
+        : mSpace(space), mRadius(radius), mGap(gap), mStacking(stacking), mTransposed(space.IsTransposed())
+    {
+        mStep = 2.0 * radius + gap - std::max(0.0, overlap != nullptr ? *overlap : 0.0);
+        if (!mStacking)
+            return;
+        auto* values = dynamic_cast<vl_CCellLinearAxisView*>(space.GetAxisForIndex(0));
+        vl_CCellAxisView* cells = space.GetCellAxisAt(1);
+        if (values == nullptr) {
+            mStacking = false;
+            return;
+        }
+        auto [low, high] = values->GetCellBoundsPixels(0);
+        if (low > high)
+            std::swap(low, high);
+        mLow = low;
+        mBinWidth = 2.0 * radius;
+        const double bins = std::trunc((high - low) / mBinWidth) + 1.0;
+        mCellCount = cells != nullptr ? std::max(1, cells->GetCellCount()) : 1;
+        const double length = cells != nullptr ? cells->GetCellLength() : 0.0;
+        mBase = std::max(length / 2.0 - gap - radius, 0.0);
+        if (mTransposed)
+            mBase = -mBase;
+        mFit = std::max(std::fabs(mBase) / (gap / 2.0 + radius), 1.0);
+        // A grid that cannot be had (a huge axis, tiny dots) leaves the dots unstacked.
+        if (!std::isfinite(bins) || bins < 1.0 || bins * mCellCount > 5e7) {
+            mStacking = false;
+            return;
+        }
+        try {
+            mBins = static_cast<int32_t>(bins);
+            mGrid.assign(static_cast<size_t>(mBins) * static_cast<size_t>(mCellCount), 0);
+        } catch (const std::bad_alloc&) {
+            mStacking = false;
+        }
+    }
+
+    // The local point of the case's dot before stacking.
+    qel_CPoint Centre(double value, int32_t cell) const
+    {
+        double x = NAN;
+        double y = NAN;
+        mSpace.ValuesToPoint(value, cell, x, y);
+        return qel_CPoint(x, y);
+    }
+
+    // Moves the point to its place in its stack; false when the dot has none.
+    bool Stack(int32_t cell, qel_CPoint& point)
+    {
+        int32_t bin = 0;
+        if (!BinOf(cell, point, bin))
+            return false;
+        int32_t& count = mGrid[static_cast<size_t>(bin) * mCellCount + static_cast<size_t>(cell)];
+        if (mTransposed)
+            point.x = point.x + mBase + count * mStep;
+        else
+            point.y = point.y + mBase - count * mStep;
+        ++count;
+        return true;
+    }
+
+    // Counts the dot into its bin without placing it.
+    void Count(int32_t cell, const qel_CPoint& point)
+    {
+        int32_t bin = 0;
+        if (BinOf(cell, point, bin))
+            ++mGrid[static_cast<size_t>(bin) * mCellCount + static_cast<size_t>(cell)];
+    }
+
+    // The overlap that lets the tallest stack span what f + 1 dots span.
+    double ComputeOverlap() const
+    {
+        const int32_t m = mGrid.empty() ? 0 : *std::max_element(mGrid.begin(), mGrid.end());
+        const double e = std::trunc(m - mFit);
+        return e > 0.0 ? e * (2.0 * mRadius + mGap) / (m - 1) : 0.0;
+    }
+
+    bool IsStacking() const { return mStacking; }
+    bool IsTransposed() const { return mTransposed; }
+    double Radius() const { return mRadius; }
+
+private:
+    bool BinOf(int32_t cell, const qel_CPoint& point, int32_t& bin) const
+    {
+        const double v = mTransposed ? point.y : point.x;
+        if (!(std::fabs(v) <= 2147483647.0) || cell < 0 || cell >= mCellCount)
+            return false;
+        const double b = std::trunc((v - mLow) / mBinWidth);
+        if (b < 0.0 || b >= mBins)
+            return false;
+        bin = static_cast<int32_t>(b);
+        return true;
+    }
+
+    const vl_CPlotViewSpace& mSpace;
+    double mRadius;
+    double mGap;
+    bool mStacking;
+    bool mTransposed;
+    double mStep = 0.0;
+    double mLow = 0.0;
+    double mBinWidth = 1.0;
+    int32_t mBins = 0;
+    int32_t mCellCount = 1;
+    double mBase = 0.0;
+    double mFit = 1.0;
+    std::vector<int32_t> mGrid;
+};
+
+class CComputeOverlapFunc : public vl_UAnalysis::CDoToEachValueFunc {
+public:
+    CComputeOverlapFunc(const vl_CPlotViewSpace& space, double radius, double gap)
+        : mPlaces(space, radius, gap, true, nullptr)
+    {
+    }
+    void operator()(double x, int32_t cell, int32_t, int32_t, bool) override
+    {
+        if (std::isfinite(x))
+            mPlaces.Count(cell, mPlaces.Centre(x, cell));
+    }
+    double ComputeOverlap() const { return mPlaces.IsStacking() ? mPlaces.ComputeOverlap() : 0.0; }
+
+private:
+    CDotPlaces mPlaces;
+};
+
+// Outside the view grown by a radius a dot is not drawn; one that leaves at the top (the
+// right when transposed) means the stacks need more overlap.
+bool MarksOverflow(const CDotPlaces& places, const qel_CRect& clip, const qel_CPoint& point)
+{
+    return places.IsTransposed() ? point.x > clip.right : point.y + places.Radius() < 0.0;
+}
+
+class CPlotAPointFunc : public vl_UAnalysis::CDoToEachValueFunc {
+public:
+    CPlotAPointFunc(CDotPlaces places, qel_CGraphicsContext& context, vl_CGraphSpec* spec, bool selectedPass,
+                    bool* drew, const qel_CRect& clip, bool forced, double* overlap)
+        : mPlaces(std::move(places)),
+          mContext(context),
+          mSpec(spec),
+          mSelectedPass(selectedPass),
+          mDrew(drew),
+          mClip(clip),
+          mForced(forced),
+          mOverlap(overlap)
+    {
+    }
+
+    void operator()(double x, int32_t cell, int32_t category, int32_t, bool selected) override
+    {
+        if (*mOverlap < 0.0 && !mForced)
+            return;
+        const bool draws = selected == mSelectedPass;
+        if (!std::isfinite(x) || (!mPlaces.IsStacking() && !draws))
+            return;
+        qel_CPoint point = mPlaces.Centre(x, cell);
+        if (mPlaces.IsStacking() && !mPlaces.Stack(cell, point))
+            return;
+        if (!draws)
+            return;
+        if (mClip.Contains(point)) {
+            if (mSpec != nullptr) {
+                qel_CShape& shape = mSpec->GetPointSymbol(std::max(0, category), mSelectedPass);
+                shape.MoveTo(point.x, point.y);
+                shape.Draw(mContext);
+            }
+            if (mDrew != nullptr)
+                *mDrew = true;
+        } else if (MarksOverflow(mPlaces, mClip, point)) {
+            *mOverlap = -1.0;
+        }
+    }
+
+private:
+    CDotPlaces mPlaces;
+    qel_CGraphicsContext& mContext;
+    vl_CGraphSpec* mSpec;
+    bool mSelectedPass;
+    bool* mDrew;
+    qel_CRect mClip;
+    bool mForced;
+    double* mOverlap;
+};
+
+class CPlotAColoredPointFunc : public vl_UAnalysis::CDoToEachPairedValueFunc {
+public:
+    CPlotAColoredPointFunc(CDotPlaces places, qel_CGraphicsContext& context, bool selectedPass, double minimum,
+                           double maximum, bool* drew, const qel_CRect& clip, double* overlap)
+        : mPlaces(std::move(places)),
+          mContext(context),
+          mSelectedPass(selectedPass),
+          mMinimum(minimum),
+          mMaximum(maximum),
+          mDrew(drew),
+          mClip(clip),
+          mOverlap(overlap)
+    {
+    }
+
+    void operator()(double x, double legend, int32_t, int32_t cell, int32_t, bool selected) override
+    {
+        if (*mOverlap < 0.0)
+            return;
+        const bool draws = selected || !mSelectedPass;
+        if (!std::isfinite(x) || (!mPlaces.IsStacking() && !draws))
+            return;
+        qel_CPoint point = mPlaces.Centre(x, cell);
+        if (mPlaces.IsStacking() && !mPlaces.Stack(cell, point))
+            return;
+        if (!draws)
+            return;
+        const double r = mPlaces.Radius();
+        if (!mClip.Contains(point)) {
+            if (MarksOverflow(mPlaces, mClip, point))
+                *mOverlap = -1.0;
+            return;
+        }
+        if (!mSelectedPass) {
+            qel_CPenColors pen;
+            InitPenColors(pen, LegendColour(legend), qel_CColor::From8Bit(255, 255, 255), 0);
+            mContext.DrawCenteredRect(point, qel_CPoint(2.0 * r, 2.0 * r), kDrawFill, pen);
+        } else {
+            mContext.DrawCenteredRect(point, qel_CPoint(2.0 * r + 2.0, 2.0 * r + 3.0), kDrawFrame);
+        }
+        if (mDrew != nullptr)
+            *mDrew = true;
+    }
+
+private:
+    qel_CColor LegendColour(double legend) const
+    {
+        double t = (legend - mMinimum) / (mMaximum - mMinimum);
+        if (!std::isfinite(t))
+            t = std::isnan(t) ? 0.5 : (t < 0.0 ? 0.0 : 1.0);
+        qel_CColor colour;
+        SpectrumColor(t, 1.0, colour);
+        return colour;
+    }
+
+    CDotPlaces mPlaces;
+    qel_CGraphicsContext& mContext;
+    bool mSelectedPass;
+    double mMinimum;
+    double mMaximum;
+    bool* mDrew;
+    qel_CRect mClip;
+    double* mOverlap;
+};
+
+class CIsInPointTestFunc : public vl_UAnalysis::CDoToEachValueFunc {
+public:
+    CIsInPointTestFunc(CDotPlaces places, double side, const qel_CPoint& point, double* value, int32_t* caseIndex)
+        : mPlaces(std::move(places)), mSide(side), mPoint(point), mValue(value), mCase(caseIndex)
+    {
+    }
+
+    void operator()(double x, int32_t cell, int32_t, int32_t caseIndex, bool) override
+    {
+        if (!std::isfinite(x))
+            return;
+        qel_CPoint point = mPlaces.Centre(x, cell);
+        if (mPlaces.IsStacking() && !mPlaces.Stack(cell, point))
+            return;
+        // Every case still takes its place; the first whose square holds the point wins.
+        if (*mCase != -1)
+            return;
+        const double r = mPlaces.Radius();
+        const qel_CRect square(point.x - r, point.y - r, point.x - r + mSide, point.y - r + mSide);
+        if (square.Contains(mPoint)) {
+            *mValue = x;
+            *mCase = caseIndex;
+        }
+    }
+
+private:
+    CDotPlaces mPlaces;
+    double mSide;
+    qel_CPoint mPoint;
+    double* mValue;
+    int32_t* mCase;
+};
+
+class CSelectADotPointFunc : public vl_UAnalysis::CDoToEachValueFunc {
+public:
+    CSelectADotPointFunc(CDotPlaces places, const qel_CRect& rect, qel_CIndexSet& cases)
+        : mPlaces(std::move(places)), mRect(rect), mCases(cases)
+    {
+    }
+
+    void operator()(double x, int32_t cell, int32_t, int32_t caseIndex, bool) override
+    {
+        if (!std::isfinite(x))
+            return;
+        qel_CPoint point = mPlaces.Centre(x, cell);
+        if (mPlaces.IsStacking() && !mPlaces.Stack(cell, point))
+            return;
+        if (mRect.Contains(point))
+            mCases.Add(caseIndex);
+    }
+
+private:
+    CDotPlaces mPlaces;
+    qel_CRect mRect;
+    qel_CIndexSet& mCases;
+};
+
+vl_CSimpleDotPlot* SimpleDotPlotOf(vl_CPlot* plot) { return dynamic_cast<vl_CSimpleDotPlot*>(plot); }
+
+} // namespace
+
+// --- vl_CDotPlotView
+
+vl_CCellPlot* vl_CDotPlotView::GetCellPlot() const { return dynamic_cast<vl_CCellPlot*>(GetPlot()); }
+
+bool vl_CDotPlotView::FindCaseAt(const qel_CPoint& point, double& value, double& second, int32_t& caseIndex)
+{
+    caseIndex = -1;
+    vl_CCellPlot* plot = GetCellPlot();
+    if (plot == nullptr || !HasData())
+        return false;
+    std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc> test = MakeHitTestFunc(point, &value, &second, &caseIndex);
+    plot->DoToEachValue(*test);
+    return caseIndex != -1;
+}
+
+void vl_CDotPlotView::Draw(qel_CCanvas& canvas)
+{
+    vl_CCellPlotView::Draw(canvas);
+    if (!HasData())
+        return;
+    qel_CViewContext context(canvas, *this);
+    DrawUnselectedThenSelected(context);
+}
+
+void vl_CDotPlotView::DrawUnselectedThenSelected(qel_CGraphicsContext& context)
+{
+    vl_CCellPlot* plot = GetCellPlot();
+    if (plot == nullptr)
+        return;
+    bool drew = false;
+    for (bool pass : {false, true}) {
+        if (plot->HasNumericLegend()) {
+            std::unique_ptr<vl_UAnalysis::CDoToEachPairedValueFunc> func =
+                MakePlotColoredPointFunc(context, pass, &drew);
+            plot->DoToEachValueWithLegend(*func);
+        } else {
+            std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc> func = MakePlotPointFunc(context, pass, &drew);
+            plot->DoToEachValue(*func);
+        }
+    }
+}
+
+bool vl_CDotPlotView::IsCaseAt(const qel_CPoint& point)
+{
+    double value = 0.0;
+    double second = 0.0;
+    int32_t caseIndex = -1;
+    return FindCaseAt(point, value, second, caseIndex);
+}
+
+bool vl_CDotPlotView::SelectCaseAt(const qel_CPoint& point, vl_CCaseDataNode* node)
+{
+    double value = 0.0;
+    double second = 0.0;
+    int32_t caseIndex = -1;
+    if (node == nullptr || !FindCaseAt(point, value, second, caseIndex))
+        return false;
+    if (!node->IsSelected(caseIndex)) {
+        node->ClearSelection();
+        node->SelectCases(caseIndex, true, 1);
+    }
+    return true;
+}
+
+void vl_CDotPlotView::CollectCasesInRect(const qel_CRect& rect, qel_CIndexSet& cases)
+{
+    vl_CCellPlot* plot = GetCellPlot();
+    if (plot == nullptr || !HasData())
+        return;
+    std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc> select = MakeSelectFunc(rect, cases);
+    plot->DoToEachValue(*select);
+}
+
+bool vl_CDotPlotView::AdjustCursor(const qel_CPoint& windowPoint)
+{
+    if (vl_CCellPlotView::AdjustCursor(windowPoint))
+        return true;
+    double value = 0.0;
+    double second = 0.0;
+    int32_t caseIndex = -1;
+    if (!FindCaseAt(WindowToLocal(windowPoint), value, second, caseIndex))
+        return false;
+    vl_UGraphCursors::GetCaseDragCursor().Set();
+    return true;
+}
+
+void vl_CDotPlotView::MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent&)
+{
+    double value = 0.0;
+    double second = 0.0;
+    int32_t caseIndex = -1;
+    if (FindCaseAt(WindowToLocal(windowPoint), value, second, caseIndex)) {
+        vl_UAdornment::ShowCaseValuesWithErrors(
+            *this, caseIndex,
+            vl_UAdornment::SReadoutValue::Of(value, GetAxisUnitText(GetSpace().GetAxisIndexAt(0))),
+            vl_UAdornment::SReadoutValue(), GetPlot());
+        return;
+    }
+    MouseMovedOver(windowPoint);
+}
+
+bool vl_CDotPlotView::HandleMouseDown(const qel_CMouseEvent& event)
+{
+    if (event.GetClickCount() == 2)
+        return NotifyCaseUnderPoint(event);
+    if (!GetFrameInCanvas().Contains(event.GetLocalWhere()) || !HasData())
+        return false;
+    const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
+    const bool extend = event.IsShiftKeyDown() || event.IsCommandKeyDown();
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    double value = 0.0;
+    double second = 0.0;
+    int32_t caseIndex = -1;
+    if (FindCaseAt(point, value, second, caseIndex)) {
+        SelectCasesOrDragAt(node, point, caseIndex, extend, event);
+        return true;
+    }
+    if (!extend && GetPlot() != nullptr)
+        GetPlot()->DeselectAll();
+    if (vl_CAxisView* axis = GetAxisViewAtPosition(0))
+        axis->Notify(kNotifyAxisGrowthFrame);
+    TrackSelection(event, node);
+    return true;
+}
+
+// --- vl_CSimpleDotPlotView
+
+vl_CSimpleDotPlotView::SGeometry vl_CSimpleDotPlotView::GetGeometry(double pointSize)
+{
+    double r = pointSize / 2.0;
+    if (r <= 0.1)
+        r = 0.1;
+    const double d = 2.0 * r;
+    const double g = d > 6.0 ? 2.0 : (d > 3.0 ? 1.0 : 0.0);
+    return {r, g};
+}
+
+double vl_CSimpleDotPlotView::PointSize() const { return GetPlot() != nullptr ? GetPlot()->GetPointDiameter() : 0.0; }
+
+bool vl_CSimpleDotPlotView::IsStacked() const
+{
+    const vl_CSimpleDotPlot* plot = SimpleDotPlotOf(GetPlot());
+    return plot != nullptr && plot->IsStacked();
+}
+
+void vl_CSimpleDotPlotView::SetPlot(vl_CPlot* plot)
+{
+    vl_CDotPlotView::SetPlot(plot);
+    if (plot != nullptr)
+        ListenTo(plot, qel_FourChar("Ccvl"));
+}
+
+void vl_CSimpleDotPlotView::AttachAxisView(int32_t axisIndex, vl_CAxisView* view)
+{
+    vl_CDotPlotView::AttachAxisView(axisIndex, view);
+    if (view != nullptr && view->GetAxis() != nullptr && !view->GetAxis()->HasReceiver(this, kNotifyAxisChanged))
+        ListenTo(view->GetAxis(), kNotifyAxisChanged);
+    mOverlap = -1.0;
+}
+
+void vl_CSimpleDotPlotView::SizeChanged(const qel_CPoint& oldSize)
+{
+    mOverlap = -1.0;
+    vl_CDotPlotView::SizeChanged(oldSize);
+}
+
+void vl_CSimpleDotPlotView::ListenToMessage(qel_CNotification& notification)
+{
+    mOverlap = -1.0;
+    vl_CDotPlotView::ListenToMessage(notification);
+}
+
+void vl_CSimpleDotPlotView::EnsureOverlap()
+{
+    if (mOverlap >= 0.0)
+        return;
+    vl_CCellPlot* plot = GetCellPlot();
+    if (plot == nullptr || !IsStacked() || !HasData()) {
+        mOverlap = 0.0;
+        return;
+    }
+    const SGeometry geometry = GetGeometry(PointSize());
+    CComputeOverlapFunc overlap(GetSpace(), geometry.radius, geometry.gap);
+    plot->DoToEachValue(overlap);
+    mOverlap = overlap.ComputeOverlap();
+}
+
+void vl_CSimpleDotPlotView::Draw(qel_CCanvas& canvas)
+{
+    vl_CCellPlotView::Draw(canvas);
+    if (PointSize() == 0.0 || !HasData())
+        return;
+    EnsureOverlap();
+    {
+        qel_CViewContext context(canvas, *this);
+        DrawUnselectedThenSelected(context);
+    }
+    if (mOverlap < 0.0 && !mForcedRedraw) {
+        // A stack left the view: start again on a clean background with a fresh overlap.
+        mForcedRedraw = true;
+        {
+            qel_CViewContext context(canvas, *this);
+            qel_CPenColors background;
+            InitPenColors(background, GetSchemeColor2(GetColorScheme()), qel_CColor::From8Bit(255, 255, 255), 0);
+            context.DrawRect(context.GetClipRect(), kDrawFill, background);
+        }
+        vl_CCellPlotView::Draw(canvas);
+        EnsureOverlap();
+        qel_CViewContext context(canvas, *this);
+        DrawUnselectedThenSelected(context);
+        mForcedRedraw = false;
+    }
+}
+
+bool vl_CSimpleDotPlotView::FindCaseAt(const qel_CPoint& point, double& value, double& second, int32_t& caseIndex)
+{
+    EnsureOverlap();
+    return vl_CDotPlotView::FindCaseAt(point, value, second, caseIndex);
+}
+
+void vl_CSimpleDotPlotView::CollectCasesInRect(const qel_CRect& rect, qel_CIndexSet& cases)
+{
+    EnsureOverlap();
+    vl_CDotPlotView::CollectCasesInRect(rect, cases);
+}
+
+std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc>
+vl_CSimpleDotPlotView::MakePlotPointFunc(qel_CGraphicsContext& context, bool selectedPass, bool* drew)
+{
+    const SGeometry geometry = GetGeometry(PointSize());
+    qel_CRect clip = GetLocalBounds();
+    clip.Inset(-geometry.radius, -geometry.radius, -geometry.radius, -geometry.radius);
+    return std::make_unique<CPlotAPointFunc>(CDotPlaces(GetSpace(), geometry.radius, geometry.gap, IsStacked(), &mOverlap),
+                                             context, dynamic_cast<vl_CGraphSpec*>(GetPlot()->GetGraphSpec()),
+                                             selectedPass, drew, clip, mForcedRedraw, &mOverlap);
+}
+
+std::unique_ptr<vl_UAnalysis::CDoToEachPairedValueFunc>
+vl_CSimpleDotPlotView::MakePlotColoredPointFunc(qel_CGraphicsContext& context, bool selectedPass, bool* drew)
+{
+    const SGeometry geometry = GetGeometry(PointSize());
+    qel_CRect clip = GetLocalBounds();
+    clip.Inset(-geometry.radius, -geometry.radius, -geometry.radius, -geometry.radius);
+    double minimum = NAN;
+    double maximum = NAN;
+    GetPlot()->GetLegendRange(minimum, maximum);
+    return std::make_unique<CPlotAColoredPointFunc>(
+        CDotPlaces(GetSpace(), geometry.radius, geometry.gap, IsStacked(), &mOverlap), context, selectedPass, minimum,
+        maximum, drew, clip, &mOverlap);
+}
+
+std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc>
+vl_CSimpleDotPlotView::MakeHitTestFunc(const qel_CPoint& point, double* value, double* second, int32_t* caseIndex)
+{
+    const SGeometry geometry = GetGeometry(PointSize());
+    *second = 0.0;
+    return std::make_unique<CIsInPointTestFunc>(
+        CDotPlaces(GetSpace(), geometry.radius, geometry.gap, IsStacked(), &mOverlap), PointSize() + 1.0, point, value,
+        caseIndex);
+}
+
+std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc> vl_CSimpleDotPlotView::MakeSelectFunc(const qel_CRect& rect,
+                                                                                          qel_CIndexSet& cases)
+{
+    const SGeometry geometry = GetGeometry(PointSize());
+    return std::make_unique<CSelectADotPointFunc>(
+        CDotPlaces(GetSpace(), geometry.radius, geometry.gap, IsStacked(), &mOverlap), rect, cases);
+}
+
+// --- Commands
+
+vl_CDragDotCommand::vl_CDragDotCommand(qel_MCommandOwner* target, vl_CCaseDataNode& node,
+                                       const vl_CCollectionOrder& cases, const vl_CAttributeReference& attribute,
+                                       double delta)
+    : qel_CCommand(target, kUndoSingleAction, true, true), mNode(node), mAttribute(attribute), mDelta(delta),
+      mCases(cases)
+{
+    if (cases.GetCount() == 1)
+        SetUndoRedoNames(kUndoList, 16, 17);
+    else
+        SetUndoRedoNames(kUndoList, 18, 19);
+}
+
+void vl_CDragDotCommand::UndoIt()
+{
+    mDelta = -mDelta;
+    vl_UAttributeValues::ShiftValues(mNode, mAttribute, mDelta, mCases);
+}
+
+void vl_CDragDotCommand::RedoIt() { UndoIt(); }
+
+vl_CStackDotsCommand::vl_CStackDotsCommand(qel_MCommandOwner* target, vl_CGraphLayout& layout)
+    : qel_CCommand(target, kUndoSingleAction, true, true), mLayout(layout)
+{
+    const vl_CSimpleDotPlot* plot = SimpleDotPlotOf(layout.GetGraph().GetFirstPlot());
+    if (plot != nullptr && plot->IsStacked())
+        SetUndoRedoNames(kUndoList, 64, 65);
+    else
+        SetUndoRedoNames(kUndoList, 62, 63);
+}
+
+void vl_CStackDotsCommand::DoIt()
+{
+    if (vl_CSimpleDotPlot* plot = SimpleDotPlotOf(mLayout.GetGraph().GetFirstPlot()))
+        plot->ToggleStacked();
+}

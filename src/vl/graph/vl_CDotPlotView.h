@@ -1,0 +1,134 @@
+// vl_CDotPlotView and vl_CSimpleDotPlotView: the views of dot plots, one dot per case along
+// a numeric axis in the cells of an optional categorical one; and the commands that
+// belong to them, vl_CDragDotCommand and vl_CStackDotsCommand.
+#pragma once
+
+#include "qel_CCommand.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCollectionOrder.h"
+#include "vl_CPlotView.h"
+
+#include <cstdint>
+#include <memory>
+
+class qel_CGraphicsContext;
+class vl_CCellPlot;
+class vl_CGraphLayout;
+class vl_CSimpleDotPlot;
+namespace vl_UAnalysis {
+class CDoToEachValueFunc;
+class CDoToEachPairedValueFunc;
+}
+
+// Dot-style cell plots: the case under the mouse, selection by click and marquee, the hover
+// cursor and status text, and drawing in two passes (unselected dots first, selected ones
+// on top). The dots are placed, drawn and tested by the functors the concrete view makes;
+// each functor serves one pass over the plot's cases and is deleted after it. Coordinate
+// 0 is the value axis, coordinate 1 the cells; transposed, the value axis is vertical.
+class vl_CDotPlotView : public vl_CCellPlotView {
+public:
+    // The case whose dot covers the local point (the first in the engine's order).
+    virtual bool FindCaseAt(const qel_CPoint& point, double& value, double& second, int32_t& caseIndex);
+    virtual std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc> MakePlotPointFunc(qel_CGraphicsContext& context,
+                                                                                 bool selectedPass, bool* drew) = 0;
+    virtual std::unique_ptr<vl_UAnalysis::CDoToEachPairedValueFunc>
+    MakePlotColoredPointFunc(qel_CGraphicsContext& context, bool selectedPass, bool* drew) = 0;
+    // Keeps the first case whose dot covers the point: its value, second value (0) and
+    // index; the index stays -1 when none does.
+    virtual std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc> MakeHitTestFunc(const qel_CPoint& point, double* value,
+                                                                               double* second, int32_t* caseIndex) = 0;
+    virtual std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc> MakeSelectFunc(const qel_CRect& rect,
+                                                                              qel_CIndexSet& cases) = 0;
+
+    bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    void Draw(qel_CCanvas& canvas) override;
+    void DrawUnselectedThenSelected(qel_CGraphicsContext& context);
+    bool IsCaseAt(const qel_CPoint& point) override;
+    bool SelectCaseAt(const qel_CPoint& point, vl_CCaseDataNode* node) override;
+    void CollectCasesInRect(const qel_CRect& rect, qel_CIndexSet& cases) override;
+    // Over a dot: the case-drag cursor.
+    bool AdjustCursor(const qel_CPoint& windowPoint) override;
+    // Over a dot: its case and value in the status bar.
+    void MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent& event) override;
+
+protected:
+    vl_CCellPlot* GetCellPlot() const;
+};
+
+// The simple dot plot ('pldt'). When stacked, dots of nearly equal value pile up, one
+// stack per bin of one dot diameter and cell; every stack is compressed by one common
+// overlap when the tallest would not fit into its cell. The overlap is computed lazily
+// and forgotten on a size change, on every notification and when an axis view is
+// attached; a stack found leaving the view makes the drawing start again with a fresh
+// overlap.
+class vl_CSimpleDotPlotView : public vl_CDotPlotView {
+public:
+    // The dot geometry of a point size: radius (at least 0.1), gap between dots.
+    struct SGeometry {
+        double radius;
+        double gap;
+    };
+    static SGeometry GetGeometry(double pointSize);
+
+    void SetPlot(vl_CPlot* plot) override;
+    void AttachAxisView(int32_t axisIndex, vl_CAxisView* view) override;
+    void SizeChanged(const qel_CPoint& oldSize) override;
+    void ListenToMessage(qel_CNotification& notification) override;
+    void Draw(qel_CCanvas& canvas) override;
+    bool FindCaseAt(const qel_CPoint& point, double& value, double& second, int32_t& caseIndex) override;
+    void CollectCasesInRect(const qel_CRect& rect, qel_CIndexSet& cases) override;
+
+    std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc> MakePlotPointFunc(qel_CGraphicsContext& context,
+                                                                         bool selectedPass, bool* drew) override;
+    std::unique_ptr<vl_UAnalysis::CDoToEachPairedValueFunc>
+    MakePlotColoredPointFunc(qel_CGraphicsContext& context, bool selectedPass, bool* drew) override;
+    std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc> MakeHitTestFunc(const qel_CPoint& point, double* value,
+                                                                       double* second, int32_t* caseIndex) override;
+    std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc> MakeSelectFunc(const qel_CRect& rect,
+                                                                      qel_CIndexSet& cases) override;
+
+    // Computes the overlap when it is unknown.
+    void EnsureOverlap();
+    // -1 while unknown.
+    double GetOverlap() const { return mOverlap; }
+
+private:
+    double PointSize() const;
+    bool IsStacked() const;
+
+    double mOverlap = -1.0;
+    bool mForcedRedraw = false;
+};
+
+// The record of dragging selected dots along the value axis: the values moved while the
+// mouse moved, so doing changes nothing; undo moves them back by the total, redo forward
+// again ("&Undo Drag Point" for one case, "&Undo Drag Points" for several). The node is
+// not owned and outlives the command.
+class vl_CDragDotCommand : public qel_CCommand {
+public:
+    vl_CDragDotCommand(qel_MCommandOwner* target, vl_CCaseDataNode& node, const vl_CCollectionOrder& cases,
+                       const vl_CAttributeReference& attribute, double delta);
+    void DoIt() override {}
+    void UndoIt() override;
+    void RedoIt() override;
+    double GetDelta() const { return mDelta; }
+
+private:
+    vl_CCaseDataNode& mNode;
+    vl_CAttributeReference mAttribute;
+    double mDelta;
+    vl_CCollectionOrder mCases;
+};
+
+// Stacks or spreads the dots of the layout's graph's dot plot (graph command 9463);
+// undo and redo toggle again. The layout is not owned and outlives the command.
+class vl_CStackDotsCommand : public qel_CCommand {
+public:
+    vl_CStackDotsCommand(qel_MCommandOwner* target, vl_CGraphLayout& layout);
+    void DoIt() override;
+    void UndoIt() override { DoIt(); }
+    void RedoIt() override { DoIt(); }
+
+private:
+    vl_CGraphLayout& mLayout;
+};

@@ -1,0 +1,37 @@
+// vl_CScatterView: the view of a scatter plot, one point per case at its two values.
+#pragma once
+
+#include "vl_CPlotView.h"
+
+#include <cstdint>
+
+class vl_CScatterPlot;
+
+// Draws every case of its scatter plot at (x, y) with the plot's point symbol of the
+// case's legend category, the unselected cases first and the selected ones on top.
+// Clicks select the case under the mouse (Shift or Command toggles it), a click beside
+// every point starts the selection marquee. Points are found by the same walk as they
+// are drawn, so the first case in the plot's order wins where points overlap. Main
+// thread.
+class vl_CScatterView : public vl_CPlotView {
+public:
+    vl_CScatterView();
+
+    void SetPlot(vl_CPlot* plot) override;
+    void Draw(qel_CCanvas& canvas) override;
+    bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    bool IsCaseAt(const qel_CPoint& point) override;
+    bool SelectCaseAt(const qel_CPoint& point, vl_CCaseDataNode* node) override;
+    void CollectCasesInRect(const qel_CRect& rect, qel_CIndexSet& cases) override;
+    void ShowRectInStatusBar(const qel_CRect& rect) override { ShowRectExtentInStatusBar(rect); }
+    // Over a point: its case and values; elsewhere the coordinates under the mouse.
+    void MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent& event) override;
+
+    // The case whose point covers the local point, with its values; -1 when none does.
+    int32_t FindCaseAt(const qel_CPoint& point, double& x, double& y);
+
+private:
+    vl_CScatterPlot* GetScatterPlot() const;
+    // The local point of a case's values.
+    qel_CPoint PointOf(double x, double y) const;
+};

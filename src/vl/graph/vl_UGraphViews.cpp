@@ -1,0 +1,112 @@
+#include "vl_UGraphViews.h"
+
+#include "qel_CSystemEvent.h"
+#include "qel_MStreamable.h"
+#include "vl_CAxisView.h"
+#include "vl_CCellAxisView.h"
+#include "vl_CCellLinearAxisView.h"
+#include "vl_CDotPlotView.h"
+#include "vl_CGraphFrame.h"
+#include "vl_CGraphLayoutView.h"
+#include "vl_COrnamentedDropHandler.h"
+#include "vl_CPlot.h"
+#include "vl_CScatterView.h"
+
+#include <typeinfo>
+
+namespace {
+
+// Puts a graph layout view into every graph frame.
+class CGraphLayoutViews : public vl_MGraphLayoutViews {
+public:
+    qel_CView* MakeLayoutView(vl_CGraphFrame& frame, const qel_CRect& rect, vl_CGraphLayout& layout) override
+    {
+        auto* view = new vl_CGraphLayoutView(&frame, rect, layout);
+        // The plot pop-up names the kind of plot the views were rebuilt for.
+        frame.ListenTo(view, vl_CGraphFrame::kNotifyPlotPopupChanged);
+        return view;
+    }
+    void PassContextClick(qel_CView& layoutView, const qel_CMouseEvent& event) override
+    {
+        if (auto* view = dynamic_cast<vl_CGraphLayoutView*>(&layoutView))
+            view->SelectCaseAtClick(event);
+    }
+};
+
+// The graph frame's drop ornaments are its layout view's plus views and hint.
+class CGraphFrameDropHandler : public vl_COrnamentedDropHandler, private vl_MOrnamentedFrame {
+public:
+    explicit CGraphFrameDropHandler(vl_CGraphFrame& frame)
+        : vl_COrnamentedDropHandler(frame, *this), mFrame(frame)
+    {
+    }
+
+private:
+    void ShowOrnaments(qel_CDragClient& drag) override
+    {
+        if (auto* view = dynamic_cast<vl_CGraphLayoutView*>(mFrame.GetLayoutView()))
+            view->ShowDropTargets(drag);
+    }
+    void HideOrnaments() override
+    {
+        if (auto* view = dynamic_cast<vl_CGraphLayoutView*>(mFrame.GetLayoutView()))
+            view->HideDropTargets();
+    }
+
+    vl_CGraphFrame& mFrame;
+};
+
+} // namespace
+
+vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass)
+{
+    if (plotClass == kPlotKindDot)
+        return new vl_CSimpleDotPlotView();
+    if (plotClass == kPlotKindScatter)
+        return new vl_CScatterView();
+    if (plotClass == kPlotKindNull)
+        return new vl_CNullPlotView();
+    return nullptr;
+}
+
+bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass)
+{
+    if (view == nullptr)
+        return false;
+    if (plotClass == kPlotKindDot)
+        return typeid(*view) == typeid(vl_CSimpleDotPlotView);
+    if (plotClass == kPlotKindScatter)
+        return typeid(*view) == typeid(vl_CScatterView);
+    if (plotClass == kPlotKindNull)
+        return typeid(*view) == typeid(vl_CNullPlotView);
+    return false;
+}
+
+vl_CAxisView* vl_MakeAxisViewForClass(qel_FourCC axisClass)
+{
+    if (axisClass == qel_FourChar("axcd"))
+        return new vl_CCellAxisView();
+    // The proportional axis is a numeric scale of its own; until its view comes it shows
+    // its numbers as any numeric axis.
+    if (axisClass == qel_FourChar("axcl") || axisClass == qel_FourChar("axpr"))
+        return new vl_CCellLinearAxisView();
+    if (axisClass == qel_FourChar("axnl"))
+        return new vl_CNullAxisView();
+    return nullptr;
+}
+
+bool vl_IsOfClass(const qel_MStreamable* object, qel_FourCC classId)
+{
+    return object != nullptr && object->GetClassNode().GetClassID() == classId;
+}
+
+void vl_InstallGraphLayoutViews()
+{
+    static CGraphLayoutViews views;
+    vl_MGraphLayoutViews::Install(&views);
+}
+
+std::unique_ptr<qel_CDropHandler> vl_MakeGraphFrameDropHandler(vl_CGraphFrame& frame)
+{
+    return std::make_unique<CGraphFrameDropHandler>(frame);
+}

@@ -1,0 +1,277 @@
+// A graph on a real document window, headless: attributes of a collection dropped on its
+// axes make a dot plot and then a scatter plot, drawn case by case into the page's
+// pixels; the drop undoes as one step.
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CVelmoraApp.h"
+#include "CVelmoraDoc.h"
+#include "CVelmoraView.h"
+#include "DropTestSupport.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "qel_CCursor.h"
+#include "qel_CDequeSink.h"
+#include "qel_CSpecialViews.h"
+#include "qel_CUndoHistory.h"
+#include "qel_CWriteStream.h"
+#include "qel_SDragSourceRecord.h"
+#include "qel_UAlerts.h"
+#include "qel_qt_DrawingTestSupport.h"
+#include "vl_CAttributeFormat.h"
+#include "vl_CAxisWrapperView.h"
+#include "vl_CCaseCommands.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CContainerContent.h"
+#include "vl_CDocument.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphComponent.h"
+#include "vl_CGraphContent.h"
+#include "vl_CGraphFrame.h"
+#include "vl_CGraphLayoutView.h"
+#include "vl_CGraphView.h"
+#include "vl_CPlot.h"
+#include "vl_CPlotView.h"
+#include "vl_CPlotWrapperView.h"
+#include "vl_CToolbarWindow.h"
+#include "vl_UGraphCursors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct CAlertLog : qel_MAlertPresenter {
+    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+const QColor kDotGrey(160, 160, 164);
+
+class VlGraphViewsOnPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureDrawingPlatform();
+        mFolder = std::filesystem::temp_directory_path() /
+                  (std::string("quarlo-graphviews-") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder / "config");
+        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
+        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
+        ASSERT_TRUE(mApp->InitInstance({}));
+        mPrevious = qel_MAlertPresenter::Install(&mAlerts);
+        mDocument = mApp->GetDocuments()[0];
+    }
+    void TearDown() override
+    {
+        qel_MAlertPresenter::Install(mPrevious);
+        for (CVelmoraDoc* document : mApp->GetDocuments())
+            document->GetDocument().SetChanged(false);
+        mApp.reset();
+        std::filesystem::remove_all(mFolder);
+    }
+    QWidget& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
+    vl_CContainerContent& Content() const
+    {
+        return dynamic_cast<vl_CContainerContent&>(mDocument->GetDocument().GetContent());
+    }
+    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    void UseTool(qel_FourCC tool, QPointF point)
+    {
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(tool)->trigger();
+        Mouse(Page(), QEvent::MouseMove, point, Qt::NoButton);
+        Mouse(Page(), QEvent::MouseButtonPress, point, Qt::LeftButton);
+        Mouse(Page(), QEvent::MouseButtonRelease, point, Qt::LeftButton);
+    }
+    QImage Shown() const
+    {
+        QApplication::processEvents();
+        return Page().grab().toImage();
+    }
+    // Pixels of the colour within the rectangle.
+    static int Count(const QImage& image, const QRect& rect, const QColor& colour)
+    {
+        int count = 0;
+        for (int y = std::max(0, rect.top()); y <= std::min(image.height() - 1, rect.bottom()); ++y)
+            for (int x = std::max(0, rect.left()); x <= std::min(image.width() - 1, rect.right()); ++x)
+                count += image.pixelColor(x, y) == colour ? 1 : 0;
+        return count;
+    }
+    static QRect ToQRect(const qel_CRect& r)
+    {
+        return QRect(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.GetWidth()),
+                     static_cast<int>(r.GetHeight()));
+    }
+
+    // A graph at the top, a collection of five cases with Height and Weight below it.
+    void MakeGraphAndCases()
+    {
+        UseTool(qel_FourChar("tfgb"), QPointF(42, 21));
+        mGraphFrame = dynamic_cast<vl_CGraphFrame*>(Content().GetPage().GetFirstFrame());
+        ASSERT_NE(mGraphFrame, nullptr);
+        UseTool(qel_FourChar("tfcl"), QPointF(42, 300));
+        auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(
+            Content().GetPage().FindFrameAtWindowPoint(qel_CPoint(45, 305)));
+        ASSERT_NE(collectionFrame, nullptr);
+        mCollectionComponent = collectionFrame->GetComponent();
+        vl_CCollection& cases = *collectionFrame->GetCollection();
+        cases.AddAttribute(mHeight, "Height", 0);
+        cases.AddAttribute(mWeight, "Weight", 0);
+        ASSERT_TRUE((new vl_CNewCaseCommand(&mDocument->GetDocument(), cases, 5, -1))->Do(true));
+        for (int32_t i = 0; i < 5; ++i) {
+            cases.SetNumber(i, mHeight, mHeights[static_cast<size_t>(i)]);
+            cases.SetNumber(i, mWeight, mWeights[static_cast<size_t>(i)]);
+        }
+        mCollection = &cases;
+    }
+    vl_CGraphView& Main() const
+    {
+        return *dynamic_cast<vl_CGraphLayoutView*>(mGraphFrame->GetLayoutView())->GetMainGraphView();
+    }
+    // The attribute dragged from another frame of the document onto an axis strip.
+    bool DropOn(int32_t axis, const vl_CAttributeReference& attribute)
+    {
+        vl_CAttributeFormat format;
+        format.AddEntry(bdl_CComponentReference(mCollectionComponent), attribute);
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        format.Write(stream);
+        qel_SDragSourceRecord record;
+        InitDragSourceRecord(record, 1);
+        record.component = mCollectionComponent->GetOwner()->GetOwnerID();
+        const auto recordBytes = record.ToBytes();
+        CItemsDrag drag({{{qel_FourChar("DCar"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
+                          {qel_FourChar("Qdrg"), std::string(recordBytes.begin(), recordBytes.end())}}});
+        const qel_CPoint point = Main().GetAxisWrapper(axis)->GetFrameInCanvas().GetCenter();
+        mGraphFrame->GetDropHandler()->DragEnter(drag, point);
+        return mGraphFrame->GetDropHandler()->Drop(drag, point);
+    }
+    vl_CPlotView& PlotView() const { return *Main().GetPlotWrapper()->GetPlotView(0); }
+    QRect PlotArea() const { return ToQRect(Main().GetPlotWrapper()->GetFrameInCanvas()); }
+    // Grey around the canvas place of a plot view's local point, within r pixels.
+    int GreyAround(const QImage& image, double x, double y, int r) const
+    {
+        const qel_CPoint at = PlotView().LocalToCanvas(qel_CPoint(x, y));
+        return Count(image, QRect(static_cast<int>(at.x) - r, static_cast<int>(at.y) - r, 2 * r + 1, 2 * r + 1),
+                     kDotGrey);
+    }
+
+    std::filesystem::path mFolder;
+    std::unique_ptr<CVelmoraApp> mApp;
+    CAlertLog mAlerts;
+    qel_MAlertPresenter* mPrevious = nullptr;
+    CVelmoraDoc* mDocument = nullptr;
+    vl_CGraphFrame* mGraphFrame = nullptr;
+    bdl_CComponent* mCollectionComponent = nullptr;
+    vl_CCollection* mCollection = nullptr;
+    vl_CAttributeReference mHeight;
+    vl_CAttributeReference mWeight;
+    const std::vector<double> mHeights{150, 162, 171, 180, 195};
+    const std::vector<double> mWeights{52, 80, 61, 77, 90};
+};
+
+} // namespace
+
+// Height dropped on the horizontal axis: a dot plot with a grey dot on each height's
+// column and none outside the span of the heights; one undo step takes it away, redo
+// brings it back.
+TEST_F(VlGraphViewsOnPage, DroppedAttributeDrawsADotPlot)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    vl_CGraph& graph = mGraphFrame->GetGraphContent()->GetGraph();
+    ASSERT_EQ(graph.GetFirstPlot()->GetClassID(), kPlotKindDot);
+    ASSERT_NE(mGraphFrame->GetPlotPopup(), nullptr);
+    EXPECT_EQ(std::string(mGraphFrame->GetPlotPopup()->GetCurrentText()), "Dot Plot");
+    const QImage image = Shown();
+    const QRect area = PlotArea();
+    EXPECT_GT(Count(image, area, kDotGrey), 5 * 8) << "five dots";
+    for (double height : mHeights) {
+        SCOPED_TRACE(height);
+        double x = NAN;
+        double y = NAN;
+        PlotView().GetSpace().ValuesToPoint(height, 0, x, y);
+        // The dot sits on its column, somewhere up its cell.
+        const qel_CPoint column = PlotView().LocalToCanvas(qel_CPoint(x, 0));
+        EXPECT_GT(Count(image, QRect(static_cast<int>(column.x) - 1, area.top(), 3, area.height()), kDotGrey), 0);
+    }
+    qel_CString undo;
+    qel_CString redo;
+    mDocument->GetDocument().GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(std::string(undo), "&Undo Attribute Assignment");
+
+    mDocument->GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(graph.GetAttributeCount(0), 0);
+    EXPECT_EQ(Count(Shown(), PlotArea(), kDotGrey), 0);
+    mDocument->GetDocument().GetUndoHistory().Redo();
+    EXPECT_GT(Count(Shown(), PlotArea(), kDotGrey), 5 * 8);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Weight dropped on the vertical axis as well: a scatter plot with a grey point at each
+// case's (Height, Weight), the heavier cases higher up.
+TEST_F(VlGraphViewsOnPage, SecondAttributeDrawsAScatterPlot)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    ASSERT_TRUE(DropOn(1, mWeight));
+    ASSERT_EQ(mGraphFrame->GetGraphContent()->GetGraph().GetFirstPlot()->GetClassID(), kPlotKindScatter);
+    EXPECT_EQ(std::string(mGraphFrame->GetPlotPopup()->GetCurrentText()), "Scatter Plot");
+    const QImage image = Shown();
+    for (size_t i = 0; i < mHeights.size(); ++i) {
+        SCOPED_TRACE(i);
+        double x = NAN;
+        double y = NAN;
+        PlotView().GetSpace().ValuesToPoint(mHeights[i], mWeights[i], x, y);
+        EXPECT_GT(GreyAround(image, x, y, 1), 4);
+    }
+    double x1 = NAN;
+    double y1 = NAN;
+    double x2 = NAN;
+    double y2 = NAN;
+    PlotView().GetSpace().ValuesToPoint(mHeights[0], mWeights[0], x1, y1);
+    PlotView().GetSpace().ValuesToPoint(mHeights[4], mWeights[4], x2, y2);
+    EXPECT_LT(x1, x2);
+    EXPECT_GT(y1, y2) << "heavier is higher";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The graph's cursors come from the program's cursor art, each built once.
+TEST_F(VlGraphViewsOnPage, GraphCursorsComeFromTheCursorArt)
+{
+    const qel_CCursor* (*const accessors[])() = {
+        [] { return &vl_UGraphCursors::GetHandLeftCursor(); },   [] { return &vl_UGraphCursors::GetHandUpCursor(); },
+        [] { return &vl_UGraphCursors::GetHandRightCursor(); },  [] { return &vl_UGraphCursors::GetHandDownCursor(); },
+        [] { return &vl_UGraphCursors::GetHandRightCursor2(); }, [] { return &vl_UGraphCursors::GetHandUpCursor2(); },
+        [] { return &vl_UGraphCursors::GetCaseDragCursor(); },
+        [] { return &vl_UGraphCursors::GetHorizontalResizeCursor(); },
+        [] { return &vl_UGraphCursors::GetVerticalResizeCursor(); },
+        [] { return &vl_UGraphCursors::GetRotateCursor1(); },    [] { return &vl_UGraphCursors::GetRotateCursor2(); },
+        [] { return &vl_UGraphCursors::GetRotateCursor3(); },    [] { return &vl_UGraphCursors::GetRotateCursor4(); },
+        [] { return &vl_UGraphCursors::GetShortVerticalResizeCursor(); },
+        [] { return &vl_UGraphCursors::GetCrosshairCursor(); },
+    };
+    const int32_t resources[] = {4096, 4097, 4098, 4099, 4100, 4101, 4102, 4103, 4105, 4108, 4109, 4110, 4111, 4112, 4113};
+    for (size_t i = 0; i < std::size(accessors); ++i) {
+        SCOPED_TRACE(resources[i]);
+        const qel_CCursor* cursor = accessors[i]();
+        EXPECT_EQ(cursor, accessors[i]()) << "the same cursor every time";
+        EXPECT_EQ(cursor->GetResourceID(), resources[i]);
+        EXPECT_NE(cursor->GetPlatformCursor(), nullptr) << "its art is there";
+    }
+}

@@ -1,0 +1,451 @@
+// A graph's views in its frame on a window in memory: the layout of the axis strips and the
+// plot area, attributes dropped on the axes (one undo step), the dot plot drawn, selected
+// by a click or a marquee, and a dot dragged to a new value and back.
+#include "vl_CGraphView.h"
+
+#include "DropTestSupport.h"
+#include "ViewTestSupport.h"
+#include "bdl_CFrameArchiver.h"
+#include "qel_CDequeSink.h"
+#include "qel_CStaticTextView.h"
+#include "qel_CWriteStream.h"
+#include "qel_CIndexSet.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CUndoHistory.h"
+#include "qel_PinnedLocale.h"
+#include "qel_SDragSourceRecord.h"
+#include "qel_UEventServices.h"
+#include "vl_CAttributeFormat.h"
+#include "vl_CAxis.h"
+#include "vl_CAxisWrapperView.h"
+#include "vl_CCellAxisView.h"
+#include "vl_CCellLinearAxisView.h"
+#include "vl_CDotPlotView.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphFrame.h"
+#include "vl_CGraphLayoutView.h"
+#include "vl_CPlot.h"
+#include "vl_CPlotWrapperView.h"
+#include "vl_CScatterView.h"
+#include "vl_GraphComponentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CMemoryPortFactory : public qel_MPortFactory {
+public:
+    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
+    {
+        return std::make_unique<CMemoryPort>(width, height);
+    }
+};
+
+const qel_CColor kDotGrey = qel_CColor::From8Bit(160, 160, 164);
+const qel_CColor kSelectedRed = qel_CColor::From8Bit(255, 0, 0);
+
+class VlGraphViews : public vl_CGraphDocumentTest {
+protected:
+    void SetUp() override
+    {
+        vl_CGraphDocumentTest::SetUp();
+        mPrevious = qel_MPortFactory::Install(&mPorts);
+        mWindow = std::make_unique<CTestWindow>(320, 260);
+        mWindow->position = qel_CPoint(0, 0);
+        // x = 1, 2, 3 and y = 10, 30, 20 in the source.
+        for (int32_t i = 0; i < 3; ++i)
+            Cases().source.SetNumber(i, Cases().y, std::vector<double>{10, 30, 20}[static_cast<size_t>(i)]);
+        std::unique_ptr<bdl_CComponentFrame> made = CreateFrameFor(mGraph, mWindow.get(), qel_CRect(0, 0, 300, 245));
+        mFrame = dynamic_cast<vl_CGraphFrame*>(made.get());
+        ASSERT_NE(mFrame, nullptr);
+        mWindow->AdoptFrameView(std::move(made));
+    }
+    void TearDown() override
+    {
+        mWindow.reset();
+        qel_MPortFactory::Install(mPrevious);
+    }
+
+    vl_CGraphLayoutView& Layout() const
+    {
+        auto* view = dynamic_cast<vl_CGraphLayoutView*>(mFrame->GetLayoutView());
+        EXPECT_NE(view, nullptr);
+        return *view;
+    }
+    vl_CGraphView& Main() const { return *Layout().GetMainGraphView(); }
+    vl_CAxisWrapperView& Wrapper(int32_t axis) const { return *Main().GetAxisWrapper(axis); }
+    vl_CPlotView* FirstPlotView() const { return Main().GetPlotWrapper()->GetPlotView(0); }
+
+    // The 'DCar' bytes of attributes of the cases component, by name.
+    std::string AttributeBytes(const std::vector<vl_CAttributeReference>& attributes) const
+    {
+        vl_CAttributeFormat format;
+        for (const vl_CAttributeReference& attribute : attributes)
+            format.AddEntry(Ref(*mCases), attribute);
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        format.Write(stream);
+        return std::string(sink.GetBytes().begin(), sink.GetBytes().end());
+    }
+    // The drag record of a drag started in another frame of a document.
+    static std::string Record(uint32_t ownerId)
+    {
+        qel_SDragSourceRecord record;
+        InitDragSourceRecord(record, 1);
+        record.component = ownerId;
+        const auto bytes = record.ToBytes();
+        return std::string(bytes.begin(), bytes.end());
+    }
+    // Drops the attributes on the view (its centre) through the frame's drop handler.
+    bool Drop(const qel_CView& target, const std::string& attributes, uint32_t ownerId)
+    {
+        CItemsDrag drag({{{kAttributeDragFormat, attributes}, {qel_FourChar("Qdrg"), Record(ownerId)}}});
+        const qel_CPoint point = target.GetFrameInCanvas().GetCenter();
+        qel_CDropHandler& handler = *mFrame->GetDropHandler();
+        handler.DragEnter(drag, point);
+        return handler.Drop(drag, point);
+    }
+    bool DropOn(int32_t axis, const std::vector<vl_CAttributeReference>& attributes)
+    {
+        return Drop(Wrapper(axis), AttributeBytes(attributes), mDocument.GetOwnerID());
+    }
+    qel_CUndoHistory& History() { return mGraph->GetUndoHistory(); }
+    std::string UndoText()
+    {
+        qel_CString undo;
+        qel_CString redo;
+        History().GetUndoRedoTexts(undo, redo);
+        return undo;
+    }
+    void Draw()
+    {
+        mFrame->Invalidate();
+        mWindow->UpdateNow();
+    }
+    qel_SPixelRect PlotArea() const { return Main().GetPlotWrapper()->GetFrameInCanvas().ToMacRect(); }
+    // The canvas point of a plot view's local point.
+    qel_CPoint ToCanvas(const qel_CPoint& local) const { return FirstPlotView()->LocalToCanvas(local); }
+    bool IsColourNear(const qel_CPoint& canvas, const qel_CColor& colour, int radius = 1)
+    {
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (mWindow->Port().GetPixel(static_cast<int32_t>(canvas.x) + dx, static_cast<int32_t>(canvas.y) + dy) ==
+                    colour)
+                    return true;
+        return false;
+    }
+    qel_CMouseEvent Click(const qel_CPoint& canvas, uint16_t modifiers = 0, uint16_t clicks = 1)
+    {
+        return qel_CMouseEvent(kEventMouseDown,
+                               MouseRecord(static_cast<int16_t>(canvas.x), static_cast<int16_t>(canvas.y), 0, modifiers),
+                               mWindow.get(), clicks);
+    }
+    // The local point of a case's dot of the simple dot plot, stacked one above the other.
+    qel_CPoint DotOf(double value) const
+    {
+        double x = NAN;
+        double y = NAN;
+        FirstPlotView()->GetSpace().ValuesToPoint(value, 0, x, y);
+        return qel_CPoint(x, y);
+    }
+
+    CMemoryPortFactory mPorts;
+    qel_MPortFactory* mPrevious = nullptr;
+    std::unique_ptr<CTestWindow> mWindow;
+    vl_CGraphFrame* mFrame = nullptr;
+    qel_CPinnedLocale mLocale;
+};
+
+} // namespace
+
+// The layout: the vertical strip as wide and the horizontal strip as tall as they ask, the
+// plot area in the corner they leave, and each axis spanning the plot area's side.
+TEST_F(VlGraphViews, AxisStripsFrameThePlotArea)
+{
+    vl_CGraphView& view = Main();
+    const qel_CPoint size = view.GetSize();
+    EXPECT_DOUBLE_EQ(size.x, 300);
+    EXPECT_GT(size.y, 200);
+    vl_CAxisWrapperView& vertical = Wrapper(1);
+    vl_CAxisWrapperView& horizontal = Wrapper(0);
+    const double l = vertical.GetSize().x;
+    const double b = horizontal.GetSize().y;
+    EXPECT_DOUBLE_EQ(l, vertical.GetThickness());
+    EXPECT_DOUBLE_EQ(b, horizontal.GetThickness());
+    EXPECT_GE(l, 20);
+    EXPECT_GE(b, 20);
+    const qel_CRect plot = view.GetPlotWrapper()->GetFrameInSuper();
+    EXPECT_TRUE(plot.Equals(qel_CRect(l, 0, size.x, size.y - b))) << plot.left << " " << plot.bottom;
+    EXPECT_TRUE(horizontal.GetFrameInSuper().Equals(qel_CRect(0, size.y - b, size.x, size.y)));
+    EXPECT_EQ(horizontal.GetAxisView()->GetPixelRange(), std::make_pair(l, size.x));
+    EXPECT_EQ(vertical.GetAxisView()->GetPixelRange(), std::make_pair(size.y - b, 0.0));
+    // A plot view fills the plot area.
+    ASSERT_NE(FirstPlotView(), nullptr);
+    EXPECT_EQ(FirstPlotView()->GetSize().x, plot.GetWidth());
+    EXPECT_EQ(FirstPlotView()->GetPlotKindName(), "Empty Plot");
+
+    // In a graph less than 52 pixels across the room left for the plot decides.
+    view.SetSize(qel_CPoint(40, 44));
+    EXPECT_DOUBLE_EQ(Wrapper(1).GetSize().x, 8);
+    EXPECT_DOUBLE_EQ(Wrapper(0).GetSize().y, 12);
+    const qel_CRect small = view.GetPlotWrapper()->GetFrameInSuper();
+    EXPECT_TRUE(small.Equals(qel_CRect(8, 0, 40, 32))) << small.left << "," << small.top << "," << small.right << ","
+                                                      << small.bottom;
+}
+
+// An attribute dropped on the horizontal axis makes a dot plot: one undo step with the
+// assignment's texts; undo takes the graph back to empty, redo brings the plot again.
+TEST_F(VlGraphViews, DroppedAttributeMakesADotPlotInOneUndoStep)
+{
+    ASSERT_TRUE(DropOn(0, {X()}));
+    vl_CGraph& graph = Content().GetGraph();
+    EXPECT_EQ(graph.GetAttributeCount(0), 1);
+    ASSERT_NE(graph.GetFirstPlot(), nullptr);
+    EXPECT_EQ(graph.GetFirstPlot()->GetClassID(), kPlotKindDot);
+    ASSERT_NE(dynamic_cast<vl_CSimpleDotPlotView*>(FirstPlotView()), nullptr);
+    EXPECT_EQ(FirstPlotView()->GetPlotKindName(), "Dot Plot");
+    EXPECT_NE(dynamic_cast<vl_CCellLinearAxisView*>(Wrapper(0).GetAxisView()), nullptr) << "a numeric axis";
+    EXPECT_EQ(std::string(Wrapper(0).GetLabelView()->GetText()), "x");
+    EXPECT_EQ(UndoText(), "&Undo Attribute Assignment");
+
+    History().Undo();
+    EXPECT_EQ(Content().GetGraph().GetAttributeCount(0), 0);
+    EXPECT_EQ(Content().GetGraph().GetFirstPlot()->GetClassID(), kPlotKindNull);
+    EXPECT_EQ(FirstPlotView()->GetPlotKindName(), "Empty Plot");
+    History().Redo();
+    EXPECT_EQ(Content().GetGraph().GetAttributeCount(0), 1);
+    EXPECT_EQ(FirstPlotView()->GetPlotKindName(), "Dot Plot");
+}
+
+// Shift forces a categorical axis, Alt (the option key) a numeric one: y split by its values
+// on the vertical axis keeps the dot plot, y as numbers makes it a scatter plot.
+TEST_F(VlGraphViews, ModifierKeysForceTheKindOfAxis)
+{
+    CTestEventServices keys;
+    ASSERT_TRUE(DropOn(0, {X()}));
+    keys.modifiers = kShiftKey;
+    ASSERT_TRUE(DropOn(1, {Cases().y}));
+    EXPECT_EQ(Content().GetGraph().GetAxis(1)->GetClassID(), qel_FourChar("axcd"));
+    EXPECT_EQ(dynamic_cast<vl_CCellLinearAxisView*>(Wrapper(1).GetAxisView()), nullptr);
+    ASSERT_NE(dynamic_cast<vl_CCellAxisView*>(Wrapper(1).GetAxisView()), nullptr);
+    EXPECT_EQ(Wrapper(1).GetAxisView()->GetCellCount(), 3);
+    EXPECT_EQ(FirstPlotView()->GetPlotKindName(), "Dot Plot");
+
+    keys.modifiers = kOptionKey;
+    ASSERT_TRUE(DropOn(1, {Cases().y}));
+    EXPECT_EQ(Content().GetGraph().GetAxis(1)->GetClassID(), qel_FourChar("axcl"));
+    EXPECT_EQ(Content().GetGraph().GetFirstPlot()->GetClassID(), kPlotKindScatter);
+    EXPECT_NE(dynamic_cast<vl_CScatterView*>(FirstPlotView()), nullptr);
+    EXPECT_EQ(FirstPlotView()->GetPlotKindName(), "Scatter Plot");
+}
+
+// A drop the graph cannot follow (x forced categorical alone asks for a bar chart, which
+// this build does not make) changes nothing, leaves no undo step and says why.
+TEST_F(VlGraphViews, FailedDropLeavesTheGraphAndSaysWhy)
+{
+    CTestEventServices keys;
+    CAlertRecorder alerts;
+    keys.modifiers = kShiftKey;
+    EXPECT_FALSE(DropOn(0, {X()}));
+    EXPECT_EQ(Content().GetGraph().GetAttributeCount(0), 0);
+    EXPECT_FALSE(Content().HasSource());
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_EQ(alerts.alerts, std::vector<std::string>{"stop: This version of Quarlo cannot make a Bar Chart yet."});
+}
+
+// The attribute of the horizontal axis dropped on the vertical one moves there.
+TEST_F(VlGraphViews, OtherAxisAttributeMoves)
+{
+    ASSERT_TRUE(DropOn(0, {X()}));
+    ASSERT_TRUE(DropOn(1, {X()}));
+    EXPECT_EQ(Content().GetGraph().GetAttributeCount(0), 0);
+    EXPECT_EQ(Content().GetGraph().GetAttributeCount(1), 1);
+    History().Undo();
+    EXPECT_EQ(Content().GetGraph().GetAttributeCount(0), 1);
+    EXPECT_EQ(Content().GetGraph().GetAttributeCount(1), 0);
+}
+
+// Drags the graph refuses: attributes of another document, and a drop without attributes
+// (which leaves no undo step either).
+TEST_F(VlGraphViews, RefusesForeignAndEmptyDrops)
+{
+    const int32_t before = History().GetChangeCount();
+    EXPECT_FALSE(Drop(Wrapper(0), AttributeBytes({X()}), mDocument.GetOwnerID() + 1));
+    EXPECT_EQ(Content().GetGraph().GetAttributeCount(0), 0);
+    Drop(Wrapper(0), AttributeBytes({}), mDocument.GetOwnerID());
+    EXPECT_EQ(Content().GetGraph().GetAttributeCount(0), 0);
+    EXPECT_EQ(History().GetChangeCount(), before);
+}
+
+// The dot plot of x = 1, 2, 3 draws a grey dot at each value's place along the axis and
+// nothing grey elsewhere; selected cases are drawn in red.
+TEST_F(VlGraphViews, DotPlotDrawsEachCaseAtItsValue)
+{
+    ASSERT_TRUE(DropOn(0, {X()}));
+    Draw();
+    const qel_SPixelRect area = PlotArea();
+    const qel_SPixelRect grey = BoundsWhere(mWindow->Port(), area, [](const qel_CColor& c) { return c == kDotGrey; });
+    ASSERT_LT(grey.left, grey.right) << "dots are drawn";
+    for (double value : {1.0, 2.0, 3.0}) {
+        SCOPED_TRACE(value);
+        auto* view = dynamic_cast<vl_CSimpleDotPlotView*>(FirstPlotView());
+        ASSERT_NE(view, nullptr);
+        double found = NAN;
+        double second = NAN;
+        int32_t caseIndex = -1;
+        // The dot of the case lies on its value's pixel column, stacked from the cell's foot.
+        const double column = DotOf(value).x;
+        bool hit = false;
+        for (double y = 0; y < view->GetSize().y && !hit; y += 1.0)
+            hit = view->FindCaseAt(qel_CPoint(column, y), found, second, caseIndex);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(found, value);
+        EXPECT_EQ(caseIndex, static_cast<int32_t>(value) - 1);
+    }
+    // Left of the first value and right of the last the plot is free of dots.
+    const double r = vl_CSimpleDotPlotView::GetGeometry(FirstPlotView()->GetPlot()->GetPointDiameter()).radius;
+    EXPECT_GE(grey.left, static_cast<int>(ToCanvas(DotOf(1.0)).x - r - 2));
+    EXPECT_LE(grey.right, static_cast<int>(ToCanvas(DotOf(3.0)).x + r + 2));
+
+    Cases().source.SelectCases(1, true, 1);
+    Draw();
+    const qel_SPixelRect red =
+        BoundsWhere(mWindow->Port(), area, [](const qel_CColor& c) { return c == kSelectedRed; });
+    ASSERT_LT(red.left, red.right);
+    EXPECT_LE(red.left, static_cast<int>(ToCanvas(DotOf(2.0)).x));
+    EXPECT_GE(red.right, static_cast<int>(ToCanvas(DotOf(2.0)).x));
+}
+
+// A click on a dot selects its case alone; a click beside the dots clears the selection;
+// a marquee from the empty corner over the first two dots selects those cases; with Shift
+// it adds to what was selected.
+TEST_F(VlGraphViews, ClickAndMarqueeSelectCases)
+{
+    ASSERT_TRUE(DropOn(0, {X()}));
+    Draw();
+    vl_CPlotView& view = *FirstPlotView();
+    auto* dots = dynamic_cast<vl_CSimpleDotPlotView*>(&view);
+    ASSERT_NE(dots, nullptr);
+    qel_CPoint dot3;
+    for (double y = 0; y < view.GetSize().y; ++y) {
+        double value = NAN;
+        double second = NAN;
+        int32_t caseIndex = -1;
+        if (dots->FindCaseAt(qel_CPoint(DotOf(3.0).x, y), value, second, caseIndex)) {
+            dot3 = qel_CPoint(DotOf(3.0).x, y);
+            break;
+        }
+    }
+    {
+        CScriptedMouse mouse({ToCanvas(dot3)});
+        mouse.moves = false;
+        EXPECT_TRUE(view.HandleMouseDown(Click(ToCanvas(dot3))));
+    }
+    EXPECT_EQ(Cases().source.CountSelected(), 1);
+    EXPECT_TRUE(Cases().source.IsSelected(2));
+
+    const qel_CPoint corner = ToCanvas(qel_CPoint(2, 2));
+    {
+        CScriptedMouse mouse({corner});
+        mouse.moves = false;
+        EXPECT_TRUE(view.HandleMouseDown(Click(corner)));
+    }
+    EXPECT_EQ(Cases().source.CountSelected(), 0);
+
+    const qel_CPoint across = ToCanvas(qel_CPoint((DotOf(2.0).x + DotOf(3.0).x) / 2, view.GetSize().y - 1));
+    {
+        CScriptedMouse mouse({corner, across, across});
+        EXPECT_TRUE(view.HandleMouseDown(Click(corner)));
+    }
+    EXPECT_EQ(Cases().source.CountSelected(), 2);
+    EXPECT_TRUE(Cases().source.IsSelected(0));
+    EXPECT_TRUE(Cases().source.IsSelected(1));
+    EXPECT_FALSE(Cases().source.IsSelected(2));
+}
+
+// A selected dot dragged to the right changes its case's value by the distance in axis
+// units; the step reads "&Undo Drag Point"; undo puts the value back, redo moves it again.
+TEST_F(VlGraphViews, DraggedDotChangesItsValueAndUndoes)
+{
+    ASSERT_TRUE(DropOn(0, {X()}));
+    Draw();
+    auto* dots = dynamic_cast<vl_CSimpleDotPlotView*>(FirstPlotView());
+    ASSERT_NE(dots, nullptr);
+    qel_CPoint dot1;
+    for (double y = 0; y < dots->GetSize().y; ++y) {
+        double value = NAN;
+        double second = NAN;
+        int32_t caseIndex = -1;
+        if (dots->FindCaseAt(qel_CPoint(DotOf(1.0).x, y), value, second, caseIndex) && caseIndex == 0) {
+            dot1 = qel_CPoint(DotOf(1.0).x, y);
+            break;
+        }
+    }
+    auto* axis = dynamic_cast<vl_CCellLinearAxisView*>(Wrapper(0).GetAxisView());
+    ASSERT_NE(axis, nullptr);
+    const double perPixel = axis->PixelToValue(dot1.x + 10) - axis->PixelToValue(dot1.x);
+    // Events carry whole pixels.
+    const qel_CPoint start(std::trunc(ToCanvas(dot1).x), std::trunc(ToCanvas(dot1).y));
+    const qel_CPoint end(start.x + 10, start.y);
+    {
+        CScriptedMouse mouse({start, qel_CPoint(start.x + 4, start.y), end, end});
+        EXPECT_TRUE(dots->HandleMouseDown(Click(start)));
+    }
+    const double moved = Cases().source.GetNumber(0, X());
+    EXPECT_NEAR(moved, 1.0 + perPixel, 1e-9);
+    EXPECT_EQ(UndoText(), "&Undo Drag Point");
+    History().Undo();
+    EXPECT_DOUBLE_EQ(Cases().source.GetNumber(0, X()), 1.0);
+    History().Redo();
+    EXPECT_NEAR(Cases().source.GetNumber(0, X()), moved, 1e-9);
+}
+
+// The scatter plot draws each case at its (x, y) pixel.
+TEST_F(VlGraphViews, ScatterPlotDrawsEachCaseAtItsPoint)
+{
+    ASSERT_TRUE(DropOn(0, {X()}));
+    ASSERT_TRUE(DropOn(1, {Cases().y}));
+    Draw();
+    auto* view = dynamic_cast<vl_CScatterView*>(FirstPlotView());
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::pair<double, double>> points = {{1, 10}, {2, 30}, {3, 20}};
+    for (size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        double h = NAN;
+        double v = NAN;
+        view->GetSpace().ValuesToPoint(points[i].first, points[i].second, h, v);
+        EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(h, v)), kDotGrey));
+        double x = NAN;
+        double y = NAN;
+        EXPECT_EQ(view->FindCaseAt(qel_CPoint(h, v), x, y), static_cast<int32_t>(i));
+    }
+    // Higher y is higher up.
+    double h1 = NAN;
+    double v1 = NAN;
+    double h2 = NAN;
+    double v2 = NAN;
+    view->GetSpace().ValuesToPoint(2, 30, h1, v1);
+    view->GetSpace().ValuesToPoint(3, 20, h2, v2);
+    EXPECT_LT(v1, v2);
+    EXPECT_LT(h1, h2);
+}
+
+// While an attribute drag crosses the graph, the hint tells the keys in this platform's
+// terms; it goes when the drag leaves.
+TEST_F(VlGraphViews, DragOverTheGraphShowsTheHint)
+{
+    CItemsDrag drag({{{kAttributeDragFormat, AttributeBytes({X()})}, {qel_FourChar("Qdrg"), Record(mDocument.GetOwnerID())}}});
+    qel_CDropHandler& handler = *mFrame->GetDropHandler();
+    handler.DragEnter(drag, Wrapper(0).GetFrameInCanvas().GetCenter());
+    ASSERT_NE(Main().GetHint(), nullptr);
+    EXPECT_TRUE(Main().GetHint()->IsShown());
+    EXPECT_EQ(std::string(Main().GetHint()->GetText()),
+              "Hold Shift key to force categorical; Alt key to force numeric.");
+    handler.DragLeave(drag);
+    EXPECT_FALSE(Main().GetHint()->IsShown());
+}
