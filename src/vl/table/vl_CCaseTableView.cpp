@@ -7,9 +7,11 @@
 #include "vl_CAttribute.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CCaseTableColHeaderView.h"
 #include "vl_CCaseTableColHeaderLayout.h"
 #include "vl_CCaseTableLayout.h"
 #include "vl_CCaseTableModel.h"
+#include "vl_CCaseTableRowHeaderView.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CTableContent.h"
 
@@ -47,17 +49,17 @@ void vl_CCaseTableView::CreateSubviews()
     mCorner->SetTable(&mModel.GetCornerTable());
     mCorner->SetLayout(&mModel.GetCornerLayout(), false);
 
-    mColumnHeader = new qel_CTableView(this, qel_CRect(cornerWidth, 0, size.x, cornerHeight), kColumnHeaderID);
+    mColumnHeader = new vl_CCaseTableColHeaderView(this, qel_CRect(cornerWidth, 0, size.x, cornerHeight), mModel);
     mColumnHeader->SetBinding(kBindLeft | kBindRight | kBindTop | kBindFixedHeight);
     mColumnHeader->SetTable(&mModel.GetColumnHeaderTable());
     mColumnHeader->SetLayout(&mModel.GetColumnHeaderLayout(), false);
 
-    mRowHeader = new qel_CTableView(this, qel_CRect(0, cornerHeight, cornerWidth, size.y), kRowHeaderID);
+    mRowHeader = new vl_CCaseTableRowHeaderView(this, qel_CRect(0, cornerHeight, cornerWidth, size.y), mModel);
     mRowHeader->SetBinding(kBindLeft | kBindTop | kBindBottom | kBindFixedWidth);
     mRowHeader->SetTable(&mModel.GetRowHeaderTable());
     mRowHeader->SetLayout(&mModel.GetRowHeaderLayout(), false);
 
-    mBody = new qel_CTableView(this, qel_CRect(cornerWidth, cornerHeight, size.x, size.y), kBodyID);
+    mBody = new CCaseTableBodyTableView(this, qel_CRect(cornerWidth, cornerHeight, size.x, size.y), mModel);
     mBody->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
     mBody->SetTable(&mModel.GetBodyTable());
     mBody->SetLayout(&mModel.GetBodyLayout(), false);
