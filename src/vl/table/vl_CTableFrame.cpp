@@ -22,6 +22,7 @@
 #include "vl_CCollapsedView.h"
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
+#include "vl_CTableMenuHandler.h"
 #include "vl_CTitleBarView.h"
 #include "vl_UCaseTableAttributes.h"
 
@@ -180,6 +181,8 @@ void vl_CTableFrame::Draw(qel_CCanvas& canvas)
 void vl_CTableFrame::InstallHandlers()
 {
     vl_CFilteredFrame::InstallHandlers();
+    if (mTableView != nullptr)
+        AdoptHandler(new vl_CTableMenuHandler(*this));
     if (mScroller != nullptr && mScroller->GetScroller() != nullptr)
         AdoptHandler(new qel_CScrollKeyHandler(*mScroller->GetScroller()));
 }
