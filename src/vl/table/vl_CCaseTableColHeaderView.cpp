@@ -1,6 +1,10 @@
 #include "vl_CCaseTableColHeaderView.h"
 
 #include "qel_CEditView.h"
+#include "qel_CReadStream.h"
+#include "qel_CTableGeometry.h"
+#include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
 #include "qel_UStringLists.h"
@@ -11,10 +15,17 @@
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CCaseTableTrackers.h"
+#include "vl_CCaseTableView.h"
 #include "vl_CFormula.h"
+#include "bdl_CComponent.h"
 #include "vl_CNamespace.h"
 #include "vl_CHideShowAttributesCmd.h"
+#include "vl_CMoveAttributeCommand.h"
+#include "vl_CTableContent.h"
 #include "vl_UCaseTableAttributes.h"
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -23,6 +34,10 @@ constexpr int16_t kTableTexts = 641;
 constexpr int32_t kNewAttributePlaceholder = 18;
 // Tab, Return and Enter, and the down and up arrows; left and right stay with the editor.
 constexpr uint32_t kHeaderKeys = 1 | 2 | 16 | 32;
+constexpr qel_FourCC kAttributesFormat = qel_FourChar("DCar");
+constexpr qel_FourCC kTextFormat = qel_FourChar("Qtxt");
+// Two empty layered references take at least this many bytes.
+constexpr int32_t kSmallestDraggedAttribute = 8;
 
 // The plain editor, while no formula editor is installed. It shows the formula's text form;
 // what the user types in its place ("a*2") is typed into a formula key by key, as the
@@ -239,9 +254,159 @@ bool vl_CCaseTableColHeaderView::ClickCell(const qel_CMouseEvent& event, const q
     // A double click that asked for the formula editor leaves the cell to it.
     if (layout.AttributeCellClicked(cell, event.IsShiftKeyDown() || event.IsCommandKeyDown(), clicks))
         return true;
+    // The name of a selected attribute drags the selection when the mouse moves.
+    if (cell.row == vl_CCaseTableColHeaderLayout::kNameRow && clicks == 1 && !shared.IsNewAttributeColumn(cell.column) &&
+        shared.IsAttributeSelected(cell.column) && qel_MDraggableView::TrackDrag(*this, event))
+        return true;
     if (ShouldEditOnClick(cell, clicks))
         BeginEditing(cell);
     return true;
+}
+
+// ---- dragging attributes
+
+qel_MCommandOwner* vl_CCaseTableColHeaderView::GetCommandOwner() const { return qel_CTableView::GetCommandOwner(); }
+
+std::vector<vl_CAttributeReference> vl_CCaseTableColHeaderView::GetSelectedAttributes() const
+{
+    const vl_CCaseTableSharedLayout& shared = mModel.GetSharedLayout();
+    std::vector<vl_CAttributeReference> selected;
+    for (int32_t column = 0; column < shared.GetVisibleCount(); ++column) {
+        if (!shared.IsAttributeSelected(column))
+            continue;
+        vl_CAttributeReference reference;
+        shared.GetAttributeReference(column, reference);
+        if (reference.IsBound())
+            selected.push_back(reference);
+    }
+    return selected;
+}
+
+void vl_CCaseTableColHeaderView::GetOfferedFormats(std::vector<qel_FourCC>& codes)
+{
+    codes.push_back(kAttributesFormat);
+    codes.push_back(kTextFormat);
+}
+
+bool vl_CCaseTableColHeaderView::CanDrag(const qel_CMouseEvent&) { return !GetSelectedAttributes().empty(); }
+
+void vl_CCaseTableColHeaderView::DragWillStart(qel_CDragReference& drag)
+{
+    mDragIsInternal = true;
+    qel_MDraggableView::DragWillStart(drag);
+}
+
+void vl_CCaseTableColHeaderView::DragEnded(qel_CDragReference& drag, bool result)
+{
+    mDragIsInternal = false;
+    qel_MDraggableView::DragEnded(drag, result);
+}
+
+void vl_CCaseTableColHeaderView::WriteFormat(qel_CWriteStream& stream, qel_FourCC code)
+{
+    const std::vector<vl_CAttributeReference> attributes = GetSelectedAttributes();
+    if (code == kTextFormat) {
+        qel_CString text;
+        for (const vl_CAttributeReference& attribute : attributes) {
+            qel_CString name;
+            mModel.GetCaseDataNode()->GetAttributeName(attribute, name);
+            text += (text.empty() ? "" : ",") + name;
+        }
+        text.WriteRawText(stream);
+        return;
+    }
+    if (code != kAttributesFormat)
+        return;
+    // The table's source names where the attributes come from, as a graph's axis asks.
+    auto* tableView = dynamic_cast<vl_CCaseTableView*>(GetSuperView());
+    const bdl_CComponentReference source =
+        tableView != nullptr ? tableView->GetContent().GetSourceComponent() : bdl_CComponentReference();
+    stream.WriteInt32(static_cast<int32_t>(attributes.size()));
+    for (const vl_CAttributeReference& attribute : attributes) {
+        source.Write(stream);
+        attribute.Write(stream);
+    }
+}
+
+// ---- dropping them back
+
+void vl_CCaseTableColHeaderView::GetAcceptableFormats(std::vector<qel_FourCC>& codes)
+{
+    codes.push_back(kAttributesFormat);
+}
+
+bool vl_CCaseTableColHeaderView::CanAcceptDrag(qel_CDragClient& drag)
+{
+    // Attributes from elsewhere would relate two collections, which the table does not do.
+    return (mDragIsInternal || IsDragFromSameView(drag)) && !mModel.GetSharedLayout().IsLocked();
+}
+
+bool vl_CCaseTableColHeaderView::FeedbackFollowsMouse(const qel_CPoint& point)
+{
+    // Only a change of boundary moves the feedback.
+    const int32_t boundary = NearestBoundary(CanvasToLocal(point).x);
+    const bool moved = boundary != mFeedbackBoundary;
+    mFeedbackBoundary = boundary;
+    return moved;
+}
+
+int32_t vl_CCaseTableColHeaderView::NearestBoundary(double x) const
+{
+    const qel_CTableGeometry* geometry = GetTable() != nullptr ? GetTable()->GetGeometry() : nullptr;
+    const int32_t visible = mModel.GetSharedLayout().GetVisibleCount();
+    if (geometry == nullptr || x < 0 || visible == 0)
+        return 0;
+    double left = 0, right = 0;
+    geometry->GetColumnExtent(visible - 1, left, right);
+    if (x >= right)
+        return visible;
+    const int32_t column = geometry->ColumnAt(x);
+    geometry->GetColumnExtent(column, left, right);
+    return x - left <= right - x ? column : column + 1;
+}
+
+qel_CRect vl_CCaseTableColHeaderView::GetFeedbackRect() const
+{
+    const std::optional<qel_CPoint>& point = GetFeedbackPoint();
+    const qel_CTableGeometry* geometry = GetTable() != nullptr ? GetTable()->GetGeometry() : nullptr;
+    if (!point || geometry == nullptr)
+        return qel_CRect();
+    const int32_t boundary = NearestBoundary(CanvasToLocal(*point).x);
+    double start = 0, end = 0;
+    // The boundary is the left edge of its column, or the right edge of the last one.
+    const bool atEnd = boundary >= mModel.GetSharedLayout().GetVisibleCount() && boundary > 0;
+    geometry->GetColumnExtent(atEnd ? boundary - 1 : boundary, start, end);
+    // A bar 5 wide, one point left of the boundary, over the header's height.
+    const double x = (atEnd ? end : start) - 1;
+    return qel_CRect(x - 2, 0, x + 3, geometry->GetTotalHeight());
+}
+
+qel_CCommand* vl_CCaseTableColHeaderView::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
+{
+    vl_CCaseDataNode* node = mModel.GetCaseDataNode();
+    if (code != kAttributesFormat || node == nullptr)
+        return nullptr;
+    const int32_t count = stream.ReadInt32();
+    if (count < 0 || (stream.KnowsBytesLeft() && count > stream.GetBytesLeft() / kSmallestDraggedAttribute))
+        throw qel_XFormatError("dragged attributes: count " + std::to_string(count) +
+                               " is negative or exceeds the bytes left");
+    std::vector<vl_CAttributeReference> dragged;
+    for (int32_t i = 0; i < count; ++i) {
+        bdl_CComponentReference source;
+        source.Read(stream);
+        vl_CAttributeReference attribute;
+        attribute.Read(stream);
+        dragged.push_back(attribute);
+    }
+    const std::optional<qel_CPoint>& point = GetDropPoint();
+    const int32_t boundary = NearestBoundary(point ? CanvasToLocal(*point).x : 0);
+    vl_CAttributeReference before;
+    mModel.GetSharedLayout().GetAttributeReference(boundary, before);
+    auto command = std::make_unique<vl_CMoveAttributeCommand>(GetCommandOwner(), *node);
+    for (vl_CAttributeReference& attribute : dragged)
+        if (node->BindByName(attribute, false) && !attribute.IsEligibleAttribute())
+            command->AddMove(attribute, before);
+    return command.release();
 }
 
 // ---- CColHeaderKeyHandler

@@ -6,6 +6,10 @@
 
 #include "qel_CString.h"
 #include "qel_CTableView.h"
+#include "qel_MDraggable.h"
+#include "qel_MDroppable.h"
+
+#include <vector>
 
 class qel_CEditView;
 class vl_CAttributeReference;
@@ -44,8 +48,14 @@ public:
 // attribute's renames it; a refused name keeps the edit on the same cell for the next key.
 // A unit typed into the units row sets the attribute's unit; a formula typed into the
 // formula row becomes an undoable formula change. Every change is a command of the view's
-// command owner. Main thread only.
-class vl_CCaseTableColHeaderView : public qel_CTableView {
+// command owner.
+//
+// Drags: the name cell of a selected attribute drags the selected attributes out as 'DCar'
+// (an int32 count, then per attribute the table's source component reference and the
+// attribute reference, both as whole objects) and as 'Qtxt' (their names joined by ",").
+// Dropped back on the header, they move before the column boundary nearest the drop
+// point, one undoable move. Main thread only.
+class vl_CCaseTableColHeaderView : public qel_CTableView, public qel_MDraggableView, public qel_MDroppableView {
 public:
     vl_CCaseTableColHeaderView(qel_CSuperView* superView, const qel_CRect& frame, vl_CCaseTableModel& model);
 
@@ -69,6 +79,30 @@ public:
     // Turns accepted text into its command, as described above. Answers whether one ran.
     bool CommitCellEdit(const qel_STableCell& cell, const qel_CString& text);
 
+    // --- Dragging the selected attributes out
+    void GetOfferedFormats(std::vector<qel_FourCC>& codes) override;
+    bool CanDrag(const qel_CMouseEvent& event) override;
+    void DragWillStart(qel_CDragReference& drag) override;
+    void DragEnded(qel_CDragReference& drag, bool result) override;
+    void WriteFormat(qel_CWriteStream& stream, qel_FourCC code) override;
+    qel_MCommandOwner* GetCommandOwner() const override;
+    // The selected visible attributes, in column order.
+    std::vector<vl_CAttributeReference> GetSelectedAttributes() const;
+
+    // --- Dropping them back: only drags from this view, of 'DCar'.
+    void GetAcceptableFormats(std::vector<qel_FourCC>& codes) override;
+    bool CanAcceptDrag(qel_CDragClient& drag) override;
+    bool FeedbackFollowsMouse(const qel_CPoint& point) override;
+    qel_CRect GetFeedbackRect() const override;
+    // The move of the dropped attributes before the attribute at the drop point's
+    // boundary (to the end past the last one); attributes the node cannot resolve, and the
+    // program's own, stay. Throws qel_XFormatError for a count the bytes cannot hold.
+    qel_CCommand* MakeDropCommand(qel_CReadStream& stream, qel_FourCC code) override;
+    // The column boundary nearest to x (local): 0 left of the table, the visible count past
+    // the last attribute, else the nearer edge of the column under x (its left edge when
+    // both are as near).
+    int32_t NearestBoundary(double x) const;
+
     bool DidNameEditFail() const { return mNameEditFailed; }
     void ClearNameEditFailed() { mNameEditFailed = false; }
     int32_t GetLastEditEnd() const { return mLastEditEnd; }
@@ -81,6 +115,8 @@ private:
     bool mNameEditFailed = false;
     int32_t mLastEditEnd = 0;
     bool mFinishing = false;
+    bool mDragIsInternal = false;
+    int32_t mFeedbackBoundary = -1;
 };
 
 // The column header's keys: Tab (Shift-Tab back) and the up and down arrows move the edit

@@ -1,5 +1,7 @@
 #include "vl_CCaseTableView.h"
 
+#include "bdl_CComponent.h"
+#include "qel_CComponentRefFormat.h"
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableHelper.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 
 namespace {
+constexpr qel_FourCC kComponentReferenceFormat = qel_FourChar("DCrf");
 double TotalWidth(const qel_CTable& table) { return table.GetGeometry()->GetTotalWidth(); }
 double TotalHeight(const qel_CTable& table) { return table.GetGeometry()->GetTotalHeight(); }
 }  // namespace
@@ -152,4 +155,26 @@ bool vl_CCaseTableView::BeginTyping()
         return true;
     }
     return false;
+}
+
+void vl_CCaseTableView::GetAcceptableFormats(std::vector<qel_FourCC>& codes)
+{
+    codes.push_back(kComponentReferenceFormat);
+}
+
+bool vl_CCaseTableView::CanAcceptDrag(qel_CDragClient& drag)
+{
+    // A reference names a component of this document only: one from elsewhere finds
+    // nothing, which the content refuses.
+    return !IsDragFromSameViewOrSubview(drag);
+}
+
+qel_CCommand* vl_CCaseTableView::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
+{
+    if (code != kComponentReferenceFormat)
+        return nullptr;
+    bdl_CComponentReference source;
+    qel_CComponentRefFormat::ForReading(source).Read(stream);
+    mContent.DropDataSource(GetCommandOwner(), source);
+    return nullptr;
 }

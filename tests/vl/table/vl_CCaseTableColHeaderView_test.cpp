@@ -2,7 +2,10 @@
 
 #include "qel_CTableGeometry.h"
 #include "qel_CUndoHistory.h"
+#include "DropTestSupport.h"
+#include "qel_CDequeSink.h"
 #include "qel_CStdFonts.h"
+#include "qel_CWriteStream.h"
 #include "qel_UDeferredCalls.h"
 #include "vl_CAttribute.h"
 #include "vl_CCaseTableLayout.h"
@@ -226,4 +229,49 @@ TEST_F(VlCaseTableColHeaderView, DragsTheFormulaRowsBottomEdge)
     model->GetColumnHeaderGeometry().GetRowExtent(2, top, bottom);
     Drag(qel_CPoint(30, bottom - 1), {{0, -100}});
     EXPECT_EQ(model->GetColumnHeaderGeometry().GetRowHeight(2), 14 * GetDefaultTextFont().GetSize() / 11);
+}
+
+// The selected attributes drag as 'DCar' and as their names; dropped back on the header
+// they move before the nearest column boundary, one undoable step. A drag that does not
+// come from the header is refused.
+TEST_F(VlCaseTableColHeaderView, MovesDraggedAttributesToTheNearestBoundary)
+{
+    Show({"a", "b", "c", "d"}, 2);
+    auto& header = dynamic_cast<vl_CCaseTableColHeaderView&>(Header());
+    Shared().SetAttributeSelected(0, true);
+    Shared().SetAttributeSelected(1, true);
+    const auto bytes = [&](qel_FourCC code) {
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        header.WriteFormat(stream, code);
+        const auto& written = sink.GetBytes();
+        return std::string(written.begin(), written.end());
+    };
+    EXPECT_EQ(bytes(qel_FourChar("Qtxt")), "a,b");
+    const std::string attributes = bytes(qel_FourChar("DCar"));
+    ASSERT_GE(attributes.size(), 4u);
+    EXPECT_EQ(attributes.substr(0, 4), std::string("\0\0\0\2", 4)) << "two entries";
+
+    qel_SDragSourceRecord record;
+    header.GetTargetRecord(record);
+    const auto recordBytes = record.ToBytes();
+    CItemsDrag drag({{{qel_FourChar("DCar"), attributes},
+                      {qel_UInterchangeFormats::kDragSourceFormat,
+                       std::string(reinterpret_cast<const char*>(recordBytes.data()), recordBytes.size())}}});
+    // Just right of the middle of d: the boundary after d, the end.
+    double left = 0, right = 0;
+    model->GetColumnHeaderGeometry().GetColumnExtent(3, left, right);
+    EXPECT_EQ(header.NearestBoundary(right - 5), 4);
+    EXPECT_EQ(header.NearestBoundary(left + 5), 3);
+    EXPECT_EQ(header.NearestBoundary(-3), 0);
+    const qel_CPoint drop = header.LocalToCanvas(qel_CPoint(right - 5, 10));
+    EXPECT_TRUE(header.DragEnter(drag, drop));
+    EXPECT_TRUE(header.ReceiveDrag(drag, drop));
+    EXPECT_EQ(Names(), "c d a b");
+    EXPECT_EQ(DocumentUndoText(), "&Undo Move Attributes");
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Names(), "a b c d");
+
+    CItemsDrag foreign({{{qel_FourChar("DCar"), attributes}}});
+    EXPECT_FALSE(header.CanAcceptDrag(foreign));
 }
