@@ -191,8 +191,15 @@ bool vl_CCaseTableColHeaderView::CommitCellEdit(const qel_STableCell& cell, cons
             // After Tab the user goes on naming attributes; otherwise typing goes on in
             // the new attribute's first value.
             const bool selectAfter = mLastEditEnd != 1;
+            // A table that shows no collection makes one for its first attribute.
+            const auto makeCollection = [this, target]() -> vl_CCaseDataNode* {
+                auto* tableView = dynamic_cast<vl_CCaseTableView*>(GetSuperView());
+                return tableView == nullptr ? nullptr
+                                            : vl_UCaseTableAttributes::CreateCollectionForTable(*this, target,
+                                                                                                tableView->GetContent());
+            };
             if (!vl_UCaseTableAttributes::CreateNamedAttribute(target, shared.GetCaseDataNode(), text, selectAfter,
-                                                               vl_CAttributeReference())) {
+                                                               vl_CAttributeReference(), makeCollection)) {
                 mNameEditFailed = true;
                 return false;
             }

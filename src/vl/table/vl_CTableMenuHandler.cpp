@@ -102,7 +102,7 @@ qel_MCommandOwner* vl_CTableMenuItemHandler::GetTarget() const { return mFrame.G
 bool vl_CTableMenuItemHandler::ShowsCases() const
 {
     const vl_CCaseDataNode* node = GetNode();
-    return node != nullptr && node->GetSelection() != nullptr;
+    return node != nullptr && node->IsConnected() && node->GetSelection() != nullptr;
 }
 
 int32_t vl_CTableMenuItemHandler::CountSelected() const
@@ -238,7 +238,10 @@ bool vl_CNewAttributeItemHandler::DoCommand(const qel_CMenuEvent&)
     const int32_t column = position.IsBound() ? shared.VisibleIndexOf(position) : shared.GetVisibleCount();
     shared.ClearSelection();
     shared.SetCurrentCell(qel_STableCell(column, 0));
-    if (!vl_UCaseTableAttributes::AskNameAndCreateAttribute(GetTarget(), GetNode(), true, position)) {
+    const auto makeCollection = [this]() {
+        return vl_UCaseTableAttributes::CreateCollectionForTable(GetFrame(), GetTarget(), *GetContent());
+    };
+    if (!vl_UCaseTableAttributes::AskNameAndCreateAttribute(GetTarget(), GetNode(), true, position, makeCollection)) {
         shared.SetCurrentCell(qel_STableCell());
         return true;
     }

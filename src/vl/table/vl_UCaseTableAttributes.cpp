@@ -1,12 +1,19 @@
 #include "vl_UCaseTableAttributes.h"
 
+#include "bdl_CComponent.h"
+#include "bdl_CNewComponentCommand.h"
 #include "qel_CCommand.h"
+#include "qel_CUndoHistory.h"
+#include "qel_USound.h"
 #include "qel_UAlerts.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CEngineContent.h"
 #include "vl_CNewAttributeCommand.h"
+#include "vl_CNewCollectionCommand.h"
+#include "vl_CTableContent.h"
 #include "vl_UAttributeNames.h"
 
 #include <string>
@@ -18,6 +25,7 @@ constexpr int16_t kNameTitles = 1344;
 constexpr int32_t kMaxNameBytes = vl_UAttributeNames::kMaxNameLength * 4;
 constexpr int32_t kNewAttributeTitle = 5;
 constexpr int32_t kRenameAttributeTitle = 6;
+constexpr int16_t kDropSound = 257;
 
 // The name checks' alerts, shown as the program shows text resources.
 class CResourceNameAlerts : public vl_MNameAlerts {
@@ -28,9 +36,31 @@ public:
 
 } // namespace
 
+vl_CCaseDataNode* vl_UCaseTableAttributes::CreateCollectionForTable(const qel_CView& view, qel_MCommandOwner* target,
+                                                                   vl_CTableContent& content)
+{
+    bdl_CComponentContainer* container = ContainerOfEnclosingDoc(view);
+    bdl_CFrameContainer* page = FrameOwnerOfEnclosingDoc(view);
+    if (target == nullptr || container == nullptr || page == nullptr)
+        return nullptr;
+    // Not selected: the table the user types into stays the target.
+    auto* make = new vl_CNewCollectionCommand(target, container, page, bdl_CNewComponentCommand::kNotSelected);
+    make->Do(true);
+    bdl_CComponent* collection = make->GetComponent();
+    if (collection == nullptr)
+        return nullptr;
+    bdl_CComponentReference reference;
+    collection->GetReference(reference);
+    (new vl_CSetSourceComponentCmd(target, content, reference))->Do(true);
+    qel_USound::PlaySoundResource(kDropSound);
+    vl_CCaseDataNode* node = content.GetOutputNode();
+    return node != nullptr && node->IsConnected() ? node : nullptr;
+}
+
 bool vl_UCaseTableAttributes::CreateNamedAttribute(qel_MCommandOwner* target, vl_CCaseDataNode* node,
                                                    const qel_CString& name, bool selectAfter,
-                                                   const vl_CAttributeReference& position)
+                                                   const vl_CAttributeReference& position,
+                                                   const FMakeCollection& makeCollection)
 {
     if (target == nullptr || node == nullptr)
         return false;
@@ -38,15 +68,21 @@ bool vl_UCaseTableAttributes::CreateNamedAttribute(qel_MCommandOwner* target, vl
     CResourceNameAlerts alerts;
     if (!vl_UAttributeNames::ValidateNewAttributeName(node, vl_CAttributeReference(), checked, alerts))
         return false;
-    // A table that shows no collection has nowhere to put the attribute.
-    if (node->GetSelection() == nullptr)
-        return false;
+    // The collection, the source change and the attribute undo as one step; a failure
+    // part way rolls back what was made.
+    qel_CCompoundCommandScope scope(target->GetUndoHistory(), target);
+    if (!node->IsConnected()) {
+        node = makeCollection ? makeCollection() : nullptr;
+        if (node == nullptr)
+            return false;
+    }
     // The program's own attributes keep their place: a new one goes at the end instead.
     vl_CAttributeReference before = position;
     if (before.IsBound() && before.IsEligibleAttribute())
         before = vl_CAttributeReference();
     auto* command = new vl_CNewAttributeCommand(target, *node, qel_CString(checked), before, false);
     command->Do(true);
+    scope.CommitUnnamed();
     if (selectAfter)
         qel_UDeferredCommands::PostCommand(kBeginNewAttributeValueCommand);
     return true;
@@ -71,12 +107,13 @@ bool vl_UCaseTableAttributes::RenameAttribute(qel_MCommandOwner* target, vl_CCas
 }
 
 bool vl_UCaseTableAttributes::AskNameAndCreateAttribute(qel_MCommandOwner* target, vl_CCaseDataNode* node,
-                                                        bool selectAfter, const vl_CAttributeReference& position)
+                                                        bool selectAfter, const vl_CAttributeReference& position,
+                                                        const FMakeCollection& makeCollection)
 {
     qel_CString name;
     if (!qel_UAlerts::AskForTextFromList(kNameTitles, kNewAttributeTitle, name, kMaxNameBytes))
         return false;
-    return CreateNamedAttribute(target, node, name, selectAfter, position);
+    return CreateNamedAttribute(target, node, name, selectAfter, position, makeCollection);
 }
 
 bool vl_UCaseTableAttributes::AskNameAndRenameAttribute(qel_MCommandOwner* target, vl_CCaseDataNode* node,
