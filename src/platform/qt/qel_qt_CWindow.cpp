@@ -334,6 +334,11 @@ void qel_qt_CWindow::keyPressEvent(QKeyEvent* event)
     DispatchKey(event, kEventVirtualKeyDown);
 }
 
+bool qel_qt_CWindow::focusNextPrevChild(bool)
+{
+    return false;
+}
+
 void qel_qt_CWindow::keyReleaseEvent(QKeyEvent* event)
 {
     DispatchKey(event, kEventVirtualKeyUp);

@@ -65,6 +65,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift-Tab belong to the framework's views (a table's cells, a dialog's
+    // fields): Qt's focus chain never takes them from the window.
+    bool focusNextPrevChild(bool next) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Drags over the window go to its root frame view's drop handler, when it has one;
