@@ -96,6 +96,8 @@ qel_FourCC vl_CCaseTableColHeaderLayout::GetEditorViewID(const qel_STableCell& c
 {
     if (!mShared.IsNewAttributeColumn(cell.column) && cell.row == kUnitsRow && mShared.IsUnitsRowShown())
         return kUnitsEditorKind;
+    if (!mShared.IsNewAttributeColumn(cell.column) && cell.row == kFormulaRow && mShared.IsFormulaRowShown())
+        return kFormulaEditorKind;
     return kEditorID;
 }
 

@@ -1,5 +1,7 @@
 #include "vl_CCaseTableView.h"
 
+#include "bdl_CComponent.h"
+#include "qel_CComponentRefFormat.h"
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableHelper.h"
@@ -7,15 +9,18 @@
 #include "vl_CAttribute.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CCaseTableColHeaderView.h"
 #include "vl_CCaseTableColHeaderLayout.h"
 #include "vl_CCaseTableLayout.h"
 #include "vl_CCaseTableModel.h"
+#include "vl_CCaseTableRowHeaderView.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CTableContent.h"
 
 #include <algorithm>
 
 namespace {
+constexpr qel_FourCC kComponentReferenceFormat = qel_FourChar("DCrf");
 double TotalWidth(const qel_CTable& table) { return table.GetGeometry()->GetTotalWidth(); }
 double TotalHeight(const qel_CTable& table) { return table.GetGeometry()->GetTotalHeight(); }
 }  // namespace
@@ -47,17 +52,17 @@ void vl_CCaseTableView::CreateSubviews()
     mCorner->SetTable(&mModel.GetCornerTable());
     mCorner->SetLayout(&mModel.GetCornerLayout(), false);
 
-    mColumnHeader = new qel_CTableView(this, qel_CRect(cornerWidth, 0, size.x, cornerHeight), kColumnHeaderID);
+    mColumnHeader = new vl_CCaseTableColHeaderView(this, qel_CRect(cornerWidth, 0, size.x, cornerHeight), mModel);
     mColumnHeader->SetBinding(kBindLeft | kBindRight | kBindTop | kBindFixedHeight);
     mColumnHeader->SetTable(&mModel.GetColumnHeaderTable());
     mColumnHeader->SetLayout(&mModel.GetColumnHeaderLayout(), false);
 
-    mRowHeader = new qel_CTableView(this, qel_CRect(0, cornerHeight, cornerWidth, size.y), kRowHeaderID);
+    mRowHeader = new vl_CCaseTableRowHeaderView(this, qel_CRect(0, cornerHeight, cornerWidth, size.y), mModel);
     mRowHeader->SetBinding(kBindLeft | kBindTop | kBindBottom | kBindFixedWidth);
     mRowHeader->SetTable(&mModel.GetRowHeaderTable());
     mRowHeader->SetLayout(&mModel.GetRowHeaderLayout(), false);
 
-    mBody = new qel_CTableView(this, qel_CRect(cornerWidth, cornerHeight, size.x, size.y), kBodyID);
+    mBody = new CCaseTableBodyTableView(this, qel_CRect(cornerWidth, cornerHeight, size.x, size.y), mModel);
     mBody->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
     mBody->SetTable(&mModel.GetBodyTable());
     mBody->SetLayout(&mModel.GetBodyLayout(), false);
@@ -150,4 +155,26 @@ bool vl_CCaseTableView::BeginTyping()
         return true;
     }
     return false;
+}
+
+void vl_CCaseTableView::GetAcceptableFormats(std::vector<qel_FourCC>& codes)
+{
+    codes.push_back(kComponentReferenceFormat);
+}
+
+bool vl_CCaseTableView::CanAcceptDrag(qel_CDragClient& drag)
+{
+    // A reference names a component of this document only: one from elsewhere finds
+    // nothing, which the content refuses.
+    return !IsDragFromSameViewOrSubview(drag);
+}
+
+qel_CCommand* vl_CCaseTableView::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
+{
+    if (code != kComponentReferenceFormat)
+        return nullptr;
+    bdl_CComponentReference source;
+    qel_CComponentRefFormat::ForReading(source).Read(stream);
+    mContent.DropDataSource(GetCommandOwner(), source);
+    return nullptr;
 }

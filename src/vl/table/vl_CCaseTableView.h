@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CView.h"
+#include "qel_MDroppable.h"
 #include "qel_MNotifier.h"
 
 class qel_CTableView;
@@ -21,8 +22,12 @@ class vl_CTableContent;
 //
 // The content and its model are not owned and must outlive the view; the subviews belong
 // to the view tree. Listens to the model ('CTcs'), the header tables ('TBrh') and the shared
-// layout ('CTst'). Main thread only.
-class vl_CCaseTableView : public qel_CSuperView, public qel_MReceiver {
+// layout ('CTst').
+//
+// A component dragged from elsewhere ('DCrf') and dropped on the table
+// becomes its source through the content's undoable set-source command (or the content's
+// refusal alert). Main thread only.
+class vl_CCaseTableView : public qel_CSuperView, public qel_MReceiver, public qel_MDroppableView {
 public:
     static constexpr qel_FourCC kViewID = qel_FourChar("CTsv");
     static constexpr qel_FourCC kCornerID = qel_FourChar("CTcv");
@@ -47,6 +52,13 @@ public:
     // row under the first visible attribute without a formula, if the body lets it be
     // edited. Answers whether an edit began.
     bool BeginTyping();
+
+    void GetAcceptableFormats(std::vector<qel_FourCC>& codes) override;
+    // Anything but a drag from this view or its subviews.
+    bool CanAcceptDrag(qel_CDragClient& drag) override;
+    // Sets the source itself and answers no further command.
+    qel_CCommand* MakeDropCommand(qel_CReadStream& stream, qel_FourCC code) override;
+    qel_MCommandOwner* GetCommandOwner() const override { return qel_CSuperView::GetCommandOwner(); }
 
     vl_CTableContent& GetContent() const { return mContent; }
     qel_CTableView* GetCornerView() const { return mCorner; }

@@ -17,6 +17,7 @@
 #include "vl_CImportResults.h"
 #include "vl_MCollectionEditHandlers.h"
 #include "vl_CRestoreObjectCommand.h"
+#include "vl_CTableMenuHandler.h"
 #include "vl_UCaseClipboard.h"
 
 #include <string>
@@ -252,10 +253,27 @@ public:
     }
 };
 
+// The case table's: its menu handler asks for them when the table's frame sets up.
+class CTableEditHandlers : public vl_MTableEditHandlers {
+public:
+    std::unique_ptr<qel_MEventHandler> MakeEditCasesHandler(qel_MCommandOwner* owner,
+                                                            vl_CCaseTableSharedLayout& shared) override
+    {
+        return std::make_unique<vl_CCTEditCasesHandler>(owner, shared);
+    }
+    std::unique_ptr<qel_MEventHandler> MakeEditAttributesHandler(qel_MCommandOwner* owner,
+                                                                 vl_CCaseTableSharedLayout& shared) override
+    {
+        return std::make_unique<vl_CCTEditAttrsHandler>(owner, shared);
+    }
+};
+
 } // namespace
 
 void vl_InstallCollectionEditHandlers()
 {
     static CCollectionEditHandlers handlers;
     vl_MCollectionEditHandlers::Install(&handlers);
+    static CTableEditHandlers tableHandlers;
+    vl_MTableEditHandlers::Install(&tableHandlers);
 }

@@ -105,6 +105,8 @@ private:
     vl_CCollectionFrame& mFrame;
 };
 
-// Installs, once, the service that gives every collection box its vl_CCollectionEditCasesHdlr
-// and vl_CCollectionEditAttrsHdlr (vl_MCollectionEditHandlers). Called by the case table layer's registration.
+// Installs, once, the services that give every collection box its vl_CCollectionEditCasesHdlr
+// and vl_CCollectionEditAttrsHdlr (vl_MCollectionEditHandlers) and every case table its
+// vl_CCTEditCasesHandler and vl_CCTEditAttrsHandler (vl_MTableEditHandlers). Called by the
+// case table layer's registration.
 void vl_InstallCollectionEditHandlers();

@@ -1,22 +1,49 @@
 #include "vl_CTableFrame.h"
 
 #include "qel_CGraphicsContext.h"
+#include "qel_CHostWindow.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
+#include "qel_CResourceFile.h"
 #include "qel_CScrollerView.h"
 #include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
+#include "qel_CTableView.h"
+#include "qel_CUndoHistory.h"
 #include "qel_CViewContext.h"
 #include "qel_LStreamableClass.h"
+#include "qel_UMouseSource.h"
+#include "qel_UStringLists.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableView.h"
-#include "vl_CEditAttributesHandler.h"
-#include "vl_CEditCasesHandler.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCaseTableSharedLayout.h"
+#include "vl_CCollapsedView.h"
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
+#include "vl_CTableMenuHandler.h"
 #include "vl_CTitleBarView.h"
+#include "vl_UCaseTableAttributes.h"
 
 namespace {
 constexpr uint8_t kTabKey = 48;
+constexpr int16_t kTableTexts = 641;
+constexpr int32_t kTableMenuTitle = 5;
+constexpr qel_FourCC kCollapsedViewID = qel_FourChar("icon");
+
+// The menu resource; a resource file without it (a test's) gives an empty menu of the
+// title.
+std::unique_ptr<qel_CMenu> LoadMenu(int16_t id, const qel_CString& title)
+{
+    const qel_CResourceFile& file = qel_CResourceFile::Get();
+    if (file.FindMenu(id) == nullptr)
+        return std::make_unique<qel_CMenu>(id, title);
+    auto menu = std::make_unique<qel_CMenu>(file, id);
+    if (!title.empty())
+        menu->SetTitle(title);
+    return menu;
+}
 }  // namespace
 
 vl_CTableFrame::vl_CTableFrame(qel_CHostWindow* window) : vl_CFilteredFrame(window)
@@ -31,7 +58,7 @@ vl_CTableFrame::vl_CTableFrame(bdl_CComponent* component, qel_CHostWindow* windo
     SetComponent(component);
 }
 
-vl_CTableFrame::~vl_CTableFrame() = default;
+vl_CTableFrame::~vl_CTableFrame() { RemoveTableMenu(); }
 
 std::unique_ptr<bdl_CComponentFrame> vl_CTableFrame::Create(qel_CHostWindow* window)
 {
@@ -48,6 +75,60 @@ void vl_CTableFrame::SetComponent(bdl_CComponent* component)
     vl_CFilteredFrame::SetComponent(component);
     mComponent = dynamic_cast<vl_CTableComponent*>(component);
     mContent = mComponent == nullptr ? nullptr : &mComponent->GetTableContent();
+    RemoveTableMenu();
+    mTableMenu.reset();
+    if (mContent == nullptr)
+        return;
+    ListenToTable();
+    mTableMenu = LoadMenu(kTableMenuID, qel_CStringListItem(kTableTexts, kTableMenuTitle).GetString());
+}
+
+void vl_CTableFrame::ListenToTable()
+{
+    vl_CCaseDataFilter& filter = mContent->GetFilterNode();
+    for (const qel_FourCC code : {kNotifyChangeBatchEnds, kNotifyCasesInserted, kNotifyCasesRemoved,
+                                  kNotifyCaseValuesChanged, kNotifyAttributeAdded, kNotifyAttributeRemoved,
+                                  kNotifyAllCleared, kNotifySelectionChanged})
+        ListenTo(&filter, code);
+    vl_CCaseTableSharedLayout& shared = mContent->GetModel().GetSharedLayout();
+    for (const qel_FourCC code : {kNotifyChangeBatchEnds, kNotifyTableColumnsShown, kNotifyTableColumnsHidden,
+                                  kNotifyTableSelectionMode, kNotifyTableAttrSelection})
+        ListenTo(&shared, code);
+}
+
+qel_CMenu* vl_CTableFrame::GetTableMenu() const
+{
+    return mInstalledMenu != nullptr ? mInstalledMenu : mTableMenu.get();
+}
+
+void vl_CTableFrame::SelectHook()
+{
+    vl_CFilteredFrame::SelectHook();
+    qel_CHostWindow* window = GetPlatformWindow();
+    qel_CMenuBar* bar = window != nullptr ? window->GetDispatcher().GetMenuBar() : nullptr;
+    if (bar == nullptr || !mTableMenu || mInstalledMenu != nullptr)
+        return;
+    mInstalledMenu = mTableMenu.get();
+    mMenuBar = bar;
+    // The bar owns the menu while it shows; a bar that goes first takes it along (-102).
+    ListenTo(mInstalledMenu, kNotifyNotifierDying);
+    bar->InsertMenu(0, std::move(mTableMenu));
+}
+
+void vl_CTableFrame::DeselectHook()
+{
+    RemoveTableMenu();
+    vl_CFilteredFrame::DeselectHook();
+}
+
+void vl_CTableFrame::RemoveTableMenu()
+{
+    if (mInstalledMenu == nullptr)
+        return;
+    StopListening(mInstalledMenu);
+    mTableMenu = mMenuBar->RemoveMenu(mInstalledMenu);
+    mInstalledMenu = nullptr;
+    mMenuBar = nullptr;
 }
 
 qel_CRect vl_CTableFrame::GetContentRect() const
@@ -100,12 +181,10 @@ void vl_CTableFrame::Draw(qel_CCanvas& canvas)
 void vl_CTableFrame::InstallHandlers()
 {
     vl_CFilteredFrame::InstallHandlers();
+    if (mTableView != nullptr)
+        AdoptHandler(new vl_CTableMenuHandler(*this));
     if (mScroller != nullptr && mScroller->GetScroller() != nullptr)
         AdoptHandler(new qel_CScrollKeyHandler(*mScroller->GetScroller()));
-    if (mContent != nullptr)
-        AdoptHandler(new vl_CCTEditCasesHandler(GetCommandOwner(), mContent->GetModel().GetSharedLayout()));
-    if (mContent != nullptr)
-        AdoptHandler(new vl_CCTEditAttrsHandler(GetCommandOwner(), mContent->GetModel().GetSharedLayout()));
 }
 
 void vl_CTableFrame::RelayoutForFilter()
@@ -119,6 +198,82 @@ void vl_CTableFrame::Deactivate()
     if (mTableView != nullptr)
         mTableView->EndEditing();
     vl_CFilteredFrame::Deactivate();
+}
+
+bool vl_CTableFrame::HandleMouseDown(const qel_CMouseEvent& event)
+{
+    if (vl_CFilteredFrame::HandleMouseDown(event))
+        return true;
+    if (mTableView != nullptr && !IsCollapsed())
+        mContent->GetModel().GetSharedLayout().ClearSelection();
+    return false;
+}
+
+bool vl_CTableFrame::ObeyCommand(const qel_CMenuEvent& event)
+{
+    if (event.GetCommand() != vl_UCaseTableAttributes::kBeginNewAttributeValueCommand || mTableView == nullptr)
+        return vl_CFilteredFrame::ObeyCommand(event);
+    qel_MCommandOwner* owner = GetCommandOwner();
+    // Inside an open undo group the new attribute is not settled yet.
+    if (owner == nullptr || owner->GetUndoHistory().IsBusy())
+        return false;
+    vl_CCaseTableSharedLayout& shared = mContent->GetModel().GetSharedLayout();
+    const int32_t column = shared.GetCurrentCell().column;
+    vl_CAttributeReference reference;
+    shared.GetAttributeReference(column, reference);
+    qel_CTableView* body = mTableView->GetBodyView();
+    const qel_STableCell cell(column, 0);
+    if (reference.IsBound() && body != nullptr && body->CanBeginEditing(cell))
+        body->BeginEditing(cell);
+    shared.SetCurrentCell(qel_STableCell());
+    return true;
+}
+
+std::unique_ptr<qel_CPopupMenu> vl_CTableFrame::CreateContextMenu(const qel_CMouseEvent&)
+{
+    if (mContent == nullptr)
+        return nullptr;
+    const int16_t id = mContent->GetContextMenuID();
+    if (id == 0)
+        return nullptr;
+    auto menu = std::make_unique<qel_CPopupMenu>(id, qel_CString());
+    menu->CopyItemsFrom(*LoadMenu(id, qel_CString()));
+    return menu;
+}
+
+qel_CCollapsedView* vl_CTableFrame::MakeCollapsedView()
+{
+    return new vl_CCollapsedView(this, GetLocalBounds(), kCollapsedViewID, kCollapsedIcon, mComponent);
+}
+
+bool vl_CTableFrame::UpdateStatusText(const qel_CPoint&)
+{
+    if (mContent == nullptr)
+        return false;
+    ShowStatusLine();
+    return true;
+}
+
+void vl_CTableFrame::ReceiveNotification(qel_CNotification& notification)
+{
+    if (notification.GetCode() == kNotifyNotifierDying && mInstalledMenu != nullptr &&
+        notification.GetSender() == static_cast<qel_MNotifier*>(mInstalledMenu)) {
+        mInstalledMenu = nullptr;
+        mMenuBar = nullptr;
+        return;
+    }
+    vl_CFilteredFrame::ReceiveNotification(notification);
+    if (mContent == nullptr)
+        return;
+    const qel_MNotifier* sender = notification.GetSender();
+    const bool fromTable = sender == static_cast<qel_MNotifier*>(&mContent->GetFilterNode()) ||
+                           sender == static_cast<qel_MNotifier*>(&mContent->GetModel().GetSharedLayout());
+    if (!fromTable || (sender != nullptr && sender->IsInChangeBatch()))
+        return;
+    // The status line is the mouse's: it follows the table only while the mouse is over it.
+    qel_CHostWindow* window = GetPlatformWindow();
+    if (window != nullptr && ContainsPoint(qel_MMouseSource::Get().GetMouseInWindow(*window)))
+        ShowStatusLine();
 }
 
 bool vl_CTableFrame::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event)

@@ -8,7 +8,13 @@
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CUndoHistory.h"
+#include "qel_CTableView.h"
 #include "qel_CWriteStream.h"
+#include "qel_UDeferredCalls.h"
+#include "qel_IconTestSupport.h"
+#include "vl_CCaseTableColHeaderView.h"
+#include "vl_CCaseTableColHeaderLayout.h"
+#include "vl_UCollectionRegistration.h"
 #include "qel_PlainTextEngine.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
@@ -151,4 +157,41 @@ TEST_F(VlNewCaseTableCommand, ReopensTheTableWithItsFrame)
 
     bdl_CDefContainerInterface::GetInstalled()->BindWindow(&other, 0);
     other.DeleteFrameView();
+}
+
+// A name typed into the new-attribute cell of a table that shows no collection makes a
+// collection box beside it, makes it the table's source and adds the attribute to it, all
+// one undo step; undo takes the box away again and leaves the table empty.
+TEST_F(VlNewCaseTableCommand, MakesACollectionForTheFirstAttributeOfAnEmptyTable)
+{
+    // The collection box's buttons show art of their own.
+    class CAnyIconSource : public qel_MIconSource {
+    public:
+        std::shared_ptr<const qel_MPlatformIcon> LoadIcon(int32_t) override { return std::make_shared<CHalfIcon>(); }
+    } icons;
+    qel_StInstalled<qel_MIconSource> installed(&icons);
+    vl_RegisterCollectionLayer();
+    vl_CTableComponent* table = NewTable();
+    ASSERT_NE(table, nullptr);
+    auto* frame = dynamic_cast<vl_CTableFrame*>(FrameOf(*table));
+    ASSERT_NE(frame, nullptr);
+    const int32_t before = document.CountComponents();
+    auto& header = dynamic_cast<vl_CCaseTableColHeaderView&>(*frame->GetTableView()->GetColumnHeaderView());
+    ASSERT_TRUE(header.CommitCellEdit(qel_STableCell(0, 0), "height"));
+
+    EXPECT_EQ(document.CountComponents(), before + 1) << "a collection box";
+    const vl_CCaseTableSharedLayout& shared = table->GetTableContent().GetModel().GetSharedLayout();
+    ASSERT_EQ(shared.GetVisibleCount(), 1);
+    EXPECT_EQ(table->GetTableContent().GetModel().GetColumnHeaderLayout().GetCellText(qel_STableCell(0, 0)),
+              "height");
+    EXPECT_TRUE(table->GetTableContent().HasSource());
+    qel_CString undo, redo;
+    document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "&Undo New Attribute");
+
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(document.CountComponents(), before);
+    EXPECT_FALSE(table->GetTableContent().HasSource());
+    EXPECT_EQ(shared.GetVisibleCount(), 0);
+    RunDeferredCallbacks();
 }

@@ -2,12 +2,16 @@
 
 #include "ViewTestSupport.h"
 #include "bdl_CFrameArchiver.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
 #include "qel_CScrollerView.h"
 #include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTableView.h"
 #include "qel_PlainTextEngine.h"
+#include "qel_CUndoHistory.h"
 #include "vl_CCaseTableModel.h"
+#include "vl_CCaseTableSharedLayout.h"
 #include "vl_CCaseTableView.h"
 #include "vl_CTableContent.h"
 #include "vl_CTitleBarView.h"
@@ -129,4 +133,83 @@ TEST_F(VlTableFrame, ShowsTheStatusLineOfItsTable)
     CStatusLine status;
     frame.ShowStatusLine();
     EXPECT_EQ(status.text, "Cases: 6    Selected: 0    Attributes: 2    Selected: 0    Hidden: 1");
+}
+
+// The context menu follows the selection mode: 2817 with nothing or a cell selected, 2818
+// with attributes, 2819 with cases.
+TEST_F(VlTableFrame, ContextMenuFollowsTheSelectionMode)
+{
+    struct SRow {
+        const char* name;
+        int32_t mode;
+        int16_t menu;
+    };
+    const SRow rows[] = {
+        {"nothing", vl_CCaseTableSharedLayout::kSelectNone, 2817},
+        {"cells", vl_CCaseTableSharedLayout::kSelectCells, 2817},
+        {"attributes", vl_CCaseTableSharedLayout::kSelectAttributes, 2818},
+        {"cases", vl_CCaseTableSharedLayout::kSelectCases, 2819},
+    };
+    Fill({"a", "b"}, 2);
+    vl_CTableComponent& table = AddTable();
+    table.SetSourceDirect(Ref(AddSource()));
+    vl_CTableFrame& frame = MakeFrame(table);
+    vl_CCaseTableSharedLayout& shared = table.GetTableContent().GetModel().GetSharedLayout();
+    const qel_CMouseEvent click(kEventMouseDown, MouseRecord(150, 150), window.get(), 1);
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        shared.SetSelectionMode(row.mode);
+        std::unique_ptr<qel_CPopupMenu> menu = frame.CreateContextMenu(click);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetMenuID(), row.menu);
+    }
+}
+
+// The Table menu stands in the menu bar while the frame is selected, and leaves it with
+// the frame's selection or the frame itself.
+TEST_F(VlTableFrame, InstallsTheTableMenuWhileSelected)
+{
+    qel_CMenuBar bar;
+    window->GetDispatcher().SetMenuBar(&bar);
+    vl_CTableComponent& table = AddTable();
+    vl_CTableFrame& frame = MakeFrame(table);
+    ASSERT_NE(frame.GetTableMenu(), nullptr);
+    EXPECT_EQ(frame.GetTableMenu()->GetTitle(), "Table");
+    frame.SelectHook();
+    ASSERT_EQ(bar.FindMenu(vl_CTableFrame::kTableMenuID), frame.GetTableMenu());
+    frame.DeselectHook();
+    EXPECT_EQ(bar.FindMenu(vl_CTableFrame::kTableMenuID), nullptr);
+    EXPECT_NE(frame.GetTableMenu(), nullptr) << "the frame has it back";
+    frame.SelectHook();
+    window.reset();
+    EXPECT_EQ(bar.FindMenu(vl_CTableFrame::kTableMenuID), nullptr) << "a closed frame takes its menu along";
+}
+
+// Command 7170, which follows a new attribute, starts typing in that column's first row;
+// inside an open undo group it waits. A click on the frame outside the table's views clears
+// the table's selection.
+TEST_F(VlTableFrame, BeginsTheNewAttributesValueOnCommand7170)
+{
+    Fill({"a", "b"}, 3);
+    vl_CTableComponent& table = AddTable();
+    table.SetSourceDirect(Ref(AddSource()));
+    vl_CTableFrame& frame = MakeFrame(table);
+    vl_CCaseTableSharedLayout& shared = table.GetTableContent().GetModel().GetSharedLayout();
+    const qel_CMenuEvent command(7170, 0, 0, window.get());
+
+    shared.SetCurrentCell(qel_STableCell(1, 0));
+    document.GetUndoHistory().BeginGroup(&document);
+    EXPECT_FALSE(frame.ObeyCommand(command));
+    document.GetUndoHistory().EndGroup(&document, qel_CString(), qel_CString());
+    EXPECT_TRUE(frame.ObeyCommand(command));
+    qel_STableCell cell;
+    ASSERT_TRUE(frame.GetTableView()->GetBodyView()->GetEditedCell(cell));
+    EXPECT_EQ(cell.column, 1);
+    EXPECT_EQ(cell.row, 0);
+    EXPECT_FALSE(shared.GetCurrentCell().IsValid());
+
+    shared.SetAttributeSelected(0, true);
+    const qel_CMouseEvent outside(kEventMouseDown, MouseRecord(100 + 150, 50 + 5), window.get(), 1);
+    EXPECT_FALSE(frame.HandleMouseDown(outside));
+    EXPECT_EQ(shared.GetSelectionMode(), vl_CCaseTableSharedLayout::kSelectNone);
 }

@@ -1,0 +1,371 @@
+// The case table on a real document window: made from the tool shelf for a new collection,
+// filled by typing, reshaped from its Table menu and with the mouse, undone and redone from
+// the keyboard, saved and opened again.
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CVelmoraApp.h"
+#include "CVelmoraDoc.h"
+#include "CVelmoraView.h"
+#include "DropTestSupport.h"
+#include "ViewTestSupport.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "bdl_MDocument.h"
+#include "qel_CDequeSink.h"
+#include "qel_CEditView.h"
+#include "qel_CTable.h"
+#include "qel_CTableGeometry.h"
+#include "qel_CTableView.h"
+#include "qel_CUndoHistory.h"
+#include "qel_CWriteStream.h"
+#include "qel_UAlerts.h"
+#include "qel_qt_DrawingTestSupport.h"
+#include "vl_CCaseTableColHeaderLayout.h"
+#include "vl_CCaseTableColHeaderView.h"
+#include "vl_CCaseTableLayout.h"
+#include "vl_CCaseTableModel.h"
+#include "vl_CCaseTableSharedLayout.h"
+#include "vl_CCaseTableView.h"
+#include "vl_CContainerContent.h"
+#include "vl_CDocument.h"
+#include "vl_CTableComponent.h"
+#include "vl_CTableContent.h"
+#include "vl_CTableFrame.h"
+#include "vl_CToolbarWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct CAlertLog : qel_MAlertPresenter {
+    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+// Runs the action once the next modal dialog is up (the dialog's own loop runs it).
+void WhenModal(std::function<void(QWidget&)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(*modal);
+    });
+    timer->start();
+}
+
+// The program started headless, its preferences in a folder of the test and its alerts
+// recorded.
+class VlTableOnPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureDrawingPlatform();
+        mFolder = std::filesystem::temp_directory_path() /
+                  (std::string("quarlo-table-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                   "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder / "config");
+        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
+        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
+        ASSERT_TRUE(mApp->InitInstance({}));
+        mPrevious = qel_MAlertPresenter::Install(&mAlerts);
+    }
+    void TearDown() override
+    {
+        qel_MAlertPresenter::Install(mPrevious);
+        for (CVelmoraDoc* document : mApp->GetDocuments())
+            document->GetDocument().SetChanged(false);
+        mApp.reset();
+        std::filesystem::remove_all(mFolder);
+    }
+    CChildFrame* Active() const { return mApp->GetMainFrame().GetActiveChild(); }
+    static vl_CContainerContent& Content(CVelmoraDoc& document)
+    {
+        return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
+    }
+    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    // A click that does not move: the button is already up for any tracker or drag the
+    // press starts (the release only arrives once the press is handled).
+    static void Click(QWidget& widget, QPointF local)
+    {
+        CScriptedMouse still({});
+        Mouse(widget, QEvent::MouseMove, local, Qt::NoButton);
+        Mouse(widget, QEvent::MouseButtonPress, local, Qt::LeftButton);
+        Mouse(widget, QEvent::MouseButtonRelease, local, Qt::LeftButton);
+    }
+    static void Key(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QString text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(&widget, &release);
+    }
+    // Letters, digits and "+" as the keyboard sends them.
+    static void Type(QWidget& widget, const std::string& text)
+    {
+        for (const char c : text) {
+            int key = Qt::Key_Plus;
+            if (c >= 'a' && c <= 'z')
+                key = Qt::Key_A + (c - 'a');
+            else if (c >= '0' && c <= '9')
+                key = Qt::Key_0 + (c - '0');
+            Key(widget, key, Qt::NoModifier, QString(QChar(c)));
+        }
+    }
+    // Arms the tool and places its object with the mouse at the point.
+    void Place(QWidget& page, qel_FourCC tool, QPointF point)
+    {
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(tool)->trigger();
+        Click(page, point);
+        QApplication::processEvents();
+    }
+    // The item of the menu bar's Table menu whose text begins with text, after the menu's
+    // update pass; null when there is none.
+    QAction* TableItem(const QString& text)
+    {
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (menu == nullptr || menu->title().remove('&') != QStringLiteral("Table"))
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions())
+                if (action->text().remove('&').startsWith(text))
+                    return action;
+        }
+        return nullptr;
+    }
+    void Choose(const QString& text)
+    {
+        QAction* action = TableItem(text);
+        ASSERT_NE(action, nullptr) << text.toStdString();
+        ASSERT_TRUE(action->isEnabled()) << text.toStdString();
+        action->trigger();
+        QApplication::processEvents();
+    }
+    void Undo(QWidget& page) { Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a")); }
+    void Redo(QWidget& page) { Key(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x1a")); }
+
+    static vl_CTableFrame* TableFrame(vl_CContainerContent& content)
+    {
+        for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr;
+             f = content.GetPage().GetFrameAfter(f))
+            if (auto* table = dynamic_cast<vl_CTableFrame*>(f))
+                return table;
+        return nullptr;
+    }
+    // The middle of a cell of one of the table's views, in the page's coordinates.
+    static QPointF At(const qel_CTableView& view, const qel_STableCell& cell)
+    {
+        const qel_CRect rect = view.LocalToCanvas(view.GetCellRect(cell));
+        return QPointF((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    }
+    static QRect CellOnPage(const qel_CTableView& view, const qel_STableCell& cell)
+    {
+        const qel_CRect rect = view.LocalToCanvas(view.GetCellRect(cell));
+        return QRect(static_cast<int>(rect.left) + 2, static_cast<int>(rect.top) + 2,
+                     static_cast<int>(rect.GetWidth()) - 4, static_cast<int>(rect.GetHeight()) - 4);
+    }
+    static QImage Shown(QWidget& page)
+    {
+        QApplication::processEvents();
+        return page.grab().toImage();
+    }
+    static int DarkPixels(const QImage& image, const QRect& rect)
+    {
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        return count;
+    }
+    // The table's columns and values, as its layouts show them: "a=3,1,2 b=30,10,20".
+    static std::string Table(const vl_CCaseTableModel& model)
+    {
+        std::string shown;
+        const vl_CCaseTableSharedLayout& shared = model.GetSharedLayout();
+        for (int32_t column = 0; column < shared.GetVisibleCount(); ++column) {
+            shown += (column == 0 ? "" : " ") +
+                     std::string(model.GetColumnHeaderLayout().GetCellText(qel_STableCell(column, 0)).c_str()) + "=";
+            for (int32_t row = 0; row < shared.GetCaseCount(); ++row)
+                shown += (row == 0 ? "" : ",") +
+                         std::string(model.GetBodyLayout().GetCellText(qel_STableCell(column, row)).c_str());
+        }
+        return shown;
+    }
+
+    std::filesystem::path mFolder;
+    std::unique_ptr<CVelmoraApp> mApp;
+    CAlertLog mAlerts;
+    qel_MAlertPresenter* mPrevious = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VlTableOnPage, IsFilledReshapedUndoneSavedAndOpenedAgain)
+{
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+
+    // A new collection, selected as it is made: the table tool shows its cases.
+    Place(page, qel_FourChar("tfcl"), QPointF(20, 20));
+    Place(page, qel_FourChar("tftb"), QPointF(20, 120));
+    ASSERT_EQ(content.CountComponents(), 2);
+    vl_CTableFrame* frame = TableFrame(content);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->GetTableComponent()->GetTableContent().HasSource());
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+
+    // Attribute names typed into the new-attribute cell, Tab between them.
+    Click(page, At(header, qel_STableCell(0, 0)));
+    Type(page, "a");
+    Key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    Type(page, "b");
+    Key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    Key(page, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    EXPECT_EQ(Table(model), "a= b=");
+
+    // Values typed with Tab and Return: Return on the new-case row makes the case and stops.
+    Click(page, At(body, qel_STableCell(0, 0)));
+    Type(page, "3");
+    Key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    Type(page, "30");
+    Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Type(page, "10");
+    Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Click(page, At(body, qel_STableCell(0, 1)));
+    Type(page, "1");
+    Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Type(page, "2");
+    Key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    Type(page, "20");
+    Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Key(page, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::processEvents();
+    EXPECT_EQ(Table(model), "a=3,1,2 b=30,10,20");
+    EXPECT_GT(DarkPixels(Shown(page), CellOnPage(body, qel_STableCell(1, 2))), 5) << "20 is drawn";
+
+    // A third attribute from the new-column entry, given a formula in the formula row.
+    Click(page, At(header, qel_STableCell(2, 0)));
+    Type(page, "c");
+    Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::processEvents();
+    Key(page, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    Choose(QStringLiteral("Show Formulas"));
+    ASSERT_TRUE(model.IsFormulaRowShown());
+    Click(page, At(header, qel_STableCell(2, 2)));
+    Type(page, "a+b");
+    Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::processEvents();
+    EXPECT_EQ(Table(model), "a=3,1,2 b=30,10,20 c=33,11,22");
+
+    // Sort descending by a, undone and redone.
+    Click(page, At(header, qel_STableCell(0, 0)));
+    ASSERT_TRUE(model.GetSharedLayout().IsAttributeSelected(0));
+    Choose(QStringLiteral("Sort Descending"));
+    EXPECT_EQ(Table(model), "a=3,2,1 b=30,20,10 c=33,22,11");
+    Undo(page);
+    EXPECT_EQ(Table(model), "a=3,1,2 b=30,10,20 c=33,11,22");
+    Redo(page);
+    EXPECT_EQ(Table(model), "a=3,2,1 b=30,20,10 c=33,22,11");
+
+    // Hide b, undone and redone; the hidden column's cells leave the page.
+    Click(page, At(header, qel_STableCell(1, 0)));
+    Choose(QStringLiteral("Hide Attribute"));
+    EXPECT_EQ(Table(model), "a=3,2,1 c=33,22,11");
+    Undo(page);
+    EXPECT_EQ(Table(model), "a=3,2,1 b=30,20,10 c=33,22,11");
+    Redo(page);
+    EXPECT_EQ(Table(model), "a=3,2,1 c=33,22,11");
+    Undo(page);
+
+    // Resize a by dragging its right edge, undone and redone.
+    const double width = model.GetColumnHeaderGeometry().GetColumnWidth(0);
+    double left = 0, right = 0;
+    model.GetColumnHeaderGeometry().GetColumnExtent(0, left, right);
+    const qel_CPoint edge = header.LocalToCanvas(qel_CPoint(right - 2, 8));
+    {
+        CScriptedMouse mouse({qel_CPoint(edge.x + 10, edge.y), qel_CPoint(edge.x + 25, edge.y)});
+        Mouse(page, QEvent::MouseMove, QPointF(edge.x, edge.y), Qt::NoButton);
+        Mouse(page, QEvent::MouseButtonPress, QPointF(edge.x, edge.y), Qt::LeftButton);
+        Mouse(page, QEvent::MouseButtonRelease, QPointF(edge.x + 25, edge.y), Qt::LeftButton);
+    }
+    EXPECT_EQ(model.GetColumnHeaderGeometry().GetColumnWidth(0), width + 25);
+    Undo(page);
+    EXPECT_EQ(model.GetColumnHeaderGeometry().GetColumnWidth(0), width);
+    Redo(page);
+    EXPECT_EQ(model.GetBodyGeometry().GetColumnWidth(0), width + 25);
+
+    // Move c before a by dropping its name on the header's first boundary.
+    auto& names = dynamic_cast<vl_CCaseTableColHeaderView&>(*frame->GetTableView()->GetColumnHeaderView());
+    Click(page, At(header, qel_STableCell(2, 0)));
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    names.WriteFormat(stream, qel_FourChar("DCar"));
+    qel_SDragSourceRecord record;
+    names.GetTargetRecord(record);
+    const auto recordBytes = record.ToBytes();
+    CItemsDrag drag({{{qel_FourChar("DCar"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
+                      {qel_UInterchangeFormats::kDragSourceFormat,
+                       std::string(reinterpret_cast<const char*>(recordBytes.data()), recordBytes.size())}}});
+    const qel_CPoint first = names.LocalToCanvas(qel_CPoint(3, 8));
+    ASSERT_TRUE(names.DragEnter(drag, first));
+    ASSERT_TRUE(names.ReceiveDrag(drag, first));
+    EXPECT_EQ(Table(model), "c=33,22,11 a=3,2,1 b=30,20,10");
+    Undo(page);
+    EXPECT_EQ(Table(model), "a=3,2,1 b=30,20,10 c=33,22,11");
+    Redo(page);
+    EXPECT_EQ(Table(model), "c=33,22,11 a=3,2,1 b=30,20,10");
+
+    // Saved, closed and opened again: the same table, drawn.
+    const std::filesystem::path saved = mFolder / "table.qro";
+    WhenModal([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(saved.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    Key(page, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    ASSERT_TRUE(Active()->close());
+    QApplication::processEvents();
+    CVelmoraDoc* reopened = mApp->OpenDocument(QString::fromStdString(saved.string()));
+    ASSERT_NE(reopened, nullptr);
+    vl_CTableFrame* again = TableFrame(Content(*reopened));
+    ASSERT_NE(again, nullptr);
+    const vl_CCaseTableModel& shown = again->GetTableComponent()->GetTableContent().GetModel();
+    EXPECT_EQ(Table(shown), "c=33,22,11 a=3,2,1 b=30,20,10");
+    EXPECT_EQ(shown.GetBodyGeometry().GetColumnWidth(1), width + 25) << "a keeps its width";
+    QWidget& newPage = Active()->GetView().GetPage();
+    const QImage image = Shown(newPage);
+    const qel_CTableView& newBody = *again->GetTableView()->GetBodyView();
+    EXPECT_GT(DarkPixels(image, CellOnPage(newBody, qel_STableCell(0, 0))), 5) << "33 is drawn";
+    EXPECT_EQ(DarkPixels(image, CellOnPage(newBody, qel_STableCell(0, 3))), 0) << "the new-case row is empty";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
