@@ -79,6 +79,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPrinter>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -158,6 +159,7 @@ struct CVelmoraApp::SImpl {
     qel_MTextPaletteOwner* previousPaletteOwner = nullptr;
     // Set when the idle pass found nothing left to do since the last event.
     bool idleSinceEvent = false;
+    std::unique_ptr<QPrinter> printer;
 };
 
 CVelmoraApp::CVelmoraApp(QString dataFolder) : mDataFolder(std::move(dataFolder)), mImpl(std::make_unique<SImpl>())
@@ -441,6 +443,13 @@ void CVelmoraApp::Quit()
         return;
     mMainFrame->close();
     QApplication::quit();
+}
+
+QPrinter& CVelmoraApp::GetPrinter()
+{
+    if (mImpl->printer == nullptr)
+        mImpl->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *mImpl->printer;
 }
 
 void CVelmoraApp::UpdateWindowMenu(qel_CMenuBar* menuBar)

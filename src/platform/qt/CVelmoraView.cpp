@@ -1,6 +1,7 @@
 #include "CVelmoraView.h"
 
 #include "CChildFrame.h"
+#include "CPagePrinter.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
 #include "bdl_CComponentFrame.h"
@@ -27,6 +28,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
+#include <QPrinter>
 #include <QScrollBar>
 
 #include <cmath>
@@ -128,6 +131,9 @@ public:
         menuBar->EnableCommand(kCommandSave, document.CanSave());
         menuBar->EnableCommand(kCommandSaveAs, true);
         menuBar->EnableCommand(kCommandRevert, document.CanRevert() && document.IsChanged());
+        menuBar->EnableCommand(kCommandPageSetup, true);
+        menuBar->EnableCommand(kCommandPrint, true);
+        menuBar->EnableCommand(kCommandPrintPreview, true);
         return false;
     }
 
@@ -161,12 +167,40 @@ public:
         case kCommandRevert:
             mDocument.DoRevert();
             return true;
+        case kCommandPageSetup:
+        case kCommandPrint:
+        case kCommandPrintPreview:
+            if (app != nullptr && mDocument.GetFrame() != nullptr)
+                Print(*app, event.GetCommand());
+            return true;
         default:
             return app != nullptr && app->ObeyWindowCommand(event.GetCommand());
         }
     }
 
 private:
+    // The dialogs run after this event, so that the menu is gone when they show.
+    void Print(CVelmoraApp& app, int32_t command)
+    {
+        CChildFrame* frame = mDocument.GetFrame();
+        QPointer<CQuarloPageWindow> page(&frame->GetView().GetPage());
+        QMetaObject::invokeMethod(
+            frame,
+            [&app, page, frame, command] {
+                if (page == nullptr)
+                    return;
+                QPrinter& printer = app.GetPrinter();
+                printer.setDocName(frame->windowTitle());
+                if (command == kCommandPageSetup)
+                    CPagePrinter::RunPageSetup(printer, frame);
+                else if (command == kCommandPrint)
+                    CPagePrinter::RunPrintDialog(*page, printer, frame);
+                else
+                    CPagePrinter::RunPrintPreview(*page, printer, frame);
+            },
+            Qt::QueuedConnection);
+    }
+
     CVelmoraDoc& mDocument;
 };
 } // namespace

@@ -538,7 +538,8 @@ TEST_F(CVelmoraAppTest, MenusOpenThroughTheTargetChain)
             items.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " ~"));
     }
     EXPECT_EQ(items, (std::vector<std::string>{"New\tCtrl+N", "Open...\tCtrl+O", "Close\tCtrl+W", "Save\tCtrl+S",
-                                               "Save As...\tCtrl+Shift+S", "Revert ~", "Quit\tCtrl+Q"}));
+                                               "Save As...\tCtrl+Shift+S", "Revert ~", "Page Setup...",
+                                               "Print Preview", "Print...\tCtrl+P", "Quit\tCtrl+Q"}));
     // Choosing New makes a second document.
     file->actions()[0]->trigger();
     EXPECT_EQ(mApp->GetDocuments().size(), 2u);
