@@ -203,6 +203,45 @@ private:
 
     CVelmoraDoc& mDocument;
 };
+
+// The scroll area as the auto-scroller sees it: its visible part in the page's coordinates
+// and its scroll bars' line steps.
+class CPageScrollTarget : public vl_MScrollTarget {
+public:
+    explicit CPageScrollTarget(QScrollArea& area) : mArea(area) {}
+
+    qel_CRect GetClientRect() const override
+    {
+        const double left = mArea.horizontalScrollBar()->value();
+        const double top = mArea.verticalScrollBar()->value();
+        const QSize size = mArea.viewport()->size();
+        return qel_CRect(left, top, left + size.width(), top + size.height());
+    }
+    bool Scroll(EStep horizontal, EStep vertical, bool perform) override
+    {
+        if (!CanStep(*mArea.horizontalScrollBar(), horizontal) || !CanStep(*mArea.verticalScrollBar(), vertical))
+            return false;
+        if (perform) {
+            Step(*mArea.horizontalScrollBar(), horizontal);
+            Step(*mArea.verticalScrollBar(), vertical);
+        }
+        return true;
+    }
+
+private:
+    static bool CanStep(const QScrollBar& bar, EStep step)
+    {
+        return step == kNone || (step == kLineUp ? bar.value() > bar.minimum() : bar.value() < bar.maximum());
+    }
+    static void Step(QScrollBar& bar, EStep step)
+    {
+        if (step != kNone)
+            bar.triggerAction(step == kLineUp ? QAbstractSlider::SliderSingleStepSub
+                                              : QAbstractSlider::SliderSingleStepAdd);
+    }
+
+    QScrollArea& mArea;
+};
 } // namespace
 
 CQuarloPageWindow::CQuarloPageWindow(CVelmoraView& view, CVelmoraDoc& document, qel_CMenuBar* menuBar)
@@ -241,6 +280,12 @@ void CQuarloPageWindow::ShowContent()
         GetFrameView()->BecomeTarget(false);
     }
     update();
+}
+
+bool CQuarloPageWindow::AutoScroll(const qel_CPoint& point)
+{
+    CPageScrollTarget target(mView);
+    return mAutoScroller.AutoScroll(target, point);
 }
 
 void CQuarloPageWindow::paintEvent(QPaintEvent* event)

@@ -1,17 +1,7 @@
 #include "CPagePrinter.h"
 
-#include "CChildFrame.h"
-#include "CMainFrame.h"
-#include "CVelmoraApp.h"
-#include "CVelmoraDoc.h"
-#include "CVelmoraView.h"
-#include "qel_CMenu.h"
+#include "CQuarloAppFixture.h"
 #include "qel_Exceptions.h"
-#include "qel_UAlerts.h"
-#include "qel_qt_CMenuBar.h"
-#include "qel_qt_DrawingTestSupport.h"
-#include "vl_CContainerContent.h"
-#include "vl_CDocument.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -28,49 +18,16 @@
 #include <iterator>
 #include <regex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct CAlertRecorder : qel_MAlertPresenter {
-    void ShowAlert(qel_EAlertKind /*kind*/, const qel_CString& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
-
-// The real application, started headless with one untitled page, its preferences in a
-// folder of the test. The printer's page is 2 by 2 inches without margins: 1200 pixels at
-// 600 dpi, 192 units on the page.
-class CPagePrinterTest : public ::testing::Test {
+// The printer's page is 2 by 2 inches without margins: 1200 pixels at 600 dpi, 192 units
+// on the page.
+class CPagePrinterTest : public CQuarloAppFixture {
 protected:
     static constexpr int kDpi = 600;
 
-    void SetUp() override
-    {
-        EnsureDrawingPlatform();
-        mFolder = std::filesystem::temp_directory_path() /
-                  (std::string("quarlo-print-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                   "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder / "config");
-        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
-        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
-        ASSERT_TRUE(mApp->InitInstance({}));
-        mAppPresenter = qel_MAlertPresenter::Install(&mAlerts);
-    }
-    void TearDown() override
-    {
-        qel_MAlertPresenter::Install(mAppPresenter);
-        for (CVelmoraDoc* document : mApp->GetDocuments())
-            document->GetDocument().SetChanged(false);
-        mApp.reset();
-        std::filesystem::remove_all(mFolder);
-    }
-    CQuarloPageWindow& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
-    vl_CContainerContent& Content() const
-    {
-        return dynamic_cast<vl_CContainerContent&>(mApp->GetDocuments()[0]->GetDocument().GetContent());
-    }
     static QPageLayout TwoInchPage()
     {
         return QPageLayout(QPageSize(QSizeF(2, 2), QPageSize::Inch), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
@@ -83,14 +40,6 @@ protected:
         ASSERT_TRUE(Content().CreateComponent(qel_FourChar("text"), 500, 600));
         QApplication::processEvents();
     }
-    static int DarkPixels(const QImage& image, const QRect& rect)
-    {
-        int count = 0;
-        for (int y = rect.top(); y <= rect.bottom(); ++y)
-            for (int x = rect.left(); x <= rect.right(); ++x)
-                count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-        return count;
-    }
     // Page objects of a PDF file (not the page tree: /Pages).
     static int CountPdfPages(const std::filesystem::path& path)
     {
@@ -100,11 +49,6 @@ protected:
         return static_cast<int>(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page),
                                               std::sregex_iterator()));
     }
-
-    std::filesystem::path mFolder;
-    std::unique_ptr<CVelmoraApp> mApp;
-    CAlertRecorder mAlerts;
-    qel_MAlertPresenter* mAppPresenter = nullptr;
 };
 
 TEST_F(CPagePrinterTest, PrintsAnEmptyPageAsOnePage)
