@@ -17,7 +17,10 @@
 #include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoMenuHandler.h"
+#include "vl_CAppPreferenceValues.h"
 #include "vl_CContainerContent.h"
+#include "vl_CDocumentMenuHandler.h"
+#include "vl_CNewComponentCreator.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_MDocumentContent.h"
 
@@ -204,6 +207,67 @@ private:
     CVelmoraDoc& mDocument;
 };
 
+// The document menu handler of the page's current content. Revert replaces the content
+// (its components and command owner) under the same page, so the handler is made again for
+// each new content; it runs ahead of the page's target chain, so that the frames' own
+// handlers set the items after its defaults.
+class CPageCommandsHandler : public qel_MEventHandler {
+public:
+    static constexpr int32_t kPriority = 200;
+
+    CPageCommandsHandler(CVelmoraDoc& document, qel_CHostWindow& window)
+        : qel_MEventHandler(nullptr, kPriority), mDocument(document), mWindow(window)
+    {
+    }
+
+    bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override
+    {
+        vl_CDocumentMenuHandler* handler = Current();
+        return handler != nullptr && DeliverUpdateMenus(handler, menuBar, update);
+    }
+    bool ObeyCommand(const qel_CMenuEvent& event) override
+    {
+        vl_CDocumentMenuHandler* handler = Current();
+        return handler != nullptr && DeliverCommand(handler, event);
+    }
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override
+    {
+        vl_CDocumentMenuHandler* handler = Current();
+        return handler != nullptr ? handler->CreateContextMenu(event) : nullptr;
+    }
+    void OnContextMenuChoice(qel_CPopupMenu& /*menu*/, int32_t command) override
+    {
+        // Nothing chosen: the click's place must not stay for the next New of the menu bar.
+        if (command == 0)
+            vl_UMenuCommandPoint::Reset();
+    }
+
+private:
+    vl_CDocumentMenuHandler* Current()
+    {
+        auto* content = dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent());
+        if (content == nullptr)
+            return nullptr;
+        if (content != mContent || mHandler == nullptr) {
+            mHandler.reset();
+            bdl_MDocument& components = content->GetComponents();
+            bdl_COverlapFrameContainer& page = content->GetPage();
+            mCreator = std::make_unique<vl_CNewComponentCreator>(&components, &components, &page, &mWindow);
+            mHandler = std::make_unique<vl_CDocumentMenuHandler>(components, components, page, &mWindow, *mCreator,
+                                                                 [] { vl_CAppPreferenceValues::RunDialog(); });
+            page.SetBackgroundHandler(this);
+            mContent = content;
+        }
+        return mHandler.get();
+    }
+
+    CVelmoraDoc& mDocument;
+    qel_CHostWindow& mWindow;
+    const vl_CContainerContent* mContent = nullptr;
+    std::unique_ptr<vl_CNewComponentCreator> mCreator;
+    std::unique_ptr<vl_CDocumentMenuHandler> mHandler;
+};
+
 // The scroll area as the auto-scroller sees it: its visible part in the page's coordinates
 // and its scroll bars' line steps.
 class CPageScrollTarget : public vl_MScrollTarget {
@@ -251,7 +315,11 @@ CQuarloPageWindow::CQuarloPageWindow(CVelmoraView& view, CVelmoraDoc& document, 
     qel_CFrameView* root = nullptr;
     if (auto* content = dynamic_cast<vl_CContainerContent*>(&document.GetDocument().GetContent())) {
         bdl_CFrameContainerView& page = content->ShowOn(*this, rect);
+        auto* commands = new CPageCommandsHandler(document, *this);
+        page.AdoptHandler(commands);
         page.AdoptHandler(new CPageTargetHandler(document, *this));
+        // Made now, so that the page's context menu works before any menu was opened.
+        commands->UpdateMenus(nullptr, false);
         root = &page;
     } else {
         AdoptFrameView(std::make_unique<CPageFrameView>(this, rect, document.GetDocument()));

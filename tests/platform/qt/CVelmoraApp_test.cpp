@@ -173,7 +173,7 @@ TEST_F(CVelmoraAppTest, StartsInOrderWithAnUntitledDocument)
     std::vector<std::string> titles;
     for (QAction* action : mApp->GetMainFrame().menuBar()->actions())
         titles.push_back(action->text().toStdString());
-    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Window"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Object", "Window"}));
     EXPECT_EQ(CVelmoraApp::GetOpenFilters().front().toStdString(), "Quarlo Files (*.qro *.zb *.zbl)");
 }
 
@@ -574,9 +574,9 @@ TEST_F(CVelmoraAppTest, ListsTheDocumentWindowsInTheWindowMenu)
     Start();
     CVelmoraDoc* second = mApp->NewDocument();
     const QList<QAction*> bar = mApp->GetMainFrame().menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
-    EXPECT_EQ(bar[2]->text().toStdString(), "Window");
-    QMenu* window = bar[2]->menu();
+    ASSERT_EQ(bar.size(), 4);
+    EXPECT_EQ(bar[3]->text().toStdString(), "Window");
+    QMenu* window = bar[3]->menu();
     emit window->aboutToShow();
     std::vector<std::string> items;
     for (QAction* action : window->actions())

@@ -3,10 +3,21 @@
 #include "CQuarloAppFixture.h"
 #include "qel_UClock.h"
 #include "qel_UServices.h"
+#include "bdl_CComponent.h"
+#include "bdl_CComponentFrame.h"
+#include "bdl_COverlapFrameContainer.h"
 
+#include <QAction>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -74,6 +85,94 @@ TEST_F(CVelmoraViewAutoScrollTest, DoesNotScrollPastTheTopOrFromTheMiddle)
     EXPECT_FALSE(At(1000, 100, 100));
     EXPECT_EQ(View().verticalScrollBar()->value(), 0);
     EXPECT_EQ(View().horizontalScrollBar()->value(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The menu bar's menu with the title, and the action of its first item whose text starts
+// with item (in submenus too); null when there is none.
+QAction* FindAction(QMenuBar& bar, const QString& menu, const QString& item)
+{
+    for (QAction* title : bar.actions()) {
+        if (title->text() != menu || title->menu() == nullptr)
+            continue;
+        std::vector<QMenu*> menus{title->menu()};
+        while (!menus.empty()) {
+            QMenu* shown = menus.back();
+            menus.pop_back();
+            emit shown->aboutToShow();
+            for (QAction* action : shown->actions()) {
+                if (action->menu() != nullptr)
+                    menus.push_back(action->menu());
+                else if (action->text().startsWith(item))
+                    return action;
+            }
+        }
+    }
+    return nullptr;
+}
+
+using CVelmoraViewMenuTest = CQuarloAppFixture;
+
+// The Object menu on an empty page: New makes what it names, Delete is disabled until a
+// frame is active, and then removes it as one undo step.
+TEST_F(CVelmoraViewMenuTest, MakesAndDeletesComponentsFromTheObjectMenu)
+{
+    QMenuBar& bar = *mApp->GetMainFrame().menuBar();
+    // Each look-up runs the menus' update pass, which makes their actions anew.
+    QAction* estimate = FindAction(bar, QStringLiteral("Object"), QStringLiteral("Interval Estimate"));
+    ASSERT_NE(estimate, nullptr);
+    EXPECT_FALSE(estimate->isEnabled()) << "estimates are not in this program yet";
+    QAction* remove = FindAction(bar, QStringLiteral("Object"), QStringLiteral("Delete Object"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_FALSE(remove->isEnabled());
+    QAction* newText = FindAction(bar, QStringLiteral("Object"), QStringLiteral("New Text"));
+    ASSERT_NE(newText, nullptr);
+    EXPECT_TRUE(newText->isEnabled());
+    newText->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(Content().CountComponents(), 1);
+    bdl_COverlapFrameContainer& page = Content().GetPage();
+    page.SetTarget(page.GetFirstFrame());
+    page.AddToSelection(page.GetFirstFrame());
+    qel_CString name;
+    page.GetFirstFrame()->GetComponent()->GetDisplayName(name, 1);
+    remove = FindAction(bar, QStringLiteral("Object"), QStringLiteral("Delete "));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->text().toStdString(), "Delete " + std::string(name));
+    ASSERT_TRUE(remove->isEnabled());
+    remove->trigger();
+    EXPECT_EQ(Content().CountComponents(), 0);
+    Key(Page(), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(Content().CountComponents(), 1);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Preferences in the Edit menu opens the preferences dialog over the program's
+// preferences; Cancel leaves them.
+TEST_F(CVelmoraViewMenuTest, OpensThePreferencesFromTheEditMenu)
+{
+    QAction* preferences = FindAction(*mApp->GetMainFrame().menuBar(), QStringLiteral("Edit"),
+                                      QStringLiteral("Preferences..."));
+    ASSERT_NE(preferences, nullptr);
+    ASSERT_TRUE(preferences->isEnabled());
+    QString caption;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, &caption] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        caption = dialog->windowTitle();
+        timer->stop();
+        timer->deleteLater();
+        dialog->reject();
+    });
+    timer->start();
+    preferences->trigger();
+    EXPECT_EQ(caption.toStdString(), "Quarlo Preferences");
 }
 
 } // namespace
