@@ -187,13 +187,16 @@ private:
     {
         CChildFrame* frame = mDocument.GetFrame();
         QPointer<CQuarloPageWindow> page(&frame->GetView().GetPage());
+        // The document's own title, without the window's changed mark: it names the file of
+        // a print to PDF.
+        const QString title = QString::fromStdString(mDocument.GetDocument().GetTitle());
         QMetaObject::invokeMethod(
             frame,
-            [&app, page, frame, command] {
+            [&app, page, frame, command, title] {
                 if (page == nullptr)
                     return;
                 QPrinter& printer = app.GetPrinter();
-                printer.setDocName(frame->windowTitle());
+                printer.setDocName(title);
                 if (command == kCommandPageSetup)
                     CPagePrinter::RunPageSetup(printer, frame);
                 else if (command == kCommandPrint)
