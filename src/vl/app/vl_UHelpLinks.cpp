@@ -1,32 +1,14 @@
 #include "vl_UHelpLinks.h"
 
-#include <cctype>
+#include "qel_UStringLists.h"
+#include "qel_UURLOpening.h"
+#include "vl_CAppInfo.h"
 
 namespace {
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+constexpr int16_t kFolderNames = 448;
+constexpr int32_t kFirstHelpItem = 3;
+constexpr const char* kHelpPrefix = "/Help/";
 } // namespace
-
-bool vl_UHelpLinks::IsOpenableURL(const std::string& link)
-{
-    const size_t colon = link.find(':');
-    if (colon == std::string::npos)
-        return false;
-    // A link is handed to the desktop as it stands: a line end or NUL inside it could
-    // smuggle a second request past the check.
-    for (const char c : link) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return false;
-    }
-    const std::string scheme = Lower(link.substr(0, colon));
-    if (scheme == "mailto")
-        return colon + 1 < link.size();
-    return (scheme == "http" || scheme == "https") && link.compare(colon, 3, "://") == 0 && colon + 3 < link.size();
-}
 
 std::optional<std::string> vl_UHelpLinks::ResolveHelpFile(const std::string& helpFolder, const std::string& link)
 {
@@ -50,4 +32,29 @@ std::optional<std::string> vl_UHelpLinks::ResolveHelpFile(const std::string& hel
     if (path == helpFolder)
         return std::nullopt;
     return path;
+}
+
+std::string vl_UHelpLinks::GetHelpItemTarget(int32_t item)
+{
+    std::string target = qel_CStringListItem(kFolderNames, kFirstHelpItem + item).GetString();
+    if (target.rfind("http://", 0) == 0) {
+        const std::string product = GetAppInfo().GetProductIdentifier();
+        for (size_t at = target.find("<1>"); at != std::string::npos; at = target.find("<1>", at + product.size()))
+            target.replace(at, 3, product);
+    }
+    return target;
+}
+
+vl_UHelpLinks::SHelpTarget vl_UHelpLinks::ResolveHelpItem(const std::string& dataFolder, int32_t item)
+{
+    const std::string target = GetHelpItemTarget(item);
+    const std::string prefix(kHelpPrefix);
+    if (target.rfind(prefix, 0) == 0) {
+        if (std::optional<std::string> path = ResolveHelpFile(dataFolder + "/Help", target.substr(prefix.size())))
+            return {SHelpTarget::kFile, *path};
+        return {};
+    }
+    if (qel_UURLOpening::IsOpenableAddress(target))
+        return {SHelpTarget::kWeb, target};
+    return {};
 }

@@ -1,44 +1,18 @@
 #include "vl_UHelpLinks.h"
 
+#include "qel_CResourceFile.h"
+#include "qel_UServices.h"
+#include "vl_AppTestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string_view>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// Schemes the desktop may open and every other kind of link, with the cases that have
-// slipped past such checks: upper case, a missing "//", control characters, an empty
-// address.
-TEST(VlHelpLinks, OpensOnlyWebAndMailLinks)
-{
-    struct SRow {
-        std::string link;
-        bool openable;
-    };
-    const std::vector<SRow> rows{
-        {"http://example.org/help", true},
-        {"https://example.org/", true},
-        {"HTTPS://Example.org/x", true},
-        {"mailto:someone@example.org", true},
-        {"mailto:", false},
-        {"http://", false},
-        {"http:example.org", false},
-        {"file:///etc/passwd", false},
-        {"ftp://example.org/", false},
-        {"javascript:alert(1)", false},
-        {"/usr/share/quarlo/Help/index.html", false},
-        {"index.html", false},
-        {"", false},
-        {"http://example.org/a\nb", false},
-        {std::string("http://example.org/\0x", 21), false},
-        {"shttp://example.org/", false},
-    };
-    for (const SRow& row : rows) {
-        SCOPED_TRACE(row.link);
-        EXPECT_EQ(vl_UHelpLinks::IsOpenableURL(row.link), row.openable);
-    }
-}
 
 // Relative links inside the folder resolve; anything that could climb out, or names the
 // folder itself, does not.
@@ -69,6 +43,55 @@ TEST(VlHelpLinks, KeepsHelpFilesInsideTheHelpFolder)
         EXPECT_EQ(resolved.value_or(""), row.resolved);
     }
     EXPECT_FALSE(vl_UHelpLinks::ResolveHelpFile("", "index.html").has_value());
+}
+
+// The program's own Help items, and a list with a web address holding the product
+// identifier, one that does not, another scheme, a file outside Help and an empty item.
+TEST(VlHelpLinks, ResolvesTheHelpItems)
+{
+    vl_InstallProgramResources();
+    const std::string data = "/usr/share/quarlo";
+    struct SRow {
+        int32_t item;
+        vl_UHelpLinks::SHelpTarget::EKind kind;
+        std::string text;
+    };
+    for (const SRow& row : std::vector<SRow>{
+             {0, vl_UHelpLinks::SHelpTarget::kFile, "/usr/share/quarlo/Help/QuarloTutorials.html"},
+             {1, vl_UHelpLinks::SHelpTarget::kFile, "/usr/share/quarlo/Help/QuarloHelp.html"},
+             {3, vl_UHelpLinks::SHelpTarget::kFile, "/usr/share/quarlo/Help/HelpFiles/sample_documents.html"}}) {
+        SCOPED_TRACE(row.item);
+        const vl_UHelpLinks::SHelpTarget target = vl_UHelpLinks::ResolveHelpItem(data, row.item);
+        EXPECT_EQ(target.kind, row.kind);
+        EXPECT_EQ(target.text, row.text);
+    }
+
+    static constexpr std::array<std::string_view, 9> kItems{
+        "",  "", "", "http://example.org/q?version=<1>&again=<1>", "https://example.org/plain",
+        "ftp://example.org/x", "/Other/secret.html", "/Help/../secret.html", ""};
+    static constexpr std::array<qel_SStringListTable, 1> kLists{{{448, kItems}}};
+    const qel_CResourceFile file(kLists, {});
+    qel_StInstalled<qel_CResourceFile> installed{&file};
+    EXPECT_EQ(vl_UHelpLinks::GetHelpItemTarget(0),
+              "http://example.org/q?version=Quarlo_2.4_Linux&again=Quarlo_2.4_Linux");
+    struct SCase {
+        int32_t item;
+        vl_UHelpLinks::SHelpTarget::EKind kind;
+        std::string text;
+    };
+    for (const SCase& row : std::vector<SCase>{
+             {0, vl_UHelpLinks::SHelpTarget::kWeb, "http://example.org/q?version=Quarlo_2.4_Linux&again=Quarlo_2.4_Linux"},
+             {1, vl_UHelpLinks::SHelpTarget::kWeb, "https://example.org/plain"},
+             {2, vl_UHelpLinks::SHelpTarget::kRefused, ""},
+             {3, vl_UHelpLinks::SHelpTarget::kRefused, ""},
+             {4, vl_UHelpLinks::SHelpTarget::kRefused, ""},
+             {5, vl_UHelpLinks::SHelpTarget::kRefused, ""},
+             {9, vl_UHelpLinks::SHelpTarget::kRefused, ""}}) {
+        SCOPED_TRACE(row.item);
+        const vl_UHelpLinks::SHelpTarget target = vl_UHelpLinks::ResolveHelpItem(data, row.item);
+        EXPECT_EQ(target.kind, row.kind);
+        EXPECT_EQ(target.text, row.text);
+    }
 }
 
 } // namespace
