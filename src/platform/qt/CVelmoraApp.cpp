@@ -89,11 +89,12 @@
 namespace {
 CVelmoraApp* gApp = nullptr;
 
-// The menus of the menu bar, by resource id: File, Edit, Object, Window.
+// The menus of the menu bar, by resource id: File, Edit, Object, Window, Help.
 constexpr int16_t kFileMenu = 129;
 constexpr int16_t kEditMenu = 130;
 constexpr int16_t kWindowMenu = 137;
 constexpr int16_t kObjectMenu = 133;
+constexpr int16_t kHelpMenu = 138;
 // Prompts of the commands, item n for command n.
 constexpr int16_t kCommandPromptList = 1001;
 
@@ -309,7 +310,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
 
     mMenuBar = std::make_unique<qel_qt_CMenuBar>(mMainFrame->menuBar());
     const qel_CResourceFile& resources = qel_CResourceFile::Get();
-    for (const int16_t id : {kFileMenu, kEditMenu, kObjectMenu, kWindowMenu}) {
+    for (const int16_t id : {kFileMenu, kEditMenu, kObjectMenu, kWindowMenu, kHelpMenu}) {
         mMenuBar->AppendMenu(std::make_unique<qel_CMenu>(resources, id));
         qel_CMenu* menu = mMenuBar->FindMenu(id);
         QMenu* shown = mMenuBar->GetQMenu(menu);

@@ -105,6 +105,9 @@ public:
     // Activates the document window of a Window-menu command; false for other commands.
     bool ObeyWindowCommand(int32_t command);
 
+    // The folder of the program's data (Helpers, Help, Sample Documents).
+    const QString& GetDataFolder() const { return mDataFolder; }
+
     // The application's printer: the page setup and printer that the print dialogs start
     // from and keep (made on first use).
     QPrinter& GetPrinter();

@@ -1,5 +1,6 @@
 #include "CVelmoraView.h"
 
+#include "CApplicationCommands.h"
 #include "CChildFrame.h"
 #include "CPagePrinter.h"
 #include "CVelmoraApp.h"
@@ -137,6 +138,7 @@ public:
         menuBar->EnableCommand(kCommandPageSetup, true);
         menuBar->EnableCommand(kCommandPrint, true);
         menuBar->EnableCommand(kCommandPrintPreview, true);
+        CApplicationCommands::UpdateMenus(*menuBar);
         return false;
     }
 
@@ -177,7 +179,8 @@ public:
                 Print(*app, event.GetCommand());
             return true;
         default:
-            return app != nullptr && app->ObeyWindowCommand(event.GetCommand());
+            return app != nullptr &&
+                   (app->ObeyWindowCommand(event.GetCommand()) || CApplicationCommands::Obey(*app, event.GetCommand()));
         }
     }
 

@@ -42,7 +42,7 @@ protected:
         std::filesystem::remove_all(mFolder);
         std::filesystem::create_directories(mFolder / "config");
         setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
-        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
+        mApp = std::make_unique<CVelmoraApp>(DataFolder());
         ASSERT_TRUE(mApp->InitInstance({}));
         mAppPresenter = qel_MAlertPresenter::Install(&mAlerts);
     }
@@ -54,6 +54,8 @@ protected:
         mApp.reset();
         std::filesystem::remove_all(mFolder);
     }
+    // The program's data folder: the resource folder, unless a test gives its own.
+    virtual QString DataFolder() { return QStringLiteral(QUARLO_RESOURCE_DIR); }
     CQuarloPageWindow& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
     vl_CContainerContent& Content() const
     {

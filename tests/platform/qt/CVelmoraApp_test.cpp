@@ -173,7 +173,7 @@ TEST_F(CVelmoraAppTest, StartsInOrderWithAnUntitledDocument)
     std::vector<std::string> titles;
     for (QAction* action : mApp->GetMainFrame().menuBar()->actions())
         titles.push_back(action->text().toStdString());
-    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Object", "Window"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Object", "Window", "Help"}));
     EXPECT_EQ(CVelmoraApp::GetOpenFilters().front().toStdString(), "Quarlo Files (*.qro *.zb *.zbl)");
 }
 
@@ -537,7 +537,8 @@ TEST_F(CVelmoraAppTest, MenusOpenThroughTheTargetChain)
         if (!action->isSeparator())
             items.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " ~"));
     }
-    EXPECT_EQ(items, (std::vector<std::string>{"New\tCtrl+N", "Open...\tCtrl+O", "Close\tCtrl+W", "Save\tCtrl+S",
+    EXPECT_EQ(items, (std::vector<std::string>{"New\tCtrl+N", "Open...\tCtrl+O", "Open Sample Document...",
+                                               "Close\tCtrl+W", "Save\tCtrl+S",
                                                "Save As...\tCtrl+Shift+S", "Revert ~", "Page Setup...",
                                                "Print Preview", "Print...\tCtrl+P", "Quit\tCtrl+Q"}));
     // Choosing New makes a second document.
@@ -574,7 +575,7 @@ TEST_F(CVelmoraAppTest, ListsTheDocumentWindowsInTheWindowMenu)
     Start();
     CVelmoraDoc* second = mApp->NewDocument();
     const QList<QAction*> bar = mApp->GetMainFrame().menuBar()->actions();
-    ASSERT_EQ(bar.size(), 4);
+    ASSERT_EQ(bar.size(), 5);
     EXPECT_EQ(bar[3]->text().toStdString(), "Window");
     QMenu* window = bar[3]->menu();
     emit window->aboutToShow();
