@@ -1,6 +1,7 @@
 #include "vl_CDocumentMenuHandler.h"
 
 #include "bdl_CComponent.h"
+#include "bdl_CComponentContainer.h"
 #include "bdl_CComponentFrame.h"
 #include "bdl_CComponentWindow.h"
 #include "bdl_CFrameContainer.h"
@@ -14,7 +15,11 @@
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
 #include "qel_CCommand.h"
+#include "vl_CAttrFormulaRegistry.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCollection.h"
 #include "vl_CComponentMenuHandlers.h"
+#include "vl_CEngineContent.h"
 #include "vl_CNewComponentCreator.h"
 
 #include <vector>
@@ -40,6 +45,8 @@ constexpr int16_t kUndoTexts = 129;
 constexpr int32_t kUndoShowHiddenObjects = 24;
 constexpr int32_t kUndoShowHiddenObject = 26;
 constexpr qel_FourCC kTextFrameClass = qel_FourChar("TxtF");
+constexpr qel_FourCC kCollectionClass = qel_FourChar("DCol");
+constexpr int32_t kRerandomizeItem = 13;
 
 enum EEditCommand : int32_t { kCut = 12, kCopy = 13, kPaste = 14, kClear = 15, kSelectAll = 16 };
 
@@ -201,6 +208,45 @@ bool vl_CShowHiddenItemHandler::DoCommand(const qel_CMenuEvent& /*event*/)
     return true;
 }
 
+// --- Rerandomize
+
+vl_CRandomizeDocItemHandler::vl_CRandomizeDocItemHandler(qel_MCommandOwner& document,
+                                                         bdl_CComponentContainer& components)
+    : qel_CMenuItemHandler(kCmdRerandomize), mDocument(document), mComponents(components)
+{
+}
+
+bool vl_CRandomizeDocItemHandler::IsItemEnabled()
+{
+    return mComponents.CountComponentsOfClass(kCollectionClass) > 0;
+}
+
+bool vl_CRandomizeDocItemHandler::GetItemText(bool /*enabled*/, qel_CString& text)
+{
+    text = ListItem(kDocumentItemTexts, kRerandomizeItem);
+    return true;
+}
+
+bool vl_CRandomizeDocItemHandler::DoCommand(const qel_CMenuEvent& /*event*/)
+{
+    for (bdl_CComponent* component = mComponents.GetFirstComponent(); component != nullptr;
+         component = mComponents.GetNextComponent(component)) {
+        if (component->GetArchiveID() != kCollectionClass)
+            continue;
+        const auto* content = dynamic_cast<const vl_CContent*>(component->GetContent());
+        vl_CCollection* collection =
+            content != nullptr ? vl_CCollection::CollectionOf(content->GetCaseDataNode()) : nullptr;
+        if (collection == nullptr)
+            continue;
+        if (vl_CAttrFormulaRegistry* registry = collection->GetFormulaRegistry())
+            registry->RecomputeAll();
+        collection->BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, collection->GetCaseCount());
+    }
+    mDocument.GetUndoHistory().Clear();
+    mDocument.MarkChanged();
+    return true;
+}
+
 // --- View in window
 
 vl_CViewInWindowItemHandler::vl_CViewInWindowItemHandler(qel_CHostWindow* window, bdl_CFrameContainer& page)
@@ -311,6 +357,7 @@ vl_CDocumentMenuHandler::vl_CDocumentMenuHandler(qel_MCommandOwner& document, bd
     AdoptHandler(new vl_CDuplicateComponentHandler(&document, &components, &page));
     AdoptHandler(new vl_CDeleteComponentHandler(document, components, page));
     AdoptHandler(new vl_CInsertMenuHandler(creator));
+    AdoptHandler(new vl_CRandomizeDocItemHandler(document, components));
     AdoptHandler(new vl_CShowHiddenItemHandler(document, page));
     AdoptHandler(new vl_CViewInWindowItemHandler(window, page));
 }

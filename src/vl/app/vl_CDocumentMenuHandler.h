@@ -106,6 +106,23 @@ private:
     bdl_CFrameContainer& mPage;
 };
 
+// "&Rerandomize": enabled while the document holds a collection. Draws every collection's
+// random values anew (each attribute formula recomputed, every case announced changed),
+// collections in id order. It cannot be undone, and undo steps recorded over the old
+// values would restore cases that no longer match them, so the undo history is cleared
+// and the document marked changed.
+class vl_CRandomizeDocItemHandler : public qel_CMenuItemHandler {
+public:
+    vl_CRandomizeDocItemHandler(qel_MCommandOwner& document, bdl_CComponentContainer& components);
+    bool IsItemEnabled() override;
+    bool GetItemText(bool enabled, qel_CString& text) override;
+    bool DoCommand(const qel_CMenuEvent& event) override;
+
+private:
+    qel_MCommandOwner& mDocument;
+    bdl_CComponentContainer& mComponents;
+};
+
 // "&View In Window": the active frame's component in a window of its own; disabled without
 // an active frame and for text boxes.
 class vl_CViewInWindowItemHandler : public qel_CMenuItemHandler {
@@ -140,7 +157,7 @@ private:
 
 // The document menu handler of a page: the handler the page window adopts. Its item
 // handlers, in this order: page breaks, the Edit defaults, hide object, paste collection,
-// duplicate, delete, insert, show hidden, view in window; later ones set an item's state
+// duplicate, delete, insert, rerandomize, show hidden, view in window; later ones set an item's state
 // over earlier ones. Its own update pass gives the Inspect and Hide items their
 // default texts first ("&Inspect Object", "&Hide Object"), which the item handlers then
 // refine. The page's context menu is the New menu (menu 2305): a command chosen from it

@@ -5,6 +5,9 @@
 #include "qel_CResourceFile.h"
 #include "qel_CUndoHistory.h"
 #include "qel_MEventHandler.h"
+#include "qel_MNotifier.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCollection.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_PageTestSupport.h"
@@ -16,8 +19,44 @@
 
 namespace {
 
-// Stands in for a collection: a component of class 'DCol' on the page.
-using vl_CPageTestCollection = vl_LPageTestComponent<qel_FourChar("DCol")>;
+// Stands in for a collection: a component of class 'DCol' on the page whose content shows
+// a collection of its own.
+class CCollectionTestContent : public vl_CContent {
+public:
+    vl_CCaseDataNode* GetCaseDataNode() const override { return &mCollection; }
+    mutable vl_CCollection mCollection;
+};
+
+class vl_CPageTestCollection : public vl_CComponent {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("DCol");
+    using vl_CComponent::vl_CComponent;
+    static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& storageSpec)
+    {
+        auto component = std::make_unique<vl_CPageTestCollection>(storageSpec.GetContainer());
+        component->Initialize();
+        return component;
+    }
+    qel_FourCC GetArchiveID() const override { return kClassID; }
+    qel_FourCC GetFrameClassID() const override { return vl_CPageTestFrame::kClassID; }
+    vl_CCollection& GetCollection() const
+    {
+        return dynamic_cast<CCollectionTestContent&>(*GetContent()).mCollection;
+    }
+
+protected:
+    std::unique_ptr<bdl_CContent> MakeContent() override { return std::make_unique<CCollectionTestContent>(); }
+};
+
+// Counts the case-value changes a collection announces.
+class CValueChanges : public qel_MReceiver {
+public:
+    void ReceiveNotification(qel_CNotification& notification) override
+    {
+        changes += notification.GetCode() == kNotifyCaseValuesChanged ? 1 : 0;
+    }
+    int changes = 0;
+};
 
 // A creator that records what it was asked to make and where.
 class CRecordingCreator : public vl_CNewComponentCreator {
@@ -120,6 +159,7 @@ TEST_F(VlDocumentMenuHandler, EnablesAndNamesItsItemsByWhatIsSelected)
         {kCmdViewInWindow, "View In Window ~", "View In Window", "View In Window"},
         {kCmdInspect, "Inspect Object ~", "Inspect Object ~", "Inspect Object ~"},
         {kCmdShowPageBreaks, "Show Page Breaks", "Show Page Breaks", "Show Page Breaks"},
+        {kCmdRerandomize, "Rerandomize ~", "Rerandomize ~", "Rerandomize"},
     };
     std::vector<std::string> empty;
     Update();
@@ -223,6 +263,30 @@ TEST_F(VlDocumentMenuHandler, ShowsHiddenFramesInOneNamedStep)
         mDocument.GetUndoHistory().Undo();
         EXPECT_EQ(Page().CountHiddenFrames(), row.hidden);
     }
+}
+
+// Rerandomize announces new values for every collection and clears the undo history,
+// whose steps were recorded over the old values.
+TEST_F(VlDocumentMenuHandler, RerandomizesEveryCollectionAndClearsTheUndoHistory)
+{
+    Add(vl_CPageTestComponent::kClassID, "Box", qel_CRect(10, 10, 110, 60));
+    EXPECT_FALSE(Obey(kCmdRerandomize)) << "no collection";
+    std::vector<vl_CPageTestCollection*> collections;
+    std::vector<std::unique_ptr<CValueChanges>> changes;
+    for (int i = 0; i < 2; ++i) {
+        collections.push_back(dynamic_cast<vl_CPageTestCollection*>(
+            Add(vl_CPageTestCollection::kClassID, "Data", qel_CRect(200, 10 + 80 * i, 300, 60 + 80 * i))));
+        ASSERT_NE(collections.back(), nullptr);
+        changes.push_back(std::make_unique<CValueChanges>());
+        changes.back()->ListenTo(&collections.back()->GetCollection(), kNotifyCaseValuesChanged);
+    }
+    ASSERT_TRUE(mDocument.GetUndoHistory().CanUndo());
+    mDocument.ClearChanged();
+    ASSERT_TRUE(Obey(kCmdRerandomize));
+    for (const auto& counter : changes)
+        EXPECT_GT(counter->changes, 0) << "a collection was left out";
+    EXPECT_FALSE(mDocument.GetUndoHistory().CanUndo());
+    EXPECT_TRUE(mDocument.IsChanged());
 }
 
 TEST_F(VlDocumentMenuHandler, TogglesPageBreaksWithoutAnUndoStep)
