@@ -6,6 +6,14 @@
 #include "bdl_CComponentWindow.h"
 #include "bdl_CFrameContainer.h"
 #include "bdl_CNewComponentCommand.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "bdl_CPictureComponent.h"
+#include "qel_CInterchangeClient.h"
+#include "qel_CInterchangeFormatData.h"
+#include "qel_CPicture.h"
+#include "qel_CPictureCanvas.h"
+#include "qel_MClipboardService.h"
+#include "qel_UInterchangeFormats.h"
 #include "qel_CHideObjectCommand.h"
 #include "qel_CHideObjectHandler.h"
 #include "qel_CMenu.h"
@@ -14,14 +22,18 @@
 #include "qel_UStringLists.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
+#include "qel_Exceptions.h"
 #include "qel_CCommand.h"
 #include "vl_CAttrFormulaRegistry.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
 #include "vl_CComponentMenuHandlers.h"
 #include "vl_CEngineContent.h"
+#include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
 
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -47,6 +59,9 @@ constexpr int32_t kUndoShowHiddenObject = 26;
 constexpr qel_FourCC kTextFrameClass = qel_FourChar("TxtF");
 constexpr qel_FourCC kCollectionClass = qel_FourChar("DCol");
 constexpr int32_t kRerandomizeItem = 13;
+constexpr int32_t kCopyAsPictureItem = 21;
+constexpr int16_t kPasteTexts = 320;
+constexpr int32_t kPastePictureItem = 1;
 
 enum EEditCommand : int32_t { kCut = 12, kCopy = 13, kPaste = 14, kClear = 15, kSelectAll = 16 };
 
@@ -208,6 +223,115 @@ bool vl_CShowHiddenItemHandler::DoCommand(const qel_CMenuEvent& /*event*/)
     return true;
 }
 
+// --- Pictures
+
+vl_CCopyPictureHandler::vl_CCopyPictureHandler(bdl_CFrameContainer& page)
+    : qel_CMenuItemHandler(kCommand), mPage(page)
+{
+}
+
+bool vl_CCopyPictureHandler::IsItemEnabled()
+{
+    return mPage.GetTarget() != nullptr;
+}
+
+bool vl_CCopyPictureHandler::GetItemText(bool enabled, qel_CString& text)
+{
+    if (!enabled)
+        return false;
+    text = ListItem(kEditItemTexts, kCopyAsPictureItem);
+    return true;
+}
+
+bool vl_CCopyPictureHandler::DoCommand(const qel_CMenuEvent& /*event*/)
+{
+    bdl_CComponentFrame* frame = mPage.GetTarget();
+    if (frame == nullptr)
+        return false;
+    try {
+        auto picture = std::make_unique<qel_CPicture>(frame->GetFrameInCanvas());
+        {
+            qel_CPictureCanvas canvas(*picture, nullptr);
+            frame->DrawTree(canvas);
+        }
+        const qel_CPictureFormatData data(std::move(picture));
+        qel_MClipboardService::Get().PutFormats({&data});
+    } catch (const std::exception&) {
+        // A picture that could not be drawn or copied is not worth an alert: the user
+        // sees that Paste gives nothing new and can try again.
+    }
+    return true;
+}
+
+vl_CPastePictureHandler::vl_CPastePictureHandler(qel_MCommandOwner& document, bdl_CComponentContainer& components,
+                                                 bdl_CFrameContainer& page)
+    : qel_CMenuItemHandler(kCommand), mDocument(document), mComponents(components), mPage(page)
+{
+}
+
+bool vl_CPastePictureHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
+{
+    // Paste belongs to the other handlers unless there is a picture to paste.
+    if (!IsItemEnabled())
+        return false;
+    return qel_CMenuItemHandler::UpdateMenus(menuBar, update);
+}
+
+bool vl_CPastePictureHandler::IsItemEnabled()
+{
+    if (mPage.GetTarget() != nullptr)
+        return false;
+    try {
+        const std::unique_ptr<qel_CInterchangeClient> clipboard = qel_MClipboardService::Get().MakeClipboardClient();
+        return clipboard != nullptr && (clipboard->HasFormat(qel_UInterchangeFormats::kPictureFormat, 0) ||
+                                        clipboard->HasFormat(qel_UInterchangeFormats::kBitmapFormat, 0));
+    } catch (const qel_XPlatformError&) {
+        // No clipboard in this session: nothing to paste.
+        return false;
+    }
+}
+
+bool vl_CPastePictureHandler::GetItemText(bool enabled, qel_CString& text)
+{
+    if (!enabled)
+        return false;
+    text = ListItem(kPasteTexts, kPastePictureItem);
+    return true;
+}
+
+bool vl_CPastePictureHandler::DoCommand(const qel_CMenuEvent& /*event*/)
+{
+    const std::unique_ptr<qel_CInterchangeClient> clipboard = qel_MClipboardService::Get().MakeClipboardClient();
+    qel_CInterchangeFormatData* data =
+        clipboard != nullptr ? clipboard->GetFormatData(qel_UInterchangeFormats::kPictureFormat, 0) : nullptr;
+    if (data == nullptr || data->GetPicture() == nullptr || !data->GetPicture()->HasPicture())
+        return true;
+    const qel_CPoint size = data->GetPicture()->GetSize();
+    auto* page = dynamic_cast<bdl_COverlapFrameContainer*>(&mPage);
+    if (page == nullptr || !(size.x > 0) || !(size.y > 0))
+        return true;
+    // Leaving the scope uncommitted undoes what ran in it, so no empty picture stays.
+    qel_CCompoundCommandScope scope(mDocument.GetUndoHistory(), &mDocument);
+    const double anywhere = std::numeric_limits<double>::quiet_NaN();
+    const qel_CRect bounds = page->PlaceNewFrame(qel_CPoint(anywhere, anywhere), size, false);
+    if (!(bounds.right > bounds.left) || !(bounds.bottom > bounds.top))
+        return true;
+    auto* command = new vl_CNewComponentCommand(&mDocument, &mComponents, page, bdl_CPictureComponent::kClassID, "",
+                                                bounds, 0);
+    if (!command->Do(true))
+        return true;
+    auto* frame = dynamic_cast<bdl_CPictureFrame*>(page->FindFrameOfComponent(command->GetComponent()));
+    if (frame == nullptr)
+        return true;
+    page->SetTarget(frame);
+    std::unique_ptr<qel_CCommand> paste = frame->MakePasteCommand(*clipboard);
+    if (paste == nullptr)
+        return true;
+    paste.release()->Do(true);
+    scope.CommitUnnamed();
+    return true;
+}
+
 // --- Rerandomize
 
 vl_CRandomizeDocItemHandler::vl_CRandomizeDocItemHandler(qel_MCommandOwner& document,
@@ -352,6 +476,8 @@ vl_CDocumentMenuHandler::vl_CDocumentMenuHandler(qel_MCommandOwner& document, bd
 {
     AdoptHandler(new vl_CShowPageBreaksHandler(page));
     AdoptHandler(new vl_CEditMenuHandler(std::move(preferences)));
+    AdoptHandler(new vl_CCopyPictureHandler(page));
+    AdoptHandler(new vl_CPastePictureHandler(document, components, page));
     AdoptHandler(new qel_CHideObjectHandler(kCmdHideObject, page, &document));
     AdoptHandler(new vl_CPasteCollectionHandler(&document, &components, &page));
     AdoptHandler(new vl_CDuplicateComponentHandler(&document, &components, &page));

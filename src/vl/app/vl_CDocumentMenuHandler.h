@@ -106,6 +106,41 @@ private:
     bdl_CFrameContainer& mPage;
 };
 
+// "Copy As P&icture": enabled while the page has an active frame; puts a picture of that
+// frame, as it draws on the page, on the clipboard (a picture travels as PNG). A failure
+// while drawing or copying leaves the clipboard as it was left and is not reported.
+class vl_CCopyPictureHandler : public qel_CMenuItemHandler {
+public:
+    static constexpr int32_t kCommand = 2544;
+    explicit vl_CCopyPictureHandler(bdl_CFrameContainer& page);
+    bool IsItemEnabled() override;
+    bool GetItemText(bool enabled, qel_CString& text) override;
+    bool DoCommand(const qel_CMenuEvent& event) override;
+
+private:
+    bdl_CFrameContainer& mPage;
+};
+
+// Paste as "&Paste Picture" while nothing on the page is active and the clipboard holds a
+// picture or a bitmap (otherwise it leaves Paste to the rest of the chain): a new picture
+// component at the page's first free place, sized to the picture, holding it, in one undo
+// step. A picture of no size makes nothing, and a failure leaves no empty component.
+class vl_CPastePictureHandler : public qel_CMenuItemHandler {
+public:
+    static constexpr int32_t kCommand = 14;
+    vl_CPastePictureHandler(qel_MCommandOwner& document, bdl_CComponentContainer& components,
+                            bdl_CFrameContainer& page);
+    bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override;
+    bool IsItemEnabled() override;
+    bool GetItemText(bool enabled, qel_CString& text) override;
+    bool DoCommand(const qel_CMenuEvent& event) override;
+
+private:
+    qel_MCommandOwner& mDocument;
+    bdl_CComponentContainer& mComponents;
+    bdl_CFrameContainer& mPage;
+};
+
 // "&Rerandomize": enabled while the document holds a collection. Draws every collection's
 // random values anew (each attribute formula recomputed, every case announced changed),
 // collections in id order. It cannot be undone, and undo steps recorded over the old
@@ -156,7 +191,8 @@ private:
 };
 
 // The document menu handler of a page: the handler the page window adopts. Its item
-// handlers, in this order: page breaks, the Edit defaults, hide object, paste collection,
+// handlers, in this order: page breaks, the Edit defaults, copy picture, paste picture,
+// hide object, paste collection,
 // duplicate, delete, insert, rerandomize, show hidden, view in window; later ones set an item's state
 // over earlier ones. Its own update pass gives the Inspect and Hide items their
 // default texts first ("&Inspect Object", "&Hide Object"), which the item handlers then

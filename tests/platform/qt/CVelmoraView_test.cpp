@@ -8,6 +8,8 @@
 #include "bdl_COverlapFrameContainer.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -173,6 +175,51 @@ TEST_F(CVelmoraViewMenuTest, OpensThePreferencesFromTheEditMenu)
     timer->start();
     preferences->trigger();
     EXPECT_EQ(caption.toStdString(), "Quarlo Preferences");
+}
+
+} // namespace
+
+namespace {
+
+// Copy As Picture of the active frame, then Paste Picture onto the page with nothing
+// active: a picture component of the frame's size, taken back by one undo.
+TEST_F(CVelmoraViewMenuTest, CopiesAFrameAsPictureAndPastesItAsOne)
+{
+    QMenuBar& bar = *mApp->GetMainFrame().menuBar();
+    ASSERT_TRUE(Content().CreateComponent(qel_FourChar("DCol"), 40, 40));
+    QApplication::processEvents();
+    bdl_COverlapFrameContainer& page = Content().GetPage();
+    bdl_CComponentFrame* collection = page.GetFirstFrame();
+    const qel_CRect box = collection->GetFrameInCanvas();
+    page.ClearTarget();
+    QAction* copy = FindAction(bar, QStringLiteral("Edit"), QStringLiteral("Copy As Picture"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isEnabled()) << "nothing active";
+    page.SetTarget(collection);
+    copy = FindAction(bar, QStringLiteral("Edit"), QStringLiteral("Copy As Picture"));
+    ASSERT_TRUE(copy->isEnabled());
+    copy->trigger();
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->hasFormat(QStringLiteral("image/png")));
+
+    // With the collection active, Paste is the collection's; with nothing active it pastes
+    // the picture.
+    page.ClearTarget();
+    QAction* paste = FindAction(bar, QStringLiteral("Edit"), QStringLiteral("Paste Picture"));
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+    ASSERT_EQ(Content().CountComponents(), 2);
+    bdl_CComponentFrame* picture = page.GetTarget();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetComponent()->GetArchiveID(), qel_FourChar("pict"));
+    const qel_CRect placed = picture->GetFrameInCanvas();
+    EXPECT_EQ(placed.right - placed.left, box.right - box.left);
+    EXPECT_EQ(placed.bottom - placed.top, box.bottom - box.top);
+    Key(Page(), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(Content().CountComponents(), 1);
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 } // namespace
