@@ -1,6 +1,7 @@
 // Benchmark of the menu-update pass that runs before a menu of a document window opens,
 // over a page of 100 components (collections and text boxes, one of them active), headless.
 // The figure is the time of one pass, under 5 ms.
+#include "BenchApplication.h"
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
@@ -16,24 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 namespace {
 void BM_UpdateDocumentMenusOver100Components(benchmark::State& state)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quarlo-menu-bench";
-    std::filesystem::create_directories(folder);
-    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    static int argc = 1;
-    static char name[] = "bench_platform_qt";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = QApplication::instance() != nullptr
-                                           ? static_cast<QApplication*>(QApplication::instance())
-                                           : new QApplication(argc, argv);
-    (void)application;
+    PrepareBenchApplication("quarlo-menu-bench");
     CVelmoraApp app(QStringLiteral(QUARLO_RESOURCE_DIR));
     if (!app.InitInstance({}))
         throw std::runtime_error("start-up failed");

@@ -1,6 +1,7 @@
 // Benchmark of printing a document's page to PDF: a page of 16 printer pages (4 by 4 pages
 // of letter paper with half-inch margins) at 600 dots per inch, headless. The figure that
 // matters is the time of one whole print, under 2 s.
+#include "BenchApplication.h"
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CPagePrinter.h"
@@ -16,24 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 namespace {
 void BM_PrintSixteenPagesToPdfAt600Dpi(benchmark::State& state)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quarlo-print-bench";
-    std::filesystem::create_directories(folder);
-    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    static int argc = 1;
-    static char name[] = "bench_platform_qt";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = QApplication::instance() != nullptr
-                                           ? static_cast<QApplication*>(QApplication::instance())
-                                           : new QApplication(argc, argv);
-    (void)application;
+    const std::filesystem::path folder = PrepareBenchApplication("quarlo-print-bench");
     CVelmoraApp app(QStringLiteral(QUARLO_RESOURCE_DIR));
     if (!app.InitInstance({}))
         throw std::runtime_error("start-up failed");
