@@ -2,6 +2,7 @@
 
 #include "CApplicationCommands.h"
 #include "CChildFrame.h"
+#include "CMainFrame.h"
 #include "CPagePrinter.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
@@ -23,6 +24,7 @@
 #include "vl_CDocumentMenuHandler.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_qt_CImportTextItemHandler.h"
 #include "vl_MDocumentContent.h"
 
 #include <QApplication>
@@ -261,6 +263,9 @@ private:
             mCreator = std::make_unique<vl_CNewComponentCreator>(&components, &components, &page, &mWindow);
             mHandler = std::make_unique<vl_CDocumentMenuHandler>(components, components, page, &mWindow, *mCreator,
                                                                  [] { vl_CAppPreferenceValues::RunDialog(); });
+            CVelmoraApp* app = CVelmoraApp::Get();
+            mHandler->AdoptHandler(new vl_qt_CImportTextItemHandler(
+                components, page, *mCreator, app != nullptr ? static_cast<QWidget*>(app->FindMainFrame()) : nullptr));
             page.SetBackgroundHandler(this);
             mContent = content;
         }

@@ -530,7 +530,8 @@ TEST_F(CVelmoraAppTest, MenusOpenThroughTheTargetChain)
     QMenu* file = mApp->GetMainFrame().menuBar()->actions()[0]->menu();
     ASSERT_NE(file, nullptr);
     // Before it shows: the document's chain enables its items; Revert needs a changed
-    // document with a file, Save an untitled one is offered.
+    // document with a file, Save an untitled one is offered, Import a page of components
+    // (this test's page is a recording one).
     emit file->aboutToShow();
     std::vector<std::string> items;
     for (QAction* action : file->actions()) {
@@ -538,7 +539,7 @@ TEST_F(CVelmoraAppTest, MenusOpenThroughTheTargetChain)
             items.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " ~"));
     }
     EXPECT_EQ(items, (std::vector<std::string>{"New\tCtrl+N", "Open...\tCtrl+O", "Open Sample Document...",
-                                               "Close\tCtrl+W", "Save\tCtrl+S",
+                                               "Import From File... ~", "Close\tCtrl+W", "Save\tCtrl+S",
                                                "Save As...\tCtrl+Shift+S", "Revert ~", "Page Setup...",
                                                "Print Preview", "Print...\tCtrl+P", "Quit\tCtrl+Q"}));
     // Choosing New makes a second document.
