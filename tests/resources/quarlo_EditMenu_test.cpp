@@ -24,7 +24,9 @@ TEST(QuarloResources, EditMenu)
     const Row rows[] = {
         {"Undo", 11, U'z', 0x0100},  {"Redo", 2536, U'z', 0x0300}, {"", 0, 0, 0},
         {"Cut", 12, U'x', 0x0100},   {"Copy", 13, U'c', 0x0100},   {"Paste", 14, U'v', 0x0100},
+        {"Copy As Picture", 2544, 0, 0},
         {"Delete", 15, 0, 0},        {"", 0, 0, 0},                {"Select All", 16, U'a', 0x0100},
+        {"", 0, 0, 0},               {"Preferences...", 27, 0, 0},
     };
     ASSERT_EQ(edit.CountItems(), static_cast<int32_t>(std::size(rows)));
     for (int32_t i = 0; i < edit.CountItems(); ++i) {
@@ -47,6 +49,7 @@ TEST(QuarloResources, EditMenu)
         {136, 1, "&Hide <1>"},          {136, 7, "Cu&t <1>"},          {136, 8, "&Copy <1>"},
         {136, 9, "&Paste <1>"},         {136, 11, "D&elete <1>"},      {136, 12, "Select &All <1>"},
         {136, 22, "Show Text &Palette"}, {136, 23, "Hide Text &Palette"}, {132, 1, "Object"},
+        {136, 21, "Copy As P&icture"},
     };
     for (const Text& row : texts) {
         SCOPED_TRACE(row.index);

@@ -1,5 +1,6 @@
 #include "CMainFrame.h"
 
+#include "CApplicationCommands.h"
 #include "CChildFrame.h"
 #include "CVelmoraApp.h"
 #include "qel_CFrameView.h"
@@ -27,6 +28,7 @@ public:
         menuBar->EnableCommand(kCommandNew, true);
         menuBar->EnableCommand(kCommandOpen, true);
         menuBar->EnableCommand(kCommandQuit, true);
+        CApplicationCommands::UpdateMenus(*menuBar);
         if (CVelmoraApp* app = CVelmoraApp::Get())
             app->UpdateWindowMenu(menuBar);
         return false;
@@ -47,7 +49,7 @@ public:
             app->Quit();
             return true;
         default:
-            return app != nullptr && app->ObeyWindowCommand(event.GetCommand());
+            return app->ObeyWindowCommand(event.GetCommand()) || CApplicationCommands::Obey(*app, event.GetCommand());
         }
     }
 };

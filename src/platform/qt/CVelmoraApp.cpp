@@ -79,6 +79,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPrinter>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -88,10 +89,12 @@
 namespace {
 CVelmoraApp* gApp = nullptr;
 
-// The menus of the menu bar, by resource id: File, Edit, Window.
+// The menus of the menu bar, by resource id: File, Edit, Object, Window, Help.
 constexpr int16_t kFileMenu = 129;
 constexpr int16_t kEditMenu = 130;
 constexpr int16_t kWindowMenu = 137;
+constexpr int16_t kObjectMenu = 133;
+constexpr int16_t kHelpMenu = 138;
 // Prompts of the commands, item n for command n.
 constexpr int16_t kCommandPromptList = 1001;
 
@@ -158,6 +161,7 @@ struct CVelmoraApp::SImpl {
     qel_MTextPaletteOwner* previousPaletteOwner = nullptr;
     // Set when the idle pass found nothing left to do since the last event.
     bool idleSinceEvent = false;
+    std::unique_ptr<QPrinter> printer;
 };
 
 CVelmoraApp::CVelmoraApp(QString dataFolder) : mDataFolder(std::move(dataFolder)), mImpl(std::make_unique<SImpl>())
@@ -306,7 +310,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
 
     mMenuBar = std::make_unique<qel_qt_CMenuBar>(mMainFrame->menuBar());
     const qel_CResourceFile& resources = qel_CResourceFile::Get();
-    for (const int16_t id : {kFileMenu, kEditMenu, kWindowMenu}) {
+    for (const int16_t id : {kFileMenu, kEditMenu, kObjectMenu, kWindowMenu, kHelpMenu}) {
         mMenuBar->AppendMenu(std::make_unique<qel_CMenu>(resources, id));
         qel_CMenu* menu = mMenuBar->FindMenu(id);
         QMenu* shown = mMenuBar->GetQMenu(menu);
@@ -441,6 +445,13 @@ void CVelmoraApp::Quit()
         return;
     mMainFrame->close();
     QApplication::quit();
+}
+
+QPrinter& CVelmoraApp::GetPrinter()
+{
+    if (mImpl->printer == nullptr)
+        mImpl->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *mImpl->printer;
 }
 
 void CVelmoraApp::UpdateWindowMenu(qel_CMenuBar* menuBar)

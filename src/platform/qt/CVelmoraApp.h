@@ -17,6 +17,7 @@
 
 class CChildFrame;
 class CMainFrame;
+class QPrinter;
 class CVelmoraDoc;
 class qel_CMenuBar;
 class qel_qt_CMenuBar;
@@ -37,7 +38,10 @@ enum EQuarloCommand : int32_t {
     kCommandSave = 5,
     kCommandSaveAs = 6,
     kCommandRevert = 7,
+    kCommandPageSetup = 8,
+    kCommandPrint = 9,
     kCommandQuit = 10,
+    kCommandPrintPreview = 2599,
     // The Window menu's items: the open documents, in the order of their windows.
     kCommandWindowFirst = 20000,
     kCommandWindowLast = 20999,
@@ -100,6 +104,13 @@ public:
     void UpdateWindowMenu(qel_CMenuBar* menuBar);
     // Activates the document window of a Window-menu command; false for other commands.
     bool ObeyWindowCommand(int32_t command);
+
+    // The folder of the program's data (Helpers, Help, Sample Documents).
+    const QString& GetDataFolder() const { return mDataFolder; }
+
+    // The application's printer: the page setup and printer that the print dialogs start
+    // from and keep (made on first use).
+    QPrinter& GetPrinter();
 
     // The Escape latch.
     static bool UserCancelled();

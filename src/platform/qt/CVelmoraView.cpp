@@ -1,6 +1,9 @@
 #include "CVelmoraView.h"
 
+#include "CApplicationCommands.h"
 #include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CPagePrinter.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
 #include "bdl_CComponentFrame.h"
@@ -19,7 +22,11 @@
 #include "qel_UAlerts.h"
 #include "vl_CContainerContent.h"
 #include "vl_CPasteTextOnPageHandler.h"
+#include "vl_CAppPreferenceValues.h"
+#include "vl_CDocumentMenuHandler.h"
+#include "vl_CNewComponentCreator.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_qt_CImportTextItemHandler.h"
 #include "vl_MDocumentContent.h"
 
 #include <QApplication>
@@ -33,6 +40,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
+#include <QPrinter>
 #include <QScrollBar>
 
 #include <cmath>
@@ -164,6 +173,10 @@ public:
         menuBar->EnableCommand(kCommandSave, document.CanSave());
         menuBar->EnableCommand(kCommandSaveAs, true);
         menuBar->EnableCommand(kCommandRevert, document.CanRevert() && document.IsChanged());
+        menuBar->EnableCommand(kCommandPageSetup, true);
+        menuBar->EnableCommand(kCommandPrint, true);
+        menuBar->EnableCommand(kCommandPrintPreview, true);
+        CApplicationCommands::UpdateMenus(*menuBar);
         return false;
     }
 
@@ -197,13 +210,148 @@ public:
         case kCommandRevert:
             mDocument.DoRevert();
             return true;
+        case kCommandPageSetup:
+        case kCommandPrint:
+        case kCommandPrintPreview:
+            if (app != nullptr && mDocument.GetFrame() != nullptr)
+                Print(*app, event.GetCommand());
+            return true;
         default:
-            return app != nullptr && app->ObeyWindowCommand(event.GetCommand());
+            return app != nullptr &&
+                   (app->ObeyWindowCommand(event.GetCommand()) || CApplicationCommands::Obey(*app, event.GetCommand()));
         }
     }
 
 private:
+    // The dialogs run after this event, so that the menu is gone when they show.
+    void Print(CVelmoraApp& app, int32_t command)
+    {
+        CChildFrame* frame = mDocument.GetFrame();
+        QPointer<CQuarloPageWindow> page(&frame->GetView().GetPage());
+        // The document's own title, without the window's changed mark: it names the file of
+        // a print to PDF.
+        const QString title = QString::fromStdString(mDocument.GetDocument().GetTitle());
+        QMetaObject::invokeMethod(
+            frame,
+            [&app, page, frame, command, title] {
+                if (page == nullptr)
+                    return;
+                QPrinter& printer = app.GetPrinter();
+                printer.setDocName(title);
+                if (command == kCommandPageSetup)
+                    CPagePrinter::RunPageSetup(printer, frame);
+                else if (command == kCommandPrint)
+                    CPagePrinter::RunPrintDialog(*page, printer, frame);
+                else
+                    CPagePrinter::RunPrintPreview(*page, printer, frame);
+            },
+            Qt::QueuedConnection);
+    }
+
     CVelmoraDoc& mDocument;
+};
+
+// The document menu handler of the page's current content. Revert replaces the content
+// (its components and command owner) under the same page, so the handler is made again for
+// each new content; it runs ahead of the page's target chain, so that the frames' own
+// handlers set the items after its defaults.
+class CPageCommandsHandler : public qel_MEventHandler {
+public:
+    static constexpr int32_t kPriority = 200;
+
+    CPageCommandsHandler(CVelmoraDoc& document, qel_CHostWindow& window)
+        : qel_MEventHandler(nullptr, kPriority), mDocument(document), mWindow(window)
+    {
+    }
+
+    bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override
+    {
+        vl_CDocumentMenuHandler* handler = Current();
+        return handler != nullptr && DeliverUpdateMenus(handler, menuBar, update);
+    }
+    bool ObeyCommand(const qel_CMenuEvent& event) override
+    {
+        vl_CDocumentMenuHandler* handler = Current();
+        return handler != nullptr && DeliverCommand(handler, event);
+    }
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override
+    {
+        vl_CDocumentMenuHandler* handler = Current();
+        return handler != nullptr ? handler->CreateContextMenu(event) : nullptr;
+    }
+    void OnContextMenuChoice(qel_CPopupMenu& /*menu*/, int32_t command) override
+    {
+        // Nothing chosen: the click's place must not stay for the next New of the menu bar.
+        if (command == 0)
+            vl_UMenuCommandPoint::Reset();
+    }
+
+private:
+    vl_CDocumentMenuHandler* Current()
+    {
+        auto* content = dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent());
+        if (content == nullptr)
+            return nullptr;
+        if (content != mContent || mHandler == nullptr) {
+            mHandler.reset();
+            bdl_MDocument& components = content->GetComponents();
+            bdl_COverlapFrameContainer& page = content->GetPage();
+            mCreator = std::make_unique<vl_CNewComponentCreator>(&components, &components, &page, &mWindow);
+            mHandler = std::make_unique<vl_CDocumentMenuHandler>(components, components, page, &mWindow, *mCreator,
+                                                                 [] { vl_CAppPreferenceValues::RunDialog(); });
+            CVelmoraApp* app = CVelmoraApp::Get();
+            mHandler->AdoptHandler(new vl_qt_CImportTextItemHandler(
+                components, page, *mCreator, app != nullptr ? static_cast<QWidget*>(app->FindMainFrame()) : nullptr));
+            page.SetBackgroundHandler(this);
+            mContent = content;
+        }
+        return mHandler.get();
+    }
+
+    CVelmoraDoc& mDocument;
+    qel_CHostWindow& mWindow;
+    const vl_CContainerContent* mContent = nullptr;
+    std::unique_ptr<vl_CNewComponentCreator> mCreator;
+    std::unique_ptr<vl_CDocumentMenuHandler> mHandler;
+};
+
+// The scroll area as the auto-scroller sees it: its visible part in the page's coordinates
+// and its scroll bars' line steps.
+class CPageScrollTarget : public vl_MScrollTarget {
+public:
+    explicit CPageScrollTarget(QScrollArea& area) : mArea(area) {}
+
+    qel_CRect GetClientRect() const override
+    {
+        const double left = mArea.horizontalScrollBar()->value();
+        const double top = mArea.verticalScrollBar()->value();
+        const QSize size = mArea.viewport()->size();
+        return qel_CRect(left, top, left + size.width(), top + size.height());
+    }
+    bool Scroll(EStep horizontal, EStep vertical, bool perform) override
+    {
+        if (!CanStep(*mArea.horizontalScrollBar(), horizontal) || !CanStep(*mArea.verticalScrollBar(), vertical))
+            return false;
+        if (perform) {
+            Step(*mArea.horizontalScrollBar(), horizontal);
+            Step(*mArea.verticalScrollBar(), vertical);
+        }
+        return true;
+    }
+
+private:
+    static bool CanStep(const QScrollBar& bar, EStep step)
+    {
+        return step == kNone || (step == kLineUp ? bar.value() > bar.minimum() : bar.value() < bar.maximum());
+    }
+    static void Step(QScrollBar& bar, EStep step)
+    {
+        if (step != kNone)
+            bar.triggerAction(step == kLineUp ? QAbstractSlider::SliderSingleStepSub
+                                              : QAbstractSlider::SliderSingleStepAdd);
+    }
+
+    QScrollArea& mArea;
 };
 } // namespace
 
@@ -214,8 +362,12 @@ CQuarloPageWindow::CQuarloPageWindow(CVelmoraView& view, CVelmoraDoc& document, 
     qel_CFrameView* root = nullptr;
     if (auto* content = dynamic_cast<vl_CContainerContent*>(&document.GetDocument().GetContent())) {
         bdl_CFrameContainerView& page = content->ShowOn(*this, rect);
+        auto* commands = new CPageCommandsHandler(document, *this);
+        page.AdoptHandler(commands);
         page.AdoptHandler(new CPageTargetHandler(document, *this));
         page.AdoptHandler(new CPagePasteTextHandler(document));
+        // Made now, so that the page's context menu works before any menu was opened.
+        commands->UpdateMenus(nullptr, false);
         root = &page;
     } else {
         AdoptFrameView(std::make_unique<CPageFrameView>(this, rect, document.GetDocument()));
@@ -244,6 +396,12 @@ void CQuarloPageWindow::ShowContent()
         GetFrameView()->BecomeTarget(false);
     }
     update();
+}
+
+bool CQuarloPageWindow::AutoScroll(const qel_CPoint& point)
+{
+    CPageScrollTarget target(mView);
+    return mAutoScroller.AutoScroll(target, point);
 }
 
 void CQuarloPageWindow::paintEvent(QPaintEvent* event)

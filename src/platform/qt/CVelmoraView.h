@@ -4,6 +4,7 @@
 
 #include "qel_FourCharCode.h"
 #include "qel_qt_CWindow.h"
+#include "vl_CAutoScroller.h"
 
 #include <QRectF>
 #include <QScrollArea>
@@ -34,6 +35,10 @@ public:
     // its handlers stay.
     void ShowContent();
 
+    // While a tracker holds the mouse near the edge of the visible part of the page, the
+    // view scrolls a line at a time (vl_CAutoScroller: after 650 ms, then every 75 ms).
+    bool AutoScroll(const qel_CPoint& point) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -52,6 +57,7 @@ protected:
 private:
     CVelmoraView& mView;
     CVelmoraDoc& mDocument;
+    vl_CAutoScroller mAutoScroller;
 };
 
 // The view of one document in its child frame. The page can always be scrolled one

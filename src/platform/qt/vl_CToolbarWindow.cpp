@@ -1,7 +1,34 @@
 #include "vl_CToolbarWindow.h"
 
+#include "qel_MNotifier.h"
+#include "vl_CAppInfo.h"
+#include "vl_CAppPreferences.h"
+
 #include <QAction>
 #include <QEvent>
+
+namespace {
+bool IsStatisticsTool(qel_FourCC tool)
+{
+    return tool == qel_FourChar("tfes") || tool == qel_FourChar("tfht") || tool == qel_FourChar("tflm");
+}
+} // namespace
+
+// Hears the program's preferences change and shows the statistics tools as they say.
+class vl_CToolbarWindow::CPreferencesListener : public qel_MReceiver {
+public:
+    explicit CPreferencesListener(vl_CToolbarWindow& shelf) : mShelf(shelf)
+    {
+        ListenTo(&GetAppPreferences(), vl_CAppPreferences::kChangedFinalMessage);
+    }
+    void ReceiveNotification(qel_CNotification& /*notification*/) override
+    {
+        mShelf.ShowStatisticsTools(GetAppPreferences().GetShowStatObjectsOnShelf());
+    }
+
+private:
+    vl_CToolbarWindow& mShelf;
+};
 
 const std::vector<vl_CToolbarWindow::STool>& vl_CToolbarWindow::GetStandardTools()
 {
@@ -31,11 +58,16 @@ vl_CToolbarWindow::vl_CToolbarWindow(QWidget* parent) : QToolBar(QStringLiteral(
     setMovable(false);
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
+    qel_FourCC previous = 0;
     for (const STool& entry : GetStandardTools()) {
         if (entry.tool == 0) {
-            addSeparator();
+            QAction* separator = addSeparator();
+            if (IsStatisticsTool(previous))
+                mStatisticsSeparator = separator;
+            previous = 0;
             continue;
         }
+        previous = entry.tool;
         QAction* action = addAction(QString::fromUtf8(entry.label));
         action->setCheckable(true);
         action->setChecked(entry.tool == kPointerTool);
@@ -52,6 +84,23 @@ vl_CToolbarWindow::vl_CToolbarWindow(QWidget* parent) : QToolBar(QStringLiteral(
         });
         mButtons.push_back({tool, action});
     }
+    GetAppInfo();
+    ShowStatisticsTools(GetAppPreferences().GetShowStatObjectsOnShelf());
+    mPreferencesListener = std::make_unique<CPreferencesListener>(*this);
+}
+
+vl_CToolbarWindow::~vl_CToolbarWindow() = default;
+
+void vl_CToolbarWindow::ShowStatisticsTools(bool show)
+{
+    for (const SButton& button : mButtons) {
+        if (IsStatisticsTool(button.tool))
+            button.action->setVisible(show);
+    }
+    if (mStatisticsSeparator != nullptr)
+        mStatisticsSeparator->setVisible(show);
+    if (!show && IsStatisticsTool(mCurrent))
+        SelectTool(kPointerTool);
 }
 
 const vl_CToolbarWindow::STool* vl_CToolbarWindow::GetCurrentToolEntry() const

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -14,7 +15,10 @@ class QAction;
 // A row of toggle buttons, one per kind of component that can be placed on the page,
 // grouped by separators, after the pointer tool 'tfpb' (the resting tool). At most one
 // tool is current; choosing a button arms its tool (choosing the armed one again returns
-// to the pointer) and the tool listeners are told. Main thread.
+// to the pointer) and the tool listeners are told. The statistics tools (estimate, test,
+// model) and their separator show only while the preference 'STTb' is on; the shelf
+// follows the preferences' 'apcf' notice, and an armed tool that goes away is put down.
+// Main thread.
 class vl_CToolbarWindow : public QToolBar {
 public:
     static constexpr qel_FourCC kPointerTool = qel_FourChar("tfpb");
@@ -33,6 +37,7 @@ public:
     static const std::vector<STool>& GetStandardTools();
 
     explicit vl_CToolbarWindow(QWidget* parent = nullptr);
+    ~vl_CToolbarWindow() override;
 
     qel_FourCC GetCurrentTool() const { return mCurrent; }
     // The entry of the current tool; null for the pointer.
@@ -47,6 +52,9 @@ public:
     // number answered here.
     int AddToolListener(std::function<void(qel_FourCC)> listener);
     void RemoveToolListener(int id);
+    // Shows or hides the statistics tools (as the preference does).
+    void ShowStatisticsTools(bool show);
+
     // Called with the prompt of the button under the mouse.
     void SetPromptListener(std::function<void(const QString&)> listener) { mPromptListener = std::move(listener); }
 
@@ -55,7 +63,12 @@ private:
         qel_FourCC tool;
         QAction* action;
     };
+    class CPreferencesListener;
+
     std::vector<SButton> mButtons;
+    // The separator after the statistics tools.
+    QAction* mStatisticsSeparator = nullptr;
+    std::unique_ptr<CPreferencesListener> mPreferencesListener;
     std::map<int, std::function<void(qel_FourCC)>> mListeners;
     int mNextListener = 1;
     std::function<void(const QString&)> mPromptListener;

@@ -54,6 +54,11 @@ void qel_CHostWindow::MouseLeave()
 {
 }
 
+bool qel_CHostWindow::AutoScroll(const qel_CPoint&)
+{
+    return false;
+}
+
 void qel_CHostWindow::AdoptFrameView(std::unique_ptr<qel_CFrameView> frameView)
 {
     DeleteFrameView();

@@ -61,6 +61,11 @@ public:
     virtual void MouseWithin(const qel_CPoint& point, const qel_CSystemEvent& event);
     virtual void MouseLeave();
 
+    // A tracker's point (canvas coordinates) while the mouse button is held: a window that
+    // scrolls may scroll towards an edge the point is near. Answers whether the point is in
+    // such a scroll zone; nothing and false here.
+    virtual bool AutoScroll(const qel_CPoint& point);
+
     // Adds the rectangle (canvas coordinates, widened to whole pixels, cut to the window)
     // to the update region; the first addition asks the platform for an update.
     void InvalidateCanvasRect(const qel_CRect& rect);

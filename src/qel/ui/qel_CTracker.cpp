@@ -232,7 +232,7 @@ void qel_CAutoScrollTracker::ContinueTracking(const qel_CPoint& point)
     qel_CTracker::ContinueTracking(point);
 }
 
-bool qel_CAutoScrollTracker::AutoScroll(const qel_CPoint&)
+bool qel_CAutoScrollTracker::AutoScroll(const qel_CPoint& point)
 {
-    return false;
+    return GetWindow() != nullptr && GetWindow()->AutoScroll(point);
 }

@@ -114,8 +114,8 @@ private:
 };
 
 // A sub-tracker that offers each begin and move point to AutoScroll when enabled.
-// AutoScroll does nothing here and answers false: dragging near a window's edge does not
-// scroll.
+// AutoScroll passes the point to its window's AutoScroll (qel_CHostWindow), so dragging
+// near the edge of a scrolled window scrolls it; false without a window.
 class qel_CAutoScrollTracker : public qel_CTracker {
 public:
     qel_CAutoScrollTracker(qel_CHostWindow* window, bool needsMovement, bool autoScroll);

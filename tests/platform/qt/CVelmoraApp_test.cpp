@@ -192,7 +192,7 @@ TEST_F(CVelmoraAppTest, StartsInOrderWithAnUntitledDocument)
     std::vector<std::string> titles;
     for (QAction* action : mApp->GetMainFrame().menuBar()->actions())
         titles.push_back(action->text().toStdString());
-    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Window"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Object", "Window", "Help"}));
     EXPECT_EQ(CVelmoraApp::GetOpenFilters().front().toStdString(), "Quarlo Files (*.qro *.zb *.zbl)");
 }
 
@@ -549,15 +549,18 @@ TEST_F(CVelmoraAppTest, MenusOpenThroughTheTargetChain)
     QMenu* file = mApp->GetMainFrame().menuBar()->actions()[0]->menu();
     ASSERT_NE(file, nullptr);
     // Before it shows: the document's chain enables its items; Revert needs a changed
-    // document with a file, Save an untitled one is offered.
+    // document with a file, Save an untitled one is offered, Import a page of components
+    // (this test's page is a recording one).
     emit file->aboutToShow();
     std::vector<std::string> items;
     for (QAction* action : file->actions()) {
         if (!action->isSeparator())
             items.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " ~"));
     }
-    EXPECT_EQ(items, (std::vector<std::string>{"New\tCtrl+N", "Open...\tCtrl+O", "Close\tCtrl+W", "Save\tCtrl+S",
-                                               "Save As...\tCtrl+Shift+S", "Revert ~", "Quit\tCtrl+Q"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"New\tCtrl+N", "Open...\tCtrl+O", "Open Sample Document...",
+                                               "Import From File... ~", "Close\tCtrl+W", "Save\tCtrl+S",
+                                               "Save As...\tCtrl+Shift+S", "Revert ~", "Page Setup...",
+                                               "Print Preview", "Print...\tCtrl+P", "Quit\tCtrl+Q"}));
     // Choosing New makes a second document.
     file->actions()[0]->trigger();
     EXPECT_EQ(mApp->GetDocuments().size(), 2u);
@@ -592,9 +595,9 @@ TEST_F(CVelmoraAppTest, ListsTheDocumentWindowsInTheWindowMenu)
     Start();
     CVelmoraDoc* second = mApp->NewDocument();
     const QList<QAction*> bar = mApp->GetMainFrame().menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
-    EXPECT_EQ(bar[2]->text().toStdString(), "Window");
-    QMenu* window = bar[2]->menu();
+    ASSERT_EQ(bar.size(), 5);
+    EXPECT_EQ(bar[3]->text().toStdString(), "Window");
+    QMenu* window = bar[3]->menu();
     emit window->aboutToShow();
     std::vector<std::string> items;
     for (QAction* action : window->actions())

@@ -1,0 +1,57 @@
+// CApplicationCommands: the commands the application serves with or without a document:
+// About, Open Sample Document and the Help items.
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+
+class CVelmoraApp;
+class qel_CMenuBar;
+class vl_CAboutBoxMessage;
+
+enum EApplicationCommand : int32_t {
+    kCommandAbout = 1,
+    kCommandOpenSampleDocument = 7148,
+    // Help items 0 to 3: tutorials, help, movies, sample documents.
+    kCommandHelpFirst = 7284,
+    kCommandHelpLast = 7287,
+};
+
+// Main thread only.
+namespace CApplicationCommands {
+// Enables the items (all of them, always).
+void UpdateMenus(qel_CMenuBar& menuBar);
+// Obeys one of the commands above; false for any other.
+//  - About: the about box, modal over the main window.
+//  - Open Sample Document: the Open dialog starting in the data folder's "Sample
+//    Documents" folder (the previous Open folder comes back afterwards); without that
+//    folder, the note alert "The Sample Documents folder was not found in the Quarlo
+//    application folder." and no dialog.
+//  - Help items: a page inside the data folder's Help folder is shown by the desktop's
+//    browser (missing: note alert 7170, "The requested file was not found in the QuarloHelp
+//    folder of the Quarlo application folder."); a web address goes to the desktop's
+//    handler; any other target is refused.
+bool Obey(CVelmoraApp& app, int32_t command);
+} // namespace CApplicationCommands
+
+// The about box: the version line and notice over a pale field, and the credits scrolling
+// up a pixel every 60 ms until a click or a key anywhere in the box closes it.
+class CAboutBox : public QDialog {
+public:
+    explicit CAboutBox(QWidget* parent);
+    ~CAboutBox() override;
+
+    const vl_CAboutBoxMessage& GetMessage() const { return *mMessage; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::unique_ptr<vl_CAboutBoxMessage> mMessage;
+    QTimer mTimer;
+};

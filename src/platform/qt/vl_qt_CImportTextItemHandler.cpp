@@ -1,0 +1,81 @@
+#include "vl_qt_CImportTextItemHandler.h"
+
+#include "bdl_CComponentFrame.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "qel_CUndoHistory.h"
+#include "qel_Exceptions.h"
+#include "qel_UAlerts.h"
+#include "qel_UParamTokens.h"
+#include "qel_CTextResource.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CImportCasesCommand.h"
+#include "vl_CImportResults.h"
+#include "vl_CNewComponentCreator.h"
+#include "vl_UCaseClipboard.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+constexpr int32_t kCannotImportText = 21512;
+} // namespace
+
+vl_qt_CImportTextItemHandler::vl_qt_CImportTextItemHandler(qel_MCommandOwner& document, bdl_COverlapFrameContainer& page,
+                                                           vl_CNewComponentCreator& creator, QWidget* dialogParent)
+    : qel_CMenuItemHandler(kCommand), mDocument(document), mPage(page), mCreator(creator), mDialogParent(dialogParent)
+{
+}
+
+bool vl_qt_CImportTextItemHandler::IsItemEnabled()
+{
+    return mPage.GetTarget() == nullptr;
+}
+
+bool vl_qt_CImportTextItemHandler::DoCommand(const qel_CMenuEvent& /*event*/)
+{
+    QFileDialog dialog(mDialogParent, QStringLiteral("Select Import File"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters({QStringLiteral("Text Files (*.txt *.csv *.dat *.htm *.html *.rtf)"),
+                           QStringLiteral("All Files (*)")});
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        ImportFile(dialog.selectedFiles().front());
+    return true;
+}
+
+bool vl_qt_CImportTextItemHandler::ImportFile(const QString& path)
+{
+    try {
+        // Read and parse first: a file that fails makes no collection at all.
+        QFile file(path);
+        if (QFileInfo(path).size() > kMaxFileBytes)
+            throw qel_XIOError("the file is larger than 256 MB");
+        if (!file.open(QIODevice::ReadOnly))
+            throw qel_XIOError(file.errorString().toStdString());
+        const QByteArray bytes = file.readAll();
+        auto results = std::make_unique<vl_CImportResults>();
+        vl_UCaseClipboard::ParseCaseText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                                         *results);
+        // Leaving the scope uncommitted undoes the new collection with everything else.
+        qel_CCompoundCommandScope scope(mDocument.GetUndoHistory(), &mDocument);
+        bdl_CComponent* component = mCreator.CreateCollection(qel_CPoint(0, 0), true);
+        auto* frame = dynamic_cast<vl_CCollectionFrame*>(mPage.FindFrameOfComponent(component));
+        if (frame == nullptr || frame->GetCollection() == nullptr)
+            throw std::runtime_error("no collection to import into");
+        (new vl_CImportCasesCommand(&mDocument, *frame->GetCollection(), std::move(results), true))->Do(true);
+        scope.CommitUnnamed();
+        return true;
+    } catch (const std::exception&) {
+        // The import boundary: whatever went wrong, the user hears which file failed.
+        qel_CString text = qel_CTextResource(kCannotImportText).GetText();
+        ReplaceParamToken(text, 1, qel_CString(QFileInfo(path).fileName().toStdString()));
+        qel_UAlerts::ShowStopAlert(text);
+        return false;
+    }
+}

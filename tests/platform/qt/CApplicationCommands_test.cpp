@@ -1,0 +1,124 @@
+#include "CApplicationCommands.h"
+
+#include "CQuarloAppFixture.h"
+#include "vl_UAboutBox.h"
+
+#include <QFileDialog>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Runs the action once the next modal dialog is up (the dialog's own loop runs it), while
+// the answered watcher lives.
+std::unique_ptr<QTimer> WhenModal(std::function<void(QWidget&)> action)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(5);
+    QTimer* watcher = timer.get();
+    QObject::connect(watcher, &QTimer::timeout, [watcher, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        watcher->stop();
+        action(*modal);
+    });
+    watcher->start();
+    return timer;
+}
+
+// The program's data folder as installed: the resource folder's helpers, with or without
+// a Help folder and a Sample Documents folder.
+class CApplicationCommandsTest : public CQuarloAppFixture {
+protected:
+    QString DataFolder() override
+    {
+        const std::filesystem::path data = mFolder / "data";
+        std::filesystem::create_directories(data);
+        std::filesystem::create_directory_symlink(std::filesystem::path(QUARLO_RESOURCE_DIR) / "Helpers",
+                                                  data / "Helpers");
+        return QString::fromStdString(data.string());
+    }
+    std::filesystem::path Data() const { return mFolder / "data"; }
+};
+
+TEST_F(CApplicationCommandsTest, SaysWhenTheSampleFolderIsMissing)
+{
+    bool dialog = false;
+    const auto watcher = WhenModal([&dialog](QWidget& modal) {
+        dialog = true;
+        static_cast<QDialog&>(modal).reject();
+    });
+    ASSERT_TRUE(CApplicationCommands::Obey(*mApp, kCommandOpenSampleDocument));
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(mAlerts.texts, (std::vector<std::string>{
+                                 "The Sample Documents folder was not found in the Quarlo application folder."}));
+}
+
+// The Open dialog starts in the sample folder, and the next plain Open where it started
+// before.
+TEST_F(CApplicationCommandsTest, OpensTheSampleFolderForOneOpenDialog)
+{
+    std::filesystem::create_directories(Data() / "Sample Documents");
+    const QString before = mApp->GetDialogFolder(true);
+    QString shown;
+    const auto watcher = WhenModal([&shown](QWidget& modal) {
+        auto& dialog = dynamic_cast<QFileDialog&>(modal);
+        shown = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    ASSERT_TRUE(CApplicationCommands::Obey(*mApp, kCommandOpenSampleDocument));
+    EXPECT_EQ(std::filesystem::path(shown.toStdString()), Data() / "Sample Documents");
+    EXPECT_EQ(mApp->GetDialogFolder(true), before);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Each Help item whose page the Help folder lacks says so; nothing else opens.
+TEST_F(CApplicationCommandsTest, SaysWhenAHelpPageIsMissing)
+{
+    for (int32_t command = kCommandHelpFirst; command <= kCommandHelpLast; ++command) {
+        SCOPED_TRACE(command);
+        mAlerts.texts.clear();
+        ASSERT_TRUE(CApplicationCommands::Obey(*mApp, command));
+        EXPECT_EQ(mAlerts.texts,
+                  (std::vector<std::string>{
+                      "The requested file was not found in the QuarloHelp folder of the Quarlo application folder."}));
+    }
+    EXPECT_FALSE(CApplicationCommands::Obey(*mApp, kCommandHelpLast + 1));
+}
+
+// The about box scrolls its credits and closes at a key or a click.
+TEST_F(CApplicationCommandsTest, ClosesTheAboutBoxAtAKeyOrAClick)
+{
+    for (const bool key : {true, false}) {
+        SCOPED_TRACE(key ? "key" : "click");
+        bool closed = false;
+        const auto watcher = WhenModal([key](QWidget& modal) {
+            auto* box = dynamic_cast<CAboutBox*>(&modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetMessage().GetLines().size(), 1U);
+            if (key) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                QApplication::sendEvent(box, &press);
+            } else {
+                QMouseEvent click(QEvent::MouseButtonPress, QPointF(150, 100), box->mapToGlobal(QPointF(150, 100)),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(box, &click);
+            }
+        });
+        ASSERT_TRUE(CApplicationCommands::Obey(*mApp, kCommandAbout));
+        closed = QApplication::activeModalWidget() == nullptr;
+        EXPECT_TRUE(closed);
+    }
+}
+
+} // namespace

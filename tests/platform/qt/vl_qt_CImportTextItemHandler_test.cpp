@@ -1,0 +1,84 @@
+#include "vl_qt_CImportTextItemHandler.h"
+
+#include "CQuarloAppFixture.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "qel_CUndoHistory.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionFrame.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The File menu's Import From File, with the file chosen in its dialog.
+class VlQtImportTextItemHandlerTest : public CQuarloAppFixture {
+protected:
+    void ImportThroughTheMenu(const std::filesystem::path& file)
+    {
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&watcher, &file] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            watcher.stop();
+            dialog->selectFile(QString::fromStdString(file.string()));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        watcher.start();
+        QMenu* menu = mApp->GetMainFrame().menuBar()->actions()[0]->menu();
+        emit menu->aboutToShow();
+        QAction* import = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("Import From File..."))
+                import = action;
+        }
+        ASSERT_NE(import, nullptr);
+        ASSERT_TRUE(import->isEnabled());
+        import->trigger();
+    }
+    void Write(const std::filesystem::path& file, const std::string& bytes)
+    {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    qel_CUndoHistory& History() const { return mApp->GetDocuments()[0]->GetDocument().GetUndoHistory(); }
+};
+
+TEST_F(VlQtImportTextItemHandlerTest, ImportsAFileIntoANewCollectionAsOneStep)
+{
+    const std::filesystem::path file = mFolder / "heights.txt";
+    Write(file, "height\tname\n1.5\tAnn\n1.25\tBob\n1.875\tCy\n");
+    ImportThroughTheMenu(file);
+    ASSERT_EQ(Content().CountComponents(), 1);
+    auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetCollection(), nullptr);
+    EXPECT_EQ(frame->GetCollection()->GetCaseCount(), 3);
+    EXPECT_EQ(frame->GetCollection()->GetAttributeCount(), 2);
+    EXPECT_TRUE(mAlerts.texts.empty());
+    History().Undo();
+    EXPECT_EQ(Content().CountComponents(), 0);
+}
+
+// A file that is not text: the alert names it, and no empty collection or undo step stays.
+TEST_F(VlQtImportTextItemHandlerTest, LeavesNothingBehindWhenTheFileFails)
+{
+    const std::filesystem::path file = mFolder / "picture.bin";
+    Write(file, std::string("\x89PNG\0\0\0\x0d\x01\x02", 10));
+    ImportThroughTheMenu(file);
+    EXPECT_EQ(Content().CountComponents(), 0);
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_EQ(mAlerts.texts, (std::vector<std::string>{"Cannot import from picture.bin"}));
+}
+
+} // namespace
