@@ -274,6 +274,9 @@ public:
         vl_CDocumentMenuHandler* handler = Current();
         return handler != nullptr && DeliverCommand(handler, event);
     }
+    // In the page's chain the handler leaves a context click to the page, which gives it to
+    // the frame under the mouse, or, over the empty page, back here through mBackground.
+    bool HandleContextClick(const qel_CMouseEvent&) override { return false; }
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override
     {
         vl_CDocumentMenuHandler* handler = Current();
@@ -287,6 +290,18 @@ public:
     }
 
 private:
+    // The page's background: a context click on no frame shows the document's menu.
+    class CBackground : public qel_MEventHandler {
+    public:
+        explicit CBackground(CPageCommandsHandler& owner) : qel_MEventHandler(nullptr, 0), mOwner(owner) {}
+        bool HandleContextClick(const qel_CMouseEvent& event) override { return mOwner.ShowContextMenu(event); }
+
+    private:
+        CPageCommandsHandler& mOwner;
+    };
+
+    bool ShowContextMenu(const qel_CMouseEvent& event) { return qel_MEventHandler::HandleContextClick(event); }
+
     vl_CDocumentMenuHandler* Current()
     {
         auto* content = dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent());
@@ -302,7 +317,7 @@ private:
             CVelmoraApp* app = CVelmoraApp::Get();
             mHandler->AdoptHandler(new vl_qt_CImportTextItemHandler(
                 components, page, *mCreator, app != nullptr ? static_cast<QWidget*>(app->FindMainFrame()) : nullptr));
-            page.SetBackgroundHandler(this);
+            page.SetBackgroundHandler(&mBackground);
             mContent = content;
         }
         return mHandler.get();
@@ -313,6 +328,7 @@ private:
     const vl_CContainerContent* mContent = nullptr;
     std::unique_ptr<vl_CNewComponentCreator> mCreator;
     std::unique_ptr<vl_CDocumentMenuHandler> mHandler;
+    CBackground mBackground{*this};
 };
 
 // The scroll area as the auto-scroller sees it: its visible part in the page's coordinates

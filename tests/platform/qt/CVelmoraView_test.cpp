@@ -126,7 +126,10 @@ TEST_F(CVelmoraViewMenuTest, MakesAndDeletesComponentsFromTheObjectMenu)
     // Each look-up runs the menus' update pass, which makes their actions anew.
     QAction* estimate = FindAction(bar, QStringLiteral("Object"), QStringLiteral("Interval Estimate"));
     ASSERT_NE(estimate, nullptr);
-    EXPECT_FALSE(estimate->isEnabled()) << "estimates are not in this program yet";
+    EXPECT_TRUE(estimate->isEnabled());
+    QAction* meter = FindAction(bar, QStringLiteral("Object"), QStringLiteral("New Meter"));
+    ASSERT_NE(meter, nullptr);
+    EXPECT_FALSE(meter->isEnabled()) << "meters are not in this program yet";
     QAction* remove = FindAction(bar, QStringLiteral("Object"), QStringLiteral("Delete Object"));
     ASSERT_NE(remove, nullptr);
     EXPECT_FALSE(remove->isEnabled());

@@ -64,7 +64,11 @@ TEST_F(VlQtImportTextItemHandlerTest, ImportsAFileIntoANewCollectionAsOneStep)
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame->GetCollection(), nullptr);
     EXPECT_EQ(frame->GetCollection()->GetCaseCount(), 3);
-    EXPECT_EQ(frame->GetCollection()->GetAttributeCount(), 2);
+    // The file's two attributes (the box keeps its case icons' appearance apart from them).
+    vl_CAttributeReference height;
+    vl_CAttributeReference name;
+    EXPECT_TRUE(frame->GetCollection()->FindAttribute("height", height, false));
+    EXPECT_TRUE(frame->GetCollection()->FindAttribute("name", name, false));
     EXPECT_TRUE(mAlerts.texts.empty());
     History().Undo();
     EXPECT_EQ(Content().CountComponents(), 0);

@@ -244,18 +244,22 @@ TEST_F(VlGraphViews, ModifierKeysForceTheKindOfAxis)
     EXPECT_EQ(FirstPlotView()->GetPlotKindName(), "Scatter Plot");
 }
 
-// A drop the graph cannot follow (x forced categorical alone asks for a bar chart, which
-// this build does not make) changes nothing, leaves no undo step and says why.
-TEST_F(VlGraphViews, FailedDropLeavesTheGraphAndSaysWhy)
+// x forced categorical alone makes a bar chart of its categories: one undo step, no alert,
+// and undoing it leaves the graph as it was.
+TEST_F(VlGraphViews, CategoricalDropAloneMakesABarChart)
 {
     CTestEventServices keys;
     CAlertRecorder alerts;
     keys.modifiers = kShiftKey;
-    EXPECT_FALSE(DropOn(0, {X()}));
+    ASSERT_TRUE(DropOn(0, {X()}));
+    EXPECT_EQ(Content().GetGraph().GetAttributeCount(0), 1);
+    EXPECT_EQ(Content().GetGraph().GetAxis(0)->GetClassID(), qel_FourChar("axcd"));
+    ASSERT_NE(Content().GetGraph().GetFirstPlot(), nullptr);
+    EXPECT_EQ(Content().GetGraph().GetFirstPlot()->GetClassID(), kPlotKindBarChart);
+    EXPECT_TRUE(alerts.alerts.empty());
+    ASSERT_TRUE(History().CanUndo());
+    History().Undo();
     EXPECT_EQ(Content().GetGraph().GetAttributeCount(0), 0);
-    EXPECT_FALSE(Content().HasSource());
-    EXPECT_FALSE(History().CanUndo());
-    EXPECT_EQ(alerts.alerts, std::vector<std::string>{"stop: This version of Quarlo cannot make a Bar Chart yet."});
 }
 
 // The attribute of the horizontal axis dropped on the vertical one moves there.

@@ -24,6 +24,7 @@
 #include "vl_CTableFrame.h"
 #include "vl_TableComponentTestSupport.h"
 #include "vl_UAppClasses.h"
+#include "vl_TestClipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,8 @@ protected:
     }
 
     CPlainEngine engine;
+    // A table frame's edit handlers ask the clipboard what Paste would take.
+    CTestClipboard clipboard;
     CTestWindow window{600, 400};
     bdl_CFrameContainerView* view = nullptr;
 };

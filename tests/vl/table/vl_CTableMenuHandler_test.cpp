@@ -7,6 +7,7 @@
 #include "qel_UDeferredCalls.h"
 #include "vl_CCaseTableLayout.h"
 #include "vl_CaseTableViewTestSupport.h"
+#include "vl_TestClipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,8 @@ protected:
     }
 
     qel_CMenuBar bar;
+    // The edit handlers in the table's menu handler ask the clipboard what Paste would take.
+    CTestClipboard clipboard;
     qel_CMenu* menus = nullptr;
     CNamePresenter presenter;
 };
