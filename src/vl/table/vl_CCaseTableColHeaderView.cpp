@@ -18,6 +18,7 @@
 #include "vl_CCaseTableView.h"
 #include "vl_CFormula.h"
 #include "bdl_CComponent.h"
+#include "bdl_CComponentFrame.h"
 #include "vl_CNamespace.h"
 #include "vl_CHideShowAttributesCmd.h"
 #include "vl_CMoveAttributeCommand.h"
@@ -296,6 +297,19 @@ void vl_CCaseTableColHeaderView::GetOfferedFormats(std::vector<qel_FourCC>& code
 }
 
 bool vl_CCaseTableColHeaderView::CanDrag(const qel_CMouseEvent&) { return !GetSelectedAttributes().empty(); }
+
+void vl_CCaseTableColHeaderView::GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record)
+{
+    qel_MDraggableView::GetDragSourceRecord(event, record);
+    for (qel_CView* view = GetSuperView(); view != nullptr; view = view->GetSuperView()) {
+        auto* frame = dynamic_cast<bdl_CComponentFrame*>(view);
+        if (frame == nullptr)
+            continue;
+        if (const bdl_CComponent* component = frame->GetComponent(); component != nullptr && component->GetOwner() != nullptr)
+            record.component = component->GetOwner()->GetOwnerID();
+        break;
+    }
+}
 
 void vl_CCaseTableColHeaderView::DragWillStart(qel_CDragReference& drag)
 {

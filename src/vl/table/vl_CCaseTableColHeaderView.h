@@ -82,6 +82,9 @@ public:
     // --- Dragging the selected attributes out
     void GetOfferedFormats(std::vector<qel_FourCC>& codes) override;
     bool CanDrag(const qel_CMouseEvent& event) override;
+    // The record names the document the attributes belong to: other views of that document
+    // take them, views of another document refuse them.
+    void GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record) override;
     void DragWillStart(qel_CDragReference& drag) override;
     void DragEnded(qel_CDragReference& drag, bool result) override;
     void WriteFormat(qel_CWriteStream& stream, qel_FourCC code) override;

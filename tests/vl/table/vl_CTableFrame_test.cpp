@@ -10,6 +10,8 @@
 #include "qel_CTableView.h"
 #include "qel_PlainTextEngine.h"
 #include "qel_CUndoHistory.h"
+#include "qel_SDragSourceRecord.h"
+#include "vl_CCaseTableColHeaderView.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CCaseTableView.h"
@@ -212,4 +214,25 @@ TEST_F(VlTableFrame, BeginsTheNewAttributesValueOnCommand7170)
     const qel_CMouseEvent outside(kEventMouseDown, MouseRecord(100 + 150, 50 + 5), window.get(), 1);
     EXPECT_FALSE(frame.HandleMouseDown(outside));
     EXPECT_EQ(shared.GetSelectionMode(), vl_CCaseTableSharedLayout::kSelectNone);
+}
+
+// Attributes dragged out of the column header name their document in the drag's record,
+// as a graph axis or another view of the document checks before it takes them.
+TEST_F(VlTableFrame, HeaderDragsNameTheDocument)
+{
+    Fill({"a", "b"}, 2);
+    vl_CTableComponent& table = AddTable();
+    table.SetSourceDirect(Ref(AddSource()));
+    vl_CTableFrame& frame = MakeFrame(table);
+    auto& header = dynamic_cast<vl_CCaseTableColHeaderView&>(*frame.GetTableView()->GetColumnHeaderView());
+    const qel_CMouseEvent press(kEventMouseDown, MouseRecord(150, 150), window.get(), 1);
+    qel_SDragSourceRecord record;
+    header.GetDragSourceRecord(press, record);
+    ASSERT_NE(document.GetOwnerID(), 0u);
+    EXPECT_EQ(record.component, document.GetOwnerID());
+    qel_SDragSourceRecord target;
+    target.component = document.GetOwnerID();
+    EXPECT_TRUE(record.IsSameOwner(target));
+    target.component = document.GetOwnerID() + 1;
+    EXPECT_FALSE(record.IsSameOwner(target)) << "another document";
 }
