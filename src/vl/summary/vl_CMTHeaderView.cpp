@@ -1,5 +1,7 @@
 #include "vl_CMTHeaderView.h"
 
+#include "bdl_CComponent.h"
+
 #include "qel_CCanvas.h"
 #include "qel_CDrawingStateSaver.h"
 #include "qel_CInterchangeClient.h"
@@ -21,6 +23,13 @@
 #include "vl_CMeasuresTableFrame.h"
 
 namespace {
+// Attribute drags name the document they come from, as every view that takes attributes
+// checks (a graph's axes refuse attributes of another document).
+uint32_t DocumentOwnerID(const bdl_CComponent* component)
+{
+    return component != nullptr && component->GetOwner() != nullptr ? component->GetOwner()->GetOwnerID() : 0;
+}
+
 constexpr int16_t kDropSound = vl_CMTDragDropHeaderView::kDropSound;
 
 // The frame the view sits in, when it is a summary-table frame.
@@ -152,8 +161,7 @@ void vl_CMTDragDropHeaderView::WriteFormat(qel_CWriteStream& stream, qel_FourCC 
 void vl_CMTDragDropHeaderView::GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record)
 {
     qel_MDraggableView::GetDragSourceRecord(event, record);
-    if (mComponent != nullptr)
-        record.component = mComponent->GetID();
+    record.component = DocumentOwnerID(mComponent);
 }
 
 qel_MCommandOwner* vl_CMTDragDropHeaderView::GetCommandOwner() const { return qel_CView::GetCommandOwner(); }
@@ -161,8 +169,7 @@ qel_MCommandOwner* vl_CMTDragDropHeaderView::GetCommandOwner() const { return qe
 void vl_CMTDragDropHeaderView::GetTargetRecord(qel_SDragSourceRecord& record) const
 {
     qel_MDroppableView::GetTargetRecord(record);
-    if (mComponent != nullptr)
-        record.component = mComponent->GetID();
+    record.component = DocumentOwnerID(mComponent);
 }
 
 vl_CMTCornerView::vl_CMTCornerView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
@@ -226,6 +233,5 @@ void vl_CMTCornerView::EndReceive(qel_CDragClient& drag, bool result)
 void vl_CMTCornerView::GetTargetRecord(qel_SDragSourceRecord& record) const
 {
     qel_MDroppableView::GetTargetRecord(record);
-    if (mComponent != nullptr)
-        record.component = mComponent->GetID();
+    record.component = DocumentOwnerID(mComponent);
 }

@@ -15,6 +15,7 @@
 #include "qel_CScrollerView.h"
 #include "qel_CStdColors.h"
 #include "qel_CTable.h"
+#include "qel_SDragSourceRecord.h"
 #include "qel_UAlerts.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "vl_CAttributeFormat.h"
@@ -449,6 +450,13 @@ TEST_F(VlSummaryTableOnPage, AClickedHeaderAttributeIsOfferedAsADrag)
     header.WriteFormat(stream, qel_FourChar("Qtxt"));
     EXPECT_EQ(std::string(sink.GetBytes().begin(), sink.GetBytes().end()), "Smoker");
     EXPECT_GT(header.GetFormatSize(qel_FourChar("DCar")), 0);
+    // The drag names the document, as a graph's axis checks before it takes attributes.
+    const qel_CMouseEvent press(kEventMouseDown, MouseRecord(static_cast<int16_t>(point.x()), static_cast<int16_t>(point.y())),
+                                nullptr, 1);
+    qel_SDragSourceRecord record;
+    header.GetDragSourceRecord(press, record);
+    EXPECT_NE(record.component, 0u);
+    EXPECT_EQ(record.component, frame->GetComponent()->GetOwner()->GetOwnerID());
 }
 
 // In a frame too small for the whole table the body gives way, down to nothing, while
