@@ -47,6 +47,9 @@ public:
     void GetName(qel_CString& name) const;
     const qel_CString& GetName() const;
     virtual void SetName(const qel_CString& name);
+    // A pasted or duplicated component that must not share its name with another component
+    // of the document takes an unused one here; the rest keep the name they were stored with.
+    virtual void TakeUnusedName() {}
 
     // 'ThIn' answers the thing interface (a vl_CThingInterface*); other ids the base's.
     void* QueryInterface(qel_FourCC id) override;

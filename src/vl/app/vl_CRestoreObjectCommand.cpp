@@ -1,5 +1,7 @@
 #include "vl_CRestoreObjectCommand.h"
 
+#include "vl_CEngineComponent.h"
+
 #include "vl_UCommandTexts.h"
 
 #include "bdl_CComponentArchiver.h"
@@ -82,8 +84,11 @@ void vl_CRestoreObjectCommand::FrameWillBeCreated()
     if (mAttached)
         return;
     mAttached = true;
-    if (bdl_CComponent* component = GetComponent())
+    if (bdl_CComponent* component = GetComponent()) {
         component->AttachContent(MakeStorageSpec());
+        if (auto* engine = dynamic_cast<vl_CComponent*>(component))
+            engine->TakeUnusedName();
+    }
 }
 
 void vl_CRestoreObjectCommand::AfterRestore()

@@ -51,6 +51,8 @@ public:
     // Null before Initialize.
     vl_CCollectionContent* GetCollectionContent() const { return mContent; }
     void EnsureUniqueName();
+    // Pasted and duplicated collections: EnsureUniqueName.
+    void TakeUnusedName() override { EnsureUniqueName(); }
 
 protected:
     std::unique_ptr<bdl_CContent> MakeContent() override;
