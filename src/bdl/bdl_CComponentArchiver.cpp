@@ -69,20 +69,6 @@ std::unique_ptr<bdl_CComponent> bdl_CComponentArchiver::Read(qel_CReadStream& st
     return component;
 }
 
-namespace {
-
-// One layered object from `in` to `out`, its layers unchanged (the header written afresh),
-// with the object format's checks on the header.
-void CopyLayeredObject(qel_CReadStream& in, qel_CWriteStream& out)
-{
-    const qel_MStreamable bare;
-    bdl_CForeignLayers layers;
-    layers.Read(in, bare, [](qel_CReadStream&) {});
-    layers.Write(out, [&bare](qel_CWriteStream& stream) { bare.Write(stream); });
-}
-
-} // namespace
-
 std::unique_ptr<bdl_CComponent> bdl_CComponentArchiver::ReadMayDecline(qel_FourCC id, qel_CReadStream& stream,
                                                                         const bdl_CStorageSpec& storageSpec) const
 {
@@ -91,11 +77,11 @@ std::unique_ptr<bdl_CComponent> bdl_CComponentArchiver::ReadMayDecline(qel_FourC
     qel_CDequeSink copy;
     {
         qel_CWriteStream out(copy, stream.SwapsBytes());
-        CopyLayeredObject(stream, out);
+        bdl_CForeignLayers::CopyObject(stream, out);
         const bool hasContent = stream.ReadBool();
         out.WriteBool(hasContent);
         if (hasContent)
-            CopyLayeredObject(stream, out);
+            bdl_CForeignLayers::CopyObject(stream, out);
     }
     std::unique_ptr<bdl_CComponent> component = mCreators.at(id)(storageSpec);
     copy.SetPosition(0);
