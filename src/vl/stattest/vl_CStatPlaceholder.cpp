@@ -2,6 +2,7 @@
 
 #include "bdl_CComponentContainer.h"
 #include "vl_CStatComponent.h"
+#include "vl_CStatFrame.h"
 
 namespace {
 
@@ -27,4 +28,19 @@ std::unique_ptr<bdl_CComponent> vl_CStatPlaceholder::CreateForTest(const bdl_CSt
 std::unique_ptr<bdl_CComponent> vl_CStatPlaceholder::CreateForEstimate(const bdl_CStorageSpec& storageSpec)
 {
     return MakePlaceholder(storageSpec, vl_CStatEstimateComponent::kClassID);
+}
+
+vl_CStatPlaceholderFrame::vl_CStatPlaceholderFrame(qel_CHostWindow* window, qel_FourCC storedID)
+    : bdl_CUnrecognizedFrame(window), mStoredID(storedID)
+{
+}
+
+std::unique_ptr<bdl_CComponentFrame> vl_CStatPlaceholderFrame::CreateForTest(qel_CHostWindow* window)
+{
+    return std::make_unique<vl_CStatPlaceholderFrame>(window, vl_CStatTestFrame::kClassID);
+}
+
+std::unique_ptr<bdl_CComponentFrame> vl_CStatPlaceholderFrame::CreateForEstimate(qel_CHostWindow* window)
+{
+    return std::make_unique<vl_CStatPlaceholderFrame>(window, vl_CStatEstimateFrame::kClassID);
 }

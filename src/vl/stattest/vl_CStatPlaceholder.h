@@ -1,4 +1,5 @@
-// vl_CStatPlaceholder: a stored test object that holds a test of a kind this build lacks.
+// vl_CStatPlaceholder and vl_CStatPlaceholderFrame: a stored test object that holds a test
+// of a kind this build lacks, and its frame.
 #pragma once
 
 #include "bdl_CUnrecognizedComponent.h"
@@ -21,6 +22,23 @@ public:
     // initialized placeholder owned by the storage kind's container.
     static std::unique_ptr<bdl_CComponent> CreateForTest(const bdl_CStorageSpec& storageSpec);
     static std::unique_ptr<bdl_CComponent> CreateForEstimate(const bdl_CStorageSpec& storageSpec);
+
+    qel_FourCC GetArchiveID() const override { return mStoredID; }
+
+private:
+    qel_FourCC mStoredID;
+};
+
+// The frame of a vl_CStatPlaceholder: the "not recognized" frame, keeping the stored
+// frame's layers and its class id ('staf' or 'stef'), so the frame it writes back is the
+// one it read. Main thread.
+class vl_CStatPlaceholderFrame : public bdl_CUnrecognizedFrame {
+public:
+    vl_CStatPlaceholderFrame(qel_CHostWindow* window, qel_FourCC storedID);
+
+    // The frame archiver's placeholder creators of the test and the estimate frame.
+    static std::unique_ptr<bdl_CComponentFrame> CreateForTest(qel_CHostWindow* window);
+    static std::unique_ptr<bdl_CComponentFrame> CreateForEstimate(qel_CHostWindow* window);
 
     qel_FourCC GetArchiveID() const override { return mStoredID; }
 

@@ -3,11 +3,21 @@
 // that writes back the record it read.
 #include "vl_CStatPlaceholder.h"
 
+#include "ViewTestSupport.h"
 #include "bdl_CComponentArchiver.h"
 #include "bdl_CComponentContainer.h"
 #include "bdl_CContainerInterface.h"
+#include "bdl_CFrameArchiver.h"
+#include "bdl_CFrameContainerView.h"
+#include "bdl_COverlapFrameContainer.h"
 #include "bdl_MDocument.h"
 #include "bdl_RegisterContainerClasses.h"
+#include "qel_BoxTextPort.h"
+#include "qel_CControlTextView.h"
+#include "qel_CTableControlText.h"
+#include "qel_CUndoHistory.h"
+#include "qel_PlainTextEngine.h"
+#include "qel_UServices.h"
 #include "qel_CDequeSink.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
@@ -19,6 +29,7 @@
 #include "vl_CFormulaValue.h"
 #include "vl_CStatComponent.h"
 #include "vl_CStatContent.h"
+#include "vl_CStatFrame.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatTestRegistry.h"
 #include "vl_CTestMean.h"
@@ -212,4 +223,124 @@ TEST_F(VlStatPlaceholder, EveryCutOfAStoredRecordFails)
             }
         }
     }
+}
+
+namespace {
+
+// A document page on a test window bound to the document: a saved page is its document
+// content followed by its frames, as a file holds them. A page reopened under the owner id
+// of the one saved, as in a new session, writes the same references.
+struct SPage {
+    explicit SPage(uint32_t ownerID = bdl_CComponentContainer::AllocateOwnerID()) : document(ownerID)
+    {
+        document.ResetContentRoot();
+        auto root = std::make_unique<bdl_CFrameContainerView>(&window, qel_CRect(0, 0, 600, 400),
+                                                              bdl_CFrameContainerView::kOverlap);
+        view = root.get();
+        window.AdoptFrameView(std::move(root));
+        bdl_CDefContainerInterface::GetInstalled()->BindWindow(&window, document.GetOwnerID());
+    }
+    ~SPage()
+    {
+        bdl_CDefContainerInterface::GetInstalled()->BindWindow(&window, 0);
+        document.GetUndoHistory().Clear();
+        window.DeleteFrameView();
+    }
+    SPage(const SPage&) = delete;
+    SPage& operator=(const SPage&) = delete;
+
+    bdl_COverlapFrameContainer& Page() const
+    {
+        return static_cast<bdl_COverlapFrameContainer&>(view->GetContainer());
+    }
+    qel_Bytes Save()
+    {
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        document.WriteDocumentContent(stream, bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind));
+        bdl_CStreamableFrames(Page()).Write(stream);
+        return qel_Bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+    }
+    void Open(const qel_Bytes& bytes)
+    {
+        qel_CInterchangeDataSink sink(bytes.data(), static_cast<int32_t>(bytes.size()));
+        qel_CReadStream stream(sink, true);
+        document.ReadDocumentContent(stream, bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind, &document));
+        bdl_CStreamableFrames frames(Page());
+        frames.Read(stream);
+        EXPECT_EQ(sink.GetPosition(), static_cast<int32_t>(bytes.size()));
+    }
+
+    CTestWindow window{600, 400};
+    bdl_MDocument document;
+    bdl_CFrameContainerView* view = nullptr;
+};
+
+class VlStatPlaceholderPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qel_RegisterCoreClasses();
+        bdl_RegisterContainerClasses();
+        vl_RegisterEngineClasses();
+        vl_RegisterAppClasses();
+        vl_RegisterStatTestClasses();
+        if (!bdl_CContainerInterface::HasContainerInterface())
+            bdl_CContainerInterface::SetGlobal(std::make_unique<bdl_CDefContainerInterface>());
+    }
+
+    // A page holding a test of a mean, hypothesised mean 4.2, in its frame; the page's
+    // owner id in savedOwner.
+    qel_Bytes SavedPageWithATest(uint32_t& savedOwner)
+    {
+        SPage page;
+        savedOwner = page.document.GetOwnerID();
+        auto& component = static_cast<vl_CStatTestComponent&>(
+            *page.document.AddNewComponent(std::make_unique<vl_CStatTestComponent>(&page.document)));
+        vl_CStatModel& model = component.GetStatContent()->GetModel();
+        model.SwitchTestByName("Test Mean");
+        dynamic_cast<vl_CTestMean&>(model.GetTest()).GetNullMean().SetNumericValue(4.2);
+        page.Page().AddFrame(CreateFrameFor(&component, &page.window, qel_CRect(10, 10, 290, 320)));
+        return page.Save();
+    }
+
+    qel_CBoxTextPortFactory ports;
+    qel_StInstalled<qel_MPortFactory> installedPorts{&ports};
+    vl_CStringListsScope strings{{832, 833, 834, 843, 846}, {7169, 13315, 13338, 13339}};
+    CPlainEngine engine;
+};
+
+} // namespace
+
+TEST_F(VlStatPlaceholderPage, SavedTestReopensInItsFrame)
+{
+    uint32_t owner = 0;
+    const qel_Bytes saved = SavedPageWithATest(owner);
+    SPage reopened(owner);
+    reopened.Open(saved);
+    auto* frame = dynamic_cast<vl_CStatTestFrame*>(reopened.Page().GetFirstFrame());
+    ASSERT_NE(frame, nullptr);
+    auto* component = dynamic_cast<vl_CStatTestComponent*>(frame->GetComponent());
+    ASSERT_NE(component, nullptr);
+    auto* test = dynamic_cast<vl_CTestMean*>(&component->GetStatContent()->GetModel().GetTest());
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(test->GetNullMean().GetNumericValue(), 4.2);
+    // The frame shows the test's own result text.
+    ASSERT_NE(frame->GetTextView(), nullptr);
+    EXPECT_EQ(frame->GetTextView()->GetControlText(), &component->GetStatContent()->GetModel().GetResultText());
+    EXPECT_EQ(reopened.Save(), saved);
+}
+
+TEST_F(VlStatPlaceholderPage, TestOfAnUnknownKindReopensAsPlaceholderAndSavesItsBytes)
+{
+    // The page's test of a mean as a later version with a test class 'TstQ' would store it.
+    uint32_t owner = 0;
+    const qel_Bytes stored = WithCodeReplaced(SavedPageWithATest(owner), "TstM", "TstQ");
+    SPage reopened(owner);
+    reopened.Open(stored);
+    auto* frame = dynamic_cast<vl_CStatPlaceholderFrame*>(reopened.Page().GetFirstFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetArchiveID(), vl_CStatTestFrame::kClassID);
+    EXPECT_NE(dynamic_cast<vl_CStatPlaceholder*>(frame->GetComponent()), nullptr);
+    EXPECT_EQ(reopened.Save(), stored);
 }
