@@ -158,6 +158,11 @@ public:
     // Reads into the existing content. A stream that says a content follows when the
     // component has none throws qel_XFormatError (its bytes could not be skipped safely).
     virtual void ReadWithContent(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec);
+    // After ReadWithContent: the stored record held something this class cannot keep (a
+    // part of a kind this build lacks), so writing the component back would lose it. The
+    // component archiver then reads the record again as a placeholder
+    // (bdl_CComponentArchiver::RegisterMayDecline). False unless a class says otherwise.
+    virtual bool DeclinesStoredRecord() const { return false; }
     // Content := MakeContent (the old one deleted).
     virtual void Initialize();
     // Takes the id when the component has none yet; then refreshes the content's reference.

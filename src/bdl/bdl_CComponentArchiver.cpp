@@ -1,7 +1,9 @@
 #include "bdl_CComponentArchiver.h"
 
 #include "bdl_CComponent.h"
+#include "bdl_CForeignLayers.h"
 
+#include "qel_CDequeSink.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
@@ -17,6 +19,14 @@ void bdl_CComponentArchiver::Register(qel_FourCC id, Creator creator)
 {
     if (creator != nullptr)
         mCreators.emplace(id, creator);
+}
+
+void bdl_CComponentArchiver::RegisterMayDecline(qel_FourCC id, Creator creator, Creator placeholder)
+{
+    if (creator == nullptr || placeholder == nullptr || IsRegistered(id))
+        return;
+    mCreators.emplace(id, creator);
+    mPlaceholders.emplace(id, placeholder);
 }
 
 std::unique_ptr<bdl_CComponent> bdl_CComponentArchiver::Create(qel_FourCC id, const bdl_CStorageSpec& storageSpec) const
@@ -43,6 +53,8 @@ int32_t bdl_CComponentArchiver::GetSize(const bdl_CStorageSpec& storageSpec, con
 std::unique_ptr<bdl_CComponent> bdl_CComponentArchiver::Read(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec) const
 {
     const qel_FourCC id = stream.ReadUInt32();
+    if (mPlaceholders.count(id) != 0)
+        return ReadMayDecline(id, stream, storageSpec);
     std::unique_ptr<bdl_CComponent> component = Create(id, storageSpec);
     if (!component) {
         qel_MStreamable skipped;
@@ -54,5 +66,34 @@ std::unique_ptr<bdl_CComponent> bdl_CComponentArchiver::Read(qel_CReadStream& st
         return nullptr;
     }
     component->ReadWithContent(stream, storageSpec);
+    return component;
+}
+
+std::unique_ptr<bdl_CComponent> bdl_CComponentArchiver::ReadMayDecline(qel_FourCC id, qel_CReadStream& stream,
+                                                                        const bdl_CStorageSpec& storageSpec) const
+{
+    // The record is copied first: not every sink can go back, and a declined record is
+    // read a second time, by the placeholder.
+    qel_CDequeSink copy;
+    {
+        qel_CWriteStream out(copy, stream.SwapsBytes());
+        bdl_CForeignLayers::CopyObject(stream, out);
+        const bool hasContent = stream.ReadBool();
+        out.WriteBool(hasContent);
+        if (hasContent)
+            bdl_CForeignLayers::CopyObject(stream, out);
+    }
+    std::unique_ptr<bdl_CComponent> component = mCreators.at(id)(storageSpec);
+    copy.SetPosition(0);
+    {
+        qel_CReadStream in(copy, stream.SwapsBytes());
+        component->ReadWithContent(in, storageSpec);
+    }
+    if (!component->DeclinesStoredRecord())
+        return component;
+    component = mPlaceholders.at(id)(storageSpec);
+    copy.SetPosition(0);
+    qel_CReadStream in(copy, stream.SwapsBytes());
+    component->ReadWithContent(in, storageSpec);
     return component;
 }

@@ -27,6 +27,12 @@ public:
     // The first creator entered for an id wins; later ones (and null) are ignored.
     void Register(qel_FourCC id, Creator creator);
     bool IsRegistered(qel_FourCC id) const { return mCreators.count(id) != 0; }
+    // As Register, for a class whose components may decline a stored record
+    // (bdl_CComponent::DeclinesStoredRecord). Its records are read from a copy, so that a
+    // declined one is read again by a component of the placeholder creator, which keeps
+    // the record's bytes and writes them back under the same class id. Both creators are
+    // entered only when the id has none yet.
+    void RegisterMayDecline(qel_FourCC id, Creator creator, Creator placeholder);
     // A new component of the id's class, else of the fallback class, else null.
     std::unique_ptr<bdl_CComponent> Create(qel_FourCC id, const bdl_CStorageSpec& storageSpec) const;
 
@@ -43,5 +49,8 @@ public:
 
 private:
     bdl_CComponentArchiver() = default;
+    std::unique_ptr<bdl_CComponent> ReadMayDecline(qel_FourCC id, qel_CReadStream& stream,
+                                                   const bdl_CStorageSpec& storageSpec) const;
+    std::map<qel_FourCC, Creator> mPlaceholders;
     std::map<qel_FourCC, Creator> mCreators;
 };

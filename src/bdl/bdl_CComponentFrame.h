@@ -81,6 +81,10 @@ public:
     virtual int32_t GetHandlePartAt(const qel_CPoint& /*point*/) const { return 0; }
     // After a frames stream was read; empty here.
     virtual void DidReadFrames() {}
+    // After Read: the stored frame cannot show the component it names (a placeholder took
+    // that component's place), so the frame archiver reads the frame again as a placeholder
+    // (bdl_CFrameArchiver::RegisterMayDecline). False unless a class says otherwise.
+    virtual bool DeclinesStoredRecord() const { return false; }
     virtual void SetComponent(bdl_CComponent* component);
 
     // Builds the contents, the dispatcher and the drop handler, and collapses the frame

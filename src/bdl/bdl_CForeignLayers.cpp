@@ -151,3 +151,11 @@ void bdl_CForeignLayers::Write(qel_CWriteStream& stream, const WriteOwn& writeOw
     for (const SLayer& layer : mLayers)
         stream.WriteBytes(layer.bytes.data(), static_cast<int32_t>(layer.bytes.size()));
 }
+
+void bdl_CForeignLayers::CopyObject(qel_CReadStream& in, qel_CWriteStream& out)
+{
+    const qel_MStreamable bare;
+    bdl_CForeignLayers layers;
+    layers.Read(in, bare, [](qel_CReadStream&) {});
+    layers.Write(out, [&bare](qel_CWriteStream& stream) { bare.Write(stream); });
+}

@@ -36,6 +36,10 @@ public:
     // writeOwn writes the object's own layered object (qel_MStreamable::Write).
     void Write(qel_CWriteStream& stream, const WriteOwn& writeOwn) const;
 
+    // Copies one layered object from `in` to `out`, every layer unchanged and the header
+    // written afresh; refuses what Read refuses.
+    static void CopyObject(qel_CReadStream& in, qel_CWriteStream& out);
+
     bool IsEmpty() const { return mLayers.empty(); }
     size_t CountLayers() const { return mLayers.size(); }
     qel_FourCC GetLayerID(size_t index) const { return mLayers[index].id; }

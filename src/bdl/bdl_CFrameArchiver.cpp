@@ -1,5 +1,8 @@
 #include "bdl_CFrameArchiver.h"
 
+#include "bdl_CForeignLayers.h"
+
+#include "qel_CDequeSink.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 
@@ -25,6 +28,14 @@ void bdl_CFrameArchiver::Register(qel_FourCC id, Creator creator)
         mCreators.emplace(id, creator);
 }
 
+void bdl_CFrameArchiver::RegisterMayDecline(qel_FourCC id, Creator creator, Creator placeholder)
+{
+    if (creator == nullptr || placeholder == nullptr || IsRegistered(id))
+        return;
+    mCreators.emplace(id, creator);
+    mPlaceholders.emplace(id, placeholder);
+}
+
 std::unique_ptr<bdl_CComponentFrame> bdl_CFrameArchiver::Create(qel_FourCC id, qel_CHostWindow* window) const
 {
     auto it = mCreators.find(id);
@@ -45,6 +56,8 @@ int32_t bdl_CFrameArchiver::GetSize(const bdl_CComponentFrame& frame) const { re
 std::unique_ptr<bdl_CComponentFrame> bdl_CFrameArchiver::Read(qel_CReadStream& stream, qel_CHostWindow* window) const
 {
     const qel_FourCC id = stream.ReadUInt32();
+    if (mPlaceholders.count(id) != 0)
+        return ReadMayDecline(id, stream, window);
     std::unique_ptr<bdl_CComponentFrame> frame = Create(id, window);
     if (!frame) {
         qel_MStreamable skipped;
@@ -52,6 +65,30 @@ std::unique_ptr<bdl_CComponentFrame> bdl_CFrameArchiver::Read(qel_CReadStream& s
         return nullptr;
     }
     frame->Read(stream);
+    return frame;
+}
+
+std::unique_ptr<bdl_CComponentFrame> bdl_CFrameArchiver::ReadMayDecline(qel_FourCC id, qel_CReadStream& stream,
+                                                                         qel_CHostWindow* window) const
+{
+    // Copied first, as a declined frame is read a second time, by the placeholder.
+    qel_CDequeSink copy;
+    {
+        qel_CWriteStream out(copy, stream.SwapsBytes());
+        bdl_CForeignLayers::CopyObject(stream, out);
+    }
+    std::unique_ptr<bdl_CComponentFrame> frame = mCreators.at(id)(window);
+    copy.SetPosition(0);
+    {
+        qel_CReadStream in(copy, stream.SwapsBytes());
+        frame->Read(in);
+    }
+    if (!frame->DeclinesStoredRecord())
+        return frame;
+    frame = mPlaceholders.at(id)(window);
+    copy.SetPosition(0);
+    qel_CReadStream in(copy, stream.SwapsBytes());
+    frame->Read(in);
     return frame;
 }
 

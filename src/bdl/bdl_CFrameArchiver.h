@@ -25,6 +25,12 @@ public:
     // The first creator entered for an id wins.
     void Register(qel_FourCC id, Creator creator);
     bool IsRegistered(qel_FourCC id) const { return mCreators.count(id) != 0; }
+    // As Register, for a frame class that may decline a stored frame
+    // (bdl_CComponentFrame::DeclinesStoredRecord). Its frames are read from a copy, so that
+    // a declined one is read again by a frame of the placeholder creator, which keeps the
+    // frame's bytes and writes them back under the same class id. Both creators are
+    // entered only when the id has none yet.
+    void RegisterMayDecline(qel_FourCC id, Creator creator, Creator placeholder);
     // The id's class, else the fallback's, else null.
     std::unique_ptr<bdl_CComponentFrame> Create(qel_FourCC id, qel_CHostWindow* window) const;
     // uint32 frame class id, then the frame as one layered object; a frame of an
@@ -37,6 +43,9 @@ public:
 
 private:
     bdl_CFrameArchiver() = default;
+    std::unique_ptr<bdl_CComponentFrame> ReadMayDecline(qel_FourCC id, qel_CReadStream& stream,
+                                                        qel_CHostWindow* window) const;
+    std::map<qel_FourCC, Creator> mPlaceholders;
     std::map<qel_FourCC, Creator> mCreators;
 };
 

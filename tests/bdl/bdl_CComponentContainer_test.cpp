@@ -375,3 +375,56 @@ TEST_F(BdlComponentContainer, RevertReadsTheComponentAgainFromItsRecord)
 }
 
 }  // namespace
+
+namespace {
+
+// 'dcln': a test component that declines a stored record whose content value is negative,
+// as a class does whose record holds a part of a kind it lacks.
+class CDecliningComponent : public CTestComponent {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("dcln");
+    using CTestComponent::CTestComponent;
+    static std::unique_ptr<bdl_CComponent> Create(const bdl_CStorageSpec& storageSpec)
+    {
+        auto component = std::make_unique<CDecliningComponent>(storageSpec.GetContainer());
+        component->Initialize();
+        return component;
+    }
+    qel_FourCC GetArchiveID() const override { return kClassID; }
+    bool DeclinesStoredRecord() const override { return Content()->value < 0; }
+};
+
+} // namespace
+
+TEST_F(BdlComponentContainer, DeclinedRecordOpensAsPlaceholderWithItsBytes)
+{
+    bdl_CComponentArchiver::Get().RegisterMayDecline(CDecliningComponent::kClassID, &CDecliningComponent::Create,
+                                                     &bdl_CUnrecognizedComponent::Create);
+    // Components 1 and 2 of the declining class, the second with a value it refuses,
+    // then a test component (id 3).
+    const auto declining = [](CBytes& bytes, uint32_t id, int32_t value) -> CBytes& {
+        return bytes.U32(id).Code("dcln").Raw(ComponentObject()).U8(1).Raw(ContentObject(value));
+    };
+    CBytes original;
+    original.Raw(ContentRoot()).U32(3).U32(3);
+    declining(original, 1, 7);
+    declining(original, 2, -1);
+    Record(original, 3, 22);
+
+    const auto doc = Open(original.Get());
+    ASSERT_EQ(doc->CountComponents(), 3);
+    auto* kept = dynamic_cast<CDecliningComponent*>(doc->FindComponent(1));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Content()->value, 7);
+    EXPECT_NE(dynamic_cast<bdl_CUnrecognizedComponent*>(doc->FindComponent(2)), nullptr);
+    EXPECT_EQ(static_cast<CTestComponent*>(doc->FindComponent(3))->Content()->value, 22);
+
+    // Saved: the declined record's object and content as they were read, under the
+    // placeholder's class id.
+    CBytes expected;
+    expected.Raw(ContentRoot()).U32(3).U32(3);
+    declining(expected, 1, 7);
+    expected.U32(2).U32(0xFFFFFFFF).Raw(ComponentObject()).U8(1).Raw(ContentObject(-1));
+    Record(expected, 3, 22);
+    EXPECT_EQ(Hex(Save(*doc)), Hex(expected.Get()));
+}

@@ -227,3 +227,58 @@ TEST_F(BdlComponentFrame, CollapseHidesTheContentAndExpandGivesTheSizeBack)
 }
 
 }  // namespace
+
+namespace {
+
+// 'dfrm': a test frame that declines a stored frame whose component holds a negative value,
+// as a frame does that cannot show the placeholder that took its component's place.
+class CDecliningFrame : public CTestFrame {
+public:
+    using CTestFrame::CTestFrame;
+    static std::unique_ptr<bdl_CComponentFrame> Create(qel_CHostWindow* window)
+    {
+        return std::make_unique<CDecliningFrame>(window);
+    }
+    qel_FourCC GetArchiveID() const override { return qel_FourChar("dfrm"); }
+    bool DeclinesStoredRecord() const override
+    {
+        auto* component = dynamic_cast<CTestComponent*>(GetComponent());
+        return component != nullptr && component->Content()->value < 0;
+    }
+};
+
+} // namespace
+
+TEST_F(BdlComponentFrame, DeclinedFrameReadsAsPlaceholderWithItsBytes)
+{
+    bdl_CFrameArchiver::Get().RegisterMayDecline(qel_FourChar("dfrm"), &CDecliningFrame::Create,
+                                                 &bdl_CUnrecognizedFrame::Create);
+    CTestComponent* shown = doc.AddComponent(5);
+    CTestComponent* refused = doc.AddComponent(-1);
+    const auto object = [&](uint32_t owner, bdl_CComponent* component, double x) {
+        return CBytes()
+            .Header({{kCmpF, 78}, {qel_FourChar("tfrm"), 0}})
+            .Raw(FrameLayer(x, 30, 100, 60, owner, component->GetID()))
+            .Get();
+    };
+    const Bytes layer = CBytes()
+                            .U32(2)
+                            .Code("dfrm").Raw(object(1234, shown, 20))
+                            .Code("dfrm").Raw(object(1234, refused, 200))
+                            .U16(0)
+                            .Get();
+    CByteReader reader(CBytes().Header({{qel_FourChar("SFms"), static_cast<uint16_t>(layer.size())}}).Raw(layer).Get());
+    bdl_CStreamableFrames frames(doc.Page());
+    frames.Read(reader.Stream());
+    ASSERT_EQ(doc.Page().CountFrames(), 2);
+    bdl_CComponentFrame* first = doc.Page().GetFirstFrame();
+    EXPECT_NE(dynamic_cast<CDecliningFrame*>(first), nullptr);
+    EXPECT_EQ(first->GetComponent(), shown);
+    auto* placeholder = dynamic_cast<bdl_CUnrecognizedFrame*>(doc.Page().GetFrameAfter(first));
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->GetComponent(), refused);
+    // Written back with the layers it read, under the fallback id, with this document's
+    // owner id.
+    const Bytes again = WriteBytes([&](qel_CWriteStream& s) { bdl_CFrameArchiver::Get().Write(s, *placeholder); });
+    EXPECT_EQ(Hex(again), Hex(CBytes().U32(0xFFFFFFFF).Raw(object(doc.document->GetOwnerID(), refused, 200)).Get()));
+}

@@ -1,5 +1,6 @@
 #include "vl_CStatComponent.h"
 
+#include "bdl_CComponentArchiver.h"
 #include "bdl_CComponentContainer.h"
 #include "qel_LStreamableClass.h"
 #include "qel_UClassRegistry.h"
@@ -8,6 +9,7 @@
 #include "vl_CLocalAttributesNode.h"
 #include "vl_CStatContent.h"
 #include "vl_CStatModel.h"
+#include "vl_CStatPlaceholder.h"
 #include "vl_CStatTest.h"
 #include "vl_CStatTestNode.h"
 
@@ -47,6 +49,11 @@ std::unique_ptr<bdl_CContent> vl_CStatComponent::MakeContent()
     if (GetOwner() != nullptr && vl_CGlobalValueScope::HasScopeEntry(GetOwner()->GetOwnerID()))
         scope = vl_CGlobalValueScope::GetScopeFor(GetOwner()->GetOwnerID());
     return std::make_unique<vl_CStatContent>(scope, GetContentKind());
+}
+
+bool vl_CStatComponent::DeclinesStoredRecord() const
+{
+    return mContent != nullptr && mContent->GetModel().ReadUnknownTest();
 }
 
 vl_CCaseDataNode* vl_CStatComponent::GetInputNode() const
@@ -142,7 +149,12 @@ void vl_RegisterStatComponentClasses()
     RegisterClassNode(vl_CStatTestComponent::ClassNode());
     RegisterClassNode(vl_CStatEstimateComponent::ClassNode());
     RegisterClassNode(vl_CStatContent::ClassNode());
-    // Not entered with the component archiver yet: until test objects have frames and every
-    // kind of test can be read, a stored test object stays a placeholder that keeps its
-    // bytes, rather than a component that would write back only the tests it knows.
+    // A stored object whose tests this build all knows reads as itself; one holding another
+    // kind of test stays a placeholder that keeps its bytes, rather than a component that
+    // would write back only the tests it knows.
+    bdl_CComponentArchiver& archiver = bdl_CComponentArchiver::Get();
+    archiver.RegisterMayDecline(vl_CStatTestComponent::kClassID, &vl_CStatTestComponent::Create,
+                                &vl_CStatPlaceholder::CreateForTest);
+    archiver.RegisterMayDecline(vl_CStatEstimateComponent::kClassID, &vl_CStatEstimateComponent::Create,
+                                &vl_CStatPlaceholder::CreateForEstimate);
 }

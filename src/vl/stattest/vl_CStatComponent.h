@@ -30,6 +30,9 @@ public:
     void Initialize() override;
     // Null until initialized.
     vl_CStatContent* GetStatContent() const { return mContent; }
+    // The model read holds a test of a kind this build lacks; the component archiver then
+    // keeps the stored object as a placeholder (vl_CStatPlaceholder).
+    bool DeclinesStoredRecord() const override;
 
     bool CanTakeSource() const override { return true; }
     bool HoldsCaseData() const override { return true; }
@@ -107,5 +110,6 @@ private:
     int32_t mInitialKind;
 };
 
-// Enters the class nodes of the components and the content at start-up.
+// Enters the class nodes of the components and the content, and the components with the
+// component archiver, at start-up.
 void vl_RegisterStatComponentClasses();

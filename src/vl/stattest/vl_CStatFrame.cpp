@@ -11,6 +11,7 @@
 #include "vl_CStatComponent.h"
 #include "vl_CStatContent.h"
 #include "vl_CStatModel.h"
+#include "vl_CStatPlaceholder.h"
 #include "vl_CStatTestNode.h"
 #include "vl_CTitleBarView.h"
 
@@ -21,7 +22,22 @@ vl_CStatFrame::vl_CStatFrame(bdl_CComponent* component, qel_CHostWindow* window,
     SetComponent(component);
 }
 
+vl_CStatFrame::vl_CStatFrame(qel_CHostWindow* window) : vl_CFilteredFrame(window)
+{
+    SetRefreshAllOnResize(true);
+}
+
 vl_CStatFrame::~vl_CStatFrame() = default;
+
+std::unique_ptr<bdl_CComponentFrame> vl_CStatTestFrame::Create(qel_CHostWindow* window)
+{
+    return std::make_unique<vl_CStatTestFrame>(window);
+}
+
+std::unique_ptr<bdl_CComponentFrame> vl_CStatEstimateFrame::Create(qel_CHostWindow* window)
+{
+    return std::make_unique<vl_CStatEstimateFrame>(window);
+}
 
 const qel_MStreamable::CClassNode& vl_CStatFrame::ClassNode()
 {
@@ -49,6 +65,11 @@ void vl_CStatFrame::SetComponent(bdl_CComponent* component)
         for (const qel_FourCC code : {kNotifyStatTestReplaced, kNotifyStatVerboseChanged, kNotifyStatStateChanged})
             ListenTo(&mContent->GetModel(), code);
     }
+}
+
+bool vl_CStatFrame::DeclinesStoredRecord() const
+{
+    return GetComponent() != nullptr && mComponent == nullptr;
 }
 
 qel_CRect vl_CStatFrame::GetTextRect() const
@@ -121,6 +142,11 @@ void vl_RegisterStatFrameClasses()
                          std::make_unique<bdl_CPublicFrameCreator<vl_CStatTestComponent, vl_CStatTestFrame, vl_CStatFrame>>());
     RegisterFrameCreator(vl_CStatEstimateFrame::kClassID,
                          std::make_unique<bdl_CPublicFrameCreator<vl_CStatEstimateComponent, vl_CStatEstimateFrame, vl_CStatFrame>>());
+    bdl_CFrameArchiver& archiver = bdl_CFrameArchiver::Get();
+    archiver.RegisterMayDecline(vl_CStatTestFrame::kClassID, &vl_CStatTestFrame::Create,
+                                &vl_CStatPlaceholderFrame::CreateForTest);
+    archiver.RegisterMayDecline(vl_CStatEstimateFrame::kClassID, &vl_CStatEstimateFrame::Create,
+                                &vl_CStatPlaceholderFrame::CreateForEstimate);
     vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CStatTestComponent::kClassID, &vl_CNewStatTestCommand::Make);
     vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CStatEstimateComponent::kClassID,
                                                            &vl_CNewStatEstimateCommand::Make);

@@ -27,6 +27,8 @@ public:
     static qel_CPoint DefaultSize() { return qel_CPoint(280.0, 310.0); }
 
     vl_CStatFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& bounds);
+    // A frame to be read: its component comes with its layers.
+    explicit vl_CStatFrame(qel_CHostWindow* window);
     ~vl_CStatFrame() override;
 
     static const qel_MStreamable::CClassNode& ClassNode();
@@ -36,6 +38,9 @@ public:
 
     // The base's, then remembers the component as a test object (null for any other).
     void SetComponent(bdl_CComponent* component) override;
+    // The stored frame names a component that is not a test object (the placeholder of one
+    // holding a test this build lacks): the frame is kept as a placeholder too.
+    bool DeclinesStoredRecord() const override;
     // The filter bar, then the title bar and the result text.
     void CreateSubviews() override;
     vl_CCaseDataFilter* GetFilter() const override;
@@ -61,6 +66,8 @@ class vl_CStatTestFrame : public vl_CStatFrame {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("staf");
     using vl_CStatFrame::vl_CStatFrame;
+    // The frame archiver's creator.
+    static std::unique_ptr<bdl_CComponentFrame> Create(qel_CHostWindow* window);
     static const qel_MStreamable::CClassNode& ClassNode();
     const qel_MStreamable::CClassNode& GetFrameClassNode() const override { return ClassNode(); }
     void WriteLayer(qel_CWriteStream&) const {}
@@ -73,6 +80,8 @@ class vl_CStatEstimateFrame : public vl_CStatFrame {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("stef");
     using vl_CStatFrame::vl_CStatFrame;
+    // The frame archiver's creator.
+    static std::unique_ptr<bdl_CComponentFrame> Create(qel_CHostWindow* window);
     static const qel_MStreamable::CClassNode& ClassNode();
     const qel_MStreamable::CClassNode& GetFrameClassNode() const override { return ClassNode(); }
     void WriteLayer(qel_CWriteStream&) const {}
@@ -82,5 +91,6 @@ public:
 };
 
 // Enters the frame creators of test, estimate and model frames and the makers of new
-// test objects, so that the tool shelf's tools make them on a page.
+// test objects, so that the tool shelf's tools make them on a page, and the test and
+// estimate frames with the frame archiver.
 void vl_RegisterStatFrameClasses();

@@ -61,6 +61,7 @@ struct vl_CStatModel::SImpl {
     vl_CStatSharedModel shared;
     bool verbose = false;
     bool pruning = false;
+    bool readUnknownTest = false;
 };
 
 vl_CStatModel::vl_CStatModel(vl_MGlobalValueScope* scope, int32_t kind) : mImpl(std::make_unique<SImpl>())
@@ -81,6 +82,11 @@ vl_CStatModel::~vl_CStatModel()
         StopListening(mImpl->test.get());
         mImpl->test->SetSharedModel(nullptr);
     }
+}
+
+bool vl_CStatModel::ReadUnknownTest() const
+{
+    return mImpl->readUnknownTest;
 }
 
 int32_t vl_CStatModel::GetKind() const
@@ -635,6 +641,9 @@ void vl_CStatModel::ReadLayer(qel_CReadStream& stream)
     }
     const vl_CStatTestArchiver& archiver = vl_CStatTestArchiver::Instance();
     std::unique_ptr<vl_CStatTest> test = archiver.Read(stream, mImpl->scope);
+    // Every test this program writes has a registered class, so a test the archiver skips
+    // is of a kind this build lacks.
+    bool unknownTest = !test;
     const bool verbose = stream.ReadBool();
     try {
         for (;;) {
@@ -651,6 +660,8 @@ void vl_CStatModel::ReadLayer(qel_CReadStream& stream)
         if (stream.ReadBool()) {
             if (std::unique_ptr<vl_CStatTest> second = archiver.Read(stream, mImpl->scope))
                 test = std::move(second);
+            else
+                unknownTest = true;
         }
         kind = vl_UStatStreams::ReadCompactInteger(stream);
     } catch (const qel_XUnderflowError&) {
@@ -664,6 +675,7 @@ void vl_CStatModel::ReadLayer(qel_CReadStream& stream)
         throw qel_XFormatError("vl_CStatModel: no test of kind " + std::to_string(mImpl->kind));
     mImpl->roles = roles;
     mImpl->verbose = verbose;
+    mImpl->readUnknownTest = unknownTest;
     mImpl->kind = test->GetKind();
     InstallTest(std::move(test));
 }

@@ -155,7 +155,12 @@ public:
 
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;
+    // A stored test of a class this build lacks is skipped and the empty test of the kind
+    // stands in for it (ReadUnknownTest tells).
     void ReadLayer(qel_CReadStream& stream);
+    // The last layer read held a test of a class this build does not have, which writing
+    // the model back would lose. False for a model that read no layer.
+    bool ReadUnknownTest() const;
 
 private:
     std::unique_ptr<vl_CStatTest> MakeEmptyTest(bool forLead) const;
