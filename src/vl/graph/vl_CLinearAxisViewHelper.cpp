@@ -170,7 +170,10 @@ public:
         using Helper = vl_CDateTimeAxisViewHelper;
         vl_CCellLinearAxisView& view = mView;
         const bool vertical = view.GetOrientation() == vl_CAxisView::kVertical;
-        const auto [p0, p1] = view.GetPixelRange();
+        // Plain copies: lambdas below take them, which structured bindings cannot be.
+        const auto range = view.GetPixelRange();
+        const double p0 = range.first;
+        const double p1 = range.second;
         const double l0 = view.GetLowerBound();
         const double l1 = view.GetUpperBound();
         const double lineHeight = qel_UTextUtilities::GetLineHeight(GetDefaultTextFont());
