@@ -3,6 +3,7 @@
 #include "qel_CSystemEvent.h"
 #include "qel_MStreamable.h"
 #include "vl_CAxisView.h"
+#include "vl_CBarChartView.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDotPlotView.h"
@@ -66,6 +67,8 @@ vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass)
         return new vl_CScatterView();
     if (plotClass == kPlotKindNull)
         return new vl_CNullPlotView();
+    if (plotClass == kPlotKindBarChart)
+        return new vl_CBarChartView();
     return nullptr;
 }
 
@@ -79,6 +82,8 @@ bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass)
         return typeid(*view) == typeid(vl_CScatterView);
     if (plotClass == kPlotKindNull)
         return typeid(*view) == typeid(vl_CNullPlotView);
+    if (plotClass == kPlotKindBarChart)
+        return typeid(*view) == typeid(vl_CBarChartView);
     return false;
 }
 

@@ -18,7 +18,9 @@
 #include "vl_CAttributeFormat.h"
 #include "vl_CAxis.h"
 #include "vl_CAxisWrapperView.h"
+#include "vl_CBarChartView.h"
 #include "vl_CCellAxisView.h"
+#include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDotPlotView.h"
 #include "vl_CGraph.h"
@@ -437,6 +439,193 @@ TEST_F(VlGraphViews, ScatterPlotDrawsEachCaseAtItsPoint)
     view->GetSpace().ValuesToPoint(3, 20, h2, v2);
     EXPECT_LT(v1, v2);
     EXPECT_LT(h1, h2);
+}
+
+// A bar chart of x forced categorical, with x = 1, 1, 3: bar "1" holds cases 0 and 1, bar
+// "3" case 2. The bars stand upright on the horizontal category axis.
+class VlBarChartViews : public VlGraphViews {
+protected:
+    void SetUp() override
+    {
+        VlGraphViews::SetUp();
+        for (int32_t i = 0; i < 3; ++i)
+            Cases().source.SetNumber(i, X(), std::vector<double>{1, 1, 3}[static_cast<size_t>(i)]);
+        CTestEventServices keys;
+        keys.modifiers = kShiftKey;
+        ASSERT_TRUE(DropOn(0, {X()}));
+        mView = dynamic_cast<vl_CBarChartView*>(FirstPlotView());
+        ASSERT_NE(mView, nullptr);
+        mCategories = dynamic_cast<vl_CCellAxisView*>(Wrapper(0).GetAxisView());
+        mValues = dynamic_cast<vl_CCellLinearAxisView*>(Wrapper(1).GetAxisView());
+        ASSERT_NE(mCategories, nullptr);
+        ASSERT_NE(mValues, nullptr);
+        Draw();
+    }
+    // The local rectangle bar `cell` fills from count `from` to count `to`: centred on its
+    // category, as wide as the cell's content.
+    qel_CRect BarRect(int32_t cell, double from, double to) const
+    {
+        const double centre = mCategories->ValueToPixel(cell);
+        const double half = mCategories->GetCellContentWidth() / 2;
+        return qel_CRect(centre - half, mValues->ValueToPixel(to), centre + half, mValues->ValueToPixel(from));
+    }
+    // Pixels of the colour inside the local rectangle and in the whole plot area.
+    int CountIn(const qel_CRect& local, const qel_CColor& colour) const
+    {
+        const qel_CPoint a = ToCanvas(local.TopLeft());
+        const qel_CPoint b = ToCanvas(local.BottomRight());
+        int count = 0;
+        for (int y = static_cast<int>(std::ceil(a.y)); y < static_cast<int>(b.y); ++y)
+            for (int x = static_cast<int>(std::ceil(a.x)); x < static_cast<int>(b.x); ++x)
+                count += mWindow->Port().GetPixel(x, y) == colour ? 1 : 0;
+        return count;
+    }
+    static int Area(const qel_CRect& rect)
+    {
+        return (static_cast<int>(rect.right) - static_cast<int>(std::ceil(rect.left))) *
+               (static_cast<int>(rect.bottom) - static_cast<int>(std::ceil(rect.top)));
+    }
+    int CountInPlot(const qel_CColor& colour) const
+    {
+        const qel_CRect all = FirstPlotView()->GetLocalBounds();
+        return CountIn(all, colour);
+    }
+    // A plain click (or with modifiers) at a local point; the mouse stays where it went down.
+    bool ClickAt(const qel_CPoint& local, uint16_t modifiers = 0)
+    {
+        CScriptedMouse mouse({ToCanvas(local)});
+        mouse.moves = false;
+        return mView->HandleMouseDown(Click(ToCanvas(local), modifiers));
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> cases;
+        for (int32_t i = 0; i < 3; ++i)
+            if (Cases().source.IsSelected(i))
+                cases.push_back(i);
+        return cases;
+    }
+    qel_CPoint Centre(int32_t cell, double from, double to) const { return BarRect(cell, from, to).GetCenter(); }
+
+    vl_CBarChartView* mView = nullptr;
+    vl_CCellAxisView* mCategories = nullptr;
+    vl_CCellLinearAxisView* mValues = nullptr;
+};
+
+// Each bar is grey from zero up to its count, framed in black, and nothing grey lies
+// outside the bars; the value axis starts at zero.
+TEST_F(VlBarChartViews, EachBarFillsItsCountInGrey)
+{
+    auto* axis = dynamic_cast<vl_CCellLinearAxis*>(mValues->GetAxis());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->GetLowerBound(), 0.0);
+    EXPECT_GE(axis->GetUpperBound(), 2.0);
+    int inside = 0;
+    for (const auto& [cell, count] : std::vector<std::pair<int32_t, double>>{{0, 2.0}, {1, 1.0}}) {
+        SCOPED_TRACE(cell);
+        qel_CRect fill = BarRect(cell, 0, count);
+        fill.Inset(2, 2, 2, 2);
+        ASSERT_GT(Area(fill), 0);
+        EXPECT_EQ(CountIn(fill, kDotGrey), Area(fill));
+        // The black frame runs along the bar's left side and its top.
+        const qel_CRect bar = BarRect(cell, 0, count);
+        EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(bar.left, bar.GetCenter().y)), qel_CColor::From8Bit(0, 0, 0)));
+        EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(bar.GetCenter().x, bar.top)), qel_CColor::From8Bit(0, 0, 0)));
+        qel_CRect grown = bar;
+        grown.Inset(-1, -1, -1, -2);
+        inside += CountIn(grown, kDotGrey);
+    }
+    EXPECT_EQ(CountInPlot(kDotGrey), inside) << "grey only inside the bars";
+    // The taller bar reaches twice as far above zero as the shorter one.
+    EXPECT_NEAR(mValues->ValueToPixel(0) - BarRect(0, 0, 2).top, 2 * (mValues->ValueToPixel(0) - BarRect(1, 0, 1).top),
+                1e-9);
+}
+
+// One selected case of bar "1" fills its lower half red; the upper half stays grey; a
+// selected bar of one case is red through.
+TEST_F(VlBarChartViews, SelectedShareOfABarIsRedFromItsFoot)
+{
+    Cases().source.SelectCases(0, true, 1);
+    Cases().source.SelectCases(2, true, 1);
+    Draw();
+    struct SRow {
+        const char* name;
+        int32_t cell;
+        double from;
+        double to;
+        qel_CColor colour;
+    };
+    // Covers a part-selected bar (both halves) and a wholly selected one.
+    const SRow rows[] = {
+        {"lower half of bar 1", 0, 0.0, 1.0, kSelectedRed},
+        {"upper half of bar 1", 0, 1.0, 2.0, kDotGrey},
+        {"bar 3", 1, 0.0, 1.0, kSelectedRed},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        qel_CRect part = BarRect(row.cell, row.from, row.to);
+        part.Inset(3, 3, 3, 3);
+        ASSERT_GT(Area(part), 0);
+        EXPECT_EQ(CountIn(part, row.colour), Area(part));
+    }
+    Cases().source.SelectCases(0, false, 1);
+    Cases().source.SelectCases(2, false, 1);
+    Draw();
+    EXPECT_EQ(CountInPlot(kSelectedRed), 0);
+}
+
+// Clicks on bars: a plain click selects the bar's cases alone; Shift adds another bar's
+// cases and, on a red part, removes them; a plain click on a red part changes nothing; a
+// click beside the bars clears the selection and a marquee across both bars selects all.
+TEST_F(VlBarChartViews, ClicksSelectTheCasesOfABar)
+{
+    struct SRow {
+        const char* name;
+        qel_CPoint at;
+        uint16_t modifiers;
+        std::vector<int32_t> selected;
+    };
+    const qel_CPoint bar1 = Centre(0, 0, 2);
+    const qel_CPoint bar3 = Centre(1, 0, 1);
+    // Rows run in order, each starting from the selection the one before left.
+    const std::vector<SRow> rows = {
+        {"plain click on bar 3", bar3, 0, {2}},
+        {"plain click on bar 1", bar1, 0, {0, 1}},
+        {"plain click on bar 1's red part", bar1, 0, {0, 1}},
+        {"shift-click adds bar 3", bar3, kShiftKey, {0, 1, 2}},
+        {"shift-click on red bar 1 removes it", bar1, kShiftKey, {2}},
+        {"command-click adds bar 1 again", bar1, kCommandKey, {0, 1, 2}},
+        {"plain click beside the bars clears", qel_CPoint(2, 2), 0, {}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(ClickAt(row.at, row.modifiers));
+        EXPECT_EQ(Selected(), row.selected);
+    }
+    const qel_CPoint corner = ToCanvas(qel_CPoint(2, 2));
+    const qel_CPoint across = ToCanvas(qel_CPoint(mView->GetSize().x - 2, mView->GetSize().y - 2));
+    {
+        CScriptedMouse mouse({corner, across, across});
+        EXPECT_TRUE(mView->HandleMouseDown(Click(corner)));
+    }
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1, 2}));
+}
+
+// The hit test answers the bar's cell inside a bar and nothing just beside it.
+TEST_F(VlBarChartViews, FindsTheBarUnderAPoint)
+{
+    int32_t row = -1;
+    int32_t column = -1;
+    int32_t layer = -1;
+    ASSERT_TRUE(mView->FindBarAt(Centre(1, 0, 1), row, column, layer));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(layer, 0);
+    const qel_CRect bar = BarRect(1, 0, 1);
+    EXPECT_FALSE(mView->FindBarAt(qel_CPoint(bar.GetCenter().x, bar.top - 3), row, column, layer));
+    EXPECT_EQ(row, -1);
+    EXPECT_FALSE(mView->FindBarAt(qel_CPoint(bar.right + 3, bar.GetCenter().y), row, column, layer));
+    EXPECT_TRUE(mView->IsCaseAt(Centre(0, 0, 2)));
 }
 
 // While an attribute drag crosses the graph, the hint tells the keys in this platform's
