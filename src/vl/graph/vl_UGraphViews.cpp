@@ -4,6 +4,7 @@
 #include "qel_MStreamable.h"
 #include "vl_CAxisView.h"
 #include "vl_CBarChartView.h"
+#include "vl_CBoxPlotView.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDotPlotView.h"
@@ -69,6 +70,8 @@ vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass)
         return new vl_CNullPlotView();
     if (plotClass == kPlotKindBarChart)
         return new vl_CBarChartView();
+    if (plotClass == kPlotKindBox)
+        return new vl_CBoxPlotView();
     return nullptr;
 }
 
@@ -84,6 +87,8 @@ bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass)
         return typeid(*view) == typeid(vl_CNullPlotView);
     if (plotClass == kPlotKindBarChart)
         return typeid(*view) == typeid(vl_CBarChartView);
+    if (plotClass == kPlotKindBox)
+        return typeid(*view) == typeid(vl_CBoxPlotView);
     return false;
 }
 

@@ -19,6 +19,8 @@
 #include "vl_CAxis.h"
 #include "vl_CAxisWrapperView.h"
 #include "vl_CBarChartView.h"
+#include "vl_CBoxPlot.h"
+#include "vl_CBoxPlotView.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
@@ -626,6 +628,187 @@ TEST_F(VlBarChartViews, FindsTheBarUnderAPoint)
     EXPECT_EQ(row, -1);
     EXPECT_FALSE(mView->FindBarAt(qel_CPoint(bar.right + 3, bar.GetCenter().y), row, column, layer));
     EXPECT_TRUE(mView->IsCaseAt(Centre(0, 0, 2)));
+}
+
+// A box plot of x = 1 ... 8 and 30: one horizontal box with both whiskers and case 8 (30)
+// its one outlier.
+class VlBoxPlotViews : public VlGraphViews {
+protected:
+    void SetUp() override
+    {
+        VlGraphViews::SetUp();
+        Cases().source.InsertCases(3, 6, 0);
+        const std::vector<double> values = {1, 2, 3, 4, 5, 6, 7, 8, 30};
+        for (size_t i = 0; i < values.size(); ++i)
+            Cases().source.SetNumber(static_cast<int32_t>(i), X(), values[i]);
+        ASSERT_TRUE(DropOn(0, {X()}));
+        Content().GetGraph().ChangePlotByName("Box Plot");
+        mView = dynamic_cast<vl_CBoxPlotView*>(FirstPlotView());
+        ASSERT_NE(mView, nullptr);
+        mPlot = dynamic_cast<vl_CBoxPlot*>(mView->GetPlot());
+        ASSERT_NE(mPlot, nullptr);
+        mValues = dynamic_cast<vl_CCellLinearAxisView*>(Wrapper(0).GetAxisView());
+        ASSERT_NE(mValues, nullptr);
+        q1 = mPlot->GetQuantile(0, 0.25);
+        median = mPlot->GetQuantile(0, 0.5);
+        q3 = mPlot->GetQuantile(0, 0.75);
+        lower = mPlot->GetLowerWhiskerEnd(0);
+        upper = mPlot->GetUpperWhiskerEnd(0);
+        Draw();
+    }
+    double Px(double value) const { return mValues->ValueToPixel(value); }
+    double Middle() const { return mView->GetSize().y / 2; }
+    qel_CColor PixelAt(double localX, double localY) const
+    {
+        const qel_CPoint at = ToCanvas(qel_CPoint(localX, localY));
+        return mWindow->Port().GetPixel(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+    }
+    bool ClickAt(const qel_CPoint& local, uint16_t modifiers = 0)
+    {
+        CScriptedMouse mouse({ToCanvas(local)});
+        mouse.moves = false;
+        return mView->HandleMouseDown(Click(ToCanvas(local), modifiers));
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> cases;
+        for (int32_t i = 0; i < Cases().source.GetCaseCount(); ++i)
+            if (Cases().source.IsSelected(i))
+                cases.push_back(i);
+        return cases;
+    }
+
+    vl_CBoxPlotView* mView = nullptr;
+    vl_CBoxPlot* mPlot = nullptr;
+    vl_CCellLinearAxisView* mValues = nullptr;
+    double q1 = NAN;
+    double median = NAN;
+    double q3 = NAN;
+    double lower = NAN;
+    double upper = NAN;
+};
+
+// The box is grey from Q1 to Q3 across the middle of the plot, the median a black column
+// through it, each whisker a black line from its quartile to its end, and the outlier a
+// mark at 30; nothing is drawn between the upper whisker's end and the outlier.
+TEST_F(VlBoxPlotViews, DrawsBoxMedianWhiskersAndOutlier)
+{
+    ASSERT_LT(lower, q1);
+    ASSERT_GT(upper, q3);
+    EXPECT_EQ(upper, 8.0) << "30 lies beyond the fence";
+    const double y = Middle();
+    const double half = dynamic_cast<vl_CCellAxisView*>(Wrapper(1).GetAxisView())->GetCellContentWidth() / 2;
+    const qel_CColor black = qel_CColor::From8Bit(0, 0, 0);
+    struct SRow {
+        const char* name;
+        double x;
+        double y;
+        qel_CColor colour;
+    };
+    // Inside each half of the box near its long edges, on the median, along each whisker.
+    const std::vector<SRow> rows = {
+        {"box left of the median", (Px(q1) + Px(median)) / 2, y - half + 3, kDotGrey},
+        {"box right of the median", (Px(median) + Px(q3)) / 2, y + half - 3, kDotGrey},
+        {"median line", std::trunc(Px(median)), y - half / 2, black},
+        {"lower whisker", (Px(lower) + Px(q1)) / 2, std::trunc(y), black},
+        {"upper whisker", (Px(q3) + Px(upper)) / 2, std::trunc(y), black},
+        {"beyond the upper whisker", (Px(upper) + Px(30)) / 2, std::trunc(y), qel_CColor::From8Bit(255, 255, 255)},
+        {"above the box", (Px(q1) + Px(q3)) / 2, y - half - 3, qel_CColor::From8Bit(255, 255, 255)},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(PixelAt(row.x, row.y), row.colour);
+    }
+    EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(Px(30), y)), black, 2)) << "the outlier's mark";
+}
+
+// Each part of the box answers its number, the outlier its case and value, and the empty
+// plot nothing.
+TEST_F(VlBoxPlotViews, FindsThePartUnderAPoint)
+{
+    const double y = Middle();
+    struct SRow {
+        const char* name;
+        qel_CPoint at;
+        int32_t part;
+        int32_t caseIndex;
+    };
+    const std::vector<SRow> rows = {
+        {"second quartile", qel_CPoint((Px(q1) + Px(median)) / 2, y), vl_CBoxPlot::kSecondQuartile, -1},
+        {"third quartile", qel_CPoint((Px(median) + Px(q3)) / 2, y), vl_CBoxPlot::kThirdQuartile, -1},
+        {"lower whisker", qel_CPoint((Px(lower) + Px(q1)) / 2, y), vl_CBoxPlot::kLowerWhisker, -1},
+        {"upper whisker", qel_CPoint((Px(q3) + Px(upper)) / 2, y), vl_CBoxPlot::kUpperWhisker, -1},
+        {"outlier", qel_CPoint(Px(30), y), vl_CBoxPlot::kPoint, 8},
+        {"beside the whisker", qel_CPoint((Px(q3) + Px(upper)) / 2, y - 4), 0, -1},
+        {"between whisker and outlier", qel_CPoint((Px(upper) + Px(30)) / 2, y), 0, -1},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        int32_t part = -7;
+        int32_t cell = -7;
+        double value = -7;
+        int32_t caseIndex = -7;
+        EXPECT_EQ(mView->FindBoxPartAt(row.at, part, cell, value, caseIndex), row.part != 0);
+        EXPECT_EQ(part, row.part);
+        EXPECT_EQ(cell, row.part != 0 ? 0 : -1);
+        EXPECT_EQ(caseIndex, row.caseIndex);
+        if (row.part == vl_CBoxPlot::kPoint)
+            EXPECT_EQ(value, 30.0);
+        else
+            EXPECT_TRUE(std::isnan(value));
+    }
+}
+
+// A click on the outlier selects its case alone and draws it red; a click on a half of
+// the box selects the cases in it, a second plain click keeps them, Shift toggles the
+// outlier in; a click beside everything clears the selection.
+TEST_F(VlBoxPlotViews, ClicksSelectThePartsCases)
+{
+    const double y = Middle();
+    EXPECT_TRUE(ClickAt(qel_CPoint(Px(30), y)));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{8}));
+    Draw();
+    EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(Px(30), y)), kSelectedRed, 2));
+
+    const qel_CPoint upperHalf((Px(median) + Px(q3)) / 2, y);
+    std::vector<int32_t> inHalf;
+    for (int32_t i = 0; i < 9; ++i) {
+        const double v = Cases().source.GetNumber(i, X());
+        if (v >= median && v <= q3)
+            inHalf.push_back(i);
+    }
+    ASSERT_FALSE(inHalf.empty());
+    EXPECT_TRUE(ClickAt(upperHalf));
+    EXPECT_EQ(Selected(), inHalf);
+    EXPECT_TRUE(ClickAt(upperHalf));
+    EXPECT_EQ(Selected(), inHalf) << "a selected part keeps the selection";
+    // The selected cases inside the box are drawn red over its grey.
+    Draw();
+    const double inside = Cases().source.GetNumber(inHalf.front(), X());
+    EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(Px(inside), y)), kSelectedRed, 2));
+
+    EXPECT_TRUE(ClickAt(qel_CPoint(Px(30), y), kShiftKey));
+    std::vector<int32_t> both = inHalf;
+    both.push_back(8);
+    EXPECT_EQ(Selected(), both);
+    EXPECT_TRUE(ClickAt(qel_CPoint(Px(30), y), kShiftKey));
+    EXPECT_EQ(Selected(), inHalf) << "shift-click toggles the outlier out again";
+
+    EXPECT_TRUE(ClickAt(qel_CPoint(2, 2)));
+    EXPECT_TRUE(Selected().empty());
+}
+
+// A marquee over the left part of the plot collects every case whose value lies under it,
+// the ones inside the box included.
+TEST_F(VlBoxPlotViews, MarqueeCollectsCasesInsideTheBoxToo)
+{
+    qel_CIndexSet cases;
+    const double y = Middle();
+    mView->CollectCasesInRect(qel_CRect(0, y - 2, (Px(4) + Px(5)) / 2, y + 2), cases);
+    std::vector<int32_t> found;
+    for (int32_t i = cases.GetFirst(); i != cases.GetEndValue(); i = cases.GetNextAfter(i))
+        found.push_back(i);
+    EXPECT_EQ(found, (std::vector<int32_t>{0, 1, 2, 3}));
 }
 
 // While an attribute drag crosses the graph, the hint tells the keys in this platform's
