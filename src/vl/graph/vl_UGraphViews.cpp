@@ -5,6 +5,7 @@
 #include "vl_CAxisView.h"
 #include "vl_CBarChartView.h"
 #include "vl_CBoxPlotView.h"
+#include "vl_CDistPlotView.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDotPlotView.h"
@@ -72,6 +73,10 @@ vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass)
         return new vl_CBarChartView();
     if (plotClass == kPlotKindBox)
         return new vl_CBoxPlotView();
+    if (plotClass == kPlotKindHistogram)
+        return new vl_CHistogramView();
+    if (plotClass == kPlotKindNtigram)
+        return new vl_CNtigramView();
     return nullptr;
 }
 
@@ -89,6 +94,10 @@ bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass)
         return typeid(*view) == typeid(vl_CBarChartView);
     if (plotClass == kPlotKindBox)
         return typeid(*view) == typeid(vl_CBoxPlotView);
+    if (plotClass == kPlotKindHistogram)
+        return typeid(*view) == typeid(vl_CHistogramView);
+    if (plotClass == kPlotKindNtigram)
+        return typeid(*view) == typeid(vl_CNtigramView);
     return false;
 }
 

@@ -22,6 +22,9 @@
 #include "vl_CBoxPlot.h"
 #include "vl_CBoxPlotView.h"
 #include "vl_CCellAxisView.h"
+#include "vl_CDistPlotView.h"
+#include "vl_CDistributionAE.h"
+#include "vl_CDistributionPlot.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDotPlotView.h"
@@ -35,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -809,6 +813,237 @@ TEST_F(VlBoxPlotViews, MarqueeCollectsCasesInsideTheBoxToo)
     for (int32_t i = cases.GetFirst(); i != cases.GetEndValue(); i = cases.GetNextAfter(i))
         found.push_back(i);
     EXPECT_EQ(found, (std::vector<int32_t>{0, 1, 2, 3}));
+}
+
+// A histogram of x = 1, 2, 2, 3, 3, 3, 4, 4, 9 on the horizontal axis; the bins are the
+// plot's own, read back from it.
+class VlHistogramViews : public VlGraphViews {
+protected:
+    struct SBin {
+        int32_t bin;
+        double lower;
+        double upper;
+        double count;
+    };
+    class CCollectBins : public vl_CDoToEachDistBinFunc {
+    public:
+        void operator()(int32_t, int32_t bin, double lower, double upper, double height, double) override
+        {
+            bins.push_back({bin, lower, upper, height});
+        }
+        std::vector<SBin> bins;
+    };
+
+    void SetUp() override
+    {
+        VlGraphViews::SetUp();
+        Cases().source.InsertCases(3, 6, 0);
+        const std::vector<double> values = {1, 2, 2, 3, 3, 3, 4, 4, 9};
+        for (size_t i = 0; i < values.size(); ++i)
+            Cases().source.SetNumber(static_cast<int32_t>(i), X(), values[i]);
+        ASSERT_TRUE(DropOn(0, {X()}));
+        Content().GetGraph().ChangePlotByName("Histogram");
+        mView = dynamic_cast<vl_CHistogramView*>(FirstPlotView());
+        ASSERT_NE(mView, nullptr);
+        mPlot = dynamic_cast<vl_CHistogram*>(mView->GetPlot());
+        ASSERT_NE(mPlot, nullptr);
+        mBins = dynamic_cast<vl_CCellAxisView*>(Wrapper(0).GetAxisView());
+        mCounts = dynamic_cast<vl_CCellLinearAxisView*>(Wrapper(1).GetAxisView());
+        ASSERT_NE(mBins, nullptr);
+        ASSERT_NE(mCounts, nullptr);
+        Draw();
+    }
+    std::vector<SBin> Bins() const
+    {
+        CCollectBins collect;
+        mPlot->DoToEachBin(collect);
+        return collect.bins;
+    }
+    // The bin holding the value.
+    SBin BinOf(double value) const
+    {
+        for (const SBin& bin : Bins())
+            if (bin.lower <= value && value < bin.upper)
+                return bin;
+        ADD_FAILURE() << "no bin holds " << value;
+        return {};
+    }
+    // The local rectangle of a bin's bar from count `from` to count `to`.
+    qel_CRect BarRect(const SBin& bin, double from, double to) const
+    {
+        return qel_CRect(mBins->ValueToPixel(bin.lower), mCounts->ValueToPixelInCell(0, to),
+                         mBins->ValueToPixel(bin.upper), mCounts->ValueToPixelInCell(0, from));
+    }
+    qel_CColor PixelAt(const qel_CPoint& local) const
+    {
+        const qel_CPoint at = ToCanvas(local);
+        return mWindow->Port().GetPixel(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+    }
+    // Whether every whole pixel inside the local rectangle has the colour.
+    bool AllOf(const qel_CRect& local, const qel_CColor& colour) const
+    {
+        const qel_CPoint a = ToCanvas(local.TopLeft());
+        const qel_CPoint b = ToCanvas(local.BottomRight());
+        bool any = false;
+        for (int y = static_cast<int>(std::ceil(a.y)); y < static_cast<int>(b.y); ++y)
+            for (int x = static_cast<int>(std::ceil(a.x)); x < static_cast<int>(b.x); ++x) {
+                if (!(mWindow->Port().GetPixel(x, y) == colour))
+                    return false;
+                any = true;
+            }
+        return any;
+    }
+    bool ClickAt(const qel_CPoint& local, uint16_t modifiers = 0)
+    {
+        CScriptedMouse mouse({ToCanvas(local)});
+        mouse.moves = false;
+        return mView->HandleMouseDown(Click(ToCanvas(local), modifiers));
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> cases;
+        for (int32_t i = 0; i < Cases().source.GetCaseCount(); ++i)
+            if (Cases().source.IsSelected(i))
+                cases.push_back(i);
+        return cases;
+    }
+    std::vector<int32_t> CasesIn(const SBin& bin) const
+    {
+        std::vector<int32_t> cases;
+        for (int32_t i = 0; i < Cases().source.GetCaseCount(); ++i) {
+            const double v = Cases().source.GetNumber(i, X());
+            if (bin.lower <= v && v < bin.upper)
+                cases.push_back(i);
+        }
+        return cases;
+    }
+
+    vl_CHistogramView* mView = nullptr;
+    vl_CHistogram* mPlot = nullptr;
+    vl_CCellAxisView* mBins = nullptr;
+    vl_CCellLinearAxisView* mCounts = nullptr;
+};
+
+// Every non-empty bin is a grey bar from the base up to its count and no higher; empty
+// bins leave the plot white above the base, which is a black line.
+TEST_F(VlHistogramViews, EachBinIsAGreyBarOfItsCount)
+{
+    const std::vector<SBin> bins = Bins();
+    ASSERT_GE(bins.size(), 3u);
+    int drawn = 0;
+    for (const SBin& bin : bins) {
+        SCOPED_TRACE(bin.bin);
+        EXPECT_EQ(bin.count, static_cast<double>(CasesIn(bin).size()));
+        qel_CRect inside = BarRect(bin, 0, bin.count);
+        inside.Inset(2, 2, 2, 2);
+        qel_CRect above = BarRect(bin, bin.count, bin.count);
+        above.Inset(2, -8, 2, 0);
+        above.bottom -= 3;
+        if (bin.count > 0) {
+            EXPECT_TRUE(AllOf(inside, kDotGrey));
+            ++drawn;
+        }
+        EXPECT_TRUE(AllOf(above, qel_CColor::From8Bit(255, 255, 255))) << "nothing above the bar";
+    }
+    EXPECT_GE(drawn, 3);
+    const double base = mCounts->ValueToPixelInCell(0, 0);
+    EXPECT_EQ(PixelAt(qel_CPoint(mView->GetSize().x / 2, std::trunc(base))), qel_CColor::From8Bit(0, 0, 0));
+}
+
+// A selected case of the bar of three is drawn red from the base, a third of the bar up;
+// the rest stays grey; selecting all three fills the bar's inside red to its top.
+TEST_F(VlHistogramViews, SelectedShareIsRedFromTheBase)
+{
+    const SBin three = BinOf(3);
+    ASSERT_EQ(three.count, 3.0);
+    Cases().source.SelectCases(3, true, 1);
+    Draw();
+    qel_CRect red = BarRect(three, 0, 1);
+    red.Inset(3, 3, 3, 3);
+    qel_CRect grey = BarRect(three, 1, 3);
+    grey.Inset(3, 3, 3, 3);
+    EXPECT_TRUE(AllOf(red, kSelectedRed));
+    EXPECT_TRUE(AllOf(grey, kDotGrey));
+    Cases().source.SelectCases(4, true, 2);
+    Draw();
+    qel_CRect whole = BarRect(three, 0, 3);
+    whole.Inset(2, 2, 2, 2);
+    EXPECT_TRUE(AllOf(whole, kSelectedRed));
+}
+
+// Clicks on bars select their bins' cases: plain replaces, Shift adds and, on the red
+// part, removes; a plain click on a red part keeps the selection, one beside the bars
+// clears it. The marquee across the plot collects every case.
+TEST_F(VlHistogramViews, ClicksSelectTheCasesOfABin)
+{
+    const SBin two = BinOf(2);
+    const SBin three = BinOf(3);
+    const qel_CPoint onTwo = BarRect(two, 0, two.count).GetCenter();
+    const qel_CPoint onThree = BarRect(three, 0, three.count).GetCenter();
+    std::vector<int32_t> both = CasesIn(two);
+    for (int32_t i : CasesIn(three))
+        both.push_back(i);
+    std::sort(both.begin(), both.end());
+    struct SRow {
+        const char* name;
+        qel_CPoint at;
+        uint16_t modifiers;
+        std::vector<int32_t> selected;
+    };
+    // Rows run in order, each from the selection the one before left.
+    const std::vector<SRow> rows = {
+        {"plain click on the bar of 2", onTwo, 0, CasesIn(two)},
+        {"plain click on its red part", onTwo, 0, CasesIn(two)},
+        {"shift-click adds the bar of 3", onThree, kShiftKey, both},
+        {"shift-click on red removes the bar of 2", onTwo, kShiftKey, CasesIn(three)},
+        {"plain click beside the bars clears", qel_CPoint(2, 2), 0, {}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(ClickAt(row.at, row.modifiers));
+        EXPECT_EQ(Selected(), row.selected);
+    }
+    qel_CIndexSet cases;
+    mView->CollectCasesInRect(mView->GetLocalBounds(), cases);
+    int32_t collected = 0;
+    for (int32_t i = cases.GetFirst(); i != cases.GetEndValue(); i = cases.GetNextAfter(i))
+        ++collected;
+    EXPECT_EQ(collected, 9);
+}
+
+// The hit tests: inside a bar its bin, on the shared edge of two bars the upper edge of
+// the first in bin order, the first bar's lower edge, above a bar nothing.
+TEST_F(VlHistogramViews, FindsBarsAndTheirEdges)
+{
+    const SBin two = BinOf(2);
+    const SBin three = BinOf(3);
+    ASSERT_EQ(two.upper, three.lower);
+    int32_t cell = -1;
+    int32_t bin = -1;
+    int32_t edge = -1;
+    ASSERT_TRUE(mView->FindBarAt(BarRect(three, 0, three.count).GetCenter(), cell, bin));
+    EXPECT_EQ(cell, 0);
+    EXPECT_EQ(bin, three.bin);
+    EXPECT_TRUE(mView->IsCaseAt(BarRect(three, 0, three.count).GetCenter()));
+    const qel_CPoint shared(mBins->ValueToPixel(two.upper) + 1, BarRect(two, 0, 1).GetCenter().y);
+    ASSERT_TRUE(mView->FindBarEdgeAt(shared, cell, edge, bin));
+    EXPECT_EQ(bin, two.bin);
+    EXPECT_EQ(edge, 2);
+    EXPECT_FALSE(mView->IsCaseAt(shared));
+    // Where the upper zone of one bar overlaps the lower zone of the next, the earlier bar
+    // wins; the first bar's lower edge has no neighbour.
+    const qel_CPoint nextLower(mBins->ValueToPixel(three.lower), BarRect(three, 0, 1).GetCenter().y);
+    ASSERT_TRUE(mView->FindBarEdgeAt(nextLower, cell, edge, bin));
+    EXPECT_EQ(bin, two.bin);
+    EXPECT_EQ(edge, 2);
+    const SBin first = Bins().front();
+    const qel_CPoint firstLower(mBins->ValueToPixel(first.lower), mCounts->ValueToPixelInCell(0, 0) - 1);
+    ASSERT_TRUE(mView->FindBarEdgeAt(firstLower, cell, edge, bin));
+    EXPECT_EQ(bin, first.bin);
+    EXPECT_EQ(edge, 1);
+    EXPECT_FALSE(mView->FindBarAt(qel_CPoint(BarRect(three, 0, 3).GetCenter().x, BarRect(three, 0, 3).top - 4),
+                                  cell, bin));
+    EXPECT_EQ(bin, -1);
 }
 
 // While an attribute drag crosses the graph, the hint tells the keys in this platform's
