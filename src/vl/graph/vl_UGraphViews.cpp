@@ -13,6 +13,7 @@
 #include "vl_CGraphLayoutView.h"
 #include "vl_COrnamentedDropHandler.h"
 #include "vl_CPlot.h"
+#include "vl_CRibbonChartView.h"
 #include "vl_CScatterView.h"
 
 #include <typeinfo>
@@ -71,6 +72,8 @@ vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass)
         return new vl_CNullPlotView();
     if (plotClass == kPlotKindBarChart)
         return new vl_CBarChartView();
+    if (plotClass == kPlotKindRibbon)
+        return new vl_CRibbonChartView();
     if (plotClass == kPlotKindBox)
         return new vl_CBoxPlotView();
     if (plotClass == kPlotKindHistogram)
@@ -92,6 +95,8 @@ bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass)
         return typeid(*view) == typeid(vl_CNullPlotView);
     if (plotClass == kPlotKindBarChart)
         return typeid(*view) == typeid(vl_CBarChartView);
+    if (plotClass == kPlotKindRibbon)
+        return typeid(*view) == typeid(vl_CRibbonChartView);
     if (plotClass == kPlotKindBox)
         return typeid(*view) == typeid(vl_CBoxPlotView);
     if (plotClass == kPlotKindHistogram)

@@ -33,6 +33,7 @@
 #include "vl_CGraphLayoutView.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotWrapperView.h"
+#include "vl_CRibbonChartView.h"
 #include "vl_CScatterView.h"
 #include "vl_GraphComponentTestSupport.h"
 
@@ -1044,6 +1045,55 @@ TEST_F(VlHistogramViews, FindsBarsAndTheirEdges)
     EXPECT_FALSE(mView->FindBarAt(qel_CPoint(BarRect(three, 0, 3).GetCenter().x, BarRect(three, 0, 3).top - 4),
                                   cell, bin));
     EXPECT_EQ(bin, -1);
+}
+
+// The same data as a ribbon chart: row "1" holds two thirds of the cases, row "3" one
+// third; the rows fill the percent axis in row order, the first from its far end (100
+// upright, 0 when the percent axis runs across).
+TEST_F(VlBarChartViews, RibbonRowsFillThePercentAxisInRowOrder)
+{
+    Content().GetGraph().ChangePlotByName("Ribbon Chart");
+    auto* ribbons = dynamic_cast<vl_CRibbonChartView*>(FirstPlotView());
+    ASSERT_NE(ribbons, nullptr);
+    Cases().source.SelectCases(2, true, 1);
+    Draw();
+    const bool across = ribbons->IsTransposed();
+    // The middle of each row's band, in percent.
+    const double first = across ? 100.0 / 3 : 200.0 / 3;
+    const double second = across ? 250.0 / 3 : 100.0 / 6;
+    struct SRow {
+        const char* name;
+        double percent;
+        int32_t row;
+        qel_CColor colour;
+    };
+    const SRow rows[] = {
+        {"row 1", first, 0, kDotGrey},
+        {"row 3, all selected", second, 1, kSelectedRed},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        double h = NAN;
+        double v = NAN;
+        ribbons->GetSpace().ValuesToPoint(0, row.percent, h, v);
+        EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(h, v)), row.colour, 0));
+        int32_t found = -1;
+        int32_t column = -1;
+        int32_t layer = -1;
+        ASSERT_TRUE(ribbons->FindBarAt(qel_CPoint(h, v), found, column, layer));
+        EXPECT_EQ(found, row.row);
+        EXPECT_EQ(column, 0);
+        EXPECT_EQ(layer, 0);
+    }
+    double h = NAN;
+    double v = NAN;
+    ribbons->GetSpace().ValuesToPoint(0, first, h, v);
+    {
+        CScriptedMouse mouse({ToCanvas(qel_CPoint(h, v))});
+        mouse.moves = false;
+        EXPECT_TRUE(ribbons->HandleMouseDown(Click(ToCanvas(qel_CPoint(h, v)))));
+    }
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1}));
 }
 
 // While an attribute drag crosses the graph, the hint tells the keys in this platform's
