@@ -1047,6 +1047,54 @@ TEST_F(VlHistogramViews, FindsBarsAndTheirEdges)
     EXPECT_EQ(bin, -1);
 }
 
+// With y (10, 30, 20) as a categorical legend, bar "1" stacks case 0's column (10) under
+// case 1's (30): grey from zero to one, the legend colour of the third category from one
+// to two; each half is hit as its own column.
+TEST_F(VlBarChartViews, LegendColumnsStackInColumnOrder)
+{
+    Content().GetGraph().PlaceAttribute(Cases().y, 2, vl_CGraph::kModeCategorical, false, true);
+    mView = dynamic_cast<vl_CBarChartView*>(FirstPlotView());
+    ASSERT_NE(mView, nullptr);
+    mValues = dynamic_cast<vl_CCellLinearAxisView*>(Wrapper(1).GetAxisView());
+    ASSERT_NE(mValues, nullptr);
+    Draw();
+    struct SRow {
+        const char* name;
+        int32_t cell;
+        double from;
+        double to;
+        int32_t column;
+        bool grey;
+    };
+    // Covers the first column at the foot, a later column stacked on it, and a bar whose
+    // only column is not the first.
+    const SRow rows[] = {
+        {"bar 1, y = 10", 0, 0.0, 1.0, 0, true},
+        {"bar 1, y = 30 on top", 0, 1.0, 2.0, 2, false},
+        {"bar 3, y = 20", 1, 0.0, 1.0, 1, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qel_CRect part = BarRect(row.cell, row.from, row.to);
+        qel_CRect inside = part;
+        inside.Inset(3, 3, 3, 3);
+        const int greyCount = CountIn(inside, kDotGrey);
+        const int whiteCount = CountIn(inside, qel_CColor::From8Bit(255, 255, 255));
+        if (row.grey) {
+            EXPECT_EQ(greyCount, Area(inside));
+        } else {
+            EXPECT_EQ(greyCount, 0);
+            EXPECT_LT(whiteCount, Area(inside)) << "the column's colour fills it";
+        }
+        int32_t found = -1;
+        int32_t column = -1;
+        int32_t layer = -1;
+        ASSERT_TRUE(mView->FindBarAt(part.GetCenter(), found, column, layer));
+        EXPECT_EQ(found, row.cell);
+        EXPECT_EQ(column, row.column);
+    }
+}
+
 // The same data as a ribbon chart: row "1" holds two thirds of the cases, row "3" one
 // third; the rows fill the percent axis in row order, the first from its far end (100
 // upright, 0 when the percent axis runs across).
