@@ -392,6 +392,31 @@ vl_CHistogram& HistogramOf(vl_CPlot* plot) { return dynamic_cast<vl_CHistogram&>
 vl_CNtigram& NtigramOf(vl_CPlot* plot) { return dynamic_cast<vl_CNtigram&>(*plot); }
 } // namespace
 
+void vl_CHistogramView::AttachAxisView(int32_t axisIndex, vl_CAxisView* view)
+{
+    vl_CDistPlotView::AttachAxisView(axisIndex, view);
+    if (view != nullptr && view == GetAxisViewAtPosition(1))
+        UpdateCountAxis();
+}
+
+void vl_CHistogramView::UpdateCountAxis()
+{
+    auto* histogram = dynamic_cast<vl_CHistogram*>(GetPlot());
+    vl_CAxisView* view = GetAxisViewAtPosition(1);
+    auto* counts = view != nullptr ? dynamic_cast<vl_CCellLinearAxis*>(view->GetAxis()) : nullptr;
+    if (histogram != nullptr && counts != nullptr)
+        counts->SetWholeNumbers(histogram->IsCountScale());
+}
+
+void vl_CHistogramView::ListenToMessage(qel_CNotification& notification)
+{
+    if (notification.GetCode() == qel_FourChar("HSsc") && GetPlot() != nullptr) {
+        UpdateCountAxis();
+        GetPlot()->RescaleAxis(GetSpace().GetAxisIndexAt(1), true, true);
+    }
+    vl_CDistPlotView::ListenToMessage(notification);
+}
+
 void vl_CHistogramView::DoToEachBin(vl_CDoToEachDistBinFunc& func) { HistogramOf(GetPlot()).DoToEachBin(func); }
 bool vl_CHistogramView::FindBin(int32_t& cell, int32_t& bin, vl_CTestDistBinFunc& test)
 {

@@ -61,6 +61,15 @@ protected:
 
 // The view of a histogram ('plhs'), equal-width bins.
 class vl_CHistogramView : public vl_CDistPlotView {
+public:
+    // The base's, then the count axis follows the histogram's scale.
+    void AttachAxisView(int32_t axisIndex, vl_CAxisView* view) override;
+    // On 'HSsc' (the scale changed) the count axis is set up again and rescaled to the
+    // new heights, even when locked.
+    void ListenToMessage(qel_CNotification& notification) override;
+    // Whole-number steps on the count axis for the frequency scale only.
+    void UpdateCountAxis();
+
 protected:
     void DoToEachBin(vl_CDoToEachDistBinFunc& func) override;
     bool FindBin(int32_t& cell, int32_t& bin, vl_CTestDistBinFunc& test) override;

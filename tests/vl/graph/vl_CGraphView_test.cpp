@@ -1012,6 +1012,25 @@ TEST_F(VlHistogramViews, ClicksSelectTheCasesOfABin)
     EXPECT_EQ(collected, 9);
 }
 
+// The count axis counts in whole numbers; switching to relative percentages rescales it to
+// the new heights, so the bar of three (a third of the cases) still ends inside the plot.
+TEST_F(VlHistogramViews, ScaleChangeRescalesTheCountAxis)
+{
+    auto* axis = dynamic_cast<vl_CCellLinearAxis*>(mCounts->GetAxis());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_TRUE(axis->IsWholeNumbers());
+    EXPECT_LT(axis->GetUpperBound(), 10.0);
+    mPlot->SetScale(vl_CHistogram::kRelativePercentage);
+    EXPECT_FALSE(axis->IsWholeNumbers());
+    const SBin three = BinOf(3);
+    EXPECT_NEAR(three.count, 100.0 / 3, 1e-9);
+    EXPECT_GE(axis->GetUpperBound(), three.count);
+    EXPECT_LT(axis->GetUpperBound(), 100.0);
+    mPlot->SetScale(vl_CHistogram::kCount);
+    EXPECT_TRUE(axis->IsWholeNumbers());
+    EXPECT_LT(axis->GetUpperBound(), 10.0);
+}
+
 // The hit tests: inside a bar its bin, on the shared edge of two bars the upper edge of
 // the first in bin order, the first bar's lower edge, above a bar nothing.
 TEST_F(VlHistogramViews, FindsBarsAndTheirEdges)
