@@ -3,6 +3,9 @@
 #include "qel_CSystemEvent.h"
 #include "qel_MStreamable.h"
 #include "vl_CAxisView.h"
+#include "vl_CBarChartView.h"
+#include "vl_CBoxPlotView.h"
+#include "vl_CDistPlotView.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDotPlotView.h"
@@ -10,6 +13,7 @@
 #include "vl_CGraphLayoutView.h"
 #include "vl_COrnamentedDropHandler.h"
 #include "vl_CPlot.h"
+#include "vl_CRibbonChartView.h"
 #include "vl_CScatterView.h"
 
 #include <typeinfo>
@@ -66,6 +70,16 @@ vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass)
         return new vl_CScatterView();
     if (plotClass == kPlotKindNull)
         return new vl_CNullPlotView();
+    if (plotClass == kPlotKindBarChart)
+        return new vl_CBarChartView();
+    if (plotClass == kPlotKindRibbon)
+        return new vl_CRibbonChartView();
+    if (plotClass == kPlotKindBox)
+        return new vl_CBoxPlotView();
+    if (plotClass == kPlotKindHistogram)
+        return new vl_CHistogramView();
+    if (plotClass == kPlotKindNtigram)
+        return new vl_CNtigramView();
     return nullptr;
 }
 
@@ -79,6 +93,16 @@ bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass)
         return typeid(*view) == typeid(vl_CScatterView);
     if (plotClass == kPlotKindNull)
         return typeid(*view) == typeid(vl_CNullPlotView);
+    if (plotClass == kPlotKindBarChart)
+        return typeid(*view) == typeid(vl_CBarChartView);
+    if (plotClass == kPlotKindRibbon)
+        return typeid(*view) == typeid(vl_CRibbonChartView);
+    if (plotClass == kPlotKindBox)
+        return typeid(*view) == typeid(vl_CBoxPlotView);
+    if (plotClass == kPlotKindHistogram)
+        return typeid(*view) == typeid(vl_CHistogramView);
+    if (plotClass == kPlotKindNtigram)
+        return typeid(*view) == typeid(vl_CNtigramView);
     return false;
 }
 

@@ -18,7 +18,14 @@
 #include "vl_CAttributeFormat.h"
 #include "vl_CAxis.h"
 #include "vl_CAxisWrapperView.h"
+#include "vl_CBarChartView.h"
+#include "vl_CBoxPlot.h"
+#include "vl_CBoxPlotView.h"
 #include "vl_CCellAxisView.h"
+#include "vl_CDistPlotView.h"
+#include "vl_CDistributionAE.h"
+#include "vl_CDistributionPlot.h"
+#include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDotPlotView.h"
 #include "vl_CGraph.h"
@@ -26,11 +33,13 @@
 #include "vl_CGraphLayoutView.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotWrapperView.h"
+#include "vl_CRibbonChartView.h"
 #include "vl_CScatterView.h"
 #include "vl_GraphComponentTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -437,6 +446,721 @@ TEST_F(VlGraphViews, ScatterPlotDrawsEachCaseAtItsPoint)
     view->GetSpace().ValuesToPoint(3, 20, h2, v2);
     EXPECT_LT(v1, v2);
     EXPECT_LT(h1, h2);
+}
+
+// A bar chart of x forced categorical, with x = 1, 1, 3: bar "1" holds cases 0 and 1, bar
+// "3" case 2. The bars stand upright on the horizontal category axis.
+class VlBarChartViews : public VlGraphViews {
+protected:
+    void SetUp() override
+    {
+        VlGraphViews::SetUp();
+        for (int32_t i = 0; i < 3; ++i)
+            Cases().source.SetNumber(i, X(), std::vector<double>{1, 1, 3}[static_cast<size_t>(i)]);
+        CTestEventServices keys;
+        keys.modifiers = kShiftKey;
+        ASSERT_TRUE(DropOn(0, {X()}));
+        mView = dynamic_cast<vl_CBarChartView*>(FirstPlotView());
+        ASSERT_NE(mView, nullptr);
+        mCategories = dynamic_cast<vl_CCellAxisView*>(Wrapper(0).GetAxisView());
+        mValues = dynamic_cast<vl_CCellLinearAxisView*>(Wrapper(1).GetAxisView());
+        ASSERT_NE(mCategories, nullptr);
+        ASSERT_NE(mValues, nullptr);
+        Draw();
+    }
+    // The local rectangle bar `cell` fills from count `from` to count `to`: centred on its
+    // category, as wide as the cell's content.
+    qel_CRect BarRect(int32_t cell, double from, double to) const
+    {
+        const double centre = mCategories->ValueToPixel(cell);
+        const double half = mCategories->GetCellContentWidth() / 2;
+        return qel_CRect(centre - half, mValues->ValueToPixel(to), centre + half, mValues->ValueToPixel(from));
+    }
+    // Pixels of the colour inside the local rectangle and in the whole plot area.
+    int CountIn(const qel_CRect& local, const qel_CColor& colour) const
+    {
+        const qel_CPoint a = ToCanvas(local.TopLeft());
+        const qel_CPoint b = ToCanvas(local.BottomRight());
+        int count = 0;
+        for (int y = static_cast<int>(std::ceil(a.y)); y < static_cast<int>(b.y); ++y)
+            for (int x = static_cast<int>(std::ceil(a.x)); x < static_cast<int>(b.x); ++x)
+                count += mWindow->Port().GetPixel(x, y) == colour ? 1 : 0;
+        return count;
+    }
+    static int Area(const qel_CRect& rect)
+    {
+        return (static_cast<int>(rect.right) - static_cast<int>(std::ceil(rect.left))) *
+               (static_cast<int>(rect.bottom) - static_cast<int>(std::ceil(rect.top)));
+    }
+    int CountInPlot(const qel_CColor& colour) const
+    {
+        const qel_CRect all = FirstPlotView()->GetLocalBounds();
+        return CountIn(all, colour);
+    }
+    // A plain click (or with modifiers) at a local point; the mouse stays where it went down.
+    bool ClickAt(const qel_CPoint& local, uint16_t modifiers = 0)
+    {
+        CScriptedMouse mouse({ToCanvas(local)});
+        mouse.moves = false;
+        return mView->HandleMouseDown(Click(ToCanvas(local), modifiers));
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> cases;
+        for (int32_t i = 0; i < 3; ++i)
+            if (Cases().source.IsSelected(i))
+                cases.push_back(i);
+        return cases;
+    }
+    qel_CPoint Centre(int32_t cell, double from, double to) const { return BarRect(cell, from, to).GetCenter(); }
+
+    vl_CBarChartView* mView = nullptr;
+    vl_CCellAxisView* mCategories = nullptr;
+    vl_CCellLinearAxisView* mValues = nullptr;
+};
+
+// Each bar is grey from zero up to its count, framed in black, and nothing grey lies
+// outside the bars; the value axis starts at zero.
+TEST_F(VlBarChartViews, EachBarFillsItsCountInGrey)
+{
+    auto* axis = dynamic_cast<vl_CCellLinearAxis*>(mValues->GetAxis());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->GetLowerBound(), 0.0);
+    EXPECT_GE(axis->GetUpperBound(), 2.0);
+    int inside = 0;
+    for (const auto& [cell, count] : std::vector<std::pair<int32_t, double>>{{0, 2.0}, {1, 1.0}}) {
+        SCOPED_TRACE(cell);
+        qel_CRect fill = BarRect(cell, 0, count);
+        fill.Inset(2, 2, 2, 2);
+        ASSERT_GT(Area(fill), 0);
+        EXPECT_EQ(CountIn(fill, kDotGrey), Area(fill));
+        // The black frame runs along the bar's left side and its top.
+        const qel_CRect bar = BarRect(cell, 0, count);
+        EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(bar.left, bar.GetCenter().y)), qel_CColor::From8Bit(0, 0, 0)));
+        EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(bar.GetCenter().x, bar.top)), qel_CColor::From8Bit(0, 0, 0)));
+        qel_CRect grown = bar;
+        grown.Inset(-1, -1, -1, -2);
+        inside += CountIn(grown, kDotGrey);
+    }
+    EXPECT_EQ(CountInPlot(kDotGrey), inside) << "grey only inside the bars";
+    // The taller bar reaches twice as far above zero as the shorter one.
+    EXPECT_NEAR(mValues->ValueToPixel(0) - BarRect(0, 0, 2).top, 2 * (mValues->ValueToPixel(0) - BarRect(1, 0, 1).top),
+                1e-9);
+}
+
+// One selected case of bar "1" fills its lower half red; the upper half stays grey; a
+// selected bar of one case is red through.
+TEST_F(VlBarChartViews, SelectedShareOfABarIsRedFromItsFoot)
+{
+    Cases().source.SelectCases(0, true, 1);
+    Cases().source.SelectCases(2, true, 1);
+    Draw();
+    struct SRow {
+        const char* name;
+        int32_t cell;
+        double from;
+        double to;
+        qel_CColor colour;
+    };
+    // Covers a part-selected bar (both halves) and a wholly selected one.
+    const SRow rows[] = {
+        {"lower half of bar 1", 0, 0.0, 1.0, kSelectedRed},
+        {"upper half of bar 1", 0, 1.0, 2.0, kDotGrey},
+        {"bar 3", 1, 0.0, 1.0, kSelectedRed},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        qel_CRect part = BarRect(row.cell, row.from, row.to);
+        part.Inset(3, 3, 3, 3);
+        ASSERT_GT(Area(part), 0);
+        EXPECT_EQ(CountIn(part, row.colour), Area(part));
+    }
+    Cases().source.SelectCases(0, false, 1);
+    Cases().source.SelectCases(2, false, 1);
+    Draw();
+    EXPECT_EQ(CountInPlot(kSelectedRed), 0);
+}
+
+// Clicks on bars: a plain click selects the bar's cases alone; Shift adds another bar's
+// cases and, on a red part, removes them; a plain click on a red part changes nothing; a
+// click beside the bars clears the selection and a marquee across both bars selects all.
+TEST_F(VlBarChartViews, ClicksSelectTheCasesOfABar)
+{
+    struct SRow {
+        const char* name;
+        qel_CPoint at;
+        uint16_t modifiers;
+        std::vector<int32_t> selected;
+    };
+    const qel_CPoint bar1 = Centre(0, 0, 2);
+    const qel_CPoint bar3 = Centre(1, 0, 1);
+    // Rows run in order, each starting from the selection the one before left.
+    const std::vector<SRow> rows = {
+        {"plain click on bar 3", bar3, 0, {2}},
+        {"plain click on bar 1", bar1, 0, {0, 1}},
+        {"plain click on bar 1's red part", bar1, 0, {0, 1}},
+        {"shift-click adds bar 3", bar3, kShiftKey, {0, 1, 2}},
+        {"shift-click on red bar 1 removes it", bar1, kShiftKey, {2}},
+        {"command-click adds bar 1 again", bar1, kCommandKey, {0, 1, 2}},
+        {"plain click beside the bars clears", qel_CPoint(2, 2), 0, {}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(ClickAt(row.at, row.modifiers));
+        EXPECT_EQ(Selected(), row.selected);
+    }
+    const qel_CPoint corner = ToCanvas(qel_CPoint(2, 2));
+    const qel_CPoint across = ToCanvas(qel_CPoint(mView->GetSize().x - 2, mView->GetSize().y - 2));
+    {
+        CScriptedMouse mouse({corner, across, across});
+        EXPECT_TRUE(mView->HandleMouseDown(Click(corner)));
+    }
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1, 2}));
+}
+
+// The hit test answers the bar's cell inside a bar and nothing just beside it.
+TEST_F(VlBarChartViews, FindsTheBarUnderAPoint)
+{
+    int32_t row = -1;
+    int32_t column = -1;
+    int32_t layer = -1;
+    ASSERT_TRUE(mView->FindBarAt(Centre(1, 0, 1), row, column, layer));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(layer, 0);
+    const qel_CRect bar = BarRect(1, 0, 1);
+    EXPECT_FALSE(mView->FindBarAt(qel_CPoint(bar.GetCenter().x, bar.top - 3), row, column, layer));
+    EXPECT_EQ(row, -1);
+    EXPECT_FALSE(mView->FindBarAt(qel_CPoint(bar.right + 3, bar.GetCenter().y), row, column, layer));
+    EXPECT_TRUE(mView->IsCaseAt(Centre(0, 0, 2)));
+}
+
+// A box plot of x = 1 ... 8 and 30: one horizontal box with both whiskers and case 8 (30)
+// its one outlier.
+class VlBoxPlotViews : public VlGraphViews {
+protected:
+    void SetUp() override
+    {
+        VlGraphViews::SetUp();
+        Cases().source.InsertCases(3, 6, 0);
+        const std::vector<double> values = {1, 2, 3, 4, 5, 6, 7, 8, 30};
+        for (size_t i = 0; i < values.size(); ++i)
+            Cases().source.SetNumber(static_cast<int32_t>(i), X(), values[i]);
+        ASSERT_TRUE(DropOn(0, {X()}));
+        Content().GetGraph().ChangePlotByName("Box Plot");
+        mView = dynamic_cast<vl_CBoxPlotView*>(FirstPlotView());
+        ASSERT_NE(mView, nullptr);
+        mPlot = dynamic_cast<vl_CBoxPlot*>(mView->GetPlot());
+        ASSERT_NE(mPlot, nullptr);
+        mValues = dynamic_cast<vl_CCellLinearAxisView*>(Wrapper(0).GetAxisView());
+        ASSERT_NE(mValues, nullptr);
+        q1 = mPlot->GetQuantile(0, 0.25);
+        median = mPlot->GetQuantile(0, 0.5);
+        q3 = mPlot->GetQuantile(0, 0.75);
+        lower = mPlot->GetLowerWhiskerEnd(0);
+        upper = mPlot->GetUpperWhiskerEnd(0);
+        Draw();
+    }
+    double Px(double value) const { return mValues->ValueToPixel(value); }
+    double Middle() const { return mView->GetSize().y / 2; }
+    qel_CColor PixelAt(double localX, double localY) const
+    {
+        const qel_CPoint at = ToCanvas(qel_CPoint(localX, localY));
+        return mWindow->Port().GetPixel(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+    }
+    bool ClickAt(const qel_CPoint& local, uint16_t modifiers = 0)
+    {
+        CScriptedMouse mouse({ToCanvas(local)});
+        mouse.moves = false;
+        return mView->HandleMouseDown(Click(ToCanvas(local), modifiers));
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> cases;
+        for (int32_t i = 0; i < Cases().source.GetCaseCount(); ++i)
+            if (Cases().source.IsSelected(i))
+                cases.push_back(i);
+        return cases;
+    }
+
+    vl_CBoxPlotView* mView = nullptr;
+    vl_CBoxPlot* mPlot = nullptr;
+    vl_CCellLinearAxisView* mValues = nullptr;
+    double q1 = NAN;
+    double median = NAN;
+    double q3 = NAN;
+    double lower = NAN;
+    double upper = NAN;
+};
+
+// The box is grey from Q1 to Q3 across the middle of the plot, the median a black column
+// through it, each whisker a black line from its quartile to its end, and the outlier a
+// mark at 30; nothing is drawn between the upper whisker's end and the outlier.
+TEST_F(VlBoxPlotViews, DrawsBoxMedianWhiskersAndOutlier)
+{
+    ASSERT_LT(lower, q1);
+    ASSERT_GT(upper, q3);
+    EXPECT_EQ(upper, 8.0) << "30 lies beyond the fence";
+    const double y = Middle();
+    const double half = dynamic_cast<vl_CCellAxisView*>(Wrapper(1).GetAxisView())->GetCellContentWidth() / 2;
+    const qel_CColor black = qel_CColor::From8Bit(0, 0, 0);
+    struct SRow {
+        const char* name;
+        double x;
+        double y;
+        qel_CColor colour;
+    };
+    // Inside each half of the box near its long edges, on the median, along each whisker.
+    const std::vector<SRow> rows = {
+        {"box left of the median", (Px(q1) + Px(median)) / 2, y - half + 3, kDotGrey},
+        {"box right of the median", (Px(median) + Px(q3)) / 2, y + half - 3, kDotGrey},
+        {"median line", std::trunc(Px(median)), y - half / 2, black},
+        {"lower whisker", (Px(lower) + Px(q1)) / 2, std::trunc(y), black},
+        {"upper whisker", (Px(q3) + Px(upper)) / 2, std::trunc(y), black},
+        {"beyond the upper whisker", (Px(upper) + Px(30)) / 2, std::trunc(y), qel_CColor::From8Bit(255, 255, 255)},
+        {"above the box", (Px(q1) + Px(q3)) / 2, y - half - 3, qel_CColor::From8Bit(255, 255, 255)},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(PixelAt(row.x, row.y), row.colour);
+    }
+    EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(Px(30), y)), black, 2)) << "the outlier's mark";
+}
+
+// Each part of the box answers its number, the outlier its case and value, and the empty
+// plot nothing.
+TEST_F(VlBoxPlotViews, FindsThePartUnderAPoint)
+{
+    const double y = Middle();
+    struct SRow {
+        const char* name;
+        qel_CPoint at;
+        int32_t part;
+        int32_t caseIndex;
+    };
+    const std::vector<SRow> rows = {
+        {"second quartile", qel_CPoint((Px(q1) + Px(median)) / 2, y), vl_CBoxPlot::kSecondQuartile, -1},
+        {"third quartile", qel_CPoint((Px(median) + Px(q3)) / 2, y), vl_CBoxPlot::kThirdQuartile, -1},
+        {"lower whisker", qel_CPoint((Px(lower) + Px(q1)) / 2, y), vl_CBoxPlot::kLowerWhisker, -1},
+        {"upper whisker", qel_CPoint((Px(q3) + Px(upper)) / 2, y), vl_CBoxPlot::kUpperWhisker, -1},
+        {"outlier", qel_CPoint(Px(30), y), vl_CBoxPlot::kPoint, 8},
+        {"beside the whisker", qel_CPoint((Px(q3) + Px(upper)) / 2, y - 4), 0, -1},
+        {"between whisker and outlier", qel_CPoint((Px(upper) + Px(30)) / 2, y), 0, -1},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        int32_t part = -7;
+        int32_t cell = -7;
+        double value = -7;
+        int32_t caseIndex = -7;
+        EXPECT_EQ(mView->FindBoxPartAt(row.at, part, cell, value, caseIndex), row.part != 0);
+        EXPECT_EQ(part, row.part);
+        EXPECT_EQ(cell, row.part != 0 ? 0 : -1);
+        EXPECT_EQ(caseIndex, row.caseIndex);
+        if (row.part == vl_CBoxPlot::kPoint)
+            EXPECT_EQ(value, 30.0);
+        else
+            EXPECT_TRUE(std::isnan(value));
+    }
+}
+
+// A click on the outlier selects its case alone and draws it red; a click on a half of
+// the box selects the cases in it, a second plain click keeps them, Shift toggles the
+// outlier in; a click beside everything clears the selection.
+TEST_F(VlBoxPlotViews, ClicksSelectThePartsCases)
+{
+    const double y = Middle();
+    EXPECT_TRUE(ClickAt(qel_CPoint(Px(30), y)));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{8}));
+    Draw();
+    EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(Px(30), y)), kSelectedRed, 2));
+
+    const qel_CPoint upperHalf((Px(median) + Px(q3)) / 2, y);
+    std::vector<int32_t> inHalf;
+    for (int32_t i = 0; i < 9; ++i) {
+        const double v = Cases().source.GetNumber(i, X());
+        if (v >= median && v <= q3)
+            inHalf.push_back(i);
+    }
+    ASSERT_FALSE(inHalf.empty());
+    EXPECT_TRUE(ClickAt(upperHalf));
+    EXPECT_EQ(Selected(), inHalf);
+    EXPECT_TRUE(ClickAt(upperHalf));
+    EXPECT_EQ(Selected(), inHalf) << "a selected part keeps the selection";
+    // The selected cases inside the box are drawn red over its grey.
+    Draw();
+    const double inside = Cases().source.GetNumber(inHalf.front(), X());
+    EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(Px(inside), y)), kSelectedRed, 2));
+
+    EXPECT_TRUE(ClickAt(qel_CPoint(Px(30), y), kShiftKey));
+    std::vector<int32_t> both = inHalf;
+    both.push_back(8);
+    EXPECT_EQ(Selected(), both);
+    EXPECT_TRUE(ClickAt(qel_CPoint(Px(30), y), kShiftKey));
+    EXPECT_EQ(Selected(), inHalf) << "shift-click toggles the outlier out again";
+
+    EXPECT_TRUE(ClickAt(qel_CPoint(2, 2)));
+    EXPECT_TRUE(Selected().empty());
+}
+
+// A marquee over the left part of the plot collects every case whose value lies under it,
+// the ones inside the box included.
+TEST_F(VlBoxPlotViews, MarqueeCollectsCasesInsideTheBoxToo)
+{
+    qel_CIndexSet cases;
+    const double y = Middle();
+    mView->CollectCasesInRect(qel_CRect(0, y - 2, (Px(4) + Px(5)) / 2, y + 2), cases);
+    std::vector<int32_t> found;
+    for (int32_t i = cases.GetFirst(); i != cases.GetEndValue(); i = cases.GetNextAfter(i))
+        found.push_back(i);
+    EXPECT_EQ(found, (std::vector<int32_t>{0, 1, 2, 3}));
+}
+
+// A histogram of x = 1, 2, 2, 3, 3, 3, 4, 4, 9 on the horizontal axis; the bins are the
+// plot's own, read back from it.
+class VlHistogramViews : public VlGraphViews {
+protected:
+    struct SBin {
+        int32_t bin;
+        double lower;
+        double upper;
+        double count;
+    };
+    class CCollectBins : public vl_CDoToEachDistBinFunc {
+    public:
+        void operator()(int32_t, int32_t bin, double lower, double upper, double height, double) override
+        {
+            bins.push_back({bin, lower, upper, height});
+        }
+        std::vector<SBin> bins;
+    };
+
+    void SetUp() override
+    {
+        VlGraphViews::SetUp();
+        Cases().source.InsertCases(3, 6, 0);
+        const std::vector<double> values = {1, 2, 2, 3, 3, 3, 4, 4, 9};
+        for (size_t i = 0; i < values.size(); ++i)
+            Cases().source.SetNumber(static_cast<int32_t>(i), X(), values[i]);
+        ASSERT_TRUE(DropOn(0, {X()}));
+        Content().GetGraph().ChangePlotByName("Histogram");
+        mView = dynamic_cast<vl_CHistogramView*>(FirstPlotView());
+        ASSERT_NE(mView, nullptr);
+        mPlot = dynamic_cast<vl_CHistogram*>(mView->GetPlot());
+        ASSERT_NE(mPlot, nullptr);
+        mBins = dynamic_cast<vl_CCellAxisView*>(Wrapper(0).GetAxisView());
+        mCounts = dynamic_cast<vl_CCellLinearAxisView*>(Wrapper(1).GetAxisView());
+        ASSERT_NE(mBins, nullptr);
+        ASSERT_NE(mCounts, nullptr);
+        Draw();
+    }
+    std::vector<SBin> Bins() const
+    {
+        CCollectBins collect;
+        mPlot->DoToEachBin(collect);
+        return collect.bins;
+    }
+    // The bin holding the value.
+    SBin BinOf(double value) const
+    {
+        for (const SBin& bin : Bins())
+            if (bin.lower <= value && value < bin.upper)
+                return bin;
+        ADD_FAILURE() << "no bin holds " << value;
+        return {};
+    }
+    // The local rectangle of a bin's bar from count `from` to count `to`.
+    qel_CRect BarRect(const SBin& bin, double from, double to) const
+    {
+        return qel_CRect(mBins->ValueToPixel(bin.lower), mCounts->ValueToPixelInCell(0, to),
+                         mBins->ValueToPixel(bin.upper), mCounts->ValueToPixelInCell(0, from));
+    }
+    qel_CColor PixelAt(const qel_CPoint& local) const
+    {
+        const qel_CPoint at = ToCanvas(local);
+        return mWindow->Port().GetPixel(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+    }
+    // Whether every whole pixel inside the local rectangle has the colour.
+    bool AllOf(const qel_CRect& local, const qel_CColor& colour) const
+    {
+        const qel_CPoint a = ToCanvas(local.TopLeft());
+        const qel_CPoint b = ToCanvas(local.BottomRight());
+        bool any = false;
+        for (int y = static_cast<int>(std::ceil(a.y)); y < static_cast<int>(b.y); ++y)
+            for (int x = static_cast<int>(std::ceil(a.x)); x < static_cast<int>(b.x); ++x) {
+                if (!(mWindow->Port().GetPixel(x, y) == colour))
+                    return false;
+                any = true;
+            }
+        return any;
+    }
+    bool ClickAt(const qel_CPoint& local, uint16_t modifiers = 0)
+    {
+        CScriptedMouse mouse({ToCanvas(local)});
+        mouse.moves = false;
+        return mView->HandleMouseDown(Click(ToCanvas(local), modifiers));
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> cases;
+        for (int32_t i = 0; i < Cases().source.GetCaseCount(); ++i)
+            if (Cases().source.IsSelected(i))
+                cases.push_back(i);
+        return cases;
+    }
+    std::vector<int32_t> CasesIn(const SBin& bin) const
+    {
+        std::vector<int32_t> cases;
+        for (int32_t i = 0; i < Cases().source.GetCaseCount(); ++i) {
+            const double v = Cases().source.GetNumber(i, X());
+            if (bin.lower <= v && v < bin.upper)
+                cases.push_back(i);
+        }
+        return cases;
+    }
+
+    vl_CHistogramView* mView = nullptr;
+    vl_CHistogram* mPlot = nullptr;
+    vl_CCellAxisView* mBins = nullptr;
+    vl_CCellLinearAxisView* mCounts = nullptr;
+};
+
+// Every non-empty bin is a grey bar from the base up to its count and no higher; empty
+// bins leave the plot white above the base, which is a black line.
+TEST_F(VlHistogramViews, EachBinIsAGreyBarOfItsCount)
+{
+    const std::vector<SBin> bins = Bins();
+    ASSERT_GE(bins.size(), 3u);
+    int drawn = 0;
+    for (const SBin& bin : bins) {
+        SCOPED_TRACE(bin.bin);
+        EXPECT_EQ(bin.count, static_cast<double>(CasesIn(bin).size()));
+        qel_CRect inside = BarRect(bin, 0, bin.count);
+        inside.Inset(2, 2, 2, 2);
+        qel_CRect above = BarRect(bin, bin.count, bin.count);
+        above.Inset(2, -8, 2, 0);
+        above.bottom -= 3;
+        if (bin.count > 0) {
+            EXPECT_TRUE(AllOf(inside, kDotGrey));
+            ++drawn;
+        }
+        EXPECT_TRUE(AllOf(above, qel_CColor::From8Bit(255, 255, 255))) << "nothing above the bar";
+    }
+    EXPECT_GE(drawn, 3);
+    const double base = mCounts->ValueToPixelInCell(0, 0);
+    EXPECT_EQ(PixelAt(qel_CPoint(mView->GetSize().x / 2, std::trunc(base))), qel_CColor::From8Bit(0, 0, 0));
+}
+
+// A selected case of the bar of three is drawn red from the base, a third of the bar up;
+// the rest stays grey; selecting all three fills the bar's inside red to its top.
+TEST_F(VlHistogramViews, SelectedShareIsRedFromTheBase)
+{
+    const SBin three = BinOf(3);
+    ASSERT_EQ(three.count, 3.0);
+    Cases().source.SelectCases(3, true, 1);
+    Draw();
+    qel_CRect red = BarRect(three, 0, 1);
+    red.Inset(3, 3, 3, 3);
+    qel_CRect grey = BarRect(three, 1, 3);
+    grey.Inset(3, 3, 3, 3);
+    EXPECT_TRUE(AllOf(red, kSelectedRed));
+    EXPECT_TRUE(AllOf(grey, kDotGrey));
+    Cases().source.SelectCases(4, true, 2);
+    Draw();
+    qel_CRect whole = BarRect(three, 0, 3);
+    whole.Inset(2, 2, 2, 2);
+    EXPECT_TRUE(AllOf(whole, kSelectedRed));
+}
+
+// Clicks on bars select their bins' cases: plain replaces, Shift adds and, on the red
+// part, removes; a plain click on a red part keeps the selection, one beside the bars
+// clears it. The marquee across the plot collects every case.
+TEST_F(VlHistogramViews, ClicksSelectTheCasesOfABin)
+{
+    const SBin two = BinOf(2);
+    const SBin three = BinOf(3);
+    const qel_CPoint onTwo = BarRect(two, 0, two.count).GetCenter();
+    const qel_CPoint onThree = BarRect(three, 0, three.count).GetCenter();
+    std::vector<int32_t> both = CasesIn(two);
+    for (int32_t i : CasesIn(three))
+        both.push_back(i);
+    std::sort(both.begin(), both.end());
+    struct SRow {
+        const char* name;
+        qel_CPoint at;
+        uint16_t modifiers;
+        std::vector<int32_t> selected;
+    };
+    // Rows run in order, each from the selection the one before left.
+    const std::vector<SRow> rows = {
+        {"plain click on the bar of 2", onTwo, 0, CasesIn(two)},
+        {"plain click on its red part", onTwo, 0, CasesIn(two)},
+        {"shift-click adds the bar of 3", onThree, kShiftKey, both},
+        {"shift-click on red removes the bar of 2", onTwo, kShiftKey, CasesIn(three)},
+        {"plain click beside the bars clears", qel_CPoint(2, 2), 0, {}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(ClickAt(row.at, row.modifiers));
+        EXPECT_EQ(Selected(), row.selected);
+    }
+    qel_CIndexSet cases;
+    mView->CollectCasesInRect(mView->GetLocalBounds(), cases);
+    int32_t collected = 0;
+    for (int32_t i = cases.GetFirst(); i != cases.GetEndValue(); i = cases.GetNextAfter(i))
+        ++collected;
+    EXPECT_EQ(collected, 9);
+}
+
+// The count axis counts in whole numbers; switching to relative percentages rescales it to
+// the new heights, so the bar of three (a third of the cases) still ends inside the plot.
+TEST_F(VlHistogramViews, ScaleChangeRescalesTheCountAxis)
+{
+    auto* axis = dynamic_cast<vl_CCellLinearAxis*>(mCounts->GetAxis());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_TRUE(axis->IsWholeNumbers());
+    EXPECT_LT(axis->GetUpperBound(), 10.0);
+    mPlot->SetScale(vl_CHistogram::kRelativePercentage);
+    EXPECT_FALSE(axis->IsWholeNumbers());
+    const SBin three = BinOf(3);
+    EXPECT_NEAR(three.count, 100.0 / 3, 1e-9);
+    EXPECT_GE(axis->GetUpperBound(), three.count);
+    EXPECT_LT(axis->GetUpperBound(), 100.0);
+    mPlot->SetScale(vl_CHistogram::kCount);
+    EXPECT_TRUE(axis->IsWholeNumbers());
+    EXPECT_LT(axis->GetUpperBound(), 10.0);
+}
+
+// The hit tests: inside a bar its bin, on the shared edge of two bars the upper edge of
+// the first in bin order, the first bar's lower edge, above a bar nothing.
+TEST_F(VlHistogramViews, FindsBarsAndTheirEdges)
+{
+    const SBin two = BinOf(2);
+    const SBin three = BinOf(3);
+    ASSERT_EQ(two.upper, three.lower);
+    int32_t cell = -1;
+    int32_t bin = -1;
+    int32_t edge = -1;
+    ASSERT_TRUE(mView->FindBarAt(BarRect(three, 0, three.count).GetCenter(), cell, bin));
+    EXPECT_EQ(cell, 0);
+    EXPECT_EQ(bin, three.bin);
+    EXPECT_TRUE(mView->IsCaseAt(BarRect(three, 0, three.count).GetCenter()));
+    const qel_CPoint shared(mBins->ValueToPixel(two.upper) + 1, BarRect(two, 0, 1).GetCenter().y);
+    ASSERT_TRUE(mView->FindBarEdgeAt(shared, cell, edge, bin));
+    EXPECT_EQ(bin, two.bin);
+    EXPECT_EQ(edge, 2);
+    EXPECT_FALSE(mView->IsCaseAt(shared));
+    // Where the upper zone of one bar overlaps the lower zone of the next, the earlier bar
+    // wins; the first bar's lower edge has no neighbour.
+    const qel_CPoint nextLower(mBins->ValueToPixel(three.lower), BarRect(three, 0, 1).GetCenter().y);
+    ASSERT_TRUE(mView->FindBarEdgeAt(nextLower, cell, edge, bin));
+    EXPECT_EQ(bin, two.bin);
+    EXPECT_EQ(edge, 2);
+    const SBin first = Bins().front();
+    const qel_CPoint firstLower(mBins->ValueToPixel(first.lower), mCounts->ValueToPixelInCell(0, 0) - 1);
+    ASSERT_TRUE(mView->FindBarEdgeAt(firstLower, cell, edge, bin));
+    EXPECT_EQ(bin, first.bin);
+    EXPECT_EQ(edge, 1);
+    EXPECT_FALSE(mView->FindBarAt(qel_CPoint(BarRect(three, 0, 3).GetCenter().x, BarRect(three, 0, 3).top - 4),
+                                  cell, bin));
+    EXPECT_EQ(bin, -1);
+}
+
+// With y (10, 30, 20) as a categorical legend, bar "1" stacks case 0's column (10) under
+// case 1's (30): grey from zero to one, the legend colour of the third category from one
+// to two; each half is hit as its own column.
+TEST_F(VlBarChartViews, LegendColumnsStackInColumnOrder)
+{
+    Content().GetGraph().PlaceAttribute(Cases().y, 2, vl_CGraph::kModeCategorical, false, true);
+    mView = dynamic_cast<vl_CBarChartView*>(FirstPlotView());
+    ASSERT_NE(mView, nullptr);
+    mValues = dynamic_cast<vl_CCellLinearAxisView*>(Wrapper(1).GetAxisView());
+    ASSERT_NE(mValues, nullptr);
+    Draw();
+    struct SRow {
+        const char* name;
+        int32_t cell;
+        double from;
+        double to;
+        int32_t column;
+        bool grey;
+    };
+    // Covers the first column at the foot, a later column stacked on it, and a bar whose
+    // only column is not the first.
+    const SRow rows[] = {
+        {"bar 1, y = 10", 0, 0.0, 1.0, 0, true},
+        {"bar 1, y = 30 on top", 0, 1.0, 2.0, 2, false},
+        {"bar 3, y = 20", 1, 0.0, 1.0, 1, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qel_CRect part = BarRect(row.cell, row.from, row.to);
+        qel_CRect inside = part;
+        inside.Inset(3, 3, 3, 3);
+        const int greyCount = CountIn(inside, kDotGrey);
+        const int whiteCount = CountIn(inside, qel_CColor::From8Bit(255, 255, 255));
+        if (row.grey) {
+            EXPECT_EQ(greyCount, Area(inside));
+        } else {
+            EXPECT_EQ(greyCount, 0);
+            EXPECT_LT(whiteCount, Area(inside)) << "the column's colour fills it";
+        }
+        int32_t found = -1;
+        int32_t column = -1;
+        int32_t layer = -1;
+        ASSERT_TRUE(mView->FindBarAt(part.GetCenter(), found, column, layer));
+        EXPECT_EQ(found, row.cell);
+        EXPECT_EQ(column, row.column);
+    }
+}
+
+// The same data as a ribbon chart: row "1" holds two thirds of the cases, row "3" one
+// third; the rows fill the percent axis in row order, the first from its far end (100
+// upright, 0 when the percent axis runs across).
+TEST_F(VlBarChartViews, RibbonRowsFillThePercentAxisInRowOrder)
+{
+    Content().GetGraph().ChangePlotByName("Ribbon Chart");
+    auto* ribbons = dynamic_cast<vl_CRibbonChartView*>(FirstPlotView());
+    ASSERT_NE(ribbons, nullptr);
+    Cases().source.SelectCases(2, true, 1);
+    Draw();
+    const bool across = ribbons->IsTransposed();
+    // The middle of each row's band, in percent.
+    const double first = across ? 100.0 / 3 : 200.0 / 3;
+    const double second = across ? 250.0 / 3 : 100.0 / 6;
+    struct SRow {
+        const char* name;
+        double percent;
+        int32_t row;
+        qel_CColor colour;
+    };
+    const SRow rows[] = {
+        {"row 1", first, 0, kDotGrey},
+        {"row 3, all selected", second, 1, kSelectedRed},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        double h = NAN;
+        double v = NAN;
+        ribbons->GetSpace().ValuesToPoint(0, row.percent, h, v);
+        EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(h, v)), row.colour, 0));
+        int32_t found = -1;
+        int32_t column = -1;
+        int32_t layer = -1;
+        ASSERT_TRUE(ribbons->FindBarAt(qel_CPoint(h, v), found, column, layer));
+        EXPECT_EQ(found, row.row);
+        EXPECT_EQ(column, 0);
+        EXPECT_EQ(layer, 0);
+    }
+    double h = NAN;
+    double v = NAN;
+    ribbons->GetSpace().ValuesToPoint(0, first, h, v);
+    {
+        CScriptedMouse mouse({ToCanvas(qel_CPoint(h, v))});
+        mouse.moves = false;
+        EXPECT_TRUE(ribbons->HandleMouseDown(Click(ToCanvas(qel_CPoint(h, v)))));
+    }
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1}));
 }
 
 // While an attribute drag crosses the graph, the hint tells the keys in this platform's
