@@ -20,8 +20,10 @@ bool qel_MDroppable::DragEnter(qel_CDragClient& drag, const qel_CPoint& point)
 {
     mAccepting = CanAcceptDrag(drag);
     if (mAccepting) {
-        ShowFeedback(drag, point);
+        // The point is recorded first: feedback drawn from GetFeedbackPoint is then drawn
+        // where hiding it (the same XOR drawing) will look.
         mFeedbackPoint = point;
+        ShowFeedback(drag, point);
     }
     return DragTrackingResult(drag, point);
 }
@@ -32,8 +34,8 @@ bool qel_MDroppable::DragWithin(qel_CDragClient& drag, const qel_CPoint& point)
         if (mFeedbackPoint) {
             HideFeedback(drag, *mFeedbackPoint);
         }
-        ShowFeedback(drag, point);
         mFeedbackPoint = point;
+        ShowFeedback(drag, point);
     }
     return DragTrackingResult(drag, point);
 }

@@ -275,3 +275,43 @@ TEST_F(VlCaseTableColHeaderView, MovesDraggedAttributesToTheNearestBoundary)
     CItemsDrag foreign({{{qel_FourChar("DCar"), attributes}}});
     EXPECT_FALSE(header.CanAcceptDrag(foreign));
 }
+
+// The insertion bar a drag over the header shows is drawn over the pixels (XOR) and taken
+// away again as the mouse moves to another boundary and leaves: no bar is left behind.
+TEST_F(VlCaseTableColHeaderView, DropFeedbackLeavesNoBarBehind)
+{
+    Show({"a", "b", "c"}, 2);
+    auto& header = dynamic_cast<vl_CCaseTableColHeaderView&>(Header());
+    Shared().SetAttributeSelected(0, true);
+    qel_SDragSourceRecord record;
+    header.GetTargetRecord(record);
+    const auto recordBytes = record.ToBytes();
+    CItemsDrag drag({{{qel_FourChar("DCar"), std::string("\0\0\0\0", 4)},
+                      {qel_UInterchangeFormats::kDragSourceFormat,
+                       std::string(reinterpret_cast<const char*>(recordBytes.data()), recordBytes.size())}}});
+    qel_CGraphicsPort& port = window->GetWindowPort();
+    const auto pixels = [&port] {
+        std::vector<qel_CColor> all;
+        for (int32_t v = 0; v < port.GetPixelHeight(); ++v)
+            for (int32_t h = 0; h < port.GetPixelWidth(); ++h)
+                all.push_back(port.GetPixel(h, v));
+        return all;
+    };
+    const auto differing = [](const std::vector<qel_CColor>& a, const std::vector<qel_CColor>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] == b[i] ? 0 : 1;
+        return n;
+    };
+    double left = 0, right = 0;
+    model->GetColumnHeaderGeometry().GetColumnExtent(1, left, right);
+    window->UpdateNow();
+    const std::vector<qel_CColor> before = pixels();
+    ASSERT_TRUE(header.DragEnter(drag, header.LocalToCanvas(qel_CPoint(left + 2, 10))));
+    const std::vector<qel_CColor> entered = pixels();
+    EXPECT_GT(differing(entered, before), 0u) << "the bar shows at the boundary before b";
+    header.DragWithin(drag, header.LocalToCanvas(qel_CPoint(right - 2, 10)));
+    EXPECT_GT(differing(pixels(), entered), 0u) << "the bar moves to the boundary after b";
+    header.DragLeave(drag);
+    EXPECT_EQ(differing(pixels(), before), 0u);
+}
