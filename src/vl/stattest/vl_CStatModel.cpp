@@ -654,6 +654,10 @@ void vl_CStatModel::ReadLayer(qel_CReadStream& stream)
                 throw qel_XFormatError("vl_CStatModel: role " + std::to_string(role) + " of a further reference");
             vl_CAttributeReference reference;
             reference.Read(stream);
+            // An empty reference holds no attribute, as in the leading table: keeping it
+            // would write it back as a leading reference that the next read drops.
+            if (reference.IsNull())
+                continue;
             roles.EnsureSlot(role, 0);
             roles.PutReference(role, roles.GetSlotCount(role), reference);
         }
