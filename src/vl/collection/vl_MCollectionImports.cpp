@@ -40,8 +40,8 @@ vl_MCollectionImports* vl_MCollectionImports::Install(vl_MCollectionImports* ser
 
 std::string vl_UCollectionImports::ReadFileBytes(const qel_CString& path, int32_t maxBytes)
 {
-    const qel_CFileSpec spec{std::filesystem::path(std::string(path))};
-    qel_CFile file(spec, qel_CFile::kReadPermission, qel_CFile::kDenyNone);
+    const qel_CFileSpec location{std::filesystem::path(std::string(path))};
+    qel_CFile file(location, qel_CFile::kReadPermission, qel_CFile::kDenyNone);
     qel_CFileSink sink(file);
     const int32_t length = sink.GetLength();
     if (length > maxBytes) {

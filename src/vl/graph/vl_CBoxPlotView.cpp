@@ -75,9 +75,9 @@ struct SBoxStats {
 // Draws point marks: pass 0 the unselected outliers, pass 1 the selected cases.
 class CPlotABoxPlotPointFunc : public vl_UAnalysis::CDoToEachValueFunc {
 public:
-    CPlotABoxPlotPointFunc(qel_CGraphicsContext& context, const CBoxPlaces& places, vl_CGraphSpec& spec, bool pass,
+    CPlotABoxPlotPointFunc(qel_CGraphicsContext& context, const CBoxPlaces& places, vl_CGraphSpec& settings, bool pass,
                            const qel_CRect& clip)
-        : mContext(context), mPlaces(places), mSpec(spec), mPass(pass), mClip(clip)
+        : mContext(context), mPlaces(places), mSettings(settings), mPass(pass), mClip(clip)
     {
     }
     void operator()(double x, int32_t cell, int32_t category, int32_t, bool selected) override
@@ -87,7 +87,7 @@ public:
         const qel_CPoint at = mPlaces.Mark(x, cell);
         if (!mClip.Contains(at))
             return;
-        qel_CShape& shape = mSpec.GetPointSymbol(std::max(0, category), mPass);
+        qel_CShape& shape = mSettings.GetPointSymbol(std::max(0, category), mPass);
         shape.MoveTo(at.x, at.y);
         shape.Draw(mContext);
     }
@@ -95,7 +95,7 @@ public:
 private:
     qel_CGraphicsContext& mContext;
     const CBoxPlaces& mPlaces;
-    vl_CGraphSpec& mSpec;
+    vl_CGraphSpec& mSettings;
     bool mPass;
     qel_CRect mClip;
 };
@@ -168,7 +168,7 @@ void vl_CBoxPlotView::Draw(qel_CCanvas& canvas)
         return;
     qel_CViewContext context(canvas, *this);
     const double h = places.GetHalfThickness();
-    auto* spec = dynamic_cast<vl_CGraphSpec*>(plot->GetGraphSpec());
+    auto* settings = dynamic_cast<vl_CGraphSpec*>(plot->GetGraphSpec());
     const double size = plot->GetPointDiameter();
     qel_CRect clip = context.GetClipRect();
     clip.Inset(-1.5 * size, -1.5 * size, -1.5 * size, -1.5 * size);
@@ -190,14 +190,14 @@ void vl_CBoxPlotView::Draw(qel_CCanvas& canvas)
             context.DrawLine(places.Point(p3, y), places.Point(places.Px(stats.upper), y));
         if (std::isfinite(stats.lower))
             context.DrawLine(places.Point(p1, y), places.Point(places.Px(stats.lower), y));
-        if (spec != nullptr) {
-            CPlotABoxPlotPointFunc outliers(context, places, *spec, false, clip);
+        if (settings != nullptr) {
+            CPlotABoxPlotPointFunc outliers(context, places, *settings, false, clip);
             plot->DoToEachOutlier(cell, outliers);
         }
     }
     // After every box, so that selected cases inside a box show over it.
-    if (spec != nullptr) {
-        CPlotABoxPlotPointFunc selected(context, places, *spec, true, clip);
+    if (settings != nullptr) {
+        CPlotABoxPlotPointFunc selected(context, places, *settings, true, clip);
         plot->DoToEachValue(selected);
     }
 }

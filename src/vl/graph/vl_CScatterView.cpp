@@ -58,8 +58,8 @@ void vl_CScatterView::Draw(qel_CCanvas& canvas)
     vl_CScatterPlot* plot = GetScatterPlot();
     if (plot == nullptr || !HasData() || plot->GetPointDiameter() == 0.0)
         return;
-    auto* spec = dynamic_cast<vl_CGraphSpec*>(plot->GetGraphSpec());
-    if (spec == nullptr)
+    auto* settings = dynamic_cast<vl_CGraphSpec*>(plot->GetGraphSpec());
+    if (settings == nullptr)
         return;
     qel_CViewContext context(canvas, *this);
     const double r = plot->GetPointDiameter() / 2.0;
@@ -72,7 +72,7 @@ void vl_CScatterView::Draw(qel_CCanvas& canvas)
             const qel_CPoint point = PointOf(x, y);
             if (!clip.Contains(point))
                 return;
-            qel_CShape& shape = spec->GetPointSymbol(std::max(0, category), pass);
+            qel_CShape& shape = settings->GetPointSymbol(std::max(0, category), pass);
             shape.MoveTo(point.x, point.y);
             shape.Draw(context);
         });
