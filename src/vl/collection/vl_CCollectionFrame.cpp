@@ -547,7 +547,9 @@ std::unique_ptr<qel_CPopupMenu> vl_CCollectionFrame::CreateContextMenu(const qel
 
 bool vl_CCollectionFrame::AdjustCursor(const qel_CPoint& point)
 {
-    if (GetHandlePartAt(point) == kResizeCornerPart) {
+    // The mouse point is in the frame's own coordinates; the handle parts are on the page.
+    const qel_CPoint origin = GetLocationInCanvas();
+    if (GetHandlePartAt(qel_CPoint(point.x + origin.x, point.y + origin.y)) == kResizeCornerPart) {
         qel_MEventServices::Get().SetCursor(kSizeBoxCursor);
         return true;
     }

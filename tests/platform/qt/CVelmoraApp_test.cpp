@@ -10,6 +10,7 @@
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
+#include "qel_qt_CEventServices.h"
 #include "qel_UFormatProperties.h"
 #include "qel_CPropertyList.h"
 #include "qel_qt_CMenuBar.h"
@@ -868,9 +869,17 @@ TEST_F(CVelmoraAppPageTest, FillsSelectsAndDeletesTheCasesOfANewCollection)
                                        frame->GetCorralView()->GetCases());
     marquee.UpdateSelection(qel_CRect(first.left, first.top, first.right + 40, first.bottom));
     EXPECT_EQ(collection.CountSelected(), 2);
-    ASSERT_TRUE(frame->UpdateStatusText(qel_CPoint(0, 0)));
+    // The mouse over the box shows its counts; over the empty page, the program's name.
+    Mouse(page, QEvent::MouseMove, QPointF(box.left + 60, box.top + 60), Qt::NoButton);
     EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(),
               "Cases: 3    Selected: 2    Filtered: 3    Attributes: 0");
+    Mouse(page, QEvent::MouseMove, QPointF(box.right + 100, box.bottom + 100), Qt::NoButton);
+    EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(), "Quarlo");
+    // Over the box's size box, the resize cursor; beside the box, the arrow again.
+    Mouse(page, QEvent::MouseMove, QPointF(box.right + 3, box.bottom + 3), Qt::NoButton);
+    EXPECT_EQ(dynamic_cast<qel_qt_CEventServices&>(qel_MEventServices::Get()).GetCursor(), vl_CCollectionFrame::kSizeBoxCursor);
+    Mouse(page, QEvent::MouseMove, QPointF(box.right + 100, box.bottom + 100), Qt::NoButton);
+    EXPECT_EQ(dynamic_cast<qel_qt_CEventServices&>(qel_MEventServices::Get()).GetCursor(), kArrowCursor);
 
     // Deleted as one command, then undone by its shortcut.
     qel_CIndexSet selected = *collection.GetSelection();
