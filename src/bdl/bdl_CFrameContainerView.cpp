@@ -146,29 +146,14 @@ bool bdl_CFrameContainerView::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& e
     return true;
 }
 
-namespace {
-
-// A page point in the coordinates of the frame's own views.
-qel_CPoint InFrame(const bdl_CComponentFrame& frame, const qel_CPoint& point)
-{
-    const qel_CPoint origin = frame.GetLocationInCanvas();
-    return qel_CPoint(point.x - origin.x, point.y - origin.y);
-}
-
-} // namespace
-
 bool bdl_CFrameContainerView::AdjustCursorAt(const qel_CPoint& point)
 {
     if (mContainer->AdjustCursor(point))
         return true;
-    if (bdl_CComponentFrame* frame = mContainer->FindFrameAtWindowPoint(point))
-        return frame->AdjustCursorAt(InFrame(*frame, point));
     return qel_CFrameView::AdjustCursorAt(point);
 }
 
-bool bdl_CFrameContainerView::UpdateStatusTextAt(const qel_CPoint& point)
+qel_CFrameView* bdl_CFrameContainerView::FindInnerFrameAt(const qel_CPoint& point)
 {
-    if (bdl_CComponentFrame* frame = mContainer->FindFrameAtWindowPoint(point))
-        return frame->UpdateStatusTextAt(InFrame(*frame, point));
-    return qel_CFrameView::UpdateStatusTextAt(point);
+    return mContainer->FindFrameAtWindowPoint(point);
 }

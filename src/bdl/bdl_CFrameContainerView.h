@@ -51,10 +51,11 @@ public:
     bool HandleMouseUp(const qel_CMouseEvent& event) override;
     bool HandleContextClick(const qel_CMouseEvent& event) override;
     bool HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event) override;
-    // The frames are root frame views of their own, not subviews of this one: the frame
-    // under the mouse answers for the cursor and the status line in its own coordinates.
+    // The frames' borders and handles first, then the frame under the mouse.
     bool AdjustCursorAt(const qel_CPoint& point) override;
-    bool UpdateStatusTextAt(const qel_CPoint& point) override;
+    // The frames are root frame views of their own, not subviews of this one: the one under
+    // the mouse answers for the cursor, the status line and the mouse's tracking.
+    qel_CFrameView* FindInnerFrameAt(const qel_CPoint& point) override;
     // Called after every click in the view (the component window keeps the document
     // page's target in step); none by default.
     void SetClickHook(std::function<void()> hook) { mClickHook = std::move(hook); }

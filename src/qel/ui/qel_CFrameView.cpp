@@ -82,8 +82,17 @@ bool qel_CFrameView::Deactivate(const qel_CActivateEvent&, const qel_SEventRecor
     return true;
 }
 
+qel_CPoint qel_CFrameView::ToInnerFrame(const qel_CFrameView& inner, const qel_CPoint& point) const
+{
+    const qel_CPoint place = inner.GetLocationInCanvas();
+    return qel_CPoint(point.x + mCanvasLocation.x - place.x, point.y + mCanvasLocation.y - place.y);
+}
+
 bool qel_CFrameView::AdjustCursorAt(const qel_CPoint& point)
 {
+    if (qel_CFrameView* inner = FindInnerFrameAt(point)) {
+        return inner->AdjustCursorAt(ToInnerFrame(*inner, point));
+    }
     for (qel_CView* view = FindDeepestSubviewAt(point, true); view != nullptr; view = view->GetSuperView()) {
         if (view->AdjustCursor(point)) {
             return true;
@@ -95,6 +104,9 @@ bool qel_CFrameView::AdjustCursorAt(const qel_CPoint& point)
 
 bool qel_CFrameView::UpdateStatusTextAt(const qel_CPoint& point)
 {
+    if (qel_CFrameView* inner = FindInnerFrameAt(point)) {
+        return inner->UpdateStatusTextAt(ToInnerFrame(*inner, point));
+    }
     for (qel_CView* view = FindDeepestSubviewAt(point, true); view != nullptr; view = view->GetSuperView()) {
         if (view->UpdateStatusText(point)) {
             return true;

@@ -55,11 +55,17 @@ public:
     bool Deactivate(const qel_CActivateEvent& event, const qel_SEventRecord& record,
                     qel_CHostWindow* window) override;
     // Asks the views under the point (window coordinates), innermost first; the arrow when
-    // none answers.
+    // none answers. Over an inner frame the inner frame answers, in its own coordinates.
     virtual bool AdjustCursorAt(const qel_CPoint& point);
     // The same walk for the status text; the current status bar's default text when none
     // answers.
     virtual bool UpdateStatusTextAt(const qel_CPoint& point);
+    // A frame view placed on this one's canvas that is not one of its subviews (the
+    // components' frames on a page), frontmost under the point (window coordinates); the
+    // mouse's cursor, status text and tracking go to its views. None here.
+    virtual qel_CFrameView* FindInnerFrameAt(const qel_CPoint&) { return nullptr; }
+    // A point of this frame's window coordinates in an inner frame's.
+    qel_CPoint ToInnerFrame(const qel_CFrameView& inner, const qel_CPoint& point) const;
     // The deepest visible view under the point (window coordinates), or none.
     qel_MEventHandler* FindHandlerAt(const qel_CPoint& point) override;
     qel_CPoint GetOrigin() const override { return mCanvasLocation; }

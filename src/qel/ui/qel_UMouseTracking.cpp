@@ -23,11 +23,19 @@ void qel_UMouseTracking::TrackMouseMoved(qel_CHostWindow& window, const qel_SEve
     qel_CFrameView* root = window.GetFrameView();
     qel_CPoint point = GetLocalWhereFromEventRecord(record, &window);
     qel_CView* under = nullptr;
+    // The views hear the point in their own frame's coordinates: an inner frame's (a
+    // component's frame on a page) when the mouse is over one.
+    qel_CPoint viewPoint;
     if (root != nullptr) {
         const qel_CPoint place = root->GetLocationInCanvas();
         point.x -= place.x;
         point.y -= place.y;
+        viewPoint = point;
         under = root->FindDeepestSubviewAt(point, true);
+        if (qel_CFrameView* inner = root->FindInnerFrameAt(point)) {
+            viewPoint = root->ToInnerFrame(*inner, point);
+            under = inner->FindDeepestSubviewAt(viewPoint, true);
+        }
     }
     // Each pointer is cleared before its leave call, so that a handler that throws or
     // moves the mouse again never sees a view left twice.
@@ -46,11 +54,11 @@ void qel_UMouseTracking::TrackMouseMoved(qel_CHostWindow& window, const qel_SEve
     }
     if (under != nullptr && under != sCurrentView) {
         sCurrentView = under;
-        under->MouseEnter(point, event);
+        under->MouseEnter(viewPoint, event);
     }
     window.MouseWithin(point, event);
     if (sCurrentView != nullptr) {
-        sCurrentView->MouseWithin(point, event);
+        sCurrentView->MouseWithin(viewPoint, event);
     }
 }
 

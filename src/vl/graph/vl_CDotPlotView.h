@@ -50,6 +50,8 @@ public:
     bool AdjustCursor(const qel_CPoint& windowPoint) override;
     // Over a dot: its case and value in the status bar.
     void MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent& event) override;
+    // The readout MouseWithin wrote stands; the frame does not put its own text over it.
+    bool UpdateStatusText(const qel_CPoint&) override { return true; }
 
 protected:
     vl_CCellPlot* GetCellPlot() const;

@@ -26,6 +26,8 @@ public:
     void ShowRectInStatusBar(const qel_CRect& rect) override { ShowRectExtentInStatusBar(rect); }
     // Over a point: its case and values; elsewhere the coordinates under the mouse.
     void MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent& event) override;
+    // The readout MouseWithin wrote stands; the frame does not put its own text over it.
+    bool UpdateStatusText(const qel_CPoint&) override { return true; }
 
     // The case whose point covers the local point, with its values; -1 when none does.
     int32_t FindCaseAt(const qel_CPoint& point, double& x, double& y);

@@ -38,6 +38,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,13 @@ TEST_F(VlGraphViewsOnPage, SecondAttributeDrawsAScatterPlot)
     PlotView().GetSpace().ValuesToPoint(mHeights[4], mWeights[4], x2, y2);
     EXPECT_LT(x1, x2);
     EXPECT_GT(y1, y2) << "heavier is higher";
+
+    // The mouse over the lightest case's point shows its values in the status line.
+    const qel_CPoint first = PlotView().LocalToCanvas(qel_CPoint(x1, y1));
+    Mouse(Page(), QEvent::MouseMove, QPointF(first.x, first.y), Qt::NoButton);
+    const std::string readout = mApp->GetMainFrame().statusBar()->currentMessage().toStdString();
+    EXPECT_NE(readout.find("150"), std::string::npos) << readout;
+    EXPECT_NE(readout.find("52"), std::string::npos) << readout;
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
