@@ -13,9 +13,10 @@
 #include "bdl_RegisterContainerClasses.h"
 #include "bdl_CPictureComponent.h"
 
-#include "qel_CGraphicsPort.h"
 #include "qel_CHostWindow.h"
 #include "qel_CPlatformPicture.h"
+
+#include "bench_MeasuringPort.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,43 +26,6 @@
 #include <vector>
 
 namespace {
-
-class CMemoryPort : public qel_CGraphicsPort {
-public:
-    CMemoryPort(int32_t width, int32_t height)
-        : qel_CGraphicsPort(width, height, 32), mWidth(width), mPixels(static_cast<size_t>(width) * height, 0xFFFFFFFFu)
-    {
-    }
-
-protected:
-    uint32_t* GetScanLine(int32_t row) override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }
-    const uint32_t* GetScanLine(int32_t row) const override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }
-    int32_t MeasureText(std::string_view text, const qel_STextState&) override
-    {
-        return static_cast<int32_t>(text.size()) * 6;
-    }
-    qel_CFontMetrics MeasureFont(const qel_STextState&) override
-    {
-        qel_CFontMetrics metrics;
-        metrics.ascent = 9 << 16;
-        metrics.descent = 3 << 16;
-        metrics.widMax = 6 << 16;
-        return metrics;
-    }
-    void RenderText(std::string_view, const qel_STextState&, qel_STextMask& mask) override { mask = {}; }
-
-private:
-    int32_t mWidth;
-    std::vector<uint32_t> mPixels;
-};
-
-class CFactory : public qel_MPortFactory {
-public:
-    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
-    {
-        return std::make_unique<CMemoryPort>(width, height);
-    }
-};
 
 class CWindow : public qel_CHostWindow {
 public:
@@ -77,7 +41,7 @@ protected:
     void ScheduleUpdate() override {}
 
 private:
-    CMemoryPort mPort;
+    bench_CMeasuringPort mPort;
 };
 
 // A document whose page holds n frames, half text boxes, half pictures, placed as the
@@ -85,7 +49,7 @@ private:
 struct SPage {
     explicit SPage(int n) : document(bdl_CComponentContainer::AllocateOwnerID())
     {
-        static CFactory factory;
+        static bench_CMeasuringPortFactory factory;
         static const bool registered = [] {
             qel_MPortFactory::Install(&factory);
             bdl_RegisterContainerClasses();

@@ -3,7 +3,6 @@
 // bound table, and the sort command by a numeric and by a text attribute (construction and
 // Do, the collection's order rewritten and announced). Targets: binding under 1 s, appending
 // under 100 ms.
-#include "qel_CGraphicsPort.h"
 #include "qel_CTable.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CCaseTableModel.h"
@@ -14,6 +13,8 @@
 #include "vl_UEngineRegistration.h"
 #include "vl_UTableClasses.h"
 
+#include "bench_MeasuringPort.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,45 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Offscreen surfaces that measure every character 6 pixels wide: the model measures two
-// labels when it sizes its header columns.
-class CMeasuringPort : public qel_CGraphicsPort {
-public:
-    CMeasuringPort(int32_t width, int32_t height)
-        : qel_CGraphicsPort(width, height, 32), mWidth(width), mPixels(static_cast<size_t>(width) * height, 0u)
-    {
-    }
-
-protected:
-    uint32_t* GetScanLine(int32_t row) override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }
-    const uint32_t* GetScanLine(int32_t row) const override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }
-    int32_t MeasureText(std::string_view text, const qel_STextState&) override
-    {
-        return static_cast<int32_t>(text.size()) * 6;
-    }
-    qel_CFontMetrics MeasureFont(const qel_STextState&) override
-    {
-        qel_CFontMetrics metrics;
-        metrics.ascent = 9 << 16;
-        metrics.descent = 3 << 16;
-        metrics.widMax = 6 << 16;
-        return metrics;
-    }
-    void RenderText(std::string_view, const qel_STextState&, qel_STextMask& mask) override { mask = {}; }
-
-private:
-    int32_t mWidth;
-    std::vector<uint32_t> mPixels;
-};
-
-class CPorts : public qel_MPortFactory {
-public:
-    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
-    {
-        return std::make_unique<CMeasuringPort>(width, height);
-    }
-};
 
 class COwner : public qel_MCommandOwner {
 public:
@@ -74,7 +36,7 @@ constexpr int32_t kAttributes = 10;
 // n cases; attribute "t" holds one of 500 words, "x1" .. "x9" pseudo-random numbers.
 std::unique_ptr<vl_CCollection> MakeCollection(int32_t n)
 {
-    static CPorts ports;
+    static bench_CMeasuringPortFactory ports;
     qel_MPortFactory::Install(&ports);
     vl_RegisterEngineClasses();
     vl_RegisterTableClasses();
