@@ -60,11 +60,23 @@ const QImage& CPagePrinter::Content()
         return mContent;
     const qel_CRect bounds = GetContentBounds();
     qel_qt_CImagePort port(Bounded(bounds.right), Bounded(bounds.bottom));
-    {
+    // The frames stand where the window's scrolling put them: the page is drawn scrolled to
+    // its top-left, however far the window is scrolled, and scrolled back after.
+    bdl_CFrameContainerView* view = bdl_CFrameContainerView::Of(&mPage);
+    const qel_CPoint scrolled = view != nullptr ? view->GetContainer().GetScrollPosition() : qel_CPoint(0, 0);
+    if (view != nullptr)
+        view->ScrollTo(qel_CPoint(0, 0));
+    try {
         qel_CPrintCanvas canvas(port);
         if (qel_CFrameView* root = mPage.GetFrameView())
             root->DrawTree(canvas);
+    } catch (...) {
+        if (view != nullptr)
+            view->ScrollTo(scrolled);
+        throw;
     }
+    if (view != nullptr)
+        view->ScrollTo(scrolled);
     mContent = port.GetImage().copy();
     return mContent;
 }

@@ -1,6 +1,7 @@
 #include "CPagePrinter.h"
 
 #include "CQuarloAppFixture.h"
+#include "bdl_CFrameContainerView.h"
 #include "qel_Exceptions.h"
 
 #include <QApplication>
@@ -90,6 +91,12 @@ TEST_F(CPagePrinterTest, PrintsFourByFourPagesRowByRowToPdf)
     EXPECT_GT(DarkPixels(first, QRect(20, 20, 100, 100)), 10);
     EXPECT_EQ(DarkPixels(printer.GetPageImage(grid, 6), QRect(0, 0, 192, 192)), 0);
     EXPECT_EQ(DarkPixels(printer.GetPageImage(grid, 2), QRect(0, 0, 192, 192)), 0);
+    // Scrolled, the window prints the same pages.
+    bdl_CFrameContainerView::Of(&Page())->ScrollTo(qel_CPoint(40, 60));
+    ASSERT_EQ(bdl_CFrameContainerView::Of(&Page())->GetContainer().GetScrollPosition().y, 60);
+    CPagePrinter scrolled(Page());
+    EXPECT_EQ(scrolled.GetPageImage(grid, 1), first);
+    EXPECT_EQ(bdl_CFrameContainerView::Of(&Page())->GetContainer().GetScrollPosition().y, 60) << "scrolled back";
 
     const std::filesystem::path pdf = mFolder / "four.pdf";
     EXPECT_EQ(printer.PrintToPdf(QString::fromStdString(pdf.string()), TwoInchPage(), kDpi), 16);
