@@ -181,6 +181,80 @@ ICONS = {
         (round_rect(0.04, 0.04, 0.96, 0.96, 0.11), vertical_gradient((150, 154, 164), (196, 198, 206), 0.04, 0.96)),
     ],
 }
+
+
+# The tool shelf's tools: each drawing off (on the shelf's face) and on (the same over a
+# pressed tile), as (off id, on id).
+def normal_curve(left, right, base, height, samples=40):
+    points = [(left + (right - left) * i / samples,
+               base - height * math.exp(-0.5 * ((i / samples - 0.5) * 6.0) ** 2)) for i in range(samples + 1)]
+    return points
+
+
+INK = (40, 48, 64)
+BLUE = (52, 104, 196)
+GOLD = (230, 170, 20)
+RED = (204, 52, 40)
+
+
+def ball(cx, cy, r):
+    return [(circle(cx, cy, r), flat(122, 86, 0)), (circle(cx, cy, r * 0.86), shaded_ball(GOLD, (cx - r * 0.3, cy - r * 0.3)))]
+
+
+def grid(l, t, r, b, columns, rows, line):
+    shapes = [rect(l + (r - l) * i / columns - line / 2, t, l + (r - l) * i / columns + line / 2, b) for i in range(columns + 1)]
+    shapes += [rect(l, t + (b - t) * j / rows - line / 2, r, t + (b - t) * j / rows + line / 2) for j in range(rows + 1)]
+    return union(*shapes)
+
+
+curve = normal_curve(0.08, 0.92, 0.8, 0.58)
+TOOL_ART = {
+    # Collection: a box of cases.
+    (517, 536): [(round_rect(0.06, 0.14, 0.94, 0.9, 0.08), flat(*INK)),
+                 (round_rect(0.1, 0.26, 0.9, 0.86, 0.05), flat(255, 255, 255)),
+                 (rect(0.1, 0.18, 0.9, 0.24), flat(150, 170, 210))]
+                + ball(0.3, 0.45, 0.12) + ball(0.62, 0.42, 0.12) + ball(0.45, 0.7, 0.12) + ball(0.74, 0.7, 0.12),
+    # Case table: a grid with its header row.
+    (518, 519): [(rect(0.08, 0.14, 0.92, 0.88), flat(255, 255, 255)),
+                 (rect(0.08, 0.14, 0.92, 0.32), flat(150, 170, 210)),
+                 (grid(0.08, 0.14, 0.92, 0.88, 3, 4, 0.05), flat(*INK))],
+    # Graph: axes and a scatter of points.
+    (520, 521): [(union(rect(0.12, 0.08, 0.18, 0.88), rect(0.12, 0.82, 0.94, 0.88)), flat(*INK))]
+                + [(circle(x, y, 0.07), flat(*BLUE)) for x, y in ((0.34, 0.66), (0.48, 0.52), (0.6, 0.58), (0.72, 0.34), (0.84, 0.24))],
+    # Summary table: a grid whose first row and column hold the categories.
+    (526, 527): [(rect(0.08, 0.14, 0.92, 0.88), flat(255, 255, 255)),
+                 (union(rect(0.08, 0.14, 0.92, 0.38), rect(0.08, 0.14, 0.36, 0.88)), flat(150, 170, 210)),
+                 (grid(0.08, 0.14, 0.92, 0.88, 3, 3, 0.05), flat(*INK))],
+    # Interval estimate: an interval on a line, its estimate in the middle.
+    (530, 531): [(rect(0.06, 0.72, 0.94, 0.76), flat(*INK)),
+                 (union(rect(0.2, 0.38, 0.8, 0.46), rect(0.18, 0.26, 0.24, 0.58), rect(0.76, 0.26, 0.82, 0.58)), flat(*BLUE)),
+                 (circle(0.5, 0.42, 0.08), flat(*RED))],
+    # Hypothesis test: a density with its upper tail shaded.
+    (528, 529): [(polygon([p for p in curve if p[0] >= 0.7] + [(0.92, 0.8), (0.7, 0.8)]), flat(*RED)),
+                 (union(*[stroke(x1, y1, x2, y2, 0.06) for (x1, y1), (x2, y2) in zip(curve, curve[1:])]), flat(*INK)),
+                 (rect(0.04, 0.79, 0.96, 0.84), flat(*INK))],
+    # Linear model: points and the line through them.
+    (532, 533): [(circle(x, y, 0.065), flat(*BLUE)) for x, y in ((0.2, 0.72), (0.36, 0.66), (0.48, 0.46), (0.66, 0.42), (0.8, 0.22))]
+                + [(stroke(0.1, 0.8, 0.9, 0.2, 0.06), flat(*RED))],
+    # Slider: a track with its thumb.
+    (524, 525): [(round_rect(0.06, 0.46, 0.94, 0.56, 0.05), flat(*INK)),
+                 (polygon([(0.48, 0.22), (0.72, 0.22), (0.72, 0.6), (0.6, 0.78), (0.48, 0.6)]), flat(*BLUE)),
+                 (polygon([(0.52, 0.26), (0.68, 0.26), (0.68, 0.58), (0.6, 0.7), (0.52, 0.58)]), flat(150, 180, 230))],
+    # Meter: a dial and its needle.
+    (534, 535): [(minus(circle(0.5, 0.7, 0.44), union(circle(0.5, 0.7, 0.36), rect(0.0, 0.7, 1.0, 1.0))), flat(*INK)),
+                 (stroke(0.5, 0.7, 0.74, 0.4, 0.07), flat(*RED)),
+                 (circle(0.5, 0.7, 0.08), flat(*INK))],
+    # Text: lines of writing on a page.
+    (522, 523): [(rect(0.16, 0.08, 0.84, 0.92), flat(*INK)), (rect(0.2, 0.12, 0.8, 0.88), flat(255, 255, 255))]
+                + [(rect(0.28, y, 0.72 if i % 3 != 2 else 0.56, y + 0.06), flat(*INK)) for i, y in enumerate((0.24, 0.38, 0.52, 0.66))],
+}
+PRESSED_TILE = [(round_rect(0.0, 0.0, 1.0, 1.0, 0.16), flat(120, 140, 180)),
+                (round_rect(0.03, 0.03, 0.97, 0.97, 0.14), vertical_gradient((170, 186, 216), (206, 216, 236)))]
+for (off, on), layers in TOOL_ART.items():
+    ICONS[off] = layers
+    ICONS[on] = PRESSED_TILE + layers
+# The separator between groups of tools: a thin groove.
+ICONS[496] = [(rect(0.46, 0.04, 0.5, 0.96), flat(150, 150, 156)), (rect(0.5, 0.04, 0.54, 0.96), flat(255, 255, 255))]
 ICON_SIZES = (16, 32, 48)
 
 

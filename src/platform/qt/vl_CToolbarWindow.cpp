@@ -1,16 +1,36 @@
 #include "vl_CToolbarWindow.h"
 
 #include "qel_MNotifier.h"
+#include "qel_qt_CIconSource.h"
 #include "vl_CAppInfo.h"
 #include "vl_CAppPreferences.h"
+#include "vl_CToolShelf.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QIcon>
 
 namespace {
 bool IsStatisticsTool(qel_FourCC tool)
 {
     return tool == qel_FourChar("tfes") || tool == qel_FourChar("tfht") || tool == qel_FourChar("tflm");
+}
+
+// The tool's two pictures from the shelf's registry: the off icon while the button is up,
+// the on icon while its tool is armed. None for a tool the registry does not know.
+QIcon ToolIcon(qel_FourCC tool)
+{
+    QIcon icon;
+    for (const vl_SToolShelfItem& item : vl_UToolShelfRegistry::GetSortedItems()) {
+        if (item.tool != tool)
+            continue;
+        for (const int32_t side : {16, 32, 48}) {
+            icon.addFile(qel_qt_CIconSource::IconPath(item.iconOff, side), QSize(side, side), QIcon::Normal, QIcon::Off);
+            icon.addFile(qel_qt_CIconSource::IconPath(item.iconOn, side), QSize(side, side), QIcon::Normal, QIcon::On);
+        }
+        break;
+    }
+    return icon;
 }
 } // namespace
 
@@ -57,7 +77,8 @@ vl_CToolbarWindow::vl_CToolbarWindow(QWidget* parent) : QToolBar(QStringLiteral(
     setObjectName(QStringLiteral("ToolShelf"));
     setMovable(false);
     setFloatable(false);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(32, 32));
     qel_FourCC previous = 0;
     for (const STool& entry : GetStandardTools()) {
         if (entry.tool == 0) {
@@ -69,6 +90,7 @@ vl_CToolbarWindow::vl_CToolbarWindow(QWidget* parent) : QToolBar(QStringLiteral(
         }
         previous = entry.tool;
         QAction* action = addAction(QString::fromUtf8(entry.label));
+        action->setIcon(ToolIcon(entry.tool));
         action->setCheckable(true);
         action->setChecked(entry.tool == kPointerTool);
         action->setStatusTip(QString::fromUtf8(entry.prompt));

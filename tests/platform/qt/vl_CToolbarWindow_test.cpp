@@ -4,6 +4,10 @@
 #include "vl_CAppPreferences.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +66,36 @@ TEST_F(VlToolbarWindowTest, ShowsTheStatisticsToolsAsThePreferenceSays)
     for (QAction* action : Shelf().actions())
         separators += action->isSeparator() && action->isVisible() ? 1 : 0;
     EXPECT_EQ(separators, 2) << "after the pointer and after the summary";
+}
+
+// Every tool's button shows its picture, another one while the tool is armed; the
+// collection's button shows its gold cases on the shelf.
+TEST_F(VlToolbarWindowTest, ShowsEachToolsPictureOffAndOn)
+{
+    GetAppPreferences().SetShowStatObjectsOnShelf(true);
+    for (const vl_CToolbarWindow::STool& entry : vl_CToolbarWindow::GetStandardTools()) {
+        if (entry.tool == 0 || entry.tool == vl_CToolbarWindow::kPointerTool)
+            continue;
+        SCOPED_TRACE(entry.label);
+        const QIcon icon = Shelf().GetToolAction(entry.tool)->icon();
+        const QImage off = icon.pixmap(QSize(32, 32), QIcon::Normal, QIcon::Off).toImage();
+        const QImage on = icon.pixmap(QSize(32, 32), QIcon::Normal, QIcon::On).toImage();
+        ASSERT_FALSE(off.isNull());
+        ASSERT_FALSE(on.isNull());
+        EXPECT_NE(off, on);
+    }
+    Shelf().show();
+    QApplication::processEvents();
+    QWidget* button = Shelf().widgetForAction(Shelf().GetToolAction(qel_FourChar("tfcl")));
+    ASSERT_NE(button, nullptr);
+    const QImage shown = button->grab().toImage();
+    int gold = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor colour = shown.pixelColor(x, y);
+            gold += colour.red() > 200 && colour.green() > 120 && colour.green() < 220 && colour.blue() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(gold, 20);
 }
 
 } // namespace
