@@ -80,7 +80,9 @@ void bdl_CNewComponentCommand::NameCommand(bdl_CComponent* component)
 
 void bdl_CNewComponentCommand::AddComponent(std::unique_ptr<bdl_CComponent> component)
 {
-    if (mFrameOwner != nullptr)
+    // A frame made without being selected leaves the target alone: a table that makes its
+    // own collection as the user types keeps the keys.
+    if (mFrameOwner != nullptr && (mFlags & kNotSelected) == 0)
         mFrameOwner->ClearTarget();
     if (!component || mContainer == nullptr)
         return;

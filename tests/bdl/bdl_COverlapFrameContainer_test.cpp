@@ -264,6 +264,29 @@ TEST_F(BdlOverlapFrameContainer, PlaceMoveResizeSelectAndDeleteUndoAndRedo)
     EXPECT_EQ(Page().CountFrames(), 1);
 }
 
+// A frame made without being selected leaves the target where it was, through undo and
+// redo too: the frame being typed into keeps the keys.
+TEST_F(BdlOverlapFrameContainer, NewFrameNotSelectedLeavesTheTarget)
+{
+    auto* first = new bdl_CNewComponentCommand(doc.document.get(), doc.document.get(), &Page(),
+                                               CTestComponent::kClassID, qel_CRect(20, 20, 80, 60), 0);
+    ASSERT_TRUE(first->Do(true));
+    bdl_CComponentFrame* typing = first->GetFrame();
+    ASSERT_EQ(Page().GetTarget(), typing);
+    auto* quiet = new bdl_CNewComponentCommand(doc.document.get(), doc.document.get(), &Page(),
+                                               CTestComponent::kClassID, qel_CRect(200, 20, 260, 60),
+                                               bdl_CNewComponentCommand::kNotSelected);
+    ASSERT_TRUE(quiet->Do(true));
+    EXPECT_EQ(Page().CountFrames(), 2);
+    EXPECT_EQ(Page().GetTarget(), typing);
+    History().Undo();
+    EXPECT_EQ(Page().CountFrames(), 1);
+    EXPECT_EQ(Page().GetTarget(), typing);
+    History().Redo();
+    EXPECT_EQ(Page().CountFrames(), 2);
+    EXPECT_EQ(Page().GetTarget(), typing);
+}
+
 TEST_F(BdlOverlapFrameContainer, ClicksTargetOneFrameAndSelectAllTargetsNone)
 {
     bdl_CComponentFrame* a = Frame(qel_CRect(10, 20, 60, 60));

@@ -369,3 +369,28 @@ TEST_F(VlTableOnPage, IsFilledReshapedUndoneSavedAndOpenedAgain)
     EXPECT_EQ(DarkPixels(image, CellOnPage(newBody, qel_STableCell(0, 3))), 0) << "the new-case row is empty";
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+// A table placed on an empty page: the first name typed makes its collection (a box beside
+// it), and the table stays where the user types, so the next names and the values go in.
+TEST_F(VlTableOnPage, KeepsTypingAfterItsFirstAttributeMakesTheCollection)
+{
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    Place(page, qel_FourChar("tftb"), QPointF(20, 120));
+    vl_CTableFrame* frame = TableFrame(content);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->GetTableComponent()->GetTableContent().HasSource());
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+
+    Click(page, At(header, qel_STableCell(0, 0)));
+    Type(page, "a");
+    Key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    ASSERT_EQ(content.CountComponents(), 2) << "the collection is made";
+    Type(page, "b");
+    Key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    Key(page, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    EXPECT_EQ(Table(model), "a= b=");
+    EXPECT_EQ(content.GetPage().GetTarget(), frame);
+}
