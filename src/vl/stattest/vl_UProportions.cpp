@@ -123,11 +123,14 @@ double TwoProportionZ(double x1, double n1, double x2, double n2)
 
 SInterval DifferenceInterval(double x1, double n1, double x2, double n2, double confidence)
 {
+    if (std::isnan(confidence))
+        return {confidence, confidence};
     const double e = x1 / n1;
     const double f = x2 / n2;
-    const double g = 1.0 - (1.0 - confidence) / 2.0;
-    if (!(e >= 0.0 && e <= 1.0 && f >= 0.0 && f <= 1.0 && g >= 0.0 && g <= 1.0))
+    // A negative level would turn the interval inside out: it is refused like one above 1.
+    if (!(e >= 0.0 && e <= 1.0 && f >= 0.0 && f <= 1.0 && confidence >= 0.0 && confidence <= 1.0))
         return {kNaN7, kNaN7};
+    const double g = 1.0 - (1.0 - confidence) / 2.0;
     const vl_CNormalDistribution normal(e - f, std::sqrt(e * (1.0 - e) / n1 + f * (1.0 - f) / n2));
     return {normal.Quantile(1.0 - g), normal.Quantile(g)};
 }

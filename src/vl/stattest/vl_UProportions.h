@@ -60,8 +60,8 @@ double TwoProportionZ(double x1, double n1, double x2, double n2);
 
 // The unpooled normal interval of p1 - p2 at the confidence fraction c (0.95):
 // e - f -/+ z_g sqrt(e (1 - e) / n1 + f (1 - f) / n2), e = x1 / n1, f = x2 / n2,
-// g = 1 - (1 - c) / 2. A proportion outside [0, 1] or g outside [0, 1] gives the domain
-// error as both bounds.
+// g = 1 - (1 - c) / 2. A NaN c is both bounds; a proportion outside [0, 1] or c outside
+// [0, 1] gives the domain error as both bounds.
 SInterval DifferenceInterval(double x1, double n1, double x2, double n2, double confidence);
 
 } // namespace vl_UProportions

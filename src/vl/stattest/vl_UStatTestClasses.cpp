@@ -3,6 +3,7 @@
 #include "qel_UClassRegistry.h"
 #include "vl_CCompareMeans.h"
 #include "vl_CEstimateDiffMeans.h"
+#include "vl_CEstimateDiffProps.h"
 #include "vl_CEstimateMean.h"
 #include "vl_CEstimateProp.h"
 #include "vl_CEstimateRegression.h"
@@ -16,6 +17,8 @@
 #include "vl_CStatTestRegistry.h"
 #include "vl_CTestMean.h"
 #include "vl_CTestProp.h"
+#include "vl_CTestTwoProp.h"
+#include "vl_CTwoPropStats.h"
 
 namespace {
 
@@ -60,6 +63,9 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CStatModel::ClassNode());
     RegisterClassNode(vl_CEstimateProp::ClassNode());
     RegisterClassNode(vl_CTestProp::ClassNode());
+    RegisterClassNode(vl_CTestTwoProp::ClassNode());
+    RegisterClassNode(vl_CEstimateDiffProps::ClassNode());
+    RegisterClassNode(vl_CTwoPropStats::ClassNode());
     vl_RegisterStatTestNuggets();
     vl_RegisterStatComponentClasses();
     vl_RegisterStatFrameClasses();
@@ -74,4 +80,6 @@ void vl_RegisterStatTestClasses()
     RegisterTest<vl_CEstimateRegression>(kStatLinearModel, 22);
     RegisterTest<vl_CEstimateProp>(kStatEstimate, 18);
     RegisterTest<vl_CTestProp>(kStatHypothesisTest, 6);
+    RegisterTest<vl_CTestTwoProp>(kStatHypothesisTest, 7);
+    RegisterTest<vl_CEstimateDiffProps>(kStatEstimate, 19);
 }

@@ -357,6 +357,8 @@ TEST_F(VlStatPlaceholder, StoredTestsOfProportionsReadBackAsThemselves)
     const SRow rows[] = {
         {"Test Proportion", false, "TstP"},
         {"Estimate Proportion", true, "EstP"},
+        {"Compare Proportions", false, "Ts2P"},
+        {"Difference of Proportions", true, "Es2P"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.menuName);
