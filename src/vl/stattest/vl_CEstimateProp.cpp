@@ -68,6 +68,14 @@ void vl_CEstimateProp::AttributesRestored()
     vl_CStatEstimate::AttributesRestored();
 }
 
+void vl_CEstimateProp::AttributeAssigned(const vl_CAttributeReference& /*reference*/, int32_t /*role*/,
+                                         int32_t /*index*/, int32_t /*order*/)
+{
+    // A first drop would otherwise count the cases of a category named "Category".
+    if (HasData())
+        vl_UStatTestCategories::ClearCategoryPlaceholder(*mCategory);
+}
+
 void vl_CEstimateProp::GetRoleLabel(int32_t /*role*/, int16_t& list, int32_t& item) const
 {
     list = 857;

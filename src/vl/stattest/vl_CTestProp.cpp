@@ -100,6 +100,14 @@ void vl_CTestProp::AttributesRestored()
         vl_UStatTestCategories::ClearCategoryPlaceholder(*mCategory);
 }
 
+void vl_CTestProp::AttributeAssigned(const vl_CAttributeReference& /*reference*/, int32_t /*role*/,
+                                     int32_t /*index*/, int32_t /*order*/)
+{
+    // A first drop would otherwise count the cases of a category named "Category".
+    if (HasData())
+        vl_UStatTestCategories::ClearCategoryPlaceholder(*mCategory);
+}
+
 void vl_CTestProp::GetRoleLabel(int32_t role, int16_t& list, int32_t& item) const
 {
     list = 855;

@@ -40,8 +40,11 @@ public:
     void SetAttribute(int32_t role, const vl_CAttributeReference& reference, int32_t categorical,
                       int32_t index) override;
     void RemoveAttribute(int32_t role, int32_t index) override;
-    // With data, the placeholder "Category" is cleared, so that the first category is taken.
+    // With data, the placeholder "Category" is cleared, so that the first category is taken:
+    // when stored attributes are handed back and when an attribute is dropped.
     void AttributesRestored() override;
+    void AttributeAssigned(const vl_CAttributeReference& reference, int32_t role, int32_t index,
+                           int32_t order) override;
     // "Attribute" (list 855 item 17).
     void GetRoleLabel(int32_t role, int16_t& list, int32_t& item) const override;
     // "categorical" (list 843 item 12).
