@@ -103,4 +103,34 @@ TEST_F(VlProportionModel, TwoProportionsGroupTheFirstAttributeByTheSecond)
     }
 }
 
+// The labels and hints a model shows over each role, from the string lists.
+TEST_F(VlProportionModel, RolesAreLabelledForCategoricalAttributes)
+{
+    struct SRow {
+        int32_t kind;
+        const char* menuName;
+        int32_t role;
+        const char* label;
+        const char* hint;
+    };
+    const SRow rows[] = {
+        {kStatHypothesisTest, "Test Proportion", 0, "Attribute", "categorical"},
+        {kStatEstimate, "Estimate Proportion", 0, "Attribute", "categorical"},
+        {kStatHypothesisTest, "Compare Proportions", 0, "Attribute", "categorical"},
+        {kStatHypothesisTest, "Compare Proportions", 1, "Attribute", "categorical or grouping"},
+        {kStatEstimate, "Difference of Proportions", 0, "Attribute", "categorical"},
+        {kStatEstimate, "Difference of Proportions", 1, "Attribute", "categorical or grouping"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(std::string(row.menuName) + ", role " + std::to_string(row.role));
+        std::unique_ptr<vl_CStatModel> model = MakeModel(row.kind);
+        model->SwitchTestByName(row.menuName);
+        qel_CString text;
+        model->GetRoleLabel(row.role, text);
+        EXPECT_EQ(text, row.label);
+        model->GetRoleHint(row.role, text);
+        EXPECT_EQ(text, row.hint);
+    }
+}
+
 } // namespace
