@@ -234,11 +234,14 @@ TEST_F(VlTestTwoProp, StoredTestWithoutSecondCategoryTakesTheFirst)
     const size_t category2 = test.GetCategory(false).GetOperandStreamSize();
     const size_t stats = test.GetStats().GetStreamedSize();
     const qel_Bytes older = vl_WithShorterLastLayer(qel_WrittenBytes(test), category2 + stats);
-    vl_CTestTwoProp read;
-    qel_ReadObject(read, older);
-    EXPECT_EQ(vl_TextOf(read.GetCategory(true)), "yes");
-    EXPECT_EQ(vl_TextOf(read.GetCategory(false)), "yes");
-    EXPECT_EQ(read.GetStats().GetStoredGroup(), -1);
+    for (const EReadVariant variant : kAllReadVariants) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        vl_CTestTwoProp read;
+        qel_ReadObject(read, older, variant);
+        EXPECT_EQ(vl_TextOf(read.GetCategory(true)), "yes");
+        EXPECT_EQ(vl_TextOf(read.GetCategory(false)), "yes");
+        EXPECT_EQ(read.GetStats().GetStoredGroup(), -1);
+    }
 }
 
 } // namespace
