@@ -71,6 +71,10 @@ TEST_F(VlEstimateDiffProps, IntervalAgreesWithR)
         const std::string warning = vl_TextOf(estimate.GetWarning());
         EXPECT_EQ(warning.find(kTooFew) != std::string::npos, !row.normal) << warning;
     }
+    // The new estimate's standard error, sqrt(0.25 / 20 + 0.25 / 20), is the half width
+    // over qnorm(0.975).
+    Type(10, 20, 10, 20, 95);
+    EXPECT_NEAR(estimate.GetWidth().GetNumericValue() / 1.959963984540054, 0.15811388300841897, 1e-15);
 }
 
 // vl_SAnswerSource: among F 4 of 6 say "yes", among M 3 of 6.

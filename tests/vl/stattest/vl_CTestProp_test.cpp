@@ -86,6 +86,8 @@ TEST_F(VlTestProp, StatisticAndPValueAgreeWithR)
         // A degenerate binomial: every count is 0.
         {"p0 0, no successes", 20, 0, 0.0, 1, false, 0.0, 1.0, 0.025, -0.025},
         {"p0 0, three successes", 20, 3, 0.0, 1, false, 0.15, 0.0, -0.125, 0.125},
+        {"p0 1, no failures", 20, 20, 1.0, 1, false, 0.0, 1.0, 1.025, 0.975},
+        {"p0 1, three failures", 20, 17, 1.0, 1, false, -0.15, 0.0, 0.875, 1.125},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -30,7 +30,7 @@ inline std::string vl_TextOf(const vl_COperand& operand)
 //   answer  yes no yes yes no yes no yes yes no yes no
 //   sex     F   M  F   M   F  F   M  M   F   F  M   M
 // "answer" has 7 "yes" and 5 "no" (display order "no", "yes"); among F (6 cases) 4 say
-// "yes", among M (6 cases) 3 do. Case 12 is added on request with an empty answer.
+// "yes", among M (6 cases) 3 do.
 struct vl_SAnswerSource {
     vl_SAnswerSource()
     {
