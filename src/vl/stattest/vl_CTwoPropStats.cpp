@@ -211,6 +211,11 @@ void vl_CTwoPropStats::GetCounts(bool first, int32_t& position, int32_t& x, int3
     vl_UStatTestCategories::GetSuccessCounts(category, engine, position, x, n);
 }
 
+std::unique_ptr<qel_CNuggetState> vl_CTwoPropStats::MakePopulationState() const
+{
+    return std::make_unique<vl_CPopulationGroupState>(*this);
+}
+
 void vl_CTwoPropStats::ApplyStoredGroup()
 {
     if (HasBothAttributes())
@@ -226,4 +231,17 @@ void vl_CTwoPropStats::WriteLayer(qel_CWriteStream& stream) const
 void vl_CTwoPropStats::ReadLayer(qel_CReadStream& stream)
 {
     mStoredGroup = stream.ReadInt32();
+}
+
+vl_CPopulationGroupState::vl_CPopulationGroupState(const vl_CTwoPropStats& stats)
+{
+    for (vl_COperand* operand : {&stats.GetPopulationOperand(true), &stats.GetPopulationOperand(false),
+                                 &stats.GetCategoryOperand(true), &stats.GetCategoryOperand(false)})
+        mSaved.push_back({operand, operand->GetValue()});
+}
+
+void vl_CPopulationGroupState::Restore()
+{
+    for (const SSaved& saved : mSaved)
+        saved.operand->SetValue(saved.value);
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "qel_CString.h"
+#include "qel_CTextNugget.h"
 #include "qel_LStreamableClass.h"
+#include "vl_COperand.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,6 +85,9 @@ public:
     // values of both A and B: n is the number of such cases in group g (population 1) or
     // outside it (population 2).
     void GetCounts(bool first, int32_t& position, int32_t& x, int32_t& n);
+    // A snapshot of the two populations and the two success categories, for the undo of
+    // an edit of any of them: choosing a population rewrites all four together.
+    std::unique_ptr<qel_CNuggetState> MakePopulationState() const;
     // The population texts of the stored group position, when both attributes are there
     // (without them the typed texts stay).
     void ApplyStoredGroup();
@@ -105,4 +110,23 @@ private:
     vl_COperand& mCategory1;
     vl_COperand& mCategory2;
     int32_t mStoredGroup = -1;
+};
+
+// The values of a statistics object's two populations and two success categories, taken
+// when made. Restore puts all four back through their notifying SetValue. The operands
+// (and the nugget it is given, if any) are not owned and must outlive it. Main thread only.
+class vl_CPopulationGroupState : public qel_CNuggetState {
+public:
+    explicit vl_CPopulationGroupState(const vl_CTwoPropStats& stats);
+    void Restore() override;
+    void SetNugget(qel_CTextNugget* nugget) override { mNugget = nugget; }
+    qel_CTextNugget* GetNugget() const { return mNugget; }
+
+private:
+    struct SSaved {
+        vl_COperand* operand;
+        vl_CAttributeValue value;
+    };
+    qel_CTextNugget* mNugget = nullptr;
+    std::vector<SSaved> mSaved;
 };

@@ -273,3 +273,24 @@ TEST_F(VlTestTwoPropWithData, ResetTextsAppliesTheStoredGroup)
 }
 
 } // namespace
+
+namespace {
+
+// Choosing another reading rewrites both populations (and, at the next computation, a
+// success category): the snapshot taken before gives all four back.
+TEST_F(VlTestTwoPropWithData, PopulationStateRestoresAllFourOperands)
+{
+    test.GetCategory(true).SetStringValue("yes");
+    const std::unique_ptr<qel_CNuggetState> state = test.GetStats().MakePopulationState();
+    test.GetStats().ChoosePopulation(0);
+    ASSERT_EQ(vl_TextOf(test.GetCategory(false)), "F");
+    test.GetCategory(true).SetStringValue("no");
+    state->Restore();
+    EXPECT_EQ(vl_TextOf(test.GetPopulation(true)), "answer where sex is F");
+    EXPECT_EQ(vl_TextOf(test.GetPopulation(false)), "answer where sex is M");
+    EXPECT_EQ(vl_TextOf(test.GetCategory(true)), "yes");
+    EXPECT_EQ(vl_TextOf(test.GetCategory(false)), "no");
+    ExpectCounts(4, 6, 3, 6);
+}
+
+} // namespace
