@@ -3,7 +3,9 @@
 #include "qel_UClassRegistry.h"
 #include "vl_CCompareMeans.h"
 #include "vl_CEstimateDiffMeans.h"
+#include "vl_CEstimateDiffProps.h"
 #include "vl_CEstimateMean.h"
+#include "vl_CEstimateProp.h"
 #include "vl_CEstimateRegression.h"
 #include "vl_CModelNull.h"
 #include "vl_COperand.h"
@@ -14,6 +16,9 @@
 #include "vl_CStatTestArchiver.h"
 #include "vl_CStatTestRegistry.h"
 #include "vl_CTestMean.h"
+#include "vl_CTestProp.h"
+#include "vl_CTestTwoProp.h"
+#include "vl_CTwoPropStats.h"
 
 namespace {
 
@@ -56,6 +61,11 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CEstimateRegression::ClassNode());
     RegisterClassNode(vl_CModelNull::ClassNode());
     RegisterClassNode(vl_CStatModel::ClassNode());
+    RegisterClassNode(vl_CEstimateProp::ClassNode());
+    RegisterClassNode(vl_CTestProp::ClassNode());
+    RegisterClassNode(vl_CTestTwoProp::ClassNode());
+    RegisterClassNode(vl_CEstimateDiffProps::ClassNode());
+    RegisterClassNode(vl_CTwoPropStats::ClassNode());
     vl_RegisterStatTestNuggets();
     vl_RegisterStatComponentClasses();
     vl_RegisterStatFrameClasses();
@@ -68,4 +78,8 @@ void vl_RegisterStatTestClasses()
     RegisterTest<vl_CCompareMeans>(kStatHypothesisTest, 3);
     RegisterTest<vl_CModelNull>(kStatLinearModel, 20, true);
     RegisterTest<vl_CEstimateRegression>(kStatLinearModel, 22);
+    RegisterTest<vl_CEstimateProp>(kStatEstimate, 18);
+    RegisterTest<vl_CTestProp>(kStatHypothesisTest, 6);
+    RegisterTest<vl_CTestTwoProp>(kStatHypothesisTest, 7);
+    RegisterTest<vl_CEstimateDiffProps>(kStatEstimate, 19);
 }

@@ -344,3 +344,40 @@ TEST_F(VlStatPlaceholderPage, TestOfAnUnknownKindReopensAsPlaceholderAndSavesIts
     EXPECT_NE(dynamic_cast<vl_CStatPlaceholder*>(frame->GetComponent()), nullptr);
     EXPECT_EQ(reopened.Save(), stored);
 }
+
+// The tests and estimates of proportions, made from the menu by name: each stored record
+// reads back as its own class and writes the record it was read from.
+TEST_F(VlStatPlaceholder, StoredTestsOfProportionsReadBackAsThemselves)
+{
+    struct SRow {
+        const char* menuName;
+        bool estimate;
+        const char* classID;
+    };
+    const SRow rows[] = {
+        {"Test Proportion", false, "TstP"},
+        {"Estimate Proportion", true, "EstP"},
+        {"Compare Proportions", false, "Ts2P"},
+        {"Difference of Proportions", true, "Es2P"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.menuName);
+        std::unique_ptr<bdl_CComponent> made;
+        if (row.estimate)
+            made = std::make_unique<vl_CStatEstimateComponent>(&mDocument, kStatEstimate);
+        else
+            made = std::make_unique<vl_CStatTestComponent>(&mDocument);
+        auto& component = static_cast<vl_CStatComponent&>(*mDocument.AddNewComponent(std::move(made)));
+        component.GetStatContent()->GetModel().SwitchTestByName(row.menuName);
+        ASSERT_EQ(qel_FourCharText(component.GetStatContent()->GetModel().GetTest().GetClassID()), row.classID);
+        const qel_Bytes stored = RecordBytes(component);
+
+        std::unique_ptr<bdl_CComponent> read = ReadRecord(stored, &mDocument);
+        auto* readComponent = dynamic_cast<vl_CStatComponent*>(read.get());
+        ASSERT_NE(readComponent, nullptr);
+        const vl_CStatModel& model = readComponent->GetStatContent()->GetModel();
+        EXPECT_EQ(qel_FourCharText(model.GetTest().GetClassID()), row.classID);
+        EXPECT_FALSE(model.ReadUnknownTest());
+        EXPECT_EQ(RecordBytes(*readComponent), stored);
+    }
+}

@@ -39,6 +39,9 @@ TEST(VlUStatTestClasses, RegistersEveryClassOnItsBaseLayers)
         {qel_FourChar("TsNl"), C{"TsNl", "STts"}},                 {qel_FourChar("EsNl"), C{"EsNl", "STts"}},
         {qel_FourChar("EstM"), C{"EstM", "StEs", "STts"}},         {qel_FourChar("EsDM"), C{"EsDM", "StEs", "STts"}},
         {qel_FourChar("LnRg"), C{"LnRg", "StEs", "STts"}},
+        {qel_FourChar("EstP"), C{"EstP", "StEs", "STts"}},         {qel_FourChar("TstP"), C{"TstP", "StHy", "STts"}},
+        {qel_FourChar("Es2P"), C{"Es2P", "StEs", "STts"}},         {qel_FourChar("Ts2P"), C{"Ts2P", "StHy", "STts"}},
+        {qel_FourChar("Stpg"), C{"Stpg"}},
         {qel_FourChar("SMNl"), C{"SMNl", "STts"}},
         {qel_FourChar("pVal"), C{"pVal", "Oper", "TxNg"}},
     };

@@ -1,0 +1,122 @@
+#include "vl_CTestTwoProp.h"
+
+#include "qel_UStringLists.h"
+#include "vl_EngineConstants.h"
+#include "vl_USpecialFunctions.h"
+#include "vl_UStatTestFunctions.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int16_t kTestWordsList = 843;
+constexpr int32_t kZNameItem = 8;
+constexpr int32_t kTooFewItem = 18;
+
+} // namespace
+
+vl_CTestTwoProp::vl_CTestTwoProp()
+{
+    mStatName = &AddOperand(MakeNamedStringOperand(38, "z", 2, true), false);
+    mStatValue = &AddOperand(MakeNamedRealOperand(39, kMissingReal, 0, true), true);
+    mUsingNormal = &AddOperand(MakeNamedOperand(64, 1, 2, true), false);
+    mWarning = &AddOperand(MakeNamedStringOperand(76, "", 2, true), false);
+}
+
+void vl_CTestTwoProp::ResetTexts()
+{
+    vl_LTwoProportions<vl_CStatTestHypothesis>::ResetTexts();
+    GetStats().ApplyStoredGroup();
+}
+
+void vl_CTestTwoProp::WatchFormulaValues(qel_MReceiver& receiver)
+{
+    for (const bool first : {true, false}) {
+        receiver.ListenTo(&GetSize(first), qel_FourChar("NSdc"));
+        receiver.ListenTo(&GetSuccesses(first), qel_FourChar("NSdc"));
+    }
+}
+
+void vl_CTestTwoProp::GetRoleLabel(int32_t role, int16_t& list, int32_t& item) const
+{
+    list = 855;
+    if (role == 0 || role == 1)
+        item = 17;
+}
+
+void vl_CTestTwoProp::GetStatisticDensityFormula(qel_CString& formula) const
+{
+    formula = qel_CStringListItem(841, 6).GetString();
+}
+
+void vl_CTestTwoProp::GetStatisticAxis(double& low, double& high) const
+{
+    low = -4.0;
+    high = 4.0;
+}
+
+void vl_CTestTwoProp::GetDensityAxis(double& low, double& high) const
+{
+    vl_LTwoProportions<vl_CStatTestHypothesis>::GetDensityAxis(low, high);
+    high = 0.4;
+}
+
+void vl_CTestTwoProp::Compute()
+{
+    const SCounts counts = ComputeCounts();
+    const double x1 = counts.first.count;
+    const double n1 = counts.first.total;
+    const double x2 = counts.second.count;
+    const double n2 = counts.second.total;
+    const bool normal = vl_UStatTestFunctions::IsLargeTwoSamples(x1, n1, x2, n2);
+    mUsingNormal->SetBooleanValue(normal);
+    const int32_t alternative = mChoice->GetIntegerValue();
+    double z = kMissingReal;
+    double pValue = kMissingReal;
+    if (normal) {
+        mWarning->SetStringValue("");
+        z = vl_UProportions::TwoProportionZ(x1, n1, x2, n2);
+        // Both tails from z itself: a small upper tail is not 1 minus a number near 1.
+        pValue = vl_UProportions::TailPValue(alternative, vl_USpecialFunctions::ndtr(z),
+                                             vl_USpecialFunctions::ndtr(-z));
+        switch (alternative) {
+        case kNotEqual:
+            mLower->SetNumericValue(-std::fabs(z));
+            mUpper->SetNumericValue(std::fabs(z));
+            break;
+        case kGreaterThan:
+            mLower->SetNumericValue(kMissingReal);
+            mUpper->SetNumericValue(z);
+            break;
+        case kLessThan:
+            mLower->SetNumericValue(z);
+            mUpper->SetNumericValue(kMissingReal);
+            break;
+        default:
+            break;
+        }
+    } else {
+        mLower->SetNumericValue(kMissingReal);
+        mUpper->SetNumericValue(kMissingReal);
+        mWarning->SetStringValue(qel_CStringListItem(kTestWordsList, kTooFewItem).GetString());
+    }
+    mStatValue->SetNumericValue(z);
+    mStatName->SetStringValue(qel_CStringListItem(kTestWordsList, kZNameItem).GetString());
+    switch (alternative) {
+    case kNotEqual:
+        mShadeLower->SetBooleanValue(true);
+        mShadeUpper->SetBooleanValue(true);
+        break;
+    case kGreaterThan:
+        mShadeLower->SetBooleanValue(false);
+        mShadeUpper->SetBooleanValue(true);
+        break;
+    case kLessThan:
+        mShadeLower->SetBooleanValue(true);
+        mShadeUpper->SetBooleanValue(false);
+        break;
+    default:
+        break;
+    }
+    mPValue->SetNumericValue(pValue);
+}
