@@ -209,6 +209,9 @@ TEST_F(CVelmoraAppTest, PlacesSavesClosesAndOpensADocument)
     // A tool placed with the mouse: the outline follows on the grid, the release makes it.
     shelf.GetToolAction(qel_FourChar("tfgb"))->trigger();
     EXPECT_EQ(shelf.GetCurrentTool(), qel_FourChar("tfgb"));
+    // The pointer really is over the page, so that the outline's check (which hides it once
+    // the pointer has left) keeps it while the test looks, however late its timer fires.
+    QCursor::setPos(page.mapToGlobal(QPoint(42, 1)));
     Mouse(page, QEvent::MouseMove, QPointF(42, 1), Qt::NoButton);
     ASSERT_TRUE(view.GetPlacementOutline().has_value());
     EXPECT_EQ(view.GetPlacementOutline()->topLeft(), QPointF(40, 5));
