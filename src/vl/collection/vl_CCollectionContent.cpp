@@ -210,6 +210,13 @@ void vl_CCollectionContent::Reconnect()
         state->Refresh();
 }
 
+void vl_CCollectionContent::SourceChanged(const bdl_CComponentReference& /*oldSource*/,
+                                          const bdl_CComponentReference& newSource)
+{
+    if (auto* derived = dynamic_cast<vl_CDerivedCollectionOrigin*>(mImpl->origin.get()))
+        derived->SetSource(GetReferencedCaseDataNode(newSource));
+}
+
 vl_CCaseDataNode* vl_CCollectionContent::GetCaseDataNode() const { return mImpl->filter.get(); }
 
 vl_CCaseDataNode* vl_CCollectionContent::GetOutputNode() const { return mImpl->filter.get(); }

@@ -96,6 +96,9 @@ public:
     void AttachToDocument(const bdl_CStorageSpec& storageSpec) override;
     // The base's; then 'Csch' in a change batch and the inspector state refreshed.
     void Reconnect() override;
+    // A derived origin watches the new first source's output node (none when it is empty
+    // or does not resolve).
+    void SourceChanged(const bdl_CComponentReference& oldSource, const bdl_CComponentReference& newSource) override;
 
     vl_CCaseDataNode* GetCaseDataNode() const override;
     vl_CCaseDataNode* GetOutputNode() const override;

@@ -14,6 +14,7 @@
 #include "vl_CCollectionLookup.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_CStackAttributesOrigin.h"
 
 namespace {
 
@@ -51,4 +52,8 @@ void vl_RegisterCollectionLayer()
     vl_CCollectionDataHandlers::Install();
     // An ordinary collection may become a derived one by a drop.
     vl_CCollectionDropHandler::AddReplaceableOriginID(vl_CDefaultCollectionOrigin::kClassID);
+    // Collections made by stacking another one's attributes.
+    RegisterClassNode(vl_CStackAttributesOrigin::ClassNode());
+    vl_CCollectionOriginArchiver::Instance().Register(vl_CStackAttributesOrigin::kClassID,
+                                                      &vl_CStackAttributesOrigin::Create);
 }
