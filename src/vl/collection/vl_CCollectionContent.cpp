@@ -213,8 +213,10 @@ void vl_CCollectionContent::Reconnect()
 void vl_CCollectionContent::SourceChanged(const bdl_CComponentReference& /*oldSource*/,
                                           const bdl_CComponentReference& newSource)
 {
-    if (auto* derived = dynamic_cast<vl_CDerivedCollectionOrigin*>(mImpl->origin.get()))
+    if (auto* derived = dynamic_cast<vl_CDerivedCollectionOrigin*>(mImpl->origin.get())) {
         derived->SetSource(GetReferencedCaseDataNode(newSource));
+        Notify(kOriginStateChanged);
+    }
 }
 
 vl_CCaseDataNode* vl_CCollectionContent::GetCaseDataNode() const { return mImpl->filter.get(); }

@@ -97,7 +97,7 @@ public:
     // The base's; then 'Csch' in a change batch and the inspector state refreshed.
     void Reconnect() override;
     // A derived origin watches the new first source's output node (none when it is empty
-    // or does not resolve).
+    // or does not resolve), and 'OSch' follows.
     void SourceChanged(const bdl_CComponentReference& oldSource, const bdl_CComponentReference& newSource) override;
 
     vl_CCaseDataNode* GetCaseDataNode() const override;

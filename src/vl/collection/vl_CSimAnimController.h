@@ -88,6 +88,14 @@ private:
     bdl_CFrameReference mDestinationFrame;
 };
 
+// An origin whose runs can be animated (the sampler and the measures model): it makes the
+// controller that follows its runs, which the caller owns and which must not outlive it.
+class vl_MAnimatedOrigin {
+public:
+    virtual ~vl_MAnimatedOrigin() = default;
+    virtual std::unique_ptr<vl_CSimAnimController> MakeAnimController() = 0;
+};
+
 // The sampler's animation: a run's drawn cases leave the source as a stream of icons (one
 // every 16 cases, each draw at least 20 ms), and when the run is complete the last icons
 // land and sound 260 plays on the controller's own channel (none when no channel can be
