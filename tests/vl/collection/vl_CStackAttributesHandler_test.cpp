@@ -7,7 +7,10 @@
 #include "../app/vl_PageTestSupport.h"
 #include "qel_CMemorySink.h"
 #include "qel_CPushButtonView.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
 #include "qel_CReadStream.h"
+#include "qel_MEventHandler.h"
 #include "qel_IconTestSupport.h"
 #include "vl_CAttribute.h"
 #include "vl_CCollection.h"
@@ -127,6 +130,25 @@ TEST_F(VlStackAttributesHandler, NeedsTwoPlainAttributes)
         vl_CStackAttributesHandler handler(FrameOf(data));
         EXPECT_EQ(handler.IsItemEnabled(), row.enabled);
     }
+}
+
+// The box's own handlers serve the item: it is enabled in the menus, and choosing it makes
+// the stack.
+TEST_F(VlStackAttributesHandler, TheBoxServesTheItem)
+{
+    vl_CCollectionComponent* data = AddData({"A", "B"});
+    ASSERT_NE(data, nullptr);
+    vl_CCollectionFrame& frame = FrameOf(data);
+    qel_CMenu menu(1, "Collection");
+    menu.InsertItem(0, "S&tack Attributes", vl_CStackAttributesHandler::kCommand);
+    qel_CTempMenuBar bar(menu);
+    bar.DisableAllItems();
+    DeliverUpdateMenus(&frame, &bar, true);
+    EXPECT_TRUE(menu.IsItemEnabled(0));
+
+    const int32_t components = mDocument.CountComponents();
+    EXPECT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(vl_CStackAttributesHandler::kCommand, 1, 1, nullptr)));
+    EXPECT_EQ(mDocument.CountComponents(), components + 1);
 }
 
 // The stacked collection: six cases, A's first, under "Group" and "Value", named after its
