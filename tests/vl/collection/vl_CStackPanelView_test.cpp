@@ -172,6 +172,13 @@ TEST_F(VlStackPanelView, TypingStoresTheNamesAndTheButtonStacksAgain)
     ASSERT_GE(names.size(), 4u);
     EXPECT_EQ(names[2], "Kind");
     EXPECT_EQ(names[3], "Amount");
+
+    // Both fields cleared: the stacking keeps the collection's current first two names.
+    panel.GetGroupField()->SetText("");
+    panel.GetValueField()->SetText("");
+    Click(panel);
+    EXPECT_EQ(origin->GetGroupName(), "");
+    EXPECT_EQ(StackedNames(), names);
 }
 
 // Locking the collection disables "Stack Again" at once and makes clicks and typing change
