@@ -3,7 +3,9 @@
 #include "bdl_CComponentFrame.h"
 #include "bdl_CFrameContainer.h"
 #include "bdl_CNewComponentCommand.h"
+#include "qel_CAnimationController.h"
 #include "qel_CHostWindow.h"
+#include "qel_UClock.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCollectionOrigin.h"
@@ -76,9 +78,19 @@ void vl_CCollectionAnimHandler::ReceiveNotification(qel_CNotification& notificat
             Attach();
         return;
     case kNotifySimulationBegins:
-    case kNotifySimulationStep:
+        mLastRedraw = qel_UClock::GetMilliseconds();
         qel_CHostWindow::UpdateAllWindowsNow();
         return;
+    case kNotifySimulationStep: {
+        // Runs without a controller of their own are not paced: redrawing after every
+        // case would cost more than the run, so the windows are redrawn once a frame.
+        const double now = qel_UClock::GetMilliseconds();
+        if (now - mLastRedraw < qel_CAnimationController::kDefaultFrameInterval)
+            return;
+        mLastRedraw = now;
+        qel_CHostWindow::UpdateAllWindowsNow();
+        return;
+    }
     default:
         return;
     }

@@ -16,9 +16,10 @@ class vl_CSimAnimController;
 // drops the controller it had and, when the new origin can be animated
 // (vl_MAnimatedOrigin) and its source component has a box on the same page, asks the
 // origin for a controller and gives it the source's box and this one; the same happens
-// when the content reports its origin's state changed ('OSch') with another source. While an animated
-// run goes on ('sbeg', 'sfch' from the origin) every window is redrawn at once, so that
-// the cases are seen as they come. The frame and the content are not owned; the handler
+// when the content reports its origin's state changed ('OSch') with another source.
+// While an animated run goes on, every window is redrawn at once when it begins ('sbeg')
+// and after its steps ('sfch'), at most once a frame (20 ms by qel_UClock), so that the
+// cases are seen as they come. The frame and the content are not owned; the handler
 // forgets the content when it dies. Main thread only.
 class vl_CCollectionAnimHandler : public qel_MReceiver {
 public:
@@ -39,5 +40,6 @@ private:
     vl_CCollectionContent* mContent = nullptr;
     vl_CCollectionOrigin* mOrigin = nullptr;
     bdl_CComponentReference mAttachedSource;
+    double mLastRedraw = 0.0;
     std::unique_ptr<vl_CSimAnimController> mController;
 };

@@ -106,6 +106,16 @@ private:
     qel_StInstalled<qel_MClock> mInstalled{this};
 };
 
+// A clock the test sets.
+class CSetClock : public qel_MClock {
+public:
+    double GetMilliseconds() const override { return now; }
+    double now = 1000;
+
+private:
+    qel_StInstalled<qel_MClock> mInstalled{this};
+};
+
 } // namespace
 
 // An animated origin whose source has a box on the page gets a controller flying between
@@ -163,4 +173,28 @@ TEST_F(VlCollectionAnimHandler, DropsTheControllerOfOtherOrigins)
     std::unique_ptr<bdl_CComponentFrame> removed = Page().RemoveFrame(Page().FindFrameOfComponent(boxless));
     Content().SetSourceComponent(bdl_CComponentReference(boxless));
     EXPECT_EQ(Controller(), nullptr) << "a source without a box on the page";
+}
+
+// The windows are redrawn when a run begins and then at most once a frame, however fast
+// the run's steps come: rows of (time of the step, whether the windows were redrawn).
+TEST_F(VlCollectionAnimHandler, RedrawsTheWindowsAtMostOnceAFrame)
+{
+    CSetClock clock;
+    CAnimatedOrigin& origin = Animate(false);
+    const qel_CRect somewhere(0, 0, 50, 50);
+    mWindow.InvalidateCanvasRect(somewhere);
+    origin.Send(kNotifySimulationBegins);
+    EXPECT_TRUE(mWindow.GetUpdateRegion().IsEmpty()) << "the run's start is drawn at once";
+    struct Row {
+        double time;
+        bool redrawn;
+    };
+    const Row rows[] = {{1000, false}, {1005, false}, {1019.5, false}, {1020, true}, {1021, false}, {1045, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.time);
+        clock.now = row.time;
+        mWindow.InvalidateCanvasRect(somewhere);
+        origin.Send(kNotifySimulationStep);
+        EXPECT_EQ(mWindow.GetUpdateRegion().IsEmpty(), row.redrawn);
+    }
 }
