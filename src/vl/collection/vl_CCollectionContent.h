@@ -113,8 +113,9 @@ public:
     // After a restore or paste: a derived origin whose source is gone becomes a default one.
     void AfterRestore();
 
-    // Takes the new origin (not null), attaches it to the collection and answers the old one
-    // for the caller to delete. The collection takes the origin's default name when it
+    // Takes the new origin (not null), attaches it to the collection (an appearances user,
+    // vl_MAppearancesUser, gets the collection's appearances and the old one loses them)
+    // and answers the old one for the caller to delete. The collection takes the origin's default name when it
     // offers one; 'COch' follows, and the inspector state is refreshed.
     std::unique_ptr<vl_CCollectionOrigin> SetOrigin(std::unique_ptr<vl_CCollectionOrigin> origin);
 

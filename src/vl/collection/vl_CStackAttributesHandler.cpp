@@ -79,7 +79,6 @@ vl_CCollectionComponent* vl_CStackAttributesHandler::MakeStackedCollection()
 
     vl_CCaseDataNode* source = sourceContent->GetOutputNode();
     auto origin = std::make_unique<vl_CStackAttributesOrigin>(&content->GetCollection(), source);
-    origin->SetAppearances(&content->GetAppearances());
     vl_CStackAttributesOrigin* stacker = origin.get();
     content->SetOrigin(std::move(origin));
     content->SetSourceComponent(bdl_CComponentReference(sourceComponent));

@@ -4,6 +4,7 @@
 
 #include "qel_CString.h"
 #include "vl_CCollectionOrigin.h"
+#include "vl_MAppearancesUser.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,7 @@ class vl_CCollectionAppearances;
 //
 // Streamed after 'ClOr' and 'DrCO' with an 'SAOr' layer: the group name, then the value
 // name, each as a streamed string. An empty stored name keeps the default on reading.
-class vl_CStackAttributesOrigin : public vl_CDerivedCollectionOrigin {
+class vl_CStackAttributesOrigin : public vl_CDerivedCollectionOrigin, public vl_MAppearancesUser {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("SAOr");
     static const CClassNode& ClassNode()
@@ -67,9 +68,9 @@ public:
     void SetGroupName(const qel_CString& name) { mGroupName = name; }
     void SetValueName(const qel_CString& name) { mValueName = name; }
 
-    // The appearances whose captions show the group attribute after each stacking (not
-    // owned; null for none).
-    void SetAppearances(vl_CCollectionAppearances* appearances) { mAppearances = appearances; }
+    // The appearances that place the stacked cases and whose captions show the group
+    // attribute after each stacking (not owned; null for none). The content sets them.
+    void SetAppearances(vl_CCollectionAppearances* appearances) override { mAppearances = appearances; }
 
     // Stacks the source's values into the destination with copies of the two names, in one
     // change batch of the destination: its cases are all deleted, then (with a source) the

@@ -14,6 +14,7 @@
 #include "qel_IconTestSupport.h"
 #include "vl_CAttribute.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -238,4 +240,12 @@ TEST_F(VlStackAttributesHandler, StackReadFromADocumentFollowsItsSource)
     vl_CAttributeReference kind;
     ASSERT_TRUE(copiedStack.FindAttribute("Kind", kind, false));
     EXPECT_EQ(copiedStack.GetCaseCount(), 2);
+    // The new cases have their places on the grid, though no box shows them yet.
+    vl_CCollectionAppearances& appearances = copy->GetCollectionContent()->GetAppearances();
+    for (int32_t i = 0; i < copiedStack.GetCaseCount(); ++i) {
+        SCOPED_TRACE(i);
+        const qel_CPoint place = appearances.GetOrigin(i);
+        EXPECT_TRUE(std::isfinite(place.x) && std::isfinite(place.y));
+    }
+    EXPECT_NE(appearances.GetOrigin(0).x, appearances.GetOrigin(1).x);
 }
