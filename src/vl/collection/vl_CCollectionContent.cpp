@@ -12,6 +12,7 @@
 #include "vl_CCollectionOrigin.h"
 #include "vl_CDataSourceFormat.h"
 #include "vl_CGlobalValueScope.h"
+#include "vl_MAppearancesUser.h"
 
 // ---- CGhostInspectorState
 
@@ -210,6 +211,15 @@ void vl_CCollectionContent::Reconnect()
         state->Refresh();
 }
 
+void vl_CCollectionContent::SourceChanged(const bdl_CComponentReference& /*oldSource*/,
+                                          const bdl_CComponentReference& newSource)
+{
+    if (auto* derived = dynamic_cast<vl_CDerivedCollectionOrigin*>(mImpl->origin.get())) {
+        derived->SetSource(GetReferencedCaseDataNode(newSource));
+        Notify(kOriginStateChanged);
+    }
+}
+
 vl_CCaseDataNode* vl_CCollectionContent::GetCaseDataNode() const { return mImpl->filter.get(); }
 
 vl_CCaseDataNode* vl_CCollectionContent::GetOutputNode() const { return mImpl->filter.get(); }
@@ -237,8 +247,12 @@ std::unique_ptr<vl_CCollectionOrigin> vl_CCollectionContent::SetOrigin(std::uniq
     std::unique_ptr<vl_CCollectionOrigin> old = std::move(mImpl->origin);
     if (old != nullptr)
         StopListening(old.get());
+    if (auto* user = dynamic_cast<vl_MAppearancesUser*>(old.get()))
+        user->SetAppearances(nullptr);
     mImpl->origin = std::move(origin);
     mImpl->origin->AttachToCollection(mImpl->collection.get());
+    if (auto* user = dynamic_cast<vl_MAppearancesUser*>(mImpl->origin.get()))
+        user->SetAppearances(mImpl->appearances.get());
     qel_CString name;
     if (mImpl->origin->GetDefaultCollectionName(name))
         mImpl->collection->SetName(name);
@@ -255,6 +269,8 @@ void vl_CCollectionContent::AdoptOrigin(std::unique_ptr<vl_CCollectionOrigin> or
         StopListening(mImpl->origin.get());
     mImpl->origin = std::move(origin);
     mImpl->origin->AttachToCollection(mImpl->collection.get());
+    if (auto* user = dynamic_cast<vl_MAppearancesUser*>(mImpl->origin.get()))
+        user->SetAppearances(mImpl->appearances.get());
     ListenTo(mImpl->origin.get(), kOriginStateChanged);
     Notify(kOriginChanged);
 }

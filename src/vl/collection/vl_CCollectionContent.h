@@ -96,6 +96,9 @@ public:
     void AttachToDocument(const bdl_CStorageSpec& storageSpec) override;
     // The base's; then 'Csch' in a change batch and the inspector state refreshed.
     void Reconnect() override;
+    // A derived origin watches the new first source's output node (none when it is empty
+    // or does not resolve), and 'OSch' follows.
+    void SourceChanged(const bdl_CComponentReference& oldSource, const bdl_CComponentReference& newSource) override;
 
     vl_CCaseDataNode* GetCaseDataNode() const override;
     vl_CCaseDataNode* GetOutputNode() const override;
@@ -110,8 +113,9 @@ public:
     // After a restore or paste: a derived origin whose source is gone becomes a default one.
     void AfterRestore();
 
-    // Takes the new origin (not null), attaches it to the collection and answers the old one
-    // for the caller to delete. The collection takes the origin's default name when it
+    // Takes the new origin (not null), attaches it to the collection (an appearances user,
+    // vl_MAppearancesUser, gets the collection's appearances and the old one loses them)
+    // and answers the old one for the caller to delete. The collection takes the origin's default name when it
     // offers one; 'COch' follows, and the inspector state is refreshed.
     std::unique_ptr<vl_CCollectionOrigin> SetOrigin(std::unique_ptr<vl_CCollectionOrigin> origin);
 

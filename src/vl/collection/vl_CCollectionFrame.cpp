@@ -29,6 +29,7 @@
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollapsedCollectionView.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAnimHandler.h"
 #include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
@@ -232,6 +233,10 @@ void vl_CCollectionFrame::SetComponent(bdl_CComponent* component)
                                 kNotifyCaseValuesChanged, kNotifyAttributeAdded, kNotifyAttributeRemoved,
                                 kNotifyAllCleared, kSelectionChanged, kNotifyAttributeFormula})
         ListenTo(mCollection, code);
+    // A frame given its component after its handlers were installed follows the new
+    // content's animation.
+    if (mAnimHandler)
+        mAnimHandler = std::make_unique<vl_CCollectionAnimHandler>(*this);
 }
 
 vl_CCaseDataFilter* vl_CCollectionFrame::GetFilter() const { return mFilter; }
@@ -262,6 +267,7 @@ void vl_CCollectionFrame::InstallHandlers()
     UpdateTitleButton();
     if (mCollection != nullptr)
         vl_MCollectionEditHandlers::Get().InstallEditHandlers(*this, *mCollection, GetCommandOwner());
+    mAnimHandler = std::make_unique<vl_CCollectionAnimHandler>(*this);
 }
 
 void vl_CCollectionFrame::RelayoutForFilter()

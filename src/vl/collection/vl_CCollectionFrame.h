@@ -17,6 +17,7 @@ class bdl_CComponentReference;
 class qel_CCorneredScrollerView;
 class qel_CInterchangeFormatData;
 class vl_CCollection;
+class vl_CCollectionAnimHandler;
 class vl_CCollectionComponent;
 class vl_CCollectionContent;
 class vl_CCorralView;
@@ -69,8 +70,11 @@ public:
     void SetComponent(bdl_CComponent* component) override;
     void CreateSubviews() override;
     // The filtered frame's handlers, then the collection menu handler
-    // (vl_CCollectionMenuHandler), then the title button's state.
+    // (vl_CCollectionMenuHandler), then the title button's state, then the handler that
+    // connects the box to its origin's animation (vl_CCollectionAnimHandler).
     void InstallHandlers() override;
+    // Null before the handlers are installed.
+    vl_CCollectionAnimHandler* GetAnimHandler() const { return mAnimHandler.get(); }
     void Draw(qel_CCanvas& canvas) override;
     void ReceiveNotification(qel_CNotification& notification) override;
     // The collection's icon and name (vl_CCollapsedCollectionView); the base's face
@@ -163,4 +167,5 @@ private:
     qel_CCorneredScrollerView* mScroller = nullptr;
     vl_CCorralView* mCorral = nullptr;
     bool mShowingStatus = false;
+    std::unique_ptr<vl_CCollectionAnimHandler> mAnimHandler;
 };

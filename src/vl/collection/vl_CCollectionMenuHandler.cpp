@@ -8,6 +8,7 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CPasteCaseIconHandler.h"
+#include "vl_CStackAttributesHandler.h"
 
 #include <memory>
 
@@ -21,6 +22,8 @@ vl_CCollectionMenuHandler::vl_CCollectionMenuHandler(vl_CCollectionFrame& frame)
     std::unique_ptr<qel_MEventHandler> paste = std::make_unique<vl_CPasteCaseIconHandler>(
         nullptr, component, content->GetCollection(), content->GetAppearances(), iconOwner);
     AdoptHandler(paste);
+    std::unique_ptr<qel_MEventHandler> stack = std::make_unique<vl_CStackAttributesHandler>(frame);
+    AdoptHandler(stack);
 }
 
 bool vl_CCollectionMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)

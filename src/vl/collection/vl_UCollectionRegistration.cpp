@@ -14,6 +14,9 @@
 #include "vl_CCollectionLookup.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_COriginViewCreator.h"
+#include "vl_CStackAttributesOrigin.h"
+#include "vl_CStackPanelView.h"
 
 namespace {
 
@@ -51,4 +54,14 @@ void vl_RegisterCollectionLayer()
     vl_CCollectionDataHandlers::Install();
     // An ordinary collection may become a derived one by a drop.
     vl_CCollectionDropHandler::AddReplaceableOriginID(vl_CDefaultCollectionOrigin::kClassID);
+    // Collections made by stacking another one's attributes.
+    RegisterClassNode(vl_CStackAttributesOrigin::ClassNode());
+    vl_CCollectionOriginArchiver::Instance().Register(vl_CStackAttributesOrigin::kClassID,
+                                                      &vl_CStackAttributesOrigin::Create);
+    // The panels of the origins the inspector shows, by origin class id. The sampler
+    // ('SIsa'), scrambler ('SIsc') and measures ('SIme') panels register here too, each
+    // beside its origin's archiver entry.
+    std::unique_ptr<vl_COriginViewCreator> stackPanel =
+        std::make_unique<vl_LStdOriginViewCreator<vl_CStackAttributesOrigin, vl_CStackPanelView>>();
+    RegisterOriginViewCreator(GetOriginViewCreatorRegistry(), vl_CStackAttributesOrigin::kClassID, stackPanel);
 }
