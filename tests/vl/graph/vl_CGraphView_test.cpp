@@ -31,6 +31,8 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphFrame.h"
 #include "vl_CGraphLayoutView.h"
+#include "vl_COrderedDotPlotView.h"
+#include "vl_CPercentilePlotView.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotWrapperView.h"
 #include "vl_CRibbonChartView.h"
@@ -1176,4 +1178,194 @@ TEST_F(VlGraphViews, DragOverTheGraphShowsTheHint)
               "Hold Shift key to force categorical; Alt key to force numeric.");
     handler.DragLeave(drag);
     EXPECT_FALSE(Main().GetHint()->IsShown());
+}
+
+// The line plot of x = 1, 2, 3 in case order, and views of the percentile and normal
+// quantile plots of the same cases: each case at (value, second coordinate) of its cell.
+class VlOrderPlotViews : public VlGraphViews {
+protected:
+    void Show(const char* kind)
+    {
+        ASSERT_TRUE(DropOn(0, {X()}));
+        Content().GetGraph().ChangePlotByName(kind);
+        ASSERT_EQ(FirstPlotView()->GetPlotKindName(), kind);
+        Draw();
+    }
+    // The local point of (value, second) in cell 0, as the views place it.
+    qel_CPoint At(double value, double second) const
+    {
+        double x = FirstPlotView()->GetSpace().ValueToPixel(0, value);
+        double y = FirstPlotView()->GetSpace().CellValueToPixel(1, 0, second);
+        if (FirstPlotView()->IsTransposed())
+            std::swap(x, y);
+        return qel_CPoint(x, y);
+    }
+    qel_CColor PixelAt(const qel_CPoint& local) const
+    {
+        const qel_CPoint at = ToCanvas(local);
+        return mWindow->Port().GetPixel(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+    }
+    // Events and the mouse carry whole pixels, so a click does not drag.
+    bool ClickAt(const qel_CPoint& local, uint16_t modifiers = 0)
+    {
+        const qel_CPoint canvas(std::trunc(ToCanvas(local).x), std::trunc(ToCanvas(local).y));
+        CScriptedMouse mouse({canvas});
+        mouse.moves = false;
+        return FirstPlotView()->HandleMouseDown(Click(canvas, modifiers));
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> cases;
+        for (int32_t i = 0; i < Cases().source.GetCaseCount(); ++i)
+            if (Cases().source.IsSelected(i))
+                cases.push_back(i);
+        return cases;
+    }
+    int32_t CaseAt(const qel_CPoint& local) const
+    {
+        if (auto* dots = dynamic_cast<vl_COrderedDotPlotView*>(FirstPlotView())) {
+            double value = NAN;
+            double second = NAN;
+            int32_t caseIndex = -1;
+            dots->FindCaseAt(local, value, second, caseIndex);
+            return caseIndex;
+        }
+        auto* points = dynamic_cast<vl_CPercentilePlotView*>(FirstPlotView());
+        double value = NAN;
+        double second = NAN;
+        return points != nullptr ? points->FindCaseAt(local, value, second) : -2;
+    }
+};
+
+// The n-th case of the cell sits at order n, grey, and consecutive dots are joined by a
+// black segment; a case without a value takes no number, so the next one moves down to
+// its order and the segment skips it.
+TEST_F(VlOrderPlotViews, OrderedDotsSitAtTheirRunningNumberJoinedInOrder)
+{
+    Show("Line Plot");
+    ASSERT_NE(dynamic_cast<vl_COrderedDotPlotView*>(FirstPlotView()), nullptr);
+    const qel_CColor black = qel_CColor::From8Bit(0, 0, 0);
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const qel_CPoint dot = At(i + 1.0, i + 1.0);
+        EXPECT_TRUE(IsColourNear(ToCanvas(dot), kDotGrey));
+        EXPECT_EQ(CaseAt(dot), i);
+    }
+    const qel_CPoint a = At(1, 1);
+    const qel_CPoint b = At(2, 2);
+    EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint((a.x + b.x) / 2, (a.y + b.y) / 2)), black)) << "the segment";
+    EXPECT_EQ(CaseAt(At(3, 1)), -1) << "nothing where no case has its number";
+
+    Cases().source.SetNumber(1, X(), NAN);
+    Draw();
+    EXPECT_EQ(CaseAt(At(1, 1)), 0);
+    EXPECT_EQ(CaseAt(At(3, 2)), 1 + 1) << "the third case takes order 2";
+    EXPECT_EQ(CaseAt(At(3, 3)), -1);
+    const qel_CPoint c = At(3, 2);
+    EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint((a.x + c.x) / 2, (a.y + c.y) / 2)), black));
+}
+
+// A click on a dot selects its case; a marquee over the first two dots selects those.
+TEST_F(VlOrderPlotViews, OrderedDotsSelectByClickAndMarquee)
+{
+    Show("Line Plot");
+    EXPECT_TRUE(ClickAt(At(3, 3)));
+    EXPECT_EQ(Selected(), std::vector<int32_t>{2});
+    Draw();
+    EXPECT_TRUE(IsColourNear(ToCanvas(At(3, 3)), kSelectedRed));
+
+    qel_CIndexSet cases;
+    const qel_CPoint first = At(1, 1);
+    const qel_CPoint second = At(2, 2);
+    qel_CRect around(std::min(first.x, second.x) - 2, std::min(first.y, second.y) - 2,
+                     std::max(first.x, second.x) + 2, std::max(first.y, second.y) + 2);
+    FirstPlotView()->CollectCasesInRect(around, cases);
+    EXPECT_EQ(cases.GetCount(), 2);
+    EXPECT_TRUE(cases.Contains(0));
+    EXPECT_TRUE(cases.Contains(1));
+}
+
+// Each case of x = 1, 2, 3 sits at its percentile 100 (r - 0.5) / 3, or at its normal
+// quantile; the point under a local point answers its case.
+TEST_F(VlOrderPlotViews, PercentileAndQuantilePointsSitAtTheirPositions)
+{
+    // R: qnorm((1:3 - 0.5) / 3)
+    const double z = 0.9674215661017;
+    struct SRow {
+        const char* kind;
+        std::vector<double> second;
+    };
+    const std::vector<SRow> rows = {
+        {"Percentile Plot", {100.0 / 6, 50, 500.0 / 6}},
+        {"Normal Quantile Plot", {-z, 0, z}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.kind);
+        Show(row.kind);
+        ASSERT_NE(dynamic_cast<vl_CPercentilePlotView*>(FirstPlotView()), nullptr);
+        for (int32_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const qel_CPoint point = At(i + 1.0, row.second[static_cast<size_t>(i)]);
+            EXPECT_TRUE(IsColourNear(ToCanvas(point), kDotGrey, 2));
+            EXPECT_EQ(CaseAt(point), i);
+        }
+        EXPECT_EQ(CaseAt(At(1, row.second[2])), -1);
+    }
+}
+
+// A click selects the case alone; Shift toggles, so Shift on a selected point takes it
+// out; a click where no point is clears; a marquee collects the centres inside it.
+TEST_F(VlOrderPlotViews, PercentilePointsSelectByClickShiftAndMarquee)
+{
+    Show("Percentile Plot");
+    const qel_CPoint p0 = At(1, 100.0 / 6);
+    const qel_CPoint p2 = At(3, 500.0 / 6);
+    EXPECT_TRUE(ClickAt(p0));
+    EXPECT_EQ(Selected(), std::vector<int32_t>{0});
+    EXPECT_TRUE(ClickAt(p2, kShiftKey));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 2}));
+    Draw();
+    EXPECT_TRUE(IsColourNear(ToCanvas(p2), kSelectedRed, 2));
+    EXPECT_TRUE(ClickAt(p0, kShiftKey));
+    EXPECT_EQ(Selected(), std::vector<int32_t>{2});
+    EXPECT_TRUE(ClickAt(At(3, 100.0 / 6)));
+    EXPECT_TRUE(Selected().empty());
+
+    qel_CIndexSet cases;
+    const qel_CPoint p1 = At(2, 50);
+    // A pixel round the two centres: the percentiles are computed, not typed.
+    FirstPlotView()->CollectCasesInRect(qel_CRect(std::min(p0.x, p1.x) - 1, std::min(p0.y, p1.y) - 1,
+                                                  std::max(p0.x, p1.x) + 1, std::max(p0.y, p1.y) + 1),
+                                        cases);
+    EXPECT_EQ(cases.GetCount(), 2);
+    EXPECT_TRUE(cases.Contains(0));
+    EXPECT_TRUE(cases.Contains(1));
+}
+
+// The quantile line of x = 1, 2, 3 (mean 2, s = 1) is grey through (2.5, 0.5), away from
+// every point; with one case in the cell s is not finite and no line is drawn. (The zero
+// lines of both axes are grey too; they are left out of the count.)
+TEST_F(VlOrderPlotViews, NormalQuantileLineRunsThroughMeanWithSlopeOneOverS)
+{
+    Show("Normal Quantile Plot");
+    const qel_CColor grey = qel_CColor::From8Bit(128, 128, 128);
+    EXPECT_TRUE(IsColourNear(ToCanvas(At(2.5, 0.5)), grey));
+    EXPECT_TRUE(IsColourNear(ToCanvas(At(1.5, -0.5)), grey));
+    EXPECT_FALSE(IsColourNear(ToCanvas(At(2.5, -0.5)), grey, 2)) << "off the line";
+    auto greyOffTheZeroLines = [&]() {
+        const qel_CPoint zero = ToCanvas(At(0, 0));
+        const qel_SPixelRect area = PlotArea();
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (std::abs(y - static_cast<int>(zero.y)) > 1 && std::abs(x - static_cast<int>(zero.x)) > 1 &&
+                    mWindow->Port().GetPixel(x, y) == grey)
+                    ++count;
+        return count;
+    };
+    EXPECT_GT(greyOffTheZeroLines(), 50);
+
+    Cases().source.RemoveCases(1, 2);
+    Draw();
+    EXPECT_EQ(greyOffTheZeroLines(), 0) << "no line for a single case";
 }
