@@ -221,8 +221,6 @@ void vl_CPercentilePlotView::CollectCasesInRect(const qel_CRect& rect, qel_CInde
     DoToEachPoint(select);
 }
 
-vl_CLegendView* vl_CPercentilePlotView::CreateLegendView(vl_CLegendWrapperView& /*wrapper*/) { return nullptr; }
-
 bool vl_CPercentilePlotView::HandleMouseDown(const qel_CMouseEvent& event)
 {
     if (event.GetClickCount() == 2)

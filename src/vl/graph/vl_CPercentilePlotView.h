@@ -38,8 +38,6 @@ public:
     // Both coordinates under the point; the signed extent of a marquee on both axes.
     void ShowPointInStatusBar(const qel_CPoint& point) override { ShowCoordinatesInStatusBar(point); }
     void ShowRectInStatusBar(const qel_CRect& rect) override { ShowRectExtentInStatusBar(rect); }
-    // A point legend for a secondary split, else a colour legend for a numeric one.
-    vl_CLegendView* CreateLegendView(vl_CLegendWrapperView& wrapper) override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     // Over a point: the case-drag cursor.
     bool AdjustCursor(const qel_CPoint& windowPoint) override;

@@ -7,6 +7,9 @@
 #include "ViewTestSupport.h"
 #include "bdl_CFrameArchiver.h"
 #include "qel_CDequeSink.h"
+#include "qel_CGraphicsContext.h"
+#include "qel_CStdColors.h"
+#include "qel_CStdFonts.h"
 #include "qel_CStaticTextView.h"
 #include "qel_CWriteStream.h"
 #include "qel_CIndexSet.h"
@@ -31,9 +34,13 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphFrame.h"
 #include "vl_CGraphLayoutView.h"
+#include "vl_CColorLegendView.h"
+#include "vl_CLegendView.h"
+#include "vl_CPointLegendView.h"
 #include "vl_COrderedDotPlotView.h"
 #include "vl_CPercentilePlotView.h"
 #include "vl_CPlot.h"
+#include "vl_CPlotSpec.h"
 #include "vl_CPlotWrapperView.h"
 #include "vl_CRibbonChartView.h"
 #include "vl_CScatterView.h"
@@ -1368,4 +1375,272 @@ TEST_F(VlOrderPlotViews, NormalQuantileLineRunsThroughMeanWithSlopeOneOverS)
     Cases().source.RemoveCases(1, 2);
     Draw();
     EXPECT_EQ(greyOffTheZeroLines(), 0) << "no line for a single case";
+}
+
+// A dot plot of x with y as its legend attribute: five cases, y = 10, 20, 30, 40, 50 unless
+// a test changes them.
+class VlLegendViews : public VlGraphViews {
+protected:
+    void SetUp() override
+    {
+        VlGraphViews::SetUp();
+        Cases().source.InsertCases(3, 2, 0);
+        for (int32_t i = 0; i < 5; ++i) {
+            Cases().source.SetNumber(i, X(), i + 1.0);
+            Cases().source.SetNumber(i, Cases().y, 10.0 * (i + 1));
+        }
+        ASSERT_TRUE(DropOn(0, {X()}));
+    }
+    void PlaceLegend(int32_t mode)
+    {
+        Content().GetGraph().PlaceAttribute(Cases().y, 2, mode, false, true);
+        Draw();
+    }
+    vl_CLegendWrapperView& LegendWrapper() const { return *Layout().GetLegendWrapper(); }
+    vl_CLegendView* Legend() const { return LegendWrapper().GetLegend(); }
+    qel_CMouseEvent ClickIn(const qel_CView& view, const qel_CPoint& local, uint16_t modifiers = 0,
+                            uint16_t clicks = 1)
+    {
+        const qel_CPoint canvas = view.LocalToCanvas(local);
+        return Click(qel_CPoint(std::trunc(canvas.x), std::trunc(canvas.y)), modifiers, clicks);
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> cases;
+        for (int32_t i = 0; i < Cases().source.GetCaseCount(); ++i)
+            if (Cases().source.IsSelected(i))
+                cases.push_back(i);
+        return cases;
+    }
+    // The middle of the pixel at the local point.
+    static qel_CPoint Inside(const qel_CPoint& local) { return qel_CPoint(local.x + 0.5, local.y + 0.5); }
+};
+
+// The grid of the nominal legends: ceil(n / 2) rows under a title band, the left column
+// filled first. Rows cover no cells, one cell, an even and an odd count.
+TEST(VlLegendGrid, FillsTheLeftColumnFirstUnderTheTitle)
+{
+    struct SRow {
+        const char* name;
+        int32_t cells;
+        int32_t rows;
+        std::vector<qel_CPoint> corners;
+    };
+    const qel_CRect frame(0, 0, 100, 80);
+    const std::vector<SRow> rows = {
+        {"no cells", 0, 0, {}},
+        {"one cell", 1, 1, {qel_CPoint(0, 40)}},
+        {"four cells", 4, 2, {qel_CPoint(0, 80.0 / 3), qel_CPoint(0, 160.0 / 3), qel_CPoint(50, 80.0 / 3)}},
+        {"five cells", 5, 3, {qel_CPoint(0, 20), qel_CPoint(0, 40), qel_CPoint(0, 60), qel_CPoint(50, 20),
+                              qel_CPoint(50, 40)}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const vl_SLegendGrid grid = vl_SLegendGrid::Make(frame, row.cells);
+        EXPECT_EQ(grid.rows, row.rows);
+        for (size_t p = 0; p < row.corners.size(); ++p) {
+            SCOPED_TRACE(p);
+            const qel_CPoint corner = grid.CellCorner(static_cast<int32_t>(p));
+            EXPECT_DOUBLE_EQ(corner.x, row.corners[p].x);
+            EXPECT_DOUBLE_EQ(corner.y, row.corners[p].y);
+        }
+    }
+}
+
+// Five categories make a point legend 100 wide and four rows high (title and three rows),
+// shown in the wrapper at that height; one category hides it and the wrapper takes no room.
+TEST_F(VlLegendViews, FiveCategoriesTakeThreeRowsOfWidthHundred)
+{
+    PlaceLegend(vl_CGraph::kModeCategorical);
+    auto* legend = dynamic_cast<vl_CPointLegendView*>(Legend());
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->IsShown());
+    EXPECT_EQ(legend->CountCells(), 5);
+    const double textHeight = qel_CGraphicsContext::MeasureStringOffscreen("Xy", GetDefaultTextFont()).y;
+    const double h = std::max(FirstPlotView()->GetPlot()->GetPointDiameter(), textHeight);
+    const qel_CPoint size = legend->GetContentSize();
+    EXPECT_DOUBLE_EQ(size.x, 100);
+    EXPECT_DOUBLE_EQ(size.y, 4 * h);
+    EXPECT_DOUBLE_EQ(LegendWrapper().GetPreferredSize().y, 4 * h);
+    EXPECT_GT(LegendWrapper().GetSize().y, 0);
+
+    for (int32_t i = 0; i < 5; ++i)
+        Cases().source.SetNumber(i, Cases().y, 7);
+    Draw();
+    legend = dynamic_cast<vl_CPointLegendView*>(Legend());
+    ASSERT_NE(legend, nullptr);
+    EXPECT_FALSE(legend->IsShown()) << "one category";
+    EXPECT_DOUBLE_EQ(LegendWrapper().GetPreferredSize().y, 0);
+}
+
+// Each cell of the point legend shows its category's symbol at the cell's left, the
+// first in grey; a click on a cell's symbol selects that category's cases, Shift adds
+// another category's, a double click and a click beside the names do nothing.
+TEST_F(VlLegendViews, PointLegendCellsShowSymbolsAndSelectTheirCategory)
+{
+    PlaceLegend(vl_CGraph::kModeCategorical);
+    auto* legend = dynamic_cast<vl_CPointLegendView*>(Legend());
+    ASSERT_NE(legend, nullptr);
+    const vl_SLegendGrid grid = vl_SLegendGrid::Make(legend->GetLocalBounds(), 5);
+    ASSERT_EQ(grid.rows, 3);
+    const double d = FirstPlotView()->GetPlot()->GetPointDiameter();
+    auto symbolOf = [&](int32_t cell) {
+        const qel_CPoint corner = grid.CellCorner(cell);
+        return qel_CPoint(corner.x + d / 2, corner.y + grid.rowHeight / 2);
+    };
+    EXPECT_TRUE(IsColourNear(legend->LocalToCanvas(symbolOf(0)), kDotGrey));
+    for (int32_t cell = 0; cell < 5; ++cell) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(legend->FindCellAt(Inside(symbolOf(cell))), cell);
+    }
+    EXPECT_EQ(legend->FindCellAt(Inside(qel_CPoint(grid.columnWidth - 1, grid.rowHeight * 1.5))), -1)
+        << "beside a short name";
+    EXPECT_EQ(legend->FindCellAt(qel_CPoint(2, 2)), -1) << "the title";
+
+    EXPECT_TRUE(legend->HandleMouseDown(ClickIn(*legend, Inside(symbolOf(3)))));
+    EXPECT_EQ(Selected(), std::vector<int32_t>{3});
+    EXPECT_TRUE(legend->HandleMouseDown(ClickIn(*legend, Inside(symbolOf(1)), kShiftKey)));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 3}));
+    EXPECT_TRUE(legend->HandleMouseDown(ClickIn(*legend, Inside(symbolOf(1)), kShiftKey)));
+    EXPECT_EQ(Selected(), std::vector<int32_t>{3}) << "Shift toggles";
+    EXPECT_FALSE(legend->HandleMouseDown(ClickIn(*legend, Inside(symbolOf(0)), 0, 2)));
+    EXPECT_EQ(Selected(), std::vector<int32_t>{3});
+    EXPECT_TRUE(legend->HandleMouseDown(ClickIn(*legend, Inside(symbolOf(0)))));
+    EXPECT_EQ(Selected(), std::vector<int32_t>{0});
+}
+
+// The spectrum runs from violet at 0 through green at 0.5 to red at 1.
+TEST(VlSpectrum, ColoursAtTheEndsAndMiddle)
+{
+    struct SRow {
+        double f;
+        qel_CColor colour;
+    };
+    const SRow rows[] = {
+        {0.0, qel_CColor::From8Bit(110, 0, 165)},
+        {0.5, qel_CColor::From8Bit(85, 246, 0)},
+        {1.0, qel_CColor::From8Bit(255, 0, 0)},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.f);
+        qel_CColor colour;
+        SpectrumColor(row.f, 1.0, colour);
+        EXPECT_EQ(colour, row.colour);
+    }
+}
+
+// A numeric legend attribute makes a colour legend whose range is the values', widened
+// when all values are equal: all 5 to (0, 10), all 0 to (-1, 1), all -3 to (-6, 0); the
+// legend axis takes that range.
+TEST_F(VlLegendViews, ColourLegendRangeWidensEqualValues)
+{
+    PlaceLegend(vl_CGraph::kModeNumeric);
+    auto* legend = dynamic_cast<vl_CColorLegendView*>(Legend());
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->IsShown());
+    double low = NAN;
+    double high = NAN;
+    legend->GetValueRange(low, high);
+    EXPECT_EQ(low, 10);
+    EXPECT_EQ(high, 50);
+    struct SRow {
+        double value;
+        double low;
+        double high;
+    };
+    const SRow rows[] = {{5, 0, 10}, {0, -1, 1}, {-3, -6, 0}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.value);
+        for (int32_t i = 0; i < 5; ++i)
+            Cases().source.SetNumber(i, Cases().y, row.value);
+        Draw();
+        legend = dynamic_cast<vl_CColorLegendView*>(Legend());
+        ASSERT_NE(legend, nullptr);
+        legend->GetValueRange(low, high);
+        EXPECT_EQ(low, row.low);
+        EXPECT_EQ(high, row.high);
+        // The axis rounds the range out to its ticks, but no further than half the range.
+        vl_CCellLinearAxisView* axis = legend->GetAxisView();
+        ASSERT_NE(axis, nullptr);
+        const double lower = std::min(axis->GetLowerBound(), axis->GetUpperBound());
+        const double upper = std::max(axis->GetLowerBound(), axis->GetUpperBound());
+        EXPECT_LE(lower, row.low);
+        EXPECT_GE(upper, row.high);
+        EXPECT_LT(upper - lower, 1.5 * (row.high - row.low));
+    }
+}
+
+// The bar shows at each pixel column the spectrum colour of the column's value, and no
+// colour beyond the values' range; a click on the bar selects the cases within 8 pixels'
+// worth of values, Shift adds more; the plot's dots take their legend value's colour.
+TEST_F(VlLegendViews, ColourBarShowsTheSpectrumAndClicksSelectValues)
+{
+    PlaceLegend(vl_CGraph::kModeNumeric);
+    auto* legend = dynamic_cast<vl_CColorLegendView*>(Legend());
+    ASSERT_NE(legend, nullptr);
+    vl_CCellLinearAxisView* axis = legend->GetAxisView();
+    ASSERT_NE(axis, nullptr);
+    const qel_CRect bar = legend->GetBarRect();
+    const double middle = (bar.top + bar.bottom) / 2;
+    auto pixel = [&](double x) {
+        const qel_CPoint at = legend->LocalToCanvas(qel_CPoint(x, middle));
+        return mWindow->Port().GetPixel(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+    };
+    for (double value : {15.0, 30.0, 45.0}) {
+        SCOPED_TRACE(value);
+        const double x = std::round(axis->ValueToPixel(value));
+        qel_CColor expected;
+        SpectrumColor((axis->PixelToValue(x) - 10) / 40, 1.0, expected);
+        EXPECT_EQ(pixel(x), expected);
+    }
+    const qel_CColor white = qel_CColor::From8Bit(255, 255, 255);
+    // The axis shows more than the values: its ends have no colour.
+    ASSERT_LT(axis->GetLowerBound(), 9);
+    ASSERT_GT(axis->GetUpperBound(), 51);
+    EXPECT_EQ(pixel(std::round(axis->ValueToPixel(9))), white) << "below the values";
+    EXPECT_EQ(pixel(std::round(axis->ValueToPixel(51))), white) << "above the values";
+
+    auto clickAt = [&](double value, uint16_t modifiers) {
+        const qel_CPoint at = legend->LocalToCanvas(qel_CPoint(axis->ValueToPixel(value), middle));
+        CScriptedMouse mouse({qel_CPoint(std::trunc(at.x), std::trunc(at.y))});
+        mouse.moves = false;
+        return legend->HandleMouseDown(ClickIn(*legend, qel_CPoint(axis->ValueToPixel(value), middle), modifiers));
+    };
+    EXPECT_TRUE(clickAt(40, 0));
+    EXPECT_EQ(Selected(), std::vector<int32_t>{3});
+    EXPECT_TRUE(clickAt(10, kShiftKey));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 3}));
+    EXPECT_TRUE(clickAt(20, 0));
+    EXPECT_EQ(Selected(), std::vector<int32_t>{1}) << "a plain click replaces the selection";
+    EXPECT_FALSE(legend->HandleMouseDown(ClickIn(*legend, qel_CPoint(axis->ValueToPixel(10), bar.bottom + 5))))
+        << "below the bar";
+
+    // Case 4 (y = 50, the top of the range) is a red square in the dot plot, and only it.
+    const qel_CColor red = qel_CColor::From8Bit(255, 0, 0);
+    const qel_SPixelRect squares = BoundsWhere(mWindow->Port(), PlotArea(), [&](const qel_CColor& c) { return c == red; });
+    ASSERT_LT(squares.left, squares.right);
+    EXPECT_LE(squares.left, static_cast<int>(ToCanvas(DotOf(5.0)).x));
+    EXPECT_GE(squares.right, static_cast<int>(ToCanvas(DotOf(5.0)).x));
+    EXPECT_GT(squares.left, static_cast<int>(ToCanvas(DotOf(4.0)).x));
+}
+
+// The fill legend of a bar chart: the first category's square grey, the second in the
+// palette's colour of index 1; squares of side max(point size, 12) at the cells' corners.
+TEST_F(VlLegendViews, FillLegendSquaresTakeTheBarColours)
+{
+    Content().GetGraph().PlaceAttribute(X(), 0, vl_CGraph::kModeCategorical, false, true);
+    PlaceLegend(vl_CGraph::kModeCategorical);
+    ASSERT_NE(dynamic_cast<vl_CBarChartView*>(FirstPlotView()), nullptr);
+    auto* legend = dynamic_cast<vl_CFillLegendView*>(Legend());
+    ASSERT_NE(legend, nullptr);
+    EXPECT_DOUBLE_EQ(legend->GetSquareSide(), std::max(12.0, FirstPlotView()->GetPlot()->GetPointDiameter()));
+    const vl_SLegendGrid grid = vl_SLegendGrid::Make(legend->GetLocalBounds(), 5);
+    const double s = legend->GetSquareSide();
+    auto squareCentre = [&](int32_t cell) {
+        const qel_CPoint corner = grid.CellCorner(cell);
+        return legend->LocalToCanvas(qel_CPoint(corner.x + s / 2, corner.y + s / 2));
+    };
+    EXPECT_TRUE(IsColourNear(squareCentre(0), qel_CColor::From8Bit(160, 160, 164), 2));
+    EXPECT_TRUE(IsColourNear(squareCentre(1), vl_CPlotSpec::GetShared().GetCategoryColour(1), 2));
+    EXPECT_FALSE(IsColourNear(squareCentre(1), qel_CColor::From8Bit(160, 160, 164), 2));
 }
