@@ -11,6 +11,7 @@
 #include "qel_CStdColors.h"
 #include "qel_CStdFonts.h"
 #include "qel_CStaticTextView.h"
+#include "qel_CStatusBar.h"
 #include "qel_CWriteStream.h"
 #include "qel_CIndexSet.h"
 #include "qel_CSystemEvent.h"
@@ -49,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -1507,6 +1509,81 @@ TEST_F(VlLegendViews, PointLegendCellsShowSymbolsAndSelectTheirCategory)
     EXPECT_EQ(Selected(), std::vector<int32_t>{3});
     EXPECT_TRUE(legend->HandleMouseDown(ClickIn(*legend, Inside(symbolOf(0)))));
     EXPECT_EQ(Selected(), std::vector<int32_t>{0});
+}
+
+// A scatter plot of x against y and z with a legend of three categories of w: six cells,
+// one per vertical attribute and category, named "y : a" ... "z : c", each with its own
+// symbol; a click on a cell of z selects the cases of its category.
+TEST_F(VlLegendViews, ScatterLegendHasACellPerAttributeAndCategory)
+{
+    vl_CAttributeReference z;
+    vl_CAttributeReference w;
+    Cases().source.AddAttribute(z, "z", 0);
+    Cases().source.AddAttribute(w, "w", 0);
+    const char* names[] = {"a", "b", "b", "c", "a"};
+    for (int32_t i = 0; i < 5; ++i) {
+        Cases().source.SetNumber(i, z, 2.0 * i);
+        vl_CDataElement name;
+        name.SetString(names[i]);
+        Cases().source.SetValue(i, w, name);
+    }
+    vl_CGraph& graph = Content().GetGraph();
+    graph.PlaceAttribute(Cases().y, 1, vl_CGraph::kModeNumeric, false, true);
+    graph.PlaceAttribute(z, 1, vl_CGraph::kModeNumeric, true, true);
+    ASSERT_NE(dynamic_cast<vl_CScatterView*>(FirstPlotView()), nullptr);
+    graph.PlaceAttribute(w, 2, vl_CGraph::kModeCategorical, false, true);
+    Draw();
+    auto* legend = dynamic_cast<vl_CPointLegendView*>(Legend());
+    ASSERT_NE(legend, nullptr);
+    int32_t horizontal = 0;
+    int32_t vertical = 0;
+    int32_t categories = 0;
+    legend->GetCellCounts(horizontal, vertical, categories);
+    EXPECT_EQ(horizontal, 1);
+    EXPECT_EQ(vertical, 2);
+    EXPECT_EQ(categories, 3);
+    EXPECT_EQ(legend->CountCells(), 6);
+    const vl_SLegendGrid grid = vl_SLegendGrid::Make(legend->GetLocalBounds(), 6);
+    ASSERT_EQ(grid.rows, 3);
+    const double d = FirstPlotView()->GetPlot()->GetPointDiameter();
+    // Cell 4 is z's second category, b (cases 1 and 2).
+    const qel_CPoint corner = grid.CellCorner(4);
+    EXPECT_EQ(legend->FindCellAt(Inside(qel_CPoint(corner.x + d / 2, corner.y + grid.rowHeight / 2))), 1);
+    EXPECT_TRUE(legend->HandleMouseDown(ClickIn(*legend, Inside(qel_CPoint(corner.x + d / 2, corner.y + grid.rowHeight / 2)))));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
+}
+
+// Over the colour bar the status bar reads the attribute's name, " = " and the value under
+// the mouse with at most 5 significant digits; beside the bar nothing is read out.
+TEST_F(VlLegendViews, HoverOverTheColourBarReadsOutItsValue)
+{
+    class CStatusText : public qel_CStatusBar {
+    public:
+        CStatusText() { mPrevious = Install(this); }
+        ~CStatusText() override { Install(mPrevious); }
+        void SetText(qel_CHostWindow*, const char* text) override { shown = text; }
+        std::string shown;
+
+    private:
+        qel_CStatusBar* mPrevious = nullptr;
+    };
+    CStatusText status;
+    PlaceLegend(vl_CGraph::kModeNumeric);
+    auto* legend = dynamic_cast<vl_CColorLegendView*>(Legend());
+    ASSERT_NE(legend, nullptr);
+    vl_CCellLinearAxisView* axis = legend->GetAxisView();
+    ASSERT_NE(axis, nullptr);
+    const qel_CRect bar = legend->GetBarRect();
+    const double x = std::round(axis->ValueToPixel(33.3));
+    ASSERT_TRUE(legend->MouseMovedOver(legend->LocalToWindow(qel_CPoint(x, (bar.top + bar.bottom) / 2))));
+    ASSERT_EQ(status.shown.rfind("y = ", 0), 0u) << status.shown;
+    const std::string number = status.shown.substr(4);
+    const double expected = axis->PixelToValue(x);
+    EXPECT_NEAR(std::stod(number), expected, 5e-4 * std::fabs(expected));
+    EXPECT_LE(std::count_if(number.begin(), number.end(), [](char c) { return std::isdigit(c) != 0; }), 5);
+    status.shown.clear();
+    EXPECT_FALSE(legend->MouseMovedOver(legend->LocalToWindow(qel_CPoint(x, bar.bottom + 5))));
+    EXPECT_TRUE(status.shown.empty());
 }
 
 // The spectrum runs from violet at 0 through green at 0.5 to red at 1.
