@@ -5,6 +5,7 @@
 #include "vl_CAxisView.h"
 #include "vl_CBarChartView.h"
 #include "vl_CBoxPlotView.h"
+#include "vl_CBreakdownPlotView.h"
 #include "vl_CDistPlotView.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxisView.h"
@@ -88,6 +89,8 @@ vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass)
         return new vl_CPercentilePlotView();
     if (plotClass == kPlotKindNormalQuantile)
         return new vl_CNormalQuantilePlotView();
+    if (plotClass == kPlotKindBreakdown)
+        return new vl_CBreakdownPlotView();
     return nullptr;
 }
 
@@ -117,6 +120,8 @@ bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass)
         return typeid(*view) == typeid(vl_CPercentilePlotView);
     if (plotClass == kPlotKindNormalQuantile)
         return typeid(*view) == typeid(vl_CNormalQuantilePlotView);
+    if (plotClass == kPlotKindBreakdown)
+        return typeid(*view) == typeid(vl_CBreakdownPlotView);
     return false;
 }
 

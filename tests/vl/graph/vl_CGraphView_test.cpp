@@ -25,6 +25,7 @@
 #include "vl_CBarChartView.h"
 #include "vl_CBoxPlot.h"
 #include "vl_CBoxPlotView.h"
+#include "vl_CBreakdownPlotView.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CDistPlotView.h"
 #include "vl_CDistributionAE.h"
@@ -1720,4 +1721,162 @@ TEST_F(VlLegendViews, FillLegendSquaresTakeTheBarColours)
     EXPECT_TRUE(IsColourNear(squareCentre(0), qel_CColor::From8Bit(160, 160, 164), 2));
     EXPECT_TRUE(IsColourNear(squareCentre(1), vl_CPlotSpec::GetShared().GetCategoryColour(1), 2));
     EXPECT_FALSE(IsColourNear(squareCentre(1), qel_CColor::From8Bit(160, 160, 164), 2));
+}
+
+// The block of a cell's points: k x k for n cases when it fits (k = floor(sqrt n)); a cell
+// too narrow or too low for k takes its capacity on that side.
+TEST(VlBreakdownGrid, BlockSizeFollowsTheCellsCapacity)
+{
+    struct SRow {
+        const char* name;
+        int32_t n;
+        int32_t across;
+        int32_t up;
+        int32_t columns;
+        int32_t rows;
+    };
+    const SRow rows[] = {
+        {"empty", 0, 4, 4, 0, 0},
+        {"one case", 1, 4, 4, 1, 1},
+        {"a square", 4, 4, 4, 2, 2},
+        {"one over a square", 5, 4, 4, 2, 2},
+        {"too narrow, tall enough", 9, 2, 8, 2, 4},
+        {"too narrow and too low", 16, 2, 3, 2, 3},
+        {"too low", 9, 8, 2, 4, 2},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const vl_CBreakdownPlotView::SGrid grid = vl_CBreakdownPlotView::GetGridSize(row.n, row.across, row.up);
+        EXPECT_EQ(grid.columns, row.columns);
+        EXPECT_EQ(grid.rows, row.rows);
+    }
+}
+
+// The overlap is 0 while the fullest cell fits at full size; otherwise a row of m points
+// spans the cell's width, m giving the fullest cell its cell's shape; a cell narrower than
+// one column's worth stacks the points in one column over its height.
+TEST(VlBreakdownGrid, OverlapMakesTheFullestCellFit)
+{
+    struct SRow {
+        const char* name;
+        double w0;
+        double w1;
+        double d;
+        int32_t n;
+        double overlap;
+    };
+    const SRow rows[] = {
+        {"fits exactly", 20, 20, 5, 16, 0},
+        {"one too many: m = ceil(sqrt(17)) = 5", 20, 20, 5, 17, (25.0 - 20) / 4},
+        {"a hundred in a square", 20, 20, 5, 100, (50.0 - 20) / 9},
+        {"a wide cell: m = ceil(sqrt(60 x 40 / 10)) = 16", 40, 10, 5, 60, (80.0 - 40) / 15},
+        {"one column", 3, 100, 5, 30, (150.0 - 100) / 29},
+        {"no point size", 20, 20, 0, 100, 0},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NEAR(vl_CBreakdownPlotView::ComputeOverlap(row.w0, row.w1, row.d, row.n), row.overlap, 1e-12);
+    }
+}
+
+// x = 1, 1, 1, 1, 3 against y = 10, 10, 10, 10, 20 as a breakdown: the cell (1, 10) holds
+// four cases in a 2 x 2 block round its centre, filled from the bottom left; the cell
+// (3, 20) one case at its centre.
+class VlBreakdownViews : public VlGraphViews {
+protected:
+    void SetUp() override
+    {
+        VlGraphViews::SetUp();
+        Cases().source.InsertCases(3, 2, 0);
+        const double xs[] = {1, 1, 1, 1, 3};
+        const double ys[] = {10, 10, 10, 10, 20};
+        for (int32_t i = 0; i < 5; ++i) {
+            Cases().source.SetNumber(i, X(), xs[i]);
+            Cases().source.SetNumber(i, Cases().y, ys[i]);
+        }
+        CTestEventServices keys;
+        keys.modifiers = kShiftKey;
+        ASSERT_TRUE(DropOn(0, {X()}));
+        ASSERT_TRUE(DropOn(1, {Cases().y}));
+        Content().GetGraph().ChangePlotByName("Breakdown Plot");
+        mView = dynamic_cast<vl_CBreakdownPlotView*>(FirstPlotView());
+        ASSERT_NE(mView, nullptr);
+        Draw();
+    }
+    // The centre of place (i, j) of a 2 x 2 block in cell (column, row) at spacing d.
+    qel_CPoint Place(int32_t column, int32_t row, int32_t i, int32_t j, int32_t size) const
+    {
+        double cx = NAN;
+        double cy = NAN;
+        mView->GetSpace().ValuesToPoint(column, row, cx, cy);
+        const double d = mView->GetPlot()->GetPointDiameter();
+        return qel_CPoint(cx - (size - 1) * d / 2 + i * d, cy + (size - 1) * d / 2 - j * d);
+    }
+    bool ClickAt(const qel_CPoint& local, uint16_t modifiers = 0)
+    {
+        const qel_CPoint canvas(std::trunc(ToCanvas(local).x), std::trunc(ToCanvas(local).y));
+        CScriptedMouse mouse({canvas});
+        mouse.moves = false;
+        return mView->HandleMouseDown(Click(canvas, modifiers));
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> cases;
+        for (int32_t i = 0; i < Cases().source.GetCaseCount(); ++i)
+            if (Cases().source.IsSelected(i))
+                cases.push_back(i);
+        return cases;
+    }
+
+    vl_CBreakdownPlotView* mView = nullptr;
+};
+
+// Each case is a grey point at its place and is found there; the middle of the block,
+// between the points' centres, belongs to the last case placed over it.
+TEST_F(VlBreakdownViews, CasesFillTheirCellsBlockFromTheBottomLeft)
+{
+    EXPECT_EQ(mView->GetOverlap(), 0);
+    struct SRow {
+        int32_t caseIndex;
+        qel_CPoint place;
+    };
+    const SRow rows[] = {
+        {0, Place(0, 0, 0, 0, 2)}, {1, Place(0, 0, 1, 0, 2)}, {2, Place(0, 0, 0, 1, 2)},
+        {3, Place(0, 0, 1, 1, 2)}, {4, Place(1, 1, 0, 0, 1)},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.caseIndex);
+        EXPECT_TRUE(IsColourNear(ToCanvas(row.place), kDotGrey));
+        EXPECT_EQ(mView->FindCaseAt(row.place), row.caseIndex);
+    }
+    EXPECT_EQ(mView->FindCaseAt(Place(1, 0, 0, 0, 1)), -1) << "the empty cell (3, 10)";
+}
+
+// A click selects a point's case alone; Shift toggles it without touching the others; a
+// plain click on a selected point keeps the selection; a click beside every point clears
+// it; a marquee collects the cases whose squares start inside it.
+TEST_F(VlBreakdownViews, ClicksAndMarqueeSelectPoints)
+{
+    EXPECT_TRUE(ClickAt(Place(0, 0, 1, 0, 2)));
+    EXPECT_EQ(Selected(), std::vector<int32_t>{1});
+    EXPECT_TRUE(ClickAt(Place(1, 1, 0, 0, 1), kShiftKey));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 4}));
+    EXPECT_TRUE(ClickAt(Place(0, 0, 1, 0, 2)));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 4})) << "a selected point keeps the selection";
+    Draw();
+    EXPECT_TRUE(IsColourNear(ToCanvas(Place(1, 1, 0, 0, 1)), kSelectedRed));
+    EXPECT_TRUE(ClickAt(Place(1, 1, 0, 0, 1), kShiftKey));
+    EXPECT_EQ(Selected(), std::vector<int32_t>{1});
+    EXPECT_TRUE(ClickAt(Place(1, 0, 0, 0, 1)));
+    EXPECT_TRUE(Selected().empty());
+
+    // Round the upper row of the block: cases 2 and 3.
+    const double d = mView->GetPlot()->GetPointDiameter();
+    const qel_CPoint left = Place(0, 0, 0, 1, 2);
+    const qel_CPoint right = Place(0, 0, 1, 1, 2);
+    qel_CIndexSet cases;
+    mView->CollectCasesInRect(qel_CRect(left.x - d, left.y - d, right.x, right.y), cases);
+    EXPECT_EQ(cases.GetCount(), 2);
+    EXPECT_TRUE(cases.Contains(2));
+    EXPECT_TRUE(cases.Contains(3));
 }
