@@ -6,6 +6,7 @@
 #include "vl_CBarChartView.h"
 #include "vl_CBoxPlotView.h"
 #include "vl_CBreakdownPlotView.h"
+#include "vl_CDescPlotView.h"
 #include "vl_CDistPlotView.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxisView.h"
@@ -91,6 +92,8 @@ vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass)
         return new vl_CNormalQuantilePlotView();
     if (plotClass == kPlotKindBreakdown)
         return new vl_CBreakdownPlotView();
+    if (plotClass == kPlotKindDescriptive)
+        return new vl_CDescPlotView();
     return nullptr;
 }
 
@@ -122,6 +125,8 @@ bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass)
         return typeid(*view) == typeid(vl_CNormalQuantilePlotView);
     if (plotClass == kPlotKindBreakdown)
         return typeid(*view) == typeid(vl_CBreakdownPlotView);
+    if (plotClass == kPlotKindDescriptive)
+        return typeid(*view) == typeid(vl_CDescPlotView);
     return false;
 }
 

@@ -27,6 +27,10 @@
 #include "vl_CBoxPlotView.h"
 #include "vl_CBreakdownPlotView.h"
 #include "vl_CCellAxisView.h"
+#include "vl_CDescPlot.h"
+#include "vl_CDescPlotView.h"
+#include "vl_CDescAnalysisEngine.h"
+#include "vl_CGraphLayout.h"
 #include "vl_CDistPlotView.h"
 #include "vl_CDistributionAE.h"
 #include "vl_CDistributionPlot.h"
@@ -1879,4 +1883,130 @@ TEST_F(VlBreakdownViews, ClicksAndMarqueeSelectPoints)
     EXPECT_EQ(cases.GetCount(), 2);
     EXPECT_TRUE(cases.Contains(2));
     EXPECT_TRUE(cases.Contains(3));
+}
+
+// The dot plot of x = 1, 2, 3 and the descriptive plot laid over it (the graph's plot 1).
+class VlDescPlotViews : public VlGraphViews {
+protected:
+    void SetUp() override
+    {
+        VlGraphViews::SetUp();
+        ASSERT_TRUE(DropOn(0, {X()}));
+        mView = dynamic_cast<vl_CDescPlotView*>(Main().GetPlotWrapper()->GetPlotView(1));
+        ASSERT_NE(mView, nullptr);
+        mPlot = mView->GetDescPlot();
+        ASSERT_NE(mPlot, nullptr);
+        Draw();
+    }
+    vl_CGraphLayout& GraphLayout() const { return Layout().GetLayout(); }
+    void Toggle(int32_t command)
+    {
+        auto* step = new vl_CDescMenuCommand(FirstPlotView()->GetCommandOwner(), command, GraphLayout());
+        ASSERT_TRUE(step->Do(true));
+        Draw();
+    }
+    // The view the plot area finds under a local point of the plot views.
+    qel_CView* ViewAt(const qel_CPoint& local) const
+    {
+        return Main().GetPlotWrapper()->FindSubviewAt(mView->LocalToWindow(local), true);
+    }
+    double MovablePixel() const { return mView->GetSpace().ValueToPixel(0, mPlot->GetMovableValue()); }
+    int CountBrown() const
+    {
+        const qel_CColor brown = vl_CDescPlotView::GetMovableValueColour();
+        const qel_SPixelRect area = PlotArea();
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (mWindow->Port().GetPixel(x, y) == brown)
+                    ++count;
+        return count;
+    }
+
+    vl_CDescPlotView* mView = nullptr;
+    vl_CDescPlot* mPlot = nullptr;
+};
+
+// Hidden, the movable value takes no point: the main plot's view is found everywhere.
+// Shown ("&Undo Add Movable Line") from the axis's lower end, it moves to the middle, is a brown
+// line across the plot, and only points within a pixel of it find the descriptive view.
+TEST_F(VlDescPlotViews, MovableValueLineTakesOnlyItsOwnPoints)
+{
+    const double middle = mView->GetSize().y / 2;
+    EXPECT_EQ(ViewAt(qel_CPoint(MovablePixel(), middle)), FirstPlotView());
+    EXPECT_EQ(CountBrown(), 0);
+
+    auto* axis = dynamic_cast<vl_CCellLinearAxisView*>(Wrapper(0).GetAxisView());
+    ASSERT_NE(axis, nullptr);
+    auto* engine = dynamic_cast<vl_CDescAnalysisEngine*>(mPlot->GetAnalysisEngine());
+    ASSERT_NE(engine, nullptr);
+    engine->SetTestValue(axis->GetLowerBound());
+    Toggle(vl_CDescMenuCommand::kToggleMovableValue);
+    EXPECT_EQ(UndoText(), "&Undo Add Movable Line");
+    ASSERT_TRUE(mPlot->ShowsMovableLine());
+    EXPECT_DOUBLE_EQ(mPlot->GetMovableValue(), (axis->GetLowerBound() + axis->GetUpperBound()) / 2);
+    const double x = MovablePixel();
+    EXPECT_TRUE(IsColourNear(mView->LocalToCanvas(qel_CPoint(x, middle)), vl_CDescPlotView::GetMovableValueColour()));
+    EXPECT_GE(CountBrown(), static_cast<int>(mView->GetSize().y) - 2) << "a line across the plot";
+    struct SRow {
+        const char* name;
+        double dx;
+        bool onLine;
+    };
+    const SRow rows[] = {{"on the line", 0.5, true}, {"a pixel left", -0.5, true}, {"a pixel right", 1.5, true},
+                         {"three pixels left", -3, false}, {"three pixels right", 4, false}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qel_CPoint point(std::floor(x) + row.dx, middle);
+        EXPECT_EQ(mView->IsOnMovableValue(point, mPlot->GetMovableValue()), row.onLine);
+        EXPECT_EQ(ViewAt(point), row.onLine ? static_cast<qel_CView*>(mView) : FirstPlotView());
+    }
+
+    History().Undo();
+    EXPECT_FALSE(mPlot->ShowsMovableLine());
+    Draw();
+    EXPECT_EQ(CountBrown(), 0);
+}
+
+// Removing the movable value with the squares shown hides the squares too; undo shows
+// both again; each step names itself.
+TEST_F(VlDescPlotViews, RemovingTheMovableValueHidesItsSquares)
+{
+    Toggle(vl_CDescMenuCommand::kToggleMovableValue);
+    const int lineOnly = CountBrown();
+    Toggle(vl_CDescMenuCommand::kToggleSquares);
+    EXPECT_EQ(UndoText(), "&Undo Show Squares");
+    EXPECT_TRUE(mPlot->ShowsSquares());
+    EXPECT_GT(CountBrown(), lineOnly) << "the squares' frames";
+
+    Toggle(vl_CDescMenuCommand::kToggleMovableValue);
+    EXPECT_EQ(UndoText(), "&Undo Remove Movable Line");
+    EXPECT_FALSE(mPlot->ShowsMovableLine());
+    EXPECT_FALSE(mPlot->ShowsSquares());
+    EXPECT_EQ(CountBrown(), 0);
+
+    History().Undo();
+    EXPECT_TRUE(mPlot->ShowsMovableLine());
+    EXPECT_TRUE(mPlot->ShowsSquares());
+    Toggle(vl_CDescMenuCommand::kToggleSquares);
+    EXPECT_EQ(UndoText(), "&Undo Hide Squares");
+    EXPECT_FALSE(mPlot->ShowsSquares());
+}
+
+// A drag's record exchanges the movable value for the one before the drag, each way.
+TEST_F(VlDescPlotViews, DragRecordSwapsTheMovableValueBack)
+{
+    Toggle(vl_CDescMenuCommand::kToggleMovableValue);
+    const double before = mPlot->GetMovableValue();
+    auto* engine = dynamic_cast<vl_CDescAnalysisEngine*>(mPlot->GetAnalysisEngine());
+    ASSERT_NE(engine, nullptr);
+    engine->SetTestValue(before + 0.5);
+    auto* step = new vl_CDragMoveableLineCommand(FirstPlotView()->GetCommandOwner(), GraphLayout(), 1, before);
+    ASSERT_TRUE(step->Do(true));
+    EXPECT_EQ(UndoText(), "&Undo Drag Movable Line");
+    EXPECT_DOUBLE_EQ(mPlot->GetMovableValue(), before + 0.5);
+    History().Undo();
+    EXPECT_DOUBLE_EQ(mPlot->GetMovableValue(), before);
+    History().Redo();
+    EXPECT_DOUBLE_EQ(mPlot->GetMovableValue(), before + 0.5);
 }
