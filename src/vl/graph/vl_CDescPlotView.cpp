@@ -15,6 +15,7 @@
 #include "vl_CDataElement.h"
 #include "vl_CDescAnalysisEngine.h"
 #include "vl_CDescPlot.h"
+#include "vl_CDescPlotMenuH.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
 #include "vl_CGraph.h"
@@ -107,6 +108,20 @@ void vl_CDescPlotView::SetPlot(vl_CPlot* plot)
                             kNotifyPlottedFormulaAdded, kNotifyPlottedFormulaRemoved, kNotifyGlobalAdded,
                             kNotifyGlobalRemoved, kNotifyGlobalRenamed})
         ListenTo(plot, code);
+}
+
+void vl_CDescPlotView::SetGraphLayout(vl_CGraphLayout* layout, int32_t index)
+{
+    vl_CPlotView::SetGraphLayout(layout, index);
+    if (mMenuHandler != nullptr) {
+        RemoveHandler(mMenuHandler);
+        delete mMenuHandler;
+        mMenuHandler = nullptr;
+    }
+    if (layout == nullptr)
+        return;
+    mMenuHandler = new vl_CDescPlotMenuH(*this, *layout);
+    AdoptHandler(mMenuHandler);
 }
 
 void vl_CDescPlotView::ListenToMessage(qel_CNotification& notification)

@@ -11,6 +11,7 @@
 
 class qel_CSystemEvent;
 class vl_CDescPlot;
+class vl_CDescPlotMenuH;
 class vl_CGraphLayout;
 
 // Draws over the main plot: per cell a line at each plotted value (coloured by the
@@ -19,7 +20,8 @@ class vl_CGraphLayout;
 // background or grid of its own, and takes the mouse only on the movable value's line:
 // everywhere else the point belongs to the views beneath. Listens to its plot for the
 // movable value and squares being shown ('Dmot', 'Dsqt') and for plotted formulas and
-// global values coming and going, and passes on 'PWch'. Main thread.
+// global values coming and going, and passes on 'PWch'. Its menu handler serves the
+// descriptive plot's graph menu commands. Main thread.
 class vl_CDescPlotView : public vl_CPlotView {
 public:
     // The movable value's paint.
@@ -31,6 +33,9 @@ public:
     virtual qel_CRect GetMovableValueRect(double value);
 
     void SetPlot(vl_CPlot* plot) override;
+    // The base's, then a new menu handler for the layout replaces the previous one.
+    void SetGraphLayout(vl_CGraphLayout* layout, int32_t index) override;
+    vl_CDescPlotMenuH* GetMenuHandler() const { return mMenuHandler; }
     void ListenToMessage(qel_CNotification& notification) override;
     void DrawBackground(qel_CCanvas&) override {}
     void Draw(qel_CCanvas& canvas) override;
@@ -50,6 +55,9 @@ private:
     bool IsMovableValueShown() const;
     void DrawPlottedValues(qel_CGraphicsContext& context);
     void DrawSquares(qel_CGraphicsContext& context);
+
+    // Owned through the view's handler list.
+    vl_CDescPlotMenuH* mMenuHandler = nullptr;
 };
 
 // Shows or hides the movable value (command 9452) or the squares (9449) of the graph's

@@ -14,6 +14,8 @@
 #include "qel_CStatusBar.h"
 #include "qel_CWriteStream.h"
 #include "qel_CIndexSet.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
 #include "qel_PinnedLocale.h"
@@ -29,6 +31,8 @@
 #include "vl_CCellAxisView.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDescPlotView.h"
+#include "vl_CDescPlotMenuH.h"
+#include "vl_CFormulaSet.h"
 #include "vl_CDescAnalysisEngine.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CDistPlotView.h"
@@ -2009,4 +2013,59 @@ TEST_F(VlDescPlotViews, DragRecordSwapsTheMovableValueBack)
     EXPECT_DOUBLE_EQ(mPlot->GetMovableValue(), before);
     History().Redo();
     EXPECT_DOUBLE_EQ(mPlot->GetMovableValue(), before + 0.5);
+}
+
+// The descriptive plot's menu commands: Plot Value and the movable line always, Plot
+// Function only with numeric axes on both sides (not for a dot plot), the squares only
+// while the movable line or the squares are shown; texts follow what is shown. Plot Value
+// prepares a plotted value formula.
+TEST_F(VlDescPlotViews, MenuEnablesAndNamesItsCommands)
+{
+    vl_CDescPlotMenuH* handler = mView->GetMenuHandler();
+    ASSERT_NE(handler, nullptr);
+    qel_CMenuBar bar;
+    auto menu = std::make_unique<qel_CMenu>(int16_t{711}, qel_CString("Graph"));
+    const int32_t commands[] = {vl_CDescPlotMenuH::kPlotValue, vl_CDescPlotMenuH::kPlotFunction,
+                                vl_CDescPlotMenuH::kMovableLine, vl_CDescPlotMenuH::kShowSquares};
+    for (int32_t command : commands)
+        menu->AppendItem(qel_CString("?"), command);
+    qel_CMenu& graphMenu = *menu;
+    bar.AppendMenu(std::move(menu));
+    struct SItem {
+        std::string text;
+        bool enabled;
+    };
+    auto items = [&]() {
+        EXPECT_FALSE(handler->UpdateMenus(&bar, true)) << "later handlers update too";
+        std::vector<SItem> found;
+        for (int32_t i = 0; i < graphMenu.CountItems(); ++i) {
+            qel_CString text;
+            graphMenu.GetItemText(i, text);
+            found.push_back({text.c_str(), graphMenu.IsItemEnabled(i)});
+        }
+        return found;
+    };
+    auto expect = [&](const std::vector<SItem>& expected) {
+        const std::vector<SItem> found = items();
+        ASSERT_EQ(found.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].text);
+            EXPECT_EQ(found[i].text, expected[i].text);
+            EXPECT_EQ(found[i].enabled, expected[i].enabled);
+        }
+    };
+    expect({{"Plot Value", true}, {"Plot Function", false}, {"Add Movable Line", true}, {"Show Squares", false}});
+    EXPECT_FALSE(handler->DoCommand(vl_CDescPlotMenuH::kShowSquares)) << "disabled";
+
+    ASSERT_TRUE(handler->DoCommand(vl_CDescPlotMenuH::kMovableLine));
+    EXPECT_TRUE(mPlot->ShowsMovableLine());
+    expect({{"Plot Value", true}, {"Plot Function", false}, {"Remove Movable Line", true}, {"Show Squares", true}});
+    ASSERT_TRUE(handler->DoCommand(vl_CDescPlotMenuH::kShowSquares));
+    EXPECT_EQ(UndoText(), "&Undo Show Squares");
+    expect({{"Plot Value", true}, {"Plot Function", false}, {"Remove Movable Line", true}, {"Hide Squares", true}});
+
+    ASSERT_TRUE(handler->DoCommand(vl_CDescPlotMenuH::kPlotValue));
+    EXPECT_EQ(mPlot->GetNewFormulaKind(), kFormulaKeyPlottedValue);
+    EXPECT_TRUE(mPlot->IsNoneSelected());
+    EXPECT_FALSE(handler->DoCommand(vl_CDescPlotMenuH::kPlotFunction));
 }
