@@ -155,11 +155,8 @@ public:
 private:
     qel_CColor LegendColour(double legend) const
     {
-        double t = (legend - mMinimum) / (mMaximum - mMinimum);
-        if (!std::isfinite(t))
-            t = std::isnan(t) ? 0.5 : (t < 0.0 ? 0.0 : 1.0);
         qel_CColor colour;
-        SpectrumColor(t, 1.0, colour);
+        ColorForValue(legend, mMinimum, mMaximum, colour, 1.0);
         return colour;
     }
 

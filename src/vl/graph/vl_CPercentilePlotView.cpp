@@ -37,11 +37,8 @@ qel_CPoint PlaceOf(const vl_CPlotViewSpace& space, double value, double second, 
 
 qel_CColor LegendColour(double legend, double minimum, double maximum)
 {
-    double t = (legend - minimum) / (maximum - minimum);
-    if (!std::isfinite(t))
-        t = std::isnan(t) ? 0.5 : (t < 0.0 ? 0.0 : 1.0);
     qel_CColor colour;
-    SpectrumColor(t, 1.0, colour);
+    ColorForValue(legend, minimum, maximum, colour, 1.0);
     return colour;
 }
 

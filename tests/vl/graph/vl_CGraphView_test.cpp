@@ -1360,6 +1360,32 @@ TEST_F(VlOrderPlotViews, PercentilePointsSelectByClickShiftAndMarquee)
     EXPECT_TRUE(cases.Contains(1));
 }
 
+// With y (10, 30, 20) as a numeric legend each point is a square in the spectrum colour of
+// its legend value, violet for the lowest and red for the highest; a case without a legend
+// value is not drawn, though its selection frame still is.
+TEST_F(VlOrderPlotViews, PercentilePointsTakeTheirLegendColour)
+{
+    Show("Percentile Plot");
+    Content().GetGraph().PlaceAttribute(Cases().y, 2, vl_CGraph::kModeNumeric, false, true);
+    Draw();
+    ASSERT_NE(dynamic_cast<vl_CPercentilePlotView*>(FirstPlotView()), nullptr);
+    ASSERT_TRUE(FirstPlotView()->GetPlot()->HasNumericLegend());
+    const qel_CPoint lowest = At(1, 100.0 / 6);
+    const qel_CPoint highest = At(2, 50);
+    const qel_CPoint missing = At(3, 500.0 / 6);
+    EXPECT_EQ(PixelAt(lowest), qel_CColor::From8Bit(110, 0, 165));
+    EXPECT_EQ(PixelAt(highest), qel_CColor::From8Bit(255, 0, 0));
+
+    Cases().source.SetNumber(2, Cases().y, NAN);
+    Cases().source.SelectCases(2, true, 1);
+    Draw();
+    const qel_CColor white = qel_CColor::From8Bit(255, 255, 255);
+    EXPECT_EQ(PixelAt(missing), white) << "no square without a legend value";
+    const double d = FirstPlotView()->GetPlot()->GetPointDiameter();
+    EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(missing.x, missing.y - d / 2 - 1)), qel_CColor::From8Bit(0, 0, 0), 1))
+        << "the selection frame";
+}
+
 // The quantile line of x = 1, 2, 3 (mean 2, s = 1) is grey through (2.5, 0.5), away from
 // every point; with one case in the cell s is not finite and no line is drawn. (The zero
 // lines of both axes are grey too; they are left out of the count.)
