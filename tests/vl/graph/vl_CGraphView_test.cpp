@@ -32,6 +32,7 @@
 #include "vl_CDescPlot.h"
 #include "vl_CDescPlotView.h"
 #include "vl_CDescPlotMenuH.h"
+#include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
 #include "vl_CDescAnalysisEngine.h"
 #include "vl_CGraphLayout.h"
@@ -2039,6 +2040,38 @@ TEST_F(VlDescPlotViews, DragRecordSwapsTheMovableValueBack)
     EXPECT_DOUBLE_EQ(mPlot->GetMovableValue(), before);
     History().Redo();
     EXPECT_DOUBLE_EQ(mPlot->GetMovableValue(), before + 0.5);
+}
+
+// A plotted value "mean(x)" is a line at 2 across the cell in the colour of the first
+// expression; "min(x)" adds one at 1 in the second expression's colour.
+TEST_F(VlDescPlotViews, PlottedValuesAreLinesAtTheirValues)
+{
+    auto addValue = [&](const char* text) {
+        mPlot->SetNewFormulaKind(kFormulaKeyPlottedValue);
+        int16_t index = 0;
+        ASSERT_NE(mPlot->AddFormula(index), nullptr);
+        vl_CFormula typed;
+        typed.TypeText(text);
+        mPlot->SetFormula(index, typed, false);
+    };
+    addValue("mean(x)");
+    addValue("min(x)");
+    Draw();
+    const double middle = mView->GetSize().y / 2;
+    struct SRow {
+        const char* name;
+        double value;
+        int32_t expression;
+    };
+    const SRow rows[] = {{"mean", 2, 0}, {"minimum", 1, 1}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qel_CColor colour = vl_CPlotSpec::GetShared().GetCategoryColour(row.expression);
+        const double x = mView->GetSpace().ValueToPixel(0, row.value);
+        EXPECT_TRUE(IsColourNear(mView->LocalToCanvas(qel_CPoint(x, 2)), colour));
+        EXPECT_TRUE(IsColourNear(mView->LocalToCanvas(qel_CPoint(x, middle)), colour));
+        EXPECT_FALSE(IsColourNear(mView->LocalToCanvas(qel_CPoint(x + 6, middle)), colour, 2));
+    }
 }
 
 // The descriptive plot's menu commands: Plot Value and the movable line always, Plot
