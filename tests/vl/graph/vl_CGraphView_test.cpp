@@ -1199,6 +1199,22 @@ TEST_F(VlGraphViews, DragOverTheGraphShowsTheHint)
     EXPECT_FALSE(Main().GetHint()->IsShown());
 }
 
+namespace {
+
+// Keeps the last text shown in the status bar while it lives.
+class CStatusText : public qel_CStatusBar {
+public:
+    CStatusText() { mPrevious = Install(this); }
+    ~CStatusText() override { Install(mPrevious); }
+    void SetText(qel_CHostWindow*, const char* text) override { shown = text; }
+    std::string shown;
+
+private:
+    qel_CStatusBar* mPrevious = nullptr;
+};
+
+} // namespace
+
 // The line plot of x = 1, 2, 3 in case order, and views of the percentile and normal
 // quantile plots of the same cases: each case at (value, second coordinate) of its cell.
 class VlOrderPlotViews : public VlGraphViews {
@@ -1385,6 +1401,20 @@ TEST_F(VlOrderPlotViews, PercentilePointsTakeTheirLegendColour)
     const double d = FirstPlotView()->GetPlot()->GetPointDiameter();
     EXPECT_TRUE(IsColourNear(ToCanvas(qel_CPoint(missing.x, missing.y - d / 2 - 1)), qel_CColor::From8Bit(0, 0, 0), 1))
         << "the selection frame";
+}
+
+// Over a point the status bar shows its value with the unit and its percentile without;
+// over an empty place both coordinates under the mouse.
+TEST_F(VlOrderPlotViews, HoverReadsOutThePointOrTheCoordinates)
+{
+    CStatusText status;
+    Show("Percentile Plot");
+    const qel_CMouseEvent idle = Click(ToCanvas(At(2, 50)));
+    FirstPlotView()->MouseWithin(FirstPlotView()->LocalToWindow(At(2, 50)), idle);
+    EXPECT_NE(status.shown.find("2, 50"), std::string::npos) << status.shown;
+    status.shown.clear();
+    FirstPlotView()->MouseWithin(FirstPlotView()->LocalToWindow(At(1, 50)), idle);
+    EXPECT_NE(status.shown.find("1, 50"), std::string::npos) << status.shown;
 }
 
 // The quantile line of x = 1, 2, 3 (mean 2, s = 1) is grey through (2.5, 0.5), away from
@@ -1593,16 +1623,6 @@ TEST_F(VlLegendViews, ScatterLegendHasACellPerAttributeAndCategory)
 // the mouse with at most 5 significant digits; beside the bar nothing is read out.
 TEST_F(VlLegendViews, HoverOverTheColourBarReadsOutItsValue)
 {
-    class CStatusText : public qel_CStatusBar {
-    public:
-        CStatusText() { mPrevious = Install(this); }
-        ~CStatusText() override { Install(mPrevious); }
-        void SetText(qel_CHostWindow*, const char* text) override { shown = text; }
-        std::string shown;
-
-    private:
-        qel_CStatusBar* mPrevious = nullptr;
-    };
     CStatusText status;
     PlaceLegend(vl_CGraph::kModeNumeric);
     auto* legend = dynamic_cast<vl_CColorLegendView*>(Legend());
