@@ -63,6 +63,31 @@ private:
     double mHigh;
 };
 
+// The marquee over the bar, remembering the horizontal span dragged: a drag along the bar
+// gives a marquee of no height, which the marquee itself keeps as empty.
+class CBarMarquee : public qel_CMarqueeTracker {
+public:
+    explicit CBarMarquee(qel_CView& view) : qel_CMarqueeTracker(view, false, false, true), mView(view) {}
+    bool OnEnd(const qel_CPoint& start, const qel_CPoint& end) override
+    {
+        const bool moved = qel_CMarqueeTracker::OnEnd(start, end);
+        const qel_CRect bounds = mView.GetLocalBounds();
+        mLeft = std::clamp(std::min(start.x, end.x), bounds.left, bounds.right);
+        mRight = std::clamp(std::max(start.x, end.x), bounds.left, bounds.right);
+        mDragged = moved && mRight > mLeft;
+        return moved;
+    }
+    bool WasDragged() const { return mDragged; }
+    double GetLeft() const { return mLeft; }
+    double GetRight() const { return mRight; }
+
+private:
+    qel_CView& mView;
+    bool mDragged = false;
+    double mLeft = 0.0;
+    double mRight = 0.0;
+};
+
 } // namespace
 
 // --- vl_CColorLegendView
@@ -315,14 +340,13 @@ bool vl_CColorLegendView::HandleMouseDown(const qel_CMouseEvent& event)
         if (!(event.IsShiftKeyDown() || event.IsCommandKeyDown()))
             node->ClearSelection();
         vl_UGraphCursors::GetCaseDragCursor().Set();
-        qel_CMarqueeTracker tracker(*this, false, false, true);
+        CBarMarquee tracker(*this);
         tracker.Track(event);
-        const qel_CRect marquee = tracker.GetMarquee();
         double low = NAN;
         double high = NAN;
-        if (marquee.right > marquee.left) {
-            low = axis->PixelToValue(marquee.left);
-            high = axis->PixelToValue(marquee.right);
+        if (tracker.WasDragged()) {
+            low = axis->PixelToValue(tracker.GetLeft());
+            high = axis->PixelToValue(tracker.GetRight());
         } else {
             low = axis->PixelToValue(point.x - kClickReach);
             high = axis->PixelToValue(point.x + kClickReach);

@@ -1757,6 +1757,30 @@ TEST_F(VlLegendViews, ColourBarShowsTheSpectrumAndClicksSelectValues)
     EXPECT_GT(squares.left, static_cast<int>(ToCanvas(DotOf(4.0)).x));
 }
 
+// A drag along the bar selects the cases whose legend values lie under the marquee.
+TEST_F(VlLegendViews, ColourBarDragSelectsTheValuesUnderTheMarquee)
+{
+    PlaceLegend(vl_CGraph::kModeNumeric);
+    auto* legend = dynamic_cast<vl_CColorLegendView*>(Legend());
+    ASSERT_NE(legend, nullptr);
+    vl_CCellLinearAxisView* axis = legend->GetAxisView();
+    ASSERT_NE(axis, nullptr);
+    const qel_CRect bar = legend->GetBarRect();
+    const double middle = (bar.top + bar.bottom) / 2;
+    auto canvasAt = [&](double value) {
+        const qel_CPoint at = legend->LocalToCanvas(qel_CPoint(axis->ValueToPixel(value), middle));
+        return qel_CPoint(std::trunc(at.x), std::trunc(at.y));
+    };
+    // From between 10 and 20 to between 40 and 50: the cases of 20, 30 and 40.
+    const qel_CPoint from = canvasAt(15);
+    const qel_CPoint to = canvasAt(45);
+    {
+        CScriptedMouse mouse({from, qel_CPoint((from.x + to.x) / 2, from.y), to, to});
+        EXPECT_TRUE(legend->HandleMouseDown(Click(from)));
+    }
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2, 3}));
+}
+
 // The fill legend of a bar chart: the first category's square grey, the second in the
 // palette's colour of index 1; squares of side max(point size, 12) at the cells' corners.
 TEST_F(VlLegendViews, FillLegendSquaresTakeTheBarColours)
