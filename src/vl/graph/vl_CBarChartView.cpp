@@ -12,6 +12,7 @@
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
+#include "vl_CColorLegendView.h"
 #include "vl_CPlotSpec.h"
 #include "vl_SBreakdownGrid.h"
 
@@ -441,4 +442,9 @@ bool vl_CBarChartView::AdjustCursor(const qel_CPoint& windowPoint)
     }
     // These views have no zoom, so the modifier keys' cursors do not apply.
     return false;
+}
+
+vl_CLegendView* vl_CBarChartView::CreateLegendView(vl_CLegendWrapperView& wrapper)
+{
+    return vl_MakePlotLegend(*this, wrapper, false, true);
 }

@@ -28,6 +28,8 @@ public:
     // Over a bar: application cursor 128, true; otherwise false (no zoom here).
     bool AdjustCursor(const qel_CPoint& windowPoint) override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    // A fill legend for the legend attribute's categories.
+    vl_CLegendView* CreateLegendView(vl_CLegendWrapperView& wrapper) override;
     bool IsCaseAt(const qel_CPoint& point) override;
     // Over a bar: true, leaving a selection that already lies in the bar's red part, else
     // making the bar's cases the whole selection.

@@ -15,6 +15,7 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CCollectionOrder.h"
+#include "vl_CColorLegendView.h"
 #include "vl_CCoordinateSpace.h"
 #include "vl_CDotPlotView.h"
 #include "vl_CPlot.h"
@@ -401,6 +402,11 @@ void vl_CPlotView::DragSelectedCases(vl_CCaseDataNode* node, const qel_CPoint& p
 // --- vl_CCellPlotView
 
 vl_CCellPlotView::vl_CCellPlotView() { SetAcceptsLegendDrop(true); }
+
+vl_CLegendView* vl_CCellPlotView::CreateLegendView(vl_CLegendWrapperView& wrapper)
+{
+    return vl_MakePlotLegend(*this, wrapper, false, false);
+}
 
 bool vl_CCellPlotView::MouseMovedOver(const qel_CPoint& windowPoint)
 {

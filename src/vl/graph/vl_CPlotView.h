@@ -168,6 +168,8 @@ public:
     void ShowPointInStatusBar(const qel_CPoint& point) override;
     // "∆x = 1.5 cm" across position 0.
     void ShowRectInStatusBar(const qel_CRect& rect) override;
+    // A point legend for a categorical legend attribute, a colour legend for a numeric one.
+    vl_CLegendView* CreateLegendView(vl_CLegendWrapperView& wrapper) override;
     // Toggles the case when extending; otherwise selects it alone unless it is selected
     // already; then lets the user drag the selected cases.
     void SelectCasesOrDragAt(vl_CCaseDataNode* node, const qel_CPoint& point, int32_t caseIndex, bool extend,

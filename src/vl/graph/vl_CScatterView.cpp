@@ -6,6 +6,7 @@
 #include "qel_CViewContext.h"
 #include "vl_CAxis.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CColorLegendView.h"
 #include "vl_CGraphSpec.h"
 #include "vl_CScatterPlot.h"
 #include "vl_UAdornment.h"
@@ -174,4 +175,9 @@ void vl_CScatterView::MouseWithin(const qel_CPoint& windowPoint, const qel_CSyst
     }
     vl_UAdornment::ShowCaseValuesWithErrors(*this, found, vl_UAdornment::SReadoutValue::Of(x, GetAxisUnitText(0)),
                                             vl_UAdornment::SReadoutValue::Of(y, GetAxisUnitText(1)), GetPlot());
+}
+
+vl_CLegendView* vl_CScatterView::CreateLegendView(vl_CLegendWrapperView& wrapper)
+{
+    return vl_MakePlotLegend(*this, wrapper, true, false);
 }

@@ -20,6 +20,9 @@ public:
     void SetPlot(vl_CPlot* plot) override;
     void Draw(qel_CCanvas& canvas) override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    // A point legend (one cell per combination of attributes and category), or a colour
+    // legend for a numeric legend attribute.
+    vl_CLegendView* CreateLegendView(vl_CLegendWrapperView& wrapper) override;
     bool IsCaseAt(const qel_CPoint& point) override;
     bool SelectCaseAt(const qel_CPoint& point, vl_CCaseDataNode* node) override;
     void CollectCasesInRect(const qel_CRect& rect, qel_CIndexSet& cases) override;

@@ -5,13 +5,17 @@
 #include "vl_CAxisView.h"
 #include "vl_CBarChartView.h"
 #include "vl_CBoxPlotView.h"
+#include "vl_CBreakdownPlotView.h"
+#include "vl_CDescPlotView.h"
 #include "vl_CDistPlotView.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDotPlotView.h"
 #include "vl_CGraphFrame.h"
 #include "vl_CGraphLayoutView.h"
+#include "vl_COrderedDotPlotView.h"
 #include "vl_COrnamentedDropHandler.h"
+#include "vl_CPercentilePlotView.h"
 #include "vl_CPlot.h"
 #include "vl_CRibbonChartView.h"
 #include "vl_CScatterView.h"
@@ -80,6 +84,16 @@ vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass)
         return new vl_CHistogramView();
     if (plotClass == kPlotKindNtigram)
         return new vl_CNtigramView();
+    if (plotClass == kPlotKindLine)
+        return new vl_COrderedDotPlotView();
+    if (plotClass == kPlotKindPercentile)
+        return new vl_CPercentilePlotView();
+    if (plotClass == kPlotKindNormalQuantile)
+        return new vl_CNormalQuantilePlotView();
+    if (plotClass == kPlotKindBreakdown)
+        return new vl_CBreakdownPlotView();
+    if (plotClass == kPlotKindDescriptive)
+        return new vl_CDescPlotView();
     return nullptr;
 }
 
@@ -103,6 +117,16 @@ bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass)
         return typeid(*view) == typeid(vl_CHistogramView);
     if (plotClass == kPlotKindNtigram)
         return typeid(*view) == typeid(vl_CNtigramView);
+    if (plotClass == kPlotKindLine)
+        return typeid(*view) == typeid(vl_COrderedDotPlotView);
+    if (plotClass == kPlotKindPercentile)
+        return typeid(*view) == typeid(vl_CPercentilePlotView);
+    if (plotClass == kPlotKindNormalQuantile)
+        return typeid(*view) == typeid(vl_CNormalQuantilePlotView);
+    if (plotClass == kPlotKindBreakdown)
+        return typeid(*view) == typeid(vl_CBreakdownPlotView);
+    if (plotClass == kPlotKindDescriptive)
+        return typeid(*view) == typeid(vl_CDescPlotView);
     return false;
 }
 
