@@ -46,6 +46,8 @@ public:
     // Over a point: its case's row, column and legend values in the status bar.
     bool MouseMovedOver(const qel_CPoint& windowPoint);
     void MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent& event) override;
+    // The readout MouseWithin wrote stands; the frame does not put its own text over it.
+    bool UpdateStatusText(const qel_CPoint&) override { return true; }
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     bool IsCaseAt(const qel_CPoint& point) override { return FindCaseAt(point) != -1; }
     bool SelectCaseAt(const qel_CPoint& point, vl_CCaseDataNode* node) override;

@@ -54,6 +54,8 @@ public:
     bool AdjustCursor(const qel_CPoint& windowPoint) override;
     bool MouseMovedOver(const qel_CPoint& windowPoint);
     void MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent& event) override;
+    // The readout MouseWithin wrote stands; the frame does not put its own text over it.
+    bool UpdateStatusText(const qel_CPoint&) override { return true; }
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     void ReceiveNotification(qel_CNotification& notification) override;
 

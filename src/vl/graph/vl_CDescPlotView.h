@@ -46,6 +46,8 @@ public:
     void ShowPointInStatusBar(const qel_CPoint& point) override;
     bool MouseMovedOver(const qel_CPoint& windowPoint);
     void MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent& event) override;
+    // The readout MouseWithin wrote stands; the frame does not put its own text over it.
+    bool UpdateStatusText(const qel_CPoint&) override { return true; }
     // The resize cursor across the movable value's line.
     bool AdjustCursor(const qel_CPoint& windowPoint) override;
 

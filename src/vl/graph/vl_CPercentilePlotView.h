@@ -44,6 +44,8 @@ public:
     // Over a point its case, value (with the unit) and second value (without); elsewhere
     // both coordinates.
     void MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent& event) override;
+    // The readout MouseWithin wrote stands; the frame does not put its own text over it.
+    bool UpdateStatusText(const qel_CPoint&) override { return HasData(); }
     void Draw(qel_CCanvas& canvas) override;
 
 protected:
