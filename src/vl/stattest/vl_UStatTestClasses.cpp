@@ -13,7 +13,9 @@
 #include "vl_CStatModel.h"
 #include "vl_CStatTestArchiver.h"
 #include "vl_CStatTestRegistry.h"
+#include "vl_CTestCorrelation.h"
 #include "vl_CTestMean.h"
+#include "vl_CTestSlope.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CEstimateRegression::ClassNode());
     RegisterClassNode(vl_CModelNull::ClassNode());
     RegisterClassNode(vl_CStatModel::ClassNode());
+    RegisterClassNode(vl_CTestCorrelation::ClassNode());
+    RegisterClassNode(vl_CTestSlope::ClassNode());
     vl_RegisterStatTestNuggets();
     vl_RegisterStatComponentClasses();
     vl_RegisterStatFrameClasses();
@@ -68,4 +72,6 @@ void vl_RegisterStatTestClasses()
     RegisterTest<vl_CCompareMeans>(kStatHypothesisTest, 3);
     RegisterTest<vl_CModelNull>(kStatLinearModel, 20, true);
     RegisterTest<vl_CEstimateRegression>(kStatLinearModel, 22);
+    RegisterTest<vl_CTestCorrelation>(kStatHypothesisTest, 12);
+    RegisterTest<vl_CTestSlope>(kStatHypothesisTest, 11);
 }

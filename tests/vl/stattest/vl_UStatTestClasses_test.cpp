@@ -39,6 +39,8 @@ TEST(VlUStatTestClasses, RegistersEveryClassOnItsBaseLayers)
         {qel_FourChar("TsNl"), C{"TsNl", "STts"}},                 {qel_FourChar("EsNl"), C{"EsNl", "STts"}},
         {qel_FourChar("EstM"), C{"EstM", "StEs", "STts"}},         {qel_FourChar("EsDM"), C{"EsDM", "StEs", "STts"}},
         {qel_FourChar("LnRg"), C{"LnRg", "StEs", "STts"}},
+        {qel_FourChar("TsCo"), C{"TsCo", "TTst", "StHy", "STts"}},
+        {qel_FourChar("TsSl"), C{"TsSl", "TTst", "StHy", "STts"}},
         {qel_FourChar("SMNl"), C{"SMNl", "STts"}},
         {qel_FourChar("pVal"), C{"pVal", "Oper", "TxNg"}},
     };
