@@ -6,6 +6,7 @@
 #include "vl_CEstimateMean.h"
 #include "vl_CEstimateRegression.h"
 #include "vl_CModelNull.h"
+#include "vl_CMultipleRegression.h"
 #include "vl_COperand.h"
 #include "vl_CPValueNugget.h"
 #include "vl_CStatComponent.h"
@@ -60,6 +61,7 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CStatModel::ClassNode());
     RegisterClassNode(vl_CTestCorrelation::ClassNode());
     RegisterClassNode(vl_CTestSlope::ClassNode());
+    RegisterClassNode(vl_CMultipleRegression::ClassNode());
     vl_RegisterStatTestNuggets();
     vl_RegisterStatComponentClasses();
     vl_RegisterStatFrameClasses();
@@ -74,4 +76,5 @@ void vl_RegisterStatTestClasses()
     RegisterTest<vl_CEstimateRegression>(kStatLinearModel, 22);
     RegisterTest<vl_CTestCorrelation>(kStatHypothesisTest, 12);
     RegisterTest<vl_CTestSlope>(kStatHypothesisTest, 11);
+    RegisterTest<vl_CMultipleRegression>(kStatLinearModel, 23);
 }

@@ -27,6 +27,7 @@
 #include "vl_CAttributeReference.h"
 #include "vl_CEstimateMean.h"
 #include "vl_CFormulaValue.h"
+#include "vl_CMultipleRegression.h"
 #include "vl_CStatComponent.h"
 #include "vl_CStatContent.h"
 #include "vl_CStatFrame.h"
@@ -211,6 +212,39 @@ TEST_F(VlStatPlaceholder, StoredTestsOfCorrelationAndSlopeReadBackAsThemselves)
         component->GetStatContent()->AttachToDocument(kDocumentSpec);
         EXPECT_EQ(RecordBytes(*component), stored);
     }
+}
+
+TEST_F(VlStatPlaceholder, StoredMultipleRegressionReadsBackAsItself)
+{
+    auto& made = static_cast<vl_CStatEstimateComponent&>(*mDocument.AddNewComponent(
+        std::make_unique<vl_CStatEstimateComponent>(&mDocument, kStatLinearModel)));
+    bdl_CComponentReference source;
+    mCases->GetReference(source);
+    made.SetSourceDirect(source);
+    vl_CStatModel& model = made.GetStatContent()->GetModel();
+    model.SwitchTestByName("Multiple Regression");
+    model.AssignAttribute(1, mCases->Cases().y, -1, -1, 0);
+    model.AssignAttribute(0, mCases->Cases().source.x, -1, -1, 0);
+    auto* regression = dynamic_cast<vl_CMultipleRegression*>(&model.GetTest());
+    ASSERT_NE(regression, nullptr);
+    regression->SetAnovaHidden(true);
+    const qel_Bytes stored = RecordBytes(made);
+
+    std::unique_ptr<bdl_CComponent> read = ReadRecord(stored, &mDocument);
+    auto* component = dynamic_cast<vl_CStatEstimateComponent*>(read.get());
+    ASSERT_NE(component, nullptr);
+    const vl_CStatModel& readModel = component->GetStatContent()->GetModel();
+    auto* test = dynamic_cast<const vl_CMultipleRegression*>(&readModel.GetTest());
+    ASSERT_NE(test, nullptr);
+    EXPECT_TRUE(test->IsAnovaHidden());
+    EXPECT_FALSE(test->IsChartHidden());
+    EXPECT_FALSE(readModel.ReadUnknownTest());
+    vl_CAttributeReference response;
+    readModel.GetFirstInRole(1, response);
+    EXPECT_EQ(response.GetName(), "y");
+    mDocument.AddNewComponent(std::move(read));
+    component->GetStatContent()->AttachToDocument(kDocumentSpec);
+    EXPECT_EQ(RecordBytes(*component), stored);
 }
 
 TEST_F(VlStatPlaceholder, UnknownTestClassKeepsTheRecordByteForByte)

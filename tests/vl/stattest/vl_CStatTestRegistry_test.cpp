@@ -66,7 +66,8 @@ TEST_F(VlStatTestRegistry, ListsTheMenuOfEachKindWithSeparatorsAtTheGaps)
               (Names{"Empty Test", "", "Test Mean", "Compare Means", "", "Test Slope", "Test Correlation"}));
     EXPECT_EQ(MenuNames(program, kStatEstimate),
               (Names{"Empty Estimate", "", "Estimate Mean", "Difference of Means"}));
-    EXPECT_EQ(MenuNames(program, kStatLinearModel), (Names{"Empty Model", "", "Simple Regression"}));
+    EXPECT_EQ(MenuNames(program, kStatLinearModel),
+              (Names{"Empty Model", "", "Simple Regression", "Multiple Regression"}));
 }
 
 TEST_F(VlStatTestRegistry, MakesTestsByKeyAndByName)

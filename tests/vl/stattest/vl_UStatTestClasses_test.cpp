@@ -41,6 +41,7 @@ TEST(VlUStatTestClasses, RegistersEveryClassOnItsBaseLayers)
         {qel_FourChar("LnRg"), C{"LnRg", "StEs", "STts"}},
         {qel_FourChar("TsCo"), C{"TsCo", "TTst", "StHy", "STts"}},
         {qel_FourChar("TsSl"), C{"TsSl", "TTst", "StHy", "STts"}},
+        {qel_FourChar("MlRg"), C{"MlRg", "STts"}},
         {qel_FourChar("SMNl"), C{"SMNl", "STts"}},
         {qel_FourChar("pVal"), C{"pVal", "Oper", "TxNg"}},
     };

@@ -1,0 +1,472 @@
+#include "vl_CMultipleRegression.h"
+
+#include "qel_CFormatRegistry.h"
+#include "qel_CMenu.h"
+#include "qel_CPropertyList.h"
+#include "qel_CReadStream.h"
+#include "qel_CTableControlText.h"
+#include "qel_CTextResource.h"
+#include "qel_CWriteStream.h"
+#include "qel_UFormatProperties.h"
+#include "qel_UStringLists.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCaseDataNamespace.h"
+#include "vl_CDataElement.h"
+#include "vl_CFormula.h"
+#include "vl_CMultivariateAE.h"
+#include "vl_COperand.h"
+#include "vl_COperandList.h"
+#include "vl_CTextTemplate.h"
+#include "vl_CUnitRegistry.h"
+#include "vl_UAttributeNames.h"
+
+#include <cassert>
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr int16_t kHeadingList = 852;
+constexpr int16_t kModelLabelList = 854;
+constexpr int32_t kResidualItem = 22;
+
+// One caret-right move of the formula editor per character: each coefficient is left
+// through five of them before the next sign is typed, so that the sign does not land in
+// the number's exponent or fraction.
+constexpr const char* kLeaveNumber = "\v\v\v\v\v";
+
+qel_CString Item(int16_t list, int32_t item)
+{
+    return qel_CString(qel_CStringListItem(list, item).GetString());
+}
+
+} // namespace
+
+vl_CRegressionOperandOwner::vl_CRegressionOperandOwner(std::unique_ptr<vl_COperand> operand, int32_t placeholder,
+                                                       int32_t modelResult)
+    : mOperand(std::move(operand)), mPlaceholder(placeholder), mModelResult(modelResult)
+{
+}
+
+vl_CRegressionOperandOwner::~vl_CRegressionOperandOwner() = default;
+
+void vl_CRegressionOperandOwner::UpdateFromEngine(vl_CMultivariateAE* engine)
+{
+    vl_CDataElement value;
+    if (engine != nullptr)
+        engine->GetModelStatistic(value, mModelResult);
+    mOperand->SetValue(value);
+}
+
+struct vl_CMultipleRegression::SImpl {
+    int32_t rows = 0;
+    std::vector<std::unique_ptr<vl_COperand>> grid;
+    qel_CSimplePropertyList fullFormat;
+    qel_CSimplePropertyList displayFormat;
+    vl_CFormula fullEquation;
+    vl_CFormula displayEquation;
+    bool chartHidden = false;
+    bool anovaHidden = false;
+    bool predictorsShown = false;
+    std::vector<std::unique_ptr<vl_CRegressionOperandOwner>> owners;
+    // Notation and digits of the regression table's columns 1 to 5.
+    qel_FourCC notations[5] = {qel_UFormatProperties::kNotationFixed, qel_UFormatProperties::kNotationFixed,
+                               qel_UFormatProperties::kNotationFixed, qel_UFormatProperties::kNotationFixed,
+                               qel_UFormatProperties::kNotationFixed};
+    int32_t digits[5] = {4, 4, 3, 4, 4};
+};
+
+vl_CMultipleRegression::vl_CMultipleRegression() : vl_CStatTest(kStatLinearModel, false), mImpl(std::make_unique<SImpl>())
+{
+    struct SOwner {
+        int32_t nameIndex;
+        int32_t modelResult;
+        int32_t placeholder;
+    };
+    const SOwner owners[] = {
+        {0, vl_CMultivariateAE::kResidualDF, -1},
+        {15, vl_CMultivariateAE::kResidualStdDev, 4},
+        {79, vl_CMultivariateAE::kRSquared, 2},
+        {80, vl_CMultivariateAE::kAdjustedRSquared, 3},
+    };
+    mImpl->owners.reserve(14);
+    for (const SOwner& owner : owners)
+        mImpl->owners.push_back(std::make_unique<vl_CRegressionOperandOwner>(
+            MakeNamedOperand(owner.nameIndex, -1, 3, true), owner.placeholder, owner.modelResult));
+    qel_UFormatProperties::SetFormatDigits(mImpl->fullFormat, 15);
+    qel_UFormatProperties::SetFormatDigits(mImpl->displayFormat, 4);
+    RebuildStructure();
+}
+
+vl_CMultipleRegression::~vl_CMultipleRegression()
+{
+    // The list borrows the operands: empty it before the owners and the grid delete them.
+    GetOperandList().Clear();
+}
+
+bool vl_CMultipleRegression::IsDataChangeCode(uint32_t code) const
+{
+    return code == kNotifyTestAttributeNameChanged || vl_CStatTest::IsDataChangeCode(code);
+}
+
+int32_t vl_CMultipleRegression::GetRoleCapacity(int32_t role) const
+{
+    return role == 0 ? std::numeric_limits<int32_t>::max() : vl_CStatTest::GetRoleCapacity(role);
+}
+
+void vl_CMultipleRegression::GetRoleLabel(int32_t role, int16_t& list, int32_t& item) const
+{
+    list = 857;
+    if (role == 0)
+        item = 10;
+    else if (role == 1)
+        item = 9;
+}
+
+void vl_CMultipleRegression::AddMenuItems(qel_CMenu& menu) const
+{
+    menu.AppendSeparator();
+    menu.AppendItem(qel_CStringListItem(845, 9).GetString(), 10988);
+    menu.AppendItem(qel_CStringListItem(845, 11).GetString(), 10989);
+    menu.AppendItem(qel_CStringListItem(845, 12).GetString(), 10990);
+}
+
+int32_t vl_CMultipleRegression::GetIncompleteReason() const
+{
+    return HasData() && HasAttribute(1, 0) ? 0 : 1;
+}
+
+void vl_CMultipleRegression::UpdateNuggetEditability()
+{
+    vl_CStatTest::UpdateNuggetEditability();
+    RebuildStructure();
+}
+
+std::unique_ptr<vl_CAnalysisEngine> vl_CMultipleRegression::MakeAnalysisEngine()
+{
+    return vl_CMultivariateAE::Create(this);
+}
+
+vl_CMultivariateAE* vl_CMultipleRegression::GetEngine() const
+{
+    return dynamic_cast<vl_CMultivariateAE*>(GetAnalysisEngine());
+}
+
+int32_t vl_CMultipleRegression::GetPredictorCount() const
+{
+    const vl_CMultivariateAE* engine = GetEngine();
+    return engine != nullptr ? engine->GetAttributeCount(0) : 0;
+}
+
+int32_t vl_CMultipleRegression::GetGridRowCount() const
+{
+    return mImpl->rows;
+}
+
+vl_COperand& vl_CMultipleRegression::GetGridOperand(int32_t row, int32_t column) const
+{
+    assert(row >= 0 && row < mImpl->rows && column >= 0 && column < kGridColumns);
+    return *mImpl->grid[static_cast<size_t>(row * kGridColumns + column)];
+}
+
+vl_COperand& vl_CMultipleRegression::GetResultOperand(int32_t index) const
+{
+    return mImpl->owners.at(static_cast<size_t>(index))->GetOperand();
+}
+
+vl_CFormula& vl_CMultipleRegression::GetFullEquation() const
+{
+    return mImpl->fullEquation;
+}
+
+vl_CFormula& vl_CMultipleRegression::GetDisplayEquation() const
+{
+    return mImpl->displayEquation;
+}
+
+bool vl_CMultipleRegression::IsChartHidden() const
+{
+    return mImpl->chartHidden;
+}
+
+bool vl_CMultipleRegression::IsAnovaHidden() const
+{
+    return mImpl->anovaHidden;
+}
+
+bool vl_CMultipleRegression::ShowsPredictorsInAnova() const
+{
+    return mImpl->predictorsShown;
+}
+
+void vl_CMultipleRegression::SetChartHidden(bool hidden)
+{
+    mImpl->chartHidden = hidden;
+    Notify(kNotifyLayoutChanged);
+}
+
+void vl_CMultipleRegression::SetAnovaHidden(bool hidden)
+{
+    mImpl->anovaHidden = hidden;
+    Notify(kNotifyLayoutChanged);
+}
+
+void vl_CMultipleRegression::SetShowPredictorsInAnova(bool shown, bool update)
+{
+    mImpl->predictorsShown = shown;
+    if (update)
+        Notify(kNotifyLayoutChanged);
+}
+
+qel_CString vl_CMultipleRegression::GetResponseName() const
+{
+    qel_CString name;
+    if (vl_CMultivariateAE* engine = GetEngine(); engine != nullptr && HasAttribute(1, 0))
+        engine->GetAttributeName(1, name, 0);
+    return name;
+}
+
+qel_CString vl_CMultipleRegression::GetRowLabel(int32_t row) const
+{
+    const int32_t k = GetPredictorCount();
+    if (row == 2)
+        return Item(kModelLabelList, 0);
+    if (row >= 3 && row < k + 3) {
+        qel_CString name;
+        GetEngine()->GetAttributeName(0, name, row - 3);
+        return name;
+    }
+    if (row == k + 3)
+        return Item(kHeadingList, kResidualItem);
+    return qel_CString();
+}
+
+qel_CString vl_CMultipleRegression::GetColumnHeading(int32_t kind, int32_t row, bool verbose)
+{
+    // Upper and lower verbose words stand at a fixed offset from items 1 and 2.
+    auto offset = [](int32_t k) -> int32_t {
+        switch (k) {
+        case 0: return 0;
+        case 1: return 3;
+        case 3: case 13: return 7;
+        case 4: case 14: return 10;
+        case 5: case 15: return 13;
+        default: return -1;
+        }
+    };
+    if (row == 0 || (row == 1 && verbose)) {
+        if (!verbose || offset(kind) < 0)
+            return qel_CString();
+        return Item(kHeadingList, (row == 0 ? 1 : 2) + offset(kind));
+    }
+    if (row != 1)
+        return qel_CString();
+    int32_t item = -1;
+    switch (kind) {
+    case 0: item = 3; break;
+    case 1: item = 6; break;
+    case 3: case 13: item = 10; break;
+    case 4: case 14: item = 13; break;
+    case 5: case 15: item = 16; break;
+    case 6: case 16: item = 17; break;
+    default: break;
+    }
+    return item < 0 ? qel_CString() : Item(kHeadingList, item);
+}
+
+void vl_CMultipleRegression::GetColumnFormat(int32_t column, qel_FourCC& notation, int32_t& digits) const
+{
+    notation = mImpl->notations[column];
+    digits = mImpl->digits[column];
+}
+
+void vl_CMultipleRegression::RebuildStructure()
+{
+    const int32_t m = GetPredictorCount() + 1;
+    const size_t size = static_cast<size_t>(m) * kGridColumns;
+    // Shrinking destroys the surplus operands, which leave the list on their way out.
+    while (mImpl->grid.size() > size)
+        mImpl->grid.pop_back();
+    while (mImpl->grid.size() < size)
+        mImpl->grid.push_back(std::make_unique<vl_COperand>("", "", 0, 0, true));
+    mImpl->rows = m;
+    // The predictors' names in the full equation are the test's attributes.
+    if (vl_MStatTestNode* node = GetCaseDataNode(); node != nullptr && node->GetCaseDataNode() != nullptr)
+        mImpl->fullEquation.SetNamespace(std::make_unique<vl_CCaseDataNamespace>(this, node->GetCaseDataNode()));
+}
+
+void vl_CMultipleRegression::Compute()
+{
+    for (const auto& owner : mImpl->owners)
+        owner->UpdateFromEngine(GetEngine());
+    UpdateResults();
+    NotifyTexts(qel_FourChar("CTac"));
+}
+
+void vl_CMultipleRegression::UpdateResults()
+{
+    vl_COperandList& list = GetOperandList();
+    std::set<const vl_COperand*> live;
+    // The first operand of each name stays on the list; one of a name taken is set but
+    // not listed.
+    auto keep = [&](vl_COperand& operand) {
+        vl_COperand* found = list.FindOperand(operand.GetInternalNameOrName());
+        if (found == nullptr) {
+            list.Add(operand);
+            found = &operand;
+        }
+        live.insert(found);
+    };
+    for (const auto& owner : mImpl->owners)
+        keep(owner->GetOperand());
+
+    vl_CMultivariateAE* engine = GetEngine();
+    for (int32_t c = 0; c < kGridColumns; ++c) {
+        const int32_t kind = kGridKinds[c];
+        double largest = 0.0;
+        for (int32_t i = 0; i < mImpl->rows; ++i) {
+            vl_COperand& o = GetGridOperand(i, c);
+            std::string name = std::string(GetRowLabel(i + 2)) + "_" + std::string(GetColumnHeading(kind, 1, false));
+            vl_UAttributeNames::MakeLegalIdentifier(name);
+            if (o.GetInternalNameOrName() != name) {
+                // The list keeps its operands sorted by name: one renamed goes back in
+                // at its new place.
+                if (list.Contains(o))
+                    list.Remove(o);
+                o.SetInternalName(name);
+                o.SetName(name);
+            }
+            vl_CDataElement value;
+            if (engine != nullptr)
+                engine->GetCoefficientStatistic(value, i, kind);
+            o.SetValue(value);
+            keep(o);
+            const double magnitude = std::fabs(o.GetNumericValue());
+            if (!(i == 0 && kind == 6) && magnitude > largest)
+                largest = magnitude;
+        }
+        if (c < 5) {
+            qel_FourCC notation = qel_UFormatProperties::kNotationFixed;
+            int32_t digits = 4;
+            if ((kind == 0 || kind == 1) && (largest < 0.001 || largest > 10000)) {
+                notation = qel_UFormatProperties::kNotationDynamic;
+                digits = 6;
+            } else if (kind == 3) {
+                if (largest > 10000) {
+                    notation = qel_UFormatProperties::kNotationDynamic;
+                    digits = 6;
+                } else {
+                    digits = 3;
+                }
+            }
+            mImpl->notations[c] = notation;
+            mImpl->digits[c] = digits;
+        }
+    }
+
+    BuildEquationText(mImpl->fullFormat, mImpl->fullEquation);
+    BuildEquationText(mImpl->displayFormat, mImpl->displayEquation);
+
+    for (int32_t i = list.GetCount() - 1; i >= 0; --i) {
+        vl_COperand* operand = list.GetOperand(i);
+        if (live.count(operand) == 0)
+            list.Remove(*operand);
+    }
+    Notify(kNotifyResultsChanged);
+}
+
+qel_CString vl_CMultipleRegression::MakeEquationText(const qel_CPropertyList& format) const
+{
+    qel_CString p;
+    if (!HasData())
+        return p;
+    for (int32_t i = 0; i < mImpl->rows; ++i) {
+        const vl_COperand& coefficient = GetGridOperand(i, 0);
+        const double x = coefficient.GetNumericValue();
+        if (!std::isfinite(x))
+            continue;
+        std::string number;
+        GetFormatRegistry().FormatNumberWithProperties(format, x, number);
+        std::string s;
+        for (const char ch : number) {
+            if (ch == '+')
+                continue;
+            s.push_back(ch == 'e' ? 'E' : ch);
+        }
+        if (const uint16_t unit = coefficient.GetUnit(); unit != 0) {
+            s.append("*");
+            s.append(vl_CUnitRegistry::Instance().GetUnitRecord(unit).GetName(x));
+        }
+        const qel_CString q = i == 0 ? qel_CString() : GetRowLabel(i + 2);
+        if (!p.empty() && (s.empty() || s[0] != '-'))
+            p.append("+");
+        if (!q.empty()) {
+            if (s == "-1") {
+                p.append("-");
+                s.clear();
+            } else if (s == "1") {
+                s.clear();
+            }
+        }
+        if (!s.empty()) {
+            s.append(kLeaveNumber);
+            p.append(s);
+        }
+        if (!q.empty()) {
+            if (!s.empty())
+                p.append("*");
+            p.append(q);
+        }
+    }
+    return p;
+}
+
+void vl_CMultipleRegression::BuildEquationText(const qel_CPropertyList& format, vl_CFormula& formula)
+{
+    const qel_CString text = MakeEquationText(format);
+    if (text.empty())
+        formula.MakeEmpty();
+    else
+        formula.TypeText(text);
+}
+
+void vl_CMultipleRegression::BuildText(qel_CTableControlText& text, int32_t textID)
+{
+    vl_CTextTemplate filled(qel_CTextResource(textID).GetText(), text);
+    for (const auto& owner : mImpl->owners) {
+        if (owner->GetPlaceholder() >= 0)
+            MakeOperandNugget(owner->GetPlaceholder(), owner->GetOperand(), filled, true, false);
+    }
+}
+
+void vl_CMultipleRegression::BuildVerboseText()
+{
+    BuildText(GetVerboseTextAsIs(), 13334);
+}
+
+void vl_CMultipleRegression::BuildTerseText()
+{
+    BuildText(GetTerseTextAsIs(), 13335);
+}
+
+void vl_CMultipleRegression::WriteLayer(qel_CWriteStream& stream) const
+{
+    stream.WriteBool(mImpl->chartHidden);
+    stream.WriteBool(mImpl->anovaHidden);
+    stream.WriteBool(mImpl->predictorsShown);
+}
+
+void vl_CMultipleRegression::ReadLayer(qel_CReadStream& stream)
+{
+    // A layer written before a flag existed ends early: the flags it lacks stay 0.
+    mImpl->chartHidden = false;
+    mImpl->anovaHidden = false;
+    SetShowPredictorsInAnova(false, false);
+    if (stream.GetBytesLeft() > 0)
+        mImpl->chartHidden = stream.ReadBool();
+    if (stream.GetBytesLeft() > 0)
+        mImpl->anovaHidden = stream.ReadBool();
+    if (stream.GetBytesLeft() > 0)
+        SetShowPredictorsInAnova(stream.ReadBool(), false);
+}

@@ -1,0 +1,438 @@
+#include "vl_CMultipleRegression.h"
+
+#include "qel_CPropertyList.h"
+#include "qel_CTableControlText.h"
+#include "qel_ObjectTestSupport.h"
+#include "qel_UFormatProperties.h"
+#include "vl_CFormula.h"
+#include "vl_CMultivariateAE.h"
+#include "vl_COperand.h"
+#include "vl_COperandList.h"
+#include "vl_EngineConstants.h"
+#include "vl_FormulaTestSupport.h"
+#include "vl_NotificationRecorder.h"
+#include "vl_StatTestFixtures.h"
+#include "vl_StringListsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Twelve cases of three predictors and a response, as in R:
+// d <- data.frame(x  = c(2.1, 3.4, 1.8, 4.6, 5.2, 3.9, 2.7, 6.1, 4.4, 3.0, 5.7, 2.4),
+//                 x2 = c(7.2, 6.1, 8.4, 5.5, 4.9, 6.8, 7.7, 3.9, 5.1, 7.0, 4.2, 8.1),
+//                 x3 = c(0.5, 1.1, 0.9, 1.6, 0.7, 1.9, 1.3, 0.8, 1.4, 0.6, 1.2, 1.7),
+//                 y  = c(10.3, 12.9, 9.8, 15.1, 15.0, 14.2, 11.6, 17.4, 14.8, 11.9, 16.3, 11.5))
+// f <- lm(y ~ x + x2 + x3, d)
+const std::vector<double> kX1 = {2.1, 3.4, 1.8, 4.6, 5.2, 3.9, 2.7, 6.1, 4.4, 3.0, 5.7, 2.4};
+const std::vector<double> kX2 = {7.2, 6.1, 8.4, 5.5, 4.9, 6.8, 7.7, 3.9, 5.1, 7.0, 4.2, 8.1};
+const std::vector<double> kX3 = {0.5, 1.1, 0.9, 1.6, 0.7, 1.9, 1.3, 0.8, 1.4, 0.6, 1.2, 1.7};
+const std::vector<double> kY = {10.3, 12.9, 9.8, 15.1, 15.0, 14.2, 11.6, 17.4, 14.8, 11.9, 16.3, 11.5};
+
+// The program's string lists that formulas and the model's labels read, and the result
+// templates.
+std::unique_ptr<vl_CStringListsScope> InstallModelTexts()
+{
+    return std::make_unique<vl_CStringListsScope>(
+        std::initializer_list<int16_t>{138, 1152, 1155, 1167, 1171, 845, 852, 854, 857},
+        std::initializer_list<int32_t>{13334, 13335});
+}
+
+void ExpectRelative(double expected, double actual, double tolerance = 1e-10)
+{
+    EXPECT_NEAR(actual, expected, tolerance * std::fabs(expected)) << "expected " << expected;
+}
+
+class VlMultipleRegression : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vl_FormulaTest::InstallTexts();
+        texts = InstallModelTexts();
+        vl_AddNumbers(source, x2, "x2", kX2);
+        vl_AddNumbers(source, x3, "x3", kX3);
+        vl_AddNumbers(source, y, "y", kY);
+        node.cases = &source;
+        node.active = true;
+        model.InstallAnalysisEngine();
+        model.SetCaseDataNode(&node);
+    }
+    // The response, then the predictors in order.
+    void Assign(const std::vector<const vl_CAttributeReference*>& predictors)
+    {
+        model.SetAttribute(1, y, 0, 0);
+        for (size_t i = 0; i < predictors.size(); ++i)
+            model.SetAttribute(0, *predictors[i], 0, static_cast<int32_t>(i));
+        model.Recompute();
+    }
+    double Grid(int32_t row, int32_t column) const { return model.GetGridOperand(row, column).GetNumericValue(); }
+
+    std::unique_ptr<vl_CStringListsScope> texts;
+    vl_CTestSource source{kX1};
+    vl_CAttributeReference x2, x3, y;
+    vl_CFakeStatTestNode node;
+    vl_CMultipleRegression model;
+};
+
+// The coefficient grid against R, tolerance 1e-10 relative. Columns 0-3: coef(summary(f)).
+// Column 4, the R-squared a predictor adds last: dr <- drop1(f); (dr$RSS[-1] - dr$RSS[1]) /
+// sst, with sst <- sum((d$y - mean(d$y))^2). Columns 5 and 6, the sequential test in
+// predictor order, each term's F over its own nested model's mean square: rss <- the
+// deviances of lm(y ~ 1), lm(y ~ x), lm(y ~ x + x2) and f; ss <- rss[i] - rss[i + 1];
+// pf(ss / (rss[i + 1] / (12 - i - 1)), 1, 12 - i - 1, lower.tail = FALSE) and ss / sst.
+TEST_F(VlMultipleRegression, CoefficientGridAgreesWithR)
+{
+    Assign({&source.x, &x2, &x3});
+    ASSERT_EQ(model.GetGridRowCount(), 4);
+    struct SRow {
+        const char* name;
+        int32_t row;
+        double values[7];
+    };
+    const SRow rows[] = {
+        {"x", 1, {1.416248579647514, 0.234541014390218, 6.03838345003159, 0.000309880598151034,
+                  0.0379613569071028, 3.16933285100877e-09, 0.973636187737354}},
+        {"x2", 2, {-0.227890596877347, 0.222879742229711, -1.02248232431313, 0.336474056871819582,
+                   0.00108845873620068, 0.410658067246441, 0.00201398267454201}},
+        {"x3", 3, {0.811880014741239, 0.206965935133015, 3.92277122425704, 0.004401201923550326,
+                   0.0160208779899825, 0.00440120192355033, 0.0160208779899825}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int32_t c = 0; c < vl_CMultipleRegression::kGridColumns; ++c) {
+            SCOPED_TRACE("column " + std::to_string(c));
+            ExpectRelative(row.values[c], Grid(row.row, c));
+        }
+    }
+    // The constant: its estimate, standard error, t and P; it adds no R-squared.
+    ExpectRelative(8.549182403843830, Grid(0, 0));
+    ExpectRelative(2.140427815709387, Grid(0, 1));
+    ExpectRelative(3.99414656317687, Grid(0, 2));
+    ExpectRelative(0.003982182625705251, Grid(0, 3));
+    EXPECT_EQ(Grid(0, 4), 0.0);
+}
+
+// summary(f): r.squared, adj.r.squared, sigma and f$df.residual; tolerance 1e-10.
+TEST_F(VlMultipleRegression, FitOperandsAgreeWithR)
+{
+    Assign({&source.x, &x2, &x3});
+    EXPECT_EQ(model.FindOperand("df")->GetNumericValue(), 8.0);
+    ExpectRelative(0.258896191524453, model.FindOperand("sampleStdDev")->GetNumericValue());
+    ExpectRelative(0.99167104840188, model.FindOperand("RSquared")->GetNumericValue());
+    ExpectRelative(0.988547691552586, model.FindOperand("adjustedRSquared")->GetNumericValue());
+    EXPECT_EQ(model.GetIncompleteReason(), 0);
+}
+
+// A predictor that is the sum of two others: R's lm drops it (NA); the model keeps the
+// minimum-norm solution, MASS::ginv(cbind(1, x, x2, x + x2)) %*% y, with the R-squared of
+// lm(y ~ x + x2). The error's degrees of freedom stay n - 4 as for any three predictors:
+// sqrt(deviance(lm(y ~ x + x2)) / 8). Tolerance 1e-8 relative for the coefficients, whose
+// last digits depend on where the decomposition cuts the zero singular value.
+TEST_F(VlMultipleRegression, CollinearPredictorsGetTheMinimumNormSolution)
+{
+    vl_CAttributeReference sum;
+    std::vector<double> sums;
+    for (size_t i = 0; i < kX1.size(); ++i)
+        sums.push_back(kX1[i] + kX2[i]);
+    vl_AddNumbers(source, sum, "s", sums);
+    Assign({&source.x, &x2, &sum});
+    const double expected[] = {4.53333058320309, 1.19580395267027, -0.469018560560427, 0.726785392109614};
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE("coefficient " + std::to_string(i));
+        ExpectRelative(expected[i], Grid(i, 0), 1e-8);
+    }
+    ExpectRelative(0.975650170411898, model.FindOperand("RSquared")->GetNumericValue());
+    ExpectRelative(0.442668333642977, model.FindOperand("sampleStdDev")->GetNumericValue());
+}
+
+// x <- 1:6; z <- c(2, 1, 1, 2, 2, 1); y <- c(1, 3, 2, 2, 3, 1): summary(lm(y ~ x + z))
+// gives R-squared 0 and adj.r.squared -0.666667, which the model shows as 0.
+TEST_F(VlMultipleRegression, AdjustedRSquaredIsNeverBelowZero)
+{
+    vl_CTestSource weak({1, 2, 3, 4, 5, 6});
+    vl_CAttributeReference z, response;
+    vl_AddNumbers(weak, z, "z", {2, 1, 1, 2, 2, 1});
+    vl_AddNumbers(weak, response, "y", {1, 3, 2, 2, 3, 1});
+    node.cases = &weak;
+    vl_CMultipleRegression fit;
+    fit.InstallAnalysisEngine();
+    fit.SetCaseDataNode(&node);
+    fit.SetAttribute(1, response, 0, 0);
+    fit.SetAttribute(0, weak.x, 0, 0);
+    fit.SetAttribute(0, z, 0, 1);
+    fit.Recompute();
+    EXPECT_NEAR(fit.FindOperand("RSquared")->GetNumericValue(), 0.0, 1e-14);
+    EXPECT_EQ(fit.FindOperand("adjustedRSquared")->GetNumericValue(), 0.0);
+    ExpectRelative(1.15470053837925, fit.FindOperand("sampleStdDev")->GetNumericValue());
+    EXPECT_EQ(fit.FindOperand("df")->GetNumericValue(), 3.0);
+}
+
+// Each grid operand is named after its row and column heading; the list holds the first
+// of each name, so the sequential columns (which repeat the names of the P and R-squared
+// change columns) stay off it.
+TEST_F(VlMultipleRegression, NamesItsOperandsAndListsTheFirstOfEachName)
+{
+    Assign({&source.x, &x2, &x3});
+    struct SRow {
+        const char* name;
+        int32_t row, column;
+    };
+    const SRow rows[] = {
+        {"Constant_Coefficient", 0, 0}, {"x_Std_Error", 1, 1}, {"x2_t", 2, 2},
+        {"x2_P", 2, 3},                 {"x3_RSqrChg", 3, 4},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(model.FindOperand(row.name), &model.GetGridOperand(row.row, row.column));
+    }
+    EXPECT_EQ(std::string(model.GetGridOperand(2, 5).GetInternalNameOrName()), "x2_P");
+    EXPECT_FALSE(model.GetOperandList().Contains(model.GetGridOperand(2, 5)));
+    EXPECT_FALSE(model.GetOperandList().Contains(model.GetGridOperand(3, 6)));
+    // Four fit results and five listed columns of four rows.
+    EXPECT_EQ(model.GetOperandCount(), 4 + 5 * 4);
+
+    // A predictor removed takes its row's operands off the list.
+    model.RemoveAttribute(0, 1);
+    model.Recompute();
+    EXPECT_EQ(model.GetGridRowCount(), 3);
+    EXPECT_EQ(model.FindOperand("x2_t"), nullptr);
+    EXPECT_NE(model.FindOperand("x3_t"), nullptr);
+    EXPECT_EQ(model.GetOperandCount(), 4 + 5 * 3);
+}
+
+TEST_F(VlMultipleRegression, ResponseWithoutPredictorsFitsTheConstant)
+{
+    Assign({});
+    EXPECT_EQ(model.GetPredictorCount(), 0);
+    ASSERT_EQ(model.GetGridRowCount(), 1);
+    // coef(summary(lm(y ~ 1, d))).
+    ExpectRelative(13.4, Grid(0, 0));
+    ExpectRelative(0.698374736604405, Grid(0, 1));
+    ExpectRelative(19.1874065564752, Grid(0, 2));
+    EXPECT_EQ(model.FindOperand("df")->GetNumericValue(), 11.0);
+    EXPECT_EQ(std::string(model.GetRowLabel(2)), "Constant");
+    EXPECT_EQ(std::string(model.GetRowLabel(3)), "Residual");
+}
+
+TEST_F(VlMultipleRegression, NeedsAResponse)
+{
+    EXPECT_EQ(model.GetIncompleteReason(), 1);
+    model.SetAttribute(0, source.x, 0, 0);
+    EXPECT_EQ(model.GetIncompleteReason(), 1);
+    model.SetAttribute(1, y, 0, 0);
+    EXPECT_EQ(model.GetIncompleteReason(), 0);
+    node.active = false;
+    EXPECT_EQ(model.GetIncompleteReason(), 1);
+}
+
+TEST_F(VlMultipleRegression, RowLabelsAndRoles)
+{
+    Assign({&source.x, &x2});
+    const char* labels[] = {"", "", "Constant", "x", "x2", "Residual", ""};
+    for (int32_t row = 0; row < 7; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(std::string(model.GetRowLabel(row)), labels[row]);
+    }
+    EXPECT_EQ(std::string(model.GetResponseName()), "y");
+    EXPECT_EQ(vl_CMultipleRegression::MapRoleToEngine(0), 1);
+    EXPECT_EQ(vl_CMultipleRegression::MapEngineToRole(2), 1);
+    EXPECT_EQ(model.GetRoleCapacity(0), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(model.GetRoleCapacity(1), 1);
+    EXPECT_EQ(model.GetMenuNameIndex(), 23);
+    EXPECT_EQ(model.GetHintTextID(), 13358);
+    EXPECT_FALSE(model.IsWrittenFirst());
+}
+
+// Headings by coefficient result kind: verbose upper and lower words, terse one-liners;
+// kinds without a heading (2, 7) are empty everywhere.
+TEST(VlMultipleRegressionHeadings, ChoosesTheWordsOfEachKind)
+{
+    vl_FormulaTest::InstallTexts();
+    const std::unique_ptr<vl_CStringListsScope> texts = InstallModelTexts();
+    struct SRow {
+        int32_t kind;
+        const char *upper, *lower, *terse;
+    };
+    const SRow rows[] = {
+        {0, " ", "Coefficient", "Coefficient"}, {1, "Std", "Error", "Std Error"}, {3, "t", "Statistic", "t"},
+        {13, "t", "Statistic", "t"},           {4, "F", "Statistic", "F"},       {14, "F", "Statistic", "F"},
+        {5, "P", "Value", "P"},                 {15, "P", "Value", "P"},          {6, "", "", "RSqrChg"},
+        {16, "", "", "RSqrChg"},                {2, "", "", ""},                  {7, "", "", ""},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_EQ(std::string(vl_CMultipleRegression::GetColumnHeading(row.kind, 0, true)), row.upper);
+        EXPECT_EQ(std::string(vl_CMultipleRegression::GetColumnHeading(row.kind, 1, true)), row.lower);
+        EXPECT_EQ(std::string(vl_CMultipleRegression::GetColumnHeading(row.kind, 1, false)), row.terse);
+        EXPECT_EQ(std::string(vl_CMultipleRegression::GetColumnHeading(row.kind, 0, false)), "");
+        EXPECT_EQ(std::string(vl_CMultipleRegression::GetColumnHeading(row.kind, 2, true)), "");
+    }
+}
+
+// The columns' number formats follow their largest magnitude: fixed with 4 decimals (t
+// with 3), the general format with 6 digits beyond the bounds.
+TEST_F(VlMultipleRegression, ColumnFormatsFollowTheLargestValue)
+{
+    Assign({&source.x, &x2, &x3});
+    struct SRow {
+        int32_t column;
+        qel_FourCC notation;
+        int32_t digits;
+    };
+    const SRow rows[] = {
+        {0, qel_UFormatProperties::kNotationFixed, 4}, {1, qel_UFormatProperties::kNotationFixed, 4},
+        {2, qel_UFormatProperties::kNotationFixed, 3}, {3, qel_UFormatProperties::kNotationFixed, 4},
+        {4, qel_UFormatProperties::kNotationFixed, 4},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.column);
+        qel_FourCC notation = 0;
+        int32_t digits = 0;
+        model.GetColumnFormat(row.column, notation, digits);
+        EXPECT_EQ(notation, row.notation);
+        EXPECT_EQ(digits, row.digits);
+    }
+    // Values scaled by 10^5 push the coefficients and standard errors past 10000.
+    for (int32_t i = 0; i < source.GetCaseCount(); ++i)
+        source.SetNumber(i, y, kY[static_cast<size_t>(i)] * 1e5);
+    model.Recompute();
+    qel_FourCC notation = 0;
+    int32_t digits = 0;
+    model.GetColumnFormat(0, notation, digits);
+    EXPECT_EQ(notation, qel_UFormatProperties::kNotationDynamic);
+    EXPECT_EQ(digits, 6);
+    model.GetColumnFormat(2, notation, digits);
+    EXPECT_EQ(notation, qel_UFormatProperties::kNotationFixed);
+    EXPECT_EQ(digits, 3);
+}
+
+std::string Readable(std::string text)
+{
+    std::string out;
+    for (const char c : text)
+        out += c == '\v' ? std::string("|") : std::string(1, c);
+    return out;
+}
+
+// The equation's text, "|" standing for each caret move. Rows: the fit above in 4 digits,
+// coefficients of 1 and -1 (no number on a predictor, a number on the constant), an
+// exponent, a coefficient that is not a number (left out), and a negative constant.
+TEST_F(VlMultipleRegression, EquationTextJoinsTheTerms)
+{
+    Assign({&source.x, &x2});
+    qel_CSimplePropertyList format;
+    qel_UFormatProperties::SetFormatDigits(format, 4);
+    struct SRow {
+        const char* name;
+        double coefficients[3];
+        const char* text;
+    };
+    const SRow rows[] = {
+        {"numbers", {3.2, 1.5, -0.25}, "3.2|||||+1.5|||||*x-0.25|||||*x2"},
+        {"one and minus one", {1, 1, -1}, "1|||||+x-x2"},
+        {"exponents", {2.5e-7, 1.5e22, 2}, "2.5E-07|||||+1.5E22|||||*x+2|||||*x2"},
+        {"not a number", {kMissingReal, 2, 3}, "2|||||*x+3|||||*x2"},
+        {"negative constant", {-4, 0.5, kPositiveInfinity}, "-4|||||+0.5|||||*x"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int32_t i = 0; i < 3; ++i)
+            model.GetGridOperand(i, 0).SetNumericValueWithUnit(row.coefficients[i], 0);
+        EXPECT_EQ(Readable(std::string(model.MakeEquationText(format))), row.text);
+    }
+    node.active = false;
+    EXPECT_EQ(std::string(model.MakeEquationText(format)), "");
+}
+
+TEST_F(VlMultipleRegression, FitWritesTheEquationsAsFormulas)
+{
+    Assign({&source.x, &x2, &x3});
+    EXPECT_FALSE(model.GetFullEquation().IsEmpty());
+    EXPECT_FALSE(model.GetDisplayEquation().IsEmpty());
+    const std::string display(model.GetDisplayEquation().GetText());
+    EXPECT_NE(display.find("8.549"), std::string::npos) << display;
+    EXPECT_NE(display.find("x3"), std::string::npos) << display;
+    node.active = false;
+    model.UpdateResults();
+    EXPECT_TRUE(model.GetFullEquation().IsEmpty());
+}
+
+TEST_F(VlMultipleRegression, TextsShowTheFit)
+{
+    Assign({&source.x, &x2, &x3});
+    const std::string verbose(model.GetVerboseText().GetText());
+    EXPECT_EQ(verbose.find("R-Squared: "), 0u) << verbose;
+    EXPECT_NE(verbose.find("Standard Deviation of the Error: "), std::string::npos) << verbose;
+    EXPECT_EQ(model.GetRegisteredNuggetCount(), 3);
+    model.SetVerbose(false);
+    const std::string terse(model.GetTerseText().GetText());
+    EXPECT_EQ(terse.find("R^2:"), 0u) << terse;
+    EXPECT_NE(terse.find("Std dev error:"), std::string::npos) << terse;
+}
+
+TEST_F(VlMultipleRegression, DisplayFlagsNotifyWhenSet)
+{
+    vl_CNotificationRecorder recorder(&model, {"MRlc"});
+    model.SetChartHidden(true);
+    model.SetAnovaHidden(true);
+    model.SetShowPredictorsInAnova(true, false);
+    EXPECT_EQ(recorder.log.size(), 2u);
+    model.SetShowPredictorsInAnova(false, true);
+    EXPECT_EQ(recorder.log.size(), 3u);
+    EXPECT_TRUE(model.IsChartHidden());
+    EXPECT_TRUE(model.IsAnovaHidden());
+    EXPECT_FALSE(model.ShowsPredictorsInAnova());
+}
+
+// The display flags are its whole layer: chart hidden, ANOVA shown, predictors shown.
+TEST(VlMultipleRegressionStream, WritesItsThreeDisplayFlags)
+{
+    vl_FormulaTest::InstallTexts();
+    const std::unique_ptr<vl_CStringListsScope> texts = InstallModelTexts();
+    vl_CMultipleRegression model;
+    model.SetChartHidden(true);
+    model.SetShowPredictorsInAnova(true, true);
+    const qel_Bytes bytes = qel_WrittenBytes(model);
+    EXPECT_EQ(bytes, qel_HexBytes("0000 0002 'STts' 0000 'MlRg' 0003 01 00 01"));
+    for (const EReadVariant variant : kAllReadVariants) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        vl_CMultipleRegression read;
+        read.SetAnovaHidden(true);
+        vl_CNotificationRecorder recorder(&read, {"MRlc"});
+        qel_ReadObject(read, bytes, variant);
+        EXPECT_TRUE(read.IsChartHidden());
+        EXPECT_FALSE(read.IsAnovaHidden());
+        EXPECT_TRUE(read.ShowsPredictorsInAnova());
+        EXPECT_TRUE(recorder.log.empty());
+        EXPECT_EQ(qel_WrittenBytes(read), bytes);
+    }
+    vl_ExpectEveryCutFails<vl_CMultipleRegression>(bytes, [] { return std::make_unique<vl_CMultipleRegression>(); });
+}
+
+// A layer of an older writer, one or two flags long: the flags it lacks read as 0.
+TEST(VlMultipleRegressionStream, ShorterLayerLeavesTheMissingFlagsOff)
+{
+    vl_FormulaTest::InstallTexts();
+    const std::unique_ptr<vl_CStringListsScope> texts = InstallModelTexts();
+    vl_CMultipleRegression model;
+    model.SetChartHidden(true);
+    model.SetAnovaHidden(true);
+    model.SetShowPredictorsInAnova(true, false);
+    const qel_Bytes bytes = qel_WrittenBytes(model);
+    for (size_t cut = 1; cut <= 3; ++cut) {
+        SCOPED_TRACE(cut);
+        vl_CMultipleRegression read;
+        read.SetShowPredictorsInAnova(true, false);
+        qel_ReadObject(read, vl_WithShorterLastLayer(bytes, cut));
+        EXPECT_EQ(read.IsChartHidden(), cut < 3);
+        EXPECT_EQ(read.IsAnovaHidden(), cut < 2);
+        EXPECT_FALSE(read.ShowsPredictorsInAnova());
+    }
+}
+
+} // namespace
