@@ -13,6 +13,7 @@
 #include "vl_CCaseDataNamespace.h"
 #include "vl_CDataElement.h"
 #include "vl_CFormula.h"
+#include "vl_CListCellTextProperties.h"
 #include "vl_CMultivariateAE.h"
 #include "vl_COperand.h"
 #include "vl_COperandList.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr int16_t kHeadingList = 852;
 constexpr int16_t kModelLabelList = 854;
 constexpr int32_t kResidualItem = 22;
+constexpr int16_t kAnovaLabelList = 850;
 
 // One caret-right move of the formula editor per character: each coefficient is left
 // through five of them before the next sign is typed, so that the sign does not land in
@@ -279,6 +281,85 @@ void vl_CMultipleRegression::GetColumnFormat(int32_t column, qel_FourCC& notatio
 {
     notation = mImpl->notations[column];
     digits = mImpl->digits[column];
+}
+
+int32_t vl_CMultipleRegression::GetRegressionRowCount() const
+{
+    const int32_t k = GetPredictorCount();
+    return k == 0 ? 4 : k + 3;
+}
+
+qel_CString vl_CMultipleRegression::GetRegressionCellText(int32_t column, int32_t row) const
+{
+    if (GetEngine() == nullptr || column < 0 || column > 5 || row < 0)
+        return qel_CString();
+    if (row < 2) {
+        if (column == 0)
+            return row == 1 ? Item(kHeadingList, 0) : qel_CString();
+        return GetColumnHeading(kGridKinds[column - 1], row, IsVerbose());
+    }
+    if (column == 0)
+        return row < GetPredictorCount() + 3 ? GetRowLabel(row) : qel_CString();
+    const int32_t coefficient = row - 2;
+    if (coefficient >= mImpl->rows || (coefficient == 0 && column == 5))
+        return qel_CString();
+    qel_CSimplePropertyList format;
+    qel_UFormatProperties::SetFormatBsFr(format, mImpl->notations[column - 1]);
+    qel_UFormatProperties::SetFormatDigits(format, mImpl->digits[column - 1]);
+    qel_CString text;
+    GetGridOperand(coefficient, column - 1).GetValue().GetTextWithProperties(vl_CListCellTextProperties(format), text);
+    return text;
+}
+
+int32_t vl_CMultipleRegression::GetAnovaSourceCount() const
+{
+    return mImpl->predictorsShown ? GetPredictorCount() : 1;
+}
+
+qel_CString vl_CMultipleRegression::GetAnovaSourceLabel(int32_t source) const
+{
+    if (!mImpl->predictorsShown)
+        return Item(kAnovaLabelList, 2);
+    qel_CString name;
+    if (vl_CMultivariateAE* engine = GetEngine(); engine != nullptr && engine->IsValidPredictorIndex(source))
+        engine->GetAttributeName(0, name, source);
+    return name;
+}
+
+qel_CString vl_CMultipleRegression::GetAnovaErrorLabel()
+{
+    return Item(kAnovaLabelList, 4);
+}
+
+void vl_CMultipleRegression::GetAnovaCellValue(int32_t column, int32_t row, vl_CDataElement& out) const
+{
+    out = vl_CDataElement();
+    vl_CMultivariateAE* engine = GetEngine();
+    const int32_t sources = GetAnovaSourceCount();
+    if (engine == nullptr || column < 1 || column > 6 || row < 2 || row > sources + 3)
+        return;
+    using E = vl_CMultivariateAE;
+    if (row == sources + 2) {
+        const int32_t residual[] = {E::kResidualDF, E::kRSS, E::kMSE};
+        if (column <= 3)
+            engine->GetModelStatistic(out, residual[column - 1]);
+        return;
+    }
+    if (row == sources + 3) {
+        const int32_t total[] = {E::kTotalDF, E::kSST};
+        if (column <= 2)
+            engine->GetModelStatistic(out, total[column - 1]);
+        return;
+    }
+    if (mImpl->predictorsShown) {
+        const int32_t sequential[] = {E::kTermDF, E::kSequentialSS, E::kSequentialMS, E::kSequentialF,
+                                      E::kSequentialTPValue, E::kSequentialShare};
+        engine->GetCoefficientStatistic(out, row - 1, sequential[column - 1]);
+        return;
+    }
+    const int32_t model[] = {E::kModelDF, E::kSSR, E::kMSR, E::kF, E::kFPValue, E::kRSquared};
+    if (GetPredictorCount() > 0)
+        engine->GetModelStatistic(out, model[column - 1]);
 }
 
 void vl_CMultipleRegression::RebuildStructure()

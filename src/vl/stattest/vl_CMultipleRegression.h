@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class vl_CDataElement;
 class vl_CFormula;
 class vl_CMultivariateAE;
 class qel_CPropertyList;
@@ -133,6 +134,31 @@ public:
     // (grid column c, c < 5) in, chosen from the column's largest magnitude at the last
     // computation.
     void GetColumnFormat(int32_t column, qel_FourCC& notation, int32_t& digits) const;
+
+    // --- The cells of the two tables, as their layouts show them. Cells are (column, row)
+    // from 0; rows 0 and 1 are headings.
+    //
+    // Regression table: k + 3 rows (4 without predictors) and 6 columns: the row label,
+    // then grid columns 0 to 4.
+    int32_t GetRegressionRowCount() const;
+    // Empty without an engine. Headings in rows 0 and 1 ("Predictor" over the labels);
+    // from row 2 the label in column 0 and the grid value in the column's number format,
+    // except the constant's R-squared change, which is always empty.
+    qel_CString GetRegressionCellText(int32_t column, int32_t row) const;
+    // ANOVA table: source rows from row 2 (one per predictor when predictors are shown,
+    // else one "Regression" row), then the residual and the total row; 7 columns: label,
+    // DF, SS, MS, F, P, R-squared.
+    int32_t GetAnovaSourceCount() const;
+    int32_t GetAnovaRowCount() const { return GetAnovaSourceCount() + 4; }
+    // The predictor's name when predictors are shown, else "Regression".
+    qel_CString GetAnovaSourceLabel(int32_t source) const;
+    // "Residual".
+    static qel_CString GetAnovaErrorLabel();
+    // The engine's results: the model's df, SS, MS, F, P and R-squared on the "Regression"
+    // row (empty without predictors), each predictor's sequential df, SS, mean square, F,
+    // P and R-squared change on its row, the residual's df, SS and MS, the total's df and
+    // SS. Labels, headings and every other cell are empty.
+    void GetAnovaCellValue(int32_t column, int32_t row, vl_CDataElement& out) const;
 
     // The grid sized to the engine's coefficients (new operands 0), the full equation's
     // namespace over the test's cases.

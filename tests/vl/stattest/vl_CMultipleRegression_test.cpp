@@ -8,6 +8,7 @@
 #include "vl_CMultivariateAE.h"
 #include "vl_COperand.h"
 #include "vl_COperandList.h"
+#include "vl_CDataElement.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
 #include "vl_NotificationRecorder.h"
@@ -39,7 +40,7 @@ const std::vector<double> kY = {10.3, 12.9, 9.8, 15.1, 15.0, 14.2, 11.6, 17.4, 1
 std::unique_ptr<vl_CStringListsScope> InstallModelTexts()
 {
     return std::make_unique<vl_CStringListsScope>(
-        std::initializer_list<int16_t>{138, 1152, 1155, 1167, 1171, 845, 852, 854, 857},
+        std::initializer_list<int16_t>{138, 1152, 1155, 1167, 1171, 845, 850, 852, 854, 857},
         std::initializer_list<int32_t>{13334, 13335});
 }
 
@@ -309,6 +310,145 @@ TEST_F(VlMultipleRegression, ColumnFormatsFollowTheLargestValue)
     model.GetColumnFormat(2, notation, digits);
     EXPECT_EQ(notation, qel_UFormatProperties::kNotationFixed);
     EXPECT_EQ(digits, 3);
+}
+
+// The ANOVA table against R, tolerance 1e-10 relative. One "Regression" row: s <- summary(f);
+// the model's df 3, SS and MS from anova(f) (the sums of its first three rows), s$fstatistic
+// and pf(F, 3, 8, lower.tail = FALSE), s$r.squared. The residual and total rows: anova(f)
+// and sum((d$y - mean(d$y))^2) on 11 df.
+TEST_F(VlMultipleRegression, AnovaTableOfTheWholeModelAgreesWithR)
+{
+    Assign({&source.x, &x2, &x3});
+    EXPECT_EQ(model.GetAnovaSourceCount(), 1);
+    EXPECT_EQ(model.GetAnovaRowCount(), 5);
+    struct SRow {
+        const char* name;
+        int32_t row;
+        double values[6];
+    };
+    const double e = kMissingReal;
+    const SRow rows[] = {
+        {"regression", 2, {3, 63.8437820961129, 21.2812606987043, 317.501680483864, 1.18034810343148e-08,
+                           0.99167104840188}},
+        {"residual", 3, {8, 0.536217903886929, 0.0670272379858661, e, e, e}},
+        {"total", 4, {11, 64.38, e, e, e, e}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int32_t c = 1; c <= 6; ++c) {
+            SCOPED_TRACE("column " + std::to_string(c));
+            vl_CDataElement value;
+            model.GetAnovaCellValue(c, row.row, value);
+            if (std::isnan(row.values[c - 1]))
+                EXPECT_TRUE(value.IsEmpty());
+            else
+                ExpectRelative(row.values[c - 1], value.GetReal());
+        }
+    }
+    EXPECT_EQ(std::string(model.GetAnovaSourceLabel(0)), "Regression");
+    EXPECT_EQ(std::string(vl_CMultipleRegression::GetAnovaErrorLabel()), "Residual");
+    vl_CDataElement heading;
+    model.GetAnovaCellValue(0, 2, heading);
+    EXPECT_TRUE(heading.IsEmpty());
+}
+
+// With predictors shown, one row per predictor: the sequential sums of squares of
+// anova(f)$"Sum Sq" (each its own mean square on 1 df), and the sequential F, P and
+// R-squared change of the nested fits (as in CoefficientGridAgreesWithR).
+TEST_F(VlMultipleRegression, AnovaTableOfEachPredictorFollowsTheNestedFits)
+{
+    Assign({&source.x, &x2, &x3});
+    model.SetShowPredictorsInAnova(true, true);
+    EXPECT_EQ(model.GetAnovaRowCount(), 7);
+    struct SRow {
+        const char* name;
+        double values[6];
+    };
+    const SRow rows[] = {
+        {"x", {1, 62.682697766530815, 62.682697766530815, 369.307814073969, 3.16933285100877e-09,
+               0.973636187737354}},
+        {"x2", {1, 0.129660204587014, 0.129660204587014, 0.744393056439908, 0.410658067246441,
+                0.00201398267454201}},
+        {"x3", {1, 1.031424124995075, 1.031424124995075, 15.3881340778591, 0.00440120192355033,
+                0.0160208779899825}},
+    };
+    for (int32_t i = 0; i < 3; ++i) {
+        const SRow& row = rows[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(std::string(model.GetAnovaSourceLabel(i)), row.name);
+        for (int32_t c = 1; c <= 6; ++c) {
+            SCOPED_TRACE("column " + std::to_string(c));
+            vl_CDataElement value;
+            model.GetAnovaCellValue(c, 2 + i, value);
+            ExpectRelative(row.values[c - 1], value.GetReal(), 1e-9);
+        }
+    }
+    vl_CDataElement residualDF;
+    model.GetAnovaCellValue(1, 5, residualDF);
+    EXPECT_EQ(residualDF.GetReal(), 8.0);
+
+    // Every predictor removed: no source row is left.
+    for (int32_t i = 2; i >= 0; --i)
+        model.RemoveAttribute(0, i);
+    model.Recompute();
+    EXPECT_EQ(model.GetAnovaSourceCount(), 0);
+    EXPECT_EQ(model.GetAnovaRowCount(), 4);
+}
+
+TEST_F(VlMultipleRegression, AnovaRegressionRowIsEmptyWithoutPredictors)
+{
+    Assign({});
+    vl_CDataElement value;
+    model.GetAnovaCellValue(2, 2, value);
+    EXPECT_TRUE(value.IsEmpty());
+    model.GetAnovaCellValue(2, 4, value);
+    ExpectRelative(64.38, value.GetReal());
+}
+
+// The regression table's texts: headings verbose and terse, labels, values in each
+// column's format (4 decimals, 3 for t), the constant's empty R-squared change.
+TEST_F(VlMultipleRegression, RegressionTableShowsTheGrid)
+{
+    Assign({&source.x, &x2, &x3});
+    EXPECT_EQ(model.GetRegressionRowCount(), 6);
+    struct SRow {
+        int32_t column, row;
+        const char* text;
+    };
+    const SRow verbose[] = {
+        {0, 0, ""},      {1, 0, " "},          {2, 0, "Std"},   {3, 0, "t"},         {4, 0, "P"},
+        {5, 0, ""},      {0, 1, "Predictor"},  {1, 1, "Coefficient"}, {2, 1, "Error"}, {3, 1, "Statistic"},
+        {4, 1, "Value"}, {0, 2, "Constant"},   {1, 2, "8.5492"}, {3, 2, "3.994"},   {5, 2, ""},
+        {0, 3, "x"},     {1, 4, "-0.2279"},    {2, 3, "0.2345"}, {4, 5, "0.0044"},   {5, 5, "0.0160"},
+        {0, 6, ""},      {1, 6, ""},
+    };
+    model.SetVerbose(true);
+    for (const SRow& row : verbose) {
+        SCOPED_TRACE("verbose (" + std::to_string(row.column) + ", " + std::to_string(row.row) + ")");
+        EXPECT_EQ(std::string(model.GetRegressionCellText(row.column, row.row)), row.text);
+    }
+    model.SetVerbose(false);
+    const SRow terse[] = {{1, 0, ""}, {1, 1, "Coefficient"}, {2, 1, "Std Error"}, {3, 1, "t"}, {4, 1, "P"},
+                          {5, 1, "RSqrChg"}};
+    for (const SRow& row : terse) {
+        SCOPED_TRACE("terse (" + std::to_string(row.column) + ", " + std::to_string(row.row) + ")");
+        EXPECT_EQ(std::string(model.GetRegressionCellText(row.column, row.row)), row.text);
+    }
+}
+
+TEST(VlMultipleRegressionTables, WithoutEngineEveryCellIsEmpty)
+{
+    vl_FormulaTest::InstallTexts();
+    const std::unique_ptr<vl_CStringListsScope> texts = InstallModelTexts();
+    vl_CMultipleRegression model;
+    EXPECT_EQ(model.GetRegressionRowCount(), 4);
+    for (int32_t row = 0; row < 4; ++row) {
+        for (int32_t column = 0; column < 6; ++column)
+            EXPECT_EQ(std::string(model.GetRegressionCellText(column, row)), "");
+    }
+    vl_CDataElement value;
+    model.GetAnovaCellValue(1, 2, value);
+    EXPECT_TRUE(value.IsEmpty());
 }
 
 std::string Readable(std::string text)
