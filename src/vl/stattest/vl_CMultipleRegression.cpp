@@ -72,6 +72,8 @@ struct vl_CMultipleRegression::SImpl {
     bool anovaHidden = false;
     bool predictorsShown = false;
     std::vector<std::unique_ptr<vl_CRegressionOperandOwner>> owners;
+    // The cases whose namespace the full equation has; not owned.
+    vl_CCaseDataNode* equationCases = nullptr;
     // Notation and digits of the regression table's columns 1 to 5.
     qel_FourCC notations[5] = {qel_UFormatProperties::kNotationFixed, qel_UFormatProperties::kNotationFixed,
                                qel_UFormatProperties::kNotationFixed, qel_UFormatProperties::kNotationFixed,
@@ -137,6 +139,22 @@ void vl_CMultipleRegression::AddMenuItems(qel_CMenu& menu) const
 int32_t vl_CMultipleRegression::GetIncompleteReason() const
 {
     return HasData() && HasAttribute(1, 0) ? 0 : 1;
+}
+
+void vl_CMultipleRegression::SetAttribute(int32_t role, const vl_CAttributeReference& reference, int32_t categorical,
+                                          int32_t index)
+{
+    vl_CMultivariateAE* engine = GetEngine();
+    if (role != 0 || engine == nullptr) {
+        vl_CStatTest::SetAttribute(role, reference, categorical, index);
+        return;
+    }
+    // The test model appends a dropped predictor with index -1; putting it there would
+    // overwrite no slot and lose it.
+    engine->InsertAttribute(0, reference, index);
+    ClearTexts();
+    UpdateNuggetEditability();
+    Notify(kNotifyTestAttributeAssigned);
 }
 
 void vl_CMultipleRegression::UpdateNuggetEditability()
@@ -373,12 +391,19 @@ void vl_CMultipleRegression::RebuildStructure()
         mImpl->grid.push_back(std::make_unique<vl_COperand>("", "", 0, 0, true));
     mImpl->rows = m;
     // The predictors' names in the full equation are the test's attributes.
-    if (vl_MStatTestNode* node = GetCaseDataNode(); node != nullptr && node->GetCaseDataNode() != nullptr)
-        mImpl->fullEquation.SetNamespace(std::make_unique<vl_CCaseDataNamespace>(this, node->GetCaseDataNode()));
+    vl_MStatTestNode* node = GetCaseDataNode();
+    vl_CCaseDataNode* cases = node != nullptr ? node->GetCaseDataNode() : nullptr;
+    if (cases != nullptr && cases != mImpl->equationCases)
+        mImpl->fullEquation.SetNamespace(std::make_unique<vl_CCaseDataNamespace>(this, cases));
+    mImpl->equationCases = cases;
 }
 
 void vl_CMultipleRegression::Compute()
 {
+    // The test model hands a whole set of attributes to the engine at once, without the
+    // per-attribute path that rebuilds the grid: size it to the engine here too.
+    if (mImpl->rows != GetPredictorCount() + 1 || mImpl->equationCases == nullptr)
+        RebuildStructure();
     for (const auto& owner : mImpl->owners)
         owner->UpdateFromEngine(GetEngine());
     UpdateResults();

@@ -100,6 +100,10 @@ public:
     // 0 with data and a bound response; else 1.
     int32_t GetIncompleteReason() const override;
     int32_t GetHintTextID() const override { return 13358; }
+    // Predictors (role 0) are inserted at the index, a negative index or one past the end
+    // appending; one already present moves there. Other roles as the base.
+    void SetAttribute(int32_t role, const vl_CAttributeReference& reference, int32_t categorical,
+                      int32_t index) override;
     // The base's, then RebuildStructure (attributes or data changed).
     void UpdateNuggetEditability() override;
 

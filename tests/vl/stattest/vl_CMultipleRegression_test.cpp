@@ -2,7 +2,9 @@
 
 #include "qel_CPropertyList.h"
 #include "qel_CTableControlText.h"
+#include "qel_HistoryOwner.h"
 #include "qel_ObjectTestSupport.h"
+#include "vl_CCreateStatTestCommand.h"
 #include "qel_UFormatProperties.h"
 #include "vl_CFormula.h"
 #include "vl_CMultivariateAE.h"
@@ -12,6 +14,7 @@
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
 #include "vl_NotificationRecorder.h"
+#include "vl_StatModelFixture.h"
 #include "vl_StatTestFixtures.h"
 #include "vl_StringListsTestSupport.h"
 
@@ -40,7 +43,7 @@ const std::vector<double> kY = {10.3, 12.9, 9.8, 15.1, 15.0, 14.2, 11.6, 17.4, 1
 std::unique_ptr<vl_CStringListsScope> InstallModelTexts()
 {
     return std::make_unique<vl_CStringListsScope>(
-        std::initializer_list<int16_t>{138, 1152, 1155, 1167, 1171, 845, 850, 852, 854, 857},
+        std::initializer_list<int16_t>{138, 1152, 1155, 1167, 1171, 842, 843, 845, 846, 850, 852, 854, 855, 857},
         std::initializer_list<int32_t>{13334, 13335});
 }
 
@@ -573,6 +576,41 @@ TEST(VlMultipleRegressionStream, ShorterLayerLeavesTheMissingFlagsOff)
         EXPECT_EQ(read.IsAnovaHidden(), cut < 2);
         EXPECT_FALSE(read.ShowsPredictorsInAnova());
     }
+}
+
+} // namespace
+
+namespace {
+
+using VlMultipleRegressionFromTheMenu = vl_CStatModelFixture;
+
+// Made from the model menu: weight on height over the fixture's three cases, an exact
+// line (R: coef(lm(c(60, 65, 70) ~ c(160, 170, 180))) is -20 and 0.5, R-squared 1).
+TEST_F(VlMultipleRegressionFromTheMenu, ComputesOverTheObjectsCasesAndUndoes)
+{
+    const std::unique_ptr<vl_CStringListsScope> texts = InstallModelTexts();
+    std::unique_ptr<vl_CStatModel> model = MakeModel(kStatLinearModel);
+    CHistoryOwner target;
+    (new vl_CCreateStatTestCommand(&target, *model, "Multiple Regression"))->Do(true);
+    auto* regression = dynamic_cast<vl_CMultipleRegression*>(&model->GetTest());
+    ASSERT_NE(regression, nullptr);
+    EXPECT_EQ(regression->GetIncompleteReason(), 1);
+    model->AssignAttribute(1, weight, -1, -1, 0);
+    model->AssignAttribute(0, height, -1, -1, 0);
+    EXPECT_EQ(regression->GetIncompleteReason(), 0);
+    ASSERT_EQ(regression->GetGridRowCount(), 2);
+    EXPECT_NEAR(regression->GetGridOperand(0, 0).GetNumericValue(), -20.0, 1e-9);
+    EXPECT_NEAR(regression->GetGridOperand(1, 0).GetNumericValue(), 0.5, 1e-12);
+    EXPECT_NEAR(regression->FindOperand("RSquared")->GetNumericValue(), 1.0, 1e-12);
+    EXPECT_NE(regression->FindOperand("height_Coefficient"), nullptr);
+    // Taken out again: the constant alone, mean(c(60, 65, 70)).
+    model->RemoveAttribute(0, height);
+    EXPECT_EQ(regression->GetPredictorCount(), 0);
+    ASSERT_EQ(regression->GetGridRowCount(), 1);
+    EXPECT_NEAR(regression->GetGridOperand(0, 0).GetNumericValue(), 65.0, 1e-12);
+    EXPECT_EQ(regression->FindOperand("height_Coefficient"), nullptr);
+    target.history.Undo();
+    EXPECT_EQ(model->GetTest().GetClassID(), qel_FourChar("SMNl"));
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "vl_CTestCorrelation.h"
 
+#include "qel_HistoryOwner.h"
 #include "qel_ObjectTestSupport.h"
+#include "vl_CCreateStatTestCommand.h"
 #include "vl_CFormulaValue.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
+#include "vl_StatModelFixture.h"
 #include "vl_StatTestFixtures.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +216,33 @@ TEST_F(VlTestCorrelation, StoredTestReadsBackItsInputsAndRecomputes)
         EXPECT_EQ(qel_WrittenBytes(read), bytes);
     }
     vl_ExpectEveryCutFails<vl_CTestCorrelation>(bytes, [] { return std::make_unique<vl_CTestCorrelation>(); });
+}
+
+} // namespace
+
+namespace {
+
+using VlTestCorrelationFromTheMenu = vl_CStatModelFixture;
+
+// Made from the test object's menu and given height and weight of the fixture's three
+// cases (on one exact line, weight = height / 2 - 20): r is 1 and t infinite; undo gives
+// the empty test back.
+TEST_F(VlTestCorrelationFromTheMenu, ComputesOverTheObjectsCasesAndUndoes)
+{
+    std::unique_ptr<vl_CStatModel> model = MakeModel(kStatHypothesisTest);
+    CHistoryOwner target;
+    (new vl_CCreateStatTestCommand(&target, *model, "Test Correlation"))->Do(true);
+    auto* test = dynamic_cast<vl_CTestCorrelation*>(&model->GetTest());
+    ASSERT_NE(test, nullptr);
+    model->AssignAttribute(0, height, -1, -1, 0);
+    model->AssignAttribute(1, weight, -1, -1, 0);
+    EXPECT_EQ(test->GetIncompleteReason(), 0);
+    EXPECT_EQ(test->GetSampleCount().GetNumericValue(), 3.0);
+    EXPECT_EQ(test->GetCorrelation().GetNumericValue(), 1.0);
+    EXPECT_EQ(test->GetTValue().GetNumericValue(), kPositiveInfinity);
+    EXPECT_EQ(Text(test->GetFirstAttribute()), "height");
+    target.history.Undo();
+    EXPECT_EQ(model->GetTest().GetClassID(), qel_FourChar("TsNl"));
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "vl_CTestSlope.h"
 
+#include "qel_HistoryOwner.h"
 #include "qel_ObjectTestSupport.h"
+#include "vl_CCreateStatTestCommand.h"
 #include "vl_COperand.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
 #include "vl_NotificationRecorder.h"
 #include "vl_SUnivariateStats.h"
+#include "vl_StatModelFixture.h"
 #include "vl_StatTestFixtures.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +183,34 @@ TEST_F(VlTestSlope, StoresNothingOfItsOwn)
     qel_ReadObject(read, bytes);
     EXPECT_EQ(qel_WrittenBytes(read), bytes);
     vl_ExpectEveryCutFails<vl_CTestSlope>(bytes, [] { return std::make_unique<vl_CTestSlope>(); });
+}
+
+} // namespace
+
+namespace {
+
+using VlTestSlopeFromTheMenu = vl_CStatModelFixture;
+
+// Made from the menu over the fixture's cases: weight on height, 0.5 kg per cm (R:
+// coef(lm(c(60, 65, 70) ~ c(160, 170, 180)))); it needs both attributes; undo gives the
+// empty test back.
+TEST_F(VlTestSlopeFromTheMenu, ComputesOverTheObjectsCasesAndUndoes)
+{
+    std::unique_ptr<vl_CStatModel> model = MakeModel(kStatHypothesisTest);
+    CHistoryOwner target;
+    (new vl_CCreateStatTestCommand(&target, *model, "Test Slope"))->Do(true);
+    auto* test = dynamic_cast<vl_CTestSlope*>(&model->GetTest());
+    ASSERT_NE(test, nullptr);
+    model->AssignAttribute(0, height, -1, -1, 0);
+    EXPECT_EQ(test->GetIncompleteReason(), 1);
+    model->AssignAttribute(1, weight, -1, -1, 0);
+    EXPECT_EQ(test->GetIncompleteReason(), 0);
+    EXPECT_NEAR(test->GetSlope().GetNumericValue(), 0.5, 1e-12);
+    EXPECT_NEAR(test->GetIntercept().GetNumericValue(), -20.0, 1e-10);
+    EXPECT_EQ(std::string(test->GetInterceptSign()), "-");
+    EXPECT_EQ(std::string(test->GetInterceptText()), "20");
+    target.history.Undo();
+    EXPECT_EQ(model->GetTest().GetClassID(), qel_FourChar("TsNl"));
 }
 
 } // namespace
