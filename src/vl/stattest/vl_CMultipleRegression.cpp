@@ -14,6 +14,14 @@
 #include "vl_CDataElement.h"
 #include "vl_CFormula.h"
 #include "vl_CListCellTextProperties.h"
+#include "vl_CLocalAttributesNode.h"
+#include "vl_CStatSharedModel.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_CAttribute.h"
+#include "vl_CAttributeList.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_CMultivariateAE.h"
 #include "vl_COperand.h"
 #include "vl_COperandList.h"
@@ -21,8 +29,10 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_UAttributeNames.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -72,6 +82,7 @@ struct vl_CMultipleRegression::SImpl {
     bool anovaHidden = false;
     bool predictorsShown = false;
     std::vector<std::unique_ptr<vl_CRegressionOperandOwner>> owners;
+    vl_CAttributeReference derived[3];
     // The cases whose namespace the full equation has; not owned.
     vl_CCaseDataNode* equationCases = nullptr;
     // Notation and digits of the regression table's columns 1 to 5.
@@ -473,6 +484,7 @@ void vl_CMultipleRegression::UpdateResults()
 
     BuildEquationText(mImpl->fullFormat, mImpl->fullEquation);
     BuildEquationText(mImpl->displayFormat, mImpl->displayEquation);
+    UpdateDerivedAttributes();
 
     for (int32_t i = list.GetCount() - 1; i >= 0; --i) {
         vl_COperand* operand = list.GetOperand(i);
@@ -554,6 +566,147 @@ void vl_CMultipleRegression::BuildVerboseText()
 void vl_CMultipleRegression::BuildTerseText()
 {
     BuildText(GetTerseTextAsIs(), 13335);
+}
+
+namespace {
+
+// Flags of the derived attributes: 0x10 marks an attribute a test made.
+constexpr uint32_t kDerivedFlags = 0x13;
+constexpr uint32_t kMadeByTestFlag = 0x10;
+
+// A number as formula text: the general format's digits, "e" as "E" and no "+", then the
+// unit's name after "*".
+std::string FormulaNumber(double x, uint16_t unit, const qel_CPropertyList& format)
+{
+    std::string number;
+    GetFormatRegistry().FormatNumberWithProperties(format, x, number);
+    std::string s;
+    for (const char ch : number) {
+        if (ch != '+')
+            s.push_back(ch == 'e' ? 'E' : ch);
+    }
+    if (unit != 0) {
+        s.append("*");
+        s.append(vl_CUnitRegistry::Instance().GetUnitRecord(unit).GetName(x));
+    }
+    return s;
+}
+
+qel_CString Substitute(qel_CString text, const char* placeholder, const std::string& value)
+{
+    for (size_t at = text.find(placeholder); at != qel_CString::npos; at = text.find(placeholder, at + value.size()))
+        text.replace(at, std::strlen(placeholder), value);
+    return text;
+}
+
+} // namespace
+
+const vl_CAttributeReference& vl_CMultipleRegression::GetDerivedAttribute(int32_t index) const
+{
+    return mImpl->derived[index];
+}
+
+qel_CString vl_CMultipleRegression::GetDerivedName(int32_t index, const qel_CString& y) const
+{
+    return Substitute(Item(kHeadingList, 23 + index), "<1>", std::string(y));
+}
+
+qel_CString vl_CMultipleRegression::GetDerivedFormulaText(int32_t index, const qel_CString& y) const
+{
+    if (index == 0)
+        return MakeEquationText(mImpl->fullFormat);
+    if (!HasData())
+        return qel_CString();
+    if (index == 1)
+        return Substitute(Item(kHeadingList, 26), "<1>", std::string(y));
+    const vl_COperand& s = mImpl->owners[1]->GetOperand();
+    if (!std::isfinite(s.GetNumericValue()))
+        return qel_CString();
+    qel_CString text = Substitute(Item(kHeadingList, 27), "<1>", std::string(y));
+    return Substitute(text, "<2>", FormulaNumber(s.GetNumericValue(), s.GetUnit(), mImpl->fullFormat));
+}
+
+void vl_CMultipleRegression::SetSharedModel(vl_CStatSharedModel* shared)
+{
+    vl_CStatTest::SetSharedModel(shared);
+    if (shared != nullptr)
+        AddDerivedAttributes();
+}
+
+bool vl_CMultipleRegression::AddDerivedAttributes()
+{
+    vl_CStatSharedModel* shared = GetSharedModel();
+    vl_CLocalAttributesNode* local = shared != nullptr ? shared->GetLocalAttributesNode() : nullptr;
+    if (local == nullptr)
+        return false;
+    const qel_CString y = GetResponseName();
+    for (int32_t i = 0; i < 3; ++i)
+        local->AddAttribute(mImpl->derived[i], GetDerivedName(i, y), kDerivedFlags);
+    return true;
+}
+
+void vl_CMultipleRegression::ReleaseTestAttributes()
+{
+    for (vl_CAttributeReference& reference : mImpl->derived)
+        reference = vl_CAttributeReference();
+    vl_CStatSharedModel* shared = GetSharedModel();
+    vl_CLocalAttributesNode* local = shared != nullptr ? shared->GetLocalAttributesNode() : nullptr;
+    if (local == nullptr)
+        return;
+    // Also those a stored document brought along, which no reference of ours holds.
+    std::vector<vl_CAttributeReference> made;
+    std::unique_ptr<vl_CAttributeIterator> it = local->GetLocalStore().NewAttributeIterator();
+    vl_CAttributeReference reference;
+    for (it->First(reference); !it->IsDone(); it->Next(reference)) {
+        if (reference.GetAttribute() != nullptr && (reference.GetAttribute()->GetFlags() & kMadeByTestFlag) != 0)
+            made.push_back(reference);
+    }
+    for (const vl_CAttributeReference& attribute : made)
+        local->RemoveAttribute(attribute);
+}
+
+bool vl_CMultipleRegression::ReattachSharedModel()
+{
+    ReleaseTestAttributes();
+    return AddDerivedAttributes();
+}
+
+void vl_CMultipleRegression::UpdateDerivedAttributes()
+{
+    vl_CStatSharedModel* shared = GetSharedModel();
+    vl_CLocalAttributesNode* local = shared != nullptr ? shared->GetLocalAttributesNode() : nullptr;
+    if (local == nullptr)
+        return;
+    const qel_CString y = GetResponseName();
+    for (int32_t i = 0; i < 3; ++i) {
+        vl_CAttributeReference& reference = mImpl->derived[i];
+        if (!local->ValidateReference(reference) || reference.GetAttribute() == nullptr)
+            continue;
+        const qel_CString name = GetDerivedName(i, y);
+        if (reference.GetName() != name) {
+            local->RenameAttribute(reference, name);
+            local->ValidateReference(reference);
+        }
+        vl_CAttribute& attribute = *reference.GetAttribute();
+        const qel_CString text = GetDerivedFormulaText(i, y);
+        const vl_CFormula* current = attribute.GetFormulaConst();
+        const qel_CString currentText = current != nullptr ? current->GetText() : qel_CString();
+        auto formula = std::make_unique<vl_CFormula>();
+        formula->SetNamespace(std::make_unique<vl_CCaseDataNamespace>(local, local));
+        if (!text.empty())
+            formula->TypeText(text);
+        // An unchanged formula is kept: the values are recomputed below either way.
+        if (formula->GetText() != currentText)
+            attribute.SetFormula(std::move(formula));
+        // Nothing recomputes the formula columns of the object's own cases when the fit
+        // changes, so each computation does: in order, since the residual reads the
+        // predicted values and the standardized residual the residuals.
+        if (auto* column = dynamic_cast<vl_MCaseAttributeAPI*>(&attribute)) {
+            column->InvalidateAllValues();
+            column->UpdateValues(0, 0, std::min(column->GetCaseCount(), local->GetCaseCount()));
+        }
+    }
+    local->BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, local->GetCaseCount());
 }
 
 void vl_CMultipleRegression::WriteLayer(qel_CWriteStream& stream) const

@@ -104,6 +104,19 @@ public:
     // appending; one already present moves there. Other roles as the base.
     void SetAttribute(int32_t role, const vl_CAttributeReference& reference, int32_t categorical,
                       int32_t index) override;
+    // The object's local attributes gain the predicted value, the residual and the
+    // standardized residual of each case ("_<response>_Predicted_", "_<response>_Residual_",
+    // "_<response>_StdResidual_"; flags 0x13, made by the test), defined by formulas that
+    // each computation rewrites. Without a shared model or its local attributes nothing
+    // is added.
+    void SetSharedModel(vl_CStatSharedModel* shared) override;
+    // Removes every local attribute a test made (flag 0x10).
+    void ReleaseTestAttributes() override;
+    // ReleaseTestAttributes, then the three attributes afresh; true when they were added.
+    bool ReattachSharedModel() override;
+    // The derived attribute of the index (0 predicted, 1 residual, 2 standardized
+    // residual); unbound before they exist.
+    const vl_CAttributeReference& GetDerivedAttribute(int32_t index) const;
     // The base's, then RebuildStructure (attributes or data changed).
     void UpdateNuggetEditability() override;
 
@@ -192,6 +205,12 @@ protected:
 
 private:
     void BuildText(qel_CTableControlText& text, int32_t textID);
+    // Names and formulas of the derived attributes after a computation.
+    void UpdateDerivedAttributes();
+    // The name and the formula text of derived attribute i for the response y.
+    qel_CString GetDerivedName(int32_t index, const qel_CString& y) const;
+    qel_CString GetDerivedFormulaText(int32_t index, const qel_CString& y) const;
+    bool AddDerivedAttributes();
 
     struct SImpl;
     std::unique_ptr<SImpl> mImpl;

@@ -7,6 +7,7 @@
 #include "vl_CCreateStatTestCommand.h"
 #include "qel_UFormatProperties.h"
 #include "vl_CFormula.h"
+#include "vl_CLocalAttributesNode.h"
 #include "vl_CMultivariateAE.h"
 #include "vl_COperand.h"
 #include "vl_COperandList.h"
@@ -611,6 +612,81 @@ TEST_F(VlMultipleRegressionFromTheMenu, ComputesOverTheObjectsCasesAndUndoes)
     EXPECT_EQ(regression->FindOperand("height_Coefficient"), nullptr);
     target.history.Undo();
     EXPECT_EQ(model->GetTest().GetClassID(), qel_FourChar("SMNl"));
+}
+
+} // namespace
+
+namespace {
+
+// The object's local attributes below the test node, as the test object's content
+// stacks them, with the model's shared context pointing at them.
+class VlMultipleRegressionDerived : public vl_CStatModelFixture {
+protected:
+    void SetUp() override
+    {
+        vl_CStatModelFixture::SetUp();
+        const double weights[] = {61, 64, 71};
+        for (int32_t i = 0; i < 3; ++i) {
+            vl_CDataElement value;
+            value.SetReal(weights[i]);
+            collection.SetValue(i, weight, value);
+        }
+        texts = InstallModelTexts();
+        local.SetUpstream(&node);
+        model = MakeModel(kStatLinearModel);
+        model->SetSharedContext(nullptr, &local, &local.GetLocalStore());
+        model->SwitchTestByName("Multiple Regression");
+        regression = dynamic_cast<vl_CMultipleRegression*>(&model->GetTest());
+    }
+    void TearDown() override
+    {
+        model.reset();
+        local.SetUpstream(nullptr);
+    }
+    double Value(int32_t attribute, int32_t i)
+    {
+        return local.GetNumber(i, regression->GetDerivedAttribute(attribute));
+    }
+
+    std::unique_ptr<vl_CStringListsScope> texts;
+    vl_CLocalAttributesNode local;
+    std::unique_ptr<vl_CStatModel> model;
+    vl_CMultipleRegression* regression = nullptr;
+};
+
+// h <- c(160, 170, 180); w <- c(61, 64, 71); f <- lm(w ~ h): fitted(f), resid(f) and
+// resid(f) / summary(f)$sigma; tolerance 1e-10 relative (the formulas carry the fit's
+// numbers to 15 digits).
+TEST_F(VlMultipleRegressionDerived, LocalAttributesHoldTheFitOfEachCase)
+{
+    ASSERT_NE(regression, nullptr);
+    model->AssignAttribute(1, weight, -1, -1, 0);
+    model->AssignAttribute(0, height, -1, -1, 0);
+    struct SRow {
+        const char* name;
+        int32_t attribute;
+        double values[3];
+    };
+    const SRow rows[] = {
+        {"_weight_Predicted_", 0, {60.3333333333333, 65.3333333333333, 70.3333333333333}},
+        {"_weight_Residual_", 1, {0.666666666666667, -1.333333333333327, 0.666666666666661}},
+        {"_weight_StdResidual_", 2, {0.408248290463865, -0.816496580927726, 0.408248290463861}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(std::string(regression->GetDerivedAttribute(row.attribute).GetName()), row.name);
+        for (int32_t i = 0; i < 3; ++i)
+            ExpectRelative(row.values[i], Value(row.attribute, i), 1e-10);
+    }
+}
+
+// Switching to another model takes the three attributes away again.
+TEST_F(VlMultipleRegressionDerived, LeavingTheModelRemovesItsAttributes)
+{
+    ASSERT_NE(regression, nullptr);
+    EXPECT_EQ(local.GetLocalStore().GetAttributeCount(), 3);
+    model->SwitchTestByName("Simple Regression");
+    EXPECT_EQ(local.GetLocalStore().GetAttributeCount(), 0);
 }
 
 } // namespace
