@@ -21,6 +21,7 @@
 #include "vl_CAttributeList.h"
 #include "vl_CCaseAttribute.h"
 #include "vl_CCaseIterator.h"
+#include "vl_CCollection.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CMultivariateAE.h"
 #include "vl_COperand.h"
@@ -83,6 +84,12 @@ struct vl_CMultipleRegression::SImpl {
     bool predictorsShown = false;
     std::vector<std::unique_ptr<vl_CRegressionOperandOwner>> owners;
     vl_CAttributeReference derived[3];
+    std::unique_ptr<vl_CCollection> results = std::make_unique<vl_CCollection>();
+    vl_CAttributeReference contributions;
+    vl_CAttributeReference deltaVariance;
+    // Set while the model changes a selection itself, so that the notifications it causes
+    // are not answered.
+    bool busy = false;
     // The cases whose namespace the full equation has; not owned.
     vl_CCaseDataNode* equationCases = nullptr;
     // Notation and digits of the regression table's columns 1 to 5.
@@ -111,6 +118,9 @@ vl_CMultipleRegression::vl_CMultipleRegression() : vl_CStatTest(kStatLinearModel
             MakeNamedOperand(owner.nameIndex, -1, 3, true), owner.placeholder, owner.modelResult));
     qel_UFormatProperties::SetFormatDigits(mImpl->fullFormat, 15);
     qel_UFormatProperties::SetFormatDigits(mImpl->displayFormat, 4);
+    mImpl->results->AddAttribute(mImpl->contributions, Item(kHeadingList, 21), 0);
+    mImpl->results->AddAttribute(mImpl->deltaVariance, qel_CString("_DeltaVariance_"), 0);
+    ListenTo(mImpl->results.get(), kNotifySelectionChanged);
     RebuildStructure();
 }
 
@@ -401,6 +411,23 @@ void vl_CMultipleRegression::RebuildStructure()
     while (mImpl->grid.size() < size)
         mImpl->grid.push_back(std::make_unique<vl_COperand>("", "", 0, 0, true));
     mImpl->rows = m;
+
+    vl_CCollection& results = *mImpl->results;
+    if (results.GetCaseCount() > m)
+        results.RemoveCases(m, results.GetCaseCount() - m);
+    else if (results.GetCaseCount() < m)
+        results.InsertCases(results.GetCaseCount(), m - results.GetCaseCount(), 0);
+    {
+        const bool wasBusy = mImpl->busy;
+        mImpl->busy = true;
+        results.ClearSelection();
+        vl_CStatSharedModel* shared = GetSharedModel();
+        for (int32_t j = 0; j + 1 < m && shared != nullptr; ++j) {
+            if (shared->IsReferenceSelected(0, GetPredictor(j)))
+                results.SelectCases(j, true, 1);
+        }
+        mImpl->busy = wasBusy;
+    }
     // The predictors' names in the full equation are the test's attributes.
     vl_MStatTestNode* node = GetCaseDataNode();
     vl_CCaseDataNode* cases = node != nullptr ? node->GetCaseDataNode() : nullptr;
@@ -459,6 +486,12 @@ void vl_CMultipleRegression::UpdateResults()
                 engine->GetCoefficientStatistic(value, i, kind);
             o.SetValue(value);
             keep(o);
+            if (kind == 16 && i > 0) {
+                vl_CDataElement label;
+                label.SetString(std::string(GetRowLabel(i + 2)));
+                mImpl->results->SetValue(i - 1, mImpl->contributions, label);
+                mImpl->results->SetValue(i - 1, mImpl->deltaVariance, value);
+            }
             const double magnitude = std::fabs(o.GetNumericValue());
             if (!(i == 0 && kind == 6) && magnitude > largest)
                 largest = magnitude;
@@ -482,6 +515,18 @@ void vl_CMultipleRegression::UpdateResults()
         }
     }
 
+    // The residual's share: what the predictors leave unexplained, all of it without
+    // predictors or a fit.
+    {
+        const double rSquared = mImpl->owners[2]->GetOperand().GetNumericValue();
+        vl_CDataElement label;
+        label.SetString(std::string(Item(kHeadingList, kResidualItem)));
+        vl_CDataElement share;
+        share.SetReal(GetPredictorCount() == 0 || !std::isfinite(rSquared) ? 1.0 : 1.0 - rSquared);
+        const int32_t last = mImpl->results->GetCaseCount() - 1;
+        mImpl->results->SetValue(last, mImpl->contributions, label);
+        mImpl->results->SetValue(last, mImpl->deltaVariance, share);
+    }
     BuildEquationText(mImpl->fullFormat, mImpl->fullEquation);
     BuildEquationText(mImpl->displayFormat, mImpl->displayEquation);
     UpdateDerivedAttributes();
@@ -601,6 +646,88 @@ qel_CString Substitute(qel_CString text, const char* placeholder, const std::str
 
 } // namespace
 
+vl_CCollection& vl_CMultipleRegression::GetResultsNode() const
+{
+    return *mImpl->results;
+}
+
+const vl_CAttributeReference& vl_CMultipleRegression::GetContributionsAttribute() const
+{
+    return mImpl->contributions;
+}
+
+const vl_CAttributeReference& vl_CMultipleRegression::GetDeltaVarianceAttribute() const
+{
+    return mImpl->deltaVariance;
+}
+
+vl_CAttributeReference vl_CMultipleRegression::GetPredictor(int32_t j) const
+{
+    vl_CAttributeReference reference;
+    if (vl_CMultivariateAE* engine = GetEngine())
+        engine->GetAttribute(0, reference, j);
+    return reference;
+}
+
+void vl_CMultipleRegression::ReceiveNotification(qel_CNotification& notification)
+{
+    if (notification.GetCode() == kNotifySelectionChanged && notification.GetSender() == mImpl->results.get())
+        ResultsSelectionChanged();
+    else if (notification.GetCode() == kNotifySharedSelectionChanged && notification.GetSender() == GetSharedModel())
+        SharedSelectionChanged();
+    vl_CStatTest::ReceiveNotification(notification);
+}
+
+void vl_CMultipleRegression::ResultsSelectionChanged()
+{
+    vl_CStatSharedModel* shared = GetSharedModel();
+    if (mImpl->busy || shared == nullptr)
+        return;
+    mImpl->busy = true;
+    vl_CCollection& results = *mImpl->results;
+    const int32_t k = std::min(GetPredictorCount(), results.GetCaseCount() - 1);
+    if (results.CountSelected() > 0) {
+        shared->SelectRole(0);
+        for (int32_t j = 0; j < k; ++j)
+            shared->SetReferenceSelected(0, GetPredictor(j), results.IsSelected(j));
+        // The residual bar stands for no attribute.
+        if (k >= 0 && results.IsSelected(k))
+            results.SelectCases(k, false, 1);
+    } else {
+        shared->ClearSelection();
+    }
+    mImpl->busy = false;
+}
+
+void vl_CMultipleRegression::SharedSelectionChanged()
+{
+    vl_CStatSharedModel* shared = GetSharedModel();
+    if (mImpl->busy || shared == nullptr || shared->GetSelectedCount() != 0)
+        return;
+    mImpl->busy = true;
+    if (shared->GetSelectedRole() == 0)
+        shared->ClearSelection();
+    mImpl->results->ClearSelection();
+    mImpl->busy = false;
+}
+
+void vl_CMultipleRegression::AttributeAssigned(const vl_CAttributeReference& reference, int32_t /*role*/,
+                                               int32_t /*index*/, int32_t order)
+{
+    vl_CCollection& results = *mImpl->results;
+    if (order <= 0)
+        results.ClearSelection();
+    const std::string name(reference.GetName());
+    for (int32_t i = 0; i < results.GetCaseCount(); ++i) {
+        vl_CDataElement label;
+        results.GetValue(i, mImpl->contributions, label, 0);
+        qel_CString text;
+        label.GetText(text);
+        if (!name.empty() && std::string(text) == name)
+            results.SelectCases(i, true, 1);
+    }
+}
+
 const vl_CAttributeReference& vl_CMultipleRegression::GetDerivedAttribute(int32_t index) const
 {
     return mImpl->derived[index];
@@ -628,7 +755,11 @@ qel_CString vl_CMultipleRegression::GetDerivedFormulaText(int32_t index, const q
 
 void vl_CMultipleRegression::SetSharedModel(vl_CStatSharedModel* shared)
 {
+    if (GetSharedModel() != nullptr)
+        StopListeningFor(GetSharedModel(), kNotifySharedSelectionChanged);
     vl_CStatTest::SetSharedModel(shared);
+    if (shared != nullptr)
+        ListenTo(shared, kNotifySharedSelectionChanged);
     if (shared != nullptr)
         AddDerivedAttributes();
 }

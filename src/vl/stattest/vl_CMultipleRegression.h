@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class vl_CCollection;
 class vl_CDataElement;
 class vl_CFormula;
 class vl_CMultivariateAE;
@@ -117,6 +118,21 @@ public:
     // The derived attribute of the index (0 predicted, 1 residual, 2 standardized
     // residual); unbound before they exist.
     const vl_CAttributeReference& GetDerivedAttribute(int32_t index) const;
+    // The cases of the results: one per predictor, then the residual, each with its
+    // "Sequential Contributions" label and "_DeltaVariance_" share of the variance. Their
+    // case selection is the selection of predictor rows in both tables; the model keeps
+    // it in step with the predictors selected in the shared model's role 0 (the residual
+    // case never stays selected).
+    vl_CCollection& GetResultsNode() const;
+    const vl_CAttributeReference& GetContributionsAttribute() const;
+    const vl_CAttributeReference& GetDeltaVarianceAttribute() const;
+    // 'Tslc' from the results and 'SMsc' from the shared model: the selections follow
+    // each other; then the base's.
+    void ReceiveNotification(qel_CNotification& notification) override;
+    // Unless the drop extends a selection (a later attribute of one drop), the results
+    // selection is cleared; then the cases of the reference's name are selected.
+    void AttributeAssigned(const vl_CAttributeReference& reference, int32_t role, int32_t index,
+                           int32_t order) override;
     // The base's, then RebuildStructure (attributes or data changed).
     void UpdateNuggetEditability() override;
 
@@ -211,6 +227,10 @@ private:
     qel_CString GetDerivedName(int32_t index, const qel_CString& y) const;
     qel_CString GetDerivedFormulaText(int32_t index, const qel_CString& y) const;
     bool AddDerivedAttributes();
+    // The predictor of slot j of the engine's role 0.
+    vl_CAttributeReference GetPredictor(int32_t j) const;
+    void ResultsSelectionChanged();
+    void SharedSelectionChanged();
 
     struct SImpl;
     std::unique_ptr<SImpl> mImpl;

@@ -8,6 +8,8 @@
 #include "qel_UFormatProperties.h"
 #include "vl_CFormula.h"
 #include "vl_CLocalAttributesNode.h"
+#include "vl_CCollection.h"
+#include "vl_CStatSharedModel.h"
 #include "vl_CMultivariateAE.h"
 #include "vl_COperand.h"
 #include "vl_COperandList.h"
@@ -453,6 +455,86 @@ TEST(VlMultipleRegressionTables, WithoutEngineEveryCellIsEmpty)
     vl_CDataElement value;
     model.GetAnovaCellValue(1, 2, value);
     EXPECT_TRUE(value.IsEmpty());
+}
+
+// The results hold one case per predictor and the residual: the sequential shares of
+// the nested fits (as in CoefficientGridAgreesWithR) and 1 - summary(f)$r.squared.
+TEST_F(VlMultipleRegression, ResultsCasesHoldEachPredictorsShare)
+{
+    Assign({&source.x, &x2, &x3});
+    const vl_CCollection& results = model.GetResultsNode();
+    ASSERT_EQ(results.GetCaseCount(), 4);
+    struct SRow {
+        const char* label;
+        double share;
+    };
+    const SRow rows[] = {{"x", 0.973636187737354},
+                         {"x2", 0.00201398267454201},
+                         {"x3", 0.0160208779899825},
+                         {"Residual", 1 - 0.99167104840188}};
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(rows[i].label);
+        vl_CDataElement label;
+        results.GetValue(i, model.GetContributionsAttribute(), label, 0);
+        qel_CString text;
+        label.GetText(text);
+        EXPECT_EQ(std::string(text), rows[i].label);
+        ExpectRelative(rows[i].share, results.GetNumber(i, model.GetDeltaVarianceAttribute()), 1e-9);
+    }
+    // Without predictors the residual is all of it.
+    for (int32_t i = 2; i >= 0; --i)
+        model.RemoveAttribute(0, i);
+    model.Recompute();
+    ASSERT_EQ(results.GetCaseCount(), 1);
+    EXPECT_EQ(results.GetNumber(0, model.GetDeltaVarianceAttribute()), 1.0);
+}
+
+// The predictor rows of the tables (the results' cases) and the predictors selected in
+// the shared model follow each other; the residual case never stays selected.
+TEST_F(VlMultipleRegression, PredictorSelectionFollowsTheSharedModel)
+{
+    vl_CStatSharedModel shared;
+    model.SetSharedModel(&shared);
+    Assign({&source.x, &x2, &x3});
+    vl_CCollection& results = model.GetResultsNode();
+
+    results.SelectCases(1, true, 1);
+    EXPECT_EQ(shared.GetSelectedRole(), 0);
+    EXPECT_TRUE(shared.IsReferenceSelected(0, x2));
+    EXPECT_FALSE(shared.IsReferenceSelected(0, source.x));
+
+    results.SelectCases(3, true, 1);
+    EXPECT_FALSE(results.IsSelected(3));
+    EXPECT_TRUE(results.IsSelected(1));
+
+    results.ClearSelection();
+    EXPECT_EQ(shared.GetSelectedRole(), -1);
+
+    // A predictor selected in the shared model before a rebuild selects its case.
+    shared.SelectReference(0, x3, true);
+    model.RebuildStructure();
+    EXPECT_TRUE(results.IsSelected(2));
+    // The shared selection emptied: the cases follow.
+    shared.RemoveSelectedReference(0);
+    shared.SelectRole(0);
+    shared.ClearSelection();
+    EXPECT_EQ(results.CountSelected(), 0);
+    model.SetSharedModel(nullptr);
+}
+
+// A dropped predictor's case is selected, alone unless the drop brought several.
+TEST_F(VlMultipleRegression, DroppedPredictorIsSelected)
+{
+    Assign({&source.x, &x2});
+    vl_CCollection& results = model.GetResultsNode();
+    model.AttributeAssigned(x2, 0, 1, 0);
+    EXPECT_TRUE(results.IsSelected(1));
+    EXPECT_FALSE(results.IsSelected(0));
+    model.AttributeAssigned(source.x, 0, 0, 1);
+    EXPECT_TRUE(results.IsSelected(0));
+    EXPECT_TRUE(results.IsSelected(1));
+    model.AttributeAssigned(source.x, 0, 0, 0);
+    EXPECT_FALSE(results.IsSelected(1));
 }
 
 std::string Readable(std::string text)
