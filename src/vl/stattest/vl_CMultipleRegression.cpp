@@ -827,8 +827,14 @@ void vl_CMultipleRegression::UpdateDerivedAttributes()
         if (!text.empty())
             formula->TypeText(text);
         // An unchanged formula is kept: the values are recomputed below either way.
-        if (formula->GetText() != currentText)
+        if (formula->GetText() != currentText) {
             attribute.SetFormula(std::move(formula));
+            // The formula would record the column with the source collection's registry,
+            // which may go before the object's own cases do; the model recomputes the
+            // column after every fit instead.
+            if (auto* homo = dynamic_cast<vl_CHomoCaseAttribute*>(&attribute))
+                homo->SetFormulaRegistry(nullptr);
+        }
         // Nothing recomputes the formula columns of the object's own cases when the fit
         // changes, so each computation does: in order, since the residual reads the
         // predicted values and the standardized residual the residuals.

@@ -772,3 +772,51 @@ TEST_F(VlMultipleRegressionDerived, LeavingTheModelRemovesItsAttributes)
 }
 
 } // namespace
+
+namespace {
+
+// The object's cases outliving the collection they were computed from, as a document
+// closing in any order leaves them: the derived columns must not hold on to the
+// collection's formula bookkeeping.
+TEST(VlMultipleRegressionDerivedLifetime, DerivedColumnsOutliveTheSourceCollection)
+{
+    qel_RegisterCoreClasses();
+    vl_RegisterEngineClasses();
+    vl_RegisterStatTestClasses();
+    vl_FormulaTest::InstallTexts();
+    const std::unique_ptr<vl_CStringListsScope> texts = InstallModelTexts();
+    auto collection = std::make_unique<vl_CCollection>();
+    vl_CAttributeReference h, w;
+    collection->AddAttribute(h, "h", 0);
+    collection->AddAttribute(w, "w", 0);
+    collection->InsertCases(0, 3, 0);
+    const double heights[] = {160, 170, 180};
+    const double weights[] = {61, 64, 71};
+    for (int32_t i = 0; i < 3; ++i) {
+        vl_CDataElement value;
+        value.SetReal(heights[i]);
+        collection->SetValue(i, h, value);
+        value.SetReal(weights[i]);
+        collection->SetValue(i, w, value);
+    }
+    vl_CStatTestNode node(nullptr);
+    node.SetUpstream(collection.get());
+    vl_CLocalAttributesNode local;
+    local.SetUpstream(&node);
+    auto model = std::make_unique<vl_CStatModel>(nullptr, kStatLinearModel);
+    model->SetTestNode(&node);
+    model->SetSharedContext(nullptr, &local, &local.GetLocalStore());
+    model->SwitchTestByName("Multiple Regression");
+    model->AssignAttribute(1, w, -1, -1, 0);
+    model->AssignAttribute(0, h, -1, -1, 0);
+    auto& regression = dynamic_cast<vl_CMultipleRegression&>(model->GetTest());
+    ExpectRelative(60.3333333333333, local.GetNumber(0, regression.GetDerivedAttribute(0)), 1e-10);
+
+    model.reset();
+    node.SetUpstream(nullptr);
+    collection.reset();
+    // The local columns go last, with the fixture's end.
+    EXPECT_EQ(local.GetLocalStore().GetAttributeCount(), 3);
+}
+
+} // namespace
