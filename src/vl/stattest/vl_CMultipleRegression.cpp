@@ -9,23 +9,23 @@
 #include "qel_CWriteStream.h"
 #include "qel_UFormatProperties.h"
 #include "qel_UStringLists.h"
-#include "vl_CAttributeReference.h"
-#include "vl_CCaseDataNamespace.h"
-#include "vl_CDataElement.h"
-#include "vl_CFormula.h"
-#include "vl_CListCellTextProperties.h"
-#include "vl_CLocalAttributesNode.h"
-#include "vl_CStatSharedModel.h"
-#include "vl_CHomoCaseArray.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
+#include "vl_CAttributeReference.h"
 #include "vl_CCaseAttribute.h"
+#include "vl_CCaseDataNamespace.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CCollection.h"
-#include "vl_CCaseDataNotification.h"
+#include "vl_CDataElement.h"
+#include "vl_CFormula.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_CListCellTextProperties.h"
+#include "vl_CLocalAttributesNode.h"
 #include "vl_CMultivariateAE.h"
 #include "vl_COperand.h"
 #include "vl_COperandList.h"
+#include "vl_CStatSharedModel.h"
 #include "vl_CTextTemplate.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UAttributeNames.h"
@@ -52,6 +52,24 @@ constexpr const char* kLeaveNumber = "\v\v\v\v\v";
 qel_CString Item(int16_t list, int32_t item)
 {
     return qel_CString(qel_CStringListItem(list, item).GetString());
+}
+
+// A number as formula text: the general format's digits, "e" as "E" and no "+", then the
+// unit's name after "*".
+std::string FormulaNumber(double x, uint16_t unit, const qel_CPropertyList& format)
+{
+    std::string number;
+    GetFormatRegistry().FormatNumberWithProperties(format, x, number);
+    std::string s;
+    for (const char ch : number) {
+        if (ch != '+')
+            s.push_back(ch == 'e' ? 'E' : ch);
+    }
+    if (unit != 0) {
+        s.append("*");
+        s.append(vl_CUnitRegistry::Instance().GetUnitRecord(unit).GetName(x));
+    }
+    return s;
 }
 
 } // namespace
@@ -549,18 +567,7 @@ qel_CString vl_CMultipleRegression::MakeEquationText(const qel_CPropertyList& fo
         const double x = coefficient.GetNumericValue();
         if (!std::isfinite(x))
             continue;
-        std::string number;
-        GetFormatRegistry().FormatNumberWithProperties(format, x, number);
-        std::string s;
-        for (const char ch : number) {
-            if (ch == '+')
-                continue;
-            s.push_back(ch == 'e' ? 'E' : ch);
-        }
-        if (const uint16_t unit = coefficient.GetUnit(); unit != 0) {
-            s.append("*");
-            s.append(vl_CUnitRegistry::Instance().GetUnitRecord(unit).GetName(x));
-        }
+        std::string s = FormulaNumber(x, coefficient.GetUnit(), format);
         const qel_CString q = i == 0 ? qel_CString() : GetRowLabel(i + 2);
         if (!p.empty() && (s.empty() || s[0] != '-'))
             p.append("+");
@@ -618,24 +625,6 @@ namespace {
 // Flags of the derived attributes: 0x10 marks an attribute a test made.
 constexpr uint32_t kDerivedFlags = 0x13;
 constexpr uint32_t kMadeByTestFlag = 0x10;
-
-// A number as formula text: the general format's digits, "e" as "E" and no "+", then the
-// unit's name after "*".
-std::string FormulaNumber(double x, uint16_t unit, const qel_CPropertyList& format)
-{
-    std::string number;
-    GetFormatRegistry().FormatNumberWithProperties(format, x, number);
-    std::string s;
-    for (const char ch : number) {
-        if (ch != '+')
-            s.push_back(ch == 'e' ? 'E' : ch);
-    }
-    if (unit != 0) {
-        s.append("*");
-        s.append(vl_CUnitRegistry::Instance().GetUnitRecord(unit).GetName(x));
-    }
-    return s;
-}
 
 qel_CString Substitute(qel_CString text, const char* placeholder, const std::string& value)
 {
