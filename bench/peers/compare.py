@@ -25,6 +25,8 @@ FIGURES = {
     "breakdown": ("BM_BreakdownMeanRecount", "20 x 20 breakdown of a mean",
                   {"R": "tapply(u, list(f1,f2), mean)", "numpy": "pandas groupby mean"}),
     "regression": ("BM_MultivariateFit10", "regression 10^5 x 10", {"R": "lm.fit", "numpy": "lstsq"}),
+    "regression_recompute": ("BM_MultipleRegressionRecompute", "regression model 10^5 x 10 after one change",
+                             {"R": "lm.fit"}),
     "box_quantile": ("BM_BoxAndNormalQuantilePlots", "box and normal quantile plots of 10^6 values",
                      {"numpy": "np.sort + np.quantile + scipy.stats.norm.ppf"}),
 }

@@ -37,3 +37,8 @@ m <- 1e5
 design <- cbind(1, matrix(rnorm(m * 10), ncol = 10))
 response <- as.vector(design %*% seq_len(11)) + rnorm(m)
 say("regression", median_ms(function() lm.fit(design, response)))
+# The same fit recomputed after one response value changed.
+say("regression_recompute", median_ms(function() {
+  response[1] <- response[1] + 0.5
+  lm.fit(design, response)
+}))

@@ -130,21 +130,11 @@ void vl_CEstimateRegression::StoreFit(const vl_SBivariateStats& sums, uint16_t x
     mIntercept->SetNumericValueWithUnit(fit.intercept, yUnit);
     mPredictionHalfWidth->SetNumericValueWithUnit(fit.predictionHalfWidth, yUnit);
 
-    if (std::isfinite(fit.intercept)) {
-        qel_CString text = FiveDigits(std::fabs(fit.intercept));
-        if (yUnit != 0) {
-            const qel_CString& unitName = vl_CUnitRegistry::Instance().GetUnitRecord(yUnit).GetName(std::fabs(fit.intercept));
-            if (!unitName.empty()) {
-                text.append(" ");
-                text.append(unitName);
-            }
-        }
-        mInterceptText.Set(text);
-        mInterceptSign.Set(qel_CString(fit.intercept < 0.0 ? "-" : "+"));
-    } else {
-        mInterceptText.Set(qel_CString());
-        mInterceptSign.Set(qel_CString());
-    }
+    qel_CString interceptText;
+    qel_CString interceptSign;
+    FormatIntercept(fit.intercept, yUnit, interceptText, interceptSign);
+    mInterceptText.Set(interceptText);
+    mInterceptSign.Set(interceptSign);
     if (std::isfinite(fit.correlation)) {
         mRSquaredText.Set(FiveDigits(fit.rSquared));
         mPercentText.Set(FiveDigits(100.0 * fit.rSquared));
@@ -154,6 +144,23 @@ void vl_CEstimateRegression::StoreFit(const vl_SBivariateStats& sums, uint16_t x
     }
     // The texts lay themselves out again around the new numbers.
     NotifyTexts(qel_FourChar("CTac"));
+}
+
+void vl_CEstimateRegression::FormatIntercept(double intercept, uint16_t yUnit, qel_CString& text, qel_CString& sign)
+{
+    text.clear();
+    sign.clear();
+    if (!std::isfinite(intercept))
+        return;
+    text = FiveDigits(std::fabs(intercept));
+    if (yUnit != 0) {
+        const qel_CString& unitName = vl_CUnitRegistry::Instance().GetUnitRecord(yUnit).GetName(std::fabs(intercept));
+        if (!unitName.empty()) {
+            text.append(" ");
+            text.append(unitName);
+        }
+    }
+    sign.assign(intercept < 0.0 ? "-" : "+");
 }
 
 int32_t vl_CEstimateRegression::GetLayerSize() const

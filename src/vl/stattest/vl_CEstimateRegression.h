@@ -75,6 +75,10 @@ public:
     // the response unit per predictor unit, the intercept, prediction and its half-width
     // in the response unit.
     void StoreFit(const vl_SBivariateStats& sums, uint16_t xUnit, uint16_t yUnit);
+    // The equation's intercept texts: |intercept| with five significant digits (a whole
+    // number in full), then a blank and the unit's name when it has one; the sign "-" or
+    // "+". Both empty for an intercept that is not a finite number.
+    static void FormatIntercept(double intercept, uint16_t yUnit, qel_CString& text, qel_CString& sign);
 
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;

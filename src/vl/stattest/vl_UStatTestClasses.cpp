@@ -8,6 +8,7 @@
 #include "vl_CEstimateProp.h"
 #include "vl_CEstimateRegression.h"
 #include "vl_CModelNull.h"
+#include "vl_CMultipleRegression.h"
 #include "vl_COperand.h"
 #include "vl_CPValueNugget.h"
 #include "vl_CStatComponent.h"
@@ -15,10 +16,12 @@
 #include "vl_CStatModel.h"
 #include "vl_CStatTestArchiver.h"
 #include "vl_CStatTestRegistry.h"
+#include "vl_CTestCorrelation.h"
 #include "vl_CTestMean.h"
 #include "vl_CTestProp.h"
 #include "vl_CTestTwoProp.h"
 #include "vl_CTwoPropStats.h"
+#include "vl_CTestSlope.h"
 
 namespace {
 
@@ -66,6 +69,9 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CTestTwoProp::ClassNode());
     RegisterClassNode(vl_CEstimateDiffProps::ClassNode());
     RegisterClassNode(vl_CTwoPropStats::ClassNode());
+    RegisterClassNode(vl_CTestCorrelation::ClassNode());
+    RegisterClassNode(vl_CTestSlope::ClassNode());
+    RegisterClassNode(vl_CMultipleRegression::ClassNode());
     vl_RegisterStatTestNuggets();
     vl_RegisterStatComponentClasses();
     vl_RegisterStatFrameClasses();
@@ -82,4 +88,7 @@ void vl_RegisterStatTestClasses()
     RegisterTest<vl_CTestProp>(kStatHypothesisTest, 6);
     RegisterTest<vl_CTestTwoProp>(kStatHypothesisTest, 7);
     RegisterTest<vl_CEstimateDiffProps>(kStatEstimate, 19);
+    RegisterTest<vl_CTestCorrelation>(kStatHypothesisTest, 12);
+    RegisterTest<vl_CTestSlope>(kStatHypothesisTest, 11);
+    RegisterTest<vl_CMultipleRegression>(kStatLinearModel, 23);
 }

@@ -27,12 +27,15 @@
 #include "vl_CAttributeReference.h"
 #include "vl_CEstimateMean.h"
 #include "vl_CFormulaValue.h"
+#include "vl_CMultipleRegression.h"
 #include "vl_CStatComponent.h"
 #include "vl_CStatContent.h"
 #include "vl_CStatFrame.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatTestRegistry.h"
+#include "vl_CTestCorrelation.h"
 #include "vl_CTestMean.h"
+#include "vl_CTestSlope.h"
 #include "vl_StringListsTestSupport.h"
 #include "vl_UAppClasses.h"
 #include "vl_UEngineRegistration.h"
@@ -164,6 +167,83 @@ TEST_F(VlStatPlaceholder, StoredEstimateOfAMeanReadsBackAsItself)
     auto* test = dynamic_cast<vl_CEstimateMean*>(&component->GetStatContent()->GetModel().GetTest());
     ASSERT_NE(test, nullptr);
     EXPECT_EQ(test->GetConfidence().GetNumericValue(), 0.9);
+    EXPECT_EQ(RecordBytes(*component), stored);
+}
+
+// The tests of correlation and slope over x and y: each stored one reads back as its own
+// class, with its attributes, and writes the record it was read from.
+TEST_F(VlStatPlaceholder, StoredTestsOfCorrelationAndSlopeReadBackAsThemselves)
+{
+    struct SRow {
+        const char* name;
+        std::function<bool(const vl_CStatTest&)> isOfClass;
+    };
+    const SRow rows[] = {
+        {"Test Correlation", [](const vl_CStatTest& t) { return dynamic_cast<const vl_CTestCorrelation*>(&t) != nullptr; }},
+        {"Test Slope", [](const vl_CStatTest& t) { return dynamic_cast<const vl_CTestSlope*>(&t) != nullptr; }},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto& made = static_cast<vl_CStatTestComponent&>(
+            *mDocument.AddNewComponent(std::make_unique<vl_CStatTestComponent>(&mDocument)));
+        bdl_CComponentReference source;
+        mCases->GetReference(source);
+        made.SetSourceDirect(source);
+        vl_CStatModel& model = made.GetStatContent()->GetModel();
+        model.SwitchTestByName(row.name);
+        model.AssignAttribute(0, mCases->Cases().source.x, -1, -1, 0);
+        model.AssignAttribute(1, mCases->Cases().y, -1, -1, 0);
+        vl_CStatTestHypothesis* hypothesis = dynamic_cast<vl_CStatTestHypothesis*>(&model.GetTest());
+        ASSERT_NE(hypothesis, nullptr);
+        hypothesis->GetChoice().SetIntegerValue(2);
+        const qel_Bytes stored = RecordBytes(made);
+
+        std::unique_ptr<bdl_CComponent> read = ReadRecord(stored, &mDocument);
+        auto* component = dynamic_cast<vl_CStatTestComponent*>(read.get());
+        ASSERT_NE(component, nullptr);
+        const vl_CStatModel& readModel = component->GetStatContent()->GetModel();
+        EXPECT_TRUE(row.isOfClass(readModel.GetTest()));
+        EXPECT_FALSE(readModel.ReadUnknownTest());
+        EXPECT_EQ(dynamic_cast<const vl_CStatTestHypothesis&>(readModel.GetTest()).GetChoice().GetIntegerValue(), 2);
+        vl_CAttributeReference attribute;
+        readModel.GetFirstInRole(1, attribute);
+        EXPECT_EQ(attribute.GetName(), "y");
+        mDocument.AddNewComponent(std::move(read));
+        component->GetStatContent()->AttachToDocument(kDocumentSpec);
+        EXPECT_EQ(RecordBytes(*component), stored);
+    }
+}
+
+TEST_F(VlStatPlaceholder, StoredMultipleRegressionReadsBackAsItself)
+{
+    auto& made = static_cast<vl_CStatEstimateComponent&>(*mDocument.AddNewComponent(
+        std::make_unique<vl_CStatEstimateComponent>(&mDocument, kStatLinearModel)));
+    bdl_CComponentReference source;
+    mCases->GetReference(source);
+    made.SetSourceDirect(source);
+    vl_CStatModel& model = made.GetStatContent()->GetModel();
+    model.SwitchTestByName("Multiple Regression");
+    model.AssignAttribute(1, mCases->Cases().y, -1, -1, 0);
+    model.AssignAttribute(0, mCases->Cases().source.x, -1, -1, 0);
+    auto* regression = dynamic_cast<vl_CMultipleRegression*>(&model.GetTest());
+    ASSERT_NE(regression, nullptr);
+    regression->SetAnovaHidden(true);
+    const qel_Bytes stored = RecordBytes(made);
+
+    std::unique_ptr<bdl_CComponent> read = ReadRecord(stored, &mDocument);
+    auto* component = dynamic_cast<vl_CStatEstimateComponent*>(read.get());
+    ASSERT_NE(component, nullptr);
+    const vl_CStatModel& readModel = component->GetStatContent()->GetModel();
+    auto* test = dynamic_cast<const vl_CMultipleRegression*>(&readModel.GetTest());
+    ASSERT_NE(test, nullptr);
+    EXPECT_TRUE(test->IsAnovaHidden());
+    EXPECT_FALSE(test->IsChartHidden());
+    EXPECT_FALSE(readModel.ReadUnknownTest());
+    vl_CAttributeReference response;
+    readModel.GetFirstInRole(1, response);
+    EXPECT_EQ(response.GetName(), "y");
+    mDocument.AddNewComponent(std::move(read));
+    component->GetStatContent()->AttachToDocument(kDocumentSpec);
     EXPECT_EQ(RecordBytes(*component), stored);
 }
 

@@ -63,11 +63,13 @@ TEST_F(VlStatTestRegistry, ListsTheMenuOfEachKindWithSeparatorsAtTheGaps)
     // The program's own registry, with the tests built so far.
     const vl_CStatTestRegistry& program = vl_CStatTestRegistry::Instance();
     EXPECT_EQ(MenuNames(program, kStatHypothesisTest),
-              (Names{"Empty Test", "", "Test Mean", "Compare Means", "", "Test Proportion", "Compare Proportions"}));
+              (Names{"Empty Test", "", "Test Mean", "Compare Means", "", "Test Proportion", "Compare Proportions", "",
+                     "Test Slope", "Test Correlation"}));
     EXPECT_EQ(MenuNames(program, kStatEstimate),
               (Names{"Empty Estimate", "", "Estimate Mean", "Difference of Means", "", "Estimate Proportion",
                      "Difference of Proportions"}));
-    EXPECT_EQ(MenuNames(program, kStatLinearModel), (Names{"Empty Model", "", "Simple Regression"}));
+    EXPECT_EQ(MenuNames(program, kStatLinearModel),
+              (Names{"Empty Model", "", "Simple Regression", "Multiple Regression"}));
 }
 
 TEST_F(VlStatTestRegistry, MakesTestsByKeyAndByName)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 
@@ -115,3 +116,30 @@ struct vl_SGroupedSource {
     vl_CAttributeReference g;
     vl_CFakeStatTestNode node;
 };
+
+#include <string>
+
+// The hex text of a formula value without formula, as a typed input is stored: the
+// object's two layers 'Oper' ('NVnc', name, value cell, boolean-required byte) and 'GlVl'
+// (name, value cell, number-required byte, the formula: tag 0 and an empty text), each
+// length worked out from the name and the cell's byte count.
+inline std::string vl_TypedValueHex(const std::string& name, const std::string& cellHex, size_t cellBytes)
+{
+    char lengths[64];
+    const size_t operBytes = 4 + 1 + name.size() + cellBytes + 1;
+    const size_t valueBytes = 1 + name.size() + cellBytes + 1 + 5;
+    std::snprintf(lengths, sizeof lengths, "%04zX 'GlVl' %04zX 'NVnc' %02zX", operBytes, valueBytes, name.size());
+    char nameLength[8];
+    std::snprintf(nameLength, sizeof nameLength, "%02zX", name.size());
+    return "0000 0002 'Oper' " + std::string(lengths) + " '" + name + "' " + cellHex + " 00 " + nameLength + " '" +
+           name + "' " + cellHex + " 00  00 00000000";
+}
+
+// Numeric attribute "y" beside the source's "x", filled with the values.
+inline void vl_AddNumbers(vl_CTestSource& source, vl_CAttributeReference& y, const char* name,
+                          const std::vector<double>& values)
+{
+    source.AddAttribute(y, qel_CString(name), 0);
+    for (size_t i = 0; i < values.size(); ++i)
+        source.SetNumber(static_cast<int32_t>(i), y, values[i]);
+}

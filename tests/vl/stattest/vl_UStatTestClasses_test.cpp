@@ -42,6 +42,9 @@ TEST(VlUStatTestClasses, RegistersEveryClassOnItsBaseLayers)
         {qel_FourChar("EstP"), C{"EstP", "StEs", "STts"}},         {qel_FourChar("TstP"), C{"TstP", "StHy", "STts"}},
         {qel_FourChar("Es2P"), C{"Es2P", "StEs", "STts"}},         {qel_FourChar("Ts2P"), C{"Ts2P", "StHy", "STts"}},
         {qel_FourChar("Stpg"), C{"Stpg"}},
+        {qel_FourChar("TsCo"), C{"TsCo", "TTst", "StHy", "STts"}},
+        {qel_FourChar("TsSl"), C{"TsSl", "TTst", "StHy", "STts"}},
+        {qel_FourChar("MlRg"), C{"MlRg", "STts"}},
         {qel_FourChar("SMNl"), C{"SMNl", "STts"}},
         {qel_FourChar("pVal"), C{"pVal", "Oper", "TxNg"}},
     };
