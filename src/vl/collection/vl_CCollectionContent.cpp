@@ -12,6 +12,7 @@
 #include "vl_CCollectionOrigin.h"
 #include "vl_CDataSourceFormat.h"
 #include "vl_CGlobalValueScope.h"
+#include "vl_CSimulationModel.h"
 
 // ---- CGhostInspectorState
 
@@ -239,6 +240,7 @@ std::unique_ptr<vl_CCollectionOrigin> vl_CCollectionContent::SetOrigin(std::uniq
         StopListening(old.get());
     mImpl->origin = std::move(origin);
     mImpl->origin->AttachToCollection(mImpl->collection.get());
+    ConnectOrigin();
     qel_CString name;
     if (mImpl->origin->GetDefaultCollectionName(name))
         mImpl->collection->SetName(name);
@@ -255,8 +257,23 @@ void vl_CCollectionContent::AdoptOrigin(std::unique_ptr<vl_CCollectionOrigin> or
         StopListening(mImpl->origin.get());
     mImpl->origin = std::move(origin);
     mImpl->origin->AttachToCollection(mImpl->collection.get());
+    ConnectOrigin();
     ListenTo(mImpl->origin.get(), kOriginStateChanged);
     Notify(kOriginChanged);
+}
+
+void vl_CCollectionContent::SourceChanged(const bdl_CComponentReference& /*oldSource*/,
+                                          const bdl_CComponentReference& /*newSource*/)
+{
+    ConnectOrigin();
+}
+
+void vl_CCollectionContent::ConnectOrigin()
+{
+    if (auto* model = dynamic_cast<vl_CSimulationModel*>(mImpl->origin.get()))
+        model->SetSourceComponent(GetSourceComponent());
+    else if (auto* derived = dynamic_cast<vl_CDerivedCollectionOrigin*>(mImpl->origin.get()))
+        derived->SetSource(GetReferencedCaseDataNode(GetSourceComponent()));
 }
 
 vl_CCollection& vl_CCollectionContent::GetCollection() const { return *mImpl->collection; }

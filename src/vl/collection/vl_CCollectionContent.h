@@ -104,6 +104,8 @@ public:
     bool QuerySources() const override;
     // Regenerates through the origin; first clears the cancel flag.
     void PropagateToSources(void* a, void* b, bool first) override;
+    // A derived origin follows the new first source (ConnectOrigin).
+    void SourceChanged(const bdl_CComponentReference& oldSource, const bdl_CComponentReference& newSource) override;
 
     // False for derived origins, whose cases the user does not edit.
     bool IsUserEditable() const;
@@ -125,6 +127,9 @@ public:
     void ReceiveNotification(qel_CNotification& notification) override;
 
 private:
+    // Gives a derived origin the first source's output node (a simulation model the
+    // component itself) to watch.
+    void ConnectOrigin();
     void AdoptOrigin(std::unique_ptr<vl_CCollectionOrigin> origin);
     void BuildSummary(CGhostCollInspectorState& summary) const;
     void ApplySummary(const CGhostCollInspectorState& summary);

@@ -14,6 +14,7 @@
 #include "vl_CCollectionLookup.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_CSimulationModel.h"
 
 namespace {
 
@@ -51,4 +52,5 @@ void vl_RegisterCollectionLayer()
     vl_CCollectionDataHandlers::Install();
     // An ordinary collection may become a derived one by a drop.
     vl_CCollectionDropHandler::AddReplaceableOriginID(vl_CDefaultCollectionOrigin::kClassID);
+    vl_RegisterSimulationClasses();
 }
