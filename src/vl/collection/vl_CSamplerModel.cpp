@@ -119,6 +119,7 @@ void vl_CSamplerModel::Run()
             std::swap(indices[static_cast<size_t>(i)], indices[static_cast<size_t>(random.NextIndex(i + 1))]);
     }
     RecomputeFormulas(source);
+    ComputeFormulaValues(source, 0, sourceCount);
     CollectCases(destination, source, indices.empty() ? nullptr : &indices, sourceCount);
 
     if (animate)
@@ -168,6 +169,7 @@ int32_t vl_CSamplerModel::CollectCases(vl_CCollection& destination, vl_CCollecti
                 if (sourceContent != nullptr)
                     sourceContent->ForwardToSources(nullptr, nullptr, false);
                 RecomputeFormulas(source);
+                ComputeFormulaValues(source, 0, 1);
             }
             const int32_t chosen =
                 indices != nullptr ? (*indices)[static_cast<size_t>(n)] : random.NextIndex(sourceCount);

@@ -161,6 +161,7 @@ void vl_CScramblerModel::Run()
     const int32_t count = source.GetCaseCount();
     if (count == 0)
         return;
+    ComputeFormulaValues(source, 0, count);
     destination.InsertCasesFrom(source, 0, 0, count, 0);
     CopySourceMeasures();
     CopySourceCategorizations();

@@ -21,6 +21,7 @@
 #include "vl_MSimulationRunUI.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -246,6 +247,24 @@ void vl_CSimulationModel::CopySourceCategorizations()
     vl_CCollection* destination = GetDestination();
     if (source != nullptr && destination != nullptr)
         destination->GetCategorizations().CopyFrom(source->GetCategorizations());
+}
+
+void vl_CSimulationModel::ComputeFormulaValues(vl_CCollection& collection, int32_t first, int32_t count)
+{
+    if (count <= 0)
+        return;
+    std::vector<vl_CAttributeReference> computed;
+    std::unique_ptr<vl_CAttributeIterator> it = collection.NewAttributeIterator();
+    vl_CAttributeReference ref;
+    for (it->First(ref); it->GetCurrent(ref); it->Next(ref)) {
+        if (collection.AttributeHasFormula(ref))
+            computed.push_back(ref);
+    }
+    // Reading a value through the collection computes it when stale (and the values after
+    // it in the same holder with it).
+    std::vector<vl_CDataElement> values(static_cast<size_t>(count));
+    for (const vl_CAttributeReference& attribute : computed)
+        collection.ReadValues(first, count, attribute, values.data(), kUnitModeAsStored);
 }
 
 int32_t vl_CSimulationModel::GetLayerSize() const

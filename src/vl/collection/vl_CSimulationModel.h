@@ -121,6 +121,9 @@ public:
     void CopySourceMeasures();
     // The destination's categorizations become copies of the source's.
     void CopySourceCategorizations();
+    // Computes the stale formula values of the collection's cases first .. first + count
+    // - 1, so that copying the cases copies current values.
+    static void ComputeFormulaValues(vl_CCollection& collection, int32_t first, int32_t count);
 
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;
