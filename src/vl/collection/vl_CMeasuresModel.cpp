@@ -136,6 +136,9 @@ void vl_CMeasuresModel::Run()
         if (i == 0) {
             std::unique_ptr<vl_CAttributeIterator> it = measures->NewAttributeIterator();
             vl_UAttributeMatching::MatchAttributes(destination, *it, targets, sources);
+            // Without a measure to record, the cases would be empty.
+            if (sources.empty())
+                break;
         }
         vl_UAttributeMatching::RecordValues(destination, targets, sources, true);
         if (progress != nullptr && !vl_CCollectionOrigin::IsCancelled() && !progress->Step())

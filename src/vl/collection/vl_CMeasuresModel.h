@@ -20,7 +20,8 @@ class vl_CThing;
 // A source that is busy in a propagation (the measures collection is upstream of it, for
 // one) cannot be run again, and recording it would repeat the last values as if they were
 // new: the run then ends, and the items it could not collect are counted
-// (GetSkippedItems) and announced with 'MSbz'. A source without measures records nothing.
+// (GetSkippedItems) and announced with 'MSbz'. A source without measures (or whose measures are all built-in
+// or composite) records nothing: no empty cases.
 //
 // Notifications on the model: 'sbeg', 'sfch' per re-run item and 'scom' when animated;
 // 'Cnnc' after the source's rename; 'MSbz'. Without animation the run is one change batch

@@ -3,6 +3,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_UClassRegistry.h"
+#include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
@@ -194,13 +195,8 @@ bool vl_CSimulationModel::MakeTitle(int16_t list, int32_t item, qel_CString& nam
         return false;
     qel_CString sourceName;
     source->GetName(sourceName);
-    qel_CString text;
-    LoadIndexedString(text, list, item);
-    std::string made(text.c_str());
-    const size_t at = made.find("<1>");
-    if (at != std::string::npos)
-        made.replace(at, 3, sourceName.c_str());
-    name = made;
+    LoadIndexedString(name, list, item);
+    ReplaceParamToken(name, 1, sourceName);
     return true;
 }
 

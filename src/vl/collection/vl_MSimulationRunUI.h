@@ -1,8 +1,11 @@
 // vl_MSimulationRunUI: what a simulation run shows the user while it works (the busy
-// cursor, the progress window of a long run), as a service the platform layer fills.
+// cursor, the progress window of a long run) and the inspector of a new derived
+// collection, as a service the platform layer fills.
 #pragma once
 
 #include "qel_CString.h"
+
+class bdl_CComponentReference;
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +28,9 @@ public:
     virtual void SetBusy(bool busy) = 0;
     // A window titled title with the range 0 .. steps; null when none can be shown.
     virtual std::unique_ptr<vl_MSimulationProgress> OpenProgress(const qel_CString& title, int32_t steps) = 0;
+    // Opens the inspector of the component on its current panel once the current event is
+    // over; nothing here.
+    virtual void PostOpenInspector(const bdl_CComponentReference& /*component*/) {}
 
     // The installed service; without one, a service that shows nothing.
     static vl_MSimulationRunUI& Get();
