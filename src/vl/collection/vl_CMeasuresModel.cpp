@@ -36,7 +36,7 @@ vl_CMeasuresModel::vl_CMeasuresModel(vl_CCaseDataNode* destination)
 
 void vl_CMeasuresModel::GetActionTitle(qel_CString& text) const
 {
-    LoadIndexedString(text, kPanelStrings, kActionTitleItem);
+    text = qel_CStringListItem(kPanelStrings, kActionTitleItem).GetString();
 }
 
 bool vl_CMeasuresModel::GetTitle(qel_CString& name) const
@@ -46,7 +46,7 @@ bool vl_CMeasuresModel::GetTitle(qel_CString& name) const
 
 void vl_CMeasuresModel::GetPanelTitle(int32_t /*panel*/, qel_CString& title) const
 {
-    LoadIndexedString(title, kPanelStrings, kPanelTitleItem);
+    title = qel_CStringListItem(kPanelStrings, kPanelTitleItem).GetString();
 }
 
 void vl_CMeasuresModel::GetPanelSize(double& width, double& height) const
@@ -112,7 +112,7 @@ void vl_CMeasuresModel::Run()
     } else {
         batch.EnterChangeBatch(destination.AsNotifier());
         qel_CString title;
-        LoadIndexedString(title, kTitleStrings, kProgressTitleItem);
+        title = qel_CStringListItem(kTitleStrings, kProgressTitleItem).GetString();
         progress = vl_MSimulationRunUI::Get().OpenProgress(title, GetCount());
     }
 

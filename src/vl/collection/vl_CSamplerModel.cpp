@@ -9,12 +9,14 @@
 #include "vl_CCollectionCases.h"
 #include "vl_CEngineContent.h"
 #include "vl_CFormula.h"
+#include "vl_CHomoCaseArray.h"
 #include "vl_CRandomGenerator.h"
 #include "vl_CSimulationSpec.h"
 #include "vl_CSynchronizeAttributes.h"
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -29,6 +31,18 @@ constexpr int32_t kTitleItem = 1;
 // copied case by case); destination attributes the source lacks go, unless they have a
 // formula the user gave the sample.
 constexpr uint32_t kCopyOptions = vl_CAttribute::kCopyRemoveFormula;
+
+// Holds back the collection's announcements for its lifetime.
+class SSuspension {
+public:
+    explicit SSuspension(vl_CCollection& collection) : mCollection(collection) { mCollection.SuspendNotifications(); }
+    ~SSuspension() { mCollection.ResumeNotifications(); }
+    SSuspension(const SSuspension&) = delete;
+    SSuspension& operator=(const SSuspension&) = delete;
+
+private:
+    vl_CCollection& mCollection;
+};
 
 // Marks every formula value of the collection stale, so that random formulas draw anew
 // when the values are read next.
@@ -52,7 +66,7 @@ vl_CSamplerModel::vl_CSamplerModel(vl_CCaseDataNode* destination)
 
 void vl_CSamplerModel::GetActionTitle(qel_CString& text) const
 {
-    LoadIndexedString(text, kPanelStrings, kActionTitleItem);
+    text = qel_CStringListItem(kPanelStrings, kActionTitleItem).GetString();
 }
 
 bool vl_CSamplerModel::GetTitle(qel_CString& name) const
@@ -62,7 +76,7 @@ bool vl_CSamplerModel::GetTitle(qel_CString& name) const
 
 void vl_CSamplerModel::GetPanelTitle(int32_t /*panel*/, qel_CString& title) const
 {
-    LoadIndexedString(title, kPanelStrings, kPanelTitleItem);
+    title = qel_CStringListItem(kPanelStrings, kPanelTitleItem).GetString();
 }
 
 vl_CSamplerSpec& vl_CSamplerModel::GetSamplerSpec() const
@@ -144,35 +158,53 @@ int32_t vl_CSamplerModel::CollectCases(vl_CCollection& destination, vl_CCollecti
     const bool animate = GetAnimate();
     const int32_t first = destination.GetCaseCount();
     vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
+    const auto chosenAt = [&](int32_t n) {
+        return indices != nullptr ? (*indices)[static_cast<size_t>(n)] : random.NextIndex(sourceCount);
+    };
+    const auto exhausted = [&](int32_t n) { return indices != nullptr && n >= static_cast<int32_t>(indices->size()); };
+
+    if (!animate && GetStopMode() == vl_CSimulationSpec::kStopAtCount && sourceCount != 1) {
+        // The draws do not depend on the cases drawn before: they are made first, and the
+        // copies join the sample as one block, announced once.
+        std::vector<int32_t> drawn;
+        for (int32_t n = 0; !ShouldStop(n, sourceCount) && !exhausted(n); ++n)
+            drawn.push_back(chosenAt(n));
+        if (drawn.empty())
+            return 0;
+        bool announced = false;
+        if (std::unique_ptr<vl_CHomoCaseArray> copy = CopyCases(source, drawn)) {
+            std::unique_ptr<vl_CCaseDataNode> block = std::move(copy);
+            destination.AddSourceNode(block, false, 0);
+            announced = true;
+        } else {
+            SSuspension suspension(destination);
+            for (const int32_t chosen : drawn)
+                destination.InsertCasesFrom(source, chosen, destination.GetCaseCount(), 1, 0);
+        }
+        const auto appended = static_cast<int32_t>(drawn.size());
+        if (!announced)
+            destination.BroadcastCaseDataChange(kNotifyCasesInserted, first, appended);
+        destination.BroadcastCaseDataChange(kNotifySourcesChanged, 0, 1);
+        return appended;
+    }
+
+    // Case by case: each draw is seen at once (animation), the condition looks at the case
+    // just drawn, or a one-case source makes a new case for every draw.
     vl_CContent* sourceContent = GetSourceContent();
     int32_t appended = 0;
     {
-        // Without animation the cases are announced once, after the loop: the appends are
-        // held back rather than announced case by case and then again as a block.
-        struct SSuspension {
-            vl_CCollection* collection;
-            explicit SSuspension(vl_CCollection* c) : collection(c)
-            {
-                if (collection != nullptr)
-                    collection->SuspendNotifications();
-            }
-            ~SSuspension()
-            {
-                if (collection != nullptr)
-                    collection->ResumeNotifications();
-            }
-        } suspension(animate ? nullptr : &destination);
-        for (int32_t n = 0; !ShouldStop(n, sourceCount); ++n) {
-            if (indices != nullptr && n >= static_cast<int32_t>(indices->size()))
-                break;
+        // Without animation the cases are announced once, after the loop.
+        std::optional<SSuspension> suspension;
+        if (!animate)
+            suspension.emplace(destination);
+        for (int32_t n = 0; !ShouldStop(n, sourceCount) && !exhausted(n); ++n) {
             if (sourceCount == 1) {
                 if (sourceContent != nullptr)
                     sourceContent->ForwardToSources(nullptr, nullptr, false);
                 RecomputeFormulas(source);
                 ComputeFormulaValues(source, 0, 1);
             }
-            const int32_t chosen =
-                indices != nullptr ? (*indices)[static_cast<size_t>(n)] : random.NextIndex(sourceCount);
+            const int32_t chosen = chosenAt(n);
             const int32_t at = destination.GetCaseCount();
             destination.InsertCasesFrom(source, chosen, at, 1, 0);
             ++appended;

@@ -7,13 +7,16 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CDataElement.h"
+#include "vl_CHomoCaseArray.h"
 #include "vl_CRandomGenerator.h"
 #include "vl_CSimulationSpec.h"
 #include "vl_CSynchronizeAttributes.h"
 #include "vl_CThing.h"
 #include "vl_CThingNotification.h"
 
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,7 +61,7 @@ vl_CScramblerModel::vl_CScramblerModel(vl_CCaseDataNode* destination)
 
 void vl_CScramblerModel::GetActionTitle(qel_CString& text) const
 {
-    LoadIndexedString(text, kPanelStrings, kActionTitleItem);
+    text = qel_CStringListItem(kPanelStrings, kActionTitleItem).GetString();
 }
 
 bool vl_CScramblerModel::GetTitle(qel_CString& name) const
@@ -68,7 +71,7 @@ bool vl_CScramblerModel::GetTitle(qel_CString& name) const
 
 void vl_CScramblerModel::GetPanelTitle(int32_t /*panel*/, qel_CString& title) const
 {
-    LoadIndexedString(title, kPanelStrings, kPanelTitleItem);
+    title = qel_CStringListItem(kPanelStrings, kPanelTitleItem).GetString();
 }
 
 vl_CScramblerSpec& vl_CScramblerModel::GetScramblerSpec() const
@@ -132,20 +135,20 @@ void vl_CScramblerModel::ReceiveNotification(qel_CNotification& notification)
     }
 }
 
-void vl_CScramblerModel::ScrambleAttribute(vl_CCollection& collection, const vl_CAttributeReference& attribute)
+void vl_CScramblerModel::ScrambleAttribute(vl_CCaseDataNode& cases, const vl_CAttributeReference& attribute)
 {
-    const int32_t n = collection.GetCaseCount();
+    const int32_t n = cases.GetCaseCount();
     if (n < 2)
         return;
+    std::vector<vl_CDataElement> values(static_cast<size_t>(n));
+    cases.ReadValues(0, n, attribute, values.data(), kUnitModeAsStored);
     vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
-    vl_CDataElement a, b;
     for (int32_t i = 0; i < n - 1; ++i) {
         const int32_t j = i + random.NextIndex(n - i);
-        collection.GetValue(i, attribute, a, kUnitModeAsStored);
-        collection.GetValue(j, attribute, b, kUnitModeAsStored);
-        collection.SetValue(i, attribute, b);
-        collection.SetValue(j, attribute, a);
+        std::swap(values[static_cast<size_t>(i)], values[static_cast<size_t>(j)]);
     }
+    for (int32_t i = 0; i < n; ++i)
+        cases.SetValue(i, attribute, values[static_cast<size_t>(i)]);
 }
 
 void vl_CScramblerModel::Run()
@@ -162,17 +165,30 @@ void vl_CScramblerModel::Run()
     if (count == 0)
         return;
     ComputeFormulaValues(source, 0, count);
-    destination.InsertCasesFrom(source, 0, 0, count, 0);
-    CopySourceMeasures();
-    CopySourceCategorizations();
-    {
+    const qel_CString& name = GetScrambledAttribute();
+    std::vector<int32_t> all(static_cast<size_t>(count));
+    std::iota(all.begin(), all.end(), 0);
+    if (std::unique_ptr<vl_CHomoCaseArray> copy = CopyCases(source, all)) {
+        // The shuffle happens in the copy before the collection takes it: nothing is
+        // announced case by case.
+        vl_CAttributeReference scrambled;
+        if (!name.empty() && copy->FindAttribute(name, scrambled, false))
+            ScrambleAttribute(*copy, scrambled);
+        std::unique_ptr<vl_CCaseDataNode> block = std::move(copy);
+        destination.AddSourceNode(block, false, 0);
+        CopySourceMeasures();
+        CopySourceCategorizations();
+    } else {
+        destination.InsertCasesFrom(source, 0, 0, count, 0);
+        CopySourceMeasures();
+        CopySourceCategorizations();
         destination.SuspendNotifications();
         struct SResume {
             vl_CCollection& collection;
             ~SResume() { collection.ResumeNotifications(); }
         } resume{destination};
         vl_CAttributeReference scrambled;
-        if (!GetScrambledAttribute().empty() && destination.FindAttribute(GetScrambledAttribute(), scrambled, false))
+        if (!name.empty() && destination.FindAttribute(name, scrambled, false))
             ScrambleAttribute(destination, scrambled);
     }
     destination.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, count);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class vl_CAttributeReference;
+class vl_CCaseDataNode;
 class vl_CScramblerSpec;
 
 // A simulation model with a scrambler spec naming the attribute to shuffle. A run always
@@ -62,10 +63,11 @@ public:
     void ChooseDefaultAttribute();
     vl_CScramblerSpec& GetScramblerSpec() const;
 
-    // Shuffles the attribute's values over the collection's cases, each order equally
-    // likely (forward Fisher-Yates with the program's random generator). Nothing for fewer
+    // Shuffles the attribute's values over the node's cases, each order equally likely
+    // (forward Fisher-Yates with the program's random generator: for i from 0, the value
+    // at i trades places with one at a uniform index from i to the end). Nothing for fewer
     // than two cases; a locked collection keeps its values.
-    static void ScrambleAttribute(vl_CCollection& collection, const vl_CAttributeReference& attribute);
+    static void ScrambleAttribute(vl_CCaseDataNode& cases, const vl_CAttributeReference& attribute);
 
     int32_t GetLayerSize() const { return 0; }
     void WriteLayer(qel_CWriteStream& /*stream*/) const {}

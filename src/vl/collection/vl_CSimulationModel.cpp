@@ -15,10 +15,13 @@
 #include "vl_CDataElement.h"
 #include "vl_CEngineContent.h"
 #include "vl_CFormula.h"
+#include "vl_CHomoCaseArray.h"
 #include "vl_CMeasuresModel.h"
 #include "vl_CSamplerModel.h"
 #include "vl_CScramblerModel.h"
 #include "vl_CSimulationSpec.h"
+#include "vl_CSynchronizeAttributes.h"
+#include "vl_CCollectionCases.h"
 #include "vl_MSimulationRunUI.h"
 
 #include <utility>
@@ -195,7 +198,9 @@ bool vl_CSimulationModel::MakeTitle(int16_t list, int32_t item, qel_CString& nam
         return false;
     qel_CString sourceName;
     source->GetName(sourceName);
-    LoadIndexedString(name, list, item);
+    name = qel_CStringListItem(list, item).GetString();
+    if (name.empty())
+        return false;
     ReplaceParamToken(name, 1, sourceName);
     return true;
 }
@@ -261,6 +266,41 @@ void vl_CSimulationModel::ComputeFormulaValues(vl_CCollection& collection, int32
     std::vector<vl_CDataElement> values(static_cast<size_t>(count));
     for (const vl_CAttributeReference& attribute : computed)
         collection.ReadValues(first, count, attribute, values.data(), kUnitModeAsStored);
+}
+
+std::unique_ptr<vl_CHomoCaseArray> vl_CSimulationModel::CopyCases(const vl_CCollection& collection,
+                                                                 const std::vector<int32_t>& indices)
+{
+    auto copy = std::make_unique<vl_CHomoCaseArray>();
+    vl_USynchronizeAttributes::SynchronizeAttributes(collection.GetCases(), *copy, vl_CAttribute::kCopyRemoveFormula);
+    const auto count = static_cast<int32_t>(indices.size());
+    copy->InsertCases(0, count, 0);
+    const int32_t sourceCount = collection.GetCaseCount();
+    // A few draws from many cases read just those; otherwise one read of the column.
+    const bool readAll = count >= sourceCount / 4;
+    std::vector<vl_CDataElement> column(readAll ? static_cast<size_t>(sourceCount) : 0);
+    std::unique_ptr<vl_CAttributeIterator> it = collection.NewAttributeIterator();
+    vl_CAttributeReference from;
+    for (it->First(from); it->GetCurrent(from); it->Next(from)) {
+        if (from.GetAttribute()->GetSubAttributes() != nullptr)
+            return nullptr;
+        vl_CAttributeReference to;
+        if (!copy->FindAttribute(from.GetName(), to, false))
+            continue;
+        vl_CDataElement value;
+        if (readAll)
+            collection.ReadValues(0, sourceCount, from, column.data(), kUnitModeAsStored);
+        for (int32_t n = 0; n < count; ++n) {
+            const int32_t i = indices[static_cast<size_t>(n)];
+            if (readAll) {
+                copy->SetValue(n, to, column[static_cast<size_t>(i)]);
+            } else {
+                collection.GetValue(i, from, value, kUnitModeAsStored);
+                copy->SetValue(n, to, value);
+            }
+        }
+    }
+    return copy;
 }
 
 int32_t vl_CSimulationModel::GetLayerSize() const

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class vl_CCollection;
 class vl_CContent;
 class vl_CFormula;
+class vl_CHomoCaseArray;
 class vl_CSimulationSpec;
 
 // A derived origin with a simulation spec (owned, never null: each kind starts with its
@@ -124,6 +126,12 @@ public:
     // Computes the stale formula values of the collection's cases first .. first + count
     // - 1, so that copying the cases copies current values.
     static void ComputeFormulaValues(vl_CCollection& collection, int32_t first, int32_t count);
+    // A holder of copies of the collection's cases at the indices, in their order, with
+    // the collection's attributes (formulas dropped: the values are copied), for a
+    // destination whose attributes were synchronised with the collection's. Null when the
+    // collection has composite attributes, whose cases go one by one.
+    static std::unique_ptr<vl_CHomoCaseArray> CopyCases(const vl_CCollection& collection,
+                                                        const std::vector<int32_t>& indices);
 
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;
@@ -140,7 +148,8 @@ protected:
     virtual void SourceConnected() {}
     // Whether a spec read from a document is of this kind's class.
     virtual bool FitsSpec(const vl_CSimulationSpec& spec) const = 0;
-    // The title template (string list, item) with <1> replaced by the source's name.
+    // The title template (string list, item) with <1> replaced by the source's name; false
+    // without a source or without the template.
     bool MakeTitle(int16_t list, int32_t item, qel_CString& name) const;
 
 private:

@@ -38,6 +38,8 @@ bool vl_CSimulationSpec::IsConditionMet(int32_t n) const
     if (n <= 0)
         return false;
     const int32_t cases = mConditionCases != nullptr ? mConditionCases->GetCaseCount() : n;
+    // Aggregates over the destination ("mean(x) > 5") see the cases added since the last look.
+    mCondition->ClearCachedValues();
     mCondition->PrepareForEvaluation();
     vl_CDataElement result;
     mCondition->EvaluateTo(result, cases - 1);
