@@ -174,11 +174,17 @@ void vl_CScramblerModel::Run()
         vl_CAttributeReference scrambled;
         if (!name.empty() && copy->FindAttribute(name, scrambled, false))
             ScrambleAttribute(*copy, scrambled);
-        std::unique_ptr<vl_CCaseDataNode> block = std::move(copy);
-        destination.AddSourceNode(block, false, 0);
+        // Measures and categorizations first, while the copy is empty: what they announce
+        // costs nothing then.
         CopySourceMeasures();
         CopySourceCategorizations();
-    } else {
+        std::unique_ptr<vl_CCaseDataNode> block = std::move(copy);
+        destination.AddSourceNode(block, false, 0);
+        // The cases arrived with their final values: announcing them as changed as well
+        // would make every receiver (the filter first) go over them a second time.
+        return;
+    }
+    {
         destination.InsertCasesFrom(source, 0, 0, count, 0);
         CopySourceMeasures();
         CopySourceCategorizations();

@@ -18,8 +18,9 @@ class vl_CScramblerSpec;
 // scramblable; a source attribute that gets a new name becomes the scrambled one. The
 // other attributes keep their values case by case.
 //
-// Notifications: on the destination one change batch with 'Ccvl' over all cases at its
-// end; on the model 'SMat' when the source's attributes changed (the panel refills its
+// Notifications: on the destination one change batch in which the old cases go ('Ccrm')
+// and the scrambled copies come ('Ccin'; with composite attributes, which are copied case
+// by case and scrambled in place, 'Ccvl' over all cases follows); on the model 'SMat' when the source's attributes changed (the panel refills its
 // menu) and 'Cnnc' after the source was renamed. Main thread.
 //
 // Streamed after 'SImd' with an empty 'SIsc' layer.

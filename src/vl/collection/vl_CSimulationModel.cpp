@@ -24,6 +24,7 @@
 #include "vl_CCollectionCases.h"
 #include "vl_MSimulationRunUI.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -233,7 +234,11 @@ void vl_CSimulationModel::CopySourceMeasures()
             continue;
         if (const vl_CFormula* formula = measure.GetAttribute()->GetFormulaConst();
             formula != nullptr && !formula->IsEmpty()) {
-            to->SetAttributeFormula(target, std::make_unique<vl_CFormula>(*formula));
+            // A run after run copies the same formula: recompiling it each time would
+            // cost more than the run (a measures collection runs its source per item).
+            const vl_CFormula* current = target.GetAttribute()->GetFormulaConst();
+            if (current == nullptr || current->GetText() != formula->GetText())
+                to->SetAttributeFormula(target, std::make_unique<vl_CFormula>(*formula));
         } else if (!to->AttributeHasFormula(target)) {
             vl_CDataElement value;
             from->GetValue(measure, value);
@@ -246,8 +251,12 @@ void vl_CSimulationModel::CopySourceCategorizations()
 {
     vl_CCollection* source = GetSourceCaseData();
     vl_CCollection* destination = GetDestination();
-    if (source != nullptr && destination != nullptr)
-        destination->GetCategorizations().CopyFrom(source->GetCategorizations());
+    if (source == nullptr || destination == nullptr)
+        return;
+    // Copying announces the destination's values again; two empty lists need no copy.
+    if (source->GetCategorizations().IsEmpty() && destination->GetCategorizations().IsEmpty())
+        return;
+    destination->GetCategorizations().CopyFrom(source->GetCategorizations());
 }
 
 void vl_CSimulationModel::ComputeFormulaValues(vl_CCollection& collection, int32_t first, int32_t count)
@@ -261,11 +270,18 @@ void vl_CSimulationModel::ComputeFormulaValues(vl_CCollection& collection, int32
         if (collection.AttributeHasFormula(ref))
             computed.push_back(ref);
     }
+    if (computed.empty())
+        return;
     // Reading a value through the collection computes it when stale (and the values after
-    // it in the same holder with it).
-    std::vector<vl_CDataElement> values(static_cast<size_t>(count));
-    for (const vl_CAttributeReference& attribute : computed)
-        collection.ReadValues(first, count, attribute, values.data(), kUnitModeAsStored);
+    // it in the same holder with it); the reads go in blocks, the size formulas evaluate in.
+    constexpr int32_t kBlock = vl_CFormula::kBlockCases;
+    std::vector<vl_CDataElement> values(static_cast<size_t>(std::min(count, kBlock)));
+    for (const vl_CAttributeReference& attribute : computed) {
+        for (int32_t at = first; at < first + count; at += kBlock) {
+            const int32_t n = std::min(kBlock, first + count - at);
+            collection.ReadValues(at, n, attribute, values.data(), kUnitModeAsStored);
+        }
+    }
 }
 
 std::unique_ptr<vl_CHomoCaseArray> vl_CSimulationModel::CopyCases(const vl_CCollection& collection,

@@ -168,10 +168,7 @@ TEST_F(VlSamplerModel, AnnouncesAnimatedAndPlainRuns)
                 expected.push_back(entry);
         }
         expected.push_back("scom");
-        // Copying the source's categorizations before the draws announces the (empty)
-        // sample's values once.
-        EXPECT_EQ(run.log.front(), "sbeg");
-        EXPECT_EQ(run.Without({"Ccvl(0,0)"}), expected);
+        EXPECT_EQ(run.log, expected);
     }
     {
         SCOPED_TRACE("plain, the earlier cases replaced");
@@ -298,4 +295,19 @@ TEST_F(VlSamplerModel, AnimationOffGoesUpTheChainOfSamples)
     EXPECT_TRUE(second.GetAnimate());
     second.SetAnimate(true);
     EXPECT_EQ(firstNotices.log.size(), 1u) << "an unchanged setting sends nothing";
+}
+
+// Without the program's texts a new sample keeps the name it had and still samples.
+TEST_F(VlSamplerModel, WithoutItsTextsASampleKeepsItsName)
+{
+    lists.reset();
+    vl_CCollectionComponent* made = nullptr;
+    vl_CSamplerModel& sampler = Derive<vl_CSamplerModel>(*source, &made);
+    qel_CString name;
+    EXPECT_FALSE(sampler.GetTitle(name));
+    Cases(*made).GetName(name);
+    EXPECT_EQ(Text(name), "");
+    sampler.SetAnimate(false);
+    sampler.Regenerate(0, 0, true);
+    EXPECT_EQ(Cases(*made).GetCaseCount(), 10);
 }

@@ -79,8 +79,8 @@ TEST_F(VlScramblerModel, AllOrdersAreEquallyLikely)
     EXPECT_LT(chiSquare, 20.515);
 }
 
-// The run is one change batch of the copy that ends with the values of every case
-// announced; the scrambler never animates.
+// The run is one change batch of the copy in which the scrambled cases are announced once,
+// as inserted; the scrambler never animates.
 TEST_F(VlScramblerModel, RebuildsTheCopyInOneBatch)
 {
     model->SetCount(1);
@@ -89,13 +89,12 @@ TEST_F(VlScramblerModel, RebuildsTheCopyInOneBatch)
     ASSERT_FALSE(run.log.empty());
     EXPECT_EQ(run.log.front(), "NSbg");
     EXPECT_EQ(run.log.back(), "NSen");
-    EXPECT_EQ(run.log[run.log.size() - 2], "Ccvl(0,8)");
-    EXPECT_EQ(run.Without({"NSbg", "NSen", "Ccvl", "Csch"}), (std::vector<std::string>{"Ccin(0,8)"}));
+    EXPECT_EQ(run.Without({"NSbg", "NSen"}), (std::vector<std::string>{"Ccin(0,8)"}));
     EXPECT_EQ(Copy().GetCaseCount(), 8) << "the count of the spec is not used";
     // A second run replaces the copy: the old cases go first.
     run.Clear();
     model->Regenerate(0, 0, true);
-    EXPECT_EQ(run.Without({"NSbg", "NSen", "Ccvl", "Csch"}), (std::vector<std::string>{"Ccrm(0,8)", "Ccin(0,8)"}));
+    EXPECT_EQ(run.Without({"NSbg", "NSen"}), (std::vector<std::string>{"Ccrm(0,8)", "Ccin(0,8)"}));
 }
 
 // Tiny sources and a name that no attribute has: the copy is made, nothing moves.
