@@ -300,7 +300,9 @@ TEST_F(VlSamplerModel, AnimationOffGoesUpTheChainOfSamples)
 // Without the program's texts a new sample keeps the name it had and still samples.
 TEST_F(VlSamplerModel, WithoutItsTextsASampleKeepsItsName)
 {
+    // A resource file without string lists in place of the program's.
     lists.reset();
+    lists.emplace(std::initializer_list<int16_t>{});
     vl_CCollectionComponent* made = nullptr;
     vl_CSamplerModel& sampler = Derive<vl_CSamplerModel>(*source, &made);
     qel_CString name;
