@@ -51,6 +51,8 @@ public:
     bool GetTitle(qel_CString& name) const override;
     // "Scramble".
     void GetPanelTitle(int32_t panel, qel_CString& title) const override;
+    // Null: scrambling is never animated.
+    std::unique_ptr<vl_MSimulationAnimController> MakeAnimController() override { return nullptr; }
     // The derived origin's handling (which may run the scramble); then the source's
     // renames and structure changes as described above.
     void ReceiveNotification(qel_CNotification& notification) override;

@@ -25,6 +25,7 @@
 #include "vl_MSimulationRunUI.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,12 @@ public:
 
 CQuietRunUI gQuietRunUI;
 vl_MSimulationRunUI* gRunUI = nullptr;
+
+std::map<qel_FourCC, vl_CSimulationModel::AnimControllerMaker>& AnimControllerMakers()
+{
+    static std::map<qel_FourCC, vl_CSimulationModel::AnimControllerMaker> makers;
+    return makers;
+}
 
 // The chain of sources cannot close on itself (contents refuse circular sources), but a
 // document could still hold one; the walk that switches animation off stops after this.
@@ -115,6 +122,21 @@ void vl_CSimulationModel::ReceiveNotification(qel_CNotification& notification)
         UpdateDestinationName();
     }
     vl_CDerivedCollectionOrigin::ReceiveNotification(notification);
+}
+
+std::unique_ptr<vl_MSimulationAnimController> vl_CSimulationModel::MakeAnimController()
+{
+    const auto& makers = AnimControllerMakers();
+    const auto it = makers.find(GetClassID());
+    return it == makers.end() ? nullptr : it->second(*this);
+}
+
+void vl_CSimulationModel::SetAnimControllerMaker(qel_FourCC modelClass, AnimControllerMaker maker)
+{
+    if (maker == nullptr)
+        AnimControllerMakers().erase(modelClass);
+    else
+        AnimControllerMakers()[modelClass] = maker;
 }
 
 void vl_CSimulationModel::SetSourceComponent(const bdl_CComponentReference& reference)

@@ -14,7 +14,17 @@ class vl_CCollection;
 class vl_CContent;
 class vl_CFormula;
 class vl_CHomoCaseArray;
+class vl_CSimulationModel;
 class vl_CSimulationSpec;
+
+// What animates a model's runs: it follows the model's 'sbeg', 'sfch' and 'scom' (each
+// 'sfch' step may wait for the next frame). The layer that draws makes the controllers
+// and registers their makers (vl_CSimulationModel::SetAnimControllerMaker); the one who
+// asked for a controller owns it, and the model must outlive it.
+class vl_MSimulationAnimController {
+public:
+    virtual ~vl_MSimulationAnimController() = default;
+};
 
 // A derived origin with a simulation spec (owned, never null: each kind starts with its
 // own default spec, and a document whose spec cannot be read keeps that default). The
@@ -78,6 +88,13 @@ public:
     virtual void GetActionTitle(qel_CString& text) const = 0;
     // The destination's name made from the source's; false without a source.
     virtual bool GetTitle(qel_CString& name) const = 0;
+
+    // A new controller of the model's animation from the maker registered for its kind;
+    // null without one (headless, or before the drawing layer registered).
+    virtual std::unique_ptr<vl_MSimulationAnimController> MakeAnimController();
+    using AnimControllerMaker = std::unique_ptr<vl_MSimulationAnimController> (*)(vl_CSimulationModel& model);
+    // The maker of the kind's controllers (null: none); replaces an earlier one.
+    static void SetAnimControllerMaker(qel_FourCC modelClass, AnimControllerMaker maker);
 
     // --- Source
     // Follows the component from now on (the empty reference: none); the derived origin

@@ -198,3 +198,42 @@ TEST_F(VlSimulationModel, DerivedCollectionRoundTripsThroughItsRecord)
     back->Regenerate(0, 0, true);
     EXPECT_EQ(Cases(component).GetCaseCount(), 9);
 }
+
+namespace {
+
+// A controller that writes down the animation notices of its model.
+class CStepCounter final : public vl_MSimulationAnimController {
+public:
+    explicit CStepCounter(vl_CSimulationModel& model) : notices(&model, {"sbeg", "sfch", "scom"}) {}
+    static std::unique_ptr<vl_MSimulationAnimController> Make(vl_CSimulationModel& model)
+    {
+        return std::make_unique<CStepCounter>(model);
+    }
+    vl_CNotificationRecorder notices;
+};
+
+} // namespace
+
+// Controllers come from the maker the drawing layer registers for each kind; the
+// scrambler never has one, and without a maker no kind has.
+TEST_F(VlSimulationModel, MakesAnimationControllersThroughTheRegisteredMaker)
+{
+    vl_CCollectionComponent& source = AddCollection("Dice", Range(6));
+    vl_CSamplerModel& sampler = Derive<vl_CSamplerModel>(source);
+    vl_CScramblerModel& scrambler = Derive<vl_CScramblerModel>(source);
+    vl_CMeasuresModel& measures = Derive<vl_CMeasuresModel>(source);
+    EXPECT_EQ(sampler.MakeAnimController(), nullptr);
+    for (const qel_FourCC kind : {vl_CSamplerModel::kClassID, vl_CScramblerModel::kClassID})
+        vl_CSimulationModel::SetAnimControllerMaker(kind, &CStepCounter::Make);
+    std::unique_ptr<vl_MSimulationAnimController> controller = sampler.MakeAnimController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(scrambler.MakeAnimController(), nullptr);
+    EXPECT_EQ(measures.MakeAnimController(), nullptr);
+    sampler.SetCount(2);
+    sampler.Regenerate(0, 0, true);
+    EXPECT_EQ(static_cast<CStepCounter&>(*controller).notices.log,
+              (std::vector<std::string>{"sbeg", "sfch", "sfch", "scom"}));
+    for (const qel_FourCC kind : {vl_CSamplerModel::kClassID, vl_CScramblerModel::kClassID})
+        vl_CSimulationModel::SetAnimControllerMaker(kind, nullptr);
+    EXPECT_EQ(sampler.MakeAnimController(), nullptr);
+}
