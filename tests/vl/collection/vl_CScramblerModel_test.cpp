@@ -7,6 +7,8 @@
 #include "vl_CDataElement.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <array>
 #include <map>
 
@@ -147,6 +149,64 @@ TEST_F(VlScramblerModel, FollowsTheSourcesAttributes)
     EXPECT_FALSE(vl_CScramblerModel::IsScramblable(own));
     EXPECT_TRUE(vl_CScramblerModel::IsScramblable(plain));
     EXPECT_EQ(scrambler.GetScrambledAttribute(), "plain");
+}
+
+// A permutation test of a difference of means: 1000 scrambles of the group attribute
+// through the model against 1000 permutations made directly with the same generator. The
+// two-sample Kolmogorov distance of the differences stays below its 0.001 critical value,
+// 1.949 * sqrt(2 / 1000) = 0.0872, and their mean within four standard errors of 0 (the
+// permutation distribution is centred; its sd here is 12.59, in R
+// sd(replicate(1e5, {g <- sample(rep(0:1, each = 10)); mean(v[g == 0]) - mean(v[g == 1])}))
+// with v <- (1:20)^1.5, so the standard error of 1000 differences is 0.398).
+TEST_F(VlScramblerModel, ScrambledDifferencesOfMeansAgreeWithDirectPermutations)
+{
+    std::vector<double> values;
+    for (int32_t i = 1; i <= 20; ++i)
+        values.push_back(std::pow(i, 1.5));
+    vl_CCollectionComponent& trial = AddCollection("Trial", values);
+    vl_CAttributeReference group;
+    Cases(trial).AddAttribute(group, "group", 0);
+    for (int32_t i = 0; i < 20; ++i)
+        Cases(trial).SetNumber(i, group, i < 10 ? 0 : 1);
+    vl_CScramblerModel& scrambler = Derive<vl_CScramblerModel>(trial);
+    scrambler.SetScrambledAttribute("group");
+    const auto difference = [](const std::vector<double>& v, const std::vector<double>& g) {
+        double sums[2] = {0, 0};
+        int counts[2] = {0, 0};
+        for (size_t i = 0; i < v.size(); ++i) {
+            sums[g[i] == 0 ? 0 : 1] += v[i];
+            ++counts[g[i] == 0 ? 0 : 1];
+        }
+        return sums[0] / counts[0] - sums[1] / counts[1];
+    };
+    std::vector<double> scrambled, direct;
+    for (int k = 0; k < 1000; ++k) {
+        scrambler.Regenerate(0, 0, true);
+        scrambled.push_back(difference(Column(Destination(scrambler), "x"), Column(Destination(scrambler), "group")));
+        ASSERT_FALSE(std::isnan(scrambled.back()));
+    }
+    vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
+    for (int k = 0; k < 1000; ++k) {
+        std::vector<double> g(20);
+        for (int32_t i = 0; i < 20; ++i)
+            g[static_cast<size_t>(i)] = i < 10 ? 0 : 1;
+        for (int32_t i = 19; i > 0; --i)
+            std::swap(g[static_cast<size_t>(i)], g[static_cast<size_t>(random.NextIndex(i + 1))]);
+        direct.push_back(difference(values, g));
+    }
+    std::sort(scrambled.begin(), scrambled.end());
+    std::sort(direct.begin(), direct.end());
+    double distance = 0;
+    for (size_t i = 0, j = 0; i < scrambled.size() && j < direct.size();) {
+        const double x = std::min(scrambled[i], direct[j]);
+        while (i < scrambled.size() && scrambled[i] == x)
+            ++i;
+        while (j < direct.size() && direct[j] == x)
+            ++j;
+        distance = std::max(distance, std::abs(i / 1000.0 - j / 1000.0));
+    }
+    EXPECT_LT(distance, 0.0872);
+    EXPECT_NEAR(std::accumulate(scrambled.begin(), scrambled.end(), 0.0) / 1000, 0, 4 * 0.398);
 }
 
 TEST_F(VlScramblerModel, IsNamedAfterItsSource)
