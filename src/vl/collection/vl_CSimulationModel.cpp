@@ -31,18 +31,6 @@
 
 namespace {
 
-class CQuietRunUI final : public vl_MSimulationRunUI {
-public:
-    void SetBusy(bool /*busy*/) override {}
-    std::unique_ptr<vl_MSimulationProgress> OpenProgress(const qel_CString& /*title*/, int32_t /*steps*/) override
-    {
-        return nullptr;
-    }
-};
-
-CQuietRunUI gQuietRunUI;
-vl_MSimulationRunUI* gRunUI = nullptr;
-
 std::map<qel_FourCC, vl_CSimulationModel::AnimControllerMaker>& AnimControllerMakers()
 {
     static std::map<qel_FourCC, vl_CSimulationModel::AnimControllerMaker> makers;
@@ -54,16 +42,6 @@ std::map<qel_FourCC, vl_CSimulationModel::AnimControllerMaker>& AnimControllerMa
 constexpr int kMaxSourceChain = 1000;
 
 } // namespace
-
-vl_MSimulationRunUI& vl_MSimulationRunUI::Get()
-{
-    return gRunUI != nullptr ? *gRunUI : gQuietRunUI;
-}
-
-vl_MSimulationRunUI* vl_MSimulationRunUI::Install(vl_MSimulationRunUI* ui)
-{
-    return std::exchange(gRunUI, ui);
-}
 
 vl_CSimulationModel::vl_CSimulationModel(vl_CCaseDataNode* destination, std::unique_ptr<vl_CSimulationSpec> spec)
     : vl_CDerivedCollectionOrigin(destination), mSpec(std::move(spec))
