@@ -5,6 +5,7 @@
 
 #include "vl_SimulationTestSupport.h"
 
+#include "qel_ExpectThrow.h"
 #include "vl_CComplexThing.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <numeric>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -216,4 +218,38 @@ TEST_F(VlMeasuresModel, SamplingDistributionOfTheMeanAgreesWithTheDirectOne)
     EXPECT_LT(KolmogorovDistance(collected, direct), 0.0872);
     const double mean = std::accumulate(collected.begin(), collected.end(), 0.0) / 1000;
     EXPECT_NEAR(mean, 500.5, 4 * 0.913);
+}
+
+// A run that fails half way keeps what it collected, closes its change batch and can run
+// again.
+TEST_F(VlMeasuresModel, AFailedRunLeavesTheModelReady)
+{
+    vl_CCollectionComponent& source = AddRandomSource();
+    vl_CMeasuresModel& model = Derive<vl_CMeasuresModel>(source);
+    model.SetAnimate(false);
+    struct CFailingUI final : vl_MSimulationRunUI {
+        struct CProgress final : vl_MSimulationProgress {
+            bool Step() override
+            {
+                if (++steps == 2)
+                    throw std::runtime_error("progress window gone");
+                return true;
+            }
+            int steps = 0;
+        };
+        void SetBusy(bool /*busy*/) override {}
+        std::unique_ptr<vl_MSimulationProgress> OpenProgress(const qel_CString&, int32_t) override
+        {
+            return std::make_unique<CProgress>();
+        }
+    } ui;
+    {
+        const qel_StInstalled<vl_MSimulationRunUI> installed(&ui);
+        QEL_EXPECT_THROW_MSG(model.Regenerate(0, 0, true), std::runtime_error, "progress window gone");
+    }
+    EXPECT_EQ(Destination(model).GetCaseCount(), 2);
+    EXPECT_FALSE(Destination(model).IsInChangeBatch());
+    EXPECT_FALSE(model.IsRunning());
+    model.Regenerate(0, 0, true);
+    EXPECT_EQ(Destination(model).GetCaseCount(), 7);
 }
