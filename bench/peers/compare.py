@@ -29,6 +29,12 @@ FIGURES = {
                              {"R": "lm.fit"}),
     "box_quantile": ("BM_BoxAndNormalQuantilePlots", "box and normal quantile plots of 10^6 values",
                      {"numpy": "np.sort + np.quantile + scipy.stats.norm.ppf"}),
+    "measures_of_sample_mean": ("BM_MeasuresOfSampleMean", "10^4 means of samples of 100 from 10^4 cases",
+                                {"R": "replicate(10^4, mean(sample(x, 100, TRUE)))"}),
+    "sample_cases": ("BM_SampleCasesWithReplacement", "10^5 cases drawn from 10^4 x 5",
+                     {"R": "frame[sample.int(10^4, 10^5, TRUE), ]"}),
+    "scramble_repeated": ("BM_ScrambleRepeated", "1000 scrambles of 10^4 cases",
+                          {"R": "for (k in 1:1000) frame$x2 <- sample(frame$x2)"}),
 }
 
 

@@ -42,3 +42,11 @@ say("regression_recompute", median_ms(function() {
   response[1] <- response[1] + 0.5
   lm.fit(design, response)
 }))
+
+# Simulations (BM_MeasuresOfSampleMean, BM_SampleCasesWithReplacement, BM_ScrambleRepeated).
+population <- runif(1e4, 0, 1000)
+say("measures_of_sample_mean", median_ms(function() replicate(1e4, mean(sample(population, 100, TRUE)))))
+cases <- as.data.frame(matrix(runif(1e4 * 5, 0, 1000), ncol = 5))
+say("sample_cases", median_ms(function() cases[sample.int(1e4, 1e5, TRUE), ]))
+pairs <- data.frame(x1 = runif(1e4, 0, 1000), x2 = runif(1e4, 0, 1000))
+say("scramble_repeated", median_ms(function() for (k in 1:1000) pairs$x2 <- sample(pairs$x2)))

@@ -13,6 +13,7 @@
 #include "vl_CDataSourceFormat.h"
 #include "vl_CGlobalValueScope.h"
 #include "vl_MAppearancesUser.h"
+#include "vl_CSimulationModel.h"
 
 // ---- CGhostInspectorState
 
@@ -214,10 +215,10 @@ void vl_CCollectionContent::Reconnect()
 void vl_CCollectionContent::SourceChanged(const bdl_CComponentReference& /*oldSource*/,
                                           const bdl_CComponentReference& newSource)
 {
-    if (auto* derived = dynamic_cast<vl_CDerivedCollectionOrigin*>(mImpl->origin.get())) {
-        derived->SetSource(GetReferencedCaseDataNode(newSource));
-        Notify(kOriginStateChanged);
-    }
+    if (dynamic_cast<vl_CDerivedCollectionOrigin*>(mImpl->origin.get()) == nullptr)
+        return;
+    ConnectOrigin(newSource);
+    Notify(kOriginStateChanged);
 }
 
 vl_CCaseDataNode* vl_CCollectionContent::GetCaseDataNode() const { return mImpl->filter.get(); }
@@ -253,6 +254,9 @@ std::unique_ptr<vl_CCollectionOrigin> vl_CCollectionContent::SetOrigin(std::uniq
     mImpl->origin->AttachToCollection(mImpl->collection.get());
     if (auto* user = dynamic_cast<vl_MAppearancesUser*>(mImpl->origin.get()))
         user->SetAppearances(mImpl->appearances.get());
+    // An origin made with its source keeps it until the content names one.
+    if (!GetSourceComponent().IsEmpty())
+        ConnectOrigin(GetSourceComponent());
     qel_CString name;
     if (mImpl->origin->GetDefaultCollectionName(name))
         mImpl->collection->SetName(name);
@@ -271,8 +275,19 @@ void vl_CCollectionContent::AdoptOrigin(std::unique_ptr<vl_CCollectionOrigin> or
     mImpl->origin->AttachToCollection(mImpl->collection.get());
     if (auto* user = dynamic_cast<vl_MAppearancesUser*>(mImpl->origin.get()))
         user->SetAppearances(mImpl->appearances.get());
+    // An origin made with its source keeps it until the content names one.
+    if (!GetSourceComponent().IsEmpty())
+        ConnectOrigin(GetSourceComponent());
     ListenTo(mImpl->origin.get(), kOriginStateChanged);
     Notify(kOriginChanged);
+}
+
+void vl_CCollectionContent::ConnectOrigin(const bdl_CComponentReference& source)
+{
+    if (auto* model = dynamic_cast<vl_CSimulationModel*>(mImpl->origin.get()))
+        model->SetSourceComponent(source);
+    else if (auto* derived = dynamic_cast<vl_CDerivedCollectionOrigin*>(mImpl->origin.get()))
+        derived->SetSource(GetReferencedCaseDataNode(source));
 }
 
 vl_CCollection& vl_CCollectionContent::GetCollection() const { return *mImpl->collection; }

@@ -97,7 +97,7 @@ public:
     // The base's; then 'Csch' in a change batch and the inspector state refreshed.
     void Reconnect() override;
     // A derived origin watches the new first source's output node (none when it is empty
-    // or does not resolve), and 'OSch' follows.
+    // or does not resolve; a simulation model the component itself), and 'OSch' follows.
     void SourceChanged(const bdl_CComponentReference& oldSource, const bdl_CComponentReference& newSource) override;
 
     vl_CCaseDataNode* GetCaseDataNode() const override;
@@ -129,6 +129,9 @@ public:
     void ReceiveNotification(qel_CNotification& notification) override;
 
 private:
+    // Gives a derived origin the source's output node (a simulation model the component
+    // itself) to watch.
+    void ConnectOrigin(const bdl_CComponentReference& source);
     void AdoptOrigin(std::unique_ptr<vl_CCollectionOrigin> origin);
     void BuildSummary(CGhostCollInspectorState& summary) const;
     void ApplySummary(const CGhostCollInspectorState& summary);

@@ -1,5 +1,8 @@
 #include "vl_CSimAnimController.h"
 
+#include "vl_CMeasuresModel.h"
+#include "vl_CSamplerModel.h"
+
 #include "bdl_CComponentFrame.h"
 #include "qel_CHostWindow.h"
 #include "qel_Exceptions.h"
@@ -205,4 +208,16 @@ void vl_CMeasuresAnimController::ReceiveNotification(qel_CNotification& notifica
     default:
         return;
     }
+}
+
+void vl_RegisterSimulationAnimations()
+{
+    vl_CSimulationModel::SetAnimControllerMaker(
+        vl_CSamplerModel::kClassID, [](vl_CSimulationModel& model) -> std::unique_ptr<vl_MSimulationAnimController> {
+            return std::make_unique<vl_CSampleAnimController>(model);
+        });
+    vl_CSimulationModel::SetAnimControllerMaker(
+        vl_CMeasuresModel::kClassID, [](vl_CSimulationModel& model) -> std::unique_ptr<vl_MSimulationAnimController> {
+            return std::make_unique<vl_CMeasuresAnimController>(model);
+        });
 }

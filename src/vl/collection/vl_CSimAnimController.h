@@ -7,6 +7,7 @@
 #include "qel_CAnimationController.h"
 #include "qel_CPoint.h"
 #include "qel_MNotifier.h"
+#include "vl_CSimulationModel.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,7 @@ private:
 // icons between two collection frames, which it refers to without owning them (a frame
 // that is gone stops the animation, never the run). The model is not owned; the
 // controller forgets it when it dies. Main thread only.
-class vl_CSimAnimController : public qel_MReceiver {
+class vl_CSimAnimController : public qel_MReceiver, public vl_MSimulationAnimController {
 public:
     explicit vl_CSimAnimController(qel_MNotifier& model);
     ~vl_CSimAnimController() override;
@@ -133,3 +134,7 @@ public:
 private:
     std::unique_ptr<vl_CPacedIconStream> mStream;
 };
+
+// Gives the sampler and the measures model their controllers (vl_CSampleAnimController,
+// vl_CMeasuresAnimController) through the simulation model's makers; the scrambler has none.
+void vl_RegisterSimulationAnimations();

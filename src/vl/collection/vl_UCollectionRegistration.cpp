@@ -17,6 +17,8 @@
 #include "vl_COriginViewCreator.h"
 #include "vl_CStackAttributesOrigin.h"
 #include "vl_CStackPanelView.h"
+#include "vl_CSimAnimController.h"
+#include "vl_CSimulationModel.h"
 
 namespace {
 
@@ -64,4 +66,6 @@ void vl_RegisterCollectionLayer()
     std::unique_ptr<vl_COriginViewCreator> stackPanel =
         std::make_unique<vl_LStdOriginViewCreator<vl_CStackAttributesOrigin, vl_CStackPanelView>>();
     RegisterOriginViewCreator(GetOriginViewCreatorRegistry(), vl_CStackAttributesOrigin::kClassID, stackPanel);
+    vl_RegisterSimulationClasses();
+    vl_RegisterSimulationAnimations();
 }

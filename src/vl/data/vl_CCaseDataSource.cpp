@@ -272,6 +272,8 @@ void vl_CCaseDataHolder::CopyStructureInto(vl_CAttributeList& target, const vl_C
             std::unique_ptr<vl_CCompositeAttribute> made = composite->CreateEmpty(this, 2);
             made->GetSubAttributes()->DeleteAll();
             CopyStructureInto(*made->GetSubAttributes(), *composite->GetSubAttributes(), true);
+            // Its parts are new: a composite that keeps references to them takes the copies.
+            made->BindParts();
             copy = std::move(made);
         } else {
             copy = NewCaseAttribute();

@@ -8,6 +8,7 @@
 #include "qel_CPushButtonView.h"
 #include "qel_IconTestSupport.h"
 #include "qel_UClock.h"
+#include "vl_CCollection.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
@@ -15,9 +16,11 @@
 #include "vl_CIconRegistry.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_CSamplerModel.h"
 #include "vl_CSimAnimController.h"
 #include "vl_CStackAttributesOrigin.h"
 #include "vl_UCollectionRegistration.h"
+#include "vl_NotificationRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,33 @@ TEST_F(VlCollectionAnimHandler, AnimatesAnOriginWhoseSourceHasABox)
     EXPECT_EQ(sample->CountFlights(), 1);
     origin.Send(kNotifySimulationComplete);
     EXPECT_EQ(sample->CountFlights(), 0);
+}
+
+// A sample of the source box, animated: the program's sampler gets its controller from the
+// simulation model, and drawing 20 cases sends icons from the source box.
+TEST_F(VlCollectionAnimHandler, AnimatesASampleOfTheSourceBox)
+{
+    source->GetCollectionContent()->GetCollection().InsertCases(0, 10, 0);
+    auto sampler = std::make_unique<vl_CSamplerModel>();
+    vl_CSamplerModel& model = *sampler;
+    Content().SetOrigin(std::move(sampler));
+    Content().SetSourceComponent(bdl_CComponentReference(source));
+    auto* controller = dynamic_cast<vl_CSampleAnimController*>(Controller());
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->HasFrames());
+
+    CInstantPacer pacer;
+    CPacedClock clock(pacer);
+    vl_CNotificationRecorder steps(&model, {"sbeg", "sfch", "scom"});
+    model.SetWithReplacement(true);
+    model.SetAnimate(true);
+    model.SetCount(20);
+    model.Regenerate(0, 0, true);
+    EXPECT_EQ(Content().GetCollection().GetCaseCount(), 20);
+    ASSERT_FALSE(steps.log.empty());
+    EXPECT_EQ(steps.log.front(), "sbeg");
+    EXPECT_EQ(steps.log.back(), "scom");
+    EXPECT_EQ(controller->CountFlights(), 0) << "every icon has landed";
 }
 
 // The source set after the origin brings the controller; a second report of the same

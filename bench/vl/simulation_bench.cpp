@@ -1,0 +1,148 @@
+// Simulations through the document model, seeded and with animation off, each against
+// the same work in R (peers.R; the expression beside each benchmark): collecting 10^4
+// means of samples of 100 drawn from 10^4 cases (a sample and a measures collection),
+// drawing 10^5 cases from 10^4 cases of 5 attributes, and 1000 scrambles of 10^4 cases.
+// The figure is the time of the whole run; the targets are R's times.
+#include "bdl_CComponent.h"
+#include "bdl_MDocument.h"
+#include "bdl_RegisterContainerClasses.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionComponent.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CComplexThing.h"
+#include "vl_CFormula.h"
+#include "vl_CFunctionRegistry.h"
+#include "vl_CMeasuresModel.h"
+#include "vl_CNamespace.h"
+#include "vl_CRandomGenerator.h"
+#include "vl_CSamplerModel.h"
+#include "vl_CScramblerModel.h"
+#include "vl_UAppClasses.h"
+#include "vl_UCollectionRegistration.h"
+#include "vl_UEngineRegistration.h"
+#include "vl_UFunctionCatalogue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+void RegisterOnce()
+{
+    static const bool registered = [] {
+        vl_RegisterEngineClasses();
+        bdl_RegisterContainerClasses();
+        vl_RegisterAppClasses();
+        vl_RegisterCollectionLayer();
+        vl_UFunctionCatalogue::RegisterAll(vl_CFunctionRegistry::Instance());
+        return true;
+    }();
+    static_cast<void>(registered);
+}
+
+// A document of collection components; a new collection holds n cases of the attributes
+// x1, x2, ... with pseudo-random values.
+class CDocument {
+public:
+    CDocument() { RegisterOnce(); }
+
+    vl_CCollectionComponent& AddCollection(const char* name, int32_t cases, int32_t attributes)
+    {
+        auto* component = static_cast<vl_CCollectionComponent*>(
+            mDocument.AddNewComponent(std::make_unique<vl_CCollectionComponent>(&mDocument)));
+        component->Initialize();
+        vl_CCollection& collection = component->GetCollectionContent()->GetCollection();
+        collection.SetName(name);
+        collection.InsertCases(0, cases, 0);
+        vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
+        for (int32_t a = 0; a < attributes; ++a) {
+            vl_CAttributeReference ref;
+            collection.AddAttribute(ref, ("x" + std::to_string(a + 1)).c_str(), 0);
+            for (int32_t i = 0; i < cases; ++i)
+                collection.SetNumber(i, ref, random.NextUniform() * 1000);
+        }
+        return *component;
+    }
+
+    template <class M>
+    M& Derive(vl_CCollectionComponent& source, vl_CCollectionComponent** made = nullptr)
+    {
+        vl_CCollectionComponent& derived = AddCollection("", 0, 0);
+        derived.GetCollectionContent()->SetSourceComponent(bdl_CComponentReference(&source));
+        derived.GetCollectionContent()->SetOrigin(std::make_unique<M>());
+        if (made != nullptr)
+            *made = &derived;
+        auto& model = static_cast<M&>(derived.GetCollectionContent()->GetOrigin());
+        model.SetAnimate(false);
+        return model;
+    }
+
+    static vl_CCollection& Cases(vl_CCollectionOrigin& origin) { return *dynamic_cast<vl_CCollection*>(origin.GetCollection()); }
+
+private:
+    bdl_MDocument mDocument{bdl_CComponentContainer::AllocateOwnerID()};
+};
+
+// R: replicate(10^4, mean(sample(x, 100, TRUE))), x of 10^4 values.
+void BM_MeasuresOfSampleMean(benchmark::State& state)
+{
+    const auto measures = static_cast<int32_t>(state.range(0));
+    vl_CRandomGenerator::Get().Seed(1, 2);
+    CDocument document;
+    vl_CCollectionComponent& population = document.AddCollection("Population", 10000, 1);
+    vl_CCollection& cases = population.GetCollectionContent()->GetCollection();
+    vl_CAttributeReference mean;
+    cases.GetThing()->AddAttribute(mean, "avg", 0);
+    auto formula = std::make_unique<vl_CFormula>();
+    formula->TypeTextClassic("mean(x1)");
+    cases.GetThing()->SetAttributeFormula(mean, std::move(formula));
+    vl_CCollectionComponent* sample = nullptr;
+    document.Derive<vl_CSamplerModel>(population, &sample).SetCount(100);
+    vl_CMeasuresModel& model = document.Derive<vl_CMeasuresModel>(*sample);
+    model.SetCount(measures);
+    model.SetReplaceExistingCases(true);
+    for (auto _ : state)
+        model.Regenerate(0, 0, true);
+    if (CDocument::Cases(model).GetCaseCount() != measures)
+        throw std::logic_error("BM_MeasuresOfSampleMean: wrong number of measures");
+}
+BENCHMARK(BM_MeasuresOfSampleMean)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// R: frame[sample.int(10^4, 10^5, TRUE), ], frame of 10^4 rows and 5 columns.
+void BM_SampleCasesWithReplacement(benchmark::State& state)
+{
+    const auto drawn = static_cast<int32_t>(state.range(0));
+    vl_CRandomGenerator::Get().Seed(3, 4);
+    CDocument document;
+    vl_CCollectionComponent& source = document.AddCollection("Source", 10000, 5);
+    vl_CSamplerModel& model = document.Derive<vl_CSamplerModel>(source);
+    model.SetCount(drawn);
+    for (auto _ : state)
+        model.Regenerate(0, 0, true);
+    if (CDocument::Cases(model).GetCaseCount() != drawn)
+        throw std::logic_error("BM_SampleCasesWithReplacement: wrong sample size");
+}
+BENCHMARK(BM_SampleCasesWithReplacement)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// R: for (k in 1:1000) frame$x2 <- sample(frame$x2), frame of 10^4 rows and 2 columns.
+void BM_ScrambleRepeated(benchmark::State& state)
+{
+    const auto cases = static_cast<int32_t>(state.range(0));
+    vl_CRandomGenerator::Get().Seed(5, 6);
+    CDocument document;
+    vl_CCollectionComponent& source = document.AddCollection("Source", cases, 2);
+    vl_CScramblerModel& model = document.Derive<vl_CScramblerModel>(source);
+    model.SetScrambledAttribute("x2");
+    for (auto _ : state) {
+        for (int k = 0; k < 1000; ++k)
+            model.Regenerate(0, 0, true);
+    }
+    if (CDocument::Cases(model).GetCaseCount() != cases)
+        throw std::logic_error("BM_ScrambleRepeated: wrong copy size");
+}
+BENCHMARK(BM_ScrambleRepeated)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,150 @@
+#include "vl_CMeasuresModel.h"
+
+#include "qel_UStringLists.h"
+#include "vl_CAttributeList.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCollection.h"
+#include "vl_CComplexThing.h"
+#include "vl_CEngineContent.h"
+#include "vl_CSimulationSpec.h"
+#include "vl_MSimulationRunUI.h"
+#include "vl_UAttributeMatching.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int16_t kPanelStrings = 1024;
+constexpr int32_t kPanelTitleItem = 11;
+constexpr int32_t kActionTitleItem = 16;
+constexpr int16_t kTitleStrings = 1026;
+constexpr int32_t kTitleItem = 3;
+constexpr int32_t kProgressTitleItem = 4;
+
+} // namespace
+
+std::unique_ptr<vl_CCollectionOrigin> vl_CMeasuresModel::Create(const void* /*context*/)
+{
+    return std::make_unique<vl_CMeasuresModel>(nullptr);
+}
+
+vl_CMeasuresModel::vl_CMeasuresModel(vl_CCaseDataNode* destination)
+    : vl_CSimulationModel(destination, std::make_unique<vl_CMeasuresSpec>())
+{
+    SetReplaceExistingCases(false);
+}
+
+void vl_CMeasuresModel::GetActionTitle(qel_CString& text) const
+{
+    text = qel_CStringListItem(kPanelStrings, kActionTitleItem).GetString();
+}
+
+bool vl_CMeasuresModel::GetTitle(qel_CString& name) const
+{
+    return MakeTitle(kTitleStrings, kTitleItem, name);
+}
+
+void vl_CMeasuresModel::GetPanelTitle(int32_t /*panel*/, qel_CString& title) const
+{
+    title = qel_CStringListItem(kPanelStrings, kPanelTitleItem).GetString();
+}
+
+void vl_CMeasuresModel::GetPanelSize(double& width, double& height) const
+{
+    width = 300.0;
+    height = 245.0;
+}
+
+bool vl_CMeasuresModel::FitsSpec(const vl_CSimulationSpec& spec) const
+{
+    return dynamic_cast<const vl_CMeasuresSpec*>(&spec) != nullptr;
+}
+
+void vl_CMeasuresModel::ReceiveNotification(qel_CNotification& notification)
+{
+    if (notification.GetCode() == kNotifyAllCleared)
+        return;
+    vl_CSimulationModel::ReceiveNotification(notification);
+}
+
+bool vl_CMeasuresModel::IsRelevantChange(const qel_CNotification& notification) const
+{
+    const uint32_t code = notification.GetCode();
+    return code == kNotifyNamedValueChanged || code == kNotifyThingValues ||
+           vl_CSimulationModel::IsRelevantChange(notification);
+}
+
+bool vl_CMeasuresModel::IsBatchEnd(const qel_CNotification& notification) const
+{
+    const uint32_t code = notification.GetCode();
+    return code == kNotifyNamedValueChanged || code == kNotifyThingValues ||
+           vl_CSimulationModel::IsBatchEnd(notification);
+}
+
+void vl_CMeasuresModel::WatchSource(vl_CCaseDataNode* node)
+{
+    vl_CSimulationModel::WatchSource(node);
+    if (node == nullptr)
+        return;
+    ListenTo(node->AsNotifier(), kNotifyNamedValueChanged);
+    ListenTo(node->AsNotifier(), kNotifyThingValues);
+}
+
+vl_CThing* vl_CMeasuresModel::GetSourceMeasures() const
+{
+    if (const vl_CContent* content = GetSourceContent()) {
+        if (vl_CComplexThing* thing = content->GetThing())
+            return thing;
+    }
+    vl_CCollection* source = GetSourceCaseData();
+    return source == nullptr ? nullptr : source->GetThing();
+}
+
+void vl_CMeasuresModel::Run()
+{
+    vl_CCollection& destination = *GetDestination();
+    const bool animate = GetAnimate();
+    mSkippedItems = 0;
+    qel_CChangeBatchScope batch;
+    std::unique_ptr<vl_MSimulationProgress> progress;
+    if (animate) {
+        Notify(kRunBegins);
+    } else {
+        batch.EnterChangeBatch(destination.AsNotifier());
+        qel_CString title;
+        title = qel_CStringListItem(kTitleStrings, kProgressTitleItem).GetString();
+        progress = vl_MSimulationRunUI::Get().OpenProgress(title, GetCount());
+    }
+
+    if (GetReplaceExistingCases() && destination.GetCaseCount() > 0)
+        destination.RemoveCases(0, destination.GetCaseCount());
+    vl_CThing* measures = GetSourceMeasures();
+    std::vector<vl_CAttributeReference> targets, sources;
+    for (int32_t i = 0; measures != nullptr && !ShouldStop(i, 0); ++i) {
+        vl_CContent* source = GetSourceContent();
+        if (source == nullptr || source->IsBusyUpstream()) {
+            // The source's values are those of the last item: recording them again would
+            // count one outcome twice. Nothing fresh can come before the propagation that
+            // holds the source ends, so the run ends here.
+            mSkippedItems = GetStopMode() == vl_CSimulationSpec::kStopAtCount ? GetCount() - i : 1;
+            Notify(kSourceBusy);
+            break;
+        }
+        source->ForwardToSources(nullptr, nullptr, false);
+        if (animate)
+            Notify(kItemMade);
+        if (i == 0) {
+            std::unique_ptr<vl_CAttributeIterator> it = measures->NewAttributeIterator();
+            vl_UAttributeMatching::MatchAttributes(destination, *it, targets, sources);
+            // Without a measure to record, the cases would be empty.
+            if (sources.empty())
+                break;
+        }
+        vl_UAttributeMatching::RecordValues(destination, targets, sources, true);
+        if (progress != nullptr && !vl_CCollectionOrigin::IsCancelled() && !progress->Step())
+            vl_CCollectionOrigin::Cancel();
+    }
+
+    if (animate)
+        Notify(kRunCompleted);
+}

@@ -1,0 +1,86 @@
+// vl_CMeasuresModel: the origin of a collection of measures, which records, run after
+// run, the values of its source's measures (the collection-level attributes its formulas
+// define) after making the source afresh.
+#pragma once
+
+#include "vl_CSimulationModel.h"
+
+#include <cstdint>
+#include <memory>
+
+class vl_CThing;
+
+// A simulation model with a measures spec (count 5 by default). Unlike samples, the
+// collection keeps its cases between runs ("Replace existing cases" is off by default):
+// each item runs the source again (a sample draws anew, random formulas recompute, down
+// the chain of sources) and adds one case holding each measure's value, in the attribute
+// of the measure's name. Stop mode 0 stops after count items of this run; stop mode 1
+// tests the condition on the case just added.
+//
+// A source that is busy in a propagation (the measures collection is upstream of it, for
+// one) cannot be run again, and recording it would repeat the last values as if they were
+// new: the run then ends, and the items it could not collect are counted
+// (GetSkippedItems) and announced with 'MSbz'. A source without measures (or whose measures are all built-in
+// or composite) records nothing: no empty cases.
+//
+// Notifications on the model: 'sbeg', 'sfch' per re-run item and 'scom' when animated;
+// 'Cnnc' after the source's rename; 'MSbz'. Without animation the run is one change batch
+// of the destination and shows a "Collecting Measures" progress window (vl_MSimulationRunUI)
+// whose Stop cancels the run after the current item. Main thread.
+//
+// Streamed after 'SImd' with an empty 'SIme' layer.
+class vl_CMeasuresModel final : public vl_CSimulationModel {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("SIme");
+    static const CClassNode& ClassNode()
+    {
+        return qel_LStreamableClass<vl_CMeasuresModel, vl_CSimulationModel>::Instance();
+    }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+    // The origin archiver's creator: a model with "Replace existing cases" off; a document
+    // restores the stored option.
+    static std::unique_ptr<vl_CCollectionOrigin> Create(const void* context);
+
+    static constexpr uint32_t kSourceBusy = qel_FourChar("MSbz");
+    static constexpr int16_t kFullIcon = 309;
+    static constexpr int16_t kEmptyIcon = 308;
+    static constexpr int16_t kCaseIcon = 310;
+
+    explicit vl_CMeasuresModel(vl_CCaseDataNode* destination = nullptr);
+
+    qel_FourCC GetClassID() const override { return kClassID; }
+    int16_t GetFullIconID() const override { return kFullIcon; }
+    int16_t GetEmptyIconID() const override { return kEmptyIcon; }
+    int16_t GetDefaultCaseIconID() const override { return kCaseIcon; }
+    // "Collect More Measures".
+    void GetActionTitle(qel_CString& text) const override;
+    // "Measures from <source>".
+    bool GetTitle(qel_CString& name) const override;
+    // "Collect Measures".
+    void GetPanelTitle(int32_t panel, qel_CString& title) const override;
+    // (300, 245).
+    void GetPanelSize(double& width, double& height) const override;
+    // 'Cacr' of the source is ignored; everything else as the simulation model.
+    void ReceiveNotification(qel_CNotification& notification) override;
+    // The derived origin's codes, and 'NVvc' and 'Tvch' (a measure's value changed).
+    bool IsRelevantChange(const qel_CNotification& notification) const override;
+    bool IsBatchEnd(const qel_CNotification& notification) const override;
+    void WatchSource(vl_CCaseDataNode* node) override;
+
+    // The thing whose attributes are the source's measures: the source content's thing,
+    // else the source collection's; null without a source.
+    vl_CThing* GetSourceMeasures() const;
+    // The items the last run could not collect because the source was busy.
+    int32_t GetSkippedItems() const { return mSkippedItems; }
+
+    int32_t GetLayerSize() const { return 0; }
+    void WriteLayer(qel_CWriteStream& /*stream*/) const {}
+    void ReadLayer(qel_CReadStream& /*stream*/) {}
+
+protected:
+    void Run() override;
+    bool FitsSpec(const vl_CSimulationSpec& spec) const override;
+
+private:
+    int32_t mSkippedItems = 0;
+};

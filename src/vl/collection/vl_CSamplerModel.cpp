@@ -1,0 +1,223 @@
+#include "vl_CSamplerModel.h"
+
+#include "qel_UStringLists.h"
+#include "vl_CAttrFormulaRegistry.h"
+#include "vl_CAttribute.h"
+#include "vl_CAttributeList.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionCases.h"
+#include "vl_CEngineContent.h"
+#include "vl_CFormula.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_CRandomGenerator.h"
+#include "vl_CSimulationSpec.h"
+#include "vl_CSynchronizeAttributes.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr int16_t kPanelStrings = 1024;
+constexpr int32_t kPanelTitleItem = 0;
+constexpr int32_t kActionTitleItem = 5;
+constexpr int16_t kTitleStrings = 1026;
+constexpr int32_t kTitleItem = 1;
+
+// Attributes the destination lacks are copied without their formulas (their values are
+// copied case by case); destination attributes the source lacks go, unless they have a
+// formula the user gave the sample.
+constexpr uint32_t kCopyOptions = vl_CAttribute::kCopyRemoveFormula;
+
+// Holds back the collection's announcements for its lifetime.
+class SSuspension {
+public:
+    explicit SSuspension(vl_CCollection& collection) : mCollection(collection) { mCollection.SuspendNotifications(); }
+    ~SSuspension() { mCollection.ResumeNotifications(); }
+    SSuspension(const SSuspension&) = delete;
+    SSuspension& operator=(const SSuspension&) = delete;
+
+private:
+    vl_CCollection& mCollection;
+};
+
+// Marks every formula value of the collection stale, so that random formulas draw anew
+// when the values are read next.
+void RecomputeFormulas(vl_CCollection& collection)
+{
+    if (vl_CAttrFormulaRegistry* registry = collection.GetFormulaRegistry())
+        registry->InvalidateAllValues();
+}
+
+} // namespace
+
+std::unique_ptr<vl_CCollectionOrigin> vl_CSamplerModel::Create(const void* /*context*/)
+{
+    return std::make_unique<vl_CSamplerModel>(nullptr);
+}
+
+vl_CSamplerModel::vl_CSamplerModel(vl_CCaseDataNode* destination)
+    : vl_CSimulationModel(destination, std::make_unique<vl_CSamplerSpec>())
+{
+}
+
+void vl_CSamplerModel::GetActionTitle(qel_CString& text) const
+{
+    text = qel_CStringListItem(kPanelStrings, kActionTitleItem).GetString();
+}
+
+bool vl_CSamplerModel::GetTitle(qel_CString& name) const
+{
+    return MakeTitle(kTitleStrings, kTitleItem, name);
+}
+
+void vl_CSamplerModel::GetPanelTitle(int32_t /*panel*/, qel_CString& title) const
+{
+    title = qel_CStringListItem(kPanelStrings, kPanelTitleItem).GetString();
+}
+
+vl_CSamplerSpec& vl_CSamplerModel::GetSamplerSpec() const
+{
+    return static_cast<vl_CSamplerSpec&>(GetSpec());
+}
+
+bool vl_CSamplerModel::GetWithReplacement() const { return GetSamplerSpec().GetWithReplacement(); }
+void vl_CSamplerModel::SetWithReplacement(bool with) { GetSamplerSpec().SetWithReplacement(with); }
+
+bool vl_CSamplerModel::FitsSpec(const vl_CSimulationSpec& spec) const
+{
+    return dynamic_cast<const vl_CSamplerSpec*>(&spec) != nullptr;
+}
+
+void vl_CSamplerModel::Run()
+{
+    vl_CCollection& destination = *GetDestination();
+    vl_CCollection& source = *GetSourceCaseData();
+    if (GetReplaceExistingCases() && destination.GetCaseCount() > 0)
+        destination.RemoveCases(0, destination.GetCaseCount());
+    const int32_t sourceCount = source.GetCaseCount();
+    if (sourceCount == 0)
+        return;
+
+    const bool animate = GetAnimate();
+    qel_CChangeBatchScope batch;
+    if (animate)
+        Notify(kRunBegins);
+    else
+        batch.EnterChangeBatch(destination.AsNotifier());
+
+    std::vector<int32_t> indices;
+    if (!GetWithReplacement()) {
+        const int32_t drawn = std::min(GetCount(), sourceCount);
+        if (drawn != GetCount())
+            SetCount(std::clamp(drawn, 0, kMaxCountWithoutReplacement));
+        indices.resize(static_cast<size_t>(sourceCount));
+        std::iota(indices.begin(), indices.end(), 0);
+    }
+    CopySourceMeasures();
+    CopySourceCategorizations();
+
+    if (destination.GetCaseCount() == 0)
+        vl_USynchronizeAttributes::SynchronizeCollectionAttributes(source.GetCases(), destination.GetCases(),
+                                                                   kCopyOptions, &destination,
+                                                                   vl_USynchronizeAttributes::kKeepFormulaAttributes);
+    if (!indices.empty()) {
+        // Forward Fisher-Yates: after step i the first i + 1 places hold a uniform random
+        // arrangement of the first i + 1 indices; the whole list is shuffled, so draw n is
+        // place n whatever the sample size.
+        vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
+        for (int32_t i = 1; i < sourceCount; ++i)
+            std::swap(indices[static_cast<size_t>(i)], indices[static_cast<size_t>(random.NextIndex(i + 1))]);
+    }
+    RecomputeFormulas(source);
+    ComputeFormulaValues(source, 0, sourceCount);
+    CollectCases(destination, source, indices.empty() ? nullptr : &indices, sourceCount);
+
+    if (animate)
+        Notify(kRunCompleted);
+}
+
+int32_t vl_CSamplerModel::CollectCases(vl_CCollection& destination, vl_CCollection& source,
+                                       const std::vector<int32_t>* indices, int32_t sourceCount)
+{
+    // Attributes that the source computes arrive here as copied values.
+    {
+        std::unique_ptr<vl_CAttributeIterator> it = destination.NewAttributeIterator();
+        vl_CAttributeReference ref;
+        for (it->First(ref); it->GetCurrent(ref); it->Next(ref)) {
+            vl_CAttributeReference inSource;
+            if (destination.AttributeHasFormula(ref) && source.FindAttribute(ref.GetName(), inSource, false) &&
+                source.AttributeHasFormula(inSource))
+                destination.SetAttributeFormula(ref, nullptr);
+        }
+    }
+
+    const bool animate = GetAnimate();
+    const int32_t first = destination.GetCaseCount();
+    vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
+    const auto chosenAt = [&](int32_t n) {
+        return indices != nullptr ? (*indices)[static_cast<size_t>(n)] : random.NextIndex(sourceCount);
+    };
+    const auto exhausted = [&](int32_t n) { return indices != nullptr && n >= static_cast<int32_t>(indices->size()); };
+
+    if (!animate && GetStopMode() == vl_CSimulationSpec::kStopAtCount && sourceCount != 1) {
+        // The draws do not depend on the cases drawn before: they are made first, and the
+        // copies join the sample as one block, announced once.
+        std::vector<int32_t> drawn;
+        for (int32_t n = 0; !ShouldStop(n, sourceCount) && !exhausted(n); ++n)
+            drawn.push_back(chosenAt(n));
+        if (drawn.empty())
+            return 0;
+        bool announced = false;
+        if (std::unique_ptr<vl_CHomoCaseArray> copy = CopyCases(source, drawn)) {
+            std::unique_ptr<vl_CCaseDataNode> block = std::move(copy);
+            destination.AddSourceNode(block, false, 0);
+            announced = true;
+        } else {
+            SSuspension suspension(destination);
+            for (const int32_t chosen : drawn)
+                destination.InsertCasesFrom(source, chosen, destination.GetCaseCount(), 1, 0);
+        }
+        const auto appended = static_cast<int32_t>(drawn.size());
+        if (!announced)
+            destination.BroadcastCaseDataChange(kNotifyCasesInserted, first, appended);
+        destination.BroadcastCaseDataChange(kNotifySourcesChanged, 0, 1);
+        return appended;
+    }
+
+    // Case by case: each draw is seen at once (animation), the condition looks at the case
+    // just drawn, or a one-case source makes a new case for every draw.
+    vl_CContent* sourceContent = GetSourceContent();
+    int32_t appended = 0;
+    {
+        // Without animation the cases are announced once, after the loop.
+        std::optional<SSuspension> suspension;
+        if (!animate)
+            suspension.emplace(destination);
+        for (int32_t n = 0; !ShouldStop(n, sourceCount) && !exhausted(n); ++n) {
+            if (sourceCount == 1) {
+                if (sourceContent != nullptr)
+                    sourceContent->ForwardToSources(nullptr, nullptr, false);
+                RecomputeFormulas(source);
+                ComputeFormulaValues(source, 0, 1);
+            }
+            const int32_t chosen = chosenAt(n);
+            const int32_t at = destination.GetCaseCount();
+            destination.InsertCasesFrom(source, chosen, at, 1, 0);
+            ++appended;
+            if (animate) {
+                destination.BroadcastCaseDataChange(kNotifySourcesChanged, 0, 1);
+                destination.BroadcastCaseDataChange(kNotifyCaseValuesChanged, at, 1);
+                Notify(kItemMade);
+            }
+        }
+    }
+    if (!animate && appended > 0) {
+        destination.BroadcastCaseDataChange(kNotifyCasesInserted, first, appended);
+        destination.BroadcastCaseDataChange(kNotifySourcesChanged, 0, 1);
+    }
+    return appended;
+}

@@ -1,0 +1,74 @@
+// vl_CSamplerModel: the origin of a sample, whose cases are drawn at random from its
+// source collection, with or without replacement.
+#pragma once
+
+#include "vl_CSimulationModel.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class vl_CSamplerSpec;
+
+// A simulation model with a sampler spec. One run empties the sample first (unless
+// "Replace existing cases" is off), then appends copies of drawn source cases until the
+// spec says stop: count cases in stop mode 0 (without replacement at most the source's
+// case count, and the stored count is lowered to it, at most 5000, with 'NCch'); until the
+// condition holds for the last case in stop mode 1 (without replacement also when every
+// source case was drawn). Draws use the program's random generator. The source's formulas
+// are computed afresh before the draws, and before every draw when the source has one
+// case, so a one-case source of random formulas gives a new case each time.
+//
+// Notifications on the destination: animated, per case 'Ccin', 'Csch', 'Ccvl' (the case)
+// and the model's 'sfch', between the model's 'sbeg' and 'scom'; otherwise one change
+// batch in which the appended cases are announced once, 'Ccin' (first, count) then
+// 'Csch'. Main thread.
+//
+// Streamed after 'SImd' with an empty 'SIsa' layer.
+class vl_CSamplerModel final : public vl_CSimulationModel {
+public:
+    static constexpr qel_FourCC kClassID = qel_FourChar("SIsa");
+    static const CClassNode& ClassNode()
+    {
+        return qel_LStreamableClass<vl_CSamplerModel, vl_CSimulationModel>::Instance();
+    }
+    const CClassNode& GetClassNode() const override { return ClassNode(); }
+    // The origin archiver's creator: a model without destination, its spec the default.
+    static std::unique_ptr<vl_CCollectionOrigin> Create(const void* context);
+
+    // Without replacement the count is not raised above this.
+    static constexpr int32_t kMaxCountWithoutReplacement = 5000;
+    static constexpr int16_t kFullIcon = 306;
+    static constexpr int16_t kEmptyIcon = 305;
+    static constexpr int16_t kCaseIcon = 307;
+
+    explicit vl_CSamplerModel(vl_CCaseDataNode* destination = nullptr);
+
+    qel_FourCC GetClassID() const override { return kClassID; }
+    int16_t GetFullIconID() const override { return kFullIcon; }
+    int16_t GetEmptyIconID() const override { return kEmptyIcon; }
+    int16_t GetDefaultCaseIconID() const override { return kCaseIcon; }
+    // "Sample More Cases".
+    void GetActionTitle(qel_CString& text) const override;
+    // "Sample of <source>".
+    bool GetTitle(qel_CString& name) const override;
+    // "Sample".
+    void GetPanelTitle(int32_t panel, qel_CString& title) const override;
+
+    bool GetWithReplacement() const;
+    void SetWithReplacement(bool with);
+    vl_CSamplerSpec& GetSamplerSpec() const;
+
+    int32_t GetLayerSize() const { return 0; }
+    void WriteLayer(qel_CWriteStream& /*stream*/) const {}
+    void ReadLayer(qel_CReadStream& /*stream*/) {}
+
+protected:
+    void Run() override;
+    bool FitsSpec(const vl_CSimulationSpec& spec) const override;
+
+private:
+    // Appends drawn cases until the spec says stop; answers how many.
+    int32_t CollectCases(vl_CCollection& destination, vl_CCollection& source, const std::vector<int32_t>* indices,
+                         int32_t sourceCount);
+};

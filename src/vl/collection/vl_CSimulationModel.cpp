@@ -1,0 +1,366 @@
+#include "vl_CSimulationModel.h"
+
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+#include "qel_UClassRegistry.h"
+#include "qel_UParamTokens.h"
+#include "qel_UStringLists.h"
+#include "vl_CAttribute.h"
+#include "vl_CAttributeList.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCategorizationList.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CComplexThing.h"
+#include "vl_CDataElement.h"
+#include "vl_CEngineContent.h"
+#include "vl_CFormula.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_CMeasuresModel.h"
+#include "vl_CSamplerModel.h"
+#include "vl_CScramblerModel.h"
+#include "vl_CSimulationSpec.h"
+#include "vl_CSynchronizeAttributes.h"
+#include "vl_CCollectionCases.h"
+#include "vl_MSimulationRunUI.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::map<qel_FourCC, vl_CSimulationModel::AnimControllerMaker>& AnimControllerMakers()
+{
+    static std::map<qel_FourCC, vl_CSimulationModel::AnimControllerMaker> makers;
+    return makers;
+}
+
+// The chain of sources cannot close on itself (contents refuse circular sources), but a
+// document could still hold one; the walk that switches animation off stops after this.
+constexpr int kMaxSourceChain = 1000;
+
+} // namespace
+
+vl_CSimulationModel::vl_CSimulationModel(vl_CCaseDataNode* destination, std::unique_ptr<vl_CSimulationSpec> spec)
+    : vl_CDerivedCollectionOrigin(destination), mSpec(std::move(spec))
+{
+    mSpec->SetConditionNamespace(GetDestination());
+}
+
+vl_CSimulationModel::~vl_CSimulationModel() = default;
+
+void vl_CSimulationModel::MakeCases(int32_t /*a*/, int32_t /*b*/, bool /*resetCancel*/)
+{
+    if (mRunning)
+        return;
+    vl_CCollection* destination = GetDestination();
+    if (destination == nullptr || destination->IsLocked(vl_CCaseDataNode::kLockValues))
+        return;
+    if (GetSourceCaseData() == nullptr)
+        return;
+    struct SRunScope {
+        bool& running;
+        explicit SRunScope(bool& flag) : running(flag)
+        {
+            running = true;
+            vl_MSimulationRunUI::Get().SetBusy(true);
+        }
+        ~SRunScope()
+        {
+            vl_MSimulationRunUI::Get().SetBusy(false);
+            running = false;
+        }
+    } scope(mRunning);
+    Run();
+}
+
+bool vl_CSimulationModel::ReactsToSource() const
+{
+    return mSpec->GetRerunOnSourceChange();
+}
+
+void vl_CSimulationModel::AttachToCollection(vl_CCaseDataNode* collection)
+{
+    vl_CDerivedCollectionOrigin::AttachToCollection(collection);
+    mSpec->SetConditionNamespace(GetDestination());
+}
+
+vl_CCollectionOrigin* vl_CSimulationModel::GetSourceOrigin() const
+{
+    auto* content = dynamic_cast<vl_CCollectionContent*>(GetSourceContent());
+    return content == nullptr ? nullptr : &content->GetOrigin();
+}
+
+void vl_CSimulationModel::ReceiveNotification(qel_CNotification& notification)
+{
+    if (notification.GetCode() == kNotifySourceRenamed && GetSource() != nullptr &&
+        notification.GetSender() == GetSource()->AsNotifier()) {
+        UpdateDestinationName();
+    }
+    vl_CDerivedCollectionOrigin::ReceiveNotification(notification);
+}
+
+std::unique_ptr<vl_MSimulationAnimController> vl_CSimulationModel::MakeAnimController()
+{
+    const auto& makers = AnimControllerMakers();
+    const auto it = makers.find(GetClassID());
+    return it == makers.end() ? nullptr : it->second(*this);
+}
+
+void vl_CSimulationModel::SetAnimControllerMaker(qel_FourCC modelClass, AnimControllerMaker maker)
+{
+    if (maker == nullptr)
+        AnimControllerMakers().erase(modelClass);
+    else
+        AnimControllerMakers()[modelClass] = maker;
+}
+
+void vl_CSimulationModel::SetSourceComponent(const bdl_CComponentReference& reference)
+{
+    mSourceReference = reference;
+    SetSource(vl_CContent::GetReferencedCaseDataNode(reference));
+    SourceConnected();
+}
+
+vl_CContent* vl_CSimulationModel::GetSourceContent() const
+{
+    return vl_CContent::GetReferencedContent(mSourceReference);
+}
+
+vl_CCollection* vl_CSimulationModel::GetSourceCaseData() const
+{
+    return vl_CCollection::CollectionOf(GetSource());
+}
+
+vl_CCollection* vl_CSimulationModel::GetDestination() const
+{
+    return dynamic_cast<vl_CCollection*>(GetCollection());
+}
+
+void vl_CSimulationModel::SetSpec(std::unique_ptr<vl_CSimulationSpec> spec)
+{
+    mSpec = std::move(spec);
+    mSpec->SetConditionNamespace(GetDestination());
+}
+
+int32_t vl_CSimulationModel::GetCount() const { return mSpec->GetCount(); }
+
+void vl_CSimulationModel::SetCount(int32_t count)
+{
+    mSpec->SetCount(count);
+    Notify(kCountChanged);
+}
+
+bool vl_CSimulationModel::GetAnimate() const { return mSpec->GetAnimate(); }
+
+void vl_CSimulationModel::SetAnimate(bool animate)
+{
+    if (animate == mSpec->GetAnimate())
+        return;
+    mSpec->SetAnimate(animate);
+    Notify(kAnimateChanged);
+    if (animate)
+        return;
+    // A sample of a sample that does not animate would still wait for the animation of the
+    // first sample at every item; off goes up the whole chain.
+    auto* up = dynamic_cast<vl_CSimulationModel*>(GetSourceOrigin());
+    for (int i = 0; up != nullptr && up->GetAnimate() && i < kMaxSourceChain; ++i) {
+        up->mSpec->SetAnimate(false);
+        up->Notify(kAnimateChanged);
+        up = dynamic_cast<vl_CSimulationModel*>(up->GetSourceOrigin());
+    }
+}
+
+bool vl_CSimulationModel::GetRerunOnSourceChange() const { return mSpec->GetRerunOnSourceChange(); }
+void vl_CSimulationModel::SetRerunOnSourceChange(bool rerun) { mSpec->SetRerunOnSourceChange(rerun); }
+int32_t vl_CSimulationModel::GetStopMode() const { return mSpec->GetStopMode(); }
+void vl_CSimulationModel::SetStopMode(int32_t mode) { mSpec->SetStopMode(mode); }
+void vl_CSimulationModel::GetCondition(vl_CFormula& out) const { out = mSpec->GetCondition(); }
+
+void vl_CSimulationModel::SetCondition(const vl_CFormula& condition)
+{
+    // The assignment would take the other formula's namespace too; the condition keeps
+    // looking its names up in the destination.
+    mSpec->GetCondition() = condition;
+    mSpec->SetConditionNamespace(GetDestination());
+}
+
+bool vl_CSimulationModel::ShouldStop(int32_t n, int32_t limit) const
+{
+    return vl_CCollectionOrigin::IsCancelled() || mSpec->IsDone(n, limit);
+}
+
+bool vl_CSimulationModel::MakeTitle(int16_t list, int32_t item, qel_CString& name) const
+{
+    const vl_CCollection* source = GetSourceCaseData();
+    if (source == nullptr)
+        return false;
+    qel_CString sourceName;
+    source->GetName(sourceName);
+    name = qel_CStringListItem(list, item).GetString();
+    if (name.empty())
+        return false;
+    ReplaceParamToken(name, 1, sourceName);
+    return true;
+}
+
+void vl_CSimulationModel::UpdateDestinationName()
+{
+    qel_CString name;
+    if (vl_CCollection* destination = GetDestination(); destination != nullptr && GetTitle(name))
+        destination->SetName(name);
+    Notify(kNotifySourceRenamed);
+}
+
+void vl_CSimulationModel::CopySourceMeasures()
+{
+    vl_CCollection* source = GetSourceCaseData();
+    vl_CCollection* destination = GetDestination();
+    if (source == nullptr || destination == nullptr)
+        return;
+    vl_CComplexThing* from = source->GetThing();
+    vl_CComplexThing* to = destination->GetThing();
+    std::unique_ptr<vl_CAttributeIterator> it = from->NewAttributeIterator();
+    vl_CAttributeReference measure;
+    for (it->First(measure); it->GetCurrent(measure); it->Next(measure)) {
+        if (measure.IsEligibleAttribute())
+            continue;
+        vl_CAttributeReference target;
+        if (!to->FindAttribute(measure.GetName(), target, false))
+            to->AddAttributeLike(measure, target);
+        if (!target.IsBound())
+            continue;
+        if (const vl_CFormula* formula = measure.GetAttribute()->GetFormulaConst();
+            formula != nullptr && !formula->IsEmpty()) {
+            // A run after run copies the same formula: recompiling it each time would
+            // cost more than the run (a measures collection runs its source per item).
+            const vl_CFormula* current = target.GetAttribute()->GetFormulaConst();
+            if (current == nullptr || current->GetText() != formula->GetText())
+                to->SetAttributeFormula(target, std::make_unique<vl_CFormula>(*formula));
+        } else if (!to->AttributeHasFormula(target)) {
+            vl_CDataElement value;
+            from->GetValue(measure, value);
+            to->SetValue(target, value);
+        }
+    }
+}
+
+void vl_CSimulationModel::CopySourceCategorizations()
+{
+    vl_CCollection* source = GetSourceCaseData();
+    vl_CCollection* destination = GetDestination();
+    if (source == nullptr || destination == nullptr)
+        return;
+    // Copying announces the destination's values again; two empty lists need no copy.
+    if (source->GetCategorizations().IsEmpty() && destination->GetCategorizations().IsEmpty())
+        return;
+    destination->GetCategorizations().CopyFrom(source->GetCategorizations());
+}
+
+void vl_CSimulationModel::ComputeFormulaValues(vl_CCollection& collection, int32_t first, int32_t count)
+{
+    if (count <= 0)
+        return;
+    std::vector<vl_CAttributeReference> computed;
+    std::unique_ptr<vl_CAttributeIterator> it = collection.NewAttributeIterator();
+    vl_CAttributeReference ref;
+    for (it->First(ref); it->GetCurrent(ref); it->Next(ref)) {
+        if (collection.AttributeHasFormula(ref))
+            computed.push_back(ref);
+    }
+    if (computed.empty())
+        return;
+    // Reading a value through the collection computes it when stale (and the values after
+    // it in the same holder with it); the reads go in blocks, the size formulas evaluate in.
+    constexpr int32_t kBlock = vl_CFormula::kBlockCases;
+    std::vector<vl_CDataElement> values(static_cast<size_t>(std::min(count, kBlock)));
+    for (const vl_CAttributeReference& attribute : computed) {
+        for (int32_t at = first; at < first + count; at += kBlock) {
+            const int32_t n = std::min(kBlock, first + count - at);
+            collection.ReadValues(at, n, attribute, values.data(), kUnitModeAsStored);
+        }
+    }
+}
+
+std::unique_ptr<vl_CHomoCaseArray> vl_CSimulationModel::CopyCases(const vl_CCollection& collection,
+                                                                 const std::vector<int32_t>& indices)
+{
+    auto copy = std::make_unique<vl_CHomoCaseArray>();
+    vl_USynchronizeAttributes::SynchronizeAttributes(collection.GetCases(), *copy, vl_CAttribute::kCopyRemoveFormula);
+    const auto count = static_cast<int32_t>(indices.size());
+    copy->InsertCases(0, count, 0);
+    const int32_t sourceCount = collection.GetCaseCount();
+    // A few draws from many cases read just those; otherwise one read of the column.
+    const bool readAll = count >= sourceCount / 4;
+    std::vector<vl_CDataElement> column(readAll ? static_cast<size_t>(sourceCount) : 0);
+    std::unique_ptr<vl_CAttributeIterator> it = collection.NewAttributeIterator();
+    vl_CAttributeReference from;
+    for (it->First(from); it->GetCurrent(from); it->Next(from)) {
+        if (from.GetAttribute()->GetSubAttributes() != nullptr)
+            return nullptr;
+        vl_CAttributeReference to;
+        if (!copy->FindAttribute(from.GetName(), to, false))
+            continue;
+        vl_CDataElement value;
+        if (readAll)
+            collection.ReadValues(0, sourceCount, from, column.data(), kUnitModeAsStored);
+        for (int32_t n = 0; n < count; ++n) {
+            const int32_t i = indices[static_cast<size_t>(n)];
+            if (readAll) {
+                copy->SetValue(n, to, column[static_cast<size_t>(i)]);
+            } else {
+                collection.GetValue(i, from, value, kUnitModeAsStored);
+                copy->SetValue(n, to, value);
+            }
+        }
+    }
+    return copy;
+}
+
+int32_t vl_CSimulationModel::GetLayerSize() const
+{
+    if (!vl_CSimulationSpecArchiver::Instance().IsRegistered(mSpec->GetClassID()))
+        return 0;
+    return vl_CSimulationSpecArchiver::Instance().GetObjectSize(*mSpec);
+}
+
+void vl_CSimulationModel::WriteLayer(qel_CWriteStream& stream) const
+{
+    if (vl_CSimulationSpecArchiver::Instance().IsRegistered(mSpec->GetClassID()))
+        vl_CSimulationSpecArchiver::Instance().WriteObject(stream, *mSpec);
+}
+
+void vl_CSimulationModel::ReadLayer(qel_CReadStream& stream)
+{
+    std::unique_ptr<vl_CSimulationSpec> read = vl_CSimulationSpecArchiver::Instance().ReadObject(stream);
+    if (read == nullptr)
+        return;
+    if (!FitsSpec(*read)) {
+        // A sampler's settings under a scrambler, say (the fallback reads unknown kinds as
+        // sampler specs): the common settings carry over, the kind keeps its own.
+        mSpec->SetCount(read->GetCount());
+        mSpec->SetAnimate(read->GetAnimate());
+        mSpec->SetRerunOnSourceChange(read->GetRerunOnSourceChange());
+        mSpec->SetStopMode(read->GetStopMode());
+        mSpec->GetCondition() = read->GetCondition();
+        mSpec->SetConditionNamespace(GetDestination());
+        return;
+    }
+    SetSpec(std::move(read));
+}
+
+void vl_RegisterSimulationClasses()
+{
+    vl_RegisterSimulationSpecs();
+    using qel_UClassRegistry::RegisterClassNode;
+    RegisterClassNode(vl_CSimulationModel::ClassNode());
+    RegisterClassNode(vl_CSamplerModel::ClassNode());
+    RegisterClassNode(vl_CScramblerModel::ClassNode());
+    RegisterClassNode(vl_CMeasuresModel::ClassNode());
+    vl_CCollectionOriginArchiver& origins = vl_CCollectionOriginArchiver::Instance();
+    origins.Register(vl_CSamplerModel::kClassID, &vl_CSamplerModel::Create);
+    origins.Register(vl_CScramblerModel::kClassID, &vl_CScramblerModel::Create);
+    origins.Register(vl_CMeasuresModel::kClassID, &vl_CMeasuresModel::Create);
+}

@@ -1,0 +1,142 @@
+// The commands that make a new sample, scrambled copy or collection of measures: the new
+// collection's origin, name, first run and panel, the undo texts, and undo and redo that
+// give the document back byte for byte.
+#include "vl_CNewDerivedCollectionCmd.h"
+
+#include "vl_SimulationTestSupport.h"
+
+#include "bdl_CContainerInterface.h"
+#include "qel_CDequeSink.h"
+#include "qel_CUndoHistory.h"
+#include "vl_CInspectorState.h"
+#include "vl_CMeasuresModel.h"
+#include "vl_CSamplerModel.h"
+#include "vl_CScramblerModel.h"
+
+namespace {
+
+class VlNewDerivedCollectionCmd : public vl_CSimulationTest {
+protected:
+    void SetUp() override
+    {
+        vl_CSimulationTest::SetUp();
+        if (!bdl_CContainerInterface::HasContainerInterface())
+            bdl_CContainerInterface::SetGlobal(std::make_unique<bdl_CDefContainerInterface>());
+        document.ResetContentRoot();
+        source = &AddCollection("Dice", Range(10));
+        lists.reset();
+        lists.emplace(std::initializer_list<int16_t>{581, 1024, 1026});
+    }
+    void TearDown() override { document.GetUndoHistory().Clear(); }
+
+    template <class C>
+    vl_CCollectionComponent& Make()
+    {
+        auto* command = new C(&document, &document, nullptr, bdl_CComponentReference(source));
+        EXPECT_TRUE(command->Do(true));
+        return dynamic_cast<vl_CCollectionComponent&>(*command->GetComponent());
+    }
+
+    // The document as a file holds it (without frames: these tests make none).
+    std::vector<uint8_t> DocumentBytes()
+    {
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        document.WriteDocumentContent(stream, bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind));
+        return std::vector<uint8_t>(sink.GetBytes().begin(), sink.GetBytes().end());
+    }
+    // The bytes with the components block's last-id field set to id: ids are never handed
+    // out twice, so undo keeps the one it gave.
+    std::vector<uint8_t> WithLastID(std::vector<uint8_t> bytes, uint32_t id)
+    {
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        document.GetContentRoot()->Write(stream);
+        const size_t at = static_cast<size_t>(sink.GetLength());
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(id >> (24 - 8 * i));
+        return bytes;
+    }
+
+    vl_CCollectionComponent* source = nullptr;
+};
+
+} // namespace
+
+// Each command makes a collection with its kind of origin over the source, run once,
+// named by the origin (never numbered), its inspector set to the origin's panel.
+TEST_F(VlNewDerivedCollectionCmd, MakesARunDerivedCollection)
+{
+    struct SRow {
+        const char* name;
+        vl_CCollectionComponent& (VlNewDerivedCollectionCmd::*make)();
+        qel_FourCC origin;
+        const char* collectionName;
+        int32_t cases;
+        const char* undoText;
+    };
+    const SRow rows[] = {
+        {"sample", &VlNewDerivedCollectionCmd::Make<vl_CNewSampleCollectionCmd>, vl_CSamplerModel::kClassID,
+         "Sample of Dice", 10, "&Undo Create Sample Collection"},
+        {"scramble", &VlNewDerivedCollectionCmd::Make<vl_CNewScrambleCollectionCmd>, vl_CScramblerModel::kClassID,
+         "Scrambled Dice", 10, "&Undo Create Scrambled Collection"},
+        {"measures", &VlNewDerivedCollectionCmd::Make<vl_CNewMeasuresCollectionCmd>, vl_CMeasuresModel::kClassID,
+         "Measures from Dice", 0, "&Undo Create Measures Collection"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CCollectionComponent& made = (this->*row.make)();
+        vl_CCollectionContent& content = *made.GetCollectionContent();
+        EXPECT_EQ(content.GetOrigin().GetClassID(), row.origin);
+        EXPECT_TRUE(content.IsSource(bdl_CComponentReference(source)));
+        qel_CString name;
+        content.GetCollection().GetName(name);
+        EXPECT_EQ(Text(name), row.collectionName);
+        // Dice has no measures, so a measures collection records nothing.
+        EXPECT_EQ(content.GetCollection().GetCaseCount(), row.cases);
+        EXPECT_EQ(content.GetInspectorState()->GetCurrentPanel(), qel_FourChar("OrPn"));
+        qel_CString undo, redo;
+        document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
+        EXPECT_EQ(Text(undo), row.undoText);
+    }
+    EXPECT_EQ(Column(Cases(*source)), Range(10)) << "the source is untouched";
+}
+
+// Undo gives the document back as it was before (only the id handed out stays counted);
+// redo,
+// from the same seed, gives the document after the command again, byte for byte. Redo puts
+// the collection back in the document before its origin runs.
+TEST_F(VlNewDerivedCollectionCmd, UndoAndRedoRestoreTheDocument)
+{
+    const std::vector<uint8_t> before = DocumentBytes();
+    vl_CRandomGenerator::Get().Seed(5, 7);
+    vl_CCollectionComponent& made = Make<vl_CNewSampleCollectionCmd>();
+    const uint32_t id = made.GetID();
+    const std::vector<uint8_t> after = DocumentBytes();
+    ASSERT_NE(before, after);
+
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(document.FindComponent(id), nullptr);
+    EXPECT_EQ(DocumentBytes(), WithLastID(before, id));
+    EXPECT_FALSE(made.GetCollectionContent()->HasSource());
+
+    struct CInDocument final : vl_MSimulationRunUI {
+        void SetBusy(bool busy) override
+        {
+            if (busy)
+                present.push_back(document->FindComponent(id) != nullptr);
+        }
+        std::unique_ptr<vl_MSimulationProgress> OpenProgress(const qel_CString&, int32_t) override { return nullptr; }
+        bdl_MDocument* document = nullptr;
+        uint32_t id = 0;
+        std::vector<bool> present;
+    } runs;
+    runs.document = &document;
+    runs.id = id;
+    const qel_StInstalled<vl_MSimulationRunUI> installed(&runs);
+    vl_CRandomGenerator::Get().Seed(5, 7);
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(runs.present, (std::vector<bool>{true}));
+    EXPECT_EQ(document.FindComponent(id), &made);
+    EXPECT_EQ(DocumentBytes(), after);
+}

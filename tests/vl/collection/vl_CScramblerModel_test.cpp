@@ -1,0 +1,225 @@
+// Scrambled copies: the copy, the shuffle of one attribute and its fairness, the choice
+// of the attribute as the source changes, and the edge cases of tiny sources.
+#include "vl_CScramblerModel.h"
+
+#include "vl_SimulationTestSupport.h"
+
+#include "vl_CDataElement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <array>
+#include <map>
+
+namespace {
+
+class VlScramblerModel : public vl_CSimulationTest {
+protected:
+    void SetUp() override
+    {
+        vl_CSimulationTest::SetUp();
+        source = &AddCollection("Pairs", Range(8));
+        vl_CCollection& cases = Cases(*source);
+        vl_CAttributeReference y;
+        cases.AddAttribute(y, "y", 0);
+        for (int32_t i = 0; i < 8; ++i)
+            cases.SetNumber(i, y, 100 + i);
+        model = &Derive<vl_CScramblerModel>(*source);
+    }
+    vl_CCollection& Copy() { return Destination(*model); }
+
+    vl_CCollectionComponent* source = nullptr;
+    vl_CScramblerModel* model = nullptr;
+};
+
+} // namespace
+
+// The copy holds every source case; the scrambled attribute's values are a permutation of
+// the source's, and every other attribute keeps its values case by case.
+TEST_F(VlScramblerModel, ShufflesOneAttributeAndKeepsTheOthers)
+{
+    EXPECT_EQ(model->GetScrambledAttribute(), "x") << "the first scramblable attribute";
+    model->SetScrambledAttribute("y");
+    std::vector<std::vector<double>> orders;
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        model->Regenerate(0, 0, true);
+        EXPECT_EQ(Column(Copy(), "x"), Range(8));
+        std::vector<double> y = Column(Copy(), "y");
+        orders.push_back(y);
+        std::sort(y.begin(), y.end());
+        EXPECT_EQ(y, Column(Cases(*source), "y"));
+    }
+    EXPECT_NE(orders[0], orders[1]);
+    EXPECT_EQ(Column(Cases(*source), "x"), Range(8)) << "the source is never touched";
+}
+
+// Each of the six orders of three values comes up equally often: a chi-square test of
+// 6000 shuffles at a fixed seed, against the 0.999 quantile of chi-square with 5 degrees
+// of freedom, qchisq(0.999, 5) = 20.515.
+TEST_F(VlScramblerModel, AllOrdersAreEquallyLikely)
+{
+    vl_CCollection cases;
+    vl_CAttributeReference v;
+    cases.AddAttribute(v, "v", 0);
+    cases.InsertCases(0, 3, 0);
+    std::map<std::array<double, 3>, int> seen;
+    constexpr int kShuffles = 6000;
+    for (int k = 0; k < kShuffles; ++k) {
+        for (int32_t i = 0; i < 3; ++i)
+            cases.SetNumber(i, v, i);
+        vl_CScramblerModel::ScrambleAttribute(cases, v);
+        ++seen[{cases.GetNumber(0, v), cases.GetNumber(1, v), cases.GetNumber(2, v)}];
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    double chiSquare = 0;
+    for (const auto& [order, count] : seen) {
+        const double expected = kShuffles / 6.0;
+        chiSquare += (count - expected) * (count - expected) / expected;
+    }
+    EXPECT_LT(chiSquare, 20.515);
+}
+
+// The run is one change batch of the copy in which the scrambled cases are announced once,
+// as inserted; the scrambler never animates.
+TEST_F(VlScramblerModel, RebuildsTheCopyInOneBatch)
+{
+    model->SetCount(1);
+    vl_CRunRecorder run(model, Copy().AsNotifier());
+    model->Regenerate(0, 0, true);
+    ASSERT_FALSE(run.log.empty());
+    EXPECT_EQ(run.log.front(), "NSbg");
+    EXPECT_EQ(run.log.back(), "NSen");
+    EXPECT_EQ(run.Without({"NSbg", "NSen"}), (std::vector<std::string>{"Ccin(0,8)"}));
+    EXPECT_EQ(Copy().GetCaseCount(), 8) << "the count of the spec is not used";
+    // A second run replaces the copy: the old cases go first.
+    run.Clear();
+    model->Regenerate(0, 0, true);
+    EXPECT_EQ(run.Without({"NSbg", "NSen"}), (std::vector<std::string>{"Ccrm(0,8)", "Ccin(0,8)"}));
+}
+
+// Tiny sources and a name that no attribute has: the copy is made, nothing moves.
+TEST_F(VlScramblerModel, CopiesWhatCannotBeShuffled)
+{
+    struct SRow {
+        const char* name;
+        std::vector<double> xs;
+        const char* attribute;
+    };
+    const SRow rows[] = {
+        {"one case", {5}, "x"},
+        {"no case", {}, "x"},
+        {"an attribute the copy lacks", {1, 2, 3, 4}, "nosuch"},
+        {"no attribute chosen", {1, 2, 3, 4}, ""},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CCollectionComponent& small = AddCollection("Small", row.xs);
+        vl_CScramblerModel& scrambler = Derive<vl_CScramblerModel>(small);
+        scrambler.SetScrambledAttribute(row.attribute);
+        scrambler.Regenerate(0, 0, true);
+        EXPECT_EQ(Column(Destination(scrambler)), row.xs);
+    }
+}
+
+// The scrambled attribute follows the source: a renamed attribute becomes the scrambled
+// one, a removed one is replaced by the first scramblable attribute, and the program's
+// own attributes (flag 0x01) are never chosen. Each change tells the panel ('SMat').
+TEST_F(VlScramblerModel, FollowsTheSourcesAttributes)
+{
+    vl_CCollection& cases = Cases(*source);
+    vl_CNotificationRecorder notices(model, {"SMat"});
+    vl_CAttributeReference y;
+    ASSERT_TRUE(cases.FindAttribute("y", y, false));
+    cases.RenameAttribute(y, "weight");
+    EXPECT_EQ(model->GetScrambledAttribute(), "weight");
+    vl_CAttributeReference weight;
+    ASSERT_TRUE(cases.FindAttribute("weight", weight, false));
+    cases.RemoveAttribute(weight);
+    EXPECT_EQ(model->GetScrambledAttribute(), "x");
+    EXPECT_FALSE(notices.log.empty());
+    EXPECT_EQ(notices.log.back(), "SMat");
+
+    vl_CCollectionComponent& flagged = AddCollection("Flagged");
+    vl_CAttributeReference own, plain;
+    Cases(flagged).AddAttribute(own, "own", 0x01);
+    Cases(flagged).AddAttribute(plain, "plain", 0);
+    vl_CScramblerModel& scrambler = Derive<vl_CScramblerModel>(flagged);
+    EXPECT_FALSE(vl_CScramblerModel::IsScramblable(own));
+    EXPECT_TRUE(vl_CScramblerModel::IsScramblable(plain));
+    EXPECT_EQ(scrambler.GetScrambledAttribute(), "plain");
+}
+
+// A permutation test of a difference of means: 1000 scrambles of the group attribute
+// through the model against 1000 permutations made directly with the same generator. The
+// two-sample Kolmogorov distance of the differences stays below its 0.001 critical value,
+// 1.949 * sqrt(2 / 1000) = 0.0872, and their mean within four standard errors of 0 (the
+// permutation distribution is centred; its sd here is 12.59, in R
+// sd(replicate(1e5, {g <- sample(rep(0:1, each = 10)); mean(v[g == 0]) - mean(v[g == 1])}))
+// with v <- (1:20)^1.5, so the standard error of 1000 differences is 0.398).
+TEST_F(VlScramblerModel, ScrambledDifferencesOfMeansAgreeWithDirectPermutations)
+{
+    std::vector<double> values;
+    for (int32_t i = 1; i <= 20; ++i)
+        values.push_back(std::pow(i, 1.5));
+    vl_CCollectionComponent& trial = AddCollection("Trial", values);
+    vl_CAttributeReference group;
+    Cases(trial).AddAttribute(group, "group", 0);
+    for (int32_t i = 0; i < 20; ++i)
+        Cases(trial).SetNumber(i, group, i < 10 ? 0 : 1);
+    vl_CScramblerModel& scrambler = Derive<vl_CScramblerModel>(trial);
+    scrambler.SetScrambledAttribute("group");
+    const auto difference = [](const std::vector<double>& v, const std::vector<double>& g) {
+        double sums[2] = {0, 0};
+        int counts[2] = {0, 0};
+        for (size_t i = 0; i < v.size(); ++i) {
+            sums[g[i] == 0 ? 0 : 1] += v[i];
+            ++counts[g[i] == 0 ? 0 : 1];
+        }
+        return sums[0] / counts[0] - sums[1] / counts[1];
+    };
+    std::vector<double> scrambled, direct;
+    for (int k = 0; k < 1000; ++k) {
+        scrambler.Regenerate(0, 0, true);
+        scrambled.push_back(difference(Column(Destination(scrambler), "x"), Column(Destination(scrambler), "group")));
+        ASSERT_FALSE(std::isnan(scrambled.back()));
+    }
+    vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
+    for (int k = 0; k < 1000; ++k) {
+        std::vector<double> g(20);
+        for (int32_t i = 0; i < 20; ++i)
+            g[static_cast<size_t>(i)] = i < 10 ? 0 : 1;
+        for (int32_t i = 19; i > 0; --i)
+            std::swap(g[static_cast<size_t>(i)], g[static_cast<size_t>(random.NextIndex(i + 1))]);
+        direct.push_back(difference(values, g));
+    }
+    std::sort(scrambled.begin(), scrambled.end());
+    std::sort(direct.begin(), direct.end());
+    double distance = 0;
+    for (size_t i = 0, j = 0; i < scrambled.size() && j < direct.size();) {
+        const double x = std::min(scrambled[i], direct[j]);
+        while (i < scrambled.size() && scrambled[i] == x)
+            ++i;
+        while (j < direct.size() && direct[j] == x)
+            ++j;
+        distance = std::max(distance, std::abs(i / 1000.0 - j / 1000.0));
+    }
+    EXPECT_LT(distance, 0.0872);
+    EXPECT_NEAR(std::accumulate(scrambled.begin(), scrambled.end(), 0.0) / 1000, 0, 4 * 0.398);
+}
+
+TEST_F(VlScramblerModel, IsNamedAfterItsSource)
+{
+    qel_CString name;
+    Copy().GetName(name);
+    EXPECT_EQ(Text(name), "Scrambled Pairs");
+    Cases(*source).SetName("Couples");
+    Copy().GetName(name);
+    EXPECT_EQ(Text(name), "Scrambled Couples");
+    qel_CString text;
+    model->GetRegenerateCommandText(text);
+    EXPECT_EQ(Text(text), "Scramble Attribute Values Again");
+    model->GetPanelTitle(0, text);
+    EXPECT_EQ(Text(text), "Scramble");
+}
