@@ -1,0 +1,338 @@
+// Axes changed by hand in a graph frame on a window in memory: Option-clicks zoom a numeric
+// axis in and out about the clicked value, drags translate and stretch it, and each
+// gesture that changed the axis undoes and redoes as one step, with the dots redrawn.
+#include "vl_CAxisTracker.h"
+
+#include "DropTestSupport.h"
+#include "ViewTestSupport.h"
+#include "bdl_CFrameArchiver.h"
+#include "qel_CDequeSink.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CUndoHistory.h"
+#include "qel_CWriteStream.h"
+#include "qel_PinnedLocale.h"
+#include "qel_SDragSourceRecord.h"
+#include "qel_UEventServices.h"
+#include "vl_CAttributeFormat.h"
+#include "vl_CAxisWrapperView.h"
+#include "vl_CCellLinearAxis.h"
+#include "vl_CCellLinearAxisView.h"
+#include "vl_CDragAxisCommand.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphFrame.h"
+#include "vl_CGraphLayoutView.h"
+#include "vl_CGraphView.h"
+#include "vl_COperand.h"
+#include "vl_CPlotView.h"
+#include "vl_CPlotWrapperView.h"
+#include "vl_GraphComponentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CMemoryPortFactory : public qel_MPortFactory {
+public:
+    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
+    {
+        return std::make_unique<CMemoryPort>(width, height);
+    }
+};
+
+const qel_CColor kDotGrey = qel_CColor::From8Bit(160, 160, 164);
+
+// A graph frame whose dot plot shows x = 4, 7, 8 on a horizontal axis set to 0 ... 10.
+class VlAxisGestures : public vl_CGraphDocumentTest {
+protected:
+    void SetUp() override
+    {
+        vl_CGraphDocumentTest::SetUp();
+        mPrevious = qel_MPortFactory::Install(&mPorts);
+        mWindow = std::make_unique<CTestWindow>(320, 260);
+        mWindow->position = qel_CPoint(0, 0);
+        for (int32_t i = 0; i < 3; ++i)
+            Cases().source.SetNumber(i, X(), mValues[static_cast<size_t>(i)]);
+        std::unique_ptr<bdl_CComponentFrame> made = CreateFrameFor(mGraph, mWindow.get(), qel_CRect(0, 0, 300, 245));
+        mFrame = dynamic_cast<vl_CGraphFrame*>(made.get());
+        ASSERT_NE(mFrame, nullptr);
+        mWindow->AdoptFrameView(std::move(made));
+        ASSERT_TRUE(DropX());
+        mAxisView = dynamic_cast<vl_CCellLinearAxisView*>(Main().GetAxisWrapper(0)->GetAxisView());
+        ASSERT_NE(mAxisView, nullptr);
+        mAxis = mAxisView->GetLinearAxis();
+        ASSERT_NE(mAxis, nullptr);
+        SetBounds(0, 10);
+        mBaseUndo = UndoText();
+    }
+    void TearDown() override
+    {
+        mWindow.reset();
+        qel_MPortFactory::Install(mPrevious);
+    }
+
+    vl_CGraphView& Main() const
+    {
+        return *dynamic_cast<vl_CGraphLayoutView*>(mFrame->GetLayoutView())->GetMainGraphView();
+    }
+    vl_CPlotView* PlotView() const { return Main().GetPlotWrapper()->GetPlotView(0); }
+    bool DropX()
+    {
+        vl_CAttributeFormat format;
+        format.AddEntry(Ref(*mCases), X());
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        format.Write(stream);
+        qel_SDragSourceRecord record;
+        InitDragSourceRecord(record, 1);
+        record.component = mDocument.GetOwnerID();
+        const auto recordBytes = record.ToBytes();
+        CItemsDrag drag({{{kAttributeDragFormat, std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
+                          {qel_FourChar("Qdrg"), std::string(recordBytes.begin(), recordBytes.end())}}});
+        const qel_CPoint point = Main().GetAxisWrapper(0)->GetFrameInCanvas().GetCenter();
+        mFrame->GetDropHandler()->DragEnter(drag, point);
+        return mFrame->GetDropHandler()->Drop(drag, point);
+    }
+    void SetBounds(double lower, double upper)
+    {
+        mAxis->SetLowerBound(lower);
+        mAxis->SetUpperBound(upper);
+        ASSERT_DOUBLE_EQ(mAxis->GetLowerBound(), lower);
+        ASSERT_DOUBLE_EQ(mAxis->GetUpperBound(), upper);
+    }
+    qel_CUndoHistory& History() { return mGraph->GetUndoHistory(); }
+    std::string UndoText()
+    {
+        qel_CString undo;
+        qel_CString redo;
+        History().GetUndoRedoTexts(undo, redo);
+        return undo;
+    }
+    // The canvas point, in whole pixels as events carry them, on the middle line of the
+    // axis strip where the value lies on the axis as it is now.
+    qel_CPoint AxisPointOf(double value) const
+    {
+        const double along = mAxisView->GetPixelRange().first + mAxisView->ValueToPixelInCell(0, value);
+        const qel_CPoint canvas = mAxisView->LocalToCanvas(qel_CPoint(along, 5));
+        return qel_CPoint(std::round(canvas.x), std::round(canvas.y));
+    }
+    // The axis value at a canvas point, as the axis stands now.
+    double ValueAt(const qel_CPoint& canvas) const
+    {
+        const qel_CPoint local = mAxisView->CanvasToLocal(canvas);
+        return mAxisView->PixelToValueInCell(0, local.x - mAxisView->GetPixelRange().first);
+    }
+    qel_CMouseEvent Press(const qel_CPoint& canvas, uint16_t modifiers = 0)
+    {
+        return qel_CMouseEvent(
+            kEventMouseDown,
+            MouseRecord(static_cast<int16_t>(canvas.x), static_cast<int16_t>(canvas.y), 0, modifiers), mWindow.get(),
+            1);
+    }
+    // Whether a grey dot is drawn on the plot's column of the value, for an axis of the
+    // bounds, by the axis's pixel length alone.
+    bool DotDrawnAt(double value, double lower, double upper)
+    {
+        mFrame->Invalidate();
+        mWindow->UpdateNow();
+        // The plot's columns count from the start of the axis's pixel range.
+        const auto [start, end] = mAxisView->GetPixelRange();
+        const double x = (value - lower) / (upper - lower) * (end - start);
+        vl_CPlotView& plot = *PlotView();
+        for (double y = 0; y < plot.GetSize().y; ++y) {
+            const qel_CPoint at = plot.LocalToCanvas(qel_CPoint(x, y));
+            for (int dx = -1; dx <= 1; ++dx)
+                if (mWindow->Port().GetPixel(static_cast<int32_t>(at.x) + dx, static_cast<int32_t>(at.y)) == kDotGrey)
+                    return true;
+        }
+        return false;
+    }
+
+    CMemoryPortFactory mPorts;
+    qel_MPortFactory* mPrevious = nullptr;
+    std::unique_ptr<CTestWindow> mWindow;
+    vl_CGraphFrame* mFrame = nullptr;
+    vl_CCellLinearAxisView* mAxisView = nullptr;
+    vl_CCellLinearAxis* mAxis = nullptr;
+    std::string mBaseUndo;
+    qel_CPinnedLocale mLocale;
+    const std::vector<double> mValues{4, 7, 8};
+};
+
+} // namespace
+
+// Option-click at 7 on 0 ... 10 halves the range about 7, Option-Shift-click doubles it;
+// the dots move with the axis, and undo and redo put each range back.
+TEST_F(VlAxisGestures, OptionClickZoomsAboutTheClickedValue)
+{
+    struct SRow {
+        const char* name;
+        uint16_t modifiers;
+        double lower;
+        double upper;
+        const char* undo;
+    };
+    const SRow rows[] = {
+        {"zoom in", kOptionKey, 3.5, 8.5, "&Undo Zoom In Axis"},
+        {"zoom out", kOptionKey | kShiftKey, -7, 13, "&Undo Zoom Out Axis"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetBounds(0, 10);
+        const qel_CPoint at = AxisPointOf(7);
+        const double clicked = ValueAt(at);
+        ASSERT_NEAR(clicked, 7, 0.05) << "the click lands on 7 to the pixel";
+        EXPECT_TRUE(mAxisView->HandleMouseDown(Press(at, row.modifiers)));
+        // The clicked value stays where it was; the range halves or doubles about it.
+        const double factor = (row.upper - row.lower) / 10;
+        EXPECT_NEAR(mAxis->GetLowerBound(), clicked + (0 - clicked) * factor, 1e-9);
+        EXPECT_NEAR(mAxis->GetUpperBound(), clicked + (10 - clicked) * factor, 1e-9);
+        EXPECT_NEAR(mAxis->GetLowerBound(), row.lower, 0.05 * factor);
+        EXPECT_NEAR(mAxis->GetUpperBound(), row.upper, 0.05 * factor);
+        EXPECT_EQ(UndoText(), row.undo);
+        const double lower = mAxis->GetLowerBound();
+        const double upper = mAxis->GetUpperBound();
+        EXPECT_TRUE(DotDrawnAt(4, lower, upper));
+
+        History().Undo();
+        EXPECT_DOUBLE_EQ(mAxis->GetLowerBound(), 0);
+        EXPECT_DOUBLE_EQ(mAxis->GetUpperBound(), 10);
+        EXPECT_TRUE(DotDrawnAt(4, 0, 10));
+        EXPECT_FALSE(DotDrawnAt(4, lower, upper)) << "the zoomed dot is gone";
+        History().Redo();
+        EXPECT_DOUBLE_EQ(mAxis->GetLowerBound(), lower);
+        EXPECT_DOUBLE_EQ(mAxis->GetUpperBound(), upper);
+        History().Undo();
+    }
+}
+
+// Drags on the scale: the middle translates, the ends stretch about the other end, the
+// grabbed value stays under the pointer; a press without movement leaves no step.
+TEST_F(VlAxisGestures, DragsTranslateAndStretchTheScale)
+{
+    struct SRow {
+        const char* name;
+        double from;
+        double to;
+        bool pinned;
+        int32_t mode;
+        double lower;
+        double upper;
+    };
+    // Values on 0 ... 10; expected bounds as the pointer's true values give them.
+    const SRow rows[] = {
+        {"middle by half the length", 5, 10, false, vl_CAxisTracker::kModeTranslate, -5, 5},
+        {"middle leftwards", 5, 2, false, vl_CAxisTracker::kModeTranslate, 3, 13},
+        {"high end inwards", 8, 4, false, vl_CAxisTracker::kModeStretchHigh, 0, 20},
+        {"low end inwards", 2, 6, false, vl_CAxisTracker::kModeStretchLow, -10, 10},
+        {"pinned at zero, grabbed in the middle", 5, 2.5, true, vl_CAxisTracker::kModeStretchHigh, 0, 20},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        mAxis->SetPinnedAtZero(row.pinned);
+        SetBounds(0, 10);
+        const qel_CPoint from = AxisPointOf(row.from);
+        const qel_CPoint to = AxisPointOf(row.to);
+        const double a = ValueAt(from);
+        const double b = ValueAt(to);
+        EXPECT_EQ(mAxisView->GetDragZone(mAxisView->CanvasToLocal(from)), row.pinned ? 2 : row.mode);
+        {
+            CScriptedMouse mouse({qel_CPoint(from.x + 1, from.y), to, to});
+            EXPECT_TRUE(mAxisView->HandleMouseDown(Press(from)));
+        }
+        // The exact bounds for the values under the whole pixels.
+        double lower = 0;
+        double upper = 10;
+        if (row.mode == vl_CAxisTracker::kModeTranslate) {
+            lower += a - b;
+            upper += a - b;
+        } else if (row.mode == vl_CAxisTracker::kModeStretchHigh) {
+            upper = 10 * a / b;
+        } else {
+            lower = 10 - 10 * (10 - a) / (10 - b);
+        }
+        EXPECT_NEAR(mAxis->GetLowerBound(), lower, 1e-9);
+        EXPECT_NEAR(mAxis->GetUpperBound(), upper, 1e-9);
+        EXPECT_NEAR(mAxis->GetLowerBound(), row.lower, 0.3);
+        EXPECT_NEAR(mAxis->GetUpperBound(), row.upper, 0.3);
+        EXPECT_NEAR(ValueAt(to), a, 1e-9) << "the grabbed value is under the pointer";
+        EXPECT_EQ(UndoText(), "&Undo Drag Axis");
+        History().Undo();
+        EXPECT_DOUBLE_EQ(mAxis->GetLowerBound(), 0);
+        EXPECT_DOUBLE_EQ(mAxis->GetUpperBound(), 10);
+        History().Redo();
+        EXPECT_NEAR(mAxis->GetLowerBound(), lower, 1e-9);
+        History().Undo();
+    }
+    mAxis->SetPinnedAtZero(false);
+    SetBounds(0, 10);
+    const std::string before = UndoText();
+    {
+        CScriptedMouse mouse({AxisPointOf(5), AxisPointOf(5)});
+        EXPECT_TRUE(mAxisView->HandleMouseDown(Press(AxisPointOf(5))));
+    }
+    EXPECT_DOUBLE_EQ(mAxis->GetLowerBound(), 0);
+    EXPECT_EQ(UndoText(), before) << "a press without movement leaves no undo step";
+}
+
+// Drag zones along one cell of a horizontal axis 0 ... 10: the first 3/8 stretch the low
+// end, the middle quarter translates, the rest the high end; reversed, the ends swap; a
+// double click or a press off the scale is not the axis's.
+TEST_F(VlAxisGestures, DragZonesFollowTheOffsetInTheCell)
+{
+    struct SRow {
+        double fraction;
+        int32_t zone;
+    };
+    const SRow rows[] = {{0.01, 1}, {0.37, 1}, {0.38, 2}, {0.62, 2}, {0.63, 3}, {0.99, 3}};
+    const auto [start, end] = mAxisView->GetPixelRange();
+    for (bool reversed : {false, true}) {
+        mAxis->GetReverseScaleOperand().SetBooleanValue(reversed);
+        ASSERT_EQ(mAxis->IsReversed(), reversed);
+        for (const SRow& row : rows) {
+            SCOPED_TRACE(std::to_string(row.fraction) + (reversed ? " reversed" : ""));
+            const qel_CPoint point(start + row.fraction * (end - start), 5);
+            const int32_t expected = reversed && row.zone != 2 ? 4 - row.zone : row.zone;
+            EXPECT_EQ(mAxisView->GetDragZone(point), expected);
+        }
+    }
+    EXPECT_EQ(mAxisView->GetDragZone(qel_CPoint(end + 1, 5)), 0);
+    mAxis->GetReverseScaleOperand().SetBooleanValue(false);
+    const qel_CPoint on = AxisPointOf(5);
+    EXPECT_FALSE(mAxisView->HandleMouseDown(qel_CMouseEvent(
+        kEventMouseDown, MouseRecord(static_cast<int16_t>(on.x), static_cast<int16_t>(on.y)), mWindow.get(), 2)));
+    const qel_CPoint off = mAxisView->LocalToCanvas(qel_CPoint(end + 3, 5));
+    EXPECT_FALSE(mAxisView->HandleMouseDown(Press(qel_CPoint(std::round(off.x), std::round(off.y)))));
+}
+
+// A command whose owner has gone leaves undo and redo without effect.
+TEST_F(VlAxisGestures, CommandOfAGoneOwnerDoesNothing)
+{
+    struct COwner : vl_MAxisOwner, qel_MNotifier {
+        explicit COwner(vl_CAxis* axis) : axis(axis) {}
+        vl_CAxis* GetAxis(int32_t index) override { return index == 0 ? axis : nullptr; }
+        vl_CAxis* axis;
+    };
+    auto owner = std::make_unique<COwner>(mAxis);
+    auto command = std::make_unique<vl_CDragAxisCommand>(mGraph, owner.get(), 0);
+    EXPECT_EQ(command->FindAxis(), mAxis);
+    SetBounds(2, 4);
+    command->Undo();
+    EXPECT_DOUBLE_EQ(mAxis->GetLowerBound(), 0);
+    EXPECT_DOUBLE_EQ(mAxis->GetUpperBound(), 10);
+    command->Redo();
+    EXPECT_DOUBLE_EQ(mAxis->GetLowerBound(), 2);
+    owner.reset();
+    EXPECT_EQ(command->GetOwner(), nullptr);
+    command->Undo();
+    EXPECT_DOUBLE_EQ(mAxis->GetLowerBound(), 2);
+    // Without an axis at the index nothing is saved or swapped either.
+    COwner empty(nullptr);
+    vl_CDragAxisCommand none(mGraph, &empty, 0);
+    none.Undo();
+    EXPECT_DOUBLE_EQ(mAxis->GetLowerBound(), 2);
+}
