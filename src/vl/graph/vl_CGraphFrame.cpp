@@ -11,6 +11,7 @@
 #include "vl_CGraphComponent.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphLayout.h"
+#include "vl_CGraphPopupHandler.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotCreator.h"
 #include "vl_CTitleBarView.h"
@@ -141,6 +142,10 @@ void vl_CGraphFrame::InstallHandlers()
     // The title bar makes its pop-up in the pass over the subviews that follows ours.
     if (mTitlePopup != nullptr)
         mPlotPopup = mTitlePopup->GetPopup();
+    if (mPopupHandler == nullptr) {
+        mPopupHandler = new vl_CGraphPopupHandler(*this);
+        AdoptHandler(mPopupHandler);
+    }
     RebuildPlotPopup();
     LetLayoutViewTakeTarget();
     RebuildGraphMenu(true);

@@ -3,114 +3,42 @@
 // gesture that changed the axis undoes and redoes as one step, with the dots redrawn.
 #include "vl_CAxisTracker.h"
 
-#include "DropTestSupport.h"
-#include "ViewTestSupport.h"
-#include "bdl_CFrameArchiver.h"
-#include "qel_CDequeSink.h"
-#include "qel_CSystemEvent.h"
-#include "qel_CUndoHistory.h"
-#include "qel_CWriteStream.h"
-#include "qel_PinnedLocale.h"
-#include "qel_SDragSourceRecord.h"
 #include "qel_UEventServices.h"
-#include "vl_CAttributeFormat.h"
-#include "vl_CAxisWrapperView.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDragAxisCommand.h"
-#include "vl_CGraph.h"
-#include "vl_CGraphFrame.h"
-#include "vl_CGraphLayoutView.h"
-#include "vl_CGraphView.h"
 #include "vl_COperand.h"
-#include "vl_CPlotView.h"
-#include "vl_CPlotWrapperView.h"
-#include "vl_GraphComponentTestSupport.h"
+#include "vl_GraphFrameTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
-class CMemoryPortFactory : public qel_MPortFactory {
-public:
-    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
-    {
-        return std::make_unique<CMemoryPort>(width, height);
-    }
-};
-
-const qel_CColor kDotGrey = qel_CColor::From8Bit(160, 160, 164);
-
 // A graph frame whose dot plot shows x = 4, 7, 8 on a horizontal axis set to 0 ... 10.
-class VlAxisGestures : public vl_CGraphDocumentTest {
+class VlAxisGestures : public vl_CGraphFrameTest {
 protected:
     void SetUp() override
     {
-        vl_CGraphDocumentTest::SetUp();
-        mPrevious = qel_MPortFactory::Install(&mPorts);
-        mWindow = std::make_unique<CTestWindow>(320, 260);
-        mWindow->position = qel_CPoint(0, 0);
-        for (int32_t i = 0; i < 3; ++i)
-            Cases().source.SetNumber(i, X(), mValues[static_cast<size_t>(i)]);
-        std::unique_ptr<bdl_CComponentFrame> made = CreateFrameFor(mGraph, mWindow.get(), qel_CRect(0, 0, 300, 245));
-        mFrame = dynamic_cast<vl_CGraphFrame*>(made.get());
-        ASSERT_NE(mFrame, nullptr);
-        mWindow->AdoptFrameView(std::move(made));
-        ASSERT_TRUE(DropX());
+        vl_CGraphFrameTest::SetUp();
+        MakeFrame({4, 7, 8});
+        ASSERT_TRUE(DropOn(0, X()));
         mAxisView = dynamic_cast<vl_CCellLinearAxisView*>(Main().GetAxisWrapper(0)->GetAxisView());
         ASSERT_NE(mAxisView, nullptr);
         mAxis = mAxisView->GetLinearAxis();
         ASSERT_NE(mAxis, nullptr);
         SetBounds(0, 10);
-        mBaseUndo = UndoText();
-    }
-    void TearDown() override
-    {
-        mWindow.reset();
-        qel_MPortFactory::Install(mPrevious);
     }
 
-    vl_CGraphView& Main() const
-    {
-        return *dynamic_cast<vl_CGraphLayoutView*>(mFrame->GetLayoutView())->GetMainGraphView();
-    }
-    vl_CPlotView* PlotView() const { return Main().GetPlotWrapper()->GetPlotView(0); }
-    bool DropX()
-    {
-        vl_CAttributeFormat format;
-        format.AddEntry(Ref(*mCases), X());
-        qel_CDequeSink sink;
-        qel_CWriteStream stream(sink, true);
-        format.Write(stream);
-        qel_SDragSourceRecord record;
-        InitDragSourceRecord(record, 1);
-        record.component = mDocument.GetOwnerID();
-        const auto recordBytes = record.ToBytes();
-        CItemsDrag drag({{{kAttributeDragFormat, std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
-                          {qel_FourChar("Qdrg"), std::string(recordBytes.begin(), recordBytes.end())}}});
-        const qel_CPoint point = Main().GetAxisWrapper(0)->GetFrameInCanvas().GetCenter();
-        mFrame->GetDropHandler()->DragEnter(drag, point);
-        return mFrame->GetDropHandler()->Drop(drag, point);
-    }
     void SetBounds(double lower, double upper)
     {
         mAxis->SetLowerBound(lower);
         mAxis->SetUpperBound(upper);
         ASSERT_DOUBLE_EQ(mAxis->GetLowerBound(), lower);
         ASSERT_DOUBLE_EQ(mAxis->GetUpperBound(), upper);
-    }
-    qel_CUndoHistory& History() { return mGraph->GetUndoHistory(); }
-    std::string UndoText()
-    {
-        qel_CString undo;
-        qel_CString redo;
-        History().GetUndoRedoTexts(undo, redo);
-        return undo;
     }
     // The canvas point, in whole pixels as events carry them, on the middle line of the
     // axis strip where the value lies on the axis as it is now.
@@ -126,41 +54,24 @@ protected:
         const qel_CPoint local = mAxisView->CanvasToLocal(canvas);
         return mAxisView->PixelToValueInCell(0, local.x - mAxisView->GetPixelRange().first);
     }
-    qel_CMouseEvent Press(const qel_CPoint& canvas, uint16_t modifiers = 0)
-    {
-        return qel_CMouseEvent(
-            kEventMouseDown,
-            MouseRecord(static_cast<int16_t>(canvas.x), static_cast<int16_t>(canvas.y), 0, modifiers), mWindow.get(),
-            1);
-    }
     // Whether a grey dot is drawn on the plot's column of the value, for an axis of the
     // bounds, by the axis's pixel length alone.
     bool DotDrawnAt(double value, double lower, double upper)
     {
-        mFrame->Invalidate();
-        mWindow->UpdateNow();
+        Draw();
         // The plot's columns count from the start of the axis's pixel range.
         const auto [start, end] = mAxisView->GetPixelRange();
         const double x = (value - lower) / (upper - lower) * (end - start);
         vl_CPlotView& plot = *PlotView();
-        for (double y = 0; y < plot.GetSize().y; ++y) {
-            const qel_CPoint at = plot.LocalToCanvas(qel_CPoint(x, y));
-            for (int dx = -1; dx <= 1; ++dx)
-                if (mWindow->Port().GetPixel(static_cast<int32_t>(at.x) + dx, static_cast<int32_t>(at.y)) == kDotGrey)
-                    return true;
-        }
+        // Inside the plot's frame lines.
+        for (double y = 2; y < plot.GetSize().y - 2; ++y)
+            if (IsColourNear(plot.LocalToCanvas(qel_CPoint(x, y)), kDotGrey))
+                return true;
         return false;
     }
 
-    CMemoryPortFactory mPorts;
-    qel_MPortFactory* mPrevious = nullptr;
-    std::unique_ptr<CTestWindow> mWindow;
-    vl_CGraphFrame* mFrame = nullptr;
     vl_CCellLinearAxisView* mAxisView = nullptr;
     vl_CCellLinearAxis* mAxis = nullptr;
-    std::string mBaseUndo;
-    qel_CPinnedLocale mLocale;
-    const std::vector<double> mValues{4, 7, 8};
 };
 
 } // namespace
