@@ -11,6 +11,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_PinnedLocale.h"
 #include "qel_SDragSourceRecord.h"
+#include "quarlo_Resources.h"
 #include "vl_CAttributeFormat.h"
 #include "vl_CAxisWrapperView.h"
 #include "vl_CGraphFrame.h"
@@ -38,6 +39,8 @@ class vl_CGraphFrameTest : public vl_CGraphDocumentTest {
 protected:
     void MakeFrame(const std::vector<double>& xValues, const std::vector<double>& yValues = {})
     {
+        // The program's texts, also after a test that installed texts of its own.
+        quarlo_RegisterResources();
         mPrevious = qel_MPortFactory::Install(&mPorts);
         mWindow = std::make_unique<CTestWindow>(320, 260);
         mWindow->position = qel_CPoint(0, 0);
