@@ -12,6 +12,7 @@
 #include "vl_CGraphContent.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CGraphPopupHandler.h"
+#include "vl_CSortBarsCommand.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotCreator.h"
 #include "vl_CTitleBarView.h"
@@ -145,6 +146,7 @@ void vl_CGraphFrame::InstallHandlers()
     if (mPopupHandler == nullptr) {
         mPopupHandler = new vl_CGraphPopupHandler(*this);
         AdoptHandler(mPopupHandler);
+        AdoptHandler(new vl_CBarChartMenuH(*this));
     }
     RebuildPlotPopup();
     LetLayoutViewTakeTarget();
