@@ -11,6 +11,7 @@
 #include "vl_CGraphComponent.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphLayout.h"
+#include "vl_CGraphHandler.h"
 #include "vl_CGraphPopupHandler.h"
 #include "vl_CSortBarsCommand.h"
 #include "vl_CPlot.h"
@@ -147,6 +148,7 @@ void vl_CGraphFrame::InstallHandlers()
         mPopupHandler = new vl_CGraphPopupHandler(*this);
         AdoptHandler(mPopupHandler);
         AdoptHandler(new vl_CBarChartMenuH(*this));
+        AdoptHandler(new vl_CGraphHandler(*this));
     }
     RebuildPlotPopup();
     LetLayoutViewTakeTarget();

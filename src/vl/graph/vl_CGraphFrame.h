@@ -85,8 +85,8 @@ public:
     void SetComponent(bdl_CComponent* component) override;
     // The filter bar, then the title bar with the pop-up and the layout view.
     void CreateSubviews() override;
-    // The inherited, then the pop-up with its handler (vl_CGraphPopupHandler), the handler
-    // of "Sort Bars" (vl_CBarChartMenuH) and the full graph menu.
+    // The inherited, then the pop-up with its handler (vl_CGraphPopupHandler), the graph
+    // menu's handlers (vl_CBarChartMenuH, vl_CGraphHandler) and the full graph menu.
     void InstallHandlers() override;
     // Two clicks or more: command 7204 goes to the application after the current event.
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
