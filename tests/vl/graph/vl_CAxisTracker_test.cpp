@@ -1,12 +1,16 @@
 // Axes changed by hand in a graph frame on a window in memory: Option-clicks zoom a numeric
-// axis in and out about the clicked value, drags translate and stretch it, and each
-// gesture that changed the axis undoes and redoes as one step, with the dots redrawn.
+// axis in and out about the clicked value, drags translate and stretch it, categories are
+// dragged to other cells, and each gesture that changed the axis undoes and redoes as one
+// step, with the dots redrawn.
 #include "vl_CAxisTracker.h"
 
 #include "qel_UEventServices.h"
+#include "vl_CCellAxis.h"
+#include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDragAxisCommand.h"
+#include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperand.h"
 #include "vl_GraphFrameTestSupport.h"
 
@@ -15,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -246,4 +251,77 @@ TEST_F(VlAxisGestures, CommandOfAGoneOwnerDoesNothing)
     vl_CDragAxisCommand none(mGraph, &empty, 0);
     none.Undo();
     EXPECT_DOUBLE_EQ(mAxis->GetLowerBound(), 2);
+}
+
+namespace {
+
+class CCollectNames : public vl_UNominal::CDoToEachCategoryFunc {
+public:
+    void operator()(int32_t, const vl_SNominalCategory& category, int32_t, int32_t) override
+    {
+        names.push_back(category.name);
+    }
+    std::vector<std::string> names;
+};
+
+// A bar chart of x = 1, 2, 3 taken as categories, one bar each along the horizontal axis.
+class VlCategoryDrag : public vl_CGraphFrameTest {
+protected:
+    void SetUp() override
+    {
+        vl_CGraphFrameTest::SetUp();
+        MakeFrame({1, 2, 3});
+        CTestEventServices keys;
+        keys.modifiers = kShiftKey;
+        ASSERT_TRUE(DropOn(0, X()));
+        mView = dynamic_cast<vl_CCellAxisView*>(Main().GetAxisWrapper(0)->GetAxisView());
+        ASSERT_NE(mView, nullptr);
+        ASSERT_EQ(mView->GetCellCount(), 3);
+    }
+    std::vector<std::string> Order() const
+    {
+        CCollectNames names;
+        dynamic_cast<vl_CCellAxis&>(*mView->GetAxis()).DoToEachCell(names);
+        return names.names;
+    }
+    // The canvas point, in whole pixels, at the centre of a cell of the axis strip.
+    qel_CPoint CellPoint(int32_t cell) const
+    {
+        const qel_CPoint canvas = mView->LocalToCanvas(
+            qel_CPoint(mView->GetPixelRange().first + mView->ValueToPixel(cell), mView->GetSize().y / 2));
+        return qel_CPoint(std::round(canvas.x), std::round(canvas.y));
+    }
+
+    vl_CCellAxisView* mView = nullptr;
+};
+
+} // namespace
+
+// Dragging the first category across the second to the third cell moves it cell by cell
+// to the end, as one undo step "&Undo Drag Axis"; released in its own cell it leaves no
+// step; a press on an axis of one category is taken without effect.
+TEST_F(VlCategoryDrag, DraggedCategoryMovesCellByCell)
+{
+    const std::vector<std::string> natural{"1", "2", "3"};
+    ASSERT_EQ(Order(), natural);
+    {
+        CScriptedMouse mouse({CellPoint(1), CellPoint(2), CellPoint(2)});
+        EXPECT_TRUE(mView->HandleMouseDown(Press(CellPoint(0))));
+    }
+    EXPECT_EQ(Order(), (std::vector<std::string>{"2", "3", "1"}));
+    EXPECT_EQ(UndoText(), "&Undo Drag Axis");
+    History().Undo();
+    EXPECT_EQ(Order(), natural);
+    History().Redo();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"2", "3", "1"}));
+    History().Undo();
+
+    const std::string before = UndoText();
+    {
+        const qel_CPoint inside(CellPoint(1).x + 2, CellPoint(1).y);
+        CScriptedMouse mouse({inside, CellPoint(1)});
+        EXPECT_TRUE(mView->HandleMouseDown(Press(CellPoint(1))));
+    }
+    EXPECT_EQ(Order(), natural);
+    EXPECT_EQ(UndoText(), before) << "no step for a drag that ends where it began";
 }
