@@ -33,7 +33,9 @@ vl_CSortBarsCommand::vl_CSortBarsCommand(qel_MCommandOwner* target, vl_CGraph& g
 
 vl_CBarChart* vl_CSortBarsCommand::FindBarChart(const vl_CGraph& graph)
 {
-    return dynamic_cast<vl_CBarChart*>(graph.GetPlotAt(0));
+    // A ribbon chart is a bar chart too, but its ribbons sort by other values.
+    vl_CPlot* plot = graph.GetPlotAt(0);
+    return plot != nullptr && plot->GetClassID() == kPlotKindBarChart ? dynamic_cast<vl_CBarChart*>(plot) : nullptr;
 }
 
 void vl_CSortBarsCommand::DoIt()

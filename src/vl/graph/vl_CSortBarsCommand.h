@@ -25,7 +25,7 @@ public:
     vl_CSortBarsCommand(qel_MCommandOwner* target, vl_CGraph& graph);
     void DoIt() override;
 
-    // The bar chart of the graph's first plot, or null.
+    // The graph's first plot when it is a bar chart (not a ribbon chart), or null.
     static vl_CBarChart* FindBarChart(const vl_CGraph& graph);
 
 private:
