@@ -83,9 +83,9 @@ int32_t SelectedLinkedAxis(vl_CGraph& graph)
 
 } // namespace
 
-// ---- vl_CRemoveAttributeCommand
+// ---- vl_CRemoveGraphAttributeCmd
 
-vl_CRemoveAttributeCommand::vl_CRemoveAttributeCommand(vl_CGraphComponent& component, int32_t placement,
+vl_CRemoveGraphAttributeCmd::vl_CRemoveGraphAttributeCmd(vl_CGraphComponent& component, int32_t placement,
                                                        int32_t position)
     // Not kept itself: the steps it records are the change.
     : qel_CCommand(&component, kUndoSingleAction, false, false),
@@ -95,7 +95,7 @@ vl_CRemoveAttributeCommand::vl_CRemoveAttributeCommand(vl_CGraphComponent& compo
 {
 }
 
-void vl_CRemoveAttributeCommand::DoIt()
+void vl_CRemoveGraphAttributeCmd::DoIt()
 {
     auto* component = dynamic_cast<vl_CGraphComponent*>(bdl_UContainerInterface::FindReferencedComponent(mComponent));
     if (component == nullptr || component->GetGraphContent() == nullptr)
@@ -193,7 +193,7 @@ bool vl_CGraphHandler::ObeyCommand(const qel_CMenuEvent& event)
         if (i >= 0 && i < kMaxRemoveItems) {
             if (i >= graph.GetAttributeCount(placement))
                 return false;
-            (new vl_CRemoveAttributeCommand(*component, placement, i))->Do(true);
+            (new vl_CRemoveGraphAttributeCmd(*component, placement, i))->Do(true);
             return true;
         }
     }
@@ -201,7 +201,7 @@ bool vl_CGraphHandler::ObeyCommand(const qel_CMenuEvent& event)
     case kRemoveLegendCommand:
         if (graph.GetAttributeCount(2) == 0)
             return false;
-        (new vl_CRemoveAttributeCommand(*component, 2, 0))->Do(true);
+        (new vl_CRemoveGraphAttributeCmd(*component, 2, 0))->Do(true);
         return true;
     case kRescaleCommand:
         (new vl_CRescaleAxesCommand(component, content->GetLayout()))->Do(true);

@@ -21,13 +21,13 @@ class vl_CGraphFrame;
 // links and the graph's state are recorded first. Not kept itself (its steps are); a
 // component gone by the time it is done, or a position the placement does not have, is
 // left alone.
-class vl_CRemoveAttributeCommand : public qel_CCommand {
+class vl_CRemoveGraphAttributeCmd : public qel_CCommand {
 public:
     static constexpr int16_t kTextList = 705;
     static constexpr int32_t kUndoItem = 52;
     static constexpr int32_t kRedoItem = 53;
 
-    vl_CRemoveAttributeCommand(vl_CGraphComponent& component, int32_t placement, int32_t position);
+    vl_CRemoveGraphAttributeCmd(vl_CGraphComponent& component, int32_t placement, int32_t position);
     void DoIt() override;
 
 private:
