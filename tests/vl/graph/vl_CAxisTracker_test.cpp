@@ -4,6 +4,7 @@
 // step, with the dots redrawn.
 #include "vl_CAxisTracker.h"
 
+#include "qel_UClock.h"
 #include "qel_UEventServices.h"
 #include "vl_CCellAxis.h"
 #include "vl_CCellAxisView.h"
@@ -193,6 +194,53 @@ TEST_F(VlAxisGestures, DragsTranslateAndStretchTheScale)
     }
     EXPECT_DOUBLE_EQ(mAxis->GetLowerBound(), 0);
     EXPECT_EQ(UndoText(), before) << "a press without movement leaves no undo step";
+}
+
+namespace {
+
+// A clock that moves on by a fixed step each time it is read (0: it stands still).
+class CSteppingClock : public qel_MClock {
+public:
+    explicit CSteppingClock(double step) : mStep(step) { mPrevious = qel_MClock::Install(this); }
+    ~CSteppingClock() override { qel_MClock::Install(mPrevious); }
+    double GetMilliseconds() const override { return mNow += mStep; }
+
+private:
+    double mStep;
+    mutable double mNow = 1000;
+    qel_MClock* mPrevious = nullptr;
+};
+
+} // namespace
+
+// The pointer held left of the axis's low end while translating keeps the axis moving on
+// each step that comes 20 ms or more after the last, by more the longer it is held; with
+// the clock standing still, holding it there moves nothing after the first step.
+TEST_F(VlAxisGestures, PointerHeldBeyondTheEndKeepsScrolling)
+{
+    const auto upperAfter = [&](double stepMilliseconds, int steps) {
+        SetBounds(0, 10);
+        CSteppingClock clock(stepMilliseconds);
+        const qel_CPoint press = AxisPointOf(5);
+        const qel_CPoint beyond(mAxisView->LocalToCanvas(qel_CPoint(mAxisView->GetPixelRange().first - 60, 5)).x,
+                                press.y);
+        std::vector<qel_CPoint> path(static_cast<size_t>(steps), qel_CPoint(std::round(beyond.x), beyond.y));
+        CScriptedMouse mouse(path);
+        EXPECT_TRUE(mAxisView->HandleMouseDown(Press(press)));
+        const double upper = mAxis->GetUpperBound();
+        History().Undo();
+        return upper;
+    };
+    const double once = upperAfter(25, 1);
+    EXPECT_GT(once, 10 + 5) << "the grabbed 5 followed the pointer past the low end";
+    double last = once;
+    for (const int steps : {2, 4, 8}) {
+        SCOPED_TRACE(steps);
+        const double held = upperAfter(25, steps);
+        EXPECT_GT(held, last);
+        last = held;
+    }
+    EXPECT_DOUBLE_EQ(upperAfter(0, 8), upperAfter(0, 1)) << "a resting pointer waits for the clock";
 }
 
 // Drag zones along one cell of a horizontal axis 0 ... 10: the first 3/8 stretch the low
