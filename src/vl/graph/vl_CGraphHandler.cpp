@@ -18,6 +18,8 @@
 #include "vl_CGraphComponent.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphFrame.h"
+#include "vl_CGraphLayout.h"
+#include "vl_CLockBackgroundCommand.h"
 #include "vl_CRescaleAxesCommand.h"
 
 #include <algorithm>
@@ -36,6 +38,8 @@ constexpr int32_t kShowLinksItem = 23;
 constexpr int32_t kHideLinksItem = 24;
 constexpr int32_t kShowLinkItem = 25;
 constexpr int32_t kHideLinkItem = 26;
+constexpr int32_t kLockBackgroundItem = 37;
+constexpr int32_t kUnlockBackgroundItem = 38;
 
 qel_CString MenuText(int32_t item)
 {
@@ -176,6 +180,11 @@ bool vl_CGraphHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
                                                              : (hide ? kHideLinkItem : kShowLinkItem)));
     menuBar->EnableCommand(kShowLinksCommand, numericX || numericY);
     menuBar->EnableCommand(kUnlinkCommand, SelectedLinkedAxis(graph) >= 0);
+    const vl_CGraphLayout& layout = content->GetLayout();
+    menuBar->SetCommandText(kLockBackgroundCommand,
+                            MenuText(layout.HasBackground() && layout.IsBackgroundLocked() ? kUnlockBackgroundItem
+                                                                                          : kLockBackgroundItem));
+    menuBar->EnableCommand(kLockBackgroundCommand, layout.HasBackground());
     return false;
 }
 
@@ -205,6 +214,11 @@ bool vl_CGraphHandler::ObeyCommand(const qel_CMenuEvent& event)
         return true;
     case kRescaleCommand:
         (new vl_CRescaleAxesCommand(component, content->GetLayout()))->Do(true);
+        return true;
+    case kLockBackgroundCommand:
+        if (!content->GetLayout().HasBackground())
+            return false;
+        (new vl_CLockBackgroundCommand(component, content->GetLayout()))->Do(true);
         return true;
     case kShowLinksCommand:
         (new vl_CShowAxisLinksCommand(component, graph))->Do(true);

@@ -55,7 +55,8 @@ private:
 // "Remove Legend Attribute: <1>" (9456) or its disabled form, "Rescale Graph Axes" (9457)
 // enabled while an axis has a numeric scale, "Show Axis Links" or "Hide Axis Links"
 // (9470; the singular forms with one numeric axis), and "Unlink X Axis" / "Unlink Y Axis"
-// (9471) enabled while a linked axis has its link selected. Obeys those commands as
+// (9471) enabled while a linked axis has its link selected, and "Lock Graph Background to
+// Axes" or "Unlock Graph Background from Axes" (9475) while there is a background. Obeys those commands as
 // undoable steps of the graph component. Names in item texts are the attributes' own,
 // shown as plain text. The frame is not owned and outlives the handler (it owns it).
 class vl_CGraphHandler : public qel_CMenuHandler {
@@ -66,6 +67,7 @@ public:
     static constexpr int32_t kRescaleCommand = 9457;
     static constexpr int32_t kShowLinksCommand = 9470;
     static constexpr int32_t kUnlinkCommand = 9471;
+    static constexpr int32_t kLockBackgroundCommand = 9475;
     static constexpr int32_t kMaxRemoveItems = 9;
 
     explicit vl_CGraphHandler(vl_CGraphFrame& frame);

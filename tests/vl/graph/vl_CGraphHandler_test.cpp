@@ -1,12 +1,14 @@
 // The graph menu's own items in a graph frame on a window in memory: one removal item per
-// attribute of an axis (at most nine), removing, rescaling and showing links as undoable
-// steps, and commands that do not fit the graph left to others.
+// attribute of an axis (at most nine), removing, rescaling, showing links and locking the
+// background as undoable steps, and commands that do not fit the graph left to others.
 #include "vl_CGraphHandler.h"
 
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
+#include "qel_COffscreenBitmap.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CGraph.h"
+#include "vl_CGraphLayout.h"
 #include "vl_CPlot.h"
 #include "vl_GraphFrameTestSupport.h"
 
@@ -160,4 +162,49 @@ TEST_F(VlGraphHandler, RescalesAndShowsLinks)
     History().Undo();
     EXPECT_EQ(Graph().GetShowAxisLinks(), shown);
     EXPECT_FALSE(Choose(vl_CGraphHandler::kUnlinkCommand)) << "no link is selected";
+}
+
+// With a background the lock item is enabled: locking records the axes' bounds and the
+// item turns into Unlock; changing the axes and undoing unlocks with the bounds there were
+// before. Without a background the item is disabled and not obeyed.
+TEST_F(VlGraphHandler, LocksTheBackgroundToTheAxes)
+{
+    auto bar = std::make_unique<qel_CMenu>(3072, qel_CString("Graph"));
+    bar->AppendItem("Lock", vl_CGraphHandler::kLockBackgroundCommand);
+    qel_CMenu* menu = bar.get();
+    qel_CMenuBar menuBar;
+    menuBar.AppendMenu(std::move(bar));
+    vl_CGraphHandler handler(*mFrame);
+    vl_CGraphLayout& layout = Content().GetLayout();
+    handler.UpdateMenus(&menuBar, true);
+    EXPECT_FALSE(menu->IsItemEnabled(0));
+    EXPECT_FALSE(Choose(vl_CGraphHandler::kLockBackgroundCommand));
+
+    auto image = std::make_unique<qel_COffscreenBitmap>(qel_CRect(0, 0, 2, 2), 32);
+    layout.SwapBackgroundImage(image);
+    layout.SetBackgroundBounds({1, 2, 3, 4});
+    handler.UpdateMenus(&menuBar, true);
+    qel_CString text;
+    menu->GetItemText(0, text);
+    EXPECT_EQ(std::string(text), "Lock Graph Background to Axes");
+    EXPECT_TRUE(menu->IsItemEnabled(0));
+
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(Graph().GetAxis(0));
+    ASSERT_NE(horizontal, nullptr);
+    EXPECT_TRUE(Choose(vl_CGraphHandler::kLockBackgroundCommand));
+    EXPECT_TRUE(layout.IsBackgroundLocked());
+    EXPECT_DOUBLE_EQ(layout.GetBackgroundBounds().left, horizontal->GetLowerBound());
+    EXPECT_DOUBLE_EQ(layout.GetBackgroundBounds().right, horizontal->GetUpperBound());
+    EXPECT_EQ(UndoText(), "&Undo Lock Graph Background");
+    handler.UpdateMenus(&menuBar, true);
+    menu->GetItemText(0, text);
+    EXPECT_EQ(std::string(text), "Unlock Graph Background from Axes");
+
+    horizontal->SetUpperBound(1000);
+    History().Undo();
+    EXPECT_FALSE(layout.IsBackgroundLocked());
+    EXPECT_DOUBLE_EQ(layout.GetBackgroundBounds().left, 1);
+    EXPECT_DOUBLE_EQ(layout.GetBackgroundBounds().bottom, 4);
+    History().Redo();
+    EXPECT_TRUE(layout.IsBackgroundLocked());
 }
