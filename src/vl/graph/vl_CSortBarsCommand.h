@@ -5,6 +5,9 @@
 #include "qel_CMenuHandler.h"
 #include "vl_CDragAxisCommand.h"
 
+#include <cstdint>
+#include <vector>
+
 class vl_CBarChart;
 class vl_CGraph;
 class vl_CGraphFrame;
@@ -32,9 +35,33 @@ private:
     vl_CGraph& mGraph;
 };
 
+// Puts the ribbons of the graph's first plot, a ribbon chart, in the order of their case
+// counts, ascending, ties in their natural order; the categories are first put back in
+// their natural order. The order of the breakdown's rows is recorded when the command is
+// made and found again through the graph at each undo and redo, which swap it back and
+// forth ("&Undo Sort Bars"). Nothing changes when the graph shows no ribbon chart. The
+// graph is not owned and outlives the command.
+class vl_CSortRibbonsCommand : public qel_CCommand {
+public:
+    vl_CSortRibbonsCommand(qel_MCommandOwner* target, vl_CGraph& graph);
+    void DoIt() override;
+    void UndoIt() override { Swap(); }
+    void RedoIt() override { Swap(); }
+
+    // The graph's first plot when it is a ribbon chart, or null.
+    static vl_CBarChart* FindRibbonChart(const vl_CGraph& graph);
+
+private:
+    void Swap();
+
+    vl_CGraph& mGraph;
+    std::vector<uint8_t> mOrder;
+};
+
 // Command 9469, "Sort Bars": enabled while the main graph shows a bar chart that can be
-// sorted (not two-way, no layers); choosing it does a vl_CSortBarsCommand for the graph
-// component. The frame is not owned and outlives the handler (it owns it).
+// sorted (not two-way, no layers) or a ribbon chart; choosing it does a
+// vl_CSortBarsCommand or a vl_CSortRibbonsCommand for the graph component. The frame is
+// not owned and outlives the handler (it owns it).
 class vl_CBarChartMenuH : public qel_CMenuItemHandler {
 public:
     static constexpr int32_t kSortBarsCommand = 9469;

@@ -1,12 +1,15 @@
-// Sorting a bar chart's bars from the graph menu in a graph frame on a window in memory:
-// bars in the order of their totals, a NaN total last, ties as they were; one undo step.
+// Sorting a bar chart's bars and a ribbon chart's ribbons from the graph menu in a graph
+// frame on a window in memory: bars in the order of their totals, a NaN total last, ties
+// as they were, ribbons by their counts; one undo step each.
 #include "vl_CSortBarsCommand.h"
 
 #include "vl_CBarChart.h"
+#include "vl_CBreakdownAnalysisEngine.h"
 #include "vl_CCellAxis.h"
 #include "vl_CFormula.h"
 #include "vl_CGraph.h"
 #include "vl_CNominalAnalysisEngine.h"
+#include "vl_CPlot.h"
 #include "vl_GraphFrameTestSupport.h"
 #include "vl_UPlotSorter.h"
 
@@ -121,4 +124,62 @@ TEST(VlPlotSorter, OrdersAscendingStableWithNaNLast)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(vl_UPlotSorter::SortedOrder(row.values), row.order);
     }
+}
+
+namespace {
+
+// A ribbon chart of x = 1, 1, 1, 2, 3, 3 taken as categories: ribbons of 3, 1 and 2 cases.
+class VlSortRibbons : public vl_CGraphFrameTest {
+protected:
+    void SetUp() override
+    {
+        vl_CGraphFrameTest::SetUp();
+        Cases().source.InsertCases(3, 3, 0);
+        MakeFrame({1, 1, 1, 2, 3, 3});
+        {
+            CTestEventServices keys;
+            keys.modifiers = kShiftKey;
+            ASSERT_TRUE(DropOn(0, X()));
+        }
+        Graph().ChangePlotByName(vl_GetPlotKindName(kPlotKindRibbon));
+        mChart = vl_CSortRibbonsCommand::FindRibbonChart(Graph());
+        ASSERT_NE(mChart, nullptr);
+        mEngine = dynamic_cast<vl_CBreakdownAnalysisEngine*>(mChart->GetAnalysisEngine());
+        ASSERT_NE(mEngine, nullptr);
+    }
+    vl_CGraph& Graph() const { return Content().GetGraph(); }
+    std::vector<std::string> RibbonOrder() const
+    {
+        mEngine->Update();
+        std::vector<std::string> names;
+        for (int32_t row = 0; row < mEngine->GetRowCount(); ++row) {
+            qel_CString name;
+            mEngine->GetRowCategoryName(row, name);
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    vl_CBarChart* mChart = nullptr;
+    vl_CBreakdownAnalysisEngine* mEngine = nullptr;
+};
+
+} // namespace
+
+// "Sort Bars" on a ribbon chart orders the ribbons by their case counts, 1, 2, 3; undo
+// and redo swap the orders.
+TEST_F(VlSortRibbons, SortsRibbonsByTheirCounts)
+{
+    const std::vector<std::string> natural{"1", "2", "3"};
+    const std::vector<std::string> sorted{"2", "3", "1"};
+    ASSERT_EQ(RibbonOrder(), natural);
+    vl_CBarChartMenuH handler(*mFrame);
+    EXPECT_TRUE(handler.IsItemEnabled());
+    EXPECT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(vl_CBarChartMenuH::kSortBarsCommand, 0, 0, mWindow.get())));
+    EXPECT_EQ(RibbonOrder(), sorted);
+    EXPECT_EQ(UndoText(), "&Undo Sort Bars");
+    History().Undo();
+    EXPECT_EQ(RibbonOrder(), natural);
+    History().Redo();
+    EXPECT_EQ(RibbonOrder(), sorted);
 }
