@@ -1,7 +1,10 @@
 #include "vl_CAxisView.h"
 
+#include "qel_CSystemEvent.h"
+#include "qel_CTracker.h"
 #include "qel_CViewContext.h"
 #include "vl_CAxis.h"
+#include "vl_CDragAxisCommand.h"
 
 vl_CAxisView::vl_CAxisView() : qel_CView() {}
 
@@ -88,6 +91,31 @@ int32_t vl_CAxisView::GetDragZone(const qel_CPoint& point) const
     static constexpr int32_t kHorizontalZones[] = {1, 2, 3};
     static constexpr int32_t kVerticalZones[] = {3, 2, 1};
     return mOrientation == kHorizontal ? kHorizontalZones[third] : kVerticalZones[third];
+}
+
+bool vl_CAxisView::HandleMouseDown(const qel_CMouseEvent& event)
+{
+    const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
+    if (event.GetClickCount() == 2 || !IsHitOnScale(LocalToWindow(point)))
+        return false;
+    if (mAxis == nullptr || !mAxis->HasCells())
+        return true;
+    std::unique_ptr<vl_CDragAxisCommand> command = CreateDragCommand();
+    std::unique_ptr<qel_CTracker> tracker = CreateTracker(point);
+    if (tracker != nullptr && tracker->Track(event) && command != nullptr)
+        command.release()->Do(true);
+    return true;
+}
+
+std::unique_ptr<qel_CTracker> vl_CAxisView::CreateTracker(const qel_CPoint&) { return nullptr; }
+
+std::unique_ptr<vl_CDragAxisCommand> vl_CAxisView::CreateDragCommand()
+{
+    qel_MCommandOwner* target = GetCommandOwner();
+    if (target == nullptr)
+        return nullptr;
+    return std::make_unique<vl_CDragAxisCommand>(target, mOwner, mAxisIndex, vl_CDragAxisCommand::kDragUndoItem,
+                                                 vl_CDragAxisCommand::kDragRedoItem);
 }
 
 void vl_CAxisView::SetPixelRange(double start, double end)

@@ -6,9 +6,12 @@
 #include "qel_MNotifier.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
+class qel_CTracker;
 class vl_CAxis;
+class vl_CDragAxisCommand;
 class vl_MAxisOwner;
 
 // Shows one axis model (not owned) of an axis owner (a graph, a slider, a legend; not
@@ -47,7 +50,16 @@ public:
     virtual bool IsHitOnScale(const qel_CPoint& windowPoint) const;
     // Thirds along the axis of a local point: 1 the low end, 2 the middle, 3 the high end
     // (on a vertical axis the low end is at the bottom); 0 at or past the far edge.
-    int32_t GetDragZone(const qel_CPoint& point) const;
+    virtual int32_t GetDragZone(const qel_CPoint& point) const;
+    // A press on the scale (not a double click): over an axis without cells it is taken
+    // and nothing happens; otherwise the drag command records the axis, the tracker runs,
+    // and the command enters the undo history when the tracker reports a change (else it
+    // is dropped). Off the scale it is not handled.
+    bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    // The tracker for a press at the local point; none here.
+    virtual std::unique_ptr<qel_CTracker> CreateTracker(const qel_CPoint& point);
+    // "&Undo Drag Axis" for the view's axis, recorded for the view's command owner.
+    virtual std::unique_ptr<vl_CDragAxisCommand> CreateDragCommand();
 
     // Stores the range and redraws when it changed.
     void SetPixelRange(double start, double end);

@@ -387,6 +387,8 @@ bool vl_CBarChartView::HandleMouseDown(const qel_CMouseEvent& event)
         return NotifyCaseUnderPoint(event);
     if (!GetFrameInCanvas().Contains(event.GetLocalWhere()) || !HasData())
         return false;
+    if (ZoomOnOptionClick(event))
+        return true;
     const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
     int32_t row = -1;
     int32_t column = -1;

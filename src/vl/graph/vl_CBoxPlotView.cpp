@@ -280,6 +280,8 @@ bool vl_CBoxPlotView::HandleMouseDown(const qel_CMouseEvent& event)
     vl_CCaseDataNode* node = GetCaseDataNode();
     if (!GetFrameInCanvas().Contains(event.GetLocalWhere()) || plot == nullptr || !HasData() || node == nullptr)
         return false;
+    if (ZoomOnOptionClick(event))
+        return true;
     const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
     const bool extend = event.IsShiftKeyDown() || event.IsCommandKeyDown();
     int32_t part = 0;

@@ -6,6 +6,7 @@
 #include "qel_CViewContext.h"
 #include "qel_UEventServices.h"
 #include "qel_UTextLines.h"
+#include "vl_CAxisTracker.h"
 #include "vl_CCellAxis.h"
 #include "vl_CNominalAnalysisEngine.h"
 
@@ -248,6 +249,14 @@ bool vl_CCellAxisView::AdjustCursor(const qel_CPoint&)
         return false;
     qel_MEventServices::Get().SetCursor(kCellDragCursor);
     return true;
+}
+
+std::unique_ptr<qel_CTracker> vl_CCellAxisView::CreateTracker(const qel_CPoint&)
+{
+    vl_CCellAxis* axis = GetCellAxis();
+    if (axis == nullptr || GetCellCount() < 2)
+        return nullptr;
+    return std::make_unique<vl_CCellAxisTracker>(*this, *axis);
 }
 
 vl_CCellAxisView::SLabelLayout vl_CCellAxisView::GetLabelLayout(int32_t orientation, bool crowded, bool centred)

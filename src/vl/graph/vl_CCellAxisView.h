@@ -28,6 +28,8 @@ public:
     // Over the scale of an axis of two cells or more: application cursor 128 (cells can be
     // dragged into another order); otherwise not handled.
     bool AdjustCursor(const qel_CPoint& point) override;
+    // A category drag (vl_CCellAxisTracker) on an axis of two cells or more; else none.
+    std::unique_ptr<qel_CTracker> CreateTracker(const qel_CPoint& point) override;
 
     // The cell index under the pixel, as a number.
     virtual double PixelToValue(double pixel);

@@ -1,11 +1,17 @@
 #include "vl_CCellLinearAxisView.h"
 
 #include "qel_CGraphicsContext.h"
+#include "qel_CHostWindow.h"
 #include "qel_CStdFonts.h"
+#include "qel_CSystemEvent.h"
 #include "qel_CTextAlignment.h"
 #include "qel_CViewContext.h"
+#include "qel_UEventServices.h"
+#include "qel_UMouseSource.h"
 #include "qel_UTextLines.h"
+#include "vl_CAxisTracker.h"
 #include "vl_CCellLinearAxis.h"
+#include "vl_CDragAxisCommand.h"
 #include "vl_CNominalAnalysisEngine.h"
 
 #include <algorithm>
@@ -27,6 +33,17 @@ qel_CPoint Measure(const qel_CString& text)
 {
     return qel_CGraphicsContext::MeasureStringOffscreen(text.c_str(), GetDefaultTextFont());
 }
+
+constexpr int32_t kZoomOutCursor = 135;
+constexpr int32_t kZoomInCursor = 136;
+constexpr uint8_t kShiftKeyCode = 0x38;
+constexpr uint8_t kControlKeyCode = 0x3B;
+// The undo texts of the zooms, string list 705.
+constexpr int32_t kZoomInUndoItem = 34;
+constexpr int32_t kZoomInRedoItem = 35;
+constexpr int32_t kZoomOutUndoItem = 36;
+constexpr int32_t kZoomOutRedoItem = 37;
+constexpr int kZoomSteps = 10;
 
 } // namespace
 
@@ -263,4 +280,148 @@ void vl_CCellLinearAxisView::Draw(qel_CCanvas& canvas)
     } else {
         (*drawer)(0, qel_CString());
     }
+}
+
+// ---- Dragging and zooming
+
+bool vl_CCellLinearAxisView::HandleMouseDown(const qel_CMouseEvent& event)
+{
+    const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
+    if (!IsHitOnScale(LocalToWindow(point)))
+        return false;
+    const uint16_t modifiers = event.GetModifiers();
+    if ((modifiers & kOptionKey) != 0 && event.GetClickCount() != 2 && GetLinearAxis() != nullptr) {
+        ZoomAtClick(point, (modifiers & kShiftKey) == 0);
+        return true;
+    }
+    return vl_CCellAxisView::HandleMouseDown(event);
+}
+
+std::unique_ptr<qel_CTracker> vl_CCellLinearAxisView::CreateTracker(const qel_CPoint& point)
+{
+    vl_CCellLinearAxis* axis = GetLinearAxis();
+    if (axis != nullptr && IsInScaleArea(point))
+        return std::make_unique<vl_CAxisTracker>(*this, *axis);
+    return vl_CCellAxisView::CreateTracker(point);
+}
+
+int32_t vl_CCellLinearAxisView::GetDragZone(const qel_CPoint& point) const
+{
+    auto& self = const_cast<vl_CCellLinearAxisView&>(*this);
+    const double c = self.GetCellContentWidth();
+    if (c == 0.0)
+        return vl_CCellAxisView::GetDragZone(point);
+    const auto [start, end] = GetPixelRange();
+    const bool horizontal = GetOrientation() == kHorizontal;
+    if (!horizontal && GetOrientation() != kVertical)
+        return 0;
+    const double t = horizontal ? point.x - start : point.y - end;
+    const double cell = std::trunc(t / c);
+    if (cell < 0 || cell >= GetCellCount())
+        return 0;
+    const double o = t - cell * c;
+    if (o >= c)
+        return 0;
+    // Along a horizontal cell the low end comes first, down a vertical one the high end.
+    int32_t zone = o < 3.0 * c / 8.0 ? 1 : (o < 5.0 * c / 8.0 ? 2 : 3);
+    if (!horizontal)
+        zone = 4 - zone;
+    if (IsReversed() && zone != 2)
+        zone = 4 - zone;
+    return zone;
+}
+
+bool vl_CCellLinearAxisView::IsInScaleArea(const qel_CPoint& point)
+{
+    if (GetCellCount() < 2)
+        return true;
+    const qel_CPoint labels =
+        mHelper ? mHelper->MeasureLabels(GetLowerBound(), GetUpperBound(), GetTickInterval(), GetExponent())
+                : qel_CPoint(0.0, 0.0);
+    const qel_CPoint size = GetSize();
+    if (GetOrientation() == kVertical)
+        return point.x > size.x - labels.x - 4.0 - 1.0;
+    if (GetOrientation() == kHorizontal)
+        return point.y < 4.0 + labels.y + 1.0;
+    return false;
+}
+
+bool vl_CCellLinearAxisView::AdjustCursor(const qel_CPoint& windowPoint)
+{
+    const qel_CPoint point = WindowToLocal(windowPoint);
+    if (!IsInScaleArea(point))
+        return vl_CCellAxisView::AdjustCursor(windowPoint);
+    qel_MEventServices& services = qel_MEventServices::Get();
+    const uint16_t modifiers = services.GetCurrentModifiers();
+    if ((modifiers & kOptionKey) != 0) {
+        services.SetCursor((modifiers & kShiftKey) != 0 ? kZoomOutCursor : kZoomInCursor);
+        return true;
+    }
+    const vl_CCellLinearAxis* axis = GetLinearAxis();
+    if (axis != nullptr && axis->IsPinnedAtZero()) {
+        services.SetCursor(GetHighStretchCursor());
+        return true;
+    }
+    switch (GetDragZone(point)) {
+    case 1:
+        services.SetCursor(GetLowStretchCursor());
+        return true;
+    case 2:
+        services.SetCursor(mTranslateCursor);
+        return true;
+    case 3:
+        services.SetCursor(GetHighStretchCursor());
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// The cursor follows Shift (zoom out) and Control as they go down and up.
+bool ReadjustCursorForKey(vl_CCellLinearAxisView& view, const qel_CVirtualKeyEvent& event)
+{
+    if (event.GetKeyCode() != kShiftKeyCode && event.GetKeyCode() != kControlKeyCode)
+        return false;
+    qel_CHostWindow* window = view.GetPlatformWindow();
+    if (window == nullptr)
+        return false;
+    const qel_CPoint where = qel_MMouseSource::Get().GetMouseInWindow(*window);
+    if (view.GetLocalBounds().Contains(view.WindowToLocal(where)))
+        view.AdjustCursor(where);
+    return true;
+}
+
+} // namespace
+
+bool vl_CCellLinearAxisView::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event)
+{
+    return ReadjustCursorForKey(*this, event);
+}
+
+bool vl_CCellLinearAxisView::HandleVirtualKeyUp(const qel_CVirtualKeyEvent& event)
+{
+    return ReadjustCursorForKey(*this, event);
+}
+
+void vl_CCellLinearAxisView::ZoomAtClick(const qel_CPoint& point, bool zoomIn)
+{
+    vl_CCellLinearAxis* axis = GetLinearAxis();
+    qel_MCommandOwner* target = GetCommandOwner();
+    if (axis == nullptr || target == nullptr)
+        return;
+    auto command = std::make_unique<vl_CDragAxisCommand>(target, GetOwner(), GetAxisIndex(),
+                                                         zoomIn ? kZoomInUndoItem : kZoomOutUndoItem,
+                                                         zoomIn ? kZoomInRedoItem : kZoomOutRedoItem);
+    const auto [start, end] = GetPixelRange();
+    const double p = GetOrientation() == kHorizontal ? point.x - start : point.y - end;
+    const double v = PixelToValueInCell(PixelToCell(p), p);
+    const double step = std::pow(zoomIn ? 0.5 : 2.0, 1.0 / kZoomSteps);
+    for (int i = 0; i < kZoomSteps; ++i) {
+        axis->ScaleAbout(v, step);
+        qel_CHostWindow::UpdateAllWindowsNow();
+    }
+    axis->Notify(kNotifyAxisScaleChanged);
+    command.release()->Do(true);
 }

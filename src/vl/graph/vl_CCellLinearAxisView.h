@@ -38,6 +38,30 @@ public:
     void ResetLabelAffixes() override { mLabelSuffix.clear(); }
     void Draw(qel_CCanvas& canvas) override;
 
+    // Dragging and zooming. A press with Option zooms in about the value under it, with
+    // Option and Shift out (ZoomAtClick); any other press on the scale is the common drag.
+    bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    // In the scale area a vl_CAxisTracker; elsewhere the category drag of a split axis.
+    std::unique_ptr<qel_CTracker> CreateTracker(const qel_CPoint& point) override;
+    // By the offset inside the cell under the point: its first 3/8 stretch the low end,
+    // the middle quarter translates, the rest stretches the high end (on a vertical axis
+    // the low end is at the bottom; a reversed axis swaps the ends); 0 past the last cell.
+    // The base's thirds of the view when the cells have no length.
+    int32_t GetDragZone(const qel_CPoint& point) const override;
+    // Off the scale area the category cursor; with Option the zoom cursors (Shift: out);
+    // else the cursor of the drag zone (the high-end one on an axis pinned at zero).
+    bool AdjustCursor(const qel_CPoint& windowPoint) override;
+    // Shift and Control going down or up change the cursor under the mouse.
+    bool HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event) override;
+    bool HandleVirtualKeyUp(const qel_CVirtualKeyEvent& event) override;
+    // True on an axis of fewer than two cells; on a split axis only in the band of the tick
+    // labels next to the axis line (the rest drags categories).
+    bool IsInScaleArea(const qel_CPoint& point);
+    // Halves (zoomIn) or doubles the range about the value at the local point in ten
+    // animated steps, redrawing every window after each, and leaves one undo step ("&Undo
+    // Zoom In Axis" or "&Undo Zoom Out Axis"); 'AXsc' at the end.
+    void ZoomAtClick(const qel_CPoint& point, bool zoomIn);
+
     void DoToEachTick(int32_t cell, const vl_CLinearAxisViewHelper::TickFunc& func);
     // The pixels of the lower and the upper bound in the cell.
     std::pair<double, double> GetCellBoundsPixels(int32_t cell);

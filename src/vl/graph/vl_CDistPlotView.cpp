@@ -344,6 +344,8 @@ bool vl_CDistPlotView::HandleMouseDown(const qel_CMouseEvent& event)
         return NotifyCaseUnderPoint(event);
     if (!GetFrameInCanvas().Contains(event.GetLocalWhere()) || GetPlot() == nullptr || !HasData())
         return false;
+    if (ZoomOnOptionClick(event))
+        return true;
     const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
     int32_t cell = -1;
     int32_t bin = -1;

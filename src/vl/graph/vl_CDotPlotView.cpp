@@ -455,6 +455,8 @@ bool vl_CDotPlotView::HandleMouseDown(const qel_CMouseEvent& event)
         return NotifyCaseUnderPoint(event);
     if (!GetFrameInCanvas().Contains(event.GetLocalWhere()) || !HasData())
         return false;
+    if (ZoomOnOptionClick(event))
+        return true;
     const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
     const bool extend = event.IsShiftKeyDown() || event.IsCommandKeyDown();
     vl_CCaseDataNode* node = GetCaseDataNode();

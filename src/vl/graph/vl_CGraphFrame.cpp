@@ -11,6 +11,9 @@
 #include "vl_CGraphComponent.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphLayout.h"
+#include "vl_CGraphHandler.h"
+#include "vl_CGraphPopupHandler.h"
+#include "vl_CSortBarsCommand.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotCreator.h"
 #include "vl_CTitleBarView.h"
@@ -141,6 +144,12 @@ void vl_CGraphFrame::InstallHandlers()
     // The title bar makes its pop-up in the pass over the subviews that follows ours.
     if (mTitlePopup != nullptr)
         mPlotPopup = mTitlePopup->GetPopup();
+    if (mPopupHandler == nullptr) {
+        mPopupHandler = new vl_CGraphPopupHandler(*this);
+        AdoptHandler(mPopupHandler);
+        AdoptHandler(new vl_CBarChartMenuH(*this));
+        AdoptHandler(new vl_CGraphHandler(*this));
+    }
     RebuildPlotPopup();
     LetLayoutViewTakeTarget();
     RebuildGraphMenu(true);

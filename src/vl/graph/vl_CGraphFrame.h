@@ -85,7 +85,8 @@ public:
     void SetComponent(bdl_CComponent* component) override;
     // The filter bar, then the title bar with the pop-up and the layout view.
     void CreateSubviews() override;
-    // The inherited, then the pop-up and the full graph menu.
+    // The inherited, then the pop-up with its handler (vl_CGraphPopupHandler), the graph
+    // menu's handlers (vl_CBarChartMenuH, vl_CGraphHandler) and the full graph menu.
     void InstallHandlers() override;
     // Two clicks or more: command 7204 goes to the application after the current event.
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
@@ -134,4 +135,6 @@ private:
     qel_CPopupMenuView* mPlotPopup = nullptr;
     vl_CCaseDataNode* mCollection = nullptr;
     std::unique_ptr<qel_CMenu> mGraphMenu;
+    // The pop-up's handler, adopted once (with the other graph menu handlers).
+    qel_MEventHandler* mPopupHandler = nullptr;
 };

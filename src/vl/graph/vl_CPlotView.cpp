@@ -22,6 +22,7 @@
 #include "vl_CPlotSelectionMarquee.h"
 #include "vl_CStackedAttributesNode.h"
 #include "vl_UAdornment.h"
+#include "vl_UPlotZoom.h"
 
 #include <climits>
 #include <cmath>
@@ -365,6 +366,20 @@ bool vl_CPlotView::AdjustCursor(const qel_CPoint&)
     if ((modifiers & kOptionKey) == 0)
         return false;
     qel_MEventServices::Get().SetCursor((modifiers & kShiftKey) != 0 ? kZoomOutCursor : kZoomInCursor);
+    return true;
+}
+
+bool vl_CPlotView::ZoomOnOptionClick(const qel_CMouseEvent& event)
+{
+    const uint16_t modifiers = event.GetModifiers();
+    auto* first = dynamic_cast<vl_CCellLinearAxisView*>(mSpace.GetAxisForIndex(0));
+    if ((modifiers & kOptionKey) == 0 || first == nullptr)
+        return false;
+    const auto mode = (modifiers & kShiftKey) != 0 ? vl_UPlotZoom::kZoomOut : vl_UPlotZoom::kZoomIn;
+    if (auto* second = dynamic_cast<vl_CCellLinearAxisView*>(mSpace.GetAxisForIndex(1)))
+        vl_UPlotZoom::ZoomPlotOnBothAxes(*this, *first, *second, event, mode);
+    else
+        vl_UPlotZoom::ZoomPlotAlongAxis(*this, *first, event, mode);
     return true;
 }
 

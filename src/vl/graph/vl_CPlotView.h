@@ -122,6 +122,10 @@ public:
     void DrawGridlines(qel_CGraphicsContext& context);
     // Option: application cursor 136; Shift and Option: 135 (the zoom cursors).
     bool AdjustCursor(const qel_CPoint& point) override;
+    // A press with Option zooms (vl_UPlotZoom): in, or out with Shift; both axes when the
+    // axis views at positions 0 and 1 are numeric, else the numeric one at position 0.
+    // False, and nothing happens, without Option or without a numeric axis at position 0.
+    bool ZoomOnOptionClick(const qel_CMouseEvent& event);
     bool TakesTargetOnClick() const { return false; }
     // Drags the selected cases along the numeric axis of position 0 and leaves one undo
     // step with the total change; nothing when they end where they started.

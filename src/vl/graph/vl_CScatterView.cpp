@@ -142,6 +142,8 @@ bool vl_CScatterView::HandleMouseDown(const qel_CMouseEvent& event)
         return NotifyCaseUnderPoint(event);
     if (!GetFrameInCanvas().Contains(event.GetLocalWhere()) || !HasData())
         return false;
+    if (ZoomOnOptionClick(event))
+        return true;
     const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
     const bool extend = event.IsShiftKeyDown() || event.IsCommandKeyDown();
     vl_CCaseDataNode* node = GetCaseDataNode();

@@ -11,6 +11,7 @@
 #include "qel_CCursor.h"
 #include "qel_CDequeSink.h"
 #include "qel_CSpecialViews.h"
+#include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
 #include "qel_SDragSourceRecord.h"
@@ -18,6 +19,8 @@
 #include "qel_qt_DrawingTestSupport.h"
 #include "vl_CAttributeFormat.h"
 #include "vl_CAxisWrapperView.h"
+#include "vl_CCellLinearAxis.h"
+#include "vl_CCellLinearAxisView.h"
 #include "vl_CCaseCommands.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
@@ -42,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -86,10 +90,11 @@ protected:
     {
         return dynamic_cast<vl_CContainerContent&>(mDocument->GetDocument().GetContent());
     }
-    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
+    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, modifiers);
         QApplication::sendEvent(&widget, &event);
     }
     void UseTool(qel_FourCC tool, QPointF point)
@@ -282,4 +287,91 @@ TEST_F(VlGraphViewsOnPage, GraphCursorsComeFromTheCursorArt)
         EXPECT_EQ(cursor->GetResourceID(), resources[i]);
         EXPECT_NE(cursor->GetPlatformCursor(), nullptr) << "its art is there";
     }
+}
+
+// The plot kind chosen from the frame's pop-up: "Line Scatter Plot" for the scatter plot
+// of Height and Weight joins the points; one undo by the Edit menu's command puts the
+// scatter plot back, its points drawn where they were.
+TEST_F(VlGraphViewsOnPage, PlotKindFromThePopupUndoesInOneStep)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    ASSERT_TRUE(DropOn(1, mWeight));
+    qel_CPopupMenuView& popup = *mGraphFrame->GetPlotPopup();
+    int32_t item = -1;
+    ASSERT_TRUE(popup.GetMenu().FindItemByText("Line Scatter Plot", item));
+    CQuarloPageWindow& page = mApp->GetMainFrame().GetActiveChild()->GetView().GetPage();
+    const QImage scatter = Shown();
+    // The item's command along the graph frame's handler chain, where the pop-up sends it.
+    ASSERT_TRUE(DeliverCommand(mGraphFrame, qel_CMenuEvent(popup.GetMenu().GetItemCommand(item), 0, 0, &page)));
+    vl_CGraph& graph = mGraphFrame->GetGraphContent()->GetGraph();
+    EXPECT_EQ(graph.GetFirstPlot()->GetClassID(), kPlotKindLineScatter);
+    EXPECT_EQ(std::string(popup.GetCurrentText()), "Line Scatter Plot");
+    EXPECT_NE(Shown(), scatter) << "the points are joined";
+    qel_CString undo;
+    qel_CString redo;
+    mDocument->GetDocument().GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(std::string(undo), "&Undo Plot Change");
+
+    page.DispatchEvent(kEventMenuCommand, qel_CMenuEvent(11, 0, 0, &page).GetRecord());
+    EXPECT_EQ(graph.GetFirstPlot()->GetClassID(), kPlotKindScatter);
+    EXPECT_EQ(std::string(popup.GetCurrentText()), "Scatter Plot");
+    const QImage back = Shown();
+    for (size_t i = 0; i < mHeights.size(); ++i) {
+        SCOPED_TRACE(i);
+        double x = NAN;
+        double y = NAN;
+        PlotView().GetSpace().ValuesToPoint(mHeights[i], mWeights[i], x, y);
+        EXPECT_GT(GreyAround(back, x, y, 1), 4);
+    }
+    mDocument->GetDocument().GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(std::string(undo), "&Undo Attribute Assignment") << "one step";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Alt plays Option: an Alt-click on the horizontal axis halves its range about the clicked
+// value and the dot plot's dots spread out; one undo puts the range and the dots back.
+TEST_F(VlGraphViewsOnPage, AltClickOnAnAxisZoomsAndUndoes)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    auto* axisView = dynamic_cast<vl_CCellLinearAxisView*>(Main().GetAxisWrapper(0)->GetAxisView());
+    ASSERT_NE(axisView, nullptr);
+    vl_CCellLinearAxis& axis = *axisView->GetLinearAxis();
+    const double lower = axis.GetLowerBound();
+    const double upper = axis.GetUpperBound();
+    const double middle = (mHeights[1] + mHeights[3]) / 2;
+    const double along = axisView->GetPixelRange().first + axisView->ValueToPixelInCell(0, middle);
+    const qel_CPoint at = axisView->LocalToCanvas(qel_CPoint(along, 5));
+    const QPointF press(std::round(at.x), std::round(at.y));
+    const double clicked =
+        axisView->PixelToValueInCell(0, axisView->CanvasToLocal(qel_CPoint(press.x(), press.y())).x -
+                                            axisView->GetPixelRange().first);
+    const int before = Count(Shown(), PlotArea(), kDotGrey);
+    Mouse(Page(), QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::AltModifier);
+    Mouse(Page(), QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_NEAR(axis.GetUpperBound() - axis.GetLowerBound(), (upper - lower) / 2, 1e-9);
+    EXPECT_NEAR((axis.GetLowerBound() + axis.GetUpperBound()) / 2 - clicked, ((lower + upper) / 2 - clicked) / 2, 1e-9)
+        << "the clicked value stays where it was";
+    qel_CString undo;
+    qel_CString redo;
+    mDocument->GetDocument().GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(std::string(undo), "&Undo Zoom In Axis");
+    // The two middle heights are drawn twice as far apart.
+    const QImage zoomed = Shown();
+    for (double height : {mHeights[1], mHeights[3]}) {
+        SCOPED_TRACE(height);
+        const double x = (height - axis.GetLowerBound()) / (axis.GetUpperBound() - axis.GetLowerBound()) *
+                         axisView->GetRangeLength();
+        const qel_CPoint column = PlotView().LocalToCanvas(qel_CPoint(x, 0));
+        EXPECT_GT(Count(zoomed, QRect(static_cast<int>(column.x) - 1, PlotArea().top(), 3, PlotArea().height()),
+                        kDotGrey),
+                  0);
+    }
+
+    mDocument->GetDocument().GetUndoHistory().Undo();
+    EXPECT_DOUBLE_EQ(axis.GetLowerBound(), lower);
+    EXPECT_DOUBLE_EQ(axis.GetUpperBound(), upper);
+    EXPECT_EQ(Count(Shown(), PlotArea(), kDotGrey), before);
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
