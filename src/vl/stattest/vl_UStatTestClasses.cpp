@@ -1,6 +1,8 @@
 #include "vl_UStatTestClasses.h"
 
 #include "qel_UClassRegistry.h"
+#include "vl_CChiSquare.h"
+#include "vl_CChiSquareTableModel.h"
 #include "vl_CCompareMeans.h"
 #include "vl_CEstimateDiffMeans.h"
 #include "vl_CEstimateMean.h"
@@ -56,6 +58,11 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CEstimateRegression::ClassNode());
     RegisterClassNode(vl_CModelNull::ClassNode());
     RegisterClassNode(vl_CStatModel::ClassNode());
+    RegisterClassNode(vl_CChiSquare::ClassNode());
+    RegisterClassNode(vl_CChiSquareGoodness::ClassNode());
+    RegisterClassNode(vl_CChiSquareInd::ClassNode());
+    RegisterClassNode(vl_CChiSquareTableModel::ClassNode());
+    RegisterClassNode(vl_CChiSquareTableAnalysis::ClassNode());
     vl_RegisterStatTestNuggets();
     vl_RegisterStatComponentClasses();
     vl_RegisterStatFrameClasses();
@@ -66,6 +73,8 @@ void vl_RegisterStatTestClasses()
     RegisterTest<vl_CNullTest>(kStatHypothesisTest, 0, true);
     RegisterTest<vl_CTestMean>(kStatHypothesisTest, 2);
     RegisterTest<vl_CCompareMeans>(kStatHypothesisTest, 3);
+    RegisterTest<vl_CChiSquareGoodness>(kStatHypothesisTest, 8);
+    RegisterTest<vl_CChiSquareInd>(kStatHypothesisTest, 9);
     RegisterTest<vl_CModelNull>(kStatLinearModel, 20, true);
     RegisterTest<vl_CEstimateRegression>(kStatLinearModel, 22);
 }
