@@ -1,6 +1,7 @@
 #include "vl_UStatTestClasses.h"
 
 #include "qel_UClassRegistry.h"
+#include "vl_CAnova.h"
 #include "vl_CChiSquare.h"
 #include "vl_CChiSquareTableModel.h"
 #include "vl_CCompareMeans.h"
@@ -63,6 +64,7 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CChiSquareInd::ClassNode());
     RegisterClassNode(vl_CChiSquareTableModel::ClassNode());
     RegisterClassNode(vl_CChiSquareTableAnalysis::ClassNode());
+    RegisterClassNode(vl_CAnova::ClassNode());
     vl_RegisterStatTestNuggets();
     vl_RegisterStatComponentClasses();
     vl_RegisterStatFrameClasses();
@@ -73,6 +75,7 @@ void vl_RegisterStatTestClasses()
     RegisterTest<vl_CNullTest>(kStatHypothesisTest, 0, true);
     RegisterTest<vl_CTestMean>(kStatHypothesisTest, 2);
     RegisterTest<vl_CCompareMeans>(kStatHypothesisTest, 3);
+    RegisterTest<vl_CAnova>(kStatHypothesisTest, 4);
     RegisterTest<vl_CChiSquareGoodness>(kStatHypothesisTest, 8);
     RegisterTest<vl_CChiSquareInd>(kStatHypothesisTest, 9);
     RegisterTest<vl_CModelNull>(kStatLinearModel, 20, true);

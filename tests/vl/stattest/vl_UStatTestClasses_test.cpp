@@ -40,6 +40,7 @@ TEST(VlUStatTestClasses, RegistersEveryClassOnItsBaseLayers)
         {qel_FourChar("EstM"), C{"EstM", "StEs", "STts"}},         {qel_FourChar("EsDM"), C{"EsDM", "StEs", "STts"}},
         {qel_FourChar("LnRg"), C{"LnRg", "StEs", "STts"}},
         {qel_FourChar("SMNl"), C{"SMNl", "STts"}},
+        {qel_FourChar("ANVA"), C{"ANVA", "StHy", "STts"}},
         {qel_FourChar("Tcsg"), C{"Tcsg", "Tchi", "StHy", "STts"}},
         {qel_FourChar("Tcsi"), C{"Tcsi", "Tchi", "StHy", "STts"}},
         {qel_FourChar("CSta"), C{"CSta", "MsAn"}},
