@@ -1,10 +1,13 @@
 #include "vl_CAnova.h"
 
+#include "qel_CTableControlText.h"
 #include "qel_CTableSelection.h"
+#include "qel_CTextResource.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CDescAnalysisEngine.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperand.h"
+#include "vl_CTextTemplate.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
 #include "vl_SUnivariateStats.h"
@@ -238,6 +241,23 @@ void vl_CAnova::Compute()
     mTable->UpdateColumnFormats();
     mTable->FitColumnWidths();
     mTable->NotifyRangeChange(kCellsChanged, mTable->GetWholeRange());
+}
+
+void vl_CAnova::BuildVerboseText()
+{
+    vl_CTextTemplate text(qel_CTextResource(kVerboseText).GetText(), GetVerboseTextAsIs());
+    MakeOperandNugget(1, *mResponse, text, true, false);
+    MakeOperandNugget(2, *mGroup, text, true, false);
+    MakeOperandNugget(11, *mF, text, true, false);
+    MakeOperandNugget(12, *mResponse, text, true, false);
+    MakePValueNugget(13, *mPValue, text, true, false);
+}
+
+void vl_CAnova::BuildTerseText()
+{
+    vl_CTextTemplate text(qel_CTextResource(kTerseText).GetText(), GetTerseTextAsIs());
+    MakeOperandNugget(1, *mResponse, text, true, false);
+    MakeOperandNugget(2, *mGroup, text, true, false);
 }
 
 void vl_CAnova::VerboseChanged()

@@ -26,6 +26,8 @@ public:
 
     // The texts (string list 855).
     static constexpr int16_t kTextsList = 855;
+    static constexpr int32_t kVerboseText = 13330;
+    static constexpr int32_t kTerseText = 13331;
 
     // The table's cells from the test's operands: per source row DF, SS, MS, F and P of
     // the treatments; the Error row DF, SS and MS; the Total row DF and SS.
@@ -85,6 +87,10 @@ protected:
     // sums of squares in the square of the response's unit. The P-value is the upper tail
     // of F itself (0 for an infinite F, missing with F).
     void Compute() override;
+    // The hypotheses with the attribute names, F and P (text 13330); terse, the null
+    // hypothesis alone (text 13331): the numbers are in the table.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
     // The verbose flag chooses the table's headings.
     void VerboseChanged() override;
     // A descriptive engine whose cells are the groups engine's categories.

@@ -3,6 +3,7 @@
 #include "qel_BoxTextPort.h"
 #include "qel_CPropertyList.h"
 #include "qel_CResourceFile.h"
+#include "qel_CTableControlText.h"
 #include "qel_CTableGeometry.h"
 #include "qel_ObjectTestSupport.h"
 #include "qel_UFormatProperties.h"
@@ -48,7 +49,11 @@ protected:
             {850, ProgramStringList(850)},
             {855, ProgramStringList(855)},
         }};
-        static const qel_CResourceFile file(lists, {});
+        static const std::array<qel_STextResourceTable, 2> texts = {{
+            {vl_CAnova::kVerboseText, *vl_TestSupport::ProgramText(vl_CAnova::kVerboseText)},
+            {vl_CAnova::kTerseText, *vl_TestSupport::ProgramText(vl_CAnova::kTerseText)},
+        }};
+        static const qel_CResourceFile file(lists, texts);
         mPrevious = qel_CResourceFile::Install(&file);
     }
     void TearDown() override { qel_CResourceFile::Install(mPrevious); }
@@ -215,6 +220,28 @@ TEST_F(VlAnova, SumsOfSquaresAreInTheSquareOfTheResponsesUnit)
         ExpectClose(12.25, test.GetSSTreatments().GetNumericValue());
         ExpectClose(9.8000000000000025, test.GetF().GetNumericValue());
     }
+}
+
+// The result texts name the attributes and show F and P live; the terse one is the null
+// hypothesis alone. Incomplete, both stay empty for the hint to show.
+TEST_F(VlAnova, ResultTextsNameTheAttributes)
+{
+    SData data({1, 2, 4, 6}, {"a", "a", "b", "b"});
+    vl_CAnova test;
+    test.InstallAnalysisEngine();
+    test.SetCaseDataNode(&data.node);
+    test.SetAttribute(0, data.source.x, 0, 0);
+    EXPECT_TRUE(test.GetVerboseText().IsEmpty());
+    EXPECT_EQ(test.GetHintTextID(), 13355);
+    test.SetAttribute(1, data.groups, 1, 0);
+    test.Recompute();
+    const std::string verbose(test.GetVerboseText().GetText());
+    EXPECT_EQ(verbose.substr(0, 83),
+              "Alternative hypothesis: The population means of x grouped by g are not equal\n\nIf it");
+    EXPECT_NE(verbose.find("the population means of x were equal (the null hypothesis)"), std::string::npos);
+    EXPECT_NE(verbose.find("the observed value of 9.8 would be 0.089."), std::string::npos) << verbose;
+    EXPECT_EQ(std::string(test.GetTerseText().GetText()), "Ho: Population means of x grouped by g are equal\n");
+    EXPECT_EQ(test.GetRegisteredNuggetCount(), 7);
 }
 
 // The table's rows and headings: terse hides row 0 and shows the short headings in a row
