@@ -1,6 +1,8 @@
 #include "vl_CChiSquare.h"
 
 #include "qel_CReadStream.h"
+#include "qel_CTableControlText.h"
+#include "qel_CTextResource.h"
 #include "qel_CWriteStream.h"
 #include "qel_UNumberText.h"
 #include "qel_UStringLists.h"
@@ -12,6 +14,7 @@
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperand.h"
+#include "vl_CTextTemplate.h"
 #include "vl_EngineConstants.h"
 #include "vl_USpecialFunctions.h"
 
@@ -505,6 +508,36 @@ void vl_CChiSquareInd::Compute()
     }
     ComputeChiSquareResults();
     ComputeExpectedWarning();
+}
+
+void vl_CChiSquareInd::BuildVerboseText()
+{
+    vl_CTextTemplate text(qel_CTextResource(kVerboseText).GetText(), GetVerboseTextAsIs());
+    for (const int32_t place : {1, 6, 10})
+        MakeOperandNugget(place, *mColumnAttribute, text, true, false);
+    for (const int32_t place : {3, 7, 11})
+        MakeOperandNugget(place, *mRowAttribute, text, true, false);
+    MakeOperandNugget(2, *mColumnCount, text, true, false);
+    MakeOperandNugget(4, *mRowCount, text, true, false);
+    MakeOperandNugget(5, *mWarning, text, false, true);
+    MakeOperandNugget(8, *mChiSquare, text, false, true, 4);
+    MakeOperandNugget(9, *mDF, text, false, true);
+    MakePValueNugget(12, *mPValue, text, true, false);
+}
+
+void vl_CChiSquareInd::BuildTerseText()
+{
+    vl_CTextTemplate text(qel_CTextResource(kTerseText).GetText(), GetTerseTextAsIs());
+    for (const int32_t place : {1, 6})
+        MakeOperandNugget(place, *mColumnAttribute, text, true, false);
+    for (const int32_t place : {3, 7})
+        MakeOperandNugget(place, *mRowAttribute, text, true, false);
+    MakeOperandNugget(2, *mColumnCount, text, true, false);
+    MakeOperandNugget(4, *mRowCount, text, true, false);
+    MakeOperandNugget(5, *mWarning, text, false, true);
+    MakeOperandNugget(8, *mChiSquare, text, false, true, 4);
+    MakeOperandNugget(9, *mDF, text, false, true);
+    MakePValueNugget(10, *mPValue, text, true, false);
 }
 
 std::unique_ptr<vl_CAnalysisEngine> vl_CChiSquareInd::MakeAnalysisEngine()

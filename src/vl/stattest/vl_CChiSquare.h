@@ -168,6 +168,8 @@ private:
 class vl_CChiSquareInd : public vl_CChiSquare {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("Tcsi");
+    static constexpr int32_t kVerboseText = 13322;
+    static constexpr int32_t kTerseText = 13323;
     static const CClassNode& ClassNode()
     {
         return qel_LStreamableClass<vl_CChiSquareInd, vl_CChiSquare>::Instance();
@@ -207,6 +209,11 @@ public:
 
 protected:
     void Compute() override;
+    // Both texts name the attributes and their categories, show the warning, chi-square
+    // (4 digits), df and P; the names and counts are typed without data, the rest is
+    // read-only.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
     // A breakdown engine over the cases.
     std::unique_ptr<vl_CAnalysisEngine> MakeAnalysisEngine() override;
     std::unique_ptr<vl_CMTModel> MakeTableModel() override;

@@ -2,6 +2,7 @@
 
 #include "qel_BoxTextPort.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_CTableControlText.h"
 #include "qel_UServices.h"
 #include "vl_CBreakdownEntryEngine.h"
 #include "vl_CChiSquareTableModel.h"
@@ -82,6 +83,7 @@ protected:
     {
         // The program's own lists: the tests' labels and the warning.
         using vl_TestSupport::ProgramStringList;
+        using vl_TestSupport::ProgramText;
         static const std::array<qel_SStringListTable, 5> lists = {{
             {kTrueFalseWordList, ProgramStringList(kTrueFalseWordList)},
             {kErrorTextList, ProgramStringList(kErrorTextList)},
@@ -89,7 +91,11 @@ protected:
             {850, ProgramStringList(850)},
             {855, ProgramStringList(855)},
         }};
-        static const qel_CResourceFile file(lists, {});
+        static const std::array<qel_STextResourceTable, 2> texts = {{
+            {vl_CChiSquareInd::kVerboseText, *ProgramText(vl_CChiSquareInd::kVerboseText)},
+            {vl_CChiSquareInd::kTerseText, *ProgramText(vl_CChiSquareInd::kTerseText)},
+        }};
+        static const qel_CResourceFile file(lists, texts);
         mPrevious = qel_CResourceFile::Install(&file);
     }
     void TearDown() override { qel_CResourceFile::Install(mPrevious); }
@@ -253,6 +259,36 @@ TEST_F(VlChiSquareInd, TypedTwoByTwoWarnsOfASmallExpectedCount)
 
     typed.Analysis().SetCellNumber(qel_STableCell(0, 0), 30);
     EXPECT_EQ(Text(test.GetWarning()), "");
+}
+
+// The typed test's terse text: the typed names and counts, the warning, and the results.
+TEST_F(VlChiSquareInd, TerseTextShowsTheTableAndTheWarning)
+{
+    STyped<vl_CChiSquareInd> typed;
+    vl_CChiSquareInd& test = typed.test;
+    test.GetColumnAttribute().SetStringValue("smoker");
+    test.GetRowAttribute().SetStringValue("sex");
+    test.GetColumnCount().SetIntegerValue(2);
+    test.GetRowCount().SetIntegerValue(2);
+    const double counts[2][2] = {{3, 10}, {7, 10}};
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t column = 0; column < 2; ++column)
+            typed.Analysis().SetCellNumber(qel_STableCell(column, row), counts[row][column]);
+    // The typed names and counts stand in editable nuggets, padded for typing into.
+    test.SetVerbose(false);
+    const std::string terse(test.GetTerseText().GetText());
+    for (const char* part : {"Column attribute:", " smoker ", "Row attribute:", " sex ",
+                             "\n\nWarning: 1 out of 4 cells have expected values less than 5.\n\n Ho: ",
+                             " is independent of ", "Chi-square:1.086\n", "P-value:",
+                             "\n\nThe numbers in parentheses in the table are expected counts."}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(terse.find(part), std::string::npos) << terse;
+    }
+    const std::string verbose(test.GetVerboseText().GetText());
+    for (const char* part : {"The test statistic, chi-square, is 1.086. There are ", " were independent of "}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(verbose.find(part), std::string::npos) << verbose;
+    }
 }
 
 // R: m <- matrix(c(12, 5, 9, 7, 11, 15), 2); chisq.test(m, correct = FALSE). Columns c1 to
