@@ -333,6 +333,54 @@ TEST_F(VlChiSquareInd, AttributesOfTheDataAgreeWithR)
     EXPECT_EQ(test.GetIncompleteReason(), 1);
 }
 
+// One row category: df is the columns less one and the statistic the goodness of fit of
+// the row. R: chisq.test(c(5, 9, 4)).
+TEST_F(VlChiSquareInd, OneRowCategoryIsAGoodnessOfFitOfTheRow)
+{
+    std::vector<std::string> columns;
+    SCategorySource::Repeat(columns, "x", 5);
+    SCategorySource::Repeat(columns, "y", 9);
+    SCategorySource::Repeat(columns, "z", 4);
+    SCategorySource data(columns.size());
+    const vl_CAttributeReference c = data.Add("c", columns);
+    const vl_CAttributeReference r = data.Add("r", std::vector<std::string>(columns.size(), "only"));
+    vl_CChiSquareInd test;
+    test.InstallAnalysisEngine();
+    test.SetCaseDataNode(&data.node);
+    test.SetAttribute(0, c, 1, 0);
+    test.SetAttribute(1, r, 1, 0);
+    test.Recompute();
+    EXPECT_EQ(test.GetRowCount().GetIntegerValue(), 1);
+    EXPECT_EQ(test.GetDF().GetIntegerValue(), 2);
+    ExpectClose(2.33333333333333348, test.GetChiSquareValue().GetNumericValue());
+    ExpectClose(0.31140322391459768, test.GetPValue().GetNumericValue());
+}
+
+// Switching between equal shares and given proportions computes the test once, after the
+// table has its proportion column.
+TEST_F(VlChiSquareGoodness, SwitchingTheLikelihoodChoiceComputesOnce)
+{
+    STyped<vl_CChiSquareGoodness> typed;
+    typed.test.GetNumCategories().SetIntegerValue(2);
+    typed.Analysis().SetCellNumber(qel_STableCell(0, 0), 3);
+    typed.Analysis().SetCellNumber(qel_STableCell(0, 1), 9);
+    struct CComputations : qel_MReceiver {
+        void ReceiveNotification(qel_CNotification& n) override
+        {
+            // The test posts 'NVvc' on its node once while it computes and once after.
+            if (n.GetCode() == kNotifyValueChanged)
+                ++posts;
+        }
+        int posts = 0;
+    } computations;
+    computations.ListenTo(&typed.node.GetNodeNotifier(), kNotifyValueChanged);
+    typed.test.GetLikelihoodChoice().SetIntegerValue(1);
+    EXPECT_EQ(computations.posts, 2);
+    EXPECT_EQ(typed.Analysis().GetColumnCount(), 2);
+    // Given proportions that are still the equal shares give the same statistic, 3.
+    ExpectClose(3.0, typed.test.GetChiSquareValue().GetNumericValue());
+}
+
 // Saved tests read back as they were: the typed table with its proportions, the operands,
 // and what is computed from them; every cut of the bytes fails cleanly.
 TEST_F(VlChiSquareGoodness, StoredTestReadsBackAndEveryCutFails)
