@@ -62,7 +62,9 @@ TEST_F(VlStatTestRegistry, ListsTheMenuOfEachKindWithSeparatorsAtTheGaps)
 
     // The program's own registry, with the tests built so far.
     const vl_CStatTestRegistry& program = vl_CStatTestRegistry::Instance();
-    EXPECT_EQ(MenuNames(program, kStatHypothesisTest), (Names{"Empty Test", "", "Test Mean", "Compare Means"}));
+    EXPECT_EQ(MenuNames(program, kStatHypothesisTest),
+              (Names{"Empty Test", "", "Test Mean", "Compare Means", "Analysis of Variance", "", "Goodness of Fit",
+                     "Test for Independence"}));
     EXPECT_EQ(MenuNames(program, kStatEstimate),
               (Names{"Empty Estimate", "", "Estimate Mean", "Difference of Means"}));
     EXPECT_EQ(MenuNames(program, kStatLinearModel), (Names{"Empty Model", "", "Simple Regression"}));
