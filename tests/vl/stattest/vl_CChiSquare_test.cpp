@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -379,6 +380,42 @@ TEST_F(VlChiSquareGoodness, SwitchingTheLikelihoodChoiceComputesOnce)
     EXPECT_EQ(typed.Analysis().GetColumnCount(), 2);
     // Given proportions that are still the equal shares give the same statistic, 3.
     ExpectClose(3.0, typed.test.GetChiSquareValue().GetNumericValue());
+}
+
+// The layers of new tests: 'STts', 'StHy', 'Tchi' (the table model), then the test's own,
+// the stream forms of its operands as they were made.
+TEST_F(VlChiSquareGoodness, NewTestsStoreTheirOperandsInTheirOwnLayer)
+{
+    struct SRow {
+        const char* name;
+        std::function<std::unique_ptr<vl_CStatTest>()> make;
+        std::string entry;
+        std::string layer;
+    };
+    const SRow rows[] = {
+        {"goodness of fit", [] { return std::make_unique<vl_CChiSquareGoodness>(); }, "'Tcsg' 0051",
+         "'NVnc' 09 'attribute' 2004 0D 'AttributeName'"
+         "'NVnc' 0D 'numCategories' 0002 00000000"     // whole number 0
+         "'NVnc' 10 'likelihoodChoice' 0002 00000000"}, // 0: equally likely
+        {"independence", [] { return std::make_unique<vl_CChiSquareInd>(); }, "'Tcsi' 0078",
+         "'NVnc' 0F 'columnAttribute' 2004 0F 'ColumnAttribute'"
+         "'NVnc' 0C 'rowAttribute' 2004 0C 'RowAttribute'"
+         "'NVnc' 0E 'numCategories1' 0002 00000000"
+         "'NVnc' 0E 'numCategories2' 0002 00000000"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<vl_CStatTest> test = row.make();
+        const qel_Bytes bytes = qel_WrittenBytes(*test);
+        ASSERT_GE(bytes.size(), 4u + 4 * 6);
+        EXPECT_EQ(qel_Bytes(bytes.begin(), bytes.begin() + 4), qel_HexBytes("0000 0004"));
+        EXPECT_EQ(qel_Bytes(bytes.begin() + 4, bytes.begin() + 16), qel_HexBytes("'STts' 0000 'StHy' 0011"));
+        EXPECT_EQ(qel_Bytes(bytes.begin() + 16, bytes.begin() + 20), qel_HexBytes("'Tchi'"));
+        EXPECT_EQ(qel_Bytes(bytes.begin() + 22, bytes.begin() + 28), qel_HexBytes(row.entry));
+        const qel_Bytes layer = qel_HexBytes(row.layer);
+        ASSERT_GE(bytes.size(), layer.size());
+        EXPECT_EQ(qel_Bytes(bytes.end() - static_cast<long>(layer.size()), bytes.end()), layer);
+    }
 }
 
 // Saved tests read back as they were: the typed table with its proportions, the operands,
