@@ -69,7 +69,11 @@ void vl_CChiSquare::InstallAnalysisEngine()
     mTableModel->AttachAnalysis();
     if (GetCaseDataNode() != nullptr)
         mTableModel->SetCaseDataNode(GetCaseDataNode()->GetCaseDataNode());
+    // Rebuilt and fitted as a stored table is after reading, so that a new test's table
+    // writes what reads back.
+    mTableModel->FinishRead();
     ListenTo(mTableModel.get(), kCellsChanged);
+    PrepareTable(*mTableModel);
 }
 
 void vl_CChiSquare::SetCaseDataNode(vl_MStatTestNode* node)
@@ -154,13 +158,23 @@ int32_t vl_CChiSquare::TypedCategoryCount(const vl_COperand& operand)
     return static_cast<int32_t>(std::min(std::trunc(n), static_cast<double>(kMaxTypedCategories)));
 }
 
+// A test without a table writes a new empty one of its kind, rebuilt as a stored one
+// reads back.
+std::unique_ptr<vl_CMTModel> vl_CChiSquare::MakeEmptyTable() const
+{
+    std::unique_ptr<vl_CMTModel> empty = MakeTableModel();
+    empty->AttachAnalysis();
+    empty->FinishRead();
+    PrepareTable(*empty);
+    return empty;
+}
+
 int32_t vl_CChiSquare::GetLayerSize() const
 {
     if (mTableModel != nullptr)
         return mTableModel->GetStreamedSize();
-    vl_CChiSquareTableModel empty(this);
-    empty.AttachAnalysis();
-    return empty.GetStreamedSize();
+    const std::unique_ptr<vl_CMTModel> empty = MakeEmptyTable();
+    return empty->GetStreamedSize();
 }
 
 void vl_CChiSquare::WriteLayer(qel_CWriteStream& stream) const
@@ -169,9 +183,7 @@ void vl_CChiSquare::WriteLayer(qel_CWriteStream& stream) const
         mTableModel->Write(stream);
         return;
     }
-    vl_CChiSquareTableModel empty(this);
-    empty.AttachAnalysis();
-    empty.Write(stream);
+    MakeEmptyTable()->Write(stream);
 }
 
 void vl_CChiSquare::ReadLayer(qel_CReadStream& stream)
@@ -180,6 +192,7 @@ void vl_CChiSquare::ReadLayer(qel_CReadStream& stream)
         InstallAnalysisEngine();
     mTableModel->Read(stream);
     mTableModel->FinishRead();
+    PrepareTable(*mTableModel);
 }
 
 // --- Goodness of fit
@@ -255,6 +268,12 @@ void vl_CChiSquareGoodness::SetCategoryAttribute(const vl_CAttributeReference& r
         PutTableAttribute(*model, 1, reference);
 }
 
+void vl_CChiSquareGoodness::PrepareTable(vl_CMTModel& model) const
+{
+    if (auto* table = dynamic_cast<vl_CChiSquareTableModel*>(&model))
+        table->SetEquallyLikely(mLikelihoodChoice->GetIntegerValue());
+}
+
 void vl_CChiSquareGoodness::ApplyLikelihoodChoice()
 {
     if (vl_CChiSquareTableModel* model = GetChiSquareTableModel())
@@ -277,7 +296,7 @@ void vl_CChiSquareGoodness::Compute()
     ComputeChiSquareResults();
 }
 
-std::unique_ptr<vl_CMTModel> vl_CChiSquareGoodness::MakeTableModel()
+std::unique_ptr<vl_CMTModel> vl_CChiSquareGoodness::MakeTableModel() const
 {
     auto model = std::make_unique<vl_CChiSquareTableModel>(this);
     return model;
@@ -373,8 +392,11 @@ void vl_CChiSquareInd::InstallAnalysisEngine()
         for (size_t role = 0; role < mCategoryEngines.size(); ++role)
             engine->SetCategoryEngine(static_cast<int32_t>(role), mCategoryEngines[role].get());
     }
-    if (vl_CMTModel* model = GetTableModel())
-        model->SetShowExpectedCounts(true);
+}
+
+void vl_CChiSquareInd::PrepareTable(vl_CMTModel& model) const
+{
+    model.SetShowExpectedCounts(true);
 }
 
 void vl_CChiSquareInd::SetCaseDataNode(vl_MStatTestNode* node)
@@ -547,7 +569,7 @@ std::unique_ptr<vl_CAnalysisEngine> vl_CChiSquareInd::MakeAnalysisEngine()
     return engine;
 }
 
-std::unique_ptr<vl_CMTModel> vl_CChiSquareInd::MakeTableModel()
+std::unique_ptr<vl_CMTModel> vl_CChiSquareInd::MakeTableModel() const
 {
     return std::make_unique<vl_CMTModel>(this, false);
 }

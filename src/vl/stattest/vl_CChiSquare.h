@@ -79,7 +79,11 @@ protected:
 
     // A nominal engine over the cases (the goodness-of-fit engine).
     std::unique_ptr<vl_CAnalysisEngine> MakeAnalysisEngine() override;
-    virtual std::unique_ptr<vl_CMTModel> MakeTableModel() = 0;
+    virtual std::unique_ptr<vl_CMTModel> MakeTableModel() const = 0;
+    // After the table was made or read (and for the empty table a test without one
+    // writes): a test whose operands decide part of the table's state hands it over, so
+    // that the table never disagrees with them. Nothing here.
+    virtual void PrepareTable(vl_CMTModel& /*model*/) const {}
     virtual int32_t GetDegreesOfFreedom() const = 0;
     virtual double GetChiSquare() const = 0;
     // df, chi-square, the upper-tail P-value and "upper": the last step of Compute.
@@ -92,6 +96,8 @@ protected:
     vl_COperand* mChiSquare = nullptr;
 
 private:
+    std::unique_ptr<vl_CMTModel> MakeEmptyTable() const;
+
     std::unique_ptr<vl_CMTModel> mTableModel;
 };
 
@@ -139,13 +145,17 @@ public:
 
 protected:
     void Compute() override;
-    std::unique_ptr<vl_CMTModel> MakeTableModel() override;
+    std::unique_ptr<vl_CMTModel> MakeTableModel() const override;
     // With data the number of categories less one; without, the typed table's.
     int32_t GetDegreesOfFreedom() const override;
     // Sum of (O - E)^2 / E over the categories, E = N p or N / k with N the cases counted
     // in a category; missing for fewer than 2 categories or proportions that do not match
     // them.
     double GetChiSquare() const override;
+
+    // The table takes the likelihood choice: the choice decides whether the table shows
+    // given proportions, whatever a stored table said.
+    void PrepareTable(vl_CMTModel& model) const override;
 
 private:
     void SetCategoryAttribute(const vl_CAttributeReference& reference);
@@ -180,7 +190,7 @@ public:
     ~vl_CChiSquareInd() override;
 
     qel_FourCC GetClassID() const override { return kClassID; }
-    // The base, then the table shows each count with its expected count in parentheses.
+    // The base, then a new breakdown engine splits by the category engines already made.
     void InstallAnalysisEngine() override;
     void SetCaseDataNode(vl_MStatTestNode* node) override;
     void SetAttribute(int32_t role, const vl_CAttributeReference& reference, int32_t categorical,
@@ -216,7 +226,9 @@ protected:
     void BuildTerseText() override;
     // A breakdown engine over the cases.
     std::unique_ptr<vl_CAnalysisEngine> MakeAnalysisEngine() override;
-    std::unique_ptr<vl_CMTModel> MakeTableModel() override;
+    std::unique_ptr<vl_CMTModel> MakeTableModel() const override;
+    // The table shows each count with its expected count in parentheses.
+    void PrepareTable(vl_CMTModel& model) const override;
     // (rows - 1)(columns - 1); columns - 1 for one row, rows - 1 for one column, 0 for a
     // single cell; -1 without data and table.
     int32_t GetDegreesOfFreedom() const override;

@@ -443,6 +443,40 @@ TEST_F(VlChiSquareGoodness, StoredTestReadsBackAndEveryCutFails)
     vl_ExpectEveryCutFails<vl_CChiSquareGoodness>(bytes, [] { return std::make_unique<vl_CChiSquareGoodness>(); });
 }
 
+// A stored test whose table layer or own layer a reader does not know (skipped by its
+// length): the table follows the likelihood choice that was read, or the default one, and
+// what is written reads back the same. Found by the stored layers' fuzz target.
+TEST_F(VlChiSquareGoodness, AnUnknownLayerLeavesTableAndChoiceAgreeing)
+{
+    STyped<vl_CChiSquareGoodness> typed;
+    typed.test.GetNumCategories().SetIntegerValue(3);
+    typed.test.GetLikelihoodChoice().SetIntegerValue(1);
+    typed.Analysis().SetCellNumber(qel_STableCell(1, 0), 0.5);
+    const qel_Bytes bytes = qel_WrittenBytes(typed.test);
+    struct SRow {
+        const char* name;
+        size_t idAt; // the layer's id in the layer table
+        int32_t choice;
+        bool equallyLikely;
+    };
+    // Layer table: 'STts' at 4, 'StHy' at 10, 'Tchi' at 16, 'Tcsg' at 22.
+    const SRow rows[] = {{"table layer unknown", 16, 1, false}, {"own layer unknown", 22, 0, true}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        qel_Bytes changed = bytes;
+        changed[row.idAt + 1] = 'z';
+        vl_CChiSquareGoodness read;
+        qel_ReadObject(read, changed);
+        EXPECT_EQ(read.GetLikelihoodChoice().GetIntegerValue(), row.choice);
+        ASSERT_NE(read.GetChiSquareTableModel(), nullptr);
+        EXPECT_EQ(read.GetChiSquareTableModel()->GetChiSquareAnalysis()->IsEquallyLikely(), row.equallyLikely);
+        const qel_Bytes written = qel_WrittenBytes(read);
+        vl_CChiSquareGoodness again;
+        qel_ReadObject(again, written);
+        EXPECT_EQ(qel_WrittenBytes(again), written);
+    }
+}
+
 TEST_F(VlChiSquareInd, StoredTestReadsBackAndEveryCutFails)
 {
     STyped<vl_CChiSquareInd> typed;
