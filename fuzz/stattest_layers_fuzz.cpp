@@ -4,6 +4,7 @@
 // Input: one byte of options, then the stream. bit 0: big-endian stream; bits 1 and 2: the
 // kind the reader is made with (0 estimate, 1 test, 2 model; 3 counts as 1); bit 3 chooses
 // the reader: 0 the test model ('STmd'), 1 the content with its nodes and model ('STcn').
+#include "qel_BoxTextPort.h"
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
@@ -66,8 +67,10 @@ Bytes WriteOut(const qel_MStreamable& object, bool big)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered =
-        (qel_RegisterCoreClasses(), vl_RegisterEngineClasses(), vl_RegisterStatTestClasses(), true);
+    // The chi-square tests' summary tables measure their texts on offscreen surfaces.
+    static qel_CBoxTextPortFactory ports;
+    static const bool registered = (qel_RegisterCoreClasses(), vl_RegisterEngineClasses(),
+                                    vl_RegisterStatTestClasses(), qel_MPortFactory::Install(&ports), true);
     (void)registered;
     if (size < 1 || size > 1u << 20)
         return 0;

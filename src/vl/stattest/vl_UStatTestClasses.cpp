@@ -1,6 +1,9 @@
 #include "vl_UStatTestClasses.h"
 
 #include "qel_UClassRegistry.h"
+#include "vl_CAnova.h"
+#include "vl_CChiSquare.h"
+#include "vl_CChiSquareTableModel.h"
 #include "vl_CCompareMeans.h"
 #include "vl_CEstimateDiffMeans.h"
 #include "vl_CEstimateDiffProps.h"
@@ -72,6 +75,12 @@ void vl_RegisterStatTestClasses()
     RegisterClassNode(vl_CTestCorrelation::ClassNode());
     RegisterClassNode(vl_CTestSlope::ClassNode());
     RegisterClassNode(vl_CMultipleRegression::ClassNode());
+    RegisterClassNode(vl_CChiSquare::ClassNode());
+    RegisterClassNode(vl_CChiSquareGoodness::ClassNode());
+    RegisterClassNode(vl_CChiSquareInd::ClassNode());
+    RegisterClassNode(vl_CChiSquareTableModel::ClassNode());
+    RegisterClassNode(vl_CChiSquareTableAnalysis::ClassNode());
+    RegisterClassNode(vl_CAnova::ClassNode());
     vl_RegisterStatTestNuggets();
     vl_RegisterStatComponentClasses();
     vl_RegisterStatFrameClasses();
@@ -82,6 +91,9 @@ void vl_RegisterStatTestClasses()
     RegisterTest<vl_CNullTest>(kStatHypothesisTest, 0, true);
     RegisterTest<vl_CTestMean>(kStatHypothesisTest, 2);
     RegisterTest<vl_CCompareMeans>(kStatHypothesisTest, 3);
+    RegisterTest<vl_CAnova>(kStatHypothesisTest, 4);
+    RegisterTest<vl_CChiSquareGoodness>(kStatHypothesisTest, 8);
+    RegisterTest<vl_CChiSquareInd>(kStatHypothesisTest, 9);
     RegisterTest<vl_CModelNull>(kStatLinearModel, 20, true);
     RegisterTest<vl_CEstimateRegression>(kStatLinearModel, 22);
     RegisterTest<vl_CEstimateProp>(kStatEstimate, 18);

@@ -63,8 +63,9 @@ TEST_F(VlStatTestRegistry, ListsTheMenuOfEachKindWithSeparatorsAtTheGaps)
     // The program's own registry, with the tests built so far.
     const vl_CStatTestRegistry& program = vl_CStatTestRegistry::Instance();
     EXPECT_EQ(MenuNames(program, kStatHypothesisTest),
-              (Names{"Empty Test", "", "Test Mean", "Compare Means", "", "Test Proportion", "Compare Proportions", "",
-                     "Test Slope", "Test Correlation"}));
+              (Names{"Empty Test", "", "Test Mean", "Compare Means", "Analysis of Variance", "", "Test Proportion",
+                     "Compare Proportions", "Goodness of Fit", "Test for Independence", "", "Test Slope",
+                     "Test Correlation"}));
     EXPECT_EQ(MenuNames(program, kStatEstimate),
               (Names{"Empty Estimate", "", "Estimate Mean", "Difference of Means", "", "Estimate Proportion",
                      "Difference of Proportions"}));

@@ -46,6 +46,11 @@ TEST(VlUStatTestClasses, RegistersEveryClassOnItsBaseLayers)
         {qel_FourChar("TsSl"), C{"TsSl", "TTst", "StHy", "STts"}},
         {qel_FourChar("MlRg"), C{"MlRg", "STts"}},
         {qel_FourChar("SMNl"), C{"SMNl", "STts"}},
+        {qel_FourChar("ANVA"), C{"ANVA", "StHy", "STts"}},
+        {qel_FourChar("Tcsg"), C{"Tcsg", "Tchi", "StHy", "STts"}},
+        {qel_FourChar("Tcsi"), C{"Tcsi", "Tchi", "StHy", "STts"}},
+        {qel_FourChar("CSta"), C{"CSta", "MsAn"}},
+        {qel_FourChar("CStm"), C{"CStm", "MTmd"}},
         {qel_FourChar("pVal"), C{"pVal", "Oper", "TxNg"}},
     };
     for (const SRow& row : rows) {
