@@ -289,8 +289,9 @@ void RunCall(const SStep& step, SSlot* slots, int32_t base, int32_t count)
 }
 
 void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamespace& ns, int32_t firstCase,
-                  int32_t count, vl_SStackElement* values)
+                  int32_t count, SSlot& slot)
 {
+    vl_SStackElement* values = slot.cells;
     std::vector<const vl_SCompiledCode*> programs;
     programs.reserve(step.arguments.size());
     for (const int32_t index : step.arguments) {
@@ -306,11 +307,18 @@ void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamesp
             vl_UFunctionQueries::EvaluateAggregateCall(&ns, firstCase + k, step.index, step.count, programs);
         vl_TransferElement(values[k], result);
         if (k == 0 && ns.HasCollectionAggregate(step.count)) {
+            // A plain number goes down the run as doubles, without a cell per case.
+            if (double x = 0; values[0].mCategories == nullptr && ops::IsPlainNumber(values[0].mValue, x)) {
+                std::fill_n(slot.numbers, count, x);
+                slot.plain = true;
+                return;
+            }
             for (int32_t j = 1; j < count; ++j)
                 values[j] = values[0];
             return;
         }
     }
+    TryMakePlain(slot, count);
 }
 
 } // namespace
@@ -520,8 +528,7 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             case vl_SBlockProgram::kAggregate: {
                 SSlot& slot = slots[++top];
                 slot.plain = false;
-                RunAggregate(step, program, ns, firstCase, count, slot.cells);
-                TryMakePlain(slot, count);
+                RunAggregate(step, program, ns, firstCase, count, slot);
                 break;
             }
             }
