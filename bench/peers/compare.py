@@ -10,15 +10,20 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 
-# Figure name -> (our benchmark, what it measures, the peers' expression per tool).
+# Figure name -> (our benchmark, what it measures, the peers' expression per tool[, the
+# peers' figure it is set against, when not the one of its own name]).
 FIGURES = {
     "formula": ("BM_CollectionAttributeFormula", "2*x + sqrt(y), 10^6 cases",
                 {"R": "2*x+sqrt(y)", "numpy": "2*x+np.sqrt(y)"}),
     "minus_mean": ("BM_CollectionAttributeMinusMean", "x - mean(x), 10^6 cases",
                    {"R": "x-mean(x)", "numpy": "x-x.mean()"}),
     "median": ("BM_MedianOfColumn", "median of 10^6 values", {"R": "median(x)", "numpy": "np.median(x)"}),
+    "median_formula": ("BM_CollectionMedian", "median(x) as a formula, 10^6 cases",
+                       {"R": "median(x)", "numpy": "np.median(x)"}, "median"),
     "normal_cumulative": ("BM_NormalCumulative", "normal cumulative of 10^6 values",
                           {"R": "pnorm(x)", "numpy": "scipy.stats.norm.cdf(x)"}),
+    "normal_cumulative_formula": ("BM_CollectionNormalCumulative", "normalCumulative(x/500) as a formula",
+                                  {"R": "pnorm(x)", "numpy": "scipy.stats.norm.cdf(x)"}, "normal_cumulative"),
     "sort": ("BM_SortCollection", "sort 10^6 cases by a number", {"R": "order(u)", "numpy": "argsort(stable)"}),
     "round_trip": ("BM_CollectionRoundTrip", "write + read 10^6 x 10 numbers",
                    {"R": "saveRDS(compress=FALSE)+readRDS"}),
@@ -41,7 +46,7 @@ FIGURES = {
 def our_figures(build):
     """Median real time in ms of each of our benchmarks, from three repetitions."""
     binary = Path(build) / "bench" / "bench_vl"
-    wanted = "|".join(f"^{name}(/|$)" for name, _, _ in FIGURES.values())
+    wanted = "|".join(f"^{entry[0]}(/|$)" for entry in FIGURES.values())
     out = subprocess.run([str(binary), f"--benchmark_filter={wanted}", "--benchmark_repetitions=3",
                           "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
                          check=True, capture_output=True, text=True).stdout
@@ -94,10 +99,10 @@ def main():
     ours = our_figures(sys.argv[1])
     print("== peers: our median ms beside each tool's, ratio = ours / theirs")
     print(f"{'figure':34} {'ours':>9}  {'tool':6} {'theirs':>9} {'ratio':>7}  expression")
-    for name, (bench, what, expressions) in FIGURES.items():
+    for name, (bench, what, expressions, *against) in FIGURES.items():
         mine = ours.get(bench)
         for tool, figures in peers.items():
-            theirs = figures.get(name)
+            theirs = figures.get(against[0] if against else name)
             if theirs is None or tool not in expressions:
                 continue
             ratio = f"{mine / theirs:7.2f}" if mine is not None and theirs > 0 else "    n/a"

@@ -143,7 +143,7 @@ void OrderRoundTrip(benchmark::State& state, bool shuffled)
     state.counters["layer_bytes_per_case"] = static_cast<double>(bytes) / n;
     // What the order adds to a collection of ten double columns, per byte of their values.
     state.counters["order_memory_vs_10_doubles"] =
-        static_cast<double>(sizeof(vl_CCollectionOrder::SEntry)) / (10 * sizeof(double));
+        static_cast<double>(vl_CCollectionOrder::kBytesPerEntry) / (10 * sizeof(double));
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -183,7 +183,7 @@ std::unique_ptr<vl_CCollection> MakeCollection(int32_t n)
 // The bytes the collection's values take: each column's bytes per case, plus the order.
 double CollectionBytes(const vl_CCollection& collection)
 {
-    double bytes = static_cast<double>(collection.GetCaseCount()) * sizeof(vl_CCollectionOrder::SEntry);
+    double bytes = static_cast<double>(collection.GetCaseCount()) * vl_CCollectionOrder::kBytesPerEntry;
     const vl_CCollectionCases& cases = collection.GetCases();
     for (int32_t a = 0; a < cases.GetArrayCount(); ++a) {
         const vl_CAttributeList& list = *cases.GetArray(a)->GetConstAttributeList();

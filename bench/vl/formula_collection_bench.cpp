@@ -282,4 +282,21 @@ void BM_CollectionAttributeMinusMean(benchmark::State& state)
 }
 BENCHMARK(BM_CollectionAttributeMinusMean)->Unit(benchmark::kMillisecond);
 
+// The standard normal cumulative probability as a formula, over [0, 1) as the peers' line.
+void BM_CollectionNormalCumulative(benchmark::State& state)
+{
+    RunCollectionPasses(state, "normalCumulative(x/500)",
+                        [] { return 0.5 * std::erfc(-X(kCases - 1) / 500 / std::sqrt(2.0)); });
+}
+BENCHMARK(BM_CollectionNormalCumulative)->Unit(benchmark::kMillisecond);
+
+// The median as a formula: one evaluation per pass, its value copied down every run.
+void BM_CollectionMedian(benchmark::State& state)
+{
+    // x takes 0, 0.5, ..., 499.5 a thousand times each: the middle two values are 249.5 and
+    // 250.
+    RunCollectionPasses(state, "median(x)", [] { return 249.75; });
+}
+BENCHMARK(BM_CollectionMedian)->Unit(benchmark::kMillisecond);
+
 } // namespace

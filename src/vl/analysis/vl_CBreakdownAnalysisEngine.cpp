@@ -24,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -413,6 +414,16 @@ void vl_CBreakdownAnalysisEngine::WalkCases(F&& f)
     vl_CNominalAnalysisEngine* const rowEngine = dims.row.IsBound() ? dims.rowEngine : nullptr;
     vl_CNominalAnalysisEngine* const columnEngine = dims.column.IsBound() ? dims.columnEngine : nullptr;
     vl_CNominalAnalysisEngine* const layerEngine = dims.layer.IsBound() ? dims.layerEngine : nullptr;
+    // Each engine brings its categories up to date once; the walk then reads the case
+    // codes from their tables, not through an engine call per case.
+    using CCellLookup = vl_CNominalAnalysisEngine::CCellLookup;
+    std::optional<CCellLookup> rowCells, columnCells, layerCells;
+    if (rowEngine != nullptr)
+        rowCells = rowEngine->GetCellLookup();
+    if (columnEngine != nullptr)
+        columnCells = columnEngine->GetCellLookup();
+    if (layerEngine != nullptr)
+        layerCells = layerEngine->GetCellLookup();
     const int32_t n = node->GetCaseCount();
     for (int32_t i = 0; i < n; ++i) {
         bool everyValue = true;
@@ -420,9 +431,9 @@ void vl_CBreakdownAnalysisEngine::WalkCases(F&& f)
             everyValue = everyValue && cursor->StandsOn(i);
         if (!everyValue)
             continue;
-        const int32_t r = rowEngine != nullptr ? rowEngine->GetCellOfCase(i) : 0;
-        const int32_t c = columnEngine != nullptr ? columnEngine->GetCellOfCase(i) : 0;
-        const int32_t l = layerEngine != nullptr ? layerEngine->GetCellOfCase(i) : 0;
+        const int32_t r = rowCells ? (*rowCells)(i) : 0;
+        const int32_t c = columnCells ? (*columnCells)(i) : 0;
+        const int32_t l = layerCells ? (*layerCells)(i) : 0;
         if (r == -1 || c == -1 || l == -1 || (anyRequired && !RequiredValuesFinite(i)))
             continue;
         f(r, c, l, i, anySelected && selection.Contains(i));

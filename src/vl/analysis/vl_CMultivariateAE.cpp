@@ -8,6 +8,7 @@
 #include "vl_EngineConstants.h"
 #include "vl_SLeastSquaresFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -97,23 +98,31 @@ void vl_CMultivariateAE::ComputeRegression()
     x.reserve(static_cast<size_t>(n) * columns);
     y.reserve(static_cast<size_t>(n));
     std::vector<double> row(columns);
-    vl_CDataElement value;
-    for (int32_t c = 0; c < n; ++c) {
-        node.GetValue(c, response, value, kUnitModeAsStored);
-        const double r = value.GetRealInUnit(mImpl->responseUnit);
-        if (!std::isfinite(r))
-            continue;
-        row[0] = 1.0;
-        bool complete = true;
-        for (size_t i = 0; i < predictors.size() && complete; ++i) {
-            node.GetValue(c, predictors[i], value, kUnitModeAsStored);
-            row[i + 1] = value.GetRealInUnit(mImpl->columnUnits[i + 1]);
-            complete = std::isfinite(row[i + 1]);
+    // The values come in blocks of cases, one read per attribute and block (the response
+    // in block 0, predictor i in block i + 1), not one virtual call per value.
+    constexpr int32_t kBlockCases = 256;
+    std::vector<vl_CDataElement> blocks(columns * static_cast<size_t>(kBlockCases));
+    const auto blockOf = [&](size_t attribute) { return blocks.data() + attribute * kBlockCases; };
+    for (int32_t first = 0; first < n; first += kBlockCases) {
+        const int32_t count = std::min(kBlockCases, n - first);
+        node.ReadValues(first, count, response, blockOf(0), kUnitModeAsStored);
+        for (size_t i = 0; i < predictors.size(); ++i)
+            node.ReadValues(first, count, predictors[i], blockOf(i + 1), kUnitModeAsStored);
+        for (int32_t c = 0; c < count; ++c) {
+            const double r = blockOf(0)[c].GetRealInUnit(mImpl->responseUnit);
+            if (!std::isfinite(r))
+                continue;
+            row[0] = 1.0;
+            bool complete = true;
+            for (size_t i = 0; i < predictors.size() && complete; ++i) {
+                row[i + 1] = blockOf(i + 1)[c].GetRealInUnit(mImpl->columnUnits[i + 1]);
+                complete = std::isfinite(row[i + 1]);
+            }
+            if (!complete)
+                continue;
+            y.push_back(r);
+            x.insert(x.end(), row.begin(), row.end());
         }
-        if (!complete)
-            continue;
-        y.push_back(r);
-        x.insert(x.end(), row.begin(), row.end());
     }
     const auto rows = static_cast<int32_t>(y.size());
     mImpl->fit.SetData(rows, static_cast<int32_t>(columns), std::move(x), std::move(y));

@@ -56,6 +56,7 @@ struct SSubsetSolution {
     Eigen::VectorXd coefficients;   // m entries
     Eigen::MatrixXd v;              // m × m
     Eigen::VectorXd singularValues; // m, decreasing, truncated ones set to 0
+    double rss = 0;                 // the residual sum of squares of the model
 };
 
 // The design decomposed once, X = Q·R (Householder, no pivoting), for the nested models:
@@ -70,10 +71,19 @@ public:
         mQty = mQR.householderQ().adjoint() * y;
         const Eigen::Index p = x.cols();
         mR = mQR.matrixQR().topRows(p).triangularView<Eigen::Upper>();
+        // ||(Q'y)[m ...]||² for every m from p down, summed from the far end.
+        mTailSquares.assign(static_cast<size_t>(p) + 1, 0.0);
+        mTailSquares[static_cast<size_t>(p)] = mQty.tail(mQty.size() - p).squaredNorm();
+        for (Eigen::Index m = p - 1; m >= 0; --m)
+            mTailSquares[static_cast<size_t>(m)] = mTailSquares[static_cast<size_t>(m) + 1] + mQty(m) * mQty(m);
     }
 
     // The minimum-norm least-squares solution on the first m columns: X_m = U diag(s) V',
-    // singular values with m · s0 · tolerance >= s dropped, b = V diag(1/s) U' y.
+    // singular values with m · s0 · tolerance >= s dropped, b = V diag(1/s) U' y. Its
+    // residual sum of squares comes from the decomposition without a pass over the cases:
+    // Q is orthogonal, so y - X_m·b has the squared length of what Q'y holds beyond the
+    // first m entries plus the parts (U_R'(Q'y)[0 ... m-1])_i of the dropped values, and
+    // this sum of squares of small parts does not cancel as ||y||² - ||X_m·b||² would.
     SSubsetSolution SolveOnLeadingColumns(Eigen::Index m, double tolerance) const
     {
         const Eigen::JacobiSVD<Eigen::MatrixXd> svd(mR.topLeftCorner(m, m), Eigen::ComputeFullU | Eigen::ComputeFullV);
@@ -82,10 +92,13 @@ public:
         solution.v = svd.matrixV();
         const double threshold = static_cast<double>(m) * solution.singularValues(0) * tolerance;
         Eigen::VectorXd c = svd.matrixU().transpose() * mQty.head(m);
+        solution.rss = mTailSquares[static_cast<size_t>(m)];
         for (Eigen::Index i = 0; i < m; ++i) {
             double& s = solution.singularValues(i);
             if (threshold >= s)
                 s = 0.0;
+            if (s == 0.0)
+                solution.rss += c(i) * c(i);
             c(i) = s != 0.0 ? c(i) / s : 0.0;
         }
         solution.coefficients = solution.v * c;
@@ -96,6 +109,7 @@ private:
     Eigen::HouseholderQR<Eigen::MatrixXd> mQR;
     Eigen::VectorXd mQty; // Q'y, n entries
     Eigen::MatrixXd mR;   // p × p, upper triangular
+    std::vector<double> mTailSquares; // p + 1
 };
 
 } // namespace
@@ -138,8 +152,7 @@ void vl_SLeastSquaresFit::Fit(double tolerance)
     const CNestedDesign design(xMap, yMap);
     for (Eigen::Index j = 0; j < mColumns; ++j) {
         const SSubsetSolution solution = design.SolveOnLeadingColumns(j + 1, tolerance);
-        const Eigen::VectorXd residuals = yMap - xMap.leftCols(j + 1) * solution.coefficients;
-        mNestedRSS[static_cast<size_t>(j)] = residuals.squaredNorm();
+        mNestedRSS[static_cast<size_t>(j)] = solution.rss;
         if (j + 1 < mColumns)
             continue;
         for (size_t q = 0; q < p; ++q)

@@ -120,7 +120,7 @@ void vl_CCaseDataSorter::HandleCasesRemoved(vl_CCaseDataNotification& notificati
     // removals are then announced from the last position to the first, each position
     // valid when its turn comes.
     qel_CIndexSet positions;
-    const std::vector<vl_CCollectionOrder::SEntry>& entries = mOrder->GetEntries();
+    const vl_CCollectionOrder::CEntries entries = mOrder->GetEntries();
     for (int32_t d = 0; d < static_cast<int32_t>(entries.size()); ++d) {
         const vl_CCollectionOrder::SEntry& entry = entries[static_cast<size_t>(d)];
         if (entry.node == GetUpstream() && entry.index >= f && entry.index < f + c)

@@ -270,7 +270,7 @@ bool vl_MCollectionAttribute::IsInHolderOrder() const
     if (mSources.size() != 1 || mOrder == nullptr)
         return false;
     const vl_MAttributeOwnerImp* holder = mSources.front().holder;
-    const std::vector<vl_CCollectionOrder::SEntry>& entries = mOrder->GetEntries();
+    const vl_CCollectionOrder::CEntries entries = mOrder->GetEntries();
     for (size_t k = 0; k < entries.size(); ++k) {
         const vl_MAttributeOwnerImp* node = entries[k].node;
         if (node != holder || entries[k].index != static_cast<int32_t>(k))

@@ -456,7 +456,7 @@ void vl_CCollectionCases::RemoveCasesInSet(const qel_CIndexSet& positions)
     }
     // The removed cases of each array, gathered in one pass over the positions.
     std::unordered_map<const vl_CCaseDataNode*, std::vector<int32_t>> removed;
-    const std::vector<vl_CCollectionOrder::SEntry>& entries = mOrder.GetEntries();
+    const vl_CCollectionOrder::CEntries entries = mOrder.GetEntries();
     vl_UIndexSetWalk::ForEachAscending(positions, [&](int32_t i) {
         const vl_CCollectionOrder::SEntry& entry = entries[static_cast<size_t>(i)];
         removed[entry.node].push_back(entry.index);

@@ -42,7 +42,8 @@ uint32_t ReadCompact(qel_CReadStream& stream)
 }
 
 // The number of entries of the run that starts at position: same node, indices rising by one.
-size_t RunLength(const std::vector<vl_CCollectionOrder::SEntry>& entries, size_t position)
+template <class TEntry>
+size_t RunLength(const std::vector<TEntry>& entries, size_t position)
 {
     size_t end = position + 1;
     while (end < entries.size() && entries[end].node == entries[position].node &&
@@ -229,15 +230,16 @@ void RadixSort(std::vector<SRadixItem>& items)
 
 // For entries that hold each index 0 .. n - 1 of one node once: the position of each index;
 // otherwise empty.
-std::vector<int32_t> PositionsByIndex(const std::vector<vl_CCollectionOrder::SEntry>& entries)
+template <class TEntry>
+std::vector<int32_t> PositionsByIndex(const std::vector<TEntry>& entries)
 {
     std::vector<int32_t> positions;
     if (entries.size() < 2)
         return positions;
-    const vl_CCaseDataNode* node = entries[0].node;
+    const auto node = entries[0].node;
     positions.assign(entries.size(), -1);
     for (size_t i = 0; i < entries.size(); ++i) {
-        const vl_CCollectionOrder::SEntry& entry = entries[i];
+        const TEntry& entry = entries[i];
         if (entry.node != node || entry.index < 0 || static_cast<size_t>(entry.index) >= entries.size() ||
             positions[static_cast<size_t>(entry.index)] != -1) {
             positions.clear();
@@ -330,7 +332,7 @@ const vl_CCollectionOrder::CDataSourceHelper& vl_CCollectionOrder::Helper() cons
 // --- Entries
 
 vl_CCollectionOrder::vl_CCollectionOrder(const vl_CCollectionOrder& other)
-    : qel_MStreamable(other), mEntries(other.mEntries), mIndexBound(other.mIndexBound)
+    : qel_MStreamable(other), mEntries(other.mEntries), mNodes(other.mNodes), mIndexBound(other.mIndexBound)
 {
 }
 
@@ -343,22 +345,57 @@ vl_CCollectionOrder& vl_CCollectionOrder::operator=(const vl_CCollectionOrder& o
 
 vl_CCollectionOrder::~vl_CCollectionOrder() = default;
 
+bool vl_CCollectionOrder::CEntries::operator==(const CEntries& other) const
+{
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
+bool vl_CCollectionOrder::CEntries::operator==(const std::vector<SEntry>& other) const
+{
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
+uint32_t vl_CCollectionOrder::NodeNumber(vl_CCaseDataNode* node)
+{
+    uint32_t number = 0;
+    if (FindNodeNumber(node, number))
+        return number;
+    mNodes.push_back(node);
+    return static_cast<uint32_t>(mNodes.size() - 1);
+}
+
+bool vl_CCollectionOrder::FindNodeNumber(const vl_CCaseDataNode* node, uint32_t& number) const
+{
+    // An order names a handful of nodes (the arrays of a case store, a sorter's upstream).
+    const auto found = std::find(mNodes.begin(), mNodes.end(), node);
+    if (found == mNodes.end())
+        return false;
+    number = static_cast<uint32_t>(found - mNodes.begin());
+    return true;
+}
+
 vl_CCollectionOrder::SEntry vl_CCollectionOrder::GetEntry(int32_t position) const
 {
     if (position < 0 || position >= GetCount())
         return SEntry{};
-    return mEntries[static_cast<size_t>(position)];
+    return Unpack(mEntries[static_cast<size_t>(position)]);
 }
 
 void vl_CCollectionOrder::SetEntry(int32_t position, const SEntry& entry)
 {
-    mEntries.at(static_cast<size_t>(position)) = entry;
+    SPacked& stored = mEntries.at(static_cast<size_t>(position));
+    stored = Pack(entry);
     RaiseBound(entry.index);
 }
 
 int32_t vl_CCollectionOrder::IndexOf(const SEntry& entry) const
 {
-    const auto found = std::find(mEntries.begin(), mEntries.end(), entry);
+    uint32_t node = 0;
+    if (!FindNodeNumber(entry.node, node))
+        return -1;
+    const auto found = std::find_if(mEntries.begin(), mEntries.end(), [&](const SPacked& stored) {
+        return stored.node == node && stored.index == entry.index;
+    });
     return found == mEntries.end() ? -1 : static_cast<int32_t>(found - mEntries.begin());
 }
 
@@ -369,7 +406,8 @@ void vl_CCollectionOrder::InsertRun(vl_CCaseDataNode* node, int32_t first, int32
     if (position < 0 || position > GetCount())
         throw std::out_of_range("vl_CCollectionOrder::InsertRun: position outside the order");
     const bool empty = node == nullptr || first == -1;
-    const auto at = mEntries.insert(mEntries.begin() + position, static_cast<size_t>(count), SEntry{node, -1});
+    const auto at =
+        mEntries.insert(mEntries.begin() + position, static_cast<size_t>(count), SPacked{NodeNumber(node), -1});
     if (!empty) {
         for (int32_t i = 0; i < count; ++i)
             at[i].index = first + i;
@@ -407,8 +445,8 @@ void vl_CCollectionOrder::RemoveEntriesInSet(const qel_CIndexSet& positions)
     // Removing the entries one at a time, as the nodes remove their cases, lowers each later
     // index of the same node once per removed index below it; this does the same in one
     // pass: the removed indices per node, sorted, then one count per remaining entry.
-    std::unordered_map<const vl_CCaseDataNode*, std::vector<int32_t>> removed;
-    std::vector<SEntry> kept;
+    std::unordered_map<uint32_t, std::vector<int32_t>> removed;
+    std::vector<SPacked> kept;
     kept.reserve(mEntries.size());
     qel_CIndexSet::CIterator next(positions);
     int32_t gone = next.First();
@@ -425,10 +463,10 @@ void vl_CCollectionOrder::RemoveEntriesInSet(const qel_CIndexSet& positions)
     for (auto& [node, indices] : removed)
         std::sort(indices.begin(), indices.end());
     // Entries of one node usually come in long runs: look the node up once per change.
-    const vl_CCaseDataNode* lastNode = nullptr;
+    uint32_t lastNode = 0;
     const std::vector<int32_t>* lastIndices = nullptr;
     bool looked = false;
-    for (SEntry& entry : kept) {
+    for (SPacked& entry : kept) {
         if (!looked || entry.node != lastNode) {
             const auto found = removed.find(entry.node);
             lastNode = entry.node;
@@ -447,9 +485,12 @@ void vl_CCollectionOrder::ShiftIndices(const vl_CCaseDataNode* node, int32_t fro
 {
     if (mIndexBound < from)
         return;
+    uint32_t number = 0;
+    if (!FindNodeNumber(node, number))
+        return;
     bool grow = false;
-    for (SEntry& entry : mEntries) {
-        if (entry.node == node && entry.index >= from) {
+    for (SPacked& entry : mEntries) {
+        if (entry.node == number && entry.index >= from) {
             if (entry.index >= mIndexBound)
                 grow = true;
             entry.index += delta;
@@ -461,8 +502,9 @@ void vl_CCollectionOrder::ShiftIndices(const vl_CCaseDataNode* node, int32_t fro
 
 void vl_CCollectionOrder::SetAllNodes(vl_CCaseDataNode* node)
 {
-    for (SEntry& entry : mEntries)
-        entry.node = node;
+    const uint32_t number = NodeNumber(node);
+    for (SPacked& entry : mEntries)
+        entry.node = number;
 }
 
 void vl_CCollectionOrder::Rotate(int32_t first, int32_t middle, int32_t last)
@@ -473,6 +515,7 @@ void vl_CCollectionOrder::Rotate(int32_t first, int32_t middle, int32_t last)
 void vl_CCollectionOrder::Swap(vl_CCollectionOrder& other) noexcept
 {
     mEntries.swap(other.mEntries);
+    mNodes.swap(other.mNodes);
     std::swap(mIndexBound, other.mIndexBound);
 }
 
@@ -485,7 +528,8 @@ void vl_CCollectionOrder::Clear()
 
 void vl_CCollectionOrder::StableSort(const std::function<bool(const SEntry&, const SEntry&)>& less)
 {
-    std::stable_sort(mEntries.begin(), mEntries.end(), less);
+    std::stable_sort(mEntries.begin(), mEntries.end(),
+                     [&](const SPacked& a, const SPacked& b) { return less(Unpack(a), Unpack(b)); });
 }
 
 void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves)
@@ -502,18 +546,18 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
     if (positions.empty()) {
         for (size_t i = 0; i < mEntries.size(); ++i) {
             value.Clear();
-            reader(mEntries[i], value);
+            reader(Unpack(mEntries[i]), value);
             keys[i] = MakeSortKey(value, texts);
         }
     } else {
         for (const int32_t position : positions) {
             value.Clear();
-            reader(mEntries[static_cast<size_t>(position)], value);
+            reader(Unpack(mEntries[static_cast<size_t>(position)]), value);
             keys[static_cast<size_t>(position)] = MakeSortKey(value, texts);
         }
     }
     const std::vector<int32_t> sorted = SortKeys(keys, texts, ascending);
-    std::vector<SEntry> entries;
+    std::vector<SPacked> entries;
     entries.reserve(mEntries.size());
     for (const int32_t old : sorted)
         entries.push_back(mEntries[static_cast<size_t>(old)]);
@@ -585,7 +629,7 @@ void vl_CCollectionOrder::ReadIndexList(qel_CReadStream& stream, int32_t maxCoun
     mEntries.reserve(static_cast<size_t>(count));
     if (flag > 0) {
         for (int32_t i = 0; i < count; ++i)
-            mEntries.push_back(SEntry{nullptr, i});
+            mEntries.push_back(SPacked{0, i});
         RaiseBound(count - 1);
         return;
     }
@@ -601,13 +645,13 @@ void vl_CCollectionOrder::ReadIndexList(qel_CReadStream& stream, int32_t maxCoun
         stream.ReadBytes(block.data(), bytes);
         for (size_t k = 0; k < n; ++k) {
             const auto index = static_cast<int32_t>(swap ? __builtin_bswap32(block[k]) : block[k]);
-            mEntries.push_back(SEntry{nullptr, index});
+            mEntries.push_back(SPacked{0, index});
             RaiseBound(index);
         }
     }
     while (mEntries.size() < static_cast<size_t>(count)) {
         const int32_t index = stream.ReadInt32();
-        mEntries.push_back(SEntry{nullptr, index});
+        mEntries.push_back(SPacked{0, index});
         RaiseBound(index);
     }
 }
@@ -620,7 +664,7 @@ int32_t vl_CCollectionOrder::GetLayerSize() const
     int64_t size = CompactSize(static_cast<uint32_t>(mEntries.size()));
     for (size_t i = 0; i < mEntries.size();) {
         const size_t length = RunLength(mEntries, i);
-        size += CompactSize(helper.IdOf(mEntries[i].node)) + CompactSize(static_cast<uint32_t>(mEntries[i].index)) +
+        size += CompactSize(helper.IdOf(mNodes[mEntries[i].node])) + CompactSize(static_cast<uint32_t>(mEntries[i].index)) +
                 CompactSize(static_cast<uint32_t>(length));
         i += length;
     }
@@ -660,7 +704,7 @@ void vl_CCollectionOrder::WriteLayer(qel_CWriteStream& stream) const
     put(static_cast<uint32_t>(mEntries.size()));
     for (size_t i = 0; i < mEntries.size();) {
         const size_t length = RunLength(mEntries, i);
-        put(helper.IdOf(mEntries[i].node));
+        put(helper.IdOf(mNodes[mEntries[i].node]));
         put(static_cast<uint32_t>(mEntries[i].index));
         put(static_cast<uint32_t>(length));
         i += length;

@@ -4,8 +4,10 @@
 
 #include "qel_LStreamableClass.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 class qel_CIndexSet;
@@ -15,7 +17,8 @@ class vl_CDataElement;
 // Position i holds case i of the owner as (node, index in that node). Nodes are not owned;
 // the empty reference is (null, -1). The case store maps collection case numbers to its
 // arrays with one, the sorter presents its upstream cases in sorted order with one. All
-// entries lie in one contiguous vector. Sends no notifications: the owner announces. Main
+// entries lie in one contiguous vector of 8-byte entries (a node's number in a table of
+// the nodes named, and the index). Sends no notifications: the owner announces. Main
 // thread.
 //
 // Streamed with one 'ClOr' layer in run-length form: the entry count, then for each maximal
@@ -75,10 +78,65 @@ public:
     vl_CCollectionOrder& operator=(const vl_CCollectionOrder& other);
     ~vl_CCollectionOrder() override;
 
+    // The entries in order, read as SEntry values: a view of the order, valid while the
+    // order lives; it shows the entries as they are when read.
+    class CEntries {
+    public:
+        class CIterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = SEntry;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = SEntry;
+            CIterator() = default;
+            SEntry operator*() const { return mOrder->Unpack(mOrder->mEntries[mPosition]); }
+            CIterator& operator++()
+            {
+                ++mPosition;
+                return *this;
+            }
+            CIterator operator++(int)
+            {
+                CIterator before = *this;
+                ++mPosition;
+                return before;
+            }
+            bool operator==(const CIterator& other) const { return mPosition == other.mPosition; }
+
+        private:
+            friend class CEntries;
+            CIterator(const vl_CCollectionOrder* order, size_t position) : mOrder(order), mPosition(position) {}
+            const vl_CCollectionOrder* mOrder = nullptr;
+            size_t mPosition = 0;
+        };
+        using value_type = SEntry;
+        using iterator = CIterator;
+        using const_iterator = CIterator;
+
+        size_t size() const { return mOrder->mEntries.size(); }
+        bool empty() const { return mOrder->mEntries.empty(); }
+        // The position must be below size().
+        SEntry operator[](size_t position) const { return mOrder->Unpack(mOrder->mEntries[position]); }
+        CIterator begin() const { return {mOrder, 0}; }
+        CIterator end() const { return {mOrder, size()}; }
+        bool operator==(const CEntries& other) const;
+        bool operator==(const std::vector<SEntry>& other) const;
+
+    private:
+        friend class vl_CCollectionOrder;
+        explicit CEntries(const vl_CCollectionOrder& order) : mOrder(&order) {}
+        const vl_CCollectionOrder* mOrder;
+    };
+
+    // The bytes each entry takes in memory: the node's number in the order's table of
+    // nodes and the index, 32 bits each.
+    static constexpr size_t kBytesPerEntry = 8;
+
     int32_t GetCount() const { return static_cast<int32_t>(mEntries.size()); }
     // The empty reference for a position outside 0 .. count - 1.
     SEntry GetEntry(int32_t position) const;
-    const std::vector<SEntry>& GetEntries() const { return mEntries; }
+    CEntries GetEntries() const { return CEntries(*this); }
     int32_t GetIndexBound() const { return mIndexBound; }
     // The position must be valid. Raises the index bound to the new index.
     void SetEntry(int32_t position, const SEntry& entry);
@@ -149,7 +207,22 @@ private:
     }
     const CDataSourceHelper& Helper() const;
 
-    std::vector<SEntry> mEntries;
+    // An entry as stored: the node as its position in mNodes (0 the null node).
+    struct SPacked {
+        uint32_t node = 0;
+        int32_t index = -1;
+    };
+    static_assert(sizeof(SPacked) == kBytesPerEntry);
+    SEntry Unpack(SPacked entry) const { return {mNodes[entry.node], entry.index}; }
+    // The node's number, added to the table when it is new.
+    uint32_t NodeNumber(vl_CCaseDataNode* node);
+    // The node's number; false when the table does not hold it.
+    bool FindNodeNumber(const vl_CCaseDataNode* node, uint32_t& number) const;
+    SPacked Pack(const SEntry& entry) { return {NodeNumber(entry.node), entry.index}; }
+
+    std::vector<SPacked> mEntries;
+    // The nodes entries name, each once; never shrinks while entries may name them.
+    std::vector<vl_CCaseDataNode*> mNodes{nullptr};
     int32_t mIndexBound = 0;
     const CDataSourceHelper* mHelper = nullptr;
 };

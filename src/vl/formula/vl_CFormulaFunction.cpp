@@ -29,6 +29,8 @@ vl_SStackElement vl_CFormulaFunction::EvaluateArguments(vl_SStackElement* argume
     return EvaluateArgs(arguments, count);
 }
 
+bool vl_CFormulaFunction::EvaluatePlainNumbers(const double* const*, int32_t, double*, int32_t) const { return false; }
+
 vl_SStackElement vl_CFormulaFunction::Evaluate(vl_SSimpleEvalContext& context)
 {
     return EvaluateArgs(context.GetArguments(), context.mArgCount);

@@ -56,6 +56,14 @@ public:
     // The count check of EvaluateChecked, then EvaluateArgs. Only for functions that need
     // no context; the arguments may be changed.
     vl_SStackElement EvaluateArguments(vl_SStackElement* arguments, int32_t count);
+    // The values of count calls whose arguments are all plain numbers (reals without unit
+    // that are not NaN), arguments[j][k] the j-th argument of call k, written into results
+    // as EvaluateArguments would give them; for loops over blocks of cases. False when the
+    // function has no such form, the argument count is outside its bounds or some call
+    // falls outside the form; results are then unspecified and the caller takes the calls
+    // through EvaluateArguments. The base answers false.
+    virtual bool EvaluatePlainNumbers(const double* const* arguments, int32_t argumentCount, double* results,
+                                      int32_t count) const;
 
     bool IsAggregate() const { return mAggregate; }
     bool IsPerCollection() const { return mPerCollection; }

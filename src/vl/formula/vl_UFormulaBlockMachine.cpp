@@ -11,6 +11,7 @@
 #include "vl_UFunctionQueries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -108,35 +109,136 @@ bool ToIntegral(double x, int32_t& n)
     return true;
 }
 
-// The blocks of values of the runs in progress. Blocks never move once made, so that runs
-// nested inside a step (a name whose values another formula computes in blocks) take
-// theirs above the ones in use.
-std::vector<std::unique_ptr<vl_SStackElement[]>> gBlocks;
+// One position of a run's stack: the values of the block as cells, or, while every value
+// is a plain number (a real without unit that is not NaN, without categories), as doubles
+// only. Steps on plain positions run as loops over doubles that the compiler can
+// vectorise; a position is turned into cells when a step needs them.
+struct SSlot {
+    vl_SStackElement* cells = nullptr;
+    double* numbers = nullptr;
+    bool plain = false;
+};
+
+// The storage of one position. Blocks never move once made, so that runs nested inside a
+// step (a name whose values another formula computes in blocks) take theirs above the ones
+// in use.
+struct SBlockStore {
+    std::unique_ptr<vl_SStackElement[]> cells;
+    std::unique_ptr<double[]> numbers;
+};
+std::vector<SBlockStore> gBlocks;
 size_t gBlocksInUse = 0;
 
 class StBlockFrames {
 public:
     explicit StBlockFrames(int32_t depth) : mBase(gBlocksInUse)
     {
+        constexpr size_t kCases = vl_UFormulaMachine::kMaxBlockCases;
         const size_t needed = mBase + static_cast<size_t>(depth);
         while (gBlocks.size() < needed)
-            gBlocks.push_back(std::make_unique<vl_SStackElement[]>(vl_UFormulaMachine::kMaxBlockCases));
+            gBlocks.push_back({std::make_unique<vl_SStackElement[]>(kCases), std::make_unique<double[]>(kCases)});
         gBlocksInUse = needed;
         mSlots.reserve(static_cast<size_t>(depth));
         for (size_t j = mBase; j < needed; ++j)
-            mSlots.push_back(gBlocks[j].get());
+            mSlots.push_back({gBlocks[j].cells.get(), gBlocks[j].numbers.get(), false});
     }
     ~StBlockFrames() { gBlocksInUse = mBase; }
     StBlockFrames(const StBlockFrames&) = delete;
     StBlockFrames& operator=(const StBlockFrames&) = delete;
 
-    // The value blocks by stack position, 0 the bottom; steps permute the pointers.
-    vl_SStackElement** Slots() { return mSlots.data(); }
+    // The positions, 0 the bottom; steps permute them.
+    SSlot* Slots() { return mSlots.data(); }
 
 private:
     size_t mBase;
-    std::vector<vl_SStackElement*> mSlots;
+    std::vector<SSlot> mSlots;
 };
+
+// The values of a plain position as the cells the cell kernels would have made of them.
+void MakeCells(SSlot& slot, int32_t count)
+{
+    if (!slot.plain)
+        return;
+    for (int32_t k = 0; k < count; ++k)
+        InitResultNumber(slot.cells[k], slot.numbers[k]);
+    slot.plain = false;
+}
+
+// Takes a position of cells as doubles when every cell is a plain number without
+// categories.
+void TryMakePlain(SSlot& slot, int32_t count)
+{
+    for (int32_t k = 0; k < count; ++k)
+        if (slot.cells[k].mCategories != nullptr || !ops::IsPlainNumber(slot.cells[k].mValue, slot.numbers[k]))
+            return;
+    slot.plain = true;
+}
+
+// After a kernel over doubles: a NaN result (0/0, inf - inf) is an error value that the
+// following steps take through the cell kernels.
+void KeepPlainIfNumbers(SSlot& slot, int32_t count)
+{
+    bool anyNaN = false;
+    for (int32_t k = 0; k < count; ++k)
+        anyNaN |= slot.numbers[k] != slot.numbers[k];
+    if (anyNaN)
+        MakeCells(slot, count);
+}
+
+// The two-operand steps over plain numbers, each giving exactly what its cell kernel gives
+// for plain operands; false for the others.
+bool RunPlainBinary(BinaryKernel kernel, double* right, const double* left, int32_t count)
+{
+    if (kernel == &ops::Add) {
+        // The decimal-exact sum decides per pair; its quick refusal keeps this loop cheap.
+        ops::AddPlainNumberBlock(left, right, count);
+    } else if (kernel == &ops::Multiply) {
+        for (int32_t k = 0; k < count; ++k)
+            right[k] = ops::MultiplyPlainNumbers(left[k], right[k]);
+    } else if (kernel == &ops::Divide) {
+        for (int32_t k = 0; k < count; ++k)
+            right[k] = left[k] / right[k];
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The one-operand steps over plain numbers; false for the others and where an operand lies
+// outside the plain path (a negative square root, the logarithm of a number not above 0),
+// with the operand unchanged.
+bool RunPlainUnary(UnaryKernel kernel, double* values, int32_t count)
+{
+    if (kernel == &ops::Negate) {
+        for (int32_t k = 0; k < count; ++k)
+            values[k] = -values[k];
+    } else if (kernel == &ops::Abs) {
+        for (int32_t k = 0; k < count; ++k)
+            values[k] = std::fabs(values[k]);
+    } else if (kernel == &ops::Sqrt) {
+        bool inside = true;
+        for (int32_t k = 0; k < count; ++k)
+            inside &= values[k] >= 0;
+        if (!inside)
+            return false;
+        for (int32_t k = 0; k < count; ++k)
+            values[k] = std::sqrt(values[k]);
+    } else if (kernel == &ops::Exp) {
+        for (int32_t k = 0; k < count; ++k)
+            values[k] = std::exp(values[k]);
+    } else if (kernel == &ops::Ln) {
+        bool inside = true;
+        for (int32_t k = 0; k < count; ++k)
+            inside &= values[k] > 0;
+        if (!inside)
+            return false;
+        for (int32_t k = 0; k < count; ++k)
+            values[k] = std::log(values[k]);
+    } else {
+        return false;
+    }
+    return true;
+}
 
 // The function of a plain call, when it computes from its arguments alone.
 vl_CFormulaFunction* PlainFunction(int32_t number)
@@ -145,14 +247,32 @@ vl_CFormulaFunction* PlainFunction(int32_t number)
     return function != nullptr && !function->NeedsCallContext() ? function : nullptr;
 }
 
-void RunCall(const SStep& step, vl_SStackElement** slots, int32_t base, int32_t count)
+void RunCall(const SStep& step, SSlot* slots, int32_t base, int32_t count)
 {
     vl_CFormulaFunction* function = PlainFunction(step.index);
     if (function == nullptr)
         throw vl_CDataElement::XIncompatibleTypes();
     const int32_t arity = step.count;
+    bool plain = true;
+    for (int32_t j = 0; j < arity; ++j)
+        plain = plain && slots[base + j].plain;
+    if (plain) {
+        std::vector<const double*> numbers(static_cast<size_t>(arity));
+        for (int32_t j = 0; j < arity; ++j)
+            numbers[static_cast<size_t>(j)] = slots[base + j].numbers;
+        // The result goes into the first argument's doubles only once it is complete, so
+        // that a refusal leaves the arguments as they were.
+        double results[vl_UFormulaMachine::kMaxBlockCases];
+        if (function->EvaluatePlainNumbers(numbers.data(), arity, results, count)) {
+            std::copy_n(results, count, slots[base].numbers);
+            KeepPlainIfNumbers(slots[base], count);
+            return;
+        }
+    }
+    for (int32_t j = 0; j < arity; ++j)
+        MakeCells(slots[base + j], count);
     if (arity == 1) {
-        vl_SStackElement* values = slots[base];
+        vl_SStackElement* values = slots[base].cells;
         for (int32_t k = 0; k < count; ++k) {
             vl_SStackElement result = function->EvaluateArguments(&values[k], 1);
             vl_TransferElement(values[k], result);
@@ -162,15 +282,16 @@ void RunCall(const SStep& step, vl_SStackElement** slots, int32_t base, int32_t 
     std::vector<vl_SStackElement> arguments(static_cast<size_t>(arity));
     for (int32_t k = 0; k < count; ++k) {
         for (int32_t j = 0; j < arity; ++j)
-            vl_TransferElement(arguments[static_cast<size_t>(j)], slots[base + j][k]);
+            vl_TransferElement(arguments[static_cast<size_t>(j)], slots[base + j].cells[k]);
         vl_SStackElement result = function->EvaluateArguments(arguments.data(), arity);
-        vl_TransferElement(slots[base][k], result);
+        vl_TransferElement(slots[base].cells[k], result);
     }
 }
 
 void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamespace& ns, int32_t firstCase,
-                  int32_t count, vl_SStackElement* values)
+                  int32_t count, SSlot& slot)
 {
+    vl_SStackElement* values = slot.cells;
     std::vector<const vl_SCompiledCode*> programs;
     programs.reserve(step.arguments.size());
     for (const int32_t index : step.arguments) {
@@ -186,11 +307,18 @@ void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamesp
             vl_UFunctionQueries::EvaluateAggregateCall(&ns, firstCase + k, step.index, step.count, programs);
         vl_TransferElement(values[k], result);
         if (k == 0 && ns.HasCollectionAggregate(step.count)) {
+            // A plain number goes down the run as doubles, without a cell per case.
+            if (double x = 0; values[0].mCategories == nullptr && ops::IsPlainNumber(values[0].mValue, x)) {
+                std::fill_n(slot.numbers, count, x);
+                slot.plain = true;
+                return;
+            }
             for (int32_t j = 1; j < count; ++j)
                 values[j] = values[0];
             return;
         }
     }
+    TryMakePlain(slot, count);
 }
 
 } // namespace
@@ -313,47 +441,66 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
     if (count <= 0 || count > kMaxBlockCases)
         return false;
     StBlockFrames frames(block.depth);
-    vl_SStackElement** slots = frames.Slots();
+    SSlot* slots = frames.Slots();
     try {
         // The running value starts as the empty value, as for a run case by case.
         for (int32_t k = 0; k < count; ++k) {
-            slots[0][k].mValue.Clear();
-            slots[0][k].mCategories = nullptr;
+            slots[0].cells[k].mValue.Clear();
+            slots[0].cells[k].mCategories = nullptr;
         }
         int32_t top = 0;
         for (const SStep& step : block.steps) {
             switch (step.kind) {
             case vl_SBlockProgram::kNumber: {
-                vl_SStackElement* values = slots[++top];
-                for (int32_t k = 0; k < count; ++k)
-                    InitResultNumber(values[k], step.number);
+                SSlot& slot = slots[++top];
+                if (step.number == step.number) {
+                    std::fill_n(slot.numbers, count, step.number);
+                    slot.plain = true;
+                } else {
+                    slot.plain = false;
+                    for (int32_t k = 0; k < count; ++k)
+                        InitResultNumber(slot.cells[k], step.number);
+                }
                 break;
             }
             case vl_SBlockProgram::kName: {
-                vl_SStackElement* values = slots[++top];
+                SSlot& slot = slots[++top];
+                slot.plain = false;
                 for (int32_t k = 0; k < count; ++k)
-                    InitResultNumber(values[k], step.number);
-                ns.EvaluateBlockAt(values, step.index, firstCase, count);
+                    InitResultNumber(slot.cells[k], step.number);
+                ns.EvaluateBlockAt(slot.cells, step.index, firstCase, count);
+                TryMakePlain(slot, count);
                 break;
             }
             case vl_SBlockProgram::kBinary: {
-                vl_SStackElement* right = slots[top];
-                const vl_SStackElement* left = slots[top - 1];
-                if (step.binary == &ops::Add)
-                    RunPlainFirst<ops::AddPlainNumbers>(step.binary, right, left, count);
-                else if (step.binary == &ops::Multiply)
-                    RunPlainFirst<ops::MultiplyPlainNumbers>(step.binary, right, left, count);
-                else
-                    for (int32_t k = 0; k < count; ++k)
-                        step.binary(right[k], left[k]);
+                SSlot& right = slots[top];
+                SSlot& left = slots[top - 1];
+                if (right.plain && left.plain && RunPlainBinary(step.binary, right.numbers, left.numbers, count)) {
+                    KeepPlainIfNumbers(right, count);
+                } else {
+                    MakeCells(right, count);
+                    MakeCells(left, count);
+                    if (step.binary == &ops::Add)
+                        RunPlainFirst<ops::AddPlainNumbers>(step.binary, right.cells, left.cells, count);
+                    else if (step.binary == &ops::Multiply)
+                        RunPlainFirst<ops::MultiplyPlainNumbers>(step.binary, right.cells, left.cells, count);
+                    else
+                        for (int32_t k = 0; k < count; ++k)
+                            step.binary(right.cells[k], left.cells[k]);
+                }
                 std::swap(slots[top - 1], slots[top]);
                 --top;
                 break;
             }
             case vl_SBlockProgram::kUnary: {
-                vl_SStackElement* values = slots[top];
-                for (int32_t k = 0; k < count; ++k)
-                    step.unary(values[k]);
+                SSlot& slot = slots[top];
+                if (slot.plain && RunPlainUnary(step.unary, slot.numbers, count)) {
+                    KeepPlainIfNumbers(slot, count);
+                } else {
+                    MakeCells(slot, count);
+                    for (int32_t k = 0; k < count; ++k)
+                        step.unary(slot.cells[k]);
+                }
                 break;
             }
             case vl_SBlockProgram::kSwap: std::swap(slots[top - 1], slots[top]); break;
@@ -362,9 +509,11 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
                 --top;
                 break;
             case vl_SBlockProgram::kSelect: {
-                vl_SStackElement* condition = slots[top - 2];
-                const vl_SStackElement* thenValue = slots[top - 1];
-                const vl_SStackElement* elseValue = slots[top];
+                for (int32_t j = top - 2; j <= top; ++j)
+                    MakeCells(slots[j], count);
+                vl_SStackElement* condition = slots[top - 2].cells;
+                const vl_SStackElement* thenValue = slots[top - 1].cells;
+                const vl_SStackElement* elseValue = slots[top].cells;
                 for (int32_t k = 0; k < count; ++k)
                     ops::Select(condition[k], thenValue[k], elseValue[k]);
                 top -= 2;
@@ -376,12 +525,16 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
                 top = base;
                 break;
             }
-            case vl_SBlockProgram::kAggregate:
-                RunAggregate(step, program, ns, firstCase, count, slots[++top]);
+            case vl_SBlockProgram::kAggregate: {
+                SSlot& slot = slots[++top];
+                slot.plain = false;
+                RunAggregate(step, program, ns, firstCase, count, slot);
                 break;
             }
+            }
         }
-        results.TakeResults(slots[top], count);
+        MakeCells(slots[top], count);
+        results.TakeResults(slots[top].cells, count);
         return true;
     } catch (...) {
         return false;

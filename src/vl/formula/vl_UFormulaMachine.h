@@ -25,7 +25,11 @@ struct vl_SCompiledCode;
 // it finds the operand stack empty). Main thread only: the stacks are program-wide.
 // A program in the form that runs over a block of consecutive cases: each step is taken for
 // every case of the block before the next step, so that names are read once per block and
-// the instruction loop runs once per block instead of once per case. Made from programs
+// the instruction loop runs once per block instead of once per case. While every value of
+// a step's operands is a plain number, the step runs as a loop over doubles (for the
+// arithmetic operators, abs, sqrt, exp, ln and the functions with a plain-number form,
+// vl_CFormulaFunction::EvaluatePlainNumbers), with the results the cell kernels give; any
+// other value sends the step through the cell kernels. Made from programs
 // whose steps are numbers, names, operators, the calls of functions that compute from their
 // arguments alone and aggregate calls; a program with any other step (local slots, switch,
 // a call that needs its context, a malformed sequence) has no block form.

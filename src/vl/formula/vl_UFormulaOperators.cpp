@@ -98,11 +98,13 @@ bool MayHaveSmallDenominator(double x)
     return std::fabs(scaled - nearest) <= magnitude * kAllowance;
 }
 
+double SearchDecimalSum(double left, double right);
+
 // The sum of two numbers, exact for decimal fractions: when both are multiples of 1/m for a
 // small m, the sum is formed from whole numbers and divided once, so that 0.1 + 0.2 is the
 // double nearest 0.3 and 1/3 + 1/3 is 2/3. Beyond 2^46 the scaled values would no longer be
 // whole in a double, so large numbers add plainly.
-double DecimalExactSum(double left, double right)
+inline double DecimalExactSum(double left, double right)
 {
     constexpr double kLarge = 70368744177664.0; // 2^46
     if ((IsWhole(right) && IsWhole(left)) || std::fabs(right) >= kLarge || std::fabs(left) >= kLarge)
@@ -115,6 +117,13 @@ double DecimalExactSum(double left, double right)
     // operand says so before the search below.
     if (!MayHaveSmallDenominator(right) || !MayHaveSmallDenominator(left))
         return left + right;
+    return SearchDecimalSum(left, right);
+}
+
+// The search over denominators, out of line so that the quick tests above inline into the
+// loops over blocks of sums.
+[[gnu::noinline]] double SearchDecimalSum(double left, double right)
+{
     // The denominators in the order they are tried, padded with 1, which never matches here
     // (both values whole was handled above).
     alignas(16) static constexpr double kMultipliers[16] = {3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 1, 1};
@@ -436,6 +445,15 @@ int32_t FindQuarterPiMultiple(double x)
 double AddPlainNumbers(double left, double right)
 {
     return left == 0 ? right : (right == 0 ? left : DecimalExactSum(left, right));
+}
+
+void AddPlainNumberBlock(const double* left, double* right, int32_t count)
+{
+    for (int32_t k = 0; k < count; ++k) {
+        const double l = left[k];
+        const double r = right[k];
+        right[k] = l == 0 ? r : (r == 0 ? l : DecimalExactSum(l, r));
+    }
 }
 
 void Add(vl_SStackElement& right, const vl_SStackElement& left)

@@ -51,6 +51,8 @@ int32_t FindQuarterPiMultiple(double x);
 // What Add and Multiply give for two plain numbers (reals without unit that are not NaN),
 // for callers that test the operands themselves.
 double AddPlainNumbers(double left, double right);
+// right[k] = AddPlainNumbers(left[k], right[k]) for k below count.
+void AddPlainNumberBlock(const double* left, double* right, int32_t count);
 inline double MultiplyPlainNumbers(double left, double right) { return right * left; }
 // A real without unit (also no hidden one) and without owned payload, that is not NaN.
 inline bool IsPlainNumber(const vl_CDataElement& cell, double& x)

@@ -1,6 +1,8 @@
 #include "vl_CKernelFunction.h"
 
+#include "vl_CContinuousDistribution.h"
 #include "vl_CNamespace.h"
+#include "vl_UArithmeticFunctions.h"
 #include "vl_CRandomGenerator.h"
 
 #include "vl_CEvaluationStack.h"
@@ -8,11 +10,50 @@
 #include "vl_UFormulaMachine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 vl_SStackElement vl_CKernelFunction::EvaluateArgs(vl_SStackElement* arguments, int32_t count)
 {
     return mKernel(arguments, count);
+}
+
+bool vl_CKernelFunction::EvaluatePlainNumbers(const double* const* arguments, int32_t argumentCount,
+                                              double* results, int32_t count) const
+{
+    if (argumentCount != 1)
+        return false;
+    const double* x = arguments[0];
+    // What the operator kernels give for a plain number.
+    if (mKernel == &vl_UArithmeticFunctions::Abs) {
+        for (int32_t k = 0; k < count; ++k)
+            results[k] = std::fabs(x[k]);
+        return true;
+    }
+    if (mKernel == &vl_UArithmeticFunctions::Sqrt) {
+        bool inside = true;
+        for (int32_t k = 0; k < count; ++k)
+            inside &= x[k] >= 0;
+        if (!inside)
+            return false; // the domain error of a negative number
+        for (int32_t k = 0; k < count; ++k)
+            results[k] = std::sqrt(x[k]);
+        return true;
+    }
+    return false;
+}
+
+bool vl_CDistributionFunction::EvaluatePlainNumbers(const double* const* arguments, int32_t argumentCount,
+                                                    double* results, int32_t count) const
+{
+    if (mFamily != vl_UDistributionFunctions::kNormal || mOperation != vl_UDistributionFunctions::kCumulative
+        || argumentCount != 1)
+        return false;
+    const vl_CNormalDistribution standard(0, 1);
+    const double* x = arguments[0];
+    for (int32_t k = 0; k < count; ++k)
+        results[k] = standard.Cumulative(x[k]);
+    return true;
 }
 
 vl_SStackElement vl_CDistributionFunction::EvaluateArgs(vl_SStackElement* arguments, int32_t count)

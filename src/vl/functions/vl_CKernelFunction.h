@@ -33,6 +33,9 @@ public:
     }
     vl_SStackElement EvaluateArgs(vl_SStackElement* arguments, int32_t count) override;
     bool NeedsCallContext() const override { return false; }
+    // abs and sqrt (of numbers not below 0) over plain numbers.
+    bool EvaluatePlainNumbers(const double* const* arguments, int32_t argumentCount, double* results,
+                              int32_t count) const override;
 
 private:
     vl_FArgumentKernel mKernel;
@@ -49,6 +52,10 @@ public:
     }
     vl_SStackElement EvaluateArgs(vl_SStackElement* arguments, int32_t count) override;
     bool NeedsCallContext() const override { return false; }
+    // The standard normal cumulative probability (normalCumulative with its one argument)
+    // over plain numbers.
+    bool EvaluatePlainNumbers(const double* const* arguments, int32_t argumentCount, double* results,
+                              int32_t count) const override;
 
 private:
     vl_UDistributionFunctions::EFamily mFamily;

@@ -204,6 +204,13 @@ vl_SStackElement Mean(vl_MAggregateCases& cases)
     bool dateMode = false;
     int32_t valueCount = 0;
     ForEachValue(cases, 0, [&](vl_SStackElement& value) {
+        // Plain numbers added to a plain sum: what Add gives them, without the copies.
+        if (double sum = 0, x = 0; valueCount > 0 && !dateMode && vl_UFormulaOperators::IsPlainNumber(result.mValue, sum)
+                                   && vl_UFormulaOperators::IsPlainNumber(value.mValue, x)) [[likely]] {
+            InitResultNumber(result, vl_UFormulaOperators::AddPlainNumbers(sum, x));
+            ++valueCount;
+            return true;
+        }
         if (value.mValue.IsEmpty())
             return true;
         const bool isDate = dateUnit != 0 && value.mValue.GetUnit() == dateUnit;

@@ -10,7 +10,6 @@
 #include <bit>
 #include <cmath>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -285,6 +284,61 @@ TEST(VlLeastSquaresFit, IdenticalPredictorsShareTheSlope)
             EXPECT_TRUE(std::isfinite(twice.GetCovariance(i, j))) << i << "," << j;
     // The dropped direction adds nothing to the second term's sequential sum of squares.
     EXPECT_NEAR(twice.GetSequentialSS(2), 0, 1e-10);
+}
+
+// Each nested model's residual sum of squares against the residuals of its own coefficients
+// summed in long double: designs with a column that repeats the sum of the first two (its
+// singular value dropped) as the last column and in the middle, and one without. Relative
+// tolerance 1e-9.
+TEST(VlLeastSquaresFit, NestedResidualSumsAreThoseOfTheNestedSolutions)
+{
+    const struct {
+        const char* name;
+        size_t predictors;
+        int32_t dependent; // the predictor that is x0 + x1, or -1
+    } rows[] = {
+        {"dependent last", 3, 2},
+        {"dependent in the middle", 4, 2},
+        {"independent", 4, -1},
+    };
+    std::mt19937_64 generator(11);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t n = 30;
+        const size_t k = row.predictors;
+        std::vector<std::vector<double>> predictors(k, std::vector<double>(n));
+        for (size_t q = 0; q < k; ++q)
+            for (size_t r = 0; r < n; ++r)
+                predictors[q][r] = 3 + normal(generator);
+        if (row.dependent >= 0)
+            for (size_t r = 0; r < n; ++r)
+                predictors[static_cast<size_t>(row.dependent)][r] = predictors[0][r] + predictors[1][r];
+        std::vector<double> y(n);
+        for (size_t r = 0; r < n; ++r) {
+            y[r] = 5 + normal(generator);
+            for (size_t q = 0; q < k; ++q)
+                y[r] += static_cast<double>(q + 1) * predictors[q][r];
+        }
+        // The nested model on the first j + 1 columns is the full fit of those columns.
+        for (size_t j = 0; j <= k; ++j) {
+            SCOPED_TRACE(j);
+            const std::vector<std::vector<double>> leading(predictors.begin(), predictors.begin() + j);
+            const vl_SLeastSquaresFit nested = MakeFit(leading, y);
+            long double rss = 0;
+            for (size_t r = 0; r < n; ++r) {
+                long double residual = y[r] - static_cast<long double>(nested.GetCoefficient(0));
+                for (size_t q = 0; q < j; ++q)
+                    residual -= static_cast<long double>(nested.GetCoefficient(static_cast<int32_t>(q) + 1)) *
+                                predictors[q][r];
+                rss += residual * residual;
+            }
+            const double expected = static_cast<double>(rss);
+            const vl_SLeastSquaresFit full = MakeFit(predictors, y);
+            EXPECT_NEAR(nested.GetRSS(), expected, 1e-9 * expected);
+            EXPECT_NEAR(full.GetNestedRSS(static_cast<int32_t>(j)), expected, 1e-9 * expected);
+        }
+    }
 }
 
 TEST(VlLeastSquaresFit, ToleranceZeroKeepsEveryNonZeroSingularValue)

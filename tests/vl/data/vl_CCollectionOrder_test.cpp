@@ -194,6 +194,36 @@ TEST(VlCollectionOrder, ShiftIndicesMovesOneNodeAndKeepsTheBound)
     EXPECT_EQ(order.IndexOf({B, 2}), -1);
 }
 
+// Entries name their nodes through the order's own table: a node first named by SetEntry
+// or SetAllNodes, a node never named, copies and swaps that carry their tables along.
+TEST(VlCollectionOrder, EntriesKeepTheirNodesThroughCopiesAndSwaps)
+{
+    static char nodeC;
+    vl_CCaseDataNode* const C = reinterpret_cast<vl_CCaseDataNode*>(&nodeC);
+    vl_CCollectionOrder order = MakeOrder({{A, 0}, {A, 1}, {A, 2}});
+    vl_CCollectionOrder copy(order);
+    copy.SetEntry(1, {B, 7});
+    EXPECT_EQ(copy.GetEntries(), (std::vector<SEntry>{{A, 0}, {B, 7}, {A, 2}}));
+    EXPECT_EQ(order.GetEntries(), (std::vector<SEntry>{{A, 0}, {A, 1}, {A, 2}}));
+    EXPECT_EQ(copy.GetIndexBound(), 7);
+    // A node the order never named: found nowhere, shifted nowhere.
+    EXPECT_EQ(copy.IndexOf({C, 0}), -1);
+    copy.ShiftIndices(C, 0, 5);
+    EXPECT_EQ(copy.GetEntries(), (std::vector<SEntry>{{A, 0}, {B, 7}, {A, 2}}));
+    order.Swap(copy);
+    EXPECT_EQ(order.IndexOf({B, 7}), 1);
+    EXPECT_EQ(copy.IndexOf({B, 7}), -1);
+    copy.SetAllNodes(C);
+    EXPECT_EQ(copy.GetEntries(), (std::vector<SEntry>{{C, 0}, {C, 1}, {C, 2}}));
+    EXPECT_EQ(copy.IndexOf({A, 0}), -1);
+    copy = order;
+    EXPECT_EQ(copy.GetEntries(), order.GetEntries());
+    std::vector<SEntry> walked;
+    for (const SEntry& entry : copy.GetEntries())
+        walked.push_back(entry);
+    EXPECT_EQ(walked, (std::vector<SEntry>{{A, 0}, {B, 7}, {A, 2}}));
+}
+
 TEST(VlCollectionOrder, InsertRotateAndEmptyEntries)
 {
     vl_CCollectionOrder order;

@@ -21,6 +21,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -253,6 +254,73 @@ TEST_F(VlFormulaRuns, ValuesWithUnitsAndErrorsEqualThoseOfEachCaseAlone)
         "t-mean(t)",      // an aggregate over mixed units
         "sqrt(t*t)+x",    // compound units, then a clash with x
         "if(t>1\tt\t-t)", // comparisons of numbers with units
+    };
+    for (const char* typed : rows) {
+        SCOPED_TRACE(typed);
+        const vl_CAttributeReference g = SetFormula("g", typed);
+        EXPECT_TRUE(g.GetAttribute()->GetFormula()->CanEvaluateBlocks());
+        const std::vector<std::string> expected = CaseByCase(typed);
+        ExpectSame(Read(g, Forward()), expected);
+        collection.SetNumber(0, Ref("y"), 1);
+        ExpectSame(Read(g, FromTheMiddle()), expected);
+    }
+}
+
+// Runs whose values are all plain numbers are computed over doubles; each case still has
+// exactly the bits its own evaluation gives. t holds random numbers: in the first run only
+// numbers not below 0 (decimal fractions, thirds, zeros, large and tiny values), in the
+// second also negative ones and -0, in the last a mix with units, error values, empty
+// values and texts, so that every step meets blocks it takes over doubles and blocks it
+// hands to the cell kernels, and the same step in one formula both ways.
+TEST_F(VlFormulaRuns, PlainRunsEqualThoseOfEachCaseAlone)
+{
+    const vl_FormulaTest::SUnits& u = vl_FormulaTest::Units();
+    const vl_CAttributeReference t = Ref("t");
+    std::mt19937 generator(28);
+    std::uniform_int_distribution<int32_t> pick(0, 9);
+    std::uniform_real_distribution<double> spread(0, 1000);
+    vl_CDataElement value;
+    for (int32_t i = 0; i < kCases; ++i) {
+        const double sign = i >= 256 && pick(generator) < 4 ? -1 : 1;
+        const int32_t whole = static_cast<int32_t>(spread(generator));
+        double x = 0;
+        switch (pick(generator)) {
+        case 0: x = whole / 10.0; break;
+        case 1: x = whole / 3.0; break;
+        case 2: x = 0; break;
+        case 3: x = 1e300; break;
+        case 4: x = 1e-300; break;
+        case 5: x = whole; break;
+        default: x = spread(generator);
+        }
+        value.Clear();
+        value.SetReal(sign * x);
+        if (i >= 512) {
+            switch (pick(generator)) {
+            case 0: value.SetUnit(u.m); break;
+            case 1: value.SetReal(kNaN7); break;
+            case 2: value.Clear(); break;
+            case 3: value.SetString("case " + std::to_string(i)); break;
+            default: break;
+            }
+        }
+        collection.SetValue(i, t, value);
+    }
+    const char* const rows[] = {
+        "t+0.1",                       // decimal-exact sums
+        "t+t/3-y",                     // thirds summed, differences
+        "2*t+sqrt(y)",                 // products, a library square root
+        "t/(y-7)",                     // division by zero: infinities, 0/0
+        "t*t-t*t",                     // overflow, then infinity minus infinity
+        "-t+abs(t)",                   // negation (-0), the absolute value
+        "sqrt(t)+ln(t)",               // roots and logarithms of negatives and zeros
+        "sqrt(abs(t))*ln(abs(t)+1)",   // the same inside their domains
+        "exp(t/100)-exp(-t)",          // exponentials that overflow and underflow
+        "normalCumulative(t/100)",     // a distribution of plain numbers
+        "normalCumulative(t\t1\t2)", // its parameters
+        "t-mean(t)+median(y)",         // aggregates over the collection
+        "if(t>100\tt*2\t1/t)",       // both branches computed in full
+        "0/0+t",                       // a constant error value
     };
     for (const char* typed : rows) {
         SCOPED_TRACE(typed);
