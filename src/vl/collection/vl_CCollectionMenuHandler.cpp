@@ -7,6 +7,7 @@
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CDerivedCollectionHandler.h"
 #include "vl_CPasteCaseIconHandler.h"
 #include "vl_CStackAttributesHandler.h"
 
@@ -22,6 +23,11 @@ vl_CCollectionMenuHandler::vl_CCollectionMenuHandler(vl_CCollectionFrame& frame)
     std::unique_ptr<qel_MEventHandler> paste = std::make_unique<vl_CPasteCaseIconHandler>(
         nullptr, component, content->GetCollection(), content->GetAppearances(), iconOwner);
     AdoptHandler(paste);
+    for (const int32_t command : {vl_CDerivedCollectionHandler::kSampleCommand, vl_CDerivedCollectionHandler::kScrambleCommand,
+                                  vl_CDerivedCollectionHandler::kMeasuresCommand}) {
+        std::unique_ptr<qel_MEventHandler> derived = std::make_unique<vl_CDerivedCollectionHandler>(command, frame);
+        AdoptHandler(derived);
+    }
     std::unique_ptr<qel_MEventHandler> stack = std::make_unique<vl_CStackAttributesHandler>(frame);
     AdoptHandler(stack);
 }
