@@ -11,6 +11,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_UClassRegistry.h"
+#include "quarlo_Resources.h"
 #include "vl_CStatContent.h"
 #include "vl_CStatModel.h"
 #include "vl_UEngineRegistration.h"
@@ -67,9 +68,10 @@ Bytes WriteOut(const qel_MStreamable& object, bool big)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The chi-square tests' summary tables measure their texts on offscreen surfaces.
+    // The program's texts name what the tests make; the chi-square tests' summary tables
+    // measure their texts on offscreen surfaces.
     static qel_CBoxTextPortFactory ports;
-    static const bool registered = (qel_RegisterCoreClasses(), vl_RegisterEngineClasses(),
+    static const bool registered = (quarlo_RegisterResources(), qel_RegisterCoreClasses(), vl_RegisterEngineClasses(),
                                     vl_RegisterStatTestClasses(), qel_MPortFactory::Install(&ports), true);
     (void)registered;
     if (size < 1 || size > 1u << 20)
