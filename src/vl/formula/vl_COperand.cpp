@@ -6,7 +6,9 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 vl_COperand::vl_COperand(int32_t sortPriority, bool shownAsAttribute)
     : mSortPriority(sortPriority), mShownAsAttribute(shownAsAttribute)
@@ -109,7 +111,15 @@ void vl_COperand::SetValue(const vl_CAttributeValue& value)
     Notify(mValueChangedCode);
 }
 
-int32_t vl_COperand::GetIntegerValue() const { return static_cast<int32_t>(GetNumericValue()); }
+int32_t vl_COperand::GetIntegerValue() const
+{
+    // A value no integer holds (missing, or beyond the 32-bit range) must not reach the
+    // conversion: it is 0 when missing and the nearest end of the range when too large.
+    const double value = GetNumericValue();
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp(value, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
 
 double vl_COperand::GetNumericValueInUnit(uint16_t unit, bool acceptUnitless) const
 {

@@ -121,6 +121,7 @@ public:
 
     // --- Accessors
     double GetNumericValue() const { return mValue.GetReal(); }
+    // Truncated toward zero; 0 when missing, the nearest end of the 32-bit range beyond it.
     int32_t GetIntegerValue() const;
     bool HasNumericValue() const { return mValue.IsNumeric(); }
     uint16_t GetUnit() const { return mValue.GetUnit(); }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -106,6 +107,23 @@ TEST(VlOperand, TypedSettersKeepOrDropTheUnit)
     operand.SetStringValueSilently("quiet");
     EXPECT_TRUE(log.codes.empty());
     EXPECT_TRUE(operand.GetValue().IsString());
+}
+
+// The integer value truncates; a missing value or one beyond the 32-bit range never
+// reaches the conversion (a stored count read as NaN or 1e12 was undefined behaviour).
+TEST(VlOperand, IntegerValueTruncatesAndStaysInRange)
+{
+    const struct {
+        double value;
+        int32_t integer;
+    } rows[] = {{3.7, 3}, {-3.7, -3}, {std::nan(""), 0}, {1e12, INT32_MAX}, {-1e12, INT32_MIN},
+                {HUGE_VAL, INT32_MAX}, {-HUGE_VAL, INT32_MIN}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        vl_COperand operand("n", "n", 0.0);
+        operand.SetNumericValue(row.value);
+        EXPECT_EQ(operand.GetIntegerValue(), row.integer);
+    }
 }
 
 TEST(VlOperand, PositiveOnlyOperandRefusesOrClears)
