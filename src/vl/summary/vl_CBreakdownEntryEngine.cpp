@@ -318,4 +318,11 @@ void vl_CBreakdownEntryEngine::ReadLayer(qel_CReadStream& stream)
     for (qel_CStringVector& names : mCategoryNames)
         names.Read(stream);
     mCounts.Read(stream);
+    // A table without cells has no extent: the program never keeps categories along one
+    // axis without any along the other, and a count along one axis alone (which the cells'
+    // bytes do not bound) would lay out that many columns or rows.
+    if (mCounts.GetRowCount() == 0 || mCounts.GetColumnCount() == 0) {
+        SetSize(0, 0);
+        SetSize(1, 0);
+    }
 }
