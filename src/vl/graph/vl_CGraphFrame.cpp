@@ -239,6 +239,9 @@ void vl_CGraphFrame::RemoveGraphMenu()
     mGraphMenu = mMenuBar->RemoveMenu(mInstalledMenu);
     mInstalledMenu = nullptr;
     mMenuBar = nullptr;
+    // A bar that no longer lists the menu gives nothing back: the frame starts a new one.
+    if (!mGraphMenu)
+        mGraphMenu = std::make_unique<qel_CMenu>(kGraphMenuID, GraphMenuTitle());
 }
 
 qel_CMenu& vl_CGraphFrame::CurrentGraphMenu() const
