@@ -4,6 +4,7 @@
 #include "vl_CFormula.h"
 #include "vl_CFormulaPair.h"
 #include "vl_CFunctionNamespace.h"
+#include "vl_CPlotFunctionNamespace.h"
 #include "vl_MNamespaceSource.h"
 
 #include <string>
@@ -44,6 +45,24 @@ bool TooMany(qel_CReadStream& stream, int64_t count, int32_t bytesPerItem)
     return count < 0 || (stream.KnowsBytesLeft() && count > stream.GetBytesLeft() / bytesPerItem);
 }
 
+// The owner's namespaces for the formula under one key: a plotted function's namespace is
+// told so, so that x there is the function's variable and not an attribute of the cases.
+class CKeyedSource : public vl_MNamespaceSource {
+public:
+    CKeyedSource(vl_MNamespaceSource& owner, qel_FourCC key) : mOwner(owner), mKey(key) {}
+    std::unique_ptr<vl_CNamespace> MakeNamespace() override
+    {
+        std::unique_ptr<vl_CNamespace> ns = mOwner.MakeNamespace();
+        if (auto* plot = dynamic_cast<vl_CPlotFunctionNamespace*>(ns.get()))
+            plot->SetCompilesFunction(mKey == kFormulaKeyPlottedFunction);
+        return ns;
+    }
+
+private:
+    vl_MNamespaceSource& mOwner;
+    qel_FourCC mKey;
+};
+
 } // namespace
 
 vl_CFormulaSet::vl_CFormulaSet(vl_MNamespaceSource* owner) : mOwner(owner) {}
@@ -78,10 +97,10 @@ bool vl_CFormulaSet::IsFormulaEmpty(qel_FourCC key) const
     return formula == nullptr || formula->IsEmpty();
 }
 
-std::unique_ptr<vl_CFormula> vl_CFormulaSet::NewFormula() const
+std::unique_ptr<vl_CFormula> vl_CFormulaSet::NewFormula(qel_FourCC key) const
 {
     if (mOwner != nullptr)
-        return std::make_unique<vl_CFormula>(mOwner->MakeNamespace());
+        return std::make_unique<vl_CFormula>(CKeyedSource(*mOwner, key).MakeNamespace());
     return std::make_unique<vl_CFormula>(std::make_unique<vl_CFunctionNamespace>(nullptr, nullptr, nullptr));
 }
 
@@ -91,7 +110,7 @@ vl_CFormula* vl_CFormulaSet::GetOrCreateFormula(qel_FourCC key, bool create)
     if (pair == nullptr) {
         if (!create)
             return nullptr;
-        auto made = std::make_unique<vl_CFormulaPair>(NewFormula());
+        auto made = std::make_unique<vl_CFormulaPair>(NewFormula(key));
         pair = made.get();
         mPairs[key] = std::move(made);
     }
@@ -102,7 +121,8 @@ vl_CFormula* vl_CFormulaSet::GetOrCreateWorkingCopy(qel_FourCC key, bool create)
 {
     if (GetOrCreateFormula(key, create) == nullptr || mOwner == nullptr)
         return nullptr;
-    return FindPair(key)->GetWorkingCopy(*mOwner);
+    CKeyedSource source(*mOwner, key);
+    return FindPair(key)->GetWorkingCopy(source);
 }
 
 void vl_CFormulaSet::SetFormula(qel_FourCC key, std::unique_ptr<vl_CFormula> formula)
@@ -119,8 +139,10 @@ void vl_CFormulaSet::DropWorkingCopies()
 
 void vl_CFormulaSet::RebindNamespaces(vl_MNamespaceSource& source)
 {
-    for (auto& [key, pair] : mPairs)
-        pair->RebindNamespaces(source);
+    for (auto& [key, pair] : mPairs) {
+        CKeyedSource keyed(source, key);
+        pair->RebindNamespaces(keyed);
+    }
 }
 
 void vl_CFormulaSet::RebindNamespacesFromOwner()

@@ -64,8 +64,9 @@ public:
     void ReadLayer(qel_CReadStream& stream);
 
 private:
-    // Makes a namespace from the owner, or a function namespace without case data.
-    std::unique_ptr<vl_CFormula> NewFormula() const;
+    // Makes a namespace from the owner (one of a plotted function for that key), or a
+    // function namespace without case data.
+    std::unique_ptr<vl_CFormula> NewFormula(qel_FourCC key) const;
 
     vl_MNamespaceSource* mOwner;
     std::map<qel_FourCC, std::unique_ptr<vl_CFormulaPair>> mPairs;

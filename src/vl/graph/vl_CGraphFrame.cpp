@@ -1,6 +1,8 @@
 #include "vl_CGraphFrame.h"
 
+#include "qel_CHostWindow.h"
 #include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
 #include "qel_CSpecialViews.h"
 #include "qel_CSystemEvent.h"
 #include "qel_LStreamableClass.h"
@@ -76,7 +78,11 @@ vl_CGraphFrame::vl_CGraphFrame(bdl_CComponent* component, qel_CHostWindow* windo
     SetComponent(component);
 }
 
-vl_CGraphFrame::~vl_CGraphFrame() { Follow(nullptr); }
+vl_CGraphFrame::~vl_CGraphFrame()
+{
+    RemoveGraphMenu();
+    Follow(nullptr);
+}
 
 std::unique_ptr<bdl_CComponentFrame> vl_CGraphFrame::Create(qel_CHostWindow* window)
 {
@@ -168,10 +174,11 @@ std::unique_ptr<qel_CPopupMenu> vl_CGraphFrame::CreateContextMenu(const qel_CMou
 {
     if (mLayoutView != nullptr)
         vl_MGraphLayoutViews::Get().PassContextClick(*mLayoutView, event);
-    if (mGraphMenu->CountItems() == 0)
+    const qel_CMenu& graphMenu = CurrentGraphMenu();
+    if (graphMenu.CountItems() == 0)
         return nullptr;
     auto menu = std::make_unique<qel_CPopupMenu>(kContextMenuID, qel_CString());
-    menu->CopyItemsFrom(*mGraphMenu);
+    menu->CopyItemsFrom(graphMenu);
     return menu;
 }
 
@@ -199,9 +206,48 @@ void vl_CGraphFrame::ExpandSubviews(const qel_CPoint& size)
     LetLayoutViewTakeTarget();
 }
 
-void vl_CGraphFrame::SelectHook() { RebuildGraphMenu(true); }
+void vl_CGraphFrame::SelectHook()
+{
+    RebuildGraphMenu(true);
+    InstallGraphMenu();
+}
 
-void vl_CGraphFrame::DeselectHook() { RebuildGraphMenu(false); }
+void vl_CGraphFrame::DeselectHook()
+{
+    RemoveGraphMenu();
+    RebuildGraphMenu(false);
+}
+
+void vl_CGraphFrame::InstallGraphMenu()
+{
+    qel_CHostWindow* window = GetPlatformWindow();
+    qel_CMenuBar* bar = window != nullptr ? window->GetDispatcher().GetMenuBar() : nullptr;
+    if (bar == nullptr || mContent == nullptr || mInstalledMenu != nullptr)
+        return;
+    mInstalledMenu = mGraphMenu.get();
+    mMenuBar = bar;
+    // The bar owns the menu while it shows; a bar that goes first takes it along (-102).
+    ListenTo(mInstalledMenu, kNotifyNotifierDying);
+    bar->InsertMenu(0, std::move(mGraphMenu));
+}
+
+void vl_CGraphFrame::RemoveGraphMenu()
+{
+    if (mInstalledMenu == nullptr)
+        return;
+    StopListening(mInstalledMenu);
+    mGraphMenu = mMenuBar->RemoveMenu(mInstalledMenu);
+    mInstalledMenu = nullptr;
+    mMenuBar = nullptr;
+    // A bar that no longer lists the menu gives nothing back: the frame starts a new one.
+    if (!mGraphMenu)
+        mGraphMenu = std::make_unique<qel_CMenu>(kGraphMenuID, GraphMenuTitle());
+}
+
+qel_CMenu& vl_CGraphFrame::CurrentGraphMenu() const
+{
+    return mInstalledMenu != nullptr ? *mInstalledMenu : *mGraphMenu;
+}
 
 qel_CCollapsedView* vl_CGraphFrame::MakeCollapsedView()
 {
@@ -213,12 +259,18 @@ void vl_CGraphFrame::ReceiveNotification(qel_CNotification& notification)
 {
     switch (notification.GetCode()) {
     case kNotifyNotifierDying:
-        if (mFollowedGraph != nullptr && notification.GetSender() == mFollowedGraph) {
+        if (mInstalledMenu != nullptr && notification.GetSender() == static_cast<qel_MNotifier*>(mInstalledMenu)) {
+            // The bar went first and took the menu along: the frame starts an empty one.
+            mInstalledMenu = nullptr;
+            mMenuBar = nullptr;
+            mGraphMenu = std::make_unique<qel_CMenu>(kGraphMenuID, GraphMenuTitle());
+        } else if (mFollowedGraph != nullptr && notification.GetSender() == mFollowedGraph) {
             // The layout goes right after its graph; both detach this frame themselves.
+            RemoveGraphMenu();
             mContent = nullptr;
             mFollowedGraph = nullptr;
             mCollection = nullptr;
-            mGraphMenu->RemoveAllItems();
+            CurrentGraphMenu().RemoveAllItems();
             if (mPlotPopup != nullptr)
                 mPlotPopup->RemoveAllItems();
         } else {
@@ -260,14 +312,15 @@ void vl_CGraphFrame::RelayoutForFilter()
     Invalidate();
 }
 
-const qel_CMenu& vl_CGraphFrame::GetGraphMenu() const { return *mGraphMenu; }
+const qel_CMenu& vl_CGraphFrame::GetGraphMenu() const { return CurrentGraphMenu(); }
 
 void vl_CGraphFrame::RebuildGraphMenu(bool full)
 {
-    mGraphMenu->RemoveAllItems();
+    qel_CMenu& menu = CurrentGraphMenu();
+    menu.RemoveAllItems();
     if (mContent == nullptr)
         return;
-    CMenuInstaller installer(*mGraphMenu);
+    CMenuInstaller installer(menu);
     mContent->GetGraph().AddMenuItems(installer, full);
 }
 

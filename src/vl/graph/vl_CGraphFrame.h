@@ -9,6 +9,7 @@
 #include <memory>
 
 class qel_CMenu;
+class qel_CMenuBar;
 class qel_CPopupMenu;
 class qel_CPopupMenuView;
 class qel_CView;
@@ -44,8 +45,11 @@ public:
 //
 // The pop-up lists the names of the plot kinds that fit the main graph's placement, with
 // commands 9548, 9549, ... in list order; its text is the name of the current plot's kind.
-// The graph menu (menu id 3072, titled "&Graph", owned) holds the items the main graph
-// lists, in their short form while the frame is not selected and in full while it is.
+// The graph menu (menu id 3072, titled "&Graph") holds the items the main graph lists, in
+// their short form while the frame is not selected and in full while it is. While the
+// frame is selected the menu stands in the window's menu bar (after the bar's menus),
+// which then owns it; deselected, the frame takes it back. A bar that goes first takes
+// the menu along, and the frame starts a new one.
 // A double click sends the inspect-object command 7204 after the current event; a context
 // click shows the graph menu's items. Whenever the frame is activated, made the target,
 // expanded or given a restored snapshot, the layout view takes the keyboard target when
@@ -116,7 +120,10 @@ public:
     qel_CView* GetLayoutView() const { return mLayoutView; }
     vl_CTitleBarPopupView* GetTitlePopup() const { return mTitlePopup; }
     qel_CPopupMenuView* GetPlotPopup() const { return mPlotPopup; }
+    // The graph menu, whether in the menu bar or not.
     const qel_CMenu& GetGraphMenu() const;
+    // Whether the graph menu stands in the window's menu bar.
+    bool IsGraphMenuInstalled() const { return mInstalledMenu != nullptr; }
 
     // Empties the graph menu and fills it with the main graph's items.
     void RebuildGraphMenu(bool full);
@@ -126,6 +133,9 @@ public:
 private:
     void Follow(vl_CGraphContent* content);
     void LetLayoutViewTakeTarget();
+    qel_CMenu& CurrentGraphMenu() const;
+    void InstallGraphMenu();
+    void RemoveGraphMenu();
 
     vl_CGraphContent* mContent = nullptr;
     // The content's main graph while the frame follows it (its -102 ends the following).
@@ -134,7 +144,10 @@ private:
     vl_CTitleBarPopupView* mTitlePopup = nullptr;
     qel_CPopupMenuView* mPlotPopup = nullptr;
     vl_CCaseDataNode* mCollection = nullptr;
+    // The graph menu while it is out of the bar; while installed, the bar owns it.
     std::unique_ptr<qel_CMenu> mGraphMenu;
+    qel_CMenu* mInstalledMenu = nullptr;
+    qel_CMenuBar* mMenuBar = nullptr;
     // The pop-up's handler, adopted once (with the other graph menu handlers).
     qel_MEventHandler* mPopupHandler = nullptr;
 };

@@ -18,6 +18,10 @@ private:
 
 std::unique_ptr<vl_CNamespace::CIdentifier> vl_CPlotFunctionNamespace::Resolve(std::string_view name)
 {
+    if (name == kVariableName && mCompilesFunction && IsEnabled()) {
+        if (std::unique_ptr<CIdentifier> variable = ResolveDummy(name))
+            return variable;
+    }
     if (name == kVariableName || !IsEnabled())
         return vl_CFunctionNamespace::Resolve(name);
     CVariableOff off(*this);

@@ -7,6 +7,7 @@
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
 #include "DropTestSupport.h"
+#include "ViewTestSupport.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CCursor.h"
 #include "qel_CDequeSink.h"
@@ -40,11 +41,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
@@ -167,6 +171,37 @@ protected:
         mGraphFrame->GetDropHandler()->DragEnter(drag, point);
         return mGraphFrame->GetDropHandler()->Drop(drag, point);
     }
+    // The menu bar's Graph menu after its update pass; null when the bar has none.
+    QMenu* GraphMenu() const
+    {
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (menu == nullptr || menu->title().remove('&') != QStringLiteral("Graph"))
+                continue;
+            emit menu->aboutToShow();
+            return menu;
+        }
+        return nullptr;
+    }
+    // The menu's items as "text" or "text (off)" for a disabled one, separators left out.
+    static std::vector<std::string> Items(const QMenu& menu)
+    {
+        std::vector<std::string> items;
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                items.push_back(action->text().remove('&').toStdString() + (action->isEnabled() ? "" : " (off)"));
+        return items;
+    }
+    // A click that does not move: the button is already up for the move gesture the press
+    // on a frame starts.
+    void Click(QPointF point)
+    {
+        CScriptedMouse still({});
+        Mouse(Page(), QEvent::MouseMove, point, Qt::NoButton);
+        Mouse(Page(), QEvent::MouseButtonPress, point, Qt::LeftButton);
+        Mouse(Page(), QEvent::MouseButtonRelease, point, Qt::LeftButton);
+        QApplication::processEvents();
+    }
     vl_CPlotView& PlotView() const { return *Main().GetPlotWrapper()->GetPlotView(0); }
     QRect PlotArea() const { return ToQRect(Main().GetPlotWrapper()->GetFrameInCanvas()); }
     // Grey around the canvas place of a plot view's local point, within r pixels.
@@ -226,6 +261,48 @@ TEST_F(VlGraphViewsOnPage, DroppedAttributeDrawsADotPlot)
     EXPECT_EQ(Count(Shown(), PlotArea(), kDotGrey), 0);
     mDocument->GetDocument().GetUndoHistory().Redo();
     EXPECT_GT(Count(Shown(), PlotArea(), kDotGrey), 5 * 8);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// While the graph is selected its Graph menu stands in the menu bar, its items enabled as
+// the graph allows; choosing one acts on the graph; selecting the collection instead takes
+// the menu out of the bar, and selecting the graph again brings it back.
+TEST_F(VlGraphViewsOnPage, GraphMenuIsInTheMenuBarWhileTheGraphIsSelected)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    const qel_CRect graphFrame = mGraphFrame->GetFrameInCanvas();
+    const QPointF onGraphTitle(graphFrame.left + 60, graphFrame.top + 4);
+    Click(onGraphTitle);
+    ASSERT_TRUE(mGraphFrame->IsSelected());
+    EXPECT_TRUE(mGraphFrame->IsGraphMenuInstalled());
+    QMenu* menu = GraphMenu();
+    ASSERT_NE(menu, nullptr);
+    const std::vector<std::string> items = Items(*menu);
+    for (const char* expected : {"Remove X Attribute: Height", "Remove Y Attribute (off)",
+                                        "Remove Legend Attribute (off)", "Show Axis Link", "Rescale Graph Axes"}) {
+        SCOPED_TRACE(expected);
+        EXPECT_NE(std::find(items.begin(), items.end(), expected), items.end());
+    }
+
+    vl_CGraph& graph = mGraphFrame->GetGraphContent()->GetGraph();
+    ASSERT_EQ(graph.GetAttributeCount(0), 1);
+    for (QAction* action : menu->actions())
+        if (action->text().remove('&') == QStringLiteral("Remove X Attribute: Height"))
+            action->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(graph.GetAttributeCount(0), 0);
+
+    Click(QPointF(45, 305));
+    EXPECT_FALSE(mGraphFrame->IsSelected());
+    EXPECT_FALSE(mGraphFrame->IsGraphMenuInstalled());
+    EXPECT_EQ(GraphMenu(), nullptr);
+
+    Click(onGraphTitle);
+    menu = GraphMenu();
+    ASSERT_NE(menu, nullptr);
+    const std::vector<std::string> again = Items(*menu);
+    EXPECT_NE(std::find(again.begin(), again.end(), "Remove X Attribute (off)"), again.end());
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 

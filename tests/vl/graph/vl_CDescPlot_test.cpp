@@ -8,6 +8,7 @@
 #include "vl_CFormula.h"
 #include "vl_CExpressionList.h"
 #include "vl_CFormulaSet.h"
+#include "vl_CFunctionNamespace.h"
 #include "vl_CMovableValueExpression.h"
 #include "vl_GraphTestSupport.h"
 
@@ -183,6 +184,34 @@ TEST_F(VlDescPlot, PlottedValueIsComputedOverTheCellNode)
     vl_CFormula* compiled = plot.GetCompiledFormulaAt(index);
     ASSERT_NE(compiled, nullptr);
     EXPECT_DOUBLE_EQ(compiled->EvaluateReal(-1), 3);
+}
+
+// The cases' attribute is named x: the plotted value reads it, the plotted function (and the
+// residuals taken from it) reads its own variable.
+TEST_F(VlDescPlot, PlottedFunctionOfXIsNotTheAttributeX)
+{
+    vl_CPlotCases cases({1, 2, 6}, {"a", "b", "a"});
+    cases.Place(plot);
+    vl_CFormula typed;
+    int16_t value = 0;
+    plot.SetNewFormulaKind(kFormulaKeyPlottedValue);
+    plot.AddFormula(value);
+    typed.TypeText("mean(x)");
+    plot.SetFormula(value, typed, false);
+    int16_t function = 0;
+    plot.SetNewFormulaKind(kFormulaKeyPlottedFunction);
+    plot.AddFormula(function);
+    typed.TypeText("x*2");
+    plot.SetFormula(function, typed, false);
+
+    vl_CFormula* compiled = plot.GetCompiledFormulaAt(function);
+    ASSERT_NE(compiled, nullptr);
+    auto* variable = dynamic_cast<vl_MDummyBinding*>(&compiled->GetNamespace());
+    ASSERT_NE(variable, nullptr);
+    variable->SetValue(5, 0);
+    EXPECT_DOUBLE_EQ(compiled->EvaluateReal(-1), 10);
+    EXPECT_EQ(std::string(variable->GetClaimedName().c_str()), "x");
+    EXPECT_DOUBLE_EQ(plot.GetCompiledFormulaAt(value)->EvaluateReal(-1), 3);
 }
 
 TEST_F(VlDescPlot, KeepsOneMovableValueExpression)

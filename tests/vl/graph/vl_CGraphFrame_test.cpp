@@ -5,6 +5,7 @@
 #include "bdl_CFrameArchiver.h"
 #include "qel_CGraphicsPort.h"
 #include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
 #include "qel_CUndoHistory.h"
 #include "bdl_CNewComponentCommand.h"
 #include "qel_CSpecialViews.h"
@@ -262,6 +263,67 @@ TEST_F(VlGraphFrame, GraphMenuFollowsSelectionAndTheGraph)
     Content().GetGraph().PlaceAttribute(X(), 0, vl_CGraph::kModeNumeric, false, false);
     Content().GetGraph().Notify(kNotifyGraphMenuChanged);
     EXPECT_EQ(menuItems(), graphItems(true));
+}
+
+// The graph menu stands in the window's menu bar while the frame is selected, full, and
+// leaves it with the selection, with the graph, or with the frame; a bar that goes first
+// takes the menu along and the frame carries on with a new one.
+TEST_F(VlGraphFrame, GraphMenuStandsInTheMenuBarWhileSelected)
+{
+    auto bar = std::make_unique<qel_CMenuBar>();
+    mWindow->GetDispatcher().SetMenuBar(bar.get());
+    vl_CGraphFrame& frame = MakeFrame();
+    EXPECT_FALSE(frame.IsGraphMenuInstalled());
+    frame.SelectHook();
+    ASSERT_EQ(bar->FindMenu(vl_CGraphFrame::kGraphMenuID), &frame.GetGraphMenu());
+    EXPECT_TRUE(frame.IsGraphMenuInstalled());
+    vl_CMenuItems full;
+    Content().GetGraph().AddMenuItems(full, true);
+    EXPECT_EQ(Items(*bar->FindMenu(vl_CGraphFrame::kGraphMenuID)), full.items);
+    Content().GetGraph().Notify(kNotifyGraphMenuChanged);
+    EXPECT_EQ(Items(*bar->FindMenu(vl_CGraphFrame::kGraphMenuID)), full.items) << "rebuilt in the bar";
+
+    frame.DeselectHook();
+    EXPECT_EQ(bar->FindMenu(vl_CGraphFrame::kGraphMenuID), nullptr);
+    EXPECT_FALSE(frame.IsGraphMenuInstalled());
+    vl_CMenuItems shortForm;
+    Content().GetGraph().AddMenuItems(shortForm, false);
+    EXPECT_EQ(Items(frame.GetGraphMenu()), shortForm.items) << "the frame has it back";
+
+    frame.SelectHook();
+    frame.SelectHook();
+    EXPECT_EQ(bar->GetMenus().size(), 1u) << "installed once";
+    bar.reset();
+    EXPECT_FALSE(frame.IsGraphMenuInstalled());
+    EXPECT_EQ(frame.GetGraphMenu().GetMenuID(), vl_CGraphFrame::kGraphMenuID);
+    frame.RebuildGraphMenu(true);
+    EXPECT_EQ(Items(frame.GetGraphMenu()), full.items);
+    frame.DeselectHook();
+
+    qel_CMenuBar second;
+    mWindow->GetDispatcher().SetMenuBar(&second);
+    frame.SelectHook();
+    ASSERT_NE(second.FindMenu(vl_CGraphFrame::kGraphMenuID), nullptr);
+    mWindow.reset();
+    EXPECT_EQ(second.FindMenu(vl_CGraphFrame::kGraphMenuID), nullptr) << "a closed frame takes its menu along";
+}
+
+// A graph that goes while its menu is in the bar takes the menu out of the bar.
+TEST_F(VlGraphFrame, GraphThatGoesTakesItsMenuOutOfTheBar)
+{
+    qel_CMenuBar bar;
+    mWindow->GetDispatcher().SetMenuBar(&bar);
+    vl_CGraphFrame& frame = MakeFrame();
+    frame.SelectHook();
+    ASSERT_NE(bar.FindMenu(vl_CGraphFrame::kGraphMenuID), nullptr);
+    std::unique_ptr<bdl_CComponent> removed = mDocument.RemoveComponent(mGraph);
+    removed.reset();
+    mGraph = nullptr;
+    EXPECT_EQ(bar.FindMenu(vl_CGraphFrame::kGraphMenuID), nullptr);
+    EXPECT_EQ(frame.GetGraphMenu().CountItems(), 0);
+    frame.SelectHook();
+    EXPECT_EQ(bar.FindMenu(vl_CGraphFrame::kGraphMenuID), nullptr) << "nothing to show without a graph";
+    mWindow.reset();
 }
 
 // A double click sends the inspect-object command after the current event; a single

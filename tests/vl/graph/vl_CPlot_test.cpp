@@ -670,6 +670,46 @@ TEST_F(VlPlotFormulas, PlottedFunctionKeepsItsVariableBeforeAndAfterTheCasesCome
     EXPECT_DOUBLE_EQ(valueAt(0, 1.5), 3) << "the cases gone again";
 }
 
+// Cases with an attribute named x: in a plotted function x is the function's variable, in a
+// plotted value it stays the attribute. The rows run again after the formulas compiled in
+// fresh namespaces (the node taken away and given back).
+TEST_F(VlPlotFormulas, AttributeNamedXDoesNotShadowTheFunctionsVariable)
+{
+    vl_CTestSource source({1, 2, 6});
+    plot.GetAnalysisEngine()->SetCaseDataNode(&source);
+    struct SRow {
+        const char* name;
+        qel_FourCC kind;
+        const char* text;
+        double expected; // with x = 5 for a function
+    };
+    const SRow rows[] = {
+        {"function of x alone", kFormulaKeyPlottedFunction, "x*2", 10},
+        {"function with a summary of the cases", kFormulaKeyPlottedFunction, "x + count()", 8},
+        {"plotted value: x is the attribute", kFormulaKeyPlottedValue, "mean(x)", 3},
+    };
+    for (const SRow& row : rows) {
+        plot.SetNewFormulaKind(row.kind);
+        Add(row.text);
+    }
+    auto valueAt = [this](int32_t index, qel_FourCC kind) {
+        vl_CFormula* compiled = plot.GetCompiledFormulaAt(index);
+        if (kind == kFormulaKeyPlottedValue)
+            return compiled->EvaluateReal(-1);
+        vl_CFunctionEvaluator evaluator(compiled, 0, 0);
+        return evaluator.Evaluate(5, evaluator.CheckAt(5));
+    };
+    for (const char* pass : {"first compilation", "rebound to the node again"}) {
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            SCOPED_TRACE(std::string(pass) + ": " + rows[i].name);
+            EXPECT_DOUBLE_EQ(valueAt(static_cast<int32_t>(i), rows[i].kind), rows[i].expected);
+        }
+        plot.GetAnalysisEngine()->SetCaseDataNode(nullptr);
+        EXPECT_DOUBLE_EQ(valueAt(0, kFormulaKeyPlottedFunction), 10) << pass << ", without cases";
+        plot.GetAnalysisEngine()->SetCaseDataNode(&source);
+    }
+}
+
 TEST_F(VlPlotFormulas, ExpressionsFollowTheirPlot)
 {
     plot.SetNewFormulaKind(kFormulaKeyPlottedValue);
