@@ -4,12 +4,16 @@
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
+#include "qel_MDroppable.h"
+#include "qel_UAlerts.h"
 #include "qel_USound.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
+#include "vl_CCollectionDropHandler.h"
 #include "vl_CCollectionOrigin.h"
 #include "vl_CInspectorState.h"
+#include "vl_CDataSourceFormat.h"
 #include "vl_CMeasuresModel.h"
 #include "vl_CSamplerModel.h"
 #include "vl_CScramblerModel.h"
@@ -19,8 +23,60 @@ namespace {
 
 constexpr int16_t kCreatedSound = 257;
 constexpr int16_t kUndoTexts = 581;
+constexpr int32_t kCircularSampleAlert = 21528;
+
+// Drops that make the box a collection derived from what was dragged: only drags of this
+// document, never one from the box itself.
+class CDerivedCollectionDropHandler : public vl_CCollectionDropHandler {
+public:
+    using vl_CCollectionDropHandler::vl_CCollectionDropHandler;
+
+    bool CanAccept(qel_MDroppableView& view, qel_FourCC targetOriginID, bool targetIsEmpty, qel_CDragClient& drag,
+                   int32_t item, qel_FourCC format) override
+    {
+        return vl_CCollectionDropHandler::CanAccept(view, targetOriginID, targetIsEmpty, drag, item, format) &&
+               !view.IsDragFromSameSource(drag) && view.IsDragFromSameOwner(drag);
+    }
+
+protected:
+    // True, after the alert, when the source is the target or already derives from it: the
+    // derived collection would feed itself.
+    static bool RefuseCircularDrop(const bdl_CComponentReference& source, const bdl_CComponentReference& target,
+                                   int32_t alert)
+    {
+        const auto* component = dynamic_cast<const vl_CComponent*>(source.Resolve());
+        if (component == nullptr || !component->IsDerivedFrom(target))
+            return false;
+        qel_UAlerts::ShowNoteAlertFromResource(alert);
+        return true;
+    }
+};
+
+class CSampleCollectionDropHandler final : public CDerivedCollectionDropHandler {
+public:
+    CSampleCollectionDropHandler()
+        : CDerivedCollectionDropHandler(vl_CDataSourceFormat::kFormat, false, true, vl_CSamplerModel::kClassID)
+    {
+    }
+
+    qel_CCommand* MakeCommand(qel_MDroppableView& /*view*/, qel_MCommandOwner* owner, qel_CView* /*container*/,
+                              const bdl_CComponentReference& target, qel_CReadStream& stream) override
+    {
+        bdl_CComponentReference source;
+        uint32_t node = 0;
+        vl_CDataSourceFormat::ForReading(source, node).Read(stream);
+        if (source.IsEmpty() || RefuseCircularDrop(source, target, kCircularSampleAlert))
+            return nullptr;
+        return new vl_CBecomeSampleCollectionCmd(owner, target, source);
+    }
+};
 
 } // namespace
+
+void vl_RegisterDerivedCollectionDropHandlers()
+{
+    vl_CCollectionDropHandler::Register(std::make_shared<CSampleCollectionDropHandler>());
+}
 
 vl_CDerivedCollectionCmd::vl_CDerivedCollectionCmd(qel_MCommandOwner* owner, const bdl_CComponentReference& target,
                                                    const bdl_CComponentReference& source, int32_t undoItem)

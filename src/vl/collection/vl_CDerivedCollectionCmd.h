@@ -58,6 +58,13 @@ private:
     qel_FourCC mOldPanel = 0;
 };
 
+// Registers the drop handler that makes a collection box without cases a sample of a
+// dropped collection ('DCrf', a vl_CDataSourceFormat). The box's origin must be replaceable
+// or a sampler; the drag must come from this process and the same document, and not from
+// the box itself. A source that is the box's collection or already derives from it is
+// refused with note alert 21528 and makes no command. Called once at start-up.
+void vl_RegisterDerivedCollectionDropHandlers();
+
 // "&Undo Create Sample Collection" / "&Redo Create Sample Collection".
 class vl_CBecomeSampleCollectionCmd final : public vl_CDerivedCollectionCmd {
 public:

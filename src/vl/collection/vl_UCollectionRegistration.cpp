@@ -6,6 +6,7 @@
 #include "vl_CAppearanceComposite.h"
 #include "vl_CCollInspectorState.h"
 #include "vl_CCollectionDropHandler.h"
+#include "vl_CDerivedCollectionCmd.h"
 #include "vl_CCollectionOrigin.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
@@ -56,6 +57,7 @@ void vl_RegisterCollectionLayer()
     vl_CCollectionDataHandlers::Install();
     // An ordinary collection may become a derived one by a drop.
     vl_CCollectionDropHandler::AddReplaceableOriginID(vl_CDefaultCollectionOrigin::kClassID);
+    vl_RegisterDerivedCollectionDropHandlers();
     // Collections made by stacking another one's attributes.
     RegisterClassNode(vl_CStackAttributesOrigin::ClassNode());
     vl_CCollectionOriginArchiver::Instance().Register(vl_CStackAttributesOrigin::kClassID,

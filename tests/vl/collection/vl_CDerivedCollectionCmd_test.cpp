@@ -6,7 +6,12 @@
 
 #include "vl_SimulationTestSupport.h"
 
+#include "DropTestSupport.h"
+#include "ViewTestSupport.h"
 #include "bdl_CContainerInterface.h"
+#include "qel_CMemorySink.h"
+#include "vl_CCollectionDropHandler.h"
+#include "vl_CDataSourceFormat.h"
 #include "qel_CDequeSink.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CInspectorState.h"
@@ -181,4 +186,149 @@ TEST_F(VlDerivedCollectionCmd, ChangesNothingWithoutATarget)
     command.UndoIt();
     EXPECT_EQ(DocumentBytes(), before);
     EXPECT_TRUE(runs.inspected.empty());
+}
+
+namespace {
+
+// A collection box stand-in: its drag records name the document, as a box's do.
+class CBoxView final : public CDropView {
+public:
+    CBoxView(qel_CSuperView* super, std::vector<std::string>& log, uint32_t document)
+        : CDropView(super, qel_CRect(0, 0, 100, 100), "box", {}, log), mDocument(document)
+    {
+    }
+    void GetTargetRecord(qel_SDragSourceRecord& record) const override
+    {
+        CDropView::GetTargetRecord(record);
+        record.component = mDocument;
+    }
+
+private:
+    uint32_t mDocument;
+};
+
+class VlDerivedCollectionDrop : public VlDerivedCollectionCmd {
+protected:
+    void SetUp() override
+    {
+        VlDerivedCollectionCmd::SetUp();
+        lists.reset();
+        lists.emplace(std::initializer_list<int16_t>{581, 1024, 1026}, std::initializer_list<int32_t>{21528});
+        vl_CCollectionDropHandler::ClearRegistry();
+        vl_RegisterDerivedCollectionDropHandlers();
+    }
+    void TearDown() override
+    {
+        VlDerivedCollectionCmd::TearDown();
+        vl_CCollectionDropHandler::ClearRegistry();
+    }
+
+    // A drag of the collection's data-source reference, with the given drag record.
+    CItemsDrag DragOf(vl_CCollectionComponent& collection, const qel_SDragSourceRecord& record)
+    {
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        const bdl_CComponentReference reference(&collection);
+        vl_CDataSourceFormat::ForWriting(reference, collection.GetCollectionContent()->GetCaseDataNode()).Write(stream);
+        const auto bytes = record.ToBytes();
+        return CItemsDrag({{{vl_CDataSourceFormat::kFormat, std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
+                            {qel_FourChar("Qdrg"), std::string(bytes.begin(), bytes.end())}}});
+    }
+    qel_CCommand* Drop(CItemsDrag& drag)
+    {
+        const auto holder = drag.ReadFormatData(vl_CDataSourceFormat::kFormat, 0);
+        qel_CMemorySink sink(const_cast<void*>(holder->GetData()), holder->GetSize(), holder->GetSize());
+        qel_CReadStream stream(sink, true);
+        return vl_CCollectionDropHandler::MakeDropCommand(vl_CDataSourceFormat::kFormat, *box, &document, nullptr,
+                                                          bdl_CComponentReference(target), stream);
+    }
+    qel_SDragSourceRecord FromElsewhere() const
+    {
+        qel_SDragSourceRecord record;
+        box->GetTargetRecord(record);
+        record.frame += 1;
+        record.view += 1;
+        return record;
+    }
+
+    CTestWindow window{200, 100};
+    CDropFrame* frame = [this] {
+        auto made = std::make_unique<CDropFrame>(&window, qel_CRect(0, 0, 200, 100));
+        CDropFrame* raw = made.get();
+        window.AdoptFrameView(std::move(made));
+        return raw;
+    }();
+    std::vector<std::string> log;
+    CBoxView* box = new CBoxView(frame, log, document.GetOwnerID());
+};
+
+} // namespace
+
+// A collection dragged onto a box: taken only from another box of the same document, onto
+// a collection without cases whose origin is replaceable or already a sampler.
+TEST_F(VlDerivedCollectionDrop, TakesCollectionsOfThisDocumentOntoEmptyBoxes)
+{
+    vl_CCollectionDropHandler* handler = vl_CCollectionDropHandler::FindHandler(vl_CDataSourceFormat::kFormat);
+    ASSERT_NE(handler, nullptr);
+    qel_SDragSourceRecord own;
+    box->GetTargetRecord(own);
+    qel_SDragSourceRecord otherDocument = FromElsewhere();
+    otherDocument.component += 1;
+    // Rows: the drag's origin (this box, another box, another document) and the target's
+    // origin class and emptiness.
+    struct SRow {
+        const char* name;
+        qel_SDragSourceRecord record;
+        qel_FourCC targetOrigin;
+        bool targetEmpty;
+        bool accepted;
+    };
+    const SRow rows[] = {
+        {"another box onto an empty ordinary collection", FromElsewhere(), qel_FourChar("DCOr"), true, true},
+        {"another box onto an empty sample", FromElsewhere(), vl_CSamplerModel::kClassID, true, true},
+        {"another box onto a collection with cases", FromElsewhere(), qel_FourChar("DCOr"), false, false},
+        {"another box onto a scrambled collection", FromElsewhere(), vl_CScramblerModel::kClassID, true, false},
+        {"the box itself", own, qel_FourChar("DCOr"), true, false},
+        {"another document", otherDocument, qel_FourChar("DCOr"), true, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CItemsDrag drag = DragOf(*source, row.record);
+        EXPECT_EQ(handler->CanAccept(*box, row.targetOrigin, row.targetEmpty, drag, 0, vl_CDataSourceFormat::kFormat),
+                  row.accepted);
+    }
+}
+
+// The drop makes the box's collection a sample of the dropped one, one undo step.
+TEST_F(VlDerivedCollectionDrop, MakesTheTargetASampleOfTheDroppedCollection)
+{
+    CItemsDrag drag = DragOf(*source, FromElsewhere());
+    qel_CCommand* command = Drop(drag);
+    ASSERT_NE(dynamic_cast<vl_CBecomeSampleCollectionCmd*>(command), nullptr);
+    EXPECT_EQ(static_cast<vl_CBecomeSampleCollectionCmd*>(command)->GetSourceReference(),
+              bdl_CComponentReference(source));
+    ASSERT_TRUE(command->Do(true));
+    EXPECT_EQ(Target().GetOrigin().GetClassID(), vl_CSamplerModel::kClassID);
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Target().GetOrigin().GetClassID(), qel_FourChar("DCOr"));
+}
+
+// A source that is the target, or already derives from it, would feed itself: the drop
+// says so and makes no command, changing nothing.
+TEST_F(VlDerivedCollectionDrop, RefusesACircularDropWithTheNote)
+{
+    vl_CCollectionComponent* fed = nullptr;
+    Derive<vl_CSamplerModel>(*target, &fed);
+    for (vl_CCollectionComponent* from : {target, fed}) {
+        SCOPED_TRACE(from == target ? "the target itself" : "a sample of the target");
+        CAlertRecorder alerts;
+        const std::vector<uint8_t> before = DocumentBytes();
+        CItemsDrag drag = DragOf(*from, FromElsewhere());
+        EXPECT_EQ(Drop(drag), nullptr);
+        EXPECT_EQ(alerts.alerts,
+                  std::vector<std::string>{"note: The destination collection cannot sample from the specified source "
+                                           "collection because the source collection already depends on the "
+                                           "destination collection.\nTry dragging to a new collection."});
+        EXPECT_EQ(DocumentBytes(), before);
+    }
 }
