@@ -7,6 +7,7 @@
 #include "vl_CCollInspectorState.h"
 #include "vl_CCollectionDropHandler.h"
 #include "vl_CDerivedCollectionCmd.h"
+#include "vl_CSimulationPanelView.h"
 #include "vl_CCollectionOrigin.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
@@ -69,5 +70,6 @@ void vl_RegisterCollectionLayer()
         std::make_unique<vl_LStdOriginViewCreator<vl_CStackAttributesOrigin, vl_CStackPanelView>>();
     RegisterOriginViewCreator(GetOriginViewCreatorRegistry(), vl_CStackAttributesOrigin::kClassID, stackPanel);
     vl_RegisterSimulationClasses();
+    vl_RegisterSimulationPanels();
     vl_RegisterSimulationAnimations();
 }
