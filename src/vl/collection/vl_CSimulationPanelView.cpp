@@ -51,14 +51,6 @@ qel_CString Item(int32_t item)
     return qel_CString(qel_CStringListItem(kPanelTexts, item).GetString());
 }
 
-qel_CPenColors TextColours()
-{
-    qel_CPenColors colours;
-    InitPenColors(colours, qel_CColor::From8Bit(0, 0, 0), vl_COriginPanelView::GetPanelBackgroundColor(),
-                  kTransferCopy);
-    return colours;
-}
-
 // A control's frame at its preferred size with its top left at the point.
 qel_CRect AtPreferredSize(const qel_CView& view, double left, double top)
 {
@@ -76,11 +68,7 @@ vl_CSimulationPanelView::vl_CSimulationPanelView(qel_CSuperView* superView, cons
 {
     ListenTo(&model, vl_CSimulationModel::kCountChanged);
     ListenTo(&model, vl_CSimulationModel::kAnimateChanged);
-    if (vl_CCaseDataNode* collection = model.GetCollection()) {
-        mCollection = collection->AsNotifier();
-        ListenTo(mCollection, kNotifyLockChanged);
-        ListenTo(mCollection, kNotifyNotifierDying);
-    }
+    FollowLock();
 }
 
 vl_CSimulationPanelView::~vl_CSimulationPanelView() = default;
@@ -154,22 +142,9 @@ bool vl_CSimulationPanelView::HandleControl(qel_CView& control)
 void vl_CSimulationPanelView::ReceiveNotification(qel_CNotification& notification)
 {
     vl_COriginPanelView::ReceiveNotification(notification);
-    qel_MNotifier* sender = notification.GetSender();
-    switch (notification.GetCode()) {
-    case kNotifyNotifierDying:
-        if (sender == mCollection)
-            mCollection = nullptr;
-        UpdateRunButton();
-        return;
-    case kNotifyLockChanged:
-        UpdateRunButton();
-        return;
-    case kNotifyViewChanged:
-        if (auto* control = dynamic_cast<qel_CView*>(sender))
+    if (notification.GetCode() == kNotifyViewChanged) {
+        if (auto* control = dynamic_cast<qel_CView*>(notification.GetSender()))
             HandleControl(*control);
-        return;
-    default:
-        return;
     }
 }
 
@@ -191,7 +166,7 @@ void vl_CCollectPanelView::CreateSubviews()
     qel_CString note = Item(kLimitNoteItem);
     ReplaceParamToken(note, 1, vl_CSimulationSpec::kConditionItemLimit);
     mLimitNote = new qel_CStaticTextView(this, qel_CRect(), note, GetDefaultTextFont(), kLimitNoteID,
-                                         qel_CTextAlignment(0, 0), TextColours());
+                                         qel_CTextAlignment(0, 0), GetPanelTextColours());
     mLimitNote->SetBinding(kLaidOutBinding);
     ListenToControl(*mAnimateBox);
     ListenToControl(*mStopMode);

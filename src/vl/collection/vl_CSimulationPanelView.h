@@ -53,10 +53,10 @@ protected:
 
 private:
     void UpdateRunButton();
+    void LockChanged() override { UpdateRunButton(); }
 
     qel_CCheckBoxView* mRerunBox = nullptr;
     qel_CPushButtonView* mRunButton = nullptr;
-    qel_MNotifier* mCollection = nullptr;
 };
 
 // The panel of the collecting models (sample and measures): under the option row, the stop
