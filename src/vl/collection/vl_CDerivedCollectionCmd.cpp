@@ -25,37 +25,10 @@ constexpr int16_t kCreatedSound = 257;
 constexpr int16_t kUndoTexts = 581;
 constexpr int32_t kCircularSampleAlert = 21528;
 
-// Drops that make the box a collection derived from what was dragged: only drags of this
-// document, never one from the box itself.
-class CDerivedCollectionDropHandler : public vl_CCollectionDropHandler {
-public:
-    using vl_CCollectionDropHandler::vl_CCollectionDropHandler;
-
-    bool CanAccept(qel_MDroppableView& view, qel_FourCC targetOriginID, bool targetIsEmpty, qel_CDragClient& drag,
-                   int32_t item, qel_FourCC format) override
-    {
-        return vl_CCollectionDropHandler::CanAccept(view, targetOriginID, targetIsEmpty, drag, item, format) &&
-               !view.IsDragFromSameSource(drag) && view.IsDragFromSameOwner(drag);
-    }
-
-protected:
-    // True, after the alert, when the source is the target or already derives from it: the
-    // derived collection would feed itself.
-    static bool RefuseCircularDrop(const bdl_CComponentReference& source, const bdl_CComponentReference& target,
-                                   int32_t alert)
-    {
-        const auto* component = dynamic_cast<const vl_CComponent*>(source.Resolve());
-        if (component == nullptr || !component->IsDerivedFrom(target))
-            return false;
-        qel_UAlerts::ShowNoteAlertFromResource(alert);
-        return true;
-    }
-};
-
-class CSampleCollectionDropHandler final : public CDerivedCollectionDropHandler {
+class CSampleCollectionDropHandler final : public vl_CDerivedCollectionDropHandler {
 public:
     CSampleCollectionDropHandler()
-        : CDerivedCollectionDropHandler(vl_CDataSourceFormat::kFormat, false, true, vl_CSamplerModel::kClassID)
+        : vl_CDerivedCollectionDropHandler(vl_CDataSourceFormat::kFormat, false, true, vl_CSamplerModel::kClassID)
     {
     }
 
@@ -72,6 +45,24 @@ public:
 };
 
 } // namespace
+
+bool vl_CDerivedCollectionDropHandler::CanAccept(qel_MDroppableView& view, qel_FourCC targetOriginID,
+                                                 bool targetIsEmpty, qel_CDragClient& drag, int32_t item,
+                                                 qel_FourCC format)
+{
+    return vl_CCollectionDropHandler::CanAccept(view, targetOriginID, targetIsEmpty, drag, item, format) &&
+           !view.IsDragFromSameSource(drag) && view.IsDragFromSameOwner(drag);
+}
+
+bool vl_CDerivedCollectionDropHandler::RefuseCircularDrop(const bdl_CComponentReference& source,
+                                                          const bdl_CComponentReference& target, int32_t alert)
+{
+    const auto* component = dynamic_cast<const vl_CComponent*>(source.Resolve());
+    if (component == nullptr || !component->IsDerivedFrom(target))
+        return false;
+    qel_UAlerts::ShowNoteAlertFromResource(alert);
+    return true;
+}
 
 void vl_RegisterDerivedCollectionDropHandlers()
 {

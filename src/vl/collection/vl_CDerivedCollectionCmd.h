@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CCommand.h"
+#include "vl_CCollectionDropHandler.h"
 
 #include "bdl_CComponent.h"
 
@@ -56,6 +57,23 @@ private:
     std::vector<bdl_CComponentReference> mOldSources;
     std::vector<unsigned char> mOldCollection;
     qel_FourCC mOldPanel = 0;
+};
+
+// The base of the handlers of drops that make the box a collection derived from what was
+// dragged: besides the base's test, the drag must come from this process and the same
+// document, and not from the box itself.
+class vl_CDerivedCollectionDropHandler : public vl_CCollectionDropHandler {
+public:
+    using vl_CCollectionDropHandler::vl_CCollectionDropHandler;
+
+    bool CanAccept(qel_MDroppableView& view, qel_FourCC targetOriginID, bool targetIsEmpty, qel_CDragClient& drag,
+                   int32_t item, qel_FourCC format) override;
+
+protected:
+    // True, after the note alert of the text resource, when the source is the target or
+    // already derives from it (the derived collection would feed itself).
+    static bool RefuseCircularDrop(const bdl_CComponentReference& source, const bdl_CComponentReference& target,
+                                   int32_t alert);
 };
 
 // Registers the drop handler that makes a collection box without cases a sample of a
