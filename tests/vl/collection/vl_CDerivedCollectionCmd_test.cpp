@@ -190,23 +190,6 @@ TEST_F(VlDerivedCollectionCmd, ChangesNothingWithoutATarget)
 
 namespace {
 
-// A collection box stand-in: its drag records name the document, as a box's do.
-class CBoxView final : public CDropView {
-public:
-    CBoxView(qel_CSuperView* super, std::vector<std::string>& log, uint32_t document)
-        : CDropView(super, qel_CRect(0, 0, 100, 100), "box", {}, log), mDocument(document)
-    {
-    }
-    void GetTargetRecord(qel_SDragSourceRecord& record) const override
-    {
-        CDropView::GetTargetRecord(record);
-        record.component = mDocument;
-    }
-
-private:
-    uint32_t mDocument;
-};
-
 class VlDerivedCollectionDrop : public VlDerivedCollectionCmd {
 protected:
     void SetUp() override
@@ -259,7 +242,7 @@ protected:
         return raw;
     }();
     std::vector<std::string> log;
-    CBoxView* box = new CBoxView(frame, log, document.GetOwnerID());
+    CDocumentDropView* box = new CDocumentDropView(frame, log, document.GetOwnerID());
 };
 
 } // namespace

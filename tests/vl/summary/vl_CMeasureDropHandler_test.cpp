@@ -31,23 +31,6 @@
 
 namespace {
 
-// A collection box stand-in: its drag records name the document, as a box's do.
-class CBoxView final : public CDropView {
-public:
-    CBoxView(qel_CSuperView* super, std::vector<std::string>& log, uint32_t document)
-        : CDropView(super, qel_CRect(0, 0, 100, 100), "box", {}, log), mDocument(document)
-    {
-    }
-    void GetTargetRecord(qel_SDragSourceRecord& record) const override
-    {
-        CDropView::GetTargetRecord(record);
-        record.component = mDocument;
-    }
-
-private:
-    uint32_t mDocument;
-};
-
 class VlMeasureDropHandler : public ::testing::Test {
 protected:
     void SetUp() override
@@ -114,7 +97,7 @@ protected:
         return raw;
     }();
     std::vector<std::string> log;
-    CBoxView* box = new CBoxView(frame, log, document.GetOwnerID());
+    CDocumentDropView* box = new CDocumentDropView(frame, log, document.GetOwnerID());
 };
 
 } // namespace
