@@ -5,6 +5,7 @@
 #include "qel_CStdFonts.h"
 #include "qel_CViewContext.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_CCollectionOrigin.h"
 
 #include <cmath>
@@ -12,6 +13,13 @@
 qel_CColor vl_COriginPanelView::GetPanelBackgroundColor()
 {
     return qel_CColor::From8Bit(242, 230, 191);
+}
+
+qel_CPenColors vl_COriginPanelView::GetPanelTextColours()
+{
+    qel_CPenColors colours;
+    InitPenColors(colours, qel_CColor::From8Bit(0, 0, 0), GetPanelBackgroundColor(), kTransferCopy);
+    return colours;
 }
 
 vl_COriginPanelView::vl_COriginPanelView(qel_CSuperView* superView, const qel_CRect& bounds, qel_CFrameView* owner,
@@ -48,9 +56,29 @@ double vl_COriginPanelView::GetStandardControlHeight()
     return std::round(1.8 * GetDefaultTextFont().GetSize());
 }
 
+void vl_COriginPanelView::FollowLock()
+{
+    vl_CCaseDataNode* collection = mOrigin != nullptr ? mOrigin->GetCollection() : nullptr;
+    if (collection == nullptr)
+        return;
+    mCollection = collection->AsNotifier();
+    ListenTo(mCollection, kNotifyLockChanged);
+    ListenTo(mCollection, kNotifyNotifierDying);
+}
+
 void vl_COriginPanelView::ReceiveNotification(qel_CNotification& notification)
 {
-    if (notification.GetCode() == kNotifyNotifierDying && mOrigin != nullptr &&
-        notification.GetSender() == static_cast<qel_MNotifier*>(mOrigin))
-        mOrigin = nullptr;
+    qel_MNotifier* sender = notification.GetSender();
+    if (notification.GetCode() == kNotifyNotifierDying) {
+        if (mOrigin != nullptr && sender == static_cast<qel_MNotifier*>(mOrigin)) {
+            mOrigin = nullptr;
+            LockChanged();
+        }
+        if (sender == mCollection) {
+            mCollection = nullptr;
+            LockChanged();
+        }
+    } else if (notification.GetCode() == kNotifyLockChanged && sender == mCollection && mCollection != nullptr) {
+        LockChanged();
+    }
 }

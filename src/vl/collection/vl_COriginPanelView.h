@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CColor.h"
+#include "qel_CPen.h"
 #include "qel_CView.h"
 #include "qel_MNotifier.h"
 
@@ -17,6 +18,8 @@ class vl_COriginPanelView : public qel_CSuperView, public qel_MReceiver {
 public:
     // The panels' background, (242, 230, 191).
     static qel_CColor GetPanelBackgroundColor();
+    // Black text on the panel background.
+    static qel_CPenColors GetPanelTextColours();
 
     vl_COriginPanelView(qel_CSuperView* superView, const qel_CRect& bounds, qel_CFrameView* owner,
                         vl_CCollectionOrigin* origin);
@@ -37,11 +40,19 @@ public:
     // 1.8 times the default text font's size, to the nearest whole unit.
     static double GetStandardControlHeight();
 
-    // Forgets the origin when it announces its end; subclasses pass on what they do not
-    // handle.
+    // Forgets the origin when it announces its end; after FollowLock, calls LockChanged when
+    // the collection's lock changes or the collection goes. Subclasses pass on what they do
+    // not handle.
     void ReceiveNotification(qel_CNotification& notification) override;
+
+protected:
+    // Listens to the origin's collection for 'Tlkc' and its end.
+    void FollowLock();
+    // The lock may have changed; nothing here.
+    virtual void LockChanged() {}
 
 private:
     qel_CFrameView* mOwner;
     vl_CCollectionOrigin* mOrigin;
+    qel_MNotifier* mCollection = nullptr;
 };

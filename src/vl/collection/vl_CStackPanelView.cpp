@@ -32,25 +32,13 @@ qel_CString Item(int32_t item)
     return qel_CString(qel_CStringListItem(kPanelTexts, item).GetString());
 }
 
-qel_CPenColors TextColours()
-{
-    qel_CPenColors colours;
-    InitPenColors(colours, qel_CColor::From8Bit(0, 0, 0), vl_COriginPanelView::GetPanelBackgroundColor(),
-                  kTransferCopy);
-    return colours;
-}
-
 } // namespace
 
 vl_CStackPanelView::vl_CStackPanelView(qel_CSuperView* superView, const qel_CRect& bounds,
                                        vl_CStackAttributesOrigin& origin)
     : vl_COriginPanelView(superView, bounds, nullptr, &origin)
 {
-    if (vl_CCaseDataNode* collection = origin.GetCollection()) {
-        mCollection = collection->AsNotifier();
-        ListenTo(mCollection, kNotifyLockChanged);
-        ListenTo(mCollection, kNotifyNotifierDying);
-    }
+    FollowLock();
 }
 
 vl_CStackPanelView::~vl_CStackPanelView() = default;
@@ -63,7 +51,7 @@ vl_CStackAttributesOrigin* vl_CStackPanelView::GetStackOrigin() const
 void vl_CStackPanelView::CreateSubviews()
 {
     const qel_CTextStyle& font = GetDefaultTextFont();
-    const qel_CPenColors colours = TextColours();
+    const qel_CPenColors colours = GetPanelTextColours();
     mIntroduction = new qel_CStaticTextView(this, qel_CRect(), Item(kIntroductionItem), font, kIntroductionID,
                                             qel_CTextAlignment(0, 0), colours);
     mIntroduction->SetFitHeight(true);
@@ -159,14 +147,6 @@ void vl_CStackPanelView::ReceiveNotification(qel_CNotification& notification)
     vl_COriginPanelView::ReceiveNotification(notification);
     qel_MNotifier* sender = notification.GetSender();
     switch (notification.GetCode()) {
-    case kNotifyNotifierDying:
-        if (sender == mCollection)
-            mCollection = nullptr;
-        UpdateButton();
-        return;
-    case kNotifyLockChanged:
-        UpdateButton();
-        return;
     case kNotifyViewChanged:
         if (sender != static_cast<qel_MNotifier*>(mStackButton) || IsLocked())
             return;

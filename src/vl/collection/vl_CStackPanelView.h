@@ -45,6 +45,7 @@ private:
     vl_CStackAttributesOrigin* GetStackOrigin() const;
     void StoreNames() const;
     void UpdateButton();
+    void LockChanged() override { UpdateButton(); }
 
     qel_CStaticTextView* mIntroduction = nullptr;
     qel_CStaticTextView* mGroupLabel = nullptr;
@@ -52,5 +53,4 @@ private:
     qel_CStaticTextView* mValueLabel = nullptr;
     qel_CEditFieldView* mValueField = nullptr;
     qel_CPushButtonView* mStackButton = nullptr;
-    qel_MNotifier* mCollection = nullptr;
 };

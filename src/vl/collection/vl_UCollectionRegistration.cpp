@@ -6,6 +6,8 @@
 #include "vl_CAppearanceComposite.h"
 #include "vl_CCollInspectorState.h"
 #include "vl_CCollectionDropHandler.h"
+#include "vl_CDerivedCollectionCmd.h"
+#include "vl_CSimulationPanelView.h"
 #include "vl_CCollectionOrigin.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
@@ -56,6 +58,7 @@ void vl_RegisterCollectionLayer()
     vl_CCollectionDataHandlers::Install();
     // An ordinary collection may become a derived one by a drop.
     vl_CCollectionDropHandler::AddReplaceableOriginID(vl_CDefaultCollectionOrigin::kClassID);
+    vl_RegisterDerivedCollectionDropHandlers();
     // Collections made by stacking another one's attributes.
     RegisterClassNode(vl_CStackAttributesOrigin::ClassNode());
     vl_CCollectionOriginArchiver::Instance().Register(vl_CStackAttributesOrigin::kClassID,
@@ -67,5 +70,6 @@ void vl_RegisterCollectionLayer()
         std::make_unique<vl_LStdOriginViewCreator<vl_CStackAttributesOrigin, vl_CStackPanelView>>();
     RegisterOriginViewCreator(GetOriginViewCreatorRegistry(), vl_CStackAttributesOrigin::kClassID, stackPanel);
     vl_RegisterSimulationClasses();
+    vl_RegisterSimulationPanels();
     vl_RegisterSimulationAnimations();
 }

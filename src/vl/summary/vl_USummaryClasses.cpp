@@ -14,6 +14,7 @@
 #include "vl_CCellAnalysisOrigin.h"
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_CMeasuresAttributeList.h"
+#include "vl_CMeasureDropHandler.h"
 
 namespace {
 // The summary table's creation command: a new component of its kind, named from the
@@ -31,6 +32,7 @@ void vl_RegisterSummaryClasses()
     using qel_UClassRegistry::RegisterClassNode;
 
     RegisterClassNode(vl_CMeasuresAttributeList::ClassNode());
+    vl_RegisterMeasureDropHandler();
     RegisterClassNode(vl_CBreakdownEntryEngine::ClassNode());
     RegisterClassNode(vl_CMeasuresAnalysis::ClassNode());
     RegisterClassNode(vl_CCellAnalysisOrigin::ClassNode());

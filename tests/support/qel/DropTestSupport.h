@@ -160,6 +160,24 @@ private:
     std::vector<std::string>& mLog;
 };
 
+// A drop view whose drag records name a document, as a component's box does: drags from
+// another view of that document count as of the same owner.
+class CDocumentDropView final : public CDropView {
+public:
+    CDocumentDropView(qel_CSuperView* superView, std::vector<std::string>& log, uint32_t document)
+        : CDropView(superView, qel_CRect(0, 0, 100, 100), "box", {}, log), mDocument(document)
+    {
+    }
+    void GetTargetRecord(qel_SDragSourceRecord& record) const override
+    {
+        CDropView::GetTargetRecord(record);
+        record.component = mDocument;
+    }
+
+private:
+    uint32_t mDocument;
+};
+
 // A source view that offers 'TEST' ("payload") and 'NONE' (nothing).
 inline constexpr qel_FourCC kDragTestFormat = qel_FourChar("TEST");
 class CDragView : public qel_CSuperView, public qel_MDraggableView {
