@@ -27,6 +27,7 @@
 #include "qel_UAlerts.h"
 #include "vl_CRemoveSelAttrCmd.h"
 #include "vl_CSortCategoriesCommand.h"
+#include "qel_CMenu.h"
 #include "qel_CPropertyList.h"
 #include "qel_UFormatProperties.h"
 #include "vl_SummaryTestSupport.h"
@@ -685,4 +686,16 @@ TEST_F(VlMeasuresMenu, FormatNumbersRefusesAnAnswerThatIsNotDecimalPlaces)
     alerts.answers.clear();
     ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kFormatNumbers));
     EXPECT_TRUE(alerts.alerts.empty()) << "cancelled";
+}
+
+TEST_F(VlMeasuresMenu, TheFrameMakesItsSummaryMenu)
+{
+    vl_CMeasuresTableFrame tableFrame(table, nullptr, qel_CRect(0, 0, 300, 245));
+    ASSERT_NE(tableFrame.GetTableMenu(), nullptr);
+    // The title "S&ummary" of the menu bar, its mnemonic marker dropped.
+    EXPECT_EQ(tableFrame.GetTableMenu()->GetTitle(), "Summary");
+    // Without a window there is no menu bar: selecting keeps the menu with the frame.
+    tableFrame.SelectHook();
+    tableFrame.DeselectHook();
+    EXPECT_NE(tableFrame.GetTableMenu(), nullptr);
 }
