@@ -25,6 +25,7 @@
 #include "vl_CMeasuresTableContent.h"
 #include "vl_CMeasuresTableFrame.h"
 #include "qel_UAlerts.h"
+#include "qel_UDeferredCalls.h"
 #include "vl_CRemoveSelAttrCmd.h"
 #include "vl_CSortCategoriesCommand.h"
 #include "qel_CMenu.h"
@@ -698,4 +699,24 @@ TEST_F(VlMeasuresMenu, TheFrameMakesItsSummaryMenu)
     tableFrame.SelectHook();
     tableFrame.DeselectHook();
     EXPECT_NE(tableFrame.GetTableMenu(), nullptr);
+}
+
+TEST_F(VlMeasuresMenu, UndoingASortAfterTheCasesChangedFindsTheCategoriesAgain)
+{
+    ASSERT_TRUE(Drop({sex}, kRows));
+    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kSortCategories));
+    ASSERT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"M", "F"}));
+    // F 2 and M 3 now: the cells are counted anew, in the sorted order.
+    cases.SetText(0, sex, "M");
+    RunDeferredCallbacks();
+    EXPECT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"M", "F"}));
+    qel_CString count;
+    Model().GetAnalysis()->GetCellText(qel_STableCell(0, 0), 0, count);
+    EXPECT_EQ(count, "3");
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"F", "M"}));
+    Model().GetAnalysis()->GetCellText(qel_STableCell(0, 0), 0, count);
+    EXPECT_EQ(count, "2");
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"M", "F"}));
 }
