@@ -6,7 +6,13 @@
 #include "qel_CUndoHistory.h"
 #include "qel_UAlerts.h"
 #include "qel_UStringLists.h"
+#include "qel_CFormatRegistry.h"
+#include "qel_CPropertyList.h"
+#include "qel_STableCell.h"
+#include "qel_UFormatProperties.h"
+#include "qel_UNumberText.h"
 #include "vl_CChangeFunctionCommand.h"
+#include "vl_CChangeMTFormatCmd.h"
 #include "vl_CFormula.h"
 #include "vl_CMTModel.h"
 #include "vl_CMeasuresAnalysis.h"
@@ -20,6 +26,7 @@
 #include "vl_CRemoveSelAttrCmd.h"
 #include "vl_CShow5NumberStatsCmd.h"
 #include "vl_CShowBasicStatsCmd.h"
+#include "vl_CSortCategoriesCommand.h"
 
 #include <string>
 
@@ -28,6 +35,10 @@ constexpr int16_t kTableTexts = 769;
 constexpr int32_t kFormulaLabelItem = 21;
 // The longest formula text typed in.
 constexpr int32_t kMaxFormulaBytes = 1024;
+constexpr int16_t kMenuTexts = 775;
+constexpr int32_t kDigitsPromptItem = 1;
+constexpr int32_t kBadDigitsItem = 2;
+constexpr int32_t kMaxDigitsBytes = 16;
 }  // namespace
 
 vl_CMeasuresMenuHandler::vl_CMeasuresMenuHandler(qel_MCommandOwner* owner, vl_CMeasuresTableFrame& frame,
@@ -54,6 +65,10 @@ bool vl_CMeasuresMenuHandler::IsCommandEnabled(int32_t command) const
         return !bothAxes && !model.HasFiveNumberSummary();
     case kCollectCells:
         return model.HasCaseSource();
+    case kSortCategories:
+        return vl_CSortCategoriesCommand::CanSort(model);
+    case kFormatNumbers:
+        return true;
     default:
         return false;
     }
@@ -64,7 +79,8 @@ void vl_CMeasuresMenuHandler::EnableItems(qel_CMenu& menu) const
     for (int32_t i = 0; i < menu.CountItems(); ++i) {
         const int32_t command = menu.GetItemCommand(i);
         if (command == kAddFormula || command == kRemoveAttribute || command == kAddBasicStatistics ||
-            command == kAddFiveNumberSummary || command == kCollectCells)
+            command == kAddFiveNumberSummary || command == kCollectCells || command == kSortCategories ||
+            command == kFormatNumbers)
             menu.EnableItem(i, IsCommandEnabled(command));
     }
 }
@@ -74,7 +90,8 @@ bool vl_CMeasuresMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
     if (!update || menuBar == nullptr)
         return false;
     for (const int32_t command :
-         {kAddFormula, kRemoveAttribute, kAddBasicStatistics, kAddFiveNumberSummary, kCollectCells})
+         {kAddFormula, kRemoveAttribute, kAddBasicStatistics, kAddFiveNumberSummary, kCollectCells,
+          kSortCategories, kFormatNumbers})
         menuBar->EnableCommand(command, IsCommandEnabled(command));
     return false;
 }
@@ -106,6 +123,11 @@ bool vl_CMeasuresMenuHandler::DoCommand(int32_t command)
         return true;
     case kCollectCells:
         return CollectCells();
+    case kSortCategories:
+        (new vl_CSortCategoriesCommand(mOwner, model))->Do(true);
+        return true;
+    case kFormatNumbers:
+        return FormatNumbers();
     default:
         return false;
     }
@@ -150,5 +172,34 @@ bool vl_CMeasuresMenuHandler::CollectCells()
                           table.top + kCollectionHeight);
     // The history takes the command over.
     (new vl_CNewCellsCollectionCmd(mOwner, container, frames, place, mTable))->Do(true);
+    return true;
+}
+
+bool vl_CMeasuresMenuHandler::FormatNumbers()
+{
+    vl_CMeasuresAnalysis& analysis = *mTable.GetMeasuresContent()->GetModel().GetAnalysis();
+    const int32_t selected = analysis.GetSelectedIndex();
+    const int16_t formula = selected >= 0 && selected < analysis.GetFormulaCount() ? static_cast<int16_t>(selected)
+                                                                                  : vl_CMeasuresAnalysis::kNoFormula;
+    const qel_CSimplePropertyList& old =
+        formula == vl_CMeasuresAnalysis::kNoFormula ? analysis.GetFormatList()
+                                                    : analysis.GetCellFormat(qel_STableCell(), formula);
+    qel_CString text = std::to_string(qel_UFormatProperties::GetFormatDigits(old));
+    if (!qel_UAlerts::AskForTextFromList(kMenuTexts, kDigitsPromptItem, text, kMaxDigitsBytes))
+        return true;
+    int32_t digits = 0;
+    if (!qel_UNumberText::StringToInteger(text, digits) || digits < 0 || digits > kMaxDigits) {
+        qel_UAlerts::ShowNoteAlertFromList(kMenuTexts, kBadDigitsItem);
+        return true;
+    }
+    qel_CSimplePropertyList edited(old);
+    qel_UFormatProperties::SetFormatDigits(edited, digits);
+    // Typed digits are the user's own choice, no longer the automatic one.
+    qel_UFormatProperties::SetFormatAutomatic(edited, false);
+    if (GetFormatRegistry().AllFormattersConsiderEqual(old, edited))
+        return true;
+    // The history takes the command over.
+    (new vl_CChangeMTFormatCmd(mOwner, analysis, edited, formula))->Do(true);
+    mFrame.FitToContent();
     return true;
 }

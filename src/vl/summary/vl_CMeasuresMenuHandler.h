@@ -20,6 +20,12 @@ class vl_CMeasuresTableFrame;
 //   10218 Add Basic Statistics: the table has not both row and column attributes and lacks
 //         one of the five basic statistics;
 //   10221 Add Five-Number Summary: likewise, with the five-number summary;
+//   10219 Sort Categories By Formula Value: the table has an axis and a formula to sort
+//         by (vl_CSortCategoriesCommand::CanSort);
+//   10222 Format Numbers: always; asks for the decimal places of the selected formula
+//         (of the whole table when none is selected) and records a format change when
+//         the answer gives another format ("&Undo Format Change"). An answer that is not
+//         a whole number from 0 to 15 is explained and changes nothing;
 //   10220 Create Collection From Cells: the table has a collection; a new collection of
 //         its cells beside the frame, kept live (vl_CNewCellsCollectionCmd).
 // Other commands are not handled. Main thread only.
@@ -31,7 +37,11 @@ public:
         kAddBasicStatistics = 10218,
         kCollectCells = 10220,
         kAddFiveNumberSummary = 10221,
+        kSortCategories = 10219,
+        kFormatNumbers = 10222,
     };
+    // The decimal places Format Numbers accepts.
+    static constexpr int32_t kMaxDigits = 15;
     // The size of the new cells collection's frame.
     static constexpr double kCollectionWidth = 60;
     static constexpr double kCollectionHeight = 56;
@@ -52,6 +62,7 @@ public:
 private:
     bool AddFormula();
     bool CollectCells();
+    bool FormatNumbers();
 
     qel_MCommandOwner* mOwner;
     vl_CMeasuresTableFrame& mFrame;

@@ -5,6 +5,10 @@
 #include "qel_MNotifier.h"
 #include "vl_CFilteredFrame.h"
 
+#include <memory>
+
+class qel_CMenu;
+class qel_CMenuBar;
 class qel_CScrollerView;
 class vl_CAnalysisTableComponent;
 class vl_CMTView;
@@ -39,7 +43,9 @@ public:
 // Layer 'MeTF' is empty: everything is rebuilt from the component. A click that no pane
 // takes clears the table's selection. The component, its content and the views are not
 // owned. Listens to the model for 'NSbg', 'NSen' and the header tables' structure and
-// size changes, and lays the view out again once per batch. Main thread only.
+// size changes, and lays the view out again once per batch. The frame owns the table's
+// Summary menu (3328, "S&ummary"); while the frame is selected the window's menu bar
+// holds it, and gives it back when the frame is deselected. Main thread only.
 class vl_CMeasuresTableFrame : public vl_CAnalysisTableFrame {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("MeTF");
@@ -47,6 +53,7 @@ public:
     static constexpr qel_FourCC kScrollerID = qel_FourChar("MTSV");
     // Room kept beside and below the table for the body's scroll bars.
     static constexpr double kScrollBarAllowance = 11;
+    static constexpr int16_t kMenuID = 3328;
 
     explicit vl_CMeasuresTableFrame(qel_CHostWindow* window);
     vl_CMeasuresTableFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& bounds);
@@ -62,8 +69,15 @@ public:
     int32_t GetLayerSize() const { return 0; }
     qel_FourCC GetArchiveID() const override { return kClassID; }
 
-    // The base's, then remembers the component as a summary table (null for any other).
+    // The base's, then remembers the component as a summary table (null for any other)
+    // and makes its Summary menu (none for another component); an older menu goes.
     void SetComponent(bdl_CComponent* component) override;
+    // The base's, then the Summary menu goes into the window's menu bar (first).
+    void SelectHook() override;
+    // The Summary menu leaves the menu bar, then the base's.
+    void DeselectHook() override;
+    // The Summary menu, in the menu bar or not; null without a summary table.
+    qel_CMenu* GetTableMenu() const;
     // The filter bar, then the title bar, the scroller and the table's view.
     void CreateSubviews() override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
@@ -94,6 +108,9 @@ public:
     vl_CMeasuresMenuHandler* GetMenuHandler() const { return mMenuHandler; }
 
 private:
+    // Takes the menu back from the bar; nothing when the bar does not hold it.
+    void RemoveTableMenu();
+
     vl_CMeasuresTableComponent* mComponent = nullptr;
     vl_CMeasuresTableContent* mContent = nullptr;
     vl_CTitleBarView* mTitleBar = nullptr;
@@ -101,4 +118,8 @@ private:
     vl_CMTView* mTableView = nullptr;
     vl_CMeasuresMenuHandler* mMenuHandler = nullptr;
     bool mInBatch = false;
+    std::unique_ptr<qel_CMenu> mTableMenu;
+    // While the bar holds the menu: the menu and the bar.
+    qel_CMenu* mInstalledMenu = nullptr;
+    qel_CMenuBar* mMenuBar = nullptr;
 };

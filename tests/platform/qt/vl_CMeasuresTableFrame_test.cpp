@@ -15,6 +15,7 @@
 #include "qel_CScrollerView.h"
 #include "qel_CStdColors.h"
 #include "qel_CTable.h"
+#include "qel_CUndoHistory.h"
 #include "qel_SDragSourceRecord.h"
 #include "qel_UAlerts.h"
 #include "qel_qt_DrawingTestSupport.h"
@@ -36,6 +37,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -495,4 +498,82 @@ TEST_F(VlSummaryTableOnPage, TheBodyGivesWayAndScrollsWithItsHeaders)
     EXPECT_TRUE(scroller.GetVertical()->ContainsView(view.GetRowHeader()));
     EXPECT_TRUE(scroller.GetVertical()->ContainsView(view.GetRowSummary()));
     EXPECT_FALSE(scroller.GetVertical()->ContainsView(view.GetColumnHeader()));
+}
+
+namespace {
+
+// The menu bar's Summary menu after its update pass, or null when the bar has none.
+QMenu* SummaryMenu(CMainFrame& window)
+{
+    for (QAction* top : window.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (menu == nullptr || menu->title().remove('&') != QStringLiteral("Summary"))
+            continue;
+        emit menu->aboutToShow();
+        return menu;
+    }
+    return nullptr;
+}
+
+// Each item's text, "+" before it when enabled, "-" when not; separators left out.
+std::vector<std::string> Items(const QMenu& menu)
+{
+    std::vector<std::string> items;
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator())
+            items.push_back((action->isEnabled() ? "+" : "-") + action->text().remove('&').toStdString());
+    return items;
+}
+
+}  // namespace
+
+// The Summary menu stands in the menu bar while the table is selected, with its items
+// enabled for the table as it is, and leaves when another frame or nothing is selected.
+TEST_F(VlSummaryTableOnPage, ItsSummaryMenuIsInTheMenuBarOnlyWhileItIsSelected)
+{
+    CMainFrame& window = mApp->GetMainFrame();
+    EXPECT_EQ(SummaryMenu(window), nullptr) << "no summary table yet";
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    bdl_COverlapFrameContainer& page = Content().GetPage();
+    // As a click on the empty page and then on the table do.
+    page.SetTarget(nullptr);
+    ASSERT_FALSE(frame->IsSelected());
+    EXPECT_EQ(SummaryMenu(window), nullptr) << "nothing selected";
+    page.SetTarget(frame);
+    ASSERT_TRUE(frame->IsSelected());
+    QMenu* menu = SummaryMenu(window);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Items(*menu), (std::vector<std::string>{"+Add Formula", "+Add Basic Statistics",
+                                                      "+Add Five-Number Summary", "-Remove Attribute",
+                                                      "+Sort Categories By Formula Value", "+Format Numbers",
+                                                      "+Create Collection From Cells"}));
+
+    // Chosen from the bar: count() sorts the rows, F 3 and M 2, and one Undo puts them back.
+    vl_CMTModel& model = frame->GetTableContent()->GetModel();
+    const auto firstRow = [&model] {
+        qel_CString name;
+        model.GetAnalysis()->GetHeaderText(1, qel_STableCell(1, 0), name);
+        return std::string(name);
+    };
+    ASSERT_EQ(firstRow(), "F");
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Sort Categories By Formula Value"))
+            action->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(firstRow(), "M");
+    mDocument->GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(firstRow(), "F");
+
+    // The collection selected instead: the menu goes; selected again, it comes back once.
+    page.SetTarget(page.GetFirstFrame());
+    ASSERT_FALSE(frame->IsSelected());
+    EXPECT_EQ(SummaryMenu(window), nullptr);
+    page.SetTarget(frame);
+    int summaries = 0;
+    for (QAction* top : window.menuBar()->actions())
+        summaries += top->menu() != nullptr && top->menu()->title().remove('&') == QStringLiteral("Summary") ? 1 : 0;
+    EXPECT_EQ(summaries, 1);
 }

@@ -25,7 +25,12 @@
 #include "vl_CMeasuresTableContent.h"
 #include "vl_CMeasuresTableFrame.h"
 #include "qel_UAlerts.h"
+#include "qel_UDeferredCalls.h"
 #include "vl_CRemoveSelAttrCmd.h"
+#include "vl_CSortCategoriesCommand.h"
+#include "qel_CMenu.h"
+#include "qel_CPropertyList.h"
+#include "qel_UFormatProperties.h"
 #include "vl_SummaryTestSupport.h"
 
 #include <memory>
@@ -398,7 +403,7 @@ TEST_F(VlMeasuresMenu, EnablesItsCommandsForTheTableAsItIs)
 {
     // Add Formula, Remove Attribute, Add Basic Statistics, Add Five-Number Summary.
     EXPECT_EQ(Enabled(), "1011");
-    EXPECT_FALSE(handler->IsCommandEnabled(10219)) << "not one of this handler's";
+    EXPECT_FALSE(handler->IsCommandEnabled(10219)) << "no categories to sort yet";
     EXPECT_FALSE(handler->IsCommandEnabled(vl_CMeasuresMenuHandler::kCollectCells)) << "no collection yet";
     ASSERT_TRUE(Drop({sex}, kRows));
     Model().GetSharedLayout().SetSelectionKind(2);
@@ -508,4 +513,210 @@ TEST_F(VlMeasuresTable, TheComponentStreamsEmptyLayersOfItsOwnAfterTheEngineComp
     qel_CString name;
     table->GetDisplayName(name, 0);
     EXPECT_EQ(name, "Summary Table");
+}
+
+namespace {
+
+// The category names the header shows along the axis, in order.
+std::vector<std::string> Categories(const vl_CMTModel& model, int32_t axis)
+{
+    std::vector<std::string> names;
+    const vl_CMeasuresAnalysis& analysis = *model.GetAnalysis();
+    for (int32_t i = 0; i < analysis.GetCategoryCount(axis); ++i) {
+        qel_CString name;
+        analysis.GetHeaderText(axis, axis == kRows ? qel_STableCell(1, i) : qel_STableCell(i, 1), name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(VlMeasuresMenu, SortsOnlyATableWithOneCategoricalAxisToChoose)
+{
+    // Each shape of the table against the sort target (axis, attribute, attribute across)
+    // and the formula: no attributes; one categorical axis alone and beside a numeric
+    // one; two categorical axes without and with a selection; a selected numeric
+    // attribute (the other axis is sorted); two attributes on one axis; two formulas
+    // with none and with one selected.
+    struct SRow {
+        const char* name;
+        std::vector<std::pair<vl_CAttributeReference, int32_t>> drops;
+        int32_t selectedAxis;  // -1: nothing selected
+        int32_t extraFormulas;
+        int32_t selectedFormula;  // -1: none
+        vl_CSortCategoriesCommand::STarget target;
+        int16_t formula;
+    };
+    const SRow rows[] = {
+        {"empty table, no formula", {}, -1, 0, -1, {-1, -1, -1}, -1},
+        {"rows only", {{sex, kRows}}, -1, 0, -1, {kRows, 0, -1}, 0},
+        {"rows by a numeric column, count() and mean()", {{sex, kRows}, {height, kColumns}}, -1, 0, -1,
+         {kRows, 0, 0}, -1},
+        {"rows by a numeric column, mean() selected", {{sex, kRows}, {height, kColumns}}, -1, 0, 1, {kRows, 0, 0},
+         1},
+        {"two categorical axes", {{sex, kRows}, {smoker, kColumns}}, -1, 0, -1, {-1, -1, -1}, 0},
+        {"two categorical axes, columns selected", {{sex, kRows}, {smoker, kColumns}}, kColumns, 0, -1,
+         {kColumns, 0, -1}, 0},
+        {"numeric columns selected", {{sex, kRows}, {height, kColumns}}, kColumns, 0, 0, {kRows, 0, 0}, 0},
+        {"two attributes on the rows", {{sex, kRows}, {smoker, kRows}}, -1, 0, -1, {-1, -1, -1}, 0},
+        {"two formulas, none selected", {{sex, kRows}}, -1, 1, -1, {kRows, 0, -1}, -1},
+        {"two formulas, the second selected", {{sex, kRows}}, -1, 1, 1, {kRows, 0, -1}, 1},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        table = MakeTable();
+        handler = std::make_unique<vl_CMeasuresMenuHandler>(&document, frame, *table);
+        for (const auto& [attribute, axis] : row.drops)
+            ASSERT_TRUE(Drop({attribute}, axis));
+        for (int32_t i = 0; i < row.extraFormulas; ++i)
+            Model().GetAnalysis()->AddFormulaFromList(vl_CMeasuresAnalysis::kTextsList, 10);  // mean()
+        if (row.selectedFormula != -1)
+            Model().GetAnalysis()->SelectFormula(static_cast<int16_t>(row.selectedFormula));
+        if (row.selectedAxis != -1) {
+            Model().GetSharedLayout().SetSelectionKind(row.selectedAxis == kRows ? 2 : 1);
+            Model().GetSharedLayout().SetAttributeFlag(0, row.selectedAxis, true);
+        }
+        const vl_CSortCategoriesCommand::STarget target = vl_CSortCategoriesCommand::FindSortTarget(Model());
+        EXPECT_EQ((std::vector<int32_t>{target.axis, target.index, target.second}),
+                  (std::vector<int32_t>{row.target.axis, row.target.index, row.target.second}));
+        EXPECT_EQ(vl_CSortCategoriesCommand::FindSortFormula(Model()), row.formula);
+        EXPECT_EQ(handler->IsCommandEnabled(vl_CMeasuresMenuHandler::kSortCategories),
+                  row.target.axis != -1 && row.formula != -1);
+    }
+}
+
+TEST_F(VlMeasuresMenu, SortsCategoriesByTheFormulaAsOneUndoableStep)
+{
+    // count(): F 3, M 2 on the rows; no 3, yes 2 on the columns.
+    ASSERT_TRUE(Drop({sex}, kRows));
+    ASSERT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"F", "M"}));
+    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kSortCategories));
+    EXPECT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"M", "F"}));
+    qel_CString count;
+    Model().GetAnalysis()->GetCellText(qel_STableCell(0, 0), 0, count);
+    EXPECT_EQ(count, "2") << "the cells follow their categories";
+    EXPECT_EQ(UndoText(document.GetUndoHistory()), "&Undo Sort Categories By Formula Value");
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"F", "M"}));
+    Model().GetAnalysis()->GetCellText(qel_STableCell(0, 0), 0, count);
+    EXPECT_EQ(count, "3");
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"M", "F"}));
+
+    // The selected column attribute is sorted; the rows keep their order.
+    ASSERT_TRUE(Drop({smoker}, kColumns));
+    ASSERT_EQ(Categories(Model(), kColumns), (std::vector<std::string>{"no", "yes"}));
+    EXPECT_FALSE(handler->DoCommand(vl_CMeasuresMenuHandler::kSortCategories)) << "two axes, nothing selected";
+    Model().GetSharedLayout().SetSelectionKind(1);
+    Model().GetSharedLayout().SetAttributeFlag(0, kColumns, true);
+    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kSortCategories));
+    EXPECT_EQ(Categories(Model(), kColumns), (std::vector<std::string>{"yes", "no"}));
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Categories(Model(), kColumns), (std::vector<std::string>{"no", "yes"}));
+}
+
+TEST_F(VlMeasuresMenu, FormatNumbersChangesTheSelectedFormulaOrTheWholeTable)
+{
+    ASSERT_TRUE(handler->IsCommandEnabled(vl_CMeasuresMenuHandler::kFormatNumbers)) << "even on an empty table";
+    const auto digits = [this] {
+        const vl_CMeasuresAnalysis& analysis = *Model().GetAnalysis();
+        return std::vector<int32_t>{
+            qel_UFormatProperties::GetFormatDigits(analysis.GetCellFormat(qel_STableCell(), 0)),
+            qel_UFormatProperties::GetFormatDigits(analysis.GetCellFormat(qel_STableCell(), 1)),
+            qel_UFormatProperties::GetFormatDigits(analysis.GetFormatList())};
+    };
+
+    // Table: the selected formula (-1 none), the answer, the digits of formula 0, formula
+    // 1 and the whole table afterwards, and whether a step was recorded.
+    struct SRow {
+        const char* name;
+        int32_t formula;
+        const char* answer;
+        std::vector<int32_t> after;
+        bool recorded;
+    };
+    const SRow rows[] = {
+        {"the whole table", -1, "2", {2, 2, 2}, true},
+        {"the second formula", 1, "0", {6, 0, 6}, true},
+        {"the same digits", 0, "6", {6, 6, 6}, false},
+        {"the largest", 0, "15", {15, 6, 6}, true},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        table = MakeTable();
+        handler = std::make_unique<vl_CMeasuresMenuHandler>(&document, frame, *table);
+        ASSERT_TRUE(Drop({height}, kColumns));
+        Model().GetAnalysis()->AddFormulaFromList(vl_CMeasuresAnalysis::kTextsList, 9);  // count()
+        ASSERT_EQ(digits(), (std::vector<int32_t>{6, 6, 6}));
+        Model().GetAnalysis()->SelectFormula(static_cast<int16_t>(row.formula));
+        const std::string undoBefore = UndoText(document.GetUndoHistory());
+        alerts.prompts.clear();
+        alerts.answers = {row.answer};
+        ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kFormatNumbers));
+        EXPECT_EQ(alerts.prompts, (std::vector<std::string>{"Decimal places for the numbers (0 to 15):"}));
+        EXPECT_EQ(digits(), row.after);
+        if (!row.recorded) {
+            EXPECT_EQ(UndoText(document.GetUndoHistory()), undoBefore) << "nothing recorded";
+            continue;
+        }
+        EXPECT_EQ(UndoText(document.GetUndoHistory()), "&Undo Format Change");
+        document.GetUndoHistory().Undo();
+        EXPECT_EQ(digits(), (std::vector<int32_t>{6, 6, 6}));
+        document.GetUndoHistory().Redo();
+        EXPECT_EQ(digits(), row.after);
+    }
+}
+
+TEST_F(VlMeasuresMenu, FormatNumbersRefusesAnAnswerThatIsNotDecimalPlaces)
+{
+    ASSERT_TRUE(Drop({height}, kColumns));
+    // Not a number, a fraction, a sign too many, past the largest; cancelled says nothing.
+    for (const char* answer : {"two", "2.5", "-1", "16", ""}) {
+        SCOPED_TRACE(answer);
+        alerts.alerts.clear();
+        alerts.answers = {answer};
+        const int32_t records = document.GetUndoHistory().CountRecords();
+        ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kFormatNumbers));
+        EXPECT_EQ(alerts.alerts,
+                  (std::vector<std::string>{"Please type a whole number of decimal places from 0 to 15."}));
+        EXPECT_EQ(document.GetUndoHistory().CountRecords(), records);
+        EXPECT_EQ(qel_UFormatProperties::GetFormatDigits(Model().GetAnalysis()->GetFormatList()), 6);
+    }
+    alerts.alerts.clear();
+    alerts.answers.clear();
+    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kFormatNumbers));
+    EXPECT_TRUE(alerts.alerts.empty()) << "cancelled";
+}
+
+TEST_F(VlMeasuresMenu, TheFrameMakesItsSummaryMenu)
+{
+    vl_CMeasuresTableFrame tableFrame(table, nullptr, qel_CRect(0, 0, 300, 245));
+    ASSERT_NE(tableFrame.GetTableMenu(), nullptr);
+    // The title "S&ummary" of the menu bar, its mnemonic marker dropped.
+    EXPECT_EQ(tableFrame.GetTableMenu()->GetTitle(), "Summary");
+    // Without a window there is no menu bar: selecting keeps the menu with the frame.
+    tableFrame.SelectHook();
+    tableFrame.DeselectHook();
+    EXPECT_NE(tableFrame.GetTableMenu(), nullptr);
+}
+
+TEST_F(VlMeasuresMenu, UndoingASortAfterTheCasesChangedFindsTheCategoriesAgain)
+{
+    ASSERT_TRUE(Drop({sex}, kRows));
+    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kSortCategories));
+    ASSERT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"M", "F"}));
+    // F 2 and M 3 now: the cells are counted anew, in the sorted order.
+    cases.SetText(0, sex, "M");
+    RunDeferredCallbacks();
+    EXPECT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"M", "F"}));
+    qel_CString count;
+    Model().GetAnalysis()->GetCellText(qel_STableCell(0, 0), 0, count);
+    EXPECT_EQ(count, "3");
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"F", "M"}));
+    Model().GetAnalysis()->GetCellText(qel_STableCell(0, 0), 0, count);
+    EXPECT_EQ(count, "2");
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"M", "F"}));
 }
