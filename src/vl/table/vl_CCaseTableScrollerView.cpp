@@ -6,6 +6,7 @@
 #include "vl_CCaseTableView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -145,8 +146,9 @@ void vl_CCaseTableScrollerView::ConstrainScrollPosition(qel_CPoint& position) co
         return;
     const qel_CPoint image = GetScrolledView()->GetPreferredSize();
     const qel_CPoint room = mBody->GetSize();
-    const double limitX = std::max(0.0, image.x - TableWidth(*mRowHeader) - room.x / 2);
-    const double limitY = std::max(0.0, image.y - TableHeight(*mColumnHeader) - room.y / 2);
+    // Views scroll by whole pixels: a limit between two would be missed by one.
+    const double limitX = std::max(0.0, std::floor(image.x - TableWidth(*mRowHeader) - room.x / 2));
+    const double limitY = std::max(0.0, std::floor(image.y - TableHeight(*mColumnHeader) - room.y / 2));
     position.x = std::min(position.x, limitX);
     position.y = std::min(position.y, limitY);
 
