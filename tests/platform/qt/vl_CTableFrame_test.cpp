@@ -520,3 +520,31 @@ TEST_F(VlTableOnPage, ScrollsItsHeadersWithTheBody)
     EXPECT_GT(DarkPixels(last, CellOnPage(body, qel_STableCell(11, 29))), 5) << "1229 is drawn";
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+// The corner labels the header rows that show: nothing beside the names, "units" in the
+// units row once it shows, and no half label along the names row while it is hidden.
+TEST_F(VlTableOnPage, LabelsOnlyTheHeaderRowsThatShow)
+{
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    Place(page, qel_FourChar("tfcl"), QPointF(20, 20));
+    Place(page, qel_FourChar("tftb"), QPointF(20, 120));
+    vl_CTableFrame* frame = TableFrame(content);
+    ASSERT_NE(frame, nullptr);
+    const qel_CTableView& corner = *frame->GetTableView()->GetCornerView();
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    ASSERT_FALSE(model.IsUnitsRowShown());
+    const qel_CRect names = corner.LocalToCanvas(corner.GetCellRect(qel_STableCell(0, 0)));
+    // The whole names cell but its bottom grid line.
+    const QRect namesAt(static_cast<int>(names.left) + 1, static_cast<int>(names.top) + 1,
+                        static_cast<int>(names.GetWidth()) - 2, static_cast<int>(names.GetHeight()) - 2);
+    EXPECT_EQ(DarkPixels(Shown(page), namesAt), 0) << "no label beside the names";
+
+    Click(page, At(corner, qel_STableCell(0, 0)));
+    Choose(QStringLiteral("Show Units"));
+    ASSERT_TRUE(model.IsUnitsRowShown());
+    const QImage shown = Shown(page);
+    EXPECT_EQ(DarkPixels(shown, namesAt), 0);
+    EXPECT_GT(DarkPixels(shown, CellOnPage(corner, qel_STableCell(0, 1))), 5) << "units is drawn in its row";
+}
