@@ -30,13 +30,14 @@ namespace {
 // small for it.
 class VlCaseTableScrollerView : public CTableDocumentFixture {
 protected:
+    virtual int32_t CaseCount() const { return 30; }
     void SetUp() override
     {
         CTableDocumentFixture::SetUp();
         std::vector<std::string> names;
         for (int k = 1; k <= 12; ++k)
             names.push_back("n" + std::to_string(k));
-        Fill(names, 30);
+        Fill(names, CaseCount());
         vl_CTableComponent& table = AddTable();
         table.SetSourceDirect(Ref(AddSource()));
         const bdl_CFrameCreator* creator = GetFrameCreator(table.GetFrameClassID());
@@ -258,4 +259,42 @@ TEST_F(VlCaseTableScrollerView, PullsBackWhenTheTableShrinksUnderThePosition)
     collection.RemoveCases(0, 5);
     EXPECT_EQ(Position(Body()).y, 0);
     ExpectInStep();
+}
+
+namespace {
+// The same table with one case, so that the rows typed fill the frame.
+class VlCaseTableScrollerTyping : public VlCaseTableScrollerView {
+protected:
+    int32_t CaseCount() const override { return 1; }
+};
+}  // namespace
+
+// Cases typed one after another into the new-case row, each started by Tab and ended by
+// Return: the row passes the frame's bottom, the vertical bar appears in the middle of a
+// commit (the editor was deleted under itself then), and the new-case row stays in view.
+TEST_F(VlCaseTableScrollerTyping, TypingCasesPastTheBottomKeepsTheNewCaseRowInView)
+{
+    ASSERT_FALSE(scroller->HasVerticalScrollBar());
+    qel_CTableView& body = Body();
+    const auto key = [&](uint8_t code, uint8_t character) {
+        return qel_CVirtualKeyEvent(kEventVirtualKeyDown, KeyRecord(code, character), window.get());
+    };
+    for (int32_t typed = 1; typed <= 20; ++typed) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(frame->HandleVirtualKeyDown(key(48, '\t')));
+        qel_STableCell edited;
+        ASSERT_TRUE(body.GetEditedCell(edited));
+        ASSERT_EQ(edited.row, typed) << "the new-case row";
+        body.GetEditor()->SetText(std::to_string(typed));
+        DeliverVirtualKeyDown(body.GetEditor(), key(kKeyReturn, '\r'));
+        ASSERT_EQ(collection.GetCaseCount(), typed + 1);
+        EXPECT_FALSE(body.GetEditedCell(edited)) << "Return on the new-case row stops";
+        const qel_CRect newCase = body.GetCellRect(qel_STableCell(0, typed + 1));
+        const double top = Position(body).y;
+        EXPECT_GE(newCase.top, top);
+        EXPECT_LE(newCase.bottom, top + body.GetSize().y);
+        ExpectInStep();
+    }
+    EXPECT_TRUE(scroller->HasVerticalScrollBar());
+    EXPECT_GT(Position(body).y, 0);
 }
