@@ -169,7 +169,10 @@ bool qel_CTableView::EndEditing()
         return false;
     if (editor->IsTarget()) {
         // Losing the keyboard commits the editor's text ('EDac', handled below).
-        if (!editor->ResignTarget())
+        mResigningEditor = true;
+        const bool resigned = editor->ResignTarget();
+        mResigningEditor = false;
+        if (!resigned)
             return false;
     }
     if (mEditor != nullptr)
@@ -268,7 +271,10 @@ bool qel_CTableView::AdjustCursor(const qel_CPoint& point)
 void qel_CTableView::SizeChanged(const qel_CPoint& oldSize)
 {
     FinishEditing(0);
-    if (mLayout != nullptr)
+    // A commit that adds a row can show a scroll bar and so resize this view while the
+    // editor is still in its own code: it stays, hidden, for the next edit (deleting it
+    // here was a use after free).
+    if (mLayout != nullptr && !mResigningEditor)
         mLayout->EndEditing(*this);
     qel_CSuperView::SizeChanged(oldSize);
 }

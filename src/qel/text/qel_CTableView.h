@@ -48,7 +48,8 @@ public:
     // Ends an edit in progress, scrolls the cell into view and lays the layout's editor
     // over the visible part of it, loaded with the cell's text.
     virtual void BeginEditing(const qel_STableCell& cell);
-    // Ends editing when the editor gives up the keyboard (losing it commits its text).
+    // Ends editing when the editor gives up the keyboard (losing it commits its text). The
+    // commit may change the table and this view's size; the editor outlives it.
     virtual bool EndEditing();
     // kind: 0 other, 1 a horizontal move, 2 a vertical move.
     virtual void FinishEditing(int32_t kind);
@@ -94,6 +95,8 @@ private:
     bool mNeedsRelayout = false;
     bool mStructureChanged = false;
     int32_t mInvalidations = 0;
+    // While the editor commits its text on giving up the keyboard.
+    bool mResigningEditor = false;
 };
 
 // Scrolls a table view (its first view) by cells: a line step completes the column or row

@@ -303,3 +303,13 @@ qel_CString vl_CCaseTableCornerLayout::GetCellText(const qel_STableCell& cell) c
         return {};
     return qel_CStringListItem(kTableTexts, kFirstRowLabelItem + cell.row).GetString();
 }
+
+void vl_CCaseTableCornerLayout::DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell)
+{
+    // A hidden row has no height, and text is not clipped to its cell: the units label of
+    // a hidden units row showed cut in half along the names row's bottom.
+    const qel_CTableGeometry* geometry = GetTable() != nullptr ? GetTable()->GetGeometry() : nullptr;
+    if (geometry == nullptr || geometry->GetCellRect(cell).IsEmpty())
+        return;
+    qel_CStdLayoutHelper::DrawCell(context, cell);
+}

@@ -89,6 +89,8 @@ public:
     vl_CCaseTableCornerLayout(qel_CTable* table, vl_CCaseTableSharedLayout& shared);
 
     qel_CString GetCellText(const qel_STableCell& cell) const override;
+    // Nothing for a hidden (empty) row: its label would spill over the row beside it.
+    void DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell) override;
 
 private:
     vl_CCaseTableSharedLayout& mShared;

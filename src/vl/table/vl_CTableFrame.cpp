@@ -16,6 +16,7 @@
 #include "qel_UStringLists.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseTableModel.h"
+#include "vl_CCaseTableScrollerView.h"
 #include "vl_CCaseTableView.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCaseTableSharedLayout.h"
@@ -156,7 +157,7 @@ void vl_CTableFrame::CreateSubviews()
     mTitleBar->BuildContents();
 
     const qel_CRect content = GetContentRect();
-    mScroller = new qel_CScrollerView(this, content, kScrollerID, kWantHorizontalBar | kWantVerticalBar);
+    mScroller = new vl_CCaseTableScrollerView(this, content, kScrollerID);
     mScroller->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
     mScroller->BuildContents();
     mTableView = new vl_CCaseTableView(mScroller, qel_CRect(0, 0, content.right - content.left, content.bottom - content.top), *mContent);

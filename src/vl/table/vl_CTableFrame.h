@@ -16,7 +16,8 @@ class vl_CTitleBarView;
 
 // Subviews: the title bar 'cttt' along the top (its last pixel row left to the frame's
 // border line), the scroller 'ScVw' in the content rectangle and, inside the scroller, the
-// case table view 'CTsv' built on the component's content. The content rectangle is the
+// case table view 'CTsv' built on the component's content. The scroller scrolls the body
+// with its headers (vl_CCaseTableScrollerView); the case table view itself stays put. The content rectangle is the
 // frame's bounds less the title bar above, one pixel at each side and the filter bar's
 // height and one more pixel below. Layer 'CTbF' is empty: everything is rebuilt from the
 // component when the frame is read.

@@ -12,6 +12,8 @@
 #include "bdl_MDocument.h"
 #include "qel_CDequeSink.h"
 #include "qel_CEditView.h"
+#include "qel_CScrollBar.h"
+#include "qel_CScrollerView.h"
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableView.h"
@@ -25,6 +27,9 @@
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CCaseTableView.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CHomoCaseArray.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDocument.h"
 #include "vl_CTableComponent.h"
@@ -393,4 +398,153 @@ TEST_F(VlTableOnPage, KeepsTypingAfterItsFirstAttributeMakesTheCollection)
     vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
     EXPECT_EQ(Table(model), "a= b=");
     EXPECT_EQ(content.GetPage().GetTarget(), frame);
+}
+
+// A table of 12 attributes and 30 cases in a frame of the default size: the scroll bars and
+// the arrow keys scroll the body, and the names and case numbers move with it, pixel for
+// pixel; at the far ends the new-case row and the new-attribute column show whole.
+TEST_F(VlTableOnPage, ScrollsItsHeadersWithTheBody)
+{
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    Place(page, qel_FourChar("tfcl"), QPointF(20, 20));
+    vl_CCollection* collection = nullptr;
+    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr;
+         f = content.GetPage().GetFrameAfter(f))
+        if (auto* box = dynamic_cast<vl_CCollectionFrame*>(f))
+            collection = box->GetCollection();
+    ASSERT_NE(collection, nullptr);
+    {
+        // The cases come first, so that the table opens at its top left. Case i holds
+        // 100 * k + i in attribute k (k from 1), so every cell reads apart.
+        auto cases = std::make_unique<vl_CHomoCaseArray>();
+        std::vector<vl_CAttributeReference> refs(12);
+        for (size_t k = 0; k < refs.size(); ++k)
+            cases->AddAttribute(refs[k], ("v" + std::to_string(k + 1)).c_str(), 0);
+        cases->InsertCases(0, 30, 0);
+        for (int32_t i = 0; i < 30; ++i)
+            for (size_t k = 0; k < refs.size(); ++k)
+                cases->SetNumber(i, refs[k], 100.0 * static_cast<double>(k + 1) + i);
+        std::unique_ptr<vl_CCaseDataNode> node = std::move(cases);
+        collection->AdoptCases(node, 0);
+    }
+    Place(page, qel_FourChar("tftb"), QPointF(20, 120));
+    vl_CTableFrame* frame = TableFrame(content);
+    ASSERT_NE(frame, nullptr);
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& rows = *frame->GetTableView()->GetRowHeaderView();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    qel_CScrollerView& scroller = *frame->GetScrollerView();
+    ASSERT_TRUE(scroller.HasHorizontalScrollBar());
+    ASSERT_TRUE(scroller.HasVerticalScrollBar());
+    ASSERT_EQ(scroller.GetScroller()->GetPositions().x, 0);
+    ASSERT_EQ(scroller.GetScroller()->GetPositions().y, 0);
+    const auto bar = [&](qel_CScrollBar& scrollBar, bool forward) {
+        const qel_CRect arrow = scrollBar.LocalToCanvas(scrollBar.GetArrowRect(forward));
+        Click(page, QPointF((arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2));
+    };
+    const auto shows = [](const QImage& image, const QImage& before, const QRect& now, const QRect& then) {
+        return image.copy(now) == before.copy(then);
+    };
+    // An arrow that cannot scroll selects the frame, so that nothing else changes later.
+    bar(*scroller.GetVerticalBar(), false);
+    const QImage start = Shown(page);
+    // The third column's: a line to the right scrolls the first column and part of the
+    // second out of view.
+    const qel_STableCell name(2, 0), value(2, 3), number(0, 3);
+    const QRect nameAt = CellOnPage(header, name), valueAt = CellOnPage(body, value),
+                numberAt = CellOnPage(rows, number);
+    ASSERT_GT(DarkPixels(start, nameAt), 5) << "v3 is drawn";
+    ASSERT_GT(DarkPixels(start, valueAt), 5) << "303 is drawn";
+    ASSERT_GT(DarkPixels(start, numberAt), 5) << "4 is drawn";
+
+    // A column to the right by the bar: the name and the value move left together, the
+    // case numbers stay.
+    bar(*scroller.GetHorizontalBar(), true);
+    const QImage right = Shown(page);
+    const QRect nameNow = CellOnPage(header, name), valueNow = CellOnPage(body, value);
+    ASSERT_LT(nameNow.left(), nameAt.left());
+    EXPECT_EQ(nameNow.left() - nameAt.left(), valueNow.left() - valueAt.left());
+    ASSERT_GE(nameNow.left(), static_cast<int>(header.GetFrameInCanvas().left));
+    EXPECT_TRUE(shows(right, start, nameNow, nameAt)) << "v3 moved with its column";
+    EXPECT_TRUE(shows(right, start, valueNow, valueAt)) << "303 moved with its column";
+    EXPECT_TRUE(shows(right, start, numberAt, numberAt)) << "the case numbers stay";
+
+    // Down by the arrow key while editing, past the frame's bottom: the edited cell stays
+    // in view and the case numbers move up with the values; the names stay.
+    Click(page, At(body, qel_STableCell(3, 3)));
+    for (int i = 0; i < 20; ++i)
+        Key(page, Qt::Key_Down);
+    qel_STableCell edited;
+    ASSERT_TRUE(body.GetEditedCell(edited));
+    EXPECT_EQ(edited.row, 23);
+    const QRect editedAt = CellOnPage(body, edited);
+    const qel_CRect bodyOnPage = body.GetFrameInCanvas();
+    EXPECT_GE(editedAt.top(), bodyOnPage.top);
+    EXPECT_LE(editedAt.bottom(), bodyOnPage.bottom);
+    Key(page, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    const QImage down = Shown(page);
+    const qel_STableCell lower(2, 20), lowerNumber(0, 20);
+    const QRect lowerAt = CellOnPage(body, lower), lowerNumberAt = CellOnPage(rows, lowerNumber);
+    ASSERT_GE(lowerAt.top(), static_cast<int>(bodyOnPage.top));
+    EXPECT_EQ(lowerAt.top(), lowerNumberAt.top()) << "the row header is in step";
+    EXPECT_GT(DarkPixels(down, lowerAt), 5) << "320 is drawn";
+    EXPECT_GT(DarkPixels(down, lowerNumberAt), 5) << "21 is drawn";
+    EXPECT_TRUE(shows(down, right, CellOnPage(header, name), nameNow)) << "the names stay";
+    // Back up a line by the bar: case 21's number and value move down together.
+    bar(*scroller.GetVerticalBar(), false);
+    const QImage up = Shown(page);
+    EXPECT_GT(CellOnPage(rows, lowerNumber).top(), lowerNumberAt.top());
+    EXPECT_TRUE(shows(up, down, CellOnPage(rows, lowerNumber), lowerNumberAt)) << "21 moved with its row";
+    EXPECT_TRUE(shows(up, down, CellOnPage(body, lower), lowerAt)) << "320 moved with its row";
+
+    // At the far ends the new-case row and the new-attribute column show whole, and the
+    // arrows go no further.
+    for (int i = 0; i < 40; ++i) {
+        bar(*scroller.GetHorizontalBar(), true);
+        bar(*scroller.GetVerticalBar(), true);
+    }
+    const qel_CPoint end = scroller.GetScroller()->GetPositions();
+    bar(*scroller.GetHorizontalBar(), true);
+    bar(*scroller.GetVerticalBar(), true);
+    EXPECT_EQ(scroller.GetScroller()->GetPositions().x, end.x);
+    EXPECT_EQ(scroller.GetScroller()->GetPositions().y, end.y);
+    const QImage last = Shown(page);
+    const qel_STableCell newName(12, 0), newCase(11, 30);
+    const qel_CRect newNameAt = header.LocalToCanvas(header.GetCellRect(newName));
+    EXPECT_EQ(newNameAt.right, header.GetFrameInCanvas().right) << "the new-attribute column ends the header";
+    EXPECT_GT(DarkPixels(last, CellOnPage(header, newName)), 5) << "<new> is drawn";
+    const qel_CRect newCaseAt = body.LocalToCanvas(body.GetCellRect(newCase));
+    EXPECT_EQ(newCaseAt.bottom, body.GetFrameInCanvas().bottom) << "the new-case row ends the body";
+    EXPECT_GT(DarkPixels(last, CellOnPage(body, qel_STableCell(11, 29))), 5) << "1229 is drawn";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The corner labels the header rows that show: nothing beside the names, "units" in the
+// units row once it shows, and no half label along the names row while it is hidden.
+TEST_F(VlTableOnPage, LabelsOnlyTheHeaderRowsThatShow)
+{
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    Place(page, qel_FourChar("tfcl"), QPointF(20, 20));
+    Place(page, qel_FourChar("tftb"), QPointF(20, 120));
+    vl_CTableFrame* frame = TableFrame(content);
+    ASSERT_NE(frame, nullptr);
+    const qel_CTableView& corner = *frame->GetTableView()->GetCornerView();
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    ASSERT_FALSE(model.IsUnitsRowShown());
+    const qel_CRect names = corner.LocalToCanvas(corner.GetCellRect(qel_STableCell(0, 0)));
+    // The whole names cell but its bottom grid line.
+    const QRect namesAt(static_cast<int>(names.left) + 1, static_cast<int>(names.top) + 1,
+                        static_cast<int>(names.GetWidth()) - 2, static_cast<int>(names.GetHeight()) - 2);
+    EXPECT_EQ(DarkPixels(Shown(page), namesAt), 0) << "no label beside the names";
+
+    Click(page, At(corner, qel_STableCell(0, 0)));
+    Choose(QStringLiteral("Show Units"));
+    ASSERT_TRUE(model.IsUnitsRowShown());
+    const QImage shown = Shown(page);
+    EXPECT_EQ(DarkPixels(shown, namesAt), 0);
+    EXPECT_GT(DarkPixels(shown, CellOnPage(corner, qel_STableCell(0, 1))), 5) << "units is drawn in its row";
 }
