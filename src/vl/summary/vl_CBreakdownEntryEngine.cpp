@@ -318,11 +318,17 @@ void vl_CBreakdownEntryEngine::ReadLayer(qel_CReadStream& stream)
     for (qel_CStringVector& names : mCategoryNames)
         names.Read(stream);
     mCounts.Read(stream);
-    // A table without cells has no extent: the program never keeps categories along one
-    // axis without any along the other, and a count along one axis alone (which the cells'
-    // bytes do not bound) would lay out that many columns or rows.
+    // A table without cells may still have categories along one axis; their count, which no
+    // cells bound, must not exceed the names stored for them (the program keeps one name per
+    // category), or a stored table could lay out a billion columns.
     if (mCounts.GetRowCount() == 0 || mCounts.GetColumnCount() == 0) {
-        SetSize(0, 0);
-        SetSize(1, 0);
+        for (const int32_t axis : {0, 1}) {
+            const size_t names = static_cast<size_t>(axis) < mCategoryNames.size()
+                                     ? mCategoryNames[static_cast<size_t>(axis)].size()
+                                     : 0;
+            if (static_cast<size_t>(GetSize(axis)) > names)
+                throw qel_XFormatError("vl_CBreakdownEntryEngine: " + std::to_string(GetSize(axis)) +
+                                       " categories along an axis with " + std::to_string(names) + " names");
+        }
     }
 }
