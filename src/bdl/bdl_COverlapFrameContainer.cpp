@@ -761,10 +761,16 @@ void bdl_COverlapFrameContainer::SelectAll()
 
 void bdl_COverlapFrameContainer::DeselectAll()
 {
+    // The frames hear that they are no longer selected (a frame's menu leaves the menu bar),
+    // after the selection is empty, so that what they do then sees it so.
+    const std::vector<bdl_CComponentFrame*> selected = mSelection;
     for (const bdl_CComponentFrame* frame : mSelection)
         InvalidateSelectionRing(frame);
     mSelection.clear();
     mGrid.reset();
+    for (bdl_CComponentFrame* frame : selected)
+        if (ContainsFrame(frame) && frame->IsSelected())
+            frame->Deselect();
     if (bdl_CComponentFrame* target = GetTarget()) {
         if (target->IsFrameActive())
             target->Deactivate();

@@ -287,6 +287,22 @@ TEST_F(BdlOverlapFrameContainer, NewFrameNotSelectedLeavesTheTarget)
     EXPECT_EQ(Page().GetTarget(), typing);
 }
 
+// A marquee replaces the selection: the frames it leaves out hear that they are no longer
+// selected (a selected frame keeps its menu in the menu bar until it does).
+TEST_F(BdlOverlapFrameContainer, MarqueeDeselectsTheFramesItLeavesOut)
+{
+    bdl_CComponentFrame* a = Frame(qel_CRect(10, 20, 60, 60));
+    bdl_CComponentFrame* b = Frame(qel_CRect(100, 20, 160, 60));
+    doc.window.DispatchEvent(kEventMouseDown, MouseRecord(30, 30));
+    ASSERT_EQ(Page().GetTarget(), a);
+    ASSERT_TRUE(a->IsSelected());
+    Page().SelectInRect(qel_CRect(90, 10, 170, 70));
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_TRUE(b->IsSelected());
+    ASSERT_EQ(Page().GetSelection().size(), 1u);
+    EXPECT_EQ(Page().GetSelection()[0], b);
+}
+
 TEST_F(BdlOverlapFrameContainer, ClicksTargetOneFrameAndSelectAllTargetsNone)
 {
     bdl_CComponentFrame* a = Frame(qel_CRect(10, 20, 60, 60));
