@@ -55,9 +55,9 @@ void vl_CMeasuresModel::GetPanelSize(double& width, double& height) const
     height = 245.0;
 }
 
-bool vl_CMeasuresModel::FitsSpec(const vl_CSimulationSpec& spec) const
+bool vl_CMeasuresModel::FitsSettings(const vl_CSimulationSpec& settings) const
 {
-    return dynamic_cast<const vl_CMeasuresSpec*>(&spec) != nullptr;
+    return dynamic_cast<const vl_CMeasuresSpec*>(&settings) != nullptr;
 }
 
 void vl_CMeasuresModel::ReceiveNotification(qel_CNotification& notification)

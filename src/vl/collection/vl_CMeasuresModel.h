@@ -10,7 +10,7 @@
 
 class vl_CThing;
 
-// A simulation model with a measures spec (count 5 by default). Unlike samples, the
+// A simulation model with measures settings (count 5 by default). Unlike samples, the
 // collection keeps its cases between runs ("Replace existing cases" is off by default):
 // each item runs the source again (a sample draws anew, random formulas recompute, down
 // the chain of sources) and adds one case holding each measure's value, in the attribute
@@ -79,7 +79,7 @@ public:
 
 protected:
     void Run() override;
-    bool FitsSpec(const vl_CSimulationSpec& spec) const override;
+    bool FitsSettings(const vl_CSimulationSpec& settings) const override;
 
 private:
     int32_t mSkippedItems = 0;

@@ -79,17 +79,17 @@ void vl_CSamplerModel::GetPanelTitle(int32_t /*panel*/, qel_CString& title) cons
     title = qel_CStringListItem(kPanelStrings, kPanelTitleItem).GetString();
 }
 
-vl_CSamplerSpec& vl_CSamplerModel::GetSamplerSpec() const
+vl_CSamplerSpec& vl_CSamplerModel::GetSamplerSettings() const
 {
-    return static_cast<vl_CSamplerSpec&>(GetSpec());
+    return static_cast<vl_CSamplerSpec&>(GetSettings());
 }
 
-bool vl_CSamplerModel::GetWithReplacement() const { return GetSamplerSpec().GetWithReplacement(); }
-void vl_CSamplerModel::SetWithReplacement(bool with) { GetSamplerSpec().SetWithReplacement(with); }
+bool vl_CSamplerModel::GetWithReplacement() const { return GetSamplerSettings().GetWithReplacement(); }
+void vl_CSamplerModel::SetWithReplacement(bool with) { GetSamplerSettings().SetWithReplacement(with); }
 
-bool vl_CSamplerModel::FitsSpec(const vl_CSimulationSpec& spec) const
+bool vl_CSamplerModel::FitsSettings(const vl_CSimulationSpec& settings) const
 {
-    return dynamic_cast<const vl_CSamplerSpec*>(&spec) != nullptr;
+    return dynamic_cast<const vl_CSamplerSpec*>(&settings) != nullptr;
 }
 
 void vl_CSamplerModel::Run()

@@ -10,9 +10,9 @@
 
 class vl_CSamplerSpec;
 
-// A simulation model with a sampler spec. One run empties the sample first (unless
+// A simulation model with sampler settings. One run empties the sample first (unless
 // "Replace existing cases" is off), then appends copies of drawn source cases until the
-// spec says stop: count cases in stop mode 0 (without replacement at most the source's
+// settings say stop: count cases in stop mode 0 (without replacement at most the source's
 // case count, and the stored count is lowered to it, at most 5000, with 'NCch'); until the
 // condition holds for the last case in stop mode 1 (without replacement also when every
 // source case was drawn). Draws use the program's random generator. The source's formulas
@@ -33,7 +33,7 @@ public:
         return qel_LStreamableClass<vl_CSamplerModel, vl_CSimulationModel>::Instance();
     }
     const CClassNode& GetClassNode() const override { return ClassNode(); }
-    // The origin archiver's creator: a model without destination, its spec the default.
+    // The origin archiver's creator: a model without destination, its settings the default.
     static std::unique_ptr<vl_CCollectionOrigin> Create(const void* context);
 
     // Without replacement the count is not raised above this.
@@ -57,7 +57,7 @@ public:
 
     bool GetWithReplacement() const;
     void SetWithReplacement(bool with);
-    vl_CSamplerSpec& GetSamplerSpec() const;
+    vl_CSamplerSpec& GetSamplerSettings() const;
 
     int32_t GetLayerSize() const { return 0; }
     void WriteLayer(qel_CWriteStream& /*stream*/) const {}
@@ -65,10 +65,10 @@ public:
 
 protected:
     void Run() override;
-    bool FitsSpec(const vl_CSimulationSpec& spec) const override;
+    bool FitsSettings(const vl_CSimulationSpec& settings) const override;
 
 private:
-    // Appends drawn cases until the spec says stop; answers how many.
+    // Appends drawn cases until the settings say stop; answers how many.
     int32_t CollectCases(vl_CCollection& destination, vl_CCollection& source, const std::vector<int32_t>* indices,
                          int32_t sourceCount);
 };

@@ -74,18 +74,24 @@ void vl_CScramblerModel::GetPanelTitle(int32_t /*panel*/, qel_CString& title) co
     title = qel_CStringListItem(kPanelStrings, kPanelTitleItem).GetString();
 }
 
-vl_CScramblerSpec& vl_CScramblerModel::GetScramblerSpec() const
+vl_CScramblerSpec& vl_CScramblerModel::GetScramblerSettings() const
 {
-    return static_cast<vl_CScramblerSpec&>(GetSpec());
+    return static_cast<vl_CScramblerSpec&>(GetSettings());
 }
 
-const qel_CString& vl_CScramblerModel::GetScrambledAttribute() const { return GetScramblerSpec().GetAttributeName(); }
-
-void vl_CScramblerModel::SetScrambledAttribute(const qel_CString& name) { GetScramblerSpec().SetAttributeName(name); }
-
-bool vl_CScramblerModel::FitsSpec(const vl_CSimulationSpec& spec) const
+const qel_CString& vl_CScramblerModel::GetScrambledAttribute() const
 {
-    return dynamic_cast<const vl_CScramblerSpec*>(&spec) != nullptr;
+    return GetScramblerSettings().GetAttributeName();
+}
+
+void vl_CScramblerModel::SetScrambledAttribute(const qel_CString& name)
+{
+    GetScramblerSettings().SetAttributeName(name);
+}
+
+bool vl_CScramblerModel::FitsSettings(const vl_CSimulationSpec& settings) const
+{
+    return dynamic_cast<const vl_CScramblerSpec*>(&settings) != nullptr;
 }
 
 bool vl_CScramblerModel::IsScramblable(const vl_CAttributeReference& attribute)

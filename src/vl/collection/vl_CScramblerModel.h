@@ -11,7 +11,7 @@ class vl_CAttributeReference;
 class vl_CCaseDataNode;
 class vl_CScramblerSpec;
 
-// A simulation model with a scrambler spec naming the attribute to shuffle. A run always
+// A simulation model with scrambler settings naming the attribute to shuffle. A run always
 // rebuilds the whole copy and never animates; the count and the stop rule are not used.
 // The attribute is chosen when the model is made (the source's first scramblable one) and
 // again whenever the source's attributes change and the named one is gone or no longer
@@ -57,14 +57,14 @@ public:
     // renames and structure changes as described above.
     void ReceiveNotification(qel_CNotification& notification) override;
 
-    // The spec's attribute name, without notification and without a run.
+    // The settings' attribute name, without notification and without a run.
     const qel_CString& GetScrambledAttribute() const;
     void SetScrambledAttribute(const qel_CString& name);
     // Neither composite nor flagged 0x01 (the program's own attributes).
     static bool IsScramblable(const vl_CAttributeReference& attribute);
     // The source's first scramblable attribute, or the empty name.
     void ChooseDefaultAttribute();
-    vl_CScramblerSpec& GetScramblerSpec() const;
+    vl_CScramblerSpec& GetScramblerSettings() const;
 
     // Shuffles the attribute's values over the node's cases, each order equally likely
     // (forward Fisher-Yates with the program's random generator: for i from 0, the value
@@ -78,7 +78,7 @@ public:
 
 protected:
     void Run() override;
-    bool FitsSpec(const vl_CSimulationSpec& spec) const override;
+    bool FitsSettings(const vl_CSimulationSpec& settings) const override;
     // Keeps the named attribute when the source has it and it is scramblable; otherwise
     // ChooseDefaultAttribute.
     void SourceConnected() override;

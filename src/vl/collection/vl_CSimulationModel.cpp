@@ -43,10 +43,10 @@ constexpr int kMaxSourceChain = 1000;
 
 } // namespace
 
-vl_CSimulationModel::vl_CSimulationModel(vl_CCaseDataNode* destination, std::unique_ptr<vl_CSimulationSpec> spec)
-    : vl_CDerivedCollectionOrigin(destination), mSpec(std::move(spec))
+vl_CSimulationModel::vl_CSimulationModel(vl_CCaseDataNode* destination, std::unique_ptr<vl_CSimulationSpec> settings)
+    : vl_CDerivedCollectionOrigin(destination), mSettings(std::move(settings))
 {
-    mSpec->SetConditionNamespace(GetDestination());
+    mSettings->SetConditionNamespace(GetDestination());
 }
 
 vl_CSimulationModel::~vl_CSimulationModel() = default;
@@ -78,13 +78,13 @@ void vl_CSimulationModel::MakeCases(int32_t /*a*/, int32_t /*b*/, bool /*resetCa
 
 bool vl_CSimulationModel::ReactsToSource() const
 {
-    return mSpec->GetRerunOnSourceChange();
+    return mSettings->GetRerunOnSourceChange();
 }
 
 void vl_CSimulationModel::AttachToCollection(vl_CCaseDataNode* collection)
 {
     vl_CDerivedCollectionOrigin::AttachToCollection(collection);
-    mSpec->SetConditionNamespace(GetDestination());
+    mSettings->SetConditionNamespace(GetDestination());
 }
 
 vl_CCollectionOrigin* vl_CSimulationModel::GetSourceOrigin() const
@@ -139,27 +139,27 @@ vl_CCollection* vl_CSimulationModel::GetDestination() const
     return dynamic_cast<vl_CCollection*>(GetCollection());
 }
 
-void vl_CSimulationModel::SetSpec(std::unique_ptr<vl_CSimulationSpec> spec)
+void vl_CSimulationModel::SetSettings(std::unique_ptr<vl_CSimulationSpec> settings)
 {
-    mSpec = std::move(spec);
-    mSpec->SetConditionNamespace(GetDestination());
+    mSettings = std::move(settings);
+    mSettings->SetConditionNamespace(GetDestination());
 }
 
-int32_t vl_CSimulationModel::GetCount() const { return mSpec->GetCount(); }
+int32_t vl_CSimulationModel::GetCount() const { return mSettings->GetCount(); }
 
 void vl_CSimulationModel::SetCount(int32_t count)
 {
-    mSpec->SetCount(count);
+    mSettings->SetCount(count);
     Notify(kCountChanged);
 }
 
-bool vl_CSimulationModel::GetAnimate() const { return mSpec->GetAnimate(); }
+bool vl_CSimulationModel::GetAnimate() const { return mSettings->GetAnimate(); }
 
 void vl_CSimulationModel::SetAnimate(bool animate)
 {
-    if (animate == mSpec->GetAnimate())
+    if (animate == mSettings->GetAnimate())
         return;
-    mSpec->SetAnimate(animate);
+    mSettings->SetAnimate(animate);
     Notify(kAnimateChanged);
     if (animate)
         return;
@@ -167,29 +167,29 @@ void vl_CSimulationModel::SetAnimate(bool animate)
     // first sample at every item; off goes up the whole chain.
     auto* up = dynamic_cast<vl_CSimulationModel*>(GetSourceOrigin());
     for (int i = 0; up != nullptr && up->GetAnimate() && i < kMaxSourceChain; ++i) {
-        up->mSpec->SetAnimate(false);
+        up->mSettings->SetAnimate(false);
         up->Notify(kAnimateChanged);
         up = dynamic_cast<vl_CSimulationModel*>(up->GetSourceOrigin());
     }
 }
 
-bool vl_CSimulationModel::GetRerunOnSourceChange() const { return mSpec->GetRerunOnSourceChange(); }
-void vl_CSimulationModel::SetRerunOnSourceChange(bool rerun) { mSpec->SetRerunOnSourceChange(rerun); }
-int32_t vl_CSimulationModel::GetStopMode() const { return mSpec->GetStopMode(); }
-void vl_CSimulationModel::SetStopMode(int32_t mode) { mSpec->SetStopMode(mode); }
-void vl_CSimulationModel::GetCondition(vl_CFormula& out) const { out = mSpec->GetCondition(); }
+bool vl_CSimulationModel::GetRerunOnSourceChange() const { return mSettings->GetRerunOnSourceChange(); }
+void vl_CSimulationModel::SetRerunOnSourceChange(bool rerun) { mSettings->SetRerunOnSourceChange(rerun); }
+int32_t vl_CSimulationModel::GetStopMode() const { return mSettings->GetStopMode(); }
+void vl_CSimulationModel::SetStopMode(int32_t mode) { mSettings->SetStopMode(mode); }
+void vl_CSimulationModel::GetCondition(vl_CFormula& out) const { out = mSettings->GetCondition(); }
 
 void vl_CSimulationModel::SetCondition(const vl_CFormula& condition)
 {
     // The assignment would take the other formula's namespace too; the condition keeps
     // looking its names up in the destination.
-    mSpec->GetCondition() = condition;
-    mSpec->SetConditionNamespace(GetDestination());
+    mSettings->GetCondition() = condition;
+    mSettings->SetConditionNamespace(GetDestination());
 }
 
 bool vl_CSimulationModel::ShouldStop(int32_t n, int32_t limit) const
 {
-    return vl_CCollectionOrigin::IsCancelled() || mSpec->IsDone(n, limit);
+    return vl_CCollectionOrigin::IsCancelled() || mSettings->IsDone(n, limit);
 }
 
 bool vl_CSimulationModel::MakeTitle(int16_t list, int32_t item, qel_CString& name) const
@@ -321,15 +321,15 @@ std::unique_ptr<vl_CHomoCaseArray> vl_CSimulationModel::CopyCases(const vl_CColl
 
 int32_t vl_CSimulationModel::GetLayerSize() const
 {
-    if (!vl_CSimulationSpecArchiver::Instance().IsRegistered(mSpec->GetClassID()))
+    if (!vl_CSimulationSpecArchiver::Instance().IsRegistered(mSettings->GetClassID()))
         return 0;
-    return vl_CSimulationSpecArchiver::Instance().GetObjectSize(*mSpec);
+    return vl_CSimulationSpecArchiver::Instance().GetObjectSize(*mSettings);
 }
 
 void vl_CSimulationModel::WriteLayer(qel_CWriteStream& stream) const
 {
-    if (vl_CSimulationSpecArchiver::Instance().IsRegistered(mSpec->GetClassID()))
-        vl_CSimulationSpecArchiver::Instance().WriteObject(stream, *mSpec);
+    if (vl_CSimulationSpecArchiver::Instance().IsRegistered(mSettings->GetClassID()))
+        vl_CSimulationSpecArchiver::Instance().WriteObject(stream, *mSettings);
 }
 
 void vl_CSimulationModel::ReadLayer(qel_CReadStream& stream)
@@ -337,18 +337,18 @@ void vl_CSimulationModel::ReadLayer(qel_CReadStream& stream)
     std::unique_ptr<vl_CSimulationSpec> read = vl_CSimulationSpecArchiver::Instance().ReadObject(stream);
     if (read == nullptr)
         return;
-    if (!FitsSpec(*read)) {
+    if (!FitsSettings(*read)) {
         // A sampler's settings under a scrambler, say (the fallback reads unknown kinds as
-        // sampler specs): the common settings carry over, the kind keeps its own.
-        mSpec->SetCount(read->GetCount());
-        mSpec->SetAnimate(read->GetAnimate());
-        mSpec->SetRerunOnSourceChange(read->GetRerunOnSourceChange());
-        mSpec->SetStopMode(read->GetStopMode());
-        mSpec->GetCondition() = read->GetCondition();
-        mSpec->SetConditionNamespace(GetDestination());
+        // sampler settings): the common settings carry over, the kind keeps its own.
+        mSettings->SetCount(read->GetCount());
+        mSettings->SetAnimate(read->GetAnimate());
+        mSettings->SetRerunOnSourceChange(read->GetRerunOnSourceChange());
+        mSettings->SetStopMode(read->GetStopMode());
+        mSettings->GetCondition() = read->GetCondition();
+        mSettings->SetConditionNamespace(GetDestination());
         return;
     }
-    SetSpec(std::move(read));
+    SetSettings(std::move(read));
 }
 
 void vl_RegisterSimulationClasses()

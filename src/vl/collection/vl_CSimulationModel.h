@@ -26,8 +26,8 @@ public:
     virtual ~vl_MSimulationAnimController() = default;
 };
 
-// A derived origin with a simulation spec (owned, never null: each kind starts with its
-// own default spec, and a document whose spec cannot be read keeps that default). The
+// A derived origin with simulation settings (owned, never null: each kind starts with its
+// own default settings, and a document whose settings cannot be read keeps that default). The
 // destination is the collection the origin feeds (attached by the collection's content);
 // the source is the first source component of that content, which the content gives
 // through SetSourceComponent. Neither is owned.
@@ -45,8 +45,8 @@ public:
 // 'scom', 'Cnnc' (the destination's name was recomputed after the source's changed).
 // Main thread only.
 //
-// Streamed after 'ClOr' and 'DrCO' with a 'SImd' layer: the spec's class id (uint32), then
-// the spec as a complete object; empty when the spec archiver does not know that id. The
+// Streamed after 'ClOr' and 'DrCO' with a 'SImd' layer: the settings' class id (uint32), then
+// the settings as a complete object; empty when the settings archiver does not know that id. The
 // kind's own layer follows, empty for the three kinds.
 class vl_CSimulationModel : public vl_CDerivedCollectionOrigin {
 public:
@@ -63,14 +63,14 @@ public:
     static constexpr uint32_t kItemMade = qel_FourChar("sfch");
     static constexpr uint32_t kRunCompleted = qel_FourChar("scom");
 
-    // Takes the kind's default spec; the destination may be null until attached.
-    vl_CSimulationModel(vl_CCaseDataNode* destination, std::unique_ptr<vl_CSimulationSpec> spec);
+    // Takes the kind's default settings; the destination may be null until attached.
+    vl_CSimulationModel(vl_CCaseDataNode* destination, std::unique_ptr<vl_CSimulationSpec> settings);
     ~vl_CSimulationModel() override;
 
     // --- Origin
     // The run protocol around the kind's Run.
     void MakeCases(int32_t a, int32_t b, bool resetCancel) final;
-    // The spec's re-run flag.
+    // The settings' re-run flag.
     bool ReactsToSource() const override;
     // The base's attach; then the condition looks names up in the destination's cases.
     void AttachToCollection(vl_CCaseDataNode* collection) override;
@@ -108,11 +108,11 @@ public:
     // The collection this origin feeds, or null.
     vl_CCollection* GetDestination() const;
 
-    // --- Spec
-    vl_CSimulationSpec& GetSpec() const { return *mSpec; }
-    // Takes the spec (not null) in place of the current one; it gets the destination's
+    // --- Settings
+    vl_CSimulationSpec& GetSettings() const { return *mSettings; }
+    // Takes the settings (not null) in place of the current one; it gets the destination's
     // namespace.
-    void SetSpec(std::unique_ptr<vl_CSimulationSpec> spec);
+    void SetSettings(std::unique_ptr<vl_CSimulationSpec> settings);
     int32_t GetCount() const;
     // Stores the count and sends 'NCch', also when it did not change.
     void SetCount(int32_t count);
@@ -127,7 +127,7 @@ public:
     void GetCondition(vl_CFormula& out) const;
     void SetCondition(const vl_CFormula& condition);
 
-    // True when the user cancelled or the spec says a run that made n items is done (limit:
+    // True when the user cancelled or the settings say a run that made n items is done (limit:
     // the kind's own bound).
     bool ShouldStop(int32_t n, int32_t limit) const;
     bool IsRunning() const { return mRunning; }
@@ -152,9 +152,9 @@ public:
 
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;
-    // A spec of an unknown class reads through the archiver's fallback; one that fits
-    // this kind replaces the current spec, one of another kind gives its common settings
-    // to the kind's spec. Without a readable spec the current one stays.
+    // A settings of an unknown class reads through the archiver's fallback; one that fits
+    // this kind replaces the current settings, one of another kind gives its common settings
+    // to the kind's settings. Without a readable settings the current one stays.
     void ReadLayer(qel_CReadStream& stream);
 
 protected:
@@ -163,18 +163,18 @@ protected:
     virtual void Run() = 0;
     // After SetSourceComponent; nothing here.
     virtual void SourceConnected() {}
-    // Whether a spec read from a document is of this kind's class.
-    virtual bool FitsSpec(const vl_CSimulationSpec& spec) const = 0;
+    // Whether a settings read from a document is of this kind's class.
+    virtual bool FitsSettings(const vl_CSimulationSpec& settings) const = 0;
     // The title template (string list, item) with <1> replaced by the source's name; false
     // without a source or without the template.
     bool MakeTitle(int16_t list, int32_t item, qel_CString& name) const;
 
 private:
-    std::unique_ptr<vl_CSimulationSpec> mSpec;
+    std::unique_ptr<vl_CSimulationSpec> mSettings;
     bdl_CComponentReference mSourceReference;
     bool mRunning = false;
 };
 
-// Registers the spec kinds, the model kinds' class nodes and their origin creators; part
+// Registers the settings kinds, the model kinds' class nodes and their origin creators; part
 // of the collection layer's start-up registration.
 void vl_RegisterSimulationClasses();

@@ -14,8 +14,8 @@ class vl_CCollection;
 class vl_CFormula;
 class vl_CSimulationSpec;
 
-// Creates specs by class id: 'SAMS', 'SCRA', 'MEAS', and the fallback id, which reads a
-// spec of a class this build does not know as a sampler spec (its 'SIMS' layer is
+// Creates settings by class id: 'SAMS', 'SCRA', 'MEAS', and the fallback id, which reads a
+// settings of a class this build does not know as sampler settings (its 'SIMS' layer is
 // understood, layers of other classes are skipped). 'SIMS' itself has no creator.
 using vl_CSimulationSpecArchiver = qel_LArchiver<vl_CSimulationSpec>;
 
@@ -23,11 +23,11 @@ using vl_CSimulationSpecArchiver = qel_LArchiver<vl_CSimulationSpec>;
 // condition holds for the last item (stop mode 1), or at once (any other mode); whether
 // to animate; whether a change of the source runs it again. Owns its condition, whose
 // namespace is the destination collection's once SetConditionNamespace gave it one. The
-// model that runs it owns the spec. Main thread.
+// model that runs it owns the settings. Main thread.
 //
 // Streamed with a 'SIMS' layer: count (int32), animate (uint8), re-run on source change
 // (uint8), stop mode (int32), the condition (vl_CFormula::WriteTo). The class is abstract:
-// every spec is one of the kinds below.
+// every settings is one of the kinds below.
 class vl_CSimulationSpec : public qel_LArchivable<vl_CSimulationSpec> {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("SIMS");
@@ -167,6 +167,6 @@ public:
     void ReadLayer(qel_CReadStream& /*stream*/) {}
 };
 
-// Registers the three kinds and the fallback with the spec archiver, and their class
+// Registers the three kinds and the fallback with the settings archiver, and their class
 // nodes; part of the collection layer's start-up registration.
 void vl_RegisterSimulationSpecs();

@@ -263,7 +263,7 @@ TEST_F(VlSamplerModel, IsNamedAfterItsSource)
     EXPECT_EQ(model->GetIconID(), vl_CSamplerModel::kEmptyIcon);
 }
 
-// A sample follows changes of its source only when the spec says so.
+// A sample follows changes of its source only when the settings say so.
 TEST_F(VlSamplerModel, RerunsOnSourceChangesOnlyWhenAsked)
 {
     model->SetCount(5);

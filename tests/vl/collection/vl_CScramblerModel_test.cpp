@@ -92,7 +92,7 @@ TEST_F(VlScramblerModel, RebuildsTheCopyInOneBatch)
     EXPECT_EQ(run.log.front(), "NSbg");
     EXPECT_EQ(run.log.back(), "NSen");
     EXPECT_EQ(run.Without({"NSbg", "NSen"}), (std::vector<std::string>{"Ccin(0,8)"}));
-    EXPECT_EQ(Copy().GetCaseCount(), 8) << "the count of the spec is not used";
+    EXPECT_EQ(Copy().GetCaseCount(), 8) << "the count of the settings is not used";
     // A second run replaces the copy: the old cases go first.
     run.Clear();
     model->Regenerate(0, 0, true);

@@ -1,5 +1,5 @@
 // The simulation models as documents keep them: the origin records of the three kinds with
-// their specs, specs of unknown or mismatched kinds, cut records, and a derived collection
+// their settings, settings of unknown or mismatched kinds, cut records, and a derived collection
 // that comes back from its document record.
 #include "vl_CSimAnimController.h"
 #include "vl_CSimulationModel.h"
@@ -55,7 +55,7 @@ protected:
     }
 };
 
-// The layers of a model before its spec: 'ClOr' (replace flag), 'DrCO' (the empty source
+// The layers of a model before its settings: 'ClOr' (replace flag), 'DrCO' (the empty source
 // reference), then 'SImd' and the kind's empty layer.
 std::string ModelHeader(const char* kind, const char* simdLength, const char* replace)
 {
@@ -65,8 +65,8 @@ std::string ModelHeader(const char* kind, const char* simdLength, const char* re
 
 } // namespace
 
-// Each kind's origin record: the model's layers, then in 'SImd' the spec's class id and
-// the spec as a complete object.
+// Each kind's origin record: the model's layers, then in 'SImd' the settings' class id and
+// the settings as a complete object.
 TEST_F(VlSimulationModel, WritesTheGoldenRecordOfEachKind)
 {
     vl_CSamplerModel sampler;
@@ -105,10 +105,10 @@ TEST_F(VlSimulationModel, WritesTheGoldenRecordOfEachKind)
     }
 }
 
-// What the 'SImd' layer may hold besides the model's own kind of spec: a spec of an
-// unknown class (read by the fallback), a spec of another kind (its common settings
+// What the 'SImd' layer may hold besides the model's own kind of settings: a settings of an
+// unknown class (read by the fallback), a settings of another kind (its common settings
 // carried over), an id without object, and nothing at all (the kind's defaults).
-TEST_F(VlSimulationModel, ReadsSpecsOfOtherKindsIntoTheModelsOwn)
+TEST_F(VlSimulationModel, ReadsSettingsOfOtherKindsIntoTheModelsOwn)
 {
     const std::string sims = "0000 0002 'SIMS' 000F 'NEWK' 0001 00000021 00 01 00000001 00000000 00 07";
     struct SRow {
@@ -118,11 +118,11 @@ TEST_F(VlSimulationModel, ReadsSpecsOfOtherKindsIntoTheModelsOwn)
         int32_t count;
     };
     const SRow rows[] = {
-        {"sampler with an unknown spec kind", ModelHeader("SIsa", "0024", "01") + "'NEWK' " + sims,
+        {"sampler with an unknown settings kind", ModelHeader("SIsa", "0024", "01") + "'NEWK' " + sims,
          vl_CSamplerSpec::kClassID, 33},
-        {"scrambler with a spec the fallback reads", ModelHeader("SIsc", "0024", "01") + "'NEWK' " + sims,
+        {"scrambler with a settings the fallback reads", ModelHeader("SIsc", "0024", "01") + "'NEWK' " + sims,
          vl_CScramblerSpec::kClassID, 33},
-        {"measures with a sampler spec",
+        {"measures with sampler settings",
          ModelHeader("SIme", "0024", "00") +
              "'SAMS' 0000 0002 'SIMS' 000F 'SAMS' 0001 00000021 00 01 00000001 00000000 00 00",
          vl_CMeasuresSpec::kClassID, 33},
@@ -133,7 +133,7 @@ TEST_F(VlSimulationModel, ReadsSpecsOfOtherKindsIntoTheModelsOwn)
         const std::unique_ptr<vl_CCollectionOrigin> origin = ReadArchived(qel_HexBytes(row.bytes));
         auto* model = dynamic_cast<vl_CSimulationModel*>(origin.get());
         ASSERT_NE(model, nullptr);
-        EXPECT_EQ(model->GetSpec().GetClassID(), row.specKind);
+        EXPECT_EQ(model->GetSettings().GetClassID(), row.specKind);
         EXPECT_EQ(model->GetCount(), row.count);
         if (row.count == 33) {
             EXPECT_FALSE(model->GetAnimate());
@@ -164,7 +164,7 @@ TEST_F(VlSimulationModel, CutRecordsFail)
     }
 }
 
-// A sample's component comes back from its document record with its origin, spec,
+// A sample's component comes back from its document record with its origin, settings,
 // condition and source, writes the same bytes again, and still samples its source.
 TEST_F(VlSimulationModel, DerivedCollectionRoundTripsThroughItsRecord)
 {

@@ -1,5 +1,5 @@
 // The simulation panels: finding each by its model's class, their texts, the controls
-// driving the model's spec (count, replacement, stop mode, animation, re-run), the
+// driving the model's settings (count, replacement, stop mode, animation, re-run), the
 // controls following the model, the lock, and the scrambler's attribute menu.
 #include "vl_CSimulationPanelView.h"
 
@@ -104,8 +104,8 @@ TEST_F(VlSimulationPanelView, FindsEachPanelTitledForItsKind)
     EXPECT_EQ(scramble.GetRerunBox()->GetTitle(), "Re-scramble attribute values when source changes");
 }
 
-// The sample panel's controls set the spec; the run button runs it with the typed count.
-TEST_F(VlSimulationPanelView, SampleControlsSetTheSpecAndRun)
+// The sample panel's controls set the settings; the run button runs it with the typed count.
+TEST_F(VlSimulationPanelView, SampleControlsSetTheSettingsAndRun)
 {
     vl_CCollectionComponent* made = nullptr;
     vl_CSamplerModel& sampler = Derive<vl_CSamplerModel>(*dice, &made);

@@ -17,7 +17,7 @@
 
 namespace {
 
-class VlSimulationSpec : public ::testing::Test {
+class VlSimulationSettings : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -25,13 +25,13 @@ protected:
         vl_RegisterSimulationSpecs();
     }
 
-    static qel_Bytes Archived(const vl_CSimulationSpec& spec)
+    static qel_Bytes Archived(const vl_CSimulationSpec& settings)
     {
         qel_CDequeSink sink;
         qel_CWriteStream out(sink, true);
-        vl_CSimulationSpecArchiver::Instance().WriteObject(out, spec);
+        vl_CSimulationSpecArchiver::Instance().WriteObject(out, settings);
         const qel_Bytes bytes(sink.GetBytes().begin(), sink.GetBytes().end());
-        EXPECT_EQ(vl_CSimulationSpecArchiver::Instance().GetObjectSize(spec), static_cast<int32_t>(bytes.size()));
+        EXPECT_EQ(vl_CSimulationSpecArchiver::Instance().GetObjectSize(settings), static_cast<int32_t>(bytes.size()));
         return bytes;
     }
 
@@ -54,7 +54,7 @@ const char* const kDefaultSims = "0000000A 01 00 00000000 00000000 00";
 
 // Each kind's record through the archiver: class id, the object header with one layer per
 // class, 'SIMS' first, then the kind's own layer.
-TEST_F(VlSimulationSpec, WritesTheGoldenRecordOfEachKind)
+TEST_F(VlSimulationSettings, WritesTheGoldenRecordOfEachKind)
 {
     vl_CSamplerSpec sampler;
     vl_CScramblerSpec scrambler;
@@ -68,7 +68,7 @@ TEST_F(VlSimulationSpec, WritesTheGoldenRecordOfEachKind)
     changed.SetWithReplacement(false);
     struct SRow {
         const char* name;
-        const vl_CSimulationSpec& spec;
+        const vl_CSimulationSpec& settings;
         std::string expected;
     };
     const SRow rows[] = {
@@ -85,13 +85,13 @@ TEST_F(VlSimulationSpec, WritesTheGoldenRecordOfEachKind)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(Archived(row.spec), qel_HexBytes(row.expected));
+        EXPECT_EQ(Archived(row.settings), qel_HexBytes(row.expected));
     }
 }
 
 // Every kind, with a condition, reads back with the same settings in every way a stream
 // can deliver its bytes, and writes the same bytes again.
-TEST_F(VlSimulationSpec, RoundTripsByteForByte)
+TEST_F(VlSimulationSettings, RoundTripsByteForByte)
 {
     vl_CCollection destination;
     vl_CSamplerSpec sampler;
@@ -105,30 +105,30 @@ TEST_F(VlSimulationSpec, RoundTripsByteForByte)
     vl_CMeasuresSpec measures;
     measures.SetAnimate(false);
     measures.SetRerunOnSourceChange(true);
-    const vl_CSimulationSpec* const specs[] = {&sampler, &scrambler, &measures};
-    for (const vl_CSimulationSpec* spec : specs) {
-        SCOPED_TRACE(qel_FourCharText(spec->GetClassID()));
-        const qel_Bytes bytes = Archived(*spec);
+    const vl_CSimulationSpec* const settings[] = {&sampler, &scrambler, &measures};
+    for (const vl_CSimulationSpec* settings : settings) {
+        SCOPED_TRACE(qel_FourCharText(settings->GetClassID()));
+        const qel_Bytes bytes = Archived(*settings);
         for (const EReadVariant variant : kAllReadVariants) {
             SCOPED_TRACE(qel_ReadVariantName(variant));
             const std::unique_ptr<vl_CSimulationSpec> back = ReadArchived(bytes, variant);
             ASSERT_NE(back, nullptr);
-            EXPECT_EQ(back->GetClassID(), spec->GetClassID());
-            EXPECT_EQ(back->GetCount(), spec->GetCount());
-            EXPECT_EQ(back->GetAnimate(), spec->GetAnimate());
-            EXPECT_EQ(back->GetRerunOnSourceChange(), spec->GetRerunOnSourceChange());
-            EXPECT_EQ(back->GetStopMode(), spec->GetStopMode());
-            EXPECT_EQ(back->GetCondition().GetText(), spec->GetCondition().GetText());
+            EXPECT_EQ(back->GetClassID(), settings->GetClassID());
+            EXPECT_EQ(back->GetCount(), settings->GetCount());
+            EXPECT_EQ(back->GetAnimate(), settings->GetAnimate());
+            EXPECT_EQ(back->GetRerunOnSourceChange(), settings->GetRerunOnSourceChange());
+            EXPECT_EQ(back->GetStopMode(), settings->GetStopMode());
+            EXPECT_EQ(back->GetCondition().GetText(), settings->GetCondition().GetText());
             EXPECT_EQ(Archived(*back), bytes);
         }
     }
     EXPECT_FALSE(sampler.GetCondition().IsEmpty());
 }
 
-// A spec of a class this build does not know is read by the fallback as a sampler spec:
+// A settings of a class this build does not know is read by the fallback as sampler settings:
 // its 'SIMS' layer is understood and a layer of another class is skipped by its length.
 // 'SIMS' alone (the abstract base) is not an archiver id, so it goes to the fallback too.
-TEST_F(VlSimulationSpec, ReadsAnUnknownKindAsASamplerSpec)
+TEST_F(VlSimulationSettings, ReadsAnUnknownKindAsSamplerSettings)
 {
     struct SRow {
         const char* name;
@@ -147,9 +147,9 @@ TEST_F(VlSimulationSpec, ReadsAnUnknownKindAsASamplerSpec)
         const qel_Bytes bytes = qel_HexBytes(row.bytes + " 'NEXT'");
         qel_CInterchangeDataSink sink(bytes.data(), static_cast<int32_t>(bytes.size()));
         qel_CReadStream in(sink, true);
-        const std::unique_ptr<vl_CSimulationSpec> spec = vl_CSimulationSpecArchiver::Instance().ReadObject(in);
-        ASSERT_NE(spec, nullptr);
-        const auto* sampler = dynamic_cast<const vl_CSamplerSpec*>(spec.get());
+        const std::unique_ptr<vl_CSimulationSpec> settings = vl_CSimulationSpecArchiver::Instance().ReadObject(in);
+        ASSERT_NE(settings, nullptr);
+        const auto* sampler = dynamic_cast<const vl_CSamplerSpec*>(settings.get());
         ASSERT_NE(sampler, nullptr);
         EXPECT_EQ(sampler->GetCount(), 12);
         EXPECT_FALSE(sampler->GetAnimate());
@@ -160,8 +160,8 @@ TEST_F(VlSimulationSpec, ReadsAnUnknownKindAsASamplerSpec)
     }
 }
 
-// Registering an id again keeps the first creator: the fallback stays a sampler spec.
-TEST_F(VlSimulationSpec, FirstRegistrationWins)
+// Registering an id again keeps the first creator: the fallback stays sampler settings.
+TEST_F(VlSimulationSettings, FirstRegistrationWins)
 {
     vl_CSimulationSpecArchiver::Instance().Register(vl_CSimulationSpecArchiver::kFallbackID,
                                                     &vl_CMeasuresSpec::Create);
@@ -174,27 +174,27 @@ TEST_F(VlSimulationSpec, FirstRegistrationWins)
 
 // Layers that end early keep the fields they lack at their defaults; a record cut
 // anywhere fails with the format's errors and never reads past its end.
-TEST_F(VlSimulationSpec, ShortLayersKeepDefaultsAndCutRecordsFail)
+TEST_F(VlSimulationSettings, ShortLayersKeepDefaultsAndCutRecordsFail)
 {
     {
         SCOPED_TRACE("'SIMS' with count only, empty 'SCRA'");
         const qel_Bytes bytes = qel_HexBytes("'SCRA' 0000 0002 'SIMS' 0004 'SCRA' 0000 00000003");
-        const std::unique_ptr<vl_CSimulationSpec> spec = ReadArchived(bytes);
-        ASSERT_NE(spec, nullptr);
-        EXPECT_EQ(spec->GetCount(), 3);
-        EXPECT_TRUE(spec->GetAnimate());
-        EXPECT_EQ(spec->GetStopMode(), 0);
-        EXPECT_TRUE(spec->GetCondition().IsEmpty());
-        EXPECT_EQ(static_cast<const vl_CScramblerSpec&>(*spec).GetAttributeName(), "");
+        const std::unique_ptr<vl_CSimulationSpec> settings = ReadArchived(bytes);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->GetCount(), 3);
+        EXPECT_TRUE(settings->GetAnimate());
+        EXPECT_EQ(settings->GetStopMode(), 0);
+        EXPECT_TRUE(settings->GetCondition().IsEmpty());
+        EXPECT_EQ(static_cast<const vl_CScramblerSpec&>(*settings).GetAttributeName(), "");
     }
     vl_CScramblerSpec scrambler;
     scrambler.SetAttributeName("Arm span");
     scrambler.GetCondition().TypeTextClassic("3");
     vl_CSamplerSpec sampler;
-    const vl_CSimulationSpec* const specs[] = {&scrambler, &sampler};
-    for (const vl_CSimulationSpec* spec : specs) {
-        SCOPED_TRACE(qel_FourCharText(spec->GetClassID()));
-        const qel_Bytes bytes = Archived(*spec);
+    const vl_CSimulationSpec* const settings[] = {&scrambler, &sampler};
+    for (const vl_CSimulationSpec* settings : settings) {
+        SCOPED_TRACE(qel_FourCharText(settings->GetClassID()));
+        const qel_Bytes bytes = Archived(*settings);
         for (const EReadVariant variant : kAllReadVariants) {
             SCOPED_TRACE(qel_ReadVariantName(variant));
             for (size_t length = 0; length < bytes.size(); ++length) {
@@ -214,7 +214,7 @@ TEST_F(VlSimulationSpec, ShortLayersKeepDefaultsAndCutRecordsFail)
     }
 }
 
-TEST_F(VlSimulationSpec, RejectsALayerTableThatClaimsMoreThanFollows)
+TEST_F(VlSimulationSettings, RejectsALayerTableThatClaimsMoreThanFollows)
 {
     const qel_Bytes bytes = qel_HexBytes("'SAMS' 0000 0002 'SIMS' 00FF 'SAMS' 0001 0000000A");
     QEL_EXPECT_THROW_MSG(ReadArchived(bytes), qel_XFormatError,
@@ -222,7 +222,7 @@ TEST_F(VlSimulationSpec, RejectsALayerTableThatClaimsMoreThanFollows)
 }
 
 // The stop rule by mode, count and items made (the sampler's source bound is 10 here).
-TEST_F(VlSimulationSpec, StopsByModeAndCount)
+TEST_F(VlSimulationSettings, StopsByModeAndCount)
 {
     struct SRow {
         const char* name;
@@ -250,17 +250,17 @@ TEST_F(VlSimulationSpec, StopsByModeAndCount)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        vl_CSamplerSpec spec;
-        spec.SetStopMode(row.mode);
-        spec.SetCount(row.count);
-        spec.SetWithReplacement(row.withReplacement);
-        EXPECT_EQ(spec.IsDone(row.n, 10), row.done);
+        vl_CSamplerSpec settings;
+        settings.SetStopMode(row.mode);
+        settings.SetCount(row.count);
+        settings.SetWithReplacement(row.withReplacement);
+        EXPECT_EQ(settings.IsDone(row.n, 10), row.done);
     }
 }
 
 // The condition is evaluated at the destination's last case: a boolean decides, anything
 // else counts as met. A condition that never comes true still ends at the item limit.
-TEST_F(VlSimulationSpec, EvaluatesTheConditionAtTheLastCase)
+TEST_F(VlSimulationSettings, EvaluatesTheConditionAtTheLastCase)
 {
     vl_CCollection destination;
     vl_CAttributeReference x;
@@ -281,15 +281,15 @@ TEST_F(VlSimulationSpec, EvaluatesTheConditionAtTheLastCase)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        vl_CMeasuresSpec spec;
-        spec.SetStopMode(vl_CSimulationSpec::kStopOnCondition);
-        spec.SetConditionNamespace(&destination);
-        spec.GetCondition().TypeTextClassic(row.condition);
-        EXPECT_EQ(spec.IsConditionMet(1), row.met);
-        EXPECT_FALSE(spec.IsConditionMet(0));
+        vl_CMeasuresSpec settings;
+        settings.SetStopMode(vl_CSimulationSpec::kStopOnCondition);
+        settings.SetConditionNamespace(&destination);
+        settings.GetCondition().TypeTextClassic(row.condition);
+        EXPECT_EQ(settings.IsConditionMet(1), row.met);
+        EXPECT_FALSE(settings.IsConditionMet(0));
         if (!row.met) {
-            EXPECT_FALSE(spec.IsDone(vl_CSimulationSpec::kConditionItemLimit - 1, 0));
-            EXPECT_TRUE(spec.IsDone(vl_CSimulationSpec::kConditionItemLimit, 0));
+            EXPECT_FALSE(settings.IsDone(vl_CSimulationSpec::kConditionItemLimit - 1, 0));
+            EXPECT_TRUE(settings.IsDone(vl_CSimulationSpec::kConditionItemLimit, 0));
         }
     }
 }
