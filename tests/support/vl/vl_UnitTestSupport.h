@@ -32,12 +32,16 @@ struct vl_SSampleUnits {
 };
 
 // The program's registry, filled from the standard units file. Value cells and properties
-// use the program's registry, so every test that needs it comes through here: the first
-// call installs the helper before the registry is made.
+// use the program's registry, so every test that needs it comes through here. Other test
+// helpers install units helpers of their own into the same process (the formula tests'
+// few hand-made units), so each call puts the standard helper back, and the first one
+// also loads the standard units into a registry an earlier test made (a unit already
+// defined keeps its definition): the outcome does not hang on the order of tests.
 inline vl_CUnitRegistry vl_ProgramRegistryWithStandardUnits()
 {
     static vl_CStdUnitRegistryHelper helper(vl_CStdUnitRegistryHelper::StandardUnitsFile(QUARLO_RESOURCE_DIR));
-    static const bool installed = (vl_CUnitRegistryHelper::Install(&helper), true);
-    (void)installed;
+    vl_CUnitRegistryHelper::Install(&helper);
+    static const bool loaded = (helper.RegistryCreated(vl_CUnitRegistry::Instance()), true);
+    (void)loaded;
     return vl_CUnitRegistry::Instance();
 }
