@@ -29,7 +29,15 @@ vl_CAttrFormulaRegistry::vl_CAttrFormulaRegistry(void* owner, vl_CCaseDataNode& 
     ListenTo(mThingHolder, kNotifyThingValues);
 }
 
-vl_CAttrFormulaRegistry::~vl_CAttrFormulaRegistry() = default;
+vl_CAttrFormulaRegistry::~vl_CAttrFormulaRegistry()
+{
+    // An attribute of another node can outlive this one's owner (a local column over a
+    // collection that a closing document drops first): it must not leave a freed registry
+    // when it goes.
+    const Records records = std::move(mRecords);
+    for (const auto& [owner, record] : records)
+        record.attribute->FormulaRegistryGone(*this);
+}
 
 vl_CAttrFormulaRegistry::Records::iterator vl_CAttrFormulaRegistry::Find(const vl_CAttribute& attribute)
 {

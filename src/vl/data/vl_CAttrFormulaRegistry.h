@@ -20,7 +20,7 @@ class vl_CCaseDataNode;
 // attribute, case changes pass unanswered: no case value is computed.
 //
 // Owns its records, not the attributes: an attribute leaves the registry before it is
-// destroyed. Neither the owner nor the node is owned; the node must outlive the registry.
+// destroyed, and a registry destroyed first tells the attributes it still records. Neither the owner nor the node is owned; the node must outlive the registry.
 // Main thread only.
 class vl_CAttrFormulaRegistry : public qel_MReceiver {
 public:

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class vl_CAttrFormulaRegistry;
 class qel_CPropertyList;
 class qel_CSimplePropertyList;
 class vl_CAttribute;
@@ -97,6 +98,9 @@ public:
     // A consistency hook: nothing here; composites forward it to their sub-attributes and
     // case attributes to their case data.
     virtual void CheckConsistency() {}
+    // The formula registry named is being destroyed: an attribute recorded with it lets go
+    // of it without leaving it. Nothing here; attributes that enter registries override.
+    virtual void FormulaRegistryGone(const vl_CAttrFormulaRegistry& /*registry*/) {}
 
     vl_MAttributeOwnerImp* GetOwner() const { return mOwner; }
     void GetName(qel_CString& name) const { name = mName; }

@@ -102,6 +102,12 @@ void vl_CHomoCaseAttribute::SetFormulaRegistry(vl_CAttrFormulaRegistry* registry
         mRegistry->AddAttribute(*this);
 }
 
+void vl_CHomoCaseAttribute::FormulaRegistryGone(const vl_CAttrFormulaRegistry& registry)
+{
+    if (mRegistry == &registry)
+        mRegistry = nullptr;
+}
+
 std::unique_ptr<vl_CAttribute> vl_CHomoCaseAttribute::Create(vl_CAttributeList* list)
 {
     return std::make_unique<vl_CHomoCaseAttribute>(list != nullptr ? list->GetOwner() : nullptr, 0);

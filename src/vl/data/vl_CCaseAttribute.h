@@ -77,6 +77,7 @@ public:
     // Leaves the current registry and enters the given one (null: none).
     void SetFormulaRegistry(vl_CAttrFormulaRegistry* registry);
     vl_CAttrFormulaRegistry* GetFormulaRegistry() const { return mRegistry; }
+    void FormulaRegistryGone(const vl_CAttrFormulaRegistry& registry) override;
     // The attribute's, then the column's CheckValues.
     void CheckConsistency() override;
 

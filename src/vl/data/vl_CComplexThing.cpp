@@ -58,6 +58,12 @@ void vl_CThingAttribute::LeaveRegistry()
     mRegistry = nullptr;
 }
 
+void vl_CThingAttribute::FormulaRegistryGone(const vl_CAttrFormulaRegistry& registry)
+{
+    if (mRegistry == &registry)
+        mRegistry = nullptr;
+}
+
 void vl_CThingAttribute::EnterRegistry()
 {
     mRegistry = mFormula ? RegistryOf(*mFormula) : nullptr;

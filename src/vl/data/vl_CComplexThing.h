@@ -53,6 +53,7 @@ public:
     // renewed). Without a formula the namespace is discarded.
     void SetName(const qel_CString& name) override;
     void SetNamespace(std::unique_ptr<vl_CNamespace> ns) override;
+    void FormulaRegistryGone(const vl_CAttrFormulaRegistry& registry) override;
     // The formula's value (computed now), or the stored value.
     void GetValue(vl_CDataElement& value) const;
     // Stores a copy; a formula the attribute had is removed.

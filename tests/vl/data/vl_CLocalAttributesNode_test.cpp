@@ -1,9 +1,14 @@
 #include "vl_ChainTestSupport.h"
 
 #include "qel_ExpectThrow.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseDataNamespace.h"
+#include "vl_CCollection.h"
+#include "vl_CFormula.h"
 #include "vl_CGroupCaseAttribute.h"
 #include "vl_CLocalAttributesNode.h"
 #include "vl_CStackedAttributesNode.h"
+#include "vl_UEngineRegistration.h"
 
 #include <cmath>
 #include <fstream>
@@ -200,4 +205,34 @@ TEST_F(VlLocalAttributesNode, StoreRefusesAColumnThatKeepsNoValues)
         EXPECT_EQ(back.GetAttributeCount(), 0);
         EXPECT_EQ(back.GetCaseCount(), 0);
     }
+}
+
+// A local formula column over a collection is recorded with the collection's formula
+// registry. A closing document may drop the collection first: the column must not leave
+// the freed registry when it goes afterwards (ASan reports a use-after-free otherwise).
+TEST(VlLocalAttributesNodeLifetime, FormulaColumnOutlivesTheCollectionItIsOver)
+{
+    vl_RegisterEngineClasses();
+    auto collection = std::make_unique<vl_CCollection>();
+    vl_CAttributeReference x;
+    collection->AddAttribute(x, "x", 0);
+    collection->InsertCases(0, 3, 0);
+    for (int32_t i = 0; i < 3; ++i)
+        collection->SetNumber(i, x, i + 1);
+    auto local = std::make_unique<vl_CLocalAttributesNode>();
+    local->SetUpstream(collection.get());
+    vl_CAttributeReference y;
+    local->AddAttribute(y, "y", 0);
+    auto formula = std::make_unique<vl_CFormula>();
+    formula->SetNamespace(std::make_unique<vl_CCaseDataNamespace>(local.get(), local.get()));
+    formula->TypeText("2*x");
+    y.GetAttribute()->SetFormula(std::move(formula));
+    auto& column = dynamic_cast<vl_CHomoCaseAttribute&>(*y.GetAttribute());
+    ASSERT_NE(column.GetFormulaRegistry(), nullptr);
+    ASSERT_EQ(column.GetFormulaRegistry(), collection->GetFormulaRegistry());
+
+    local->SetUpstream(nullptr);
+    collection.reset();
+    EXPECT_EQ(column.GetFormulaRegistry(), nullptr);
+    local.reset();
 }
