@@ -46,7 +46,16 @@ void qel_qt_CMenuBar::InstallMenu(int16_t beforeId, qel_CMenu* menu)
             mMenuBar->addMenu(shown);
         }
     }
-    mMirrors.insert(before, SMirror{menu, std::move(qmenu)});
+    mMirrors.insert(before, SMirror{menu, std::move(qmenu), mServingWindow});
+}
+
+void qel_qt_CMenuBar::SetServingWindow(qel_CHostWindow* window)
+{
+    mServingWindow = window;
+    for (SMirror& mirror : mMirrors) {
+        if (mirror.owner != nullptr)
+            mirror.qmenu->menuAction()->setVisible(mirror.owner == window);
+    }
 }
 
 void qel_qt_CMenuBar::UninstallMenu(qel_CMenu* menu)

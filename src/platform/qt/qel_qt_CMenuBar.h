@@ -34,7 +34,10 @@ public:
     void ReceiveNotification(qel_CNotification& notification) override;
 
     // The window whose target chain serves the menus (not owned; none: the front window).
-    void SetServingWindow(qel_CHostWindow* window) { mServingWindow = window; }
+    // A menu installed while a window serves is that window's (a selected frame's own
+    // menu): it shows only while that window serves, so that documents side by side never
+    // show each other's menus. Menus installed with no serving window always show.
+    void SetServingWindow(qel_CHostWindow* window);
     qel_CHostWindow* GetServingWindow() const;
     // The update pass for the serving window (every item disabled without one), then every
     // QMenu filled from its framework menu.
@@ -47,6 +50,8 @@ private:
     struct SMirror {
         qel_CMenu* menu;
         std::unique_ptr<QMenu> qmenu;
+        // The window it was installed for (compared, never used); null for every window.
+        const qel_CHostWindow* owner = nullptr;
     };
 
     void Fill(QMenu& qmenu, const qel_CMenu& menu);

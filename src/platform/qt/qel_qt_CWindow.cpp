@@ -13,6 +13,8 @@
 
 #include "qel_CDropHandler.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -83,7 +85,17 @@ qel_CPoint qel_qt_CWindow::LocalToGlobal(const qel_CPoint& local) const
 
 bool qel_qt_CWindow::IsFront() const
 {
-    return isActiveWindow();
+    if (!isActiveWindow())
+        return false;
+    // Every window shown inside the main window's document area shares its activation:
+    // of those, only the one in the area's active sub-window is in front.
+    for (const QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget()) {
+        if (const auto* sub = qobject_cast<const QMdiSubWindow*>(widget)) {
+            const QMdiArea* area = sub->mdiArea();
+            return area == nullptr || area->activeSubWindow() == sub;
+        }
+    }
+    return true;
 }
 
 void qel_qt_CWindow::Select()

@@ -39,6 +39,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -229,6 +230,58 @@ protected:
 };
 
 }  // namespace
+
+// Two documents side by side in the main window, each with a case table left selected:
+// the menu bar shows only the active document's Table menu, and the typing that naming an
+// attribute starts goes on in that document, not in the first one opened.
+TEST_F(VlTableOnPage, DocumentsSideBySideKeepTheirOwnTableMenuAndTyping)
+{
+    const auto visibleTableMenus = [this] {
+        int count = 0;
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions())
+            if (top->menu() != nullptr && top->isVisible() && top->menu()->title().remove('&') == QStringLiteral("Table"))
+                ++count;
+        return count;
+    };
+    CVelmoraDoc* firstDocument = mApp->GetDocuments()[0];
+    QWidget& first = Active()->GetView().GetPage();
+    Place(first, qel_FourChar("tftb"), QPointF(20, 20));
+    vl_CTableFrame* firstTable = TableFrame(Content(*firstDocument));
+    ASSERT_NE(firstTable, nullptr);
+    Click(first, At(*firstTable->GetTableView()->GetColumnHeaderView(), qel_STableCell(0, 0)));
+    Type(first, "a");
+    Key(first, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    Key(first, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ASSERT_EQ(visibleTableMenus(), 1);
+
+    CVelmoraDoc* secondDocument = mApp->NewDocument();
+    ASSERT_NE(secondDocument, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(Active(), secondDocument->GetFrame());
+    EXPECT_EQ(visibleTableMenus(), 0) << "the first document's Table menu stays with it";
+    QWidget& second = Active()->GetView().GetPage();
+    Place(second, qel_FourChar("tftb"), QPointF(20, 20));
+    vl_CTableFrame* secondTable = TableFrame(Content(*secondDocument));
+    ASSERT_NE(secondTable, nullptr);
+    Click(second, At(*secondTable->GetTableView()->GetColumnHeaderView(), qel_STableCell(0, 0)));
+    Type(second, "b");
+    Key(second, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::processEvents();
+    // Return after a new name starts the new attribute's first value.
+    Type(second, "7");
+    Key(second, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::processEvents();
+    EXPECT_EQ(Table(secondTable->GetTableComponent()->GetTableContent().GetModel()), "b=7");
+    EXPECT_EQ(Table(firstTable->GetTableComponent()->GetTableContent().GetModel()), "a=");
+    EXPECT_EQ(visibleTableMenus(), 1);
+
+    mApp->GetMainFrame().GetDocumentArea().setActiveSubWindow(firstDocument->GetFrame());
+    QApplication::processEvents();
+    ASSERT_EQ(Active(), firstDocument->GetFrame());
+    EXPECT_EQ(visibleTableMenus(), 1);
+    QAction* hide = TableItem(QStringLiteral("Hide"));
+    ASSERT_NE(hide, nullptr);
+}
 
 TEST_F(VlTableOnPage, IsFilledReshapedUndoneSavedAndOpenedAgain)
 {
