@@ -71,6 +71,12 @@ bool qel_CSplashTerminator::SeeEvent(EEvent kind, const qel_CPoint& where)
 {
     if (mFinished)
         return true;
+    if (qel_USplash::CountSplashWindows() == 0) {
+        // The splash was taken down by other means (a document's error report): with
+        // nothing on the screen a click must not vanish.
+        mFinished = true;
+        return true;
+    }
     if (kind == EEvent::kMouseDown) {
         mDismissed = true;
         const qel_USplash::MSplashWindow* first = qel_USplash::GetFirstSplashWindow();

@@ -41,7 +41,8 @@ void CloseSplashWindows();
 // or after the deadline when the duration is positive. A click inside the first splash
 // window goes on to it (so its hot spots work); a click anywhere else is swallowed. The
 // platform layer feeds it every event before dispatching and detaches and deletes it once
-// IsFinished, after the event in hand. Its destructor closes any splash window still open,
+// IsFinished, after the event in hand. When the splash windows were closed by other means,
+// it finishes at the next event and lets that event go on. Its destructor closes any splash window still open,
 // stopping silently at the first failure. Main thread.
 class qel_CSplashTerminator {
 public:

@@ -164,6 +164,18 @@ TEST_F(QelSplashTerminator, PassesClicksToTheFirstWindowAndClosesTheLastFirst)
     EXPECT_EQ(closed, (Strings{"second", "first"}));
 }
 
+// A splash taken down by other means (before an error report) leaves nothing to dismiss:
+// the next click goes on and the terminator is done.
+TEST_F(QelSplashTerminator, FinishesWithoutSwallowingOnceTheSplashIsGone)
+{
+    CFakeSplash splash("splash", closed);
+    qel_CSplashTerminator terminator(20000);
+    qel_USplash::CloseSplashWindows();
+    EXPECT_TRUE(terminator.SeeEvent(EEvent::kMouseDown, qel_CPoint(20, 20)));
+    EXPECT_TRUE(terminator.IsFinished());
+    EXPECT_EQ(closed, (Strings{"splash"}));
+}
+
 // The terminator's destructor takes down what is still up; a window that fails to close
 // stops it there without an error, and the windows opened before stay listed.
 TEST_F(QelSplashTerminator, ClosesWhatIsLeftWhenDeletedAndStopsAtAFailure)
