@@ -4,6 +4,8 @@
 #include "CMainFrame.h"
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
+#include "CApplicationCommands.h"
+#include "CSplashWindow.h"
 #include "QuarloCommandLineInfo.h"
 #include "qel_CCursor.h"
 #include "qel_CDragReference.h"
@@ -164,7 +166,10 @@ struct CVelmoraApp::SImpl {
     std::unique_ptr<QPrinter> printer;
 };
 
-CVelmoraApp::CVelmoraApp(QString dataFolder) : mDataFolder(std::move(dataFolder)), mImpl(std::make_unique<SImpl>())
+CVelmoraApp::CVelmoraApp(QString dataFolder)
+    : mDataFolder(std::move(dataFolder)), mImpl(std::make_unique<SImpl>()),
+      mShowsSplash(QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                   qEnvironmentVariableIsEmpty("QUARLO_NO_SPLASH"))
 {
     gApp = this;
 }
@@ -172,6 +177,8 @@ CVelmoraApp::CVelmoraApp(QString dataFolder) : mDataFolder(std::move(dataFolder)
 CVelmoraApp::~CVelmoraApp()
 {
     mIdleTimer.stop();
+    // The splash goes first: no event loop runs again to delete its windows later.
+    qel_qt_CSplashTerminator::DeleteAll();
     if (mImpl->filterInstalled) {
         qApp->removeEventFilter(this);
         vl_MCancelRequestCheck::Install(mImpl->previousCancelCheck);
@@ -352,6 +359,13 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     mImpl->cancelKeys = std::make_unique<qel_qt_CCancelKeyWatcher>();
     mImpl->previousCancelCheck = vl_MCancelRequestCheck::Install(&mImpl->escapeCheck);
     Step("escape");
+
+    if (mShowsSplash) {
+        qel_qt_CSplashWindow::Show(new CSplashWindow([this](int32_t item) {
+                                       CApplicationCommands::Obey(*this, kCommandHelpFirst + item);
+                                   }),
+                                   CSplashWindow::kStartupDurationMs);
+    }
 
     QuarloCommandLineInfo commandLine;
     commandLine.Parse(arguments);
