@@ -4,8 +4,10 @@
 #include "vl_CAppInfo.h"
 #include "vl_UAboutBox.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <utility>
 
@@ -93,7 +95,10 @@ void CSplashWindow::paintEvent(QPaintEvent* /*event*/)
 void CSplashWindow::mousePressEvent(QMouseEvent* event)
 {
     const int32_t item = FindHotSpot(event->position().toPoint());
-    if (item >= 0 && mOpenHelpItem)
-        mOpenHelpItem(item);
+    if (item >= 0 && mOpenHelpItem) {
+        // Opening may show an alert with its own event loop, in which the splash goes
+        // away: it runs after this window's handling of the click is over.
+        QTimer::singleShot(0, qApp, [open = mOpenHelpItem, item] { open(item); });
+    }
     event->accept();
 }

@@ -8,7 +8,8 @@
 
 // 500 x 334, drawn in the about box's colours. A click in the first hot spot (string list
 // 448 item 1) opens help item 0, one in the second (item 2) help item 2; an empty hot spot
-// is never hit. The opener is the application's help-item command. Main thread.
+// is never hit. The opener is the application's help-item command; it runs at the next
+// turn of the event loop, once the click has been handled. Main thread.
 class CSplashWindow : public qel_qt_CSplashWindow {
 public:
     static constexpr int kWidth = 500;

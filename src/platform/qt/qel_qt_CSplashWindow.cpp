@@ -108,6 +108,20 @@ bool qel_qt_CSplashTerminator::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         goOn = mTerminator.SeeEvent(qel_CSplashTerminator::EEvent::kKeyDown);
         break;
+    case QEvent::Show:
+        // Without a window manager the stay-on-top hint does nothing, and a window of the
+        // program shown later would cover the splash: it comes up again once that window
+        // is on the screen.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+            dynamic_cast<qel_qt_CSplashWindow*>(watched) == nullptr) {
+            QTimer::singleShot(0, this, [] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (dynamic_cast<qel_qt_CSplashWindow*>(top) != nullptr && top->isVisible())
+                        top->raise();
+            });
+        }
+        goOn = mTerminator.SeeEvent(qel_CSplashTerminator::EEvent::kOther);
+        break;
     default:
         goOn = mTerminator.SeeEvent(qel_CSplashTerminator::EEvent::kOther);
         break;

@@ -31,6 +31,8 @@ public:
 // qel_CSplashTerminator: mouse presses (with their place on the screen) and key presses as
 // such, everything else as other events. A timer makes an event every 200 ms while a
 // deadline is pending, so the splash goes at its time even when nothing else happens.
+// When another top-level window of the program is shown, the splash windows are raised
+// above it at the next turn of the event loop.
 // Once the terminator has finished, the filter removes itself and is deleted after the
 // event in hand. Made by qel_qt_CSplashWindow::Show; it owns itself. Main thread.
 class qel_qt_CSplashTerminator : public QObject {

@@ -223,5 +223,7 @@ TEST_F(QelQtSplashWindow, FindsTheProgramsHotSpots)
 
     Press(*splash, QPoint(330, 235));
     Press(*splash, QPoint(100, 300));
+    EXPECT_TRUE(opened.empty());
+    QCoreApplication::processEvents();
     EXPECT_EQ(opened, (std::vector<int32_t>{0}));
 }
