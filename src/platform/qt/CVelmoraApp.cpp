@@ -38,6 +38,7 @@
 #include "bdl_RegisterContainerClasses.h"
 #include "qel_UTextClasses.h"
 #include "qel_CMFSStyleIO.h"
+#include "qel_CMFSTextMeasurer.h"
 #include "qel_UMFSPalette.h"
 #include "qel_qt_CTextStylePalette.h"
 #include "vl_CContainerContent.h"
@@ -161,6 +162,8 @@ struct CVelmoraApp::SImpl {
     bdl_MComponentWindowFactory* previousComponentWindows = nullptr;
     qel_qt_CTextPaletteOwner paletteOwner;
     qel_MTextPaletteOwner* previousPaletteOwner = nullptr;
+    qel_CMFSTextMeasurer styledTextMeasurer;
+    const qel_MStyledTextMeasurer* previousStyledTextMeasurer = nullptr;
     // Set when the idle pass found nothing left to do since the last event.
     bool idleSinceEvent = false;
     std::unique_ptr<QPrinter> printer;
@@ -203,6 +206,7 @@ CVelmoraApp::~CVelmoraApp()
         mImpl->web.reset();
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
+        qel_MStyledTextMeasurer::Install(mImpl->previousStyledTextMeasurer);
         qel_MSoundService::Install(mImpl->previousSound);
         qel_MPopupMenuService::Install(mImpl->previousPopups);
         qel_MDragTracker::Install(mImpl->previousDrags);
@@ -304,6 +308,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);
+    impl.previousStyledTextMeasurer = qel_MStyledTextMeasurer::Install(&impl.styledTextMeasurer);
     impl.servicesInstalled = true;
     // Documents hold the component container's page, unless the caller chose a content.
     if (!vl_CDocument::HasContentFactory()) {
