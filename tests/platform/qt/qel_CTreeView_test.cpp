@@ -407,3 +407,28 @@ TEST_F(QelTreeView, SelectsTheFirstItemWhenTheHandlersAreInstalled)
     EXPECT_TRUE(List().IsSelected(8));
     EXPECT_EQ(tree->GetSelectedItem(), 4);
 }
+
+// Two expandable items with the same text: a saved state that names the text once
+// re-expands only the first of them; a state with nothing expanded collapses everything.
+TEST_F(QelTreeView, RestoresOnlyTheFirstOfTwoItemsWithOneText)
+{
+    const int32_t second = tree->InsertItem("Roots", 0, false);
+    tree->InsertItem("Leek", second, false);
+    ASSERT_EQ(second, 8);
+    List().ExpandItem(4);
+    qel_CTreeViewApproxState state;
+    tree->SaveApproxState(state);
+    List().ExpandItem(8);
+    tree->RestoreApproxState(state);
+    EXPECT_TRUE(List().IsExpanded(4));
+    EXPECT_FALSE(List().IsExpanded(8));
+
+    qel_CTreeViewApproxState nothing;
+    tree->CollapseAll();
+    tree->SaveApproxState(nothing);
+    EXPECT_TRUE(nothing.GetExpandedTexts().empty());
+    List().ExpandItem(1);
+    List().ExpandItem(8);
+    tree->RestoreApproxState(nothing);
+    EXPECT_EQ(Rows(), (Strings{"Fruit", "Roots", "Seeds", "Roots"}));
+}
