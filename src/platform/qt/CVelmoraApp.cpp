@@ -39,6 +39,7 @@
 #include "qel_UTextClasses.h"
 #include "qel_CMFSStyleIO.h"
 #include "qel_CMFSTextMeasurer.h"
+#include "qel_UApplicationFolders.h"
 #include "qel_UMFSPalette.h"
 #include "qel_qt_CTextStylePalette.h"
 #include "vl_CContainerContent.h"
@@ -115,6 +116,13 @@ void SeedRandomGenerator()
     const std::pair<uint32_t, uint32_t> seeds = CVelmoraApp::MakeRandomSeeds(now, static_cast<uint64_t>(getpid()));
     vl_CRandomGenerator::Get().Seed(seeds.first, seeds.second);
 }
+
+// The data folder as the application folder of the framework's folder lookups.
+class CDataFolderSource : public qel_MApplicationFolderSource {
+public:
+    std::filesystem::path GetApplicationFolderPath() const override { return folder; }
+    std::filesystem::path folder;
+};
 } // namespace
 
 // The platform services the framework asks for; installed by the start-up, put back at
@@ -164,6 +172,8 @@ struct CVelmoraApp::SImpl {
     qel_MTextPaletteOwner* previousPaletteOwner = nullptr;
     qel_CMFSTextMeasurer styledTextMeasurer;
     const qel_MStyledTextMeasurer* previousStyledTextMeasurer = nullptr;
+    CDataFolderSource dataFolderSource;
+    const qel_MApplicationFolderSource* previousFolderSource = nullptr;
     // Set when the idle pass found nothing left to do since the last event.
     bool idleSinceEvent = false;
     std::unique_ptr<QPrinter> printer;
@@ -207,6 +217,7 @@ CVelmoraApp::~CVelmoraApp()
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MStyledTextMeasurer::Install(mImpl->previousStyledTextMeasurer);
+        qel_MApplicationFolderSource::Install(mImpl->previousFolderSource);
         qel_MSoundService::Install(mImpl->previousSound);
         qel_MPopupMenuService::Install(mImpl->previousPopups);
         qel_MDragTracker::Install(mImpl->previousDrags);
@@ -309,6 +320,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);
     impl.previousStyledTextMeasurer = qel_MStyledTextMeasurer::Install(&impl.styledTextMeasurer);
+    impl.dataFolderSource.folder = mDataFolder.toStdString();
+    impl.previousFolderSource = qel_MApplicationFolderSource::Install(&impl.dataFolderSource);
     impl.servicesInstalled = true;
     // Documents hold the component container's page, unless the caller chose a content.
     if (!vl_CDocument::HasContentFactory()) {

@@ -20,6 +20,7 @@
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
 #include "CSplashWindow.h"
+#include "qel_UApplicationFolders.h"
 #include "QuarloCommandLineInfo.h"
 #include "qel_CFrameView.h"
 #include "qel_MEventHandler.h"
@@ -196,6 +197,12 @@ TEST_F(CVelmoraAppTest, StartsInOrderWithAnUntitledDocument)
         titles.push_back(action->text().toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Object", "Window", "Help"}));
     EXPECT_EQ(CVelmoraApp::GetOpenFilters().front().toStdString(), "Quarlo Files (*.qro *.zb *.zbl)");
+    // The framework finds the program's folders in the data folder.
+    qel_CDirectorySpec folder;
+    ASSERT_TRUE(GetApplicationFolder(folder));
+    EXPECT_EQ(folder.GetPath(), std::filesystem::path(QUARLO_RESOURCE_DIR));
+    ASSERT_TRUE(GetApplicationSubfolder("Helpers", folder));
+    EXPECT_EQ(folder.GetPath(), std::filesystem::path(QUARLO_RESOURCE_DIR) / "Helpers");
 }
 
 TEST_F(CVelmoraAppTest, PlacesSavesClosesAndOpensADocument)
