@@ -349,6 +349,20 @@ TEST_F(QelTreeView, ScrollsTheSelectionIntoView)
     EXPECT_EQ(scroller.GetScroller()->GetPosition(kScrollVertical), 0);
     List().RestorePlace(place);
     EXPECT_EQ(scroller.GetScroller()->GetPosition(kScrollVertical), position);
+
+    // Page Down moves by the rows that show less one: the first page stays in view, the
+    // next one scrolls.
+    Key(kKeyHome);
+    const int32_t shown = static_cast<int32_t>(List().GetSize().y / List().GetRowHeight());
+    ASSERT_GE(shown, 2);
+    Key(kKeyPageDown);
+    EXPECT_EQ(tree->GetSelectedItem(), List().GetRows()[static_cast<size_t>(shown - 1)]);
+    EXPECT_EQ(scroller.GetScroller()->GetPosition(kScrollVertical), 0);
+    Key(kKeyPageDown);
+    EXPECT_EQ(tree->GetSelectedItem(), List().GetRows()[static_cast<size_t>(2 * (shown - 1))]);
+    EXPECT_GT(scroller.GetScroller()->GetPosition(kScrollVertical), 0);
+    Key(kKeyPageUp);
+    EXPECT_EQ(tree->GetSelectedItem(), List().GetRows()[static_cast<size_t>(shown - 1)]);
 }
 
 // Saving notes the expanded items; restoring the record itself re-expands them and goes
