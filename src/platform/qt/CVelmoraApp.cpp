@@ -4,6 +4,8 @@
 #include "CMainFrame.h"
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
+#include "CApplicationCommands.h"
+#include "CSplashWindow.h"
 #include "QuarloCommandLineInfo.h"
 #include "qel_CCursor.h"
 #include "qel_CDragReference.h"
@@ -36,6 +38,8 @@
 #include "bdl_RegisterContainerClasses.h"
 #include "qel_UTextClasses.h"
 #include "qel_CMFSStyleIO.h"
+#include "qel_CMFSTextMeasurer.h"
+#include "qel_UApplicationFolders.h"
 #include "qel_UMFSPalette.h"
 #include "qel_qt_CTextStylePalette.h"
 #include "vl_CContainerContent.h"
@@ -112,6 +116,13 @@ void SeedRandomGenerator()
     const std::pair<uint32_t, uint32_t> seeds = CVelmoraApp::MakeRandomSeeds(now, static_cast<uint64_t>(getpid()));
     vl_CRandomGenerator::Get().Seed(seeds.first, seeds.second);
 }
+
+// The data folder as the application folder of the framework's folder lookups.
+class CDataFolderSource : public qel_MApplicationFolderSource {
+public:
+    std::filesystem::path GetApplicationFolderPath() const override { return folder; }
+    std::filesystem::path folder;
+};
 } // namespace
 
 // The platform services the framework asks for; installed by the start-up, put back at
@@ -159,12 +170,19 @@ struct CVelmoraApp::SImpl {
     bdl_MComponentWindowFactory* previousComponentWindows = nullptr;
     qel_qt_CTextPaletteOwner paletteOwner;
     qel_MTextPaletteOwner* previousPaletteOwner = nullptr;
+    qel_CMFSTextMeasurer styledTextMeasurer;
+    const qel_MStyledTextMeasurer* previousStyledTextMeasurer = nullptr;
+    CDataFolderSource dataFolderSource;
+    const qel_MApplicationFolderSource* previousFolderSource = nullptr;
     // Set when the idle pass found nothing left to do since the last event.
     bool idleSinceEvent = false;
     std::unique_ptr<QPrinter> printer;
 };
 
-CVelmoraApp::CVelmoraApp(QString dataFolder) : mDataFolder(std::move(dataFolder)), mImpl(std::make_unique<SImpl>())
+CVelmoraApp::CVelmoraApp(QString dataFolder)
+    : mDataFolder(std::move(dataFolder)), mImpl(std::make_unique<SImpl>()),
+      mShowsSplash(QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                   qEnvironmentVariableIsEmpty("QUARLO_NO_SPLASH"))
 {
     gApp = this;
 }
@@ -172,6 +190,8 @@ CVelmoraApp::CVelmoraApp(QString dataFolder) : mDataFolder(std::move(dataFolder)
 CVelmoraApp::~CVelmoraApp()
 {
     mIdleTimer.stop();
+    // The splash goes first: no event loop runs again to delete its windows later.
+    qel_qt_CSplashTerminator::DeleteAll();
     if (mImpl->filterInstalled) {
         qApp->removeEventFilter(this);
         vl_MCancelRequestCheck::Install(mImpl->previousCancelCheck);
@@ -196,6 +216,8 @@ CVelmoraApp::~CVelmoraApp()
         mImpl->web.reset();
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
+        qel_MStyledTextMeasurer::Install(mImpl->previousStyledTextMeasurer);
+        qel_MApplicationFolderSource::Install(mImpl->previousFolderSource);
         qel_MSoundService::Install(mImpl->previousSound);
         qel_MPopupMenuService::Install(mImpl->previousPopups);
         qel_MDragTracker::Install(mImpl->previousDrags);
@@ -297,6 +319,9 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);
+    impl.previousStyledTextMeasurer = qel_MStyledTextMeasurer::Install(&impl.styledTextMeasurer);
+    impl.dataFolderSource.folder = mDataFolder.toStdString();
+    impl.previousFolderSource = qel_MApplicationFolderSource::Install(&impl.dataFolderSource);
     impl.servicesInstalled = true;
     // Documents hold the component container's page, unless the caller chose a content.
     if (!vl_CDocument::HasContentFactory()) {
@@ -352,6 +377,13 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     mImpl->cancelKeys = std::make_unique<qel_qt_CCancelKeyWatcher>();
     mImpl->previousCancelCheck = vl_MCancelRequestCheck::Install(&mImpl->escapeCheck);
     Step("escape");
+
+    if (mShowsSplash) {
+        qel_qt_CSplashWindow::Show(new CSplashWindow([this](int32_t item) {
+                                       CApplicationCommands::Obey(*this, kCommandHelpFirst + item);
+                                   }),
+                                   CSplashWindow::kStartupDurationMs);
+    }
 
     QuarloCommandLineInfo commandLine;
     commandLine.Parse(arguments);

@@ -70,6 +70,11 @@ public:
 
     // The start-up; arguments without the program's name. False ends the program.
     bool InitInstance(const QStringList& arguments);
+    // Whether InitInstance shows the splash (before the documents open, for 20 s or until a
+    // click or a key). By default it does, except on the offscreen platform and when the
+    // environment sets QUARLO_NO_SPLASH, so that tests and scripted runs stay unhindered.
+    void SetShowsSplash(bool shows) { mShowsSplash = shows; }
+    bool ShowsSplash() const { return mShowsSplash; }
     // The steps of the start-up as they ran, by name.
     const std::vector<std::string>& GetStartupSteps() const { return mSteps; }
 
@@ -141,4 +146,5 @@ private:
     std::unique_ptr<CMainFrame> mMainFrame;
     std::unique_ptr<qel_qt_CMenuBar> mMenuBar;
     QTimer mIdleTimer;
+    bool mShowsSplash;
 };

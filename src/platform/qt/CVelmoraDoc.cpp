@@ -8,6 +8,7 @@
 #include "qel_CTextResource.h"
 #include "qel_Exceptions.h"
 #include "qel_UAlerts.h"
+#include "qel_USplash.h"
 #include "qel_UParamTokens.h"
 #include "vl_MDocumentContent.h"
 
@@ -25,6 +26,8 @@ constexpr int32_t kRevertText = 61705;
 
 void ShowStop(const std::string& text)
 {
+    // A splash still up would cover the report.
+    qel_USplash::CloseSplashWindows();
     qel_UAlerts::ShowStopAlert(qel_CString(text));
 }
 

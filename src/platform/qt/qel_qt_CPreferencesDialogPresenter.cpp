@@ -6,9 +6,13 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVariant>
 #include <QVBoxLayout>
 
 namespace {
+
+// The property of a menu that holds a stored item no menu item matched.
+constexpr const char* kUnmatchedItem = "quarloUnmatchedItem";
 
 QComboBox* AddMenu(QDialog& dialog, QFormLayout& form, const char* name, const char* label,
                    std::initializer_list<const char*> items, int32_t item)
@@ -17,8 +21,13 @@ QComboBox* AddMenu(QDialog& dialog, QFormLayout& form, const char* name, const c
     menu->setObjectName(QString::fromLatin1(name));
     for (const char* text : items)
         menu->addItem(QString::fromUtf8(text));
-    // Items count from 1; an item outside the menu shows the first.
-    menu->setCurrentIndex(item >= 1 && item <= menu->count() ? item - 1 : 0);
+    // Items count from 1. A stored value that matches no item (a damaged or newer
+    // preferences file) shows no choice rather than the first item, and is kept unless the
+    // user picks one, so that OK never changes a setting the user did not touch.
+    const bool matches = item >= 1 && item <= menu->count();
+    menu->setCurrentIndex(matches ? item - 1 : -1);
+    if (!matches)
+        menu->setProperty(kUnmatchedItem, item);
     form.addRow(QString::fromUtf8(label), menu);
     return menu;
 }
@@ -73,7 +82,13 @@ qel_SPreferencesControls qel_qt_CPreferencesDialogPresenter::ReadDialog(const QD
 {
     const auto menuItem = [&](const char* name) {
         const auto* menu = dialog.findChild<QComboBox*>(QString::fromLatin1(name));
-        return menu != nullptr ? menu->currentIndex() + 1 : 1;
+        if (menu == nullptr)
+            return 1;
+        if (menu->currentIndex() < 0) {
+            const QVariant unmatched = menu->property(kUnmatchedItem);
+            return unmatched.isValid() ? unmatched.toInt() : 1;
+        }
+        return menu->currentIndex() + 1;
     };
     const auto checked = [&](const char* name) {
         const auto* box = dialog.findChild<QCheckBox*>(QString::fromLatin1(name));

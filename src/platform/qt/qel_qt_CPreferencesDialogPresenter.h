@@ -21,7 +21,8 @@ public:
     // named "fontSize", "equationForm" (combo boxes), "sounds", "shelf", "verbose" (check
     // boxes), "ok" and "cancel".
     static std::unique_ptr<QDialog> MakeDialog(const qel_SPreferencesControls& controls, QWidget* parent = nullptr);
-    // What the dialog's controls show now.
+    // What the dialog's controls show now. A menu whose stored item matched none of its
+    // items, and in which the user has picked nothing, gives that stored item back.
     static qel_SPreferencesControls ReadDialog(const QDialog& dialog);
 
 private:

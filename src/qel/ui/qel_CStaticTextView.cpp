@@ -1,6 +1,7 @@
 #include "qel_CStaticTextView.h"
 
 #include "qel_CGraphicsContext.h"
+#include "qel_MStyledTextMeasurer.h"
 #include "qel_CPen.h"
 #include "qel_CTextShape.h"
 #include "qel_CViewContext.h"
@@ -85,6 +86,16 @@ void qel_CStaticTextView::SizeChanged(const qel_CPoint& oldSize)
 {
     qel_CBorderedView::SizeChanged(oldSize);
     LayoutText();
+}
+
+qel_CPoint qel_CStaticTextView::MeasureAsStyledText(double width) const
+{
+    return qel_MStyledTextMeasurer::Get().MeasureStyledText(GetText(), mTextBox->GetTextStyle(), width);
+}
+
+qel_CPoint qel_CStaticTextView::GetStyledTextSize() const
+{
+    return MeasureAsStyledText(GetSize().x);
 }
 
 void qel_CStaticTextView::Draw(qel_CCanvas& canvas)

@@ -36,6 +36,11 @@ public:
     virtual void LayoutText();
     // Where the text wraps, in local coordinates.
     qel_CRect GetTextRect() const;
+    // The size of the text laid out as styled math text in the view's style, wrapped at
+    // the width, or at the view's own width (qel_MStyledTextMeasurer, which throws while
+    // none is installed).
+    qel_CPoint MeasureAsStyledText(double width) const;
+    qel_CPoint GetStyledTextSize() const;
 
     void SizeChanged(const qel_CPoint& oldSize) override;
     void Draw(qel_CCanvas& canvas) override;

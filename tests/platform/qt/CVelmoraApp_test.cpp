@@ -19,6 +19,8 @@
 #include "CMainFrame.h"
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
+#include "CSplashWindow.h"
+#include "qel_UApplicationFolders.h"
 #include "QuarloCommandLineInfo.h"
 #include "qel_CFrameView.h"
 #include "qel_MEventHandler.h"
@@ -195,6 +197,12 @@ TEST_F(CVelmoraAppTest, StartsInOrderWithAnUntitledDocument)
         titles.push_back(action->text().toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Object", "Window", "Help"}));
     EXPECT_EQ(CVelmoraApp::GetOpenFilters().front().toStdString(), "Quarlo Files (*.qro *.zb *.zbl)");
+    // The framework finds the program's folders in the data folder.
+    qel_CDirectorySpec folder;
+    ASSERT_TRUE(GetApplicationFolder(folder));
+    EXPECT_EQ(folder.GetPath(), std::filesystem::path(QUARLO_RESOURCE_DIR));
+    ASSERT_TRUE(GetApplicationSubfolder("Helpers", folder));
+    EXPECT_EQ(folder.GetPath(), std::filesystem::path(QUARLO_RESOURCE_DIR) / "Helpers");
 }
 
 TEST_F(CVelmoraAppTest, PlacesSavesClosesAndOpensADocument)
@@ -495,6 +503,30 @@ TEST_F(CVelmoraAppTest, OpensTheFilesOfTheCommandLine)
     EXPECT_EQ(mApp->GetDocuments().size(), 1u);
     ASSERT_EQ(mAlerts.texts.size(), 1u);
     EXPECT_EQ(mAlerts.texts[0].substr(0, mAlerts.texts[0].find('\n')), "The specified file could not be found.");
+}
+
+// The offscreen platform shows no splash unless asked; asked, it shows before the
+// documents and goes before an error report that it would cover, and the click after it
+// reaches the program.
+TEST_F(CVelmoraAppPageTest, ShowsTheSplashWhenAskedAndTakesItDownForAnErrorReport)
+{
+    EXPECT_FALSE(mApp->ShowsSplash());
+    mApp->SetShowsSplash(true);
+    Start();
+    ASSERT_EQ(qel_USplash::CountSplashWindows(), 1u);
+    const auto* splash = dynamic_cast<const CSplashWindow*>(qel_USplash::GetFirstSplashWindow());
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+
+    EXPECT_EQ(mApp->OpenDocument(QString::fromStdString((mFolder / "missing.qro").string())), nullptr);
+    EXPECT_EQ(qel_USplash::CountSplashWindows(), 0u);
+    ASSERT_EQ(mAlerts.texts.size(), 1u);
+    EXPECT_EQ(mAlerts.texts[0].substr(0, mAlerts.texts[0].find('\n')), "The specified file could not be found.");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    PlaceText(Active()->GetView().GetPage(), QPointF(200, 200));
+    EXPECT_EQ(Content(*mApp->GetDocuments()[0]).CountFrames(), 1);
+    EXPECT_EQ(qel_qt_CSplashTerminator::GetCurrent(), nullptr);
 }
 
 TEST_F(CVelmoraAppTest, EscapeDisarmsTheToolAndSetsTheLatchUntilIdle)

@@ -2,11 +2,16 @@
 
 #include "qel_qt_ControlTestSupport.h"
 
+#include "qel_CMFSTextMeasurer.h"
 #include "qel_CPen.h"
 #include "qel_CStdFonts.h"
+#include "qel_ExpectThrow.h"
 #include "qel_StandardColors.h"
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -65,4 +70,27 @@ TEST_F(QelStaticTextView, DrawsTheTextOnItsBackground)
     text->SetMargin(2);
     Redraw();
     EXPECT_EQ(At(105, 35), qel_CColor::From8Bit(255, 255, 200));
+}
+
+// Laid out as styled math text: one line for a short text at the view's width, more lines
+// within a narrow width for a long text and one line again at a wide one, and a clear error while the
+// styled text layer has installed no measurer.
+TEST_F(QelStaticTextView, MeasuresItsTextAsStyledText)
+{
+    QEL_EXPECT_THROW_MSG(text->GetStyledTextSize(), std::logic_error,
+                         "no styled text measurer: the styled text layer's measurer is not installed");
+
+    const qel_CMFSTextMeasurer measurer;
+    const qel_StInstalled<qel_MStyledTextMeasurer> installed(&measurer);
+    const qel_CPoint one = text->GetStyledTextSize();
+    EXPECT_GT(one.x, 10);
+    EXPECT_LE(one.x, 100);
+    EXPECT_GT(one.y, 8);
+
+    text->SetText("The mean of the sample is shown beside its interval");
+    const qel_CPoint narrow = text->MeasureAsStyledText(60);
+    EXPECT_LE(narrow.x, 60);
+    EXPECT_GE(narrow.y, 3 * one.y);
+    const qel_CPoint wide = text->MeasureAsStyledText(2000);
+    EXPECT_EQ(wide.y, one.y);
 }

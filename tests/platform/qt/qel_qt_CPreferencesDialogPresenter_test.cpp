@@ -87,6 +87,23 @@ TEST_F(QelQtPreferencesDialogPresenter, ShowsTheFiveSettingsWithTheirLabels)
     EXPECT_EQ(qel_qt_CPreferencesDialogPresenter::ReadDialog(*dialog), (qel_SPreferencesControls{3, 2, true, false, true}));
 }
 
+// A stored equation form that matches no item (as a damaged or newer preferences file may
+// hold) shows no choice and comes back unchanged, rather than turning into the first item;
+// an item the user then picks is taken.
+TEST_F(QelQtPreferencesDialogPresenter, KeepsAStoredItemThatMatchesNoChoice)
+{
+    for (const int32_t stored : {0, 3, 7, -1}) {
+        SCOPED_TRACE(stored);
+        const auto dialog = qel_qt_CPreferencesDialogPresenter::MakeDialog({2, stored, false, false, false});
+        auto* form = dialog->findChild<QComboBox*>(QStringLiteral("equationForm"));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->currentIndex(), -1);
+        EXPECT_EQ(qel_qt_CPreferencesDialogPresenter::ReadDialog(*dialog).equationFormItem, stored);
+        form->setCurrentIndex(1);
+        EXPECT_EQ(qel_qt_CPreferencesDialogPresenter::ReadDialog(*dialog).equationFormItem, 2);
+    }
+}
+
 TEST_F(QelQtPreferencesDialogPresenter, ReturnAcceptsWhatTheUserSet)
 {
     qel_SPreferencesControls controls{1, 1, true, false, false};
