@@ -112,6 +112,10 @@ public:
     // from and keep (made on first use).
     QPrinter& GetPrinter();
 
+    // The location Import From URL offers next: "http://" at start-up, then the text of
+    // the last location imported from (empty when it was not well-formed).
+    std::string& GetImportLocation() { return mImportLocation; }
+
     // The Escape latch.
     static bool UserCancelled();
     static void ResetUserCancel();
@@ -141,4 +145,5 @@ private:
     std::unique_ptr<CMainFrame> mMainFrame;
     std::unique_ptr<qel_qt_CMenuBar> mMenuBar;
     QTimer mIdleTimer;
+    std::string mImportLocation = "http://";
 };
