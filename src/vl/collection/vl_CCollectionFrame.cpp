@@ -8,6 +8,7 @@
 #include "qel_CFileSpec.h"
 #include "qel_CInterchangeClient.h"
 #include "qel_CInterchangeFormatData.h"
+#include "qel_CUndoHistory.h"
 #include "qel_Exceptions.h"
 #include "qel_UAlerts.h"
 #include "qel_UDeferredCommands.h"
@@ -346,8 +347,13 @@ bool vl_CCollectionFrame::UpdateStatusText(const qel_CPoint& /*point*/)
 
 void vl_CCollectionFrame::PerformOriginAction()
 {
-    if (mContent != nullptr)
-        mContent->ForwardToSources(GetPlatformWindow(), mComponent, true);
+    if (mContent == nullptr)
+        return;
+    mContent->ForwardToSources(GetPlatformWindow(), mComponent, true);
+    if (mComponent != nullptr) {
+        mComponent->GetUndoHistory().Clear();
+        mComponent->MarkChanged();
+    }
 }
 
 bool vl_CCollectionFrame::GetActionTitle(qel_CString& title) const

@@ -904,6 +904,31 @@ TEST_F(VlCollectionFrame, AddsCasesFromTheMenuAndRenamesOnTab)
     EXPECT_EQ(name, "Heights");
 }
 
+// The box's own Rerandomize, from its menu or its title button, like the page's, leaves
+// no undo step over the values it changed.
+TEST_F(VlCollectionFrame, RerandomizeClearsTheDocumentsUndoHistory)
+{
+    vl_CollectionTest::RegisterFunctions();
+    vl_CStringListsScope itemTexts{{519, 577, 578, 580, 644, 1344, 1408}, {21521, 21522}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    vl_CollectionTest::SetAttributeFormula(Collection(), "t", "tally(x)");
+    qel_CNotification pressed(qel_FourChar("VwCh"));
+    for (const bool fromMenu : {true, false}) {
+        SCOPED_TRACE(fromMenu ? "menu" : "title button");
+        CAnsweringDialog dialog;
+        dialog.answers = {"3"};
+        ASSERT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(kCmdNewCases, 0, 0, nullptr)));
+        ASSERT_TRUE(document.GetUndoHistory().CanUndo());
+        if (fromMenu) {
+            ASSERT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(kCmdUpdateDynamic, 0, 0, nullptr)));
+        } else {
+            frame.ReceiveNotification(pressed);
+        }
+        EXPECT_FALSE(document.GetUndoHistory().CanUndo());
+    }
+    EXPECT_EQ(Collection().GetCaseCount(), 6);
+}
+
 // The box's menu handler keeps the Import submenu enabled while the collection's values
 // may change, and disabled once they are locked.
 TEST_F(VlCollectionFrame, EnablesImportUnlessValuesAreLocked)
