@@ -67,6 +67,7 @@
 #include "vl_CRandomGenerator.h"
 #include "vl_CStdUnitRegistryHelper.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_qt_CCatSetDefDialog.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UExternalFunctions.h"
@@ -127,6 +128,8 @@ struct CVelmoraApp::SImpl {
     std::unique_ptr<qel_qt_CToolTipService> toolTips;
     qel_qt_CCursorServices cursors;
     qel_MCursorServices* previousCursors = nullptr;
+    vl_qt_CCategorySetDialogService categorySetDialog;
+    vl_MCategorySetDialog* previousCategorySetDialog = nullptr;
     qel_qt_CIconSource icons;
     qel_MIconSource* previousIcons = nullptr;
     qel_qt_CKeyboardState keyboard;
@@ -195,6 +198,7 @@ CVelmoraApp::~CVelmoraApp()
         mImpl->urls.reset();
         mImpl->web.reset();
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
+        vl_MCategorySetDialog::Install(mImpl->previousCategorySetDialog);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MSoundService::Install(mImpl->previousSound);
         qel_MPopupMenuService::Install(mImpl->previousPopups);
@@ -294,6 +298,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.urls = std::make_unique<qel_qt_CURLOpener>();
     impl.pointer = std::make_unique<qel_qt_CPointerService>();
     impl.previousComponentWindows = bdl_MComponentWindowFactory::Install(&impl.componentWindows);
+    impl.previousCategorySetDialog = vl_MCategorySetDialog::Install(&impl.categorySetDialog);
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);
