@@ -6,20 +6,29 @@
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_MDocument.h"
 #include "qel_CFileSpec.h"
+#include "vl_CAttributeFormat.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDocument.h"
+#include "vl_CGraphComponent.h"
+#include "vl_CInternAttForGraphCmd.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_MCollectionImports.h"
 
 #include <QApplication>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
 // The window every sample opens in: wide enough for the collection, its table and graph.
 constexpr vl_UDocumentFile::SBounds kWindowBounds{0, 0, 760, 520};
+// The graph's placements of an attribute.
+constexpr int32_t kAcross = 0;
+constexpr int32_t kUp = 1;
 
 // Invented data, small enough to read at a glance: plant heights after six weeks under
 // three feeds, the reaction times of a class with either hand, and one town's monthly
@@ -53,11 +62,29 @@ void BuildSample(CVelmoraDoc& document, const CSampleDocuments::SSample& sample)
     if (frame == nullptr || frame->GetCollection() == nullptr ||
         !vl_MCollectionImports::Get().ImportText(*frame->GetCollection(), &components, sample.cases))
         throw std::runtime_error("the cases of the sample " + sample.fileName + " do not import");
-    // The table and graph take the collection the page has selected: the one just made.
+    frame->GetCollection()->SetName(qel_CString(sample.collectionName));
+    // The table takes the collection the page has selected: the one just made.
     if (sample.withCaseTable)
         creator.CreateComponent(vl_CNewComponentCreator::kCaseTable, qel_CPoint(100, 20));
-    if (sample.withGraph)
-        creator.CreateComponent(vl_CNewComponentCreator::kGraph, qel_CPoint(100, 200));
+    if (!sample.HasGraph())
+        return;
+    auto* graph = dynamic_cast<vl_CGraphComponent*>(
+        creator.CreateComponent(vl_CNewComponentCreator::kGraph, qel_CPoint(sample.withCaseTable ? 420 : 100, 20)));
+    if (graph == nullptr)
+        throw std::runtime_error("the graph of the sample " + sample.fileName + " was not made");
+    // Each attribute goes on its axis as a drop from the collection would put it.
+    const std::pair<const std::string*, int32_t> axes[] = {{&sample.graphAcross, kAcross}, {&sample.graphUp, kUp}};
+    for (const auto& [name, placement] : axes) {
+        if (name->empty())
+            continue;
+        vl_CAttributeReference attribute;
+        if (!frame->GetCollection()->FindAttribute(qel_CString(*name), attribute, false))
+            throw std::runtime_error("the sample " + sample.fileName + " has no attribute " + *name);
+        vl_CAttributeFormat format;
+        format.AddEntry(bdl_CComponentReference(component), attribute);
+        (new vl_CInternAttForGraphCmd(*graph, format, placement, false, vl_CInternAttForGraphCmd::kAutomatic))
+            ->Do(true);
+    }
 }
 
 } // namespace
@@ -65,9 +92,9 @@ void BuildSample(CVelmoraDoc& document, const CSampleDocuments::SSample& sample)
 const std::vector<CSampleDocuments::SSample>& CSampleDocuments::GetSamples()
 {
     static const std::vector<SSample> samples = {
-        {"Plant Heights.qro", kPlantHeights, true, true},
-        {"Reaction Times.qro", kReactionTimes, true, false},
-        {"Town Weather.qro", kTownWeather, false, true},
+        {"Plant Heights.qro", "Plants", kPlantHeights, true, "feed", "height"},
+        {"Reaction Times.qro", "Reactions", kReactionTimes, true, "", ""},
+        {"Town Weather.qro", "Weather", kTownWeather, false, "temperature", "rainfall"},
     };
     return samples;
 }

@@ -16,13 +16,21 @@ class CVelmoraApp;
 // Main thread only.
 namespace CSampleDocuments {
 
-// One sample: its file name (with the document extension), its cases as text with a
-// header line of attribute names, and what the page shows beside the collection.
+// One sample: its file name (with the document extension), its collection's name and
+// cases as text with a header line of attribute names, and what the page shows beside the collection: a case
+// table, a graph of two of the attributes, or both.
 struct SSample {
     std::string fileName;
+    // The collection's name.
+    std::string collectionName;
     std::string cases;
     bool withCaseTable = false;
-    bool withGraph = false;
+    // The graph's attributes across and up; no graph when both are empty, an empty graph
+    // axis when one is.
+    std::string graphAcross;
+    std::string graphUp;
+
+    bool HasGraph() const { return !graphAcross.empty() || !graphUp.empty(); }
 };
 
 // The samples, in the order the folder lists them.
@@ -31,7 +39,7 @@ const std::vector<SSample>& GetSamples();
 // Builds each sample in a new document of the started application and saves it into
 // the folder, replacing a file of the same name; the documents are closed afterwards.
 // Throws qel_XErrorReport when a file cannot be written, and std::runtime_error naming the
-// sample when its cases do not import.
+// sample when its cases do not import or its graph's attributes are not among them.
 void Write(CVelmoraApp& app, const std::filesystem::path& folder);
 
 } // namespace CSampleDocuments

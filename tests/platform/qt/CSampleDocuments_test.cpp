@@ -76,7 +76,7 @@ TEST_F(CSampleDocumentsTest, ShipsWhatTheBuilderWrites)
 }
 
 // Each shipped sample opens whole, titled by its file, with every case of its text in its
-// collection and the components built beside it.
+// named collection and the components built beside it.
 TEST_F(CSampleDocumentsTest, EachSampleOpensWithItsCases)
 {
     for (const CSampleDocuments::SSample& sample : CSampleDocuments::GetSamples()) {
@@ -91,7 +91,10 @@ TEST_F(CSampleDocumentsTest, EachSampleOpensWithItsCases)
         vl_CCollection* collection = CollectionOf(*document, components);
         ASSERT_NE(collection, nullptr);
         EXPECT_EQ(collection->GetCaseCount(), CountLines(sample.cases) - 1);
-        EXPECT_EQ(components, 1 + (sample.withCaseTable ? 1 : 0) + (sample.withGraph ? 1 : 0));
+        qel_CString collectionName;
+        collection->GetName(collectionName);
+        EXPECT_EQ(std::string(collectionName), sample.collectionName);
+        EXPECT_EQ(components, 1 + (sample.withCaseTable ? 1 : 0) + (sample.HasGraph() ? 1 : 0));
     }
 }
 
