@@ -68,6 +68,7 @@
 #include "vl_CStdUnitRegistryHelper.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_qt_CCatSetDefDialog.h"
+#include "vl_qt_CWebImports.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UExternalFunctions.h"
@@ -130,6 +131,8 @@ struct CVelmoraApp::SImpl {
     qel_MCursorServices* previousCursors = nullptr;
     vl_qt_CCategorySetDialogService categorySetDialog;
     vl_MCategorySetDialog* previousCategorySetDialog = nullptr;
+    vl_qt_CWebImports webImports;
+    vl_MWebImports* previousWebImports = nullptr;
     qel_qt_CIconSource icons;
     qel_MIconSource* previousIcons = nullptr;
     qel_qt_CKeyboardState keyboard;
@@ -199,6 +202,7 @@ CVelmoraApp::~CVelmoraApp()
         mImpl->web.reset();
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
         vl_MCategorySetDialog::Install(mImpl->previousCategorySetDialog);
+        vl_MWebImports::Install(mImpl->previousWebImports);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MSoundService::Install(mImpl->previousSound);
         qel_MPopupMenuService::Install(mImpl->previousPopups);
@@ -299,6 +303,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.pointer = std::make_unique<qel_qt_CPointerService>();
     impl.previousComponentWindows = bdl_MComponentWindowFactory::Install(&impl.componentWindows);
     impl.previousCategorySetDialog = vl_MCategorySetDialog::Install(&impl.categorySetDialog);
+    impl.previousWebImports = vl_MWebImports::Install(&impl.webImports);
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);

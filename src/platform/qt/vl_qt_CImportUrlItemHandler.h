@@ -35,8 +35,6 @@ public:
     static constexpr int16_t kPromptList = 518;
     static constexpr int32_t kPromptItem = 9;
     static constexpr int32_t kMaxLocationBytes = 255;
-    // The object name of the download's progress dialog.
-    static constexpr const char* kProgressDialogName = "importProgress";
 
     vl_qt_CImportUrlItemHandler(qel_MCommandOwner& document, bdl_COverlapFrameContainer& page,
                                 vl_CNewComponentCreator& creator, QWidget* dialogParent,
@@ -49,10 +47,6 @@ public:
     bool ImportFromURL(const vl_CURL& url);
 
 private:
-    // Downloads the location's body into bytes; false when the user cancelled. Throws the
-    // transfer's error.
-    bool Download(const vl_CURL& url, std::string& bytes);
-
     qel_MCommandOwner& mDocument;
     bdl_COverlapFrameContainer& mPage;
     vl_CNewComponentCreator& mCreator;

@@ -6,6 +6,7 @@
 #include "qel_qt_HttpTestServer.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_qt_CWebImports.h"
 
 #include <QAction>
 #include <QMenu>
@@ -171,7 +172,7 @@ TEST_F(VlQtImportUrlItemHandlerTest, CancelsThePromptAndTheDownload)
             return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<QProgressDialog*>(widget);
-            if (progress != nullptr && progress->objectName() == vl_qt_CImportUrlItemHandler::kProgressDialogName) {
+            if (progress != nullptr && progress->objectName() == vl_qt_CWebImports::kProgressDialogName) {
                 watcher.stop();
                 progress->cancel();
             }
