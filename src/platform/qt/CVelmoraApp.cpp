@@ -1,5 +1,6 @@
 #include "CVelmoraApp.h"
 
+#include "CApplicationCommands.h"
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CVelmoraDoc.h"
@@ -586,7 +587,16 @@ bool CVelmoraApp::eventFilter(QObject* watched, QEvent* event)
 {
     // The cancel key watcher notes Escape for long work; here a key only means that the
     // user acted since the last idle pass.
-    if (event->type() == QEvent::KeyPress)
+    if (event->type() == QEvent::KeyPress) {
         mImpl->idleSinceEvent = false;
+        // F1 opens Quarlo Help wherever the keyboard is: menu shortcuts all take Ctrl, so
+        // the key is caught here, before any window can take it for itself.
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                CApplicationCommands::Obey(*this, kCommandHelpFirst + 1);
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
