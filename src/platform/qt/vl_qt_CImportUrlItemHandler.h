@@ -4,8 +4,6 @@
 
 #include "qel_CMenuHandler.h"
 
-#include <QString>
-
 #include <string>
 
 class QWidget;
