@@ -5,6 +5,7 @@
 #include "bdl_COverlapFrameContainer.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CGraphComponent.h"
 
 #include <QFileDialog>
 #include <QTimer>
@@ -47,6 +48,17 @@ protected:
              frame = content.GetPage().GetFrameAfter(frame)) {
             if (auto* collection = dynamic_cast<vl_CCollectionFrame*>(frame))
                 return collection->GetCollection();
+        }
+        return nullptr;
+    }
+    // The collection the document's graph reads; null without a graph or a source.
+    static vl_CCollection* GraphSourceOf(CVelmoraDoc& document)
+    {
+        auto& content = dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
+        for (bdl_CComponentFrame* frame = content.GetPage().GetFirstFrame(); frame != nullptr;
+             frame = content.GetPage().GetFrameAfter(frame)) {
+            if (auto* graph = dynamic_cast<vl_CGraphComponent*>(frame->GetComponent()))
+                return vl_CCollection::CollectionOf(graph->GetSourceNode());
         }
         return nullptr;
     }
@@ -95,6 +107,8 @@ TEST_F(CSampleDocumentsTest, EachSampleOpensWithItsCases)
         collection->GetName(collectionName);
         EXPECT_EQ(std::string(collectionName), sample.collectionName);
         EXPECT_EQ(components, 1 + (sample.withCaseTable ? 1 : 0) + (sample.HasGraph() ? 1 : 0));
+        // The graph plots the sample's collection (its attributes were put on the axes).
+        EXPECT_EQ(GraphSourceOf(*document), sample.HasGraph() ? collection : nullptr);
     }
 }
 
