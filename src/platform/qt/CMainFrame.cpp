@@ -61,13 +61,23 @@ void vl_qt_CStatusBar::SetText(qel_CHostWindow* /*window*/, const char* text)
         ShowDefaultText(nullptr);
         return;
     }
-    mBar.showMessage(QString::fromUtf8(text));
+    ShowCaption(QString::fromUtf8(text));
 }
 
 void vl_qt_CStatusBar::ShowDefaultText(qel_CHostWindow* /*window*/)
 {
     qel_CString text = qel_CTextResource(57345).GetText();
-    mBar.showMessage(QString::fromStdString(text));
+    ShowCaption(QString::fromStdString(text));
+}
+
+void vl_qt_CStatusBar::ShowCaption(const QString& text)
+{
+    // The caption sits two blanks in from the bar's edge. The mouse moving over one frame
+    // asks for the same text again and again: an unchanged caption is left alone, so the
+    // bar neither repaints nor announces a change.
+    const QString caption = QStringLiteral("  ") + text;
+    if (mBar.currentMessage() != caption)
+        mBar.showMessage(caption);
 }
 
 CMainFrame::CMainFrame()

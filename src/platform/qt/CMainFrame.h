@@ -4,6 +4,7 @@
 #include "qel_CStatusBar.h"
 
 #include <QMainWindow>
+#include <QString>
 
 #include <memory>
 
@@ -14,7 +15,8 @@ class qel_qt_CWindow;
 class vl_CToolbarWindow;
 
 // The status bar of the framework, shown in the main window's status bar: a text for any
-// window goes to the message area; the default text is the idle prompt (text 57345).
+// window goes to the message area after two blanks; the default text is the idle prompt
+// (text 57345). Setting the caption already shown changes nothing (no messageChanged).
 class vl_qt_CStatusBar : public qel_CStatusBar {
 public:
     explicit vl_qt_CStatusBar(QStatusBar& bar) : mBar(bar) {}
@@ -22,6 +24,8 @@ public:
     void ShowDefaultText(qel_CHostWindow* window) override;
 
 private:
+    void ShowCaption(const QString& text);
+
     QStatusBar& mBar;
 };
 

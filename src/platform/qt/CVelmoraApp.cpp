@@ -1,5 +1,6 @@
 #include "CVelmoraApp.h"
 
+#include "CApplicationCommands.h"
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CVelmoraDoc.h"
@@ -71,6 +72,8 @@
 #include "vl_CRandomGenerator.h"
 #include "vl_CStdUnitRegistryHelper.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_qt_CCatSetDefDialog.h"
+#include "vl_qt_CWebImports.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UExternalFunctions.h"
@@ -138,6 +141,10 @@ struct CVelmoraApp::SImpl {
     std::unique_ptr<qel_qt_CToolTipService> toolTips;
     qel_qt_CCursorServices cursors;
     qel_MCursorServices* previousCursors = nullptr;
+    vl_qt_CCategorySetDialogService categorySetDialog;
+    vl_MCategorySetDialog* previousCategorySetDialog = nullptr;
+    vl_qt_CWebImports webImports;
+    vl_MWebImports* previousWebImports = nullptr;
     qel_qt_CIconSource icons;
     qel_MIconSource* previousIcons = nullptr;
     qel_qt_CKeyboardState keyboard;
@@ -215,6 +222,8 @@ CVelmoraApp::~CVelmoraApp()
         mImpl->urls.reset();
         mImpl->web.reset();
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
+        vl_MCategorySetDialog::Install(mImpl->previousCategorySetDialog);
+        vl_MWebImports::Install(mImpl->previousWebImports);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MStyledTextMeasurer::Install(mImpl->previousStyledTextMeasurer);
         qel_MApplicationFolderSource::Install(mImpl->previousFolderSource);
@@ -316,6 +325,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.urls = std::make_unique<qel_qt_CURLOpener>();
     impl.pointer = std::make_unique<qel_qt_CPointerService>();
     impl.previousComponentWindows = bdl_MComponentWindowFactory::Install(&impl.componentWindows);
+    impl.previousCategorySetDialog = vl_MCategorySetDialog::Install(&impl.categorySetDialog);
+    impl.previousWebImports = vl_MWebImports::Install(&impl.webImports);
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);
@@ -608,7 +619,16 @@ bool CVelmoraApp::eventFilter(QObject* watched, QEvent* event)
 {
     // The cancel key watcher notes Escape for long work; here a key only means that the
     // user acted since the last idle pass.
-    if (event->type() == QEvent::KeyPress)
+    if (event->type() == QEvent::KeyPress) {
         mImpl->idleSinceEvent = false;
+        // F1 opens Quarlo Help wherever the keyboard is: menu shortcuts all take Ctrl, so
+        // the key is caught here, before any window can take it for itself.
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                CApplicationCommands::Obey(*this, kCommandHelpFirst + 1);
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }

@@ -117,6 +117,10 @@ public:
     // from and keep (made on first use).
     QPrinter& GetPrinter();
 
+    // The location Import From URL offers next: "http://" at start-up, then the text of
+    // the last location imported from (empty when it was not well-formed).
+    std::string& GetImportLocation() { return mImportLocation; }
+
     // The Escape latch.
     static bool UserCancelled();
     static void ResetUserCancel();
@@ -147,4 +151,5 @@ private:
     std::unique_ptr<qel_qt_CMenuBar> mMenuBar;
     QTimer mIdleTimer;
     bool mShowsSplash;
+    std::string mImportLocation = "http://";
 };

@@ -27,6 +27,7 @@
 #include "vl_CNewComponentCreator.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_qt_CImportTextItemHandler.h"
+#include "vl_qt_CImportUrlItemHandler.h"
 #include "vl_MDocumentContent.h"
 
 #include <QApplication>
@@ -317,6 +318,9 @@ private:
             CVelmoraApp* app = CVelmoraApp::Get();
             mHandler->AdoptHandler(new vl_qt_CImportTextItemHandler(
                 components, page, *mCreator, app != nullptr ? static_cast<QWidget*>(app->FindMainFrame()) : nullptr));
+            mHandler->AdoptHandler(new vl_qt_CImportUrlItemHandler(
+                components, page, *mCreator, app != nullptr ? static_cast<QWidget*>(app->FindMainFrame()) : nullptr,
+                app != nullptr ? app->GetImportLocation() : mImportLocation));
             page.SetBackgroundHandler(&mBackground);
             mContent = content;
         }
@@ -328,6 +332,8 @@ private:
     const vl_CContainerContent* mContent = nullptr;
     std::unique_ptr<vl_CNewComponentCreator> mCreator;
     std::unique_ptr<vl_CDocumentMenuHandler> mHandler;
+    // Import From URL's location when no application keeps one.
+    std::string mImportLocation = "http://";
     CBackground mBackground{*this};
 };
 

@@ -1,5 +1,8 @@
 #include "vl_qt_CCatSetDefDialog.h"
 
+#include "qel_qt_CWindow.h"
+
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -56,5 +59,20 @@ bool vl_qt_CCatSetDefDialog::Run(std::string& name, std::string& categories)
     if (exec() != QDialog::Accepted)
         return false;
     GetTexts(name, categories);
+    return true;
+}
+
+bool vl_qt_CCategorySetDialogService::Run(qel_CHostWindow* owner, qel_CString& name, qel_CString& definition)
+{
+    QWidget* parent = dynamic_cast<qel_qt_CWindow*>(owner);
+    if (parent == nullptr)
+        parent = QApplication::activeWindow();
+    vl_qt_CCatSetDefDialog dialog(parent);
+    std::string nameText(name);
+    std::string definitionText(definition);
+    if (!dialog.Run(nameText, definitionText))
+        return false;
+    name = qel_CString(nameText);
+    definition = qel_CString(definitionText);
     return true;
 }

@@ -1,6 +1,8 @@
 // vl_qt_CCatSetDefDialog: the dialog that asks for a new category set's name and categories.
 #pragma once
 
+#include "vl_CAbsCatPopupHandler.h"
+
 #include <QDialog>
 
 #include <string>
@@ -30,6 +32,13 @@ public:
 private:
     QLineEdit* mName;
     QLineEdit* mCategories;
+};
+
+// The program's category set dialog for the category popups: the dialog above, modal over
+// the owner's window (or the active window when the owner has none).
+class vl_qt_CCategorySetDialogService : public vl_MCategorySetDialog {
+public:
+    bool Run(qel_CHostWindow* owner, qel_CString& name, qel_CString& definition) override;
 };
 
 // The UTF-8 of text, cut to at most maxBytes bytes at a character boundary.

@@ -1,6 +1,7 @@
 #include "vl_CCollectionDataHandlers.h"
 
 #include "vl_CCollectionItemHandlers.h"
+#include "vl_CEngineComponent.h"
 
 namespace {
 
@@ -17,11 +18,12 @@ private:
     vl_CComponentFrame& mFrame;
 };
 
-// The update item with the frame's action, which it keeps for as long as it lives.
+// The update item with the frame's action, which it keeps for as long as it lives; a
+// rerandomize clears the history of the frame's component (the document's).
 class CFrameUpdateHandler : private CFrameOriginAction, public vl_CUpdateDynamItemHandler {
 public:
     CFrameUpdateHandler(vl_CCaseDataNode* node, vl_CComponentFrame& frame)
-        : CFrameOriginAction(frame), vl_CUpdateDynamItemHandler(node, *this)
+        : CFrameOriginAction(frame), vl_CUpdateDynamItemHandler(node, *this, frame.GetEngineComponent())
     {
     }
 };

@@ -8,6 +8,7 @@
 #include "qel_CFileSpec.h"
 #include "qel_CInterchangeClient.h"
 #include "qel_CInterchangeFormatData.h"
+#include "qel_CUndoHistory.h"
 #include "qel_Exceptions.h"
 #include "qel_UAlerts.h"
 #include "qel_UDeferredCommands.h"
@@ -40,6 +41,7 @@
 #include "vl_CCorralView.h"
 #include "vl_CTitleBarView.h"
 #include "vl_MCollectionImports.h"
+#include "vl_MWebImports.h"
 #include "vl_MCollectionEditHandlers.h"
 
 #include <algorithm>
@@ -138,8 +140,11 @@ bool ImportFileInto(vl_CCollectionComponent& component, const std::string& path)
         return false;
     const std::string lowered = Lowered(path);
     if (EndsWith(lowered, ".url")) {
-        const std::string local =
-            LocalPathOfFileURL(ShortcutAddress(vl_UCollectionImports::ReadFileBytes(path, 64 * 1024)));
+        const std::string address = ShortcutAddress(vl_UCollectionImports::ReadFileBytes(path, 64 * 1024));
+        const std::string web = vl_UWebImports::WebAddressOf(address);
+        if (!web.empty())
+            return vl_MWebImports::Get().ImportFromAddress(content->GetCollection(), &component, web);
+        const std::string local = LocalPathOfFileURL(address);
         if (local.empty() || EndsWith(Lowered(local), ".url"))
             return false;
         return vl_MCollectionImports::Get().ImportTextFile(content->GetCollection(), &component, local);
@@ -346,8 +351,13 @@ bool vl_CCollectionFrame::UpdateStatusText(const qel_CPoint& /*point*/)
 
 void vl_CCollectionFrame::PerformOriginAction()
 {
-    if (mContent != nullptr)
-        mContent->ForwardToSources(GetPlatformWindow(), mComponent, true);
+    if (mContent == nullptr)
+        return;
+    mContent->ForwardToSources(GetPlatformWindow(), mComponent, true);
+    if (mComponent != nullptr) {
+        mComponent->GetUndoHistory().Clear();
+        mComponent->MarkChanged();
+    }
 }
 
 bool vl_CCollectionFrame::GetActionTitle(qel_CString& title) const
@@ -521,6 +531,11 @@ bool vl_CCollectionFrame::ImportDroppedText(const bdl_CComponentReference& refer
             qel_UAlerts::ShowNoteAlertFromResource(kNotImportableFileText);
         return false;
     }
+    // A web address is imported from: its text is not cases.
+    const std::string web = vl_UWebImports::WebAddressOf(text);
+    if (!web.empty())
+        return vl_MWebImports::Get().ImportFromAddress(component->GetCollectionContent()->GetCollection(), component,
+                                                       web);
     if (vl_MCollectionImports::Get().ImportText(component->GetCollectionContent()->GetCollection(), component, text))
         return true;
     qel_UAlerts::ShowNoteAlertFromResource(kNoImportableDataText);

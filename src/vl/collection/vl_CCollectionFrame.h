@@ -102,7 +102,9 @@ public:
     static constexpr int32_t kSizeBoxCursor = 132;
 
     // Busy-marks the content and lets its origin act (a default origin recomputes the
-    // formulas, a derived one makes its cases again).
+    // formulas, a derived one makes its cases again). The action is not undoable and
+    // changes the values earlier steps recorded, so the component's (the document's) undo
+    // history is cleared and the document marked changed, as the page's Rerandomize does.
     void PerformOriginAction() override;
     // The origin's action title ("Rerandomize" when the collection has formulas); false
     // when it is empty.

@@ -153,8 +153,9 @@ void vl_CLockDataItemHandler::SetState(bool on)
 
 // --- Rerandomize
 
-vl_CUpdateDynamItemHandler::vl_CUpdateDynamItemHandler(vl_CCaseDataNode* node, vl_MOriginActionFrame& frame)
-    : qel_CMenuItemHandler(kCmdUpdateDynamic), mNode(node), mFrame(frame)
+vl_CUpdateDynamItemHandler::vl_CUpdateDynamItemHandler(vl_CCaseDataNode* node, vl_MOriginActionFrame& frame,
+                                                       qel_MCommandOwner* undoTarget)
+    : qel_CMenuItemHandler(kCmdUpdateDynamic), mNode(node), mFrame(frame), mUndoTarget(undoTarget)
 {
 }
 
@@ -189,6 +190,10 @@ bool vl_CUpdateDynamItemHandler::DoCommand(const qel_CMenuEvent& /*event*/)
         if (vl_CAttrFormulaRegistry* registry = collection->GetFormulaRegistry())
             registry->RecomputeAll();
         collection->BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, collection->GetCaseCount());
+    }
+    if (mUndoTarget != nullptr) {
+        mUndoTarget->GetUndoHistory().Clear();
+        mUndoTarget->MarkChanged();
     }
     return true;
 }

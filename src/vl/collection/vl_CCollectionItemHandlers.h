@@ -77,9 +77,13 @@ public:
 // "Rerandomize", or the origin's action title with line breaks shown as spaces. Obeying it
 // performs the origin's action when there is a title; otherwise it recomputes every
 // attribute formula of the node's collection and announces 'Ccvl' for all its cases.
+// Rerandomizing is not undoable, and undo steps recorded over the old values would no
+// longer give back what they took: it clears the undo target's history and marks it
+// changed (no undo target: nothing is cleared).
 class vl_CUpdateDynamItemHandler : public qel_CMenuItemHandler {
 public:
-    vl_CUpdateDynamItemHandler(vl_CCaseDataNode* node, vl_MOriginActionFrame& frame);
+    vl_CUpdateDynamItemHandler(vl_CCaseDataNode* node, vl_MOriginActionFrame& frame,
+                               qel_MCommandOwner* undoTarget = nullptr);
 
     bool IsItemEnabled() override;
     // Always sets the text; answers whether the origin offered the title.
@@ -89,6 +93,7 @@ public:
 private:
     vl_CCaseDataNode* mNode;
     vl_MOriginActionFrame& mFrame;
+    qel_MCommandOwner* mUndoTarget;
 };
 
 // "New Cases...": enabled for a data source whose lock flags do not hold 0x02. Obeying

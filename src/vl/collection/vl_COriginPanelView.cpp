@@ -7,12 +7,13 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollectionOrigin.h"
+#include "vl_UStdColors.h"
 
 #include <cmath>
 
 qel_CColor vl_COriginPanelView::GetPanelBackgroundColor()
 {
-    return qel_CColor::From8Bit(242, 230, 191);
+    return vl_UStdColors::GetPanelBackgroundColor();
 }
 
 qel_CPenColors vl_COriginPanelView::GetPanelTextColours()

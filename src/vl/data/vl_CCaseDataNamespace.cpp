@@ -13,6 +13,7 @@
 #include "vl_CThingNotification.h"
 #include "vl_UFormulaMachine.h"
 #include "vl_UNamedIcons.h"
+#include "vl_UStdColors.h"
 
 #include "qel_UStringLists.h"
 #include "qel_UTextUtilities.h"
@@ -31,9 +32,9 @@ const qel_CString& LocalizedCaseIndexWord()
     return word;
 }
 
-qel_CColor CaseDataColor(uint8_t r, uint8_t g, uint8_t b)
+qel_CColor CaseDataColor(const qel_CColor& colour)
 {
-    return vl_CGlobalNamespace::GetUseColor() ? qel_CColor::From8Bit(r, g, b) : qel_CColor();
+    return vl_CGlobalNamespace::GetUseColor() ? colour : qel_CColor();
 }
 
 // The number of the current case.
@@ -51,7 +52,7 @@ public:
     {
         InitResultNumber(result, static_cast<double>(caseIndex) + 1);
     }
-    qel_CColor GetColor() const override { return CaseDataColor(255, 0, 0); }
+    qel_CColor GetColor() const override { return CaseDataColor(vl_UStdColors::GetRedColor()); }
 };
 
 // The values of a block read, taken from buffers kept for them: a read nested in another
@@ -215,7 +216,7 @@ public:
     {
     }
     bool NeedsCase() const override { return true; }
-    qel_CColor GetColor() const override { return CaseDataColor(153, 0, 102); }
+    qel_CColor GetColor() const override { return CaseDataColor(vl_UStdColors::GetAttributeColor()); }
     void Forget() override { mNode = nullptr; }
 
 private:
@@ -264,7 +265,7 @@ public:
         : CAttribute(name, reference), mHolder(&holder)
     {
     }
-    qel_CColor GetColor() const override { return CaseDataColor(163, 0, 209); }
+    qel_CColor GetColor() const override { return CaseDataColor(vl_UStdColors::GetThingAttributeColor()); }
     void Forget() override { mHolder = nullptr; }
     const vl_CThing* GetHolder() const { return mHolder; }
 
@@ -293,7 +294,7 @@ public:
         if (!vl_UNamedIcons::MakeIconValue(mID, result.mValue))
             InitResultNumber(result, kGeneralEvaluationError);
     }
-    qel_CColor GetColor() const override { return CaseDataColor(204, 102, 51); }
+    qel_CColor GetColor() const override { return CaseDataColor(vl_UStdColors::GetNamedIconColor()); }
 
 private:
     int32_t mID;

@@ -96,6 +96,23 @@ TEST_F(CApplicationCommandsTest, SaysWhenAHelpPageIsMissing)
     EXPECT_FALSE(CApplicationCommands::Obey(*mApp, kCommandHelpLast + 1));
 }
 
+// F1 asks for Quarlo Help wherever the keyboard is (here the page, and the main window
+// with no document), once per press; with a modifier it is not the help key.
+TEST_F(CApplicationCommandsTest, OpensTheHelpAtF1)
+{
+    const std::string missing =
+        "The requested file was not found in the QuarloHelp folder of the Quarlo application folder.";
+    Key(Page(), Qt::Key_F1);
+    EXPECT_EQ(mAlerts.texts, (std::vector<std::string>{missing}));
+    mAlerts.texts.clear();
+    Key(Page(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(mAlerts.texts.empty());
+    mApp->GetDocuments()[0]->GetDocument().SetChanged(false);
+    ASSERT_TRUE(mApp->CloseAllDocuments());
+    Key(mApp->GetMainFrame(), Qt::Key_F1);
+    EXPECT_EQ(mAlerts.texts, (std::vector<std::string>{missing}));
+}
+
 // The about box scrolls its credits and closes at a key or a click.
 TEST_F(CApplicationCommandsTest, ClosesTheAboutBoxAtAKeyOrAClick)
 {

@@ -191,7 +191,7 @@ TEST_F(CVelmoraAppTest, StartsInOrderWithAnUntitledDocument)
     EXPECT_EQ(Active()->windowTitle().toStdString(), "Untitled");
     EXPECT_TRUE(Active()->isMaximized());
     EXPECT_TRUE(mApp->GetMainFrame().isVisible());
-    EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(), "Quarlo");
+    EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(), "  Quarlo");
     std::vector<std::string> titles;
     for (QAction* action : mApp->GetMainFrame().menuBar()->actions())
         titles.push_back(action->text().toStdString());
@@ -594,7 +594,8 @@ TEST_F(CVelmoraAppTest, MenusOpenThroughTheTargetChain)
             items.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " ~"));
     }
     EXPECT_EQ(items, (std::vector<std::string>{"New\tCtrl+N", "Open...\tCtrl+O", "Open Sample Document...",
-                                               "Import From File... ~", "Close\tCtrl+W", "Save\tCtrl+S",
+                                               "Import From File... ~", "Import From URL... ~", "Close\tCtrl+W",
+                                               "Save\tCtrl+S",
                                                "Save As...\tCtrl+Shift+S", "Revert ~", "Page Setup...",
                                                "Print Preview", "Print...\tCtrl+P", "Quit\tCtrl+Q"}));
     // Choosing New makes a second document.
@@ -907,9 +908,9 @@ TEST_F(CVelmoraAppPageTest, FillsSelectsAndDeletesTheCasesOfANewCollection)
     // The mouse over the box shows its counts; over the empty page, the program's name.
     Mouse(page, QEvent::MouseMove, QPointF(box.left + 60, box.top + 60), Qt::NoButton);
     EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(),
-              "Cases: 3    Selected: 2    Filtered: 3    Attributes: 0");
+              "  Cases: 3    Selected: 2    Filtered: 3    Attributes: 0");
     Mouse(page, QEvent::MouseMove, QPointF(box.right + 100, box.bottom + 100), Qt::NoButton);
-    EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(), "Quarlo");
+    EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(), "  Quarlo");
     // Over the box's size box, the resize cursor; beside the box, the arrow again.
     Mouse(page, QEvent::MouseMove, QPointF(box.right + 3, box.bottom + 3), Qt::NoButton);
     EXPECT_EQ(dynamic_cast<qel_qt_CEventServices&>(qel_MEventServices::Get()).GetCursor(), vl_CCollectionFrame::kSizeBoxCursor);
@@ -921,7 +922,7 @@ TEST_F(CVelmoraAppPageTest, FillsSelectsAndDeletesTheCasesOfANewCollection)
     ASSERT_TRUE((new vl_CDeleteCasesCommand(&document->GetDocument(), collection, selected, 0))->Do(true));
     EXPECT_EQ(collection.GetCaseCount(), 1);
     EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(),
-              "Cases: 1    Selected: 0    Filtered: 1    Attributes: 0");
+              "  Cases: 1    Selected: 0    Filtered: 1    Attributes: 0");
     EXPECT_EQ(DarkPixels(Shown(page), firstIcon), 0);
     Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
     EXPECT_EQ(collection.GetCaseCount(), 3);

@@ -61,4 +61,38 @@ TEST(VlQtCatSetDefDialog, ReadsItsFieldsOnOkOnly)
     }
 }
 
+// The category popups' dialog service shows the dialog with the offered texts and hands
+// back what OK leaves in its fields; Cancel keeps the offered ones.
+TEST(VlQtCatSetDefDialog, ServesTheCategoryPopupsThroughTheDialog)
+{
+    EnsureDrawingPlatform();
+    vl_qt_CCategorySetDialogService service;
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        qel_CString name = "Size_Set";
+        qel_CString definition;
+        std::string shownName;
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&watcher, &shownName, ok] {
+            auto* dialog = dynamic_cast<vl_qt_CCatSetDefDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            watcher.stop();
+            shownName = dialog->GetNameField().text().toStdString();
+            dialog->GetNameField().setText(QStringLiteral("Fit"));
+            dialog->GetCategoriesField().setText(QStringLiteral("tight, loose"));
+            if (ok)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        watcher.start();
+        EXPECT_EQ(service.Run(nullptr, name, definition), ok);
+        EXPECT_EQ(shownName, "Size_Set");
+        EXPECT_EQ(std::string(name), ok ? "Fit" : "Size_Set");
+        EXPECT_EQ(std::string(definition), ok ? "tight, loose" : "");
+    }
+}
+
 } // namespace

@@ -37,6 +37,7 @@
 #include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_MCollectionImports.h"
+#include "vl_MWebImports.h"
 #include "vl_MOneLineTextDialog.h"
 #include "vl_CCollectionItemHandlers.h"
 #include "qel_CSystemEvent.h"
@@ -151,6 +152,21 @@ protected:
 };
 
 // Records what the box asks to import and answers as told.
+// Notes the web imports asked for in the same list as the text imports.
+class CRecordingWebImports : public vl_MWebImports {
+public:
+    explicit CRecordingWebImports(std::vector<std::string>& calls) : mCalls(calls) {}
+    bool ImportFromAddress(vl_CCollection& /*collection*/, qel_MCommandOwner* owner, const std::string& address) override
+    {
+        mCalls.push_back(std::string("web ") + (owner != nullptr ? "" : "(no undo) ") + address);
+        return true;
+    }
+
+private:
+    std::vector<std::string>& mCalls;
+    qel_StInstalled<vl_MWebImports> mInstalled{this};
+};
+
 class CRecordingImports : public vl_MCollectionImports {
 public:
     explicit CRecordingImports(const vl_CCollection& collection) : mCollection(collection) {}
@@ -683,7 +699,8 @@ TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
 }
 
 // Text dropped on the box is imported into its collection once the drag is over, up to its
-// first zero byte, as an undoable step of the component; a "file:" URL imports that file.
+// first zero byte, as an undoable step of the component; a "file:" URL imports that file,
+// a web address what is there.
 // Text without importable data says so.
 TEST_F(VlCollectionFrame, ImportsDroppedTextAfterTheDrag)
 {
@@ -691,6 +708,7 @@ TEST_F(VlCollectionFrame, ImportsDroppedTextAfterTheDrag)
     CAlertRecorder alerts;
     vl_CCollectionFrame& frame = MakeFrame();
     CRecordingImports imports(Collection());
+    CRecordingWebImports web(imports.calls);
     struct Row {
         const char* name;
         std::string text;
@@ -703,6 +721,10 @@ TEST_F(VlCollectionFrame, ImportsDroppedTextAfterTheDrag)
         {"text cut at a zero byte", std::string("a\rb\0c", 5), true, {"text a\rb"}, {}},
         {"no importable data", "   ", false, {"text    "}, {"note: No importable data found."}},
         {"a file URL", "file:///tmp/some%20cases.txt", true, {"file /tmp/some cases.txt"}, {}},
+        {"a web address", " HTTPS://example.org/my%20cases.txt\r\n", true,
+         {"web HTTPS://example.org/my%20cases.txt"}, {}},
+        {"an address and more text", "http://example.org/a.txt more", true, {"text http://example.org/a.txt more"},
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -719,8 +741,8 @@ TEST_F(VlCollectionFrame, ImportsDroppedTextAfterTheDrag)
     }
 }
 
-// One dropped file: text files and the local files that shortcuts name are imported; a
-// shortcut to the web and any other file are refused with the alert; a file that cannot be
+// One dropped file: text files and the files that shortcuts name, local or on the web,
+// are imported; any other file is refused with the alert; a file that cannot be
 // read or is too long says why.
 TEST_F(VlCollectionFrame, ImportsDroppedTextFilesAndRefusesOthers)
 {
@@ -728,6 +750,7 @@ TEST_F(VlCollectionFrame, ImportsDroppedTextFilesAndRefusesOthers)
     CAlertRecorder alerts;
     vl_CCollectionFrame& frame = MakeFrame();
     CRecordingImports imports(Collection());
+    CRecordingWebImports webImports(imports.calls);
     const CScratchFolder folder;
     const std::string text = folder.Write("cases.txt", "x\r1\r");
     const std::string upper = folder.Write("MORE.CSV", "x,y\r1,2\r");
@@ -750,7 +773,7 @@ TEST_F(VlCollectionFrame, ImportsDroppedTextFilesAndRefusesOthers)
         {"a text file", text, {"file " + text}, {}},
         {"a comma-separated file, in capitals", upper, {"file " + upper}, {}},
         {"a shortcut to a local file", local, {"file " + spaced}, {}},
-        {"a shortcut to the web", web, {}, {refused}},
+        {"a shortcut to the web", web, {"web http://example.org/cases.txt"}, {}},
         {"another kind of file", picture, {}, {refused}},
         {"a file that cannot be read", unreadable, {"file " + unreadable},
          {"stop: The file " + unreadable + " could not be read: Permission denied"}},
@@ -902,6 +925,31 @@ TEST_F(VlCollectionFrame, AddsCasesFromTheMenuAndRenamesOnTab)
     document.GetUndoHistory().Undo();
     Collection().GetName(name);
     EXPECT_EQ(name, "Heights");
+}
+
+// The box's own Rerandomize, from its menu or its title button, like the page's, leaves
+// no undo step over the values it changed.
+TEST_F(VlCollectionFrame, RerandomizeClearsTheDocumentsUndoHistory)
+{
+    vl_CollectionTest::RegisterFunctions();
+    vl_CStringListsScope itemTexts{{519, 577, 578, 580, 644, 1344, 1408}, {21521, 21522}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    vl_CollectionTest::SetAttributeFormula(Collection(), "t", "tally(x)");
+    qel_CNotification pressed(qel_FourChar("VwCh"));
+    for (const bool fromMenu : {true, false}) {
+        SCOPED_TRACE(fromMenu ? "menu" : "title button");
+        CAnsweringDialog dialog;
+        dialog.answers = {"3"};
+        ASSERT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(kCmdNewCases, 0, 0, nullptr)));
+        ASSERT_TRUE(document.GetUndoHistory().CanUndo());
+        if (fromMenu) {
+            ASSERT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(kCmdUpdateDynamic, 0, 0, nullptr)));
+        } else {
+            frame.ReceiveNotification(pressed);
+        }
+        EXPECT_FALSE(document.GetUndoHistory().CanUndo());
+    }
+    EXPECT_EQ(Collection().GetCaseCount(), 6);
 }
 
 // The box's menu handler keeps the Import submenu enabled while the collection's values

@@ -311,3 +311,42 @@ TEST_F(VlCollectionItems, RerandomizeWithoutTitleRecomputesTheFormulas)
 }
 
 } // namespace
+
+namespace {
+
+// Rerandomizing changes the values behind every recorded step, so it leaves no undo step
+// over them and marks the document changed; an origin's own action is its own business
+// and keeps the history. Rows: the origin's title (empty: plain rerandomize), whether a
+// step is recorded first, whether undo is offered afterwards.
+TEST_F(VlCollectionItems, RerandomizeClearsTheUndoTargetsHistory)
+{
+    struct Row {
+        const char* name;
+        std::string title;
+        bool stepFirst;
+        bool canUndoAfter;
+    };
+    const std::vector<Row> rows = {
+        {"rerandomize over a step", "", true, false},
+        {"rerandomize with no step yet", "", false, false},
+        {"the origin's action", "Sample More Cases", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The recorded step locks a box of its own, so each row starts from the same state.
+        vl_CCollection locked;
+        CHistoryOwner target;
+        if (row.stepFirst) {
+            ASSERT_TRUE((new vl_CLockDataCommand(&target, locked, 2))->Do(true));
+        }
+        CFakeFrame frame;
+        frame.title = row.title;
+        vl_CUpdateDynamItemHandler handler(&collection, frame, &target);
+        ASSERT_TRUE(handler.ObeyCommand(Choose(kCmdUpdateDynamic)));
+        EXPECT_EQ(target.history.CanUndo(), row.canUndoAfter);
+        EXPECT_EQ(frame.actions, row.title.empty() ? 0 : 1);
+        EXPECT_TRUE(target.IsChanged());
+    }
+}
+
+} // namespace

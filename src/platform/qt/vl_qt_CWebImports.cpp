@@ -1,0 +1,83 @@
+#include "vl_qt_CWebImports.h"
+
+#include "qel_CDequeSink.h"
+#include "qel_CHttpDownloadTask.h"
+#include "qel_CHttpRequest.h"
+#include "qel_CTextResource.h"
+#include "qel_Exceptions.h"
+#include "qel_UAlerts.h"
+#include "qel_UParamTokens.h"
+#include "vl_CURL.h"
+#include "vl_MCollectionImports.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+#include <exception>
+
+namespace {
+constexpr int32_t kCannotImportText = 21512;
+// How long a step lets the transfer run before it looks at the progress dialog again.
+constexpr int32_t kProgressSliceMs = 50;
+} // namespace
+
+bool vl_qt_CWebImports::ImportFromAddress(vl_CCollection& collection, qel_MCommandOwner* owner,
+                                          const std::string& address)
+{
+    const vl_CURL url(address);
+    try {
+        std::string bytes;
+        if (!Download(url, bytes, QApplication::activeWindow()))
+            return false;
+        if (vl_MCollectionImports::Get().ImportText(collection, owner, bytes))
+            return true;
+    } catch (const std::exception&) {
+        // The import boundary: the alert below says which address failed.
+    }
+    qel_CString text = qel_CTextResource(kCannotImportText).GetText();
+    ReplaceParamToken(text, 1, qel_CString(url.IsValid() ? url.GetURLString() : address));
+    qel_UAlerts::ShowStopAlert(text);
+    return false;
+}
+
+bool vl_qt_CWebImports::Download(const vl_CURL& url, std::string& bytes, QWidget* parent)
+{
+    // The URL value has already escaped the path; the request takes its pieces as they are.
+    const qel_CHttpRequest request(qel_SHttpURL::FromText(url.GetScheme() + "://" + url.GetResource()),
+                                   qel_CHttpRequest::kGetMethod);
+    qel_CDequeSink sink;
+    qel_CHttpDownloadTask task(request, sink);
+
+    QProgressDialog progress(QStringLiteral("Downloading from %1...").arg(QString::fromStdString(url.GetHost())),
+                             QStringLiteral("Cancel"), 0, 0, parent);
+    progress.setObjectName(QString::fromLatin1(kProgressDialogName));
+    progress.setWindowTitle(QStringLiteral("Import From URL"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(500);
+    while (task.IsRunning()) {
+        task.Step();
+        if (!task.IsRunning())
+            break;
+        // The bar counts kilobytes so that a long reply stays inside the dialog's int range.
+        const int64_t expected = task.GetExpectedCount();
+        if (expected > 0) {
+            progress.setMaximum(static_cast<int>(expected / 1024 + 1));
+            progress.setValue(static_cast<int>(task.GetReceivedCount() / 1024));
+        }
+        if (progress.wasCanceled()) {
+            task.Cancel();
+            break;
+        }
+        // The transfer runs, and the dialog answers its button, while the task waits.
+        task.WaitForChange(kProgressSliceMs);
+    }
+    if (task.GetStatus() == qel_CTask::kCancelled)
+        return false;
+    if (task.GetStatus() == qel_CTask::kFailed)
+        std::rethrow_exception(task.GetError());
+    const auto body = sink.GetBytes();
+    bytes.assign(body.begin(), body.end());
+    return true;
+}
