@@ -18,6 +18,7 @@
 #include "vl_COrnamentedDropHandler.h"
 #include "vl_CPercentilePlotView.h"
 #include "vl_CPlot.h"
+#include "vl_CProportionalAxisView.h"
 #include "vl_CRibbonChartView.h"
 #include "vl_CScatterView.h"
 
@@ -139,10 +140,10 @@ vl_CAxisView* vl_MakeAxisViewForClass(qel_FourCC axisClass)
 {
     if (axisClass == qel_FourChar("axcd"))
         return new vl_CCellAxisView();
-    // The proportional axis is a numeric scale of its own; until its view comes it shows
-    // its numbers as any numeric axis.
-    if (axisClass == qel_FourChar("axcl") || axisClass == qel_FourChar("axpr"))
+    if (axisClass == qel_FourChar("axcl"))
         return new vl_CCellLinearAxisView();
+    if (axisClass == qel_FourChar("axpr"))
+        return new vl_CProportionalAxisView();
     if (axisClass == qel_FourChar("axnl"))
         return new vl_CNullAxisView();
     return nullptr;
