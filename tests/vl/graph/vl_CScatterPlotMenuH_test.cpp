@@ -319,3 +319,19 @@ TEST_F(VlHistogramMenu, ScaleItemsSetTheScale)
         previous = row.scale;
     }
 }
+
+// The frame's graph menu reaches the scatter plot's items: updating the bar names and
+// enables them, and choosing one shows the least-squares line as one step.
+TEST_F(VlScatterMenu, FrameMenuReachesThePlotItems)
+{
+    CScatterMenu menu;
+    DeliverUpdateMenus(mFrame, &menu.bar, true);
+    EXPECT_EQ(menu.Item(kGraphLeastSquares), (SItem{"Least-Squares Line", true, false}));
+    EXPECT_EQ(menu.Item(kGraphLockIntercept), (SItem{"Lock Intercept At Zero", false, false}));
+    EXPECT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(kGraphLeastSquares, 0, 0, mWindow.get())));
+    EXPECT_TRUE(Plot()->IsLeastSquaresShown());
+    EXPECT_EQ(UndoText(), "&Undo Show Least Squares Line");
+    CScatterMenu after;
+    DeliverUpdateMenus(mFrame, &after.bar, true);
+    EXPECT_EQ(after.Item(kGraphLeastSquares), (SItem{"Least-Squares Line", true, true}));
+}
