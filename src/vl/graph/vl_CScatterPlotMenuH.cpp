@@ -1,6 +1,7 @@
 #include "vl_CScatterPlotMenuH.h"
 
 #include "bdl_MDocument.h"
+#include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
@@ -286,6 +287,18 @@ bool vl_CHistogramMenuH::UpdateMenus(qel_CMenuBar* menuBar, bool update)
          {kGraphScaleFrequency, kGraphScaleRelativeFrequency, kGraphScaleRelativePercentage, kGraphScaleDensity}) {
         menuBar->EnableCommand(command, true);
         menuBar->SetCommandMark(command, histogram->GetScale() == ScaleOfCommand(command));
+    }
+    // The scales usually hang from the "Scale" item, where the bar's lookup does not reach.
+    int32_t index = -1;
+    qel_CMenu* menu = menuBar->FindCommand(kGraphScaleMenu, index);
+    if (qel_CMenu* scales = menu != nullptr ? menu->GetSubmenuOfItem(index) : nullptr) {
+        for (int32_t i = 0; i < scales->CountItems(); ++i) {
+            const int32_t scale = ScaleOfCommand(scales->GetItemCommand(i));
+            if (scale == -1)
+                continue;
+            scales->EnableItem(i, true);
+            scales->SetItemMark(i, histogram->GetScale() == scale);
+        }
     }
     return false;
 }

@@ -335,3 +335,36 @@ TEST_F(VlScatterMenu, FrameMenuReachesThePlotItems)
     DeliverUpdateMenus(mFrame, &after.bar, true);
     EXPECT_EQ(after.Item(kGraphLeastSquares), (SItem{"Least-Squares Line", true, true}));
 }
+
+// The frame's graph menu hangs the four scales from the histogram's "Scale" item; the
+// menu update marks the scale shown there, and choosing another through the frame sets it.
+TEST_F(VlHistogramMenu, ScaleSubmenuHangsFromTheGraphMenu)
+{
+    const qel_CMenu& graphMenu = mFrame->GetGraphMenu();
+    int32_t index = -1;
+    ASSERT_TRUE(graphMenu.FindCommand(kGraphScaleMenu, index));
+    qel_CMenu* scales = graphMenu.GetSubmenuOfItem(index);
+    ASSERT_NE(scales, nullptr);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < scales->CountItems(); ++i) {
+        qel_CString text;
+        scales->GetItemText(i, text);
+        names.push_back(text);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Frequency", "Relative Frequency", "Relative Percentage", "Density"}));
+
+    qel_CMenuBar bar;
+    auto copy = std::make_unique<qel_CMenu>(3072, qel_CString("Graph"));
+    const int32_t item = copy->AppendItem(qel_CString("Scale"), kGraphScaleMenu);
+    copy->AttachSubmenuFromResource(item, 3074);
+    qel_CMenu* shown = copy->GetSubmenuOfItem(item);
+    bar.AppendMenu(std::move(copy));
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(kGraphScaleDensity, 0, 0, mWindow.get())));
+    EXPECT_EQ(Histogram()->GetScale(), vl_CHistogram::kDensity);
+    DeliverUpdateMenus(mFrame, &bar, true);
+    for (int32_t i = 0; i < shown->CountItems(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(shown->IsItemEnabled(i));
+        EXPECT_EQ(shown->IsItemMarked(i), shown->GetItemCommand(i) == kGraphScaleDensity);
+    }
+}
