@@ -5,6 +5,8 @@
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
 #include "vl_CCellLinearAxisView.h"
+#include "vl_CDataElement.h"
+#include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
 #include "vl_CFunctionEvaluator.h"
 #include "vl_CFunctionTrace.h"
@@ -12,6 +14,7 @@
 #include "vl_CPlotSpec.h"
 #include "vl_CScatterPlotMenuH.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -89,11 +92,106 @@ void vl_CFunctionPlotView::DrawPlottedFunctions(qel_CGraphicsContext& context, c
     }
 }
 
+namespace {
+
+// The plotted value of the formula in the unit of the horizontal axis; NaN when it has none.
+double PlottedValueOf(vl_CPlot& plot, int32_t index, uint16_t unit)
+{
+    vl_CFormula* formula = plot.GetCompiledFormula(index);
+    if (formula == nullptr)
+        return NAN;
+    formula->ClearCachedValues();
+    vl_CDataElement value;
+    formula->EvaluateTo(value, -1);
+    return value.GetRealInUnit(unit);
+}
+
+} // namespace
+
+void vl_CFunctionPlotView::DrawPlottedValues(qel_CGraphicsContext& context, const vl_CPlotView& view)
+{
+    vl_CPlot* plot = view.GetPlot();
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxisView*>(view.GetSpace().GetAxisView(0));
+    auto* vertical = dynamic_cast<vl_CCellLinearAxisView*>(view.GetSpace().GetAxisView(1));
+    if (plot == nullptr || horizontal == nullptr || vertical == nullptr)
+        return;
+    const auto [vStart, vEnd] = vertical->GetPixelRange();
+    const double top = std::min(vertical->ValueToPixel(vertical->GetUpperBound()),
+                                vertical->ValueToPixel(vertical->GetLowerBound()));
+    const double bottom = top + std::fabs(vEnd - vStart);
+    for (int32_t i = 0; i < plot->GetFormulaCount(); ++i) {
+        if (plot->GetFormulaKind(i) != kFormulaKeyPlottedValue)
+            continue;
+        const double x = horizontal->ValueToPixel(PlottedValueOf(*plot, i, view.GetAxisUnit(0)));
+        if (!std::isfinite(x))
+            continue;
+        const qel_CColor colour = vl_CPlotSpec::GetShared().GetCategoryColour(i);
+        if (plot->IsFormulaSelected(static_cast<int16_t>(i)))
+            for (double side : {-1.0, 1.0})
+                context.DrawLine(qel_CPoint(x + side, top), qel_CPoint(x + side, bottom), kDrawFrame,
+                                 OnWhite(HalfwayToWhite(colour)));
+        context.DrawLine(qel_CPoint(x, top), qel_CPoint(x, bottom), kDrawFrame, OnWhite(colour));
+    }
+}
+
+int32_t vl_CFunctionPlotView::FindPlottedFormulaAt(const vl_CPlotView& view, const qel_CPoint& point)
+{
+    vl_CPlot* plot = view.GetPlot();
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxisView*>(view.GetSpace().GetAxisView(0));
+    auto* vertical = dynamic_cast<vl_CCellLinearAxisView*>(view.GetSpace().GetAxisView(1));
+    if (plot == nullptr || horizontal == nullptr || vertical == nullptr)
+        return -1;
+    const double width = vl_CPlotSpec::GetShared().GetLineWidth();
+    for (int32_t i = 0; i < plot->GetFormulaCount(); ++i) {
+        if (plot->GetFormulaKind(i) != kFormulaKeyPlottedValue)
+            continue;
+        const double x = horizontal->ValueToPixel(PlottedValueOf(*plot, i, view.GetAxisUnit(0)));
+        if (std::isfinite(x) && std::fabs(point.x - x) <= 1.5 * width)
+            return i;
+    }
+    for (int32_t i = 0; i < plot->GetFormulaCount(); ++i) {
+        vl_CFormula* formula = plot->GetFormulaKind(i) == kFormulaKeyPlottedFunction ? plot->GetCompiledFormula(i)
+                                                                                    : nullptr;
+        if (formula == nullptr)
+            continue;
+        vl_CFunctionEvaluator evaluator(formula, view.GetAxisUnit(0), view.GetAxisUnit(1));
+        evaluator.Prepare();
+        const int32_t mode = evaluator.CheckAt(horizontal->PixelToValue(point.x));
+        // The chords through the samples of the seven columns around the point.
+        double previousX = NAN;
+        double previousY = NAN;
+        for (double px = point.x - 3; px <= point.x + 3; ++px) {
+            const double y = vertical->ValueToPixel(evaluator.Evaluate(horizontal->PixelToValue(px), mode));
+            if (std::isfinite(previousY) && std::isfinite(y)) {
+                const double k = (y - previousY) / (px - previousX);
+                const double distance =
+                    std::fabs(-k * point.x + point.y - (previousY - k * previousX)) / std::sqrt(k * k + 1.0);
+                if (distance < 3.0)
+                    return i;
+            }
+            previousX = px;
+            previousY = y;
+        }
+    }
+    return -1;
+}
+
+bool vl_CFunctionPlotView::SelectPlottedFormulaAt(const vl_CPlotView& view, const qel_CPoint& point)
+{
+    const int32_t index = FindPlottedFormulaAt(view, point);
+    if (index < 0)
+        return false;
+    view.GetPlot()->DeselectAll();
+    view.GetPlot()->SetFormulaSelected(static_cast<int16_t>(index), true);
+    return true;
+}
+
 void vl_CFunctionPlotView::Draw(qel_CCanvas& canvas)
 {
     vl_CPlotView::Draw(canvas);
     qel_CViewContext context(canvas, *this);
     DrawPlottedFunctions(context, *this);
+    DrawPlottedValues(context, *this);
     mLines.Draw(context);
 }
 
@@ -104,6 +202,8 @@ bool vl_CFunctionPlotView::HandleMouseDown(const qel_CMouseEvent& event)
     if (ZoomOnOptionClick(event))
         return true;
     if (mLines.HandleMouseDown(event))
+        return true;
+    if (event.GetClickCount() != 2 && SelectPlottedFormulaAt(*this, CanvasToLocal(event.GetLocalWhere())))
         return true;
     if (GetPlot() != nullptr && event.GetClickCount() != 2)
         GetPlot()->DeselectAll();

@@ -126,7 +126,41 @@ void vl_CScatterView::Draw(qel_CCanvas& canvas)
     }
     DrawFittedLines(context);
     vl_CFunctionPlotView::DrawPlottedFunctions(context, *this);
+    vl_CFunctionPlotView::DrawPlottedValues(context, *this);
     mLines.Draw(context);
+}
+
+bool vl_CScatterView::SelectFittedLineAt(const qel_CPoint& point)
+{
+    vl_CScatterPlot* plot = GetScatterPlot();
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxisView*>(GetSpace().GetAxisView(0));
+    auto* vertical = dynamic_cast<vl_CCellLinearAxisView*>(GetSpace().GetAxisView(1));
+    if (plot == nullptr || horizontal == nullptr || vertical == nullptr)
+        return false;
+    for (const bool median : {false, true}) {
+        if (!(median ? plot->IsMedianMedianShown() : plot->IsLeastSquaresShown()))
+            continue;
+        for (int32_t line = 0; line < plot->GetLineCount(); ++line) {
+            double slope = NAN;
+            double intercept = NAN;
+            if (median)
+                plot->GetMedianMedianLine(line, slope, intercept);
+            else
+                plot->GetLeastSquaresLine(line, slope, intercept);
+            if (std::isnan(slope) || std::isnan(intercept))
+                continue;
+            const qel_CRect ends = vl_UAdornment::GetLineEndPixels(slope, intercept, *horizontal, *vertical);
+            if (vl_UAdornment::HitTestLinePixels(point, ends.TopLeft(), ends.BottomRight()) == 0)
+                continue;
+            plot->DeselectAll();
+            if (median)
+                plot->SetMedianMedianLineSelected(line, true);
+            else
+                plot->SetLeastSquaresLineSelected(line, true);
+            return true;
+        }
+    }
+    return false;
 }
 
 void vl_CScatterView::DrawFittedLines(qel_CGraphicsContext& context)
@@ -255,6 +289,8 @@ bool vl_CScatterView::HandleMouseDown(const qel_CMouseEvent& event)
     if (mLines.HandleMouseDown(event))
         return true;
     const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
+    if (vl_CFunctionPlotView::SelectPlottedFormulaAt(*this, point) || SelectFittedLineAt(point))
+        return true;
     const bool extend = event.IsShiftKeyDown() || event.IsCommandKeyDown();
     vl_CCaseDataNode* node = GetCaseDataNode();
     double x = 0.0;

@@ -12,8 +12,9 @@ class vl_CScatterPlotMenuH;
 // Draws every case of its scatter plot at (x, y) with the plot's point symbol of the
 // case's legend category, the unselected cases first and the selected ones on top.
 // Over the points go the shown least-squares (teal) and median-median (purple) lines,
-// the plotted functions and the movable lines, in that order. A press on a movable line
-// turns or slides it; a press on a point selects it (Shift or Command toggles it) and
+// the plotted functions and values and the movable lines, in that order. A press on a
+// movable line turns or slides it; one on a curve, a value's line or a fitted line
+// selects it alone; a press on a point selects it (Shift or Command toggles it) and
 // drags the selected points, which leaves one undo step; a click beside every point
 // starts the selection marquee. Points are found by the same walk as they are drawn, so
 // the first case in the plot's order wins where points overlap. The view's menu handler
@@ -52,6 +53,8 @@ private:
     // Drags the selected points (after the press's selection rule) by their two values.
     void DragPoint(const qel_CMouseEvent& event, int32_t caseIndex, int32_t pair);
     void DrawFittedLines(qel_CGraphicsContext& context);
+    // A press on a shown least-squares or median-median line selects it alone.
+    bool SelectFittedLineAt(const qel_CPoint& point);
 
     vl_CScatterPlot* GetScatterPlot() const;
     // The local point of a case's values.

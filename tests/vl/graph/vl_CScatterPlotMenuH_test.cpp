@@ -10,7 +10,10 @@
 #include "qel_CUndoHistory.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDistributionPlot.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaSet.h"
 #include "vl_CGraph.h"
+#include "vl_CPlotSpec.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CScatterPlot.h"
 #include "vl_CScatterView.h"
@@ -258,6 +261,49 @@ TEST_F(VlScatterMenu, MovableLinesAreAddedAndRemoved)
     EXPECT_EQ(Plot()->vl_MMovableLineOwner::GetLineCount(), 0);
     History().Undo();
     EXPECT_EQ(Plot()->vl_MMovableLineOwner::GetLineCount(), 1);
+}
+
+// A press on the least-squares line selects it (drawn with a lighter line beside it); one
+// on a plotted value's line (mean(x) = 2) or on a plotted function's curve (10x) selects
+// that formula alone; a press beside every line and point clears the selection.
+TEST_F(VlScatterMenu, PressesSelectLinesAndPlottedFormulas)
+{
+    ASSERT_TRUE(Menu().DoCommand(kGraphLeastSquares));
+    auto addFormula = [this](qel_FourCC kind, const char* text) {
+        Plot()->SetNewFormulaKind(kind);
+        int16_t index = 0;
+        ASSERT_NE(Plot()->AddFormula(index), nullptr);
+        vl_CFormula typed;
+        typed.TypeText(text);
+        Plot()->SetFormula(index, typed, false);
+    };
+    addFormula(kFormulaKeyPlottedValue, "mean(x)");
+    addFormula(kFormulaKeyPlottedFunction, "10*x");
+    Draw();
+    const qel_CColor valueColour = vl_CPlotSpec::GetShared().GetCategoryColour(0);
+    EXPECT_TRUE(IsColourNear(CanvasOf(2, 13), valueColour)) << "the value's line at x = 2";
+    auto press = [this](double x, double y) {
+        const qel_CPoint at = CanvasOf(x, y);
+        CScriptedMouse mouse({at});
+        mouse.moves = false;
+        return View()->HandleMouseDown(Press(qel_CPoint(std::round(at.x), std::round(at.y))));
+    };
+    ASSERT_TRUE(press(1.3, 5 * 1.3 + 10));
+    EXPECT_TRUE(Plot()->IsLeastSquaresLineSelected(0));
+    EXPECT_FALSE(Plot()->IsFormulaSelected(0));
+    Draw();
+    const qel_CColor lightTeal = qel_CColor::From8Bit(128, 192, 192);
+    EXPECT_TRUE(IsColourNear(CanvasOf(1.3, 5 * 1.3 + 10), lightTeal));
+
+    ASSERT_TRUE(press(2, 13));
+    EXPECT_TRUE(Plot()->IsFormulaSelected(0));
+    EXPECT_FALSE(Plot()->IsLeastSquaresLineSelected(0));
+    ASSERT_TRUE(press(2.6, 26));
+    EXPECT_TRUE(Plot()->IsFormulaSelected(1));
+    EXPECT_FALSE(Plot()->IsFormulaSelected(0));
+    ASSERT_TRUE(press(2.9, 12));
+    EXPECT_FALSE(Plot()->IsFormulaSelected(1));
+    EXPECT_FALSE(Plot()->IsLeastSquaresLineSelected(0));
 }
 
 namespace {
