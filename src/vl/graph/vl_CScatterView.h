@@ -39,6 +39,8 @@ public:
     void MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent& event) override;
     // The readout MouseWithin wrote stands; the frame does not put its own text over it.
     bool UpdateStatusText(const qel_CPoint&) override { return true; }
+    // The coordinates under the point (trackers write them while a line is dragged).
+    void ShowPointInStatusBar(const qel_CPoint& point) override { ShowCoordinatesInStatusBar(point); }
     // The base's, then a new menu handler for the layout replaces the previous one.
     void SetGraphLayout(vl_CGraphLayout* layout, int32_t index) override;
 

@@ -4,6 +4,7 @@
 // locked, and each drag undone and redone as one step.
 #include "vl_CMovableLineAdornment.h"
 
+#include "qel_CStatusBar.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
@@ -289,4 +290,42 @@ TEST_F(VlMovableLines, RemoveMovableLineUndoes)
     double intercept = NAN;
     Params(slope, intercept);
     EXPECT_DOUBLE_EQ(slope, 2.0);
+}
+
+namespace {
+
+// Keeps the last text shown in the status bar while it lives.
+class CStatusText : public qel_CStatusBar {
+public:
+    CStatusText() { mPrevious = Install(this); }
+    ~CStatusText() override { Install(mPrevious); }
+    void SetText(qel_CHostWindow*, const char* text) override { shown = text; }
+    std::string shown;
+
+private:
+    qel_CStatusBar* mPrevious = nullptr;
+};
+
+} // namespace
+
+// Over the line the status bar shows the point of the line at the mouse's x, also when the
+// mouse is a pixel or two off it; beside the line the line does not take the mouse.
+TEST_F(VlMovableLines, HoverShowsThePointOfTheLine)
+{
+    CStatusText status;
+    const qel_CPoint onLine = View()->CanvasToLocal(CanvasOf(2.5, 5.0));
+    const qel_CPoint off(onLine.x, onLine.y + 2);
+    ASSERT_TRUE(View()->GetMovableLines().MouseMovedOver(off));
+    const double x = H()->PixelToValue(off.x);
+    const std::string expected = vl_UAdornment::MakeCaseValuesText(
+        -1, vl_UAdornment::SReadoutValue::Of(x, ""), vl_UAdornment::SReadoutValue::Of(2 * x, ""),
+        vl_UAdornment::SReadoutValue(), LinePlot());
+    EXPECT_EQ(status.shown, expected);
+    const std::string pointer = vl_UAdornment::MakeCaseValuesText(
+        -1, vl_UAdornment::SReadoutValue::Of(x, ""), vl_UAdornment::SReadoutValue::Of(V()->PixelToValue(off.y), ""),
+        vl_UAdornment::SReadoutValue(), LinePlot());
+    EXPECT_NE(status.shown, pointer) << "the line's y, not the pointer's";
+    status.shown.clear();
+    EXPECT_FALSE(View()->GetMovableLines().MouseMovedOver(qel_CPoint(onLine.x + 40, onLine.y)));
+    EXPECT_EQ(status.shown, "");
 }
