@@ -27,6 +27,7 @@
 #include "vl_CScatterPlot.h"
 #include "vl_CScatterPlotMenuH.h"
 #include "vl_CScatterView.h"
+#include "vl_UAdornment.h"
 #include "vl_GraphFrameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -309,4 +310,26 @@ TEST_F(VlMovableValueExpressionView, ReadsWhereTheValueIs)
     mPlot->SetShowSquares(true);
     // R: sum((c(1, 2, 3) - 2.5)^2) = 2.75, written to 4 significant digits
     EXPECT_EQ(view->GetSecondLineText(), "     Sum of squares = 2.750");
+}
+
+// The normal quantile plot of x = 1, 2, 3 (mean 2, sd 1) draws its values across, so its
+// line value = 2 + 1 z reads as z = (1/1) value - 2/1 in the plot's own axis names.
+TEST_F(VlExpressionViews, QuantileLineReadsAcrossTheValues)
+{
+    MakeFrame({1, 2, 3});
+    ASSERT_TRUE(DropOn(0, X()));
+    Graph().ChangePlotByName(qel_CString("Normal Quantile Plot"));
+    auto* view = MakeView<vl_CQuantileLineExprView>("QuLE");
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(PlotView()->IsTransposed());
+    double slope = NAN;
+    double intercept = NAN;
+    view->GetSlopeAndIntercept(slope, intercept);
+    EXPECT_DOUBLE_EQ(slope, 1.0);
+    EXPECT_DOUBLE_EQ(intercept, -2.0);
+    qel_CString x;
+    qel_CString y;
+    view->GetExpression().GetAxisNames(x, y);
+    EXPECT_EQ(view->GetLabelText(), y + " = " + vl_UAdornment::NameAsVariable(x) + " - 2");
+    EXPECT_TRUE(ViewShows(*view, qel_CColor::From8Bit(128, 128, 128)));
 }
