@@ -73,6 +73,8 @@ public:
     bool IsWholeNumbers() const;
     void SetLabelSuffix(const qel_CString& suffix) { mLabelSuffix = suffix; }
     const qel_CString& GetLabelSuffix() const { return mLabelSuffix; }
+    // The outer edge of the tick-label band the last Draw left (0 before the first).
+    double GetLabelExtent() const { return mLabelExtent; }
     vl_CLinearAxisViewHelper* GetHelper() const { return mHelper.get(); }
     int32_t GetTranslateCursor() const { return mTranslateCursor; }
     // The line height of the standard font + 7 (sliders size themselves by it).

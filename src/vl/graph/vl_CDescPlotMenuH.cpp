@@ -10,6 +10,7 @@
 #include "vl_CFormulaSet.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphLayout.h"
+#include "vl_CSortPlottedValuesCmd.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr int32_t kRemoveMovableLineItem = 8;
 constexpr int32_t kShowSquaresItem = 11;
 constexpr int32_t kHideSquaresItem = 12;
 constexpr int32_t kPlotFunctionItem = 32;
+constexpr int32_t kSortByPlottedValueItem = 13;
 
 vl_CDescPlot* DescPlotOf(vl_CGraphLayout& layout)
 {
@@ -44,6 +46,8 @@ bool vl_CDescPlotMenuH::IsCommandEnabled(int32_t command) const
         return plot->SupportsPlottedFunctions();
     case kShowSquares:
         return plot->ShowsMovableLine() || plot->ShowsSquares();
+    case kSortByPlottedValue:
+        return vl_CSortPlottedValuesCmd::CanSort(mLayout.GetGraph());
     default:
         return false;
     }
@@ -62,6 +66,7 @@ bool vl_CDescPlotMenuH::UpdateMenus(qel_CMenuBar* menuBar, bool update)
         {kPlotFunction, kPlotFunctionItem},
         {kMovableLine, plot->ShowsMovableLine() ? kRemoveMovableLineItem : kAddMovableLineItem},
         {kShowSquares, plot->ShowsSquares() ? kHideSquaresItem : kShowSquaresItem},
+        {kSortByPlottedValue, kSortByPlottedValueItem},
     };
     for (const auto& item : items) {
         menuBar->SetCommandTextFromResource(item.command, kGraphMenuList, item.item);
@@ -77,6 +82,10 @@ bool vl_CDescPlotMenuH::DoCommand(int32_t command)
     if (!IsCommandEnabled(command))
         return false;
     vl_CDescPlot* plot = DescPlotOf(mLayout);
+    if (command == kSortByPlottedValue) {
+        (new vl_CSortPlottedValuesCmd(mView.GetCommandOwner(), mLayout.GetGraph()))->Do(true);
+        return true;
+    }
     if (command == kShowSquares || command == kMovableLine) {
         (new vl_CDescMenuCommand(mView.GetCommandOwner(), command, mLayout))->Do(true);
         return true;

@@ -17,7 +17,9 @@ class vl_CGraphLayout;
 //   9461 Plot Function: when the plot can show functions; the same with a plotted
 //        function;
 //   9452 Add/Remove Movable Line: always, named by whether the line is shown;
-//   9449 Show/Hide Squares: while the movable line or the squares are shown.
+//   9449 Show/Hide Squares: while the movable line or the squares are shown;
+//   9468 Sort By Plotted Value: with two cells or more and one plotted value or a
+//        selected one (vl_CSortPlottedValuesCmd).
 // The menu update answers false so that later handlers update their items too. Main thread.
 class vl_CDescPlotMenuH : public qel_CMenuHandler {
 public:
@@ -26,6 +28,7 @@ public:
         kPlotValue = 9451,
         kMovableLine = 9452,
         kPlotFunction = 9461,
+        kSortByPlottedValue = 9468,
         kEditFormula = 7164,
     };
 

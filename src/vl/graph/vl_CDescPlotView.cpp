@@ -16,6 +16,7 @@
 #include "vl_CDescAnalysisEngine.h"
 #include "vl_CDescPlot.h"
 #include "vl_CDescPlotMenuH.h"
+#include "vl_CDistBoundTracker.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
 #include "vl_CGraph.h"
@@ -192,6 +193,22 @@ bool vl_CDescPlotView::AdjustCursor(const qel_CPoint& windowPoint)
         vl_UGraphCursors::GetVerticalResizeCursor().Set();
     else
         vl_UGraphCursors::GetHorizontalResizeCursor().Set();
+    return true;
+}
+
+bool vl_CDescPlotView::HandleMouseDown(const qel_CMouseEvent& event)
+{
+    vl_CDescPlot* plot = GetDescPlot();
+    auto* engine = plot != nullptr ? dynamic_cast<vl_CDescAnalysisEngine*>(plot->GetAnalysisEngine()) : nullptr;
+    auto* axis = dynamic_cast<vl_CCellLinearAxisView*>(GetAxisViewAtPosition(0));
+    if (event.GetClickCount() == 2 || engine == nullptr || axis == nullptr || GetGraphLayout() == nullptr ||
+        !IsMovableValueShown() || !IsOnMovableValue(CanvasToLocal(event.GetLocalWhere()), plot->GetMovableValue()))
+        return false;
+    const double before = engine->GetTestValue();
+    vl_CMoveableLineTracker tracker(*this, *this, *axis, *engine, IsTransposed());
+    if (tracker.Track(event) && engine->GetTestValue() != before)
+        (new vl_CDragMoveableLineCommand(GetCommandOwner(), *GetGraphLayout(), GetGraphLayoutIndex(), before))
+            ->Do(true);
     return true;
 }
 

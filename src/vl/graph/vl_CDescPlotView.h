@@ -50,6 +50,9 @@ public:
     bool UpdateStatusText(const qel_CPoint&) override { return true; }
     // The resize cursor across the movable value's line.
     bool AdjustCursor(const qel_CPoint& windowPoint) override;
+    // A press on the movable value's line drags the value (vl_CMoveableLineTracker) and
+    // leaves one undo step; false elsewhere and for a double click.
+    bool HandleMouseDown(const qel_CMouseEvent& event) override;
 
     vl_CDescPlot* GetDescPlot() const;
 

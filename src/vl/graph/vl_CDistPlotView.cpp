@@ -12,7 +12,12 @@
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDistributionAE.h"
+#include "vl_CDistBoundTracker.h"
 #include "vl_CDistributionPlot.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphLayout.h"
+#include "vl_CScatterPlotMenuH.h"
+#include "vl_CStreamedAnalysisCommand.h"
 #include "vl_UGraphCursors.h"
 
 #include <algorithm>
@@ -349,6 +354,11 @@ bool vl_CDistPlotView::HandleMouseDown(const qel_CMouseEvent& event)
     const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
     int32_t cell = -1;
     int32_t bin = -1;
+    int32_t edge = 0;
+    if (FindBarEdgeAt(point, cell, edge, bin)) {
+        TrackBinBound(event, cell, bin, edge);
+        return true;
+    }
     if (FindBarAt(point, cell, bin)) {
         ClickBar(event, cell, bin, point);
         return true;
@@ -360,6 +370,25 @@ bool vl_CDistPlotView::HandleMouseDown(const qel_CMouseEvent& event)
         GetPlot()->DeselectAll();
     TrackSelection(event, node);
     return true;
+}
+
+void vl_CDistPlotView::TrackBinBound(const qel_CMouseEvent& event, int32_t cell, int32_t bin, int32_t edge)
+{
+    std::unique_ptr<qel_CTracker> tracker = CreateBoundTracker(cell, edge, bin);
+    vl_CGraphLayout* layout = GetGraphLayout();
+    vl_CAnalysisEngine* engine = GetPlot() != nullptr ? GetPlot()->GetAnalysisEngine() : nullptr;
+    if (tracker == nullptr || layout == nullptr || engine == nullptr)
+        return;
+    vl_CGraph& graph = layout->GetGraph();
+    int32_t plotIndex = 0;
+    while (plotIndex < graph.GetPlotCount() && graph.GetPlotAt(plotIndex) != GetPlot())
+        ++plotIndex;
+    // Made before the drag: it keeps the bins as they were.
+    const auto [undoItem, redoItem] = GetDragUndoIDs();
+    auto command = std::make_unique<vl_CStreamedAnalysisCommand>(GetCommandOwner(), graph, plotIndex, *engine, 705,
+                                                                 undoItem, redoItem);
+    if (tracker->Track(event))
+        command.release()->Do(true);
 }
 
 bool vl_CDistPlotView::AdjustCursor(const qel_CPoint& windowPoint)
@@ -393,6 +422,38 @@ namespace {
 vl_CHistogram& HistogramOf(vl_CPlot* plot) { return dynamic_cast<vl_CHistogram&>(*plot); }
 vl_CNtigram& NtigramOf(vl_CPlot* plot) { return dynamic_cast<vl_CNtigram&>(*plot); }
 } // namespace
+
+void vl_CHistogramView::SetGraphLayout(vl_CGraphLayout* layout, int32_t index)
+{
+    vl_CDistPlotView::SetGraphLayout(layout, index);
+    if (mMenuHandler != nullptr) {
+        RemoveHandler(mMenuHandler);
+        delete mMenuHandler;
+        mMenuHandler = nullptr;
+    }
+    if (layout == nullptr)
+        return;
+    mMenuHandler = new vl_CHistogramMenuH(*this, *layout);
+    AdoptHandler(mMenuHandler);
+}
+
+std::unique_ptr<qel_CTracker> vl_CHistogramView::CreateBoundTracker(int32_t cell, int32_t edge, int32_t bin)
+{
+    auto* axis = dynamic_cast<vl_CCellLinearAxisView*>(GetAxisViewAtPosition(0));
+    if (axis == nullptr)
+        return nullptr;
+    return std::make_unique<vl_CDistBoundTracker>(*this, *axis, HistogramOf(GetPlot()), cell, edge, bin,
+                                                  IsTransposed());
+}
+
+std::unique_ptr<qel_CTracker> vl_CNtigramView::CreateBoundTracker(int32_t cell, int32_t edge, int32_t bin)
+{
+    auto* axis = dynamic_cast<vl_CCellLinearAxisView*>(GetAxisViewAtPosition(0));
+    if (axis == nullptr)
+        return nullptr;
+    return std::make_unique<vl_CNtigramBoundTracker>(*this, *axis, NtigramOf(GetPlot()), cell, edge, bin,
+                                                     IsTransposed());
+}
 
 void vl_CHistogramView::AttachAxisView(int32_t axisIndex, vl_CAxisView* view)
 {

@@ -33,11 +33,20 @@ public:
 
 vl_MGraphLayoutViews* gLayoutViews = nullptr;
 
+constexpr int32_t kScaleCommand = 9467;
+constexpr int16_t kScaleMenuID = 3074;
+
 // Puts the graph's menu items into a framework menu.
 class CMenuInstaller : public vl_MPlotMenuInstaller {
 public:
     explicit CMenuInstaller(qel_CMenu& menu) : mMenu(menu) {}
-    void AddItem(const qel_CString& text, int32_t command) override { mMenu.AppendItem(text, command); }
+    void AddItem(const qel_CString& text, int32_t command) override
+    {
+        const int32_t index = mMenu.AppendItem(text, command);
+        // A histogram's "Scale" item carries the scales as its submenu.
+        if (command == kScaleCommand)
+            mMenu.AttachSubmenuFromResource(index, kScaleMenuID);
+    }
     void AddSeparator() override { mMenu.AppendSeparator(); }
 
 private:

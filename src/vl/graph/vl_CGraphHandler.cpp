@@ -19,7 +19,11 @@
 #include "vl_CGraphContent.h"
 #include "vl_CGraphFrame.h"
 #include "vl_CGraphLayout.h"
+#include "vl_CGraphLayoutView.h"
+#include "vl_CGraphView.h"
 #include "vl_CLockBackgroundCommand.h"
+#include "vl_CPlotView.h"
+#include "vl_CPlotWrapperView.h"
 #include "vl_CRescaleAxesCommand.h"
 
 #include <algorithm>
@@ -158,6 +162,18 @@ void vl_CGraphHandler::BuildRemoveAttributeItems(qel_CMenuBar& menuBar, const st
     }
 }
 
+std::vector<vl_CPlotView*> vl_CGraphHandler::GetPlotViews() const
+{
+    std::vector<vl_CPlotView*> views;
+    auto* layout = dynamic_cast<vl_CGraphLayoutView*>(mFrame.GetLayoutView());
+    vl_CGraphView* main = layout != nullptr ? layout->GetMainGraphView() : nullptr;
+    vl_CPlotWrapperView* plots = main != nullptr ? main->GetPlotWrapper() : nullptr;
+    for (int32_t i = 0; plots != nullptr && i < plots->CountPlotViews(); ++i)
+        if (vl_CPlotView* view = plots->GetPlotView(i))
+            views.push_back(view);
+    return views;
+}
+
 bool vl_CGraphHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
 {
     vl_CGraphContent* content = mFrame.GetGraphContent();
@@ -185,6 +201,10 @@ bool vl_CGraphHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
                             MenuText(layout.HasBackground() && layout.IsBackgroundLocked() ? kUnlockBackgroundItem
                                                                                           : kLockBackgroundItem));
     menuBar->EnableCommand(kLockBackgroundCommand, layout.HasBackground());
+    // The plot views' own handlers (the plot kinds' items) come after, so that they can
+    // take back an item the graph as a whole offers.
+    for (vl_CPlotView* view : GetPlotViews())
+        DeliverUpdateMenus(view, menuBar, update);
     return false;
 }
 
@@ -196,6 +216,9 @@ bool vl_CGraphHandler::ObeyCommand(const qel_CMenuEvent& event)
         return false;
     vl_CGraph& graph = content->GetGraph();
     const int32_t command = event.GetCommand();
+    for (vl_CPlotView* view : GetPlotViews())
+        if (DeliverCommand(view, event))
+            return true;
     for (const int32_t placement : {0, 1}) {
         const int32_t first = placement == 0 ? kRemoveXCommand : kRemoveYCommand;
         const int32_t i = command - first;

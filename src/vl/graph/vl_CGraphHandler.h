@@ -14,6 +14,7 @@
 class qel_CMenuBar;
 class vl_CGraph;
 class vl_CGraphComponent;
+class vl_CPlotView;
 class vl_CGraphFrame;
 
 // Takes the attribute at a position of a placement (0 horizontal, 1 vertical, 2 legend)
@@ -58,7 +59,9 @@ private:
 // (9471) enabled while a linked axis has its link selected, and "Lock Graph Background to
 // Axes" or "Unlock Graph Background from Axes" (9475) while there is a background. Obeys those commands as
 // undoable steps of the graph component. Names in item texts are the attributes' own,
-// shown as plain text. The frame is not owned and outlives the handler (it owns it).
+// shown as plain text. The handlers of the main graph's plot views (a scatter plot's,
+// a function plot's, a histogram's...) update their items after these and are offered
+// each command first. The frame is not owned and outlives the handler (it owns it).
 class vl_CGraphHandler : public qel_CMenuHandler {
 public:
     static constexpr int32_t kRemoveXCommand = 9498;
@@ -84,5 +87,8 @@ public:
                                           int32_t namedTextItem, int32_t firstCommand, int32_t emptyTextItem);
 
 private:
+    // The main graph's plot views, in the wrapper's order.
+    std::vector<vl_CPlotView*> GetPlotViews() const;
+
     vl_CGraphFrame& mFrame;
 };

@@ -4,11 +4,18 @@
 #include "qel_CShape.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
+#include "qel_CPen.h"
+#include "vl_CAnalysisEngine.h"
 #include "vl_CAxis.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CCellLinearAxisView.h"
+#include "vl_CCollectionOrder.h"
 #include "vl_CColorLegendView.h"
+#include "vl_CFunctionPlotView.h"
 #include "vl_CGraphSpec.h"
+#include "vl_CPointTracker.h"
 #include "vl_CScatterPlot.h"
+#include "vl_CScatterPlotMenuH.h"
 #include "vl_UAdornment.h"
 #include "vl_UAnalysis.h"
 
@@ -22,19 +29,57 @@ class CEachPoint : public vl_UAnalysis::CDoToEachPairedValueFunc {
 public:
     using Visit = std::function<void(double x, double y, int32_t category, int32_t caseIndex, bool selected)>;
     explicit CEachPoint(Visit visit) : mVisit(std::move(visit)) {}
-    void operator()(double x, double y, int32_t, int32_t category, int32_t caseIndex, bool selected) override
+    void operator()(double x, double y, int32_t pair, int32_t category, int32_t caseIndex, bool selected) override
     {
+        mPair = pair;
         if (std::isfinite(x) && std::isfinite(y))
             mVisit(x, y, category, caseIndex, selected);
     }
+    // The pair number of the point visited last.
+    int32_t GetPair() const { return mPair; }
 
 private:
     Visit mVisit;
+    int32_t mPair = 0;
+};
+
+qel_CPenColors OnWhite(const qel_CColor& colour)
+{
+    qel_CPenColors pen;
+    InitPenColors(pen, colour, qel_CColor::From8Bit(255, 255, 255), 0);
+    return pen;
+}
+
+// Frames each case's square of its residual about a line.
+class CPlotResidualSquare : public vl_UAnalysis::CDoToEachPairedValueFunc {
+public:
+    CPlotResidualSquare(qel_CGraphicsContext& context, const vl_CPlotViewSpace& space, double slope, double intercept,
+                        const qel_CPenColors& pen)
+        : mContext(context), mSpace(space), mSlope(slope), mIntercept(intercept), mPen(pen)
+    {
+    }
+    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
+    {
+        vl_UAdornment::SRect square;
+        if (vl_UAdornment::ResidualSquare(mSpace.ValueToPixel(0, x), mSpace.ValueToPixel(1, y),
+                                          mSpace.ValueToPixel(1, mSlope * x + mIntercept), square) &&
+            !square.IsEmpty())
+            mContext.DrawRect(qel_CRect(square.left, square.top, square.right, square.bottom), kDrawFrame, mPen);
+    }
+
+private:
+    qel_CGraphicsContext& mContext;
+    const vl_CPlotViewSpace& mSpace;
+    double mSlope;
+    double mIntercept;
+    qel_CPenColors mPen;
 };
 
 } // namespace
 
-vl_CScatterView::vl_CScatterView() { SetAcceptsLegendDrop(true); }
+vl_CScatterView::vl_CScatterView() : mLines(*this) { SetAcceptsLegendDrop(true); }
+
+vl_CScatterView::~vl_CScatterView() = default;
 
 vl_CScatterPlot* vl_CScatterView::GetScatterPlot() const { return dynamic_cast<vl_CScatterPlot*>(GetPlot()); }
 
@@ -79,15 +124,110 @@ void vl_CScatterView::Draw(qel_CCanvas& canvas)
         });
         plot->DoToEachCase(draw);
     }
+    DrawFittedLines(context);
+    vl_CFunctionPlotView::DrawPlottedFunctions(context, *this);
+    vl_CFunctionPlotView::DrawPlottedValues(context, *this);
+    mLines.Draw(context);
+}
+
+bool vl_CScatterView::SelectFittedLineAt(const qel_CPoint& point)
+{
+    vl_CScatterPlot* plot = GetScatterPlot();
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxisView*>(GetSpace().GetAxisView(0));
+    auto* vertical = dynamic_cast<vl_CCellLinearAxisView*>(GetSpace().GetAxisView(1));
+    if (plot == nullptr || horizontal == nullptr || vertical == nullptr)
+        return false;
+    for (const bool median : {false, true}) {
+        if (!(median ? plot->IsMedianMedianShown() : plot->IsLeastSquaresShown()))
+            continue;
+        for (int32_t line = 0; line < plot->GetLineCount(); ++line) {
+            double slope = NAN;
+            double intercept = NAN;
+            if (median)
+                plot->GetMedianMedianLine(line, slope, intercept);
+            else
+                plot->GetLeastSquaresLine(line, slope, intercept);
+            if (std::isnan(slope) || std::isnan(intercept))
+                continue;
+            const qel_CRect ends = vl_UAdornment::GetLineEndPixels(slope, intercept, *horizontal, *vertical);
+            if (vl_UAdornment::HitTestLinePixels(point, ends.TopLeft(), ends.BottomRight()) == 0)
+                continue;
+            plot->DeselectAll();
+            if (median)
+                plot->SetMedianMedianLineSelected(line, true);
+            else
+                plot->SetLeastSquaresLineSelected(line, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void vl_CScatterView::DrawFittedLines(qel_CGraphicsContext& context)
+{
+    vl_CScatterPlot* plot = GetScatterPlot();
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxisView*>(GetSpace().GetAxisView(0));
+    auto* vertical = dynamic_cast<vl_CCellLinearAxisView*>(GetSpace().GetAxisView(1));
+    if (plot == nullptr || horizontal == nullptr || vertical == nullptr)
+        return;
+    const struct {
+        bool shown;
+        qel_CColor colour;
+        bool median;
+    } kinds[] = {
+        {plot->IsLeastSquaresShown(), qel_CColor::From8Bit(0, 128, 128), false},
+        {plot->IsMedianMedianShown(), qel_CColor::From8Bit(128, 0, 128), true},
+    };
+    for (const auto& kind : kinds) {
+        if (!kind.shown)
+            continue;
+        const qel_CPenColors pen = OnWhite(kind.colour);
+        for (int32_t line = 0; line < plot->GetLineCount(); ++line) {
+            double slope = NAN;
+            double intercept = NAN;
+            if (kind.median)
+                plot->GetMedianMedianLine(line, slope, intercept);
+            else
+                plot->GetLeastSquaresLine(line, slope, intercept);
+            const bool selected =
+                kind.median ? plot->IsMedianMedianLineSelected(line) : plot->IsLeastSquaresLineSelected(line);
+            vl_UAdornment::DrawFittedLine(context, slope, intercept, *horizontal, *vertical, pen, selected);
+            if (plot->AreSquaresShown() && std::isfinite(slope) && std::isfinite(intercept)) {
+                CPlotResidualSquare squares(context, GetSpace(), slope, intercept, pen);
+                plot->DoToEachCase(squares);
+            }
+        }
+    }
+}
+
+void vl_CScatterView::SetGraphLayout(vl_CGraphLayout* layout, int32_t index)
+{
+    vl_CPlotView::SetGraphLayout(layout, index);
+    if (mMenuHandler != nullptr) {
+        RemoveHandler(mMenuHandler);
+        delete mMenuHandler;
+        mMenuHandler = nullptr;
+    }
+    if (layout == nullptr)
+        return;
+    mMenuHandler = new vl_CScatterPlotMenuH(*this, *layout);
+    AdoptHandler(mMenuHandler);
 }
 
 int32_t vl_CScatterView::FindCaseAt(const qel_CPoint& point, double& x, double& y)
+{
+    int32_t pair = 0;
+    return FindCaseAt(point, x, y, pair);
+}
+
+int32_t vl_CScatterView::FindCaseAt(const qel_CPoint& point, double& x, double& y, int32_t& pair)
 {
     vl_CScatterPlot* plot = GetScatterPlot();
     if (plot == nullptr || !HasData())
         return -1;
     const double r = plot->GetPointDiameter() / 2.0;
     int32_t found = -1;
+    CEachPoint* walk = nullptr;
     CEachPoint test([&](double px, double py, int32_t, int32_t caseIndex, bool) {
         if (found != -1)
             return;
@@ -97,8 +237,10 @@ int32_t vl_CScatterView::FindCaseAt(const qel_CPoint& point, double& x, double& 
             found = caseIndex;
             x = px;
             y = py;
+            pair = walk->GetPair();
         }
     });
+    walk = &test;
     plot->DoToEachCase(test);
     return found;
 }
@@ -144,12 +286,17 @@ bool vl_CScatterView::HandleMouseDown(const qel_CMouseEvent& event)
         return false;
     if (ZoomOnOptionClick(event))
         return true;
+    if (mLines.HandleMouseDown(event))
+        return true;
     const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
+    if (vl_CFunctionPlotView::SelectPlottedFormulaAt(*this, point) || SelectFittedLineAt(point))
+        return true;
     const bool extend = event.IsShiftKeyDown() || event.IsCommandKeyDown();
     vl_CCaseDataNode* node = GetCaseDataNode();
     double x = 0.0;
     double y = 0.0;
-    const int32_t found = FindCaseAt(point, x, y);
+    int32_t pair = 0;
+    const int32_t found = FindCaseAt(point, x, y, pair);
     if (found != -1 && node != nullptr) {
         if (extend) {
             node->SelectCases(found, !node->IsSelected(found), 1);
@@ -157,6 +304,9 @@ bool vl_CScatterView::HandleMouseDown(const qel_CMouseEvent& event)
             GetPlot()->DeselectAll();
             node->SelectCases(found, true, 1);
         }
+        // A case Shift or Command took out of the selection is not dragged.
+        if (node->IsSelected(found))
+            DragPoint(event, found, pair);
         return true;
     }
     if (!extend && GetPlot() != nullptr)
@@ -165,9 +315,38 @@ bool vl_CScatterView::HandleMouseDown(const qel_CMouseEvent& event)
     return true;
 }
 
+void vl_CScatterView::DragPoint(const qel_CMouseEvent& event, int32_t caseIndex, int32_t pair)
+{
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    vl_CAnalysisEngine* engine = GetPlot() != nullptr ? GetPlot()->GetAnalysisEngine() : nullptr;
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxisView*>(GetSpace().GetAxisView(0));
+    auto* vertical = dynamic_cast<vl_CCellLinearAxisView*>(GetSpace().GetAxisView(1));
+    if (node == nullptr || engine == nullptr || horizontal == nullptr || vertical == nullptr)
+        return;
+    // The pair number counts y slots fastest.
+    const int32_t ySlots = std::max(1, engine->GetAttributeCount(1));
+    vl_CAttributeReference xReference;
+    vl_CAttributeReference yReference;
+    engine->GetAttribute(0, xReference, pair / ySlots);
+    engine->GetAttribute(1, yReference, pair % ySlots);
+    vl_CCollectionOrder cases;
+    if (const qel_CIndexSet* selection = node->GetSelection())
+        for (int32_t i = selection->GetFirst(); i != selection->GetEndValue(); i = selection->GetNextAfter(i))
+            cases.AppendRun(node, i, 1);
+    const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
+    double dx = 0.0;
+    double dy = 0.0;
+    vl_CPointTracker tracker(*this, GetPlot(), *horizontal, *vertical, *node, caseIndex, cases, xReference,
+                             yReference, horizontal->PixelToValue(point.x), vertical->PixelToValue(point.y), dx, dy);
+    if (tracker.Track(event))
+        (new vl_CDragPointCommand(GetCommandOwner(), *node, xReference, yReference, dx, dy))->Do(true);
+}
+
 void vl_CScatterView::MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent&)
 {
     const qel_CPoint point = WindowToLocal(windowPoint);
+    if (mLines.MouseMovedOver(point))
+        return;
     double x = 0.0;
     double y = 0.0;
     const int32_t found = FindCaseAt(point, x, y);

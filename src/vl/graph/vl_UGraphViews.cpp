@@ -7,6 +7,7 @@
 #include "vl_CBoxPlotView.h"
 #include "vl_CBreakdownPlotView.h"
 #include "vl_CDescPlotView.h"
+#include "vl_CFunctionPlotView.h"
 #include "vl_CDistPlotView.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxisView.h"
@@ -17,6 +18,7 @@
 #include "vl_COrnamentedDropHandler.h"
 #include "vl_CPercentilePlotView.h"
 #include "vl_CPlot.h"
+#include "vl_CProportionalAxisView.h"
 #include "vl_CRibbonChartView.h"
 #include "vl_CScatterView.h"
 
@@ -94,6 +96,8 @@ vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass)
         return new vl_CBreakdownPlotView();
     if (plotClass == kPlotKindDescriptive)
         return new vl_CDescPlotView();
+    if (plotClass == kPlotKindFunction)
+        return new vl_CFunctionPlotView();
     return nullptr;
 }
 
@@ -127,6 +131,8 @@ bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass)
         return typeid(*view) == typeid(vl_CBreakdownPlotView);
     if (plotClass == kPlotKindDescriptive)
         return typeid(*view) == typeid(vl_CDescPlotView);
+    if (plotClass == kPlotKindFunction)
+        return typeid(*view) == typeid(vl_CFunctionPlotView);
     return false;
 }
 
@@ -134,10 +140,10 @@ vl_CAxisView* vl_MakeAxisViewForClass(qel_FourCC axisClass)
 {
     if (axisClass == qel_FourChar("axcd"))
         return new vl_CCellAxisView();
-    // The proportional axis is a numeric scale of its own; until its view comes it shows
-    // its numbers as any numeric axis.
-    if (axisClass == qel_FourChar("axcl") || axisClass == qel_FourChar("axpr"))
+    if (axisClass == qel_FourChar("axcl"))
         return new vl_CCellLinearAxisView();
+    if (axisClass == qel_FourChar("axpr"))
+        return new vl_CProportionalAxisView();
     if (axisClass == qel_FourChar("axnl"))
         return new vl_CNullAxisView();
     return nullptr;

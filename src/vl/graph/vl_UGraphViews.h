@@ -17,8 +17,8 @@ class vl_CPlotView;
 vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass);
 // Whether the view is of exactly the class vl_MakePlotViewForClass makes for the id.
 bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass);
-// A new axis view for the axis class id: 'axcd' cells, 'axcl' numbers, 'axnl' the null
-// axis ('axpr', the proportional axis, shows as numbers); null otherwise.
+// A new axis view for the axis class id: 'axcd' cells, 'axcl' numbers, 'axpr' percents
+// with the split's names, 'axnl' the null axis; null otherwise.
 vl_CAxisView* vl_MakeAxisViewForClass(qel_FourCC axisClass);
 // The object exists and has the class id.
 bool vl_IsOfClass(const qel_MStreamable* object, qel_FourCC classId);

@@ -1,0 +1,160 @@
+#include "vl_CExpressionBaseView.h"
+
+#include "qel_CGraphicsContext.h"
+#include "qel_CPen.h"
+#include "qel_CStdFonts.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CTextAlignment.h"
+#include "qel_CViewContext.h"
+#include "vl_CExpression.h"
+#include "vl_CExpressionList.h"
+#include "vl_CGraph.h"
+#include "vl_CLineExpressionView.h"
+#include "vl_CPlot.h"
+#include "vl_CPlottedFormulaExprView.h"
+
+#include <algorithm>
+
+namespace {
+
+qel_CPenColors OnWhite(const qel_CColor& colour)
+{
+    qel_CPenColors pen;
+    InitPenColors(pen, colour, qel_CColor::From8Bit(255, 255, 255), 0);
+    return pen;
+}
+
+} // namespace
+
+vl_CExpressionBaseView::vl_CExpressionBaseView(qel_CSuperView* superView, vl_CExpression& expression,
+                                               vl_CGraph& graph, vl_CGraphView* graphView)
+    : qel_CSelectableView(superView, qel_CRect(0, 0, 10, 10), qel_FourChar("ExVw")),
+      mExpression(expression),
+      mGraph(graph),
+      mGraphView(graphView)
+{
+    ListenTo(&expression, kNotifyExpressionsNeedUpdate);
+    ListenTo(&expression, kNotifyExpressionSelection);
+    ListenTo(&expression, kNotifyNotifierDying);
+    SetSelected(expression.IsSelected());
+}
+
+vl_CExpressionBaseView::~vl_CExpressionBaseView() = default;
+
+void vl_CExpressionBaseView::RecalcContentSize()
+{
+    const qel_CPoint swatch = GetSwatchSize();
+    const qel_CPoint label = GetLabelSize();
+    const qel_CPoint value = GetValueSize();
+    SetPreferredSize(qel_CPoint(swatch.x + label.x + value.x + 6, std::max({swatch.y, label.y, value.y}) + 4));
+}
+
+void vl_CExpressionBaseView::Draw(qel_CCanvas& canvas)
+{
+    PrepareToDraw();
+    {
+        qel_CViewContext context(canvas, *this);
+        context.DrawRect(GetLocalBounds(), kDrawFill, OnWhite(qel_CColor::From8Bit(255, 255, 255)));
+        double x = 3.0;
+        x = DrawSwatch(context, x);
+        x = DrawLabel(context, x);
+        DrawValue(context, x);
+    }
+    qel_CSelectableView::Draw(canvas);
+}
+
+bool vl_CExpressionBaseView::HandleMouseDown(const qel_CMouseEvent& event)
+{
+    qel_CSelectableView::HandleMouseDown(event);
+    if (event.IsShiftKeyDown() || event.IsCommandKeyDown()) {
+        mExpression.SetSelected(!mExpression.IsSelected());
+        return true;
+    }
+    if (!mExpression.IsSelected()) {
+        if (vl_CExpressionList* list = mGraph.GetExpressionList())
+            list->DeselectAll();
+        mExpression.SetSelected(true);
+    }
+    return true;
+}
+
+void vl_CExpressionBaseView::ReceiveNotification(qel_CNotification& notification)
+{
+    const uint32_t code = notification.GetCode();
+    if (code == kNotifyNotifierDying && notification.GetSender() == &mExpression) {
+        StopListening(&mExpression);
+        if (qel_CSuperView* super = GetSuperView())
+            super->RemoveSubview(this);
+        delete this;
+        return;
+    }
+    if (code == kNotifyExpressionSelection) {
+        SetSelected(mExpression.IsSelected());
+        return;
+    }
+    if (code == kNotifyExpressionsNeedUpdate) {
+        RecalcContentSize();
+        UpdateShown();
+        Invalidate();
+    }
+}
+
+double vl_CExpressionBaseView::DrawLineSwatch(qel_CGraphicsContext& context, double x, double y,
+                                              const qel_CColor& colour)
+{
+    context.DrawLine(qel_CPoint(x, y), qel_CPoint(x + 13, y), kDrawFrame, OnWhite(colour));
+    return x + 17;
+}
+
+double vl_CExpressionBaseView::DrawValueLineSwatch(qel_CGraphicsContext& context, double x, double height,
+                                                   const qel_CColor& colour)
+{
+    context.DrawLine(qel_CPoint(x + 7, 3), qel_CPoint(x + 7, height - 3), kDrawFrame, OnWhite(colour));
+    return x + 17;
+}
+
+void vl_CExpressionBaseView::DrawTextAt(qel_CGraphicsContext& context, const qel_CString& text, double x, double y,
+                                        const qel_CColor& colour)
+{
+    context.DrawString(text.c_str(), qel_CPoint(x, y), GetDefaultTextFont(), qel_CTextAlignment(kAlignLeft, kAlignMiddle),
+                       1, OnWhite(colour));
+}
+
+qel_CPoint vl_CExpressionBaseView::MeasureText(const qel_CString& text)
+{
+    return qel_CGraphicsContext::MeasureStringOffscreen(text.c_str(), GetDefaultTextFont());
+}
+
+vl_CExpressionBaseView* vl_MakeExpressionView(qel_CSuperView* superView, vl_CExpression& expression, vl_CGraph& graph,
+                                              vl_CGraphView* graphView)
+{
+    vl_CExpressionBaseView* view = nullptr;
+    switch (expression.GetViewID()) {
+    case qel_FourChar("LSRE"):
+        view = new vl_CLSRLineExprView(superView, expression, graph, graphView);
+        break;
+    case qel_FourChar("MdME"):
+        view = new vl_CMedianMedianExprView(superView, expression, graph, graphView);
+        break;
+    case qel_FourChar("MvLE"):
+        view = new vl_CMovableLineExprView(superView, expression, graph, graphView);
+        break;
+    case qel_FourChar("QuLE"):
+        view = new vl_CQuantileLineExprView(superView, expression, graph, graphView);
+        break;
+    case qel_FourChar("MvVE"):
+        view = new vl_CMovableValueExprView(superView, expression, graph, graphView);
+        break;
+    case qel_FourChar("PlVE"):
+        view = new vl_CPlottedValueExprView(superView, expression, graph, graphView);
+        break;
+    case qel_FourChar("PlFE"):
+        view = new vl_CPlottedFunctionExprView(superView, expression, graph, graphView);
+        break;
+    default:
+        return nullptr;
+    }
+    view->UpdateShown();
+    view->RecalcContentSize();
+    return view;
+}

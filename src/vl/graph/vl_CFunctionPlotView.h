@@ -1,0 +1,56 @@
+// vl_CFunctionPlotView: the view of a function plot, its plotted functions' curves and its
+// movable lines on two numeric axes.
+#pragma once
+
+#include "vl_CMovableLineAdornment.h"
+#include "vl_CPlotView.h"
+
+#include <cstdint>
+
+class qel_CGraphicsContext;
+class qel_CSystemEvent;
+class vl_CFunctionPlotMenuH;
+
+// Draws the frame and grid, then the curve of every plotted function of the plot and the
+// line of every plotted value (in the colour of its place in the formula list, with a
+// lighter line to either side while its expression is selected), then the movable lines on
+// top. A press on a movable line turns or slides it, one on a curve or value line selects
+// its formula; an Option-click zooms. The menu handler (made for each graph layout the
+// view joins, owned through the view's handler list) serves Plot Value, Plot Function and
+// the movable line items. Main thread.
+class vl_CFunctionPlotView : public vl_CPlotView {
+public:
+    vl_CFunctionPlotView();
+
+    // The curves of the plot's plotted functions between the axis views at positions 0
+    // and 1 of the view; nothing without both numeric axes. A function is cut where it has
+    // no finite value. Used by the scatter view too.
+    static void DrawPlottedFunctions(qel_CGraphicsContext& context, const vl_CPlotView& view);
+    // A vertical line across the plot at each plotted value (converted into the unit of
+    // the horizontal axis), with a lighter line to either side while it is selected.
+    static void DrawPlottedValues(qel_CGraphicsContext& context, const vl_CPlotView& view);
+    // The formula index of the plotted function whose curve passes within 3 pixels of the
+    // local point, or of the plotted value whose line lies within 1.5 line widths of it;
+    // -1 for none. Values come first, then functions, each in formula order.
+    static int32_t FindPlottedFormulaAt(const vl_CPlotView& view, const qel_CPoint& point);
+    // A press on a plotted value's line or a function's curve selects that formula alone
+    // and answers true; false elsewhere.
+    static bool SelectPlottedFormulaAt(const vl_CPlotView& view, const qel_CPoint& point);
+
+    void Draw(qel_CCanvas& canvas) override;
+    bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    void SetGraphLayout(vl_CGraphLayout* layout, int32_t index) override;
+    // Over a movable line: its cursor and the point of the line; elsewhere the
+    // coordinates under the mouse.
+    void MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent& event) override;
+    bool UpdateStatusText(const qel_CPoint&) override { return true; }
+    void ShowPointInStatusBar(const qel_CPoint& point) override { ShowCoordinatesInStatusBar(point); }
+
+    vl_CFunctionPlotMenuH* GetMenuHandler() const { return mMenuHandler; }
+    vl_CMovableLineAdornments& GetMovableLines() { return mLines; }
+
+private:
+    vl_CMovableLineAdornments mLines;
+    // Owned through the view's handler list.
+    vl_CFunctionPlotMenuH* mMenuHandler = nullptr;
+};
