@@ -14,6 +14,7 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CCellPlot.h"
+#include "vl_CDotPlaceIndex.h"
 #include "vl_CDotPlot.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphLayout.h"
@@ -21,6 +22,7 @@
 #include "vl_UAdornment.h"
 #include "vl_UAnalysis.h"
 #include "vl_UAttributeValues.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_UGraphCursors.h"
 
 #include <algorithm>
@@ -344,6 +346,26 @@ private:
     qel_CIndexSet& mCases;
 };
 
+// Records every dot where the hit test would find it, in the order the plot visits them.
+class CCollectPlacesFunc : public vl_UAnalysis::CDoToEachValueFunc {
+public:
+    CCollectPlacesFunc(CDotPlaces places, vl_CDotPlaceIndex& index) : mPlaces(std::move(places)), mIndex(index) {}
+
+    void operator()(double x, int32_t cell, int32_t, int32_t caseIndex, bool) override
+    {
+        if (!std::isfinite(x))
+            return;
+        qel_CPoint point = mPlaces.Centre(x, cell);
+        if (mPlaces.IsStacking() && !mPlaces.Stack(cell, point))
+            return;
+        mIndex.Add(point, caseIndex, x);
+    }
+
+private:
+    CDotPlaces mPlaces;
+    vl_CDotPlaceIndex& mIndex;
+};
+
 vl_CSimpleDotPlot* SimpleDotPlotOf(vl_CPlot* plot) { return dynamic_cast<vl_CSimpleDotPlot*>(plot); }
 
 } // namespace
@@ -477,6 +499,10 @@ bool vl_CDotPlotView::HandleMouseDown(const qel_CMouseEvent& event)
 
 // --- vl_CSimpleDotPlotView
 
+vl_CSimpleDotPlotView::vl_CSimpleDotPlotView() : mPlaces(std::make_unique<vl_CDotPlaceIndex>()) {}
+
+vl_CSimpleDotPlotView::~vl_CSimpleDotPlotView() = default;
+
 vl_CSimpleDotPlotView::SGeometry vl_CSimpleDotPlotView::GetGeometry(double pointSize)
 {
     double r = pointSize / 2.0;
@@ -500,6 +526,22 @@ void vl_CSimpleDotPlotView::SetPlot(vl_CPlot* plot)
     vl_CDotPlotView::SetPlot(plot);
     if (plot != nullptr)
         ListenTo(plot, qel_FourChar("Ccvl"));
+    HearEngine();
+}
+
+void vl_CSimpleDotPlotView::HearEngine()
+{
+    // The plot passes on value changes of a collection only; cases that come, go or
+    // change in any source reach the view through the engine, so that the overlap and
+    // the places are not kept past them.
+    static const qel_FourCC kCodes[] = {kNotifyCaseValuesChanged, qel_FourChar("Ccin"), qel_FourChar("Ccrm"),
+                                        qel_FourChar("Cacr"),     qel_FourChar("CStC"), qel_FourChar("Aech"),
+                                        kNotifyChangeBatchEnds};
+    vl_CAnalysisEngine* engine = GetPlot() != nullptr ? GetPlot()->GetAnalysisEngine() : nullptr;
+    if (engine == nullptr || engine->HasReceiver(this, kCodes[0]))
+        return;
+    for (qel_FourCC code : kCodes)
+        ListenTo(engine, code);
 }
 
 void vl_CSimpleDotPlotView::AttachAxisView(int32_t axisIndex, vl_CAxisView* view)
@@ -508,22 +550,62 @@ void vl_CSimpleDotPlotView::AttachAxisView(int32_t axisIndex, vl_CAxisView* view
     if (view != nullptr && view->GetAxis() != nullptr && !view->GetAxis()->HasReceiver(this, kNotifyAxisChanged))
         ListenTo(view->GetAxis(), kNotifyAxisChanged);
     mOverlap = -1.0;
+    mPlacesValid = false;
 }
 
 void vl_CSimpleDotPlotView::SizeChanged(const qel_CPoint& oldSize)
 {
     mOverlap = -1.0;
+    mPlacesValid = false;
     vl_CDotPlotView::SizeChanged(oldSize);
 }
 
 void vl_CSimpleDotPlotView::ListenToMessage(qel_CNotification& notification)
 {
     mOverlap = -1.0;
+    // A selection moves no dot; a marquee changes it at every step and must not pay for
+    // placing every case again.
+    if (notification.GetCode() != kNotifySelectionChanged)
+        mPlacesValid = false;
     vl_CDotPlotView::ListenToMessage(notification);
+}
+
+vl_CSimpleDotPlotView::SPlaceKey vl_CSimpleDotPlotView::CurrentPlaceKey() const
+{
+    SPlaceKey key;
+    key.pointSize = PointSize();
+    key.overlap = mOverlap;
+    key.stacked = IsStacked();
+    key.transposed = GetSpace().IsTransposed();
+    key.width = GetSize().x;
+    key.height = GetSize().y;
+    return key;
+}
+
+const vl_CDotPlaceIndex& vl_CSimpleDotPlotView::GetPlaceIndex()
+{
+    HearEngine();
+    EnsureOverlap();
+    const SPlaceKey key = CurrentPlaceKey();
+    if (mPlacesValid && key == mPlaceKey)
+        return *mPlaces;
+    mPlaces->Clear();
+    vl_CCellPlot* plot = GetCellPlot();
+    const SGeometry geometry = GetGeometry(PointSize());
+    if (plot != nullptr && HasData()) {
+        CCollectPlacesFunc collect(CDotPlaces(GetSpace(), geometry.radius, geometry.gap, key.stacked, &mOverlap),
+                                   *mPlaces);
+        plot->DoToEachValue(collect);
+    }
+    mPlaces->Build(GetLocalBounds(), geometry.radius, PointSize() + 1.0);
+    mPlaceKey = key;
+    mPlacesValid = true;
+    return *mPlaces;
 }
 
 void vl_CSimpleDotPlotView::EnsureOverlap()
 {
+    HearEngine();
     if (mOverlap >= 0.0)
         return;
     vl_CCellPlot* plot = GetCellPlot();
@@ -566,14 +648,26 @@ void vl_CSimpleDotPlotView::Draw(qel_CCanvas& canvas)
 
 bool vl_CSimpleDotPlotView::FindCaseAt(const qel_CPoint& point, double& value, double& second, int32_t& caseIndex)
 {
-    EnsureOverlap();
-    return vl_CDotPlotView::FindCaseAt(point, value, second, caseIndex);
+    caseIndex = -1;
+    if (GetCellPlot() == nullptr || !HasData())
+        return false;
+    const vl_CDotPlaceIndex& places = GetPlaceIndex();
+    const int32_t dot = places.FindFirstAt(point);
+    if (dot == -1)
+        return false;
+    value = places.GetValue(dot);
+    second = 0.0;
+    caseIndex = places.GetCaseIndex(dot);
+    return true;
 }
 
 void vl_CSimpleDotPlotView::CollectCasesInRect(const qel_CRect& rect, qel_CIndexSet& cases)
 {
-    EnsureOverlap();
-    vl_CDotPlotView::CollectCasesInRect(rect, cases);
+    if (GetCellPlot() == nullptr || !HasData())
+        return;
+    // Ascending, so that each case extends the set's last run.
+    for (int32_t caseIndex : GetPlaceIndex().CollectCasesIn(rect))
+        cases.Add(caseIndex);
 }
 
 std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc>
