@@ -41,13 +41,24 @@ constexpr int16_t kUndoList = 705;
 class CDotPlaces {
 public:
     CDotPlaces(const vl_CPlotViewSpace& space, double radius, double gap, bool stacking, const double* overlap)
-        : mSpace(space), mRadius(radius), mGap(gap), mStacking(stacking), mTransposed(space.IsTransposed())
+        : mValueAxis(space.GetCellAxisAt(0)),
+          mCellAxis(space.GetCellAxisAt(1)),
+          mRadius(radius),
+          mGap(gap),
+          mStacking(stacking),
+          mTransposed(space.IsTransposed())
     {
         mStep = 2.0 * radius + gap - std::max(0.0, overlap != nullptr ? *overlap : 0.0);
+        // The centre line of each cell, as the cell axis gives it, asked once a pass.
+        if (mCellAxis != nullptr) {
+            const int32_t count = std::min(mCellAxis->GetCellCount(), 4096);
+            for (int32_t cell = 0; cell < count; ++cell)
+                mCellPixels.push_back(mCellAxis->ValueToPixel(cell));
+        }
         if (!mStacking)
             return;
-        auto* values = dynamic_cast<vl_CCellLinearAxisView*>(space.GetAxisForIndex(0));
-        vl_CCellAxisView* cells = space.GetCellAxisAt(1);
+        auto* values = dynamic_cast<vl_CCellLinearAxisView*>(mValueAxis);
+        vl_CCellAxisView* cells = mCellAxis;
         if (values == nullptr) {
             mStacking = false;
             return;
@@ -80,10 +91,15 @@ public:
     // The local point of the case's dot before stacking.
     qel_CPoint Centre(double value, int32_t cell) const
     {
-        double x = NAN;
-        double y = NAN;
-        mSpace.ValuesToPoint(value, cell, x, y);
-        return qel_CPoint(x, y);
+        // What the plot-view space's ValuesToPoint gives, without finding the axis views
+        // again for each of 10^5 dots.
+        const double along = mValueAxis != nullptr ? mValueAxis->ValueToPixel(value) : NAN;
+        double across = NAN;
+        if (cell >= 0 && static_cast<size_t>(cell) < mCellPixels.size())
+            across = mCellPixels[static_cast<size_t>(cell)];
+        else if (mCellAxis != nullptr)
+            across = mCellAxis->ValueToPixel(cell);
+        return mTransposed ? qel_CPoint(across, along) : qel_CPoint(along, across);
     }
 
     // Moves the point to its place in its stack; false when the dot has none.
@@ -134,7 +150,9 @@ private:
         return true;
     }
 
-    const vl_CPlotViewSpace& mSpace;
+    vl_CCellAxisView* mValueAxis;
+    vl_CCellAxisView* mCellAxis;
+    std::vector<double> mCellPixels;
     double mRadius;
     double mGap;
     bool mStacking;

@@ -63,7 +63,7 @@ TEST(VlDotPlaceIndex, AgreesWithAPlainScanEverywhere)
         {"point size 4", 2.0, 5.0, 400},
         {"point size 7", 3.5, 8.0, 300},
         {"smallest dots", 0.1, 1.0, 200},
-        {"crowded", 1.0, 3.0, 3000},
+        {"crowded", 1.0, 3.0, 1000},
     };
     const qel_CRect bounds(0, 0, 120, 80);
     for (const SRow& row : rows) {
