@@ -18,6 +18,7 @@
 #include "qel_SDragSourceRecord.h"
 #include "qel_UAlerts.h"
 #include "qel_qt_DrawingTestSupport.h"
+#include "qel_qt_ImageComparison.h"
 #include "vl_CAttributeFormat.h"
 #include "vl_CAxisWrapperView.h"
 #include "vl_CCellLinearAxis.h"
@@ -339,6 +340,32 @@ TEST_F(VlGraphViewsOnPage, SecondAttributeDrawsAScatterPlot)
     EXPECT_NE(readout.find("150"), std::string::npos) << readout;
     EXPECT_NE(readout.find("52"), std::string::npos) << readout;
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The graph of the five cases as the page shows it, axes and plot, against its committed
+// picture (tolerance in qel_qt_ImageComparison.h): Height alone as a dot plot, then with
+// Weight as a scatter plot.
+TEST_F(VlGraphViewsOnPage, DotAndScatterPlotsLookAsTheirPictures)
+{
+    MakeGraphAndCases();
+    struct SRow {
+        const char* picture;
+        int32_t axis;
+        vl_CAttributeReference attribute;
+        qel_FourCC kind;
+    };
+    const SRow rows[] = {
+        {"dot_plot_of_heights", 0, mHeight, kPlotKindDot},
+        {"scatter_plot_of_heights_and_weights", 1, mWeight, kPlotKindScatter},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.picture);
+        ASSERT_TRUE(DropOn(row.axis, row.attribute));
+        ASSERT_EQ(mGraphFrame->GetGraphContent()->GetGraph().GetFirstPlot()->GetClassID(), row.kind);
+        const QImage graph = Shown().copy(ToQRect(Main().GetFrameInCanvas()));
+        EXPECT_GT(Count(graph, graph.rect(), kDotGrey), 5 * 8) << "five dots";
+        EXPECT_TRUE(MatchesPicture(graph, row.picture));
+    }
 }
 
 // The graph's cursors come from the program's cursor art, each built once.
