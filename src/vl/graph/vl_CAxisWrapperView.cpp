@@ -11,6 +11,12 @@
 #include "qel_UEventServices.h"
 #include "qel_UInterchangeFormats.h"
 #include "vl_CAxis.h"
+#include "bdl_MDocument.h"
+#include "qel_CReadStream.h"
+#include "vl_CAxisCoordinationCommand.h"
+#include "vl_CAxisReference.h"
+#include "vl_CCellLinearAxis.h"
+#include "vl_CGraphAxisLinks.h"
 #include "vl_CAxisView.h"
 #include "vl_CCoordinateSpace.h"
 #include "vl_CGraph.h"
@@ -284,6 +290,49 @@ void vl_CAxisWrapperView::HidePlusView()
 bool vl_CAxisWrapperView::CanAcceptDrag(qel_CDragClient& drag)
 {
     return !IsDragFromSameView(drag) && vl_CGraphDroppableView::CanAcceptDrag(drag);
+}
+
+bool vl_CAxisWrapperView::CanBeLinked() const { return dynamic_cast<vl_CCellLinearAxis*>(mAxis) != nullptr; }
+
+vl_CAxisReference vl_CAxisWrapperView::GetAxisReference() const
+{
+    vl_CGraphComponent* component = GetGraphComponent();
+    return component != nullptr ? vl_CAxisReference(bdl_CComponentReference(component), mGraphIndex, mPlacement)
+                                : vl_CAxisReference();
+}
+
+void vl_CAxisWrapperView::GetAcceptableFormats(std::vector<qel_FourCC>& codes)
+{
+    vl_CGraphDroppableView::GetAcceptableFormats(codes);
+    if (CanBeLinked())
+        codes.push_back(kAxisLinkDragFormat);
+}
+
+bool vl_CAxisWrapperView::FindAcceptableFormat(qel_CDragClient& drag, int32_t item, qel_FourCC& code)
+{
+    if (CanBeLinked() && drag.HasFormat(kAxisLinkDragFormat, item)) {
+        code = kAxisLinkDragFormat;
+        return true;
+    }
+    return vl_CGraphDroppableView::FindAcceptableFormat(drag, item, code);
+}
+
+qel_CCommand* vl_CAxisWrapperView::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
+{
+    if (code != kAxisLinkDragFormat)
+        return vl_CGraphDroppableView::MakeDropCommand(stream, code);
+    vl_CAxisReference dropped;
+    dropped.PrivReadFrom(stream);
+    vl_CGraphComponent* component = GetGraphComponent();
+    auto* document = component != nullptr ? dynamic_cast<bdl_MDocument*>(component->GetOwner()) : nullptr;
+    const vl_CAxisReference here = GetAxisReference();
+    if (document == nullptr || !CanBeLinked() || dropped == here ||
+        dropped.GetComponentReference().GetOwnerID() != document->GetOwnerID() || dropped.ResolveAxis() == nullptr)
+        return nullptr;
+    vl_CAxisCoordination* coordination = vl_CGraphAxisLinks::FindCoordination(*document);
+    if (coordination == nullptr)
+        return nullptr;
+    return new vl_CSynchronizeAxesCommand(component, *coordination, document->GetOwnerID(), dropped, here);
 }
 
 qel_CRect vl_CAxisWrapperView::GetFeedbackRect() const
