@@ -11,6 +11,7 @@
 #include "qel_UEventServices.h"
 #include "qel_UInterchangeFormats.h"
 #include "vl_CAxis.h"
+#include "vl_CAxisLinkView.h"
 #include "bdl_MDocument.h"
 #include "qel_CReadStream.h"
 #include "vl_CAxisCoordinationCommand.h"
@@ -98,6 +99,9 @@ void vl_CAxisWrapperView::CreateSubviews()
     mLabel = new vl_CAxisLabelView(this, mOrientation);
     mPlus = new vl_CAxisPlusView(this, qel_CRect(0, 0, 15, 15), mPlacement);
     mPlus->SetShown(false);
+    mLink = new vl_CAxisLinkView(this, qel_CRect(0, 0, kLinkIconSize, kLinkIconSize), mGraphIndex, mPlacement, mAxis);
+    mLink->SetBinding(0x35);
+    mLink->SetShown(false);
     UpdateLabel();
 }
 
@@ -113,6 +117,8 @@ void vl_CAxisWrapperView::SetAxis(vl_CAxis* axis)
         ListenTo(mAxis, kNotifyAxisChanged);
         ListenTo(mAxis, kNotifyNotifierDying);
     }
+    if (mLink != nullptr)
+        mLink->SetAxis(mAxis);
     UpdateLabel();
     RebuildAxisView();
     Relayout();
@@ -194,6 +200,8 @@ void vl_CAxisWrapperView::Relayout()
         mLabel->SetSize(qel_CPoint(label.x, std::max(0.0, from)));
         if (mPlus != nullptr)
             mPlus->SetFrame(size.x > 20.0 ? qel_CRect(5, 5, 20, 20) : qel_CRect(0, 5, 15, 20));
+        if (mLink != nullptr)
+            mLink->SetLocation(qel_CPoint(0.0, from - kLinkIconSize));
     } else {
         const double ah = std::min(size.y, thickness);
         mAxisView->SetLocation(qel_CPoint(0.0, 0.0));
@@ -204,6 +212,14 @@ void vl_CAxisWrapperView::Relayout()
         if (mPlus != nullptr)
             mPlus->SetFrame(size.y > 20.0 ? qel_CRect(from + 5, b - 20, from + 20, b - 5)
                                           : qel_CRect(from + 5, b - 15, from + 20, b));
+        if (mLink != nullptr)
+            mLink->SetLocation(qel_CPoint(size.x - kLinkIconSize, size.y - kLinkIconSize));
+    }
+    if (mLink != nullptr) {
+        const bool show = CanBeLinked() && mGraph != nullptr && mGraph->GetShowAxisLinks();
+        if (mLink->IsShown() != show)
+            mLink->SetShown(show);
+        BringSubviewToFront(mLink);
     }
     if (mPlus != nullptr)
         BringSubviewToFront(mPlus);
@@ -242,6 +258,8 @@ void vl_CAxisWrapperView::OnSubviewRemoved(qel_CView* view)
         mLabel = nullptr;
     if (view == mPlus)
         mPlus = nullptr;
+    if (view == mLink)
+        mLink = nullptr;
     vl_CGraphDroppableView::OnSubviewRemoved(view);
 }
 

@@ -14,6 +14,7 @@
 inline constexpr qel_FourCC kAxisLinkDragFormat = qel_FourChar("GrAx");
 
 class vl_CAxis;
+class vl_CAxisLinkView;
 class vl_CAxisPlusView;
 class vl_CAxisReference;
 class vl_CAxisView;
@@ -55,6 +56,8 @@ public:
     vl_CAxis* GetAxis() const { return mAxis; }
     vl_CAxisLabelView* GetLabelView() const { return mLabel; }
     vl_CAxisPlusView* GetPlusView() const { return mPlus; }
+    // The link icon: shown while the axis is numeric and the graph shows its link icons.
+    vl_CAxisLinkView* GetLinkView() const { return mLink; }
     void SetDragOutEnabled(bool enabled) { mDragOutEnabled = enabled; }
     void SetDropsEnabled(bool enabled) { mDropsEnabled = enabled; }
     bool AcceptsDrops() const { return mDropsEnabled; }
@@ -114,6 +117,7 @@ private:
     vl_CAxisView* mAxisView = nullptr;
     vl_CAxisLabelView* mLabel = nullptr;
     vl_CAxisPlusView* mPlus = nullptr;
+    vl_CAxisLinkView* mLink = nullptr;
     int32_t mOrientation;
     int32_t mPlacement;
     int32_t mGraphIndex;
