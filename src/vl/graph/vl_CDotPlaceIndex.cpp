@@ -20,9 +20,9 @@ void vl_CDotPlaceIndex::Clear()
     mRows = 0;
 }
 
-void vl_CDotPlaceIndex::Add(const qel_CPoint& centre, int32_t caseIndex, double value)
+void vl_CDotPlaceIndex::Add(const qel_CPoint& centre, int32_t caseIndex, double value, int32_t category)
 {
-    mDots.push_back({centre, caseIndex, value});
+    mDots.push_back({centre, caseIndex, value, category});
 }
 
 int32_t vl_CDotPlaceIndex::ColumnOf(double x) const

@@ -21,7 +21,8 @@
 class vl_CDotPlaceIndex {
 public:
     void Clear();
-    void Add(const qel_CPoint& centre, int32_t caseIndex, double value);
+    // The legend category picks the dot's symbol (0 without a categorical legend).
+    void Add(const qel_CPoint& centre, int32_t caseIndex, double value, int32_t category = 0);
     // Builds the buckets over bounds (usually the view's), for hit squares of the radius
     // and side. Costs one pass over the dots.
     void Build(const qel_CRect& bounds, double radius, double side);
@@ -35,12 +36,14 @@ public:
     int32_t GetCaseIndex(int32_t dot) const { return mDots[static_cast<std::size_t>(dot)].caseIndex; }
     double GetValue(int32_t dot) const { return mDots[static_cast<std::size_t>(dot)].value; }
     const qel_CPoint& GetCentre(int32_t dot) const { return mDots[static_cast<std::size_t>(dot)].centre; }
+    int32_t GetCategory(int32_t dot) const { return mDots[static_cast<std::size_t>(dot)].category; }
 
 private:
     struct SDot {
         qel_CPoint centre;
         int32_t caseIndex;
         double value;
+        int32_t category;
     };
     // The bucket column and row of a coordinate, clamped to the grid.
     int32_t ColumnOf(double x) const;

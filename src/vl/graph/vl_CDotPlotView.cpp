@@ -369,14 +369,14 @@ class CCollectPlacesFunc : public vl_UAnalysis::CDoToEachValueFunc {
 public:
     CCollectPlacesFunc(CDotPlaces places, vl_CDotPlaceIndex& index) : mPlaces(std::move(places)), mIndex(index) {}
 
-    void operator()(double x, int32_t cell, int32_t, int32_t caseIndex, bool) override
+    void operator()(double x, int32_t cell, int32_t category, int32_t caseIndex, bool) override
     {
         if (!std::isfinite(x))
             return;
         qel_CPoint point = mPlaces.Centre(x, cell);
         if (mPlaces.IsStacking() && !mPlaces.Stack(cell, point))
             return;
-        mIndex.Add(point, caseIndex, x);
+        mIndex.Add(point, caseIndex, x, category);
     }
 
 private:
@@ -645,7 +645,7 @@ void vl_CSimpleDotPlotView::Draw(qel_CCanvas& canvas)
     EnsureOverlap();
     {
         qel_CViewContext context(canvas, *this);
-        DrawUnselectedThenSelected(context);
+        DrawDots(context);
     }
     if (mOverlap < 0.0 && !mForcedRedraw) {
         // A stack left the view: start again on a clean background with a fresh overlap.
@@ -659,8 +659,53 @@ void vl_CSimpleDotPlotView::Draw(qel_CCanvas& canvas)
         vl_CCellPlotView::Draw(canvas);
         EnsureOverlap();
         qel_CViewContext context(canvas, *this);
-        DrawUnselectedThenSelected(context);
+        DrawDots(context);
         mForcedRedraw = false;
+    }
+}
+
+void vl_CSimpleDotPlotView::DrawDots(qel_CGraphicsContext& context)
+{
+    vl_CCellPlot* plot = GetCellPlot();
+    if (plot != nullptr && plot->HasNumericLegend())
+        DrawUnselectedThenSelected(context);
+    else
+        DrawPlacedDots(context);
+}
+
+void vl_CSimpleDotPlotView::DrawPlacedDots(qel_CGraphicsContext& context)
+{
+    auto* spec = GetPlot() != nullptr ? dynamic_cast<vl_CGraphSpec*>(GetPlot()->GetGraphSpec()) : nullptr;
+    if (GetCellPlot() == nullptr || !HasData())
+        return;
+    // The places were found by the drawing functors' own placement, so this draws what
+    // the two functor passes draw without placing every case twice again.
+    const vl_CDotPlaceIndex& places = GetPlaceIndex();
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    const qel_CIndexSet* selection = node != nullptr ? node->GetSelection() : nullptr;
+    const double r = GetGeometry(PointSize()).radius;
+    qel_CRect clip = GetLocalBounds();
+    clip.Inset(-r, -r, -r, -r);
+    const bool transposed = GetSpace().IsTransposed();
+    const int32_t count = places.GetCount();
+    for (bool pass : {false, true}) {
+        for (int32_t dot = 0; dot < count; ++dot) {
+            if (mOverlap < 0.0 && !mForcedRedraw)
+                return;
+            const bool selected = selection != nullptr && selection->Contains(places.GetCaseIndex(dot));
+            if (selected != pass)
+                continue;
+            const qel_CPoint& point = places.GetCentre(dot);
+            if (clip.Contains(point)) {
+                if (spec != nullptr) {
+                    qel_CShape& shape = spec->GetPointSymbol(std::max(0, places.GetCategory(dot)), pass);
+                    shape.MoveTo(point.x, point.y);
+                    shape.Draw(context);
+                }
+            } else if (transposed ? point.x > clip.right : point.y + r < 0.0) {
+                mOverlap = -1.0;
+            }
+        }
     }
 }
 

@@ -98,6 +98,12 @@ public:
 
     // Computes the overlap when it is unknown.
     void EnsureOverlap();
+    // Both passes over the dots from their places (what the point functors draw, without
+    // placing the cases again); dots coloured by a numeric legend go through the functors.
+    void DrawDots(qel_CGraphicsContext& context);
+    // The dots of the place index, unselected first, selected on top; a dot found leaving
+    // the view marks the overlap unknown and ends the drawing, as the functors do.
+    void DrawPlacedDots(qel_CGraphicsContext& context);
     // -1 while unknown.
     double GetOverlap() const { return mOverlap; }
     // The places of the dots as the hit test and the marquee see them, brought up to date.

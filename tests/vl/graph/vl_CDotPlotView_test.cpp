@@ -3,8 +3,11 @@
 // stacked and spread, in cells, after values change and after the selection changes.
 #include "vl_CDotPlotView.h"
 
+#include "qel_CCanvas.h"
 #include "qel_CIndexSet.h"
+#include "qel_CViewContext.h"
 #include "qel_UEventServices.h"
+#include "vl_CCaseDataNode.h"
 #include "vl_CCellPlot.h"
 #include "vl_CDotPlaceIndex.h"
 #include "vl_CDotPlot.h"
@@ -152,4 +155,42 @@ TEST_F(VlDotPlotPlaces, FollowsThePointSize)
     ExpectIndexAgrees();
     const qel_CPoint now = mView->GetPlaceIndex().GetCentre(59);
     EXPECT_FALSE(now.x == centre.x && now.y == centre.y);
+}
+
+// Drawing from the places gives the pixels of the two functor passes, stacked and spread,
+// with some cases selected (drawn on top) and after a value moved.
+TEST_F(VlDotPlotPlaces, DrawsFromThePlacesWhatTheFunctorsDraw)
+{
+    const qel_SPixelRect area = mView->GetFrameInCanvas().ToMacRect();
+    auto picture = [&](bool fromPlaces) {
+        qel_CWindowCanvas canvas(*mWindow);
+        qel_CViewContext context(canvas, *mView);
+        qel_CPenColors white;
+        InitPenColors(white, qel_CColor::From8Bit(255, 255, 255), qel_CColor::From8Bit(255, 255, 255), 0);
+        context.DrawRect(mView->GetLocalBounds(), kDrawFill, white);
+        mView->EnsureOverlap();
+        if (fromPlaces)
+            mView->DrawPlacedDots(context);
+        else
+            mView->DrawUnselectedThenSelected(context);
+        return Picture(mWindow->Port(), area);
+    };
+    vl_CCaseDataNode* node = mView->GetCaseDataNode();
+    ASSERT_NE(node, nullptr);
+    node->ClearSelection();
+    node->SelectCases(10, true, 21);
+    ASSERT_EQ(node->CountSelected(), 21);
+    for (bool stacked : {true, false}) {
+        SCOPED_TRACE(stacked ? "stacked" : "spread");
+        if (mPlot->IsStacked() != stacked)
+            mPlot->ToggleStacked();
+        const std::string functors = picture(false);
+        EXPECT_NE(functors.find('r'), std::string::npos) << "selected dots drawn";
+        if (stacked) {
+            EXPECT_NE(functors.find('#'), std::string::npos) << "unselected dots drawn under them";
+        }
+        EXPECT_EQ(picture(true), functors);
+        Cases().source.SetNumber(12, X(), 4.75);
+        EXPECT_EQ(picture(true), picture(false));
+    }
 }
