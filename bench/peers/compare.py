@@ -40,6 +40,8 @@ FIGURES = {
                      {"R": "frame[sample.int(10^4, 10^5, TRUE), ]"}),
     "scramble_repeated": ("BM_ScrambleRepeated", "1000 scrambles of 10^4 cases",
                           {"R": "for (k in 1:1000) frame$x2 <- sample(frame$x2)"}),
+    "stacked_dot_plot": ("BM_StackedDotPlotDraw", "stacked dot plot of 10^5 cases in 10 cells drawn",
+                         {"R": "stripchart(x ~ g, method = \"stack\") to a PNG device"}),
 }
 
 

@@ -50,3 +50,16 @@ cases <- as.data.frame(matrix(runif(1e4 * 5, 0, 1000), ncol = 5))
 say("sample_cases", median_ms(function() cases[sample.int(1e4, 1e5, TRUE), ]))
 pairs <- data.frame(x1 = runif(1e4, 0, 1000), x2 = runif(1e4, 0, 1000))
 say("scramble_repeated", median_ms(function() for (k in 1:1000) pairs$x2 <- sample(pairs$x2)))
+
+# A stacked dot plot of 10^5 cases in 10 cells drawn to a PNG (BM_StackedDotPlotDraw, the
+# same numbers as dot_plot_views_bench.cpp).
+k <- seq_len(1e5)
+dot_x <- 0.1 * ((k * 7919) %% 1000) + 0.1 * ((k * 104729) %% 1000)
+dot_g <- factor(1 + k %% 10)
+png_path <- tempfile(fileext = ".png")
+say("stacked_dot_plot", median_ms(function() {
+  png(png_path, width = 800, height = 600)
+  stripchart(dot_x ~ dot_g, method = "stack", pch = 16)
+  dev.off()
+}))
+unlink(png_path)

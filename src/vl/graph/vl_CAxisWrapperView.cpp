@@ -11,6 +11,13 @@
 #include "qel_UEventServices.h"
 #include "qel_UInterchangeFormats.h"
 #include "vl_CAxis.h"
+#include "vl_CAxisLinkView.h"
+#include "bdl_MDocument.h"
+#include "qel_CReadStream.h"
+#include "vl_CAxisCoordinationCommand.h"
+#include "vl_CAxisReference.h"
+#include "vl_CCellLinearAxis.h"
+#include "vl_CGraphAxisLinks.h"
 #include "vl_CAxisView.h"
 #include "vl_CCoordinateSpace.h"
 #include "vl_CGraph.h"
@@ -92,6 +99,9 @@ void vl_CAxisWrapperView::CreateSubviews()
     mLabel = new vl_CAxisLabelView(this, mOrientation);
     mPlus = new vl_CAxisPlusView(this, qel_CRect(0, 0, 15, 15), mPlacement);
     mPlus->SetShown(false);
+    mLink = new vl_CAxisLinkView(this, qel_CRect(0, 0, kLinkIconSize, kLinkIconSize), mGraphIndex, mPlacement, mAxis);
+    mLink->SetBinding(0x35);
+    mLink->SetShown(false);
     UpdateLabel();
 }
 
@@ -107,6 +117,8 @@ void vl_CAxisWrapperView::SetAxis(vl_CAxis* axis)
         ListenTo(mAxis, kNotifyAxisChanged);
         ListenTo(mAxis, kNotifyNotifierDying);
     }
+    if (mLink != nullptr)
+        mLink->SetAxis(mAxis);
     UpdateLabel();
     RebuildAxisView();
     Relayout();
@@ -188,6 +200,8 @@ void vl_CAxisWrapperView::Relayout()
         mLabel->SetSize(qel_CPoint(label.x, std::max(0.0, from)));
         if (mPlus != nullptr)
             mPlus->SetFrame(size.x > 20.0 ? qel_CRect(5, 5, 20, 20) : qel_CRect(0, 5, 15, 20));
+        if (mLink != nullptr)
+            mLink->SetLocation(qel_CPoint(0.0, from - kLinkIconSize));
     } else {
         const double ah = std::min(size.y, thickness);
         mAxisView->SetLocation(qel_CPoint(0.0, 0.0));
@@ -198,6 +212,14 @@ void vl_CAxisWrapperView::Relayout()
         if (mPlus != nullptr)
             mPlus->SetFrame(size.y > 20.0 ? qel_CRect(from + 5, b - 20, from + 20, b - 5)
                                           : qel_CRect(from + 5, b - 15, from + 20, b));
+        if (mLink != nullptr)
+            mLink->SetLocation(qel_CPoint(size.x - kLinkIconSize, size.y - kLinkIconSize));
+    }
+    if (mLink != nullptr) {
+        const bool show = CanBeLinked() && mGraph != nullptr && mGraph->GetShowAxisLinks();
+        if (mLink->IsShown() != show)
+            mLink->SetShown(show);
+        BringSubviewToFront(mLink);
     }
     if (mPlus != nullptr)
         BringSubviewToFront(mPlus);
@@ -236,6 +258,8 @@ void vl_CAxisWrapperView::OnSubviewRemoved(qel_CView* view)
         mLabel = nullptr;
     if (view == mPlus)
         mPlus = nullptr;
+    if (view == mLink)
+        mLink = nullptr;
     vl_CGraphDroppableView::OnSubviewRemoved(view);
 }
 
@@ -284,6 +308,49 @@ void vl_CAxisWrapperView::HidePlusView()
 bool vl_CAxisWrapperView::CanAcceptDrag(qel_CDragClient& drag)
 {
     return !IsDragFromSameView(drag) && vl_CGraphDroppableView::CanAcceptDrag(drag);
+}
+
+bool vl_CAxisWrapperView::CanBeLinked() const { return dynamic_cast<vl_CCellLinearAxis*>(mAxis) != nullptr; }
+
+vl_CAxisReference vl_CAxisWrapperView::GetAxisReference() const
+{
+    vl_CGraphComponent* component = GetGraphComponent();
+    return component != nullptr ? vl_CAxisReference(bdl_CComponentReference(component), mGraphIndex, mPlacement)
+                                : vl_CAxisReference();
+}
+
+void vl_CAxisWrapperView::GetAcceptableFormats(std::vector<qel_FourCC>& codes)
+{
+    vl_CGraphDroppableView::GetAcceptableFormats(codes);
+    if (CanBeLinked())
+        codes.push_back(kAxisLinkDragFormat);
+}
+
+bool vl_CAxisWrapperView::FindAcceptableFormat(qel_CDragClient& drag, int32_t item, qel_FourCC& code)
+{
+    if (CanBeLinked() && drag.HasFormat(kAxisLinkDragFormat, item)) {
+        code = kAxisLinkDragFormat;
+        return true;
+    }
+    return vl_CGraphDroppableView::FindAcceptableFormat(drag, item, code);
+}
+
+qel_CCommand* vl_CAxisWrapperView::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
+{
+    if (code != kAxisLinkDragFormat)
+        return vl_CGraphDroppableView::MakeDropCommand(stream, code);
+    vl_CAxisReference dropped;
+    dropped.PrivReadFrom(stream);
+    vl_CGraphComponent* component = GetGraphComponent();
+    auto* document = component != nullptr ? dynamic_cast<bdl_MDocument*>(component->GetOwner()) : nullptr;
+    const vl_CAxisReference here = GetAxisReference();
+    if (document == nullptr || !CanBeLinked() || dropped == here ||
+        dropped.GetComponentReference().GetOwnerID() != document->GetOwnerID() || dropped.ResolveAxis() == nullptr)
+        return nullptr;
+    vl_CAxisCoordination* coordination = vl_CGraphAxisLinks::FindCoordination(*document);
+    if (coordination == nullptr)
+        return nullptr;
+    return new vl_CSynchronizeAxesCommand(component, *coordination, document->GetOwnerID(), dropped, here);
 }
 
 qel_CRect vl_CAxisWrapperView::GetFeedbackRect() const

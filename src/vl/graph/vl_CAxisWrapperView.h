@@ -10,8 +10,13 @@
 
 #include <cstdint>
 
+// The format of an axis dragged by its link icon: a vl_CAxisReference's layer body.
+inline constexpr qel_FourCC kAxisLinkDragFormat = qel_FourChar("GrAx");
+
 class vl_CAxis;
+class vl_CAxisLinkView;
 class vl_CAxisPlusView;
+class vl_CAxisReference;
 class vl_CAxisView;
 class vl_CGraph;
 
@@ -51,6 +56,8 @@ public:
     vl_CAxis* GetAxis() const { return mAxis; }
     vl_CAxisLabelView* GetLabelView() const { return mLabel; }
     vl_CAxisPlusView* GetPlusView() const { return mPlus; }
+    // The link icon: shown while the axis is numeric and the graph shows its link icons.
+    vl_CAxisLinkView* GetLinkView() const { return mLink; }
     void SetDragOutEnabled(bool enabled) { mDragOutEnabled = enabled; }
     void SetDropsEnabled(bool enabled) { mDropsEnabled = enabled; }
     bool AcceptsDrops() const { return mDropsEnabled; }
@@ -79,6 +86,18 @@ public:
     bool CanAcceptDrag(qel_CDragClient& drag) override;
     // The drop highlight frames the strip, along the axis only over its span.
     qel_CRect GetFeedbackRect() const override;
+    // Besides attributes, an axis dragged by its link icon ('GrAx') while this axis is
+    // numeric (only numeric axes link), also where attribute drops are off.
+    void GetAcceptableFormats(std::vector<qel_FourCC>& codes) override;
+    bool FindAcceptableFormat(qel_CDragClient& drag, int32_t item, qel_FourCC& code) override;
+    // A dropped axis links to this one as one undo step (vl_CSynchronizeAxesCommand); no
+    // command for this same axis, for an axis of another document, for one that is gone
+    // or not numeric, or in a document without axis coordination. Bytes that end early
+    // throw qel_XUnderflowError (the drop shows it).
+    qel_CCommand* MakeDropCommand(qel_CReadStream& stream, qel_FourCC code) override;
+    bool CanBeLinked() const;
+    // This axis: the frame's component, the graph index and the axis index.
+    vl_CAxisReference GetAxisReference() const;
 
     // Drag source: the attributes at the placement as 'DCar' and as text; the record names
     // the document as the component.
@@ -98,6 +117,7 @@ private:
     vl_CAxisView* mAxisView = nullptr;
     vl_CAxisLabelView* mLabel = nullptr;
     vl_CAxisPlusView* mPlus = nullptr;
+    vl_CAxisLinkView* mLink = nullptr;
     int32_t mOrientation;
     int32_t mPlacement;
     int32_t mGraphIndex;

@@ -14,6 +14,7 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CCellPlot.h"
+#include "vl_CDotPlaceIndex.h"
 #include "vl_CDotPlot.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphLayout.h"
@@ -21,6 +22,7 @@
 #include "vl_UAdornment.h"
 #include "vl_UAnalysis.h"
 #include "vl_UAttributeValues.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_UGraphCursors.h"
 
 #include <algorithm>
@@ -39,13 +41,24 @@ constexpr int16_t kUndoList = 705;
 class CDotPlaces {
 public:
     CDotPlaces(const vl_CPlotViewSpace& space, double radius, double gap, bool stacking, const double* overlap)
-        : mSpace(space), mRadius(radius), mGap(gap), mStacking(stacking), mTransposed(space.IsTransposed())
+        : mValueAxis(space.GetCellAxisAt(0)),
+          mCellAxis(space.GetCellAxisAt(1)),
+          mRadius(radius),
+          mGap(gap),
+          mStacking(stacking),
+          mTransposed(space.IsTransposed())
     {
         mStep = 2.0 * radius + gap - std::max(0.0, overlap != nullptr ? *overlap : 0.0);
+        // The centre line of each cell, as the cell axis gives it, asked once a pass.
+        if (mCellAxis != nullptr) {
+            const int32_t count = std::min(mCellAxis->GetCellCount(), 4096);
+            for (int32_t cell = 0; cell < count; ++cell)
+                mCellPixels.push_back(mCellAxis->ValueToPixel(cell));
+        }
         if (!mStacking)
             return;
-        auto* values = dynamic_cast<vl_CCellLinearAxisView*>(space.GetAxisForIndex(0));
-        vl_CCellAxisView* cells = space.GetCellAxisAt(1);
+        auto* values = dynamic_cast<vl_CCellLinearAxisView*>(mValueAxis);
+        vl_CCellAxisView* cells = mCellAxis;
         if (values == nullptr) {
             mStacking = false;
             return;
@@ -78,10 +91,15 @@ public:
     // The local point of the case's dot before stacking.
     qel_CPoint Centre(double value, int32_t cell) const
     {
-        double x = NAN;
-        double y = NAN;
-        mSpace.ValuesToPoint(value, cell, x, y);
-        return qel_CPoint(x, y);
+        // What the plot-view space's ValuesToPoint gives, without finding the axis views
+        // again for each of 10^5 dots.
+        const double along = mValueAxis != nullptr ? mValueAxis->ValueToPixel(value) : NAN;
+        double across = NAN;
+        if (cell >= 0 && static_cast<size_t>(cell) < mCellPixels.size())
+            across = mCellPixels[static_cast<size_t>(cell)];
+        else if (mCellAxis != nullptr)
+            across = mCellAxis->ValueToPixel(cell);
+        return mTransposed ? qel_CPoint(across, along) : qel_CPoint(along, across);
     }
 
     // Moves the point to its place in its stack; false when the dot has none.
@@ -132,7 +150,9 @@ private:
         return true;
     }
 
-    const vl_CPlotViewSpace& mSpace;
+    vl_CCellAxisView* mValueAxis;
+    vl_CCellAxisView* mCellAxis;
+    std::vector<double> mCellPixels;
     double mRadius;
     double mGap;
     bool mStacking;
@@ -344,6 +364,26 @@ private:
     qel_CIndexSet& mCases;
 };
 
+// Records every dot where the hit test would find it, in the order the plot visits them.
+class CCollectPlacesFunc : public vl_UAnalysis::CDoToEachValueFunc {
+public:
+    CCollectPlacesFunc(CDotPlaces places, vl_CDotPlaceIndex& index) : mPlaces(std::move(places)), mIndex(index) {}
+
+    void operator()(double x, int32_t cell, int32_t category, int32_t caseIndex, bool) override
+    {
+        if (!std::isfinite(x))
+            return;
+        qel_CPoint point = mPlaces.Centre(x, cell);
+        if (mPlaces.IsStacking() && !mPlaces.Stack(cell, point))
+            return;
+        mIndex.Add(point, caseIndex, x, category);
+    }
+
+private:
+    CDotPlaces mPlaces;
+    vl_CDotPlaceIndex& mIndex;
+};
+
 vl_CSimpleDotPlot* SimpleDotPlotOf(vl_CPlot* plot) { return dynamic_cast<vl_CSimpleDotPlot*>(plot); }
 
 } // namespace
@@ -477,6 +517,10 @@ bool vl_CDotPlotView::HandleMouseDown(const qel_CMouseEvent& event)
 
 // --- vl_CSimpleDotPlotView
 
+vl_CSimpleDotPlotView::vl_CSimpleDotPlotView() : mPlaces(std::make_unique<vl_CDotPlaceIndex>()) {}
+
+vl_CSimpleDotPlotView::~vl_CSimpleDotPlotView() = default;
+
 vl_CSimpleDotPlotView::SGeometry vl_CSimpleDotPlotView::GetGeometry(double pointSize)
 {
     double r = pointSize / 2.0;
@@ -500,6 +544,22 @@ void vl_CSimpleDotPlotView::SetPlot(vl_CPlot* plot)
     vl_CDotPlotView::SetPlot(plot);
     if (plot != nullptr)
         ListenTo(plot, qel_FourChar("Ccvl"));
+    HearEngine();
+}
+
+void vl_CSimpleDotPlotView::HearEngine()
+{
+    // The plot passes on value changes of a collection only; cases that come, go or
+    // change in any source reach the view through the engine, so that the overlap and
+    // the places are not kept past them.
+    static const qel_FourCC kCodes[] = {kNotifyCaseValuesChanged, qel_FourChar("Ccin"), qel_FourChar("Ccrm"),
+                                        qel_FourChar("Cacr"),     qel_FourChar("CStC"), qel_FourChar("Aech"),
+                                        kNotifyChangeBatchEnds};
+    vl_CAnalysisEngine* engine = GetPlot() != nullptr ? GetPlot()->GetAnalysisEngine() : nullptr;
+    if (engine == nullptr || engine->HasReceiver(this, kCodes[0]))
+        return;
+    for (qel_FourCC code : kCodes)
+        ListenTo(engine, code);
 }
 
 void vl_CSimpleDotPlotView::AttachAxisView(int32_t axisIndex, vl_CAxisView* view)
@@ -508,22 +568,62 @@ void vl_CSimpleDotPlotView::AttachAxisView(int32_t axisIndex, vl_CAxisView* view
     if (view != nullptr && view->GetAxis() != nullptr && !view->GetAxis()->HasReceiver(this, kNotifyAxisChanged))
         ListenTo(view->GetAxis(), kNotifyAxisChanged);
     mOverlap = -1.0;
+    mPlacesValid = false;
 }
 
 void vl_CSimpleDotPlotView::SizeChanged(const qel_CPoint& oldSize)
 {
     mOverlap = -1.0;
+    mPlacesValid = false;
     vl_CDotPlotView::SizeChanged(oldSize);
 }
 
 void vl_CSimpleDotPlotView::ListenToMessage(qel_CNotification& notification)
 {
     mOverlap = -1.0;
+    // A selection moves no dot; a marquee changes it at every step and must not pay for
+    // placing every case again.
+    if (notification.GetCode() != kNotifySelectionChanged)
+        mPlacesValid = false;
     vl_CDotPlotView::ListenToMessage(notification);
+}
+
+vl_CSimpleDotPlotView::SPlaceKey vl_CSimpleDotPlotView::CurrentPlaceKey() const
+{
+    SPlaceKey key;
+    key.pointSize = PointSize();
+    key.overlap = mOverlap;
+    key.stacked = IsStacked();
+    key.transposed = GetSpace().IsTransposed();
+    key.width = GetSize().x;
+    key.height = GetSize().y;
+    return key;
+}
+
+const vl_CDotPlaceIndex& vl_CSimpleDotPlotView::GetPlaceIndex()
+{
+    HearEngine();
+    EnsureOverlap();
+    const SPlaceKey key = CurrentPlaceKey();
+    if (mPlacesValid && key == mPlaceKey)
+        return *mPlaces;
+    mPlaces->Clear();
+    vl_CCellPlot* plot = GetCellPlot();
+    const SGeometry geometry = GetGeometry(PointSize());
+    if (plot != nullptr && HasData()) {
+        CCollectPlacesFunc collect(CDotPlaces(GetSpace(), geometry.radius, geometry.gap, key.stacked, &mOverlap),
+                                   *mPlaces);
+        plot->DoToEachValue(collect);
+    }
+    mPlaces->Build(GetLocalBounds(), geometry.radius, PointSize() + 1.0);
+    mPlaceKey = key;
+    mPlacesValid = true;
+    return *mPlaces;
 }
 
 void vl_CSimpleDotPlotView::EnsureOverlap()
 {
+    HearEngine();
     if (mOverlap >= 0.0)
         return;
     vl_CCellPlot* plot = GetCellPlot();
@@ -545,7 +645,7 @@ void vl_CSimpleDotPlotView::Draw(qel_CCanvas& canvas)
     EnsureOverlap();
     {
         qel_CViewContext context(canvas, *this);
-        DrawUnselectedThenSelected(context);
+        DrawDots(context);
     }
     if (mOverlap < 0.0 && !mForcedRedraw) {
         // A stack left the view: start again on a clean background with a fresh overlap.
@@ -559,21 +659,78 @@ void vl_CSimpleDotPlotView::Draw(qel_CCanvas& canvas)
         vl_CCellPlotView::Draw(canvas);
         EnsureOverlap();
         qel_CViewContext context(canvas, *this);
-        DrawUnselectedThenSelected(context);
+        DrawDots(context);
         mForcedRedraw = false;
+    }
+}
+
+void vl_CSimpleDotPlotView::DrawDots(qel_CGraphicsContext& context)
+{
+    vl_CCellPlot* plot = GetCellPlot();
+    if (plot != nullptr && plot->HasNumericLegend())
+        DrawUnselectedThenSelected(context);
+    else
+        DrawPlacedDots(context);
+}
+
+void vl_CSimpleDotPlotView::DrawPlacedDots(qel_CGraphicsContext& context)
+{
+    auto* spec = GetPlot() != nullptr ? dynamic_cast<vl_CGraphSpec*>(GetPlot()->GetGraphSpec()) : nullptr;
+    if (GetCellPlot() == nullptr || !HasData())
+        return;
+    // The places were found by the drawing functors' own placement, so this draws what
+    // the two functor passes draw without placing every case twice again.
+    const vl_CDotPlaceIndex& places = GetPlaceIndex();
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    const qel_CIndexSet* selection = node != nullptr ? node->GetSelection() : nullptr;
+    const double r = GetGeometry(PointSize()).radius;
+    qel_CRect clip = GetLocalBounds();
+    clip.Inset(-r, -r, -r, -r);
+    const bool transposed = GetSpace().IsTransposed();
+    const int32_t count = places.GetCount();
+    for (bool pass : {false, true}) {
+        for (int32_t dot = 0; dot < count; ++dot) {
+            if (mOverlap < 0.0 && !mForcedRedraw)
+                return;
+            const bool selected = selection != nullptr && selection->Contains(places.GetCaseIndex(dot));
+            if (selected != pass)
+                continue;
+            const qel_CPoint& point = places.GetCentre(dot);
+            if (clip.Contains(point)) {
+                if (spec != nullptr) {
+                    qel_CShape& shape = spec->GetPointSymbol(std::max(0, places.GetCategory(dot)), pass);
+                    shape.MoveTo(point.x, point.y);
+                    shape.Draw(context);
+                }
+            } else if (transposed ? point.x > clip.right : point.y + r < 0.0) {
+                mOverlap = -1.0;
+            }
+        }
     }
 }
 
 bool vl_CSimpleDotPlotView::FindCaseAt(const qel_CPoint& point, double& value, double& second, int32_t& caseIndex)
 {
-    EnsureOverlap();
-    return vl_CDotPlotView::FindCaseAt(point, value, second, caseIndex);
+    caseIndex = -1;
+    if (GetCellPlot() == nullptr || !HasData())
+        return false;
+    const vl_CDotPlaceIndex& places = GetPlaceIndex();
+    const int32_t dot = places.FindFirstAt(point);
+    if (dot == -1)
+        return false;
+    value = places.GetValue(dot);
+    second = 0.0;
+    caseIndex = places.GetCaseIndex(dot);
+    return true;
 }
 
 void vl_CSimpleDotPlotView::CollectCasesInRect(const qel_CRect& rect, qel_CIndexSet& cases)
 {
-    EnsureOverlap();
-    vl_CDotPlotView::CollectCasesInRect(rect, cases);
+    if (GetCellPlot() == nullptr || !HasData())
+        return;
+    // Ascending, so that each case extends the set's last run.
+    for (int32_t caseIndex : GetPlaceIndex().CollectCasesIn(rect))
+        cases.Add(caseIndex);
 }
 
 std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc>

@@ -13,6 +13,7 @@
 
 class qel_CGraphicsContext;
 class vl_CCellPlot;
+class vl_CDotPlaceIndex;
 class vl_CGraphLayout;
 class vl_CSimpleDotPlot;
 namespace vl_UAnalysis {
@@ -62,9 +63,15 @@ protected:
 // overlap when the tallest would not fit into its cell. The overlap is computed lazily
 // and forgotten on a size change, on every notification and when an axis view is
 // attached; a stack found leaving the view makes the drawing start again with a fresh
-// overlap.
+// overlap. Hit tests and marquee steps look the dots up in an index of their places,
+// built on first use and kept until a dot could have moved: a notification other than a
+// selection change (the view hears the plot's engine for changes of the cases), a new
+// size or axis view, another overlap, point size or stacking.
 class vl_CSimpleDotPlotView : public vl_CDotPlotView {
 public:
+    vl_CSimpleDotPlotView();
+    ~vl_CSimpleDotPlotView() override;
+
     // The dot geometry of a point size: radius (at least 0.1), gap between dots.
     struct SGeometry {
         double radius;
@@ -91,15 +98,40 @@ public:
 
     // Computes the overlap when it is unknown.
     void EnsureOverlap();
+    // Both passes over the dots from their places (what the point functors draw, without
+    // placing the cases again); dots coloured by a numeric legend go through the functors.
+    void DrawDots(qel_CGraphicsContext& context);
+    // The dots of the place index, unselected first, selected on top; a dot found leaving
+    // the view marks the overlap unknown and ends the drawing, as the functors do.
+    void DrawPlacedDots(qel_CGraphicsContext& context);
     // -1 while unknown.
     double GetOverlap() const { return mOverlap; }
+    // The places of the dots as the hit test and the marquee see them, brought up to date.
+    const vl_CDotPlaceIndex& GetPlaceIndex();
 
 private:
     double PointSize() const;
     bool IsStacked() const;
+    // Listens to the plot's engine for changes of its cases, once per engine.
+    void HearEngine();
+
+    // What the places were computed for.
+    struct SPlaceKey {
+        double pointSize = -1.0;
+        double overlap = -1.0;
+        bool stacked = false;
+        bool transposed = false;
+        double width = 0.0;
+        double height = 0.0;
+        bool operator==(const SPlaceKey&) const = default;
+    };
+    SPlaceKey CurrentPlaceKey() const;
 
     double mOverlap = -1.0;
     bool mForcedRedraw = false;
+    std::unique_ptr<vl_CDotPlaceIndex> mPlaces;
+    bool mPlacesValid = false;
+    SPlaceKey mPlaceKey;
 };
 
 // The record of dragging selected dots along the value axis: the values moved while the

@@ -16,6 +16,7 @@
 #include "vl_CGraphHandler.h"
 #include "vl_CGraphPopupHandler.h"
 #include "vl_CSortBarsCommand.h"
+#include "vl_CDotPlotMenuH.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotCreator.h"
 #include "vl_CTitleBarView.h"
@@ -163,6 +164,7 @@ void vl_CGraphFrame::InstallHandlers()
         mPopupHandler = new vl_CGraphPopupHandler(*this);
         AdoptHandler(mPopupHandler);
         AdoptHandler(new vl_CBarChartMenuH(*this));
+        AdoptHandler(new vl_CDotPlotMenuH(*this));
         AdoptHandler(new vl_CGraphHandler(*this));
     }
     RebuildPlotPopup();

@@ -18,7 +18,9 @@
 #include "qel_SDragSourceRecord.h"
 #include "qel_UAlerts.h"
 #include "qel_qt_DrawingTestSupport.h"
+#include "qel_qt_ImageComparison.h"
 #include "vl_CAttributeFormat.h"
+#include "vl_CAxisReference.h"
 #include "vl_CAxisWrapperView.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
@@ -339,6 +341,112 @@ TEST_F(VlGraphViewsOnPage, SecondAttributeDrawsAScatterPlot)
     EXPECT_NE(readout.find("150"), std::string::npos) << readout;
     EXPECT_NE(readout.find("52"), std::string::npos) << readout;
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The graph of the five cases as the page shows it, axes and plot, against its committed
+// picture (tolerance in qel_qt_ImageComparison.h): Height alone as a dot plot, then with
+// Weight as a scatter plot.
+TEST_F(VlGraphViewsOnPage, DotAndScatterPlotsLookAsTheirPictures)
+{
+    MakeGraphAndCases();
+    struct SRow {
+        const char* picture;
+        int32_t axis;
+        vl_CAttributeReference attribute;
+        qel_FourCC kind;
+    };
+    const SRow rows[] = {
+        {"dot_plot_of_heights", 0, mHeight, kPlotKindDot},
+        {"scatter_plot_of_heights_and_weights", 1, mWeight, kPlotKindScatter},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.picture);
+        ASSERT_TRUE(DropOn(row.axis, row.attribute));
+        ASSERT_EQ(mGraphFrame->GetGraphContent()->GetGraph().GetFirstPlot()->GetClassID(), row.kind);
+        const QImage graph = Shown().copy(ToQRect(Main().GetFrameInCanvas()));
+        EXPECT_GT(Count(graph, graph.rect(), kDotGrey), 5 * 8) << "five dots";
+        EXPECT_TRUE(MatchesPicture(graph, row.picture));
+    }
+}
+
+// An axis dragged by its link icon ('GrAx') onto another graph's numeric axis links the
+// two as one undo step: the second axis takes the first one's scale and keeps it. The
+// same axis, a categorical or empty axis, and bytes that end early link nothing.
+TEST_F(VlGraphViewsOnPage, AxisDroppedOnAnotherGraphsAxisLinksThem)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    vl_CGraphFrame* first = mGraphFrame;
+    UseTool(qel_FourChar("tfgb"), QPointF(420, 21));
+    auto* second = dynamic_cast<vl_CGraphFrame*>(Content().GetPage().FindFrameAtWindowPoint(qel_CPoint(425, 26)));
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    mGraphFrame = second;
+    ASSERT_TRUE(DropOn(0, mWeight));
+    vl_CAxisWrapperView& target = *Main().GetAxisWrapper(0);
+    auto* firstAxis = dynamic_cast<vl_CCellLinearAxis*>(
+        first->GetGraphContent()->GetGraph().GetAxis(0));
+    auto* secondAxis = dynamic_cast<vl_CCellLinearAxis*>(second->GetGraphContent()->GetGraph().GetAxis(0));
+    ASSERT_NE(firstAxis, nullptr);
+    ASSERT_NE(secondAxis, nullptr);
+
+    auto drop = [&](vl_CAxisWrapperView& onto, const vl_CAxisReference& reference, size_t cut) {
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        reference.PrivWriteTo(stream);
+        std::string bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+        bytes.resize(bytes.size() - cut);
+        qel_SDragSourceRecord record;
+        InitDragSourceRecord(record, 1);
+        record.component = first->GetComponent()->GetOwner()->GetOwnerID();
+        const auto recordBytes = record.ToBytes();
+        CItemsDrag drag({{{kAxisLinkDragFormat, bytes},
+                          {qel_FourChar("Qdrg"), std::string(recordBytes.begin(), recordBytes.end())}}});
+        const qel_CPoint point = onto.GetFrameInCanvas().GetCenter();
+        second->GetDropHandler()->DragEnter(drag, point);
+        second->GetDropHandler()->Drop(drag, point);
+        QApplication::processEvents();
+    };
+    const vl_CAxisReference firstHeight(bdl_CComponentReference(first->GetComponent()), 0, 0);
+    struct SRefused {
+        const char* name;
+        vl_CAxisWrapperView* onto;
+        vl_CAxisReference reference;
+        size_t cut;
+    };
+    const SRefused refused[] = {
+        {"the same axis", &target, target.GetAxisReference(), 0},
+        {"onto the empty vertical axis", Main().GetAxisWrapper(1), firstHeight, 0},
+        {"the first graph's empty vertical axis", &target,
+         vl_CAxisReference(bdl_CComponentReference(first->GetComponent()), 0, 1), 0},
+        {"bytes that end early", &target, firstHeight, 3},
+    };
+    for (const SRefused& row : refused) {
+        SCOPED_TRACE(row.name);
+        mAlerts.texts.clear();
+        drop(*row.onto, row.reference, row.cut);
+        EXPECT_FALSE(secondAxis->IsLinked());
+        EXPECT_FALSE(firstAxis->IsLinked());
+    }
+    EXPECT_EQ(mAlerts.texts.size(), 1u) << "only the short bytes are reported";
+
+    drop(target, firstHeight, 0);
+    EXPECT_TRUE(firstAxis->IsLinked());
+    EXPECT_TRUE(secondAxis->IsLinked());
+    EXPECT_DOUBLE_EQ(secondAxis->GetLowerBound(), firstAxis->GetLowerBound());
+    EXPECT_DOUBLE_EQ(secondAxis->GetUpperBound(), firstAxis->GetUpperBound());
+    firstAxis->SetUpperBound(firstAxis->GetUpperBound() + 50);
+    EXPECT_DOUBLE_EQ(secondAxis->GetUpperBound(), firstAxis->GetUpperBound());
+    qel_CString undo;
+    qel_CString redo;
+    mDocument->GetDocument().GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(std::string(undo), "&Undo Link Axes");
+
+    mDocument->GetDocument().GetUndoHistory().Undo();
+    EXPECT_FALSE(firstAxis->IsLinked());
+    EXPECT_FALSE(secondAxis->IsLinked());
+    mDocument->GetDocument().GetUndoHistory().Redo();
+    EXPECT_TRUE(secondAxis->IsLinked());
 }
 
 // The graph's cursors come from the program's cursor art, each built once.

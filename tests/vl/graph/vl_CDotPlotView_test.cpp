@@ -1,0 +1,196 @@
+// The simple dot plot's hit test and marquee answer from an index of the dots' places; in
+// a graph frame on a window in memory they must give what placing every case again gives,
+// stacked and spread, in cells, after values change and after the selection changes.
+#include "vl_CDotPlotView.h"
+
+#include "qel_CCanvas.h"
+#include "qel_CIndexSet.h"
+#include "qel_CViewContext.h"
+#include "qel_UEventServices.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CCellPlot.h"
+#include "vl_CDotPlaceIndex.h"
+#include "vl_CDotPlot.h"
+#include "vl_CGraphSpec.h"
+#include "vl_COperand.h"
+#include "vl_GraphFrameTestSupport.h"
+#include "vl_UAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class VlDotPlotPlaces : public vl_CGraphFrameTest {
+protected:
+    // 60 cases: x in steps of 0.25 over 0..5 (so dots stack), y one of three categories.
+    void SetUp() override
+    {
+        vl_CGraphFrameTest::SetUp();
+        Cases().source.InsertCases(3, 57, 0);
+        std::vector<double> x;
+        std::vector<double> y;
+        for (int i = 0; i < 60; ++i) {
+            x.push_back(0.25 * ((i * 7) % 21));
+            y.push_back(1 + i % 3);
+        }
+        MakeFrame(x, y);
+        ASSERT_TRUE(DropOn(0, X()));
+        CTestEventServices keys;
+        keys.modifiers = kShiftKey;
+        ASSERT_TRUE(DropOn(1, Cases().y));
+        mView = dynamic_cast<vl_CSimpleDotPlotView*>(PlotView());
+        ASSERT_NE(mView, nullptr);
+        mPlot = dynamic_cast<vl_CSimpleDotPlot*>(mView->GetPlot());
+        ASSERT_NE(mPlot, nullptr);
+        Draw();
+    }
+
+    // The case the view's own hit-test functor finds, placing every case.
+    int32_t CaseByFunctor(const qel_CPoint& point)
+    {
+        mView->EnsureOverlap();
+        double value = 0.0;
+        double second = 0.0;
+        int32_t caseIndex = -1;
+        auto test = mView->MakeHitTestFunc(point, &value, &second, &caseIndex);
+        dynamic_cast<vl_CCellPlot*>(mPlot)->DoToEachValue(*test);
+        return caseIndex;
+    }
+    qel_CIndexSet CasesByFunctor(const qel_CRect& rect)
+    {
+        mView->EnsureOverlap();
+        qel_CIndexSet cases;
+        auto select = mView->MakeSelectFunc(rect, cases);
+        dynamic_cast<vl_CCellPlot*>(mPlot)->DoToEachValue(*select);
+        return cases;
+    }
+    // Points on and just beside the edges of every dot's hit square (where overlapping
+    // dots decide which is first), at the centres, and a few rectangles.
+    void ExpectIndexAgrees()
+    {
+        const qel_CPoint size = mView->GetSize();
+        const vl_CDotPlaceIndex& places = mView->GetPlaceIndex();
+        const double d = mPlot->GetPointDiameter();
+        const double r = vl_CSimpleDotPlotView::GetGeometry(d).radius;
+        const double offsets[] = {-r - 0.25, -r, 0.0, -r + d + 1.0, -r + d + 1.25};
+        std::vector<qel_CPoint> points;
+        for (int32_t i = 0; i < places.GetCount(); ++i)
+            for (double dy : offsets)
+                for (double dx : offsets)
+                    points.emplace_back(places.GetCentre(i).x + dx, places.GetCentre(i).y + dy);
+        int hits = 0;
+        for (const qel_CPoint& point : points) {
+            double value = 0.0;
+            double second = 0.0;
+            int32_t caseIndex = -1;
+            const bool found = mView->FindCaseAt(point, value, second, caseIndex);
+            const int32_t expected = CaseByFunctor(point);
+            ASSERT_EQ(caseIndex, expected) << point.x << ", " << point.y;
+            ASSERT_EQ(found, expected != -1);
+            if (found) {
+                ++hits;
+                EXPECT_DOUBLE_EQ(value, Cases().source.GetNumber(caseIndex, X()));
+            }
+        }
+        EXPECT_GT(hits, 0);
+        const qel_CRect rects[] = {qel_CRect(0, 0, size.x, size.y), qel_CRect(10, 10, size.x / 2, size.y / 3),
+                                   qel_CRect(size.x / 3, size.y / 2, size.x / 3 + 1, size.y), qel_CRect()};
+        for (const qel_CRect& rect : rects) {
+            qel_CIndexSet cases;
+            mView->CollectCasesInRect(rect, cases);
+            const qel_CIndexSet expected = CasesByFunctor(rect);
+            EXPECT_EQ(cases.GetCount(), expected.GetCount());
+            for (int32_t i = 0; i < 60; ++i)
+                EXPECT_EQ(cases.Contains(i), expected.Contains(i)) << "case " << i;
+        }
+    }
+
+    vl_CSimpleDotPlotView* mView = nullptr;
+    vl_CSimpleDotPlot* mPlot = nullptr;
+};
+
+} // namespace
+
+// Stacked (as the plot is born) and spread, each before and after values move, and with
+// cases selected: every answer as placing every case again gives it.
+TEST_F(VlDotPlotPlaces, HitTestAndMarqueeAgreeWithPlacingEveryCase)
+{
+    ASSERT_EQ(mView->GetPlaceIndex().GetCount(), 60);
+    for (bool stacked : {true, false}) {
+        SCOPED_TRACE(stacked ? "stacked" : "spread");
+        if (mPlot->IsStacked() != stacked)
+            mPlot->ToggleStacked();
+        ExpectIndexAgrees();
+        // A dot moves to an empty place: found there, and no longer where it was.
+        const vl_CDotPlaceIndex& before = mView->GetPlaceIndex();
+        const qel_CPoint old = before.GetCentre(0);
+        const int32_t moved = before.GetCaseIndex(0);
+        Cases().source.SetNumber(moved, X(), 9.5);
+        ExpectIndexAgrees();
+        double value = 0.0;
+        double second = 0.0;
+        int32_t caseIndex = -1;
+        EXPECT_FALSE(mView->FindCaseAt(old, value, second, caseIndex) && caseIndex == moved);
+        Cases().source.SetNumber(moved, X(), 0.25 * ((moved * 7) % 21));
+        qel_CIndexSet some;
+        some.AddRange(5, 20);
+        Cases().source.SetSelection(some);
+        ExpectIndexAgrees();
+        Cases().source.SetSelection(qel_CIndexSet());
+    }
+}
+
+// A new point size moves every dot without a notification to the view.
+TEST_F(VlDotPlotPlaces, FollowsThePointSize)
+{
+    const double size = mPlot->GetPointDiameter();
+    const qel_CPoint centre = mView->GetPlaceIndex().GetCentre(59);
+    auto* spec = dynamic_cast<vl_CGraphSpec*>(mPlot->GetGraphSpec());
+    ASSERT_NE(spec, nullptr);
+    spec->GetPointSizeOperand().SetNumericValue(spec->GetPointSizeOperand().GetNumericValue() * 2 + 1);
+    ASSERT_NE(mPlot->GetPointDiameter(), size);
+    ExpectIndexAgrees();
+    const qel_CPoint now = mView->GetPlaceIndex().GetCentre(59);
+    EXPECT_FALSE(now.x == centre.x && now.y == centre.y);
+}
+
+// Drawing from the places gives the pixels of the two functor passes, stacked and spread,
+// with some cases selected (drawn on top) and after a value moved.
+TEST_F(VlDotPlotPlaces, DrawsFromThePlacesWhatTheFunctorsDraw)
+{
+    const qel_SPixelRect area = mView->GetFrameInCanvas().ToMacRect();
+    auto picture = [&](bool fromPlaces) {
+        qel_CWindowCanvas canvas(*mWindow);
+        qel_CViewContext context(canvas, *mView);
+        qel_CPenColors white;
+        InitPenColors(white, qel_CColor::From8Bit(255, 255, 255), qel_CColor::From8Bit(255, 255, 255), 0);
+        context.DrawRect(mView->GetLocalBounds(), kDrawFill, white);
+        mView->EnsureOverlap();
+        if (fromPlaces)
+            mView->DrawPlacedDots(context);
+        else
+            mView->DrawUnselectedThenSelected(context);
+        return Picture(mWindow->Port(), area);
+    };
+    vl_CCaseDataNode* node = mView->GetCaseDataNode();
+    ASSERT_NE(node, nullptr);
+    node->ClearSelection();
+    node->SelectCases(10, true, 21);
+    ASSERT_EQ(node->CountSelected(), 21);
+    for (bool stacked : {true, false}) {
+        SCOPED_TRACE(stacked ? "stacked" : "spread");
+        if (mPlot->IsStacked() != stacked)
+            mPlot->ToggleStacked();
+        const std::string functors = picture(false);
+        EXPECT_NE(functors.find('r'), std::string::npos) << "selected dots drawn";
+        if (stacked) {
+            EXPECT_NE(functors.find('#'), std::string::npos) << "unselected dots drawn under them";
+        }
+        EXPECT_EQ(picture(true), functors);
+        Cases().source.SetNumber(12, X(), 4.75);
+        EXPECT_EQ(picture(true), picture(false));
+    }
+}
