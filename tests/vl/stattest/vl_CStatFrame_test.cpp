@@ -73,7 +73,7 @@ protected:
     // Offscreen surfaces for the views, as the platform layer installs them.
     qel_CBoxTextPortFactory ports;
     qel_StInstalled<qel_MPortFactory> installedPorts{&ports};
-    vl_CStringListsScope strings{{832, 833, 834, 843, 846}, {13315, 13338, 13339}};
+    vl_CStringListsScope strings{{832, 833, 834, 842, 843, 845, 846}, {13315, 13338, 13339}};
     bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
     CPlainEngine engine;
     std::unique_ptr<CTestWindow> window = std::make_unique<CTestWindow>(300, 330);
