@@ -22,6 +22,15 @@
 #include "vl_CStatTest.h"
 #include "vl_CStatTestNode.h"
 #include "vl_CTitleBarView.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
+#include "qel_CSpecialViews.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CUndoHistory.h"
+#include "vl_CAttributePanel.h"
+#include "vl_CCollection.h"
+#include "vl_CDataElement.h"
+#include "vl_CStatView.h"
 #include "vl_StringListsTestSupport.h"
 #include "vl_UAppClasses.h"
 #include "vl_UEngineRegistration.h"
@@ -73,10 +82,62 @@ protected:
     // Offscreen surfaces for the views, as the platform layer installs them.
     qel_CBoxTextPortFactory ports;
     qel_StInstalled<qel_MPortFactory> installedPorts{&ports};
-    vl_CStringListsScope strings{{832, 833, 834, 842, 843, 845, 846}, {13315, 13338, 13339}};
+    vl_CStringListsScope strings{{832, 833, 834, 842, 843, 845, 846, 855, 857}, {13315, 13338, 13339}};
     bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
     CPlainEngine engine;
     std::unique_ptr<CTestWindow> window = std::make_unique<CTestWindow>(300, 330);
+};
+
+// A test object on its frame, reading from a collection of two numeric attributes,
+// height and weight, of three cases.
+class VlStatView : public VlStatFrame {
+protected:
+    void SetUp() override
+    {
+        VlStatFrame::SetUp();
+        collection.AddAttribute(height, "height", 0);
+        collection.AddAttribute(weight, "weight", 0);
+        collection.InsertCases(0, 3, 0);
+        for (int32_t i = 0; i < 3; ++i) {
+            vl_CDataElement value;
+            value.SetReal(160 + 10 * i);
+            collection.SetValue(i, height, value);
+            value.SetReal(60 + 5 * i);
+            collection.SetValue(i, weight, value);
+        }
+        component = static_cast<vl_CStatTestComponent*>(
+            document.AddNewComponent(std::make_unique<vl_CStatTestComponent>(&document)));
+        component->GetStatContent()->GetTestNode().SetUpstream(&collection);
+        frame = &MakeFrame(*component);
+        frame->BuildContents();
+        view = frame->GetStatView();
+    }
+    vl_CStatModel& Model() const { return component->GetStatContent()->GetModel(); }
+    // The pop-up item's command, 0 when it has no item of the name.
+    int32_t PopupCommand(const qel_CString& name) const
+    {
+        int32_t index = -1;
+        return view->GetKindPopup()->GetMenu().FindItemByText(name, index)
+                   ? view->GetKindPopup()->GetMenu().GetItemCommand(index)
+                   : 0;
+    }
+    std::vector<std::string> ObjectMenuTexts() const
+    {
+        std::vector<std::string> texts;
+        const qel_CMenu& menu = frame->GetObjectMenu();
+        for (int32_t i = 0; i < menu.CountItems(); ++i) {
+            qel_CString text;
+            menu.GetItemText(i, text);
+            texts.push_back(menu.IsSeparator(i) ? "-" : text);
+        }
+        return texts;
+    }
+
+    vl_CCollection collection;
+    vl_CAttributeReference height, weight;
+    vl_CStatTestComponent* component = nullptr;
+    vl_CStatFrame* frame = nullptr;
+    vl_CStatView* view = nullptr;
 };
 
 } // namespace
@@ -130,4 +191,160 @@ TEST_F(VlStatFrame, EstimatesAndModelsGetTheEstimateFrame)
         EXPECT_EQ(text.rfind(kind == kStatEstimate ? "Use this object to estimate" : "Use this object to build", 0), 0u)
             << text;
     }
+}
+
+TEST_F(VlStatView, ThePanelHasARowPerRoleAndHidesForTheEmptyTest)
+{
+    ASSERT_NE(view, nullptr);
+    vl_CAttributePanel& panel = *view->GetAttributePanel();
+    EXPECT_FALSE(panel.IsShown()) << "the empty test has no roles to show";
+    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().top, 1) << "the text starts at the top";
+
+    Model().SwitchTestByName("Compare Means");
+    ASSERT_TRUE(panel.IsShown());
+    const double h = panel.GetRowTextHeight();
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(panel.GetPreferredHeight(), 2 * (h + 4) + 4);
+    const qel_CRect place = panel.GetFrameInSuper();
+    EXPECT_EQ(place.left, 4);
+    EXPECT_EQ(place.top, 4);
+    EXPECT_EQ(place.right, view->GetSize().x - 4);
+    EXPECT_EQ(place.bottom, 4 + 2 * (h + 4) + 4);
+    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().top, panel.GetFrameInSuper().bottom + 1);
+    qel_CString text;
+    panel.GetRowText(0, text);
+    EXPECT_EQ(text, "First attribute (numeric): unassigned");
+    panel.GetRowText(1, text);
+    EXPECT_EQ(text, "Second attribute (numeric or categorical): unassigned");
+
+    // The row under a point: the top margin belongs to the first row, the space below the
+    // last row to the last; outside the panel there is none.
+    struct SRow {
+        const char* name;
+        qel_CPoint point;
+        int32_t role;
+    };
+    const double width = panel.GetSize().x;
+    const SRow rows[] = {
+        {"top margin", qel_CPoint(10, 0), 0},
+        {"first row's last pixel", qel_CPoint(10, 4 + h + 4 - 0.5), 0},
+        {"second row's first pixel", qel_CPoint(10, 4 + h + 4), 1},
+        {"bottom margin", qel_CPoint(10, panel.GetSize().y - 1), 1},
+        {"left of the panel", qel_CPoint(-1, 10), -1},
+        {"right of the panel", qel_CPoint(width, 10), -1},
+        {"below the panel", qel_CPoint(10, panel.GetSize().y), -1},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(panel.GetRoleAt(row.point), row.role);
+    }
+
+    Model().AssignAttribute(0, height, -1, -1, 0);
+    Model().AssignAttribute(1, weight, -1, -1, 0);
+    panel.GetRowText(1, text);
+    EXPECT_EQ(text, "Second attribute (numeric or categorical): weight");
+}
+
+TEST_F(VlStatView, ThePopUpListsTheTestsAndSwitchesAsOneUndoStep)
+{
+    qel_CPopupMenuView* popup = view->GetKindPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetCurrentText(), "Empty Test");
+    // Separators take no command number.
+    const std::vector<std::pair<const char*, int32_t>> items = {
+        {"Empty Test", 11004}, {"-", 0}, {"Test Mean", 11005}, {"Compare Means", 11006},
+        {"Analysis of Variance", 11007}, {"-", 0}, {"Test Proportion", 11008}, {"Compare Proportions", 11009},
+        {"Goodness of Fit", 11010}, {"Test for Independence", 11011}, {"-", 0}, {"Test Slope", 11012},
+        {"Test Correlation", 11013}};
+    ASSERT_EQ(popup->CountItems(), static_cast<int32_t>(items.size()));
+    for (int32_t i = 0; i < popup->CountItems(); ++i) {
+        SCOPED_TRACE(items[i].first);
+        qel_CString text;
+        popup->GetMenu().GetItemText(i, text);
+        EXPECT_EQ(popup->GetMenu().IsSeparator(i) ? std::string("-") : std::string(text), items[i].first);
+        EXPECT_EQ(popup->GetMenu().GetItemCommand(i), items[i].second);
+    }
+    EXPECT_EQ(ObjectMenuTexts(), (std::vector<std::string>{"Verbose", "Remove Attribute", "Collect Results As Measures"}));
+
+    Model().SwitchTestByName("Compare Means");
+    Model().AssignAttribute(0, height, -1, -1, 0);
+    Model().AssignAttribute(1, weight, -1, -1, 0);
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(PopupCommand("Test Mean"), 1, 1, nullptr)));
+    EXPECT_EQ(popup->GetCurrentText(), "Test Mean");
+    qel_CString undo, redo;
+    component->GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "&Undo Test Change");
+    qel_CString names;
+    Model().GetRoleAttributeNames(0, names);
+    EXPECT_EQ(names, "height") << "switching keeps the attributes";
+    // A hypothesis test adds its own item to the object menu.
+    EXPECT_EQ(ObjectMenuTexts(), (std::vector<std::string>{"Verbose", "Remove Attribute", "Collect Results As Measures",
+                                                           "-", "Show Test Statistic Distribution"}));
+
+    component->GetUndoHistory().Undo();
+    EXPECT_EQ(popup->GetCurrentText(), "Compare Means");
+    Model().GetRoleAttributeNames(1, names);
+    EXPECT_EQ(names, "weight");
+
+    // A number past the pop-up's items is left to the rest of the chain.
+    qel_CMenuEvent beyond(vl_CStatView::kFirstPopupCommand + popup->CountItems(), 1, 1, nullptr);
+    EXPECT_FALSE(DeliverCommand(frame, beyond));
+    EXPECT_EQ(popup->GetCurrentText(), "Compare Means");
+}
+
+TEST_F(VlStatView, TheObjectMenuFollowsTheSelectionAndTheVerboseChoice)
+{
+    Model().SwitchTestByName("Compare Means");
+    qel_CMenuBar bar;
+    bar.AppendMenu(std::make_unique<qel_CMenu>(1, "Test"));
+    qel_CMenu& menu = *bar.FindMenu(1);
+    Model().AddMenuItems(menu);
+    const auto state = [&](int32_t command) {
+        int32_t index = -1;
+        EXPECT_TRUE(menu.FindCommand(command, index));
+        qel_CString text;
+        menu.GetItemText(index, text);
+        return std::string(text) + (menu.IsItemEnabled(index) ? " on" : " off") +
+               (menu.IsItemMarked(index) ? " checked" : "");
+    };
+    const auto update = [&] {
+        bar.DisableAllItems();
+        DeliverUpdateMenus(frame, &bar, true);
+    };
+
+    update();
+    EXPECT_EQ(state(10985), "Verbose on" + std::string(Model().IsVerbose() ? " checked" : ""));
+    EXPECT_EQ(state(10986), "Remove Attribute off") << "nothing selected";
+    EXPECT_EQ(state(10987), "Collect Results As Measures on") << "a real test has operands";
+
+    Model().AssignAttribute(0, height, -1, -1, 0);
+    Model().SelectRole(0);
+    update();
+    EXPECT_EQ(state(10986), "Remove Attribute on");
+
+    // Verbose toggles as one undo step and the mark follows it.
+    const bool verbose = Model().IsVerbose();
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10985, 1, 1, nullptr)));
+    EXPECT_NE(Model().IsVerbose(), verbose);
+    update();
+    EXPECT_EQ(state(10985), std::string("Verbose on") + (verbose ? "" : " checked"));
+    EXPECT_EQ(frame->GetTextView()->GetControlText(), &Model().GetResultText());
+    component->GetUndoHistory().Undo();
+    EXPECT_EQ(Model().IsVerbose(), verbose);
+
+    // Remove takes the selected attribute out, undoably.
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10986, 1, 1, nullptr)));
+    qel_CString names;
+    Model().GetRoleAttributeNames(0, names);
+    EXPECT_EQ(names, "unassigned");
+    update();
+    EXPECT_EQ(state(10986), "Remove Attribute off");
+    component->GetUndoHistory().Undo();
+    Model().GetRoleAttributeNames(0, names);
+    EXPECT_EQ(names, "height");
+
+    // The empty test has no operands to collect.
+    Model().SwitchTestByName("Empty Test");
+    update();
+    EXPECT_EQ(state(10987), "Collect Results As Measures off");
 }
