@@ -19,7 +19,12 @@
 #include "vl_CStatPlaceholder.h"
 #include "vl_CStatTestNode.h"
 #include "vl_CStatView.h"
+#include "vl_CAnova.h"
+#include "vl_CAnovaTableView.h"
 #include "vl_CAttributePanel.h"
+#include "vl_CChiSquare.h"
+#include "vl_CSpecPanelView.h"
+#include "vl_CTestSpecificViewCreator.h"
 #include "vl_CTitleBarView.h"
 #include "qel_UStringLists.h"
 
@@ -249,4 +254,11 @@ void vl_RegisterStatFrameClasses()
     vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CStatEstimateComponent::kClassID,
                                                            &vl_CNewStatEstimateCommand::Make);
     vl_UNewComponentCommands::RegisterComponentCommandMaker(qel_FourChar("stmd"), &vl_CNewStatModelCommand::Make);
+    // The views particular to a kind of test, below the attribute panel.
+    vl_CTestSpecificViewRegistry& views = GetTestSpecificViewRegistry();
+    views.Register(vl_CAnova::kClassID,
+                   std::make_unique<vl_LIDTestSpecificViewCreator<vl_CAnovaTableView>>(vl_CAnovaTableView::kViewID));
+    for (const qel_FourCC test : {vl_CChiSquareGoodness::kClassID, vl_CChiSquareInd::kClassID})
+        views.Register(test,
+                       std::make_unique<vl_LIDTestSpecificViewCreator<vl_CSpecPanelView>>(vl_CSpecPanelView::kViewID));
 }

@@ -31,6 +31,14 @@
 #include "vl_CCollection.h"
 #include "vl_CDataElement.h"
 #include "vl_CStatView.h"
+#include "qel_CEditView.h"
+#include "qel_CTableGeometry.h"
+#include "qel_CTableView.h"
+#include "vl_CAnova.h"
+#include "vl_CAnovaTableView.h"
+#include "vl_CChiSquare.h"
+#include "vl_CChiSquareTableModel.h"
+#include "vl_CSpecPanelView.h"
 #include "vl_StringListsTestSupport.h"
 #include "vl_UAppClasses.h"
 #include "vl_UEngineRegistration.h"
@@ -82,7 +90,7 @@ protected:
     // Offscreen surfaces for the views, as the platform layer installs them.
     qel_CBoxTextPortFactory ports;
     qel_StInstalled<qel_MPortFactory> installedPorts{&ports};
-    vl_CStringListsScope strings{{832, 833, 834, 842, 843, 845, 846, 855, 857}, {13315, 13338, 13339}};
+    vl_CStringListsScope strings{{772, 773, 832, 833, 834, 842, 843, 845, 846, 850, 855, 857}, {13315, 13338, 13339}};
     bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
     CPlainEngine engine;
     std::unique_ptr<CTestWindow> window = std::make_unique<CTestWindow>(300, 330);
@@ -97,13 +105,17 @@ protected:
         VlStatFrame::SetUp();
         collection.AddAttribute(height, "height", 0);
         collection.AddAttribute(weight, "weight", 0);
+        collection.AddAttribute(group, "group", 0);
         collection.InsertCases(0, 3, 0);
+        const char* groups[] = {"a", "b", "a"};
         for (int32_t i = 0; i < 3; ++i) {
             vl_CDataElement value;
             value.SetReal(160 + 10 * i);
             collection.SetValue(i, height, value);
             value.SetReal(60 + 5 * i);
             collection.SetValue(i, weight, value);
+            value.SetString(groups[i]);
+            collection.SetValue(i, group, value);
         }
         component = static_cast<vl_CStatTestComponent*>(
             document.AddNewComponent(std::make_unique<vl_CStatTestComponent>(&document)));
@@ -134,7 +146,7 @@ protected:
     }
 
     vl_CCollection collection;
-    vl_CAttributeReference height, weight;
+    vl_CAttributeReference height, weight, group;
     vl_CStatTestComponent* component = nullptr;
     vl_CStatFrame* frame = nullptr;
     vl_CStatView* view = nullptr;
@@ -347,4 +359,81 @@ TEST_F(VlStatView, TheObjectMenuFollowsTheSelectionAndTheVerboseChoice)
     Model().SwitchTestByName("Empty Test");
     update();
     EXPECT_EQ(state(10987), "Collect Results As Measures off");
+}
+
+TEST_F(VlStatView, TheAnalysisOfVarianceShowsItsTableOnceItHasResults)
+{
+    Model().SwitchTestByName("Analysis of Variance");
+    auto* table = dynamic_cast<vl_CAnovaTableView*>(view->GetSpecificView());
+    ASSERT_NE(table, nullptr) << "made by the registry for the test's class";
+    EXPECT_EQ(table->GetViewID(), vl_CAnovaTableView::kViewID);
+    EXPECT_FALSE(table->IsShown()) << "no attributes yet: the hint alone";
+
+    Model().AssignAttribute(0, height, -1, -1, 0);
+    Model().AssignAttribute(1, group, -1, -1, 0);
+    ASSERT_TRUE(Model().GetTest().HasResults());
+    ASSERT_TRUE(table->IsShown());
+    auto& anova = dynamic_cast<vl_CAnova&>(Model().GetTest());
+    ASSERT_NE(table->GetTableView(), nullptr);
+    EXPECT_EQ(table->GetTableView()->GetTable(), &anova.GetTable());
+    const qel_CTableGeometry& geometry = *anova.GetTable().GetGeometry();
+    EXPECT_EQ(table->GetPreferredSize().x, geometry.GetTotalWidth() + 4);
+    EXPECT_EQ(table->GetPreferredSize().y, geometry.GetTotalHeight() + 4);
+    // Stacked under the panel, the text below it.
+    const qel_CRect panel = view->GetAttributePanel()->GetFrameInSuper();
+    const qel_CRect place = table->GetFrameInSuper();
+    EXPECT_EQ(place.left, 2);
+    EXPECT_EQ(place.top, panel.bottom + 1);
+    EXPECT_GE(place.right - place.left, view->GetSize().x - 2);
+    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().top, place.bottom + 1);
+
+    // Another test has no table: the view goes and the text moves up.
+    Model().SwitchTestByName("Test Mean");
+    EXPECT_EQ(view->GetSpecificView(), nullptr);
+    EXPECT_EQ(view->FindSubviewByID(vl_CAnovaTableView::kViewID), nullptr);
+    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().top, view->GetAttributePanel()->GetFrameInSuper().bottom + 1);
+}
+
+TEST_F(VlStatView, AProportionTypedIntoTheGoodnessOfFitTableRebalancesAsOneUndoStep)
+{
+    Model().SwitchTestByName("Goodness of Fit");
+    auto* panel = dynamic_cast<vl_CSpecPanelView*>(view->GetSpecificView());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->IsShown()) << "no attribute yet";
+    // The groups a and b, with the probabilities given.
+    Model().AssignAttribute(0, group, -1, -1, 0);
+    auto& goodness = dynamic_cast<vl_CChiSquareGoodness&>(Model().GetTest());
+    vl_CChiSquareTableAnalysis& analysis = *goodness.GetChiSquareTableModel()->GetChiSquareAnalysis();
+    analysis.SetEquallyLikely(false);
+    ASSERT_EQ(view->GetSpecificView(), panel);
+    ASSERT_TRUE(panel->IsShown());
+    ASSERT_NE(panel->GetBody(), nullptr);
+    EXPECT_EQ(panel->GetBody()->GetTable(), &goodness.GetTableModel()->GetCellTable());
+    EXPECT_GT(panel->GetPreferredSize().y, 0);
+
+    const auto proportion = [&](int32_t row) { return analysis.GetCellNumber(qel_STableCell(1, row)); };
+    const auto type = [&](const qel_STableCell& cell, const char* text) {
+        qel_CTableView& body = *panel->GetBody();
+        body.BeginEditing(cell);
+        ASSERT_NE(body.GetEditor(), nullptr);
+        body.GetEditor()->SetText(text);
+        body.EndEditing();
+    };
+    EXPECT_NEAR(proportion(0), 0.5, 1e-15);
+    type(qel_STableCell(1, 0), "0.7");
+    EXPECT_NEAR(proportion(0), 0.7, 1e-15);
+    EXPECT_NEAR(proportion(1), 0.3, 1e-15) << "the last one takes up the rest";
+    qel_CString undo, redo;
+    component->GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, "&Undo Frequency Change");
+    type(qel_STableCell(1, 1), "0.4");
+    EXPECT_NEAR(proportion(0), 0.6, 1e-15) << "the last edited stays, the one before it gives way";
+
+    component->GetUndoHistory().Undo();
+    EXPECT_NEAR(proportion(1), 0.3, 1e-15);
+    component->GetUndoHistory().Undo();
+    EXPECT_NEAR(proportion(0), 0.5, 1e-15);
+    // Text that is not a number changes nothing.
+    type(qel_STableCell(1, 0), "half");
+    EXPECT_NEAR(proportion(0), 0.5, 1e-15);
 }
