@@ -11,6 +11,7 @@
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDotPlotView.h"
+#include "vl_CFunctionPlotView.h"
 #include "vl_CGraphFrame.h"
 #include "vl_CGraphLayoutView.h"
 #include "vl_COrderedDotPlotView.h"
@@ -94,6 +95,8 @@ vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass)
         return new vl_CBreakdownPlotView();
     if (plotClass == kPlotKindDescriptive)
         return new vl_CDescPlotView();
+    if (plotClass == kPlotKindFunction)
+        return new vl_CFunctionPlotView();
     return nullptr;
 }
 
@@ -127,6 +130,8 @@ bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass)
         return typeid(*view) == typeid(vl_CBreakdownPlotView);
     if (plotClass == kPlotKindDescriptive)
         return typeid(*view) == typeid(vl_CDescPlotView);
+    if (plotClass == kPlotKindFunction)
+        return typeid(*view) == typeid(vl_CFunctionPlotView);
     return false;
 }
 
