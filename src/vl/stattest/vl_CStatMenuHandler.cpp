@@ -6,7 +6,9 @@
 #include "qel_UStringLists.h"
 #include "qel_CSystemEvent.h"
 #include "vl_CCreateStatTestCommand.h"
+#include "vl_CNewComponentCommand.h"
 #include "vl_CNewDerivedCollectionCmd.h"
+#include "vl_CStatGraphHolder.h"
 #include "vl_CRemoveTestAttrCmd.h"
 #include "vl_CStatComponent.h"
 #include "vl_CStatContent.h"
@@ -20,6 +22,10 @@ namespace {
 constexpr int16_t kObjectMenuTexts = 845;
 constexpr int32_t kRemoveOneItem = 5;
 constexpr int32_t kRemoveManyItem = 6;
+constexpr qel_FourCC kGraphClassID = qel_FourChar("graf");
+constexpr int16_t kComponentNames = 515;
+constexpr int32_t kGraphNameItem = 2;
+constexpr double kGraphSide = 250;
 
 vl_CStatModel* ModelOf(const vl_CStatFrame& frame)
 {
@@ -33,6 +39,7 @@ bool vl_CStatMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
     vl_CStatModel* model = ModelOf(mFrame);
     if (!update || menuBar == nullptr || model == nullptr)
         return false;
+    menuBar->EnableCommand(kShowDistributionCommand, true);
     menuBar->EnableCommand(kVerboseCommand, true);
     menuBar->SetCommandMark(kVerboseCommand, model->IsVerbose());
     const int32_t removable = model->GetRemovableCount();
@@ -50,6 +57,8 @@ bool vl_CStatMenuHandler::ObeyCommand(const qel_CMenuEvent& event)
     if (model == nullptr || component == nullptr)
         return false;
     switch (event.GetCommand()) {
+    case kShowDistributionCommand:
+        return ShowDistribution();
     case kVerboseCommand:
         (new vl_CStatToggleVerboseCmd(component, *model))->Do(true);
         return true;
@@ -61,6 +70,26 @@ bool vl_CStatMenuHandler::ObeyCommand(const qel_CMenuEvent& event)
     default:
         return false;
     }
+}
+
+bool vl_CStatMenuHandler::ShowDistribution()
+{
+    bdl_CComponent* component = mFrame.GetComponent();
+    vl_CStatContent* content = mFrame.GetStatContent();
+    qel_MCommandOwner* owner = mFrame.GetCommandOwner();
+    bdl_CComponentContainer* container = ContainerOfEnclosingDoc(mFrame);
+    bdl_CFrameContainer* page = FrameOwnerOfEnclosingDoc(mFrame);
+    if (component == nullptr || content == nullptr || owner == nullptr || container == nullptr || page == nullptr)
+        return false;
+    const qel_CRect place = GetNewFrameBounds(mFrame, qel_CPoint(kGraphSide, kGraphSide));
+    auto* command = new vl_CNewComponentCommand(owner, container, page, kGraphClassID,
+                                                qel_CStringListItem(kComponentNames, kGraphNameItem).GetString(),
+                                                place, 0);
+    // The history keeps the command, and the command its component, from here on.
+    command->Do(true);
+    if (bdl_CComponent* graph = command->GetComponent())
+        content->GetGraphHolder().SetGraphComponent(graph, bdl_CComponentReference(component));
+    return true;
 }
 
 bool vl_CStatPopupHandler::UpdateMenus(qel_CMenuBar*, bool) { return false; }

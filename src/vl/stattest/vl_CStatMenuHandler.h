@@ -9,13 +9,17 @@
 
 class vl_CStatFrame;
 
-// "Verbose" (10985, checked while verbose) toggles the result text as an undo step
+// "Show Test Statistic Distribution" (10984, which only hypothesis tests list) makes a new
+// graph component ("Graph <n>", 250 by 250 at the page's next free place) whose source is
+// the test object and lets the test object's graph holder turn it into the graph of the
+// statistic; "Verbose" (10985, checked while verbose) toggles the result text as an undo step
 // (vl_CStatToggleVerboseCmd); "Remove Attribute" (10986, "Remove Attributes" when two or
 // more are selected, enabled while the model has something to remove) removes the
 // selected attributes (vl_CRemoveTestAttrCmd). The frame is not owned and outlives the
 // handler (it owns it). Main thread.
 class vl_CStatMenuHandler : public qel_CMenuHandler {
 public:
+    static constexpr int32_t kShowDistributionCommand = 10984;
     static constexpr int32_t kVerboseCommand = 10985;
     static constexpr int32_t kRemoveAttributeCommand = 10986;
 
@@ -27,6 +31,8 @@ public:
     bool ObeyCommand(const qel_CMenuEvent& event) override;
 
 private:
+    bool ShowDistribution();
+
     vl_CStatFrame& mFrame;
 };
 

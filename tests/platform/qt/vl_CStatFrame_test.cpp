@@ -36,6 +36,16 @@
 #include "vl_CStatModel.h"
 #include "vl_CStatView.h"
 #include "vl_CTableFrame.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
+#include "vl_CFunctionPlotView.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphComponent.h"
+#include "vl_CGraphContent.h"
+#include "vl_CGraphFrame.h"
+#include "vl_CPlot.h"
+#include "vl_CStatGraph.h"
+#include "vl_CStatGraphHolder.h"
 #include "vl_CTestMean.h"
 #include "vl_CToolbarWindow.h"
 
@@ -192,6 +202,19 @@ protected:
     vl_CStatFrame* mFrame = nullptr;
 };
 
+// The first view of the class in the tree under the view.
+template <class V>
+V* FindView(qel_CView* view)
+{
+    if (auto* found = dynamic_cast<V*>(view))
+        return found;
+    if (auto* super = dynamic_cast<qel_CSuperView*>(view))
+        for (size_t i = 0; i < super->CountSubviews(); ++i)
+            if (V* found = FindView<V>(super->GetSubview(i)))
+                return found;
+    return nullptr;
+}
+
 // Dark pixels inside the view's frame on the page (text darker than grey).
 int DarkPixelsIn(const QImage& image, const qel_CView& view)
 {
@@ -304,4 +327,91 @@ TEST_F(VlStatTestOnPage, AnAttributeDraggedOutOfARoleOffersItsName)
     ASSERT_TRUE(DropOnRole(1, CItemsDrag({{{qel_FourChar("DCar"),
                                             std::string(drag.GetBytes().begin(), drag.GetBytes().end())}}})));
     EXPECT_EQ(RoleNames(1), "x");
+}
+
+// The distribution of Student's t with 5 degrees of freedom, the observed t of x against
+// mu0 = 4.2 shaded in both tails. R: t.test(x, mu = 4.2)$statistic is 1.842165654;
+// dt(c(0, 2.5, 3.5, 1.6), 5) is 0.3796067, 0.0333262, 0.0092444, 0.1098193 (the heights
+// the rows below stay under or rise above).
+TEST_F(VlStatTestOnPage, TheStatisticGraphShadesTheTailsBeyondTheObservedStatistic)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    auto* test = dynamic_cast<vl_CTestMean*>(&Model().GetTest());
+    ASSERT_NE(test, nullptr);
+    test->GetNullMean().SetNumericValue(4.2);
+    ASSERT_NEAR(test->FindOperand("upper")->GetValue().GetReal(), 1.842165654, 1e-9);
+
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
+    auto* graphFrame = FindFrame<vl_CGraphFrame>();
+    ASSERT_NE(graphFrame, nullptr);
+    vl_CStatGraphHolder& holder = mFrame->GetStatContent()->GetGraphHolder();
+    ASSERT_NE(dynamic_cast<vl_CStatTestGraph*>(holder.GetGraph()), nullptr);
+    vl_CGraph& graph = graphFrame->GetGraphContent()->GetGraph();
+    vl_CPlot* plot = graph.GetFirstPlot();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->GetClassID(), kPlotKindFunction);
+    ASSERT_NE(plot->GetStoredFormulaOfKind(qel_FourChar("pfun"), 0, false), nullptr);
+    vl_CFormula typed;
+    typed.TypeText("tDensity(x,df)");
+    EXPECT_EQ(plot->GetStoredFormulaOfKind(qel_FourChar("pfun"), 0, false)->GetText(), typed.GetText());
+    // The curve's formula names the test's quantities in the plot's namespace.
+    vl_CFormula* curve = plot->GetCompiledFormulaOfKind(qel_FourChar("pfun"), 0, false);
+    ASSERT_NE(curve, nullptr);
+    vl_CFormula* upper = plot->GetCompiledFormulaOfKind(qel_FourChar("vupr"), 0, false);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_NEAR(upper->EvaluateReal(-1), 1.842165654, 1e-9);
+
+    QApplication::processEvents();
+    auto* view = FindView<vl_CFunctionPlotView>(graphFrame->GetLayoutView());
+    ASSERT_NE(view, nullptr);
+    const QImage shown = Page().grab().toImage();
+    const auto pixel = [&](double x, double y) {
+        double px = 0, py = 0;
+        view->GetSpace().ValuesToPoint(x, y, px, py);
+        const qel_CPoint at = view->LocalToCanvas(qel_CPoint(px, py));
+        return shown.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    const QRgb shade = qRgb(160, 160, 160);
+    // Halfway up under the curve: shaded in both tails, clear in the middle and above.
+    struct SRow {
+        const char* name;
+        double x, y;
+        bool shaded;
+    };
+    const SRow rows[] = {
+        {"upper tail", 2.5, 0.015, true},
+        {"lower tail", -2.5, 0.015, true},
+        {"far upper tail", 3.5, 0.0046, true},
+        {"middle", 0.0, 0.19, false},
+        {"just inside the upper bound", 1.6, 0.05, false},
+        {"above the curve in the tail", 2.5, 0.2, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(pixel(row.x, row.y) == shade, row.shaded);
+    }
+
+    // "greater than": only the upper tail stays shaded once the test computes again.
+    test->GetChoice().SetNumericValue(2);
+    QApplication::processEvents();
+    const QImage greater = Page().grab().toImage();
+    const auto pixelIn = [&](const QImage& image, double x, double y) {
+        double px = 0, py = 0;
+        view->GetSpace().ValuesToPoint(x, y, px, py);
+        const qel_CPoint at = view->LocalToCanvas(qel_CPoint(px, py));
+        return image.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    EXPECT_EQ(pixelIn(greater, 2.5, 0.015), shade);
+    EXPECT_NE(pixelIn(greater, -2.5, 0.015), shade);
+
+    // The empty test has no statistic: a null graph object takes over and empties the curve;
+    // undo brings the test and its curve back.
+    ASSERT_TRUE(ChooseKind("Empty Test"));
+    EXPECT_NE(dynamic_cast<vl_CNullStatGraph*>(holder.GetGraph()), nullptr);
+    ASSERT_EQ(graph.GetFirstPlot(), plot);
+    EXPECT_TRUE(plot->GetStoredFormulaOfKind(qel_FourChar("pfun"), 0, false)->IsEmpty());
+    History().Undo();
+    EXPECT_NE(dynamic_cast<vl_CStatTestGraph*>(holder.GetGraph()), nullptr);
+    EXPECT_EQ(plot->GetStoredFormulaOfKind(qel_FourChar("pfun"), 0, false)->GetText(), typed.GetText());
 }
