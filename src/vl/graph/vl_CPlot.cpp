@@ -1003,7 +1003,8 @@ void vl_CPlot::SetNamespaceProvider(vl_MNamespaceSource* provider)
     if (mImpl->namespaceProvider == provider)
         return;
     mImpl->namespaceProvider = provider;
-    RebindFormulas();
+    // The working copies were compiled in the old namespaces: they are made again.
+    InvalidateFormulas();
 }
 
 vl_MNamespaceSource* vl_CPlot::GetNamespaceProvider() const
