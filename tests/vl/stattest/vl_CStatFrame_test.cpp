@@ -437,3 +437,16 @@ TEST_F(VlStatView, AProportionTypedIntoTheGoodnessOfFitTableRebalancesAsOneUndoS
     type(qel_STableCell(1, 0), "half");
     EXPECT_NEAR(proportion(0), 0.5, 1e-15);
 }
+
+TEST_F(VlStatView, InsideABatchOfTheModelTheViewCatchesUpOnceAtItsEnd)
+{
+    Model().BeginChangeBatch();
+    Model().SwitchTestByName("Analysis of Variance");
+    EXPECT_EQ(view->GetSpecificView(), nullptr) << "the new test's view waits for the batch to end";
+    EXPECT_EQ(view->GetKindPopup()->GetCurrentText(), "Empty Test");
+    Model().EndChangeBatch();
+    EXPECT_NE(dynamic_cast<vl_CAnovaTableView*>(view->GetSpecificView()), nullptr);
+    EXPECT_EQ(view->GetKindPopup()->GetCurrentText(), "Analysis of Variance");
+    EXPECT_EQ(frame->GetTextView()->GetControlText(), &Model().GetResultText());
+    EXPECT_TRUE(view->GetAttributePanel()->IsShown()) << "laid out for the new test";
+}
