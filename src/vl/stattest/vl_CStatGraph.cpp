@@ -2,6 +2,7 @@
 
 #include "qel_UClassRegistry.h"
 #include "vl_CAxis.h"
+#include "vl_CCellLinearAxis.h"
 #include "vl_CDescPlot.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
@@ -166,13 +167,19 @@ void vl_CStatTestGraph::SetUpShadingAndAxes(vl_CPlot& plot)
     vl_CStatTest* test = GetTest();
     test->WatchFormulaValues(plot);
     vl_CGraph* graph = GetGraph();
+    // The bounds are the test's exactly, locked or not: a data span (SetBounds) would get
+    // the margins a plot of data gets.
+    const auto force = [](vl_CAxis* axis, double low, double high) {
+        if (auto* numeric = dynamic_cast<vl_CCellLinearAxis*>(axis))
+            numeric->SetBoundsSilently(low, high);
+        else if (axis != nullptr)
+            axis->SetBounds(low, high, true, true);
+    };
     double low = 0, high = 0;
     test->GetStatisticAxis(low, high);
-    if (vl_CAxis* axis = graph->GetAxis(0))
-        axis->SetBounds(low, high, true, true);
+    force(graph->GetAxis(0), low, high);
     test->GetDensityAxis(low, high);
-    if (vl_CAxis* axis = graph->GetAxis(1))
-        axis->SetBounds(low, high, true, true);
+    force(graph->GetAxis(1), low, high);
     plot.Notify(kNotifyPlottedFormulasChanged);
 }
 

@@ -36,6 +36,7 @@
 #include "vl_CStatModel.h"
 #include "vl_CStatView.h"
 #include "vl_CTableFrame.h"
+#include "vl_CCellLinearAxis.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
 #include "vl_CFunctionPlotView.h"
@@ -361,6 +362,15 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphShadesTheTailsBeyondTheObservedStatist
     vl_CFormula* upper = plot->GetCompiledFormulaOfKind(qel_FourChar("vupr"), 0, false);
     ASSERT_NE(upper, nullptr);
     EXPECT_NEAR(upper->EvaluateReal(-1), 1.842165654, 1e-9);
+    // The axes show the t test's ranges exactly, without a data plot's margins.
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(0));
+    auto* vertical = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(1));
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_EQ(horizontal->GetLowerBound(), -4);
+    EXPECT_EQ(horizontal->GetUpperBound(), 4);
+    EXPECT_EQ(vertical->GetLowerBound(), 0);
+    EXPECT_EQ(vertical->GetUpperBound(), 0.4);
 
     QApplication::processEvents();
     auto* view = FindView<vl_CFunctionPlotView>(graphFrame->GetLayoutView());
