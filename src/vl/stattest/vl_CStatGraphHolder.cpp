@@ -66,9 +66,11 @@ void vl_CStatGraphHolder::AttachToDocument(const bdl_CComponentReference& testOb
         return;
     if (!mGraph)
         mGraph = vl_CStatGraphArchiver::Instance().CreateObject(CurrentGraphKind(), mContent);
-    if (vl_CStatGraphImp* imp = GetGraphImp())
-        imp->SetGraphContent(content);
     content->SetSourceComponent(testObject);
+    // The graph's formulas were read as text only: they name the test's quantities again
+    // once the graph object is the plot's namespace provider.
+    if (vl_CStatGraphImp* imp = GetGraphImp())
+        imp->Attach(content);
 }
 
 void vl_CStatGraphHolder::TestChanged()

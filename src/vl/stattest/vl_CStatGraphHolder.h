@@ -48,7 +48,8 @@ public:
     void SetGraphComponent(bdl_CComponent* graph, const bdl_CComponentReference& testObject);
     // After a document was read: the reference takes the document's owner id from the test
     // object's own reference, and the graph component it names (when it still exists)
-    // gets its graph object and the test object as its source again.
+    // gets the test object as its source again and its graph object, which takes over its
+    // plot (a document read back draws its curve from the test again).
     void AttachToDocument(const bdl_CComponentReference& testObject);
     // 'STtc' from the model: the graph follows the new test (nothing without a graph).
     void TestChanged();

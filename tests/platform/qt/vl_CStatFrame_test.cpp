@@ -52,11 +52,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -202,6 +205,22 @@ protected:
     vl_CTableFrame* mTable = nullptr;
     vl_CStatFrame* mFrame = nullptr;
 };
+
+// Runs the action once the next modal dialog is up (the dialog's own loop runs it).
+void WhenModal(std::function<void(QWidget&)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(*modal);
+    });
+    timer->start();
+}
 
 // The first view of the class in the tree under the view.
 template <class V>
@@ -424,4 +443,42 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphShadesTheTailsBeyondTheObservedStatist
     History().Undo();
     EXPECT_NE(dynamic_cast<vl_CStatTestGraph*>(holder.GetGraph()), nullptr);
     EXPECT_EQ(plot->GetStoredFormulaOfKind(qel_FourChar("pfun"), 0, false)->GetText(), typed.GetText());
+}
+
+// Saved and opened again, the graph draws the test's curve from the test again: its
+// formulas were stored as text and name the test's quantities once more.
+TEST_F(VlStatTestOnPage, ASavedStatisticGraphFollowsItsTestWhenOpenedAgain)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    dynamic_cast<vl_CTestMean&>(Model().GetTest()).GetNullMean().SetNumericValue(4.2);
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
+
+    const std::filesystem::path saved = mFolder / "test.qro";
+    WhenModal([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(saved.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    ASSERT_TRUE(mDocument->DoFileSaveAs());
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    ASSERT_TRUE(mApp->GetMainFrame().GetActiveChild()->close());
+    QApplication::processEvents();
+    mDocument = mApp->OpenDocument(QString::fromStdString(saved.string()));
+    ASSERT_NE(mDocument, nullptr);
+
+    mFrame = FindFrame<vl_CStatFrame>();
+    auto* graphFrame = FindFrame<vl_CGraphFrame>();
+    ASSERT_NE(mFrame, nullptr);
+    ASSERT_NE(graphFrame, nullptr);
+    auto* graphObject = dynamic_cast<vl_CStatTestGraph*>(mFrame->GetStatContent()->GetGraphHolder().GetGraph());
+    ASSERT_NE(graphObject, nullptr);
+    vl_CPlot* plot = graphFrame->GetGraphContent()->GetGraph().GetFirstPlot();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->GetNamespaceProvider(), static_cast<vl_MNamespaceSource*>(graphObject));
+    vl_CFormula* upper = plot->GetCompiledFormulaOfKind(qel_FourChar("vupr"), 0, false);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_NEAR(upper->EvaluateReal(-1), 1.842165654, 1e-9);
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
