@@ -482,3 +482,22 @@ TEST_F(VlStatTestOnPage, ASavedStatisticGraphFollowsItsTestWhenOpenedAgain)
     EXPECT_NEAR(upper->EvaluateReal(-1), 1.842165654, 1e-9);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+// Collect Results As Measures makes a measures collection whose source is the test object,
+// as one undo step.
+TEST_F(VlStatTestOnPage, CollectingTheResultsMakesAMeasuresCollection)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    const int32_t before = Content().CountComponents();
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10987, 1, 1, nullptr)));
+    EXPECT_EQ(Content().CountComponents(), before + 1);
+    vl_CCollection* measures = nullptr;
+    for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
+         frame = Content().GetPage().GetFrameAfter(frame))
+        if (auto* box = dynamic_cast<vl_CCollectionFrame*>(frame); box != nullptr && box->GetCollection() != mCollection)
+            measures = box->GetCollection();
+    ASSERT_NE(measures, nullptr) << "a collection box of its own";
+    History().Undo();
+    EXPECT_EQ(Content().CountComponents(), before);
+}
