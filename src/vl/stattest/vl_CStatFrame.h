@@ -54,7 +54,9 @@ public:
     void CreateSubviews() override;
     // The base's, then the menu handlers; fills the kind pop-up and the object menu.
     void InstallHandlers() override;
-    // A copy of the object menu, after the view under the click had its say.
+    // A copy of the object menu, then "Edit Formula" (7164), "Cut Formula" (7165), "Copy
+    // Formula" (7168), "Paste Formula" (7166) and "Clear Formula" (7167), after the
+    // attribute panel selected the role under the click.
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
     void SelectHook() override;
     void DeselectHook() override;

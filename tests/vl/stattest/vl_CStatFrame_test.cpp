@@ -90,7 +90,7 @@ protected:
     // Offscreen surfaces for the views, as the platform layer installs them.
     qel_CBoxTextPortFactory ports;
     qel_StInstalled<qel_MPortFactory> installedPorts{&ports};
-    vl_CStringListsScope strings{{772, 773, 832, 833, 834, 842, 843, 845, 846, 850, 855, 857}, {13315, 13338, 13339}};
+    vl_CStringListsScope strings{{772, 773, 832, 833, 834, 842, 843, 845, 846, 850, 855, 857, 1170}, {13315, 13338, 13339}};
     bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
     CPlainEngine engine;
     std::unique_ptr<CTestWindow> window = std::make_unique<CTestWindow>(300, 330);
@@ -449,4 +449,32 @@ TEST_F(VlStatView, InsideABatchOfTheModelTheViewCatchesUpOnceAtItsEnd)
     EXPECT_EQ(view->GetKindPopup()->GetCurrentText(), "Analysis of Variance");
     EXPECT_EQ(frame->GetTextView()->GetControlText(), &Model().GetResultText());
     EXPECT_TRUE(view->GetAttributePanel()->IsShown()) << "laid out for the new test";
+}
+
+TEST_F(VlStatView, TheContextMenuSelectsTheRoleUnderTheClickAndOffersTheObjectMenu)
+{
+    Model().SwitchTestByName("Compare Means");
+    Model().AssignAttribute(1, weight, -1, -1, 0);
+    vl_CAttributePanel& panel = *view->GetAttributePanel();
+    const qel_CRect row = panel.LocalToCanvas(panel.GetRowRect(1));
+    // The click as the platform sends it: in screen coordinates of the window.
+    const qel_CPoint global = window->LocalToGlobal(qel_CPoint(row.left + 10, (row.top + row.bottom) / 2));
+    qel_SEventRecord record{};
+    record.whereH = static_cast<int16_t>(global.x);
+    record.whereV = static_cast<int16_t>(global.y);
+    const std::unique_ptr<qel_CPopupMenu> menu =
+        frame->CreateContextMenu(qel_CMouseEvent(kEventMouseDown, record, window.get(), 1));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Model().GetSelectedRole(), 1);
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < menu->CountItems(); ++i) {
+        qel_CString text;
+        menu->GetItemText(i, text);
+        texts.push_back(menu->IsSeparator(i) ? std::string("-") : text + " " + std::to_string(menu->GetItemCommand(i)));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Verbose 10985", "Remove Attribute 10986",
+                                               "Collect Results As Measures 10987", "-",
+                                               "Show Test Statistic Distribution 10984", "-", "Edit Formula 7164",
+                                               "Cut Formula 7165", "Copy Formula 7168", "Paste Formula 7166",
+                                               "Clear Formula 7167"}));
 }
