@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,25 @@ qel_CPenColors OnWhite(const qel_CColor& colour)
     qel_CPenColors pen;
     InitPenColors(pen, colour, qel_CColor::From8Bit(255, 255, 255), 0);
     return pen;
+}
+
+// The value of a formula without a variable, or NaN when it has none or fails.
+double ScalarValue(vl_CFormula* formula)
+{
+    if (formula == nullptr || formula->IsEmpty())
+        return std::nan("");
+    return formula->EvaluateReal(-1);
+}
+
+// A shading switch: the boolean true, or a number other than 0 (an empty formula is off).
+bool IsTrue(vl_CFormula* formula)
+{
+    if (formula == nullptr || formula->IsEmpty())
+        return false;
+    if (formula->EvaluateCondition(-1))
+        return true;
+    const double value = formula->EvaluateReal(-1);
+    return std::isfinite(value) && value != 0;
 }
 
 qel_CColor HalfwayToWhite(const qel_CColor& colour)
@@ -186,10 +206,84 @@ bool vl_CFunctionPlotView::SelectPlottedFormulaAt(const vl_CPlotView& view, cons
     return true;
 }
 
+void vl_CFunctionPlotView::GetShadedRanges(int32_t set, double xLow, double xHigh,
+                                           std::vector<std::pair<double, double>>& ranges)
+{
+    ranges.clear();
+    vl_CPlot* plot = GetPlot();
+    if (plot == nullptr)
+        return;
+    double lower = ScalarValue(plot->GetCompiledFormulaOfKind(kFormulaKeyLowerBound, set, false));
+    double upper = ScalarValue(plot->GetCompiledFormulaOfKind(kFormulaKeyUpperBound, set, false));
+    if (std::isfinite(lower) && std::isfinite(upper) && lower > upper)
+        std::swap(lower, upper);
+    if (IsTrue(plot->GetCompiledFormulaOfKind(kFormulaKeyShadeBelow, set, false)) && !std::isnan(lower) &&
+        lower > xLow)
+        ranges.emplace_back(xLow, std::min(lower, xHigh));
+    if (IsTrue(plot->GetCompiledFormulaOfKind(kFormulaKeyShadeAbove, set, false)) && !std::isnan(upper) &&
+        upper < xHigh)
+        ranges.emplace_back(std::max(upper, xLow), xHigh);
+}
+
+void vl_CFunctionPlotView::DrawShadedRegions(qel_CGraphicsContext& context)
+{
+    vl_CPlot* plot = GetPlot();
+    const qel_CPoint size = GetSize();
+    if (plot == nullptr || size.x < 1 || size.y < 1)
+        return;
+    const vl_CPlotViewSpace& space = GetSpace();
+    double xLow = 0, xHigh = 0, yTop = 0, yBottom = 0, ignored = 0;
+    space.PixelsToValues(qel_CPoint(0, 0), xLow, yTop);
+    space.PixelsToValues(qel_CPoint(size.x, size.y), xHigh, yBottom);
+    space.PixelsToValues(qel_CPoint(0, size.y), ignored, yBottom);
+    if (!std::isfinite(xLow) || !std::isfinite(xHigh) || !(xLow < xHigh) || !std::isfinite(yTop) ||
+        !std::isfinite(yBottom) || yTop == yBottom)
+        return;
+    const auto toPixel = [&](double x, double y) {
+        double px = 0, py = 0;
+        space.ValuesToPoint(x, y, px, py);
+        return qel_CPoint(px, py);
+    };
+    qel_CPenColors shade;
+    InitPenColors(shade, kShadeColor, kShadeColor, kTransferCopy);
+    const double xPerPixel = (xHigh - xLow) / size.x;
+    std::vector<std::pair<double, double>> ranges;
+    for (int32_t set = 0; set < plot->GetFormulaCount(); ++set) {
+        if (plot->GetFormulaKind(set) != kFormulaKeyPlottedFunction)
+            continue;
+        vl_CFormula* formula = plot->GetCompiledFormulaOfKind(kFormulaKeyPlottedFunction, set, false);
+        if (formula == nullptr || formula->IsEmpty())
+            continue;
+        GetShadedRanges(set, xLow, xHigh, ranges);
+        if (ranges.empty())
+            continue;
+        vl_CFunctionEvaluator evaluator(formula, GetAxisUnit(0), GetAxisUnit(1));
+        evaluator.Prepare();
+        for (const auto& [low, high] : ranges) {
+            const auto first = static_cast<int32_t>(std::floor((low - xLow) / xPerPixel));
+            const auto last = static_cast<int32_t>(std::ceil((high - xLow) / xPerPixel));
+            for (int32_t column = std::max(first, 0); column < std::min(last, static_cast<int32_t>(size.x));
+                 ++column) {
+                const double x = std::clamp(xLow + (column + 0.5) * xPerPixel, low, high);
+                const double y = evaluator.Evaluate(x, 0);
+                if (!std::isfinite(y))
+                    continue;
+                const qel_CPoint top = toPixel(x, y);
+                const qel_CPoint base = toPixel(x, 0.0);
+                const double from = std::clamp(std::min(top.y, base.y), 0.0, size.y);
+                const double to = std::clamp(std::max(top.y, base.y), 0.0, size.y);
+                if (to > from)
+                    context.DrawLine(qel_CPoint(column, from), qel_CPoint(column, to), 1, shade);
+            }
+        }
+    }
+}
+
 void vl_CFunctionPlotView::Draw(qel_CCanvas& canvas)
 {
     vl_CPlotView::Draw(canvas);
     qel_CViewContext context(canvas, *this);
+    DrawShadedRegions(context);
     DrawPlottedFunctions(context, *this);
     DrawPlottedValues(context, *this);
     mLines.Draw(context);

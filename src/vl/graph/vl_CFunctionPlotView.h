@@ -2,16 +2,20 @@
 // movable lines on two numeric axes.
 #pragma once
 
+#include "qel_CColor.h"
 #include "vl_CMovableLineAdornment.h"
 #include "vl_CPlotView.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class qel_CGraphicsContext;
 class qel_CSystemEvent;
 class vl_CFunctionPlotMenuH;
 
-// Draws the frame and grid, then the curve of every plotted function of the plot and the
+// Draws the frame and grid, then the regions under a plotted function that its formula set
+// asks to shade, then the curve of every plotted function of the plot and the
 // line of every plotted value (in the colour of its place in the formula list, with a
 // lighter line to either side while its expression is selected), then the movable lines on
 // top. A press on a movable line turns or slides it, one on a curve or value line selects
@@ -20,6 +24,9 @@ class vl_CFunctionPlotMenuH;
 // the movable line items. Main thread.
 class vl_CFunctionPlotView : public vl_CPlotView {
 public:
+    // The fill of a shaded region.
+    static constexpr qel_CColor kShadeColor = qel_CColor::From8Bit(160, 160, 160);
+
     vl_CFunctionPlotView();
 
     // The curves of the plot's plotted functions between the axis views at positions 0
@@ -46,10 +53,21 @@ public:
     bool UpdateStatusText(const qel_CPoint&) override { return true; }
     void ShowPointInStatusBar(const qel_CPoint& point) override { ShowCoordinatesInStatusBar(point); }
 
+    // The regions the formula set asks to shade, as (low, high) value ranges along the
+    // horizontal axis from xLow to xHigh: none, one or two. A set shades from xLow to the
+    // value of its 'vlwr' formula when its 'bsbl' formula is true, and from the value of
+    // 'vupr' to xHigh when 'bsav' is; bounds in the wrong order are swapped first, and a
+    // bound that is missing shades nothing on its side. Reads the set's compiled formulas.
+    void GetShadedRanges(int32_t set, double xLow, double xHigh, std::vector<std::pair<double, double>>& ranges);
+
     vl_CFunctionPlotMenuH* GetMenuHandler() const { return mMenuHandler; }
     vl_CMovableLineAdornments& GetMovableLines() { return mLines; }
 
 private:
+    // Each plotted function's shaded regions, one vertical line per pixel column between
+    // the curve and y = 0.
+    void DrawShadedRegions(qel_CGraphicsContext& context);
+
     vl_CMovableLineAdornments mLines;
     // Owned through the view's handler list.
     vl_CFunctionPlotMenuH* mMenuHandler = nullptr;

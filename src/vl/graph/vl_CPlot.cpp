@@ -178,6 +178,7 @@ struct vl_CPlot::SImpl {
 
     const void* context = nullptr;
     vl_CAnalysisEngine* engine = nullptr;
+    vl_MNamespaceSource* namespaceProvider = nullptr;
     bool engineOwned = true;
     vl_CCoordinateSpace* coordinateSpace = nullptr;
     std::vector<SEntry> sets;
@@ -997,8 +998,30 @@ void vl_CPlot::GetFormulaValueLabel(int16_t index, qel_CString& text) const
     }
 }
 
+void vl_CPlot::SetNamespaceProvider(vl_MNamespaceSource* provider)
+{
+    if (mImpl->namespaceProvider == provider)
+        return;
+    mImpl->namespaceProvider = provider;
+    // The working copies were compiled in the old namespaces: they are made again.
+    InvalidateFormulas();
+}
+
+vl_MNamespaceSource* vl_CPlot::GetNamespaceProvider() const
+{
+    return mImpl->namespaceProvider;
+}
+
 std::unique_ptr<vl_CNamespace> vl_CPlot::MakeNamespace()
 {
+    if (mImpl->namespaceProvider != nullptr) {
+        std::unique_ptr<vl_CNamespace> ns = mImpl->namespaceProvider->MakeNamespace();
+        if (auto* notifier = dynamic_cast<qel_MNotifier*>(ns.get()))
+            ListenTo(notifier, kNotifyNamespaceChanged);
+        // A provider that has none to give leaves the plot's own.
+        if (ns)
+            return ns;
+    }
     vl_CCaseDataNode* node = mImpl->engine != nullptr ? mImpl->engine->GetCaseDataNode() : nullptr;
     void* owner = const_cast<void*>(mImpl->context);
     // A function namespace even without cases: a plotted function needs its free variable

@@ -206,9 +206,14 @@ public:
     virtual void GetPlotName(qel_CString& text) const;
     virtual void RescaleAxis(int32_t /*axisIndex*/, bool /*replace*/, bool /*overrideLock*/) {}
     virtual void RescalePlot() {}
-    // A function namespace over the engine's case-data node (none without one); the plot
-    // listens to it for 'NSdc'.
+    // A function namespace over the engine's case-data node (none without one), or the
+    // namespace provider's when one is set and gives one; the plot listens to it for 'NSdc'.
     std::unique_ptr<vl_CNamespace> MakeNamespace() override;
+    // Another object's namespaces for the plot's formulas (a test's graph, whose curves name
+    // the test's quantities), or null for the plot's own. Borrowed: the provider clears it
+    // before it goes. The formulas take namespaces from the new source at once.
+    void SetNamespaceProvider(vl_MNamespaceSource* provider);
+    vl_MNamespaceSource* GetNamespaceProvider() const;
     // Keeps the list and adds the two gridline operands to it.
     virtual void SetOperandList(vl_COperandList* list);
     virtual qel_FourCC GetNewFormulaKind() const;

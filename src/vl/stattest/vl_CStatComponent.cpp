@@ -1,5 +1,7 @@
 #include "vl_CStatComponent.h"
 
+#include "vl_CStatGraphHolder.h"
+
 #include "bdl_CComponentArchiver.h"
 #include "bdl_CComponentContainer.h"
 #include "qel_LStreamableClass.h"
@@ -30,6 +32,13 @@ vl_CStatComponent::~vl_CStatComponent() = default;
 const qel_MStreamable::CClassNode& vl_CStatComponent::ClassNode()
 {
     return qel_LStreamableClass<vl_CStatComponent, vl_CComponent>::Instance();
+}
+
+void vl_CStatComponent::AttachContent(const bdl_CStorageSpec& storageSpec)
+{
+    vl_CComponent::AttachContent(storageSpec);
+    if (mContent != nullptr)
+        mContent->GetGraphHolder().AttachToDocument(bdl_CComponentReference(this));
 }
 
 void vl_CStatComponent::Initialize()

@@ -28,6 +28,8 @@ public:
 
     // Makes the content once: a second call keeps the content it has.
     void Initialize() override;
+    // The base's, then the graph of the test's statistic (when it has one) is found again.
+    void AttachContent(const bdl_CStorageSpec& storageSpec) override;
     // Null until initialized.
     vl_CStatContent* GetStatContent() const { return mContent; }
     // The model read holds a test of a kind this build lacks; the component archiver then

@@ -45,7 +45,7 @@ vl_CStatContent::vl_CStatContent(vl_MGlobalValueScope* scope, int32_t kind) : mI
     mImpl->node = std::make_unique<vl_CStatTestNode>(scope);
     mImpl->local = std::make_unique<vl_CLocalAttributesNode>();
     mImpl->model = std::make_unique<vl_CStatModel>(scope, kind);
-    mImpl->holder = std::make_unique<vl_CStatGraphHolder>();
+    mImpl->holder = std::make_unique<vl_CStatGraphHolder>(this, mImpl->model.get());
     mImpl->local->SetUpstream(mImpl->node.get());
     mImpl->model->SetTestNode(mImpl->node.get());
     mImpl->model->SetSharedContext(scope, mImpl->local.get(), &mImpl->local->GetLocalStore());

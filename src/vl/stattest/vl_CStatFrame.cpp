@@ -2,6 +2,10 @@
 
 #include "bdl_CFrameArchiver.h"
 #include "qel_CControlTextView.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CHostWindow.h"
 #include "qel_CStdFonts.h"
 #include "qel_CTableControlText.h"
 #include "qel_LStreamableClass.h"
@@ -10,10 +14,33 @@
 #include "vl_CNewStatTestCommand.h"
 #include "vl_CStatComponent.h"
 #include "vl_CStatContent.h"
+#include "vl_CStatMenuHandler.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatPlaceholder.h"
 #include "vl_CStatTestNode.h"
+#include "vl_CStatView.h"
+#include "vl_CAnova.h"
+#include "vl_CAnovaTableView.h"
+#include "vl_CAttributePanel.h"
+#include "vl_CChiSquare.h"
+#include "vl_CSpecPanelView.h"
+#include "vl_CTestSpecificViewCreator.h"
 #include "vl_CTitleBarView.h"
+#include "qel_UStringLists.h"
+
+namespace {
+constexpr int16_t kObjectMenuTexts = 845;
+constexpr int16_t kFormulaItemTexts = 1170;
+
+// "&Test", "E&stimate" or "&Model", as the component's kind says.
+std::unique_ptr<qel_CMenu> MakeObjectMenu(const vl_CStatContent* content)
+{
+    const int32_t kind = content != nullptr ? content->GetModel().GetKind() : 1;
+    const int32_t item = kind == 0 ? 1 : kind == 2 ? 2 : 0;
+    return std::make_unique<qel_CMenu>(vl_CStatFrame::kObjectMenuID,
+                                       qel_CStringListItem(kObjectMenuTexts, item).GetString());
+}
+}  // namespace
 
 vl_CStatFrame::vl_CStatFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& bounds)
     : vl_CFilteredFrame(component, window, bounds)
@@ -27,7 +54,10 @@ vl_CStatFrame::vl_CStatFrame(qel_CHostWindow* window) : vl_CFilteredFrame(window
     SetRefreshAllOnResize(true);
 }
 
-vl_CStatFrame::~vl_CStatFrame() = default;
+vl_CStatFrame::~vl_CStatFrame()
+{
+    RemoveObjectMenu();
+}
 
 std::unique_ptr<bdl_CComponentFrame> vl_CStatTestFrame::Create(qel_CHostWindow* window)
 {
@@ -57,14 +87,22 @@ const qel_MStreamable::CClassNode& vl_CStatEstimateFrame::ClassNode()
 void vl_CStatFrame::SetComponent(bdl_CComponent* component)
 {
     vl_CFilteredFrame::SetComponent(component);
-    if (mContent != nullptr)
-        StopListening(&mContent->GetModel());
+    RemoveObjectMenu();
     mComponent = dynamic_cast<vl_CStatComponent*>(component);
     mContent = mComponent == nullptr ? nullptr : mComponent->GetStatContent();
-    if (mContent != nullptr) {
-        for (const qel_FourCC code : {kNotifyStatTestReplaced, kNotifyStatVerboseChanged, kNotifyStatStateChanged})
-            ListenTo(&mContent->GetModel(), code);
-    }
+    mObjectMenu = MakeObjectMenu(mContent);
+}
+
+vl_CTitleBarView* vl_CStatFrame::GetTitleBar() const { return mTitleBar; }
+
+qel_CControlTextView* vl_CStatFrame::GetTextView() const
+{
+    return mStatView != nullptr ? mStatView->GetTextView() : nullptr;
+}
+
+qel_CMenu& vl_CStatFrame::GetObjectMenu() const
+{
+    return mInstalledMenu != nullptr ? *mInstalledMenu : *mObjectMenu;
 }
 
 bool vl_CStatFrame::DeclinesStoredRecord() const
@@ -85,24 +123,89 @@ qel_CRect vl_CStatFrame::GetTextRect() const
 void vl_CStatFrame::CreateSubviews()
 {
     vl_CFilteredFrame::CreateSubviews();
-    if (mContent == nullptr || mTextView != nullptr)
+    if (mContent == nullptr || mStatView != nullptr)
         return;
     const qel_CRect bounds = GetLocalBounds();
-    mTitleBar = new vl_CTitleBarView(
+    mTitleBar = new vl_CTitleBarPopupView(
         this, qel_CRect(bounds.left, bounds.top, bounds.right, bounds.top + vl_CTitleBarView::GetStdHeight()),
-        kTitleBarID, mComponent);
+        kTitleBarID, mComponent, kPopupMenuID);
     mTitleBar->SetBinding(kBindLeft | kBindRight | kBindTop | kBindFixedHeight);
     mTitleBar->BuildContents();
-    mTextView = new qel_CControlTextView(this, GetTextRect(), kTextViewID, GetDefaultTextFont());
-    mTextView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
-    ShowResultText();
+    mStatView = new vl_CStatView(this, GetTextRect(), kTextViewID, mContent->GetModel(), mComponent, mObjectMenu.get());
+    mStatView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
+    mStatView->BuildContents();
+    mStatView->SetKindPopup(mTitleBar->GetPopup());
+    mStatView->RebuildObjectMenu();
 }
 
-void vl_CStatFrame::ShowResultText()
+void vl_CStatFrame::InstallHandlers()
 {
-    if (mTextView == nullptr || mContent == nullptr)
+    vl_CFilteredFrame::InstallHandlers();
+    if (mContent == nullptr || mHandlersInstalled)
         return;
-    mTextView->AttachControlText(&mContent->GetModel().GetResultText(), true);
+    mHandlersInstalled = true;
+    AdoptHandler(new vl_CStatPopupHandler(*this));
+    AdoptHandler(new vl_CStatMenuHandler(*this));
+    AdoptHandler(new vl_CCollectMeasuresHandler(*this));
+}
+
+std::unique_ptr<qel_CPopupMenu> vl_CStatFrame::CreateContextMenu(const qel_CMouseEvent& event)
+{
+    // The attribute panel selects the role under the click first.
+    if (mStatView != nullptr && mStatView->GetAttributePanel() != nullptr) {
+        vl_CAttributePanel& panel = *mStatView->GetAttributePanel();
+        if (panel.IsShown() && panel.GetFrameInCanvas().Contains(event.GetLocalWhere()))
+            panel.CreateContextMenu(event);
+    }
+    const qel_CMenu& objectMenu = GetObjectMenu();
+    if (mContent == nullptr || objectMenu.CountItems() == 0)
+        return nullptr;
+    auto menu = std::make_unique<qel_CPopupMenu>(kObjectMenuID, qel_CString());
+    menu->CopyItemsFrom(objectMenu);
+    // The formula items of the result text's nuggets: Edit, Cut, Copy, Paste and Clear.
+    menu->AppendSeparator();
+    constexpr int32_t kFormulaCommands[] = {7164, 7165, 7168, 7166, 7167};
+    for (int32_t i = 0; i < 5; ++i)
+        menu->AppendItem(qel_CStringListItem(kFormulaItemTexts, i).GetString(), kFormulaCommands[i]);
+    return menu;
+}
+
+void vl_CStatFrame::SelectHook()
+{
+    InstallObjectMenu();
+}
+
+void vl_CStatFrame::DeselectHook()
+{
+    RemoveObjectMenu();
+}
+
+void vl_CStatFrame::InstallObjectMenu()
+{
+    qel_CHostWindow* window = GetPlatformWindow();
+    qel_CMenuBar* bar = window != nullptr ? window->GetDispatcher().GetMenuBar() : nullptr;
+    if (bar == nullptr || mContent == nullptr || mInstalledMenu != nullptr || !mObjectMenu)
+        return;
+    mInstalledMenu = mObjectMenu.get();
+    mMenuBar = bar;
+    // The bar owns the menu while it shows; a bar that goes first takes it along (-102).
+    ListenTo(mInstalledMenu, kNotifyNotifierDying);
+    bar->InsertMenu(0, std::move(mObjectMenu));
+}
+
+void vl_CStatFrame::RemoveObjectMenu()
+{
+    if (mInstalledMenu == nullptr)
+        return;
+    StopListening(mInstalledMenu);
+    mObjectMenu = mMenuBar->RemoveMenu(mInstalledMenu);
+    mInstalledMenu = nullptr;
+    mMenuBar = nullptr;
+    if (!mObjectMenu) {
+        mObjectMenu = MakeObjectMenu(mContent);
+        if (mStatView != nullptr)
+            mStatView->SetObjectMenu(mObjectMenu.get());
+    }
 }
 
 vl_CCaseDataFilter* vl_CStatFrame::GetFilter() const
@@ -117,16 +220,22 @@ vl_CCaseDataFilter* vl_CStatFrame::GetFilterState() const
 
 void vl_CStatFrame::RelayoutForFilter()
 {
-    if (mTextView != nullptr)
-        mTextView->SetFrame(GetTextRect());
+    if (mStatView != nullptr)
+        mStatView->SetFrame(GetTextRect());
 }
 
 void vl_CStatFrame::ReceiveNotification(qel_CNotification& notification)
 {
-    const uint32_t code = notification.GetCode();
-    if (mContent != nullptr && notification.GetSender() == static_cast<qel_MNotifier*>(&mContent->GetModel()) &&
-        (code == kNotifyStatTestReplaced || code == kNotifyStatVerboseChanged || code == kNotifyStatStateChanged)) {
-        ShowResultText();
+    if (notification.GetCode() == kNotifyNotifierDying && mInstalledMenu != nullptr &&
+        notification.GetSender() == static_cast<qel_MNotifier*>(mInstalledMenu)) {
+        // The bar went first and took the menu along: the frame starts a new one.
+        mInstalledMenu = nullptr;
+        mMenuBar = nullptr;
+        mObjectMenu = MakeObjectMenu(mContent);
+        if (mStatView != nullptr) {
+            mStatView->SetObjectMenu(mObjectMenu.get());
+            mStatView->RebuildObjectMenu();
+        }
         return;
     }
     vl_CFilteredFrame::ReceiveNotification(notification);
@@ -151,4 +260,11 @@ void vl_RegisterStatFrameClasses()
     vl_UNewComponentCommands::RegisterComponentCommandMaker(vl_CStatEstimateComponent::kClassID,
                                                            &vl_CNewStatEstimateCommand::Make);
     vl_UNewComponentCommands::RegisterComponentCommandMaker(qel_FourChar("stmd"), &vl_CNewStatModelCommand::Make);
+    // The views particular to a kind of test, below the attribute panel.
+    vl_CTestSpecificViewRegistry& views = GetTestSpecificViewRegistry();
+    views.Register(vl_CAnova::kClassID,
+                   std::make_unique<vl_LIDTestSpecificViewCreator<vl_CAnovaTableView>>(vl_CAnovaTableView::kViewID));
+    for (const qel_FourCC test : {vl_CChiSquareGoodness::kClassID, vl_CChiSquareInd::kClassID})
+        views.Register(test,
+                       std::make_unique<vl_LIDTestSpecificViewCreator<vl_CSpecPanelView>>(vl_CSpecPanelView::kViewID));
 }

@@ -9,13 +9,20 @@
 #include <memory>
 
 class qel_CControlTextView;
+class qel_CMenu;
+class qel_CMenuBar;
 class vl_CStatComponent;
 class vl_CStatContent;
+class vl_CStatView;
+class vl_CTitleBarPopupView;
 class vl_CTitleBarView;
 
-// Subviews: the title bar 'stit' along the top and the result text 'stvw' below it, down
-// to the filter bar. The result text is the model's (verbose or terse), shown again
-// whenever the model replaces its test, toggles verbose or changes state. Layers 'stfr',
+// Subviews: the title bar 'stit' along the top with the kind pop-up at its right, and the
+// test's view 'stvw' (vl_CStatView: attribute panel, specific view, result text) below
+// it, down to the filter bar. The object menu (3584, "&Test", "E&stimate" or "&Model")
+// sits in the menu bar while the frame is selected and is its context menu; the handlers
+// of that menu, of the pop-up and of "Collect Results As Measures" are in its chain.
+// Layers 'stfr',
 // 'staf' and 'stef' are empty: everything is rebuilt from the component. The component,
 // its content and the views are not owned. Main thread.
 class vl_CStatFrame : public vl_CFilteredFrame {
@@ -23,6 +30,8 @@ public:
     static constexpr qel_FourCC kClassID = qel_FourChar("stfr");
     static constexpr qel_FourCC kTitleBarID = qel_FourChar("stit");
     static constexpr qel_FourCC kTextViewID = qel_FourChar("stvw");
+    static constexpr int16_t kObjectMenuID = 3584;
+    static constexpr int16_t kPopupMenuID = 3585;
     // The size of a new frame.
     static qel_CPoint DefaultSize() { return qel_CPoint(280.0, 310.0); }
 
@@ -41,8 +50,16 @@ public:
     // The stored frame names a component that is not a test object (the placeholder of one
     // holding a test this build lacks): the frame is kept as a placeholder too.
     bool DeclinesStoredRecord() const override;
-    // The filter bar, then the title bar and the result text.
+    // The filter bar, then the title bar and the test's view.
     void CreateSubviews() override;
+    // The base's, then the menu handlers; fills the kind pop-up and the object menu.
+    void InstallHandlers() override;
+    // A copy of the object menu, then "Edit Formula" (7164), "Cut Formula" (7165), "Copy
+    // Formula" (7168), "Paste Formula" (7166) and "Clear Formula" (7167), after the
+    // attribute panel selected the role under the click.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    void SelectHook() override;
+    void DeselectHook() override;
     vl_CCaseDataFilter* GetFilter() const override;
     vl_CCaseDataFilter* GetFilterState() const override;
     void RelayoutForFilter() override;
@@ -50,16 +67,26 @@ public:
 
     // The rectangle of the result text.
     qel_CRect GetTextRect() const;
-    vl_CTitleBarView* GetTitleBar() const { return mTitleBar; }
-    qel_CControlTextView* GetTextView() const { return mTextView; }
+    vl_CTitleBarView* GetTitleBar() const;
+    // The result text of the test's view.
+    qel_CControlTextView* GetTextView() const;
+    vl_CStatView* GetStatView() const { return mStatView; }
+    vl_CStatContent* GetStatContent() const { return mContent; }
+    // The object menu, wherever it is (in the menu bar while the frame is selected).
+    qel_CMenu& GetObjectMenu() const;
 
 private:
-    void ShowResultText();
+    void InstallObjectMenu();
+    void RemoveObjectMenu();
 
     vl_CStatComponent* mComponent = nullptr;
     vl_CStatContent* mContent = nullptr;
-    vl_CTitleBarView* mTitleBar = nullptr;
-    qel_CControlTextView* mTextView = nullptr;
+    vl_CTitleBarPopupView* mTitleBar = nullptr;
+    vl_CStatView* mStatView = nullptr;
+    std::unique_ptr<qel_CMenu> mObjectMenu;
+    qel_CMenu* mInstalledMenu = nullptr;
+    qel_CMenuBar* mMenuBar = nullptr;
+    bool mHandlersInstalled = false;
 };
 
 class vl_CStatTestFrame : public vl_CStatFrame {

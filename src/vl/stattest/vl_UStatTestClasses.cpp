@@ -16,6 +16,7 @@
 #include "vl_CPValueNugget.h"
 #include "vl_CStatComponent.h"
 #include "vl_CStatFrame.h"
+#include "vl_CStatGraph.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatTestArchiver.h"
 #include "vl_CStatTestRegistry.h"
@@ -84,6 +85,7 @@ void vl_RegisterStatTestClasses()
     vl_RegisterStatTestNuggets();
     vl_RegisterStatComponentClasses();
     vl_RegisterStatFrameClasses();
+    vl_RegisterStatGraphClasses();
 
     RegisterTest<vl_CEstimateNull>(kStatEstimate, 13, true);
     RegisterTest<vl_CEstimateMean>(kStatEstimate, 15);

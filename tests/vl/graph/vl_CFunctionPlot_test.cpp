@@ -9,6 +9,12 @@
 #include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
 #include "vl_CFunctionEvaluator.h"
+#include "vl_CFunctionPlotView.h"
+#include "vl_CDescPlot.h"
+#include "vl_COperand.h"
+#include "vl_COperandList.h"
+#include "vl_CPlotFunctionNamespace.h"
+#include "vl_MNamespaceSource.h"
 #include "vl_CMovableLineExpression.h"
 #include "vl_GraphTestSupport.h"
 #include "vl_PlotLayerTestSupport.h"
@@ -316,3 +322,91 @@ TEST_F(VlFunctionPlot, LineCountBeyondTheBytesIsAFormatError)
 }
 
 } // namespace
+
+namespace {
+
+// Namespaces over one operand, df = 5, as a test's graph gives its plot.
+class COperandNamespaces : public vl_MNamespaceSource {
+public:
+    COperandNamespaces() { operands.Add(df); }
+    std::unique_ptr<vl_CNamespace> MakeNamespace() override
+    {
+        ++made;
+        return std::make_unique<vl_CPlotFunctionNamespace>(nullptr, nullptr, &operands);
+    }
+
+    vl_COperand df{"df", "df", 5};
+    vl_COperandList operands{false};
+    int made = 0;
+};
+
+} // namespace
+
+TEST_F(VlFunctionPlot, FormulasCompileInTheNamespacesOfItsProvider)
+{
+    const int16_t index = vl_AddPlottedFunction(plot, "x");
+    vl_CFormula* bound = plot.GetStoredFormulaOfKind(kFormulaKeyUpperBound, index, true);
+    ASSERT_NE(bound, nullptr);
+    bound->TypeText("df + 1");
+    const auto value = [&] { return plot.GetCompiledFormulaOfKind(kFormulaKeyUpperBound, index, false)->EvaluateReal(-1); };
+    EXPECT_TRUE(std::isnan(value())) << "the plot alone does not know df";
+
+    COperandNamespaces provider;
+    plot.SetNamespaceProvider(&provider);
+    EXPECT_EQ(plot.GetNamespaceProvider(), &provider);
+    EXPECT_GT(provider.made, 0);
+    EXPECT_DOUBLE_EQ(value(), 6);
+    // The operand is read at every evaluation.
+    provider.df.SetNumericValue(7);
+    EXPECT_DOUBLE_EQ(value(), 8);
+
+    // Back to the plot's own namespaces.
+    plot.SetNamespaceProvider(nullptr);
+    EXPECT_TRUE(std::isnan(value()));
+}
+
+TEST_F(VlFunctionPlot, ItsViewShadesWhereTheBoundsAndSwitchesSay)
+{
+    const int16_t index = vl_AddPlottedFunction(plot, "1");
+    vl_CFunctionPlotView view;
+    view.SetPlot(&plot);
+    // Each row: the texts of the lower and upper bounds and of the two switches ("" leaves
+    // a formula empty), and the ranges shaded along an axis from -4 to 4.
+    struct SRow {
+        const char* name;
+        const char* lower;
+        const char* upper;
+        const char* below;
+        const char* above;
+        std::vector<std::pair<double, double>> ranges;
+    };
+    const SRow rows[] = {
+        {"both tails", "-2", "2", "true", "true", {{-4, -2}, {2, 4}}},
+        {"upper tail", "-2", "2", "false", "true", {{2, 4}}},
+        {"lower tail", "-1.5", "1.5", "1", "0", {{-4, -1.5}}},
+        {"bounds in the wrong order", "2", "-2", "true", "true", {{-4, -2}, {2, 4}}},
+        {"no lower bound", "", "2", "true", "true", {{2, 4}}},
+        {"upper bound past the axis", "-2", "5", "false", "true", {}},
+        {"lower bound past the axis", "6", "7", "true", "false", {{-4, 4}}},
+        {"no switches", "-2", "2", "", "", {}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::pair<qel_FourCC, const char*> formulas[] = {{kFormulaKeyLowerBound, row.lower},
+                                                               {kFormulaKeyUpperBound, row.upper},
+                                                               {kFormulaKeyShadeBelow, row.below},
+                                                               {kFormulaKeyShadeAbove, row.above}};
+        for (const auto& [code, text] : formulas) {
+            vl_CFormula* formula = plot.GetStoredFormulaOfKind(code, index, true);
+            ASSERT_NE(formula, nullptr);
+            if (*text == 0)
+                formula->MakeEmpty();
+            else
+                formula->TypeText(text);
+        }
+        plot.InvalidateFormulas();
+        std::vector<std::pair<double, double>> ranges;
+        view.GetShadedRanges(index, -4, 4, ranges);
+        EXPECT_EQ(ranges, row.ranges);
+    }
+}

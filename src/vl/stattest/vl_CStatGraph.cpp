@@ -1,0 +1,231 @@
+#include "vl_CStatGraph.h"
+
+#include "qel_UClassRegistry.h"
+#include "vl_CAxis.h"
+#include "vl_CCellLinearAxis.h"
+#include "vl_CDescPlot.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaSet.h"
+#include "vl_CFunctionNamespace.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphContent.h"
+#include "vl_CGraphLayout.h"
+#include "vl_CPlot.h"
+#include "vl_CPlotFunctionNamespace.h"
+#include "vl_CStatContent.h"
+#include "vl_CStatModel.h"
+#include "vl_CStatTest.h"
+#include "vl_CStatTestNode.h"
+#include "vl_SStatGraphFormulaSetter.h"
+
+namespace {
+// The test quantities the shading formulas name, by number.
+constexpr int32_t kLowerQuantity = 29;
+constexpr int32_t kUpperQuantity = 30;
+constexpr int32_t kShadeLowerQuantity = 31;
+constexpr int32_t kShadeUpperQuantity = 32;
+}  // namespace
+
+// ---- vl_CStatGraphImp
+
+vl_CStatGraphImp::vl_CStatGraphImp(vl_CStatContent* content) : mContent(content) {}
+
+vl_CStatGraphImp::~vl_CStatGraphImp()
+{
+    ReleasePlot();
+}
+
+vl_CStatModel* vl_CStatGraphImp::GetStatModel() const
+{
+    return mContent != nullptr ? &mContent->GetModel() : nullptr;
+}
+
+vl_CStatTest* vl_CStatGraphImp::GetTest() const
+{
+    return mContent != nullptr ? &mContent->GetModel().GetTest() : nullptr;
+}
+
+vl_CStatTestNode* vl_CStatGraphImp::GetTestNode() const
+{
+    return mContent != nullptr ? &mContent->GetTestNode() : nullptr;
+}
+
+vl_CGraph* vl_CStatGraphImp::GetGraph() const
+{
+    return mGraphContent != nullptr ? &mGraphContent->GetGraph() : nullptr;
+}
+
+void vl_CStatGraphImp::Attach(vl_CContent* content)
+{
+    SetGraphContent(content);
+    Initialize();
+}
+
+void vl_CStatGraphImp::SetGraphContent(vl_CContent* content)
+{
+    ReleasePlot();
+    mGraphContent = dynamic_cast<vl_CGraphContent*>(content);
+}
+
+std::unique_ptr<vl_CNamespace> vl_CStatGraphImp::MakeNamespace()
+{
+    vl_CStatTestNode* node = GetTestNode();
+    vl_CStatTest* test = GetTest();
+    if (node == nullptr || test == nullptr)
+        return nullptr;
+    // The node's own namespace would take x for an attribute of the same name; the plot's
+    // kind of namespace keeps x the variable of a plotted function, over the same owner,
+    // cases and operands.
+    void* owner = node->MakeNamespace()->GetOwner();
+    return std::make_unique<vl_CPlotFunctionNamespace>(owner, node, &test->GetOperandList());
+}
+
+vl_CPlot* vl_CStatGraphImp::PrepareFunctionPlot()
+{
+    vl_CGraph* graph = GetGraph();
+    if (graph == nullptr)
+        return nullptr;
+    vl_CPlot* plot = graph->GetFirstPlot();
+    if (plot == nullptr || plot->GetClassID() != kPlotKindFunction) {
+        graph->ChangePlotByName(vl_GetPlotKindName(kPlotKindFunction));
+        plot = graph->GetFirstPlot();
+    }
+    if (plot == nullptr || plot->GetClassID() != kPlotKindFunction)
+        return nullptr;
+    if (plot != mPlot) {
+        ReleasePlot();
+        mPlot = plot;
+        ListenTo(mPlot, kNotifyNotifierDying);
+    }
+    plot->SetNewFormulaKind(kFormulaKeyPlottedFunction);
+    plot->SetNamespaceProvider(this);
+    return plot;
+}
+
+void vl_CStatGraphImp::ReleasePlot()
+{
+    if (mPlot == nullptr)
+        return;
+    StopListening(mPlot);
+    if (mPlot->GetNamespaceProvider() == this)
+        mPlot->SetNamespaceProvider(nullptr);
+    mPlot = nullptr;
+}
+
+void vl_CStatGraphImp::ReceiveNotification(qel_CNotification& notification)
+{
+    if (notification.GetCode() == kNotifyNotifierDying && mPlot != nullptr &&
+        notification.GetSender() == static_cast<qel_MNotifier*>(mPlot)) {
+        // The plot goes (its graph changed plots, or the graph component was deleted).
+        mPlot = nullptr;
+        mGraphContent = nullptr;
+    }
+}
+
+// ---- vl_CStatTestGraph
+
+vl_CStatTestGraph::vl_CStatTestGraph(vl_CStatContent* content) : vl_CStatGraphImp(content)
+{
+    if (vl_CStatModel* model = GetStatModel())
+        ListenTo(model, kNotifyStatStateChanged);
+}
+
+std::unique_ptr<vl_CStatGraph> vl_CStatTestGraph::Create(vl_CStatContent* content)
+{
+    return std::make_unique<vl_CStatTestGraph>(content);
+}
+
+void vl_CStatTestGraph::Initialize()
+{
+    Update();
+}
+
+void vl_CStatTestGraph::Update()
+{
+    vl_CPlot* plot = PrepareFunctionPlot();
+    vl_CStatTest* test = GetTest();
+    if (plot == nullptr || test == nullptr)
+        return;
+    if (plot->CountFormulasOfKind(0) == 0) {
+        int16_t index = -1;
+        plot->AddFormula(index);
+    }
+    qel_CString density;
+    test->GetStatisticDensityFormula(density);
+    SStatGraphFormulaSetter setter(plot, this);
+    setter.SetPlotFormula(density, kFormulaKeyPlottedFunction, 0);
+    SetUpShadingAndAxes(*plot);
+}
+
+void vl_CStatTestGraph::SetUpShadingAndAxes(vl_CPlot& plot)
+{
+    SStatGraphFormulaSetter setter(&plot, this);
+    setter.SetPlotFormulaToQuantity(kLowerQuantity, kFormulaKeyLowerBound, 0);
+    setter.SetPlotFormulaToQuantity(kUpperQuantity, kFormulaKeyUpperBound, 0);
+    setter.SetPlotFormulaToQuantity(kShadeLowerQuantity, kFormulaKeyShadeBelow, 0);
+    setter.SetPlotFormulaToQuantity(kShadeUpperQuantity, kFormulaKeyShadeAbove, 0);
+    vl_CStatTest* test = GetTest();
+    test->WatchFormulaValues(plot);
+    vl_CGraph* graph = GetGraph();
+    // The bounds are the test's exactly, locked or not: a data span (SetBounds) would get
+    // the margins a plot of data gets.
+    const auto force = [](vl_CAxis* axis, double low, double high) {
+        if (auto* numeric = dynamic_cast<vl_CCellLinearAxis*>(axis))
+            numeric->SetBoundsSilently(low, high);
+        else if (axis != nullptr)
+            axis->SetBounds(low, high, true, true);
+    };
+    double low = 0, high = 0;
+    test->GetStatisticAxis(low, high);
+    force(graph->GetAxis(0), low, high);
+    test->GetDensityAxis(low, high);
+    force(graph->GetAxis(1), low, high);
+    plot.Notify(kNotifyPlottedFormulasChanged);
+}
+
+void vl_CStatTestGraph::ReceiveNotification(qel_CNotification& notification)
+{
+    vl_CStatModel* model = GetStatModel();
+    if (model != nullptr && notification.GetSender() == static_cast<qel_MNotifier*>(model)) {
+        // The test computed again: its curve and shading read the new values when drawn.
+        if (vl_CGraph* graph = GetGraph())
+            if (vl_CPlot* plot = graph->GetFirstPlot())
+                plot->Notify(kNotifyPlottedFormulasChanged);
+        return;
+    }
+    vl_CStatGraphImp::ReceiveNotification(notification);
+}
+
+// ---- vl_CNullStatGraph
+
+std::unique_ptr<vl_CStatGraph> vl_CNullStatGraph::Create(vl_CStatContent* content)
+{
+    return std::make_unique<vl_CNullStatGraph>(content);
+}
+
+void vl_CNullStatGraph::Initialize()
+{
+    // Taking over from a test's graph, the curve of the old test goes too.
+    Update();
+}
+
+void vl_CNullStatGraph::Update()
+{
+    vl_CPlot* plot = PrepareFunctionPlot();
+    if (plot == nullptr || plot->CountFormulasOfKind(0) == 0)
+        return;
+    SStatGraphFormulaSetter(plot, this).SetPlotFormula("", kFormulaKeyPlottedFunction, 0);
+    plot->Notify(kNotifyPlottedFormulasChanged);
+}
+
+void vl_RegisterStatGraphClasses()
+{
+    using qel_UClassRegistry::RegisterClassNode;
+    RegisterClassNode(vl_CStatGraph::ClassNode());
+    RegisterClassNode(vl_CStatGraphImp::ClassNode());
+    RegisterClassNode(vl_CStatTestGraph::ClassNode());
+    RegisterClassNode(vl_CNullStatGraph::ClassNode());
+    vl_CStatGraphArchiver& archiver = vl_CStatGraphArchiver::Instance();
+    archiver.Register(vl_CStatTestGraph::kClassID, &vl_CStatTestGraph::Create);
+    archiver.Register(vl_CNullStatGraph::kClassID, &vl_CNullStatGraph::Create);
+}

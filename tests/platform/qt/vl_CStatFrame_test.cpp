@@ -1,0 +1,503 @@
+// A test object on a real document window: made with the tool shelf beside a collection
+// and its case table, an attribute dragged from the table's header onto a role of the
+// test, the test recomputing as the data change, its kind switched from the title bar's
+// pop-up; each change undone.
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CVelmoraApp.h"
+#include "CVelmoraDoc.h"
+#include "CVelmoraView.h"
+#include "DropTestSupport.h"
+#include "ViewTestSupport.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "qel_CDequeSink.h"
+#include "qel_CDropHandler.h"
+#include "qel_CSpecialViews.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CTableView.h"
+#include "qel_CUndoHistory.h"
+#include "qel_CWriteStream.h"
+#include "qel_SDragSourceRecord.h"
+#include "qel_UAlerts.h"
+#include "qel_UInterchangeFormats.h"
+#include "qel_qt_DrawingTestSupport.h"
+#include "vl_CAttributePanel.h"
+#include "vl_CCaseTableColHeaderView.h"
+#include "vl_CCaseTableView.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CContainerContent.h"
+#include "vl_CDataElement.h"
+#include "vl_CDocument.h"
+#include "vl_CFormulaValue.h"
+#include "vl_CStatComponent.h"
+#include "vl_CStatContent.h"
+#include "vl_CStatFrame.h"
+#include "vl_CStatModel.h"
+#include "vl_CStatView.h"
+#include "vl_CTableFrame.h"
+#include "vl_CCellLinearAxis.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
+#include "vl_CFunctionPlotView.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphComponent.h"
+#include "vl_CGraphContent.h"
+#include "vl_CGraphFrame.h"
+#include "vl_CPlot.h"
+#include "vl_CStatGraph.h"
+#include "vl_CStatGraphHolder.h"
+#include "vl_CTestMean.h"
+#include "vl_CToolbarWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct CAlertLog : qel_MAlertPresenter {
+    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+// The program started headless with a collection of x = 4.1, 5.3, 3.8, 6.2, 5.0, 4.7 and
+// y = 1 ... 6 on its page, its case table below it and a hypothesis test at the right.
+class VlStatTestOnPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureDrawingPlatform();
+        mFolder = std::filesystem::temp_directory_path() /
+                  (std::string("quarlo-stattest-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                   "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder / "config");
+        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
+        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
+        ASSERT_TRUE(mApp->InitInstance({}));
+        mPrevious = qel_MAlertPresenter::Install(&mAlerts);
+        mDocument = mApp->GetDocuments()[0];
+        Place(qel_FourChar("tfcl"), QPointF(20, 20));
+        auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+        ASSERT_NE(collectionFrame, nullptr);
+        mCollection = collectionFrame->GetCollection();
+        mCollection->AddAttribute(mX, "x", 0);
+        mCollection->AddAttribute(mY, "y", 0);
+        const double xs[] = {4.1, 5.3, 3.8, 6.2, 5.0, 4.7};
+        mCollection->InsertCases(0, 6, 0);
+        for (int32_t i = 0; i < 6; ++i) {
+            vl_CDataElement value;
+            value.SetReal(xs[i]);
+            mCollection->SetValue(i, mX, value);
+            value.SetReal(i + 1);
+            mCollection->SetValue(i, mY, value);
+        }
+        Place(qel_FourChar("tftb"), QPointF(20, 160));
+        Place(qel_FourChar("tfht"), QPointF(420, 20));
+        mTable = FindFrame<vl_CTableFrame>();
+        mFrame = FindFrame<vl_CStatFrame>();
+        ASSERT_NE(mTable, nullptr);
+        ASSERT_NE(mFrame, nullptr);
+        ASSERT_NE(mFrame->GetStatView(), nullptr);
+    }
+    void TearDown() override
+    {
+        qel_MAlertPresenter::Install(mPrevious);
+        for (CVelmoraDoc* document : mApp->GetDocuments())
+            document->GetDocument().SetChanged(false);
+        mApp.reset();
+        std::filesystem::remove_all(mFolder);
+    }
+    QWidget& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
+    vl_CContainerContent& Content() const
+    {
+        return dynamic_cast<vl_CContainerContent&>(mDocument->GetDocument().GetContent());
+    }
+    qel_CUndoHistory& History() const { return mDocument->GetDocument().GetUndoHistory(); }
+    vl_CStatModel& Model() const { return mFrame->GetStatContent()->GetModel(); }
+    template <class F>
+    F* FindFrame() const
+    {
+        for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
+             frame = Content().GetPage().GetFrameAfter(frame))
+            if (auto* found = dynamic_cast<F*>(frame))
+                return found;
+        return nullptr;
+    }
+    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    static void Click(QWidget& widget, QPointF local)
+    {
+        CScriptedMouse still({});
+        Mouse(widget, QEvent::MouseMove, local, Qt::NoButton);
+        Mouse(widget, QEvent::MouseButtonPress, local, Qt::LeftButton);
+        Mouse(widget, QEvent::MouseButtonRelease, local, Qt::LeftButton);
+    }
+    void Place(qel_FourCC tool, QPointF point)
+    {
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(tool)->trigger();
+        Click(Page(), point);
+    }
+    // What the case table's header offers when the column's name is dragged: its 'DCar'
+    // bytes and its drag-source record.
+    CItemsDrag HeaderDrag(int32_t column)
+    {
+        auto& header = dynamic_cast<vl_CCaseTableColHeaderView&>(*mTable->GetTableView()->GetColumnHeaderView());
+        const qel_CRect cell = header.LocalToCanvas(header.GetCellRect(qel_STableCell(column, 0)));
+        Click(Page(), QPointF((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        header.WriteFormat(stream, qel_FourChar("DCar"));
+        qel_SDragSourceRecord record;
+        header.GetTargetRecord(record);
+        const auto recordBytes = record.ToBytes();
+        return CItemsDrag({{{qel_FourChar("DCar"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
+                            {qel_UInterchangeFormats::kDragSourceFormat,
+                             std::string(reinterpret_cast<const char*>(recordBytes.data()), recordBytes.size())}}});
+    }
+    // Drops on the role's row of the attribute panel through the frame's drop handler.
+    bool DropOnRole(int32_t role, CItemsDrag drag)
+    {
+        vl_CAttributePanel& panel = *mFrame->GetStatView()->GetAttributePanel();
+        const qel_CRect row = panel.GetRowRect(role);
+        const qel_CPoint point = panel.LocalToCanvas(qel_CPoint(row.left + 20, (row.top + row.bottom) / 2));
+        qel_CDropHandler& handler = *mFrame->GetDropHandler();
+        if (!handler.DragEnter(drag, point))
+            return false;
+        return handler.Drop(drag, point);
+    }
+    bool ChooseKind(const qel_CString& name)
+    {
+        qel_CPopupMenu& menu = mFrame->GetStatView()->GetKindPopup()->GetMenu();
+        int32_t index = -1;
+        if (!menu.FindItemByText(name, index))
+            return false;
+        return DeliverCommand(mFrame, qel_CMenuEvent(menu.GetItemCommand(index), 1, 1, nullptr));
+    }
+    std::string RoleNames(int32_t role) const
+    {
+        qel_CString names;
+        Model().GetRoleAttributeNames(role, names);
+        return names;
+    }
+    std::filesystem::path mFolder;
+    std::unique_ptr<CVelmoraApp> mApp;
+    CAlertLog mAlerts;
+    qel_MAlertPresenter* mPrevious = nullptr;
+    CVelmoraDoc* mDocument = nullptr;
+    vl_CCollection* mCollection = nullptr;
+    vl_CAttributeReference mX, mY;
+    vl_CTableFrame* mTable = nullptr;
+    vl_CStatFrame* mFrame = nullptr;
+};
+
+// Runs the action once the next modal dialog is up (the dialog's own loop runs it).
+void WhenModal(std::function<void(QWidget&)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(*modal);
+    });
+    timer->start();
+}
+
+// The first view of the class in the tree under the view.
+template <class V>
+V* FindView(qel_CView* view)
+{
+    if (auto* found = dynamic_cast<V*>(view))
+        return found;
+    if (auto* super = dynamic_cast<qel_CSuperView*>(view))
+        for (size_t i = 0; i < super->CountSubviews(); ++i)
+            if (V* found = FindView<V>(super->GetSubview(i)))
+                return found;
+    return nullptr;
+}
+
+// Dark pixels inside the view's frame on the page (text darker than grey).
+int DarkPixelsIn(const QImage& image, const qel_CView& view)
+{
+    const qel_CRect r = view.GetFrameInCanvas();
+    int count = 0;
+    for (int y = static_cast<int>(r.top) + 1; y < static_cast<int>(r.bottom) - 1; ++y)
+        for (int x = static_cast<int>(r.left) + 1; x < static_cast<int>(r.right) - 1; ++x)
+            count += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(VlStatTestOnPage, AHeaderDraggedOntoARoleAssignsItAndTheTestFollowsTheData)
+{
+    vl_CStatView& view = *mFrame->GetStatView();
+    EXPECT_FALSE(view.GetAttributePanel()->IsShown()) << "the empty test has no roles";
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(view.GetAttributePanel()->IsShown());
+    EXPECT_EQ(view.GetKindPopup()->GetCurrentText(), "Test Mean");
+    EXPECT_EQ(RoleNames(0), "unassigned");
+    QApplication::processEvents();
+    const int emptyRow = DarkPixelsIn(Page().grab().toImage(), *view.GetAttributePanel());
+    EXPECT_GT(emptyRow, 50) << "the row's text is drawn";
+
+    // x from the table's header onto the attribute's row: one undo step.
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    EXPECT_EQ(RoleNames(0), "x");
+    auto* test = dynamic_cast<vl_CTestMean*>(&Model().GetTest());
+    ASSERT_NE(test, nullptr);
+    // R: x <- c(4.1, 5.3, 3.8, 6.2, 5.0, 4.7); mean(x); length(x)
+    EXPECT_EQ(test->GetSampleCount().GetNumericValue(), 6.0);
+    EXPECT_NEAR(test->GetSampleMean().GetNumericValue(), 4.85, 1e-13);
+    QApplication::processEvents();
+    const int named = DarkPixelsIn(Page().grab().toImage(), *view.GetAttributePanel());
+    EXPECT_GT(named, 50);
+    EXPECT_LT(named, emptyRow) << "the row shows \"x\" where it showed \"unassigned\"";
+
+    // A value changed in the collection: the test computes again.
+    vl_CDataElement value;
+    value.SetReal(10.1);
+    mCollection->SetValue(0, mX, value);
+    EXPECT_NEAR(test->GetSampleMean().GetNumericValue(), 5.85, 1e-13);  // R: mean(replace(x, 1, 10.1))
+    value.SetReal(4.1);
+    mCollection->SetValue(0, mX, value);
+
+    // y dropped on the same role replaces x; one undo brings x back, another empties it.
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(1)));
+    EXPECT_EQ(RoleNames(0), "y");
+    test = dynamic_cast<vl_CTestMean*>(&Model().GetTest());
+    ASSERT_NE(test, nullptr);
+    EXPECT_NEAR(test->GetSampleMean().GetNumericValue(), 3.5, 1e-13);
+    History().Undo();
+    EXPECT_EQ(RoleNames(0), "x");
+    test = dynamic_cast<vl_CTestMean*>(&Model().GetTest());
+    ASSERT_NE(test, nullptr);
+    EXPECT_NEAR(test->GetSampleMean().GetNumericValue(), 4.85, 1e-13);
+    History().Undo();
+    EXPECT_EQ(RoleNames(0), "unassigned");
+    History().Redo();
+    EXPECT_EQ(RoleNames(0), "x");
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+TEST_F(VlStatTestOnPage, SwitchingTheKindKeepsTheAttributesAndUndoes)
+{
+    ASSERT_TRUE(ChooseKind("Compare Means"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(1)));
+    EXPECT_EQ(RoleNames(0), "x");
+    EXPECT_EQ(RoleNames(1), "y");
+
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    EXPECT_EQ(mFrame->GetStatView()->GetKindPopup()->GetCurrentText(), "Test Mean");
+    EXPECT_EQ(RoleNames(0), "x");
+    ASSERT_NE(dynamic_cast<vl_CTestMean*>(&Model().GetTest()), nullptr);
+    EXPECT_EQ(mFrame->GetStatView()->GetAttributePanel()->GetPreferredHeight(),
+              1 * (mFrame->GetStatView()->GetAttributePanel()->GetRowTextHeight() + 4) + 4);
+
+    History().Undo();
+    EXPECT_EQ(mFrame->GetStatView()->GetKindPopup()->GetCurrentText(), "Compare Means");
+    EXPECT_EQ(RoleNames(1), "y");
+    History().Redo();
+    EXPECT_EQ(mFrame->GetStatView()->GetKindPopup()->GetCurrentText(), "Test Mean");
+}
+
+TEST_F(VlStatTestOnPage, AnAttributeDraggedOutOfARoleOffersItsName)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    vl_CAttributePanel& panel = *mFrame->GetStatView()->GetAttributePanel();
+    const qel_CRect row = panel.LocalToCanvas(panel.GetRowRect(0));
+    // A press that does not move selects the role without dragging.
+    Click(Page(), QPointF(row.left + 20, (row.top + row.bottom) / 2));
+    EXPECT_EQ(Model().GetSelectedRole(), 0);
+    std::vector<qel_FourCC> formats;
+    panel.GetOfferedFormats(formats);
+    EXPECT_EQ(formats, (std::vector<qel_FourCC>{qel_FourChar("DCar"), qel_FourChar("Qtxt")}));
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    panel.WriteFormat(stream, qel_FourChar("Qtxt"));
+    EXPECT_NE(std::string(sink.GetBytes().begin(), sink.GetBytes().end()).find('x'), std::string::npos);
+
+    // Dropped on the second role of a comparison, the same attribute goes there too.
+    ASSERT_TRUE(ChooseKind("Compare Means"));
+    qel_CDequeSink drag;
+    qel_CWriteStream dragStream(drag, true);
+    panel.WriteFormat(dragStream, qel_FourChar("DCar"));
+    ASSERT_GT(drag.GetBytes().size(), 0u);
+    ASSERT_TRUE(DropOnRole(1, CItemsDrag({{{qel_FourChar("DCar"),
+                                            std::string(drag.GetBytes().begin(), drag.GetBytes().end())}}})));
+    EXPECT_EQ(RoleNames(1), "x");
+}
+
+// The distribution of Student's t with 5 degrees of freedom, the observed t of x against
+// mu0 = 4.2 shaded in both tails. R: t.test(x, mu = 4.2)$statistic is 1.842165654;
+// dt(c(0, 2.5, 3.5, 1.6), 5) is 0.3796067, 0.0333262, 0.0092444, 0.1098193 (the heights
+// the rows below stay under or rise above).
+TEST_F(VlStatTestOnPage, TheStatisticGraphShadesTheTailsBeyondTheObservedStatistic)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    auto* test = dynamic_cast<vl_CTestMean*>(&Model().GetTest());
+    ASSERT_NE(test, nullptr);
+    test->GetNullMean().SetNumericValue(4.2);
+    ASSERT_NEAR(test->FindOperand("upper")->GetValue().GetReal(), 1.842165654, 1e-9);
+
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
+    auto* graphFrame = FindFrame<vl_CGraphFrame>();
+    ASSERT_NE(graphFrame, nullptr);
+    vl_CStatGraphHolder& holder = mFrame->GetStatContent()->GetGraphHolder();
+    ASSERT_NE(dynamic_cast<vl_CStatTestGraph*>(holder.GetGraph()), nullptr);
+    vl_CGraph& graph = graphFrame->GetGraphContent()->GetGraph();
+    vl_CPlot* plot = graph.GetFirstPlot();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->GetClassID(), kPlotKindFunction);
+    ASSERT_NE(plot->GetStoredFormulaOfKind(qel_FourChar("pfun"), 0, false), nullptr);
+    vl_CFormula typed;
+    typed.TypeText("tDensity(x,df)");
+    EXPECT_EQ(plot->GetStoredFormulaOfKind(qel_FourChar("pfun"), 0, false)->GetText(), typed.GetText());
+    // The curve's formula names the test's quantities in the plot's namespace.
+    vl_CFormula* curve = plot->GetCompiledFormulaOfKind(qel_FourChar("pfun"), 0, false);
+    ASSERT_NE(curve, nullptr);
+    vl_CFormula* upper = plot->GetCompiledFormulaOfKind(qel_FourChar("vupr"), 0, false);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_NEAR(upper->EvaluateReal(-1), 1.842165654, 1e-9);
+    // The axes show the t test's ranges exactly, without a data plot's margins.
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(0));
+    auto* vertical = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(1));
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_EQ(horizontal->GetLowerBound(), -4);
+    EXPECT_EQ(horizontal->GetUpperBound(), 4);
+    EXPECT_EQ(vertical->GetLowerBound(), 0);
+    EXPECT_EQ(vertical->GetUpperBound(), 0.4);
+
+    QApplication::processEvents();
+    auto* view = FindView<vl_CFunctionPlotView>(graphFrame->GetLayoutView());
+    ASSERT_NE(view, nullptr);
+    const QImage shown = Page().grab().toImage();
+    const auto pixel = [&](double x, double y) {
+        double px = 0, py = 0;
+        view->GetSpace().ValuesToPoint(x, y, px, py);
+        const qel_CPoint at = view->LocalToCanvas(qel_CPoint(px, py));
+        return shown.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    const QRgb shade = qRgb(160, 160, 160);
+    // Halfway up under the curve: shaded in both tails, clear in the middle and above.
+    struct SRow {
+        const char* name;
+        double x, y;
+        bool shaded;
+    };
+    const SRow rows[] = {
+        {"upper tail", 2.5, 0.015, true},
+        {"lower tail", -2.5, 0.015, true},
+        {"far upper tail", 3.5, 0.0046, true},
+        {"middle", 0.0, 0.19, false},
+        {"just inside the upper bound", 1.6, 0.05, false},
+        {"above the curve in the tail", 2.5, 0.2, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(pixel(row.x, row.y) == shade, row.shaded);
+    }
+
+    // "greater than": only the upper tail stays shaded once the test computes again.
+    test->GetChoice().SetNumericValue(2);
+    QApplication::processEvents();
+    const QImage greater = Page().grab().toImage();
+    const auto pixelIn = [&](const QImage& image, double x, double y) {
+        double px = 0, py = 0;
+        view->GetSpace().ValuesToPoint(x, y, px, py);
+        const qel_CPoint at = view->LocalToCanvas(qel_CPoint(px, py));
+        return image.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    EXPECT_EQ(pixelIn(greater, 2.5, 0.015), shade);
+    EXPECT_NE(pixelIn(greater, -2.5, 0.015), shade);
+
+    // The empty test has no statistic: a null graph object takes over and empties the curve;
+    // undo brings the test and its curve back.
+    ASSERT_TRUE(ChooseKind("Empty Test"));
+    EXPECT_NE(dynamic_cast<vl_CNullStatGraph*>(holder.GetGraph()), nullptr);
+    ASSERT_EQ(graph.GetFirstPlot(), plot);
+    EXPECT_TRUE(plot->GetStoredFormulaOfKind(qel_FourChar("pfun"), 0, false)->IsEmpty());
+    History().Undo();
+    EXPECT_NE(dynamic_cast<vl_CStatTestGraph*>(holder.GetGraph()), nullptr);
+    EXPECT_EQ(plot->GetStoredFormulaOfKind(qel_FourChar("pfun"), 0, false)->GetText(), typed.GetText());
+}
+
+// Saved and opened again, the graph draws the test's curve from the test again: its
+// formulas were stored as text and name the test's quantities once more.
+TEST_F(VlStatTestOnPage, ASavedStatisticGraphFollowsItsTestWhenOpenedAgain)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    dynamic_cast<vl_CTestMean&>(Model().GetTest()).GetNullMean().SetNumericValue(4.2);
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
+
+    const std::filesystem::path saved = mFolder / "test.qro";
+    WhenModal([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(saved.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    ASSERT_TRUE(mDocument->DoFileSaveAs());
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    ASSERT_TRUE(mApp->GetMainFrame().GetActiveChild()->close());
+    QApplication::processEvents();
+    mDocument = mApp->OpenDocument(QString::fromStdString(saved.string()));
+    ASSERT_NE(mDocument, nullptr);
+
+    mFrame = FindFrame<vl_CStatFrame>();
+    auto* graphFrame = FindFrame<vl_CGraphFrame>();
+    ASSERT_NE(mFrame, nullptr);
+    ASSERT_NE(graphFrame, nullptr);
+    auto* graphObject = dynamic_cast<vl_CStatTestGraph*>(mFrame->GetStatContent()->GetGraphHolder().GetGraph());
+    ASSERT_NE(graphObject, nullptr);
+    vl_CPlot* plot = graphFrame->GetGraphContent()->GetGraph().GetFirstPlot();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->GetNamespaceProvider(), static_cast<vl_MNamespaceSource*>(graphObject));
+    vl_CFormula* upper = plot->GetCompiledFormulaOfKind(qel_FourChar("vupr"), 0, false);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_NEAR(upper->EvaluateReal(-1), 1.842165654, 1e-9);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Collect Results As Measures makes a measures collection whose source is the test object,
+// as one undo step.
+TEST_F(VlStatTestOnPage, CollectingTheResultsMakesAMeasuresCollection)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    const int32_t before = Content().CountComponents();
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10987, 1, 1, nullptr)));
+    EXPECT_EQ(Content().CountComponents(), before + 1);
+    vl_CCollection* measures = nullptr;
+    for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
+         frame = Content().GetPage().GetFrameAfter(frame))
+        if (auto* box = dynamic_cast<vl_CCollectionFrame*>(frame); box != nullptr && box->GetCollection() != mCollection)
+            measures = box->GetCollection();
+    ASSERT_NE(measures, nullptr) << "a collection box of its own";
+    History().Undo();
+    EXPECT_EQ(Content().CountComponents(), before);
+}
