@@ -12,7 +12,6 @@
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDotPlotView.h"
-#include "vl_CFunctionPlotView.h"
 #include "vl_CGraphFrame.h"
 #include "vl_CGraphLayoutView.h"
 #include "vl_COrderedDotPlotView.h"
