@@ -6,6 +6,7 @@
 #include "qel_CViewContext.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDataElement.h"
+#include "vl_CDescPlot.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
 #include "vl_CFunctionEvaluator.h"
