@@ -56,6 +56,12 @@ void vl_COperandNugget::ApplyText()
 {
     if (mOperand == nullptr)
         return;
+    // A text that still shows the value as formatted was not typed: parsing it back would
+    // round the value to the digits shown (a control text applies every nugget it adopts).
+    qel_CString shown;
+    mOperand->GetValue().GetTextWithProperties(vl_CListCellTextProperties(*mFormat), shown);
+    if (GetText() == shown)
+        return;
     vl_CDataElement value;
     value.ParseText(GetText());
     mOperand->SetValue(value);
