@@ -128,6 +128,11 @@ void vl_CResourceChoiceNugget::ReadLayer(qel_CReadStream& stream)
 
 void vl_CResourceChoiceNugget::UpdateText()
 {
+    SetText(GetChosenWord());
+}
+
+qel_CString vl_CResourceChoiceNugget::GetChosenWord() const
+{
     qel_CString text;
     if (GetOperand() != nullptr) {
         // The item index is computed in 64 bits: a stored first item near the end of the
@@ -138,7 +143,7 @@ void vl_CResourceChoiceNugget::UpdateText()
             TryReadStringListItem(reader, static_cast<int32_t>(item), text);
         }
     }
-    SetText(text);
+    return text;
 }
 
 void vl_CResourceChoiceNugget::ApplyText()
@@ -147,6 +152,10 @@ void vl_CResourceChoiceNugget::ApplyText()
     if (operand == nullptr)
         return;
     const qel_CString typed = GetText();
+    // The word of the current choice was not picked: a control text applies each nugget
+    // it adopts, and a value whose word the list lacks must not fall back to 0.
+    if (typed == GetChosenWord())
+        return;
     qel_CStringListReader reader = OpenStringListReader(mListID);
     int32_t chosen = 0;
     for (int32_t i = 0; i < mItemCount; ++i) {

@@ -63,7 +63,8 @@ private:
 // Words are items first ... first + count - 1 of string list listID (items counted from
 // 0): the operand's value v (truncated) shows item first + v, whatever the count says, and
 // an empty text when the list has no such item. Picking (or committing a text) stores the
-// offset of the first item equal to the text, 0 when none is. Layer 'RsCh', 10 bytes: the
+// offset of the first item equal to the text, 0 when none is; the word already shown
+// changes nothing. Layer 'RsCh', 10 bytes: the
 // list id (int16), first item and count (int32). The archiver's creator makes it empty.
 class vl_CResourceChoiceNugget : public vl_COperandChoiceNugget {
 public:
@@ -90,6 +91,9 @@ public:
     int32_t GetItemCount() const { return mItemCount; }
 
 private:
+    // The item the operand's value names; empty without operand or item.
+    qel_CString GetChosenWord() const;
+
     int16_t mListID = 0;
     int32_t mFirstItem = 0;
     int32_t mItemCount = 0;

@@ -66,6 +66,9 @@ public:
     void ApplyFormat(const qel_CPropertyList& properties);
 
 private:
+    // The operand's value as the nugget shows it (line ends as CR); needs an operand.
+    qel_CString GetValueText() const;
+
     vl_COperand* mOperand = nullptr;
     std::unique_ptr<qel_CSimplePropertyList> mFormat;
     qel_CColor mCustomColor;

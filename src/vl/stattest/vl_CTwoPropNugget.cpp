@@ -34,6 +34,14 @@ void vl_CTwoPropNugget::ApplyText()
         GetOperand()->SetStringValue(GetText());
 }
 
+bool vl_CTwoPropNugget::ShowsOperandText() const
+{
+    qel_CString text;
+    if (GetOperand() != nullptr)
+        GetOperand()->GetValueString(text);
+    return GetOperand() == nullptr || text == GetText();
+}
+
 std::unique_ptr<qel_CNuggetState> vl_CTwoPropNugget::CreateState() const
 {
     if (mStats == nullptr)
@@ -92,6 +100,10 @@ void vl_CPopulationChoiceNugget::GetChoices(std::vector<qel_CString>& choices) c
 
 void vl_CPopulationChoiceNugget::ApplyText()
 {
+    // The text as the operand holds it was not picked (a control text applies each nugget
+    // it adopts): a population text that is no choice must not switch the reading.
+    if (ShowsOperandText())
+        return;
     if (!IsChoiceAvailable()) {
         vl_CTwoPropNugget::ApplyText();
         return;

@@ -42,6 +42,8 @@ public:
 
 protected:
     void TakeStoredIndex(int32_t) override {}
+    // The text is the operand's (or there is no operand).
+    bool ShowsOperandText() const;
 
 private:
     vl_CTwoPropStats* mStats = nullptr;
@@ -69,7 +71,7 @@ public:
 
 // Population 1 (first) or 2: the entries are the two attributes, then A grouped by each of
 // B's categories. Picking an entry rewrites both populations; a text that is no entry is
-// read as two attributes. Without both attributes the text is stored as typed. 'PpCh',
+// read as two attributes, unless it is the text the population already has. Without both attributes the text is stored as typed. 'PpCh',
 // empty layer, written below 'OpCh' directly.
 class vl_CPopulationChoiceNugget : public vl_CTwoPropNugget {
 public:
