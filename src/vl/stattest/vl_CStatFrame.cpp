@@ -12,6 +12,7 @@
 #include "vl_CStatContent.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatPlaceholder.h"
+#include "vl_CStatTest.h"
 #include "vl_CStatTestNode.h"
 #include "vl_CTitleBarView.h"
 
@@ -62,7 +63,8 @@ void vl_CStatFrame::SetComponent(bdl_CComponent* component)
     mComponent = dynamic_cast<vl_CStatComponent*>(component);
     mContent = mComponent == nullptr ? nullptr : mComponent->GetStatContent();
     if (mContent != nullptr) {
-        for (const qel_FourCC code : {kNotifyStatTestReplaced, kNotifyStatVerboseChanged, kNotifyStatStateChanged})
+        for (const qel_FourCC code :
+             {kNotifyStatTestReplaced, kNotifyStatVerboseChanged, kNotifyStatStateChanged, kNotifyTestTextsCleared})
             ListenTo(&mContent->GetModel(), code);
     }
 }
@@ -125,7 +127,8 @@ void vl_CStatFrame::ReceiveNotification(qel_CNotification& notification)
 {
     const uint32_t code = notification.GetCode();
     if (mContent != nullptr && notification.GetSender() == static_cast<qel_MNotifier*>(&mContent->GetModel()) &&
-        (code == kNotifyStatTestReplaced || code == kNotifyStatVerboseChanged || code == kNotifyStatStateChanged)) {
+        (code == kNotifyStatTestReplaced || code == kNotifyStatVerboseChanged || code == kNotifyStatStateChanged ||
+         code == kNotifyTestTextsCleared)) {
         ShowResultText();
         return;
     }
