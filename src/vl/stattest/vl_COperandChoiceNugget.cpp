@@ -7,11 +7,24 @@
 #include "vl_COperand.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr int16_t kCommonWordsList = 512;
 constexpr int32_t kDeletedItem = 8;
+
+// An item of a string list may hold LF line ends (a note that opens a paragraph); a control
+// text breaks lines at CR only.
+qel_CString ReadWord(qel_CStringListReader& reader, int32_t item)
+{
+    qel_CString word;
+    TryReadStringListItem(reader, item, word);
+    for (char& c : word)
+        if (c == '\n')
+            c = '\r';
+    return word;
+}
 
 } // namespace
 
@@ -140,7 +153,7 @@ qel_CString vl_CResourceChoiceNugget::GetChosenWord() const
         const int64_t item = static_cast<int64_t>(mFirstItem) + GetOperand()->GetIntegerValue();
         if (item >= 0 && item <= INT32_MAX) {
             qel_CStringListReader reader = OpenStringListReader(mListID);
-            TryReadStringListItem(reader, static_cast<int32_t>(item), text);
+            text = ReadWord(reader, static_cast<int32_t>(item));
         }
     }
     return text;
@@ -162,9 +175,7 @@ void vl_CResourceChoiceNugget::ApplyText()
         const int64_t item = static_cast<int64_t>(mFirstItem) + i;
         if (item < 0 || item > INT32_MAX)
             break;
-        qel_CString word;
-        TryReadStringListItem(reader, static_cast<int32_t>(item), word);
-        if (word == typed) {
+        if (ReadWord(reader, static_cast<int32_t>(item)) == typed) {
             chosen = i;
             break;
         }
@@ -181,9 +192,10 @@ void vl_CResourceChoiceNugget::GetChoices(std::vector<qel_CString>& choices) con
         const int64_t item = static_cast<int64_t>(mFirstItem) + i;
         if (item < 0 || item > INT32_MAX)
             break;
-        qel_CString word;
-        if (TryReadStringListItem(reader, static_cast<int32_t>(item), word))
-            choices.push_back(word);
+        // Missing items (empty ones among them) are left out.
+        qel_CString word = ReadWord(reader, static_cast<int32_t>(item));
+        if (!word.empty())
+            choices.push_back(std::move(word));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "qel_CTextResource.h"
 #include "qel_UFormatProperties.h"
 #include "vl_CFormulaValueNugget.h"
+#include "vl_COperandChoiceNugget.h"
 #include "vl_COperandNugget.h"
 #include "vl_CPValueNugget.h"
 #include "vl_CTextTemplate.h"
@@ -546,6 +547,26 @@ vl_CFormulaValueNugget& vl_CStatTest::MakeFormulaValueNugget(int32_t placeholder
         nugget->MakeReadOnly();
     text.PlaceNugget(placeholder, std::move(made));
     return *nugget;
+}
+
+vl_COperandNugget& vl_CStatTest::MakeInputNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
+                                                 bool registered)
+{
+    if (auto* value = dynamic_cast<vl_CFormulaValue*>(&operand))
+        return MakeFormulaValueNugget(placeholder, *value, text, registered, false);
+    return MakeOperandNugget(placeholder, operand, text, registered, false);
+}
+
+void vl_CStatTest::MakeShownChoiceNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
+                                         int16_t list, int32_t first, int32_t count)
+{
+    text.PlaceNugget(placeholder, std::make_unique<vl_CResourceChoiceNugget>(&operand, list, first, count, false));
+}
+
+void vl_CStatTest::MakeChoiceNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text, int16_t list,
+                                    int32_t first, int32_t count)
+{
+    text.PlaceNugget(placeholder, std::make_unique<vl_CResourceChoiceNugget>(&operand, list, first, count, true));
 }
 
 vl_CFormulaValueNugget& vl_CStatTest::MakeFixedFormulaValueNugget(int32_t placeholder, vl_CFormulaValue& value,

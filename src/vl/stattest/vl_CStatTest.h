@@ -255,6 +255,17 @@ protected:
     // placed at the placeholder.
     vl_CFormulaValueNugget& MakeFormulaValueNugget(int32_t placeholder, vl_CFormulaValue& value,
                                                    vl_CTextTemplate& text, bool registered, bool readOnly);
+    // A typed input's nugget: a formula-value nugget when the operand is a formula value,
+    // else an operand nugget; editable, registered when asked.
+    vl_COperandNugget& MakeInputNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
+                                       bool registered);
+    // A read-only choice among the items first, first + 1 of the string list on the
+    // operand (a phrase that follows a choice), placed at the placeholder.
+    void MakeShownChoiceNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text, int16_t list,
+                               int32_t first, int32_t count);
+    // An editable choice, as MakeShownChoiceNugget otherwise.
+    void MakeChoiceNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text, int16_t list,
+                          int32_t first, int32_t count);
     // An editable formula-value nugget with one fixed decimal (a confidence level: 95.0).
     vl_CFormulaValueNugget& MakeFixedFormulaValueNugget(int32_t placeholder, vl_CFormulaValue& value,
                                                         vl_CTextTemplate& text);

@@ -3,6 +3,7 @@
 // the operand's death, and the stored layers.
 #include "vl_COperandChoiceNugget.h"
 
+#include "qel_CResourceFile.h"
 #include "qel_ObjectTestSupport.h"
 #include "vl_COperand.h"
 #include "vl_CPValueNugget.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,4 +183,26 @@ TEST_F(VlResourceChoiceNugget, StoresItsWordsAndTheChoice)
     EXPECT_EQ(onOperand.GetText(), "this great or greater");
 
     vl_ExpectEveryCutFails<vl_CResourceChoiceNugget>(expected, [] { return std::make_unique<vl_CResourceChoiceNugget>(); });
+}
+
+TEST_F(VlResourceChoiceNugget, ShowsTheLineEndsOfAWordAsLineBreaks)
+{
+    // A list whose second word opens a paragraph (an LF, as the resource compiler turns
+    // "\n" into); a control text breaks lines at CR.
+    static const std::string_view words[] = {"", "\n\nNote: pooled"};
+    static const std::array<qel_SStringListTable, 1> lists = {{{700, words}}};
+    const qel_CResourceFile file(lists, {});
+    const qel_CResourceFile* previous = qel_CResourceFile::Install(&file);
+    alternative.SetIntegerValue(1);
+    vl_CResourceChoiceNugget note(&alternative, 700, 0, 2, true);
+    EXPECT_EQ(note.GetText(), "\r\rNote: pooled");
+    std::vector<qel_CString> choices;
+    note.GetChoices(choices);
+    EXPECT_EQ(choices, std::vector<qel_CString>{"\r\rNote: pooled"});
+    // Picked back from the pop-up, the word is found.
+    alternative.SetIntegerValue(0);
+    note.SetText("\r\rNote: pooled");
+    note.ApplyText();
+    EXPECT_EQ(alternative.GetNumericValue(), 1);
+    qel_CResourceFile::Install(previous);
 }

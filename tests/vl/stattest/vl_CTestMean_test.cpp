@@ -1,24 +1,19 @@
 #include "vl_CTestMean.h"
 
-#include "qel_CCommand.h"
 #include "qel_CControlText.h"
 #include "qel_CTableControlText.h"
-#include "qel_CUndoHistory.h"
 #include "qel_ObjectTestSupport.h"
 #include "qel_PinnedLocale.h"
 #include "vl_CFormulaValue.h"
 #include "vl_ChainTestSupport.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
-#include "vl_COperandChoiceNugget.h"
-#include "vl_COperandNugget.h"
+#include "vl_ResultTextFixtures.h"
 #include "vl_StatTestFixtures.h"
-#include "vl_StringListsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,58 +189,23 @@ TEST(VlNullTest, HasNoOperandsAndAnEmptyLayer)
 
 namespace {
 
-// Shows one of a test's texts as a command owner, so that edits in it are undoable.
-class CTestTextOwner : public qel_MCommandOwner, public qel_MControlTextOwner {
-public:
-    // Takes the text as a view does (laid out, so its nuggets keep their places).
-    explicit CTestTextOwner(qel_CControlText& shown) : text(shown)
-    {
-        text.SetOwner(this);
-        text.GetText();
-    }
-    ~CTestTextOwner() override { text.SetOwner(nullptr); }
-    qel_CUndoHistory& GetUndoHistory() override { return history; }
-    qel_CControlText* GetControlText() override { return &text; }
-
-    // Types into the nugget at the placeholder's place as the view does, and commits.
-    void Type(qel_CTextNugget* nugget, const char* typed)
-    {
-        text.SelectNuggetAt(text.GetNuggetOffset(nugget) + 1);
-        ASSERT_TRUE(text.ReplaceSelection(typed, true));
-        text.FinishNugget(nugget);
-    }
-
-    qel_CUndoHistory history;
-    qel_CControlText& text;
-};
-
 // The result texts of the test: the program's words and templates.
 class VlTestMeanTexts : public VlTestMean {
 protected:
     void SetUp() override
     {
         VlTestMean::SetUp();
-        strings.emplace(std::initializer_list<int16_t>{512, 848, kTrueFalseWordList, kErrorTextList},
-                        std::initializer_list<int32_t>{13316, 13317, 13352});
+        strings = vl_ResultTextStrings();
     }
-    std::string Verbose() { return std::string(test.GetVerboseText().GetText()); }
-    std::string Terse() { return std::string(test.GetTerseText().GetText()); }
-    // The first nugget of the text that shows the operand.
+    std::string Verbose() { return vl_TextOf(test.GetVerboseText()); }
+    std::string Terse() { return vl_TextOf(test.GetTerseText()); }
     static qel_CTextNugget* NuggetOf(qel_CControlText& text, const vl_COperand& operand)
     {
-        for (int32_t i = 0; i < text.GetNuggetCount(); ++i) {
-            qel_CTextNugget* nugget = text.GetNuggetAt(i);
-            if (auto* shown = dynamic_cast<vl_COperandNugget*>(nugget); shown != nullptr && shown->GetOperand() == &operand)
-                return nugget;
-            if (auto* choice = dynamic_cast<vl_COperandChoiceNugget*>(nugget);
-                choice != nullptr && choice->GetOperand() == &operand)
-                return nugget;
-        }
-        return nullptr;
+        return vl_NuggetOf(text, operand);
     }
 
     qel_CPinnedLocale locale;
-    std::optional<vl_CStringListsScope> strings;
+    std::unique_ptr<vl_CStringListsScope> strings;
 };
 
 } // namespace
@@ -296,7 +256,7 @@ TEST_F(VlTestMeanTexts, EditsInTheTextRecomputeAndUndo)
 {
     test.Recompute();
     qel_CControlText& text = test.GetVerboseText();
-    CTestTextOwner owner(text);
+    vl_CTestTextOwner owner(text);
     owner.Type(NuggetOf(text, test.GetNullMean()), "0.25");
     EXPECT_EQ(test.GetNullMean().GetNumericValue(), 0.25);
     // R: t = 0.25 * sqrt(20); 2 * pt(-t, 19) = 0.28236.
