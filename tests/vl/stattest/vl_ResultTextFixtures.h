@@ -6,6 +6,7 @@
 #include "qel_CCommand.h"
 #include "qel_CControlText.h"
 #include "qel_CUndoHistory.h"
+#include "vl_CCategoryChoiceNugget.h"
 #include "vl_COperandChoiceNugget.h"
 #include "vl_COperandNugget.h"
 #include "vl_EngineConstants.h"
@@ -53,12 +54,16 @@ public:
     qel_CControlText& text;
 };
 
-// The first nugget of the text that shows the operand (an operand or a choice nugget).
+// The first nugget of the text that shows the operand (an operand, a choice or a category
+// nugget).
 inline qel_CTextNugget* vl_NuggetOf(const qel_CControlText& text, const vl_COperand& operand)
 {
     for (int32_t i = 0; i < text.GetNuggetCount(); ++i) {
         qel_CTextNugget* nugget = text.GetNuggetAt(i);
         if (auto* shown = dynamic_cast<vl_COperandNugget*>(nugget); shown != nullptr && shown->GetOperand() == &operand)
+            return nugget;
+        if (auto* category = dynamic_cast<vl_CCategoryChoiceNugget*>(nugget);
+            category != nullptr && category->GetCategoryOperand() == &operand)
             return nugget;
         if (auto* choice = dynamic_cast<vl_COperandChoiceNugget*>(nugget);
             choice != nullptr && choice->GetOperand() == &operand)
@@ -72,12 +77,15 @@ inline std::string vl_TextOf(qel_CControlText& text)
     return std::string(text.GetText());
 }
 
-// The words, value texts, error texts and result templates the tests of means show,
+// The words, value texts, error texts, result templates and hints the tests show,
 // installed while the answer lives (made in SetUp, after what a fixture installs).
 inline std::unique_ptr<vl_CStringListsScope> vl_ResultTextStrings()
 {
     return std::make_unique<vl_CStringListsScope>(
-        std::initializer_list<int16_t>{512, 843, 848, kTrueFalseWordList, kErrorTextList},
-        std::initializer_list<int32_t>{13316, 13317, 13318, 13319, 13320, 13321, 13340, 13341, 13342, 13343, 13344,
-                                       13345, 13350, 13351, 13352, 13353, 13354, 13357});
+        std::initializer_list<int16_t>{512, 841, 843, 848, 855, 857, kTrueFalseWordList, kErrorTextList},
+        std::initializer_list<int32_t>{13312, 13313, 13315, 13316, 13317, 13318, 13319, 13320, 13321, 13322, 13323,
+                                       13324, 13325, 13326, 13327, 13328, 13329, 13330, 13331, 13332, 13333, 13334,
+                                       13335, 13336, 13337, 13338, 13339, 13340, 13341, 13342, 13343, 13344, 13345,
+                                       13346, 13347, 13348, 13349, 13350, 13351, 13352, 13353, 13354, 13355, 13356,
+                                       13357, 13358, 13359, 13361, 13362, 13363});
 }
