@@ -6,6 +6,7 @@
 #include "qel_CTableControlText.h"
 #include "qel_LStreamableClass.h"
 #include "qel_UClassRegistry.h"
+#include "vl_CControlTextView.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CNewStatTestCommand.h"
 #include "vl_CStatComponent.h"
@@ -95,7 +96,7 @@ void vl_CStatFrame::CreateSubviews()
         kTitleBarID, mComponent);
     mTitleBar->SetBinding(kBindLeft | kBindRight | kBindTop | kBindFixedHeight);
     mTitleBar->BuildContents();
-    mTextView = new qel_CControlTextView(this, GetTextRect(), kTextViewID, GetDefaultTextFont());
+    mTextView = new vl_CControlTextView(this, GetTextRect(), kTextViewID, GetDefaultTextFont());
     mTextView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
     ShowResultText();
 }
