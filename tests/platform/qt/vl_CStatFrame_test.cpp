@@ -236,6 +236,8 @@ TEST_F(VlStatTestOnPage, ResultTextShowsTheNumbersAndTakesAHypothesizedMean)
     EXPECT_FALSE(model.GetTest().HasData());
     EXPECT_EQ(model.GetTest().CountAssignedAttributes(), 0);
     EXPECT_EQ(view.GetControlText(), &model.GetResultText());
-    EXPECT_EQ(ShownText(view).rfind("Attribute: ", 0), 0u) << ShownText(view);
+    // The typed summary the test had before the drop is back.
+    EXPECT_NE(ShownText(view).find("Sample count: 20 \nSample mean: 0.5 \n"), std::string::npos) << ShownText(view);
+    EXPECT_NE(ShownText(view).find("would be 0.038."), std::string::npos) << ShownText(view);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
