@@ -219,10 +219,15 @@ qel_CTextStyle qel_CControlTextView::GetNuggetStyle(const qel_CTextNugget* nugge
     return style;
 }
 
+bool qel_CControlTextView::GetNuggetRun(const qel_CTextNugget* nugget, int32_t index, qel_STextRun& run)
+{
+    return nugget->GetRun(index, run);
+}
+
 void qel_CControlTextView::AppendNuggetRuns(qel_CTextNugget* nugget)
 {
     qel_STextRun run;
-    for (int32_t index = 0; nugget->GetRun(index, run); ++index) {
+    for (int32_t index = 0; GetNuggetRun(nugget, index, run); ++index) {
         run.style = GetNuggetStyle(nugget);
         int32_t start = 0, end = 0;
         GetHelper().GetSelection(start, end);

@@ -53,6 +53,8 @@ public:
     virtual int32_t ShowChoicesMenu(const qel_CPoint& point, const std::vector<qel_CString>& choices,
                                     int32_t currentIndex);
     virtual qel_CTextStyle GetNuggetStyle(const qel_CTextNugget* nugget);
+    // The nugget's run of that index (its GetRun here); a view may restyle it.
+    virtual bool GetNuggetRun(const qel_CTextNugget* nugget, int32_t index, qel_STextRun& run);
     virtual void AppendNuggetRuns(qel_CTextNugget* nugget);
     // Takes the text of all nuggets again; the caret stays at the end of the selection.
     virtual void Rebuild();

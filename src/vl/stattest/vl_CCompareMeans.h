@@ -47,6 +47,12 @@ public:
 
 protected:
     void Compute() override;
+    // Texts 13318 and 13319 for two attributes (and typed summaries), 13320 and 13321 for
+    // one grouped by the other: the samples locked while data give them, the pooling and
+    // the alternative always the user's, with the pooling phrase and the pooled note
+    // following the pooling choice.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
 
 private:
     vl_UMeanSamples::STwoSampleOperands mSamples{};

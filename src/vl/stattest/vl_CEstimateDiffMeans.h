@@ -52,6 +52,11 @@ protected:
     // pooled or Welch degrees of freedom; another pooling choice leaves df, and with it
     // the interval, missing while the difference still shows.
     void Compute() override;
+    // Texts 13342 and 13343 for two attributes (and typed summaries), 13344 and 13345 for
+    // one grouped by the other: the samples locked while data give them, the pooling and
+    // the confidence level always the user's, the pooled note following the pooling.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
 
 private:
     vl_UMeanSamples::STwoSampleOperands mSamples{};

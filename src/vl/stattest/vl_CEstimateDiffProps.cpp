@@ -1,5 +1,6 @@
 #include "vl_CEstimateDiffProps.h"
 
+#include "qel_CTableControlText.h"
 #include "qel_UStringLists.h"
 #include "vl_EngineConstants.h"
 #include "vl_UStatTestFunctions.h"
@@ -25,6 +26,45 @@ void vl_CEstimateDiffProps::GetRoleLabel(int32_t role, int16_t& list, int32_t& i
     list = 857;
     if (role == 0 || role == 1)
         item = 4 + role;
+}
+
+void vl_CEstimateDiffProps::BuildVerboseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13348), GetVerboseTextAsIs());
+    for (const int32_t place : {1, 8})
+        PlacePopulation(text, place, true);
+    for (const int32_t place : {3, 13})
+        PlacePopulation(text, place, false);
+    for (const int32_t place : {2, 9})
+        PlaceCategory(text, place, true);
+    for (const int32_t place : {4, 14})
+        PlaceCategory(text, place, false);
+    PlaceSample(text, true, 5, 6, 7);
+    PlaceSample(text, false, 10, 11, 12);
+    MakeOperandNugget(15, *mWarning, text, false, true);
+    MakeFixedFormulaValueNugget(16, GetConfidence(), text);
+    MakeOperandNugget(17, *mEstimate, text, false, true);
+    MakeOperandNugget(18, *mWidth, text, false, true);
+    MakeOperandNugget(19, *mLowerBound, text, false, true);
+    MakeOperandNugget(20, *mUpperBound, text, false, true);
+    MakeFixedFormulaValueNugget(21, GetConfidence(), text);
+}
+
+void vl_CEstimateDiffProps::BuildTerseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13349), GetTerseTextAsIs());
+    PlaceSample(text, true, 1, 2, 3);
+    PlacePopulation(text, 4, true);
+    PlaceCategory(text, 5, true);
+    PlaceSample(text, false, 6, 7, 8);
+    PlacePopulation(text, 9, false);
+    PlaceCategory(text, 10, false);
+    MakeFixedFormulaValueNugget(11, GetConfidence(), text);
+    MakeOperandNugget(12, *mEstimate, text, false, true);
+    MakeOperandNugget(13, *mWidth, text, false, true);
+    MakeOperandNugget(14, *mLowerBound, text, false, true);
+    MakeOperandNugget(15, *mUpperBound, text, false, true);
+    MakeOperandNugget(16, *mWarning, text, false, true);
 }
 
 void vl_CEstimateDiffProps::Compute()

@@ -45,6 +45,11 @@ protected:
     // p1 - p2 -/+ z sqrt(p1 (1 - p1) / n1 + p2 (1 - p2) / n2) at the confidence level; a
     // level outside 0 to 100 percent gives the domain error as bounds and width.
     void Compute() override;
+    // Texts 13348 and 13349: the populations and success categories as their choices, the
+    // counts locked while data give them, the confidence level always the user's, the
+    // interval and the warning read-only.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
 
 private:
     vl_COperand* mEstimate = nullptr;

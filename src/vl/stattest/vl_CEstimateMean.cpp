@@ -1,7 +1,9 @@
 #include "vl_CEstimateMean.h"
 
+#include "qel_CTableControlText.h"
 #include "vl_CFormulaValue.h"
 #include "vl_CFunctionNamespace.h"
+#include "vl_CTextTemplate.h"
 #include "vl_EngineConstants.h"
 #include "vl_SUnivariateStats.h"
 #include "vl_UMeanSamples.h"
@@ -46,6 +48,38 @@ int32_t vl_CEstimateMean::GetIncompleteReason() const
 int32_t vl_CEstimateMean::GetHintTextID() const
 {
     return GetStoredIncompleteReason() == 1 ? 13352 : -1;
+}
+
+void vl_CEstimateMean::BuildVerboseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13340), GetVerboseTextAsIs());
+    MakeOperandNugget(1, *mAttribute, text, true, false);
+    MakeInputNugget(2, GetSampleCount(), text, true);
+    MakeInputNugget(3, *mSampleMean, text, true);
+    MakeInputNugget(4, *mSampleStdDev, text, true);
+    MakeOperandNugget(5, *mStdError, text, false, true);
+    MakeFixedFormulaValueNugget(6, GetConfidence(), text);
+    MakeOperandNugget(7, *mAttribute, text, true, false);
+    MakeInputNugget(8, *mSampleMean, text, true);
+    MakeOperandNugget(9, *mWidth, text, false, true);
+    MakeOperandNugget(10, *mLowerBound, text, false, true);
+    MakeOperandNugget(11, *mUpperBound, text, false, true);
+    MakeFixedFormulaValueNugget(12, GetConfidence(), text);
+}
+
+void vl_CEstimateMean::BuildTerseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13341), GetTerseTextAsIs());
+    MakeOperandNugget(1, *mAttribute, text, true, false);
+    MakeInputNugget(2, GetSampleCount(), text, true);
+    MakeInputNugget(3, *mSampleMean, text, true);
+    MakeInputNugget(4, *mSampleStdDev, text, true);
+    MakeOperandNugget(5, *mStdError, text, false, true);
+    MakeFixedFormulaValueNugget(6, GetConfidence(), text);
+    MakeInputNugget(7, *mSampleMean, text, true);
+    MakeOperandNugget(8, *mWidth, text, false, true);
+    MakeOperandNugget(9, *mLowerBound, text, false, true);
+    MakeOperandNugget(10, *mUpperBound, text, false, true);
 }
 
 void vl_CEstimateMean::Compute()

@@ -48,6 +48,10 @@ protected:
     // SE = s / sqrt(n); the interval mean ± SE times the two-sided t critical value with
     // n - 1 degrees of freedom at the confidence level, in the working unit.
     void Compute() override;
+    // Texts 13340 and 13341: the summary locked while data give it, the confidence level
+    // (one fixed decimal) always the user's, the interval read-only.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
 
 private:
     vl_COperand* mDF = nullptr;

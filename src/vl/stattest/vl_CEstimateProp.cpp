@@ -1,10 +1,14 @@
 #include "vl_CEstimateProp.h"
 
+#include "qel_CTableControlText.h"
+
 #include "vl_CAttributeReference.h"
+#include "vl_CCategoryChoiceNugget.h"
 #include "vl_CFormulaValue.h"
 #include "vl_CFunctionNamespace.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperandList.h"
+#include "vl_CTextTemplate.h"
 #include "vl_UProportions.h"
 #include "vl_UStatTestCategories.h"
 #include "vl_UStatTestFunctions.h"
@@ -29,6 +33,35 @@ std::unique_ptr<vl_CAnalysisEngine> vl_CEstimateProp::MakeAnalysisEngine()
     auto engine = std::make_unique<vl_CNominalAnalysisEngine>(this);
     ListenTo(engine.get(), qel_FourChar("CStC"));
     return engine;
+}
+
+void vl_CEstimateProp::BuildVerboseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13346), GetVerboseTextAsIs());
+    for (const int32_t place : {1, 6, 8})
+        text.PlaceNugget(place, std::make_unique<vl_CCategoryChoiceNugget>(GetNominalEngine(), mCategory));
+    for (const int32_t place : {2, 9})
+        MakeOperandNugget(place, *mAttribute, text, true, false);
+    MakeInputNugget(3, *mCount, text, true);
+    MakeInputNugget(4, GetSampleCount(), text, true);
+    MakeOperandNugget(5, *mProportion, text, false, true);
+    MakeFixedFormulaValueNugget(7, GetConfidence(), text);
+    MakeOperandNugget(10, *mLowerBound, text, false, true, 4);
+    MakeOperandNugget(11, *mUpperBound, text, false, true, 4);
+    MakeFixedFormulaValueNugget(12, GetConfidence(), text);
+}
+
+void vl_CEstimateProp::BuildTerseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13347), GetTerseTextAsIs());
+    text.PlaceNugget(1, std::make_unique<vl_CCategoryChoiceNugget>(GetNominalEngine(), mCategory));
+    MakeOperandNugget(2, *mAttribute, text, true, false);
+    MakeInputNugget(3, *mCount, text, true);
+    MakeInputNugget(4, GetSampleCount(), text, true);
+    MakeOperandNugget(5, *mProportion, text, false, true);
+    MakeFixedFormulaValueNugget(6, GetConfidence(), text);
+    MakeOperandNugget(7, *mLowerBound, text, false, true, 4);
+    MakeOperandNugget(8, *mUpperBound, text, false, true, 4);
 }
 
 vl_CNominalAnalysisEngine* vl_CEstimateProp::GetNominalEngine() const

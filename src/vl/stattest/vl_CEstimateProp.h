@@ -66,6 +66,11 @@ public:
 protected:
     void Compute() override;
     std::unique_ptr<vl_CAnalysisEngine> MakeAnalysisEngine() override;
+    // Texts 13346 and 13347: the success category chosen among the attribute's categories
+    // (or typed), the counts locked while data give them, the confidence level always the
+    // user's, the proportion and the bounds (4 digits) read-only.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
 
 private:
     vl_CNominalAnalysisEngine* GetNominalEngine() const;

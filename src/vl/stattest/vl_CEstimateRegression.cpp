@@ -1,8 +1,12 @@
 #include "vl_CEstimateRegression.h"
 
+#include "qel_CNotifyingValueNugget.h"
+#include "qel_CTableControlText.h"
+
 #include "vl_CBivariateAE.h"
 #include "vl_CFormulaValue.h"
 #include "vl_CFunctionNamespace.h"
+#include "vl_CTextTemplate.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
 #include "vl_SUnivariateStats.h"
@@ -71,6 +75,61 @@ vl_CEstimateRegression::vl_CEstimateRegression()
     mPredictorValue = &AddOperand(MakeNamedFormulaValue(58, MakeTestNamespace(), 0.0, 2), true);
     mPredicted = &AddOperand(MakeNamedRealOperand(59, kMissingReal, 1, true), true);
     mPredictionHalfWidth = &AddOperand(MakeNamedRealOperand(61, kMissingReal, 2, true), true);
+}
+
+namespace {
+
+// A live text of the fit (the equation's sign and intercept, the r-squared texts).
+void PlaceFitText(vl_CTextTemplate& text, int32_t placeholder, qel_LNotifyingValue<qel_CString>& value)
+{
+    text.PlaceNugget(placeholder, std::make_unique<qel_CNotifyingStringNugget>(&value, false));
+}
+
+} // namespace
+
+void vl_CEstimateRegression::BuildVerboseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13350), GetVerboseTextAsIs());
+    MakeOperandNugget(3, GetSampleCount(), text, true, false);
+    for (const int32_t place : {4, 12, 20})
+        MakeOperandNugget(place, *mResponse, text, true, false);
+    for (const int32_t place : {5, 14})
+        MakeOperandNugget(place, *mSlope, text, false, true);
+    for (const int32_t place : {6, 13, 18})
+        MakeOperandNugget(place, *mPredictor, text, true, false);
+    PlaceFitText(text, 7, mInterceptSign);
+    PlaceFitText(text, 8, mInterceptText);
+    MakeOperandNugget(9, *mCorrelation, text, true, false);
+    PlaceFitText(text, 10, mRSquaredText);
+    PlaceFitText(text, 11, mPercentText);
+    MakeOperandNugget(15, *mSlopeHalfWidth, text, false, true);
+    MakeInputNugget(16, *mSlopeConfidence, text, false);
+    MakeOperandNugget(17, *mSESlope, text, false, true);
+    MakeInputNugget(19, *mPredictorValue, text, false);
+    MakeOperandNugget(21, *mPredicted, text, false, true);
+    MakeOperandNugget(22, *mPredictionHalfWidth, text, false, true);
+}
+
+void vl_CEstimateRegression::BuildTerseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13351), GetTerseTextAsIs());
+    MakeOperandNugget(3, GetSampleCount(), text, true, false);
+    for (const int32_t place : {4, 17})
+        MakeOperandNugget(place, *mResponse, text, true, false);
+    for (const int32_t place : {5, 11})
+        MakeOperandNugget(place, *mSlope, text, false, true);
+    for (const int32_t place : {6, 15})
+        MakeOperandNugget(place, *mPredictor, text, true, false);
+    PlaceFitText(text, 7, mInterceptSign);
+    PlaceFitText(text, 8, mInterceptText);
+    MakeOperandNugget(9, *mCorrelation, text, true, false);
+    PlaceFitText(text, 10, mRSquaredText);
+    MakeOperandNugget(12, *mSlopeHalfWidth, text, false, true);
+    MakeOperandNugget(13, *mSESlope, text, false, true);
+    MakeInputNugget(14, *mSlopeConfidence, text, false);
+    MakeInputNugget(16, *mPredictorValue, text, false);
+    MakeOperandNugget(18, *mPredicted, text, false, true);
+    MakeOperandNugget(19, *mPredictionHalfWidth, text, false, true);
 }
 
 void vl_CEstimateRegression::WatchFormulaValues(qel_MReceiver& receiver)

@@ -87,6 +87,12 @@ public:
 protected:
     std::unique_ptr<vl_CAnalysisEngine> MakeAnalysisEngine() override;
     void Compute() override;
+    // Texts 13350 and 13351 (from placeholder 3 on): the equation with the sign and the
+    // intercept texts, r and the r-squared texts, the slope interval and the prediction
+    // at the typed predictor value; the confidence level and the predictor value always
+    // the user's, the names, count and r locked while data give them.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
 
 private:
     vl_COperand* mPredictor = nullptr;

@@ -41,20 +41,30 @@ vl_COperandNugget::vl_COperandNugget(vl_COperand* operand, bool editable)
 
 vl_COperandNugget::~vl_COperandNugget() = default;
 
-void vl_COperandNugget::UpdateText()
+qel_CString vl_COperandNugget::GetValueText() const
 {
-    if (mOperand == nullptr) {
-        SetText(qel_CString());
-        return;
-    }
     qel_CString text;
     mOperand->GetValue().GetTextWithProperties(vl_CListCellTextProperties(*mFormat), text);
-    SetText(text);
+    // A text value may hold LF line ends (a test's warning); a control text breaks lines
+    // at CR only.
+    for (char& c : text)
+        if (c == '\n')
+            c = '\r';
+    return text;
+}
+
+void vl_COperandNugget::UpdateText()
+{
+    SetText(mOperand == nullptr ? qel_CString() : GetValueText());
 }
 
 void vl_COperandNugget::ApplyText()
 {
     if (mOperand == nullptr)
+        return;
+    // A text that still shows the value as formatted was not typed: parsing it back would
+    // round the value to the digits shown (a control text applies every nugget it adopts).
+    if (GetText() == GetValueText())
         return;
     vl_CDataElement value;
     value.ParseText(GetText());

@@ -45,7 +45,8 @@ public:
     bool GetRun(int32_t index, qel_STextRun& run) const override;
     void UpdateText() override;
     // Parses the text (a number with an optional unit, a date, a true or false word, else
-    // a text) and hands the cell to the operand. Nothing without an operand.
+    // a text) and hands the cell to the operand. Nothing without an operand, nor while the
+    // text is the value as shown (so adopting the nugget never rounds the value).
     void ApplyText() override;
     // A copy of the operand's value; null without an operand.
     std::unique_ptr<qel_CNuggetState> CreateState() const override;
@@ -65,6 +66,9 @@ public:
     void ApplyFormat(const qel_CPropertyList& properties);
 
 private:
+    // The operand's value as the nugget shows it (line ends as CR); needs an operand.
+    qel_CString GetValueText() const;
+
     vl_COperand* mOperand = nullptr;
     std::unique_ptr<qel_CSimplePropertyList> mFormat;
     qel_CColor mCustomColor;

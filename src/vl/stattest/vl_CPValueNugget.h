@@ -24,6 +24,6 @@ public:
     void ApplyText() override {}
 };
 
-// Enters the operand and P-value nuggets with the nugget archiver (creators without
-// operand) and their class nodes.
+// Enters the result texts' nuggets (operand, P-value, formula-value and the choice
+// nuggets) with the nugget archiver (creators without operand) and their class nodes.
 void vl_RegisterStatTestNuggets();

@@ -4,6 +4,7 @@
 
 #include "bdl_CComponentArchiver.h"
 #include "bdl_CComponentContainer.h"
+#include "qel_CTableControlText.h"
 #include "qel_LStreamableClass.h"
 #include "qel_UClassRegistry.h"
 #include "qel_UStringLists.h"
@@ -166,4 +167,9 @@ void vl_RegisterStatComponentClasses()
                                 &vl_CStatPlaceholder::CreateForTest);
     archiver.RegisterMayDecline(vl_CStatEstimateComponent::kClassID, &vl_CStatEstimateComponent::Create,
                                 &vl_CStatPlaceholder::CreateForEstimate);
+}
+
+qel_CControlText* vl_CStatComponent::GetControlText()
+{
+    return mContent == nullptr ? nullptr : &mContent->GetModel().GetResultText();
 }

@@ -2,6 +2,7 @@
 // test (vl_CStatTestComponent) and the estimate or linear model (vl_CStatEstimateComponent).
 #pragma once
 
+#include "qel_CControlText.h"
 #include "vl_CEngineComponent.h"
 
 #include <cstdint>
@@ -13,8 +14,10 @@ class vl_CStatContent;
 // Owns its content (a vl_CStatContent, made when the component is initialized); the
 // source component is named by reference and never owned. All its state is the content's:
 // the layers 'stat', 'stts' and 'stes' are empty. A test object takes a source of cases and
-// offers the cases it reads (through its local-attributes node) to others. Main thread.
-class vl_CStatComponent : public vl_CComponent {
+// offers the cases it reads (through its local-attributes node) to others. As the command
+// owner of its frame it names the result text shown, so that an edit typed into that text
+// finds its nugget again on undo. Main thread.
+class vl_CStatComponent : public vl_CComponent, public qel_MControlTextOwner {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("stat");
     static const CClassNode& ClassNode();
@@ -46,6 +49,8 @@ public:
     // Both the content's local-attributes node.
     vl_CCaseDataNode* GetCasesNode() const override;
     vl_CCaseDataNode* GetOutputNode() const override;
+    // The model's current result text (verbose or terse); null until initialized.
+    qel_CControlText* GetControlText() override;
 
 protected:
     // The kind the content is made with.

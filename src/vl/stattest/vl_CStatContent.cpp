@@ -76,6 +76,11 @@ void vl_CStatContent::WriteLayer(qel_CWriteStream& stream) const
 void vl_CStatContent::ReadLayer(qel_CReadStream& stream)
 {
     mImpl->addedLocalAttributes = false;
+    // A state read back over a live object (an undo) must not compute from the cases of
+    // the source it had until now: the typed values read would be overwritten before
+    // attaching connects the node to the source the state names.
+    if (mImpl->node->GetUpstream() != nullptr)
+        mImpl->node->SetUpstream(nullptr);
     mImpl->node->Read(stream);
     mImpl->model->Read(stream);
     mImpl->holder->ReadRecord(stream);

@@ -47,7 +47,7 @@ constexpr qel_FourCC kRelayedCodes[] = {
     kNotifySourceAttached, kNotifySourceDetached,  kNotifySourcesChanged,  kNotifyAttributeRenamed,
     kNotifyAttributeRemoved, kNotifyAttributeAdded, kNotifyAllCleared, kNotifyTestIncompleteChanged,
     qel_FourChar("TBcc"), qel_FourChar("TBci"), qel_FourChar("TBcr"), qel_FourChar("TBri"),
-    qel_FourChar("TBrr"),
+    qel_FourChar("TBrr"), kNotifyTestTextsCleared,
 };
 
 } // namespace

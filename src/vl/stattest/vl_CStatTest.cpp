@@ -1,8 +1,12 @@
 #include "vl_CStatTest.h"
 
+#include "qel_CFlagScope.h"
 #include "qel_CTableControlText.h"
 #include "qel_CTextNugget.h"
 #include "qel_CTextResource.h"
+#include "qel_UFormatProperties.h"
+#include "vl_CFormulaValueNugget.h"
+#include "vl_COperandChoiceNugget.h"
 #include "vl_COperandNugget.h"
 #include "vl_CPValueNugget.h"
 #include "vl_CTextTemplate.h"
@@ -64,6 +68,8 @@ struct vl_CStatTest::SImpl {
     std::unique_ptr<qel_CTableControlText> terseText = std::make_unique<qel_CTableControlText>();
     std::unique_ptr<vl_CAnalysisEngine> engine;
     int32_t incompleteReason = 0;
+    // Set while a text is emptied to be rebuilt at once: no 'STxc' for it.
+    bool clearingQuietly = false;
     vl_COperandList operands;
     std::set<uint32_t> postponedCodes;
     bool pending = false;
@@ -423,11 +429,20 @@ void vl_CStatTest::AppendTextResource(qel_CTableControlText& text, int32_t textI
 
 void vl_CStatTest::BuildTextOnDemand(qel_CTableControlText& text, bool verbose)
 {
-    if (!text.IsEmpty())
-        return;
+    if (!text.IsEmpty()) {
+        // A hint stays only while the reason for it does (a node may go inactive unheard).
+        if (mImpl->incompleteReason == 0 || GetIncompleteReason() == mImpl->incompleteReason)
+            return;
+        // Whoever asks gets the text rebuilt below; the other text is asked for afresh.
+        qel_CFlagScope quiet(mImpl->clearingQuietly);
+        ClearTexts();
+    }
     mImpl->incompleteReason = GetIncompleteReason();
-    if (mImpl->incompleteReason != 0)
+    if (mImpl->incompleteReason != 0) {
+        const int32_t hint = GetHintTextID();
+        vl_CTextTemplate filled(hint > 0 ? GetTemplateText(hint) : qel_CString(), text);
         return;
+    }
     qel_CChangeBatchScope batch(this);
     if (verbose)
         BuildVerboseText();
@@ -458,8 +473,17 @@ void vl_CStatTest::ResetTexts()
 void vl_CStatTest::ClearTexts()
 {
     mImpl->registeredNuggets.clear();
+    const bool held = !mImpl->verboseText->IsEmpty() || !mImpl->terseText->IsEmpty();
     mImpl->verboseText->RemoveAllNuggets();
     mImpl->terseText->RemoveAllNuggets();
+    if (!held || mImpl->clearingQuietly)
+        return;
+    // A view that shows a text must ask for it again, which builds it; inside a batch (a
+    // read, a recomputation) that waits until the operands are complete.
+    if (IsInChangeBatch())
+        mImpl->postponedCodes.insert(kNotifyTestTextsCleared);
+    else
+        Notify(kNotifyTestTextsCleared);
 }
 
 void vl_CStatTest::UpdateNuggetEditability()
@@ -510,6 +534,53 @@ vl_COperandNugget& vl_CStatTest::MakePValueNugget(int32_t placeholder, vl_COpera
                                                   bool registered, bool readOnly)
 {
     return MakeOperandNugget(placeholder, operand, text, registered, readOnly, 2, true);
+}
+
+vl_CFormulaValueNugget& vl_CStatTest::MakeFormulaValueNugget(int32_t placeholder, vl_CFormulaValue& value,
+                                                             vl_CTextTemplate& text, bool registered, bool readOnly)
+{
+    auto made = std::make_unique<vl_CFormulaValueNugget>(&value, true);
+    vl_CFormulaValueNugget* nugget = made.get();
+    if (registered)
+        mImpl->registeredNuggets.push_back(nugget);
+    if (readOnly)
+        nugget->MakeReadOnly();
+    text.PlaceNugget(placeholder, std::move(made));
+    return *nugget;
+}
+
+vl_COperandNugget& vl_CStatTest::MakeInputNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
+                                                 bool registered)
+{
+    if (auto* value = dynamic_cast<vl_CFormulaValue*>(&operand))
+        return MakeFormulaValueNugget(placeholder, *value, text, registered, false);
+    return MakeOperandNugget(placeholder, operand, text, registered, false);
+}
+
+void vl_CStatTest::MakeShownChoiceNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
+                                         int16_t list, int32_t first, int32_t count)
+{
+    text.PlaceNugget(placeholder, std::make_unique<vl_CResourceChoiceNugget>(&operand, list, first, count, false));
+}
+
+void vl_CStatTest::MakeChoiceNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text, int16_t list,
+                                    int32_t first, int32_t count)
+{
+    text.PlaceNugget(placeholder, std::make_unique<vl_CResourceChoiceNugget>(&operand, list, first, count, true));
+}
+
+vl_CFormulaValueNugget& vl_CStatTest::MakeFixedFormulaValueNugget(int32_t placeholder, vl_CFormulaValue& value,
+                                                                  vl_CTextTemplate& text)
+{
+    vl_CFormulaValueNugget& nugget = MakeFormulaValueNugget(placeholder, value, text, false, false);
+    nugget.SetNumberFormat(qel_UFormatProperties::kNotationFixed);
+    nugget.SetDigits(1);
+    return nugget;
+}
+
+qel_CString vl_CStatTest::GetTemplateText(int32_t textID)
+{
+    return qel_CTextResource(textID).GetText();
 }
 
 bool vl_CStatTest::IsComputing() const

@@ -18,6 +18,7 @@ class vl_CCaseDataNode;
 class vl_CFormulaValue;
 class vl_CFunctionNamespace;
 class vl_COperandNugget;
+class vl_CFormulaValueNugget;
 class vl_CStatSharedModel;
 class vl_CTextTemplate;
 class vl_COperand;
@@ -27,6 +28,7 @@ class vl_COperandList;
 // attribute was assigned or removed; 'Tanc' is passed on from the node.
 inline constexpr qel_FourCC kNotifyTestIncompleteChanged = qel_FourChar("STet");
 inline constexpr qel_FourCC kNotifyTestVerboseChanged = qel_FourChar("STvc");
+inline constexpr qel_FourCC kNotifyTestTextsCleared = qel_FourChar("STxc");
 inline constexpr qel_FourCC kNotifyTestAttributeAssigned = qel_FourChar("Tain");
 inline constexpr qel_FourCC kNotifyTestAttributeRemoved = qel_FourChar("Tarm");
 inline constexpr qel_FourCC kNotifyTestAttributeNameChanged = qel_FourChar("Tanc");
@@ -174,8 +176,8 @@ public:
     // Asks every operand to evaluate its formula again.
     void ReevaluateFormulaValues();
 
-    // The texts, built first when empty; while the test is incomplete they stay empty
-    // for the view to show the test's hint text.
+    // The texts, built first when empty; while the test is incomplete they hold the
+    // test's hint text (text GetHintTextID) instead of the results.
     qel_CTableControlText& GetVerboseText();
     qel_CTableControlText& GetTerseText();
     bool IsVerbose() const;
@@ -183,7 +185,9 @@ public:
     void SetVerbose(bool verbose);
     // Empties both texts, so that they are built again when next asked for.
     virtual void ResetTexts();
-    // Empties both texts and forgets the registered nuggets (the texts owned them).
+    // Empties both texts and forgets the registered nuggets (the texts owned them); when
+    // either held anything, posts 'STxc' (at the end of a change batch of the test, when in
+    // one), so that views ask for the texts again.
     void ClearTexts();
     // The registered nuggets, which follow the data state: read-only while the test has
     // data (its summary values come from the data), editable without (the user types them).
@@ -247,6 +251,26 @@ protected:
     // MakeOperandNugget of a P-value nugget with 2 digits.
     vl_COperandNugget& MakePValueNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
                                         bool registered, bool readOnly);
+    // A formula-value nugget on the value, editable unless readOnly, registered when asked,
+    // placed at the placeholder.
+    vl_CFormulaValueNugget& MakeFormulaValueNugget(int32_t placeholder, vl_CFormulaValue& value,
+                                                   vl_CTextTemplate& text, bool registered, bool readOnly);
+    // A typed input's nugget: a formula-value nugget when the operand is a formula value,
+    // else an operand nugget; editable, registered when asked.
+    vl_COperandNugget& MakeInputNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text,
+                                       bool registered);
+    // A read-only choice among the items first, first + 1 of the string list on the
+    // operand (a phrase that follows a choice), placed at the placeholder.
+    void MakeShownChoiceNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text, int16_t list,
+                               int32_t first, int32_t count);
+    // An editable choice, as MakeShownChoiceNugget otherwise.
+    void MakeChoiceNugget(int32_t placeholder, vl_COperand& operand, vl_CTextTemplate& text, int16_t list,
+                          int32_t first, int32_t count);
+    // An editable formula-value nugget with one fixed decimal (a confidence level: 95.0).
+    vl_CFormulaValueNugget& MakeFixedFormulaValueNugget(int32_t placeholder, vl_CFormulaValue& value,
+                                                        vl_CTextTemplate& text);
+    // The text resource that a result text is filled from (empty when there is none).
+    static qel_CString GetTemplateText(int32_t textID);
     // The texts as they are, for BuildVerboseText and BuildTerseText to fill.
     qel_CTableControlText& GetVerboseTextAsIs();
     qel_CTableControlText& GetTerseTextAsIs();

@@ -6,6 +6,8 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "vl_COperand.h"
+#include "vl_COperandChoiceNugget.h"
+#include "vl_CTextTemplate.h"
 #include "vl_EngineConstants.h"
 
 #include <cmath>
@@ -83,4 +85,15 @@ void vl_CStatTestHypothesis::AddMenuItems(qel_CMenu& menu) const
 {
     menu.AppendSeparator();
     menu.AppendItem(qel_CStringListItem(845, 3).GetString(), 10984);
+}
+
+vl_CResourceChoiceNugget& vl_CStatTestHypothesis::MakeAlternativeNugget(int32_t placeholder, vl_CTextTemplate& text,
+                                                                        bool tailPhrases)
+{
+    constexpr int16_t kTestWordsList = 848;
+    constexpr int32_t kRelationWords = 2;
+    constexpr int32_t kTailPhrases = 5;
+    auto made = std::make_unique<vl_CResourceChoiceNugget>(mChoice, kTestWordsList,
+                                                           tailPhrases ? kTailPhrases : kRelationWords, 3, true);
+    return static_cast<vl_CResourceChoiceNugget&>(text.PlaceNugget(placeholder, std::move(made)));
 }

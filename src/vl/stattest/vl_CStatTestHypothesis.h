@@ -4,6 +4,8 @@
 
 #include "vl_CStatTest.h"
 
+class vl_CResourceChoiceNugget;
+
 // Operands (owned by the list, all listened to): "choice" (0 less than, 1 not equal to,
 // 2 greater than; initially 1), "lower" and "upper" (ends of the shaded region),
 // "shadeLower" and "shadeUpper" (booleans) and "pValue". Main thread only.
@@ -36,6 +38,12 @@ public:
 
 protected:
     vl_CStatTestHypothesis();
+
+    // An editable choice of the alternative on "choice", placed at the placeholder: the
+    // relation words of list 848 ("is less than", "is not equal to", "is greater than"), or
+    // with tailPhrases the matching tail phrases ("this small or smaller", ...). The text
+    // owns the nugget.
+    vl_CResourceChoiceNugget& MakeAlternativeNugget(int32_t placeholder, vl_CTextTemplate& text, bool tailPhrases);
 
     // Sets the shading operands and the P-value from the statistic's observed value and
     // its cumulative probability p = P(S <= statistic), by the alternative: the lower

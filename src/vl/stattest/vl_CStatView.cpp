@@ -2,6 +2,7 @@
 
 #include "qel_CCanvas.h"
 #include "qel_CControlTextView.h"
+#include "vl_CControlTextView.h"
 #include "qel_CMenu.h"
 #include "qel_CSpecialViews.h"
 #include "qel_CStdFonts.h"
@@ -21,7 +22,7 @@ namespace {
 // The model's codes after which the result text is shown again.
 constexpr qel_FourCC kTextCodes[] = {qel_FourChar("Csch"), qel_FourChar("Csin"), qel_FourChar("Csrm"),
                                      kNotifyStatStateChanged, kNotifyStatVerboseChanged, qel_FourChar("Tain"),
-                                     qel_FourChar("Tarm")};
+                                     qel_FourChar("Tarm"), kNotifyTestTextsCleared};
 // The codes of the specific view's tables.
 constexpr qel_FourCC kTableCodes[] = {qel_FourChar("TBcc"), qel_FourChar("TBci"), qel_FourChar("TBcr"),
                                       qel_FourChar("TBri"), qel_FourChar("TBrr")};
@@ -54,7 +55,7 @@ void vl_CStatView::CreateSubviews()
         return;
     mPanel = new vl_CAttributePanel(this, qel_CRect(), vl_CAttributePanel::kViewID, mModel, mComponent);
     mPanel->SetBinding(kBindLeft | kBindRight | kBindTop | kBindFixedHeight);
-    mTextView = new qel_CControlTextView(this, qel_CRect(), kTextViewID, GetDefaultTextFont());
+    mTextView = new vl_CControlTextView(this, qel_CRect(), kTextViewID, GetDefaultTextFont());
     mTextView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
     Relayout();
     ShowCurrentText();

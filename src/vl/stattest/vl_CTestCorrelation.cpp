@@ -1,10 +1,12 @@
 #include "vl_CTestCorrelation.h"
 
 #include "qel_CReadStream.h"
+#include "qel_CTableControlText.h"
 #include "qel_CWriteStream.h"
 #include "vl_CBivariateAE.h"
 #include "vl_CFormulaValue.h"
 #include "vl_CFunctionNamespace.h"
+#include "vl_CTextTemplate.h"
 #include "vl_EngineConstants.h"
 #include "vl_SUnivariateStats.h"
 #include "vl_UStatTestFunctions.h"
@@ -53,6 +55,35 @@ void vl_CTestCorrelation::ComputeT(double n, double r, double& df, double& t)
         t = r * kPositiveInfinity;
     else
         t = std::sqrt(df) * r / std::sqrt(1.0 - r * r);
+}
+
+void vl_CTestCorrelation::BuildVerboseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13336), GetVerboseTextAsIs());
+    MakeInputNugget(1, *mSampleCount, text, true);
+    for (const int32_t place : {2, 8})
+        MakeOperandNugget(place, *mFirstAttribute, text, true, false);
+    for (const int32_t place : {3, 9})
+        MakeOperandNugget(place, *mSecondAttribute, text, true, false);
+    MakeInputNugget(4, *mCorrelation, text, true);
+    MakeAlternativeNugget(5, text, false);
+    MakeOperandNugget(6, GetTValue(), text, false, true, 4);
+    MakeOperandNugget(7, GetDF(), text, false, true);
+    MakeAlternativeNugget(10, text, true);
+    MakePValueNugget(11, GetPValue(), text, false, true);
+}
+
+void vl_CTestCorrelation::BuildTerseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13337), GetTerseTextAsIs());
+    MakeOperandNugget(1, *mFirstAttribute, text, true, false);
+    MakeOperandNugget(2, *mSecondAttribute, text, true, false);
+    MakeAlternativeNugget(3, text, false);
+    MakeInputNugget(4, *mSampleCount, text, true);
+    MakeInputNugget(5, *mCorrelation, text, true);
+    MakeOperandNugget(6, GetTValue(), text, false, true, 4);
+    MakeOperandNugget(7, GetDF(), text, false, true);
+    MakePValueNugget(8, GetPValue(), text, false, true);
 }
 
 void vl_CTestCorrelation::Compute()

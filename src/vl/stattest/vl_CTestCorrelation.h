@@ -56,6 +56,10 @@ protected:
     // With data the attribute names, count and r are taken from the pairs first (r is
     // Sxy / sqrt(Sxx Syy), the missing value when either sum is 0 or there are no pairs).
     void Compute() override;
+    // Texts 13336 and 13337: the names, count and r locked while data give them, the
+    // alternative always the user's, t (4 digits), df and P read-only.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
 
 private:
     vl_COperand* mFirstAttribute = nullptr;

@@ -1,10 +1,12 @@
 #include "vl_CTestMean.h"
 
 #include "qel_CReadStream.h"
+#include "qel_CTableControlText.h"
 #include "qel_CWriteStream.h"
 #include "vl_CAnalysisEngine.h"
 #include "vl_CFormulaValue.h"
 #include "vl_CFunctionNamespace.h"
+#include "vl_CTextTemplate.h"
 #include "vl_SUnivariateStats.h"
 #include "vl_UMeanSamples.h"
 #include "vl_UStatTestFunctions.h"
@@ -32,6 +34,41 @@ int32_t vl_CTestMean::GetIncompleteReason() const
 int32_t vl_CTestMean::GetHintTextID() const
 {
     return GetStoredIncompleteReason() == 1 ? 13352 : -1;
+}
+
+void vl_CTestMean::BuildVerboseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13316), GetVerboseTextAsIs());
+    for (const int32_t place : {1, 6, 11})
+        MakeOperandNugget(place, *mAttribute, text, true, false);
+    MakeFormulaValueNugget(2, *mSampleCount, text, true, false);
+    MakeFormulaValueNugget(3, *mSampleMean, text, true, false);
+    MakeFormulaValueNugget(4, *mSampleStdDev, text, true, false);
+    MakeOperandNugget(5, *mStdError, text, false, true);
+    MakeAlternativeNugget(7, text, false);
+    MakeFormulaValueNugget(8, *mNullMean, text, false, false);
+    MakeOperandNugget(9, GetTValue(), text, false, true, 4);
+    MakeOperandNugget(10, GetDF(), text, false, true);
+    MakeFormulaValueNugget(12, *mNullMean, text, false, false);
+    MakeAlternativeNugget(13, text, true);
+    MakePValueNugget(14, GetPValue(), text, false, true);
+}
+
+void vl_CTestMean::BuildTerseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13317), GetTerseTextAsIs());
+    MakeOperandNugget(1, *mAttribute, text, true, false);
+    MakeFormulaValueNugget(2, *mNullMean, text, false, false);
+    MakeOperandNugget(3, *mAttribute, text, true, false);
+    MakeAlternativeNugget(4, text, false);
+    MakeFormulaValueNugget(5, *mNullMean, text, false, false);
+    MakeFormulaValueNugget(6, *mSampleCount, text, true, false);
+    MakeFormulaValueNugget(7, *mSampleMean, text, true, false);
+    MakeFormulaValueNugget(8, *mSampleStdDev, text, true, false);
+    MakeOperandNugget(9, *mStdError, text, false, true);
+    MakeOperandNugget(10, GetTValue(), text, false, true, 4);
+    MakeOperandNugget(11, GetDF(), text, false, true);
+    MakePValueNugget(12, GetPValue(), text, false, true);
 }
 
 void vl_CTestMean::Compute()

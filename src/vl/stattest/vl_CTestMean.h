@@ -51,6 +51,10 @@ protected:
     // the typed mean's); a negative s or a count that is not a whole number >= 0 becomes
     // the domain error first.
     void Compute() override;
+    // Text 13316 (sentences) and 13317 (a table): the summary values locked while data
+    // give them, the hypothesized mean and the alternative always the user's.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
 
 private:
     vl_CFormulaValue* mSampleCount = nullptr;

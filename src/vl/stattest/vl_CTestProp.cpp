@@ -1,14 +1,20 @@
 #include "vl_CTestProp.h"
 
+#include "qel_CNotifyingValueNugget.h"
 #include "qel_CReadStream.h"
+#include "qel_CTableControlText.h"
 #include "qel_CTextResource.h"
 #include "qel_CWriteStream.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttributeReference.h"
+#include "vl_CCategoryChoiceNugget.h"
 #include "vl_CFormulaValue.h"
 #include "vl_CFunctionNamespace.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperand.h"
+#include "vl_COperandChoiceNugget.h"
+#include "vl_COperandNugget.h"
+#include "vl_CTextTemplate.h"
 #include "vl_EngineConstants.h"
 #include "vl_UProportions.h"
 #include "vl_USpecialFunctions.h"
@@ -66,9 +72,110 @@ vl_CNominalAnalysisEngine* vl_CTestProp::GetNominalEngine() const
 
 void vl_CTestProp::ReceiveNotification(qel_CNotification& notification)
 {
+    const qel_MNotifier* sender = notification.GetSender();
+    if (notification.GetCode() == kNotifyNotifierDying) {
+        for (qel_CTextNugget** kept : {&mVerboseStart, &mVerboseEnd, &mTerseStart, &mTerseEnd}) {
+            if (*kept != nullptr && sender == static_cast<const qel_MNotifier*>(*kept))
+                *kept = nullptr;
+        }
+        if (mTailPhrase != nullptr && sender == static_cast<const qel_MNotifier*>(mTailPhrase))
+            mTailPhrase = nullptr;
+    }
+    // A text laid out afresh has split its static text into nuggets of their own, shown;
+    // the hidden stretch is hidden again.
+    if (notification.GetCode() == kControlTextTablesLaidOut) {
+        ShowStatisticText(!mUsingNormal->GetValue().IsBoolean() || mUsingNormal->GetValue().GetBoolean());
+        return;
+    }
     vl_CStatTestHypothesis::ReceiveNotification(notification);
     if (notification.GetCode() == qel_FourChar("Csin"))
         AttributesRestored();
+}
+
+void vl_CTestProp::BuildVerboseText()
+{
+    constexpr int32_t kTailPhraseItem = 5;
+    qel_CTableControlText& verbose = GetVerboseTextAsIs();
+    vl_CTextTemplate text(GetTemplateText(13326), verbose);
+    MakeOperandNugget(1, *mAttribute, text, true, false);
+    MakeInputNugget(2, *mCount, text, true);
+    MakeInputNugget(3, *mSampleCount, text, true);
+    MakeOperandNugget(4, *mProportion, text, false, true);
+    for (const int32_t place : {5, 6, 11})
+        text.PlaceNugget(place, std::make_unique<vl_CCategoryChoiceNugget>(GetNominalEngine(), mCategory));
+    MakeAlternativeNugget(7, text, false);
+    mVerboseStart = &MakeInputNugget(8, *mNullProp, text, false);
+    for (const int32_t place : {9, 13})
+        MakeOperandNugget(place, *mStatName, text, false, true);
+    mVerboseEnd = &MakeOperandNugget(10, *mStatValue, text, false, true, 4);
+    MakeInputNugget(12, *mNullProp, text, false);
+    mTailPhrase = &static_cast<vl_CResourceChoiceNugget&>(text.PlaceNugget(
+        14, std::make_unique<vl_CResourceChoiceNugget>(mChoice, 848, kTailPhraseItem, 3, true)));
+    MakePValueNugget(15, GetPValue(), text, false, true);
+    text.PlaceNugget(16, std::make_unique<qel_CNotifyingStringNugget>(&mMethodText, false));
+    for (qel_CTextNugget* kept : {mVerboseStart, mVerboseEnd, static_cast<qel_CTextNugget*>(mTailPhrase)})
+        ListenTo(kept, kNotifyNotifierDying);
+    ListenTo(&verbose, kControlTextTablesLaidOut);
+}
+
+void vl_CTestProp::BuildTerseText()
+{
+    qel_CTableControlText& terse = GetTerseTextAsIs();
+    vl_CTextTemplate text(GetTemplateText(13327), terse);
+    for (const int32_t place : {1, 4})
+        text.PlaceNugget(place, std::make_unique<vl_CCategoryChoiceNugget>(GetNominalEngine(), mCategory));
+    mTerseStart = &text.PlaceNugget(11, std::make_unique<vl_CCategoryChoiceNugget>(GetNominalEngine(), mCategory));
+    for (const int32_t place : {2, 5})
+        MakeOperandNugget(place, *mAttribute, text, true, false);
+    for (const int32_t place : {3, 7})
+        MakeInputNugget(place, *mNullProp, text, false);
+    MakeAlternativeNugget(6, text, false);
+    MakeInputNugget(8, *mCount, text, true);
+    MakeInputNugget(9, *mSampleCount, text, true);
+    MakeOperandNugget(10, *mProportion, text, false, true);
+    MakeOperandNugget(12, *mStatName, text, false, true);
+    mTerseEnd = &MakeOperandNugget(13, *mStatValue, text, false, true, 4);
+    MakePValueNugget(14, GetPValue(), text, false, true);
+    for (qel_CTextNugget* kept : {mTerseStart, mTerseEnd})
+        ListenTo(kept, kNotifyNotifierDying);
+    ListenTo(&terse, kControlTextTablesLaidOut);
+}
+
+void vl_CTestProp::VerboseChanged()
+{
+    ShowStatisticText(!mUsingNormal->GetValue().IsBoolean() || mUsingNormal->GetValue().GetBoolean());
+}
+
+void vl_CTestProp::ShowStatisticText(bool normal)
+{
+    constexpr int32_t kTailPhraseItem = 5;
+    constexpr int32_t kExactTailItem = 8;
+    const bool verbose = IsVerbose();
+    qel_CTableControlText& text = verbose ? GetVerboseTextAsIs() : GetTerseTextAsIs();
+    qel_CTextNugget* start = verbose ? mVerboseStart : mTerseStart;
+    qel_CTextNugget* end = verbose ? mVerboseEnd : mTerseEnd;
+    if (start == nullptr)
+        return;
+    bool changed = false;
+    for (qel_CTextNugget* nugget = text.GetNextNugget(start); nugget != nullptr; nugget = text.GetNextNugget(nugget)) {
+        if (nugget->IsShown() != normal) {
+            nugget->SetShown(normal);
+            changed = true;
+        }
+        if (nugget == end)
+            break;
+    }
+    if (verbose && mTailPhrase != nullptr) {
+        mTailPhrase->SetFirstItem(normal ? kTailPhraseItem : kExactTailItem);
+        if (normal)
+            mTailPhrase->MakeEditable();
+        else
+            mTailPhrase->MakeReadOnly();
+    }
+    // Asked during a layout the view is about to take the runs anyway; otherwise it must
+    // take them again.
+    if (changed && text.IsLaidOut())
+        text.Notify(kControlTextContentsChanged);
 }
 
 void vl_CTestProp::WatchFormulaValues(qel_MReceiver& receiver)
@@ -272,6 +379,7 @@ void vl_CTestProp::Compute()
         break;
     }
     mPValue->SetNumericValue(result.pValue);
+    ShowStatisticText(normal);
 }
 
 int32_t vl_CTestProp::GetLayerSize() const

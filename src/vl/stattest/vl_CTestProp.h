@@ -5,7 +5,9 @@
 #include "qel_LNotifyingValue.h"
 #include "vl_CStatTestHypothesis.h"
 
+class qel_CTextNugget;
 class vl_CNominalAnalysisEngine;
+class vl_CResourceChoiceNugget;
 
 // The success category's proportion among the values of a categorical attribute (role 0),
 // or a typed count out of a typed sample count, tested against "nullProp" (p0). When
@@ -83,9 +85,21 @@ public:
     void WriteLayer(qel_CWriteStream& stream) const;
     void ReadLayer(qel_CReadStream& stream);
 
+    // In the text shown (verbose or terse), the stretch that names the statistic (from the
+    // p0 nugget to the statistic in the verbose text, from the category to the statistic
+    // in the terse one) shows only in normal mode; in the verbose text the tail phrase then
+    // reads "at least this extreme" and cannot be picked. Nothing before a text is built.
+    void ShowStatisticText(bool normal);
+
 protected:
     void Compute() override;
     std::unique_ptr<vl_CAnalysisEngine> MakeAnalysisEngine() override;
+    // Texts 13326 and 13327: the success category as a category choice, the counts locked
+    // while data give them, p0 and the alternative always the user's, the statistic and its
+    // name, the P-value and the method read-only.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
+    void VerboseChanged() override;
 
 private:
     struct SResult {
@@ -112,4 +126,11 @@ private:
     vl_COperand* mUsingNormal = nullptr;
     vl_COperand* mNullStdDev = nullptr;
     qel_LNotifyingValue<qel_CString> mMethodText;
+    // The ends of the statistic stretch and the verbose tail phrase; owned by the texts and
+    // forgotten on their -102.
+    qel_CTextNugget* mVerboseStart = nullptr;
+    qel_CTextNugget* mVerboseEnd = nullptr;
+    vl_CResourceChoiceNugget* mTailPhrase = nullptr;
+    qel_CTextNugget* mTerseStart = nullptr;
+    qel_CTextNugget* mTerseEnd = nullptr;
 };

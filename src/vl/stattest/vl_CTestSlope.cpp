@@ -1,8 +1,11 @@
 #include "vl_CTestSlope.h"
 
+#include "qel_CNotifyingValueNugget.h"
+#include "qel_CTableControlText.h"
 #include "vl_CBivariateAE.h"
 #include "vl_CEstimateRegression.h"
 #include "vl_COperand.h"
+#include "vl_CTextTemplate.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
 #include "vl_SUnivariateStats.h"
@@ -27,6 +30,37 @@ int32_t vl_CTestSlope::GetIncompleteReason() const
 std::unique_ptr<vl_CAnalysisEngine> vl_CTestSlope::MakeAnalysisEngine()
 {
     return std::make_unique<vl_CBivariateAE>(this);
+}
+
+void vl_CTestSlope::BuildVerboseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13332), GetVerboseTextAsIs());
+    PlaceEquation(text);
+    MakeAlternativeNugget(9, text, false);
+    MakeOperandNugget(10, GetTValue(), text, false, true, 4);
+    MakeOperandNugget(11, GetDF(), text, false, true);
+    MakeAlternativeNugget(12, text, true);
+    MakePValueNugget(13, GetPValue(), text, false, true);
+}
+
+void vl_CTestSlope::BuildTerseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13333), GetTerseTextAsIs());
+    PlaceEquation(text);
+    MakeAlternativeNugget(9, text, false);
+    MakeOperandNugget(10, GetTValue(), text, false, true, 4);
+    MakeOperandNugget(11, GetDF(), text, false, true);
+    MakePValueNugget(12, GetPValue(), text, false, true);
+}
+
+void vl_CTestSlope::PlaceEquation(vl_CTextTemplate& text)
+{
+    MakeOperandNugget(3, *mSampleCount, text, true, false);
+    MakeOperandNugget(4, *mResponse, text, true, false);
+    MakeOperandNugget(5, *mSlope, text, false, true);
+    MakeOperandNugget(6, *mPredictor, text, true, false);
+    text.PlaceNugget(7, std::make_unique<qel_CNotifyingStringNugget>(&mInterceptSign, false));
+    text.PlaceNugget(8, std::make_unique<qel_CNotifyingStringNugget>(&mInterceptText, false));
 }
 
 void vl_CTestSlope::Compute()

@@ -4,6 +4,7 @@
 #include "qel_LNotifyingValue.h"
 #include "vl_CTTest.h"
 
+class vl_CTextTemplate;
 struct vl_SBivariateStats;
 
 // Needs data: the predictor in role 0 and the response in role 1 of a bivariate engine
@@ -62,8 +63,16 @@ public:
 protected:
     std::unique_ptr<vl_CAnalysisEngine> MakeAnalysisEngine() override;
     void Compute() override;
+    // Texts 13332 and 13333 (from placeholder 3 on): the equation with its live sign and
+    // intercept texts, the alternative always the user's, t (4 digits), df and P
+    // read-only.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
 
 private:
+    // The count, the names, the slope and the intercept texts at placeholders 3 to 8.
+    void PlaceEquation(vl_CTextTemplate& text);
+
     qel_LNotifyingValue<qel_CString> mInterceptText;
     qel_LNotifyingValue<qel_CString> mInterceptSign;
     vl_COperand* mPredictor = nullptr;

@@ -1,5 +1,6 @@
 #include "vl_CTestTwoProp.h"
 
+#include "qel_CTableControlText.h"
 #include "qel_UStringLists.h"
 #include "vl_EngineConstants.h"
 #include "vl_USpecialFunctions.h"
@@ -59,6 +60,48 @@ void vl_CTestTwoProp::GetDensityAxis(double& low, double& high) const
 {
     vl_LTwoProportions<vl_CStatTestHypothesis>::GetDensityAxis(low, high);
     high = 0.4;
+}
+
+void vl_CTestTwoProp::BuildVerboseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13328), GetVerboseTextAsIs());
+    for (const int32_t place : {1, 12})
+        PlacePopulation(text, place, true);
+    for (const int32_t place : {6, 15})
+        PlacePopulation(text, place, false);
+    for (const int32_t place : {5, 11})
+        PlaceCategory(text, place, true);
+    for (const int32_t place : {10, 14})
+        PlaceCategory(text, place, false);
+    PlaceSample(text, true, 2, 3, 4);
+    PlaceSample(text, false, 7, 8, 9);
+    MakeAlternativeNugget(13, text, false);
+    for (const int32_t place : {16, 18})
+        MakeOperandNugget(place, *mStatName, text, false, true);
+    MakeOperandNugget(17, *mStatValue, text, false, true, 4);
+    MakeAlternativeNugget(19, text, true);
+    MakePValueNugget(20, GetPValue(), text, false, true);
+    MakeOperandNugget(21, *mWarning, text, false, true);
+}
+
+void vl_CTestTwoProp::BuildTerseText()
+{
+    vl_CTextTemplate text(GetTemplateText(13329), GetTerseTextAsIs());
+    for (const int32_t place : {1, 5, 14})
+        PlaceCategory(text, place, true);
+    for (const int32_t place : {3, 8, 19})
+        PlaceCategory(text, place, false);
+    for (const int32_t place : {2, 6, 13})
+        PlacePopulation(text, place, true);
+    for (const int32_t place : {4, 9, 18})
+        PlacePopulation(text, place, false);
+    MakeAlternativeNugget(7, text, false);
+    PlaceSample(text, true, 10, 11, 12);
+    PlaceSample(text, false, 15, 16, 17);
+    MakeOperandNugget(20, *mStatName, text, false, true);
+    MakeOperandNugget(21, *mStatValue, text, false, true, 4);
+    MakePValueNugget(22, GetPValue(), text, false, true);
+    MakeOperandNugget(23, *mWarning, text, false, true);
 }
 
 void vl_CTestTwoProp::Compute()

@@ -52,6 +52,11 @@ public:
 protected:
     // z = (p1 - p2) / sqrt(p (1 - p) (1/n1 + 1/n2)) with the pooled proportion p.
     void Compute() override;
+    // Texts 13328 and 13329: the populations and success categories as their choices, the
+    // counts locked while data give them, the alternative always the user's, the
+    // statistic (4 digits), P and the warning read-only.
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
 
 private:
     vl_COperand* mStatName = nullptr;

@@ -6,6 +6,25 @@
 
 #include <utility>
 
+namespace {
+
+// Text resources end their lines with LF (or CR LF); a control text breaks lines at CR only
+// (its line-break nugget's text, and what a table text splits into line-break nuggets), so
+// a LF left in a static nugget would run the lines together.
+qel_CString WithLineBreaks(std::string_view run)
+{
+    qel_CString text;
+    text.reserve(run.size());
+    for (size_t i = 0; i < run.size(); ++i) {
+        if (run[i] == '\r' && i + 1 < run.size() && run[i + 1] == '\n')
+            continue;
+        text.push_back(run[i] == '\n' ? '\r' : run[i]);
+    }
+    return text;
+}
+
+} // namespace
+
 vl_CTextTemplate::vl_CTextTemplate(const qel_CString& templateText, qel_CControlText& text)
     : mTemplate(templateText), mText(text)
 {
@@ -18,9 +37,8 @@ vl_CTextTemplate::vl_CTextTemplate(const qel_CString& templateText, qel_CControl
         int32_t length = 0;
         const int number = FindParamToken(mTemplate, start, length);
         const int32_t runEnd = number > 0 ? start : end;
-        auto run = std::make_unique<qel_CStaticTextNugget>(
-            qel_CString(std::string_view(mTemplate).substr(static_cast<size_t>(reading),
-                                                           static_cast<size_t>(runEnd - reading))));
+        auto run = std::make_unique<qel_CStaticTextNugget>(WithLineBreaks(
+            std::string_view(mTemplate).substr(static_cast<size_t>(reading), static_cast<size_t>(runEnd - reading))));
         qel_CTextNugget* added = run.get();
         mText.AppendNugget(std::move(run));
         if (previous > 0)

@@ -13,7 +13,8 @@ class qel_CTextNugget;
 
 // Lives while one result text is built. Fill appends one static nugget per literal run
 // (k placeholders give k + 1 runs, possibly empty); the run directly after placeholder n
-// is its anchor, the later occurrence winning when n occurs twice. The nuggets belong to
+// is its anchor, the later occurrence winning when n occurs twice. Line ends of the template
+// (LF, CR LF, CR) become CR, the control text's line break. The nuggets belong to
 // the control text, which must outlive the template; the template owns its copy of the
 // text only. Main thread only.
 class vl_CTextTemplate {

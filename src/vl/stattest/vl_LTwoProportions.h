@@ -8,6 +8,8 @@
 #include "vl_CFormulaValue.h"
 #include "vl_CFunctionNamespace.h"
 #include "vl_COperand.h"
+#include "vl_CTextTemplate.h"
+#include "vl_CTwoPropNugget.h"
 #include "vl_CTwoPropStats.h"
 #include "vl_UProportions.h"
 #include "vl_UStatTestCategories.h"
@@ -99,6 +101,24 @@ protected:
         mPosition2 = &this->AddOperand(this->MakeNamedOperand(71, 0, 3, false), true);
         mProportion1 = &this->AddOperand(this->MakeNamedRealOperand(72, 0.5, 1, true), true);
         mProportion2 = &this->AddOperand(this->MakeNamedRealOperand(73, 0.4, 1, true), true);
+    }
+
+    // The nuggets of the two-proportion texts: a population (its reading chosen while both
+    // attributes are there), a success category, and a sample's x, n (locked while data
+    // give them) and proportion (read-only).
+    void PlacePopulation(vl_CTextTemplate& text, int32_t placeholder, bool first)
+    {
+        text.PlaceNugget(placeholder, std::make_unique<vl_CPopulationChoiceNugget>(*mStats, first));
+    }
+    void PlaceCategory(vl_CTextTemplate& text, int32_t placeholder, bool first)
+    {
+        text.PlaceNugget(placeholder, std::make_unique<vl_CGroupChoiceNugget>(*mStats, first));
+    }
+    void PlaceSample(vl_CTextTemplate& text, bool first, int32_t x, int32_t n, int32_t proportion)
+    {
+        this->MakeInputNugget(x, GetSuccesses(first), text, true);
+        this->MakeInputNugget(n, GetSize(first), text, true);
+        this->MakeOperandNugget(proportion, GetProportion(first), text, false, true);
     }
 
     struct SCounts {

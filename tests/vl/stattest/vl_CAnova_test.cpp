@@ -1,5 +1,6 @@
 #include "vl_CAnova.h"
 
+#include "qel_CTextResource.h"
 #include "qel_BoxTextPort.h"
 #include "qel_CPropertyList.h"
 #include "qel_CResourceFile.h"
@@ -223,7 +224,7 @@ TEST_F(VlAnova, SumsOfSquaresAreInTheSquareOfTheResponsesUnit)
 }
 
 // The result texts name the attributes and show F and P live; the terse one is the null
-// hypothesis alone. Incomplete, both stay empty for the hint to show.
+// hypothesis alone. Incomplete, they show the hint.
 TEST_F(VlAnova, ResultTextsNameTheAttributes)
 {
     SData data({1, 2, 4, 6}, {"a", "a", "b", "b"});
@@ -231,16 +232,16 @@ TEST_F(VlAnova, ResultTextsNameTheAttributes)
     test.InstallAnalysisEngine();
     test.SetCaseDataNode(&data.node);
     test.SetAttribute(0, data.source.x, 0, 0);
-    EXPECT_TRUE(test.GetVerboseText().IsEmpty());
+    EXPECT_EQ(std::string(test.GetVerboseText().GetText()), std::string(qel_CTextResource(13355).GetText()));
     EXPECT_EQ(test.GetHintTextID(), 13355);
     test.SetAttribute(1, data.groups, 1, 0);
     test.Recompute();
     const std::string verbose(test.GetVerboseText().GetText());
     EXPECT_EQ(verbose.substr(0, 83),
-              "Alternative hypothesis: The population means of x grouped by g are not equal\n\nIf it");
+              "Alternative hypothesis: The population means of x grouped by g are not equal\r\rIf it");
     EXPECT_NE(verbose.find("the population means of x were equal (the null hypothesis)"), std::string::npos);
     EXPECT_NE(verbose.find("the observed value of 9.8 would be 0.089."), std::string::npos) << verbose;
-    EXPECT_EQ(std::string(test.GetTerseText().GetText()), "Ho: Population means of x grouped by g are equal\n");
+    EXPECT_EQ(std::string(test.GetTerseText().GetText()), "Ho: Population means of x grouped by g are equal\r");
     EXPECT_EQ(test.GetRegisteredNuggetCount(), 7);
 }
 

@@ -120,6 +120,21 @@ TEST_F(VlAttributeForTestCmd, DropsAnAttributeAndItsSourceAsOneStep)
     EXPECT_DOUBLE_EQ(Mean(), 2);
 }
 
+// The state read back by the undo must not be computed from the cases of the source it is
+// leaving: the typed summary of before the first drop comes back as it was.
+TEST_F(VlAttributeForTestCmd, UndoingTheFirstDropGivesTheTypedSummaryBack)
+{
+    vl_CStatTest& typed = Model().GetTest();
+    typed.FindOperand("sampleMean")->SetNumericValue(7.5);
+    typed.FindOperand("sampleCount")->SetNumericValue(12);
+    ASSERT_TRUE(Drop(*mFirst));
+    EXPECT_DOUBLE_EQ(Mean(), 2);
+    mTest->GetUndoHistory().Undo();
+    EXPECT_EQ(Model().GetSourceNode(), nullptr);
+    EXPECT_DOUBLE_EQ(Mean(), 7.5);
+    EXPECT_DOUBLE_EQ(Model().GetTest().FindOperand("sampleCount")->GetNumericValue(), 12);
+}
+
 TEST_F(VlAttributeForTestCmd, RefusesDropsItCannotTake)
 {
     vl_CAttributeFormat empty;

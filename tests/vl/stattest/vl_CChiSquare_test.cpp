@@ -279,9 +279,9 @@ TEST_F(VlChiSquareInd, TerseTextShowsTheTableAndTheWarning)
     test.SetVerbose(false);
     const std::string terse(test.GetTerseText().GetText());
     for (const char* part : {"Column attribute:", " smoker ", "Row attribute:", " sex ",
-                             "\n\nWarning: 1 out of 4 cells have expected values less than 5.\n\n Ho: ",
-                             " is independent of ", "Chi-square:1.086\n", "P-value:",
-                             "\n\nThe numbers in parentheses in the table are expected counts."}) {
+                             "\r\rWarning: 1 out of 4 cells have expected values less than 5.\r\r Ho: ",
+                             " is independent of ", "Chi-square:  1.086\r", "P-value:",
+                             "\r\rThe numbers in parentheses in the table are expected counts."}) {
         SCOPED_TRACE(part);
         EXPECT_NE(terse.find(part), std::string::npos) << terse;
     }

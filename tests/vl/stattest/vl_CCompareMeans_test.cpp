@@ -1,12 +1,15 @@
 #include "vl_CCompareMeans.h"
 
 #include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
+#include "qel_CTableControlText.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CDataElement.h"
 #include "vl_COperand.h"
 #include "vl_ChainTestSupport.h"
+#include "vl_ResultTextFixtures.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
 #include "vl_StatTestFixtures.h"
@@ -215,3 +218,117 @@ TEST_F(VlCompareMeans, StoredTestWithoutPoolingChoiceReadsAsPooled)
 }
 
 } // namespace
+
+namespace {
+
+// The result texts, with the program's words and templates.
+class VlCompareMeansTexts : public VlCompareMeans {
+protected:
+    void SetUp() override
+    {
+        VlCompareMeans::SetUp();
+        strings = vl_ResultTextStrings();
+    }
+    std::string Verbose() { return vl_TextOf(test.GetVerboseText()); }
+    std::string Terse() { return vl_TextOf(test.GetTerseText()); }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> strings;
+};
+
+} // namespace
+
+// The typed defaults, Welch (R: t.test with 20 and 20 cases, means 100 and 110, sds 10
+// and 15: t = -2.4807, df 33.10, P 0.0184): t with 4 digits, P with 2.
+TEST_F(VlCompareMeansTexts, VerboseTextShowsBothSamplesAndWelchsResult)
+{
+    test.Recompute();
+    EXPECT_EQ(Verbose(),
+              "Sample count of FirstAttribute : 20 \rSample count of SecondAttribute : 20 \r"
+              "Sample mean of FirstAttribute : 100 \rSample mean of SecondAttribute : 110 \r"
+              "Standard deviation of FirstAttribute : 10 \rStandard deviation of SecondAttribute : 15 \r"
+              "Standard error of the mean of FirstAttribute : 2.23607\r"
+              "Standard error of the mean of SecondAttribute : 3.3541\r"
+              "Alternative hypothesis: The population mean of FirstAttribute  is not equal to  that of "
+              "SecondAttribute \r\rThe test statistic, Student's t, using unpooled variances , is -2.481. There are "
+              "33.1031 degrees of freedom.\r\rIf it were true that the population mean of FirstAttribute  were "
+              "equal to that of SecondAttribute  (the null hypothesis), and the sampling process were performed "
+              "repeatedly, the probability of getting a value for Student's t with an absolute value this great or "
+              "greater  would be 0.018.");
+    EXPECT_EQ(test.GetRegisteredNuggetCount(), 18);
+}
+
+TEST_F(VlCompareMeansTexts, TerseTextLinesUpTheSamples)
+{
+    test.Recompute();
+    EXPECT_EQ(Terse(), "Ho: Population mean of FirstAttribute  equals that of SecondAttribute \r"
+                       "Ha: Population mean of FirstAttribute  is not equal to  that of SecondAttribute \r\r"
+                       "            FirstAttribute   SecondAttribute \r"
+                       "Count:      20               20 \r"
+                       "Mean:       100              110 \r"
+                       "Std dev:    10               15 \r"
+                       "Std error:  2.23607          3.3541\r\r"
+                       "Using unpooled variances \r"
+                       "Student's t:  -2.481\rDF:           33.1031\rP-value:      0.018\r");
+}
+
+// Picking the pooled variance in the text: df 38, the pooled sd sqrt(162.5) = 12.7475
+// and R's P 0.0177 (t.test(var.equal = TRUE)); the phrase and the note come with it, and
+// undo takes them away.
+TEST_F(VlCompareMeansTexts, PickingThePooledVarianceAddsItsPhraseAndNote)
+{
+    test.Recompute();
+    qel_CControlText& text = test.GetVerboseText();
+    vl_CTestTextOwner owner(text);
+    owner.Type(vl_NuggetOf(text, test.GetPoolingChoice()), "the pooled variance");
+    EXPECT_EQ(test.GetPoolingChoice().GetNumericValue(), vl_UMeanSamples::kPooled);
+    EXPECT_EQ(test.GetDF().GetNumericValue(), 38.0);
+    EXPECT_NEAR(test.GetPValue().GetNumericValue(), 0.0177, 1e-4);
+    const std::string pooled = Verbose();
+    for (const char* part : {"using the pooled variance , is -2.481. There are 38 degrees of freedom (pooling the "
+                             "degrees of freedom for the two samples).",
+                             "would be 0.018", "The pooled estimate of the population standard deviation is 12.7475."}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(pooled.find(part), std::string::npos) << pooled;
+    }
+    owner.history.Undo();
+    EXPECT_EQ(test.GetPoolingChoice().GetNumericValue(), vl_UMeanSamples::kUnpooled);
+    const std::string unpooled = Verbose();
+    EXPECT_NE(unpooled.find("33.1031 degrees of freedom.\r"), std::string::npos) << unpooled;
+    EXPECT_EQ(unpooled.find("Note"), std::string::npos) << unpooled;
+}
+
+namespace {
+
+class VlCompareMeansGroupedTexts : public VlCompareMeansGrouped {
+protected:
+    void SetUp() override
+    {
+        VlCompareMeansGrouped::SetUp();
+        strings = vl_ResultTextStrings();
+    }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> strings;
+};
+
+} // namespace
+
+// Grouped by "g": the group names stand where the texts name the samples; the data's
+// summaries cannot be typed into. R: t.test(x, y) with x the group "a": t = 2.865.
+TEST_F(VlCompareMeansGroupedTexts, TextsNameTheGroups)
+{
+    test.SetAttribute(1, data.g, -1, 0);
+    test.Recompute();
+    const std::string verbose = vl_TextOf(test.GetVerboseText());
+    for (const char* part : {"Sample count of g = a: 5\rSample count of g = b: 7\r", "Sample mean of x where g = a: 13.4\r",
+                             "The population mean of x where g = a is not equal to  that where g = b\r",
+                             "Student's t, using unpooled variances , is 2.865."}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(verbose.find(part), std::string::npos) << verbose;
+    }
+    EXPECT_TRUE(vl_NuggetOf(test.GetVerboseText(), *test.GetSamples().first.count)->IsReadOnly());
+    const std::string terse = vl_TextOf(test.GetTerseText());
+    EXPECT_EQ(terse.rfind("Ho: Population mean of x for a equals that for b\r", 0), 0u) << terse;
+    EXPECT_NE(terse.find("Count:      5         7\rMean:       13.4      11.2429\r"), std::string::npos) << terse;
+}

@@ -1,10 +1,13 @@
 #include "vl_CEstimateDiffMeans.h"
 
+#include "qel_CTableControlText.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
 #include "vl_CFormulaValue.h"
 #include "vl_COperand.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
+#include "vl_ResultTextFixtures.h"
 #include "vl_StatTestFixtures.h"
 
 #include <gtest/gtest.h>
@@ -128,3 +131,67 @@ TEST_F(VlEstimateDiffMeans, StoredEstimateWithoutPoolingChoiceKeepsItsOwn)
 }
 
 } // namespace
+
+namespace {
+
+// The result texts, with the program's words and templates.
+class VlEstimateDiffMeansTexts : public VlEstimateDiffMeans {
+protected:
+    void SetUp() override
+    {
+        VlEstimateDiffMeans::SetUp();
+        strings = vl_ResultTextStrings();
+    }
+    std::string Verbose() { return vl_TextOf(estimate.GetVerboseText()); }
+    std::string Terse() { return vl_TextOf(estimate.GetTerseText()); }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> strings;
+};
+
+} // namespace
+
+// The typed defaults, Welch at 95% (R: -10 + c(-1, 1) * sqrt(16.25) * qt(0.975, df), df
+// 33.10: -18.2004 to -1.79958).
+TEST_F(VlEstimateDiffMeansTexts, TextsShowTheIntervalOfTheDifference)
+{
+    estimate.Recompute();
+    EXPECT_EQ(Verbose(),
+              "Interval estimate for the difference of means of FirstAttribute  and SecondAttribute .\r\r"
+              "Sample count of FirstAttribute : 20 \rSample count of SecondAttribute : 20 \r"
+              "Sample mean of FirstAttribute : 100 \rSample mean of SecondAttribute : 110 \r"
+              "Standard deviation of FirstAttribute : 10 \rStandard deviation of SecondAttribute : 15 \r"
+              "Standard error of the mean of FirstAttribute : 2.23607\r"
+              "Standard error of the mean of SecondAttribute : 3.3541\r\r"
+              "Based on the samples and using unpooled variances , the 95.0 % confidence interval for "
+              "mean(FirstAttribute ) - mean(SecondAttribute ) is -10 plus or minus 8.20042 ranging from -18.2004 "
+              "to -1.79958.\r\rIf the sampling process were performed repeatedly, the confidence intervals "
+              "generated would capture the population difference of means 95.0 % of the time.");
+    EXPECT_EQ(Terse(), "Interval estimate for the population mean of FirstAttribute  minus that of SecondAttribute \r"
+                       "            FirstAttribute   SecondAttribute \r"
+                       "Count:      20               20 \r"
+                       "Mean:       100              110 \r"
+                       "Std dev:    10               15 \r"
+                       "Std error:  2.23607          3.3541\r\r"
+                       "Confidence level: 95.0 \rUsing unpooled variances \rEstimate: -10 +/- 8.20042\r"
+                       "Range: -18.2004 to -1.79958");
+}
+
+// Picking the pooled variance in the terse text: R's pooled interval (qt(0.975, 38) =
+// 2.0244) and the note with the pooled sd; undo goes back to Welch's.
+TEST_F(VlEstimateDiffMeansTexts, PickingThePooledVarianceAddsTheNote)
+{
+    estimate.Recompute();
+    qel_CControlText& text = estimate.GetTerseText();
+    vl_CTestTextOwner owner(text);
+    owner.Type(vl_NuggetOf(text, estimate.GetPoolingChoice()), "the pooled variance");
+    EXPECT_EQ(estimate.GetPoolingChoice().GetNumericValue(), vl_UMeanSamples::kPooled);
+    EXPECT_NEAR(Get("confidenceWidth"), std::sqrt(16.25) * 2.02439416391197, 1e-10);
+    const std::string pooled = Terse();
+    EXPECT_NE(pooled.find("Using the pooled variance \r"), std::string::npos) << pooled;
+    EXPECT_NE(pooled.find("The pooled estimate of the population standard deviation is 12.7475"), std::string::npos)
+        << pooled;
+    owner.history.Undo();
+    EXPECT_EQ(estimate.GetPoolingChoice().GetNumericValue(), vl_UMeanSamples::kUnpooled);
+    EXPECT_EQ(Terse().find("Note"), std::string::npos) << Terse();
+}

@@ -1,9 +1,12 @@
 #include "vl_CEstimateDiffProps.h"
 
+#include "qel_CTableControlText.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
 #include "vl_CFormulaValue.h"
 #include "vl_EngineConstants.h"
 #include "vl_ProportionFixtures.h"
+#include "vl_ResultTextFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -141,3 +144,44 @@ TEST_F(VlEstimateDiffProps, StoredEstimateReadsBackAndEveryCutFails)
 }
 
 } // namespace
+
+namespace {
+
+class VlEstimateDiffPropsTexts : public VlEstimateDiffProps {
+protected:
+    void SetUp() override
+    {
+        VlEstimateDiffProps::SetUp();
+        texts = vl_ResultTextStrings();
+    }
+    std::string Verbose() { return vl_TextOf(estimate.GetVerboseText()); }
+    std::string Terse() { return vl_TextOf(estimate.GetTerseText()); }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> texts;
+};
+
+} // namespace
+
+// 10 of 20 against 10 of 20 at 95%: estimate 0, SE sqrt(0.25 / 20 * 2) = 0.15811, bounds
+// -/+ qnorm(0.975) * 0.15811 = 0.30990.
+TEST_F(VlEstimateDiffPropsTexts, TextsShowTheIntervalOfTheDifference)
+{
+    estimate.Recompute();
+    EXPECT_EQ(Verbose(), "Interval estimate of the difference in proportions of FirstAttribute  that are Category  as "
+                         "compared with SecondAttribute  that are Category \r\r10  out of 20 , or 0.5, FirstAttribute  "
+                         "are Category .\r10  out of 20 , or 0.5, SecondAttribute  are Category .\r\rBased on the "
+                         "samples, the 95.0 % confidence interval for the difference of proportions is 0 plus or minus "
+                         "0.309898 ranging from -0.309898 to 0.309898.\r\rIf the sampling process were performed "
+                         "repeatedly, the confidence intervals generated would capture the population difference of "
+                         "proportions 95.0 % of the time.\rNote: This interval was computed using the normal "
+                         "approximation.");
+    EXPECT_EQ(Terse(), "Interval estimate of the difference in proportions\r10  out of 20 , or 0.5, FirstAttribute  "
+                       "are Category .\r10  out of 20 , or 0.5, SecondAttribute  are Category .\r\rConfidence level: "
+                       "95.0 %\rEstimate:  0 +/- 0.309898\rRange:     -0.309898 to 0.309898\r");
+    // Without attributes the populations and categories are typed, not chosen.
+    qel_CTextNugget* population = vl_NuggetOf(estimate.GetVerboseText(), estimate.GetPopulation(true));
+    ASSERT_NE(population, nullptr);
+    EXPECT_FALSE(population->HasChoices());
+    EXPECT_TRUE(population->IsEditable());
+}

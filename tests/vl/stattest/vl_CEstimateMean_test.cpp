@@ -1,16 +1,20 @@
 #include "vl_CEstimateMean.h"
 
+#include "qel_CTableControlText.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
 #include "vl_CFormulaValue.h"
 #include "vl_ChainTestSupport.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
+#include "vl_ResultTextFixtures.h"
 #include "vl_StatTestFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -150,3 +154,62 @@ TEST(VlEstimateNull, HasNoOperandsAndAnEmptyLayer)
 }
 
 } // namespace
+
+namespace {
+
+// The result texts, with the program's words and templates.
+class VlEstimateMeanTexts : public VlEstimateMean {
+protected:
+    void SetUp() override
+    {
+        VlEstimateMean::SetUp();
+        strings = vl_ResultTextStrings();
+    }
+    std::string Verbose() { return vl_TextOf(estimate.GetVerboseText()); }
+    std::string Terse() { return vl_TextOf(estimate.GetTerseText()); }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> strings;
+};
+
+} // namespace
+
+// The typed defaults (n 20, mean 0.5, sd 1, 95%); R: 0.5 + c(-1, 1) * qt(0.975, 19) / sqrt(20)
+// = 0.03198 to 0.96802. The confidence level shows one fixed decimal.
+TEST_F(VlEstimateMeanTexts, TextsShowTheInterval)
+{
+    estimate.Recompute();
+    EXPECT_EQ(Verbose(), "Interval estimate for population mean of AttributeName \r\rSample count: 20 \r"
+                         "Sample mean: 0.5 \rStandard deviation: 1 \rStandard error: 0.223607\r\rBased on the sample, "
+                         "the 95.0 % confidence interval for the population mean of AttributeName  is 0.5  plus or "
+                         "minus 0.468014, ranging from 0.0319856 to 0.968014.\r\rIf the sampling process were "
+                         "performed repeatedly, the confidence intervals generated would capture the population mean "
+                         "95.0 % of the time.");
+    EXPECT_EQ(Terse(), "Interval estimate for population mean of AttributeName \r\rCount:             20 \r"
+                       "Mean:              0.5 \rStd dev:           1 \rStd error:         0.223607\r"
+                       "Confidence level:  95.0 %\rEstimate:          0.5  +/- 0.468014\r"
+                       "Range:             0.0319856 to 0.968014");
+}
+
+// A confidence level typed into the text recomputes the interval (R: qt(0.95, 19) /
+// sqrt(20)); undo puts 95 back, and the summary is locked once data give it.
+TEST_F(VlEstimateMeanTexts, ATypedConfidenceLevelRecomputesAndUndoes)
+{
+    estimate.Recompute();
+    qel_CControlText& text = estimate.GetVerboseText();
+    vl_CTestTextOwner owner(text);
+    owner.Type(vl_NuggetOf(text, estimate.GetConfidence()), "90");
+    EXPECT_EQ(estimate.GetConfidence().GetNumericValue(), 90.0);
+    EXPECT_NEAR(Get("confidenceWidth"), 1.729132811521367 / std::sqrt(20.0), 1e-12);
+    EXPECT_NE(Verbose().find("the 90.0 % confidence interval"), std::string::npos) << Verbose();
+    EXPECT_NE(Verbose().find("population mean 90.0 % of the time."), std::string::npos) << Verbose();
+    owner.history.Undo();
+    EXPECT_EQ(estimate.GetConfidence().GetNumericValue(), 95.0);
+    EXPECT_NE(Verbose().find("plus or minus 0.468014, ranging from 0.0319856 to 0.968014."), std::string::npos)
+        << Verbose();
+    EXPECT_TRUE(vl_NuggetOf(text, estimate.GetSampleCount())->IsEditableValue());
+    node.active = true;
+    estimate.UpdateNuggetEditability();
+    EXPECT_TRUE(vl_NuggetOf(text, estimate.GetSampleCount())->IsReadOnly());
+    EXPECT_TRUE(vl_NuggetOf(text, estimate.GetConfidence())->IsEditableValue());
+}

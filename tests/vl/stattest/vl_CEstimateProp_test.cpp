@@ -1,10 +1,13 @@
 #include "vl_CEstimateProp.h"
 
+#include "qel_CTableControlText.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
 #include "vl_CFormulaValue.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
 #include "vl_ProportionFixtures.h"
+#include "vl_ResultTextFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -187,3 +190,65 @@ TEST_F(VlEstimateProp, StoredEstimateReadsBackAndEveryCutFails)
 }
 
 } // namespace
+
+namespace {
+
+class VlEstimatePropTexts : public VlEstimateProp {
+protected:
+    void SetUp() override
+    {
+        VlEstimateProp::SetUp();
+        texts = vl_ResultTextStrings();
+    }
+    std::string Verbose() { return vl_TextOf(estimate.GetVerboseText()); }
+    std::string Terse() { return vl_TextOf(estimate.GetTerseText()); }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> texts;
+};
+
+} // namespace
+
+// The new estimate, 10 of 20 at 95% (Wald: 0.5 + c(-1, 1) * qnorm(0.975) * sqrt(0.25 / 20)
+// = 0.28087 to 0.71913), the bounds with 4 digits; without data the category is typed.
+TEST_F(VlEstimatePropTexts, TextsShowTheInterval)
+{
+    estimate.Recompute();
+    EXPECT_EQ(Verbose(), "Interval estimate for population proportion of Category  in AttributeName \r\rIn the "
+                         "sample 10  out of 20 , or 0.5, are Category .\r\rBased on the sample, the 95.0 % confidence "
+                         "interval for the population proportion of Category  in AttributeName  is from 0.2809 to "
+                         "0.7191.\r\rIf the sampling process were performed repeatedly, the confidence intervals "
+                         "generated would capture the population proportion 95.0 % of the time.");
+    EXPECT_EQ(Terse(), "Interval estimate for population proportion of Category  in AttributeName \r\r"
+                       "Count:             10  out of 20 , or 0.5\rConfidence level:  95.0 %\r"
+                       "Estimate:          0.2809 to 0.7191");
+    EXPECT_NE(vl_NuggetOf(estimate.GetVerboseText(), estimate.GetSuccessCategory()), nullptr);
+}
+
+// With answers dropped, the success category is picked among them: "no" (5 of 12) first,
+// "yes" (7 of 12, exact since 12 - 7 < 10: binom.test(7, 12)$conf.int = 0.27667 to
+// 0.84835); undo gives "no" back.
+TEST_F(VlEstimatePropTexts, PickingTheSuccessCategoryRecountsAndUndoes)
+{
+    vl_SAnswerSource data;
+    estimate.InstallAnalysisEngine();
+    estimate.SetCaseDataNode(&data.node);
+    estimate.SetAttribute(0, data.answer, 1, 0);
+    data.node.notifier.Notify(qel_FourChar("Csin"));
+    qel_CControlText& text = estimate.GetVerboseText();
+    vl_CTestTextOwner owner(text);
+    qel_CTextNugget* category = vl_NuggetOf(text, estimate.GetSuccessCategory());
+    ASSERT_NE(category, nullptr);
+    EXPECT_TRUE(category->HasChoices());
+    std::vector<qel_CString> choices;
+    category->GetChoices(choices);
+    EXPECT_EQ(choices, (std::vector<qel_CString>{"no", "yes"}));
+    EXPECT_NE(Verbose().find("In the sample 5 out of 12, or 0.416667, are no ."), std::string::npos) << Verbose();
+    owner.Type(category, "yes");
+    EXPECT_EQ(vl_TextOf(estimate.GetSuccessCategory()), "yes");
+    EXPECT_NE(Verbose().find("In the sample 7 out of 12, or 0.583333, are yes ."), std::string::npos) << Verbose();
+    EXPECT_NE(Verbose().find("is from 0.2767 to 0.8483."), std::string::npos) << Verbose();
+    owner.history.Undo();
+    EXPECT_EQ(vl_TextOf(estimate.GetSuccessCategory()), "no");
+    EXPECT_NE(Verbose().find("are no ."), std::string::npos) << Verbose();
+}

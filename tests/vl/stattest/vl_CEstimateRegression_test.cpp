@@ -1,9 +1,12 @@
 #include "vl_CEstimateRegression.h"
 
+#include "qel_CTableControlText.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
 #include "vl_CFormulaValue.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
+#include "vl_ResultTextFixtures.h"
 #include "vl_SUnivariateStats.h"
 #include "vl_StatTestFixtures.h"
 
@@ -192,3 +195,82 @@ TEST_F(VlEstimateRegression, StoredModelReadsBackAndEveryCutFails)
 }
 
 } // namespace
+
+namespace {
+
+// The pairs (1, 2), (2, 4), (3, 7) as attributes x and y of an active node, x the
+// predictor; the program's words and templates.
+class VlEstimateRegressionTexts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vl_FormulaTest::InstallTexts();
+        strings = vl_ResultTextStrings();
+        source.AddAttribute(y, qel_CString("y"), 0);
+        const double ys[] = {2, 4, 7};
+        for (int32_t i = 0; i < 3; ++i)
+            source.SetNumber(i, y, ys[i]);
+        node.cases = &source;
+        node.active = true;
+        model.InstallAnalysisEngine();
+        model.SetCaseDataNode(&node);
+    }
+    void DropBoth()
+    {
+        model.SetAttribute(0, source.x, 0, 0);
+        model.SetAttribute(1, y, 0, 0);
+        model.Recompute();
+    }
+    std::string Verbose() { return vl_TextOf(model.GetVerboseText()); }
+    std::string Terse() { return vl_TextOf(model.GetTerseText()); }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> strings;
+    vl_CTestSource source{{1, 2, 3}};
+    vl_CAttributeReference y;
+    vl_CFakeStatTestNode node;
+    vl_CEstimateRegression model;
+};
+
+} // namespace
+
+// R: fit <- lm(y ~ x) for x = 1:3, y = c(2, 4, 7): slope 2.5, intercept -0.66667, r 0.9934,
+// r^2 0.98684, SE of the slope 0.288675, qt(0.975, 1) * 0.288675 = 3.66797; at x 0 the
+// prediction -0.666667 +/- 9.47065 (predict(interval = "prediction")). Incomplete, the
+// hint shows.
+TEST_F(VlEstimateRegressionTexts, TextsShowTheLineAndItsIntervals)
+{
+    EXPECT_EQ(Verbose(), "In order to build a simple regression model, you must drop a response attribute and a "
+                         "predictor attribute into their places above.");
+    DropBoth();
+    EXPECT_EQ(Verbose(), "Sample count: 3\r\rEquation of least-squares regression line:\r  y = 2.5 x - 0.66667\r"
+                         "Correlation coefficient, r = 0.993399\rr-squared = 0.98684, indicating that 98.684% of the "
+                         "variation in y is accounted for by x.\r\rThe best estimate for the slope is 2.5 +/- 3.66797 "
+                         "at a 95 % confidence level. (The standard error of the slope is 0.288675.)\r\rWhen x = 0 , "
+                         "the predicted value for a future observation of y is -0.666667 +/- 9.47065.");
+    EXPECT_EQ(Terse(), "Sample count:      3\rEquation:          y = 2.5 x - 0.66667\rr:                 0.993399\r"
+                       "r-squared:         0.98684\rSlope:             2.5 +/- 3.66797\rSE Slope:          0.288675\r"
+                       "Confidence level:  95 %\r\rWhen x = 0 , the predicted value for a future observation of y "
+                       "is -0.666667 +/- 9.47065");
+}
+
+// A predictor value typed into the text moves only the prediction (R: predict at x 4:
+// 9.33333); undo brings x 0 back.
+TEST_F(VlEstimateRegressionTexts, ATypedPredictorValueMovesThePrediction)
+{
+    DropBoth();
+    qel_CControlText& text = model.GetVerboseText();
+    vl_CTestTextOwner owner(text);
+    owner.Type(vl_NuggetOf(text, model.GetPredictorValue()), "4");
+    EXPECT_EQ(model.GetPredictorValue().GetNumericValue(), 4.0);
+    EXPECT_NEAR(model.FindOperand("predictedValue")->GetNumericValue(), 28.0 / 3.0, 1e-12);
+    const std::string moved = Verbose();
+    EXPECT_NE(moved.find("When x = 4 , the predicted value for a future observation of y is 9.33333 +/- "),
+              std::string::npos)
+        << moved;
+    EXPECT_NE(moved.find("slope is 2.5 +/- 3.66797 at a 95 %"), std::string::npos) << moved;
+    owner.history.Undo();
+    EXPECT_EQ(model.GetPredictorValue().GetNumericValue(), 0.0);
+    EXPECT_NE(Verbose().find("is -0.666667 +/- 9.47065."), std::string::npos) << Verbose();
+    EXPECT_TRUE(vl_NuggetOf(text, model.GetSampleCount())->IsReadOnly());
+}

@@ -3,6 +3,7 @@
 // operand; and the P-value nugget built on it.
 #include "vl_COperandNugget.h"
 
+#include "qel_CControlText.h"
 #include "qel_CPropertyList.h"
 #include "qel_PinnedLocale.h"
 #include "qel_UFormatProperties.h"
@@ -75,6 +76,25 @@ TEST_F(VlOperandNugget, ShowsDeletedOnceItsOperandIsGone)
     nugget.ApplyText();
     nugget.UpdateText();
     EXPECT_EQ(nugget.GetText(), "");
+}
+
+TEST_F(VlOperandNugget, AControlTextTakesItWithoutRoundingTheValue)
+{
+    // A control text applies each nugget it adopts; the shown "2.24" must not become the
+    // value.
+    mu.SetNumericValue(2.2360679774997898);
+    qel_CControlText text;
+    auto made = std::make_unique<vl_COperandNugget>(&mu, true);
+    made->SetDigits(3);
+    vl_COperandNugget* nugget = made.get();
+    text.AppendNugget(std::move(made));
+    EXPECT_EQ(nugget->GetText(), "2.24");
+    EXPECT_EQ(mu.GetNumericValue(), 2.2360679774997898);
+    // Typed, the same text is taken.
+    nugget->SetText("2.25");
+    nugget->SetModified(true);
+    text.CommitNuggetEdit(nugget);
+    EXPECT_EQ(mu.GetNumericValue(), 2.25);
 }
 
 TEST_F(VlOperandNugget, FormatsByItsDigitsUntilAFormatLocksThem)

@@ -1,12 +1,15 @@
 #include "vl_CTestCorrelation.h"
 
 #include "qel_HistoryOwner.h"
+#include "qel_CTableControlText.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
 #include "vl_CCreateStatTestCommand.h"
 #include "vl_CFormulaValue.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
 #include "vl_StatModelFixture.h"
+#include "vl_ResultTextFixtures.h"
 #include "vl_StatTestFixtures.h"
 
 #include <gtest/gtest.h>
@@ -246,3 +249,46 @@ TEST_F(VlTestCorrelationFromTheMenu, ComputesOverTheObjectsCasesAndUndoes)
 }
 
 } // namespace
+
+namespace {
+
+class VlTestCorrelationTexts : public VlTestCorrelation {
+protected:
+    void SetUp() override
+    {
+        VlTestCorrelation::SetUp();
+        texts = vl_ResultTextStrings();
+    }
+    std::string Verbose() { return vl_TextOf(test.GetVerboseText()); }
+    std::string Terse() { return vl_TextOf(test.GetTerseText()); }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> texts;
+};
+
+} // namespace
+
+// n 20, r 0.5 typed: t = 0.5 * sqrt(18 / 0.75) = 2.4495, df 18, two-sided P 0.0248 (R:
+// 2 * pt(-2.4495, 18)); picking "is greater than" halves P and undo brings it back.
+TEST_F(VlTestCorrelationTexts, TextsShowTheTestAndTakeTheAlternative)
+{
+    Type(20, 0.5, 1);
+    EXPECT_EQ(Verbose(), "Sample count: 20 \rThe observed correlation between X  and Y  is 0.5 \r\rNull hypothesis: "
+                         "The population correlation is 0.\rAlternative hypothesis: The population correlation is "
+                         "not equal to  0.\r\rThe test statistic, Student's t, is 2.449. There are 18 degrees of "
+                         "freedom (two less than the sample size).\r\rIf it were true that the population correlation "
+                         "between X  and Y  were equal to 0 (the null hypothesis), and the sampling process were "
+                         "performed repeatedly, the probability of getting a value for Student's t with an absolute "
+                         "value this great or greater  would be 0.025.");
+    EXPECT_EQ(Terse(), "Ho: Population correlation between X  and Y  is 0\rHa: Population correlation is not equal "
+                       "to  0\r\rCount:        20 \rCorrelation:  0.5 \r\rStudent's t:  2.449\rDF:           18\r"
+                       "P-value:      0.025");
+    const double twoSided = test.GetPValue().GetNumericValue();
+    qel_CControlText& text = test.GetTerseText();
+    vl_CTestTextOwner owner(text);
+    owner.Type(vl_NuggetOf(text, test.GetChoice()), "is greater than");
+    EXPECT_NEAR(test.GetPValue().GetNumericValue(), twoSided / 2, 1e-15);
+    EXPECT_NE(Terse().find("Ha: Population correlation is greater than  0\r"), std::string::npos) << Terse();
+    owner.history.Undo();
+    EXPECT_EQ(test.GetPValue().GetNumericValue(), twoSided);
+}

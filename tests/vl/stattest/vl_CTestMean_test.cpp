@@ -1,16 +1,21 @@
 #include "vl_CTestMean.h"
 
+#include "qel_CControlText.h"
+#include "qel_CTableControlText.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
 #include "vl_CFormulaValue.h"
 #include "vl_ChainTestSupport.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaTestSupport.h"
+#include "vl_ResultTextFixtures.h"
 #include "vl_StatTestFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -181,3 +186,128 @@ TEST(VlNullTest, HasNoOperandsAndAnEmptyLayer)
 }
 
 } // namespace
+
+namespace {
+
+// The result texts of the test: the program's words and templates.
+class VlTestMeanTexts : public VlTestMean {
+protected:
+    void SetUp() override
+    {
+        VlTestMean::SetUp();
+        strings = vl_ResultTextStrings();
+    }
+    std::string Verbose() { return vl_TextOf(test.GetVerboseText()); }
+    std::string Terse() { return vl_TextOf(test.GetTerseText()); }
+    static qel_CTextNugget* NuggetOf(qel_CControlText& text, const vl_COperand& operand)
+    {
+        return vl_NuggetOf(text, operand);
+    }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> strings;
+};
+
+} // namespace
+
+// The typed defaults n 20, mean 0.5, sd 1, mu0 0 (R: t = 0.5 * sqrt(20) = 2.2361, df 19,
+// 2 * pt(-t, 19) = 0.0375): t with 4 digits, P with 2. An editable nugget ends in a blank
+// that the caret can stand in.
+TEST_F(VlTestMeanTexts, VerboseTextShowsTheNumbers)
+{
+    test.Recompute();
+    EXPECT_EQ(Verbose(),
+              "Attribute: AttributeName \rSample count: 20 \rSample mean: 0.5 \rStandard deviation: 1 \r"
+              "Standard error: 0.223607\rAlternative hypothesis: The population mean of AttributeName  is not "
+              "equal to  0 \r\rThe test statistic, Student's t, is 2.236. There are 19 degrees of freedom (one "
+              "less than the sample size).\r\rIf it were true that the population mean of AttributeName  were "
+              "equal to 0  (the null hypothesis), and the sampling process were performed repeatedly, the "
+              "probability of getting a value for Student's t with an absolute value this great or greater  "
+              "would be 0.038.");
+    // Without data every summary value, the name and mu0 can be typed; the results cannot.
+    EXPECT_EQ(test.GetRegisteredNuggetCount(), 6);
+    qel_CControlText& text = test.GetVerboseText();
+    const std::vector<const vl_COperand*> typedValues{&test.GetSampleCount(), &test.GetNullMean(),
+                                                      &test.GetAttributeName()};
+    for (const vl_COperand* typed : typedValues) {
+        SCOPED_TRACE(std::string(typed->GetName()));
+        EXPECT_TRUE(NuggetOf(text, *typed)->IsEditableValue());
+    }
+    const std::vector<const vl_COperand*> results{&test.GetTValue(), &test.GetDF(), &test.GetPValue(),
+                                                  &test.GetStdError()};
+    for (const vl_COperand* result : results) {
+        SCOPED_TRACE(std::string(result->GetName()));
+        EXPECT_TRUE(NuggetOf(text, *result)->IsReadOnly());
+    }
+}
+
+TEST_F(VlTestMeanTexts, TerseTextIsATable)
+{
+    Type(20, 0.5, 1, 0, vl_CStatTestHypothesis::kGreaterThan);
+    // R: pt(2.2361, 19, lower.tail = FALSE) = 0.0188.
+    EXPECT_EQ(Terse(), "Ho: population mean of AttributeName  equals 0 \rHa: population mean of AttributeName  "
+                       "is greater than  0 \r\rCount:        20 \rMean:         0.5 \rStd dev:      1 \r"
+                       "Std error:    0.223607\rStudent's t:  2.236\rDF:           19\rP-value:      0.019");
+}
+
+// Typing a new mu0 into the text recomputes, and undo puts the old one and its P back;
+// choosing the alternative changes both phrases and P but neither t nor df.
+TEST_F(VlTestMeanTexts, EditsInTheTextRecomputeAndUndo)
+{
+    test.Recompute();
+    qel_CControlText& text = test.GetVerboseText();
+    vl_CTestTextOwner owner(text);
+    owner.Type(NuggetOf(text, test.GetNullMean()), "0.25");
+    EXPECT_EQ(test.GetNullMean().GetNumericValue(), 0.25);
+    // R: t = 0.25 * sqrt(20); 2 * pt(-t, 19) = 0.28236.
+    EXPECT_NEAR(test.GetTValue().GetNumericValue(), 0.25 * std::sqrt(20.0), 1e-13);
+    EXPECT_NE(Verbose().find("Student's t, is 1.118."), std::string::npos) << Verbose();
+    EXPECT_NE(Verbose().find("equal to 0.25  (the null hypothesis)"), std::string::npos) << Verbose();
+    EXPECT_NE(Verbose().find("would be 0.28."), std::string::npos) << Verbose();
+    owner.history.Undo();
+    EXPECT_EQ(test.GetNullMean().GetNumericValue(), 0);
+    EXPECT_NE(Verbose().find("would be 0.038."), std::string::npos) << Verbose();
+
+    owner.Type(NuggetOf(text, test.GetChoice()), "is less than");
+    EXPECT_EQ(test.GetChoice().GetNumericValue(), vl_CStatTestHypothesis::kLessThan);
+    // R: pt(2.2361, 19) = 0.98123.
+    EXPECT_NEAR(test.GetPValue().GetNumericValue(), 1 - 0.037540549548525 / 2, 1e-12);
+    EXPECT_NE(Verbose().find("AttributeName  is less than  0 "), std::string::npos) << Verbose();
+    EXPECT_NE(Verbose().find("Student's t this small or smaller  would be 0.98."), std::string::npos) << Verbose();
+    EXPECT_NE(Verbose().find("Student's t, is 2.236. There are 19 degrees"), std::string::npos) << Verbose();
+    owner.history.Undo();
+    EXPECT_EQ(test.GetChoice().GetNumericValue(), vl_CStatTestHypothesis::kNotEqual);
+    EXPECT_NE(Verbose().find("with an absolute value this great or greater  would be 0.038."), std::string::npos);
+}
+
+TEST_F(VlTestMeanTexts, ATinyPValueShowsAsABound)
+{
+    Type(20, 5, 1, 0, vl_CStatTestHypothesis::kNotEqual);
+    EXPECT_LT(test.GetPValue().GetNumericValue(), 0.0001);
+    EXPECT_NE(Verbose().find("would be < 0.0001."), std::string::npos) << Verbose();
+    EXPECT_NE(Terse().find("P-value:      < 0.0001"), std::string::npos) << Terse();
+}
+
+// With data the summary comes from the attribute and its nuggets cannot be typed into;
+// mu0 and the alternative stay the user's. Without an attribute the hint shows.
+TEST_F(VlTestMeanTexts, DataLockTheSummaryOrShowTheHint)
+{
+    vl_CTestSource source({4.1, 5.3, 3.8, 6.2, 5.0, 4.7});
+    node.cases = &source;
+    node.active = true;
+    test.InstallAnalysisEngine();
+    EXPECT_EQ(Verbose(), "Currently there is no valid attribute assigned to this test. Drag an attribute into the "
+                         "slot above.");
+    test.SetAttribute(0, source.x, 1, 0);
+    test.Recompute();
+    qel_CControlText& text = test.GetVerboseText();
+    EXPECT_NE(Verbose().find("Sample count: 6\r"), std::string::npos) << Verbose();
+    const std::vector<const vl_COperand*> locked{&test.GetSampleCount(), &test.GetSampleMean(),
+                                                 &test.GetSampleStdDev(), &test.GetAttributeName()};
+    for (const vl_COperand* value : locked) {
+        SCOPED_TRACE(std::string(value->GetName()));
+        EXPECT_TRUE(NuggetOf(text, *value)->IsReadOnly());
+    }
+    EXPECT_TRUE(NuggetOf(text, test.GetNullMean())->IsEditableValue());
+    EXPECT_TRUE(NuggetOf(text, test.GetChoice())->HasChoices());
+}

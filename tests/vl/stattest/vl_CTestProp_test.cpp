@@ -1,9 +1,12 @@
 #include "vl_CTestProp.h"
 
+#include "qel_CTableControlText.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
 #include "vl_CFormulaValue.h"
 #include "vl_EngineConstants.h"
 #include "vl_ProportionFixtures.h"
+#include "vl_ResultTextFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -220,3 +223,82 @@ TEST_F(VlTestProp, StoredTestReadsBackAndEveryCutFails)
 }
 
 } // namespace
+
+namespace {
+
+class VlTestPropTexts : public VlTestProp {
+protected:
+    void SetUp() override
+    {
+        VlTestProp::SetUp();
+        texts = vl_ResultTextStrings();
+    }
+    std::string Verbose() { return vl_TextOf(test.GetVerboseText()); }
+    std::string Terse() { return vl_TextOf(test.GetTerseText()); }
+    // What a view shows: the shown nuggets only (after the text's layout).
+    static std::string Shown(qel_CControlText& text)
+    {
+        text.GetText();
+        std::string shown;
+        for (int32_t i = 0; i < text.GetNuggetCount(); ++i)
+            if (text.GetNuggetAt(i)->IsShown())
+                shown += text.GetNuggetAt(i)->GetDisplayText();
+        return shown;
+    }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> texts;
+};
+
+} // namespace
+
+// The new test, 10 of 20 against 0.5: normal, z = 0, two-sided P 1 (R: prop.test(10, 20,
+// correct = FALSE)).
+TEST_F(VlTestPropTexts, NormalModeNamesTheStatistic)
+{
+    test.Recompute();
+    EXPECT_EQ(Shown(test.GetVerboseText()),
+              "Attribute: AttributeName \r10  out of 20 , or 0.5, are Category \rAlternative hypothesis: The "
+              "population proportion for Category  is not equal to  0.5 .\r\rThe test statistic, z, is 0.\r\rIf it "
+              "were true that the population proportion of Category  were equal to 0.5  (the null hypothesis), and "
+              "the sampling process were performed repeatedly, the probability of getting a z value with an "
+              "absolute value this great or greater  would be 1.\r\rNote: This probability was computed using the "
+              "normal approximation.");
+    EXPECT_EQ(Shown(test.GetTerseText()),
+              "Ho: Population proportion of Category  in AttributeName  = 0.5 \rHa: Population proportion of "
+              "Category  in AttributeName  is not equal to  0.5 \r\r10  out of 20 , or 0.5, are Category \r"
+              "z:        0\rP-value:  1");
+}
+
+// n 19, x 10, p0 0.5 is exact (R: binom.test(10, 19)$p.value = 1): the sentence naming the
+// statistic is hidden in the text shown, the tail reads "at least this extreme" and cannot
+// be picked; switching the form hides it there too, and a normal count shows it again.
+TEST_F(VlTestPropTexts, ExactModeHidesTheStatistic)
+{
+    Type(19, 10, 0.5, 1);
+    EXPECT_EQ(Shown(test.GetVerboseText()),
+              "Attribute: AttributeName \r10  out of 19 , or 0.526316, are Category \rAlternative hypothesis: The "
+              "population proportion for Category  is not equal to  0.5 .\r\rIf it were true that the population "
+              "proportion of Category  were equal to 0.5  (the null hypothesis), and the sampling process were "
+              "performed repeatedly, the probability of getting a  value at least this extreme would be 1.\r\r"
+              "Note: This probability was computed using an exact binomial computation.");
+    qel_CTextNugget* tail = nullptr;
+    for (int32_t i = 0; i < test.GetVerboseText().GetNuggetCount(); ++i)
+        if (test.GetVerboseText().GetNuggetAt(i)->GetText() == "at least this extreme")
+            tail = test.GetVerboseText().GetNuggetAt(i);
+    ASSERT_NE(tail, nullptr);
+    EXPECT_TRUE(tail->IsReadOnly());
+    EXPECT_FALSE(tail->HasChoices());
+
+    test.SetVerbose(false);
+    EXPECT_EQ(Shown(test.GetTerseText()),
+              "Ho: Population proportion of Category  in AttributeName  = 0.5 \rHa: Population proportion of "
+              "Category  in AttributeName  is not equal to  0.5 \r\r10  out of 19 , or 0.526316, are Category \r"
+              "P-value:  1");
+    test.SetVerbose(true);
+    EXPECT_EQ(Shown(test.GetVerboseText()).find("The test statistic"), std::string::npos);
+
+    Type(20, 10, 0.5, 1);
+    EXPECT_NE(Shown(test.GetVerboseText()).find("The test statistic, z, is 0."), std::string::npos);
+    EXPECT_TRUE(tail->HasChoices());
+}

@@ -1,7 +1,9 @@
 #include "vl_CTestSlope.h"
 
 #include "qel_HistoryOwner.h"
+#include "qel_CTableControlText.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
 #include "vl_CCreateStatTestCommand.h"
 #include "vl_COperand.h"
 #include "vl_EngineConstants.h"
@@ -9,6 +11,7 @@
 #include "vl_NotificationRecorder.h"
 #include "vl_SUnivariateStats.h"
 #include "vl_StatModelFixture.h"
+#include "vl_ResultTextFixtures.h"
 #include "vl_StatTestFixtures.h"
 
 #include <gtest/gtest.h>
@@ -214,3 +217,54 @@ TEST_F(VlTestSlopeFromTheMenu, ComputesOverTheObjectsCasesAndUndoes)
 }
 
 } // namespace
+
+namespace {
+
+// The pairs (1, 2), (2, 4), (3, 7) as "x" (predictor) and "y" (response) of an active node.
+class VlTestSlopeTexts : public VlTestSlope {
+protected:
+    void SetUp() override
+    {
+        VlTestSlope::SetUp();
+        texts = vl_ResultTextStrings();
+        vl_AddNumbers(source, y, "y", {2, 4, 7});
+        node.cases = &source;
+        node.active = true;
+        test.InstallAnalysisEngine();
+        test.SetCaseDataNode(&node);
+    }
+    std::string Verbose() { return vl_TextOf(test.GetVerboseText()); }
+    std::string Terse() { return vl_TextOf(test.GetTerseText()); }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> texts;
+    vl_CTestSource source{{1, 2, 3}};
+    vl_CAttributeReference y;
+    vl_CFakeStatTestNode node;
+};
+
+} // namespace
+
+// R: summary(lm(y ~ x)) for x = 1:3, y = c(2, 4, 7): slope 2.5, t 8.660, df 1, P 0.0732;
+// the equation y = 2.5 x - 0.66667. Without both attributes the hint shows.
+TEST_F(VlTestSlopeTexts, TextsShowTheLineAndTheTest)
+{
+    EXPECT_EQ(Verbose(), "In order to test regression parameters, you must drop a response attribute and a predictor "
+                         "attribute into their places above.");
+    test.SetAttribute(1, y, 0, 0);
+    test.SetAttribute(0, source.x, 0, 0);
+    test.Recompute();
+    EXPECT_EQ(Verbose(), "Sample count: 3\r\rEquation of least-squares regression line:\r  y = 2.5 x - 0.66667\r"
+                         "Alternative hypothesis: The slope of the least squares regression line is not equal to  0.\r\r"
+                         "The test statistic, Student's t, is 8.66. There are 1 degrees of freedom (two less than the "
+                         "sample size).\r\rIf it were true that the slope of the regression line were equal to 0 (the "
+                         "null hypothesis), and the sampling process were performed repeatedly, the probability of "
+                         "getting a value for Student's t with an absolute value this great or greater  would be "
+                         "0.073.");
+    EXPECT_EQ(Terse(), "Sample count:  3\rEquation:      y = 2.5 x - 0.66667\r\rHo: Slope = 0\rHa: Slope is not equal "
+                       "to  0\r\rStudent's t:  8.66\rDF:           1\rP-value:      0.073");
+    // A changed value moves the equation's live texts: (3, 6.5) gives y = 2.25 x - 0.33333.
+    source.SetNumber(2, y, 6.5);
+    test.Recompute();
+    EXPECT_NE(Verbose().find("  y = 2.25 x - 0.33333\r"), std::string::npos) << Verbose();
+}

@@ -1,9 +1,12 @@
 #include "vl_CTestTwoProp.h"
 
+#include "qel_CTableControlText.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_PinnedLocale.h"
 #include "vl_CFormulaValue.h"
 #include "vl_EngineConstants.h"
 #include "vl_ProportionFixtures.h"
+#include "vl_ResultTextFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -294,3 +297,52 @@ TEST_F(VlTestTwoPropWithData, PopulationStateRestoresAllFourOperands)
 }
 
 } // namespace
+
+namespace {
+
+class VlTestTwoPropWithDataTexts : public VlTestTwoPropWithData {
+protected:
+    void SetUp() override
+    {
+        VlTestTwoPropWithData::SetUp();
+        texts = vl_ResultTextStrings();
+    }
+    std::string Verbose() { return vl_TextOf(test.GetVerboseText()); }
+    std::string Terse() { return vl_TextOf(test.GetTerseText()); }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> texts;
+};
+
+} // namespace
+
+// Answer by sex: "no" in 2 of 6 F and 3 of 6 M, too few to test (z and P missing, the
+// warning shown). Picking the reading "answer" (two attributes) in the text rewrites both
+// populations as one step; undo brings the grouped reading back.
+TEST_F(VlTestTwoPropWithDataTexts, TextsOfferTheReadingsAndShowTheWarning)
+{
+    test.Recompute();
+    const std::string verbose = Verbose();
+    for (const char* part : {"In answer where sex is F  2 out of 6, or 0.333333, are no \r",
+                             "In answer where sex is M  3 out of 6, or 0.5, are no \r",
+                             "There are too few observations in at least one of the cells to perform this test."}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(verbose.find(part), std::string::npos) << verbose;
+    }
+    EXPECT_NE(Terse().find("2 out of 6, or 0.333333, in answer where sex is F  are no \r"), std::string::npos)
+        << Terse();
+
+    qel_CControlText& text = test.GetVerboseText();
+    vl_CTestTextOwner owner(text);
+    qel_CTextNugget* population = vl_NuggetOf(text, test.GetPopulation(true));
+    ASSERT_NE(population, nullptr);
+    EXPECT_TRUE(population->HasChoices());
+    owner.Type(population, "answer");
+    test.Recompute();
+    EXPECT_EQ(vl_TextOf(test.GetPopulation(true)), "answer");
+    EXPECT_EQ(vl_TextOf(test.GetPopulation(false)), "sex");
+    EXPECT_NE(Verbose().find("In answer  5 out of 12, or 0.416667, are no \r"), std::string::npos) << Verbose();
+    owner.history.Undo();
+    EXPECT_EQ(vl_TextOf(test.GetPopulation(true)), "answer where sex is F");
+    EXPECT_EQ(vl_TextOf(test.GetPopulation(false)), "answer where sex is M");
+}

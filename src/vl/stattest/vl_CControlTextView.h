@@ -1,0 +1,23 @@
+// vl_CControlTextView: the view of a result text made of nuggets (a test's, a slider's),
+// with the program's conventions over the framework's table control text view.
+#pragma once
+
+#include "qel_CTableControlTextView.h"
+
+// Shows a (table) control text, not owned. The formula commands 7164 to 7168 (edit, cut,
+// paste, clear and copy a formula) are left to the handlers after it, which edit the formula
+// of the nugget's value. With the program's colour preference off every run is drawn black.
+// Selecting the word between a "<" and a ">" of an edited nugget takes the brackets too
+// (unless the ">" ends the text). Main thread.
+class vl_CControlTextView : public qel_CTableControlTextView {
+public:
+    static constexpr int32_t kFirstFormulaCommand = 7164;
+    static constexpr int32_t kLastFormulaCommand = 7168;
+
+    vl_CControlTextView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
+                        const qel_CTextStyle& style, uint16_t flags = kEditMultiLine);
+
+    bool ObeyCommand(const qel_CMenuEvent& event) override;
+    bool GetNuggetRun(const qel_CTextNugget* nugget, int32_t index, qel_STextRun& run) override;
+    bool OnSelectionChanged(int32_t start, int32_t end) override;
+};

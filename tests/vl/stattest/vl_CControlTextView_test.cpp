@@ -1,0 +1,103 @@
+// The view of a result text: the formula commands go on to the handlers after it, the
+// colour preference off draws every run black, and a bracketed word is selected with its
+// brackets.
+#include "vl_CControlTextView.h"
+
+#include "ViewTestSupport.h"
+#include "qel_BoxTextPort.h"
+#include "qel_CControlText.h"
+#include "qel_CFrameView.h"
+#include "qel_CStdFonts.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CTableControlText.h"
+#include "qel_CTextNugget.h"
+#include "qel_PlainTextEngine.h"
+#include "vl_CAppPreferences.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class VlControlTextView : public ::testing::Test {
+protected:
+    VlControlTextView()
+    {
+        window.AdoptFrameView(std::make_unique<qel_CFrameView>(&window, qel_CRect(0, 0, 200, 100)));
+        view = new vl_CControlTextView(window.GetFrameView(), qel_CRect(5, 5, 195, 95), qel_FourChar("stvw"),
+                                       GetStandardFonts().GetProportionalStyle());
+    }
+    // A free-text nugget holding the text, between two labels; attached to the view.
+    qel_CTextNugget& Show(const char* typed)
+    {
+        text.AppendStaticText("Name: ");
+        auto made = std::make_unique<qel_CEditableTextNugget>();
+        made->SetText(typed);
+        qel_CTextNugget& nugget = *made;
+        text.AppendNugget(std::move(made));
+        text.AppendStaticText(" end");
+        view->AttachControlText(&text, true);
+        return nugget;
+    }
+
+    qel_CBoxTextPortFactory ports;
+    qel_StInstalled<qel_MPortFactory> installedPorts{&ports};
+    CPlainEngine engine;
+    CTestWindow window{200, 100};
+    qel_CTableControlText text;
+    vl_CControlTextView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(VlControlTextView, LeavesTheFormulaCommandsToTheHandlersAfterIt)
+{
+    Show("x");
+    for (int32_t command = 7164; command <= 7168; ++command) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(view->ObeyCommand(qel_CMenuEvent(command, 0, 0, &window)));
+    }
+}
+
+TEST_F(VlControlTextView, DrawsEveryRunBlackWithoutColour)
+{
+    qel_CTextNugget& nugget = Show("x");
+    vl_CAppPreferences& preferences = GetAppPreferences();
+    const bool before = preferences.UseColor();
+    qel_STextRun run;
+    preferences.SetUseColor(true);
+    ASSERT_TRUE(view->GetNuggetRun(&nugget, 0, run));
+    EXPECT_EQ(run.color, qel_CColor::From8Bit(0, 0, 255));
+    preferences.SetUseColor(false);
+    ASSERT_TRUE(view->GetNuggetRun(&nugget, 0, run));
+    EXPECT_EQ(run.color, qel_CColor::From8Bit(0, 0, 0));
+    EXPECT_FALSE(view->GetNuggetRun(&nugget, 1, run));
+    preferences.SetUseColor(before);
+}
+
+// Rows: the word between brackets in a six-character text, the same with the ">" last (no
+// widening), and a selection that does not touch both brackets.
+TEST_F(VlControlTextView, SelectsABracketedWordWithItsBrackets)
+{
+    struct SRow {
+        const char* text;
+        int32_t start, end;
+        int32_t selectedStart, selectedEnd;
+    };
+    const SRow rows[] = {
+        {"a<bc>d", 2, 4, 1, 5},
+        {"ab<cd>", 3, 5, 3, 5},
+        {"a<bc>d", 2, 3, 2, 3},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.text);
+        text.RemoveAllNuggets();
+        qel_CTextNugget& nugget = Show(row.text);
+        const int32_t offset = text.GetNuggetOffset(&nugget);
+        view->OnSelectionChanged(offset + row.start, offset + row.end);
+        EXPECT_EQ(text.GetCurrentNugget(), &nugget);
+        EXPECT_EQ(text.GetSelection().start, row.selectedStart);
+        EXPECT_EQ(text.GetSelection().end, row.selectedEnd);
+    }
+}
