@@ -35,6 +35,7 @@
 #include "bdl_CComponentWindow.h"
 #include "bdl_RegisterContainerClasses.h"
 #include "qel_UTextClasses.h"
+#include "bdl_CAppStyleHelper.h"
 #include "qel_CMFSStyleIO.h"
 #include "qel_UMFSPalette.h"
 #include "qel_qt_CTextStylePalette.h"
@@ -159,6 +160,8 @@ struct CVelmoraApp::SImpl {
     bdl_MComponentWindowFactory* previousComponentWindows = nullptr;
     qel_qt_CTextPaletteOwner paletteOwner;
     qel_MTextPaletteOwner* previousPaletteOwner = nullptr;
+    bdl_CAppStyleHelper styleHelper;
+    qel_MTextStylePaletteClient* previousPaletteClient = nullptr;
     // Set when the idle pass found nothing left to do since the last event.
     bool idleSinceEvent = false;
     std::unique_ptr<QPrinter> printer;
@@ -196,6 +199,7 @@ CVelmoraApp::~CVelmoraApp()
         mImpl->web.reset();
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
+        SetPaletteClient(mImpl->previousPaletteClient);
         qel_MSoundService::Install(mImpl->previousSound);
         qel_MPopupMenuService::Install(mImpl->previousPopups);
         qel_MDragTracker::Install(mImpl->previousDrags);
@@ -297,6 +301,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);
+    // The palette works on the text box being edited.
+    impl.previousPaletteClient = SetPaletteClient(&impl.styleHelper);
     impl.servicesInstalled = true;
     // Documents hold the component container's page, unless the caller chose a content.
     if (!vl_CDocument::HasContentFactory()) {

@@ -159,6 +159,14 @@ protected:
         QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(&widget, &event);
     }
+    // A click as the user makes it: the release is already queued when the press comes, so
+    // a view that follows the mouse while the button is down sees it let go.
+    static void Click(QWidget& widget, QPointF local)
+    {
+        QCoreApplication::postEvent(&widget, new QMouseEvent(QEvent::MouseButtonRelease, local, widget.mapToGlobal(local),
+                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        Mouse(widget, QEvent::MouseButtonPress, local, Qt::LeftButton);
+    }
     static void Key(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QString text = {})
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -417,11 +425,13 @@ TEST_F(CVelmoraAppPageTest, UndoesAPlacementANudgeAndADeletionFromTheEditMenu)
     EXPECT_EQ(DarkPixels(Shown(page), QRect(95, 90, 190, 70)), 0);
     page.DispatchEvent(kEventMenuCommand, qel_CMenuEvent(kCommandRedo, 0, 0, &page).GetRecord());
     ASSERT_EQ(content.CountFrames(), 1);
+    // The text box made again starts editing once the event is over.
+    QApplication::processEvents();
 
-    // Selected with a click, deleted from the Edit menu, undone.
+    // Selected with a click on its edge (a click inside edits its text), deleted from the
+    // Edit menu, undone.
     content.GetPage().ClearTarget();
-    Mouse(page, QEvent::MouseButtonPress, QPointF(150, 120), Qt::LeftButton);
-    Mouse(page, QEvent::MouseButtonRelease, QPointF(150, 120), Qt::LeftButton);
+    Click(page, QPointF(120, 100));
     ASSERT_EQ(content.GetPage().GetSelection().size(), 1u);
 
     // An arrow key nudges the selected frame by 5, as one command undone from the menu.
