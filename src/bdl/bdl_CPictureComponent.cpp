@@ -9,6 +9,7 @@
 #include "qel_CGraphicsPort.h"
 #include "qel_CInterchangeClient.h"
 #include "qel_CInterchangeFormatData.h"
+#include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_MClipboardService.h"
@@ -17,6 +18,7 @@
 #include "qel_COffscreenBitmap.h"
 #include "qel_CPlatformPicture.h"
 #include "qel_CReadStream.h"
+#include "qel_CResourceFile.h"
 #include "qel_CViewContext.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
@@ -276,6 +278,17 @@ void bdl_CPictureFrame::FitPictureSize()
         RequestSize(size);
     if (container != nullptr && GetCommandOwner() != nullptr)
         (new qel_CMoveFrameCommand(GetCommandOwner(), *container, *this, before, scroll, true))->Do(true);
+}
+
+std::unique_ptr<qel_CPopupMenu> bdl_CPictureFrame::CreateContextMenu(const qel_CMouseEvent&)
+{
+    constexpr int16_t kContextMenuID = 1536;
+    const qel_CResourceFile& file = qel_CResourceFile::Get();
+    if (file.FindMenu(kContextMenuID) == nullptr)
+        return nullptr;
+    auto menu = std::make_unique<qel_CPopupMenu>(kContextMenuID, qel_CString());
+    menu->CopyItemsFrom(qel_CMenu(file, kContextMenuID));
+    return menu;
 }
 
 std::unique_ptr<qel_COffscreenBitmap> bdl_CPictureFrame::GetClipboardBitmap(qel_CInterchangeClient& clipboard)

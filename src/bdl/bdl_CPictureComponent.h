@@ -113,6 +113,9 @@ public:
     void Draw(qel_CCanvas& canvas) override;
     void ReceiveNotification(qel_CNotification& notification) override;
     void InstallHandlers() override;
+    // Menu 1536: Fit Picture Size, Copy and Paste Picture, and the document's View In
+    // Window, Duplicate and Delete Picture. None when the program has no such menu.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
 
     bdl_CPictureContent* GetContent() const;
     // The frame's size differs from the image's, and there is an image.

@@ -6,13 +6,16 @@
 #include "qel_CMFSParamExpression.h"
 #include "qel_CMFSStyleIO.h"
 #include "qel_CMFSView.h"
+#include "qel_CMenu.h"
 #include "qel_CReadStream.h"
+#include "qel_CResourceFile.h"
 #include "qel_CScrollerView.h"
 #include "qel_CStdColors.h"
 #include "qel_CStdFonts.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
 #include "qel_CWriteStream.h"
+#include "qel_UFontMenus.h"
 #include "qel_LStreamableClass.h"
 
 #include <limits>
@@ -262,3 +265,22 @@ void bdl_CTextFrame::EndEditing()
 }
 
 void bdl_CTextFrame::ReceiveNotification(qel_CNotification&) { Invalidate(); }
+
+std::unique_ptr<qel_CPopupMenu> bdl_CTextFrame::CreateContextMenu(const qel_CMouseEvent&)
+{
+    const qel_CResourceFile& file = qel_CResourceFile::Get();
+    if (file.FindMenu(kContextMenuID) == nullptr)
+        return nullptr;
+    auto menu = std::make_unique<qel_CPopupMenu>(kContextMenuID, qel_CString());
+    menu->CopyItemsFrom(qel_CMenu(file, kContextMenuID));
+    int32_t index = -1;
+    if (menu->FindCommand(kMFSCommandFontMenu, index)) {
+        if (qel_CMenu* fonts = menu->GetSubmenuOfItem(index))
+            qel_UFontMenus::BuildFontMenu(*fonts);
+    }
+    if (menu->FindCommand(kMFSCommandSizeMenu, index)) {
+        if (qel_CMenu* sizes = menu->GetSubmenuOfItem(index))
+            qel_UFontMenus::NumberSizeMenu(*sizes);
+    }
+    return menu;
+}

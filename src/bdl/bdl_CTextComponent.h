@@ -105,6 +105,7 @@ public:
     static constexpr qel_FourCC kClassID = qel_FourChar("TxtF");
     static constexpr qel_FourCC kEditViewID = qel_FourChar("edit");
     static constexpr qel_FourCC kScrollerID = qel_FourChar("ScVw");
+    static constexpr int16_t kContextMenuID = 769;
 
     explicit bdl_CTextFrame(qel_CHostWindow* window);
     bdl_CTextFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& rect);
@@ -132,6 +133,10 @@ public:
     // Command 2539 starts editing; other commands go to the frame's other handlers.
     bool ObeyCommand(const qel_CMenuEvent& event) override;
     void ReceiveNotification(qel_CNotification& notification) override;
+    // Menu 769: the Edit commands, the Font submenu filled with the installed families,
+    // the Size submenu numbered, the Style submenu, the text palette and the object
+    // commands. None when the program has no such menu.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
 
     bdl_CTextContent* GetContent() const;
     // Null until the subviews are made.

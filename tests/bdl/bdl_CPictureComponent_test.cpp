@@ -14,6 +14,8 @@
 #include "qel_CUndoHistory.h"
 #include "qel_Exceptions.h"
 #include "qel_CSystemEvent.h"
+#include "qel_CMenu.h"
+#include "qel_MEventHandler.h"
 #include "qel_MClipboardService.h"
 #include "qel_UInterchangeFormats.h"
 
@@ -155,6 +157,29 @@ TEST_F(BdlPictureComponent, PastesTheClipboardsBitmapBeforeItsPicture)
         page.document->GetUndoHistory().Undo();
         EXPECT_EQ(Pixel(page, 50, 40), '.');
     }
+}
+
+TEST_F(BdlPictureComponent, ContextMenuOffersThePictureCommands)
+{
+    bdl_CPictureFrame* frame = NewPicture(qel_CRect(20, 20, 80, 60));
+    ASSERT_NE(frame, nullptr);
+    const qel_CMouseEvent click(kEventContextClick, qel_SEventRecord(), &doc.window, 1);
+    std::unique_ptr<qel_CPopupMenu> menu = frame->CreateContextMenu(click);
+    ASSERT_NE(menu, nullptr);
+    std::string items;
+    for (int32_t i = 0; i < menu->CountItems(); ++i) {
+        qel_CString text;
+        menu->GetItemText(i, text);
+        items += (i == 0 ? "" : "|") + (menu->IsSeparator(i) ? std::string("-") : text + " " +
+                                        std::to_string(menu->GetItemCommand(i)));
+    }
+    EXPECT_EQ(items, "Fit Picture Size 4840|-|Copy Picture 13|Paste Picture 14|-|View In Window 2576|"
+                     "Duplicate Picture 2537|Delete Picture 2538");
+    // Fit Picture Size through the menu's command once there is an image of another size.
+    CPictureClipboard clipboard(*Solid(10, 10, qel_CColor::From8Bit(255, 0, 0)));
+    frame->MakePasteCommand(clipboard).release()->Do(true);
+    EXPECT_TRUE(DeliverCommand(frame, qel_CMenuEvent(4840, 0, 0, &doc.window)));
+    EXPECT_EQ(frame->GetSize().x, 10.0);
 }
 
 TEST_F(BdlPictureComponent, EmptyContentsWriteTheirFewBytes)

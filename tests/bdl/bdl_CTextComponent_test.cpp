@@ -9,6 +9,10 @@
 #include "qel_CMFSEditHandlers.h"
 #include "qel_CMFSView.h"
 #include "qel_CScrollerView.h"
+#include "qel_CFontFamilyRegistry.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
+#include "qel_UFontMenus.h"
 #include "qel_CSystemEvent.h"
 #include "qel_UMFSCodec.h"
 #include "qel_Exceptions.h"
@@ -136,6 +140,80 @@ TEST_F(BdlTextComponent, TypingInTheEditViewIsUndoneInTheDocument)
     history.Redo();
     history.Redo();
     EXPECT_EQ(EncodeMFS(frame->GetContent()->GetExpression().GetRoot()), typed);
+}
+
+// The texts of a menu's items, separators as "-", submenus as "Text>".
+std::string Items(const qel_CMenu& menu)
+{
+    std::string items;
+    for (int32_t i = 0; i < menu.CountItems(); ++i) {
+        qel_CString text;
+        menu.GetItemText(i, text);
+        items += (items.empty() ? "" : "|") + (menu.IsSeparator(i) ? std::string("-") : text) +
+                 (menu.GetSubmenuOfItem(i) != nullptr ? ">" : "");
+    }
+    return items;
+}
+
+TEST_F(BdlTextComponent, ContextMenuOffersEditFontSizeAndStyleCommands)
+{
+    bdl_CTextFrame* frame = NewTextBox();
+    RunDeferredCallbacks();
+    qel_CMFSEditView* edit = frame->GetEditView();
+    edit->EditInsertText("ab");
+    edit->EditSelectAll();
+    const qel_CMouseEvent click(kEventContextClick, qel_SEventRecord(), &doc.window, 1);
+    std::unique_ptr<qel_CPopupMenu> menu = frame->CreateContextMenu(click);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Items(*menu), "Cut|Copy|Paste|Delete|Select All|-|Text Font>|Text Size>|Text Style>|"
+                            "Show Text Palette|-|Duplicate Object|Delete Object");
+    int32_t index = -1;
+    ASSERT_TRUE(menu->FindCommand(kMFSCommandFontMenu, index));
+    const qel_CMenu* fonts = menu->GetSubmenuOfItem(index);
+    const std::vector<qel_CString>& families = GetFontFamilyRegistry().GetInstalledFamilies();
+    ASSERT_EQ(fonts->CountItems(), static_cast<int32_t>(families.size()));
+    ASSERT_TRUE(menu->FindCommand(kMFSCommandSizeMenu, index));
+    const qel_CMenu* sizes = menu->GetSubmenuOfItem(index);
+    EXPECT_EQ(Items(*sizes), "9|10|12|14|18|24|36");
+    ASSERT_TRUE(menu->FindCommand(kMFSCommandStyleMenu, index));
+    EXPECT_EQ(Items(*menu->GetSubmenuOfItem(index)), "Plain|Bold|Italic|Underline");
+
+    // The update pass enables what the text box serves and marks its size.
+    const int32_t size18 = sizes->GetItemCommand(4);
+    const auto update = [&] {
+        qel_CTempMenuBar bar(*menu);
+        frame->UpdateContextMenu(click, bar, *menu);
+    };
+    const auto state = [&](int32_t command) {
+        int32_t at = -1;
+        qel_CTempMenuBar bar(*menu);
+        const qel_CMenu* owner = bar.FindCommand(command, at);
+        if (owner == nullptr)
+            return std::string("missing");
+        return std::string(owner->IsItemEnabled(at) ? "on" : "off") + (owner->IsItemMarked(at) ? " marked" : "");
+    };
+    update();
+    for (const int32_t command : {12, 13, 15, 250, 251, 252, 402})
+        EXPECT_EQ(state(command), "on") << command;
+    EXPECT_EQ(state(401), "on marked");  // plain
+    EXPECT_EQ(state(14), "off");         // no clipboard, nothing to paste
+    EXPECT_EQ(state(16), "off");         // all selected already
+    EXPECT_EQ(state(size18), "on");
+
+    // Chosen items come back as commands: a size and a font, each undoable.
+    EXPECT_TRUE(DeliverCommand(frame, qel_CMenuEvent(size18, 0, 0, &doc.window)));
+    EXPECT_EQ(edit->GetSelectionStyle()[qel_SMFSStyle::kSize], 18);
+    update();
+    EXPECT_EQ(state(size18), "on marked");
+    const int32_t secondFont = fonts->GetItemCommand(1);
+    EXPECT_TRUE(DeliverCommand(frame, qel_CMenuEvent(secondFont, 0, 0, &doc.window)));
+    int32_t kind = -1;
+    int32_t font = -1;
+    ASSERT_TRUE(qel_UFontMenus::LookupFontMenuCommand(secondFont, kind, font));
+    EXPECT_EQ(edit->GetSelectionStyle()[qel_SMFSStyle::kFont], font);
+    doc.document->GetUndoHistory().Undo();
+    doc.document->GetUndoHistory().Undo();
+    EXPECT_EQ(edit->GetSelectionStyle()[qel_SMFSStyle::kSize], 11);
 }
 
 TEST_F(BdlTextComponent, TextIsWrittenWithItsEncodedFormAndStyle)
