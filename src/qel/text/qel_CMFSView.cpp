@@ -395,8 +395,12 @@ void qel_CMFSEditView::ScrollCaretIntoView(bool fit)
     if (!s.IsOpen())
         return;
     if (qel_CScroller* scroller = GetScroller()) {
-        // The scroller moves the view over the text: the caret must lie in the part that
+        // The scroller moves the view over the text, so the text itself stays at the top
+        // of the view: its first line keeps its baseline one ascent down, also after a
+        // style change made the line taller. The caret must then lie in the part that
         // shows, with 4 pixels to spare above and below where there is room for them.
+        if (!(s.GetScrollOffset() == qel_SMFSPoint{0, 0}))
+            s.SetScrollOffset(qel_SMFSPoint{0, 0});
         const qel_CRect shown = GetShownTextRect();
         const int16_t spare = shown.bottom - shown.top > 8 ? 4 : 0;
         const qel_SMFSRect inside{ToPixel(shown.left), static_cast<int16_t>(ToPixel(shown.top) + spare), ToPixel(shown.right),

@@ -221,6 +221,36 @@ TEST_F(QelMFSEditView, InsideAScrollerTheTextScrollsToTheCaretAndStaysInside)
     edit->ResignTarget();
 }
 
+TEST_F(QelMFSEditView, InsideAScrollerALineMadeTallerMovesDownWhole)
+{
+    view->SetShown(false);
+    qel_CMFSExpression text;
+    auto* scroller = new qel_CScrollerView(box, qel_CRect(10, 20, 150, 80), qel_FourChar("ScVw"), kWantVerticalBar);
+    auto* edit = new qel_CMFSEditView(scroller, qel_CRect(0, 0, 140, 60), &style, &text, qel_FourChar("edit"));
+    scroller->SetScrolledView(edit);
+    scroller->BuildContents();
+    ASSERT_TRUE(edit->BecomeTarget(false));
+    edit->EditInsertText("hello");
+    // The rows of the first glyph, away from the caret after the text.
+    Redraw();
+    const std::string small = InkRows(window.GetBackingStore(), 12, 20, 20, 80);
+    // Made 30 points: the line's baseline moves down by the taller ascent, so the glyphs
+    // start below the scroller's top instead of being cut by it.
+    edit->EditSelectAll();
+    qel_SMFSStyle big;
+    big[qel_SMFSStyle::kSize] = 30;
+    edit->EditApplyStyle(big);
+    edit->EditKey(kMFSKeyEnd, false);
+    Redraw();
+    const std::string large = InkRows(window.GetBackingStore(), 12, 20, 20, 80);
+    EXPECT_EQ(large[0], '.') << large;
+    const auto height = [](const std::string& rows) {
+        return static_cast<int>(rows.find_last_of('#') - rows.find('#')) + 1;
+    };
+    EXPECT_GT(height(large), height(small) + 8) << small << "\n" << large;
+    edit->ResignTarget();
+}
+
 TEST_F(QelMFSEditView, ClicksPlaceTheCaretAndDragsSelect)
 {
     expression.SetPlainText("abcdefghij");
