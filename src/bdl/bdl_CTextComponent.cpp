@@ -16,6 +16,7 @@
 #include "qel_CViewContext.h"
 #include "qel_CWriteStream.h"
 #include "qel_UFontMenus.h"
+#include "qel_UMFSPalette.h"
 #include "qel_LStreamableClass.h"
 
 #include <limits>
@@ -24,6 +25,10 @@ namespace {
 // Begin text editing: the number the framework's edit views serve (their header's
 // command list clashes with the edit menu handler's, which the text box needs).
 constexpr int32_t kBeginTextEditing = 2539;
+// The texts of the palette's menu item.
+constexpr int16_t kPaletteTextsList = 136;
+constexpr int32_t kShowPaletteItem = 22;
+constexpr int32_t kHidePaletteItem = 23;
 } // namespace
 
 // ---- bdl_CTextContent
@@ -196,6 +201,10 @@ void bdl_CTextFrame::InstallHandlers()
     bdl_CComponentFrame::InstallHandlers();
     if (mScroller != nullptr && mScroller->GetScroller() != nullptr)
         AdoptHandler(new qel_CScrollKeyHandler(*mScroller->GetScroller()));
+    // Show Text Palette / Hide Text Palette, from the menus and the context menu.
+    auto* palette = new qel_CShowTextPaletteHdlr();
+    palette->SetItemTexts(kPaletteTextsList, kShowPaletteItem, kHidePaletteItem);
+    AdoptHandler(palette);
 }
 
 void bdl_CTextFrame::GetSizeLimits(qel_CPoint& minimum, qel_CPoint& maximum) const

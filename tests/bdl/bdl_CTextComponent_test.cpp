@@ -198,6 +198,7 @@ TEST_F(BdlTextComponent, ContextMenuOffersEditFontSizeAndStyleCommands)
     EXPECT_EQ(state(401), "on marked");  // plain
     EXPECT_EQ(state(14), "off");         // no clipboard, nothing to paste
     EXPECT_EQ(state(16), "off");         // all selected already
+    EXPECT_EQ(state(2543), "on");        // the text palette, not shown
     EXPECT_EQ(state(size18), "on");
 
     // Chosen items come back as commands: a size and a font, each undoable.
