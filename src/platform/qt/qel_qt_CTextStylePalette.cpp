@@ -48,6 +48,11 @@ struct qel_qt_CTextStylePalette::SImpl {
 qel_qt_CTextStylePalette::qel_qt_CTextStylePalette() : QWidget(nullptr, Qt::Tool), mImpl(std::make_unique<SImpl>())
 {
     setWindowTitle(QStringLiteral("Text"));
+    // The palette works on the text being typed elsewhere: clicking it must leave the
+    // keyboard with the document window, so that typing goes on in the text box.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     auto* faceRow = new QHBoxLayout();
     const std::pair<int, const char*> faces[] = {
@@ -125,6 +130,8 @@ qel_qt_CTextStylePalette::qel_qt_CTextStylePalette() : QWidget(nullptr, Qt::Tool
         addKey(symbol | 0x0800, QString::fromStdString(MFSSymbolToUtf8(symbol)), 1 + (column / 10));
     layout->addLayout(grid);
 
+    for (QWidget* control : findChildren<QWidget*>())
+        control->setFocusPolicy(Qt::NoFocus);
     mImpl->timer.setInterval(250);
     connect(&mImpl->timer, &QTimer::timeout, this, [this] { Refresh(); });
 }

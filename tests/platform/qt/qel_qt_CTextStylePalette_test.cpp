@@ -138,4 +138,15 @@ TEST_F(QelQtTextStylePalette, OffersTheClientsSizesFontsAndColours)
     owner.ShowPalette(false);
 }
 
+TEST_F(QelQtTextStylePalette, LeavesTheKeyboardWithTheDocument)
+{
+    owner.ShowPalette(true);
+    qel_qt_CTextStylePalette& palette = *owner.GetPalette();
+    EXPECT_TRUE(palette.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(palette.testAttribute(Qt::WA_ShowWithoutActivating));
+    for (QWidget* control : palette.findChildren<QWidget*>())
+        EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << control->metaObject()->className();
+    owner.ShowPalette(false);
+}
+
 } // namespace
