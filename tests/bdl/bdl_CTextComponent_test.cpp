@@ -217,6 +217,33 @@ TEST_F(BdlTextComponent, ContextMenuOffersEditFontSizeAndStyleCommands)
     EXPECT_EQ(edit->GetSelectionStyle()[qel_SMFSStyle::kSize], 11);
 }
 
+TEST_F(BdlTextComponent, TypingUndoesInTheEditViewOfATextBoxMadeAnew)
+{
+    bdl_CTextFrame* frame = NewTextBox();
+    RunDeferredCallbacks();
+    for (const char c : std::string("ab"))
+        DeliverCharKey(frame->GetEditView(), qel_CCharKeyEvent(kEventCharKey, KeyRecord(0, static_cast<uint8_t>(c)), &doc.window));
+    doc.Page().ClearTarget();
+    // Deleted and brought back: a new frame with a new edit view shows the text.
+    (new bdl_CDeleteComponentsCommand(doc.document.get(), doc.document.get(), &doc.Page(), {frame}))->Do(true);
+    EXPECT_EQ(doc.Page().CountFrames(), 0);
+    qel_CUndoHistory& history = doc.document->GetUndoHistory();
+    history.Undo();
+    auto* again = dynamic_cast<bdl_CTextFrame*>(doc.Page().GetFirstFrame());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetContent()->GetText(), "ab");
+    // While the new text box edits, undoing the typing takes the text out of its edit
+    // view, which the typing command found through the component.
+    again->BeginEditing();
+    ASSERT_TRUE(again->IsEditing());
+    history.Undo();
+    EXPECT_EQ(EncodeMFS(again->GetEditView()->GetRoot()), "<VL<0>>");
+    again->EndEditing();
+    EXPECT_TRUE(again->GetContent()->GetText().empty());
+    history.Redo();
+    EXPECT_EQ(again->GetContent()->GetText(), "ab");
+}
+
 TEST_F(BdlTextComponent, TextIsWrittenWithItsEncodedFormAndStyle)
 {
     bdl_CTextContent content;
