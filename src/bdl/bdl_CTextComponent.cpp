@@ -202,8 +202,12 @@ void bdl_CTextFrame::InstallHandlers()
     if (mScroller != nullptr && mScroller->GetScroller() != nullptr)
         AdoptHandler(new qel_CScrollKeyHandler(*mScroller->GetScroller()));
     // Show Text Palette / Hide Text Palette, from the menus and the context menu.
+    // Without the program's texts (a resource file that lacks them) the item keeps the
+    // menu's own text.
     auto* palette = new qel_CShowTextPaletteHdlr();
-    palette->SetItemTexts(kPaletteTextsList, kShowPaletteItem, kHidePaletteItem);
+    const qel_CResourceFile& file = qel_CResourceFile::Get();
+    if (file.FindStringListItem(kPaletteTextsList, kShowPaletteItem) && file.FindStringListItem(kPaletteTextsList, kHidePaletteItem))
+        palette->SetItemTexts(kPaletteTextsList, kShowPaletteItem, kHidePaletteItem);
     AdoptHandler(palette);
 }
 
