@@ -174,12 +174,12 @@ TEST_F(BdlTextComponent, ContextMenuOffersEditFontSizeAndStyleCommands)
     ASSERT_EQ(fonts->CountItems(), static_cast<int32_t>(families.size()));
     ASSERT_TRUE(menu->FindCommand(kMFSCommandSizeMenu, index));
     const qel_CMenu* sizes = menu->GetSubmenuOfItem(index);
-    EXPECT_EQ(Items(*sizes), "9|10|12|14|18|24|36");
+    EXPECT_EQ(Items(*sizes), "9|10|11|12|14|18|24|36");
     ASSERT_TRUE(menu->FindCommand(kMFSCommandStyleMenu, index));
     EXPECT_EQ(Items(*menu->GetSubmenuOfItem(index)), "Plain|Bold|Italic|Underline");
 
     // The update pass enables what the text box serves and marks its size.
-    const int32_t size18 = sizes->GetItemCommand(4);
+    const int32_t size18 = sizes->GetItemCommand(5);
     const auto update = [&] {
         qel_CTempMenuBar bar(*menu);
         frame->UpdateContextMenu(click, bar, *menu);
@@ -200,6 +200,7 @@ TEST_F(BdlTextComponent, ContextMenuOffersEditFontSizeAndStyleCommands)
     EXPECT_EQ(state(16), "off");         // all selected already
     EXPECT_EQ(state(2543), "on");        // the text palette, not shown
     EXPECT_EQ(state(size18), "on");
+    EXPECT_EQ(state(sizes->GetItemCommand(2)), "on marked");  // 11 points, the text box's
 
     // Chosen items come back as commands: a size and a font, each undoable.
     EXPECT_TRUE(DeliverCommand(frame, qel_CMenuEvent(size18, 0, 0, &doc.window)));
