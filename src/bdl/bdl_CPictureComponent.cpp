@@ -291,6 +291,13 @@ std::unique_ptr<qel_CPopupMenu> bdl_CPictureFrame::CreateContextMenu(const qel_C
     return menu;
 }
 
+void bdl_CPictureFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu)
+{
+    bdl_CComponentFrame::UpdateContextMenu(event, menuBar, menu);
+    // View In Window, Duplicate and Delete are the document's.
+    UpdateWindowCommands(menuBar, {2576, 2537, 2538});
+}
+
 std::unique_ptr<qel_COffscreenBitmap> bdl_CPictureFrame::GetClipboardBitmap(qel_CInterchangeClient& clipboard)
 {
     if (!clipboard.HasFormat(qel_UInterchangeFormats::kBitmapFormat, 0))

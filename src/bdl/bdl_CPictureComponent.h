@@ -116,6 +116,8 @@ public:
     // Menu 1536: Fit Picture Size, Copy and Paste Picture, and the document's View In
     // Window, Duplicate and Delete Picture. None when the program has no such menu.
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    // The frame's handlers, then the document's object commands from the window.
+    void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
 
     bdl_CPictureContent* GetContent() const;
     // The frame's size differs from the image's, and there is an image.

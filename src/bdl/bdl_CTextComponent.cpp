@@ -25,6 +25,9 @@ namespace {
 // Begin text editing: the number the framework's edit views serve (their header's
 // command list clashes with the edit menu handler's, which the text box needs).
 constexpr int32_t kBeginTextEditing = 2539;
+// The document's object commands, served by the page.
+constexpr int32_t kCommandDuplicateObject = 2537;
+constexpr int32_t kCommandDeleteObject = 2538;
 // The texts of the palette's menu item.
 constexpr int16_t kPaletteTextsList = 136;
 constexpr int32_t kShowPaletteItem = 22;
@@ -296,4 +299,10 @@ std::unique_ptr<qel_CPopupMenu> bdl_CTextFrame::CreateContextMenu(const qel_CMou
             qel_UFontMenus::NumberSizeMenu(*sizes);
     }
     return menu;
+}
+
+void bdl_CTextFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu)
+{
+    bdl_CComponentFrame::UpdateContextMenu(event, menuBar, menu);
+    UpdateWindowCommands(menuBar, {kCommandDuplicateObject, kCommandDeleteObject});
 }

@@ -137,6 +137,8 @@ public:
     // the Size submenu numbered, the Style submenu, the text palette and the object
     // commands. None when the program has no such menu.
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    // The frame's handlers, then the document's object commands from the window.
+    void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
 
     bdl_CTextContent* GetContent() const;
     // Null until the subviews are made.

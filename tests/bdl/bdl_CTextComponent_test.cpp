@@ -12,6 +12,7 @@
 #include "qel_CFontFamilyRegistry.h"
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
+#include "qel_CMenuHandler.h"
 #include "qel_UFontMenus.h"
 #include "qel_CSystemEvent.h"
 #include "qel_UMFSCodec.h"
@@ -142,6 +143,21 @@ TEST_F(BdlTextComponent, TypingInTheEditViewIsUndoneInTheDocument)
     EXPECT_EQ(EncodeMFS(frame->GetContent()->GetExpression().GetRoot()), typed);
 }
 
+// Stands in for the document's page handlers: it serves Duplicate Object and Paste.
+class CPageObjectCommands : public qel_CMenuHandler {
+public:
+    CPageObjectCommands() : qel_CMenuHandler(nullptr, 0) {}
+    bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override
+    {
+        if (update && menuBar != nullptr) {
+            menuBar->EnableCommand(2537, true);
+            menuBar->EnableCommand(14, true);
+        }
+        return false;
+    }
+    bool ObeyCommand(const qel_CMenuEvent&) override { return false; }
+};
+
 // The texts of a menu's items, separators as "-", submenus as "Text>".
 std::string Items(const qel_CMenu& menu)
 {
@@ -199,6 +215,14 @@ TEST_F(BdlTextComponent, ContextMenuOffersEditFontSizeAndStyleCommands)
     EXPECT_EQ(state(14), "off");         // no clipboard, nothing to paste
     EXPECT_EQ(state(16), "off");         // all selected already
     EXPECT_EQ(state(2543), "on");        // the text palette, not shown
+    EXPECT_EQ(state(2537), "off");       // no page serves the object commands yet
+    // The page's handlers serve the document's object commands, and nothing else of
+    // theirs reaches the text box's menu.
+    doc.view->AdoptHandler(new CPageObjectCommands);
+    update();
+    EXPECT_EQ(state(2537), "on");
+    EXPECT_EQ(state(2538), "off");
+    EXPECT_EQ(state(14), "off");
     EXPECT_EQ(state(size18), "on");
     EXPECT_EQ(state(sizes->GetItemCommand(2)), "on marked");  // 11 points, the text box's
 
