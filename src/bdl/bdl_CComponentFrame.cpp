@@ -1,4 +1,8 @@
 #include "bdl_CComponentFrame.h"
+#include "qel_CHostWindow.h"
+#include "qel_MEventHandler.h"
+#include "qel_CMenuBar.h"
+#include "qel_CMenu.h"
 
 #include "bdl_CContainerInterface.h"
 #include "bdl_CFrameContainer.h"
@@ -233,4 +237,24 @@ std::unique_ptr<qel_CEventDispatcher> bdl_CComponentFrame::MakeEventDispatcher()
 std::unique_ptr<qel_CDropHandler> bdl_CComponentFrame::MakeDropHandler()
 {
     return std::make_unique<qel_CDropHandler>(*this);
+}
+
+void bdl_CComponentFrame::UpdateWindowCommands(qel_CMenuBar& menuBar, std::initializer_list<int32_t> commands)
+{
+    qel_CHostWindow* window = GetPlatformWindow();
+    qel_CFrameView* root = window != nullptr ? window->GetFrameView() : nullptr;
+    if (root == nullptr || root == this)
+        return;
+    // The window's handlers update a menu of just these commands, so that nothing else of
+    // theirs (their own Edit items) reaches the frame's menu.
+    qel_CMenu scratch(qel_CPopupMenu::GetTemporaryMenuID(), qel_CString());
+    for (const int32_t command : commands)
+        scratch.AppendItem(qel_CString(), command);
+    {
+        qel_CTempMenuBar bar(scratch);
+        bar.DisableAllItems();
+        DeliverUpdateMenus(root, &bar, true);
+    }
+    for (int32_t i = 0; i < scratch.CountItems(); ++i)
+        menuBar.EnableCommand(scratch.GetItemCommand(i), scratch.IsItemEnabled(i));
 }

@@ -9,11 +9,13 @@
 #include "qel_MFrameContainer.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class qel_CCollapsedView;
 class qel_CDropHandler;
 class qel_CEventDispatcher;
+class qel_CMenuBar;
 
 // A root frame view of its own, placed on its window's canvas by its frame container,
 // with its own event dispatcher and drop handler (owned), the reference of the component
@@ -110,6 +112,11 @@ public:
     qel_CString GetDisplayName() const override;
 
 protected:
+    // For a context menu's update pass: the items of the commands that the menu holds take
+    // the enabled state the handlers of the frame's window (the document's page) give them
+    // for the frame, as the document's object commands (Duplicate, Delete, View In Window)
+    // are served there and not in the frame.
+    void UpdateWindowCommands(qel_CMenuBar& menuBar, std::initializer_list<int32_t> commands);
     virtual std::unique_ptr<qel_CEventDispatcher> MakeEventDispatcher();
     virtual std::unique_ptr<qel_CDropHandler> MakeDropHandler();
     bool IsCollapsedFlagSet() const { return mCollapsed; }

@@ -2,11 +2,13 @@
 
 #include "qel_CCanvas.h"
 #include "qel_CDeviceBitmapCanvas.h"
+#include "qel_CEditView.h"
 #include "qel_CGraphicsPort.h"
 #include "qel_COffscreenBitmap.h"
 #include "qel_CStdColors.h"
 #include "qel_Exceptions.h"
 #include "qel_LStreamableClass.h"
+#include "qel_CMFSView.h"
 #include "qel_StandardColors.h"
 
 #include <new>
@@ -95,5 +97,19 @@ bool bdl_COffscreenFrame::DrawThroughBuffer(qel_CCanvas& canvas)
         mValid = true;
     }
     canvas.GetPort()->CopyBits(mBuffer->GetPort(), mBuffer->GetPort().GetBounds(), pixels, kTransferCopy);
+    // Text being edited in the frame is drawn live over the copy, so typing, the caret and
+    // the selection show without the whole content being drawn again.
+    if (qel_CView* editing = GetLiveEditView())
+        editing->DrawTree(canvas);
     return true;
+}
+
+qel_CView* bdl_COffscreenFrame::GetLiveEditView() const
+{
+    auto* view = dynamic_cast<qel_CView*>(GetTarget());
+    if (view == nullptr || !IsAncestorOf(view))
+        return nullptr;
+    if (dynamic_cast<qel_CEditView*>(view) == nullptr && dynamic_cast<qel_CMFSEditView*>(view) == nullptr)
+        return nullptr;
+    return view;
 }

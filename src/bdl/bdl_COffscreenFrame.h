@@ -11,7 +11,9 @@ class qel_COffscreenBitmap;
 // The content is drawn into a bitmap of the frame's size only when something inside the
 // frame changed (a rectangle invalidated from inside, a size change, being shown); every
 // other redraw on a window (the page repainting, a neighbour moving over it) copies the
-// bitmap. Invalidate (the whole frame, from outside) leaves the buffer valid. Drawing on
+// bitmap. Invalidate (the whole frame, from outside) leaves the buffer valid. An edit view
+// inside the frame that holds its keyboard target (a plain or a styled text edit view) is
+// drawn live over the copy at every paint. Drawing on
 // anything but a window (printing, pictures, other offscreen canvases) goes directly, and
 // so does a paint whose buffer cannot be made. Layer 'OffF' is empty. Owns its buffer.
 class bdl_COffscreenFrame : public bdl_CComponentFrame {
@@ -36,6 +38,8 @@ public:
     bool DrawTree(qel_CCanvas& canvas) override;
 
     bool IsBufferValid() const { return mValid; }
+    // The frame's keyboard target when it is an edit view inside the frame; else null.
+    qel_CView* GetLiveEditView() const;
     bool HasBuffer() const { return mBuffer != nullptr; }
     void SetBuffering(bool buffering) { mBuffering = buffering; }
 

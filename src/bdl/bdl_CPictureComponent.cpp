@@ -9,6 +9,7 @@
 #include "qel_CGraphicsPort.h"
 #include "qel_CInterchangeClient.h"
 #include "qel_CInterchangeFormatData.h"
+#include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_MClipboardService.h"
@@ -17,6 +18,7 @@
 #include "qel_COffscreenBitmap.h"
 #include "qel_CPlatformPicture.h"
 #include "qel_CReadStream.h"
+#include "qel_CResourceFile.h"
 #include "qel_CViewContext.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
@@ -25,6 +27,7 @@
 #include "qel_UPictureFormat.h"
 
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -277,10 +280,64 @@ void bdl_CPictureFrame::FitPictureSize()
         (new qel_CMoveFrameCommand(GetCommandOwner(), *container, *this, before, scroll, true))->Do(true);
 }
 
+std::unique_ptr<qel_CPopupMenu> bdl_CPictureFrame::CreateContextMenu(const qel_CMouseEvent&)
+{
+    constexpr int16_t kContextMenuID = 1536;
+    const qel_CResourceFile& file = qel_CResourceFile::Get();
+    if (file.FindMenu(kContextMenuID) == nullptr)
+        return nullptr;
+    auto menu = std::make_unique<qel_CPopupMenu>(kContextMenuID, qel_CString());
+    menu->CopyItemsFrom(qel_CMenu(file, kContextMenuID));
+    return menu;
+}
+
+void bdl_CPictureFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu)
+{
+    bdl_CComponentFrame::UpdateContextMenu(event, menuBar, menu);
+    // View In Window, Duplicate and Delete are the document's.
+    UpdateWindowCommands(menuBar, {2576, 2537, 2538});
+}
+
+std::unique_ptr<qel_COffscreenBitmap> bdl_CPictureFrame::GetClipboardBitmap(qel_CInterchangeClient& clipboard)
+{
+    if (!clipboard.HasFormat(qel_UInterchangeFormats::kBitmapFormat, 0))
+        return nullptr;
+    const qel_CInterchangeFormatData* data = clipboard.GetFormatData(qel_UInterchangeFormats::kBitmapFormat, 0);
+    if (data == nullptr || data->GetData() == nullptr || data->GetSize() <= 0)
+        return nullptr;
+    try {
+        return bdl_UBitmapRecord::DecodePackedDIB(
+            std::span<const uint8_t>(static_cast<const uint8_t*>(data->GetData()), static_cast<size_t>(data->GetSize())));
+    } catch (const qel_XFormatError&) {
+        // Another program's bytes that are no bitmap: the paste goes on to the picture.
+        return nullptr;
+    }
+}
+
+qel_CPoint bdl_CPictureFrame::GetClipboardImageSize(qel_CInterchangeClient& clipboard)
+{
+    if (const std::unique_ptr<qel_COffscreenBitmap> bitmap = GetClipboardBitmap(clipboard)) {
+        const qel_SPixelRect bounds = bitmap->GetPort().GetBounds();
+        return qel_CPoint(bounds.right - bounds.left, bounds.bottom - bounds.top);
+    }
+    if (!clipboard.HasFormat(qel_UInterchangeFormats::kPictureFormat, 0))
+        return qel_CPoint();
+    qel_CInterchangeFormatData* data = clipboard.GetFormatData(qel_UInterchangeFormats::kPictureFormat, 0);
+    if (data == nullptr || data->GetPicture() == nullptr || !data->GetPicture()->HasPicture())
+        return qel_CPoint();
+    return data->GetPicture()->GetSize();
+}
+
 std::unique_ptr<qel_CCommand> bdl_CPictureFrame::MakePasteCommand(qel_CInterchangeClient& clipboard)
 {
     bdl_CPictureContent* content = GetContent();
-    if (content == nullptr || GetCommandOwner() == nullptr || !clipboard.HasFormat(qel_UInterchangeFormats::kPictureFormat, 0))
+    if (content == nullptr || GetCommandOwner() == nullptr)
+        return nullptr;
+    // A bitmap first: this build keeps pasted bitmaps as bitmaps, as the Windows build
+    // does; then a picture.
+    if (std::unique_ptr<qel_COffscreenBitmap> bitmap = GetClipboardBitmap(clipboard))
+        return std::make_unique<bdl_CPictureEditCommand>(GetCommandOwner(), 14, *content, std::move(bitmap));
+    if (!clipboard.HasFormat(qel_UInterchangeFormats::kPictureFormat, 0))
         return nullptr;
     qel_CInterchangeFormatData* data = clipboard.GetFormatData(qel_UInterchangeFormats::kPictureFormat, 0);
     if (data == nullptr || data->GetPicture() == nullptr || !data->GetPicture()->HasPicture())
@@ -368,7 +425,8 @@ bool bdl_CPictureMenuHandler::HasPasteData()
 {
     try {
         const std::unique_ptr<qel_CInterchangeClient> clipboard = qel_MClipboardService::Get().MakeClipboardClient();
-        return clipboard != nullptr && clipboard->HasFormat(qel_UInterchangeFormats::kPictureFormat, 0);
+        return clipboard != nullptr && (clipboard->HasFormat(qel_UInterchangeFormats::kPictureFormat, 0) ||
+                                        clipboard->HasFormat(qel_UInterchangeFormats::kBitmapFormat, 0));
     } catch (const qel_XPlatformError&) {
         // No clipboard in this session: nothing to paste.
         return false;

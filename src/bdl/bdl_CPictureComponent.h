@@ -113,22 +113,33 @@ public:
     void Draw(qel_CCanvas& canvas) override;
     void ReceiveNotification(qel_CNotification& notification) override;
     void InstallHandlers() override;
+    // Menu 1536: Fit Picture Size, Copy and Paste Picture, and the document's View In
+    // Window, Duplicate and Delete Picture. None when the program has no such menu.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    // The frame's handlers, then the document's object commands from the window.
+    void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
 
     bdl_CPictureContent* GetContent() const;
     // The frame's size differs from the image's, and there is an image.
     bool CanFitPictureSize() const;
     // Resizes the frame to the image's size as an undoable move-frame command.
     void FitPictureSize();
-    // A paste command for the clipboard's picture ('Qpic'), or null when it has none.
+    // A paste command for the clipboard's bitmap ('Qbit', a packed DIB), kept as a bitmap,
+    // else for its picture ('Qpic'); null when it has neither.
     std::unique_ptr<qel_CCommand> MakePasteCommand(qel_CInterchangeClient& clipboard);
+    // The clipboard's bitmap as a surface; null when it holds none that decodes.
+    static std::unique_ptr<qel_COffscreenBitmap> GetClipboardBitmap(qel_CInterchangeClient& clipboard);
+    // The natural size of what a paste brings: the bitmap's, else the picture's; (0, 0)
+    // when the clipboard has neither.
+    static qel_CPoint GetClipboardImageSize(qel_CInterchangeClient& clipboard);
 
 private:
     bdl_CPictureContent* mContent = nullptr;
 };
 
 // The Edit menu of a picture frame, with the frame's component as edit target: Copy puts
-// the image on the clipboard as 'Qpic', Paste pastes the clipboard's picture as an
-// undoable command, Cut and Delete stay off; command 4840 (Fit Picture Size) is enabled
+// the image on the clipboard as 'Qpic', Paste pastes the clipboard's bitmap or picture as
+// an undoable command, Cut and Delete stay off; command 4840 (Fit Picture Size) is enabled
 // when the frame's size differs from the image's, and 2544 (Copy As Picture) is off while
 // a picture frame has the menus. The frame is not owned (the frame owns the handler).
 class bdl_CPictureMenuHandler : public qel_CEditMenuHandler {
@@ -143,7 +154,7 @@ public:
     bool CanCut() override { return false; }
     bool CanCopy() override;
     bool CanClear() override { return CanCut(); }
-    // The clipboard holds a picture; false without a clipboard.
+    // The clipboard holds a bitmap or a picture; false without a clipboard.
     bool HasPasteData() override;
     void GetItemName(int32_t command, qel_CString& name) override;
     void Copy() override;

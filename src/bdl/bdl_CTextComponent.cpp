@@ -2,90 +2,118 @@
 
 #include "bdl_CComponentContainer.h"
 
-#include "qel_CEditView.h"
+#include "qel_CMFSEditHandlers.h"
+#include "qel_CMFSParamExpression.h"
+#include "qel_CMFSStyleIO.h"
+#include "qel_CMFSView.h"
+#include "qel_CMenu.h"
 #include "qel_CReadStream.h"
+#include "qel_CResourceFile.h"
+#include "qel_CScrollerView.h"
 #include "qel_CStdColors.h"
+#include "qel_CStdFonts.h"
 #include "qel_CSystemEvent.h"
-#include "qel_CTextAlignment.h"
 #include "qel_CViewContext.h"
 #include "qel_CWriteStream.h"
+#include "qel_UFontMenus.h"
+#include "qel_UMFSPalette.h"
 #include "qel_LStreamableClass.h"
 
 #include <limits>
 
+namespace {
+// Begin text editing: the number the framework's edit views serve (their header's
+// command list clashes with the edit menu handler's, which the text box needs).
+constexpr int32_t kBeginTextEditing = 2539;
+// The document's object commands, served by the page.
+constexpr int32_t kCommandDuplicateObject = 2537;
+constexpr int32_t kCommandDeleteObject = 2538;
+// The texts of the palette's menu item.
+constexpr int16_t kPaletteTextsList = 136;
+constexpr int32_t kShowPaletteItem = 22;
+constexpr int32_t kHidePaletteItem = 23;
+} // namespace
+
 // ---- bdl_CTextContent
+
+bdl_CTextContent::bdl_CTextContent() : mStyle(MakeStandardStyle(11)) {}
+
+bdl_CTextContent::~bdl_CTextContent() = default;
 
 const qel_MStreamable::CClassNode& bdl_CTextContent::ClassNode()
 {
     return qel_LStreamableClass<bdl_CTextContent, bdl_CContent>::Instance();
 }
 
+qel_SMFSStyle bdl_CTextContent::MakeStandardStyle(int32_t size)
+{
+    // Standard style 6 is "Arial" at 11 points as written, whatever size the standard
+    // proportional style was given; the size is ours.
+    qel_CTextStyle font = GetStandardFonts().GetStyle(6);
+    font.SetSize(size);
+    return MakeMFSStyleFromFont(font);
+}
+
 void bdl_CTextContent::WriteLayer(qel_CWriteStream& stream) const
 {
     stream.WriteInt32(0);
-    mText.WriteToStream(stream);
-    if (!mEncoded.empty())
-        stream.WriteBytes(mEncoded.data(), static_cast<int32_t>(mEncoded.size()));
+    // Between reading a text box that stored only its plain text and its frame's first
+    // DidReadFrames, the pending text is the text.
+    const std::string plain = mExpression.GetPlainText();
+    if (plain.empty() && !mPendingText.empty())
+        mPendingText.WriteToStream(stream);
+    else
+        qel_CString(plain).WriteToStream(stream);
+    stream.WriteInt32(1);
+    qel_SMFSExpressionWriter writer{&mExpression};
+    stream.WriteInt32(writer.GetSize());
+    writer.Write(stream);
+    stream.WriteBool(mStyle == MakeStandardStyle(11));
+    qel_CMFSStyleIO(&mStyle).Write(stream);
 }
 
 void bdl_CTextContent::ReadLayer(qel_CReadStream& stream)
 {
-    mText.clear();
-    mEncoded.clear();
+    {
+        qel_CMFSExpression empty{kMFSSlot};
+        mExpression.Swap(empty);
+    }
+    mStyle = MakeStandardStyle(9);
     mPendingText.clear();
     stream.ReadInt32();
     mPendingText.ReadFromStream(stream);
     if (stream.GetBytesLeft() <= 0)
         return;
-    // The rest of the layer is the encoded form; the layer's own sink bounds it.
     const int32_t form = stream.ReadInt32();
     const int32_t n = stream.ReadInt32();
-    stream.CheckCount(n, 1, "encoded text");
-    if (form >= 2) {
+    stream.CheckCount(n, 1, "styled text");
+    if (form < 2) {
+        qel_SMFSExpressionReader{&mExpression}.Read(stream, n);
+        // A stored expression that does not decode leaves the expression empty: the plain
+        // text beside it stays pending, so the text box still shows its words.
+        if (!mExpression.IsEmpty())
+            mPendingText.clear();
+    } else {
         stream.SkipBytes(n);
-        return;
     }
-    std::vector<uint8_t> rest;
-    while (stream.GetBytesLeft() > 0) {
-        uint8_t chunk[4096];
-        const int32_t k = std::min<int32_t>(stream.GetBytesLeft(), sizeof chunk);
-        stream.ReadBytes(chunk, k);
-        rest.insert(rest.end(), chunk, chunk + k);
-    }
-    if (static_cast<int64_t>(rest.size()) < n)
-        return;
-    // The plain text beside the encoded form is what this build shows.
-    mText = mPendingText;
-    mPendingText.clear();
-    mEncoded.resize(8);
-    // Form and length, kept in the stream's byte order.
-    const bool big = stream.SwapsBytes();
-    auto put = [&](size_t at, int32_t v) {
-        const auto u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i)
-            mEncoded[at + static_cast<size_t>(i)] =
-                static_cast<uint8_t>(big ? u >> (24 - 8 * i) : u >> (8 * i));
-    };
-    put(0, form);
-    put(4, n);
-    mEncoded.insert(mEncoded.end(), rest.begin(), rest.end());
+    stream.ReadBool();
+    qel_CMFSStyleIO(nullptr, &mStyle).Read(stream);
 }
 
-void bdl_CTextContent::SetText(const qel_CString& text)
+void bdl_CTextContent::SetText(std::string_view text)
 {
-    mText = text;
-    mEncoded.clear();
+    qel_CMFSExpression replacement{kMFSSlot};
+    replacement.SetPlainText(text);
     mPendingText.clear();
-    Notify(kNotifyTextChanged);
+    mExpression.Swap(replacement);
 }
 
 void bdl_CTextContent::CommitPendingText()
 {
     if (mPendingText.empty())
         return;
-    mText = mPendingText;
-    mPendingText.clear();
-    Notify(kNotifyTextChanged);
+    const qel_CString text = mPendingText;
+    SetText(std::string_view(text.data(), text.size()));
 }
 
 // ---- bdl_CTextComponent
@@ -118,7 +146,14 @@ bdl_CTextFrame::bdl_CTextFrame(bdl_CComponent* component, qel_CHostWindow* windo
     SetComponent(component);
 }
 
-bdl_CTextFrame::~bdl_CTextFrame() = default;
+bdl_CTextFrame::~bdl_CTextFrame()
+{
+    // The edit view hands its edited text back to the expression as it goes; it must go
+    // while the content is still there.
+    if (mEditView != nullptr && mEditView->IsEditing())
+        mEditView->ResignTarget();
+    DeleteAllSubviews();
+}
 
 std::unique_ptr<bdl_CComponentFrame> bdl_CTextFrame::Create(qel_CHostWindow* window)
 {
@@ -134,14 +169,50 @@ void bdl_CTextFrame::SetComponent(bdl_CComponent* component)
 {
     bdl_CComponentFrame::SetComponent(component);
     if (mContent != nullptr)
-        StopListeningFor(mContent, bdl_CTextContent::kNotifyTextChanged);
+        StopListening(&mContent->GetExpression());
     auto* text = dynamic_cast<bdl_CTextComponent*>(component);
     mContent = text != nullptr ? text->GetTextContent() : nullptr;
     if (mContent != nullptr)
-        ListenTo(mContent, bdl_CTextContent::kNotifyTextChanged);
+        ListenTo(&mContent->GetExpression(), qel_CMFSExpression::kExchanged);
+    if (mEditView != nullptr)
+        mEditView->SetExpression(mContent != nullptr ? &mContent->GetExpression() : nullptr);
 }
 
 bdl_CTextContent* bdl_CTextFrame::GetContent() const { return GetComponent() != nullptr ? mContent : nullptr; }
+
+void bdl_CTextFrame::CreateSubviews()
+{
+    bdl_CComponentFrame::CreateSubviews();
+    if (mScroller != nullptr || mContent == nullptr)
+        return;
+    qel_CRect r = GetLocalBounds();
+    r.top += 1;
+    mScroller = new qel_CScrollerView(this, r, kScrollerID, kWantVerticalBar);
+    mScroller->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
+    mEditView = new qel_CMFSEditView(mScroller, qel_CRect(0, 0, r.right - r.left, r.bottom - r.top), &mContent->GetStyle(),
+                                     &mContent->GetExpression(), kEditViewID);
+    mEditView->SetMargins(2, 0, 3, 0);
+    mEditView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
+    qel_MCommandOwner* owner = GetCommandOwner();
+    mEditView->AdoptHandler(new qel_CMFSEditKeyHandler(owner, mEditView));
+    AdoptHandler(new qel_CMFSEditMenuHandler(owner, mEditView));
+    mScroller->SetScrolledView(mEditView);
+}
+
+void bdl_CTextFrame::InstallHandlers()
+{
+    bdl_CComponentFrame::InstallHandlers();
+    if (mScroller != nullptr && mScroller->GetScroller() != nullptr)
+        AdoptHandler(new qel_CScrollKeyHandler(*mScroller->GetScroller()));
+    // Show Text Palette / Hide Text Palette, from the menus and the context menu.
+    // Without the program's texts (a resource file that lacks them) the item keeps the
+    // menu's own text.
+    auto* palette = new qel_CShowTextPaletteHdlr();
+    const qel_CResourceFile& file = qel_CResourceFile::Get();
+    if (file.FindStringListItem(kPaletteTextsList, kShowPaletteItem) && file.FindStringListItem(kPaletteTextsList, kHidePaletteItem))
+        palette->SetItemTexts(kPaletteTextsList, kShowPaletteItem, kHidePaletteItem);
+    AdoptHandler(palette);
+}
 
 void bdl_CTextFrame::GetSizeLimits(qel_CPoint& minimum, qel_CPoint& maximum) const
 {
@@ -158,22 +229,20 @@ void bdl_CTextFrame::DidReadFrames()
 void bdl_CTextFrame::Draw(qel_CCanvas& canvas)
 {
     qel_CViewContext context(canvas, *this);
-    const qel_CRect bounds = GetLocalBounds();
     qel_CPenColors background;
     InitPenColors(background, GetSchemeColor2(GetColorScheme()), WhiteColor, kTransferCopy);
-    context.DrawRect(bounds, 2, background);
-    const bdl_CTextContent* content = GetContent();
-    const bool empty = content == nullptr || content->GetText().empty();
-    if (!empty && !IsEditing()) {
-        qel_CRect box = bounds;
-        box.Inset(2, 1, 3, 0);
-        context.DrawStringInBox(content->GetText(), box, content->GetStyle(), qel_CTextAlignment(kAlignLeft, kAlignTop));
-    }
-    if (empty && !IsFrameActive()) {
-        qel_CPenColors grey;
-        InitPenColors(grey, qel_CColor::From8Bit(160, 160, 164), WhiteColor, kTransferCopy);
-        context.DrawRect(bounds, 1, grey);
-    }
+    context.DrawRect(GetLocalBounds(), 2, background);
+}
+
+void bdl_CTextFrame::DrawOverSubviews(qel_CCanvas& canvas)
+{
+    bdl_CComponentFrame::DrawOverSubviews(canvas);
+    if (IsFrameActive() || (mEditView != nullptr && !mEditView->IsEmpty()))
+        return;
+    qel_CViewContext context(canvas, *this);
+    qel_CPenColors grey;
+    InitPenColors(grey, qel_CColor::From8Bit(160, 160, 164), WhiteColor, kTransferCopy);
+    context.DrawRect(GetLocalBounds(), 1, grey);
 }
 
 void bdl_CTextFrame::Activate()
@@ -184,72 +253,56 @@ void bdl_CTextFrame::Activate()
 
 void bdl_CTextFrame::Deactivate()
 {
-    if (IsEditing())
-        EndEditing(true);
+    EndEditing();
     bdl_CComponentFrame::Deactivate();
     Invalidate();
 }
 
 bool bdl_CTextFrame::ObeyCommand(const qel_CMenuEvent& event)
 {
-    if (event.GetCommand() != kCommandBeginTextEditing)
+    if (event.GetCommand() != kBeginTextEditing)
         return bdl_CComponentFrame::ObeyCommand(event);
     BeginEditing();
     return true;
 }
 
+bool bdl_CTextFrame::IsEditing() const { return mEditView != nullptr && mEditView->IsEditing(); }
+
 void bdl_CTextFrame::BeginEditing()
 {
-    bdl_CTextContent* content = GetContent();
-    if (IsEditing() || content == nullptr)
-        return;
-    qel_CRect r = GetLocalBounds();
-    r.top += 1;
-    mEditView = new qel_CSimpleEditView(this, r, content->GetText(), content->GetStyle(), 0, qel_FourChar("edit"),
-                                        kEditMaxLength, kEditMultiLine | kEditAutoScroll);
-    mEditView->SetBinding(15);
-    ListenTo(mEditView, kNotifyEditAccepted);
-    mEditView->BecomeTarget(true);
-    Invalidate();
+    if (mEditView != nullptr && !mEditView->IsEditing())
+        mEditView->BecomeTarget(true);
 }
 
-void bdl_CTextFrame::EndEditing(bool accept)
+void bdl_CTextFrame::EndEditing()
 {
-    if (!IsEditing())
-        return;
-    qel_CEditView* view = mEditView;
-    mEditView = nullptr;
-    const qel_CString text = view->GetText();
-    RemoveSubview(view);
-    delete view;
-    bdl_CTextContent* content = GetContent();
-    if (accept && content != nullptr && text != content->GetText() && GetCommandOwner() != nullptr)
-        (new bdl_CTextChangeCommand(GetCommandOwner(), *content, text))->Do(true);
-    Invalidate();
+    if (IsEditing())
+        mEditView->ResignTarget();
 }
 
-void bdl_CTextFrame::ReceiveNotification(qel_CNotification& notification)
+void bdl_CTextFrame::ReceiveNotification(qel_CNotification&) { Invalidate(); }
+
+std::unique_ptr<qel_CPopupMenu> bdl_CTextFrame::CreateContextMenu(const qel_CMouseEvent&)
 {
-    if (notification.GetCode() == kNotifyEditAccepted && mEditView != nullptr &&
-        notification.GetSender() == mEditView) {
-        // The edit view may not go away from inside its own broadcast; its text is taken
-        // when the edit ends.
-        return;
+    const qel_CResourceFile& file = qel_CResourceFile::Get();
+    if (file.FindMenu(kContextMenuID) == nullptr)
+        return nullptr;
+    auto menu = std::make_unique<qel_CPopupMenu>(kContextMenuID, qel_CString());
+    menu->CopyItemsFrom(qel_CMenu(file, kContextMenuID));
+    int32_t index = -1;
+    if (menu->FindCommand(kMFSCommandFontMenu, index)) {
+        if (qel_CMenu* fonts = menu->GetSubmenuOfItem(index))
+            qel_UFontMenus::BuildFontMenu(*fonts);
     }
-    Invalidate();
+    if (menu->FindCommand(kMFSCommandSizeMenu, index)) {
+        if (qel_CMenu* sizes = menu->GetSubmenuOfItem(index))
+            qel_UFontMenus::NumberSizeMenu(*sizes);
+    }
+    return menu;
 }
 
-// ---- bdl_CTextChangeCommand
-
-bdl_CTextChangeCommand::bdl_CTextChangeCommand(qel_MCommandOwner* owner, bdl_CTextContent& content,
-                                               const qel_CString& text)
-    : qel_CCommand(owner, 1, true, true), mContent(content), mText(text)
+void bdl_CTextFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu)
 {
-}
-
-void bdl_CTextChangeCommand::Swap()
-{
-    const qel_CString old = mContent.GetText();
-    mContent.SetText(mText);
-    mText = old;
+    bdl_CComponentFrame::UpdateContextMenu(event, menuBar, menu);
+    UpdateWindowCommands(menuBar, {kCommandDuplicateObject, kCommandDeleteObject});
 }

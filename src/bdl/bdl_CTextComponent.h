@@ -1,57 +1,63 @@
-// bdl_CTextComponent: the text box, a component of free text on a page, with its content,
-// its frame and the command that changes its text.
-//
-// Until the styled math text engine is part of the program the text box holds plain text
-// runs: the content keeps the text as a string; the frame draws it wrapped in the text
-// style and edits it in a multi-line edit view made when editing starts.
+// bdl_CTextComponent: the text box, a component of free text on a page, with its content
+// and its frame. The text is styled math text: the content holds it as an expression with
+// its base style, and the frame edits it in place in an edit view inside a scroller.
 #pragma once
 
 #include "bdl_CComponent.h"
 #include "bdl_CComponentFrame.h"
 #include "bdl_SFontEntry.h"
 
-#include "qel_CCommand.h"
+#include "qel_CMFSExpression.h"
 #include "qel_CString.h"
-#include "qel_CTextStyle.h"
 #include "qel_MNotifier.h"
+#include "qel_SMFSStyle.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <string>
+#include <string_view>
 
+class qel_CMFSEditView;
+class qel_CScrollerView;
 
-class qel_CEditView;
-
-// 'TxCn': int32 0, the plain text (string), and, for a text read with its encoded form
-// (int32 form, int32 n and n bytes, a bool, the style object), that form unchanged as long
-// as the text is not changed. A changed or new text is written as the plain text alone,
-// the form every reader takes (its frame turns it into text after the frames are read).
-// Reading a layer that ends after the string leaves the text pending until the frame's
-// DidReadFrames; an encoded form of 2 or more keeps the text pending and skips its bytes.
-// Announces 'ExCh' when the text changes.
-class bdl_CTextContent : public bdl_CContent, public qel_MNotifier {
+// 'TxCn', written: int32 0; the plain text (string); int32 1 (the form); int32 n and the n
+// bytes of the expression's stream form; a bool, whether the style is the standard 11-point
+// one; the style as a nested 'MfsS' object. Read: a layer that ends after the string (text
+// boxes that stored only their plain text) leaves the text pending until the frame's
+// DidReadFrames; so does a form of 2 or more (its bytes are skipped) and an expression that
+// does not decode, so the plain text is never lost. A read starts from an empty expression
+// and the standard 9-point style. The expression announces 'ExCh' when its text is replaced.
+class bdl_CTextContent : public bdl_CContent {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("TxCn");
-    static constexpr uint32_t kNotifyTextChanged = qel_FourChar("ExCh");
+
+    bdl_CTextContent();
+    ~bdl_CTextContent() override;
 
     static const CClassNode& ClassNode();
     const CClassNode& GetClassNode() const override { return ClassNode(); }
     void WriteLayer(qel_CWriteStream& stream) const;
     void ReadLayer(qel_CReadStream& stream);
 
-    const qel_CString& GetText() const { return mText; }
-    // Drops a stored encoded form (it would no longer match) and announces 'ExCh'.
-    void SetText(const qel_CString& text);
+    qel_CMFSExpression& GetExpression() { return mExpression; }
+    // The base style; the edit view reads and changes it in place.
+    qel_SMFSStyle& GetStyle() { return mStyle; }
+    // The plain-text form of the expression (fractions as (a/b), ...).
+    std::string GetText() const { return mExpression.GetPlainText(); }
+    // Replaces the whole text by plain text (lines at CR, LF); announces 'ExCh'.
+    void SetText(std::string_view text);
     const qel_CString& GetPendingText() const { return mPendingText; }
     // The pending text becomes the text; nothing when there is none.
     void CommitPendingText();
-    const qel_CTextStyle& GetStyle() const { return mStyle; }
+
+    // The style made from the standard font entry of the size (11 for new text boxes, 9
+    // for stored ones that carry no style).
+    static qel_SMFSStyle MakeStandardStyle(int32_t size);
 
 private:
-    qel_CString mText;
+    qel_SMFSStyle mStyle;
+    qel_CMFSExpression mExpression{kMFSSlot};
     qel_CString mPendingText;
-    std::vector<uint8_t> mEncoded;  // form, length, bytes, bool and style object, as read
-    qel_CTextStyle mStyle{"Arial", 0, 11.0};
 };
 
 // 'text': an empty layer; content bdl_CTextContent; frame 'TxtF'; names list 133.
@@ -86,15 +92,20 @@ struct bdl_CTextPublic {
     static qel_CPoint DefaultSize() { return qel_CPoint(175.0, 50.0); }
 };
 
-// Shows the text wrapped inside its bounds on the text background; an empty text box that
-// is not active is outlined in grey (160, 160, 164) so that it stays visible. Command 2539
-// starts editing: a multi-line edit view over the frame (made then, through the platform's
-// text engine) takes the keyboard target; when the edit is accepted the new text enters
-// the document as an undoable text command and the edit view goes. Never collapses;
-// smallest size 50 x 25. Layer 'TxtF' is empty.
+// A scroller (vertical bar) over the frame less its top row, holding the edit view on the
+// content's expression and style (margins 2, 0, 3, 0). The edit view's key handler and
+// the frame's menu handler make their commands with the component as command owner, so
+// typing, styles and clipboard edits enter the document's undo history. The frame fills
+// itself with the text background; an empty text box that is not active is outlined in
+// grey (160, 160, 164) so that it stays visible. Command 2539 makes the edit view the
+// keyboard target; deactivating the frame ends the editing, which puts the edited text
+// into the expression. Never collapses; smallest size 50 x 25. Layer 'TxtF' is empty.
 class bdl_CTextFrame : public bdl_CComponentFrame, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("TxtF");
+    static constexpr qel_FourCC kEditViewID = qel_FourChar("edit");
+    static constexpr qel_FourCC kScrollerID = qel_FourChar("ScVw");
+    static constexpr int16_t kContextMenuID = 769;
 
     explicit bdl_CTextFrame(qel_CHostWindow* window);
     bdl_CTextFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& rect);
@@ -109,44 +120,41 @@ public:
     qel_FourCC GetArchiveID() const override { return kClassID; }
 
     void SetComponent(bdl_CComponent* component) override;
+    void CreateSubviews() override;
+    void InstallHandlers() override;
     void GetSizeLimits(qel_CPoint& minimum, qel_CPoint& maximum) const override;
     void CollapseSubviews() override {}
     void ExpandSubviews(const qel_CPoint&) override {}
     void DidReadFrames() override;
     void Draw(qel_CCanvas& canvas) override;
+    void DrawOverSubviews(qel_CCanvas& canvas) override;
     void Activate() override;
     void Deactivate() override;
     // Command 2539 starts editing; other commands go to the frame's other handlers.
     bool ObeyCommand(const qel_CMenuEvent& event) override;
     void ReceiveNotification(qel_CNotification& notification) override;
+    // Menu 769: the Edit commands, the Font submenu filled with the installed families,
+    // the Size submenu numbered, the Style submenu, the text palette and the object
+    // commands. None when the program has no such menu.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    // The frame's handlers, then the document's object commands from the window.
+    void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
 
     bdl_CTextContent* GetContent() const;
-    bool IsEditing() const { return mEditView != nullptr; }
-    // Starts editing (command 2539); throws when the platform has no text engine.
+    // Null until the subviews are made.
+    qel_CMFSEditView* GetEditView() const { return mEditView; }
+    qel_CScrollerView* GetScrollerView() const { return mScroller; }
+    bool IsEditing() const;
+    // Makes the edit view the keyboard target (everything selected).
     void BeginEditing();
-    // Ends editing: an accepted change becomes a text command.
-    void EndEditing(bool accept);
+    // The edit view resigns the keyboard target: the edited text goes into the expression.
+    void EndEditing();
 
     using bdl_CComponentFrame::Activate;
     using bdl_CComponentFrame::Deactivate;
 
 private:
     bdl_CTextContent* mContent = nullptr;
-    qel_CEditView* mEditView = nullptr;
-};
-
-// Sets a text box's text; undo and redo swap the old and new texts. The content is not
-// owned.
-class bdl_CTextChangeCommand : public qel_CCommand {
-public:
-    bdl_CTextChangeCommand(qel_MCommandOwner* owner, bdl_CTextContent& content, const qel_CString& text);
-    void DoIt() override { Swap(); }
-    void UndoIt() override { Swap(); }
-    void RedoIt() override { Swap(); }
-
-private:
-    void Swap();
-
-    bdl_CTextContent& mContent;
-    qel_CString mText;
+    qel_CScrollerView* mScroller = nullptr;
+    qel_CMFSEditView* mEditView = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "bdl_CComponentArchiver.h"
 #include "bdl_CContainerInterface.h"
 #include "bdl_CFrameArchiver.h"
+#include "bdl_CFrameReferences.h"
 #include "bdl_CTextComponent.h"
 #include "bdl_CPictureComponent.h"
 #include "bdl_CUnrecognizedComponent.h"
@@ -34,4 +35,7 @@ void bdl_RegisterContainerClasses()
 
     if (!bdl_CContainerInterface::HasContainerInterface())
         bdl_CContainerInterface::SetGlobal(std::make_unique<bdl_CDefContainerInterface>());
+    // Text commands find the edit view of a text box made anew through its component.
+    static bdl_CFrameReferences frameReferences;
+    qel_MFrameReferences::Install(&frameReferences);
 }

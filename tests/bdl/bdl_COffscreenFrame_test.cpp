@@ -3,6 +3,8 @@
 #include "BdlTestSupport.h"
 
 #include "qel_CViewContext.h"
+#include "qel_CMFSEditSession.h"
+#include "qel_CMFSView.h"
 
 #include <gtest/gtest.h>
 
@@ -85,3 +87,50 @@ TEST_F(BdlOffscreenFrame, WithoutBufferingItDrawsDirectly)
 }
 
 }  // namespace
+
+namespace {
+
+// A buffered frame holding a styled text edit view over its middle.
+class BdlOffscreenFrameEditing : public BdlOffscreenFrame {
+protected:
+    BdlOffscreenFrameEditing()
+    {
+        style[qel_SMFSStyle::kSize] = 12;
+        text.SetPlainText("abc");
+        edit = new qel_CMFSEditView(frame, qel_CRect(5, 5, 35, 25), &style, &text, qel_FourChar("edit"));
+        doc.window.UpdateNow();
+    }
+    ~BdlOffscreenFrameEditing() override
+    {
+        if (edit->IsEditing())
+            edit->ResignTarget();
+    }
+    qel_SMFSStyle style;
+    qel_CMFSExpression text;
+    qel_CMFSEditView* edit = nullptr;
+};
+
+TEST_F(BdlOffscreenFrameEditing, TextBeingEditedIsDrawnLiveOverTheBuffer)
+{
+    EXPECT_EQ(frame->GetLiveEditView(), nullptr);
+    ASSERT_TRUE(edit->BecomeTarget(false));
+    EXPECT_EQ(frame->GetLiveEditView(), edit);
+    doc.window.UpdateNow();
+    const int draws = frame->draws;
+    // The selection changes inside the session alone, and the page repaints the frame
+    // from outside: its buffer stays, yet the edit view shows the new selection.
+    const std::string before = Shown(25, 25, 55, 45);
+    edit->GetSession().DoKey(kMFSKeySelectAll, false);
+    frame->Invalidate();
+    doc.window.UpdateNow();
+    EXPECT_EQ(frame->draws, draws);
+    EXPECT_TRUE(frame->IsBufferValid());
+    EXPECT_NE(Shown(25, 25, 55, 45), before);
+    // Outside the edit view the buffer's blue shows.
+    EXPECT_EQ(Shown(21, 45, 23, 47), "bb\nbb\n");
+    // Once the editing ends the frame is plain buffered content again.
+    edit->ResignTarget();
+    EXPECT_EQ(frame->GetLiveEditView(), nullptr);
+}
+
+} // namespace

@@ -14,6 +14,8 @@
 #include "qel_CUndoHistory.h"
 #include "qel_Exceptions.h"
 #include "qel_CSystemEvent.h"
+#include "qel_CMenu.h"
+#include "qel_MEventHandler.h"
 #include "qel_MClipboardService.h"
 #include "qel_UInterchangeFormats.h"
 
@@ -79,6 +81,106 @@ protected:
         return Picture(d.window.Port(), x, y, x + 1, y + 1)[0];
     }
 };
+
+// A clipboard holding a bitmap ('Qbit', packed DIB bytes) and a picture, either of
+// them optional.
+class CImageClipboard : public qel_CInterchangeClient {
+public:
+    CImageClipboard(std::vector<uint8_t> bitmap, const qel_CPicture* picture)
+        : mBitmap(std::move(bitmap)), mPicture(picture != nullptr ? std::make_unique<qel_CPicture>(*picture) : nullptr)
+    {
+    }
+    int32_t GetItemCount() const override { return 1; }
+    bool HasFormat(qel_FourCC code, int32_t item) const override
+    {
+        return item == 0 && ((code == qel_UInterchangeFormats::kBitmapFormat && !mBitmap.empty()) ||
+                             (code == qel_UInterchangeFormats::kPictureFormat && mPicture != nullptr));
+    }
+    int32_t GetPlatformTypeCount(int32_t) const override { return 1; }
+    std::string GetPlatformType(int32_t, int32_t) const override { return "application/x-quarlo-Qbit"; }
+    std::unique_ptr<qel_CInterchangeFormatData> ReadFormatData(qel_FourCC code, int32_t item) override
+    {
+        if (!HasFormat(code, item))
+            return nullptr;
+        if (code == qel_UInterchangeFormats::kBitmapFormat)
+            return MakeFormatDataCopy(code, mBitmap.data(), static_cast<int32_t>(mBitmap.size()));
+        return std::make_unique<qel_CPictureFormatData>(std::make_unique<qel_CPicture>(*mPicture));
+    }
+
+private:
+    std::vector<uint8_t> mBitmap;
+    std::unique_ptr<qel_CPicture> mPicture;
+};
+
+// Pastes with a bitmap, a picture, both, and a bitmap whose bytes are no DIB: the bitmap
+// wins and stays a bitmap; bytes that do not decode leave the picture to paste.
+TEST_F(BdlPictureComponent, PastesTheClipboardsBitmapBeforeItsPicture)
+{
+    qel_COffscreenBitmap blue(qel_CRect(0, 0, 8, 6), 32);
+    blue.GetPort().EraseAll(qel_CColor::From8Bit(0, 0, 255));
+    const std::vector<uint8_t> dib = bdl_UBitmapRecord::MakePackedDIB(blue, 24);
+    const std::vector<uint8_t> junk = {1, 2, 3, 4, 5};
+    const std::unique_ptr<qel_CPicture> red = Solid(10, 10, qel_CColor::From8Bit(255, 0, 0));
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bitmap;
+        bool picture;
+        char shown;  // the frame's middle pixel after the paste; 0 for no paste
+        double width;
+    } rows[] = {
+        {"bitmap alone", dib, false, 'b', 8},
+        {"bitmap and picture", dib, true, 'b', 8},
+        {"picture alone", {}, true, 'r', 10},
+        {"bitmap that does not decode, and a picture", junk, true, 'r', 10},
+        {"bitmap that does not decode", junk, false, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        STestDocument page;
+        auto* command = new bdl_CNewComponentCommand(page.document.get(), page.document.get(), &page.Page(),
+                                                     bdl_CPictureComponent::kClassID, qel_CRect(20, 20, 80, 60), 0);
+        command->Do(true);
+        auto* frame = dynamic_cast<bdl_CPictureFrame*>(command->GetFrame());
+        ASSERT_NE(frame, nullptr);
+        CImageClipboard clipboard(row.bitmap, row.picture ? red.get() : nullptr);
+        EXPECT_EQ(bdl_CPictureFrame::GetClipboardImageSize(clipboard).x, row.width);
+        std::unique_ptr<qel_CCommand> paste = frame->MakePasteCommand(clipboard);
+        if (row.shown == 0) {
+            EXPECT_EQ(paste, nullptr);
+            continue;
+        }
+        ASSERT_NE(paste, nullptr);
+        paste.release()->Do(true);
+        EXPECT_EQ(Pixel(page, 50, 40), row.shown);
+        EXPECT_EQ(frame->GetContent()->HasBitmap(), row.shown == 'b');
+        EXPECT_EQ(frame->GetContent()->GetImageSize().x, row.width);
+        page.document->GetUndoHistory().Undo();
+        EXPECT_EQ(Pixel(page, 50, 40), '.');
+    }
+}
+
+TEST_F(BdlPictureComponent, ContextMenuOffersThePictureCommands)
+{
+    bdl_CPictureFrame* frame = NewPicture(qel_CRect(20, 20, 80, 60));
+    ASSERT_NE(frame, nullptr);
+    const qel_CMouseEvent click(kEventContextClick, qel_SEventRecord(), &doc.window, 1);
+    std::unique_ptr<qel_CPopupMenu> menu = frame->CreateContextMenu(click);
+    ASSERT_NE(menu, nullptr);
+    std::string items;
+    for (int32_t i = 0; i < menu->CountItems(); ++i) {
+        qel_CString text;
+        menu->GetItemText(i, text);
+        items += (i == 0 ? "" : "|") + (menu->IsSeparator(i) ? std::string("-") : text + " " +
+                                        std::to_string(menu->GetItemCommand(i)));
+    }
+    EXPECT_EQ(items, "Fit Picture Size 4840|-|Copy Picture 13|Paste Picture 14|-|View In Window 2576|"
+                     "Duplicate Picture 2537|Delete Picture 2538");
+    // Fit Picture Size through the menu's command once there is an image of another size.
+    CPictureClipboard clipboard(*Solid(10, 10, qel_CColor::From8Bit(255, 0, 0)));
+    frame->MakePasteCommand(clipboard).release()->Do(true);
+    EXPECT_TRUE(DeliverCommand(frame, qel_CMenuEvent(4840, 0, 0, &doc.window)));
+    EXPECT_EQ(frame->GetSize().x, 10.0);
+}
 
 TEST_F(BdlPictureComponent, EmptyContentsWriteTheirFewBytes)
 {

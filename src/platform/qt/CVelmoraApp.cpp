@@ -38,6 +38,7 @@
 #include "bdl_CComponentWindow.h"
 #include "bdl_RegisterContainerClasses.h"
 #include "qel_UTextClasses.h"
+#include "bdl_CAppStyleHelper.h"
 #include "qel_CMFSStyleIO.h"
 #include "qel_CMFSTextMeasurer.h"
 #include "qel_UApplicationFolders.h"
@@ -181,6 +182,8 @@ struct CVelmoraApp::SImpl {
     const qel_MStyledTextMeasurer* previousStyledTextMeasurer = nullptr;
     CDataFolderSource dataFolderSource;
     const qel_MApplicationFolderSource* previousFolderSource = nullptr;
+    bdl_CAppStyleHelper styleHelper;
+    qel_MTextStylePaletteClient* previousPaletteClient = nullptr;
     // Set when the idle pass found nothing left to do since the last event.
     bool idleSinceEvent = false;
     std::unique_ptr<QPrinter> printer;
@@ -227,6 +230,7 @@ CVelmoraApp::~CVelmoraApp()
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MStyledTextMeasurer::Install(mImpl->previousStyledTextMeasurer);
         qel_MApplicationFolderSource::Install(mImpl->previousFolderSource);
+        SetPaletteClient(mImpl->previousPaletteClient);
         qel_MSoundService::Install(mImpl->previousSound);
         qel_MPopupMenuService::Install(mImpl->previousPopups);
         qel_MDragTracker::Install(mImpl->previousDrags);
@@ -333,6 +337,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.previousStyledTextMeasurer = qel_MStyledTextMeasurer::Install(&impl.styledTextMeasurer);
     impl.dataFolderSource.folder = mDataFolder.toStdString();
     impl.previousFolderSource = qel_MApplicationFolderSource::Install(&impl.dataFolderSource);
+    // The palette works on the text box being edited.
+    impl.previousPaletteClient = SetPaletteClient(&impl.styleHelper);
     impl.servicesInstalled = true;
     // Documents hold the component container's page, unless the caller chose a content.
     if (!vl_CDocument::HasContentFactory()) {

@@ -7,10 +7,12 @@
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
 #include "bdl_CComponentFrame.h"
+#include "bdl_CContainerInterface.h"
 #include "bdl_CFrameContainerView.h"
 #include "bdl_CNewComponentCommand.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_MDocument.h"
+#include "bdl_CTextComponent.h"
 #include "qel_CEditMenuHandler.h"
 #include "qel_CEventDispatcher.h"
 #include "qel_CFrameView.h"
@@ -519,7 +521,10 @@ void CQuarloPageWindow::dropEvent(QDropEvent* event)
 
 void CQuarloPageWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (!mView.HandleKey(*event))
+    // While a text box edits, Home, End and the page keys move its caret, not the page.
+    bdl_CContainerInterface* containers = bdl_CContainerInterface::Get();
+    auto* text = containers != nullptr ? dynamic_cast<bdl_CTextFrame*>(containers->GetTargetFrame(this)) : nullptr;
+    if ((text != nullptr && text->IsEditing()) || !mView.HandleKey(*event))
         qel_qt_CWindow::keyPressEvent(event);
 }
 

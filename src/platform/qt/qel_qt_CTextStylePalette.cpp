@@ -1,11 +1,14 @@
 #include "qel_qt_CTextStylePalette.h"
 
+#include "qel_CFontFamilyRegistry.h"
 #include "qel_UMFSSymbols.h"
 
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +36,9 @@ struct qel_qt_CTextStylePalette::SImpl {
     std::map<int, QToolButton*> faces;
     std::map<int32_t, QToolButton*> keys;
     QComboBox* sizes = nullptr;
+    QComboBox* fonts = nullptr;
+    QToolButton* colour = nullptr;
+    QMenu* colours = nullptr;
     QTimer timer;
     std::optional<qel_SMFSStyle> shown;
     bool shownNone = false;
@@ -42,6 +48,11 @@ struct qel_qt_CTextStylePalette::SImpl {
 qel_qt_CTextStylePalette::qel_qt_CTextStylePalette() : QWidget(nullptr, Qt::Tool), mImpl(std::make_unique<SImpl>())
 {
     setWindowTitle(QStringLiteral("Text"));
+    // The palette works on the text being typed elsewhere: clicking it must leave the
+    // keyboard with the document window, so that typing goes on in the text box.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     auto* faceRow = new QHBoxLayout();
     const std::pair<int, const char*> faces[] = {
@@ -63,9 +74,22 @@ qel_qt_CTextStylePalette::qel_qt_CTextStylePalette() : QWidget(nullptr, Qt::Tool
         mImpl->faces[field] = button;
         faceRow->addWidget(button);
     }
+    mImpl->fonts = new QComboBox(this);
+    const std::vector<qel_CString>& families = GetFontFamilyRegistry().GetInstalledFamilies();
+    for (size_t i = 0; i < families.size(); ++i)
+        mImpl->fonts->addItem(QString::fromStdString(families[i]), static_cast<int>(i));
+    connect(mImpl->fonts, &QComboBox::activated, this, [this](int index) {
+        if (mImpl->updating || index < 0)
+            return;
+        qel_SMFSStyle style;
+        style[qel_SMFSStyle::kFont] = static_cast<int16_t>(mImpl->fonts->itemData(index).toInt());
+        if (qel_MTextStylePaletteClient* client = GetPaletteClient())
+            client->ApplyStyle(style);
+        Refresh();
+    });
+    faceRow->addWidget(mImpl->fonts);
     mImpl->sizes = new QComboBox(this);
-    for (int16_t size : kSizes)
-        mImpl->sizes->addItem(QString::number(size), size);
+    FillSizes();
     connect(mImpl->sizes, &QComboBox::activated, this, [this](int index) {
         if (mImpl->updating || index < 0)
             return;
@@ -76,6 +100,15 @@ qel_qt_CTextStylePalette::qel_qt_CTextStylePalette() : QWidget(nullptr, Qt::Tool
         Refresh();
     });
     faceRow->addWidget(mImpl->sizes);
+    // The colour picker: the client's colours, and any other through the colour dialog.
+    mImpl->colour = new QToolButton(this);
+    mImpl->colour->setText(QStringLiteral("Colour"));
+    mImpl->colour->setPopupMode(QToolButton::InstantPopup);
+    mImpl->colours = new QMenu(mImpl->colour);
+    connect(mImpl->colours, &QMenu::aboutToShow, this, [this] { FillColours(); });
+    mImpl->colour->setMenu(mImpl->colours);
+    FillColours();
+    faceRow->addWidget(mImpl->colour);
     layout->addLayout(faceRow);
 
     auto* grid = new QGridLayout();
@@ -97,11 +130,65 @@ qel_qt_CTextStylePalette::qel_qt_CTextStylePalette() : QWidget(nullptr, Qt::Tool
         addKey(symbol | 0x0800, QString::fromStdString(MFSSymbolToUtf8(symbol)), 1 + (column / 10));
     layout->addLayout(grid);
 
+    for (QWidget* control : findChildren<QWidget*>())
+        control->setFocusPolicy(Qt::NoFocus);
     mImpl->timer.setInterval(250);
     connect(&mImpl->timer, &QTimer::timeout, this, [this] { Refresh(); });
 }
 
 qel_qt_CTextStylePalette::~qel_qt_CTextStylePalette() = default;
+
+void qel_qt_CTextStylePalette::FillSizes()
+{
+    mImpl->sizes->clear();
+    qel_MTextStylePaletteClient* client = GetPaletteClient();
+    const int32_t count = client != nullptr ? client->CountSizes() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t size = client->GetSize(i);
+        if (size > 0)
+            mImpl->sizes->addItem(QString::number(size), size);
+    }
+    // Without numbered sizes from the client, the usual ones.
+    if (mImpl->sizes->count() == 0) {
+        for (int16_t size : kSizes)
+            mImpl->sizes->addItem(QString::number(size), size);
+    }
+    if (mImpl->shown.has_value())
+        mImpl->sizes->setCurrentIndex(mImpl->sizes->findData(static_cast<int>((*mImpl->shown)[qel_SMFSStyle::kSize])));
+}
+
+void qel_qt_CTextStylePalette::FillColours()
+{
+    mImpl->colours->clear();
+    qel_MTextStylePaletteClient* client = GetPaletteClient();
+    const int32_t count = client != nullptr ? client->CountColors() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        uint16_t red = 0, green = 0, blue = 0;
+        if (!client->GetColor(i, red, green, blue))
+            continue;
+        const QColor colour = QColor::fromRgba64(red, green, blue);
+        QPixmap swatch(12, 12);
+        swatch.fill(colour);
+        QAction* action = mImpl->colours->addAction(QIcon(swatch), colour.name());
+        connect(action, &QAction::triggered, this, [this, red, green, blue] { ApplyColour(red, green, blue); });
+    }
+    mImpl->colours->addSeparator();
+    QAction* other = mImpl->colours->addAction(QStringLiteral("Other..."));
+    connect(other, &QAction::triggered, this, [this] {
+        const QColor chosen = QColorDialog::getColor(Qt::black, this, QStringLiteral("Text Colour"));
+        if (chosen.isValid()) {
+            const QRgba64 c = chosen.rgba64();
+            ApplyColour(c.red(), c.green(), c.blue());
+        }
+    });
+}
+
+void qel_qt_CTextStylePalette::ApplyColour(uint16_t red, uint16_t green, uint16_t blue)
+{
+    if (qel_MTextStylePaletteClient* client = GetPaletteClient())
+        client->ApplyStyle(MakeMFSColorStyle(red, green, blue));
+    Refresh();
+}
 
 bool qel_qt_CTextStylePalette::ShowsStyle(const qel_SMFSStyle* style) const
 {
@@ -121,7 +208,10 @@ void qel_qt_CTextStylePalette::Redisplay(const qel_SMFSStyle* style)
     for (auto& [code, button] : mImpl->keys)
         button->setEnabled(editing);
     mImpl->sizes->setEnabled(editing);
+    mImpl->fonts->setEnabled(editing);
+    mImpl->colour->setEnabled(editing);
     if (editing) {
+        mImpl->fonts->setCurrentIndex(mImpl->fonts->findData(static_cast<int>((*style)[qel_SMFSStyle::kFont])));
         const int index = mImpl->sizes->findData(static_cast<int>((*style)[qel_SMFSStyle::kSize]));
         mImpl->sizes->setCurrentIndex(index);
         mImpl->shown = *style;
@@ -147,6 +237,8 @@ QAbstractButton* qel_qt_CTextStylePalette::KeyButton(int32_t code) const
 }
 
 QComboBox* qel_qt_CTextStylePalette::SizeBox() const { return mImpl->sizes; }
+QComboBox* qel_qt_CTextStylePalette::FontBox() const { return mImpl->fonts; }
+QMenu* qel_qt_CTextStylePalette::ColourMenu() const { return mImpl->colours; }
 
 void qel_qt_CTextStylePalette::closeEvent(QCloseEvent* event)
 {
@@ -159,6 +251,7 @@ void qel_qt_CTextStylePalette::closeEvent(QCloseEvent* event)
 void qel_qt_CTextStylePalette::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    FillSizes();
     mImpl->timer.start();
 }
 

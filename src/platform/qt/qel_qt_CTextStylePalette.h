@@ -1,5 +1,5 @@
-// qel_qt_CTextStylePalette: the text style palette, a small Qt tool window: face and size
-// of the text being edited, the structures and a row of symbols.
+// qel_qt_CTextStylePalette: the text style palette, a small Qt tool window: face, font,
+// size and colour of the text being edited, the structures and a row of symbols.
 #pragma once
 
 #include "qel_UMFSPalette.h"
@@ -10,10 +10,14 @@
 
 class QAbstractButton;
 class QComboBox;
+class QMenu;
 
 // One palette at most; made on first show and hidden, not destroyed, when closed. While
 // shown it follows the client's selection style from a timer (the idle pass), and its
-// controls are disabled while nothing is being edited. Main thread only.
+// controls are disabled while nothing is being edited. The fonts are the installed
+// families (by family number); the sizes are the client's (CountSizes) or, without any,
+// a standard list, refilled each show; the colour pop-up lists the client's colours and
+// "Other...", which opens the colour dialog. Main thread only.
 class qel_qt_CTextStylePalette : public QWidget, public qel_MTextStylePaletteWindow {
 public:
     qel_qt_CTextStylePalette();
@@ -27,6 +31,8 @@ public:
     QAbstractButton* FaceButton(int field) const;
     QAbstractButton* KeyButton(int32_t code) const;
     QComboBox* SizeBox() const;
+    QComboBox* FontBox() const;
+    QMenu* ColourMenu() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -34,6 +40,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void FillSizes();
+    void FillColours();
+    void ApplyColour(uint16_t red, uint16_t green, uint16_t blue);
+
     struct SImpl;
     std::unique_ptr<SImpl> mImpl;
 };

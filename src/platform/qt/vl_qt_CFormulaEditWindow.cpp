@@ -1,12 +1,24 @@
 #include "vl_qt_CFormulaEditWindow.h"
 
+#include "qel_UAlerts.h"
+#include "qel_UMFSClipboard.h"
+#include "vl_MEEditing.h"
+#include "vl_MEEntryPoints.h"
+#include "vl_MEExpression.h"
+#include "vl_UFormulaClipboard.h"
+
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
 
+#include <string>
+
 namespace {
 int32_t gOpenEditors = 0;
+constexpr int32_t kCut = 12;
+constexpr int32_t kCopy = 13;
+constexpr int32_t kPaste = 14;
 QRect gRememberedRect;
 
 struct SEditCommand {
@@ -39,8 +51,8 @@ vl_qt_CFormulaEditWindow::vl_qt_CFormulaEditWindow(QWidget* owner, const QString
         auto* shortcut = new QShortcut(entry.keys, this);
         const int32_t command = entry.command;
         QObject::connect(shortcut, &QShortcut::activated, this, [this, command] {
-            if (mCommands)
-                mCommands(command);
+            if (!(mCommands && mCommands(command)))
+                RunClipboardCommand(command);
         });
     }
     ++gOpenEditors;
@@ -50,6 +62,36 @@ vl_qt_CFormulaEditWindow::~vl_qt_CFormulaEditWindow()
 {
     Remember();
     --gOpenEditors;
+}
+
+bool vl_qt_CFormulaEditWindow::RunClipboardCommand(int32_t command)
+{
+    if (MEGetCurrentExpression() == nullptr)
+        return false;
+    try {
+        switch (command) {
+        case kCut:
+            vl_UFormulaClipboard::CopyFormulaToClipboard();
+            MEDispatchCommand(kMECmdClear);
+            break;
+        case kCopy: vl_UFormulaClipboard::CopyFormulaToClipboard(); break;
+        case kPaste:
+            if (!vl_UFormulaClipboard::PasteFormulaFromClipboard()) {
+                // No formula on the clipboard: its plain text is typed into the formula.
+                std::string encoded;
+                std::string plain;
+                if (qel_UMFSClipboard::ReadMFSClipboard(encoded, plain) && !plain.empty())
+                    METypeText(plain);
+            }
+            break;
+        default: return false;
+        }
+    } catch (...) {
+        // A clipboard that cannot be reached: the user hears of it, the formula stays.
+        qel_UAlerts::ReportException(std::current_exception());
+    }
+    update();
+    return true;
 }
 
 void vl_qt_CFormulaEditWindow::Remember()

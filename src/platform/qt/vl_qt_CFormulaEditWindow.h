@@ -12,7 +12,9 @@
 // that size; the first one of the run opens centred on its owner. It cannot be made
 // smaller than its default size. Ctrl+Z, Ctrl+R, Ctrl+X, Ctrl+C and Ctrl+V reach the
 // editor's content as the Undo, Redo, Cut, Copy and Paste commands (11, 2536, 12, 13, 14),
-// although the window has no menu. What it shows is the editor's; the window only hosts
+// although the window has no menu. Cut, Copy and Paste that the handler does not take (or
+// all of them without a handler) go through the system clipboard on the formula engine's
+// current expression: its selection as formula text, and back (plain text is typed in). What it shows is the editor's; the window only hosts
 // it. The number of open editors is kept for the document windows. Main thread only.
 class vl_qt_CFormulaEditWindow : public QDialog {
 public:
@@ -32,6 +34,10 @@ public:
     static QRect GetRememberedRect();
     // Forgets the rectangle and the first editor of the run (for tests).
     static void ResetRememberedRect();
+
+    // Cut, Copy or Paste (12, 13, 14) on the engine's current expression through the
+    // clipboard; false for other commands and without a current expression.
+    bool RunClipboardCommand(int32_t command);
 
 private:
     void Remember();

@@ -1,11 +1,13 @@
 #include "qel_CMFSEditCommand.h"
 
 #include "qel_CMFSView.h"
+#include "qel_SEditViewRef.h"
 #include "qel_UMFSClipboard.h"
 
 struct qel_CMFSEditCommand::SSnapshot {
     std::weak_ptr<void> life;
     qel_CMFSEditView* view = nullptr;
+    qel_SEditViewRef reference;
     qel_CMFSExpression* expression = nullptr;
     std::unique_ptr<qel_CMFSExpression> snapshot;
     qel_SMFSUndoState state;
@@ -17,6 +19,7 @@ qel_CMFSEditCommand::qel_CMFSEditCommand(qel_MCommandOwner* owner, qel_CMFSEditV
 {
     mSnapshot->life = view.GetLifeToken();
     mSnapshot->view = &view;
+    mSnapshot->reference.Set(view);
     mSnapshot->expression = &view.GetDisplayedExpression();
     qel_SMFSNode* tree = view.IsEditing() ? view.GetSession().GetEditRoot() : view.GetDisplayedExpression().GetRoot();
     mSnapshot->snapshot = std::make_unique<qel_CMFSExpression>(tree, qel_CMFSExpression::kCopy);
@@ -29,7 +32,16 @@ qel_CMFSEditCommand::~qel_CMFSEditCommand() = default;
 
 qel_CMFSEditView* qel_CMFSEditCommand::GetView() const
 {
-    return mSnapshot->life.expired() ? nullptr : mSnapshot->view;
+    if (!mSnapshot->life.expired())
+        return mSnapshot->view;
+    // The view went with its frame; a frame made anew for the same text holds a view of
+    // the same id, which the command works on from now on.
+    auto* view = dynamic_cast<qel_CMFSEditView*>(mSnapshot->reference.GetEditView());
+    if (view == nullptr || &view->GetDisplayedExpression() != mSnapshot->expression)
+        return nullptr;
+    mSnapshot->view = view;
+    mSnapshot->life = view->GetLifeToken();
+    return view;
 }
 
 qel_CMFSExpression& qel_CMFSEditCommand::GetSnapshot() { return *mSnapshot->snapshot; }

@@ -14,7 +14,9 @@ class qel_CMFSEditView;
 inline constexpr int16_t kMFSUndoTextList = 129;
 
 // The snapshot is a deep copy of the view's tree at construction (the session's copy
-// while editing, else the displayed expression's). Undo and redo swap it with the view's
+// while editing, else the displayed expression's). The command holds no pointer that
+// outlives the view: when the view is gone it finds the view of the same id in the frame
+// made anew for the same text (qel_SEditViewRef), or works on the expression alone. Undo and redo swap it with the view's
 // session while the view is alive and the keyboard target and the command saw an edit;
 // otherwise with the expression itself. A command made while memory runs out throws
 // qel_XMemoryError before it does anything. Main thread only.
@@ -30,7 +32,7 @@ public:
     const qel_SMFSUndoState& GetUndoState() const;
 
 protected:
-    // The view, or null when it has gone.
+    // The view, or the one that took its place in a frame made anew; null when neither.
     qel_CMFSEditView* GetView() const;
     void SwapSnapshot();
 

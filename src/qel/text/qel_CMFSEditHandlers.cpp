@@ -3,7 +3,9 @@
 #include "qel_CMFSEditCommand.h"
 #include "qel_CMFSView.h"
 #include "qel_CMenuBar.h"
+#include "qel_Exceptions.h"
 #include "qel_CSystemEvent.h"
+#include "qel_UFontMenus.h"
 #include "qel_UMFSClipboard.h"
 #include "qel_UStringLists.h"
 
@@ -87,7 +89,15 @@ qel_CMFSEditMenuHandler::qel_CMFSEditMenuHandler(qel_MCommandOwner* owner, qel_C
 }
 
 bool qel_CMFSEditMenuHandler::CanCopy() { return mView->IsEditing() && !mView->GetSession().IsSelectionEmpty(); }
-bool qel_CMFSEditMenuHandler::HasPasteData() { return qel_UMFSClipboard::ClipboardHasMFSData(); }
+bool qel_CMFSEditMenuHandler::HasPasteData()
+{
+    try {
+        return qel_UMFSClipboard::ClipboardHasMFSData();
+    } catch (const qel_XPlatformError&) {
+        // No clipboard in this session: nothing to paste, and the menus still update.
+        return false;
+    }
+}
 bool qel_CMFSEditMenuHandler::CanPaste() { return mView->IsEditing() && HasPasteData(); }
 bool qel_CMFSEditMenuHandler::CanSelectAll() { return mView->IsEditing() && !mView->GetSession().IsAllSelected(); }
 
@@ -137,6 +147,16 @@ bool qel_CMFSEditMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
     menuBar->SetCommandMark(kMFSCommandAlignLeft, a == kMFSAlignLeft);
     menuBar->SetCommandMark(kMFSCommandAlignCenter, a == kMFSAlignCenter);
     menuBar->SetCommandMark(kMFSCommandAlignRight, a == kMFSAlignRight);
+    // The font and size items (of the Font and Size menus and the text box's context
+    // menu), the font of the selection and its size marked.
+    for (int32_t command : {kMFSCommandFontMenu, kMFSCommandSizeMenu, kMFSCommandStyleMenu})
+        menuBar->EnableCommand(command, true);
+    for (const auto& [command, value] : qel_UFontMenus::GetFontMenuMap()) {
+        const bool size = (value >> 16) == 1;
+        const int32_t number = static_cast<int32_t>(value & 0xFFFF);
+        menuBar->EnableCommand(command, true);
+        menuBar->SetCommandMark(command, size ? s[qel_SMFSStyle::kSize] == number : s[qel_SMFSStyle::kFont] == number);
+    }
     return false;
 }
 
@@ -156,6 +176,12 @@ bool qel_CMFSEditMenuHandler::ObeyCommand(const qel_CMenuEvent& event)
     case kMFSCommandItalic: toggle(qel_SMFSStyle::kItalic); break;
     case kMFSCommandUnderline: toggle(qel_SMFSStyle::kUnderline); break;
     default: isStyle = false; break;
+    }
+    int32_t kind = -1;
+    int32_t number = 0;
+    if (!isStyle && qel_UFontMenus::LookupFontMenuCommand(command, kind, number)) {
+        style[kind == 0 ? qel_SMFSStyle::kFont : qel_SMFSStyle::kSize] = static_cast<int16_t>(number);
+        isStyle = true;
     }
     if (isStyle) {
         (new qel_CMFSStyleCommand(GetEditTarget(), *mView, style))->Do(true);

@@ -20,6 +20,10 @@ enum qel_EMFSTextCommand : int32_t {
     kMFSCommandAlignLeft = 2587,
     kMFSCommandAlignCenter = 2588,
     kMFSCommandAlignRight = 2589,
+    // The items the Font, Size and Style submenus hang from.
+    kMFSCommandFontMenu = 250,
+    kMFSCommandSizeMenu = 251,
+    kMFSCommandStyleMenu = 252,
 };
 
 // What a virtual key does in an edit view: a session key (with StartTyping for the keys
@@ -47,7 +51,8 @@ private:
     qel_CMFSEditView* mView;
 };
 
-// The Edit menu, text styles and alignment for an edit view. Every command clears the
+// The Edit menu, text styles, the fonts and sizes of the font menu map (qel_UFontMenus)
+// and alignment for an edit view. Every command clears the
 // view's typing run; a command it does not keep ends the editing (except Undo, Redo and
 // the text palette) and goes on to other handlers.
 class qel_CMFSEditMenuHandler : public qel_CEditMenuHandler {

@@ -21,27 +21,42 @@ namespace {
 int16_t ToPixel(double v) { return static_cast<int16_t>(std::clamp(std::floor(v), -32768.0, 32767.0)); }
 
 // Puts a graphics port's origin and clip for drawing a view's local coordinates, and
-// puts them back.
+// puts them back. The clip in force (the window's update region, narrowed by the super
+// views' frames: a scroller shows only part of its content) stays in force: the scope
+// moves it with the origin and narrows it further, so that a view scrolled inside its
+// container never paints over its neighbours or outside the part being redrawn.
 class CPortScope {
 public:
     CPortScope(qel_CGraphicsPort& port, const qel_CView& view, const qel_CRect& clipLocal)
         : mPort(port), mOrigin(port.GetOrigin()), mClip(port.GetClip())
     {
         const qel_CPoint at = view.LocalToCanvas(qel_CPoint(0, 0));
-        mPort.SetOrigin(static_cast<int16_t>(mOrigin.h - ToPixel(at.x)), static_cast<int16_t>(mOrigin.v - ToPixel(at.y)));
-        qel_CRect clip = clipLocal;
-        mPort.SetClip(qel_CRegion::FromRect(clip));
+        const int16_t h = static_cast<int16_t>(mOrigin.h - ToPixel(at.x));
+        const int16_t v = static_cast<int16_t>(mOrigin.v - ToPixel(at.y));
+        mPort.SetOrigin(h, v);
+        // The clip is kept in local coordinates, which the new origin moves.
+        mInForce = mClip;
+        mInForce.OffsetPixels(h - mOrigin.h, v - mOrigin.v);
+        ClipTo(clipLocal);
     }
     ~CPortScope()
     {
         mPort.SetOrigin(mOrigin.h, mOrigin.v);
         mPort.SetClip(mClip);
     }
+    // The clip becomes the rectangle (local coordinates) within the clip in force.
+    void ClipTo(const qel_CRect& rect)
+    {
+        qel_CRegion clip = qel_CRegion::FromRect(rect);
+        clip.Intersect(mInForce);
+        mPort.SetClip(clip);
+    }
 
 private:
     qel_CGraphicsPort& mPort;
     qel_SPixelPoint mOrigin;
     qel_CRegion mClip;
+    qel_CRegion mInForce;
 };
 
 } // namespace
@@ -164,6 +179,14 @@ void qel_CMFSView::ApplyStyleToTextRange(int32_t start, int32_t end, const qel_S
 
 qel_CRect qel_CMFSView::GetTextRect() const
 {
+    // The view's own rectangle, not the part that shows: a scroller moves what shows
+    // (the local bounds) over the text, and the text stays where it is.
+    const qel_CPoint size = GetSize();
+    return qel_CRect(mImpl->margins[0], mImpl->margins[1], size.x - mImpl->margins[2], size.y - mImpl->margins[3]);
+}
+
+qel_CRect qel_CMFSView::GetShownTextRect() const
+{
     const qel_CRect bounds = GetLocalBounds();
     return qel_CRect(bounds.left + mImpl->margins[0], bounds.top + mImpl->margins[1],
                      bounds.right - mImpl->margins[2], bounds.bottom - mImpl->margins[3]);
@@ -213,7 +236,7 @@ void qel_CMFSView::Draw(qel_CCanvas& canvas)
         port->PaintRect(b.ToMacRect());
         state.foreColor = fore;
     }
-    port->SetClip(qel_CRegion::FromRect(GetTextRect()));
+    scope.ClipTo(GetShownTextRect());
     DrawContent(canvas);
 }
 
@@ -229,6 +252,10 @@ void qel_CMFSView::ReceiveNotification(qel_CNotification& notification)
         mImpl->own = *mImpl->watched;
         return;
     }
+    // A tree replaced as a whole (read, pasted in, undone) wraps to this view's width.
+    if (notification.GetCode() == qel_CMFSExpression::kExchanged && !mImpl->copy && mImpl->watched != nullptr &&
+        notification.GetSender() == mImpl->watched)
+        mImpl->watched->SetWrapWidth(GetWrapWidth(), 0);
     UpdateImageSize();
     Invalidate();
 }
@@ -367,6 +394,24 @@ void qel_CMFSEditView::ScrollCaretIntoView(bool fit)
     qel_CMFSEditSession& s = mEdit->session;
     if (!s.IsOpen())
         return;
+    if (qel_CScroller* scroller = GetScroller()) {
+        // The scroller moves the view over the text, so the text itself stays at the top
+        // of the view: its first line keeps its baseline one ascent down, also after a
+        // style change made the line taller. The caret must then lie in the part that
+        // shows, with 4 pixels to spare above and below where there is room for them.
+        if (!(s.GetScrollOffset() == qel_SMFSPoint{0, 0}))
+            s.SetScrollOffset(qel_SMFSPoint{0, 0});
+        const qel_CRect shown = GetShownTextRect();
+        const int16_t spare = shown.bottom - shown.top > 8 ? 4 : 0;
+        const qel_SMFSRect inside{ToPixel(shown.left), static_cast<int16_t>(ToPixel(shown.top) + spare), ToPixel(shown.right),
+                                  static_cast<int16_t>(ToPixel(shown.bottom) - spare)};
+        const qel_SMFSPoint need = s.GetScrollNeeded(inside);
+        if (need.v != 0) {
+            const qel_CPoint at = scroller->GetPositions();
+            scroller->ScrollTo(qel_CPoint(at.x, at.y - need.v));
+        }
+        return;
+    }
     const qel_SMFSPoint current = s.GetScrollOffset();
     qel_SMFSPoint target = current;
     const qel_SMFSRect view = s.GetViewRect();
@@ -555,7 +600,7 @@ void qel_CMFSEditView::Draw(qel_CCanvas& canvas)
         port->PaintRect(GetLocalBounds().ToMacRect());
         state.foreColor = fore;
     }
-    port->SetClip(qel_CRegion::FromRect(GetTextRect()));
+    scope.ClipTo(GetShownTextRect());
     if (!record.IsCaret())
         HighlightRange(record.root, record.environment, record.start, record.end);
     ::DrawTree(record.root, record.environment);

@@ -4,6 +4,7 @@
 
 #include "qel_CMFSEditSession.h"
 #include "qel_CMFSExpression.h"
+#include "qel_CScroller.h"
 #include "qel_CView.h"
 #include "qel_MNotifier.h"
 
@@ -37,8 +38,12 @@ public:
     virtual void SetAlignment(int32_t alignment);
     virtual qel_SMFSStyle GetStyleOfRange(int32_t start, int32_t end);
     virtual void ApplyStyleToTextRange(int32_t start, int32_t end, const qel_SMFSStyle& style);
-    // The frame inset by the margins, in the view's local coordinates.
+    // The view's rectangle (0, 0, width, height) inset by the margins: where the text is
+    // laid out, in local coordinates. Scrolling does not move it.
     virtual qel_CRect GetTextRect() const;
+    // The part of the view that shows (its local bounds, which scrolling moves) inset by
+    // the margins: where the text is drawn.
+    qel_CRect GetShownTextRect() const;
     virtual void DrawContent(qel_CCanvas& canvas);
     virtual std::pair<double, double> GetTextSize();
     virtual void UpdateImageSize();
@@ -80,8 +85,9 @@ private:
 // displayed expression; resigning closes it and the edited tree replaces the
 // expression's in one exchange. Drawing goes through the window's canvas in Draw; edits
 // invalidate the view. The commands and handlers of the text box drive it through the
-// Edit wrappers.
-class qel_CMFSEditView : public qel_CMFSView {
+// Edit wrappers. Inside a scroller (which it hears of as a scrollable) the scroller
+// brings the caret into view after each edit; without one the session scrolls the text.
+class qel_CMFSEditView : public qel_CMFSView, public qel_MScrollable {
 public:
     qel_CMFSEditView(qel_CSuperView* superView, const qel_CRect& frame, qel_SMFSStyle* style,
                      qel_CMFSExpression* expression, qel_FourCC viewId);

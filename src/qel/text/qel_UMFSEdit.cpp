@@ -789,6 +789,10 @@ void ApplyStyleToRange(qel_SMFSNode*& root, const qel_SMFSEnvironment& environme
         } else {
             Wrap(leaf, group);
         }
+        // Under its new style the text measures anew: a larger size must make its line
+        // taller, not keep the metrics of the old one.
+        MarkSubtreeDirty(leaf);
+        MarkDirty(group);
     }
     root = FinishTree(root, environment);
     UpdateLayout(root, environment);

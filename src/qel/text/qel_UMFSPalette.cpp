@@ -19,6 +19,30 @@ qel_MTextStylePaletteClient* SetPaletteClient(qel_MTextStylePaletteClient* clien
 
 qel_MTextStylePaletteClient* GetPaletteClient() { return gClient; }
 
+const std::vector<qel_SMFSColorEntry>& GetMFSColorTable()
+{
+    static const std::vector<qel_SMFSColorEntry> table = {
+        {0, 0, 0, "Black"},           {0xFFFF, 0xFFFF, 0xFFFF, "White"}, {0xFFFF, 0, 0, "Red"},
+        {0, 0x8000, 0, "Green"},      {0, 0, 0xFFFF, "Blue"},            {0, 0xFFFF, 0xFFFF, "Cyan"},
+        {0xFFFF, 0, 0xFFFF, "Magenta"}, {0xFFFF, 0xFFFF, 0, "Yellow"},
+    };
+    return table;
+}
+
+int32_t qel_MTextStylePaletteClient::CountColors() { return static_cast<int32_t>(GetMFSColorTable().size()); }
+
+bool qel_MTextStylePaletteClient::GetColor(int32_t index, uint16_t& red, uint16_t& green, uint16_t& blue)
+{
+    const std::vector<qel_SMFSColorEntry>& table = GetMFSColorTable();
+    if (index < 0 || index >= static_cast<int32_t>(table.size()))
+        return false;
+    const qel_SMFSColorEntry& entry = table[static_cast<size_t>(index)];
+    red = entry.red;
+    green = entry.green;
+    blue = entry.blue;
+    return true;
+}
+
 qel_MTextPaletteOwner& qel_MTextPaletteOwner::Get()
 {
     // Without a platform there is no palette window to show.

@@ -6,6 +6,9 @@
 #include "qel_CMenuHandler.h"
 #include "qel_SMFSStyle.h"
 
+#include <cstdint>
+#include <vector>
+
 // What the palette works on: the text being edited. The application installs one at
 // start-up (the text box's style helper).
 class qel_MTextStylePaletteClient {
@@ -17,7 +20,25 @@ public:
     virtual void ApplyStyle(const qel_SMFSStyle& style) = 0;
     // A session key code: 18 to 25 insert structures, bit 0x0800 a symbol.
     virtual void SendKey(int32_t code, bool extend) = 0;
+    // The sizes the palette offers, in order; none here (the palette keeps its own).
+    virtual int32_t CountSizes() { return 0; }
+    // -1 for an index without a size.
+    virtual int32_t GetSize(int32_t /*index*/) { return -1; }
+    // The colours the palette offers: the engine's colour table (GetMFSColorTable).
+    virtual int32_t CountColors();
+    // False for an index outside the table (the components are left alone).
+    virtual bool GetColor(int32_t index, uint16_t& red, uint16_t& green, uint16_t& blue);
 };
+
+// One colour of the engine's colour table: 16-bit components and its name.
+struct qel_SMFSColorEntry {
+    uint16_t red;
+    uint16_t green;
+    uint16_t blue;
+    const char* name;
+};
+// The eight standard colours (black, white, red, green, blue, cyan, magenta, yellow).
+const std::vector<qel_SMFSColorEntry>& GetMFSColorTable();
 
 // Installs the process-wide client (not owned); answers the previous one.
 qel_MTextStylePaletteClient* SetPaletteClient(qel_MTextStylePaletteClient* client);

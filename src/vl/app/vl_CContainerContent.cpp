@@ -167,7 +167,7 @@ void vl_CContainerContent::FinishEditing()
     bdl_COverlapFrameContainer& page = mImpl->Page();
     for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f)) {
         if (auto* text = dynamic_cast<bdl_CTextFrame*>(f); text != nullptr && text->IsEditing())
-            text->EndEditing(true);
+            text->EndEditing();
     }
 }
 

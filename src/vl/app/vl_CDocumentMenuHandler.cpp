@@ -302,11 +302,10 @@ bool vl_CPastePictureHandler::GetItemText(bool enabled, qel_CString& text)
 bool vl_CPastePictureHandler::DoCommand(const qel_CMenuEvent& /*event*/)
 {
     const std::unique_ptr<qel_CInterchangeClient> clipboard = qel_MClipboardService::Get().MakeClipboardClient();
-    qel_CInterchangeFormatData* data =
-        clipboard != nullptr ? clipboard->GetFormatData(qel_UInterchangeFormats::kPictureFormat, 0) : nullptr;
-    if (data == nullptr || data->GetPicture() == nullptr || !data->GetPicture()->HasPicture())
+    if (clipboard == nullptr)
         return true;
-    const qel_CPoint size = data->GetPicture()->GetSize();
+    // A bitmap ('Qbit') or a picture ('Qpic'), at its own size.
+    const qel_CPoint size = bdl_CPictureFrame::GetClipboardImageSize(*clipboard);
     auto* page = dynamic_cast<bdl_COverlapFrameContainer*>(&mPage);
     if (page == nullptr || !(size.x > 0) || !(size.y > 0))
         return true;

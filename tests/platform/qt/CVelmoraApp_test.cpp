@@ -3,6 +3,10 @@
 #include "bdl_CComponentFrame.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_CTextComponent.h"
+#include "qel_CMFSEditSession.h"
+#include "qel_CMFSView.h"
+#include "qel_UMFSCodec.h"
+#include "qel_UMFSPalette.h"
 #include "bdl_CContainerInterface.h"
 #include "vl_CEngineContent.h"
 #include "bdl_MDocument.h"
@@ -160,6 +164,14 @@ protected:
         const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
         QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(&widget, &event);
+    }
+    // A click as the user makes it: the release is already queued when the press comes, so
+    // a view that follows the mouse while the button is down sees it let go.
+    static void Click(QWidget& widget, QPointF local)
+    {
+        QCoreApplication::postEvent(&widget, new QMouseEvent(QEvent::MouseButtonRelease, local, widget.mapToGlobal(local),
+                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        Mouse(widget, QEvent::MouseButtonPress, local, Qt::LeftButton);
     }
     static void Key(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QString text = {})
     {
@@ -408,6 +420,92 @@ TEST_F(CVelmoraAppPageTest, PlacesATextBoxTypesSavesClosesAndOpensIt)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
+TEST_F(CVelmoraAppPageTest, StylesAFractionInATextBoxUndoesItAndReopensIt)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    PlaceText(page, QPointF(40, 60));
+    QApplication::processEvents();
+    vl_CContainerContent& content = Content(*document);
+    auto* frame = dynamic_cast<bdl_CTextFrame*>(content.GetPage().GetFirstFrame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->IsEditing());
+    // The rows of the box that hold ink, and the red pixels in it.
+    const QRect box(40, 61, 175, 49);
+    const auto inkRows = [&] {
+        const QImage image = Shown(page);
+        int top = box.bottom() + 1, bottom = box.top() - 1;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left() + 1; x < box.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 160) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return bottom - top + 1;
+    };
+    const auto redPixels = [&] {
+        const QImage image = Shown(page);
+        int count = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 160 && c.green() < 100 && c.blue() < 100 ? 1 : 0;
+            }
+        return count;
+    };
+
+    // Typed, then coloured red from the palette's client.
+    Type(page, "ab");
+    const int oneLine = inkRows();
+    EXPECT_GT(oneLine, 5);
+    EXPECT_EQ(redPixels(), 0);
+    qel_MTextStylePaletteClient* palette = GetPaletteClient();
+    ASSERT_NE(palette, nullptr);
+    frame->GetEditView()->EditSelectAll();
+    palette->ApplyStyle(MakeMFSColorStyle(0xFFFF, 0, 0));
+    EXPECT_GT(redPixels(), 10);
+    // A fraction from the palette after the text, its numerator typed: the text grows taller.
+    Key(page, Qt::Key_End);
+    palette->SendKey(kMFSKeyFraction, false);
+    Key(page, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    const std::string styled = EncodeMFS(frame->GetEditView()->GetRoot());
+    EXPECT_EQ(styled, "<VL<SR100G1L1<H<T2xab></<T1x1><T1x?>>>>>");
+    EXPECT_GT(inkRows(), oneLine + 4);
+
+    // Undone from the keyboard, step by step, and redone.
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(EncodeMFS(frame->GetEditView()->GetRoot()), "<VL<SR100G1L1<T2xab>>>");
+    EXPECT_EQ(inkRows(), oneLine);
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(redPixels(), 0);
+    Key(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x1a"));
+    Key(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(EncodeMFS(frame->GetEditView()->GetRoot()), styled);
+
+    // Saved, closed and opened again: the same styled text, red and two storeys tall.
+    const std::filesystem::path file = mFolder / "fraction.qro";
+    document->GetDocument().SaveAs(qel_CFileSpec(file));
+    EXPECT_TRUE(Active()->close());
+    QApplication::processEvents();
+    CVelmoraDoc* reopened = mApp->OpenDocument(QString::fromStdString(file.string()));
+    ASSERT_NE(reopened, nullptr);
+    vl_CContainerContent& again = Content(*reopened);
+    auto* text = dynamic_cast<bdl_CTextFrame*>(again.GetPage().GetFirstFrame());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(EncodeMFS(text->GetContent()->GetExpression().GetRoot()), styled);
+    CQuarloPageWindow& shown = Active()->GetView().GetPage();
+    const QImage image = Shown(shown);
+    int red = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 160 && c.green() < 100 && c.blue() < 100 ? 1 : 0;
+        }
+    EXPECT_GT(red, 10);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
 TEST_F(CVelmoraAppPageTest, UndoesAPlacementANudgeAndADeletionFromTheEditMenu)
 {
     Start();
@@ -425,11 +523,13 @@ TEST_F(CVelmoraAppPageTest, UndoesAPlacementANudgeAndADeletionFromTheEditMenu)
     EXPECT_EQ(DarkPixels(Shown(page), QRect(95, 90, 190, 70)), 0);
     page.DispatchEvent(kEventMenuCommand, qel_CMenuEvent(kCommandRedo, 0, 0, &page).GetRecord());
     ASSERT_EQ(content.CountFrames(), 1);
+    // The text box made again starts editing once the event is over.
+    QApplication::processEvents();
 
-    // Selected with a click, deleted from the Edit menu, undone.
+    // Selected with a click on its edge (a click inside edits its text), deleted from the
+    // Edit menu, undone.
     content.GetPage().ClearTarget();
-    Mouse(page, QEvent::MouseButtonPress, QPointF(150, 120), Qt::LeftButton);
-    Mouse(page, QEvent::MouseButtonRelease, QPointF(150, 120), Qt::LeftButton);
+    Click(page, QPointF(120, 100));
     ASSERT_EQ(content.GetPage().GetSelection().size(), 1u);
 
     // An arrow key nudges the selected frame by 5, as one command undone from the menu.

@@ -10,6 +10,7 @@
 #include "qel_CMFSEditHandlers.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CReadStream.h"
+#include "qel_CScrollerView.h"
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
 #include "qel_MClipboardService.h"
@@ -161,6 +162,93 @@ TEST_F(QelMFSEditView, ShowsTheExpressionWrappedToItsWidth)
     EXPECT_GT(CountChildren(FindRootLines(expression.GetRoot())), 1);
     EXPECT_TRUE(InkIn(10, 10, 150, 90));
     EXPECT_FALSE(InkIn(151, 0, 160, 100));
+}
+
+// The rows of the window's column band [left, right) that hold dark pixels, as text:
+// '#' for a row with ink, '.' without.
+std::string InkRows(const QImage& image, int left, int right, int top, int bottom)
+{
+    std::string rows;
+    for (int y = top; y < bottom; ++y) {
+        bool ink = false;
+        for (int x = left; x < right && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) < 128;
+        rows += ink ? '#' : '.';
+    }
+    return rows;
+}
+
+TEST_F(QelMFSEditView, InsideAScrollerTheTextScrollsToTheCaretAndStaysInside)
+{
+    // A scroller of 40 rows on the left half of the box, holding a second edit view; the
+    // first view is hidden, so only the scroller draws there.
+    view->SetShown(false);
+    qel_SMFSStyle small;
+    small[qel_SMFSStyle::kFont] = 0;
+    small[qel_SMFSStyle::kSize] = 12;
+    qel_CMFSExpression text;
+    auto* scroller = new qel_CScrollerView(box, qel_CRect(10, 20, 80, 60), qel_FourChar("ScVw"), kWantVerticalBar);
+    auto* edit = new qel_CMFSEditView(scroller, qel_CRect(0, 0, 70, 40), &small, &text, qel_FourChar("edit"));
+    scroller->SetScrolledView(edit);
+    scroller->BuildContents();
+    ASSERT_TRUE(edit->BecomeTarget(false));
+    // Six lines, the caret on the last: the scroller follows it down.
+    for (const char* line : {"a", "b", "c", "d", "e"}) {
+        edit->EditInsertText(line);
+        edit->EditKey(kMFSKeyNewLine, false);
+    }
+    edit->EditInsertText("f");
+    ASSERT_NE(scroller->GetScroller(), nullptr);
+    const double scrolled = scroller->GetScroller()->GetPositions().y;
+    EXPECT_GT(scrolled, 20.0);
+    EXPECT_TRUE(scroller->HasVerticalScrollBar());
+    Redraw();
+    const QImage image = window.GetBackingStore();
+    // Ink in the scroller, the last line at its bottom; none above or below it, nor right
+    // of it where the hidden view was.
+    const std::string rows = InkRows(image, 10, 69, 0, 100);
+    EXPECT_EQ(rows.substr(0, 20), std::string(20, '.'));
+    EXPECT_EQ(rows.substr(60), std::string(40, '.'));
+    EXPECT_NE(rows.substr(40, 20).find('#'), std::string::npos) << rows;
+    EXPECT_EQ(InkRows(image, 81, 150, 0, 100), std::string(100, '.'));
+    // Back to the top: the first line shows at the top of the scroller.
+    edit->EditKey(kMFSKeyHome, false);
+    for (int i = 0; i < 5; ++i)
+        edit->EditKey(kMFSKeyUp, false);
+    EXPECT_LT(scroller->GetScroller()->GetPositions().y, scrolled);
+    Redraw();
+    EXPECT_NE(InkRows(window.GetBackingStore(), 10, 69, 20, 35).find('#'), std::string::npos);
+    edit->ResignTarget();
+}
+
+TEST_F(QelMFSEditView, InsideAScrollerALineMadeTallerMovesDownWhole)
+{
+    view->SetShown(false);
+    qel_CMFSExpression text;
+    auto* scroller = new qel_CScrollerView(box, qel_CRect(10, 20, 150, 80), qel_FourChar("ScVw"), kWantVerticalBar);
+    auto* edit = new qel_CMFSEditView(scroller, qel_CRect(0, 0, 140, 60), &style, &text, qel_FourChar("edit"));
+    scroller->SetScrolledView(edit);
+    scroller->BuildContents();
+    ASSERT_TRUE(edit->BecomeTarget(false));
+    edit->EditInsertText("hello");
+    // The rows of the first glyph, away from the caret after the text.
+    Redraw();
+    const std::string small = InkRows(window.GetBackingStore(), 12, 20, 20, 80);
+    // Made 30 points: the line's baseline moves down by the taller ascent, so the glyphs
+    // start below the scroller's top instead of being cut by it.
+    edit->EditSelectAll();
+    qel_SMFSStyle big;
+    big[qel_SMFSStyle::kSize] = 30;
+    edit->EditApplyStyle(big);
+    edit->EditKey(kMFSKeyEnd, false);
+    Redraw();
+    const std::string large = InkRows(window.GetBackingStore(), 12, 20, 20, 80);
+    EXPECT_EQ(large[0], '.') << large;
+    const auto height = [](const std::string& rows) {
+        return static_cast<int>(rows.find_last_of('#') - rows.find('#')) + 1;
+    };
+    EXPECT_GT(height(large), height(small) + 8) << small << "\n" << large;
+    edit->ResignTarget();
 }
 
 TEST_F(QelMFSEditView, ClicksPlaceTheCaretAndDragsSelect)

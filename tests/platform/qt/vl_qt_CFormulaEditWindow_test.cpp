@@ -1,4 +1,14 @@
 #include "vl_qt_CFormulaEditWindow.h"
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QClipboard>
+#include "qel_UServices.h"
+#include "qel_UMFSClipboard.h"
+#include "vl_MEFormulaText.h"
+#include "vl_MEExpression.h"
+#include "vl_MEEntryPoints.h"
+#include "vl_MEEditing.h"
+#include "vl_MEClientCallbacks.h"
 
 #include "CQuarloAppFixture.h"
 
@@ -74,6 +84,48 @@ TEST_F(VlQtFormulaEditWindowTest, IsModalAndPassesItsEditingKeys)
     EXPECT_EQ(editor.exec(), QDialog::Accepted);
     EXPECT_TRUE(modal);
     EXPECT_EQ(commands, (std::vector<int32_t>{11, 2536, 12, 13, 14}));
+}
+
+// Without a handler the editing keys copy and paste the current formula's selection
+// through the clipboard as formula text; plain text on the clipboard is typed in.
+TEST_F(VlQtFormulaEditWindowTest, CopiesAndPastesTheFormulaThroughTheClipboard)
+{
+    MEBasicClient client;
+    qel_StInstalled<MEClientCallbacks> installed(&client);
+    MEExpression* expr = MEOpenExpression(0, 0, 0, 0, 100, 400);
+    METypeText("a+b");
+    MEDispatchCommand(kMECmdMoveOut);  // b selected
+    vl_qt_CFormulaEditWindow editor(&mApp->GetMainFrame(), QStringLiteral("Formula"));
+    const QString formulaType = QString::fromStdString(qel_UMFSClipboard::GetFormulaClipboardMimeType());
+    std::string copied;
+    std::string afterPaste;
+    std::string afterText;
+    QTimer::singleShot(20, &editor, [&] {
+        editor.activateWindow();
+        QApplication::setActiveWindow(&editor);
+        const auto press = [&](int key) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+            QApplication::sendEvent(&editor, &event);
+        };
+        press(Qt::Key_C);
+        if (const QMimeData* data = QGuiApplication::clipboard()->mimeData(); data != nullptr)
+            copied = data->data(formulaType).toStdString();
+        auto* formula = new QMimeData;
+        formula->setData(formulaType, QByteArray("string[\"z\"]"));
+        QGuiApplication::clipboard()->setMimeData(formula);
+        press(Qt::Key_V);
+        afterPaste = WriteFormulaText(expr->root);
+        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+        press(Qt::Key_V);
+        afterText = WriteFormulaText(expr->root);
+        editor.accept();
+    });
+    EXPECT_EQ(editor.exec(), QDialog::Accepted);
+    EXPECT_EQ(copied, "string[(**)\"b\"]");
+    EXPECT_EQ(afterPaste, "plus[(**)string[(**)\"a\"],string[(**)\"z\"]]");
+    EXPECT_NE(afterText.find("7"), std::string::npos) << afterText;
+    MECloseExpression(expr);
+    MEClearEngineBuffers();
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "qel_CUndoHistory.h"
 #include "vl_CNewComponentCreator.h"
+#include "qel_BoxTextPort.h"
 #include "qel_PinnedLocale.h"
+#include "qel_UServices.h"
 #include "vl_PageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +174,10 @@ TEST_F(VlComponentCommands, CreatorMakesGenericKindsThroughTheCommand)
         EXPECT_EQ(Name(made), row.name);
         EXPECT_NE(Page().FindFrameOfComponent(made), nullptr);
     }
-    // A text box is the container's own text component, which takes no name.
+    // A text box is the container's own text component, which takes no name; it lays out
+    // its styled text on an offscreen surface.
+    qel_CBoxTextPortFactory ports;
+    qel_StInstalled<qel_MPortFactory> installedPorts{&ports};
     bdl_CComponent* text = creator.CreateComponent(vl_CNewComponentCreator::kTextBox, qel_CPoint(40, 30));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetArchiveID(), vl_CNewComponentCreator::kTextBox);
