@@ -325,3 +325,140 @@ TEST_F(QelTableView, ForgetsATableThatIsDestroyed)
 }
 
 } // namespace
+
+#include "qel_CEventDispatcher.h"
+#include "qel_CMenuBar.h"
+
+namespace {
+
+// A frame view with a dispatcher of its own, as component frames have.
+class CDispatchingFrame : public qel_CFrameView {
+public:
+    CDispatchingFrame(qel_CHostWindow* window, const qel_CRect& frame) : qel_CFrameView(window, frame) {}
+    qel_CEventDispatcher* GetEventDispatcher() const override
+    {
+        return const_cast<qel_CEventDispatcher*>(&mDispatcher);
+    }
+
+private:
+    qel_CEventDispatcher mDispatcher{nullptr};
+};
+
+// A menu of three commands for every cell; records the cells it was asked about.
+class CMenuLayout : public qel_CStdLayoutHelper {
+public:
+    using qel_CStdLayoutHelper::qel_CStdLayoutHelper;
+    std::unique_ptr<qel_CPopupMenu> MakeCellContextMenu(const qel_CMouseEvent&, const qel_STableCell& cell) override
+    {
+        asked.push_back(cell);
+        auto menu = std::make_unique<qel_CPopupMenu>(qel_CPopupMenu::GetTemporaryMenuID(), "");
+        menu->AppendItem("Cut", 1);
+        menu->AppendItem("Copy", 2);
+        menu->AppendItem("Paste", 3);
+        return menu;
+    }
+    std::vector<qel_STableCell> asked;
+};
+
+// Records which items were enabled when the menu showed; chooses nothing.
+class CEnabledItemsPopups : public qel_MPopupMenuService {
+public:
+    CEnabledItemsPopups() : mPrevious(qel_MPopupMenuService::Install(this)) {}
+    ~CEnabledItemsPopups() override { qel_MPopupMenuService::Install(mPrevious); }
+    bool TrackMenu(const qel_CMenu& menu, qel_CHostWindow*, const qel_CPoint&, int32_t, int16_t&, int32_t&) override
+    {
+        std::string shown;
+        for (int32_t i = 0; i < menu.CountItems(); ++i)
+            shown += menu.IsItemEnabled(i) ? '+' : '-';
+        menus.push_back(shown);
+        return false;
+    }
+    std::vector<std::string> menus;
+
+private:
+    qel_MPopupMenuService* mPrevious;
+};
+
+// A 2 x 2 table of 10 by 5 cells in a 40 by 30 view inside a frame with a dispatcher, with
+// a super view that enables command 2 and hears the clicks the table view leaves.
+class QelTableViewContextMenu : public ::testing::Test {
+protected:
+    QelTableViewContextMenu()
+    {
+        auto frame = std::make_unique<CDispatchingFrame>(&window, qel_CRect(0, 0, 50, 40));
+        frameView = frame.get();
+        window.AdoptFrameView(std::move(frame));
+        panel = new CPanel(frameView, qel_CRect(0, 0, 50, 40), qel_FourChar("panl"), WhiteColor);
+        table = MakeStandardTable(2, 2, 10, 5);
+        view = new qel_CTableView(panel, qel_CRect(5, 5, 45, 35), qel_FourChar("tabl"));
+        layout = std::make_unique<CMenuLayout>(table.get());
+        view->SetTable(table.get());
+        view->SetLayout(layout.get(), false);
+    }
+    ~QelTableViewContextMenu() override { frameView->DeleteAllSubviews(); }
+
+    // A context click at a window point, offered to the table view and then along its
+    // chain of next handlers, as the dispatcher does.
+    bool ContextClick(int16_t x, int16_t y)
+    {
+        const qel_CMouseEvent event(kEventContextClick,
+                                    MouseRecord(static_cast<int16_t>(x + window.position.x),
+                                                static_cast<int16_t>(y + window.position.y)),
+                                    &window, 1);
+        for (qel_MEventHandler* h = view; h != nullptr; h = h->GetNextHandler())
+            if (DeliverContextClick(h, event))
+                return true;
+        return false;
+    }
+
+    class CPanel : public CPaintView {
+    public:
+        using CPaintView::CPaintView;
+        bool HandleContextClick(const qel_CMouseEvent&) override
+        {
+            ++heard;
+            return true;
+        }
+        bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override
+        {
+            if (menuBar != nullptr && update)
+                menuBar->EnableCommand(2, true);
+            return false;
+        }
+        int heard = 0;
+    };
+
+    CMemoryPortFactory factory;
+    CTestWindow window{50, 40};
+    CDispatchingFrame* frameView = nullptr;
+    CPanel* panel = nullptr;
+    std::unique_ptr<qel_CTable> table;
+    std::unique_ptr<CMenuLayout> layout;
+    qel_CTableView* view = nullptr;
+    CEnabledItemsPopups popups;
+};
+
+TEST_F(QelTableViewContextMenu, ShowsTheCellsMenuWithTheFramesTargetDecidingTheItems)
+{
+    // Window (5 + 12, 5 + 7) is content (12, 7): column 1, row 1.
+    EXPECT_TRUE(ContextClick(17, 12));
+    EXPECT_EQ(layout->asked, (std::vector<qel_STableCell>{{1, 1}}));
+    // The click made the table view the frame's target; its chain (the panel) enabled Copy
+    // after every item had been disabled.
+    EXPECT_EQ(frameView->GetTarget(), view);
+    EXPECT_EQ(popups.menus, (std::vector<std::string>{"-+-"}));
+    EXPECT_EQ(panel->heard, 0);
+}
+
+TEST_F(QelTableViewContextMenu, LeavesClicksBesideTheCellsToTheSuperViews)
+{
+    // Right of the table's 20 pixels, and in a table view without a layout.
+    EXPECT_TRUE(ContextClick(30, 7));
+    view->SetLayout(nullptr, false);
+    EXPECT_TRUE(ContextClick(7, 7));
+    EXPECT_TRUE(layout->asked.empty());
+    EXPECT_TRUE(popups.menus.empty());
+    EXPECT_EQ(panel->heard, 2);
+}
+
+} // namespace
