@@ -66,6 +66,9 @@ public:
 
     void ReceiveNotification(qel_CNotification& notification) override;
     void WillScroll() override { FinishEditing(0); }
+    // Everything drawn follows the content: scrolling moves the drawn pixels and draws the
+    // cells that come into view.
+    bool CopiesScrolledPixels() const override { return true; }
     bool CanBeTarget() const override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     bool AdjustCursor(const qel_CPoint& point) override;
