@@ -1,6 +1,7 @@
 // A table of 10^6 rows by 20 columns with every seventh row hidden: hit tests and cell
-// rectangles at random points, one scroll step with the visible cells redrawn, and a
-// batch of 10^5 cell changes.
+// rectangles at random points, one scroll step with the visible cells redrawn (the pixels
+// already drawn move, the row coming into view is drawn), a full redraw of the view for
+// comparison, and a batch of 10^5 cell changes.
 #include "qel_CFrameView.h"
 #include "qel_CPoint.h"
 #include "qel_CScroller.h"
@@ -109,6 +110,34 @@ void BM_TableScrollStepWithRedraw(benchmark::State& state)
     qel_MPortFactory::Install(previous);
 }
 BENCHMARK(BM_TableScrollStepWithRedraw)->Unit(benchmark::kMillisecond);
+
+// The whole 1000 by 700 view drawn again, as a scroll step drew it before it moved the
+// pixels already drawn: the cost the step now avoids, with the cell texts shaped once.
+void BM_TableFullRedraw(benchmark::State& state)
+{
+    Application();
+    qel_qt_UFonts::InstallBundledFonts();
+    qel_qt_CPortFactory factory;
+    qel_MPortFactory* previous = qel_MPortFactory::Install(&factory);
+    const auto table = MakeLargeTable();
+    qel_qt_CWindow window(1000, 700);
+    window.AdoptFrameView(std::make_unique<qel_CFrameView>(&window, qel_CRect(0, 0, 1000, 700)));
+    auto* view = new qel_CTableView(window.GetFrameView(), qel_CRect(0, 0, 1000, 700), qel_FourChar("tabl"));
+    qel_CStdLayoutHelper layout(table.get());
+    layout.SetGridLines(true, true);
+    view->SetTable(table.get());
+    view->SetLayout(&layout, false);
+    window.UpdateNow();
+    for (auto _ : state) {
+        view->Invalidate();
+        window.UpdateNow();
+    }
+    if (!window.GetUpdateRegion().IsEmpty())
+        state.SkipWithError("the view was not drawn");
+    window.GetFrameView()->DeleteAllSubviews();
+    qel_MPortFactory::Install(previous);
+}
+BENCHMARK(BM_TableFullRedraw)->Unit(benchmark::kMillisecond);
 
 // 10^5 cell changes inside one change batch: the view invalidates once, at its end.
 void BM_TableBatchOfCellChanges(benchmark::State& state)
