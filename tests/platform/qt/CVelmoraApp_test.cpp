@@ -1325,3 +1325,44 @@ TEST_F(CVelmoraAppPageTest, PastesCopiedCasesOntoThePageAsANewCollection)
     EXPECT_EQ(content.CountComponents(), 2);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+namespace {
+
+// A collection box copied while it is the page's current frame, then pasted onto the page
+// (no frame current): a second box holds a copy of the collection with its cases; one undo
+// takes it away again.
+TEST_F(CVelmoraAppPageTest, PastesACopiedCollectionBoxOntoThePage)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\r\n1.5\tAnn\r\n1.25\tBob\r\n"));
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    ASSERT_EQ(content.CountComponents(), 2);
+    vl_CCollectionFrame* box = FindPastedFrames(content.GetPage()).box;
+    ASSERT_NE(box, nullptr);
+    vl_CCollection* first = box->GetCollection();
+
+    content.GetPage().SetTarget(box);
+    Key(page, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-quarlo-DCOb")));
+    content.GetPage().ClearTarget();
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+
+    ASSERT_EQ(content.CountComponents(), 3);
+    vl_CCollectionFrame* pasted = FindPastedFrames(content.GetPage(), first).box;
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted->GetCollection(), nullptr);
+    vl_CCollection& copy = *pasted->GetCollection();
+    EXPECT_EQ(copy.GetCaseCount(), 2);
+    vl_CAttributeReference height;
+    ASSERT_TRUE(copy.FindAttribute("height", height, false));
+    EXPECT_DOUBLE_EQ(copy.GetNumber(1, height), 1.25);
+
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(content.CountComponents(), 2);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+} // namespace
