@@ -32,6 +32,8 @@
 #include "vl_CAppInfo.h"
 #include "vl_CCaseCommands.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
+#include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
@@ -1327,6 +1329,24 @@ TEST_F(CVelmoraAppPageTest, PastesCopiedCasesOntoThePageAsANewCollection)
 }
 
 namespace {
+
+// Text pasted onto the page makes a collection whose cases are captioned by its first
+// attribute (shown in the box as the cases' names).
+TEST_F(CVelmoraAppPageTest, CaptionsPastedCasesByTheirFirstAttribute)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    QGuiApplication::clipboard()->setText(QStringLiteral("name\theight\r\nAnn\t1.5\r\nBob\t1.25\r\n"));
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    vl_CCollectionFrame* box = FindPastedFrames(content.GetPage()).box;
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetCollectionContent(), nullptr);
+    vl_CCollectionAppearances& appearances = box->GetCollectionContent()->GetAppearances();
+    EXPECT_EQ(appearances.GetCaptionText(0), qel_CString("Ann"));
+    EXPECT_EQ(appearances.GetCaptionText(1), qel_CString("Bob"));
+}
 
 // A collection box copied while it is the page's current frame, then pasted onto the page
 // (no frame current): a second box holds a copy of the collection with its cases; one undo
