@@ -19,6 +19,8 @@ public:
     vl_CMTModel& GetModel() const { return mModel; }
     vl_CMTHeaderLayout* GetHeaderLayout() const;
     void Draw(qel_CCanvas& canvas) override;
+    // Drawn whole on each scroll step: its drawing is not only its cells'.
+    bool CopiesScrolledPixels() const override { return false; }
 
 private:
     vl_CMTModel& mModel;
