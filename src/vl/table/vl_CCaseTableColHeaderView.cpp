@@ -11,6 +11,7 @@
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
 #include "qel_UStringLists.h"
+#include "qel_USystemCursors.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseDataNode.h"
@@ -319,12 +320,15 @@ void vl_CCaseTableColHeaderView::DragWillStart(qel_CDragReference& drag)
 {
     mDragIsInternal = true;
     qel_MDraggableView::DragWillStart(drag);
+    // The attribute-drag cursor while the drag runs, the table's cell cursor after it.
+    SetCursorIfThere(qel_USystemCursors::GetAppCursor129);
 }
 
 void vl_CCaseTableColHeaderView::DragEnded(qel_CDragReference& drag, bool result)
 {
     mDragIsInternal = false;
     qel_MDraggableView::DragEnded(drag, result);
+    SetCursorIfThere(qel_USystemCursors::GetAppCursor128);
 }
 
 void vl_CCaseTableColHeaderView::WriteFormat(qel_CWriteStream& stream, qel_FourCC code)
@@ -383,6 +387,16 @@ std::vector<SDraggedAttribute> ReadDraggedAttributes(qel_CReadStream& stream)
 }
 
 } // namespace
+
+void vl_CCaseTableColHeaderView::SetCursorIfThere(const qel_CCursor& (*cursor)())
+{
+    try {
+        cursor().Set();
+    } catch (const qel_XPlatformError&) {
+        // A program without the cursor resource (or without cursor services) keeps the
+        // cursor it shows; the drag itself does not depend on it.
+    }
+}
 
 bool vl_CCaseTableColHeaderView::CanAcceptDrag(qel_CDragClient& drag)
 {

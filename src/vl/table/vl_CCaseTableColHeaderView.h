@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class qel_CCursor;
 class qel_CEditView;
 class vl_CAttributeReference;
 class vl_CCaseTableModel;
@@ -88,6 +89,7 @@ public:
     // The record names the document the attributes belong to: other views of that document
     // take them, views of another document refuse them.
     void GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record) override;
+    // Cursor 129 shows while the drag runs and cursor 128 after it.
     void DragWillStart(qel_CDragReference& drag) override;
     void DragEnded(qel_CDragReference& drag, bool result) override;
     void WriteFormat(qel_CWriteStream& stream, qel_FourCC code) override;
@@ -126,6 +128,7 @@ public:
 
 private:
     bool IsFormulaCellEditable(const qel_STableCell& cell) const;
+    static void SetCursorIfThere(const qel_CCursor& (*cursor)());
 
     vl_CCaseTableModel& mModel;
     bool mNameEditFailed = false;

@@ -379,3 +379,71 @@ TEST_F(VlCaseTableColHeaderView, RelatesAnotherCollectionDroppedOnAColumn)
     EXPECT_EQ(Names(), before);
     Forget();
 }
+
+#include "qel_CCursor.h"
+#include "qel_CDragReference.h"
+
+namespace {
+
+// Cursors that name their resource; records every cursor set, and the cursor current
+// when a drag ran.
+class CNumberedCursors : public qel_MCursorServices {
+public:
+    struct CNumbered : qel_MPlatformCursor {
+        explicit CNumbered(int32_t n) : number(n) {}
+        int32_t number;
+    };
+    CNumberedCursors() : mPrevious(qel_MCursorServices::Install(this)) {}
+    ~CNumberedCursors() override { qel_MCursorServices::Install(mPrevious); }
+    std::unique_ptr<qel_MPlatformCursor> LoadCursor(bool framework, int32_t number) override
+    {
+        return std::make_unique<CNumbered>(framework ? -number : number);
+    }
+    void SetCursor(const qel_MPlatformCursor& cursor) override
+    {
+        set.push_back(static_cast<const CNumbered&>(cursor).number);
+    }
+    void SetArrowCursor() override { set.push_back(0); }
+    std::vector<int32_t> set;
+
+private:
+    qel_MCursorServices* mPrevious;
+};
+
+class CCursorNotingTracker : public qel_MDragTracker {
+public:
+    explicit CCursorNotingTracker(const CNumberedCursors& cursors)
+        : mCursors(cursors), mPrevious(qel_MDragTracker::Install(this))
+    {
+    }
+    ~CCursorNotingTracker() override { qel_MDragTracker::Install(mPrevious); }
+    void TrackDrag(const qel_CDragReference&, const qel_CMouseEvent&) override
+    {
+        during = mCursors.set.empty() ? -1 : mCursors.set.back();
+    }
+    int32_t during = -1;
+
+private:
+    const CNumberedCursors& mCursors;
+    qel_MDragTracker* mPrevious;
+};
+
+} // namespace
+
+// Dragging a selected attribute's name shows cursor 129 while the drag runs and cursor 128
+// once it is over.
+TEST_F(VlCaseTableColHeaderView, ShowsTheDragCursorWhileAttributesAreDragged)
+{
+    Show({"a", "b"}, 2);
+    auto& header = dynamic_cast<vl_CCaseTableColHeaderView&>(Header());
+    Shared().SetAttributeSelected(0, true);
+    CNumberedCursors cursors;
+    CCursorNotingTracker tracker(cursors);
+    const qel_CPoint name = Middle(header, qel_STableCell(0, 0));
+    CScriptedMouse mouse({header.LocalToCanvas(name), header.LocalToCanvas(qel_CPoint(name.x + 20, name.y))});
+    Click(header, name);
+    EXPECT_EQ(tracker.during, 129);
+    ASSERT_FALSE(cursors.set.empty());
+    EXPECT_EQ(cursors.set.back(), 128);
+    Forget();
+}
