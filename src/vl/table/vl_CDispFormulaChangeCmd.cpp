@@ -1,20 +1,11 @@
 #include "vl_CDispFormulaChangeCmd.h"
 
+#include "vl_CAttrFormulaChangeCmd.h"
 #include "vl_CCollectionAppearances.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr int16_t kFormulaUndoTexts = 1408;
-// Items counted from 0: kind 7164's pair starts at item 23.
-constexpr int32_t kFirstFormulaItem = 23;
-constexpr int32_t kFirstKind = 7164;
-constexpr int32_t kLastKind = 7167;
-
-} // namespace
 
 vl_CDispFormulaChangeCmd::vl_CDispFormulaChangeCmd(qel_MCommandOwner* target, vl_CCollectionAppearances& appearances,
                                                    const vl_CFormula& formula, int32_t kind)
@@ -25,9 +16,8 @@ vl_CDispFormulaChangeCmd::vl_CDispFormulaChangeCmd(qel_MCommandOwner* target, vl
     if (!mOldFormula)
         for (int32_t i = 0; i < appearances.GetCaseCount(); ++i)
             mOldCaptions.push_back(appearances.GetCaptionText(i));
-    if (kind < kFirstKind || kind > kLastKind)
-        kind = kFirstKind;
-    SetUndoRedoTextsByKind(kFormulaUndoTexts, kFirstFormulaItem, kFirstKind, kind);
+    SetUndoRedoTextsByKind(vl_CAttrFormulaChangeCmd::kFormulaUndoTexts, vl_CAttrFormulaChangeCmd::kFirstFormulaItem,
+                           vl_CAttrFormulaChangeCmd::kFirstKind, vl_CAttrFormulaChangeCmd::TextKind(kind));
 }
 
 vl_CDispFormulaChangeCmd::~vl_CDispFormulaChangeCmd() = default;
