@@ -357,24 +357,31 @@ bool qel_CScroller::CopyScrolledPixels(qel_CView& view, const qel_CPoint& before
     const qel_SPixelRect pixels{static_cast<int16_t>(area.top), static_cast<int16_t>(area.left),
                                 static_cast<int16_t>(area.bottom), static_cast<int16_t>(area.right)};
     window->GetWindowPort().ScrollPixels(pixels, dx, dy);
+    // The strips are invalidated through the view, not on the window directly: a frame
+    // that draws through a buffer of its own (component frames) must learn that its
+    // content changed, or it would paint the strips from its old image.
+    const auto invalidate = [&view](const qel_CRect& canvasRect) {
+        if (canvasRect.left < canvasRect.right && canvasRect.top < canvasRect.bottom)
+            view.InvalidateRect(view.CanvasToLocal(canvasRect));
+    };
     // The strips with no old pixels to show: the far side of the move.
     if (dx > 0) {
-        window->InvalidateCanvasRect(qel_CRect(area.right - dx, area.top, area.right, area.bottom));
+        invalidate(qel_CRect(area.right - dx, area.top, area.right, area.bottom));
     } else if (dx < 0) {
-        window->InvalidateCanvasRect(qel_CRect(area.left, area.top, area.left - dx, area.bottom));
+        invalidate(qel_CRect(area.left, area.top, area.left - dx, area.bottom));
     }
     if (dy > 0) {
-        window->InvalidateCanvasRect(qel_CRect(area.left, area.bottom - dy, area.right, area.bottom));
+        invalidate(qel_CRect(area.left, area.bottom - dy, area.right, area.bottom));
     } else if (dy < 0) {
-        window->InvalidateCanvasRect(qel_CRect(area.left, area.top, area.right, area.top - dy));
+        invalidate(qel_CRect(area.left, area.top, area.right, area.top - dy));
     }
     // The frame's partial pixels at the edges were not moved: redraw them too.
     if (area.left != visible.left || area.top != visible.top || area.right != visible.right ||
         area.bottom != visible.bottom) {
-        window->InvalidateCanvasRect(qel_CRect(visible.left, visible.top, visible.right, area.top));
-        window->InvalidateCanvasRect(qel_CRect(visible.left, area.bottom, visible.right, visible.bottom));
-        window->InvalidateCanvasRect(qel_CRect(visible.left, visible.top, area.left, visible.bottom));
-        window->InvalidateCanvasRect(qel_CRect(area.right, visible.top, visible.right, visible.bottom));
+        invalidate(qel_CRect(visible.left, visible.top, visible.right, area.top));
+        invalidate(qel_CRect(visible.left, area.bottom, visible.right, visible.bottom));
+        invalidate(qel_CRect(visible.left, visible.top, area.left, visible.bottom));
+        invalidate(qel_CRect(area.right, visible.top, visible.right, visible.bottom));
     }
     return true;
 }

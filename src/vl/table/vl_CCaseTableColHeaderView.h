@@ -59,9 +59,6 @@ public:
 class vl_CCaseTableColHeaderView : public qel_CTableView, public qel_MDraggableView, public qel_MDroppableView {
 public:
     vl_CCaseTableColHeaderView(qel_CSuperView* superView, const qel_CRect& frame, vl_CCaseTableModel& model);
-    // Drawn whole on each scroll step: for this table's layouts a redraw of only the strip
-    // that comes into view does not yet give the pixels a whole redraw gives.
-    bool CopiesScrolledPixels() const override { return false; }
 
     void InstallHandlers() override;
 

@@ -16,9 +16,6 @@ public:
     vl_CCaseTableRowHeaderView(qel_CSuperView* superView, const qel_CRect& frame, vl_CCaseTableModel& model);
 
     bool CanBeginEditing(const qel_STableCell&) const override { return false; }
-    // Drawn whole on each scroll step: for this table's layouts a redraw of only the strip
-    // that comes into view does not yet give the pixels a whole redraw gives.
-    bool CopiesScrolledPixels() const override { return false; }
     bool ClickCell(const qel_CMouseEvent& event, const qel_CPoint& point, const qel_STableCell& cell) override;
 
 private:
@@ -34,9 +31,6 @@ private:
 class CCaseTableBodyTableView : public qel_CTableView {
 public:
     CCaseTableBodyTableView(qel_CSuperView* superView, const qel_CRect& frame, vl_CCaseTableModel& model);
-    // Drawn whole on each scroll step: for this table's layouts a redraw of only the strip
-    // that comes into view does not yet give the pixels a whole redraw gives.
-    bool CopiesScrolledPixels() const override { return false; }
 
     void InstallHandlers() override;
     void BeginEditing(const qel_STableCell& cell) override;
