@@ -1,6 +1,7 @@
 // A table of 10^6 rows by 20 columns with every seventh row hidden: hit tests and cell
-// rectangles at random points, one scroll step with the visible cells redrawn, and a
-// batch of 10^5 cell changes.
+// rectangles at random points, one scroll step with the visible cells redrawn (the pixels
+// already drawn move, the row coming into view is drawn), a full redraw of the view for
+// comparison, and a batch of 10^5 cell changes.
 #include "qel_CFrameView.h"
 #include "qel_CPoint.h"
 #include "qel_CScroller.h"
@@ -78,37 +79,66 @@ void BM_TableHitTestAndCellRect(benchmark::State& state)
 }
 BENCHMARK(BM_TableHitTestAndCellRect)->Unit(benchmark::kNanosecond);
 
-// One line step down in a window of 1000 by 700 and the redraw of the cells it shows.
+// The large table with grid lines in a table view filling a 1000 by 700 window, drawn
+// with Qt and the bundled fonts; the port factory it installs is put back when it goes.
+struct SDrawnTable {
+    SDrawnTable() : previous(qel_MPortFactory::Install(&factory))
+    {
+        window.AdoptFrameView(std::make_unique<qel_CFrameView>(&window, qel_CRect(0, 0, 1000, 700)));
+        view = new qel_CTableView(window.GetFrameView(), qel_CRect(0, 0, 1000, 700), qel_FourChar("tabl"));
+        layout.SetGridLines(true, true);
+        view->SetTable(table.get());
+        view->SetLayout(&layout, false);
+    }
+    ~SDrawnTable()
+    {
+        window.GetFrameView()->DeleteAllSubviews();
+        qel_MPortFactory::Install(previous);
+    }
+
+    bool fonts = (Application(), qel_qt_UFonts::InstallBundledFonts(), true);
+    qel_qt_CPortFactory factory;
+    qel_MPortFactory* previous;
+    std::unique_ptr<qel_CTable> table = MakeLargeTable();
+    qel_qt_CWindow window{1000, 700};
+    qel_CStdLayoutHelper layout{table.get()};
+    qel_CTableView* view = nullptr;
+};
+
+// One line step down and the redraw of the cells it shows.
 void BM_TableScrollStepWithRedraw(benchmark::State& state)
 {
-    Application();
-    qel_qt_UFonts::InstallBundledFonts();
-    qel_qt_CPortFactory factory;
-    qel_MPortFactory* previous = qel_MPortFactory::Install(&factory);
-    const auto table = MakeLargeTable();
-    qel_qt_CWindow window(1000, 700);
-    window.AdoptFrameView(std::make_unique<qel_CFrameView>(&window, qel_CRect(0, 0, 1000, 700)));
-    auto* view = new qel_CTableView(window.GetFrameView(), qel_CRect(0, 0, 1000, 700), qel_FourChar("tabl"));
-    qel_CStdLayoutHelper layout(table.get());
-    layout.SetGridLines(true, true);
-    view->SetTable(table.get());
-    view->SetLayout(&layout, false);
+    SDrawnTable drawn;
     qel_CScroller scroller(std::make_unique<qel_CTableScrollInfo>(kScrollHorizontal),
                            std::make_unique<qel_CTableScrollInfo>(kScrollVertical));
-    scroller.AttachView(view, 3);
-    scroller.ScrollTo(qel_CPoint(0, table->GetGeometry()->GetTotalHeight() / 2));
-    window.UpdateNow();
+    scroller.AttachView(drawn.view, 3);
+    const double middle = drawn.table->GetGeometry()->GetTotalHeight() / 2;
+    scroller.ScrollTo(qel_CPoint(0, middle));
+    drawn.window.UpdateNow();
     for (auto _ : state) {
         const double step = scroller.GetLineStep(kScrollVertical, kScrollForward);
         scroller.ScrollBy(qel_CPoint(0, step));
-        window.UpdateNow();
+        drawn.window.UpdateNow();
     }
-    if (scroller.GetPosition(kScrollVertical) <= table->GetGeometry()->GetTotalHeight() / 2)
+    if (scroller.GetPosition(kScrollVertical) <= middle)
         state.SkipWithError("the table did not scroll");
-    window.GetFrameView()->DeleteAllSubviews();
-    qel_MPortFactory::Install(previous);
 }
 BENCHMARK(BM_TableScrollStepWithRedraw)->Unit(benchmark::kMillisecond);
+
+// The whole view drawn again, as a scroll step drew it before it moved the pixels already
+// drawn: the cost the step now avoids, with the cell texts shaped once.
+void BM_TableFullRedraw(benchmark::State& state)
+{
+    SDrawnTable drawn;
+    drawn.window.UpdateNow();
+    for (auto _ : state) {
+        drawn.view->Invalidate();
+        drawn.window.UpdateNow();
+    }
+    if (!drawn.window.GetUpdateRegion().IsEmpty())
+        state.SkipWithError("the view was not drawn");
+}
+BENCHMARK(BM_TableFullRedraw)->Unit(benchmark::kMillisecond);
 
 // 10^5 cell changes inside one change batch: the view invalidates once, at its end.
 void BM_TableBatchOfCellChanges(benchmark::State& state)

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -73,6 +75,90 @@ const SFontEntry& GetFontEntry(const qel_STextState& state)
     return *it->second;
 }
 
+// Texts shaped and rendered, by font and text. Tables and lists draw the same cell texts
+// again and again (each redraw of a scrolled table), and shaping a text through Qt costs
+// far more than copying its coverage. A font entry is never freed, so its address names the
+// font. Bounded: emptied when it holds too much, which only costs the shaping again.
+struct SShapedText {
+    int32_t advance = -1;
+    bool rendered = false;
+    qel_STextMask mask;
+};
+
+struct SShapedKey {
+    const SFontEntry* font;
+    std::string text;
+    bool operator==(const SShapedKey&) const = default;
+};
+
+struct SShapedKeyHash {
+    size_t operator()(const SShapedKey& key) const noexcept
+    {
+        return std::hash<std::string>()(key.text) ^ (std::hash<const void*>()(key.font) * 31u);
+    }
+};
+
+constexpr size_t kShapedTextLimit = 8192;
+constexpr size_t kShapedTextBytesLimit = 16u << 20;
+
+class CShapedTextCache {
+public:
+    SShapedText& Get(const SFontEntry& font, std::string_view text)
+    {
+        SShapedKey key{&font, std::string(text)};
+        auto it = mEntries.find(key);
+        if (it != mEntries.end())
+            return it->second;
+        if (mEntries.size() >= kShapedTextLimit || mBytes >= kShapedTextBytesLimit) {
+            mEntries.clear();
+            mBytes = 0;
+        }
+        mBytes += text.size() + sizeof(SShapedText);
+        return mEntries.emplace(std::move(key), SShapedText()).first->second;
+    }
+    void AddBytes(size_t bytes) { mBytes += bytes; }
+
+private:
+    std::unordered_map<SShapedKey, SShapedText, SShapedKeyHash> mEntries;
+    size_t mBytes = 0;
+};
+
+CShapedTextCache& ShapedTexts()
+{
+    static CShapedTextCache cache;
+    return cache;
+}
+
+void Render(const SFontEntry& entry, std::string_view text, qel_STextMask& mask)
+{
+    const QString string = ToQString(text);
+    // The glyphs' bounds may reach beyond the advance and the line (italics, accents), so
+    // take both and a pixel more on each side.
+    QRect bounds = entry.metrics.boundingRect(string);
+    bounds |= QRect(0, -entry.metrics.ascent(), entry.metrics.horizontalAdvance(string), entry.metrics.height());
+    bounds.adjust(-1, -1, 1, 1);
+    QImage coverage(bounds.size(), QImage::Format_Alpha8);
+    if (coverage.isNull()) {
+        return;
+    }
+    coverage.fill(0);
+    {
+        QPainter painter(&coverage);
+        painter.setFont(entry.font);
+        painter.setPen(QColor(0, 0, 0, 255));
+        painter.drawText(QPoint(-bounds.left(), -bounds.top()), string);
+    }
+    mask.left = bounds.left();
+    mask.top = bounds.top();
+    mask.width = bounds.width();
+    mask.height = bounds.height();
+    mask.coverage.resize(static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height));
+    for (int32_t row = 0; row < mask.height; ++row) {
+        const uchar* line = coverage.constScanLine(row);
+        std::copy(line, line + mask.width, mask.coverage.begin() + static_cast<ptrdiff_t>(row) * mask.width);
+    }
+}
+
 } // namespace
 
 QFont qel_qt_CImagePort::GetFont(const qel_STextState& state)
@@ -118,7 +204,11 @@ const uint32_t* qel_qt_CImagePort::GetScanLine(int32_t row) const
 
 int32_t qel_qt_CImagePort::MeasureText(std::string_view text, const qel_STextState& state)
 {
-    return GetFontEntry(state).metrics.horizontalAdvance(ToQString(text));
+    const SFontEntry& entry = GetFontEntry(state);
+    SShapedText& shaped = ShapedTexts().Get(entry, text);
+    if (shaped.advance < 0)
+        shaped.advance = entry.metrics.horizontalAdvance(ToQString(text));
+    return shaped.advance;
 }
 
 qel_CFontMetrics qel_qt_CImagePort::MeasureFont(const qel_STextState& state)
@@ -129,32 +219,13 @@ qel_CFontMetrics qel_qt_CImagePort::MeasureFont(const qel_STextState& state)
 void qel_qt_CImagePort::RenderText(std::string_view text, const qel_STextState& state, qel_STextMask& mask)
 {
     const SFontEntry& entry = GetFontEntry(state);
-    const QString string = ToQString(text);
-    // The glyphs' bounds may reach beyond the advance and the line (italics, accents), so
-    // take both and a pixel more on each side.
-    QRect bounds = entry.metrics.boundingRect(string);
-    bounds |= QRect(0, -entry.metrics.ascent(), entry.metrics.horizontalAdvance(string), entry.metrics.height());
-    bounds.adjust(-1, -1, 1, 1);
-    QImage coverage(bounds.size(), QImage::Format_Alpha8);
-    if (coverage.isNull()) {
-        return;
+    SShapedText& shaped = ShapedTexts().Get(entry, text);
+    if (!shaped.rendered) {
+        Render(entry, text, shaped.mask);
+        shaped.rendered = true;
+        ShapedTexts().AddBytes(shaped.mask.coverage.size());
     }
-    coverage.fill(0);
-    {
-        QPainter painter(&coverage);
-        painter.setFont(entry.font);
-        painter.setPen(QColor(0, 0, 0, 255));
-        painter.drawText(QPoint(-bounds.left(), -bounds.top()), string);
-    }
-    mask.left = bounds.left();
-    mask.top = bounds.top();
-    mask.width = bounds.width();
-    mask.height = bounds.height();
-    mask.coverage.resize(static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height));
-    for (int32_t row = 0; row < mask.height; ++row) {
-        const uchar* line = coverage.constScanLine(row);
-        std::copy(line, line + mask.width, mask.coverage.begin() + static_cast<ptrdiff_t>(row) * mask.width);
-    }
+    mask = shaped.mask;
 }
 
 std::unique_ptr<qel_CGraphicsPort> qel_qt_CPortFactory::MakeOffscreenPort(int32_t width, int32_t height,

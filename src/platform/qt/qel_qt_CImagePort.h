@@ -13,6 +13,8 @@
 // directly), white when made. Text goes through QPainter on a coverage mask, in the
 // family the font registry names for the text state's number (its bold, italic and
 // underline faces), at the state's size in pixels (1 point = 1 pixel; size 0 means 12).
+// Texts once shaped keep their advance and coverage in a bounded cache shared by all
+// ports, so that redrawing the same texts does not shape them again.
 // Needs a QGuiApplication for text. Throws qel_XPlatformError with
 // kOffscreenAllocationError when the image cannot be allocated. Main thread only.
 class qel_qt_CImagePort : public qel_CGraphicsPort {

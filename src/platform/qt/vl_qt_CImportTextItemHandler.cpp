@@ -7,6 +7,7 @@
 #include "qel_UAlerts.h"
 #include "qel_UParamTokens.h"
 #include "qel_CTextResource.h"
+#include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CImportCasesCommand.h"
 #include "vl_CImportResults.h"
@@ -68,7 +69,10 @@ bool vl_qt_CImportTextItemHandler::ImportFile(const QString& path)
         auto* frame = dynamic_cast<vl_CCollectionFrame*>(mPage.FindFrameOfComponent(component));
         if (frame == nullptr || frame->GetCollection() == nullptr)
             throw std::runtime_error("no collection to import into");
-        (new vl_CImportCasesCommand(&mDocument, *frame->GetCollection(), std::move(results), true))->Do(true);
+        auto* import = new vl_CImportCasesCommand(&mDocument, *frame->GetCollection(), std::move(results), true);
+        if (frame->GetCollectionContent() != nullptr)
+            import->SetAppearances(&frame->GetCollectionContent()->GetAppearances());
+        import->Do(true);
         scope.CommitUnnamed();
         return true;
     } catch (const std::exception&) {

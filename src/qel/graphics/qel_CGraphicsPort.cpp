@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -724,6 +725,31 @@ void qel_CGraphicsPort::CopyBits(const qel_CGraphicsPort& source, const qel_SPix
             }
         });
     }
+}
+
+void qel_CGraphicsPort::ScrollPixels(const qel_SPixelRect& rect, int32_t dx, int32_t dy)
+{
+    const int32_t left = std::max<int32_t>(rect.left - mOrigin.h, 0);
+    const int32_t top = std::max<int32_t>(rect.top - mOrigin.v, 0);
+    const int32_t right = std::min<int32_t>(rect.right - mOrigin.h, mWidth);
+    const int32_t bottom = std::min<int32_t>(rect.bottom - mOrigin.v, mHeight);
+    const int32_t width = right - left - std::abs(dx);
+    const int32_t height = bottom - top - std::abs(dy);
+    if (width <= 0 || height <= 0 || (dx == 0 && dy == 0)) {
+        return;
+    }
+    // Destination columns and rows; the source is dx and dy further on. The rows go in the
+    // order that reads each source row before it is overwritten; within a row memmove
+    // copes with the overlap.
+    const int32_t x0 = dx >= 0 ? left : left - dx;
+    const int32_t y0 = dy >= 0 ? top : top - dy;
+    const auto bytes = static_cast<size_t>(width) * sizeof(uint32_t);
+    for (int32_t i = 0; i < height; ++i) {
+        const int32_t y = dy >= 0 ? y0 + i : y0 + height - 1 - i;
+        std::memmove(GetScanLine(y) + x0, GetScanLine(y + dy) + x0 + dx, bytes);
+    }
+    MarkDirty(x0, y0, x0 + width);
+    MarkDirty(x0, y0 + height - 1, x0 + width);
 }
 
 void qel_CGraphicsPort::CopyTurned(const qel_CGraphicsPort& source, bool clockwise)

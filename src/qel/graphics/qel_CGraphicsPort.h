@@ -172,6 +172,12 @@ public:
     // or anticlockwise. This port should be source's height wide and its width high;
     // what does not fit is cut.
     void CopyTurned(const qel_CGraphicsPort& source, bool clockwise);
+    // Moves the pixels inside rect (local coordinates) by (-dx, -dy), as scrolling the
+    // content by (dx, dy) moves it: each pixel whose source lies inside rect takes that
+    // source's old value; the strips left without a source keep their pixels (the caller
+    // redraws them). Ignores the clip; the part cut to the surface is used. Nothing when
+    // a shift is as large as the rect.
+    void ScrollPixels(const qel_SPixelRect& rect, int32_t dx, int32_t dy);
 
     // The union of surface pixels painted since the last TakeDirtyRect, in surface (not
     // local) coordinates; empty when nothing was painted.

@@ -9,10 +9,17 @@
 #include "qel_StandardColors.h"
 #include "qel_CDrawingStateSaver.h"
 #include "qel_CGraphicsPort.h"
+#include "qel_CMenu.h"
 #include "qel_UTextLines.h"
 #include "qel_UUtf8.h"
 
 #include <algorithm>
+
+std::unique_ptr<qel_CPopupMenu> qel_CTableLayoutHelper::MakeCellContextMenu(const qel_CMouseEvent&,
+                                                                            const qel_STableCell&)
+{
+    return nullptr;
+}
 
 qel_CPoint qel_CTableLayoutHelper::MeasureColumn(int32_t column) const
 {

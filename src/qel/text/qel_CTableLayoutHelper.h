@@ -11,9 +11,12 @@
 #include "qel_MNotifier.h"
 #include "qel_STableCell.h"
 
+#include <memory>
+
 class qel_CEditView;
 class qel_CGraphicsContext;
 class qel_CMouseEvent;
+class qel_CPopupMenu;
 class qel_CTable;
 class qel_CTableView;
 
@@ -55,6 +58,10 @@ public:
     virtual bool AdjustCursor(const qel_CPoint& point, const qel_STableCell& cell) = 0;
     virtual void ClickCell(qel_CTableView& view, const qel_CMouseEvent& event, const qel_CPoint& point,
                            const qel_STableCell& cell) = 0;
+    // The context menu of a click on the cell (point and cell in content coordinates), or
+    // none (the base), which leaves the click to the view's super views.
+    virtual std::unique_ptr<qel_CPopupMenu> MakeCellContextMenu(const qel_CMouseEvent& event,
+                                                                const qel_STableCell& cell);
     virtual bool CanSelectCell(const qel_STableCell& cell) const = 0;
     virtual bool UsesCellCursor(const qel_STableCell&) const { return false; }
     // The editor view for the cell, or null.

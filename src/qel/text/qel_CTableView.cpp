@@ -4,12 +4,14 @@
 #include "qel_CGraphicsContext.h"
 #include "qel_CHostWindow.h"
 #include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
 #include "qel_CStdColors.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableLayoutHelper.h"
 #include "qel_CViewContext.h"
+#include "qel_UContextMenuRouting.h"
 #include "qel_USystemCursors.h"
 
 #include <algorithm>
@@ -266,6 +268,22 @@ bool qel_CTableView::AdjustCursor(const qel_CPoint& point)
                                                                : qel_USystemCursors::GetArrowCursor();
     cursor.Set();
     return true;
+}
+
+std::unique_ptr<qel_CPopupMenu> qel_CTableView::CreateContextMenu(const qel_CMouseEvent& event)
+{
+    if (mTable == nullptr || mTable->GetGeometry() == nullptr || mLayout == nullptr)
+        return nullptr;
+    const qel_STableCell cell = mTable->GetGeometry()->CellAt(CanvasToLocal(event.GetLocalWhere()));
+    if (!mTable->IsValidCell(cell))
+        return nullptr;
+    return mLayout->MakeCellContextMenu(event, cell);
+}
+
+void qel_CTableView::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu&)
+{
+    menuBar.DisableAllItems();
+    qel_UContextMenuRouting::RouteContextMenuUpdate(event, *this, &menuBar);
 }
 
 void qel_CTableView::SizeChanged(const qel_CPoint& oldSize)

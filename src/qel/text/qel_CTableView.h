@@ -66,9 +66,18 @@ public:
 
     void ReceiveNotification(qel_CNotification& notification) override;
     void WillScroll() override { FinishEditing(0); }
+    // Everything drawn follows the content: scrolling moves the drawn pixels and draws the
+    // cells that come into view.
+    bool CopiesScrolledPixels() const override { return true; }
     bool CanBeTarget() const override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     bool AdjustCursor(const qel_CPoint& point) override;
+    // The layout's menu for the valid cell under the click; none elsewhere, so that the
+    // click goes on to the super views.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    // Every item of the menu bar disabled, then the keyboard-target chain of the enclosing
+    // frame enables what applies to it.
+    void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
     void Draw(qel_CCanvas& canvas) override;
     void SizeChanged(const qel_CPoint& oldSize) override;
 

@@ -1,5 +1,6 @@
 #include "qel_CScroller.h"
 
+#include "qel_CGraphicsPort.h"
 #include "qel_CHostWindow.h"
 #include "qel_CRect.h"
 #include "qel_CSystemEvent.h"
@@ -258,19 +259,131 @@ void qel_CScroller::ScrollOneView(qel_CView& view, const qel_CPoint& delta)
     if (scrollable != nullptr) {
         scrollable->WillScroll();
     }
+    const bool copies = scrollable != nullptr && scrollable->CopiesScrolledPixels();
+    if (copies) {
+        // The pixels to be moved must be the view's current drawing: WillScroll may have
+        // invalidated some (an editor that closed).
+        if (qel_CHostWindow* window = view.GetPlatformWindow()) {
+            window->UpdateNow();
+        }
+    }
+    const qel_CPoint before = view.LocalToCanvas(qel_CPoint(0.0, 0.0));
     if (dx != 0.0) {
         mHorizontal->ScrollView(view, dx);
     }
     if (dy != 0.0) {
         mVertical->ScrollView(view, dy);
     }
-    view.Invalidate();
+    if (!copies || !CopyScrolledPixels(view, before)) {
+        view.Invalidate();
+    }
     if (qel_CHostWindow* window = view.GetPlatformWindow()) {
         window->UpdateNow();
     }
     if (scrollable != nullptr) {
         scrollable->DidScroll(view, delta);
     }
+}
+
+namespace {
+
+bool Intersects(const qel_CRect& a, const qel_CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether a shown view drawn after the view (a later subview of it or of any of its super
+// views, which the window draws on top) reaches into the area.
+bool IsCovered(const qel_CView& view, const qel_CRect& area)
+{
+    if (const auto* super = dynamic_cast<const qel_CSuperView*>(&view)) {
+        for (size_t i = 0; i < super->CountSubviews(); ++i) {
+            const qel_CView* sub = super->GetSubview(i);
+            if (sub->IsShown() && Intersects(sub->GetVisibleFrame(), area)) {
+                return true;
+            }
+        }
+    }
+    for (const qel_CView* child = &view; child->GetSuperView() != nullptr; child = child->GetSuperView()) {
+        const qel_CSuperView* parent = child->GetSuperView();
+        bool after = false;
+        for (size_t i = 0; i < parent->CountSubviews(); ++i) {
+            const qel_CView* sibling = parent->GetSubview(i);
+            if (sibling == child) {
+                after = true;
+            } else if (after && sibling->IsShown() && Intersects(sibling->GetVisibleFrame(), area)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool qel_CScroller::CopyScrolledPixels(qel_CView& view, const qel_CPoint& before)
+{
+    qel_CHostWindow* window = view.GetPlatformWindow();
+    if (window == nullptr || !view.IsVisibleInHierarchy()) {
+        return false;
+    }
+    const qel_CPoint after = view.LocalToCanvas(qel_CPoint(0.0, 0.0));
+    const double mx = before.x - after.x;
+    const double my = before.y - after.y;
+    if (mx != std::trunc(mx) || my != std::trunc(my) || std::abs(mx) > 30000.0 || std::abs(my) > 30000.0) {
+        return false;
+    }
+    // The part on the window's surface: beyond it there are no pixels to move.
+    const qel_SPixelRect surface = window->GetWindowPort().GetBounds();
+    qel_CRect visible = view.GetVisibleFrame();
+    visible.left = std::max<double>(visible.left, surface.left);
+    visible.top = std::max<double>(visible.top, surface.top);
+    visible.right = std::min<double>(visible.right, surface.right);
+    visible.bottom = std::min<double>(visible.bottom, surface.bottom);
+    // Whole pixels only: the copy moves pixels, and a rectangle cut mid-pixel would leave a
+    // seam that nothing redraws.
+    const qel_CRect area(std::ceil(visible.left), std::ceil(visible.top), std::floor(visible.right),
+                         std::floor(visible.bottom));
+    if (area.right <= area.left || area.bottom <= area.top || area.right > 32767.0 || area.bottom > 32767.0 ||
+        area.left < -32768.0 || area.top < -32768.0) {
+        return false;
+    }
+    const auto dx = static_cast<int32_t>(mx);
+    const auto dy = static_cast<int32_t>(my);
+    if (std::abs(dx) >= area.right - area.left || std::abs(dy) >= area.bottom - area.top ||
+        !window->GetUpdateRegion().IsEmpty() || IsCovered(view, area)) {
+        return false;
+    }
+    const qel_SPixelRect pixels{static_cast<int16_t>(area.top), static_cast<int16_t>(area.left),
+                                static_cast<int16_t>(area.bottom), static_cast<int16_t>(area.right)};
+    window->GetWindowPort().ScrollPixels(pixels, dx, dy);
+    // The strips are invalidated through the view, not on the window directly: a frame
+    // that draws through a buffer of its own (component frames) must learn that its
+    // content changed, or it would paint the strips from its old image.
+    const auto invalidate = [&view](const qel_CRect& canvasRect) {
+        if (canvasRect.left < canvasRect.right && canvasRect.top < canvasRect.bottom)
+            view.InvalidateRect(view.CanvasToLocal(canvasRect));
+    };
+    // The strips with no old pixels to show: the far side of the move.
+    if (dx > 0) {
+        invalidate(qel_CRect(area.right - dx, area.top, area.right, area.bottom));
+    } else if (dx < 0) {
+        invalidate(qel_CRect(area.left, area.top, area.left - dx, area.bottom));
+    }
+    if (dy > 0) {
+        invalidate(qel_CRect(area.left, area.bottom - dy, area.right, area.bottom));
+    } else if (dy < 0) {
+        invalidate(qel_CRect(area.left, area.top, area.right, area.top - dy));
+    }
+    // The frame's partial pixels at the edges were not moved: redraw them too.
+    if (area.left != visible.left || area.top != visible.top || area.right != visible.right ||
+        area.bottom != visible.bottom) {
+        invalidate(qel_CRect(visible.left, visible.top, visible.right, area.top));
+        invalidate(qel_CRect(visible.left, area.bottom, visible.right, visible.bottom));
+        invalidate(qel_CRect(visible.left, visible.top, area.left, visible.bottom));
+        invalidate(qel_CRect(area.right, visible.top, visible.right, visible.bottom));
+    }
+    return true;
 }
 
 bool qel_CScroller::HandleScrollKey(const qel_CKeyEvent& event)

@@ -100,6 +100,11 @@ public:
     virtual ~qel_MScrollable() = default;
     virtual void WillScroll() {}
     virtual void DidScroll(qel_CView& view, const qel_CPoint& delta) { (void)view, (void)delta; }
+    // A view whose drawing depends only on its content (nothing pinned to its visible
+    // bounds) answers true: the scroller may then move the pixels already in the window and
+    // redraw only the strips that come into view, as long as nothing in the window is
+    // drawn over the view. False here: the whole view is redrawn.
+    virtual bool CopiesScrolledPixels() const { return false; }
     qel_CScroller* GetScroller() const { return mScroller; }
     void SetScroller(qel_CScroller* scroller) { mScroller = scroller; }
 
@@ -140,6 +145,11 @@ public:
 private:
     qel_CScrollInfo* Info(int32_t orientation) const;
     void ScrollOneView(qel_CView& view, const qel_CPoint& delta);
+    // Moves the view's pixels in its window by what its content moved since before (a
+    // canvas point of its content) and invalidates the strips that came into view.
+    // False, having done nothing, when the move is not whole pixels or something else in
+    // the window may be drawn over the view.
+    static bool CopyScrolledPixels(qel_CView& view, const qel_CPoint& before);
 
     std::unique_ptr<qel_CScrollInfo> mHorizontal;
     std::unique_ptr<qel_CScrollInfo> mVertical;

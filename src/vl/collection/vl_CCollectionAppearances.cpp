@@ -365,6 +365,9 @@ bool vl_CCollectionAppearances::FindCaption(vl_CAttributeReference& out) const
 
 void vl_CCollectionAppearances::SetCaptionFormula(std::unique_ptr<vl_CFormula> formula)
 {
+    // Holders whose cases came in before anything drew them have no caption column yet.
+    for (int32_t k = 0; k < mCollection.GetCases().GetArrayCount(); ++k)
+        GetParts(mCollection.GetCases().GetArray(k));
     vl_CAttributeReference caption;
     if (!FindCaption(caption))
         return;
@@ -382,6 +385,23 @@ void vl_CCollectionAppearances::SetCaptionFormula(std::unique_ptr<vl_CFormula> f
         column->SetFormula(std::move(own));
     }
     mCollection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, mCollection.GetCaseCount());
+}
+
+std::unique_ptr<vl_CFormula> vl_CCollectionAppearances::GetCaptionFormula()
+{
+    for (int32_t k = 0; k < mCollection.GetCases().GetArrayCount(); ++k) {
+        const SParts parts = GetParts(mCollection.GetCases().GetArray(k));
+        if (parts.caption == nullptr)
+            continue;
+        const vl_CAttribute* column = FindNamed(*parts.caption->GetSubAttributes(), kCaptionText);
+        if (column == nullptr)
+            continue;
+        const vl_CFormula* formula = column->GetFormulaConst();
+        if (formula == nullptr || formula->IsEmpty())
+            return nullptr;
+        return std::make_unique<vl_CFormula>(*formula);
+    }
+    return nullptr;
 }
 
 void vl_CCollectionAppearances::UseFirstAttributeAsCaption()

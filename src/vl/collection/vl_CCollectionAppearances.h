@@ -92,6 +92,9 @@ public:
     bool GetDefaultIcon(qel_CIcon& icon) const;
     // Gives the caption attribute of the collection the formula, then 'Ccvl' over all cases.
     void SetCaptionFormula(std::unique_ptr<vl_CFormula> formula);
+    // A copy of the case-caption formula (as the first holder's caption column has it), or
+    // null when there is none, or it is empty.
+    std::unique_ptr<vl_CFormula> GetCaptionFormula();
     // The first ordinary attribute as the caption formula; nothing when there is none.
     void UseFirstAttributeAsCaption();
 

@@ -14,6 +14,8 @@
 #include "qel_StandardColors.h"
 #include "qel_CStdFonts.h"
 #include "qel_USound.h"
+#include "vl_CCollectionForTblCmd.h"
+#include "vl_CDataSourceFormat.h"
 #include "vl_CInternalizeAttForTblCmd.h"
 #include "vl_CMTHeaderLayout.h"
 #include "vl_CMTModel.h"
@@ -81,6 +83,7 @@ int32_t vl_CMTDragDropHeaderView::GetDropPosition(const qel_CPoint& point) const
 void vl_CMTDragDropHeaderView::GetAcceptableFormats(std::vector<qel_FourCC>& codes)
 {
     codes.push_back(kAttributeFormat);
+    codes.push_back(vl_CDataSourceFormat::kFormat);
 }
 
 bool vl_CMTDragDropHeaderView::FeedbackFollowsMouse(const qel_CPoint& point)
@@ -112,6 +115,12 @@ qel_CRect vl_CMTDragDropHeaderView::GetFeedbackRect() const
 qel_CCommand* vl_CMTDragDropHeaderView::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
 {
     const vl_CMTHeaderLayout* layout = GetHeaderLayout();
+    if (code == vl_CDataSourceFormat::kFormat && mComponent != nullptr && qel_CView::GetCommandOwner() != nullptr) {
+        std::unique_ptr<vl_CCollectionForTblCmd> command =
+            vl_CCollectionForTblCmd::Make(qel_CView::GetCommandOwner(), *mComponent, stream);
+        mDropped = mDropped || command != nullptr;
+        return command.release();
+    }
     if (code != kAttributeFormat || mComponent == nullptr || layout == nullptr || qel_CView::GetCommandOwner() == nullptr)
         return nullptr;
     const int32_t position = GetDropPoint() ? GetDropPosition(*GetDropPoint()) : vl_CMTHeaderLayout::kNoPosition;
@@ -209,10 +218,17 @@ bool vl_CMTCornerView::HandleMouseDown(const qel_CMouseEvent&)
 void vl_CMTCornerView::GetAcceptableFormats(std::vector<qel_FourCC>& codes)
 {
     codes.push_back(vl_CMTDragDropHeaderView::kAttributeFormat);
+    codes.push_back(vl_CDataSourceFormat::kFormat);
 }
 
 qel_CCommand* vl_CMTCornerView::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
 {
+    if (code == vl_CDataSourceFormat::kFormat && mComponent != nullptr && qel_CView::GetCommandOwner() != nullptr) {
+        std::unique_ptr<vl_CCollectionForTblCmd> command =
+            vl_CCollectionForTblCmd::Make(qel_CView::GetCommandOwner(), *mComponent, stream);
+        mDropped = mDropped || command != nullptr;
+        return command.release();
+    }
     if (code != vl_CMTDragDropHeaderView::kAttributeFormat || mComponent == nullptr || qel_CView::GetCommandOwner() == nullptr)
         return nullptr;
     const int32_t axis = GetDropPoint() ? GetDropAxis(*GetDropPoint()) : 0;

@@ -19,6 +19,8 @@ public:
     vl_CMTModel& GetModel() const { return mModel; }
     vl_CMTHeaderLayout* GetHeaderLayout() const;
     void Draw(qel_CCanvas& canvas) override;
+    // Drawn whole on each scroll step: its drawing is not only its cells'.
+    bool CopiesScrolledPixels() const override { return false; }
 
 private:
     vl_CMTModel& mModel;
@@ -28,7 +30,8 @@ private:
 // its name as 'Qtxt'), named with the table's source, and takes attributes ('DCar')
 // dropped on it for its axis, at the position of
 // the attribute under the drop point (the first one dropped replaces that attribute), as
-// one undoable step made by vl_CInternalizeAttForTblCmd; an attribute from another
+// one undoable step made by vl_CInternalizeAttForTblCmd; a collection dropped on it
+// ('DCrf') becomes the table's source (vl_CCollectionForTblCmd); an attribute from another
 // document is refused. While a drag moves over it, the block of the attribute under the
 // mouse is framed 5 pixels wide. The component is borrowed and must outlive the view.
 class vl_CMTDragDropHeaderView : public vl_CMTHeaderView, public qel_MDroppableView, public qel_MDraggableView {
@@ -74,7 +77,8 @@ private:
 };
 
 // The box above the row header and left of the column header: light green, framed, with
-// "Drop an attribute here" while the table has no source. It takes attribute drops too:
+// "Drop an attribute here" while the table has no source. It takes dropped collections
+// ('DCrf', the table's new source) and attribute drops too:
 // above its diagonal for the column axis, below it for the row axis, appended. A click in
 // it clears the table's selection. Main thread only.
 class vl_CMTCornerView : public qel_CView, public qel_MDroppableView {

@@ -14,16 +14,6 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
-
-constexpr int16_t kFormulaUndoTexts = 1408;
-// Items counted from 0: kind 7164's pair starts at item 23.
-constexpr int32_t kFirstFormulaItem = 23;
-constexpr int32_t kFirstKind = 7164;
-constexpr int32_t kLastKind = 7167;
-
-} // namespace
-
 struct vl_CAttrFormulaChangeCmd::SImpl {
     vl_CCaseDataNode* node = nullptr;
     vl_CCollection* collection = nullptr;
@@ -61,9 +51,7 @@ vl_CAttrFormulaChangeCmd::vl_CAttrFormulaChangeCmd(qel_MCommandOwner* target, vl
         if (count > 0)
             s.collection->ReadValues(0, count, attribute, s.savedValues.data(), kUnitModeAsStored);
     }
-    if (kind < kFirstKind || kind > kLastKind)
-        kind = kFirstKind;
-    SetUndoRedoTextsByKind(kFormulaUndoTexts, kFirstFormulaItem, kFirstKind, kind);
+    SetUndoRedoTextsByKind(kFormulaUndoTexts, kFirstFormulaItem, kFirstKind, TextKind(kind));
 }
 
 vl_CAttrFormulaChangeCmd::~vl_CAttrFormulaChangeCmd() = default;

@@ -3,6 +3,7 @@
 
 #include "vl_CChangeOperandFormulaCmd.h"
 
+#include <cstdint>
 #include <memory>
 
 class vl_CAttributeReference;
@@ -19,6 +20,15 @@ class vl_CCaseDataNode;
 // Formula". Main thread.
 class vl_CAttrFormulaChangeCmd : public vl_CChangeFormulaCommand {
 public:
+    // The undo texts of formula changes by kind, in string list 1408: the pair of kind k
+    // (7164 to 7167; any other kind counts as 7164) starts at item 23 + 2 (k - 7164),
+    // items counted from 0.
+    static constexpr int16_t kFormulaUndoTexts = 1408;
+    static constexpr int32_t kFirstFormulaItem = 23;
+    static constexpr int32_t kFirstKind = 7164;
+    static constexpr int32_t kLastKind = 7167;
+    static int32_t TextKind(int32_t kind) { return kind < kFirstKind || kind > kLastKind ? kFirstKind : kind; }
+
     // Throws std::invalid_argument for an unbound reference or a chain without a collection
     // at its root.
     vl_CAttrFormulaChangeCmd(qel_MCommandOwner* target, vl_CCaseDataNode& node, const vl_CAttributeReference& attribute,

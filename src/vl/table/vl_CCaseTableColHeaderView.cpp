@@ -1,6 +1,9 @@
 #include "vl_CCaseTableColHeaderView.h"
 
 #include "qel_CEditView.h"
+#include "qel_CInterchangeClient.h"
+#include "qel_CInterchangeFormatData.h"
+#include "qel_CInterchangeStream.h"
 #include "qel_CReadStream.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CWriteStream.h"
@@ -8,6 +11,7 @@
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
 #include "qel_UStringLists.h"
+#include "qel_USystemCursors.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseDataNode.h"
@@ -22,6 +26,7 @@
 #include "vl_CNamespace.h"
 #include "vl_CHideShowAttributesCmd.h"
 #include "vl_CMoveAttributeCommand.h"
+#include "vl_CRelateCollectionsCmd.h"
 #include "vl_CTableContent.h"
 #include "vl_UCaseTableAttributes.h"
 
@@ -315,12 +320,15 @@ void vl_CCaseTableColHeaderView::DragWillStart(qel_CDragReference& drag)
 {
     mDragIsInternal = true;
     qel_MDraggableView::DragWillStart(drag);
+    // The attribute-drag cursor while the drag runs, the table's cell cursor after it.
+    SetCursorIfThere(qel_USystemCursors::GetAppCursor129);
 }
 
 void vl_CCaseTableColHeaderView::DragEnded(qel_CDragReference& drag, bool result)
 {
     mDragIsInternal = false;
     qel_MDraggableView::DragEnded(drag, result);
+    SetCursorIfThere(qel_USystemCursors::GetAppCursor128);
 }
 
 void vl_CCaseTableColHeaderView::WriteFormat(qel_CWriteStream& stream, qel_FourCC code)
@@ -356,16 +364,70 @@ void vl_CCaseTableColHeaderView::GetAcceptableFormats(std::vector<qel_FourCC>& c
     codes.push_back(kAttributesFormat);
 }
 
+namespace {
+
+struct SDraggedAttribute {
+    bdl_CComponentReference source;
+    vl_CAttributeReference attribute;
+};
+
+// The 'DCar' entries: a count, then each attribute's component and reference.
+std::vector<SDraggedAttribute> ReadDraggedAttributes(qel_CReadStream& stream)
+{
+    const int32_t count = stream.ReadInt32();
+    if (count < 0 || (stream.KnowsBytesLeft() && count > stream.GetBytesLeft() / kSmallestDraggedAttribute))
+        throw qel_XFormatError("dragged attributes: count " + std::to_string(count) +
+                               " is negative or exceeds the bytes left");
+    std::vector<SDraggedAttribute> dragged(static_cast<size_t>(count));
+    for (SDraggedAttribute& entry : dragged) {
+        entry.source.Read(stream);
+        entry.attribute.Read(stream);
+    }
+    return dragged;
+}
+
+} // namespace
+
+void vl_CCaseTableColHeaderView::SetCursorIfThere(const qel_CCursor& (*cursor)())
+{
+    try {
+        cursor().Set();
+    } catch (const qel_XPlatformError&) {
+        // A program without the cursor resource (or without cursor services) keeps the
+        // cursor it shows; the drag itself does not depend on it.
+    }
+}
+
 bool vl_CCaseTableColHeaderView::CanAcceptDrag(qel_CDragClient& drag)
 {
-    // Attributes from elsewhere would relate two collections, which the table does not do.
-    return (mDragIsInternal || IsDragFromSameView(drag)) && !mModel.GetSharedLayout().IsLocked();
+    mRelating = false;
+    if (mModel.GetSharedLayout().IsLocked())
+        return false;
+    if (mDragIsInternal || IsDragFromSameView(drag))
+        return true;
+    const qel_CInterchangeFormatData* holder = drag.GetFormatData(kAttributesFormat, 0);
+    if (holder == nullptr)
+        return false;
+    std::vector<SDraggedAttribute> dragged;
+    try {
+        qel_CInterchangeReadStream stream(*holder);
+        dragged = ReadDraggedAttributes(stream);
+    } catch (const qel_XFormatError&) {
+        // Bytes that do not read as attributes are simply not something to drop here.
+        return false;
+    } catch (const qel_XUnderflowError&) {
+        return false;
+    }
+    mRelating = !dragged.empty() && vl_URelateCollections::CanRelateDrop(*this, static_cast<int32_t>(dragged.size()),
+                                                                         dragged.front().source);
+    return mRelating;
 }
 
 bool vl_CCaseTableColHeaderView::FeedbackFollowsMouse(const qel_CPoint& point)
 {
-    // Only a change of boundary moves the feedback.
-    const int32_t boundary = NearestBoundary(CanvasToLocal(point).x);
+    // Only a change of boundary (of column, when relating) moves the feedback.
+    const int32_t boundary =
+        mRelating ? RelateColumnAt(CanvasToLocal(point).x) : NearestBoundary(CanvasToLocal(point).x);
     const bool moved = boundary != mFeedbackBoundary;
     mFeedbackBoundary = boundary;
     return moved;
@@ -386,12 +448,31 @@ int32_t vl_CCaseTableColHeaderView::NearestBoundary(double x) const
     return x - left <= right - x ? column : column + 1;
 }
 
+int32_t vl_CCaseTableColHeaderView::RelateColumnAt(double x) const
+{
+    const qel_CTableGeometry* geometry = GetTable() != nullptr ? GetTable()->GetGeometry() : nullptr;
+    if (geometry == nullptr || x < 0)
+        return -1;
+    const int32_t column = geometry->ColumnAt(x);
+    return column >= 0 && column < mModel.GetSharedLayout().GetVisibleCount() ? column : -1;
+}
+
 qel_CRect vl_CCaseTableColHeaderView::GetFeedbackRect() const
 {
     const std::optional<qel_CPoint>& point = GetFeedbackPoint();
     const qel_CTableGeometry* geometry = GetTable() != nullptr ? GetTable()->GetGeometry() : nullptr;
     if (!point || geometry == nullptr)
         return qel_CRect();
+    if (mRelating) {
+        // The name cell of the column the attribute would join, pulled in by a point.
+        const int32_t column = RelateColumnAt(CanvasToLocal(*point).x);
+        if (column < 0)
+            return qel_CRect();
+        qel_CRect cell = geometry->GetCellRect(qel_STableCell(column, vl_CCaseTableColHeaderLayout::kNameRow));
+        cell.right -= 1;
+        cell.bottom -= 1;
+        return cell;
+    }
     const int32_t boundary = NearestBoundary(CanvasToLocal(*point).x);
     double start = 0, end = 0;
     // The boundary is the left edge of its column, or the right edge of the last one.
@@ -407,19 +488,20 @@ qel_CCommand* vl_CCaseTableColHeaderView::MakeDropCommand(qel_CReadStream& strea
     vl_CCaseDataNode* node = mModel.GetCaseDataNode();
     if (code != kAttributesFormat || node == nullptr)
         return nullptr;
-    const int32_t count = stream.ReadInt32();
-    if (count < 0 || (stream.KnowsBytesLeft() && count > stream.GetBytesLeft() / kSmallestDraggedAttribute))
-        throw qel_XFormatError("dragged attributes: count " + std::to_string(count) +
-                               " is negative or exceeds the bytes left");
-    std::vector<vl_CAttributeReference> dragged;
-    for (int32_t i = 0; i < count; ++i) {
-        bdl_CComponentReference source;
-        source.Read(stream);
-        vl_CAttributeReference attribute;
-        attribute.Read(stream);
-        dragged.push_back(attribute);
-    }
+    const std::vector<SDraggedAttribute> entries = ReadDraggedAttributes(stream);
     const std::optional<qel_CPoint>& point = GetDropPoint();
+    if (mRelating) {
+        const int32_t column = point ? RelateColumnAt(CanvasToLocal(*point).x) : -1;
+        if (column < 0 || entries.empty())
+            return nullptr;
+        vl_CAttributeReference targetKey;
+        mModel.GetSharedLayout().GetAttributeReference(column, targetKey);
+        return vl_URelateCollections::MakeRelateCommand(*this, targetKey, static_cast<int32_t>(entries.size()),
+                                                        entries.front().source, entries.front().attribute);
+    }
+    std::vector<vl_CAttributeReference> dragged;
+    for (const SDraggedAttribute& entry : entries)
+        dragged.push_back(entry.attribute);
     const int32_t boundary = NearestBoundary(point ? CanvasToLocal(*point).x : 0);
     vl_CAttributeReference before;
     mModel.GetSharedLayout().GetAttributeReference(boundary, before);

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class qel_CCursor;
 class qel_CEditView;
 class vl_CAttributeReference;
 class vl_CCaseTableModel;
@@ -85,6 +86,7 @@ public:
     // The record names the document the attributes belong to: other views of that document
     // take them, views of another document refuse them.
     void GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record) override;
+    // Cursor 129 shows while the drag runs and cursor 128 after it.
     void DragWillStart(qel_CDragReference& drag) override;
     void DragEnded(qel_CDragReference& drag, bool result) override;
     void WriteFormat(qel_CWriteStream& stream, qel_FourCC code) override;
@@ -92,19 +94,29 @@ public:
     // The selected visible attributes, in column order.
     std::vector<vl_CAttributeReference> GetSelectedAttributes() const;
 
-    // --- Dropping them back: only drags from this view, of 'DCar'.
+    // --- Dropping them back ('DCar'): a drag from this view moves the attributes; one
+    // attribute dragged from a collection the table does not derive from relates that
+    // collection to the table's through the attribute of the column it is dropped on.
     void GetAcceptableFormats(std::vector<qel_FourCC>& codes) override;
+    // Drags from this view; or a drag of exactly one attribute from another collection
+    // (malformed bytes are refused). Nothing while the collection is locked.
     bool CanAcceptDrag(qel_CDragClient& drag) override;
     bool FeedbackFollowsMouse(const qel_CPoint& point) override;
     qel_CRect GetFeedbackRect() const override;
     // The move of the dropped attributes before the attribute at the drop point's
     // boundary (to the end past the last one); attributes the node cannot resolve, and the
-    // program's own, stay. Throws qel_XFormatError for a count the bytes cannot hold.
+    // program's own, stay. For a drag from another collection: the relate command joining
+    // that collection on the dragged attribute to the attribute of the column under the
+    // drop point (none beside the attribute columns). Throws qel_XFormatError for a count
+    // the bytes cannot hold.
     qel_CCommand* MakeDropCommand(qel_CReadStream& stream, qel_FourCC code) override;
     // The column boundary nearest to x (local): 0 left of the table, the visible count past
     // the last attribute, else the nearer edge of the column under x (its left edge when
     // both are as near).
     int32_t NearestBoundary(double x) const;
+    // The attribute column under x (local), or -1 (beside the table, the new-attribute
+    // column).
+    int32_t RelateColumnAt(double x) const;
 
     bool DidNameEditFail() const { return mNameEditFailed; }
     void ClearNameEditFailed() { mNameEditFailed = false; }
@@ -113,12 +125,15 @@ public:
 
 private:
     bool IsFormulaCellEditable(const qel_STableCell& cell) const;
+    static void SetCursorIfThere(const qel_CCursor& (*cursor)());
 
     vl_CCaseTableModel& mModel;
     bool mNameEditFailed = false;
     int32_t mLastEditEnd = 0;
     bool mFinishing = false;
     bool mDragIsInternal = false;
+    // The drag being received relates another collection (decided as it enters).
+    bool mRelating = false;
     int32_t mFeedbackBoundary = -1;
 };
 

@@ -18,6 +18,7 @@
 #include "vl_CEditCasesHandler.h"
 #include "vl_CFormula.h"
 #include "vl_CImportResults.h"
+#include "vl_CLocalAttributesNode.h"
 #include "vl_UCaseClipboard.h"
 
 #include <string>
@@ -237,12 +238,66 @@ vl_CDeleteAttributesCommand::vl_CDeleteAttributesCommand(qel_MCommandOwner* targ
     : qel_CCommand(target, kUndoSingleAction, true, true), mCollection(vl_CCollection::CollectionOf(&node)),
       mKind(kind)
 {
+    for (vl_CCaseDataNode* n = &node; n != nullptr;) {
+        if (auto* local = dynamic_cast<vl_CLocalAttributesNode*>(n))
+            mLocalNodes.push_back(local);
+        auto* client = dynamic_cast<vl_CCaseDataClient*>(n);
+        n = client != nullptr ? client->GetUpstream() : nullptr;
+    }
 }
+
+// A local attribute to delete and what undo needs to put it back: its node, its name, the
+// local attribute it stood before (empty at the end), and its state.
+struct vl_CDeleteAttributesCommand::SLocal {
+    vl_CLocalAttributesNode* node = nullptr;
+    qel_CString name;
+    qel_CString before;
+    uint32_t flags = 0;
+    qel_CSimplePropertyList properties;
+    std::unique_ptr<vl_CFormula> formula;
+    std::vector<vl_CDataElement> values;
+};
 
 vl_CDeleteAttributesCommand::~vl_CDeleteAttributesCommand() = default;
 
+int32_t vl_CDeleteAttributesCommand::GetCount() const
+{
+    return static_cast<int32_t>(mNames.size() + mLocals.size());
+}
+
+namespace {
+
+// The local attribute of the node by name, or an unbound reference.
+vl_CAttributeReference FindLocal(const vl_CLocalAttributesNode& node, const qel_CString& name)
+{
+    vl_CAttributeReference ref;
+    if (node.FindAttribute(name, ref, false) && node.IsLocalAttribute(ref))
+        return ref;
+    return vl_CAttributeReference();
+}
+
+} // namespace
+
 void vl_CDeleteAttributesCommand::AddAttribute(const vl_CAttributeReference& ref)
 {
+    for (vl_CLocalAttributesNode* local : mLocalNodes) {
+        if (!local->IsLocalAttribute(ref))
+            continue;
+        qel_CString name;
+        local->GetAttributeName(ref, name);
+        if (name.empty())
+            return;
+        SLocal entry;
+        entry.node = local;
+        entry.name = name;
+        mLocals.push_back(std::move(entry));
+        const bool one = GetCount() == 1;
+        if (mKind == kCommandCut)
+            SetUndoRedoNames(kAttributeUndoTexts, one ? 12 : 14, one ? 13 : 15);
+        else
+            SetUndoRedoNames(kAttributeUndoTexts, one ? 20 : 22, one ? 21 : 23);
+        return;
+    }
     if (mCollection == nullptr)
         return;
     qel_CString name;
@@ -251,21 +306,86 @@ void vl_CDeleteAttributesCommand::AddAttribute(const vl_CAttributeReference& ref
     if (name.empty() || !mCollection->FindAttribute(name, own, false))
         return;
     mNames.push_back(name);
-    const bool one = mNames.size() == 1;
+    const bool one = GetCount() == 1;
     if (mKind == kCommandCut)
         SetUndoRedoNames(kAttributeUndoTexts, one ? 12 : 14, one ? 13 : 15);
     else
         SetUndoRedoNames(kAttributeUndoTexts, one ? 20 : 22, one ? 21 : 23);
 }
 
+void vl_CDeleteAttributesCommand::DeleteLocal()
+{
+    // Each attribute's state first, then the removals, last first.
+    for (SLocal& entry : mLocals) {
+        const vl_CAttributeReference ref = FindLocal(*entry.node, entry.name);
+        const vl_CAttribute* attribute = ref.GetAttribute();
+        if (attribute == nullptr)
+            continue;
+        entry.flags = attribute->GetFlags();
+        entry.properties = entry.node->GetAttributeProperties(ref);
+        entry.formula = attribute->GetFormulaConst() != nullptr
+                            ? std::make_unique<vl_CFormula>(*attribute->GetFormulaConst())
+                            : nullptr;
+        entry.values.assign(static_cast<size_t>(entry.node->GetCaseCount()), vl_CDataElement());
+        for (int32_t i = 0; i < entry.node->GetCaseCount(); ++i)
+            entry.node->GetValue(i, ref, entry.values[static_cast<size_t>(i)], kUnitModeAsStored);
+        // The local attribute it stands before, to find its place again.
+        entry.before.clear();
+        bool passed = false;
+        std::unique_ptr<vl_CAttributeIterator> it = entry.node->NewAttributeIterator();
+        vl_CAttributeReference walk;
+        for (it->First(walk); !it->IsDone(); it->Next(walk)) {
+            if (!entry.node->IsLocalAttribute(walk))
+                continue;
+            if (passed) {
+                entry.node->GetAttributeName(walk, entry.before);
+                break;
+            }
+            passed = walk.GetAttribute() == attribute;
+        }
+    }
+    for (auto it = mLocals.rbegin(); it != mLocals.rend(); ++it) {
+        const vl_CAttributeReference ref = FindLocal(*it->node, it->name);
+        if (ref.GetAttribute() != nullptr)
+            it->node->RemoveAttribute(ref);
+    }
+}
+
+void vl_CDeleteAttributesCommand::RestoreLocal()
+{
+    for (SLocal& entry : mLocals) {
+        if (FindLocal(*entry.node, entry.name).GetAttribute() != nullptr)
+            continue;
+        const vl_CAttributeReference before =
+            entry.before.empty() ? vl_CAttributeReference() : FindLocal(*entry.node, entry.before);
+        vl_CAttributeReference restored;
+        if (before.GetAttribute() != nullptr)
+            entry.node->InsertAttribute(before, restored, entry.name, entry.flags);
+        else
+            entry.node->AddAttribute(restored, entry.name, entry.flags);
+        entry.node->AddAttributeProperties(restored, entry.properties);
+        if (entry.formula) {
+            restored.GetAttribute()->SetFormula(std::make_unique<vl_CFormula>(*entry.formula));
+            continue;
+        }
+        const auto n = std::min<size_t>(entry.values.size(), static_cast<size_t>(entry.node->GetCaseCount()));
+        for (size_t i = 0; i < n; ++i)
+            if (!entry.values[i].IsEmpty())
+                entry.node->SetValue(static_cast<int32_t>(i), restored, entry.values[i]);
+    }
+}
+
 void vl_CDeleteAttributesCommand::DoIt()
 {
-    if (mCollection == nullptr || mNames.empty()) {
+    if ((mCollection == nullptr || mNames.empty()) && mLocals.empty()) {
         // Nothing to delete: no undo step, and the document stays as it was.
         SetUndoable(false);
         SetChangesTarget(false);
         return;
     }
+    DeleteLocal();
+    if (mCollection == nullptr || mNames.empty())
+        return;
     if (!mSaved) {
         qel_CIndexSet all;
         if (mCollection->GetCaseCount() > 0)
@@ -282,8 +402,14 @@ void vl_CDeleteAttributesCommand::DoIt()
 
 void vl_CDeleteAttributesCommand::UndoIt()
 {
-    if (mCollection == nullptr || !mSaved)
-        return;
+    // The collection's attributes first: local attributes follow the upstream ones.
+    if (mCollection != nullptr && mSaved)
+        RestoreCollection();
+    RestoreLocal();
+}
+
+void vl_CDeleteAttributesCommand::RestoreCollection()
+{
     qel_CChangeBatchScope batch(mCollection);
     const std::vector<vl_CAttributeReference> saved = AttributesOf(*mSaved);
     for (size_t k = 0; k < saved.size(); ++k) {

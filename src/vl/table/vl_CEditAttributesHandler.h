@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class vl_CLocalAttributesNode;
 class vl_CCaseDataNode;
 class vl_CCaseTableSharedLayout;
 class vl_CCollection;
@@ -84,31 +85,42 @@ private:
     vl_CCollectionFrame& mFrame;
 };
 
-// Deletes attributes of the collection at the root of a node's chain (neither owned),
-// kind kCommandCut or kCommandClear choosing the texts: "&Undo Cut Attribute(s)" or
-// "&Undo Delete Attribute(s)". Attributes that do not belong to the collection (local
-// attributes of a table or graph) are not deleted. Do keeps a copy of the collection's
-// cases with all attributes first, then removes the entries' attributes, last first, in
-// one change batch. Undo puts each attribute back at its place, with its flags,
-// properties, formula and every case's value, in one change batch; Redo deletes again.
-// With no entry the command is neither kept nor marks its target. Main thread only.
+// Deletes attributes of the collection at the root of a node's chain and local attributes
+// (a graph's or a test's) of the local-attributes nodes along that chain (none owned), in
+// one step; kind kCommandCut or kCommandClear choosing the texts: "&Undo Cut
+// Attribute(s)" or "&Undo Delete Attribute(s)". Do keeps a copy of the collection's cases
+// with all attributes first, and of each local attribute (flags, properties, formula,
+// values), then removes the entries' attributes, last first, in one change batch. Undo
+// puts each attribute back at its place, with its flags, properties, formula and every
+// case's value; Redo deletes again. With no entry the command is neither kept nor marks
+// its target. Main thread only.
 class vl_CDeleteAttributesCommand : public qel_CCommand {
 public:
     vl_CDeleteAttributesCommand(qel_MCommandOwner* target, vl_CCaseDataNode& node, int32_t kind);
     ~vl_CDeleteAttributesCommand() override;
 
-    // Adds one attribute to delete; one of another owner is left out.
+    // Adds one attribute to delete: the collection's, or a local attribute of a node along
+    // the chain; one of another owner is left out.
     void AddAttribute(const vl_CAttributeReference& ref);
-    int32_t GetCount() const { return static_cast<int32_t>(mNames.size()); }
+    int32_t GetCount() const;
 
     void DoIt() override;
     void UndoIt() override;
     void RedoIt() override;
 
 private:
+    struct SLocal;
+    void DeleteLocal();
+    void RestoreLocal();
+    void RestoreCollection();
+
     vl_CCollection* mCollection;
     int32_t mKind;
-    // The attributes by name, in the order added.
+    // The collection's attributes by name, in the order added.
     std::vector<qel_CString> mNames;
     std::unique_ptr<vl_CCollectionCases> mSaved;
+    // The local-attributes nodes of the chain, nearest first, and the local attributes to
+    // delete, in the order added.
+    std::vector<vl_CLocalAttributesNode*> mLocalNodes;
+    std::vector<SLocal> mLocals;
 };

@@ -9,9 +9,12 @@
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CComplexThing.h"
+#include "vl_CFormula.h"
 #include "vl_CImportResults.h"
+#include "vl_CNamespace.h"
 
 #include <algorithm>
 #include <vector>
@@ -112,6 +115,12 @@ struct vl_CImportCasesCommand::SImpl {
     // of each attribute the import assigned one to (null when it had none).
     std::unique_ptr<vl_CCategorizationList> oldCategorizations;
     std::vector<std::pair<qel_CString, std::unique_ptr<qel_CProperty>>> oldAssignments;
+    // The caption: whether the collection had a caption formula before the first run, and
+    // whether this import gave it the first attribute's.
+    vl_CCollectionAppearances* appearances = nullptr;
+    bool captionKnown = false;
+    bool hadCaption = false;
+    bool setCaption = false;
 };
 
 bool vl_CImportCasesCommand::HasDefaultName(const qel_CString& name)
@@ -159,6 +168,11 @@ vl_CImportCasesCommand::vl_CImportCasesCommand(qel_MCommandOwner* target, vl_CCo
 
 vl_CImportCasesCommand::~vl_CImportCasesCommand() = default;
 
+void vl_CImportCasesCommand::SetAppearances(vl_CCollectionAppearances* appearances)
+{
+    mImpl->appearances = appearances;
+}
+
 void vl_CImportCasesCommand::DoIt()
 {
     vl_CCollection& collection = *mImpl->collection;
@@ -179,8 +193,16 @@ void vl_CImportCasesCommand::DoIt()
         if (r.GetCases() != nullptr)
             SyncAttributes(collection, *r.GetCases(), true, true);
     }
+    const bool addsCases = cases != nullptr;
+    if (mImpl->appearances != nullptr && !mImpl->captionKnown) {
+        mImpl->hadCaption = mImpl->appearances->GetCaptionFormula() != nullptr;
+        mImpl->captionKnown = true;
+    }
     if (cases)
         collection.AdoptCases(cases, 0);
+    mImpl->setCaption = addsCases && mImpl->appearances != nullptr && !mImpl->hadCaption;
+    if (mImpl->setCaption)
+        mImpl->appearances->UseFirstAttributeAsCaption();
     // Categorizations join the collection's (replacing those of the same name); the map
     // assigns them to attributes by name, and what an assignment replaces is kept for undo.
     mImpl->oldAssignments.clear();
@@ -256,6 +278,8 @@ void vl_CImportCasesCommand::UndoIt()
         if (r.IsReplaceExisting() && mImpl->savedCases->GetCaseCount() > 0)
             collection.InsertCasesFrom(*mImpl->savedCases, 0, 0, mImpl->savedCases->GetCaseCount(), 0);
     }
+    if (mImpl->setCaption)
+        mImpl->appearances->SetCaptionFormula(std::make_unique<vl_CFormula>());
 }
 
 void vl_CImportCasesCommand::RedoIt()

@@ -6,6 +6,7 @@
 #include <memory>
 
 class vl_CCollection;
+class vl_CCollectionAppearances;
 class vl_CImportResults;
 
 // Adds the results' cases to the collection (or, with the results' replace-existing flag,
@@ -30,6 +31,12 @@ public:
     vl_CImportCasesCommand(qel_MCommandOwner* target, vl_CCollection& collection,
                            std::unique_ptr<vl_CImportResults> results, bool undoable);
     ~vl_CImportCasesCommand() override;
+
+    // The appearances of the collection's content (not owned; they must outlive the
+    // command), given before Do: an import that adds cases to a collection without a
+    // case-caption formula makes the first case attribute's name its caption, and undo
+    // takes that caption away again. Without them (the default) captions stay as they are.
+    void SetAppearances(vl_CCollectionAppearances* appearances);
 
     void DoIt() override;
     void UndoIt() override;

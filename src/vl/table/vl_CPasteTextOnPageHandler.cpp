@@ -71,9 +71,10 @@ bool MakeCollection(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* co
     // back whatever was made of it.
     if (component == nullptr || component->GetCollectionContent() == nullptr)
         return false;
-    (new vl_CImportCasesCommand(commandOwner, component->GetCollectionContent()->GetCollection(), std::move(results),
-                                true))
-        ->Do(true);
+    auto* import = new vl_CImportCasesCommand(commandOwner, component->GetCollectionContent()->GetCollection(),
+                                              std::move(results), true);
+    import->SetAppearances(&component->GetCollectionContent()->GetAppearances());
+    import->Do(true);
     if (withTable) {
         // A new table shows the source of the page's current frame.
         page->SetTarget(FrameOf(*page, *component));

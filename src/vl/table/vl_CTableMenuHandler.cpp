@@ -16,6 +16,7 @@
 #include "vl_CSortAttributeCommand.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
+#include "vl_CUseAsCaptionHandler.h"
 #include "vl_UCaseTableAttributes.h"
 
 namespace {
@@ -347,5 +348,6 @@ vl_CTableMenuHandler::vl_CTableMenuHandler(vl_CTableFrame& frame) : qel_CMenuHan
     AdoptHandler(new vl_CAutoFitColumnWidthHdlr(frame));
     AdoptHandler(new vl_CCTShowUnitsHandler(owner, model));
     AdoptHandler(new vl_CCTShowFormulasHandler(owner, model));
+    AdoptHandler(new CCTUseAsCaptionHandler(owner, vl_CUseAsCaptionHandler::kCommand, frame));
     AdoptHandler(new vl_CCaseTableSortHandler(frame));
 }

@@ -38,6 +38,8 @@
 #include "vl_CAppInfo.h"
 #include "vl_CCaseCommands.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
+#include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
@@ -1458,3 +1460,62 @@ TEST_F(CVelmoraAppPageTest, PastesCopiedCasesOntoThePageAsANewCollection)
     EXPECT_EQ(content.CountComponents(), 2);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+namespace {
+
+// Text pasted onto the page makes a collection whose cases are captioned by its first
+// attribute (shown in the box as the cases' names).
+TEST_F(CVelmoraAppPageTest, CaptionsPastedCasesByTheirFirstAttribute)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    QGuiApplication::clipboard()->setText(QStringLiteral("name\theight\r\nAnn\t1.5\r\nBob\t1.25\r\n"));
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    vl_CCollectionFrame* box = FindPastedFrames(content.GetPage()).box;
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetCollectionContent(), nullptr);
+    vl_CCollectionAppearances& appearances = box->GetCollectionContent()->GetAppearances();
+    EXPECT_EQ(appearances.GetCaptionText(0), qel_CString("Ann"));
+    EXPECT_EQ(appearances.GetCaptionText(1), qel_CString("Bob"));
+}
+
+// A collection box copied while it is the page's current frame, then pasted onto the page
+// (no frame current): a second box holds a copy of the collection with its cases; one undo
+// takes it away again.
+TEST_F(CVelmoraAppPageTest, PastesACopiedCollectionBoxOntoThePage)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\r\n1.5\tAnn\r\n1.25\tBob\r\n"));
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    ASSERT_EQ(content.CountComponents(), 2);
+    vl_CCollectionFrame* box = FindPastedFrames(content.GetPage()).box;
+    ASSERT_NE(box, nullptr);
+    vl_CCollection* first = box->GetCollection();
+
+    content.GetPage().SetTarget(box);
+    Key(page, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-quarlo-DCOb")));
+    content.GetPage().ClearTarget();
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+
+    ASSERT_EQ(content.CountComponents(), 3);
+    vl_CCollectionFrame* pasted = FindPastedFrames(content.GetPage(), first).box;
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted->GetCollection(), nullptr);
+    vl_CCollection& copy = *pasted->GetCollection();
+    EXPECT_EQ(copy.GetCaseCount(), 2);
+    vl_CAttributeReference height;
+    ASSERT_TRUE(copy.FindAttribute("height", height, false));
+    EXPECT_DOUBLE_EQ(copy.GetNumber(1, height), 1.25);
+
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(content.CountComponents(), 2);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+} // namespace

@@ -325,3 +325,302 @@ TEST_F(QelTableView, ForgetsATableThatIsDestroyed)
 }
 
 } // namespace
+
+#include "qel_CEventDispatcher.h"
+#include "qel_CMenuBar.h"
+
+namespace {
+
+// A frame view with a dispatcher of its own, as component frames have.
+class CDispatchingFrame : public qel_CFrameView {
+public:
+    CDispatchingFrame(qel_CHostWindow* window, const qel_CRect& frame) : qel_CFrameView(window, frame) {}
+    qel_CEventDispatcher* GetEventDispatcher() const override
+    {
+        return const_cast<qel_CEventDispatcher*>(&mDispatcher);
+    }
+
+private:
+    qel_CEventDispatcher mDispatcher{nullptr};
+};
+
+// A menu of three commands for every cell; records the cells it was asked about.
+class CMenuLayout : public qel_CStdLayoutHelper {
+public:
+    using qel_CStdLayoutHelper::qel_CStdLayoutHelper;
+    std::unique_ptr<qel_CPopupMenu> MakeCellContextMenu(const qel_CMouseEvent&, const qel_STableCell& cell) override
+    {
+        asked.push_back(cell);
+        auto menu = std::make_unique<qel_CPopupMenu>(qel_CPopupMenu::GetTemporaryMenuID(), "");
+        menu->AppendItem("Cut", 1);
+        menu->AppendItem("Copy", 2);
+        menu->AppendItem("Paste", 3);
+        return menu;
+    }
+    std::vector<qel_STableCell> asked;
+};
+
+// Records which items were enabled when the menu showed; chooses nothing.
+class CEnabledItemsPopups : public qel_MPopupMenuService {
+public:
+    CEnabledItemsPopups() : mPrevious(qel_MPopupMenuService::Install(this)) {}
+    ~CEnabledItemsPopups() override { qel_MPopupMenuService::Install(mPrevious); }
+    bool TrackMenu(const qel_CMenu& menu, qel_CHostWindow*, const qel_CPoint&, int32_t, int16_t&, int32_t&) override
+    {
+        std::string shown;
+        for (int32_t i = 0; i < menu.CountItems(); ++i)
+            shown += menu.IsItemEnabled(i) ? '+' : '-';
+        menus.push_back(shown);
+        return false;
+    }
+    std::vector<std::string> menus;
+
+private:
+    qel_MPopupMenuService* mPrevious;
+};
+
+// A 2 x 2 table of 10 by 5 cells in a 40 by 30 view inside a frame with a dispatcher, with
+// a super view that enables command 2 and hears the clicks the table view leaves.
+class QelTableViewContextMenu : public ::testing::Test {
+protected:
+    QelTableViewContextMenu()
+    {
+        auto frame = std::make_unique<CDispatchingFrame>(&window, qel_CRect(0, 0, 50, 40));
+        frameView = frame.get();
+        window.AdoptFrameView(std::move(frame));
+        panel = new CPanel(frameView, qel_CRect(0, 0, 50, 40), qel_FourChar("panl"), WhiteColor);
+        table = MakeStandardTable(2, 2, 10, 5);
+        view = new qel_CTableView(panel, qel_CRect(5, 5, 45, 35), qel_FourChar("tabl"));
+        layout = std::make_unique<CMenuLayout>(table.get());
+        view->SetTable(table.get());
+        view->SetLayout(layout.get(), false);
+    }
+    ~QelTableViewContextMenu() override { frameView->DeleteAllSubviews(); }
+
+    // A context click at a window point, offered to the table view and then along its
+    // chain of next handlers, as the dispatcher does.
+    bool ContextClick(int16_t x, int16_t y)
+    {
+        const qel_CMouseEvent event(kEventContextClick,
+                                    MouseRecord(static_cast<int16_t>(x + window.position.x),
+                                                static_cast<int16_t>(y + window.position.y)),
+                                    &window, 1);
+        for (qel_MEventHandler* h = view; h != nullptr; h = h->GetNextHandler())
+            if (DeliverContextClick(h, event))
+                return true;
+        return false;
+    }
+
+    class CPanel : public CPaintView {
+    public:
+        using CPaintView::CPaintView;
+        bool HandleContextClick(const qel_CMouseEvent&) override
+        {
+            ++heard;
+            return true;
+        }
+        bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override
+        {
+            if (menuBar != nullptr && update)
+                menuBar->EnableCommand(2, true);
+            return false;
+        }
+        int heard = 0;
+    };
+
+    CMemoryPortFactory factory;
+    CTestWindow window{50, 40};
+    CDispatchingFrame* frameView = nullptr;
+    CPanel* panel = nullptr;
+    std::unique_ptr<qel_CTable> table;
+    std::unique_ptr<CMenuLayout> layout;
+    qel_CTableView* view = nullptr;
+    CEnabledItemsPopups popups;
+};
+
+TEST_F(QelTableViewContextMenu, ShowsTheCellsMenuWithTheFramesTargetDecidingTheItems)
+{
+    // Window (5 + 12, 5 + 7) is content (12, 7): column 1, row 1.
+    EXPECT_TRUE(ContextClick(17, 12));
+    EXPECT_EQ(layout->asked, (std::vector<qel_STableCell>{{1, 1}}));
+    // The click made the table view the frame's target; its chain (the panel) enabled Copy
+    // after every item had been disabled.
+    EXPECT_EQ(frameView->GetTarget(), view);
+    EXPECT_EQ(popups.menus, (std::vector<std::string>{"-+-"}));
+    EXPECT_EQ(panel->heard, 0);
+}
+
+TEST_F(QelTableViewContextMenu, LeavesClicksBesideTheCellsToTheSuperViews)
+{
+    // Right of the table's 20 pixels, and in a table view without a layout.
+    EXPECT_TRUE(ContextClick(30, 7));
+    view->SetLayout(nullptr, false);
+    EXPECT_TRUE(ContextClick(7, 7));
+    EXPECT_TRUE(layout->asked.empty());
+    EXPECT_TRUE(popups.menus.empty());
+    EXPECT_EQ(panel->heard, 2);
+}
+
+} // namespace
+
+#include "qel_CGraphicsContext.h"
+
+namespace {
+
+// Each cell filled with a colour of its own over the standard grid; records the cells it
+// draws.
+class CColourLayout : public qel_CStdLayoutHelper {
+public:
+    using qel_CStdLayoutHelper::qel_CStdLayoutHelper;
+    void DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell) override
+    {
+        drawn.push_back(cell);
+        qel_CRect rect = GetTable()->GetGeometry()->GetCellRect(cell);
+        rect.right -= 1;
+        rect.bottom -= 1;
+        const auto red = static_cast<uint16_t>(cell.column * 5000);
+        const auto green = static_cast<uint16_t>(cell.row * 3000);
+        qel_CPenColors paint;
+        InitPenColors(paint, qel_CColor(red, green, 0x8000), qel_CColor(red, green, 0x8000), kTransferCopy);
+        context.DrawRect(rect, 2, paint);
+    }
+    std::vector<qel_STableCell> drawn;
+};
+
+// A table of 12 columns and 20 rows of uneven sizes (row 4 hidden) shown in a 45 by 30 view
+// at (3, 2) of a 60 by 40 window, scrolled by cells.
+class QelTableViewScrolling : public ::testing::Test {
+protected:
+    QelTableViewScrolling()
+    {
+        window.AdoptFrameView(std::make_unique<qel_CFrameView>(&window, qel_CRect(0, 0, 60, 40)));
+        table = MakeStandardTable(12, 20);
+        for (int32_t column = 0; column < 12; ++column)
+            table->GetGeometry()->SetColumnWidth(column, 7 + (column * 5) % 9);
+        for (int32_t row = 0; row < 20; ++row)
+            table->GetGeometry()->SetRowHeight(row, 4 + (row * 3) % 5);
+        HideShow(*table).SetRowHidden(4, true);
+        view = new qel_CTableView(window.GetFrameView(), qel_CRect(3, 2, 48, 32), qel_FourChar("tabl"));
+        layout = std::make_unique<CColourLayout>(table.get());
+        layout->SetGridLines(true, true);
+        view->SetTable(table.get());
+        view->SetLayout(layout.get(), false);
+        scroller.AttachView(view, 3);
+        window.UpdateNow();
+    }
+    ~QelTableViewScrolling() override { window.GetFrameView()->DeleteAllSubviews(); }
+
+    std::vector<qel_CColor> Pixels()
+    {
+        std::vector<qel_CColor> pixels;
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 60; ++x)
+                pixels.push_back(window.Port().GetPixel(x, y));
+        return pixels;
+    }
+    // The window as a full redraw draws it.
+    std::vector<qel_CColor> Redrawn()
+    {
+        window.GetFrameView()->Invalidate();
+        window.UpdateNow();
+        return Pixels();
+    }
+    std::vector<int32_t> DrawnRows() const
+    {
+        std::vector<int32_t> rows;
+        for (const qel_STableCell& cell : layout->drawn)
+            if (rows.empty() || rows.back() != cell.row)
+                rows.push_back(cell.row);
+        return rows;
+    }
+
+    CMemoryPortFactory factory;
+    CTestWindow window{60, 40};
+    std::unique_ptr<qel_CTable> table;
+    std::unique_ptr<CColourLayout> layout;
+    qel_CTableView* view = nullptr;
+    qel_CScroller scroller{std::make_unique<qel_CTableScrollInfo>(kScrollHorizontal),
+                           std::make_unique<qel_CTableScrollInfo>(kScrollVertical)};
+};
+
+// Line and page steps each way, a diagonal jump, back to the start and to the far corner:
+// after each, the window shows what a full redraw shows.
+TEST_F(QelTableViewScrolling, MovedPixelsEqualAFullRedraw)
+{
+    struct SStep {
+        const char* name;
+        int32_t orientation; // 0: both, by ScrollTo
+        bool page;
+        int32_t direction;
+        qel_CPoint to;
+    };
+    const SStep steps[] = {
+        {"line down", kScrollVertical, false, kScrollForward, {}},
+        {"line down again", kScrollVertical, false, kScrollForward, {}},
+        {"page down", kScrollVertical, true, kScrollForward, {}},
+        {"line right", kScrollHorizontal, false, kScrollForward, {}},
+        {"page right", kScrollHorizontal, true, kScrollForward, {}},
+        {"line up", kScrollVertical, false, kScrollBackward, {}},
+        {"line left", kScrollHorizontal, false, kScrollBackward, {}},
+        {"diagonal", 0, false, 0, {13, 9}},
+        {"page up", kScrollVertical, true, kScrollBackward, {}},
+        {"page left", kScrollHorizontal, true, kScrollBackward, {}},
+        {"far corner", 0, false, 0, {1000, 1000}},
+        {"start", 0, false, 0, {0, 0}},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        const qel_CPoint before = scroller.GetPositions();
+        if (step.orientation == 0) {
+            scroller.ScrollTo(step.to);
+        } else {
+            qel_CScrollInfo& info = step.orientation == kScrollHorizontal ? *scroller.GetHorizontal()
+                                                                          : *scroller.GetVertical();
+            double amount = step.page ? info.GetPageStep(step.direction) : info.GetLineStep(step.direction);
+            if (step.direction == kScrollBackward)
+                amount = -amount;
+            scroller.ScrollBy(step.orientation == kScrollHorizontal ? qel_CPoint(amount, 0) : qel_CPoint(0, amount));
+        }
+        window.UpdateNow();
+        const qel_CPoint after = scroller.GetPositions();
+        ASSERT_TRUE(after.x != before.x || after.y != before.y);
+        const std::vector<qel_CColor> scrolled = Pixels();
+        EXPECT_TRUE(scrolled == Redrawn());
+    }
+}
+
+// A line step down draws only the rows that come into view (with the row just below, which
+// the redraw's clip touches at its edge), not the whole view again.
+TEST_F(QelTableViewScrolling, ALineStepDrawsOnlyTheRowsComingIntoView)
+{
+    const qel_CPoint start = scroller.GetPositions();
+    const double step = scroller.GetVertical()->GetLineStep(kScrollForward);
+    const qel_CRect visible = view->GetLocalBounds();
+    const qel_STableCell lastBefore = table->GetGeometry()->CellAt(qel_CPoint(0, visible.bottom - 1));
+    layout->drawn.clear();
+    scroller.ScrollBy(qel_CPoint(0, step));
+    window.UpdateNow();
+    ASSERT_GT(scroller.GetPositions().y, start.y);
+    const qel_STableCell lastAfter = table->GetGeometry()->CellAt(qel_CPoint(0, view->GetLocalBounds().bottom));
+    std::vector<int32_t> expected;
+    for (int32_t row = lastBefore.row; row <= lastAfter.row; ++row)
+        if (row != 4)
+            expected.push_back(row);
+    EXPECT_EQ(DrawnRows(), expected);
+}
+
+// Something drawn over the view (a later view of the window) would be moved along with it:
+// the view is then drawn whole, and the window still equals a full redraw.
+TEST_F(QelTableViewScrolling, RedrawsWholeWhenAnotherViewCoversIt)
+{
+    new CPaintView(window.GetFrameView(), qel_CRect(30, 10, 55, 20), qel_FourChar("over"), qel_CColor(0, 0, 0));
+    Redrawn();
+    layout->drawn.clear();
+    scroller.ScrollBy(qel_CPoint(0, scroller.GetVertical()->GetLineStep(kScrollForward)));
+    window.UpdateNow();
+    EXPECT_EQ(DrawnRows().front(), table->GetGeometry()->CellAt(view->GetLocalBounds().TopLeft()).row);
+    const std::vector<qel_CColor> scrolled = Pixels();
+    EXPECT_TRUE(scrolled == Redrawn());
+}
+
+} // namespace

@@ -3,6 +3,9 @@
 // indices outside the collection.
 #include "vl_CCollectionAppearances.h"
 
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
+
 #include "ViewTestSupport.h"
 #include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
@@ -151,6 +154,23 @@ TEST_F(VlCollectionAppearances, FirstAttributeBecomesTheCaptionFormula)
     // New cases keep the computed caption.
     AddCases(1);
     EXPECT_EQ(appearances.GetCaptionText(3), qel_CString("case3"));
+}
+
+// The caption formula read back: none at first; once set, a copy that, set again after an
+// empty formula replaced it, computes the same captions.
+TEST_F(VlCollectionAppearances, CaptionFormulaReadsBackWhatWasSet)
+{
+    AddCases(2);
+    EXPECT_EQ(appearances.GetCaptionFormula(), nullptr);
+    appearances.UseFirstAttributeAsCaption();
+    std::unique_ptr<vl_CFormula> formula = appearances.GetCaptionFormula();
+    ASSERT_NE(formula, nullptr);
+    appearances.SetCaptionFormula(std::make_unique<vl_CFormula>());
+    EXPECT_EQ(appearances.GetCaptionFormula(), nullptr);
+    EXPECT_NE(appearances.GetCaptionText(1), qel_CString("case1"));
+    appearances.SetCaptionFormula(std::move(formula));
+    EXPECT_EQ(appearances.GetCaptionText(0), qel_CString("case0"));
+    EXPECT_EQ(appearances.GetCaptionText(1), qel_CString("case1"));
 }
 
 TEST_F(VlCollectionAppearances, FindersReachTheAppearanceAttributes)

@@ -720,3 +720,73 @@ TEST_F(VlMeasuresMenu, UndoingASortAfterTheCasesChangedFindsTheCategoriesAgain)
     document.GetUndoHistory().Redo();
     EXPECT_EQ(Categories(Model(), kRows), (std::vector<std::string>{"M", "F"}));
 }
+
+#include "qel_ExpectThrow.h"
+#include "vl_CCollectionForTblCmd.h"
+#include "vl_CDataSourceFormat.h"
+
+namespace {
+
+// The 'DCrf' bytes of a drag of the component.
+std::string DroppedSource(const bdl_CComponent& component)
+{
+    bdl_CComponentReference reference;
+    component.GetReference(reference);
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    vl_CDataSourceFormat::ForWriting(reference, nullptr).Write(stream);
+    return std::string(sink.GetBytes().begin(), sink.GetBytes().end());
+}
+
+} // namespace
+
+// A collection dropped on the table becomes its source in one step, "&Undo Source Change";
+// undo gives back the old source and the table's state, redo the new ones. Dropping the
+// source it has again records nothing.
+TEST_F(VlMeasuresTable, ADroppedCollectionBecomesTheSourceInOneUndoableStep)
+{
+    ASSERT_TRUE(Drop({sex}, kRows));
+    ASSERT_EQ(Names(kRows), (std::vector<std::string>{"Sex"}));
+    vl_CSummarySource otherCases{std::vector<double>{7, 8}};
+    otherCases.AddNumbers("Weight", {60, 70});
+    auto made = std::make_unique<CSourceComponent>(&document, &otherCases);
+    made->Initialize();
+    auto* other = static_cast<CSourceComponent*>(document.AddNewComponent(std::move(made)));
+    bdl_CComponentReference sourceRef, otherRef;
+    source->GetReference(sourceRef);
+    other->GetReference(otherRef);
+    const auto drop = [&](const bdl_CComponent& component) {
+        SDropped dropped(DroppedSource(component));
+        std::unique_ptr<vl_CCollectionForTblCmd> command =
+            vl_CCollectionForTblCmd::Make(&document, *table, dropped.stream);
+        if (command == nullptr)
+            return false;
+        command->Do(false);
+        return command->DidChange();
+    };
+
+    EXPECT_FALSE(drop(*source)) << "already the source";
+    ASSERT_TRUE(drop(*other));
+    vl_CMeasuresTableContent& content = *table->GetMeasuresContent();
+    EXPECT_TRUE(content.IsSource(otherRef));
+    EXPECT_FALSE(content.IsSource(sourceRef));
+    EXPECT_EQ(content.GetSourceNode(), &otherCases);
+    qel_CString undo, redo;
+    document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(undo, qel_CString("&Undo Source Change"));
+
+    document.GetUndoHistory().Undo();
+    EXPECT_TRUE(content.IsSource(sourceRef));
+    EXPECT_EQ(content.GetSourceNode(), &cases);
+    EXPECT_EQ(Names(kRows), (std::vector<std::string>{"Sex"}));
+    document.GetUndoHistory().Redo();
+    EXPECT_TRUE(content.IsSource(otherRef));
+}
+
+// Bytes cut short throw the format error; nothing is made of them.
+TEST_F(VlMeasuresTable, ACutDataSourceDropThrows)
+{
+    SDropped cut(DroppedSource(*source).substr(0, 5));
+    QEL_EXPECT_THROW_MSG(vl_CCollectionForTblCmd::Make(&document, *table, cut.stream), qel_XFormatError,
+                         "qel_MStreamable: the object header that starts at byte 0 is cut short");
+}

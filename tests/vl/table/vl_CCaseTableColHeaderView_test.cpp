@@ -315,3 +315,135 @@ TEST_F(VlCaseTableColHeaderView, DropFeedbackLeavesNoBarBehind)
     header.DragLeave(drag);
     EXPECT_EQ(differing(pixels(), before), 0u);
 }
+
+namespace {
+
+// 'DCar' bytes for attributes of a component: the count, then each entry.
+std::string DraggedAttributes(const bdl_CComponentReference& source, const std::vector<vl_CAttributeReference>& refs)
+{
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    stream.WriteInt32(static_cast<int32_t>(refs.size()));
+    for (const vl_CAttributeReference& ref : refs) {
+        source.Write(stream);
+        ref.Write(stream);
+    }
+    const auto& written = sink.GetBytes();
+    return std::string(written.begin(), written.end());
+}
+
+} // namespace
+
+// One attribute dragged from another collection and dropped on a column relates that
+// collection to the table's through the column's attribute, one undoable step; two
+// attributes, an attribute of the table's own collection, malformed bytes and a drop
+// beside the attribute columns are refused.
+TEST_F(VlCaseTableColHeaderView, RelatesAnotherCollectionDroppedOnAColumn)
+{
+    Show({"id", "x"}, 3);
+    auto& header = dynamic_cast<vl_CCaseTableColHeaderView&>(Header());
+    vl_CCollection other;
+    Fill(other, {"id", "y"}, 3);
+    const bdl_CComponentReference otherRef = Ref(AddSource(other));
+    vl_CAttributeReference otherId, otherY;
+    ASSERT_TRUE(other.FindAttribute("id", otherId, false));
+    ASSERT_TRUE(other.FindAttribute("y", otherY, false));
+
+    double left = 0, right = 0;
+    model->GetColumnHeaderGeometry().GetColumnExtent(0, left, right);
+    const qel_CPoint onId = header.LocalToCanvas(qel_CPoint((left + right) / 2, 10));
+    {
+        SCOPED_TRACE("refused");
+        CItemsDrag two({{{qel_FourChar("DCar"), DraggedAttributes(otherRef, {otherId, otherY})}}});
+        EXPECT_FALSE(header.CanAcceptDrag(two));
+        vl_CAttributeReference ownX;
+        ASSERT_TRUE(collection.FindAttribute("x", ownX, false));
+        CItemsDrag own({{{qel_FourChar("DCar"), DraggedAttributes(frame->GetTableComponent()->GetTableContent().GetSourceComponent(), {ownX})}}});
+        EXPECT_FALSE(header.CanAcceptDrag(own));
+        CItemsDrag cut({{{qel_FourChar("DCar"), DraggedAttributes(otherRef, {otherId}).substr(0, 9)}}});
+        EXPECT_FALSE(header.CanAcceptDrag(cut));
+    }
+    CItemsDrag drag({{{qel_FourChar("DCar"), DraggedAttributes(otherRef, {otherId})}}});
+    ASSERT_TRUE(header.CanAcceptDrag(drag));
+    const std::string before = Names();
+    const qel_CPoint beside = header.LocalToCanvas(qel_CPoint(model->GetColumnHeaderGeometry().GetTotalWidth() - 2, 10));
+    EXPECT_TRUE(header.DragEnter(drag, beside));
+    header.ReceiveDrag(drag, beside);
+    EXPECT_EQ(Names(), before) << "the new-attribute column relates nothing";
+
+    EXPECT_TRUE(header.DragEnter(drag, onId));
+    EXPECT_TRUE(header.ReceiveDrag(drag, onId));
+    EXPECT_NE(Names(), before);
+    EXPECT_NE(Names().find("y"), std::string::npos) << Names();
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Names(), before);
+    Forget();
+}
+
+#include "qel_CCursor.h"
+#include "qel_CDragReference.h"
+
+namespace {
+
+// Cursors that name their resource; records every cursor set, and the cursor current
+// when a drag ran.
+class CNumberedCursors : public qel_MCursorServices {
+public:
+    struct CNumbered : qel_MPlatformCursor {
+        explicit CNumbered(int32_t n) : number(n) {}
+        int32_t number;
+    };
+    CNumberedCursors() : mPrevious(qel_MCursorServices::Install(this)) {}
+    ~CNumberedCursors() override { qel_MCursorServices::Install(mPrevious); }
+    std::unique_ptr<qel_MPlatformCursor> LoadCursor(bool framework, int32_t number) override
+    {
+        return std::make_unique<CNumbered>(framework ? -number : number);
+    }
+    void SetCursor(const qel_MPlatformCursor& cursor) override
+    {
+        set.push_back(static_cast<const CNumbered&>(cursor).number);
+    }
+    void SetArrowCursor() override { set.push_back(0); }
+    std::vector<int32_t> set;
+
+private:
+    qel_MCursorServices* mPrevious;
+};
+
+class CCursorNotingTracker : public qel_MDragTracker {
+public:
+    explicit CCursorNotingTracker(const CNumberedCursors& cursors)
+        : mCursors(cursors), mPrevious(qel_MDragTracker::Install(this))
+    {
+    }
+    ~CCursorNotingTracker() override { qel_MDragTracker::Install(mPrevious); }
+    void TrackDrag(const qel_CDragReference&, const qel_CMouseEvent&) override
+    {
+        during = mCursors.set.empty() ? -1 : mCursors.set.back();
+    }
+    int32_t during = -1;
+
+private:
+    const CNumberedCursors& mCursors;
+    qel_MDragTracker* mPrevious;
+};
+
+} // namespace
+
+// Dragging a selected attribute's name shows cursor 129 while the drag runs and cursor 128
+// once it is over.
+TEST_F(VlCaseTableColHeaderView, ShowsTheDragCursorWhileAttributesAreDragged)
+{
+    Show({"a", "b"}, 2);
+    auto& header = dynamic_cast<vl_CCaseTableColHeaderView&>(Header());
+    Shared().SetAttributeSelected(0, true);
+    CNumberedCursors cursors;
+    CCursorNotingTracker tracker(cursors);
+    const qel_CPoint name = Middle(header, qel_STableCell(0, 0));
+    CScriptedMouse mouse({header.LocalToCanvas(name), header.LocalToCanvas(qel_CPoint(name.x + 20, name.y))});
+    Click(header, name);
+    EXPECT_EQ(tracker.during, 129);
+    ASSERT_FALSE(cursors.set.empty());
+    EXPECT_EQ(cursors.set.back(), 128);
+    Forget();
+}

@@ -298,3 +298,45 @@ TEST_F(VlCaseTableScrollerTyping, TypingCasesPastTheBottomKeepsTheNewCaseRowInVi
     EXPECT_TRUE(scroller->HasVerticalScrollBar());
     EXPECT_GT(Position(body).y, 0);
 }
+
+namespace {
+
+std::vector<qel_CColor> WindowPixels(CTestWindow& window)
+{
+    std::vector<qel_CColor> pixels;
+    for (int32_t y = 0; y < 260; ++y)
+        for (int32_t x = 0; x < 320; ++x)
+            pixels.push_back(window.Port().GetPixel(x, y));
+    return pixels;
+}
+
+}  // namespace
+
+// Scrolled by the bars and by the scroller, the frame shows what a full redraw of it shows:
+// the pixels moved with the body and its headers land where they are drawn.
+TEST_F(VlCaseTableScrollerView, ScrolledPixelsEqualAFullRedraw)
+{
+    const std::vector<void (*)(vl_CCaseTableScrollerView&)> steps = {
+        [](vl_CCaseTableScrollerView& s) { s.GetVerticalBar()->Scrolled(kScrollPartLineForward, 0); },
+        [](vl_CCaseTableScrollerView& s) { s.GetVerticalBar()->Scrolled(kScrollPartLineForward, 0); },
+        [](vl_CCaseTableScrollerView& s) { s.GetHorizontalBar()->Scrolled(kScrollPartLineForward, 0); },
+        [](vl_CCaseTableScrollerView& s) { s.GetHorizontalBar()->Scrolled(kScrollPartPageForward, 0); },
+        [](vl_CCaseTableScrollerView& s) { s.GetScroller()->ScrollBy(qel_CPoint(-30, 25)); },
+        [](vl_CCaseTableScrollerView& s) { s.GetVerticalBar()->Scrolled(kScrollPartLineBack, 0); },
+    };
+    window->UpdateNow();
+    int step = 0;
+    for (const auto& scroll : steps) {
+        SCOPED_TRACE(step++);
+        scroll(*scroller);
+        window->UpdateNow();
+        const std::vector<qel_CColor> scrolled = WindowPixels(*window);
+        window->GetFrameView()->Invalidate();
+        window->UpdateNow();
+        const std::vector<qel_CColor> full = WindowPixels(*window);
+        size_t differ = 0;
+        for (size_t i = 0; i < full.size(); ++i)
+            differ += full[i] == scrolled[i] ? 0 : 1;
+        EXPECT_EQ(differ, 0u);
+    }
+}

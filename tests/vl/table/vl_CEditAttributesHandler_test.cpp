@@ -196,3 +196,44 @@ TEST_F(VlEditAttributesHandler, DeletingNothingLeavesNoUndoStep)
 }
 
 } // namespace
+
+#include "vl_CLocalAttributesNode.h"
+
+// A table over a graph's local attributes: a selection holding a local attribute (r) and
+// a collection attribute (b) deletes both in one step; undo brings both back in their
+// places with their values, redo deletes both again.
+TEST_F(VlEditAttributesHandler, DeletesLocalAndCollectionAttributesInOneStep)
+{
+    vl_CLocalAttributesNode local;
+    local.SetUpstream(&collection);
+    vl_CAttributeReference r, s;
+    local.AddAttribute(r, "r", 0);
+    local.AddAttribute(s, "s", 0);
+    for (int32_t i = 0; i < local.GetCaseCount(); ++i) {
+        local.SetNumber(i, r, 100 + i);
+        local.SetNumber(i, s, 200 + i);
+    }
+    ASSERT_EQ(Names(local), (std::vector<std::string>{"a", "b", "c", "r", "s"}));
+    vl_CAttributeReference b;
+    ASSERT_TRUE(local.FindAttribute("b", b, false));
+
+    auto* command = new vl_CDeleteAttributesCommand(&owner, local, kCommandClear);
+    command->AddAttribute(b);
+    command->AddAttribute(r);
+    EXPECT_EQ(command->GetCount(), 2);
+    command->Do(true);
+    EXPECT_EQ(Names(local), (std::vector<std::string>{"a", "c", "s"}));
+    EXPECT_EQ(Names(collection), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(UndoText(), "&Undo Delete Attributes");
+
+    owner.history.Undo();
+    ASSERT_EQ(Names(local), (std::vector<std::string>{"a", "b", "c", "r", "s"}));
+    vl_CAttributeReference back;
+    ASSERT_TRUE(local.FindAttribute("r", back, false));
+    EXPECT_TRUE(local.IsLocalAttribute(back));
+    EXPECT_EQ(local.GetNumber(2, back), 102);
+    owner.history.Redo();
+    EXPECT_EQ(Names(local), (std::vector<std::string>{"a", "c", "s"}));
+    owner.history.Undo();
+    local.SetUpstream(nullptr);
+}

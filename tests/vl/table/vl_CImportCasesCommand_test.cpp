@@ -8,10 +8,15 @@
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CComplexThing.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CImportResults.h"
+#include "vl_StringListsTestSupport.h"
+#include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +156,56 @@ TEST_F(VlImportCasesCommand, AddsCasesAndUndoTakesThemAndTheirAttributesBack)
     owner.history.Redo();
     EXPECT_EQ(collection.GetCaseCount(), 15);
     EXPECT_EQ(Numbers("y")[14], 5);
+}
+
+// The collection's appearances need the collection layer and the texts of their captions.
+class VlImportCasesCaption : public VlImportCasesCommand {
+protected:
+    void SetUp() override
+    {
+        VlImportCasesCommand::SetUp();
+        vl_RegisterCollectionLayer();
+    }
+    vl_CStringListsScope texts{519, 577};
+};
+
+// Given the collection's appearances, an import into a collection without a case caption
+// makes the first attribute its caption, and undo takes the caption away with the cases;
+// a collection that has a caption keeps it through the import and its undo.
+TEST_F(VlImportCasesCaption, GivesACollectionWithoutCaptionTheFirstAttributeAsCaption)
+{
+    vl_CCollectionAppearances appearances(collection);
+    const auto run = [&](std::unique_ptr<vl_CImportResults> results) {
+        auto* command = new vl_CImportCasesCommand(&owner, collection, std::move(results), true);
+        command->SetAppearances(&appearances);
+        return command->Do(true);
+    };
+    ASSERT_TRUE(run(Results({"height", "weight"}, 3, 1)));
+    ASSERT_NE(appearances.GetCaptionFormula(), nullptr);
+    EXPECT_EQ(appearances.GetCaptionText(2), qel_CString("3"));
+    owner.history.Undo();
+    EXPECT_EQ(collection.GetCaseCount(), 0);
+    EXPECT_EQ(appearances.GetCaptionFormula(), nullptr);
+    owner.history.Redo();
+    ASSERT_NE(appearances.GetCaptionFormula(), nullptr);
+    EXPECT_EQ(appearances.GetCaptionText(0), qel_CString("1"));
+
+    // Now the collection has a caption (height); a second import keeps it, also on undo.
+    ASSERT_TRUE(run(Results({"weight", "height"}, 2, 50)));
+    ASSERT_NE(appearances.GetCaptionFormula(), nullptr);
+    EXPECT_EQ(appearances.GetCaptionText(1), qel_CString("2"));
+    owner.history.Undo();
+    EXPECT_EQ(collection.GetCaseCount(), 3);
+    ASSERT_NE(appearances.GetCaptionFormula(), nullptr);
+    EXPECT_EQ(appearances.GetCaptionText(1), qel_CString("2"));
+}
+
+// Without appearances the caption is not touched.
+TEST_F(VlImportCasesCaption, LeavesTheCaptionAloneWithoutAppearances)
+{
+    ASSERT_TRUE(Run(Results({"height"}, 2, 1)));
+    vl_CCollectionAppearances appearances(collection);
+    EXPECT_EQ(appearances.GetCaptionFormula(), nullptr);
 }
 
 TEST_F(VlImportCasesCommand, ReplacingPutsTheOldCasesBackOnUndo)
