@@ -233,6 +233,17 @@ vl_CCaseDataNode* vl_CCollectionEditAttrsHdlr::GetCaseDataNode() const
 
 // ---- vl_CDeleteAttributesCommand
 
+// A local attribute deleted with the collection's, as it was.
+struct vl_CDeleteAttributesCommand::SLocal {
+    vl_CLocalAttributesNode* node = nullptr;
+    qel_CString name;
+    qel_CString before;
+    uint32_t flags = 0;
+    qel_CSimplePropertyList properties;
+    std::unique_ptr<vl_CFormula> formula;
+    std::vector<vl_CDataElement> values;
+};
+
 vl_CDeleteAttributesCommand::vl_CDeleteAttributesCommand(qel_MCommandOwner* target, vl_CCaseDataNode& node,
                                                          int32_t kind)
     : qel_CCommand(target, kUndoSingleAction, true, true), mCollection(vl_CCollection::CollectionOf(&node)),
@@ -248,16 +259,6 @@ vl_CDeleteAttributesCommand::vl_CDeleteAttributesCommand(qel_MCommandOwner* targ
 
 // A local attribute to delete and what undo needs to put it back: its node, its name, the
 // local attribute it stood before (empty at the end), and its state.
-struct vl_CDeleteAttributesCommand::SLocal {
-    vl_CLocalAttributesNode* node = nullptr;
-    qel_CString name;
-    qel_CString before;
-    uint32_t flags = 0;
-    qel_CSimplePropertyList properties;
-    std::unique_ptr<vl_CFormula> formula;
-    std::vector<vl_CDataElement> values;
-};
-
 vl_CDeleteAttributesCommand::~vl_CDeleteAttributesCommand() = default;
 
 int32_t vl_CDeleteAttributesCommand::GetCount() const
