@@ -13,6 +13,7 @@
 
 class vl_CCaseDataNode;
 class vl_CComplexThing;
+class vl_CThing;
 class vl_CInspectorState;
 
 // The base of every engine content. Holds:
@@ -65,6 +66,9 @@ public:
     // The node the content reads from.
     virtual vl_CCaseDataNode* GetInputNode() const { return nullptr; }
     virtual vl_CComplexThing* GetThing() const { return nullptr; }
+    // The content's operands shown as a thing whose attributes are the operands (a test's
+    // results), whose values a measures collection records; null here.
+    virtual vl_CThing* GetOperandThing() const { return nullptr; }
     virtual bool AcceptsSeveralSources() const { return false; }
     // Whether the reference may become a source. The text, when given, is cleared and
     // then holds the refusal shown to the user: "Cross-document references are not

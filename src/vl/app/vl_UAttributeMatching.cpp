@@ -5,6 +5,7 @@
 #include "vl_CCollection.h"
 #include "vl_CComplexThing.h"
 #include "vl_CDataElement.h"
+#include "vl_COperandThing.h"
 
 #include "qel_MNotifier.h"
 #include "qel_UTextUtilities.h"
@@ -86,6 +87,8 @@ void RecordValues(vl_CCollection& target, const std::vector<vl_CAttributeReferen
         vl_CDataElement value;
         if (const auto* thing = dynamic_cast<const vl_CThingAttribute*>(sources[i].GetAttribute()))
             thing->GetValue(value);
+        else if (const auto* operand = dynamic_cast<const vl_COperandThingAttribute*>(sources[i].GetAttribute()))
+            operand->GetValue(value);
         target.SetValue(last, targets[i], value);
     }
 }

@@ -95,6 +95,9 @@ vl_CThing* vl_CMeasuresModel::GetSourceMeasures() const
     if (const vl_CContent* content = GetSourceContent()) {
         if (vl_CComplexThing* thing = content->GetThing())
             return thing;
+        // A test or an estimate: its results are its measures.
+        if (vl_CThing* operands = content->GetOperandThing())
+            return operands;
     }
     vl_CCollection* source = GetSourceCaseData();
     return source == nullptr ? nullptr : source->GetThing();

@@ -108,9 +108,9 @@ vl_CStatGraphHolder& vl_CStatContent::GetGraphHolder() const
     return *mImpl->holder;
 }
 
-vl_COperandThing& vl_CStatContent::GetOperandThing() const
+vl_CThing* vl_CStatContent::GetOperandThing() const
 {
-    return mImpl->node->MakeOperandThing();
+    return &mImpl->node->MakeOperandThing();
 }
 
 vl_CCaseDataNode* vl_CStatContent::GetUpstreamNode() const

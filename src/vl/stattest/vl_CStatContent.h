@@ -46,8 +46,8 @@ public:
     vl_CStatTestNode& GetTestNode() const;
     vl_CLocalAttributesNode& GetLocalAttributesNode() const;
     vl_CStatGraphHolder& GetGraphHolder() const;
-    // The test's operands as a thing, made on the first call.
-    vl_COperandThing& GetOperandThing() const;
+    // The test's operands as a thing (a vl_COperandThing), made on the first call.
+    vl_CThing* GetOperandThing() const override;
     // The test node's upstream node (the source's output node), or null.
     vl_CCaseDataNode* GetUpstreamNode() const;
 

@@ -498,6 +498,13 @@ TEST_F(VlStatTestOnPage, CollectingTheResultsMakesAMeasuresCollection)
         if (auto* box = dynamic_cast<vl_CCollectionFrame*>(frame); box != nullptr && box->GetCollection() != mCollection)
             measures = box->GetCollection();
     ASSERT_NE(measures, nullptr) << "a collection box of its own";
+    // The test's results are its measures: each collected case holds them.
+    ASSERT_GT(measures->GetCaseCount(), 0);
+    ASSERT_GT(measures->GetAttributeCount(), 0);
+    vl_CAttributeReference mean;
+    ASSERT_TRUE(measures->FindAttribute("sampleMean", mean, false));
+    // R: mean(c(4.1, 5.3, 3.8, 6.2, 5.0, 4.7))
+    EXPECT_NEAR(measures->GetNumber(measures->GetCaseCount() - 1, mean), 4.85, 1e-12);
     History().Undo();
     EXPECT_EQ(Content().CountComponents(), before);
 }

@@ -140,8 +140,9 @@ TEST_F(VlStatContent, ReadsItsCasesFromItsSource)
     content.GetModel().AssignAttribute(0, mCases->Cases().source.x, -1, -1, 0);
     EXPECT_TRUE(content.GetModel().GetTest().HasAttribute(0, 0));
     // The operands show as attributes of one thing.
-    EXPECT_GT(content.GetOperandThing().GetAttributeCount(), 0);
-    EXPECT_EQ(&content.GetOperandThing(), &content.GetOperandThing());
+    ASSERT_NE(content.GetOperandThing(), nullptr);
+    EXPECT_GT(content.GetOperandThing()->GetAttributeCount(), 0);
+    EXPECT_EQ(content.GetOperandThing(), content.GetOperandThing());
 
     component.SetSourceDirect(bdl_CComponentReference());
     EXPECT_EQ(content.GetUpstreamNode(), nullptr);
