@@ -36,34 +36,34 @@ const qel_MApplicationFolderSource* qel_MApplicationFolderSource::Install(const 
     return std::exchange(sSource, source);
 }
 
-bool GetApplicationFolder(qel_CDirectorySpec& spec)
+bool GetApplicationFolder(qel_CDirectorySpec& directory)
 {
     std::filesystem::path folder;
     if (!FindApplicationFolder(folder))
         return false;
-    spec = qel_CDirectorySpec(folder);
+    directory = qel_CDirectorySpec(folder);
     return true;
 }
 
-bool GetResourcesFolder(qel_CDirectorySpec& spec)
+bool GetResourcesFolder(qel_CDirectorySpec& directory)
 {
-    return GetApplicationFolder(spec);
+    return GetApplicationFolder(directory);
 }
 
-bool GetApplicationSubfolder(const qel_CString& name, qel_CDirectorySpec& spec)
+bool GetApplicationSubfolder(const qel_CString& name, qel_CDirectorySpec& directory)
 {
     std::filesystem::path folder;
     if (!FindApplicationFolder(folder))
         return false;
-    spec = qel_CDirectorySpec(folder / std::string(name));
+    directory = qel_CDirectorySpec(folder / std::string(name));
     return true;
 }
 
-bool FindApplicationSubfolder(const qel_CString& name, const qel_CString& subname, qel_CDirectorySpec& spec)
+bool FindApplicationSubfolder(const qel_CString& name, const qel_CString& subname, qel_CDirectorySpec& directory)
 {
     std::filesystem::path folder;
     if (!FindApplicationFolder(folder))
         return false;
-    spec = qel_CDirectorySpec(folder / std::string(name) / std::string(subname));
-    return spec.DirectoryExists();
+    directory = qel_CDirectorySpec(folder / std::string(name) / std::string(subname));
+    return directory.DirectoryExists();
 }

@@ -21,15 +21,15 @@ public:
     static const qel_MApplicationFolderSource* Install(const qel_MApplicationFolderSource* source);
 };
 
-// Each answers false, leaving the spec untouched, when the application folder is not
+// Each answers false, leaving the directory untouched, when the application folder is not
 // known or does not exist.
 // The application folder itself.
-bool GetApplicationFolder(qel_CDirectorySpec& spec);
+bool GetApplicationFolder(qel_CDirectorySpec& directory);
 // The folder of the application's resources (pictures and such): the application folder,
 // as this build has no bundle.
-bool GetResourcesFolder(qel_CDirectorySpec& spec);
+bool GetResourcesFolder(qel_CDirectorySpec& directory);
 // The folder of that name inside the application folder, whether or not it exists.
-bool GetApplicationSubfolder(const qel_CString& name, qel_CDirectorySpec& spec);
-// Sets the spec to the folder subname inside the folder name inside the application
+bool GetApplicationSubfolder(const qel_CString& name, qel_CDirectorySpec& directory);
+// Sets the directory to the folder subname inside the folder name inside the application
 // folder and answers whether that folder exists.
-bool FindApplicationSubfolder(const qel_CString& name, const qel_CString& subname, qel_CDirectorySpec& spec);
+bool FindApplicationSubfolder(const qel_CString& name, const qel_CString& subname, qel_CDirectorySpec& directory);

@@ -675,7 +675,7 @@ void vl_CSimpleDotPlotView::DrawDots(qel_CGraphicsContext& context)
 
 void vl_CSimpleDotPlotView::DrawPlacedDots(qel_CGraphicsContext& context)
 {
-    auto* spec = GetPlot() != nullptr ? dynamic_cast<vl_CGraphSpec*>(GetPlot()->GetGraphSpec()) : nullptr;
+    auto* settings = GetPlot() != nullptr ? dynamic_cast<vl_CGraphSpec*>(GetPlot()->GetGraphSpec()) : nullptr;
     if (GetCellPlot() == nullptr || !HasData())
         return;
     // The places were found by the drawing functors' own placement, so this draws what
@@ -697,8 +697,8 @@ void vl_CSimpleDotPlotView::DrawPlacedDots(qel_CGraphicsContext& context)
                 continue;
             const qel_CPoint& point = places.GetCentre(dot);
             if (clip.Contains(point)) {
-                if (spec != nullptr) {
-                    qel_CShape& shape = spec->GetPointSymbol(std::max(0, places.GetCategory(dot)), pass);
+                if (settings != nullptr) {
+                    qel_CShape& shape = settings->GetPointSymbol(std::max(0, places.GetCategory(dot)), pass);
                     shape.MoveTo(point.x, point.y);
                     shape.Draw(context);
                 }

@@ -173,8 +173,8 @@ double vl_CLSRLineExprView::DrawSwatch(qel_CGraphicsContext& context, double x)
     const double next = vl_CLineExpressionView::DrawSwatch(context, x);
     const vl_CFittedLineExpression* line = FittedOf(*this);
     vl_MFittedLineSource* source = line != nullptr ? line->GetSource() : nullptr;
-    vl_CGraphSpec* spec = GetGraph().GetGraphSpec();
-    if (source == nullptr || spec == nullptr || source->GetLineCount() <= 1)
+    vl_CGraphSpec* settings = GetGraph().GetGraphSpec();
+    if (source == nullptr || settings == nullptr || source->GetLineCount() <= 1)
         return next;
     // Several lines: the swatch names the line's category by its point symbol.
     int32_t horizontal = 0;
@@ -182,8 +182,8 @@ double vl_CLSRLineExprView::DrawSwatch(qel_CGraphicsContext& context, double x)
     int32_t category = 0;
     int32_t pair = 0;
     source->GetLineCells(line->GetLineIndex(), horizontal, vertical, category, pair);
-    const double d = spec->GetPointDiameter();
-    qel_CShape& shape = spec->GetPointSymbol(std::max(0, category), false);
+    const double d = settings->GetPointDiameter();
+    qel_CShape& shape = settings->GetPointSymbol(std::max(0, category), false);
     shape.MoveTo(next + 2 + d / 2, FirstLineCentre());
     shape.Draw(context);
     return next + d + 4;

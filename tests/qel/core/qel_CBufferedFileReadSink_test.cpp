@@ -30,7 +30,7 @@ TEST(QelBufferedFileReadSink, ReadsAFileThroughItsBuffer)
 {
     CTempFolder temp;
     const std::string content = Pattern();
-    const qel_CFileSpec spec(temp.Write("doc", content));
+    const qel_CFileSpec document(temp.Write("doc", content));
     struct SRow {
         const char* name;
         int32_t start;
@@ -40,7 +40,7 @@ TEST(QelBufferedFileReadSink, ReadsAFileThroughItsBuffer)
     const SRow rows[] = {{"whole", 0, 40000}, {"odd chunks", 0, 5003}, {"bytes", 0, 1}, {"from 16383", 16383, 777}};
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        qel_CFile file(spec, qel_CFile::kReadPermission, qel_CFile::kDenyWrite);
+        qel_CFile file(document, qel_CFile::kReadPermission, qel_CFile::kDenyWrite);
         qel_CBufferedFileReadSink sink(file);
         EXPECT_EQ(sink.BufferCapacity(), 16384);
         sink.SetPosition(row.start);

@@ -18,16 +18,16 @@ private:
     std::filesystem::path mFolder;
 };
 
-// The spec's path, or "(unset)" for a spec that names nothing.
-std::string PathOf(const qel_CDirectorySpec& spec)
+// The directory's path, or "(unset)" for a directory that names nothing.
+std::string PathOf(const qel_CDirectorySpec& directory)
 {
-    return spec.IsSpecified() ? spec.GetPath().string() : std::string("(unset)");
+    return directory.IsSpecified() ? directory.GetPath().string() : std::string("(unset)");
 }
 
 } // namespace
 
 // Without a known folder, or with one that is not there, every lookup fails and leaves
-// the spec as it was.
+// the directory as it was.
 TEST(QelApplicationFolders, FailWithoutAnApplicationFolder)
 {
     CTempFolder temp;
@@ -37,32 +37,32 @@ TEST(QelApplicationFolders, FailWithoutAnApplicationFolder)
                                                       static_cast<const qel_MApplicationFolderSource*>(&missing)}) {
         SCOPED_TRACE(source == nullptr ? "none installed" : "missing folder");
         const qel_StInstalled<qel_MApplicationFolderSource> installed(source);
-        qel_CDirectorySpec spec = before;
-        EXPECT_FALSE(GetApplicationFolder(spec));
-        EXPECT_FALSE(GetResourcesFolder(spec));
-        EXPECT_FALSE(GetApplicationSubfolder("Helpers", spec));
-        EXPECT_FALSE(FindApplicationSubfolder("Helpers", "Functions", spec));
-        EXPECT_EQ(PathOf(spec), PathOf(before));
+        qel_CDirectorySpec directory = before;
+        EXPECT_FALSE(GetApplicationFolder(directory));
+        EXPECT_FALSE(GetResourcesFolder(directory));
+        EXPECT_FALSE(GetApplicationSubfolder("Helpers", directory));
+        EXPECT_FALSE(FindApplicationSubfolder("Helpers", "Functions", directory));
+        EXPECT_EQ(PathOf(directory), PathOf(before));
     }
 }
 
 // With the folder: itself as the resources folder, a subfolder named whether or not it
-// exists, and a nested folder found only when it exists (the spec set either way).
+// exists, and a nested folder found only when it exists (the directory set either way).
 TEST(QelApplicationFolders, NameTheFoldersInsideTheApplicationFolder)
 {
     CTempFolder temp;
     std::filesystem::create_directories(temp.Path() / "Helpers" / "Functions");
     const CFolderSource source(temp.Path());
     const qel_StInstalled<qel_MApplicationFolderSource> installed(&source);
-    qel_CDirectorySpec spec;
-    ASSERT_TRUE(GetApplicationFolder(spec));
-    EXPECT_EQ(PathOf(spec), temp.Path().string());
-    ASSERT_TRUE(GetResourcesFolder(spec));
-    EXPECT_EQ(PathOf(spec), temp.Path().string());
-    ASSERT_TRUE(GetApplicationSubfolder("Tutorials", spec));
-    EXPECT_EQ(PathOf(spec), (temp.Path() / "Tutorials").string());
-    EXPECT_TRUE(FindApplicationSubfolder("Helpers", "Functions", spec));
-    EXPECT_EQ(PathOf(spec), (temp.Path() / "Helpers" / "Functions").string());
-    EXPECT_FALSE(FindApplicationSubfolder("Helpers", "Meters", spec));
-    EXPECT_EQ(PathOf(spec), (temp.Path() / "Helpers" / "Meters").string());
+    qel_CDirectorySpec directory;
+    ASSERT_TRUE(GetApplicationFolder(directory));
+    EXPECT_EQ(PathOf(directory), temp.Path().string());
+    ASSERT_TRUE(GetResourcesFolder(directory));
+    EXPECT_EQ(PathOf(directory), temp.Path().string());
+    ASSERT_TRUE(GetApplicationSubfolder("Tutorials", directory));
+    EXPECT_EQ(PathOf(directory), (temp.Path() / "Tutorials").string());
+    EXPECT_TRUE(FindApplicationSubfolder("Helpers", "Functions", directory));
+    EXPECT_EQ(PathOf(directory), (temp.Path() / "Helpers" / "Functions").string());
+    EXPECT_FALSE(FindApplicationSubfolder("Helpers", "Meters", directory));
+    EXPECT_EQ(PathOf(directory), (temp.Path() / "Helpers" / "Meters").string());
 }

@@ -148,9 +148,9 @@ TEST_F(VlDotPlotPlaces, FollowsThePointSize)
 {
     const double size = mPlot->GetPointDiameter();
     const qel_CPoint centre = mView->GetPlaceIndex().GetCentre(59);
-    auto* spec = dynamic_cast<vl_CGraphSpec*>(mPlot->GetGraphSpec());
-    ASSERT_NE(spec, nullptr);
-    spec->GetPointSizeOperand().SetNumericValue(spec->GetPointSizeOperand().GetNumericValue() * 2 + 1);
+    auto* settings = dynamic_cast<vl_CGraphSpec*>(mPlot->GetGraphSpec());
+    ASSERT_NE(settings, nullptr);
+    settings->GetPointSizeOperand().SetNumericValue(settings->GetPointSizeOperand().GetNumericValue() * 2 + 1);
     ASSERT_NE(mPlot->GetPointDiameter(), size);
     ExpectIndexAgrees();
     const qel_CPoint now = mView->GetPlaceIndex().GetCentre(59);
