@@ -76,22 +76,29 @@ vl_MGraphLayoutViews* vl_MGraphLayoutViews::Install(vl_MGraphLayoutViews* servic
     return previous;
 }
 
-vl_CGraphFrame::vl_CGraphFrame(qel_CHostWindow* window)
-    : vl_CFilteredFrame(window), mGraphMenu(std::make_unique<qel_CMenu>(kGraphMenuID, GraphMenuTitle()))
+vl_CGraphFrame::vl_CGraphFrame(qel_CHostWindow* window) : vl_CFilteredFrame(window)
 {
+    MakeGraphMenu();
 }
 
 vl_CGraphFrame::vl_CGraphFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& bounds)
-    : vl_CFilteredFrame(component, window, bounds),
-      mGraphMenu(std::make_unique<qel_CMenu>(kGraphMenuID, GraphMenuTitle()))
+    : vl_CFilteredFrame(component, window, bounds)
 {
+    MakeGraphMenu();
     SetComponent(component);
 }
 
 vl_CGraphFrame::~vl_CGraphFrame()
 {
-    RemoveGraphMenu();
+    mGraphMenu.Hide();
     Follow(nullptr);
+}
+
+void vl_CGraphFrame::MakeGraphMenu()
+{
+    // A menu the bar took along is started again empty.
+    mGraphMenu.SetMaker([] { return std::make_unique<qel_CMenu>(kGraphMenuID, GraphMenuTitle()); });
+    mGraphMenu.SetMenu(std::make_unique<qel_CMenu>(kGraphMenuID, GraphMenuTitle()));
 }
 
 std::unique_ptr<bdl_CComponentFrame> vl_CGraphFrame::Create(qel_CHostWindow* window)
@@ -220,44 +227,19 @@ void vl_CGraphFrame::ExpandSubviews(const qel_CPoint& size)
 void vl_CGraphFrame::SelectHook()
 {
     RebuildGraphMenu(true);
-    InstallGraphMenu();
+    if (mContent != nullptr)
+        mGraphMenu.Show(GetPlatformWindow());
 }
 
 void vl_CGraphFrame::DeselectHook()
 {
-    RemoveGraphMenu();
+    mGraphMenu.Hide();
     RebuildGraphMenu(false);
-}
-
-void vl_CGraphFrame::InstallGraphMenu()
-{
-    qel_CHostWindow* window = GetPlatformWindow();
-    qel_CMenuBar* bar = window != nullptr ? window->GetDispatcher().GetMenuBar() : nullptr;
-    if (bar == nullptr || mContent == nullptr || mInstalledMenu != nullptr)
-        return;
-    mInstalledMenu = mGraphMenu.get();
-    mMenuBar = bar;
-    // The bar owns the menu while it shows; a bar that goes first takes it along (-102).
-    ListenTo(mInstalledMenu, kNotifyNotifierDying);
-    bar->InsertMenu(0, std::move(mGraphMenu));
-}
-
-void vl_CGraphFrame::RemoveGraphMenu()
-{
-    if (mInstalledMenu == nullptr)
-        return;
-    StopListening(mInstalledMenu);
-    mGraphMenu = mMenuBar->RemoveMenu(mInstalledMenu);
-    mInstalledMenu = nullptr;
-    mMenuBar = nullptr;
-    // A bar that no longer lists the menu gives nothing back: the frame starts a new one.
-    if (!mGraphMenu)
-        mGraphMenu = std::make_unique<qel_CMenu>(kGraphMenuID, GraphMenuTitle());
 }
 
 qel_CMenu& vl_CGraphFrame::CurrentGraphMenu() const
 {
-    return mInstalledMenu != nullptr ? *mInstalledMenu : *mGraphMenu;
+    return *mGraphMenu.GetMenu();
 }
 
 qel_CCollapsedView* vl_CGraphFrame::MakeCollapsedView()
@@ -270,14 +252,9 @@ void vl_CGraphFrame::ReceiveNotification(qel_CNotification& notification)
 {
     switch (notification.GetCode()) {
     case kNotifyNotifierDying:
-        if (mInstalledMenu != nullptr && notification.GetSender() == static_cast<qel_MNotifier*>(mInstalledMenu)) {
-            // The bar went first and took the menu along: the frame starts an empty one.
-            mInstalledMenu = nullptr;
-            mMenuBar = nullptr;
-            mGraphMenu = std::make_unique<qel_CMenu>(kGraphMenuID, GraphMenuTitle());
-        } else if (mFollowedGraph != nullptr && notification.GetSender() == mFollowedGraph) {
+        if (mFollowedGraph != nullptr && notification.GetSender() == mFollowedGraph) {
             // The layout goes right after its graph; both detach this frame themselves.
-            RemoveGraphMenu();
+            mGraphMenu.Hide();
             mContent = nullptr;
             mFollowedGraph = nullptr;
             mCollection = nullptr;

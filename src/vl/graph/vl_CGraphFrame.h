@@ -2,6 +2,7 @@
 // the plot pop-up, the graph menu and the place where the graph's views draw.
 #pragma once
 
+#include "bdl_CFrameMenu.h"
 #include "qel_CPoint.h"
 #include "vl_CFilteredFrame.h"
 
@@ -123,7 +124,7 @@ public:
     // The graph menu, whether in the menu bar or not.
     const qel_CMenu& GetGraphMenu() const;
     // Whether the graph menu stands in the window's menu bar.
-    bool IsGraphMenuInstalled() const { return mInstalledMenu != nullptr; }
+    bool IsGraphMenuInstalled() const { return mGraphMenu.IsShown(); }
 
     // Empties the graph menu and fills it with the main graph's items.
     void RebuildGraphMenu(bool full);
@@ -134,8 +135,7 @@ private:
     void Follow(vl_CGraphContent* content);
     void LetLayoutViewTakeTarget();
     qel_CMenu& CurrentGraphMenu() const;
-    void InstallGraphMenu();
-    void RemoveGraphMenu();
+    void MakeGraphMenu();
 
     vl_CGraphContent* mContent = nullptr;
     // The content's main graph while the frame follows it (its -102 ends the following).
@@ -145,9 +145,8 @@ private:
     qel_CPopupMenuView* mPlotPopup = nullptr;
     vl_CCaseDataNode* mCollection = nullptr;
     // The graph menu while it is out of the bar; while installed, the bar owns it.
-    std::unique_ptr<qel_CMenu> mGraphMenu;
-    qel_CMenu* mInstalledMenu = nullptr;
-    qel_CMenuBar* mMenuBar = nullptr;
+    // In the menu bar while the frame is selected; never without a menu.
+    bdl_CFrameMenu mGraphMenu;
     // The pop-up's handler, adopted once (with the other graph menu handlers).
     qel_MEventHandler* mPopupHandler = nullptr;
 };

@@ -46,18 +46,30 @@ vl_CStatFrame::vl_CStatFrame(bdl_CComponent* component, qel_CHostWindow* window,
     : vl_CFilteredFrame(component, window, bounds)
 {
     SetRefreshAllOnResize(true);
+    SetObjectMenuMaker();
     SetComponent(component);
 }
 
 vl_CStatFrame::vl_CStatFrame(qel_CHostWindow* window) : vl_CFilteredFrame(window)
 {
     SetRefreshAllOnResize(true);
+    SetObjectMenuMaker();
 }
 
-vl_CStatFrame::~vl_CStatFrame()
+void vl_CStatFrame::SetObjectMenuMaker()
 {
-    RemoveObjectMenu();
+    // A menu the bar took along is started again, and the view fills it.
+    mObjectMenu.SetMaker([this] {
+        std::unique_ptr<qel_CMenu> menu = MakeObjectMenu(mContent);
+        if (mStatView != nullptr) {
+            mStatView->SetObjectMenu(menu.get());
+            mStatView->RebuildObjectMenu();
+        }
+        return menu;
+    });
 }
+
+vl_CStatFrame::~vl_CStatFrame() = default;
 
 std::unique_ptr<bdl_CComponentFrame> vl_CStatTestFrame::Create(qel_CHostWindow* window)
 {
@@ -87,10 +99,10 @@ const qel_MStreamable::CClassNode& vl_CStatEstimateFrame::ClassNode()
 void vl_CStatFrame::SetComponent(bdl_CComponent* component)
 {
     vl_CFilteredFrame::SetComponent(component);
-    RemoveObjectMenu();
+    mObjectMenu.Hide();
     mComponent = dynamic_cast<vl_CStatComponent*>(component);
     mContent = mComponent == nullptr ? nullptr : mComponent->GetStatContent();
-    mObjectMenu = MakeObjectMenu(mContent);
+    mObjectMenu.SetMenu(MakeObjectMenu(mContent));
 }
 
 vl_CTitleBarView* vl_CStatFrame::GetTitleBar() const { return mTitleBar; }
@@ -102,7 +114,7 @@ qel_CControlTextView* vl_CStatFrame::GetTextView() const
 
 qel_CMenu& vl_CStatFrame::GetObjectMenu() const
 {
-    return mInstalledMenu != nullptr ? *mInstalledMenu : *mObjectMenu;
+    return *mObjectMenu.GetMenu();
 }
 
 bool vl_CStatFrame::DeclinesStoredRecord() const
@@ -131,7 +143,7 @@ void vl_CStatFrame::CreateSubviews()
         kTitleBarID, mComponent, kPopupMenuID);
     mTitleBar->SetBinding(kBindLeft | kBindRight | kBindTop | kBindFixedHeight);
     mTitleBar->BuildContents();
-    mStatView = new vl_CStatView(this, GetTextRect(), kTextViewID, mContent->GetModel(), mComponent, mObjectMenu.get());
+    mStatView = new vl_CStatView(this, GetTextRect(), kTextViewID, mContent->GetModel(), mComponent, mObjectMenu.GetMenu());
     mStatView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
     mStatView->BuildContents();
     mStatView->SetKindPopup(mTitleBar->GetPopup());
@@ -172,40 +184,13 @@ std::unique_ptr<qel_CPopupMenu> vl_CStatFrame::CreateContextMenu(const qel_CMous
 
 void vl_CStatFrame::SelectHook()
 {
-    InstallObjectMenu();
+    if (mContent != nullptr)
+        mObjectMenu.Show(GetPlatformWindow());
 }
 
 void vl_CStatFrame::DeselectHook()
 {
-    RemoveObjectMenu();
-}
-
-void vl_CStatFrame::InstallObjectMenu()
-{
-    qel_CHostWindow* window = GetPlatformWindow();
-    qel_CMenuBar* bar = window != nullptr ? window->GetDispatcher().GetMenuBar() : nullptr;
-    if (bar == nullptr || mContent == nullptr || mInstalledMenu != nullptr || !mObjectMenu)
-        return;
-    mInstalledMenu = mObjectMenu.get();
-    mMenuBar = bar;
-    // The bar owns the menu while it shows; a bar that goes first takes it along (-102).
-    ListenTo(mInstalledMenu, kNotifyNotifierDying);
-    bar->InsertMenu(0, std::move(mObjectMenu));
-}
-
-void vl_CStatFrame::RemoveObjectMenu()
-{
-    if (mInstalledMenu == nullptr)
-        return;
-    StopListening(mInstalledMenu);
-    mObjectMenu = mMenuBar->RemoveMenu(mInstalledMenu);
-    mInstalledMenu = nullptr;
-    mMenuBar = nullptr;
-    if (!mObjectMenu) {
-        mObjectMenu = MakeObjectMenu(mContent);
-        if (mStatView != nullptr)
-            mStatView->SetObjectMenu(mObjectMenu.get());
-    }
+    mObjectMenu.Hide();
 }
 
 vl_CCaseDataFilter* vl_CStatFrame::GetFilter() const
@@ -222,23 +207,6 @@ void vl_CStatFrame::RelayoutForFilter()
 {
     if (mStatView != nullptr)
         mStatView->SetFrame(GetTextRect());
-}
-
-void vl_CStatFrame::ReceiveNotification(qel_CNotification& notification)
-{
-    if (notification.GetCode() == kNotifyNotifierDying && mInstalledMenu != nullptr &&
-        notification.GetSender() == static_cast<qel_MNotifier*>(mInstalledMenu)) {
-        // The bar went first and took the menu along: the frame starts a new one.
-        mInstalledMenu = nullptr;
-        mMenuBar = nullptr;
-        mObjectMenu = MakeObjectMenu(mContent);
-        if (mStatView != nullptr) {
-            mStatView->SetObjectMenu(mObjectMenu.get());
-            mStatView->RebuildObjectMenu();
-        }
-        return;
-    }
-    vl_CFilteredFrame::ReceiveNotification(notification);
 }
 
 void vl_RegisterStatFrameClasses()

@@ -3,6 +3,7 @@
 // of hypothesis tests and of estimates and models.
 #pragma once
 
+#include "bdl_CFrameMenu.h"
 #include "qel_MNotifier.h"
 #include "vl_CFilteredFrame.h"
 
@@ -63,7 +64,6 @@ public:
     vl_CCaseDataFilter* GetFilter() const override;
     vl_CCaseDataFilter* GetFilterState() const override;
     void RelayoutForFilter() override;
-    void ReceiveNotification(qel_CNotification& notification) override;
 
     // The rectangle of the result text.
     qel_CRect GetTextRect() const;
@@ -76,16 +76,14 @@ public:
     qel_CMenu& GetObjectMenu() const;
 
 private:
-    void InstallObjectMenu();
-    void RemoveObjectMenu();
+    void SetObjectMenuMaker();
 
     vl_CStatComponent* mComponent = nullptr;
     vl_CStatContent* mContent = nullptr;
     vl_CTitleBarPopupView* mTitleBar = nullptr;
     vl_CStatView* mStatView = nullptr;
-    std::unique_ptr<qel_CMenu> mObjectMenu;
-    qel_CMenu* mInstalledMenu = nullptr;
-    qel_CMenuBar* mMenuBar = nullptr;
+    // In the menu bar while the frame is selected.
+    bdl_CFrameMenu mObjectMenu;
     bool mHandlersInstalled = false;
 };
 

@@ -44,7 +44,7 @@ vl_CMeasuresTableFrame::vl_CMeasuresTableFrame(bdl_CComponent* component, qel_CH
     SetComponent(component);
 }
 
-vl_CMeasuresTableFrame::~vl_CMeasuresTableFrame() { RemoveTableMenu(); }
+vl_CMeasuresTableFrame::~vl_CMeasuresTableFrame() = default;
 
 std::unique_ptr<bdl_CComponentFrame> vl_CMeasuresTableFrame::Create(qel_CHostWindow* window)
 {
@@ -68,56 +68,37 @@ void vl_CMeasuresTableFrame::SetComponent(bdl_CComponent* component)
         ListenTo(&model, kNotifyChangeBatchBegins);
         ListenTo(&model, kNotifyChangeBatchEnds);
     }
-    RemoveTableMenu();
-    mTableMenu.reset();
+    mTableMenu.SetMenu(nullptr);
     if (mContent == nullptr)
         return;
     const qel_CString title = qel_CStringListItem(kMenuTexts, kMenuTitleItem).GetString();
     const qel_CResourceFile& file = qel_CResourceFile::Get();
     // Without the menu resource (a test's resource file) the menu has its title only.
     if (file.FindMenu(kMenuID) == nullptr) {
-        mTableMenu = std::make_unique<qel_CMenu>(kMenuID, title);
+        mTableMenu.SetMenu(std::make_unique<qel_CMenu>(kMenuID, title));
         return;
     }
-    mTableMenu = std::make_unique<qel_CMenu>(file, kMenuID);
+    auto menu = std::make_unique<qel_CMenu>(file, kMenuID);
     if (!title.empty())
-        mTableMenu->SetTitle(title);
+        menu->SetTitle(title);
+    mTableMenu.SetMenu(std::move(menu));
 }
 
 qel_CMenu* vl_CMeasuresTableFrame::GetTableMenu() const
 {
-    return mInstalledMenu != nullptr ? mInstalledMenu : mTableMenu.get();
+    return mTableMenu.GetMenu();
 }
 
 void vl_CMeasuresTableFrame::SelectHook()
 {
     vl_CAnalysisTableFrame::SelectHook();
-    qel_CHostWindow* window = GetPlatformWindow();
-    qel_CMenuBar* bar = window != nullptr ? window->GetDispatcher().GetMenuBar() : nullptr;
-    if (bar == nullptr || !mTableMenu || mInstalledMenu != nullptr)
-        return;
-    mInstalledMenu = mTableMenu.get();
-    mMenuBar = bar;
-    // The bar owns the menu while it shows it; a bar that goes first takes it along, and
-    // its dying notice tells the frame so.
-    ListenTo(mInstalledMenu, kNotifyNotifierDying);
-    bar->InsertMenu(0, std::move(mTableMenu));
+    mTableMenu.Show(GetPlatformWindow());
 }
 
 void vl_CMeasuresTableFrame::DeselectHook()
 {
-    RemoveTableMenu();
+    mTableMenu.Hide();
     vl_CAnalysisTableFrame::DeselectHook();
-}
-
-void vl_CMeasuresTableFrame::RemoveTableMenu()
-{
-    if (mInstalledMenu == nullptr)
-        return;
-    StopListening(mInstalledMenu);
-    mTableMenu = mMenuBar->RemoveMenu(mInstalledMenu);
-    mInstalledMenu = nullptr;
-    mMenuBar = nullptr;
 }
 
 qel_CRect vl_CMeasuresTableFrame::GetContentRect() const
@@ -189,12 +170,6 @@ bool vl_CMeasuresTableFrame::HandleMouseDown(const qel_CMouseEvent& event)
 void vl_CMeasuresTableFrame::ReceiveNotification(qel_CNotification& notification)
 {
     const qel_FourCC code = notification.GetCode();
-    if (code == kNotifyNotifierDying && mInstalledMenu != nullptr &&
-        notification.GetSender() == static_cast<qel_MNotifier*>(mInstalledMenu)) {
-        mInstalledMenu = nullptr;
-        mMenuBar = nullptr;
-        return;
-    }
     if (mContent != nullptr && notification.GetSender() == &mContent->GetModel()) {
         if (code == kNotifyChangeBatchBegins) {
             mInBatch = true;

@@ -2,6 +2,7 @@
 // on a page: its title bar and the table's view in a scroller.
 #pragma once
 
+#include "bdl_CFrameMenu.h"
 #include "qel_MNotifier.h"
 #include "vl_CFilteredFrame.h"
 
@@ -108,9 +109,6 @@ public:
     vl_CMeasuresMenuHandler* GetMenuHandler() const { return mMenuHandler; }
 
 private:
-    // Takes the menu back from the bar; nothing when the bar does not hold it.
-    void RemoveTableMenu();
-
     vl_CMeasuresTableComponent* mComponent = nullptr;
     vl_CMeasuresTableContent* mContent = nullptr;
     vl_CTitleBarView* mTitleBar = nullptr;
@@ -118,8 +116,6 @@ private:
     vl_CMTView* mTableView = nullptr;
     vl_CMeasuresMenuHandler* mMenuHandler = nullptr;
     bool mInBatch = false;
-    std::unique_ptr<qel_CMenu> mTableMenu;
-    // While the bar holds the menu: the menu and the bar.
-    qel_CMenu* mInstalledMenu = nullptr;
-    qel_CMenuBar* mMenuBar = nullptr;
+    // In the menu bar while the frame is selected.
+    bdl_CFrameMenu mTableMenu;
 };

@@ -59,7 +59,7 @@ vl_CTableFrame::vl_CTableFrame(bdl_CComponent* component, qel_CHostWindow* windo
     SetComponent(component);
 }
 
-vl_CTableFrame::~vl_CTableFrame() { RemoveTableMenu(); }
+vl_CTableFrame::~vl_CTableFrame() = default;
 
 std::unique_ptr<bdl_CComponentFrame> vl_CTableFrame::Create(qel_CHostWindow* window)
 {
@@ -76,12 +76,11 @@ void vl_CTableFrame::SetComponent(bdl_CComponent* component)
     vl_CFilteredFrame::SetComponent(component);
     mComponent = dynamic_cast<vl_CTableComponent*>(component);
     mContent = mComponent == nullptr ? nullptr : &mComponent->GetTableContent();
-    RemoveTableMenu();
-    mTableMenu.reset();
+    mTableMenu.SetMenu(nullptr);
     if (mContent == nullptr)
         return;
     ListenToTable();
-    mTableMenu = LoadMenu(kTableMenuID, qel_CStringListItem(kTableTexts, kTableMenuTitle).GetString());
+    mTableMenu.SetMenu(LoadMenu(kTableMenuID, qel_CStringListItem(kTableTexts, kTableMenuTitle).GetString()));
 }
 
 void vl_CTableFrame::ListenToTable()
@@ -99,37 +98,19 @@ void vl_CTableFrame::ListenToTable()
 
 qel_CMenu* vl_CTableFrame::GetTableMenu() const
 {
-    return mInstalledMenu != nullptr ? mInstalledMenu : mTableMenu.get();
+    return mTableMenu.GetMenu();
 }
 
 void vl_CTableFrame::SelectHook()
 {
     vl_CFilteredFrame::SelectHook();
-    qel_CHostWindow* window = GetPlatformWindow();
-    qel_CMenuBar* bar = window != nullptr ? window->GetDispatcher().GetMenuBar() : nullptr;
-    if (bar == nullptr || !mTableMenu || mInstalledMenu != nullptr)
-        return;
-    mInstalledMenu = mTableMenu.get();
-    mMenuBar = bar;
-    // The bar owns the menu while it shows; a bar that goes first takes it along (-102).
-    ListenTo(mInstalledMenu, kNotifyNotifierDying);
-    bar->InsertMenu(0, std::move(mTableMenu));
+    mTableMenu.Show(GetPlatformWindow());
 }
 
 void vl_CTableFrame::DeselectHook()
 {
-    RemoveTableMenu();
+    mTableMenu.Hide();
     vl_CFilteredFrame::DeselectHook();
-}
-
-void vl_CTableFrame::RemoveTableMenu()
-{
-    if (mInstalledMenu == nullptr)
-        return;
-    StopListening(mInstalledMenu);
-    mTableMenu = mMenuBar->RemoveMenu(mInstalledMenu);
-    mInstalledMenu = nullptr;
-    mMenuBar = nullptr;
 }
 
 qel_CRect vl_CTableFrame::GetContentRect() const
@@ -257,12 +238,6 @@ bool vl_CTableFrame::UpdateStatusText(const qel_CPoint&)
 
 void vl_CTableFrame::ReceiveNotification(qel_CNotification& notification)
 {
-    if (notification.GetCode() == kNotifyNotifierDying && mInstalledMenu != nullptr &&
-        notification.GetSender() == static_cast<qel_MNotifier*>(mInstalledMenu)) {
-        mInstalledMenu = nullptr;
-        mMenuBar = nullptr;
-        return;
-    }
     vl_CFilteredFrame::ReceiveNotification(notification);
     if (mContent == nullptr)
         return;

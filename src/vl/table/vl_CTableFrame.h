@@ -2,6 +2,7 @@
 // the filter formula bar and a scroller with the case table view.
 #pragma once
 
+#include "bdl_CFrameMenu.h"
 #include "vl_CFilteredFrame.h"
 
 #include <memory>
@@ -93,7 +94,6 @@ public:
 
 private:
     void ListenToTable();
-    void RemoveTableMenu();
 
     vl_CTableComponent* mComponent = nullptr;
     vl_CTableContent* mContent = nullptr;
@@ -101,7 +101,6 @@ private:
     qel_CScrollerView* mScroller = nullptr;
     vl_CCaseTableView* mTableView = nullptr;
     // The menu while it is out of the bar; while installed, the bar owns it.
-    std::unique_ptr<qel_CMenu> mTableMenu;
-    qel_CMenu* mInstalledMenu = nullptr;
-    qel_CMenuBar* mMenuBar = nullptr;
+    // In the menu bar while the frame is selected.
+    bdl_CFrameMenu mTableMenu;
 };
