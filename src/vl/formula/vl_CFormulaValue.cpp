@@ -90,7 +90,7 @@ void vl_CFormulaValue::ReadLayer(qel_CReadStream& stream)
     SetName(name);
     vl_CDataElement value;
     value.Read(stream);
-    SetValue(value);
+    SetValueAsRead(value);
     mNumberRequired = stream.ReadBool();
     mFormula->ReadFrom(stream);
     PrepareFormula();

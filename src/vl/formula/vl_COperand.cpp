@@ -203,7 +203,14 @@ void vl_COperand::ReadOperand(qel_CReadStream& stream)
         mName = name;
     vl_CDataElement value;
     value.Read(stream);
+    SetValueAsRead(value);
+}
+
+void vl_COperand::SetValueAsRead(const vl_CAttributeValue& value)
+{
     SetValue(value);
+    if (value.GetTypeCode() != mValue.GetTypeCode() && value.IsEqual(mValue, false))
+        StoreValue(value);
 }
 
 void vl_COperand::WriteLayer(qel_CWriteStream& stream) const

@@ -168,6 +168,11 @@ public:
     void ReadLayer(qel_CReadStream& stream);
 
 protected:
+    // A value read from a stream, through SetValue. SetValue keeps an equal number of the
+    // other kind (3 for 3.0); what was read is kept as it was stored, so that it writes back
+    // the same bytes.
+    void SetValueAsRead(const vl_CAttributeValue& value);
+
     qel_CString mInternalName;
     int32_t mSortPriority = 0;
     int32_t mHelpID = 0;

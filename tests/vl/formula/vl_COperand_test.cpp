@@ -178,6 +178,28 @@ void ReadLayer(vl_COperand& operand, qel_Bytes bytes)
     operand.ReadLayer(stream);
 }
 
+TEST(VlOperand, ReadingKeepsTheKindOfAnEqualNumber)
+{
+    // An operand made with the integer 0 that reads a stored 0.0 holds the real: it writes
+    // back what it read. Set by hand, an equal number changes nothing and tells no one.
+    vl_COperand real("r", "r", 0.0);
+    real.SetValue(Real(0));
+    ASSERT_TRUE(real.GetValue().IsReal());
+    const qel_Bytes stored = LayerBytes(real, true);
+
+    vl_COperand read("r", "r", int32_t{0});
+    ASSERT_TRUE(read.GetValue().IsInteger());
+    CCodes log(&read);
+    ReadLayer(read, stored);
+    EXPECT_TRUE(read.GetValue().IsReal());
+    EXPECT_EQ(LayerBytes(read, true), stored);
+    EXPECT_TRUE(log.codes.empty());
+
+    vl_COperand set("r", "r", int32_t{0});
+    set.SetValue(Real(0));
+    EXPECT_TRUE(set.GetValue().IsInteger());
+}
+
 TEST(VlOperand, LayerKeepsTheOwnersNameAndTheBooleanFlag)
 {
     vl_COperand written("p", "pValue", 0.25);
