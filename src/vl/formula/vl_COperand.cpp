@@ -209,7 +209,7 @@ void vl_COperand::ReadOperand(qel_CReadStream& stream)
 void vl_COperand::SetValueAsRead(const vl_CAttributeValue& value)
 {
     SetValue(value);
-    if (value.GetTypeCode() != mValue.GetTypeCode() && value.IsEqual(mValue, false))
+    if (value.GetTypeWord() != mValue.GetTypeWord() && value.IsEqual(mValue, false))
         StoreValue(value);
 }
 

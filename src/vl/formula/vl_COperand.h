@@ -169,8 +169,8 @@ public:
 
 protected:
     // A value read from a stream, through SetValue. SetValue keeps an equal number of the
-    // other kind (3 for 3.0); what was read is kept as it was stored, so that it writes back
-    // the same bytes.
+    // other kind (3 for 3.0) or with other stored flags; what was read is kept as it was
+    // stored, so that it writes back the same bytes.
     void SetValueAsRead(const vl_CAttributeValue& value);
 
     qel_CString mInternalName;

@@ -181,7 +181,7 @@ void ReadLayer(vl_COperand& operand, qel_Bytes bytes)
 TEST(VlOperand, ReadingKeepsTheKindOfAnEqualNumber)
 {
     // An operand made with the integer 0 that reads a stored 0.0 holds the real: it writes
-    // back what it read. Set by hand, an equal number changes nothing and tells no one.
+    // back what it read. Set by hand, an equal number changes nothing.
     vl_COperand real("r", "r", 0.0);
     real.SetValue(Real(0));
     ASSERT_TRUE(real.GetValue().IsReal());
@@ -194,6 +194,13 @@ TEST(VlOperand, ReadingKeepsTheKindOfAnEqualNumber)
     EXPECT_TRUE(read.GetValue().IsReal());
     EXPECT_EQ(LayerBytes(read, true), stored);
     EXPECT_TRUE(log.codes.empty());
+
+    // The same number with a stored bit this build does not use: kept as well.
+    qel_Bytes flagged = stored;
+    flagged[6] |= 0x80; // the high byte of the value's type word, after 'NVnc' and "r"
+    vl_COperand equal("r", "r", 0.0);
+    ReadLayer(equal, flagged);
+    EXPECT_EQ(LayerBytes(equal, true), flagged);
 
     vl_COperand set("r", "r", int32_t{0});
     set.SetValue(Real(0));
