@@ -760,8 +760,8 @@ bool vl_CMultipleRegression::AddDerivedAttributes()
     if (local == nullptr)
         return false;
     const qel_CString y = GetResponseName();
-    // The names are the model's: an attribute of the object that already has one of them
-    // (a stored document may bring one along) goes, or the two would share a name that the
+    // The names are the model's: an attribute of the object that already has one of them,
+    // in any case (a stored document may bring one along), goes, or the two would share a name that the
     // next read of the document makes unique, and the document would not read back the same.
     std::vector<vl_CAttributeReference> taken;
     std::unique_ptr<vl_CAttributeIterator> it = local->GetLocalStore().NewAttributeIterator();
@@ -770,7 +770,7 @@ bool vl_CMultipleRegression::AddDerivedAttributes()
         if (reference.GetAttribute() == nullptr)
             continue;
         for (int32_t i = 0; i < 3; ++i)
-            if (reference.GetAttribute()->GetName() == GetDerivedName(i, y)) {
+            if (reference.GetAttribute()->HasName(GetDerivedName(i, y))) {
                 taken.push_back(reference);
                 break;
             }

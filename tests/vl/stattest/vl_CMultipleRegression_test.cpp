@@ -771,6 +771,24 @@ TEST_F(VlMultipleRegressionDerived, LeavingTheModelRemovesItsAttributes)
     EXPECT_EQ(local.GetLocalStore().GetAttributeCount(), 0);
 }
 
+// An attribute the object already holds under one of the model's names, in another case
+// (a stored document can bring one along), gives way to the model's: two names that differ
+// only in case would be made unique by the next read, and the document would not read back
+// the same.
+TEST_F(VlMultipleRegressionDerived, ModelsNamesReplaceTheSameNamesInAnotherCase)
+{
+    ASSERT_NE(regression, nullptr);
+    model->SwitchTestByName("Simple Regression");
+    ASSERT_EQ(local.GetLocalStore().GetAttributeCount(), 0);
+    vl_CAttributeReference stored;
+    local.AddAttribute(stored, "__predicted_", 0);
+    model->SwitchTestByName("Multiple Regression");
+    regression = dynamic_cast<vl_CMultipleRegression*>(&model->GetTest());
+    ASSERT_NE(regression, nullptr);
+    EXPECT_EQ(local.GetLocalStore().GetAttributeCount(), 3);
+    EXPECT_EQ(std::string(regression->GetDerivedAttribute(0).GetName()), "__Predicted_");
+}
+
 } // namespace
 
 namespace {
