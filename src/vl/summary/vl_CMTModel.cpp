@@ -350,7 +350,16 @@ void vl_CMTModel::CountSmallExpectedCounts(int32_t threshold, int32_t& below, in
     mImpl->analysis->CountSmallExpected(threshold, below, cells);
 }
 
-void vl_CMTModel::SetShowExpectedCounts(bool show) { mImpl->analysis->SetShowExpectedCounts(show); }
+void vl_CMTModel::SetShowExpectedCounts(bool show)
+{
+    if (mImpl->analysis->GetShowExpectedCounts() == show)
+        return;
+    mImpl->analysis->SetShowExpectedCounts(show);
+    // The cells' texts change, and with them the widths they need; a table being read is
+    // fitted when the read finishes.
+    if (!mImpl->reading)
+        RefreshAllCells();
+}
 
 void vl_CMTModel::AnnounceColumnWidths() { GetColumnHeaderTable().NotifyChange(kTableColumnWidthsChanged, 0, 0, 0); }
 

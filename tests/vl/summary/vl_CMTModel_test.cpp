@@ -272,6 +272,21 @@ TEST_F(VlMTModel, FitsTheColumnsToTheirContentsAndOneHeightToEveryRow)
     EXPECT_EQ(model.GetColumnSummaryLabel(), (std::vector<qel_CString>{"Column Summary"}));
 }
 
+TEST_F(VlMTModel, ShowingExpectedCountsRefitsTheColumns)
+{
+    // "3 (2.4)" needs more room than "3": a table told to show expected counts is fitted
+    // again, as it would be after reading, so that what it writes reads back the same.
+    model.AppendAttribute(sex, kRows, kLetTheDataDecide);
+    model.AppendAttribute(eyes, kColumns, kLetTheDataDecide);
+    const qel_CTableGeometry& header = *model.GetColumnHeaderTable().GetGeometry();
+    const double plain = header.GetColumnWidth(0);
+    model.SetShowExpectedCounts(true);
+    EXPECT_GT(header.GetColumnWidth(0), plain);
+    EXPECT_GE(header.GetColumnWidth(0), model.GetCellLayout().MeasureColumn(0).x);
+    model.SetShowExpectedCounts(false);
+    EXPECT_EQ(header.GetColumnWidth(0), plain);
+}
+
 TEST_F(VlMTModel, TheDropPromptNeedsRoomOnlyWithoutASource)
 {
     vl_CMTModel fresh(nullptr, true);
