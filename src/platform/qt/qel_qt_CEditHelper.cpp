@@ -10,6 +10,7 @@
 #include "qel_CInterchangeClient.h"
 #include "qel_CInterchangeFormatData.h"
 #include "qel_CStdColors.h"
+#include "qel_CClipSaver.h"
 #include "qel_MClipboardService.h"
 #include "qel_StandardColors.h"
 #include "qel_UInterchangeFormats.h"
@@ -258,6 +259,9 @@ void qel_qt_CEditHelper::Draw(qel_CCanvas& canvas)
     if (!mVisible) {
         return;
     }
+    // The clip narrowed to the text goes back when the field is drawn: the views drawn
+    // after it would be clipped to it too.
+    const qel_CClipSaver saver(canvas);
     qel_CGraphicsContext context(canvas);
     context.IntersectClipRect(mViewRect);
     context.DrawRect(mViewRect, 2, ErasePenColors);

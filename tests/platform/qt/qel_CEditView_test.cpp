@@ -386,6 +386,16 @@ TEST_F(QelEditView, DrawsTextSelectionAndCaretIntoTheBackingStore)
     EXPECT_EQ(highlighted(), 0) << "no highlight once the edit ended";
 }
 
+TEST_F(QelEditView, ViewsDrawnAfterAFieldAreNotClippedToIt)
+{
+    // A field clips to its text while it draws; the views drawn after it in the same super
+    // view (here a framed field made last) must still draw where they are.
+    MakeField(qel_CRect(10, 75, 110, 95), "", kEditFramed);
+    Redraw();
+    EXPECT_EQ(At(10, 85), BlackColor) << "the last field's border";
+    EXPECT_EQ(At(60, 94), BlackColor);
+}
+
 TEST_F(QelEditView, ClicksPlaceTheCaretAndDragsSelect)
 {
     field->SetText("abcdef");
