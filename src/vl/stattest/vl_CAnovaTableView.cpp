@@ -25,7 +25,8 @@ void vl_CAnovaTableView::CreateSubviews()
         this, qel_CRect(kFrameWidth, kFrameWidth, size.x - kFrameWidth, size.y - kFrameWidth), kTableViewID);
     mTableView->SetTable(&mTest->GetTable());
     mTableView->SetLayout(mTest->GetTable().GetLayout(), false);
-    mTableView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
+    // Placed by SizeChanged: a binding that followed the size as well would move it twice.
+    mTableView->SetBinding(kBindLeft | kBindTop | kBindFixedWidth | kBindFixedHeight);
 }
 
 qel_CPoint vl_CAnovaTableView::GetPreferredSize() const

@@ -26,7 +26,8 @@ constexpr qel_FourCC kTextCodes[] = {qel_FourChar("Csch"), qel_FourChar("Csin"),
 // The codes of the specific view's tables.
 constexpr qel_FourCC kTableCodes[] = {qel_FourChar("TBcc"), qel_FourChar("TBci"), qel_FourChar("TBcr"),
                                       qel_FourChar("TBri"), qel_FourChar("TBrr")};
-constexpr qel_FourCC kSpecificViewBinding = 53;
+// Left, top, fixed width and height: the subviews Relayout places keep the frame it gives.
+constexpr uint16_t kPlacedByRelayout = kBindLeft | kBindTop | kBindFixedWidth | kBindFixedHeight;
 
 template <size_t N>
 bool IsOneOf(uint32_t code, const qel_FourCC (&codes)[N])
@@ -54,9 +55,11 @@ void vl_CStatView::CreateSubviews()
     if (mPanel != nullptr)
         return;
     mPanel = new vl_CAttributePanel(this, qel_CRect(), vl_CAttributePanel::kViewID, mModel, mComponent);
-    mPanel->SetBinding(kBindLeft | kBindRight | kBindTop | kBindFixedHeight);
+    // Placed by Relayout at every size change: bindings that followed the size as well
+    // would move them twice.
+    mPanel->SetBinding(kPlacedByRelayout);
     mTextView = new vl_CControlTextView(this, qel_CRect(), kTextViewID, GetDefaultTextFont());
-    mTextView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
+    mTextView->SetBinding(kPlacedByRelayout);
     Relayout();
     ShowCurrentText();
 }
@@ -160,7 +163,7 @@ void vl_CStatView::RebuildSpecificView()
         mSpecificView = view;
         mWatchedTest = &test;
         ListenTo(mWatchedTest, kNotifyNotifierDying);
-        view->SetBinding(kSpecificViewBinding);
+        view->SetBinding(kPlacedByRelayout);
     }
     Relayout();
 }

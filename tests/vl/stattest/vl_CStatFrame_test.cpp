@@ -386,6 +386,22 @@ TEST_F(VlStatView, TheAnalysisOfVarianceShowsItsTableOnceItHasResults)
     EXPECT_EQ(place.top, panel.bottom + 1);
     EXPECT_GE(place.right - place.left, view->GetSize().x - 2);
     EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().top, place.bottom + 1);
+    const auto inset = [](const qel_CView& view) {
+        const qel_CRect f = view.GetFrameInSuper();
+        const qel_CPoint size = view.GetSuperView()->GetSize();
+        return std::to_string(int(f.left)) + " " + std::to_string(int(f.top)) + " " +
+               std::to_string(int(size.x - f.right)) + " " + std::to_string(int(size.y - f.bottom));
+    };
+    EXPECT_EQ(inset(*table->GetTableView()), "2 2 2 2") << "the table inside the table view's frame";
+
+    // The frame grows: each part is placed once, not moved again by a binding.
+    const qel_CPoint size = frame->GetSize();
+    frame->SetSize(qel_CPoint(size.x + 60, size.y + 80));
+    EXPECT_EQ(inset(*table->GetTableView()), "2 2 2 2");
+    EXPECT_EQ(view->GetAttributePanel()->GetFrameInSuper().right, view->GetSize().x - 4);
+    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().right, view->GetSize().x - 1);
+    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().bottom, view->GetSize().y - 1);
+    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().top, table->GetFrameInSuper().bottom + 1);
 
     // Another test has no table: the view goes and the text moves up.
     Model().SwitchTestByName("Test Mean");
