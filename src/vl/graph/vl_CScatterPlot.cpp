@@ -8,6 +8,8 @@
 #include "vl_CAxis.h"
 #include "vl_CBivariateAE.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CCellLinearAxis.h"
+#include "vl_CCoordinateSpace.h"
 #include "vl_CDataElement.h"
 #include "vl_CExpressionList.h"
 #include "vl_CFittedLineExpression.h"
@@ -187,6 +189,7 @@ void vl_CScatterPlot::InstallMenuItems(vl_MPlotMenuInstaller& installer)
     auto add = [&](const SItem& item) {
         installer.AddItem(qel_CStringListItem(kGraphMenuList, item.item).GetString(), item.command);
     };
+    vl_CCasePlot::InstallMenuItems(installer);
     add(kLeastSquares);
     add(kMedianMedian);
     installer.AddSeparator();
@@ -299,7 +302,6 @@ void vl_CScatterPlot::TakeOverFrom(vl_CPlot& oldPlot)
     vl_CBivariateAE* engine = GetBivariateEngine();
     if (engine != nullptr && old->IsLeastSquaresThroughOrigin() != engine->IsLockedToOrigin())
         engine->ToggleLockedToOrigin();
-    CopyLinesFrom(*old, [this] { return AddMovableLine(); });
     for (int16_t i = 0; i < old->GetFormulaCount(); ++i) {
         const vl_CFormula* formula = old->GetFormulaAt(i);
         if (formula == nullptr)
@@ -334,6 +336,17 @@ void vl_CScatterPlot::ToggleInterceptLock()
     vl_MMovableLineOwner::ToggleInterceptLock();
     if (vl_CBivariateAE* engine = GetBivariateEngine())
         engine->ToggleLockedToOrigin();
+    // A line locked through the origin may have left the plot: it is placed again.
+    vl_CCoordinateSpace* space = GetCoordinateSpace();
+    const auto* x = space != nullptr ? dynamic_cast<const vl_CCellLinearAxis*>(space->GetAxis(0)) : nullptr;
+    const auto* y = space != nullptr ? dynamic_cast<const vl_CCellLinearAxis*>(space->GetAxis(1)) : nullptr;
+    if (x != nullptr && y != nullptr) {
+        for (int32_t i = 0; i < vl_MMovableLineOwner::GetLineCount(); ++i) {
+            vl_CMovableLine* line = GetLineAt(i);
+            if (line->NeedsPlacement(*x, *y))
+                line->Place(*x, *y);
+        }
+    }
     Notify(kNotifyPlottedValuesChanged);
 }
 
@@ -460,42 +473,12 @@ bool vl_CScatterPlot::HasAnyLine() const
 void vl_CScatterPlot::UpdateExpressions()
 {
     vl_CCasePlot::UpdateExpressions();
-    UpdateMovableLineExpressions();
     UpdateFittedLines();
-}
-
-void vl_CScatterPlot::UpdateMovableLineExpressions()
-{
-    vl_CExpressionList* list = GetExpressionList();
-    if (list == nullptr)
-        return;
-    class CIsMovableLine : public vl_CExpressionList::FCompareExpression {
-    public:
-        explicit CIsMovableLine(int32_t id) : mID(id) {}
-        bool operator()(const vl_CExpression& expression) const override
-        {
-            const auto* movable = dynamic_cast<const vl_CMovableLineExpression*>(&expression);
-            return movable != nullptr && movable->GetLineID() == mID;
-        }
-
-    private:
-        int32_t mID;
-    };
-    for (int32_t i = 0; i < vl_MMovableLineOwner::GetLineCount(); ++i) {
-        vl_CMovableLine* line = GetLineAt(i);
-        if (auto* found = static_cast<vl_CMovableLineExpression*>(list->FindFirst(CIsMovableLine(line->GetID())))) {
-            found->SetSource(this, line);
-            found->SetInUse(true);
-            continue;
-        }
-        std::unique_ptr<vl_CExpression> expression = std::make_unique<vl_CMovableLineExpression>(this, line);
-        list->Add(expression);
-    }
 }
 
 void vl_CScatterPlot::GetAxisAttributeName(int32_t role, qel_CString& text)
 {
-    vl_CCasePlot::GetAxisAttributeName(role, text);
+    vl_CPlot::GetAxisAttributeName(role, text);
 }
 
 double vl_CScatterPlot::GetSumOfSquares(double slope, double intercept)

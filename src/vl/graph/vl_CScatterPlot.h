@@ -47,7 +47,7 @@ enum : int32_t {
 // needs-placement flag (byte) and the residual line index (int32). Without a movable line
 // a fresh line's values are written with the present byte 0; reading a present byte makes
 // sure the plot has a line and gives the first one the values read.
-class vl_CScatterPlot : public vl_CCasePlot, public vl_MFittedLineSource, public vl_MMovableLineOwner {
+class vl_CScatterPlot : public vl_CCasePlot, public vl_MFittedLineSource {
 public:
     static constexpr qel_FourCC kClassID = kPlotKindScatter;
     static const CClassNode& ClassNode() { return qel_LStreamableClass<vl_CScatterPlot, vl_CCasePlot>::Instance(); }
@@ -62,11 +62,14 @@ public:
     void AttachAnalysisEngine() override;
     // A residual plot labels its vertical axis "Residual (unit)".
     void GetAxisLabelExpression(int32_t role, vl_SStyledLabel& label) override;
+    // The movable line items, then the lines, squares, residual plot, intercept lock and
+    // the plotted value and function.
     void InstallMenuItems(vl_MPlotMenuInstaller& installer) override;
     // The engine's range of the role; a residual plot's role 1 is the range of the finite
     // residuals. Without values minimum stays above maximum.
     void GetValueRange(int32_t role, double& minimum, double& maximum) override;
-    // Takes over the old scatter plot's shown flags, intercept lock and formulas.
+    // Takes over the old plot's movable lines (as every movable line plot does), then an
+    // old scatter plot's shown flags, intercept lock and formulas.
     void TakeOverFrom(vl_CPlot& oldPlot) override;
     // A node other than the engine's: the old node loses the hidden per-case attributes
     // this plot added ("xErrorBarLength", "yErrorBarLength", "pointSize", recognised by
@@ -108,7 +111,6 @@ public:
     bool ShowsSquares() const override { return mSquaresShown; }
     double GetSumOfSquares(double slope, double intercept) override;
     uint16_t GetUnitID(int32_t role) override { return GetAxisUnit(role); }
-    qel_MNotifier* GetOwnerNotifier() override { return this; }
 
     // The fitted-line source.
     vl_CBivariateAE* GetBivariateEngine() const override;
@@ -134,8 +136,9 @@ public:
 
     // The engine's through-origin flag.
     bool IsInterceptLocked() const override { return IsLeastSquaresThroughOrigin(); }
-    // Toggles the lock of every movable line and the engine's through-origin flag, and
-    // sends 'PWvc'.
+    // Toggles the lock of every movable line and the engine's through-origin flag, places
+    // again each line that no longer crosses the rectangle of the two axes, and sends
+    // 'PWvc'.
     void ToggleInterceptLock() override;
     // Each flips its flag and sends 'PWch'.
     void ToggleLeastSquares();
@@ -189,8 +192,6 @@ private:
     void ForgetSource();
     void ResidualSelectionChanged();
     void ListenToEngine();
-    // One movable line expression per movable line.
-    void UpdateMovableLineExpressions();
     int32_t CountResidualCandidates() const;
 
     bool mSquaresShown = false;
