@@ -857,8 +857,15 @@ void vl_CScatterPlot::SetCaseDataNode(vl_CCaseDataNode* node)
         if (name.size() == 0)
             continue;
         vl_CAttributeReference& reference = mDisplayAttributes[static_cast<size_t>(which)];
-        if (!node->FindAttribute(name, reference, false))
-            node->AddAttribute(reference, name, vl_CAttribute::kPlotAttributeFlags);
+        if (node->FindAttribute(name, reference, false))
+            continue;
+        node->AddAttribute(reference, name, vl_CAttribute::kPlotAttributeFlags);
+        // The second name stays what it is when the user renames the attribute.
+        if (vl_CAttribute* attribute = reference.GetAttribute()) {
+            qel_CString second;
+            LoadIndexedString(second, kDisplayAttributeNameList, 2 * which + 2);
+            attribute->SetInternalName(second);
+        }
     }
 }
 

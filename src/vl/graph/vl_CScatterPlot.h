@@ -74,8 +74,9 @@ public:
     // A node other than the engine's: the old node loses the hidden per-case attributes
     // this plot added ("xErrorBarLength", "yErrorBarLength", "pointSize", recognised by
     // their plot-attribute flags, so that a user's attribute of the same name stays); then
-    // the engine gets the node, which is given each of the three unless it has an
-    // attribute of that name already, which the plot then uses.
+    // the engine gets the node, which is given each of the three (with the same text as its
+    // second name) unless it has an attribute of that name already, which the plot then
+    // uses.
     void SetCaseDataNode(vl_CCaseDataNode* node) override;
     // "Scatter Plot".
     void GetResidualSourceName(int32_t request, qel_CString& text) override;

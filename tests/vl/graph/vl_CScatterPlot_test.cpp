@@ -864,3 +864,34 @@ TEST_F(VlScatterPlot, LockingTheInterceptPlacesLinesThatLeaveThePlot)
     EXPECT_TRUE(plot.FindLine(1)->IsInterceptLocked());
     plot.SetCoordinateSpace(nullptr);
 }
+
+TEST_F(VlScatterPlot, HiddenAttributesCarryTheirSecondNames)
+{
+    vl_CTestSource cases({1, 2});
+    plot.SetCaseDataNode(&cases);
+    // Each hidden attribute's display name, then its second name.
+    const struct {
+        int32_t which;
+        const char* name;
+        const char* second;
+    } rows[] = {
+        {vl_CScatterPlot::kXErrorBar, "xErrorBarLength", "xErrorBarLength"},
+        {vl_CScatterPlot::kYErrorBar, "yErrorBarLength", "yErrorBarLength"},
+        {vl_CScatterPlot::kPointSize, "pointSize", "pointSize"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const vl_CAttribute* attribute = plot.GetDisplayAttribute(row.which).GetAttribute();
+        ASSERT_NE(attribute, nullptr);
+        EXPECT_EQ(attribute->GetName(), row.name);
+        EXPECT_EQ(attribute->GetInternalName(), row.second);
+        EXPECT_EQ(attribute->GetFlags(), vl_CAttribute::kPlotAttributeFlags);
+    }
+    // A user's own attribute of that name keeps the names it has.
+    vl_CTestSource other({5, 6});
+    vl_CAttributeReference userSize;
+    other.AddAttribute(userSize, "pointSize", 0);
+    plot.SetCaseDataNode(&other);
+    EXPECT_EQ(userSize.GetAttribute()->GetInternalName(), "");
+    plot.SetCaseDataNode(nullptr);
+}
