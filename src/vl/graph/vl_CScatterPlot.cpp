@@ -11,9 +11,11 @@
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCoordinateSpace.h"
 #include "vl_CDataElement.h"
+#include "vl_CEvaluator.h"
 #include "vl_CExpressionList.h"
 #include "vl_CFittedLineExpression.h"
 #include "vl_CFormula.h"
+#include "vl_CFunctionEvaluator.h"
 #include "vl_CMovableLineExpression.h"
 #include "vl_CNotifyingNamespace.h"
 #include "vl_CPlottedFormulaExpression.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -821,7 +824,78 @@ bool HasGivenValue(const vl_CCaseDataNode& node, int32_t caseIndex, const vl_CAt
     return !value.IsNumeric() || !std::isnan(value.GetReal());
 }
 
+// Hands the caller's functor each case with slot 1 replaced by the residual about the
+// evaluator's curve.
+class CPassResidualValues : public vl_UAnalysis::CDoToEachCaseFunc {
+public:
+    CPassResidualValues(vl_UAnalysis::CDoToEachCaseFunc& func, vl_CEvaluator& evaluator)
+        : mFunc(func), mEvaluator(evaluator)
+    {
+    }
+    void SetUnits(const std::vector<uint16_t>& units) override { mFunc.SetUnits(units); }
+    void operator()(const std::vector<vl_CDataElement>& values, int32_t caseIndex, bool selected) override
+    {
+        mValues = values;
+        const double x = values[0].IsNumeric() ? values[0].GetReal() : std::numeric_limits<double>::quiet_NaN();
+        const double y = values[1].IsNumeric() ? values[1].GetReal() : std::numeric_limits<double>::quiet_NaN();
+        if (mFirst && std::isfinite(x)) {
+            mFirst = false;
+            mMode = mEvaluator.CheckAt(x);
+        }
+        mValues[1].SetReal(y - mEvaluator.Evaluate(x, mMode));
+        mFunc(mValues, caseIndex, selected);
+    }
+
+private:
+    vl_UAnalysis::CDoToEachCaseFunc& mFunc;
+    vl_CEvaluator& mEvaluator;
+    std::vector<vl_CDataElement> mValues;
+    bool mFirst = true;
+    int32_t mMode = 0;
+};
+
 } // namespace
+
+void vl_CScatterPlot::DoToEachCasePoint(vl_UAnalysis::CDoToEachCaseFunc& func)
+{
+    DoToEachCaseOfSlots(func, false);
+}
+
+void vl_CScatterPlot::DoToEachCaseWithErrorBars(vl_UAnalysis::CDoToEachCaseFunc& func)
+{
+    DoToEachCaseOfSlots(func, true);
+}
+
+void vl_CScatterPlot::DoToEachCaseOfSlots(vl_UAnalysis::CDoToEachCaseFunc& func, bool errorBars)
+{
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    if (engine == nullptr)
+        return;
+    std::vector<vl_CAttributeReference> slots(7);
+    engine->GetAttribute(0, slots[0]);
+    engine->GetAttribute(1, slots[1]);
+    engine->GetAttribute(2, slots[3]);
+    if (errorBars) {
+        slots[5] = GetDisplayAttribute(kXErrorBar);
+        slots[6] = GetDisplayAttribute(kYErrorBar);
+    }
+    double slope = kNaN;
+    double intercept = kNaN;
+    vl_CFormula* formula = nullptr;
+    if (!GetResidualParameters(slope, intercept, formula)) {
+        engine->DoToEachCase(slots, func);
+        return;
+    }
+    std::unique_ptr<vl_CEvaluator> evaluator;
+    if (formula != nullptr)
+        evaluator = std::make_unique<vl_CFunctionEvaluator>(formula, engine->GetAttributeUnit(0),
+                                                            engine->GetAttributeUnit(1));
+    else
+        evaluator = std::make_unique<vl_CLinearEvaluator>(slope, intercept);
+    evaluator->Prepare();
+    CPassResidualValues pass(func, *evaluator);
+    engine->DoToEachCase(slots, pass);
+}
 
 const vl_CAttributeReference& vl_CScatterPlot::GetDisplayAttribute(int32_t which) const
 {

@@ -12,6 +12,7 @@
 
 class vl_CBivariateAE;
 namespace vl_UAnalysis {
+class CDoToEachCaseFunc;
 class CDoToEachPairedValueFunc;
 }
 
@@ -148,6 +149,13 @@ public:
     // Every pair as (x, y, pair number, category, case, selected), y replaced by its
     // residual in a residual plot (NaN where the value or the line is missing).
     void DoToEachCase(vl_UAnalysis::CDoToEachPairedValueFunc& func);
+    // Every case with the values of seven slots: 0 the horizontal attribute, 1 the
+    // vertical attribute, 3 the legend attribute, the others empty. In a residual plot
+    // slot 1 holds the case's residual about the chosen line (a missing number where the
+    // value or the line has none). Nothing without an engine.
+    void DoToEachCasePoint(vl_UAnalysis::CDoToEachCaseFunc& func);
+    // The same, with 5 the horizontal and 6 the vertical error-bar length attributes.
+    void DoToEachCaseWithErrorBars(vl_UAnalysis::CDoToEachCaseFunc& func);
     // Shows a least-squares or median-median line, has a movable line, or the expression
     // list holds a line of kind above 3.
     bool HasAnyLine() const;
@@ -183,6 +191,7 @@ public:
 
 private:
     bool HasAnyValue(int32_t which) const;
+    void DoToEachCaseOfSlots(vl_UAnalysis::CDoToEachCaseFunc& func, bool errorBars);
     double GetErrorBar(int32_t which, int32_t role, int32_t caseIndex) const;
     // The parameters of the chosen line of the source and its formula (kind 4), for a
     // residual plot; false when this is no residual plot.

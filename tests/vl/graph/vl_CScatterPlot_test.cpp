@@ -895,3 +895,69 @@ TEST_F(VlScatterPlot, HiddenAttributesCarryTheirSecondNames)
     EXPECT_EQ(userSize.GetAttribute()->GetInternalName(), "");
     plot.SetCaseDataNode(nullptr);
 }
+
+namespace {
+
+// The values of each visited case, as numbers (NaN for an empty value), by slot.
+class CCollectSlots : public vl_UAnalysis::CDoToEachCaseFunc {
+public:
+    void operator()(const std::vector<vl_CDataElement>& values, int32_t caseIndex, bool) override
+    {
+        std::vector<double> row;
+        for (const vl_CDataElement& value : values)
+            row.push_back(value.IsNumeric() ? value.GetReal() : NAN);
+        rows.push_back(row);
+        cases.push_back(caseIndex);
+    }
+    std::vector<std::vector<double>> rows;
+    std::vector<int32_t> cases;
+};
+
+void ExpectSlots(const std::vector<double>& actual, const std::vector<double>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        if (std::isnan(expected[i]))
+            EXPECT_TRUE(std::isnan(actual[i])) << actual[i];
+        else
+            EXPECT_DOUBLE_EQ(actual[i], expected[i]);
+    }
+}
+
+} // namespace
+
+// The views' walks over the cases: the axes' values in slots 0 and 1, the error-bar
+// lengths in 5 and 6 for the second walk only, and in a residual plot the residual about
+// the chosen line in slot 1 (y = 2x + 1 about y = 2x: 1 for each case).
+TEST_F(VlScatterPlot, CaseWalksFillTheirSlots)
+{
+    Fill({0, 1, 2}, {1, 3, 5});
+    plot.SetCaseDataNode(nullptr);
+    plot.SetCaseDataNode(&source);
+    source.SetNumber(1, plot.GetDisplayAttribute(vl_CScatterPlot::kXErrorBar), 0.25);
+    source.SetNumber(1, plot.GetDisplayAttribute(vl_CScatterPlot::kYErrorBar), 0.5);
+    CCollectSlots points;
+    plot.DoToEachCasePoint(points);
+    ASSERT_EQ(points.rows.size(), 3u);
+    EXPECT_EQ(points.cases, (std::vector<int32_t>{0, 1, 2}));
+    ExpectSlots(points.rows[1], {1, 3, NAN, NAN, NAN, NAN, NAN});
+    CCollectSlots bars;
+    plot.DoToEachCaseWithErrorBars(bars);
+    ASSERT_EQ(bars.rows.size(), 3u);
+    ExpectSlots(bars.rows[1], {1, 3, NAN, NAN, NAN, 0.25, 0.5});
+
+    const int32_t id = plot.AddMovableLine();
+    plot.FindLine(id)->SetParams(2, 0);
+    vl_CScatterPlot residual(nullptr, nullptr, nullptr);
+    residual.AttachAnalysisEngine();
+    plot.LinkResidualSource(&residual, kResidualMovableLine, id, 0);
+    CCollectSlots residuals;
+    residual.DoToEachCasePoint(residuals);
+    ASSERT_EQ(residuals.rows.size(), 3u);
+    for (size_t i = 0; i < residuals.rows.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        ExpectSlots(residuals.rows[i], {static_cast<double>(i), 1, NAN, NAN, NAN, NAN, NAN});
+    }
+    plot.UnlinkResidualPlot();
+}
