@@ -239,3 +239,27 @@ TEST_F(VlPlotAdornments, ResidualSquaresLieBesideTheirPoints)
             << "on the side it belongs to";
     }
 }
+
+// A plotted function's curve takes the pointer within 3 pixels of it; its trace label sits
+// right of the dot, and near the right edge of the plot it flips to the left of the dot.
+TEST_F(VlPlotAdornments, FunctionTraceLabelStaysInsideThePlot)
+{
+    AddFormula(kFormulaKeyPlottedFunction, "x*x");
+    vl_CFunctionAdornment curve(*PlotView(), PlotView()->GetGraphLayout(), 0);
+    const qel_CPoint on = Local(1.5, 2.25);
+    EXPECT_DOUBLE_EQ(curve.Evaluate(1.5), 2.25);
+    EXPECT_TRUE(curve.HitTest(qel_CPoint(on.x, on.y + 2)));
+    EXPECT_FALSE(curve.HitTest(qel_CPoint(on.x, on.y + 6)));
+
+    curve.UpdateLabel(on);
+    ASSERT_FALSE(curve.GetLabel().IsEmpty());
+    EXPECT_DOUBLE_EQ(curve.GetLabel().left, on.x + 7) << "right of the dot";
+    const qel_CRect bounds = PlotView()->GetLocalBounds();
+    const double nearRight = bounds.right - 3;
+    const double x = H()->PixelToValue(nearRight);
+    ASSERT_TRUE(std::isfinite(V()->ValueToPixel(x * x)));
+    curve.UpdateLabel(qel_CPoint(nearRight, on.y));
+    ASSERT_FALSE(curve.GetLabel().IsEmpty());
+    EXPECT_LT(curve.GetLabel().right, nearRight) << "flipped to the left of the dot";
+    EXPECT_LE(curve.GetLabel().right, bounds.right);
+}
