@@ -810,6 +810,28 @@ TEST_F(VlScatterPlot, LinesGetTheirExpressionsAndGoWithThem)
 
 // Switching between the plots that carry movable lines keeps every line with its id,
 // parameters, lock and selection; lines added afterwards get ids no line has.
+// The line layer of a plot with two lines, cut at every length, throws the framework's
+// errors and never reads past what it holds.
+TEST_F(VlScatterPlot, StreamWithLinesCutAtAnyLengthThrowsTheFrameworkError)
+{
+    GiveTwoLines(plot);
+    const qel_Bytes whole = qel_WrittenBytes(plot);
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        SCOPED_TRACE("stream cut to " + std::to_string(cut) + " bytes");
+        const qel_Bytes bytes(whole.begin(), whole.begin() + static_cast<long>(cut));
+        vl_CScatterPlot read(nullptr, nullptr, nullptr);
+        bool thrown = false;
+        try {
+            qel_ReadObject(read, bytes);
+        } catch (const qel_XFormatError&) {
+            thrown = true;
+        } catch (const qel_XUnderflowError&) {
+            thrown = true;
+        }
+        EXPECT_TRUE(thrown);
+    }
+}
+
 TEST_F(VlScatterPlot, PlotChangesKeepEveryMovableLine)
 {
     GiveTwoLines(plot);
