@@ -8,6 +8,7 @@
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
+#include "vl_CFunctionEvaluator.h"
 #include "vl_CGraph.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotView.h"
@@ -262,4 +263,29 @@ TEST_F(VlPlotAdornments, FunctionTraceLabelStaysInsideThePlot)
     ASSERT_FALSE(curve.GetLabel().IsEmpty());
     EXPECT_LT(curve.GetLabel().right, nearRight) << "flipped to the left of the dot";
     EXPECT_LE(curve.GetLabel().right, bounds.right);
+}
+
+// The squares about a plotted function: y = x*x + 15 predicts 19 at x = 2, so the case
+// (2, 30) lies 11 above the curve and its square lies left of it.
+TEST_F(VlPlotAdornments, FunctionResidualSquareUsesTheCurvesValue)
+{
+    AddFormula(kFormulaKeyPlottedFunction, "x*x + 15");
+    vl_CFormula* formula = Scatter()->GetCompiledFormulaAt(0);
+    ASSERT_NE(formula, nullptr);
+    vl_CFunctionEvaluator evaluator(formula, PlotView()->GetAxisUnit(0), PlotView()->GetAxisUnit(1));
+    evaluator.Prepare();
+    Draw();
+    DrawOnView([&](qel_CGraphicsContext& context) {
+        vl_UAdornment::PlotAFunctionResidual squares(context, *H(), *V(), vl_CTraceableAdornment::OnWhite(kProbe),
+                                                     evaluator);
+        squares(2, 30, 0, 0, 0, false);
+    });
+    const qel_CPoint point = Local(2, 30);
+    const double curve = V()->ValueToPixel(19);
+    const double side = curve - point.y;
+    ASSERT_GT(side, 4);
+    const double middle = (point.y + curve) / 2;
+    EXPECT_TRUE(ShowsAt(qel_CPoint(point.x, middle), kProbe));
+    EXPECT_TRUE(ShowsAt(qel_CPoint(point.x - side, middle), kProbe)) << "left of a point above the curve";
+    EXPECT_FALSE(ShowsAt(qel_CPoint(point.x + side, middle), kProbe));
 }
