@@ -213,7 +213,8 @@ void vl_CScatterPlot::DescribeCoordinateSpace(const vl_CAttributePlacement& /*pl
 
 bool vl_CScatterPlot::IsReady()
 {
-    if (GetFormulaCount() > 0)
+    // A movable line, like a formula, is drawn on the axes alone.
+    if (GetFormulaCount() > 0 || vl_MMovableLineOwner::GetLineCount() > 0)
         return true;
     return vl_CCasePlot::IsReady() && GetAnalysisEngine()->CountAssignedAttributes() > 1;
 }

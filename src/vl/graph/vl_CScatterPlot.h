@@ -94,7 +94,7 @@ public:
     void GetResidualAxisLabel(int32_t role, vl_SStyledLabel& label) override;
     // Numeric axes on roles 0 and 1.
     void DescribeCoordinateSpace(const vl_CAttributePlacement& placement, vl_CCoordinateSpaceDescrip& description) override;
-    // Two attributes, or a formula.
+    // Two attributes, or a formula, or a movable line.
     bool IsReady() override;
     vl_CNominalAnalysisEngine* GetSecondaryCategoryEngine() const override;
     void RescaleAxis(int32_t axisIndex, bool replace, bool overrideLock) override;

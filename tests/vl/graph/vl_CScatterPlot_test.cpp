@@ -501,6 +501,21 @@ namespace {
 
 // The layers of the line scatter and breakdown plots carry nothing of their own: each
 // writes an empty layer after its base's and reads back as its kind.
+// A movable line is drawn on the axes alone, as a formula is: a plot with one attribute
+// and a line is ready.
+TEST_F(VlScatterPlot, ReadyWithAMovableLine)
+{
+    vl_CTestSource cases({1, 2});
+    Engine().SetAttributes({{0, cases.x, false}});
+    Engine().SetCaseDataNode(&cases);
+    EXPECT_FALSE(plot.IsReady());
+    const int32_t id = plot.AddMovableLine();
+    EXPECT_TRUE(plot.IsReady());
+    plot.RemoveLine(id);
+    EXPECT_FALSE(plot.IsReady());
+    Engine().SetCaseDataNode(nullptr);
+}
+
 TEST_F(VlScatterPlot, LineScatterAndBreakdownWriteEmptyLayers)
 {
     struct SRow {
