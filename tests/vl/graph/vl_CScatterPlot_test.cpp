@@ -516,6 +516,21 @@ TEST_F(VlScatterPlot, ReadyWithAMovableLine)
     Engine().SetCaseDataNode(nullptr);
 }
 
+// A line added while the least-squares line is locked through the origin follows that
+// lock, with no line there before it to take it from.
+TEST_F(VlScatterPlot, NewLineFollowsTheLeastSquaresLock)
+{
+    plot.ToggleInterceptLock();
+    ASSERT_TRUE(plot.IsInterceptLocked());
+    const int32_t id = plot.AddMovableLine();
+    EXPECT_TRUE(plot.FindLine(id)->IsInterceptLocked());
+    plot.FindLine(id)->SetParams(3, 5);
+    double slope = 0, intercept = 0;
+    plot.FindLine(id)->GetParams(slope, intercept);
+    EXPECT_EQ(slope, 3);
+    EXPECT_EQ(intercept, 0) << "a locked line keeps its intercept at 0";
+}
+
 TEST_F(VlScatterPlot, LineScatterAndBreakdownWriteEmptyLayers)
 {
     struct SRow {
