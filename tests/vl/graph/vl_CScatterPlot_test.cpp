@@ -149,10 +149,9 @@ TEST_F(VlScatterPlot, LayerWithoutALineForgetsTheStoredLineValues)
     EXPECT_EQ(Tail(qel_WrittenBytes(read), 42), qel_HexBytes(kFreshLayer));
 }
 
-TEST_F(VlScatterPlot, StreamCutAtAnyLengthThrowsTheFrameworkError)
+// Every cut of a plot's stream throws the framework's format or underflow error.
+void ExpectEveryCutThrows(const qel_Bytes& whole)
 {
-    plot.ToggleLeastSquares();
-    const qel_Bytes whole = qel_WrittenBytes(plot);
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         SCOPED_TRACE("stream cut to " + std::to_string(cut) + " bytes");
         const qel_Bytes bytes(whole.begin(), whole.begin() + static_cast<long>(cut));
@@ -167,6 +166,12 @@ TEST_F(VlScatterPlot, StreamCutAtAnyLengthThrowsTheFrameworkError)
         }
         EXPECT_TRUE(thrown);
     }
+}
+
+TEST_F(VlScatterPlot, StreamCutAtAnyLengthThrowsTheFrameworkError)
+{
+    plot.ToggleLeastSquares();
+    ExpectEveryCutThrows(qel_WrittenBytes(plot));
 }
 
 // Least-squares values of x = 1..8, y = 3 5 4 8 9 12 11 15, from R:
@@ -845,21 +850,7 @@ TEST_F(VlScatterPlot, LinesGetTheirExpressionsAndGoWithThem)
 TEST_F(VlScatterPlot, StreamWithLinesCutAtAnyLengthThrowsTheFrameworkError)
 {
     GiveTwoLines(plot);
-    const qel_Bytes whole = qel_WrittenBytes(plot);
-    for (size_t cut = 0; cut < whole.size(); ++cut) {
-        SCOPED_TRACE("stream cut to " + std::to_string(cut) + " bytes");
-        const qel_Bytes bytes(whole.begin(), whole.begin() + static_cast<long>(cut));
-        vl_CScatterPlot read(nullptr, nullptr, nullptr);
-        bool thrown = false;
-        try {
-            qel_ReadObject(read, bytes);
-        } catch (const qel_XFormatError&) {
-            thrown = true;
-        } catch (const qel_XUnderflowError&) {
-            thrown = true;
-        }
-        EXPECT_TRUE(thrown);
-    }
+    ExpectEveryCutThrows(qel_WrittenBytes(plot));
 }
 
 TEST_F(VlScatterPlot, PlotChangesKeepEveryMovableLine)
