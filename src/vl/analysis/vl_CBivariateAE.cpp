@@ -237,13 +237,30 @@ struct vl_CBivariateAE::SImpl {
         double slope;
         double intercept;
     };
-    // The fitted lines by cell, as last computed; emptied whenever the pairs may differ.
+    struct SRange {
+        double minimum;
+        double maximum;
+        bool allIntegers;
+    };
+    struct SResidualRange {
+        double slope;
+        double intercept;
+        double minimum;
+        double maximum;
+    };
+    // The fitted lines by cell, the value ranges by role and the residual ranges about a
+    // straight line by cell, as last computed; emptied whenever the pairs may differ. A
+    // plot and its residual plot ask for these several times after one change.
     std::map<int32_t, SLine> leastSquares;
     std::map<int32_t, SLine> medianMedian;
+    std::map<int32_t, SRange> ranges;
+    std::map<int32_t, SResidualRange> residualRanges;
     void ForgetLines()
     {
         leastSquares.clear();
         medianMedian.clear();
+        ranges.clear();
+        residualRanges.clear();
     }
 
     vl_CNominalAnalysisEngine* splitEngine = nullptr;
@@ -309,11 +326,18 @@ void vl_CBivariateAE::GetRange(int32_t role, double& minimum, double& maximum, b
     }
     if (role != kRolePrimary && role != kRoleSecond)
         return;
+    if (const auto kept = mImpl->ranges.find(role); kept != mImpl->ranges.end()) {
+        minimum = kept->second.minimum;
+        maximum = kept->second.maximum;
+        allIntegers = kept->second.allIntegers;
+        return;
+    }
     CComputeRanges ranges(role == kRoleSecond);
     DoToEachBlockOfPairs(ranges);
     minimum = ranges.minimum;
     maximum = ranges.maximum;
     allIntegers = ranges.allIntegers;
+    mImpl->ranges[role] = {minimum, maximum, allIntegers};
 }
 
 bool vl_CBivariateAE::HasActiveNode()
@@ -597,12 +621,25 @@ void vl_CBivariateAE::PassPairedResiduals(double slope, double intercept, vl_CFo
 void vl_CBivariateAE::GetResidualRange(double slope, double intercept, vl_CFormula* formula, uint16_t xUnit,
                                        uint16_t yUnit, int32_t cell, double& minimum, double& maximum)
 {
+    // Residuals about a function depend on what its formula reads: only those about a
+    // straight line are kept.
+    if (formula == nullptr) {
+        const auto kept = mImpl->residualRanges.find(cell);
+        if (kept != mImpl->residualRanges.end() && kept->second.slope == slope &&
+            kept->second.intercept == intercept) {
+            minimum = kept->second.minimum;
+            maximum = kept->second.maximum;
+            return;
+        }
+    }
     int32_t i, j, g, p;
     DecomposeCell(cell, i, j, g, p);
     CGetFiniteMaxAndMinResidualsFunc range(MakeEvaluator(slope, intercept, formula, xUnit, yUnit), p, g);
     DoToEachPairedValueInCell(cell, range);
     minimum = range.minimum;
     maximum = range.maximum;
+    if (formula == nullptr)
+        mImpl->residualRanges[cell] = {slope, intercept, minimum, maximum};
 }
 
 int32_t vl_CBivariateAE::FindResidual(double slope, double intercept, vl_CFormula* formula, uint16_t xUnit,

@@ -19,9 +19,11 @@ class vl_CFormula;
 // in legend category g; p = i nY + j is the pair number. Without a split engine every case
 // is in category 0.
 //
-// Nothing is cached: every operation walks the pairs anew, skipping cases whose x or y
-// (or numeric legend) is missing, not a number or infinite and cases outside every legend
-// category. Without an active node, or with (0, 0) or (1, 0) unbound, walks visit nothing.
+// The fitted lines, the ranges of roles 0 and 1 and the residual ranges about a straight
+// line are kept until the node, the split engine, the attributes or the origin lock change
+// (any notification the engine hears); every other operation walks the pairs anew. Walks
+// skip cases whose x or y (or numeric legend) is missing, not a number or infinite and
+// cases outside every legend category. Without an active node, or with (0, 0) or (1, 0) unbound, walks visit nothing.
 //
 // The split engine is not owned. The engine listens to it for 'Aech' and 'NMcc' (passed on
 // to its own receivers) and lets go of it, announcing 'Aech', when it is destroyed.

@@ -178,6 +178,12 @@ bool vl_CAttributeList::ContainsReference(const vl_CAttributeReference& ref) con
         return false;
     if (ref.IsOwnedBy(this))
         return Contains(ref.GetAttribute());
+    // Every attribute of the tree has the list's owner (insertion sets it, composites pass
+    // it on), so an attribute of another owner is in no sub-list: nodes ask this for each
+    // value they read of an upstream attribute, and the walk cost a plot a fifth of its
+    // update.
+    if (mOwner != nullptr && ref.GetAttribute()->GetOwner() != mOwner)
+        return false;
     for (const vl_CAttribute* attribute : mAttributes) {
         if (const vl_CAttributeList* sub = attribute->GetSubAttributes(); sub != nullptr && sub->ContainsReference(ref))
             return true;

@@ -7,7 +7,7 @@
 #include "vl_MGraphDisplayOperands.h"
 
 vl_CCasePlot::vl_CCasePlot(const void* context, vl_MGraphDisplayOperands* display, vl_CExpressionList* expressions)
-    : vl_CPlot(context, display, expressions)
+    : vl_CMovableLinePlot(context, display, expressions)
 {
 }
 

@@ -1,20 +1,21 @@
 // vl_CCasePlot: the base of the plots that show each case at its values on two axes.
 #pragma once
 
-#include "vl_CPlot.h"
+#include "vl_CMovableLinePlot.h"
 
 #include <memory>
 
 class vl_CBivariateAnalysisNode;
 
-// A plot of cases on two numeric axes over a bivariate engine. Its formulas evaluate over
-// the engine's usable cases, through an analysis node the plot owns (made on first need,
-// dropped with the engine it reads). Abstract: kinds give their class id. Layer 'Pcse':
-// empty.
-class vl_CCasePlot : public vl_CPlot {
+// A plot of cases on two numeric axes over a bivariate engine, on which the user adds and
+// drags movable lines (all of them travel in the movable line plot's layer). Its formulas
+// evaluate over the engine's usable cases, through an analysis node the plot owns (made on
+// first need, dropped with the engine it reads). Abstract: kinds give their class id.
+// Layer 'Pcse': empty.
+class vl_CCasePlot : public vl_CMovableLinePlot {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("Pcse");
-    static const CClassNode& ClassNode() { return qel_LStreamableClass<vl_CCasePlot, vl_CPlot>::Instance(); }
+    static const CClassNode& ClassNode() { return qel_LStreamableClass<vl_CCasePlot, vl_CMovableLinePlot>::Instance(); }
     const CClassNode& GetClassNode() const override { return ClassNode(); }
 
     vl_CCasePlot(const void* context, vl_MGraphDisplayOperands* display, vl_CExpressionList* expressions);

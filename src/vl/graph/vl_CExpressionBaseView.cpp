@@ -8,6 +8,7 @@
 #include "qel_CViewContext.h"
 #include "vl_CExpression.h"
 #include "vl_CExpressionList.h"
+#include "vl_CExpressionViewCreator.h"
 #include "vl_CGraph.h"
 #include "vl_CLineExpressionView.h"
 #include "vl_CPlot.h"
@@ -128,32 +129,10 @@ qel_CPoint vl_CExpressionBaseView::MeasureText(const qel_CString& text)
 vl_CExpressionBaseView* vl_MakeExpressionView(qel_CSuperView* superView, vl_CExpression& expression, vl_CGraph& graph,
                                               vl_CGraphView* graphView)
 {
-    vl_CExpressionBaseView* view = nullptr;
-    switch (expression.GetViewID()) {
-    case qel_FourChar("LSRE"):
-        view = new vl_CLSRLineExprView(superView, expression, graph, graphView);
-        break;
-    case qel_FourChar("MdME"):
-        view = new vl_CMedianMedianExprView(superView, expression, graph, graphView);
-        break;
-    case qel_FourChar("MvLE"):
-        view = new vl_CMovableLineExprView(superView, expression, graph, graphView);
-        break;
-    case qel_FourChar("QuLE"):
-        view = new vl_CQuantileLineExprView(superView, expression, graph, graphView);
-        break;
-    case qel_FourChar("MvVE"):
-        view = new vl_CMovableValueExprView(superView, expression, graph, graphView);
-        break;
-    case qel_FourChar("PlVE"):
-        view = new vl_CPlottedValueExprView(superView, expression, graph, graphView);
-        break;
-    case qel_FourChar("PlFE"):
-        view = new vl_CPlottedFunctionExprView(superView, expression, graph, graphView);
-        break;
-    default:
+    vl_CExpressionBaseView* view = vl_CExpressionViewCreator::CreateView(vl_CExpressionViewCreator::GetRegistry(),
+                                                                        superView, expression, graph, graphView);
+    if (view == nullptr)
         return nullptr;
-    }
     view->UpdateShown();
     view->RecalcContentSize();
     return view;

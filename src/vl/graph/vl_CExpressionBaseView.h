@@ -75,8 +75,8 @@ private:
     bool mErrorColour = false;
 };
 
-// A new view of the expression by its view id ('LSRE', 'MdME', 'MvLE', 'QuLE', 'MvVE',
-// 'PlVE', 'PlFE') in the super view; null for an expression without a view (a bar
-// chart's formula).
+// A new view of the expression in the super view, made by the expression view registry's
+// creator for its view id (vl_CExpressionViewCreator), shown or hidden and sized; null for
+// an id without an entry.
 vl_CExpressionBaseView* vl_MakeExpressionView(qel_CSuperView* superView, vl_CExpression& expression,
                                               vl_CGraph& graph, vl_CGraphView* graphView);

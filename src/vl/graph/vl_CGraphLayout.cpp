@@ -16,6 +16,7 @@
 #include "vl_CGraphSpec.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperandList.h"
+#include "vl_COperandThing.h"
 #include "vl_CStackedAttributesNode.h"
 
 #include <cmath>
@@ -44,6 +45,8 @@ struct vl_CGraphLayout::SImpl {
     vl_CGraphSpec graphSpec;
     vl_CExpressionList expressionList;
     vl_COperandList operandList{false};
+    // Made after the list it shows and gone before it.
+    vl_COperandThing operandThing{&operandList, const_cast<void*>(context), node};
     std::unique_ptr<vl_CGraph> mainGraph;
     std::unique_ptr<vl_CGraph> residualGraph;
     std::unique_ptr<qel_CPicture> backgroundPicture;
@@ -95,6 +98,7 @@ bool vl_CGraphLayout::HasResidualGraph() const { return mImpl->residualGraph != 
 vl_CGraphSpec& vl_CGraphLayout::GetGraphSpec() const { return mImpl->graphSpec; }
 vl_CExpressionList& vl_CGraphLayout::GetExpressionList() const { return mImpl->expressionList; }
 vl_COperandList& vl_CGraphLayout::GetOperandList() const { return mImpl->operandList; }
+vl_COperandThing& vl_CGraphLayout::GetOperandThing() const { return mImpl->operandThing; }
 const std::vector<vl_CNominalAnalysisEngine*>& vl_CGraphLayout::GetEngines() const { return mImpl->engines; }
 const qel_CPicture* vl_CGraphLayout::GetBackgroundPicture() const { return mImpl->backgroundPicture.get(); }
 const qel_COffscreenBitmap* vl_CGraphLayout::GetBackgroundImage() const { return mImpl->backgroundImage.get(); }

@@ -17,6 +17,7 @@ class vl_CGraph;
 class vl_CGraphSpec;
 class vl_CNominalAnalysisEngine;
 class vl_COperandList;
+class vl_COperandThing;
 class vl_CStackedAttributesNode;
 
 // Codes the layout broadcasts besides those it passes on from its graphs.
@@ -33,7 +34,8 @@ struct vl_SBackgroundBounds {
 
 // Owns the main graph, the residual graph (while a residual plot is shown), the nominal
 // engines of roles 0 to 3 (at least four at all times), the graph settings, the
-// expression list, the operand list of the graphs' named operands, and the background (a
+// expression list, the operand list of the graphs' named operands with the operand thing
+// that shows them as attributes, and the background (a
 // picture, or a bitmap when there is no picture) with its lock to the axes. Borrows the
 // document context and the content's stacked-attributes node, which outlive it.
 //
@@ -68,6 +70,10 @@ public:
     vl_CGraphSpec& GetGraphSpec() const;
     vl_CExpressionList& GetExpressionList() const;
     vl_COperandList& GetOperandList() const;
+    // The graphs' named operands seen as a thing whose attributes they are (for the
+    // inspector, case icons and collecting measures); over the operand list, the context
+    // and the content's node. Lives as long as the layout.
+    virtual vl_COperandThing& GetOperandThing() const;
     const std::vector<vl_CNominalAnalysisEngine*>& GetEngines() const;
     const qel_CPicture* GetBackgroundPicture() const;
     const qel_COffscreenBitmap* GetBackgroundImage() const;

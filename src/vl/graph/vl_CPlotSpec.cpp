@@ -2,6 +2,7 @@
 
 #include "qel_CBoundedShape.h"
 #include "qel_CPolygonShape.h"
+#include "qel_CStdFonts.h"
 #include "qel_CSystemEvent.h"
 #include "qel_UEventServices.h"
 #include "vl_CAppPreferences.h"
@@ -74,6 +75,11 @@ vl_CPlotSpec& vl_CPlotSpec::GetShared()
 {
     static vl_CPlotSpec spec;
     return spec;
+}
+
+const qel_CTextStyle& vl_CPlotSpec::GetTextStyle() const
+{
+    return GetDefaultTextFont();
 }
 
 void vl_CPlotSpec::SetThickLines(bool thick)

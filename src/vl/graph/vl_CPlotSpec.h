@@ -11,6 +11,7 @@
 
 class qel_CShape;
 class qel_CSystemEvent;
+class qel_CTextStyle;
 
 // A fill: a foreground colour over a background colour with a pattern number (0 solid).
 struct vl_SPaint {
@@ -61,6 +62,10 @@ public:
     // Lines 3 wide while set, 1 otherwise; the application sets it when the text size is
     // above the default.
     void SetThickLines(bool thick);
+
+    // The application's standard text style, in which legends write: the framework's
+    // default text font, whose size follows the user's text-size preference.
+    const qel_CTextStyle& GetTextStyle() const;
 
     // Entry index mod 7 of the palette (a negative index counts from the end), or black
     // while the colour preference is off.

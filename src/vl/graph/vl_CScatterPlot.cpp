@@ -8,10 +8,14 @@
 #include "vl_CAxis.h"
 #include "vl_CBivariateAE.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CCellLinearAxis.h"
+#include "vl_CCoordinateSpace.h"
 #include "vl_CDataElement.h"
+#include "vl_CEvaluator.h"
 #include "vl_CExpressionList.h"
 #include "vl_CFittedLineExpression.h"
 #include "vl_CFormula.h"
+#include "vl_CFunctionEvaluator.h"
 #include "vl_CMovableLineExpression.h"
 #include "vl_CNotifyingNamespace.h"
 #include "vl_CPlottedFormulaExpression.h"
@@ -20,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -187,6 +192,7 @@ void vl_CScatterPlot::InstallMenuItems(vl_MPlotMenuInstaller& installer)
     auto add = [&](const SItem& item) {
         installer.AddItem(qel_CStringListItem(kGraphMenuList, item.item).GetString(), item.command);
     };
+    vl_CCasePlot::InstallMenuItems(installer);
     add(kLeastSquares);
     add(kMedianMedian);
     installer.AddSeparator();
@@ -207,7 +213,8 @@ void vl_CScatterPlot::DescribeCoordinateSpace(const vl_CAttributePlacement& /*pl
 
 bool vl_CScatterPlot::IsReady()
 {
-    if (GetFormulaCount() > 0)
+    // A movable line, like a formula, is drawn on the axes alone.
+    if (GetFormulaCount() > 0 || vl_MMovableLineOwner::GetLineCount() > 0)
         return true;
     return vl_CCasePlot::IsReady() && GetAnalysisEngine()->CountAssignedAttributes() > 1;
 }
@@ -299,7 +306,6 @@ void vl_CScatterPlot::TakeOverFrom(vl_CPlot& oldPlot)
     vl_CBivariateAE* engine = GetBivariateEngine();
     if (engine != nullptr && old->IsLeastSquaresThroughOrigin() != engine->IsLockedToOrigin())
         engine->ToggleLockedToOrigin();
-    CopyLinesFrom(*old, [this] { return AddMovableLine(); });
     for (int16_t i = 0; i < old->GetFormulaCount(); ++i) {
         const vl_CFormula* formula = old->GetFormulaAt(i);
         if (formula == nullptr)
@@ -334,6 +340,17 @@ void vl_CScatterPlot::ToggleInterceptLock()
     vl_MMovableLineOwner::ToggleInterceptLock();
     if (vl_CBivariateAE* engine = GetBivariateEngine())
         engine->ToggleLockedToOrigin();
+    // A line locked through the origin may have left the plot: it is placed again.
+    vl_CCoordinateSpace* space = GetCoordinateSpace();
+    const auto* x = space != nullptr ? dynamic_cast<const vl_CCellLinearAxis*>(space->GetAxis(0)) : nullptr;
+    const auto* y = space != nullptr ? dynamic_cast<const vl_CCellLinearAxis*>(space->GetAxis(1)) : nullptr;
+    if (x != nullptr && y != nullptr) {
+        for (int32_t i = 0; i < vl_MMovableLineOwner::GetLineCount(); ++i) {
+            vl_CMovableLine* line = GetLineAt(i);
+            if (line->NeedsPlacement(*x, *y))
+                line->Place(*x, *y);
+        }
+    }
     Notify(kNotifyPlottedValuesChanged);
 }
 
@@ -460,42 +477,12 @@ bool vl_CScatterPlot::HasAnyLine() const
 void vl_CScatterPlot::UpdateExpressions()
 {
     vl_CCasePlot::UpdateExpressions();
-    UpdateMovableLineExpressions();
     UpdateFittedLines();
-}
-
-void vl_CScatterPlot::UpdateMovableLineExpressions()
-{
-    vl_CExpressionList* list = GetExpressionList();
-    if (list == nullptr)
-        return;
-    class CIsMovableLine : public vl_CExpressionList::FCompareExpression {
-    public:
-        explicit CIsMovableLine(int32_t id) : mID(id) {}
-        bool operator()(const vl_CExpression& expression) const override
-        {
-            const auto* movable = dynamic_cast<const vl_CMovableLineExpression*>(&expression);
-            return movable != nullptr && movable->GetLineID() == mID;
-        }
-
-    private:
-        int32_t mID;
-    };
-    for (int32_t i = 0; i < vl_MMovableLineOwner::GetLineCount(); ++i) {
-        vl_CMovableLine* line = GetLineAt(i);
-        if (auto* found = static_cast<vl_CMovableLineExpression*>(list->FindFirst(CIsMovableLine(line->GetID())))) {
-            found->SetSource(this, line);
-            found->SetInUse(true);
-            continue;
-        }
-        std::unique_ptr<vl_CExpression> expression = std::make_unique<vl_CMovableLineExpression>(this, line);
-        list->Add(expression);
-    }
 }
 
 void vl_CScatterPlot::GetAxisAttributeName(int32_t role, qel_CString& text)
 {
-    vl_CCasePlot::GetAxisAttributeName(role, text);
+    vl_CPlot::GetAxisAttributeName(role, text);
 }
 
 double vl_CScatterPlot::GetSumOfSquares(double slope, double intercept)
@@ -838,7 +825,78 @@ bool HasGivenValue(const vl_CCaseDataNode& node, int32_t caseIndex, const vl_CAt
     return !value.IsNumeric() || !std::isnan(value.GetReal());
 }
 
+// Hands the caller's functor each case with slot 1 replaced by the residual about the
+// evaluator's curve.
+class CPassResidualValues : public vl_UAnalysis::CDoToEachCaseFunc {
+public:
+    CPassResidualValues(vl_UAnalysis::CDoToEachCaseFunc& func, vl_CEvaluator& evaluator)
+        : mFunc(func), mEvaluator(evaluator)
+    {
+    }
+    void SetUnits(const std::vector<uint16_t>& units) override { mFunc.SetUnits(units); }
+    void operator()(const std::vector<vl_CDataElement>& values, int32_t caseIndex, bool selected) override
+    {
+        mValues = values;
+        const double x = values[0].IsNumeric() ? values[0].GetReal() : std::numeric_limits<double>::quiet_NaN();
+        const double y = values[1].IsNumeric() ? values[1].GetReal() : std::numeric_limits<double>::quiet_NaN();
+        if (mFirst && std::isfinite(x)) {
+            mFirst = false;
+            mMode = mEvaluator.CheckAt(x);
+        }
+        mValues[1].SetReal(y - mEvaluator.Evaluate(x, mMode));
+        mFunc(mValues, caseIndex, selected);
+    }
+
+private:
+    vl_UAnalysis::CDoToEachCaseFunc& mFunc;
+    vl_CEvaluator& mEvaluator;
+    std::vector<vl_CDataElement> mValues;
+    bool mFirst = true;
+    int32_t mMode = 0;
+};
+
 } // namespace
+
+void vl_CScatterPlot::DoToEachCasePoint(vl_UAnalysis::CDoToEachCaseFunc& func)
+{
+    DoToEachCaseOfSlots(func, false);
+}
+
+void vl_CScatterPlot::DoToEachCaseWithErrorBars(vl_UAnalysis::CDoToEachCaseFunc& func)
+{
+    DoToEachCaseOfSlots(func, true);
+}
+
+void vl_CScatterPlot::DoToEachCaseOfSlots(vl_UAnalysis::CDoToEachCaseFunc& func, bool errorBars)
+{
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    if (engine == nullptr)
+        return;
+    std::vector<vl_CAttributeReference> slots(7);
+    engine->GetAttribute(0, slots[0]);
+    engine->GetAttribute(1, slots[1]);
+    engine->GetAttribute(2, slots[3]);
+    if (errorBars) {
+        slots[5] = GetDisplayAttribute(kXErrorBar);
+        slots[6] = GetDisplayAttribute(kYErrorBar);
+    }
+    double slope = kNaN;
+    double intercept = kNaN;
+    vl_CFormula* formula = nullptr;
+    if (!GetResidualParameters(slope, intercept, formula)) {
+        engine->DoToEachCase(slots, func);
+        return;
+    }
+    std::unique_ptr<vl_CEvaluator> evaluator;
+    if (formula != nullptr)
+        evaluator = std::make_unique<vl_CFunctionEvaluator>(formula, engine->GetAttributeUnit(0),
+                                                            engine->GetAttributeUnit(1));
+    else
+        evaluator = std::make_unique<vl_CLinearEvaluator>(slope, intercept);
+    evaluator->Prepare();
+    CPassResidualValues pass(func, *evaluator);
+    engine->DoToEachCase(slots, pass);
+}
 
 const vl_CAttributeReference& vl_CScatterPlot::GetDisplayAttribute(int32_t which) const
 {
@@ -874,8 +932,15 @@ void vl_CScatterPlot::SetCaseDataNode(vl_CCaseDataNode* node)
         if (name.size() == 0)
             continue;
         vl_CAttributeReference& reference = mDisplayAttributes[static_cast<size_t>(which)];
-        if (!node->FindAttribute(name, reference, false))
-            node->AddAttribute(reference, name, vl_CAttribute::kPlotAttributeFlags);
+        if (node->FindAttribute(name, reference, false))
+            continue;
+        node->AddAttribute(reference, name, vl_CAttribute::kPlotAttributeFlags);
+        // The second name stays what it is when the user renames the attribute.
+        if (vl_CAttribute* attribute = reference.GetAttribute()) {
+            qel_CString second;
+            LoadIndexedString(second, kDisplayAttributeNameList, 2 * which + 2);
+            attribute->SetInternalName(second);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 
 class vl_CBivariateAE;
 namespace vl_UAnalysis {
+class CDoToEachCaseFunc;
 class CDoToEachPairedValueFunc;
 }
 
@@ -47,7 +48,7 @@ enum : int32_t {
 // needs-placement flag (byte) and the residual line index (int32). Without a movable line
 // a fresh line's values are written with the present byte 0; reading a present byte makes
 // sure the plot has a line and gives the first one the values read.
-class vl_CScatterPlot : public vl_CCasePlot, public vl_MFittedLineSource, public vl_MMovableLineOwner {
+class vl_CScatterPlot : public vl_CCasePlot, public vl_MFittedLineSource {
 public:
     static constexpr qel_FourCC kClassID = kPlotKindScatter;
     static const CClassNode& ClassNode() { return qel_LStreamableClass<vl_CScatterPlot, vl_CCasePlot>::Instance(); }
@@ -62,17 +63,21 @@ public:
     void AttachAnalysisEngine() override;
     // A residual plot labels its vertical axis "Residual (unit)".
     void GetAxisLabelExpression(int32_t role, vl_SStyledLabel& label) override;
+    // The movable line items, then the lines, squares, residual plot, intercept lock and
+    // the plotted value and function.
     void InstallMenuItems(vl_MPlotMenuInstaller& installer) override;
     // The engine's range of the role; a residual plot's role 1 is the range of the finite
     // residuals. Without values minimum stays above maximum.
     void GetValueRange(int32_t role, double& minimum, double& maximum) override;
-    // Takes over the old scatter plot's shown flags, intercept lock and formulas.
+    // Takes over the old plot's movable lines (as every movable line plot does), then an
+    // old scatter plot's shown flags, intercept lock and formulas.
     void TakeOverFrom(vl_CPlot& oldPlot) override;
     // A node other than the engine's: the old node loses the hidden per-case attributes
     // this plot added ("xErrorBarLength", "yErrorBarLength", "pointSize", recognised by
     // their plot-attribute flags, so that a user's attribute of the same name stays); then
-    // the engine gets the node, which is given each of the three unless it has an
-    // attribute of that name already, which the plot then uses.
+    // the engine gets the node, which is given each of the three (with the same text as its
+    // second name) unless it has an attribute of that name already, which the plot then
+    // uses.
     void SetCaseDataNode(vl_CCaseDataNode* node) override;
     // "Scatter Plot".
     void GetResidualSourceName(int32_t request, qel_CString& text) override;
@@ -89,7 +94,7 @@ public:
     void GetResidualAxisLabel(int32_t role, vl_SStyledLabel& label) override;
     // Numeric axes on roles 0 and 1.
     void DescribeCoordinateSpace(const vl_CAttributePlacement& placement, vl_CCoordinateSpaceDescrip& description) override;
-    // Two attributes, or a formula.
+    // Two attributes, or a formula, or a movable line.
     bool IsReady() override;
     vl_CNominalAnalysisEngine* GetSecondaryCategoryEngine() const override;
     void RescaleAxis(int32_t axisIndex, bool replace, bool overrideLock) override;
@@ -108,7 +113,6 @@ public:
     bool ShowsSquares() const override { return mSquaresShown; }
     double GetSumOfSquares(double slope, double intercept) override;
     uint16_t GetUnitID(int32_t role) override { return GetAxisUnit(role); }
-    qel_MNotifier* GetOwnerNotifier() override { return this; }
 
     // The fitted-line source.
     vl_CBivariateAE* GetBivariateEngine() const override;
@@ -134,8 +138,9 @@ public:
 
     // The engine's through-origin flag.
     bool IsInterceptLocked() const override { return IsLeastSquaresThroughOrigin(); }
-    // Toggles the lock of every movable line and the engine's through-origin flag, and
-    // sends 'PWvc'.
+    // Toggles the lock of every movable line and the engine's through-origin flag, places
+    // again each line that no longer crosses the rectangle of the two axes, and sends
+    // 'PWvc'.
     void ToggleInterceptLock() override;
     // Each flips its flag and sends 'PWch'.
     void ToggleLeastSquares();
@@ -144,6 +149,13 @@ public:
     // Every pair as (x, y, pair number, category, case, selected), y replaced by its
     // residual in a residual plot (NaN where the value or the line is missing).
     void DoToEachCase(vl_UAnalysis::CDoToEachPairedValueFunc& func);
+    // Every case with the values of seven slots: 0 the horizontal attribute, 1 the
+    // vertical attribute, 3 the legend attribute, the others empty. In a residual plot
+    // slot 1 holds the case's residual about the chosen line (a missing number where the
+    // value or the line has none). Nothing without an engine.
+    void DoToEachCasePoint(vl_UAnalysis::CDoToEachCaseFunc& func);
+    // The same, with 5 the horizontal and 6 the vertical error-bar length attributes.
+    void DoToEachCaseWithErrorBars(vl_UAnalysis::CDoToEachCaseFunc& func);
     // Shows a least-squares or median-median line, has a movable line, or the expression
     // list holds a line of kind above 3.
     bool HasAnyLine() const;
@@ -179,6 +191,7 @@ public:
 
 private:
     bool HasAnyValue(int32_t which) const;
+    void DoToEachCaseOfSlots(vl_UAnalysis::CDoToEachCaseFunc& func, bool errorBars);
     double GetErrorBar(int32_t which, int32_t role, int32_t caseIndex) const;
     // The parameters of the chosen line of the source and its formula (kind 4), for a
     // residual plot; false when this is no residual plot.
@@ -189,8 +202,6 @@ private:
     void ForgetSource();
     void ResidualSelectionChanged();
     void ListenToEngine();
-    // One movable line expression per movable line.
-    void UpdateMovableLineExpressions();
     int32_t CountResidualCandidates() const;
 
     bool mSquaresShown = false;

@@ -171,6 +171,38 @@ TEST_F(VlBivariateAE, KeptLinesFollowAnnouncedChanges)
     EXPECT_EQ(LeastSquares(), std::make_pair(2.0, 0.0));
 }
 
+// The ranges are kept between changes too, and each announced change makes them again; a
+// residual range kept for one line is not the answer for another. x <- c(1, 2, 3);
+// y <- c(1, 1, 4): residuals about y = x are 0, -1, 1, about y = 0 they are y; with
+// y[3] <- 7, 4 about y = x.
+TEST_F(VlBivariateAE, KeptRangesFollowAnnouncedChanges)
+{
+    Use({1, 2, 3}, {1, 1, 4});
+    const auto range = [&](int32_t role) {
+        double minimum = 0, maximum = 0;
+        bool integers = false;
+        engine->GetRange(role, minimum, maximum, integers);
+        return std::make_pair(minimum, maximum);
+    };
+    const auto residuals = [&](double slope, double intercept) {
+        double minimum = 0, maximum = 0;
+        engine->GetResidualRange(slope, intercept, nullptr, 0, 0, 0, minimum, maximum);
+        return std::make_pair(minimum, maximum);
+    };
+    EXPECT_EQ(range(0), std::make_pair(1.0, 3.0));
+    EXPECT_EQ(range(1), std::make_pair(1.0, 4.0));
+    EXPECT_EQ(residuals(1, 0), std::make_pair(-1.0, 1.0));
+    EXPECT_EQ(residuals(0, 0), std::make_pair(1.0, 4.0)) << "another line";
+    EXPECT_EQ(residuals(1, 0), std::make_pair(-1.0, 1.0));
+    source->SetNumber(2, yRef, 7);
+    source->BroadcastCaseDataChange(kNotifyCaseValuesChanged, 2, 1);
+    EXPECT_EQ(range(1), std::make_pair(1.0, 7.0));
+    EXPECT_EQ(residuals(1, 0), std::make_pair(-1.0, 4.0));
+    const vl_CAttributeReference other = source->AddNumbers("z", {-2, 4, 6});
+    engine->SetAttributes({{0, other, false}, {1, yRef, false}});
+    EXPECT_EQ(range(0), std::make_pair(-2.0, 6.0)) << "new attributes";
+}
+
 TEST_F(VlBivariateAE, SkipsUnusablePairs)
 {
     // Missing x, missing y, infinite y: only the three pairs above remain.

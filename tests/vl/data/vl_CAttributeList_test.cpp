@@ -115,6 +115,38 @@ TEST_F(VlAttributeList, FindsByNameAtTopLevelAndBreadthFirst)
     EXPECT_FALSE(list.ContainsReference(vl_CAttributeReference(&list, &stranger)));
 }
 
+// Which references a list holds, through its sub-lists too: attributes given to a
+// composite before and after it joined the list are found; one of another owner's list,
+// also of the same name, is not.
+TEST_F(VlAttributeList, ContainsOnlyReferencesOfItsOwnTree)
+{
+    std::unique_ptr<vl_CStdCompositeAttribute> composite = vl_MakeComposite("Group", {"before"});
+    list.Append(std::move(composite));
+    vl_CAttributeList* sub = owner.Ref("Group").GetAttribute()->GetSubAttributes();
+    sub->Append(vl_MakeTestAttribute("after"));
+    vl_CTestOwner other;
+    other.list.Append(vl_MakeTestAttribute("before"));
+    other.list.Append(vl_MakeComposite("Group", {"before"}));
+    const struct {
+        const char* name;
+        const vl_CAttributeList& holder;
+        const char* attribute;
+        bool held;
+    } rows[] = {
+        {"top level", list, "Group", true},
+        {"in the composite before it joined", *sub, "before", true},
+        {"in the composite after it joined", *sub, "after", true},
+        {"another owner's, same name", other.list, "before", false},
+        {"in another owner's composite", *other.Ref("Group").GetAttribute()->GetSubAttributes(), "before", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CAttributeReference ref;
+        ASSERT_TRUE(row.holder.FindByDisplayName(row.attribute, ref));
+        EXPECT_EQ(list.ContainsReference(ref), row.held);
+    }
+}
+
 TEST_F(VlAttributeList, RecursiveSearchForStandardAttributes)
 {
     // An ordinary "x" at the top, a built-in "x" inside an ordinary composite, and another

@@ -13,6 +13,8 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphSpec.h"
 #include "vl_COperand.h"
+#include "vl_COperandList.h"
+#include "vl_COperandThing.h"
 #include "vl_CStackedAttributesNode.h"
 #include "vl_ChainTestSupport.h"
 #include "vl_GraphTestSupport.h"
@@ -86,6 +88,24 @@ TEST_F(VlGraphLayout, NewLayoutHasFourEnginesAndNoBackground)
     EXPECT_FALSE(layout->IsBackgroundLocked());
     EXPECT_EQ(layout->GetGraph().GetGraphSpec(), &layout->GetGraphSpec());
     EXPECT_EQ(layout->GetGraph().GetExpressionList(), &layout->GetExpressionList());
+}
+
+// The graphs' named operands reach the inspector and case icons through the layout's
+// operand thing: operands that come and go on the layout's list come and go as its
+// attributes, and the thing follows the content's node.
+TEST_F(VlGraphLayout, OperandThingShowsTheGraphsOperands)
+{
+    vl_COperandThing& thing = layout->GetOperandThing();
+    EXPECT_EQ(thing.GetOperandList(), &layout->GetOperandList());
+    EXPECT_EQ(thing.GetCaseDataNode(), &node);
+    vl_COperand slope("slope", "slope", 2.5, 1, true);
+    layout->GetOperandList().Add(slope);
+    vl_CAttributeReference ref;
+    ASSERT_TRUE(thing.FindAttribute("slope", ref, false));
+    EXPECT_EQ(thing.FindOperandOf(ref), &slope);
+    EXPECT_DOUBLE_EQ(thing.GetNumber(ref), 2.5);
+    layout->GetOperandList().StopListeningAndRemove(slope);
+    EXPECT_FALSE(thing.FindAttribute("slope", ref, false)) << "the operand went";
 }
 
 TEST_F(VlGraphLayout, ReadsBackWhatItWrote)

@@ -2,6 +2,7 @@
 
 #include "qel_CBoundedShape.h"
 #include "qel_CPolygonShape.h"
+#include "qel_CStdFonts.h"
 #include "vl_CAppPreferences.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,20 @@ TEST(VlPlotSpec, ThickLinesAreThreeWide)
     EXPECT_DOUBLE_EQ(spec.GetLineWidth(), 3.0);
     spec.SetThickLines(false);
     EXPECT_DOUBLE_EQ(spec.GetLineWidth(), 1.0);
+}
+
+// Legends write in the standard proportional style, and follow it when the user's text
+// size changes.
+TEST(VlPlotSpec, TextStyleIsTheStandardStyleAtItsCurrentSize)
+{
+    vl_CPlotSpec spec;
+    qel_CStdFonts& fonts = GetStandardFonts();
+    const double size = fonts.GetProportionalStyle().GetSize();
+    EXPECT_EQ(&spec.GetTextStyle(), &fonts.GetProportionalStyle());
+    EXPECT_EQ(spec.GetTextStyle().GetSize(), qel_CStdFonts::GetSmallSize());
+    fonts.SetSize(qel_CStdFonts::GetMediumSize());
+    EXPECT_EQ(spec.GetTextStyle().GetSize(), qel_CStdFonts::GetMediumSize());
+    fonts.SetSize(size);
 }
 
 TEST(VlPlotSpec, CircleAndSquareSymbols)

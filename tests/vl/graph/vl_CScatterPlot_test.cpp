@@ -10,6 +10,7 @@
 #include "vl_CExpressionList.h"
 #include "vl_CFittedLineExpression.h"
 #include "vl_CFormulaSet.h"
+#include "vl_CCellLinearAxis.h"
 #include "vl_CCoordinateSpace.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_GraphTestSupport.h"
@@ -94,11 +95,12 @@ TEST_F(VlScatterPlot, LayerIsFortyTwoBytesAfterAnEmptyCaseLayer)
 {
     EXPECT_EQ(plot.GetAnalysisEngine()->GetClassID(), qel_FourChar("anbv"));
     const qel_Bytes bytes = qel_WrittenBytes(plot);
-    const qel_Bytes head = qel_HexBytes("0000 0003 'Ptop'");
+    const qel_Bytes head = qel_HexBytes("0000 0004 'Ptop'");
     ASSERT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
-    const qel_Bytes entries = qel_HexBytes("'Pcse' 0000 'plsc' 002A");
-    EXPECT_TRUE(std::equal(entries.begin(), entries.end(), bytes.begin() + 10)) << "Pcse is empty, plsc 42 bytes";
-    EXPECT_EQ(Tail(bytes, 42), qel_HexBytes(kFreshLayer));
+    const qel_Bytes entries = qel_HexBytes("'MLPl' 0004 'Pcse' 0000 'plsc' 002A");
+    EXPECT_TRUE(std::equal(entries.begin(), entries.end(), bytes.begin() + 10))
+        << "no movable line, Pcse is empty, plsc 42 bytes";
+    EXPECT_EQ(Tail(bytes, 46), qel_HexBytes(std::string("00000000 ") + kFreshLayer)) << "line count 0";
 }
 
 TEST_F(VlScatterPlot, LayerReadsBackWithoutTheRequestedResidual)
@@ -147,10 +149,9 @@ TEST_F(VlScatterPlot, LayerWithoutALineForgetsTheStoredLineValues)
     EXPECT_EQ(Tail(qel_WrittenBytes(read), 42), qel_HexBytes(kFreshLayer));
 }
 
-TEST_F(VlScatterPlot, StreamCutAtAnyLengthThrowsTheFrameworkError)
+// Every cut of a plot's stream throws the framework's format or underflow error.
+void ExpectEveryCutThrows(const qel_Bytes& whole)
 {
-    plot.ToggleLeastSquares();
-    const qel_Bytes whole = qel_WrittenBytes(plot);
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         SCOPED_TRACE("stream cut to " + std::to_string(cut) + " bytes");
         const qel_Bytes bytes(whole.begin(), whole.begin() + static_cast<long>(cut));
@@ -165,6 +166,12 @@ TEST_F(VlScatterPlot, StreamCutAtAnyLengthThrowsTheFrameworkError)
         }
         EXPECT_TRUE(thrown);
     }
+}
+
+TEST_F(VlScatterPlot, StreamCutAtAnyLengthThrowsTheFrameworkError)
+{
+    plot.ToggleLeastSquares();
+    ExpectEveryCutThrows(qel_WrittenBytes(plot));
 }
 
 // Least-squares values of x = 1..8, y = 3 5 4 8 9 12 11 15, from R:
@@ -470,7 +477,9 @@ TEST_F(VlScatterPlot, MenuOffersTheLinesAndTheResidualPlot)
 {
     vl_CMenuItems menu;
     plot.InstallMenuItems(menu);
-    EXPECT_EQ(menu.items, (std::vector<std::string>{"Least-Squares Line 9448", "Median-Median Line 9453", "-",
+    EXPECT_EQ(menu.items, (std::vector<std::string>{"Lock Graph Background to Axes 9475", "Add Movable Line 9452",
+                                                    "Remove Movable Line 9473", "Least-Squares Line 9448",
+                                                    "Median-Median Line 9453", "-",
                                                     "Show Squares 9449", "Make Residual Plot 9462",
                                                     "Lock Intercept At Zero 9460", "-", "Plot Value 9451",
                                                     "Plot Function 9461"}));
@@ -497,6 +506,36 @@ namespace {
 
 // The layers of the line scatter and breakdown plots carry nothing of their own: each
 // writes an empty layer after its base's and reads back as its kind.
+// A movable line is drawn on the axes alone, as a formula is: a plot with one attribute
+// and a line is ready.
+TEST_F(VlScatterPlot, ReadyWithAMovableLine)
+{
+    vl_CTestSource cases({1, 2});
+    Engine().SetAttributes({{0, cases.x, false}});
+    Engine().SetCaseDataNode(&cases);
+    EXPECT_FALSE(plot.IsReady());
+    const int32_t id = plot.AddMovableLine();
+    EXPECT_TRUE(plot.IsReady());
+    plot.RemoveLine(id);
+    EXPECT_FALSE(plot.IsReady());
+    Engine().SetCaseDataNode(nullptr);
+}
+
+// A line added while the least-squares line is locked through the origin follows that
+// lock, with no line there before it to take it from.
+TEST_F(VlScatterPlot, NewLineFollowsTheLeastSquaresLock)
+{
+    plot.ToggleInterceptLock();
+    ASSERT_TRUE(plot.IsInterceptLocked());
+    const int32_t id = plot.AddMovableLine();
+    EXPECT_TRUE(plot.FindLine(id)->IsInterceptLocked());
+    plot.FindLine(id)->SetParams(3, 5);
+    double slope = 0, intercept = 0;
+    plot.FindLine(id)->GetParams(slope, intercept);
+    EXPECT_EQ(slope, 3);
+    EXPECT_EQ(intercept, 0) << "a locked line keeps its intercept at 0";
+}
+
 TEST_F(VlScatterPlot, LineScatterAndBreakdownWriteEmptyLayers)
 {
     struct SRow {
@@ -686,3 +725,282 @@ TEST_F(VlScatterPlot, NodeChangeRemovesOnlyThePlotsOwnDisplayAttributes)
 }
 
 } // namespace
+
+namespace {
+
+struct SLineState {
+    int32_t id;
+    double slope;
+    double intercept;
+    bool locked;
+    bool selected;
+};
+
+std::vector<SLineState> LinesOf(const vl_MMovableLineOwner& owner)
+{
+    std::vector<SLineState> lines;
+    for (int32_t i = 0; i < owner.GetLineCount(); ++i) {
+        const vl_CMovableLine* line = owner.GetLineAt(i);
+        double slope = 0, intercept = 0;
+        line->GetParams(slope, intercept);
+        lines.push_back({line->GetID(), slope, intercept, line->IsInterceptLocked(), line->IsSelected()});
+    }
+    return lines;
+}
+
+void ExpectSameLines(const std::vector<SLineState>& actual, const std::vector<SLineState>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i));
+        EXPECT_EQ(actual[i].id, expected[i].id);
+        EXPECT_EQ(actual[i].slope, expected[i].slope);
+        EXPECT_EQ(actual[i].intercept, expected[i].intercept);
+        EXPECT_EQ(actual[i].locked, expected[i].locked);
+        EXPECT_EQ(actual[i].selected, expected[i].selected);
+    }
+}
+
+// Three lines with ids 0, 1 and 2, the middle one removed: ids 0 and 2, the second one
+// selected, each with its own slope and intercept.
+void GiveTwoLines(vl_CScatterPlot& plot)
+{
+    for (int i = 0; i < 3; ++i)
+        plot.AddMovableLine();
+    plot.RemoveLine(1);
+    plot.FindLine(0)->SetParams(2, -3);
+    plot.FindLine(2)->SetParams(-0.5, 7);
+    plot.FindLine(2)->SetSelected(true);
+}
+
+// The bytes of the plot as a build wrote them whose scatter plot kept its lines to
+// itself: no 'MLPl' entry (the chain 'Ptop', 'Pcse', 'plsc'), only the first line in
+// 'plsc'.
+qel_Bytes WithoutLineLayer(const qel_Bytes& bytes)
+{
+    const auto u16 = [&](size_t at) { return static_cast<size_t>(bytes[at] << 8 | bytes[at + 1]); };
+    EXPECT_EQ(u16(2), 4u);
+    EXPECT_EQ(qel_Bytes(bytes.begin() + 10, bytes.begin() + 14), qel_HexBytes("'MLPl'"));
+    const size_t ptopLength = u16(8);
+    const size_t lineLayerLength = u16(14);
+    const size_t bodies = 4 + 4 * 6;
+    qel_Bytes old(bytes.begin(), bytes.begin() + 10);
+    old[3] = 3;
+    old.insert(old.end(), bytes.begin() + 16, bytes.begin() + static_cast<long>(bodies + ptopLength));
+    old.insert(old.end(), bytes.begin() + static_cast<long>(bodies + ptopLength + lineLayerLength), bytes.end());
+    return old;
+}
+
+} // namespace
+
+TEST_F(VlScatterPlot, EveryMovableLineTravelsAndReadsBack)
+{
+    GiveTwoLines(plot);
+    const qel_Bytes bytes = qel_WrittenBytes(plot);
+    vl_CExpressionList list;
+    vl_CScatterPlot read(nullptr, nullptr, &list);
+    qel_ReadObject(read, bytes);
+    // The selection is not stored.
+    ExpectSameLines(LinesOf(read), {{0, 2, -3, false, false}, {2, -0.5, 7, false, false}});
+    EXPECT_EQ(qel_WrittenBytes(read), bytes) << "written back byte for byte";
+    EXPECT_EQ(read.AddMovableLine(), 1) << "the first id not in use";
+    EXPECT_EQ(read.AddMovableLine(), 3);
+    // The first line rides in 'plsc' too: it is the same line, not one more.
+    EXPECT_EQ(Tail(bytes, 42), qel_HexBytes("00 00 01 00  4000000000000000 C008000000000000 00"
+                                            "  00000000 FFFFFFFF  00000000 FFFFFFFF  00  FFFFFFFE"));
+
+    // A document of a build whose scatter plot stored its first line only.
+    vl_CScatterPlot old(nullptr, nullptr, nullptr);
+    qel_ReadObject(old, WithoutLineLayer(bytes));
+    ExpectSameLines(LinesOf(old), {{0, 2, -3, false, false}});
+}
+
+TEST_F(VlScatterPlot, LinesGetTheirExpressionsAndGoWithThem)
+{
+    plot.AddMovableLine();
+    plot.AddMovableLine();
+    const auto movableCount = [&] {
+        int32_t count = 0;
+        for (const auto& expression : expressions)
+            count += expression->GetLineKind() == kLineKindMovable ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(movableCount(), 2) << "each line has its expression at once";
+    EXPECT_FALSE(plot.CanRemoveMovableLine()) << "two lines, none selected";
+    for (const auto& expression : expressions) {
+        if (expression->GetLineKind() == kLineKindMovable) {
+            expression->SetSelected(true);
+            break;
+        }
+    }
+    ASSERT_TRUE(plot.CanRemoveMovableLine());
+    const int32_t selected = plot.GetSelectedMovableLineID();
+    plot.RemoveMovableLine();
+    EXPECT_EQ(movableCount(), 1);
+    EXPECT_EQ(plot.vl_MMovableLineOwner::GetLineCount(), 1);
+    EXPECT_FALSE(plot.HasLineWithID(selected));
+    plot.UpdateExpressions();
+    EXPECT_EQ(movableCount(), 1) << "the refresh makes no second expression";
+}
+
+// Switching between the plots that carry movable lines keeps every line with its id,
+// parameters, lock and selection; lines added afterwards get ids no line has.
+// The line layer of a plot with two lines, cut at every length, throws the framework's
+// errors and never reads past what it holds.
+TEST_F(VlScatterPlot, StreamWithLinesCutAtAnyLengthThrowsTheFrameworkError)
+{
+    GiveTwoLines(plot);
+    ExpectEveryCutThrows(qel_WrittenBytes(plot));
+}
+
+TEST_F(VlScatterPlot, PlotChangesKeepEveryMovableLine)
+{
+    GiveTwoLines(plot);
+    const std::vector<SLineState> expected{{0, 2, -3, false, false}, {2, -0.5, 7, false, true}};
+    vl_CLineScatterPlot lineScatter(nullptr, nullptr, nullptr);
+    lineScatter.AttachAnalysisEngine();
+    lineScatter.TakeOverFrom(plot);
+    ExpectSameLines(LinesOf(lineScatter), expected);
+    const int32_t added = lineScatter.AddMovableLine();
+    EXPECT_NE(added, 0);
+    EXPECT_NE(added, 2);
+    lineScatter.RemoveLine(added);
+
+    vl_CScatterPlot back(nullptr, nullptr, nullptr);
+    back.AttachAnalysisEngine();
+    back.TakeOverFrom(lineScatter);
+    ExpectSameLines(LinesOf(back), expected);
+    const int32_t first = back.AddMovableLine();
+    const int32_t second = back.AddMovableLine();
+    const std::vector<SLineState> lines = LinesOf(back);
+    for (const int32_t id : {first, second}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [id](const SLineState& line) { return line.id == id; }),
+                  1);
+    }
+}
+
+TEST_F(VlScatterPlot, LockingTheInterceptPlacesLinesThatLeaveThePlot)
+{
+    vl_CCoordinateSpace space;
+    std::unique_ptr<vl_CAxis> x = std::make_unique<vl_CCellLinearAxis>(0);
+    std::unique_ptr<vl_CAxis> y = std::make_unique<vl_CCellLinearAxis>(1);
+    space.AdoptAxis(0, x);
+    space.AdoptAxis(1, y);
+    static_cast<vl_CCellLinearAxis&>(*space.GetAxis(0)).SetBoundsSilently(10, 20);
+    static_cast<vl_CCellLinearAxis&>(*space.GetAxis(1)).SetBoundsSilently(0, 30);
+    plot.SetCoordinateSpace(&space);
+    plot.AddMovableLine();
+    plot.AddMovableLine();
+    // Axes x in [10, 20], y in [0, 30]: y = x still crosses the plot once locked through
+    // the origin, y = 5x - 60 becomes y = 5x, which passes above it.
+    plot.FindLine(0)->SetParams(1, 0);
+    plot.FindLine(1)->SetParams(5, -60);
+    plot.ToggleInterceptLock();
+    double slope = 0, intercept = 0;
+    plot.FindLine(0)->GetParams(slope, intercept);
+    EXPECT_EQ(slope, 1) << "still crosses: stays";
+    EXPECT_EQ(intercept, 0);
+    plot.FindLine(1)->GetParams(slope, intercept);
+    EXPECT_EQ(intercept, 0) << "locked through the origin";
+    EXPECT_DOUBLE_EQ(slope, 6) << "placed again: the slope from the lower left corner to the top edge's middle";
+    EXPECT_TRUE(plot.FindLine(1)->IsInterceptLocked());
+    plot.SetCoordinateSpace(nullptr);
+}
+
+TEST_F(VlScatterPlot, HiddenAttributesCarryTheirSecondNames)
+{
+    vl_CTestSource cases({1, 2});
+    plot.SetCaseDataNode(&cases);
+    // Each hidden attribute's display name, then its second name.
+    const struct {
+        int32_t which;
+        const char* name;
+        const char* second;
+    } rows[] = {
+        {vl_CScatterPlot::kXErrorBar, "xErrorBarLength", "xErrorBarLength"},
+        {vl_CScatterPlot::kYErrorBar, "yErrorBarLength", "yErrorBarLength"},
+        {vl_CScatterPlot::kPointSize, "pointSize", "pointSize"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const vl_CAttribute* attribute = plot.GetDisplayAttribute(row.which).GetAttribute();
+        ASSERT_NE(attribute, nullptr);
+        EXPECT_EQ(attribute->GetName(), row.name);
+        EXPECT_EQ(attribute->GetInternalName(), row.second);
+        EXPECT_EQ(attribute->GetFlags(), vl_CAttribute::kPlotAttributeFlags);
+    }
+    // A user's own attribute of that name keeps the names it has.
+    vl_CTestSource other({5, 6});
+    vl_CAttributeReference userSize;
+    other.AddAttribute(userSize, "pointSize", 0);
+    plot.SetCaseDataNode(&other);
+    EXPECT_EQ(userSize.GetAttribute()->GetInternalName(), "");
+    plot.SetCaseDataNode(nullptr);
+}
+
+namespace {
+
+// The values of each visited case, as numbers (NaN for an empty value), by slot.
+class CCollectSlots : public vl_UAnalysis::CDoToEachCaseFunc {
+public:
+    void operator()(const std::vector<vl_CDataElement>& values, int32_t caseIndex, bool) override
+    {
+        std::vector<double> row;
+        for (const vl_CDataElement& value : values)
+            row.push_back(value.IsNumeric() ? value.GetReal() : NAN);
+        rows.push_back(row);
+        cases.push_back(caseIndex);
+    }
+    std::vector<std::vector<double>> rows;
+    std::vector<int32_t> cases;
+};
+
+void ExpectSlots(const std::vector<double>& actual, const std::vector<double>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        if (std::isnan(expected[i]))
+            EXPECT_TRUE(std::isnan(actual[i])) << actual[i];
+        else
+            EXPECT_DOUBLE_EQ(actual[i], expected[i]);
+    }
+}
+
+} // namespace
+
+// The views' walks over the cases: the axes' values in slots 0 and 1, the error-bar
+// lengths in 5 and 6 for the second walk only, and in a residual plot the residual about
+// the chosen line in slot 1 (y = 2x + 1 about y = 2x: 1 for each case).
+TEST_F(VlScatterPlot, CaseWalksFillTheirSlots)
+{
+    Fill({0, 1, 2}, {1, 3, 5});
+    plot.SetCaseDataNode(nullptr);
+    plot.SetCaseDataNode(&source);
+    source.SetNumber(1, plot.GetDisplayAttribute(vl_CScatterPlot::kXErrorBar), 0.25);
+    source.SetNumber(1, plot.GetDisplayAttribute(vl_CScatterPlot::kYErrorBar), 0.5);
+    CCollectSlots points;
+    plot.DoToEachCasePoint(points);
+    ASSERT_EQ(points.rows.size(), 3u);
+    EXPECT_EQ(points.cases, (std::vector<int32_t>{0, 1, 2}));
+    ExpectSlots(points.rows[1], {1, 3, NAN, NAN, NAN, NAN, NAN});
+    CCollectSlots bars;
+    plot.DoToEachCaseWithErrorBars(bars);
+    ASSERT_EQ(bars.rows.size(), 3u);
+    ExpectSlots(bars.rows[1], {1, 3, NAN, NAN, NAN, 0.25, 0.5});
+
+    const int32_t id = plot.AddMovableLine();
+    plot.FindLine(id)->SetParams(2, 0);
+    vl_CScatterPlot residual(nullptr, nullptr, nullptr);
+    residual.AttachAnalysisEngine();
+    plot.LinkResidualSource(&residual, kResidualMovableLine, id, 0);
+    CCollectSlots residuals;
+    residual.DoToEachCasePoint(residuals);
+    ASSERT_EQ(residuals.rows.size(), 3u);
+    for (size_t i = 0; i < residuals.rows.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        ExpectSlots(residuals.rows[i], {static_cast<double>(i), 1, NAN, NAN, NAN, NAN, NAN});
+    }
+    plot.UnlinkResidualPlot();
+}
