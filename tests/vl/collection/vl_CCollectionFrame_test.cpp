@@ -45,6 +45,8 @@
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "vl_CCollectionMenuHandler.h"
+#include "vl_CExportCollectionHandler.h"
+#include "vl_MCollectionExport.h"
 #include "qel_CDroppedFileList.h"
 #include "qel_Exceptions.h"
 #include "qel_UDeferredCalls.h"
@@ -975,6 +977,55 @@ TEST_F(VlCollectionFrame, EnablesImportUnlessValuesAreLocked)
         DeliverUpdateMenus(&frame, &bar, true);
         EXPECT_EQ(menu.IsItemEnabled(0), row.enabled);
     }
+}
+
+// Notes the exports asked for, as "<collection>: <name>".
+class CRecordingExport : public vl_MCollectionExport {
+public:
+    bool CanExport() const override { return canExport; }
+    bool ExportCollection(vl_CCollection& collection, const qel_CString& name) override
+    {
+        qel_CString shown;
+        collection.GetName(shown);
+        asked.push_back(std::string(shown) + ": " + std::string(name));
+        return true;
+    }
+    bool canExport = true;
+    std::vector<std::string> asked;
+};
+
+// The box's Export Collection item is offered where exports can be made and hands the
+// collection, under its name, to the export service; the document keeps no undo step.
+TEST_F(VlCollectionFrame, ExportsItsCollectionThroughTheExportService)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    Collection().SetName("Heights");
+    AddCases(2);
+    qel_CMenu menu(1, "File");
+    menu.InsertItem(0, "&Export Collection...", vl_CExportCollectionHandler::kCommand);
+    qel_CTempMenuBar bar(menu);
+    const struct {
+        const char* name;
+        bool installed;
+        bool canExport;
+        bool enabled;
+    } rows[] = {
+        {"without an export service", false, false, false},
+        {"a service that cannot export", true, false, false},
+        {"a service that exports", true, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CRecordingExport service;
+        service.canExport = row.canExport;
+        qel_StInstalled<vl_MCollectionExport> installed(row.installed ? &service : nullptr);
+        bar.DisableAllItems();
+        DeliverUpdateMenus(&frame, &bar, true);
+        EXPECT_EQ(menu.IsItemEnabled(0), row.enabled);
+        DeliverCommand(&frame, qel_CMenuEvent(vl_CExportCollectionHandler::kCommand, 0, 0, nullptr));
+        EXPECT_EQ(service.asked, row.enabled ? std::vector<std::string>{"Heights: Heights"} : std::vector<std::string>{});
+    }
+    EXPECT_FALSE(document.GetUndoHistory().CanUndo());
 }
 
 // Hidden, the box lets go of the cases it drew; shown again, a click finds them again.

@@ -1,5 +1,5 @@
-// The simulation items of a collection box in the running program: a sample drawn from a
-// box on the page, run again, and the measures collected from the sample.
+// A collection box in the running program: a sample drawn from a box on the page, run
+// again, the measures collected from the sample, and the box's cases exported as text.
 #include "CQuarloAppFixture.h"
 
 #include "bdl_CComponentFrame.h"
@@ -19,11 +19,19 @@
 #include "vl_CToolbarWindow.h"
 #include "vl_CollectionFormulaTestSupport.h"
 
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,7 +41,7 @@ namespace {
 constexpr int32_t kSampleCases = 7264;
 constexpr int32_t kCollectMeasures = 7266;
 
-class VlCollectionSimulationOnPage : public CQuarloAppFixture {
+class VlCollectionBoxOnPage : public CQuarloAppFixture {
 protected:
     static void Mouse(QWidget& widget, QEvent::Type type, const QPointF& point, Qt::MouseButton button)
     {
@@ -75,7 +83,7 @@ protected:
 // the sampler, run once; asked for 5 without replacement and run again from its title bar
 // button it holds 5 distinct source cases. Collect Measures on the sample gathers one case
 // of meanX per run of the sample, each the mean of that run's cases.
-TEST_F(VlCollectionSimulationOnPage, SamplesABoxAndCollectsTheSamplesMeasures)
+TEST_F(VlCollectionBoxOnPage, SamplesABoxAndCollectsTheSamplesMeasures)
 {
     vl_CCollectionFrame& box = NewBox();
     vl_CCollection& collection = *box.GetCollection();
@@ -148,6 +156,60 @@ TEST_F(VlCollectionSimulationOnPage, SamplesABoxAndCollectsTheSamplesMeasures)
         last += sample.GetNumber(i, sampledX);
     EXPECT_DOUBLE_EQ(measures.GetNumber(4, collected), last / 5);
     EXPECT_EQ(sample.GetCaseCount(), 5);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Export Collection from the File menu while the box is the page's target: the save dialog
+// suggests the collection's name as a text file, and the file chosen gets the attribute
+// names and one line per case, tab-separated with CR line ends. Without a box targeted the
+// item is not offered.
+TEST_F(VlCollectionBoxOnPage, ExportsTheTargetedBoxsCasesAsText)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CCollection& collection = *box.GetCollection();
+    collection.SetName("Heights");
+    ASSERT_TRUE((new vl_CNewCaseCommand(&mApp->GetDocuments()[0]->GetDocument(), collection, 2, -1))->Do(true));
+    vl_CAttributeReference height;
+    collection.AddAttribute(height, "height", 0);
+    collection.SetNumber(0, height, 1.5);
+    collection.SetNumber(1, height, 2);
+    const std::filesystem::path file = mFolder / "exported.txt";
+
+    const auto exportItem = [this]() -> QAction* {
+        QMenu* menu = mApp->GetMainFrame().menuBar()->actions()[0]->menu();
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Export Collection..."))
+                return action;
+        return nullptr;
+    };
+    Content().GetPage().SetTarget(nullptr);
+    ASSERT_NE(exportItem(), nullptr);
+    EXPECT_FALSE(exportItem()->isEnabled());
+
+    Content().GetPage().SetTarget(&box);
+    std::string suggested;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&watcher, &file, &suggested] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        watcher.stop();
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            suggested = name->text().toStdString();
+        dialog->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    watcher.start();
+    QAction* item = exportItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(suggested, "Heights.txt");
+    std::ifstream in(file, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, "height\r1.5\r2\r");
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
