@@ -660,6 +660,51 @@ TEST_F(VlCollectionFrame, MovesCasesDraggedToAnotherBox)
     EXPECT_EQ(undo, "&Undo Drag Cases");
 }
 
+// A drag of cases shows the icon of the case it started on, held where the mouse pressed
+// it: case 2's 16-pixel icon spans 136..152 by 16..32. A drag that starts off every case's
+// art (the icon's clear half, empty space) shows no picture of its own.
+TEST_F(VlCollectionFrame, DragsShowTheIconOfTheCaseUnderTheMouse)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(4);
+    Select({1, 2});
+    vl_CCorralView& corral = *frame.GetCorralView();
+    const struct {
+        const char* name;
+        qel_CPoint pressed;
+        bool image;
+        qel_CPoint hotSpot;
+    } rows[] = {
+        {"on case 2's art", {140, 30}, true, {4, 14}},
+        {"on case 1's art, its left edge", {80, 20}, true, {0, 4}},
+        {"the clear half of case 2's icon", {150, 30}, false, {}},
+        {"empty space", {300, 150}, false, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        qel_SEventRecord down{};
+        const qel_CPoint canvas = corral.LocalToCanvas(row.pressed);
+        down.whereH = static_cast<int16_t>(canvas.x);
+        down.whereV = static_cast<int16_t>(canvas.y);
+        const qel_CMouseEvent event(kEventMouseDown, down, window.get(), 1);
+        qel_SDragSourceRecord record;
+        corral.GetDragSourceRecord(event, record);
+        qel_CDragReference drag;
+        corral.DragWillStart(drag);
+        ASSERT_EQ(drag.GetImage() != nullptr, row.image);
+        if (row.image) {
+            EXPECT_EQ(drag.GetImage()->width, 16);
+            EXPECT_EQ(drag.GetImage()->height, 16);
+            EXPECT_EQ(drag.GetImage()->hotSpot.x, row.hotSpot.x);
+            EXPECT_EQ(drag.GetImage()->hotSpot.y, row.hotSpot.y);
+            // The icon's art: opaque gold in its left half, clear in its right.
+            EXPECT_EQ(drag.GetImage()->pixels[0] >> 24, 0xFFu);
+            EXPECT_EQ(drag.GetImage()->pixels[15] >> 24, 0u);
+        }
+        corral.DragEnded(drag, false);
+    }
+}
+
 // A collection with a formula offers "Rerandomize" on its title bar; pressing it computes
 // every case again, unless the collection's values are locked.
 TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
