@@ -76,6 +76,7 @@
 #include "vl_qt_CCatSetDefDialog.h"
 #include "vl_qt_CWebImports.h"
 #include "vl_qt_CCollectionExport.h"
+#include "vl_qt_CImportFileChooser.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UExternalFunctions.h"
@@ -149,6 +150,8 @@ struct CVelmoraApp::SImpl {
     vl_MWebImports* previousWebImports = nullptr;
     vl_qt_CCollectionExport collectionExport;
     vl_MCollectionExport* previousCollectionExport = nullptr;
+    vl_qt_CImportFileChooser importFiles;
+    vl_MImportFileChooser* previousImportFiles = nullptr;
     qel_qt_CIconSource icons;
     qel_MIconSource* previousIcons = nullptr;
     qel_qt_CKeyboardState keyboard;
@@ -231,6 +234,7 @@ CVelmoraApp::~CVelmoraApp()
         vl_MCategorySetDialog::Install(mImpl->previousCategorySetDialog);
         vl_MWebImports::Install(mImpl->previousWebImports);
         vl_MCollectionExport::Install(mImpl->previousCollectionExport);
+        vl_MImportFileChooser::Install(mImpl->previousImportFiles);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MStyledTextMeasurer::Install(mImpl->previousStyledTextMeasurer);
         qel_MApplicationFolderSource::Install(mImpl->previousFolderSource);
@@ -336,6 +340,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.previousCategorySetDialog = vl_MCategorySetDialog::Install(&impl.categorySetDialog);
     impl.previousWebImports = vl_MWebImports::Install(&impl.webImports);
     impl.previousCollectionExport = vl_MCollectionExport::Install(&impl.collectionExport);
+    impl.previousImportFiles = vl_MImportFileChooser::Install(&impl.importFiles);
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);

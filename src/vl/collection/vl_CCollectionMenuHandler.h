@@ -8,7 +8,8 @@
 
 class vl_CCollectionFrame;
 
-// Owns, as sub-handlers, the collection's Export Collection handler
+// Owns, as sub-handlers, the collection's Import From File handler
+// (vl_CImportCollectionFileHandler), its Export Collection handler
 // (vl_CExportCollectionHandler), its Paste As Case Icon handler
 // (vl_CPasteCaseIconHandler, over the collection, its appearances and the component as
 // undo target) and its Stack Attributes handler (vl_CStackAttributesHandler). While the

@@ -5,6 +5,7 @@
 #include "bdl_CComponentFrame.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CSystemEvent.h"
+#include "qel_CUndoHistory.h"
 #include "qel_MEventHandler.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseCommands.h"
@@ -211,6 +212,45 @@ TEST_F(VlCollectionBoxOnPage, ExportsTheTargetedBoxsCasesAsText)
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(written, "height\r1.5\r2\r");
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Import From File while the box is the page's target imports the chosen file into that
+// box's collection, as one undo step, and makes no new collection.
+TEST_F(VlCollectionBoxOnPage, ImportsAChosenFileIntoTheTargetedBox)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CCollection& collection = *box.GetCollection();
+    const std::filesystem::path file = mFolder / "heights.txt";
+    std::ofstream(file, std::ios::binary) << "height\n1.5\n2\n";
+    Content().GetPage().SetTarget(&box);
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&watcher, &file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        watcher.stop();
+        dialog->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    watcher.start();
+    QMenu* menu = mApp->GetMainFrame().menuBar()->actions()[0]->menu();
+    emit menu->aboutToShow();
+    QAction* import = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Import From File..."))
+            import = action;
+    ASSERT_NE(import, nullptr);
+    ASSERT_TRUE(import->isEnabled());
+    import->trigger();
+    EXPECT_EQ(Content().CountComponents(), 1);
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    vl_CAttributeReference height;
+    ASSERT_TRUE(collection.FindAttribute("height", height, false));
+    EXPECT_EQ(collection.GetNumber(1, height), 2);
+    EXPECT_TRUE(mAlerts.texts.empty());
+    mApp->GetDocuments()[0]->GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(collection.GetCaseCount(), 0);
 }
 
 } // namespace

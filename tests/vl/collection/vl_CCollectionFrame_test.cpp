@@ -46,6 +46,8 @@
 #include "qel_CMenuBar.h"
 #include "vl_CCollectionMenuHandler.h"
 #include "vl_CExportCollectionHandler.h"
+#include "vl_CImportCollectionFileHandler.h"
+#include "vl_MImportFileChooser.h"
 #include "vl_MCollectionExport.h"
 #include "qel_CDroppedFileList.h"
 #include "qel_Exceptions.h"
@@ -1021,6 +1023,68 @@ TEST_F(VlCollectionFrame, EnablesImportUnlessValuesAreLocked)
         bar.DisableAllItems();
         DeliverUpdateMenus(&frame, &bar, true);
         EXPECT_EQ(menu.IsItemEnabled(0), row.enabled);
+    }
+}
+
+// Answers the import dialog with the path it is given; an empty path cancels.
+class CAnsweringChooser : public vl_MImportFileChooser {
+public:
+    bool CanChoose() const override { return true; }
+    bool ChooseImportFile(qel_CString& path) override
+    {
+        ++asked;
+        path = answer;
+        return !answer.empty();
+    }
+    qel_CString answer;
+    int asked = 0;
+};
+
+// The box's Import From File imports the chosen file into its own collection: offered
+// while its values may change and a file can be asked for; a cancelled dialog imports
+// nothing; a file that does not import says so by name.
+TEST_F(VlCollectionFrame, ImportsTheChosenFileIntoItsCollection)
+{
+    vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581}, {21512}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    qel_CMenu menu(1, "File");
+    menu.InsertItem(0, "Import From &File...", vl_CImportCollectionFileHandler::kCommand);
+    qel_CTempMenuBar bar(menu);
+    const struct {
+        const char* name;
+        bool chooser;
+        uint32_t lockFlags;
+        const char* chosen;
+        bool answer;
+        std::vector<std::string> calls;
+        std::vector<std::string> alerts;
+    } rows[] = {
+        {"without a dialog", false, 0, "/data/a.txt", true, {}, {}},
+        {"values locked", true, vl_CCollection::kLockValuesFlag, "/data/a.txt", true, {}, {}},
+        {"a file that imports", true, 0, "/data/a.dat", true, {"file /data/a.dat"}, {}},
+        {"the dialog cancelled", true, 0, "", true, {}, {}},
+        {"a file without cases", true, 0, "/data/empty.txt", false, {"file /data/empty.txt"},
+         {"stop: Cannot import from empty.txt"}},
+        {"an unreadable file", true, 0, "/data/unreadable.txt", true, {"file /data/unreadable.txt"},
+         {"stop: Cannot import from unreadable.txt"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CAlertRecorder alerts;
+        CRecordingImports imports(Collection());
+        imports.answer = row.answer;
+        CAnsweringChooser chooser;
+        chooser.answer = row.chosen;
+        qel_StInstalled<vl_MImportFileChooser> installed(row.chooser ? &chooser : nullptr);
+        Collection().SetLockFlags(row.lockFlags);
+        bar.DisableAllItems();
+        DeliverUpdateMenus(&frame, &bar, true);
+        const bool enabled = row.chooser && row.lockFlags == 0;
+        EXPECT_EQ(menu.IsItemEnabled(0), enabled);
+        DeliverCommand(&frame, qel_CMenuEvent(vl_CImportCollectionFileHandler::kCommand, 0, 0, nullptr));
+        EXPECT_EQ(chooser.asked, enabled ? 1 : 0);
+        EXPECT_EQ(imports.calls, row.calls);
+        EXPECT_EQ(alerts.alerts, row.alerts);
     }
 }
 
