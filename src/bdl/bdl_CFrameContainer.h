@@ -96,6 +96,9 @@ public:
     virtual bool DispatchToFrame(uint16_t kind, const qel_SEventRecord& record, bdl_CComponentFrame* frame);
     virtual void DispatchToAllFrames(uint16_t kind, const qel_SEventRecord& record);
     virtual bool AdjustCursor(const qel_CPoint&) { return false; }
+    // The frame whose outline (the border and drag bar drawn around it, outside its own
+    // bounds) is under the point, canvas coordinates; none here.
+    virtual bdl_CComponentFrame* FindFrameOutlineAt(const qel_CPoint&) { return nullptr; }
     virtual void InvalidateAll();
     virtual void InvalidateRect(const qel_CRect& rect);
     virtual void InvalidateRegion(const qel_CRegion& region);

@@ -153,6 +153,19 @@ bool bdl_CFrameContainerView::AdjustCursorAt(const qel_CPoint& point)
     return qel_CFrameView::AdjustCursorAt(point);
 }
 
+bool bdl_CFrameContainerView::UpdateStatusTextAt(const qel_CPoint& point)
+{
+    // The outline belongs to the container, not to the frame, so the base walk would show
+    // the program's default text while the mouse crosses the box's own border.
+    if (FindInnerFrameAt(point) == nullptr) {
+        if (bdl_CComponentFrame* frame = mContainer->FindFrameOutlineAt(point)) {
+            if (frame->UpdateStatusText(ToInnerFrame(*frame, point)))
+                return true;
+        }
+    }
+    return qel_CFrameView::UpdateStatusTextAt(point);
+}
+
 qel_CFrameView* bdl_CFrameContainerView::FindInnerFrameAt(const qel_CPoint& point)
 {
     return mContainer->FindFrameAtWindowPoint(point);

@@ -53,6 +53,9 @@ public:
     bool HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event) override;
     // The frames' borders and handles first, then the frame under the mouse.
     bool AdjustCursorAt(const qel_CPoint& point) override;
+    // Over a frame's outline (its border or drag bar) the frame's own status text, as
+    // over the frame; elsewhere the base's walk.
+    bool UpdateStatusTextAt(const qel_CPoint& point) override;
     // The frames are root frame views of their own, not subviews of this one: the one under
     // the mouse answers for the cursor, the status line and the mouse's tracking.
     qel_CFrameView* FindInnerFrameAt(const qel_CPoint& point) override;

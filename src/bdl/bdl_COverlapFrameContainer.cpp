@@ -534,6 +534,22 @@ bool bdl_COverlapFrameContainer::AdjustCursor(const qel_CPoint& point)
     return false;
 }
 
+bdl_CComponentFrame* bdl_COverlapFrameContainer::FindFrameOutlineAt(const qel_CPoint& point)
+{
+    const std::vector<bdl_CComponentFrame*>& frames = Frames();
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        bdl_CComponentFrame* frame = *it;
+        if (!frame->IsVisibleInHierarchy())
+            continue;
+        const qel_CRect r = frame->GetFrameInCanvas();
+        if (r.Contains(point))
+            return nullptr;
+        if (GetOutlineRect(r).Contains(point))
+            return frame;
+    }
+    return nullptr;
+}
+
 void bdl_COverlapFrameContainer::DrawFrames(qel_CCanvas& canvas)
 {
     const bool printing = canvas.IsPrinting();

@@ -58,6 +58,9 @@ public:
     bool DispatchMouse(uint16_t kind, const qel_SEventRecord& record, const qel_CPoint& point) override;
     bool DispatchToFrame(uint16_t kind, const qel_SEventRecord& record, bdl_CComponentFrame* frame) override;
     bool AdjustCursor(const qel_CPoint& point) override;
+    // The frontmost visible frame whose outline ring holds the point; none when a frame in
+    // front covers the point or the point is inside a frame.
+    bdl_CComponentFrame* FindFrameOutlineAt(const qel_CPoint& point) override;
     void DrawFrames(qel_CCanvas& canvas) override;
     void GetFramesRegion(qel_CRegion& region) const override;
     // The frame less the frames above it and their selection rings. Only frames whose

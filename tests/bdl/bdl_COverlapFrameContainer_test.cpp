@@ -7,6 +7,7 @@
 #include "bdl_CContainerInterface.h"
 #include "bdl_CNewComponentCommand.h"
 
+#include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
 
@@ -427,6 +428,74 @@ TEST_F(BdlOverlapFrameContainer, DragsGoToTheFrameUnderTheMouse)
     EXPECT_EQ(bdl_CContainerDropHandler::AdjustDropAction(2, 0x0800), 1);
     EXPECT_EQ(bdl_CContainerDropHandler::AdjustDropAction(4, 0x0800), 4);
     EXPECT_EQ(bdl_CContainerDropHandler::AdjustDropAction(1, 0), 1);
+}
+
+// A status bar that keeps the last text it was given; the default text is "default".
+class CRecordingStatusBar : public qel_CStatusBar {
+public:
+    CRecordingStatusBar() : mPrevious(qel_CStatusBar::Install(this)) {}
+    ~CRecordingStatusBar() override { qel_CStatusBar::Install(mPrevious); }
+    void SetText(qel_CHostWindow*, const char* text) override { shown = text; }
+    void ShowDefaultText(qel_CHostWindow*) override { shown = "default"; }
+
+    std::string shown;
+
+private:
+    qel_CStatusBar* mPrevious;
+};
+
+// A frame that shows its name in the status line wherever the mouse is over it.
+class CStatusFrame : public CTestFrame {
+public:
+    CStatusFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& rect, std::string name)
+        : CTestFrame(component, window, rect), mName(std::move(name))
+    {
+    }
+    bool UpdateStatusText(const qel_CPoint&) override
+    {
+        qel_CStatusBar::Get().SetText(GetPlatformWindow(), mName.c_str());
+        return true;
+    }
+
+private:
+    std::string mName;
+};
+
+// The border and drag bar the page draws around a frame count as the frame for the status
+// line: crossing a box's own edge showed the program's default text before.
+TEST_F(BdlOverlapFrameContainer, StatusLineOverAFramesOutlineIsTheFrames)
+{
+    CRecordingStatusBar bar;
+    for (const auto& [name, rect] : {std::pair<std::string, qel_CRect>{"A", {100, 100, 200, 160}},
+                                     std::pair<std::string, qel_CRect>{"B", {190, 150, 260, 200}}}) {
+        auto frame = std::make_unique<CStatusFrame>(doc.AddComponent(0), &doc.window, rect, name);
+        frame->FinishCreate();
+        Page().AddFrame(std::move(frame));
+    }
+    // Rows: the outline's band is 12 above (the drag bar), 5 at the sides and below.
+    const struct {
+        const char* name;
+        qel_CPoint point;
+        const char* shown;
+    } rows[] = {
+        {"inside A", {150, 130}, "A"},
+        {"A's drag bar", {150, 92}, "A"},
+        {"the top of A's outline", {150, 88}, "A"},
+        {"A's left border", {97, 130}, "A"},
+        {"A's bottom border", {120, 163}, "A"},
+        {"just past A's outline", {94, 130}, "default"},
+        {"above A's outline", {150, 87}, "default"},
+        {"B, in front, over A's corner", {195, 155}, "B"},
+        {"B's drag bar", {220, 140}, "B"},
+        {"B's right border", {263, 180}, "B"},
+        {"the empty page", {320, 250}, "default"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bar.shown.clear();
+        doc.view->UpdateStatusTextAt(row.point);
+        EXPECT_EQ(bar.shown, row.shown);
+    }
 }
 
 TEST_F(BdlOverlapFrameContainer, EmptyPageAnswersNothingAndDrawsItsBackground)

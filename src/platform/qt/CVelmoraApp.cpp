@@ -75,6 +75,8 @@
 #include "vl_CToolbarWindow.h"
 #include "vl_qt_CCatSetDefDialog.h"
 #include "vl_qt_CWebImports.h"
+#include "vl_qt_CCollectionExport.h"
+#include "vl_qt_CImportFileChooser.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UExternalFunctions.h"
@@ -146,6 +148,10 @@ struct CVelmoraApp::SImpl {
     vl_MCategorySetDialog* previousCategorySetDialog = nullptr;
     vl_qt_CWebImports webImports;
     vl_MWebImports* previousWebImports = nullptr;
+    vl_qt_CCollectionExport collectionExport;
+    vl_MCollectionExport* previousCollectionExport = nullptr;
+    vl_qt_CImportFileChooser importFiles;
+    vl_MImportFileChooser* previousImportFiles = nullptr;
     qel_qt_CIconSource icons;
     qel_MIconSource* previousIcons = nullptr;
     qel_qt_CKeyboardState keyboard;
@@ -227,6 +233,8 @@ CVelmoraApp::~CVelmoraApp()
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
         vl_MCategorySetDialog::Install(mImpl->previousCategorySetDialog);
         vl_MWebImports::Install(mImpl->previousWebImports);
+        vl_MCollectionExport::Install(mImpl->previousCollectionExport);
+        vl_MImportFileChooser::Install(mImpl->previousImportFiles);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MStyledTextMeasurer::Install(mImpl->previousStyledTextMeasurer);
         qel_MApplicationFolderSource::Install(mImpl->previousFolderSource);
@@ -331,6 +339,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.previousComponentWindows = bdl_MComponentWindowFactory::Install(&impl.componentWindows);
     impl.previousCategorySetDialog = vl_MCategorySetDialog::Install(&impl.categorySetDialog);
     impl.previousWebImports = vl_MWebImports::Install(&impl.webImports);
+    impl.previousCollectionExport = vl_MCollectionExport::Install(&impl.collectionExport);
+    impl.previousImportFiles = vl_MImportFileChooser::Install(&impl.importFiles);
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);

@@ -1,5 +1,7 @@
 #include "vl_qt_CImportTextItemHandler.h"
 
+#include "vl_qt_CImportFileChooser.h"
+
 #include "bdl_CComponentFrame.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CUndoHistory.h"
@@ -15,7 +17,6 @@
 #include "vl_UCaseClipboard.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <memory>
@@ -39,14 +40,9 @@ bool vl_qt_CImportTextItemHandler::IsItemEnabled()
 
 bool vl_qt_CImportTextItemHandler::DoCommand(const qel_CMenuEvent& /*event*/)
 {
-    QFileDialog dialog(mDialogParent, QStringLiteral("Select Import File"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setNameFilters({QStringLiteral("Text Files (*.txt *.csv *.dat *.htm *.html *.rtf)"),
-                           QStringLiteral("All Files (*)")});
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        ImportFile(dialog.selectedFiles().front());
+    QString path;
+    if (vl_qt_CImportFileChooser::AskForImportFile(mDialogParent, path))
+        ImportFile(path);
     return true;
 }
 

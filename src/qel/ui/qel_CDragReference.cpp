@@ -7,6 +7,8 @@
 #include "qel_UInterchangeFormats.h"
 
 #include <cerrno>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 qel_CDragReference::qel_CDragReference() = default;
@@ -82,4 +84,14 @@ qel_MDragTracker& qel_MDragTracker::Get()
 qel_MDragTracker* qel_MDragTracker::Install(qel_MDragTracker* tracker)
 {
     return std::exchange(sInstalledTracker, tracker);
+}
+
+void qel_CDragReference::SetImage(SImage image)
+{
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+        throw std::invalid_argument("qel_CDragReference: a drag image of " + std::to_string(image.width) + " x " +
+                                    std::to_string(image.height) + " pixels cannot hold " +
+                                    std::to_string(image.pixels.size()) + " pixels");
+    mImage = std::make_unique<SImage>(std::move(image));
 }

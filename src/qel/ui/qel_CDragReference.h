@@ -1,6 +1,7 @@
 // qel_CDragReference: the formats of an outgoing drag, and the staging area of copy commands.
 #pragma once
 
+#include "qel_CPoint.h"
 #include "qel_FourCharCode.h"
 
 #include <cstdint>
@@ -47,8 +48,24 @@ public:
     bool Track(const qel_CMouseEvent& event, bool completion);
     bool GetResult() const { return mResult; }
 
+    // The picture the platform shows under the mouse while the drag runs: width x height
+    // pixels, row by row, each 0xAARRGGBB, and the pixel of the picture that stays under the
+    // mouse (it may lie outside the picture).
+    struct SImage {
+        int32_t width = 0;
+        int32_t height = 0;
+        std::vector<uint32_t> pixels;
+        qel_CPoint hotSpot;
+    };
+    // Replaces the picture; throws std::invalid_argument when a side is not positive or the
+    // pixels are not width x height.
+    void SetImage(SImage image);
+    // The picture; null until SetImage (the platform shows its own default).
+    const SImage* GetImage() const { return mImage.get(); }
+
 private:
     std::vector<std::unique_ptr<qel_CInterchangeFormatData>> mFlavors;
+    std::unique_ptr<SImage> mImage;
     bool mResult = false;
 };
 

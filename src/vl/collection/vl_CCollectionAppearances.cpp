@@ -254,6 +254,12 @@ std::shared_ptr<qel_CShape> vl_CCollectionAppearances::MakeShape(int32_t i)
     return entry.parts.display->MakeShape(entry.row);
 }
 
+bool vl_CCollectionAppearances::CarriesAppearances(vl_CCollection& collection)
+{
+    const vl_CAttributeList* list = collection.GetCases().GetAttributeList();
+    return list != nullptr && FindNamed(*list, kDisplay) != nullptr;
+}
+
 qel_CPoint vl_CCollectionAppearances::GetLastGridCell() const
 {
     return vl_UCaseGrid::GetLastGridCell(*this);

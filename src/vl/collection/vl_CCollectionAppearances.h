@@ -98,6 +98,10 @@ public:
     // The first ordinary attribute as the caption formula; nothing when there is none.
     void UseFirstAttributeAsCaption();
 
+    // Whether the collection's cases carry appearances (the hidden "Display" composite), as
+    // those of a collection shown in a box do; nothing is bound or made.
+    static bool CarriesAppearances(vl_CCollection& collection);
+
     // References to the appearance attributes in the cases' own attribute list.
     bool FindOriginPart(vl_CAttributeReference& out) const;
     bool FindOriginX(vl_CAttributeReference& out) const;

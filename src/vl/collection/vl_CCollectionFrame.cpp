@@ -24,6 +24,7 @@
 #include "qel_CViewContext.h"
 #include "qel_LStreamableClass.h"
 #include "qel_UParamTokens.h"
+#include "qel_CTextResource.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttributeList.h"
 #include "vl_CCaseDataFilter.h"
@@ -47,6 +48,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -503,6 +505,24 @@ bool vl_CCollectionFrame::DropFile(const qel_CInterchangeFormatData& holder)
         return true;
     if (refused)
         qel_UAlerts::ShowNoteAlertFromResource(kNotImportableFileText);
+    return false;
+}
+
+bool vl_CCollectionFrame::ImportChosenFile(const qel_CString& path)
+{
+    if (mComponent == nullptr || mCollection == nullptr)
+        return false;
+    // The import boundary: a file that cannot be read, or is too long to import, is said
+    // below with its name, as any file that holds nothing to import.
+    try {
+        if (vl_MCollectionImports::Get().ImportTextFile(*mCollection, mComponent, path))
+            return true;
+    } catch (const qel_XPlatformError&) {
+    } catch (const qel_XFormatError&) {
+    }
+    qel_CString text = qel_CTextResource(kCannotImportText).GetText();
+    ReplaceParamToken(text, 1, qel_CString(std::filesystem::path(std::string(path)).filename().string()));
+    qel_UAlerts::ShowStopAlert(text);
     return false;
 }
 

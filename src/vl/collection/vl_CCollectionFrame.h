@@ -122,6 +122,7 @@ public:
     // --- Drops.
     static constexpr int32_t kNotImportableFileText = 21517;
     static constexpr int32_t kNoImportableDataText = 21518;
+    static constexpr int32_t kCannotImportText = 21512;
     // The drop handlers' formats, then 'Qfil' and 'Qtxt'.
     void GetAcceptableFormats(std::vector<qel_FourCC>& codes) override;
     // An item that carries an attribute ('DCar') is refused; a handler's format only when
@@ -145,6 +146,11 @@ public:
     // read, or is too long to import, says so in a stop alert. Answers whether cases were
     // imported.
     bool DropFile(const qel_CInterchangeFormatData& holder);
+    // The text file the user chose to import: its cases go into the collection as one undo
+    // step. A file that cannot be read or holds no importable data gives the stop alert
+    // "Cannot import from <file name>" and changes nothing. Answers whether cases were
+    // imported.
+    bool ImportChosenFile(const qel_CString& path);
     // The text up to its first zero byte, imported after the drag has finished (a deferred
     // call); false when there is no collection to import into.
     bool DropText(const std::string& bytes);

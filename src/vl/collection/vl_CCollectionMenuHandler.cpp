@@ -8,6 +8,8 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CDerivedCollectionHandler.h"
+#include "vl_CExportCollectionHandler.h"
+#include "vl_CImportCollectionFileHandler.h"
 #include "vl_CPasteCaseIconHandler.h"
 #include "vl_CStackAttributesHandler.h"
 
@@ -19,6 +21,10 @@ vl_CCollectionMenuHandler::vl_CCollectionMenuHandler(vl_CCollectionFrame& frame)
     bdl_CComponent* component = frame.GetComponent();
     if (content == nullptr || component == nullptr)
         return;
+    std::unique_ptr<qel_MEventHandler> importer = std::make_unique<vl_CImportCollectionFileHandler>(frame);
+    AdoptHandler(importer);
+    std::unique_ptr<qel_MEventHandler> exporter = std::make_unique<vl_CExportCollectionHandler>(frame);
+    AdoptHandler(exporter);
     const uint32_t iconOwner = component->GetOwner() != nullptr ? component->GetOwner()->GetOwnerID() : 0;
     std::unique_ptr<qel_MEventHandler> paste = std::make_unique<vl_CPasteCaseIconHandler>(
         nullptr, component, content->GetCollection(), content->GetAppearances(), iconOwner);

@@ -8,7 +8,9 @@
 
 class vl_CCollectionFrame;
 
-// Owns, as sub-handlers, the collection's Paste As Case Icon handler
+// Owns, as sub-handlers, the collection's Import From File handler
+// (vl_CImportCollectionFileHandler), its Export Collection handler
+// (vl_CExportCollectionHandler), its Paste As Case Icon handler
 // (vl_CPasteCaseIconHandler, over the collection, its appearances and the component as
 // undo target) and its Stack Attributes handler (vl_CStackAttributesHandler). While the
 // box is the active target the Import submenu (command 7146) is enabled exactly when the

@@ -2,6 +2,8 @@
 
 #include "qel_CCanvas.h"
 #include "qel_CDeviceBitmapCanvas.h"
+#include "qel_CDragReference.h"
+#include "qel_CIcon.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CHostWindow.h"
 #include "qel_COffscreenBitmap.h"
@@ -357,6 +359,7 @@ void vl_CCorralView::GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDrag
     // the icons by the distance from it.
     const qel_CPoint local = CanvasToLocal(event.GetLocalWhere());
     record.SetMouseState(record.modifiers, local.y, local.x);
+    mDragPoint = local;
 }
 
 bool vl_CCorralView::CanDrag(const qel_CMouseEvent& /*event*/) { return mCollection.CountSelected() > 0; }
@@ -365,6 +368,24 @@ void vl_CCorralView::DragWillStart(qel_CDragReference& drag)
 {
     sCasesMovedOut = false;
     qel_MDraggableView::DragWillStart(drag);
+    const int32_t i = mCases->CaseAt(mDragPoint);
+    if (i < 0)
+        return;
+    const qel_CIcon icon = mAppearances.GetIcon(i);
+    const int32_t side = icon.GetPixelSize();
+    const std::vector<uint32_t>& art = icon.GetRep().RenderAt(side, side);
+    if (art.empty())
+        return;
+    // The icon is centred on its position, which is relative to the case's origin.
+    const qel_CPoint origin = mAppearances.GetOrigin(i);
+    const qel_CPoint position = mAppearances.GetIconPosition(i);
+    qel_CDragReference::SImage image;
+    image.width = side;
+    image.height = side;
+    image.pixels = art;
+    image.hotSpot = qel_CPoint(mDragPoint.x - (origin.x + position.x - side / 2.0),
+                               mDragPoint.y - (origin.y + position.y - side / 2.0));
+    drag.SetImage(std::move(image));
 }
 
 void vl_CCorralView::DragEnded(qel_CDragReference& drag, bool result)

@@ -117,6 +117,8 @@ public:
     void WriteFormat(qel_CWriteStream& stream, qel_FourCC code) override;
     void GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record) override;
     bool CanDrag(const qel_CMouseEvent& event) override;
+    // Gives the drag the picture of the icon of the case under the mouse-down point, held
+    // where the mouse holds the icon; none when no case with icon art is there.
     void DragWillStart(qel_CDragReference& drag) override;
     // After a drop on another box of the document: deletes the dragged cases here.
     void DragEnded(qel_CDragReference& drag, bool result) override;
@@ -160,5 +162,7 @@ private:
     // The drop being received: its client and point (canvas coordinates); null between.
     qel_CDragClient* mDrop = nullptr;
     qel_CPoint mDropPoint;
+    // Where the drag being started was pressed, in the corral's own coordinates.
+    qel_CPoint mDragPoint;
     uint32_t mOwnerID = 0;
 };

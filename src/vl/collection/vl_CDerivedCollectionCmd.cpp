@@ -6,15 +6,20 @@
 #include "qel_CWriteStream.h"
 #include "qel_MDroppable.h"
 #include "qel_UAlerts.h"
+#include "qel_UTextUtilities.h"
 #include "qel_USound.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionDropHandler.h"
 #include "vl_CCollectionOrigin.h"
+#include "vl_CComplexThing.h"
+#include "vl_CEngineContent.h"
+#include "vl_CFormula.h"
 #include "vl_CInspectorState.h"
 #include "vl_CDataSourceFormat.h"
 #include "vl_CMeasuresModel.h"
+#include "vl_CProtoMeasureFormat.h"
 #include "vl_CSamplerModel.h"
 #include "vl_CScramblerModel.h"
 #include "vl_MSimulationRunUI.h"
@@ -24,6 +29,7 @@ namespace {
 constexpr int16_t kCreatedSound = 257;
 constexpr int16_t kUndoTexts = 581;
 constexpr int32_t kCircularSampleAlert = 21528;
+constexpr int32_t kCircularMeasuresAlert = 21529;
 
 class CSampleCollectionDropHandler final : public vl_CDerivedCollectionDropHandler {
 public:
@@ -41,6 +47,30 @@ public:
         if (source.IsEmpty() || RefuseCircularDrop(source, target, kCircularSampleAlert))
             return nullptr;
         return new vl_CBecomeSampleCollectionCmd(owner, target, source);
+    }
+};
+
+class CProtoMeasureDropHandler final : public vl_CDerivedCollectionDropHandler {
+public:
+    CProtoMeasureDropHandler()
+        : vl_CDerivedCollectionDropHandler(vl_CProtoMeasureFormat::kFormat, false, true, vl_CMeasuresModel::kClassID)
+    {
+    }
+
+    qel_CCommand* MakeCommand(qel_MDroppableView& /*view*/, qel_MCommandOwner* owner, qel_CView* /*container*/,
+                              const bdl_CComponentReference& target, qel_CReadStream& stream) override
+    {
+        vl_CProtoMeasureFormat dropped;
+        dropped.Read(stream);
+        if (dropped.GetCount() == 0)
+            return nullptr;
+        bdl_CComponentReference source;
+        qel_CString name;
+        vl_CFormula formula;
+        dropped.GetEntry(0, &source, &name, &formula);
+        if (source.IsEmpty() || formula.IsEmpty() || RefuseCircularDrop(source, target, kCircularMeasuresAlert))
+            return nullptr;
+        return new vl_CBecomeProtoMeasuresCollectionCmd(owner, target, source, name, formula);
     }
 };
 
@@ -67,6 +97,7 @@ bool vl_CDerivedCollectionDropHandler::RefuseCircularDrop(const bdl_CComponentRe
 void vl_RegisterDerivedCollectionDropHandlers()
 {
     vl_CCollectionDropHandler::Register(std::make_shared<CSampleCollectionDropHandler>());
+    vl_CCollectionDropHandler::Register(std::make_shared<CProtoMeasureDropHandler>());
 }
 
 vl_CDerivedCollectionCmd::vl_CDerivedCollectionCmd(qel_MCommandOwner* owner, const bdl_CComponentReference& target,
@@ -177,3 +208,68 @@ std::unique_ptr<vl_CCollectionOrigin> vl_CBecomeMeasuresCollectionCmd::MakeOrigi
 {
     return std::make_unique<vl_CMeasuresModel>(nullptr);
 }
+
+vl_CBecomeProtoMeasuresCollectionCmd::vl_CBecomeProtoMeasuresCollectionCmd(qel_MCommandOwner* owner,
+                                                                           const bdl_CComponentReference& target,
+                                                                           const bdl_CComponentReference& source,
+                                                                           const qel_CString& name,
+                                                                           const vl_CFormula& formula)
+    : vl_CDerivedCollectionCmd(owner, target, source, 30), mName(name), mFormula(std::make_unique<vl_CFormula>())
+{
+    mFormula->CopyExpression(formula);
+}
+
+vl_CBecomeProtoMeasuresCollectionCmd::~vl_CBecomeProtoMeasuresCollectionCmd() = default;
+
+std::unique_ptr<vl_CCollectionOrigin> vl_CBecomeProtoMeasuresCollectionCmd::MakeOrigin() const
+{
+    return std::make_unique<vl_CMeasuresModel>(nullptr);
+}
+
+vl_CCollection* vl_CBecomeProtoMeasuresCollectionCmd::GetSourceCollection() const
+{
+    return vl_CCollection::CollectionOf(vl_CContent::GetReferencedCaseDataNode(GetSourceReference()));
+}
+
+void vl_CBecomeProtoMeasuresCollectionCmd::DoIt()
+{
+    vl_CCollection* collection = GetSourceCollection();
+    vl_CComplexThing* measures = collection == nullptr ? nullptr : collection->GetThing();
+    if (measures == nullptr || GetTargetContent() == nullptr)
+        return;
+    // The measure first: the measures model finds what to record when it runs.
+    if (mMeasureName.empty()) {
+        std::string candidate = mName.empty() ? std::string("Measure") : std::string(mName);
+        const qel_CString wanted = mFormula->GetText();
+        vl_CAttributeReference taken;
+        while (measures->FindAttribute(candidate, taken, false)) {
+            if (measures->AttributeHasFormula(taken) && taken.GetAttribute()->GetFormula() != nullptr &&
+                taken.GetAttribute()->GetFormula()->GetText() == wanted)
+                break;
+            taken = vl_CAttributeReference();
+            qel_UTextUtilities::IncrementNameSuffix(candidate, "_");
+        }
+        mMeasureName = candidate;
+        mAdded = !taken.IsBound();
+    }
+    if (mAdded) {
+        vl_CAttributeReference added;
+        measures->AddAttribute(added, mMeasureName, 0);
+        auto formula = std::make_unique<vl_CFormula>();
+        formula->CopyExpression(*mFormula);
+        measures->SetAttributeFormula(added, std::move(formula));
+    }
+    vl_CDerivedCollectionCmd::DoIt();
+}
+
+void vl_CBecomeProtoMeasuresCollectionCmd::UndoIt()
+{
+    vl_CDerivedCollectionCmd::UndoIt();
+    vl_CCollection* collection = GetSourceCollection();
+    vl_CComplexThing* measures = collection == nullptr ? nullptr : collection->GetThing();
+    vl_CAttributeReference added;
+    if (mAdded && measures != nullptr && measures->FindAttribute(mMeasureName, added, false))
+        measures->RemoveAttribute(added);
+}
+
+void vl_CBecomeProtoMeasuresCollectionCmd::RedoIt() { DoIt(); }

@@ -6,12 +6,15 @@
 #include "vl_CCollectionDropHandler.h"
 
 #include "bdl_CComponent.h"
+#include "qel_CString.h"
 
 #include <memory>
 #include <vector>
 
+class vl_CCollection;
 class vl_CCollectionContent;
 class vl_CCollectionOrigin;
+class vl_CFormula;
 
 // Makes the target collection a derived collection of the source, as one undo step. Doing
 // it points the collection at the source (its only source), installs the kind's origin (the
@@ -44,9 +47,10 @@ protected:
 
     // The kind's origin, made once, on the first Do.
     virtual std::unique_ptr<vl_CCollectionOrigin> MakeOrigin() const = 0;
+    // The target's content; null when the target is gone.
+    vl_CCollectionContent* GetTargetContent() const;
 
 private:
-    vl_CCollectionContent* GetTargetContent() const;
 
     bdl_CComponentReference mTarget;
     bdl_CComponentReference mSource;
@@ -76,11 +80,15 @@ protected:
                                    int32_t alert);
 };
 
-// Registers the drop handler that makes a collection box without cases a sample of a
-// dropped collection ('DCrf', a vl_CDataSourceFormat). The box's origin must be replaceable
-// or a sampler; the drag must come from this process and the same document, and not from
-// the box itself. A source that is the box's collection or already derives from it is
-// refused with note alert 21528 and makes no command. Called once at start-up.
+// Registers the drop handlers that make a collection box without cases a sample of a
+// dropped collection ('DCrf', a vl_CDataSourceFormat), or a measures collection of a
+// dropped measure prototype ('Dpmf', a vl_CProtoMeasureFormat: entry 0's component and
+// formula). The box's origin must be replaceable or of the handler's kind (a sampler, a
+// measures model); the drag must come from this process and the same document, and not
+// from the box itself. A source that is the box's collection or already derives from it is
+// refused with note alert 21528 (sample) or 21529 (measures) and makes no command; so is a
+// prototype without entries, without a component or with an empty formula. Called once at
+// start-up.
 void vl_RegisterDerivedCollectionDropHandlers();
 
 // "&Undo Create Sample Collection" / "&Redo Create Sample Collection".
@@ -111,4 +119,42 @@ public:
 
 protected:
     std::unique_ptr<vl_CCollectionOrigin> MakeOrigin() const override;
+};
+
+// A measure prototype (a formula offered with the component it is computed over, such as a
+// graph's plotted value) made the measures of a collection, as one undo step: the
+// collection of the source component (the source's own collection, or the collection it
+// shows) gets the formula as a measure named after the prototype, then the target becomes a
+// measures collection of the source, which records that measure at each run. A measure of
+// that name and the same formula text is used as it is; a name taken by another attribute
+// of the collection's measures gets the next free suffix ("PlottedValue_2"). Undo takes the
+// target back as vl_CDerivedCollectionCmd does and removes the measure the command added,
+// so both collections are as they were; Redo adds it again under the same name. The texts
+// are those of the measures collection. Without a collection behind the source the command
+// changes nothing.
+class vl_CBecomeProtoMeasuresCollectionCmd final : public vl_CDerivedCollectionCmd {
+public:
+    vl_CBecomeProtoMeasuresCollectionCmd(qel_MCommandOwner* owner, const bdl_CComponentReference& target,
+                                         const bdl_CComponentReference& source, const qel_CString& name,
+                                         const vl_CFormula& formula);
+    ~vl_CBecomeProtoMeasuresCollectionCmd() override;
+
+    void DoIt() override;
+    void UndoIt() override;
+    void RedoIt() override;
+
+    // The name of the measure the prototype became; empty before the first Do.
+    const qel_CString& GetMeasureName() const { return mMeasureName; }
+
+protected:
+    std::unique_ptr<vl_CCollectionOrigin> MakeOrigin() const override;
+
+private:
+    vl_CCollection* GetSourceCollection() const;
+
+    qel_CString mName;
+    std::unique_ptr<vl_CFormula> mFormula;
+    qel_CString mMeasureName;
+    // Whether Do added the measure (false when one of the same name and formula was there).
+    bool mAdded = false;
 };

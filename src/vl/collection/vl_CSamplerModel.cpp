@@ -6,6 +6,7 @@
 #include "vl_CAttributeList.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CEngineContent.h"
 #include "vl_CFormula.h"
@@ -157,6 +158,10 @@ int32_t vl_CSamplerModel::CollectCases(vl_CCollection& destination, vl_CCollecti
 
     const bool animate = GetAnimate();
     const int32_t first = destination.GetCaseCount();
+    // Copies of cases shown in a box bring the places they had there; the sample's own
+    // grid replaces them. Cases without places are placed by the box that shows them.
+    const bool place = mAppearances != nullptr && vl_CCollectionAppearances::CarriesAppearances(source);
+    qel_CPoint lastCell = place ? mAppearances->GetLastGridCell() : qel_CPoint(0.0, 0.0);
     vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
     const auto chosenAt = [&](int32_t n) {
         return indices != nullptr ? (*indices)[static_cast<size_t>(n)] : random.NextIndex(sourceCount);
@@ -182,6 +187,8 @@ int32_t vl_CSamplerModel::CollectCases(vl_CCollection& destination, vl_CCollecti
                 destination.InsertCasesFrom(source, chosen, destination.GetCaseCount(), 1, 0);
         }
         const auto appended = static_cast<int32_t>(drawn.size());
+        if (place)
+            PlaceCases(first, appended, lastCell);
         if (!announced)
             destination.BroadcastCaseDataChange(kNotifyCasesInserted, first, appended);
         destination.BroadcastCaseDataChange(kNotifySourcesChanged, 0, 1);
@@ -209,6 +216,8 @@ int32_t vl_CSamplerModel::CollectCases(vl_CCollection& destination, vl_CCollecti
             destination.InsertCasesFrom(source, chosen, at, 1, 0);
             ++appended;
             if (animate) {
+                if (place)
+                    PlaceCases(at, 1, lastCell);
                 destination.BroadcastCaseDataChange(kNotifySourcesChanged, 0, 1);
                 destination.BroadcastCaseDataChange(kNotifyCaseValuesChanged, at, 1);
                 Notify(kItemMade);
@@ -216,8 +225,18 @@ int32_t vl_CSamplerModel::CollectCases(vl_CCollection& destination, vl_CCollecti
         }
     }
     if (!animate && appended > 0) {
+        if (place)
+            PlaceCases(first, appended, lastCell);
         destination.BroadcastCaseDataChange(kNotifyCasesInserted, first, appended);
         destination.BroadcastCaseDataChange(kNotifySourcesChanged, 0, 1);
     }
     return appended;
+}
+
+void vl_CSamplerModel::PlaceCases(int32_t first, int32_t count, qel_CPoint& lastCell)
+{
+    if (mAppearances == nullptr || count <= 0)
+        return;
+    mAppearances->PlaceNewCases(first, count, lastCell);
+    lastCell = mAppearances->GetOrigin(first + count - 1);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "vl_CSimulationModel.h"
+#include "vl_MAppearancesUser.h"
+#include "qel_CPoint.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,8 +26,14 @@ class vl_CSamplerSpec;
 // batch in which the appended cases are announced once, 'Ccin' (first, count) then
 // 'Csch'. Main thread.
 //
+// Held by a collection content, the sample places the copies of source cases that carry
+// places (a source shown in a box) as they arrive: on its own grid after the cells its
+// earlier cases use, with the default icon and caption, not at the places the source cases
+// had (which stacked a sample with replacement on a few spots). Copies without places are
+// left to the box that shows them.
+//
 // Streamed after 'SImd' with an empty 'SIsa' layer.
-class vl_CSamplerModel final : public vl_CSimulationModel {
+class vl_CSamplerModel final : public vl_CSimulationModel, public vl_MAppearancesUser {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("SIsa");
     static const CClassNode& ClassNode()
@@ -58,6 +66,7 @@ public:
     bool GetWithReplacement() const;
     void SetWithReplacement(bool with);
     vl_CSamplerSpec& GetSamplerSettings() const;
+    void SetAppearances(vl_CCollectionAppearances* appearances) override { mAppearances = appearances; }
 
     int32_t GetLayerSize() const { return 0; }
     void WriteLayer(qel_CWriteStream& /*stream*/) const {}
@@ -71,4 +80,8 @@ private:
     // Appends drawn cases until the settings say stop; answers how many.
     int32_t CollectCases(vl_CCollection& destination, vl_CCollection& source, const std::vector<int32_t>* indices,
                          int32_t sourceCount);
+    // Places the appended cases on the grid after the cell, and moves the cell past them.
+    void PlaceCases(int32_t first, int32_t count, qel_CPoint& lastCell);
+
+    vl_CCollectionAppearances* mAppearances = nullptr;
 };

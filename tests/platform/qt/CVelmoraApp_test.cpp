@@ -696,7 +696,8 @@ TEST_F(CVelmoraAppTest, MenusOpenThroughTheTargetChain)
             items.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " ~"));
     }
     EXPECT_EQ(items, (std::vector<std::string>{"New\tCtrl+N", "Open...\tCtrl+O", "Open Sample Document...",
-                                               "Import From File... ~", "Import From URL... ~", "Close\tCtrl+W",
+                                               "Import From File... ~", "Import From URL... ~",
+                                               "Export Collection... ~", "Close\tCtrl+W",
                                                "Save\tCtrl+S",
                                                "Save As...\tCtrl+Shift+S", "Revert ~", "Page Setup...",
                                                "Print Preview", "Print...\tCtrl+P", "Quit\tCtrl+Q"}));

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,40 @@ TEST_F(QelDragReference, RefusesASecondFlavorOfOneCode)
     QEL_EXPECT_THROW_MSG(drag.AddFlavor(*MakeTextFormatData("two")), qel_XFormatError,
                          "The drag already holds 'Qtxt' data.");
     EXPECT_EQ(drag.GetFlavorCount(), 1);
+}
+
+// The drag's picture: none at first; a picture whose pixels fill its sides is kept with its
+// hot spot, one that does not (or has an empty side) is refused and the last one stays.
+TEST_F(QelDragReference, KeepsOnlyADragImageWhosePixelsFillIt)
+{
+    qel_CDragReference drag;
+    EXPECT_EQ(drag.GetImage(), nullptr);
+    drag.SetImage({2, 3, std::vector<uint32_t>(6, 0xFF102030u), qel_CPoint(1, -4)});
+    ASSERT_NE(drag.GetImage(), nullptr);
+    EXPECT_EQ(drag.GetImage()->width, 2);
+    EXPECT_EQ(drag.GetImage()->height, 3);
+    EXPECT_EQ(drag.GetImage()->pixels, std::vector<uint32_t>(6, 0xFF102030u));
+    EXPECT_EQ(drag.GetImage()->hotSpot.x, 1);
+    EXPECT_EQ(drag.GetImage()->hotSpot.y, -4);
+    const struct {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        size_t pixels;
+        const char* message;
+    } rows[] = {
+        {"one pixel short", 2, 3, 5, "qel_CDragReference: a drag image of 2 x 3 pixels cannot hold 5 pixels"},
+        {"one pixel over", 2, 3, 7, "qel_CDragReference: a drag image of 2 x 3 pixels cannot hold 7 pixels"},
+        {"no width", 0, 3, 0, "qel_CDragReference: a drag image of 0 x 3 pixels cannot hold 0 pixels"},
+        {"a negative height", 2, -1, 0, "qel_CDragReference: a drag image of 2 x -1 pixels cannot hold 0 pixels"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QEL_EXPECT_THROW_MSG(drag.SetImage({row.width, row.height, std::vector<uint32_t>(row.pixels), qel_CPoint()}),
+                             std::invalid_argument, row.message);
+        ASSERT_NE(drag.GetImage(), nullptr);
+        EXPECT_EQ(drag.GetImage()->width, 2);
+    }
 }
 
 TEST_F(QelDragReference, CopyFailsWithoutAClipboard)

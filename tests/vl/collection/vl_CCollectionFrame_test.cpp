@@ -45,6 +45,10 @@
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "vl_CCollectionMenuHandler.h"
+#include "vl_CExportCollectionHandler.h"
+#include "vl_CImportCollectionFileHandler.h"
+#include "vl_MImportFileChooser.h"
+#include "vl_MCollectionExport.h"
 #include "qel_CDroppedFileList.h"
 #include "qel_Exceptions.h"
 #include "qel_UDeferredCalls.h"
@@ -658,6 +662,51 @@ TEST_F(VlCollectionFrame, MovesCasesDraggedToAnotherBox)
     EXPECT_EQ(undo, "&Undo Drag Cases");
 }
 
+// A drag of cases shows the icon of the case it started on, held where the mouse pressed
+// it: case 2's 16-pixel icon spans 136..152 by 16..32. A drag that starts off every case's
+// art (the icon's clear half, empty space) shows no picture of its own.
+TEST_F(VlCollectionFrame, DragsShowTheIconOfTheCaseUnderTheMouse)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    AddCases(4);
+    Select({1, 2});
+    vl_CCorralView& corral = *frame.GetCorralView();
+    const struct {
+        const char* name;
+        qel_CPoint pressed;
+        bool image;
+        qel_CPoint hotSpot;
+    } rows[] = {
+        {"on case 2's art", {140, 30}, true, {4, 14}},
+        {"on case 1's art, its left edge", {80, 20}, true, {0, 4}},
+        {"the clear half of case 2's icon", {150, 30}, false, {}},
+        {"empty space", {300, 150}, false, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        qel_SEventRecord down{};
+        const qel_CPoint canvas = corral.LocalToCanvas(row.pressed);
+        down.whereH = static_cast<int16_t>(canvas.x);
+        down.whereV = static_cast<int16_t>(canvas.y);
+        const qel_CMouseEvent event(kEventMouseDown, down, window.get(), 1);
+        qel_SDragSourceRecord record;
+        corral.GetDragSourceRecord(event, record);
+        qel_CDragReference drag;
+        corral.DragWillStart(drag);
+        ASSERT_EQ(drag.GetImage() != nullptr, row.image);
+        if (row.image) {
+            EXPECT_EQ(drag.GetImage()->width, 16);
+            EXPECT_EQ(drag.GetImage()->height, 16);
+            EXPECT_EQ(drag.GetImage()->hotSpot.x, row.hotSpot.x);
+            EXPECT_EQ(drag.GetImage()->hotSpot.y, row.hotSpot.y);
+            // The icon's art: opaque gold in its left half, clear in its right.
+            EXPECT_EQ(drag.GetImage()->pixels[0] >> 24, 0xFFu);
+            EXPECT_EQ(drag.GetImage()->pixels[15] >> 24, 0u);
+        }
+        corral.DragEnded(drag, false);
+    }
+}
+
 // A collection with a formula offers "Rerandomize" on its title bar; pressing it computes
 // every case again, unless the collection's values are locked.
 TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
@@ -975,6 +1024,117 @@ TEST_F(VlCollectionFrame, EnablesImportUnlessValuesAreLocked)
         DeliverUpdateMenus(&frame, &bar, true);
         EXPECT_EQ(menu.IsItemEnabled(0), row.enabled);
     }
+}
+
+// Answers the import dialog with the path it is given; an empty path cancels.
+class CAnsweringChooser : public vl_MImportFileChooser {
+public:
+    bool CanChoose() const override { return true; }
+    bool ChooseImportFile(qel_CString& path) override
+    {
+        ++asked;
+        path = answer;
+        return !answer.empty();
+    }
+    qel_CString answer;
+    int asked = 0;
+};
+
+// The box's Import From File imports the chosen file into its own collection: offered
+// while its values may change and a file can be asked for; a cancelled dialog imports
+// nothing; a file that does not import says so by name.
+TEST_F(VlCollectionFrame, ImportsTheChosenFileIntoItsCollection)
+{
+    vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581}, {21512}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    qel_CMenu menu(1, "File");
+    menu.InsertItem(0, "Import From &File...", vl_CImportCollectionFileHandler::kCommand);
+    qel_CTempMenuBar bar(menu);
+    const struct {
+        const char* name;
+        bool chooser;
+        uint32_t lockFlags;
+        const char* chosen;
+        bool answer;
+        std::vector<std::string> calls;
+        std::vector<std::string> alerts;
+    } rows[] = {
+        {"without a dialog", false, 0, "/data/a.txt", true, {}, {}},
+        {"values locked", true, vl_CCollection::kLockValuesFlag, "/data/a.txt", true, {}, {}},
+        {"a file that imports", true, 0, "/data/a.dat", true, {"file /data/a.dat"}, {}},
+        {"the dialog cancelled", true, 0, "", true, {}, {}},
+        {"a file without cases", true, 0, "/data/empty.txt", false, {"file /data/empty.txt"},
+         {"stop: Cannot import from empty.txt"}},
+        {"an unreadable file", true, 0, "/data/unreadable.txt", true, {"file /data/unreadable.txt"},
+         {"stop: Cannot import from unreadable.txt"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CAlertRecorder alerts;
+        CRecordingImports imports(Collection());
+        imports.answer = row.answer;
+        CAnsweringChooser chooser;
+        chooser.answer = row.chosen;
+        qel_StInstalled<vl_MImportFileChooser> installed(row.chooser ? &chooser : nullptr);
+        Collection().SetLockFlags(row.lockFlags);
+        bar.DisableAllItems();
+        DeliverUpdateMenus(&frame, &bar, true);
+        const bool enabled = row.chooser && row.lockFlags == 0;
+        EXPECT_EQ(menu.IsItemEnabled(0), enabled);
+        DeliverCommand(&frame, qel_CMenuEvent(vl_CImportCollectionFileHandler::kCommand, 0, 0, nullptr));
+        EXPECT_EQ(chooser.asked, enabled ? 1 : 0);
+        EXPECT_EQ(imports.calls, row.calls);
+        EXPECT_EQ(alerts.alerts, row.alerts);
+    }
+}
+
+// Notes the exports asked for, as "<collection>: <name>".
+class CRecordingExport : public vl_MCollectionExport {
+public:
+    bool CanExport() const override { return canExport; }
+    bool ExportCollection(vl_CCollection& collection, const qel_CString& name) override
+    {
+        qel_CString shown;
+        collection.GetName(shown);
+        asked.push_back(std::string(shown) + ": " + std::string(name));
+        return true;
+    }
+    bool canExport = true;
+    std::vector<std::string> asked;
+};
+
+// The box's Export Collection item is offered where exports can be made and hands the
+// collection, under its name, to the export service; the document keeps no undo step.
+TEST_F(VlCollectionFrame, ExportsItsCollectionThroughTheExportService)
+{
+    vl_CCollectionFrame& frame = MakeFrame();
+    Collection().SetName("Heights");
+    AddCases(2);
+    qel_CMenu menu(1, "File");
+    menu.InsertItem(0, "&Export Collection...", vl_CExportCollectionHandler::kCommand);
+    qel_CTempMenuBar bar(menu);
+    const struct {
+        const char* name;
+        bool installed;
+        bool canExport;
+        bool enabled;
+    } rows[] = {
+        {"without an export service", false, false, false},
+        {"a service that cannot export", true, false, false},
+        {"a service that exports", true, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CRecordingExport service;
+        service.canExport = row.canExport;
+        qel_StInstalled<vl_MCollectionExport> installed(row.installed ? &service : nullptr);
+        bar.DisableAllItems();
+        DeliverUpdateMenus(&frame, &bar, true);
+        EXPECT_EQ(menu.IsItemEnabled(0), row.enabled);
+        DeliverCommand(&frame, qel_CMenuEvent(vl_CExportCollectionHandler::kCommand, 0, 0, nullptr));
+        EXPECT_EQ(service.asked, row.enabled ? std::vector<std::string>{"Heights: Heights"} : std::vector<std::string>{});
+    }
+    EXPECT_FALSE(document.GetUndoHistory().CanUndo());
 }
 
 // Hidden, the box lets go of the cases it drew; shown again, a click finds them again.

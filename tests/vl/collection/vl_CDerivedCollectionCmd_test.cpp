@@ -15,9 +15,15 @@
 #include "qel_CDequeSink.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CInspectorState.h"
+#include "vl_CComplexThing.h"
+#include "vl_CFormula.h"
 #include "vl_CMeasuresModel.h"
+#include "vl_CProtoMeasureFormat.h"
+#include "vl_CollectionFormulaTestSupport.h"
 #include "vl_CSamplerModel.h"
 #include "vl_CScramblerModel.h"
+
+#include <tuple>
 
 namespace {
 
@@ -312,6 +318,190 @@ TEST_F(VlDerivedCollectionDrop, RefusesACircularDropWithTheNote)
                   std::vector<std::string>{"note: The destination collection cannot sample from the specified source "
                                            "collection because the source collection already depends on the "
                                            "destination collection.\nTry dragging to a new collection."});
+        EXPECT_EQ(DocumentBytes(), before);
+    }
+}
+
+namespace {
+
+// Measure prototypes ('Dpmf') dropped on the box: the prototype of Dice's mean of x.
+class VlProtoMeasureDrop : public VlDerivedCollectionDrop {
+protected:
+    void SetUp() override
+    {
+        VlDerivedCollectionDrop::SetUp();
+        lists.reset();
+        lists.emplace(std::initializer_list<int16_t>{581, 1024, 1026}, std::initializer_list<int32_t>{21529});
+    }
+    // A drag of the prototypes (component, name, typed formula), with a drag record from
+    // another view of the document.
+    CItemsDrag DragOfPrototypes(const std::vector<std::tuple<vl_CCollectionComponent*, const char*, const char*>>& entries)
+    {
+        vl_CProtoMeasureFormat format;
+        for (const auto& [component, name, typed] : entries)
+            format.AddEntry(bdl_CComponentReference(component), qel_CString(name),
+                            *vl_CollectionTest::TypedFormula(typed));
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        format.Write(stream);
+        const auto bytes = FromElsewhere().ToBytes();
+        return CItemsDrag({{{vl_CProtoMeasureFormat::kFormat, std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
+                            {qel_FourChar("Qdrg"), std::string(bytes.begin(), bytes.end())}}});
+    }
+    qel_CCommand* DropPrototypes(CItemsDrag& drag)
+    {
+        const auto holder = drag.ReadFormatData(vl_CProtoMeasureFormat::kFormat, 0);
+        qel_CMemorySink sink(const_cast<void*>(holder->GetData()), holder->GetSize(), holder->GetSize());
+        qel_CReadStream stream(sink, true);
+        return vl_CCollectionDropHandler::MakeDropCommand(vl_CProtoMeasureFormat::kFormat, *box, &document, nullptr,
+                                                          bdl_CComponentReference(target), stream);
+    }
+    // The names of Dice's measures, each with its formula's text.
+    std::vector<std::string> SourceMeasures()
+    {
+        std::vector<std::string> found;
+        std::unique_ptr<vl_CAttributeIterator> it = Cases(*source).GetThing()->NewAttributeIterator();
+        vl_CAttributeReference ref;
+        for (it->First(ref); it->GetCurrent(ref); it->Next(ref)) {
+            const vl_CFormula* formula = ref.GetAttribute()->GetFormula();
+            if (formula != nullptr)
+                found.push_back(ref.GetName() + " = " + Text(formula->GetText()));
+        }
+        return found;
+    }
+    // "name = text" of a measure of that name and typed formula, as SourceMeasures lists it.
+    static std::string Measure(const char* name, const char* typed)
+    {
+        return std::string(name) + " = " + Text(vl_CollectionTest::TypedFormula(typed)->GetText());
+    }
+    void AddSourceMeasure(const char* name, const char* typed)
+    {
+        vl_CAttributeReference ref;
+        Cases(*source).GetThing()->AddAttribute(ref, name, 0);
+        Cases(*source).GetThing()->SetAttributeFormula(ref, vl_CollectionTest::TypedFormula(typed));
+    }
+};
+
+} // namespace
+
+// The prototype is taken like the other derived drops: from another view of this document,
+// onto a box without cases whose origin is replaceable or already collects measures.
+TEST_F(VlProtoMeasureDrop, TakesPrototypesOntoEmptyBoxesOfTheDocument)
+{
+    vl_CCollectionDropHandler* handler = vl_CCollectionDropHandler::FindHandler(vl_CProtoMeasureFormat::kFormat);
+    ASSERT_NE(handler, nullptr);
+    CItemsDrag drag = DragOfPrototypes({{source, "PlottedValue", "mean(x)"}});
+    const struct {
+        const char* name;
+        qel_FourCC targetOrigin;
+        bool targetEmpty;
+        bool accepted;
+    } rows[] = {
+        {"an empty ordinary collection", qel_FourChar("DCOr"), true, true},
+        {"an empty measures collection", vl_CMeasuresModel::kClassID, true, true},
+        {"a collection with cases", qel_FourChar("DCOr"), false, false},
+        {"an empty sample", vl_CSamplerModel::kClassID, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(handler->CanAccept(*box, row.targetOrigin, row.targetEmpty, drag, 0, vl_CProtoMeasureFormat::kFormat),
+                  row.accepted);
+    }
+}
+
+// Dropped, entry 0's formula becomes a measure of Dice and the box a measures collection
+// of Dice that has recorded it once per item (5 by default), in one undo step: undo gives
+// the document back byte for byte, both collections included, and redo brings the same
+// document as the first Do.
+TEST_F(VlProtoMeasureDrop, MakesTheBoxCollectTheDroppedFormulaAsOneStep)
+{
+    const std::vector<uint8_t> before = DocumentBytes();
+    CItemsDrag drag = DragOfPrototypes({{source, "PlottedValue", "mean(x)"}, {target, "Other", "1"}});
+    qel_CCommand* command = DropPrototypes(drag);
+    ASSERT_NE(dynamic_cast<vl_CBecomeProtoMeasuresCollectionCmd*>(command), nullptr);
+    EXPECT_EQ(static_cast<vl_CDerivedCollectionCmd*>(command)->GetSourceReference(), bdl_CComponentReference(source));
+    ASSERT_TRUE(command->Do(true));
+    EXPECT_EQ(Text(static_cast<vl_CBecomeProtoMeasuresCollectionCmd*>(command)->GetMeasureName()), "PlottedValue");
+    EXPECT_EQ(SourceMeasures(), std::vector<std::string>{Measure("PlottedValue", "mean(x)")});
+    EXPECT_EQ(Target().GetOrigin().GetClassID(), vl_CMeasuresModel::kClassID);
+    qel_CString name;
+    Cases(*target).GetName(name);
+    EXPECT_EQ(Text(name), "Measures from Dice");
+    EXPECT_EQ(Column(Cases(*target), "PlottedValue"), std::vector<double>(5, 5.5));
+    qel_CString undoText, redoText;
+    document.GetUndoHistory().GetUndoRedoTexts(undoText, redoText);
+    EXPECT_EQ(Text(undoText), "&Undo Create Measures Collection");
+    const std::vector<uint8_t> after = DocumentBytes();
+
+    document.GetUndoHistory().Undo();
+    EXPECT_TRUE(SourceMeasures().empty());
+    EXPECT_EQ(DocumentBytes(), before);
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(SourceMeasures(), std::vector<std::string>{Measure("PlottedValue", "mean(x)")});
+    EXPECT_EQ(DocumentBytes(), after);
+}
+
+// A measure of the prototype's name that Dice has already: with the same formula it is the
+// one collected (and stays after undo); with another formula the new one takes the next
+// free name.
+TEST_F(VlProtoMeasureDrop, KeepsAnEqualMeasureAndRenamesAClash)
+{
+    const struct {
+        const char* name;
+        const char* existing;
+        const char* measureName;
+        std::vector<std::string> measures;
+        std::vector<std::string> afterUndo;
+    } rows[] = {
+        {"the same formula", "mean(x)", "PlottedValue", {Measure("PlottedValue", "mean(x)")},
+         {Measure("PlottedValue", "mean(x)")}},
+        {"another formula", "max(x)", "PlottedValue_2",
+         {Measure("PlottedValue", "max(x)"), Measure("PlottedValue_2", "mean(x)")}, {Measure("PlottedValue", "max(x)")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        AddSourceMeasure("PlottedValue", row.existing);
+        CItemsDrag drag = DragOfPrototypes({{source, "PlottedValue", "mean(x)"}});
+        qel_CCommand* command = DropPrototypes(drag);
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(command->Do(true));
+        EXPECT_EQ(Text(static_cast<vl_CBecomeProtoMeasuresCollectionCmd*>(command)->GetMeasureName()),
+                  row.measureName);
+        EXPECT_EQ(SourceMeasures(), row.measures);
+        EXPECT_EQ(Column(Cases(*target), row.measureName), std::vector<double>(5, 5.5));
+        document.GetUndoHistory().Undo();
+        EXPECT_EQ(SourceMeasures(), row.afterUndo);
+        TearDown();
+    }
+}
+
+// No command, and nothing changed, for a drag without entries, an entry without a formula,
+// and a prototype of the target itself or of a collection fed by it (with the note).
+TEST_F(VlProtoMeasureDrop, RefusesEmptyAndCircularPrototypes)
+{
+    vl_CCollectionComponent* fed = nullptr;
+    Derive<vl_CSamplerModel>(*target, &fed);
+    const std::string note = "note: The destination collection cannot collect measures from the specified source "
+                             "collection because the source collection already depends on the destination "
+                             "collection.\nTry dragging to a new collection.";
+    const struct {
+        const char* name;
+        std::vector<std::tuple<vl_CCollectionComponent*, const char*, const char*>> entries;
+        std::vector<std::string> alerts;
+    } rows[] = {
+        {"no entries", {}, {}},
+        {"an empty formula", {{source, "PlottedValue", ""}}, {}},
+        {"the target itself", {{target, "PlottedValue", "mean(y)"}}, {note}},
+        {"a sample of the target", {{fed, "PlottedValue", "mean(y)"}}, {note}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CAlertRecorder alerts;
+        const std::vector<uint8_t> before = DocumentBytes();
+        CItemsDrag drag = DragOfPrototypes(row.entries);
+        EXPECT_EQ(DropPrototypes(drag), nullptr);
+        EXPECT_EQ(alerts.alerts, row.alerts);
         EXPECT_EQ(DocumentBytes(), before);
     }
 }

@@ -6,11 +6,15 @@
 
 #include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
+#include "vl_CCollectionAppearances.h"
+#include "vl_CCollectionContent.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
 #include "vl_CSimulationSpec.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace {
@@ -312,4 +316,53 @@ TEST_F(VlSamplerModel, WithoutItsTextsASampleKeepsItsName)
     sampler.SetAnimate(false);
     sampler.Regenerate(0, 0, true);
     EXPECT_EQ(Cases(*made).GetCaseCount(), 10);
+}
+
+// Cases of a source shown in a box carry the places they had there: the sample puts its
+// copies on its own grid instead, in the order drawn, after the cells its earlier cases use
+// (32, 24), (88, 24) ... (256, 24), then (32, 68); the source's cases stay where they were.
+// Before, a sample stacked its cases on the source's spots. Rows: the block of a plain
+// count run, and the case-by-case draws of a one-case source; each run twice, the second
+// keeping the first run's cases.
+TEST_F(VlSamplerModel, PlacesTheDrawnCasesOnItsOwnGrid)
+{
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        int32_t sourceCases;
+        int32_t count;
+    } rows[] = {
+        {"a block of draws", 10, 4},
+        {"a draw at a time", 1, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        lists.reset();
+        lists.emplace(std::initializer_list<int16_t>{519, 577, 578, 1024, 1026});
+        vl_CCollectionComponent& shown = AddCollection("Shown", Range(row.sourceCases));
+        vl_CCollectionAppearances& places = shown.GetCollectionContent()->GetAppearances();
+        places.PlaceNewCases(0, row.sourceCases, qel_CPoint(kNaN, kNaN));
+        for (int32_t i = 0; i < row.sourceCases; ++i)
+            places.SetOrigin(i, qel_CPoint(500 + i, 500));
+        vl_CCollectionComponent* made = nullptr;
+        vl_CSamplerModel& sampler = Derive<vl_CSamplerModel>(shown, &made);
+        sampler.SetAnimate(false);
+        sampler.SetWithReplacement(true);
+        sampler.SetCount(row.count);
+        sampler.SetReplaceExistingCases(false);
+        sampler.Regenerate(0, 0, true);
+        sampler.Regenerate(0, 0, true);
+        vl_CCollectionAppearances& sample = made->GetCollectionContent()->GetAppearances();
+        ASSERT_EQ(Cases(*made).GetCaseCount(), 2 * row.count);
+        qel_CPoint cell(32, 24);
+        for (int32_t i = 0; i < 2 * row.count; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(sample.GetOrigin(i).x, cell.x);
+            EXPECT_EQ(sample.GetOrigin(i).y, cell.y);
+            EXPECT_EQ(Text(sample.GetCaptionText(i)), "a case");
+            cell = cell.x + 56 > 256 ? qel_CPoint(32, cell.y + 44) : qel_CPoint(cell.x + 56, cell.y);
+        }
+        for (int32_t i = 0; i < row.sourceCases; ++i)
+            EXPECT_EQ(places.GetOrigin(i).x, 500 + i);
+    }
 }

@@ -1,0 +1,256 @@
+// A collection box in the running program: a sample drawn from a box on the page, run
+// again, the measures collected from the sample, and the box's cases exported as text.
+#include "CQuarloAppFixture.h"
+
+#include "bdl_CComponentFrame.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "qel_CSystemEvent.h"
+#include "qel_CUndoHistory.h"
+#include "qel_MEventHandler.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCaseCommands.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CComplexThing.h"
+#include "vl_CCorralView.h"
+#include "vl_CFormula.h"
+#include "vl_CMeasuresModel.h"
+#include "vl_CSamplerModel.h"
+#include "vl_CToolbarWindow.h"
+#include "vl_CollectionFormulaTestSupport.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QStatusBar>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kSampleCases = 7264;
+constexpr int32_t kCollectMeasures = 7266;
+
+class VlCollectionBoxOnPage : public CQuarloAppFixture {
+protected:
+    static void Mouse(QWidget& widget, QEvent::Type type, const QPointF& point, Qt::MouseButton button)
+    {
+        QMouseEvent event(type, point, widget.mapToGlobal(point), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                          Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    // A collection box made from the tool shelf at (40, 40), opened to 300 x 160.
+    vl_CCollectionFrame& NewBox()
+    {
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+        Mouse(Page(), QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
+        Mouse(Page(), QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
+        Mouse(Page(), QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+        auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+        EXPECT_NE(frame, nullptr);
+        frame->Expand(qel_CPoint(300, 160));
+        return *frame;
+    }
+    // The box on the page whose collection has the name; null when none has.
+    vl_CCollectionFrame* BoxNamed(const std::string& name) const
+    {
+        const bdl_COverlapFrameContainer& page = Content().GetPage();
+        for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f)) {
+            auto* box = dynamic_cast<vl_CCollectionFrame*>(f);
+            qel_CString shown;
+            if (box != nullptr && box->GetCollection() != nullptr) {
+                box->GetCollection()->GetName(shown);
+                if (shown == name)
+                    return box;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// Ten cases with x = 1..10 and the measure meanX; Sample Cases makes a new collection of
+// the sampler, run once; asked for 5 without replacement and run again from its title bar
+// button it holds 5 distinct source cases. Collect Measures on the sample gathers one case
+// of meanX per run of the sample, each the mean of that run's cases.
+TEST_F(VlCollectionBoxOnPage, SamplesABoxAndCollectsTheSamplesMeasures)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CCollection& collection = *box.GetCollection();
+    mApp->GetDocuments()[0]->GetDocument().GetUndoHistory().Clear();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&mApp->GetDocuments()[0]->GetDocument(), collection, 10, -1))->Do(true));
+    vl_CAttributeReference x;
+    collection.AddAttribute(x, "x", 0);
+    for (int32_t i = 0; i < 10; ++i)
+        collection.SetNumber(i, x, i + 1);
+    vl_CAttributeReference meanX;
+    collection.GetThing()->AddAttribute(meanX, "meanX", 0);
+    collection.GetThing()->SetAttributeFormula(meanX, vl_CollectionTest::TypedFormula("mean(x)"));
+    ASSERT_EQ(collection.GetCaseCount(), 10);
+
+    ASSERT_TRUE(DeliverCommand(&box, qel_CMenuEvent(kSampleCases, 0, 0, nullptr)));
+    vl_CCollectionFrame* sampleBox = BoxNamed("Sample of Collection 1");
+    ASSERT_NE(sampleBox, nullptr);
+    EXPECT_TRUE(sampleBox->IsCollapsed());
+    auto* sampler = dynamic_cast<vl_CSamplerModel*>(&sampleBox->GetCollectionContent()->GetOrigin());
+    ASSERT_NE(sampler, nullptr);
+    sampler->SetAnimate(false);
+    sampler->SetWithReplacement(false);
+    sampler->SetCount(5);
+    sampleBox->PerformOriginAction();
+    vl_CCollection& sample = *sampleBox->GetCollection();
+    ASSERT_EQ(sample.GetCaseCount(), 5);
+    vl_CAttributeReference sampledX;
+    ASSERT_TRUE(sample.FindAttribute("x", sampledX, false));
+    std::set<double> drawn;
+    double sum = 0;
+    for (int32_t i = 0; i < 5; ++i) {
+        const double value = sample.GetNumber(i, sampledX);
+        EXPECT_GE(value, 1);
+        EXPECT_LE(value, 10);
+        drawn.insert(value);
+        sum += value;
+    }
+    EXPECT_EQ(drawn.size(), 5u) << "drawn without replacement";
+    // The sample carries the source's measure, over its own cases.
+    vl_CAttributeReference sampleMean;
+    ASSERT_TRUE(sample.GetThing()->FindAttribute("meanX", sampleMean, false));
+    EXPECT_DOUBLE_EQ(sample.GetThing()->GetNumber(sampleMean), sum / 5);
+    EXPECT_EQ(collection.GetCaseCount(), 10) << "the source keeps its cases";
+    // Opened, the sample shows its cases on its own grid, in the order drawn.
+    sampleBox->Expand(qel_CPoint(300, 160));
+    ASSERT_NE(sampleBox->GetCorralView(), nullptr);
+    const vl_MCaseOrigins& places = sampleBox->GetCorralView()->GetCaseOrigins();
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(places.GetOrigin(i).x, 32 + 56 * i);
+        EXPECT_EQ(places.GetOrigin(i).y, 24);
+    }
+
+    ASSERT_TRUE(DeliverCommand(sampleBox, qel_CMenuEvent(kCollectMeasures, 0, 0, nullptr)));
+    vl_CCollectionFrame* measuresBox = BoxNamed("Measures from Sample of Collection 1");
+    ASSERT_NE(measuresBox, nullptr);
+    vl_CCollection& measures = *measuresBox->GetCollection();
+    ASSERT_NE(dynamic_cast<vl_CMeasuresModel*>(&measuresBox->GetCollectionContent()->GetOrigin()), nullptr);
+    ASSERT_EQ(measures.GetCaseCount(), 5);
+    vl_CAttributeReference collected;
+    ASSERT_TRUE(measures.FindAttribute("meanX", collected, false));
+    // Each mean of 5 distinct values of 1..10 lies in 3..8; the last is the sample's now.
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(measures.GetNumber(i, collected), 3);
+        EXPECT_LE(measures.GetNumber(i, collected), 8);
+    }
+    double last = 0;
+    for (int32_t i = 0; i < 5; ++i)
+        last += sample.GetNumber(i, sampledX);
+    EXPECT_DOUBLE_EQ(measures.GetNumber(4, collected), last / 5);
+    EXPECT_EQ(sample.GetCaseCount(), 5);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Export Collection from the File menu while the box is the page's target: the save dialog
+// suggests the collection's name as a text file, and the file chosen gets the attribute
+// names and one line per case, tab-separated with CR line ends. Without a box targeted the
+// item is not offered.
+TEST_F(VlCollectionBoxOnPage, ExportsTheTargetedBoxsCasesAsText)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CCollection& collection = *box.GetCollection();
+    collection.SetName("Heights");
+    ASSERT_TRUE((new vl_CNewCaseCommand(&mApp->GetDocuments()[0]->GetDocument(), collection, 2, -1))->Do(true));
+    vl_CAttributeReference height;
+    collection.AddAttribute(height, "height", 0);
+    collection.SetNumber(0, height, 1.5);
+    collection.SetNumber(1, height, 2);
+    const std::filesystem::path file = mFolder / "exported.txt";
+
+    const auto exportItem = [this]() -> QAction* {
+        QMenu* menu = mApp->GetMainFrame().menuBar()->actions()[0]->menu();
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Export Collection..."))
+                return action;
+        return nullptr;
+    };
+    Content().GetPage().SetTarget(nullptr);
+    ASSERT_NE(exportItem(), nullptr);
+    EXPECT_FALSE(exportItem()->isEnabled());
+
+    Content().GetPage().SetTarget(&box);
+    std::string suggested;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&watcher, &file, &suggested] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        watcher.stop();
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            suggested = name->text().toStdString();
+        dialog->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    watcher.start();
+    QAction* item = exportItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(suggested, "Heights.txt");
+    std::ifstream in(file, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, "height\r1.5\r2\r");
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Import From File while the box is the page's target imports the chosen file into that
+// box's collection, as one undo step, and makes no new collection.
+TEST_F(VlCollectionBoxOnPage, ImportsAChosenFileIntoTheTargetedBox)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CCollection& collection = *box.GetCollection();
+    const std::filesystem::path file = mFolder / "heights.txt";
+    std::ofstream(file, std::ios::binary) << "height\n1.5\n2\n";
+    Content().GetPage().SetTarget(&box);
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&watcher, &file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        watcher.stop();
+        dialog->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    watcher.start();
+    QMenu* menu = mApp->GetMainFrame().menuBar()->actions()[0]->menu();
+    emit menu->aboutToShow();
+    QAction* import = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Import From File..."))
+            import = action;
+    ASSERT_NE(import, nullptr);
+    ASSERT_TRUE(import->isEnabled());
+    import->trigger();
+    EXPECT_EQ(Content().CountComponents(), 1);
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    vl_CAttributeReference height;
+    ASSERT_TRUE(collection.FindAttribute("height", height, false));
+    EXPECT_EQ(collection.GetNumber(1, height), 2);
+    EXPECT_TRUE(mAlerts.texts.empty());
+    mApp->GetDocuments()[0]->GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(collection.GetCaseCount(), 0);
+}
+
+} // namespace
