@@ -30,7 +30,6 @@
 
 namespace {
 constexpr int16_t kObjectMenuTexts = 845;
-constexpr int16_t kFormulaItemTexts = 1170;
 
 // "&Test", "E&stimate" or "&Model", as the component's kind says.
 std::unique_ptr<qel_CMenu> MakeObjectMenu(const vl_CStatContent* content)
@@ -174,11 +173,10 @@ std::unique_ptr<qel_CPopupMenu> vl_CStatFrame::CreateContextMenu(const qel_CMous
         return nullptr;
     auto menu = std::make_unique<qel_CPopupMenu>(kObjectMenuID, qel_CString());
     menu->CopyItemsFrom(objectMenu);
-    // The formula items of the result text's nuggets: Edit, Cut, Copy, Paste and Clear.
+    // The result text's own items and the formula items of its nuggets.
     menu->AppendSeparator();
-    constexpr int32_t kFormulaCommands[] = {7164, 7165, 7168, 7166, 7167};
-    for (int32_t i = 0; i < 5; ++i)
-        menu->AppendItem(qel_CStringListItem(kFormulaItemTexts, i).GetString(), kFormulaCommands[i]);
+    if (mStatView != nullptr)
+        mStatView->AddContextMenuItems(*menu);
     return menu;
 }
 

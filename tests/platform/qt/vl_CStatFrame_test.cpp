@@ -11,7 +11,11 @@
 #include "ViewTestSupport.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CDequeSink.h"
+#include "qel_CControlTextView.h"
 #include "qel_CDropHandler.h"
+#include "qel_CMenuBar.h"
+#include "qel_CScrollerView.h"
+#include "qel_CStdFonts.h"
 #include "qel_CSpecialViews.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTableView.h"
@@ -507,4 +511,99 @@ TEST_F(VlStatTestOnPage, CollectingTheResultsMakesAMeasuresCollection)
     EXPECT_NEAR(measures->GetNumber(measures->GetCaseCount() - 1, mean), 4.85, 1e-12);
     History().Undo();
     EXPECT_EQ(Content().CountComponents(), before);
+}
+
+// The context menu: the object menu, then the result text's own items, a separator and
+// the formula items of its nuggets.
+TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    qel_SEventRecord record{};
+    std::unique_ptr<qel_CPopupMenu> menu =
+        mFrame->CreateContextMenu(qel_CMouseEvent(kEventMouseDown, record, mFrame->GetPlatformWindow(), 1));
+    ASSERT_NE(menu, nullptr);
+    const int32_t objectItems = mFrame->GetObjectMenu().CountItems();
+    ASSERT_GT(objectItems, 0);
+    struct SItem {
+        int32_t command;  // 0: a separator
+        const char* text;
+    };
+    const SItem expected[] = {
+        {0, ""},
+        {12, "Cut Text"},        {13, "Copy Text"},      {14, "Paste Text"},    {15, "Delete Text"},
+        {0, ""},
+        {7164, "Edit Formula"},  {7165, "Cut Formula"},  {7168, "Copy Formula"}, {7166, "Paste Formula"},
+        {7167, "Clear Formula"},
+    };
+    ASSERT_EQ(menu->CountItems(), objectItems + static_cast<int32_t>(std::size(expected)));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const int32_t index = objectItems + static_cast<int32_t>(i);
+        SCOPED_TRACE(index);
+        if (expected[i].command == 0) {
+            EXPECT_TRUE(menu->IsSeparator(index));
+            continue;
+        }
+        qel_CString text;
+        menu->GetItemText(index, text);
+        EXPECT_EQ(menu->GetItemCommand(index), expected[i].command);
+        EXPECT_EQ(text, expected[i].text);
+    }
+}
+
+// A verbose text longer than the room scrolls: the scroller shows its bar, the text view
+// keeps the whole text's height, and the bar goes once the frame is tall enough again.
+TEST_F(VlStatTestOnPage, ALongResultTextScrollsInsideTheFrame)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    if (!Model().IsVerbose()) {
+        ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10985, 1, 1, nullptr)));
+    }
+    vl_CStatView& view = *mFrame->GetStatView();
+    qel_CEditTextScrollerView* scroller = view.GetScroller();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->GetScrolledView(), static_cast<qel_CView*>(view.GetTextView()));
+    EXPECT_EQ(view.GetTextView()->GetSuperView(), static_cast<qel_CSuperView*>(scroller));
+
+    mFrame->SetSize(qel_CPoint(280, 150));
+    QApplication::processEvents();
+    const qel_CRect room = scroller->GetFrameInSuper();
+    const double textHeight = view.GetTextView()->GetPreferredSize().y;
+    ASSERT_GT(textHeight, room.bottom - room.top) << "the verbose text is longer than the room";
+    EXPECT_TRUE(scroller->HasVerticalScrollBar());
+    EXPECT_FALSE(scroller->HasHorizontalScrollBar());
+    // The scroller fills the view below the panel.
+    const qel_CRect panel = view.GetAttributePanel()->GetFrameInSuper();
+    EXPECT_EQ(room.top, panel.bottom + 1);
+    EXPECT_EQ(room.bottom, view.GetLocalBounds().bottom - 1);
+    // Scrolled to its end, the text's last line comes into the room.
+    scroller->GetScroller()->ScrollTo(qel_CPoint(0, textHeight));
+    EXPECT_GT(scroller->GetScroller()->GetPosition(kScrollVertical), 0);
+
+    mFrame->SetSize(qel_CPoint(280, 900));
+    QApplication::processEvents();
+    EXPECT_FALSE(scroller->HasVerticalScrollBar());
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A larger application text style: after the style change the panel's rows are measured
+// again and the panel grows, and the scroller below it moves down with it.
+TEST_F(VlStatTestOnPage, AStyleChangeMeasuresThePanelAgain)
+{
+    ASSERT_TRUE(ChooseKind("Compare Means"));
+    vl_CStatView& view = *mFrame->GetStatView();
+    vl_CAttributePanel& panel = *view.GetAttributePanel();
+    qel_CStdFonts& fonts = GetStandardFonts();
+    const double before = fonts.GetProportionalStyle().GetSize();
+    const double rowHeight = panel.GetRowTextHeight();
+    fonts.SetSize(qel_CStdFonts::GetLargeSize());
+    EXPECT_EQ(panel.GetRowTextHeight(), rowHeight) << "nothing changes until told";
+    view.StyleChanged();
+    EXPECT_GT(panel.GetRowTextHeight(), rowHeight);
+    EXPECT_EQ(panel.GetFrameInSuper().bottom - panel.GetFrameInSuper().top, panel.GetPreferredHeight());
+    EXPECT_EQ(view.GetScroller()->GetFrameInSuper().top, panel.GetFrameInSuper().bottom + 1);
+    fonts.SetSize(before);
+    view.StyleChanged();
+    EXPECT_EQ(panel.GetRowTextHeight(), rowHeight);
 }
