@@ -12,6 +12,7 @@
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CDequeSink.h"
 #include "qel_CControlTextView.h"
+#include "qel_CDragReference.h"
 #include "qel_CDropHandler.h"
 #include "qel_CMenuBar.h"
 #include "qel_CScrollerView.h"
@@ -24,6 +25,7 @@
 #include "qel_SDragSourceRecord.h"
 #include "qel_UAlerts.h"
 #include "qel_UInterchangeFormats.h"
+#include "qel_qt_CEventServices.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "vl_CAttributePanel.h"
 #include "vl_CCaseTableColHeaderView.h"
@@ -513,6 +515,15 @@ TEST_F(VlStatTestOnPage, CollectingTheResultsMakesAMeasuresCollection)
     EXPECT_EQ(Content().CountComponents(), before);
 }
 
+namespace {
+
+int32_t CurrentCursor()
+{
+    return dynamic_cast<qel_qt_CEventServices&>(qel_MEventServices::Get()).GetCursor();
+}
+
+}  // namespace
+
 // The context menu: the object menu, then the result text's own items, a separator and
 // the formula items of its nuggets.
 TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
@@ -585,6 +596,34 @@ TEST_F(VlStatTestOnPage, ALongResultTextScrollsInsideTheFrame)
     QApplication::processEvents();
     EXPECT_FALSE(scroller->HasVerticalScrollBar());
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Over a role holding an attribute the pointer shows the draggable cursor (128); over an
+// empty role the arrow; a drag out shows 129 while it runs and 128
+// after it.
+TEST_F(VlStatTestOnPage, TheAttributePanelShowsTheDragCursors)
+{
+    ASSERT_TRUE(ChooseKind("Compare Means"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    vl_CAttributePanel& panel = *mFrame->GetStatView()->GetAttributePanel();
+    // The middle of a role's row on the page.
+    const auto middleOf = [&](int32_t role) {
+        const qel_CRect row = panel.LocalToCanvas(panel.GetRowRect(role));
+        return QPointF(row.left + 20, (row.top + row.bottom) / 2);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Mouse(Page(), QEvent::MouseMove, middleOf(0), Qt::NoButton);
+        EXPECT_EQ(CurrentCursor(), vl_CAttributePanel::kDraggableCursor);
+        Mouse(Page(), QEvent::MouseMove, middleOf(1), Qt::NoButton);
+        EXPECT_EQ(CurrentCursor(), kArrowCursor) << "the second role is empty";
+    }
+
+    qel_CDragReference drag;
+    panel.DragWillStart(drag);
+    EXPECT_EQ(CurrentCursor(), vl_CAttributePanel::kDraggingCursor);
+    panel.DragEnded(drag, false);
+    EXPECT_EQ(CurrentCursor(), vl_CAttributePanel::kDraggableCursor);
 }
 
 // A larger application text style: after the style change the panel's rows are measured
