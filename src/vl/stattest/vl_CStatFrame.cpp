@@ -10,6 +10,7 @@
 #include "qel_CTableControlText.h"
 #include "qel_LStreamableClass.h"
 #include "qel_UClassRegistry.h"
+#include "qel_UDeferredCommands.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CNewStatTestCommand.h"
 #include "vl_CStatComponent.h"
@@ -158,6 +159,7 @@ void vl_CStatFrame::InstallHandlers()
     AdoptHandler(new vl_CStatPopupHandler(*this));
     AdoptHandler(new vl_CStatMenuHandler(*this));
     AdoptHandler(new vl_CCollectMeasuresHandler(*this));
+    AdoptHandler(new vl_CInspectModelHandler(*this));
 }
 
 std::unique_ptr<qel_CPopupMenu> vl_CStatFrame::CreateContextMenu(const qel_CMouseEvent& event)
@@ -205,6 +207,16 @@ void vl_CStatFrame::RelayoutForFilter()
 {
     if (mStatView != nullptr)
         mStatView->SetFrame(GetTextRect());
+}
+
+bool vl_CStatEstimateFrame::HandleMouseDown(const qel_CMouseEvent& event)
+{
+    const vl_CStatContent* content = GetStatContent();
+    if (event.GetClickCount() >= 2 && content != nullptr && content->GetModel().GetKind() == kStatLinearModel) {
+        qel_UDeferredCommands::PostCommand(kInspectCommand);
+        return true;
+    }
+    return vl_CStatFrame::HandleMouseDown(event);
 }
 
 void vl_RegisterStatFrameClasses()

@@ -102,10 +102,14 @@ public:
     qel_FourCC GetArchiveID() const override { return kClassID; }
 };
 
+// A double click on the frame of a model object posts the inspect command (7204) to the
+// application after the current event; estimates take clicks as any test frame does.
 class vl_CStatEstimateFrame : public vl_CStatFrame {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("stef");
+    static constexpr int32_t kInspectCommand = 7204;
     using vl_CStatFrame::vl_CStatFrame;
+    bool HandleMouseDown(const qel_CMouseEvent& event) override;
     // The frame archiver's creator.
     static std::unique_ptr<bdl_CComponentFrame> Create(qel_CHostWindow* window);
     static const qel_MStreamable::CClassNode& ClassNode();

@@ -24,6 +24,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_SDragSourceRecord.h"
 #include "qel_UAlerts.h"
+#include "qel_UDeferredCommands.h"
 #include "qel_UInterchangeFormats.h"
 #include "qel_qt_CEventServices.h"
 #include "qel_qt_DrawingTestSupport.h"
@@ -39,6 +40,7 @@
 #include "vl_CStatComponent.h"
 #include "vl_CStatContent.h"
 #include "vl_CStatFrame.h"
+#include "vl_CStatMenuHandler.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatView.h"
 #include "vl_CTableFrame.h"
@@ -517,6 +519,22 @@ TEST_F(VlStatTestOnPage, CollectingTheResultsMakesAMeasuresCollection)
 
 namespace {
 
+// Writes down the commands posted to the application instead of running them.
+class CPostedCommands : public qel_MPostedCommandTarget {
+public:
+    CPostedCommands() : mPrevious(qel_MPostedCommandTarget::Install(this)) {}
+    ~CPostedCommands() override { qel_MPostedCommandTarget::Install(mPrevious); }
+    bool ObeyPostedCommand(int32_t command) override
+    {
+        commands.push_back(command);
+        return true;
+    }
+    std::vector<int32_t> commands;
+
+private:
+    qel_MPostedCommandTarget* mPrevious;
+};
+
 int32_t CurrentCursor()
 {
     return dynamic_cast<qel_qt_CEventServices&>(qel_MEventServices::Get()).GetCursor();
@@ -624,6 +642,54 @@ TEST_F(VlStatTestOnPage, TheAttributePanelShowsTheDragCursors)
     EXPECT_EQ(CurrentCursor(), vl_CAttributePanel::kDraggingCursor);
     panel.DragEnded(drag, false);
     EXPECT_EQ(CurrentCursor(), vl_CAttributePanel::kDraggableCursor);
+}
+
+// The inspect item belongs to a model object: enabled there with the model's name, posted
+// by a double click on its frame; a hypothesis test leaves it disabled and a double click
+// on it posts nothing.
+TEST_F(VlStatTestOnPage, AModelObjectOffersItselfForInspection)
+{
+    Place(qel_FourChar("tflm"), QPointF(420, 420));
+    vl_CStatEstimateFrame* model = nullptr;
+    for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
+         frame = Content().GetPage().GetFrameAfter(frame))
+        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(frame))
+            model = found;
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetStatContent()->GetModel().GetKind(), kStatLinearModel);
+
+    struct SRow {
+        const char* name;
+        vl_CStatFrame* frame;
+        bool enabled;
+        const char* text;
+        std::vector<int32_t> posted;
+    };
+    const SRow rows[] = {
+        {"model", model, true, "Inspect Linear Model", {vl_CInspectModelHandler::kInspectCommand}},
+        {"hypothesis test", mFrame, false, "before", {}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        qel_CMenuBar bar;
+        auto menu = std::make_unique<qel_CMenu>(int16_t{130}, qel_CString("Object"));
+        menu->AppendItem(qel_CString("before"), vl_CInspectModelHandler::kInspectCommand);
+        qel_CMenu* items = menu.get();
+        bar.AppendMenu(std::move(menu));
+        DeliverUpdateMenus(row.frame, &bar, true);
+        qel_CString text;
+        items->GetItemText(0, text);
+        EXPECT_EQ(items->IsItemEnabled(0), row.enabled);
+        EXPECT_EQ(text, row.text);
+
+        CPostedCommands posted;
+        qel_SEventRecord record{};
+        for (uint16_t clicks : {1, 2})
+            row.frame->HandleMouseDown(qel_CMouseEvent(kEventMouseDown, record, row.frame->GetPlatformWindow(), clicks));
+        QApplication::processEvents();
+        EXPECT_EQ(posted.commands, row.posted);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 // A larger application text style: after the style change the panel's rows are measured
