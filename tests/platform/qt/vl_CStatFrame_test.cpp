@@ -712,3 +712,53 @@ TEST_F(VlStatTestOnPage, AStyleChangeMeasuresThePanelAgain)
     view.StyleChanged();
     EXPECT_EQ(panel.GetRowTextHeight(), rowHeight);
 }
+
+// The statistic graph names its axes for the test: switching the kind relabels both and
+// sets the new bounds; an axis label the user fixed stays while the bounds still follow.
+TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
+    auto* graphFrame = FindFrame<vl_CGraphFrame>();
+    ASSERT_NE(graphFrame, nullptr);
+    vl_CGraph& graph = graphFrame->GetGraphContent()->GetGraph();
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(0));
+    auto* vertical = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(1));
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+
+    // Rows: the t tests, the F of the analysis of variance, chi-square, the z of two
+    // proportions, and back to t.
+    struct SRow {
+        const char* kind;
+        const char* statistic;
+        double low, high, densityHigh;
+    };
+    const SRow rows[] = {
+        {"Test Mean", "Student's t", -4, 4, 0.4},
+        {"Analysis of Variance", "F", 0, 5, 2},
+        {"Goodness of Fit", "chi-square", 0, 15, 0.35},
+        {"Compare Proportions", "z", -4, 4, 0.4},
+        {"Compare Means", "Student's t", -4, 4, 0.4},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.kind);
+        ASSERT_TRUE(ChooseKind(row.kind));
+        EXPECT_EQ(horizontal->GetLabelText(), row.statistic);
+        EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
+        EXPECT_EQ(horizontal->GetLowerBound(), row.low);
+        EXPECT_EQ(horizontal->GetUpperBound(), row.high);
+        EXPECT_EQ(vertical->GetLowerBound(), 0);
+        EXPECT_EQ(vertical->GetUpperBound(), row.densityHigh);
+    }
+
+    // The user's own label outlives the switch; the bounds do not.
+    horizontal->SetCustomLabelFlag(true);
+    horizontal->SetLabel("difference");
+    ASSERT_TRUE(ChooseKind("Analysis of Variance"));
+    EXPECT_EQ(horizontal->GetLabelText(), "difference");
+    EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
+    EXPECT_EQ(horizontal->GetUpperBound(), 5);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
