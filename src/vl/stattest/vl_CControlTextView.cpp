@@ -37,6 +37,14 @@ void vl_CControlTextView::StyleChanged()
     Invalidate();
 }
 
+void vl_CControlTextView::ContentMappingChanged()
+{
+    qel_CTableControlTextView::ContentMappingChanged();
+    // Both count the other way from the scrolled position: the text moves up by it.
+    const qel_CCoordMapping& mapping = GetContentMapping();
+    ScrollTo(qel_CPoint(mapping.xOrigin, mapping.yOrigin));
+}
+
 bool vl_CControlTextView::ObeyCommand(const qel_CMenuEvent& event)
 {
     const int32_t command = event.GetCommand();

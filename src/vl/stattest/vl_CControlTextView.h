@@ -31,6 +31,10 @@ public:
     // size for the table blocks too) and lays the text out again.
     void StyleChanged();
 
+    // A scroller moves the view's content mapping; the text engine draws and hit-tests
+    // through its own scroll origin, which follows it here.
+    void ContentMappingChanged() override;
+
     bool ObeyCommand(const qel_CMenuEvent& event) override;
     bool GetNuggetRun(const qel_CTextNugget* nugget, int32_t index, qel_STextRun& run) override;
     bool OnSelectionChanged(int32_t start, int32_t end) override;

@@ -607,8 +607,25 @@ TEST_F(VlStatTestOnPage, ALongResultTextScrollsInsideTheFrame)
     EXPECT_EQ(room.top, panel.bottom + 1);
     EXPECT_EQ(room.bottom, view.GetLocalBounds().bottom - 1);
     // Scrolled to its end, the text's last line comes into the room.
+    // Dark pixels in the top 16 rows of the text: a line of text stands there.
+    const auto topLine = [&] {
+        QApplication::processEvents();
+        const QImage image = Page().grab().toImage();
+        const qel_CRect r = view.GetTextView()->GetFrameInCanvas();
+        int count = 0;
+        for (int y = static_cast<int>(r.top) + 1; y < static_cast<int>(r.top) + 17; ++y)
+            for (int x = static_cast<int>(r.left) + 1; x < static_cast<int>(r.right) - 1; ++x)
+                count += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(topLine(), 20);
     scroller->GetScroller()->ScrollTo(qel_CPoint(0, textHeight));
-    EXPECT_GT(scroller->GetScroller()->GetPosition(kScrollVertical), 0);
+    const double position = scroller->GetScroller()->GetPosition(kScrollVertical);
+    EXPECT_GT(position, 0);
+    auto* edit = dynamic_cast<qel_CEditView*>(view.GetTextView());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetScrollOrigin().y, -position) << "the text itself moves up, not only the bar";
+    EXPECT_GT(topLine(), 20) << "a later line comes to the top, no gap opens above the text";
 
     mFrame->SetSize(qel_CPoint(280, 900));
     QApplication::processEvents();
