@@ -10,7 +10,10 @@
 #include "qel_CStdFonts.h"
 #include "qel_CTableControlText.h"
 #include "qel_CViewContext.h"
+#include "qel_CFrameView.h"
 #include "vl_CAttributePanel.h"
+#include "vl_CMultRegressionMenuHdlr.h"
+#include "vl_CMultipleRegression.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatTest.h"
 #include "vl_CStatTestRegistry.h"
@@ -53,7 +56,10 @@ vl_CStatView::vl_CStatView(qel_CSuperView* superView, const qel_CRect& frame, qe
         ListenTo(&mModel, code);
 }
 
-vl_CStatView::~vl_CStatView() = default;
+vl_CStatView::~vl_CStatView()
+{
+    RemoveTestMenuHandler();
+}
 
 qel_CControlTextView* vl_CStatView::GetTextView() const
 {
@@ -133,7 +139,8 @@ void vl_CStatView::Relayout()
         }
     }
     if (mScroller != nullptr) {
-        mScroller->SetFrame(qel_CRect(bounds.left + 1, top + 1, bounds.right - 1, std::max(top + 1, bounds.bottom - 1)));
+        mScroller->SetFrame(
+            qel_CRect(bounds.left + 1, top + 1, bounds.right - 1, std::max(top + 1, bounds.bottom - 1)));
         // The text's height follows its new width only once the scroller sized it, and
         // the passes on the way may leave the bar as the old height wanted it.
         mScroller->UpdateScrollBars();
@@ -215,7 +222,28 @@ void vl_CStatView::RebuildSpecificView()
         ListenTo(mWatchedTest, kNotifyNotifierDying);
         view->SetBinding(kPlacedViewBinding);
     }
+    RebuildTestMenuHandler();
     Relayout();
+}
+
+void vl_CStatView::RemoveTestMenuHandler()
+{
+    if (mTestMenuHandler != nullptr && mTestMenuHost != nullptr)
+        mTestMenuHost->RemoveHandler(mTestMenuHandler.get());
+    mTestMenuHost = nullptr;
+    mTestMenuHandler.reset();
+}
+
+void vl_CStatView::RebuildTestMenuHandler()
+{
+    RemoveTestMenuHandler();
+    auto* regression = dynamic_cast<vl_CMultipleRegression*>(&mModel.GetTest());
+    qel_CFrameView* frame = GetFrameView();
+    if (regression == nullptr || frame == nullptr)
+        return;
+    mTestMenuHandler = std::make_unique<vl_CMultRegressionMenuHdlr>(nullptr, GetCommandOwner(), regression);
+    frame->AddHandler(mTestMenuHandler.get(), false);
+    mTestMenuHost = frame;
 }
 
 void vl_CStatView::SetKindPopup(qel_CPopupMenuView* popup)

@@ -6,6 +6,7 @@
 #include "qel_MNotifier.h"
 
 #include <cstdint>
+#include <memory>
 
 class qel_CControlTextView;
 class qel_CEditTextScrollerView;
@@ -15,14 +16,18 @@ class qel_CPopupMenuView;
 class vl_CAttributePanel;
 class vl_CStatComponent;
 class vl_CStatModel;
+class qel_MEventHandler;
 class vl_CControlTextView;
+class vl_CMultRegressionMenuHdlr;
 class vl_CStatTest;
 
 // Stacks, from the top: the attribute panel ('STap', only while the test IsRealTest), the
 // test-specific view made by the registry for the test's class id (only while the test
 // HasResults), and the result text ('STmp', the model's verbose or terse text) in a
 // scroller ('ScVw', a vertical bar once the text is longer than the room) filling the
-// rest. It fills the kind pop-up of the frame with the menu names of the model's kind
+// rest. While the test is a multiple regression, the handler of its menu items (chart,
+// ANOVA table, predictors in the table) sits in the chain of the enclosing frame, owned
+// here. It fills the kind pop-up of the frame with the menu names of the model's kind
 // (commands 11004 onwards, separators without a number) and keeps its title at the current
 // test's name, and rebuilds the object menu from the model's items. Inside a change batch
 // of the model it only notes what changed and catches up once at 'NSen'. The model,
@@ -62,7 +67,8 @@ public:
 
     // Places the panel, the specific view and the text as the current test allows.
     void Relayout();
-    // Deletes the specific view and asks the registry for one for the current test.
+    // Deletes the specific view and asks the registry for one for the current test; the
+    // test's own menu handler follows the test too.
     void RebuildSpecificView();
     // Refills the kind pop-up from the test registry, then its title.
     void RebuildPopup();
@@ -80,6 +86,10 @@ public:
 
 private:
     void ForgetSpecificView();
+    // Takes the test's menu handler out of the frame's chain, and puts a new one in for a
+    // multiple regression.
+    void RebuildTestMenuHandler();
+    void RemoveTestMenuHandler();
 
     vl_CStatModel& mModel;
     vl_CStatComponent* mComponent;
@@ -90,6 +100,8 @@ private:
     qel_CEditTextScrollerView* mScroller = nullptr;
     vl_CControlTextView* mTextView = nullptr;
     vl_CStatTest* mWatchedTest = nullptr;
+    std::unique_ptr<vl_CMultRegressionMenuHdlr> mTestMenuHandler;
+    qel_MEventHandler* mTestMenuHost = nullptr;
     bool mTextPending = false;
     bool mLayoutPending = false;
     bool mSpecificPending = false;

@@ -55,6 +55,7 @@
 #include "vl_CPlot.h"
 #include "vl_CStatGraph.h"
 #include "vl_CStatGraphHolder.h"
+#include "vl_CMultipleRegression.h"
 #include "vl_CTestMean.h"
 #include "vl_CToolbarWindow.h"
 
@@ -777,5 +778,58 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
     EXPECT_EQ(horizontal->GetLabelText(), "difference");
     EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
     EXPECT_EQ(horizontal->GetUpperBound(), 5);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A model object holding a multiple regression answers the items that hide its chart and
+// its ANOVA table, each change one undo step; once the model holds another kind, nothing
+// answers them any more.
+TEST_F(VlStatTestOnPage, AMultipleRegressionAnswersItsDisplayItems)
+{
+    Place(qel_FourChar("tflm"), QPointF(420, 420));
+    vl_CStatEstimateFrame* frame = nullptr;
+    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
+         f = Content().GetPage().GetFrameAfter(f))
+        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(f))
+            frame = found;
+    ASSERT_NE(frame, nullptr);
+    const auto choose = [&](const char* name) {
+        qel_CPopupMenu& menu = frame->GetStatView()->GetKindPopup()->GetMenu();
+        int32_t index = -1;
+        return menu.FindItemByText(name, index) &&
+               DeliverCommand(frame, qel_CMenuEvent(menu.GetItemCommand(index), 1, 1, nullptr));
+    };
+    ASSERT_TRUE(choose("Multiple Regression"));
+    auto* regression = dynamic_cast<vl_CMultipleRegression*>(&frame->GetStatContent()->GetModel().GetTest());
+    ASSERT_NE(regression, nullptr);
+
+    qel_CMenuBar bar;
+    auto made = std::make_unique<qel_CMenu>(int16_t{3584}, qel_CString("Model"));
+    for (const int32_t command : {10988, 10989, 10990})
+        made->AppendItem(qel_CString("item"), command);
+    qel_CMenu* menu = made.get();
+    bar.AppendMenu(std::move(made));
+    const auto item = [&](int32_t index) {
+        DeliverUpdateMenus(frame, &bar, true);
+        qel_CString text;
+        menu->GetItemText(index, text);
+        return std::string(text) + (menu->IsItemEnabled(index) ? "" : " (disabled)");
+    };
+    EXPECT_EQ(item(0), "Hide Sequential Contributions Chart");
+    EXPECT_EQ(item(1), "Hide ANOVA Table");
+    EXPECT_EQ(item(2), "item (disabled)") << "no predictor yet";
+
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10989, 1, 1, nullptr)));
+    EXPECT_TRUE(regression->IsAnovaHidden());
+    EXPECT_EQ(item(1), "Show ANOVA Table");
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10988, 1, 1, nullptr)));
+    EXPECT_TRUE(regression->IsChartHidden());
+    History().Undo();
+    EXPECT_FALSE(regression->IsChartHidden());
+    History().Undo();
+    EXPECT_FALSE(regression->IsAnovaHidden());
+
+    ASSERT_TRUE(choose("Simple Regression"));
+    EXPECT_FALSE(DeliverCommand(frame, qel_CMenuEvent(10989, 1, 1, nullptr)));
     EXPECT_TRUE(mAlerts.texts.empty());
 }
