@@ -175,10 +175,12 @@ std::unique_ptr<qel_CPopupMenu> vl_CStatFrame::CreateContextMenu(const qel_CMous
         return nullptr;
     auto menu = std::make_unique<qel_CPopupMenu>(kObjectMenuID, qel_CString());
     menu->CopyItemsFrom(objectMenu);
-    // The result text's own items and the formula items of its nuggets.
-    menu->AppendSeparator();
-    if (mStatView != nullptr)
+    // A click on the test's view adds the result text's own items and the formula items of
+    // its nuggets; one on the title bar offers the object menu alone.
+    if (mStatView != nullptr && mStatView->GetFrameInCanvas().Contains(event.GetLocalWhere())) {
+        menu->AppendSeparator();
         mStatView->AddContextMenuItems(*menu);
+    }
     return menu;
 }
 

@@ -55,10 +55,10 @@ public:
     void CreateSubviews() override;
     // The base's, then the menu handlers; fills the kind pop-up and the object menu.
     void InstallHandlers() override;
-    // A copy of the object menu, then the result text's items (Cut 12, Copy 13, Paste 14
-    // and Delete Text 15) and "Edit Formula" (7164), "Cut Formula" (7165), "Copy Formula"
-    // (7168), "Paste Formula" (7166) and "Clear Formula" (7167), after the attribute panel
-    // selected the role under the click.
+    // A copy of the object menu; for a click on the test's view then the result text's
+    // items (Cut 12, Copy 13, Paste 14 and Delete Text 15) and "Edit Formula" (7164), "Cut
+    // Formula" (7165), "Copy Formula" (7168), "Paste Formula" (7166) and "Clear Formula"
+    // (7167), after the attribute panel selected the role under the click.
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
     void SelectHook() override;
     void DeselectHook() override;

@@ -57,6 +57,7 @@
 #include "vl_CStatGraphHolder.h"
 #include "vl_CMultipleRegression.h"
 #include "vl_CTestMean.h"
+#include "vl_CTitleBarView.h"
 #include "vl_CToolbarWindow.h"
 
 #include <QAction>
@@ -543,18 +544,29 @@ int32_t CurrentCursor()
 
 }  // namespace
 
-// The context menu: the object menu, then the result text's own items, a separator and
-// the formula items of its nuggets.
+// The context menu of a click in the result text: the object menu, then the text's own
+// items, a separator and the formula items of its nuggets. A click on the title bar gives
+// the object menu alone.
 TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
 {
     ASSERT_TRUE(ChooseKind("Test Mean"));
     ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
-    qel_SEventRecord record{};
-    std::unique_ptr<qel_CPopupMenu> menu =
-        mFrame->CreateContextMenu(qel_CMouseEvent(kEventMouseDown, record, mFrame->GetPlatformWindow(), 1));
-    ASSERT_NE(menu, nullptr);
+    qel_CHostWindow* window = mFrame->GetPlatformWindow();
+    ASSERT_NE(window, nullptr);
+    const auto clickAt = [&](const qel_CRect& place) {
+        const qel_CPoint global = window->LocalToGlobal(qel_CPoint(place.left + 10, (place.top + place.bottom) / 2));
+        qel_SEventRecord record{};
+        record.whereH = static_cast<int16_t>(global.x);
+        record.whereV = static_cast<int16_t>(global.y);
+        return mFrame->CreateContextMenu(qel_CMouseEvent(kEventMouseDown, record, window, 1));
+    };
     const int32_t objectItems = mFrame->GetObjectMenu().CountItems();
     ASSERT_GT(objectItems, 0);
+    std::unique_ptr<qel_CPopupMenu> titleMenu = clickAt(mFrame->GetTitleBar()->GetFrameInCanvas());
+    ASSERT_NE(titleMenu, nullptr);
+    EXPECT_EQ(titleMenu->CountItems(), objectItems);
+    std::unique_ptr<qel_CPopupMenu> menu = clickAt(mFrame->GetStatView()->GetTextView()->GetFrameInCanvas());
+    ASSERT_NE(menu, nullptr);
     struct SItem {
         int32_t command;  // 0: a separator
         const char* text;
