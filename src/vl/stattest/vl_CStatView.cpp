@@ -166,6 +166,12 @@ void vl_CStatView::StyleChanged()
     Invalidate();
 }
 
+void vl_CStatView::OnPreferencesChanged()
+{
+    qel_CSuperView::OnPreferencesChanged();
+    StyleChanged();
+}
+
 void vl_CStatView::Draw(qel_CCanvas& canvas)
 {
     qel_CViewContext context(canvas, *this);

@@ -64,6 +64,8 @@ public:
     // After the application's text style changed: the panel measures its rows again, the
     // result text takes the style, and the views are placed again.
     void StyleChanged();
+    // The application's preferences changed (the text size among them): StyleChanged.
+    void OnPreferencesChanged() override;
 
     // Places the panel, the specific view and the text as the current test allows.
     void Relayout();

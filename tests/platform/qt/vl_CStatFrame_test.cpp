@@ -722,8 +722,9 @@ TEST_F(VlStatTestOnPage, AModelObjectOffersItselfForInspection)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
-// A larger application text style: after the style change the panel's rows are measured
-// again and the panel grows, and the scroller below it moves down with it.
+// A larger application text style: once the preferences change reaches the frame, the
+// panel's rows are measured again and the panel grows, and the scroller below it moves
+// down with it.
 TEST_F(VlStatTestOnPage, AStyleChangeMeasuresThePanelAgain)
 {
     ASSERT_TRUE(ChooseKind("Compare Means"));
@@ -734,12 +735,12 @@ TEST_F(VlStatTestOnPage, AStyleChangeMeasuresThePanelAgain)
     const double rowHeight = panel.GetRowTextHeight();
     fonts.SetSize(qel_CStdFonts::GetLargeSize());
     EXPECT_EQ(panel.GetRowTextHeight(), rowHeight) << "nothing changes until told";
-    view.StyleChanged();
+    mFrame->PreferencesChanged();
     EXPECT_GT(panel.GetRowTextHeight(), rowHeight);
     EXPECT_EQ(panel.GetFrameInSuper().bottom - panel.GetFrameInSuper().top, panel.GetPreferredHeight());
     EXPECT_EQ(view.GetScroller()->GetFrameInSuper().top, panel.GetFrameInSuper().bottom + 1);
     fonts.SetSize(before);
-    view.StyleChanged();
+    mFrame->PreferencesChanged();
     EXPECT_EQ(panel.GetRowTextHeight(), rowHeight);
 }
 
