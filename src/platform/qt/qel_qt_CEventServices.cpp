@@ -31,6 +31,13 @@ void qel_qt_CEventServices::SetCursor(int32_t cursor)
     }
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (cursor) {
+    case 128:
+        // Over something that can be dragged, and while it is dragged.
+        shape = Qt::OpenHandCursor;
+        break;
+    case 129:
+        shape = Qt::ClosedHandCursor;
+        break;
     case 130:
         shape = Qt::SizeHorCursor;
         break;

@@ -171,6 +171,12 @@ void vl_CAnova::GetStatisticAxis(double& low, double& high) const
     high = 5.0;
 }
 
+void vl_CAnova::GetStatisticAxisLabel(int16_t& list, int32_t& item) const
+{
+    list = 855;
+    item = 24;
+}
+
 void vl_CAnova::GetDensityAxis(double& low, double& high) const
 {
     vl_CStatTestHypothesis::GetDensityAxis(low, high);

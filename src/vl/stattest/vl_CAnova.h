@@ -59,6 +59,8 @@ public:
     int32_t GetRoleCount() const override { return 2; }
     // 0 to 5, and the density 0 to 2.
     void GetStatisticAxis(double& low, double& high) const override;
+    // "F" (string list 855, item 24).
+    void GetStatisticAxisLabel(int16_t& list, int32_t& item) const override;
     void GetDensityAxis(double& low, double& high) const override;
     // 0 when the test has data, two attributes and both are bound; else 1.
     int32_t GetIncompleteReason() const override;

@@ -1,6 +1,7 @@
 #include "vl_CAttributePanel.h"
 
 #include "qel_CCanvas.h"
+#include "qel_CFrameView.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CMenu.h"
 #include "qel_CReadStream.h"
@@ -8,6 +9,7 @@
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
 #include "qel_SDragSourceRecord.h"
+#include "qel_UEventServices.h"
 #include "qel_USound.h"
 #include "vl_CAttributeForTestCmd.h"
 #include "vl_CAttributeFormat.h"
@@ -101,6 +103,38 @@ bool vl_CAttributePanel::HandleMouseDown(const qel_CMouseEvent& event)
     if (mModel.HasSelectableReference())
         qel_MDraggableView::TrackDrag(*this, event);
     return true;
+}
+
+bool vl_CAttributePanel::AdjustCursor(const qel_CPoint& point)
+{
+    // The point comes in the coordinates of the frame view holding the panel (the test
+    // object's frame), not in the page's as the mouse events' do.
+    qel_CPoint where = point;
+    if (const qel_CFrameView* frame = GetFrameView()) {
+        const qel_CPoint origin = frame->GetLocationInCanvas();
+        where = qel_CPoint(point.x + origin.x, point.y + origin.y);
+    }
+    const int32_t role = GetRoleAt(CanvasToLocal(where));
+    if (role < 0)
+        return false;
+    vl_CAttributeReference first;
+    mModel.GetFirstInRole(role, first);
+    if (first.IsNull())
+        return false;
+    qel_MEventServices::Get().SetCursor(kDraggableCursor);
+    return true;
+}
+
+void vl_CAttributePanel::DragWillStart(qel_CDragReference& drag)
+{
+    qel_MDraggableView::DragWillStart(drag);
+    qel_MEventServices::Get().SetCursor(kDraggingCursor);
+}
+
+void vl_CAttributePanel::DragEnded(qel_CDragReference& drag, bool result)
+{
+    qel_MDraggableView::DragEnded(drag, result);
+    qel_MEventServices::Get().SetCursor(kDraggableCursor);
 }
 
 std::unique_ptr<qel_CPopupMenu> vl_CAttributePanel::CreateContextMenu(const qel_CMouseEvent& event)

@@ -18,7 +18,9 @@ class vl_CStatModel;
 // height of "Xy" in the default text font. A drop of attributes ('DCar') on a row assigns
 // them to that role as one undo step (vl_CAttributeForTestCmd); a press on a row selects
 // its role and, when it holds an attribute, drags that attribute away ('DCar', then its
-// name as 'Qtxt'). The model and the component are borrowed and outlive the panel; it
+// name as 'Qtxt'). Over a row that holds an attribute the pointer shows the draggable
+// cursor (application cursor 128); while an attribute is dragged out, the dragging cursor
+// (129), and the draggable one again after the drop. The model and the component are borrowed and outlive the panel; it
 // redraws on the model's 'STac', 'STsc' and 'STtc'. Main thread only.
 class vl_CAttributePanel : public qel_CView, public qel_MReceiver, public qel_MDroppableView, public qel_MDraggableView {
 public:
@@ -26,6 +28,8 @@ public:
     static constexpr qel_FourCC kAttributeFormat = qel_FourChar("DCar");
     static constexpr qel_FourCC kTextFormat = qel_FourChar("Qtxt");
     static constexpr int16_t kDropSound = 257;
+    static constexpr int32_t kDraggableCursor = 128;
+    static constexpr int32_t kDraggingCursor = 129;
 
     vl_CAttributePanel(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CStatModel& model,
                        vl_CStatComponent* component);
@@ -50,6 +54,8 @@ public:
 
     void Draw(qel_CCanvas& canvas) override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    // Over a role holding an attribute: cursor 128, handled; elsewhere not handled.
+    bool AdjustCursor(const qel_CPoint& point) override;
     // Selects the role under the click and gives no menu of its own, so the frame's menu
     // shows with that role selected.
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
@@ -61,6 +67,9 @@ public:
     void WriteFormat(qel_CWriteStream& stream, qel_FourCC code) override;
     void GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record) override;
     qel_MCommandOwner* GetCommandOwner() const override;
+    // Cursor 129 while the drag runs, 128 after it.
+    void DragWillStart(qel_CDragReference& drag) override;
+    void DragEnded(qel_CDragReference& drag, bool result) override;
 
     // Dropping in.
     void GetAcceptableFormats(std::vector<qel_FourCC>& codes) override;

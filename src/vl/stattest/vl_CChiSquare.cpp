@@ -107,6 +107,12 @@ void vl_CChiSquare::GetStatisticAxis(double& low, double& high) const
     high = 15.0;
 }
 
+void vl_CChiSquare::GetStatisticAxisLabel(int16_t& list, int32_t& item) const
+{
+    list = 855;
+    item = 6;
+}
+
 void vl_CChiSquare::GetDensityAxis(double& low, double& high) const
 {
     vl_CStatTestHypothesis::GetDensityAxis(low, high);

@@ -60,6 +60,8 @@ public:
     void GetRoleKindLabel(int32_t role, int16_t& list, int32_t& item) const override;
     // 0 to 15; the density axis 0 to 0.35.
     void GetStatisticAxis(double& low, double& high) const override;
+    // "chi-square" (string list 855, item 6).
+    void GetStatisticAxisLabel(int16_t& list, int32_t& item) const override;
     void GetDensityAxis(double& low, double& high) const override;
     // The table's attributes bind again by name.
     void AttributesAssigned() override;

@@ -38,8 +38,6 @@ public:
         item = role == 0 ? 11 : 14;
     }
 
-    const vl_UMeanSamples::STwoSampleOperands& GetSamples() const { return mSamples; }
-    vl_COperand& GetPoolingChoice() const { return *mPooling; }
 
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;
@@ -53,10 +51,4 @@ protected:
     // following the pooling choice.
     void BuildVerboseText() override;
     void BuildTerseText() override;
-
-private:
-    vl_UMeanSamples::STwoSampleOperands mSamples{};
-    vl_COperand* mGroupName1 = nullptr;
-    vl_COperand* mGroupName2 = nullptr;
-    vl_COperand* mPooling = nullptr;
 };

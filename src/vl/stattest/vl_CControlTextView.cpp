@@ -1,14 +1,48 @@
 #include "vl_CControlTextView.h"
 
 #include "qel_CControlText.h"
+#include "qel_CMenu.h"
+#include "qel_CStdFonts.h"
+#include "qel_UStringLists.h"
 #include "qel_CSystemEvent.h"
 #include "qel_UUtf8.h"
 #include "vl_CAppPreferences.h"
+
+#include <iterator>
 
 vl_CControlTextView::vl_CControlTextView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
                                          const qel_CTextStyle& style, uint16_t flags)
     : qel_CTableControlTextView(superView, frame, viewId, style, flags)
 {
+}
+
+namespace {
+// The edit items' texts: "Cu&t Text", "&Copy Text", "&Paste Text" and "D&elete Text".
+constexpr int16_t kEditItemTexts = 136;
+constexpr int32_t kTextItems[] = {14, 15, 16, 18};
+}  // namespace
+
+int32_t vl_CControlTextView::AddContextMenuItems(qel_CPopupMenu& menu) const
+{
+    for (size_t i = 0; i < std::size(kTextItems); ++i)
+        menu.AppendItem(qel_CStringListItem(kEditItemTexts, kTextItems[i]).GetString(), kTextItemCommands[i]);
+    return static_cast<int32_t>(std::size(kTextItems));
+}
+
+void vl_CControlTextView::StyleChanged()
+{
+    SetTextStyle(GetDefaultTextFont());
+    if (GetControlText() != nullptr)
+        Rebuild();
+    Invalidate();
+}
+
+void vl_CControlTextView::ContentMappingChanged()
+{
+    qel_CTableControlTextView::ContentMappingChanged();
+    // Both count the other way from the scrolled position: the text moves up by it.
+    const qel_CCoordMapping& mapping = GetContentMapping();
+    ScrollTo(qel_CPoint(mapping.xOrigin, mapping.yOrigin));
 }
 
 bool vl_CControlTextView::ObeyCommand(const qel_CMenuEvent& event)

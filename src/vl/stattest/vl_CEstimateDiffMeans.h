@@ -39,8 +39,6 @@ public:
         item = role == 0 ? 11 : 14;
     }
 
-    const vl_UMeanSamples::STwoSampleOperands& GetSamples() const { return mSamples; }
-    vl_COperand& GetPoolingChoice() const { return *mPooling; }
     vl_COperand& GetDifference() const { return *mDifference; }
 
     int32_t GetLayerSize() const;
@@ -59,9 +57,5 @@ protected:
     void BuildTerseText() override;
 
 private:
-    vl_UMeanSamples::STwoSampleOperands mSamples{};
-    vl_COperand* mGroupName1 = nullptr;
-    vl_COperand* mGroupName2 = nullptr;
-    vl_COperand* mPooling = nullptr;
     vl_COperand* mDifference = nullptr;
 };

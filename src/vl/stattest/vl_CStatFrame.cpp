@@ -10,6 +10,7 @@
 #include "qel_CTableControlText.h"
 #include "qel_LStreamableClass.h"
 #include "qel_UClassRegistry.h"
+#include "qel_UDeferredCommands.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CNewStatTestCommand.h"
 #include "vl_CStatComponent.h"
@@ -30,7 +31,6 @@
 
 namespace {
 constexpr int16_t kObjectMenuTexts = 845;
-constexpr int16_t kFormulaItemTexts = 1170;
 
 // "&Test", "E&stimate" or "&Model", as the component's kind says.
 std::unique_ptr<qel_CMenu> MakeObjectMenu(const vl_CStatContent* content)
@@ -159,6 +159,7 @@ void vl_CStatFrame::InstallHandlers()
     AdoptHandler(new vl_CStatPopupHandler(*this));
     AdoptHandler(new vl_CStatMenuHandler(*this));
     AdoptHandler(new vl_CCollectMeasuresHandler(*this));
+    AdoptHandler(new vl_CInspectModelHandler(*this));
 }
 
 std::unique_ptr<qel_CPopupMenu> vl_CStatFrame::CreateContextMenu(const qel_CMouseEvent& event)
@@ -174,11 +175,12 @@ std::unique_ptr<qel_CPopupMenu> vl_CStatFrame::CreateContextMenu(const qel_CMous
         return nullptr;
     auto menu = std::make_unique<qel_CPopupMenu>(kObjectMenuID, qel_CString());
     menu->CopyItemsFrom(objectMenu);
-    // The formula items of the result text's nuggets: Edit, Cut, Copy, Paste and Clear.
-    menu->AppendSeparator();
-    constexpr int32_t kFormulaCommands[] = {7164, 7165, 7168, 7166, 7167};
-    for (int32_t i = 0; i < 5; ++i)
-        menu->AppendItem(qel_CStringListItem(kFormulaItemTexts, i).GetString(), kFormulaCommands[i]);
+    // A click on the test's view adds the result text's own items and the formula items of
+    // its nuggets; one on the title bar offers the object menu alone.
+    if (mStatView != nullptr && mStatView->GetFrameInCanvas().Contains(event.GetLocalWhere())) {
+        menu->AppendSeparator();
+        mStatView->AddContextMenuItems(*menu);
+    }
     return menu;
 }
 
@@ -207,6 +209,16 @@ void vl_CStatFrame::RelayoutForFilter()
 {
     if (mStatView != nullptr)
         mStatView->SetFrame(GetTextRect());
+}
+
+bool vl_CStatEstimateFrame::HandleMouseDown(const qel_CMouseEvent& event)
+{
+    const vl_CStatContent* content = GetStatContent();
+    if (event.GetClickCount() >= 2 && content != nullptr && content->GetModel().GetKind() == kStatLinearModel) {
+        qel_UDeferredCommands::PostCommand(kInspectCommand);
+        return true;
+    }
+    return vl_CStatFrame::HandleMouseDown(event);
 }
 
 void vl_RegisterStatFrameClasses()

@@ -55,9 +55,10 @@ public:
     void CreateSubviews() override;
     // The base's, then the menu handlers; fills the kind pop-up and the object menu.
     void InstallHandlers() override;
-    // A copy of the object menu, then "Edit Formula" (7164), "Cut Formula" (7165), "Copy
-    // Formula" (7168), "Paste Formula" (7166) and "Clear Formula" (7167), after the
-    // attribute panel selected the role under the click.
+    // A copy of the object menu; for a click on the test's view then the result text's
+    // items (Cut 12, Copy 13, Paste 14 and Delete Text 15) and "Edit Formula" (7164), "Cut
+    // Formula" (7165), "Copy Formula" (7168), "Paste Formula" (7166) and "Clear Formula"
+    // (7167), after the attribute panel selected the role under the click.
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
     void SelectHook() override;
     void DeselectHook() override;
@@ -101,10 +102,14 @@ public:
     qel_FourCC GetArchiveID() const override { return kClassID; }
 };
 
+// A double click on the frame of a model object posts the inspect command (7204) to the
+// application after the current event; estimates take clicks as any test frame does.
 class vl_CStatEstimateFrame : public vl_CStatFrame {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("stef");
+    static constexpr int32_t kInspectCommand = 7204;
     using vl_CStatFrame::vl_CStatFrame;
+    bool HandleMouseDown(const qel_CMouseEvent& event) override;
     // The frame archiver's creator.
     static std::unique_ptr<bdl_CComponentFrame> Create(qel_CHostWindow* window);
     static const qel_MStreamable::CClassNode& ClassNode();

@@ -1,6 +1,7 @@
 #include "vl_CStatGraph.h"
 
 #include "qel_UClassRegistry.h"
+#include "qel_UStringLists.h"
 #include "vl_CAxis.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CDescPlot.h"
@@ -24,6 +25,15 @@ constexpr int32_t kLowerQuantity = 29;
 constexpr int32_t kUpperQuantity = 30;
 constexpr int32_t kShadeLowerQuantity = 31;
 constexpr int32_t kShadeUpperQuantity = 32;
+
+// The item of the list; empty when the list lacks it.
+qel_CString ListItem(int16_t list, int32_t item)
+{
+    qel_CString text;
+    qel_CStringListReader reader = OpenStringListReader(list);
+    TryReadStringListItem(reader, item, text);
+    return text;
+}
 }  // namespace
 
 // ---- vl_CStatGraphImp
@@ -169,17 +179,25 @@ void vl_CStatTestGraph::SetUpShadingAndAxes(vl_CPlot& plot)
     vl_CGraph* graph = GetGraph();
     // The bounds are the test's exactly, locked or not: a data span (SetBounds) would get
     // the margins a plot of data gets.
-    const auto force = [](vl_CAxis* axis, double low, double high) {
+    // The label is the test's unless the user gave the axis one of his own.
+    const auto force = [](vl_CAxis* axis, double low, double high, int16_t list, int32_t item) {
+        if (axis == nullptr)
+            return;
         if (auto* numeric = dynamic_cast<vl_CCellLinearAxis*>(axis))
             numeric->SetBoundsSilently(low, high);
-        else if (axis != nullptr)
+        else
             axis->SetBounds(low, high, true, true);
+        axis->SetDefaultLabel(ListItem(list, item));
     };
     double low = 0, high = 0;
+    int16_t list = 0;
+    int32_t item = 0;
     test->GetStatisticAxis(low, high);
-    force(graph->GetAxis(0), low, high);
+    test->GetStatisticAxisLabel(list, item);
+    force(graph->GetAxis(0), low, high, list, item);
     test->GetDensityAxis(low, high);
-    force(graph->GetAxis(1), low, high);
+    test->GetDensityAxisLabel(list, item);
+    force(graph->GetAxis(1), low, high, list, item);
     plot.Notify(kNotifyPlottedFormulasChanged);
 }
 

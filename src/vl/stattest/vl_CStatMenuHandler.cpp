@@ -5,6 +5,7 @@
 #include "qel_CSpecialViews.h"
 #include "qel_UStringLists.h"
 #include "qel_CSystemEvent.h"
+#include "qel_UParamTokens.h"
 #include "vl_CCreateStatTestCommand.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewDerivedCollectionCmd.h"
@@ -17,6 +18,7 @@
 #include "vl_CStatTest.h"
 #include "vl_CStatToggleVerboseCmd.h"
 #include "vl_CStatView.h"
+#include "vl_MInspectorWindows.h"
 
 namespace {
 constexpr int16_t kObjectMenuTexts = 845;
@@ -26,6 +28,10 @@ constexpr qel_FourCC kGraphClassID = qel_FourChar("graf");
 constexpr int16_t kComponentNames = 515;
 constexpr int32_t kGraphNameItem = 2;
 constexpr double kGraphSide = 250;
+// "&Inspect <1>", <1> the component's display name in form 1.
+constexpr int16_t kDocumentItemTexts = 514;
+constexpr int32_t kInspectItem = 10;
+constexpr int32_t kInspectNameForm = 1;
 
 vl_CStatModel* ModelOf(const vl_CStatFrame& frame)
 {
@@ -130,4 +136,31 @@ bool vl_CCollectMeasuresHandler::DoCommand(const qel_CMenuEvent&)
     if (source == nullptr || owner == nullptr || container == nullptr || page == nullptr)
         return false;
     return (new vl_CNewMeasuresCollectionCmd(owner, container, page, bdl_CComponentReference(source)))->Do(true);
+}
+
+bool vl_CInspectModelHandler::IsItemEnabled()
+{
+    vl_CStatModel* model = ModelOf(mFrame);
+    return model != nullptr && mFrame.GetComponent() != nullptr && model->GetKind() == kStatLinearModel;
+}
+
+bool vl_CInspectModelHandler::GetItemText(bool enabled, qel_CString& text)
+{
+    // A test or an estimate leaves the text to the handlers that gave it.
+    if (!enabled)
+        return false;
+    text = qel_CStringListItem(kDocumentItemTexts, kInspectItem).GetString();
+    qel_CString name;
+    mFrame.GetComponent()->GetDisplayName(name, kInspectNameForm);
+    ReplaceParamToken(text, 1, name);
+    return true;
+}
+
+bool vl_CInspectModelHandler::DoCommand(const qel_CMenuEvent&)
+{
+    bdl_CComponent* component = mFrame.GetComponent();
+    if (component == nullptr)
+        return false;
+    vl_MInspectorWindows::Get().OpenInspector(*component);
+    return true;
 }

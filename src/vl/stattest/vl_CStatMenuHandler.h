@@ -1,6 +1,7 @@
-// vl_CStatMenuHandler, vl_CStatPopupHandler and vl_CCollectMeasuresHandler: the handlers
-// a test object's frame puts in its chain for the object menu, the kind pop-up of its
-// title bar and "Collect Results As Measures".
+// vl_CStatMenuHandler, vl_CStatPopupHandler, vl_CCollectMeasuresHandler and
+// vl_CInspectModelHandler: the handlers a test object's frame puts in its chain for the
+// object menu, the kind pop-up of its title bar, "Collect Results As Measures" and the
+// inspect item.
 #pragma once
 
 #include "qel_CMenuHandler.h"
@@ -64,6 +65,25 @@ public:
     }
 
     bool IsItemEnabled() override;
+    bool DoCommand(const qel_CMenuEvent& event) override;
+
+private:
+    vl_CStatFrame& mFrame;
+};
+
+// The inspect item (7204) of a model object: enabled only while the model's kind is the
+// linear model, reading "&Inspect <1>" with the component's display name ("Linear
+// Model"); choosing it opens the component's inspector through the inspector windows
+// service. For tests and estimates the item stays disabled. The frame is not owned and
+// outlives the handler.
+class vl_CInspectModelHandler : public qel_CMenuItemHandler {
+public:
+    static constexpr int32_t kInspectCommand = 7204;
+
+    explicit vl_CInspectModelHandler(vl_CStatFrame& frame) : qel_CMenuItemHandler(kInspectCommand), mFrame(frame) {}
+
+    bool IsItemEnabled() override;
+    bool GetItemText(bool enabled, qel_CString& text) override;
     bool DoCommand(const qel_CMenuEvent& event) override;
 
 private:

@@ -284,6 +284,18 @@ void vl_CStatTest::GetDensityAxis(double& low, double& high) const
     high = 1.0;
 }
 
+void vl_CStatTest::GetStatisticAxisLabel(int16_t& list, int32_t& item) const
+{
+    list = 843;
+    item = 4;
+}
+
+void vl_CStatTest::GetDensityAxisLabel(int16_t& list, int32_t& item) const
+{
+    list = 843;
+    item = 5;
+}
+
 qel_FourCC vl_CStatTest::GetStatGraphClassID() const
 {
     return qel_FourChar("SGnl");

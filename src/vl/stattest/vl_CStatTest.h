@@ -152,6 +152,10 @@ public:
     // The range of the statistic graph's axes: -4 to 4 and 0 to 1 here.
     virtual void GetStatisticAxis(double& low, double& high) const;
     virtual void GetDensityAxis(double& low, double& high) const;
+    // Where the labels of those axes are: string list 843, item 4 ("Test Statistic") and
+    // item 5 ("Probability Density") here.
+    virtual void GetStatisticAxisLabel(int16_t& list, int32_t& item) const;
+    virtual void GetDensityAxisLabel(int16_t& list, int32_t& item) const;
     // 'SGnl', the empty statistic graph.
     virtual qel_FourCC GetStatGraphClassID() const;
     // Makes the receiver listen for 'NSdc' to the formula values whose formulas the views

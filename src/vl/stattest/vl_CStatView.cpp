@@ -4,11 +4,16 @@
 #include "qel_CControlTextView.h"
 #include "vl_CControlTextView.h"
 #include "qel_CMenu.h"
+#include "qel_CScrollerView.h"
+#include "qel_UStringLists.h"
 #include "qel_CSpecialViews.h"
 #include "qel_CStdFonts.h"
 #include "qel_CTableControlText.h"
 #include "qel_CViewContext.h"
+#include "qel_CFrameView.h"
 #include "vl_CAttributePanel.h"
+#include "vl_CMultRegressionMenuHdlr.h"
+#include "vl_CMultipleRegression.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatTest.h"
 #include "vl_CStatTestRegistry.h"
@@ -16,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -26,8 +32,10 @@ constexpr qel_FourCC kTextCodes[] = {qel_FourChar("Csch"), qel_FourChar("Csin"),
 // The codes of the specific view's tables.
 constexpr qel_FourCC kTableCodes[] = {qel_FourChar("TBcc"), qel_FourChar("TBci"), qel_FourChar("TBcr"),
                                       qel_FourChar("TBri"), qel_FourChar("TBrr")};
-// Left, top, fixed width and height: the subviews Relayout places keep the frame it gives.
-constexpr uint16_t kPlacedByRelayout = kBindLeft | kBindTop | kBindFixedWidth | kBindFixedHeight;
+// Kept where Relayout puts them (left, top, width and height fixed).
+constexpr uint32_t kPlacedViewBinding = kBindLeft | kBindTop | kBindFixedWidth | kBindFixedHeight;
+constexpr int16_t kFormulaItemTexts = 1170;
+constexpr double kTextMargin = 4;
 
 template <size_t N>
 bool IsOneOf(uint32_t code, const qel_FourCC (&codes)[N])
@@ -48,18 +56,30 @@ vl_CStatView::vl_CStatView(qel_CSuperView* superView, const qel_CRect& frame, qe
         ListenTo(&mModel, code);
 }
 
-vl_CStatView::~vl_CStatView() = default;
+vl_CStatView::~vl_CStatView()
+{
+    RemoveTestMenuHandler();
+}
+
+qel_CControlTextView* vl_CStatView::GetTextView() const
+{
+    return mTextView;
+}
 
 void vl_CStatView::CreateSubviews()
 {
     if (mPanel != nullptr)
         return;
     mPanel = new vl_CAttributePanel(this, qel_CRect(), vl_CAttributePanel::kViewID, mModel, mComponent);
-    // Placed by Relayout at every size change: bindings that followed the size as well
-    // would move them twice.
-    mPanel->SetBinding(kPlacedByRelayout);
-    mTextView = new vl_CControlTextView(this, qel_CRect(), kTextViewID, GetDefaultTextFont());
-    mTextView->SetBinding(kPlacedByRelayout);
+    // Relayout places the panel and the scroller after every change of size; bound to
+    // their super view's edges, they would move again once it returned.
+    mPanel->SetBinding(kPlacedViewBinding);
+    mScroller = new qel_CEditTextScrollerView(this, qel_CRect(), kScrollerID);
+    mScroller->SetBinding(kPlacedViewBinding);
+    mScroller->CreateSubviews();
+    mTextView = new vl_CControlTextView(mScroller, qel_CRect(), kTextViewID, GetDefaultTextFont());
+    mTextView->SetTextInsets(qel_CRect(kTextMargin, kTextMargin, kTextMargin, kTextMargin));
+    mScroller->SetScrolledView(mTextView);
     Relayout();
     ShowCurrentText();
 }
@@ -118,8 +138,38 @@ void vl_CStatView::Relayout()
             top = top + 1 + preferred.y;
         }
     }
+    if (mScroller != nullptr) {
+        mScroller->SetFrame(
+            qel_CRect(bounds.left + 1, top + 1, bounds.right - 1, std::max(top + 1, bounds.bottom - 1)));
+        // The text's height follows its new width only once the scroller sized it, and
+        // the passes on the way may leave the bar as the old height wanted it.
+        mScroller->UpdateScrollBars();
+    }
+}
+
+void vl_CStatView::AddContextMenuItems(qel_CPopupMenu& menu) const
+{
+    if (mTextView != nullptr && mTextView->AddContextMenuItems(menu) > 0)
+        menu.AppendSeparator();
+    for (size_t i = 0; i < std::size(kFormulaItemCommands); ++i)
+        menu.AppendItem(qel_CStringListItem(kFormulaItemTexts, static_cast<int32_t>(i)).GetString(),
+                        kFormulaItemCommands[i]);
+}
+
+void vl_CStatView::StyleChanged()
+{
+    if (mPanel != nullptr)
+        mPanel->MeasureRowText();
     if (mTextView != nullptr)
-        mTextView->SetFrame(qel_CRect(bounds.left + 1, top + 1, bounds.right - 1, std::max(top + 1, bounds.bottom - 1)));
+        mTextView->StyleChanged();
+    Relayout();
+    Invalidate();
+}
+
+void vl_CStatView::OnPreferencesChanged()
+{
+    qel_CSuperView::OnPreferencesChanged();
+    StyleChanged();
 }
 
 void vl_CStatView::Draw(qel_CCanvas& canvas)
@@ -128,13 +178,26 @@ void vl_CStatView::Draw(qel_CCanvas& canvas)
     qel_CRect bounds = GetLocalBounds();
     bounds.right -= 1;
     bounds.bottom -= 1;
+    // The left edge always; the right and bottom ones where no scroll bar of the result
+    // text stands along them.
     context.DrawLine(qel_CPoint(bounds.left, bounds.top), qel_CPoint(bounds.left, bounds.bottom));
+    if (mScroller == nullptr || !mScroller->HasVerticalScrollBar())
+        context.DrawLine(qel_CPoint(bounds.right, bounds.top), qel_CPoint(bounds.right, bounds.bottom));
+    if (mScroller == nullptr || !mScroller->HasHorizontalScrollBar())
+        context.DrawLine(qel_CPoint(bounds.left, bounds.bottom), qel_CPoint(bounds.right, bounds.bottom));
+    if (mScroller != nullptr && mScroller->IsShown()) {
+        qel_CRect around = mScroller->GetFrameInSuper();
+        around.Inset(-1, -1, -1, -1);
+        context.DrawRect(around, kDrawFrame);
+    }
     if (mPanel == nullptr || !mPanel->IsShown())
         return;
     // A rule across the top, and one halfway between the panel and what follows it.
     context.DrawLine(qel_CPoint(bounds.left, bounds.top), qel_CPoint(bounds.right, bounds.top));
     const qel_CRect panel = mPanel->GetFrameInSuper();
-    const qel_CView* next = mSpecificView != nullptr && mSpecificView->IsShown() ? mSpecificView : mTextView;
+    const qel_CView* next = mSpecificView != nullptr && mSpecificView->IsShown()
+                                ? mSpecificView
+                                : static_cast<const qel_CView*>(mScroller);
     const double below = next != nullptr ? next->GetFrameInSuper().top : panel.bottom;
     const double y = std::floor((panel.bottom + below) / 2);
     context.DrawLine(qel_CPoint(bounds.left, y), qel_CPoint(bounds.right, y));
@@ -163,9 +226,30 @@ void vl_CStatView::RebuildSpecificView()
         mSpecificView = view;
         mWatchedTest = &test;
         ListenTo(mWatchedTest, kNotifyNotifierDying);
-        view->SetBinding(kPlacedByRelayout);
+        view->SetBinding(kPlacedViewBinding);
     }
+    RebuildTestMenuHandler();
     Relayout();
+}
+
+void vl_CStatView::RemoveTestMenuHandler()
+{
+    if (mTestMenuHandler != nullptr && mTestMenuHost != nullptr)
+        mTestMenuHost->RemoveHandler(mTestMenuHandler.get());
+    mTestMenuHost = nullptr;
+    mTestMenuHandler.reset();
+}
+
+void vl_CStatView::RebuildTestMenuHandler()
+{
+    RemoveTestMenuHandler();
+    auto* regression = dynamic_cast<vl_CMultipleRegression*>(&mModel.GetTest());
+    qel_CFrameView* frame = GetFrameView();
+    if (regression == nullptr || frame == nullptr)
+        return;
+    mTestMenuHandler = std::make_unique<vl_CMultRegressionMenuHdlr>(nullptr, GetCommandOwner(), regression);
+    frame->AddHandler(mTestMenuHandler.get(), false);
+    mTestMenuHost = frame;
 }
 
 void vl_CStatView::SetKindPopup(qel_CPopupMenuView* popup)

@@ -6,19 +6,28 @@
 #include "qel_MNotifier.h"
 
 #include <cstdint>
+#include <memory>
 
 class qel_CControlTextView;
+class qel_CEditTextScrollerView;
 class qel_CMenu;
+class qel_CPopupMenu;
 class qel_CPopupMenuView;
 class vl_CAttributePanel;
 class vl_CStatComponent;
 class vl_CStatModel;
+class qel_MEventHandler;
+class vl_CControlTextView;
+class vl_CMultRegressionMenuHdlr;
 class vl_CStatTest;
 
 // Stacks, from the top: the attribute panel ('STap', only while the test IsRealTest), the
 // test-specific view made by the registry for the test's class id (only while the test
-// HasResults), and the result text ('STmp', the model's verbose or terse text) filling the
-// rest. It fills the kind pop-up of the frame with the menu names of the model's kind
+// HasResults), and the result text ('STmp', the model's verbose or terse text) in a
+// scroller ('ScVw', a vertical bar once the text is longer than the room) filling the
+// rest. While the test is a multiple regression, the handler of its menu items (chart,
+// ANOVA table, predictors in the table) sits in the chain of the enclosing frame, owned
+// here. It fills the kind pop-up of the frame with the menu names of the model's kind
 // (commands 11004 onwards, separators without a number) and keeps its title at the current
 // test's name, and rebuilds the object menu from the model's items. Inside a change batch
 // of the model it only notes what changed and catches up once at 'NSen'. The model,
@@ -27,6 +36,9 @@ class vl_CStatTest;
 class vl_CStatView : public qel_CSuperView, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kTextViewID = qel_FourChar("STmp");
+    static constexpr qel_FourCC kScrollerID = qel_FourChar("ScVw");
+    // "Edit Formula", "Cut Formula", "Copy Formula", "Paste Formula" and "Clear Formula".
+    static constexpr int32_t kFormulaItemCommands[] = {7164, 7165, 7168, 7166, 7167};
     static constexpr int32_t kFirstPopupCommand = 11004;
 
     vl_CStatView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CStatModel& model,
@@ -36,7 +48,8 @@ public:
     vl_CStatModel& GetModel() const { return mModel; }
     vl_CAttributePanel* GetAttributePanel() const { return mPanel; }
     qel_CView* GetSpecificView() const { return mSpecificView; }
-    qel_CControlTextView* GetTextView() const { return mTextView; }
+    qel_CControlTextView* GetTextView() const;
+    qel_CEditTextScrollerView* GetScroller() const { return mScroller; }
 
     void CreateSubviews() override;
     void InstallHandlers() override;
@@ -45,9 +58,19 @@ public:
     void Draw(qel_CCanvas& canvas) override;
     void ReceiveNotification(qel_CNotification& notification) override;
 
+    // The result text's items (Cut, Copy, Paste and Delete Text), a separator, then the
+    // formula items of its nuggets.
+    void AddContextMenuItems(qel_CPopupMenu& menu) const;
+    // After the application's text style changed: the panel measures its rows again, the
+    // result text takes the style, and the views are placed again.
+    void StyleChanged();
+    // The application's preferences changed (the text size among them): StyleChanged.
+    void OnPreferencesChanged() override;
+
     // Places the panel, the specific view and the text as the current test allows.
     void Relayout();
-    // Deletes the specific view and asks the registry for one for the current test.
+    // Deletes the specific view and asks the registry for one for the current test; the
+    // test's own menu handler follows the test too.
     void RebuildSpecificView();
     // Refills the kind pop-up from the test registry, then its title.
     void RebuildPopup();
@@ -65,6 +88,10 @@ public:
 
 private:
     void ForgetSpecificView();
+    // Takes the test's menu handler out of the frame's chain, and puts a new one in for a
+    // multiple regression.
+    void RebuildTestMenuHandler();
+    void RemoveTestMenuHandler();
 
     vl_CStatModel& mModel;
     vl_CStatComponent* mComponent;
@@ -72,8 +99,11 @@ private:
     qel_CPopupMenuView* mKindPopup = nullptr;
     vl_CAttributePanel* mPanel = nullptr;
     qel_CView* mSpecificView = nullptr;
-    qel_CControlTextView* mTextView = nullptr;
+    qel_CEditTextScrollerView* mScroller = nullptr;
+    vl_CControlTextView* mTextView = nullptr;
     vl_CStatTest* mWatchedTest = nullptr;
+    std::unique_ptr<vl_CMultRegressionMenuHdlr> mTestMenuHandler;
+    qel_MEventHandler* mTestMenuHost = nullptr;
     bool mTextPending = false;
     bool mLayoutPending = false;
     bool mSpecificPending = false;

@@ -24,6 +24,12 @@ void vl_CTTest::GetStatisticAxis(double& low, double& high) const
     high = 4.0;
 }
 
+void vl_CTTest::GetStatisticAxisLabel(int16_t& list, int32_t& item) const
+{
+    list = 855;
+    item = 1;
+}
+
 void vl_CTTest::GetDensityAxis(double& low, double& high) const
 {
     low = 0.0;

@@ -18,6 +18,8 @@ public:
     void GetStatisticDensityFormula(qel_CString& formula) const override;
     // -4 to 4 and 0 to 0.4.
     void GetStatisticAxis(double& low, double& high) const override;
+    // "Student's t" (string list 855, item 1).
+    void GetStatisticAxisLabel(int16_t& list, int32_t& item) const override;
     void GetDensityAxis(double& low, double& high) const override;
 
     vl_COperand& GetDF() const { return *mDF; }

@@ -56,6 +56,12 @@ void vl_CTestTwoProp::GetStatisticAxis(double& low, double& high) const
     high = 4.0;
 }
 
+void vl_CTestTwoProp::GetStatisticAxisLabel(int16_t& list, int32_t& item) const
+{
+    list = 855;
+    item = 7;
+}
+
 void vl_CTestTwoProp::GetDensityAxis(double& low, double& high) const
 {
     vl_LTwoProportions<vl_CStatTestHypothesis>::GetDensityAxis(low, high);

@@ -34,6 +34,8 @@ public:
     void GetStatisticDensityFormula(qel_CString& formula) const override;
     // -4 to 4, and 0 to 0.4.
     void GetStatisticAxis(double& low, double& high) const override;
+    // "z" (string list 855, item 7).
+    void GetStatisticAxisLabel(int16_t& list, int32_t& item) const override;
     void GetDensityAxis(double& low, double& high) const override;
 
     vl_COperand& GetStatisticName() const { return *mStatName; }

@@ -11,7 +11,12 @@
 #include "ViewTestSupport.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CDequeSink.h"
+#include "qel_CControlTextView.h"
+#include "qel_CDragReference.h"
 #include "qel_CDropHandler.h"
+#include "qel_CMenuBar.h"
+#include "qel_CScrollerView.h"
+#include "qel_CStdFonts.h"
 #include "qel_CSpecialViews.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTableView.h"
@@ -19,7 +24,9 @@
 #include "qel_CWriteStream.h"
 #include "qel_SDragSourceRecord.h"
 #include "qel_UAlerts.h"
+#include "qel_UDeferredCommands.h"
 #include "qel_UInterchangeFormats.h"
+#include "qel_qt_CEventServices.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "vl_CAttributePanel.h"
 #include "vl_CCaseTableColHeaderView.h"
@@ -33,6 +40,7 @@
 #include "vl_CStatComponent.h"
 #include "vl_CStatContent.h"
 #include "vl_CStatFrame.h"
+#include "vl_CStatMenuHandler.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatView.h"
 #include "vl_CTableFrame.h"
@@ -47,7 +55,9 @@
 #include "vl_CPlot.h"
 #include "vl_CStatGraph.h"
 #include "vl_CStatGraphHolder.h"
+#include "vl_CMultipleRegression.h"
 #include "vl_CTestMean.h"
+#include "vl_CTitleBarView.h"
 #include "vl_CToolbarWindow.h"
 
 #include <QAction>
@@ -507,4 +517,332 @@ TEST_F(VlStatTestOnPage, CollectingTheResultsMakesAMeasuresCollection)
     EXPECT_NEAR(measures->GetNumber(measures->GetCaseCount() - 1, mean), 4.85, 1e-12);
     History().Undo();
     EXPECT_EQ(Content().CountComponents(), before);
+}
+
+namespace {
+
+// Writes down the commands posted to the application instead of running them.
+class CPostedCommands : public qel_MPostedCommandTarget {
+public:
+    CPostedCommands() : mPrevious(qel_MPostedCommandTarget::Install(this)) {}
+    ~CPostedCommands() override { qel_MPostedCommandTarget::Install(mPrevious); }
+    bool ObeyPostedCommand(int32_t command) override
+    {
+        commands.push_back(command);
+        return true;
+    }
+    std::vector<int32_t> commands;
+
+private:
+    qel_MPostedCommandTarget* mPrevious;
+};
+
+int32_t CurrentCursor()
+{
+    return dynamic_cast<qel_qt_CEventServices&>(qel_MEventServices::Get()).GetCursor();
+}
+
+}  // namespace
+
+// The context menu of a click in the result text: the object menu, then the text's own
+// items, a separator and the formula items of its nuggets. A click on the title bar gives
+// the object menu alone.
+TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    qel_CHostWindow* window = mFrame->GetPlatformWindow();
+    ASSERT_NE(window, nullptr);
+    const auto clickAt = [&](const qel_CRect& place) {
+        const qel_CPoint global = window->LocalToGlobal(qel_CPoint(place.left + 10, (place.top + place.bottom) / 2));
+        qel_SEventRecord record{};
+        record.whereH = static_cast<int16_t>(global.x);
+        record.whereV = static_cast<int16_t>(global.y);
+        return mFrame->CreateContextMenu(qel_CMouseEvent(kEventMouseDown, record, window, 1));
+    };
+    const int32_t objectItems = mFrame->GetObjectMenu().CountItems();
+    ASSERT_GT(objectItems, 0);
+    std::unique_ptr<qel_CPopupMenu> titleMenu = clickAt(mFrame->GetTitleBar()->GetFrameInCanvas());
+    ASSERT_NE(titleMenu, nullptr);
+    EXPECT_EQ(titleMenu->CountItems(), objectItems);
+    std::unique_ptr<qel_CPopupMenu> menu = clickAt(mFrame->GetStatView()->GetTextView()->GetFrameInCanvas());
+    ASSERT_NE(menu, nullptr);
+    struct SItem {
+        int32_t command;  // 0: a separator
+        const char* text;
+    };
+    const SItem expected[] = {
+        {0, ""},
+        {12, "Cut Text"},        {13, "Copy Text"},      {14, "Paste Text"},    {15, "Delete Text"},
+        {0, ""},
+        {7164, "Edit Formula"},  {7165, "Cut Formula"},  {7168, "Copy Formula"}, {7166, "Paste Formula"},
+        {7167, "Clear Formula"},
+    };
+    ASSERT_EQ(menu->CountItems(), objectItems + static_cast<int32_t>(std::size(expected)));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const int32_t index = objectItems + static_cast<int32_t>(i);
+        SCOPED_TRACE(index);
+        if (expected[i].command == 0) {
+            EXPECT_TRUE(menu->IsSeparator(index));
+            continue;
+        }
+        qel_CString text;
+        menu->GetItemText(index, text);
+        EXPECT_EQ(menu->GetItemCommand(index), expected[i].command);
+        EXPECT_EQ(text, expected[i].text);
+    }
+}
+
+// A verbose text longer than the room scrolls: the scroller shows its bar, the text view
+// keeps the whole text's height, and the bar goes once the frame is tall enough again.
+TEST_F(VlStatTestOnPage, ALongResultTextScrollsInsideTheFrame)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    if (!Model().IsVerbose()) {
+        ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10985, 1, 1, nullptr)));
+    }
+    vl_CStatView& view = *mFrame->GetStatView();
+    qel_CEditTextScrollerView* scroller = view.GetScroller();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->GetScrolledView(), static_cast<qel_CView*>(view.GetTextView()));
+    EXPECT_EQ(view.GetTextView()->GetSuperView(), static_cast<qel_CSuperView*>(scroller));
+
+    mFrame->SetSize(qel_CPoint(280, 150));
+    QApplication::processEvents();
+    const qel_CRect room = scroller->GetFrameInSuper();
+    const double textHeight = view.GetTextView()->GetPreferredSize().y;
+    ASSERT_GT(textHeight, room.bottom - room.top) << "the verbose text is longer than the room";
+    EXPECT_TRUE(scroller->HasVerticalScrollBar());
+    EXPECT_FALSE(scroller->HasHorizontalScrollBar());
+    // The scroller fills the view below the panel.
+    const qel_CRect panel = view.GetAttributePanel()->GetFrameInSuper();
+    EXPECT_EQ(room.top, panel.bottom + 1);
+    EXPECT_EQ(room.bottom, view.GetLocalBounds().bottom - 1);
+    // Scrolled to its end, the text's last line comes into the room.
+    // Dark pixels in the top 16 rows of the text: a line of text stands there.
+    const auto topLine = [&] {
+        QApplication::processEvents();
+        const QImage image = Page().grab().toImage();
+        const qel_CRect r = view.GetTextView()->GetFrameInCanvas();
+        int count = 0;
+        for (int y = static_cast<int>(r.top) + 1; y < static_cast<int>(r.top) + 17; ++y)
+            for (int x = static_cast<int>(r.left) + 1; x < static_cast<int>(r.right) - 1; ++x)
+                count += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(topLine(), 20);
+    scroller->GetScroller()->ScrollTo(qel_CPoint(0, textHeight));
+    const double position = scroller->GetScroller()->GetPosition(kScrollVertical);
+    EXPECT_GT(position, 0);
+    auto* edit = dynamic_cast<qel_CEditView*>(view.GetTextView());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetScrollOrigin().y, -position) << "the text itself moves up, not only the bar";
+    EXPECT_GT(topLine(), 20) << "a later line comes to the top, no gap opens above the text";
+
+    mFrame->SetSize(qel_CPoint(280, 900));
+    QApplication::processEvents();
+    EXPECT_FALSE(scroller->HasVerticalScrollBar());
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Over a role holding an attribute the pointer shows the draggable cursor (128); over an
+// empty role the arrow; a drag out shows 129 while it runs and 128
+// after it.
+TEST_F(VlStatTestOnPage, TheAttributePanelShowsTheDragCursors)
+{
+    ASSERT_TRUE(ChooseKind("Compare Means"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    vl_CAttributePanel& panel = *mFrame->GetStatView()->GetAttributePanel();
+    // The middle of a role's row on the page.
+    const auto middleOf = [&](int32_t role) {
+        const qel_CRect row = panel.LocalToCanvas(panel.GetRowRect(role));
+        return QPointF(row.left + 20, (row.top + row.bottom) / 2);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Mouse(Page(), QEvent::MouseMove, middleOf(0), Qt::NoButton);
+        EXPECT_EQ(CurrentCursor(), vl_CAttributePanel::kDraggableCursor);
+        Mouse(Page(), QEvent::MouseMove, middleOf(1), Qt::NoButton);
+        EXPECT_EQ(CurrentCursor(), kArrowCursor) << "the second role is empty";
+    }
+
+    qel_CDragReference drag;
+    panel.DragWillStart(drag);
+    EXPECT_EQ(CurrentCursor(), vl_CAttributePanel::kDraggingCursor);
+    panel.DragEnded(drag, false);
+    EXPECT_EQ(CurrentCursor(), vl_CAttributePanel::kDraggableCursor);
+}
+
+// The inspect item belongs to a model object: enabled there with the model's name, posted
+// by a double click on its frame; a hypothesis test leaves it disabled and a double click
+// on it posts nothing.
+TEST_F(VlStatTestOnPage, AModelObjectOffersItselfForInspection)
+{
+    Place(qel_FourChar("tflm"), QPointF(420, 420));
+    vl_CStatEstimateFrame* model = nullptr;
+    for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
+         frame = Content().GetPage().GetFrameAfter(frame))
+        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(frame))
+            model = found;
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetStatContent()->GetModel().GetKind(), kStatLinearModel);
+
+    struct SRow {
+        const char* name;
+        vl_CStatFrame* frame;
+        bool enabled;
+        const char* text;
+        std::vector<int32_t> posted;
+    };
+    const SRow rows[] = {
+        {"model", model, true, "Inspect Linear Model", {vl_CInspectModelHandler::kInspectCommand}},
+        {"hypothesis test", mFrame, false, "before", {}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        qel_CMenuBar bar;
+        auto menu = std::make_unique<qel_CMenu>(int16_t{130}, qel_CString("Object"));
+        menu->AppendItem(qel_CString("before"), vl_CInspectModelHandler::kInspectCommand);
+        qel_CMenu* items = menu.get();
+        bar.AppendMenu(std::move(menu));
+        DeliverUpdateMenus(row.frame, &bar, true);
+        qel_CString text;
+        items->GetItemText(0, text);
+        EXPECT_EQ(items->IsItemEnabled(0), row.enabled);
+        EXPECT_EQ(text, row.text);
+
+        CPostedCommands posted;
+        qel_SEventRecord record{};
+        for (uint16_t clicks : {1, 2})
+            row.frame->HandleMouseDown(qel_CMouseEvent(kEventMouseDown, record, row.frame->GetPlatformWindow(), clicks));
+        QApplication::processEvents();
+        EXPECT_EQ(posted.commands, row.posted);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A larger application text style: once the preferences change reaches the frame, the
+// panel's rows are measured again and the panel grows, and the scroller below it moves
+// down with it.
+TEST_F(VlStatTestOnPage, AStyleChangeMeasuresThePanelAgain)
+{
+    ASSERT_TRUE(ChooseKind("Compare Means"));
+    vl_CStatView& view = *mFrame->GetStatView();
+    vl_CAttributePanel& panel = *view.GetAttributePanel();
+    qel_CStdFonts& fonts = GetStandardFonts();
+    const double before = fonts.GetProportionalStyle().GetSize();
+    const double rowHeight = panel.GetRowTextHeight();
+    fonts.SetSize(qel_CStdFonts::GetLargeSize());
+    EXPECT_EQ(panel.GetRowTextHeight(), rowHeight) << "nothing changes until told";
+    mFrame->PreferencesChanged();
+    EXPECT_GT(panel.GetRowTextHeight(), rowHeight);
+    EXPECT_EQ(panel.GetFrameInSuper().bottom - panel.GetFrameInSuper().top, panel.GetPreferredHeight());
+    EXPECT_EQ(view.GetScroller()->GetFrameInSuper().top, panel.GetFrameInSuper().bottom + 1);
+    fonts.SetSize(before);
+    mFrame->PreferencesChanged();
+    EXPECT_EQ(panel.GetRowTextHeight(), rowHeight);
+}
+
+// The statistic graph names its axes for the test: switching the kind relabels both and
+// sets the new bounds; an axis label the user fixed stays while the bounds still follow.
+TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
+    auto* graphFrame = FindFrame<vl_CGraphFrame>();
+    ASSERT_NE(graphFrame, nullptr);
+    vl_CGraph& graph = graphFrame->GetGraphContent()->GetGraph();
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(0));
+    auto* vertical = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(1));
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+
+    // Rows: the t tests, the F of the analysis of variance, chi-square, the z of two
+    // proportions, and back to t.
+    struct SRow {
+        const char* kind;
+        const char* statistic;
+        double low, high, densityHigh;
+    };
+    const SRow rows[] = {
+        {"Test Mean", "Student's t", -4, 4, 0.4},
+        {"Analysis of Variance", "F", 0, 5, 2},
+        {"Goodness of Fit", "chi-square", 0, 15, 0.35},
+        {"Compare Proportions", "z", -4, 4, 0.4},
+        {"Compare Means", "Student's t", -4, 4, 0.4},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.kind);
+        ASSERT_TRUE(ChooseKind(row.kind));
+        EXPECT_EQ(horizontal->GetLabelText(), row.statistic);
+        EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
+        EXPECT_EQ(horizontal->GetLowerBound(), row.low);
+        EXPECT_EQ(horizontal->GetUpperBound(), row.high);
+        EXPECT_EQ(vertical->GetLowerBound(), 0);
+        EXPECT_EQ(vertical->GetUpperBound(), row.densityHigh);
+    }
+
+    // The user's own label outlives the switch; the bounds do not.
+    horizontal->SetCustomLabelFlag(true);
+    horizontal->SetLabel("difference");
+    ASSERT_TRUE(ChooseKind("Analysis of Variance"));
+    EXPECT_EQ(horizontal->GetLabelText(), "difference");
+    EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
+    EXPECT_EQ(horizontal->GetUpperBound(), 5);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A model object holding a multiple regression answers the items that hide its chart and
+// its ANOVA table, each change one undo step; once the model holds another kind, nothing
+// answers them any more.
+TEST_F(VlStatTestOnPage, AMultipleRegressionAnswersItsDisplayItems)
+{
+    Place(qel_FourChar("tflm"), QPointF(420, 420));
+    vl_CStatEstimateFrame* frame = nullptr;
+    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
+         f = Content().GetPage().GetFrameAfter(f))
+        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(f))
+            frame = found;
+    ASSERT_NE(frame, nullptr);
+    const auto choose = [&](const char* name) {
+        qel_CPopupMenu& menu = frame->GetStatView()->GetKindPopup()->GetMenu();
+        int32_t index = -1;
+        return menu.FindItemByText(name, index) &&
+               DeliverCommand(frame, qel_CMenuEvent(menu.GetItemCommand(index), 1, 1, nullptr));
+    };
+    ASSERT_TRUE(choose("Multiple Regression"));
+    auto* regression = dynamic_cast<vl_CMultipleRegression*>(&frame->GetStatContent()->GetModel().GetTest());
+    ASSERT_NE(regression, nullptr);
+
+    qel_CMenuBar bar;
+    auto made = std::make_unique<qel_CMenu>(int16_t{3584}, qel_CString("Model"));
+    for (const int32_t command : {10988, 10989, 10990})
+        made->AppendItem(qel_CString("item"), command);
+    qel_CMenu* menu = made.get();
+    bar.AppendMenu(std::move(made));
+    const auto item = [&](int32_t index) {
+        DeliverUpdateMenus(frame, &bar, true);
+        qel_CString text;
+        menu->GetItemText(index, text);
+        return std::string(text) + (menu->IsItemEnabled(index) ? "" : " (disabled)");
+    };
+    EXPECT_EQ(item(0), "Hide Sequential Contributions Chart");
+    EXPECT_EQ(item(1), "Hide ANOVA Table");
+    EXPECT_EQ(item(2), "item (disabled)") << "no predictor yet";
+
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10989, 1, 1, nullptr)));
+    EXPECT_TRUE(regression->IsAnovaHidden());
+    EXPECT_EQ(item(1), "Show ANOVA Table");
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10988, 1, 1, nullptr)));
+    EXPECT_TRUE(regression->IsChartHidden());
+    History().Undo();
+    EXPECT_FALSE(regression->IsChartHidden());
+    History().Undo();
+    EXPECT_FALSE(regression->IsAnovaHidden());
+
+    ASSERT_TRUE(choose("Simple Regression"));
+    EXPECT_FALSE(DeliverCommand(frame, qel_CMenuEvent(10989, 1, 1, nullptr)));
+    EXPECT_TRUE(mAlerts.texts.empty());
 }

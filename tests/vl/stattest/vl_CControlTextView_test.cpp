@@ -1,18 +1,21 @@
 // The view of a result text: the formula commands go on to the handlers after it, the
-// colour preference off draws every run black, and a bracketed word is selected with its
-// brackets.
+// colour preference off draws every run black, a bracketed word is selected with its
+// brackets, it offers its text items to a context menu and follows the application's text
+// style.
 #include "vl_CControlTextView.h"
 
 #include "ViewTestSupport.h"
 #include "qel_BoxTextPort.h"
 #include "qel_CControlText.h"
 #include "qel_CFrameView.h"
+#include "qel_CMenu.h"
 #include "qel_CStdFonts.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTableControlText.h"
 #include "qel_CTextNugget.h"
 #include "qel_PlainTextEngine.h"
 #include "vl_CAppPreferences.h"
+#include "vl_StringListsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,7 @@ protected:
         return nugget;
     }
 
+    vl_CStringListsScope strings{{136}};
     qel_CBoxTextPortFactory ports;
     qel_StInstalled<qel_MPortFactory> installedPorts{&ports};
     CPlainEngine engine;
@@ -100,4 +104,53 @@ TEST_F(VlControlTextView, SelectsABracketedWordWithItsBrackets)
         EXPECT_EQ(text.GetSelection().start, row.selectedStart);
         EXPECT_EQ(text.GetSelection().end, row.selectedEnd);
     }
+}
+
+// The text items follow whatever the menu already holds, in the order Cut, Copy, Paste,
+// Delete (a menu keeps its texts without the "&" of the keyboard letter); the view makes
+// no context menu of its own.
+TEST_F(VlControlTextView, AddsItsTextItemsToAContextMenu)
+{
+    Show("x");
+    qel_CPopupMenu menu(int16_t{3584}, qel_CString());
+    menu.AppendItem(qel_CString("Verbose"), 10985);
+    EXPECT_EQ(view->AddContextMenuItems(menu), 4);
+    struct SRow {
+        int32_t command;
+        const char* text;
+    };
+    const SRow rows[] = {{10985, "Verbose"}, {12, "Cut Text"}, {13, "Copy Text"}, {14, "Paste Text"}, {15, "Delete Text"}};
+    ASSERT_EQ(menu.CountItems(), static_cast<int32_t>(std::size(rows)));
+    for (int32_t i = 0; i < menu.CountItems(); ++i) {
+        SCOPED_TRACE(i);
+        qel_CString text;
+        menu.GetItemText(i, text);
+        EXPECT_EQ(menu.GetItemCommand(i), rows[i].command);
+        EXPECT_EQ(text, rows[i].text);
+    }
+    qel_SEventRecord record{};
+    EXPECT_EQ(view->CreateContextMenu(qel_CMouseEvent(kEventMouseDown, record, &window, 1)), nullptr);
+}
+
+// After the standard sizes changed, a style change gives every nugget the new size, the
+// table blocks included; before it the view keeps the size it was made with.
+TEST_F(VlControlTextView, TakesTheApplicationTextStyleWhenTheStyleChanges)
+{
+    qel_CTextNugget& nugget = Show("x");
+    qel_CStdFonts& fonts = GetStandardFonts();
+    const double before = fonts.GetProportionalStyle().GetSize();
+    const double sizes[] = {qel_CStdFonts::GetMediumSize(), qel_CStdFonts::GetLargeSize(), before};
+    for (const double size : sizes) {
+        SCOPED_TRACE(size);
+        const double shown = view->GetNuggetStyle(&nugget).GetSize();
+        fonts.SetSize(size);
+        EXPECT_EQ(view->GetNuggetStyle(&nugget).GetSize(), shown) << "nothing changes until told";
+        view->StyleChanged();
+        EXPECT_EQ(view->GetNuggetStyle(&nugget).GetSize(), size);
+        EXPECT_EQ(view->GetTableTextStyle().GetSize(), size);
+        ASSERT_TRUE(view->GetFont().has_value());
+        EXPECT_EQ(view->GetFont()->GetSize(), size);
+        EXPECT_EQ(text.GetNuggetOffset(&nugget), 6) << "the text is laid out again whole";
+    }
+    fonts.SetSize(before);
 }

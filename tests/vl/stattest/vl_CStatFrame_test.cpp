@@ -90,7 +90,8 @@ protected:
     // Offscreen surfaces for the views, as the platform layer installs them.
     qel_CBoxTextPortFactory ports;
     qel_StInstalled<qel_MPortFactory> installedPorts{&ports};
-    vl_CStringListsScope strings{{772, 773, 832, 833, 834, 842, 843, 845, 846, 850, 855, 857, 1170}, {13315, 13338, 13339}};
+    vl_CStringListsScope strings{{136, 772, 773, 832, 833, 834, 842, 843, 845, 846, 850, 855, 857, 1170},
+                                 {13315, 13338, 13339}};
     bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
     CPlainEngine engine;
     std::unique_ptr<CTestWindow> window = std::make_unique<CTestWindow>(300, 330);
@@ -210,7 +211,7 @@ TEST_F(VlStatView, ThePanelHasARowPerRoleAndHidesForTheEmptyTest)
     ASSERT_NE(view, nullptr);
     vl_CAttributePanel& panel = *view->GetAttributePanel();
     EXPECT_FALSE(panel.IsShown()) << "the empty test has no roles to show";
-    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().top, 1) << "the text starts at the top";
+    EXPECT_EQ(frame->GetTextView()->GetSuperView()->GetFrameInSuper().top, 1) << "the text starts at the top";
 
     Model().SwitchTestByName("Compare Means");
     ASSERT_TRUE(panel.IsShown());
@@ -222,7 +223,7 @@ TEST_F(VlStatView, ThePanelHasARowPerRoleAndHidesForTheEmptyTest)
     EXPECT_EQ(place.top, 4);
     EXPECT_EQ(place.right, view->GetSize().x - 4);
     EXPECT_EQ(place.bottom, 4 + 2 * (h + 4) + 4);
-    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().top, panel.GetFrameInSuper().bottom + 1);
+    EXPECT_EQ(frame->GetTextView()->GetSuperView()->GetFrameInSuper().top, panel.GetFrameInSuper().bottom + 1);
     qel_CString text;
     panel.GetRowText(0, text);
     EXPECT_EQ(text, "First attribute (numeric): unassigned");
@@ -385,7 +386,7 @@ TEST_F(VlStatView, TheAnalysisOfVarianceShowsItsTableOnceItHasResults)
     EXPECT_EQ(place.left, 2);
     EXPECT_EQ(place.top, panel.bottom + 1);
     EXPECT_GE(place.right - place.left, view->GetSize().x - 2);
-    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().top, place.bottom + 1);
+    EXPECT_EQ(frame->GetTextView()->GetSuperView()->GetFrameInSuper().top, place.bottom + 1);
     const auto inset = [](const qel_CView& view) {
         const qel_CRect f = view.GetFrameInSuper();
         const qel_CPoint size = view.GetSuperView()->GetSize();
@@ -399,15 +400,16 @@ TEST_F(VlStatView, TheAnalysisOfVarianceShowsItsTableOnceItHasResults)
     frame->SetSize(qel_CPoint(size.x + 60, size.y + 80));
     EXPECT_EQ(inset(*table->GetTableView()), "2 2 2 2");
     EXPECT_EQ(view->GetAttributePanel()->GetFrameInSuper().right, view->GetSize().x - 4);
-    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().right, view->GetSize().x - 1);
-    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().bottom, view->GetSize().y - 1);
-    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().top, table->GetFrameInSuper().bottom + 1);
+    const qel_CRect scroller = frame->GetTextView()->GetSuperView()->GetFrameInSuper();
+    EXPECT_EQ(scroller.right, view->GetSize().x - 1);
+    EXPECT_EQ(scroller.bottom, view->GetSize().y - 1);
+    EXPECT_EQ(scroller.top, table->GetFrameInSuper().bottom + 1);
 
     // Another test has no table: the view goes and the text moves up.
     Model().SwitchTestByName("Test Mean");
     EXPECT_EQ(view->GetSpecificView(), nullptr);
     EXPECT_EQ(view->FindSubviewByID(vl_CAnovaTableView::kViewID), nullptr);
-    EXPECT_EQ(frame->GetTextView()->GetFrameInSuper().top, view->GetAttributePanel()->GetFrameInSuper().bottom + 1);
+    EXPECT_EQ(frame->GetTextView()->GetSuperView()->GetFrameInSuper().top, view->GetAttributePanel()->GetFrameInSuper().bottom + 1);
 }
 
 TEST_F(VlStatView, AProportionTypedIntoTheGoodnessOfFitTableRebalancesAsOneUndoStep)
@@ -490,7 +492,8 @@ TEST_F(VlStatView, TheContextMenuSelectsTheRoleUnderTheClickAndOffersTheObjectMe
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Verbose 10985", "Remove Attribute 10986",
                                                "Collect Results As Measures 10987", "-",
-                                               "Show Test Statistic Distribution 10984", "-", "Edit Formula 7164",
-                                               "Cut Formula 7165", "Copy Formula 7168", "Paste Formula 7166",
-                                               "Clear Formula 7167"}));
+                                               "Show Test Statistic Distribution 10984", "-", "Cut Text 12",
+                                               "Copy Text 13", "Paste Text 14", "Delete Text 15", "-",
+                                               "Edit Formula 7164", "Cut Formula 7165", "Copy Formula 7168",
+                                               "Paste Formula 7166", "Clear Formula 7167"}));
 }
