@@ -5,7 +5,10 @@
 #include "qel_CUndoHistory.h"
 #include "qel_qt_HttpTestServer.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionComponent.h"
+#include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CInternetImportOrigin.h"
 #include "vl_qt_CWebImports.h"
 
 #include <QAction>
@@ -109,6 +112,40 @@ TEST_F(VlQtImportUrlItemHandlerTest, ImportsTheCasesAtALocationAsOneStep)
     ASSERT_EQ(mPrompt.startTexts.size(), 2u);
     EXPECT_EQ(mPrompt.startTexts[1], "http://127.0.0.1:" + std::to_string(server.GetPort()) +
                                          "/my data/%5bheights.txt?x=1");
+}
+
+// The new collection remembers the location as its origin, in the import's undo step.
+// "Import Again" asks the server once more and its reply replaces the cases, as a step of
+// its own that undo takes back.
+TEST_F(VlQtImportUrlItemHandlerTest, RemembersTheLocationAndImportsAgain)
+{
+    int replies = 0;
+    CHttpTestServer server([&replies](const CHttpTestServer::SRequest&) {
+        ++replies;
+        return CHttpTestServer::SReply{
+            CHttpTestServer::Reply(200, "OK", replies == 1 ? kHeights : "height\tname\n2\tDi\n")};
+    });
+    const std::string typed = server.Url("/heights.txt");
+    ImportThroughTheMenu(typed);
+    auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetComponent(), nullptr);
+    auto* component = dynamic_cast<vl_CCollectionComponent*>(frame->GetComponent());
+    ASSERT_NE(component, nullptr);
+    auto* origin = dynamic_cast<vl_CInternetImportOrigin*>(&component->GetCollectionContent()->GetOrigin());
+    ASSERT_NE(origin, nullptr);
+    EXPECT_EQ(origin->GetURL().GetURLString(), typed);
+
+    frame->PerformOriginAction();
+    EXPECT_EQ(server.GetRequests().size(), 2u);
+    EXPECT_TRUE(mPrompt.texts.empty());
+    ASSERT_EQ(ImportedCollection()->GetCaseCount(), 1);
+    ASSERT_TRUE(History().CanUndo());
+    History().Undo();
+    EXPECT_EQ(ImportedCollection()->GetCaseCount(), 3);
+    EXPECT_EQ(component->GetCollectionContent()->GetOrigin().GetClassID(), vl_CInternetImportOrigin::kClassID);
+    History().Undo();
+    EXPECT_EQ(Content().CountComponents(), 0);
 }
 
 // Every way an import can fail says so once and leaves no collection and no undo step:
