@@ -115,8 +115,8 @@ TEST_F(VlQtImportUrlItemHandlerTest, ImportsTheCasesAtALocationAsOneStep)
 }
 
 // The new collection remembers the location as its origin, in the import's undo step.
-// "Import Again" asks the server once more and its reply replaces the cases, as a step of
-// its own that undo takes back.
+// "Import Again" in the Object menu, with the box selected, asks the server once more and
+// its reply replaces the cases, as a step of its own that undo takes back.
 TEST_F(VlQtImportUrlItemHandlerTest, RemembersTheLocationAndImportsAgain)
 {
     int replies = 0;
@@ -136,7 +136,22 @@ TEST_F(VlQtImportUrlItemHandlerTest, RemembersTheLocationAndImportsAgain)
     ASSERT_NE(origin, nullptr);
     EXPECT_EQ(origin->GetURL().GetURLString(), typed);
 
-    frame->PerformOriginAction();
+    // The Object menu's item for the selected box reads "Import Again" and does it.
+    bdl_COverlapFrameContainer& page = Content().GetPage();
+    page.SetTarget(frame);
+    page.AddToSelection(frame);
+    QAction* again = nullptr;
+    for (QAction* title : mApp->GetMainFrame().menuBar()->actions()) {
+        if (title->text() != QStringLiteral("&Object") && title->text() != QStringLiteral("Object"))
+            continue;
+        emit title->menu()->aboutToShow();
+        for (QAction* action : title->menu()->actions())
+            if (action->text() == QStringLiteral("Import Again"))
+                again = action;
+    }
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again->isEnabled());
+    again->trigger();
     EXPECT_EQ(server.GetRequests().size(), 2u);
     EXPECT_TRUE(mPrompt.texts.empty());
     ASSERT_EQ(ImportedCollection()->GetCaseCount(), 1);
