@@ -55,6 +55,7 @@ bool vl_CInternetImportOrigin::ImportIntoCollection(vl_CCollectionComponent& com
     vl_CCollectionContent* content = component.GetCollectionContent();
     if (content == nullptr)
         return false;
+    RememberedLocation() = url.GetURLString();
     if (!url.IsValid()) {
         qel_UAlerts::ShowStopAlertFromResource(kNotWellFormedText);
         return false;
@@ -68,6 +69,12 @@ bool vl_CInternetImportOrigin::ImportIntoCollection(vl_CCollectionComponent& com
         ->Do(true);
     scope.CommitUnnamed();
     return true;
+}
+
+std::string& vl_CInternetImportOrigin::RememberedLocation()
+{
+    static std::string location = "http://";
+    return location;
 }
 
 int32_t vl_CInternetImportOrigin::GetLayerSize() const

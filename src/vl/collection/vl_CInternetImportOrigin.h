@@ -6,6 +6,7 @@
 #include "vl_CURL.h"
 
 #include <memory>
+#include <string>
 
 class qel_MCommandOwner;
 class vl_CCollectionComponent;
@@ -57,10 +58,17 @@ public:
     bool Reimport(qel_MCommandOwner* owner);
 
     // The import of a web address into the component's existing collection, as a dropped
-    // address asks for it: the import (added to the cases) and, when it succeeds, the new
-    // origin naming the address, as one undo step on the component. A failure leaves the
-    // collection, its origin and the undo history as they were.
+    // address or the box's Import From URL asks for it: the address's text (empty when it
+    // is not well formed) becomes the remembered location; then the import (added to the
+    // cases) and, when it succeeds, the new origin naming the address, as one undo step on
+    // the component. A failure leaves the collection, its origin and the undo history as
+    // they were.
     static bool ImportIntoCollection(vl_CCollectionComponent& component, const vl_CURL& url);
+
+    // The location the next Import From URL prompt starts from: "http://" until an import
+    // from the web sets it. One for the program; the application puts it back to "http://"
+    // when it starts.
+    static std::string& RememberedLocation();
 
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;

@@ -163,6 +163,32 @@ TEST_F(VlQtImportUrlItemHandlerTest, RemembersTheLocationAndImportsAgain)
     EXPECT_EQ(Content().CountComponents(), 0);
 }
 
+// With a collection box selected, the File menu's Import From URL is the box's own: the
+// cases at the location are added to its collection, with no new component, and the prompt
+// starts from the location imported last.
+TEST_F(VlQtImportUrlItemHandlerTest, ImportsIntoTheSelectedCollection)
+{
+    CHttpTestServer server(
+        [](const CHttpTestServer::SRequest&) { return CHttpTestServer::SReply{CHttpTestServer::Reply(200, "OK", kHeights)}; });
+    const std::string typed = server.Url("/heights.txt");
+    ImportThroughTheMenu(typed);
+    bdl_COverlapFrameContainer& page = Content().GetPage();
+    page.SetTarget(page.GetFirstFrame());
+    page.AddToSelection(page.GetFirstFrame());
+    ImportThroughTheMenu(std::nullopt);
+    ASSERT_EQ(mPrompt.startTexts.size(), 2u);
+    EXPECT_EQ(mPrompt.startTexts[1], typed);
+    EXPECT_EQ(server.GetRequests().size(), 1u);
+
+    ImportThroughTheMenu(typed);
+    EXPECT_EQ(server.GetRequests().size(), 2u);
+    EXPECT_EQ(Content().CountComponents(), 1);
+    EXPECT_EQ(ImportedCollection()->GetCaseCount(), 6);
+    EXPECT_TRUE(mPrompt.texts.empty());
+    History().Undo();
+    EXPECT_EQ(ImportedCollection()->GetCaseCount(), 3);
+}
+
 // Every way an import can fail says so once and leaves no collection and no undo step:
 // a location that is not well-formed (and is then not offered again), an error status, a
 // reply without importable data, a scheme the transport does not speak, a server that is

@@ -27,6 +27,7 @@
 #include "vl_CAttribute.h"
 #include "vl_CCorralView.h"
 #include "vl_CFormula.h"
+#include "vl_CImportInternetFileHandler.h"
 #include "vl_CInternetImportOrigin.h"
 #include "vl_CRelateCollectionsCmd.h"
 #include "vl_CVisibleCaseAppearances.h"
@@ -993,6 +994,44 @@ TEST_F(VlCollectionFrame, ImportsAgainFromTheAddressItCameFrom)
         EXPECT_EQ(imports.calls, std::vector<std::string>{"web (replacing) http://example.org/cases.txt"});
         EXPECT_TRUE(document.GetUndoHistory().CanUndo());
     }
+}
+
+// The box's own Import From URL asks for a location, starting from the one last imported
+// from, and imports into the box's collection, which remembers the location as its origin.
+// A cancelled prompt asks for nothing; a read-only collection offers no import.
+TEST_F(VlCollectionFrame, ImportsFromAnAskedLocationIntoItsCollection)
+{
+    vl_CStringListsScope itemTexts{{518, 519, 577, 578, 580, 581}, {21530}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    CRecordingImports imports(Collection());
+    CRecordingWebImports web(imports.calls);
+    CAnsweringDialog dialog;
+    vl_CInternetImportOrigin::RememberedLocation() = "http://";
+    const qel_CMenuEvent importURL(vl_CImportInternetFileHandler::kCommand, 0, 0, nullptr);
+
+    ASSERT_TRUE(DeliverCommand(&frame, importURL));
+    EXPECT_EQ(dialog.asked, std::vector<std::string>{"Enter Internet Location [http://]"});
+    EXPECT_TRUE(imports.calls.empty());
+
+    dialog.answers = {"example.org/heights.txt"};
+    ASSERT_TRUE(DeliverCommand(&frame, importURL));
+    EXPECT_EQ(imports.calls, std::vector<std::string>{"web http://example.org/heights.txt"});
+    auto* origin = dynamic_cast<vl_CInternetImportOrigin*>(&component->GetCollectionContent()->GetOrigin());
+    ASSERT_NE(origin, nullptr);
+    EXPECT_EQ(origin->GetURL().GetURLString(), "http://example.org/heights.txt");
+    dialog.asked.clear();
+    ASSERT_TRUE(DeliverCommand(&frame, importURL));
+    EXPECT_EQ(dialog.asked, std::vector<std::string>{"Enter Internet Location [http://example.org/heights.txt]"});
+
+    Collection().SetLockFlags(vl_CCollection::kLockValuesFlag);
+    qel_CMenu menu(1, "Collection");
+    menu.InsertItem(0, "Import From &URL...", vl_CImportInternetFileHandler::kCommand);
+    qel_CTempMenuBar bar(menu);
+    DeliverUpdateMenus(&frame, &bar, true);
+    EXPECT_FALSE(menu.IsItemEnabled(0));
+    Collection().SetLockFlags(0);
+    DeliverUpdateMenus(&frame, &bar, true);
+    EXPECT_TRUE(menu.IsItemEnabled(0));
 }
 
 // The box's menu handler keeps the Import submenu enabled while the collection's values
