@@ -37,7 +37,8 @@ void vl_CInternetImportOrigin::GetRegenerateCommandText(qel_CString& text) const
 bool vl_CInternetImportOrigin::Reimport(qel_MCommandOwner* owner)
 {
     auto* collection = dynamic_cast<vl_CCollection*>(GetCollection());
-    if (collection == nullptr)
+    // A read-only collection takes no imports.
+    if (collection == nullptr || collection->IsLocked(vl_CCollection::kLockValuesFlag))
         return false;
     if (owner == nullptr) {
         collection->NotifyStructureChanged();
@@ -53,7 +54,7 @@ bool vl_CInternetImportOrigin::Reimport(qel_MCommandOwner* owner)
 bool vl_CInternetImportOrigin::ImportIntoCollection(vl_CCollectionComponent& component, const vl_CURL& url)
 {
     vl_CCollectionContent* content = component.GetCollectionContent();
-    if (content == nullptr)
+    if (content == nullptr || content->GetCollection().IsLocked(vl_CCollection::kLockValuesFlag))
         return false;
     RememberedLocation() = url.GetURLString();
     if (!url.IsValid()) {

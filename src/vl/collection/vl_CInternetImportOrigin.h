@@ -54,15 +54,15 @@ public:
     // added. Without an owner the collection is only told that its cases changed (and the
     // answer is false). An address that is not well formed gives the stop alert
     // kNotWellFormedText and imports nothing. Answers whether cases were imported; the web
-    // imports tell the user why not.
+    // imports tell the user why not. A read-only collection (lock flag 0x02) is left alone.
     bool Reimport(qel_MCommandOwner* owner);
 
     // The import of a web address into the component's existing collection, as a dropped
     // address or the box's Import From URL asks for it: the address's text (empty when it
     // is not well formed) becomes the remembered location; then the import (added to the
     // cases) and, when it succeeds, the new origin naming the address, as one undo step on
-    // the component. A failure leaves the collection, its origin and the undo history as
-    // they were.
+    // the component. A failure, or a read-only collection, leaves the collection, its origin
+    // and the undo history as they were.
     static bool ImportIntoCollection(vl_CCollectionComponent& component, const vl_CURL& url);
 
     // The location the next Import From URL prompt starts from: "http://" until an import

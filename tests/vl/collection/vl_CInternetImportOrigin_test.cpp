@@ -172,8 +172,9 @@ TEST_F(VlInternetImportOrigin, StaysWithTheCollectionThroughTheContent)
 }
 
 // Importing again asks the web imports for the remembered address, replacing the cases or
-// adding to them as the origin's option says. Without an owner nothing is downloaded; an
-// address that is not well formed is said and not asked for.
+// adding to them as the origin's option says. Without an owner, or for a read-only
+// collection, nothing is downloaded; an address that is not well formed is said and not
+// asked for.
 TEST_F(VlInternetImportOrigin, ImportsAgainFromTheRememberedAddress)
 {
     struct Row {
@@ -181,15 +182,18 @@ TEST_F(VlInternetImportOrigin, ImportsAgainFromTheRememberedAddress)
         std::string address;
         bool replaces;
         bool withOwner;
+        uint32_t lockFlags;
         bool imported;
         std::vector<std::string> calls;
         std::vector<std::string> alerts;
     };
     const std::vector<Row> rows = {
-        {"replacing", kAddress, true, true, true, {std::string("replace ") + kAddress}, {}},
-        {"adding", kAddress, false, true, true, {std::string("add ") + kAddress}, {}},
-        {"no owner", kAddress, true, false, false, {}, {}},
-        {"not well formed", "ab://x", true, true, false, {}, {"The specified URL is not well-formed."}},
+        {"replacing", kAddress, true, true, 0, true, {std::string("replace ") + kAddress}, {}},
+        {"adding", kAddress, false, true, 0, true, {std::string("add ") + kAddress}, {}},
+        {"only graph edits locked", kAddress, true, true, 1, true, {std::string("replace ") + kAddress}, {}},
+        {"read-only", kAddress, true, true, vl_CCollection::kLockValuesFlag, false, {}, {}},
+        {"no owner", kAddress, true, false, 0, false, {}, {}},
+        {"not well formed", "ab://x", true, true, 0, false, {}, {"The specified URL is not well-formed."}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -200,6 +204,7 @@ TEST_F(VlInternetImportOrigin, ImportsAgainFromTheRememberedAddress)
         content.SetOrigin(std::make_unique<vl_CInternetImportOrigin>(nullptr, vl_CURL(row.address)));
         auto& origin = static_cast<vl_CInternetImportOrigin&>(content.GetOrigin());
         origin.SetReplaceExistingCases(row.replaces);
+        content.GetCollection().SetLockFlags(row.lockFlags);
         EXPECT_EQ(origin.Reimport(row.withOwner ? &component : nullptr), row.imported);
         EXPECT_EQ(imports.calls, row.calls);
         EXPECT_EQ(alerts.texts, row.alerts);
@@ -209,8 +214,8 @@ TEST_F(VlInternetImportOrigin, ImportsAgainFromTheRememberedAddress)
 
 // A dropped address: on success the cases and the new origin come as one undo step, and
 // the inspector shows the origin's panel; undo gives the default origin back. A failed
-// import changes neither origin nor history, and an address that is not well formed is said
-// before anything is asked for.
+// import, or one into a read-only collection, changes neither origin nor history, and an
+// address that is not well formed is said before anything is asked for.
 TEST_F(VlInternetImportOrigin, RemembersTheAddressOfADroppedImportInOneStep)
 {
     vl_CCollectionComponent& component = AddCollection("Web", {1, 2});
@@ -233,6 +238,15 @@ TEST_F(VlInternetImportOrigin, RemembersTheAddressOfADroppedImportInOneStep)
     imports.answer = false;
     vl_CCollectionComponent& failing = AddCollection("Failing");
     EXPECT_FALSE(vl_CInternetImportOrigin::ImportIntoCollection(failing, vl_CURL(kAddress)));
+    EXPECT_EQ(failing.GetCollectionContent()->GetOrigin().GetClassID(), vl_CDefaultCollectionOrigin::kClassID);
+    EXPECT_FALSE(document.GetUndoHistory().CanUndo());
+
+    imports.answer = true;
+    imports.calls.clear();
+    failing.GetCollectionContent()->GetCollection().SetLockFlags(vl_CCollection::kLockValuesFlag);
+    EXPECT_FALSE(vl_CInternetImportOrigin::ImportIntoCollection(failing, vl_CURL(kAddress)));
+    EXPECT_TRUE(imports.calls.empty());
+    failing.GetCollectionContent()->GetCollection().SetLockFlags(0);
     EXPECT_EQ(failing.GetCollectionContent()->GetOrigin().GetClassID(), vl_CDefaultCollectionOrigin::kClassID);
     EXPECT_FALSE(document.GetUndoHistory().CanUndo());
 
