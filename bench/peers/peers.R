@@ -29,6 +29,15 @@ say("round_trip", median_ms(function() {
 }))
 unlink(path)
 
+# The document benchmarks (BM_SaveDocument, BM_OpenDocument): the same 10^6 x 10 numbers,
+# saved and read apart.
+document <- as.data.frame(matrix(runif(1e7, 0, 1000), ncol = 10))
+path <- tempfile(fileext = ".rds")
+say("document_save", median_ms(function() saveRDS(document, path, compress = FALSE)))
+say("document_open", median_ms(function() readRDS(path)))
+unlink(path)
+rm(document)
+
 f1 <- factor(sample.int(20, n, replace = TRUE))
 f2 <- factor(sample.int(20, n, replace = TRUE))
 say("breakdown", median_ms(function() tapply(u, list(f1, f2), mean)))

@@ -137,6 +137,9 @@ void BM_OpenDocument(benchmark::State& state)
             throw std::logic_error("the document did not read back: " + result.message);
     }
     state.SetItemsProcessed(state.iterations() * n);
+    // Gone before the program's exit takes down the class registries the collection's
+    // destruction still uses.
+    gCollection.reset();
 }
 } // namespace
 

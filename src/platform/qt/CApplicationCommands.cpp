@@ -28,6 +28,19 @@ constexpr int32_t kMissingSampleFolderText = 7171;
 constexpr int kAboutWidth = 306;
 constexpr int kAboutHeight = 280;
 
+// The Help items of the menu, as commands.
+constexpr int32_t kHelpCommands[] = {kCommandHelpFirst,      kCommandHelpFirst + 1, kCommandHelpFirst + 2,
+                                     kCommandHelpLast,       kCommandHelpResources, kCommandHelpUpdate,
+                                     kCommandHelpTroubleshooting, kCommandHelpSupport};
+
+bool IsHelpCommand(int32_t command)
+{
+    for (const int32_t help : kHelpCommands)
+        if (help == command)
+            return true;
+    return false;
+}
+
 void OpenSampleDocument(CVelmoraApp& app)
 {
     const std::string name = qel_CStringListItem(kFolderNames, kSampleFolderItem).GetString();
@@ -67,7 +80,7 @@ void CApplicationCommands::UpdateMenus(qel_CMenuBar& menuBar)
 {
     menuBar.EnableCommand(kCommandAbout, true);
     menuBar.EnableCommand(kCommandOpenSampleDocument, true);
-    for (int32_t command = kCommandHelpFirst; command <= kCommandHelpLast; ++command)
+    for (const int32_t command : kHelpCommands)
         menuBar.EnableCommand(command, true);
 }
 
@@ -82,7 +95,7 @@ bool CApplicationCommands::Obey(CVelmoraApp& app, int32_t command)
         OpenSampleDocument(app);
         return true;
     }
-    if (command >= kCommandHelpFirst && command <= kCommandHelpLast) {
+    if (IsHelpCommand(command)) {
         OpenHelpItem(app, command - kCommandHelpFirst);
         return true;
     }

@@ -18,6 +18,13 @@ enum EApplicationCommand : int32_t {
     // Help items 0 to 3: tutorials, help, movies, sample documents.
     kCommandHelpFirst = 7284,
     kCommandHelpLast = 7287,
+    // Help items 5, 6, 8 and 9 (string list 448 items 8, 9, 11 and 12), each at
+    // kCommandHelpFirst + its item: the resource centre, the update page, troubleshooting
+    // and support.
+    kCommandHelpResources = 7289,
+    kCommandHelpUpdate = 7290,
+    kCommandHelpTroubleshooting = 7292,
+    kCommandHelpSupport = 7293,
 };
 
 // Main thread only.
@@ -33,7 +40,8 @@ void UpdateMenus(qel_CMenuBar& menuBar);
 //  - Help items: a page inside the data folder's Help folder is shown by the desktop's
 //    browser (missing: note alert 7170, "The requested file was not found in the QuarloHelp
 //    folder of the Quarlo application folder."); a web address goes to the desktop's
-//    handler; any other target is refused.
+//    handler, with "<1>" in an http address replaced by the product identifier; any other
+//    target is refused.
 bool Obey(CVelmoraApp& app, int32_t command);
 } // namespace CApplicationCommands
 

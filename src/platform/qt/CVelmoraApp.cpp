@@ -201,6 +201,7 @@ CVelmoraApp::CVelmoraApp(QString dataFolder)
                    qEnvironmentVariableIsEmpty("QUARLO_NO_SPLASH"))
 {
     gApp = this;
+    vl_CInternetImportOrigin::RememberedLocation() = "http://";
 }
 
 CVelmoraApp::~CVelmoraApp()

@@ -2,6 +2,8 @@
 // documents and the idle work.
 #pragma once
 
+#include "vl_CInternetImportOrigin.h"
+
 #include <QApplication>
 #include <QObject>
 #include <QString>
@@ -118,8 +120,9 @@ public:
     QPrinter& GetPrinter();
 
     // The location Import From URL offers next: "http://" at start-up, then the text of
-    // the last location imported from (empty when it was not well-formed).
-    std::string& GetImportLocation() { return mImportLocation; }
+    // the last location imported from (empty when it was not well-formed). The collection
+    // boxes' own Import From URL shares it.
+    std::string& GetImportLocation() { return vl_CInternetImportOrigin::RememberedLocation(); }
 
     // The Escape latch.
     static bool UserCancelled();
@@ -151,5 +154,4 @@ private:
     std::unique_ptr<qel_qt_CMenuBar> mMenuBar;
     QTimer mIdleTimer;
     bool mShowsSplash;
-    std::string mImportLocation = "http://";
 };

@@ -69,6 +69,15 @@ private:
 // edited) before the page's handlers; Delete with no frame taking it deletes the selected
 // frames with their components, undoably. The content is found anew at each event: Revert
 // replaces it under the same page.
+// Offers the menu command to the page's active frame, through the frame's own dispatcher;
+// answers whether the frame obeyed it.
+bool RouteToActiveFrame(bdl_COverlapFrameContainer& page, qel_CHostWindow& window, const qel_CMenuEvent& event)
+{
+    bdl_CComponentFrame* target = page.GetTarget();
+    return target != nullptr && target->GetEventDispatcher() != nullptr &&
+           target->GetEventDispatcher()->RouteMenuCommand(kEventMenuCommand, event.GetRecord(), &window, target);
+}
+
 class CPageTargetHandler : public qel_MEventHandler {
 public:
     // Ahead of the page's other handlers.
@@ -100,9 +109,7 @@ public:
         if (content == nullptr)
             return false;
         bdl_COverlapFrameContainer& page = content->GetPage();
-        if (bdl_CComponentFrame* target = page.GetTarget(); target != nullptr && target->GetEventDispatcher() != nullptr &&
-                                                             target->GetEventDispatcher()->RouteMenuCommand(
-                                                                 kEventMenuCommand, event.GetRecord(), &mWindow, target))
+        if (RouteToActiveFrame(page, mWindow, event))
             return true;
         if (event.GetCommand() != kCommandClear || page.GetSelection().empty() || IsEditing(page))
             return false;
@@ -257,7 +264,7 @@ private:
 // The document menu handler of the page's current content. Revert replaces the content
 // (its components and command owner) under the same page, so the handler is made again for
 // each new content; it runs ahead of the page's target chain, so that the frames' own
-// handlers set the items after its defaults.
+// handlers set the items after its defaults (and obey them before it).
 class CPageCommandsHandler : public qel_MEventHandler {
 public:
     static constexpr int32_t kPriority = 200;
@@ -272,10 +279,18 @@ public:
         vl_CDocumentMenuHandler* handler = Current();
         return handler != nullptr && DeliverUpdateMenus(handler, menuBar, update);
     }
+    // The active frame hears a command first: its handlers set their items after this
+    // handler's defaults, so an item it names (the box's "Import Again" in place of
+    // "Rerandomize") must do what the frame says.
     bool ObeyCommand(const qel_CMenuEvent& event) override
     {
         vl_CDocumentMenuHandler* handler = Current();
-        return handler != nullptr && DeliverCommand(handler, event);
+        if (handler == nullptr)
+            return false;
+        if (auto* content = dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent());
+            content != nullptr && RouteToActiveFrame(content->GetPage(), mWindow, event))
+            return true;
+        return DeliverCommand(handler, event);
     }
     // In the page's chain the handler leaves a context click to the page, which gives it to
     // the frame under the mouse, or, over the empty page, back here through mBackground.

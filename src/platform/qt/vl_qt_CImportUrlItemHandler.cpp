@@ -6,17 +6,21 @@
 #include "qel_Exceptions.h"
 #include "qel_UAlerts.h"
 #include "qel_UParamTokens.h"
+#include "vl_CChangeCollOriginCmd.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CInternetImportOrigin.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CURL.h"
 #include "vl_MCollectionImports.h"
 #include "vl_qt_CWebImports.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
 constexpr int32_t kCannotImportText = 21512;
 constexpr int32_t kNotWellFormedText = 21530;
+constexpr qel_FourCC kOriginPanel = qel_FourChar("OrPn");
 } // namespace
 
 vl_qt_CImportUrlItemHandler::vl_qt_CImportUrlItemHandler(qel_MCommandOwner& document, bdl_COverlapFrameContainer& page,
@@ -60,6 +64,10 @@ bool vl_qt_CImportUrlItemHandler::ImportFromURL(const vl_CURL& url)
             throw std::runtime_error("no collection to import into");
         if (!vl_MCollectionImports::Get().ImportText(*frame->GetCollection(), &mDocument, bytes))
             throw qel_XFormatError("the reply holds no importable data");
+        // The collection remembers where its cases came from, in the same undo step.
+        (new vl_CChangeCollOriginCmd(&mDocument, bdl_CComponentReference(component),
+                                     std::make_unique<vl_CInternetImportOrigin>(nullptr, url), kOriginPanel))
+            ->Do(true);
         scope.CommitUnnamed();
         return true;
     } catch (const std::exception&) {

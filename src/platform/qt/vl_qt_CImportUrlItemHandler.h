@@ -17,8 +17,8 @@ class vl_CURL;
 // Obeying it asks for an internet location ("Enter Internet Location", at most 255
 // characters), starting from the remembered location, then downloads the text there
 // through the installed web transport, with a progress dialog whose Cancel stops the
-// transfer, and imports its cases into a new collection at the page's free place, all in one
-// undo step.
+// transfer, and imports its cases into a new collection at the page's free place, which
+// remembers the location as its origin (vl_CInternetImportOrigin), all in one undo step.
 //
 // The remembered location is borrowed (the application keeps one for all its documents):
 // every import sets it to the location's text, or to the empty string when the location is

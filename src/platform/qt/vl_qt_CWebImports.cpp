@@ -22,14 +22,16 @@ constexpr int32_t kProgressSliceMs = 50;
 } // namespace
 
 bool vl_qt_CWebImports::ImportFromAddress(vl_CCollection& collection, qel_MCommandOwner* owner,
-                                          const std::string& address)
+                                          const std::string& address, bool replaceExisting)
 {
     const vl_CURL url(address);
     try {
         std::string bytes;
         if (!Download(url, bytes, QApplication::activeWindow()))
             return false;
-        if (vl_MCollectionImports::Get().ImportText(collection, owner, bytes))
+        vl_MCollectionImports& imports = vl_MCollectionImports::Get();
+        if (replaceExisting ? imports.ReplaceCasesWithText(collection, owner, bytes)
+                            : imports.ImportText(collection, owner, bytes))
             return true;
     } catch (const std::exception&) {
         // The import boundary: the alert below says which address failed.

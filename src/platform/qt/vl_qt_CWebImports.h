@@ -18,7 +18,8 @@ public:
     // The object name of the download's progress dialog.
     static constexpr const char* kProgressDialogName = "importProgress";
 
-    bool ImportFromAddress(vl_CCollection& collection, qel_MCommandOwner* owner, const std::string& address) override;
+    bool ImportFromAddress(vl_CCollection& collection, qel_MCommandOwner* owner, const std::string& address,
+                           bool replaceExisting) override;
 
     // Downloads the body at the location through the installed web transport into bytes,
     // with an application-modal progress dialog over the parent (shown once the transfer

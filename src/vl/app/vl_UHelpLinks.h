@@ -13,8 +13,8 @@ namespace vl_UHelpLinks {
 // never leaves the help folder. Whether the file exists is the caller's question.
 std::optional<std::string> ResolveHelpFile(const std::string& helpFolder, const std::string& link);
 
-// The target of Help item k (0 tutorials, 1 help, 2 movies, 3 sample documents): item
-// k + 3 of string list 448; in a target that begins with "http://" every "<1>" becomes the
+// The target of Help item k (0 tutorials, 1 help, 2 movies, 3 sample documents, 5 the
+// resource centre, 6 updates, 8 troubleshooting, 9 support): item k + 3 of string list 448; in a target that begins with "http://" every "<1>" becomes the
 // product identifier ("Quarlo_2.4_Linux"). Empty when the list has no such item.
 std::string GetHelpItemTarget(int32_t item);
 

@@ -40,6 +40,7 @@
 #include "vl_CCollectionMenuHandler.h"
 #include "vl_CCollectionOrigin.h"
 #include "vl_CCorralView.h"
+#include "vl_CInternetImportOrigin.h"
 #include "vl_CTitleBarView.h"
 #include "vl_MCollectionImports.h"
 #include "vl_MWebImports.h"
@@ -145,7 +146,7 @@ bool ImportFileInto(vl_CCollectionComponent& component, const std::string& path)
         const std::string address = ShortcutAddress(vl_UCollectionImports::ReadFileBytes(path, 64 * 1024));
         const std::string web = vl_UWebImports::WebAddressOf(address);
         if (!web.empty())
-            return vl_MWebImports::Get().ImportFromAddress(content->GetCollection(), &component, web);
+            return vl_CInternetImportOrigin::ImportIntoCollection(component, vl_CURL(web));
         const std::string local = LocalPathOfFileURL(address);
         if (local.empty() || EndsWith(Lowered(local), ".url"))
             return false;
@@ -355,6 +356,11 @@ void vl_CCollectionFrame::PerformOriginAction()
 {
     if (mContent == nullptr)
         return;
+    // Importing again is an undoable import of its own: the history stays.
+    if (auto* web = dynamic_cast<vl_CInternetImportOrigin*>(&mContent->GetOrigin())) {
+        web->Reimport(mComponent);
+        return;
+    }
     mContent->ForwardToSources(GetPlatformWindow(), mComponent, true);
     if (mComponent != nullptr) {
         mComponent->GetUndoHistory().Clear();
@@ -554,8 +560,7 @@ bool vl_CCollectionFrame::ImportDroppedText(const bdl_CComponentReference& refer
     // A web address is imported from: its text is not cases.
     const std::string web = vl_UWebImports::WebAddressOf(text);
     if (!web.empty())
-        return vl_MWebImports::Get().ImportFromAddress(component->GetCollectionContent()->GetCollection(), component,
-                                                       web);
+        return vl_CInternetImportOrigin::ImportIntoCollection(*component, vl_CURL(web));
     if (vl_MCollectionImports::Get().ImportText(component->GetCollectionContent()->GetCollection(), component, text))
         return true;
     qel_UAlerts::ShowNoteAlertFromResource(kNoImportableDataText);

@@ -10,6 +10,7 @@
 #include "vl_CDerivedCollectionHandler.h"
 #include "vl_CExportCollectionHandler.h"
 #include "vl_CImportCollectionFileHandler.h"
+#include "vl_CImportInternetFileHandler.h"
 #include "vl_CPasteCaseIconHandler.h"
 #include "vl_CStackAttributesHandler.h"
 
@@ -36,6 +37,8 @@ vl_CCollectionMenuHandler::vl_CCollectionMenuHandler(vl_CCollectionFrame& frame)
     }
     std::unique_ptr<qel_MEventHandler> stack = std::make_unique<vl_CStackAttributesHandler>(frame);
     AdoptHandler(stack);
+    std::unique_ptr<qel_MEventHandler> web = std::make_unique<vl_CImportInternetFileHandler>(frame);
+    AdoptHandler(web);
 }
 
 bool vl_CCollectionMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)

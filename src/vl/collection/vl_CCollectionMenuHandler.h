@@ -12,7 +12,8 @@ class vl_CCollectionFrame;
 // (vl_CImportCollectionFileHandler), its Export Collection handler
 // (vl_CExportCollectionHandler), its Paste As Case Icon handler
 // (vl_CPasteCaseIconHandler, over the collection, its appearances and the component as
-// undo target) and its Stack Attributes handler (vl_CStackAttributesHandler). While the
+// undo target), its Stack Attributes handler (vl_CStackAttributesHandler) and its Import
+// From URL handler (vl_CImportInternetFileHandler). While the
 // box is the active target the Import submenu (command 7146) is enabled exactly when the
 // collection's values are not locked (lock flags without 0x02); the update is reported as not handled, so the other handlers are still asked. It obeys
 // no command itself. The frame (not owned) owns the handler and outlives it. Main thread.

@@ -14,6 +14,11 @@ public:
     {
         return false;
     }
+    bool ReplaceCasesWithText(vl_CCollection& /*collection*/, qel_MCommandOwner* /*owner*/,
+                              std::string_view /*text*/) override
+    {
+        return false;
+    }
     bool ImportTextFile(vl_CCollection& /*collection*/, qel_MCommandOwner* /*owner*/,
                         const qel_CString& /*path*/) override
     {

@@ -16,7 +16,7 @@ vl_MWebImports* gInstalled = nullptr;
 class CNoWebImports : public vl_MWebImports {
 public:
     bool ImportFromAddress(vl_CCollection& /*collection*/, qel_MCommandOwner* /*owner*/,
-                           const std::string& address) override
+                           const std::string& address, bool /*replaceExisting*/) override
     {
         qel_CString text = qel_CTextResource(kCannotImportText).GetText();
         ReplaceParamToken(text, 1, qel_CString(address));

@@ -14,8 +14,10 @@ class vl_MWebImports {
 public:
     virtual ~vl_MWebImports() = default;
     // True when cases were imported; false, with the collection unchanged, when the
-    // download failed or was cancelled or the text holds no cases.
-    virtual bool ImportFromAddress(vl_CCollection& collection, qel_MCommandOwner* owner, const std::string& address) = 0;
+    // download failed or was cancelled or the text holds no cases. The cases are added to
+    // the collection's, or with replaceExisting replace them (attributes brought in line).
+    virtual bool ImportFromAddress(vl_CCollection& collection, qel_MCommandOwner* owner, const std::string& address,
+                                   bool replaceExisting) = 0;
 
     // The installed service; without one, a service that imports nothing and says
     // "Cannot import from <address>".

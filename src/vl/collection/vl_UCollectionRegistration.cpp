@@ -16,6 +16,7 @@
 #include "vl_CCollectionLookup.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_CInternetImportOrigin.h"
 #include "vl_COriginViewCreator.h"
 #include "vl_CStackAttributesOrigin.h"
 #include "vl_CStackPanelView.h"
@@ -63,6 +64,10 @@ void vl_RegisterCollectionLayer()
     RegisterClassNode(vl_CStackAttributesOrigin::ClassNode());
     vl_CCollectionOriginArchiver::Instance().Register(vl_CStackAttributesOrigin::kClassID,
                                                       &vl_CStackAttributesOrigin::Create);
+    // Collections imported from a web address remember it.
+    RegisterClassNode(vl_CInternetImportOrigin::ClassNode());
+    vl_CCollectionOriginArchiver::Instance().Register(vl_CInternetImportOrigin::kClassID,
+                                                      &vl_CInternetImportOrigin::Create);
     // The panels of the origins the inspector shows, by origin class id. The sampler
     // ('SIsa'), scrambler ('SIsc') and measures ('SIme') panels register here too, each
     // beside its origin's archiver entry.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <cstdint>
 #include <cstring>
 #include <cmath>
 #include <string>
@@ -199,11 +200,32 @@ T ReadElement(qel_CReadStream& stream)
 // bytes are those of the single writes, in the stream's byte order.
 constexpr size_t kBlockValues = 1024;
 
+// Reads take larger pieces straight into the values when the stream holds them: a
+// document of 10^7 values spent much of its open copying and turning 8 KB blocks.
+constexpr size_t kReadChunkValues = 64 * 1024;
+
+// Reverses the bytes of each of the count values of size sizeof(T) at bytes.
 template <class T>
 void SwapBlock(unsigned char* bytes, size_t count)
 {
-    for (size_t i = 0; i < count; ++i)
-        std::reverse(bytes + i * sizeof(T), bytes + (i + 1) * sizeof(T));
+    if constexpr (sizeof(T) == 8) {
+        for (size_t i = 0; i < count; ++i) {
+            uint64_t v;
+            std::memcpy(&v, bytes + i * 8, 8);
+            v = __builtin_bswap64(v);
+            std::memcpy(bytes + i * 8, &v, 8);
+        }
+    } else if constexpr (sizeof(T) == 4) {
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t v;
+            std::memcpy(&v, bytes + i * 4, 4);
+            v = __builtin_bswap32(v);
+            std::memcpy(bytes + i * 4, &v, 4);
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            std::reverse(bytes + i * sizeof(T), bytes + (i + 1) * sizeof(T));
+    }
 }
 
 template <class T>
@@ -219,22 +241,27 @@ void WriteElements(qel_CWriteStream& stream, const std::vector<T>& values)
     }
 }
 
-// Reads whole blocks while the stream says they are there; the rest value by value, so a
-// stream cut inside the values keeps every value before the cut, as single reads do.
+// Reads whole pieces while the stream says they are there (a large one, else a block);
+// the rest value by value, so a stream cut inside the values keeps every value before the
+// cut, as single reads do.
 template <class T>
 void ReadElements(qel_CReadStream& stream, std::vector<T>& values)
 {
-    std::array<unsigned char, kBlockValues * sizeof(T)> block;
+    static_assert(std::is_trivially_copyable_v<T>);
     size_t first = 0;
     while (first < values.size()) {
-        const size_t count = std::min(kBlockValues, values.size() - first);
         const int32_t left = stream.GetBytesLeft();
-        if (left == qel_CSink::kUnknownCount || static_cast<size_t>(left) < count * sizeof(T))
+        if (left == qel_CSink::kUnknownCount)
             break;
-        stream.ReadBytes(block.data(), static_cast<int32_t>(count * sizeof(T)));
+        size_t count = std::min(kReadChunkValues, values.size() - first);
+        if (static_cast<size_t>(left) < count * sizeof(T))
+            count = std::min(kBlockValues, values.size() - first);
+        if (static_cast<size_t>(left) < count * sizeof(T))
+            break;
+        auto* bytes = reinterpret_cast<unsigned char*>(values.data() + first);
+        stream.ReadBytes(bytes, static_cast<int32_t>(count * sizeof(T)));
         if (stream.SwapsBytes())
-            SwapBlock<T>(block.data(), count);
-        std::memcpy(values.data() + first, block.data(), count * sizeof(T));
+            SwapBlock<T>(bytes, count);
         first += count;
     }
     for (; first < values.size(); ++first)

@@ -11,6 +11,8 @@
 class vl_CCollectionTextImports : public vl_MCollectionImports {
 public:
     bool ImportText(vl_CCollection& collection, qel_MCommandOwner* owner, std::string_view text) override;
+    // The import with the results' replace-existing flag set.
+    bool ReplaceCasesWithText(vl_CCollection& collection, qel_MCommandOwner* owner, std::string_view text) override;
     bool ImportTextFile(vl_CCollection& collection, qel_MCommandOwner* owner, const qel_CString& path) override;
 
     static void Install();

@@ -75,6 +75,21 @@ TEST_F(VlCollectionTextImports, ImportsTextAsOneUndoableStep)
     EXPECT_EQ(collection.GetCaseCount(), 0);
 }
 
+// Adding puts the new cases after the old ones; replacing leaves only the new ones, and
+// undo gives the old cases back.
+TEST_F(VlCollectionTextImports, AddsOrReplacesTheCases)
+{
+    ASSERT_TRUE(imports.ImportText(collection, &owner, "x\r1\r2\r"));
+    ASSERT_TRUE(imports.ImportText(collection, &owner, "x\r3\r"));
+    EXPECT_EQ(Column("x"), (std::vector<double>{1, 2, 3}));
+    ASSERT_TRUE(imports.ReplaceCasesWithText(collection, &owner, "x\r7\r8\r"));
+    EXPECT_EQ(Column("x"), (std::vector<double>{7, 8}));
+    owner.history.Undo();
+    EXPECT_EQ(Column("x"), (std::vector<double>{1, 2, 3}));
+    EXPECT_FALSE(imports.ReplaceCasesWithText(collection, &owner, "\r\r"));
+    EXPECT_EQ(Column("x"), (std::vector<double>{1, 2, 3}));
+}
+
 // Text without data imports nothing and leaves no undo step.
 TEST_F(VlCollectionTextImports, TextWithoutDataChangesNothing)
 {

@@ -1,9 +1,14 @@
 #include "CApplicationCommands.h"
 
 #include "CQuarloAppFixture.h"
+#include "qel_UServices.h"
+#include "qel_UURLOpening.h"
 #include "vl_UAboutBox.h"
 
+#include <QAction>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -14,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +100,59 @@ TEST_F(CApplicationCommandsTest, SaysWhenAHelpPageIsMissing)
                       "The requested file was not found in the QuarloHelp folder of the Quarlo application folder."}));
     }
     EXPECT_FALSE(CApplicationCommands::Obey(*mApp, kCommandHelpLast + 1));
+}
+
+// The Help menu's web pages go to the desktop with the product identifier in their query;
+// the troubleshooting page, like the other local pages, says when the Help folder lacks
+// it. Each is an item of the Help menu, enabled with or without a document.
+TEST_F(CApplicationCommandsTest, OpensTheSupportPagesOfTheHelpMenu)
+{
+    struct CRecordingOpener : qel_MURLOpener {
+        bool OpenURL(const qel_CString& address) override
+        {
+            opened.push_back(address);
+            return true;
+        }
+        std::vector<std::string> opened;
+    } opener;
+    const qel_StInstalled<qel_MURLOpener> installed(&opener);
+    const std::string missing =
+        "The requested file was not found in the QuarloHelp folder of the Quarlo application folder.";
+    struct Row {
+        int32_t command;
+        const char* menuText;
+        std::string opened;
+        std::vector<std::string> alerts;
+    };
+    const std::vector<Row> rows = {
+        {kCommandHelpResources, "Quarlo Resource Center",
+         "http://www.quarlo.org/resources/quarlo-resources?version=Quarlo_2.4_Linux", {}},
+        {kCommandHelpUpdate, "Check for Updates", "http://www.quarlo.org/quarlo/update?version=Quarlo_2.4_Linux", {}},
+        {kCommandHelpTroubleshooting, "Troubleshooting", "", {missing}},
+        {kCommandHelpSupport, "Quarlo Support", "http://www.quarlo.org/support/quarlo-support?version=Quarlo_2.4_Linux",
+         {}},
+    };
+    QMenu* help = mApp->GetMainFrame().menuBar()->actions().back()->menu();
+    ASSERT_NE(help, nullptr);
+    emit help->aboutToShow();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.menuText);
+        QAction* item = nullptr;
+        for (QAction* action : help->actions())
+            if (action->text().remove(QLatin1Char('&')) == QString::fromLatin1(row.menuText))
+                item = action;
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        opener.opened.clear();
+        mAlerts.texts.clear();
+        item->trigger();
+        EXPECT_EQ(opener.opened, row.opened.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.opened});
+        EXPECT_EQ(mAlerts.texts, row.alerts);
+    }
+    for (const int32_t unused : {kCommandHelpLast + 1, kCommandHelpUpdate + 1, kCommandHelpSupport + 1}) {
+        SCOPED_TRACE(unused);
+        EXPECT_FALSE(CApplicationCommands::Obey(*mApp, unused));
+    }
 }
 
 // F1 asks for Quarlo Help wherever the keyboard is (here the page, and the main window

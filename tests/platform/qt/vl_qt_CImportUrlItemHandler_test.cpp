@@ -5,7 +5,10 @@
 #include "qel_CUndoHistory.h"
 #include "qel_qt_HttpTestServer.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionComponent.h"
+#include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CInternetImportOrigin.h"
 #include "vl_qt_CWebImports.h"
 
 #include <QAction>
@@ -109,6 +112,81 @@ TEST_F(VlQtImportUrlItemHandlerTest, ImportsTheCasesAtALocationAsOneStep)
     ASSERT_EQ(mPrompt.startTexts.size(), 2u);
     EXPECT_EQ(mPrompt.startTexts[1], "http://127.0.0.1:" + std::to_string(server.GetPort()) +
                                          "/my data/%5bheights.txt?x=1");
+}
+
+// The new collection remembers the location as its origin, in the import's undo step.
+// "Import Again" in the Object menu, with the box selected, asks the server once more and
+// its reply replaces the cases, as a step of its own that undo takes back.
+TEST_F(VlQtImportUrlItemHandlerTest, RemembersTheLocationAndImportsAgain)
+{
+    int replies = 0;
+    CHttpTestServer server([&replies](const CHttpTestServer::SRequest&) {
+        ++replies;
+        return CHttpTestServer::SReply{
+            CHttpTestServer::Reply(200, "OK", replies == 1 ? kHeights : "height\tname\n2\tDi\n")};
+    });
+    const std::string typed = server.Url("/heights.txt");
+    ImportThroughTheMenu(typed);
+    auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetComponent(), nullptr);
+    auto* component = dynamic_cast<vl_CCollectionComponent*>(frame->GetComponent());
+    ASSERT_NE(component, nullptr);
+    auto* origin = dynamic_cast<vl_CInternetImportOrigin*>(&component->GetCollectionContent()->GetOrigin());
+    ASSERT_NE(origin, nullptr);
+    EXPECT_EQ(origin->GetURL().GetURLString(), typed);
+
+    // The Object menu's item for the selected box reads "Import Again" and does it.
+    bdl_COverlapFrameContainer& page = Content().GetPage();
+    page.SetTarget(frame);
+    page.AddToSelection(frame);
+    QAction* again = nullptr;
+    for (QAction* title : mApp->GetMainFrame().menuBar()->actions()) {
+        if (title->text() != QStringLiteral("&Object") && title->text() != QStringLiteral("Object"))
+            continue;
+        emit title->menu()->aboutToShow();
+        for (QAction* action : title->menu()->actions())
+            if (action->text() == QStringLiteral("Import Again"))
+                again = action;
+    }
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again->isEnabled());
+    again->trigger();
+    EXPECT_EQ(server.GetRequests().size(), 2u);
+    EXPECT_TRUE(mPrompt.texts.empty());
+    ASSERT_EQ(ImportedCollection()->GetCaseCount(), 1);
+    ASSERT_TRUE(History().CanUndo());
+    History().Undo();
+    EXPECT_EQ(ImportedCollection()->GetCaseCount(), 3);
+    EXPECT_EQ(component->GetCollectionContent()->GetOrigin().GetClassID(), vl_CInternetImportOrigin::kClassID);
+    History().Undo();
+    EXPECT_EQ(Content().CountComponents(), 0);
+}
+
+// With a collection box selected, the File menu's Import From URL is the box's own: the
+// cases at the location are added to its collection, with no new component, and the prompt
+// starts from the location imported last.
+TEST_F(VlQtImportUrlItemHandlerTest, ImportsIntoTheSelectedCollection)
+{
+    CHttpTestServer server(
+        [](const CHttpTestServer::SRequest&) { return CHttpTestServer::SReply{CHttpTestServer::Reply(200, "OK", kHeights)}; });
+    const std::string typed = server.Url("/heights.txt");
+    ImportThroughTheMenu(typed);
+    bdl_COverlapFrameContainer& page = Content().GetPage();
+    page.SetTarget(page.GetFirstFrame());
+    page.AddToSelection(page.GetFirstFrame());
+    ImportThroughTheMenu(std::nullopt);
+    ASSERT_EQ(mPrompt.startTexts.size(), 2u);
+    EXPECT_EQ(mPrompt.startTexts[1], typed);
+    EXPECT_EQ(server.GetRequests().size(), 1u);
+
+    ImportThroughTheMenu(typed);
+    EXPECT_EQ(server.GetRequests().size(), 2u);
+    EXPECT_EQ(Content().CountComponents(), 1);
+    EXPECT_EQ(ImportedCollection()->GetCaseCount(), 6);
+    EXPECT_TRUE(mPrompt.texts.empty());
+    History().Undo();
+    EXPECT_EQ(ImportedCollection()->GetCaseCount(), 3);
 }
 
 // Every way an import can fail says so once and leaves no collection and no undo step:

@@ -44,7 +44,7 @@ TEST_F(VlQtWebImportsTest, ImportsTheCasesAtAnAddressOrSaysWhyNot)
         SCOPED_TRACE(row.name);
         mAlerts.texts.clear();
         vl_CCollection collection;
-        EXPECT_EQ(vl_MWebImports::Get().ImportFromAddress(collection, &document, row.address), row.imported);
+        EXPECT_EQ(vl_MWebImports::Get().ImportFromAddress(collection, &document, row.address, false), row.imported);
         EXPECT_EQ(mAlerts.texts, row.alerts);
         EXPECT_EQ(collection.GetCaseCount(), row.imported ? 3 : 0);
         EXPECT_EQ(document.GetUndoHistory().CanUndo(), row.imported);

@@ -45,7 +45,8 @@ TEST(VlHelpLinks, KeepsHelpFilesInsideTheHelpFolder)
     EXPECT_FALSE(vl_UHelpLinks::ResolveHelpFile("", "index.html").has_value());
 }
 
-// The program's own Help items, and a list with a web address holding the product
+// The program's own Help items (the menu's first four, then the resource centre, update,
+// troubleshooting and support pages: items 5, 6, 8 and 9), and a list with a web address holding the product
 // identifier, one that does not, another scheme, a file outside Help and an empty item.
 TEST(VlHelpLinks, ResolvesTheHelpItems)
 {
@@ -59,7 +60,13 @@ TEST(VlHelpLinks, ResolvesTheHelpItems)
     for (const SRow& row : std::vector<SRow>{
              {0, vl_UHelpLinks::SHelpTarget::kFile, "/usr/share/quarlo/Help/QuarloTutorials.html"},
              {1, vl_UHelpLinks::SHelpTarget::kFile, "/usr/share/quarlo/Help/QuarloHelp.html"},
-             {3, vl_UHelpLinks::SHelpTarget::kFile, "/usr/share/quarlo/Help/HelpFiles/sample_documents.html"}}) {
+             {3, vl_UHelpLinks::SHelpTarget::kFile, "/usr/share/quarlo/Help/HelpFiles/sample_documents.html"},
+             {5, vl_UHelpLinks::SHelpTarget::kWeb,
+              "http://www.quarlo.org/resources/quarlo-resources?version=Quarlo_2.4_Linux"},
+             {6, vl_UHelpLinks::SHelpTarget::kWeb, "http://www.quarlo.org/quarlo/update?version=Quarlo_2.4_Linux"},
+             {8, vl_UHelpLinks::SHelpTarget::kFile, "/usr/share/quarlo/Help/HelpFiles/troubleshooting.html"},
+             {9, vl_UHelpLinks::SHelpTarget::kWeb,
+              "http://www.quarlo.org/support/quarlo-support?version=Quarlo_2.4_Linux"}}) {
         SCOPED_TRACE(row.item);
         const vl_UHelpLinks::SHelpTarget target = vl_UHelpLinks::ResolveHelpItem(data, row.item);
         EXPECT_EQ(target.kind, row.kind);

@@ -27,6 +27,8 @@
 #include "vl_CAttribute.h"
 #include "vl_CCorralView.h"
 #include "vl_CFormula.h"
+#include "vl_CImportInternetFileHandler.h"
+#include "vl_CInternetImportOrigin.h"
 #include "vl_CRelateCollectionsCmd.h"
 #include "vl_CVisibleCaseAppearances.h"
 #include "vl_CFilterFormula.h"
@@ -160,9 +162,11 @@ protected:
 class CRecordingWebImports : public vl_MWebImports {
 public:
     explicit CRecordingWebImports(std::vector<std::string>& calls) : mCalls(calls) {}
-    bool ImportFromAddress(vl_CCollection& /*collection*/, qel_MCommandOwner* owner, const std::string& address) override
+    bool ImportFromAddress(vl_CCollection& /*collection*/, qel_MCommandOwner* owner, const std::string& address,
+                           bool replaceExisting) override
     {
-        mCalls.push_back(std::string("web ") + (owner != nullptr ? "" : "(no undo) ") + address);
+        mCalls.push_back(std::string("web ") + (owner != nullptr ? "" : "(no undo) ") +
+                         (replaceExisting ? "(replacing) " : "") + address);
         return true;
     }
 
@@ -177,6 +181,11 @@ public:
     bool ImportText(vl_CCollection& collection, qel_MCommandOwner* owner, std::string_view text) override
     {
         calls.push_back(Call("text ", collection, owner) + std::string(text));
+        return answer;
+    }
+    bool ReplaceCasesWithText(vl_CCollection& collection, qel_MCommandOwner* owner, std::string_view text) override
+    {
+        calls.push_back(Call("replacing text ", collection, owner) + std::string(text));
         return answer;
     }
     bool ImportTextFile(vl_CCollection& collection, qel_MCommandOwner* owner, const qel_CString& path) override
@@ -999,6 +1008,79 @@ TEST_F(VlCollectionFrame, RerandomizeClearsTheDocumentsUndoHistory)
         EXPECT_FALSE(document.GetUndoHistory().CanUndo());
     }
     EXPECT_EQ(Collection().GetCaseCount(), 6);
+}
+
+// A collection imported from the web offers "Import Again" on its title bar and in its
+// menu; either downloads the remembered address again, replacing the cases, as an undoable
+// import that leaves the earlier undo steps in place. A web address dropped on the box
+// becomes its origin.
+TEST_F(VlCollectionFrame, ImportsAgainFromTheAddressItCameFrom)
+{
+    vl_CStringListsScope itemTexts{{518, 519, 577, 578, 580, 581, 644, 1344, 1408}, {21521, 21522}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    CRecordingImports imports(Collection());
+    CRecordingWebImports web(imports.calls);
+    CItemsDrag drag({{{qel_FourChar("Qtxt"), "http://example.org/cases.txt"}}});
+    frame.ReceiveDrag(drag, qel_CPoint(50, 50));
+    RunDeferredCallbacks();
+    EXPECT_EQ(imports.calls, std::vector<std::string>{"web http://example.org/cases.txt"});
+    auto* origin = dynamic_cast<vl_CInternetImportOrigin*>(&component->GetCollectionContent()->GetOrigin());
+    ASSERT_NE(origin, nullptr);
+    EXPECT_EQ(origin->GetURL().GetURLString(), "http://example.org/cases.txt");
+    qel_CString title;
+    ASSERT_TRUE(frame.GetActionTitle(title));
+    EXPECT_EQ(title, "Import Again");
+
+    qel_CNotification pressed(qel_FourChar("VwCh"));
+    for (const bool fromMenu : {true, false}) {
+        SCOPED_TRACE(fromMenu ? "menu" : "title button");
+        imports.calls.clear();
+        ASSERT_TRUE(document.GetUndoHistory().CanUndo());
+        if (fromMenu)
+            ASSERT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(kCmdUpdateDynamic, 0, 0, nullptr)));
+        else
+            frame.ReceiveNotification(pressed);
+        EXPECT_EQ(imports.calls, std::vector<std::string>{"web (replacing) http://example.org/cases.txt"});
+        EXPECT_TRUE(document.GetUndoHistory().CanUndo());
+    }
+}
+
+// The box's own Import From URL asks for a location, starting from the one last imported
+// from, and imports into the box's collection, which remembers the location as its origin.
+// A cancelled prompt asks for nothing; a read-only collection offers no import.
+TEST_F(VlCollectionFrame, ImportsFromAnAskedLocationIntoItsCollection)
+{
+    vl_CStringListsScope itemTexts{{518, 519, 577, 578, 580, 581}, {21530}};
+    vl_CCollectionFrame& frame = MakeFrame();
+    CRecordingImports imports(Collection());
+    CRecordingWebImports web(imports.calls);
+    CAnsweringDialog dialog;
+    vl_CInternetImportOrigin::RememberedLocation() = "http://";
+    const qel_CMenuEvent importURL(vl_CImportInternetFileHandler::kCommand, 0, 0, nullptr);
+
+    ASSERT_TRUE(DeliverCommand(&frame, importURL));
+    EXPECT_EQ(dialog.asked, std::vector<std::string>{"Enter Internet Location [http://]"});
+    EXPECT_TRUE(imports.calls.empty());
+
+    dialog.answers = {"example.org/heights.txt"};
+    ASSERT_TRUE(DeliverCommand(&frame, importURL));
+    EXPECT_EQ(imports.calls, std::vector<std::string>{"web http://example.org/heights.txt"});
+    auto* origin = dynamic_cast<vl_CInternetImportOrigin*>(&component->GetCollectionContent()->GetOrigin());
+    ASSERT_NE(origin, nullptr);
+    EXPECT_EQ(origin->GetURL().GetURLString(), "http://example.org/heights.txt");
+    dialog.asked.clear();
+    ASSERT_TRUE(DeliverCommand(&frame, importURL));
+    EXPECT_EQ(dialog.asked, std::vector<std::string>{"Enter Internet Location [http://example.org/heights.txt]"});
+
+    Collection().SetLockFlags(vl_CCollection::kLockValuesFlag);
+    qel_CMenu menu(1, "Collection");
+    menu.InsertItem(0, "Import From &URL...", vl_CImportInternetFileHandler::kCommand);
+    qel_CTempMenuBar bar(menu);
+    DeliverUpdateMenus(&frame, &bar, true);
+    EXPECT_FALSE(menu.IsItemEnabled(0));
+    Collection().SetLockFlags(0);
+    DeliverUpdateMenus(&frame, &bar, true);
+    EXPECT_TRUE(menu.IsItemEnabled(0));
 }
 
 // The box's menu handler keeps the Import submenu enabled while the collection's values

@@ -52,7 +52,7 @@ TEST(VlMWebImports, SaysWhatCannotBeImportedWithoutAService)
     const qel_StInstalled<vl_MWebImports> none(nullptr);
     vl_CStringListsScope texts(std::initializer_list<int16_t>{}, {21512});
     vl_CCollection collection;
-    EXPECT_FALSE(vl_MWebImports::Get().ImportFromAddress(collection, nullptr, "http://example.org/x.txt"));
+    EXPECT_FALSE(vl_MWebImports::Get().ImportFromAddress(collection, nullptr, "http://example.org/x.txt", false));
     EXPECT_EQ(alerts.texts, (std::vector<std::string>{"Cannot import from http://example.org/x.txt"}));
     EXPECT_EQ(collection.GetCaseCount(), 0);
 }

@@ -329,18 +329,21 @@ TEST_F(VlHomoCaseData, GoldenBytesOfEachLayer)
     }
 }
 
-// Values stream in blocks of 1024: counts around the block size, for a wide and a narrow
-// kind, give the bytes of one write per value and read back whole in every read variant.
+// Values stream in blocks of 1024 and are read in pieces of up to 65536: counts around
+// both sizes, for an eight-, a four- and a two-byte kind, give the bytes of one write per
+// value and read back whole in every read variant.
 TEST_F(VlHomoCaseData, ValuesAcrossBlockBoundariesStreamAsSingleWrites)
 {
-    for (const int32_t n : {0, 1, 1023, 1024, 1025, 2049}) {
+    for (const int32_t n : {0, 1, 1023, 1024, 1025, 2049, 65535, 65536, 65537, 70000}) {
         SCOPED_TRACE(n);
         std::vector<double> values;
         for (int32_t i = 0; i < n; ++i)
-            values.push_back(i % 7 == 3 ? kNaN : i * 1.25 - 300);
+            values.push_back(i % 7 == 3 ? kNaN : (i % 2000) * 1.25 - 300);
         const auto reals = vl_MakeColumn<vl_CRealCaseData>(values);
+        const auto floats = vl_MakeColumn<vl_CFloatCaseData>(values);
         const auto shorts = vl_MakeColumn<vl_CShortCaseData>(values);
         for (const vl_CHomoCaseData* column : {static_cast<const vl_CHomoCaseData*>(reals.get()),
+                                               static_cast<const vl_CHomoCaseData*>(floats.get()),
                                                static_cast<const vl_CHomoCaseData*>(shorts.get())}) {
             SCOPED_TRACE(column->GetBytesPerCase());
             // The model: the head of the layer as written, then each value by itself.
@@ -350,6 +353,8 @@ TEST_F(VlHomoCaseData, ValuesAcrossBlockBoundariesStreamAsSingleWrites)
             for (int32_t i = 0; i < n; ++i) {
                 if (column->GetBytesPerCase() == 8)
                     stream.WriteDouble(static_cast<const vl_CRealCaseData*>(column)->GetValues()[static_cast<size_t>(i)]);
+                else if (column->GetBytesPerCase() == 4)
+                    stream.WriteFloat(static_cast<const vl_CFloatCaseData*>(column)->GetValues()[static_cast<size_t>(i)]);
                 else
                     stream.WriteInt16(static_cast<const vl_CShortCaseData*>(column)->GetValues()[static_cast<size_t>(i)]);
             }
