@@ -3,6 +3,8 @@
 #include "qel_UStringLists.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseIterator.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
@@ -157,6 +159,21 @@ void vl_CScramblerModel::ScrambleAttribute(vl_CCaseDataNode& cases, const vl_CAt
         cases.SetValue(i, attribute, values[static_cast<size_t>(i)]);
 }
 
+void vl_CScramblerModel::ShuffleColumn(vl_CHomoCaseArray& cases, const vl_CAttributeReference& attribute)
+{
+    vl_CCaseAttribute* column = attribute.GetAttribute() != nullptr ? attribute.GetAttribute()->AsCaseAttribute() : nullptr;
+    if (column == nullptr) {
+        ScrambleAttribute(cases, attribute);
+        return;
+    }
+    // The draws and swaps of ScrambleAttribute, made on the stored elements: the same
+    // permutation without a cell read and a store per case.
+    const int32_t n = cases.GetCaseCount();
+    vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
+    for (int32_t i = 0; i < n - 1; ++i)
+        column->SwapCases(i, i + random.NextIndex(n - i));
+}
+
 void vl_CScramblerModel::Run()
 {
     vl_CCollection& destination = *GetDestination();
@@ -179,7 +196,7 @@ void vl_CScramblerModel::Run()
         // announced case by case.
         vl_CAttributeReference scrambled;
         if (!name.empty() && copy->FindAttribute(name, scrambled, false))
-            ScrambleAttribute(*copy, scrambled);
+            ShuffleColumn(*copy, scrambled);
         // Measures and categorizations first, while the copy is empty: what they announce
         // costs nothing then.
         CopySourceMeasures();

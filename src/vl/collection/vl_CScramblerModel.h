@@ -9,6 +9,7 @@
 
 class vl_CAttributeReference;
 class vl_CCaseDataNode;
+class vl_CHomoCaseArray;
 class vl_CScramblerSpec;
 
 // A simulation model with scrambler settings naming the attribute to shuffle. A run always
@@ -71,6 +72,9 @@ public:
     // at i trades places with one at a uniform index from i to the end). Nothing for fewer
     // than two cases; a locked collection keeps its values.
     static void ScrambleAttribute(vl_CCaseDataNode& cases, const vl_CAttributeReference& attribute);
+    // ScrambleAttribute on a holder of its own (not yet in a collection), swapping the
+    // column's stored elements in place: the same permutation from the same draws.
+    static void ShuffleColumn(vl_CHomoCaseArray& cases, const vl_CAttributeReference& attribute);
 
     int32_t GetLayerSize() const { return 0; }
     void WriteLayer(qel_CWriteStream& /*stream*/) const {}

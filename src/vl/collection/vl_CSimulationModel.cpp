@@ -7,6 +7,8 @@
 #include "qel_UStringLists.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseIterator.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
@@ -303,16 +305,21 @@ std::unique_ptr<vl_CHomoCaseArray> vl_CSimulationModel::CopyCases(const vl_CColl
         vl_CAttributeReference to;
         if (!copy->FindAttribute(from.GetName(), to, false))
             continue;
+        // The copy's own column, written directly: what the holder's SetValue does for each
+        // value, without finding the column again every time.
+        vl_CCaseAttribute* target = to.GetAttribute() != nullptr ? to.GetAttribute()->AsCaseAttribute() : nullptr;
+        if (target == nullptr)
+            continue;
         vl_CDataElement value;
         if (readAll)
             collection.ReadValues(0, sourceCount, from, column.data(), kUnitModeAsStored);
         for (int32_t n = 0; n < count; ++n) {
             const int32_t i = indices[static_cast<size_t>(n)];
             if (readAll) {
-                copy->SetValue(n, to, column[static_cast<size_t>(i)]);
+                target->SetValue(n, column[static_cast<size_t>(i)]);
             } else {
                 collection.GetValue(i, from, value, kUnitModeAsStored);
-                copy->SetValue(n, to, value);
+                target->SetValue(n, value);
             }
         }
     }

@@ -117,6 +117,10 @@ public:
     {
         mData->ReadValues(first, count, values);
     }
+    bool ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const override
+    {
+        return mData->ReadPlainNumbers(first, count, numbers);
+    }
     void SetMissing(int32_t i) override { mData->SetMissing(i); }
     // These three convert the column to generic first when the value does not fit it.
     void SetReal(int32_t i, double x) override;

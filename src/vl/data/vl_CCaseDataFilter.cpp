@@ -190,7 +190,7 @@ void vl_CCaseDataFilter::UpstreamChanged()
 
 // --- Following the upstream node
 
-void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceValues)
+void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceValues, bool inRuns)
 {
     // One pass over the range: the new entries for [first, first + count) replace the old
     // ones in place, so a change of k cases costs O(k log n) plus one move of the entries
@@ -233,8 +233,28 @@ void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceV
     if (events.empty())
         return;
     COwnBatch batch(*this);
-    for (const SEvent& event : events)
-        BroadcastCaseDataChange(event.code, event.own, 1, 0);
+    if (!inRuns) {
+        for (const SEvent& event : events)
+            BroadcastCaseDataChange(event.code, event.own, 1, 0);
+        return;
+    }
+    // Neighbouring events of one kind as one announcement: insertions and value changes at
+    // consecutive own indices, removals at one index (each removal moves the next case
+    // there).
+    size_t k = 0;
+    while (k < events.size()) {
+        const SEvent& start = events[k];
+        const int32_t step = start.code == kNotifyCasesRemoved ? 0 : 1;
+        int32_t length = 1;
+        while (k + static_cast<size_t>(length) < events.size()) {
+            const SEvent& next = events[k + static_cast<size_t>(length)];
+            if (next.code != start.code || next.own != start.own + step * length)
+                break;
+            ++length;
+        }
+        BroadcastCaseDataChange(start.code, start.own, length, 0);
+        k += static_cast<size_t>(length);
+    }
 }
 
 void vl_CCaseDataFilter::HandleCaseDataNotification(vl_CCaseDataNotification& notification)
@@ -274,7 +294,7 @@ void vl_CCaseDataFilter::HandleCasesInserted(vl_CCaseDataNotification& notificat
     for (auto it = std::lower_bound(mPassing.begin(), mPassing.end(), f); it != mPassing.end(); ++it)
         *it += c;
     mDirty = false;
-    Reclassify(f, c, true);
+    Reclassify(f, c, true, mPassAll);
     if (mWholeRecompute)
         Reclassify(0, UpstreamCount(), false);
 }
@@ -300,7 +320,7 @@ void vl_CCaseDataFilter::HandleCasesRemoved(vl_CCaseDataNotification& notificati
 void vl_CCaseDataFilter::HandleValuesChanged(vl_CCaseDataNotification& notification)
 {
     mDirty = false;
-    Reclassify(notification.GetFirst(), notification.GetCount(), true);
+    Reclassify(notification.GetFirst(), notification.GetCount(), true, mPassAll);
     if (mWholeRecompute)
         Reclassify(0, UpstreamCount(), false);
 }

@@ -53,7 +53,9 @@ public:
 // Keeps `passing`, the ascending upstream indices of the cases that pass, up to date from
 // the upstream node's notifications, re-examining only the cases a change names (all of
 // them when the formula depends on other cases), and announces exactly which of its own
-// cases appeared ('Ccin'), disappeared ('Ccrm') or changed ('Ccvl'). A change of the
+// cases appeared ('Ccin'), disappeared ('Ccrm') or changed ('Ccvl'): case by case while a
+// formula filters, in runs of neighbouring cases while every case passes (so that an
+// upstream range of n cases costs one announcement, not n). A change of the
 // formula, or of a name it uses, re-examines everything and announces 'Cfch'; switching
 // the filter on and off announces 'Cfad' and 'Cfrm' (not passed on by clients).
 //
@@ -118,8 +120,9 @@ private:
     int32_t UpstreamCount() const;
     // Re-examines upstream cases first .. first + count - 1 in one pass and announces
     // each change in ascending order inside one change batch; 'Ccvl' only when
-    // announceValues.
-    void Reclassify(int32_t first, int32_t count, bool announceValues);
+    // announceValues. inRuns announces neighbouring changes of one kind together (the
+    // pass-all filter forwarding an upstream range), otherwise each case on its own.
+    void Reclassify(int32_t first, int32_t count, bool announceValues, bool inRuns = false);
     void FormulaChanged();
     void ListenToNamespace(qel_MNotifier* names);
 

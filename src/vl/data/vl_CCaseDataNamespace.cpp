@@ -145,6 +145,15 @@ public:
             results[k].mCategories = nullptr;
         DeliverBlock(firstCase, count, results);
     }
+    // Under the same record as EvaluateBlock; a block meeting an evaluation under way
+    // takes the cells.
+    bool EvaluatePlainBlock(int32_t firstCase, int32_t count, double* numbers) final
+    {
+        if (mEvaluatingCount > 0 || mEvaluatingCase != kNoCase)
+            return false;
+        StEvaluatingBlock evaluating(*this, firstCase, count);
+        return DeliverPlainBlock(firstCase, count, numbers);
+    }
 
     const vl_CAttributeReference& GetReference() const { return mReference; }
     // The holder ended: the identifier delivers nothing until rebinding replaces it.
@@ -158,6 +167,9 @@ protected:
         for (int32_t k = 0; k < count; ++k)
             Deliver(firstCase + k, results[k]);
     }
+    // DeliverBlock's values as doubles when all are plain numbers without categories;
+    // false (none here) sends the caller to DeliverBlock.
+    virtual bool DeliverPlainBlock(int32_t /*firstCase*/, int32_t /*count*/, double* /*numbers*/) { return false; }
 
     vl_CAttributeReference mReference;
 
@@ -252,6 +264,16 @@ private:
             results[k].mValue = std::move(values[k]);
             results[k].mCategories = categorization;
         }
+    }
+    // The one read of the node as numbers, for an attribute without categories.
+    bool DeliverPlainBlock(int32_t firstCase, int32_t count, double* numbers) override
+    {
+        if (mNode == nullptr || !mNode->HasCaseAttribute(mReference) || count <= 0
+            || !mNode->IsValidCaseIndex(firstCase) || !mNode->IsValidCaseIndex(firstCase + count - 1))
+            return false;
+        vl_CCategoryReference categories;
+        mNode->GetAttributeCategorization(mReference, categories);
+        return !categories.IsValid() && mNode->ReadPlainNumbers(firstCase, count, mReference, numbers);
     }
 
     vl_CCaseDataNode* mNode;

@@ -59,6 +59,12 @@ void vl_CCaseDataNode::ReadValues(int32_t first, int32_t count, const vl_CAttrib
         GetValue(first + k, attribute, values[k], unitMode);
 }
 
+bool vl_CCaseDataNode::ReadPlainNumbers(int32_t /*first*/, int32_t /*count*/,
+                                        const vl_CAttributeReference& /*attribute*/, double* /*numbers*/) const
+{
+    return false;
+}
+
 vl_SCaseReference vl_CCaseDataNode::GetValueCase(const vl_CAttributeReference& /*attribute*/, int32_t i) const
 {
     return GetRootCase(i);

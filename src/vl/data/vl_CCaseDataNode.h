@@ -126,6 +126,12 @@ public:
     // where the node can make it one; a loop over GetValue here.
     virtual void ReadValues(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
                             vl_CDataElement* values, int32_t unitMode) const;
+    // The values ReadValues gives with kUnitModeAsStored, as doubles, when every one of
+    // them is a plain number (a real without unit that is not a NaN); false otherwise and
+    // where the node has no such read (here), with numbers left undefined. The cases must
+    // lie inside the node's cases.
+    virtual bool ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                                  double* numbers) const;
     virtual void SetValue(int32_t i, const vl_CAttributeReference& attribute, const vl_CDataElement& value) = 0;
     // The value read with kUnitModeAlways, as a number.
     virtual double GetNumber(int32_t i, const vl_CAttributeReference& attribute) const = 0;

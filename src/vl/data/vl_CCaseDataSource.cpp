@@ -152,6 +152,13 @@ void vl_CCaseDataHolder::ReadColumnValues(int32_t first, int32_t count, const vl
                 ConvertReadValue(attribute, values[k], unitMode);
 }
 
+bool vl_CCaseDataHolder::ReadPlainColumnNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                                                double* numbers) const
+{
+    const vl_CCaseAttribute* column = CaseAttributeOf(attribute);
+    return column != nullptr && column->ReadPlainNumbers(first, count, numbers);
+}
+
 void vl_CCaseDataHolder::ConvertReadValue(const vl_CAttributeReference& attribute, vl_CDataElement& value,
                                           int32_t unitMode) const
 {

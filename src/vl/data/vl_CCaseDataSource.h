@@ -111,6 +111,11 @@ public:
     // node's ReadValues, which follows GetValue as a derived class defines it.
     void ReadColumnValues(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
                           vl_CDataElement* values, int32_t unitMode) const;
+    // ReadColumnValues with kUnitModeAsStored as doubles, when the column has them as plain
+    // numbers (vl_MCaseAttributeAPI::ReadPlainNumbers); false for an attribute that is not
+    // a case attribute.
+    bool ReadPlainColumnNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                                double* numbers) const;
     // A reference to an attribute that is not a case attribute stores nothing.
     void SetValue(int32_t i, const vl_CAttributeReference& attribute, const vl_CDataElement& value) override;
     double GetNumber(int32_t i, const vl_CAttributeReference& attribute) const override;

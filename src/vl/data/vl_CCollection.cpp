@@ -442,6 +442,12 @@ void vl_CCollection::ReadValues(int32_t first, int32_t count, const vl_CAttribut
     mCases->ReadColumnValues(first, count, ref, values, unitMode);
 }
 
+bool vl_CCollection::ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& ref,
+                                      double* numbers) const
+{
+    return mCases->ReadPlainColumnNumbers(first, count, ref, numbers);
+}
+
 void vl_CCollection::SetValue(int32_t i, const vl_CAttributeReference& ref, const vl_CDataElement& value)
 {
     if (IsLocked(kLockValuesFlag))

@@ -168,6 +168,8 @@ public:
                   int32_t unitMode) const override;
     void ReadValues(int32_t first, int32_t count, const vl_CAttributeReference& ref, vl_CDataElement* values,
                     int32_t unitMode) const override;
+    bool ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& ref,
+                          double* numbers) const override;
     // Nothing under lock 0x02. Gives the case's holder a column when it lacks one, stores
     // the value, reports it to the name dependency registry, gives a unitless attribute the
     // value's unit, then 'Ccvl' (i, 1).

@@ -412,6 +412,27 @@ void vl_CCollectionCaseAttribute::ReadValues(int32_t first, int32_t count, vl_CD
     }
 }
 
+bool vl_CCollectionCaseAttribute::ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const
+{
+    const vl_CCollectionOrder* order = GetOrder();
+    const int32_t cases = order != nullptr ? order->GetCount() : 0;
+    for (int32_t k = 0; k < count;) {
+        const int32_t i = first + k;
+        if (i < 0 || i >= cases)
+            return false;
+        const vl_CCollectionOrder::SEntry& entry = order->GetEntries()[static_cast<size_t>(i)];
+        vl_CCaseAttribute* column = entry.node != nullptr ? SourceColumnOf(entry.node) : nullptr;
+        if (column == nullptr)
+            return false;
+        const int32_t run = HolderRunLength(i, count - k);
+        column->UpdateValues(i, entry.index, run);
+        if (!column->ReadPlainNumbers(entry.index, run, numbers + k))
+            return false;
+        k += run;
+    }
+    return true;
+}
+
 void vl_CCollectionCaseAttribute::SetMissing(int32_t i)
 {
     SCaseBinding at;

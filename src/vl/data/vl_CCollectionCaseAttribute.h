@@ -141,6 +141,9 @@ public:
     // Case by case as GetValue reads them (an index outside the order gives the empty
     // value), in one read and one update of each run of cases that a holder stores in turn.
     void ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const override;
+    // Run by run as ReadValues; false at the first run whose column has no plain numbers
+    // for it, or at an index outside the order.
+    bool ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const override;
     void SetMissing(int32_t i) override;
     void SetReal(int32_t i, double x) override;
     void SetUnit(int32_t i, uint16_t unit) override;

@@ -131,6 +131,16 @@ public:
         if (stored > 0)
             std::fill_n(mColumn.mStale.begin() + mFirst, stored, uint8_t{0});
     }
+    bool TakeNumbers(const double* numbers, int32_t count) override
+    {
+        const int32_t stored = std::min(count, mColumn.GetCaseCount() - mFirst);
+        vl_CDataElement* cells = mColumn.mValues.data() + mFirst;
+        for (int32_t k = 0; k < stored; ++k)
+            cells[k].SetRealNoUnit(numbers[k]);
+        if (stored > 0)
+            std::fill_n(mColumn.mStale.begin() + mFirst, stored, uint8_t{0});
+        return true;
+    }
 
 private:
     vl_CFormulaCaseData& mColumn;

@@ -71,6 +71,12 @@ void vl_CHomoCaseData::CheckRange(int32_t first, int32_t count) const
         ThrowRange("cases " + std::to_string(first) + ".." + std::to_string(int64_t{first} + count - 1));
 }
 
+bool vl_CHomoCaseData::ReadPlainNumbers(int32_t first, int32_t count, double* /*numbers*/) const
+{
+    CheckRange(first, count);
+    return false;
+}
+
 void vl_CHomoCaseData::CheckRotation(int32_t first, int32_t middle, int32_t last) const
 {
     if (first < 0 || first > middle || middle > last || last > GetCaseCount())
@@ -106,6 +112,14 @@ void vl_MCaseAttributeAPI::ReadValues(int32_t first, int32_t count, vl_CDataElem
                                 std::to_string(count) + " of " + std::to_string(GetCaseCount()));
     for (int32_t k = 0; k < count; ++k)
         GetValue(first + k, values[k]);
+}
+
+bool vl_MCaseAttributeAPI::ReadPlainNumbers(int32_t first, int32_t count, double* /*numbers*/) const
+{
+    if (count < 0 || first < 0 || first > GetCaseCount() - count)
+        throw std::out_of_range("vl_MCaseAttributeAPI: cases " + std::to_string(first) + " + " +
+                                std::to_string(count) + " of " + std::to_string(GetCaseCount()));
+    return false;
 }
 
 void vl_MCaseAttributeAPI::RemoveCasesInSet(const qel_CIndexSet& set)

@@ -42,6 +42,8 @@ public:
     virtual std::unique_ptr<vl_CHomoCaseData> Clone() const = 0;
     // A standard iterator over this interface here; the kinds answer their own.
     std::unique_ptr<vl_CCaseIterator> NewCaseIterator() const override;
+    // False here after the range check of ReadValues; the numeric kinds answer their own.
+    bool ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const override;
     // False here; formula columns answer true.
     virtual bool HasFormula() const { return false; }
     virtual bool IsFormulaData() const { return false; }

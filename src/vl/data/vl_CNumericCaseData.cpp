@@ -333,6 +333,22 @@ void vl_LNumericCaseData<T>::ReadValues(int32_t first, int32_t count, vl_CDataEl
 }
 
 template <class T>
+bool vl_LNumericCaseData<T>::ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const
+{
+    this->CheckRange(first, count);
+    if (this->GetColumnUnit() != 0)
+        return false;
+    const T* stored = mValues.data() + first;
+    bool anyNaN = false;
+    for (int32_t k = 0; k < count; ++k) {
+        const double x = vl_LNumericTraits<T>::ToReal(stored[k]);
+        numbers[k] = x;
+        anyNaN |= x != x;
+    }
+    return !anyNaN;
+}
+
+template <class T>
 void vl_LNumericCaseData<T>::SetMissing(int32_t i)
 {
     At(i) = vl_LNumericTraits<T>::kMissing;

@@ -64,6 +64,11 @@ public:
     // GetValue of first .. first + count - 1 into values[0 .. count - 1]; the range must
     // lie inside the cases (else std::out_of_range, with nothing read). A loop here.
     virtual void ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const;
+    // The numbers of first .. first + count - 1 into numbers[0 .. count - 1] when every
+    // value ReadValues would give is a plain number (a real without unit that is not a
+    // NaN); false otherwise and where the storage has no such read (here), with numbers
+    // left undefined. Same range rule as ReadValues.
+    virtual bool ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const;
     virtual void SetMissing(int32_t i) = 0;
     virtual void SetReal(int32_t i, double x) = 0;
     virtual void SetUnit(int32_t i, uint16_t unit) = 0;

@@ -53,6 +53,11 @@ void vl_CNamespace::CIdentifier::EvaluateBlock(int32_t firstCase, int32_t count,
         Evaluate(firstCase + k, results[k]);
 }
 
+bool vl_CNamespace::CIdentifier::EvaluatePlainBlock(int32_t /*firstCase*/, int32_t /*count*/, double* /*numbers*/)
+{
+    return false;
+}
+
 bool vl_CNamespace::CIdentifier::IsSameBinding(const CIdentifier& other) const
 {
     return typeid(*this) == typeid(other);
@@ -143,6 +148,12 @@ void vl_CNamespace::EvaluateBlockAt(vl_SStackElement* results, int32_t index, in
     }
     for (int32_t k = 0; k < count; ++k)
         SetNameNotRecognized(results[k]);
+}
+
+bool vl_CNamespace::EvaluatePlainBlockAt(double* numbers, int32_t index, int32_t firstCase, int32_t count)
+{
+    return IsValidIndex(index)
+           && mImpl->identifiers[static_cast<size_t>(index)]->EvaluatePlainBlock(firstCase, count, numbers);
 }
 
 int32_t vl_CNamespace::FindIdentifier(std::string_view name)

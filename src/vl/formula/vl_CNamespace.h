@@ -52,6 +52,11 @@ public:
         // Evaluate for the cases firstCase .. firstCase + count - 1 into results[0 ..
         // count - 1], each as Evaluate gives it; one case after the other here.
         virtual void EvaluateBlock(int32_t firstCase, int32_t count, vl_SStackElement* results);
+        // The values EvaluateBlock would give, as doubles, when every one of them is a
+        // plain number without categories (a real without unit that is not a NaN); false
+        // otherwise and where the identifier has no such read (here), with numbers left
+        // undefined: the caller then takes EvaluateBlock.
+        virtual bool EvaluatePlainBlock(int32_t firstCase, int32_t count, double* numbers);
         virtual qel_CColor GetColor() const { return qel_CColor(); }
 
         // Whether the text names this identifier by its case rule.
@@ -120,6 +125,8 @@ public:
     // EvaluateAt for cases firstCase .. firstCase + count - 1, through the identifier's
     // EvaluateBlock.
     void EvaluateBlockAt(vl_SStackElement* results, int32_t index, int32_t firstCase, int32_t count);
+    // The identifier's EvaluatePlainBlock; false for an index outside the table.
+    bool EvaluatePlainBlockAt(double* numbers, int32_t index, int32_t firstCase, int32_t count);
     // The index of the identifier for the name: the first entry it matches, else a new
     // entry from Resolve, else a new unbound entry. Each distinct name has one entry.
     virtual int32_t FindIdentifier(std::string_view name);

@@ -465,6 +465,11 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             case vl_SBlockProgram::kName: {
                 SSlot& slot = slots[++top];
+                // A plain numeric column comes as doubles, without a cell per case.
+                if (ns.EvaluatePlainBlockAt(slot.numbers, step.index, firstCase, count)) {
+                    slot.plain = true;
+                    break;
+                }
                 slot.plain = false;
                 for (int32_t k = 0; k < count; ++k)
                     InitResultNumber(slot.cells[k], step.number);
@@ -533,6 +538,8 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             }
         }
+        if (slots[top].plain && results.TakeNumbers(slots[top].numbers, count))
+            return true;
         MakeCells(slots[top], count);
         results.TakeResults(slots[top].cells, count);
         return true;

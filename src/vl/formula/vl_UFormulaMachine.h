@@ -55,6 +55,10 @@ public:
     // The values of cases firstCase .. firstCase + count - 1, in order; the receiver may take
     // them (move from them).
     virtual void TakeResults(vl_SStackElement* values, int32_t count) = 0;
+    // The same delivery when every value is a plain number (a real without unit that is
+    // not a NaN, without categories): true when the receiver took them as the cells
+    // InitResultNumber makes of them; false (here) sends them through TakeResults.
+    virtual bool TakeNumbers(const double* /*numbers*/, int32_t /*count*/) { return false; }
 
 protected:
     ~vl_MBlockResults() = default;

@@ -456,6 +456,15 @@ void AddPlainNumberBlock(const double* left, double* right, int32_t count)
     }
 }
 
+double AddPlainNumberRun(double sum, const double* numbers, int32_t count)
+{
+    for (int32_t k = 0; k < count; ++k) {
+        const double x = numbers[k];
+        sum = sum == 0 ? x : (x == 0 ? sum : DecimalExactSum(sum, x));
+    }
+    return sum;
+}
+
 void Add(vl_SStackElement& right, const vl_SStackElement& left)
 {
     if (double l = 0, r = 0; IsPlainNumber(left.mValue, l) && IsPlainNumber(right.mValue, r)) [[likely]] {

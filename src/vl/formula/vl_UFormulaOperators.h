@@ -53,6 +53,9 @@ int32_t FindQuarterPiMultiple(double x);
 double AddPlainNumbers(double left, double right);
 // right[k] = AddPlainNumbers(left[k], right[k]) for k below count.
 void AddPlainNumberBlock(const double* left, double* right, int32_t count);
+// sum = AddPlainNumbers(sum, numbers[k]) for k from 0 below count, in that order; answers
+// the sum.
+double AddPlainNumberRun(double sum, const double* numbers, int32_t count);
 inline double MultiplyPlainNumbers(double left, double right) { return right * left; }
 // A real without unit (also no hidden one) and without owned payload, that is not NaN.
 inline bool IsPlainNumber(const vl_CDataElement& cell, double& x)

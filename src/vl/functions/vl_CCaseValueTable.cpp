@@ -1,5 +1,7 @@
 #include "vl_CCaseValueTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -21,6 +23,7 @@ struct vl_CCaseValueTable::SImpl {
     int32_t cachedCount = 0;
     bool collectionResultHeld = false;
     vl_SStackElement collectionResult;
+    int32_t plainRunLength = 0;
     int32_t kernelRuns = 0;
     int64_t argumentEvaluations = 0;
 
@@ -170,6 +173,30 @@ void vl_CCaseValueTable::EvaluateArgument(int32_t arg, int32_t caseIndex, vl_SSt
         argument.evaluator(caseIndex, result);
     else
         result = argument.values[static_cast<size_t>(caseIndex)];
+}
+
+void vl_CCaseValueTable::SetPlainRunLength(int32_t length) { mImpl->plainRunLength = length < 0 ? 0 : length; }
+
+int32_t vl_CCaseValueTable::ReadPlainArguments(int32_t arg, int32_t k, double* numbers, int32_t most)
+{
+    const int32_t length = mImpl->plainRunLength;
+    const int32_t included = GetIncludedCount();
+    if (length == 0 || arg < 0 || arg >= GetArgCount() || k < 0 || k >= included || most <= 0)
+        return 0;
+    const SImpl::SArgument& argument = mImpl->arguments[static_cast<size_t>(arg)];
+    if (argument.evaluator)
+        return 0;
+    const int32_t n = std::min({most, length - k % length, included - k});
+    for (int32_t j = 0; j < n; ++j) {
+        const vl_SStackElement& element = argument.values[static_cast<size_t>(GetIncludedCase(k + j))];
+        const vl_CDataElement& cell = element.mValue;
+        if (element.mCategories != nullptr || cell.GetTypeWord() != vl_CDataElement::kReal || cell.GetUnitField() != 0
+            || std::isnan(cell.GetReal()))
+            return 0;
+        numbers[j] = cell.GetReal();
+    }
+    mImpl->argumentEvaluations += n;
+    return n;
 }
 
 void vl_CCaseValueTable::StoreCachedResult(int32_t caseIndex, const vl_SStackElement& result)

@@ -48,6 +48,11 @@ public:
     int64_t GetArgumentEvaluationCount() const;
 
     void SetCurrentCase(int32_t caseIndex);
+    // Serves ReadPlainArguments from the columns (not the evaluators) in runs of the given
+    // length, counted over the included cases from the first: a run whose values from k to
+    // its end are all plain numbers without categories is handed over from k. 0 (the
+    // start) serves none, so that every value goes through EvaluateArgument.
+    void SetPlainRunLength(int32_t length);
 
     int32_t GetArgCount() const override;
     int32_t GetCollectionCaseCount() const override;
@@ -56,6 +61,7 @@ public:
     int32_t GetIncludedCase(int32_t k) const override;
     bool ContainsCase(int32_t caseIndex) const override;
     void EvaluateArgument(int32_t arg, int32_t caseIndex, vl_SStackElement& result) override;
+    int32_t ReadPlainArguments(int32_t arg, int32_t k, double* numbers, int32_t most) override;
     void StoreCachedResult(int32_t caseIndex, const vl_SStackElement& result) override;
     bool LookUpCachedResult(int32_t caseIndex, vl_SStackElement& result) const override;
     int32_t CachedResultCount() const override;

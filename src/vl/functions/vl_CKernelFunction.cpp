@@ -6,6 +6,7 @@
 #include "vl_CRandomGenerator.h"
 
 #include "vl_CEvaluationStack.h"
+#include "vl_FormulaResults.h"
 #include "vl_SCompiledCode.h"
 #include "vl_UFormulaMachine.h"
 
@@ -76,48 +77,78 @@ vl_SStackElement vl_CStatisticsFunction::ComputeOverCases(const vl_CAggregateCon
 
 // --- vl_CAggregateCases
 
+// The values of a run as cells, or as doubles when the run gave plain numbers only.
 struct vl_CAggregateCases::SArgumentBlock final : vl_MBlockResults {
     void TakeResults(vl_SStackElement* taken, int32_t n) override
     {
         for (int32_t k = 0; k < n; ++k)
             vl_TransferElement(values[static_cast<size_t>(k)], taken[k]);
         count = n;
+        plain = false;
+    }
+    bool TakeNumbers(const double* taken, int32_t n) override
+    {
+        std::copy_n(taken, n, numbers.begin());
+        count = n;
+        plain = true;
+        return true;
     }
 
     std::unique_ptr<vl_SBlockProgram> program;
     bool usable = true;
+    bool plain = false;
     int32_t first = 0;
     int32_t count = 0;
     std::vector<vl_SStackElement> values = std::vector<vl_SStackElement>(vl_UFormulaMachine::kMaxBlockCases);
+    std::vector<double> numbers = std::vector<double>(vl_UFormulaMachine::kMaxBlockCases);
 };
 
 vl_CAggregateCases::vl_CAggregateCases(const vl_CAggregateContext& context) : mContext(context) {}
 
 vl_CAggregateCases::~vl_CAggregateCases() = default;
 
+vl_CAggregateCases::SArgumentBlock* vl_CAggregateCases::BlockHolding(int32_t arg, int32_t caseIndex)
+{
+    if (arg < 0 || arg >= GetArgCount() || mContext.HasCaseList())
+        return nullptr;
+    if (mBlocks.size() <= static_cast<size_t>(arg))
+        mBlocks.resize(static_cast<size_t>(arg) + 1);
+    std::unique_ptr<SArgumentBlock>& block = mBlocks[static_cast<size_t>(arg)];
+    if (!block)
+        block = std::make_unique<SArgumentBlock>();
+    if (!block->usable)
+        return nullptr;
+    const int32_t offset = caseIndex - block->first;
+    if (offset >= 0 && offset < block->count)
+        return block.get();
+    // Only a read that continues the last block (or starts at case 0) starts a new one:
+    // reads in any other order would waste the rest of each block.
+    return offset == block->count && FillBlock(arg, *block, caseIndex) ? block.get() : nullptr;
+}
+
 void vl_CAggregateCases::EvaluateArgument(int32_t arg, int32_t caseIndex, vl_SStackElement& result)
 {
-    if (arg >= 0 && arg < GetArgCount() && !mContext.HasCaseList()) {
-        if (mBlocks.size() <= static_cast<size_t>(arg))
-            mBlocks.resize(static_cast<size_t>(arg) + 1);
-        std::unique_ptr<SArgumentBlock>& block = mBlocks[static_cast<size_t>(arg)];
-        if (!block)
-            block = std::make_unique<SArgumentBlock>();
-        if (block->usable) {
-            const int32_t offset = caseIndex - block->first;
-            if (offset >= 0 && offset < block->count) {
-                result = block->values[static_cast<size_t>(offset)];
-                return;
-            }
-            // Only a read that continues the last block (or starts at case 0) starts a new
-            // one: reads in any other order would waste the rest of each block.
-            if (offset == block->count && FillBlock(arg, *block, caseIndex)) {
-                result = block->values[0];
-                return;
-            }
-        }
+    if (const SArgumentBlock* block = BlockHolding(arg, caseIndex)) {
+        const auto offset = static_cast<size_t>(caseIndex - block->first);
+        if (block->plain)
+            InitResultNumber(result, block->numbers[offset]);
+        else
+            result = block->values[offset];
+        return;
     }
     mContext.EvaluateArgument(arg, caseIndex, result);
+}
+
+int32_t vl_CAggregateCases::ReadPlainArguments(int32_t arg, int32_t k, double* numbers, int32_t most)
+{
+    // Without a filter the k-th included case is case k.
+    const SArgumentBlock* block = most > 0 && k >= 0 && k < GetIncludedCount() ? BlockHolding(arg, k) : nullptr;
+    if (block == nullptr || !block->plain)
+        return 0;
+    const int32_t offset = k - block->first;
+    const int32_t n = std::min(most, block->count - offset);
+    std::copy_n(block->numbers.begin() + offset, n, numbers);
+    return n;
 }
 
 bool vl_CAggregateCases::FillBlock(int32_t arg, SArgumentBlock& block, int32_t caseIndex)

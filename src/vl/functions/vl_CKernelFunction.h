@@ -96,6 +96,8 @@ public:
     // The context's EvaluateArgument. Without a filter, an argument read case after case
     // from case 0 on is evaluated for blocks of cases at once where its program allows.
     void EvaluateArgument(int32_t arg, int32_t caseIndex, vl_SStackElement& result) override;
+    // From the argument's block when its run gave plain numbers only (no filter).
+    int32_t ReadPlainArguments(int32_t arg, int32_t k, double* numbers, int32_t most) override;
     // Without a namespace nothing is stored, and nothing is found.
     void StoreCachedResult(int32_t caseIndex, const vl_SStackElement& result) override;
     bool LookUpCachedResult(int32_t caseIndex, vl_SStackElement& result) const override;
@@ -108,6 +110,9 @@ private:
     // (no block form, no namespace, or a failed run), after which the argument goes case by
     // case.
     bool FillBlock(int32_t arg, SArgumentBlock& block, int32_t caseIndex);
+    // The block of the argument that holds the case, evaluated now when the case continues
+    // the last block; null when the argument goes case by case.
+    SArgumentBlock* BlockHolding(int32_t arg, int32_t caseIndex);
 
     const vl_CAggregateContext& mContext;
     std::vector<std::unique_ptr<SArgumentBlock>> mBlocks;

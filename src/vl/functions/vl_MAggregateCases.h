@@ -34,6 +34,12 @@ public:
 
     // Argument arg (from 0) evaluated at the case into result (value and pointer word).
     virtual void EvaluateArgument(int32_t arg, int32_t caseIndex, vl_SStackElement& result) = 0;
+    // Argument arg at the included cases k, k + 1, ... as doubles, at most `most` of them,
+    // where the values there are plain numbers (reals without unit that are not NaN, without
+    // categories), exactly those EvaluateArgument gives: answers how many were written from
+    // k on, 0 where the values at k are not all plain or the source has no such read (here),
+    // which leaves the kernel to EvaluateArgument.
+    virtual int32_t ReadPlainArguments(int32_t arg, int32_t k, double* numbers, int32_t most);
 
     // The call's per-case results. A per-collection statistic stores nothing here.
     virtual void StoreCachedResult(int32_t caseIndex, const vl_SStackElement& result) = 0;

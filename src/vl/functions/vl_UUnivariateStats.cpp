@@ -46,6 +46,33 @@ void ForEachValue(vl_MAggregateCases& cases, int32_t arg, FVisit visit)
     }
 }
 
+// ForEachValue, except that while canTakeRun() allows it, runs of plain numbers the cases
+// can hand over as doubles (vl_MAggregateCases::ReadPlainArguments) go to
+// takeRun(numbers, n) instead of visit, one call per run: takeRun must do with them what
+// visit does with each of them in turn.
+template <typename FCanTakeRun, typename FTakeRun, typename FVisit>
+void ForEachValueInRuns(vl_MAggregateCases& cases, int32_t arg, FCanTakeRun canTakeRun, FTakeRun takeRun,
+                        FVisit visit)
+{
+    constexpr int32_t kRun = 256;
+    double run[kRun];
+    vl_SStackElement value;
+    const int32_t count = cases.GetIncludedCount();
+    for (int32_t k = 0; k < count;) {
+        if (canTakeRun()) {
+            if (const int32_t n = cases.ReadPlainArguments(arg, k, run, std::min(kRun, count - k)); n > 0) {
+                takeRun(static_cast<const double*>(run), n);
+                k += n;
+                continue;
+            }
+        }
+        cases.EvaluateArgument(arg, cases.GetIncludedCase(k), value);
+        if (!visit(value))
+            return;
+        ++k;
+    }
+}
+
 // The buffered family: collect, then a number from the values, then its unit.
 enum class EUnitRule { kSame, kSquared };
 
@@ -154,7 +181,11 @@ bool CollectValues(vl_MAggregateCases& cases, int32_t arg, std::vector<double>& 
     values.reserve(values.size() + static_cast<size_t>(cases.GetIncludedCount()));
     unit = 0;
     bool complete = true;
-    ForEachValue(cases, arg, [&](const vl_SStackElement& value) {
+    // Plain numbers are taken as they are while the values so far have no unit: the first
+    // value gives its unit (none), and a number without unit in no unit is itself.
+    const auto canTakeRun = [&] { return unit == 0; };
+    const auto takeRun = [&](const double* numbers, int32_t n) { values.insert(values.end(), numbers, numbers + n); };
+    ForEachValueInRuns(cases, arg, canTakeRun, takeRun, [&](const vl_SStackElement& value) {
         const vl_CDataElement& cell = value.mValue;
         if (cell.IsEmpty())
             return true;
@@ -203,7 +234,17 @@ vl_SStackElement Mean(vl_MAggregateCases& cases)
     InitResultNumber(result, 0.0);
     bool dateMode = false;
     int32_t valueCount = 0;
-    ForEachValue(cases, 0, [&](vl_SStackElement& value) {
+    // A run of plain numbers continues a plain sum, added in order as the visit below does.
+    double sum = 0;
+    const auto canTakeRun = [&] {
+        return valueCount > 0 && !dateMode && vl_UFormulaOperators::IsPlainNumber(result.mValue, sum);
+    };
+    const auto takeRun = [&](const double* numbers, int32_t n) {
+        sum = vl_UFormulaOperators::AddPlainNumberRun(sum, numbers, n);
+        InitResultNumber(result, sum);
+        valueCount += n;
+    };
+    ForEachValueInRuns(cases, 0, canTakeRun, takeRun, [&](vl_SStackElement& value) {
         // Plain numbers added to a plain sum: what Add gives them, without the copies.
         if (double sum = 0, x = 0; valueCount > 0 && !dateMode && vl_UFormulaOperators::IsPlainNumber(result.mValue, sum)
                                    && vl_UFormulaOperators::IsPlainNumber(value.mValue, x)) [[likely]] {

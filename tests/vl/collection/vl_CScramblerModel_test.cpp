@@ -4,9 +4,18 @@
 
 #include "vl_SimulationTestSupport.h"
 
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseIterator.h"
 #include "vl_CDataElement.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_EngineConstants.h"
+#include "vl_FormulaTestSupport.h"
 
 #include <algorithm>
+#include <bit>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <cmath>
 #include <numeric>
 #include <array>
@@ -79,6 +88,92 @@ TEST_F(VlScramblerModel, AllOrdersAreEquallyLikely)
         chiSquare += (count - expected) * (count - expected) / expected;
     }
     EXPECT_LT(chiSquare, 20.515);
+}
+
+// The in-place shuffle of a holder's column against the shuffle through cells, from the
+// same seed: the same permutation, cell for cell (type, bits and unit), for a numeric
+// column, a numeric column in metres, a generic column mixing numbers, texts, empty and
+// error values, and a text column; the other column keeps its values.
+TEST_F(VlScramblerModel, InPlaceShuffleMakesThePermutationOfTheCellShuffle)
+{
+    const uint16_t metres = vl_FormulaTest::Units().m;
+    const struct {
+        const char* name;
+        vl_CHomoCaseAttribute::EStorage storage;
+        uint16_t unit;
+    } rows[] = {
+        {"numbers", vl_CHomoCaseAttribute::EStorage::kNumeric, 0},
+        {"metres", vl_CHomoCaseAttribute::EStorage::kNumeric, metres},
+        {"mixed cells", vl_CHomoCaseAttribute::EStorage::kGeneric, 0},
+        {"texts", vl_CHomoCaseAttribute::EStorage::kString, 0},
+    };
+    constexpr int32_t kCases = 300;
+    const auto make = [&](vl_CHomoCaseAttribute::EStorage storage, uint16_t unit) {
+        auto array = std::make_unique<vl_CHomoCaseArray>();
+        for (const char* name : {"kept", "v"}) {
+            std::unique_ptr<vl_CAttribute> column = std::make_unique<vl_CHomoCaseAttribute>(
+                array.get(), 0, std::string_view(name) == "kept" ? vl_CHomoCaseAttribute::EStorage::kNumeric : storage);
+            column->SetName(name);
+            vl_CAttributeReference ref;
+            array->GetAttributeList()->AdoptAppend(column, ref);
+        }
+        array->InsertCases(0, kCases, 0);
+        vl_CAttributeReference kept, v;
+        array->FindAttribute("kept", kept, false);
+        array->FindAttribute("v", v, false);
+        vl_CDataElement value;
+        for (int32_t i = 0; i < kCases; ++i) {
+            array->SetNumber(i, kept, i);
+            value.Clear();
+            if (storage == vl_CHomoCaseAttribute::EStorage::kString) {
+                value.SetString("text " + std::to_string(i));
+            } else if (storage == vl_CHomoCaseAttribute::EStorage::kGeneric && i % 4 == 1) {
+                value.SetString("case " + std::to_string(i));
+            } else if (storage == vl_CHomoCaseAttribute::EStorage::kGeneric && i % 4 == 2) {
+                value.SetReal(i % 8 == 2 ? kNaN7 : 0.1 * i);
+            } else if (storage != vl_CHomoCaseAttribute::EStorage::kGeneric || i % 4 == 0) {
+                value.SetReal(i * 0.5);
+                value.SetUnit(unit);
+            } // else empty
+            array->SetValue(i, v, value);
+        }
+        return array;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<vl_CHomoCaseArray> throughCells = make(row.storage, row.unit);
+        std::unique_ptr<vl_CHomoCaseArray> inPlace = make(row.storage, row.unit);
+        std::unique_ptr<vl_CHomoCaseArray> original = make(row.storage, row.unit);
+        vl_CAttributeReference v, w, u, kept;
+        ASSERT_TRUE(original->FindAttribute("v", u, false));
+        ASSERT_TRUE(throughCells->FindAttribute("v", v, false));
+        ASSERT_TRUE(inPlace->FindAttribute("v", w, false));
+        ASSERT_TRUE(inPlace->FindAttribute("kept", kept, false));
+        vl_CRandomGenerator::Get().Seed(11, 12);
+        vl_CScramblerModel::ScrambleAttribute(*throughCells, v);
+        vl_CRandomGenerator::Get().Seed(11, 12);
+        vl_CScramblerModel::ShuffleColumn(*inPlace, w);
+        vl_CDataElement a, b;
+        bool moved = false;
+        for (int32_t i = 0; i < kCases; ++i) {
+            throughCells->GetValue(i, v, a, kUnitModeAsStored);
+            inPlace->GetValue(i, w, b, kUnitModeAsStored);
+            ASSERT_EQ(a.GetTypeWord(), b.GetTypeWord()) << i;
+            ASSERT_EQ(a.GetUnit(), b.GetUnit()) << i;
+            qel_CString ta, tb;
+            a.GetText(ta);
+            b.GetText(tb);
+            ASSERT_EQ(ta, tb) << i;
+            if (a.IsNumeric()) {
+                ASSERT_EQ(std::bit_cast<uint64_t>(a.GetReal()), std::bit_cast<uint64_t>(b.GetReal())) << i;
+            }
+            EXPECT_EQ(inPlace->GetNumber(i, kept), i);
+            original->GetValue(i, u, a, kUnitModeAsStored);
+            a.GetText(ta);
+            moved = moved || ta != tb;
+        }
+        EXPECT_TRUE(moved) << "the shuffle changed the order";
+    }
 }
 
 // The run is one change batch of the copy in which the scrambled cases are announced once,

@@ -42,6 +42,57 @@ TEST_F(VlCaseDataFilter, EmptyFormulaShowsEveryCaseAndForwardsRanges)
     EXPECT_EQ(atSource.log, (vl_Log{"Ccrm(2,3)"}));
 }
 
+// Upstream ranges through a filter that passes every case: without a formula the range
+// comes out as one announcement (a run of n cases costs one notice downstream, not n);
+// with a formula, even one every case passes, each case is announced on its own. Rows
+// cover insertion at the front, in the middle and at the end, and value changes of one
+// case, a middle run and every case.
+TEST_F(VlCaseDataFilter, PassAllFilterForwardsUpstreamRangesWhole)
+{
+    struct SRow {
+        const char* name;
+        const char* formula; // "" for none
+        bool insert;         // insert count cases at first, else change values of them
+        int32_t first;
+        int32_t count;
+        vl_Log expected;
+    };
+    const SRow rows[] = {
+        {"insert 3 at the front", "", true, 0, 3, {"NSbg", "Ccin(0,3)", "NSen"}},
+        {"insert 4 in the middle", "", true, 5, 4, {"NSbg", "Ccin(5,4)", "NSen"}},
+        {"insert 2 at the end", "", true, 10, 2, {"NSbg", "Ccin(10,2)", "NSen"}},
+        {"change one value", "", false, 6, 1, {"NSbg", "Ccvl(6,1)", "NSen"}},
+        {"change a middle run", "", false, 2, 5, {"NSbg", "Ccvl(2,5)", "NSen"}},
+        {"change every value", "", false, 0, 10, {"NSbg", "Ccvl(0,10)", "NSen"}},
+        {"formula: insert 2 in the middle", "x>-1", true, 4, 2, {}},
+        {"formula: change 3 values", "x>-1", false, 1, 3, {"NSbg", "Ccvl(1,1)", "Ccvl(2,1)", "Ccvl(3,1)", "NSen"}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CTestSource fresh{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+        vl_CCaseDataFilter f;
+        f.SetUpstream(&fresh);
+        if (*row.formula != 0)
+            f.SetFormula(vl_CTestFilterFormula::Make(row.formula));
+        vl_CChainRecorder recorder(&f);
+        if (row.insert)
+            fresh.InsertCases(row.first, row.count, 0);
+        else
+            fresh.BroadcastCaseDataChange(kNotifyCaseValuesChanged, row.first, row.count);
+        EXPECT_EQ(recorder.log, row.expected);
+        // Whatever was announced, the filter's numbering is the upstream's less the
+        // inserted empty cases a formula refuses.
+        std::vector<int32_t> shown;
+        for (int32_t i = 0; i < f.GetCaseCount(); ++i)
+            shown.push_back(f.ToUpstreamIndex(i));
+        std::vector<int32_t> expected;
+        for (int32_t u = 0; u < fresh.GetCaseCount(); ++u)
+            if (*row.formula == 0 || !row.insert || u < row.first || u >= row.first + row.count)
+                expected.push_back(u);
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 TEST_F(VlCaseDataFilter, ShowsPassingCasesAndTranslatesBothWays)
 {
     Filter("x>4");

@@ -3,6 +3,7 @@
 #include "qel_CDequeSink.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ExpectThrow.h"
 #include "vl_CUnitRegistryIOHelper.h"
 #include "vl_CaseDataTestSupport.h"
 
@@ -159,6 +160,66 @@ TEST_F(VlHomoCaseData, NumericColumnUnits)
     // Without a unit, GetRealInUnit does not convert.
     auto plain = vl_MakeColumn<vl_CRealCaseData>({4});
     EXPECT_EQ(plain->GetRealInUnit(0, u.m), 4);
+}
+
+// The numbers-only read against the cell read, for every element type and for the
+// generic and string columns (which have none): over each range of a column with a
+// missing value in the middle, the read answers true exactly when every cell ReadValues
+// gives is a real without unit that is not a NaN, and then with the cells' bits. A column
+// with a unit never answers true; a range past the end throws as ReadValues does.
+TEST_F(VlHomoCaseData, PlainNumberReadsMatchTheCellReads)
+{
+    const vl_SColumnUnits u;
+    const std::vector<double> numbers{1, -2.5, 7, kNaN, 0.1, 40, 3};
+    std::vector<std::unique_ptr<vl_CHomoCaseData>> columns;
+    columns.push_back(vl_MakeColumn<vl_CIntCaseData>(numbers));
+    columns.push_back(vl_MakeColumn<vl_CShortCaseData>(numbers));
+    columns.push_back(vl_MakeColumn<vl_CRealCaseData>(numbers));
+    columns.push_back(vl_MakeColumn<vl_CFloatCaseData>(numbers));
+    auto metres = vl_MakeColumn<vl_CRealCaseData>({});
+    metres->InsertCases(0, 3);
+    for (int32_t i = 0; i < 3; ++i)
+        metres->SetValue(i, vl_RealCell(i + 0.5, u.m));
+    columns.push_back(std::move(metres));
+    auto generic = std::make_unique<vl_CGenericCaseData>();
+    generic->InsertCases(0, 3);
+    for (int32_t i = 0; i < 3; ++i)
+        generic->SetValue(i, vl_RealCell(i + 1.0));
+    columns.push_back(std::move(generic));
+    for (const std::unique_ptr<vl_CHomoCaseData>& column : columns) {
+        SCOPED_TRACE(vl_ColumnText(*column));
+        const int32_t n = column->GetCaseCount();
+        for (int32_t first = 0; first < n; ++first) {
+            for (int32_t count = 1; first + count <= n; ++count) {
+                std::vector<vl_CDataElement> cells(static_cast<size_t>(count));
+                column->ReadValues(first, count, cells.data());
+                bool plain = true;
+                for (const vl_CDataElement& cell : cells)
+                    plain = plain && cell.GetTypeWord() == vl_CDataElement::kReal && cell.GetUnitField() == 0
+                            && !std::isnan(cell.GetReal());
+                // The generic column's storage has no such read.
+                const bool hasRead = column->GetClassID() != vl_CGenericCaseData().GetClassID();
+                std::vector<double> read(static_cast<size_t>(count), -1);
+                ASSERT_EQ(column->ReadPlainNumbers(first, count, read.data()), plain && hasRead)
+                    << first << "+" << count;
+                if (!plain || !hasRead)
+                    continue;
+                for (int32_t k = 0; k < count; ++k)
+                    EXPECT_EQ(std::bit_cast<uint64_t>(read[static_cast<size_t>(k)]),
+                              std::bit_cast<uint64_t>(cells[static_cast<size_t>(k)].GetReal()));
+            }
+        }
+        std::vector<vl_CDataElement> cells(2);
+        std::string message;
+        try {
+            column->ReadValues(n - 1, 2, cells.data());
+        } catch (const std::out_of_range& error) {
+            message = error.what();
+        }
+        ASSERT_FALSE(message.empty());
+        double out[2];
+        QEL_EXPECT_THROW_MSG(column->ReadPlainNumbers(n - 1, 2, out), std::out_of_range, message);
+    }
 }
 
 TEST_F(VlHomoCaseData, GenericAndStringColumns)

@@ -6,7 +6,10 @@
 #include "vl_CCaseAttribute.h"
 #include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseIterator.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionOrder.h"
 #include "vl_CDataElement.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaFunction.h"
@@ -425,4 +428,96 @@ TEST_F(VlFormulaRuns, IteratorsReadCurrentValues)
     collection.SortCases(Ref("x"), false);
     collection.SetNumber(7, Ref("y"), -1);
     ExpectSame(iterated(), CaseByCase("y*2+caseIndex"));
+}
+
+// Numeric columns reach the runs as doubles where a block of them holds plain numbers only,
+// and as cells otherwise. The collection here mixes every reason to refuse the doubles with
+// blocks that take them: two holders whose cases alternate in the order (every fifth case
+// from the second), x with missing values in the first holder only, w in metres in the
+// first holder and plain in the second, z stored only in the first holder (empty values in
+// the second), and n, plain numbers with a categorization. Each formula's values must be
+// those of its case-by-case evaluation, bit for bit and unit for unit.
+TEST_F(VlFormulaRuns, NumericColumnsReadAsNumbersEqualThoseOfEachCaseAlone)
+{
+    const vl_FormulaTest::SUnits& u = vl_FormulaTest::Units();
+    constexpr int32_t kFirst = 480;
+    constexpr int32_t kSecond = 120;
+    std::mt19937 generator(27);
+    std::uniform_real_distribution<double> spread(-500, 500);
+    const auto makeHolder = [&](int32_t count, bool first) {
+        auto array = std::make_unique<vl_CHomoCaseArray>();
+        std::vector<const char*> names{"x", "y", "w", "n"};
+        if (first)
+            names.push_back("z");
+        std::vector<vl_CAttributeReference> refs(names.size());
+        for (size_t k = 0; k < names.size(); ++k) {
+            std::unique_ptr<vl_CAttribute> column = std::make_unique<vl_CHomoCaseAttribute>(
+                array.get(), 0, vl_CHomoCaseAttribute::EStorage::kNumeric);
+            column->SetName(names[k]);
+            array->GetAttributeList()->AdoptAppend(column, refs[k]);
+        }
+        array->InsertCases(0, count, 0);
+        vl_CDataElement metres;
+        for (int32_t i = 0; i < count; ++i) {
+            if (!first || i % 53 != 9)
+                array->SetNumber(i, refs[0], spread(generator));
+            array->SetNumber(i, refs[1], std::round(spread(generator)) / 10);
+            metres.SetReal(spread(generator));
+            metres.SetUnit(first ? u.m : 0);
+            array->SetValue(i, refs[2], metres);
+            array->SetNumber(i, refs[3], 1 + i % 3);
+            if (first)
+                array->SetNumber(i, refs[4], i * 0.25);
+        }
+        return array;
+    };
+    vl_CCollection mixed;
+    std::unique_ptr<vl_CCaseDataNode> a = makeHolder(kFirst, true);
+    std::unique_ptr<vl_CCaseDataNode> b = makeHolder(kSecond, false);
+    vl_CCaseDataNode* first = a.get();
+    vl_CCaseDataNode* second = b.get();
+    mixed.AdoptCases(a, 0);
+    mixed.AdoptCases(b, 0);
+    vl_CCollectionOrder& order = mixed.GetOrder();
+    for (int32_t i = 0, fromFirst = 0, fromSecond = 0; i < kFirst + kSecond; ++i) {
+        if (i % 5 == 4)
+            order.SetEntry(i, {second, fromSecond++});
+        else
+            order.SetEntry(i, {first, fromFirst++});
+    }
+    vl_CCategorization* levels = mixed.GetCategorizations().NewCategorization("Levels");
+    levels->SetCategoriesFromText("3,1,2", ',');
+    vl_CAttributeReference n;
+    ASSERT_TRUE(mixed.FindAttribute("n", n, false));
+    mixed.AssignCategorization(
+        n, vl_CCategoryReference(&mixed.GetCategorizations(), mixed.GetCategorizations().FindIDByName("Levels")));
+
+    const char* const rows[] = {
+        "2*y+sqrt(abs(x))", // x missing in some blocks of the first holder
+        "y*3-w",            // w in metres in the first holder, plain in the second
+        "w/y+1",            // units divided, division by zero
+        "z+y",              // empty values where the second holder stores no z
+        "n<2",              // compared through the categorization
+        "if(n=1\ty\tx)",  // a categorized condition choosing between plain columns
+        "ln(y)+exp(y/100)", // domain errors
+        "y-mean(y)+x",      // an aggregate of a plain column
+    };
+    const int32_t count = kFirst + kSecond;
+    vl_CDataElement value;
+    for (const char* typed : rows) {
+        SCOPED_TRACE(typed);
+        const vl_CAttributeReference g = vl_CollectionTest::SetAttributeFormula(mixed, "g", typed);
+        EXPECT_TRUE(g.GetAttribute()->GetFormula()->CanEvaluateBlocks());
+        vl_CFormula alone(mixed.MakeNamespace());
+        ASSERT_EQ(alone.TypeTextClassic(typed), 0);
+        std::vector<std::string> expected;
+        for (int32_t i = 0; i < count; ++i) {
+            alone.EvaluateTo(value, i);
+            expected.push_back(Describe(value));
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            mixed.GetValue(i, g, value, kUnitModeAsStored);
+            ASSERT_EQ(Describe(value), expected[static_cast<size_t>(i)]) << "case " << i;
+        }
+    }
 }

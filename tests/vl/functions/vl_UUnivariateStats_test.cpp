@@ -8,6 +8,10 @@
 
 #include <cmath>
 #include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace vl_StatsTest;
 namespace stats = vl_UUnivariateStats;
@@ -200,4 +204,91 @@ TEST(VlUnivariateStats, PercentileFollowsTheQuantileRule)
     }
     ExpectCell(RunStatistic(stats::Percentile, {{Reals({50, 50}), Reals({1, 2})}, {{false, false}}}).mValue,
                Real(kMissingReal));
+}
+
+// Runs of plain numbers handed over as doubles give every statistic exactly what the case
+// by case reading gives. The columns (random, seeded) are: plain numbers only (decimal
+// fractions, thirds, whole and large numbers, -0), tenths only, plain numbers with metres from a point on
+// (a unit after plain runs), with centimetres first, with error values, empty values and
+// texts scattered in, and with one NaN in the last run; each with and without a filter.
+// Run lengths 1, 7 and 256 put run edges everywhere, and a run never crosses a cell that
+// is not a plain number.
+TEST(VlUnivariateStats, PlainRunsGiveTheCaseByCaseResults)
+{
+    const SUnits& u = Units();
+    const std::vector<std::pair<const char*, vl_CCaseValueTable::FKernel>> kernels = {
+        {"mean", stats::Mean},
+        {"median", stats::Median},
+        {"Q1", stats::Q1},
+        {"Q3", stats::Q3},
+        {"iqr", stats::InterQuartileRange},
+        {"variance", stats::SampleVariance},
+        {"popStdDev", stats::PopulationStdDev},
+        {"stdError", stats::StdError},
+        {"sum", stats::Sum},
+        {"max", stats::Max},
+    };
+    constexpr int32_t kCases = 700;
+    std::mt19937 generator(30);
+    std::uniform_int_distribution<int32_t> pick(0, 19);
+    std::uniform_real_distribution<double> spread(-1000, 1000);
+    const auto number = [&] {
+        const double whole = std::round(spread(generator));
+        switch (pick(generator) % 6) {
+        case 0: return whole / 10;
+        case 1: return whole / 3;
+        case 2: return whole;
+        case 3: return whole * 1e12;
+        case 4: return -0.0;
+        default: return spread(generator);
+        }
+    };
+    enum EMix { kPlain, kTenths, kMetresLater, kCentimetresFirst, kScattered, kNaNAtTheEnd };
+    for (const EMix mix : {kPlain, kTenths, kMetresLater, kCentimetresFirst, kScattered, kNaNAtTheEnd}) {
+        std::vector<vl_CDataElement> column;
+        for (int32_t i = 0; i < kCases; ++i) {
+            vl_CDataElement cell = Real(number());
+            if (mix == kTenths)
+                cell = Real(std::round(spread(generator)) / 10); // sums the decimal-exact rule keeps exact
+            else if (mix == kMetresLater && i >= 300)
+                cell = Real(number(), u.m);
+            else if (mix == kCentimetresFirst && i == 0)
+                cell = Real(250, u.cm);
+            else if (mix == kScattered && pick(generator) == 0)
+                cell = pick(generator) < 10 ? Empty() : Text("case " + std::to_string(i));
+            else if (mix == kScattered && pick(generator) == 1)
+                cell = Real(kNaN7);
+            else if (mix == kNaNAtTheEnd && i == kCases - 3)
+                cell = Real(ZeroOverZero());
+            column.push_back(cell);
+        }
+        std::vector<bool> filter(kCases);
+        for (int32_t i = 0; i < kCases; ++i)
+            filter[static_cast<size_t>(i)] = pick(generator) < 15;
+        for (const bool filtered : {false, true}) {
+            for (const auto& [name, kernel] : kernels) {
+                SCOPED_TRACE(std::string(name) + " mix " + std::to_string(mix) + (filtered ? " filtered" : ""));
+                SCases cases{{column}, {}};
+                if (filtered)
+                    cases.filter = filter;
+                vl_CCaseValueTable reference(kCases);
+                FillTable(reference, cases);
+                const vl_SStackElement expected = reference.EvaluateForCase(kernel, 0, true);
+                for (const int32_t length : {1, 7, 256}) {
+                    SCOPED_TRACE("runs of " + std::to_string(length));
+                    vl_CCaseValueTable table(kCases);
+                    FillTable(table, cases);
+                    table.SetPlainRunLength(length);
+                    const vl_SStackElement got = table.EvaluateForCase(kernel, 0, true);
+                    EXPECT_EQ(got.mValue.GetTypeWord(), expected.mValue.GetTypeWord());
+                    EXPECT_EQ(got.mValue.GetUnit(), expected.mValue.GetUnit());
+                    if (expected.mValue.IsNumeric()) {
+                        EXPECT_EQ(Bits(got.mValue.GetReal()), Bits(expected.mValue.GetReal()));
+                    }
+                    // Every case was read, one way or the other.
+                    EXPECT_EQ(table.GetArgumentEvaluationCount(), reference.GetArgumentEvaluationCount());
+                }
+            }
+        }
+    }
 }
