@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
+#include "bdl_CAlertParentSource.h"
 #include "CApplicationCommands.h"
 #include "CSplashWindow.h"
 #include "QuarloCommandLineInfo.h"
@@ -148,6 +149,8 @@ struct CVelmoraApp::SImpl {
     vl_MWebImports* previousWebImports = nullptr;
     qel_qt_CIconSource icons;
     qel_MIconSource* previousIcons = nullptr;
+    bdl_CAlertParentSource alertParents;
+    qel_MAlertParentSource* previousAlertParents = nullptr;
     qel_qt_CKeyboardState keyboard;
     qel_MKeyboardState* previousKeyboard = nullptr;
     qel_qt_CEditHelperFactory editHelpers;
@@ -237,6 +240,7 @@ CVelmoraApp::~CVelmoraApp()
         qel_MEditHelperFactory::Install(mImpl->previousEditHelpers);
         qel_MKeyboardState::Install(mImpl->previousKeyboard);
         qel_MIconSource::Install(mImpl->previousIcons);
+        qel_MAlertParentSource::Install(mImpl->previousAlertParents);
         qel_MCursorServices::Install(mImpl->previousCursors);
         qel_MClipboardService::Install(mImpl->previousClipboard);
         qel_MPortFactory::Install(mImpl->previousPortFactory);
@@ -316,6 +320,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.toolTips = std::make_unique<qel_qt_CToolTipService>();
     impl.previousCursors = qel_MCursorServices::Install(&impl.cursors);
     impl.previousIcons = qel_MIconSource::Install(&impl.icons);
+    impl.previousAlertParents = qel_MAlertParentSource::Install(&impl.alertParents);
     impl.previousKeyboard = qel_MKeyboardState::Install(&impl.keyboard);
     impl.previousEditHelpers = qel_MEditHelperFactory::Install(&impl.editHelpers);
     impl.previousDrags = qel_MDragTracker::Install(&impl.drags);
