@@ -15,6 +15,7 @@
 #include "qel_CGraphicsPort.h"
 #include "qel_CIcon.h"
 #include "qel_CIdleTaskList.h"
+#include "qel_CMFSEditHandlers.h"
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CResourceFile.h"
@@ -22,6 +23,7 @@
 #include "qel_MClipboardService.h"
 #include "qel_UAlerts.h"
 #include "qel_UClassRegistry.h"
+#include "qel_UFontMenus.h"
 #include "qel_UKeys.h"
 #include "qel_UStringLists.h"
 #include "qel_USound.h"
@@ -378,6 +380,17 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
                                                              : qel_CString();
             mMainFrame->statusBar()->showMessage(QString::fromStdString(prompt.substr(0, prompt.find('\n'))));
         });
+    }
+    // The text font submenu lists the installed families and the size submenu is numbered,
+    // so that their items carry the commands the text boxes' menu handler takes.
+    if (qel_CMenu* objects = mMenuBar->FindMenu(kObjectMenu)) {
+        int32_t index = -1;
+        if (objects->FindCommand(kMFSCommandFontMenu, index))
+            if (qel_CMenu* fonts = objects->GetSubmenuOfItem(index))
+                qel_UFontMenus::BuildFontMenu(*fonts);
+        if (objects->FindCommand(kMFSCommandSizeMenu, index))
+            if (qel_CMenu* sizes = objects->GetSubmenuOfItem(index))
+                qel_UFontMenus::NumberSizeMenu(*sizes);
     }
     mMainFrame->GetApplicationWindow().GetDispatcher().SetMenuBar(mMenuBar.get());
     mMenuBar->SetServingWindow(&mMainFrame->GetApplicationWindow());
