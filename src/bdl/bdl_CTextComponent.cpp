@@ -132,7 +132,9 @@ const qel_MStreamable::CClassNode& bdl_CTextComponent::ClassNode()
 
 void* bdl_CTextComponent::QueryInterface(qel_FourCC code)
 {
-    return code == qel_FourChar("FnSt") ? &mFont : nullptr;
+    if (code == qel_CFontAndStyleInterface::kInterfaceID)
+        return static_cast<qel_CFontAndStyleInterface*>(&mFontAndStyle);
+    return nullptr;
 }
 
 // ---- bdl_CTextFrame

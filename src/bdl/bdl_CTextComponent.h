@@ -5,7 +5,7 @@
 
 #include "bdl_CComponent.h"
 #include "bdl_CComponentFrame.h"
-#include "bdl_SFontEntry.h"
+#include "bdl_CTextObjectFontAndStyle.h"
 
 #include "qel_CMFSExpression.h"
 #include "qel_CString.h"
@@ -61,8 +61,8 @@ private:
 };
 
 // 'text': an empty layer; content bdl_CTextContent; frame 'TxtF'; names list 133.
-// QueryInterface ('FnSt') answers its font (a bdl_SFontEntry) for the document's font
-// table.
+// QueryInterface ('FnSt') answers its font-and-style object (a
+// qel_CFontAndStyleInterface*) over the content's style and text.
 class bdl_CTextComponent : public bdl_CComponent {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("text");
@@ -84,7 +84,7 @@ protected:
     std::unique_ptr<bdl_CContent> MakeContent() override { return std::make_unique<bdl_CTextContent>(); }
 
 private:
-    bdl_SFontEntry mFont{"Arial", 0, 1};
+    bdl_CTextObjectFontAndStyle mFontAndStyle{*this};
 };
 
 // The size a new text box gets.

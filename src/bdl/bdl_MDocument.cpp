@@ -1,12 +1,12 @@
 #include "bdl_MDocument.h"
 
 #include "bdl_CFontTableIO.h"
-#include "bdl_SFontEntry.h"
 #include "bdl_CFrameArchiver.h"
 #include "bdl_CFrameContainer.h"
 #include "bdl_CComponentFrame.h"
 #include "bdl_CUnrecognizedComponent.h"
 
+#include "qel_CFontAndStyleInterface.h"
 #include "qel_CFontFamilyRegistry.h"
 #include "qel_CFontRegistryIOHelper.h"
 #include "qel_CReadStream.h"
@@ -123,11 +123,8 @@ void bdl_MDocument::WriteDocumentContent(qel_CWriteStream& stream, const bdl_CSt
         }
     }
     for (bdl_CComponent* c = GetFirstComponent(); c != nullptr; c = GetNextComponent(c))
-        if (auto* font = static_cast<bdl_SFontEntry*>(c->QueryInterface(qel_FourChar("FnSt")))) {
-            const qel_FontFamily family = GetFontFamilyRegistry().FindFont(font->name);
-            if (family != kNoFontFamily)
-                AddFont(helper, family);
-        }
+        if (auto* fonts = static_cast<qel_CFontAndStyleInterface*>(c->QueryInterface(qel_CFontAndStyleInterface::kInterfaceID)))
+            fonts->AddFonts(helper);
     const qel_StFontIOHelper scope(&helper);
     mContentRoot->Write(stream);
     WriteComponents(stream, storageSpec);

@@ -9,7 +9,9 @@
 #include "qel_CMFSEditHandlers.h"
 #include "qel_CMFSView.h"
 #include "qel_CScrollerView.h"
+#include "qel_CFontAndStyleInterface.h"
 #include "qel_CFontFamilyRegistry.h"
+#include "qel_CFontRegistryIOHelper.h"
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CMenuHandler.h"
@@ -24,7 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -423,3 +428,113 @@ TEST_F(BdlTextComponent, DocumentWithTextBoxCarriesItsFontAndReopensTheText)
 }
 
 }  // namespace
+
+namespace {
+
+qel_CFontAndStyleInterface* FontAndStyleOf(bdl_CComponent* component)
+{
+    return static_cast<qel_CFontAndStyleInterface*>(component->QueryInterface(qel_CFontAndStyleInterface::kInterfaceID));
+}
+
+} // namespace
+
+// The text box's font-and-style object reads and replaces the content's base style; a
+// style of all zeros is no style, and the record handed in stays as it was.
+TEST_F(BdlTextComponent, FontAndStyleObjectGivesAndTakesTheBaseStyle)
+{
+    bdl_CTextFrame* frame = NewTextBox();
+    bdl_CComponent* component = frame->GetComponent();
+    qel_CFontAndStyleInterface* fonts = FontAndStyleOf(component);
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_EQ(component->QueryInterface(qel_FourChar("ThIn")), nullptr);
+
+    qel_SMFSStyle style;
+    ASSERT_TRUE(fonts->GetFontAndStyle(style));
+    EXPECT_EQ(style, bdl_CTextContent::MakeStandardStyle(11));
+
+    qel_SMFSStyle larger = style;
+    larger[qel_SMFSStyle::kSize] = 18;
+    larger[qel_SMFSStyle::kBold] = 2;
+    fonts->SetFontAndStyle(larger);
+    EXPECT_EQ(frame->GetContent()->GetStyle(), larger);
+    qel_SMFSStyle back;
+    ASSERT_TRUE(fonts->GetFontAndStyle(back));
+    EXPECT_EQ(back, larger);
+
+    fonts->SetFontAndStyle(qel_SMFSStyle{});
+    qel_SMFSStyle untouched = larger;
+    EXPECT_FALSE(fonts->GetFontAndStyle(untouched));
+    EXPECT_EQ(untouched, larger);
+}
+
+// The fonts a text box reports: its base style's font (unless 0) and every font its
+// styled runs set, each once, ascending; unset fonts (0) and unstyled text add nothing.
+TEST_F(BdlTextComponent, FontAndStyleObjectReportsTheFontsOfStyleAndText)
+{
+    bdl_CTextFrame* frame = NewTextBox();
+    qel_CFontAndStyleInterface* fonts = FontAndStyleOf(frame->GetComponent());
+    ASSERT_NE(fonts, nullptr);
+    struct SRow {
+        const char* name;
+        int16_t styleFont;
+        const char* encoded;
+        std::vector<int32_t> expected;
+    };
+    const SRow rows[] = {
+        {"style font, plain text", 7, "<T2xab>", {7}},
+        {"no style font, plain text", 0, "<T2xab>", {}},
+        {"runs in two fonts (numbers in hex)", 7, "<H<SP1A<T1xa>><SP3W2<T1xb>>>", {3, 7, 26}},
+        {"run in the style's font, nested", 5, "<H<SW2<SP5<T1xa>>><SP9<SP4<T1xb>>>>", {4, 5, 9}},
+        {"style without a font", 0, "<H<SW2#14<T1xa>>>", {}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        bdl_CTextContent* content = frame->GetContent();
+        content->GetStyle()[qel_SMFSStyle::kFont] = row.styleFont;
+        ASSERT_EQ(content->GetExpression().SetEncodedText(row.encoded, nullptr), kMFSDecodeOK);
+        qel_CFontRegistryIOHelper helper;
+        fonts->AddFonts(helper);
+        EXPECT_EQ(helper.GetUsedFonts(), row.expected);
+    }
+}
+
+// A run set in another font puts that font in the document's font table beside the base
+// style's, and comes back in it when the document is read.
+TEST_F(BdlTextComponent, DocumentFontTableListsTheFontsOfStyledRuns)
+{
+    const qel_FontFamily serif = GetFontFamilyRegistry().FindFontByName("Liberation Serif");
+    const qel_FontFamily sans = GetFontFamilyRegistry().FindFontByName("Liberation Sans");
+    ASSERT_NE(serif, kNoFontFamily);
+    ASSERT_NE(sans, kNoFontFamily);
+    bdl_CTextFrame* frame = NewTextBox();
+    char number[8];
+    std::snprintf(number, sizeof number, "%X", static_cast<unsigned>(serif));
+    const std::string encoded = std::string("<H<T2xab><SP") + number + "<T2xcd>>>";
+    ASSERT_EQ(frame->GetContent()->GetExpression().SetEncodedText(encoded, nullptr), kMFSDecodeOK);
+    const bdl_CStorageSpec storageSpec(1, bdl_CStorageSpec::kDocumentKind);
+    const Bytes saved = WriteBytes([&](qel_CWriteStream& s) {
+        doc.document->WriteDocumentContent(s, storageSpec);
+        bdl_CStreamableFrames(doc.Page()).Write(s);
+    });
+    // The font table's object starts at byte 20: its header (10 bytes, the class id at 24),
+    // then the count of fonts.
+    ASSERT_GT(saved.size(), 31u);
+    EXPECT_EQ(Hex(Bytes(saved.begin() + 24, saved.begin() + 28)), Hex(CBytes().U32(qel_FourChar("FnTb")).Get()));
+    EXPECT_EQ(saved[30], 2);
+    const std::string text(saved.begin(), saved.end());
+    EXPECT_NE(text.find("Liberation Serif"), std::string::npos);
+    EXPECT_NE(text.find("Liberation Sans"), std::string::npos);
+
+    STestDocument other;
+    CByteReader reader(saved);
+    other.document->ReadDocumentContent(reader.Stream(),
+                                        bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind, other.document.get()));
+    bdl_CStreamableFrames(other.Page()).Read(reader.Stream());
+    auto* reopened = dynamic_cast<bdl_CTextFrame*>(other.Page().GetFirstFrame());
+    ASSERT_NE(reopened, nullptr);
+    qel_CFontRegistryIOHelper helper;
+    FontAndStyleOf(reopened->GetComponent())->AddFonts(helper);
+    std::vector<int32_t> expected{serif, sans};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(helper.GetUsedFonts(), expected);
+}

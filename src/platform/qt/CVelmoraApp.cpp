@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
+#include "bdl_CAlertParentSource.h"
 #include "CApplicationCommands.h"
 #include "CSplashWindow.h"
 #include "QuarloCommandLineInfo.h"
@@ -14,6 +15,7 @@
 #include "qel_CGraphicsPort.h"
 #include "qel_CIcon.h"
 #include "qel_CIdleTaskList.h"
+#include "qel_CMFSEditHandlers.h"
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CResourceFile.h"
@@ -21,6 +23,7 @@
 #include "qel_MClipboardService.h"
 #include "qel_UAlerts.h"
 #include "qel_UClassRegistry.h"
+#include "qel_UFontMenus.h"
 #include "qel_UKeys.h"
 #include "qel_UStringLists.h"
 #include "qel_USound.h"
@@ -154,6 +157,8 @@ struct CVelmoraApp::SImpl {
     vl_MImportFileChooser* previousImportFiles = nullptr;
     qel_qt_CIconSource icons;
     qel_MIconSource* previousIcons = nullptr;
+    bdl_CAlertParentSource alertParents;
+    qel_MAlertParentSource* previousAlertParents = nullptr;
     qel_qt_CKeyboardState keyboard;
     qel_MKeyboardState* previousKeyboard = nullptr;
     qel_qt_CEditHelperFactory editHelpers;
@@ -246,6 +251,7 @@ CVelmoraApp::~CVelmoraApp()
         qel_MEditHelperFactory::Install(mImpl->previousEditHelpers);
         qel_MKeyboardState::Install(mImpl->previousKeyboard);
         qel_MIconSource::Install(mImpl->previousIcons);
+        qel_MAlertParentSource::Install(mImpl->previousAlertParents);
         qel_MCursorServices::Install(mImpl->previousCursors);
         qel_MClipboardService::Install(mImpl->previousClipboard);
         qel_MPortFactory::Install(mImpl->previousPortFactory);
@@ -325,6 +331,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.toolTips = std::make_unique<qel_qt_CToolTipService>();
     impl.previousCursors = qel_MCursorServices::Install(&impl.cursors);
     impl.previousIcons = qel_MIconSource::Install(&impl.icons);
+    impl.previousAlertParents = qel_MAlertParentSource::Install(&impl.alertParents);
     impl.previousKeyboard = qel_MKeyboardState::Install(&impl.keyboard);
     impl.previousEditHelpers = qel_MEditHelperFactory::Install(&impl.editHelpers);
     impl.previousDrags = qel_MDragTracker::Install(&impl.drags);
@@ -384,6 +391,17 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
                                                              : qel_CString();
             mMainFrame->statusBar()->showMessage(QString::fromStdString(prompt.substr(0, prompt.find('\n'))));
         });
+    }
+    // The text font submenu lists the installed families and the size submenu is numbered,
+    // so that their items carry the commands the text boxes' menu handler takes.
+    if (qel_CMenu* objects = mMenuBar->FindMenu(kObjectMenu)) {
+        int32_t index = -1;
+        if (objects->FindCommand(kMFSCommandFontMenu, index))
+            if (qel_CMenu* fonts = objects->GetSubmenuOfItem(index))
+                qel_UFontMenus::BuildFontMenu(*fonts);
+        if (objects->FindCommand(kMFSCommandSizeMenu, index))
+            if (qel_CMenu* sizes = objects->GetSubmenuOfItem(index))
+                qel_UFontMenus::NumberSizeMenu(*sizes);
     }
     mMainFrame->GetApplicationWindow().GetDispatcher().SetMenuBar(mMenuBar.get());
     mMenuBar->SetServingWindow(&mMainFrame->GetApplicationWindow());

@@ -24,11 +24,12 @@ constexpr int32_t kSaveChangesText = 61704;
 // The text of the question before Revert.
 constexpr int32_t kRevertText = 61705;
 
-void ShowStop(const std::string& text)
+// The report belongs to the document's window (none yet while a document opens).
+void ShowStop(CChildFrame* frame, const std::string& text)
 {
     // A splash still up would cover the report.
     qel_USplash::CloseSplashWindows();
-    qel_UAlerts::ShowStopAlert(qel_CString(text));
+    qel_UAlerts::StopAlertInWindow(frame != nullptr ? &frame->GetView().GetPage() : nullptr, qel_CString(text));
 }
 
 // The Save As dialog: the name proposed, the program's filter, ".qro" added by default.
@@ -104,7 +105,7 @@ bool CVelmoraDoc::OnOpenDocument(const QString& path)
     const vl_CDocument::SOpenResult result =
         mDocument.Open(qel_CFileSpec(std::filesystem::path(QFileInfo(path).absoluteFilePath().toStdString())));
     if (!result.message.empty())
-        ShowStop(result.message);
+        ShowStop(mFrame, result.message);
     if (!result.opened)
         return false;
     // The page shows the content read in place of the empty one it showed.
@@ -161,7 +162,7 @@ bool CVelmoraDoc::DoFileSave()
         mDocument.Save(&bounds);
         return true;
     } catch (const qel_XErrorReport& report) {
-        ShowStop(report.what());
+        ShowStop(mFrame, report.what());
         return false;
     }
 }
@@ -182,7 +183,7 @@ bool CVelmoraDoc::DoFileSaveAs()
         mDocument.SaveAs(qel_CFileSpec(path), &bounds);
         return true;
     } catch (const qel_XErrorReport& report) {
-        ShowStop(report.what());
+        ShowStop(mFrame, report.what());
         return false;
     }
 }
@@ -216,7 +217,7 @@ bool CVelmoraDoc::DoRevert()
         }
         return true;
     } catch (const qel_XErrorReport& report) {
-        ShowStop(report.what());
+        ShowStop(mFrame, report.what());
         return false;
     }
 }

@@ -1,9 +1,14 @@
 #include "qel_qt_CAlertPresenter.h"
 
+#include "qel_qt_CWindow.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -26,13 +31,53 @@ QMessageBox::Icon IconOf(qel_EAlertKind kind)
     return QMessageBox::Information;
 }
 
+// A box of a window is modal to that window only; one over no particular window to the
+// whole program.
+void SetModality(QDialog& dialog, qel_CHostWindow* parent)
+{
+    dialog.setWindowModality(parent != nullptr && dialog.parentWidget() != nullptr ? Qt::WindowModal
+                                                                                   : Qt::ApplicationModal);
+}
+
+// Runs the dialog; false when it went away with its parent while it ran (the parent
+// deleted it: the caller's pointer lets go of it).
+template <class TDialog>
+bool Run(std::unique_ptr<TDialog>& dialog, int& result)
+{
+    const QPointer<TDialog> guard(dialog.get());
+    result = dialog->exec();
+    if (guard.isNull()) {
+        (void)dialog.release();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 qel_qt_CAlertPresenter::qel_qt_CAlertPresenter() = default;
 
-std::unique_ptr<QMessageBox> qel_qt_CAlertPresenter::MakeMessageBox(qel_EAlertKind kind, const qel_CString& text)
+QWidget* qel_qt_CAlertPresenter::GetParentWidget(qel_CHostWindow* window)
 {
-    auto box = std::make_unique<QMessageBox>(QApplication::activeWindow());
+    if (auto* widget = dynamic_cast<qel_qt_CWindow*>(window)) {
+        for (QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+                return sub;
+        return widget->window();
+    }
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) != nullptr && top->isVisible())
+            return top;
+    return nullptr;
+}
+
+std::unique_ptr<QMessageBox> qel_qt_CAlertPresenter::MakeMessageBox(qel_EAlertKind kind, const qel_CString& text,
+                                                                    qel_CHostWindow* parent)
+{
+    auto box = std::make_unique<QMessageBox>(GetParentWidget(parent));
+    SetModality(*box, parent);
     box->setTextFormat(Qt::PlainText);
     box->setIcon(IconOf(kind));
     box->setText(ToQString(text));
@@ -43,12 +88,14 @@ std::unique_ptr<QMessageBox> qel_qt_CAlertPresenter::MakeMessageBox(qel_EAlertKi
 
 void qel_qt_CAlertPresenter::ShowAlert(qel_EAlertKind kind, const qel_CString& text)
 {
-    MakeMessageBox(kind, text)->exec();
+    auto box = MakeMessageBox(kind, text);
+    int result = 0;
+    Run(box, result);
 }
 
 std::unique_ptr<QMessageBox> qel_qt_CAlertPresenter::MakeStandardBox(const qel_SAlertRequest& request)
 {
-    auto box = MakeMessageBox(request.kind, request.message);
+    auto box = MakeMessageBox(request.kind, request.message, request.parent);
     if (!request.explanation.empty()) {
         box->setInformativeText(ToQString(request.explanation));
         // The informative label is made by setInformativeText; it must not read the
@@ -74,15 +121,16 @@ bool qel_qt_CAlertPresenter::IsDefaultButton(const QMessageBox& box, const QAbst
 
 bool qel_qt_CAlertPresenter::ShowStandardAlert(const qel_SAlertRequest& request)
 {
-    const auto box = MakeStandardBox(request);
-    box->exec();
-    return IsDefaultButton(*box, box->clickedButton());
+    auto box = MakeStandardBox(request);
+    int result = 0;
+    return Run(box, result) && IsDefaultButton(*box, box->clickedButton());
 }
 
 std::unique_ptr<QInputDialog> qel_qt_CAlertPresenter::MakeTextEntry(const qel_CString& prompt, const qel_CString& text,
-                                                                   int32_t maxBytes)
+                                                                   int32_t maxBytes, qel_CHostWindow* parent)
 {
-    auto dialog = std::make_unique<QInputDialog>(QApplication::activeWindow());
+    auto dialog = std::make_unique<QInputDialog>(GetParentWidget(parent));
+    SetModality(*dialog, parent);
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setWindowTitle(ToQString(prompt));
     dialog->setLabelText(ToQString(prompt));
@@ -96,9 +144,10 @@ std::unique_ptr<QInputDialog> qel_qt_CAlertPresenter::MakeTextEntry(const qel_CS
     return dialog;
 }
 
-std::unique_ptr<QMessageBox> qel_qt_CAlertPresenter::MakeMessageDialog(const qel_CString& text)
+std::unique_ptr<QMessageBox> qel_qt_CAlertPresenter::MakeMessageDialog(const qel_CString& text, qel_CHostWindow* parent)
 {
-    auto box = std::make_unique<QMessageBox>(QApplication::activeWindow());
+    auto box = std::make_unique<QMessageBox>(GetParentWidget(parent));
+    SetModality(*box, parent);
     box->setTextFormat(Qt::PlainText);
     box->setText(ToQString(text));
     box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -109,8 +158,15 @@ std::unique_ptr<QMessageBox> qel_qt_CAlertPresenter::MakeMessageDialog(const qel
 
 bool qel_qt_CAlertPresenter::AskForText(const qel_CString& prompt, qel_CString& text, int32_t maxBytes)
 {
-    const auto dialog = MakeTextEntry(prompt, text, maxBytes);
-    if (dialog->exec() != QDialog::Accepted)
+    return AskForTextInWindow(nullptr, prompt, text, maxBytes);
+}
+
+bool qel_qt_CAlertPresenter::AskForTextInWindow(qel_CHostWindow* parent, const qel_CString& prompt, qel_CString& text,
+                                                int32_t maxBytes)
+{
+    auto dialog = MakeTextEntry(prompt, text, maxBytes, parent);
+    int result = 0;
+    if (!Run(dialog, result) || result != QDialog::Accepted)
         return false;
     const QByteArray typed = dialog->textValue().toUtf8();
     text = qel_CString(std::string(typed.constData(), static_cast<size_t>(typed.size())));
@@ -119,7 +175,12 @@ bool qel_qt_CAlertPresenter::AskForText(const qel_CString& prompt, qel_CString& 
 
 bool qel_qt_CAlertPresenter::RunMessageDialog(const qel_CString& text)
 {
-    const auto box = MakeMessageDialog(text);
-    box->exec();
-    return IsDefaultButton(*box, box->clickedButton());
+    return RunMessageDialogInWindow(nullptr, text);
+}
+
+bool qel_qt_CAlertPresenter::RunMessageDialogInWindow(qel_CHostWindow* parent, const qel_CString& text)
+{
+    auto box = MakeMessageDialog(text, parent);
+    int result = 0;
+    return Run(box, result) && IsDefaultButton(*box, box->clickedButton());
 }

@@ -137,7 +137,11 @@ void qel_qt_CMenuBar::Fill(QMenu& qmenu, const qel_CMenu& menu)
             QObject::connect(&qsub, &QMenu::aboutToShow, this, [this, &qsub, id] {
                 UpdateMenus();
                 if (const qel_CMenu* current = FindMenu(id)) {
+                    // The item that opens the submenu keeps its own text: filling sets the
+                    // submenu's title, which is often shorter ("Size" under "Text Size").
+                    const QString itemText = qsub.title();
                     Fill(qsub, *current);
+                    qsub.setTitle(itemText);
                 }
             });
         });

@@ -53,8 +53,8 @@ const qel_CTextStyle& GetDefaultTextFont()
 qel_STextDrawingStyle MakeDefaultTextStyle(const qel_CStdFonts& fonts, qel_CStdColors& scheme)
 {
     qel_STextDrawingStyle style;
+    // Plain like the standard style it copies; callers that want bold set the face.
     style.textStyle = fonts.GetProportionalStyle();
-    style.textStyle.SetFace(kFaceBold);
     const qel_CPenColors& hilite = HighlightPenColors;
     style.pens[0] = hilite;
     style.pens[1] = hilite;

@@ -62,8 +62,8 @@ struct qel_STextDrawingStyle {
     std::array<qel_CPenColors, 4> pens;
 };
 
-// The process-wide default drawing style, built on first use: standard style 1 with face
-// 1, and as pens the highlight pen; the highlight pen with the scheme's text colour on the
+// The process-wide default drawing style, built on first use: standard style 1 as it is
+// (plain), and as pens the highlight pen; the highlight pen with the scheme's text colour on the
 // highlight (GetHiliteTextColor) as foreground; the highlight pen on light grey
 // (229, 229, 229); and the highlight pen with magenta as foreground. Main thread only.
 qel_STextDrawingStyle& GetDefaultTextStyle();

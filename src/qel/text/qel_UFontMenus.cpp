@@ -73,21 +73,62 @@ bool LookupFontMenuCommand(int32_t command, int32_t& kind, int32_t& number)
     return true;
 }
 
+namespace {
+
+// The default text style's metrics and the style they were measured for.
+struct SDefaultMetrics {
+    qel_CTextStyle measuredFor;
+    qel_CFontMetrics metrics;
+    bool measured = false;
+};
+
+SDefaultMetrics& DefaultMetrics()
+{
+    static SDefaultMetrics cache;
+    return cache;
+}
+
+qel_CFontMetrics MeasureStyle(const qel_CTextStyle& style)
+{
+    const std::unique_ptr<qel_CGraphicsPort> port = qel_MPortFactory::Get().MakeOffscreenPort(1, 1, 32);
+    port->GetState().text = qel_CDrawingStateSaver::TextStateFor(style, 1);
+    return port->GetFontMetrics();
+}
+
+} // namespace
+
 void SetDefaultTextSize(qel_STextDrawingStyle& style, double size)
 {
     GetStandardFonts().SetSize(size);
+    DefaultMetrics().measured = false;
     style.textStyle.SetSize(size);
     style.metrics = qel_CFontMetrics();
 }
 
 const qel_CFontMetrics& GetCachedTextMetrics(qel_STextDrawingStyle& style)
 {
-    if (style.metrics.GetHeight() <= 0) {
-        const std::unique_ptr<qel_CGraphicsPort> port = qel_MPortFactory::Get().MakeOffscreenPort(1, 1, 32);
-        port->GetState().text = qel_CDrawingStateSaver::TextStateFor(style.textStyle, 1);
-        style.metrics = port->GetFontMetrics();
-    }
+    if (style.metrics.GetHeight() <= 0)
+        style.metrics = MeasureStyle(style.textStyle);
     return style.metrics;
+}
+
+const qel_CTextStyle& GetTextFont(const qel_STextDrawingStyle& style)
+{
+    return style.textStyle;
+}
+
+const qel_CFontMetrics& GetDefaultFontMetrics()
+{
+    SDefaultMetrics& cache = DefaultMetrics();
+    const qel_CTextStyle& style = GetStandardFonts().GetProportionalStyle();
+    // The standard sizes can also change without SetDefaultTextSize; metrics of another
+    // size would misplace every line measured with them.
+    if (!cache.measured || !(cache.measuredFor == style)) {
+        cache.metrics = MeasureStyle(style);
+        cache.measuredFor = style;
+        cache.measured = true;
+    }
+    return cache.metrics;
 }
 
 } // namespace qel_UFontMenus

@@ -8,6 +8,7 @@
 #include <map>
 
 class qel_CMenu;
+class qel_CTextStyle;
 struct qel_STextDrawingStyle;
 
 // Font items use the commands 2920 to 3943 (1024 fonts at most), size items the commands
@@ -45,5 +46,11 @@ constexpr double GetLargestTextSize() { return 18; }
 void SetDefaultTextSize(qel_STextDrawingStyle& style, double size);
 // The style's metrics, measured on an offscreen surface the first time they are asked for.
 const qel_CFontMetrics& GetCachedTextMetrics(qel_STextDrawingStyle& style);
+// The metrics of the standard fonts' default text style (the proportional style), measured
+// as GetCachedTextMetrics does and kept until SetDefaultTextSize or another change of that
+// style.
+const qel_CFontMetrics& GetDefaultFontMetrics();
+// The text style the drawing style draws in.
+const qel_CTextStyle& GetTextFont(const qel_STextDrawingStyle& style);
 
 } // namespace qel_UFontMenus

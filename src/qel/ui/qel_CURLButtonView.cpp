@@ -1,6 +1,11 @@
 #include "qel_CURLButtonView.h"
 
 #include "qel_CCursor.h"
+#include "qel_CInterchangeFormatData.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuHandler.h"
+#include "qel_CResourceFile.h"
+#include "qel_MClipboardService.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CPen.h"
 #include "qel_CStdFonts.h"
@@ -36,6 +41,27 @@ qel_CPoint Measure(const qel_CString& text, const qel_CTextStyle& style)
     return text.empty() ? qel_CPoint(0, 0) : qel_CGraphicsContext::MeasureStringOffscreen(text, style);
 }
 
+// Enables Copy URL while there is text to copy, and puts that text on the clipboard.
+class CCopyURLHandler : public qel_CMenuItemHandler {
+public:
+    explicit CCopyURLHandler(const qel_CURLButtonView& button)
+        : qel_CMenuItemHandler(qel_CURLButtonView::kCopyURLCommand), mButton(button)
+    {
+    }
+    bool IsItemEnabled() override { return !mButton.GetTextToCopy().empty(); }
+    bool DoCommand(const qel_CMenuEvent&) override
+    {
+        const qel_CString& text = mButton.GetTextToCopy();
+        const std::unique_ptr<qel_CInterchangeFormatData> data =
+            MakeTextFormatData(std::string_view(text.data(), text.size()));
+        qel_MClipboardService::Get().PutFormats({data.get()});
+        return true;
+    }
+
+private:
+    const qel_CURLButtonView& mButton;
+};
+
 } // namespace
 
 qel_CURLButtonView::qel_CURLButtonView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
@@ -47,7 +73,26 @@ qel_CURLButtonView::qel_CURLButtonView(qel_CSuperView* superView, const qel_CRec
       mCopyText(copyText),
       mAddress(address)
 {
+    auto* copy = new CCopyURLHandler(*this);
+    AdoptHandler(copy);
+    mCopyHandler = copy;
     UpdatePreferredSize();
+}
+
+std::unique_ptr<qel_CPopupMenu> qel_CURLButtonView::CreateContextMenu(const qel_CMouseEvent&)
+{
+    const qel_CResourceFile& file = qel_CResourceFile::Get();
+    if (mAddress.empty() || file.FindMenu(kContextMenuID) == nullptr)
+        return nullptr;
+    auto menu = std::make_unique<qel_CPopupMenu>(kContextMenuID, qel_CString());
+    menu->CopyItemsFrom(qel_CMenu(file, kContextMenuID));
+    return menu;
+}
+
+void qel_CURLButtonView::OnContextMenuChoice(qel_CPopupMenu&, int32_t command)
+{
+    if (command == kCopyURLCommand && mCopyHandler != nullptr)
+        mCopyHandler->ObeyCommand(qel_CMenuEvent(command, kContextMenuID, 1, GetPlatformWindow()));
 }
 
 void qel_CURLButtonView::SetCopyText(const qel_CString& text)

@@ -11,10 +11,14 @@ class qel_CGraphicsContext;
 // in the application's default font; the link is underlined in the link colour (red while
 // pressed). Only a click on the link text counts; a completed click opens the address
 // (qel_UURLOpening::OpenAddress: web and mail addresses only) and then notifies. With an
-// empty address the button draws nothing, takes no clicks and asks for no space. Owned by
-// its super view. Main thread only.
+// empty address the button draws nothing, takes no clicks and asks for no space. A context
+// click offers "Copy URL" (command 2606), which puts the text to copy on the clipboard as
+// text; its handler is the button's own. Owned by its super view. Main thread only.
 class qel_CURLButtonView : public qel_CButtonView {
 public:
+    static constexpr int32_t kCopyURLCommand = 2606;
+    static constexpr int16_t kContextMenuID = 52;
+
     qel_CURLButtonView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, const qel_CString& label,
                        const qel_CString& linkText, const qel_CString& copyText, const qel_CString& address);
 
@@ -34,6 +38,12 @@ public:
     void Draw(qel_CCanvas& canvas) override;
     bool AdjustCursor(const qel_CPoint& point) override;
     void FinishClick() override;
+    // Menu 52 while the address is not empty; none otherwise, or when the program has no
+    // menu 52.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    // A button never holds the target, so the chosen command would not come back to its
+    // handler through the window's chain: the copy is obeyed here.
+    void OnContextMenuChoice(qel_CPopupMenu& menu, int32_t command) override;
 
 private:
     struct SLayout {
@@ -43,6 +53,8 @@ private:
     SLayout Layout() const;
     void UpdatePreferredSize();
 
+    // The copy handler, adopted (owned) by the button.
+    qel_MEventHandler* mCopyHandler = nullptr;
     qel_CString mLabel;
     qel_CString mLinkText;
     qel_CString mCopyText;

@@ -35,8 +35,15 @@ qel_CString Trimmed(const qel_CString& text, size_t from)
     return qel_CString(text.substr(first, last - first));
 }
 
+class CNoAlertParents : public qel_MAlertParentSource {
+public:
+    qel_CHostWindow* GetAlertParent(qel_CHostWindow*) override { return nullptr; }
+};
+
 CStandardErrorAlerts sStandardError;
 qel_MAlertPresenter* sPresenter = nullptr;
+CNoAlertParents sNoAlertParents;
+qel_MAlertParentSource* sParentSource = nullptr;
 
 } // namespace
 
@@ -65,6 +72,33 @@ bool qel_MAlertPresenter::RunMessageDialog(const qel_CString& text)
 {
     ShowAlert(qel_EAlertKind::kNote, text);
     return true;
+}
+
+bool qel_MAlertPresenter::AskForTextInWindow(qel_CHostWindow* /*parent*/, const qel_CString& prompt, qel_CString& text,
+                                             int32_t maxBytes)
+{
+    return AskForText(prompt, text, maxBytes);
+}
+
+bool qel_MAlertPresenter::RunMessageDialogInWindow(qel_CHostWindow* /*parent*/, const qel_CString& text)
+{
+    return RunMessageDialog(text);
+}
+
+qel_MAlertParentSource& qel_MAlertParentSource::Get()
+{
+    return sParentSource != nullptr ? *sParentSource : sNoAlertParents;
+}
+
+qel_MAlertParentSource* qel_MAlertParentSource::Install(qel_MAlertParentSource* source)
+{
+    return std::exchange(sParentSource, source);
+}
+
+qel_CHostWindow* qel_UAlerts::GetAlertParentWindow(qel_CHostWindow* window)
+{
+    qel_CHostWindow* parent = qel_MAlertParentSource::Get().GetAlertParent(window);
+    return parent != nullptr ? parent : window;
 }
 
 qel_UAlerts::SSplitText qel_UAlerts::SplitAlertText(const qel_CString& text)
@@ -111,9 +145,26 @@ qel_SAlertRequest qel_UAlerts::MakeAlertRequest(qel_EAlertKind kind, const qel_C
     return request;
 }
 
-bool qel_UAlerts::ShowStandardAlert(qel_EAlertKind kind, const qel_CString& text, bool yesNo)
+bool qel_UAlerts::ShowStandardAlert(qel_EAlertKind kind, const qel_CString& text, bool yesNo, qel_CHostWindow* parent)
 {
-    return qel_MAlertPresenter::Get().ShowStandardAlert(MakeAlertRequest(kind, text, yesNo));
+    qel_SAlertRequest request = MakeAlertRequest(kind, text, yesNo);
+    request.parent = parent;
+    return qel_MAlertPresenter::Get().ShowStandardAlert(request);
+}
+
+void qel_UAlerts::StopAlertInWindow(qel_CHostWindow* window, const qel_CString& text)
+{
+    ShowStandardAlert(qel_EAlertKind::kStop, text, false, GetAlertParentWindow(window));
+}
+
+void qel_UAlerts::NoteAlertInWindow(qel_CHostWindow* window, const qel_CString& text)
+{
+    ShowStandardAlert(qel_EAlertKind::kNote, text, false, GetAlertParentWindow(window));
+}
+
+bool qel_UAlerts::CautionAlertInWindow(qel_CHostWindow* window, const qel_CString& text, bool yesNo)
+{
+    return ShowStandardAlert(qel_EAlertKind::kCaution, text, yesNo, GetAlertParentWindow(window));
 }
 
 void qel_UAlerts::ShowAlert(qel_EAlertKind kind, const qel_CString& text)
@@ -123,17 +174,17 @@ void qel_UAlerts::ShowAlert(qel_EAlertKind kind, const qel_CString& text)
 
 void qel_UAlerts::ShowStopAlert(const qel_CString& text)
 {
-    ShowStandardAlert(qel_EAlertKind::kStop, text);
+    StopAlertInWindow(nullptr, text);
 }
 
 void qel_UAlerts::ShowNoteAlert(const qel_CString& text)
 {
-    ShowStandardAlert(qel_EAlertKind::kNote, text);
+    NoteAlertInWindow(nullptr, text);
 }
 
 bool qel_UAlerts::CautionAlert(const qel_CString& text, bool yesNo)
 {
-    return ShowStandardAlert(qel_EAlertKind::kCaution, text, yesNo);
+    return CautionAlertInWindow(nullptr, text, yesNo);
 }
 
 bool qel_UAlerts::AskOkCancel(const qel_CString& text)
@@ -143,9 +194,14 @@ bool qel_UAlerts::AskOkCancel(const qel_CString& text)
 
 bool qel_UAlerts::AskForText(const qel_CString& prompt, qel_CString& text, int32_t maxBytes)
 {
+    return AskForText(GetAlertParentWindow(nullptr), prompt, text, maxBytes);
+}
+
+bool qel_UAlerts::AskForText(qel_CHostWindow* window, const qel_CString& prompt, qel_CString& text, int32_t maxBytes)
+{
     const int32_t limit = maxBytes < 0 ? 0 : maxBytes;
     qel_CString answer = text;
-    if (!qel_MAlertPresenter::Get().AskForText(prompt, answer, limit))
+    if (!qel_MAlertPresenter::Get().AskForTextInWindow(window, prompt, answer, limit))
         return false;
     // Callers store the answer in fields of a fixed size; a presenter's own limit may count
     // characters rather than bytes.
@@ -153,16 +209,27 @@ bool qel_UAlerts::AskForText(const qel_CString& prompt, qel_CString& text, int32
     return true;
 }
 
-bool qel_UAlerts::AskForTextFromList(int16_t listId, int32_t index, qel_CString& text, int32_t maxBytes)
+bool qel_UAlerts::AskForTextFromList(qel_CHostWindow* window, int16_t listId, int32_t index, qel_CString& text,
+                                     int32_t maxBytes)
 {
     qel_CString prompt;
     LoadIndexedString(prompt, listId, index);
-    return AskForText(prompt, text, maxBytes);
+    return AskForText(GetAlertParentWindow(window), prompt, text, maxBytes);
+}
+
+bool qel_UAlerts::AskForTextFromList(int16_t listId, int32_t index, qel_CString& text, int32_t maxBytes)
+{
+    return AskForTextFromList(nullptr, listId, index, text, maxBytes);
+}
+
+bool qel_UAlerts::RunMessageDialog(qel_CHostWindow* window, const qel_CString& text)
+{
+    return qel_MAlertPresenter::Get().RunMessageDialogInWindow(window, text);
 }
 
 bool qel_UAlerts::RunMessageDialog(const qel_CString& text)
 {
-    return qel_MAlertPresenter::Get().RunMessageDialog(text);
+    return RunMessageDialog(GetAlertParentWindow(nullptr), text);
 }
 
 void qel_UAlerts::ShowNoteAlertFromList(int16_t listId, int32_t index)

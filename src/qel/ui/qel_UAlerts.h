@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <exception>
 
+class qel_CHostWindow;
+
 enum class qel_EAlertKind {
     kNote,
     kStop,
@@ -24,6 +26,9 @@ struct qel_SAlertRequest {
     // The buttons read Yes and No in place of OK and Cancel (a note or stop alert gets a
     // No button too).
     bool yesNo = false;
+    // The window the alert belongs to and is modal to (GetAlertParentWindow); null: none
+    // in particular, the presenter puts it over the program's front window.
+    qel_CHostWindow* parent = nullptr;
 };
 
 // Shows an alert and waits until the user dismisses it; a service (qel_UServices.h). The
@@ -45,6 +50,11 @@ public:
     // A message box with the text, OK and Cancel; true when it was closed with OK. Here:
     // ShowAlert with a note, answering true (the message was delivered).
     virtual bool RunMessageDialog(const qel_CString& text);
+    // The same, belonging to and modal to the parent window (null: none in particular).
+    // Here: the calls above, without a window.
+    virtual bool AskForTextInWindow(qel_CHostWindow* parent, const qel_CString& prompt, qel_CString& text,
+                                    int32_t maxBytes);
+    virtual bool RunMessageDialogInWindow(qel_CHostWindow* parent, const qel_CString& text);
 
     // The installed presenter; without one, a presenter that writes the text and a line
     // break to the standard error stream, so that no alert is lost.
@@ -52,6 +62,22 @@ public:
     // Installs the presenter (borrowed; null for none) and answers the one it replaces
     // (null when none was installed).
     static qel_MAlertPresenter* Install(qel_MAlertPresenter* presenter);
+};
+
+// Names the window an alert for a given window belongs to: the document window that
+// encloses it, and for no window in particular the front document window; a service
+// (qel_UServices.h) that the component container fills. Main thread only.
+class qel_MAlertParentSource {
+public:
+    virtual ~qel_MAlertParentSource() = default;
+    // Null when it names none.
+    virtual qel_CHostWindow* GetAlertParent(qel_CHostWindow* window) = 0;
+
+    // The installed source; without one, a source that names no window.
+    static qel_MAlertParentSource& Get();
+    // Installs the source (borrowed; null for none) and answers the one it replaces (null
+    // when none was installed).
+    static qel_MAlertParentSource* Install(qel_MAlertParentSource* source);
 };
 
 // The text resources of the error alert.
@@ -84,14 +110,28 @@ qel_CString CutAtCharBoundary(const qel_CString& text, size_t maxBytes);
 // The request ShowStandardAlert shows: the text split, each part cut to kMaxAlertPartBytes.
 qel_SAlertRequest MakeAlertRequest(qel_EAlertKind kind, const qel_CString& text, bool yesNo);
 
+// The window the installed parent source names for the window; the window itself when it
+// names none (so null for null when no document window is in front).
+qel_CHostWindow* GetAlertParentWindow(qel_CHostWindow* window);
+
 // Shows the text through the installed presenter as a standard alert (message and
-// explanation); answers whether the default button was hit.
-bool ShowStandardAlert(qel_EAlertKind kind, const qel_CString& text, bool yesNo = false);
+// explanation) belonging to the parent window (null: none in particular); answers whether
+// the default button was hit.
+bool ShowStandardAlert(qel_EAlertKind kind, const qel_CString& text, bool yesNo = false,
+                       qel_CHostWindow* parent = nullptr);
+
+// Standard alerts for a window: they belong to GetAlertParentWindow(window) and are modal
+// to it. A stop alert, a note, and a question with OK and Cancel (yesNo: Yes and No) that
+// answers true for OK or Yes.
+void StopAlertInWindow(qel_CHostWindow* window, const qel_CString& text);
+void NoteAlertInWindow(qel_CHostWindow* window, const qel_CString& text);
+bool CautionAlertInWindow(qel_CHostWindow* window, const qel_CString& text, bool yesNo);
 
 // Shows the text through the installed presenter (qel_MAlertPresenter::Get).
 void ShowAlert(qel_EAlertKind kind, const qel_CString& text);
-// Standard alerts: a stop alert, a note, and a question with OK and Cancel (yesNo: Yes and
-// No) that answers true for OK or Yes.
+// Standard alerts for no window in particular (GetAlertParentWindow(null): the front
+// document window): a stop alert, a note, and a question with OK and Cancel (yesNo: Yes
+// and No) that answers true for OK or Yes.
 void ShowStopAlert(const qel_CString& text);
 void ShowNoteAlert(const qel_CString& text);
 bool CautionAlert(const qel_CString& text, bool yesNo);
@@ -108,11 +148,17 @@ void ShowStopAlertFromResource(int32_t textId);
 // Asks for a line of text through the installed presenter (AskForText above). A negative
 // maxBytes counts as 0. On OK the answer is cut to maxBytes bytes, never inside a UTF-8
 // character, whatever the presenter let through; on Cancel text is unchanged.
+// The entry belongs to the window as given (null: none in particular).
+bool AskForText(qel_CHostWindow* window, const qel_CString& prompt, qel_CString& text, int32_t maxBytes);
 bool AskForText(const qel_CString& prompt, qel_CString& text, int32_t maxBytes);
-// The same with the prompt taken from item index of string list listId; a missing item
-// throws as LoadIndexedString does, before anything is shown.
+// The same with the prompt taken from item index of string list listId, belonging to
+// GetAlertParentWindow(window); a missing item throws as LoadIndexedString does, before
+// anything is shown.
+bool AskForTextFromList(qel_CHostWindow* window, int16_t listId, int32_t index, qel_CString& text, int32_t maxBytes);
 bool AskForTextFromList(int16_t listId, int32_t index, qel_CString& text, int32_t maxBytes);
-// Shows the text in the installed presenter's message box; true for OK.
+// Shows the text in the installed presenter's message box, belonging to the window as
+// given (null: none in particular); true for OK.
+bool RunMessageDialog(qel_CHostWindow* window, const qel_CString& text);
 bool RunMessageDialog(const qel_CString& text);
 
 // Item index of string list listId with every "&" (a menu mnemonic mark) removed. Throws

@@ -14,6 +14,7 @@
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
+#include "qel_qt_CAlertPresenter.h"
 #include "qel_qt_CEventServices.h"
 #include "qel_UFormatProperties.h"
 #include "qel_CPropertyList.h"
@@ -849,6 +850,70 @@ TEST_F(CVelmoraAppTest, RevertsAfterTheUserConfirms)
         EXPECT_EQ(document.GetDocument().IsChanged(), !row.reverted);
         EXPECT_EQ(Active()->windowTitle().toStdString(), row.reverted ? "r.qro" : "r.qro *");
     }
+}
+
+// A document's own command that fails reports in that document's window: the stop alert is
+// a child of the document's frame and modal to it, also while another document is in
+// front; an alert for no window in particular belongs to the front document.
+TEST_F(CVelmoraAppTest, AlertsOfADocumentBelongToItsWindow)
+{
+    vl_CDocument::SetContentFactory(nullptr);
+    const std::filesystem::path folder = mFolder / "gone";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "s.qro";
+    {
+        vl_CDocument document;
+        document.SaveAs(qel_CFileSpec(file));
+    }
+    Start({QString::fromStdString(file.string())});
+    CVelmoraDoc& saved = *mApp->GetDocuments()[0];
+    CChildFrame* savedFrame = saved.GetFrame();
+    ASSERT_NE(savedFrame, nullptr);
+    CVelmoraDoc* other = mApp->NewDocument();
+    ASSERT_EQ(Active(), other->GetFrame());
+    mApp->GetMainFrame().activateWindow();
+    QApplication::setActiveWindow(&mApp->GetMainFrame());
+    ASSERT_TRUE(other->GetFrame()->GetView().GetPage().IsFront());
+    std::filesystem::remove_all(folder);
+    saved.GetDocument().GetUndoHistory().NoteNonUndoableChange();
+    saved.GetDocument().MarkChanged();
+
+    const qel_qt_CAlertPresenter presenter;
+    struct SSeen {
+        QWidget* parent = nullptr;
+        Qt::WindowModality modality = Qt::NonModal;
+        std::string text;
+    };
+    auto watch = [](SSeen& seen) {
+        WhenModal([&seen](QWidget& modal) {
+            seen.parent = modal.parentWidget();
+            seen.modality = modal.windowModality();
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            ASSERT_NE(box, nullptr);
+            seen.text = box->text().toStdString();
+            box->button(QMessageBox::Ok)->click();
+        });
+    };
+    SSeen report;
+    watch(report);
+    CQuarloPageWindow& page = savedFrame->GetView().GetPage();
+    page.DispatchEvent(kEventMenuCommand, qel_CMenuEvent(kCommandSave, 0, 0, &page).GetRecord());
+    EXPECT_EQ(report.parent, savedFrame);
+    EXPECT_EQ(report.modality, Qt::WindowModal);
+    EXPECT_FALSE(report.text.empty());
+    EXPECT_TRUE(saved.GetDocument().IsChanged());
+    EXPECT_EQ(Active(), other->GetFrame());
+
+    // The box took the activation; the main window gets it back as when the user goes on.
+    mApp->GetMainFrame().activateWindow();
+    QApplication::setActiveWindow(&mApp->GetMainFrame());
+    SSeen note;
+    watch(note);
+    qel_UAlerts::ShowNoteAlert("Noted.");
+    EXPECT_EQ(note.parent, other->GetFrame());
+    EXPECT_EQ(note.modality, Qt::WindowModal);
+    EXPECT_EQ(note.text, "Noted.");
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 TEST_F(CVelmoraAppTest, StartsWhateverThePreferencesFileHolds)

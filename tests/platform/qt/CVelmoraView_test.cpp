@@ -6,6 +6,9 @@
 #include "bdl_CComponent.h"
 #include "bdl_CComponentFrame.h"
 #include "bdl_COverlapFrameContainer.h"
+#include "bdl_CTextComponent.h"
+#include "qel_CMFSView.h"
+#include "qel_SMFSStyle.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -152,6 +156,53 @@ TEST_F(CVelmoraViewMenuTest, MakesAndDeletesComponentsFromTheObjectMenu)
     EXPECT_EQ(Content().CountComponents(), 0);
     Key(Page(), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
     EXPECT_EQ(Content().CountComponents(), 1);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The Object menu's text submenus serve the text box being edited: chosen from the menu
+// bar, a size makes the selected text redraw at that size and is marked, and Undo puts
+// the text back as it was drawn. Without a text box being edited they are disabled.
+TEST_F(CVelmoraViewMenuTest, TextSizeFromTheMenuBarRedrawsTheTextAndUndoes)
+{
+    QMenuBar& bar = *mApp->GetMainFrame().menuBar();
+    QAction* size = FindAction(bar, QStringLiteral("Object"), QStringLiteral("24"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_FALSE(size->isEnabled()) << "no text box is being edited";
+    QAction* bold = FindAction(bar, QStringLiteral("Object"), QStringLiteral("Bold"));
+    ASSERT_NE(bold, nullptr);
+    EXPECT_FALSE(bold->isEnabled());
+
+    FindAction(bar, QStringLiteral("Object"), QStringLiteral("New Text"))->trigger();
+    QApplication::processEvents();
+    auto* frame = dynamic_cast<bdl_CTextFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->IsEditing());
+    for (const char c : std::string("hello"))
+        Key(Page(), Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+    FindAction(bar, QStringLiteral("Edit"), QStringLiteral("Select All"))->trigger();
+    const qel_CRect r = frame->GetFrameInCanvas();
+    const QRect box(int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top));
+    const auto dark = [&] {
+        QApplication::processEvents();
+        return DarkPixels(Page().grab().toImage(), box);
+    };
+    const int plain = dark();
+    ASSERT_GT(plain, 20);
+
+    size = FindAction(bar, QStringLiteral("Object"), QStringLiteral("24"));
+    ASSERT_NE(size, nullptr);
+    ASSERT_TRUE(size->isEnabled());
+    EXPECT_FALSE(size->isChecked());
+    size->trigger();
+    EXPECT_EQ(frame->GetEditView()->GetSelectionStyle()[qel_SMFSStyle::kSize], 24);
+    const int larger = dark();
+    EXPECT_GT(larger, plain * 3 / 2);
+    EXPECT_TRUE(FindAction(bar, QStringLiteral("Object"), QStringLiteral("24"))->isChecked());
+    EXPECT_TRUE(FindAction(bar, QStringLiteral("Object"), QStringLiteral("Bold"))->isEnabled());
+
+    Key(Page(), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(frame->GetEditView()->GetSelectionStyle()[qel_SMFSStyle::kSize], 11);
+    EXPECT_EQ(dark(), plain);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 

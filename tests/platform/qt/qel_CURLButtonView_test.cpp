@@ -2,11 +2,20 @@
 
 #include "qel_qt_ControlTestSupport.h"
 
+#include "qel_CInterchangeClient.h"
+#include "qel_CInterchangeFormatData.h"
+#include "qel_CMenu.h"
+#include "qel_CResourceFile.h"
+#include "qel_CSystemEvent.h"
+#include "qel_MClipboardService.h"
+#include "qel_UInterchangeFormats.h"
 #include "qel_UServices.h"
 #include "qel_UURLOpening.h"
+#include "quarlo_Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,4 +134,82 @@ TEST_F(QelURLButtonView, IsEmptyWithoutAnAddress)
     EXPECT_FALSE(HasBlueIn(qel_CRect(0, 20, 160, 45)));
     EXPECT_FALSE(Click(qel_CPoint(80, 30)));
     EXPECT_TRUE(opener.opened.empty());
+}
+
+namespace {
+
+// Chooses an item of the context menu and records what the menu offered.
+class CChoosingPopups : public qel_MPopupMenuService {
+public:
+    bool TrackMenu(const qel_CMenu& menu, qel_CHostWindow*, const qel_CPoint&, int32_t, int16_t& menuId,
+                   int32_t& item) override
+    {
+        for (int32_t i = 0; i < menu.CountItems(); ++i) {
+            qel_CString text;
+            menu.GetItemText(i, text);
+            offered.push_back(std::string(text) + (menu.IsItemEnabled(i) ? "" : " ~"));
+        }
+        menuId = menu.GetMenuID();
+        item = choose;
+        return choose >= 0 && menu.IsItemEnabled(choose);
+    }
+    int32_t choose = 0;
+    std::vector<std::string> offered;
+
+private:
+    qel_StInstalled<qel_MPopupMenuService> mInstalled{this};
+};
+
+// Keeps the text of what is put on it.
+class CTextClipboard : public qel_MClipboardService {
+public:
+    void PutFormats(const std::vector<const qel_CInterchangeFormatData*>& formats) override
+    {
+        texts.clear();
+        for (const qel_CInterchangeFormatData* data : formats)
+            if (data->GetFormatCode() == qel_UInterchangeFormats::kTextFormat)
+                texts.emplace_back(static_cast<const char*>(data->GetData()), static_cast<size_t>(data->GetSize()));
+    }
+    std::unique_ptr<qel_CInterchangeClient> MakeClipboardClient() const override { return nullptr; }
+    std::vector<std::string> texts;
+
+private:
+    qel_StInstalled<qel_MClipboardService> mInstalled{this};
+};
+
+} // namespace
+
+// A context click on a link offers Copy URL, which copies the copy text or, without one,
+// the address; without an address there is no menu and nothing is copied.
+TEST_F(QelURLButtonView, ContextMenuCopiesTheCopyTextOrTheAddress)
+{
+    // The program's menus, for this test only.
+    const qel_CResourceFile* previous = qel_CResourceFile::Install(nullptr);
+    quarlo_RegisterResources();
+    struct SRow {
+        const char* name;
+        const char* copyText;
+        const char* address;
+        std::vector<std::string> offered;
+        std::vector<std::string> copied;
+    };
+    const SRow rows[] = {
+        {"address only", "", "https://example.org/help", {"Copy URL"}, {"https://example.org/help"}},
+        {"copy text", "example.org help", "https://example.org/help", {"Copy URL"}, {"example.org help"}},
+        {"no address", "example.org help", "", {}, {}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        button->SetCopyText(row.copyText);
+        button->SetAddress(row.address);
+        CChoosingPopups popups;
+        CTextClipboard clipboard;
+        const qel_CPoint at = button->LocalToCanvas(qel_CPoint(80, 12));
+        const qel_CMouseEvent click(kEventContextClick, Record(at, 1), &window, 1);
+        EXPECT_EQ(button->HandleContextClick(click), !row.offered.empty());
+        QApplication::processEvents();
+        EXPECT_EQ(popups.offered, row.offered);
+        EXPECT_EQ(clipboard.texts, row.copied);
+    }
+    qel_CResourceFile::Install(previous);
 }

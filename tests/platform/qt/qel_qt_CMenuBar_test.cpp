@@ -195,6 +195,12 @@ TEST_F(QelQtMenuBar, MirrorsMenusAndUpdatesThemBeforeTheyShow)
     QMenu* more = FindAction(*edit, "Fish")->menu();
     ASSERT_NE(more, nullptr);
     EXPECT_EQ(Texts(*more), (std::vector<std::string>{"Forty ~"}));
+    // Filled as it opens, the submenu keeps the text of the item that opens it, not its
+    // own title ("More").
+    emit more->aboutToShow();
+    EXPECT_EQ(Texts(*more), (std::vector<std::string>{"Forty ~"}));
+    EXPECT_EQ(more->menuAction()->text().toStdString(), "Fish && Chips\tCtrl+Home");
+    EXPECT_EQ(Texts(*edit).back(), "Fish && Chips\tCtrl+Home ~");
 }
 
 TEST_F(QelQtMenuBar, ChoosingAnItemSendsItsCommandAlongTheChain)

@@ -70,7 +70,7 @@ TEST(QelStdFonts, ProcessTableAndDefaultFont)
     EXPECT_EQ(GetDefaultTextFont(), qel_CTextStyle("Liberation Sans", 0, 11));
 }
 
-// The default drawing style: the proportional style with face 1, and four variants of
+// The default drawing style: the proportional style, plain like the standard style, and four variants of
 // the highlight pen. On a dark highlight the second pen's text turns white, on a light
 // one it stays black.
 TEST(QelStdFonts, DefaultTextStyle)
@@ -86,7 +86,8 @@ TEST(QelStdFonts, DefaultTextStyle)
         SCOPED_TRACE(row.name);
         qel_CStdColors scheme(row.hilite);
         const qel_STextDrawingStyle style = MakeDefaultTextStyle(fonts, scheme);
-        EXPECT_EQ(style.textStyle, qel_CTextStyle("Liberation Sans", 1, 11));
+        EXPECT_EQ(style.textStyle, qel_CTextStyle("Liberation Sans", 0, 11));
+        EXPECT_EQ(style.textStyle, fonts.GetProportionalStyle());
         EXPECT_FALSE(style.metrics.IsValid());
         EXPECT_EQ(style.pens[0], HighlightPenColors);
         EXPECT_EQ(style.pens[1], (qel_CPenColors{row.hiliteText, WhiteColor, kTransferOr}));

@@ -88,4 +88,73 @@ TEST(QelFontMenus, ChangingTheDefaultSizeForgetsCachedMetrics)
     GetStandardFonts().SetSize(before);
 }
 
+// A surface whose font is as tall as the text size asks (ascent the size, descent a
+// quarter of it), counting how often fonts are measured.
+class CSizedPort : public CMemoryPort {
+public:
+    CSizedPort(int32_t width, int32_t height, int& measured) : CMemoryPort(width, height), mMeasured(measured) {}
+    qel_CFontMetrics MeasureFont(const qel_STextState& state) override
+    {
+        ++mMeasured;
+        qel_CFontMetrics metrics;
+        metrics.ascent = state.size << 16;
+        metrics.descent = (state.size << 16) / 4;
+        return metrics;
+    }
+
+private:
+    int& mMeasured;
+};
+
+class CSizedPortFactory : public qel_MPortFactory {
+public:
+    CSizedPortFactory() : mPrevious(qel_MPortFactory::Install(this)) {}
+    ~CSizedPortFactory() override { qel_MPortFactory::Install(mPrevious); }
+    std::unique_ptr<qel_CGraphicsPort> MakeOffscreenPort(int32_t width, int32_t height, int32_t) override
+    {
+        return std::make_unique<CSizedPort>(width, height, measured);
+    }
+
+    int measured = 0;
+
+private:
+    qel_MPortFactory* mPrevious;
+};
+
+// The default text style's metrics are measured once and kept; a new default size, or the
+// standard sizes changed any other way, has them measured again at the new size.
+TEST(QelFontMenus, DefaultFontMetricsFollowTheDefaultSize)
+{
+    CSizedPortFactory factory;
+    const double before = GetStandardFonts().GetProportionalStyle().GetSize();
+    qel_STextDrawingStyle style;
+    style.textStyle = GetStandardFonts().GetProportionalStyle();
+    EXPECT_EQ(&GetTextFont(style), &style.textStyle);
+    struct SRow {
+        const char* name;
+        double size;
+        bool throughDefaultSize;
+        double ascent;
+    };
+    const SRow rows[] = {
+        {"the default size", 11, true, 11},
+        {"a larger default size", 14, true, 14},
+        {"the standard sizes set directly", 18, false, 18},
+        {"back to the default size", 11, true, 11},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.throughDefaultSize)
+            SetDefaultTextSize(style, row.size);
+        else
+            GetStandardFonts().SetSize(row.size);
+        const int measuredBefore = factory.measured;
+        EXPECT_EQ(GetDefaultFontMetrics().GetAscent(), row.ascent);
+        EXPECT_EQ(GetDefaultFontMetrics().GetDescent(), row.ascent / 4);
+        EXPECT_EQ(GetDefaultFontMetrics().GetAscent(), row.ascent);
+        EXPECT_EQ(factory.measured - measuredBefore, 1) << "measured once, then kept";
+    }
+    GetStandardFonts().SetSize(before);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "qel_UAlerts.h"
 
+#include "ViewTestSupport.h"
 #include "qel_CResourceFile.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
@@ -297,4 +298,123 @@ TEST(QelAlerts, PlainPresenterCancelsTextEntryAndShowsMessagesAsNotes)
     user.pressOK = false;
     EXPECT_FALSE(qel_UAlerts::RunMessageDialog("Quit?"));
     EXPECT_EQ(user.messages, (std::vector<qel_CString>{"Quit?"}));
+}
+
+namespace {
+
+// Names `named` as the alert parent of `from` (null: of no window), and none otherwise.
+class CTestParentSource : public qel_MAlertParentSource {
+public:
+    qel_CHostWindow* GetAlertParent(qel_CHostWindow* window) override
+    {
+        asked.push_back(window);
+        return window == from ? named : nullptr;
+    }
+
+    qel_CHostWindow* from = nullptr;
+    qel_CHostWindow* named = nullptr;
+    std::vector<qel_CHostWindow*> asked;
+
+private:
+    qel_StInstalled<qel_MAlertParentSource> mInstalled{this};
+};
+
+// Records the window each entry and message box belongs to.
+class CWindowedUser : public CTextEntryUser {
+public:
+    bool AskForTextInWindow(qel_CHostWindow* parent, const qel_CString& prompt, qel_CString& text,
+                            int32_t maxBytes) override
+    {
+        parents.push_back(parent);
+        return AskForText(prompt, text, maxBytes);
+    }
+    bool RunMessageDialogInWindow(qel_CHostWindow* parent, const qel_CString& text) override
+    {
+        parents.push_back(parent);
+        return RunMessageDialog(text);
+    }
+
+    std::vector<qel_CHostWindow*> parents;
+};
+
+} // namespace
+
+// The parent of an alert for a window: the window the source names for it, else the
+// window itself; alerts for no window take the one the source names for none (the front
+// document window), else none.
+TEST(QelAlerts, AlertsBelongToTheWindowTheSourceNames)
+{
+    CTestWindow component(10, 10);
+    CTestWindow document(10, 10);
+    CTestWindow other(10, 10);
+    struct SRow {
+        const char* name;
+        qel_CHostWindow* from;
+        qel_CHostWindow* named;
+        qel_CHostWindow* window;
+        qel_CHostWindow* parent;
+    };
+    const SRow rows[] = {
+        {"component window inside a document", &component, &document, &component, &document},
+        {"window the source names none for", &component, &document, &other, &other},
+        {"no window, a document in front", nullptr, &document, nullptr, &document},
+        {"no window, no document in front", &component, &document, nullptr, nullptr},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTestParentSource source;
+        source.from = row.from;
+        source.named = row.named;
+        EXPECT_EQ(qel_UAlerts::GetAlertParentWindow(row.window), row.parent);
+
+        CStandardAlertRecorder recorder;
+        qel_UAlerts::StopAlertInWindow(row.window, "Stop.");
+        qel_UAlerts::NoteAlertInWindow(row.window, "Note.");
+        EXPECT_TRUE(qel_UAlerts::CautionAlertInWindow(row.window, "Delete it! It cannot be undone.", true));
+        if (row.window == nullptr) {
+            qel_UAlerts::ShowStopAlert("Stop.");
+            qel_UAlerts::ShowNoteAlert("Note.");
+            EXPECT_TRUE(qel_UAlerts::AskOkCancel("Sure?"));
+        }
+        ASSERT_EQ(recorder.requests.size(), row.window == nullptr ? 6u : 3u);
+        const qel_EAlertKind kinds[] = {qel_EAlertKind::kStop, qel_EAlertKind::kNote, qel_EAlertKind::kCaution};
+        for (size_t i = 0; i < recorder.requests.size(); ++i) {
+            EXPECT_EQ(recorder.requests[i].parent, row.parent);
+            EXPECT_EQ(recorder.requests[i].kind, kinds[i % 3]);
+        }
+        EXPECT_EQ(recorder.requests[2].message, "Delete it!");
+        EXPECT_EQ(recorder.requests[2].explanation, "It cannot be undone.");
+        EXPECT_TRUE(recorder.requests[2].yesNo);
+    }
+    // Without a source no window is named: an alert belongs to the window it is for.
+    EXPECT_EQ(qel_UAlerts::GetAlertParentWindow(&component), &component);
+    EXPECT_EQ(qel_UAlerts::GetAlertParentWindow(nullptr), nullptr);
+}
+
+// The text entry from a list and the entry and message box for no window take the alert
+// parent; an entry or message box for a given window belongs to that window as given.
+TEST(QelAlerts, EntriesAndMessageBoxesBelongToTheirWindows)
+{
+    const qel_CResourceFile file(kLists, kTexts);
+    const qel_CResourceFile* previous = qel_CResourceFile::Install(&file);
+    CTestWindow component(10, 10);
+    CTestWindow document(10, 10);
+    CTestParentSource source;
+    source.from = &component;
+    source.named = &document;
+    CWindowedUser user;
+    user.typed = "yes";
+    qel_CString text;
+    EXPECT_TRUE(qel_UAlerts::AskForTextFromList(&component, 500, 2, text, 10));
+    EXPECT_TRUE(qel_UAlerts::AskForText(&component, "Name?", text, 10));
+    EXPECT_TRUE(qel_UAlerts::RunMessageDialog(&component, "Quit?"));
+    source.from = nullptr;
+    EXPECT_TRUE(qel_UAlerts::AskForText("Name?", text, 10));
+    EXPECT_TRUE(qel_UAlerts::RunMessageDialog("Quit?"));
+    EXPECT_TRUE(qel_UAlerts::AskForTextFromList(500, 2, text, 10));
+    qel_CResourceFile::Install(previous);
+    EXPECT_EQ(user.parents,
+              (std::vector<qel_CHostWindow*>{&document, &component, &component, &document, &document, &document}));
+    EXPECT_EQ(user.prompts, (std::vector<qel_CString>{"Do you want to go on?", "Name?", "Name?", "Do you want to go on?"}));
+    EXPECT_EQ(user.messages, (std::vector<qel_CString>{"Quit?", "Quit?"}));
 }
