@@ -29,6 +29,7 @@
 #include "vl_CCollectionFrame.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDocument.h"
+#include "vl_CEditAttributesHandler.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphComponent.h"
 #include "vl_CGraphContent.h"
@@ -447,6 +448,79 @@ TEST_F(VlGraphViewsOnPage, AxisDroppedOnAnotherGraphsAxisLinksThem)
     EXPECT_FALSE(secondAxis->IsLinked());
     mDocument->GetDocument().GetUndoHistory().Redo();
     EXPECT_TRUE(secondAxis->IsLinked());
+}
+
+// Attributes shown on a graph's axes deleted from their collection (Cut or Clear of the
+// table's columns): the graph lets them go, and the one undo step of the delete puts both
+// the attributes and the graph's axes back; redo takes them away again.
+TEST_F(VlGraphViewsOnPage, DeletedAttributesComeBackOnTheGraphWithTheirUndo)
+{
+    struct SRow {
+        const char* name;
+        std::vector<const char*> deleted;
+        int32_t kind;
+        const char* undoText;
+        // What the axes show after the delete: horizontal names, "|", vertical names.
+        const char* axes;
+    };
+    // One attribute of each axis, and both at once, by Cut and by Clear.
+    const SRow rows[] = {
+        {"cut the horizontal one", {"Height"}, kCommandCut, "&Undo Cut Attribute", "|Weight"},
+        {"clear the vertical one", {"Weight"}, kCommandClear, "&Undo Delete Attribute", "Height|"},
+        {"cut both", {"Height", "Weight"}, kCommandCut, "&Undo Cut Attributes", "|"},
+    };
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    ASSERT_TRUE(DropOn(1, mWeight));
+    vl_CGraph& graph = mGraphFrame->GetGraphContent()->GetGraph();
+    ASSERT_EQ(graph.GetFirstPlot()->GetClassID(), kPlotKindScatter);
+    const auto axes = [&graph] {
+        std::string shown;
+        for (int32_t axis = 0; axis < 2; ++axis) {
+            if (axis > 0)
+                shown += "|";
+            for (int32_t k = 0; k < graph.GetAttributeCount(axis); ++k) {
+                vl_CAttributeReference ref;
+                graph.GetAttributeAt(axis, k, ref);
+                shown += ref.GetAttribute() != nullptr ? std::string(ref.GetName()) : std::string("?");
+            }
+        }
+        return shown;
+    };
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* command = new vl_CDeleteAttributesCommand(&mDocument->GetDocument(), *mCollection, row.kind);
+        for (const char* name : row.deleted) {
+            vl_CAttributeReference ref;
+            ASSERT_TRUE(mCollection->FindAttribute(name, ref, false));
+            command->AddAttribute(ref);
+        }
+        ASSERT_TRUE(command->Do(true));
+        QApplication::processEvents();
+        EXPECT_EQ(axes(), row.axes);
+        qel_CString undo;
+        qel_CString redo;
+        history.GetUndoRedoTexts(undo, redo);
+        EXPECT_EQ(std::string(undo), row.undoText);
+
+        history.Undo();
+        QApplication::processEvents();
+        ASSERT_EQ(axes(), "Height|Weight");
+        EXPECT_EQ(graph.GetFirstPlot()->GetClassID(), kPlotKindScatter);
+        vl_CAttributeReference height;
+        ASSERT_TRUE(mCollection->FindAttribute("Height", height, false));
+        EXPECT_DOUBLE_EQ(mCollection->GetNumber(4, height), mHeights[4]);
+        EXPECT_GT(Count(Shown(), PlotArea(), kDotGrey), 5 * 8) << "the five points again";
+
+        history.Redo();
+        QApplication::processEvents();
+        EXPECT_EQ(axes(), row.axes);
+        history.Undo();
+        QApplication::processEvents();
+        EXPECT_EQ(axes(), "Height|Weight");
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 // The graph's cursors come from the program's cursor art, each built once.
