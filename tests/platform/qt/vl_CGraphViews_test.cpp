@@ -9,6 +9,7 @@
 #include "DropTestSupport.h"
 #include "ViewTestSupport.h"
 #include "bdl_COverlapFrameContainer.h"
+#include "bdl_MDocument.h"
 #include "qel_CCursor.h"
 #include "qel_CDequeSink.h"
 #include "qel_CSpecialViews.h"
@@ -20,6 +21,8 @@
 #include "qel_qt_DrawingTestSupport.h"
 #include "qel_qt_ImageComparison.h"
 #include "vl_CAttributeFormat.h"
+#include "vl_CAxisCoordination.h"
+#include "vl_CAxisCoordinationCommand.h"
 #include "vl_CAxisReference.h"
 #include "vl_CAxisWrapperView.h"
 #include "vl_CCellLinearAxis.h"
@@ -31,6 +34,7 @@
 #include "vl_CDocument.h"
 #include "vl_CEditAttributesHandler.h"
 #include "vl_CGraph.h"
+#include "vl_CGraphAxisLinks.h"
 #include "vl_CGraphComponent.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphFrame.h"
@@ -520,6 +524,52 @@ TEST_F(VlGraphViewsOnPage, DeletedAttributesComeBackOnTheGraphWithTheirUndo)
         QApplication::processEvents();
         EXPECT_EQ(axes(), "Height|Weight");
     }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Two graphs whose horizontal axes are linked, both showing the attribute that is deleted:
+// the one undo step of the delete brings back the attributes and the link between the axes.
+TEST_F(VlGraphViewsOnPage, DeletingALinkedAxisAttributeUndoesTheLinkToo)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    vl_CGraphFrame* first = mGraphFrame;
+    UseTool(qel_FourChar("tfgb"), QPointF(420, 21));
+    auto* second = dynamic_cast<vl_CGraphFrame*>(Content().GetPage().FindFrameAtWindowPoint(qel_CPoint(425, 26)));
+    ASSERT_NE(second, nullptr);
+    mGraphFrame = second;
+    ASSERT_TRUE(DropOn(0, mHeight));
+    vl_CDocument& document = mDocument->GetDocument();
+    auto* components = dynamic_cast<bdl_MDocument*>(first->GetComponent()->GetOwner());
+    ASSERT_NE(components, nullptr);
+    vl_CAxisCoordination* coordination = vl_CGraphAxisLinks::FindCoordination(*components);
+    ASSERT_NE(coordination, nullptr);
+    (new vl_CSynchronizeAxesCommand(&document, *coordination, components->GetOwnerID(),
+                                    vl_CAxisReference(bdl_CComponentReference(first->GetComponent()), 0, 0),
+                                    vl_CAxisReference(bdl_CComponentReference(second->GetComponent()), 0, 0)))
+        ->Do(true);
+    vl_CGraph& one = first->GetGraphContent()->GetGraph();
+    vl_CGraph& two = second->GetGraphContent()->GetGraph();
+    ASSERT_TRUE(one.GetAxis(0)->IsLinked());
+    ASSERT_TRUE(two.GetAxis(0)->IsLinked());
+
+    auto* command = new vl_CDeleteAttributesCommand(&document, *mCollection, kCommandCut);
+    command->AddAttribute(mHeight);
+    ASSERT_TRUE(command->Do(true));
+    QApplication::processEvents();
+    EXPECT_EQ(one.GetAttributeCount(0), 0);
+    EXPECT_EQ(two.GetAttributeCount(0), 0);
+
+    document.GetUndoHistory().Undo();
+    QApplication::processEvents();
+    ASSERT_EQ(one.GetAttributeCount(0), 1);
+    ASSERT_EQ(two.GetAttributeCount(0), 1);
+    EXPECT_TRUE(one.GetAxis(0)->IsLinked());
+    EXPECT_TRUE(two.GetAxis(0)->IsLinked());
+    qel_CString undo;
+    qel_CString redo;
+    document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(std::string(undo), "&Undo Link Axes") << "the delete was one step";
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
