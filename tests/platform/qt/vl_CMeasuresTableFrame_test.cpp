@@ -2,6 +2,7 @@
 // a collection on the page, attributes dropped on its rows and its columns, the counts
 // drawn in its cells, and the drops undone.
 #include "CChildFrame.h"
+#include "CQuarloAppFixture.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
@@ -50,27 +51,15 @@
 
 namespace {
 
-struct CAlertLog : qel_MAlertPresenter {
-    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
-
 // The program started headless with one collection on its page: Sex and Smoker of five
 // people.
-class VlSummaryTableOnPage : public ::testing::Test {
+class VlSummaryTableOnPage : public CQuarloAppFixture {
 protected:
     void SetUp() override
     {
-        EnsureDrawingPlatform();
-        mFolder = std::filesystem::temp_directory_path() /
-                  (std::string("quarlo-summary-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                   "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder / "config");
-        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
-        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
-        ASSERT_TRUE(mApp->InitInstance({}));
-        mPrevious = qel_MAlertPresenter::Install(&mAlerts);
+        CQuarloAppFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         mDocument = mApp->GetDocuments()[0];
         Place(qel_FourChar("tfcl"), QPointF(20, 20));
         auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
@@ -89,19 +78,6 @@ protected:
             value.SetString(smokers[i]);
             collection.SetValue(i, mSmoker, value);
         }
-    }
-    void TearDown() override
-    {
-        qel_MAlertPresenter::Install(mPrevious);
-        for (CVelmoraDoc* document : mApp->GetDocuments())
-            document->GetDocument().SetChanged(false);
-        mApp.reset();
-        std::filesystem::remove_all(mFolder);
-    }
-    QWidget& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
-    vl_CContainerContent& Content() const
-    {
-        return dynamic_cast<vl_CContainerContent&>(mDocument->GetDocument().GetContent());
     }
     static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
     {
@@ -164,10 +140,6 @@ protected:
         return count;
     }
 
-    std::filesystem::path mFolder;
-    std::unique_ptr<CVelmoraApp> mApp;
-    CAlertLog mAlerts;
-    qel_MAlertPresenter* mPrevious = nullptr;
     CVelmoraDoc* mDocument = nullptr;
     bdl_CComponent* mCollectionComponent = nullptr;
     vl_CAttributeReference mSex, mSmoker;
