@@ -12,6 +12,8 @@
 #include "qel_CTable.h"
 #include "qel_LStreamableClass.h"
 #include "qel_UStringLists.h"
+#include "vl_CComponentMenuHandlers.h"
+#include "vl_CDocumentMenuHandler.h"
 #include "vl_CMTModel.h"
 #include "vl_CMTView.h"
 #include "vl_CMeasuresMenuHandler.h"
@@ -143,6 +145,14 @@ std::unique_ptr<qel_CPopupMenu> vl_CMeasuresTableFrame::CreateContextMenu(const 
     auto menu = std::make_unique<qel_CPopupMenu>(qel_CResourceFile::Get(), vl_CMeasuresMenuHandler::kContextMenuID);
     mMenuHandler->EnableItems(*menu);
     return menu;
+}
+
+void vl_CMeasuresTableFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar,
+                                               qel_CPopupMenu& menu)
+{
+    vl_CAnalysisTableFrame::UpdateContextMenu(event, menuBar, menu);
+    UpdateWindowCommands(menuBar,
+                         {kCmdViewInWindow, vl_CDuplicateComponentHandler::kCommandDuplicate, kCmdDeleteComponent});
 }
 
 void vl_CMeasuresTableFrame::RelayoutForFilter()

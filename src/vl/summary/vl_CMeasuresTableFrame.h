@@ -86,6 +86,10 @@ public:
     void InstallHandlers() override;
     // The summary menu (3329), its items enabled for the table as it is.
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    // The base's pass (Rerandomize is the frame's own item for its source's origin), then
+    // View In Window, Duplicate and Delete take the state the document's page gives them
+    // for this frame (they are served there).
+    void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
     void ReceiveNotification(qel_CNotification& notification) override;
 
     vl_CCaseDataFilter* GetFilter() const override;

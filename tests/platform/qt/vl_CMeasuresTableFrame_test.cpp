@@ -40,7 +40,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -548,4 +550,80 @@ TEST_F(VlSummaryTableOnPage, ItsSummaryMenuIsInTheMenuBarOnlyWhileItIsSelected)
     for (QAction* top : window.menuBar()->actions())
         summaries += top->menu() != nullptr && top->menu()->title().remove('&') == QStringLiteral("Summary") ? 1 : 0;
     EXPECT_EQ(summaries, 1);
+}
+
+// The context menu of the table holds the document's commands for the table itself,
+// enabled as the page gives them: Duplicate makes a second summary table and Delete takes
+// the table away, each undone by one step. Rerandomize is off: the collection has no
+// random origin to draw again.
+TEST_F(VlSummaryTableOnPage, ItsContextMenuDuplicatesAndDeletesTheTable)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    Content().GetPage().SetTarget(frame);
+    const auto summaryTables = [this] {
+        int count = 0;
+        for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
+             f = Content().GetPage().GetFrameAfter(f))
+            count += dynamic_cast<vl_CMeasuresTableFrame*>(f) != nullptr ? 1 : 0;
+        return count;
+    };
+    // Opens the table's context menu over its body, notes its items ("text" or "text
+    // (off)") and chooses the item of the text.
+    const auto choose = [this](vl_CMeasuresTableFrame& table, const QString& text) {
+        std::vector<std::string> offered;
+        auto* chooser = new QTimer;
+        chooser->setInterval(5);
+        QObject::connect(chooser, &QTimer::timeout, [&offered, chooser, text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            chooser->stop();
+            chooser->deleteLater();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                offered.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
+                if (action->text() == text)
+                    chosen = action;
+            }
+            if (chosen != nullptr)
+                chosen->trigger();
+            else
+                menu->close();
+        });
+        chooser->start();
+        const qel_CPoint centre = table.GetTableView()->GetBody()->GetFrameInCanvas().GetCenter();
+        const QPoint at(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        Mouse(Page(), QEvent::MouseButtonPress, at, Qt::RightButton);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, at, Page().mapToGlobal(at));
+        QApplication::sendEvent(&Page(), &context);
+        QApplication::processEvents();
+        return offered;
+    };
+
+    const std::vector<std::string> offered = choose(*frame, QStringLiteral("Duplicate Summary Table"));
+    EXPECT_EQ(offered, (std::vector<std::string>{"Add Formula", "Add Basic Statistics", "Add Five-Number Summary",
+                                                 "Remove Attribute (off)", "Sort Categories By Formula Value",
+                                                 "Rerandomize (off)", "Create Collection From Cells", "View In Window",
+                                                 "Duplicate Summary Table", "Delete Summary Table"}));
+    EXPECT_EQ(summaryTables(), 2);
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    history.Undo();
+    EXPECT_EQ(summaryTables(), 1);
+
+    frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    Content().GetPage().SetTarget(frame);
+    choose(*frame, QStringLiteral("Delete Summary Table"));
+    EXPECT_EQ(summaryTables(), 0);
+    history.Undo();
+    ASSERT_EQ(summaryTables(), 1);
+    const vl_CMeasuresAnalysis& analysis = *SummaryFrame()->GetTableContent()->GetModel().GetAnalysis();
+    EXPECT_EQ(analysis.GetAttributeCount(0) + analysis.GetAttributeCount(1), 1)
+        << "the table comes back with its attribute";
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
