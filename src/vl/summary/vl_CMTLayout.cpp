@@ -11,6 +11,7 @@
 #include "qel_StandardColors.h"
 #include "qel_CSystemEvent.h"
 #include "qel_UNumberText.h"
+#include "vl_CChangeCellCountCmd.h"
 #include "vl_CMTSharedLayout.h"
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_UCaseValueCell.h"
@@ -187,5 +188,12 @@ void vl_CMTLayout::CommitEditor(const qel_STableCell& cell, qel_CEditView& edito
     double number = 0;
     if (!qel_UNumberText::StringToReal(editor.GetText(), number))
         return;
-    mShared.SetCellNumber(cell, number);
+    vl_CMeasuresAnalysis* analysis = mShared.GetAnalysis();
+    qel_MCommandOwner* owner = editor.GetCommandOwner();
+    if (analysis == nullptr || owner == nullptr) {
+        mShared.SetCellNumber(cell, number);
+        return;
+    }
+    // The history takes the command over.
+    (new vl_CChangeCellCountCmd(owner, *analysis, cell, number))->Do(true);
 }

@@ -41,6 +41,8 @@ public:
     void ClickCell(qel_CTableView& view, const qel_CMouseEvent& event, const qel_CPoint& point,
                    const qel_STableCell& cell) override;
     bool CanSelectCell(const qel_STableCell& cell) const override;
+    // A typed number becomes the cell's count through vl_CChangeCellCountCmd on the editor's
+    // command owner (set directly without one); text that is not a number changes nothing.
     void CommitEditor(const qel_STableCell& cell, qel_CEditView& editor) override;
 
 private:
