@@ -26,6 +26,7 @@
 #include "vl_CContainerContent.h"
 #include "vl_CDataElement.h"
 #include "vl_CDocument.h"
+#include "vl_CEditAttributesHandler.h"
 #include "vl_CMTHeaderView.h"
 #include "vl_CMTModel.h"
 #include "vl_CMTView.h"
@@ -625,5 +626,54 @@ TEST_F(VlSummaryTableOnPage, ItsContextMenuDuplicatesAndDeletesTheTable)
     const vl_CMeasuresAnalysis& analysis = *SummaryFrame()->GetTableContent()->GetModel().GetAnalysis();
     EXPECT_EQ(analysis.GetAttributeCount(0) + analysis.GetAttributeCount(1), 1)
         << "the table comes back with its attribute";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// An attribute the table shows deleted from its collection (Cut or Clear of the column):
+// the table lets it go, and the one undo step of the delete brings back the attribute and
+// the table's rows with their counts; redo takes them away again.
+TEST_F(VlSummaryTableOnPage, ADeletedAttributeComesBackOnTheTableWithItsUndo)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetColumnHeader(), AttributeDrag(mSmoker)));
+    vl_CMTModel& model = frame->GetTableContent()->GetModel();
+    const vl_CMeasuresAnalysis& analysis = *model.GetAnalysis();
+    // What the table shows: its attributes by axis and the count of every cell.
+    const auto shown = [&model, &analysis] {
+        std::string text = std::to_string(analysis.GetAttributeCount(0)) + "x" +
+                           std::to_string(analysis.GetAttributeCount(1)) + ":";
+        const qel_CTable& cells = model.GetCellTable();
+        for (int32_t row = 0; row < cells.GetRowCount(); ++row)
+            for (int32_t column = 0; column < cells.GetColumnCount(); ++column)
+                text += " " + std::to_string(analysis.GetCellCaseCount(qel_STableCell(row, column)));
+        return text;
+    };
+    const std::string before = shown();
+    ASSERT_EQ(before, "1x1: 2 1 1 1");
+    vl_CCollection& collection = *dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame())->GetCollection();
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    for (const int32_t kind : {kCommandCut, kCommandClear}) {
+        SCOPED_TRACE(kind == kCommandCut ? "cut" : "clear");
+        auto* command = new vl_CDeleteAttributesCommand(&mDocument->GetDocument(), collection, kind);
+        command->AddAttribute(mSex);
+        ASSERT_TRUE(command->Do(true));
+        QApplication::processEvents();
+        const std::string without = shown();
+        EXPECT_NE(without, before);
+        EXPECT_EQ(analysis.GetAttributeCount(0) + analysis.GetAttributeCount(1), 1) << without;
+        history.Undo();
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), before);
+        history.Redo();
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), without);
+        history.Undo();
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), before);
+        ASSERT_TRUE(collection.FindAttribute("Sex", mSex, false));
+    }
     EXPECT_TRUE(mAlerts.texts.empty());
 }
