@@ -10,7 +10,9 @@
 #include "qel_CTableView.h"
 #include "qel_StandardColors.h"
 #include "qel_CSystemEvent.h"
+#include "qel_Exceptions.h"
 #include "qel_UNumberText.h"
+#include "qel_USystemCursors.h"
 #include "vl_CChangeCellCountCmd.h"
 #include "vl_CMTSharedLayout.h"
 #include "vl_CMeasuresAnalysis.h"
@@ -182,6 +184,22 @@ void vl_CMTLayout::ClickCell(qel_CTableView&, const qel_CMouseEvent& event, cons
 }
 
 bool vl_CMTLayout::CanSelectCell(const qel_STableCell& cell) const { return mShared.IsCellEditable(cell); }
+
+bool vl_CMTLayout::AdjustCursor(const qel_CPoint&, const qel_STableCell& cell)
+{
+    ShowCursor(mShared.IsCellEditable(cell) ? qel_USystemCursors::GetFrameworkCursor1
+                                            : qel_USystemCursors::GetAppCursor128);
+    return true;
+}
+
+void vl_CMTLayout::ShowCursor(const qel_CCursor& (*cursor)())
+{
+    try {
+        cursor().Set();
+    } catch (const qel_XPlatformError&) {
+        // Without the cursor's art the cursor stays as it is: nothing depends on it.
+    }
+}
 
 void vl_CMTLayout::CommitEditor(const qel_STableCell& cell, qel_CEditView& editor)
 {
