@@ -677,3 +677,20 @@ TEST_F(VlSummaryTableOnPage, ADeletedAttributeComesBackOnTheTableWithItsUndo)
     }
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+// A black line runs down the row header's left edge, over what the panes draw there.
+TEST_F(VlSummaryTableOnPage, ALineRunsDownTheRowHeadersLeftEdge)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    const QImage image = Shown(Page());
+    const qel_CRect header = frame->GetTableView()->GetRowHeader()->GetFrameInCanvas();
+    ASSERT_GT(header.bottom - header.top, 10);
+    int black = 0;
+    int rows = 0;
+    for (int y = static_cast<int>(header.top); y < static_cast<int>(header.bottom); ++y, ++rows)
+        black += image.pixelColor(static_cast<int>(header.left), y) == QColor(Qt::black) ? 1 : 0;
+    EXPECT_EQ(black, rows);
+}
