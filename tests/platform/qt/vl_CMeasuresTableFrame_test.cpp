@@ -35,6 +35,7 @@
 #include "vl_CMeasuresTableContent.h"
 #include "vl_CMeasuresMenuHandler.h"
 #include "vl_CMeasuresTableFrame.h"
+#include "vl_CStackedFormulaView.h"
 #include "vl_CToolbarWindow.h"
 
 #include <QAction>
@@ -693,4 +694,41 @@ TEST_F(VlSummaryTableOnPage, ALineRunsDownTheRowHeadersLeftEdge)
     for (int y = static_cast<int>(header.top); y < static_cast<int>(header.bottom); ++y, ++rows)
         black += image.pixelColor(static_cast<int>(header.left), y) == QColor(Qt::black) ? 1 : 0;
     EXPECT_EQ(black, rows);
+}
+
+// The table's formulas stand under it, one labelled row each, drawn on the page; a formula
+// added from the Summary menu brings its row, and clicking a row selects its formula.
+TEST_F(VlSummaryTableOnPage, ItsFormulasStandInRowsUnderTheTable)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    vl_CStackedFormulaView* formulas = frame->GetFormulaView();
+    ASSERT_NE(formulas, nullptr);
+    ASSERT_EQ(formulas->CountRows(), 1);
+    EXPECT_EQ(std::string(formulas->GetRow(0)->GetLabelText()), "S1 = ");
+    const qel_CRect table = frame->GetTableView()->GetFrameInSuper();
+    const qel_CRect rows = formulas->GetFrameInSuper();
+    EXPECT_EQ(rows.top, table.bottom);
+    EXPECT_EQ(rows.GetHeight(), formulas->GetPreferredSize().y);
+    EXPECT_GT(DarkPixels(Shown(Page()), *formulas->GetRow(0)), 10) << "the row's text is drawn";
+
+    ASSERT_TRUE(frame->GetMenuHandler()->DoCommand(vl_CMeasuresMenuHandler::kAddFiveNumberSummary));
+    // The page gives the frame its new size once the events of the resize are handled.
+    Shown(Page());
+    const int32_t count = frame->GetTableContent()->GetModel().GetAnalysis()->GetFormulaCount();
+    ASSERT_GT(count, 1);
+    ASSERT_EQ(formulas->CountRows(), count);
+    EXPECT_LE(formulas->GetFrameInSuper().bottom, frame->GetLocalBounds().bottom) << "the frame holds every row";
+    EXPECT_GT(DarkPixels(Shown(Page()), *formulas->GetRow(count - 1)), 10);
+
+    const qel_CRect last = formulas->GetRow(count - 1)->GetFrameInCanvas();
+    CScriptedMouse still({});
+    Mouse(Page(), QEvent::MouseMove, QPointF(last.left + 8, (last.top + last.bottom) / 2), Qt::NoButton);
+    Mouse(Page(), QEvent::MouseButtonPress, QPointF(last.left + 8, (last.top + last.bottom) / 2), Qt::LeftButton);
+    Mouse(Page(), QEvent::MouseButtonRelease, QPointF(last.left + 8, (last.top + last.bottom) / 2), Qt::LeftButton);
+    EXPECT_EQ(frame->GetTableContent()->GetModel().GetAnalysis()->GetSelectedIndex(), count - 1);
+    EXPECT_TRUE(formulas->GetRow(count - 1)->IsSelected());
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
