@@ -324,3 +324,67 @@ TEST_F(VlMTSharedLayout, HeaderDragsShowTheDragCursorWhileTheyRun)
     ASSERT_FALSE(cursors.set.empty());
     EXPECT_EQ(cursors.set.back(), 128);
 }
+
+#include "qel_CEditView.h"
+#include "qel_CStdFonts.h"
+#include "qel_HistoryOwner.h"
+#include "qel_PlainTextEngine.h"
+
+namespace {
+
+// An in-place editor whose frame answers a command owner.
+class COwnedEditor : public qel_CSimpleEditView {
+public:
+    COwnedEditor(qel_MCommandOwner* owner, const qel_CString& text)
+        : qel_CSimpleEditView(nullptr, qel_CRect(0, 0, 80, 16), text, GetDefaultTextFont(), 0, qel_FourChar("edit"),
+                              255, 0),
+          mOwner(owner)
+    {
+    }
+    qel_MCommandOwner* GetCommandOwner() const override { return mOwner; }
+
+private:
+    qel_MCommandOwner* mOwner;
+};
+
+} // namespace
+
+// A number typed into a count of a typed-in table is one undo step of the editor's owner;
+// text that is no number changes nothing and records nothing; a negative count is refused.
+TEST_F(VlMTSharedLayout, ACountTypedIntoTheBodyIsOneUndoStep)
+{
+    vl_CMTModel typed{nullptr, true};
+    typed.AttachAnalysis();
+    typed.GetAnalysis()->SetEntryColumnCount(2);
+    typed.GetAnalysis()->SetEntryRowCount(2);
+    const qel_STableCell cell(1, 0);
+    CPlainEngine editing;
+    CHistoryOwner owner;
+    CAlertRecorder alerts;
+    struct SRow {
+        const char* name;
+        const char* text;
+        double count;
+        bool undoable;
+    };
+    // A count, a word, an empty text, a negative count.
+    const SRow rows[] = {
+        {"a count", "12", 12, true},
+        {"a word", "many", 0, false},
+        {"nothing", "", 0, false},
+        {"a negative count", "-4", 0, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        owner.history.Clear();
+        COwnedEditor editor(&owner, row.text);
+        typed.GetCellLayout().CommitEditor(cell, editor);
+        EXPECT_EQ(typed.GetAnalysis()->GetCellNumber(cell), row.count);
+        EXPECT_EQ(owner.history.CanUndo(), row.undoable);
+        if (row.undoable) {
+            owner.history.Undo();
+            EXPECT_EQ(typed.GetAnalysis()->GetCellNumber(cell), 0);
+        }
+    }
+    EXPECT_EQ(alerts.alerts, Strings{"note: Use numbers greater than or equal to zero."});
+}
