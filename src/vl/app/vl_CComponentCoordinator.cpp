@@ -223,12 +223,18 @@ void vl_CComponentCoordinator::Reconnect(uint32_t ownerId)
         mLinks.Reconnect(ownerId);
 }
 
-void vl_CComponentCoordinator::RunAxisCoordinationCommand(qel_MCommandOwner* target, uint32_t ownerId)
+void vl_CComponentCoordinator::RunAxisCoordinationCommand(qel_MCommandOwner* target, uint32_t ownerId,
+                                                          bool asSideEffect)
 {
+    qel_CCommand* command = nullptr;
     if (mAxisLinks)
-        (new CAxisLinksCommand(target, *mAxisLinks, ownerId))->Do(true);
+        command = new CAxisLinksCommand(target, *mAxisLinks, ownerId);
     else
-        (new vl_CAxisLinkRecordsCommand(target, mLinks, ownerId))->Do(true);
+        command = new vl_CAxisLinkRecordsCommand(target, mLinks, ownerId);
+    if (asSideEffect)
+        command->DoAsSideEffect(true);
+    else
+        command->Do(true);
 }
 
 // ---- vl_CAxisLinkRecordsCommand

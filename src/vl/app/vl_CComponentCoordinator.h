@@ -122,8 +122,10 @@ public:
     virtual void Reconnect(uint32_t ownerId);
     void DidReadComponents(uint32_t ownerId) override { Reconnect(ownerId); }
     // Does an undoable snapshot of the links for the document ownerId (the first part
-    // of a step that changes or removes axes), so that undo restores the links.
-    void RunAxisCoordinationCommand(qel_MCommandOwner* target, uint32_t ownerId);
+    // of a step that changes or removes axes), so that undo restores the links. As a side
+    // effect, the snapshot joins the next command the history records (the command whose
+    // Do runs it), undone after that command.
+    void RunAxisCoordinationCommand(qel_MCommandOwner* target, uint32_t ownerId, bool asSideEffect = false);
 
 private:
     const qel_MStreamable& LinksObject() const;

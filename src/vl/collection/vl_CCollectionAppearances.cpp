@@ -48,9 +48,27 @@ vl_CAttribute* FindNamed(const vl_CAttributeList& list, int32_t kind)
 
 } // namespace
 
+namespace {
+
+// The live appearances by collection (main thread only, as the appearances themselves).
+std::map<const vl_CCollection*, vl_CCollectionAppearances*>& LiveAppearances()
+{
+    static std::map<const vl_CCollection*, vl_CCollectionAppearances*> live;
+    return live;
+}
+
+} // namespace
+
 vl_CCollectionAppearances::vl_CCollectionAppearances(vl_CCollection& collection)
     : mCollection(collection)
 {
+    LiveAppearances().emplace(&collection, this);
+}
+
+vl_CCollectionAppearances* vl_CCollectionAppearances::Of(const vl_CCollection& collection)
+{
+    const auto found = LiveAppearances().find(&collection);
+    return found != LiveAppearances().end() ? found->second : nullptr;
 }
 
 bool vl_CCollectionAppearances::GetDefaultIcon(qel_CIcon& icon) const
@@ -69,7 +87,12 @@ bool vl_CCollectionAppearances::GetDefaultIcon(qel_CIcon& icon) const
     return true;
 }
 
-vl_CCollectionAppearances::~vl_CCollectionAppearances() = default;
+vl_CCollectionAppearances::~vl_CCollectionAppearances()
+{
+    const auto found = LiveAppearances().find(&mCollection);
+    if (found != LiveAppearances().end() && found->second == this)
+        LiveAppearances().erase(found);
+}
 
 vl_CCollectionAppearances::SParts vl_CCollectionAppearances::BindHolder(vl_CCaseDataNode* holder)
 {

@@ -53,6 +53,11 @@ public:
     // The parts of the holder (all null for null), bound on first use.
     SParts GetParts(vl_CCaseDataNode* holder);
 
+    // The appearances made for the collection while they exist (the first made, when
+    // several were), or null: lets code that holds only the collection (an import, a
+    // paste into a table) reach the caption of the collection's content.
+    static vl_CCollectionAppearances* Of(const vl_CCollection& collection);
+
     // --- vl_MCaseOrigins
     int32_t GetCaseCount() const override;
     qel_CPoint GetOrigin(int32_t i) const override;

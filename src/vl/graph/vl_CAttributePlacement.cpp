@@ -235,7 +235,7 @@ void vl_CAttributePlacement::RebindByName(const vl_CCaseDataNode& node)
     }
 }
 
-void vl_CAttributePlacement::PurgeUnbindable(const vl_CCaseDataNode& node)
+void vl_CAttributePlacement::PurgeUnbindable(const vl_CCaseDataNode& node, const qel_CString& removed)
 {
     const bool sources = HasAttributeSources(node);
     for (auto& entries : mPlaces) {
@@ -244,7 +244,8 @@ void vl_CAttributePlacement::PurgeUnbindable(const vl_CCaseDataNode& node)
             bool keep = false;
             if (sources && IsNamed(entry)) {
                 vl_CAttributeReference probe = entry.reference;
-                keep = node.BindByName(probe, true) && node.HasCaseAttribute(probe);
+                const bool deep = removed.empty() || entry.reference.GetName() != removed;
+                keep = node.BindByName(probe, deep) && node.HasCaseAttribute(probe);
             }
             if (!keep)
                 entry = SEntry{vl_CAttributeReference(), false};

@@ -82,8 +82,11 @@ public:
     // Binds each named entry again by its name.
     void RebindByName(const vl_CCaseDataNode& node);
     // Keeps the entries that bind to case attributes of the node (by name, unbound) and
-    // removes every other; without attribute sources every entry goes.
-    void PurgeUnbindable(const vl_CCaseDataNode& node);
+    // removes every other; without attribute sources every entry goes. An entry named as
+    // the attribute just removed stays only while a top-level attribute of that name is
+    // left: a deeper one of the same name is another attribute (a collection box's caption
+    // column is named after the attribute it shows).
+    void PurgeUnbindable(const vl_CCaseDataNode& node, const qel_CString& removed = qel_CString());
 
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;

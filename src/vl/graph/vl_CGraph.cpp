@@ -1236,7 +1236,7 @@ void vl_CGraph::HandleAttributeRemoved(qel_CNotification& notification)
     const auto* thing = dynamic_cast<const vl_CThingNotification*>(&notification);
     if (thing != nullptr && mImpl->node->HasStackedAttributeNamed(thing->GetAttribute().GetName()))
         mImpl->node->RemoveStackedAttributeNamed(*thing);
-    mImpl->placement.PurgeUnbindable(*mImpl->node);
+    mImpl->placement.PurgeUnbindable(*mImpl->node, thing != nullptr ? thing->GetAttribute().GetName() : qel_CString());
     mImpl->changed = true;
     RebuildAfterDataChange(true, false);
 }

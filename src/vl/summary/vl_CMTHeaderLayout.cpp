@@ -9,6 +9,7 @@
 #include "qel_CTableView.h"
 #include "qel_StandardColors.h"
 #include "qel_UAlerts.h"
+#include "qel_USystemCursors.h"
 #include "vl_CMTLayout.h"
 #include "vl_CMTSharedLayout.h"
 #include "vl_CMeasuresAnalysis.h"
@@ -154,6 +155,15 @@ void vl_CMTHeaderLayout::ClickCell(qel_CTableView&, const qel_CMouseEvent&, cons
     mShared.SetSelectionKind(vl_CAnalTableSharedLayout::kSelectNothing);
     mShared.SetSelectionKind(GetSelectionKind());
     mShared.SetAttributeFlag(mShared.GetWorldIndex(GetAxis(), cell), GetAxis(), true);
+}
+
+bool vl_CMTHeaderLayout::AdjustCursor(const qel_CPoint&, const qel_STableCell& cell)
+{
+    const vl_CMeasuresAnalysis* analysis = mShared.GetAnalysis();
+    if (analysis == nullptr || !IsAttributeCell(cell) || !analysis->HasAttributes(GetAxis()))
+        return false;
+    vl_CMTLayout::ShowCursor(qel_USystemCursors::GetAppCursor128);
+    return true;
 }
 
 bool vl_CMTHeaderLayout::CanSelectCell(const qel_STableCell& cell) const

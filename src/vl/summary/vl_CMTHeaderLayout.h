@@ -56,6 +56,9 @@ public:
     void ClickCell(qel_CTableView& view, const qel_CMouseEvent& event, const qel_CPoint& point,
                    const qel_STableCell& cell) override;
     bool CanSelectCell(const qel_STableCell& cell) const override;
+    // The application's cursor 128 over an attribute-name cell while the axis holds an
+    // attribute (it can be dragged out); elsewhere none is set (false).
+    bool AdjustCursor(const qel_CPoint& point, const qel_STableCell& cell) override;
     void CommitEditor(const qel_STableCell& cell, qel_CEditView& editor) override;
     // Not printing and the attribute selected: the darker shades and the highlight text.
     bool GetCellColors(const qel_STableCell& cell, qel_CColor& background, qel_CColor& text) const override;

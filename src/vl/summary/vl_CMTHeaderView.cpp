@@ -14,10 +14,12 @@
 #include "qel_StandardColors.h"
 #include "qel_CStdFonts.h"
 #include "qel_USound.h"
+#include "qel_USystemCursors.h"
 #include "vl_CCollectionForTblCmd.h"
 #include "vl_CDataSourceFormat.h"
 #include "vl_CInternalizeAttForTblCmd.h"
 #include "vl_CMTHeaderLayout.h"
+#include "vl_CMTLayout.h"
 #include "vl_CMTModel.h"
 #include "vl_CMTSharedLayout.h"
 #include "vl_CMeasuresTableComponent.h"
@@ -165,6 +167,18 @@ void vl_CMTDragDropHeaderView::WriteFormat(qel_CWriteStream& stream, qel_FourCC 
 {
     if (mComponent != nullptr && mComponent->GetMeasuresContent() != nullptr)
         mComponent->GetMeasuresContent()->WriteAttributeData(code, stream);
+}
+
+void vl_CMTDragDropHeaderView::DragWillStart(qel_CDragReference& drag)
+{
+    qel_MDraggableView::DragWillStart(drag);
+    vl_CMTLayout::ShowCursor(qel_USystemCursors::GetAppCursor129);
+}
+
+void vl_CMTDragDropHeaderView::DragEnded(qel_CDragReference& drag, bool result)
+{
+    qel_MDraggableView::DragEnded(drag, result);
+    vl_CMTLayout::ShowCursor(qel_USystemCursors::GetAppCursor128);
 }
 
 void vl_CMTDragDropHeaderView::GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record)

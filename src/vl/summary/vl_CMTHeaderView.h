@@ -56,6 +56,9 @@ public:
     // The content's selected attribute in the form of the code.
     void WriteFormat(qel_CWriteStream& stream, qel_FourCC code) override;
     void GetDragSourceRecord(const qel_CMouseEvent& event, qel_SDragSourceRecord& record) override;
+    // The application's cursor 129 while the attribute is dragged, 128 once it is over.
+    void DragWillStart(qel_CDragReference& drag) override;
+    void DragEnded(qel_CDragReference& drag, bool result) override;
     qel_MCommandOwner* GetCommandOwner() const override;
 
     void GetAcceptableFormats(std::vector<qel_FourCC>& codes) override;

@@ -10,7 +10,10 @@
 #include "qel_CTableView.h"
 #include "qel_StandardColors.h"
 #include "qel_CSystemEvent.h"
+#include "qel_Exceptions.h"
 #include "qel_UNumberText.h"
+#include "qel_USystemCursors.h"
+#include "vl_CChangeCellCountCmd.h"
 #include "vl_CMTSharedLayout.h"
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_UCaseValueCell.h"
@@ -182,10 +185,33 @@ void vl_CMTLayout::ClickCell(qel_CTableView&, const qel_CMouseEvent& event, cons
 
 bool vl_CMTLayout::CanSelectCell(const qel_STableCell& cell) const { return mShared.IsCellEditable(cell); }
 
+bool vl_CMTLayout::AdjustCursor(const qel_CPoint&, const qel_STableCell& cell)
+{
+    ShowCursor(mShared.IsCellEditable(cell) ? qel_USystemCursors::GetFrameworkCursor1
+                                            : qel_USystemCursors::GetAppCursor128);
+    return true;
+}
+
+void vl_CMTLayout::ShowCursor(const qel_CCursor& (*cursor)())
+{
+    try {
+        cursor().Set();
+    } catch (const qel_XPlatformError&) {
+        // Without the cursor's art the cursor stays as it is: nothing depends on it.
+    }
+}
+
 void vl_CMTLayout::CommitEditor(const qel_STableCell& cell, qel_CEditView& editor)
 {
     double number = 0;
     if (!qel_UNumberText::StringToReal(editor.GetText(), number))
         return;
-    mShared.SetCellNumber(cell, number);
+    vl_CMeasuresAnalysis* analysis = mShared.GetAnalysis();
+    qel_MCommandOwner* owner = editor.GetCommandOwner();
+    if (analysis == nullptr || owner == nullptr) {
+        mShared.SetCellNumber(cell, number);
+        return;
+    }
+    // The history takes the command over.
+    (new vl_CChangeCellCountCmd(owner, *analysis, cell, number))->Do(true);
 }

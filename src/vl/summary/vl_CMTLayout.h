@@ -5,6 +5,7 @@
 
 #include "qel_CEditLayoutHelper.h"
 
+class qel_CCursor;
 class vl_CMTSharedLayout;
 
 // The table and the shared layout are borrowed (the model owns them and the layout). A
@@ -41,6 +42,14 @@ public:
     void ClickCell(qel_CTableView& view, const qel_CMouseEvent& event, const qel_CPoint& point,
                    const qel_STableCell& cell) override;
     bool CanSelectCell(const qel_STableCell& cell) const override;
+    // The framework's text cursor (1) over an editable cell, the application's cursor 128
+    // over any other; always set.
+    bool AdjustCursor(const qel_CPoint& point, const qel_STableCell& cell) override;
+    // Shows the cursor; one whose art the program lacks (or a program without cursor
+    // services) leaves the cursor shown as it is, which nothing depends on.
+    static void ShowCursor(const qel_CCursor& (*cursor)());
+    // A typed number becomes the cell's count through vl_CChangeCellCountCmd on the editor's
+    // command owner (set directly without one); text that is not a number changes nothing.
     void CommitEditor(const qel_STableCell& cell, qel_CEditView& editor) override;
 
 private:

@@ -172,6 +172,13 @@ std::unique_ptr<vl_CMeasuresAnalysis> vl_CMTModel::MakeAnalysis(Document documen
 
 vl_CMeasuresAnalysis* vl_CMTModel::GetAnalysis() const { return mImpl->analysis.get(); }
 
+vl_MFormulaList* vl_CMTModel::GetFormulaList(int32_t index) { return index == 0 ? GetAnalysis() : nullptr; }
+
+int32_t vl_CMTModel::IndexOfFormulaList(const vl_MFormulaList* list)
+{
+    return list != nullptr && list == GetFormulaList(0) ? 0 : -1;
+}
+
 int32_t vl_CMTModel::GetDegreesOfFreedom() const { return mImpl->analysis->GetDegreesOfFreedom(); }
 
 double vl_CMTModel::GetChiSquareValue() const { return mImpl->analysis->ComputeChiSquare(); }

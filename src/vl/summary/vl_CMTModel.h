@@ -6,6 +6,7 @@
 #include "qel_CPoint.h"
 #include "qel_CString.h"
 #include "qel_MNotifier.h"
+#include "vl_MFormulaListOwner.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +50,10 @@ class vl_MFormulaList;
 // Layer 'MTmd': the analysis, then the cell, row-header, column-header, column-summary,
 // row-summary and grand-total tables, each a whole object. Reading suspends rebuilding
 // until FinishRead.
-class vl_CMTModel : public qel_MReceiver, public qel_MNotifier, public qel_MStreamable {
+class vl_CMTModel : public vl_MFormulaListOwner,
+                    public qel_MReceiver,
+                    public qel_MNotifier,
+                    public qel_MStreamable {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("MTmd");
     static const CClassNode& ClassNode() { return qel_LStreamableClass<vl_CMTModel, qel_MStreamable>::Instance(); }
@@ -92,6 +96,9 @@ public:
     virtual vl_MFormulaList* GetFormulaList(int32_t index) const;
     virtual std::unique_ptr<vl_CMeasuresAnalysis> MakeAnalysis(Document document);
     virtual vl_CMeasuresAnalysis* GetAnalysis() const;
+    // List 0 is the analysis's formulas; there are no others.
+    vl_MFormulaList* GetFormulaList(int32_t index) override;
+    int32_t IndexOfFormulaList(const vl_MFormulaList* list) override;
     virtual int32_t GetDegreesOfFreedom() const;
     virtual double GetChiSquareValue() const;
     virtual bool HasBasicStatistics() const;

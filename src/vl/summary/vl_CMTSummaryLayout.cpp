@@ -7,6 +7,8 @@
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
 #include "qel_StandardColors.h"
+#include "qel_USystemCursors.h"
+#include "vl_CMTLayout.h"
 #include "vl_CMTSharedLayout.h"
 #include "vl_CMeasuresAnalysis.h"
 
@@ -70,6 +72,12 @@ void vl_CMTSummaryLayout::DrawRowLines(qel_CGraphicsContext& context, const qel_
     double top = 0, bottom = 0;
     GetTable()->GetGeometry()->GetRowExtent(0, top, bottom);
     context.DrawLine(qel_CPoint(rect.left, top), qel_CPoint(rect.right, top), 1, Paint(qel_CColor::From8Bit(0, 0, 0)));
+}
+
+bool vl_CMTSummaryLayout::AdjustCursor(const qel_CPoint&, const qel_STableCell&)
+{
+    vl_CMTLayout::ShowCursor(qel_USystemCursors::GetAppCursor128);
+    return true;
 }
 
 bool vl_CMTSummaryLayout::GetCellColors(const qel_STableCell& cell, qel_CColor& background, qel_CColor& text) const

@@ -35,6 +35,8 @@ public:
     void ClickCell(qel_CTableView& view, const qel_CMouseEvent& event, const qel_CPoint& point,
                    const qel_STableCell& cell) override;
     bool GetCellColors(const qel_STableCell& cell, qel_CColor& background, qel_CColor& text) const override;
+    // The application's cursor 128 (a click selects cases); always set.
+    bool AdjustCursor(const qel_CPoint& point, const qel_STableCell& cell) override;
 
 private:
     vl_CMTSharedLayout& mShared;

@@ -220,6 +220,15 @@ void vl_CMTView::Draw(qel_CCanvas& canvas)
     }
 }
 
+void vl_CMTView::DrawOverSubviews(qel_CCanvas& canvas)
+{
+    if (mRowHeader == nullptr || !mRowHeader->IsShown())
+        return;
+    const qel_CRect header = mRowHeader->GetFrameInSuper();
+    qel_CViewContext context(canvas, *this);
+    context.DrawLine(qel_CPoint(header.left, header.top), qel_CPoint(header.left, header.bottom));
+}
+
 void vl_CMTView::ReceiveNotification(qel_CNotification& notification)
 {
     const qel_FourCC code = notification.GetCode();

@@ -44,6 +44,9 @@ public:
     // Builds the seven panes (once) and arranges them.
     void CreateSubviews() override;
     void Draw(qel_CCanvas& canvas) override;
+    // A 1-pixel black line along the row header's left edge, from its top to its bottom,
+    // over whatever the panes drew there.
+    void DrawOverSubviews(qel_CCanvas& canvas) override;
     // The panes are placed again for the new size.
     void SizeChanged(const qel_CPoint& oldSize) override;
     void ReceiveNotification(qel_CNotification& notification) override;

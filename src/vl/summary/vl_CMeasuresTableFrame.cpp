@@ -12,11 +12,14 @@
 #include "qel_CTable.h"
 #include "qel_LStreamableClass.h"
 #include "qel_UStringLists.h"
+#include "vl_CComponentMenuHandlers.h"
+#include "vl_CDocumentMenuHandler.h"
 #include "vl_CMTModel.h"
 #include "vl_CMTView.h"
 #include "vl_CMeasuresMenuHandler.h"
 #include "vl_CMeasuresTableComponent.h"
 #include "vl_CMeasuresTableContent.h"
+#include "vl_CStackedFormulaView.h"
 #include "vl_CTitleBarView.h"
 
 #include <algorithm>
@@ -106,7 +109,35 @@ qel_CRect vl_CMeasuresTableFrame::GetContentRect() const
     qel_CRect rect = GetLocalBounds();
     rect.top += vl_CTitleBarView::GetStdHeight();
     rect.bottom -= GetFilterBarHeight();
+    rect.bottom -= GetFormulaRect().GetHeight();
     return rect;
+}
+
+qel_CRect vl_CMeasuresTableFrame::GetFormulaRect() const
+{
+    qel_CRect rect = GetLocalBounds();
+    rect.top += vl_CTitleBarView::GetStdHeight();
+    rect.bottom -= GetFilterBarHeight();
+    if (mFormulaView == nullptr)
+        return qel_CRect(rect.left, rect.bottom, rect.right, rect.bottom);
+    // The rows give way to the table's minimum height, down to none.
+    const double table = mTableView != nullptr ? mTableView->GetMinimumSize().y : 0;
+    const double room = std::max(0.0, rect.GetHeight() - table);
+    const double height = std::min(mFormulaView->GetPreferredSize().y, room);
+    return qel_CRect(rect.left, rect.bottom - height, rect.right, rect.bottom);
+}
+
+void vl_CMeasuresTableFrame::SizeChanged(const qel_CPoint& oldSize)
+{
+    vl_CAnalysisTableFrame::SizeChanged(oldSize);
+    RelayoutForFilter();
+}
+
+void vl_CMeasuresTableFrame::OnSubviewPreferredSizeChanged(qel_CView* view)
+{
+    vl_CAnalysisTableFrame::OnSubviewPreferredSizeChanged(view);
+    if (view != nullptr && view == mFormulaView)
+        RelayoutForFilter();
 }
 
 void vl_CMeasuresTableFrame::CreateSubviews()
@@ -122,9 +153,16 @@ void vl_CMeasuresTableFrame::CreateSubviews()
     mTitleBar->BuildContents();
 
     mTableView = new vl_CMTView(this, GetContentRect(), mContent->GetModel(), mComponent);
-    mTableView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
+    // Placed by RelayoutForFilter whenever the frame's size changes.
+    mTableView->SetBinding(kBindLeft | kBindTop | kBindFixedWidth | kBindFixedHeight);
     mTableView->BuildContents();
     mScroller = mTableView->GetBodyScroller();
+
+    mFormulaView = new vl_CStackedFormulaView(this, GetFormulaRect(), kFormulaViewID, &mContent->GetModel(), 0);
+    mFormulaView->SetLabel(kFormulaLabelList, kFormulaLabelItem);
+    mFormulaView->SetBinding(kBindLeft | kBindTop | kBindFixedWidth | kBindFixedHeight);
+    mFormulaView->BuildContents();
+    RelayoutForFilter();
 }
 
 void vl_CMeasuresTableFrame::InstallHandlers()
@@ -145,10 +183,20 @@ std::unique_ptr<qel_CPopupMenu> vl_CMeasuresTableFrame::CreateContextMenu(const 
     return menu;
 }
 
+void vl_CMeasuresTableFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar,
+                                               qel_CPopupMenu& menu)
+{
+    vl_CAnalysisTableFrame::UpdateContextMenu(event, menuBar, menu);
+    UpdateWindowCommands(menuBar,
+                         {kCmdViewInWindow, vl_CDuplicateComponentHandler::kCommandDuplicate, kCmdDeleteComponent});
+}
+
 void vl_CMeasuresTableFrame::RelayoutForFilter()
 {
     if (mTableView != nullptr)
         mTableView->SetFrame(GetContentRect());
+    if (mFormulaView != nullptr)
+        mFormulaView->SetFrame(GetFormulaRect());
 }
 
 vl_CCaseDataFilter* vl_CMeasuresTableFrame::GetFilter() const
@@ -187,8 +235,10 @@ void vl_CMeasuresTableFrame::ReceiveNotification(qel_CNotification& notification
 qel_CPoint vl_CMeasuresTableFrame::GetWantedSize() const
 {
     const qel_CPoint table = mTableView == nullptr ? qel_CPoint(0, 0) : mTableView->GetContentSize();
-    return qel_CPoint(table.x + kScrollBarAllowance,
-                      vl_CTitleBarView::GetStdHeight() + table.y + GetFilterBarHeight() + kScrollBarAllowance);
+    const qel_CPoint formulas = mFormulaView == nullptr ? qel_CPoint(0, 0) : mFormulaView->GetPreferredSize();
+    return qel_CPoint(std::max(table.x, formulas.x) + kScrollBarAllowance,
+                      vl_CTitleBarView::GetStdHeight() + table.y + formulas.y + GetFilterBarHeight() +
+                          kScrollBarAllowance);
 }
 
 bool vl_CMeasuresTableFrame::FitToContent()

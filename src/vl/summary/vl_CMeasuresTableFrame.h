@@ -13,6 +13,7 @@ class qel_CMenuBar;
 class qel_CScrollerView;
 class vl_CAnalysisTableComponent;
 class vl_CMTView;
+class vl_CStackedFormulaView;
 class vl_CMeasuresMenuHandler;
 class vl_CMeasuresTableComponent;
 class vl_CMeasuresTableContent;
@@ -51,6 +52,10 @@ class vl_CMeasuresTableFrame : public vl_CAnalysisTableFrame {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("MeTF");
     static constexpr qel_FourCC kTitleBarID = qel_FourChar("atit");
+    static constexpr qel_FourCC kFormulaViewID = qel_FourChar("STfv");
+    // The formula rows' label: "S", numbered S1, S2...
+    static constexpr int16_t kFormulaLabelList = 769;
+    static constexpr int32_t kFormulaLabelItem = 21;
     static constexpr qel_FourCC kScrollerID = qel_FourChar("MTSV");
     // Room kept beside and below the table for the body's scroll bars.
     static constexpr double kScrollBarAllowance = 11;
@@ -86,14 +91,27 @@ public:
     void InstallHandlers() override;
     // The summary menu (3329), its items enabled for the table as it is.
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    // The base's pass (Rerandomize is the frame's own item for its source's origin), then
+    // View In Window, Duplicate and Delete take the state the document's page gives them
+    // for this frame (they are served there).
+    void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
     void ReceiveNotification(qel_CNotification& notification) override;
 
     vl_CCaseDataFilter* GetFilter() const override;
     vl_CCaseDataFilter* GetFilterState() const override;
     void RelayoutForFilter() override;
 
-    // The rectangle the table's view fills.
+    // The rectangle the table's view fills: under the title bar, above the formulas.
     qel_CRect GetContentRect() const;
+    // The formulas' rows under the table, as tall as they want to be while the table keeps
+    // its minimum height.
+    qel_CRect GetFormulaRect() const;
+    // The formulas' rows asking for another height place both views again.
+    void OnSubviewPreferredSizeChanged(qel_CView* view) override;
+    // The base's, then the table and the formulas' rows are placed for the new size (they
+    // keep their places while the frame's size changes, so nothing moves them twice): the
+    // rows take back the height a smaller frame had taken from them.
+    void SizeChanged(const qel_CPoint& oldSize) override;
     // The frame's size that shows the whole table.
     qel_CPoint GetWantedSize() const;
     // Grows the frame (never shrinks it) to show the whole table, as a resize recorded in
@@ -105,6 +123,7 @@ public:
     vl_CTitleBarView* GetTitleBar() const { return mTitleBar; }
     qel_CScrollerView* GetScrollerView() const { return mScroller; }
     vl_CMTView* GetTableView() const { return mTableView; }
+    vl_CStackedFormulaView* GetFormulaView() const { return mFormulaView; }
     // Null before InstallHandlers.
     vl_CMeasuresMenuHandler* GetMenuHandler() const { return mMenuHandler; }
 
@@ -114,6 +133,7 @@ private:
     vl_CTitleBarView* mTitleBar = nullptr;
     qel_CScrollerView* mScroller = nullptr;
     vl_CMTView* mTableView = nullptr;
+    vl_CStackedFormulaView* mFormulaView = nullptr;
     vl_CMeasuresMenuHandler* mMenuHandler = nullptr;
     bool mInBatch = false;
     // In the menu bar while the frame is selected.

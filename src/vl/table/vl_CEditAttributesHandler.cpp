@@ -1,5 +1,7 @@
 #include "vl_CEditAttributesHandler.h"
 
+#include "bdl_CComponent.h"
+#include "bdl_MDocument.h"
 #include "qel_CDequeSink.h"
 #include "qel_CIndexSet.h"
 #include "qel_CPropertyList.h"
@@ -14,7 +16,10 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CComponentCoordinator.h"
+#include "vl_CContainerContent.h"
 #include "vl_CDataElement.h"
+#include "vl_CDocument.h"
 #include "vl_CEditCasesHandler.h"
 #include "vl_CFormula.h"
 #include "vl_CImportResults.h"
@@ -268,6 +273,20 @@ int32_t vl_CDeleteAttributesCommand::GetCount() const
 
 namespace {
 
+// The document whose components a command's target stands for: the document itself, the
+// program's document around it, or one of its components; null for anything else.
+bdl_MDocument* DocumentOfTarget(qel_MCommandOwner* target)
+{
+    if (auto* document = dynamic_cast<bdl_MDocument*>(target))
+        return document;
+    if (auto* component = dynamic_cast<bdl_CComponent*>(target))
+        return dynamic_cast<bdl_MDocument*>(component->GetOwner());
+    if (auto* program = dynamic_cast<vl_CDocument*>(target))
+        if (auto* content = dynamic_cast<vl_CContainerContent*>(&program->GetContent()))
+            return &content->GetComponents();
+    return nullptr;
+}
+
 // The local attribute of the node by name, or an unbound reference.
 vl_CAttributeReference FindLocal(const vl_CLocalAttributesNode& node, const qel_CString& name)
 {
@@ -384,6 +403,11 @@ void vl_CDeleteAttributesCommand::DoIt()
         SetChangesTarget(false);
         return;
     }
+    // The links of graph axes first: graphs that let go of a deleted attribute rebuild
+    // their axes, and the undo of this snapshot, run after theirs, links them again.
+    if (bdl_MDocument* document = DocumentOfTarget(GetTarget()))
+        if (auto* coordinator = dynamic_cast<vl_CComponentCoordinator*>(document->GetCoordinator()))
+            coordinator->RunAxisCoordinationCommand(GetTarget(), document->GetOwnerID(), true);
     DeleteLocal();
     if (mCollection == nullptr || mNames.empty())
         return;

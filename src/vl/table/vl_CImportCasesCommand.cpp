@@ -173,6 +173,12 @@ void vl_CImportCasesCommand::SetAppearances(vl_CCollectionAppearances* appearanc
     mImpl->appearances = appearances;
 }
 
+vl_CCollectionAppearances* vl_CImportCasesCommand::Appearances() const
+{
+    // Looked up at each use: the collection's content may have been made after the command.
+    return mImpl->appearances != nullptr ? mImpl->appearances : vl_CCollectionAppearances::Of(*mImpl->collection);
+}
+
 void vl_CImportCasesCommand::DoIt()
 {
     vl_CCollection& collection = *mImpl->collection;
@@ -194,15 +200,16 @@ void vl_CImportCasesCommand::DoIt()
             SyncAttributes(collection, *r.GetCases(), true, true);
     }
     const bool addsCases = cases != nullptr;
-    if (mImpl->appearances != nullptr && !mImpl->captionKnown) {
-        mImpl->hadCaption = mImpl->appearances->GetCaptionFormula() != nullptr;
+    vl_CCollectionAppearances* appearances = Appearances();
+    if (appearances != nullptr && !mImpl->captionKnown) {
+        mImpl->hadCaption = appearances->GetCaptionFormula() != nullptr;
         mImpl->captionKnown = true;
     }
     if (cases)
         collection.AdoptCases(cases, 0);
-    mImpl->setCaption = addsCases && mImpl->appearances != nullptr && !mImpl->hadCaption;
+    mImpl->setCaption = addsCases && appearances != nullptr && !mImpl->hadCaption;
     if (mImpl->setCaption)
-        mImpl->appearances->UseFirstAttributeAsCaption();
+        appearances->UseFirstAttributeAsCaption();
     // Categorizations join the collection's (replacing those of the same name); the map
     // assigns them to attributes by name, and what an assignment replaces is kept for undo.
     mImpl->oldAssignments.clear();
@@ -278,8 +285,9 @@ void vl_CImportCasesCommand::UndoIt()
         if (r.IsReplaceExisting() && mImpl->savedCases->GetCaseCount() > 0)
             collection.InsertCasesFrom(*mImpl->savedCases, 0, 0, mImpl->savedCases->GetCaseCount(), 0);
     }
-    if (mImpl->setCaption)
-        mImpl->appearances->SetCaptionFormula(std::make_unique<vl_CFormula>());
+    vl_CCollectionAppearances* appearances = Appearances();
+    if (mImpl->setCaption && appearances != nullptr)
+        appearances->SetCaptionFormula(std::make_unique<vl_CFormula>());
 }
 
 void vl_CImportCasesCommand::RedoIt()

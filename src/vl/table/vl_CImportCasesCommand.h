@@ -35,7 +35,9 @@ public:
     // The appearances of the collection's content (not owned; they must outlive the
     // command), given before Do: an import that adds cases to a collection without a
     // case-caption formula makes the first case attribute's name its caption, and undo
-    // takes that caption away again. Without them (the default) captions stay as they are.
+    // takes that caption away again. Without them the command uses the appearances that
+    // exist for the collection at each Do and Undo (vl_CCollectionAppearances::Of); a
+    // collection that has none keeps its captions as they are.
     void SetAppearances(vl_CCollectionAppearances* appearances);
 
     void DoIt() override;
@@ -47,6 +49,8 @@ public:
     static bool HasDefaultName(const qel_CString& name);
 
 private:
+    vl_CCollectionAppearances* Appearances() const;
+
     struct SImpl;
     std::unique_ptr<SImpl> mImpl;
 };

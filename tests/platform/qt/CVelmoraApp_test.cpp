@@ -41,6 +41,7 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionContent.h"
+#include "vl_CFormula.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
@@ -1545,6 +1546,68 @@ TEST_F(CVelmoraAppPageTest, CaptionsPastedCasesByTheirFirstAttribute)
     vl_CCollectionAppearances& appearances = box->GetCollectionContent()->GetAppearances();
     EXPECT_EQ(appearances.GetCaptionText(0), qel_CString("Ann"));
     EXPECT_EQ(appearances.GetCaptionText(1), qel_CString("Bob"));
+}
+
+// A collection box without a caption takes the first attribute of what comes in as its
+// caption, whichever way the cases come: a text file dropped on the box, or text pasted
+// into a case table of the collection; each undo takes the caption away with the cases.
+TEST_F(CVelmoraAppPageTest, CaptionsCasesDroppedOnABoxOrPastedIntoItsTable)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*document);
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Mouse(page, QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
+    Mouse(page, QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+    auto* box = dynamic_cast<vl_CCollectionFrame*>(content.GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetCollectionContent(), nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    vl_CCollectionAppearances& appearances = box->GetCollectionContent()->GetAppearances();
+    ASSERT_EQ(appearances.GetCaptionFormula(), nullptr);
+
+    const std::filesystem::path csv = mFolder / "cities.csv";
+    std::ofstream(csv, std::ios::binary) << "city,people\r\nParis,2100000\r\nRome,2800000\r\n";
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(csv.string()))});
+    const qel_CPoint centre = box->GetFrameInCanvas().GetCenter();
+    const QPoint at(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&page, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&page, &dropped);
+    QApplication::processEvents();
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    ASSERT_EQ(content.CountComponents(), 1) << "imported into the box, not a new collection";
+    ASSERT_NE(appearances.GetCaptionFormula(), nullptr);
+    EXPECT_EQ(appearances.GetCaptionText(0), qel_CString("Paris"));
+    EXPECT_EQ(appearances.GetCaptionText(1), qel_CString("Rome"));
+    document->GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(collection.GetCaseCount(), 0);
+    EXPECT_EQ(appearances.GetCaptionFormula(), nullptr);
+
+    // A case table of the collection, current on the page, takes pasted text.
+    content.GetPage().SetTarget(box);
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tftb"))->trigger();
+    Mouse(page, QEvent::MouseMove, QPointF(420, 40), Qt::NoButton);
+    Mouse(page, QEvent::MouseButtonPress, QPointF(420, 40), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(420, 40), Qt::LeftButton);
+    vl_CTableFrame* table = FindPastedFrames(content.GetPage()).table;
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(vl_CCollection::CollectionOf(table->GetTableComponent()->GetSourceNode()), &collection);
+    content.GetPage().SetTarget(table);
+    QGuiApplication::clipboard()->setText(QStringLiteral("name\theight\r\nAnn\t1.5\r\nBob\t1.25\r\n"));
+    Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    ASSERT_NE(appearances.GetCaptionFormula(), nullptr);
+    EXPECT_EQ(appearances.GetCaptionText(1), qel_CString("Bob"));
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(collection.GetCaseCount(), 0);
+    EXPECT_EQ(appearances.GetCaptionFormula(), nullptr);
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 // A collection box copied while it is the page's current frame, then pasted onto the page

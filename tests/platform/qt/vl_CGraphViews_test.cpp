@@ -9,6 +9,7 @@
 #include "DropTestSupport.h"
 #include "ViewTestSupport.h"
 #include "bdl_COverlapFrameContainer.h"
+#include "bdl_MDocument.h"
 #include "qel_CCursor.h"
 #include "qel_CDequeSink.h"
 #include "qel_CSpecialViews.h"
@@ -20,6 +21,8 @@
 #include "qel_qt_DrawingTestSupport.h"
 #include "qel_qt_ImageComparison.h"
 #include "vl_CAttributeFormat.h"
+#include "vl_CAxisCoordination.h"
+#include "vl_CAxisCoordinationCommand.h"
 #include "vl_CAxisReference.h"
 #include "vl_CAxisWrapperView.h"
 #include "vl_CCellLinearAxis.h"
@@ -29,7 +32,9 @@
 #include "vl_CCollectionFrame.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDocument.h"
+#include "vl_CEditAttributesHandler.h"
 #include "vl_CGraph.h"
+#include "vl_CGraphAxisLinks.h"
 #include "vl_CGraphComponent.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphFrame.h"
@@ -447,6 +452,125 @@ TEST_F(VlGraphViewsOnPage, AxisDroppedOnAnotherGraphsAxisLinksThem)
     EXPECT_FALSE(secondAxis->IsLinked());
     mDocument->GetDocument().GetUndoHistory().Redo();
     EXPECT_TRUE(secondAxis->IsLinked());
+}
+
+// Attributes shown on a graph's axes deleted from their collection (Cut or Clear of the
+// table's columns): the graph lets them go, and the one undo step of the delete puts both
+// the attributes and the graph's axes back; redo takes them away again.
+TEST_F(VlGraphViewsOnPage, DeletedAttributesComeBackOnTheGraphWithTheirUndo)
+{
+    struct SRow {
+        const char* name;
+        std::vector<const char*> deleted;
+        int32_t kind;
+        const char* undoText;
+        // What the axes show after the delete: horizontal names, "|", vertical names.
+        const char* axes;
+    };
+    // One attribute of each axis, and both at once, by Cut and by Clear.
+    const SRow rows[] = {
+        {"cut the horizontal one", {"Height"}, kCommandCut, "&Undo Cut Attribute", "|Weight"},
+        {"clear the vertical one", {"Weight"}, kCommandClear, "&Undo Delete Attribute", "Height|"},
+        {"cut both", {"Height", "Weight"}, kCommandCut, "&Undo Cut Attributes", "|"},
+    };
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    ASSERT_TRUE(DropOn(1, mWeight));
+    vl_CGraph& graph = mGraphFrame->GetGraphContent()->GetGraph();
+    ASSERT_EQ(graph.GetFirstPlot()->GetClassID(), kPlotKindScatter);
+    const auto axes = [&graph] {
+        std::string shown;
+        for (int32_t axis = 0; axis < 2; ++axis) {
+            if (axis > 0)
+                shown += "|";
+            for (int32_t k = 0; k < graph.GetAttributeCount(axis); ++k) {
+                vl_CAttributeReference ref;
+                graph.GetAttributeAt(axis, k, ref);
+                shown += ref.GetAttribute() != nullptr ? std::string(ref.GetName()) : std::string("?");
+            }
+        }
+        return shown;
+    };
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* command = new vl_CDeleteAttributesCommand(&mDocument->GetDocument(), *mCollection, row.kind);
+        for (const char* name : row.deleted) {
+            vl_CAttributeReference ref;
+            ASSERT_TRUE(mCollection->FindAttribute(name, ref, false));
+            command->AddAttribute(ref);
+        }
+        ASSERT_TRUE(command->Do(true));
+        QApplication::processEvents();
+        EXPECT_EQ(axes(), row.axes);
+        qel_CString undo;
+        qel_CString redo;
+        history.GetUndoRedoTexts(undo, redo);
+        EXPECT_EQ(std::string(undo), row.undoText);
+
+        history.Undo();
+        QApplication::processEvents();
+        ASSERT_EQ(axes(), "Height|Weight");
+        EXPECT_EQ(graph.GetFirstPlot()->GetClassID(), kPlotKindScatter);
+        vl_CAttributeReference height;
+        ASSERT_TRUE(mCollection->FindAttribute("Height", height, false));
+        EXPECT_DOUBLE_EQ(mCollection->GetNumber(4, height), mHeights[4]);
+        EXPECT_GT(Count(Shown(), PlotArea(), kDotGrey), 5 * 8) << "the five points again";
+
+        history.Redo();
+        QApplication::processEvents();
+        EXPECT_EQ(axes(), row.axes);
+        history.Undo();
+        QApplication::processEvents();
+        EXPECT_EQ(axes(), "Height|Weight");
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Two graphs whose horizontal axes are linked, both showing the attribute that is deleted:
+// the one undo step of the delete brings back the attributes and the link between the axes.
+TEST_F(VlGraphViewsOnPage, DeletingALinkedAxisAttributeUndoesTheLinkToo)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    vl_CGraphFrame* first = mGraphFrame;
+    UseTool(qel_FourChar("tfgb"), QPointF(420, 21));
+    auto* second = dynamic_cast<vl_CGraphFrame*>(Content().GetPage().FindFrameAtWindowPoint(qel_CPoint(425, 26)));
+    ASSERT_NE(second, nullptr);
+    mGraphFrame = second;
+    ASSERT_TRUE(DropOn(0, mHeight));
+    vl_CDocument& document = mDocument->GetDocument();
+    auto* components = dynamic_cast<bdl_MDocument*>(first->GetComponent()->GetOwner());
+    ASSERT_NE(components, nullptr);
+    vl_CAxisCoordination* coordination = vl_CGraphAxisLinks::FindCoordination(*components);
+    ASSERT_NE(coordination, nullptr);
+    (new vl_CSynchronizeAxesCommand(&document, *coordination, components->GetOwnerID(),
+                                    vl_CAxisReference(bdl_CComponentReference(first->GetComponent()), 0, 0),
+                                    vl_CAxisReference(bdl_CComponentReference(second->GetComponent()), 0, 0)))
+        ->Do(true);
+    vl_CGraph& one = first->GetGraphContent()->GetGraph();
+    vl_CGraph& two = second->GetGraphContent()->GetGraph();
+    ASSERT_TRUE(one.GetAxis(0)->IsLinked());
+    ASSERT_TRUE(two.GetAxis(0)->IsLinked());
+
+    auto* command = new vl_CDeleteAttributesCommand(&document, *mCollection, kCommandCut);
+    command->AddAttribute(mHeight);
+    ASSERT_TRUE(command->Do(true));
+    QApplication::processEvents();
+    EXPECT_EQ(one.GetAttributeCount(0), 0);
+    EXPECT_EQ(two.GetAttributeCount(0), 0);
+
+    document.GetUndoHistory().Undo();
+    QApplication::processEvents();
+    ASSERT_EQ(one.GetAttributeCount(0), 1);
+    ASSERT_EQ(two.GetAttributeCount(0), 1);
+    EXPECT_TRUE(one.GetAxis(0)->IsLinked());
+    EXPECT_TRUE(two.GetAxis(0)->IsLinked());
+    qel_CString undo;
+    qel_CString redo;
+    document.GetUndoHistory().GetUndoRedoTexts(undo, redo);
+    EXPECT_EQ(std::string(undo), "&Undo Link Axes") << "the delete was one step";
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 // The graph's cursors come from the program's cursor art, each built once.

@@ -2,6 +2,7 @@
 // a collection on the page, attributes dropped on its rows and its columns, the counts
 // drawn in its cells, and the drops undone.
 #include "CChildFrame.h"
+#include "CQuarloAppFixture.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
@@ -25,6 +26,7 @@
 #include "vl_CContainerContent.h"
 #include "vl_CDataElement.h"
 #include "vl_CDocument.h"
+#include "vl_CEditAttributesHandler.h"
 #include "vl_CMTHeaderView.h"
 #include "vl_CMTModel.h"
 #include "vl_CMTView.h"
@@ -33,13 +35,16 @@
 #include "vl_CMeasuresTableContent.h"
 #include "vl_CMeasuresMenuHandler.h"
 #include "vl_CMeasuresTableFrame.h"
+#include "vl_CStackedFormulaView.h"
 #include "vl_CToolbarWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -50,27 +55,15 @@
 
 namespace {
 
-struct CAlertLog : qel_MAlertPresenter {
-    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
-
 // The program started headless with one collection on its page: Sex and Smoker of five
 // people.
-class VlSummaryTableOnPage : public ::testing::Test {
+class VlSummaryTableOnPage : public CQuarloAppFixture {
 protected:
     void SetUp() override
     {
-        EnsureDrawingPlatform();
-        mFolder = std::filesystem::temp_directory_path() /
-                  (std::string("quarlo-summary-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                   "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder / "config");
-        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
-        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
-        ASSERT_TRUE(mApp->InitInstance({}));
-        mPrevious = qel_MAlertPresenter::Install(&mAlerts);
+        CQuarloAppFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         mDocument = mApp->GetDocuments()[0];
         Place(qel_FourChar("tfcl"), QPointF(20, 20));
         auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
@@ -89,19 +82,6 @@ protected:
             value.SetString(smokers[i]);
             collection.SetValue(i, mSmoker, value);
         }
-    }
-    void TearDown() override
-    {
-        qel_MAlertPresenter::Install(mPrevious);
-        for (CVelmoraDoc* document : mApp->GetDocuments())
-            document->GetDocument().SetChanged(false);
-        mApp.reset();
-        std::filesystem::remove_all(mFolder);
-    }
-    QWidget& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
-    vl_CContainerContent& Content() const
-    {
-        return dynamic_cast<vl_CContainerContent&>(mDocument->GetDocument().GetContent());
     }
     static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
     {
@@ -164,10 +144,6 @@ protected:
         return count;
     }
 
-    std::filesystem::path mFolder;
-    std::unique_ptr<CVelmoraApp> mApp;
-    CAlertLog mAlerts;
-    qel_MAlertPresenter* mPrevious = nullptr;
     CVelmoraDoc* mDocument = nullptr;
     bdl_CComponent* mCollectionComponent = nullptr;
     vl_CAttributeReference mSex, mSmoker;
@@ -576,4 +552,183 @@ TEST_F(VlSummaryTableOnPage, ItsSummaryMenuIsInTheMenuBarOnlyWhileItIsSelected)
     for (QAction* top : window.menuBar()->actions())
         summaries += top->menu() != nullptr && top->menu()->title().remove('&') == QStringLiteral("Summary") ? 1 : 0;
     EXPECT_EQ(summaries, 1);
+}
+
+// The context menu of the table holds the document's commands for the table itself,
+// enabled as the page gives them: Duplicate makes a second summary table and Delete takes
+// the table away, each undone by one step. Rerandomize is off: the collection has no
+// random origin to draw again.
+TEST_F(VlSummaryTableOnPage, ItsContextMenuDuplicatesAndDeletesTheTable)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    Content().GetPage().SetTarget(frame);
+    const auto summaryTables = [this] {
+        int count = 0;
+        for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
+             f = Content().GetPage().GetFrameAfter(f))
+            count += dynamic_cast<vl_CMeasuresTableFrame*>(f) != nullptr ? 1 : 0;
+        return count;
+    };
+    // Opens the table's context menu over its body, notes its items ("text" or "text
+    // (off)") and chooses the item of the text.
+    const auto choose = [this](vl_CMeasuresTableFrame& table, const QString& text) {
+        std::vector<std::string> offered;
+        auto* chooser = new QTimer;
+        chooser->setInterval(5);
+        QObject::connect(chooser, &QTimer::timeout, [&offered, chooser, text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            chooser->stop();
+            chooser->deleteLater();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                offered.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
+                if (action->text() == text)
+                    chosen = action;
+            }
+            if (chosen != nullptr)
+                chosen->trigger();
+            else
+                menu->close();
+        });
+        chooser->start();
+        const qel_CPoint centre = table.GetTableView()->GetBody()->GetFrameInCanvas().GetCenter();
+        const QPoint at(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        Mouse(Page(), QEvent::MouseButtonPress, at, Qt::RightButton);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, at, Page().mapToGlobal(at));
+        QApplication::sendEvent(&Page(), &context);
+        QApplication::processEvents();
+        return offered;
+    };
+
+    const std::vector<std::string> offered = choose(*frame, QStringLiteral("Duplicate Summary Table"));
+    EXPECT_EQ(offered, (std::vector<std::string>{"Add Formula", "Add Basic Statistics", "Add Five-Number Summary",
+                                                 "Remove Attribute (off)", "Sort Categories By Formula Value",
+                                                 "Rerandomize (off)", "Create Collection From Cells", "View In Window",
+                                                 "Duplicate Summary Table", "Delete Summary Table"}));
+    EXPECT_EQ(summaryTables(), 2);
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    history.Undo();
+    EXPECT_EQ(summaryTables(), 1);
+
+    frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    Content().GetPage().SetTarget(frame);
+    choose(*frame, QStringLiteral("Delete Summary Table"));
+    EXPECT_EQ(summaryTables(), 0);
+    history.Undo();
+    ASSERT_EQ(summaryTables(), 1);
+    const vl_CMeasuresAnalysis& analysis = *SummaryFrame()->GetTableContent()->GetModel().GetAnalysis();
+    EXPECT_EQ(analysis.GetAttributeCount(0) + analysis.GetAttributeCount(1), 1)
+        << "the table comes back with its attribute";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// An attribute the table shows deleted from its collection (Cut or Clear of the column):
+// the table lets it go, and the one undo step of the delete brings back the attribute and
+// the table's rows with their counts; redo takes them away again.
+TEST_F(VlSummaryTableOnPage, ADeletedAttributeComesBackOnTheTableWithItsUndo)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetColumnHeader(), AttributeDrag(mSmoker)));
+    vl_CMTModel& model = frame->GetTableContent()->GetModel();
+    const vl_CMeasuresAnalysis& analysis = *model.GetAnalysis();
+    // What the table shows: its attributes by axis and the count of every cell.
+    const auto shown = [&model, &analysis] {
+        std::string text = std::to_string(analysis.GetAttributeCount(0)) + "x" +
+                           std::to_string(analysis.GetAttributeCount(1)) + ":";
+        const qel_CTable& cells = model.GetCellTable();
+        for (int32_t row = 0; row < cells.GetRowCount(); ++row)
+            for (int32_t column = 0; column < cells.GetColumnCount(); ++column)
+                text += " " + std::to_string(analysis.GetCellCaseCount(qel_STableCell(row, column)));
+        return text;
+    };
+    const std::string before = shown();
+    ASSERT_EQ(before, "1x1: 2 1 1 1");
+    vl_CCollection& collection = *dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame())->GetCollection();
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    for (const int32_t kind : {kCommandCut, kCommandClear}) {
+        SCOPED_TRACE(kind == kCommandCut ? "cut" : "clear");
+        auto* command = new vl_CDeleteAttributesCommand(&mDocument->GetDocument(), collection, kind);
+        command->AddAttribute(mSex);
+        ASSERT_TRUE(command->Do(true));
+        QApplication::processEvents();
+        const std::string without = shown();
+        EXPECT_NE(without, before);
+        EXPECT_EQ(analysis.GetAttributeCount(0) + analysis.GetAttributeCount(1), 1) << without;
+        history.Undo();
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), before);
+        history.Redo();
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), without);
+        history.Undo();
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), before);
+        ASSERT_TRUE(collection.FindAttribute("Sex", mSex, false));
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A black line runs down the row header's left edge, over what the panes draw there.
+TEST_F(VlSummaryTableOnPage, ALineRunsDownTheRowHeadersLeftEdge)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    const QImage image = Shown(Page());
+    const qel_CRect header = frame->GetTableView()->GetRowHeader()->GetFrameInCanvas();
+    ASSERT_GT(header.bottom - header.top, 10);
+    int black = 0;
+    int rows = 0;
+    for (int y = static_cast<int>(header.top); y < static_cast<int>(header.bottom); ++y, ++rows)
+        black += image.pixelColor(static_cast<int>(header.left), y) == QColor(Qt::black) ? 1 : 0;
+    EXPECT_EQ(black, rows);
+}
+
+// The table's formulas stand under it, one labelled row each, drawn on the page; a formula
+// added from the Summary menu brings its row, and clicking a row selects its formula.
+TEST_F(VlSummaryTableOnPage, ItsFormulasStandInRowsUnderTheTable)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    vl_CStackedFormulaView* formulas = frame->GetFormulaView();
+    ASSERT_NE(formulas, nullptr);
+    ASSERT_EQ(formulas->CountRows(), 1);
+    EXPECT_EQ(std::string(formulas->GetRow(0)->GetLabelText()), "S1 = ");
+    const qel_CRect table = frame->GetTableView()->GetFrameInSuper();
+    const qel_CRect rows = formulas->GetFrameInSuper();
+    EXPECT_EQ(rows.top, table.bottom);
+    EXPECT_EQ(rows.GetHeight(), formulas->GetPreferredSize().y);
+    EXPECT_GT(DarkPixels(Shown(Page()), *formulas->GetRow(0)), 10) << "the row's text is drawn";
+
+    ASSERT_TRUE(frame->GetMenuHandler()->DoCommand(vl_CMeasuresMenuHandler::kAddFiveNumberSummary));
+    // The page gives the frame its new size once the events of the resize are handled.
+    Shown(Page());
+    const int32_t count = frame->GetTableContent()->GetModel().GetAnalysis()->GetFormulaCount();
+    ASSERT_GT(count, 1);
+    ASSERT_EQ(formulas->CountRows(), count);
+    EXPECT_LE(formulas->GetFrameInSuper().bottom, frame->GetLocalBounds().bottom) << "the frame holds every row";
+    EXPECT_GT(DarkPixels(Shown(Page()), *formulas->GetRow(count - 1)), 10);
+
+    const qel_CRect last = formulas->GetRow(count - 1)->GetFrameInCanvas();
+    CScriptedMouse still({});
+    Mouse(Page(), QEvent::MouseMove, QPointF(last.left + 8, (last.top + last.bottom) / 2), Qt::NoButton);
+    Mouse(Page(), QEvent::MouseButtonPress, QPointF(last.left + 8, (last.top + last.bottom) / 2), Qt::LeftButton);
+    Mouse(Page(), QEvent::MouseButtonRelease, QPointF(last.left + 8, (last.top + last.bottom) / 2), Qt::LeftButton);
+    EXPECT_EQ(frame->GetTableContent()->GetModel().GetAnalysis()->GetSelectedIndex(), count - 1);
+    EXPECT_TRUE(formulas->GetRow(count - 1)->IsSelected());
+    EXPECT_TRUE(mAlerts.texts.empty());
 }

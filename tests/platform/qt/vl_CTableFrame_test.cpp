@@ -2,6 +2,7 @@
 // filled by typing, reshaped from its Table menu and with the mouse, undone and redone from
 // the keyboard, saved and opened again.
 #include "CChildFrame.h"
+#include "CQuarloAppFixture.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
@@ -57,11 +58,6 @@
 
 namespace {
 
-struct CAlertLog : qel_MAlertPresenter {
-    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
-
 // Runs the action once the next modal dialog is up (the dialog's own loop runs it).
 void WhenModal(std::function<void(QWidget&)> action)
 {
@@ -80,29 +76,8 @@ void WhenModal(std::function<void(QWidget&)> action)
 
 // The program started headless, its preferences in a folder of the test and its alerts
 // recorded.
-class VlTableOnPage : public ::testing::Test {
+class VlTableOnPage : public CQuarloAppFixture {
 protected:
-    void SetUp() override
-    {
-        EnsureDrawingPlatform();
-        mFolder = std::filesystem::temp_directory_path() /
-                  (std::string("quarlo-table-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                   "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder / "config");
-        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
-        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
-        ASSERT_TRUE(mApp->InitInstance({}));
-        mPrevious = qel_MAlertPresenter::Install(&mAlerts);
-    }
-    void TearDown() override
-    {
-        qel_MAlertPresenter::Install(mPrevious);
-        for (CVelmoraDoc* document : mApp->GetDocuments())
-            document->GetDocument().SetChanged(false);
-        mApp.reset();
-        std::filesystem::remove_all(mFolder);
-    }
     CChildFrame* Active() const { return mApp->GetMainFrame().GetActiveChild(); }
     static vl_CContainerContent& Content(CVelmoraDoc& document)
     {
@@ -223,10 +198,6 @@ protected:
         return shown;
     }
 
-    std::filesystem::path mFolder;
-    std::unique_ptr<CVelmoraApp> mApp;
-    CAlertLog mAlerts;
-    qel_MAlertPresenter* mPrevious = nullptr;
 };
 
 }  // namespace

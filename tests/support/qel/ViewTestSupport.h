@@ -4,6 +4,7 @@
 // from qel_PixelTestSupport.h).
 #pragma once
 
+#include "qel_CCursor.h"
 #include "qel_CGraphicsPort.h"
 #include "qel_CHostWindow.h"
 #include "qel_PixelTestSupport.h"
@@ -13,6 +14,7 @@
 #include "qel_UServices.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,32 @@ public:
 
 private:
     qel_StInstalled<qel_MAlertPresenter> mInstalled{this};
+};
+
+// Installed while it lives: cursor services whose cursors carry their number (n for the
+// application's cursor n, -n for the framework's), recording the number of every cursor
+// set (0 for the arrow). The system cursors keep what they were made with for the run, so
+// a test binary uses these services alone for them.
+class CNumberedCursorServices : public qel_MCursorServices {
+public:
+    struct CNumbered : qel_MPlatformCursor {
+        explicit CNumbered(int32_t n) : number(n) {}
+        int32_t number;
+    };
+    std::unique_ptr<qel_MPlatformCursor> LoadCursor(bool framework, int32_t number) override
+    {
+        return std::make_unique<CNumbered>(framework ? -number : number);
+    }
+    void SetCursor(const qel_MPlatformCursor& cursor) override
+    {
+        set.push_back(static_cast<const CNumbered&>(cursor).number);
+    }
+    void SetArrowCursor() override { set.push_back(0); }
+
+    std::vector<int32_t> set;
+
+private:
+    qel_StInstalled<qel_MCursorServices> mInstalled{this};
 };
 
 // Installed while it lives: a chosen double-click interval and modifier keys; records the

@@ -243,3 +243,148 @@ TEST_F(VlMTSharedLayout, CellsMeasureTheirStackedLinesAndNamesShareTheirSpan)
         EXPECT_EQ(empty.y, 3 + h + 3);
     }
 }
+
+#include "qel_CDragReference.h"
+#include "ViewTestSupport.h"
+#include "vl_CMTHeaderView.h"
+
+namespace {
+
+// Notes the cursor current when a drag runs.
+class CCursorAtDrag : public qel_MDragTracker {
+public:
+    explicit CCursorAtDrag(const CNumberedCursorServices& cursors) : mCursors(cursors) {}
+    void TrackDrag(const qel_CDragReference&, const qel_CMouseEvent&) override
+    {
+        during = mCursors.set.empty() ? 0 : mCursors.set.back();
+    }
+    int32_t during = 0;
+
+private:
+    const CNumberedCursorServices& mCursors;
+    qel_StInstalled<qel_MDragTracker> mInstalled{this};
+};
+
+} // namespace
+
+// The cursor each pane shows: 128 where a click selects cases or an attribute can be
+// dragged out, the text cursor (framework 1) over a typed-in count, and none (the
+// default) over a header's category cells or the attribute cell of an empty axis.
+TEST_F(VlMTSharedLayout, EachPaneShowsTheCursorOfWhatAClickThereDoes)
+{
+    CNumberedCursorServices cursors;
+    vl_CMTModel typed{nullptr, true};
+    typed.AttachAnalysis();
+    typed.GetAnalysis()->SetEntryColumnCount(2);
+    typed.GetAnalysis()->SetEntryRowCount(2);
+    vl_CMTModel empty{nullptr, true};
+    empty.AttachAnalysis();
+    empty.SourceNodeChanged(&source);
+    struct SRow {
+        const char* name;
+        qel_CTableLayoutHelper* layout;
+        qel_STableCell cell;
+        bool handled;
+        std::vector<int32_t> set;
+    };
+    // Every pane of the table, each header's two kinds of cells, both body cell kinds.
+    const SRow rows[] = {
+        {"a body cell", &model.GetCellLayout(), qel_STableCell(1, 1), true, {128}},
+        {"a typed-in count", &typed.GetCellLayout(), qel_STableCell(0, 0), true, {-1}},
+        {"a column attribute's name", &model.GetColumnHeaderLayout(), qel_STableCell(0, 0), true, {128}},
+        {"a column category", &model.GetColumnHeaderLayout(), qel_STableCell(1, 1), false, {}},
+        {"a row attribute's name", &model.GetRowHeaderLayout(), qel_STableCell(0, 0), true, {128}},
+        {"a row category", &model.GetRowHeaderLayout(), qel_STableCell(1, 1), false, {}},
+        {"the name cell of an empty axis", &empty.GetColumnHeaderLayout(), qel_STableCell(0, 0), false, {}},
+        {"a column summary", &model.GetColumnSummaryLayout(), qel_STableCell(0, 0), true, {128}},
+        {"a row summary", &model.GetRowSummaryLayout(), qel_STableCell(0, 0), true, {128}},
+        {"the grand total", &model.GetGrandTotalLayout(), qel_STableCell(0, 0), true, {128}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        cursors.set.clear();
+        EXPECT_EQ(row.layout->AdjustCursor(qel_CPoint(), row.cell), row.handled);
+        EXPECT_EQ(cursors.set, row.set);
+    }
+}
+
+// An attribute dragged out of a header shows cursor 129 while the drag runs and 128 once
+// it is over.
+TEST_F(VlMTSharedLayout, HeaderDragsShowTheDragCursorWhileTheyRun)
+{
+    CNumberedCursorServices cursors;
+    CCursorAtDrag tracker(cursors);
+    vl_CMTDragDropHeaderView header(nullptr, qel_CRect(0, 0, 200, 60), qel_FourChar("VTch"), model, nullptr);
+    header.SetTable(&model.GetColumnHeaderTable());
+    header.SetLayout(&model.GetColumnHeaderLayout(), false);
+    CScriptedMouse mouse({qel_CPoint(5, 5), qel_CPoint(25, 5)});
+    mouse.moves = true;
+    ASSERT_TRUE(header.ClickCell(Click(), qel_CPoint(5, 5), qel_STableCell(0, 0)));
+    EXPECT_EQ(tracker.during, 129);
+    ASSERT_FALSE(cursors.set.empty());
+    EXPECT_EQ(cursors.set.back(), 128);
+}
+
+#include "qel_CEditView.h"
+#include "qel_CStdFonts.h"
+#include "qel_HistoryOwner.h"
+#include "qel_PlainTextEngine.h"
+
+namespace {
+
+// An in-place editor whose frame answers a command owner.
+class COwnedEditor : public qel_CSimpleEditView {
+public:
+    COwnedEditor(qel_MCommandOwner* owner, const qel_CString& text)
+        : qel_CSimpleEditView(nullptr, qel_CRect(0, 0, 80, 16), text, GetDefaultTextFont(), 0, qel_FourChar("edit"),
+                              255, 0),
+          mOwner(owner)
+    {
+    }
+    qel_MCommandOwner* GetCommandOwner() const override { return mOwner; }
+
+private:
+    qel_MCommandOwner* mOwner;
+};
+
+} // namespace
+
+// A number typed into a count of a typed-in table is one undo step of the editor's owner;
+// text that is no number changes nothing and records nothing; a negative count is refused.
+TEST_F(VlMTSharedLayout, ACountTypedIntoTheBodyIsOneUndoStep)
+{
+    vl_CMTModel typed{nullptr, true};
+    typed.AttachAnalysis();
+    typed.GetAnalysis()->SetEntryColumnCount(2);
+    typed.GetAnalysis()->SetEntryRowCount(2);
+    const qel_STableCell cell(1, 0);
+    CPlainEngine editing;
+    CHistoryOwner owner;
+    CAlertRecorder alerts;
+    struct SRow {
+        const char* name;
+        const char* text;
+        double count;
+        bool undoable;
+    };
+    // A count, a word, an empty text, a negative count.
+    const SRow rows[] = {
+        {"a count", "12", 12, true},
+        {"a word", "many", 0, false},
+        {"nothing", "", 0, false},
+        {"a negative count", "-4", 0, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        owner.history.Clear();
+        COwnedEditor editor(&owner, row.text);
+        typed.GetCellLayout().CommitEditor(cell, editor);
+        EXPECT_EQ(typed.GetAnalysis()->GetCellNumber(cell), row.count);
+        EXPECT_EQ(owner.history.CanUndo(), row.undoable);
+        if (row.undoable) {
+            owner.history.Undo();
+            EXPECT_EQ(typed.GetAnalysis()->GetCellNumber(cell), 0);
+        }
+    }
+    EXPECT_EQ(alerts.alerts, Strings{"note: Use numbers greater than or equal to zero."});
+}

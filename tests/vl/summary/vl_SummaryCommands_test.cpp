@@ -1,5 +1,6 @@
 // The summary table's commands on its analysis: Add Basic Statistics and the number-format
 // change, through Do, Undo and Redo of an undo history.
+#include "vl_CChangeCellCountCmd.h"
 #include "vl_CChangeMTFormatCmd.h"
 #include "vl_CPreserveMTStateCmd.h"
 #include "vl_CRenameCategoryCommand.h"
@@ -9,12 +10,14 @@
 #include "qel_CTable.h"
 #include "qel_HistoryOwner.h"
 #include "qel_UFormatProperties.h"
+#include "ViewTestSupport.h"
 #include "vl_CFormula.h"
 #include "vl_CMTModel.h"
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_CNamespace.h"
 #include "vl_SummaryTestSupport.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +145,55 @@ TEST_F(VlSummaryCommands, RenamingATypedInCategorySwapsTheNames)
     EXPECT_EQ(name(0, 0), "Left");
     owner.history.Undo();
     EXPECT_EQ(name(0, 0), "ColumnCategory1");
+}
+
+// A count typed into a cell of a typed-in table: each step swaps the count with the one it
+// replaced, so undo and redo give back either; what is no count is refused with the note
+// and leaves neither the cell nor the history changed.
+TEST_F(VlSummaryCommands, TypedInCountsChangeUndoablyAndNegativeOnesAreRefused)
+{
+    vl_CMeasuresAnalysis& table = analysis();
+    table.SetEntryColumnCount(2);
+    table.SetEntryRowCount(2);
+    const qel_STableCell cell(1, 0);
+    table.SetCellNumber(cell, 4);
+    struct SRow {
+        const char* name;
+        double typed;
+        double stored;
+    };
+    // A whole count, zero, a fraction (the table keeps whole counts), a large count.
+    const SRow accepted[] = {
+        {"a count", 12, 12},
+        {"zero", 0, 0},
+        {"a fraction is cut to its whole count", 7.9, 7},
+        {"a large count", 2147483647.0, 2147483647.0},
+    };
+    for (const SRow& row : accepted) {
+        SCOPED_TRACE(row.name);
+        auto* command = new vl_CChangeCellCountCmd(&owner, table, cell, row.typed);
+        ASSERT_TRUE(command->Do(true));
+        EXPECT_EQ(command->GetUndoText(), "&Undo Frequency Change");
+        EXPECT_EQ(table.GetCellNumber(cell), row.stored);
+        EXPECT_EQ(table.GetCellNumber(qel_STableCell(0, 0)), 0) << "other cells keep theirs";
+        owner.history.Undo();
+        EXPECT_EQ(table.GetCellNumber(cell), 4);
+        owner.history.Redo();
+        EXPECT_EQ(table.GetCellNumber(cell), row.stored);
+        owner.history.Undo();
+    }
+
+    // Less than zero, and no number at all: the note, nothing changed, no undo step.
+    const SRow refused[] = {{"a negative count", -3, 4}, {"a missing number", std::nan(""), 4}};
+    for (const SRow& row : refused) {
+        SCOPED_TRACE(row.name);
+        owner.history.Clear();
+        CAlertRecorder alerts;
+        EXPECT_FALSE((new vl_CChangeCellCountCmd(&owner, table, cell, row.typed))->Do(true));
+        EXPECT_EQ(alerts.alerts, Strings{"note: Use numbers greater than or equal to zero."});
+        EXPECT_EQ(table.GetCellNumber(cell), row.stored);
+        EXPECT_FALSE(owner.history.CanUndo());
+    }
 }
 
 TEST_F(VlSummaryCommands, PreservedStateComesBackOnUndoAndGoesAgainOnRedo)

@@ -116,7 +116,7 @@ protected:
     }
 
     vl_CSummaryPortFactory ports;
-    vl_CProgramListsScope texts{{768, 769, 772, 774, 775, 1155, 1171, 1408}};
+    vl_CProgramListsScope texts{{768, 769, 772, 773, 774, 775, 1155, 1171, 1408}};
 };
 
 // Reads every proper prefix of the bytes into a fresh object made by make: each cut

@@ -208,6 +208,32 @@ TEST_F(VlImportCasesCaption, LeavesTheCaptionAloneWithoutAppearances)
     EXPECT_EQ(appearances.GetCaptionFormula(), nullptr);
 }
 
+// Not given any, the command finds the appearances that exist for the collection (a
+// paste into a table, a file dropped on a collection box): the first attribute becomes the
+// caption and undo takes it away; the appearances of another collection are never used.
+TEST_F(VlImportCasesCaption, FindsTheAppearancesOfTheCollectionItself)
+{
+    vl_CCollection other;
+    vl_CCollectionAppearances otherAppearances(other);
+    {
+        vl_CCollectionAppearances appearances(collection);
+        ASSERT_EQ(vl_CCollectionAppearances::Of(collection), &appearances);
+        ASSERT_TRUE(Run(Results({"name", "height"}, 2, 7)));
+        ASSERT_NE(appearances.GetCaptionFormula(), nullptr);
+        EXPECT_EQ(appearances.GetCaptionText(1), qel_CString("8"));
+        EXPECT_EQ(otherAppearances.GetCaptionFormula(), nullptr);
+        owner.history.Undo();
+        EXPECT_EQ(appearances.GetCaptionFormula(), nullptr);
+        owner.history.Redo();
+        EXPECT_EQ(appearances.GetCaptionText(0), qel_CString("7"));
+    }
+    // The appearances are gone: undo and further imports leave captions alone.
+    EXPECT_EQ(vl_CCollectionAppearances::Of(collection), nullptr);
+    owner.history.Undo();
+    EXPECT_EQ(collection.GetCaseCount(), 0);
+    EXPECT_EQ(vl_CCollectionAppearances::Of(other), &otherAppearances);
+}
+
 TEST_F(VlImportCasesCommand, ReplacingPutsTheOldCasesBackOnUndo)
 {
     Fill({"old", "kept"}, 3);
