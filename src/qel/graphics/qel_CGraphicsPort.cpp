@@ -1,6 +1,7 @@
 #include "qel_CGraphicsPort.h"
 
 #include "qel_CPixelPattern.h"
+#include "qel_CShapeStamps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -644,6 +645,18 @@ size_t qel_CGraphicsPort::PixelToChar(std::string_view text, int32_t width)
         }
     }
     return lo == 0 ? 0 : ends[lo - 1];
+}
+
+void qel_CGraphicsPort::PaintStamp(const qel_CPixelStamp& stamp, int32_t left, int32_t top)
+{
+    const std::vector<qel_CColor>& colours = stamp.GetColours();
+    for (const qel_CPixelStamp::SRun& run : stamp.GetRuns()) {
+        const int32_t x0 = left + run.x0;
+        ForEachClippedPixel(top + run.y, x0, left + run.x1, [&](uint32_t* row, int32_t a, int32_t b) {
+            for (int32_t x = a; x < b; ++x)
+                row[x - mOrigin.h] = Quantize(ToPixel(colours[run.first + static_cast<size_t>(x - x0)]));
+        });
+    }
 }
 
 qel_CColor qel_CGraphicsPort::GetPixel(int32_t h, int32_t v) const

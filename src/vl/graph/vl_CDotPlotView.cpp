@@ -3,6 +3,7 @@
 #include "qel_CCursor.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CIndexSet.h"
+#include "qel_CShapeStamps.h"
 #include "qel_CPen.h"
 #include "qel_CShape.h"
 #include "qel_CStdColors.h"
@@ -688,6 +689,8 @@ void vl_CSimpleDotPlotView::DrawPlacedDots(qel_CGraphicsContext& context)
     clip.Inset(-r, -r, -r, -r);
     const bool transposed = GetSpace().IsTransposed();
     const int32_t count = places.GetCount();
+    // Every dot of a symbol looks the same: its pixels are painted from one drawing of it.
+    qel_CShapeStamps stamps;
     for (bool pass : {false, true}) {
         for (int32_t dot = 0; dot < count; ++dot) {
             if (mOverlap < 0.0 && !mForcedRedraw)
@@ -700,7 +703,7 @@ void vl_CSimpleDotPlotView::DrawPlacedDots(qel_CGraphicsContext& context)
                 if (settings != nullptr) {
                     qel_CShape& shape = settings->GetPointSymbol(std::max(0, places.GetCategory(dot)), pass);
                     shape.MoveTo(point.x, point.y);
-                    shape.Draw(context);
+                    stamps.Draw(context, shape);
                 }
             } else if (transposed ? point.x > clip.right : point.y + r < 0.0) {
                 mOverlap = -1.0;

@@ -157,8 +157,9 @@ TEST_F(VlDotPlotPlaces, FollowsThePointSize)
     EXPECT_FALSE(now.x == centre.x && now.y == centre.y);
 }
 
-// Drawing from the places gives the pixels of the two functor passes, stacked and spread,
-// with some cases selected (drawn on top) and after a value moved.
+// Drawing from the places (each dot painted from a stamp of its symbol) gives the pixels
+// of the two functor passes (each symbol drawn as itself), stacked and spread, with some
+// cases selected (drawn on top) and after a value moved.
 TEST_F(VlDotPlotPlaces, DrawsFromThePlacesWhatTheFunctorsDraw)
 {
     const qel_SPixelRect area = mView->GetFrameInCanvas().ToMacRect();
