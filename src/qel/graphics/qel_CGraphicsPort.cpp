@@ -649,12 +649,18 @@ size_t qel_CGraphicsPort::PixelToChar(std::string_view text, int32_t width)
 
 void qel_CGraphicsPort::PaintStamp(const qel_CPixelStamp& stamp, int32_t left, int32_t top)
 {
-    const std::vector<qel_CColor>& colours = stamp.GetColours();
+    if (stamp.mPixelsDepth != mDepth) {
+        stamp.mPixels.clear();
+        for (const qel_CColor& colour : stamp.GetColours())
+            stamp.mPixels.push_back(Quantize(ToPixel(colour)));
+        stamp.mPixelsDepth = mDepth;
+    }
+    const std::vector<uint32_t>& pixels = stamp.mPixels;
     for (const qel_CPixelStamp::SRun& run : stamp.GetRuns()) {
         const int32_t x0 = left + run.x0;
         ForEachClippedPixel(top + run.y, x0, left + run.x1, [&](uint32_t* row, int32_t a, int32_t b) {
-            for (int32_t x = a; x < b; ++x)
-                row[x - mOrigin.h] = Quantize(ToPixel(colours[run.first + static_cast<size_t>(x - x0)]));
+            const auto from = pixels.begin() + static_cast<ptrdiff_t>(run.first + static_cast<size_t>(a - x0));
+            std::copy(from, from + (b - a), row + (a - mOrigin.h));
         });
     }
 }

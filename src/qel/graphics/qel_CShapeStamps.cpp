@@ -12,6 +12,8 @@ bool qel_CPixelStamp::Capture(int32_t width, int32_t height, const std::function
 {
     mRuns.clear();
     mColours.clear();
+    mPixels.clear();
+    mPixelsDepth = 0;
     if (width <= 0 || height <= 0)
         return false;
     const qel_CRect rect(0, 0, width, height);
@@ -61,6 +63,11 @@ struct qel_CShapeStamps::SImpl {
         qel_CPixelStamp stamp;
     };
     std::vector<SEntry> entries;
+    // What the last shape drawn is, so that a run of one symbol asks once.
+    const qel_CShape* lastShape = nullptr;
+    const qel_CBoundedShape* lastBounded = nullptr;
+    bool lastOval = false;
+    bool lastStampable = false;
 
     const SEntry& Find(const qel_CBoundedShape& shape, bool oval, const qel_CPoint& size, int32_t width, int32_t height)
     {
@@ -96,16 +103,22 @@ size_t qel_CShapeStamps::CountStamps() const { return mImpl->entries.size(); }
 
 void qel_CShapeStamps::Draw(qel_CGraphicsContext& context, qel_CShape& shape)
 {
-    const auto* bounded = dynamic_cast<const qel_CBoundedShape*>(&shape);
-    const bool oval = dynamic_cast<const qel_COvalShape*>(&shape) != nullptr;
-    const bool rectangle = dynamic_cast<const qel_CRectangleShape*>(&shape) != nullptr;
+    SImpl& impl = *mImpl;
+    if (impl.lastShape != &shape) {
+        impl.lastShape = &shape;
+        impl.lastBounded = dynamic_cast<const qel_CBoundedShape*>(&shape);
+        impl.lastOval = dynamic_cast<const qel_COvalShape*>(&shape) != nullptr;
+        impl.lastStampable = impl.lastOval || dynamic_cast<const qel_CRectangleShape*>(&shape) != nullptr;
+    }
+    const qel_CBoundedShape* bounded = impl.lastBounded;
+    const bool oval = impl.lastOval;
     qel_CGraphicsPort* port = context.GetPort();
     const qel_CPoint one = context.GetMapping().ScalePoint(qel_CPoint(1.0, 1.0));
     // Patterns are aligned to the surface, not to the shape: a patterned symbol looks
     // different at each place.
     const qel_CPen& pen = shape.GetPen();
     const bool solid = pen.pixelPattern == nullptr && pen.GetSystemPatternEntry() == 1 && !pen.IsOutlineStyle();
-    if (bounded == nullptr || (!oval && !rectangle) || shape.GetAlignment() != kShapeAlignCentered || !solid ||
+    if (bounded == nullptr || !impl.lastStampable || shape.GetAlignment() != kShapeAlignCentered || !solid ||
         port == nullptr || context.IsPictureOrPrinting() || one.x != 1.0 || one.y != 1.0) {
         shape.Draw(context);
         return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class qel_CGraphicsContext;
+class qel_CGraphicsPort;
 class qel_CShape;
 
 // The pixels one drawing painted on a small surface: runs of pixels along rows, with their
@@ -35,8 +36,13 @@ public:
     const std::vector<qel_CColor>& GetColours() const { return mColours; }
 
 private:
+    friend class qel_CGraphicsPort;
+
     std::vector<SRun> mRuns;
     std::vector<qel_CColor> mColours;
+    // The colours as pixel values of the surface depth that painted it last.
+    mutable std::vector<uint32_t> mPixels;
+    mutable int32_t mPixelsDepth = 0;
 };
 
 // Draws centred oval and rectangle shapes from stamps made on first use, one per shape

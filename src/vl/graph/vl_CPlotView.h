@@ -84,6 +84,10 @@ public:
     ~vl_CPlotView() override;
 
     virtual void DrawBackground(qel_CCanvas& /*canvas*/) {}
+    // After the selection of count cases from first changed (first -1: of any case):
+    // invalidates what it changes of the view and answers true, or answers false when the
+    // view cannot tell (the base), so that the whole graph is redrawn.
+    virtual bool InvalidateSelectionChange(int32_t /*first*/, int32_t /*count*/) { return false; }
     virtual void SetPlot(vl_CPlot* plot);
     // Joins the super view, takes the plot, its place and size and the axis owner.
     virtual void Install(qel_CSuperView* superView, vl_CPlot* plot, const qel_CPoint& location,
