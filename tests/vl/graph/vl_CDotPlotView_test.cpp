@@ -270,3 +270,33 @@ TEST_F(VlDotPlotSelection, SelectionChangeRedrawsOnlyTheChangedDots)
         EXPECT_EQ(partial, Picture(mWindow->Port(), area));
     }
 }
+
+// A marquee dragged over dots, whose frame is inverted on the window while the dots it
+// selects are redrawn under it, leaves the pixels a whole redraw gives, and no piece of
+// its frame, when the button goes up anywhere along the way.
+TEST_F(VlDotPlotSelection, MarqueeLeavesNoTrace)
+{
+    const qel_SPixelRect area = mView->GetFrameInCanvas().ToMacRect();
+    const qel_CRect plot = mView->GetFrameInCanvas();
+    vl_CCaseDataNode* node = mView->GetCaseDataNode();
+    ASSERT_NE(node, nullptr);
+    const qel_CPoint start(plot.left + 2, plot.top + 2);
+    for (int steps : {1, 3, 8}) {
+        SCOPED_TRACE(steps);
+        node->ClearSelection();
+        Draw();
+        std::vector<qel_CPoint> path;
+        for (int i = 1; i <= steps; ++i)
+            path.emplace_back(start.x + (plot.right - 3 - start.x) * i / 8.0,
+                              start.y + (plot.bottom - 3 - start.y) * i / 8.0);
+        CScriptedMouse mouse(path);
+        EXPECT_TRUE(mView->HandleMouseDown(Press(start)));
+        mWindow->UpdateNow();
+        if (steps == 8) {
+            EXPECT_GT(node->CountSelected(), 0) << "the whole way selects dots";
+        }
+        const std::string left = Picture(mWindow->Port(), area);
+        Draw();
+        EXPECT_EQ(left, Picture(mWindow->Port(), area));
+    }
+}
