@@ -5,6 +5,7 @@
 #include "qel_UAlerts.h"
 #include "qel_UClock.h"
 #include "qel_UEventServices.h"
+#include "qel_UModifierKeys.h"
 #include "qel_UMouseTracking.h"
 #include "qel_qt_CMimeDataClient.h"
 #include "qel_qt_CMouseSource.h"
@@ -13,9 +14,10 @@
 
 #include "qel_CDropHandler.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEnterEvent>
@@ -141,6 +143,14 @@ uint16_t qel_qt_CWindow::ToFrameworkModifiers(Qt::KeyboardModifiers modifiers)
 uint8_t qel_qt_CWindow::ToFrameworkKeyCode(int key)
 {
     switch (key) {
+    case Qt::Key_Shift:
+        return kKeyShift;
+    case Qt::Key_Alt:
+        return kKeyOption;
+    case Qt::Key_Control:
+        return kKeyCommand;
+    case Qt::Key_Meta:
+        return kKeyControl;
     case Qt::Key_Return:
         return kKeyReturn;
     case Qt::Key_Enter:
@@ -340,6 +350,11 @@ void qel_qt_CWindow::DispatchKey(QKeyEvent* event, uint16_t kind)
     bool handled = DispatchEvent(kind, record);
     if (!handled && kind == kEventVirtualKeyDown && (record.modifiers & kCommandKey) != 0) {
         handled = DispatchMenuKey(record);
+    }
+    // A modifier going down or up changes what a click would do: the cursor under the
+    // still mouse follows, as after a move.
+    if (qel_IsModifierKeyCode(keyCode)) {
+        DispatchEvent(kEventMouseMoved, MakeRecord(QPointF(QCursor::pos()), event->modifiers()));
     }
     if (!handled) {
         event->ignore();

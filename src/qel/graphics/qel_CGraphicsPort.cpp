@@ -1,6 +1,7 @@
 #include "qel_CGraphicsPort.h"
 
 #include "qel_CPixelPattern.h"
+#include "qel_CShapeStamps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -644,6 +645,24 @@ size_t qel_CGraphicsPort::PixelToChar(std::string_view text, int32_t width)
         }
     }
     return lo == 0 ? 0 : ends[lo - 1];
+}
+
+void qel_CGraphicsPort::PaintStamp(const qel_CPixelStamp& stamp, int32_t left, int32_t top)
+{
+    if (stamp.mPixelsDepth != mDepth) {
+        stamp.mPixels.clear();
+        for (const qel_CColor& colour : stamp.GetColours())
+            stamp.mPixels.push_back(Quantize(ToPixel(colour)));
+        stamp.mPixelsDepth = mDepth;
+    }
+    const std::vector<uint32_t>& pixels = stamp.mPixels;
+    for (const qel_CPixelStamp::SRun& run : stamp.GetRuns()) {
+        const int32_t x0 = left + run.x0;
+        ForEachClippedPixel(top + run.y, x0, left + run.x1, [&](uint32_t* row, int32_t a, int32_t b) {
+            const auto from = pixels.begin() + static_cast<ptrdiff_t>(run.first + static_cast<size_t>(a - x0));
+            std::copy(from, from + (b - a), row + (a - mOrigin.h));
+        });
+    }
 }
 
 qel_CColor qel_CGraphicsPort::GetPixel(int32_t h, int32_t v) const

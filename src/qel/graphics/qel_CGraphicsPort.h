@@ -18,6 +18,7 @@
 #include <vector>
 
 class qel_CPixelPattern;
+class qel_CPixelStamp;
 
 // Pen modes: 8 + the transfer mode of the pen colours.
 enum qel_EPenMode : int32_t {
@@ -160,6 +161,9 @@ public:
     void SetPixel(int32_t h, int32_t v, const qel_CColor& colour);
     // Sets every pixel to colour, ignoring the clip.
     void EraseAll(const qel_CColor& colour);
+    // Paints the stamp's pixels with its top-left at local (left, top), inside the bounds
+    // and the clip, ignoring the drawing state.
+    void PaintStamp(const qel_CPixelStamp& stamp, int32_t left, int32_t top);
 
     // Copies sourceRect of source (its local coordinates) onto destinationRect here,
     // scaled to it (nearest pixel), inside this port's clip. Transfer modes: 0 copy, 1 or

@@ -322,6 +322,13 @@ void vl_CAnalysisEngine::ReceiveNotification(qel_CNotification& notification)
     }
     if (code == kNotifyChangeBatchBegins)
         return;
+    // Views that redraw only the cases whose selection changed need the range.
+    if (const auto* change = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
+        change != nullptr && code == kNotifySelectionChanged) {
+        vl_CCaseDataNotification forwarded(*change, this);
+        Broadcast(forwarded);
+        return;
+    }
     Notify(code);
 }
 

@@ -1,5 +1,7 @@
 #include "vl_CCellLinearAxisView.h"
 
+#include "vl_CPlotView.h"
+
 #include "qel_CGraphicsContext.h"
 #include "qel_CHostWindow.h"
 #include "qel_CStdFonts.h"
@@ -36,8 +38,6 @@ qel_CPoint Measure(const qel_CString& text)
 
 constexpr int32_t kZoomOutCursor = 135;
 constexpr int32_t kZoomInCursor = 136;
-constexpr uint8_t kShiftKeyCode = 0x38;
-constexpr uint8_t kControlKeyCode = 0x3B;
 // The undo texts of the zooms, string list 705.
 constexpr int32_t kZoomInUndoItem = 34;
 constexpr int32_t kZoomInRedoItem = 35;
@@ -377,32 +377,14 @@ bool vl_CCellLinearAxisView::AdjustCursor(const qel_CPoint& windowPoint)
     }
 }
 
-namespace {
-
-// The cursor follows Shift (zoom out) and Control as they go down and up.
-bool ReadjustCursorForKey(vl_CCellLinearAxisView& view, const qel_CVirtualKeyEvent& event)
-{
-    if (event.GetKeyCode() != kShiftKeyCode && event.GetKeyCode() != kControlKeyCode)
-        return false;
-    qel_CHostWindow* window = view.GetPlatformWindow();
-    if (window == nullptr)
-        return false;
-    const qel_CPoint where = qel_MMouseSource::Get().GetMouseInWindow(*window);
-    if (view.GetLocalBounds().Contains(view.WindowToLocal(where)))
-        view.AdjustCursor(where);
-    return true;
-}
-
-} // namespace
-
 bool vl_CCellLinearAxisView::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event)
 {
-    return ReadjustCursorForKey(*this, event);
+    return vl_ReadjustCursorForModifierKey(*this, event);
 }
 
 bool vl_CCellLinearAxisView::HandleVirtualKeyUp(const qel_CVirtualKeyEvent& event)
 {
-    return ReadjustCursorForKey(*this, event);
+    return vl_ReadjustCursorForModifierKey(*this, event);
 }
 
 void vl_CCellLinearAxisView::ZoomAtClick(const qel_CPoint& point, bool zoomIn)

@@ -212,6 +212,12 @@ bool vl_CDescPlotView::HandleMouseDown(const qel_CMouseEvent& event)
     return true;
 }
 
+bool vl_CDescPlotView::InvalidateSelectionChange(int32_t /*first*/, int32_t /*count*/)
+{
+    vl_CDescPlot* plot = GetDescPlot();
+    return plot == nullptr || !HasData() || plot->CountFormulasOfKind(kFormulaKeyPlottedValue) == 0;
+}
+
 void vl_CDescPlotView::Draw(qel_CCanvas& canvas)
 {
     // Laid over the main plot: no background, frame or grid of its own.

@@ -39,6 +39,9 @@ public:
     void ListenToMessage(qel_CNotification& notification) override;
     void DrawBackground(qel_CCanvas&) override {}
     void Draw(qel_CCanvas& canvas) override;
+    // Nothing to invalidate while no plotted value is shown (a formula could read the
+    // selection); the movable value and the squares do not show it.
+    bool InvalidateSelectionChange(int32_t first, int32_t count) override;
     // Only on the shown movable value's line (window coordinates), so that clicks and
     // hovering elsewhere reach the main plot's view.
     bool ContainsPoint(const qel_CPoint& windowPoint) const override;

@@ -3,6 +3,7 @@
 #include "qel_CCursor.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CIndexSet.h"
+#include "qel_CShapeStamps.h"
 #include "qel_CPen.h"
 #include "qel_CShape.h"
 #include "qel_CStdColors.h"
@@ -30,6 +31,13 @@
 #include <limits>
 #include <new>
 #include <vector>
+
+namespace {
+
+// Pixels a dot's symbol may reach past its radius (its frame and rounding).
+constexpr double kDotMargin = 3.0;
+
+} // namespace
 
 namespace {
 
@@ -580,12 +588,55 @@ void vl_CSimpleDotPlotView::SizeChanged(const qel_CPoint& oldSize)
 
 void vl_CSimpleDotPlotView::ListenToMessage(qel_CNotification& notification)
 {
-    mOverlap = -1.0;
     // A selection moves no dot; a marquee changes it at every step and must not pay for
     // placing every case again.
-    if (notification.GetCode() != kNotifySelectionChanged)
+    if (notification.GetCode() != kNotifySelectionChanged) {
+        mOverlap = -1.0;
         mPlacesValid = false;
+    }
     vl_CDotPlotView::ListenToMessage(notification);
+}
+
+bool vl_CSimpleDotPlotView::InvalidateSelectionChange(int32_t first, int32_t count)
+{
+    vl_CCellPlot* plot = GetCellPlot();
+    if (plot == nullptr || !HasData() || plot->HasNumericLegend() || mShownSelected.empty() || !mPlacesValid ||
+        !(CurrentPlaceKey() == mPlaceKey))
+        return false;
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    const qel_CIndexSet* selection = node != nullptr ? node->GetSelection() : nullptr;
+    const int32_t cases = static_cast<int32_t>(mShownSelected.size());
+    // A range past the cases the dots were placed for is no range of theirs: look at all.
+    if (first < 0 || count < 0 || static_cast<int64_t>(first) + count > cases) {
+        first = 0;
+        count = cases;
+    }
+    const double reach = GetGeometry(PointSize()).radius + kDotMargin;
+    bool grew = false;
+    for (int32_t caseIndex = first; caseIndex < first + count; ++caseIndex) {
+        int8_t& shown = mShownSelected[static_cast<size_t>(caseIndex)];
+        if (shown < 0)
+            continue;
+        const int8_t now = selection != nullptr && selection->Contains(caseIndex) ? 1 : 0;
+        if (now == shown)
+            continue;
+        shown = now;
+        const qel_CPoint& point = mPlaces->GetCentre(mDotOfCase[static_cast<size_t>(caseIndex)]);
+        const qel_CRect square(point.x - reach, point.y - reach, point.x + reach + 1.0, point.y + reach + 1.0);
+        if (!mSelectionPending) {
+            mPendingSelection = square;
+            mSelectionPending = true;
+            grew = true;
+        } else if (square.left < mPendingSelection.left || square.top < mPendingSelection.top ||
+                   square.right > mPendingSelection.right || square.bottom > mPendingSelection.bottom) {
+            mPendingSelection.Union(square);
+            grew = true;
+        }
+    }
+    // A marquee step comes as many small changes: one rectangle holds them all.
+    if (grew)
+        InvalidateRect(mPendingSelection);
+    return true;
 }
 
 vl_CSimpleDotPlotView::SPlaceKey vl_CSimpleDotPlotView::CurrentPlaceKey() const
@@ -608,6 +659,8 @@ const vl_CDotPlaceIndex& vl_CSimpleDotPlotView::GetPlaceIndex()
     if (mPlacesValid && key == mPlaceKey)
         return *mPlaces;
     mPlaces->Clear();
+    mDotOfCase.clear();
+    mShownSelected.clear();
     vl_CCellPlot* plot = GetCellPlot();
     const SGeometry geometry = GetGeometry(PointSize());
     if (plot != nullptr && HasData()) {
@@ -686,21 +739,54 @@ void vl_CSimpleDotPlotView::DrawPlacedDots(qel_CGraphicsContext& context)
     const double r = GetGeometry(PointSize()).radius;
     qel_CRect clip = GetLocalBounds();
     clip.Inset(-r, -r, -r, -r);
+    // A dot whose square misses the area being drawn is left out (overflow is still told
+    // by every dot).
+    qel_CRect painted = context.GetClipRect();
+    painted.Inset(-r - kDotMargin, -r - kDotMargin, -r - kDotMargin, -r - kDotMargin);
     const bool transposed = GetSpace().IsTransposed();
     const int32_t count = places.GetCount();
+    mSelectionPending = false;
+    // What each dot shows: all of them after new places, then those painted.
+    if (mDotOfCase.empty() && count > 0) {
+        int32_t cases = 0;
+        for (int32_t dot = 0; dot < count; ++dot)
+            cases = std::max(cases, places.GetCaseIndex(dot) + 1);
+        mDotOfCase.assign(static_cast<size_t>(cases), -1);
+        mShownSelected.assign(static_cast<size_t>(cases), -1);
+        for (int32_t dot = 0; dot < count; ++dot) {
+            const int32_t caseIndex = places.GetCaseIndex(dot);
+            if (caseIndex < 0)
+                continue;
+            mDotOfCase[static_cast<size_t>(caseIndex)] = dot;
+            mShownSelected[static_cast<size_t>(caseIndex)] =
+                selection != nullptr && selection->Contains(caseIndex) ? 1 : 0;
+        }
+    }
+    // Every dot of a symbol looks the same: its pixels are painted from one drawing of it.
+    qel_CShapeStamps stamps;
+    // Each painted dot's selection, looked up in the first pass for both.
+    std::vector<int8_t> selectedDots(static_cast<size_t>(count), -1);
     for (bool pass : {false, true}) {
         for (int32_t dot = 0; dot < count; ++dot) {
             if (mOverlap < 0.0 && !mForcedRedraw)
                 return;
-            const bool selected = selection != nullptr && selection->Contains(places.GetCaseIndex(dot));
-            if (selected != pass)
-                continue;
             const qel_CPoint& point = places.GetCentre(dot);
             if (clip.Contains(point)) {
+                if (!painted.Contains(point))
+                    continue;
+                const int32_t caseIndex = places.GetCaseIndex(dot);
+                int8_t& known = selectedDots[static_cast<size_t>(dot)];
+                if (known < 0)
+                    known = selection != nullptr && selection->Contains(caseIndex) ? 1 : 0;
+                const bool selected = known == 1;
+                if (selected != pass)
+                    continue;
+                if (caseIndex >= 0 && static_cast<size_t>(caseIndex) < mShownSelected.size())
+                    mShownSelected[static_cast<size_t>(caseIndex)] = selected ? 1 : 0;
                 if (settings != nullptr) {
                     qel_CShape& shape = settings->GetPointSymbol(std::max(0, places.GetCategory(dot)), pass);
                     shape.MoveTo(point.x, point.y);
-                    shape.Draw(context);
+                    stamps.Draw(context, shape);
                 }
             } else if (transposed ? point.x > clip.right : point.y + r < 0.0) {
                 mOverlap = -1.0;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class qel_CGraphicsContext;
 class vl_CCellPlot;
@@ -83,6 +84,12 @@ public:
     void AttachAxisView(int32_t axisIndex, vl_CAxisView* view) override;
     void SizeChanged(const qel_CPoint& oldSize) override;
     void ListenToMessage(qel_CNotification& notification) override;
+    // Invalidates the squares of the dots of those cases whose selection differs from the
+    // drawn one (each dot is redrawn there in its place in the order), all of them in one
+    // rectangle growing until the next drawing; false while the places or the drawn
+    // selection are not known, or dots are coloured by a numeric legend. Costs the cases
+    // of the range (every dot for first -1).
+    bool InvalidateSelectionChange(int32_t first, int32_t count) override;
     void Draw(qel_CCanvas& canvas) override;
     bool FindCaseAt(const qel_CPoint& point, double& value, double& second, int32_t& caseIndex) override;
     void CollectCasesInRect(const qel_CRect& rect, qel_CIndexSet& cases) override;
@@ -102,7 +109,8 @@ public:
     // placing the cases again); dots coloured by a numeric legend go through the functors.
     void DrawDots(qel_CGraphicsContext& context);
     // The dots of the place index, unselected first, selected on top; a dot found leaving
-    // the view marks the overlap unknown and ends the drawing, as the functors do.
+    // the view marks the overlap unknown and ends the drawing, as the functors do. Only
+    // dots that reach into the context's clip are painted; the selection drawn is kept.
     void DrawPlacedDots(qel_CGraphicsContext& context);
     // -1 while unknown.
     double GetOverlap() const { return mOverlap; }
@@ -132,6 +140,14 @@ private:
     std::unique_ptr<vl_CDotPlaceIndex> mPlaces;
     bool mPlacesValid = false;
     SPlaceKey mPlaceKey;
+    // Per case index: 1 while its dot is drawn (or invalidated to be drawn) selected, 0
+    // otherwise, -1 without a dot; empty until the dots were drawn for the places.
+    std::vector<int8_t> mShownSelected;
+    // Per case index its dot, -1 without one; made with mShownSelected.
+    std::vector<int32_t> mDotOfCase;
+    // The changed dots' squares invalidated since the last drawing.
+    qel_CRect mPendingSelection;
+    bool mSelectionPending = false;
 };
 
 // The record of dragging selected dots along the value axis: the values moved while the

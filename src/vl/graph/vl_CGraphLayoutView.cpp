@@ -5,6 +5,7 @@
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
 #include "vl_CAxisWrapperView.h"
+#include "vl_CExpressionListView.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphLayout.h"
@@ -36,11 +37,14 @@ vl_CGraph& vl_CGraphLayoutView::GetGraph() const { return mLayout.GetGraph(); }
 
 void vl_CGraphLayoutView::CreateSubviews()
 {
+    mExpressions = new vl_CExpressionListView(this, qel_CRect(), mLayout.GetExpressionList());
     mLegend = new vl_CLegendWrapperView(this, qel_CRect());
     if (vl_CGraph* residual = mLayout.GetResidualGraph())
         mSecond = new vl_CGraphView(this, qel_CRect(), residual, true);
     mMain = new vl_CGraphView(this, qel_CRect(), &mLayout.GetGraph(), false);
+    mExpressions->SetGraph(&mLayout.GetGraph(), mMain);
     ListenTo(mMain, vl_CGraphView::kNotifyPlotViewsChanged);
+    BringSubviewToFront(mExpressions);
 }
 
 void vl_CGraphLayoutView::InstallHandlers()
@@ -89,9 +93,11 @@ void vl_CGraphLayoutView::RelayoutSubviews()
     const qel_CPoint size = GetSize();
     const double w = size.x;
     const double h = size.y;
-    // No expression list is shown yet: the graphs take all but the legend's height.
+    const double expressions = mExpressions != nullptr ? mExpressions->GetPreferredSize().y : 0.0;
     const double legend = mLegend != nullptr && mLegend->IsVisibleInHierarchy() ? mLegend->GetPreferredSize().y : 0.0;
-    const double d = h - legend;
+    const double d = h - legend - expressions;
+    if (mExpressions != nullptr)
+        mExpressions->SetFrame(qel_CRect(3.0, d, w, h - legend));
     if (mLegend != nullptr)
         mLegend->SetFrame(qel_CRect(3.0, h - legend, w, h));
     if (mMain == nullptr)
@@ -156,6 +162,8 @@ void vl_CGraphLayoutView::BindPlotViews()
                 mLegend->FitToLegend();
             }
     }
+    if (mExpressions != nullptr)
+        mExpressions->RebuildViews();
     RelayoutSubviews();
     Notify(vl_CGraphView::kNotifyPlotViewsChanged);
 }
@@ -206,5 +214,7 @@ void vl_CGraphLayoutView::OnSubviewRemoved(qel_CView* view)
         mSecond = nullptr;
     if (view == mLegend)
         mLegend = nullptr;
+    if (view == mExpressions)
+        mExpressions = nullptr;
     qel_CSuperView::OnSubviewRemoved(view);
 }

@@ -1,5 +1,6 @@
 // vl_CGraphLayoutView: what a graph frame shows of its graph layout: the main graph view,
-// the residual graph view when the layout has one, and the legend under them.
+// the residual graph view when the layout has one, the views of the graph's expressions
+// and the legend under them.
 #pragma once
 
 #include "qel_CView.h"
@@ -9,6 +10,7 @@ class qel_CDragClient;
 class qel_CMouseEvent;
 class vl_CGraph;
 class vl_CGraphLayout;
+class vl_CExpressionListView;
 class vl_CGraphView;
 class vl_CLegendWrapperView;
 
@@ -31,8 +33,9 @@ public:
     void OnSubviewPreferredSizeChanged(qel_CView* view) override;
     // Fills what is drawn with the colour scheme's second colour.
     void Draw(qel_CCanvas& canvas) override;
-    // From the top: the graphs in the height left by the legend (the second graph, when
-    // there is one, in the lower third), the legend at the bottom at its own height.
+    // From the top: the graphs in the height left by the expressions and the legend (the
+    // second graph, when there is one, in the lower third), then the expression views and
+    // the legend at the bottom, each at its own height (a hidden legend takes none).
     void RelayoutSubviews();
     void ShowDropTargets(qel_CDragClient& drag);
     void HideDropTargets();
@@ -48,6 +51,7 @@ public:
     vl_CGraphView* GetMainGraphView() const { return mMain; }
     vl_CGraphView* GetSecondGraphView() const { return mSecond; }
     vl_CLegendWrapperView* GetLegendWrapper() const { return mLegend; }
+    vl_CExpressionListView* GetExpressionListView() const { return mExpressions; }
 
     void ReceiveNotification(qel_CNotification& notification) override;
     void OnSubviewRemoved(qel_CView* view) override;
@@ -57,4 +61,5 @@ private:
     vl_CGraphView* mMain = nullptr;
     vl_CGraphView* mSecond = nullptr;
     vl_CLegendWrapperView* mLegend = nullptr;
+    vl_CExpressionListView* mExpressions = nullptr;
 };

@@ -128,6 +128,8 @@ void vl_CGraphSpec::RestoreDiameters()
     restore(mImpl->selectedSymbols, mImpl->savedSelectedDiameters);
 }
 
+bool vl_CGraphSpec::PutsInterceptFirst() const { return mImpl->preferences.GetLinearEquationForm() != 0; }
+
 void vl_CGraphSpec::UpdateScale() { mImpl->scale = mImpl->preferences.GetTextScale(); }
 
 void vl_CGraphSpec::ReceiveNotification(qel_CNotification& notification)

@@ -51,6 +51,8 @@ public:
     // The multiplier times the text-size factor.
     double GetPointDiameter() const override;
     double GetTextScale() const;
+    // Whether line equations put the constant term first (the preference 'LEqF' set).
+    bool PutsInterceptFirst() const;
     // The multiplier back to the shared plot style's default point size,
     // notifying when it changes.
     void ResetPointSize();

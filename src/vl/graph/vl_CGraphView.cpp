@@ -1,5 +1,7 @@
 #include "vl_CGraphView.h"
 
+#include "vl_CCaseDataNotification.h"
+
 #include "qel_CGraphicsContext.h"
 #include "qel_CInterchangeClient.h"
 #include "qel_CPen.h"
@@ -306,9 +308,36 @@ void vl_CGraphView::ReceiveNotification(qel_CNotification& notification)
         RefreshSuper();
     } else if (IsRedrawCode(code)) {
         qel_MNotifier* sender = notification.GetSender();
-        if (sender == nullptr || !sender->IsInChangeBatch())
-            RefreshSuper();
+        if (sender == nullptr || !sender->IsInChangeBatch()) {
+            if (code != kNotifySelectionChanged || !InvalidateSelectionChange(notification))
+                RefreshSuper();
+        }
     }
+}
+
+bool vl_CGraphView::InvalidateSelectionChange(const qel_CNotification& notification)
+{
+    if (mPlots == nullptr || mPlots->CountPlotViews() == 0)
+        return false;
+    const auto* change = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
+    const int32_t first = change != nullptr ? change->GetFirst() : -1;
+    const int32_t count = change != nullptr ? change->GetCount() : 0;
+    // Subviews of the plot area that are no plot views (a link icon) show no cases.
+    bool told = true;
+    bool any = false;
+    for (int32_t i = 0; i < mPlots->CountPlotViews(); ++i)
+        if (vl_CPlotView* view = mPlots->GetPlotView(i)) {
+            told = view->InvalidateSelectionChange(first, count) && told;
+            any = true;
+        }
+    if (!told || !any)
+        return false;
+    // The legend and the expressions beside the graphs may show the selection too.
+    if (qel_CSuperView* super = GetSuperView())
+        for (size_t i = 0; i < super->CountSubviews(); ++i)
+            if (qel_CView* view = super->GetSubview(i); dynamic_cast<vl_CGraphView*>(view) == nullptr)
+                view->Invalidate();
+    return true;
 }
 
 void vl_CGraphView::OnSubviewRemoved(qel_CView* view)

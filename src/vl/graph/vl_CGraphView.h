@@ -53,6 +53,10 @@ public:
     // the axes, relays out and broadcasts 'GVpc'.
     void RebuildFromModel();
     void AxisScaleChanged();
+    // A selection change outside a change batch: when every plot view can invalidate
+    // what it changes, they do and the views beside the graphs are invalidated; false
+    // (nothing invalidated) when one cannot, and the whole layout is refreshed instead.
+    bool InvalidateSelectionChange(const qel_CNotification& notification);
 
     vl_CAxisWrapperView* GetAxisWrapper(int32_t axisIndex) const;
     vl_CAxisView* GetAxisView(int32_t axisIndex) const;

@@ -76,7 +76,10 @@ qel_CString vl_CLineExpressionView::GetLabelText() const
             vl_UAdornment::GetLineEquationDigits(slope, intercept, *horizontal, *vertical, slopeDigits,
                                                  interceptDigits);
     }
-    return vl_UAdornment::MakeLineEquationText(yName, xName, slope, intercept, slopeDigits, interceptDigits, false);
+    const vl_CGraphSpec* settings = GetGraph().GetGraphSpec();
+    const bool interceptFirst = settings != nullptr && settings->PutsInterceptFirst();
+    return vl_UAdornment::MakeLineEquationText(yName, xName, slope, intercept, slopeDigits, interceptDigits,
+                                               interceptFirst);
 }
 
 qel_CString vl_CLineExpressionView::GetSecondLineText() const

@@ -1,5 +1,6 @@
 #include "vl_CPlotSelectionMarquee.h"
 
+#include "qel_CHostWindow.h"
 #include "qel_CRect.h"
 #include "vl_CAxis.h"
 #include "vl_CCaseDataNode.h"
@@ -48,8 +49,14 @@ bool vl_CPlotSelectionMarquee::SelectIn(const qel_CPoint& start, const qel_CPoin
 qel_CPoint vl_CPlotSelectionMarquee::OnMove(const qel_CPoint& start, const qel_CPoint& last,
                                             const qel_CPoint& current)
 {
-    if (last.x != current.x || last.y != current.y)
-        SelectIn(start, current);
+    if (last.x == current.x && last.y == current.y)
+        return qel_CMarqueeTracker::OnMove(start, last, current);
+    // The views redraw only what the new selection changes, which may cross the inverted
+    // frame: take the frame away, redraw, then draw the new frame, so that no piece of an
+    // old frame is inverted back onto the redrawn pixels.
+    qel_CMarqueeTracker::OnCancel(start, last);
+    SelectIn(start, current);
+    qel_CHostWindow::UpdateAllWindowsNow();
     return qel_CMarqueeTracker::OnMove(start, last, current);
 }
 

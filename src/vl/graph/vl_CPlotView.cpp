@@ -1,12 +1,15 @@
 #include "vl_CPlotView.h"
 
 #include "qel_CGraphicsContext.h"
+#include "qel_CHostWindow.h"
 #include "qel_CPen.h"
 #include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTracker.h"
 #include "qel_CViewContext.h"
 #include "qel_UEventServices.h"
+#include "qel_UModifierKeys.h"
+#include "qel_UMouseSource.h"
 #include "qel_UNumberText.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
@@ -358,6 +361,30 @@ void vl_CPlotView::DrawGridlines(qel_CGraphicsContext& context)
     };
     drawAlong(axis0, vertical, true);
     drawAlong(axis1, horizontal, false);
+}
+
+bool vl_ReadjustCursorForModifierKey(qel_CView& view, const qel_CVirtualKeyEvent& event)
+{
+    const uint8_t key = event.GetKeyCode();
+    if (key != kKeyShift && key != kKeyOption && key != kKeyControl)
+        return false;
+    qel_CHostWindow* window = view.GetPlatformWindow();
+    if (window == nullptr)
+        return false;
+    const qel_CPoint where = qel_MMouseSource::Get().GetMouseInWindow(*window);
+    if (view.GetLocalBounds().Contains(view.WindowToLocal(where)))
+        view.AdjustCursor(where);
+    return true;
+}
+
+bool vl_CPlotView::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event)
+{
+    return vl_ReadjustCursorForModifierKey(*this, event);
+}
+
+bool vl_CPlotView::HandleVirtualKeyUp(const qel_CVirtualKeyEvent& event)
+{
+    return vl_ReadjustCursorForModifierKey(*this, event);
 }
 
 bool vl_CPlotView::AdjustCursor(const qel_CPoint&)

@@ -84,6 +84,14 @@ public:
     ~vl_CPlotView() override;
 
     virtual void DrawBackground(qel_CCanvas& /*canvas*/) {}
+    // Shift, option and control going down or up: the cursor follows while the mouse is
+    // inside the view (vl_ReadjustCursorForModifierKey).
+    bool HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event) override;
+    bool HandleVirtualKeyUp(const qel_CVirtualKeyEvent& event) override;
+    // After the selection of count cases from first changed (first -1: of any case):
+    // invalidates what it changes of the view and answers true, or answers false when the
+    // view cannot tell (the base), so that the whole graph is redrawn.
+    virtual bool InvalidateSelectionChange(int32_t /*first*/, int32_t /*count*/) { return false; }
     virtual void SetPlot(vl_CPlot* plot);
     // Joins the super view, takes the plot, its place and size and the axis owner.
     virtual void Install(qel_CSuperView* superView, vl_CPlot* plot, const qel_CPoint& location,
@@ -186,3 +194,8 @@ class vl_CNullPlotView : public vl_CPlotView {
 public:
     vl_CNullPlotView();
 };
+
+// For a key event of the shift, option or control key: when the mouse lies inside the
+// view, asks the view for the cursor there (what a click would do changes with the keys);
+// answers true for those keys, false for others (the event goes on).
+bool vl_ReadjustCursorForModifierKey(qel_CView& view, const qel_CVirtualKeyEvent& event);

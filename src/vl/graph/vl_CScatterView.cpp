@@ -5,6 +5,7 @@
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
 #include "qel_CPen.h"
+#include "qel_CShapeStamps.h"
 #include "vl_CAnalysisEngine.h"
 #include "vl_CAxis.h"
 #include "vl_CCaseDataNode.h"
@@ -111,6 +112,8 @@ void vl_CScatterView::Draw(qel_CCanvas& canvas)
     const double r = plot->GetPointDiameter() / 2.0;
     qel_CRect clip = GetLocalBounds();
     clip.Inset(-r, -r, -r, -r);
+    // Every point of a symbol looks the same: its pixels are painted from one drawing.
+    qel_CShapeStamps stamps;
     for (bool pass : {false, true}) {
         CEachPoint draw([&](double x, double y, int32_t category, int32_t, bool selected) {
             if (selected != pass)
@@ -120,7 +123,7 @@ void vl_CScatterView::Draw(qel_CCanvas& canvas)
                 return;
             qel_CShape& shape = settings->GetPointSymbol(std::max(0, category), pass);
             shape.MoveTo(point.x, point.y);
-            shape.Draw(context);
+            stamps.Draw(context, shape);
         });
         plot->DoToEachCase(draw);
     }

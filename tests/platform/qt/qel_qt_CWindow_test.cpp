@@ -11,6 +11,7 @@
 #include "qel_UServices.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -72,8 +73,16 @@ public:
         mLog.push_back("context " + std::to_string(event.GetClickCount()));
         return true;
     }
+    bool AdjustCursor(const qel_CPoint&) override
+    {
+        if (logsCursor) {
+            mLog.push_back("cursor");
+        }
+        return true;
+    }
 
     std::function<void()> onDown;
+    bool logsCursor = false;
 
 private:
     std::vector<std::string>& mLog;
@@ -112,6 +121,40 @@ protected:
 } // namespace
 
 // The tree is drawn into the backing store by the queued update, and the widget shows
+
+// Shift, Alt, Ctrl and Meta going down reach the target as the framework's shift, option,
+// command and control key codes, and each asks the view under the still mouse for its
+// cursor again (a click there would now do something else); other keys do not.
+TEST_F(QelQtWindow, SendsModifierKeysAndUpdatesTheCursor)
+{
+    QCursor::setPos(window.mapToGlobal(QPoint(15, 25)));
+    QApplication::processEvents();
+    // A click makes the view the target of keys.
+    Send(QEvent::MouseButtonPress, {15, 25});
+    Send(QEvent::MouseButtonRelease, {15, 25});
+    ASSERT_EQ(window.GetFrameView()->GetTarget(), view);
+    view->logsCursor = true;
+    struct SRow {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<std::string> expected;
+    };
+    const SRow rows[] = {
+        {"shift", Qt::Key_Shift, Qt::ShiftModifier, {"key 56", "cursor"}},
+        {"alt", Qt::Key_Alt, Qt::AltModifier, {"key 58", "cursor"}},
+        {"ctrl", Qt::Key_Control, Qt::ControlModifier, {"key 55", "cursor"}},
+        {"meta", Qt::Key_Meta, Qt::MetaModifier, {"key 59", "cursor"}},
+        {"return", Qt::Key_Return, Qt::NoModifier, {"key 36"}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        log.clear();
+        Key(row.key, QString(), row.modifiers);
+        EXPECT_EQ(log, row.expected);
+    }
+}
+
 // exactly those pixels.
 TEST_F(QelQtWindow, DrawsTheTreeIntoTheBackingStoreAndShowsIt)
 {

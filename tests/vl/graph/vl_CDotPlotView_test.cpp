@@ -157,8 +157,9 @@ TEST_F(VlDotPlotPlaces, FollowsThePointSize)
     EXPECT_FALSE(now.x == centre.x && now.y == centre.y);
 }
 
-// Drawing from the places gives the pixels of the two functor passes, stacked and spread,
-// with some cases selected (drawn on top) and after a value moved.
+// Drawing from the places (each dot painted from a stamp of its symbol) gives the pixels
+// of the two functor passes (each symbol drawn as itself), stacked and spread, with some
+// cases selected (drawn on top) and after a value moved.
 TEST_F(VlDotPlotPlaces, DrawsFromThePlacesWhatTheFunctorsDraw)
 {
     const qel_SPixelRect area = mView->GetFrameInCanvas().ToMacRect();
@@ -192,5 +193,110 @@ TEST_F(VlDotPlotPlaces, DrawsFromThePlacesWhatTheFunctorsDraw)
         EXPECT_EQ(picture(true), functors);
         Cases().source.SetNumber(12, X(), 4.75);
         EXPECT_EQ(picture(true), picture(false));
+    }
+}
+
+namespace {
+
+// The 60 cases of x alone: a dot plot and the descriptive plot laid over it, which shows
+// no plotted value.
+class VlDotPlotSelection : public vl_CGraphFrameTest {
+protected:
+    void SetUp() override
+    {
+        vl_CGraphFrameTest::SetUp();
+        Cases().source.InsertCases(3, 57, 0);
+        std::vector<double> x;
+        for (int i = 0; i < 60; ++i)
+            x.push_back(0.25 * ((i * 7) % 21));
+        MakeFrame(x);
+        ASSERT_TRUE(DropOn(0, X()));
+        mView = dynamic_cast<vl_CSimpleDotPlotView*>(PlotView());
+        ASSERT_NE(mView, nullptr);
+        Draw();
+    }
+    vl_CSimpleDotPlotView* mView = nullptr;
+};
+
+} // namespace
+
+// A change of the selection redraws only the squares of the dots it changes, and what
+// that leaves on the window is what redrawing the whole frame gives: selecting and
+// deselecting runs of cases, a new selection replacing the old, all and none.
+TEST_F(VlDotPlotSelection, SelectionChangeRedrawsOnlyTheChangedDots)
+{
+    const qel_SPixelRect area = mView->GetFrameInCanvas().ToMacRect();
+    const qel_CRect plot = mView->GetFrameInCanvas();
+    vl_CCaseDataNode* node = mView->GetCaseDataNode();
+    ASSERT_NE(node, nullptr);
+    node->ClearSelection();
+    Draw();
+    struct SRow {
+        const char* name;
+        void (*change)(vl_CCaseDataNode&);
+        bool partial;
+    };
+    // The rows run in turn, each from the selection the row before left; those changing a few
+// neighbouring dots must redraw less than half the plot.
+    const SRow rows[] = {
+        {"select one case", [](vl_CCaseDataNode& n) { n.SelectCases(4, true, 1); }, true},
+        {"select a run", [](vl_CCaseDataNode& n) { n.SelectCases(20, true, 6); }, true},
+        {"deselect part of it", [](vl_CCaseDataNode& n) { n.SelectCases(22, false, 2); }, true},
+        {"replace the selection", [](vl_CCaseDataNode& n) {
+             qel_CIndexSet cases;
+             cases.AddRange(30, 35);
+             cases.Add(59);
+             n.SetSelection(cases);
+         }, false},
+        {"select all", [](vl_CCaseDataNode& n) { n.SelectCases(0, true, 60); }, false},
+        {"select nothing", [](vl_CCaseDataNode& n) { n.ClearSelection(); }, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change(*node);
+        const qel_CRect update = mWindow->GetUpdateRegion().GetBounds();
+        EXPECT_FALSE(update.IsEmpty());
+        EXPECT_TRUE(update.left >= plot.left - 4 && update.top >= plot.top - 4 && update.right <= plot.right + 4 &&
+                    update.bottom <= plot.bottom + 4)
+            << "the change stays in the plot";
+        if (row.partial) {
+            EXPECT_LT((update.right - update.left) * (update.bottom - update.top),
+                      (plot.right - plot.left) * (plot.bottom - plot.top) / 2)
+                << "a few dots change";
+        }
+        mWindow->UpdateNow();
+        const std::string partial = Picture(mWindow->Port(), area);
+        Draw();
+        EXPECT_EQ(partial, Picture(mWindow->Port(), area));
+    }
+}
+
+// A marquee dragged over dots, whose frame is inverted on the window while the dots it
+// selects are redrawn under it, leaves the pixels a whole redraw gives, and no piece of
+// its frame, when the button goes up anywhere along the way.
+TEST_F(VlDotPlotSelection, MarqueeLeavesNoTrace)
+{
+    const qel_SPixelRect area = mView->GetFrameInCanvas().ToMacRect();
+    const qel_CRect plot = mView->GetFrameInCanvas();
+    vl_CCaseDataNode* node = mView->GetCaseDataNode();
+    ASSERT_NE(node, nullptr);
+    const qel_CPoint start(plot.left + 2, plot.top + 2);
+    for (int steps : {1, 3, 8}) {
+        SCOPED_TRACE(steps);
+        node->ClearSelection();
+        Draw();
+        std::vector<qel_CPoint> path;
+        for (int i = 1; i <= steps; ++i)
+            path.emplace_back(start.x + (plot.right - 3 - start.x) * i / 8.0,
+                              start.y + (plot.bottom - 3 - start.y) * i / 8.0);
+        CScriptedMouse mouse(path);
+        EXPECT_TRUE(mView->HandleMouseDown(Press(start)));
+        mWindow->UpdateNow();
+        if (steps == 8) {
+            EXPECT_GT(node->CountSelected(), 0) << "the whole way selects dots";
+        }
+        const std::string left = Picture(mWindow->Port(), area);
+        Draw();
+        EXPECT_EQ(left, Picture(mWindow->Port(), area));
     }
 }

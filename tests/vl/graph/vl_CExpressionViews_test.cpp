@@ -10,6 +10,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
+#include "vl_CAppPreferences.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CDescAnalysisEngine.h"
@@ -133,6 +134,21 @@ TEST_F(VlScatterExpressionViews, LeastSquaresViewShowsEquationAndStatistics)
     // R: coef(lm(c(10, 30, 20) ~ c(1, 2, 3) + 0)) = 9.2857
     EXPECT_EQ(view->GetLabelText().substr(0, 8), "y = 9.29");
     EXPECT_EQ(view->GetLabelText().back(), 'x');
+}
+
+// With the preference for the constant first the equation reads "y = 10 + 5x"; the
+// preference cleared again gives "y = 5x + 10".
+TEST_F(VlScatterExpressionViews, LeastSquaresEquationFollowsTheEquationForm)
+{
+    vl_CAppPreferences& preferences = GetAppPreferences();
+    const int32_t form = preferences.GetLinearEquationForm();
+    preferences.SetLinearEquationForm(1);
+    auto* view = MakeView<vl_CLSRLineExprView>("LSRE");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetLabelText(), "y = 10 + 5x");
+    preferences.SetLinearEquationForm(0);
+    EXPECT_EQ(view->GetLabelText(), "y = 5x + 10");
+    preferences.SetLinearEquationForm(form);
 }
 
 // A click on the view selects its line alone; Shift toggles it off again.

@@ -208,7 +208,23 @@ TEST_F(VlMovableLines, TurnSnapsToFortyFiveDegrees)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const qel_CPoint to = CanvasOf(row.toX, row.toY);
+        // Whole pixels rarely fall on the diagonal: a snapping row ends on the pixel
+        // nearest to it among those around the point, as a user aiming at it would.
+        qel_CPoint to = CanvasOf(row.toX, row.toY);
+        if (row.snaps) {
+            const qel_CPoint aimed = to;
+            double best = INFINITY;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const qel_CPoint candidate(aimed.x + dx, aimed.y + dy);
+                    const qel_CPoint values = ValuesAt(candidate);
+                    const double off = std::fabs(1.0 - std::fabs((values.y - 10.0) / (values.x - 5.0)));
+                    if (off < best) {
+                        best = off;
+                        to = candidate;
+                    }
+                }
+        }
         ASSERT_TRUE(Drag(CanvasOf(0.6, 1.2), to));
         double slope = NAN;
         double intercept = NAN;

@@ -171,19 +171,23 @@ TEST_F(VlScatterMenu, LeastSquaresLineAndSquaresAreDrawn)
         EXPECT_TRUE(IsColourNear(CanvasOf(x, 5 * x + 10), kTeal)) << x;
 
     // The case at (2, 30) lies 10 above the line: its square stands left of the point.
-    const qel_CPoint point = CanvasOf(2, 30);
-    const qel_CPoint predicted = CanvasOf(2, 20);
-    const double side = predicted.y - point.y;
-    const qel_CPoint leftEdge(std::round(point.x - side), std::round((point.y + predicted.y) / 2));
-    EXPECT_FALSE(IsColourNear(leftEdge, kTeal));
+    // The sum of squares adds a line to the equation under the plot, which makes the plot
+    // shorter: the edge is found again on each drawing.
+    const auto leftEdge = [this] {
+        const qel_CPoint point = CanvasOf(2, 30);
+        const qel_CPoint predicted = CanvasOf(2, 20);
+        const double side = predicted.y - point.y;
+        return qel_CPoint(std::round(point.x - side), std::round((point.y + predicted.y) / 2));
+    };
+    EXPECT_FALSE(IsColourNear(leftEdge(), kTeal));
     ASSERT_TRUE(Menu().DoCommand(kGraphShowSquares));
     EXPECT_EQ(UndoText(), "&Undo Show Squares");
     Draw();
-    EXPECT_TRUE(IsColourNear(leftEdge, kTeal));
+    EXPECT_TRUE(IsColourNear(leftEdge(), kTeal));
     ASSERT_TRUE(Menu().DoCommand(kGraphShowSquares));
     EXPECT_EQ(UndoText(), "&Undo Hide Squares");
     Draw();
-    EXPECT_FALSE(IsColourNear(leftEdge, kTeal));
+    EXPECT_FALSE(IsColourNear(leftEdge(), kTeal));
 }
 
 // Locking the intercept puts the least-squares line through the origin and marks the item;
