@@ -124,15 +124,18 @@ TEST_F(VlPlotAdornments, ListHoldsFormulasThenLines)
 TEST_F(VlPlotAdornments, LineTakesThePointerOnlyWhileShown)
 {
     vl_CLeastSquaresAdornment line(*PlotView(), PlotView()->GetGraphLayout(), 0);
-    const qel_CPoint onLine = Local(1.5, 17.5);
-    const qel_CPoint beside(onLine.x, onLine.y - 10);
+    qel_CPoint onLine = Local(1.5, 17.5);
     EXPECT_FALSE(line.HitTest(onLine));
     EXPECT_FALSE(line.AdjustCursor(onLine));
     Draw();
     DrawOnView([&](qel_CGraphicsContext& context) { line.Draw(context); });
     EXPECT_FALSE(ShowsAt(onLine, kTeal));
 
+    // The line's equation is listed under the plot, which gives up that height: the
+    // points are taken again once it shows.
     Scatter()->ToggleLeastSquares();
+    onLine = Local(1.5, 17.5);
+    const qel_CPoint beside(onLine.x, onLine.y - 10);
     EXPECT_TRUE(line.HitTest(onLine));
     EXPECT_FALSE(line.HitTest(beside));
     ASSERT_TRUE(line.AdjustCursor(qel_CPoint(onLine.x, onLine.y - 2)));
