@@ -201,11 +201,11 @@ bool MarksOverflow(const CDotPlaces& places, const qel_CRect& clip, const qel_CP
 
 class CPlotAPointFunc : public vl_UAnalysis::CDoToEachValueFunc {
 public:
-    CPlotAPointFunc(CDotPlaces places, qel_CGraphicsContext& context, vl_CGraphSpec* spec, bool selectedPass,
+    CPlotAPointFunc(CDotPlaces places, qel_CGraphicsContext& context, vl_CGraphSpec* settings, bool selectedPass,
                     bool* drew, const qel_CRect& clip, bool forced, double* overlap)
         : mPlaces(std::move(places)),
           mContext(context),
-          mSpec(spec),
+          mSpec(settings),
           mSelectedPass(selectedPass),
           mDrew(drew),
           mClip(clip),

@@ -199,7 +199,7 @@ private:
 // The plotted value ('pval') of a formula index: a vertical line at the value (converted
 // into the horizontal axis's unit) across the vertical axis, in the colour of its index,
 // with a line on either side while selected; it takes the pointer within 1.5 times the
-// plot specification's line width.
+// plot style's line width.
 // Tracing shows only the value.
 class vl_CValueAdornment : public vl_CTraceableAdornment {
 public:

@@ -73,8 +73,8 @@ const std::vector<SSymbol>& Polygons()
 
 vl_CPlotSpec& vl_CPlotSpec::GetShared()
 {
-    static vl_CPlotSpec spec;
-    return spec;
+    static vl_CPlotSpec shared;
+    return shared;
 }
 
 const qel_CTextStyle& vl_CPlotSpec::GetTextStyle() const

@@ -32,7 +32,7 @@ private:
 
 TEST(VlPlotSpec, CategoryColoursCycleAndFollowThePreference)
 {
-    vl_CPlotSpec spec;
+    vl_CPlotSpec plotStyle;
     {
         CColourPreference colour(true);
         const qel_CColor palette[] = {qel_CColor::From8Bit(0, 0, 255),  qel_CColor::From8Bit(128, 128, 0),
@@ -41,13 +41,13 @@ TEST(VlPlotSpec, CategoryColoursCycleAndFollowThePreference)
                                       qel_CColor::From8Bit(0, 128, 0)};
         for (int32_t i = 0; i < 15; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(spec.GetCategoryColour(i), palette[i % 7]);
+            EXPECT_EQ(plotStyle.GetCategoryColour(i), palette[i % 7]);
         }
-        EXPECT_EQ(spec.GetCategoryColour(-1), palette[6]) << "a negative index stays in the palette";
+        EXPECT_EQ(plotStyle.GetCategoryColour(-1), palette[6]) << "a negative index stays in the palette";
     }
     CColourPreference mono(false);
     for (int32_t i : {0, 3, 7, -2})
-        EXPECT_EQ(spec.GetCategoryColour(i), kBlack);
+        EXPECT_EQ(plotStyle.GetCategoryColour(i), kBlack);
 }
 
 TEST(VlPlotSpec, PatternsAndBarPaints)
@@ -77,33 +77,33 @@ TEST(VlPlotSpec, PatternsAndBarPaints)
 
 TEST(VlPlotSpec, ThickLinesAreThreeWide)
 {
-    vl_CPlotSpec spec;
-    EXPECT_DOUBLE_EQ(spec.GetLineWidth(), 1.0);
-    EXPECT_DOUBLE_EQ(spec.GetDefaultPointSize(), 5.0);
-    spec.SetThickLines(true);
-    spec.SetThickLines(true);
-    EXPECT_DOUBLE_EQ(spec.GetLineWidth(), 3.0);
-    spec.SetThickLines(false);
-    EXPECT_DOUBLE_EQ(spec.GetLineWidth(), 1.0);
+    vl_CPlotSpec plotStyle;
+    EXPECT_DOUBLE_EQ(plotStyle.GetLineWidth(), 1.0);
+    EXPECT_DOUBLE_EQ(plotStyle.GetDefaultPointSize(), 5.0);
+    plotStyle.SetThickLines(true);
+    plotStyle.SetThickLines(true);
+    EXPECT_DOUBLE_EQ(plotStyle.GetLineWidth(), 3.0);
+    plotStyle.SetThickLines(false);
+    EXPECT_DOUBLE_EQ(plotStyle.GetLineWidth(), 1.0);
 }
 
 // Legends write in the standard proportional style, and follow it when the user's text
 // size changes.
 TEST(VlPlotSpec, TextStyleIsTheStandardStyleAtItsCurrentSize)
 {
-    vl_CPlotSpec spec;
+    vl_CPlotSpec plotStyle;
     qel_CStdFonts& fonts = GetStandardFonts();
     const double size = fonts.GetProportionalStyle().GetSize();
-    EXPECT_EQ(&spec.GetTextStyle(), &fonts.GetProportionalStyle());
-    EXPECT_EQ(spec.GetTextStyle().GetSize(), qel_CStdFonts::GetSmallSize());
+    EXPECT_EQ(&plotStyle.GetTextStyle(), &fonts.GetProportionalStyle());
+    EXPECT_EQ(plotStyle.GetTextStyle().GetSize(), qel_CStdFonts::GetSmallSize());
     fonts.SetSize(qel_CStdFonts::GetMediumSize());
-    EXPECT_EQ(spec.GetTextStyle().GetSize(), qel_CStdFonts::GetMediumSize());
+    EXPECT_EQ(plotStyle.GetTextStyle().GetSize(), qel_CStdFonts::GetMediumSize());
     fonts.SetSize(size);
 }
 
 TEST(VlPlotSpec, CircleAndSquareSymbols)
 {
-    vl_CPlotSpec spec;
+    vl_CPlotSpec plotStyle;
     struct SRow {
         const char* name;
         int32_t index;
@@ -122,7 +122,7 @@ TEST(VlPlotSpec, CircleAndSquareSymbols)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::unique_ptr<qel_CShape> shape = spec.MakePointSymbol(row.index, 8, row.selected);
+        const std::unique_ptr<qel_CShape> shape = plotStyle.MakePointSymbol(row.index, 8, row.selected);
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(dynamic_cast<qel_COvalShape*>(shape.get()) != nullptr, row.oval);
         EXPECT_EQ(dynamic_cast<qel_CRectangleShape*>(shape.get()) != nullptr, !row.oval);
@@ -154,11 +154,11 @@ TEST(VlPlotSpec, PolygonSymbolsSitOnTheFiveByFiveGrid)
         {20, {{0, 0}, {4, 0}, {4, 2}, {2, 4}, {0, 2}}, qel_CColor::From8Bit(128, 0, 128)},
         {41, {{0, 0}, {4, 0}, {4, 2}, {2, 4}, {0, 2}}, qel_CColor::From8Bit(128, 0, 128)},
     };
-    vl_CPlotSpec spec;
+    vl_CPlotSpec plotStyle;
     const double size = 10;
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.index);
-        const std::unique_ptr<qel_CShape> shape = spec.MakePointSymbol(row.index, size, false);
+        const std::unique_ptr<qel_CShape> shape = plotStyle.MakePointSymbol(row.index, size, false);
         const auto* polygon = dynamic_cast<const qel_CPolygonShape*>(shape.get());
         ASSERT_NE(polygon, nullptr);
         EXPECT_EQ(shape->GetPenColors().foreground, row.colour);
@@ -171,7 +171,7 @@ TEST(VlPlotSpec, PolygonSymbolsSitOnTheFiveByFiveGrid)
             EXPECT_DOUBLE_EQ(points[k].y - bounds.top, row.vertices[k].second * size / 5);
         }
     }
-    const std::unique_ptr<qel_CShape> selected = spec.MakePointSymbol(9, size, true);
+    const std::unique_ptr<qel_CShape> selected = plotStyle.MakePointSymbol(9, size, true);
     EXPECT_EQ(selected->GetPenColors().foreground, kRed);
     EXPECT_EQ(selected->GetPen().colour, kRed);
 }
