@@ -97,16 +97,22 @@ bool vl_CMovableLineAdornment::GetAxes(vl_CCellLinearAxisView*& horizontal, vl_C
     return horizontal != nullptr && vertical != nullptr;
 }
 
+bool vl_CMovableLineAdornment::GetPlacedLine(SPlacedLine& placed) const
+{
+    placed = SPlacedLine();
+    placed.line = GetLine();
+    if (placed.line == nullptr || !GetAxes(placed.horizontal, placed.vertical))
+        return false;
+    placed.line->GetParams(placed.slope, placed.intercept);
+    return true;
+}
+
 void vl_CMovableLineAdornment::UpdateHandles()
 {
-    vl_CMovableLine* line = GetLine();
-    vl_CCellLinearAxisView* horizontal = nullptr;
-    vl_CCellLinearAxisView* vertical = nullptr;
-    if (line == nullptr || !GetAxes(horizontal, vertical))
+    SPlacedLine placed;
+    if (!GetPlacedLine(placed))
         return;
-    double slope = NAN;
-    double intercept = NAN;
-    line->GetParams(slope, intercept);
+    const auto& [line, horizontal, vertical, slope, intercept] = placed;
     const qel_CRect values = vl_UAdornment::GetAxesValueRect(*horizontal, *vertical);
     for (qel_CPoint* handle : {&mHandle1, &mHandle2}) {
         if (!IsSet(*handle))
@@ -135,14 +141,10 @@ void vl_CMovableLineAdornment::UpdateHandles()
 
 void vl_CMovableLineAdornment::Draw(qel_CGraphicsContext& context)
 {
-    vl_CMovableLine* line = GetLine();
-    vl_CCellLinearAxisView* horizontal = nullptr;
-    vl_CCellLinearAxisView* vertical = nullptr;
-    if (line == nullptr || !GetAxes(horizontal, vertical))
+    SPlacedLine placed;
+    if (!GetPlacedLine(placed))
         return;
-    double slope = NAN;
-    double intercept = NAN;
-    line->GetParams(slope, intercept);
+    const auto& [line, horizontal, vertical, slope, intercept] = placed;
     const qel_CPenColors pen = BrownOnWhite();
     vl_UAdornment::DrawFittedLine(context, slope, intercept, *horizontal, *vertical, pen, line->IsSelected());
     auto* scatter = dynamic_cast<vl_CScatterPlot*>(mView.GetPlot());
@@ -154,15 +156,11 @@ void vl_CMovableLineAdornment::Draw(qel_CGraphicsContext& context)
 
 int32_t vl_CMovableLineAdornment::HitTest(const qel_CPoint& point)
 {
-    vl_CMovableLine* line = GetLine();
-    vl_CCellLinearAxisView* horizontal = nullptr;
-    vl_CCellLinearAxisView* vertical = nullptr;
-    if (line == nullptr || !GetAxes(horizontal, vertical))
+    SPlacedLine placed;
+    if (!GetPlacedLine(placed))
         return 0;
     UpdateHandles();
-    double slope = NAN;
-    double intercept = NAN;
-    line->GetParams(slope, intercept);
+    const auto& [line, horizontal, vertical, slope, intercept] = placed;
     return vl_UAdornment::HitTestLine(point, slope, intercept, *horizontal, *vertical, mHandle1, mHandle2);
 }
 
@@ -171,13 +169,10 @@ bool vl_CMovableLineAdornment::MouseMovedOver(const qel_CPoint& point)
     const int32_t zone = HitTest(point);
     if (zone == 0)
         return false;
-    vl_CMovableLine* line = GetLine();
-    vl_CCellLinearAxisView* horizontal = nullptr;
-    vl_CCellLinearAxisView* vertical = nullptr;
-    GetAxes(horizontal, vertical);
-    double slope = NAN;
-    double intercept = NAN;
-    line->GetParams(slope, intercept);
+    // Past the hit test: the line and its axes are there.
+    SPlacedLine placed;
+    GetPlacedLine(placed);
+    const auto& [line, horizontal, vertical, slope, intercept] = placed;
     const double x = horizontal->PixelToValue(point.x);
     const double y = vertical->PixelToValue(point.y);
     if (line->IsInterceptLocked()) {
@@ -207,13 +202,10 @@ bool vl_CMovableLineAdornment::HandleMouseDown(const qel_CMouseEvent& event)
     const int32_t zone = HitTest(point);
     if (zone == 0)
         return false;
-    vl_CMovableLine* line = GetLine();
-    vl_CCellLinearAxisView* horizontal = nullptr;
-    vl_CCellLinearAxisView* vertical = nullptr;
-    GetAxes(horizontal, vertical);
-    double slope = NAN;
-    double intercept = NAN;
-    line->GetParams(slope, intercept);
+    // Past the hit test: the line and its axes are there.
+    SPlacedLine placed;
+    GetPlacedLine(placed);
+    const auto& [line, horizontal, vertical, slope, intercept] = placed;
     line->SetSelected(true);
     vl_CDragLineTracker tracker(mView, *horizontal, *vertical, *line, zone, mHandle1, mHandle2);
     if (tracker.Track(event) && mView.GetGraphLayout() != nullptr)

@@ -3,6 +3,8 @@
 // the command that undoes it.
 #pragma once
 
+#include <cmath>
+
 #include "qel_CCommand.h"
 #include "qel_CFeedbackTracker.h"
 #include "qel_CPoint.h"
@@ -40,6 +42,16 @@ public:
     vl_CMovableLine* GetLine() const;
     // The numeric axis views at positions 0 and 1; false when either is missing.
     bool GetAxes(vl_CCellLinearAxisView*& horizontal, vl_CCellLinearAxisView*& vertical) const;
+    // The line with its axes and its slope and intercept as they are now.
+    struct SPlacedLine {
+        vl_CMovableLine* line = nullptr;
+        vl_CCellLinearAxisView* horizontal = nullptr;
+        vl_CCellLinearAxisView* vertical = nullptr;
+        double slope = NAN;
+        double intercept = NAN;
+    };
+    // False (and the rest unset) when the plot no longer has the line or an axis is missing.
+    bool GetPlacedLine(SPlacedLine& placed) const;
 
     // Forgets a handle that left the line or the axes' value rectangle, then fills each
     // unset handle with a visible end of the line (the end farther from the other handle
