@@ -1,6 +1,7 @@
 // The graph on a real document window: made with the tool shelf's graph tool, drawn on the
 // page, saved, opened again and undone.
 #include "CChildFrame.h"
+#include "CQuarloAppFixture.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
@@ -32,36 +33,10 @@
 
 namespace {
 
-struct CAlertLog : qel_MAlertPresenter {
-    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
-
 // The program started headless on its own documents, its preferences in a folder of the
 // test and its alerts recorded.
-class VlGraphOnPage : public ::testing::Test {
+class VlGraphOnPage : public CQuarloAppFixture {
 protected:
-    void SetUp() override
-    {
-        EnsureDrawingPlatform();
-        mFolder = std::filesystem::temp_directory_path() /
-                  (std::string("quarlo-graph-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                   "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder / "config");
-        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
-        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
-        ASSERT_TRUE(mApp->InitInstance({}));
-        mPrevious = qel_MAlertPresenter::Install(&mAlerts);
-    }
-    void TearDown() override
-    {
-        qel_MAlertPresenter::Install(mPrevious);
-        for (CVelmoraDoc* document : mApp->GetDocuments())
-            document->GetDocument().SetChanged(false);
-        mApp.reset();
-        std::filesystem::remove_all(mFolder);
-    }
     CChildFrame* Active() const { return mApp->GetMainFrame().GetActiveChild(); }
     static vl_CContainerContent& Content(CVelmoraDoc& document)
     {
@@ -98,10 +73,6 @@ protected:
         return found;
     }
 
-    std::filesystem::path mFolder;
-    std::unique_ptr<CVelmoraApp> mApp;
-    CAlertLog mAlerts;
-    qel_MAlertPresenter* mPrevious = nullptr;
 };
 
 }  // namespace

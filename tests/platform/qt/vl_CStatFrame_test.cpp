@@ -3,6 +3,7 @@
 // test, the test recomputing as the data change, its kind switched from the title bar's
 // pop-up; each change undone.
 #include "CChildFrame.h"
+#include "CQuarloAppFixture.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
@@ -76,27 +77,15 @@
 
 namespace {
 
-struct CAlertLog : qel_MAlertPresenter {
-    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
-
 // The program started headless with a collection of x = 4.1, 5.3, 3.8, 6.2, 5.0, 4.7 and
 // y = 1 ... 6 on its page, its case table below it and a hypothesis test at the right.
-class VlStatTestOnPage : public ::testing::Test {
+class VlStatTestOnPage : public CQuarloAppFixture {
 protected:
     void SetUp() override
     {
-        EnsureDrawingPlatform();
-        mFolder = std::filesystem::temp_directory_path() /
-                  (std::string("quarlo-stattest-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                   "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder / "config");
-        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
-        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
-        ASSERT_TRUE(mApp->InitInstance({}));
-        mPrevious = qel_MAlertPresenter::Install(&mAlerts);
+        CQuarloAppFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         mDocument = mApp->GetDocuments()[0];
         Place(qel_FourChar("tfcl"), QPointF(20, 20));
         auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
@@ -121,15 +110,6 @@ protected:
         ASSERT_NE(mFrame, nullptr);
         ASSERT_NE(mFrame->GetStatView(), nullptr);
     }
-    void TearDown() override
-    {
-        qel_MAlertPresenter::Install(mPrevious);
-        for (CVelmoraDoc* document : mApp->GetDocuments())
-            document->GetDocument().SetChanged(false);
-        mApp.reset();
-        std::filesystem::remove_all(mFolder);
-    }
-    QWidget& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
     vl_CContainerContent& Content() const
     {
         return dynamic_cast<vl_CContainerContent&>(mDocument->GetDocument().GetContent());
@@ -205,10 +185,6 @@ protected:
         Model().GetRoleAttributeNames(role, names);
         return names;
     }
-    std::filesystem::path mFolder;
-    std::unique_ptr<CVelmoraApp> mApp;
-    CAlertLog mAlerts;
-    qel_MAlertPresenter* mPrevious = nullptr;
     CVelmoraDoc* mDocument = nullptr;
     vl_CCollection* mCollection = nullptr;
     vl_CAttributeReference mX, mY;

@@ -2,6 +2,7 @@
 // collection, its result text showing the typed defaults' numbers, then the attribute's; a
 // hypothesized mean typed into the text recomputes P, and undo gives the old one back.
 #include "CChildFrame.h"
+#include "CQuarloAppFixture.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
@@ -42,27 +43,15 @@
 
 namespace {
 
-struct CAlertLog : qel_MAlertPresenter {
-    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
-
 // The program started headless with one collection on its page: the heights
 // x = c(4.1, 5.3, 3.8, 6.2, 5.0, 4.7).
-class VlStatResultTextOnPage : public ::testing::Test {
+class VlStatResultTextOnPage : public CQuarloAppFixture {
 protected:
     void SetUp() override
     {
-        EnsureDrawingPlatform();
-        mFolder = std::filesystem::temp_directory_path() /
-                  (std::string("quarlo-statresult-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                   "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder / "config");
-        setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
-        mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
-        ASSERT_TRUE(mApp->InitInstance({}));
-        mPrevious = qel_MAlertPresenter::Install(&mAlerts);
+        CQuarloAppFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         mDocument = mApp->GetDocuments()[0];
         Place(qel_FourChar("tfcl"), QPointF(20, 20));
         auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
@@ -78,15 +67,6 @@ protected:
             collection.SetValue(i, mHeight, value);
         }
     }
-    void TearDown() override
-    {
-        qel_MAlertPresenter::Install(mPrevious);
-        for (CVelmoraDoc* document : mApp->GetDocuments())
-            document->GetDocument().SetChanged(false);
-        mApp.reset();
-        std::filesystem::remove_all(mFolder);
-    }
-    QWidget& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
     vl_CContainerContent& Content() const
     {
         return dynamic_cast<vl_CContainerContent&>(mDocument->GetDocument().GetContent());
@@ -162,10 +142,6 @@ protected:
         FAIL() << "no nugget shows " << operand.GetName();
     }
 
-    std::filesystem::path mFolder;
-    std::unique_ptr<CVelmoraApp> mApp;
-    CAlertLog mAlerts;
-    qel_MAlertPresenter* mPrevious = nullptr;
     CVelmoraDoc* mDocument = nullptr;
     bdl_CComponent* mCollectionComponent = nullptr;
     vl_CAttributeReference mHeight;
