@@ -2,6 +2,8 @@
 
 #include "bdl_CComponentArchiver.h"
 
+#include "qel_CDequeSink.h"
+#include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CSink.h"
 #include "qel_CTextResource.h"
@@ -10,6 +12,7 @@
 #include "qel_UParamTokens.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -167,6 +170,28 @@ void bdl_CComponentContainer::RevertComponent(qel_CReadStream& stream, const bdl
     stream.GetSink().SetPosition(mComponents.find(component->GetID())->second.position);
     stream.ReadUInt32();
     component->RestoreWithContent(stream, storageSpec);
+    SetChanged();
+}
+
+void bdl_CComponentContainer::RevertComponentFrom(bdl_CComponentContainer& saved, bdl_CComponent* component)
+{
+    if (component == nullptr)
+        return;
+    const bdl_CComponent* stored = saved.FindComponent(component->GetID());
+    if (stored == nullptr || stored->GetArchiveID() != component->GetArchiveID())
+        throw qel_XFormatError("The saved file holds no record of this object (id " +
+                               std::to_string(component->GetID()) + ").");
+    // The saved counterpart was read whole with the file's numbering of units and fonts;
+    // its own bytes, written here in the program's numbering, are what the component reads.
+    qel_CDequeSink out;
+    {
+        qel_CWriteStream writer(out, true);
+        stored->WriteWithContent(writer, bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind, &saved));
+    }
+    std::vector<uint8_t> bytes(out.GetBytes().begin(), out.GetBytes().end());
+    qel_CMemorySink in(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
+    qel_CReadStream reader(in, true);
+    component->RestoreWithContent(reader, bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind, this));
     SetChanged();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bdl_CComponent.h"
+#include "qel_CFileSpec.h"
 
 #include <cstdint>
 #include <map>
@@ -37,6 +38,9 @@ public:
     // The window that shows the document's page; none here.
     virtual qel_CHostWindow* GetPlatformWindow() const { return nullptr; }
     virtual bool HasFile() const { return false; }
+    // The file the document was last opened from or saved to; unspecified when it has
+    // none (untitled, or read only in part). None here.
+    virtual qel_CFileSpec GetDocumentFile() const { return {}; }
 
     // Enters the component under the id (an existing entry keeps its stream position; a
     // component already there is replaced and deleted), gives it its identity and lets
@@ -62,6 +66,14 @@ public:
     // Reads the component again from its record in the stream (the caller has read the
     // content root of the same stream first).
     void RevertComponent(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec, bdl_CComponent* component);
+    // Gives the component the state of its counterpart in saved, a container just read
+    // from the document's file: the component of the same id and class there is written
+    // under storage (1, 'Qdoc') and the component restores itself from those bytes (its
+    // own RestoreWithContent, under this container); then the document is marked changed.
+    // Throws qel_XFormatError "The saved file holds no record of this object (id <id>)."
+    // when saved has no component of that id and class (a placeholder is of another
+    // class); nothing changes then.
+    void RevertComponentFrom(bdl_CComponentContainer& saved, bdl_CComponent* component);
     // Deletes every component and empties the map; the max id stays.
     void DeleteAllComponents();
     uint32_t GetMaxID() const { return mMaxID; }

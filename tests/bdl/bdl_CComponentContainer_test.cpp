@@ -374,6 +374,50 @@ TEST_F(BdlComponentContainer, RevertReadsTheComponentAgainFromItsRecord)
     EXPECT_EQ(c->Content()->value, 11);
 }
 
+TEST_F(BdlComponentContainer, RevertTakesTheStateOfTheSavedCounterpart)
+{
+    CTestComponent* first = Add(11);
+    CTestComponent* second = Add(12);
+    const auto saved = Open(Save(document));
+    first->Content()->value = 99;
+    second->Content()->value = 98;
+    document.ClearChanged();
+    document.RevertComponentFrom(*saved, first);
+    EXPECT_EQ(first->Content()->value, 11);
+    EXPECT_EQ(second->Content()->value, 98) << "only the reverted component goes back";
+    EXPECT_TRUE(document.IsChanged());
+    EXPECT_EQ(first->GetContent()->GetComponentReference(), bdl_CComponentReference(document.GetOwnerID(), 1))
+        << "the content still belongs to this document";
+}
+
+TEST_F(BdlComponentContainer, RevertWithoutASavedCounterpartChangesNothing)
+{
+    // Rows: a component added after the save, and one whose saved id holds a placeholder.
+    CTestComponent* kept = Add(11);
+    const auto saved = Open(Save(document));
+    CTestComponent* added = Add(5);
+    saved->RemoveComponent(saved->FindComponent(kept->GetID()));
+    saved->AddComponent(std::make_unique<bdl_CUnrecognizedComponent>(saved.get()), kept->GetID(), 0);
+    struct Row {
+        const char* name;
+        CTestComponent* component;
+    };
+    for (const Row& row : {Row{"added after the save", added}, Row{"a placeholder in the file", kept}}) {
+        SCOPED_TRACE(row.name);
+        const int32_t before = row.component->Content()->value;
+        document.ClearChanged();
+        try {
+            document.RevertComponentFrom(*saved, row.component);
+            ADD_FAILURE() << "no error";
+        } catch (const qel_XFormatError& error) {
+            EXPECT_EQ(std::string(error.what()), "The saved file holds no record of this object (id " +
+                                                     std::to_string(row.component->GetID()) + ").");
+        }
+        EXPECT_EQ(row.component->Content()->value, before);
+        EXPECT_FALSE(document.IsChanged());
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -58,7 +58,9 @@ public:
         if (mOwner != nullptr)
             mOwner->MarkChanged();
     }
-    bool HasFile() const override { return true; }
+    bool HasFile() const override { return mFile.IsSpecified(); }
+    qel_CFileSpec GetDocumentFile() const override { return mFile; }
+    void SetDocumentFile(const qel_CFileSpec& file) { mFile = file; }
 
 protected:
     std::unique_ptr<bdl_CDocumentContent> MakeContentRoot(uint32_t ownerId) override
@@ -68,6 +70,7 @@ protected:
 
 private:
     qel_MCommandOwner* mOwner = nullptr;
+    qel_CFileSpec mFile;
 };
 
 // The window of the page while no real window shows it: a surface of the installed port
@@ -160,6 +163,11 @@ vl_CContainerContent::~vl_CContainerContent()
 void vl_CContainerContent::SetCommandOwner(qel_MCommandOwner* owner)
 {
     mImpl->document.SetCommandOwner(owner);
+}
+
+void vl_CContainerContent::SetDocumentFile(const qel_CFileSpec& file)
+{
+    mImpl->document.SetDocumentFile(file);
 }
 
 void vl_CContainerContent::FinishEditing()

@@ -48,6 +48,8 @@ public:
     vl_CContainerContent& operator=(const vl_CContainerContent&) = delete;
 
     void SetCommandOwner(qel_MCommandOwner* owner) override;
+    // The container answers it as its document's file (GetDocumentFile).
+    void SetDocumentFile(const qel_CFileSpec& file) override;
     // Text boxes being edited take their new text (one undoable text command each) and
     // stop editing.
     void FinishEditing() override;

@@ -88,6 +88,7 @@ void vl_CDocument::ReplaceContent(std::unique_ptr<vl_MDocumentContent> content)
 
 void vl_CDocument::Changed()
 {
+    mContent->SetDocumentFile(mFile);
     if (mListener)
         mListener();
 }

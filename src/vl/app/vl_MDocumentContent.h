@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class qel_CFileSpec;
 class qel_CReadStream;
 class qel_MCommandOwner;
 class qel_CWriteStream;
@@ -29,6 +30,9 @@ public:
     // they set (the document; not owned, null to unset). Contents without commands of
     // their own ignore it.
     virtual void SetCommandOwner(qel_MCommandOwner* /*owner*/) {}
+    // The document's file (unspecified when it has none), told after every change of the
+    // document's state; components that go back to their saved state read it.
+    virtual void SetDocumentFile(const qel_CFileSpec& /*file*/) {}
     // Accepts the edits in progress on the page (a text box being typed in), so that a
     // save writes what the user sees; the document calls it before every write.
     virtual void FinishEditing() {}

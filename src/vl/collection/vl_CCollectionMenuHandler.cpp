@@ -12,6 +12,7 @@
 #include "vl_CImportCollectionFileHandler.h"
 #include "vl_CImportInternetFileHandler.h"
 #include "vl_CPasteCaseIconHandler.h"
+#include "vl_CRevertCollectionHandler.h"
 #include "vl_CStackAttributesHandler.h"
 
 #include <memory>
@@ -26,6 +27,8 @@ vl_CCollectionMenuHandler::vl_CCollectionMenuHandler(vl_CCollectionFrame& frame)
     AdoptHandler(importer);
     std::unique_ptr<qel_MEventHandler> exporter = std::make_unique<vl_CExportCollectionHandler>(frame);
     AdoptHandler(exporter);
+    std::unique_ptr<qel_MEventHandler> revert = std::make_unique<vl_CRevertCollectionHandler>(frame);
+    AdoptHandler(revert);
     const uint32_t iconOwner = component->GetOwner() != nullptr ? component->GetOwner()->GetOwnerID() : 0;
     std::unique_ptr<qel_MEventHandler> paste = std::make_unique<vl_CPasteCaseIconHandler>(
         nullptr, component, content->GetCollection(), content->GetAppearances(), iconOwner);

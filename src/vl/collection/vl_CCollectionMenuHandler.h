@@ -10,7 +10,8 @@ class vl_CCollectionFrame;
 
 // Owns, as sub-handlers, the collection's Import From File handler
 // (vl_CImportCollectionFileHandler), its Export Collection handler
-// (vl_CExportCollectionHandler), its Paste As Case Icon handler
+// (vl_CExportCollectionHandler), its Revert Collection handler
+// (vl_CRevertCollectionHandler), its Paste As Case Icon handler
 // (vl_CPasteCaseIconHandler, over the collection, its appearances and the component as
 // undo target), its Stack Attributes handler (vl_CStackAttributesHandler) and its Import
 // From URL handler (vl_CImportInternetFileHandler). While the

@@ -699,7 +699,8 @@ TEST_F(CVelmoraAppTest, MenusOpenThroughTheTargetChain)
     }
     EXPECT_EQ(items, (std::vector<std::string>{"New\tCtrl+N", "Open...\tCtrl+O", "Open Sample Document...",
                                                "Import From File... ~", "Import From URL... ~",
-                                               "Export Collection... ~", "Close\tCtrl+W",
+                                               "Export Collection... ~", "Revert Collection... ~",
+                                               "Close\tCtrl+W",
                                                "Save\tCtrl+S",
                                                "Save As...\tCtrl+Shift+S", "Revert ~", "Page Setup...",
                                                "Print Preview", "Print...\tCtrl+P", "Quit\tCtrl+Q"}));
