@@ -22,6 +22,9 @@
 #include "qel_CTreeViewApproxState.h"
 #include "qel_MClipboardService.h"
 #include "qel_UAlerts.h"
+#include "qel_Exceptions.h"
+#include "CDesktopRegistration.h"
+#include "CPagePrinter.h"
 #include "qel_UClassRegistry.h"
 #include "qel_UFontMenus.h"
 #include "qel_UKeys.h"
@@ -93,6 +96,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -101,6 +105,19 @@
 
 namespace {
 CVelmoraApp* gApp = nullptr;
+
+// The resolution of a print into a PDF file from the command line.
+constexpr int kPrintToPdfDpi = 600;
+
+// The printer of the nth document of a print run: a PDF file gets the number before its
+// extension from the second document on ("out.pdf", "out-2.pdf", ...), so that no
+// document's pages replace another's.
+QString NumberedPrinterName(const QString& name, int number)
+{
+    if (number <= 1 || !name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return name;
+    return name.left(name.size() - 4) + QLatin1Char('-') + QString::number(number) + name.right(4);
+}
 
 // The menus of the menu bar, by resource id: File, Edit, Object, Window, Help.
 constexpr int16_t kFileMenu = 129;
@@ -424,16 +441,42 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     mImpl->previousCancelCheck = vl_MCancelRequestCheck::Install(&mImpl->escapeCheck);
     Step("escape");
 
-    if (mShowsSplash) {
+    QuarloCommandLineInfo commandLine;
+    commandLine.Parse(arguments);
+    using EShellCommand = QuarloCommandLineInfo::EShellCommand;
+    const EShellCommand shellCommand = commandLine.GetShellCommand();
+    if (shellCommand == EShellCommand::kRegister || shellCommand == EShellCommand::kUnregister) {
+        const CDesktopRegistration registration(CDesktopRegistration::DefaultDataHome());
+        QString error;
+        const bool done = shellCommand == EShellCommand::kRegister
+                              ? registration.Register(QApplication::applicationFilePath(), mDataFolder, &error)
+                              : registration.Unregister(&error);
+        if (!done)
+            qel_UAlerts::ShowStopAlert(error.toStdString());
+        mExitCode = done ? 0 : 1;
+        Step("desktop entries");
+        return false;
+    }
+    // A run that only prints shows no splash and no main window.
+    const bool printOnly = shellCommand == EShellCommand::kPrint || shellCommand == EShellCommand::kPrintTo;
+
+    if (mShowsSplash && !printOnly) {
         qel_qt_CSplashWindow::Show(new CSplashWindow([this](int32_t item) {
                                        CApplicationCommands::Obey(*this, kCommandHelpFirst + item);
                                    }),
                                    CSplashWindow::kStartupDurationMs);
     }
 
-    QuarloCommandLineInfo commandLine;
-    commandLine.Parse(arguments);
     commandLine.SetDialogFolders();
+    if (printOnly) {
+        bool printed = !commandLine.GetFiles().isEmpty();
+        int number = 0;
+        for (const QString& file : commandLine.GetFiles())
+            printed = PrintDocument(file, NumberedPrinterName(commandLine.GetPrinterName(), ++number)) && printed;
+        mExitCode = printed ? 0 : 1;
+        Step("documents");
+        return false;
+    }
     if (commandLine.GetFiles().isEmpty()) {
         NewDocument();
     } else {
@@ -444,6 +487,42 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
 
     mMainFrame->show();
     return true;
+}
+
+bool CVelmoraApp::PrintDocument(const QString& path, const QString& printerName)
+{
+    CVelmoraDoc* document = OpenDocument(path);
+    if (document == nullptr)
+        return false;
+    CChildFrame* frame = document->GetFrame();
+    bool printed = false;
+    // The boundary of a print run: what went wrong is told here, and the next document
+    // still prints.
+    try {
+        CPagePrinter pages(frame->GetView().GetPage());
+        if (printerName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+            pages.PrintToPdf(printerName, GetPrinter().pageLayout(), kPrintToPdfDpi);
+        } else {
+            const QPrinterInfo info =
+                printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+            if (info.isNull()) {
+                throw qel_XIOError(printerName.isEmpty()
+                                       ? std::string("There is no default printer to print to.")
+                                       : "The printer \"" + printerName.toStdString() + "\" is not available.");
+            }
+            QPrinter printer(info, QPrinter::HighResolution);
+            printer.setDocName(QString::fromStdString(document->GetDocument().GetTitle()));
+            pages.Print(printer, info.printerName());
+        }
+        printed = true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        qel_UAlerts::ShowStopAlert(error.what());
+    }
+    document->GetDocument().SetChanged(false);
+    delete frame;
+    return printed;
 }
 
 CChildFrame* CVelmoraApp::AddFrame(std::unique_ptr<CVelmoraDoc> document)

@@ -70,8 +70,19 @@ public:
 
     static CVelmoraApp* Get();
 
-    // The start-up; arguments without the program's name. False ends the program.
+    // The start-up; arguments without the program's name. False ends the program: the
+    // start-up failed, or the command line asked for work that ends it (printing with "-p"
+    // or "-pt", "-Register", "-Unregister"; see QuarloCommandLineInfo), which is then done
+    // without showing the main window. GetExitCode tells how it went.
     bool InitInstance(const QStringList& arguments);
+    // After InitInstance answered false: 0 when the command line's work was done, 1 when
+    // the start-up failed or some document could not be printed.
+    int GetExitCode() const { return mExitCode; }
+    // Prints the document of the file and closes it: on the printer named (the default one
+    // when the name is empty), or into the PDF file a name ending in ".pdf" gives. A
+    // document that cannot be read, a missing printer and a failed print show a stop alert
+    // and answer false.
+    bool PrintDocument(const QString& path, const QString& printerName);
     // Whether InitInstance shows the splash (before the documents open, for 20 s or until a
     // click or a key). By default it does, except on the offscreen platform and when the
     // environment sets QUARLO_NO_SPLASH, so that tests and scripted runs stay unhindered.
@@ -154,4 +165,5 @@ private:
     std::unique_ptr<qel_qt_CMenuBar> mMenuBar;
     QTimer mIdleTimer;
     bool mShowsSplash;
+    int mExitCode = 1;
 };

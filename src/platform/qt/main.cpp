@@ -30,6 +30,8 @@ int main(int argc, char** argv)
         arguments.removeFirst();
         if (app.InitInstance(arguments))
             result = QApplication::exec();
+        else
+            result = app.GetExitCode();
     }
     return result;
 }
