@@ -149,6 +149,41 @@ TEST_F(VlRevertCollection, PutsTheCollectionBackAndKeepsTheRestOfThePage)
     EXPECT_FALSE(Document().GetUndoHistory().CanUndo()) << "the revert cannot be undone";
 }
 
+// A shipped document whose collection feeds a case table and graphs: after the revert the
+// views that show the collection draw its saved cases (they let go of its old attributes).
+TEST_F(VlRevertCollection, ViewsOfTheCollectionFollowTheRevert)
+{
+    for (CVelmoraDoc* document : mApp->GetDocuments())
+        document->GetFrame()->close();
+    QApplication::processEvents();
+    const std::filesystem::path copy = mFolder / "heights.qro";
+    std::filesystem::copy_file(std::string(QUARLO_RESOURCE_DIR) + "/Sample Documents/Plant Heights.qro", copy);
+    CVelmoraDoc* document = mApp->OpenDocument(QString::fromStdString(copy.string()));
+    ASSERT_NE(document, nullptr);
+    vl_CCollectionFrame* box = nullptr;
+    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr && box == nullptr;
+         f = Content().GetPage().GetFrameAfter(f))
+        box = dynamic_cast<vl_CCollectionFrame*>(f);
+    ASSERT_NE(box, nullptr);
+    ASSERT_GT(Content().CountComponents(), 1) << "the sample shows its collection in other views";
+    const std::vector<uint8_t> saved = Bytes(*box);
+    QApplication::processEvents();
+    const QImage before = Page().grab().toImage();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&Document(), *box->GetCollection(), 3, -1))->Do(true));
+    QApplication::processEvents();
+    ASSERT_NE(Bytes(*box), saved);
+    ASSERT_NE(Page().grab().toImage(), before) << "the table shows the new cases";
+
+    Content().GetPage().SetTarget(box);
+    ASSERT_TRUE(DeliverCommand(box, qel_CMenuEvent(vl_CRevertCollectionHandler::kCommand, 0, 0, nullptr)));
+    QApplication::processEvents();
+    EXPECT_EQ(Bytes(*box), saved);
+    EXPECT_EQ(alerts.texts, (std::vector<std::string>{kConfirm}));
+    Content().GetPage().ClearTarget();
+    QApplication::processEvents();
+    EXPECT_EQ(Page().grab().toImage(), before) << "the page shows the saved state again";
+}
+
 TEST_F(VlRevertCollection, DecliningOrAFailedReadChangesNothing)
 {
     // Rows: the answer to the confirmation, and whether the file is gone by then.
