@@ -469,10 +469,15 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
 
     commandLine.SetDialogFolders();
     if (printOnly) {
+        // The pages lay out their frames as on the screen (views size themselves when their
+        // window is shown), but nothing appears.
+        mMainFrame->setAttribute(Qt::WA_DontShowOnScreen);
+        mMainFrame->show();
         bool printed = !commandLine.GetFiles().isEmpty();
         int number = 0;
         for (const QString& file : commandLine.GetFiles())
             printed = PrintDocument(file, NumberedPrinterName(commandLine.GetPrinterName(), ++number)) && printed;
+        mMainFrame->hide();
         mExitCode = printed ? 0 : 1;
         Step("documents");
         return false;
@@ -495,6 +500,7 @@ bool CVelmoraApp::PrintDocument(const QString& path, const QString& printerName)
     if (document == nullptr)
         return false;
     CChildFrame* frame = document->GetFrame();
+    QApplication::processEvents();
     bool printed = false;
     // The boundary of a print run: what went wrong is told here, and the next document
     // still prints.

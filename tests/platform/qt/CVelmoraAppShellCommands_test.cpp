@@ -4,7 +4,11 @@
 #include "CVelmoraApp.h"
 
 #include "CDesktopRegistration.h"
+#include "CChildFrame.h"
 #include "CMainFrame.h"
+#include "CVelmoraDoc.h"
+#include "CVelmoraView.h"
+#include "vl_CDocument.h"
 #include "CPagePrinter.h"
 #include "QuarloCommandLineInfo.h"
 #include "qel_UAlerts.h"
@@ -100,6 +104,43 @@ TEST_F(CVelmoraAppShellCommands, PrintsTheNamedDocumentsToPdfFilesAndEnds)
     EXPECT_GE(CountPdfPages(mFolder / "out.pdf"), 1);
     EXPECT_GE(CountPdfPages(mFolder / "out-2.pdf"), 1) << "the second document has a file of its own";
     EXPECT_FALSE(std::filesystem::exists(mFolder / "driver"));
+}
+
+// The streams of a PDF file (page contents and pictures), in file order.
+std::vector<std::string> PdfStreams(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> streams;
+    for (size_t at = bytes.find("stream\n"); at != std::string::npos; at = bytes.find("stream\n", at)) {
+        const size_t end = bytes.find("endstream", at);
+        if (end == std::string::npos)
+            break;
+        streams.push_back(bytes.substr(at + 7, end - at - 7));
+        at = end + 9;
+    }
+    return streams;
+}
+
+// A print run lays the page out as a shown window does: its PDF holds the same page
+// picture as the PDF of the shown window (a graph among the frames draws its plot only
+// once its window has been shown).
+TEST_F(CVelmoraAppShellCommands, PrintsThePageAsTheWindowShowsIt)
+{
+    const QString sample = QString::fromStdString(kSamples + "Plant Heights.qro");
+    ASSERT_FALSE(mApp->InitInstance({QStringLiteral("-pt"), sample, Pdf("run.pdf")}));
+    ASSERT_EQ(mApp->GetExitCode(), 0);
+    mApp.reset();
+    mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
+    ASSERT_TRUE(mApp->InitInstance({sample}));
+    QApplication::processEvents();
+    CPagePrinter shown(mApp->GetMainFrame().GetActiveChild()->GetView().GetPage());
+    shown.PrintToPdf(Pdf("shown.pdf"), mApp->GetPrinter().pageLayout(), 600);
+    const std::vector<std::string> run = PdfStreams(mFolder / "run.pdf");
+    ASSERT_FALSE(run.empty());
+    EXPECT_EQ(run, PdfStreams(mFolder / "shown.pdf"));
+    for (CVelmoraDoc* document : mApp->GetDocuments())
+        document->GetDocument().SetChanged(false);
 }
 
 TEST_F(CVelmoraAppShellCommands, TellsWhatCouldNotBePrinted)
