@@ -13,9 +13,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QStatusBar>
+#include <QUrl>
 
 namespace {
 // The application's commands while no document is open.
@@ -102,6 +106,45 @@ CMainFrame::CMainFrame()
     mAppWindow->GetFrameView()->AdoptHandler(new CApplicationMenuHandler);
     mAppWindow->GetFrameView()->BecomeTarget(false);
     resize(1024, 720);
+    setAcceptDrops(true);
+}
+
+namespace {
+// The local files of a drop, in the order dropped.
+QStringList DroppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (data == nullptr)
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile());
+    }
+    return files;
+}
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList files = DroppedFiles(event->mimeData());
+    CVelmoraApp* app = CVelmoraApp::Get();
+    if (files.isEmpty() || app == nullptr)
+        return;
+    event->acceptProposedAction();
+    for (const QString& file : files)
+        app->OpenDocument(file);
 }
 
 CMainFrame::~CMainFrame()

@@ -33,7 +33,9 @@ private:
 // child frame per open document, and the status bar. It also holds the hidden window whose
 // target chain serves the application's menu commands while no document is open, and
 // takes the menu keys then. Deactivating the application returns the tool shelf to the
-// pointer. Main thread.
+// pointer. Files dropped on it outside a document's page (the document area, the tool
+// shelf, the status bar) open as documents, each as the Open command opens it; a drop
+// without local files is refused. Main thread.
 class CMainFrame : public QMainWindow {
 public:
     CMainFrame();
@@ -50,6 +52,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     vl_CToolbarWindow* mToolShelf;
