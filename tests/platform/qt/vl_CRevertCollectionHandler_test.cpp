@@ -149,8 +149,9 @@ TEST_F(VlRevertCollection, PutsTheCollectionBackAndKeepsTheRestOfThePage)
     EXPECT_FALSE(Document().GetUndoHistory().CanUndo()) << "the revert cannot be undone";
 }
 
-// A shipped document whose collection feeds a case table and graphs: after the revert the
-// views that show the collection draw its saved cases (they let go of its old attributes).
+// A shipped document whose collection feeds a case table and a graph: after the revert
+// the views that show the collection draw its saved cases and attributes (they let go of
+// the old attributes, among them one added after the save).
 TEST_F(VlRevertCollection, ViewsOfTheCollectionFollowTheRevert)
 {
     for (CVelmoraDoc* document : mApp->GetDocuments())
@@ -169,10 +170,13 @@ TEST_F(VlRevertCollection, ViewsOfTheCollectionFollowTheRevert)
     const std::vector<uint8_t> saved = Bytes(*box);
     QApplication::processEvents();
     const QImage before = Page().grab().toImage();
+    // Three cases and an attribute more, which the table shows as a column.
     ASSERT_TRUE((new vl_CNewCaseCommand(&Document(), *box->GetCollection(), 3, -1))->Do(true));
+    vl_CAttributeReference extra;
+    box->GetCollection()->AddAttribute(extra, "extra", 0);
     QApplication::processEvents();
     ASSERT_NE(Bytes(*box), saved);
-    ASSERT_NE(Page().grab().toImage(), before) << "the table shows the new cases";
+    ASSERT_NE(Page().grab().toImage(), before) << "the table shows the new cases and column";
 
     Content().GetPage().SetTarget(box);
     ASSERT_TRUE(DeliverCommand(box, qel_CMenuEvent(vl_CRevertCollectionHandler::kCommand, 0, 0, nullptr)));
