@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // The Linux form of the shell registration: under a user's data folder ($XDG_DATA_HOME)
 //   applications/quarlo.desktop: the program's menu entry, which opens the files it is
 //     given and offers the program for its document types;
