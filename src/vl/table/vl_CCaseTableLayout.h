@@ -47,6 +47,13 @@ public:
     bool CellClicked(const qel_STableCell& cell, bool extend, uint16_t clickCount);
     // The editor's text goes to CommitText with the view's command owner.
     void CommitEditor(const qel_STableCell& cell, qel_CEditView& editor) override;
+    // The framework's keys, and Paste of copied cases or attributes: while the clipboard
+    // holds collection data ('DCol') or copied attributes ('DCsa'), Paste in the editor ends
+    // the edit (committing it) and is offered to the table view and along its chain (the
+    // table's edit handlers), so that the cases or attributes go in whole rather than as
+    // their text in one cell. A committed value that is refused stops the paste. When no
+    // handler takes it, or the clipboard holds only text, the editor pastes the text.
+    void InstallEditorKeys(qel_CTableView& view, qel_CEditView& editor) override;
     // Makes and runs the command for text typed into the cell, for target. Answers false,
     // making nothing, for a cell that names no value and is not the new-case row (its
     // attribute or case went meanwhile). The commands' refusals pass on.

@@ -2,6 +2,8 @@
 
 #include "ViewTestSupport.h"
 #include "bdl_CFrameArchiver.h"
+#include "qel_CEditView.h"
+#include "qel_CIndexSet.h"
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CScrollerView.h"
@@ -18,11 +20,14 @@
 #include "vl_CTableContent.h"
 #include "vl_CTitleBarView.h"
 #include "vl_TableComponentTestSupport.h"
+#include "vl_TestClipboard.h"
+#include "vl_UCaseClipboard.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 // Keeps the last text shown, while installed.
@@ -235,4 +240,63 @@ TEST_F(VlTableFrame, HeaderDragsNameTheDocument)
     EXPECT_TRUE(record.IsSameOwner(target));
     target.component = document.GetOwnerID() + 1;
     EXPECT_FALSE(record.IsSameOwner(target)) << "another document";
+}
+
+// Paste while a value is being typed into the new-case row: cases copied from another
+// collection (their text is on the clipboard too) go in as cases after the typed one, not
+// as their text in the edited cell, and the edit ends; plain text is left to the editor
+// (the cell stays in edit) and makes no case.
+TEST_F(VlTableFrame, PasteWhileTypingTakesCopiedCasesWholeAndLeavesTextToTheCell)
+{
+    CTestClipboard clipboard;
+    struct SRow {
+        const char* name;
+        bool copiedCases;
+        std::vector<double> valuesAfter;
+        bool stillEdited;
+    };
+    const SRow rows[] = {
+        {"copied cases", true, {10, 11, 12, 5, 10, 11}, false},
+        {"text alone", false, {10, 11, 12}, true},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CCollection cases;
+        Fill(cases, {"a"}, 3);
+        clipboard.formatsHeld.clear();
+        if (row.copiedCases) {
+            vl_CCollection other;
+            Fill(other, {"a"}, 2);
+            qel_CIndexSet both;
+            both.AddRange(0, 1);
+            // As Copy leaves them: the cases and their text.
+            vl_UCaseClipboard::PutOnClipboard({{vl_UCaseClipboard::kCasesFormat, vl_UCaseClipboard::MakeCasesData(other, both)},
+                                               {vl_UCaseClipboard::kTextFormat, vl_UCaseClipboard::MakeCaseText(other, both)}});
+            ASSERT_EQ(clipboard.formatsHeld.size(), 2u);
+        } else {
+            clipboard.formatsHeld[vl_UCaseClipboard::kTextFormat] = "7\t8";
+        }
+        vl_CTableComponent& table = AddTable();
+        table.SetSourceDirect(Ref(AddSource(cases)));
+        vl_CTableFrame& frame = MakeFrame(table);
+        qel_CTableView& body = *frame.GetTableView()->GetBodyView();
+        ASSERT_TRUE(frame.GetTableView()->BeginTyping());
+        ASSERT_NE(body.GetEditor(), nullptr);
+        body.GetEditor()->SetText("5");
+        EXPECT_TRUE(DeliverCommand(body.GetEditor(), qel_CMenuEvent(kCommandPaste, 0, 0, window.get())));
+
+        vl_CAttributeReference a;
+        ASSERT_TRUE(cases.FindAttribute("a", a, false));
+        std::vector<double> values;
+        for (int32_t i = 0; i < cases.GetCaseCount(); ++i)
+            values.push_back(cases.GetNumber(i, a));
+        EXPECT_EQ(values, row.valuesAfter);
+        qel_STableCell edited;
+        EXPECT_EQ(body.GetEditedCell(edited), row.stillEdited);
+        if (row.stillEdited) {
+            EXPECT_EQ(edited.row, 3) << "the new-case row";
+        }
+        window = std::make_unique<CTestWindow>(320, 260);
+        table.SetSourceDirect(bdl_CComponentReference());
+    }
 }
