@@ -2,16 +2,23 @@
 
 #include "ViewTestSupport.h"
 #include "bdl_CFrameArchiver.h"
+#include "qel_CCollapsedView.h"
+#include "qel_CComponentRefFormat.h"
+#include "qel_CDequeSink.h"
 #include "qel_CEditView.h"
 #include "qel_CIndexSet.h"
 #include "qel_CMenu.h"
+#include "qel_CMemorySink.h"
 #include "qel_CMenuBar.h"
 #include "qel_CScrollerView.h"
 #include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTableView.h"
 #include "qel_PlainTextEngine.h"
+#include "qel_CReadStream.h"
 #include "qel_CUndoHistory.h"
+#include "qel_CWriteStream.h"
+#include "qel_MDroppable.h"
 #include "qel_SDragSourceRecord.h"
 #include "vl_CCaseTableColHeaderView.h"
 #include "vl_CCaseTableModel.h"
@@ -299,4 +306,35 @@ TEST_F(VlTableFrame, PasteWhileTypingTakesCopiedCasesWholeAndLeavesTextToTheCell
         window = std::make_unique<CTestWindow>(320, 260);
         table.SetSourceDirect(bdl_CComponentReference());
     }
+}
+
+// A collection dropped on the collapsed table becomes its source as on the open table, one
+// undoable step; a drag out of the table itself is refused.
+TEST_F(VlTableFrame, ACollapsedTableTakesADroppedSource)
+{
+    Fill({"a"}, 2);
+    CSourceComponent& source = AddSource();
+    vl_CTableComponent& table = AddTable();
+    vl_CTableFrame& frame = MakeFrame(table);
+    frame.Collapse();
+    ASSERT_TRUE(frame.IsCollapsed());
+    auto* collapsed = dynamic_cast<qel_MDroppableView*>(frame.GetCollapsedView());
+    ASSERT_NE(collapsed, nullptr) << "the collapsed view takes drops";
+    std::vector<qel_FourCC> formats;
+    collapsed->GetAcceptableFormats(formats);
+    EXPECT_EQ(formats, std::vector<qel_FourCC>{qel_FourChar("DCrf")});
+
+    bdl_CComponentReference reference = Ref(source);
+    qel_CDequeSink written;
+    qel_CWriteStream out(written, true);
+    qel_CComponentRefFormat::ForWriting(reference).Write(out);
+    std::string bytes(written.GetBytes().begin(), written.GetBytes().end());
+    qel_CMemorySink sink(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
+    qel_CReadStream in(sink, true);
+    EXPECT_EQ(collapsed->MakeDropCommand(in, qel_FourChar("DCrf")), nullptr) << "the content does the command";
+    EXPECT_EQ(table.GetSourceNode(), &collection);
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(table.GetSourceNode(), nullptr);
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(table.GetSourceNode(), &collection);
 }
