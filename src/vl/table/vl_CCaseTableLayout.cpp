@@ -196,9 +196,20 @@ bool vl_CCaseTableLayout::CellClicked(const qel_STableCell& cell, bool extend, u
     return false;
 }
 
+void vl_CCaseTableLayout::LoadEditor(const qel_STableCell& cell, qel_CEditView& editor)
+{
+    qel_CEditLayoutHelper::LoadEditor(cell, editor);
+    mEditingNewCase = mShared.IsNewCaseRow(cell.row);
+}
+
 void vl_CCaseTableLayout::CommitEditor(const qel_STableCell& cell, qel_CEditView& editor)
 {
-    CommitText(editor.GetCommandOwner(), cell, editor.GetText());
+    qel_STableCell target = cell;
+    if (mEditingNewCase)
+        target.row = mShared.GetCaseCount();
+    else if (mShared.IsNewCaseRow(cell.row))
+        return;
+    CommitText(editor.GetCommandOwner(), target, editor.GetText());
 }
 
 void vl_CCaseTableLayout::InstallEditorKeys(qel_CTableView& view, qel_CEditView& editor)

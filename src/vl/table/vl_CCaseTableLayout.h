@@ -45,7 +45,12 @@ public:
     // selection without a click. A double click on a formula column that it selects posts
     // the Edit Formula command (7164), on a locked collection too; answers whether it did.
     bool CellClicked(const qel_STableCell& cell, bool extend, uint16_t clickCount);
-    // The editor's text goes to CommitText with the view's command owner.
+    // Loads the cell's text and notes whether the edit is of the new-case row.
+    void LoadEditor(const qel_STableCell& cell, qel_CEditView& editor) override;
+    // The editor's text goes to CommitText with the view's command owner. Cases added or
+    // removed while the cell was edited (the edit then ends) can move what its row means:
+    // text typed into the new-case row still makes a new case, after the cases that came,
+    // and text typed over a case that went (its row is now the new-case row) is dropped.
     void CommitEditor(const qel_STableCell& cell, qel_CEditView& editor) override;
     // The framework's keys, and Paste of copied cases or attributes: while the clipboard
     // holds collection data ('DCol') or copied attributes ('DCsa'), Paste in the editor ends
@@ -64,6 +69,8 @@ public:
 
 private:
     vl_CCaseTableSharedLayout& mShared;
+    // Whether the edit in progress began on the new-case row.
+    bool mEditingNewCase = false;
 };
 
 // The row header: case numbers from 1, nothing on the new-case row. Clicks select cases in

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -337,4 +338,52 @@ TEST_F(VlTableFrame, ACollapsedTableTakesADroppedSource)
     EXPECT_EQ(table.GetSourceNode(), nullptr);
     document.GetUndoHistory().Redo();
     EXPECT_EQ(table.GetSourceNode(), &collection);
+}
+
+// Cases that come or go while a value is typed move what the edited row means; the edit
+// ends, and its text goes where it was meant: a value typed into the new-case row makes a
+// new case after those that came, and one typed over a case that went is dropped.
+TEST_F(VlTableFrame, CasesComingOrGoingWhileTypingLeaveOtherCasesAlone)
+{
+    struct SRow {
+        const char* name;
+        int32_t editedRow;
+        int32_t added;   // appended while typing
+        int32_t removed; // taken from the end while typing
+        const char* valuesAfter;
+    };
+    const SRow rows[] = {
+        {"new-case row, two cases come", 3, 2, 0, "10 11 12 - - 5"},
+        {"last case, it goes", 2, 0, 1, "10 11"},
+        {"first case, the last goes", 0, 0, 1, "5 11"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CCollection cases;
+        Fill(cases, {"a"}, 3);
+        vl_CTableComponent& table = AddTable();
+        table.SetSourceDirect(Ref(AddSource(cases)));
+        vl_CTableFrame& frame = MakeFrame(table);
+        qel_CTableView& body = *frame.GetTableView()->GetBodyView();
+        body.BeginEditing(qel_STableCell(0, row.editedRow));
+        ASSERT_NE(body.GetEditor(), nullptr);
+        body.GetEditor()->SetText("5");
+        if (row.added > 0)
+            cases.AppendCases(row.added, 0);
+        if (row.removed > 0)
+            cases.RemoveCases(cases.GetCaseCount() - row.removed, row.removed);
+        qel_STableCell edited;
+        EXPECT_FALSE(body.GetEditedCell(edited)) << "the edit ended";
+
+        vl_CAttributeReference a;
+        ASSERT_TRUE(cases.FindAttribute("a", a, false));
+        std::string values;
+        for (int32_t i = 0; i < cases.GetCaseCount(); ++i) {
+            const double x = cases.GetNumber(i, a);
+            values += (i == 0 ? "" : " ") + (std::isnan(x) ? std::string("-") : std::to_string(static_cast<int>(x)));
+        }
+        EXPECT_EQ(values, row.valuesAfter);
+        window = std::make_unique<CTestWindow>(320, 260);
+        table.SetSourceDirect(bdl_CComponentReference());
+    }
 }
