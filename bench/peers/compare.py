@@ -45,22 +45,55 @@ FIGURES = {
                           {"R": "for (k in 1:1000) frame$x2 <- sample(frame$x2)"}),
     "stacked_dot_plot": ("BM_StackedDotPlotDraw", "stacked dot plot of 10^5 cases in 10 cells drawn",
                          {"R": "stripchart(x ~ g, method = \"stack\") to a PNG device"}),
+    "table_sort_numeric": ("bench_vl_table:BM_SortByNumericAttribute", "case table sort 10^6 x 10 by a number",
+                           {"numpy": "pandas sort_values(x1, stable)"}),
+    "table_sort_text": ("bench_vl_table:BM_SortByTextAttribute", "case table sort 10^6 x 10 by a text",
+                        {"numpy": "pandas sort_values(t, stable)"}),
+    "summary_first_1e5": ("bench_vl_summary:BM_SummaryTableFirstComputation/100000",
+                          "summary table 10 x 20, 5 measures, 10^5",
+                          {"numpy": "pandas groupby([r, c]).agg(5 measures)"}),
+    "summary_first_1e6": ("bench_vl_summary:BM_SummaryTableFirstComputation/1000000",
+                          "summary table 10 x 20, 5 measures, 10^6",
+                          {"numpy": "pandas groupby([r, c]).agg(5 measures)"}),
+    "read_csv": ("bench_modules_import:BM_ImportTabText", "import 10^6 x 5 tab text (50 MB)",
+                 {"numpy": "pandas read_csv(sep=tab) from a file"}),
 }
+
+# Our benchmark programs; a figure names its program as "program:benchmark" unless it is
+# in the first. A benchmark with an argument ("BM_X/1000") is that run only.
+DEFAULT_BINARY = "bench_vl"
+
+
+def split_bench(bench):
+    binary, _, name = bench.rpartition(":")
+    return binary or DEFAULT_BINARY, name
 
 
 def our_figures(build):
-    """Median real time in ms of each of our benchmarks, from three repetitions."""
-    binary = Path(build) / "bench" / "bench_vl"
-    wanted = "|".join(f"^{entry[0]}(/|$)" for entry in FIGURES.values())
-    out = subprocess.run([str(binary), f"--benchmark_filter={wanted}", "--benchmark_repetitions=3",
-                          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
-                         check=True, capture_output=True, text=True).stdout
+    """Median real time in ms of each of our benchmarks, from three repetitions, by run name
+    ("BM_X/1000") and by benchmark name (its last run). A program that is not built is
+    left out."""
+    wanted = {}
+    for entry in FIGURES.values():
+        binary, name = split_bench(entry[0])
+        wanted.setdefault(binary, []).append(name.split("/")[0])
     figures = {}
-    for run in json.loads(out)["benchmarks"]:
-        if run.get("aggregate_name") != "median":
+    for binary, names in wanted.items():
+        path = Path(build) / "bench" / binary
+        if not path.is_file():
+            print(f"   ({binary} is not built)")
             continue
-        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
-        figures[run["run_name"].split("/")[0]] = run["real_time"] * scale
+        pattern = "|".join(f"^{name}(/|$)" for name in sorted(set(names)))
+        out = subprocess.run([str(path), f"--benchmark_filter={pattern}", "--benchmark_repetitions=3",
+                              "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+                             check=True, capture_output=True, text=True).stdout
+        for run in json.loads(out)["benchmarks"]:
+            if run.get("aggregate_name") != "median":
+                continue
+            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
+            ms = run["real_time"] * scale
+            figures[(binary, run["run_name"])] = ms
+            figures[(binary, run["run_name"].split("/")[0])] = ms
     return figures
 
 
@@ -103,16 +136,16 @@ def main():
         return
     ours = our_figures(sys.argv[1])
     print("== peers: our median ms beside each tool's, ratio = ours / theirs")
-    print(f"{'figure':34} {'ours':>9}  {'tool':6} {'theirs':>9} {'ratio':>7}  expression")
+    print(f"{'figure':40} {'ours':>9}  {'tool':6} {'theirs':>9} {'ratio':>7}  expression")
     for name, (bench, what, expressions, *against) in FIGURES.items():
-        mine = ours.get(bench)
+        mine = ours.get(split_bench(bench))
         for tool, figures in peers.items():
             theirs = figures.get(against[0] if against else name)
             if theirs is None or tool not in expressions:
                 continue
             ratio = f"{mine / theirs:7.2f}" if mine is not None and theirs > 0 else "    n/a"
             mine_text = f"{mine:9.2f}" if mine is not None else "      n/a"
-            print(f"{what:34} {mine_text}  {tool:6} {theirs:9.2f} {ratio}  {expressions[tool]}")
+            print(f"{what:40} {mine_text}  {tool:6} {theirs:9.2f} {ratio}  {expressions[tool]}")
 
 
 if __name__ == "__main__":

@@ -44,6 +44,50 @@ try:
 
     frame = pd.DataFrame({"u": u, "f1": rng.integers(0, 20, n), "f2": rng.integers(0, 20, n)})
     say("breakdown", median_ms(lambda: frame.groupby(["f1", "f2"])["u"].mean()))
+
+    # The case table's sorts (BM_SortByNumericAttribute, BM_SortByTextAttribute): 10^6
+    # cases of one word of 500 and nine numbers, the whole frame put in the key's order.
+    # Text sorts by code point here; ours collates. A generator of their own leaves the
+    # other figures' numbers as they were.
+    words = np.random.default_rng(7)
+    table = pd.DataFrame({"t": ["w" + str(k) for k in words.integers(0, 500, n)]})
+    for k in range(1, 10):
+        table[f"x{k}"] = words.uniform(0, 1000, n)
+    say("table_sort_numeric", median_ms(lambda: table.sort_values("x1", kind="stable"), runs=3))
+    say("table_sort_text", median_ms(lambda: table.sort_values("t", kind="stable"), runs=3))
+    del table
+
+    # The summary table's first computation (BM_SummaryTableFirstComputation): the same
+    # cases as summary_table_bench.cpp, r (10 categories) by c (20), five measures of x;
+    # the user formula max(x)-min(x) from two aggregates.
+    def summary(cases):
+        def measure():
+            cells = cases.groupby(["r", "c"])["x"].agg(["count", "mean", "median", "std", "max", "min"])
+            cells["range"] = cells["max"] - cells["min"]
+            return cells
+        return measure
+
+    for size, name in ((100_000, "summary_first_1e5"), (1_000_000, "summary_first_1e6")):
+        k = np.arange(size, dtype=np.int64)
+        cases = pd.DataFrame({"x": ((k * 7919) % 10007) / 10,
+                              "r": "r" + pd.Series(k % 10).astype(str),
+                              "c": "c" + pd.Series((k // 10) % 20).astype(str)})
+        say(name, median_ms(summary(cases), runs=3))
+
+    # The tab-separated import (BM_ImportTabText): the text case_text_bench.cpp builds,
+    # read from a file.
+    import os
+    import tempfile
+
+    lines = ["id\tx\ty\tname\tz"]
+    lines += [f"{i}\t{1000 + (i % 977) / 7:.6f}\t{(i % 313) * 0.25:.4f}\tname{i % 100000:05d}\t{(i % 10007) / 3:.3f}"
+              for i in range(n)]
+    handle, text_path = tempfile.mkstemp(suffix=".txt")
+    with os.fdopen(handle, "w") as text:
+        text.write("\n".join(lines) + "\n")
+    del lines
+    say("read_csv", median_ms(lambda: pd.read_csv(text_path, sep="\t"), runs=3))
+    os.remove(text_path)
 except ImportError:
     pass
 m = 100_000

@@ -9,6 +9,7 @@
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableSelection.h"
+#include "qel_CTableView.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttribute.h"
@@ -19,6 +20,7 @@
 #include "vl_CChangeValueCommand.h"
 #include "vl_CDataElement.h"
 #include "vl_CListCellTextProperties.h"
+#include "vl_UCaseClipboard.h"
 #include "vl_UCaseValueCell.h"
 
 #include <algorithm>
@@ -31,6 +33,33 @@ constexpr int16_t kTableTexts = 641;
 constexpr int32_t kEditFormulaCommand = 7164;
 // Items counted from 0: the labels of header rows 0, 1 and 2.
 constexpr int32_t kFirstRowLabelItem = 2;
+
+// A sub-handler of the body's editor: copied cases carry their text too, and without it
+// the editor would paste that text, tabs and all, into the one cell being edited.
+class CPasteCasesForwarder : public qel_MEventHandler {
+public:
+    explicit CPasteCasesForwarder(qel_CTableView& view) : mView(view) {}
+
+    bool ObeyCommand(const qel_CMenuEvent& event) override
+    {
+        if (event.GetCommand() != kCommandPaste ||
+            (!vl_UCaseClipboard::ClipboardHas(vl_UCaseClipboard::kCasesFormat) &&
+             !vl_UCaseClipboard::ClipboardHas(vl_UCaseClipboard::kAttributesFormat)))
+            return false;
+        // The typed text goes to its cell first, as leaving the cell would: once the paste
+        // adds cases, the edited row would name another case. A refused value keeps the
+        // cell in edit and pastes nothing.
+        if (!mView.EndEditing() && mView.GetEditor() != nullptr)
+            return true;
+        for (qel_MEventHandler* handler = &mView; handler != nullptr; handler = handler->GetNextHandler())
+            if (DeliverCommand(handler, event))
+                return true;
+        return false;
+    }
+
+private:
+    qel_CTableView& mView;
+};
 
 } // namespace
 
@@ -167,9 +196,26 @@ bool vl_CCaseTableLayout::CellClicked(const qel_STableCell& cell, bool extend, u
     return false;
 }
 
+void vl_CCaseTableLayout::LoadEditor(const qel_STableCell& cell, qel_CEditView& editor)
+{
+    qel_CEditLayoutHelper::LoadEditor(cell, editor);
+    mEditingNewCase = mShared.IsNewCaseRow(cell.row);
+}
+
 void vl_CCaseTableLayout::CommitEditor(const qel_STableCell& cell, qel_CEditView& editor)
 {
-    CommitText(editor.GetCommandOwner(), cell, editor.GetText());
+    qel_STableCell target = cell;
+    if (mEditingNewCase)
+        target.row = mShared.GetCaseCount();
+    else if (mShared.IsNewCaseRow(cell.row))
+        return;
+    CommitText(editor.GetCommandOwner(), target, editor.GetText());
+}
+
+void vl_CCaseTableLayout::InstallEditorKeys(qel_CTableView& view, qel_CEditView& editor)
+{
+    qel_CEditLayoutHelper::InstallEditorKeys(view, editor);
+    editor.AdoptHandler(new CPasteCasesForwarder(view));
 }
 
 bool vl_CCaseTableLayout::CommitText(qel_MCommandOwner* target, const qel_STableCell& cell, std::string_view text)

@@ -45,8 +45,20 @@ public:
     // selection without a click. A double click on a formula column that it selects posts
     // the Edit Formula command (7164), on a locked collection too; answers whether it did.
     bool CellClicked(const qel_STableCell& cell, bool extend, uint16_t clickCount);
-    // The editor's text goes to CommitText with the view's command owner.
+    // Loads the cell's text and notes whether the edit is of the new-case row.
+    void LoadEditor(const qel_STableCell& cell, qel_CEditView& editor) override;
+    // The editor's text goes to CommitText with the view's command owner. Cases added or
+    // removed while the cell was edited (the edit then ends) can move what its row means:
+    // text typed into the new-case row still makes a new case, after the cases that came,
+    // and text typed over a case that went (its row is now the new-case row) is dropped.
     void CommitEditor(const qel_STableCell& cell, qel_CEditView& editor) override;
+    // The framework's keys, and Paste of copied cases or attributes: while the clipboard
+    // holds collection data ('DCol') or copied attributes ('DCsa'), Paste in the editor ends
+    // the edit (committing it) and is offered to the table view and along its chain (the
+    // table's edit handlers), so that the cases or attributes go in whole rather than as
+    // their text in one cell. A committed value that is refused stops the paste. When no
+    // handler takes it, or the clipboard holds only text, the editor pastes the text.
+    void InstallEditorKeys(qel_CTableView& view, qel_CEditView& editor) override;
     // Makes and runs the command for text typed into the cell, for target. Answers false,
     // making nothing, for a cell that names no value and is not the new-case row (its
     // attribute or case went meanwhile). The commands' refusals pass on.
@@ -57,6 +69,8 @@ public:
 
 private:
     vl_CCaseTableSharedLayout& mShared;
+    // Whether the edit in progress began on the new-case row.
+    bool mEditingNewCase = false;
 };
 
 // The row header: case numbers from 1, nothing on the new-case row. Clicks select cases in

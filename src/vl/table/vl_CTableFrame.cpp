@@ -20,7 +20,7 @@
 #include "vl_CCaseTableView.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCaseTableSharedLayout.h"
-#include "vl_CCollapsedView.h"
+#include "vl_CCollapsedCaseTableView.h"
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableMenuHandler.h"
@@ -225,7 +225,8 @@ std::unique_ptr<qel_CPopupMenu> vl_CTableFrame::CreateContextMenu(const qel_CMou
 
 qel_CCollapsedView* vl_CTableFrame::MakeCollapsedView()
 {
-    return new vl_CCollapsedView(this, GetLocalBounds(), kCollapsedViewID, kCollapsedIcon, mComponent);
+    return new vl_CCollapsedCaseTableView(this, GetLocalBounds(), kCollapsedViewID, kCollapsedIcon, mComponent,
+                                          mTableView);
 }
 
 bool vl_CTableFrame::UpdateStatusText(const qel_CPoint&)

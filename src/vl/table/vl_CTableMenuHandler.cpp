@@ -1,15 +1,23 @@
 #include "vl_CTableMenuHandler.h"
 
+#include "qel_CFormatRegistry.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTableView.h"
+#include "qel_CPropertyList.h"
+#include "qel_CUndoHistory.h"
+#include "qel_UAlerts.h"
+#include "qel_UFormatProperties.h"
+#include "qel_UNumberText.h"
 #include "qel_UStringLists.h"
+#include "vl_CAttributeCommands.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CCaseTableView.h"
+#include "vl_CCollection.h"
 #include "vl_CHideShowAttributesCmd.h"
 #include "vl_CMoveAttributeCommand.h"
 #include "vl_CSetUnitsForAttributeCmd.h"
@@ -31,6 +39,15 @@ constexpr int32_t kShowFormulas = 14;
 constexpr int32_t kHideFormulas = 15;
 constexpr int32_t kShowUnits = 16;
 constexpr int32_t kHideUnits = 17;
+constexpr int32_t kFormatOne = 8;
+constexpr int32_t kFormatSeveral = 9;
+// The number texts the summary table asks with too: the prompt for decimal places and the
+// note for a text that is not one.
+constexpr int16_t kDigitsTexts = 775;
+constexpr int32_t kDigitsPromptItem = 1;
+constexpr int32_t kBadDigitsItem = 2;
+constexpr int32_t kMaxDigits = 15;
+constexpr int32_t kMaxDigitsBytes = 16;
 
 // The program's own attribute names (the attribute keeps its name on reading).
 constexpr uint32_t kKeepsNameFlag = 0x02;
@@ -191,6 +208,63 @@ bool vl_CHideAttributesHandler::DoCommand(const qel_CMenuEvent&)
     return true;
 }
 
+// ---- number format
+
+vl_CFormatAttributesHandler::vl_CFormatAttributesHandler(vl_CTableFrame& frame)
+    : vl_CTableMenuItemHandler(kCommand, frame)
+{
+}
+
+bool vl_CFormatAttributesHandler::IsItemEnabled()
+{
+    const vl_CCaseDataNode* node = GetNode();
+    const vl_CCollection* collection = node != nullptr ? vl_CCollection::CollectionOf(node) : nullptr;
+    return collection != nullptr && !collection->IsLocked(vl_CCollection::kLockValuesFlag) && CountSelected() >= 1;
+}
+
+bool vl_CFormatAttributesHandler::GetItemText(bool enabled, qel_CString& text)
+{
+    text = TableText(enabled && CountSelected() == 1 ? kFormatOne : kFormatSeveral);
+    return !text.empty();
+}
+
+bool vl_CFormatAttributesHandler::DoCommand(const qel_CMenuEvent&)
+{
+    vl_CCollection& collection = *vl_CCollection::CollectionOf(GetNode());
+    const vl_CCaseTableSharedLayout& shared = *GetShared();
+    vl_CAttributeReference first;
+    if (!shared.GetFirstSelectedAttribute(first) || !collection.ValidateReference(first))
+        return false;
+    const qel_CSimplePropertyList old(collection.GetAttributeProperties(first));
+    qel_CString text = std::to_string(qel_UFormatProperties::GetFormatDigits(old));
+    if (!qel_UAlerts::AskForTextFromList(kDigitsTexts, kDigitsPromptItem, text, kMaxDigitsBytes))
+        return true;
+    int32_t digits = 0;
+    if (!qel_UNumberText::StringToInteger(text, digits) || digits < 0 || digits > kMaxDigits) {
+        qel_UAlerts::ShowNoteAlertFromList(kDigitsTexts, kBadDigitsItem);
+        return true;
+    }
+    qel_CSimplePropertyList edited(old);
+    qel_UFormatProperties::SetFormatBsFr(edited, qel_UFormatProperties::kNotationFixed);
+    qel_UFormatProperties::SetFormatDigits(edited, digits);
+    // The user chose it: typing a value no longer adapts it.
+    qel_UFormatProperties::SetFormatAutomatic(edited, false);
+    if (GetFormatRegistry().AllFormattersConsiderEqual(old, edited))
+        return true;
+    qel_MCommandOwner* target = GetTarget();
+    qel_CCompoundCommandScope scope(target->GetUndoHistory(), target);
+    for (int32_t column = 0; column < shared.GetVisibleCount(); ++column) {
+        if (!shared.IsAttributeSelected(column))
+            continue;
+        vl_CAttributeReference attribute;
+        shared.GetAttributeReference(column, attribute);
+        // The history takes each command over.
+        (new vl_CChangeNumberFormatCmd(target, collection, attribute, edited))->Do(true);
+    }
+    scope.CommitUnnamed();
+    return true;
+}
+
 vl_CShowHiddenAttrsHandler::vl_CShowHiddenAttrsHandler(vl_CTableFrame& frame)
     : vl_CTableMenuItemHandler(kCommand, frame)
 {
@@ -345,6 +419,7 @@ vl_CTableMenuHandler::vl_CTableMenuHandler(vl_CTableFrame& frame) : qel_CMenuHan
     AdoptHandler(new vl_CRenameAttributeHandler(frame));
     AdoptHandler(new vl_CHideAttributesHandler(frame));
     AdoptHandler(new vl_CShowHiddenAttrsHandler(frame));
+    AdoptHandler(new vl_CFormatAttributesHandler(frame));
     AdoptHandler(new vl_CAutoFitColumnWidthHdlr(frame));
     AdoptHandler(new vl_CCTShowUnitsHandler(owner, model));
     AdoptHandler(new vl_CCTShowFormulasHandler(owner, model));

@@ -99,6 +99,22 @@ public:
     bool DoCommand(const qel_CMenuEvent& event) override;
 };
 
+// Format Attribute(s)... (7246): asks for the number of decimal places (the current digits
+// of the first selected attribute offered) and gives every selected attribute a fixed
+// format with that many, chosen by the user (no longer automatic), in one undoable step
+// ("&Undo Format Change"). A text that is not a whole number from 0 to 15 shows a note
+// and changes nothing; so does a format equal to the first attribute's. Enabled while
+// attributes are selected in a collection that is not locked; "Format Attribute..." with
+// one selected, else "Format Attributes...".
+class vl_CFormatAttributesHandler : public vl_CTableMenuItemHandler {
+public:
+    static constexpr int32_t kCommand = 7246;
+    explicit vl_CFormatAttributesHandler(vl_CTableFrame& frame);
+    bool IsItemEnabled() override;
+    bool GetItemText(bool enabled, qel_CString& text) override;
+    bool DoCommand(const qel_CMenuEvent& event) override;
+};
+
 // New Attribute... (7244): asks for the name and makes the attribute before the first
 // selected one (at the end with none), clears the selection and goes on typing in the new
 // column's first value. Enabled unless the collection takes no new attributes.

@@ -2,14 +2,23 @@
 
 #include "ViewTestSupport.h"
 #include "bdl_CFrameArchiver.h"
+#include "qel_CCollapsedView.h"
+#include "qel_CComponentRefFormat.h"
+#include "qel_CDequeSink.h"
+#include "qel_CEditView.h"
+#include "qel_CIndexSet.h"
 #include "qel_CMenu.h"
+#include "qel_CMemorySink.h"
 #include "qel_CMenuBar.h"
 #include "qel_CScrollerView.h"
 #include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTableView.h"
 #include "qel_PlainTextEngine.h"
+#include "qel_CReadStream.h"
 #include "qel_CUndoHistory.h"
+#include "qel_CWriteStream.h"
+#include "qel_MDroppable.h"
 #include "qel_SDragSourceRecord.h"
 #include "vl_CCaseTableColHeaderView.h"
 #include "vl_CCaseTableModel.h"
@@ -18,11 +27,15 @@
 #include "vl_CTableContent.h"
 #include "vl_CTitleBarView.h"
 #include "vl_TableComponentTestSupport.h"
+#include "vl_TestClipboard.h"
+#include "vl_UCaseClipboard.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 // Keeps the last text shown, while installed.
@@ -235,4 +248,142 @@ TEST_F(VlTableFrame, HeaderDragsNameTheDocument)
     EXPECT_TRUE(record.IsSameOwner(target));
     target.component = document.GetOwnerID() + 1;
     EXPECT_FALSE(record.IsSameOwner(target)) << "another document";
+}
+
+// Paste while a value is being typed into the new-case row: cases copied from another
+// collection (their text is on the clipboard too) go in as cases after the typed one, not
+// as their text in the edited cell, and the edit ends; plain text is left to the editor
+// (the cell stays in edit) and makes no case.
+TEST_F(VlTableFrame, PasteWhileTypingTakesCopiedCasesWholeAndLeavesTextToTheCell)
+{
+    CTestClipboard clipboard;
+    struct SRow {
+        const char* name;
+        bool copiedCases;
+        std::vector<double> valuesAfter;
+        bool stillEdited;
+    };
+    const SRow rows[] = {
+        {"copied cases", true, {10, 11, 12, 5, 10, 11}, false},
+        {"text alone", false, {10, 11, 12}, true},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CCollection cases;
+        Fill(cases, {"a"}, 3);
+        clipboard.formatsHeld.clear();
+        if (row.copiedCases) {
+            vl_CCollection other;
+            Fill(other, {"a"}, 2);
+            qel_CIndexSet both;
+            both.AddRange(0, 1);
+            // As Copy leaves them: the cases and their text.
+            vl_UCaseClipboard::PutOnClipboard({{vl_UCaseClipboard::kCasesFormat, vl_UCaseClipboard::MakeCasesData(other, both)},
+                                               {vl_UCaseClipboard::kTextFormat, vl_UCaseClipboard::MakeCaseText(other, both)}});
+            ASSERT_EQ(clipboard.formatsHeld.size(), 2u);
+        } else {
+            clipboard.formatsHeld[vl_UCaseClipboard::kTextFormat] = "7\t8";
+        }
+        vl_CTableComponent& table = AddTable();
+        table.SetSourceDirect(Ref(AddSource(cases)));
+        vl_CTableFrame& frame = MakeFrame(table);
+        qel_CTableView& body = *frame.GetTableView()->GetBodyView();
+        ASSERT_TRUE(frame.GetTableView()->BeginTyping());
+        ASSERT_NE(body.GetEditor(), nullptr);
+        body.GetEditor()->SetText("5");
+        EXPECT_TRUE(DeliverCommand(body.GetEditor(), qel_CMenuEvent(kCommandPaste, 0, 0, window.get())));
+
+        vl_CAttributeReference a;
+        ASSERT_TRUE(cases.FindAttribute("a", a, false));
+        std::vector<double> values;
+        for (int32_t i = 0; i < cases.GetCaseCount(); ++i)
+            values.push_back(cases.GetNumber(i, a));
+        EXPECT_EQ(values, row.valuesAfter);
+        qel_STableCell edited;
+        EXPECT_EQ(body.GetEditedCell(edited), row.stillEdited);
+        if (row.stillEdited) {
+            EXPECT_EQ(edited.row, 3) << "the new-case row";
+        }
+        window = std::make_unique<CTestWindow>(320, 260);
+        table.SetSourceDirect(bdl_CComponentReference());
+    }
+}
+
+// A collection dropped on the collapsed table becomes its source as on the open table, one
+// undoable step; a drag out of the table itself is refused.
+TEST_F(VlTableFrame, ACollapsedTableTakesADroppedSource)
+{
+    Fill({"a"}, 2);
+    CSourceComponent& source = AddSource();
+    vl_CTableComponent& table = AddTable();
+    vl_CTableFrame& frame = MakeFrame(table);
+    frame.Collapse();
+    ASSERT_TRUE(frame.IsCollapsed());
+    auto* collapsed = dynamic_cast<qel_MDroppableView*>(frame.GetCollapsedView());
+    ASSERT_NE(collapsed, nullptr) << "the collapsed view takes drops";
+    std::vector<qel_FourCC> formats;
+    collapsed->GetAcceptableFormats(formats);
+    EXPECT_EQ(formats, std::vector<qel_FourCC>{qel_FourChar("DCrf")});
+
+    bdl_CComponentReference reference = Ref(source);
+    qel_CDequeSink written;
+    qel_CWriteStream out(written, true);
+    qel_CComponentRefFormat::ForWriting(reference).Write(out);
+    std::string bytes(written.GetBytes().begin(), written.GetBytes().end());
+    qel_CMemorySink sink(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()));
+    qel_CReadStream in(sink, true);
+    EXPECT_EQ(collapsed->MakeDropCommand(in, qel_FourChar("DCrf")), nullptr) << "the content does the command";
+    EXPECT_EQ(table.GetSourceNode(), &collection);
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(table.GetSourceNode(), nullptr);
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(table.GetSourceNode(), &collection);
+}
+
+// Cases that come or go while a value is typed move what the edited row means; the edit
+// ends, and its text goes where it was meant: a value typed into the new-case row makes a
+// new case after those that came, and one typed over a case that went is dropped.
+TEST_F(VlTableFrame, CasesComingOrGoingWhileTypingLeaveOtherCasesAlone)
+{
+    struct SRow {
+        const char* name;
+        int32_t editedRow;
+        int32_t added;   // appended while typing
+        int32_t removed; // taken from the end while typing
+        const char* valuesAfter;
+    };
+    const SRow rows[] = {
+        {"new-case row, two cases come", 3, 2, 0, "10 11 12 - - 5"},
+        {"last case, it goes", 2, 0, 1, "10 11"},
+        {"first case, the last goes", 0, 0, 1, "5 11"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CCollection cases;
+        Fill(cases, {"a"}, 3);
+        vl_CTableComponent& table = AddTable();
+        table.SetSourceDirect(Ref(AddSource(cases)));
+        vl_CTableFrame& frame = MakeFrame(table);
+        qel_CTableView& body = *frame.GetTableView()->GetBodyView();
+        body.BeginEditing(qel_STableCell(0, row.editedRow));
+        ASSERT_NE(body.GetEditor(), nullptr);
+        body.GetEditor()->SetText("5");
+        if (row.added > 0)
+            cases.AppendCases(row.added, 0);
+        if (row.removed > 0)
+            cases.RemoveCases(cases.GetCaseCount() - row.removed, row.removed);
+        qel_STableCell edited;
+        EXPECT_FALSE(body.GetEditedCell(edited)) << "the edit ended";
+
+        vl_CAttributeReference a;
+        ASSERT_TRUE(cases.FindAttribute("a", a, false));
+        std::string values;
+        for (int32_t i = 0; i < cases.GetCaseCount(); ++i) {
+            const double x = cases.GetNumber(i, a);
+            values += (i == 0 ? "" : " ") + (std::isnan(x) ? std::string("-") : std::to_string(static_cast<int>(x)));
+        }
+        EXPECT_EQ(values, row.valuesAfter);
+        window = std::make_unique<CTestWindow>(320, 260);
+        table.SetSourceDirect(bdl_CComponentReference());
+    }
 }

@@ -38,7 +38,7 @@ private:
 };
 
 constexpr int32_t kNew = 7244, kRename = 7245, kHide = 7250, kShowHidden = 7251, kAutoFit = 7252, kUnits = 7188,
-                  kFormulas = 7189, kAscending = 7247, kDescending = 7248;
+                  kFormulas = 7189, kAscending = 7247, kDescending = 7248, kFormat = 7246;
 
 class VlTableMenuHandler : public CTableViewFixture {
 protected:
@@ -47,7 +47,7 @@ protected:
         CTableViewFixture::SetUp();
         auto menu = std::make_unique<qel_CMenu>(2816, qel_CString("Table"));
         for (const int32_t command :
-             {kNew, kRename, kHide, kShowHidden, kAutoFit, kUnits, kFormulas, kAscending, kDescending})
+             {kNew, kRename, kHide, kShowHidden, kAutoFit, kUnits, kFormulas, kAscending, kDescending, kFormat})
             menu->AppendItem("item", command);
         menus = menu.get();
         bar.AppendMenu(std::move(menu));
@@ -226,4 +226,66 @@ TEST_F(VlTableMenuHandler, AutoFitsColumns)
     EXPECT_LT(model->GetColumnHeaderGeometry().GetColumnWidth(0), 200);
     document.GetUndoHistory().Undo();
     EXPECT_EQ(model->GetColumnHeaderGeometry().GetColumnWidth(0), 200);
+}
+
+// Format asks for decimal places, offering the first selected attribute's digits, and gives
+// every selected column that fixed format in one undoable step; the others keep theirs.
+TEST_F(VlTableMenuHandler, FormatsTheSelectedAttributesInOneStep)
+{
+    Show({"a", "b", "c"}, 3);
+    EXPECT_EQ(Item(kFormat), "-") << "nothing selected";
+    Select({1});
+    EXPECT_EQ(Item(kFormat), "Format Attribute...");
+    Select({0, 2});
+    EXPECT_EQ(Item(kFormat), "Format Attributes...");
+
+    presenter.answer = "2";
+    ASSERT_TRUE(Choose(kFormat));
+    EXPECT_EQ(presenter.asked, (std::vector<std::string>{"6"})) << "the default digits";
+    EXPECT_EQ(Values(0), "10.00 11.00 12.00");
+    EXPECT_EQ(Values(1), "20 21 22");
+    EXPECT_EQ(Values(2), "30.00 31.00 32.00");
+    EXPECT_EQ(DocumentUndoText(), "&Undo Format Change");
+    qel_CUndoHistory& history = document.GetUndoHistory();
+    history.Undo();
+    EXPECT_EQ(Values(0), "10 11 12");
+    EXPECT_EQ(Values(2), "30 31 32");
+    EXPECT_FALSE(history.CanUndo()) << "one step for both columns";
+    history.Redo();
+    EXPECT_EQ(Values(0), "10.00 11.00 12.00");
+    EXPECT_EQ(Values(2), "30.00 31.00 32.00");
+}
+
+// Answers that change nothing and record nothing: a cancelled question, the format the
+// attribute has, and texts that are not whole numbers from 0 to 15, which say so.
+TEST_F(VlTableMenuHandler, FormatRefusesAnswersThatAreNotDecimalPlaces)
+{
+    const std::string note = "Please type a whole number of decimal places from 0 to 15.";
+    struct SRow {
+        const char* name;
+        const char* answer;
+        const char* alert;
+    };
+    const SRow rows[] = {
+        {"cancelled", "", nullptr}, {"unchanged", "1", nullptr}, {"16 places", "16", note.c_str()},
+        {"negative", "-1", note.c_str()}, {"not a number", "two", note.c_str()},
+    };
+    Show({"a"}, 2);
+    Select({0});
+    presenter.answer = "1";
+    ASSERT_TRUE(Choose(kFormat));
+    ASSERT_EQ(Values(0), "10.0 11.0");
+    qel_CUndoHistory& history = document.GetUndoHistory();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        presenter.alerts.clear();
+        presenter.answer = row.answer;
+        EXPECT_TRUE(Choose(kFormat));
+        EXPECT_EQ(Values(0), "10.0 11.0");
+        EXPECT_EQ(presenter.alerts, row.alert == nullptr ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{row.alert});
+        history.Undo();
+        EXPECT_EQ(Values(0), "10 11") << "the first format was still the last step";
+        history.Redo();
+    }
 }
