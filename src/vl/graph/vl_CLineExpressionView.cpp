@@ -16,6 +16,7 @@
 #include "vl_CPlotView.h"
 #include "vl_CPlotWrapperView.h"
 #include "vl_CQuantileLineExpression.h"
+#include "vl_CUnitRegistry.h"
 #include "vl_MFittedLineSource.h"
 #include "vl_UAdornment.h"
 
@@ -78,8 +79,27 @@ qel_CString vl_CLineExpressionView::GetLabelText() const
     }
     const vl_CGraphSpec* settings = GetGraph().GetGraphSpec();
     const bool interceptFirst = settings != nullptr && settings->PutsInterceptFirst();
+    // With units, the slope is in the unit of y per unit of x; the registry gives that unit
+    // and the factor that brings the slope into it. The digits come from the slope in the
+    // axes' units: a factor does not change how many significant digits keep the line on
+    // its pixels.
+    qel_CString slopeUnit;
+    qel_CString interceptUnit;
+    const uint16_t xUnit = GetExpression().GetUnitID(0);
+    const uint16_t yUnit = GetExpression().GetUnitID(1);
+    if (xUnit != 0 || yUnit != 0) {
+        vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+        double factor = 1.0;
+        const uint16_t unit = registry.FindCompoundUnit(1.0, -1.0, yUnit, xUnit, factor);
+        if (std::isfinite(factor))
+            slope *= factor;
+        if (unit != 0)
+            slopeUnit = registry.GetUnitRecord(unit).GetLabel(slope);
+        if (yUnit != 0)
+            interceptUnit = registry.GetUnitRecord(yUnit).GetLabel(intercept);
+    }
     return vl_UAdornment::MakeLineEquationText(yName, xName, slope, intercept, slopeDigits, interceptDigits,
-                                               interceptFirst);
+                                               interceptFirst, slopeUnit, interceptUnit);
 }
 
 qel_CString vl_CLineExpressionView::GetSecondLineText() const

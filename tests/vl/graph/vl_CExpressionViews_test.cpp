@@ -28,6 +28,7 @@
 #include "vl_CScatterPlot.h"
 #include "vl_CScatterPlotMenuH.h"
 #include "vl_CScatterView.h"
+#include "vl_CUnitRegistry.h"
 #include "vl_UAdornment.h"
 #include "vl_GraphFrameTestSupport.h"
 
@@ -134,6 +135,39 @@ TEST_F(VlScatterExpressionViews, LeastSquaresViewShowsEquationAndStatistics)
     // R: coef(lm(c(10, 30, 20) ~ c(1, 2, 3) + 0)) = 9.2857
     EXPECT_EQ(view->GetLabelText().substr(0, 8), "y = 9.29");
     EXPECT_EQ(view->GetLabelText().back(), 'x');
+}
+
+// Units on the axes: the slope takes the unit of y per unit of x, converted into it, and
+// the intercept the unit of y; like units cancel into a factor.
+TEST_F(VlScatterExpressionViews, LeastSquaresEquationCarriesTheUnits)
+{
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    static const uint16_t metres = registry.AddUnit({"test:length:m", "m", "metre", "metres", 0, 1, 0, 0});
+    static const uint16_t kilometres = registry.AddUnit({"test:length:km", "km", "km", "km", metres, 1000, 0, 0});
+    static const uint16_t seconds = registry.AddUnit({"test:time:s", "s", "second", "seconds", 0, 1, 0, 0});
+    struct SRow {
+        const char* name;
+        uint16_t xUnit;
+        uint16_t yUnit;
+        const char* text;
+    };
+    const SRow rows[] = {
+        {"no units", 0, 0, "y = 5x + 10"},
+        {"y only", 0, metres, "y = (5 m)x + 10 m"},
+        {"like units cancel", metres, metres, "y = 5x + 10 m"},
+        {"like units convert", kilometres, metres, "y = 0.005x + 10 m"},
+        {"a compound unit", seconds, metres, "y = (5 m/s)x + 10 m"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Cases().source.SetUnit(X(), row.xUnit);
+        Cases().source.SetUnit(Cases().y, row.yUnit);
+        auto* view = MakeView<vl_CLSRLineExprView>("LSRE");
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(std::string(view->GetLabelText()), row.text);
+    }
+    Cases().source.SetUnit(X(), 0);
+    Cases().source.SetUnit(Cases().y, 0);
 }
 
 // With the preference for the constant first the equation reads "y = 10 + 5x"; the
