@@ -1,12 +1,16 @@
 #include "vl_CLineExpressionView.h"
 
+#include "qel_CFormatRegistry.h"
 #include "qel_CGraphicsContext.h"
+#include "qel_CPropertyList.h"
 #include "qel_CShape.h"
+#include "qel_UFormatProperties.h"
 #include "qel_UNumberText.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CDataElement.h"
+#include "vl_CExpressionList.h"
 #include "vl_CFittedLineExpression.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphSpec.h"
@@ -51,6 +55,29 @@ qel_CString NumberText(double value, int32_t digits)
     return formatted;
 }
 
+// The number format the expression's numbers take: its own when it names a formatter,
+// else that of the graph's expressions as a whole; null for none (the numbers then take
+// the digits their places need).
+const qel_CPropertyList* NumberFormatOf(const vl_CExpression& expression, const vl_CGraph& graph)
+{
+    if (expression.GetFormat().HasProperty(qel_UFormatProperties::kFormatterIDKey))
+        return &expression.GetFormat();
+    const vl_CExpressionList* list = graph.GetExpressionList();
+    if (list != nullptr && list->GetFormat().HasProperty(qel_UFormatProperties::kFormatterIDKey))
+        return &list->GetFormat();
+    return nullptr;
+}
+
+// A number in the format, or to the digits without one; the error text of a NaN.
+qel_CString NumberText(double value, int32_t digits, const qel_CPropertyList* format)
+{
+    if (format == nullptr || std::isnan(value))
+        return NumberText(value, digits);
+    std::string formatted;
+    GetFormatRegistry().FormatNumberWithProperties(*format, value, formatted);
+    return formatted;
+}
+
 } // namespace
 
 // ---- vl_CLineExpressionView
@@ -70,7 +97,8 @@ qel_CString vl_CLineExpressionView::GetLabelText() const
     GetExpression().GetAxisNames(xName, yName);
     int32_t slopeDigits = 3;
     int32_t interceptDigits = 2;
-    if (vl_CPlotView* plot = FirstPlotView(*this)) {
+    const qel_CPropertyList* numberFormat = NumberFormatOf(GetExpression(), GetGraph());
+    if (vl_CPlotView* plot = numberFormat == nullptr ? FirstPlotView(*this) : nullptr) {
         auto* horizontal = dynamic_cast<vl_CCellAxisView*>(plot->GetSpace().GetAxisView(0));
         auto* vertical = dynamic_cast<vl_CCellAxisView*>(plot->GetSpace().GetAxisView(1));
         if (horizontal != nullptr && vertical != nullptr && std::isfinite(slope) && std::isfinite(intercept))
@@ -99,7 +127,7 @@ qel_CString vl_CLineExpressionView::GetLabelText() const
             interceptUnit = registry.GetUnitRecord(yUnit).GetLabel(intercept);
     }
     return vl_UAdornment::MakeLineEquationText(yName, xName, slope, intercept, slopeDigits, interceptDigits,
-                                               interceptFirst, slopeUnit, interceptUnit);
+                                               interceptFirst, slopeUnit, interceptUnit, numberFormat);
 }
 
 qel_CString vl_CLineExpressionView::GetSecondLineText() const
@@ -108,7 +136,8 @@ qel_CString vl_CLineExpressionView::GetSecondLineText() const
         return qel_CString();
     qel_CString text;
     LoadIndexedString(text, kReadoutList, kSumOfSquaresItem);
-    ReplaceParamToken(text, 1, NumberText(GetSumOfSquares(), kSumOfSquaresDigits));
+    ReplaceParamToken(text, 1,
+                      NumberText(GetSumOfSquares(), kSumOfSquaresDigits, NumberFormatOf(GetExpression(), GetGraph())));
     return text;
 }
 
@@ -188,7 +217,7 @@ qel_CString vl_CLSRLineExprView::GetRSquaredText() const
     const vl_CLeastSquaresExpression* line = LeastSquaresOf(*this);
     if (line == nullptr || line->IsInterceptLocked())
         return qel_CString();
-    return "; r\xC2\xB2 = " + NumberText(line->GetRSquared(), kRSquaredDigits);
+    return "; r\xC2\xB2 = " + NumberText(line->GetRSquared(), kRSquaredDigits, NumberFormatOf(GetExpression(), GetGraph()));
 }
 
 double vl_CLSRLineExprView::DrawSwatch(qel_CGraphicsContext& context, double x)

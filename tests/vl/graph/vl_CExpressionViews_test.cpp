@@ -28,6 +28,7 @@
 #include "vl_CScatterPlot.h"
 #include "vl_CScatterPlotMenuH.h"
 #include "vl_CScatterView.h"
+#include "qel_UFormatProperties.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UAdornment.h"
 #include "vl_GraphFrameTestSupport.h"
@@ -168,6 +169,37 @@ TEST_F(VlScatterExpressionViews, LeastSquaresEquationCarriesTheUnits)
     }
     Cases().source.SetUnit(X(), 0);
     Cases().source.SetUnit(Cases().y, 0);
+}
+
+// A number format on the line's expression, or on the graph's expressions as a whole,
+// writes the equation's numbers, r² and the sum of squares in that format; the
+// expression's own wins over the whole list's.
+TEST_F(VlScatterExpressionViews, LineNumbersTakeTheNumberFormat)
+{
+    ASSERT_TRUE(Menu().DoCommand(kGraphShowSquares));
+    auto fixed = [](int32_t digits) {
+        qel_CSimplePropertyList format;
+        format.SetPropertyValue<qel_CInt0Property>(qel_UFormatProperties::kFormatterIDKey, 0);
+        qel_UFormatProperties::SetFormatBsFr(format, qel_UFormatProperties::kNotationFixed);
+        qel_UFormatProperties::SetFormatDigits(format, digits);
+        return format;
+    };
+    vl_CExpression* expression = Find("LSRE");
+    ASSERT_NE(expression, nullptr);
+    Graph().GetExpressionList()->GetFormat().Assign(fixed(1));
+    auto* view = MakeView<vl_CLSRLineExprView>("LSRE");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::string(view->GetLabelText()), "y = 5.0x + 10.0");
+    EXPECT_EQ(std::string(view->GetRSquaredText()), "; r\xC2\xB2 = 0.2");
+    EXPECT_EQ(std::string(view->GetSecondLineText()), "     Sum of squares = 150.0");
+
+    expression->SetFormat(fixed(3));
+    EXPECT_EQ(std::string(view->GetLabelText()), "y = 5.000x + 10.000");
+    EXPECT_EQ(std::string(view->GetRSquaredText()), "; r\xC2\xB2 = 0.250");
+
+    expression->SetFormat(qel_CSimplePropertyList());
+    Graph().GetExpressionList()->GetFormat().Assign(qel_CSimplePropertyList());
+    EXPECT_EQ(std::string(view->GetLabelText()), "y = 5x + 10") << "no format: the digits the line needs";
 }
 
 // With the preference for the constant first the equation reads "y = 10 + 5x"; the
