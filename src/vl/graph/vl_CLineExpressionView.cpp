@@ -1,16 +1,12 @@
 #include "vl_CLineExpressionView.h"
 
-#include "qel_CFormatRegistry.h"
 #include "qel_CGraphicsContext.h"
-#include "qel_CPropertyList.h"
 #include "qel_CShape.h"
-#include "qel_UFormatProperties.h"
 #include "qel_UNumberText.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CDataElement.h"
-#include "vl_CExpressionList.h"
 #include "vl_CFittedLineExpression.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphSpec.h"
@@ -42,42 +38,6 @@ vl_CPlotView* FirstPlotView(const vl_CExpressionBaseView& view)
     return plots != nullptr && plots->CountPlotViews() > 0 ? plots->GetPlotView(0) : nullptr;
 }
 
-// A number as the readouts write it, or the error text of a NaN.
-qel_CString NumberText(double value, int32_t digits)
-{
-    qel_CString text;
-    if (std::isnan(value)) {
-        vl_CDataElement::GetErrorText(value, text);
-        return text;
-    }
-    std::string formatted;
-    qel_UNumberText::FormatNumber(value, digits, formatted);
-    return formatted;
-}
-
-// The number format the expression's numbers take: its own when it names a formatter,
-// else that of the graph's expressions as a whole; null for none (the numbers then take
-// the digits their places need).
-const qel_CPropertyList* NumberFormatOf(const vl_CExpression& expression, const vl_CGraph& graph)
-{
-    if (expression.GetFormat().HasProperty(qel_UFormatProperties::kFormatterIDKey))
-        return &expression.GetFormat();
-    const vl_CExpressionList* list = graph.GetExpressionList();
-    if (list != nullptr && list->GetFormat().HasProperty(qel_UFormatProperties::kFormatterIDKey))
-        return &list->GetFormat();
-    return nullptr;
-}
-
-// A number in the format, or to the digits without one; the error text of a NaN.
-qel_CString NumberText(double value, int32_t digits, const qel_CPropertyList* format)
-{
-    if (format == nullptr || std::isnan(value))
-        return NumberText(value, digits);
-    std::string formatted;
-    GetFormatRegistry().FormatNumberWithProperties(*format, value, formatted);
-    return formatted;
-}
-
 } // namespace
 
 // ---- vl_CLineExpressionView
@@ -97,7 +57,7 @@ qel_CString vl_CLineExpressionView::GetLabelText() const
     GetExpression().GetAxisNames(xName, yName);
     int32_t slopeDigits = 3;
     int32_t interceptDigits = 2;
-    const qel_CPropertyList* numberFormat = NumberFormatOf(GetExpression(), GetGraph());
+    const qel_CPropertyList* numberFormat = GetNumberFormat();
     if (vl_CPlotView* plot = numberFormat == nullptr ? FirstPlotView(*this) : nullptr) {
         auto* horizontal = dynamic_cast<vl_CCellAxisView*>(plot->GetSpace().GetAxisView(0));
         auto* vertical = dynamic_cast<vl_CCellAxisView*>(plot->GetSpace().GetAxisView(1));
@@ -136,8 +96,7 @@ qel_CString vl_CLineExpressionView::GetSecondLineText() const
         return qel_CString();
     qel_CString text;
     LoadIndexedString(text, kReadoutList, kSumOfSquaresItem);
-    ReplaceParamToken(text, 1,
-                      NumberText(GetSumOfSquares(), kSumOfSquaresDigits, NumberFormatOf(GetExpression(), GetGraph())));
+    ReplaceParamToken(text, 1, NumberText(GetSumOfSquares(), kSumOfSquaresDigits, GetNumberFormat()));
     return text;
 }
 
@@ -217,7 +176,7 @@ qel_CString vl_CLSRLineExprView::GetRSquaredText() const
     const vl_CLeastSquaresExpression* line = LeastSquaresOf(*this);
     if (line == nullptr || line->IsInterceptLocked())
         return qel_CString();
-    return "; r\xC2\xB2 = " + NumberText(line->GetRSquared(), kRSquaredDigits, NumberFormatOf(GetExpression(), GetGraph()));
+    return "; r\xC2\xB2 = " + NumberText(line->GetRSquared(), kRSquaredDigits, GetNumberFormat());
 }
 
 double vl_CLSRLineExprView::DrawSwatch(qel_CGraphicsContext& context, double x)

@@ -250,7 +250,8 @@ TEST_F(VlScatterExpressionViews, MedianMedianViewFollowsItsLine)
     EXPECT_TRUE(ViewShows(*view, qel_CColor::From8Bit(128, 0, 128)));
 }
 
-// A plotted value mean(y) reads " = 20" after its formula; dragged, it offers one measure
+// A plotted value mean(y) reads " = 20" after its formula, in its number format when it
+// has one; dragged, it offers one measure
 // prototype: the graph's component, "PlottedValue" and the formula.
 TEST_F(VlScatterExpressionViews, PlottedValueShowsItsValueAndDragsAsAMeasure)
 {
@@ -258,6 +259,14 @@ TEST_F(VlScatterExpressionViews, PlottedValueShowsItsValueAndDragsAsAMeasure)
     auto* view = MakeView<vl_CPlottedValueExprView>("PlVE");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetValueText(), " = 20");
+    // In the expression's number format.
+    qel_CSimplePropertyList format;
+    format.SetPropertyValue<qel_CInt0Property>(qel_UFormatProperties::kFormatterIDKey, 0);
+    qel_UFormatProperties::SetFormatBsFr(format, qel_UFormatProperties::kNotationFixed);
+    qel_UFormatProperties::SetFormatDigits(format, 2);
+    Find("PlVE")->SetFormat(format);
+    EXPECT_EQ(view->GetValueText(), " = 20.00");
+    Find("PlVE")->SetFormat(qel_CSimplePropertyList());
     std::vector<qel_FourCC> formats;
     view->GetOfferedFormats(formats);
     ASSERT_EQ(formats, (std::vector<qel_FourCC>{qel_FourChar("Dpmf")}));
@@ -392,6 +401,37 @@ TEST_F(VlMovableValueExpressionView, ReadsWhereTheValueIs)
     mPlot->SetShowSquares(true);
     // R: sum((c(1, 2, 3) - 2.5)^2) = 2.75, written to 4 significant digits
     EXPECT_EQ(view->GetSecondLineText(), "     Sum of squares = 2.750");
+}
+
+// A number format writes the position; on a date-time axis the position reads as a
+// date and time, not as the number of seconds.
+TEST_F(VlMovableValueExpressionView, PositionTakesTheFormatOrReadsAsADate)
+{
+    mPlot->SetShowMovableLine(true);
+    auto* engine = dynamic_cast<vl_CDescAnalysisEngine*>(mPlot->GetAnalysisEngine());
+    ASSERT_NE(engine, nullptr);
+    engine->SetTestValue(2.5);
+    auto* view = MakeView<vl_CMovableValueExprView>("MvVE");
+    ASSERT_NE(view, nullptr);
+    qel_CSimplePropertyList format;
+    format.SetPropertyValue<qel_CInt0Property>(qel_UFormatProperties::kFormatterIDKey, 0);
+    qel_UFormatProperties::SetFormatBsFr(format, qel_UFormatProperties::kNotationFixed);
+    qel_UFormatProperties::SetFormatDigits(format, 3);
+    Find("MvVE")->SetFormat(format);
+    EXPECT_EQ(view->GetLabelText(), "Movable line is at 2.500");
+    Find("MvVE")->SetFormat(qel_CSimplePropertyList());
+
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    if (registry.GetDateTimeUnitID() == 0)
+        registry.AddUnit({"calendar:datetime:DateTime", "date", "", "", 0, 1, 0, 0});
+    const uint16_t dateTime = registry.GetDateTimeUnitID();
+    ASSERT_NE(dateTime, 0);
+    Cases().source.SetUnit(X(), dateTime);
+    // Day 2453802 is 7 March 2006 (the program's day numbers).
+    engine->SetTestValue(2453802);
+    const qel_CString text = view->GetLabelText();
+    Cases().source.SetUnit(X(), 0);
+    EXPECT_EQ(text, "Movable line is at 03/07/2006");
 }
 
 // The normal quantile plot of x = 1, 2, 3 (mean 2, sd 1) draws its values across, so its
