@@ -51,6 +51,8 @@ public:
     // Clears the black flag.
     virtual void PrepareToDraw() { mDrawInBlack = false; }
 
+    // The constructor sizes the view with this class's pieces; a derived view with pieces
+    // of its own calls it again once it is made.
     void RecalcContentSize();
     void Draw(qel_CCanvas& canvas) override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
