@@ -57,6 +57,11 @@ std::unique_ptr<qel_CPicture> PictureOfBitmap(const qel_COffscreenBitmap& bitmap
 
 }  // namespace
 
+std::unique_ptr<qel_CPicture> bdl_MakePictureOfBitmap(const qel_COffscreenBitmap& bitmap)
+{
+    return PictureOfBitmap(bitmap);
+}
+
 // ---- bdl_CPictureContent
 
 bdl_CPictureContent::bdl_CPictureContent() = default;

@@ -137,6 +137,10 @@ private:
     bdl_CPictureContent* mContent = nullptr;
 };
 
+// A picture of this build holding the bitmap's pixels, for copying a bitmap to the
+// clipboard as 'Qpic'.
+std::unique_ptr<qel_CPicture> bdl_MakePictureOfBitmap(const qel_COffscreenBitmap& bitmap);
+
 // The Edit menu of a picture frame, with the frame's component as edit target: Copy puts
 // the image on the clipboard as 'Qpic', Paste pastes the clipboard's bitmap or picture as
 // an undoable command, Cut and Delete stay off; command 4840 (Fit Picture Size) is enabled

@@ -83,6 +83,7 @@
 #include "vl_qt_CWebImports.h"
 #include "vl_qt_CCollectionExport.h"
 #include "vl_qt_CImportFileChooser.h"
+#include "vl_qt_CAttributeRenamePrompt.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UExternalFunctions.h"
@@ -172,6 +173,8 @@ struct CVelmoraApp::SImpl {
     vl_MCollectionExport* previousCollectionExport = nullptr;
     vl_qt_CImportFileChooser importFiles;
     vl_MImportFileChooser* previousImportFiles = nullptr;
+    vl_qt_CAttributeRenamePrompt renamePrompt;
+    vl_MAttributeRenamePrompt* previousRenamePrompt = nullptr;
     qel_qt_CIconSource icons;
     qel_MIconSource* previousIcons = nullptr;
     bdl_CAlertParentSource alertParents;
@@ -258,6 +261,7 @@ CVelmoraApp::~CVelmoraApp()
         vl_MWebImports::Install(mImpl->previousWebImports);
         vl_MCollectionExport::Install(mImpl->previousCollectionExport);
         vl_MImportFileChooser::Install(mImpl->previousImportFiles);
+        vl_MAttributeRenamePrompt::Install(mImpl->previousRenamePrompt);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MStyledTextMeasurer::Install(mImpl->previousStyledTextMeasurer);
         qel_MApplicationFolderSource::Install(mImpl->previousFolderSource);
@@ -366,6 +370,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.previousWebImports = vl_MWebImports::Install(&impl.webImports);
     impl.previousCollectionExport = vl_MCollectionExport::Install(&impl.collectionExport);
     impl.previousImportFiles = vl_MImportFileChooser::Install(&impl.importFiles);
+    impl.previousRenamePrompt = vl_MAttributeRenamePrompt::Install(&impl.renamePrompt);
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);

@@ -10,6 +10,8 @@
 #include "qel_SDragSourceRecord.h"
 #include "qel_UEventServices.h"
 #include "qel_UInterchangeFormats.h"
+#include "vl_CAttribute.h"
+#include "vl_CAttributeReference.h"
 #include "vl_CAxis.h"
 #include "vl_CAxisLinkView.h"
 #include "bdl_MDocument.h"
@@ -23,6 +25,8 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphComponent.h"
 #include "vl_CGraphContent.h"
+#include "vl_CStackedAttributesNode.h"
+#include "vl_MAttributeRenamePrompt.h"
 #include "vl_UGraphViews.h"
 
 #include <algorithm>
@@ -32,6 +36,8 @@ namespace {
 
 constexpr int32_t kDraggableCursor = 128;
 constexpr int32_t kDraggingCursor = 129;
+// An attribute with this flag keeps its name on a double click.
+constexpr uint32_t kKeepsNameFlag = 2;
 constexpr double kMinThickness = 20.0;
 constexpr double kLinkIconSize = 16.0;
 
@@ -276,14 +282,31 @@ bool vl_CAxisWrapperView::HandleMouseDown(const qel_CMouseEvent& event)
 {
     if (!GetFrameInCanvas().Contains(event.GetLocalWhere()))
         return false;
-    if (event.GetClickCount() == 2 && mAxis != nullptr)
+    const bool doubleClick = event.GetClickCount() == 2;
+    if (doubleClick && mAxis != nullptr)
         mAxis->Notify(kNotifyGraphObjectSelected);
-    if (!mDragOutEnabled || mLabel == nullptr || !mLabel->GetFrameInCanvas().Contains(event.GetLocalWhere()) ||
-        !HasAttributeHere())
+    const qel_CPoint point = event.GetLocalWhere();
+    const bool onLabel = mLabel != nullptr && mLabel->GetFrameInCanvas().Contains(point);
+    const qel_CRect cellName = mAxisView != nullptr ? mAxisView->GetCellNameRect() : qel_CRect();
+    const bool onCellName = !cellName.IsEmpty() && mAxisView->LocalToCanvas(cellName).Contains(point);
+    if (!mDragOutEnabled || (!onLabel && !onCellName))
         return false;
-    qel_MEventServices::Get().SetCursor(kDraggingCursor);
-    qel_MDraggableView::TrackDrag(*this, event);
-    qel_MEventServices::Get().SetCursor(kDraggableCursor);
+    vl_CStackedAttributesNode* node = mGraph != nullptr ? mGraph->GetCaseDataNode() : nullptr;
+    // A collection whose values are locked lets a double click drag, not rename.
+    const bool namesLocked = node != nullptr && (node->GetLockFlags() & vl_CCaseDataNode::kLockValues) != 0;
+    if (HasAttributeHere() && (!doubleClick || namesLocked)) {
+        qel_MEventServices::Get().SetCursor(kDraggingCursor);
+        qel_MDraggableView::TrackDrag(*this, event);
+        qel_MEventServices::Get().SetCursor(kDraggableCursor);
+        return true;
+    }
+    if (!doubleClick || !HasAttributeHere())
+        return false;
+    vl_CAttributeReference attribute;
+    mGraph->GetFirstPlacedAttribute(mPlacement, attribute);
+    if (!attribute.IsBound() || (attribute.GetAttribute()->GetFlags() & kKeepsNameFlag) != 0)
+        return false;
+    vl_MAttributeRenamePrompt::Get().AskAndRenameAttribute(GetCommandOwner(), node, attribute);
     return true;
 }
 

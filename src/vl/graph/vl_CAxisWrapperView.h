@@ -76,7 +76,11 @@ public:
     void OnSubviewRemoved(qel_CView* view) override;
     // Over the label of an axis with an attribute: the draggable cursor.
     bool AdjustCursor(const qel_CPoint& windowPoint) override;
-    // A click on the label of an axis with an attribute drags the attribute out.
+    // A double click first tells the axis's listeners ('GObS'). A click on the label, or
+    // on the cell-name strip, of an axis with an attribute drags the attribute out; a
+    // double click there asks for a new name of its first attribute instead
+    // (vl_MAttributeRenamePrompt), unless the collection's values are locked
+    // (vl_CCaseDataNode::kLockValues: the double click drags) or the attribute keeps its own (flag 2: nothing).
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     // Shown while an attribute drag from elsewhere crosses the graph, when the plot takes
     // a further attribute here.

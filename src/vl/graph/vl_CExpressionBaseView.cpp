@@ -1,11 +1,16 @@
 #include "vl_CExpressionBaseView.h"
 
+#include "qel_CFormatRegistry.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CPen.h"
+#include "qel_CPropertyList.h"
 #include "qel_CStdFonts.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTextAlignment.h"
 #include "qel_CViewContext.h"
+#include "qel_UFormatProperties.h"
+#include "qel_UNumberText.h"
+#include "vl_CDataElement.h"
 #include "vl_CExpression.h"
 #include "vl_CExpressionList.h"
 #include "vl_CExpressionViewCreator.h"
@@ -15,6 +20,8 @@
 #include "vl_CPlottedFormulaExprView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -124,6 +131,31 @@ void vl_CExpressionBaseView::DrawTextAt(qel_CGraphicsContext& context, const qel
 qel_CPoint vl_CExpressionBaseView::MeasureText(const qel_CString& text)
 {
     return qel_CGraphicsContext::MeasureStringOffscreen(text.c_str(), GetDefaultTextFont());
+}
+
+const qel_CPropertyList* vl_CExpressionBaseView::GetNumberFormat() const
+{
+    if (mExpression.GetFormat().HasProperty(qel_UFormatProperties::kFormatterIDKey))
+        return &mExpression.GetFormat();
+    const vl_CExpressionList* list = mGraph.GetExpressionList();
+    if (list != nullptr && list->GetFormat().HasProperty(qel_UFormatProperties::kFormatterIDKey))
+        return &list->GetFormat();
+    return nullptr;
+}
+
+qel_CString vl_CExpressionBaseView::NumberText(double value, int32_t digits, const qel_CPropertyList* format)
+{
+    qel_CString text;
+    if (std::isnan(value)) {
+        vl_CDataElement::GetErrorText(value, text);
+        return text;
+    }
+    std::string formatted;
+    if (format != nullptr)
+        GetFormatRegistry().FormatNumberWithProperties(*format, value, formatted);
+    else
+        qel_UNumberText::FormatNumber(value, digits, formatted);
+    return formatted;
 }
 
 vl_CExpressionBaseView* vl_MakeExpressionView(qel_CSuperView* superView, vl_CExpression& expression, vl_CGraph& graph,

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class qel_CGraphicsContext;
+class qel_CPropertyList;
 class vl_CExpression;
 class vl_CGraph;
 class vl_CGraphView;
@@ -64,6 +65,13 @@ public:
     static void DrawTextAt(qel_CGraphicsContext& context, const qel_CString& text, double x, double y,
                            const qel_CColor& colour);
     static qel_CPoint MeasureText(const qel_CString& text);
+    // The number format the expression's numbers take: its own when it names a formatter,
+    // else that of the graph's expressions as a whole; null for none (the numbers then
+    // take the digits their places need).
+    const qel_CPropertyList* GetNumberFormat() const;
+    // The number in the format, or to the significant digits without one; the error text
+    // of a NaN.
+    static qel_CString NumberText(double value, int32_t digits, const qel_CPropertyList* format = nullptr);
 
 protected:
     void SetErrorColour(bool error) { mErrorColour = error; }

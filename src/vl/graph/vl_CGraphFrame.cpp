@@ -14,6 +14,7 @@
 #include "vl_CGraphContent.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CGraphHandler.h"
+#include "vl_CGraphPictureMenuH.h"
 #include "vl_CGraphPopupHandler.h"
 #include "vl_CSortBarsCommand.h"
 #include "vl_CDotPlotMenuH.h"
@@ -173,6 +174,7 @@ void vl_CGraphFrame::InstallHandlers()
         AdoptHandler(new vl_CBarChartMenuH(*this));
         AdoptHandler(new vl_CDotPlotMenuH(*this));
         AdoptHandler(new vl_CGraphHandler(*this));
+        AdoptHandler(new vl_CGraphPictureMenuH(*this));
     }
     RebuildPlotPopup();
     LetLayoutViewTakeTarget();

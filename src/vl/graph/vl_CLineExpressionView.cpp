@@ -16,6 +16,7 @@
 #include "vl_CPlotView.h"
 #include "vl_CPlotWrapperView.h"
 #include "vl_CQuantileLineExpression.h"
+#include "vl_CUnitRegistry.h"
 #include "vl_MFittedLineSource.h"
 #include "vl_UAdornment.h"
 
@@ -37,19 +38,6 @@ vl_CPlotView* FirstPlotView(const vl_CExpressionBaseView& view)
     return plots != nullptr && plots->CountPlotViews() > 0 ? plots->GetPlotView(0) : nullptr;
 }
 
-// A number as the readouts write it, or the error text of a NaN.
-qel_CString NumberText(double value, int32_t digits)
-{
-    qel_CString text;
-    if (std::isnan(value)) {
-        vl_CDataElement::GetErrorText(value, text);
-        return text;
-    }
-    std::string formatted;
-    qel_UNumberText::FormatNumber(value, digits, formatted);
-    return formatted;
-}
-
 } // namespace
 
 // ---- vl_CLineExpressionView
@@ -69,7 +57,8 @@ qel_CString vl_CLineExpressionView::GetLabelText() const
     GetExpression().GetAxisNames(xName, yName);
     int32_t slopeDigits = 3;
     int32_t interceptDigits = 2;
-    if (vl_CPlotView* plot = FirstPlotView(*this)) {
+    const qel_CPropertyList* numberFormat = GetNumberFormat();
+    if (vl_CPlotView* plot = numberFormat == nullptr ? FirstPlotView(*this) : nullptr) {
         auto* horizontal = dynamic_cast<vl_CCellAxisView*>(plot->GetSpace().GetAxisView(0));
         auto* vertical = dynamic_cast<vl_CCellAxisView*>(plot->GetSpace().GetAxisView(1));
         if (horizontal != nullptr && vertical != nullptr && std::isfinite(slope) && std::isfinite(intercept))
@@ -78,8 +67,27 @@ qel_CString vl_CLineExpressionView::GetLabelText() const
     }
     const vl_CGraphSpec* settings = GetGraph().GetGraphSpec();
     const bool interceptFirst = settings != nullptr && settings->PutsInterceptFirst();
+    // With units, the slope is in the unit of y per unit of x; the registry gives that unit
+    // and the factor that brings the slope into it. The digits come from the slope in the
+    // axes' units: a factor does not change how many significant digits keep the line on
+    // its pixels.
+    qel_CString slopeUnit;
+    qel_CString interceptUnit;
+    const uint16_t xUnit = GetExpression().GetUnitID(0);
+    const uint16_t yUnit = GetExpression().GetUnitID(1);
+    if (xUnit != 0 || yUnit != 0) {
+        vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+        double factor = 1.0;
+        const uint16_t unit = registry.FindCompoundUnit(1.0, -1.0, yUnit, xUnit, factor);
+        if (std::isfinite(factor))
+            slope *= factor;
+        if (unit != 0)
+            slopeUnit = registry.GetUnitRecord(unit).GetLabel(slope);
+        if (yUnit != 0)
+            interceptUnit = registry.GetUnitRecord(yUnit).GetLabel(intercept);
+    }
     return vl_UAdornment::MakeLineEquationText(yName, xName, slope, intercept, slopeDigits, interceptDigits,
-                                               interceptFirst);
+                                               interceptFirst, slopeUnit, interceptUnit, numberFormat);
 }
 
 qel_CString vl_CLineExpressionView::GetSecondLineText() const
@@ -88,7 +96,7 @@ qel_CString vl_CLineExpressionView::GetSecondLineText() const
         return qel_CString();
     qel_CString text;
     LoadIndexedString(text, kReadoutList, kSumOfSquaresItem);
-    ReplaceParamToken(text, 1, NumberText(GetSumOfSquares(), kSumOfSquaresDigits));
+    ReplaceParamToken(text, 1, NumberText(GetSumOfSquares(), kSumOfSquaresDigits, GetNumberFormat()));
     return text;
 }
 
@@ -168,7 +176,7 @@ qel_CString vl_CLSRLineExprView::GetRSquaredText() const
     const vl_CLeastSquaresExpression* line = LeastSquaresOf(*this);
     if (line == nullptr || line->IsInterceptLocked())
         return qel_CString();
-    return "; r\xC2\xB2 = " + NumberText(line->GetRSquared(), kRSquaredDigits);
+    return "; r\xC2\xB2 = " + NumberText(line->GetRSquared(), kRSquaredDigits, GetNumberFormat());
 }
 
 double vl_CLSRLineExprView::DrawSwatch(qel_CGraphicsContext& context, double x)

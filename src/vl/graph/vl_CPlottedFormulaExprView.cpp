@@ -1,7 +1,9 @@
 #include "vl_CPlottedFormulaExprView.h"
 
 #include "bdl_CComponent.h"
+#include "qel_CFormatRegistry.h"
 #include "qel_CGraphicsContext.h"
+#include "qel_CPropertyList.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CWriteStream.h"
 #include "qel_UDeferredCommands.h"
@@ -23,6 +25,7 @@
 #include "vl_CPlottedFormulaExpression.h"
 #include "vl_CProtoMeasureFormat.h"
 #include "vl_CScatterPlot.h"
+#include "vl_CUnitRegistry.h"
 #include "vl_UAdornment.h"
 #include "vl_UAnalysis.h"
 
@@ -182,9 +185,9 @@ qel_CString vl_CPlottedValueExprView::GetValueText() const
     compiled->EvaluateTo(value, -1);
     qel_CString text;
     if (value.IsNumeric()) {
-        std::string formatted;
-        qel_UNumberText::FormatNumber(value.GetReal(), kValueDigits, formatted);
-        text = formatted;
+        text = NumberText(value.GetReal(), kValueDigits, GetNumberFormat());
+        if (const uint16_t unit = value.GetUnit(); unit != 0)
+            text += " " + vl_CUnitRegistry::Instance().GetUnitRecord(unit).GetLabel(value.GetReal());
     } else {
         value.GetText(text);
     }
@@ -385,14 +388,20 @@ qel_CString vl_CMovableValueExprView::GetLabelText() const
     if (expression == nullptr || axis == nullptr)
         return qel_CString();
     const double value = plot->ScaleToAxisExponent(expression->GetValue(), 0);
+    const uint16_t unitID = expression->GetUnitID(0);
     qel_CString number;
-    if (std::isnan(value)) {
-        vl_CDataElement::GetErrorText(value, number);
-    } else {
+    if (!std::isnan(value) && unitID != 0 && vl_CUnitRegistry::Instance().IsDateTimeUnit(unitID)) {
+        // A date and time reads as one (a date has no exponent), in the date format the
+        // numbers have.
+        const qel_CSimplePropertyList none;
+        const qel_CPropertyList* format = GetNumberFormat();
         std::string formatted;
-        qel_UNumberText::FormatNumber(value, std::max(1, vl_UAdornment::GetDigitsForPixelAccuracy(value, *axis)),
-                                      formatted);
+        GetFormatRegistry().FormatNumberForUnit(unitID, format != nullptr ? *format : none, expression->GetValue(),
+                                                formatted);
         number = formatted;
+    } else {
+        number = NumberText(value, std::max(1, vl_UAdornment::GetDigitsForPixelAccuracy(value, *axis)),
+                            GetNumberFormat());
     }
     qel_CString text;
     LoadIndexedString(text, kMovableValueList, kMovableValueItem);

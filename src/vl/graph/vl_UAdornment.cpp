@@ -1,5 +1,6 @@
 #include "vl_UAdornment.h"
 
+#include "qel_CFormatRegistry.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CPen.h"
 #include "qel_CStatusBar.h"
@@ -78,7 +79,7 @@ qel_CPenColors Lightened(const qel_CPenColors& pen)
 // One term of an equation: the coefficient, with its unit after it; the x term's number
 // and unit are wrapped in parentheses and followed by the variable.
 void AppendTerm(qel_CString& text, bool& first, double coefficient, int32_t digits, const qel_CString& unit,
-                const qel_CString& variable)
+                const qel_CString& variable, const qel_CPropertyList* numberFormat)
 {
     const bool isX = !variable.empty();
     if (coefficient == 0.0 && !(first && !isX))
@@ -91,7 +92,11 @@ void AppendTerm(qel_CString& text, bool& first, double coefficient, int32_t digi
             first = true;
         }
     }
-    std::string number = Significant(std::fabs(coefficient), digits);
+    std::string number;
+    if (numberFormat != nullptr)
+        GetFormatRegistry().FormatNumberWithProperties(*numberFormat, std::fabs(coefficient), number);
+    else
+        number = Significant(std::fabs(coefficient), digits);
     const bool negative = coefficient < 0.0;
     if (!first)
         text += negative ? " - " : " + ";
@@ -231,17 +236,18 @@ qel_CString NameAsVariable(const qel_CString& name)
 
 qel_CString MakeLineEquationText(const qel_CString& yName, const qel_CString& xName, double slope, double intercept,
                                  int32_t slopeDigits, int32_t interceptDigits, bool interceptFirst,
-                                 const qel_CString& slopeUnit, const qel_CString& interceptUnit)
+                                 const qel_CString& slopeUnit, const qel_CString& interceptUnit,
+                                 const qel_CPropertyList* numberFormat)
 {
     qel_CString text = yName + " = ";
     bool first = true;
     const qel_CString variable = NameAsVariable(xName);
     if (interceptFirst) {
-        AppendTerm(text, first, intercept, interceptDigits, interceptUnit, qel_CString());
-        AppendTerm(text, first, slope, slopeDigits, slopeUnit, variable);
+        AppendTerm(text, first, intercept, interceptDigits, interceptUnit, qel_CString(), numberFormat);
+        AppendTerm(text, first, slope, slopeDigits, slopeUnit, variable, numberFormat);
     } else {
-        AppendTerm(text, first, slope, slopeDigits, slopeUnit, variable);
-        AppendTerm(text, first, intercept, interceptDigits, interceptUnit, qel_CString());
+        AppendTerm(text, first, slope, slopeDigits, slopeUnit, variable, numberFormat);
+        AppendTerm(text, first, intercept, interceptDigits, interceptUnit, qel_CString(), numberFormat);
     }
     if (first)
         text += "0";

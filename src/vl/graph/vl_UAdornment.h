@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class qel_CGraphicsContext;
+class qel_CPropertyList;
 class qel_CView;
 struct qel_CPenColors;
 class vl_CCellAxisView;
@@ -63,11 +64,13 @@ int32_t GetDigitsForPixelAccuracy(double value, vl_CCellAxisView& axis);
 // "y = slope x + intercept" in the program's form: a name holding a blank is written in
 // parentheses, a zero term is left out, a coefficient of 1 or -1 prints no number, units
 // follow their number (the x term's in parentheses), interceptFirst puts the constant
-// first. Numbers have the given significant digits.
+// first. Numbers have the given significant digits, or, with a number format (a property
+// list naming a formatter), that format.
 qel_CString MakeLineEquationText(const qel_CString& yName, const qel_CString& xName, double slope, double intercept,
                                  int32_t slopeDigits, int32_t interceptDigits, bool interceptFirst,
                                  const qel_CString& slopeUnit = qel_CString(),
-                                 const qel_CString& interceptUnit = qel_CString());
+                                 const qel_CString& interceptUnit = qel_CString(),
+                                 const qel_CPropertyList* numberFormat = nullptr);
 // Wraps a name that holds a blank in parentheses.
 qel_CString NameAsVariable(const qel_CString& name);
 

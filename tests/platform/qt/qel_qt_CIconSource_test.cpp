@@ -57,6 +57,9 @@ TEST_F(QelIconDrawing, CompiledIconsDrawAtTheirSizes)
     EXPECT_EQ(mSource.LoadIcon(999), nullptr);
     EXPECT_NE(mSource.LoadIcon(1793), nullptr);
     EXPECT_NE(mSource.LoadIcon(1794), nullptr);
+    // The summary table's drop arrows.
+    EXPECT_NE(mSource.LoadIcon(376), nullptr);
+    EXPECT_NE(mSource.LoadIcon(377), nullptr);
 }
 
 // An art image is scaled to any rectangle, smoothly.

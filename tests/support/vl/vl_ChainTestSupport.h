@@ -35,6 +35,8 @@ public:
         vl_CCaseDataNotification n = vl_CCaseDataNotification::Inserted(this, at, count, tag);
         Broadcast(n);
     }
+    uint32_t GetLockFlags() const override { return lockFlags; }
+    void SetLockFlags(uint32_t flags) override { lockFlags = flags; }
     void RemoveCases(int32_t first, int32_t count) override
     {
         vl_CHomoCaseArray::RemoveCases(first, count);
@@ -95,6 +97,8 @@ public:
     }
 
     vl_CAttributeReference x;
+    // What GetLockFlags answers (a collection's lock flags).
+    uint32_t lockFlags = 0;
 
 private:
     qel_CIndexSet mSelection;

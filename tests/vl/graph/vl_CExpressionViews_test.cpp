@@ -28,6 +28,8 @@
 #include "vl_CScatterPlot.h"
 #include "vl_CScatterPlotMenuH.h"
 #include "vl_CScatterView.h"
+#include "qel_UFormatProperties.h"
+#include "vl_CUnitRegistry.h"
 #include "vl_UAdornment.h"
 #include "vl_GraphFrameTestSupport.h"
 
@@ -136,6 +138,70 @@ TEST_F(VlScatterExpressionViews, LeastSquaresViewShowsEquationAndStatistics)
     EXPECT_EQ(view->GetLabelText().back(), 'x');
 }
 
+// Units on the axes: the slope takes the unit of y per unit of x, converted into it, and
+// the intercept the unit of y; like units cancel into a factor.
+TEST_F(VlScatterExpressionViews, LeastSquaresEquationCarriesTheUnits)
+{
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    static const uint16_t metres = registry.AddUnit({"test:length:m", "m", "metre", "metres", 0, 1, 0, 0});
+    static const uint16_t kilometres = registry.AddUnit({"test:length:km", "km", "km", "km", metres, 1000, 0, 0});
+    static const uint16_t seconds = registry.AddUnit({"test:time:s", "s", "second", "seconds", 0, 1, 0, 0});
+    struct SRow {
+        const char* name;
+        uint16_t xUnit;
+        uint16_t yUnit;
+        const char* text;
+    };
+    const SRow rows[] = {
+        {"no units", 0, 0, "y = 5x + 10"},
+        {"y only", 0, metres, "y = (5 m)x + 10 m"},
+        {"like units cancel", metres, metres, "y = 5x + 10 m"},
+        {"like units convert", kilometres, metres, "y = 0.005x + 10 m"},
+        {"a compound unit", seconds, metres, "y = (5 m/s)x + 10 m"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Cases().source.SetUnit(X(), row.xUnit);
+        Cases().source.SetUnit(Cases().y, row.yUnit);
+        auto* view = MakeView<vl_CLSRLineExprView>("LSRE");
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(std::string(view->GetLabelText()), row.text);
+    }
+    Cases().source.SetUnit(X(), 0);
+    Cases().source.SetUnit(Cases().y, 0);
+}
+
+// A number format on the line's expression, or on the graph's expressions as a whole,
+// writes the equation's numbers, r² and the sum of squares in that format; the
+// expression's own wins over the whole list's.
+TEST_F(VlScatterExpressionViews, LineNumbersTakeTheNumberFormat)
+{
+    ASSERT_TRUE(Menu().DoCommand(kGraphShowSquares));
+    auto fixed = [](int32_t digits) {
+        qel_CSimplePropertyList format;
+        format.SetPropertyValue<qel_CInt0Property>(qel_UFormatProperties::kFormatterIDKey, 0);
+        qel_UFormatProperties::SetFormatBsFr(format, qel_UFormatProperties::kNotationFixed);
+        qel_UFormatProperties::SetFormatDigits(format, digits);
+        return format;
+    };
+    vl_CExpression* expression = Find("LSRE");
+    ASSERT_NE(expression, nullptr);
+    Graph().GetExpressionList()->GetFormat().Assign(fixed(1));
+    auto* view = MakeView<vl_CLSRLineExprView>("LSRE");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::string(view->GetLabelText()), "y = 5.0x + 10.0");
+    EXPECT_EQ(std::string(view->GetRSquaredText()), "; r\xC2\xB2 = 0.2");
+    EXPECT_EQ(std::string(view->GetSecondLineText()), "     Sum of squares = 150.0");
+
+    expression->SetFormat(fixed(3));
+    EXPECT_EQ(std::string(view->GetLabelText()), "y = 5.000x + 10.000");
+    EXPECT_EQ(std::string(view->GetRSquaredText()), "; r\xC2\xB2 = 0.250");
+
+    expression->SetFormat(qel_CSimplePropertyList());
+    Graph().GetExpressionList()->GetFormat().Assign(qel_CSimplePropertyList());
+    EXPECT_EQ(std::string(view->GetLabelText()), "y = 5x + 10") << "no format: the digits the line needs";
+}
+
 // With the preference for the constant first the equation reads "y = 10 + 5x"; the
 // preference cleared again gives "y = 5x + 10".
 TEST_F(VlScatterExpressionViews, LeastSquaresEquationFollowsTheEquationForm)
@@ -184,7 +250,8 @@ TEST_F(VlScatterExpressionViews, MedianMedianViewFollowsItsLine)
     EXPECT_TRUE(ViewShows(*view, qel_CColor::From8Bit(128, 0, 128)));
 }
 
-// A plotted value mean(y) reads " = 20" after its formula; dragged, it offers one measure
+// A plotted value mean(y) reads " = 20" after its formula, in its number format when it
+// has one; dragged, it offers one measure
 // prototype: the graph's component, "PlottedValue" and the formula.
 TEST_F(VlScatterExpressionViews, PlottedValueShowsItsValueAndDragsAsAMeasure)
 {
@@ -192,6 +259,14 @@ TEST_F(VlScatterExpressionViews, PlottedValueShowsItsValueAndDragsAsAMeasure)
     auto* view = MakeView<vl_CPlottedValueExprView>("PlVE");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetValueText(), " = 20");
+    // In the expression's number format.
+    qel_CSimplePropertyList format;
+    format.SetPropertyValue<qel_CInt0Property>(qel_UFormatProperties::kFormatterIDKey, 0);
+    qel_UFormatProperties::SetFormatBsFr(format, qel_UFormatProperties::kNotationFixed);
+    qel_UFormatProperties::SetFormatDigits(format, 2);
+    Find("PlVE")->SetFormat(format);
+    EXPECT_EQ(view->GetValueText(), " = 20.00");
+    Find("PlVE")->SetFormat(qel_CSimplePropertyList());
     std::vector<qel_FourCC> formats;
     view->GetOfferedFormats(formats);
     ASSERT_EQ(formats, (std::vector<qel_FourCC>{qel_FourChar("Dpmf")}));
@@ -326,6 +401,37 @@ TEST_F(VlMovableValueExpressionView, ReadsWhereTheValueIs)
     mPlot->SetShowSquares(true);
     // R: sum((c(1, 2, 3) - 2.5)^2) = 2.75, written to 4 significant digits
     EXPECT_EQ(view->GetSecondLineText(), "     Sum of squares = 2.750");
+}
+
+// A number format writes the position; on a date-time axis the position reads as a
+// date and time, not as the number of seconds.
+TEST_F(VlMovableValueExpressionView, PositionTakesTheFormatOrReadsAsADate)
+{
+    mPlot->SetShowMovableLine(true);
+    auto* engine = dynamic_cast<vl_CDescAnalysisEngine*>(mPlot->GetAnalysisEngine());
+    ASSERT_NE(engine, nullptr);
+    engine->SetTestValue(2.5);
+    auto* view = MakeView<vl_CMovableValueExprView>("MvVE");
+    ASSERT_NE(view, nullptr);
+    qel_CSimplePropertyList format;
+    format.SetPropertyValue<qel_CInt0Property>(qel_UFormatProperties::kFormatterIDKey, 0);
+    qel_UFormatProperties::SetFormatBsFr(format, qel_UFormatProperties::kNotationFixed);
+    qel_UFormatProperties::SetFormatDigits(format, 3);
+    Find("MvVE")->SetFormat(format);
+    EXPECT_EQ(view->GetLabelText(), "Movable line is at 2.500");
+    Find("MvVE")->SetFormat(qel_CSimplePropertyList());
+
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    if (registry.GetDateTimeUnitID() == 0)
+        registry.AddUnit({"calendar:datetime:DateTime", "date", "", "", 0, 1, 0, 0});
+    const uint16_t dateTime = registry.GetDateTimeUnitID();
+    ASSERT_NE(dateTime, 0);
+    Cases().source.SetUnit(X(), dateTime);
+    // Day 2453802 is 7 March 2006 (the program's day numbers).
+    engine->SetTestValue(2453802);
+    const qel_CString text = view->GetLabelText();
+    Cases().source.SetUnit(X(), 0);
+    EXPECT_EQ(text, "Movable line is at 03/07/2006");
 }
 
 // The normal quantile plot of x = 1, 2, 3 (mean 2, sd 1) draws its values across, so its
