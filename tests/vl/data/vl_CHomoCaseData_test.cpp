@@ -1,11 +1,14 @@
 #include "vl_CHomoCaseData.h"
 
+#include "vl_CFormulaCaseData.h"
+
 #include "qel_CDequeSink.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
 #include "vl_CUnitRegistryIOHelper.h"
 #include "vl_CaseDataTestSupport.h"
+#include "vl_EngineConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -164,9 +167,10 @@ TEST_F(VlHomoCaseData, NumericColumnUnits)
 
 // The numbers-only read against the cell read, for every element type and for the
 // generic and string columns (which have none): over each range of a column with a
-// missing value in the middle, the read answers true exactly when every cell ReadValues
-// gives is a real without unit that is not a NaN, and then with the cells' bits. A column
-// with a unit never answers true; a range past the end throws as ReadValues does.
+// missing value in the middle, and for a formula column's results, the read answers true
+// exactly when every cell ReadValues gives is a real without unit that is not a NaN, and
+// then with the cells' bits. A column with a unit never answers true; a range past the end
+// throws as ReadValues does.
 TEST_F(VlHomoCaseData, PlainNumberReadsMatchTheCellReads)
 {
     const vl_SColumnUnits u;
@@ -186,6 +190,21 @@ TEST_F(VlHomoCaseData, PlainNumberReadsMatchTheCellReads)
     for (int32_t i = 0; i < 3; ++i)
         generic->SetValue(i, vl_RealCell(i + 1.0));
     columns.push_back(std::move(generic));
+    // A formula column's cached results: plain numbers (also -0, infinity and a huge one)
+    // between an error value, a number in metres, an empty value, a text and an integer
+    // cell, so that ranges both sides of each read as doubles.
+    auto results = std::make_unique<vl_CFormulaCaseData>(12);
+    vl_CDataElement text;
+    text.SetString("x");
+    vl_CDataElement whole;
+    whole.SetInteger(4);
+    const vl_CDataElement cells[] = {vl_RealCell(0.1),    vl_RealCell(-0.0), vl_RealCell(kNaN7),
+                                     vl_RealCell(kInf),   vl_RealCell(1e300), vl_RealCell(2, u.m),
+                                     vl_RealCell(2.5),    vl_RealCell(-3),   vl_CDataElement(),
+                                     text,                vl_RealCell(8),    whole};
+    for (int32_t i = 0; i < 12; ++i)
+        results->SetValue(i, cells[i]);
+    columns.push_back(std::move(results));
     for (const std::unique_ptr<vl_CHomoCaseData>& column : columns) {
         SCOPED_TRACE(vl_ColumnText(*column));
         const int32_t n = column->GetCaseCount();
