@@ -9,6 +9,7 @@
 #include "vl_SCompiledCode.h"
 #include "vl_UFormulaOperators.h"
 #include "vl_UFunctionQueries.h"
+#include "vl_UNumberBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,10 +179,7 @@ void TryMakePlain(SSlot& slot, int32_t count)
 // following steps take through the cell kernels.
 void KeepPlainIfNumbers(SSlot& slot, int32_t count)
 {
-    bool anyNaN = false;
-    for (int32_t k = 0; k < count; ++k)
-        anyNaN |= slot.numbers[k] != slot.numbers[k];
-    if (anyNaN)
+    if (vl_UNumberBlocks::AnyNaN(slot.numbers, count))
         MakeCells(slot, count);
 }
 
@@ -216,13 +214,9 @@ bool RunPlainUnary(UnaryKernel kernel, double* values, int32_t count)
         for (int32_t k = 0; k < count; ++k)
             values[k] = std::fabs(values[k]);
     } else if (kernel == &ops::Sqrt) {
-        bool inside = true;
-        for (int32_t k = 0; k < count; ++k)
-            inside &= values[k] >= 0;
-        if (!inside)
+        if (vl_UNumberBlocks::AnyNegative(values, count))
             return false;
-        for (int32_t k = 0; k < count; ++k)
-            values[k] = std::sqrt(values[k]);
+        vl_UNumberBlocks::SquareRoots(values, values, count);
     } else if (kernel == &ops::Exp) {
         for (int32_t k = 0; k < count; ++k)
             values[k] = std::exp(values[k]);
