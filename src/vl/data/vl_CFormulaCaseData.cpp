@@ -8,6 +8,7 @@
 #include "vl_CNamespace.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UFormulaMachine.h"
+#include "vl_UNumberBlocks.h"
 
 #include <algorithm>
 #include <string>
@@ -179,17 +180,7 @@ void vl_CFormulaCaseData::ReadValues(int32_t first, int32_t count, vl_CDataEleme
 bool vl_CFormulaCaseData::ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const
 {
     CheckRange(first, count);
-    const vl_CDataElement* cells = mValues.data() + first;
-    // One test per cell and no early exit, so that the loop stays a straight pass.
-    bool plain = true;
-    for (int32_t k = 0; k < count; ++k) {
-        const vl_CDataElement& cell = cells[k];
-        const bool real = cell.GetTypeWord() == vl_CDataElement::kReal && cell.GetUnitField() == 0;
-        const double x = real ? cell.GetReal() : 0;
-        numbers[k] = x;
-        plain &= real && x == x;
-    }
-    return plain;
+    return vl_UNumberBlocks::ReadPlainCells(mValues.data() + first, count, numbers);
 }
 
 void vl_CFormulaCaseData::InvalidateValues(int32_t first, int32_t count)

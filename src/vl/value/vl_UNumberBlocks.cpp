@@ -1,5 +1,7 @@
 #include "vl_UNumberBlocks.h"
 
+#include "vl_CDataElement.h"
+
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -53,6 +55,20 @@ void SquareRoots(const double* values, double* out, int32_t count)
 #endif
     for (; k < count; ++k)
         out[k] = std::sqrt(values[k]);
+}
+
+bool ReadPlainCells(const vl_CDataElement* cells, int32_t count, double* numbers)
+{
+    // One test per cell and no early exit, so that the loop stays a straight pass.
+    bool plain = true;
+    for (int32_t k = 0; k < count; ++k) {
+        const vl_CDataElement& cell = cells[k];
+        const bool real = cell.GetTypeWord() == vl_CDataElement::kReal && cell.GetUnitField() == 0;
+        const double x = real ? cell.GetReal() : 0;
+        numbers[k] = x;
+        plain &= real && x == x;
+    }
+    return plain;
 }
 
 } // namespace vl_UNumberBlocks

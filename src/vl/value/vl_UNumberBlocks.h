@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class vl_CDataElement;
+
 // Each works in two-lane SSE2 steps where the compiler targets SSE2 and in a plain loop
 // elsewhere, with the same results either way: the compiler does not vectorise comparisons
 // with NaN, nor a square root that may set errno, on its own. count may be 0; no function
@@ -18,5 +20,9 @@ bool AnyNegative(const double* values, int32_t count);
 // values must not be below 0 (AnyNegative says): a NaN's payload would differ between the
 // two paths. out may be values.
 void SquareRoots(const double* values, double* out, int32_t count);
+// numbers[k] = the number of cells[k] while every cell is a plain number: a real without
+// unit id (shown or not) that is not a NaN; false when some cell is not one, with numbers
+// left undefined.
+bool ReadPlainCells(const vl_CDataElement* cells, int32_t count, double* numbers);
 
 } // namespace vl_UNumberBlocks
