@@ -1189,6 +1189,14 @@ void vl_CBreakdownAnalysisEngine::EvaluateAllCells()
             for (vl_SBreakdownCell& cell : grid.mCells)
                 cell.mValues.clear();
         } else {
+            // The cells read their numbers from one read of each attribute's column.
+            struct StColumnReads {
+                explicit StColumnReads(vl_CBreakdownCellNode& node) : mNode(node) { mNode.BeginColumnReads(); }
+                ~StColumnReads() { mNode.EndColumnReads(); }
+                StColumnReads(const StColumnReads&) = delete;
+                StColumnReads& operator=(const StColumnReads&) = delete;
+                vl_CBreakdownCellNode& mNode;
+            } reads(d.cellNode);
             for (int32_t r = 0; r < grid.mRowCount; ++r)
                 for (int32_t c = 0; c < grid.mColumnCount; ++c)
                     for (int32_t l = 0; l < grid.mLayerCount; ++l) {
