@@ -109,17 +109,7 @@ vl_CCaseAttribute* vl_MCollectionAttribute::SourceColumnOf(const vl_MAttributeOw
 
 int32_t vl_MCollectionAttribute::HolderRunLength(int32_t i, int32_t limit) const
 {
-    const auto& entries = mOrder->GetEntries();
-    const auto& entry = entries[static_cast<size_t>(i)];
-    const int32_t most = std::min(limit, mOrder->GetCount() - i);
-    int32_t n = 1;
-    while (n < most) {
-        const auto& next = entries[static_cast<size_t>(i + n)];
-        if (next.node != entry.node || next.index != entry.index + n)
-            break;
-        ++n;
-    }
-    return n;
+    return mOrder->GetRunLength(i, limit);
 }
 
 void vl_MCollectionAttribute::RenameSources(const qel_CString& name, bool internal)

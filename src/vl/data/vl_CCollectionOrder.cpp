@@ -751,3 +751,15 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
         AppendRun(node, static_cast<int32_t>(first), static_cast<int32_t>(length));
     }
 }
+
+int32_t vl_CCollectionOrder::GetRunLength(int32_t position, int32_t limit) const
+{
+    // On the packed entries: the node numbers compare without the table of nodes.
+    const SPacked* entries = mEntries.data() + position;
+    const int32_t most = std::min(limit, GetCount() - position);
+    const SPacked start = entries[0];
+    int32_t n = 1;
+    while (n < most && entries[n].node == start.node && entries[n].index == start.index + n)
+        ++n;
+    return n;
+}
