@@ -489,12 +489,12 @@ void AddPlainNumberBlock(const double* left, double* right, int32_t count)
         const __m128d leftZero = _mm_cmpeq_pd(l, zero);
         const __m128d rightZero = _mm_cmpeq_pd(r, zero);
         const __m128d isLarge = _mm_or_pd(_mm_cmpnlt_pd(abs(l), large), _mm_cmpnlt_pd(abs(r), large));
-        const __m128d plain = _mm_or_pd(
-            _mm_or_pd(isLarge, _mm_and_pd(whole(l), whole(r))),
-            _mm_or_pd(_mm_and_pd(shortBinary(l), shortBinary(r)),
-                      _mm_andnot_pd(_mm_and_pd(mayHaveSmallDenominator(l), mayHaveSmallDenominator(r)),
-                                    _mm_castsi128_pd(_mm_set1_epi32(-1)))));
-        const __m128d settled = _mm_or_pd(_mm_or_pd(leftZero, rightZero), plain);
+        __m128d settled = _mm_or_pd(_mm_or_pd(_mm_or_pd(leftZero, rightZero), isLarge),
+                                    _mm_or_pd(_mm_and_pd(whole(l), whole(r)), _mm_and_pd(shortBinary(l), shortBinary(r))));
+        // The denominators' quick refusal only where the cheaper tests left a pair open.
+        if (_mm_movemask_pd(settled) != 3)
+            settled = _mm_or_pd(settled, _mm_andnot_pd(_mm_and_pd(mayHaveSmallDenominator(l), mayHaveSmallDenominator(r)),
+                                                       _mm_castsi128_pd(_mm_set1_epi32(-1))));
         if (_mm_movemask_pd(settled) != 3) {
             for (int32_t j = k; j < k + 2; ++j)
                 right[j] = AddPlainNumbers(left[j], right[j]);
