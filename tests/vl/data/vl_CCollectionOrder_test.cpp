@@ -520,4 +520,25 @@ TEST(VlCollectionOrder, RunLengthsFollowOneNodesConsecutiveIndices)
             EXPECT_EQ(order.GetRunLength(position, limit), expected);
         }
     }
+    // Long runs, broken at each position of odd and even distance from the start: by the
+    // other node, a repeated index and a skipped one.
+    for (const SEntry breaker : {SEntry{B, 0}, SEntry{A, -1}, SEntry{A, 1}}) {
+        for (int32_t at = 1; at < 40; ++at) {
+            SCOPED_TRACE(std::to_string(at) + ", index " + std::to_string(breaker.index));
+            std::vector<SEntry> run;
+            for (int32_t k = 0; k < 40; ++k)
+                run.push_back({A, 100 + k});
+            run[static_cast<size_t>(at)] = {breaker.node, breaker.index < 0 ? 100 + at - 1 : 100 + at + 1};
+            if (breaker.node == B)
+                run[static_cast<size_t>(at)].index = 100 + at;
+            const vl_CCollectionOrder broken = MakeOrder(run);
+            EXPECT_EQ(broken.GetRunLength(0, 100), at);
+            EXPECT_EQ(broken.GetRunLength(0, at - 1 > 0 ? at - 1 : 1), at - 1 > 0 ? at - 1 : 1);
+            // The breaking entry stands alone; the run after it goes on to the end.
+            EXPECT_EQ(broken.GetRunLength(at, 100), 1);
+            if (at + 1 < 40) {
+                EXPECT_EQ(broken.GetRunLength(at + 1, 100), 40 - at - 1);
+            }
+        }
+    }
 }
