@@ -6,7 +6,10 @@
 // BM_BreakdownCount times the recount alone, without formulas, to tell the engine's own
 // share from the formulas'.
 #include "vl_CBreakdownAnalysisEngine.h"
+#include "vl_CCaseAttribute.h"
 #include "vl_CCaseDataNotification.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CCollection.h"
 #include "vl_CFormula.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CNamespace.h"
@@ -27,25 +30,43 @@ namespace {
 constexpr int32_t kCases = 1'000'000;
 constexpr int32_t kCategories = 20;
 
-// x = i mod 1000, rows by (i mod 20), columns by (i / 20) mod 20, as texts.
+// x = i mod 1000, rows by (i mod 20), columns by (i / 20) mod 20, as texts, in a
+// collection as the summary table's breakdowns see them: x a numeric column, the
+// categories text columns of its holder.
 class CTable {
 public:
     CTable()
     {
         qel_RegisterCoreClasses();
         vl_RegisterEngineClasses();
-        node.AddAttribute(x, "x", 0);
-        node.AddAttribute(r, "r", 0);
-        node.AddAttribute(c, "c", 0);
-        node.InsertCases(0, kCases, 0);
-        for (int32_t i = 0; i < kCases; ++i) {
-            node.SetNumber(i, x, i % 1000);
-            vl_CDataElement value;
-            value.SetString("r" + std::to_string(i % kCategories));
-            node.SetValue(i, r, value);
-            value.SetString("c" + std::to_string((i / kCategories) % kCategories));
-            node.SetValue(i, c, value);
+        auto array = std::make_unique<vl_CHomoCaseArray>();
+        const struct {
+            const char* name;
+            vl_CHomoCaseAttribute::EStorage storage;
+        } kinds[] = {{"x", vl_CHomoCaseAttribute::EStorage::kNumeric},
+                     {"r", vl_CHomoCaseAttribute::EStorage::kGeneric},
+                     {"c", vl_CHomoCaseAttribute::EStorage::kGeneric}};
+        vl_CAttributeReference refs[3];
+        for (int k = 0; k < 3; ++k) {
+            std::unique_ptr<vl_CAttribute> column =
+                std::make_unique<vl_CHomoCaseAttribute>(array.get(), 0, kinds[k].storage);
+            column->SetName(kinds[k].name);
+            array->GetAttributeList()->AdoptAppend(column, refs[k]);
         }
+        array->InsertCases(0, kCases, 0);
+        vl_CDataElement value;
+        for (int32_t i = 0; i < kCases; ++i) {
+            array->SetNumber(i, refs[0], i % 1000);
+            value.SetString("r" + std::to_string(i % kCategories));
+            array->SetValue(i, refs[1], value);
+            value.SetString("c" + std::to_string((i / kCategories) % kCategories));
+            array->SetValue(i, refs[2], value);
+        }
+        std::unique_ptr<vl_CCaseDataNode> cases = std::move(array);
+        node.AdoptCases(cases, 0);
+        node.FindAttribute("x", x, false);
+        node.FindAttribute("r", r, false);
+        node.FindAttribute("c", c, false);
         for (auto* nominal : {&rows, &columns})
             nominal->SetCaseDataNode(&node);
         rows.SetAttribute(r);
@@ -85,7 +106,7 @@ public:
             throw std::runtime_error("wrong breakdown mean");
     }
 
-    vl_CHomoCaseArray node;
+    vl_CCollection node;
     vl_CAttributeReference x, r, c;
     vl_CNominalAnalysisEngine rows{nullptr};
     vl_CNominalAnalysisEngine columns{nullptr};

@@ -8,7 +8,9 @@
 //
 // The BM_Collection... variants run the same formulas as attribute formulas of a
 // vl_CCollection of 10^6 cases (its registry, its case-data namespace, its holder's formula
-// column), read through the collection's GetValue.
+// column), read as the analysis engines behind graphs and summaries read a column: through
+// a vl_CAnalysisCursor, in blocks of numbers.
+#include "vl_CAnalysisCursor.h"
 #include "vl_CAttrFormulaRegistry.h"
 #include "vl_CAttribute.h"
 #include "vl_CCaseAttribute.h"
@@ -242,12 +244,13 @@ public:
         collection.SetAttributeFormula(ref, std::move(formula));
         return ref;
     }
+    // Every case's number, as an analysis engine reads them; answers the last.
     double ReadAll(const vl_CAttributeReference& attribute) const
     {
-        vl_CDataElement value;
-        for (int32_t i = 0; i < kCases; ++i)
-            collection.GetValue(i, attribute, value, kUnitModeAsStored);
-        return value.GetReal();
+        vl_CAnalysisCursor cursor(collection, attribute);
+        double last = 0;
+        cursor.ForEachBlockOfNumbers([&last](int32_t, const double* numbers, int32_t count) { last = numbers[count - 1]; });
+        return last;
     }
 
     vl_CCollection collection;

@@ -4,7 +4,6 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
-#include "vl_CAnalysisCursor.h"
 #include "vl_CBreakdownCellNode.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseDataNotification.h"
@@ -401,15 +400,25 @@ void vl_CBreakdownAnalysisEngine::WalkCases(F&& f)
     qel_CIndexSet selection;
     if (const qel_CIndexSet* current = node->GetSelection())
         selection = *current;
-    std::vector<std::unique_ptr<vl_CAnalysisCursor>> cursors;
-    for (const vl_CAttributeReference* reference : {&dims.row, &dims.column, &dims.layer})
-        if (reference->IsBound())
-            cursors.push_back(std::make_unique<vl_CAnalysisCursor>(*node, *reference));
+    // Whether each bound dimension's attribute has a value slot at a case: always, for a
+    // complete node and attribute (as an analysis cursor tells).
+    struct SPresence {
+        const vl_CAttributeReference* reference;
+        bool complete;
+    };
+    std::vector<SPresence> dimensions;
+    bool everyComplete = true;
+    for (const vl_CAttributeReference* reference : {&dims.row, &dims.column, &dims.layer}) {
+        if (reference->IsBound()) {
+            dimensions.push_back({reference, node->IsComplete() && node->IsAttributeComplete(*reference)});
+            everyComplete = everyComplete && dimensions.back().complete;
+        }
+    }
     ResolveRequired();
     const bool anySelected = !selection.IsEmpty();
     const bool anyRequired = !mImpl->requiredAttributes.empty();
-    // The joint walk stops only where a cursor stands: without a bound dimension, nowhere.
-    if (cursors.empty())
+    // The joint walk stops only where a dimension has a value: without a bound one, nowhere.
+    if (dimensions.empty())
         return;
     vl_CNominalAnalysisEngine* const rowEngine = dims.row.IsBound() ? dims.rowEngine : nullptr;
     vl_CNominalAnalysisEngine* const columnEngine = dims.column.IsBound() ? dims.columnEngine : nullptr;
@@ -424,19 +433,39 @@ void vl_CBreakdownAnalysisEngine::WalkCases(F&& f)
         columnCells = columnEngine->GetCellLookup();
     if (layerEngine != nullptr)
         layerCells = layerEngine->GetCellLookup();
+    // The codes come a block at a time from each engine's table.
+    constexpr int32_t kBlock = 512;
+    int32_t rowCodes[kBlock];
+    int32_t columnCodes[kBlock];
+    int32_t layerCodes[kBlock];
+    const auto fill = [](const std::optional<CCellLookup>& cells, int32_t first, int32_t count, int32_t* out) {
+        if (cells)
+            cells->Fill(first, count, out);
+        else
+            std::fill(out, out + count, 0);
+    };
     const int32_t n = node->GetCaseCount();
-    for (int32_t i = 0; i < n; ++i) {
-        bool everyValue = true;
-        for (const std::unique_ptr<vl_CAnalysisCursor>& cursor : cursors)
-            everyValue = everyValue && cursor->StandsOn(i);
-        if (!everyValue)
-            continue;
-        const int32_t r = rowCells ? (*rowCells)(i) : 0;
-        const int32_t c = columnCells ? (*columnCells)(i) : 0;
-        const int32_t l = layerCells ? (*layerCells)(i) : 0;
-        if (r == -1 || c == -1 || l == -1 || (anyRequired && !RequiredValuesFinite(i)))
-            continue;
-        f(r, c, l, i, anySelected && selection.Contains(i));
+    for (int32_t first = 0; first < n; first += kBlock) {
+        const int32_t count = std::min(kBlock, n - first);
+        fill(rowCells, first, count, rowCodes);
+        fill(columnCells, first, count, columnCodes);
+        fill(layerCells, first, count, layerCodes);
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t i = first + k;
+            if (!everyComplete) {
+                bool everyValue = true;
+                for (const SPresence& dimension : dimensions)
+                    everyValue = everyValue && (dimension.complete || node->HasValue(i, *dimension.reference));
+                if (!everyValue)
+                    continue;
+            }
+            const int32_t r = rowCodes[k];
+            const int32_t c = columnCodes[k];
+            const int32_t l = layerCodes[k];
+            if (r == -1 || c == -1 || l == -1 || (anyRequired && !RequiredValuesFinite(i)))
+                continue;
+            f(r, c, l, i, anySelected && selection.Contains(i));
+        }
     }
 }
 
@@ -1189,6 +1218,14 @@ void vl_CBreakdownAnalysisEngine::EvaluateAllCells()
             for (vl_SBreakdownCell& cell : grid.mCells)
                 cell.mValues.clear();
         } else {
+            // The cells read their numbers from one read of each attribute's column.
+            struct StColumnReads {
+                explicit StColumnReads(vl_CBreakdownCellNode& node) : mNode(node) { mNode.BeginColumnReads(); }
+                ~StColumnReads() { mNode.EndColumnReads(); }
+                StColumnReads(const StColumnReads&) = delete;
+                StColumnReads& operator=(const StColumnReads&) = delete;
+                vl_CBreakdownCellNode& mNode;
+            } reads(d.cellNode);
             for (int32_t r = 0; r < grid.mRowCount; ++r)
                 for (int32_t c = 0; c < grid.mColumnCount; ++c)
                     for (int32_t l = 0; l < grid.mLayerCount; ++l) {

@@ -9,6 +9,8 @@
 #include "vl_COperandList.h"
 #include "vl_SBreakdownGrid.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int16_t kOperandNameList = 771;
@@ -154,6 +156,71 @@ int32_t vl_CBreakdownCellNode::ToUpstreamIndex(int32_t position) const
         position -= cell->GetCaseCount();
     }
     return -1;
+}
+
+void vl_CBreakdownCellNode::BeginColumnReads()
+{
+    mPlainColumns.clear();
+    mColumnReads = true;
+}
+
+void vl_CBreakdownCellNode::EndColumnReads()
+{
+    mColumnReads = false;
+    mPlainColumns.clear();
+}
+
+const vl_CBreakdownCellNode::SPlainColumn& vl_CBreakdownCellNode::PlainColumnOf(
+    const vl_CAttributeReference& attribute) const
+{
+    for (const SPlainColumn& column : mPlainColumns)
+        if (column.attribute == attribute.GetAttribute())
+            return column;
+    SPlainColumn& column = mPlainColumns.emplace_back();
+    column.attribute = attribute.GetAttribute();
+    const vl_CCaseDataNode* node = GetUpstream();
+    const int32_t n = node->GetCaseCount();
+    column.numbers.resize(static_cast<size_t>(n));
+    column.plainBlocks.resize(static_cast<size_t>((n + kColumnBlock - 1) / kColumnBlock));
+    for (int32_t first = 0, b = 0; first < n; first += kColumnBlock, ++b) {
+        const int32_t count = std::min(kColumnBlock, n - first);
+        column.plainBlocks[static_cast<size_t>(b)] =
+            node->ReadPlainNumbers(first, count, attribute, column.numbers.data() + first) ? 1 : 0;
+    }
+    return column;
+}
+
+bool vl_CBreakdownCellNode::ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                                             double* numbers) const
+{
+    if (!mColumnReads || mBreakdown == nullptr || GetUpstream() == nullptr || attribute.GetAttribute() == nullptr
+        || first < 0 || count <= 0)
+        return false;
+    if (!IsCacheCurrent())
+        FillCache();
+    if (count > mCachedCount - first)
+        return false;
+    const SPlainColumn& column = PlainColumnOf(attribute);
+    const auto n = static_cast<int32_t>(column.numbers.size());
+    const auto take = [&](int32_t k, int32_t upstream) {
+        if (upstream < 0 || upstream >= n || column.plainBlocks[static_cast<size_t>(upstream / kColumnBlock)] == 0)
+            return false;
+        numbers[k] = column.numbers[static_cast<size_t>(upstream)];
+        return true;
+    };
+    // A cell's cases straight from its list; the margins and the whole table through the
+    // position mapping.
+    if (mCachedCell != nullptr) {
+        const vl_SBreakdownCell::SEntry* entries = mCachedCell->mCases.data() + first;
+        for (int32_t k = 0; k < count; ++k)
+            if (!take(k, entries[k].mCaseIndex))
+                return false;
+        return true;
+    }
+    for (int32_t k = 0; k < count; ++k)
+        if (!take(k, vl_CBreakdownCellNode::ToUpstreamIndex(first + k)))
+            return false;
+    return true;
 }
 
 int32_t vl_CBreakdownCellNode::FromUpstreamIndex(int32_t /*upstreamIndex*/) const

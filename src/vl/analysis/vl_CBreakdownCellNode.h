@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class vl_CAttribute;
 class vl_CBreakdownAnalysisEngine;
 class vl_CNamespace;
 class vl_COperand;
@@ -77,6 +78,18 @@ public:
     // -1: the cases are not tracked back (the engine recomputes instead).
     int32_t FromUpstreamIndex(int32_t upstreamIndex) const override;
     std::unique_ptr<vl_CCaseIterator> NewCaseIterator(const vl_CAttributeReference& attribute) const override;
+    // While the engine evaluates its cells (between BeginColumnReads and EndColumnReads),
+    // the values of the part's cases as doubles, when each is a plain number: the first
+    // read of an attribute in the pass reads the engine's node for it once, in blocks, and
+    // every part then takes its cases' numbers from those blocks. False outside a pass, for
+    // an unbound attribute, for a node without such reads, and for a range with a case
+    // whose value is not a plain number (the caller reads those values one by one).
+    bool ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                          double* numbers) const override;
+    // The engine brackets the evaluation of its cells with these; EndColumnReads drops the
+    // numbers read. The node's values must not change in between.
+    void BeginColumnReads();
+    void EndColumnReads();
     // The selected cases of the part; for the whole table those of the engine's node, in
     // the grid or not.
     int32_t CountSelected() const override;
@@ -100,4 +113,17 @@ private:
     mutable int32_t mCachedCount = 0;
     mutable const vl_SBreakdownCell* mCachedCell = nullptr;
     mutable std::vector<const vl_SBreakdownCell*> mMarginCells;
+
+    // The numbers of one attribute of the engine's node, read for a pass of cell
+    // evaluations, with a flag per block of kColumnBlock cases: the block read gave plain
+    // numbers.
+    static constexpr int32_t kColumnBlock = 1024;
+    struct SPlainColumn {
+        const vl_CAttribute* attribute = nullptr;
+        std::vector<double> numbers;
+        std::vector<uint8_t> plainBlocks;
+    };
+    const SPlainColumn& PlainColumnOf(const vl_CAttributeReference& attribute) const;
+    bool mColumnReads = false;
+    mutable std::vector<SPlainColumn> mPlainColumns;
 };

@@ -4,6 +4,8 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_MCaseAttributeAPI.h"
 
+#include <algorithm>
+
 int32_t vl_CCaseIterator::ReadReals(double* out, int32_t count, uint16_t unit)
 {
     int32_t n = 0;
@@ -13,6 +15,17 @@ int32_t vl_CCaseIterator::ReadReals(double* out, int32_t count, uint16_t unit)
 }
 
 // --- vl_CStdCaseIterator
+
+int32_t vl_CStdCaseIterator::ReadReals(double* out, int32_t count, uint16_t unit)
+{
+    // A plain number's GetReal is the double itself: the block read gives the same numbers.
+    const int32_t n = std::min(count, mValues.GetCaseCount() - mIndex);
+    if (unit == 0 && n > 0 && mIndex >= 0 && mValues.ReadPlainNumbers(mIndex, n, out)) {
+        mIndex += n;
+        return n;
+    }
+    return vl_CCaseIterator::ReadReals(out, count, unit);
+}
 
 bool vl_CStdCaseIterator::IsDone() const
 {

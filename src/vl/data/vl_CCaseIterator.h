@@ -179,6 +179,9 @@ public:
     double GetRealInUnit(uint16_t unit) const override;
     void GetString(qel_CString& text) const override;
     void GetValue(vl_CDataElement& value) const override;
+    // Without a unit, a range the column holds as plain numbers comes in one read
+    // (vl_MCaseAttributeAPI::ReadPlainNumbers); any other range case by case.
+    int32_t ReadReals(double* out, int32_t count, uint16_t unit) override;
 
 private:
     const vl_MCaseAttributeAPI& mValues;

@@ -109,17 +109,7 @@ vl_CCaseAttribute* vl_MCollectionAttribute::SourceColumnOf(const vl_MAttributeOw
 
 int32_t vl_MCollectionAttribute::HolderRunLength(int32_t i, int32_t limit) const
 {
-    const auto& entries = mOrder->GetEntries();
-    const auto& entry = entries[static_cast<size_t>(i)];
-    const int32_t most = std::min(limit, mOrder->GetCount() - i);
-    int32_t n = 1;
-    while (n < most) {
-        const auto& next = entries[static_cast<size_t>(i + n)];
-        if (next.node != entry.node || next.index != entry.index + n)
-            break;
-        ++n;
-    }
-    return n;
+    return mOrder->GetRunLength(i, limit);
 }
 
 void vl_MCollectionAttribute::RenameSources(const qel_CString& name, bool internal)
@@ -269,14 +259,13 @@ bool vl_MCollectionAttribute::IsInHolderOrder() const
 {
     if (mSources.size() != 1 || mOrder == nullptr)
         return false;
-    const vl_MAttributeOwnerImp* holder = mSources.front().holder;
-    const vl_CCollectionOrder::CEntries entries = mOrder->GetEntries();
-    for (size_t k = 0; k < entries.size(); ++k) {
-        const vl_MAttributeOwnerImp* node = entries[k].node;
-        if (node != holder || entries[k].index != static_cast<int32_t>(k))
-            return false;
-    }
-    return true;
+    const int32_t count = mOrder->GetCount();
+    if (count == 0)
+        return true;
+    // The holder's cases 0, 1, 2, ... in turn: one run from the first entry over all.
+    const vl_CCollectionOrder::SEntry first = mOrder->GetEntry(0);
+    const vl_MAttributeOwnerImp* node = first.node;
+    return node == mSources.front().holder && first.index == 0 && mOrder->GetRunLength(0, count) == count;
 }
 
 std::unique_ptr<vl_CCaseIterator> vl_CCollectionCaseAttribute::NewCaseIterator() const

@@ -6,6 +6,8 @@
 #include "vl_CDataElement.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -13,6 +15,10 @@
 #include <numeric>
 #include <string>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -750,4 +756,33 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
         }
         AppendRun(node, static_cast<int32_t>(first), static_cast<int32_t>(length));
     }
+}
+
+int32_t vl_CCollectionOrder::GetRunLength(int32_t position, int32_t limit) const
+{
+    // On the packed entries: the node numbers compare without the table of nodes.
+    const SPacked* entries = mEntries.data() + position;
+    const int32_t most = std::min(limit, GetCount() - position);
+    const SPacked start = entries[0];
+    int32_t n = 1;
+#if defined(__SSE2__)
+    // Two entries a step while both continue the run: each 32-bit lane against the node
+    // number and the index the run expects there.
+    static_assert(sizeof(SPacked) == 8 && offsetof(SPacked, node) == 0 && offsetof(SPacked, index) == 4);
+    if (start.index < INT32_MAX - most) {
+        __m128i expected = _mm_set_epi32(start.index + 2, static_cast<int32_t>(start.node), start.index + 1,
+                                         static_cast<int32_t>(start.node));
+        const __m128i step = _mm_set_epi32(2, 0, 2, 0);
+        while (n + 2 <= most) {
+            const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + n));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(pair, expected)) != 0xFFFF)
+                break;
+            expected = _mm_add_epi32(expected, step);
+            n += 2;
+        }
+    }
+#endif
+    while (n < most && entries[n].node == start.node && entries[n].index == start.index + n)
+        ++n;
+    return n;
 }

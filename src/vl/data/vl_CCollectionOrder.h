@@ -142,6 +142,9 @@ public:
     void SetEntry(int32_t position, const SEntry& entry);
     // The first position holding the entry, or -1.
     int32_t IndexOf(const SEntry& entry) const;
+    // How many positions from position on (at most limit, 1 at least) name the node of the
+    // entry there with consecutive indices. The position must be valid.
+    int32_t GetRunLength(int32_t position, int32_t limit) const;
 
     // Inserts (node, first) .. (node, first + count - 1) before position; with a null node
     // or first -1, count entries (node, -1). The position must lie in 0 .. count.

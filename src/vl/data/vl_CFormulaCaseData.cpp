@@ -8,6 +8,7 @@
 #include "vl_CNamespace.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UFormulaMachine.h"
+#include "vl_UNumberBlocks.h"
 
 #include <algorithm>
 #include <string>
@@ -174,6 +175,12 @@ void vl_CFormulaCaseData::ReadValues(int32_t first, int32_t count, vl_CDataEleme
 {
     CheckRange(first, count);
     std::copy_n(mValues.begin() + first, count, values);
+}
+
+bool vl_CFormulaCaseData::ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const
+{
+    CheckRange(first, count);
+    return vl_UNumberBlocks::ReadPlainCells(mValues.data() + first, count, numbers);
 }
 
 void vl_CFormulaCaseData::InvalidateValues(int32_t first, int32_t count)

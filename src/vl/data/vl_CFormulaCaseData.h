@@ -101,6 +101,10 @@ public:
     void GetString(int32_t i, qel_CString& text) const override { At(i).GetString(text); }
     void GetValue(int32_t i, vl_CDataElement& value) const override { value = At(i); }
     void ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const override;
+    // The cached values of the range as doubles when each is a real without unit (no unit
+    // id, also no hidden one) that is not a NaN; false at the first other value (an empty,
+    // error, text or unit value). Reads the cache as it is: stale values are not computed.
+    bool ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const override;
     // No effect: a formula column takes no typed values.
     void SetMissing(int32_t i) override;
     void SetReal(int32_t i, double x) override;

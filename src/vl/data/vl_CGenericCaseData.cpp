@@ -5,6 +5,7 @@
 #include "qel_Exceptions.h"
 #include "vl_CCaseIterator.h"
 #include "vl_EngineConstants.h"
+#include "vl_UNumberBlocks.h"
 
 #include <string>
 
@@ -22,6 +23,12 @@ int32_t CheckedLayerSize(int64_t size, const char* what)
 std::unique_ptr<vl_CCaseIterator> vl_CGenericCaseData::NewCaseIterator() const
 {
     return std::make_unique<vl_CGenericCaseIterator>(mValues);
+}
+
+bool vl_CGenericCaseData::ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const
+{
+    CheckRange(first, count);
+    return vl_UNumberBlocks::ReadPlainCells(mValues.data() + first, count, numbers);
 }
 
 void vl_CGenericCaseData::CheckValues()

@@ -60,6 +60,9 @@ public:
     double GetRealInUnit(int32_t i, uint16_t unit) const override { return At(i).GetRealInUnit(unit); }
     void GetString(int32_t i, qel_CString& text) const override { At(i).GetString(text); }
     void GetValue(int32_t i, vl_CDataElement& value) const override { value = At(i); }
+    // The cells of the range as doubles when each is a plain number
+    // (vl_UNumberBlocks::ReadPlainCells).
+    bool ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const override;
     void ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const override
     {
         CheckRange(first, count);

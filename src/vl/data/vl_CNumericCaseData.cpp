@@ -5,6 +5,7 @@
 #include "qel_CWriteStream.h"
 #include "vl_CDataElement.h"
 #include "vl_CUnitRegistry.h"
+#include "vl_UNumberBlocks.h"
 
 #include <algorithm>
 #include <array>
@@ -339,13 +340,10 @@ bool vl_LNumericCaseData<T>::ReadPlainNumbers(int32_t first, int32_t count, doub
     if (this->GetColumnUnit() != 0)
         return false;
     const T* stored = mValues.data() + first;
-    bool anyNaN = false;
-    for (int32_t k = 0; k < count; ++k) {
-        const double x = vl_LNumericTraits<T>::ToReal(stored[k]);
-        numbers[k] = x;
-        anyNaN |= x != x;
-    }
-    return !anyNaN;
+    // The copy first, then one test over the copy: both loops run in vector steps.
+    for (int32_t k = 0; k < count; ++k)
+        numbers[k] = vl_LNumericTraits<T>::ToReal(stored[k]);
+    return !vl_UNumberBlocks::AnyNaN(numbers, count);
 }
 
 template <class T>

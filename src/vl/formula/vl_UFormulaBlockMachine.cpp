@@ -9,6 +9,7 @@
 #include "vl_SCompiledCode.h"
 #include "vl_UFormulaOperators.h"
 #include "vl_UFunctionQueries.h"
+#include "vl_UNumberBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,10 +179,7 @@ void TryMakePlain(SSlot& slot, int32_t count)
 // following steps take through the cell kernels.
 void KeepPlainIfNumbers(SSlot& slot, int32_t count)
 {
-    bool anyNaN = false;
-    for (int32_t k = 0; k < count; ++k)
-        anyNaN |= slot.numbers[k] != slot.numbers[k];
-    if (anyNaN)
+    if (vl_UNumberBlocks::AnyNaN(slot.numbers, count))
         MakeCells(slot, count);
 }
 
@@ -216,13 +214,9 @@ bool RunPlainUnary(UnaryKernel kernel, double* values, int32_t count)
         for (int32_t k = 0; k < count; ++k)
             values[k] = std::fabs(values[k]);
     } else if (kernel == &ops::Sqrt) {
-        bool inside = true;
-        for (int32_t k = 0; k < count; ++k)
-            inside &= values[k] >= 0;
-        if (!inside)
+        if (vl_UNumberBlocks::AnyNegative(values, count))
             return false;
-        for (int32_t k = 0; k < count; ++k)
-            values[k] = std::sqrt(values[k]);
+        vl_UNumberBlocks::SquareRoots(values, values, count);
     } else if (kernel == &ops::Exp) {
         for (int32_t k = 0; k < count; ++k)
             values[k] = std::exp(values[k]);
@@ -334,6 +328,9 @@ std::unique_ptr<vl_SBlockProgram> MakeBlockProgram(const vl_SCompiledCode& progr
     // the run's floor, which no step may reach under.
     int32_t top = 0;
     int32_t most = 0;
+    // Whether a step reads position 0 while it still holds the start value: every step
+    // that takes operands from the bottom position does.
+    bool readsStart = false;
     const auto push = [&] {
         ++top;
         most = std::max(most, top);
@@ -364,6 +361,7 @@ std::unique_ptr<vl_SBlockProgram> MakeBlockProgram(const vl_SCompiledCode& progr
                 // The running value is the last argument; the others lie below it.
                 if (step.count > top + 1 || PlainFunction(step.index) == nullptr)
                     return nullptr;
+                readsStart |= step.count == top + 1;
                 top -= step.count - 1;
                 pc += 2;
             } else {
@@ -376,20 +374,24 @@ std::unique_ptr<vl_SBlockProgram> MakeBlockProgram(const vl_SCompiledCode& progr
                 return nullptr;
             step.kind = vl_SBlockProgram::kBinary;
             step.binary = binary;
+            readsStart |= top == 1;
             --top;
         } else if (UnaryKernel unary = UnaryKernelOf(opcode)) {
             step.kind = vl_SBlockProgram::kUnary;
             step.unary = unary;
+            readsStart |= top == 0;
         } else if (opcode == opSwap || opcode == opDrop) {
             if (top < 1)
                 return nullptr;
             step.kind = opcode == opSwap ? vl_SBlockProgram::kSwap : vl_SBlockProgram::kDrop;
+            readsStart |= top == 1;
             if (opcode == opDrop)
                 --top;
         } else if (opcode == opSelect) {
             if (top < 2)
                 return nullptr;
             step.kind = vl_SBlockProgram::kSelect;
+            readsStart |= top == 2;
             top -= 2;
         } else if (opcode == opAggregateCall) {
             // The compiler pushes the argument programs' indices, their count, the cache
@@ -432,6 +434,7 @@ std::unique_ptr<vl_SBlockProgram> MakeBlockProgram(const vl_SCompiledCode& progr
         steps.push_back(std::move(step));
     }
     block->depth = most + 1;
+    block->readsStartValue = readsStart || top == 0;
     return block;
 }
 
@@ -444,9 +447,11 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
     SSlot* slots = frames.Slots();
     try {
         // The running value starts as the empty value, as for a run case by case.
-        for (int32_t k = 0; k < count; ++k) {
-            slots[0].cells[k].mValue.Clear();
-            slots[0].cells[k].mCategories = nullptr;
+        if (block.readsStartValue) {
+            for (int32_t k = 0; k < count; ++k) {
+                slots[0].cells[k].mValue.Clear();
+                slots[0].cells[k].mCategories = nullptr;
+            }
         }
         int32_t top = 0;
         for (const SStep& step : block.steps) {

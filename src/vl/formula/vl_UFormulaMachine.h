@@ -47,6 +47,9 @@ struct vl_SBlockProgram {
     std::vector<SStep> steps;
     // The most values held at once, the running value included.
     int32_t depth = 1;
+    // Some step, or the result, reads the running value the run starts with (the empty
+    // value); when none does, the run does not set it up.
+    bool readsStartValue = true;
 };
 
 // Where ExecuteBlock delivers the values of a block: once, after the last step.

@@ -449,7 +449,64 @@ double AddPlainNumbers(double left, double right)
 
 void AddPlainNumberBlock(const double* left, double* right, int32_t count)
 {
-    for (int32_t k = 0; k < count; ++k) {
+    int32_t k = 0;
+#if defined(__SSE2__)
+    // Two sums at a time: the tests of DecimalExactSum that settle a pair without the
+    // search, as the same IEEE steps in both lanes, and the plain sum or the zero rule's
+    // operand where they do. A pair that none of them settles takes the scalar rule below.
+    constexpr double kLarge = 70368744177664.0;        // 2^46
+    constexpr double kRound = 6755399441055744.0;      // 1.5 * 2^52
+    constexpr double kCommonMultiple = 58198140.0;     // as MayHaveSmallDenominator
+    constexpr double kScaledLimit = 2251799813685248.0; // 2^51
+    constexpr double kAllowance = 1.0 / 2251799813685248.0;
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d large = _mm_set1_pd(kLarge);
+    const __m128d round = _mm_set1_pd(kRound);
+    const __m128d multiple = _mm_set1_pd(kCommonMultiple);
+    const __m128d scaledLimit = _mm_set1_pd(kScaledLimit);
+    const __m128d allowance = _mm_set1_pd(kAllowance);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128i lowBits = _mm_set1_epi64x(0x1F);
+    const auto abs = [sign](__m128d x) { return _mm_andnot_pd(sign, x); };
+    // Each lane all ones where x is whole (|x| below 2^46, so adding and taking away
+    // 1.5 * 2^52 rounds it to the nearest integer exactly).
+    const auto whole = [round](__m128d x) { return _mm_cmpeq_pd(_mm_sub_pd(_mm_add_pd(x, round), round), x); };
+    const auto shortBinary = [lowBits](__m128d x) {
+        const __m128i low = _mm_cmpeq_epi32(_mm_and_si128(_mm_castpd_si128(x), lowBits), _mm_setzero_si128());
+        // The low half's answer for the whole lane (the high half is always equal).
+        return _mm_castsi128_pd(_mm_shuffle_epi32(low, _MM_SHUFFLE(2, 2, 0, 0)));
+    };
+    const auto mayHaveSmallDenominator = [&](__m128d x) {
+        const __m128d scaled = _mm_mul_pd(x, multiple);
+        const __m128d magnitude = abs(scaled);
+        const __m128d nearest = _mm_sub_pd(_mm_add_pd(scaled, round), round);
+        const __m128d close = _mm_cmple_pd(abs(_mm_sub_pd(scaled, nearest)), _mm_mul_pd(magnitude, allowance));
+        return _mm_or_pd(_mm_cmpnlt_pd(magnitude, scaledLimit), close);
+    };
+    for (; k + 2 <= count; k += 2) {
+        const __m128d l = _mm_loadu_pd(left + k);
+        const __m128d r = _mm_loadu_pd(right + k);
+        const __m128d leftZero = _mm_cmpeq_pd(l, zero);
+        const __m128d rightZero = _mm_cmpeq_pd(r, zero);
+        const __m128d isLarge = _mm_or_pd(_mm_cmpnlt_pd(abs(l), large), _mm_cmpnlt_pd(abs(r), large));
+        __m128d settled = _mm_or_pd(_mm_or_pd(_mm_or_pd(leftZero, rightZero), isLarge),
+                                    _mm_or_pd(_mm_and_pd(whole(l), whole(r)), _mm_and_pd(shortBinary(l), shortBinary(r))));
+        // The denominators' quick refusal only where the cheaper tests left a pair open.
+        if (_mm_movemask_pd(settled) != 3)
+            settled = _mm_or_pd(settled, _mm_andnot_pd(_mm_and_pd(mayHaveSmallDenominator(l), mayHaveSmallDenominator(r)),
+                                                       _mm_castsi128_pd(_mm_set1_epi32(-1))));
+        if (_mm_movemask_pd(settled) != 3) {
+            for (int32_t j = k; j < k + 2; ++j)
+                right[j] = AddPlainNumbers(left[j], right[j]);
+            continue;
+        }
+        // l = 0 gives r; else r = 0 gives l; else the plain sum.
+        const __m128d sum = _mm_add_pd(l, r);
+        const __m128d nonZero = _mm_or_pd(_mm_and_pd(rightZero, l), _mm_andnot_pd(rightZero, sum));
+        _mm_storeu_pd(right + k, _mm_or_pd(_mm_and_pd(leftZero, r), _mm_andnot_pd(leftZero, nonZero)));
+    }
+#endif
+    for (; k < count; ++k) {
         const double l = left[k];
         const double r = right[k];
         right[k] = l == 0 ? r : (r == 0 ? l : DecimalExactSum(l, r));

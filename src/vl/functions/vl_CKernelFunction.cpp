@@ -9,6 +9,7 @@
 #include "vl_FormulaResults.h"
 #include "vl_SCompiledCode.h"
 #include "vl_UFormulaMachine.h"
+#include "vl_UNumberBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,13 +33,9 @@ bool vl_CKernelFunction::EvaluatePlainNumbers(const double* const* arguments, in
         return true;
     }
     if (mKernel == &vl_UArithmeticFunctions::Sqrt) {
-        bool inside = true;
-        for (int32_t k = 0; k < count; ++k)
-            inside &= x[k] >= 0;
-        if (!inside)
+        if (vl_UNumberBlocks::AnyNegative(x, count))
             return false; // the domain error of a negative number
-        for (int32_t k = 0; k < count; ++k)
-            results[k] = std::sqrt(x[k]);
+        vl_UNumberBlocks::SquareRoots(x, results, count);
         return true;
     }
     return false;

@@ -16,10 +16,16 @@
 
 #include "qel_ExpectThrow.h"
 #include "vl_AnalysisTestSupport.h"
+#include "vl_EngineConstants.h"
+#include "vl_FormulaTestSupport.h"
 #include "vl_TallyFunction.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -1012,4 +1018,105 @@ TEST_F(VlBreakdownAnalysisEngine, NamesTheUnitOfARowMargin)
     const int16_t count = AddFormula("count()");
     engine->GetRowMarginUnitName(count, 1, name);
     EXPECT_EQ(name, "");
+}
+
+namespace {
+
+// A value as a comparable text: its kind, how it shows, its exact bits and its unit.
+std::string Described(const vl_CDataElement& value)
+{
+    std::string text = std::to_string(value.GetTypeWord());
+    if (value.IsNumeric())
+        text += ":" + std::to_string(std::bit_cast<uint64_t>(value.GetReal())) + ":" + std::to_string(value.GetUnit());
+    else if (value.IsString())
+        text += ":" + std::string(value.GetString());
+    return text;
+}
+
+} // namespace
+
+// The cells read their numbers from one read of each column of the collection while the
+// engine evaluates them; a row margin of a table with one column holds the same cases in
+// the same order and is read case by case, so each cell must give its margin's value bit
+// for bit. x is plain in the first 1024 cases (tenths, thirds, -0, huge values), then
+// holds an error value, metres, empty values, texts and NaN in blocks of their own; g is
+// plain throughout; the rows interleave, so every cell takes cases from every block.
+TEST_F(VlBreakdownAnalysisEngine, CellsReadInBlocksGiveTheValuesOfEachCase)
+{
+    constexpr int32_t kCases = 3000;
+    const vl_FormulaTest::SUnits& u = vl_FormulaTest::Units();
+    vl_CCollection collection;
+    vl_CAttributeReference x, g, rowAttribute;
+    collection.AddAttribute(x, "x", 0);
+    collection.AddAttribute(g, "g", 0);
+    collection.AddAttribute(rowAttribute, "r", 0);
+    collection.InsertCases(0, kCases, 0);
+    std::mt19937 generator(28);
+    std::uniform_real_distribution<double> spread(-100, 100);
+    vl_CDataElement value;
+    for (int32_t i = 0; i < kCases; ++i) {
+        const double number = spread(generator);
+        value.Clear();
+        switch (i % 4) {
+        case 0: value.SetReal(std::round(number) / 10); break;
+        case 1: value.SetReal(std::round(number) / 3); break;
+        case 2: value.SetReal(i % 8 == 2 ? -0.0 : 1e300); break;
+        default: value.SetReal(number);
+        }
+        if (i == 1500)
+            value.SetReal(kNaN7);
+        if (i >= 2048 && i < 2300 && i % 5 == 0)
+            value.SetUnit(u.m);
+        if (i >= 2500) {
+            if (i % 13 == 0)
+                value.Clear();
+            else if (i % 29 == 0)
+                value.SetString("case " + std::to_string(i));
+            else if (i % 17 == 0)
+                value.SetReal(std::numeric_limits<double>::quiet_NaN());
+        }
+        collection.SetValue(i, x, value);
+        value.Clear();
+        value.SetReal(std::round(spread(generator) * 4) / 4);
+        collection.SetValue(i, g, value);
+        value.SetString("r" + std::to_string(i % 7));
+        collection.SetValue(i, rowAttribute, value);
+    }
+    vl_CNominalAnalysisEngine byRows(nullptr);
+    byRows.SetCaseDataNode(&collection);
+    byRows.SetAttribute(rowAttribute);
+    vl_CBreakdownAnalysisEngine breakdown(nullptr);
+    breakdown.SetCaseDataNode(&collection);
+    breakdown.SetAttributes({{1, rowAttribute, true}});
+    breakdown.SetCategoryEngine(1, &byRows);
+    const char* const formulas[] = {
+        "mean(x)",          // every kind of value
+        "median(g)",        // a plain column
+        "mean(g)+sum(x)",   // two columns, decimal-exact sums
+        "stdDev(2*g+1)",    // an expression argument
+        "mean(x\tg>0)",    // a filter
+        "count(x)",         // counting what is there
+        "min(x)+max(g)",    // extremes
+    };
+    std::vector<int16_t> indices;
+    for (const char* typed : formulas) {
+        int16_t index = -1;
+        breakdown.AddNewFormula(index);
+        breakdown.SetFormula(index, *Typed(typed), false);
+        indices.push_back(index);
+    }
+    ASSERT_EQ(breakdown.GetRowCount(), 7);
+    ASSERT_EQ(breakdown.GetColumnCount(), 1);
+    for (size_t f = 0; f < indices.size(); ++f) {
+        SCOPED_TRACE(formulas[f]);
+        for (int32_t row = 0; row < 7; ++row) {
+            SCOPED_TRACE(row);
+            vl_CDataElement cell;
+            vl_CDataElement margin;
+            breakdown.GetFormulaValue(cell, indices[f], row, 0, 0);
+            breakdown.EvaluateRowMarginAt(margin, indices[f], row);
+            EXPECT_TRUE(cell.IsNumeric());
+            EXPECT_EQ(Described(cell), Described(margin));
+        }
+    }
 }

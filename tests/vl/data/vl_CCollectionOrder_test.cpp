@@ -498,3 +498,47 @@ TEST(VlCollectionOrder, IndexListForm)
     QEL_EXPECT_THROW_MSG(read(qel_HexBytes("00000000 FFFFFFFF"), 3), qel_XFormatError,
                          "vl_CCollectionOrder: index count: negative count -1 at byte 8");
 }
+
+// The run of consecutive indices of one node from every position, against a plain walk
+// over the entries: runs broken by the other node, by a gap or a step back in the
+// indices, by an empty entry, by the end and by the limit.
+TEST(VlCollectionOrder, RunLengthsFollowOneNodesConsecutiveIndices)
+{
+    const std::vector<SEntry> entries{{A, 0}, {A, 1}, {A, 2}, {B, 3}, {A, 3}, {A, 5}, {A, 6}, {A, 5},
+                                      {nullptr, -1}, {B, 0}, {B, 1}, {A, 2}, {A, 3}, {A, 4}};
+    const vl_CCollectionOrder order = MakeOrder(entries);
+    const auto n = static_cast<int32_t>(entries.size());
+    for (int32_t position = 0; position < n; ++position) {
+        for (const int32_t limit : {1, 2, 3, 100}) {
+            SCOPED_TRACE(std::to_string(position) + " up to " + std::to_string(limit));
+            int32_t expected = 1;
+            const SEntry& start = entries[static_cast<size_t>(position)];
+            while (expected < limit && position + expected < n
+                   && entries[static_cast<size_t>(position + expected)].node == start.node
+                   && entries[static_cast<size_t>(position + expected)].index == start.index + expected)
+                ++expected;
+            EXPECT_EQ(order.GetRunLength(position, limit), expected);
+        }
+    }
+    // Long runs, broken at each position of odd and even distance from the start: by the
+    // other node, a repeated index and a skipped one.
+    for (const SEntry breaker : {SEntry{B, 0}, SEntry{A, -1}, SEntry{A, 1}}) {
+        for (int32_t at = 1; at < 40; ++at) {
+            SCOPED_TRACE(std::to_string(at) + ", index " + std::to_string(breaker.index));
+            std::vector<SEntry> run;
+            for (int32_t k = 0; k < 40; ++k)
+                run.push_back({A, 100 + k});
+            run[static_cast<size_t>(at)] = {breaker.node, breaker.index < 0 ? 100 + at - 1 : 100 + at + 1};
+            if (breaker.node == B)
+                run[static_cast<size_t>(at)].index = 100 + at;
+            const vl_CCollectionOrder broken = MakeOrder(run);
+            EXPECT_EQ(broken.GetRunLength(0, 100), at);
+            EXPECT_EQ(broken.GetRunLength(0, at - 1 > 0 ? at - 1 : 1), at - 1 > 0 ? at - 1 : 1);
+            // The breaking entry stands alone; the run after it goes on to the end.
+            EXPECT_EQ(broken.GetRunLength(at, 100), 1);
+            if (at + 1 < 40) {
+                EXPECT_EQ(broken.GetRunLength(at + 1, 100), 40 - at - 1);
+            }
+        }
+    }
+}

@@ -1,11 +1,14 @@
 #include "vl_CHomoCaseData.h"
 
+#include "vl_CFormulaCaseData.h"
+
 #include "qel_CDequeSink.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
 #include "vl_CUnitRegistryIOHelper.h"
 #include "vl_CaseDataTestSupport.h"
+#include "vl_EngineConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -163,10 +166,11 @@ TEST_F(VlHomoCaseData, NumericColumnUnits)
 }
 
 // The numbers-only read against the cell read, for every element type and for the
-// generic and string columns (which have none): over each range of a column with a
-// missing value in the middle, the read answers true exactly when every cell ReadValues
-// gives is a real without unit that is not a NaN, and then with the cells' bits. A column
-// with a unit never answers true; a range past the end throws as ReadValues does.
+// generic column and a formula column's results: over each range of a column with a
+// missing value in the middle, or of mixed cells, the read answers true
+// exactly when every cell ReadValues gives is a real without unit that is not a NaN, and
+// then with the cells' bits. A column with a unit never answers true; a range past the end
+// throws as ReadValues does.
 TEST_F(VlHomoCaseData, PlainNumberReadsMatchTheCellReads)
 {
     const vl_SColumnUnits u;
@@ -181,10 +185,31 @@ TEST_F(VlHomoCaseData, PlainNumberReadsMatchTheCellReads)
     for (int32_t i = 0; i < 3; ++i)
         metres->SetValue(i, vl_RealCell(i + 0.5, u.m));
     columns.push_back(std::move(metres));
-    auto generic = std::make_unique<vl_CGenericCaseData>();
-    generic->InsertCases(0, 3);
+    auto numbered = std::make_unique<vl_CGenericCaseData>();
+    numbered->InsertCases(0, 3);
     for (int32_t i = 0; i < 3; ++i)
-        generic->SetValue(i, vl_RealCell(i + 1.0));
+        numbered->SetValue(i, vl_RealCell(i + 1.0));
+    columns.push_back(std::move(numbered));
+    // Generic columns read their cells as formula columns do: the cells of both below mix
+    // plain numbers (also -0, infinity and a huge one) with an error value, a number in
+    // metres, an empty value, a text and an integer cell, so that ranges both sides of
+    // each read as doubles.
+    auto results = std::make_unique<vl_CFormulaCaseData>(12);
+    auto generic = std::make_unique<vl_CGenericCaseData>();
+    generic->InsertCases(0, 12);
+    vl_CDataElement text;
+    text.SetString("x");
+    vl_CDataElement whole;
+    whole.SetInteger(4);
+    const vl_CDataElement mixed[] = {vl_RealCell(0.1),    vl_RealCell(-0.0), vl_RealCell(kNaN7),
+                                     vl_RealCell(kInf),   vl_RealCell(1e300), vl_RealCell(2, u.m),
+                                     vl_RealCell(2.5),    vl_RealCell(-3),   vl_CDataElement(),
+                                     text,                vl_RealCell(8),    whole};
+    for (int32_t i = 0; i < 12; ++i) {
+        results->SetValue(i, mixed[i]);
+        generic->SetValue(i, mixed[i]);
+    }
+    columns.push_back(std::move(results));
     columns.push_back(std::move(generic));
     for (const std::unique_ptr<vl_CHomoCaseData>& column : columns) {
         SCOPED_TRACE(vl_ColumnText(*column));
@@ -197,12 +222,9 @@ TEST_F(VlHomoCaseData, PlainNumberReadsMatchTheCellReads)
                 for (const vl_CDataElement& cell : cells)
                     plain = plain && cell.GetTypeWord() == vl_CDataElement::kReal && cell.GetUnitField() == 0
                             && !std::isnan(cell.GetReal());
-                // The generic column's storage has no such read.
-                const bool hasRead = column->GetClassID() != vl_CGenericCaseData().GetClassID();
                 std::vector<double> read(static_cast<size_t>(count), -1);
-                ASSERT_EQ(column->ReadPlainNumbers(first, count, read.data()), plain && hasRead)
-                    << first << "+" << count;
-                if (!plain || !hasRead)
+                ASSERT_EQ(column->ReadPlainNumbers(first, count, read.data()), plain) << first << "+" << count;
+                if (!plain)
                     continue;
                 for (int32_t k = 0; k < count; ++k)
                     EXPECT_EQ(std::bit_cast<uint64_t>(read[static_cast<size_t>(k)]),

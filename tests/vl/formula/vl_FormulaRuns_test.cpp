@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -518,6 +520,117 @@ TEST_F(VlFormulaRuns, NumericColumnsReadAsNumbersEqualThoseOfEachCaseAlone)
         for (int32_t i = 0; i < count; ++i) {
             mixed.GetValue(i, g, value, kUnitModeAsStored);
             ASSERT_EQ(Describe(value), expected[static_cast<size_t>(i)]) << "case " << i;
+        }
+    }
+}
+
+// A formula attribute's results read as blocks of doubles: the collection's numbers-only
+// read of a range answers true exactly when every value its cases have on their own is a
+// real without unit that is not a NaN, and then with their bits; the iterator's block read
+// of numbers gives the bits of reading each value's number in turn. t is plain in the
+// first run of 256 cases (tenths, thirds, -0, huge values), has one error value in the
+// next, metres every seventh case after that, then empty values, texts and NaN; each
+// formula is read in ranges that start and end on both sides of those cases, in the
+// holder's order and after a sort.
+TEST_F(VlFormulaRuns, BlockReadsOfResultsEqualEachCaseAlone)
+{
+    const vl_FormulaTest::SUnits& u = vl_FormulaTest::Units();
+    const vl_CAttributeReference t = Ref("t");
+    std::mt19937 generator(29);
+    std::uniform_real_distribution<double> spread(-1000, 1000);
+    vl_CDataElement value;
+    for (int32_t i = 0; i < kCases; ++i) {
+        const double x = spread(generator);
+        value.Clear();
+        switch (i % 5) {
+        case 0: value.SetReal(std::round(x) / 10); break;
+        case 1: value.SetReal(std::round(x) / 3); break;
+        case 2: value.SetReal(i % 2 == 0 ? -0.0 : 1e300); break;
+        default: value.SetReal(x);
+        }
+        if (i == 300)
+            value.SetReal(kNaN7);
+        if (i >= 384 && i < 450 && i % 7 == 0)
+            value.SetUnit(u.m);
+        if (i >= 450) {
+            if (i % 13 == 0)
+                value.Clear();
+            else if (i % 31 == 0)
+                value.SetString("case " + std::to_string(i));
+            else if (i % 17 == 0)
+                value.SetReal(std::numeric_limits<double>::quiet_NaN());
+        }
+        collection.SetValue(i, t, value);
+    }
+    const char* const rows[] = {
+        "t",                       // the column's own values
+        "t*2+sqrt(y)",             // plain arithmetic and a library call
+        "t+0.1",                   // decimal-exact sums
+        "sqrt(t)",                 // domain errors for the negative numbers
+        "t-mean(t)",               // an aggregate over every kind of value
+        "median(x)+t/y",           // an aggregate of another column
+        "mean(x\ty>9)+t",          // an aggregate with a filter
+        "if(y>6\tt\t\"big\")",     // texts for some cases
+    };
+    const struct {
+        int32_t first;
+        int32_t count;
+    } ranges[] = {{0, kCases}, {0, 256}, {0, 300}, {256, 128}, {299, 2}, {301, 83},
+                  {384, 66}, {385, 6}, {450, 150}, {0, 1}, {kCases - 1, 1}};
+    for (const bool sorted : {false, true}) {
+        if (sorted)
+            collection.SortCases(Ref("y"), false);
+        for (const char* typed : rows) {
+            SCOPED_TRACE(std::string(typed) + (sorted ? ", sorted" : ""));
+            const vl_CAttributeReference g = SetFormula("g", typed);
+            vl_CFormula alone(collection.MakeNamespace());
+            ASSERT_EQ(alone.TypeTextClassic(typed), 0);
+            std::vector<vl_CDataElement> expected(kCases);
+            for (int32_t i = 0; i < kCases; ++i)
+                alone.EvaluateTo(expected[static_cast<size_t>(i)], i);
+            for (const auto& range : ranges) {
+                SCOPED_TRACE(std::to_string(range.first) + "+" + std::to_string(range.count));
+                // Every value stale again: the read computes what it reads.
+                collection.SetNumber(0, Ref("y"), 1);
+                bool plain = true;
+                for (int32_t k = 0; k < range.count; ++k) {
+                    const vl_CDataElement& cell = expected[static_cast<size_t>(range.first + k)];
+                    plain = plain && cell.GetTypeWord() == vl_CDataElement::kReal && cell.GetUnitField() == 0
+                            && !std::isnan(cell.GetReal());
+                }
+                std::vector<double> numbers(static_cast<size_t>(range.count));
+                ASSERT_EQ(collection.ReadPlainNumbers(range.first, range.count, g, numbers.data()), plain);
+                for (int32_t k = 0; plain && k < range.count; ++k)
+                    ASSERT_EQ(std::bit_cast<uint64_t>(numbers[static_cast<size_t>(k)]),
+                              std::bit_cast<uint64_t>(expected[static_cast<size_t>(range.first + k)].GetReal()))
+                        << "case " << range.first + k;
+                for (int32_t k = 0; k < range.count; ++k) {
+                    collection.GetValue(range.first + k, g, value, kUnitModeAsStored);
+                    ASSERT_EQ(Describe(value), Describe(expected[static_cast<size_t>(range.first + k)]))
+                        << "case " << range.first + k;
+                }
+            }
+            // The iterator's blocks, of a length no run divides, against its reads one by one.
+            collection.SetNumber(0, Ref("y"), 1);
+            std::vector<double> blocks(kCases);
+            {
+                std::unique_ptr<vl_CCaseIterator> it = collection.NewCaseIterator(g);
+                it->First();
+                int32_t read = 0;
+                while (read < kCases) {
+                    const int32_t n = it->ReadReals(blocks.data() + read, std::min(77, kCases - read), 0);
+                    ASSERT_GT(n, 0);
+                    read += n;
+                }
+                EXPECT_TRUE(it->IsDone());
+            }
+            collection.SetNumber(0, Ref("y"), 1);
+            std::unique_ptr<vl_CCaseIterator> it = collection.NewCaseIterator(g);
+            int32_t i = 0;
+            for (it->First(); !it->IsDone(); it->Next(), ++i)
+                ASSERT_EQ(std::bit_cast<uint64_t>(blocks[static_cast<size_t>(i)]), std::bit_cast<uint64_t>(it->GetReal()))
+                    << "case " << i;
+            EXPECT_EQ(i, kCases);
         }
     }
 }

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <vector>
 
 using namespace vl_FormulaTest;
 namespace ops = vl_UFormulaOperators;
@@ -140,16 +143,53 @@ TEST(VlFormulaOperators, DecimalExactSumMatchesItsRule)
         default: return sign * static_cast<double>(random() % 1000) * 1e9 / 7;
         }
     };
+    // The edges: signed zeros, infinities, both sides of 2^46 and of the largest operand
+    // whose scaled value the quick refusal still rounds, a tiny value.
+    const double edges[] = {0.0, -0.0, kInf, -kInf, 70368744177664.0, 70368744177663.5, 70368744177663.9,
+                            2251799813685248.0 / 58198140, -2251799813685248.0 / 58198140 * 1.0000001, 1e-300};
+    std::vector<double> lefts;
+    std::vector<double> rights;
     int differences = 0;
     for (int i = 0; i < 200000; ++i) {
         const double left = draw();
         const double right = draw();
+        lefts.push_back(left);
+        rights.push_back(right);
         const double expected = model(left, right);
         const double got = ops::AddPlainNumbers(left, right);
         if (std::bit_cast<uint64_t>(got) != std::bit_cast<uint64_t>(expected) && differences++ < 5)
             ADD_FAILURE() << std::hexfloat << left << " + " << right << ": " << got << ", the rule gives " << expected;
     }
     EXPECT_EQ(differences, 0);
+    // The edges with each other and, on both sides, with some of the random values.
+    for (const double edge : edges) {
+        for (const double other : edges) {
+            lefts.push_back(edge);
+            rights.push_back(other);
+        }
+        for (size_t k = 0; k < 300; ++k) {
+            lefts.push_back(edge);
+            rights.push_back(rights[k]);
+            lefts.push_back(lefts[k]);
+            rights.push_back(edge);
+        }
+    }
+    // The block form gives the rule's sums too: over every pair in blocks of 256, and over
+    // blocks of odd and even lengths at odd and even offsets.
+    for (const size_t most : {256, 1, 2, 3, 255}) {
+        const size_t step = most == 256 ? 256 : 997;
+        for (size_t first = 0; first < lefts.size(); first += step) {
+            const size_t length = std::min(most, lefts.size() - first);
+            std::vector<double> block(rights.begin() + first, rights.begin() + first + length);
+            ops::AddPlainNumberBlock(lefts.data() + first, block.data(), static_cast<int32_t>(length));
+            for (size_t k = 0; k < length; ++k) {
+                const double left = lefts[first + k];
+                const double right = rights[first + k];
+                ASSERT_EQ(std::bit_cast<uint64_t>(block[k]), std::bit_cast<uint64_t>(model(left, right)))
+                    << std::hexfloat << left << " + " << right << " at " << first + k << " in a block of " << length;
+            }
+        }
+    }
 }
 
 // Plain reals take a shorter path through the arithmetic kernels; its results, signed zeros
