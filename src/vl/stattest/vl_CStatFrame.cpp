@@ -4,6 +4,7 @@
 #include "qel_CControlTextView.h"
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
+#include "qel_CResourceFile.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CHostWindow.h"
 #include "qel_CStdFonts.h"
@@ -11,6 +12,8 @@
 #include "qel_LStreamableClass.h"
 #include "qel_UClassRegistry.h"
 #include "qel_UDeferredCommands.h"
+#include "vl_CComponentMenuHandlers.h"
+#include "vl_CDocumentMenuHandler.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CNewStatTestCommand.h"
 #include "vl_CStatComponent.h"
@@ -181,7 +184,16 @@ std::unique_ptr<qel_CPopupMenu> vl_CStatFrame::CreateContextMenu(const qel_CMous
         menu->AppendSeparator();
         mStatView->AddContextMenuItems(*menu);
     }
+    menu->AppendSeparator();
+    menu->CopyItemsFrom(qel_CPopupMenu(qel_CResourceFile::Get(), kObjectCommandsMenuID));
     return menu;
+}
+
+void vl_CStatFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu)
+{
+    vl_CFilteredFrame::UpdateContextMenu(event, menuBar, menu);
+    UpdateWindowCommands(menuBar,
+                         {kCmdViewInWindow, vl_CDuplicateComponentHandler::kCommandDuplicate, kCmdDeleteComponent});
 }
 
 void vl_CStatFrame::SelectHook()

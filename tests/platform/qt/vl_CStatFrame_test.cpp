@@ -10,6 +10,7 @@
 #include "CVelmoraView.h"
 #include "DropTestSupport.h"
 #include "ViewTestSupport.h"
+#include "bdl_CComponentWindow.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CDequeSink.h"
 #include "qel_CControlTextView.h"
@@ -63,7 +64,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -522,7 +525,7 @@ int32_t CurrentCursor()
 
 // The context menu of a click in the result text: the object menu, then the text's own
 // items, a separator and the formula items of its nuggets. A click on the title bar gives
-// the object menu alone.
+// the object menu alone. Both end with the object's own commands.
 TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
 {
     ASSERT_TRUE(ChooseKind("Test Mean"));
@@ -538,9 +541,23 @@ TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
     };
     const int32_t objectItems = mFrame->GetObjectMenu().CountItems();
     ASSERT_GT(objectItems, 0);
+    // The object's own commands close every context menu.
+    const std::pair<int32_t, const char*> ownCommands[] = {
+        {2576, "View In Window"}, {2537, "Duplicate Test"}, {2538, "Delete Test"}};
+    const auto expectOwnCommandsLast = [&](const qel_CPopupMenu& menu) {
+        const int32_t first = menu.CountItems() - static_cast<int32_t>(std::size(ownCommands));
+        EXPECT_TRUE(menu.IsSeparator(first - 1));
+        for (size_t i = 0; i < std::size(ownCommands); ++i) {
+            qel_CString text;
+            menu.GetItemText(first + static_cast<int32_t>(i), text);
+            EXPECT_EQ(menu.GetItemCommand(first + static_cast<int32_t>(i)), ownCommands[i].first);
+            EXPECT_EQ(text, ownCommands[i].second);
+        }
+    };
     std::unique_ptr<qel_CPopupMenu> titleMenu = clickAt(mFrame->GetTitleBar()->GetFrameInCanvas());
     ASSERT_NE(titleMenu, nullptr);
-    EXPECT_EQ(titleMenu->CountItems(), objectItems);
+    EXPECT_EQ(titleMenu->CountItems(), objectItems + 1 + static_cast<int32_t>(std::size(ownCommands)));
+    expectOwnCommandsLast(*titleMenu);
     std::unique_ptr<qel_CPopupMenu> menu = clickAt(mFrame->GetStatView()->GetTextView()->GetFrameInCanvas());
     ASSERT_NE(menu, nullptr);
     struct SItem {
@@ -554,7 +571,9 @@ TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
         {7164, "Edit Formula"},  {7165, "Cut Formula"},  {7168, "Copy Formula"}, {7166, "Paste Formula"},
         {7167, "Clear Formula"},
     };
-    ASSERT_EQ(menu->CountItems(), objectItems + static_cast<int32_t>(std::size(expected)));
+    ASSERT_EQ(menu->CountItems(),
+              objectItems + static_cast<int32_t>(std::size(expected)) + 1 + static_cast<int32_t>(std::size(ownCommands)));
+    expectOwnCommandsLast(*menu);
     for (size_t i = 0; i < std::size(expected); ++i) {
         const int32_t index = objectItems + static_cast<int32_t>(i);
         SCOPED_TRACE(index);
@@ -820,5 +839,95 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionAnswersItsDisplayItems)
 
     ASSERT_TRUE(choose("Simple Regression"));
     EXPECT_FALSE(DeliverCommand(frame, qel_CMenuEvent(10989, 1, 1, nullptr)));
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The context menu ends with the object's own commands, enabled as the page gives them:
+// View In Window shows the test by itself in a window of its own, Duplicate makes a second
+// test holding the same attribute and Delete takes the test away; each of the two edits is
+// one undo step, and the deleted test comes back with its attribute.
+TEST_F(VlStatTestOnPage, ItsContextMenuShowsDuplicatesAndDeletesTheTest)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    const auto testFrames = [this] {
+        std::vector<vl_CStatFrame*> frames;
+        for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
+             f = Content().GetPage().GetFrameAfter(f))
+            if (auto* found = dynamic_cast<vl_CStatFrame*>(f))
+                frames.push_back(found);
+        return frames;
+    };
+    // Opens the frame's context menu over its title bar, notes its items ("text" or "text
+    // (off)") and chooses the item of the text.
+    const auto choose = [this](vl_CStatFrame& frame, const QString& text) {
+        Content().GetPage().SetTarget(&frame);
+        std::vector<std::string> offered;
+        auto* chooser = new QTimer;
+        chooser->setInterval(5);
+        QObject::connect(chooser, &QTimer::timeout, [&offered, chooser, text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            chooser->stop();
+            chooser->deleteLater();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                offered.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
+                if (action->text() == text)
+                    chosen = action;
+            }
+            if (chosen != nullptr)
+                chosen->trigger();
+            else
+                menu->close();
+        });
+        chooser->start();
+        const qel_CRect title = frame.GetTitleBar()->GetFrameInCanvas();
+        const QPoint at(static_cast<int>(title.left + 10), static_cast<int>((title.top + title.bottom) / 2));
+        Mouse(Page(), QEvent::MouseButtonPress, at, Qt::RightButton);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, at, Page().mapToGlobal(at));
+        QApplication::sendEvent(&Page(), &context);
+        QApplication::processEvents();
+        return offered;
+    };
+    const std::vector<std::string> ownCommands = {"View In Window", "Duplicate Test", "Delete Test"};
+
+    std::vector<std::string> offered = choose(*mFrame, QStringLiteral("View In Window"));
+    ASSERT_GE(offered.size(), ownCommands.size());
+    EXPECT_EQ(std::vector<std::string>(offered.end() - 3, offered.end()), ownCommands);
+    bdl_CComponentWindow* window = bdl_CComponentWindow::Find(mFrame->GetComponent());
+    ASSERT_NE(window, nullptr);
+    auto* shown = dynamic_cast<vl_CStatFrame*>(window->GetFrame());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->GetTextView(), nullptr);
+    EXPECT_EQ(shown->GetStatContent(), mFrame->GetStatContent()) << "the window shows the same test";
+    EXPECT_EQ(testFrames().size(), 1u) << "the page keeps its one frame";
+    bdl_CComponentWindow::Close(mFrame->GetComponent());
+    EXPECT_EQ(bdl_CComponentWindow::Find(mFrame->GetComponent()), nullptr);
+
+    offered = choose(*mFrame, QStringLiteral("Duplicate Test"));
+    EXPECT_EQ(std::vector<std::string>(offered.end() - 3, offered.end()), ownCommands);
+    std::vector<vl_CStatFrame*> frames = testFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    for (vl_CStatFrame* frame : frames) {
+        qel_CString names;
+        frame->GetStatContent()->GetModel().GetRoleAttributeNames(0, names);
+        EXPECT_EQ(names, "x") << "the copy holds the same attribute";
+    }
+    History().Undo();
+    QApplication::processEvents();
+    ASSERT_EQ(testFrames().size(), 1u);
+
+    mFrame = testFrames().front();
+    choose(*mFrame, QStringLiteral("Delete Test"));
+    EXPECT_TRUE(testFrames().empty());
+    History().Undo();
+    QApplication::processEvents();
+    ASSERT_EQ(testFrames().size(), 1u);
+    mFrame = testFrames().front();
+    EXPECT_EQ(RoleNames(0), "x") << "the test comes back with its attribute";
     EXPECT_TRUE(mAlerts.texts.empty());
 }
