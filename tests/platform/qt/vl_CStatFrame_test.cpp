@@ -28,6 +28,7 @@
 #include "qel_UAlerts.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_UInterchangeFormats.h"
+#include "qel_UMFSClipboard.h"
 #include "qel_qt_CEventServices.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "vl_CAttributePanel.h"
@@ -929,5 +930,56 @@ TEST_F(VlStatTestOnPage, ItsContextMenuShowsDuplicatesAndDeletesTheTest)
     ASSERT_EQ(testFrames().size(), 1u);
     mFrame = testFrames().front();
     EXPECT_EQ(RoleNames(0), "x") << "the test comes back with its attribute";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Copy Formula on a multiple regression puts the fitted equation on the clipboard as a
+// formula: off before a response is dropped, then the constant alone (the mean of y,
+// 3.5). The other formula items stay off; once the model is another kind, nothing of the
+// regression answers Copy Formula any more.
+TEST_F(VlStatTestOnPage, CopyFormulaCopiesTheRegressionEquation)
+{
+    Place(qel_FourChar("tflm"), QPointF(420, 420));
+    vl_CStatEstimateFrame* frame = nullptr;
+    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
+         f = Content().GetPage().GetFrameAfter(f))
+        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(f))
+            frame = found;
+    ASSERT_NE(frame, nullptr);
+    const auto choose = [&](const char* name) {
+        qel_CPopupMenu& menu = frame->GetStatView()->GetKindPopup()->GetMenu();
+        int32_t index = -1;
+        return menu.FindItemByText(name, index) &&
+               DeliverCommand(frame, qel_CMenuEvent(menu.GetItemCommand(index), 1, 1, nullptr));
+    };
+    ASSERT_TRUE(choose("Multiple Regression"));
+    const auto enabled = [&] {
+        qel_CMenuBar bar;
+        auto made = std::make_unique<qel_CMenu>(int16_t{3584}, qel_CString("Model"));
+        for (const int32_t command : vl_CStatView::kFormulaItemCommands)
+            made->AppendItem(qel_CString("item"), command);
+        qel_CMenu* menu = made.get();
+        bar.AppendMenu(std::move(made));
+        bar.DisableAllItems();
+        DeliverUpdateMenus(frame, &bar, true);
+        std::string shown;
+        for (int32_t i = 0; i < menu->CountItems(); ++i)
+            shown += menu->IsItemEnabled(i) ? "1" : "0";
+        return shown;
+    };
+    // Edit, Cut, Copy, Paste, Clear.
+    EXPECT_EQ(enabled(), "00000");
+
+    mFrame = frame;
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(1)));
+    ASSERT_EQ(RoleNames(1), "y");
+    EXPECT_EQ(enabled(), "00100");
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(7168, 1, 1, nullptr)));
+    std::string copied;
+    ASSERT_TRUE(qel_UMFSClipboard::ReadFormulaClipboard(copied));
+    EXPECT_EQ(copied, R"(num[3.5,"3.5"])") << "the formula text of the number 3.5";
+
+    ASSERT_TRUE(choose("Simple Regression"));
+    EXPECT_EQ(enabled(), "00000");
     EXPECT_TRUE(mAlerts.texts.empty());
 }
