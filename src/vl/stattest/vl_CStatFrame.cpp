@@ -27,6 +27,8 @@
 #include "vl_CAnovaTableView.h"
 #include "vl_CAttributePanel.h"
 #include "vl_CChiSquare.h"
+#include "vl_CMultipleRegression.h"
+#include "vl_CMultipleRegressionView.h"
 #include "vl_CSpecPanelView.h"
 #include "vl_CTestSpecificViewCreator.h"
 #include "vl_CTitleBarView.h"
@@ -184,8 +186,13 @@ std::unique_ptr<qel_CPopupMenu> vl_CStatFrame::CreateContextMenu(const qel_CMous
         menu->AppendSeparator();
         mStatView->AddContextMenuItems(*menu);
     }
-    menu->AppendSeparator();
-    menu->CopyItemsFrom(qel_CPopupMenu(qel_CResourceFile::Get(), kObjectCommandsMenuID));
+    // The program's resources hold the menu; resources without it (a test's own tables)
+    // leave the object's commands out rather than the whole menu.
+    const qel_CResourceFile& resources = qel_CResourceFile::Get();
+    if (resources.FindMenu(kObjectCommandsMenuID) != nullptr) {
+        menu->AppendSeparator();
+        menu->CopyItemsFrom(qel_CPopupMenu(resources, kObjectCommandsMenuID));
+    }
     return menu;
 }
 
@@ -256,6 +263,9 @@ void vl_RegisterStatFrameClasses()
     vl_CTestSpecificViewRegistry& views = GetTestSpecificViewRegistry();
     views.Register(vl_CAnova::kClassID,
                    std::make_unique<vl_LIDTestSpecificViewCreator<vl_CAnovaTableView>>(vl_CAnovaTableView::kViewID));
+    views.Register(vl_CMultipleRegression::kClassID,
+                   std::make_unique<vl_LIDTestSpecificViewCreator<vl_CMultipleRegressionView>>(
+                       vl_CMultipleRegressionView::kViewID));
     for (const qel_FourCC test : {vl_CChiSquareGoodness::kClassID, vl_CChiSquareInd::kClassID})
         views.Register(test,
                        std::make_unique<vl_LIDTestSpecificViewCreator<vl_CSpecPanelView>>(vl_CSpecPanelView::kViewID));
