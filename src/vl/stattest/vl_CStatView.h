@@ -47,6 +47,7 @@ public:
     ~vl_CStatView() override;
 
     vl_CStatModel& GetModel() const { return mModel; }
+    vl_CStatComponent* GetComponent() const { return mComponent; }
     vl_CAttributePanel* GetAttributePanel() const { return mPanel; }
     qel_CView* GetSpecificView() const { return mSpecificView; }
     qel_CControlTextView* GetTextView() const;

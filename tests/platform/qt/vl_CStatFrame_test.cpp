@@ -21,6 +21,9 @@
 #include "qel_CStdFonts.h"
 #include "qel_CSpecialViews.h"
 #include "qel_CSystemEvent.h"
+#include "qel_CTable.h"
+#include "qel_CTableGeometry.h"
+#include "qel_CTableLayoutHelper.h"
 #include "qel_CTableView.h"
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
@@ -59,6 +62,7 @@
 #include "vl_CStatGraph.h"
 #include "vl_CStatGraphHolder.h"
 #include "vl_CMultipleRegression.h"
+#include "vl_CMultipleRegressionView.h"
 #include "vl_CTestMean.h"
 #include "vl_CTitleBarView.h"
 #include "vl_CToolbarWindow.h"
@@ -981,5 +985,118 @@ TEST_F(VlStatTestOnPage, CopyFormulaCopiesTheRegressionEquation)
 
     ASSERT_TRUE(choose("Simple Regression"));
     EXPECT_EQ(enabled(), "00000");
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A multiple regression shows its regression table, the equation's label and its ANOVA
+// table below the response. Attributes dropped on the regression table become predictors
+// where they land: on the constant's row before the others, below a predictor after it;
+// each drop is one undo step. Hiding the ANOVA table takes it out of the stack at once.
+TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
+{
+    // Two more predictors beside x: z and w.
+    vl_CAttributeReference z, w;
+    mCollection->AddAttribute(z, "z", 0);
+    mCollection->AddAttribute(w, "w", 0);
+    const double zs[] = {2, 9, 4, 4, 8, 1};
+    const double ws[] = {7, 1, 3, 8, 2, 5};
+    for (int32_t i = 0; i < 6; ++i) {
+        vl_CDataElement value;
+        value.SetReal(zs[i]);
+        mCollection->SetValue(i, z, value);
+        value.SetReal(ws[i]);
+        mCollection->SetValue(i, w, value);
+    }
+    // Every column of the case table in sight, for the header drags.
+    mTable->SetSize(qel_CPoint(390, 180));
+    Place(qel_FourChar("tflm"), QPointF(420, 360));
+    vl_CStatEstimateFrame* frame = nullptr;
+    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
+         f = Content().GetPage().GetFrameAfter(f))
+        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(f))
+            frame = found;
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(qel_CPoint(420, 400));
+    mFrame = frame;
+    ASSERT_TRUE(ChooseKind("Multiple Regression"));
+    const auto regression = [&] { return dynamic_cast<vl_CMultipleRegression*>(&Model().GetTest()); };
+    ASSERT_NE(regression(), nullptr);
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(1)));
+    QApplication::processEvents();
+    // The view is made again whenever the test object's handlers are installed again.
+    const auto view = [&] {
+        return dynamic_cast<vl_CMultipleRegressionView*>(frame->GetStatView()->GetSpecificView());
+    };
+    ASSERT_NE(view(), nullptr);
+    ASSERT_TRUE(view()->IsShown());
+    const auto table = [&]() -> CRegressionSolutionTableView& { return *view()->GetRegressionTableView(); };
+    // The labels of the regression table's coefficient rows.
+    const auto labels = [&] {
+        std::string shown;
+        for (int32_t row = 2; row < table().GetTable()->GetRowCount(); ++row)
+            shown += std::string(table().GetLayout()->GetCellText(qel_STableCell(0, row))) + "|";
+        return shown;
+    };
+    EXPECT_EQ(labels(), "Constant||") << "no predictor yet: the constant and an empty row";
+    // Drops the case table's column on the regression table at the height of the row.
+    const auto dropOnRow = [&](int32_t column, int32_t row) {
+        CItemsDrag drag = HeaderDrag(column);
+        double top = 0, bottom = 0;
+        table().GetTable()->GetGeometry()->GetRowExtent(row, top, bottom);
+        const qel_CPoint point = table().LocalToCanvas(qel_CPoint(20, top + 1));
+        qel_CDropHandler& handler = *frame->GetDropHandler();
+        return handler.DragEnter(drag, point) && handler.Drop(drag, point);
+    };
+    // The hint stands in grey under the rows while there is no predictor.
+    const auto greyPixels = [&] {
+        QApplication::processEvents();
+        const QImage image = Page().grab().toImage();
+        const qel_CRect r = table().GetFrameInCanvas();
+        int count = 0;
+        for (int y = static_cast<int>(r.top); y < static_cast<int>(r.bottom); ++y)
+            for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += std::abs(c.red() - 128) < 40 && c.red() == c.green() && c.green() == c.blue() ? 1 : 0;
+            }
+        return count;
+    };
+    const int withHint = greyPixels();
+
+    ASSERT_TRUE(dropOnRow(0, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(labels(), "Constant|x|");
+    EXPECT_LT(greyPixels() + 100, withHint) << "the hint goes with the first predictor";
+    ASSERT_TRUE(dropOnRow(2, 3));
+    QApplication::processEvents();
+    EXPECT_EQ(labels(), "Constant|x|z|") << "on a predictor's row: after it";
+    ASSERT_TRUE(dropOnRow(3, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(labels(), "Constant|w|x|z|") << "on the constant's row: before the others";
+    History().Undo();
+    QApplication::processEvents();
+    EXPECT_EQ(labels(), "Constant|x|z|");
+    EXPECT_EQ(regression()->GetPredictorCount(), 2);
+
+    // A click on a predictor's row selects it among the results.
+    {
+        double top = 0, bottom = 0;
+        table().GetTable()->GetGeometry()->GetRowExtent(4, top, bottom);
+        const qel_CPoint at = table().LocalToCanvas(qel_CPoint(20, (top + bottom) / 2));
+        Click(Page(), QPointF(at.x, at.y));
+        EXPECT_FALSE(regression()->GetResultsNode().IsSelected(0));
+        EXPECT_TRUE(regression()->GetResultsNode().IsSelected(1)) << "z's row";
+    }
+
+    // The ANOVA table under the label, out of the stack while hidden.
+    const auto anova = [&]() -> CRegressionAnovaTableView& { return *view()->GetAnovaTableView(); };
+    ASSERT_TRUE(anova().IsShown());
+    EXPECT_EQ(anova().GetFrameInSuper().top, view()->GetLabelView()->GetFrameInSuper().bottom);
+    const double tall = view()->GetPreferredSize().y;
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10989, 1, 1, nullptr)));
+    EXPECT_FALSE(anova().IsShown());
+    EXPECT_LT(view()->GetPreferredSize().y, tall);
+    History().Undo();
+    EXPECT_TRUE(anova().IsShown());
+    EXPECT_EQ(view()->GetPreferredSize().y, tall);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
