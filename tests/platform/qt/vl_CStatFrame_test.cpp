@@ -1021,7 +1021,12 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
     ASSERT_TRUE(ChooseKind("Multiple Regression"));
     const auto regression = [&] { return dynamic_cast<vl_CMultipleRegression*>(&Model().GetTest()); };
     ASSERT_NE(regression(), nullptr);
+    // The panel has one row, the response's; predictors go on the tables.
+    vl_CAttributePanel& panel = *frame->GetStatView()->GetAttributePanel();
+    EXPECT_EQ(panel.GetPreferredHeight(), panel.GetRowTextHeight() + 8);
+    EXPECT_EQ(panel.GetRoleAt(qel_CPoint(10, 6)), 1);
     ASSERT_TRUE(DropOnRole(1, HeaderDrag(1)));
+    ASSERT_EQ(RoleNames(1), "y");
     QApplication::processEvents();
     // The view is made again whenever the test object's handlers are installed again.
     const auto view = [&] {
