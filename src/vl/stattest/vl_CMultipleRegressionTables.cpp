@@ -2,10 +2,12 @@
 
 #include "qel_CGraphicsContext.h"
 #include "qel_CPropertyList.h"
+#include "qel_CStdColors.h"
 #include "qel_CStdFonts.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableSelection.h"
+#include "qel_StandardColors.h"
 #include "vl_CCollection.h"
 #include "vl_CDataElement.h"
 #include "vl_CListCellTextProperties.h"
@@ -71,6 +73,16 @@ void vl_CMultipleRegressionTables::CMultipleRegressionLayout::DrawCell(qel_CGrap
                                              table->GetGeometry()->GetCellRect(cell), false, selected, true, true);
 }
 
+void vl_CMultipleRegressionTables::CMultipleRegressionLayout::DrawCellBackground(qel_CGraphicsContext& context,
+                                                                                const qel_STableCell& cell)
+{
+    // The value cells draw their text in the highlight's contrast colour while selected:
+    // without the highlight under them they would vanish.
+    if (GetTable() == nullptr ||
+        !mOwner.DrawSelectedBackground(context, *GetTable(), cell, cell.row - kFirstRegressionPredictorRow))
+        vl_CColumnarResultsLayout::DrawCellBackground(context, cell);
+}
+
 qel_CTextAlignment vl_CMultipleRegressionTables::CMultipleRegressionLayout::GetCellAlignment(
     const qel_STableCell& cell) const
 {
@@ -130,6 +142,15 @@ void vl_CMultipleRegressionTables::CAnovaTableLayout::DrawCell(qel_CGraphicsCont
     GetCellValue(cell, value);
     vl_UCaseValueCell::DrawCellValueAndUnits(context, value, vl_CListCellTextProperties(GetColumnFormat(cell.column)),
                                              table->GetGeometry()->GetCellRect(cell), false, selected, true, true);
+}
+
+void vl_CMultipleRegressionTables::CAnovaTableLayout::DrawCellBackground(qel_CGraphicsContext& context,
+                                                                        const qel_STableCell& cell)
+{
+    const vl_CMultipleRegression* model = mOwner.GetModel();
+    const bool rows = model != nullptr && model->ShowsPredictorsInAnova() && GetTable() != nullptr;
+    if (!rows || !mOwner.DrawSelectedBackground(context, *GetTable(), cell, cell.row - kFirstAnovaPredictorRow))
+        vl_CAnovaTableLayout::DrawCellBackground(context, cell);
 }
 
 void vl_CMultipleRegressionTables::CAnovaTableLayout::GetHeadingText(const qel_STableCell& cell,
@@ -278,6 +299,17 @@ void vl_CMultipleRegressionTables::SelectPredictorRow(const qel_CMouseEvent& eve
     if (!modified && !selected)
         results.ClearSelection();
     results.SelectCases(j, !(modified && selected), 1);
+}
+
+bool vl_CMultipleRegressionTables::DrawSelectedBackground(qel_CGraphicsContext& context, const qel_CTable& table,
+                                                          const qel_STableCell& cell, int32_t j) const
+{
+    if (!IsPredictorSelected(j) || table.GetGeometry() == nullptr)
+        return false;
+    qel_CPenColors paint;
+    InitPenColors(paint, GetColorScheme().GetHiliteColor(), WhiteColor, kTransferCopy);
+    context.DrawRect(table.GetGeometry()->GetCellRect(cell), kDrawFill, paint);
+    return true;
 }
 
 void vl_CMultipleRegressionTables::ClearPredictorSelection()

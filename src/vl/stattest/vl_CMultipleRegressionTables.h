@@ -37,6 +37,8 @@ public:
         // Value cells as numbers with their units in the column's format, right-aligned and
         // highlighted while their predictor is selected; everything else as text.
         void DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell) override;
+        // The highlight under the cells of a selected predictor's row.
+        void DrawCellBackground(qel_CGraphicsContext& context, const qel_STableCell& cell) override;
         qel_CString GetCellText(const qel_STableCell& cell) const override;
         qel_CTextAlignment GetCellAlignment(const qel_STableCell& cell) const override;
         qel_CTextStyle GetCellTextStyle(const qel_STableCell& cell) const override;
@@ -53,6 +55,7 @@ public:
     public:
         CAnovaTableLayout(qel_CTable* table, vl_CMultipleRegressionTables& owner);
         void DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell) override;
+        void DrawCellBackground(qel_CGraphicsContext& context, const qel_STableCell& cell) override;
         void GetHeadingText(const qel_STableCell& cell, qel_CString& text) const override;
         // The predictor's name while predictors are shown, else "Regression".
         void GetSourceLabel(int32_t index, qel_CString& text) const override;
@@ -92,6 +95,10 @@ public:
     void SelectPredictorRow(const qel_CMouseEvent& event, int32_t j);
     // Clears the selection of the results.
     void ClearPredictorSelection();
+    // Fills the cell with the colour scheme's highlight when predictor j is selected;
+    // answers whether it did.
+    bool DrawSelectedBackground(qel_CGraphicsContext& context, const qel_CTable& table, const qel_STableCell& cell,
+                                int32_t j) const;
 
     void ReceiveNotification(qel_CNotification& notification) override;
 

@@ -225,8 +225,8 @@ void CRegressionLabelView::ForgetModel()
 
 void CRegressionLabelView::GetTexts(qel_CString& before, qel_CString& name, qel_CString& after) const
 {
-    // The template's text runs are "<T" count "x" and that many bytes; the first stands
-    // before the response's name, the second after it.
+    // The template's text runs are "<T", the count of bytes in hexadecimal, "x" and the
+    // bytes; the first stands before the response's name, the second after it.
     const qel_CString text = qel_CStringListItem(kLabelTexts, kLabelTemplate).GetString();
     std::vector<qel_CString> runs;
     for (size_t at = text.find("<T"); at != qel_CString::npos; at = text.find("<T", at + 2)) {
@@ -234,9 +234,9 @@ void CRegressionLabelView::GetTexts(qel_CString& before, qel_CString& name, qel_
         if (x == qel_CString::npos)
             break;
         const qel_CString digits = text.substr(at + 2, x - at - 2);
-        if (digits.empty() || digits.find_first_not_of("0123456789") != qel_CString::npos)
+        if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != qel_CString::npos)
             continue;
-        const size_t count = std::stoul(digits);
+        const size_t count = std::stoul(digits, nullptr, 16);
         runs.push_back(text.substr(x + 1, std::min(count, text.size() - x - 1)));
     }
     before = runs.size() > 0 ? runs[0] : qel_CString();
@@ -262,12 +262,14 @@ void CRegressionLabelView::Draw(qel_CCanvas& canvas)
     const double middle = GetSize().y / 2;
     double x = 2;
     const qel_CTextAlignment alignment(0, 48);
+    // Measured where it is drawn: an offscreen measure counts the trailing blank
+    // differently.
     context.DrawString(before, qel_CPoint(x, middle), style, alignment);
-    x += qel_CGraphicsContext::MeasureStringOffscreen(before, style).x;
+    x += context.MeasureString(before, style).x;
     qel_CPenColors attribute;
     InitPenColors(attribute, vl_UStdColors::GetAttributeColor(), WhiteColor, kTransferCopy);
     context.DrawString(name, qel_CPoint(x, middle), style, alignment, 1, attribute);
-    x += qel_CGraphicsContext::MeasureStringOffscreen(name, style).x;
+    x += context.MeasureString(name, style).x;
     context.DrawString(after, qel_CPoint(x, middle), style, alignment);
 }
 
@@ -330,6 +332,11 @@ void vl_CMultipleRegressionView::Relayout()
             view->UpdateContentSize();
     StackSubviews();
     UpdateExtent();
+    // The tables' cells change with every fit, also where their shape stays.
+    for (qel_CView* view : {static_cast<qel_CView*>(mRegressionView), static_cast<qel_CView*>(mLabelView),
+                            static_cast<qel_CView*>(mAnovaView)})
+        if (view != nullptr)
+            view->Invalidate();
     Invalidate();
 }
 

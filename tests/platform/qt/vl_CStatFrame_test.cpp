@@ -1066,6 +1066,11 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
         return count;
     };
     const int withHint = greyPixels();
+    {
+        qel_CString before, name, after;
+        view()->GetLabelView()->GetTexts(before, name, after);
+        EXPECT_EQ(std::string(before + name + after), "Regression Equation: y = ");
+    }
 
     ASSERT_TRUE(dropOnRow(0, 2));
     QApplication::processEvents();
@@ -1074,6 +1079,19 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
     ASSERT_TRUE(dropOnRow(2, 3));
     QApplication::processEvents();
     EXPECT_EQ(labels(), "Constant|x|z|") << "on a predictor's row: after it";
+    {
+        // The new predictor comes selected: its row stands on the highlight, its numbers
+        // in the contrast colour (they must not vanish white on white).
+        ASSERT_TRUE(regression()->GetResultsNode().IsSelected(1));
+        QApplication::processEvents();
+        const QImage image = Page().grab().toImage();
+        const qel_CRect cell = table().LocalToCanvas(table().GetCellRect(qel_STableCell(1, 4)));
+        int highlighted = 0, all = 0;
+        for (int y = static_cast<int>(cell.top) + 1; y < static_cast<int>(cell.bottom) - 1; ++y)
+            for (int x = static_cast<int>(cell.left) + 1; x < static_cast<int>(cell.right) - 1; ++x, ++all)
+                highlighted += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        EXPECT_GT(highlighted * 2, all) << "the cell of z's coefficient is highlighted";
+    }
     ASSERT_TRUE(dropOnRow(3, 2));
     QApplication::processEvents();
     EXPECT_EQ(labels(), "Constant|w|x|z|") << "on the constant's row: before the others";
