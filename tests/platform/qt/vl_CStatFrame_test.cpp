@@ -1110,6 +1110,23 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
         EXPECT_TRUE(regression()->GetResultsNode().IsSelected(1)) << "z's row";
     }
 
+    // Shown in the ANOVA table, the predictors have a row each there and take drops on
+    // them; hidden again, one "Regression" row.
+    const auto anovaLabels = [&] {
+        const qel_CTableView& anova = *view()->GetAnovaTableView();
+        std::string shown;
+        for (int32_t row = 2; row < anova.GetTable()->GetRowCount(); ++row)
+            shown += std::string(anova.GetLayout()->GetCellText(qel_STableCell(0, row))) + "|";
+        return shown;
+    };
+    EXPECT_EQ(anovaLabels(), "Regression|Residual|Total|");
+    EXPECT_FALSE(view()->GetAnovaTableView()->CanDragPredictors());
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10990, 1, 1, nullptr)));
+    EXPECT_EQ(anovaLabels(), "x|z|Residual|Total|");
+    EXPECT_TRUE(view()->GetAnovaTableView()->CanDragPredictors());
+    History().Undo();
+    EXPECT_EQ(anovaLabels(), "Regression|Residual|Total|");
+
     // The ANOVA table under the label, out of the stack while hidden.
     const auto anova = [&]() -> CRegressionAnovaTableView& { return *view()->GetAnovaTableView(); };
     ASSERT_TRUE(anova().IsShown());
