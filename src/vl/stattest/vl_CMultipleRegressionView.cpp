@@ -16,7 +16,11 @@
 #include "vl_CCollection.h"
 #include "vl_CMultipleRegression.h"
 #include "vl_CMultipleRegressionTables.h"
+#include "bdl_CComponent.h"
+#include "qel_CSystemEvent.h"
+#include "qel_UEventServices.h"
 #include "vl_CStatComponent.h"
+#include "vl_CStatContent.h"
 #include "vl_CStatView.h"
 #include "vl_UStdColors.h"
 
@@ -149,6 +153,56 @@ qel_CCommand* CRegressionTableView::MakeDropCommand(qel_CReadStream& stream, qel
 }
 
 qel_MCommandOwner* CRegressionTableView::GetCommandOwner() const { return qel_CView::GetCommandOwner(); }
+
+int32_t CRegressionTableView::GetPredictorAt(double y) const
+{
+    const qel_CTable* table = GetTable();
+    if (mModel == nullptr || table == nullptr || table->GetGeometry() == nullptr)
+        return -1;
+    // The first predictor's row is the one after the place before it.
+    const int32_t j = table->GetGeometry()->RowAt(y) - GetFirstPredictorRow() - 1;
+    return j >= 0 && j < mModel->GetPredictorCount() ? j : -1;
+}
+
+bool CRegressionTableView::HandleMouseDown(const qel_CMouseEvent& event)
+{
+    const bool handled = qel_CTableView::HandleMouseDown(event);
+    if (mModel == nullptr || !CanDragPredictors())
+        return handled;
+    const int32_t j = GetPredictorAt(CanvasToLocal(event.GetLocalWhere()).y);
+    if (j >= 0 && mModel->GetResultsNode().IsSelected(j))
+        qel_MDraggableView::TrackDrag(*this, event);
+    return handled;
+}
+
+void CRegressionTableView::GetOfferedFormats(std::vector<qel_FourCC>& codes)
+{
+    if (mModel != nullptr && CanDragPredictors()) {
+        codes.push_back(kAttributeFormat);
+        codes.push_back(kTextFormat);
+    }
+}
+
+void CRegressionTableView::WriteFormat(qel_CWriteStream& stream, qel_FourCC code)
+{
+    // The model keeps the selected predictors selected in the test object's role 0, which
+    // is what the content writes.
+    vl_CStatComponent* component = mComponent != nullptr ? mComponent : ComponentAbove(this);
+    if (mModel != nullptr && component != nullptr && component->GetStatContent() != nullptr)
+        component->GetStatContent()->WriteForStorage(stream, bdl_CStorageSpec(0, code));
+}
+
+void CRegressionTableView::DragWillStart(qel_CDragReference& drag)
+{
+    qel_MDraggableView::DragWillStart(drag);
+    qel_MEventServices::Get().SetCursor(kDraggingCursor);
+}
+
+void CRegressionTableView::DragEnded(qel_CDragReference& drag, bool result)
+{
+    qel_MDraggableView::DragEnded(drag, result);
+    qel_MEventServices::Get().SetCursor(kDraggableCursor);
+}
 
 void CRegressionTableView::ReceiveNotification(qel_CNotification& notification)
 {

@@ -5,6 +5,7 @@
 
 #include "qel_CStackingSuperView.h"
 #include "qel_CTableView.h"
+#include "qel_MDraggable.h"
 #include "qel_MDroppable.h"
 #include "qel_MNotifier.h"
 
@@ -21,11 +22,16 @@ class vl_CStatTest;
 // the drop point, from GetFirstPredictorRow (the place before the first predictor) to one
 // row past the last predictor; the predictors go in at that place, one undo step. The
 // feedback is a bar across the view at that row, or the whole row below it while the
-// model has no predictor. Redraws when the results' case selection ('Tslc') changes.
-// Main thread only.
-class CRegressionTableView : public qel_CTableView, public qel_MDroppableView {
+// model has no predictor. A press on a selected predictor's row drags the selected
+// predictors out, as attribute references ('DCar') and as their names ('Qtxt'), with
+// cursor 129 while the drag runs and 128 after it. Redraws when the results' case
+// selection ('Tslc') changes. Main thread only.
+class CRegressionTableView : public qel_CTableView, public qel_MDroppableView, public qel_MDraggableView {
 public:
     static constexpr qel_FourCC kAttributeFormat = qel_FourChar("DCar");
+    static constexpr qel_FourCC kTextFormat = qel_FourChar("Qtxt");
+    static constexpr int32_t kDraggableCursor = 128;
+    static constexpr int32_t kDraggingCursor = 129;
 
     CRegressionTableView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
                          vl_CMultipleRegression* model, vl_CStatComponent* component);
@@ -50,6 +56,18 @@ public:
     qel_CCommand* MakeDropCommand(qel_CReadStream& stream, qel_FourCC code) override;
     qel_MCommandOwner* GetCommandOwner() const override;
     void ReceiveNotification(qel_CNotification& notification) override;
+
+    // The table's click (which selects the predictor under it), then, on a row of a
+    // selected predictor, the drag of the selected predictors.
+    bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    // Dragging out: the selected predictors, as the test object writes its selected
+    // attributes for the format.
+    void GetOfferedFormats(std::vector<qel_FourCC>& codes) override;
+    void WriteFormat(qel_CWriteStream& stream, qel_FourCC code) override;
+    void DragWillStart(qel_CDragReference& drag) override;
+    void DragEnded(qel_CDragReference& drag, bool result) override;
+    // The predictor a local vertical position falls on; -1 for other rows.
+    int32_t GetPredictorAt(double y) const;
 
 protected:
     vl_CMultipleRegression* GetModel() const { return mModel; }

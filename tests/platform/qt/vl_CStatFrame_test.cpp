@@ -1108,6 +1108,18 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
         Click(Page(), QPointF(at.x, at.y));
         EXPECT_FALSE(regression()->GetResultsNode().IsSelected(0));
         EXPECT_TRUE(regression()->GetResultsNode().IsSelected(1)) << "z's row";
+        // Dragged out, the selected predictor goes as its attribute and as its name.
+        const auto written = [&](qel_FourCC code) {
+            qel_CDequeSink sink;
+            qel_CWriteStream stream(sink, true);
+            table().WriteFormat(stream, code);
+            return std::string(sink.GetBytes().begin(), sink.GetBytes().end());
+        };
+        std::vector<qel_FourCC> offered;
+        table().GetOfferedFormats(offered);
+        EXPECT_EQ(offered, (std::vector<qel_FourCC>{qel_FourChar("DCar"), qel_FourChar("Qtxt")}));
+        EXPECT_EQ(written(qel_FourChar("Qtxt")), "z");
+        EXPECT_FALSE(written(qel_FourChar("DCar")).empty());
     }
 
     // Shown in the ANOVA table, the predictors have a row each there and take drops on
