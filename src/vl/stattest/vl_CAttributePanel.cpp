@@ -16,6 +16,7 @@
 #include "vl_CStatComponent.h"
 #include "vl_CStatContent.h"
 #include "vl_CStatModel.h"
+#include "vl_CStatTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,24 +50,29 @@ void vl_CAttributePanel::MeasureRowText()
 
 double vl_CAttributePanel::GetPreferredHeight() const
 {
-    return mModel.GetRoleCount() * (mRowTextHeight + kMargin) + kMargin;
+    return mModel.GetTest().GetPanelRowCount() * (mRowTextHeight + kMargin) + kMargin;
 }
 
 qel_CRect vl_CAttributePanel::GetRowRect(int32_t role) const
 {
+    const vl_CStatTest& test = mModel.GetTest();
+    const int32_t row = test.GetPanelRowOfRole(role);
+    if (row < 0 || row >= test.GetPanelRowCount())
+        return qel_CRect();
     const double width = GetSize().x;
     const double step = mRowTextHeight + kMargin;
-    return qel_CRect(0, kMargin + role * step, width, kMargin + (role + 1) * step);
+    return qel_CRect(0, kMargin + row * step, width, kMargin + (row + 1) * step);
 }
 
 int32_t vl_CAttributePanel::GetRoleAt(const qel_CPoint& local) const
 {
-    const int32_t rows = mModel.GetRoleCount();
+    const vl_CStatTest& test = mModel.GetTest();
+    const int32_t rows = test.GetPanelRowCount();
     const qel_CPoint size = GetSize();
     if (rows <= 0 || local.x < 0 || local.y < 0 || local.x >= size.x || local.y >= size.y)
         return -1;
     const int32_t row = static_cast<int32_t>(std::trunc((local.y - kMargin) / (mRowTextHeight + kMargin)));
-    return std::clamp(row, 0, rows - 1);
+    return test.GetRoleOfPanelRow(std::clamp(row, 0, rows - 1));
 }
 
 void vl_CAttributePanel::GetRowText(int32_t role, qel_CString& text) const
@@ -82,14 +88,17 @@ void vl_CAttributePanel::Draw(qel_CCanvas& canvas)
 {
     qel_CViewContext context(canvas, *this);
     const qel_CTextStyle& font = GetDefaultTextFont();
-    for (int32_t role = 0; role < mModel.GetRoleCount(); ++role) {
+    const vl_CStatTest& test = mModel.GetTest();
+    for (int32_t line = 0; line < test.GetPanelRowCount(); ++line) {
+        const int32_t role = test.GetRoleOfPanelRow(line);
         const qel_CRect row = GetRowRect(role);
         qel_CString text;
         GetRowText(role, text);
         context.DrawString(text, qel_CPoint(row.left + 1, (row.top + row.bottom) / 2), font, qel_CTextAlignment(0, 48));
     }
     const int32_t selected = mModel.GetSelectedRole();
-    if (selected >= 0 && selected < mModel.GetRoleCount())
+    const int32_t selectedRow = selected >= 0 ? test.GetPanelRowOfRole(selected) : -1;
+    if (selectedRow >= 0 && selectedRow < test.GetPanelRowCount())
         context.DrawRect(GetRowRect(selected), kDrawFrame);
 }
 

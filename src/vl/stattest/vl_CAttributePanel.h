@@ -39,11 +39,13 @@ public:
     double GetRowTextHeight() const { return mRowTextHeight; }
     // Measures the row text again (after the text style changed).
     void MeasureRowText();
+    // The rows are the test's panel rows (GetPanelRowCount), each showing the role the
+    // test names for it.
     // The role of the row under a point in local coordinates: the top margin belongs to
     // the first row, anything below the last row inside the panel to the last row; -1
-    // outside the panel or without roles.
+    // outside the panel or without rows.
     int32_t GetRoleAt(const qel_CPoint& local) const;
-    // The local rectangle of the role's row.
+    // The local rectangle of the role's row; empty for a role without a row.
     qel_CRect GetRowRect(int32_t role) const;
     // The text drawn in the role's row.
     void GetRowText(int32_t role, qel_CString& text) const;

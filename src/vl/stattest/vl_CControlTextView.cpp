@@ -2,6 +2,7 @@
 
 #include "qel_CControlText.h"
 #include "qel_CMenu.h"
+#include "qel_CStdColors.h"
 #include "qel_CStdFonts.h"
 #include "qel_UStringLists.h"
 #include "qel_CSystemEvent.h"
@@ -12,7 +13,8 @@
 
 vl_CControlTextView::vl_CControlTextView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
                                          const qel_CTextStyle& style, uint16_t flags)
-    : qel_CTableControlTextView(superView, frame, viewId, style, flags)
+    : qel_CTableControlTextView(superView, frame, viewId, style, flags),
+      mPlainTextColor(GetSchemeColor3(GetColorScheme()))
 {
 }
 
@@ -32,6 +34,7 @@ int32_t vl_CControlTextView::AddContextMenuItems(qel_CPopupMenu& menu) const
 void vl_CControlTextView::StyleChanged()
 {
     SetTextStyle(GetDefaultTextFont());
+    mPlainTextColor = GetSchemeColor3(GetColorScheme());
     if (GetControlText() != nullptr)
         Rebuild();
     Invalidate();
@@ -59,6 +62,10 @@ bool vl_CControlTextView::GetNuggetRun(const qel_CTextNugget* nugget, int32_t in
         return false;
     if (!GetAppPreferences().UseColor())
         run.color = qel_CColor::From8Bit(0, 0, 0);
+    else if (nugget != nullptr && !nugget->IsEditable() && run.color == qel_CColor::From8Bit(0, 0, 0))
+        // Plain text in the framework's default black; runs of a colour of their own
+        // (formula values, units) keep it.
+        run.color = mPlainTextColor;
     return true;
 }
 

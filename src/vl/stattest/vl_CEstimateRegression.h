@@ -63,6 +63,9 @@ public:
     int32_t GetHintTextID() const override { return 13357; }
     // Swap roles 0 and 1.
     static int32_t MapRoleToEngine(int32_t role);
+    // The response's row above the predictor's.
+    int32_t GetRoleOfPanelRow(int32_t row) const override { return MapRoleToEngine(row); }
+    int32_t GetPanelRowOfRole(int32_t role) const override { return MapRoleToEngine(role); }
 
     vl_COperand& GetSlopeConfidence() const { return *mSlopeConfidence; }
     vl_COperand& GetPredictorValue() const { return *mPredictorValue; }

@@ -94,6 +94,10 @@ public:
     // The panel's rows against the engine's roles: row i shows engine role i + 1.
     static int32_t MapRoleToEngine(int32_t role) { return role + 1; }
     static int32_t MapEngineToRole(int32_t role) { return role - 1; }
+    // The panel shows the response alone: the predictors are dropped on the tables.
+    int32_t GetPanelRowCount() const override { return MapEngineToRole(GetRoleCount()); }
+    int32_t GetRoleOfPanelRow(int32_t row) const override { return MapRoleToEngine(row); }
+    int32_t GetPanelRowOfRole(int32_t role) const override { return MapEngineToRole(role); }
     // A separator, then "Hide Sequential Contributions Chart" (10988), "Hide ANOVA Table"
     // (10989) and "Show Predictors In ANOVA Table" (10990), list 845 items 9, 11 and 12.
     void AddMenuItems(qel_CMenu& menu) const override;

@@ -4,6 +4,7 @@
 #include "qel_CControlTextView.h"
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
+#include "qel_CResourceFile.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CHostWindow.h"
 #include "qel_CStdFonts.h"
@@ -11,6 +12,8 @@
 #include "qel_LStreamableClass.h"
 #include "qel_UClassRegistry.h"
 #include "qel_UDeferredCommands.h"
+#include "vl_CComponentMenuHandlers.h"
+#include "vl_CDocumentMenuHandler.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CNewStatTestCommand.h"
 #include "vl_CStatComponent.h"
@@ -24,6 +27,8 @@
 #include "vl_CAnovaTableView.h"
 #include "vl_CAttributePanel.h"
 #include "vl_CChiSquare.h"
+#include "vl_CMultipleRegression.h"
+#include "vl_CMultipleRegressionView.h"
 #include "vl_CSpecPanelView.h"
 #include "vl_CTestSpecificViewCreator.h"
 #include "vl_CTitleBarView.h"
@@ -181,7 +186,21 @@ std::unique_ptr<qel_CPopupMenu> vl_CStatFrame::CreateContextMenu(const qel_CMous
         menu->AppendSeparator();
         mStatView->AddContextMenuItems(*menu);
     }
+    // The program's resources hold the menu; resources without it (a test's own tables)
+    // leave the object's commands out rather than the whole menu.
+    const qel_CResourceFile& resources = qel_CResourceFile::Get();
+    if (resources.FindMenu(kObjectCommandsMenuID) != nullptr) {
+        menu->AppendSeparator();
+        menu->CopyItemsFrom(qel_CPopupMenu(resources, kObjectCommandsMenuID));
+    }
     return menu;
+}
+
+void vl_CStatFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu)
+{
+    vl_CFilteredFrame::UpdateContextMenu(event, menuBar, menu);
+    UpdateWindowCommands(menuBar,
+                         {kCmdViewInWindow, vl_CDuplicateComponentHandler::kCommandDuplicate, kCmdDeleteComponent});
 }
 
 void vl_CStatFrame::SelectHook()
@@ -244,6 +263,9 @@ void vl_RegisterStatFrameClasses()
     vl_CTestSpecificViewRegistry& views = GetTestSpecificViewRegistry();
     views.Register(vl_CAnova::kClassID,
                    std::make_unique<vl_LIDTestSpecificViewCreator<vl_CAnovaTableView>>(vl_CAnovaTableView::kViewID));
+    views.Register(vl_CMultipleRegression::kClassID,
+                   std::make_unique<vl_LIDTestSpecificViewCreator<vl_CMultipleRegressionView>>(
+                       vl_CMultipleRegressionView::kViewID));
     for (const qel_FourCC test : {vl_CChiSquareGoodness::kClassID, vl_CChiSquareInd::kClassID})
         views.Register(test,
                        std::make_unique<vl_LIDTestSpecificViewCreator<vl_CSpecPanelView>>(vl_CSpecPanelView::kViewID));

@@ -33,6 +33,8 @@ public:
     static constexpr qel_FourCC kTextViewID = qel_FourChar("stvw");
     static constexpr int16_t kObjectMenuID = 3584;
     static constexpr int16_t kPopupMenuID = 3585;
+    // The object's own commands at the end of the context menu.
+    static constexpr int16_t kObjectCommandsMenuID = 3585;
     // The size of a new frame.
     static qel_CPoint DefaultSize() { return qel_CPoint(280.0, 310.0); }
 
@@ -58,8 +60,13 @@ public:
     // A copy of the object menu; for a click on the test's view then the result text's
     // items (Cut 12, Copy 13, Paste 14 and Delete Text 15) and "Edit Formula" (7164), "Cut
     // Formula" (7165), "Copy Formula" (7168), "Paste Formula" (7166) and "Clear Formula"
-    // (7167), after the attribute panel selected the role under the click.
+    // (7167), after the attribute panel selected the role under the click; last, after a
+    // separator, the object's own commands of menu 3585: "View In Window" (2576),
+    // "Duplicate Test" (2537) and "Delete Test" (2538).
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    // The chain's update, then the object's own commands take the state the page's
+    // handlers give them for the frame (they are served there).
+    void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
     void SelectHook() override;
     void DeselectHook() override;
     vl_CCaseDataFilter* GetFilter() const override;

@@ -140,6 +140,13 @@ public:
     // Removes and adds again the attributes the test adds; answers whether it added any.
     virtual bool ReattachSharedModel() { return false; }
     virtual int32_t GetRoleCount() const = 0;
+    // The rows of the attribute panel against the roles: how many rows, the role a row
+    // shows and the row of a role (-1 for a role without a row). One row per role in role
+    // order here; a test whose panel lists its roles in another order, or leaves some out
+    // (those dropped elsewhere), says so.
+    virtual int32_t GetPanelRowCount() const { return GetRoleCount(); }
+    virtual int32_t GetRoleOfPanelRow(int32_t row) const { return row; }
+    virtual int32_t GetPanelRowOfRole(int32_t role) const { return role; }
     // 1 for a role below GetRoleCount, else 0.
     virtual int32_t GetRoleCapacity(int32_t role) const;
     virtual int32_t GetMenuNameIndex() const = 0;

@@ -12,6 +12,7 @@
 #include "qel_CViewContext.h"
 #include "qel_CFrameView.h"
 #include "vl_CAttributePanel.h"
+#include "vl_CMultRegressFormulaHdlr.h"
 #include "vl_CMultRegressionMenuHdlr.h"
 #include "vl_CMultipleRegression.h"
 #include "vl_CStatModel.h"
@@ -236,8 +237,11 @@ void vl_CStatView::RemoveTestMenuHandler()
 {
     if (mTestMenuHandler != nullptr && mTestMenuHost != nullptr)
         mTestMenuHost->RemoveHandler(mTestMenuHandler.get());
+    if (mTestFormulaHandler != nullptr && mTestMenuHost != nullptr)
+        mTestMenuHost->RemoveHandler(mTestFormulaHandler.get());
     mTestMenuHost = nullptr;
     mTestMenuHandler.reset();
+    mTestFormulaHandler.reset();
 }
 
 void vl_CStatView::RebuildTestMenuHandler()
@@ -249,6 +253,8 @@ void vl_CStatView::RebuildTestMenuHandler()
         return;
     mTestMenuHandler = std::make_unique<vl_CMultRegressionMenuHdlr>(nullptr, GetCommandOwner(), regression);
     frame->AddHandler(mTestMenuHandler.get(), false);
+    mTestFormulaHandler = std::make_unique<vl_CMultRegressFormulaHdlr>(regression);
+    frame->AddHandler(mTestFormulaHandler.get(), false);
     mTestMenuHost = frame;
 }
 

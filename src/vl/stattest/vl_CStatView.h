@@ -18,6 +18,7 @@ class vl_CStatComponent;
 class vl_CStatModel;
 class qel_MEventHandler;
 class vl_CControlTextView;
+class vl_CMultRegressFormulaHdlr;
 class vl_CMultRegressionMenuHdlr;
 class vl_CStatTest;
 
@@ -25,9 +26,9 @@ class vl_CStatTest;
 // test-specific view made by the registry for the test's class id (only while the test
 // HasResults), and the result text ('STmp', the model's verbose or terse text) in a
 // scroller ('ScVw', a vertical bar once the text is longer than the room) filling the
-// rest. While the test is a multiple regression, the handler of its menu items (chart,
-// ANOVA table, predictors in the table) sits in the chain of the enclosing frame, owned
-// here. It fills the kind pop-up of the frame with the menu names of the model's kind
+// rest. While the test is a multiple regression, the handlers of its menu items (chart,
+// ANOVA table, predictors in the table) and of its formula items (Copy Formula copies the
+// fitted equation) sit in the chain of the enclosing frame, owned here. It fills the kind pop-up of the frame with the menu names of the model's kind
 // (commands 11004 onwards, separators without a number) and keeps its title at the current
 // test's name, and rebuilds the object menu from the model's items. Inside a change batch
 // of the model it only notes what changed and catches up once at 'NSen'. The model,
@@ -46,6 +47,7 @@ public:
     ~vl_CStatView() override;
 
     vl_CStatModel& GetModel() const { return mModel; }
+    vl_CStatComponent* GetComponent() const { return mComponent; }
     vl_CAttributePanel* GetAttributePanel() const { return mPanel; }
     qel_CView* GetSpecificView() const { return mSpecificView; }
     qel_CControlTextView* GetTextView() const;
@@ -103,6 +105,7 @@ private:
     vl_CControlTextView* mTextView = nullptr;
     vl_CStatTest* mWatchedTest = nullptr;
     std::unique_ptr<vl_CMultRegressionMenuHdlr> mTestMenuHandler;
+    std::unique_ptr<vl_CMultRegressFormulaHdlr> mTestFormulaHandler;
     qel_MEventHandler* mTestMenuHost = nullptr;
     bool mTextPending = false;
     bool mLayoutPending = false;

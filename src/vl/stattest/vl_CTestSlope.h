@@ -38,6 +38,9 @@ public:
     // The panel's rows against the engine's roles: 0 and 1 swap, others stay.
     static int32_t MapRoleToEngine(int32_t role) { return role == 0 ? 1 : (role == 1 ? 0 : role); }
     static int32_t MapEngineToRole(int32_t role) { return MapRoleToEngine(role); }
+    // The response's row above the predictor's.
+    int32_t GetRoleOfPanelRow(int32_t row) const override { return MapRoleToEngine(row); }
+    int32_t GetPanelRowOfRole(int32_t role) const override { return MapEngineToRole(role); }
 
     vl_COperand& GetPredictorAttribute() const { return *mPredictor; }
     vl_COperand& GetResponseAttribute() const { return *mResponse; }

@@ -10,6 +10,7 @@
 #include "CVelmoraView.h"
 #include "DropTestSupport.h"
 #include "ViewTestSupport.h"
+#include "bdl_CComponentWindow.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CDequeSink.h"
 #include "qel_CControlTextView.h"
@@ -20,6 +21,9 @@
 #include "qel_CStdFonts.h"
 #include "qel_CSpecialViews.h"
 #include "qel_CSystemEvent.h"
+#include "qel_CTable.h"
+#include "qel_CTableGeometry.h"
+#include "qel_CTableLayoutHelper.h"
 #include "qel_CTableView.h"
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
@@ -27,6 +31,7 @@
 #include "qel_UAlerts.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_UInterchangeFormats.h"
+#include "qel_UMFSClipboard.h"
 #include "qel_qt_CEventServices.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "vl_CAttributePanel.h"
@@ -57,13 +62,16 @@
 #include "vl_CStatGraph.h"
 #include "vl_CStatGraphHolder.h"
 #include "vl_CMultipleRegression.h"
+#include "vl_CMultipleRegressionView.h"
 #include "vl_CTestMean.h"
 #include "vl_CTitleBarView.h"
 #include "vl_CToolbarWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -522,7 +530,7 @@ int32_t CurrentCursor()
 
 // The context menu of a click in the result text: the object menu, then the text's own
 // items, a separator and the formula items of its nuggets. A click on the title bar gives
-// the object menu alone.
+// the object menu alone. Both end with the object's own commands.
 TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
 {
     ASSERT_TRUE(ChooseKind("Test Mean"));
@@ -538,9 +546,23 @@ TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
     };
     const int32_t objectItems = mFrame->GetObjectMenu().CountItems();
     ASSERT_GT(objectItems, 0);
+    // The object's own commands close every context menu.
+    const std::pair<int32_t, const char*> ownCommands[] = {
+        {2576, "View In Window"}, {2537, "Duplicate Test"}, {2538, "Delete Test"}};
+    const auto expectOwnCommandsLast = [&](const qel_CPopupMenu& menu) {
+        const int32_t first = menu.CountItems() - static_cast<int32_t>(std::size(ownCommands));
+        EXPECT_TRUE(menu.IsSeparator(first - 1));
+        for (size_t i = 0; i < std::size(ownCommands); ++i) {
+            qel_CString text;
+            menu.GetItemText(first + static_cast<int32_t>(i), text);
+            EXPECT_EQ(menu.GetItemCommand(first + static_cast<int32_t>(i)), ownCommands[i].first);
+            EXPECT_EQ(text, ownCommands[i].second);
+        }
+    };
     std::unique_ptr<qel_CPopupMenu> titleMenu = clickAt(mFrame->GetTitleBar()->GetFrameInCanvas());
     ASSERT_NE(titleMenu, nullptr);
-    EXPECT_EQ(titleMenu->CountItems(), objectItems);
+    EXPECT_EQ(titleMenu->CountItems(), objectItems + 1 + static_cast<int32_t>(std::size(ownCommands)));
+    expectOwnCommandsLast(*titleMenu);
     std::unique_ptr<qel_CPopupMenu> menu = clickAt(mFrame->GetStatView()->GetTextView()->GetFrameInCanvas());
     ASSERT_NE(menu, nullptr);
     struct SItem {
@@ -554,7 +576,9 @@ TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
         {7164, "Edit Formula"},  {7165, "Cut Formula"},  {7168, "Copy Formula"}, {7166, "Paste Formula"},
         {7167, "Clear Formula"},
     };
-    ASSERT_EQ(menu->CountItems(), objectItems + static_cast<int32_t>(std::size(expected)));
+    ASSERT_EQ(menu->CountItems(),
+              objectItems + static_cast<int32_t>(std::size(expected)) + 1 + static_cast<int32_t>(std::size(ownCommands)));
+    expectOwnCommandsLast(*menu);
     for (size_t i = 0; i < std::size(expected); ++i) {
         const int32_t index = objectItems + static_cast<int32_t>(i);
         SCOPED_TRACE(index);
@@ -820,5 +844,311 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionAnswersItsDisplayItems)
 
     ASSERT_TRUE(choose("Simple Regression"));
     EXPECT_FALSE(DeliverCommand(frame, qel_CMenuEvent(10989, 1, 1, nullptr)));
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The context menu ends with the object's own commands, enabled as the page gives them:
+// View In Window shows the test by itself in a window of its own, Duplicate makes a second
+// test holding the same attribute and Delete takes the test away; each of the two edits is
+// one undo step, and the deleted test comes back with its attribute.
+TEST_F(VlStatTestOnPage, ItsContextMenuShowsDuplicatesAndDeletesTheTest)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    const auto testFrames = [this] {
+        std::vector<vl_CStatFrame*> frames;
+        for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
+             f = Content().GetPage().GetFrameAfter(f))
+            if (auto* found = dynamic_cast<vl_CStatFrame*>(f))
+                frames.push_back(found);
+        return frames;
+    };
+    // Opens the frame's context menu over its title bar, notes its items ("text" or "text
+    // (off)") and chooses the item of the text.
+    const auto choose = [this](vl_CStatFrame& frame, const QString& text) {
+        Content().GetPage().SetTarget(&frame);
+        std::vector<std::string> offered;
+        auto* chooser = new QTimer;
+        chooser->setInterval(5);
+        QObject::connect(chooser, &QTimer::timeout, [&offered, chooser, text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            chooser->stop();
+            chooser->deleteLater();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                offered.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
+                if (action->text() == text)
+                    chosen = action;
+            }
+            if (chosen != nullptr)
+                chosen->trigger();
+            else
+                menu->close();
+        });
+        chooser->start();
+        const qel_CRect title = frame.GetTitleBar()->GetFrameInCanvas();
+        const QPoint at(static_cast<int>(title.left + 10), static_cast<int>((title.top + title.bottom) / 2));
+        Mouse(Page(), QEvent::MouseButtonPress, at, Qt::RightButton);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, at, Page().mapToGlobal(at));
+        QApplication::sendEvent(&Page(), &context);
+        QApplication::processEvents();
+        return offered;
+    };
+    const std::vector<std::string> ownCommands = {"View In Window", "Duplicate Test", "Delete Test"};
+
+    std::vector<std::string> offered = choose(*mFrame, QStringLiteral("View In Window"));
+    ASSERT_GE(offered.size(), ownCommands.size());
+    EXPECT_EQ(std::vector<std::string>(offered.end() - 3, offered.end()), ownCommands);
+    bdl_CComponentWindow* window = bdl_CComponentWindow::Find(mFrame->GetComponent());
+    ASSERT_NE(window, nullptr);
+    auto* shown = dynamic_cast<vl_CStatFrame*>(window->GetFrame());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->GetTextView(), nullptr);
+    EXPECT_EQ(shown->GetStatContent(), mFrame->GetStatContent()) << "the window shows the same test";
+    EXPECT_EQ(testFrames().size(), 1u) << "the page keeps its one frame";
+    bdl_CComponentWindow::Close(mFrame->GetComponent());
+    EXPECT_EQ(bdl_CComponentWindow::Find(mFrame->GetComponent()), nullptr);
+
+    offered = choose(*mFrame, QStringLiteral("Duplicate Test"));
+    EXPECT_EQ(std::vector<std::string>(offered.end() - 3, offered.end()), ownCommands);
+    std::vector<vl_CStatFrame*> frames = testFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    for (vl_CStatFrame* frame : frames) {
+        qel_CString names;
+        frame->GetStatContent()->GetModel().GetRoleAttributeNames(0, names);
+        EXPECT_EQ(names, "x") << "the copy holds the same attribute";
+    }
+    History().Undo();
+    QApplication::processEvents();
+    ASSERT_EQ(testFrames().size(), 1u);
+
+    mFrame = testFrames().front();
+    choose(*mFrame, QStringLiteral("Delete Test"));
+    EXPECT_TRUE(testFrames().empty());
+    History().Undo();
+    QApplication::processEvents();
+    ASSERT_EQ(testFrames().size(), 1u);
+    mFrame = testFrames().front();
+    EXPECT_EQ(RoleNames(0), "x") << "the test comes back with its attribute";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Copy Formula on a multiple regression puts the fitted equation on the clipboard as a
+// formula: off before a response is dropped, then the constant alone (the mean of y,
+// 3.5). The other formula items stay off; once the model is another kind, nothing of the
+// regression answers Copy Formula any more.
+TEST_F(VlStatTestOnPage, CopyFormulaCopiesTheRegressionEquation)
+{
+    Place(qel_FourChar("tflm"), QPointF(420, 420));
+    vl_CStatEstimateFrame* frame = nullptr;
+    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
+         f = Content().GetPage().GetFrameAfter(f))
+        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(f))
+            frame = found;
+    ASSERT_NE(frame, nullptr);
+    const auto choose = [&](const char* name) {
+        qel_CPopupMenu& menu = frame->GetStatView()->GetKindPopup()->GetMenu();
+        int32_t index = -1;
+        return menu.FindItemByText(name, index) &&
+               DeliverCommand(frame, qel_CMenuEvent(menu.GetItemCommand(index), 1, 1, nullptr));
+    };
+    ASSERT_TRUE(choose("Multiple Regression"));
+    const auto enabled = [&] {
+        qel_CMenuBar bar;
+        auto made = std::make_unique<qel_CMenu>(int16_t{3584}, qel_CString("Model"));
+        for (const int32_t command : vl_CStatView::kFormulaItemCommands)
+            made->AppendItem(qel_CString("item"), command);
+        qel_CMenu* menu = made.get();
+        bar.AppendMenu(std::move(made));
+        bar.DisableAllItems();
+        DeliverUpdateMenus(frame, &bar, true);
+        std::string shown;
+        for (int32_t i = 0; i < menu->CountItems(); ++i)
+            shown += menu->IsItemEnabled(i) ? "1" : "0";
+        return shown;
+    };
+    // Edit, Cut, Copy, Paste, Clear.
+    EXPECT_EQ(enabled(), "00000");
+
+    mFrame = frame;
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(1)));
+    ASSERT_EQ(RoleNames(1), "y");
+    EXPECT_EQ(enabled(), "00100");
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(7168, 1, 1, nullptr)));
+    std::string copied;
+    ASSERT_TRUE(qel_UMFSClipboard::ReadFormulaClipboard(copied));
+    EXPECT_EQ(copied, R"(num[3.5,"3.5"])") << "the formula text of the number 3.5";
+
+    ASSERT_TRUE(choose("Simple Regression"));
+    EXPECT_EQ(enabled(), "00000");
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A multiple regression shows its regression table, the equation's label and its ANOVA
+// table below the response. Attributes dropped on the regression table become predictors
+// where they land: on the constant's row before the others, below a predictor after it;
+// each drop is one undo step. Hiding the ANOVA table takes it out of the stack at once.
+TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
+{
+    // Two more predictors beside x: z and w.
+    vl_CAttributeReference z, w;
+    mCollection->AddAttribute(z, "z", 0);
+    mCollection->AddAttribute(w, "w", 0);
+    const double zs[] = {2, 9, 4, 4, 8, 1};
+    const double ws[] = {7, 1, 3, 8, 2, 5};
+    for (int32_t i = 0; i < 6; ++i) {
+        vl_CDataElement value;
+        value.SetReal(zs[i]);
+        mCollection->SetValue(i, z, value);
+        value.SetReal(ws[i]);
+        mCollection->SetValue(i, w, value);
+    }
+    // Every column of the case table in sight, for the header drags.
+    mTable->SetSize(qel_CPoint(390, 180));
+    Place(qel_FourChar("tflm"), QPointF(420, 360));
+    vl_CStatEstimateFrame* frame = nullptr;
+    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
+         f = Content().GetPage().GetFrameAfter(f))
+        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(f))
+            frame = found;
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(qel_CPoint(420, 400));
+    mFrame = frame;
+    ASSERT_TRUE(ChooseKind("Multiple Regression"));
+    const auto regression = [&] { return dynamic_cast<vl_CMultipleRegression*>(&Model().GetTest()); };
+    ASSERT_NE(regression(), nullptr);
+    // The panel has one row, the response's; predictors go on the tables.
+    vl_CAttributePanel& panel = *frame->GetStatView()->GetAttributePanel();
+    EXPECT_EQ(panel.GetPreferredHeight(), panel.GetRowTextHeight() + 8);
+    EXPECT_EQ(panel.GetRoleAt(qel_CPoint(10, 6)), 1);
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(1)));
+    ASSERT_EQ(RoleNames(1), "y");
+    QApplication::processEvents();
+    // The view is made again whenever the test object's handlers are installed again.
+    const auto view = [&] {
+        return dynamic_cast<vl_CMultipleRegressionView*>(frame->GetStatView()->GetSpecificView());
+    };
+    ASSERT_NE(view(), nullptr);
+    ASSERT_TRUE(view()->IsShown());
+    const auto table = [&]() -> CRegressionSolutionTableView& { return *view()->GetRegressionTableView(); };
+    // The labels of the regression table's coefficient rows.
+    const auto labels = [&] {
+        std::string shown;
+        for (int32_t row = 2; row < table().GetTable()->GetRowCount(); ++row)
+            shown += std::string(table().GetLayout()->GetCellText(qel_STableCell(0, row))) + "|";
+        return shown;
+    };
+    EXPECT_EQ(labels(), "Constant||") << "no predictor yet: the constant and an empty row";
+    // Drops the case table's column on the regression table at the height of the row.
+    const auto dropOnRow = [&](int32_t column, int32_t row) {
+        CItemsDrag drag = HeaderDrag(column);
+        double top = 0, bottom = 0;
+        table().GetTable()->GetGeometry()->GetRowExtent(row, top, bottom);
+        const qel_CPoint point = table().LocalToCanvas(qel_CPoint(20, top + 1));
+        qel_CDropHandler& handler = *frame->GetDropHandler();
+        return handler.DragEnter(drag, point) && handler.Drop(drag, point);
+    };
+    // The hint stands in grey under the rows while there is no predictor.
+    const auto greyPixels = [&] {
+        QApplication::processEvents();
+        const QImage image = Page().grab().toImage();
+        const qel_CRect r = table().GetFrameInCanvas();
+        int count = 0;
+        for (int y = static_cast<int>(r.top); y < static_cast<int>(r.bottom); ++y)
+            for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += std::abs(c.red() - 128) < 40 && c.red() == c.green() && c.green() == c.blue() ? 1 : 0;
+            }
+        return count;
+    };
+    const int withHint = greyPixels();
+    {
+        qel_CString before, name, after;
+        view()->GetLabelView()->GetTexts(before, name, after);
+        EXPECT_EQ(std::string(before + name + after), "Regression Equation: y = ");
+    }
+
+    ASSERT_TRUE(dropOnRow(0, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(labels(), "Constant|x|");
+    EXPECT_LT(greyPixels() + 100, withHint) << "the hint goes with the first predictor";
+    ASSERT_TRUE(dropOnRow(2, 3));
+    QApplication::processEvents();
+    EXPECT_EQ(labels(), "Constant|x|z|") << "on a predictor's row: after it";
+    {
+        // The new predictor comes selected: its row stands on the highlight, its numbers
+        // in the contrast colour (they must not vanish white on white).
+        ASSERT_TRUE(regression()->GetResultsNode().IsSelected(1));
+        QApplication::processEvents();
+        const QImage image = Page().grab().toImage();
+        const qel_CRect cell = table().LocalToCanvas(table().GetCellRect(qel_STableCell(1, 4)));
+        int highlighted = 0, all = 0;
+        for (int y = static_cast<int>(cell.top) + 1; y < static_cast<int>(cell.bottom) - 1; ++y)
+            for (int x = static_cast<int>(cell.left) + 1; x < static_cast<int>(cell.right) - 1; ++x, ++all)
+                highlighted += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        EXPECT_GT(highlighted * 2, all) << "the cell of z's coefficient is highlighted";
+    }
+    ASSERT_TRUE(dropOnRow(3, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(labels(), "Constant|w|x|z|") << "on the constant's row: before the others";
+    History().Undo();
+    QApplication::processEvents();
+    EXPECT_EQ(labels(), "Constant|x|z|");
+    EXPECT_EQ(regression()->GetPredictorCount(), 2);
+
+    // A click on a predictor's row selects it among the results.
+    {
+        double top = 0, bottom = 0;
+        table().GetTable()->GetGeometry()->GetRowExtent(4, top, bottom);
+        const qel_CPoint at = table().LocalToCanvas(qel_CPoint(20, (top + bottom) / 2));
+        Click(Page(), QPointF(at.x, at.y));
+        EXPECT_FALSE(regression()->GetResultsNode().IsSelected(0));
+        EXPECT_TRUE(regression()->GetResultsNode().IsSelected(1)) << "z's row";
+        // Dragged out, the selected predictor goes as its attribute and as its name.
+        const auto written = [&](qel_FourCC code) {
+            qel_CDequeSink sink;
+            qel_CWriteStream stream(sink, true);
+            table().WriteFormat(stream, code);
+            return std::string(sink.GetBytes().begin(), sink.GetBytes().end());
+        };
+        std::vector<qel_FourCC> offered;
+        table().GetOfferedFormats(offered);
+        EXPECT_EQ(offered, (std::vector<qel_FourCC>{qel_FourChar("DCar"), qel_FourChar("Qtxt")}));
+        EXPECT_EQ(written(qel_FourChar("Qtxt")), "z");
+        EXPECT_FALSE(written(qel_FourChar("DCar")).empty());
+    }
+
+    // Shown in the ANOVA table, the predictors have a row each there and take drops on
+    // them; hidden again, one "Regression" row.
+    const auto anovaLabels = [&] {
+        const qel_CTableView& anova = *view()->GetAnovaTableView();
+        std::string shown;
+        for (int32_t row = 2; row < anova.GetTable()->GetRowCount(); ++row)
+            shown += std::string(anova.GetLayout()->GetCellText(qel_STableCell(0, row))) + "|";
+        return shown;
+    };
+    EXPECT_EQ(anovaLabels(), "Regression|Residual|Total|");
+    EXPECT_FALSE(view()->GetAnovaTableView()->CanDragPredictors());
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10990, 1, 1, nullptr)));
+    EXPECT_EQ(anovaLabels(), "x|z|Residual|Total|");
+    EXPECT_TRUE(view()->GetAnovaTableView()->CanDragPredictors());
+    History().Undo();
+    EXPECT_EQ(anovaLabels(), "Regression|Residual|Total|");
+
+    // The ANOVA table under the label, out of the stack while hidden.
+    const auto anova = [&]() -> CRegressionAnovaTableView& { return *view()->GetAnovaTableView(); };
+    ASSERT_TRUE(anova().IsShown());
+    EXPECT_EQ(anova().GetFrameInSuper().top, view()->GetLabelView()->GetFrameInSuper().bottom);
+    const double tall = view()->GetPreferredSize().y;
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10989, 1, 1, nullptr)));
+    EXPECT_FALSE(anova().IsShown());
+    EXPECT_LT(view()->GetPreferredSize().y, tall);
+    History().Undo();
+    EXPECT_TRUE(anova().IsShown());
+    EXPECT_EQ(view()->GetPreferredSize().y, tall);
     EXPECT_TRUE(mAlerts.texts.empty());
 }

@@ -9,6 +9,7 @@
 #include "qel_CControlText.h"
 #include "qel_CFrameView.h"
 #include "qel_CMenu.h"
+#include "qel_CStdColors.h"
 #include "qel_CStdFonts.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTableControlText.h"
@@ -77,6 +78,27 @@ TEST_F(VlControlTextView, DrawsEveryRunBlackWithoutColour)
     ASSERT_TRUE(view->GetNuggetRun(&nugget, 0, run));
     EXPECT_EQ(run.color, qel_CColor::From8Bit(0, 0, 0));
     EXPECT_FALSE(view->GetNuggetRun(&nugget, 1, run));
+    preferences.SetUseColor(before);
+}
+
+// With colour on, the plain words take the colour scheme's text colour and the typed
+// value keeps its own blue; a style change takes the scheme's colour again.
+TEST_F(VlControlTextView, PlainRunsTakeTheSchemesTextColour)
+{
+    qel_CTextNugget& typed = Show("x");
+    qel_CTextNugget& plain = *text.GetFirstNugget();
+    vl_CAppPreferences& preferences = GetAppPreferences();
+    const bool before = preferences.UseColor();
+    preferences.SetUseColor(true);
+    view->StyleChanged();
+    const qel_CColor& scheme = GetSchemeColor3(GetColorScheme());
+    EXPECT_EQ(view->GetPlainTextColor(), scheme);
+    qel_STextRun run;
+    ASSERT_TRUE(view->GetNuggetRun(&plain, 0, run));
+    EXPECT_EQ(run.text, "Name: ");
+    EXPECT_EQ(run.color, scheme);
+    ASSERT_TRUE(view->GetNuggetRun(&typed, 0, run));
+    EXPECT_EQ(run.color, qel_CColor::From8Bit(0, 0, 255));
     preferences.SetUseColor(before);
 }
 

@@ -258,6 +258,39 @@ TEST_F(VlStatView, ThePanelHasARowPerRoleAndHidesForTheEmptyTest)
     EXPECT_EQ(text, "Second attribute (numeric or categorical): weight");
 }
 
+// A test of slope lists the response above the predictor: the first row shows role 1 and
+// takes what is dropped or clicked there, the second role 0.
+TEST_F(VlStatView, ThePanelListsTheResponseOfASlopeTestFirst)
+{
+    Model().SwitchTestByName("Test Slope");
+    vl_CAttributePanel& panel = *view->GetAttributePanel();
+    ASSERT_TRUE(panel.IsShown());
+    const double h = panel.GetRowTextHeight();
+    EXPECT_EQ(panel.GetPreferredHeight(), 2 * (h + 4) + 4);
+    Model().AssignAttribute(0, height, -1, -1, 0);
+    Model().AssignAttribute(1, weight, -1, -1, 0);
+    // Rows: the point in the row, the role it shows, that role's row rectangle's top.
+    struct SRow {
+        const char* name;
+        double y;
+        int32_t role;
+        double top;
+    };
+    const SRow rows[] = {
+        {"first row", 4 + h / 2, 1, 4},
+        {"second row", 4 + h + 4 + h / 2, 0, 4 + h + 4},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(panel.GetRoleAt(qel_CPoint(10, row.y)), row.role);
+        EXPECT_EQ(panel.GetRowRect(row.role).top, row.top);
+    }
+    qel_CString text;
+    panel.GetRowText(1, text);
+    EXPECT_EQ(text.find("Response attribute"), 0u) << text;
+    EXPECT_NE(text.find("weight"), std::string::npos) << text;
+}
+
 TEST_F(VlStatView, ThePopUpListsTheTestsAndSwitchesAsOneUndoStep)
 {
     qel_CPopupMenuView* popup = view->GetKindPopup();
