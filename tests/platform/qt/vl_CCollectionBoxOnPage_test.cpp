@@ -1,8 +1,10 @@
-// A collection box in the running program: a sample drawn from a box on the page, run
-// again, the measures collected from the sample, and the box's cases exported as text.
+// A collection box in the running program: its context menu, a sample drawn from a box on
+// the page, run again, the measures collected from the sample, and the box's cases
+// exported as text.
 #include "CQuarloAppFixture.h"
 
 #include "bdl_CComponentFrame.h"
+#include "bdl_CComponentWindow.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
@@ -21,6 +23,7 @@
 #include "vl_CollectionFormulaTestSupport.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -62,6 +66,65 @@ protected:
         EXPECT_NE(frame, nullptr);
         frame->Expand(qel_CPoint(300, 160));
         return *frame;
+    }
+    // Right-clicks the box's corral at the point (window canvas), notes the context menu's
+    // items ("text", or "text (off)" when disabled, "text >" for a submenu) and triggers the
+    // item of the text (none: the menu closes).
+    std::vector<std::string> ChooseInContextMenu(const QPoint& at, const QString& text)
+    {
+        std::vector<std::string> offered;
+        auto* chooser = new QTimer;
+        chooser->setInterval(5);
+        QObject::connect(chooser, &QTimer::timeout, [&offered, chooser, text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            chooser->stop();
+            chooser->deleteLater();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                offered.push_back(action->text().toStdString() + (action->menu() != nullptr ? " >" : "") +
+                                  (action->isEnabled() ? "" : " (off)"));
+                if (action->text() == text)
+                    chosen = action;
+            }
+            if (chosen != nullptr)
+                chosen->trigger();
+            else
+                menu->close();
+        });
+        chooser->start();
+        Mouse(Page(), QEvent::MouseButtonPress, at, Qt::RightButton);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, at, Page().mapToGlobal(at));
+        QApplication::sendEvent(&Page(), &context);
+        Mouse(Page(), QEvent::MouseButtonRelease, at, Qt::RightButton);
+        QApplication::processEvents();
+        return offered;
+    }
+    // Whether the Object menu, as it shows now, enables its item whose text starts so.
+    bool ObjectMenuEnables(const QString& start) const
+    {
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (menu == nullptr || menu->title() != QStringLiteral("Object"))
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(start))
+                    return action->isEnabled();
+        }
+        ADD_FAILURE() << "no Object menu item " << start.toStdString();
+        return false;
+    }
+    int CountBoxes() const
+    {
+        int count = 0;
+        const bdl_COverlapFrameContainer& page = Content().GetPage();
+        for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+            count += dynamic_cast<vl_CCollectionFrame*>(f) != nullptr ? 1 : 0;
+        return count;
     }
     // The box on the page whose collection has the name; null when none has.
     vl_CCollectionFrame* BoxNamed(const std::string& name) const
@@ -251,6 +314,72 @@ TEST_F(VlCollectionBoxOnPage, ImportsAChosenFileIntoTheTargetedBox)
     EXPECT_TRUE(mAlerts.texts.empty());
     mApp->GetDocuments()[0]->GetDocument().GetUndoHistory().Undo();
     EXPECT_EQ(collection.GetCaseCount(), 0);
+}
+
+// A right-click on a targeted box with cases offers View In Window, Duplicate Collection
+// and Delete Collection exactly when the Object menu does (they were always off in the
+// box's menu), Inspect as the Object menu's Inspect Object; each does its work, and
+// Duplicate and Delete are undone as one step each.
+TEST_F(VlCollectionBoxOnPage, ItsContextMenuOffersTheObjectMenusCommandsAndTheyUndo)
+{
+    vl_CCollectionFrame* box = &NewBox();
+    vl_CDocument& document = mApp->GetDocuments()[0]->GetDocument();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document, *box->GetCollection(), 3, -1))->Do(true));
+    document.GetUndoHistory().Clear();
+    // An empty spot of the corral, below the three icons.
+    const auto spot = [](const vl_CCollectionFrame& frame) {
+        const qel_CRect r = frame.GetCorralView()->GetFrameInCanvas();
+        return QPoint(static_cast<int>(r.left) + 20, static_cast<int>(r.bottom) - 10);
+    };
+    Content().GetPage().SetTarget(box);
+    struct SRow {
+        const char* item;
+        const char* objectItem;
+    };
+    // The page's three commands, and Inspect, which nothing offers yet.
+    const SRow rows[] = {{"View In Window", "View In Window"},
+                         {"Duplicate Collection", "Duplicate"},
+                         {"Delete Collection", "Delete"},
+                         {"Inspect", "Inspect Object"}};
+    const std::vector<std::string> offered = ChooseInContextMenu(spot(*box), QString());
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(Content().GetPage().GetTarget(), box) << "the right-click keeps the box targeted";
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.item);
+        const bool objectMenu = ObjectMenuEnables(QString::fromUtf8(row.objectItem));
+        const std::string shown = std::string(row.item) + (objectMenu ? "" : " (off)");
+        std::string listed;
+        for (const std::string& item : offered)
+            listed += "[" + item + "] ";
+        EXPECT_TRUE(std::find(offered.begin(), offered.end(), shown) != offered.end())
+            << shown << " not among " << listed;
+    }
+    EXPECT_TRUE(ObjectMenuEnables(QStringLiteral("Duplicate")));
+    EXPECT_FALSE(ObjectMenuEnables(QStringLiteral("Inspect Object")));
+
+    ChooseInContextMenu(spot(*box), QStringLiteral("Duplicate Collection"));
+    EXPECT_EQ(CountBoxes(), 2);
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(CountBoxes(), 1);
+
+    box = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    Content().GetPage().SetTarget(box);
+    ChooseInContextMenu(spot(*box), QStringLiteral("Delete Collection"));
+    EXPECT_EQ(CountBoxes(), 0);
+    document.GetUndoHistory().Undo();
+    ASSERT_EQ(CountBoxes(), 1);
+    box = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCollection()->GetCaseCount(), 3) << "the box comes back with its cases";
+
+    Content().GetPage().SetTarget(box);
+    ChooseInContextMenu(spot(*box), QStringLiteral("View In Window"));
+    bdl_CComponentWindow* window = bdl_CComponentWindow::Find(box->GetComponent());
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(dynamic_cast<vl_CCollectionFrame*>(window->GetFrame()), nullptr);
+    bdl_CComponentWindow::Close(box->GetComponent());
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 } // namespace
