@@ -68,8 +68,9 @@ protected:
         return *frame;
     }
     // Right-clicks the box's corral at the point (window canvas), notes the context menu's
-    // items ("text", or "text (off)" when disabled, "text >" for a submenu) and triggers the
-    // item of the text (none: the menu closes).
+    // items ("text", or "text (off)" when disabled, "text >" for a submenu, followed by its
+    // items as "text > item") and triggers the item of the text ("submenu/item" for one in
+    // a submenu; none: the menu closes).
     std::vector<std::string> ChooseInContextMenu(const QPoint& at, const QString& text)
     {
         std::vector<std::string> offered;
@@ -81,14 +82,24 @@ protected:
                 return;
             chooser->stop();
             chooser->deleteLater();
+            const auto shown = [](const QAction& action, const std::string& prefix) {
+                return prefix + action.text().toStdString() + (action.menu() != nullptr ? " >" : "") +
+                       (action.isEnabled() ? "" : " (off)");
+            };
             QAction* chosen = nullptr;
             for (QAction* action : menu->actions()) {
                 if (action->isSeparator())
                     continue;
-                offered.push_back(action->text().toStdString() + (action->menu() != nullptr ? " >" : "") +
-                                  (action->isEnabled() ? "" : " (off)"));
+                offered.push_back(shown(*action, ""));
                 if (action->text() == text)
                     chosen = action;
+                if (action->menu() == nullptr)
+                    continue;
+                for (QAction* inner : action->menu()->actions()) {
+                    offered.push_back(shown(*inner, action->text().toStdString() + " > "));
+                    if (action->text() + QLatin1Char('/') + inner->text() == text)
+                        chosen = inner;
+                }
             }
             if (chosen != nullptr)
                 chosen->trigger();
@@ -379,6 +390,54 @@ TEST_F(VlCollectionBoxOnPage, ItsContextMenuOffersTheObjectMenusCommandsAndTheyU
     ASSERT_NE(window, nullptr);
     EXPECT_NE(dynamic_cast<vl_CCollectionFrame*>(window->GetFrame()), nullptr);
     bdl_CComponentWindow::Close(box->GetComponent());
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The box's context menu holds the Import submenu: Import From File there imports the
+// chosen file into this box as one undo step, and with the collection's values locked the
+// submenu is off.
+TEST_F(VlCollectionBoxOnPage, ItsContextMenusImportSubmenuImportsIntoTheBox)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CCollection& collection = *box.GetCollection();
+    vl_CDocument& document = mApp->GetDocuments()[0]->GetDocument();
+    const std::filesystem::path file = mFolder / "heights.txt";
+    std::ofstream(file, std::ios::binary) << "height\n1.5\n2\n";
+    Content().GetPage().SetTarget(&box);
+    const qel_CRect corral = box.GetCorralView()->GetFrameInCanvas();
+    const QPoint spot(static_cast<int>(corral.left) + 20, static_cast<int>(corral.top) + 20);
+
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&watcher, &file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        watcher.stop();
+        dialog->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    watcher.start();
+    const std::vector<std::string> offered =
+        ChooseInContextMenu(spot, QStringLiteral("Import/Import From File..."));
+    const auto at = std::find(offered.begin(), offered.end(), "Import >");
+    ASSERT_TRUE(at != offered.end());
+    ASSERT_GE(offered.end() - at, 4);
+    EXPECT_EQ(at[1], "Import > Import From File...");
+    EXPECT_EQ(at[2], "Import > Import From URL...");
+    EXPECT_EQ(at[3], "Export Collection...") << "the submenu sits before Export Collection";
+    EXPECT_EQ(Content().CountComponents(), 1) << "no new collection";
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    vl_CAttributeReference height;
+    ASSERT_TRUE(collection.FindAttribute("height", height, false));
+    EXPECT_EQ(collection.GetNumber(1, height), 2);
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(collection.GetCaseCount(), 0);
+
+    collection.SetLockFlags(vl_CCollection::kLockValuesFlag);
+    const std::vector<std::string> locked = ChooseInContextMenu(spot, QString());
+    EXPECT_TRUE(std::find(locked.begin(), locked.end(), "Import > (off)") != locked.end());
+    EXPECT_TRUE(std::find(locked.begin(), locked.end(), "Import > Import From File... (off)") != locked.end());
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
