@@ -15,6 +15,7 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CComplexThing.h"
+#include "vl_CDataElement.h"
 #include "vl_CCorralView.h"
 #include "vl_CFormula.h"
 #include "vl_CMeasuresModel.h"
@@ -438,6 +439,59 @@ TEST_F(VlCollectionBoxOnPage, ItsContextMenusImportSubmenuImportsIntoTheBox)
     const std::vector<std::string> locked = ChooseInContextMenu(spot, QString());
     EXPECT_TRUE(std::find(locked.begin(), locked.end(), "Import > (off)") != locked.end());
     EXPECT_TRUE(std::find(locked.begin(), locked.end(), "Import > Import From File... (off)") != locked.end());
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Stack Attributes in the box's context menu: off with one attribute; with A and B over
+// three cases it makes a new collection of six cases, Group and Value, A's first, and one
+// undo step takes it away.
+TEST_F(VlCollectionBoxOnPage, ItsContextMenuStacksAttributesIntoANewCollection)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CCollection& collection = *box.GetCollection();
+    collection.SetName("Wide");
+    vl_CDocument& document = mApp->GetDocuments()[0]->GetDocument();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document, collection, 3, -1))->Do(true));
+    vl_CAttributeReference a, b;
+    collection.AddAttribute(a, "A", 0);
+    for (int32_t i = 0; i < 3; ++i)
+        collection.SetNumber(i, a, i + 1);
+    document.GetUndoHistory().Clear();
+    Content().GetPage().SetTarget(&box);
+    const qel_CRect corral = box.GetCorralView()->GetFrameInCanvas();
+    const QPoint spot(static_cast<int>(corral.left) + 20, static_cast<int>(corral.bottom) - 10);
+
+    const std::vector<std::string> one = ChooseInContextMenu(spot, QString());
+    EXPECT_TRUE(std::find(one.begin(), one.end(), "Stack Attributes (off)") != one.end());
+
+    collection.AddAttribute(b, "B", 0);
+    for (int32_t i = 0; i < 3; ++i)
+        collection.SetNumber(i, b, 10 * (i + 1));
+    ChooseInContextMenu(spot, QStringLiteral("Stack Attributes"));
+    ASSERT_EQ(CountBoxes(), 2);
+    vl_CCollectionFrame* stacked = nullptr;
+    const bdl_COverlapFrameContainer& page = Content().GetPage();
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+        if (auto* other = dynamic_cast<vl_CCollectionFrame*>(f); other != nullptr && other != &box)
+            stacked = other;
+    ASSERT_NE(stacked, nullptr);
+    vl_CCollection& longForm = *stacked->GetCollection();
+    ASSERT_EQ(longForm.GetCaseCount(), 6);
+    vl_CAttributeReference group, value;
+    ASSERT_TRUE(longForm.FindAttribute("Group", group, false));
+    ASSERT_TRUE(longForm.FindAttribute("Value", value, false));
+    const double values[] = {1, 2, 3, 10, 20, 30};
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        vl_CDataElement cell;
+        longForm.GetValue(i, group, cell, kUnitModeAsStored);
+        qel_CString name;
+        cell.GetText(name);
+        EXPECT_EQ(name, qel_CString(i < 3 ? "A" : "B"));
+        EXPECT_EQ(longForm.GetNumber(i, value), values[i]);
+    }
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(CountBoxes(), 1);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
