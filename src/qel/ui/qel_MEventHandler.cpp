@@ -7,6 +7,26 @@
 
 #include <algorithm>
 
+namespace {
+
+// Every '&' goes from the item texts of the menu and of its submenus.
+void RemoveMarkers(qel_CMenu& menu)
+{
+    for (int32_t i = 0; i < menu.CountItems(); ++i) {
+        qel_CString text;
+        menu.GetItemText(i, text);
+        if (text.find('&') != qel_CString::npos) {
+            std::erase(text, '&');
+            // Set as it is: no marker is left to strip.
+            menu.SetItemText(i, text);
+        }
+        if (qel_CMenu* submenu = menu.GetSubmenuOfItem(i))
+            RemoveMarkers(*submenu);
+    }
+}
+
+} // namespace
+
 qel_MEventHandler::qel_MEventHandler(qel_MEventHandler* nextHandler, int32_t priority)
     : mNextHandler(nextHandler), mPriority(priority)
 {
@@ -100,15 +120,10 @@ bool qel_MEventHandler::HandleContextClick(const qel_CMouseEvent& event)
     {
         qel_CTempMenuBar bar(*menu);
         UpdateContextMenu(event, bar, *menu);
-        for (int32_t i = 0; i < menu->CountItems(); ++i) {
-            qel_CString text;
-            menu->GetItemText(i, text);
-            if (text.find('&') != qel_CString::npos) {
-                std::erase(text, '&');
-                // Set as it is: no marker is left to strip.
-                menu->SetItemText(i, text);
-            }
-        }
+        // Without this a submenu's item (often without a command of its own) stayed
+        // disabled, so the submenu could never be opened.
+        bar.EnableSubmenuItems();
+        RemoveMarkers(*menu);
         command = TrackPopupMenuAndPost(*menu, GetContextMenuWindow(event), event.GetGlobalWhere());
     }
     OnContextMenuChoice(*menu, command);

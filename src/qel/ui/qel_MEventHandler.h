@@ -42,8 +42,10 @@ public:
     virtual bool HandleCharKey(const qel_CCharKeyEvent& event);
     // A context click: CreateContextMenu, then every open window is redrawn at once, so
     // that no stale drawing sits under the menu; without a menu the answer is false.
-    // Otherwise the menu is prepared through a temporary menu bar (UpdateContextMenu),
-    // every '&' is removed from its item texts, it pops up at the click in
+    // Otherwise the menu is prepared through a temporary menu bar (UpdateContextMenu), an
+    // item carrying a submenu is then enabled exactly when some item below it is (as the
+    // menu bar's update pass does), every '&' is removed from the item texts of the menu
+    // and its submenus, it pops up at the click in
     // GetContextMenuWindow and a chosen command is queued to reach that window as a
     // menu-command event (TrackPopupMenuAndPost); OnContextMenuChoice hears the choice (0
     // for none), the menu is deleted and the answer is true.

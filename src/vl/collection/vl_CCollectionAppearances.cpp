@@ -291,6 +291,22 @@ qel_CPoint vl_CCollectionAppearances::GetLastGridCell() const
 void vl_CCollectionAppearances::PlaceNewCases(int32_t first, int32_t count, const qel_CPoint& start)
 {
     vl_UCaseGrid::PlaceNewCases(*this, first, count, start);
+    // Cases that came in a holder of their own (a second import into the box) had a
+    // caption column without the collection's caption formula, and showed "a case" beside
+    // the cases captioned from their values: that holder gets the formula too.
+    if (std::unique_ptr<vl_CFormula> formula = GetCaptionFormula()) {
+        bool lacking = false;
+        for (int32_t i = first; i < first + count && !lacking; ++i) {
+            const SEntry entry = Locate(i);
+            const vl_CAttribute* column =
+                entry.parts.caption != nullptr ? FindNamed(*entry.parts.caption->GetSubAttributes(), kCaptionText)
+                                               : nullptr;
+            const vl_CFormula* own = column != nullptr ? column->GetFormulaConst() : nullptr;
+            lacking = column != nullptr && (own == nullptr || own->IsEmpty());
+        }
+        if (lacking)
+            SetCaptionFormula(std::move(formula));
+    }
     qel_CString caption;
     LoadIndexedString(caption, kCaseTextsList, kNewCaseCaption);
     qel_CIcon icon;
@@ -400,7 +416,10 @@ void vl_CCollectionAppearances::SetCaptionFormula(std::unique_ptr<vl_CFormula> f
     vl_CAttributeReference caption;
     if (!FindCaption(caption))
         return;
-    // Every holder's caption column computes its own cases.
+    // Every holder's caption column computes its own cases. A case is refreshed by its
+    // index in the collection, so each copy works in the collection's namespace: in its
+    // holder's, the cases of a second holder read past that holder's rows and came out
+    // empty.
     for (int32_t k = 0; k < mCollection.GetCases().GetArrayCount(); ++k) {
         vl_CCaseDataNode* holder = mCollection.GetCases().GetArray(k);
         const SParts parts = GetParts(holder);
@@ -410,7 +429,7 @@ void vl_CCollectionAppearances::SetCaptionFormula(std::unique_ptr<vl_CFormula> f
         if (column == nullptr)
             continue;
         auto own = std::make_unique<vl_CFormula>(*formula);
-        own->SetNamespace(std::make_unique<vl_CCaseDataNamespace>(mCollection.GetNamespaceOwner(), holder));
+        own->SetNamespace(std::unique_ptr<vl_CNamespace>(mCollection.MakeNamespace()));
         column->SetFormula(std::move(own));
     }
     mCollection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, mCollection.GetCaseCount());

@@ -591,6 +591,18 @@ std::unique_ptr<qel_CPopupMenu> vl_CCollectionFrame::CreateContextMenu(const qel
     return std::make_unique<qel_CPopupMenu>(qel_CResourceFile::Get(), kContextMenuID);
 }
 
+void vl_CCollectionFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar,
+                                            qel_CPopupMenu& menu)
+{
+    vl_CFilteredFrame::UpdateContextMenu(event, menuBar, menu);
+    // The page's handlers sit on the window's root view, outside the frame's chain: without
+    // asking them these three stayed disabled while the Object menu offered them.
+    constexpr int32_t kViewInWindow = 2576;
+    constexpr int32_t kDuplicateCollection = 2537;
+    constexpr int32_t kDeleteCollection = 2538;
+    UpdateWindowCommands(menuBar, {kViewInWindow, kDuplicateCollection, kDeleteCollection});
+}
+
 bool vl_CCollectionFrame::AdjustCursor(const qel_CPoint& point)
 {
     // The mouse point is in the frame's own coordinates; the handle parts are on the page.

@@ -97,6 +97,9 @@ public:
     // collapsed.
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
     static constexpr int16_t kContextMenuID = 2560;
+    // The frame's own handlers set their items; View In Window, Duplicate and Delete
+    // Collection are the page's, enabled exactly as the Object menu enables them.
+    void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
     // Over the size box the resize cursor (application cursor 132); elsewhere the base's.
     bool AdjustCursor(const qel_CPoint& point) override;
     static constexpr int32_t kSizeBoxCursor = 132;

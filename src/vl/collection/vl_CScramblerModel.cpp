@@ -9,6 +9,7 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CDataElement.h"
+#include "vl_CGenericCaseData.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CRandomGenerator.h"
 #include "vl_CSimulationSpec.h"
@@ -170,8 +171,14 @@ void vl_CScramblerModel::ShuffleColumn(vl_CHomoCaseArray& cases, const vl_CAttri
     // permutation without a cell read and a store per case.
     const int32_t n = cases.GetCaseCount();
     vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
-    for (int32_t i = 0; i < n - 1; ++i)
-        column->SwapCases(i, i + random.NextIndex(n - i));
+    const auto shuffle = [&](auto& cells) {
+        for (int32_t i = 0; i < n - 1; ++i)
+            cells.SwapCases(i, i + random.NextIndex(n - i));
+    };
+    if (vl_CGenericCaseData* cells = GenericColumnOf(column))
+        shuffle(*cells);
+    else
+        shuffle(*column);
 }
 
 void vl_CScramblerModel::Run()
@@ -179,19 +186,27 @@ void vl_CScramblerModel::Run()
     vl_CCollection& destination = *GetDestination();
     vl_CCollection& source = *GetSourceCaseData();
     qel_CChangeBatchScope batch(destination.AsNotifier());
+    // The copy is made while the previous cases still stand: the memory they give back is
+    // then taken by the next run's copy, where freeing them first handed it to the system
+    // and every run faulted its pages in again. Reading the source draws nothing, so the
+    // shuffle's draws are the same.
+    const int32_t count = source.GetCaseCount();
+    std::unique_ptr<vl_CHomoCaseArray> copy;
+    if (count > 0) {
+        ComputeFormulaValues(source, 0, count);
+        std::vector<int32_t> all(static_cast<size_t>(count));
+        std::iota(all.begin(), all.end(), 0);
+        copy = CopyCases(source, all);
+    }
     if (destination.GetCaseCount() > 0)
         destination.RemoveCases(0, destination.GetCaseCount());
     vl_USynchronizeAttributes::SynchronizeCollectionAttributes(source.GetCases(), destination.GetCases(), kCopyOptions,
                                                                &destination,
                                                                vl_USynchronizeAttributes::kKeepFormulaAttributes);
-    const int32_t count = source.GetCaseCount();
     if (count == 0)
         return;
-    ComputeFormulaValues(source, 0, count);
     const qel_CString& name = GetScrambledAttribute();
-    std::vector<int32_t> all(static_cast<size_t>(count));
-    std::iota(all.begin(), all.end(), 0);
-    if (std::unique_ptr<vl_CHomoCaseArray> copy = CopyCases(source, all)) {
+    if (copy) {
         // The shuffle happens in the copy before the collection takes it: nothing is
         // announced case by case.
         vl_CAttributeReference scrambled;

@@ -17,6 +17,7 @@
 #include "vl_CDataElement.h"
 #include "vl_CEngineContent.h"
 #include "vl_CFormula.h"
+#include "vl_CGenericCaseData.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CMeasuresModel.h"
 #include "vl_CSamplerModel.h"
@@ -313,17 +314,31 @@ std::unique_ptr<vl_CHomoCaseArray> vl_CSimulationModel::CopyCases(const vl_CColl
         vl_CDataElement value;
         if (readAll)
             collection.ReadValues(0, sourceCount, from, column.data(), kUnitModeAsStored);
-        for (int32_t n = 0; n < count; ++n) {
-            const int32_t i = indices[static_cast<size_t>(n)];
-            if (readAll) {
-                target->SetValue(n, column[static_cast<size_t>(i)]);
-            } else {
-                collection.GetValue(i, from, value, kUnitModeAsStored);
-                target->SetValue(n, value);
+        const auto write = [&](auto& cells) {
+            for (int32_t n = 0; n < count; ++n) {
+                const int32_t i = indices[static_cast<size_t>(n)];
+                if (readAll) {
+                    cells.SetValue(n, column[static_cast<size_t>(i)]);
+                } else {
+                    collection.GetValue(i, from, value, kUnitModeAsStored);
+                    cells.SetValue(n, value);
+                }
             }
-        }
+        };
+        // A new attribute of the copy keeps value cells: written through that column's
+        // own (final) class, each value is one store.
+        if (vl_CGenericCaseData* cells = GenericColumnOf(target))
+            write(*cells);
+        else
+            write(*target);
     }
     return copy;
+}
+
+vl_CGenericCaseData* vl_CSimulationModel::GenericColumnOf(vl_CCaseAttribute* attribute)
+{
+    auto* homogeneous = dynamic_cast<vl_CHomoCaseAttribute*>(attribute);
+    return homogeneous != nullptr ? dynamic_cast<vl_CGenericCaseData*>(&homogeneous->GetCaseData()) : nullptr;
 }
 
 int32_t vl_CSimulationModel::GetLayerSize() const

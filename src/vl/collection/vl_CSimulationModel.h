@@ -12,7 +12,9 @@
 
 class vl_CCollection;
 class vl_CContent;
+class vl_CCaseAttribute;
 class vl_CFormula;
+class vl_CGenericCaseData;
 class vl_CHomoCaseArray;
 class vl_CSimulationModel;
 class vl_CSimulationSpec;
@@ -168,6 +170,10 @@ protected:
     // The title template (string list, item) with <1> replaced by the source's name; false
     // without a source or without the template.
     bool MakeTitle(int16_t list, int32_t item, qel_CString& name) const;
+    // The column of value cells the attribute stores its values in, or null when it keeps
+    // them another way. Writing and swapping its cells directly does what the attribute's
+    // own calls do (such a column stores any value), without three calls per value.
+    static vl_CGenericCaseData* GenericColumnOf(vl_CCaseAttribute* attribute);
 
 private:
     std::unique_ptr<vl_CSimulationSpec> mSettings;

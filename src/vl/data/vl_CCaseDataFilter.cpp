@@ -196,14 +196,31 @@ void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceV
     // ones in place, so a change of k cases costs O(k log n) plus one move of the entries
     // behind them, never a vector insertion per case. Each case's own index is the one
     // the changes of the cases before it leave, as when they are made one by one.
-    struct SEvent {
+    // Neighbouring events of one kind are kept as one run: insertions and value changes
+    // at consecutive own indices, removals at one index (each removal moves the next case
+    // there). A run is announced whole, or case by case when not in runs; the events are
+    // never listed one per case, which made a large insertion cost a vector of events.
+    struct SRun {
         uint32_t code;
         int32_t own;
+        int32_t length;
     };
     const auto lo = std::lower_bound(mPassing.begin(), mPassing.end(), first) - mPassing.begin();
     const auto hi = std::lower_bound(mPassing.begin(), mPassing.end(), first + count) - mPassing.begin();
     std::vector<int32_t> entries;
-    std::vector<SEvent> events;
+    entries.reserve(static_cast<size_t>(std::max(count, 0)));
+    std::vector<SRun> runs;
+    const auto add = [&runs](uint32_t code, int32_t own) {
+        if (!runs.empty()) {
+            SRun& last = runs.back();
+            const int32_t step = last.code == kNotifyCasesRemoved ? 0 : 1;
+            if (last.code == code && own == last.own + step * last.length) {
+                ++last.length;
+                return;
+            }
+        }
+        runs.push_back({code, own, 1});
+    };
     auto next = lo;
     for (int32_t u = first; u < first + count; ++u) {
         const bool listed = next < hi && mPassing[static_cast<size_t>(next)] == u;
@@ -215,11 +232,11 @@ void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceV
             entries.push_back(u);
         if (listed && passes) {
             if (announceValues)
-                events.push_back({kNotifyCaseValuesChanged, own});
+                add(kNotifyCaseValuesChanged, own);
         } else if (passes) {
-            events.push_back({kNotifyCasesInserted, own});
+            add(kNotifyCasesInserted, own);
         } else if (listed) {
-            events.push_back({kNotifyCasesRemoved, own});
+            add(kNotifyCasesRemoved, own);
         }
     }
     const auto oldSize = hi - lo;
@@ -230,30 +247,17 @@ void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceV
         mPassing.erase(mPassing.begin() + lo, mPassing.begin() + hi);
         mPassing.insert(mPassing.begin() + lo, entries.begin(), entries.end());
     }
-    if (events.empty())
+    if (runs.empty())
         return;
     COwnBatch batch(*this);
-    if (!inRuns) {
-        for (const SEvent& event : events)
-            BroadcastCaseDataChange(event.code, event.own, 1, 0);
-        return;
-    }
-    // Neighbouring events of one kind as one announcement: insertions and value changes at
-    // consecutive own indices, removals at one index (each removal moves the next case
-    // there).
-    size_t k = 0;
-    while (k < events.size()) {
-        const SEvent& start = events[k];
-        const int32_t step = start.code == kNotifyCasesRemoved ? 0 : 1;
-        int32_t length = 1;
-        while (k + static_cast<size_t>(length) < events.size()) {
-            const SEvent& next = events[k + static_cast<size_t>(length)];
-            if (next.code != start.code || next.own != start.own + step * length)
-                break;
-            ++length;
+    for (const SRun& run : runs) {
+        if (inRuns) {
+            BroadcastCaseDataChange(run.code, run.own, run.length, 0);
+            continue;
         }
-        BroadcastCaseDataChange(start.code, start.own, length, 0);
-        k += static_cast<size_t>(length);
+        const int32_t step = run.code == kNotifyCasesRemoved ? 0 : 1;
+        for (int32_t k = 0; k < run.length; ++k)
+            BroadcastCaseDataChange(run.code, run.own + step * k, 1, 0);
     }
 }
 

@@ -1,8 +1,10 @@
-// A collection box in the running program: a sample drawn from a box on the page, run
-// again, the measures collected from the sample, and the box's cases exported as text.
+// A collection box in the running program: its context menu, a sample drawn from a box on
+// the page, run again, the measures collected from the sample, and the box's cases
+// exported as text.
 #include "CQuarloAppFixture.h"
 
 #include "bdl_CComponentFrame.h"
+#include "bdl_CComponentWindow.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
@@ -13,6 +15,7 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CComplexThing.h"
+#include "vl_CDataElement.h"
 #include "vl_CCorralView.h"
 #include "vl_CFormula.h"
 #include "vl_CMeasuresModel.h"
@@ -21,6 +24,7 @@
 #include "vl_CollectionFormulaTestSupport.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -62,6 +67,76 @@ protected:
         EXPECT_NE(frame, nullptr);
         frame->Expand(qel_CPoint(300, 160));
         return *frame;
+    }
+    // Right-clicks the box's corral at the point (window canvas), notes the context menu's
+    // items ("text", or "text (off)" when disabled, "text >" for a submenu, followed by its
+    // items as "text > item") and triggers the item of the text ("submenu/item" for one in
+    // a submenu; none: the menu closes).
+    std::vector<std::string> ChooseInContextMenu(const QPoint& at, const QString& text)
+    {
+        std::vector<std::string> offered;
+        auto* chooser = new QTimer;
+        chooser->setInterval(5);
+        QObject::connect(chooser, &QTimer::timeout, [&offered, chooser, text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            chooser->stop();
+            chooser->deleteLater();
+            const auto shown = [](const QAction& action, const std::string& prefix) {
+                return prefix + action.text().toStdString() + (action.menu() != nullptr ? " >" : "") +
+                       (action.isEnabled() ? "" : " (off)");
+            };
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                offered.push_back(shown(*action, ""));
+                if (action->text() == text)
+                    chosen = action;
+                if (action->menu() == nullptr)
+                    continue;
+                for (QAction* inner : action->menu()->actions()) {
+                    offered.push_back(shown(*inner, action->text().toStdString() + " > "));
+                    if (action->text() + QLatin1Char('/') + inner->text() == text)
+                        chosen = inner;
+                }
+            }
+            if (chosen != nullptr)
+                chosen->trigger();
+            else
+                menu->close();
+        });
+        chooser->start();
+        Mouse(Page(), QEvent::MouseButtonPress, at, Qt::RightButton);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, at, Page().mapToGlobal(at));
+        QApplication::sendEvent(&Page(), &context);
+        Mouse(Page(), QEvent::MouseButtonRelease, at, Qt::RightButton);
+        QApplication::processEvents();
+        return offered;
+    }
+    // Whether the Object menu, as it shows now, enables its item whose text starts so.
+    bool ObjectMenuEnables(const QString& start) const
+    {
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (menu == nullptr || menu->title() != QStringLiteral("Object"))
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(start))
+                    return action->isEnabled();
+        }
+        ADD_FAILURE() << "no Object menu item " << start.toStdString();
+        return false;
+    }
+    int CountBoxes() const
+    {
+        int count = 0;
+        const bdl_COverlapFrameContainer& page = Content().GetPage();
+        for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+            count += dynamic_cast<vl_CCollectionFrame*>(f) != nullptr ? 1 : 0;
+        return count;
     }
     // The box on the page whose collection has the name; null when none has.
     vl_CCollectionFrame* BoxNamed(const std::string& name) const
@@ -251,6 +326,173 @@ TEST_F(VlCollectionBoxOnPage, ImportsAChosenFileIntoTheTargetedBox)
     EXPECT_TRUE(mAlerts.texts.empty());
     mApp->GetDocuments()[0]->GetDocument().GetUndoHistory().Undo();
     EXPECT_EQ(collection.GetCaseCount(), 0);
+}
+
+// A right-click on a targeted box with cases offers View In Window, Duplicate Collection
+// and Delete Collection exactly when the Object menu does (they were always off in the
+// box's menu), Inspect as the Object menu's Inspect Object; each does its work, and
+// Duplicate and Delete are undone as one step each.
+TEST_F(VlCollectionBoxOnPage, ItsContextMenuOffersTheObjectMenusCommandsAndTheyUndo)
+{
+    vl_CCollectionFrame* box = &NewBox();
+    vl_CDocument& document = mApp->GetDocuments()[0]->GetDocument();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document, *box->GetCollection(), 3, -1))->Do(true));
+    document.GetUndoHistory().Clear();
+    // An empty spot of the corral, below the three icons.
+    const auto spot = [](const vl_CCollectionFrame& frame) {
+        const qel_CRect r = frame.GetCorralView()->GetFrameInCanvas();
+        return QPoint(static_cast<int>(r.left) + 20, static_cast<int>(r.bottom) - 10);
+    };
+    Content().GetPage().SetTarget(box);
+    struct SRow {
+        const char* item;
+        const char* objectItem;
+    };
+    // The page's three commands, and Inspect, which nothing offers yet.
+    const SRow rows[] = {{"View In Window", "View In Window"},
+                         {"Duplicate Collection", "Duplicate"},
+                         {"Delete Collection", "Delete"},
+                         {"Inspect", "Inspect Object"}};
+    const std::vector<std::string> offered = ChooseInContextMenu(spot(*box), QString());
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(Content().GetPage().GetTarget(), box) << "the right-click keeps the box targeted";
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.item);
+        const bool objectMenu = ObjectMenuEnables(QString::fromUtf8(row.objectItem));
+        const std::string shown = std::string(row.item) + (objectMenu ? "" : " (off)");
+        std::string listed;
+        for (const std::string& item : offered)
+            listed += "[" + item + "] ";
+        EXPECT_TRUE(std::find(offered.begin(), offered.end(), shown) != offered.end())
+            << shown << " not among " << listed;
+    }
+    EXPECT_TRUE(ObjectMenuEnables(QStringLiteral("Duplicate")));
+    EXPECT_FALSE(ObjectMenuEnables(QStringLiteral("Inspect Object")));
+
+    ChooseInContextMenu(spot(*box), QStringLiteral("Duplicate Collection"));
+    EXPECT_EQ(CountBoxes(), 2);
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(CountBoxes(), 1);
+
+    box = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    Content().GetPage().SetTarget(box);
+    ChooseInContextMenu(spot(*box), QStringLiteral("Delete Collection"));
+    EXPECT_EQ(CountBoxes(), 0);
+    document.GetUndoHistory().Undo();
+    ASSERT_EQ(CountBoxes(), 1);
+    box = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCollection()->GetCaseCount(), 3) << "the box comes back with its cases";
+
+    Content().GetPage().SetTarget(box);
+    ChooseInContextMenu(spot(*box), QStringLiteral("View In Window"));
+    bdl_CComponentWindow* window = bdl_CComponentWindow::Find(box->GetComponent());
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(dynamic_cast<vl_CCollectionFrame*>(window->GetFrame()), nullptr);
+    bdl_CComponentWindow::Close(box->GetComponent());
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The box's context menu holds the Import submenu: Import From File there imports the
+// chosen file into this box as one undo step, and with the collection's values locked the
+// submenu is off.
+TEST_F(VlCollectionBoxOnPage, ItsContextMenusImportSubmenuImportsIntoTheBox)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CCollection& collection = *box.GetCollection();
+    vl_CDocument& document = mApp->GetDocuments()[0]->GetDocument();
+    const std::filesystem::path file = mFolder / "heights.txt";
+    std::ofstream(file, std::ios::binary) << "height\n1.5\n2\n";
+    Content().GetPage().SetTarget(&box);
+    const qel_CRect corral = box.GetCorralView()->GetFrameInCanvas();
+    const QPoint spot(static_cast<int>(corral.left) + 20, static_cast<int>(corral.top) + 20);
+
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&watcher, &file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        watcher.stop();
+        dialog->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    watcher.start();
+    const std::vector<std::string> offered =
+        ChooseInContextMenu(spot, QStringLiteral("Import/Import From File..."));
+    const auto at = std::find(offered.begin(), offered.end(), "Import >");
+    ASSERT_TRUE(at != offered.end());
+    ASSERT_GE(offered.end() - at, 4);
+    EXPECT_EQ(at[1], "Import > Import From File...");
+    EXPECT_EQ(at[2], "Import > Import From URL...");
+    EXPECT_EQ(at[3], "Export Collection...") << "the submenu sits before Export Collection";
+    EXPECT_EQ(Content().CountComponents(), 1) << "no new collection";
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    vl_CAttributeReference height;
+    ASSERT_TRUE(collection.FindAttribute("height", height, false));
+    EXPECT_EQ(collection.GetNumber(1, height), 2);
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(collection.GetCaseCount(), 0);
+
+    collection.SetLockFlags(vl_CCollection::kLockValuesFlag);
+    const std::vector<std::string> locked = ChooseInContextMenu(spot, QString());
+    EXPECT_TRUE(std::find(locked.begin(), locked.end(), "Import > (off)") != locked.end());
+    EXPECT_TRUE(std::find(locked.begin(), locked.end(), "Import > Import From File... (off)") != locked.end());
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Stack Attributes in the box's context menu: off with one attribute; with A and B over
+// three cases it makes a new collection of six cases, Group and Value, A's first, and one
+// undo step takes it away.
+TEST_F(VlCollectionBoxOnPage, ItsContextMenuStacksAttributesIntoANewCollection)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CCollection& collection = *box.GetCollection();
+    collection.SetName("Wide");
+    vl_CDocument& document = mApp->GetDocuments()[0]->GetDocument();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document, collection, 3, -1))->Do(true));
+    vl_CAttributeReference a, b;
+    collection.AddAttribute(a, "A", 0);
+    for (int32_t i = 0; i < 3; ++i)
+        collection.SetNumber(i, a, i + 1);
+    document.GetUndoHistory().Clear();
+    Content().GetPage().SetTarget(&box);
+    const qel_CRect corral = box.GetCorralView()->GetFrameInCanvas();
+    const QPoint spot(static_cast<int>(corral.left) + 20, static_cast<int>(corral.bottom) - 10);
+
+    const std::vector<std::string> one = ChooseInContextMenu(spot, QString());
+    EXPECT_TRUE(std::find(one.begin(), one.end(), "Stack Attributes (off)") != one.end());
+
+    collection.AddAttribute(b, "B", 0);
+    for (int32_t i = 0; i < 3; ++i)
+        collection.SetNumber(i, b, 10 * (i + 1));
+    ChooseInContextMenu(spot, QStringLiteral("Stack Attributes"));
+    ASSERT_EQ(CountBoxes(), 2);
+    vl_CCollectionFrame* stacked = nullptr;
+    const bdl_COverlapFrameContainer& page = Content().GetPage();
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+        if (auto* other = dynamic_cast<vl_CCollectionFrame*>(f); other != nullptr && other != &box)
+            stacked = other;
+    ASSERT_NE(stacked, nullptr);
+    vl_CCollection& longForm = *stacked->GetCollection();
+    ASSERT_EQ(longForm.GetCaseCount(), 6);
+    vl_CAttributeReference group, value;
+    ASSERT_TRUE(longForm.FindAttribute("Group", group, false));
+    ASSERT_TRUE(longForm.FindAttribute("Value", value, false));
+    const double values[] = {1, 2, 3, 10, 20, 30};
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        vl_CDataElement cell;
+        longForm.GetValue(i, group, cell, kUnitModeAsStored);
+        qel_CString name;
+        cell.GetText(name);
+        EXPECT_EQ(name, qel_CString(i < 3 ? "A" : "B"));
+        EXPECT_EQ(longForm.GetNumber(i, value), values[i]);
+    }
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(CountBoxes(), 1);
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 } // namespace

@@ -406,6 +406,17 @@ public:
         menu->AppendItem(qel_CString("&Copy"), kCommandCopy);
         menu->AppendItem(qel_CString("Fish && Chips"), 0);
         menu->AppendItem(qel_CString("D&elete"), kCommandClear);
+        if (withSubmenus) {
+            // "More" holds Paste and Select All, "Fewer" only Cut; neither item has a
+            // command of its own.
+            auto more = std::make_unique<qel_CMenu>(236, qel_CString("More"));
+            more->AppendItem(qel_CString("&Paste"), kCommandPaste);
+            more->AppendItem(qel_CString("Select &All"), kCommandSelectAll);
+            menu->AddSubmenu(menu->AppendItem(qel_CString("&More"), 0), std::move(more));
+            auto fewer = std::make_unique<qel_CMenu>(237, qel_CString("Fewer"));
+            fewer->AppendItem(qel_CString("Cu&t"), kCommandCut);
+            menu->AddSubmenu(menu->AppendItem(qel_CString("&Fewer"), 0), std::move(fewer));
+        }
         return menu;
     }
     void OnContextMenuChoice(qel_CPopupMenu&, int32_t command) override
@@ -419,6 +430,7 @@ public:
     }
 
     bool offers = true;
+    bool withSubmenus = false;
 
 private:
     std::vector<std::string>& mLog;
@@ -464,4 +476,47 @@ TEST_F(QelMenuHandlers, ContextMenuIsUpdatedByTheChainAndPostsTheChoice)
     view->offers = false;
     EXPECT_FALSE(window.DispatchEvent(kEventContextClick, MouseRecord(130, 80)));
     EXPECT_EQ(popups.tracked.size(), 2u);
+}
+
+// Submenus in a context menu: their items are set by the same chain, an item carrying a
+// submenu is enabled exactly when something below it is (it was always off, so the
+// submenu never opened), their texts lose every '&' too, and an item chosen in a submenu
+// reaches the target like any other.
+TEST_F(QelMenuHandlers, ContextMenuSubmenusAreUpdatedAndTheirChoicesPosted)
+{
+    ASSERT_EQ(CountDeferredCallbacks(), 0u);
+    std::vector<std::string> log;
+    CTestWindow window(100, 100);
+    window.AdoptFrameView(std::make_unique<qel_CFrameView>(&window, qel_CRect(0, 0, 100, 100)));
+    qel_CFrameView* frame = window.GetFrameView();
+    auto* view = new CContextView(frame, log);
+    view->withSubmenus = true;
+    auto* edit = new CTestEditHandler(*target);
+    edit->canCopy = true;
+    edit->canSelectAll = true;
+    edit->readOnly = true;
+    edit->name = qel_CString("Graph");
+    frame->AdoptHandler(edit);
+
+    CTestPopupMenus popups;
+    popups.chosenMenuId = 236;
+    popups.chosenItem = 1;
+    std::string shown;
+    popups.onTrack = [&](const qel_CMenu& menu) {
+        shown = DescribeItems(menu) + " | " + DescribeItems(*menu.GetSubmenuOfItem(3)) + " | " +
+                DescribeItems(*menu.GetSubmenuOfItem(4));
+    };
+    EXPECT_TRUE(window.DispatchEvent(kEventContextClick, MouseRecord(130, 80)));
+    // Read-only: Paste and Cut are off, so Fewer is; Select All keeps More on.
+    EXPECT_EQ(shown, "Copy Graph, Fish  Chips~, Delete~, More, Fewer~ | Paste~, Select All Graph | Cut~");
+    EXPECT_EQ(log, (std::vector<std::string>{"chose 16"}));
+    EXPECT_EQ(RunDeferredCallbacks(), 1u);
+    EXPECT_EQ(log, (std::vector<std::string>{"chose 16", "obey 16"}));
+
+    // With nothing in it enabled, More is off as well.
+    edit->canSelectAll = false;
+    popups.chosenMenuId = 0;
+    EXPECT_TRUE(window.DispatchEvent(kEventContextClick, MouseRecord(130, 80)));
+    EXPECT_EQ(shown, "Copy Graph, Fish  Chips~, Delete~, More~, Fewer~ | Paste~, Select All~ | Cut~");
+    EXPECT_EQ(RunDeferredCallbacks(), 0u);
 }

@@ -17,6 +17,7 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CAttributeList.h"
+#include "vl_CHomoCaseArray.h"
 #include "vl_CIconPtrHandler.h"
 #include "vl_CIconRegistry.h"
 #include "vl_CollectionFormulaTestSupport.h"
@@ -154,6 +155,30 @@ TEST_F(VlCollectionAppearances, FirstAttributeBecomesTheCaptionFormula)
     // New cases keep the computed caption.
     AddCases(1);
     EXPECT_EQ(appearances.GetCaptionText(3), qel_CString("case3"));
+}
+
+// Cases arriving in a holder of their own (a second import into a captioned box) are
+// captioned by the collection's formula too, not "a case" nor an empty text.
+TEST_F(VlCollectionAppearances, CasesInANewHolderTakeTheCaptionFormula)
+{
+    AddCases(3);
+    appearances.UseFirstAttributeAsCaption();
+    auto block = std::make_unique<vl_CHomoCaseArray>();
+    vl_CAttributeReference blockName;
+    block->AddAttribute(blockName, "name", 0);
+    block->InsertCases(0, 2, 0);
+    block->SetValue(0, blockName, Text("case3"));
+    block->SetValue(1, blockName, Text("case4"));
+    std::unique_ptr<vl_CCaseDataNode> node = std::move(block);
+    collection.AddSourceNode(node, false, 0);
+    ASSERT_EQ(collection.GetCaseCount(), 5);
+    ASSERT_EQ(collection.GetCases().GetArrayCount(), 2) << "the cases came in a holder of their own";
+    appearances.PlaceNewCases(3, 2, qel_CPoint(kNaN, kNaN));
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(appearances.GetCaptionText(i), qel_CString("case" + std::to_string(i))) << i;
+    // A value changed in the second holder shows in its caption.
+    collection.SetValue(4, name, Text("renamed"));
+    EXPECT_EQ(appearances.GetCaptionText(4), qel_CString("renamed"));
 }
 
 // The caption formula read back: none at first; once set, a copy that, set again after an

@@ -318,3 +318,78 @@ TEST_F(VlScramblerModel, IsNamedAfterItsSource)
     model->GetPanelTitle(0, text);
     EXPECT_EQ(Text(text), "Scramble");
 }
+
+// Runs through the document model against the cell-by-cell shuffle of the source's values
+// from the same seed: each run gives that permutation, cell for cell (type, unit, text and
+// the bits of numbers), over a column mixing tenths, metres, texts, empty cells and an
+// error value, while x keeps the source's order. Three runs in a row, so that a run's
+// memory coming from the run before changes nothing.
+TEST_F(VlScramblerModel, RunsGiveTheCellShufflesPermutationBitForBit)
+{
+    constexpr int32_t kCases = 97;
+    vl_CCollectionComponent& mixed = AddCollection("Mixed", Range(kCases));
+    vl_CCollection& cases = Cases(mixed);
+    vl_CAttributeReference v;
+    cases.AddAttribute(v, "v", 0);
+    const uint16_t metres = vl_FormulaTest::Units().m;
+    std::vector<vl_CDataElement> cells(static_cast<size_t>(kCases));
+    for (int32_t i = 0; i < kCases; ++i) {
+        vl_CDataElement& cell = cells[static_cast<size_t>(i)];
+        switch (i % 5) {
+        case 0:
+            cell.SetReal(0.1 * i);
+            break;
+        case 1:
+            cell.SetReal(i * 0.5);
+            cell.SetUnit(metres);
+            break;
+        case 2:
+            cell.SetString("case " + std::to_string(i));
+            break;
+        case 3:
+            if (i % 2 == 0)
+                cell.SetReal(kNaN7);
+            break; // else empty
+        default:
+            cell.SetReal(-1.0 / (i + 1));
+        }
+        cases.SetValue(i, v, cell);
+    }
+    vl_CScramblerModel& scrambler = Derive<vl_CScramblerModel>(mixed);
+    scrambler.SetScrambledAttribute("v");
+    constexpr int kRuns = 3;
+    std::vector<std::vector<vl_CDataElement>> made;
+    vl_CRandomGenerator::Get().Seed(31, 32);
+    for (int run = 0; run < kRuns; ++run) {
+        scrambler.Regenerate(0, 0, true);
+        vl_CCollection& copy = Destination(scrambler);
+        ASSERT_EQ(copy.GetCaseCount(), kCases);
+        EXPECT_EQ(Column(copy), Range(kCases)) << "run " << run;
+        vl_CAttributeReference w;
+        ASSERT_TRUE(copy.FindAttribute("v", w, false));
+        made.emplace_back(static_cast<size_t>(kCases));
+        copy.ReadValues(0, kCases, w, made.back().data(), kUnitModeAsStored);
+    }
+    vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
+    random.Seed(31, 32);
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE(run);
+        std::vector<vl_CDataElement> expected = cells;
+        for (int32_t i = 0; i < kCases - 1; ++i)
+            std::swap(expected[static_cast<size_t>(i)],
+                      expected[static_cast<size_t>(i + random.NextIndex(kCases - i))]);
+        for (int32_t i = 0; i < kCases; ++i) {
+            const vl_CDataElement& a = expected[static_cast<size_t>(i)];
+            const vl_CDataElement& b = made[static_cast<size_t>(run)][static_cast<size_t>(i)];
+            ASSERT_EQ(a.GetTypeWord(), b.GetTypeWord()) << i;
+            ASSERT_EQ(a.GetUnit(), b.GetUnit()) << i;
+            qel_CString ta, tb;
+            a.GetText(ta);
+            b.GetText(tb);
+            ASSERT_EQ(ta, tb) << i;
+            if (a.IsNumeric()) {
+                ASSERT_EQ(std::bit_cast<uint64_t>(a.GetReal()), std::bit_cast<uint64_t>(b.GetReal())) << i;
+            }
+        }
+    }
+}
