@@ -228,26 +228,22 @@ void RadixSort(std::vector<SRadixItem>& items)
     items.swap(out);
 }
 
-// For entries that hold each index 0 .. n - 1 of one node once: the position of each index;
-// otherwise empty.
+// Whether the entries hold each index 0 .. n - 1 of one node once (in any order). A byte
+// per index: the marks stay in the caches where a position per index would not.
 template <class TEntry>
-std::vector<int32_t> PositionsByIndex(const std::vector<TEntry>& entries)
+bool HoldsEachIndexOfOneNode(const std::vector<TEntry>& entries)
 {
-    std::vector<int32_t> positions;
     if (entries.size() < 2)
-        return positions;
+        return false;
     const auto node = entries[0].node;
-    positions.assign(entries.size(), -1);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const TEntry& entry = entries[i];
+    std::vector<uint8_t> seen(entries.size(), 0);
+    for (const TEntry& entry : entries) {
         if (entry.node != node || entry.index < 0 || static_cast<size_t>(entry.index) >= entries.size() ||
-            positions[static_cast<size_t>(entry.index)] != -1) {
-            positions.clear();
-            break;
-        }
-        positions[static_cast<size_t>(entry.index)] = static_cast<int32_t>(i);
+            seen[static_cast<size_t>(entry.index)] != 0)
+            return false;
+        seen[static_cast<size_t>(entry.index)] = 1;
     }
-    return positions;
+    return true;
 }
 
 std::vector<int32_t> SortKeys(const std::vector<SSortKey>& keys, const std::vector<qel_CString>& texts,
@@ -542,19 +538,26 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
     std::vector<qel_CString> texts;
     std::vector<SSortKey> keys(mEntries.size());
     vl_CDataElement value;
-    const std::vector<int32_t> positions = PositionsByIndex(mEntries);
-    if (positions.empty()) {
+    if (!HoldsEachIndexOfOneNode(mEntries)) {
         for (size_t i = 0; i < mEntries.size(); ++i) {
             value.Clear();
             reader(Unpack(mEntries[i]), value);
             keys[i] = MakeSortKey(value, texts);
         }
     } else {
-        for (const int32_t position : positions) {
+        // The keys are made in index order and then gathered in the order of the positions:
+        // reading the entry at each position and storing its key there went to a random
+        // place twice per case, each waiting for the reader.
+        std::vector<SSortKey> byIndex(mEntries.size());
+        SEntry entry = Unpack(mEntries.front());
+        for (size_t i = 0; i < byIndex.size(); ++i) {
+            entry.index = static_cast<int32_t>(i);
             value.Clear();
-            reader(Unpack(mEntries[static_cast<size_t>(position)]), value);
-            keys[static_cast<size_t>(position)] = MakeSortKey(value, texts);
+            reader(entry, value);
+            byIndex[i] = MakeSortKey(value, texts);
         }
+        for (size_t p = 0; p < keys.size(); ++p)
+            keys[p] = byIndex[static_cast<size_t>(mEntries[p].index)];
     }
     const std::vector<int32_t> sorted = SortKeys(keys, texts, ascending);
     std::vector<SPacked> entries;

@@ -328,6 +328,71 @@ TEST(VlCollectionOrder, KeySortMatchesComparisonSort)
     }
 }
 
+// A sort of an order that an earlier sort left (the cases of one node in a shuffled order,
+// whose values are read in the node's order and gathered back), and of an order of two
+// nodes: ties, missing values, texts and booleans keep the order they had, as
+// std::stable_sort under CompareCaseValues keeps it, in both directions.
+TEST(VlCollectionOrder, SortAgainKeepsTheOrderOfTies)
+{
+    qel_CPinnedLocale locale;
+    const char* const words[] = {"b", "A", "a", ""};
+    std::mt19937 random(31);
+    std::map<const vl_CCaseDataNode*, std::vector<vl_CDataElement>> values;
+    for (const vl_CCaseDataNode* node : {A, B}) {
+        for (int32_t i = 0; i < 2000; ++i) {
+            const uint32_t pick = random() % 10;
+            if (pick < 5)
+                values[node].push_back(Real(static_cast<double>(random() % 4)));
+            else if (pick < 6)
+                values[node].push_back(Real(std::numeric_limits<double>::quiet_NaN()));
+            else if (pick < 7)
+                values[node].emplace_back();
+            else if (pick < 9)
+                values[node].push_back(Text(words[random() % 4]));
+            else
+                values[node].push_back(Boolean((random() & 1) != 0));
+        }
+    }
+    const auto reader = [&](const SEntry& entry, vl_CDataElement& value) {
+        value = values[entry.node][static_cast<size_t>(entry.index)];
+    };
+    const struct {
+        const char* name;
+        bool twoNodes;
+    } rows[] = {{"one node, shuffled", false}, {"two nodes", true}};
+    for (const auto& row : rows) {
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (ascending ? ", ascending" : ", descending"));
+            vl_CCollectionOrder order;
+            order.AppendRun(A, 0, 2000);
+            if (row.twoNodes)
+                order.AppendRun(B, 0, 2000);
+            // The first sort, by a key with few ties, shuffles the order.
+            order.SortByValues(
+                [](const SEntry& entry, vl_CDataElement& value) {
+                    value.SetReal(static_cast<double>((entry.index * 7919) % 2003) + (entry.node == B ? 0.5 : 0));
+                },
+                true);
+            std::vector<SEntry> expected(order.GetEntries().begin(), order.GetEntries().end());
+            std::stable_sort(expected.begin(), expected.end(), [&](const SEntry& a, const SEntry& b) {
+                vl_CDataElement x;
+                vl_CDataElement y;
+                reader(a, x);
+                reader(b, y);
+                const int32_t c = vl_CCollectionOrder::CompareCaseValues(x, y);
+                return ascending ? c < 0 : c > 0;
+            });
+            std::vector<int32_t> moves;
+            const std::vector<SEntry> before(order.GetEntries().begin(), order.GetEntries().end());
+            order.SortByValues(reader, ascending, &moves);
+            EXPECT_EQ(order.GetEntries(), expected);
+            ASSERT_EQ(moves.size(), before.size());
+            for (size_t old = 0; old < moves.size(); ++old)
+                EXPECT_EQ(order.GetEntry(moves[old]), before[old]);
+        }
+    }
+}
+
 TEST(VlCollectionOrder, CompareTable)
 {
     qel_CPinnedLocale locale;
