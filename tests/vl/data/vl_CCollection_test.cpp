@@ -275,6 +275,64 @@ TEST_F(VlCollection, SortKeepsSelectionCasesAndIteratorsOnTheirCases)
     EXPECT_EQ(forty.GetIndex(), 0);
 }
 
+// The selection after a sort of 200 cases: exactly the places the selected cases went to,
+// announced only when that is not the set selected before. The first ten cases hold the
+// smallest value and stay where they are. Rows: one case, a run, every third case (many
+// runs), the ten that stay, all cases.
+TEST_F(VlCollection, SortTakesTheSelectionToWhereItsCasesWent)
+{
+    std::vector<std::vector<double>> rows;
+    for (int32_t i = 0; i < 200; ++i)
+        rows.push_back({i < 10 ? -1.0 : static_cast<double>((i * 37) % 11)});
+    std::vector<int32_t> thirds;
+    for (int32_t i = 0; i < 200; i += 3)
+        thirds.push_back(i);
+    std::vector<int32_t> ten(10);
+    std::vector<int32_t> all(200);
+    for (int32_t i = 0; i < 200; ++i)
+        all[static_cast<size_t>(i)] = i;
+    std::copy(all.begin(), all.begin() + 10, ten.begin());
+    const struct {
+        const char* name;
+        std::vector<int32_t> selected;
+        bool announced;
+    } table[] = {
+        {"one case", {57}, true},
+        {"a run", std::vector<int32_t>(all.begin() + 20, all.begin() + 60), true},
+        {"every third", thirds, true},
+        {"the ten that stay", ten, false},
+        {"all", all, false},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        vl_CCollection sorted;
+        std::unique_ptr<vl_CCaseDataNode> array = MakeArray({"x"}, rows);
+        sorted.AdoptCases(array, 0);
+        vl_CAttributeReference column;
+        ASSERT_TRUE(sorted.FindAttribute("x", column, false));
+        for (const int32_t i : row.selected)
+            sorted.SelectCases(i, true, 1);
+        std::vector<int32_t> moves;
+        vl_CNotificationRecorder movesLog(&sorted, {"Ccmv"}, [&](const qel_CNotification& n) {
+            moves = dynamic_cast<const vl_CCasesMovedNotification&>(n).GetMoves();
+            return "";
+        });
+        vl_CNotificationRecorder selectionLog(&sorted, {"Tslc"});
+        sorted.SortCases(column, true);
+        ASSERT_EQ(moves.size(), 200u);
+        std::vector<int32_t> expected;
+        for (const int32_t i : row.selected)
+            expected.push_back(moves[static_cast<size_t>(i)]);
+        std::sort(expected.begin(), expected.end());
+        std::vector<int32_t> selected;
+        for (int32_t i = 0; i < sorted.GetCaseCount(); ++i)
+            if (sorted.IsSelected(i))
+                selected.push_back(i);
+        EXPECT_EQ(selected, expected);
+        EXPECT_EQ(!selectionLog.log.empty(), row.announced);
+    }
+}
+
 // Two holders in one collection: the order (H1,0) (H2,0) (H1,1) (H1,2) (H2,1).
 TEST_F(VlCollection, CasesOfSeveralHoldersFollowTheOrder)
 {
