@@ -528,38 +528,93 @@ void vl_CCollectionOrder::StableSort(const std::function<bool(const SEntry&, con
                      [&](const SPacked& a, const SPacked& b) { return less(Unpack(a), Unpack(b)); });
 }
 
-void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves)
+void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves,
+                                       const PlainNumberReader& plain)
 {
     // Each value is read once, up front: a comparison through the node chain for every
     // step of the sort would read each value about 2 log n times.
     // When the entries are the cases 0 .. n - 1 of one node, the values are read in the
     // node's order: after an earlier sort the positions visit them at random, and a read
     // that misses the caches for every case cost more than the sort itself.
-    std::vector<qel_CString> texts;
-    std::vector<SSortKey> keys(mEntries.size());
-    vl_CDataElement value;
-    if (!HoldsEachIndexOfOneNode(mEntries)) {
-        for (size_t i = 0; i < mEntries.size(); ++i) {
-            value.Clear();
-            reader(Unpack(mEntries[i]), value);
-            keys[i] = MakeSortKey(value, texts);
-        }
-    } else {
-        // The keys are made in index order and then gathered in the order of the positions:
-        // reading the entry at each position and storing its key there went to a random
-        // place twice per case, each waiting for the reader.
-        std::vector<SSortKey> byIndex(mEntries.size());
-        SEntry entry = Unpack(mEntries.front());
-        for (size_t i = 0; i < byIndex.size(); ++i) {
-            entry.index = static_cast<int32_t>(i);
-            value.Clear();
-            reader(entry, value);
-            byIndex[i] = MakeSortKey(value, texts);
-        }
-        for (size_t p = 0; p < keys.size(); ++p)
-            keys[p] = byIndex[static_cast<size_t>(mEntries[p].index)];
+    const size_t n = mEntries.size();
+    const bool byIndex = HoldsEachIndexOfOneNode(mEntries);
+    // The plain numbers by index, when the entries are the cases of one node and it gives
+    // them as one block; otherwise the keys, by index or by position.
+    std::vector<double> numbers;
+    bool plainRead = false;
+    if (byIndex && plain) {
+        numbers.resize(n);
+        SEntry first = Unpack(mEntries.front());
+        first.index = 0;
+        plainRead = plain(first, static_cast<int32_t>(n), numbers.data());
+        if (!plainRead)
+            std::vector<double>().swap(numbers);
     }
-    const std::vector<int32_t> sorted = SortKeys(keys, texts, ascending);
+    std::vector<qel_CString> texts;
+    std::vector<SSortKey> keys;
+    if (!plainRead) {
+        keys.resize(n);
+        vl_CDataElement value;
+        if (!byIndex) {
+            for (size_t i = 0; i < n; ++i) {
+                value.Clear();
+                reader(Unpack(mEntries[i]), value);
+                keys[i] = MakeSortKey(value, texts);
+            }
+        } else {
+            // The keys are made in index order and then gathered in the order of the
+            // positions: reading the entry at each position and storing its key there went
+            // to a random place twice per case, each waiting for the reader.
+            SEntry entry = Unpack(mEntries.front());
+            for (size_t i = 0; i < n; ++i) {
+                entry.index = static_cast<int32_t>(i);
+                value.Clear();
+                reader(entry, value);
+                keys[i] = MakeSortKey(value, texts);
+            }
+        }
+    }
+    const auto keyAt = [&](size_t position) -> const SSortKey& {
+        return keys[byIndex ? static_cast<size_t>(mEntries[position].index) : position];
+    };
+    std::vector<int32_t> sorted;
+    if (plainRead ||
+        std::all_of(keys.begin(), keys.end(), [](const SSortKey& key) { return key.sortClass == kSortNumber; })) {
+        // Numbers alone, the usual sort: their radix items straight from the numbers or the
+        // keys, as SortKeys would make them for its one class, without the keys in position
+        // order.
+        std::vector<SRadixItem> items(n);
+        if (plainRead) {
+            // The reads go to random places of the block: those a few entries ahead are
+            // started early.
+            constexpr size_t kAhead = 16;
+            for (size_t p = 0; p < n; ++p) {
+                if (p + kAhead < n)
+                    __builtin_prefetch(&numbers[static_cast<size_t>(mEntries[p + kAhead].index)]);
+                const uint64_t bits = OrderedBits(numbers[static_cast<size_t>(mEntries[p].index)]);
+                items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+            }
+        } else {
+            for (size_t p = 0; p < n; ++p) {
+                const uint64_t bits = OrderedBits(keyAt(p).number);
+                items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+            }
+        }
+        std::vector<double>().swap(numbers);
+        std::vector<SSortKey>().swap(keys);
+        RadixSort(items);
+        sorted.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            sorted[i] = items[i].position;
+    } else {
+        if (byIndex) {
+            std::vector<SSortKey> byPosition(n);
+            for (size_t p = 0; p < n; ++p)
+                byPosition[p] = keyAt(p);
+            keys.swap(byPosition);
+        }
+        sorted = SortKeys(keys, texts, ascending);
+    }
     std::vector<SPacked> entries;
     entries.reserve(mEntries.size());
     for (const int32_t old : sorted)
