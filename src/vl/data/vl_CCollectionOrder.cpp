@@ -783,28 +783,37 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
     // Which indices of each node earlier runs named: every run is checked against its node's
     // cases first, so these never grow past the cases that exist.
     std::unordered_map<unsigned int, std::vector<bool>> named;
+    // A shuffled order has a run per entry, nearly all of the node before: its node, case
+    // count and marks are looked up again only when the node changes.
+    unsigned int lastId = 0;
+    vl_CCaseDataNode* node = nullptr;
+    int64_t cases = 0;
+    std::vector<bool>* seen = nullptr;
     while (mEntries.size() < count) {
         const unsigned int id = ReadCompact(stream);
-        vl_CCaseDataNode* node = helper.NodeOf(id);
+        if (seen == nullptr || id != lastId) {
+            node = helper.NodeOf(id);
+            cases = helper.CaseCountOf(id);
+            seen = &named[id];
+            seen->resize(static_cast<size_t>(std::max<int64_t>(cases, 0)));
+            lastId = id;
+        }
         const uint32_t first = ReadCompact(stream);
         const uint32_t length = ReadCompact(stream);
-        const std::string where = " at entry " + std::to_string(mEntries.size());
+        const auto where = [&] { return " at entry " + std::to_string(mEntries.size()); };
         if (length == 0)
-            ThrowOrderError("run of length 0" + where);
+            ThrowOrderError("run of length 0" + where());
         if (length > count - mEntries.size())
             ThrowOrderError("run of " + std::to_string(length) + " entries past the count " + std::to_string(count) +
-                            where);
-        const int64_t cases = helper.CaseCountOf(id);
+                            where());
         if (static_cast<int64_t>(first) + length > cases)
             ThrowOrderError("run " + std::to_string(first) + " + " + std::to_string(length) + " past the " +
-                            std::to_string(cases) + " cases of node " + std::to_string(id) + where);
-        std::vector<bool>& seen = named[id];
-        seen.resize(static_cast<size_t>(cases));
+                            std::to_string(cases) + " cases of node " + std::to_string(id) + where());
         for (uint32_t k = first; k < first + length; ++k) {
-            if (seen[k])
+            if ((*seen)[k])
                 ThrowOrderError("case " + std::to_string(k) + " of node " + std::to_string(id) + " named twice" +
-                                where);
-            seen[k] = true;
+                                where());
+            (*seen)[k] = true;
         }
         AppendRun(node, static_cast<int32_t>(first), static_cast<int32_t>(length));
     }
