@@ -9,8 +9,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -35,6 +37,49 @@ uint32_t ReadCompact(qel_CReadStream& stream)
         return stream.ReadUInt16();
     return stream.ReadUInt32();
 }
+
+// The compact integers of a layer read into memory whole, taken as ReadCompact takes them
+// from the stream (the same byte order, qel_XUnderflowError where the bytes end): a shuffled
+// order has three of them per entry, and each read from the stream passes through a sink
+// per nesting level of the layers around it.
+class CCompactBytes {
+public:
+    explicit CCompactBytes(qel_CReadStream& stream) : mSwap(stream.SwapsBytes())
+    {
+        mBytes.resize(static_cast<size_t>(std::max(stream.GetBytesLeft(), 0)));
+        stream.ReadBytes(mBytes.data(), static_cast<int32_t>(mBytes.size()));
+    }
+    uint32_t Next()
+    {
+        const auto head = Take<uint8_t>();
+        if (head < 254)
+            return head;
+        if (head == 254)
+            return Take<uint16_t>();
+        return Take<uint32_t>();
+    }
+
+private:
+    template <class T>
+    T Take()
+    {
+        if (mBytes.size() - mAt < sizeof(T))
+            throw qel_XUnderflowError();
+        T v;
+        std::memcpy(&v, mBytes.data() + mAt, sizeof v);
+        mAt += sizeof v;
+        if constexpr (sizeof(T) == 2)
+            return mSwap ? __builtin_bswap16(v) : v;
+        else if constexpr (sizeof(T) == 4)
+            return mSwap ? __builtin_bswap32(v) : v;
+        else
+            return v;
+    }
+
+    std::vector<unsigned char> mBytes;
+    size_t mAt = 0;
+    bool mSwap;
+};
 
 [[noreturn]] void ThrowOrderError(const std::string& what)
 {
@@ -777,7 +822,13 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
     const CDataSourceHelper& helper = Helper();
     mEntries.clear();
     mIndexBound = 0;
-    const uint32_t count = ReadCompact(stream);
+    // Inside its layer the order knows the bytes left and takes them all at once (the
+    // layer skips what its reader leaves anyway).
+    std::optional<CCompactBytes> bytes;
+    if (stream.KnowsBytesLeft())
+        bytes.emplace(stream);
+    const auto next = [&] { return bytes ? bytes->Next() : ReadCompact(stream); };
+    const uint32_t count = next();
     if (count > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
         ThrowOrderError("entry count " + std::to_string(count) + " too large");
     // Which indices of each node earlier runs named: every run is checked against its node's
@@ -790,7 +841,7 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
     int64_t cases = 0;
     std::vector<bool>* seen = nullptr;
     while (mEntries.size() < count) {
-        const unsigned int id = ReadCompact(stream);
+        const unsigned int id = next();
         if (seen == nullptr || id != lastId) {
             node = helper.NodeOf(id);
             cases = helper.CaseCountOf(id);
@@ -798,8 +849,8 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
             seen->resize(static_cast<size_t>(std::max<int64_t>(cases, 0)));
             lastId = id;
         }
-        const uint32_t first = ReadCompact(stream);
-        const uint32_t length = ReadCompact(stream);
+        const uint32_t first = next();
+        const uint32_t length = next();
         const auto where = [&] { return " at entry " + std::to_string(mEntries.size()); };
         if (length == 0)
             ThrowOrderError("run of length 0" + where());

@@ -203,7 +203,8 @@ public:
     void WriteLayer(qel_CWriteStream& stream) const;
     // Needs the helper. Throws qel_XFormatError for a run of length 0, a run that goes past
     // the entry count or past its node's cases, a negative first index, and an index that
-    // an earlier run already named; qel_XUnderflowError when the layer ends early.
+    // an earlier run already named; qel_XUnderflowError when the layer ends early. A
+    // stream that knows the bytes left (as inside its layer) is read to its end.
     void ReadLayer(qel_CReadStream& stream);
 
 private:

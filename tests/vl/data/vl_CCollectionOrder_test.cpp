@@ -157,6 +157,38 @@ TEST(VlCollectionOrder, RunLengthReaderRejectsDamagedRuns)
     QEL_EXPECT_THROW_MSG(ReadLayerBytes(order, qel_HexBytes("01 07 00 01")), std::out_of_range, "unknown node id");
 }
 
+// The run-length layer of an order with runs of every compact size (one-, three- and
+// five-byte values), cut at every length: each cut throws qel_XUnderflowError, whether the
+// reader takes the bytes left at once (the count known) or value by value.
+TEST(VlCollectionOrder, RunLengthLayerCutAtEveryLengthUnderflows)
+{
+    vl_CCollectionOrder order;
+    order.AppendRun(A, 70000, 300);
+    order.AppendRun(B, 5, 1);
+    order.AppendRun(A, 3, 2);
+    order.AppendRun(B, 300, 1);
+    const qel_Bytes layer = LayerBytes(order);
+    const CTestHelper helper(80000, 80000);
+    for (const bool knowsCount : {true, false}) {
+        for (size_t length = 0; length < layer.size(); ++length) {
+            SCOPED_TRACE(testing::Message() << (knowsCount ? "count known" : "count unknown") << ", cut at "
+                                            << length);
+            qel_CTestReadSink in(qel_Bytes(layer.begin(), layer.begin() + static_cast<ptrdiff_t>(length)),
+                                 knowsCount);
+            qel_CReadStream stream(in, true);
+            vl_CCollectionOrder read;
+            vl_CCollectionOrder::CSetDataSourceHelper set(read, helper);
+            QEL_EXPECT_THROW_MSG(read.ReadLayer(stream), qel_XUnderflowError, "");
+        }
+        qel_CTestReadSink in(layer, knowsCount);
+        qel_CReadStream stream(in, true);
+        vl_CCollectionOrder read;
+        vl_CCollectionOrder::CSetDataSourceHelper set(read, helper);
+        read.ReadLayer(stream);
+        EXPECT_EQ(read.GetEntries(), order.GetEntries());
+    }
+}
+
 TEST(VlCollectionOrder, RemoveEntriesLowersLaterIndicesOfTheSameNode)
 {
     vl_CCollectionOrder order = MakeOrder({{A, 0}, {A, 3}, {A, 2}, {B, 5}, {A, 1}});
