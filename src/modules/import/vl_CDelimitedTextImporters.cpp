@@ -14,6 +14,7 @@ enum ECounter : int32_t {
     kWhite = 4,
     kSpaces = 5,
     kTabs = 6,
+    kCommas = 8,
 };
 
 // Places in a line where a space follows a space.
@@ -159,12 +160,18 @@ std::vector<vl_CCommaDelimTextImporter::SLineCounts> vl_CCSVTextImporter::CountL
     bool inQuotes = false;
     bool joining = false;
     for (int32_t i = 0; i < n; ++i) {
+        const std::string_view text = tokenizer.GetLineText(i);
         uint32_t commas = 0;
-        for (const char c : tokenizer.GetLineText(i)) {
-            if (c == '"')
-                inQuotes = !inQuotes;
-            else if (c == ',' && !inQuotes)
-                ++commas;
+        if (!inQuotes && text.find('"') == std::string_view::npos) {
+            // No quote opens or closes: every comma of the line counts, as the pre-scan counted.
+            commas = tokenizer.GetLineCount(i, kCommas);
+        } else {
+            for (const char c : text) {
+                if (c == '"')
+                    inQuotes = !inQuotes;
+                else if (c == ',' && !inQuotes)
+                    ++commas;
+            }
         }
         const SLineCounts line{static_cast<double>(tokenizer.GetLineCount(i, kAll)),
                                static_cast<double>(tokenizer.GetLineCount(i, kPrintable)),

@@ -274,7 +274,7 @@ void vl_CLineBasedTextImporter::ReadCaseLine()
 void vl_CLineBasedTextImporter::ReadPlainCaseLine(char delimiter)
 {
     std::string_view line(mLine);
-    line = line.substr(0, line.find_first_of("\r\n"));
+    line = line.substr(0, vl_CImportTokenizer::FindLineBreak(line));
     const auto trimmed = [](std::string_view field) {
         const size_t first = field.find_first_not_of(' ');
         if (first == std::string_view::npos)

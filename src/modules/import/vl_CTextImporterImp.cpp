@@ -10,13 +10,22 @@
 
 namespace {
 
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Without find_first_not_of, which looks each byte up in the set through a library call:
+// every cell of an import passes here.
 std::string_view Trimmed(std::string_view text)
 {
-    const auto first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n\v\f");
-    return text.substr(first, last - first + 1);
+    size_t first = 0;
+    size_t end = text.size();
+    while (first < end && IsWhite(text[first]))
+        ++first;
+    while (end > first && IsWhite(text[end - 1]))
+        --end;
+    return text.substr(first, end - first);
 }
 
 // A plain decimal number: an optional minus, digits, and optionally a point and more

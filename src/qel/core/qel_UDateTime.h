@@ -138,6 +138,12 @@ bool FormatDateValue(double x, qel_FourCC dateCode, qel_FourCC timeCode, qel_Fou
 // The date or date-time of the text. False for a text without a decimal digit (value
 // untouched) and for a text that is neither form (value NaN).
 bool ParseDateValue(std::string_view text, double& value);
+// False when the text (white space collapsed) cannot be a date or time: no colon, no hour
+// digit with an AM/PM letter after it, and fewer than three or more than four fields
+// between the date delimiters and spaces. True does not mean it is one. Every text that
+// ParseDateTime or ParseDateOnly accepts gives true; ParseDateValue asks it first, since
+// most texts that are no date ("name01234", "x12") fail here at a fraction of the cost.
+bool MayBeDate(std::string_view text);
 // A date without a time; false with value untouched otherwise.
 bool ParseDateOnly(std::string_view text, double& value);
 // A date with a time, or a time with an AM/PM marker (today); false with value untouched

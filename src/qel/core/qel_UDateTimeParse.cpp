@@ -460,12 +460,46 @@ bool ParseDateTime(std::string_view text, double& value)
     return true;
 }
 
+bool MayBeDate(std::string_view text)
+{
+    // A time: a colon, or a bare hour (FindBareHour), a digit with its marker letter right
+    // after it or after one space.
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ':')
+            return true;
+        if (IsDigit(c) && i + 1 < text.size()) {
+            const size_t letter = text[i + 1] == ' ' ? i + 2 : i + 1;
+            if (letter < text.size() && (text[letter] == 'a' || text[letter] == 'A' || text[letter] == 'p' ||
+                                         text[letter] == 'P'))
+                return true;
+        }
+    }
+    // A date alone: ReadDate takes three fields at most, and a day, a month and a year are
+    // all needed (none of them may be 0), so after a leading weekday exactly three fields
+    // are left. The weekday, a run of letters, is a field of its own or glued to the first:
+    // three or four fields in all, split as ReadDate splits them.
+    int fields = 0;
+    bool inField = false;
+    for (const char c : text) {
+        const bool separator = c == ',' || c == '-' || c == '.' || c == ' ' || c == '/';
+        if (!separator && !inField && ++fields > 4)
+            return false;
+        inField = !separator;
+    }
+    return fields >= 3;
+}
+
 bool ParseDateValue(std::string_view text, double& value)
 {
     if (!qel_UNumberText::ContainsDigit(text))
         return false;
     std::string collapsed(text);
     qel_UTextUtilities::CollapseWhitespace(collapsed);
+    if (!MayBeDate(collapsed)) {
+        value = std::nan("");
+        return false;
+    }
     if (ParseDateTime(collapsed, value) || ParseDateOnly(collapsed, value))
         return true;
     value = std::nan("");

@@ -694,8 +694,18 @@ void vl_CCollection::SortCases(const vl_CAttributeReference& ref, bool ascending
         if (unit != 0 && from != 0 && from != unit && value.IsNumeric())
             value.SetReal(registry.ConvertValue(from, unit, value.GetReal()));
     };
+    // A column of plain numbers (no unit to convert) goes to the sort as one block.
+    const vl_CCollectionOrder::PlainNumberReader plain = [&](const vl_CCollectionOrder::SEntry& first, int32_t count,
+                                                             double* numbers) {
+        vl_CAttributeReference found;
+        if (attribute == nullptr || !attribute->FindSourceAttribute(first.node, found) ||
+            found.GetAttribute() == nullptr)
+            return false;
+        const vl_CCaseAttribute* source = found.GetAttribute()->AsCaseAttribute();
+        return source != nullptr && source->ReadPlainNumbers(first.index, count, numbers);
+    };
     std::vector<int32_t> moves;
-    mCases->GetOrder().SortByValues(reader, ascending, &moves);
+    mCases->GetOrder().SortByValues(reader, ascending, &moves, plain);
     qel_CChangeBatchScope batch(IsSuspended() || IsQuiet() ? nullptr : this);
     vl_CCasesMovedNotification moved(this, moves);
     if (IsQuiet())

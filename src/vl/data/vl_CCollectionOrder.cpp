@@ -11,8 +11,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -41,6 +43,49 @@ uint32_t ReadCompact(qel_CReadStream& stream)
         return stream.ReadUInt16();
     return stream.ReadUInt32();
 }
+
+// The compact integers of a layer read into memory whole, taken as ReadCompact takes them
+// from the stream (the same byte order, qel_XUnderflowError where the bytes end): a shuffled
+// order has three of them per entry, and each read from the stream passes through a sink
+// per nesting level of the layers around it.
+class CCompactBytes {
+public:
+    explicit CCompactBytes(qel_CReadStream& stream) : mSwap(stream.SwapsBytes())
+    {
+        mBytes.resize(static_cast<size_t>(std::max(stream.GetBytesLeft(), 0)));
+        stream.ReadBytes(mBytes.data(), static_cast<int32_t>(mBytes.size()));
+    }
+    uint32_t Next()
+    {
+        const auto head = Take<uint8_t>();
+        if (head < 254)
+            return head;
+        if (head == 254)
+            return Take<uint16_t>();
+        return Take<uint32_t>();
+    }
+
+private:
+    template <class T>
+    T Take()
+    {
+        if (mBytes.size() - mAt < sizeof(T))
+            throw qel_XUnderflowError();
+        T v;
+        std::memcpy(&v, mBytes.data() + mAt, sizeof v);
+        mAt += sizeof v;
+        if constexpr (sizeof(T) == 2)
+            return mSwap ? __builtin_bswap16(v) : v;
+        else if constexpr (sizeof(T) == 4)
+            return mSwap ? __builtin_bswap32(v) : v;
+        else
+            return v;
+    }
+
+    std::vector<unsigned char> mBytes;
+    size_t mAt = 0;
+    bool mSwap;
+};
 
 [[noreturn]] void ThrowOrderError(const std::string& what)
 {
@@ -234,26 +279,22 @@ void RadixSort(std::vector<SRadixItem>& items)
     items.swap(out);
 }
 
-// For entries that hold each index 0 .. n - 1 of one node once: the position of each index;
-// otherwise empty.
+// Whether the entries hold each index 0 .. n - 1 of one node once (in any order). A byte
+// per index: the marks stay in the caches where a position per index would not.
 template <class TEntry>
-std::vector<int32_t> PositionsByIndex(const std::vector<TEntry>& entries)
+bool HoldsEachIndexOfOneNode(const std::vector<TEntry>& entries)
 {
-    std::vector<int32_t> positions;
     if (entries.size() < 2)
-        return positions;
+        return false;
     const auto node = entries[0].node;
-    positions.assign(entries.size(), -1);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const TEntry& entry = entries[i];
+    std::vector<uint8_t> seen(entries.size(), 0);
+    for (const TEntry& entry : entries) {
         if (entry.node != node || entry.index < 0 || static_cast<size_t>(entry.index) >= entries.size() ||
-            positions[static_cast<size_t>(entry.index)] != -1) {
-            positions.clear();
-            break;
-        }
-        positions[static_cast<size_t>(entry.index)] = static_cast<int32_t>(i);
+            seen[static_cast<size_t>(entry.index)] != 0)
+            return false;
+        seen[static_cast<size_t>(entry.index)] = 1;
     }
-    return positions;
+    return true;
 }
 
 std::vector<int32_t> SortKeys(const std::vector<SSortKey>& keys, const std::vector<qel_CString>& texts,
@@ -538,31 +579,93 @@ void vl_CCollectionOrder::StableSort(const std::function<bool(const SEntry&, con
                      [&](const SPacked& a, const SPacked& b) { return less(Unpack(a), Unpack(b)); });
 }
 
-void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves)
+void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves,
+                                       const PlainNumberReader& plain)
 {
     // Each value is read once, up front: a comparison through the node chain for every
     // step of the sort would read each value about 2 log n times.
     // When the entries are the cases 0 .. n - 1 of one node, the values are read in the
     // node's order: after an earlier sort the positions visit them at random, and a read
     // that misses the caches for every case cost more than the sort itself.
+    const size_t n = mEntries.size();
+    const bool byIndex = HoldsEachIndexOfOneNode(mEntries);
+    // The plain numbers by index, when the entries are the cases of one node and it gives
+    // them as one block; otherwise the keys, by index or by position.
+    std::vector<double> numbers;
+    bool plainRead = false;
+    if (byIndex && plain) {
+        numbers.resize(n);
+        SEntry first = Unpack(mEntries.front());
+        first.index = 0;
+        plainRead = plain(first, static_cast<int32_t>(n), numbers.data());
+        if (!plainRead)
+            std::vector<double>().swap(numbers);
+    }
     std::vector<qel_CString> texts;
-    std::vector<SSortKey> keys(mEntries.size());
-    vl_CDataElement value;
-    const std::vector<int32_t> positions = PositionsByIndex(mEntries);
-    if (positions.empty()) {
-        for (size_t i = 0; i < mEntries.size(); ++i) {
-            value.Clear();
-            reader(Unpack(mEntries[i]), value);
-            keys[i] = MakeSortKey(value, texts);
-        }
-    } else {
-        for (const int32_t position : positions) {
-            value.Clear();
-            reader(Unpack(mEntries[static_cast<size_t>(position)]), value);
-            keys[static_cast<size_t>(position)] = MakeSortKey(value, texts);
+    std::vector<SSortKey> keys;
+    if (!plainRead) {
+        keys.resize(n);
+        vl_CDataElement value;
+        if (!byIndex) {
+            for (size_t i = 0; i < n; ++i) {
+                value.Clear();
+                reader(Unpack(mEntries[i]), value);
+                keys[i] = MakeSortKey(value, texts);
+            }
+        } else {
+            // The keys are made in index order and then gathered in the order of the
+            // positions: reading the entry at each position and storing its key there went
+            // to a random place twice per case, each waiting for the reader.
+            SEntry entry = Unpack(mEntries.front());
+            for (size_t i = 0; i < n; ++i) {
+                entry.index = static_cast<int32_t>(i);
+                value.Clear();
+                reader(entry, value);
+                keys[i] = MakeSortKey(value, texts);
+            }
         }
     }
-    const std::vector<int32_t> sorted = SortKeys(keys, texts, ascending);
+    const auto keyAt = [&](size_t position) -> const SSortKey& {
+        return keys[byIndex ? static_cast<size_t>(mEntries[position].index) : position];
+    };
+    std::vector<int32_t> sorted;
+    if (plainRead ||
+        std::all_of(keys.begin(), keys.end(), [](const SSortKey& key) { return key.sortClass == kSortNumber; })) {
+        // Numbers alone, the usual sort: their radix items straight from the numbers or the
+        // keys, as SortKeys would make them for its one class, without the keys in position
+        // order.
+        std::vector<SRadixItem> items(n);
+        if (plainRead) {
+            // The reads go to random places of the block: those a few entries ahead are
+            // started early.
+            constexpr size_t kAhead = 16;
+            for (size_t p = 0; p < n; ++p) {
+                if (p + kAhead < n)
+                    __builtin_prefetch(&numbers[static_cast<size_t>(mEntries[p + kAhead].index)]);
+                const uint64_t bits = OrderedBits(numbers[static_cast<size_t>(mEntries[p].index)]);
+                items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+            }
+        } else {
+            for (size_t p = 0; p < n; ++p) {
+                const uint64_t bits = OrderedBits(keyAt(p).number);
+                items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+            }
+        }
+        std::vector<double>().swap(numbers);
+        std::vector<SSortKey>().swap(keys);
+        RadixSort(items);
+        sorted.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            sorted[i] = items[i].position;
+    } else {
+        if (byIndex) {
+            std::vector<SSortKey> byPosition(n);
+            for (size_t p = 0; p < n; ++p)
+                byPosition[p] = keyAt(p);
+            keys.swap(byPosition);
+        }
+        sorted = SortKeys(keys, texts, ascending);
+    }
     std::vector<SPacked> entries;
     entries.reserve(mEntries.size());
     for (const int32_t old : sorted)
@@ -725,34 +828,49 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
     const CDataSourceHelper& helper = Helper();
     mEntries.clear();
     mIndexBound = 0;
-    const uint32_t count = ReadCompact(stream);
+    // Inside its layer the order knows the bytes left and takes them all at once (the
+    // layer skips what its reader leaves anyway).
+    std::optional<CCompactBytes> bytes;
+    if (stream.KnowsBytesLeft())
+        bytes.emplace(stream);
+    const auto next = [&] { return bytes ? bytes->Next() : ReadCompact(stream); };
+    const uint32_t count = next();
     if (count > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
         ThrowOrderError("entry count " + std::to_string(count) + " too large");
     // Which indices of each node earlier runs named: every run is checked against its node's
     // cases first, so these never grow past the cases that exist.
     std::unordered_map<unsigned int, std::vector<bool>> named;
+    // A shuffled order has a run per entry, nearly all of the node before: its node, case
+    // count and marks are looked up again only when the node changes.
+    unsigned int lastId = 0;
+    vl_CCaseDataNode* node = nullptr;
+    int64_t cases = 0;
+    std::vector<bool>* seen = nullptr;
     while (mEntries.size() < count) {
-        const unsigned int id = ReadCompact(stream);
-        vl_CCaseDataNode* node = helper.NodeOf(id);
-        const uint32_t first = ReadCompact(stream);
-        const uint32_t length = ReadCompact(stream);
-        const std::string where = " at entry " + std::to_string(mEntries.size());
+        const unsigned int id = next();
+        if (seen == nullptr || id != lastId) {
+            node = helper.NodeOf(id);
+            cases = helper.CaseCountOf(id);
+            seen = &named[id];
+            seen->resize(static_cast<size_t>(std::max<int64_t>(cases, 0)));
+            lastId = id;
+        }
+        const uint32_t first = next();
+        const uint32_t length = next();
+        const auto where = [&] { return " at entry " + std::to_string(mEntries.size()); };
         if (length == 0)
-            ThrowOrderError("run of length 0" + where);
+            ThrowOrderError("run of length 0" + where());
         if (length > count - mEntries.size())
             ThrowOrderError("run of " + std::to_string(length) + " entries past the count " + std::to_string(count) +
-                            where);
-        const int64_t cases = helper.CaseCountOf(id);
+                            where());
         if (static_cast<int64_t>(first) + length > cases)
             ThrowOrderError("run " + std::to_string(first) + " + " + std::to_string(length) + " past the " +
-                            std::to_string(cases) + " cases of node " + std::to_string(id) + where);
-        std::vector<bool>& seen = named[id];
-        seen.resize(static_cast<size_t>(cases));
+                            std::to_string(cases) + " cases of node " + std::to_string(id) + where());
         for (uint32_t k = first; k < first + length; ++k) {
-            if (seen[k])
+            if ((*seen)[k])
                 ThrowOrderError("case " + std::to_string(k) + " of node " + std::to_string(id) + " named twice" +
-                                where);
-            seen[k] = true;
+                                where());
+            (*seen)[k] = true;
         }
         AppendRun(node, static_cast<int32_t>(first), static_cast<int32_t>(length));
     }

@@ -64,6 +64,10 @@ public:
     // Reads the value a sort compares for one entry: the node's value in the attribute's
     // unit (unit mode 2), or the empty value when the node has no value slot there.
     using ValueReader = std::function<void(const SEntry& entry, vl_CDataElement& value)>;
+    // Reads, as one block, the values the value reader would give for count cases of a
+    // node from first.index on, when every one of them is a plain number (a real without
+    // unit that is not a NaN, vl_MCaseAttributeAPI::ReadPlainNumbers); false otherwise.
+    using PlainNumberReader = std::function<bool(const SEntry& first, int32_t count, double* numbers)>;
 
     static constexpr qel_FourCC kClassID = qel_FourChar("ClOr");
     static const CClassNode& ClassNode()
@@ -173,7 +177,10 @@ public:
     // Sorts the entries stably by the values the reader gives (CompareCaseValues; equal
     // values keep their order in both directions). Reads each entry's value once. When
     // moves is given it receives, for each old position, the position the entry moved to.
-    void SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves = nullptr);
+    // When the entries are the cases of one node, the plain reader (if given) is asked for
+    // all their values first, and the value reader only when it answers false.
+    void SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves = nullptr,
+                      const PlainNumberReader& plain = {});
 
     // The case comparison of sorts: -1, 0 or 1. Empty values first, then missing numbers
     // (NaN, by error code), then texts (localized, case counting), then booleans (false
@@ -199,7 +206,8 @@ public:
     void WriteLayer(qel_CWriteStream& stream) const;
     // Needs the helper. Throws qel_XFormatError for a run of length 0, a run that goes past
     // the entry count or past its node's cases, a negative first index, and an index that
-    // an earlier run already named; qel_XUnderflowError when the layer ends early.
+    // an earlier run already named; qel_XUnderflowError when the layer ends early. A
+    // stream that knows the bytes left (as inside its layer) is read to its end.
     void ReadLayer(qel_CReadStream& stream);
 
 private:

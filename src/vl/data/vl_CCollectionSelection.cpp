@@ -5,6 +5,7 @@
 #include "vl_UIndexSetWalk.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 vl_CCollectionSelection::vl_CCollectionSelection(vl_CCaseDataNode& collection)
@@ -99,20 +100,52 @@ void vl_CCollectionSelection::ReceiveNotification(qel_CNotification& notificatio
         std::vector<int32_t> places;
         places.reserve(static_cast<size_t>(mSelected.GetCount()));
         vl_UIndexSetWalk::ForEachAscending(mSelected, [&](int32_t i) { places.push_back(moved->MovedIndex(i)); });
-        std::sort(places.begin(), places.end());
         qel_CIndexSet next;
         next.SetEndValue(mSelected.GetEndValue());
-        for (size_t k = 0; k < places.size();) {
-            size_t end = k + 1;
-            while (end < places.size() && places[end] == places[end - 1] + 1)
-                ++end;
-            next.AddRange(places[k], places[end - 1]);
-            k = end;
+        bool same = true;
+        const auto [low, high] = std::minmax_element(places.begin(), places.end());
+        if (*low >= 0 && *high < mCaseCount) {
+            // A mark per case where a selected case went: one pass over the marks gives the
+            // runs, and one over the selection's runs says whether they were all selected,
+            // with neither a sort of the places nor a search for each of them.
+            std::vector<uint8_t> marks(static_cast<size_t>(*high) + 1, 0);
+            int64_t distinct = 0;
+            for (const int32_t place : places) {
+                distinct += marks[static_cast<size_t>(place)] == 0;
+                marks[static_cast<size_t>(place)] = 1;
+            }
+            int64_t selectedBefore = 0;
+            qel_CIndexSet::CRunIterator runs(mSelected);
+            for (qel_CIndexSet::SRun run = runs.First(); runs.IsValid(); run = runs.Next()) {
+                const int64_t end = std::min<int64_t>(static_cast<int64_t>(run.start) + run.count, *high + int64_t{1});
+                for (int64_t i = run.start; i < end; ++i)
+                    selectedBefore += marks[static_cast<size_t>(i)];
+            }
+            same = selectedBefore == distinct;
+            for (int32_t i = *low; i <= *high;) {
+                if (marks[static_cast<size_t>(i)] == 0) {
+                    ++i;
+                    continue;
+                }
+                int32_t last = i;
+                while (last < *high && marks[static_cast<size_t>(last) + 1] != 0)
+                    ++last;
+                next.AddRange(i, last);
+                i = last + 1;
+            }
+        } else {
+            std::sort(places.begin(), places.end());
+            for (size_t k = 0; k < places.size();) {
+                size_t end = k + 1;
+                while (end < places.size() && places[end] == places[end - 1] + 1)
+                    ++end;
+                next.AddRange(places[k], places[end - 1]);
+                k = end;
+            }
+            same = std::all_of(places.begin(), places.end(), [&](int32_t place) { return mSelected.Contains(place); });
         }
         const int32_t first0 = std::min(mSelected.GetFirst(), next.GetFirst());
         const int32_t last0 = std::max(mSelected.GetLast(), next.GetLast());
-        const bool same =
-            std::all_of(places.begin(), places.end(), [&](int32_t place) { return mSelected.Contains(place); });
         mSelected = next;
         if (!same)
             Announce(first0, last0);

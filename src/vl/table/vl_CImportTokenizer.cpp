@@ -5,6 +5,7 @@
 #include "qel_UTextEncoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -67,6 +68,75 @@ std::string FromUTF16(std::string_view bytes, bool bigEndian)
     if (bytes.size() % 2 != 0)
         AppendUTF8(out, 0xFFFD);
     return out;
+}
+
+// The counters a character adds to (bit k for counter k), as vl_CTextToken::CountChar
+// adds them, but for the ones that depend on quotes (9) or on the previous line (10, 11).
+// Continuation bytes of UTF-8 characters count nowhere.
+constexpr std::array<uint16_t, 256> MakeCounterMasks()
+{
+    std::array<uint16_t, 256> masks{};
+    for (unsigned c = 0; c < 256; ++c) {
+        if (c >= 0x80 && c < 0xC0)
+            continue;
+        uint16_t mask = 1U << 0;
+        if (c >= 0x20 && c != 0x7F)
+            mask |= 1U << 1;
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+        const bool digit = c >= '0' && c <= '9';
+        const bool white = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+        if (letter)
+            mask |= 1U << 2;
+        else if (digit)
+            mask |= 1U << 3;
+        else if (white)
+            mask |= 1U << 4;
+        if (c == ' ')
+            mask |= 1U << 5;
+        if (c == '\t')
+            mask |= 1U << 6;
+        if (c == '-' || c == '_')
+            mask |= 1U << 7;
+        if (c == ',')
+            mask |= 1U << 8;
+        masks[c] = mask;
+    }
+    return masks;
+}
+
+constexpr std::array<uint16_t, 256> kCounterMasks = MakeCounterMasks();
+
+// Counters 0 to 8 of a run of characters, gathered in 16-bit lanes of three words (four
+// lanes each) so that a character costs three additions; the lanes are emptied into the
+// counters before they can overflow.
+void CountRun(const unsigned char* text, size_t n, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts)
+{
+    static constexpr auto lanes = [] {
+        std::array<std::array<uint64_t, 3>, 256> table{};
+        for (size_t c = 0; c < 256; ++c)
+            for (size_t k = 0; k < 9; ++k)
+                if ((kCounterMasks[c] >> k) & 1U)
+                    table[c][k / 4] |= uint64_t{1} << (16 * (k % 4));
+        return table;
+    }();
+    const auto add = [](uint32_t& count, uint64_t word, size_t lane) {
+        const auto n16 = static_cast<uint32_t>((word >> (16 * lane)) & 0xFFFF);
+        count = n16 > UINT32_MAX - count ? UINT32_MAX : count + n16;
+    };
+    while (n > 0) {
+        const size_t chunk = std::min<size_t>(n, 0xFFFF);
+        std::array<uint64_t, 3> words{};
+        for (size_t i = 0; i < chunk; ++i) {
+            const auto& entry = lanes[text[i]];
+            words[0] += entry[0];
+            words[1] += entry[1];
+            words[2] += entry[2];
+        }
+        for (size_t k = 0; k < 9; ++k)
+            add(counts[k], words[k / 4], k % 4);
+        text += chunk;
+        n -= chunk;
+    }
 }
 
 const char* const kZeroBytesMessage =
@@ -150,6 +220,16 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
         throw qel_XFormatError(kZeroBytesMessage);
     if (mText.size() > static_cast<size_t>(INT32_MAX))
         throw qel_XFormatError("The text is too long to import.");
+}
+
+size_t vl_CImportTokenizer::FindLineBreak(std::string_view text)
+{
+    // Two scans that the library runs many bytes at a time; find_first_of("\r\n") looks up
+    // each byte in the set one call at a time.
+    const void* lf = std::memchr(text.data(), '\n', text.size());
+    const size_t end = lf == nullptr ? text.size() : static_cast<size_t>(static_cast<const char*>(lf) - text.data());
+    const void* cr = std::memchr(text.data(), '\r', end);
+    return cr == nullptr ? end : static_cast<size_t>(static_cast<const char*>(cr) - text.data());
 }
 
 void vl_CImportTokenizer::ThrowPastEnd()
@@ -267,8 +347,7 @@ int32_t vl_CImportTokenizer::ReadLine(std::string& out, int32_t max)
         // Nothing is counted while reading: the characters up to the line end go in one
         // piece, and only the line end itself is read one character at a time below.
         const std::string_view rest = mText.substr(static_cast<size_t>(mPos), static_cast<size_t>(End() - mPos));
-        size_t take = rest.find_first_of("\r\n");
-        take = std::min(take == std::string_view::npos ? rest.size() : take, static_cast<size_t>(std::max(max, 0)));
+        const size_t take = std::min(FindLineBreak(rest), static_cast<size_t>(std::max(max, 0)));
         const std::string_view piece = rest.substr(0, take);
         if (std::count(piece.begin(), piece.end(), '"') % 2 != 0)
             mQuote = !mQuote;
@@ -356,10 +435,11 @@ void vl_CImportTokenizer::Prescan()
     mPrevStart = mPos;
     mPrevLength = 0;
     mQuote = false;
+    if (mKeywords.empty())
+        PrescanLines();
     while (!AtEndOfInput()) {
-        if (!mKeywords.empty())
-            for (int32_t k = 1; KeywordPrefix(k); ++k) {
-            }
+        for (int32_t k = 1; KeywordPrefix(k); ++k) {
+        }
         GetChar();
     }
     if (mRecord.mCounts[0] > 0) {
@@ -370,6 +450,53 @@ void vl_CImportTokenizer::Prescan()
     }
     mRecord.Reset();
     mRecording = false;
+}
+
+void vl_CImportTokenizer::PrescanLines()
+{
+    const auto* text = reinterpret_cast<const unsigned char*>(mText.data());
+    const int32_t end = End();
+    while (mPos < end) {
+        const auto rest = static_cast<size_t>(end - mPos);
+        const size_t length = FindLineBreak(mText.substr(static_cast<size_t>(mPos), rest));
+        // The line's characters and its line end, then the counters that GetChar works out
+        // from the quotes and from the previous line.
+        const size_t counted = std::min(length + 1, rest);
+        std::array<uint32_t, vl_CTextToken::kCounterCount>& counts = mRecord.mCounts;
+        CountRun(text + mPos, counted, counts);
+        const unsigned char* line = text + mPos;
+        if (std::memchr(line, '"', length) == nullptr) {
+            counts[9] = counts[8];
+        } else {
+            bool inQuotes = false;
+            uint32_t commas = 0;
+            for (size_t i = 0; i < length; ++i) {
+                inQuotes ^= line[i] == '"';
+                commas += line[i] == ',' && !inQuotes;
+            }
+            counts[9] = commas;
+        }
+        const unsigned char* above = text + mPrevStart;
+        const size_t under = std::min(length, static_cast<size_t>(std::max(mPrevLength, 0)));
+        uint32_t blanks = 0;
+        uint32_t digits = 0;
+        for (size_t i = 0; i < under; ++i) {
+            blanks += line[i] == ' ' && above[i] == ' ';
+            digits += static_cast<unsigned char>(line[i] - '0') < 10 && static_cast<unsigned char>(above[i] - '0') < 10;
+        }
+        counts[10] = blanks;
+        counts[11] = digits;
+        mPos += static_cast<int32_t>(counted);
+        if (counted == length)
+            break; // a last line without a line end: Prescan ends it
+        if (line[length] == '\r' && mFoldCRLF && mPos < end && text[mPos] == '\n') {
+            ++mPos;
+            mRecord.CountChar('\n', 0, false);
+        }
+        mPrevLength = static_cast<int32_t>(length);
+        EndLine();
+        mLineStart = mPos;
+    }
 }
 
 int32_t vl_CImportTokenizer::GetUsableLineCount() const

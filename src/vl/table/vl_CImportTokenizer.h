@@ -52,6 +52,8 @@ public:
 
     // The decoded text (UTF-8).
     std::string_view GetText() const { return mText; }
+    // The offset of the first CR or LF in text; its size when there is none.
+    static size_t FindLineBreak(std::string_view text);
 
     // To the range's start offset and first line; clears the quote flag.
     void Rewind();
@@ -119,6 +121,9 @@ private:
     void EndLine();
     // Whether some keyword begins with the k characters ahead; counts an exact match.
     bool KeywordPrefix(int32_t k);
+    // Prescan's pass when no keyword is registered: the lines counted a line at a time,
+    // with the counts GetChar would make.
+    void PrescanLines();
 
     // The text read: the caller's bytes, the bytes read from the source, or the decoded
     // text in mStorage.

@@ -281,14 +281,20 @@ void vl_CDataElement::ParseTextWithProperties(const vl_CCellTextProperties& prop
         Clear();
         return;
     }
+    // No-break spaces count as blanks. Most texts have none, and a search for their first
+    // byte spares a comparison at every byte.
     std::string cleaned;
-    cleaned.reserve(text.size());
-    for (size_t at = 0; at < text.size();) {
-        if (text.compare(at, kNoBreakSpace.size(), kNoBreakSpace) == 0) {
-            cleaned.push_back(' ');
-            at += kNoBreakSpace.size();
-        } else {
-            cleaned.push_back(text[at++]);
+    if (text.find(kNoBreakSpace[0]) == std::string_view::npos) {
+        cleaned.assign(text);
+    } else {
+        cleaned.reserve(text.size());
+        for (size_t at = 0; at < text.size();) {
+            if (text.compare(at, kNoBreakSpace.size(), kNoBreakSpace) == 0) {
+                cleaned.push_back(' ');
+                at += kNoBreakSpace.size();
+            } else {
+                cleaned.push_back(text[at++]);
+            }
         }
     }
     qel_UTextUtilities::TrimWhitespace(cleaned);

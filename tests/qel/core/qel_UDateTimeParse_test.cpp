@@ -3,6 +3,7 @@
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
 #include "qel_PinnedLocale.h"
+#include "qel_UTextUtilities.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -268,6 +270,109 @@ TEST(QelUDateTimeParse, FieldsWithOtherCharactersAreNoNumbers)
     double value = 0;
     EXPECT_FALSE(ParseDateValue("1:3*02402--102-007/7/2006", value));
     EXPECT_TRUE(std::isnan(value));
+}
+
+// The full reading of a text, without the shape check that ParseDateValue makes first.
+bool FullParse(std::string_view text, double& value)
+{
+    std::string collapsed(text);
+    qel_UTextUtilities::CollapseWhitespace(collapsed);
+    return ParseDateTime(collapsed, value) || ParseDateOnly(collapsed, value);
+}
+
+TEST(QelUDateTimeParse, ShapeCheckPassesEveryDateAndStopsPlainTexts)
+{
+    // Dates in every form the readers take (orders, names, weekdays alone and glued to the
+    // date, times before and after, bare hours, runs of white space), which must pass the
+    // check and read as the full reading reads them; then numbers, words and codes with
+    // digits, which the check turns away, and near misses that pass it but read as no date.
+    const struct {
+        const char* text;
+        bool mayBeDate;
+    } rows[] = {
+        {"3/7/2006", true},
+        {"2006-03-07", true},
+        {"7.3.2006", true},
+        {"3 7 2006", true},
+        {"March 7, 2006", true},
+        {"7-MAR-2006", true},
+        {"Tuesday, March 7, 2006", true},
+        {"Tuesday, March 7, 2006,", true},
+        {"Tue3/7/2006", true},
+        {"TUE,3/7/2006", true},
+        {"  3/7/2006", true},
+        {"3/7/06", true},
+        {"1:30 PM on 3/7/2006", true},
+        {"3/7/2006 at 1:30 PM", true},
+        {"3/7/2006    1:30   PM", true},
+        {"3/7/2006 5 pm", true},
+        {"Tuesday, March 07, 2006, 01:31 PM", true},
+        {"1:30 April 7, 2006", true},
+        {"5pm", true},
+        {"5 PM", true},
+        {"11a.m.", true},
+        {"0:30 am", true},
+        {"13:30", true},
+        {"1:3*02402--102-007/7/2006", true},
+        {"3/7/2006/1", true},
+        {"3/7", false},
+        {"name01234", false},
+        {"x12345", false},
+        {"12", false},
+        {"-3.25e4", false},
+        {"1.5 m", true}, // three fields: read in full, and no date
+        {"1.5", false},
+        {"Ann 2", false},
+        {"Route 66 West Side Road 9", false},
+        {"a1b2c3d4", false},
+        {"2006", false},
+        {"1,000", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        std::string collapsed(row.text);
+        qel_UTextUtilities::CollapseWhitespace(collapsed);
+        EXPECT_EQ(MayBeDate(collapsed), row.mayBeDate);
+        double full = -1;
+        const bool fullOk = FullParse(row.text, full);
+        EXPECT_TRUE(!fullOk || MayBeDate(collapsed)) << "a date that the check turns away";
+        double value = -1;
+        EXPECT_EQ(ParseDateValue(row.text, value), fullOk);
+        if (fullOk) {
+            EXPECT_EQ(value, full);
+        } else {
+            EXPECT_TRUE(std::isnan(value)) << value;
+        }
+    }
+}
+
+TEST(QelUDateTimeParse, ShapeCheckPassesEveryShortDate)
+{
+    // Every text of up to five characters over digits, the delimiters, a space, a tab, the
+    // colon and the letters of markers and short names: each one the full reading accepts
+    // passes the check (ParseDateValue then reads it in full).
+    const std::string alphabet = "12 /.-:pM\t";
+    std::string text;
+    int64_t dates = 0;
+    const auto visit = [&](const auto& self, size_t length) -> void {
+        double value = -1;
+        if (FullParse(text, value)) {
+            ++dates;
+            std::string collapsed(text);
+            qel_UTextUtilities::CollapseWhitespace(collapsed);
+            EXPECT_TRUE(MayBeDate(collapsed)) << '"' << text << '"';
+        }
+        if (length == 5)
+            return;
+        for (const char c : alphabet) {
+            text.push_back(c);
+            self(self, length + 1);
+            text.pop_back();
+        }
+    };
+    visit(visit, 0);
+    // "1/1/1", "12/1/2", "1pm", "1 pM" among them.
+    EXPECT_GT(dates, 100);
 }
 
 TEST(QelUDateTimeParse, DateDelimitersAreTheFourPunctuationMarks)

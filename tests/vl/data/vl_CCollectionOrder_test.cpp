@@ -157,6 +157,38 @@ TEST(VlCollectionOrder, RunLengthReaderRejectsDamagedRuns)
     QEL_EXPECT_THROW_MSG(ReadLayerBytes(order, qel_HexBytes("01 07 00 01")), std::out_of_range, "unknown node id");
 }
 
+// The run-length layer of an order with runs of every compact size (one-, three- and
+// five-byte values), cut at every length: each cut throws qel_XUnderflowError, whether the
+// reader takes the bytes left at once (the count known) or value by value.
+TEST(VlCollectionOrder, RunLengthLayerCutAtEveryLengthUnderflows)
+{
+    vl_CCollectionOrder order;
+    order.AppendRun(A, 70000, 300);
+    order.AppendRun(B, 5, 1);
+    order.AppendRun(A, 3, 2);
+    order.AppendRun(B, 300, 1);
+    const qel_Bytes layer = LayerBytes(order);
+    const CTestHelper helper(80000, 80000);
+    for (const bool knowsCount : {true, false}) {
+        for (size_t length = 0; length < layer.size(); ++length) {
+            SCOPED_TRACE(testing::Message() << (knowsCount ? "count known" : "count unknown") << ", cut at "
+                                            << length);
+            qel_CTestReadSink in(qel_Bytes(layer.begin(), layer.begin() + static_cast<ptrdiff_t>(length)),
+                                 knowsCount);
+            qel_CReadStream stream(in, true);
+            vl_CCollectionOrder read;
+            vl_CCollectionOrder::CSetDataSourceHelper set(read, helper);
+            QEL_EXPECT_THROW_MSG(read.ReadLayer(stream), qel_XUnderflowError, "");
+        }
+        qel_CTestReadSink in(layer, knowsCount);
+        qel_CReadStream stream(in, true);
+        vl_CCollectionOrder read;
+        vl_CCollectionOrder::CSetDataSourceHelper set(read, helper);
+        read.ReadLayer(stream);
+        EXPECT_EQ(read.GetEntries(), order.GetEntries());
+    }
+}
+
 TEST(VlCollectionOrder, RemoveEntriesLowersLaterIndicesOfTheSameNode)
 {
     vl_CCollectionOrder order = MakeOrder({{A, 0}, {A, 3}, {A, 2}, {B, 5}, {A, 1}});
@@ -324,6 +356,71 @@ TEST(VlCollectionOrder, KeySortMatchesComparisonSort)
                 for (size_t old = 0; old < moves.size(); ++old)
                     EXPECT_EQ(indices[static_cast<size_t>(moves[old])], static_cast<int32_t>(old));
             }
+        }
+    }
+}
+
+// A sort of an order that an earlier sort left (the cases of one node in a shuffled order,
+// whose values are read in the node's order and gathered back), and of an order of two
+// nodes: ties, missing values, texts and booleans keep the order they had, as
+// std::stable_sort under CompareCaseValues keeps it, in both directions.
+TEST(VlCollectionOrder, SortAgainKeepsTheOrderOfTies)
+{
+    qel_CPinnedLocale locale;
+    const char* const words[] = {"b", "A", "a", ""};
+    std::mt19937 random(31);
+    std::map<const vl_CCaseDataNode*, std::vector<vl_CDataElement>> values;
+    for (const vl_CCaseDataNode* node : {A, B}) {
+        for (int32_t i = 0; i < 2000; ++i) {
+            const uint32_t pick = random() % 10;
+            if (pick < 5)
+                values[node].push_back(Real(static_cast<double>(random() % 4)));
+            else if (pick < 6)
+                values[node].push_back(Real(std::numeric_limits<double>::quiet_NaN()));
+            else if (pick < 7)
+                values[node].emplace_back();
+            else if (pick < 9)
+                values[node].push_back(Text(words[random() % 4]));
+            else
+                values[node].push_back(Boolean((random() & 1) != 0));
+        }
+    }
+    const auto reader = [&](const SEntry& entry, vl_CDataElement& value) {
+        value = values[entry.node][static_cast<size_t>(entry.index)];
+    };
+    const struct {
+        const char* name;
+        bool twoNodes;
+    } rows[] = {{"one node, shuffled", false}, {"two nodes", true}};
+    for (const auto& row : rows) {
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (ascending ? ", ascending" : ", descending"));
+            vl_CCollectionOrder order;
+            order.AppendRun(A, 0, 2000);
+            if (row.twoNodes)
+                order.AppendRun(B, 0, 2000);
+            // The first sort, by a key with few ties, shuffles the order.
+            order.SortByValues(
+                [](const SEntry& entry, vl_CDataElement& value) {
+                    value.SetReal(static_cast<double>((entry.index * 7919) % 2003) + (entry.node == B ? 0.5 : 0));
+                },
+                true);
+            std::vector<SEntry> expected(order.GetEntries().begin(), order.GetEntries().end());
+            std::stable_sort(expected.begin(), expected.end(), [&](const SEntry& a, const SEntry& b) {
+                vl_CDataElement x;
+                vl_CDataElement y;
+                reader(a, x);
+                reader(b, y);
+                const int32_t c = vl_CCollectionOrder::CompareCaseValues(x, y);
+                return ascending ? c < 0 : c > 0;
+            });
+            std::vector<int32_t> moves;
+            const std::vector<SEntry> before(order.GetEntries().begin(), order.GetEntries().end());
+            order.SortByValues(reader, ascending, &moves);
+            EXPECT_EQ(order.GetEntries(), expected);
+            ASSERT_EQ(moves.size(), before.size());
+            for (size_t old = 0; old < moves.size(); ++old)
+                EXPECT_EQ(order.GetEntry(moves[old]), before[old]);
         }
     }
 }

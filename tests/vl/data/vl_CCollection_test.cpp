@@ -22,8 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -273,6 +276,121 @@ TEST_F(VlCollection, SortKeepsSelectionCasesAndIteratorsOnTheirCases)
     EXPECT_EQ(Numbers(x), (std::vector<double>{40, 30, 20, 10}));
     EXPECT_EQ(Selected(), (std::vector<int32_t>{1}));
     EXPECT_EQ(forty.GetIndex(), 0);
+}
+
+// The selection after a sort of 200 cases: exactly the places the selected cases went to,
+// announced only when that is not the set selected before. The first ten cases hold the
+// smallest value and stay where they are. Rows: one case, a run, every third case (many
+// runs), the ten that stay, all cases.
+TEST_F(VlCollection, SortTakesTheSelectionToWhereItsCasesWent)
+{
+    std::vector<std::vector<double>> rows;
+    for (int32_t i = 0; i < 200; ++i)
+        rows.push_back({i < 10 ? -1.0 : static_cast<double>((i * 37) % 11)});
+    std::vector<int32_t> thirds;
+    for (int32_t i = 0; i < 200; i += 3)
+        thirds.push_back(i);
+    std::vector<int32_t> ten(10);
+    std::vector<int32_t> all(200);
+    for (int32_t i = 0; i < 200; ++i)
+        all[static_cast<size_t>(i)] = i;
+    std::copy(all.begin(), all.begin() + 10, ten.begin());
+    const struct {
+        const char* name;
+        std::vector<int32_t> selected;
+        bool announced;
+    } table[] = {
+        {"one case", {57}, true},
+        {"a run", std::vector<int32_t>(all.begin() + 20, all.begin() + 60), true},
+        {"every third", thirds, true},
+        {"the ten that stay", ten, false},
+        {"all", all, false},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        vl_CCollection sorted;
+        std::unique_ptr<vl_CCaseDataNode> array = MakeArray({"x"}, rows);
+        sorted.AdoptCases(array, 0);
+        vl_CAttributeReference column;
+        ASSERT_TRUE(sorted.FindAttribute("x", column, false));
+        for (const int32_t i : row.selected)
+            sorted.SelectCases(i, true, 1);
+        std::vector<int32_t> moves;
+        vl_CNotificationRecorder movesLog(&sorted, {"Ccmv"}, [&](const qel_CNotification& n) {
+            moves = dynamic_cast<const vl_CCasesMovedNotification&>(n).GetMoves();
+            return "";
+        });
+        vl_CNotificationRecorder selectionLog(&sorted, {"Tslc"});
+        sorted.SortCases(column, true);
+        ASSERT_EQ(moves.size(), 200u);
+        std::vector<int32_t> expected;
+        for (const int32_t i : row.selected)
+            expected.push_back(moves[static_cast<size_t>(i)]);
+        std::sort(expected.begin(), expected.end());
+        std::vector<int32_t> selected;
+        for (int32_t i = 0; i < sorted.GetCaseCount(); ++i)
+            if (sorted.IsSelected(i))
+                selected.push_back(i);
+        EXPECT_EQ(selected, expected);
+        EXPECT_EQ(!selectionLog.log.empty(), row.announced);
+    }
+}
+
+// Sorting by a column of plain numbers (read as one block), by one with missing values and
+// by one with a unit (read value by value): each time the cases keep the order of ties and
+// take the order std::stable_sort under CompareCaseValues gives, in both directions, also
+// when the order was shuffled by an earlier sort.
+TEST_F(VlCollection, SortOrdersEveryKindOfColumnLikeTheComparisonSort)
+{
+    vl_SColumnUnits units;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::vector<double> values;
+        bool withUnit;
+    } table[] = {
+        {"plain, with ties", {3, 1, 2, 1, 3, -0.0, 0, 2, 1e300, -1e300}, false},
+        {"missing values", {3, nan, 2, 1, nan, 0, 2, 1}, false},
+        {"a unit", {3, 1, 2, 1, 3, 0, 2}, true},
+    };
+    for (const auto& row : table) {
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (ascending ? ", ascending" : ", descending"));
+            std::vector<std::vector<double>> rows;
+            for (size_t i = 0; i < row.values.size(); ++i)
+                rows.push_back({row.values[i], static_cast<double>(i), static_cast<double>((i * 5) % 7)});
+            vl_CCollection sorted;
+            std::unique_ptr<vl_CCaseDataNode> array = MakeArray({"x", "id", "shuffle"}, rows);
+            sorted.AdoptCases(array, 0);
+            vl_CAttributeReference column;
+            vl_CAttributeReference id;
+            vl_CAttributeReference shuffle;
+            ASSERT_TRUE(sorted.FindAttribute("x", column, false));
+            ASSERT_TRUE(sorted.FindAttribute("id", id, false));
+            ASSERT_TRUE(sorted.FindAttribute("shuffle", shuffle, false));
+            if (row.withUnit)
+                sorted.SetUnit(column, units.m);
+            sorted.SortCases(shuffle, true);
+            std::vector<int32_t> expected(row.values.size());
+            for (size_t i = 0; i < expected.size(); ++i)
+                expected[i] = static_cast<int32_t>(sorted.GetNumber(static_cast<int32_t>(i), id));
+            std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+                vl_CDataElement x;
+                vl_CDataElement y;
+                if (!std::isnan(row.values[static_cast<size_t>(a)]))
+                    x.SetReal(row.values[static_cast<size_t>(a)]);
+                if (!std::isnan(row.values[static_cast<size_t>(b)]))
+                    y.SetReal(row.values[static_cast<size_t>(b)]);
+                const int32_t c = vl_CCollectionOrder::CompareCaseValues(x, y);
+                return ascending ? c < 0 : c > 0;
+            });
+            sorted.SortCases(column, ascending);
+            std::vector<int32_t> ids;
+            for (int32_t i = 0; i < sorted.GetCaseCount(); ++i)
+                ids.push_back(static_cast<int32_t>(sorted.GetNumber(i, id)));
+            EXPECT_EQ(ids, expected);
+        }
+    }
 }
 
 // Two holders in one collection: the order (H1,0) (H2,0) (H1,1) (H1,2) (H2,1).

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -113,6 +116,92 @@ TEST(VlImportTokenizer, CountersOfALongLineDoNotWrap)
     tokenizer.GetLine(0, t);
     EXPECT_EQ(t.GetCount(0), 70001u);
     EXPECT_EQ(t.GetCount(2), 70000u);
+}
+
+// The pre-scan's lines as counting every character one by one gives them: split at CR, LF
+// (and CR LF when folding), each character counted with the previous line's character in
+// its column and with the quotes seen so far on its line.
+struct SModelLine {
+    std::string text;
+    std::array<uint32_t, vl_CTextToken::kCounterCount> counts{};
+};
+
+std::vector<SModelLine> ModelLines(std::string_view text, bool fold)
+{
+    std::vector<SModelLine> lines;
+    std::string_view above;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        const std::string_view line = text.substr(start, end - start);
+        vl_CTextToken token;
+        bool inQuotes = false;
+        for (size_t i = 0; i <= line.size() && start + i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[start + i]);
+            inQuotes ^= c == '"';
+            token.CountChar(c, i < above.size() ? static_cast<unsigned char>(above[i]) : 0, inQuotes);
+        }
+        size_t next = end + 1;
+        if (end < text.size() && text[end] == '\r' && fold && next < text.size() && text[next] == '\n') {
+            token.CountChar('\n', 0, inQuotes);
+            ++next;
+        }
+        SModelLine model{std::string(line), {}};
+        for (int32_t k = 0; k < vl_CTextToken::kCounterCount; ++k)
+            model.counts[static_cast<size_t>(k)] = token.GetCount(k);
+        if (end < text.size() || model.counts[0] > 0)
+            lines.push_back(model);
+        above = line;
+        start = next;
+    }
+    return lines;
+}
+
+TEST(VlImportTokenizer, PrescanCountsAsCharacterByCharacter)
+{
+    // Random texts of letters, digits, blanks, tabs, commas, quotes, hyphens, control
+    // characters, two- and three-byte characters and every kind of line end, read whole
+    // and through a window, folding and not, with and without a keyword to count (which
+    // makes the pre-scan look at every position).
+    const std::vector<std::string> pieces = {"a",  "Z",  "7",    "0",      " ",  "  ", "\t", ",",   "\"",
+                                             "-",  "_",  "\x01", "\x7F", "\r", "\n", "\r\n", "\xC3\xA9",
+                                             "\xE2\x82\xAC", "12", "x,y"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const auto count = std::uniform_int_distribution<int>(0, 40)(random);
+        for (int k = 0; k < count; ++k)
+            text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+        const bool fold = round % 2 == 0;
+        const bool keyword = round % 3 == 0;
+        const bool window = round % 4 >= 2 && text.size() > 4;
+        SCOPED_TRACE(testing::Message() << "round " << round << " \"" << text << "\" fold " << fold << " keyword "
+                                        << keyword << " window " << window);
+        vl_CImportTokenizer tokenizer(text, fold);
+        std::string_view scanned = text;
+        if (window) {
+            vl_STextRange range;
+            range.start = 2;
+            range.endCut = 1;
+            tokenizer.SetRange(range);
+            tokenizer.Rewind();
+            scanned = scanned.substr(2, text.size() - 3);
+        }
+        if (keyword)
+            tokenizer.RegisterKeyword("a,");
+        tokenizer.Prescan();
+        const std::vector<SModelLine> model = ModelLines(scanned, fold);
+        ASSERT_EQ(tokenizer.GetUsableLineCount(), static_cast<int32_t>(model.size()));
+        for (size_t i = 0; i < model.size(); ++i) {
+            vl_CTextToken token;
+            tokenizer.GetLine(static_cast<int32_t>(i), token);
+            EXPECT_EQ(token.GetText(), model[i].text) << "line " << i;
+            for (int32_t k = 0; k < vl_CTextToken::kCounterCount; ++k)
+                EXPECT_EQ(token.GetCount(k), model[i].counts[static_cast<size_t>(k)]) << "line " << i << " counter " << k;
+        }
+    }
 }
 
 // Found by the case text fuzz target (corpus file empty.txt): an empty view without
