@@ -37,11 +37,24 @@ void vl_CAdornedPlotView::RebuildAdornments()
     if (plot == nullptr)
         return;
     if (auto* owner = dynamic_cast<vl_MMovableLineOwner*>(plot)) {
-        for (int32_t i = 0; i < owner->GetLineCount(); ++i)
+        for (int32_t i = 0; i < owner->GetLineCount(); ++i) {
+            vl_CMovableLine* line = owner->GetLineAt(i);
+            if (GetListenCount(line) == 0)
+                ListenTo(line, kNotifyMovableLineChanged);
             mAdornments.AppendAdornment(
-                std::make_unique<vl_CMovableLineListAdornment>(*this, GetGraphLayout(), owner->GetLineAt(i)->GetID()));
+                std::make_unique<vl_CMovableLineListAdornment>(*this, GetGraphLayout(), line->GetID()));
+        }
     }
     vl_MakeFormulaAdornments(mAdornments, *this, GetGraphLayout(), *plot);
+}
+
+vl_CMovableLineAdornment* vl_CAdornedPlotView::GetMovableLineAdornment(int32_t index) const
+{
+    for (int32_t i = 0; i < mAdornments.GetCount(); ++i)
+        if (auto* line = dynamic_cast<vl_CMovableLineListAdornment*>(mAdornments.GetAt(i)))
+            if (index-- == 0)
+                return &line->GetLineAdornment();
+    return nullptr;
 }
 
 void vl_CAdornedPlotView::ListenToMessage(qel_CNotification& notification)
@@ -79,9 +92,10 @@ bool vl_CAdornedPlotView::AdjustCursor(const qel_CPoint& point)
         return true;
     }
     const qel_CPoint local = WindowToLocal(point);
-    if (!mAdornments.AdornmentsAdjustCursor(local))
-        ShowCoordinatesInStatusBar(local);
-    return true;
+    if (mAdornments.AdornmentsAdjustCursor(local))
+        return true;
+    ShowPointInStatusBar(local);
+    return false;
 }
 
 bool vl_CAdornedPlotView::HandleMouseDown(const qel_CMouseEvent& event)

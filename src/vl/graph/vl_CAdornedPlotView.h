@@ -38,7 +38,8 @@ private:
 // outside the view or on a plot that is not ready is not taken; a double click and an
 // Option-click go to the plot view; otherwise to the adornments, then to the items the
 // subclass finds, and otherwise the plot is deselected (without Shift or Command) and the
-// marquee starts. Main thread.
+// marquee starts. The view listens to each movable line for 'MLCh' and redraws while one
+// moves, also where the plot does not pass the change on. Main thread.
 class vl_CAdornedPlotView : public vl_CPlotView {
 public:
     vl_CAdornedPlotView() = default;
@@ -49,8 +50,15 @@ public:
     void SetGraphLayout(vl_CGraphLayout* layout, int32_t index) override;
     void ListenToMessage(qel_CNotification& notification) override;
     void Draw(qel_CCanvas& canvas) override;
-    // Window coordinates, as the framework passes them.
+    // Window coordinates, as the framework passes them. The zoom cursor while Option is
+    // held (the adornments drop their highlights), else the cursor of the first adornment
+    // under the pointer, and true; elsewhere the coordinates under the pointer go to the
+    // status bar and the answer is false (the frame sets the arrow).
     bool AdjustCursor(const qel_CPoint& point) override;
+    // The readout AdjustCursor wrote stands; the frame does not put its own text over it.
+    bool UpdateStatusText(const qel_CPoint&) override { return true; }
+    // The coordinates under the local point (trackers write them while a line is dragged).
+    void ShowPointInStatusBar(const qel_CPoint& point) override { ShowCoordinatesInStatusBar(point); }
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
 
     // What belongs under the adornments; nothing here.
@@ -63,6 +71,9 @@ public:
     virtual void RebuildAdornments();
 
     vl_CPlotAdornmentList& GetAdornments() { return mAdornments; }
+    // The adornment of the plot's movable line at the index, in the plot's order; null
+    // past the last.
+    vl_CMovableLineAdornment* GetMovableLineAdornment(int32_t index) const;
 
 private:
     vl_CPlotAdornmentList mAdornments;

@@ -173,7 +173,7 @@ TEST_F(VlMovableLines, ReleasedHandleStaysForTheNextTurn)
     double intercept = NAN;
     Params(slope, intercept);
     EXPECT_NEAR(slope * 5.0 + intercept, 10.0, 1e-9) << "still turning about (5, 10)";
-    auto& adornment = *View()->GetMovableLines().GetAt(0);
+    auto& adornment = *View()->GetMovableLineAdornment(0);
     EXPECT_NEAR(adornment.GetHandle1().x, 5.0, 1e-9);
     EXPECT_NE(adornment.GetHandle2().x, released.x) << "the handle followed the second release";
 
@@ -278,7 +278,7 @@ TEST_F(VlMovableLines, PressesThatDoNotDragChangeNothing)
     qel_CMouseEvent twice(kEventMouseDown, MouseRecord(static_cast<int16_t>(CanvasOf(2.5, 5.0).x),
                                                        static_cast<int16_t>(CanvasOf(2.5, 5.0).y)),
                           mWindow.get(), 2);
-    EXPECT_FALSE(View()->GetMovableLines().HandleMouseDown(twice));
+    EXPECT_FALSE(View()->GetMovableLineAdornment(0)->HandleMouseDown(twice));
     double slope = NAN;
     double intercept = NAN;
     Params(slope, intercept);
@@ -331,7 +331,7 @@ TEST_F(VlMovableLines, HoverShowsThePointOfTheLine)
     CStatusText status;
     const qel_CPoint onLine = View()->CanvasToLocal(CanvasOf(2.5, 5.0));
     const qel_CPoint off(onLine.x, onLine.y + 2);
-    ASSERT_TRUE(View()->GetMovableLines().MouseMovedOver(off));
+    ASSERT_TRUE(View()->GetAdornments().AdornmentsAdjustCursor(off));
     const double x = H()->PixelToValue(off.x);
     const std::string expected = vl_UAdornment::MakeCaseValuesText(
         -1, vl_UAdornment::SReadoutValue::Of(x, ""), vl_UAdornment::SReadoutValue::Of(2 * x, ""),
@@ -342,6 +342,6 @@ TEST_F(VlMovableLines, HoverShowsThePointOfTheLine)
         vl_UAdornment::SReadoutValue(), LinePlot());
     EXPECT_NE(status.shown, pointer) << "the line's y, not the pointer's";
     status.shown.clear();
-    EXPECT_FALSE(View()->GetMovableLines().MouseMovedOver(qel_CPoint(onLine.x + 40, onLine.y)));
+    EXPECT_FALSE(View()->GetAdornments().AdornmentsAdjustCursor(qel_CPoint(onLine.x + 40, onLine.y)));
     EXPECT_EQ(status.shown, "");
 }
