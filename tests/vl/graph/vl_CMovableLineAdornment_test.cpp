@@ -8,10 +8,13 @@
 #include "qel_CUndoHistory.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaSet.h"
 #include "vl_CFunctionPlotView.h"
 #include "vl_CGraph.h"
 #include "vl_CMovableLine.h"
 #include "vl_CMovableLinePlot.h"
+#include "vl_CPlotSpec.h"
 #include "vl_CScatterPlotMenuH.h"
 #include "vl_UAdornment.h"
 #include "vl_GraphFrameTestSupport.h"
@@ -344,4 +347,60 @@ TEST_F(VlMovableLines, HoverShowsThePointOfTheLine)
     status.shown.clear();
     EXPECT_FALSE(View()->GetAdornments().AdornmentsAdjustCursor(qel_CPoint(onLine.x + 40, onLine.y)));
     EXPECT_EQ(status.shown, "");
+}
+
+// The pointer moving through the window over the function plot: over the movable line a
+// turning or sliding cursor stays (the frame used to put the arrow over it), over the
+// curve of 0.5x + 1 the crosshair and the curve's point; a press on the curve selects
+// its formula alone and draws the lighter lines beside it.
+TEST_F(VlMovableLines, PointerOverLinesAndCurvesThroughTheWindow)
+{
+    CNumberedCursorServices cursors;
+    CTestEventServices events;
+    CStatusText status;
+    LinePlot()->SetNewFormulaKind(kFormulaKeyPlottedFunction);
+    int16_t index = 0;
+    ASSERT_NE(LinePlot()->AddFormula(index), nullptr);
+    vl_CFormula typed;
+    typed.TypeText("0.5*x + 1");
+    LinePlot()->SetFormula(index, typed, false);
+    Draw();
+    const auto moveTo = [this](const qel_CPoint& canvas) {
+        mWindow->DispatchEvent(kEventMouseMoved,
+                               MouseRecord(static_cast<int16_t>(canvas.x), static_cast<int16_t>(canvas.y)));
+    };
+
+    moveTo(CanvasOf(1.5, 3.0));
+    ASSERT_FALSE(cursors.set.empty());
+    const int32_t onLine = cursors.set.back();
+    EXPECT_TRUE(onLine >= 4108 && onLine <= 4112) << onLine;
+    EXPECT_TRUE(events.cursors.empty()) << "no arrow over the line";
+
+    const qel_CPoint onCurve = CanvasOf(8.0, 5.0);
+    moveTo(onCurve);
+    EXPECT_EQ(cursors.set.back(), 4113) << "the crosshair";
+    const double x = H()->PixelToValue(View()->CanvasToLocal(onCurve).x);
+    EXPECT_EQ(status.shown, vl_UAdornment::MakeCaseValuesText(-1, vl_UAdornment::SReadoutValue::Of(x, ""),
+                                                              vl_UAdornment::SReadoutValue::Of(x / 2 + 1, ""),
+                                                              vl_UAdornment::SReadoutValue(), LinePlot()));
+
+    moveTo(CanvasOf(8.0, 8.0));
+    ASSERT_FALSE(events.cursors.empty());
+    EXPECT_EQ(events.cursors.back(), kArrowCursor) << "beside everything";
+
+    Line().SetSelected(true);
+    {
+        CScriptedMouse mouse({onCurve});
+        mouse.moves = false;
+        ASSERT_TRUE(View()->HandleMouseDown(Press(onCurve)));
+    }
+    EXPECT_TRUE(LinePlot()->IsFormulaSelected(index));
+    EXPECT_FALSE(Line().IsSelected());
+    Draw();
+    const qel_CColor colour = vl_CPlotSpec::GetShared().GetCategoryColour(index);
+    const auto lighter = [](int c) { return 255 - (255 - c) / 2; };
+    const qel_CColor halo =
+        qel_CColor::From8Bit(lighter(colour.GetRed8()), lighter(colour.GetGreen8()), lighter(colour.GetBlue8()));
+    EXPECT_TRUE(IsColourNear(CanvasOf(6.0, 4.0), colour));
+    EXPECT_TRUE(IsColourNear(CanvasOf(6.0, 4.0), halo));
 }
