@@ -15,6 +15,7 @@
 #include "vl_CGraphLayout.h"
 #include "vl_CGraphHandler.h"
 #include "vl_CGraphPopupHandler.h"
+#include "vl_CInspectObjItemHandler.h"
 #include "vl_CSortBarsCommand.h"
 #include "vl_CDotPlotMenuH.h"
 #include "vl_CPlot.h"
@@ -173,6 +174,8 @@ void vl_CGraphFrame::InstallHandlers()
         AdoptHandler(new vl_CBarChartMenuH(*this));
         AdoptHandler(new vl_CDotPlotMenuH(*this));
         AdoptHandler(new vl_CGraphHandler(*this));
+        if (bdl_CComponent* component = GetComponent())
+            AdoptHandler(new vl_CInspectObjItemHandler(*component));
     }
     RebuildPlotPopup();
     LetLayoutViewTakeTarget();
