@@ -65,6 +65,21 @@ public:
         CheckRange(first, count);
         std::copy_n(mValues.begin() + first, count, values);
     }
+    // True when every cell of the range is a real without unit that is not a NaN (the
+    // bare real type word, no unit field).
+    bool ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const override
+    {
+        CheckRange(first, count);
+        for (int32_t k = 0; k < count; ++k) {
+            const vl_CDataElement& cell = mValues[static_cast<size_t>(first + k)];
+            if (cell.GetTypeWord() != vl_CDataElement::kReal || cell.GetUnitField() != 0)
+                return false;
+            numbers[k] = cell.GetReal();
+            if (numbers[k] != numbers[k])
+                return false;
+        }
+        return true;
+    }
     void SetMissing(int32_t i) override { At(i).Clear(); }
     // Keeps the cell's unit.
     void SetReal(int32_t i, double x) override { At(i).SetReal(x); }

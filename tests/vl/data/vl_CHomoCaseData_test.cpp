@@ -163,7 +163,7 @@ TEST_F(VlHomoCaseData, NumericColumnUnits)
 }
 
 // The numbers-only read against the cell read, for every element type and for the
-// generic and string columns (which have none): over each range of a column with a
+// generic column: over each range of a column with a
 // missing value in the middle, the read answers true exactly when every cell ReadValues
 // gives is a real without unit that is not a NaN, and then with the cells' bits. A column
 // with a unit never answers true; a range past the end throws as ReadValues does.
@@ -182,9 +182,11 @@ TEST_F(VlHomoCaseData, PlainNumberReadsMatchTheCellReads)
         metres->SetValue(i, vl_RealCell(i + 0.5, u.m));
     columns.push_back(std::move(metres));
     auto generic = std::make_unique<vl_CGenericCaseData>();
-    generic->InsertCases(0, 3);
-    for (int32_t i = 0; i < 3; ++i)
+    generic->InsertCases(0, 5);
+    for (int32_t i = 0; i < 5; ++i)
         generic->SetValue(i, vl_RealCell(i + 1.0));
+    generic->SetMissing(2);
+    generic->SetValue(4, vl_RealCell(5.0, u.m));
     columns.push_back(std::move(generic));
     for (const std::unique_ptr<vl_CHomoCaseData>& column : columns) {
         SCOPED_TRACE(vl_ColumnText(*column));
@@ -197,12 +199,9 @@ TEST_F(VlHomoCaseData, PlainNumberReadsMatchTheCellReads)
                 for (const vl_CDataElement& cell : cells)
                     plain = plain && cell.GetTypeWord() == vl_CDataElement::kReal && cell.GetUnitField() == 0
                             && !std::isnan(cell.GetReal());
-                // The generic column's storage has no such read.
-                const bool hasRead = column->GetClassID() != vl_CGenericCaseData().GetClassID();
                 std::vector<double> read(static_cast<size_t>(count), -1);
-                ASSERT_EQ(column->ReadPlainNumbers(first, count, read.data()), plain && hasRead)
-                    << first << "+" << count;
-                if (!plain || !hasRead)
+                ASSERT_EQ(column->ReadPlainNumbers(first, count, read.data()), plain) << first << "+" << count;
+                if (!plain)
                     continue;
                 for (int32_t k = 0; k < count; ++k)
                     EXPECT_EQ(std::bit_cast<uint64_t>(read[static_cast<size_t>(k)]),
