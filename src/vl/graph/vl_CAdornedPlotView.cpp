@@ -6,6 +6,7 @@
 #include "vl_CMovableLine.h"
 #include "vl_CNotifyingNamespace.h"
 #include "vl_CPlot.h"
+#include "vl_CPlotSelectionMarquee.h"
 #include "vl_CPlotSpec.h"
 
 namespace {
@@ -96,6 +97,11 @@ bool vl_CAdornedPlotView::AdjustCursor(const qel_CPoint& point)
         return true;
     ShowPointInStatusBar(local);
     return false;
+}
+
+std::unique_ptr<qel_CTracker> vl_CAdornedPlotView::CreateSelectionTracker(const qel_CMouseEvent&, vl_CCaseDataNode*)
+{
+    return std::make_unique<vl_CPlotMarqueeTracker>(*this);
 }
 
 bool vl_CAdornedPlotView::HandleMouseDown(const qel_CMouseEvent& event)

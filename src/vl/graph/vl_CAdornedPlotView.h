@@ -7,6 +7,7 @@
 #include "vl_CPlotView.h"
 
 #include <cstdint>
+#include <memory>
 
 // A movable line's adornment in a plot view's adornment list: it draws the line, takes the
 // pointer over it (its cursor and readout) and drags it, as vl_CMovableLineAdornment does.
@@ -60,6 +61,10 @@ public:
     // The coordinates under the local point (trackers write them while a line is dragged).
     void ShowPointInStatusBar(const qel_CPoint& point) override { ShowCoordinatesInStatusBar(point); }
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    // A marquee that only shows its rectangle in the status bar (vl_CPlotMarqueeTracker):
+    // the plots here select no cases by dragging, unless a subclass says otherwise.
+    std::unique_ptr<qel_CTracker> CreateSelectionTracker(const qel_CMouseEvent& event,
+                                                         vl_CCaseDataNode* node) override;
 
     // What belongs under the adornments; nothing here.
     virtual void DrawUnderAdornments(qel_CGraphicsContext& /*context*/) {}

@@ -49,6 +49,12 @@ public:
     bool SelectCaseAt(const qel_CPoint& point, vl_CCaseDataNode* node) override;
     void CollectCasesInRect(const qel_CRect& rect, qel_CIndexSet& cases) override;
     void ShowRectInStatusBar(const qel_CRect& rect) override { ShowRectExtentInStatusBar(rect); }
+    // The plot view's selection marquee, which selects the cases it encloses.
+    std::unique_ptr<qel_CTracker> CreateSelectionTracker(const qel_CMouseEvent& event,
+                                                         vl_CCaseDataNode* node) override
+    {
+        return vl_CPlotView::CreateSelectionTracker(event, node);
+    }
     // The base's, then a new menu handler for the layout replaces the previous one.
     void SetGraphLayout(vl_CGraphLayout* layout, int32_t index) override;
 

@@ -8,6 +8,7 @@
 #include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
+#include "vl_CCaseDataNode.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
@@ -285,4 +286,23 @@ TEST_F(VlScatterView, PressesReachTheLinesAndThePoints)
     EXPECT_FALSE(Plot()->IsLeastSquaresLineSelected(0));
     ASSERT_NE(View()->GetCaseDataNode(), nullptr);
     EXPECT_TRUE(View()->GetCaseDataNode()->IsSelected(0));
+}
+
+// A drag from beside every point and line still selects the cases it encloses (the
+// adorned base's own marquee selects none).
+TEST_F(VlScatterView, MarqueeSelectsTheEnclosedCases)
+{
+    ASSERT_TRUE(Menu().DoCommand(kGraphLeastSquares));
+    Draw();
+    const qel_CPoint from = CanvasOf(0.95, 32);
+    const qel_CPoint to = CanvasOf(2.2, 9);
+    {
+        CScriptedMouse mouse({from, CanvasOf(1.5, 20), to, to});
+        ASSERT_TRUE(View()->HandleMouseDown(Press(from)));
+    }
+    vl_CCaseDataNode* node = View()->GetCaseDataNode();
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->IsSelected(0));
+    EXPECT_TRUE(node->IsSelected(1));
+    EXPECT_FALSE(node->IsSelected(2));
 }
