@@ -13,6 +13,7 @@
 #include "vl_CInspectorPanelModel.h"
 #include "vl_CInspectorState.h"
 #include "vl_CNewComponentCommand.h"
+#include "vl_CObjInspectorState.h"
 
 void vl_RegisterAppClasses()
 {
@@ -22,6 +23,8 @@ void vl_RegisterAppClasses()
     RegisterClassNode(vl_CContent::ClassNode());
     RegisterClassNode(vl_CDocumentContent::ClassNode());
     RegisterClassNode(vl_CInspectorState::ClassNode());
+    RegisterClassNode(vl_CCasesInspectorState::ClassNode());
+    RegisterClassNode(vl_CObjInspectorState::ClassNode());
     RegisterClassNode(vl_CInspectorPanelModel::ClassNode());
     RegisterClassNode(vl_CComponentFrame::ClassNode());
     RegisterClassNode(vl_CFilteredFrame::ClassNode());

@@ -181,6 +181,13 @@ std::unique_ptr<vl_CCaseIterator> vl_CCaseDataFilter::NewCaseIterator(const vl_C
     return std::make_unique<vl_CGenClientCaseIterator>(*this, attribute);
 }
 
+bool vl_CCaseDataFilter::ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                                          double* numbers) const
+{
+    return !IsIndexMapped() && GetUpstream() != nullptr &&
+           GetUpstream()->ReadPlainNumbers(first, count, attribute, numbers);
+}
+
 void vl_CCaseDataFilter::UpstreamChanged()
 {
     BindFormula(NextUpstream(nullptr));

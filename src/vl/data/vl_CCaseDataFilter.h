@@ -101,6 +101,9 @@ public:
     void SetUpstream(vl_CCaseDataNode* node) override;
     // Follows the filter's numbering.
     std::unique_ptr<vl_CCaseIterator> NewCaseIterator(const vl_CAttributeReference& attribute) const override;
+    // The upstream node's read while no filter formula maps the cases; false otherwise.
+    bool ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                          double* numbers) const override;
     void UpstreamChanged() override;
     void ReceiveNotification(qel_CNotification& notification) override;
     void HandleCaseDataNotification(vl_CCaseDataNotification& notification) override;

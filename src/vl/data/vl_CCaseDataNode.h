@@ -128,8 +128,9 @@ public:
                             vl_CDataElement* values, int32_t unitMode) const;
     // The values ReadValues gives with kUnitModeAsStored, as doubles, when every one of
     // them is a plain number (a real without unit that is not a NaN); false otherwise and
-    // where the node has no such read (here), with numbers left undefined. The cases must
-    // lie inside the node's cases.
+    // where the node has no such read (here), with numbers left undefined. True only when
+    // every case of the range has a value (HasValue). The cases must lie inside the node's
+    // cases.
     virtual bool ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
                                   double* numbers) const;
     virtual void SetValue(int32_t i, const vl_CAttributeReference& attribute, const vl_CDataElement& value) = 0;

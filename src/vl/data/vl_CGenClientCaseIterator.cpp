@@ -2,6 +2,8 @@
 
 #include "vl_CCaseDataNode.h"
 
+#include <algorithm>
+
 vl_CGenClientCaseIterator::vl_CGenClientCaseIterator(const vl_CCaseDataNode& node,
                                                      const vl_CAttributeReference& attribute)
     : mNode(node), mAttribute(attribute)
@@ -88,6 +90,21 @@ bool vl_CGenClientCaseIterator::IsExternalPointer() const
 bool vl_CGenClientCaseIterator::HasUnit() const
 {
     return Current().HasUnit();
+}
+
+int32_t vl_CGenClientCaseIterator::ReadReals(double* out, int32_t count, uint16_t unit)
+{
+    // Each value read one by one costs a walk down the whole chain of nodes (count, slot,
+    // number, unit at every node): a scatter plot of 10^5 cases spent most of an update so.
+    if (unit == 0 && !IsDone()) {
+        const int32_t n = std::min(count, mNode.GetCaseCount() - mIndex);
+        if (n > 0 && mNode.ReadPlainNumbers(mIndex, n, mAttribute, out)) {
+            mIndex += n - 1;
+            Next();
+            return n;
+        }
+    }
+    return vl_CCaseIterator::ReadReals(out, count, unit);
 }
 
 double vl_CGenClientCaseIterator::GetReal() const

@@ -35,6 +35,11 @@ public:
     double GetRealInUnit(uint16_t unit) const override;
     void GetString(qel_CString& text) const override;
     void GetValue(vl_CDataElement& value) const override;
+    // Without a unit, the rest of the cases (at most count) in one read of the node where
+    // its chain reaches a column of plain numbers (vl_CCaseDataNode::ReadPlainNumbers):
+    // those have a value for every case and no unit, so the numbers and the position
+    // after them are those of reading one by one, which the base does otherwise.
+    int32_t ReadReals(double* out, int32_t count, uint16_t unit) override;
 
 private:
     bool HasValueHere() const;

@@ -28,6 +28,14 @@ public:
     // The same, keeping only the cases in the set, in their order.
     vl_CHomoCaseArray(const vl_CHomoCaseArray& other, const qel_CIndexSet& keep);
 
+    // The holder's column read (ReadPlainColumnNumbers): the array's GetValue is the
+    // holder's, so the numbers are those it gives one by one.
+    bool ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                          double* numbers) const override
+    {
+        return ReadPlainColumnNumbers(first, count, attribute, numbers);
+    }
+
     // --- Attribute owner
     bool OwnsAttribute(const vl_CAttributeReference& ref) const override;
     void RenameAttribute(const vl_CAttributeReference& ref, const qel_CString& name) override;

@@ -234,6 +234,13 @@ double vl_CLocalAttributesNode::GetNumber(int32_t i, const vl_CAttributeReferenc
                                        : vl_CCaseDataClient::GetNumber(i, attribute);
 }
 
+bool vl_CLocalAttributesNode::ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                                               double* numbers) const
+{
+    return !IsLocalAttribute(attribute) && !IsIndexMapped() && GetUpstream() != nullptr &&
+           GetUpstream()->ReadPlainNumbers(first, count, attribute, numbers);
+}
+
 void vl_CLocalAttributesNode::SetValue(int32_t i, const vl_CAttributeReference& attribute,
                                        const vl_CDataElement& value)
 {

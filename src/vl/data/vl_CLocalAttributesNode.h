@@ -81,6 +81,11 @@ public:
     void GetValue(int32_t i, const vl_CAttributeReference& attribute, vl_CDataElement& value,
                   int32_t unitMode) const override;
     double GetNumber(int32_t i, const vl_CAttributeReference& attribute) const override;
+    // For an upstream attribute, the upstream node's read while the numbering is the
+    // upstream node's; false for a local attribute, for mapped cases and without an
+    // upstream node.
+    bool ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                          double* numbers) const override;
     void SetValue(int32_t i, const vl_CAttributeReference& attribute, const vl_CDataElement& value) override;
     void SetNumber(int32_t i, const vl_CAttributeReference& attribute, double x) override;
     void SetNumbers(int32_t i, const vl_CAttributeReference& a, double x, const vl_CAttributeReference& b,

@@ -262,6 +262,12 @@ double vl_CStackedAttributesNode::GetNumber(int32_t i, const vl_CAttributeRefere
     return vl_CLocalAttributesNode::GetNumber(i, attribute);
 }
 
+bool vl_CStackedAttributesNode::ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                                                 double* numbers) const
+{
+    return !IsStackAttribute(attribute) && vl_CLocalAttributesNode::ReadPlainNumbers(first, count, attribute, numbers);
+}
+
 vl_CAttributeReference vl_CStackedAttributesNode::BlockAttribute(int32_t& i) const
 {
     const int32_t n = vl_CLocalAttributesNode::GetCaseCount();

@@ -82,6 +82,10 @@ public:
     void GetValue(int32_t i, const vl_CAttributeReference& attribute, vl_CDataElement& value,
                   int32_t unitMode) const override;
     double GetNumber(int32_t i, const vl_CAttributeReference& attribute) const override;
+    // The local node's read for an attribute that is not a stack attribute (stacking maps
+    // the cases, so that read answers false then).
+    bool ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                          double* numbers) const override;
     // For "__value__": the stacked attribute of the block that holds i, at its case.
     void SetValue(int32_t i, const vl_CAttributeReference& attribute, const vl_CDataElement& value) override;
     void SetNumber(int32_t i, const vl_CAttributeReference& attribute, double x) override;

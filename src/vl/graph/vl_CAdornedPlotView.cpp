@@ -6,6 +6,7 @@
 #include "vl_CMovableLine.h"
 #include "vl_CNotifyingNamespace.h"
 #include "vl_CPlot.h"
+#include "vl_CPlotSelectionMarquee.h"
 #include "vl_CPlotSpec.h"
 
 namespace {
@@ -37,11 +38,24 @@ void vl_CAdornedPlotView::RebuildAdornments()
     if (plot == nullptr)
         return;
     if (auto* owner = dynamic_cast<vl_MMovableLineOwner*>(plot)) {
-        for (int32_t i = 0; i < owner->GetLineCount(); ++i)
+        for (int32_t i = 0; i < owner->GetLineCount(); ++i) {
+            vl_CMovableLine* line = owner->GetLineAt(i);
+            if (GetListenCount(line) == 0)
+                ListenTo(line, kNotifyMovableLineChanged);
             mAdornments.AppendAdornment(
-                std::make_unique<vl_CMovableLineListAdornment>(*this, GetGraphLayout(), owner->GetLineAt(i)->GetID()));
+                std::make_unique<vl_CMovableLineListAdornment>(*this, GetGraphLayout(), line->GetID()));
+        }
     }
     vl_MakeFormulaAdornments(mAdornments, *this, GetGraphLayout(), *plot);
+}
+
+vl_CMovableLineAdornment* vl_CAdornedPlotView::GetMovableLineAdornment(int32_t index) const
+{
+    for (int32_t i = 0; i < mAdornments.GetCount(); ++i)
+        if (auto* line = dynamic_cast<vl_CMovableLineListAdornment*>(mAdornments.GetAt(i)))
+            if (index-- == 0)
+                return &line->GetLineAdornment();
+    return nullptr;
 }
 
 void vl_CAdornedPlotView::ListenToMessage(qel_CNotification& notification)
@@ -79,9 +93,15 @@ bool vl_CAdornedPlotView::AdjustCursor(const qel_CPoint& point)
         return true;
     }
     const qel_CPoint local = WindowToLocal(point);
-    if (!mAdornments.AdornmentsAdjustCursor(local))
-        ShowCoordinatesInStatusBar(local);
-    return true;
+    if (mAdornments.AdornmentsAdjustCursor(local))
+        return true;
+    ShowPointInStatusBar(local);
+    return false;
+}
+
+std::unique_ptr<qel_CTracker> vl_CAdornedPlotView::CreateSelectionTracker(const qel_CMouseEvent&, vl_CCaseDataNode*)
+{
+    return std::make_unique<vl_CPlotMarqueeTracker>(*this);
 }
 
 bool vl_CAdornedPlotView::HandleMouseDown(const qel_CMouseEvent& event)

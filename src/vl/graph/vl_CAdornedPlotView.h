@@ -7,6 +7,7 @@
 #include "vl_CPlotView.h"
 
 #include <cstdint>
+#include <memory>
 
 // A movable line's adornment in a plot view's adornment list: it draws the line, takes the
 // pointer over it (its cursor and readout) and drags it, as vl_CMovableLineAdornment does.
@@ -38,7 +39,8 @@ private:
 // outside the view or on a plot that is not ready is not taken; a double click and an
 // Option-click go to the plot view; otherwise to the adornments, then to the items the
 // subclass finds, and otherwise the plot is deselected (without Shift or Command) and the
-// marquee starts. Main thread.
+// marquee starts. The view listens to each movable line for 'MLCh' and redraws while one
+// moves, also where the plot does not pass the change on. Main thread.
 class vl_CAdornedPlotView : public vl_CPlotView {
 public:
     vl_CAdornedPlotView() = default;
@@ -49,9 +51,20 @@ public:
     void SetGraphLayout(vl_CGraphLayout* layout, int32_t index) override;
     void ListenToMessage(qel_CNotification& notification) override;
     void Draw(qel_CCanvas& canvas) override;
-    // Window coordinates, as the framework passes them.
+    // Window coordinates, as the framework passes them. The zoom cursor while Option is
+    // held (the adornments drop their highlights), else the cursor of the first adornment
+    // under the pointer, and true; elsewhere the coordinates under the pointer go to the
+    // status bar and the answer is false (the frame sets the arrow).
     bool AdjustCursor(const qel_CPoint& point) override;
+    // The readout AdjustCursor wrote stands; the frame does not put its own text over it.
+    bool UpdateStatusText(const qel_CPoint&) override { return true; }
+    // The coordinates under the local point (trackers write them while a line is dragged).
+    void ShowPointInStatusBar(const qel_CPoint& point) override { ShowCoordinatesInStatusBar(point); }
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    // A marquee that only shows its rectangle in the status bar (vl_CPlotMarqueeTracker):
+    // the plots here select no cases by dragging, unless a subclass says otherwise.
+    std::unique_ptr<qel_CTracker> CreateSelectionTracker(const qel_CMouseEvent& event,
+                                                         vl_CCaseDataNode* node) override;
 
     // What belongs under the adornments; nothing here.
     virtual void DrawUnderAdornments(qel_CGraphicsContext& /*context*/) {}
@@ -63,6 +76,9 @@ public:
     virtual void RebuildAdornments();
 
     vl_CPlotAdornmentList& GetAdornments() { return mAdornments; }
+    // The adornment of the plot's movable line at the index, in the plot's order; null
+    // past the last.
+    vl_CMovableLineAdornment* GetMovableLineAdornment(int32_t index) const;
 
 private:
     vl_CPlotAdornmentList mAdornments;

@@ -2,15 +2,12 @@
 
 #include "qel_CGraphicsContext.h"
 #include "qel_CPen.h"
-#include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
 #include "vl_CCellLinearAxisView.h"
-#include "vl_CDataElement.h"
 #include "vl_CDescPlot.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
 #include "vl_CFunctionEvaluator.h"
-#include "vl_CFunctionTrace.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotSpec.h"
 #include "vl_CScatterPlotMenuH.h"
@@ -20,13 +17,6 @@
 #include <utility>
 
 namespace {
-
-qel_CPenColors OnWhite(const qel_CColor& colour)
-{
-    qel_CPenColors pen;
-    InitPenColors(pen, colour, qel_CColor::From8Bit(255, 255, 255), 0);
-    return pen;
-}
 
 // The value of a formula without a variable, or NaN when it has none or fails.
 double ScalarValue(vl_CFormula* formula)
@@ -47,165 +37,7 @@ bool IsTrue(vl_CFormula* formula)
     return std::isfinite(value) && value != 0;
 }
 
-qel_CColor HalfwayToWhite(const qel_CColor& colour)
-{
-    auto half = [](int c) { return 255 - (255 - c) / 2; };
-    return qel_CColor::From8Bit(half(colour.GetRed8()), half(colour.GetGreen8()), half(colour.GetBlue8()));
-}
-
 } // namespace
-
-vl_CFunctionPlotView::vl_CFunctionPlotView() : mLines(*this) {}
-
-void vl_CFunctionPlotView::DrawPlottedFunctions(qel_CGraphicsContext& context, const vl_CPlotView& view)
-{
-    vl_CPlot* plot = view.GetPlot();
-    auto* horizontal = dynamic_cast<vl_CCellLinearAxisView*>(view.GetSpace().GetAxisView(0));
-    auto* vertical = dynamic_cast<vl_CCellLinearAxisView*>(view.GetSpace().GetAxisView(1));
-    if (plot == nullptr || horizontal == nullptr || vertical == nullptr)
-        return;
-    const double xLow = horizontal->GetLowerBound();
-    const double xHigh = horizontal->GetUpperBound();
-    const auto [hStart, hEnd] = horizontal->GetPixelRange();
-    const auto [vStart, vEnd] = vertical->GetPixelRange();
-    const double width = std::fabs(hEnd - hStart);
-    const double height = std::fabs(vEnd - vStart);
-    if (!(xLow < xHigh) || width < 1.0 || height < 1.0)
-        return;
-    const double yPerPixel = (vertical->GetUpperBound() - vertical->GetLowerBound()) / height;
-    if (!(yPerPixel > 0.0))
-        return;
-    for (int32_t i = 0; i < plot->GetFormulaCount(); ++i) {
-        if (plot->GetFormulaKind(i) != kFormulaKeyPlottedFunction)
-            continue;
-        vl_CFormula* formula = plot->GetCompiledFormula(i);
-        if (formula == nullptr)
-            continue;
-        vl_CFunctionEvaluator evaluator(formula, view.GetAxisUnit(0), view.GetAxisUnit(1));
-        evaluator.Prepare();
-        const int32_t mode = evaluator.CheckAt((xLow + xHigh) / 2.0);
-        // A curve whose values cannot take the y unit is drawn without units, in magenta.
-        const qel_CColor colour = mode != 0 ? qel_CColor::From8Bit(255, 0, 255)
-                                            : vl_CPlotSpec::GetShared().GetCategoryColour(i);
-        const auto pieces = vl_CFunctionTrace::Trace([&](double x) { return evaluator.Evaluate(x, mode); }, xLow,
-                                                     xHigh, static_cast<int32_t>(width), yPerPixel);
-        const bool selected = plot->IsFormulaSelected(static_cast<int16_t>(i));
-        const qel_CPenColors pen = OnWhite(colour);
-        const qel_CPenColors halo = OnWhite(HalfwayToWhite(colour));
-        for (const vl_CFunctionTrace::Piece& piece : pieces) {
-            for (size_t k = 1; k < piece.size(); ++k) {
-                const qel_CPoint from(horizontal->ValueToPixel(piece[k - 1].x), vertical->ValueToPixel(piece[k - 1].y));
-                const qel_CPoint to(horizontal->ValueToPixel(piece[k].x), vertical->ValueToPixel(piece[k].y));
-                if (!std::isfinite(from.y) || !std::isfinite(to.y))
-                    continue;
-                if (selected) {
-                    const bool flat = std::fabs(to.x - from.x) > std::fabs(to.y - from.y);
-                    for (double side : {-1.0, 1.0}) {
-                        const double dx = flat ? 0.0 : side;
-                        const double dy = flat ? side : 0.0;
-                        context.DrawLine(qel_CPoint(from.x + dx, from.y + dy), qel_CPoint(to.x + dx, to.y + dy),
-                                         kDrawFrame, halo);
-                    }
-                }
-                context.DrawLine(from, to, kDrawFrame, pen);
-            }
-        }
-    }
-}
-
-namespace {
-
-// The plotted value of the formula in the unit of the horizontal axis; NaN when it has none.
-double PlottedValueOf(vl_CPlot& plot, int32_t index, uint16_t unit)
-{
-    vl_CFormula* formula = plot.GetCompiledFormula(index);
-    if (formula == nullptr)
-        return NAN;
-    formula->ClearCachedValues();
-    vl_CDataElement value;
-    formula->EvaluateTo(value, -1);
-    return value.GetRealInUnit(unit);
-}
-
-} // namespace
-
-void vl_CFunctionPlotView::DrawPlottedValues(qel_CGraphicsContext& context, const vl_CPlotView& view)
-{
-    vl_CPlot* plot = view.GetPlot();
-    auto* horizontal = dynamic_cast<vl_CCellLinearAxisView*>(view.GetSpace().GetAxisView(0));
-    auto* vertical = dynamic_cast<vl_CCellLinearAxisView*>(view.GetSpace().GetAxisView(1));
-    if (plot == nullptr || horizontal == nullptr || vertical == nullptr)
-        return;
-    const auto [vStart, vEnd] = vertical->GetPixelRange();
-    const double top = std::min(vertical->ValueToPixel(vertical->GetUpperBound()),
-                                vertical->ValueToPixel(vertical->GetLowerBound()));
-    const double bottom = top + std::fabs(vEnd - vStart);
-    for (int32_t i = 0; i < plot->GetFormulaCount(); ++i) {
-        if (plot->GetFormulaKind(i) != kFormulaKeyPlottedValue)
-            continue;
-        const double x = horizontal->ValueToPixel(PlottedValueOf(*plot, i, view.GetAxisUnit(0)));
-        if (!std::isfinite(x))
-            continue;
-        const qel_CColor colour = vl_CPlotSpec::GetShared().GetCategoryColour(i);
-        if (plot->IsFormulaSelected(static_cast<int16_t>(i)))
-            for (double side : {-1.0, 1.0})
-                context.DrawLine(qel_CPoint(x + side, top), qel_CPoint(x + side, bottom), kDrawFrame,
-                                 OnWhite(HalfwayToWhite(colour)));
-        context.DrawLine(qel_CPoint(x, top), qel_CPoint(x, bottom), kDrawFrame, OnWhite(colour));
-    }
-}
-
-int32_t vl_CFunctionPlotView::FindPlottedFormulaAt(const vl_CPlotView& view, const qel_CPoint& point)
-{
-    vl_CPlot* plot = view.GetPlot();
-    auto* horizontal = dynamic_cast<vl_CCellLinearAxisView*>(view.GetSpace().GetAxisView(0));
-    auto* vertical = dynamic_cast<vl_CCellLinearAxisView*>(view.GetSpace().GetAxisView(1));
-    if (plot == nullptr || horizontal == nullptr || vertical == nullptr)
-        return -1;
-    const double width = vl_CPlotSpec::GetShared().GetLineWidth();
-    for (int32_t i = 0; i < plot->GetFormulaCount(); ++i) {
-        if (plot->GetFormulaKind(i) != kFormulaKeyPlottedValue)
-            continue;
-        const double x = horizontal->ValueToPixel(PlottedValueOf(*plot, i, view.GetAxisUnit(0)));
-        if (std::isfinite(x) && std::fabs(point.x - x) <= 1.5 * width)
-            return i;
-    }
-    for (int32_t i = 0; i < plot->GetFormulaCount(); ++i) {
-        vl_CFormula* formula = plot->GetFormulaKind(i) == kFormulaKeyPlottedFunction ? plot->GetCompiledFormula(i)
-                                                                                    : nullptr;
-        if (formula == nullptr)
-            continue;
-        vl_CFunctionEvaluator evaluator(formula, view.GetAxisUnit(0), view.GetAxisUnit(1));
-        evaluator.Prepare();
-        const int32_t mode = evaluator.CheckAt(horizontal->PixelToValue(point.x));
-        // The chords through the samples of the seven columns around the point.
-        double previousX = NAN;
-        double previousY = NAN;
-        for (double px = point.x - 3; px <= point.x + 3; ++px) {
-            const double y = vertical->ValueToPixel(evaluator.Evaluate(horizontal->PixelToValue(px), mode));
-            if (std::isfinite(previousY) && std::isfinite(y)) {
-                const double k = (y - previousY) / (px - previousX);
-                const double distance =
-                    std::fabs(-k * point.x + point.y - (previousY - k * previousX)) / std::sqrt(k * k + 1.0);
-                if (distance < 3.0)
-                    return i;
-            }
-            previousX = px;
-            previousY = y;
-        }
-    }
-    return -1;
-}
-
-bool vl_CFunctionPlotView::SelectPlottedFormulaAt(const vl_CPlotView& view, const qel_CPoint& point)
-{
-    const int32_t index = FindPlottedFormulaAt(view, point);
-    if (index < 0)
-        return false;
-    view.GetPlot()->DeselectAll();
-    view.GetPlot()->SetFormulaSelected(static_cast<int16_t>(index), true);
-    return true;
-}
 
 void vl_CFunctionPlotView::GetShadedRanges(int32_t set, double xLow, double xHigh,
                                            std::vector<std::pair<double, double>>& ranges)
@@ -226,7 +58,7 @@ void vl_CFunctionPlotView::GetShadedRanges(int32_t set, double xLow, double xHig
         ranges.emplace_back(std::max(upper, xLow), xHigh);
 }
 
-void vl_CFunctionPlotView::DrawShadedRegions(qel_CGraphicsContext& context)
+void vl_CFunctionPlotView::DrawUnderAdornments(qel_CGraphicsContext& context)
 {
     vl_CPlot* plot = GetPlot();
     const qel_CPoint size = GetSize();
@@ -280,34 +112,9 @@ void vl_CFunctionPlotView::DrawShadedRegions(qel_CGraphicsContext& context)
     }
 }
 
-void vl_CFunctionPlotView::Draw(qel_CCanvas& canvas)
-{
-    vl_CPlotView::Draw(canvas);
-    qel_CViewContext context(canvas, *this);
-    DrawShadedRegions(context);
-    DrawPlottedFunctions(context, *this);
-    DrawPlottedValues(context, *this);
-    mLines.Draw(context);
-}
-
-bool vl_CFunctionPlotView::HandleMouseDown(const qel_CMouseEvent& event)
-{
-    if (!GetFrameInCanvas().Contains(event.GetLocalWhere()))
-        return false;
-    if (ZoomOnOptionClick(event))
-        return true;
-    if (mLines.HandleMouseDown(event))
-        return true;
-    if (event.GetClickCount() != 2 && SelectPlottedFormulaAt(*this, CanvasToLocal(event.GetLocalWhere())))
-        return true;
-    if (GetPlot() != nullptr && event.GetClickCount() != 2)
-        GetPlot()->DeselectAll();
-    return true;
-}
-
 void vl_CFunctionPlotView::SetGraphLayout(vl_CGraphLayout* layout, int32_t index)
 {
-    vl_CPlotView::SetGraphLayout(layout, index);
+    vl_CAdornedPlotView::SetGraphLayout(layout, index);
     if (mMenuHandler != nullptr) {
         RemoveHandler(mMenuHandler);
         delete mMenuHandler;
@@ -317,11 +124,4 @@ void vl_CFunctionPlotView::SetGraphLayout(vl_CGraphLayout* layout, int32_t index
         return;
     mMenuHandler = new vl_CFunctionPlotMenuH(*this, *layout);
     AdoptHandler(mMenuHandler);
-}
-
-void vl_CFunctionPlotView::MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent&)
-{
-    const qel_CPoint point = WindowToLocal(windowPoint);
-    if (!mLines.MouseMovedOver(point))
-        ShowCoordinatesInStatusBar(point);
 }

@@ -12,6 +12,7 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CInspectorState.h"
+#include "vl_CObjInspectorState.h"
 #include "vl_CStackedAttributesNode.h"
 #include "vl_CThingNotification.h"
 
@@ -36,6 +37,7 @@ vl_CGraphContent::vl_CGraphContent(const void* context) : mImpl(std::make_unique
 {
     mImpl->stackedNode.SetUpstream(&mImpl->filter);
     mImpl->layout = std::make_unique<vl_CGraphLayout>(context, &mImpl->stackedNode);
+    SetInspectorState(std::make_unique<vl_CObjInspectorState>());
     ListenTo(mImpl->layout.get(), kNotifyShowObjectPanel);
     ListenTo(mImpl->layout.get(), kNotifyShowCasesPanel);
 }

@@ -26,8 +26,9 @@ inline constexpr qel_FourCC kNotifyShowCasesPanel = qel_FourChar("GCsS");
 // graph layout built on the document context and that node (which owns the graphs). The
 // document context is borrowed and outlives the content.
 //
-// Listens to the layout for 'GObS' and 'GCsS' and asks its inspector state (when it has
-// one) to show the object panel 'ObPn' or the cases panel 'CsPn'.
+// Owns an object inspector state (vl_CObjInspectorState, made with the content; the
+// 'VlCn' layer carries it). Listens to the layout for 'GObS' and 'GCsS' and asks that
+// state to show the object panel 'ObPn' or the cases panel 'CsPn'.
 //
 // Layer 'GrCn', after 'VlCn': the filter as a layered object; the main graph as a layered
 // object; a byte 1 when the layout has a residual graph, then that graph, or 0; the first

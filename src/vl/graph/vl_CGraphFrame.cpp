@@ -16,6 +16,7 @@
 #include "vl_CGraphHandler.h"
 #include "vl_CGraphPictureMenuH.h"
 #include "vl_CGraphPopupHandler.h"
+#include "vl_CInspectObjItemHandler.h"
 #include "vl_CSortBarsCommand.h"
 #include "vl_CDotPlotMenuH.h"
 #include "vl_CPlot.h"
@@ -175,6 +176,8 @@ void vl_CGraphFrame::InstallHandlers()
         AdoptHandler(new vl_CDotPlotMenuH(*this));
         AdoptHandler(new vl_CGraphHandler(*this));
         AdoptHandler(new vl_CGraphPictureMenuH(*this));
+        if (bdl_CComponent* component = GetComponent())
+            AdoptHandler(new vl_CInspectObjItemHandler(*component));
     }
     RebuildPlotPopup();
     LetLayoutViewTakeTarget();

@@ -51,7 +51,8 @@ public:
 // frame is selected the menu stands in the window's menu bar (after the bar's menus),
 // which then owns it; deselected, the frame takes it back. A bar that goes first takes
 // the menu along, and the frame starts a new one.
-// A double click sends the inspect-object command 7204 after the current event; a context
+// A double click sends the inspect-object command 7204 after the current event, which
+// the frame's own Inspect item (vl_CInspectObjItemHandler) carries out; a context
 // click shows the graph menu's items. Whenever the frame is activated, made the target,
 // expanded or given a restored snapshot, the layout view takes the keyboard target when
 // it can.

@@ -50,6 +50,13 @@ double PlottedValue(vl_CPlot& plot, int16_t index, uint16_t unit)
     return value.IsNumeric() ? value.GetRealInUnit(unit) : NAN;
 }
 
+// The lighter line beside a selected curve or value line.
+qel_CColor HalfwayToWhite(const qel_CColor& colour)
+{
+    auto half = [](int c) { return 255 - (255 - c) / 2; };
+    return qel_CColor::From8Bit(half(colour.GetRed8()), half(colour.GetGreen8()), half(colour.GetBlue8()));
+}
+
 } // namespace
 
 // ---- vl_CPlotAdornment
@@ -205,6 +212,9 @@ bool vl_CTraceableAdornment::HandleMouseDown(const qel_CMouseEvent& event)
         return false;
     if (!HitTest(GetView().CanvasToLocal(event.GetLocalWhere())))
         return false;
+    // A press selects the curve alone, as one on a point does; Shift or Command adds it.
+    if (GetPlot() != nullptr && !vl_CPlotSpec::IsExtendingSelection(event.GetModifiers()))
+        GetPlot()->DeselectAll();
     SetSelected(true);
     vl_CFunctionPointTracker tracker(GetView(), *this);
     tracker.Track(event);
@@ -370,6 +380,10 @@ void vl_CFunctionAdornment::DrawCurve(qel_CGraphicsContext& context)
         return;
     const qel_CColor colour = vl_CPlotSpec::GetShared().GetCategoryColour(mFormulaIndex);
     const qel_CPenColors paint = OnWhite(colour);
+    // A curve whose values cannot take the vertical axis's unit is drawn without units,
+    // in magenta, as its expression shows the units error.
+    const qel_CPenColors curve = mode != 0 ? OnWhite(qel_CColor::From8Bit(255, 0, 255)) : paint;
+    const qel_CPenColors halo = OnWhite(HalfwayToWhite(mode != 0 ? qel_CColor::From8Bit(255, 0, 255) : colour));
     const bool selected = GetPlot()->IsFormulaSelected(mFormulaIndex);
     const auto pieces =
         vl_CFunctionTrace::Trace([&](double x) { return evaluator->Evaluate(x, mode); }, xLow, xHigh,
@@ -380,11 +394,18 @@ void vl_CFunctionAdornment::DrawCurve(qel_CGraphicsContext& context)
             const qel_CPoint to(horizontal->ValueToPixel(piece[k].x), vertical->ValueToPixel(piece[k].y));
             if (!std::isfinite(from.y) || !std::isfinite(to.y))
                 continue;
-            context.DrawLine(from, to, kDrawFrame, paint);
+            // The lighter lines lie across the segment's run: above and below a flat
+            // piece, left and right of a steep one, so a steep curve widens too.
             if (selected) {
-                context.DrawLine(qel_CPoint(from.x, from.y - 1), qel_CPoint(to.x, to.y - 1), kDrawFrame, paint);
-                context.DrawLine(qel_CPoint(from.x, from.y + 1), qel_CPoint(to.x, to.y + 1), kDrawFrame, paint);
+                const bool flat = std::fabs(to.x - from.x) > std::fabs(to.y - from.y);
+                for (double side : {-1.0, 1.0}) {
+                    const double dx = flat ? 0.0 : side;
+                    const double dy = flat ? side : 0.0;
+                    context.DrawLine(qel_CPoint(from.x + dx, from.y + dy), qel_CPoint(to.x + dx, to.y + dy),
+                                     kDrawFrame, halo);
+                }
             }
+            context.DrawLine(from, to, kDrawFrame, curve);
         }
     }
     vl_CScatterPlot* scatter = GetScatterPlot();
@@ -431,11 +452,12 @@ void vl_CValueAdornment::DrawCurve(qel_CGraphicsContext& context)
     const double bottom = vertical->ValueToPixel(vertical->GetLowerBound());
     const qel_CColor colour = vl_CPlotSpec::GetShared().GetCategoryColour(mFormulaIndex);
     const qel_CPenColors paint = OnWhite(colour);
-    context.DrawLine(qel_CPoint(x, top), qel_CPoint(x, bottom), kDrawFrame, paint);
     if (GetPlot()->IsFormulaSelected(mFormulaIndex)) {
+        const qel_CPenColors halo = OnWhite(HalfwayToWhite(colour));
         for (double side : {-1.0, 1.0})
-            context.DrawLine(qel_CPoint(x + side, top), qel_CPoint(x + side, bottom), kDrawFrame, paint);
+            context.DrawLine(qel_CPoint(x + side, top), qel_CPoint(x + side, bottom), kDrawFrame, halo);
     }
+    context.DrawLine(qel_CPoint(x, top), qel_CPoint(x, bottom), kDrawFrame, paint);
 }
 
 qel_CPoint vl_CValueAdornment::GetTracePoint(const qel_CPoint& point)

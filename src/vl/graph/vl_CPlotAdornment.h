@@ -65,7 +65,7 @@ private:
 // status bar shows its coordinates; while the button is held after a press on the curve
 // the coordinates follow the dot in a label beside it. The dot and the label are local
 // rectangles, empty when none is shown. A press (not a double click) on the curve selects
-// it and traces it until the button goes up.
+// it (alone, unless Shift or Command is held) and traces it until the button goes up.
 class vl_CTraceableAdornment : public vl_CPlotAdornment {
 public:
     using vl_CPlotAdornment::vl_CPlotAdornment;
@@ -175,7 +175,8 @@ public:
 // index, evaluated with the axes' units (plain numbers when the units do not fit, as
 // vl_CFunctionEvaluator::CheckAt chooses at the middle of the horizontal axis); while a
 // scatter plot shows squares, the squares of the residuals about it. The curve is cut
-// where the function has no finite value.
+// where the function has no finite value; it is magenta when its values do not take the
+// vertical axis's unit, and has a lighter line to either side while selected.
 class vl_CFunctionAdornment : public vl_CTraceableAdornment {
 public:
     vl_CFunctionAdornment(vl_CPlotView& view, vl_CGraphLayout* layout, int16_t formulaIndex);
@@ -198,7 +199,7 @@ private:
 
 // The plotted value ('pval') of a formula index: a vertical line at the value (converted
 // into the horizontal axis's unit) across the vertical axis, in the colour of its index,
-// with a line on either side while selected; it takes the pointer within 1.5 times the
+// with a lighter line on either side while selected; it takes the pointer within 1.5 times the
 // plot style's line width.
 // Tracing shows only the value.
 class vl_CValueAdornment : public vl_CTraceableAdornment {

@@ -1,10 +1,10 @@
 #include "vl_CScatterView.h"
 
+#include "qel_CCursor.h"
 #include "qel_CIndexSet.h"
 #include "qel_CShape.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
-#include "qel_CPen.h"
 #include "qel_CShapeStamps.h"
 #include "vl_CAnalysisEngine.h"
 #include "vl_CAxis.h"
@@ -12,18 +12,22 @@
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CCollectionOrder.h"
 #include "vl_CColorLegendView.h"
-#include "vl_CFunctionPlotView.h"
 #include "vl_CGraphSpec.h"
+#include "vl_CPlotSpec.h"
 #include "vl_CPointTracker.h"
 #include "vl_CScatterPlot.h"
 #include "vl_CScatterPlotMenuH.h"
 #include "vl_UAdornment.h"
 #include "vl_UAnalysis.h"
+#include "vl_UGraphCursors.h"
 
 #include <cmath>
 #include <functional>
 
 namespace {
+
+// The legend's categories changed (the plot passes on its engine's).
+constexpr qel_FourCC kNotifyCategoriesChanged = qel_FourChar("NMcc");
 
 // Every pair of the plot with its local point, in the plot's order.
 class CEachPoint : public vl_UAnalysis::CDoToEachPairedValueFunc {
@@ -44,41 +48,9 @@ private:
     int32_t mPair = 0;
 };
 
-qel_CPenColors OnWhite(const qel_CColor& colour)
-{
-    qel_CPenColors pen;
-    InitPenColors(pen, colour, qel_CColor::From8Bit(255, 255, 255), 0);
-    return pen;
-}
-
-// Frames each case's square of its residual about a line.
-class CPlotResidualSquare : public vl_UAnalysis::CDoToEachPairedValueFunc {
-public:
-    CPlotResidualSquare(qel_CGraphicsContext& context, const vl_CPlotViewSpace& space, double slope, double intercept,
-                        const qel_CPenColors& pen)
-        : mContext(context), mSpace(space), mSlope(slope), mIntercept(intercept), mPen(pen)
-    {
-    }
-    void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
-    {
-        vl_UAdornment::SRect square;
-        if (vl_UAdornment::ResidualSquare(mSpace.ValueToPixel(0, x), mSpace.ValueToPixel(1, y),
-                                          mSpace.ValueToPixel(1, mSlope * x + mIntercept), square) &&
-            !square.IsEmpty())
-            mContext.DrawRect(qel_CRect(square.left, square.top, square.right, square.bottom), kDrawFrame, mPen);
-    }
-
-private:
-    qel_CGraphicsContext& mContext;
-    const vl_CPlotViewSpace& mSpace;
-    double mSlope;
-    double mIntercept;
-    qel_CPenColors mPen;
-};
-
 } // namespace
 
-vl_CScatterView::vl_CScatterView() : mLines(*this) { SetAcceptsLegendDrop(true); }
+vl_CScatterView::vl_CScatterView() { SetAcceptsLegendDrop(true); }
 
 vl_CScatterView::~vl_CScatterView() = default;
 
@@ -86,9 +58,26 @@ vl_CScatterPlot* vl_CScatterView::GetScatterPlot() const { return dynamic_cast<v
 
 void vl_CScatterView::SetPlot(vl_CPlot* plot)
 {
-    vl_CPlotView::SetPlot(plot);
-    if (plot != nullptr)
-        ListenTo(plot, qel_FourChar("Ccvl"));
+    vl_CAdornedPlotView::SetPlot(plot);
+    if (plot == nullptr)
+        return;
+    ListenTo(plot, qel_FourChar("Ccvl"));
+    ListenTo(plot, kNotifyCategoriesChanged);
+}
+
+void vl_CScatterView::ListenToMessage(qel_CNotification& notification)
+{
+    // The number of fitted lines follows the legend's categories.
+    if (notification.GetCode() == kNotifyCategoriesChanged)
+        RebuildAdornments();
+    vl_CAdornedPlotView::ListenToMessage(notification);
+}
+
+void vl_CScatterView::RebuildAdornments()
+{
+    vl_CAdornedPlotView::RebuildAdornments();
+    if (vl_CScatterPlot* plot = GetScatterPlot())
+        vl_MakeLineAdornments(GetAdornments(), *this, GetGraphLayout(), *plot);
 }
 
 qel_CPoint vl_CScatterView::PointOf(double x, double y) const
@@ -99,16 +88,14 @@ qel_CPoint vl_CScatterView::PointOf(double x, double y) const
     return qel_CPoint(h, v);
 }
 
-void vl_CScatterView::Draw(qel_CCanvas& canvas)
+void vl_CScatterView::DrawUnderAdornments(qel_CGraphicsContext& context)
 {
-    vl_CPlotView::Draw(canvas);
     vl_CScatterPlot* plot = GetScatterPlot();
     if (plot == nullptr || !HasData() || plot->GetPointDiameter() == 0.0)
         return;
     auto* settings = dynamic_cast<vl_CGraphSpec*>(plot->GetGraphSpec());
     if (settings == nullptr)
         return;
-    qel_CViewContext context(canvas, *this);
     const double r = plot->GetPointDiameter() / 2.0;
     qel_CRect clip = GetLocalBounds();
     clip.Inset(-r, -r, -r, -r);
@@ -127,85 +114,11 @@ void vl_CScatterView::Draw(qel_CCanvas& canvas)
         });
         plot->DoToEachCase(draw);
     }
-    DrawFittedLines(context);
-    vl_CFunctionPlotView::DrawPlottedFunctions(context, *this);
-    vl_CFunctionPlotView::DrawPlottedValues(context, *this);
-    mLines.Draw(context);
-}
-
-bool vl_CScatterView::SelectFittedLineAt(const qel_CPoint& point)
-{
-    vl_CScatterPlot* plot = GetScatterPlot();
-    auto* horizontal = dynamic_cast<vl_CCellLinearAxisView*>(GetSpace().GetAxisView(0));
-    auto* vertical = dynamic_cast<vl_CCellLinearAxisView*>(GetSpace().GetAxisView(1));
-    if (plot == nullptr || horizontal == nullptr || vertical == nullptr)
-        return false;
-    for (const bool median : {false, true}) {
-        if (!(median ? plot->IsMedianMedianShown() : plot->IsLeastSquaresShown()))
-            continue;
-        for (int32_t line = 0; line < plot->GetLineCount(); ++line) {
-            double slope = NAN;
-            double intercept = NAN;
-            if (median)
-                plot->GetMedianMedianLine(line, slope, intercept);
-            else
-                plot->GetLeastSquaresLine(line, slope, intercept);
-            if (std::isnan(slope) || std::isnan(intercept))
-                continue;
-            const qel_CRect ends = vl_UAdornment::GetLineEndPixels(slope, intercept, *horizontal, *vertical);
-            if (vl_UAdornment::HitTestLinePixels(point, ends.TopLeft(), ends.BottomRight()) == 0)
-                continue;
-            plot->DeselectAll();
-            if (median)
-                plot->SetMedianMedianLineSelected(line, true);
-            else
-                plot->SetLeastSquaresLineSelected(line, true);
-            return true;
-        }
-    }
-    return false;
-}
-
-void vl_CScatterView::DrawFittedLines(qel_CGraphicsContext& context)
-{
-    vl_CScatterPlot* plot = GetScatterPlot();
-    auto* horizontal = dynamic_cast<vl_CCellLinearAxisView*>(GetSpace().GetAxisView(0));
-    auto* vertical = dynamic_cast<vl_CCellLinearAxisView*>(GetSpace().GetAxisView(1));
-    if (plot == nullptr || horizontal == nullptr || vertical == nullptr)
-        return;
-    const struct {
-        bool shown;
-        qel_CColor colour;
-        bool median;
-    } kinds[] = {
-        {plot->IsLeastSquaresShown(), qel_CColor::From8Bit(0, 128, 128), false},
-        {plot->IsMedianMedianShown(), qel_CColor::From8Bit(128, 0, 128), true},
-    };
-    for (const auto& kind : kinds) {
-        if (!kind.shown)
-            continue;
-        const qel_CPenColors pen = OnWhite(kind.colour);
-        for (int32_t line = 0; line < plot->GetLineCount(); ++line) {
-            double slope = NAN;
-            double intercept = NAN;
-            if (kind.median)
-                plot->GetMedianMedianLine(line, slope, intercept);
-            else
-                plot->GetLeastSquaresLine(line, slope, intercept);
-            const bool selected =
-                kind.median ? plot->IsMedianMedianLineSelected(line) : plot->IsLeastSquaresLineSelected(line);
-            vl_UAdornment::DrawFittedLine(context, slope, intercept, *horizontal, *vertical, pen, selected);
-            if (plot->AreSquaresShown() && std::isfinite(slope) && std::isfinite(intercept)) {
-                CPlotResidualSquare squares(context, GetSpace(), slope, intercept, pen);
-                plot->DoToEachCase(squares);
-            }
-        }
-    }
 }
 
 void vl_CScatterView::SetGraphLayout(vl_CGraphLayout* layout, int32_t index)
 {
-    vl_CPlotView::SetGraphLayout(layout, index);
+    vl_CAdornedPlotView::SetGraphLayout(layout, index);
     if (mMenuHandler != nullptr) {
         RemoveHandler(mMenuHandler);
         delete mMenuHandler;
@@ -285,37 +198,31 @@ bool vl_CScatterView::HandleMouseDown(const qel_CMouseEvent& event)
 {
     if (event.GetClickCount() == 2)
         return NotifyCaseUnderPoint(event);
-    if (!GetFrameInCanvas().Contains(event.GetLocalWhere()) || !HasData())
+    if (!HasData())
         return false;
-    if (ZoomOnOptionClick(event))
-        return true;
-    if (mLines.HandleMouseDown(event))
-        return true;
-    const qel_CPoint point = CanvasToLocal(event.GetLocalWhere());
-    if (vl_CFunctionPlotView::SelectPlottedFormulaAt(*this, point) || SelectFittedLineAt(point))
-        return true;
-    const bool extend = event.IsShiftKeyDown() || event.IsCommandKeyDown();
-    vl_CCaseDataNode* node = GetCaseDataNode();
+    return vl_CAdornedPlotView::HandleMouseDown(event);
+}
+
+bool vl_CScatterView::FindItemAt(const qel_CPoint& point, int32_t& caseIndex, int32_t& pair)
+{
     double x = 0.0;
     double y = 0.0;
-    int32_t pair = 0;
-    const int32_t found = FindCaseAt(point, x, y, pair);
-    if (found != -1 && node != nullptr) {
-        if (extend) {
-            node->SelectCases(found, !node->IsSelected(found), 1);
-        } else if (!node->IsSelected(found)) {
-            GetPlot()->DeselectAll();
-            node->SelectCases(found, true, 1);
-        }
-        // A case Shift or Command took out of the selection is not dragged.
-        if (node->IsSelected(found))
-            DragPoint(event, found, pair);
-        return true;
-    }
-    if (!extend && GetPlot() != nullptr)
+    caseIndex = FindCaseAt(point, x, y, pair);
+    return caseIndex != -1 && GetCaseDataNode() != nullptr;
+}
+
+void vl_CScatterView::ClickItem(const qel_CMouseEvent& event, int32_t caseIndex, int32_t pair)
+{
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    if (vl_CPlotSpec::IsExtendingSelection(event.GetModifiers())) {
+        node->SelectCases(caseIndex, !node->IsSelected(caseIndex), 1);
+    } else if (!node->IsSelected(caseIndex)) {
         GetPlot()->DeselectAll();
-    TrackSelection(event, node);
-    return true;
+        node->SelectCases(caseIndex, true, 1);
+    }
+    // A case Shift or Command took out of the selection is not dragged.
+    if (node->IsSelected(caseIndex))
+        DragPoint(event, caseIndex, pair);
 }
 
 void vl_CScatterView::DragPoint(const qel_CMouseEvent& event, int32_t caseIndex, int32_t pair)
@@ -345,20 +252,22 @@ void vl_CScatterView::DragPoint(const qel_CMouseEvent& event, int32_t caseIndex,
         (new vl_CDragPointCommand(GetCommandOwner(), *node, xReference, yReference, dx, dy))->Do(true);
 }
 
-void vl_CScatterView::MouseWithin(const qel_CPoint& windowPoint, const qel_CSystemEvent&)
+bool vl_CScatterView::AdjustCursor(const qel_CPoint& windowPoint)
 {
-    const qel_CPoint point = WindowToLocal(windowPoint);
-    if (mLines.MouseMovedOver(point))
-        return;
+    if (vl_CAdornedPlotView::AdjustCursor(windowPoint))
+        return true;
+    if (!HasData())
+        return false;
     double x = 0.0;
     double y = 0.0;
-    const int32_t found = FindCaseAt(point, x, y);
-    if (found == -1) {
-        ShowCoordinatesInStatusBar(point);
-        return;
-    }
+    const int32_t found = FindCaseAt(WindowToLocal(windowPoint), x, y);
+    if (found == -1)
+        return false;
+    GetAdornments().HideAdornmentHighlights();
+    vl_UGraphCursors::GetCaseDragCursor().Set();
     vl_UAdornment::ShowCaseValuesWithErrors(*this, found, vl_UAdornment::SReadoutValue::Of(x, GetAxisUnitText(0)),
                                             vl_UAdornment::SReadoutValue::Of(y, GetAxisUnitText(1)), GetPlot());
+    return true;
 }
 
 vl_CLegendView* vl_CScatterView::CreateLegendView(vl_CLegendWrapperView& wrapper)

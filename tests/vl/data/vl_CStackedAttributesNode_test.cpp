@@ -2,12 +2,17 @@
 #include "vl_ChainTestSupport.h"
 
 #include "qel_ExpectThrow.h"
+#include "vl_CCaseDataFilter.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CGenClientCaseIterator.h"
 #include "vl_CGroupCaseAttribute.h"
 #include "vl_CStackedAttributesNode.h"
 
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -242,4 +247,88 @@ TEST_F(VlStackedAttributesNode, GroupAndValueAttributesOnTheirOwn)
     value.GetValue(10, past);
     EXPECT_TRUE(past.IsEmpty());
     EXPECT_EQ(group.Clone(), nullptr);
+}
+
+namespace {
+
+// Reads the node's column of the attribute from the second case on, one by one and in
+// blocks of three, as bit patterns with the index after the read.
+struct SReads {
+    std::vector<uint64_t> single;
+    std::vector<uint64_t> blocks;
+    int32_t singleEnd = 0;
+    int32_t blocksEnd = 0;
+};
+
+SReads ReadBothWays(const vl_CCaseDataNode& node, const vl_CAttributeReference& attribute)
+{
+    SReads reads;
+    const std::unique_ptr<vl_CCaseIterator> single = node.NewCaseIterator(attribute);
+    for (single->First(), single->Next(); !single->IsDone(); single->Next())
+        reads.single.push_back(std::bit_cast<uint64_t>(single->GetReal()));
+    reads.singleEnd = single->GetIndex();
+    const std::unique_ptr<vl_CCaseIterator> blocks = node.NewCaseIterator(attribute);
+    blocks->First();
+    blocks->Next();
+    double block[3];
+    for (int32_t n; (n = blocks->ReadReals(block, 3, 0)) > 0;)
+        for (int32_t k = 0; k < n; ++k)
+            reads.blocks.push_back(std::bit_cast<uint64_t>(block[k]));
+    reads.blocksEnd = blocks->GetIndex();
+    return reads;
+}
+
+} // namespace
+
+// Reading a column in blocks through the chain (the source's column read where the
+// numbers are plain) gives what reading it one by one gives: plain numbers, a missing
+// value, a number with a unit, a local attribute, a filter in between, stacking, and a
+// client whose cases lack values (it passes no block read on). Where the values are
+// plain they are checked too.
+TEST_F(VlStackedAttributesNode, BlockReadsThroughTheChainGiveTheOneByOneValues)
+{
+    const vl_SColumnUnits u;
+    vl_CStackedAttributesNode plain;
+    plain.SetUpstream(&source);
+    vl_CAttributeReference local;
+    plain.AddAttribute(local, "L", 0);
+    for (int32_t i = 0; i < 5; ++i)
+        plain.SetNumber(i, local, 100 + i);
+    vl_CCaseDataFilter filtered;
+    filtered.SetUpstream(&source);
+    vl_CStackedAttributesNode overFilter;
+    overFilter.SetUpstream(&filtered);
+    CGappyClient gappy;
+    gappy.SetUpstream(&source);
+    vl_CStackedAttributesNode overGaps;
+    overGaps.SetUpstream(&gappy);
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const vl_CCaseDataNode& node;
+        vl_CAttributeReference attribute;
+        std::vector<double> expected;
+    } rows[] = {
+        {"plain numbers", [] {}, plain, a, {1, 2, 3, 4}},
+        {"stacking", [] {}, node, node.GetValueReference(), {1, 2, 3, 4, 10, 11, 12, 13, 14}},
+        {"missing value", [this] { source.vl_CHomoCaseArray::SetValue(2, b, vl_CDataElement()); }, plain, b, {}},
+        {"number with a unit", [this, &u] { source.vl_CHomoCaseArray::SetValue(3, b, vl_RealCell(5, u.m)); }, plain,
+         b, {}},
+        {"local attribute", [] {}, plain, local, {101, 102, 103, 104}},
+        {"filter in between", [] {}, overFilter, a, {1, 2, 3, 4}},
+        {"cases without values", [] {}, overGaps, a, {3}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.prepare();
+        const SReads reads = ReadBothWays(row.node, row.attribute);
+        EXPECT_EQ(reads.blocks, reads.single);
+        EXPECT_EQ(reads.blocksEnd, reads.singleEnd);
+        if (row.expected.empty())
+            continue;
+        std::vector<uint64_t> expected;
+        for (double x : row.expected)
+            expected.push_back(std::bit_cast<uint64_t>(x));
+        EXPECT_EQ(reads.single, expected);
+    }
 }

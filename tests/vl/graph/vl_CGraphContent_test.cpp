@@ -12,6 +12,7 @@
 #include "vl_GraphComponentTestSupport.h"
 #include "vl_NotificationRecorder.h"
 #include "vl_CInspectorState.h"
+#include "vl_CObjInspectorState.h"
 #include "qel_CDequeSink.h"
 #include "qel_CWriteStream.h"
 
@@ -36,7 +37,29 @@ std::string FirstOn(const vl_CGraph& graph, int32_t axisIndex)
 // inspector state, no further sources) and the 'GrCn' body given.
 qel_Bytes GraphContentObject(const qel_Bytes& body)
 {
-    const qel_Bytes engineLayer = vl_CByteBuilder().Add(qel_WrittenBytes(bdl_CComponentReference())).U8(0).U16(0).Get();
+    // The content's object inspector state as it is made: its 'InSt' layer holds the panel
+    // index 0, the four undefined (NaN) window bounds, closed, no panel (0xFFFFFFFF) and no
+    // panel bytes (the end mark); its 'CsIn' and 'ObIn' layers are empty.
+    vl_CByteBuilder bounds;
+    for (int i = 0; i < 4; ++i)
+        bounds.U16(0x7FF8).U16(0).U16(0).U16(0);
+    const qel_Bytes state = vl_CByteBuilder()
+                                .U16(0)
+                                .U16(3)
+                                .Tag("InSt")
+                                .U16(45)
+                                .Tag("CsIn")
+                                .U16(0)
+                                .Tag("ObIn")
+                                .U16(0)
+                                .U16(0).U16(0)  // panel index
+                                .Add(bounds.Get())
+                                .U8(0)                    // not open
+                                .U16(0xFFFF).U16(0xFFFF)  // no panel
+                                .U16(0xFFFF).U16(0xFFFF)  // end of the panel bytes
+                                .Get();
+    const qel_Bytes engineLayer =
+        vl_CByteBuilder().Add(qel_WrittenBytes(bdl_CComponentReference())).U8(1).Add(state).U16(0).Get();
     EXPECT_LT(body.size(), 0xFFFFu);
     return vl_CByteBuilder()
         .U16(0)
@@ -358,4 +381,56 @@ TEST_F(VlGraphContent, WritesTheAttributesOfAnAxisForADrag)
     qel_CWriteStream empty(emptySink, true);
     Content().WriteAxisAttributes(qel_FourChar("DCar"), empty, 1);
     EXPECT_EQ(qel_Bytes(emptySink.GetBytes().begin(), emptySink.GetBytes().end()), qel_HexBytes("00000000"));
+}
+
+// The graph keeps an object inspector state from its making: without a source it offers
+// the Object panel alone and names the graph; on a source of cases the Cases panel comes
+// first and the title names the source too. What the inspector stored (panel, window
+// place, open flag, a panel's bytes) reads back with the graph.
+TEST_F(VlGraphContent, ObjectInspectorStateFollowsTheSource)
+{
+    auto* state = dynamic_cast<vl_CObjInspectorState*>(Content().GetInspectorState());
+    ASSERT_NE(state, nullptr);
+    qel_CString graphName;
+    mGraph->GetDisplayName(graphName, 1);
+    std::vector<qel_FourCC> panels;
+    state->GetPanelIDs(panels);
+    EXPECT_EQ(panels, (std::vector<qel_FourCC>{qel_FourChar("ObPn")}));
+    qel_CString title;
+    state->GetTitle(title);
+    EXPECT_EQ(title, "Inspect " + graphName);
+
+    mGraph->SetSourceDirect(Ref(*mCases));
+    state->UpdateCaseDataSource();
+    panels.clear();
+    state->GetPanelIDs(panels);
+    EXPECT_EQ(panels, (std::vector<qel_FourCC>{qel_FourChar("CsPn"), qel_FourChar("ObPn")}));
+    qel_CString sourceName;
+    Cases().source.GetName(sourceName);
+    state->GetTitle(title);
+    EXPECT_EQ(title, "Inspect " + graphName + " of " + sourceName);
+
+    state->SetCurrentPanelIndex(1);
+    state->StoreCurrentPanel(qel_FourChar("ObPn"));
+    state->SetWindowBounds(qel_CRect(10, 20, 310, 420));
+    state->SetInspectorOpen(true);
+    qel_CWriteStream(state->GetPanelData(qel_FourChar("ObPn")), true).WriteUInt16(0xBEEF);
+    state->GetPanelData(qel_FourChar("ObPn")).SetPosition(0);
+    const qel_Bytes bytes = qel_WrittenBytes(Content());
+    for (EReadVariant variant : kAllReadVariants) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        vl_CGraphContent& read = *AddGraph().GetGraphContent();
+        EXPECT_EQ(qel_ReadObject(read, bytes, variant), static_cast<int32_t>(bytes.size()));
+        auto* got = dynamic_cast<vl_CObjInspectorState*>(read.GetInspectorState());
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->GetCurrentPanelIndex(), 1);
+        EXPECT_EQ(got->GetCurrentPanel(), qel_FourChar("ObPn"));
+        const qel_CRect& place = got->GetWindowBounds();
+        EXPECT_EQ((std::vector<double>{place.left, place.top, place.right, place.bottom}),
+                  (std::vector<double>{10, 20, 310, 420}));
+        EXPECT_TRUE(got->IsInspectorOpen());
+        EXPECT_TRUE(got->HasPanelData(qel_FourChar("ObPn")));
+        read.AttachToDocument(bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind));
+        EXPECT_EQ(qel_WrittenBytes(read), bytes);
+    }
 }

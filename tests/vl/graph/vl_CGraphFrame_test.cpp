@@ -16,6 +16,8 @@
 #include "qel_UDeferredCommands.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphLayout.h"
+#include "vl_CInspectObjItemHandler.h"
+#include "vl_MInspectorWindows.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotCreator.h"
@@ -410,4 +412,56 @@ TEST_F(VlGraphFrame, FrameOutlivesItsGraph)
     frame.RebuildPlotPopup();
     frame.RebuildGraphMenu(true);
     EXPECT_EQ(frame.GetGraphMenu().CountItems(), 0);
+}
+
+namespace {
+
+// Inspector windows that write down what they were asked to open.
+class CInspectorWindows : public vl_MInspectorWindows {
+public:
+    CInspectorWindows() : mPrevious(vl_MInspectorWindows::Install(this)) {}
+    ~CInspectorWindows() override { vl_MInspectorWindows::Install(mPrevious); }
+    bool HasOpenInspector(const bdl_CComponent&) const override { return false; }
+    void CloseInspector(const bdl_CComponent&) override {}
+    void OpenInspector(bdl_CComponent& component) override { opened.push_back(&component); }
+    std::vector<bdl_CComponent*> opened;
+
+private:
+    vl_MInspectorWindows* mPrevious;
+};
+
+} // namespace
+
+// The frame's Inspect item names the graph ("Inspect Graph") and is on; choosing it (also
+// as the command a double click posts) opens the graph's inspector once the current
+// event is over.
+TEST_F(VlGraphFrame, InspectItemOpensTheGraphsInspector)
+{
+    vl_CGraphFrame& frame = MakeFrame();
+    CInspectorWindows inspectors;
+    qel_CMenuBar bar;
+    auto owned = std::make_unique<qel_CMenu>(1, qel_CString("Document"));
+    qel_CMenu& document = *owned;
+    document.AppendItem(qel_CString("Inspect"), vl_CInspectObjItemHandler::kInspectCommand);
+    bar.AppendMenu(std::move(owned));
+    const auto itemText = [&] {
+        DeliverUpdateMenus(&frame, &bar, true);
+        EXPECT_TRUE(document.IsItemEnabled(0));
+        qel_CString text;
+        document.GetItemText(0, text);
+        return std::string(text.c_str());
+    };
+    const auto displayName = [this] {
+        qel_CString name;
+        mGraph->GetDisplayName(name, 1);
+        return std::string(name.c_str());
+    };
+    EXPECT_EQ(itemText(), "Inspect " + displayName());
+    ASSERT_EQ(displayName(), "Graph");
+
+    const qel_CMenuEvent inspect(vl_CInspectObjItemHandler::kInspectCommand, 0, 0, mWindow.get());
+    ASSERT_TRUE(DeliverCommand(&frame, inspect));
+    EXPECT_TRUE(inspectors.opened.empty()) << "not before the current event is over";
+    RunDeferredCallbacks();
+    EXPECT_EQ(inspectors.opened, std::vector<bdl_CComponent*>{mGraph});
 }

@@ -8,10 +8,13 @@
 #include "qel_CUndoHistory.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaSet.h"
 #include "vl_CFunctionPlotView.h"
 #include "vl_CGraph.h"
 #include "vl_CMovableLine.h"
 #include "vl_CMovableLinePlot.h"
+#include "vl_CPlotSpec.h"
 #include "vl_CScatterPlotMenuH.h"
 #include "vl_UAdornment.h"
 #include "vl_GraphFrameTestSupport.h"
@@ -173,7 +176,7 @@ TEST_F(VlMovableLines, ReleasedHandleStaysForTheNextTurn)
     double intercept = NAN;
     Params(slope, intercept);
     EXPECT_NEAR(slope * 5.0 + intercept, 10.0, 1e-9) << "still turning about (5, 10)";
-    auto& adornment = *View()->GetMovableLines().GetAt(0);
+    auto& adornment = *View()->GetMovableLineAdornment(0);
     EXPECT_NEAR(adornment.GetHandle1().x, 5.0, 1e-9);
     EXPECT_NE(adornment.GetHandle2().x, released.x) << "the handle followed the second release";
 
@@ -278,7 +281,7 @@ TEST_F(VlMovableLines, PressesThatDoNotDragChangeNothing)
     qel_CMouseEvent twice(kEventMouseDown, MouseRecord(static_cast<int16_t>(CanvasOf(2.5, 5.0).x),
                                                        static_cast<int16_t>(CanvasOf(2.5, 5.0).y)),
                           mWindow.get(), 2);
-    EXPECT_FALSE(View()->GetMovableLines().HandleMouseDown(twice));
+    EXPECT_FALSE(View()->GetMovableLineAdornment(0)->HandleMouseDown(twice));
     double slope = NAN;
     double intercept = NAN;
     Params(slope, intercept);
@@ -331,7 +334,7 @@ TEST_F(VlMovableLines, HoverShowsThePointOfTheLine)
     CStatusText status;
     const qel_CPoint onLine = View()->CanvasToLocal(CanvasOf(2.5, 5.0));
     const qel_CPoint off(onLine.x, onLine.y + 2);
-    ASSERT_TRUE(View()->GetMovableLines().MouseMovedOver(off));
+    ASSERT_TRUE(View()->GetAdornments().AdornmentsAdjustCursor(off));
     const double x = H()->PixelToValue(off.x);
     const std::string expected = vl_UAdornment::MakeCaseValuesText(
         -1, vl_UAdornment::SReadoutValue::Of(x, ""), vl_UAdornment::SReadoutValue::Of(2 * x, ""),
@@ -342,6 +345,62 @@ TEST_F(VlMovableLines, HoverShowsThePointOfTheLine)
         vl_UAdornment::SReadoutValue(), LinePlot());
     EXPECT_NE(status.shown, pointer) << "the line's y, not the pointer's";
     status.shown.clear();
-    EXPECT_FALSE(View()->GetMovableLines().MouseMovedOver(qel_CPoint(onLine.x + 40, onLine.y)));
+    EXPECT_FALSE(View()->GetAdornments().AdornmentsAdjustCursor(qel_CPoint(onLine.x + 40, onLine.y)));
     EXPECT_EQ(status.shown, "");
+}
+
+// The pointer moving through the window over the function plot: over the movable line a
+// turning or sliding cursor stays (the frame used to put the arrow over it), over the
+// curve of 0.5x + 1 the crosshair and the curve's point; a press on the curve selects
+// its formula alone and draws the lighter lines beside it.
+TEST_F(VlMovableLines, PointerOverLinesAndCurvesThroughTheWindow)
+{
+    CNumberedCursorServices cursors;
+    CTestEventServices events;
+    CStatusText status;
+    LinePlot()->SetNewFormulaKind(kFormulaKeyPlottedFunction);
+    int16_t index = 0;
+    ASSERT_NE(LinePlot()->AddFormula(index), nullptr);
+    vl_CFormula typed;
+    typed.TypeText("0.5*x + 1");
+    LinePlot()->SetFormula(index, typed, false);
+    Draw();
+    const auto moveTo = [this](const qel_CPoint& canvas) {
+        mWindow->DispatchEvent(kEventMouseMoved,
+                               MouseRecord(static_cast<int16_t>(canvas.x), static_cast<int16_t>(canvas.y)));
+    };
+
+    moveTo(CanvasOf(1.5, 3.0));
+    ASSERT_FALSE(cursors.set.empty());
+    const int32_t onLine = cursors.set.back();
+    EXPECT_TRUE(onLine >= 4108 && onLine <= 4112) << onLine;
+    EXPECT_TRUE(events.cursors.empty()) << "no arrow over the line";
+
+    const qel_CPoint onCurve = CanvasOf(8.0, 5.0);
+    moveTo(onCurve);
+    EXPECT_EQ(cursors.set.back(), 4113) << "the crosshair";
+    const double x = H()->PixelToValue(View()->CanvasToLocal(onCurve).x);
+    EXPECT_EQ(status.shown, vl_UAdornment::MakeCaseValuesText(-1, vl_UAdornment::SReadoutValue::Of(x, ""),
+                                                              vl_UAdornment::SReadoutValue::Of(x / 2 + 1, ""),
+                                                              vl_UAdornment::SReadoutValue(), LinePlot()));
+
+    moveTo(CanvasOf(8.0, 8.0));
+    ASSERT_FALSE(events.cursors.empty());
+    EXPECT_EQ(events.cursors.back(), kArrowCursor) << "beside everything";
+
+    Line().SetSelected(true);
+    {
+        CScriptedMouse mouse({onCurve});
+        mouse.moves = false;
+        ASSERT_TRUE(View()->HandleMouseDown(Press(onCurve)));
+    }
+    EXPECT_TRUE(LinePlot()->IsFormulaSelected(index));
+    EXPECT_FALSE(Line().IsSelected());
+    Draw();
+    const qel_CColor colour = vl_CPlotSpec::GetShared().GetCategoryColour(index);
+    const auto lighter = [](int c) { return 255 - (255 - c) / 2; };
+    const qel_CColor halo =
+        qel_CColor::From8Bit(lighter(colour.GetRed8()), lighter(colour.GetGreen8()), lighter(colour.GetBlue8()));
+    EXPECT_TRUE(IsColourNear(CanvasOf(6.0, 4.0), colour));
+    EXPECT_TRUE(IsColourNear(CanvasOf(6.0, 4.0), halo));
 }

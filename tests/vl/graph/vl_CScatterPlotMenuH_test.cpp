@@ -296,8 +296,10 @@ TEST_F(VlScatterMenu, PressesSelectLinesAndPlottedFormulas)
     EXPECT_TRUE(Plot()->IsLeastSquaresLineSelected(0));
     EXPECT_FALSE(Plot()->IsFormulaSelected(0));
     Draw();
+    // Away from the trace's red dot, which stays where the pointer rests on the line.
     const qel_CColor lightTeal = qel_CColor::From8Bit(128, 192, 192);
-    EXPECT_TRUE(IsColourNear(CanvasOf(1.3, 5 * 1.3 + 10), lightTeal));
+    EXPECT_TRUE(IsColourNear(CanvasOf(1.7, 5 * 1.7 + 10), lightTeal));
+    EXPECT_TRUE(IsColourNear(CanvasOf(1.3, 5 * 1.3 + 10), qel_CColor::From8Bit(255, 0, 0)));
 
     ASSERT_TRUE(press(2, 13));
     EXPECT_TRUE(Plot()->IsFormulaSelected(0));

@@ -1,0 +1,41 @@
+#include "vl_CInspectObjItemHandler.h"
+
+#include "bdl_CContainerInterface.h"
+#include "qel_CString.h"
+#include "qel_UDeferredCommands.h"
+#include "qel_UParamTokens.h"
+#include "qel_UStringLists.h"
+#include "vl_MInspectorWindows.h"
+
+namespace {
+
+constexpr int16_t kDocumentItemTexts = 514;
+constexpr int32_t kInspectItem = 10;
+constexpr int32_t kInspectNameForm = 1;
+
+} // namespace
+
+vl_CInspectObjItemHandler::vl_CInspectObjItemHandler(bdl_CComponent& component)
+    : qel_CMenuItemHandler(kInspectCommand), mComponent(component)
+{
+}
+
+bool vl_CInspectObjItemHandler::GetItemText(bool, qel_CString& text)
+{
+    text = qel_CStringListItem(kDocumentItemTexts, kInspectItem).GetString();
+    qel_CString name;
+    mComponent.GetDisplayName(name, kInspectNameForm);
+    ReplaceParamToken(text, 1, name);
+    return true;
+}
+
+bool vl_CInspectObjItemHandler::DoCommand(const qel_CMenuEvent&)
+{
+    // The opening runs after the menu has closed; the component may be deleted by then.
+    const bdl_CComponentReference reference(&mComponent);
+    qel_UDeferredCommands::PostDeferredCall([reference] {
+        if (bdl_CComponent* component = bdl_UContainerInterface::FindReferencedComponent(reference))
+            vl_MInspectorWindows::Get().OpenInspector(*component);
+    });
+    return true;
+}
