@@ -108,6 +108,8 @@ CVelmoraApp* gApp = nullptr;
 
 // The resolution of a print into a PDF file from the command line.
 constexpr int kPrintToPdfDpi = 600;
+// How often documents handed over while a modal dialog is up look whether it has gone.
+constexpr int kHandedOverRetryMs = 250;
 
 // The printer of the nth document of a print run: a PDF file gets the number before its
 // extension from the second document on ("out.pdf", "out-2.pdf", ...), so that no
@@ -591,6 +593,31 @@ void CVelmoraApp::ChooseDocuments()
         return;
     for (const QString& file : dialog.selectedFiles())
         OpenDocument(file);
+}
+
+void CVelmoraApp::OpenHandedOverDocuments(const QStringList& paths)
+{
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kHandedOverRetryMs, this, [this, paths] { OpenHandedOverDocuments(paths); });
+        return;
+    }
+    if (mMainFrame->isMinimized())
+        mMainFrame->showNormal();
+    if (!mMainFrame->isActiveWindow()) {
+        mMainFrame->raise();
+        mMainFrame->activateWindow();
+    }
+    // A file that cannot be read takes its frame away again, which would leave some
+    // other window active: the last document that opened is the one in front.
+    CVelmoraDoc* last = nullptr;
+    for (const QString& file : paths) {
+        if (CVelmoraDoc* opened = OpenDocument(file))
+            last = opened;
+    }
+    if (last != nullptr) {
+        mMainFrame->GetDocumentArea().setActiveSubWindow(last->GetFrame());
+        last->GetFrame()->GetView().GetPage().setFocus();
+    }
 }
 
 bool CVelmoraApp::CloseAllDocuments()
