@@ -98,6 +98,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 
 #include <chrono>
@@ -563,14 +564,20 @@ CVelmoraDoc* CVelmoraApp::OpenDocument(const QString& path)
         }
     }
     // The frame exists before the file is read, so that stored bounds can move it.
+    const QPointer<QMdiSubWindow> before = mMainFrame->GetDocumentArea().activeSubWindow();
     auto document = std::make_unique<CVelmoraDoc>();
     CVelmoraDoc* result = document.get();
     CChildFrame* frame = AddFrame(std::move(document));
     frame->showMaximized();
     if (!result->OnOpenDocument(absolute)) {
-        // Nothing was read: no document; the frame goes without asking.
+        // Nothing was read: no document; the frame goes without asking, and the window
+        // that was in front is again (the area would pick the next one in its list).
         result->GetDocument().SetChanged(false);
         delete frame;
+        if (auto* previous = dynamic_cast<CChildFrame*>(before.data())) {
+            mMainFrame->GetDocumentArea().setActiveSubWindow(previous);
+            previous->GetView().GetPage().setFocus();
+        }
         return nullptr;
     }
     frame->GetView().UpdateScrollSizes();
@@ -607,17 +614,8 @@ void CVelmoraApp::OpenHandedOverDocuments(const QStringList& paths)
         mMainFrame->raise();
         mMainFrame->activateWindow();
     }
-    // A file that cannot be read takes its frame away again, which would leave some
-    // other window active: the last document that opened is the one in front.
-    CVelmoraDoc* last = nullptr;
-    for (const QString& file : paths) {
-        if (CVelmoraDoc* opened = OpenDocument(file))
-            last = opened;
-    }
-    if (last != nullptr) {
-        mMainFrame->GetDocumentArea().setActiveSubWindow(last->GetFrame());
-        last->GetFrame()->GetView().GetPage().setFocus();
-    }
+    for (const QString& file : paths)
+        OpenDocument(file);
 }
 
 bool CVelmoraApp::CloseAllDocuments()

@@ -415,11 +415,16 @@ TEST_F(CInstanceChannelApp, HandedOverDocumentsOpenInTheRunningProgram)
     const CVelmoraDoc& opened = mApp->GetMainFrame().GetActiveChild()->GetDocument();
     EXPECT_EQ(QString::fromStdString(opened.GetDocument().GetFile().GetPath().string()),
               QFileInfo(sample).absoluteFilePath());
-    // The missing file is told as File > Open tells it.
+    // The missing file is told as File > Open tells it, and neither leaves another window
+    // in front.
     EXPECT_EQ(mApp->OpenDocument(missing), nullptr);
     ASSERT_EQ(mAlerts.texts.size(), 2u);
     EXPECT_EQ(mAlerts.texts[0], mAlerts.texts[1]);
     EXPECT_EQ(mAlerts.texts[0].rfind("The specified file could not be found.", 0), 0u) << mAlerts.texts[0];
+    EXPECT_EQ(&mApp->GetMainFrame().GetActiveChild()->GetDocument(), &opened);
+    mApp->OpenHandedOverDocuments({missing});
+    ASSERT_EQ(mAlerts.texts.size(), 3u);
+    EXPECT_EQ(&mApp->GetMainFrame().GetActiveChild()->GetDocument(), &opened);
 }
 
 TEST_F(CInstanceChannelApp, HandedOverDocumentsWaitForAModalDialog)
@@ -433,6 +438,8 @@ TEST_F(CInstanceChannelApp, HandedOverDocumentsWaitForAModalDialog)
     QCoreApplication::processEvents();
     EXPECT_EQ(mApp->GetDocuments().size(), 1u) << "nothing opens behind the dialog";
     dialog.hide();
+    // As a closed dialog gives the activation back to its window.
+    mApp->GetMainFrame().activateWindow();
     ASSERT_TRUE(ServeUntil([&] { return mApp->GetDocuments().size() == 2; }));
     EXPECT_TRUE(mAlerts.texts.empty());
 }
