@@ -1,5 +1,7 @@
 #include "CInstanceChannel.h"
 
+#include "QuarloCommandLineInfo.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -107,6 +109,18 @@ bool CInstanceChannel::IsDisabled()
 {
     const QByteArray value = qgetenv("QUARLO_NO_HANDOFF");
     return !value.isEmpty() && value != "0";
+}
+
+QStringList CInstanceChannel::GetDocumentsToHandOff(const QStringList& arguments)
+{
+    QuarloCommandLineInfo commandLine;
+    commandLine.Parse(arguments);
+    if (commandLine.GetShellCommand() != QuarloCommandLineInfo::EShellCommand::kOpen)
+        return {};
+    QStringList paths;
+    for (const QString& file : commandLine.GetFiles())
+        paths.push_back(QFileInfo(file).absoluteFilePath());
+    return paths;
 }
 
 QByteArray CInstanceChannel::EncodeMessage(const QStringList& paths)

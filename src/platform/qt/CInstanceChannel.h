@@ -65,6 +65,13 @@ public:
     // program then neither hands documents over nor listens (tests and scripted runs).
     static bool IsDisabled();
 
+    // What a start with these command-line words (without the program's name) hands to a
+    // running program: the documents to open, as absolute paths (relative ones taken from
+    // the current folder). Empty for a start without documents, for printing ("-p",
+    // "-pt") and for the desktop entries ("-Register", "-Unregister"), which run on their
+    // own.
+    static QStringList GetDocumentsToHandOff(const QStringList& arguments);
+
     // The message for the paths; empty when there are none or too many, or one is not
     // absolute, is longer than kMaxPathBytes in UTF-8, or holds a NUL.
     static QByteArray EncodeMessage(const QStringList& paths);

@@ -3,7 +3,6 @@
 #include "CVelmoraApp.h"
 
 #include "CInstanceChannel.h"
-#include "QuarloCommandLineInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,21 +20,14 @@ QString FindDataFolder()
 }
 
 // Documents to open while the program already runs for this user and display go to that
-// program, which opens them in its window; true when it took them. Printing, the desktop
-// entries and a start without documents never go there.
+// program, which opens them in its window; true when it took them.
 bool HandOffDocuments(const QString& socketPath, const QStringList& arguments)
 {
     if (socketPath.isEmpty())
         return false;
-    QuarloCommandLineInfo commandLine;
-    commandLine.Parse(arguments);
-    if (commandLine.GetShellCommand() != QuarloCommandLineInfo::EShellCommand::kOpen ||
-        commandLine.GetFiles().isEmpty())
-        return false;
-    QStringList paths;
-    for (const QString& file : commandLine.GetFiles())
-        paths.push_back(QFileInfo(file).absoluteFilePath());
-    return CInstanceChannel::HandOff(socketPath, paths) == CInstanceChannel::EHandOff::kHandedOver;
+    const QStringList paths = CInstanceChannel::GetDocumentsToHandOff(arguments);
+    return !paths.isEmpty() &&
+           CInstanceChannel::HandOff(socketPath, paths) == CInstanceChannel::EHandOff::kHandedOver;
 }
 } // namespace
 

@@ -190,6 +190,35 @@ TEST_F(CInstanceChannelTest, EncodesOnlyWhatTheOtherSideAccepts)
         << "what cannot be encoded is not sent";
 }
 
+TEST_F(CInstanceChannelTest, HandsOverOnlyDocumentsToOpen)
+{
+    // Rows: starts that open documents (relative and absolute paths, with "-f"), and the
+    // starts that always run on their own.
+    const QString here = QDir::currentPath();
+    struct Row {
+        const char* name;
+        QStringList arguments;
+        QStringList expected;
+    };
+    const std::vector<Row> rows{
+        {"no words", {}, {}},
+        {"relative path", {QStringLiteral("a.qro")}, {here + QStringLiteral("/a.qro")}},
+        {"absolute paths", {QStringLiteral("/d/a.qro"), QStringLiteral("/d/../e/b.zb")},
+         {QStringLiteral("/d/a.qro"), QStringLiteral("/e/b.zb")}},
+        {"folder and document", {QStringLiteral("-f"), QStringLiteral("/d"), QStringLiteral("c.qro")},
+         {here + QStringLiteral("/c.qro")}},
+        {"folder only", {QStringLiteral("-f"), QStringLiteral("/d")}, {}},
+        {"print", {QStringLiteral("-p"), QStringLiteral("a.qro")}, {}},
+        {"print to", {QStringLiteral("-pt"), QStringLiteral("a.qro"), QStringLiteral("out.pdf")}, {}},
+        {"register", {QStringLiteral("-Register")}, {}},
+        {"unregister", {QStringLiteral("-Unregister")}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CInstanceChannel::GetDocumentsToHandOff(row.arguments), row.expected);
+    }
+}
+
 TEST_F(CInstanceChannelTest, ReadsAMessageOnlyWhenWhole)
 {
     const QByteArray message = CInstanceChannel::EncodeMessage({QStringLiteral("/a.qro"), QStringLiteral("/b c.qro")});
