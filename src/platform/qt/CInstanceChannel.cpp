@@ -80,12 +80,19 @@ QString DisplayTag()
     return display.right(32);
 }
 
+struct SConnection {
+    QByteArray received;
+    bool accepted = false;
+    QStringList paths;
+};
+
 } // namespace
 
 struct CInstanceChannel::SImpl {
-    // What each open connection has sent so far. Declared before the server, whose
+    // Each open connection: what it has sent so far, and once its message was accepted,
+    // the paths that wait for its confirmation. Declared before the server, whose
     // connections drop their entries as they are destroyed with it.
-    std::unordered_map<QLocalSocket*, QByteArray> received;
+    std::unordered_map<QLocalSocket*, SConnection> connections;
     QLocalServer server;
     std::function<void(const QStringList&)> openFiles;
 };
@@ -213,8 +220,15 @@ CInstanceChannel::EHandOff CInstanceChannel::HandOff(const QString& socketPath, 
     }
     char answer = 0;
     socket.getChar(&answer);
-    socket.abort();
-    return answer == kAccepted ? EHandOff::kHandedOver : EHandOff::kRefused;
+    if (answer != kAccepted)
+        return EHandOff::kRefused;
+    // Only now, with the program known to answer, the documents are given for good: a
+    // program that answered too late finds no confirmation and opens nothing, so they
+    // never open twice.
+    socket.putChar(kConfirmed);
+    if (!socket.waitForBytesWritten(std::max<int>(static_cast<int>(deadline.remainingTime()), 1000)))
+        return EHandOff::kNoProgram;
+    return EHandOff::kHandedOver;
 }
 
 CInstanceChannel::CInstanceChannel(QString socketPath, QObject* parent)
@@ -276,7 +290,7 @@ void CInstanceChannel::Accept()
             socket->deleteLater();
             continue;
         }
-        QObject::connect(socket, &QObject::destroyed, this, [this, socket] { mImpl->received.erase(socket); });
+        QObject::connect(socket, &QObject::destroyed, this, [this, socket] { mImpl->connections.erase(socket); });
         QObject::connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Receive(socket); });
         // A connection that stalls is closed; what it sent is dropped with it.
         QTimer::singleShot(kConnectionTimeoutMs, socket, [socket] { socket->abort(); });
@@ -286,31 +300,40 @@ void CInstanceChannel::Accept()
 
 void CInstanceChannel::Receive(QLocalSocket* socket)
 {
-    QByteArray& received = mImpl->received[socket];
+    SConnection& connection = mImpl->connections[socket];
+    if (connection.accepted) {
+        // The sender's confirmation, one byte and nothing else, makes the documents open.
+        connection.received += socket->read(2 - connection.received.size());
+        if (connection.received.isEmpty())
+            return;
+        if (connection.received.size() == 1 && connection.received[0] == kConfirmed) {
+            QObject::disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+            // The documents open from the event loop, not inside the socket's notification:
+            // opening may show an alert with a loop of its own.
+            QTimer::singleShot(0, this, [this, paths = connection.paths] {
+                if (mImpl->openFiles)
+                    mImpl->openFiles(paths);
+            });
+            socket->disconnectFromServer();
+        } else {
+            socket->abort();
+        }
+        return;
+    }
     // Never more than one whole message is read, so a flood stops at the bound.
-    received += socket->read(kHeaderBytes + kMaxMessageBytes + 1 - received.size());
-    QStringList paths;
-    switch (DecodeMessage(received, &paths)) {
+    connection.received += socket->read(kHeaderBytes + kMaxMessageBytes + 1 - connection.received.size());
+    switch (DecodeMessage(connection.received, &connection.paths)) {
     case EDecoded::kIncomplete:
         return;
     case EDecoded::kMalformed:
-        Answer(socket, kRefused);
+        QObject::disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+        socket->write(&kRefused, 1);
+        socket->disconnectFromServer();
         return;
     case EDecoded::kComplete:
-        Answer(socket, kAccepted);
-        // The documents open from the event loop, not inside the socket's notification:
-        // opening may show an alert with a loop of its own.
-        QTimer::singleShot(0, this, [this, paths] {
-            if (mImpl->openFiles)
-                mImpl->openFiles(paths);
-        });
+        connection.accepted = true;
+        connection.received.clear();
+        socket->write(&kAccepted, 1);
         return;
     }
-}
-
-void CInstanceChannel::Answer(QLocalSocket* socket, char answer)
-{
-    QObject::disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    socket->write(&answer, 1);
-    socket->disconnectFromServer();
 }

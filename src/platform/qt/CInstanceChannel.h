@@ -27,10 +27,12 @@ class QLocalSocket;
 //   4 bytes  the number of paths, 1 to kMaxPaths
 //   then per path: 4 bytes its length in bytes (1 to kMaxPathBytes) and its UTF-8 text,
 //   an absolute path without NUL.
-// Nothing may follow the last path. The answer is one byte: kAccepted once the message
-// was read whole and well-formed (the paths then open), kRefused for anything else, after
-// which the connection closes. A connection that has not sent a whole message within
-// kConnectionTimeoutMs is closed, and what it sent has no effect.
+// Nothing may follow the last path. The answer is one byte: kRefused for anything else,
+// after which the connection closes, or kAccepted once the message was read whole and
+// well-formed. The sender then gives the one byte kConfirmed, and only that makes the
+// paths open: a sender that gave up waiting (the program was busy) and runs on its own
+// leaves nothing behind. A connection that has not finished within kConnectionTimeoutMs
+// is closed, and what it sent has no effect.
 //
 // One object is either the listening side (Listen) or not used at all: the handing side
 // is the static HandOff, which blocks and may run on any thread. The listening side lives
@@ -46,6 +48,7 @@ public:
     static constexpr int kHandOffTimeoutMs = 3000;
     static constexpr char kAccepted = 'Y';
     static constexpr char kRefused = 'N';
+    static constexpr char kConfirmed = 'C';
 
     enum class EDecoded { kIncomplete, kComplete, kMalformed };
     enum class EHandOff {
@@ -101,7 +104,6 @@ private:
     struct SImpl;
     void Accept();
     void Receive(QLocalSocket* socket);
-    void Answer(QLocalSocket* socket, char answer);
 
     QString mSocketPath;
     std::unique_ptr<SImpl> mImpl;

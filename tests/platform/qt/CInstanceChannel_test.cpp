@@ -83,10 +83,10 @@ sockaddr_un SocketAddress(const QString& socketPath)
     return address;
 }
 
-// Sends raw bytes as a stranger might and gives back what came back before the listening
-// side closed the connection. closeEarly: the sender goes away after its bytes without
-// waiting.
-QByteArray SendRaw(const QString& socketPath, const QByteArray& bytes, bool closeEarly)
+// Sends raw bytes as a stranger might and gives back the answer (empty when the
+// listening side closed without one). closeEarly: the sender goes away after its bytes
+// without waiting. then: what it sends after the answer before it goes.
+QByteArray SendRaw(const QString& socketPath, const QByteArray& bytes, bool closeEarly, const QByteArray& then = {})
 {
     const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
     const sockaddr_un address = SocketAddress(socketPath);
@@ -94,25 +94,28 @@ QByteArray SendRaw(const QString& socketPath, const QByteArray& bytes, bool clos
         ::close(socket);
         return "not connected";
     }
-    // The listening side may close before all is sent (a flood); what it answered is read
-    // all the same.
-    for (qsizetype sent = 0; sent < bytes.size();) {
-        const ssize_t written = ::send(socket, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent),
-                                       MSG_NOSIGNAL);
-        if (written <= 0)
-            break;
-        sent += written;
-    }
+    const auto sendAll = [socket](const QByteArray& what) {
+        // The listening side may close before all is sent (a flood); what it answered is
+        // read all the same.
+        for (qsizetype sent = 0; sent < what.size();) {
+            const ssize_t written =
+                ::send(socket, what.constData() + sent, static_cast<size_t>(what.size() - sent), MSG_NOSIGNAL);
+            if (written <= 0)
+                break;
+            sent += written;
+        }
+    };
+    sendAll(bytes);
     QByteArray answer;
     if (!closeEarly) {
         pollfd ready{socket, POLLIN, 0};
-        char buffer[256];
-        while (::poll(&ready, 1, 10000) > 0) {
+        char buffer[16];
+        if (::poll(&ready, 1, 10000) > 0) {
             const ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            answer.append(buffer, got);
+            if (got > 0)
+                answer.append(buffer, got);
         }
+        sendAll(then);
     }
     ::close(socket);
     return answer;
@@ -297,32 +300,40 @@ TEST_F(CInstanceChannelTest, BadOrPartialMessagesHaveNoEffect)
     CInstanceChannel channel(SocketPath());
     ASSERT_TRUE(Listen(channel));
     const QByteArray good = CInstanceChannel::EncodeMessage({QStringLiteral("/data/good.qro")});
-    // Rows: refused messages (the answer says so and the connection closes), and senders
-    // that go away before their message is whole (nothing is answered or opened).
+    // Rows: refused messages (the answer says so and the connection closes), senders that
+    // go away before their message is whole or before the answer, and accepted messages
+    // without their confirmation: nothing of them opens.
     struct Row {
         const char* name;
         QByteArray bytes;
         bool closeEarly;
         QByteArray answer;
+        QByteArray then;
     };
     const std::vector<Row> rows{
-        {"a stranger's bytes", "GET / HTTP/1.0\r\n\r\n", false, "N"},
-        {"oversized, header only", QByteArray("QOPN") + UInt32(64u << 20), false, "N"},
+        {"a stranger's bytes", "GET / HTTP/1.0\r\n\r\n", false, "N", {}},
+        {"oversized, header only", QByteArray("QOPN") + UInt32(64u << 20), false, "N", {}},
         {"a flood past the bound",
          QByteArray("QOPN") + UInt32(CInstanceChannel::kMaxMessageBytes) +
              QByteArray(CInstanceChannel::kMaxMessageBytes + 64, 'x'),
-         false, "N"},
-        {"relative path", Message({"doc.qro"}), false, "N"},
-        {"two messages in one", good + good, false, "N"},
-        {"header only, then gone", good.left(8), true, {}},
-        {"cut in the last path, then gone", good.chopped(1), true, {}},
+         false, "N", {}},
+        {"relative path", Message({"doc.qro"}), false, "N", {}},
+        {"two messages in one", good + good, false, "N", {}},
+        {"header only, then gone", good.left(8), true, {}, {}},
+        {"cut in the last path, then gone", good.chopped(1), true, {}, {}},
+        // A sender that gave up before the answer came (the program was busy).
+        {"whole, then gone", good, true, {}, {}},
+        {"accepted, never confirmed", good, false, "Y", {}},
+        {"a wrong confirmation", good, false, "Y", "X"},
+        {"the confirmation and more", good, false, "Y", "CC"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(OnOtherThread([&] { return SendRaw(SocketPath(), row.bytes, row.closeEarly); }), row.answer);
+        EXPECT_EQ(OnOtherThread([&] { return SendRaw(SocketPath(), row.bytes, row.closeEarly, row.then); }),
+                  row.answer);
     }
-    // The channel still serves, and only the good message opened anything.
-    EXPECT_EQ(OnOtherThread([&] { return SendRaw(SocketPath(), good, false); }), "Y");
+    // The channel still serves, and only the confirmed message opened anything.
+    EXPECT_EQ(OnOtherThread([&] { return SendRaw(SocketPath(), good, false, "C"); }), "Y");
     ASSERT_TRUE(ServeUntil([&] { return !received.empty(); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(received.size(), 1u);
