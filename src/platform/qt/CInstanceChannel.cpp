@@ -225,9 +225,14 @@ CInstanceChannel::EHandOff CInstanceChannel::HandOff(const QString& socketPath, 
     // Only now, with the program known to answer, the documents are given for good: a
     // program that answered too late finds no confirmation and opens nothing, so they
     // never open twice.
+    // The confirmation may already have gone out with the write, so its wait is only for
+    // what is left; a program that answered is given a moment more for it.
     socket.putChar(kConfirmed);
-    if (!socket.waitForBytesWritten(std::max<int>(static_cast<int>(deadline.remainingTime()), 1000)))
-        return EHandOff::kNoProgram;
+    const QDeadlineTimer confirmDeadline(std::max<qint64>(deadline.remainingTime(), 1000));
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(static_cast<int>(confirmDeadline.remainingTime())))
+            return EHandOff::kNoProgram;
+    }
     return EHandOff::kHandedOver;
 }
 
