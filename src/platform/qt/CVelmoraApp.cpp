@@ -99,6 +99,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 
 #include <chrono>
@@ -109,6 +110,8 @@ CVelmoraApp* gApp = nullptr;
 
 // The resolution of a print into a PDF file from the command line.
 constexpr int kPrintToPdfDpi = 600;
+// How often documents handed over while a modal dialog is up look whether it has gone.
+constexpr int kHandedOverRetryMs = 250;
 
 // The printer of the nth document of a print run: a PDF file gets the number before its
 // extension from the second document on ("out.pdf", "out-2.pdf", ...), so that no
@@ -566,14 +569,20 @@ CVelmoraDoc* CVelmoraApp::OpenDocument(const QString& path)
         }
     }
     // The frame exists before the file is read, so that stored bounds can move it.
+    const QPointer<QMdiSubWindow> before = mMainFrame->GetDocumentArea().activeSubWindow();
     auto document = std::make_unique<CVelmoraDoc>();
     CVelmoraDoc* result = document.get();
     CChildFrame* frame = AddFrame(std::move(document));
     frame->showMaximized();
     if (!result->OnOpenDocument(absolute)) {
-        // Nothing was read: no document; the frame goes without asking.
+        // Nothing was read: no document; the frame goes without asking, and the window
+        // that was in front is again (the area would pick the next one in its list).
         result->GetDocument().SetChanged(false);
         delete frame;
+        if (auto* previous = dynamic_cast<CChildFrame*>(before.data())) {
+            mMainFrame->GetDocumentArea().setActiveSubWindow(previous);
+            previous->GetView().GetPage().setFocus();
+        }
         return nullptr;
     }
     frame->GetView().UpdateScrollSizes();
@@ -595,6 +604,22 @@ void CVelmoraApp::ChooseDocuments()
     if (dialog.exec() != QDialog::Accepted)
         return;
     for (const QString& file : dialog.selectedFiles())
+        OpenDocument(file);
+}
+
+void CVelmoraApp::OpenHandedOverDocuments(const QStringList& paths)
+{
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kHandedOverRetryMs, this, [this, paths] { OpenHandedOverDocuments(paths); });
+        return;
+    }
+    if (mMainFrame->isMinimized())
+        mMainFrame->showNormal();
+    if (!mMainFrame->isActiveWindow()) {
+        mMainFrame->raise();
+        mMainFrame->activateWindow();
+    }
+    for (const QString& file : paths)
         OpenDocument(file);
 }
 

@@ -103,6 +103,11 @@ public:
     CVelmoraDoc* OpenDocument(const QString& path);
     // The Open dialog (several files may be chosen); each chosen file opens.
     void ChooseDocuments();
+    // The documents another start of the program handed over (absolute paths): each opens
+    // as a file chosen in the Open dialog does, what cannot be read told the same way, and
+    // the main window comes to the front. While a modal dialog or alert is up they wait
+    // until it has gone, so that nothing opens behind it.
+    void OpenHandedOverDocuments(const QStringList& paths);
     // Closes every document, asking to save each changed one; false when the user
     // cancelled one (the others stay closed).
     bool CloseAllDocuments();

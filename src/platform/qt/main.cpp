@@ -2,6 +2,8 @@
 // the event loop.
 #include "CVelmoraApp.h"
 
+#include "CInstanceChannel.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,17 @@ QString FindDataFolder()
         return QDir(installed).canonicalPath();
     return QStringLiteral(QUARLO_RESOURCE_DIR);
 }
+
+// Documents to open while the program already runs for this user and display go to that
+// program, which opens them in its window; true when it took them.
+bool HandOffDocuments(const QString& socketPath, const QStringList& arguments)
+{
+    if (socketPath.isEmpty())
+        return false;
+    const QStringList paths = CInstanceChannel::GetDocumentsToHandOff(arguments);
+    return !paths.isEmpty() &&
+           CInstanceChannel::HandOff(socketPath, paths) == CInstanceChannel::EHandOff::kHandedOver;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -25,13 +38,23 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Harrowfield Press"));
     int result = 1;
     {
-        CVelmoraApp app(FindDataFolder());
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();
-        if (app.InitInstance(arguments))
+        const QString socketPath =
+            CInstanceChannel::IsDisabled() ? QString() : CInstanceChannel::DefaultSocketPath();
+        if (HandOffDocuments(socketPath, arguments))
+            return 0;
+        CVelmoraApp app(FindDataFolder());
+        if (app.InitInstance(arguments)) {
+            // From here on later starts hand their documents to this program. When another
+            // program took the socket in the meantime, this one simply keeps to itself.
+            CInstanceChannel channel(socketPath);
+            if (!socketPath.isEmpty())
+                channel.Listen([&app](const QStringList& paths) { app.OpenHandedOverDocuments(paths); });
             result = QApplication::exec();
-        else
+        } else {
             result = app.GetExitCode();
+        }
     }
     return result;
 }
