@@ -26,6 +26,7 @@
 #include "vl_CCollectionFrame.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDataElement.h"
+#include "vl_CDataSourceFormat.h"
 #include "vl_CDocument.h"
 #include "vl_CEditAttributesHandler.h"
 #include "vl_CMTHeaderView.h"
@@ -497,6 +498,52 @@ TEST_F(VlSummaryTableOnPage, ADropOnAnArrowPutsTheAttributeOnItsAxisAsOneUndoSte
         history.Undo();
         EXPECT_FALSE(model.IsAxisOccupied(row.axis));
     }
+}
+
+// A collection dragged from the page onto an arrow becomes the table's source, as one undo
+// step, and puts no attribute on either axis; while the table has one, the arrows refuse
+// another.
+TEST_F(VlSummaryTableOnPage, ACollectionDroppedOnAnArrowBecomesTheSource)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMTCornerView& corner = *frame->GetTableView()->GetCorner();
+    vl_CDropArrowView& arrow = *corner.GetRowArrow();
+    bdl_CComponentReference collection;
+    mCollectionComponent->GetReference(collection);
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    vl_CDataSourceFormat::ForWriting(collection, nullptr).Write(stream);
+    // Dragged within this document from another frame (the collection box).
+    qel_SDragSourceRecord record;
+    arrow.GetTargetRecord(record);
+    record.frame = 0;
+    const auto recordBytes = record.ToBytes();
+    CItemsDrag drag({{{vl_CDataSourceFormat::kFormat, std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
+                      {qel_UInterchangeFormats::kDragSourceFormat,
+                       std::string(reinterpret_cast<const char*>(recordBytes.data()), recordBytes.size())}}});
+    const qel_CRect box = corner.GetLocalBounds();
+    const qel_CPoint low = corner.LocalToCanvas(qel_CPoint(box.left + 4, box.bottom - 3));
+    qel_CDropHandler& handler = *frame->GetDropHandler();
+    vl_CMTModel& model = frame->GetTableContent()->GetModel();
+    ASSERT_FALSE(model.HasCaseSource());
+    ASSERT_TRUE(handler.DragEnter(drag, low));
+    EXPECT_TRUE(arrow.CanAcceptAllItems(drag));
+    ASSERT_TRUE(handler.Drop(drag, low));
+    EXPECT_TRUE(model.HasCaseSource());
+    EXPECT_FALSE(model.IsAxisOccupied(0));
+    EXPECT_FALSE(model.IsAxisOccupied(1));
+    // With a source, the arrows take no other collection.
+    ASSERT_TRUE(handler.DragEnter(drag, low));
+    EXPECT_FALSE(arrow.CanAcceptAllItems(drag));
+    handler.DragLeave(drag);
+
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    history.Undo();
+    EXPECT_FALSE(model.HasCaseSource());
+    history.Redo();
+    EXPECT_TRUE(model.HasCaseSource());
 }
 
 // A click on a cell selects its cases in the collection and the cell shows highlighted;
