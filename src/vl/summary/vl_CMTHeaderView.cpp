@@ -197,13 +197,75 @@ void vl_CMTDragDropHeaderView::GetTargetRecord(qel_SDragSourceRecord& record) co
 
 vl_CMTCornerView::vl_CMTCornerView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
                                    vl_CMTModel& model, vl_CMeasuresTableComponent* component)
-    : qel_CView(superView, frame, viewId), mModel(model), mComponent(component)
+    : qel_CSuperView(superView, frame, viewId), mModel(model), mComponent(component)
 {
 }
 
-int32_t vl_CMTCornerView::GetDropAxis(const qel_CPoint& point) const
+void vl_CMTCornerView::CreateSubviews()
 {
-    const qel_CPoint local = CanvasToLocal(point);
+    if (mColumnArrow != nullptr)
+        return;
+    const qel_CRect none(0, 0, 0, 0);
+    mColumnArrow = new vl_CDropArrowView(this, none, *this, vl_CDropArrowView::kColumnArrowIcon, 0);
+    mRowArrow = new vl_CDropArrowView(this, none, *this, vl_CDropArrowView::kRowArrowIcon, 1);
+    mColumnArrow->SetShown(false);
+    mRowArrow->SetShown(false);
+    PositionDropArrows();
+}
+
+void vl_CMTCornerView::SizeChanged(const qel_CPoint& oldSize)
+{
+    qel_CSuperView::SizeChanged(oldSize);
+    PositionDropArrows();
+}
+
+void vl_CMTCornerView::PositionDropArrows()
+{
+    if (mColumnArrow == nullptr)
+        return;
+    const double side = vl_CMTModel::GetDropArrowSize();
+    const qel_CRect bounds = GetLocalBounds();
+    const double top = (bounds.top + bounds.bottom) / 2 - side / 2;
+    constexpr double kInset = 2;
+    mColumnArrow->SetFrame(qel_CRect(bounds.right - kInset - side, top, bounds.right - kInset, top + side));
+    mRowArrow->SetFrame(qel_CRect(bounds.left + kInset, top, bounds.left + kInset + side, top + side));
+}
+
+qel_CView* vl_CMTCornerView::FindSubviewAt(const qel_CPoint& point, bool visibleOnly)
+{
+    return vl_CMTCornerView::FindDeepestSubviewAt(point, visibleOnly);
+}
+
+qel_CView* vl_CMTCornerView::FindDeepestSubviewAt(const qel_CPoint& point, bool visibleOnly)
+{
+    if ((visibleOnly && !IsVisibleInHierarchy()) || !ContainsPoint(point))
+        return nullptr;
+    // The arrows are small, but during a drag the whole box is their drop area.
+    if (mColumnArrow != nullptr && mColumnArrow->IsShown())
+        return AxisAt(WindowToLocal(point)) == 0 ? static_cast<qel_CView*>(mColumnArrow) : mRowArrow;
+    return this;
+}
+
+void vl_CMTCornerView::ShowDropArrows()
+{
+    if (mColumnArrow == nullptr)
+        return;
+    mColumnArrow->SetShown(true);
+    mRowArrow->SetShown(true);
+}
+
+void vl_CMTCornerView::HideDropArrows()
+{
+    if (mColumnArrow == nullptr)
+        return;
+    mColumnArrow->SetShown(false);
+    mRowArrow->SetShown(false);
+}
+
+int32_t vl_CMTCornerView::GetDropAxis(const qel_CPoint& point) const { return AxisAt(CanvasToLocal(point)); }
+
+int32_t vl_CMTCornerView::AxisAt(const qel_CPoint& local) const
+{
     const qel_CPoint size = GetSize();
     if (size.x <= 0 || size.y <= 0)
         return 0;
@@ -237,19 +299,37 @@ void vl_CMTCornerView::GetAcceptableFormats(std::vector<qel_FourCC>& codes)
 
 qel_CCommand* vl_CMTCornerView::MakeDropCommand(qel_CReadStream& stream, qel_FourCC code)
 {
-    if (code == vl_CDataSourceFormat::kFormat && mComponent != nullptr && qel_CView::GetCommandOwner() != nullptr) {
-        std::unique_ptr<vl_CCollectionForTblCmd> command =
-            vl_CCollectionForTblCmd::Make(qel_CView::GetCommandOwner(), *mComponent, stream);
-        mDropped = mDropped || command != nullptr;
-        return command.release();
-    }
-    if (code != vl_CMTDragDropHeaderView::kAttributeFormat || mComponent == nullptr || qel_CView::GetCommandOwner() == nullptr)
+    qel_MCommandOwner* owner = qel_CView::GetCommandOwner();
+    if (owner == nullptr)
         return nullptr;
-    const int32_t axis = GetDropPoint() ? GetDropAxis(*GetDropPoint()) : 0;
-    std::unique_ptr<vl_CInternalizeAttForTblCmd> command = vl_CInternalizeAttForTblCmd::Make(
-        qel_CView::GetCommandOwner(), *mComponent, TableFrameOf(*this), stream, axis, vl_CInternalizeAttForTblCmd::kNoPosition);
+    qel_CCommand* command = nullptr;
+    if (code == vl_CDataSourceFormat::kFormat)
+        command = MakeCollectionDropCommand(owner, stream);
+    else if (code == vl_CMTDragDropHeaderView::kAttributeFormat)
+        command = MakeAttributeDropCommand(owner, *this, stream, GetDropPoint() ? GetDropAxis(*GetDropPoint()) : 0);
     mDropped = mDropped || command != nullptr;
-    return command.release();
+    return command;
+}
+
+bool vl_CMTCornerView::DrawsFromCollection() const { return mModel.HasCaseSource(); }
+
+uint32_t vl_CMTCornerView::GetComponentID() const { return DocumentOwnerID(mComponent); }
+
+qel_CCommand* vl_CMTCornerView::MakeAttributeDropCommand(qel_MCommandOwner* owner, qel_CView& dropView,
+                                                         qel_CReadStream& stream, int32_t axis)
+{
+    if (mComponent == nullptr || owner == nullptr)
+        return nullptr;
+    return vl_CInternalizeAttForTblCmd::Make(owner, *mComponent, TableFrameOf(dropView), stream, axis,
+                                             vl_CInternalizeAttForTblCmd::kNoPosition)
+        .release();
+}
+
+qel_CCommand* vl_CMTCornerView::MakeCollectionDropCommand(qel_MCommandOwner* owner, qel_CReadStream& stream)
+{
+    if (mComponent == nullptr || owner == nullptr)
+        return nullptr;
+    return vl_CCollectionForTblCmd::Make(owner, *mComponent, stream).release();
 }
 
 void vl_CMTCornerView::EndReceive(qel_CDragClient& drag, bool result)

@@ -5,6 +5,7 @@
 #include "qel_CTableView.h"
 #include "qel_MDraggable.h"
 #include "qel_MDroppable.h"
+#include "vl_CDropArrowView.h"
 
 class vl_CMTModel;
 class vl_CMTHeaderLayout;
@@ -80,11 +81,15 @@ private:
 };
 
 // The box above the row header and left of the column header: light green, framed, with
-// "Drop an attribute here" while the table has no source. It takes dropped collections
-// ('DCrf', the table's new source) and attribute drops too:
-// above its diagonal for the column axis, below it for the row axis, appended. A click in
-// it clears the table's selection. Main thread only.
-class vl_CMTCornerView : public qel_CView, public qel_MDroppableView {
+// "Drop an attribute here" while the table has no source. While a drag crosses the frame
+// (ShowDropArrows) it shows two drop arrows, the column arrow at its right edge and the
+// row arrow at its left, and the whole box is theirs, split along its diagonal: above it
+// drops onto the columns, below it onto the rows. The box takes the same drops itself when
+// the arrows are hidden or refuse a drag: collections ('DCrf', the table's new source) and
+// attributes, appended to the axis of the drop point. A click in it clears the table's
+// selection. The arrows are owned as subviews; model and component are borrowed. Main
+// thread only.
+class vl_CMTCornerView : public qel_CSuperView, public qel_MDroppableView, public vl_MDropArrowTarget {
 public:
     vl_CMTCornerView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CMTModel& model,
                      vl_CMeasuresTableComponent* component);
@@ -93,6 +98,19 @@ public:
     // the top-left to the bottom-right corner, 1 below it.
     int32_t GetDropAxis(const qel_CPoint& point) const;
 
+    // The two arrows, hidden; null before.
+    void CreateSubviews() override;
+    void SizeChanged(const qel_CPoint& oldSize) override;
+    // The point in window coordinates. While the arrows are shown, the arrow on the point's
+    // side of the diagonal; otherwise the box itself, or null outside it.
+    qel_CView* FindSubviewAt(const qel_CPoint& point, bool visibleOnly) override;
+    qel_CView* FindDeepestSubviewAt(const qel_CPoint& point, bool visibleOnly) override;
+    // Show and hide both arrows; the frame calls them as a drag enters and leaves it.
+    void ShowDropArrows();
+    void HideDropArrows();
+    vl_CDropArrowView* GetColumnArrow() const { return mColumnArrow; }
+    vl_CDropArrowView* GetRowArrow() const { return mRowArrow; }
+
     void Draw(qel_CCanvas& canvas) override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     void GetAcceptableFormats(std::vector<qel_FourCC>& codes) override;
@@ -100,8 +118,23 @@ public:
     void EndReceive(qel_CDragClient& drag, bool result) override;
     void GetTargetRecord(qel_SDragSourceRecord& record) const override;
 
+    // What the arrows drop into: this table.
+    bool DrawsFromCollection() const override;
+    uint32_t GetComponentID() const override;
+    qel_CCommand* MakeAttributeDropCommand(qel_MCommandOwner* owner, qel_CView& dropView, qel_CReadStream& stream,
+                                           int32_t axis) override;
+    qel_CCommand* MakeCollectionDropCommand(qel_MCommandOwner* owner, qel_CReadStream& stream) override;
+
 private:
+    // GetDropAxis of a point in the view's coordinates.
+    int32_t AxisAt(const qel_CPoint& local) const;
+    // Both arrows 16 by 16, vertically centred, 2 pixels inside the right (columns) and
+    // the left (rows) edge.
+    void PositionDropArrows();
+
     vl_CMTModel& mModel;
     vl_CMeasuresTableComponent* mComponent;
+    vl_CDropArrowView* mColumnArrow = nullptr;
+    vl_CDropArrowView* mRowArrow = nullptr;
     bool mDropped = false;
 };

@@ -14,6 +14,7 @@
 #include "qel_UStringLists.h"
 #include "vl_CComponentMenuHandlers.h"
 #include "vl_CDocumentMenuHandler.h"
+#include "vl_CMTHeaderView.h"
 #include "vl_CMTModel.h"
 #include "vl_CMTView.h"
 #include "vl_CMeasuresMenuHandler.h"
@@ -163,6 +164,23 @@ void vl_CMeasuresTableFrame::CreateSubviews()
     mFormulaView->SetBinding(kBindLeft | kBindTop | kBindFixedWidth | kBindFixedHeight);
     mFormulaView->BuildContents();
     RelayoutForFilter();
+}
+
+std::unique_ptr<qel_CDropHandler> vl_CMeasuresTableFrame::MakeDropHandler()
+{
+    return std::make_unique<vl_COrnamentedDropHandler>(*this, *this);
+}
+
+void vl_CMeasuresTableFrame::ShowOrnaments(qel_CDragClient&)
+{
+    if (mTableView != nullptr && mTableView->GetCorner() != nullptr)
+        mTableView->GetCorner()->ShowDropArrows();
+}
+
+void vl_CMeasuresTableFrame::HideOrnaments()
+{
+    if (mTableView != nullptr && mTableView->GetCorner() != nullptr)
+        mTableView->GetCorner()->HideDropArrows();
 }
 
 void vl_CMeasuresTableFrame::InstallHandlers()

@@ -5,6 +5,7 @@
 #include "bdl_CFrameMenu.h"
 #include "qel_MNotifier.h"
 #include "vl_CFilteredFrame.h"
+#include "vl_COrnamentedDropHandler.h"
 
 #include <memory>
 
@@ -48,7 +49,7 @@ public:
 // size changes, and lays the view out again once per batch. The frame owns the table's
 // Summary menu (3328, "S&ummary"); while the frame is selected the window's menu bar
 // holds it, and gives it back when the frame is deselected. Main thread only.
-class vl_CMeasuresTableFrame : public vl_CAnalysisTableFrame {
+class vl_CMeasuresTableFrame : public vl_CAnalysisTableFrame, public vl_MOrnamentedFrame {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("MeTF");
     static constexpr qel_FourCC kTitleBarID = qel_FourChar("atit");
@@ -86,6 +87,11 @@ public:
     qel_CMenu* GetTableMenu() const;
     // The filter bar, then the title bar, the scroller and the table's view.
     void CreateSubviews() override;
+    // Shows the corner's drop arrows while a drag is over the frame.
+    std::unique_ptr<qel_CDropHandler> MakeDropHandler() override;
+    // The corner's drop arrows, shown and hidden.
+    void ShowOrnaments(qel_CDragClient& drag) override;
+    void HideOrnaments() override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     // The base's handlers, then the summary table's menu handler.
     void InstallHandlers() override;

@@ -19,12 +19,14 @@
 #include "qel_CUndoHistory.h"
 #include "qel_SDragSourceRecord.h"
 #include "qel_UAlerts.h"
+#include "qel_UInterchangeFormats.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "vl_CAttributeFormat.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDataElement.h"
+#include "vl_CDataSourceFormat.h"
 #include "vl_CDocument.h"
 #include "vl_CEditAttributesHandler.h"
 #include "vl_CMTHeaderView.h"
@@ -352,6 +354,196 @@ TEST_F(VlSummaryTableOnPage, TheCornerSplitsDropsAlongItsDiagonal)
     vl_CMTModel& model = frame->GetTableContent()->GetModel();
     EXPECT_TRUE(model.AxisContainsAttribute(mSex, 1));
     EXPECT_FALSE(model.IsAxisOccupied(0));
+}
+
+// A drag of one attribute that names this document, as the document's own views offer it
+// (the arrows take attributes of their own document only).
+CItemsDrag OwnAttributeDrag(CItemsDrag plain, const qel_MDroppableView& target)
+{
+    qel_SDragSourceRecord record;
+    target.GetTargetRecord(record);
+    const auto bytes = record.ToBytes();
+    std::string attribute;
+    if (const auto data = plain.ReadFormatData(qel_FourChar("DCar"), 0)) {
+        const void* start = nullptr;
+        int32_t size = 0;
+        data->GetCreationBytes(start, size);
+        attribute.assign(static_cast<const char*>(start), static_cast<size_t>(size));
+    }
+    return CItemsDrag({{{qel_FourChar("DCar"), attribute},
+                        {qel_UInterchangeFormats::kDragSourceFormat,
+                         std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())}}});
+}
+
+// While a drag is over the frame the corner shows its two arrows, the column arrow at its
+// right edge and the row arrow at its left, both drawn; the corner's whole area is
+// theirs, split along its diagonal. They go away when the drag leaves.
+TEST_F(VlSummaryTableOnPage, TheCornerShowsItsDropArrowsWhileADragIsOverTheFrame)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMTCornerView& corner = *frame->GetTableView()->GetCorner();
+    vl_CDropArrowView* columns = corner.GetColumnArrow();
+    vl_CDropArrowView* rows = corner.GetRowArrow();
+    ASSERT_NE(columns, nullptr);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(columns->GetPlacement(), 0);
+    EXPECT_EQ(columns->GetIconID(), 376);
+    EXPECT_EQ(rows->GetPlacement(), 1);
+    EXPECT_EQ(rows->GetIconID(), 377);
+    EXPECT_FALSE(columns->IsShown());
+    EXPECT_FALSE(rows->IsShown());
+    const qel_CRect box = corner.GetLocalBounds();
+    const auto at = [&](double x, double y) {
+        return qel_CPoint(box.left + x * box.GetWidth(), box.top + y * box.GetHeight());
+    };
+    const auto inCorner = [&](double x, double y) { return corner.LocalToCanvas(at(x, y)); };
+    // Hit tests take window points. Hidden arrows leave the corner to itself.
+    EXPECT_EQ(corner.FindDeepestSubviewAt(corner.LocalToWindow(at(0.9, 0.1)), true), &corner);
+    const QImage before = Shown(Page());
+
+    CItemsDrag drag = OwnAttributeDrag(AttributeDrag(mSex), *columns);
+    qel_CDropHandler& handler = *frame->GetDropHandler();
+    ASSERT_TRUE(handler.DragEnter(drag, inCorner(0.5, 0.9)));
+    EXPECT_TRUE(columns->IsShown());
+    EXPECT_TRUE(rows->IsShown());
+    // 16 by 16, vertically centred, 2 pixels inside the right and the left edge.
+    const double top = (box.top + box.bottom) / 2 - 8;
+    EXPECT_TRUE(columns->GetFrameInSuper().Equals(qel_CRect(box.right - 18, top, box.right - 2, top + 16)));
+    EXPECT_TRUE(rows->GetFrameInSuper().Equals(qel_CRect(box.left + 2, top, box.left + 18, top + 16)));
+
+    // Table: a point of the corner (fractions of its size), the arrow that takes it.
+    struct SRow {
+        const char* name;
+        double x, y;
+        const qel_CView* arrow;
+    };
+    const SRow cases[] = {{"top right", 0.9, 0.1, columns},
+                          {"bottom left", 0.1, 0.9, rows},
+                          {"top left, above the diagonal", 0.2, 0.1, columns},
+                          {"bottom right, below the diagonal", 0.9, 0.95, rows},
+                          {"on the row arrow's side but above the diagonal", 0.5, 0.3, columns}};
+    for (const SRow& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(corner.FindDeepestSubviewAt(corner.LocalToWindow(at(row.x, row.y)), true), row.arrow);
+    }
+
+    // Both arrows are drawn over the corner.
+    const QImage shown = Shown(Page());
+    for (const vl_CDropArrowView* arrow : {columns, rows}) {
+        SCOPED_TRACE(arrow == columns ? "column arrow" : "row arrow");
+        const qel_CRect r = arrow->GetFrameInCanvas();
+        int changed = 0;
+        int green = 0;
+        for (int y = static_cast<int>(r.top); y < static_cast<int>(r.bottom); ++y)
+            for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                changed += pixel != before.pixel(x, y) ? 1 : 0;
+                green += qGreen(pixel) > qRed(pixel) + 40 && qGreen(pixel) > qBlue(pixel) + 40 ? 1 : 0;
+            }
+        EXPECT_GT(changed, 30);
+        EXPECT_GT(green, 30);
+    }
+
+    handler.DragLeave(drag);
+    EXPECT_FALSE(columns->IsShown());
+    EXPECT_FALSE(rows->IsShown());
+    const QImage after = Shown(Page());
+    const qel_CRect r = columns->GetFrameInCanvas();
+    for (int y = static_cast<int>(r.top); y < static_cast<int>(r.bottom); ++y)
+        for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x)
+            ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+}
+
+// A drop on an arrow puts the attribute on the arrow's axis as one undo step; the arrows
+// are gone after the drop.
+TEST_F(VlSummaryTableOnPage, ADropOnAnArrowPutsTheAttributeOnItsAxisAsOneUndoStep)
+{
+    // Table: the point of the drop (fractions of the corner), the axis it fills.
+    struct SRow {
+        const char* name;
+        double x, y;
+        int32_t axis;
+    };
+    const SRow cases[] = {{"column arrow", 0.92, 0.5, 0}, {"row arrow", 0.08, 0.5, 1}};
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMTCornerView& corner = *frame->GetTableView()->GetCorner();
+    vl_CMTModel& model = frame->GetTableContent()->GetModel();
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    for (const SRow& row : cases) {
+        SCOPED_TRACE(row.name);
+        const qel_CRect box = corner.GetLocalBounds();
+        const qel_CPoint local(box.left + row.x * box.GetWidth(), box.top + row.y * box.GetHeight());
+        const qel_CPoint point = corner.LocalToCanvas(local);
+        vl_CDropArrowView& arrow = row.axis == 0 ? *corner.GetColumnArrow() : *corner.GetRowArrow();
+        CItemsDrag drag = OwnAttributeDrag(AttributeDrag(mSex), arrow);
+        qel_CDropHandler& handler = *frame->GetDropHandler();
+        ASSERT_TRUE(handler.DragEnter(drag, point));
+        // The arrow under the point takes the drag itself.
+        ASSERT_EQ(corner.FindDeepestSubviewAt(corner.LocalToWindow(local), true), &arrow);
+        EXPECT_TRUE(arrow.CanAcceptAllItems(drag));
+        ASSERT_TRUE(handler.Drop(drag, point));
+        EXPECT_FALSE(arrow.IsShown());
+        EXPECT_TRUE(model.AxisContainsAttribute(mSex, row.axis));
+        EXPECT_FALSE(model.IsAxisOccupied(1 - row.axis));
+        ASSERT_TRUE(history.CanUndo());
+        history.Undo();
+        EXPECT_FALSE(model.IsAxisOccupied(row.axis));
+        EXPECT_FALSE(model.HasCaseSource());
+        history.Redo();
+        EXPECT_TRUE(model.AxisContainsAttribute(mSex, row.axis));
+        history.Undo();
+        EXPECT_FALSE(model.IsAxisOccupied(row.axis));
+    }
+}
+
+// A collection dragged from the page onto an arrow becomes the table's source, as one undo
+// step, and puts no attribute on either axis; while the table has one, the arrows refuse
+// another.
+TEST_F(VlSummaryTableOnPage, ACollectionDroppedOnAnArrowBecomesTheSource)
+{
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    vl_CMTCornerView& corner = *frame->GetTableView()->GetCorner();
+    vl_CDropArrowView& arrow = *corner.GetRowArrow();
+    bdl_CComponentReference collection;
+    mCollectionComponent->GetReference(collection);
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    vl_CDataSourceFormat::ForWriting(collection, nullptr).Write(stream);
+    // Dragged within this document from another frame (the collection box).
+    qel_SDragSourceRecord record;
+    arrow.GetTargetRecord(record);
+    record.frame = 0;
+    const auto recordBytes = record.ToBytes();
+    CItemsDrag drag({{{vl_CDataSourceFormat::kFormat, std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
+                      {qel_UInterchangeFormats::kDragSourceFormat,
+                       std::string(reinterpret_cast<const char*>(recordBytes.data()), recordBytes.size())}}});
+    const qel_CRect box = corner.GetLocalBounds();
+    const qel_CPoint low = corner.LocalToCanvas(qel_CPoint(box.left + 4, box.bottom - 3));
+    qel_CDropHandler& handler = *frame->GetDropHandler();
+    vl_CMTModel& model = frame->GetTableContent()->GetModel();
+    ASSERT_FALSE(model.HasCaseSource());
+    ASSERT_TRUE(handler.DragEnter(drag, low));
+    EXPECT_TRUE(arrow.CanAcceptAllItems(drag));
+    ASSERT_TRUE(handler.Drop(drag, low));
+    EXPECT_TRUE(model.HasCaseSource());
+    EXPECT_FALSE(model.IsAxisOccupied(0));
+    EXPECT_FALSE(model.IsAxisOccupied(1));
+    // With a source, the arrows take no other collection.
+    ASSERT_TRUE(handler.DragEnter(drag, low));
+    EXPECT_FALSE(arrow.CanAcceptAllItems(drag));
+    handler.DragLeave(drag);
+
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    history.Undo();
+    EXPECT_FALSE(model.HasCaseSource());
+    history.Redo();
+    EXPECT_TRUE(model.HasCaseSource());
 }
 
 // A click on a cell selects its cases in the collection and the cell shows highlighted;
