@@ -122,6 +122,9 @@ void vl_CSpecPanelView::ArrangePanes()
     mRowSummary->SetFrame(qel_CRect(left + cells.x, top, left + cells.x + rs.x, top + cells.y));
     mGrandTotal->SetShown(rowSummary && columnSummary);
     mGrandTotal->SetFrame(qel_CRect(left + cells.x, top + cells.y, left + cells.x + rs.x, top + cells.y + cs.y));
+    // Rows or columns typed in or dropped change the panes' total: the stat view hears of
+    // it and gives the panel its new size.
+    SetPreferredSize(GetPreferredSize());
 }
 
 void vl_CSpecPanelView::SizeChanged(const qel_CPoint& oldSize)

@@ -63,6 +63,10 @@
 #include "vl_CStatGraphHolder.h"
 #include "vl_CMultipleRegression.h"
 #include "vl_CMultipleRegressionView.h"
+#include "vl_CChiSquare.h"
+#include "vl_CMTModel.h"
+#include "vl_CMeasuresAnalysis.h"
+#include "vl_CSpecPanelView.h"
 #include "vl_CTestMean.h"
 #include "vl_CTitleBarView.h"
 #include "vl_CToolbarWindow.h"
@@ -1151,4 +1155,53 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
     EXPECT_TRUE(anova().IsShown());
     EXPECT_EQ(view()->GetPreferredSize().y, tall);
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A test for independence without data, counts 10, 20 / 30, 40 typed into its 2 x 2
+// table; its table pane.
+vl_CSpecPanelView* TypeTwoByTwo(vl_CStatView& view, vl_CChiSquareInd& test)
+{
+    test.GetColumnCount().SetIntegerValue(2);
+    test.GetRowCount().SetIntegerValue(2);
+    vl_CMeasuresAnalysis& analysis = *test.GetTableModel()->GetAnalysis();
+    const double counts[2][2] = {{10, 20}, {30, 40}};
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t column = 0; column < 2; ++column)
+            analysis.SetCellNumber(qel_STableCell(column, row), counts[row][column]);
+    return dynamic_cast<vl_CSpecPanelView*>(view.GetSpecificView());
+}
+
+// A typed number of categories changes the table's rows: the pane lays itself out at its
+// new size, and the result text moves below it, without the frame being touched.
+TEST_F(VlStatTestOnPage, ATypedIndependenceTableGrowsWithItsCategories)
+{
+    ASSERT_TRUE(ChooseKind("Test for Independence"));
+    auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
+    vl_CSpecPanelView* panel = TypeTwoByTwo(*mFrame->GetStatView(), test);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsShown());
+    const qel_CTable& cells = test.GetTableModel()->GetCellTable();
+    const qel_CView* body = panel->FindSubviewByID(vl_CSpecPanelView::kBodyID);
+    const qel_CView* scroller = mFrame->GetTextView()->GetSuperView();
+    const qel_CPoint frameSize = mFrame->GetSize();
+    const double twoRows = panel->GetFrameInSuper().GetHeight();
+    EXPECT_EQ(twoRows, panel->GetPreferredSize().y);
+
+    struct SRow {
+        const char* name;
+        int32_t rows;
+    };
+    // Growing and shrinking again.
+    const SRow rows[] = {{"three rows", 3}, {"five rows", 5}, {"back to two", 2}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        test.GetRowCount().SetIntegerValue(row.rows);
+        ASSERT_EQ(cells.GetRowCount(), row.rows);
+        EXPECT_EQ(panel->GetFrameInSuper().GetHeight(), panel->GetPreferredSize().y);
+        EXPECT_EQ(body->GetFrameInSuper().GetHeight(), cells.GetGeometry()->GetTotalHeight()) << "every row shows";
+        EXPECT_EQ(scroller->GetFrameInSuper().top, panel->GetFrameInSuper().bottom + 1) << "the text follows";
+        EXPECT_EQ(mFrame->GetSize().x, frameSize.x);
+        EXPECT_EQ(mFrame->GetSize().y, frameSize.y);
+    }
+    EXPECT_EQ(panel->GetFrameInSuper().GetHeight(), twoRows);
 }
