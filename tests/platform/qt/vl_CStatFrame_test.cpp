@@ -1171,6 +1171,29 @@ vl_CSpecPanelView* TypeTwoByTwo(vl_CStatView& view, vl_CChiSquareInd& test)
     return dynamic_cast<vl_CSpecPanelView*>(view.GetSpecificView());
 }
 
+// The typed table shows its row and column totals and the grand total beside and below
+// the counts, as a counted table does.
+TEST_F(VlStatTestOnPage, ATypedIndependenceTableShowsItsTotals)
+{
+    ASSERT_TRUE(ChooseKind("Test for Independence"));
+    auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
+    vl_CSpecPanelView* panel = TypeTwoByTwo(*mFrame->GetStatView(), test);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsShown());
+    // Wide enough for the row totals.
+    mFrame->SetSize(qel_CPoint(500, mFrame->GetSize().y));
+    QApplication::processEvents();
+    const QImage image = Page().grab().toImage();
+    for (const qel_FourCC id : {vl_CSpecPanelView::kBodyID, vl_CSpecPanelView::kRowSummaryID,
+                                vl_CSpecPanelView::kColumnSummaryID, vl_CSpecPanelView::kGrandTotalID}) {
+        SCOPED_TRACE(std::to_string(id));
+        const qel_CView* pane = panel->FindSubviewByID(id);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->IsShown());
+        EXPECT_GT(DarkPixelsIn(image, *pane), 0) << "the pane shows its numbers";
+    }
+}
+
 // A typed number of categories changes the table's rows: the pane lays itself out at its
 // new size, and the result text moves below it, without the frame being touched.
 TEST_F(VlStatTestOnPage, ATypedIndependenceTableGrowsWithItsCategories)
