@@ -1228,3 +1228,42 @@ TEST_F(VlStatTestOnPage, ATypedIndependenceTableGrowsWithItsCategories)
     }
     EXPECT_EQ(panel->GetFrameInSuper().GetHeight(), twoRows);
 }
+
+// Home and End typed into a count being edited move the caret within the count; the
+// page and the result text stay where they are.
+TEST_F(VlStatTestOnPage, HomeAndEndMoveTheCaretOfATypedCount)
+{
+    ASSERT_TRUE(ChooseKind("Test for Independence"));
+    auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
+    vl_CSpecPanelView* panel = TypeTwoByTwo(*mFrame->GetStatView(), test);
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    qel_CTableView& body = *panel->GetBody();
+    const qel_CRect cell = body.LocalToCanvas(body.GetCellRect(qel_STableCell(0, 0)));
+    Click(Page(), QPointF((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    qel_CEditView* editor = body.GetEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->IsTarget());
+    ASSERT_EQ(std::string(editor->GetText()), "10");
+    const auto key = [&](int code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(&Page(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+        QApplication::sendEvent(&Page(), &release);
+    };
+    struct SRow {
+        const char* name;
+        int key;
+        int32_t caret;
+    };
+    const SRow rows[] = {{"Home", Qt::Key_Home, 0}, {"End", Qt::Key_End, 2}, {"Home again", Qt::Key_Home, 0}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        key(row.key);
+        ASSERT_EQ(body.GetEditor(), editor) << "still editing";
+        int32_t start = -1, end = -1;
+        editor->GetSelection(start, end);
+        EXPECT_EQ(start, row.caret);
+        EXPECT_EQ(end, row.caret);
+    }
+}
