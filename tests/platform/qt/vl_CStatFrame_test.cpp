@@ -1267,3 +1267,51 @@ TEST_F(VlStatTestOnPage, HomeAndEndMoveTheCaretOfATypedCount)
         EXPECT_EQ(end, row.caret);
     }
 }
+
+// Tab moves the edit of a typed count across its row, Return and the down arrow down its
+// column, Shift-Tab and the up arrow back; each move keeps the count just typed.
+TEST_F(VlStatTestOnPage, TabAndReturnMoveTheEditThroughTheTypedCounts)
+{
+    ASSERT_TRUE(ChooseKind("Test for Independence"));
+    auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
+    vl_CSpecPanelView* panel = TypeTwoByTwo(*mFrame->GetStatView(), test);
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    qel_CTableView& body = *panel->GetBody();
+    const qel_CRect first = body.LocalToCanvas(body.GetCellRect(qel_STableCell(0, 0)));
+    Click(Page(), QPointF((first.left + first.right) / 2, (first.top + first.bottom) / 2));
+    ASSERT_NE(body.GetEditor(), nullptr);
+    const auto key = [&](int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QApplication::sendEvent(&Page(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+        QApplication::sendEvent(&Page(), &release);
+    };
+    struct SRow {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        qel_STableCell edited;
+    };
+    const SRow rows[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, qel_STableCell(1, 0)},
+        {"Return", Qt::Key_Return, Qt::NoModifier, qel_STableCell(1, 1)},
+        {"Shift-Tab", Qt::Key_Backtab, Qt::ShiftModifier, qel_STableCell(0, 1)},
+        {"up arrow", Qt::Key_Up, Qt::NoModifier, qel_STableCell(0, 0)},
+        {"down arrow", Qt::Key_Down, Qt::NoModifier, qel_STableCell(0, 1)},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        key(row.key, row.modifiers);
+        qel_STableCell edited;
+        body.GetEditedCell(edited);
+        EXPECT_EQ(edited.column, row.edited.column);
+        EXPECT_EQ(edited.row, row.edited.row);
+        ASSERT_NE(body.GetEditor(), nullptr);
+        EXPECT_TRUE(body.GetEditor()->IsTarget());
+    }
+    // A count typed before a move is kept.
+    body.GetEditor()->SetText("35");
+    key(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(test.GetTableModel()->GetAnalysis()->GetCellNumber(qel_STableCell(0, 1)), 35);
+}
