@@ -13,7 +13,7 @@
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_MDocument.h"
 #include "bdl_CTextComponent.h"
-#include "qel_CEditMenuHandler.h"
+#include "qel_CEditView.h"
 #include "qel_CEventDispatcher.h"
 #include "qel_CFrameView.h"
 #include "qel_CMenuBar.h"
@@ -536,10 +536,13 @@ void CQuarloPageWindow::dropEvent(QDropEvent* event)
 
 void CQuarloPageWindow::keyPressEvent(QKeyEvent* event)
 {
-    // While a text box edits, Home, End and the page keys move its caret, not the page.
+    // While a text box edits, or a frame's field shows its caret (a cell of a table being
+    // edited), Home, End and the page keys move the caret, not the page.
     bdl_CContainerInterface* containers = bdl_CContainerInterface::Get();
-    auto* text = containers != nullptr ? dynamic_cast<bdl_CTextFrame*>(containers->GetTargetFrame(this)) : nullptr;
-    if ((text != nullptr && text->IsEditing()) || !mView.HandleKey(*event))
+    bdl_CComponentFrame* frame = containers != nullptr ? containers->GetTargetFrame(this) : nullptr;
+    auto* text = dynamic_cast<bdl_CTextFrame*>(frame);
+    const bool field = frame != nullptr && dynamic_cast<qel_CEditView*>(frame->GetTarget()) != nullptr;
+    if ((text != nullptr && text->IsEditing()) || field || !mView.HandleKey(*event))
         qel_qt_CWindow::keyPressEvent(event);
 }
 

@@ -81,6 +81,11 @@ void vl_CSpecPanelView::CreateSubviews()
     mBody->SetLayout(
         new CSpecPanelBodyLayout(&mModel->GetCellTable(), mModel->GetSharedLayout(), dynamic_cast<vl_CStatView*>(GetSuperView())),
         true);
+    // Tab, Return and the up and down arrows move the edit to the next cell; left and
+    // right stay with the caret.
+    constexpr uint32_t kCellKeys = 0x33;
+    for (qel_CTableView* view : {mBody, mColumnHeader, mRowHeader})
+        view->AdoptHandler(new qel_CTableKeyHandler(view, kCellKeys));
     mColumnSummary = pane(kColumnSummaryID, vl_CMTModel::kColumnSummary);
     mRowSummary = pane(kRowSummaryID, vl_CMTModel::kRowSummary);
     mGrandTotal = pane(kGrandTotalID, vl_CMTModel::kGrandTotal);
@@ -122,6 +127,9 @@ void vl_CSpecPanelView::ArrangePanes()
     mRowSummary->SetFrame(qel_CRect(left + cells.x, top, left + cells.x + rs.x, top + cells.y));
     mGrandTotal->SetShown(rowSummary && columnSummary);
     mGrandTotal->SetFrame(qel_CRect(left + cells.x, top + cells.y, left + cells.x + rs.x, top + cells.y + cs.y));
+    // Rows or columns typed in or dropped change the panes' total: the stat view hears of
+    // it and gives the panel its new size.
+    SetPreferredSize(GetPreferredSize());
 }
 
 void vl_CSpecPanelView::SizeChanged(const qel_CPoint& oldSize)

@@ -16,9 +16,12 @@ class vl_CStatTest;
 // 2-pixel frame; the summaries show only while the model has them. The body has a layout
 // of its own whose committed numbers become undoable changes of the test object
 // (vl_CChangeCellValueCmd: a count, or an expected proportion, which renormalises the
-// others). The test owns the model and outlives the view (the stat view drops this view
-// when the test goes); the view forgets the model when it announces -102. The stat view
-// it is made in is its super view and gives the test object's model and command target.
+// others); Tab, Return and the up and down arrows in the body and the headers move the
+// edit to the next cell. After every arrangement of the panes the view reports its size as
+// its preferred size, so that the stat view places it again. The test owns the model and
+// outlives the view (the stat view drops this view when the test goes); the view forgets
+// the model when it announces -102. The stat view it is made in is its super view and
+// gives the test object's model and command target.
 // Main thread only.
 class vl_CSpecPanelView : public qel_CSuperView, public qel_MReceiver {
 public:

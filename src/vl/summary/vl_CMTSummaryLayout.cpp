@@ -105,7 +105,8 @@ void vl_CMTSummaryLayout::DrawCell(qel_CGraphicsContext& context, const qel_STab
     const qel_CTextStyle& font = GetDefaultTextFont();
     const double h = qel_CGraphicsContext::MeasureStringOffscreen("1", font).y;
     const vl_CMeasuresAnalysis* analysis = mShared.GetAnalysis();
-    const int32_t n = analysis == nullptr ? 0 : analysis->GetFormulaCount();
+    // A typed table of counts has no formulas, yet shows its totals.
+    const int32_t n = mShared.GetShownFormulaCount(cell);
     const int32_t selectedFormula = analysis == nullptr ? -2 : analysis->GetSelectedIndex();
     const bool cellSelected = !context.IsPrinting() && IsSummaryCellSelected(cell);
     double top = rect.top + 3;
@@ -127,8 +128,7 @@ void vl_CMTSummaryLayout::DrawCell(qel_CGraphicsContext& context, const qel_STab
 
 qel_CPoint vl_CMTSummaryLayout::MeasureCellText(const qel_STableCell& cell) const
 {
-    const vl_CMeasuresAnalysis* analysis = mShared.GetAnalysis();
-    const int32_t n = analysis == nullptr ? 0 : analysis->GetFormulaCount();
+    const int32_t n = mShared.GetShownFormulaCount(cell);
     const qel_CTextStyle& font = GetDefaultTextFont();
     double width = 0;
     double height = 3;

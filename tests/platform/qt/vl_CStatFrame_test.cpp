@@ -63,6 +63,10 @@
 #include "vl_CStatGraphHolder.h"
 #include "vl_CMultipleRegression.h"
 #include "vl_CMultipleRegressionView.h"
+#include "vl_CChiSquare.h"
+#include "vl_CMTModel.h"
+#include "vl_CMeasuresAnalysis.h"
+#include "vl_CSpecPanelView.h"
 #include "vl_CTestMean.h"
 #include "vl_CTitleBarView.h"
 #include "vl_CToolbarWindow.h"
@@ -1151,4 +1155,163 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
     EXPECT_TRUE(anova().IsShown());
     EXPECT_EQ(view()->GetPreferredSize().y, tall);
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A test for independence without data, counts 10, 20 / 30, 40 typed into its 2 x 2
+// table; its table pane.
+vl_CSpecPanelView* TypeTwoByTwo(vl_CStatView& view, vl_CChiSquareInd& test)
+{
+    test.GetColumnCount().SetIntegerValue(2);
+    test.GetRowCount().SetIntegerValue(2);
+    vl_CMeasuresAnalysis& analysis = *test.GetTableModel()->GetAnalysis();
+    const double counts[2][2] = {{10, 20}, {30, 40}};
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t column = 0; column < 2; ++column)
+            analysis.SetCellNumber(qel_STableCell(column, row), counts[row][column]);
+    return dynamic_cast<vl_CSpecPanelView*>(view.GetSpecificView());
+}
+
+// The typed table shows its row and column totals and the grand total beside and below
+// the counts, as a counted table does.
+TEST_F(VlStatTestOnPage, ATypedIndependenceTableShowsItsTotals)
+{
+    ASSERT_TRUE(ChooseKind("Test for Independence"));
+    auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
+    vl_CSpecPanelView* panel = TypeTwoByTwo(*mFrame->GetStatView(), test);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsShown());
+    // Wide enough for the row totals.
+    mFrame->SetSize(qel_CPoint(500, mFrame->GetSize().y));
+    QApplication::processEvents();
+    const QImage image = Page().grab().toImage();
+    for (const qel_FourCC id : {vl_CSpecPanelView::kBodyID, vl_CSpecPanelView::kRowSummaryID,
+                                vl_CSpecPanelView::kColumnSummaryID, vl_CSpecPanelView::kGrandTotalID}) {
+        SCOPED_TRACE(std::to_string(id));
+        const qel_CView* pane = panel->FindSubviewByID(id);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->IsShown());
+        EXPECT_GT(DarkPixelsIn(image, *pane), 0) << "the pane shows its numbers";
+    }
+}
+
+// A typed number of categories changes the table's rows: the pane lays itself out at its
+// new size, and the result text moves below it, without the frame being touched.
+TEST_F(VlStatTestOnPage, ATypedIndependenceTableGrowsWithItsCategories)
+{
+    ASSERT_TRUE(ChooseKind("Test for Independence"));
+    auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
+    vl_CSpecPanelView* panel = TypeTwoByTwo(*mFrame->GetStatView(), test);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsShown());
+    const qel_CTable& cells = test.GetTableModel()->GetCellTable();
+    const qel_CView* body = panel->FindSubviewByID(vl_CSpecPanelView::kBodyID);
+    const qel_CView* scroller = mFrame->GetTextView()->GetSuperView();
+    const qel_CPoint frameSize = mFrame->GetSize();
+    const double twoRows = panel->GetFrameInSuper().GetHeight();
+    EXPECT_EQ(twoRows, panel->GetPreferredSize().y);
+
+    struct SRow {
+        const char* name;
+        int32_t rows;
+    };
+    // Growing and shrinking again.
+    const SRow rows[] = {{"three rows", 3}, {"five rows", 5}, {"back to two", 2}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        test.GetRowCount().SetIntegerValue(row.rows);
+        ASSERT_EQ(cells.GetRowCount(), row.rows);
+        EXPECT_EQ(panel->GetFrameInSuper().GetHeight(), panel->GetPreferredSize().y);
+        EXPECT_EQ(body->GetFrameInSuper().GetHeight(), cells.GetGeometry()->GetTotalHeight()) << "every row shows";
+        EXPECT_EQ(scroller->GetFrameInSuper().top, panel->GetFrameInSuper().bottom + 1) << "the text follows";
+        EXPECT_EQ(mFrame->GetSize().x, frameSize.x);
+        EXPECT_EQ(mFrame->GetSize().y, frameSize.y);
+    }
+    EXPECT_EQ(panel->GetFrameInSuper().GetHeight(), twoRows);
+}
+
+// Home and End typed into a count being edited move the caret within the count; the
+// page and the result text stay where they are.
+TEST_F(VlStatTestOnPage, HomeAndEndMoveTheCaretOfATypedCount)
+{
+    ASSERT_TRUE(ChooseKind("Test for Independence"));
+    auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
+    vl_CSpecPanelView* panel = TypeTwoByTwo(*mFrame->GetStatView(), test);
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    qel_CTableView& body = *panel->GetBody();
+    const qel_CRect cell = body.LocalToCanvas(body.GetCellRect(qel_STableCell(0, 0)));
+    Click(Page(), QPointF((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    qel_CEditView* editor = body.GetEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->IsTarget());
+    ASSERT_EQ(std::string(editor->GetText()), "10");
+    const auto key = [&](int code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(&Page(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+        QApplication::sendEvent(&Page(), &release);
+    };
+    struct SRow {
+        const char* name;
+        int key;
+        int32_t caret;
+    };
+    const SRow rows[] = {{"Home", Qt::Key_Home, 0}, {"End", Qt::Key_End, 2}, {"Home again", Qt::Key_Home, 0}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        key(row.key);
+        ASSERT_EQ(body.GetEditor(), editor) << "still editing";
+        int32_t start = -1, end = -1;
+        editor->GetSelection(start, end);
+        EXPECT_EQ(start, row.caret);
+        EXPECT_EQ(end, row.caret);
+    }
+}
+
+// Tab moves the edit of a typed count across its row, Return and the down arrow down its
+// column, Shift-Tab and the up arrow back; each move keeps the count just typed.
+TEST_F(VlStatTestOnPage, TabAndReturnMoveTheEditThroughTheTypedCounts)
+{
+    ASSERT_TRUE(ChooseKind("Test for Independence"));
+    auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
+    vl_CSpecPanelView* panel = TypeTwoByTwo(*mFrame->GetStatView(), test);
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    qel_CTableView& body = *panel->GetBody();
+    const qel_CRect first = body.LocalToCanvas(body.GetCellRect(qel_STableCell(0, 0)));
+    Click(Page(), QPointF((first.left + first.right) / 2, (first.top + first.bottom) / 2));
+    ASSERT_NE(body.GetEditor(), nullptr);
+    const auto key = [&](int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QApplication::sendEvent(&Page(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+        QApplication::sendEvent(&Page(), &release);
+    };
+    struct SRow {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        qel_STableCell edited;
+    };
+    const SRow rows[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, qel_STableCell(1, 0)},
+        {"Return", Qt::Key_Return, Qt::NoModifier, qel_STableCell(1, 1)},
+        {"Shift-Tab", Qt::Key_Backtab, Qt::ShiftModifier, qel_STableCell(0, 1)},
+        {"up arrow", Qt::Key_Up, Qt::NoModifier, qel_STableCell(0, 0)},
+        {"down arrow", Qt::Key_Down, Qt::NoModifier, qel_STableCell(0, 1)},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        key(row.key, row.modifiers);
+        qel_STableCell edited;
+        body.GetEditedCell(edited);
+        EXPECT_EQ(edited.column, row.edited.column);
+        EXPECT_EQ(edited.row, row.edited.row);
+        ASSERT_NE(body.GetEditor(), nullptr);
+        EXPECT_TRUE(body.GetEditor()->IsTarget());
+    }
+    // A count typed before a move is kept.
+    body.GetEditor()->SetText("35");
+    key(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(test.GetTableModel()->GetAnalysis()->GetCellNumber(qel_STableCell(0, 1)), 35);
 }
