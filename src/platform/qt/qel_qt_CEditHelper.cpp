@@ -17,6 +17,8 @@
 #include "qel_UMouseSource.h"
 #include "qel_UUtf8.h"
 
+#include <QList>
+#include <QTextCharFormat>
 #include <QTextLine>
 #include <QTextOption>
 
@@ -90,7 +92,10 @@ private:
     int mUncaught;
 };
 
-qel_qt_CEditHelper::qel_qt_CEditHelper(qel_CEditView& view) : mView(view) {}
+qel_qt_CEditHelper::qel_qt_CEditHelper(qel_CEditView& view) : mView(view)
+{
+    ResetStyles();
+}
 
 void qel_qt_CEditHelper::Initialize(const qel_CRect& viewRect, const qel_CString& text, const qel_CTextStyle& font,
                                     int32_t alignment, uint16_t flags)
@@ -100,6 +105,7 @@ void qel_qt_CEditHelper::Initialize(const qel_CRect& viewRect, const qel_CString
     mViewRect = viewRect;
     mAlignment = alignment;
     mText = Decode(text).substr(0, static_cast<size_t>(std::max(mMaxLength, 0)));
+    ResetStyles();
     mStart = 0;
     mEnd = 0;
     mScroll = qel_CPoint(0.0, 0.0);
@@ -109,8 +115,59 @@ void qel_qt_CEditHelper::Initialize(const qel_CRect& viewRect, const qel_CString
 void qel_qt_CEditHelper::SetFont(const qel_CTextStyle& font)
 {
     mFont = font;
+    for (SRunStyle& run : mStyles) {
+        run.style = font;
+    }
     mLayoutDirty = true;
     Invalidate();
+}
+
+void qel_qt_CEditHelper::ResetStyles()
+{
+    mStyles.assign(1, SRunStyle{mFont, BlackColor});
+    mStyleOf.assign(mText.size(), 0);
+}
+
+uint32_t qel_qt_CEditHelper::StyleIndex(const SRunStyle& style)
+{
+    const auto it = std::find(mStyles.begin(), mStyles.end(), style);
+    if (it != mStyles.end()) {
+        return static_cast<uint32_t>(it - mStyles.begin());
+    }
+    mStyles.push_back(style);
+    return static_cast<uint32_t>(mStyles.size() - 1);
+}
+
+template <typename Change>
+void qel_qt_CEditHelper::ChangeSelectedStyles(Change change)
+{
+    if (mStart == mEnd) {
+        return;
+    }
+    for (int32_t i = mStart; i < mEnd; ++i) {
+        uint32_t& index = mStyleOf[static_cast<size_t>(i)];
+        SRunStyle style = mStyles[index];
+        change(style);
+        index = StyleIndex(style);
+    }
+    mLayoutDirty = true;
+    Invalidate();
+}
+
+void qel_qt_CEditHelper::SetRunFont(const qel_CString& family, double size)
+{
+    ChangeSelectedStyles([&](SRunStyle& run) {
+        run.style.SetFontName(family);
+        run.style.SetSize(size);
+    });
+}
+
+void qel_qt_CEditHelper::SetRunFace(int32_t face, const qel_CColor& colour)
+{
+    ChangeSelectedStyles([&](SRunStyle& run) {
+        run.style.SetFace(face);
+        run.colour = colour;
+    });
 }
 
 void qel_qt_CEditHelper::SetViewRect(const qel_CRect& rect)
@@ -182,6 +239,26 @@ const QTextLayout& qel_qt_CEditHelper::Layout() const
     mLayout.clearLayout();
     mLayout.setText(text);
     mLayout.setFont(qel_qt_CImagePort::GetFont(qel_CDrawingStateSaver::TextStateFor(mFont, 1)));
+    // Runs in another font than the text's get a format of their own, so that the lines
+    // measure (and the caret lands) by the fonts the runs draw in; colour does not change
+    // the layout.
+    QList<QTextLayout::FormatRange> formats;
+    for (size_t start = 0; start < mText.size();) {
+        size_t end = start + 1;
+        while (end < mText.size() && mStyles[mStyleOf[end]].style == mStyles[mStyleOf[start]].style) {
+            ++end;
+        }
+        const qel_CTextStyle& style = mStyles[mStyleOf[start]].style;
+        if (!(style == mFont)) {
+            QTextLayout::FormatRange range;
+            range.start = mUtf16[start];
+            range.length = mUtf16[end] - mUtf16[start];
+            range.format.setFont(qel_qt_CImagePort::GetFont(qel_CDrawingStateSaver::TextStateFor(style, 1)));
+            formats.append(range);
+        }
+        start = end;
+    }
+    mLayout.setFormats(formats);
     QTextOption option(mAlignment == 1 ? Qt::AlignRight : mAlignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
     option.setWrapMode(IsMultiLine() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     mLayout.setTextOption(option);
@@ -224,8 +301,6 @@ void qel_qt_CEditHelper::DrawLines(qel_CGraphicsContext& context, const qel_CPoi
     const int32_t selEnd = Utf16Of(mEnd);
     qel_CPenColors highlight;
     InitPenColors(highlight, GetColorScheme().GetHiliteColor(), WhiteColor, kTransferCopy);
-    qel_CPenColors ink;
-    InitPenColors(ink, BlackColor, WhiteColor, kTransferOr);
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         const double top = origin.y + line.y();
@@ -236,13 +311,27 @@ void qel_qt_CEditHelper::DrawLines(qel_CGraphicsContext& context, const qel_CPoi
             const double x2 = origin.x + line.cursorToX(std::min(selEnd, lineEnd));
             context.DrawRect(qel_CRect(x1, top, std::max(x2, x1 + 1.0), top + line.height()), 2, highlight);
         }
-        QString shown = text.mid(lineStart, line.textLength());
-        shown.remove(QChar(QChar::LineSeparator));
-        if (!shown.isEmpty()) {
-            const QByteArray utf8 = shown.toUtf8();
-            context.DrawString(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
-                               qel_CPoint(origin.x + line.cursorToX(lineStart), top + line.ascent()), mFont,
-                               qel_CTextAlignment(kAlignLeft, kAlignBaseline), 1, ink);
+        // Each run of the line from where the layout puts its first character, on the
+        // line's common baseline.
+        for (int32_t first = OffsetOfUtf16(lineStart); first < GetLength() && Utf16Of(first) < lineEnd;) {
+            const SRunStyle& run = mStyles[mStyleOf[static_cast<size_t>(first)]];
+            int32_t last = first + 1;
+            while (last < GetLength() && Utf16Of(last) < lineEnd && mStyles[mStyleOf[static_cast<size_t>(last)]] == run) {
+                ++last;
+            }
+            const int32_t runStart = Utf16Of(first);
+            const int32_t runEnd = std::min(Utf16Of(last), lineEnd);
+            QString shown = text.mid(runStart, runEnd - runStart);
+            shown.remove(QChar(QChar::LineSeparator));
+            if (!shown.isEmpty()) {
+                qel_CPenColors ink;
+                InitPenColors(ink, run.colour, WhiteColor, kTransferOr);
+                const QByteArray utf8 = shown.toUtf8();
+                context.DrawString(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+                                   qel_CPoint(origin.x + line.cursorToX(runStart), top + line.ascent()), run.style,
+                                   qel_CTextAlignment(kAlignLeft, kAlignBaseline), 1, ink);
+            }
+            first = last;
         }
     }
     if (withSelection && selStart == selEnd && layout.lineCount() > 0) {
@@ -289,6 +378,7 @@ void qel_qt_CEditHelper::SetText(const qel_CString& text)
 {
     CSelectionNotice notice(*this);
     mText = Decode(text).substr(0, static_cast<size_t>(std::max(mMaxLength, 0)));
+    ResetStyles();
     mStart = mEnd = GetLength();
     mLayoutDirty = true;
     Invalidate();
@@ -318,10 +408,23 @@ void qel_qt_CEditHelper::SetAlignment(int32_t alignment)
 void qel_qt_CEditHelper::Replace(const std::u32string& characters)
 {
     CSelectionNotice notice(*this);
+    // What is typed over a selection takes the style of its first character, what is typed
+    // at the caret the style of the character before it (so typing into a value keeps the
+    // value's colour).
+    uint32_t style = 0;
+    if (mStart < mEnd) {
+        style = mStyleOf[static_cast<size_t>(mStart)];
+    } else if (mStart > 0) {
+        style = mStyleOf[static_cast<size_t>(mStart - 1)];
+    } else if (!mStyleOf.empty()) {
+        style = mStyleOf.front();
+    }
     mText.erase(static_cast<size_t>(mStart), static_cast<size_t>(mEnd - mStart));
+    mStyleOf.erase(mStyleOf.begin() + mStart, mStyleOf.begin() + mEnd);
     const size_t room = static_cast<size_t>(std::max(mMaxLength - GetLength(), 0));
     const std::u32string inserted = characters.substr(0, room);
     mText.insert(static_cast<size_t>(mStart), inserted);
+    mStyleOf.insert(mStyleOf.begin() + mStart, inserted.size(), style);
     mStart += static_cast<int32_t>(inserted.size());
     mEnd = mStart;
     mLayoutDirty = true;

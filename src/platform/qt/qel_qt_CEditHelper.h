@@ -2,6 +2,7 @@
 // QTextLayout and drawn by the framework into the window's backing store.
 #pragma once
 
+#include "qel_CColor.h"
 #include "qel_CEditViewHelper.h"
 #include "qel_CTextStyle.h"
 
@@ -16,17 +17,26 @@ class qel_CEditView;
 // the alignment. Lines come from QTextLayout in the font the window's port draws with;
 // carriage returns break lines; a multi-line text wraps at the view rectangle's width
 // (never below 6), a single-line text does not wrap and scrolls sideways to show the
-// caret. Drawing goes through a graphics context on the view's window canvas: the view
-// rectangle erased, the selection highlight and the caret while active, the text of each
-// line. Typing and pasting take no more than the room the max length leaves. The
-// clipboard is the installed qel_MClipboardService. Main thread only.
+// caret. Each character carries a style run (font and colour); the text starts as one run
+// in the font, black. Lines are laid out, hit-tested and drawn run by run, so the caret and
+// the selection follow the runs' widths. Drawing goes through a graphics context on the
+// view's window canvas: the view rectangle erased, the selection highlight and the caret
+// while active, the text of each run of each line in its font and colour. Typing and
+// pasting take no more than the room the max length leaves. The clipboard is the installed
+// qel_MClipboardService. Main thread only.
 class qel_qt_CEditHelper : public qel_CEditViewHelper {
 public:
     explicit qel_qt_CEditHelper(qel_CEditView& view);
 
     void Initialize(const qel_CRect& viewRect, const qel_CString& text, const qel_CTextStyle& font, int32_t alignment,
                     uint16_t flags) override;
+    // Gives every run the font's family, face and size; the runs keep their colours.
     void SetFont(const qel_CTextStyle& font) override;
+    // The selected characters take the family and size, or the face and colour; nothing
+    // for an empty selection. Characters typed or inserted later take the style of the
+    // first character they replace, else of the one before them.
+    void SetRunFont(const qel_CString& family, double size) override;
+    void SetRunFace(int32_t face, const qel_CColor& colour) override;
     void SetViewRect(const qel_CRect& rect) override;
     void RecalcLines() override;
     void SetVisible(bool visible) override { mVisible = visible; }
@@ -64,6 +74,12 @@ public:
 private:
     class CSelectionNotice;
 
+    struct SRunStyle {
+        qel_CTextStyle style;
+        qel_CColor colour;
+        bool operator==(const SRunStyle&) const = default;
+    };
+
     void Invalidate();
     // Lays the text out again when something changed since the last layout.
     const QTextLayout& Layout() const;
@@ -76,6 +92,13 @@ private:
     // Replaces the selection by at most the room left of the characters.
     void Replace(const std::u32string& characters);
     bool IsMultiLine() const { return (mFlags & 0x04) != 0; }
+    // The index of the style in mStyles, added when new.
+    uint32_t StyleIndex(const SRunStyle& style);
+    // Changes the style of each selected character by change.
+    template <typename Change>
+    void ChangeSelectedStyles(Change change);
+    // Every character in the base style (the font, black).
+    void ResetStyles();
 
     qel_CEditView& mView;
     std::u32string mText;
@@ -89,6 +112,9 @@ private:
     int32_t mAlignment = 0;
     qel_CRect mViewRect;
     qel_CPoint mScroll{0.0, 0.0};
+    // The styles in use, the base style first, and the style of each character.
+    std::vector<SRunStyle> mStyles;
+    std::vector<uint32_t> mStyleOf;
     mutable QTextLayout mLayout;
     mutable bool mLayoutDirty = true;
     // The UTF-16 position of each character offset, one more than the length.

@@ -38,6 +38,9 @@ void qel_CEditView::Initialize(const qel_CString& text, const qel_CTextStyle& fo
 {
     std::unique_ptr<qel_CEditViewHelper> helper = CreateHelper(LocalToCanvas(GetTextRectLocal()), text, font, alignment, flags);
     mHelper = std::move(helper);
+    // Clicks, keys and drags move the selection inside the helper; OnSelectionChanged
+    // hears of it through the helper's notice.
+    ListenTo(mHelper.get(), kNotifyEditSelectionChanged);
     SetFont(font);
     mHelper->SetMaxLength(mMaxLength);
     // The helper took the text before it knew this view's limit.

@@ -187,3 +187,19 @@ TEST_F(QelTableControlTextView, TableBlocksTakeTheFixedWidthStyleAndBoldRunsOnOv
     view->SetTextStyle(qel_CTextStyle(GetStandardFonts().GetProportionalStyle().GetFontName(), 0, 14));
     EXPECT_EQ(view->GetTableTextStyle().GetSize(), 14);
 }
+
+// A click inside the value makes it the current nugget with the caret where the click
+// was, so that typing goes into the value (it went to the nugget current before).
+TEST_F(QelControlTextView, ClickIntoAValueThenTypingEditsIt)
+{
+    const qel_CPoint at = view->GetHelper().PointAtOffset(5); // between "1" and "2"
+    CScriptedMouse mouse({});
+    Press(qel_CPoint(at.x, at.y - 3), 100);
+    window.DispatchEvent(kEventMouseUp, Record(qel_CPoint(at.x, at.y - 3), 101));
+    ASSERT_TRUE(view->IsTarget());
+    ASSERT_TRUE(document->text.GetCurrentNugget()->IsEditableValue());
+    EXPECT_TRUE(Key(0, U'7'));
+    EXPECT_EQ(view->GetText(), "n = 172 ; note ");
+    EXPECT_TRUE(Key(kKeyReturn));
+    EXPECT_EQ(value.Get(), 172);
+}
