@@ -14,7 +14,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +70,60 @@ protected:
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(&widget, &press);
+    }
+    // A right-button press or release on the page at the point (window canvas).
+    void RightButton(QEvent::Type type, const QPoint& at) const
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton;
+        QMouseEvent event(type, QPointF(at), Page().mapToGlobal(QPointF(at)), Qt::RightButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&Page(), &event);
+    }
+    // Right-clicks the page at the point (window canvas), notes the context menu's
+    // items ("text", or "text (off)" when disabled, "text >" for a submenu, followed by its
+    // items as "text > item") and triggers the item of the text ("submenu/item" for one in
+    // a submenu; none: the menu closes).
+    std::vector<std::string> ChooseInContextMenu(const QPoint& at, const QString& text)
+    {
+        std::vector<std::string> offered;
+        auto* chooser = new QTimer;
+        chooser->setInterval(5);
+        QObject::connect(chooser, &QTimer::timeout, [&offered, chooser, text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            chooser->stop();
+            chooser->deleteLater();
+            const auto shown = [](const QAction& action, const std::string& prefix) {
+                return prefix + action.text().toStdString() + (action.menu() != nullptr ? " >" : "") +
+                       (action.isEnabled() ? "" : " (off)");
+            };
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                offered.push_back(shown(*action, ""));
+                if (action->text() == text)
+                    chosen = action;
+                if (action->menu() == nullptr)
+                    continue;
+                for (QAction* inner : action->menu()->actions()) {
+                    offered.push_back(shown(*inner, action->text().toStdString() + " > "));
+                    if (action->text() + QLatin1Char('/') + inner->text() == text)
+                        chosen = inner;
+                }
+            }
+            if (chosen != nullptr)
+                chosen->trigger();
+            else
+                menu->close();
+        });
+        chooser->start();
+        RightButton(QEvent::MouseButtonPress, at);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, at, Page().mapToGlobal(at));
+        QApplication::sendEvent(&Page(), &context);
+        RightButton(QEvent::MouseButtonRelease, at);
+        QApplication::processEvents();
+        return offered;
     }
     static int DarkPixels(const QImage& image, const QRect& rect)
     {

@@ -68,53 +68,6 @@ protected:
         frame->Expand(qel_CPoint(300, 160));
         return *frame;
     }
-    // Right-clicks the box's corral at the point (window canvas), notes the context menu's
-    // items ("text", or "text (off)" when disabled, "text >" for a submenu, followed by its
-    // items as "text > item") and triggers the item of the text ("submenu/item" for one in
-    // a submenu; none: the menu closes).
-    std::vector<std::string> ChooseInContextMenu(const QPoint& at, const QString& text)
-    {
-        std::vector<std::string> offered;
-        auto* chooser = new QTimer;
-        chooser->setInterval(5);
-        QObject::connect(chooser, &QTimer::timeout, [&offered, chooser, text] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr)
-                return;
-            chooser->stop();
-            chooser->deleteLater();
-            const auto shown = [](const QAction& action, const std::string& prefix) {
-                return prefix + action.text().toStdString() + (action.menu() != nullptr ? " >" : "") +
-                       (action.isEnabled() ? "" : " (off)");
-            };
-            QAction* chosen = nullptr;
-            for (QAction* action : menu->actions()) {
-                if (action->isSeparator())
-                    continue;
-                offered.push_back(shown(*action, ""));
-                if (action->text() == text)
-                    chosen = action;
-                if (action->menu() == nullptr)
-                    continue;
-                for (QAction* inner : action->menu()->actions()) {
-                    offered.push_back(shown(*inner, action->text().toStdString() + " > "));
-                    if (action->text() + QLatin1Char('/') + inner->text() == text)
-                        chosen = inner;
-                }
-            }
-            if (chosen != nullptr)
-                chosen->trigger();
-            else
-                menu->close();
-        });
-        chooser->start();
-        Mouse(Page(), QEvent::MouseButtonPress, at, Qt::RightButton);
-        QContextMenuEvent context(QContextMenuEvent::Mouse, at, Page().mapToGlobal(at));
-        QApplication::sendEvent(&Page(), &context);
-        Mouse(Page(), QEvent::MouseButtonRelease, at, Qt::RightButton);
-        QApplication::processEvents();
-        return offered;
-    }
     // Whether the Object menu, as it shows now, enables its item whose text starts so.
     bool ObjectMenuEnables(const QString& start) const
     {

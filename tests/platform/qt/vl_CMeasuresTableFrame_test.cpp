@@ -767,36 +767,9 @@ TEST_F(VlSummaryTableOnPage, ItsContextMenuDuplicatesAndDeletesTheTable)
     // Opens the table's context menu over its body, notes its items ("text" or "text
     // (off)") and chooses the item of the text.
     const auto choose = [this](vl_CMeasuresTableFrame& table, const QString& text) {
-        std::vector<std::string> offered;
-        auto* chooser = new QTimer;
-        chooser->setInterval(5);
-        QObject::connect(chooser, &QTimer::timeout, [&offered, chooser, text] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr)
-                return;
-            chooser->stop();
-            chooser->deleteLater();
-            QAction* chosen = nullptr;
-            for (QAction* action : menu->actions()) {
-                if (action->isSeparator())
-                    continue;
-                offered.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
-                if (action->text() == text)
-                    chosen = action;
-            }
-            if (chosen != nullptr)
-                chosen->trigger();
-            else
-                menu->close();
-        });
-        chooser->start();
         const qel_CPoint centre = table.GetTableView()->GetBody()->GetFrameInCanvas().GetCenter();
         const QPoint at(static_cast<int>(centre.x), static_cast<int>(centre.y));
-        Mouse(Page(), QEvent::MouseButtonPress, at, Qt::RightButton);
-        QContextMenuEvent context(QContextMenuEvent::Mouse, at, Page().mapToGlobal(at));
-        QApplication::sendEvent(&Page(), &context);
-        QApplication::processEvents();
-        return offered;
+        return ChooseInContextMenu(at, text);
     };
 
     const std::vector<std::string> offered = choose(*frame, QStringLiteral("Duplicate Summary Table"));

@@ -871,36 +871,9 @@ TEST_F(VlStatTestOnPage, ItsContextMenuShowsDuplicatesAndDeletesTheTest)
     // (off)") and chooses the item of the text.
     const auto choose = [this](vl_CStatFrame& frame, const QString& text) {
         Content().GetPage().SetTarget(&frame);
-        std::vector<std::string> offered;
-        auto* chooser = new QTimer;
-        chooser->setInterval(5);
-        QObject::connect(chooser, &QTimer::timeout, [&offered, chooser, text] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr)
-                return;
-            chooser->stop();
-            chooser->deleteLater();
-            QAction* chosen = nullptr;
-            for (QAction* action : menu->actions()) {
-                if (action->isSeparator())
-                    continue;
-                offered.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
-                if (action->text() == text)
-                    chosen = action;
-            }
-            if (chosen != nullptr)
-                chosen->trigger();
-            else
-                menu->close();
-        });
-        chooser->start();
         const qel_CRect title = frame.GetTitleBar()->GetFrameInCanvas();
         const QPoint at(static_cast<int>(title.left + 10), static_cast<int>((title.top + title.bottom) / 2));
-        Mouse(Page(), QEvent::MouseButtonPress, at, Qt::RightButton);
-        QContextMenuEvent context(QContextMenuEvent::Mouse, at, Page().mapToGlobal(at));
-        QApplication::sendEvent(&Page(), &context);
-        QApplication::processEvents();
-        return offered;
+        return ChooseInContextMenu(at, text);
     };
     const std::vector<std::string> ownCommands = {"View In Window", "Duplicate Test", "Delete Test"};
 
