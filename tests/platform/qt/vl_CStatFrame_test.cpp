@@ -1288,3 +1288,59 @@ TEST_F(VlStatTestOnPage, TabAndReturnMoveTheEditThroughTheTypedCounts)
     key(Qt::Key_Tab, Qt::NoModifier);
     EXPECT_EQ(test.GetTableModel()->GetAnalysis()->GetCellNumber(qel_STableCell(0, 1)), 35);
 }
+
+// A number of categories in the result text, clicked with the mouse and typed into from
+// the keyboard with the caret before or after the value; Return takes the typed number and
+// the typed table follows it.
+TEST_F(VlStatTestOnPage, ANumberOfCategoriesTakesTypingAfterAClick)
+{
+    ASSERT_TRUE(ChooseKind("Test for Independence"));
+    auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
+    QApplication::processEvents();
+    qel_CControlTextView& view = *mFrame->GetTextView();
+    const std::string label = "Number of categories: ";
+    // Where the value of the row count starts, in characters of the view's text.
+    const auto valueOffset = [&] {
+        const std::string text = view.GetText();
+        const size_t at = text.find(label, text.find("Row attribute"));
+        return at == std::string::npos ? -1 : static_cast<int32_t>(at + label.size());
+    };
+    ASSERT_GE(valueOffset(), 0) << view.GetText();
+    // The helper answers places in the page's coordinates.
+    const auto click = [&](int32_t offset, double dx) {
+        const double line = view.GetHelper().GetLineHeight(0);
+        const qel_CPoint foot = view.GetHelper().PointAtOffset(offset);
+        const qel_CPoint at(foot.x + dx, foot.y - line / 2);
+        Click(Page(), QPointF(at.x, at.y));
+    };
+    const auto key = [&](int code, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(&Page(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(&Page(), &release);
+    };
+    struct SRow {
+        const char* name;
+        double dx;  // from the caret's place before or after the value's digits
+        bool after;
+        std::vector<std::pair<int, QString>> keys;
+        int32_t count;
+    };
+    const SRow rows[] = {
+        {"caret before the value", 1, false, {{Qt::Key_Delete, QString()}, {Qt::Key_3, "3"}}, 3},
+        {"caret after the value", -1, true, {{Qt::Key_Backspace, QString()}, {Qt::Key_5, "5"}}, 5},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int32_t start = valueOffset();
+        ASSERT_GE(start, 0) << view.GetText();
+        const int32_t digits = static_cast<int32_t>(std::to_string(test.GetRowCount().GetIntegerValue()).size());
+        click(row.after ? start + digits : start, row.dx);
+        ASSERT_TRUE(view.IsTarget());
+        for (const auto& [code, text] : row.keys)
+            key(code, text);
+        key(Qt::Key_Return, "\r");
+        EXPECT_EQ(test.GetRowCount().GetIntegerValue(), row.count) << view.GetText();
+        EXPECT_EQ(test.GetTableModel()->GetCellTable().GetRowCount(), row.count) << "the typed table follows";
+    }
+}
