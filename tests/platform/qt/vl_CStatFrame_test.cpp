@@ -183,13 +183,27 @@ protected:
             return false;
         return handler.Drop(drag, point);
     }
-    bool ChooseKind(const qel_CString& name)
+    // Chooses the kind from the pop-up of the frame (the fixture's test when none is given).
+    bool ChooseKind(const qel_CString& name, vl_CStatFrame* frame = nullptr)
     {
-        qel_CPopupMenu& menu = mFrame->GetStatView()->GetKindPopup()->GetMenu();
+        vl_CStatFrame* chosen = frame != nullptr ? frame : mFrame;
+        qel_CPopupMenu& menu = chosen->GetStatView()->GetKindPopup()->GetMenu();
         int32_t index = -1;
         if (!menu.FindItemByText(name, index))
             return false;
-        return DeliverCommand(mFrame, qel_CMenuEvent(menu.GetItemCommand(index), 1, 1, nullptr));
+        return DeliverCommand(chosen, qel_CMenuEvent(menu.GetItemCommand(index), 1, 1, nullptr));
+    }
+    // Places a model object from the tool shelf at the point; its frame, the page's last
+    // estimate frame.
+    vl_CStatEstimateFrame* PlaceModel(QPointF at)
+    {
+        Place(qel_FourChar("tflm"), at);
+        vl_CStatEstimateFrame* model = nullptr;
+        for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
+             frame = Content().GetPage().GetFrameAfter(frame))
+            if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(frame))
+                model = found;
+        return model;
     }
     std::string RoleNames(int32_t role) const
     {
@@ -683,12 +697,7 @@ TEST_F(VlStatTestOnPage, TheAttributePanelShowsTheDragCursors)
 // on it posts nothing.
 TEST_F(VlStatTestOnPage, AModelObjectOffersItselfForInspection)
 {
-    Place(qel_FourChar("tflm"), QPointF(420, 420));
-    vl_CStatEstimateFrame* model = nullptr;
-    for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
-         frame = Content().GetPage().GetFrameAfter(frame))
-        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(frame))
-            model = found;
+    vl_CStatEstimateFrame* model = PlaceModel(QPointF(420, 420));
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->GetStatContent()->GetModel().GetKind(), kStatLinearModel);
 
@@ -803,19 +812,9 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
 // answers them any more.
 TEST_F(VlStatTestOnPage, AMultipleRegressionAnswersItsDisplayItems)
 {
-    Place(qel_FourChar("tflm"), QPointF(420, 420));
-    vl_CStatEstimateFrame* frame = nullptr;
-    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
-         f = Content().GetPage().GetFrameAfter(f))
-        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(f))
-            frame = found;
+    vl_CStatEstimateFrame* frame = PlaceModel(QPointF(420, 420));
     ASSERT_NE(frame, nullptr);
-    const auto choose = [&](const char* name) {
-        qel_CPopupMenu& menu = frame->GetStatView()->GetKindPopup()->GetMenu();
-        int32_t index = -1;
-        return menu.FindItemByText(name, index) &&
-               DeliverCommand(frame, qel_CMenuEvent(menu.GetItemCommand(index), 1, 1, nullptr));
-    };
+    const auto choose = [&](const char* name) { return ChooseKind(name, frame); };
     ASSERT_TRUE(choose("Multiple Regression"));
     auto* regression = dynamic_cast<vl_CMultipleRegression*>(&frame->GetStatContent()->GetModel().GetTest());
     ASSERT_NE(regression, nullptr);
@@ -920,19 +919,9 @@ TEST_F(VlStatTestOnPage, ItsContextMenuShowsDuplicatesAndDeletesTheTest)
 // regression answers Copy Formula any more.
 TEST_F(VlStatTestOnPage, CopyFormulaCopiesTheRegressionEquation)
 {
-    Place(qel_FourChar("tflm"), QPointF(420, 420));
-    vl_CStatEstimateFrame* frame = nullptr;
-    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
-         f = Content().GetPage().GetFrameAfter(f))
-        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(f))
-            frame = found;
+    vl_CStatEstimateFrame* frame = PlaceModel(QPointF(420, 420));
     ASSERT_NE(frame, nullptr);
-    const auto choose = [&](const char* name) {
-        qel_CPopupMenu& menu = frame->GetStatView()->GetKindPopup()->GetMenu();
-        int32_t index = -1;
-        return menu.FindItemByText(name, index) &&
-               DeliverCommand(frame, qel_CMenuEvent(menu.GetItemCommand(index), 1, 1, nullptr));
-    };
+    const auto choose = [&](const char* name) { return ChooseKind(name, frame); };
     ASSERT_TRUE(choose("Multiple Regression"));
     const auto enabled = [&] {
         qel_CMenuBar bar;
@@ -986,12 +975,7 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
     }
     // Every column of the case table in sight, for the header drags.
     mTable->SetSize(qel_CPoint(390, 180));
-    Place(qel_FourChar("tflm"), QPointF(420, 360));
-    vl_CStatEstimateFrame* frame = nullptr;
-    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
-         f = Content().GetPage().GetFrameAfter(f))
-        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(f))
-            frame = found;
+    vl_CStatEstimateFrame* frame = PlaceModel(QPointF(420, 360));
     ASSERT_NE(frame, nullptr);
     frame->SetSize(qel_CPoint(420, 400));
     mFrame = frame;
