@@ -144,7 +144,11 @@ void vl_CChiSquare::ComputeChiSquareResults()
 {
     const int32_t df = GetDegreesOfFreedom();
     mDF->SetIntegerValue(df);
-    const double chiSquare = GetChiSquare();
+    double chiSquare = GetChiSquare();
+    // A statistic the counts cannot give (all counts 0, say, whose shares are 0 / 0) is
+    // shown as missing, not as an evaluation error.
+    if (std::isnan(chiSquare))
+        chiSquare = kMissingReal;
     mChiSquare->SetNumericValue(chiSquare);
     // The upper tail itself, Q(df/2, x/2): 1 - P would lose every digit of a small P-value.
     double p = kMissingReal;
@@ -587,7 +591,9 @@ int32_t vl_CChiSquareInd::GetDegreesOfFreedom() const
         return engine != nullptr ? engine->GetDegreesOfFreedom() : -1;
     }
     const vl_CMTModel* model = GetTableModel();
-    return model != nullptr ? model->GetDegreesOfFreedom() : -1;
+    if (model == nullptr)
+        return -1;
+    return HasNoTypedCells() ? 0 : model->GetDegreesOfFreedom();
 }
 
 double vl_CChiSquareInd::GetChiSquare() const
@@ -597,7 +603,12 @@ double vl_CChiSquareInd::GetChiSquare() const
         return engine != nullptr ? engine->ComputeChiSquare(nullptr) : kMissingReal;
     }
     const vl_CMTModel* model = GetTableModel();
-    return model != nullptr ? model->GetChiSquareValue() : kMissingReal;
+    return model != nullptr && !HasNoTypedCells() ? model->GetChiSquareValue() : kMissingReal;
+}
+
+bool vl_CChiSquareInd::HasNoTypedCells() const
+{
+    return TypedCategoryCount(*mColumnCount) == 0 || TypedCategoryCount(*mRowCount) == 0;
 }
 
 void vl_CChiSquareInd::ComputeExpectedWarning()

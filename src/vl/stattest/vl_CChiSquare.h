@@ -232,13 +232,18 @@ protected:
     // The table shows each count with its expected count in parentheses.
     void PrepareTable(vl_CMTModel& model) const override;
     // (rows - 1)(columns - 1); columns - 1 for one row, rows - 1 for one column, 0 for a
-    // single cell; -1 without data and table.
+    // single cell; -1 without data and table. A typed table with no row or no column
+    // categories has no cell to test: 0 (the table keeps a column for typed rows, whose
+    // own count would make it a line of several categories).
     int32_t GetDegreesOfFreedom() const override;
     // Independence for two or more rows and columns, goodness of fit of the single row or
-    // column otherwise; missing for a single cell.
+    // column otherwise; missing for a single cell, and for a typed table without row or
+    // column categories.
     double GetChiSquare() const override;
 
 private:
+    // Without data: the typed numbers of row or column categories leave no cell.
+    bool HasNoTypedCells() const;
     void EnsureCategoryEngine(int32_t role, const vl_CAttributeReference& reference);
     void SyncTableAttribute(int32_t role, const vl_CAttributeReference& reference);
     bool NeedsCategoryEngines() const;

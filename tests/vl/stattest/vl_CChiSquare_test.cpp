@@ -262,6 +262,59 @@ TEST_F(VlChiSquareInd, TypedTwoByTwoWarnsOfASmallExpectedCount)
     EXPECT_EQ(Text(test.GetWarning()), "");
 }
 
+// Typed tables that leave nothing to test, and single lines that are a goodness of fit.
+// Covers an empty direction (either one, or both), a single cell, counts all 0, one row and
+// one column.
+// R: chisq.test(c(10, 20, 30)) gives 10, df 2, P exp(-5); for no cell or a single cell
+// or all counts 0 chisq.test refuses ("at least one entry of 'x' must be positive", "'x'
+// must at least have 2 elements"), so there is no statistic and no P-value; df is 0 where
+// no cell is left.
+TEST_F(VlChiSquareInd, TypedTablesWithoutTwoCategoriesHaveNoStatistic)
+{
+    struct SRow {
+        const char* name;
+        int32_t columns, rows;
+        std::vector<double> counts; // row by row
+        int32_t df;
+        double chiSquare, p;
+    };
+    const SRow rows[] = {
+        {"no row categories", 3, 0, {}, 0, kMissingReal, kMissingReal},
+        {"no column categories", 0, 3, {}, 0, kMissingReal, kMissingReal},
+        {"no categories", 0, 0, {}, 0, kMissingReal, kMissingReal},
+        {"all counts 0", 3, 1, {0, 0, 0}, 2, kMissingReal, kMissingReal},
+        {"a single cell", 1, 1, {12}, 0, kMissingReal, kMissingReal},
+        {"one row", 3, 1, {10, 20, 30}, 2, 10, 0.0067379469990855},
+        {"one column", 1, 3, {10, 20, 30}, 2, 10, 0.0067379469990855},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        STyped<vl_CChiSquareInd> typed;
+        vl_CChiSquareInd& test = typed.test;
+        // A 2 x 2 table first, as the user starts from, then the counts of the row.
+        test.GetColumnCount().SetIntegerValue(2);
+        test.GetRowCount().SetIntegerValue(2);
+        test.GetColumnCount().SetIntegerValue(row.columns);
+        test.GetRowCount().SetIntegerValue(row.rows);
+        for (size_t i = 0; i < row.counts.size(); ++i) {
+            const auto column = static_cast<int32_t>(i % static_cast<size_t>(row.columns));
+            const auto line = static_cast<int32_t>(i / static_cast<size_t>(row.columns));
+            typed.Analysis().SetCellNumber(qel_STableCell(column, line), row.counts[i]);
+        }
+        EXPECT_EQ(test.GetDF().GetIntegerValue(), row.df);
+        if (std::isnan(row.chiSquare)) {
+            vl_ExpectSameValue(kMissingReal, test.GetChiSquareValue().GetNumericValue());
+            vl_ExpectSameValue(kMissingReal, test.GetPValue().GetNumericValue());
+        } else {
+            ExpectClose(row.chiSquare, test.GetChiSquareValue().GetNumericValue());
+            EXPECT_NEAR(test.GetPValue().GetNumericValue(), row.p, 1e-13);
+        }
+        const std::string verbose(test.GetVerboseText().GetText());
+        const std::string says = "There are " + std::to_string(row.df) + " degrees of freedom";
+        EXPECT_NE(verbose.find(says), std::string::npos) << verbose;
+    }
+}
+
 // The typed test's terse text: the typed names and counts, the warning, and the results.
 TEST_F(VlChiSquareInd, TerseTextShowsTheTableAndTheWarning)
 {
