@@ -153,6 +153,12 @@ void vl_SLeastSquaresFit::Fit(double tolerance)
     for (Eigen::Index j = 0; j < mColumns; ++j) {
         const SSubsetSolution solution = design.SolveOnLeadingColumns(j + 1, tolerance);
         mNestedRSS[static_cast<size_t>(j)] = solution.rss;
+        // The model of the constant alone leaves the deviations from the mean: its residual
+        // sum is the response's own sum of squared deviations. Taken from the rotated
+        // response it differs in the last bits, and a model without predictors then
+        // explained a few 1e-16 of the variance.
+        if (j == 0 && IsConstantColumn(0))
+            mNestedRSS[0] = GetSST();
         if (j + 1 < mColumns)
             continue;
         for (size_t q = 0; q < p; ++q)
@@ -169,6 +175,17 @@ void vl_SLeastSquaresFit::Fit(double tolerance)
             for (size_t q = 0; q < p; ++q)
                 mCovariance[r * p + q] = covariance(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(q));
     }
+}
+
+bool vl_SLeastSquaresFit::IsConstantColumn(int32_t q) const
+{
+    const auto p = static_cast<size_t>(mColumns);
+    const auto column = static_cast<size_t>(q);
+    for (size_t r = 0; r < static_cast<size_t>(mRows); ++r) {
+        if (mX[r * p + column] != 1.0)
+            return false;
+    }
+    return true;
 }
 
 double vl_SLeastSquaresFit::GetRSS() const

@@ -39,6 +39,8 @@ struct vl_SLeastSquaresFit {
     // for results of the current data.
     void Fit(double tolerance);
 
+    // Every entry of column q is 1 (the constant); q is asserted in range by the caller.
+    bool IsConstantColumn(int32_t q) const;
     // p - 1 >= n: fewer complete rows than coefficients.
     bool HasNoFit() const { return mColumns - 1 >= mRows; }
     // n > p.

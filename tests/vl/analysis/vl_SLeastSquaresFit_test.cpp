@@ -378,12 +378,24 @@ TEST(VlLeastSquaresFit, InterceptOnlyModelFitsTheMean)
     const vl_SLeastSquaresFit fit = MakeFit({}, {1, 2, 6});
     EXPECT_NEAR(fit.GetCoefficient(0), 3, 1e-14);
     EXPECT_EQ(fit.GetModelDF(), 0);
-    EXPECT_NEAR(fit.GetSSR(), 0, 1e-12);
+    EXPECT_EQ(fit.GetSSR(), 0);
     EXPECT_TRUE(std::isnan(fit.GetMSR()) || std::isinf(fit.GetMSR()));
     EXPECT_TRUE(IsNaN7(fit.GetFPValue()));
     // mean 3, residuals -2, -1, 3: SE of the mean sqrt(14 / 2 / 3).
     EXPECT_NEAR(fit.GetStdError(0), std::sqrt(14.0 / 6.0), 1e-13);
     EXPECT_EQ(fit.GetPartialShare(0), 0);
+
+    // Twelve values whose rotated residual once missed the sum of squared deviations in
+    // the last bits. s <- summary(lm(y ~ 1)): r.squared and adj.r.squared 0, sigma sd(y),
+    // deviance 64.38.
+    const vl_SLeastSquaresFit twelve =
+        MakeFit({}, {10.3, 12.9, 9.8, 15.1, 15.0, 14.2, 11.6, 17.4, 14.8, 11.9, 16.3, 11.5});
+    EXPECT_EQ(twelve.GetSSR(), 0);
+    EXPECT_EQ(twelve.GetRSquared(), 0);
+    EXPECT_EQ(twelve.GetAdjustedRSquared(), 0);
+    EXPECT_EQ(twelve.GetRSS(), twelve.GetSST());
+    EXPECT_NEAR(twelve.GetRSS(), 64.38, 64.38 * 1e-13);
+    EXPECT_NEAR(twelve.GetResidualStdDev(), 2.4192410530427222, 1e-13);
 }
 
 TEST(VlLeastSquaresFit, TooFewRowsLeaveNoResultsOfAnEarlierFit)

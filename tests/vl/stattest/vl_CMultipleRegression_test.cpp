@@ -221,7 +221,22 @@ TEST_F(VlMultipleRegression, ResponseWithoutPredictorsFitsTheConstant)
     ExpectRelative(13.4, Grid(0, 0));
     ExpectRelative(0.698374736604405, Grid(0, 1));
     ExpectRelative(19.1874065564752, Grid(0, 2));
+    ExpectRelative(8.3357374764042677e-10, Grid(0, 3));
     EXPECT_EQ(model.FindOperand("df")->GetNumericValue(), 11.0);
+    // s <- summary(lm(y ~ 1, d)): s$r.squared and s$adj.r.squared are exactly 0 (the
+    // mean explains nothing; a rounding residue once showed as 2e-16), s$sigma is sd(d$y).
+    EXPECT_EQ(model.FindOperand("RSquared")->GetNumericValue(), 0.0);
+    EXPECT_EQ(model.FindOperand("adjustedRSquared")->GetNumericValue(), 0.0);
+    ExpectRelative(2.4192410530427222, model.FindOperand("sampleStdDev")->GetNumericValue());
+    // anova(lm(y ~ 1, d)): all of the sum of squares is the residual's.
+    vl_CDataElement value;
+    model.GetAnovaCellValue(2, 3, value);
+    ExpectRelative(64.38, value.GetReal());
+    model.GetAnovaCellValue(3, 3, value);
+    ExpectRelative(5.85272727272727, value.GetReal());
+    model.SetVerbose(false);
+    const std::string terse(model.GetTerseText().GetText());
+    EXPECT_EQ(terse.find("e-"), std::string::npos) << terse;
     EXPECT_EQ(std::string(model.GetRowLabel(2)), "Constant");
     EXPECT_EQ(std::string(model.GetRowLabel(3)), "Residual");
 }
