@@ -214,6 +214,10 @@ qel_CTextNugget* qel_CControlText::FindNuggetAt(int32_t a, int32_t b, const qel_
                 return n;
             if (q->AcceptsTyping() != n->AcceptsTyping())
                 return q->AcceptsTyping() ? q : n;
+            // A caret between a label and the editable value after it (a click at the
+            // value's left edge) belongs to the value: the label can never be edited.
+            if (n->IsEditableValue() && !q->IsEditable())
+                return n;
             return preferred == n ? n : q;
         }
     }

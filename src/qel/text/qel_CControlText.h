@@ -83,6 +83,10 @@ public:
 
     // In whole-text offsets; (0, 0) with no current nugget or one no longer in the list.
     void GetSelectionRange(int32_t& start, int32_t& end) const;
+    // The nugget holding the offset or range. A caret at the end of a nugget goes to the
+    // next one after an editable value or for a range; else to the one of the two that
+    // takes typing, to an editable value that follows a label, or to the preferred one of
+    // the two (the first otherwise).
     qel_CTextNugget* FindNuggetAt(int32_t start, int32_t end, const qel_CTextNugget* preferred) const;
     bool HasChoicesAt(int32_t offset) const;
     // Fills the list and sets index to the current text's position in it (-1 when absent).

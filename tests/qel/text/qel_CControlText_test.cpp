@@ -50,7 +50,8 @@ TEST_F(QelControlText, WholeTextOffsetsAndLookups)
     };
     const Row rows[] = {
         {0, 0, 0},
-        {7, 7, 0},   // neither the label nor the value takes typing: the label
+        {7, 7, 1},   // between a label and an editable value: the value
+        {6, 6, 0},
         {8, 8, 1},
         {9, 9, 2},   // after the editable value (its trailing blank ends it): the next nugget
         {14, 14, 3}, // between a label and a free-text nugget: the free text
