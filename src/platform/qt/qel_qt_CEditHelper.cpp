@@ -18,6 +18,7 @@
 #include "qel_UUtf8.h"
 
 #include <QList>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextLine>
 #include <QTextOption>
@@ -468,10 +469,41 @@ void qel_qt_CEditHelper::Paste()
     Replace(Decode(std::string_view(bytes != nullptr ? bytes : "", static_cast<size_t>(holder->GetSize()))));
 }
 
-void qel_qt_CEditHelper::Click(const qel_CPoint& point, bool extend)
+void qel_qt_CEditHelper::GetWordAt(int32_t offset, int32_t& start, int32_t& end) const
+{
+    start = end = std::clamp(offset, 0, GetLength());
+    const QString& text = Layout().text();
+    if (text.isEmpty())
+        return;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    // The word the click falls in: the boundary at or before the character, then the next
+    // one. A click just past the last character takes the word before it.
+    int position = std::min(Utf16Of(start), static_cast<int>(text.size()) - 1);
+    finder.setPosition(position);
+    int first = finder.isAtBoundary() ? position : finder.toPreviousBoundary();
+    finder.setPosition(position);
+    int last = finder.toNextBoundary();
+    if (first < 0)
+        first = 0;
+    if (last < 0)
+        last = static_cast<int>(text.size());
+    start = OffsetOfUtf16(first);
+    end = OffsetOfUtf16(last);
+}
+
+void qel_qt_CEditHelper::Click(const qel_CPoint& point, bool extend, uint16_t clickCount)
 {
     CSelectionNotice notice(*this);
     const int32_t offset = OffsetAtPoint(point);
+    if (clickCount >= 2 && !extend) {
+        // The second click of a double click: the character under the point decides the
+        // word (the caret offset lies between two of them), then the word is selected.
+        const qel_CPoint caret = PointAtOffset(offset);
+        const int32_t under = point.x < caret.x && offset > 0 ? offset - 1 : offset;
+        GetWordAt(under, mStart, mEnd);
+        Invalidate();
+        return;
+    }
     const int32_t anchor = extend ? mStart : offset;
     mStart = std::min(anchor, offset);
     mEnd = std::max(anchor, offset);

@@ -57,7 +57,9 @@ public:
     void Copy() override;
     void Cut() override;
     void Paste() override;
-    void Click(const qel_CPoint& point, bool extend) override;
+    // A double click selects the word at the point (Unicode word boundaries, so "-0.25"
+    // gives "0.25" and "4.2" stays whole); a click on a space between words selects it.
+    void Click(const qel_CPoint& point, bool extend, uint16_t clickCount) override;
     void TypeChar(char32_t c) override;
     void GetSelection(int32_t& start, int32_t& end) const override;
     void SetSelection(int32_t start, int32_t end) override;
@@ -84,6 +86,8 @@ private:
     // Lays the text out again when something changed since the last layout.
     const QTextLayout& Layout() const;
     int32_t Utf16Of(int32_t offset) const;
+    // The word around the character offset, as character offsets.
+    void GetWordAt(int32_t offset, int32_t& start, int32_t& end) const;
     int32_t OffsetOfUtf16(int32_t position) const;
     qel_CPoint TextOrigin() const;
     // The lines (and, with selection, the highlight and the caret) with the text's origin

@@ -74,6 +74,13 @@ bool qel_CControlTextView::HandleMouseDown(const qel_CMouseEvent& event)
         return true;
     }
     qel_CRichEditView::HandleMouseDown(event);
+    // A double click on an editable value selects all of it, sign and digits, so that
+    // what is typed next replaces the value.
+    if (event.GetClickCount() >= 2 && !event.IsShiftKeyDown()) {
+        const qel_CTextNugget* clicked = mControlText->FindNuggetAt(offset, offset, mControlText->GetCurrentNugget());
+        if (clicked != nullptr && clicked->IsEditableValue())
+            mControlText->SelectNuggetAt(offset);
+    }
     return true;
 }
 

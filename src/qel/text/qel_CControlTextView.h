@@ -40,6 +40,8 @@ public:
     qel_CControlText* GetControlText() const { return mControlText; }
 
     bool ObeyCommand(const qel_CMenuEvent& event) override;
+    // A click on a nugget with choices pops them up; other clicks place the caret (a
+    // double click selects the word, or the whole of an editable value).
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     bool HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event) override;
     bool HandleCharKey(const qel_CCharKeyEvent& event) override;

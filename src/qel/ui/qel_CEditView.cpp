@@ -426,7 +426,7 @@ bool qel_CEditView::ObeyCommand(const qel_CMenuEvent& event)
 bool qel_CEditView::HandleMouseDown(const qel_CMouseEvent& event)
 {
     ResumeEdit();
-    mHelper->Click(event.GetLocalWhere(), event.IsShiftKeyDown());
+    mHelper->Click(event.GetLocalWhere(), event.IsShiftKeyDown(), event.GetClickCount());
     return true;
 }
 

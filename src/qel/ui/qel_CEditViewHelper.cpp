@@ -41,7 +41,7 @@ int32_t qel_CEditViewHelper::GetRemainingRoom() const
     return GetMaxLength() - GetLength();
 }
 
-void qel_CEditViewHelper::Click(const qel_CPoint&, bool)
+void qel_CEditViewHelper::Click(const qel_CPoint&, bool, uint16_t)
 {
 }
 

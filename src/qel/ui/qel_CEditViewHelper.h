@@ -93,8 +93,9 @@ public:
     // Caret blinking; nothing here.
     virtual void Idle() {}
     // A mouse-down at the point: places the caret there, or extends the selection to it;
-    // follows the mouse while the button is held. Nothing here.
-    virtual void Click(const qel_CPoint& point, bool extend);
+    // follows the mouse while the button is held. The second click of a double click
+    // (clickCount 2 or more) selects the word at the point instead. Nothing here.
+    virtual void Click(const qel_CPoint& point, bool extend, uint16_t clickCount);
     // Shows the text cursor; true.
     virtual bool AdjustCursor(const qel_CPoint& point);
     // Inserts one typed character in place of the selection: a printable ASCII character

@@ -120,6 +120,16 @@ protected:
         window.DispatchEvent(kEventMouseUp, Record(point, ++mWhen));
     }
 
+    // Two clicks in quick succession at the point: the second is the double click.
+    void DoubleClick(const qel_CPoint& point)
+    {
+        CScriptedMouse mouse({});
+        Press(point, mWhen += 100);
+        window.DispatchEvent(kEventMouseUp, Record(point, ++mWhen));
+        Press(point, ++mWhen);
+        window.DispatchEvent(kEventMouseUp, Record(point, ++mWhen));
+    }
+
     qel_CSimpleEditView* field = nullptr;
 
 private:
@@ -198,6 +208,39 @@ TEST_F(QelQtEditHelper, ClicksPlaceTheCaretByTheRunsWidths)
         EXPECT_EQ(end, row.offset);
         EXPECT_NEAR(Helper().PointAtOffset(row.offset).x, CaretX(row.offset), 1.0);
     }
+}
+
+// A double click selects the word under the point, whichever run it is in: the name, the
+// sign, the spaces, the styled number, and the last word for a click past the end.
+TEST_F(QelQtEditHelper, DoubleClickSelectsTheWordUnderThePoint)
+{
+    StyleValue();
+    struct SRow {
+        const char* name;
+        double x;
+        int32_t start, end;
+    };
+    const std::vector<SRow> rows = {
+        {"the name", CaretX(0) + 1.5, 0, 1},  {"a space", CaretX(1) + 1.0, 1, 2},
+        {"the sign", CaretX(2) + 1.5, 2, 3},  {"the number's first digit", CaretX(4) + 1.5, 4, 9},
+        {"inside the number", CaretX(7) + 1.5, 4, 9}, {"past the end", CaretX(9) + 20, 4, 9},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        DoubleClick(qel_CPoint(row.x, 35));
+        int32_t start = -1;
+        int32_t end = -1;
+        Helper().GetSelection(start, end);
+        EXPECT_EQ(start, row.start);
+        EXPECT_EQ(end, row.end);
+    }
+    // A single click afterwards places the caret again.
+    Click(qel_CPoint(CaretX(6) + 1.5, 35));
+    int32_t start = -1;
+    int32_t end = -1;
+    Helper().GetSelection(start, end);
+    EXPECT_EQ(start, 6);
+    EXPECT_EQ(end, 6);
 }
 
 // Typing at the end of the value takes the value's style; a new text is one plain run.

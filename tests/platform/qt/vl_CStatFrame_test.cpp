@@ -13,6 +13,7 @@
 #include "bdl_CComponentWindow.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CDequeSink.h"
+#include "qel_CControlText.h"
 #include "qel_CControlTextView.h"
 #include "qel_CDragReference.h"
 #include "qel_CDropHandler.h"
@@ -67,6 +68,7 @@
 #include "vl_CMTModel.h"
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_CSpecPanelView.h"
+#include "vl_COperandNugget.h"
 #include "vl_CTestMean.h"
 #include "vl_CTitleBarView.h"
 #include "vl_CToolbarWindow.h"
@@ -1327,4 +1329,89 @@ TEST_F(VlStatTestOnPage, ANumberOfCategoriesTakesTypingAfterAClick)
         EXPECT_EQ(test.GetRowCount().GetIntegerValue(), row.count) << view.GetText();
         EXPECT_EQ(test.GetTableModel()->GetCellTable().GetRowCount(), row.count) << "the typed table follows";
     }
+}
+
+// The typed summaries of a test of a mean, clicked with real mouse events: a click at the
+// left edge of a value puts the caret in the value (not in the label before it), a double
+// click on the value selects all of it, and the keys typed then replace it. R for the
+// values typed, n 20, sd 1: t <- (0.8 - 0.2) / (1 / sqrt(20)); 2 * pt(-t, 19).
+TEST_F(VlStatTestOnPage, AClickAtAValuesEdgeAndADoubleClickLandInTheValue)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    auto& test = dynamic_cast<vl_CTestMean&>(Model().GetTest());
+    QApplication::processEvents();
+    qel_CControlTextView& view = *mFrame->GetTextView();
+    qel_CControlText& text = *view.GetControlText();
+    const auto nuggetOf = [&](const vl_COperand& operand) -> qel_CTextNugget* {
+        for (int32_t i = 0; i < text.GetNuggetCount(); ++i)
+            if (auto* nugget = dynamic_cast<vl_COperandNugget*>(text.GetNuggetAt(i)))
+                if (nugget->GetOperand() == &operand)
+                    return nugget;
+        return nullptr;
+    };
+    // The helper answers places in the page's coordinates: the caret's foot at an offset.
+    const auto pointAt = [&](int32_t offset, double dx) {
+        const double line = view.GetHelper().GetLineHeight(0);
+        const qel_CPoint foot = view.GetHelper().PointAtOffset(offset);
+        return QPointF(foot.x + dx, foot.y - line / 2);
+    };
+    const auto press = [&](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, Page().mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Page(), &event);
+    };
+    // Qt's own order of a double click: press, release, double-click press, release.
+    const auto doubleClick = [&](QPointF at) {
+        CScriptedMouse still({});
+        Mouse(Page(), QEvent::MouseMove, at, Qt::NoButton);
+        press(QEvent::MouseButtonPress, at);
+        Mouse(Page(), QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        press(QEvent::MouseButtonDblClick, at);
+        Mouse(Page(), QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    };
+    const auto type = [&](const QString& keys) {
+        for (const QChar c : keys) {
+            const int code = c == QLatin1Char('.') ? Qt::Key_Period : Qt::Key_0 + (c.unicode() - '0');
+            Key(Page(), code, Qt::NoModifier, QString(c));
+        }
+        Key(Page(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    };
+    struct SRow {
+        const char* name;
+        vl_COperand* operand;
+        const char* shown; // the typed default
+        QString typed;
+        double value;
+    };
+    const SRow rows[] = {
+        {"sample mean", &test.GetSampleMean(), "0.5", QStringLiteral("0.8"), 0.8},
+        {"hypothesized mean", &test.GetNullMean(), "0", QStringLiteral("0.2"), 0.2},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        qel_CTextNugget* nugget = nuggetOf(*row.operand);
+        ASSERT_NE(nugget, nullptr) << view.GetText();
+        ASSERT_EQ(std::string(nugget->GetText()), row.shown);
+        const int32_t offset = text.GetNuggetOffset(nugget);
+        const auto digits = static_cast<int32_t>(std::string(row.shown).size());
+
+        // One pixel into the value's first character: the caret stands before the value.
+        Click(Page(), pointAt(offset, 1));
+        ASSERT_TRUE(view.IsTarget());
+        EXPECT_EQ(text.GetCurrentNugget(), nugget);
+        int32_t start = -1, end = -1;
+        view.GetHelper().GetSelection(start, end);
+        EXPECT_EQ(start, offset);
+        EXPECT_EQ(end, offset);
+
+        // A double click amid the digits selects the value, and typing replaces it.
+        const double middle = (pointAt(offset, 0).x() + pointAt(offset + digits, 0).x()) / 2;
+        doubleClick(QPointF(middle, pointAt(offset, 0).y()));
+        EXPECT_EQ(text.GetCurrentNugget(), nugget);
+        view.GetHelper().GetSelection(start, end);
+        EXPECT_EQ(start, offset);
+        EXPECT_GE(end, offset + digits);
+        type(row.typed);
+        EXPECT_EQ(row.operand->GetNumericValue(), row.value) << view.GetText();
+    }
+    EXPECT_NEAR(test.GetPValue().GetNumericValue(), 0.014709907414831398, 1e-12);
 }
