@@ -12,19 +12,26 @@
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
 #include "vl_CAttributeReference.h"
+#include "vl_CBarChart.h"
 #include "vl_CCaseAttribute.h"
 #include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCaseIterator.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
 #include "vl_CDataElement.h"
 #include "vl_CFormula.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphLayout.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CListCellTextProperties.h"
 #include "vl_CLocalAttributesNode.h"
 #include "vl_CMultivariateAE.h"
 #include "vl_COperand.h"
 #include "vl_COperandList.h"
+#include "vl_CPlotCreator.h"
+#include "vl_CStackedAttributesNode.h"
 #include "vl_CStatSharedModel.h"
 #include "vl_CTextTemplate.h"
 #include "vl_CUnitRegistry.h"
@@ -105,6 +112,14 @@ struct vl_CMultipleRegression::SImpl {
     std::unique_ptr<vl_CCollection> results = std::make_unique<vl_CCollection>();
     vl_CAttributeReference contributions;
     vl_CAttributeReference deltaVariance;
+    // The sequential contributions chart: a graph over the results, seen through a node of
+    // its own. Declared after the results, so that the chart goes first, then its node.
+    vl_CStackedAttributesNode chartNode;
+    // "Predictors", the categorization of "Sequential Contributions": the predictors in
+    // their order, then "Residual", so that the chart's ribbons keep that order. Owned by
+    // the results' categorization list.
+    vl_CCategorization* predictors = nullptr;
+    std::unique_ptr<vl_CGraphLayout> chart;
     // Set while the model changes a selection itself, so that the notifications it causes
     // are not answered.
     bool busy = false;
@@ -139,7 +154,72 @@ vl_CMultipleRegression::vl_CMultipleRegression() : vl_CStatTest(kStatLinearModel
     mImpl->results->AddAttribute(mImpl->contributions, Item(kHeadingList, 21), 0);
     mImpl->results->AddAttribute(mImpl->deltaVariance, qel_CString("_DeltaVariance_"), 0);
     ListenTo(mImpl->results.get(), kNotifySelectionChanged);
+    {
+        vl_CCategorizationList& categorizations = mImpl->results->GetCategorizations();
+        auto predictors = std::make_unique<vl_CCategorization>(qel_CString("Predictors"));
+        mImpl->predictors = predictors.get();
+        int32_t id = static_cast<int32_t>(qel_FourChar("pdtr"));
+        categorizations.AddCategorization(predictors, id);
+        mImpl->results->AssignCategorization(mImpl->contributions, vl_CCategoryReference(&categorizations, id));
+    }
+    mImpl->chartNode.SetUpstream(mImpl->results.get());
     RebuildStructure();
+}
+
+void vl_CMultipleRegression::SetUpChart() const
+{
+    mImpl->chart = std::make_unique<vl_CGraphLayout>(nullptr, &mImpl->chartNode);
+    vl_CGraph& graph = mImpl->chart->GetGraph();
+    graph.PlaceAttribute(mImpl->contributions, 0, vl_CGraph::kModeCategorical, false, false);
+    // Without the program's plot kinds (a bare engine) the chart keeps the graph's plot.
+    if (const vl_CInquiryCreator* ribbons = FindPlotCreatorByClassID(kPlotKindRibbon))
+        graph.ChangePlot(*ribbons);
+    // The new plot's engine reads the results through the chart's node.
+    mImpl->chart->RebindGraphs();
+    auto* chart = dynamic_cast<vl_CRibbonChart*>(graph.GetFirstPlot());
+    if (chart == nullptr)
+        return;
+    chart->SetBarFormatter(std::make_unique<CRegressionBarFormatter>(*this));
+    chart->SetDescriptionTemplates(kChartTextList, kChartTextItem, kChartTextItem);
+    // Each ribbon is as long as its share of the variance.
+    vl_CFormula share;
+    share.TypeText("sum(_DeltaVariance_)");
+    chart->SetFormula(0, share, false);
+}
+
+vl_CGraphLayout& vl_CMultipleRegression::GetChartLayout() const
+{
+    // Made on first use: a model nobody shows a chart of needs no graph (nor the graph's
+    // texts).
+    if (!mImpl->chart)
+        SetUpChart();
+    return *mImpl->chart;
+}
+
+vl_CBarChart* vl_CMultipleRegression::GetContributionsChart() const
+{
+    return dynamic_cast<vl_CRibbonChart*>(GetChartLayout().GetGraph().GetFirstPlot());
+}
+
+CRegressionBarFormatter::CRegressionBarFormatter(const vl_CMultipleRegression& model) : mModel(model) {}
+
+bool CRegressionBarFormatter::IsResidual(int32_t bar) const
+{
+    return bar == mModel.GetPredictorCount();
+}
+
+vl_SPaint CRegressionBarFormatter::GetBarPaint(int32_t cellIndex, int32_t rowIndex) const
+{
+    if (IsResidual(cellIndex))
+        return vl_SPaint{WhiteColor, WhiteColor, 0};
+    return vl_CPlotSpec::CBarCellFormatter::GetBarPaint(cellIndex, rowIndex);
+}
+
+qel_CPen CRegressionBarFormatter::GetBarPen(int32_t cellIndex, int32_t rowIndex) const
+{
+    if (IsResidual(cellIndex))
+        return vl_CPlotSpec::GetFillPattern(0);
+    return vl_CPlotSpec::CBarCellFormatter::GetBarPen(cellIndex, rowIndex);
 }
 
 vl_CMultipleRegression::~vl_CMultipleRegression()
@@ -439,6 +519,11 @@ void vl_CMultipleRegression::RebuildStructure()
         const bool wasBusy = mImpl->busy;
         mImpl->busy = true;
         results.ClearSelection();
+        mImpl->predictors->ClearCategories();
+        if (GetEngine() != nullptr) {
+            for (int32_t j = 0; j < m; ++j)
+                mImpl->predictors->AddCategory(GetRowLabel(j + 3), true);
+        }
         vl_CStatSharedModel* shared = GetSharedModel();
         for (int32_t j = 0; j + 1 < m && shared != nullptr; ++j) {
             if (shared->IsReferenceSelected(0, GetPredictor(j)))

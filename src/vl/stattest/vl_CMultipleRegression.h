@@ -2,6 +2,7 @@
 // with its coefficient grid, equations and display flags.
 #pragma once
 
+#include "vl_CPlotSpec.h"
 #include "vl_CStatTest.h"
 
 #include <cstdint>
@@ -9,7 +10,10 @@
 #include <memory>
 #include <vector>
 
+class vl_CBarChart;
 class vl_CCollection;
+class vl_CGraphLayout;
+class vl_CMultipleRegression;
 class vl_CDataElement;
 class vl_CFormula;
 class vl_CMultivariateAE;
@@ -36,6 +40,20 @@ private:
     std::unique_ptr<vl_COperand> mOperand;
     int32_t mPlaceholder;
     int32_t mModelResult;
+};
+
+// The fills of the sequential contributions chart: each predictor's ribbon in the colour
+// of its place (bar index j for predictor j), the "Residual" ribbon after them white with a
+// one-point black outline. Borrows the model, which owns the chart and so outlives it.
+class CRegressionBarFormatter : public vl_CPlotSpec::CBarCellFormatter {
+public:
+    explicit CRegressionBarFormatter(const vl_CMultipleRegression& model);
+    vl_SPaint GetBarPaint(int32_t cellIndex, int32_t rowIndex) const override;
+    qel_CPen GetBarPen(int32_t cellIndex, int32_t rowIndex) const override;
+
+private:
+    bool IsResidual(int32_t bar) const;
+    const vl_CMultipleRegression& mModel;
 };
 
 // The test object's "Multiple Regression" (kind 2): the response is engine role 1 (the
@@ -149,6 +167,14 @@ public:
     vl_COperand& GetResultOperand(int32_t index) const;
     vl_CFormula& GetFullEquation() const;
     vl_CFormula& GetDisplayEquation() const;
+    // The "Sequential Contributions" chart: a ribbon chart over the results, one ribbon
+    // per predictor and one for the residual, each as long as its "_DeltaVariance_"
+    // (its sequential share of the variance); its bars take CRegressionBarFormatter's
+    // fills and describe themselves with list 1474 item 19. The layout is made on first
+    // use and lives as long as the model; the chart is null where no ribbon chart can be
+    // made (plot kinds not registered).
+    vl_CGraphLayout& GetChartLayout() const;
+    vl_CBarChart* GetContributionsChart() const;
 
     bool IsChartHidden() const;
     bool IsAnovaHidden() const;
@@ -224,6 +250,10 @@ protected:
     void BuildTerseText() override;
 
 private:
+    static constexpr int16_t kChartTextList = 1474;
+    static constexpr int16_t kChartTextItem = 19;
+    // The chart layout over the results: a ribbon chart of "Sequential Contributions".
+    void SetUpChart() const;
     void BuildText(qel_CTableControlText& text, int32_t textID);
     // Names and formulas of the derived attributes after a computation.
     void UpdateDerivedAttributes();

@@ -8,7 +8,13 @@
 #include "qel_UFormatProperties.h"
 #include "vl_CFormula.h"
 #include "vl_CLocalAttributesNode.h"
+#include "vl_CBarChart.h"
 #include "vl_CCollection.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphLayout.h"
+#include "vl_CPlotSpec.h"
+#include "vl_UEngineRegistration.h"
+#include "vl_UGraphClasses.h"
 #include "vl_CStatSharedModel.h"
 #include "vl_CMultivariateAE.h"
 #include "vl_COperand.h"
@@ -502,6 +508,65 @@ TEST_F(VlMultipleRegression, ResultsCasesHoldEachPredictorsShare)
     model.Recompute();
     ASSERT_EQ(results.GetCaseCount(), 1);
     EXPECT_EQ(results.GetNumber(0, model.GetDeltaVarianceAttribute()), 1.0);
+}
+
+// The sequential contributions chart: one ribbon per predictor in predictor order and a
+// last "Residual" ribbon, each as long as its sequential share of the variance, together
+// all of it. R: a <- anova(lm(y ~ x + x2 + x3, d)); a[["Sum Sq"]] / sum(a[["Sum Sq"]]),
+// and after reordering to y ~ x3 + x the same of anova(lm(y ~ x3 + x, d)); tolerance 1e-9
+// relative. Without predictors the residual is the whole ribbon.
+TEST_F(VlMultipleRegression, ContributionsChartShowsEachPredictorsShare)
+{
+    vl_RegisterEngineClasses();
+    vl_RegisterGraphClasses();
+    // The graph's own texts (plot names, descriptions, prompts, axis labels, scale words)
+    // and the functions' names, which the bar formula is typed with.
+    const vl_CStringListsScope graphTexts({138, 1152, 1155, 1156, 1167, 1171, 842, 843, 845, 846, 850, 852, 854, 855,
+                                           857, 711, 1472, 1474, 1476, 1477, 1480},
+                                          {13334, 13335});
+    vl_CMultipleRegression fresh;
+    vl_CBarChart* chart = fresh.GetContributionsChart();
+    ASSERT_NE(dynamic_cast<vl_CRibbonChart*>(chart), nullptr);
+    fresh.InstallAnalysisEngine();
+    fresh.SetCaseDataNode(&node);
+    fresh.SetAttribute(1, y, 0, 0);
+    struct SFit {
+        const char* name;
+        std::vector<const vl_CAttributeReference*> predictors;
+        std::vector<const char*> labels;
+        std::vector<double> shares;
+    };
+    const SFit fits[] = {
+        {"x, x2, x3", {&source.x, &x2, &x3}, {"x", "x2", "x3", "Residual"},
+         {0.9736361877373558293, 0.0020139826745420135, 0.0160208779899825605, 0.0083289515981194457}},
+        {"x3, x", {&x3, &source.x}, {"x3", "x", "Residual"},
+         {0.032829998435884002, 0.957752591229795947, 0.009417410334320123}},
+        {"none", {}, {"Residual"}, {1.0}},
+    };
+    for (const SFit& fit : fits) {
+        SCOPED_TRACE(fit.name);
+        while (fresh.GetPredictorCount() > 0)
+            fresh.RemoveAttribute(0, 0);
+        for (size_t i = 0; i < fit.predictors.size(); ++i)
+            fresh.SetAttribute(0, *fit.predictors[i], 0, static_cast<int32_t>(i));
+        fresh.Recompute();
+        ASSERT_EQ(chart, fresh.GetContributionsChart()) << "the chart stays a ribbon chart";
+        ExpectRelative(1.0, dynamic_cast<vl_CRibbonChart*>(chart)->GetOverallValue(), 1e-12);
+        for (size_t j = 0; j < fit.labels.size(); ++j) {
+            SCOPED_TRACE(fit.labels[j]);
+            const auto row = static_cast<int32_t>(j);
+            qel_CString label, column, layer;
+            chart->GetCellNames(row, 0, 0, label, column, layer);
+            EXPECT_EQ(std::string(label), fit.labels[j]);
+            ExpectRelative(fit.shares[j], chart->GetCellValue(row, 0, 0), 1e-9);
+            // The predictors in their places' colours, the residual white on white.
+            const vl_SPaint paint = chart->GetBarFormatter()->GetBarPaint(row, 0);
+            if (j + 1 < fit.labels.size())
+                EXPECT_EQ(paint, vl_CPlotSpec::GetShared().GetBarPaint(row));
+            else
+                EXPECT_EQ(paint, (vl_SPaint{WhiteColor, WhiteColor, 0}));
+        }
+    }
 }
 
 // The predictor rows of the tables (the results' cases) and the predictors selected in
