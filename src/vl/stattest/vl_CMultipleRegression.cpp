@@ -174,8 +174,12 @@ void vl_CMultipleRegression::SetUpChart() const
     // Without the program's plot kinds (a bare engine) the chart keeps the graph's plot.
     if (const vl_CInquiryCreator* ribbons = FindPlotCreatorByClassID(kPlotKindRibbon))
         graph.ChangePlot(*ribbons);
-    // The new plot's engine reads the results through the chart's node.
+    // The new plot's engine reads the results through the chart's node; the axes then
+    // take the ribbons' scale.
     mImpl->chart->RebindGraphs();
+    graph.Refresh(true, true);
+    // At full scale at once: the chart does not grow into place as a new graph does.
+    graph.OpenAxes(false);
     auto* chart = dynamic_cast<vl_CRibbonChart*>(graph.GetFirstPlot());
     if (chart == nullptr)
         return;
@@ -630,6 +634,9 @@ void vl_CMultipleRegression::UpdateResults()
         mImpl->results->SetValue(last, mImpl->contributions, label);
         mImpl->results->SetValue(last, mImpl->deltaVariance, share);
     }
+    // The chart's ribbons follow the new shares and categories.
+    if (mImpl->chart)
+        mImpl->chart->GetGraph().RebuildAfterDataChange(true, false);
     BuildEquationText(mImpl->fullFormat, mImpl->fullEquation);
     BuildEquationText(mImpl->displayFormat, mImpl->displayEquation);
     UpdateDerivedAttributes();

@@ -14,6 +14,7 @@
 #include "vl_CAttributeFormat.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
+#include "vl_CGraphLayoutView.h"
 #include "vl_CMultipleRegression.h"
 #include "vl_CMultipleRegressionTables.h"
 #include "bdl_CComponent.h"
@@ -371,6 +372,8 @@ void vl_CMultipleRegressionView::CreateSubviews()
     mRegressionView->SetTable(&mTables->GetRegressionTable());
     mRegressionView->SetLayout(&mTables->GetRegressionLayout(), false);
     mLabelView = new CRegressionLabelView(this, frame, mModel);
+    mChartView = new vl_CGraphLayoutView(this, qel_CRect(0, 0, GetSize().x, kChartHeight), mModel->GetChartLayout());
+    mChartView->SetPreferredSize(qel_CPoint(GetSize().x, kChartHeight));
     mAnovaView = new CRegressionAnovaTableView(this, frame, CRegressionAnovaTableView::kViewID, mModel, component);
     mAnovaView->SetTable(&mTables->GetAnovaTable());
     mAnovaView->SetLayout(mTables->GetAnovaTable().GetLayout(), false);
@@ -381,6 +384,10 @@ void vl_CMultipleRegressionView::Relayout()
 {
     if (mModel != nullptr && mAnovaView != nullptr)
         mAnovaView->SetShown(!mModel->IsAnovaHidden());
+    if (mModel != nullptr && mChartView != nullptr) {
+        mChartView->SetPreferredSize(qel_CPoint(GetSize().x, kChartHeight));
+        mChartView->SetShown(!mModel->IsChartHidden());
+    }
     for (qel_CTableView* view : {static_cast<qel_CTableView*>(mRegressionView), static_cast<qel_CTableView*>(mAnovaView)})
         if (view != nullptr)
             view->UpdateContentSize();
@@ -388,7 +395,7 @@ void vl_CMultipleRegressionView::Relayout()
     UpdateExtent();
     // The tables' cells change with every fit, also where their shape stays.
     for (qel_CView* view : {static_cast<qel_CView*>(mRegressionView), static_cast<qel_CView*>(mLabelView),
-                            static_cast<qel_CView*>(mAnovaView)})
+                            static_cast<qel_CView*>(mChartView), static_cast<qel_CView*>(mAnovaView)})
         if (view != nullptr)
             view->Invalidate();
     Invalidate();
@@ -406,6 +413,13 @@ void vl_CMultipleRegressionView::ReceiveNotification(qel_CNotification& notifica
             mAnovaView->ForgetModel();
         if (mLabelView != nullptr)
             mLabelView->ForgetModel();
+        // The chart was the model's: its views go with it.
+        if (mChartView != nullptr) {
+            qel_CView* chart = mChartView;
+            mChartView = nullptr;
+            RemoveSubview(chart);
+            delete chart;
+        }
         return;
     }
     // The tables follow the model first (they listened before this view).

@@ -12,6 +12,7 @@
 #include <memory>
 
 class vl_CCollection;
+class vl_CGraphLayoutView;
 class vl_CMultipleRegression;
 class vl_CMultipleRegressionTables;
 class vl_CStatComponent;
@@ -122,28 +123,33 @@ private:
     vl_CMultipleRegression* mModel;
 };
 
-// Stacks, from the top: the regression table, the equation's label and the ANOVA table
-// (shown unless the model hides it), each at its preferred height; its own preferred size
-// is the stack's. Owns the tables (vl_CMultipleRegressionTables). Follows the model's
+// Stacks, from the top: the regression table, the equation's label, the sequential
+// contributions chart (the model's chart layout, kChartHeight high, shown unless the model
+// hides it) and the ANOVA table (shown unless the model hides it), each at its preferred
+// height; its own preferred size is the stack's. Owns the tables (vl_CMultipleRegressionTables). Follows the model's
 // 'MRlc' and 'STvc' (restacks) and 'MRec' (the tables' sizes again); at -102 it forgets the
 // model and its subviews show nothing. Made by the test-specific view registry for the
 // multiple regression ('MRrs') inside the test object's view. Main thread only.
 class vl_CMultipleRegressionView : public qel_CStackingSuperView, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kViewID = qel_FourChar("MRrs");
+    // The chart's height: 48 for its axis and labels and 60 for the one bar of ribbons.
+    static constexpr double kChartHeight = 108;
 
     vl_CMultipleRegressionView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
                                vl_CStatTest* test);
     ~vl_CMultipleRegressionView() override;
 
     void CreateSubviews() override;
-    // Shows or hides the ANOVA table as the model says, and restacks.
+    // Shows or hides the chart and the ANOVA table as the model says, and restacks.
     void Relayout();
     void ReceiveNotification(qel_CNotification& notification) override;
 
     vl_CMultipleRegressionTables* GetTables() const { return mTables.get(); }
     CRegressionSolutionTableView* GetRegressionTableView() const { return mRegressionView; }
     CRegressionLabelView* GetLabelView() const { return mLabelView; }
+    // Null once the model died.
+    vl_CGraphLayoutView* GetChartView() const { return mChartView; }
     CRegressionAnovaTableView* GetAnovaTableView() const { return mAnovaView; }
 
 private:
@@ -151,5 +157,6 @@ private:
     std::unique_ptr<vl_CMultipleRegressionTables> mTables;
     CRegressionSolutionTableView* mRegressionView = nullptr;
     CRegressionLabelView* mLabelView = nullptr;
+    vl_CGraphLayoutView* mChartView = nullptr;
     CRegressionAnovaTableView* mAnovaView = nullptr;
 };

@@ -58,12 +58,18 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphComponent.h"
 #include "vl_CGraphContent.h"
+#include "vl_CGraphLayoutView.h"
 #include "vl_CGraphFrame.h"
 #include "vl_CPlot.h"
 #include "vl_CStatGraph.h"
 #include "vl_CStatGraphHolder.h"
 #include "vl_CMultipleRegression.h"
 #include "vl_CMultipleRegressionView.h"
+#include "vl_CPlotSpec.h"
+#include "vl_CGraphView.h"
+#include "vl_CPlotWrapperView.h"
+#include "vl_CPlotView.h"
+#include "vl_CRibbonChartView.h"
 #include "vl_CChiSquare.h"
 #include "vl_CMTModel.h"
 #include "vl_CMeasuresAnalysis.h"
@@ -1102,10 +1108,13 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
     History().Undo();
     EXPECT_EQ(anovaLabels(), "Regression|Residual|Total|");
 
-    // The ANOVA table under the label, out of the stack while hidden.
+    // The ANOVA table under the chart, which is under the label; out of the stack while
+    // hidden.
     const auto anova = [&]() -> CRegressionAnovaTableView& { return *view()->GetAnovaTableView(); };
     ASSERT_TRUE(anova().IsShown());
-    EXPECT_EQ(anova().GetFrameInSuper().top, view()->GetLabelView()->GetFrameInSuper().bottom);
+    ASSERT_NE(view()->GetChartView(), nullptr);
+    EXPECT_EQ(view()->GetChartView()->GetFrameInSuper().top, view()->GetLabelView()->GetFrameInSuper().bottom);
+    EXPECT_EQ(anova().GetFrameInSuper().top, view()->GetChartView()->GetFrameInSuper().bottom);
     const double tall = view()->GetPreferredSize().y;
     ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10989, 1, 1, nullptr)));
     EXPECT_FALSE(anova().IsShown());
@@ -1414,4 +1423,108 @@ TEST_F(VlStatTestOnPage, AClickAtAValuesEdgeAndADoubleClickLandInTheValue)
         EXPECT_EQ(row.operand->GetNumericValue(), row.value) << view.GetText();
     }
     EXPECT_NEAR(test.GetPValue().GetNumericValue(), 0.014709907414831398, 1e-12);
+}
+
+// The sequential contributions chart of a model of y on x and z, drawn in the model
+// object: one ribbon of the predictors' colours and the white residual, each as long as
+// its share of the variance. R: a <- anova(lm(y ~ x + z)); a[["Sum Sq"]] / sum(a[["Sum Sq"]])
+// with z = 2, 9, 4, 4, 8, 1; lengths within 2 pixels. Hide Chart takes it out of the stack
+// and off the page; undo puts it back.
+TEST_F(VlStatTestOnPage, TheSequentialContributionsChartShowsEachPredictorsShare)
+{
+    vl_CAttributeReference z;
+    mCollection->AddAttribute(z, "z", 0);
+    const double zs[] = {2, 9, 4, 4, 8, 1};
+    for (int32_t i = 0; i < 6; ++i) {
+        vl_CDataElement value;
+        value.SetReal(zs[i]);
+        mCollection->SetValue(i, z, value);
+    }
+    mTable->SetSize(qel_CPoint(390, 180));
+    vl_CStatEstimateFrame* frame = PlaceModel(QPointF(420, 360));
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(qel_CPoint(420, 520));
+    mFrame = frame;
+    ASSERT_TRUE(ChooseKind("Multiple Regression"));
+    auto* regression = dynamic_cast<vl_CMultipleRegression*>(&Model().GetTest());
+    ASSERT_NE(regression, nullptr);
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(1)));
+    regression->SetAttribute(0, mX, 0, 0);
+    regression->SetAttribute(0, z, 0, 1);
+    regression->Recompute();
+    ASSERT_EQ(regression->GetPredictorCount(), 2);
+    QApplication::processEvents();
+    auto* view = dynamic_cast<vl_CMultipleRegressionView*>(frame->GetStatView()->GetSpecificView());
+    ASSERT_NE(view, nullptr);
+    vl_CGraphLayoutView* chart = view->GetChartView();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->IsVisibleInHierarchy());
+
+    // Along the ribbon: the columns where each fill is, inside the chart's frame.
+    struct SSpan {
+        int first = 1 << 20, last = -1;
+        int Length() const { return last - first + 1; }
+    };
+    const auto spans = [&](const QImage& image, const std::vector<QColor>& fills) {
+        std::vector<SSpan> found(fills.size());
+        const qel_CRect r = chart->GetFrameInCanvas();
+        for (int y = static_cast<int>(r.top); y < static_cast<int>(r.bottom); ++y)
+            for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x)
+                for (size_t i = 0; i < fills.size(); ++i)
+                    if (image.pixelColor(x, y) == fills[i]) {
+                        found[i].first = std::min(found[i].first, x);
+                        found[i].last = std::max(found[i].last, x);
+                    }
+        return found;
+    };
+    const auto fill = [](int32_t bar) {
+        const qel_CColor c = vl_CPlotSpec::GetShared().GetBarPaint(bar).foreground;
+        return QColor(c.red >> 8, c.green >> 8, c.blue >> 8);
+    };
+    const std::vector<QColor> fills = {fill(0), fill(1)};
+    QApplication::processEvents();
+    const QImage shown = Page().grab().toImage();
+    const std::vector<SSpan> bands = spans(shown, fills);
+    ASSERT_GT(bands[0].Length(), 0) << "x's band";
+    ASSERT_GT(bands[1].Length(), 0) << "z's band";
+    // The ribbon's places of 0 % to 100 %, on the page.
+    auto* ribbons =
+        dynamic_cast<vl_CRibbonChartView*>(chart->GetMainGraphView()->GetPlotWrapper()->GetPlotView(0));
+    ASSERT_NE(ribbons, nullptr);
+    const auto at = [&](double percent) {
+        double h = 0, v = 0;
+        ribbons->GetSpace().ValuesToPoint(0, percent, h, v);
+        return ribbons->LocalToCanvas(qel_CPoint(h, v));
+    };
+    // x's band from 0 %, z's after it (its fill is a pattern over white, so its first and
+    // last coloured columns may lie a few pixels inside), then the residual's white band
+    // to 100 %.
+    const double xShare = 100 * 0.077452667814113488;
+    const double zShare = 100 * 0.060089569425794041;
+    EXPECT_NEAR(bands[0].first, at(0).x, 2.0);
+    EXPECT_NEAR(bands[0].last + 1, at(xShare).x, 2.0);
+    EXPECT_NEAR(bands[1].first, at(xShare).x, 4.0);
+    EXPECT_NEAR(bands[1].last + 1, at(xShare + zShare).x, 4.0);
+    for (const double percent : {20.0, 50.0, 90.0}) {
+        SCOPED_TRACE(percent);
+        const qel_CPoint p = at(percent);
+        EXPECT_EQ(shown.pixelColor(static_cast<int>(p.x), static_cast<int>(p.y)), QColor(Qt::white));
+    }
+    EXPECT_GT(at(100).x - at(0).x, 300) << "the ribbon spans the chart";
+
+    // Hidden, the chart leaves the stack and the page; undo shows it again.
+    const double tall = view->GetPreferredSize().y;
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10988, 1, 1, nullptr)));
+    EXPECT_TRUE(regression->IsChartHidden());
+    EXPECT_FALSE(chart->IsShown());
+    EXPECT_LT(view->GetPreferredSize().y, tall - vl_CMultipleRegressionView::kChartHeight + 1);
+    QApplication::processEvents();
+    const std::vector<SSpan> hidden = spans(Page().grab().toImage(), fills);
+    EXPECT_EQ(hidden[0].last, -1) << "no band of x left";
+    EXPECT_EQ(hidden[1].last, -1) << "no band of z left";
+    History().Undo();
+    EXPECT_FALSE(regression->IsChartHidden());
+    EXPECT_TRUE(chart->IsShown());
+    EXPECT_EQ(view->GetPreferredSize().y, tall);
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
