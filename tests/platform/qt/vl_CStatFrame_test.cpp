@@ -1512,6 +1512,21 @@ TEST_F(VlStatTestOnPage, TheSequentialContributionsChartShowsEachPredictorsShare
     }
     EXPECT_GT(at(100).x - at(0).x, 300) << "the ribbon spans the chart";
 
+    // A click on a band selects its predictor, as its table row does; the residual's band
+    // never stays selected.
+    const vl_CCollection& results = regression->GetResultsNode();
+    const qel_CPoint onX = at(xShare / 2);
+    Click(Page(), QPointF(onX.x, onX.y));
+    EXPECT_TRUE(results.IsSelected(0)) << "x";
+    EXPECT_FALSE(results.IsSelected(1));
+    const qel_CPoint onZ = at(xShare + zShare / 2);
+    Click(Page(), QPointF(onZ.x, onZ.y));
+    EXPECT_FALSE(results.IsSelected(0));
+    EXPECT_TRUE(results.IsSelected(1)) << "z";
+    const qel_CPoint onResidual = at(60);
+    Click(Page(), QPointF(onResidual.x, onResidual.y));
+    EXPECT_FALSE(results.IsSelected(2)) << "the residual";
+
     // Hidden, the chart leaves the stack and the page; undo shows it again.
     const double tall = view->GetPreferredSize().y;
     ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10988, 1, 1, nullptr)));
