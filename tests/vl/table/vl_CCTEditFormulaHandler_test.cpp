@@ -7,6 +7,9 @@
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CUndoHistory.h"
+#include "qel_UDeferredCalls.h"
+#include "qel_UDeferredCommands.h"
+#include "qel_UServices.h"
 #include "vl_CAttribute.h"
 #include "vl_CDataElement.h"
 #include "vl_CaseTableViewTestSupport.h"
@@ -193,6 +196,60 @@ TEST_F(VlCTEditFormulaHandler, CutAndPasteMoveAFormulaBetweenColumns)
     EXPECT_EQ(DocumentUndoText(), "&Undo Paste Formula");
     document.GetUndoHistory().Undo();
     EXPECT_EQ(Values("c"), (std::vector<double>{30, 31, 32}));
+}
+
+// Posted commands go along the table frame's chain, as the application's target chain
+// takes them while the frame is the target.
+class CToFrame : public qel_MPostedCommandTarget {
+public:
+    explicit CToFrame(vl_CTableFrame& frame, qel_CHostWindow* window) : mFrame(frame), mWindow(window) {}
+    bool ObeyPostedCommand(int32_t command) override
+    {
+        return DeliverCommand(&mFrame, qel_CMenuEvent(command, 0, 0, mWindow));
+    }
+
+private:
+    vl_CTableFrame& mFrame;
+    qel_CHostWindow* mWindow;
+    qel_StInstalled<qel_MPostedCommandTarget> mInstalled{this};
+};
+
+// A double click on b's formula, in the formula row or on one of its values, posts Edit
+// Formula, which opens the editor on b's formula.
+TEST_F(VlCTEditFormulaHandler, DoubleClickedFormulasOpenTheEditor)
+{
+    CToFrame posted(*frame, window.get());
+    model->SetFormulaRowShown(true);
+    Select({1});
+    editor.script = {Step::Type("a*2"), Step::OK()};
+    ASSERT_TRUE(Choose(7164));
+    const std::string text = Attribute("b").GetAttribute()->GetFormulaConst()->GetText();
+    struct SRow {
+        const char* name;
+        bool header;
+        qel_STableCell cell;
+        const char* typed;
+        std::vector<double> values;
+    };
+    const SRow rows[] = {
+        {"formula row", true, qel_STableCell(1, 2), "a*3", {30, 33, 36}},
+        {"value of the formula column", false, qel_STableCell(1, 1), "a+1", {11, 12, 13}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t runs = editor.runs.size();
+        Shared().ClearSelection();
+        qel_CTableView& view = row.header ? Header() : Body();
+        Click(view, Middle(view, row.cell));
+        Click(view, Middle(view, row.cell), 2);
+        editor.script = {Step::Type(row.typed), Step::OK()};
+        RunDeferredCallbacks();
+        ASSERT_EQ(editor.runs.size(), runs + 1);
+        EXPECT_EQ(editor.runs.back().title, "Formula for b");
+        EXPECT_EQ(Values("b"), row.values);
+        document.GetUndoHistory().Undo();
+        EXPECT_EQ(Attribute("b").GetAttribute()->GetFormulaConst()->GetText(), text);
+    }
 }
 
 } // namespace
