@@ -280,4 +280,23 @@ TEST_F(VlQtFormulaEditor, AFormulaThatDoesNotReadKeepsTheWindowOpen)
     EXPECT_EQ(Table(), "x=1,2,3 y=1,4,9");
 }
 
+// The close box closes as OK after the same check: a formula that does not read keeps the
+// window; a good one is taken.
+TEST_F(VlQtFormulaEditor, TheCloseBoxClosesAsOk)
+{
+    bool openAfterRefusal = false;
+    SEditorVisit visit([&](QDialog& dialog) {
+        QTest::keyClicks(&Field(dialog), QStringLiteral("x+}"));
+        dialog.close();
+        openAfterRefusal = dialog.isVisible();
+        Field(dialog).selectAll();
+        QTest::keyClicks(&Field(dialog), QStringLiteral("x+2"));
+        dialog.close();
+    });
+    EditFormula(visit);
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(mAlerts.texts.size(), 1u);
+    EXPECT_EQ(Table(), "x=1,2,3 y=3,4,5");
+}
+
 } // namespace
