@@ -1,17 +1,20 @@
 #include "vl_CEditFormulaHandler.h"
 
 #include "qel_CCommand.h"
+#include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTextResource.h"
 #include "qel_UAlerts.h"
 #include "qel_UMFSClipboard.h"
+#include "qel_UStringLists.h"
 #include "vl_CChangeOperandFormulaCmd.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaEditWindow.h"
 #include "vl_CNamespace.h"
 #include "vl_MFormulaEditorService.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +39,17 @@ vl_CEditFormulaHandler::vl_CEditFormulaHandler(int32_t commandBase)
 }
 
 vl_CEditFormulaHandler::~vl_CEditFormulaHandler() = default;
+
+void vl_CEditFormulaHandler::AppendFormulaItems(qel_CMenu& menu, int32_t commandBase)
+{
+    // The list's items follow the menus' order; the command numbers do not.
+    const int32_t commands[] = {kEditFormula, kCutFormula, kCopyFormula, kPasteFormula, kClearFormula};
+    qel_CString texts[std::size(commands)];
+    for (size_t i = 0; i < std::size(commands); ++i)
+        LoadIndexedString(texts[i], kItemTexts, static_cast<int32_t>(i));
+    for (size_t i = 0; i < std::size(commands); ++i)
+        menu.AppendItem(texts[i], commandBase + commands[i]);
+}
 
 bool vl_CEditFormulaHandler::CanPaste()
 {

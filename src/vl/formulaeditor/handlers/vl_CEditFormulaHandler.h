@@ -10,6 +10,7 @@
 
 class qel_CCommand;
 class qel_CHostWindow;
+class qel_CMenu;
 class qel_MCommandOwner;
 class vl_CFormula;
 class vl_CNamespace;
@@ -53,6 +54,12 @@ public:
     ~vl_CEditFormulaHandler() override;
 
     int32_t GetCommandBase() const { return mCommandBase; }
+
+    // Appends the five items to a context menu that a view builds itself, in the order Edit,
+    // Cut, Copy, Paste, Clear Formula, with the texts of string list kItemTexts and the
+    // command numbers of the base. A missing text throws qel_XPlatformError -192 before any
+    // item is appended.
+    static void AppendFormulaItems(qel_CMenu& menu, int32_t commandBase);
 
     // With update set: PrepareTarget, then enables Edit when CanEditFormula, Cut and Clear
     // when it can and HasFormula, Copy when HasFormula, Paste when it can and the clipboard

@@ -583,4 +583,44 @@ TEST_F(VlEditFormulaHandler, ChecksAppliedVersionsItself)
     EXPECT_EQ(target.history.CountRecords(), 0);
 }
 
+// Views that build their own context menu get the five items in the menus' order, at the
+// handler's command base.
+TEST_F(VlEditFormulaHandler, AppendsTheFiveItemsToAContextMenu)
+{
+    for (const int32_t base : {0, vl_CEditFormulaHandler::kFilterCommandBase}) {
+        SCOPED_TRACE(base);
+        qel_CMenu menu(1, "Context");
+        menu.AppendItem("before", 1);
+        vl_CEditFormulaHandler::AppendFormulaItems(menu, base);
+        std::vector<std::pair<std::string, int32_t>> items;
+        for (int32_t i = 0; i < menu.CountItems(); ++i) {
+            qel_CString text;
+            menu.GetItemText(i, text);
+            items.emplace_back(text, menu.GetItemCommand(i));
+        }
+        const std::vector<std::pair<std::string, int32_t>> expected = {
+            {"before", 1},
+            {"Edit Formula", base + 7164},
+            {"Cut Formula", base + 7165},
+            {"Copy Formula", base + 7168},
+            {"Paste Formula", base + 7166},
+            {"Clear Formula", base + 7167}};
+        EXPECT_EQ(items, expected);
+    }
+}
+
+TEST_F(VlEditFormulaHandler, AppendsNoItemWithoutTheTexts)
+{
+    vl_CStringListsScope none{{1408, 1167}, {}};
+    qel_CMenu menu(1, "Context");
+    try {
+        vl_CEditFormulaHandler::AppendFormulaItems(menu, 0);
+        FAIL() << "no error";
+    } catch (const qel_XPlatformError& error) {
+        EXPECT_EQ(error.GetCode(), -192);
+        EXPECT_STREQ(error.what(), "");
+    }
+    EXPECT_EQ(menu.CountItems(), 0);
+}
+
 } // namespace
