@@ -32,19 +32,31 @@ void vl_CChangeFunctionCommand::Apply(const vl_CFormula& formula)
     vl_MFormulaList* list = mOwner.GetFormulaList(mSelector);
     if (list == nullptr)
         return;
-    if (mIndex < 0 || list->GetFormula(mIndex) == nullptr) {
-        list->AddNewFormula(mIndex);
+    PlaceFormula(*list, mIndex, formula, true);
+}
+
+bool vl_CChangeFunctionCommand::PlaceFormula(vl_MFormulaList& list, int16_t& index, const vl_CFormula& formula,
+                                             bool purge)
+{
+    if (index < 0 || list.GetFormula(index) == nullptr) {
+        // Nothing stands there to be cleared.
+        if (formula.IsEmpty() && purge)
+            return false;
+        list.AddNewFormula(index);
         // A list without room keeps the -1, which SetFormula takes for its last formula:
         // that one must not be overwritten.
-        if (mIndex < 0)
-            return;
+        if (index < 0)
+            return false;
     }
-    list->SetFormula(mIndex, formula, true);
+    list.SetFormula(index, formula, purge);
+    return true;
 }
 
 void vl_CChangeFunctionCommand::DoIt()
 {
-    if (!mAlreadyApplied)
+    // The editor applies while it is open without removing an emptied formula; the
+    // change does that, so that undo finds the list as a clear leaves it.
+    if (!mAlreadyApplied || mNewFormula->IsEmpty())
         Apply(*mNewFormula);
 }
 

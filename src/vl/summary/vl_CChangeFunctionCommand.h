@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class vl_MFormulaList;
 class vl_MFormulaListOwner;
 
 // Sets the formula at an index of one of the owner's formula lists (index -1: a new formula
@@ -15,8 +16,8 @@ class vl_MFormulaListOwner;
 // 7166 Paste, 7167 Clear (list 1408 from item 23, two per command); other numbers leave
 // the texts empty. The owner is borrowed and must outlive the command; a list the owner no
 // longer has makes every run do nothing. When the formula editor applied the formula
-// already (SetNewFormula), the first Do leaves the list alone. Undoable, changes its
-// target. Main thread only.
+// already (SetNewFormula), the first Do leaves the list alone, except that it removes an
+// applied empty formula. Undoable, changes its target. Main thread only.
 class vl_CChangeFunctionCommand : public vl_CChangeFormulaCommand {
 public:
     static constexpr int32_t kEditFormulaCommand = 7164;
@@ -31,6 +32,12 @@ public:
     // The place the editor gave a new formula while it was open (the list's index).
     void SetIndex(int16_t index) { mIndex = index; }
     const vl_CFormula& GetOldFormula() const { return mOld; }
+
+    // The formula at the index of the list; a missing index (or -1) first gets a new
+    // formula at the end and the index becomes its place. With purge, empty formulas are
+    // removed afterwards, and an empty formula for a missing index changes nothing.
+    // Answers whether the list took the formula (false too when it has no room).
+    static bool PlaceFormula(vl_MFormulaList& list, int16_t& index, const vl_CFormula& formula, bool purge);
 
     void DoIt() override;
     void UndoIt() override;

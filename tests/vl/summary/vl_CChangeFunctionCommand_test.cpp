@@ -125,6 +125,23 @@ TEST_F(VlChangeFunctionCommand, AFormulaTheEditorAppliedIsNotSetAgainByTheFirstD
     EXPECT_EQ(Formulas(), StoredAll({"mean()", "count()", "median()"}));
 }
 
+// The editor applied an emptied S1 while it was open and kept its row: the change removes
+// it, and undo puts count() back in its place, once.
+TEST_F(VlChangeFunctionCommand, AnEmptiedFormulaTheEditorAppliedGoesWithTheChange)
+{
+    // As the editor does it: the command is made, then the editor applies the empty text.
+    auto* change = new vl_CChangeFunctionCommand(&owner, model, 0, 1, Typed(""), 7164);
+    analysis().SetFormula(1, Typed(""), false);
+    ASSERT_EQ(analysis().GetFormulaCount(), 2) << "the editor keeps the emptied row";
+    change->SetNewFormula(Typed(""));
+    change->Do(true);
+    EXPECT_EQ(Formulas(), StoredAll({"mean()"}));
+    owner.history.Undo();
+    EXPECT_EQ(Formulas(), StoredAll({"mean()", "count()"}));
+    owner.history.Redo();
+    EXPECT_EQ(Formulas(), StoredAll({"mean()"}));
+}
+
 TEST_F(VlChangeFunctionCommand, TheOldFormulaIsCopiedWhenTheCommandIsMade)
 {
     auto* command = new vl_CChangeFunctionCommand(&owner, model, 0, 1, Typed("max()"), 7164);
