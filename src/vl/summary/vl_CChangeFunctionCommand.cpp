@@ -52,6 +52,12 @@ bool vl_CChangeFunctionCommand::PlaceFormula(vl_MFormulaList& list, int16_t& ind
     return true;
 }
 
+void vl_CChangeFunctionCommand::RemoveIfEmpty(vl_MFormulaList& list, int16_t index)
+{
+    if (const vl_CFormula* formula = index >= 0 ? list.GetFormula(index) : nullptr; formula != nullptr && formula->IsEmpty())
+        list.SetFormula(index, vl_CFormula(), true);
+}
+
 void vl_CChangeFunctionCommand::DoIt()
 {
     // The editor applies while it is open without removing an emptied formula; the

@@ -38,6 +38,8 @@ public:
     // removed afterwards, and an empty formula for a missing index changes nothing.
     // Answers whether the list took the formula (false too when it has no room).
     static bool PlaceFormula(vl_MFormulaList& list, int16_t& index, const vl_CFormula& formula, bool purge);
+    // Removes the formula at the index when it is empty; nothing for a missing index.
+    static void RemoveIfEmpty(vl_MFormulaList& list, int16_t index);
 
     void DoIt() override;
     void UndoIt() override;
