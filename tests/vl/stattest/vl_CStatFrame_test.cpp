@@ -617,10 +617,10 @@ TEST_F(VlStatViewFormulas, TheCurrentNuggetsFormulaValueTakesTheItems)
     EXPECT_FALSE(Choose(7164));
     Select(&Mu0());
     EXPECT_EQ(Enabled(), "E----");
-    clipboard.formatsHeld[qel_UMFSClipboard::kFormulaFormat] = Typed("150");
+    clipboard.formatsHeld[qel_UMFSClipboard::kFormulaFormat] = Typed("150+5");
     EXPECT_EQ(Enabled(), "E--P-");
     ASSERT_TRUE(Choose(7166));
-    EXPECT_EQ(Mu0().GetNumericValue(), 150);
+    EXPECT_EQ(Mu0().GetNumericValue(), 155);
     EXPECT_EQ(UndoText(), "&Undo Paste Formula");
     EXPECT_EQ(Enabled(), "EXCPL");
     Mu0().SetAcceptsFormula(false);
