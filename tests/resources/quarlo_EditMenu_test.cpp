@@ -26,7 +26,11 @@ TEST(QuarloResources, EditMenu)
         {"Cut", 12, U'x', 0x0100},   {"Copy", 13, U'c', 0x0100},   {"Paste", 14, U'v', 0x0100},
         {"Copy As Picture", 2544, 0, 0},
         {"Delete", 15, 0, 0},        {"", 0, 0, 0},                {"Select All", 16, U'a', 0x0100},
-        {"", 0, 0, 0},               {"Preferences...", 27, 0, 0},
+        {"", 0, 0, 0},
+        // The formula items of whatever holds the selected formula.
+        {"Edit Formula", 7164, U'e', 0x0100}, {"Cut Formula", 7165, 0, 0}, {"Copy Formula", 7168, 0, 0},
+        {"Paste Formula", 7166, 0, 0},        {"Clear Formula", 7167, 0, 0}, {"", 0, 0, 0},
+        {"Preferences...", 27, 0, 0},
     };
     ASSERT_EQ(edit.CountItems(), static_cast<int32_t>(std::size(rows)));
     for (int32_t i = 0; i < edit.CountItems(); ++i) {

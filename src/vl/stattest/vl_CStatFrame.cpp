@@ -23,6 +23,7 @@
 #include "vl_CStatPlaceholder.h"
 #include "vl_CStatTestNode.h"
 #include "vl_CStatView.h"
+#include "vl_CStatViewEditFormulaHdlr.h"
 #include "vl_CAnova.h"
 #include "vl_CAnovaTableView.h"
 #include "vl_CAttributePanel.h"
@@ -164,6 +165,8 @@ void vl_CStatFrame::InstallHandlers()
     AdoptHandler(new vl_CStatPopupHandler(*this));
     AdoptHandler(new vl_CStatMenuHandler(*this));
     AdoptHandler(new vl_CCollectMeasuresHandler(*this));
+    if (mStatView != nullptr)
+        AdoptHandler(new vl_CStatViewEditFormulaHdlr(*this, GetCommandOwner(), *mStatView));
     AdoptHandler(new vl_CInspectModelHandler(*this));
 }
 

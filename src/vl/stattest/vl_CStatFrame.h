@@ -55,7 +55,8 @@ public:
     bool DeclinesStoredRecord() const override;
     // The filter bar, then the title bar and the test's view.
     void CreateSubviews() override;
-    // The base's, then the menu handlers; fills the kind pop-up and the object menu.
+    // The base's, then the menu handlers (the formula items of the result text's current
+    // nugget among them); fills the kind pop-up and the object menu.
     void InstallHandlers() override;
     // A copy of the object menu; for a click on the test's view then the result text's
     // items (Cut 12, Copy 13, Paste 14 and Delete Text 15) and "Edit Formula" (7164), "Cut

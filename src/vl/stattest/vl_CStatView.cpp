@@ -253,7 +253,7 @@ void vl_CStatView::RebuildTestMenuHandler()
         return;
     mTestMenuHandler = std::make_unique<vl_CMultRegressionMenuHdlr>(nullptr, GetCommandOwner(), regression);
     frame->AddHandler(mTestMenuHandler.get(), false);
-    mTestFormulaHandler = std::make_unique<vl_CMultRegressFormulaHdlr>(regression);
+    mTestFormulaHandler = std::make_unique<vl_CMultRegressFormulaHdlr>(frame, regression);
     frame->AddHandler(mTestFormulaHandler.get(), false);
     mTestMenuHost = frame;
 }

@@ -15,6 +15,7 @@
 #include "vl_CChangeMTFormatCmd.h"
 #include "vl_CFormula.h"
 #include "vl_CMTModel.h"
+#include "vl_CMeasEditFormulaHandler.h"
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_CMeasuresTableComponent.h"
 #include "vl_CMeasuresTableContent.h"
@@ -23,6 +24,7 @@
 #include "bdl_CComponentContainer.h"
 #include "bdl_CContainerInterface.h"
 #include "vl_CNamespace.h"
+#include "vl_MFormulaList.h"
 #include "vl_CRemoveSelAttrCmd.h"
 #include "vl_CShow5NumberStatsCmd.h"
 #include "vl_CShowBasicStatsCmd.h"
@@ -32,9 +34,8 @@
 
 namespace {
 constexpr int16_t kTableTexts = 769;
+constexpr int32_t kCreateTitleItem = 20;
 constexpr int32_t kFormulaLabelItem = 21;
-// The longest formula text typed in.
-constexpr int32_t kMaxFormulaBytes = 1024;
 constexpr int16_t kMenuTexts = 775;
 constexpr int32_t kDigitsPromptItem = 1;
 constexpr int32_t kBadDigitsItem = 2;
@@ -135,28 +136,62 @@ bool vl_CMeasuresMenuHandler::DoCommand(int32_t command)
 
 bool vl_CMeasuresMenuHandler::AddFormula()
 {
-    vl_CMTModel& model = mTable.GetMeasuresContent()->GetModel();
-    vl_CMeasuresAnalysis& analysis = *model.GetAnalysis();
-    // "S3 =" for a table that has two formulas.
-    const qel_CString prompt = qel_CStringListItem(kTableTexts, kFormulaLabelItem).GetString() +
-                               std::to_string(analysis.GetFormulaCount() + 1) + " =";
-    qel_CString text;
-    if (!qel_UAlerts::AskForText(prompt, text, kMaxFormulaBytes) || text.empty())
-        return true;
-    vl_CFormula formula(analysis.GetFormulaNamespace());
-    formula.TypeTextClassic(text);
-    // Case attributes only inside summary functions, and only known names: a refused
-    // formula is explained and changes nothing.
-    if (!formula.IsValid(false) || formula.HasUnboundNames()) {
-        qel_UAlerts::ShowNoteAlertFromList(kTableTexts, vl_CMeasuresAnalysis::kInvalidFormulaItem);
-        return true;
-    }
-    // The history takes the command over.
-    (new vl_CChangeFunctionCommand(mOwner, model, 0, static_cast<int16_t>(-1), formula,
-                                   vl_CChangeFunctionCommand::kEditFormulaCommand))
-        ->Do(true);
+    mIndex = -1;
+    EditFormula();
     mFrame.FitToContent();
     return true;
+}
+
+bool vl_CMeasuresMenuHandler::CheckFormula(vl_CFormula& formula, qel_CString& message)
+{
+    return ValidateFormula(formula, message, false) && vl_CMeasEditFormulaHandler::CheckNamesKnown(formula, message);
+}
+
+qel_CHostWindow* vl_CMeasuresMenuHandler::GetOwnerWindow() { return mFrame.GetPlatformWindow(); }
+
+qel_MCommandOwner* vl_CMeasuresMenuHandler::GetCommandTarget() { return mOwner; }
+
+void vl_CMeasuresMenuHandler::SetTargetFormula(const vl_CFormula& formula, bool final)
+{
+    vl_MFormulaList* list = mTable.GetMeasuresContent()->GetModel().GetFormulaList(0);
+    if (list == nullptr || !vl_CChangeFunctionCommand::PlaceFormula(*list, mIndex, formula, final))
+        return;
+    if (auto* change = dynamic_cast<vl_CChangeFunctionCommand*>(GetPendingCommand()))
+        change->SetIndex(mIndex);
+}
+
+std::unique_ptr<vl_CNamespace> vl_CMeasuresMenuHandler::GetNamespace()
+{
+    return mTable.GetMeasuresContent()->GetModel().GetFormulaNamespace();
+}
+
+void vl_CMeasuresMenuHandler::GetEditorTitle(qel_CString& title)
+{
+    title = qel_CStringListItem(kTableTexts, kCreateTitleItem).GetString();
+}
+
+void vl_CMeasuresMenuHandler::GetEditorPrompt(qel_CString& prompt)
+{
+    // "S3 =" for a table that has two formulas.
+    const vl_CMeasuresAnalysis* analysis = mTable.GetMeasuresContent()->GetModel().GetAnalysis();
+    const int32_t count = analysis != nullptr ? analysis->GetFormulaCount() : 0;
+    prompt = qel_CStringListItem(kTableTexts, kFormulaLabelItem).GetString() + std::to_string(count + 1) + " =";
+}
+
+std::unique_ptr<qel_CCommand> vl_CMeasuresMenuHandler::MakeChangeCommand(int32_t commandNumber,
+                                                                         qel_MCommandOwner* target,
+                                                                         const vl_CFormula& /*oldFormula*/,
+                                                                         const vl_CFormula& newFormula)
+{
+    return std::make_unique<vl_CChangeFunctionCommand>(target, mTable.GetMeasuresContent()->GetModel(), 0, mIndex,
+                                                       newFormula, commandNumber);
+}
+
+void vl_CMeasuresMenuHandler::EditAbandoned(bool wasEmpty)
+{
+    // Nothing was added unless an Apply placed the formula.
+    if (vl_MFormulaList* list = mTable.GetMeasuresContent()->GetModel().GetFormulaList(0); wasEmpty && list != nullptr)
+        vl_CChangeFunctionCommand::RemoveIfEmpty(*list, mIndex);
 }
 
 bool vl_CMeasuresMenuHandler::CollectCells()

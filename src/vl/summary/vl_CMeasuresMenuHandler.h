@@ -2,7 +2,8 @@
 // the selected attribute, add the basic statistics or the five-number summary.
 #pragma once
 
-#include "qel_CMenuHandler.h"
+#include "vl_CEditFormulaHandler.h"
+#include "vl_CFormula.h"
 
 #include <cstdint>
 
@@ -13,8 +14,11 @@ class vl_CMeasuresTableFrame;
 
 // Installed on a summary-table frame (the frame and its component are borrowed and outlive
 // the handler). Commands, and when each is enabled:
-//   10216 Add Formula: always; asks for the formula's text ("S<n> =", titled "Create
-//         Summary Formula") and adds it as a formula change ("&Undo Formula Change");
+//   10216 Add Formula: always; opens the formula editor on an empty formula, titled
+//         "Create Summary Formula" with the prompt "S<n> =" for the next number; the
+//         first version applied becomes a new formula at the end, and the edit is one
+//         formula change ("&Undo Formula Change"). A cancelled editor changes nothing;
+//         a formula with a case attribute outside a function is refused (text 21506);
 //   10217 Remove Attribute: a header attribute is selected; one step with the frame's
 //         resize ("&Undo Remove Attribute");
 //   10218 Add Basic Statistics: the table has not both row and column attributes and lacks
@@ -28,8 +32,9 @@ class vl_CMeasuresTableFrame;
 //         a whole number from 0 to 15 is explained and changes nothing;
 //   10220 Create Collection From Cells: the table has a collection; a new collection of
 //         its cells beside the frame, kept live (vl_CNewCellsCollectionCmd).
-// Other commands are not handled. Main thread only.
-class vl_CMeasuresMenuHandler : public qel_CMenuHandler {
+// Other commands are not handled: it edits formulas through its base only for Add
+// Formula, and leaves the formula items to the table's formula handler. Main thread only.
+class vl_CMeasuresMenuHandler : public vl_CEditFormulaHandler {
 public:
     enum ECommand : int32_t {
         kAddFormula = 10216,
@@ -59,6 +64,26 @@ public:
     // The command's work; false when it is not one of this handler's or not enabled.
     bool DoCommand(int32_t command);
 
+    // The place of the formula being added: -1 until the editor applied it.
+    int16_t GetIndex() const { return mIndex; }
+
+    bool CheckFormula(vl_CFormula& formula, qel_CString& message) override;
+    qel_CHostWindow* GetOwnerWindow() override;
+    qel_MCommandOwner* GetCommandTarget() override;
+    // Its own formula, empty: Add Formula starts from nothing.
+    const vl_CFormula* GetFormula() override { return &mFormula; }
+    // The first version makes a new formula at the end of the table's list; the pending
+    // change takes its place.
+    void SetTargetFormula(const vl_CFormula& formula, bool final) override;
+    std::unique_ptr<vl_CNamespace> GetNamespace() override;
+    void GetEditorTitle(qel_CString& title) override;
+    void GetEditorPrompt(qel_CString& prompt) override;
+    std::unique_ptr<qel_CCommand> MakeChangeCommand(int32_t commandNumber, qel_MCommandOwner* target,
+                                                    const vl_CFormula& oldFormula,
+                                                    const vl_CFormula& newFormula) override;
+    // A formula an Apply added and the user emptied again goes.
+    void EditAbandoned(bool wasEmpty) override;
+
 private:
     bool AddFormula();
     bool CollectCells();
@@ -67,4 +92,6 @@ private:
     qel_MCommandOwner* mOwner;
     vl_CMeasuresTableFrame& mFrame;
     vl_CMeasuresTableComponent& mTable;
+    vl_CFormula mFormula;
+    int16_t mIndex = -1;
 };

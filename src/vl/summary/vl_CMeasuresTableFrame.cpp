@@ -17,6 +17,7 @@
 #include "vl_CMTHeaderView.h"
 #include "vl_CMTModel.h"
 #include "vl_CMTView.h"
+#include "vl_CMeasEditFormulaHandler.h"
 #include "vl_CMeasuresMenuHandler.h"
 #include "vl_CMeasuresTableComponent.h"
 #include "vl_CMeasuresTableContent.h"
@@ -188,6 +189,9 @@ void vl_CMeasuresTableFrame::InstallHandlers()
     vl_CAnalysisTableFrame::InstallHandlers();
     if (mComponent == nullptr || mMenuHandler != nullptr || GetCommandOwner() == nullptr)
         return;
+    // The formula items first, then the Summary menu.
+    if (mContent != nullptr && mTableView != nullptr)
+        AdoptHandler(new vl_CMeasEditFormulaHandler(mContent->GetModel(), *mTableView));
     mMenuHandler = new vl_CMeasuresMenuHandler(GetCommandOwner(), *this, *mComponent);
     AdoptHandler(mMenuHandler);
 }

@@ -93,7 +93,8 @@ public:
     void ShowOrnaments(qel_CDragClient& drag) override;
     void HideOrnaments() override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
-    // The base's handlers, then the summary table's menu handler.
+    // The base's handlers, then the formula items' handler of the table's formulas and the
+    // summary table's menu handler.
     void InstallHandlers() override;
     // The summary menu (3329), its items enabled for the table as it is.
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;

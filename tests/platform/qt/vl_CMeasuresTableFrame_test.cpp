@@ -897,3 +897,138 @@ TEST_F(VlSummaryTableOnPage, ItsFormulasStandInRowsUnderTheTable)
     EXPECT_TRUE(formulas->GetRow(count - 1)->IsSelected());
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+#include "vl_qt_CFormulaEditWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest/QTest>
+
+namespace {
+
+// The menu of the menu bar with the title (its mnemonic marker dropped), after its update
+// pass; null when the bar has none.
+QMenu* MenuTitled(CMainFrame& window, const QString& title)
+{
+    for (QAction* top : window.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (menu != nullptr && menu->title().remove('&') == title) {
+            emit menu->aboutToShow();
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+// Once the formula editor window is up (a watcher of its modal loop), notes its title and
+// prompt, types the text into its field and presses Return.
+struct SEditorTyping {
+    QString title;
+    QString prompt;
+    QString opened;
+    void Start(const QString& typed)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, typed] {
+            auto* dialog = dynamic_cast<vl_qt_CFormulaEditWindow*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            title = dialog->windowTitle();
+            auto* label = dialog->findChild<QLabel*>(QStringLiteral("prompt"));
+            prompt = label != nullptr ? label->text() : QString();
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("formula"));
+            opened = field->text();
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        timer->start();
+    }
+};
+
+}  // namespace
+
+// A formula of the table, selected by a click on its row, edited from the Edit menu in
+// the formula editor window: what is typed there becomes the measure the cells show, and
+// one undo brings the counts back.
+// R: tapply(c(160, 180, 165, 175, 170), c("F", "M", "F", "M", "F"), median) is F 165, M 177.5.
+TEST_F(VlSummaryTableOnPage, EditFormulaFromTheEditMenuChangesWhatTheCellsShow)
+{
+    auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(collectionFrame, nullptr);
+    vl_CCollection& collection = *collectionFrame->GetCollection();
+    vl_CAttributeReference height;
+    collection.AddAttribute(height, "Height", 0);
+    const double heights[] = {160, 180, 165, 175, 170};
+    for (int32_t i = 0; i < 5; ++i) {
+        vl_CDataElement value;
+        value.SetReal(heights[i]);
+        collection.SetValue(i, height, value);
+    }
+    Place(qel_FourChar("tfmt"), QPointF(62, 301));
+    vl_CMeasuresTableFrame* frame = SummaryFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    vl_CMeasuresAnalysis& analysis = *frame->GetTableContent()->GetModel().GetAnalysis();
+    const auto cells = [&analysis] {
+        std::vector<std::string> shown;
+        for (int32_t row = 0; row < 2; ++row) {
+            qel_CString text;
+            analysis.GetCellText(qel_STableCell(0, row), 0, text);
+            shown.push_back(text);
+        }
+        return shown;
+    };
+    ASSERT_EQ(cells(), (std::vector<std::string>{"3", "2"}));
+
+    CMainFrame& window = mApp->GetMainFrame();
+    QMenu* edit = MenuTitled(window, QStringLiteral("Edit"));
+    ASSERT_NE(edit, nullptr);
+    const auto editFormula = [edit] {
+        for (QAction* action : edit->actions())
+            if (action->text().remove('&') == QStringLiteral("Edit Formula\tCtrl+E"))
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_NE(editFormula(), nullptr) << "with its shortcut";
+    Content().GetPage().SetTarget(frame);
+    emit edit->aboutToShow();
+    EXPECT_FALSE(editFormula()->isEnabled()) << "no formula selected yet";
+
+    const qel_CRect row = frame->GetFormulaView()->GetRow(0)->GetFrameInCanvas();
+    const QPointF onRow(row.left + 8, (row.top + row.bottom) / 2);
+    CScriptedMouse still({});
+    Mouse(Page(), QEvent::MouseMove, onRow, Qt::NoButton);
+    Mouse(Page(), QEvent::MouseButtonPress, onRow, Qt::LeftButton);
+    Mouse(Page(), QEvent::MouseButtonRelease, onRow, Qt::LeftButton);
+    ASSERT_EQ(analysis.GetSelectedIndex(), 0);
+    ASSERT_TRUE(frame->IsSelected());
+    emit edit->aboutToShow();
+    ASSERT_TRUE(editFormula()->isEnabled());
+
+    const QImage before = Shown(Page());
+    SEditorTyping typing;
+    typing.Start(QStringLiteral("median(Height)"));
+    editFormula()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(vl_qt_CFormulaEditWindow::CountOpenEditors(), 0);
+    EXPECT_EQ(typing.title, QStringLiteral("Expression for value"));
+    EXPECT_EQ(typing.prompt, QStringLiteral("S1 ="));
+    EXPECT_FALSE(typing.opened.isEmpty()) << "the editor opens on count()";
+    EXPECT_EQ(cells(), (std::vector<std::string>{"165", "177.5"}));
+    EXPECT_NE(std::string(frame->GetFormulaView()->GetRow(0)->GetFormulaText()).find("median"), std::string::npos);
+    const QImage after = Shown(Page());
+    const qel_CRect body = frame->GetTableView()->GetFrameInCanvas();
+    int changed = 0;
+    for (int y = static_cast<int>(body.top); y < static_cast<int>(body.bottom); ++y)
+        for (int x = static_cast<int>(body.left); x < static_cast<int>(body.right); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 20) << "the cells are drawn anew";
+    EXPECT_TRUE(mAlerts.texts.empty());
+
+    mDocument->GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(cells(), (std::vector<std::string>{"3", "2"}));
+}

@@ -217,3 +217,81 @@ TEST_F(VlStatResultTextOnPage, ResultTextShowsTheNumbersAndTakesAHypothesizedMea
     EXPECT_NE(ShownText(view).find("would be 0.038."), std::string::npos) << ShownText(view);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+#include "vl_qt_CFormulaEditWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+
+// The hypothesized mean made the current nugget and Edit Formula chosen from the test's
+// context menu: the formula typed in the editor window gives mu0 its value, the text and
+// the test follow, and one undo brings back the typed value.
+// R: t.test(c(4.1, 5.3, 3.8, 6.2, 5.0, 4.7), mu = 4.5): t = 0.9919353522, P 0.3667750484.
+TEST_F(VlStatResultTextOnPage, EditFormulaOnTheHypothesizedMeanGivesItTheFormulasValue)
+{
+    Place(qel_FourChar("tfht"), QPointF(62, 301));
+    vl_CStatFrame* frame = TestFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* component = dynamic_cast<vl_CStatComponent*>(frame->GetComponent());
+    ASSERT_NE(component, nullptr);
+    vl_CStatModel& model = component->GetStatContent()->GetModel();
+    model.SwitchTestByName("Test Mean");
+    auto* test = dynamic_cast<vl_CTestMean*>(&model.GetTest());
+    ASSERT_NE(test, nullptr);
+    vl_CAttributeFormat format;
+    bdl_CComponentReference source;
+    mCollectionComponent->GetReference(source);
+    format.AddEntry(source, mHeight);
+    std::unique_ptr<vl_CAttributeForTestCmd> drop =
+        vl_CAttributeForTestCmd::MakeForDrop(component, *component, format, 0, -1, -1);
+    ASSERT_NE(drop, nullptr);
+    drop.release()->Do(true);
+    qel_CControlTextView& view = *frame->GetTextView();
+    qel_CControlText& text = *view.GetControlText();
+    qel_CTextNugget* mu0 = nullptr;
+    for (int32_t i = 0; i < text.GetNuggetCount() && mu0 == nullptr; ++i)
+        if (auto* nugget = dynamic_cast<vl_COperandNugget*>(text.GetNuggetAt(i));
+            nugget != nullptr && nugget->GetOperand() == &test->GetNullMean())
+            mu0 = nugget;
+    ASSERT_NE(mu0, nullptr);
+    text.SelectNuggetAt(text.GetNuggetOffset(mu0) + 1);
+    const QImage before = Shown(Page());
+
+    QString title;
+    QString prompt;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&title, &prompt, timer] {
+        auto* dialog = dynamic_cast<vl_qt_CFormulaEditWindow*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        title = dialog->windowTitle();
+        prompt = dialog->findChild<QLabel*>(QStringLiteral("prompt"))->text();
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("formula"));
+        QTest::keyClicks(field, QStringLiteral("9/2"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    timer->start();
+    const qel_CRect inText = view.GetFrameInCanvas();
+    const std::vector<std::string> offered = ChooseInContextMenu(
+        QPoint(static_cast<int>(inText.right) - 20, static_cast<int>(inText.bottom) - 10), QStringLiteral("Edit Formula"));
+    QApplication::processEvents();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Edit Formula"), offered.end()) << ::testing::PrintToString(offered);
+    EXPECT_EQ(vl_qt_CFormulaEditWindow::CountOpenEditors(), 0);
+    EXPECT_EQ(title, QStringLiteral("Formula for ") + QString::fromStdString(test->GetNullMean().GetName()));
+    EXPECT_EQ(test->GetNullMean().GetNumericValue(), 4.5);
+    EXPECT_TRUE(test->GetNullMean().HasFormula());
+    EXPECT_NEAR(test->GetTValue().GetNumericValue(), 0.9919353522, 1e-9);
+    EXPECT_NEAR(test->GetPValue().GetNumericValue(), 0.3667750484, 1e-9);
+    EXPECT_NE(ShownText(view).find("equal to 4.5"), std::string::npos) << ShownText(view);
+    EXPECT_GT(ChangedPixels(before, Shown(Page()), view), 20);
+    EXPECT_TRUE(mAlerts.texts.empty());
+
+    mDocument->GetDocument().GetUndoHistory().Undo();
+    EXPECT_FALSE(test->GetNullMean().HasFormula());
+    EXPECT_EQ(test->GetNullMean().GetNumericValue(), 0);
+}

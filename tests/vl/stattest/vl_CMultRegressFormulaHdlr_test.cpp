@@ -40,13 +40,17 @@ protected:
         for (const int32_t command : {H::kEditFormula, H::kCutFormula, H::kCopyFormula, H::kPasteFormula,
                                       H::kClearFormula})
             menu.AppendItem(qel_CString("item"), command);
-        handler = std::make_unique<H>(model.get());
+        handler = std::make_unique<H>(nullptr, model.get());
     }
     // The enabled items after the update pass, as "E", "X", "C", "P", "L" in menu order
-    // (Edit, Cut, Copy, Paste, Clear); "-" for a disabled one.
-    std::string Enabled()
+    // (Edit, Cut, Copy, Paste, Clear); "-" for a disabled one. The pass starts from
+    // disabled items, as the menu bar's does; with before set, from enabled ones.
+    std::string Enabled(bool before = false)
     {
-        menu.EnableAllItems();
+        if (before)
+            menu.EnableAllItems();
+        else
+            menu.DisableAllItems();
         DeliverUpdateMenus(handler.get(), &bar, true);
         std::string shown;
         const char letters[] = "EXCPL";
@@ -104,28 +108,33 @@ TEST_F(VlMultRegressFormulaHdlr, CopyPutsTheFullEquationOnTheClipboard)
     EXPECT_EQ(copied.find('y'), std::string::npos) << "the right-hand side only: " << copied;
     EXPECT_EQ(clipboard.formatsHeld.size(), 1u);
 
-    // The editing items are taken and change nothing, neither the clipboard nor the model.
+    // The editing items are not taken (they stay with the handlers after it) and change
+    // nothing, neither the clipboard nor the model.
     const std::string equation(model->GetFullEquation().GetText());
     clipboard.formatsHeld.clear();
+    clipboard.formatsHeld[qel_UMFSClipboard::kFormulaFormat] = "x";
     for (const int32_t command : {H::kEditFormula, H::kCutFormula, H::kPasteFormula, H::kClearFormula}) {
         SCOPED_TRACE(command);
-        EXPECT_TRUE(Choose(command));
-        EXPECT_TRUE(clipboard.formatsHeld.empty());
+        EXPECT_FALSE(Choose(command));
+        EXPECT_EQ(Copied(), "x");
         EXPECT_EQ(std::string(model->GetFullEquation().GetText()), equation);
     }
     EXPECT_FALSE(Choose(12345));
 }
 
-// Without an equation Copy leaves the clipboard as it was; a handler that outlived its
-// model answers nothing.
+// Without an equation Copy is not taken and the clipboard stays as it was; a handler that
+// outlived its model answers nothing. The update pass never disables what other handlers
+// of the chain enabled.
 TEST_F(VlMultRegressFormulaHdlr, CopiesNothingWithoutAnEquationOrAModel)
 {
     clipboard.formatsHeld[qel_UMFSClipboard::kFormulaFormat] = "earlier";
-    EXPECT_TRUE(Choose(H::kCopyFormula));
+    EXPECT_FALSE(Choose(H::kCopyFormula));
     EXPECT_EQ(Copied(), "earlier");
+    EXPECT_EQ(Enabled(true), "EXCPL");
     model.reset();
     EXPECT_FALSE(Choose(H::kCopyFormula));
-    EXPECT_EQ(Enabled(), "EXCPL") << "the update pass leaves the items alone";
+    EXPECT_EQ(Enabled(), "-----");
+    EXPECT_EQ(Enabled(true), "EXCPL");
     EXPECT_EQ(Copied(), "earlier");
 }
 

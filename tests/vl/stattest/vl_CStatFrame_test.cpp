@@ -530,3 +530,169 @@ TEST_F(VlStatView, TheContextMenuSelectsTheRoleUnderTheClickAndOffersTheObjectMe
                                                "Edit Formula 7164", "Cut Formula 7165", "Copy Formula 7168",
                                                "Paste Formula 7166", "Clear Formula 7167"}));
 }
+
+#include "qel_UMFSClipboard.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaValue.h"
+#include "vl_CNamespace.h"
+#include "vl_CTestMean.h"
+#include "vl_ResultTextFixtures.h"
+#include "vl_TestClipboard.h"
+#include "../formulaeditor/handlers/vl_ScriptedFormulaEditor.h"
+
+namespace {
+
+using Step = CScriptedFormulaEditor::Step;
+
+// A test of a mean on its frame over the heights 160, 170 and 180, the scripted formula
+// editor, a clipboard and the alerts; the formula items go through the frame's handlers.
+class VlStatViewFormulas : public VlStatView {
+protected:
+    void SetUp() override
+    {
+        VlStatView::SetUp();
+        Model().SwitchTestByName("Test Mean");
+        test = dynamic_cast<vl_CTestMean*>(&Model().GetTest());
+        ASSERT_NE(test, nullptr);
+        Model().AssignAttribute(0, height, -1, -1, 0);
+        for (const int32_t command : {7164, 7165, 7168, 7166, 7167})
+            menu.AppendItem(qel_CString("item"), command);
+    }
+    qel_CControlText& Text() const { return *frame->GetTextView()->GetControlText(); }
+    // Makes the nugget of the operand the text's current one (none: the first nugget).
+    void Select(const vl_COperand* operand)
+    {
+        qel_CTextNugget* nugget = operand != nullptr ? vl_NuggetOf(Text(), *operand) : Text().GetNuggetAt(0);
+        ASSERT_NE(nugget, nullptr);
+        Text().SelectNuggetAt(Text().GetNuggetOffset(nugget) + 1);
+    }
+    vl_CFormulaValue& Mu0() const { return test->GetNullMean(); }
+    std::string Mu0Formula() const { return Mu0().HasFormula() ? std::string(Mu0().GetFormula()->GetText()) : ""; }
+    static std::string Typed(const char* typed)
+    {
+        vl_CFormula formula;
+        formula.TypeText(typed);
+        return formula.GetText();
+    }
+    // The items the frame's handlers enable, as "E", "X", "C", "P", "L" in menu order
+    // (Edit, Cut, Copy, Paste, Clear); "-" for one left off.
+    std::string Enabled()
+    {
+        menu.DisableAllItems();
+        DeliverUpdateMenus(frame, &bar, true);
+        std::string shown;
+        const char letters[] = "EXCPL";
+        for (int32_t i = 0; i < menu.CountItems(); ++i)
+            shown += menu.IsItemEnabled(i) ? letters[i] : '-';
+        return shown;
+    }
+    bool Choose(int32_t command) { return DeliverCommand(frame, qel_CMenuEvent(command, 1, 1, nullptr)); }
+    qel_CUndoHistory& History() { return document.GetUndoHistory(); }
+    std::string UndoText()
+    {
+        qel_CString undo, redo;
+        History().GetUndoRedoTexts(undo, redo);
+        return undo;
+    }
+
+    vl_CStringListsScope formulaTexts{{136, 772, 773, 832, 833, 834, 842, 843, 845, 846, 850, 855, 857, 1156, 1169,
+                                       1170, 1408},
+                                      {13315, 13338, 13339, 21506, 21580}};
+    vl_CTestMean* test = nullptr;
+    CScriptedFormulaEditor editor;
+    CTestClipboard clipboard;
+    CAlertRecorder alerts;
+    qel_CMenu menu{0, qel_CString("Edit")};
+    qel_CTempMenuBar bar{menu};
+};
+
+} // namespace
+
+// Only a formula value that is not read-only takes the items: mu0 does, a plain run of the
+// text does not; Cut, Copy and Clear wait for a formula, Paste for one on the clipboard.
+TEST_F(VlStatViewFormulas, TheCurrentNuggetsFormulaValueTakesTheItems)
+{
+    Select(nullptr);
+    EXPECT_EQ(Enabled(), "-----");
+    EXPECT_FALSE(Choose(7164));
+    Select(&Mu0());
+    EXPECT_EQ(Enabled(), "E----");
+    clipboard.formatsHeld[qel_UMFSClipboard::kFormulaFormat] = Typed("150+5");
+    EXPECT_EQ(Enabled(), "E--P-");
+    ASSERT_TRUE(Choose(7166));
+    EXPECT_EQ(Mu0().GetNumericValue(), 155);
+    EXPECT_EQ(UndoText(), "&Undo Paste Formula");
+    EXPECT_EQ(Enabled(), "EXCPL");
+    Mu0().SetAcceptsFormula(false);
+    EXPECT_EQ(Enabled(), "-----") << "a value that takes no formula";
+    EXPECT_TRUE(editor.runs.empty());
+}
+
+// Edit Formula opens the editor on mu0's formula; OK, and Apply then Cancel, each record
+// one change whose undo brings back the typed value.
+TEST_F(VlStatViewFormulas, EditsTheFormulaOfTheValueAsOneUndoableChange)
+{
+    struct SRow {
+        const char* name;
+        std::deque<Step> script;
+        const char* formula;
+        double value;
+    };
+    const SRow rows[] = {
+        {"OK", {Step::Type("2*3"), Step::OK()}, "2*3", 6},
+        {"a function", {Step::Type("sqrt(16)+1"), Step::OK()}, "sqrt(16)+1", 5},
+        {"Apply, then Cancel", {Step::Type("165"), Step::Apply(), Step::Type("1"), Step::Cancel()}, "165", 165},
+    };
+    Select(&Mu0());
+    Mu0().SetNumericValue(150);
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        editor.script = row.script;
+        const size_t run = editor.runs.size();
+        ASSERT_TRUE(Choose(7164));
+        ASSERT_EQ(editor.runs.size(), run + 1);
+        EXPECT_EQ(editor.runs[run].title, "Formula for " + std::string(Mu0().GetName()));
+        EXPECT_EQ(editor.runs[run].prompt, "");
+        EXPECT_EQ(editor.runs[run].openedText, "");
+        EXPECT_EQ(Mu0Formula(), Typed(row.formula));
+        EXPECT_DOUBLE_EQ(Mu0().GetNumericValue(), row.value);
+        EXPECT_EQ(UndoText(), "&Undo Formula Change");
+        History().Undo();
+        EXPECT_EQ(Mu0Formula(), "");
+        EXPECT_EQ(Mu0().GetNumericValue(), 150) << "the typed value is back";
+        History().Redo();
+        EXPECT_DOUBLE_EQ(Mu0().GetNumericValue(), row.value);
+        History().Undo();
+    }
+    EXPECT_TRUE(alerts.alerts.empty());
+}
+
+// What does not read as a formula is refused in the editor with the reason and a cancel
+// after nothing applied changes nothing; Clear takes the formula off, keeping its value,
+// and undo puts it back.
+TEST_F(VlStatViewFormulas, RefusesWhatDoesNotReadAndClears)
+{
+    Select(&Mu0());
+    Mu0().SetNumericValue(150);
+    const int32_t records = History().CountRecords();
+    editor.script = {Step::Type("2$3"), Step::OK(), Step::Apply(), Step::Cancel()};
+    ASSERT_TRUE(Choose(7164));
+    ASSERT_EQ(editor.refusals.size(), 1u);
+    EXPECT_EQ(editor.refusals[0].rfind("This formula could not be read.", 0), 0u) << editor.refusals[0];
+    EXPECT_EQ(Mu0Formula(), "");
+    EXPECT_EQ(Mu0().GetNumericValue(), 150);
+    EXPECT_EQ(History().CountRecords(), records);
+
+    editor.script = {Step::Type("170+10"), Step::OK()};
+    ASSERT_TRUE(Choose(7164));
+    EXPECT_EQ(Mu0().GetNumericValue(), 180);
+    ASSERT_TRUE(Choose(7167));
+    EXPECT_EQ(Mu0Formula(), "");
+    EXPECT_EQ(Mu0().GetNumericValue(), 180) << "a cleared formula keeps the value it gave";
+    EXPECT_EQ(UndoText(), "&Undo Clear Formula");
+    History().Undo();
+    EXPECT_EQ(Mu0Formula(), Typed("170+10"));
+    History().Undo();
+    EXPECT_EQ(Mu0().GetNumericValue(), 150);
+    EXPECT_TRUE(alerts.alerts.empty());
+}

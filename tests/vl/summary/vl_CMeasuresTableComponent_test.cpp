@@ -32,6 +32,7 @@
 #include "qel_CPropertyList.h"
 #include "qel_UFormatProperties.h"
 #include "vl_SummaryTestSupport.h"
+#include "../formulaeditor/handlers/vl_ScriptedFormulaEditor.h"
 
 #include <memory>
 #include <string>
@@ -395,6 +396,10 @@ protected:
     vl_CMeasuresTableFrame frame{nullptr};
     std::unique_ptr<vl_CMeasuresMenuHandler> handler;
     CScriptedAlerts alerts;
+    CScriptedFormulaEditor editor;
+    // The table's texts with the formula editor's and the names users type for functions.
+    vl_CProgramListsScope editorTexts{{768, 769, 772, 773, 774, 775, 1155, 1156, 1169, 1170, 1171, 1408},
+                                      {21506, 21580}};
 };
 
 }  // namespace
@@ -416,25 +421,55 @@ TEST_F(VlMeasuresMenu, EnablesItsCommandsForTheTableAsItIs)
     EXPECT_FALSE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFiveNumberSummary));
 }
 
-TEST_F(VlMeasuresMenu, AddsATypedFormulaAndUndoesIt)
+TEST_F(VlMeasuresMenu, AddsAFormulaFromTheEditorAndUndoesIt)
 {
+    using Step = CScriptedFormulaEditor::Step;
     ASSERT_TRUE(Drop({sex}, kRows));
     ASSERT_EQ(Formulas(), StoredAll({"count()"}));
-    alerts.answers = {"mean(Height)", "Height", ""};
+    editor.script = {Step::Type("mean(Height)"), Step::OK()};
     ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFormula));
-    EXPECT_EQ(alerts.prompts, (std::vector<std::string>{"S2 ="}));
+    ASSERT_EQ(editor.runs.size(), 1u);
+    EXPECT_EQ(editor.runs[0].title, "Create Summary Formula");
+    EXPECT_EQ(editor.runs[0].prompt, "S2 =");
+    EXPECT_EQ(editor.runs[0].openedText, "");
     EXPECT_EQ(Formulas(), StoredAll({"count()", "mean(Height)"}));
     EXPECT_EQ(UndoText(document.GetUndoHistory()), "&Undo Formula Change");
-    // A case attribute outside a summary function is refused with the table's message.
-    const int32_t records = document.GetUndoHistory().CountRecords();
-    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFormula));
-    EXPECT_EQ(alerts.alerts,
-              (std::vector<std::string>{"Summary table formulas may only use case\n attributes inside summary functions."}));
-    // Cancelled or empty: nothing either.
-    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFormula));
-    ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFormula));
-    EXPECT_EQ(document.GetUndoHistory().CountRecords(), records);
-    EXPECT_EQ(Formulas().size(), 2u);
+
+    // Edits that end without a formula record nothing and leave no formula behind: the
+    // editor cancelled, accepted empty, a refused formula (the window stays open and says
+    // why), and a formula applied, then emptied and accepted. Apply, then Cancel, keeps it.
+    const std::string caseFree = "Case attributes here must occur inside \nfunctions such as max or mean.";
+    const std::string unknown = "Summary table formulas may only use case\n attributes inside summary functions.";
+    struct SRow {
+        const char* name;
+        std::deque<Step> script;
+        std::vector<std::string> refusals;
+        bool adds;
+    };
+    const SRow rows[] = {
+        {"cancelled", {Step::Cancel()}, {}, false},
+        {"accepted empty", {Step::OK()}, {}, false},
+        {"a bare case attribute", {Step::Type("Height"), Step::OK(), Step::Cancel()}, {caseFree}, false},
+        {"an unknown name", {Step::Type("mean(Weight)"), Step::Apply(), Step::Cancel()}, {unknown}, false},
+        {"applied, then emptied", {Step::Type("max(Height)"), Step::Apply(), Step::Type(""), Step::OK()}, {}, false},
+        {"applied, then cancelled", {Step::Type("min(Height)"), Step::Apply(), Step::Cancel()}, {}, true},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int32_t records = document.GetUndoHistory().CountRecords();
+        editor.script = row.script;
+        editor.refusals.clear();
+        ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFormula));
+        EXPECT_TRUE(editor.script.empty());
+        EXPECT_EQ(editor.runs.back().prompt, "S3 =");
+        EXPECT_EQ(editor.refusals, row.refusals);
+        EXPECT_EQ(Formulas().size(), row.adds ? 3u : 2u);
+        EXPECT_EQ(document.GetUndoHistory().CountRecords(), records + (row.adds ? 1 : 0));
+        if (row.adds)
+            document.GetUndoHistory().Undo();
+        EXPECT_EQ(Formulas(), StoredAll({"count()", "mean(Height)"}));
+    }
+    EXPECT_TRUE(alerts.alerts.empty()) << "refusals stay in the editor";
 
     document.GetUndoHistory().Undo();
     EXPECT_EQ(Formulas(), StoredAll({"count()"}));

@@ -71,14 +71,17 @@ private:
     }
 };
 
-// Installs the program's own string lists (as its resources hold them) for its lifetime.
+// Installs the program's own string lists and text resources (as its resources hold them)
+// for its lifetime.
 class vl_CProgramListsScope {
 public:
-    explicit vl_CProgramListsScope(std::initializer_list<int16_t> ids)
+    explicit vl_CProgramListsScope(std::initializer_list<int16_t> ids, std::initializer_list<int32_t> textIds = {})
     {
         for (const int16_t id : ids)
             mTables.push_back({id, vl_TestSupport::ProgramStringList(id)});
-        mFile = std::make_unique<qel_CResourceFile>(mTables, std::vector<qel_STextResourceTable>{});
+        for (const int32_t id : textIds)
+            mTexts.push_back({id, vl_TestSupport::ProgramText(id).value_or(std::string_view())});
+        mFile = std::make_unique<qel_CResourceFile>(mTables, mTexts);
         mPrevious = qel_CResourceFile::Install(mFile.get());
     }
     ~vl_CProgramListsScope() { qel_CResourceFile::Install(mPrevious); }
@@ -87,6 +90,7 @@ public:
 
 private:
     std::vector<qel_SStringListTable> mTables;
+    std::vector<qel_STextResourceTable> mTexts;
     std::unique_ptr<qel_CResourceFile> mFile;
     const qel_CResourceFile* mPrevious = nullptr;
 };
