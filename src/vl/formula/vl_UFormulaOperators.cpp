@@ -447,9 +447,10 @@ double AddPlainNumbers(double left, double right)
     return left == 0 ? right : (right == 0 ? left : DecimalExactSum(left, right));
 }
 
-void AddPlainNumberBlock(const double* left, double* right, int32_t count)
+bool AddPlainNumberBlock(const double* left, double* right, int32_t count)
 {
     int32_t k = 0;
+    bool nan = false;
 #if defined(__SSE2__)
     // Two sums at a time: the tests of DecimalExactSum that settle a pair without the
     // search, as the same IEEE steps in both lanes, and the plain sum or the zero rule's
@@ -483,6 +484,7 @@ void AddPlainNumberBlock(const double* left, double* right, int32_t count)
         const __m128d close = _mm_cmple_pd(abs(_mm_sub_pd(scaled, nearest)), _mm_mul_pd(magnitude, allowance));
         return _mm_or_pd(_mm_cmpnlt_pd(magnitude, scaledLimit), close);
     };
+    __m128d unordered = _mm_setzero_pd();
     for (; k + 2 <= count; k += 2) {
         const __m128d l = _mm_loadu_pd(left + k);
         const __m128d r = _mm_loadu_pd(right + k);
@@ -496,21 +498,27 @@ void AddPlainNumberBlock(const double* left, double* right, int32_t count)
             settled = _mm_or_pd(settled, _mm_andnot_pd(_mm_and_pd(mayHaveSmallDenominator(l), mayHaveSmallDenominator(r)),
                                                        _mm_castsi128_pd(_mm_set1_epi32(-1))));
         if (_mm_movemask_pd(settled) != 3) {
-            for (int32_t j = k; j < k + 2; ++j)
+            for (int32_t j = k; j < k + 2; ++j) {
                 right[j] = AddPlainNumbers(left[j], right[j]);
+                nan |= right[j] != right[j];
+            }
             continue;
         }
         // l = 0 gives r; else r = 0 gives l; else the plain sum.
         const __m128d sum = _mm_add_pd(l, r);
         const __m128d nonZero = _mm_or_pd(_mm_and_pd(rightZero, l), _mm_andnot_pd(rightZero, sum));
         _mm_storeu_pd(right + k, _mm_or_pd(_mm_and_pd(leftZero, r), _mm_andnot_pd(leftZero, nonZero)));
+        unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(sum, sum));
     }
+    nan |= _mm_movemask_pd(unordered) != 0;
 #endif
     for (; k < count; ++k) {
         const double l = left[k];
         const double r = right[k];
         right[k] = l == 0 ? r : (r == 0 ? l : DecimalExactSum(l, r));
+        nan |= right[k] != right[k];
     }
+    return nan;
 }
 
 double AddPlainNumberRun(double sum, const double* numbers, int32_t count)

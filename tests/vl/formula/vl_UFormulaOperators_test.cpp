@@ -181,13 +181,17 @@ TEST(VlFormulaOperators, DecimalExactSumMatchesItsRule)
         for (size_t first = 0; first < lefts.size(); first += step) {
             const size_t length = std::min(most, lefts.size() - first);
             std::vector<double> block(rights.begin() + first, rights.begin() + first + length);
-            ops::AddPlainNumberBlock(lefts.data() + first, block.data(), static_cast<int32_t>(length));
+            const bool nan = ops::AddPlainNumberBlock(lefts.data() + first, block.data(), static_cast<int32_t>(length));
+            bool expectedNaN = false;
             for (size_t k = 0; k < length; ++k) {
                 const double left = lefts[first + k];
                 const double right = rights[first + k];
                 ASSERT_EQ(std::bit_cast<uint64_t>(block[k]), std::bit_cast<uint64_t>(model(left, right)))
                     << std::hexfloat << left << " + " << right << " at " << first + k << " in a block of " << length;
+                expectedNaN |= std::isnan(block[k]);
             }
+            // The answer says whether a sum is NaN (infinities of both signs).
+            ASSERT_EQ(nan, expectedNaN) << "the block at " << first << " of " << length;
         }
     }
 }
