@@ -521,11 +521,99 @@ bool AddPlainNumberBlock(const double* left, double* right, int32_t count)
     return nan;
 }
 
-double AddPlainNumberRun(double sum, const double* numbers, int32_t count)
+namespace {
+
+// The rule's running sum, one step after the other.
+double AddPlainNumbersInOrder(double sum, const double* numbers, int32_t count)
 {
     for (int32_t k = 0; k < count; ++k) {
         const double x = numbers[k];
         sum = sum == 0 ? x : (x == 0 ? sum : DecimalExactSum(sum, x));
+    }
+    return sum;
+}
+
+// The running sum of a chunk when every step of the rule is a plain sum that is exact, so
+// that the order does not matter: sum and every number are multiples of 2^-q with |sum| plus
+// the magnitudes below 2^(48 - q). Every partial sum is then such a multiple below that
+// bound, held exactly in 48 significant bits, which makes it (and each number) a short
+// binary fraction that the rule adds plainly (a zero operand gives the other, which is the
+// exact sum too). Only the sign of a zero result depends on the order, so a total of zero is
+// left to the rule. The sum is taken in four independent partial sums. False (sum
+// unchanged) where the chunk is not of that kind.
+bool AddExactChunk(double& sum, const double* numbers, int32_t count)
+{
+    double magnitudes[4] = {std::fabs(sum), 0, 0, 0};
+    int32_t k = 0;
+    for (; k + 4 <= count; k += 4)
+        for (int32_t j = 0; j < 4; ++j)
+            magnitudes[j] += std::fabs(numbers[k + j]);
+    for (; k < count; ++k)
+        magnitudes[0] += std::fabs(numbers[k]);
+    // Each of the count + 1 roundings above is at most 2^-53 relative: the allowance keeps
+    // the bound above the true one for any chunk of up to 2^20 numbers. A NaN or an
+    // infinity fails the comparison.
+    const double bound = ((magnitudes[0] + magnitudes[1]) + (magnitudes[2] + magnitudes[3])) * (1 + 0x1p-32);
+    if (!(bound < 0x1p48) || bound == 0)
+        return false;
+    int exponent = 0;
+    static_cast<void>(std::frexp(bound, &exponent)); // bound < 2^exponent
+    const int32_t q = std::min(48 - exponent, 900);
+    const double scale = std::ldexp(1.0, q);
+    // x·2^q is exact (a power of two, no overflow below 2^48) and whole exactly when adding
+    // and taking away 1.5·2^52 gives it back.
+    constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
+    const auto whole = [&](double x) {
+        const double scaled = x * scale;
+        return (scaled + kRound) - kRound == scaled;
+    };
+    bool multiples = whole(sum);
+    for (k = 0; k < count; ++k)
+        multiples &= whole(numbers[k]);
+    if (!multiples)
+        return false;
+    double partial[4] = {sum, 0, 0, 0};
+    for (k = 0; k + 4 <= count; k += 4)
+        for (int32_t j = 0; j < 4; ++j)
+            partial[j] += numbers[k + j];
+    for (; k < count; ++k)
+        partial[0] += numbers[k];
+    const double total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    if (total == 0)
+        return false;
+    sum = total;
+    return true;
+}
+
+// True when no number of the chunk may be a multiple of a small fraction
+// (MayHaveSmallDenominator): then every step of the rule is the plain sum, in order.
+bool NoneMayHaveSmallDenominator(const double* numbers, int32_t count)
+{
+    bool none = true;
+    for (int32_t k = 0; k < count; ++k)
+        none &= !MayHaveSmallDenominator(numbers[k]);
+    return none;
+}
+
+} // namespace
+
+double AddPlainNumberRun(double sum, const double* numbers, int32_t count)
+{
+    // In chunks, each taken the cheapest way that gives what the rule gives step by step.
+    constexpr int32_t kChunk = 256;
+    for (int32_t k = 0; k < count; k += kChunk) {
+        const int32_t n = std::min(kChunk, count - k);
+        const double* chunk = numbers + k;
+        if (AddExactChunk(sum, chunk, n))
+            continue;
+        if (NoneMayHaveSmallDenominator(chunk, n)) {
+            // A number that may have no small denominator is not 0 either, and the rule
+            // gives sum + x for it (also for a sum of zero).
+            for (int32_t j = 0; j < n; ++j)
+                sum += chunk[j];
+            continue;
+        }
+        sum = AddPlainNumbersInOrder(sum, chunk, n);
     }
     return sum;
 }
