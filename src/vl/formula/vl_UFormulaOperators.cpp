@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #if defined(__SSE2__)
@@ -447,71 +448,84 @@ double AddPlainNumbers(double left, double right)
     return left == 0 ? right : (right == 0 ? left : DecimalExactSum(left, right));
 }
 
-bool AddPlainNumberBlock(const double* left, double* right, int32_t count)
+namespace {
+
+// The decimal-exact sums of a block, N pairs at a time in vector steps (GCC's vector
+// types, which become SSE2 or AVX2 instructions; a cast between two of them keeps the
+// bits). A group is settled without the search
+// when in every lane both operands are short binary fractions (which also covers whole
+// numbers below 2^46, every whole number the rule adds plainly there) or either has no
+// small denominator (MayHaveSmallDenominator): each gives the plain sum, or the zero
+// rule's operand. Other groups, and the pairs past the last group, take the scalar rule.
+// These tests suffice, they are not all the rule's ways to the plain sum: a group they do
+// not settle is still summed by the rule. Answers whether a sum is NaN.
+template <int N>
+struct SLanes;
+template <>
+struct SLanes<2> {
+    typedef double Reals __attribute__((vector_size(16)));
+    typedef int64_t Bits __attribute__((vector_size(16)));
+};
+template <>
+struct SLanes<4> {
+    typedef double Reals __attribute__((vector_size(32)));
+    typedef int64_t Bits __attribute__((vector_size(32)));
+};
+
+template <int N>
+[[gnu::always_inline]] inline bool AddPlainNumberLanes(const double* left, double* right, int32_t count)
 {
-    int32_t k = 0;
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    constexpr double kRound = 6755399441055744.0;           // 1.5 * 2^52
+    constexpr double kCommonMultiple = 58198140.0;          // as MayHaveSmallDenominator
+    constexpr double kScaledLimit = 2251799813685248.0;     // 2^51
+    constexpr double kAllowance = 1.0 / 2251799813685248.0; // 2^-51
+    constexpr int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
+    const Reals zero = Reals{} + 0.0;
+    Bits unordered = Bits{} & 0;
     bool nan = false;
-#if defined(__SSE2__)
-    // Two sums at a time: the tests of DecimalExactSum that settle a pair without the
-    // search, as the same IEEE steps in both lanes, and the plain sum or the zero rule's
-    // operand where they do. A pair that none of them settles takes the scalar rule below.
-    constexpr double kLarge = 70368744177664.0;        // 2^46
-    constexpr double kRound = 6755399441055744.0;      // 1.5 * 2^52
-    constexpr double kCommonMultiple = 58198140.0;     // as MayHaveSmallDenominator
-    constexpr double kScaledLimit = 2251799813685248.0; // 2^51
-    constexpr double kAllowance = 1.0 / 2251799813685248.0;
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d large = _mm_set1_pd(kLarge);
-    const __m128d round = _mm_set1_pd(kRound);
-    const __m128d multiple = _mm_set1_pd(kCommonMultiple);
-    const __m128d scaledLimit = _mm_set1_pd(kScaledLimit);
-    const __m128d allowance = _mm_set1_pd(kAllowance);
-    const __m128d sign = _mm_set1_pd(-0.0);
-    const __m128i lowBits = _mm_set1_epi64x(0x1F);
-    const auto abs = [sign](__m128d x) { return _mm_andnot_pd(sign, x); };
-    // Each lane all ones where x is whole (|x| below 2^46, so adding and taking away
-    // 1.5 * 2^52 rounds it to the nearest integer exactly).
-    const auto whole = [round](__m128d x) { return _mm_cmpeq_pd(_mm_sub_pd(_mm_add_pd(x, round), round), x); };
-    const auto shortBinary = [lowBits](__m128d x) {
-        const __m128i low = _mm_cmpeq_epi32(_mm_and_si128(_mm_castpd_si128(x), lowBits), _mm_setzero_si128());
-        // The low half's answer for the whole lane (the high half is always equal).
-        return _mm_castsi128_pd(_mm_shuffle_epi32(low, _MM_SHUFFLE(2, 2, 0, 0)));
-    };
-    const auto mayHaveSmallDenominator = [&](__m128d x) {
-        const __m128d scaled = _mm_mul_pd(x, multiple);
-        const __m128d magnitude = abs(scaled);
-        const __m128d nearest = _mm_sub_pd(_mm_add_pd(scaled, round), round);
-        const __m128d close = _mm_cmple_pd(abs(_mm_sub_pd(scaled, nearest)), _mm_mul_pd(magnitude, allowance));
-        return _mm_or_pd(_mm_cmpnlt_pd(magnitude, scaledLimit), close);
-    };
-    __m128d unordered = _mm_setzero_pd();
-    for (; k + 2 <= count; k += 2) {
-        const __m128d l = _mm_loadu_pd(left + k);
-        const __m128d r = _mm_loadu_pd(right + k);
-        const __m128d leftZero = _mm_cmpeq_pd(l, zero);
-        const __m128d rightZero = _mm_cmpeq_pd(r, zero);
-        const __m128d isLarge = _mm_or_pd(_mm_cmpnlt_pd(abs(l), large), _mm_cmpnlt_pd(abs(r), large));
-        __m128d settled = _mm_or_pd(_mm_or_pd(_mm_or_pd(leftZero, rightZero), isLarge),
-                                    _mm_or_pd(_mm_and_pd(whole(l), whole(r)), _mm_and_pd(shortBinary(l), shortBinary(r))));
-        // The denominators' quick refusal only where the cheaper tests left a pair open.
-        if (_mm_movemask_pd(settled) != 3)
-            settled = _mm_or_pd(settled, _mm_andnot_pd(_mm_and_pd(mayHaveSmallDenominator(l), mayHaveSmallDenominator(r)),
-                                                       _mm_castsi128_pd(_mm_set1_epi32(-1))));
-        if (_mm_movemask_pd(settled) != 3) {
-            for (int32_t j = k; j < k + 2; ++j) {
+    int32_t k = 0;
+    for (; k + N <= count; k += N) {
+        Reals l;
+        Reals r;
+        std::memcpy(&l, left + k, sizeof l);
+        std::memcpy(&r, right + k, sizeof r);
+        const Bits shortBoth = (((Bits)(l) | (Bits)(r)) & 0x1F) == 0;
+        // MayHaveSmallDenominator of both operands, lane by lane.
+        const Reals scaledLeft = l * kCommonMultiple;
+        const Reals scaledRight = r * kCommonMultiple;
+        const Bits magnitudeLeftBits = (Bits)(scaledLeft) & kMagnitudeBits;
+        const Bits magnitudeRightBits = (Bits)(scaledRight) & kMagnitudeBits;
+        const Reals magnitudeLeft = (Reals)(magnitudeLeftBits);
+        const Reals magnitudeRight = (Reals)(magnitudeRightBits);
+        const Reals offLeft = scaledLeft - ((scaledLeft + kRound) - kRound);
+        const Reals offRight = scaledRight - ((scaledRight + kRound) - kRound);
+        const Bits offLeftBits = (Bits)(offLeft) & kMagnitudeBits;
+        const Bits offRightBits = (Bits)(offRight) & kMagnitudeBits;
+        const Bits mayLeft = (magnitudeLeft >= kScaledLimit)
+                             | ((Reals)(offLeftBits) <= magnitudeLeft * kAllowance);
+        const Bits mayRight = (magnitudeRight >= kScaledLimit)
+                              | ((Reals)(offRightBits) <= magnitudeRight * kAllowance);
+        const Bits settled = shortBoth | ~(mayLeft & mayRight);
+        int64_t all = -1;
+        for (int j = 0; j < N; ++j)
+            all &= settled[j];
+        if (all == 0) {
+            for (int32_t j = k; j < k + N; ++j) {
                 right[j] = AddPlainNumbers(left[j], right[j]);
                 nan |= right[j] != right[j];
             }
             continue;
         }
         // l = 0 gives r; else r = 0 gives l; else the plain sum.
-        const __m128d sum = _mm_add_pd(l, r);
-        const __m128d nonZero = _mm_or_pd(_mm_and_pd(rightZero, l), _mm_andnot_pd(rightZero, sum));
-        _mm_storeu_pd(right + k, _mm_or_pd(_mm_and_pd(leftZero, r), _mm_andnot_pd(leftZero, nonZero)));
-        unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(sum, sum));
+        const Reals sum = l + r;
+        const Reals result = l == zero ? r : (r == zero ? l : sum);
+        std::memcpy(right + k, &result, sizeof result);
+        unordered |= sum != sum;
     }
-    nan |= _mm_movemask_pd(unordered) != 0;
-#endif
+    for (int j = 0; j < N; ++j)
+        nan |= unordered[j] != 0;
     for (; k < count; ++k) {
         const double l = left[k];
         const double r = right[k];
@@ -519,6 +533,36 @@ bool AddPlainNumberBlock(const double* left, double* right, int32_t count)
         nan |= right[k] != right[k];
     }
     return nan;
+}
+
+bool AddPlainNumberPairs(const double* left, double* right, int32_t count)
+{
+    return AddPlainNumberLanes<2>(left, right, count);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four pairs a step where the processor has AVX2 (chosen once, at the first call).
+[[gnu::target("avx2")]] bool AddPlainNumberQuads(const double* left, double* right, int32_t count)
+{
+    return AddPlainNumberLanes<4>(left, right, count);
+}
+
+bool HasWideVectors()
+{
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    return wide;
+}
+#endif
+
+} // namespace
+
+bool AddPlainNumberBlock(const double* left, double* right, int32_t count)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors())
+        return AddPlainNumberQuads(left, right, count);
+#endif
+    return AddPlainNumberPairs(left, right, count);
 }
 
 namespace {
