@@ -139,6 +139,13 @@ public:
         vl_CDataElement* cells = mColumn.mValues.data() + mFirst;
         uint8_t* state = mColumn.mState.data() + mFirst;
         std::copy_n(numbers, stored, mColumn.mNumbers.data() + mFirst);
+        uint8_t all = kNumberBit;
+        for (int32_t k = 0; k < stored; ++k)
+            all &= state[k];
+        if (all != 0) {
+            std::fill_n(state, stored, kNumberBit);
+            return true;
+        }
         for (int32_t k = 0; k < stored; ++k) {
             if ((state[k] & kNumberBit) == 0)
                 cells[k].SetRealNoUnit(numbers[k]);
@@ -189,13 +196,8 @@ bool vl_CFormulaCaseData::ReadPlainNumbers(int32_t first, int32_t count, double*
     for (int32_t k = 0; k < count; ++k)
         all &= state[k];
     if (all != 0) {
-        const double* source = mNumbers.data() + first;
-        bool plain = true;
-        for (int32_t k = 0; k < count; ++k) {
-            numbers[k] = source[k];
-            plain &= source[k] == source[k];
-        }
-        return plain;
+        std::copy_n(mNumbers.data() + first, count, numbers);
+        return !vl_UNumberBlocks::AnyNaN(numbers, count);
     }
     bool plain = true;
     for (int32_t k = 0; k < count; ++k) {
