@@ -11,6 +11,7 @@
 #include "vl_UNumberBlocks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,6 +113,13 @@ int32_t vl_CFormulaCaseData::StaleRunLength(int32_t i, int32_t count) const
     const int32_t most = std::min(count, vl_CFormula::kBlockCases);
     const uint8_t* state = mState.data() + i;
     int32_t n = 1;
+    // Eight states a step while all of them are stale.
+    constexpr uint64_t kStaleBits = 0x0101010101010101 * kStaleBit;
+    for (uint64_t word = 0; n + 8 <= most; n += 8) {
+        std::memcpy(&word, state + n, sizeof word);
+        if ((word & kStaleBits) != kStaleBits)
+            break;
+    }
     while (n < most && (state[n] & kStaleBit) != 0)
         ++n;
     return n;
@@ -196,8 +204,9 @@ bool vl_CFormulaCaseData::ReadPlainNumbers(int32_t first, int32_t count, double*
     for (int32_t k = 0; k < count; ++k)
         all &= state[k];
     if (all != 0) {
+        // The doubles come from runs of plain numbers only (TakeNumbers): none is a NaN.
         std::copy_n(mNumbers.data() + first, count, numbers);
-        return !vl_UNumberBlocks::AnyNaN(numbers, count);
+        return true;
     }
     bool plain = true;
     for (int32_t k = 0; k < count; ++k) {

@@ -224,6 +224,19 @@ TEST_F(VlFormulaCaseData, RunsOfNumbersReadAsTheCellsOfEachCase)
              for (int32_t i = 0; i < c.GetCaseCount(); ++i)
                  c.UpdateValue(i, i);
          }},
+        {"values stored among stale ones keep, the others computed",
+         [](vl_CFormulaCaseData& c, bool inRuns) {
+             c.InvalidateValues(0, 700);
+             vl_CDataElement text;
+             text.SetString("kept");
+             for (const int32_t i : {13, 21, 300, 699})
+                 c.SetValue(i, text);
+             if (inRuns)
+                 c.UpdateValues(0, 0, c.GetCaseCount());
+             else
+                 for (int32_t i = 0; i < c.GetCaseCount(); ++i)
+                     c.UpdateValue(i, i);
+         }},
         {"another formula, computed the same way again",
          [](vl_CFormulaCaseData& c, bool inRuns) {
              auto formula = std::make_unique<vl_CFormula>(std::make_unique<vl_CCaseDataNamespace>(nullptr, nullptr));
