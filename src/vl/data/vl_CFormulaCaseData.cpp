@@ -11,6 +11,7 @@
 #include "vl_UNumberBlocks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,8 +50,8 @@ bool vl_CFormulaCaseData::HasEvaluableFormula() const { return !mFormula->IsEmpt
 
 void vl_CFormulaCaseData::CheckValues()
 {
-    for (const vl_CDataElement& value : mValues)
-        static_cast<void>(value.GetReal());
+    for (int32_t i = 0; i < GetCaseCount(); ++i)
+        static_cast<void>(At(i).GetReal());
 }
 
 void vl_CFormulaCaseData::UpdateValue(int32_t evaluationCase, int32_t i)
@@ -63,8 +64,7 @@ void vl_CFormulaCaseData::UpdateValue(int32_t evaluationCase, int32_t i)
     // The evaluation may have reached this column again (a formula that reads its own
     // attribute) and changed its cells; the index is checked afresh.
     CheckCell(i);
-    mValues[static_cast<size_t>(i)] = std::move(result);
-    mStale[static_cast<size_t>(i)] = 0;
+    StoreCell(i, std::move(result));
 }
 
 void vl_CFormulaCaseData::UpdateValuesAhead(int32_t evaluationCase, int32_t i, int32_t limit)
@@ -88,7 +88,7 @@ void vl_CFormulaCaseData::UpdateValues(int32_t evaluationFirst, int32_t first, i
         // The evaluations may change the cells; the range is checked again for each step.
         if (first + k >= GetCaseCount())
             return;
-        if (mStale[static_cast<size_t>(first + k)] == 0) {
+        if ((mState[static_cast<size_t>(first + k)] & kStaleBit) == 0) {
             ++k;
             continue;
         }
@@ -111,9 +111,16 @@ bool vl_CFormulaCaseData::CanUpdateRuns() const
 int32_t vl_CFormulaCaseData::StaleRunLength(int32_t i, int32_t count) const
 {
     const int32_t most = std::min(count, vl_CFormula::kBlockCases);
-    const uint8_t* stale = mStale.data() + i;
+    const uint8_t* state = mState.data() + i;
     int32_t n = 1;
-    while (n < most && stale[n] != 0)
+    // Eight states a step while all of them are stale.
+    constexpr uint64_t kStaleBits = 0x0101010101010101 * kStaleBit;
+    for (uint64_t word = 0; n + 8 <= most; n += 8) {
+        std::memcpy(&word, state + n, sizeof word);
+        if ((word & kStaleBits) != kStaleBits)
+            break;
+    }
+    while (n < most && (state[n] & kStaleBit) != 0)
         ++n;
     return n;
 }
@@ -126,20 +133,32 @@ public:
     void TakeResults(vl_SStackElement* values, int32_t count) override
     {
         const int32_t stored = std::min(count, mColumn.GetCaseCount() - mFirst);
-        vl_CDataElement* cells = mColumn.mValues.data() + mFirst;
         for (int32_t k = 0; k < stored; ++k)
-            cells[k] = std::move(values[k].mValue);
-        if (stored > 0)
-            std::fill_n(mColumn.mStale.begin() + mFirst, stored, uint8_t{0});
+            mColumn.StoreCell(mFirst + k, std::move(values[k].mValue));
     }
+    // The numbers go into the doubles; a cell that held the value before is given the
+    // number too, so that it keeps no text or unit it no longer stands for (after the
+    // first run the cells are not touched again).
     bool TakeNumbers(const double* numbers, int32_t count) override
     {
         const int32_t stored = std::min(count, mColumn.GetCaseCount() - mFirst);
+        if (stored <= 0)
+            return true;
         vl_CDataElement* cells = mColumn.mValues.data() + mFirst;
+        uint8_t* state = mColumn.mState.data() + mFirst;
+        std::copy_n(numbers, stored, mColumn.mNumbers.data() + mFirst);
+        uint8_t all = kNumberBit;
         for (int32_t k = 0; k < stored; ++k)
-            cells[k].SetRealNoUnit(numbers[k]);
-        if (stored > 0)
-            std::fill_n(mColumn.mStale.begin() + mFirst, stored, uint8_t{0});
+            all &= state[k];
+        if (all != 0) {
+            std::fill_n(state, stored, kNumberBit);
+            return true;
+        }
+        for (int32_t k = 0; k < stored; ++k) {
+            if ((state[k] & kNumberBit) == 0)
+                cells[k].SetRealNoUnit(numbers[k]);
+            state[k] = kNumberBit;
+        }
         return true;
     }
 
@@ -156,10 +175,8 @@ void vl_CFormulaCaseData::UpdateRun(int32_t evaluationCase, int32_t i, int32_t c
         outcome = mFormula->EvaluateBlock(evaluationCase, count, results);
     } else {
         // An empty formula gives the empty value for every case.
-        for (int32_t k = 0; k < count; ++k) {
-            mValues[static_cast<size_t>(i + k)].Clear();
-            mStale[static_cast<size_t>(i + k)] = 0;
-        }
+        for (int32_t k = 0; k < count; ++k)
+            StoreCell(i + k, vl_CDataElement());
     }
     if (outcome == vl_CFormula::EBlockResult::kDone)
         return;
@@ -174,22 +191,49 @@ void vl_CFormulaCaseData::UpdateRun(int32_t evaluationCase, int32_t i, int32_t c
 void vl_CFormulaCaseData::ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const
 {
     CheckRange(first, count);
-    std::copy_n(mValues.begin() + first, count, values);
+    for (int32_t k = 0; k < count; ++k)
+        values[k] = At(first + k);
 }
 
 bool vl_CFormulaCaseData::ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const
 {
     CheckRange(first, count);
-    return vl_UNumberBlocks::ReadPlainCells(mValues.data() + first, count, numbers);
+    const uint8_t* state = mState.data() + first;
+    // One test per case and no early exit, so that both loops stay straight passes.
+    uint8_t all = kNumberBit;
+    for (int32_t k = 0; k < count; ++k)
+        all &= state[k];
+    if (all != 0) {
+        // The doubles come from runs of plain numbers only (TakeNumbers): none is a NaN.
+        std::copy_n(mNumbers.data() + first, count, numbers);
+        return true;
+    }
+    bool plain = true;
+    for (int32_t k = 0; k < count; ++k) {
+        const auto i = static_cast<size_t>(first + k);
+        if ((state[k] & kNumberBit) != 0) {
+            numbers[k] = mNumbers[i];
+            plain &= numbers[k] == numbers[k];
+        } else {
+            plain &= vl_UNumberBlocks::ReadPlainCells(&mValues[i], 1, numbers + k);
+        }
+    }
+    return plain;
 }
 
 void vl_CFormulaCaseData::InvalidateValues(int32_t first, int32_t count)
 {
     CheckRange(first, count);
-    std::fill_n(mStale.begin() + first, count, uint8_t{1});
+    uint8_t* state = mState.data() + first;
+    for (int32_t k = 0; k < count; ++k)
+        state[k] |= kStaleBit;
 }
 
-void vl_CFormulaCaseData::InvalidateAllValues() { std::fill(mStale.begin(), mStale.end(), uint8_t{1}); }
+void vl_CFormulaCaseData::InvalidateAllValues()
+{
+    for (uint8_t& state : mState)
+        state |= kStaleBit;
+}
 
 double vl_CFormulaCaseData::GetRealInUnit(int32_t i, uint16_t unit) const
 {
@@ -208,8 +252,7 @@ void vl_CFormulaCaseData::SetString(int32_t i, const qel_CString& /*text*/) { Ch
 void vl_CFormulaCaseData::SetValue(int32_t i, const vl_CDataElement& value)
 {
     CheckCell(i);
-    mValues[static_cast<size_t>(i)] = value;
-    mStale[static_cast<size_t>(i)] = 0;
+    StoreCell(i, vl_CDataElement(value));
 }
 
 void vl_CFormulaCaseData::InsertCases(int32_t at, int32_t count)
@@ -217,21 +260,24 @@ void vl_CFormulaCaseData::InsertCases(int32_t at, int32_t count)
     CheckCount(count);
     at = std::clamp(at, 0, GetCaseCount());
     mValues.insert(mValues.begin() + at, static_cast<size_t>(count), vl_CDataElement());
-    mStale.insert(mStale.begin() + at, static_cast<size_t>(count), uint8_t{1});
+    mNumbers.insert(mNumbers.begin() + at, static_cast<size_t>(count), 0.0);
+    mState.insert(mState.begin() + at, static_cast<size_t>(count), kStaleBit);
 }
 
 void vl_CFormulaCaseData::RemoveCases(int32_t first, int32_t count)
 {
     CheckRange(first, count);
     mValues.erase(mValues.begin() + first, mValues.begin() + first + count);
-    mStale.erase(mStale.begin() + first, mStale.begin() + first + count);
+    mNumbers.erase(mNumbers.begin() + first, mNumbers.begin() + first + count);
+    mState.erase(mState.begin() + first, mState.begin() + first + count);
 }
 
 void vl_CFormulaCaseData::MoveCases(int32_t first, int32_t middle, int32_t last)
 {
     CheckRotation(first, middle, last);
     std::rotate(mValues.begin() + first, mValues.begin() + middle, mValues.begin() + last);
-    std::rotate(mStale.begin() + first, mStale.begin() + middle, mStale.begin() + last);
+    std::rotate(mNumbers.begin() + first, mNumbers.begin() + middle, mNumbers.begin() + last);
+    std::rotate(mState.begin() + first, mState.begin() + middle, mState.begin() + last);
 }
 
 void vl_CFormulaCaseData::SwapCases(int32_t i, int32_t j)
@@ -239,7 +285,8 @@ void vl_CFormulaCaseData::SwapCases(int32_t i, int32_t j)
     CheckCell(i);
     CheckCell(j);
     std::swap(mValues[static_cast<size_t>(i)], mValues[static_cast<size_t>(j)]);
-    std::swap(mStale[static_cast<size_t>(i)], mStale[static_cast<size_t>(j)]);
+    std::swap(mNumbers[static_cast<size_t>(i)], mNumbers[static_cast<size_t>(j)]);
+    std::swap(mState[static_cast<size_t>(i)], mState[static_cast<size_t>(j)]);
 }
 
 namespace {
@@ -251,8 +298,8 @@ int32_t vl_CFormulaCaseData::GetLayerSize() const
 {
     int64_t size = 12 + int64_t{mFormula->GetStreamSize()};
     if (WritesValues())
-        for (const vl_CDataElement& value : mValues)
-            size += value.GetStreamSize();
+        for (int32_t i = 0; i < GetCaseCount(); ++i)
+            size += At(i).GetStreamSize();
     if (size > INT32_MAX)
         throw qel_XOverflowError("vl_CFormulaCaseData: " + std::to_string(size) + " bytes of values");
     return static_cast<int32_t>(size);
@@ -265,15 +312,16 @@ void vl_CFormulaCaseData::WriteLayer(qel_CWriteStream& stream) const
     const bool values = WritesValues();
     stream.WriteInt32(values ? GetCaseCount() : 0);
     if (values)
-        for (const vl_CDataElement& value : mValues)
-            value.Write(stream);
+        for (int32_t i = 0; i < GetCaseCount(); ++i)
+            At(i).Write(stream);
 }
 
 void vl_CFormulaCaseData::ReadLayer(qel_CReadStream& stream)
 {
     mFormula->MakeEmpty();
     mValues.clear();
-    mStale.clear();
+    mNumbers.clear();
+    mState.clear();
     static_cast<void>(stream.ReadInt32()); // the format, always 0
     const int32_t count = stream.ReadInt32();
     if (count < 0)
@@ -292,9 +340,10 @@ void vl_CFormulaCaseData::ReadLayer(qel_CReadStream& stream)
     // whole stream as well, since nothing else limits how many such columns it holds.
     AddCasesWithoutData(int64_t{count} - stored, "vl_CFormulaCaseData 'FrCA'");
     mValues.resize(static_cast<size_t>(count));
-    mStale.assign(static_cast<size_t>(count), uint8_t{1});
+    mNumbers.assign(static_cast<size_t>(count), 0.0);
+    mState.assign(static_cast<size_t>(count), kStaleBit);
     for (int32_t i = 0; i < stored; ++i) {
         mValues[static_cast<size_t>(i)].Read(stream);
-        mStale[static_cast<size_t>(i)] = 0;
+        mState[static_cast<size_t>(i)] = 0;
     }
 }

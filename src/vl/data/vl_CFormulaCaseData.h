@@ -10,13 +10,15 @@
 
 class vl_CFormula;
 
-// One cached value cell and one stale flag per case. The column owns its formula (never
+// One cached value and one state byte per case. The column owns its formula (never
 // null: a new column starts with an empty formula over a plain namespace) and computes
 // lazily: changes only mark values stale, and UpdateValue computes a stale value when a
 // reader asks for it. The value operations read the cache without computing; the setters
 // of numbers, strings and units do nothing, since users never type into a formula column.
 // Only SetValue stores a cell (a computed value or a copy of one) and makes it current.
-// Main thread.
+// A run whose results are all plain numbers keeps them as doubles; the value cell of such a
+// case is made when a reader asks for the cell (so the const readers write the cache), and
+// the stored bytes are those of that cell. Main thread.
 //
 // Streamed after 'HmCD' with an 'FrCA' layer: the format (0), the case count n, the
 // formula (tag 0 and its text), the value count m (0 in storage mode 1, else n) and m
@@ -81,7 +83,7 @@ public:
     bool IsStale(int32_t i) const override
     {
         CheckCell(i);
-        return mStale[static_cast<size_t>(i)] != 0;
+        return (mState[static_cast<size_t>(i)] & kStaleBit) != 0;
     }
 
     bool IsMissing(int32_t i) const override { return At(i).IsEmpty(); }
@@ -144,15 +146,32 @@ private:
         if (static_cast<size_t>(i) >= mValues.size()) [[unlikely]]
             ThrowIndex(i);
     }
+    // The cached value cell of i, made from its double first where the double holds it.
     const vl_CDataElement& At(int32_t i) const
     {
         CheckCell(i);
-        return mValues[static_cast<size_t>(i)];
+        const auto k = static_cast<size_t>(i);
+        if ((mState[k] & kNumberBit) != 0)
+            mValues[k].SetRealNoUnit(mNumbers[k]);
+        return mValues[k];
+    }
+    // Stores a cell as the value of i, current.
+    void StoreCell(int32_t i, vl_CDataElement&& value)
+    {
+        mValues[static_cast<size_t>(i)] = std::move(value);
+        mState[static_cast<size_t>(i)] = 0;
     }
 
+    // The state bits of a case: the value waits to be computed; the cached value is the
+    // double in mNumbers (else the cell in mValues). Stale values keep where they were, as
+    // readers of the cache see them until they are computed.
+    static constexpr uint8_t kStaleBit = 1;
+    static constexpr uint8_t kNumberBit = 2;
+
     std::unique_ptr<vl_CFormula> mFormula;
-    // The cached values and, beside them, a stale flag per case (nonzero: stale). Every
-    // structural change moves both alike.
-    std::vector<vl_CDataElement> mValues;
-    std::vector<uint8_t> mStale;
+    // The cached values, as cells or as doubles, and a state byte per case. Every
+    // structural change moves the three alike.
+    mutable std::vector<vl_CDataElement> mValues;
+    std::vector<double> mNumbers;
+    std::vector<uint8_t> mState;
 };

@@ -12,6 +12,7 @@
 #include "vl_UNumberBlocks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -139,20 +140,27 @@ public:
         while (gBlocks.size() < needed)
             gBlocks.push_back({std::make_unique<vl_SStackElement[]>(kCases), std::make_unique<double[]>(kCases)});
         gBlocksInUse = needed;
-        mSlots.reserve(static_cast<size_t>(depth));
+        // Most programs are shallow: their positions live here, without an allocation per
+        // run.
+        if (static_cast<size_t>(depth) > mInline.size()) {
+            mMore.resize(static_cast<size_t>(depth));
+            mSlots = mMore.data();
+        }
         for (size_t j = mBase; j < needed; ++j)
-            mSlots.push_back({gBlocks[j].cells.get(), gBlocks[j].numbers.get(), false});
+            mSlots[j - mBase] = {gBlocks[j].cells.get(), gBlocks[j].numbers.get(), false};
     }
     ~StBlockFrames() { gBlocksInUse = mBase; }
     StBlockFrames(const StBlockFrames&) = delete;
     StBlockFrames& operator=(const StBlockFrames&) = delete;
 
     // The positions, 0 the bottom; steps permute them.
-    SSlot* Slots() { return mSlots.data(); }
+    SSlot* Slots() { return mSlots; }
 
 private:
     size_t mBase;
-    std::vector<SSlot> mSlots;
+    std::array<SSlot, 8> mInline;
+    std::vector<SSlot> mMore;
+    SSlot* mSlots = mInline.data();
 };
 
 // The values of a plain position as the cells the cell kernels would have made of them.
@@ -183,19 +191,32 @@ void KeepPlainIfNumbers(SSlot& slot, int32_t count)
         MakeCells(slot, count);
 }
 
+// Whether any result is a NaN, tested in the loop that makes them: a second pass over the
+// block cost as much as the products.
+template <class F>
+bool RunAndTestNaN(double* right, const double* left, int32_t count, F f)
+{
+    bool nan = false;
+    for (int32_t k = 0; k < count; ++k) {
+        const double x = f(left[k], right[k]);
+        right[k] = x;
+        nan |= x != x;
+    }
+    return nan;
+}
+
 // The two-operand steps over plain numbers, each giving exactly what its cell kernel gives
-// for plain operands; false for the others.
-bool RunPlainBinary(BinaryKernel kernel, double* right, const double* left, int32_t count)
+// for plain operands; false for the others. A NaN result (0/0, inf - inf, 0 * inf) is an
+// error value that the following steps take through the cell kernels: nan says so.
+bool RunPlainBinary(BinaryKernel kernel, double* right, const double* left, int32_t count, bool& nan)
 {
     if (kernel == &ops::Add) {
         // The decimal-exact sum decides per pair; its quick refusal keeps this loop cheap.
-        ops::AddPlainNumberBlock(left, right, count);
+        nan = ops::AddPlainNumberBlock(left, right, count);
     } else if (kernel == &ops::Multiply) {
-        for (int32_t k = 0; k < count; ++k)
-            right[k] = ops::MultiplyPlainNumbers(left[k], right[k]);
+        nan = RunAndTestNaN(right, left, count, [](double l, double r) { return ops::MultiplyPlainNumbers(l, r); });
     } else if (kernel == &ops::Divide) {
-        for (int32_t k = 0; k < count; ++k)
-            right[k] = left[k] / right[k];
+        nan = RunAndTestNaN(right, left, count, [](double l, double r) { return l / r; });
     } else {
         return false;
     }
@@ -204,7 +225,7 @@ bool RunPlainBinary(BinaryKernel kernel, double* right, const double* left, int3
 
 // The one-operand steps over plain numbers; false for the others and where an operand lies
 // outside the plain path (a negative square root, the logarithm of a number not above 0),
-// with the operand unchanged.
+// with the operand unchanged. None of them makes a NaN of a number that is not one.
 bool RunPlainUnary(UnaryKernel kernel, double* values, int32_t count)
 {
     if (kernel == &ops::Negate) {
@@ -485,8 +506,10 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             case vl_SBlockProgram::kBinary: {
                 SSlot& right = slots[top];
                 SSlot& left = slots[top - 1];
-                if (right.plain && left.plain && RunPlainBinary(step.binary, right.numbers, left.numbers, count)) {
-                    KeepPlainIfNumbers(right, count);
+                bool nan = false;
+                if (right.plain && left.plain && RunPlainBinary(step.binary, right.numbers, left.numbers, count, nan)) {
+                    if (nan)
+                        MakeCells(right, count);
                 } else {
                     MakeCells(right, count);
                     MakeCells(left, count);
@@ -504,9 +527,7 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             case vl_SBlockProgram::kUnary: {
                 SSlot& slot = slots[top];
-                if (slot.plain && RunPlainUnary(step.unary, slot.numbers, count)) {
-                    KeepPlainIfNumbers(slot, count);
-                } else {
+                if (!slot.plain || !RunPlainUnary(step.unary, slot.numbers, count)) {
                     MakeCells(slot, count);
                     for (int32_t k = 0; k < count; ++k)
                         step.unary(slot.cells[k]);

@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #if defined(__SSE2__)
@@ -447,77 +448,216 @@ double AddPlainNumbers(double left, double right)
     return left == 0 ? right : (right == 0 ? left : DecimalExactSum(left, right));
 }
 
-void AddPlainNumberBlock(const double* left, double* right, int32_t count)
+namespace {
+
+// The decimal-exact sums of a block, N pairs at a time in vector steps (GCC's vector
+// types, which become SSE2 or AVX2 instructions; a cast between two of them keeps the
+// bits). A group is settled without the search
+// when in every lane both operands are short binary fractions (which also covers whole
+// numbers below 2^46, every whole number the rule adds plainly there) or either has no
+// small denominator (MayHaveSmallDenominator): each gives the plain sum, or the zero
+// rule's operand. Other groups, and the pairs past the last group, take the scalar rule.
+// These tests suffice, they are not all the rule's ways to the plain sum: a group they do
+// not settle is still summed by the rule. Answers whether a sum is NaN.
+template <int N>
+struct SLanes;
+template <>
+struct SLanes<2> {
+    typedef double Reals __attribute__((vector_size(16)));
+    typedef int64_t Bits __attribute__((vector_size(16)));
+};
+template <>
+struct SLanes<4> {
+    typedef double Reals __attribute__((vector_size(32)));
+    typedef int64_t Bits __attribute__((vector_size(32)));
+};
+
+template <int N>
+[[gnu::always_inline]] inline bool AddPlainNumberLanes(const double* left, double* right, int32_t count)
 {
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    constexpr double kRound = 6755399441055744.0;           // 1.5 * 2^52
+    constexpr double kCommonMultiple = 58198140.0;          // as MayHaveSmallDenominator
+    constexpr double kScaledLimit = 2251799813685248.0;     // 2^51
+    constexpr double kAllowance = 1.0 / 2251799813685248.0; // 2^-51
+    constexpr int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
+    const Reals zero = Reals{} + 0.0;
+    Bits unordered = Bits{} & 0;
+    bool nan = false;
     int32_t k = 0;
-#if defined(__SSE2__)
-    // Two sums at a time: the tests of DecimalExactSum that settle a pair without the
-    // search, as the same IEEE steps in both lanes, and the plain sum or the zero rule's
-    // operand where they do. A pair that none of them settles takes the scalar rule below.
-    constexpr double kLarge = 70368744177664.0;        // 2^46
-    constexpr double kRound = 6755399441055744.0;      // 1.5 * 2^52
-    constexpr double kCommonMultiple = 58198140.0;     // as MayHaveSmallDenominator
-    constexpr double kScaledLimit = 2251799813685248.0; // 2^51
-    constexpr double kAllowance = 1.0 / 2251799813685248.0;
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d large = _mm_set1_pd(kLarge);
-    const __m128d round = _mm_set1_pd(kRound);
-    const __m128d multiple = _mm_set1_pd(kCommonMultiple);
-    const __m128d scaledLimit = _mm_set1_pd(kScaledLimit);
-    const __m128d allowance = _mm_set1_pd(kAllowance);
-    const __m128d sign = _mm_set1_pd(-0.0);
-    const __m128i lowBits = _mm_set1_epi64x(0x1F);
-    const auto abs = [sign](__m128d x) { return _mm_andnot_pd(sign, x); };
-    // Each lane all ones where x is whole (|x| below 2^46, so adding and taking away
-    // 1.5 * 2^52 rounds it to the nearest integer exactly).
-    const auto whole = [round](__m128d x) { return _mm_cmpeq_pd(_mm_sub_pd(_mm_add_pd(x, round), round), x); };
-    const auto shortBinary = [lowBits](__m128d x) {
-        const __m128i low = _mm_cmpeq_epi32(_mm_and_si128(_mm_castpd_si128(x), lowBits), _mm_setzero_si128());
-        // The low half's answer for the whole lane (the high half is always equal).
-        return _mm_castsi128_pd(_mm_shuffle_epi32(low, _MM_SHUFFLE(2, 2, 0, 0)));
-    };
-    const auto mayHaveSmallDenominator = [&](__m128d x) {
-        const __m128d scaled = _mm_mul_pd(x, multiple);
-        const __m128d magnitude = abs(scaled);
-        const __m128d nearest = _mm_sub_pd(_mm_add_pd(scaled, round), round);
-        const __m128d close = _mm_cmple_pd(abs(_mm_sub_pd(scaled, nearest)), _mm_mul_pd(magnitude, allowance));
-        return _mm_or_pd(_mm_cmpnlt_pd(magnitude, scaledLimit), close);
-    };
-    for (; k + 2 <= count; k += 2) {
-        const __m128d l = _mm_loadu_pd(left + k);
-        const __m128d r = _mm_loadu_pd(right + k);
-        const __m128d leftZero = _mm_cmpeq_pd(l, zero);
-        const __m128d rightZero = _mm_cmpeq_pd(r, zero);
-        const __m128d isLarge = _mm_or_pd(_mm_cmpnlt_pd(abs(l), large), _mm_cmpnlt_pd(abs(r), large));
-        __m128d settled = _mm_or_pd(_mm_or_pd(_mm_or_pd(leftZero, rightZero), isLarge),
-                                    _mm_or_pd(_mm_and_pd(whole(l), whole(r)), _mm_and_pd(shortBinary(l), shortBinary(r))));
-        // The denominators' quick refusal only where the cheaper tests left a pair open.
-        if (_mm_movemask_pd(settled) != 3)
-            settled = _mm_or_pd(settled, _mm_andnot_pd(_mm_and_pd(mayHaveSmallDenominator(l), mayHaveSmallDenominator(r)),
-                                                       _mm_castsi128_pd(_mm_set1_epi32(-1))));
-        if (_mm_movemask_pd(settled) != 3) {
-            for (int32_t j = k; j < k + 2; ++j)
+    for (; k + N <= count; k += N) {
+        Reals l;
+        Reals r;
+        std::memcpy(&l, left + k, sizeof l);
+        std::memcpy(&r, right + k, sizeof r);
+        const Bits shortBoth = (((Bits)(l) | (Bits)(r)) & 0x1F) == 0;
+        // MayHaveSmallDenominator of both operands, lane by lane.
+        const Reals scaledLeft = l * kCommonMultiple;
+        const Reals scaledRight = r * kCommonMultiple;
+        const Bits magnitudeLeftBits = (Bits)(scaledLeft) & kMagnitudeBits;
+        const Bits magnitudeRightBits = (Bits)(scaledRight) & kMagnitudeBits;
+        const Reals magnitudeLeft = (Reals)(magnitudeLeftBits);
+        const Reals magnitudeRight = (Reals)(magnitudeRightBits);
+        const Reals offLeft = scaledLeft - ((scaledLeft + kRound) - kRound);
+        const Reals offRight = scaledRight - ((scaledRight + kRound) - kRound);
+        const Bits offLeftBits = (Bits)(offLeft) & kMagnitudeBits;
+        const Bits offRightBits = (Bits)(offRight) & kMagnitudeBits;
+        const Bits mayLeft = (magnitudeLeft >= kScaledLimit)
+                             | ((Reals)(offLeftBits) <= magnitudeLeft * kAllowance);
+        const Bits mayRight = (magnitudeRight >= kScaledLimit)
+                              | ((Reals)(offRightBits) <= magnitudeRight * kAllowance);
+        const Bits settled = shortBoth | ~(mayLeft & mayRight);
+        int64_t all = -1;
+        for (int j = 0; j < N; ++j)
+            all &= settled[j];
+        if (all == 0) {
+            for (int32_t j = k; j < k + N; ++j) {
                 right[j] = AddPlainNumbers(left[j], right[j]);
+                nan |= right[j] != right[j];
+            }
             continue;
         }
         // l = 0 gives r; else r = 0 gives l; else the plain sum.
-        const __m128d sum = _mm_add_pd(l, r);
-        const __m128d nonZero = _mm_or_pd(_mm_and_pd(rightZero, l), _mm_andnot_pd(rightZero, sum));
-        _mm_storeu_pd(right + k, _mm_or_pd(_mm_and_pd(leftZero, r), _mm_andnot_pd(leftZero, nonZero)));
+        const Reals sum = l + r;
+        const Reals result = l == zero ? r : (r == zero ? l : sum);
+        std::memcpy(right + k, &result, sizeof result);
+        unordered |= sum != sum;
     }
-#endif
+    for (int j = 0; j < N; ++j)
+        nan |= unordered[j] != 0;
     for (; k < count; ++k) {
         const double l = left[k];
         const double r = right[k];
         right[k] = l == 0 ? r : (r == 0 ? l : DecimalExactSum(l, r));
+        nan |= right[k] != right[k];
     }
+    return nan;
 }
 
-double AddPlainNumberRun(double sum, const double* numbers, int32_t count)
+bool AddPlainNumberPairs(const double* left, double* right, int32_t count)
+{
+    return AddPlainNumberLanes<2>(left, right, count);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four pairs a step where the processor has AVX2 (chosen once, at the first call).
+[[gnu::target("avx2")]] bool AddPlainNumberQuads(const double* left, double* right, int32_t count)
+{
+    return AddPlainNumberLanes<4>(left, right, count);
+}
+
+bool HasWideVectors()
+{
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    return wide;
+}
+#endif
+
+} // namespace
+
+bool AddPlainNumberBlock(const double* left, double* right, int32_t count)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors())
+        return AddPlainNumberQuads(left, right, count);
+#endif
+    return AddPlainNumberPairs(left, right, count);
+}
+
+namespace {
+
+// The rule's running sum, one step after the other.
+double AddPlainNumbersInOrder(double sum, const double* numbers, int32_t count)
 {
     for (int32_t k = 0; k < count; ++k) {
         const double x = numbers[k];
         sum = sum == 0 ? x : (x == 0 ? sum : DecimalExactSum(sum, x));
+    }
+    return sum;
+}
+
+// The running sum of a chunk when every step of the rule is a plain sum that is exact, so
+// that the order does not matter: sum and every number are multiples of 2^-q with |sum| plus
+// the magnitudes below 2^(48 - q). Every partial sum is then such a multiple below that
+// bound, held exactly in 48 significant bits, which makes it (and each number) a short
+// binary fraction that the rule adds plainly (a zero operand gives the other, which is the
+// exact sum too). Only the sign of a zero result depends on the order, so a total of zero is
+// left to the rule. The sum is taken in four independent partial sums. False (sum
+// unchanged) where the chunk is not of that kind.
+bool AddExactChunk(double& sum, const double* numbers, int32_t count)
+{
+    double magnitudes[4] = {std::fabs(sum), 0, 0, 0};
+    int32_t k = 0;
+    for (; k + 4 <= count; k += 4)
+        for (int32_t j = 0; j < 4; ++j)
+            magnitudes[j] += std::fabs(numbers[k + j]);
+    for (; k < count; ++k)
+        magnitudes[0] += std::fabs(numbers[k]);
+    // Each of the count + 1 roundings above is at most 2^-53 relative: the allowance keeps
+    // the bound above the true one for any chunk of up to 2^20 numbers. A NaN or an
+    // infinity fails the comparison.
+    const double bound = ((magnitudes[0] + magnitudes[1]) + (magnitudes[2] + magnitudes[3])) * (1 + 0x1p-32);
+    if (!(bound < 0x1p48) || bound == 0)
+        return false;
+    int exponent = 0;
+    static_cast<void>(std::frexp(bound, &exponent)); // bound < 2^exponent
+    const int32_t q = std::min(48 - exponent, 900);
+    const double scale = std::ldexp(1.0, q);
+    // x·2^q is exact (a power of two, no overflow below 2^48) and whole exactly when adding
+    // and taking away 1.5·2^52 gives it back.
+    constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
+    const auto whole = [&](double x) {
+        const double scaled = x * scale;
+        return (scaled + kRound) - kRound == scaled;
+    };
+    bool multiples = whole(sum);
+    for (k = 0; k < count; ++k)
+        multiples &= whole(numbers[k]);
+    if (!multiples)
+        return false;
+    double partial[4] = {sum, 0, 0, 0};
+    for (k = 0; k + 4 <= count; k += 4)
+        for (int32_t j = 0; j < 4; ++j)
+            partial[j] += numbers[k + j];
+    for (; k < count; ++k)
+        partial[0] += numbers[k];
+    const double total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    if (total == 0)
+        return false;
+    sum = total;
+    return true;
+}
+
+// True when no number of the chunk may be a multiple of a small fraction
+// (MayHaveSmallDenominator): then every step of the rule is the plain sum, in order.
+bool NoneMayHaveSmallDenominator(const double* numbers, int32_t count)
+{
+    bool none = true;
+    for (int32_t k = 0; k < count; ++k)
+        none &= !MayHaveSmallDenominator(numbers[k]);
+    return none;
+}
+
+} // namespace
+
+double AddPlainNumberRun(double sum, const double* numbers, int32_t count)
+{
+    // In chunks, each taken the cheapest way that gives what the rule gives step by step.
+    constexpr int32_t kChunk = 256;
+    for (int32_t k = 0; k < count; k += kChunk) {
+        const int32_t n = std::min(kChunk, count - k);
+        const double* chunk = numbers + k;
+        if (AddExactChunk(sum, chunk, n))
+            continue;
+        if (NoneMayHaveSmallDenominator(chunk, n)) {
+            // A number that may have no small denominator is not 0 either, and the rule
+            // gives sum + x for it (also for a sum of zero).
+            for (int32_t j = 0; j < n; ++j)
+                sum += chunk[j];
+            continue;
+        }
+        sum = AddPlainNumbersInOrder(sum, chunk, n);
     }
     return sum;
 }

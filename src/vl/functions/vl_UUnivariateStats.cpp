@@ -8,9 +8,12 @@
 #include "vl_UFormulaOperators.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vl_UUnivariateStats {
 
@@ -210,19 +213,89 @@ bool CollectValues(vl_MAggregateCases& cases, int32_t arg, std::vector<double>& 
     return complete;
 }
 
+namespace {
+
+// The k-th smallest value (0-based) and, when second is set, the (k+1)-th, in place:
+// selection instead of a full sort puts the k-th smallest at k with every smaller value
+// before it, so the (k+1)-th smallest is the least of what follows.
+void SelectInPlace(std::span<double> values, size_t k, bool second, double& a, double& b)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+    a = values[k];
+    if (second)
+        b = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(k) + 1, values.end());
+}
+
+// A 16-bit digit of the order of doubles: the sign and exponent and the top four bits of
+// the significand, flipped so that the digits of smaller numbers are smaller.
+uint32_t TopDigit(double x)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    return static_cast<uint32_t>(((bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63)) >> 48);
+}
+
+// SelectInPlace for many values, with the same results, without reordering them: one pass
+// counts the values per top digit, which gives the digit of the k-th smallest and its rank
+// among the values of that digit; those values alone (typically a small share) are then
+// selected from in a copy. The (k+1)-th smallest lies among them too, unless the k-th is
+// the largest of its digit, when it is the least value of the next digit that occurs.
+// Digits order -0 below +0, which the comparison holds equal: a zero result is left to the
+// selection over all the values, as are values with a NaN and digits that hold most of the
+// values. False when it left them so.
+bool SelectByTopDigit(std::span<const double> values, size_t k, bool second, double& a, double& b)
+{
+    constexpr size_t kDigits = size_t{1} << 16;
+    std::vector<uint32_t> counts(kDigits, 0);
+    bool nan = false;
+    for (const double x : values) {
+        ++counts[TopDigit(x)];
+        nan |= x != x;
+    }
+    if (nan)
+        return false;
+    size_t below = 0;
+    uint32_t digit = 0;
+    while (below + counts[digit] <= k)
+        below += counts[digit++];
+    const size_t inDigit = counts[digit];
+    if (inDigit > values.size() / 2)
+        return false;
+    const size_t rank = k - below;
+    const bool nextDigit = second && rank + 1 == inDigit;
+    uint32_t next = digit + 1;
+    while (nextDigit && counts[next] == 0)
+        ++next;
+    std::vector<double> candidates;
+    candidates.reserve(inDigit);
+    double least = std::numeric_limits<double>::infinity();
+    for (const double x : values) {
+        const uint32_t d = TopDigit(x);
+        if (d == digit)
+            candidates.push_back(x);
+        else if (nextDigit && d == next)
+            least = std::min(least, x);
+    }
+    SelectInPlace(candidates, rank, second && !nextDigit, a, b);
+    if (nextDigit)
+        b = least;
+    return a != 0 && !(second && b == 0);
+}
+
+} // namespace
+
 double OrderStatistic(std::span<double> values, double fraction)
 {
     const double position = vl_SPercentilePosition(static_cast<int32_t>(values.size())).GetPosition(fraction);
     const double whole = std::floor(position);
     const auto k = static_cast<size_t>(whole) - 1; // 0-based index of the k-th smallest
-    // Selection instead of a full sort: the k-th smallest lands at k with every smaller
-    // value before it, so the (k+1)-th smallest is the least of what follows.
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
-    const double a = values[k];
-    if (position - whole < 0.5)
-        return a;
-    const double b = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(k) + 1, values.end());
-    return (a + b) * 0.5;
+    const bool second = position - whole >= 0.5;
+    double a = 0;
+    double b = 0;
+    // The digit counts pay off only over many values.
+    constexpr size_t kManyValues = size_t{1} << 17;
+    if (values.size() < kManyValues || !SelectByTopDigit(values, k, second, a, b))
+        SelectInPlace(values, k, second, a, b);
+    return second ? (a + b) * 0.5 : a;
 }
 
 vl_SStackElement Mean(vl_MAggregateCases& cases)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +151,129 @@ TEST_F(VlFormulaCaseData, StructureKeepsValuesAndStaleFlagsInStep)
     EXPECT_EQ(copy->GetFormula()->GetText(), column->GetFormula()->GetText());
     copy->UpdateValue(1, 0);
     EXPECT_DOUBLE_EQ(copy->GetReal(0), 20);
+}
+
+// A column computed in runs keeps runs of plain numbers as doubles: every reader must see
+// what a column computed case by case holds as cells, through each structural change and
+// after values go stale. The formula gives plain numbers for the first run, then error
+// values, a -0, 0/0 and an infinity among numbers (runs of cells), then plain numbers again.
+TEST_F(VlFormulaCaseData, RunsOfNumbersReadAsTheCellsOfEachCase)
+{
+    constexpr int32_t kCount = 900;
+    const char* typed = "sqrt(abs(caseIndex-300)-2)*0+(caseIndex-600)/(caseIndex-650)+0/(caseIndex-611)";
+    const auto describe = [](const vl_CDataElement& value) {
+        std::string text = std::to_string(value.GetTypeWord()) + ":" + std::to_string(value.GetUnitField());
+        if (value.IsNumeric())
+            text += ":" + std::to_string(std::bit_cast<uint64_t>(value.GetReal()));
+        else if (value.IsString()) {
+            qel_CString shown;
+            value.GetString(shown);
+            text += ":" + std::string(shown);
+        }
+        return text;
+    };
+    // Each case's cell, the numbers read back in blocks (with the answer) and the layer.
+    const auto snapshot = [&](const vl_CFormulaCaseData& column) {
+        std::vector<std::string> seen;
+        vl_CDataElement value;
+        for (int32_t i = 0; i < column.GetCaseCount(); ++i) {
+            column.GetValue(i, value);
+            seen.push_back(describe(value) + (column.IsStale(i) ? " stale" : "") + ":" +
+                           std::to_string(std::bit_cast<uint64_t>(column.GetReal(i))));
+        }
+        for (const int32_t size : {1, 7, 256, 300}) {
+            std::vector<double> numbers(static_cast<size_t>(size));
+            for (int32_t first = 0; first + size <= column.GetCaseCount(); first += size) {
+                const bool plain = column.ReadPlainNumbers(first, size, numbers.data());
+                std::string block = std::to_string(plain);
+                if (plain)
+                    for (const double x : numbers)
+                        block += ":" + std::to_string(std::bit_cast<uint64_t>(x));
+                seen.push_back(block);
+            }
+        }
+        std::vector<vl_CDataElement> range(10);
+        column.ReadValues(250, 10, range.data());
+        for (const vl_CDataElement& cell : range)
+            seen.push_back(describe(cell));
+        const Bytes bytes = Written(column, 0);
+        seen.emplace_back(bytes.begin(), bytes.end());
+        return seen;
+    };
+    // Table: what is done to both columns after they are computed, the runs one in runs.
+    struct SRow {
+        const char* name;
+        void (*change)(vl_CFormulaCaseData&, bool inRuns);
+    };
+    const SRow rows[] = {
+        {"as computed", [](vl_CFormulaCaseData&, bool) {}},
+        {"a cell stored among numbers",
+         [](vl_CFormulaCaseData& c, bool) {
+             vl_CDataElement text;
+             text.SetString("stored");
+             c.SetValue(10, text);
+         }},
+        {"cases inserted", [](vl_CFormulaCaseData& c, bool) { c.InsertCases(100, 3); }},
+        {"cases removed", [](vl_CFormulaCaseData& c, bool) { c.RemoveCases(250, 20); }},
+        {"cases rotated across kinds", [](vl_CFormulaCaseData& c, bool) { c.MoveCases(5, 310, 800); }},
+        {"cases swapped", [](vl_CFormulaCaseData& c, bool) { c.SwapCases(3, 305); }},
+        {"values stale, read as they were", [](vl_CFormulaCaseData& c, bool) { c.InvalidateValues(0, 700); }},
+        {"stale, then computed again case by case",
+         [](vl_CFormulaCaseData& c, bool) {
+             c.InvalidateAllValues();
+             for (int32_t i = 0; i < c.GetCaseCount(); ++i)
+                 c.UpdateValue(i, i);
+         }},
+        {"values stored among stale ones keep, the others computed",
+         [](vl_CFormulaCaseData& c, bool inRuns) {
+             c.InvalidateValues(0, 700);
+             vl_CDataElement text;
+             text.SetString("kept");
+             for (const int32_t i : {13, 21, 300, 699})
+                 c.SetValue(i, text);
+             if (inRuns)
+                 c.UpdateValues(0, 0, c.GetCaseCount());
+             else
+                 for (int32_t i = 0; i < c.GetCaseCount(); ++i)
+                     c.UpdateValue(i, i);
+         }},
+        {"another formula, computed the same way again",
+         [](vl_CFormulaCaseData& c, bool inRuns) {
+             auto formula = std::make_unique<vl_CFormula>(std::make_unique<vl_CCaseDataNamespace>(nullptr, nullptr));
+             formula->TypeTextClassic("3*caseIndex+0/(caseIndex-700)");
+             c.SetFormula(std::move(formula));
+             if (inRuns)
+                 c.UpdateValues(0, 0, c.GetCaseCount());
+             else
+                 for (int32_t i = 0; i < c.GetCaseCount(); ++i)
+                     c.UpdateValue(i, i);
+         }},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto runs = MakeColumn(kCount, typed);
+        auto single = MakeColumn(kCount, typed);
+        ASSERT_TRUE(runs->GetFormula()->CanEvaluateBlocks());
+        runs->UpdateValues(0, 0, kCount);
+        for (int32_t i = 0; i < kCount; ++i)
+            single->UpdateValue(i, i);
+        row.change(*runs, true);
+        row.change(*single, false);
+        const std::vector<std::string> expected = snapshot(*single);
+        const std::vector<std::string> got = snapshot(*runs);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t k = 0; k < got.size(); ++k)
+            ASSERT_EQ(got[k], expected[k]) << "entry " << k;
+    }
+    // The values themselves: the formula's kinds, in the runs' column.
+    auto column = MakeColumn(kCount, typed);
+    column->UpdateValues(0, 0, kCount);
+    EXPECT_DOUBLE_EQ(column->GetReal(0), 599.0 / 649);
+    EXPECT_TRUE(std::isnan(column->GetReal(299)));
+    EXPECT_TRUE(std::signbit(column->GetReal(599)) && column->GetReal(599) == 0);
+    EXPECT_TRUE(std::isnan(column->GetReal(610)));
+    EXPECT_TRUE(std::isinf(column->GetReal(649)));
+    EXPECT_DOUBLE_EQ(column->GetReal(899), 300.0 / 250);
 }
 
 TEST_F(VlFormulaCaseData, LayerCarriesValuesExceptInDocumentMode)

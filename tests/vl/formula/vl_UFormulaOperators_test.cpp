@@ -9,6 +9,7 @@
 #include <bit>
 #include <iterator>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -181,12 +182,68 @@ TEST(VlFormulaOperators, DecimalExactSumMatchesItsRule)
         for (size_t first = 0; first < lefts.size(); first += step) {
             const size_t length = std::min(most, lefts.size() - first);
             std::vector<double> block(rights.begin() + first, rights.begin() + first + length);
-            ops::AddPlainNumberBlock(lefts.data() + first, block.data(), static_cast<int32_t>(length));
+            const bool nan = ops::AddPlainNumberBlock(lefts.data() + first, block.data(), static_cast<int32_t>(length));
+            bool expectedNaN = false;
             for (size_t k = 0; k < length; ++k) {
                 const double left = lefts[first + k];
                 const double right = rights[first + k];
                 ASSERT_EQ(std::bit_cast<uint64_t>(block[k]), std::bit_cast<uint64_t>(model(left, right)))
                     << std::hexfloat << left << " + " << right << " at " << first + k << " in a block of " << length;
+                expectedNaN |= std::isnan(block[k]);
+            }
+            // The answer says whether a sum is NaN (infinities of both signs).
+            ASSERT_EQ(nan, expectedNaN) << "the block at " << first << " of " << length;
+        }
+    }
+}
+
+// The running sum of a run of plain numbers (the mean's sum) is the decimal-exact sum taken
+// step by step, bit for bit, whichever way a chunk of the run is added. Table: sequences
+// of the kinds a chunk is told apart by (short binary fractions that add exactly in any
+// order, values with no small denominator that add plainly in order, decimals and thirds
+// that need the rule), their borders (sums near 2^46 and 2^48, tiny values, whole numbers),
+// zeros of both signs and totals of zero, infinities, and kinds mixed within a chunk; each
+// from a start of 0, -0, a half, a third and a large sum, over lengths around the chunk.
+TEST(VlFormulaOperators, RunningSumMatchesTheStepwiseRule)
+{
+    std::mt19937_64 random(2718);
+    const auto uniform = [&] { return static_cast<double>(random() >> 11) * 0x1p-53; };
+    const auto sign = [&] { return (random() & 1) != 0 ? -1.0 : 1.0; };
+    struct SRow {
+        const char* name;
+        std::function<double(int32_t)> value;
+    };
+    const SRow rows[] = {
+        {"halves", [&](int32_t i) { return 0.5 * (i % 1000); }},
+        {"signed quarters", [&](int32_t) { return sign() * 0.25 * static_cast<double>(random() % 4000); }},
+        {"whole numbers near 2^40", [&](int32_t) { return std::ldexp(1.0, 40) + static_cast<double>(random() % 9); }},
+        {"sums past 2^48", [&](int32_t) { return 0x1p42 + 0.5; }},
+        {"random doubles", [&](int32_t) { return sign() * uniform() * 1000; }},
+        {"decimals", [&](int32_t) { return static_cast<double>(random() % 10000) / 100; }},
+        {"thirds", [&](int32_t) { return sign() * static_cast<double>(random() % 300) / 3; }},
+        {"tiny values", [&](int32_t) { return std::ldexp(static_cast<double>(random() % 64), -1000); }},
+        {"cancelling to -0", [&](int32_t i) { return i % 3 == 0 ? 1.5 : (i % 3 == 1 ? -1.5 : -0.0); }},
+        {"negative zeros", [&](int32_t i) { return i % 3 == 0 ? -0.0 : 0.0; }},
+        {"zeros then a value", [&](int32_t i) { return i == 700 ? 2.5 : -0.0; }},
+        {"an infinity", [&](int32_t i) { return i == 300 ? kInf : 0.5; }},
+        {"random doubles and halves", [&](int32_t i) { return i % 16 == 0 ? uniform() : 0.5 * (i % 7); }},
+        {"decimals among random doubles", [&](int32_t i) { return i % 100 == 0 ? 0.1 : uniform(); }},
+    };
+    const double starts[] = {0.0, -0.0, 0.5, 1.0 / 3, 0x1p47};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<double> numbers;
+        for (int32_t i = 0; i < 1300; ++i)
+            numbers.push_back(row.value(i));
+        for (const double start : starts) {
+            for (const int32_t length : {1, 255, 256, 257, 1300}) {
+                double expected = start;
+                for (int32_t k = 0; k < length; ++k)
+                    expected = ops::AddPlainNumbers(expected, numbers[static_cast<size_t>(k)]);
+                const double got = ops::AddPlainNumberRun(start, numbers.data(), length);
+                ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(expected))
+                    << std::hexfloat << "from " << start << " over " << length << ": " << got << ", the rule gives "
+                    << expected;
             }
         }
     }

@@ -2,11 +2,16 @@
 
 #include "vl_CUnitRegistry.h"
 #include "vl_EngineConstants.h"
+#include "vl_SUnivariateStats.h"
 #include "vl_StatisticsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -204,6 +209,70 @@ TEST(VlUnivariateStats, PercentileFollowsTheQuantileRule)
     }
     ExpectCell(RunStatistic(stats::Percentile, {{Reals({50, 50}), Reals({1, 2})}, {{false, false}}}).mValue,
                Real(kMissingReal));
+}
+
+// Order statistics of many values (the median, quartiles and percentiles of a large
+// column) against a full sort, bit for bit. Table: the kinds of data the selection tells
+// apart: spread values, many ties (1000 values a thousand times each), one value almost
+// everywhere, values whose top bits are shared by few (the k-th smallest the largest of its
+// group, or alone in it), negative and positive values, infinities, zeros of both signs at
+// and around the middle; each at odd and even counts and for several fractions.
+TEST(VlUnivariateStats, OrderStatisticsOfManyValuesMatchASort)
+{
+    std::mt19937_64 random(17);
+    const auto uniform = [&] { return static_cast<double>(random() >> 11) * 0x1p-53; };
+    struct SRow {
+        const char* name;
+        std::function<double(size_t, size_t)> value; // of the index and the count
+    };
+    const SRow rows[] = {
+        {"spread", [&](size_t, size_t) { return uniform() * 1000; }},
+        {"many ties", [&](size_t i, size_t) { return 0.5 * static_cast<double>(i % 1000); }},
+        {"one value almost everywhere", [&](size_t i, size_t) { return i % 100 == 0 ? uniform() : 7.25; }},
+        {"the middle alone at its top bits",
+         [&](size_t i, size_t n) { return i < n / 2 ? uniform() : (i == n / 2 ? 1000.0 : 4000 + uniform()); }},
+        {"the middle two in far groups",
+         [&](size_t i, size_t n) { return i <= (n - 1) / 2 ? 1 + uniform() : 1e6 + uniform(); }},
+        {"signed", [&](size_t, size_t) { return (uniform() - 0.5) * 1e-3; }},
+        {"infinities", [&](size_t i, size_t) { return i % 3 == 0 ? -std::numeric_limits<double>::infinity() : uniform(); }},
+        {"zeros of both signs in the middle",
+         [&](size_t i, size_t) { return i % 3 == 0 ? 0.0 : (i % 3 == 1 ? -0.0 : (i % 2 == 0 ? 1.0 : -1.0) * uniform()); }},
+        {"zeros next to the middle",
+         [&](size_t i, size_t n) { return i == 0 ? -0.0 : (i < n / 2 ? -uniform() : (i == n / 2 ? 0.0 : uniform())); }},
+    };
+    for (const SRow& row : rows) {
+        for (const size_t count : {size_t{1} << 17, (size_t{1} << 17) + 1}) {
+            SCOPED_TRACE(std::string(row.name) + ", " + std::to_string(count) + " values");
+            std::vector<double> values;
+            for (size_t i = 0; i < count; ++i)
+                values.push_back(row.value(i, count));
+            std::shuffle(values.begin(), values.end(), random);
+            std::vector<double> sorted = values;
+            std::sort(sorted.begin(), sorted.end());
+            for (const double fraction : {0.5, 0.25, 0.999999}) {
+                SCOPED_TRACE(fraction);
+                const double position = vl_SPercentilePosition(static_cast<int32_t>(count)).GetPosition(fraction);
+                const auto k = static_cast<size_t>(std::floor(position)) - 1;
+                const double expected =
+                    position - std::floor(position) < 0.5 ? sorted[k] : (sorted[k] + sorted[k + 1]) * 0.5;
+                std::vector<double> work = values;
+                const double got = stats::OrderStatistic(work, fraction);
+                if (expected == 0) {
+                    // The comparison holds -0 and 0 equal: the zero is the one a selection
+                    // over all the values puts at the place, as it always was.
+                    std::vector<double> selected = values;
+                    const auto at = selected.begin() + static_cast<std::ptrdiff_t>(k);
+                    std::nth_element(selected.begin(), at, selected.end());
+                    const double zero =
+                        position - std::floor(position) < 0.5 ? *at : (*at + *std::min_element(at + 1, selected.end())) * 0.5;
+                    EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(zero));
+                } else {
+                    EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(expected))
+                        << std::hexfloat << got << " against " << expected;
+                }
+            }
+        }
+    }
 }
 
 // Runs of plain numbers handed over as doubles give every statistic exactly what the case
