@@ -13,6 +13,8 @@
 #include "qel_UStringLists.h"
 #include "qel_USystemCursors.h"
 #include "vl_CFormula.h"
+#include "vl_CFormulaEditWindow.h"
+#include "vl_MFormulaEditorService.h"
 
 #include <algorithm>
 
@@ -81,6 +83,19 @@ void vl_CFormulaBarView::FitHeight()
     qel_CRect frame = GetFrameInSuper();
     frame.top = frame.bottom - height;
     SetFrame(frame);
+}
+
+bool vl_CFormulaBarView::EditInWindow(const qel_CString& title)
+{
+    vl_CFormula edited(*mFormula);
+    const bool accepted = RunFormulaEditor(GetPlatformWindow(), edited, title, qel_CString(), this, nullptr, true);
+    if (accepted) {
+        *mFormula = edited;
+        UpdatePreferredSize();
+    }
+    Invalidate();
+    Notify(accepted ? kNotifyAccepted : kNotifyCancelled);
+    return accepted;
 }
 
 bool vl_CFormulaBarView::HasUnknownNames() const
@@ -160,7 +175,14 @@ void vl_CFormulaBarView::Draw(qel_CCanvas& canvas)
 
 void vl_CFormulaBarView::ReceiveNotification(qel_CNotification& notification)
 {
-    switch (notification.GetCode()) {
+    const uint32_t code = notification.GetCode();
+    if (code == kNotifyAccepted)
+        if (const auto* window = dynamic_cast<const vl_CFormulaEditWindow*>(notification.GetSender())) {
+            *mFormula = window->GetFormula();
+            UpdatePreferredSize();
+            Invalidate();
+        }
+    switch (code) {
     case kNotifyAccepted:
     case kNotifyChanged:
     case kNotifyCancelled:

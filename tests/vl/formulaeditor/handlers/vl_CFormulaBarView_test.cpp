@@ -14,6 +14,7 @@
 #include "vl_CFormula.h"
 #include "vl_EngineTestSupport.h"
 #include "vl_NotificationRecorder.h"
+#include "vl_ScriptedFormulaEditor.h"
 #include "vl_TestCells.h"
 
 #include <gtest/gtest.h>
@@ -304,4 +305,44 @@ TEST_F(VlFormulaBarView, PassesOnTheEditorsNotifications)
     }
     EXPECT_EQ(heard.log, (std::vector<std::string>{"EDch", "EDcn", "EDde", "EDac"}));
     EXPECT_EQ(heard.senders, (std::vector<qel_MNotifier*>(4, bar)));
+}
+
+// Editing in the window: the editor opens on the bar's formula with the title, no prompt
+// and no validator, Apply closing it as OK. Accepted, the bar takes the edited formula and
+// its receivers hear 'EDac' twice (passed on from the window, then the bar's own);
+// cancelled, the bar keeps its formula and they hear 'EDcn'.
+TEST_F(VlFormulaBarView, EditsItsFormulaInTheEditorWindow)
+{
+    using Step = CScriptedFormulaEditor::Step;
+    struct SRow {
+        const char* name;
+        std::vector<Step> script;
+        bool accepted;
+        const char* formula; // typed, for the text form the bar ends with
+        std::vector<std::string> heard;
+    };
+    const SRow rows[] = {
+        {"typed, then OK", {Step::Type("x>2"), Step::OK()}, true, "x>2", {"EDac", "EDac"}},
+        {"typed, then Apply", {Step::Type("x<5"), Step::Apply()}, true, "x<5", {"EDac", "EDac"}},
+        {"typed, then Cancel", {Step::Type("x<5"), Step::Cancel()}, false, "x", {"EDcn"}},
+        {"OK untouched", {Step::OK()}, true, "x", {"EDac", "EDac"}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScriptedFormulaEditor editor;
+        editor.script.assign(row.script.begin(), row.script.end());
+        vl_CFormulaBarView* bar = MakeBar(Typed("x"));
+        vl_CNotificationRecorder heard(bar, {"EDac", "EDcn"});
+        EXPECT_EQ(bar->EditInWindow("Edit Filter"), row.accepted);
+        ASSERT_EQ(editor.runs.size(), 1u);
+        EXPECT_EQ(editor.runs[0].title, "Edit Filter");
+        EXPECT_EQ(editor.runs[0].prompt, "");
+        EXPECT_EQ(editor.runs[0].openedText, std::string(Typed("x").GetText()));
+        EXPECT_FALSE(editor.runs[0].hadValidator);
+        EXPECT_TRUE(editor.runs[0].applyCloses);
+        EXPECT_EQ(std::string(bar->GetFormula().GetText()), std::string(Typed(row.formula).GetText()));
+        EXPECT_EQ(heard.log, row.heard);
+        EXPECT_EQ(bar->GetPreferredSize().x, 4 + 6.0 * bar->GetFormula().GetText().size());
+        Remove(bar);
+    }
 }
