@@ -84,6 +84,7 @@
 #include "vl_qt_CCollectionExport.h"
 #include "vl_qt_CImportFileChooser.h"
 #include "vl_qt_CAttributeRenamePrompt.h"
+#include "vl_qt_CFormulaEditorService.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UExternalFunctions.h"
@@ -178,6 +179,8 @@ struct CVelmoraApp::SImpl {
     vl_MImportFileChooser* previousImportFiles = nullptr;
     vl_qt_CAttributeRenamePrompt renamePrompt;
     vl_MAttributeRenamePrompt* previousRenamePrompt = nullptr;
+    vl_qt_CFormulaEditorService formulaEditor;
+    vl_MFormulaEditorService* previousFormulaEditor = nullptr;
     qel_qt_CIconSource icons;
     qel_MIconSource* previousIcons = nullptr;
     bdl_CAlertParentSource alertParents;
@@ -265,6 +268,7 @@ CVelmoraApp::~CVelmoraApp()
         vl_MCollectionExport::Install(mImpl->previousCollectionExport);
         vl_MImportFileChooser::Install(mImpl->previousImportFiles);
         vl_MAttributeRenamePrompt::Install(mImpl->previousRenamePrompt);
+        vl_MFormulaEditorService::Install(mImpl->previousFormulaEditor);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MStyledTextMeasurer::Install(mImpl->previousStyledTextMeasurer);
         qel_MApplicationFolderSource::Install(mImpl->previousFolderSource);
@@ -374,6 +378,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.previousCollectionExport = vl_MCollectionExport::Install(&impl.collectionExport);
     impl.previousImportFiles = vl_MImportFileChooser::Install(&impl.importFiles);
     impl.previousRenamePrompt = vl_MAttributeRenamePrompt::Install(&impl.renamePrompt);
+    impl.previousFormulaEditor = vl_MFormulaEditorService::Install(&impl.formulaEditor);
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);
