@@ -22,6 +22,7 @@
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CCorralView.h"
 #include "vl_CFilterCommands.h"
 #include "vl_CFilterFormula.h"
 #include "vl_CFormula.h"
@@ -335,4 +336,21 @@ TEST_F(VlEditFilterHandler, TogglingACollapsedBoxOpensItFirst)
     EXPECT_TRUE(bar->IsShown());
     EXPECT_EQ(Text(bar->GetFrameInSuper()), "0,230,300,250");
     EXPECT_EQ(Filter().GetCaseCount(), 7);
+}
+
+// A double click on the bar of a box whose corral was the target edits the filter.
+TEST_F(VlEditFilterHandler, ADoubleClickOnTheBarEditsTheFilter)
+{
+    AddFilter({Step::Type("x>2"), Step::OK()});
+    frame->GetCorralView()->BecomeTarget(true);
+    ASSERT_FALSE(bar->IsTarget());
+    editor.script = {Step::Type("x<2"), Step::OK()};
+    const qel_CPoint at = bar->GetFrameInWindow().GetCenter();
+    const qel_CMouseEvent click(kEventMouseDown, MouseRecord(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)),
+                                &mWindow, 2);
+    EXPECT_TRUE(bar->HandleMouseDown(click));
+    RunDeferredCallbacks();
+    ASSERT_EQ(editor.runs.size(), 2u);
+    EXPECT_EQ(editor.runs[1].openedText, TextOf("x>2"));
+    EXPECT_EQ(Filter().GetCaseCount(), 2);
 }

@@ -111,9 +111,10 @@ bool vl_CFormulaBarView::HandleMouseDown(const qel_CMouseEvent& event)
     case EMode::kDisplay:
         return true;
     case EMode::kInWindow:
-        // The command runs after the click, as a menu command along the window's chain,
-        // where the owner's edit-formula handler takes it.
+        // The command runs after the click, as a menu command along the window's chain
+        // from the bar, where the owner's edit-formula handler takes it.
         if (event.GetClickCount() > 1 && mCommandNumber != 0) {
+            BecomeTarget(true);
             if (const qel_CHostWindow* window = GetPlatformWindow())
                 qel_UDeferredCommands::PostCommandForWindow(*window, mCommandNumber);
             else

@@ -18,8 +18,9 @@ class vl_CFormula;
 // namespace does not know adds "#Name not recognized#" in red at its right end.
 //
 // What a click does depends on the mode: kDisplay takes clicks and ignores them, kInWindow
-// sends the bar's command to the window's handler chain on a double click (the owner's
-// edit-formula handler opens the editor), kPassive leaves clicks to the views behind.
+// makes the bar the target on a double click and sends its command along the window's
+// handler chain once the click is over (the owner's edit-formula handler on the bar opens
+// the editor), kPassive leaves clicks to the views behind.
 // Editing in place inside the bar needs an embedded formula edit view, which does not
 // exist yet; there is no such mode.
 //

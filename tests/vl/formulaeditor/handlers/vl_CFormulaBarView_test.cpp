@@ -9,6 +9,7 @@
 #include "qel_CFrameView.h"
 #include "qel_CMenu.h"
 #include "qel_CSystemEvent.h"
+#include "qel_MEventHandler.h"
 #include "qel_UDeferredCalls.h"
 #include "quarlo_Resources.h"
 #include "vl_CFormula.h"
@@ -226,10 +227,24 @@ TEST_F(VlFormulaBarView, FitsItsHeightBetweenTheLimits)
 }
 
 // What each mode does with a click and a double click: only a bar that edits in the
-// window acts, on a double click, by sending its command once the click is over; a
+// window acts, on a double click: it becomes the target and sends its command once the
+// click is over, so that the command reaches the handler its owner installed on it; a
 // passive bar leaves clicks to the views behind it.
 TEST_F(VlFormulaBarView, ActsOnClicksAsItsModeSays)
 {
+    // Stands in for the owner's edit-formula handler.
+    class CRecordingHandler : public qel_MEventHandler {
+    public:
+        explicit CRecordingHandler(std::vector<int32_t>& commands) : mCommands(commands) {}
+        bool ObeyCommand(const qel_CMenuEvent& event) override
+        {
+            mCommands.push_back(event.GetCommand());
+            return true;
+        }
+
+    private:
+        std::vector<int32_t>& mCommands;
+    };
     using EMode = vl_CFormulaBarView::EMode;
     struct SRow {
         const char* name;
@@ -249,12 +264,17 @@ TEST_F(VlFormulaBarView, ActsOnClicksAsItsModeSays)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
+        target->BecomeTarget(false);
         target->commands.clear();
+        std::vector<int32_t> obeyed;
         vl_CFormulaBarView* bar = MakeBar(Typed("x>2"), row.command, row.mode);
+        bar->AdoptHandler(new CRecordingHandler(obeyed));
         EXPECT_EQ(bar->HandleMouseDown(Click(row.clicks)), row.handled);
-        EXPECT_TRUE(target->commands.empty()) << "not inside the click";
+        EXPECT_TRUE(obeyed.empty()) << "not inside the click";
         RunDeferredCallbacks();
-        EXPECT_EQ(target->commands, row.commands);
+        EXPECT_EQ(obeyed, row.commands);
+        EXPECT_TRUE(target->commands.empty());
+        EXPECT_EQ(bar->IsTarget(), !row.commands.empty());
         Remove(bar);
     }
 }
