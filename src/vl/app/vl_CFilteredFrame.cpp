@@ -79,7 +79,10 @@ void vl_CFilteredFrame::InstallHandlers()
     vl_CCaseDataFilter* filter = GetFilter();
     if (mBar != nullptr)
         vl_MFilterBars::Get().InstallFilterHandlers(*this, *mBar, filter, GetEngineComponent());
-    if (filter != nullptr && GetListenCount(filter) == 0) {
+    // A frame may listen to its filter for other codes already (the collection frame
+    // does for its end), so the filter codes are asked for once per filter, by name.
+    if (filter != nullptr && filter != mFilterHeard) {
+        mFilterHeard = filter;
         ListenTo(filter, kNotifyFilterAdded);
         ListenTo(filter, kNotifyFilterRemoved);
         ListenTo(filter, kNotifyFilterChanged);

@@ -80,4 +80,6 @@ private:
     bool IsFilterOn() const;
 
     qel_CView* mBar = nullptr;
+    // The filter the frame hears 'Cfad', 'Cfrm' and 'Cfch' from; only compared.
+    const vl_CCaseDataFilter* mFilterHeard = nullptr;
 };

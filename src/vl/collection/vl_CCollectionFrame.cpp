@@ -237,6 +237,8 @@ void vl_CCollectionFrame::SetComponent(bdl_CComponent* component)
                                 vl_CCollectionContent::kOriginStateChanged})
         ListenTo(mContent, code);
     ListenTo(mFilter, kNotifyNotifierDying);
+    // A new filter formula changes the filtered count inside the filter's own batch.
+    ListenTo(mFilter, kBatchEnds);
     for (const uint32_t code : {kNotifyNotifierDying, kBatchEnds, kNotifyCasesInserted, kNotifyCasesRemoved,
                                 kNotifyCaseValuesChanged, kNotifyAttributeAdded, kNotifyAttributeRemoved,
                                 kNotifyAllCleared, kSelectionChanged, kNotifyAttributeFormula})

@@ -12,6 +12,7 @@
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionDataHandlers.h"
+#include "vl_CCollectionFilterBars.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCollectionLookup.h"
 #include "vl_CNewComponentCommand.h"
@@ -57,6 +58,7 @@ void vl_RegisterCollectionLayer()
                                                             &MakeNewCollectionCommand);
     // Frames of components that hold cases get the collection items.
     vl_CCollectionDataHandlers::Install();
+    vl_CCollectionFilterBars::Install();
     // An ordinary collection may become a derived one by a drop.
     vl_CCollectionDropHandler::AddReplaceableOriginID(vl_CDefaultCollectionOrigin::kClassID);
     vl_RegisterDerivedCollectionDropHandlers();

@@ -17,19 +17,24 @@
 #include "vl_CComplexThing.h"
 #include "vl_CDataElement.h"
 #include "vl_CCorralView.h"
+#include "vl_CCaseDataFilter.h"
 #include "vl_CFormula.h"
+#include "vl_CFormulaBarView.h"
 #include "vl_CMeasuresModel.h"
 #include "vl_CSamplerModel.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_CollectionFormulaTestSupport.h"
+#include "vl_qt_CFormulaEditWindow.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QStatusBar>
 
@@ -445,6 +450,85 @@ TEST_F(VlCollectionBoxOnPage, ItsContextMenuStacksAttributesIntoANewCollection)
     }
     document.GetUndoHistory().Undo();
     EXPECT_EQ(CountBoxes(), 1);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Add Filter from the box's context menu shows the filter bar and opens the editor window
+// "Edit Filter" on an empty formula; "x > 2" typed there and OK filter six cases down to
+// four: the bar shows the formula and the status line counts the filtered cases. One Undo
+// takes the formula back, so that every case passes again and the bar offers
+// "<new filter>"; the next removes the filter and its bar.
+TEST_F(VlCollectionBoxOnPage, AddsAFilterTypedInTheEditorWindow)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CDocument& document = mApp->GetDocuments()[0]->GetDocument();
+    vl_CCollection& collection = *box.GetCollection();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document, collection, 6, -1))->Do(true));
+    vl_CAttributeReference x;
+    collection.AddAttribute(x, "x", 0);
+    for (int32_t i = 0; i < 6; ++i)
+        collection.SetNumber(i, x, i + 1);
+    document.GetUndoHistory().Clear();
+    Content().GetPage().SetTarget(&box);
+    auto* bar = dynamic_cast<vl_CFormulaBarView*>(box.GetFilterBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->IsShown());
+
+    // The user's typing in the editor window, once it is open.
+    std::string title;
+    std::string opened;
+    QTimer typist;
+    typist.setInterval(5);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        auto* window = dynamic_cast<vl_qt_CFormulaEditWindow*>(QApplication::activeModalWidget());
+        if (window == nullptr)
+            return;
+        typist.stop();
+        title = window->windowTitle().toStdString();
+        auto* line = window->findChild<QLineEdit*>(QStringLiteral("formulaText"));
+        auto* buttons = window->findChild<QDialogButtonBox*>();
+        if (line == nullptr || buttons == nullptr) {
+            window->reject();
+            return;
+        }
+        opened = line->text().toStdString();
+        for (const QChar c : QStringLiteral("x > 2"))
+            Key(*line, c == QLatin1Char(' ') ? Qt::Key_Space : c == QLatin1Char('>') ? Qt::Key_Greater
+                                                               : c.isDigit() ? Qt::Key_0 + c.digitValue()
+                                                                             : Qt::Key_X,
+                Qt::NoModifier, QString(c));
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    typist.start();
+    const QPoint spot(static_cast<int>(box.GetCorralView()->GetFrameInCanvas().left) + 20,
+                      static_cast<int>(box.GetCorralView()->GetFrameInCanvas().bottom) - 10);
+    const std::vector<std::string> offered = ChooseInContextMenu(spot, QStringLiteral("Add Filter"));
+    QApplication::processEvents();
+    std::string listed;
+    for (const std::string& item : offered)
+        listed += "[" + item + "] ";
+    ASSERT_TRUE(std::find(offered.begin(), offered.end(), "Add Filter") != offered.end()) << listed;
+    EXPECT_EQ(title, "Edit Filter");
+    EXPECT_EQ(opened, "");
+
+    vl_CCaseDataFilter& filter = box.GetCollectionContent()->GetFilter();
+    EXPECT_TRUE(filter.IsFilterOn());
+    EXPECT_TRUE(bar->IsShown());
+    EXPECT_EQ(std::string(bar->GetFormula().GetText()),
+              std::string(vl_CollectionTest::TypedFormula("x > 2")->GetText()));
+    EXPECT_EQ(filter.GetCaseCount(), 4);
+    box.UpdateStatusText(qel_CPoint(50, 50));
+    EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(),
+              "  Cases: 6    Selected: 0    Filtered: 4    Attributes: 1");
+
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(filter.GetCaseCount(), 6);
+    EXPECT_TRUE(bar->GetFormula().IsEmpty());
+    EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(),
+              "  Cases: 6    Selected: 0    Filtered: 6    Attributes: 1");
+    document.GetUndoHistory().Undo();
+    EXPECT_FALSE(filter.IsFilterOn());
+    EXPECT_FALSE(bar->IsShown());
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 

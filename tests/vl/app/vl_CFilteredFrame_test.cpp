@@ -179,3 +179,30 @@ TEST_F(VlFilteredFrame, StreamsAnEmptyLayerAfterTheEngineFrames)
     ASSERT_NE(vl_CFilteredFrame::ClassNode().GetParent(), nullptr);
     EXPECT_EQ(vl_CFilteredFrame::ClassNode().GetParent()->GetClassID(), qel_FourChar("vlpF"));
 }
+
+// A frame that listens to its filter for something else before its handlers are
+// installed (the collection frame hears of the filter's end) still hears it turn on and
+// off.
+TEST_F(VlFilteredFrame, HearsTheFilterAlsoWhenListeningToItAlready)
+{
+    class CWatchingFrame : public CTestFrame {
+    public:
+        CWatchingFrame(bdl_CComponent* component, qel_CHostWindow* window, vl_CCaseDataFilter& filter)
+            : CTestFrame(component, window, qel_CRect(0, 0, 100, 80), filter)
+        {
+            ListenTo(&filter, kNotifyNotifierDying);
+        }
+    };
+    auto made = std::make_unique<CWatchingFrame>(&Add(), mWindow.get(), mFilter);
+    CWatchingFrame& frame = *made;
+    mWindow->AdoptFrameView(std::move(made));
+    frame.FinishCreate();
+    ASSERT_NE(frame.GetFilterBar(), nullptr);
+
+    mFilter.SetFilterOn(true);
+    EXPECT_TRUE(frame.GetFilterBar()->IsShown());
+    EXPECT_EQ(frame.GetFilterBarHeight(), 20);
+    mFilter.SetFilterOn(false);
+    EXPECT_FALSE(frame.GetFilterBar()->IsShown());
+    EXPECT_EQ(frame.relayouts, 4);
+}

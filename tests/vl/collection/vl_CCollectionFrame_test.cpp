@@ -150,8 +150,9 @@ protected:
     vl_CMemoryPortFactory ports;
     CInstalledIconSource icons;
     // Built-in attribute names and the new cases' caption, the lock item's texts, the
-    // status line, the origin's titles and the case commands' undo texts.
-    vl_CStringListsScope texts{{519, 577, 578, 579, 580, 581}};
+    // status line, the origin's titles and the case commands' undo texts; the filter bar's
+    // placeholder and the filter items' texts.
+    vl_CStringListsScope texts{{519, 577, 578, 579, 580, 581, 514, 1169}};
     bdl_MDocument document{bdl_CComponentContainer::AllocateOwnerID()};
     vl_CCollectionComponent* component = nullptr;
     std::unique_ptr<CTestWindow> window;
@@ -723,7 +724,7 @@ TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
     vl_CollectionTest::RegisterFunctions();
     // Registering the functions installs the formula texts; the lists the box needs come
     // back.
-    vl_CStringListsScope titles{{519, 577, 578, 580}};
+    vl_CStringListsScope titles{{519, 577, 578, 580, 514, 1169}};
     vl_CCollectionFrame& frame = MakeFrame();
     AddCases(4);
     qel_CString title = "none";
@@ -762,7 +763,7 @@ TEST_F(VlCollectionFrame, TitleButtonRecomputesUnlessValuesAreLocked)
 // Text without importable data says so.
 TEST_F(VlCollectionFrame, ImportsDroppedTextAfterTheDrag)
 {
-    vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581}, {21517, 21518}};
+    vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581, 514, 1169}, {21517, 21518}};
     CAlertRecorder alerts;
     vl_CCollectionFrame& frame = MakeFrame();
     CRecordingImports imports(Collection());
@@ -804,7 +805,7 @@ TEST_F(VlCollectionFrame, ImportsDroppedTextAfterTheDrag)
 // read or is too long says why.
 TEST_F(VlCollectionFrame, ImportsDroppedTextFilesAndRefusesOthers)
 {
-    vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581}, {21517, 21518}};
+    vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581, 514, 1169}, {21517, 21518}};
     CAlertRecorder alerts;
     vl_CCollectionFrame& frame = MakeFrame();
     CRecordingImports imports(Collection());
@@ -889,7 +890,7 @@ TEST_F(VlCollectionFrame, TakesHandlerFormatsOnlyWhereTheHandlerAccepts)
 TEST_F(VlCollectionFrame, RelatesOnlyAnotherCollectionsAttribute)
 {
     vl_CollectionTest::RegisterFunctions();
-    vl_CStringListsScope lists{{519, 577, 578, 580, 1408}};
+    vl_CStringListsScope lists{{519, 577, 578, 580, 1408, 514, 1169}};
     vl_CCollectionFrame& frame = MakeFrame();
     Collection().SetName("People");
     vl_CAttributeReference personId;
@@ -954,7 +955,7 @@ TEST_F(VlCollectionFrame, RelatesOnlyAnotherCollectionsAttribute)
 // number and adds the cases on the grid; Tab asks for a new name. Both are undoable.
 TEST_F(VlCollectionFrame, AddsCasesFromTheMenuAndRenamesOnTab)
 {
-    vl_CStringListsScope itemTexts{{519, 577, 578, 580, 644, 1344, 1408}, {21521, 21522}};
+    vl_CStringListsScope itemTexts{{519, 577, 578, 580, 644, 1344, 1408, 514, 1169}, {21521, 21522}};
     vl_CCollectionFrame& frame = MakeFrame();
     Collection().SetName("Heights");
     CAnsweringDialog dialog;
@@ -990,7 +991,7 @@ TEST_F(VlCollectionFrame, AddsCasesFromTheMenuAndRenamesOnTab)
 TEST_F(VlCollectionFrame, RerandomizeClearsTheDocumentsUndoHistory)
 {
     vl_CollectionTest::RegisterFunctions();
-    vl_CStringListsScope itemTexts{{519, 577, 578, 580, 644, 1344, 1408}, {21521, 21522}};
+    vl_CStringListsScope itemTexts{{519, 577, 578, 580, 644, 1344, 1408, 514, 1169}, {21521, 21522}};
     vl_CCollectionFrame& frame = MakeFrame();
     vl_CollectionTest::SetAttributeFormula(Collection(), "t", "tally(x)");
     qel_CNotification pressed(qel_FourChar("VwCh"));
@@ -1016,7 +1017,7 @@ TEST_F(VlCollectionFrame, RerandomizeClearsTheDocumentsUndoHistory)
 // becomes its origin.
 TEST_F(VlCollectionFrame, ImportsAgainFromTheAddressItCameFrom)
 {
-    vl_CStringListsScope itemTexts{{518, 519, 577, 578, 580, 581, 644, 1344, 1408}, {21521, 21522}};
+    vl_CStringListsScope itemTexts{{518, 519, 577, 578, 580, 581, 644, 1344, 1408, 514, 1169}, {21521, 21522}};
     vl_CCollectionFrame& frame = MakeFrame();
     CRecordingImports imports(Collection());
     CRecordingWebImports web(imports.calls);
@@ -1050,7 +1051,7 @@ TEST_F(VlCollectionFrame, ImportsAgainFromTheAddressItCameFrom)
 // A cancelled prompt asks for nothing; a read-only collection offers no import.
 TEST_F(VlCollectionFrame, ImportsFromAnAskedLocationIntoItsCollection)
 {
-    vl_CStringListsScope itemTexts{{518, 519, 577, 578, 580, 581}, {21530}};
+    vl_CStringListsScope itemTexts{{518, 519, 577, 578, 580, 581, 514, 1169}, {21530}};
     vl_CCollectionFrame& frame = MakeFrame();
     CRecordingImports imports(Collection());
     CRecordingWebImports web(imports.calls);
@@ -1127,7 +1128,7 @@ public:
 // nothing; a file that does not import says so by name.
 TEST_F(VlCollectionFrame, ImportsTheChosenFileIntoItsCollection)
 {
-    vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581}, {21512}};
+    vl_CStringListsScope alertTexts{{519, 577, 578, 579, 580, 581, 514, 1169}, {21512}};
     vl_CCollectionFrame& frame = MakeFrame();
     qel_CMenu menu(1, "File");
     menu.InsertItem(0, "Import From &File...", vl_CImportCollectionFileHandler::kCommand);

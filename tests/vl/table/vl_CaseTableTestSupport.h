@@ -29,9 +29,10 @@ protected:
         vl_RegisterTableClasses();
         // The engine's functions install texts of their own; the table's texts, and the
         // program's lists formulas and values read (and the collection items that frames of
-        // case-holding components offer), go on top of them.
+        // case-holding components offer, and the filter bar's), go on top of them.
         vl_EngineTest::Functions();
-        texts.emplace(std::initializer_list<int16_t>{138, 515, 519, 577, 578, 1152, 1155, 1167, 1171, 640, 641, 643, 644, 775, 1344, 1408},
+        texts.emplace(std::initializer_list<int16_t>{138, 515, 519, 577, 578, 1152, 1155, 1167, 1171, 640, 641, 643, 644, 775, 1344, 1408,
+                                                     514, 1169},
                       std::initializer_list<int32_t>{21504, 21505, 21508, 21509, 21525, 21536, 21537});
         mPreviousPorts = qel_MPortFactory::Install(&mPorts);
     }
