@@ -28,6 +28,7 @@
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CCaseCommands.h"
+#include "vl_CChangeValueCommand.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CContainerContent.h"
@@ -268,6 +269,40 @@ TEST_F(VlGraphViewsOnPage, DroppedAttributeDrawsADotPlot)
     EXPECT_EQ(Count(Shown(), PlotArea(), kDotGrey), 0);
     mDocument->GetDocument().GetUndoHistory().Redo();
     EXPECT_GT(Count(Shown(), PlotArea(), kDotGrey), 5 * 8);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A height typed past the end of the dot plot's axis, as the case table's edit does it:
+// the axis grows so that the dot is drawn inside the plot; a height typed inside the axis
+// leaves the axis as it is. Undo takes the value back and keeps the grown axis.
+TEST_F(VlGraphViewsOnPage, ValueTypedPastTheAxisEndKeepsItsDotInThePlot)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    auto* axis = dynamic_cast<vl_CCellLinearAxis*>(mGraphFrame->GetGraphContent()->GetGraph().GetAxis(0));
+    ASSERT_NE(axis, nullptr);
+    const double upper = axis->GetUpperBound();
+    ASSERT_LT(upper, 260);
+    qel_MCommandOwner* target = &mDocument->GetDocument();
+    ASSERT_TRUE((new vl_CChangeValueCommand(target, *mCollection, mHeight, 2, "175"))->Do(true));
+    EXPECT_EQ(axis->GetUpperBound(), upper) << "inside the axis";
+
+    ASSERT_TRUE((new vl_CChangeValueCommand(target, *mCollection, mHeight, 4, "260"))->Do(true));
+    EXPECT_GE(axis->GetUpperBound(), 260);
+    const QImage image = Shown();
+    const QRect area = PlotArea();
+    double x = NAN;
+    double y = NAN;
+    PlotView().GetSpace().ValuesToPoint(260, 0, x, y);
+    const qel_CPoint column = PlotView().LocalToCanvas(qel_CPoint(x, 0));
+    ASSERT_TRUE(area.contains(QPoint(static_cast<int>(column.x), area.center().y())));
+    EXPECT_GT(Count(image, QRect(static_cast<int>(column.x) - 1, area.top(), 3, area.height()), kDotGrey), 0)
+        << "the dot of 260 is drawn in the plot";
+
+    const double grown = axis->GetUpperBound();
+    mDocument->GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(mCollection->GetNumber(4, mHeight), 195);
+    EXPECT_EQ(axis->GetUpperBound(), grown);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
