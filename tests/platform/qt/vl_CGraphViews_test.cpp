@@ -18,6 +18,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_SDragSourceRecord.h"
 #include "qel_UAlerts.h"
+#include "qel_UFormatProperties.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "qel_qt_ImageComparison.h"
 #include "vl_CAttributeFormat.h"
@@ -68,7 +69,18 @@ namespace {
 
 struct CAlertLog : qel_MAlertPresenter {
     void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
+    // The scripted answer of a text entry (none: cancelled), its prompt recorded.
+    bool AskForText(const qel_CString& prompt, qel_CString& text, int32_t) override
+    {
+        prompts.push_back(prompt);
+        if (answer.empty())
+            return false;
+        text = answer;
+        return true;
+    }
     std::vector<std::string> texts;
+    std::vector<std::string> prompts;
+    std::string answer;
 };
 
 const QColor kDotGrey(160, 160, 164);
@@ -188,6 +200,21 @@ protected:
                 continue;
             emit menu->aboutToShow();
             return menu;
+        }
+        return nullptr;
+    }
+    // The item of the menu bar's menu whose text, without its mnemonic marker, begins with
+    // the text, after the menu's update pass; null when there is none.
+    QAction* MenuItem(const QString& menuTitle, const QString& text) const
+    {
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (menu == nullptr || menu->title().remove('&') != menuTitle)
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator() && action->text().remove('&').startsWith(text))
+                    return action;
         }
         return nullptr;
     }
@@ -345,6 +372,39 @@ TEST_F(VlGraphViewsOnPage, GraphMenuIsInTheMenuBarWhileTheGraphIsSelected)
     ASSERT_NE(menu, nullptr);
     const std::vector<std::string> again = Items(*menu);
     EXPECT_NE(std::find(again.begin(), again.end(), "Remove X Attribute (off)"), again.end());
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The Graph menu's Format Numbers asks for the decimal places of the scatter plot's
+// expressions and changes them as one step, which the Edit menu's Undo takes back.
+TEST_F(VlGraphViewsOnPage, FormatNumbersFromTheGraphMenuUndoesInOneStep)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    ASSERT_TRUE(DropOn(1, mWeight));
+    const qel_CRect graphFrame = mGraphFrame->GetFrameInCanvas();
+    Click(QPointF(graphFrame.left + 60, graphFrame.top + 4));
+    ASSERT_TRUE(mGraphFrame->IsGraphMenuInstalled());
+    const vl_CPlot& plot = *mGraphFrame->GetGraphContent()->GetGraph().GetLastPlot();
+    ASSERT_NE(plot.GetExpressionListProperties(), nullptr);
+    const auto digits = [&plot] { return qel_UFormatProperties::GetFormatDigits(*plot.GetExpressionListProperties()); };
+    ASSERT_EQ(digits(), 6);
+
+    QAction* format = MenuItem(QStringLiteral("Graph"), QStringLiteral("Format Numbers"));
+    ASSERT_NE(format, nullptr);
+    ASSERT_TRUE(format->isEnabled());
+    mAlerts.answer = "2";
+    format->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(mAlerts.prompts, (std::vector<std::string>{"Decimal places for the numbers (0 to 15):"}));
+    EXPECT_EQ(digits(), 2);
+
+    QAction* undo = MenuItem(QStringLiteral("Edit"), QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text().remove('&').section('\t', 0, 0).toStdString(), "Undo Format Change");
+    undo->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(digits(), 6);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 

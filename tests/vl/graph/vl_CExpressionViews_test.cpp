@@ -6,6 +6,7 @@
 
 #include "qel_CDequeSink.h"
 #include "qel_CInterchangeStream.h"
+#include "qel_CMenu.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CUndoHistory.h"
@@ -305,6 +306,33 @@ TEST_F(VlScatterExpressionViews, PlottedFunctionShowsItsSumOfSquares)
     ASSERT_NE(view, nullptr);
     EXPECT_DOUBLE_EQ(view->GetSumOfSquares(), 81.0 + 676.0 + 121.0);
     EXPECT_EQ(view->GetSumOfSquaresText(), "     Sum of squares = 878");
+}
+
+// A context click on either plotted formula selects its expression (and starts no drag of
+// a plotted value) and offers the formula items, a separator and Format Numbers.
+TEST_F(VlScatterExpressionViews, PlottedFormulaContextMenuEndsWithFormatNumbers)
+{
+    AddFormula(Scatter(), kFormulaKeyPlottedValue, "mean(y)");
+    AddFormula(Scatter(), kFormulaKeyPlottedFunction, "x*x");
+    for (const char* viewID : {"PlVE", "PlFE"}) {
+        SCOPED_TRACE(viewID);
+        Graph().GetExpressionList()->DeselectAll();
+        auto* view = MakeView<vl_CPlottedFormulaExprView>(viewID);
+        ASSERT_NE(view, nullptr);
+        CScriptedMouse mouse({});
+        const std::unique_ptr<qel_CPopupMenu> menu =
+            view->CreateContextMenu(Press(view->GetFrameInCanvas().GetCenter()));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(Find(viewID)->IsSelected());
+        ASSERT_GE(menu->CountItems(), 3);
+        EXPECT_EQ(menu->GetItemCommand(0), vl_CPlottedFormulaExprView::kEditFormulaCommand);
+        const int32_t last = menu->CountItems() - 1;
+        EXPECT_TRUE(menu->IsSeparator(last - 1));
+        qel_CString text;
+        menu->GetItemText(last, text);
+        EXPECT_EQ(text, "Format Numbers");
+        EXPECT_EQ(menu->GetItemCommand(last), vl_CPlottedFormulaExprView::kFormatNumbersCommand);
+    }
 }
 
 namespace {
