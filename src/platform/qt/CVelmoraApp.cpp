@@ -84,6 +84,7 @@
 #include "vl_qt_CCollectionExport.h"
 #include "vl_qt_CImportFileChooser.h"
 #include "vl_qt_CAttributeRenamePrompt.h"
+#include "vl_qt_CFormulaEditorService.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UExternalFunctions.h"
@@ -178,6 +179,8 @@ struct CVelmoraApp::SImpl {
     vl_MImportFileChooser* previousImportFiles = nullptr;
     vl_qt_CAttributeRenamePrompt renamePrompt;
     vl_MAttributeRenamePrompt* previousRenamePrompt = nullptr;
+    vl_qt_CFormulaEditorService formulaEditor;
+    vl_MFormulaEditorService* previousFormulaEditor = nullptr;
     qel_qt_CIconSource icons;
     qel_MIconSource* previousIcons = nullptr;
     bdl_CAlertParentSource alertParents;
@@ -264,6 +267,7 @@ CVelmoraApp::~CVelmoraApp()
         vl_MWebImports::Install(mImpl->previousWebImports);
         vl_MCollectionExport::Install(mImpl->previousCollectionExport);
         vl_MImportFileChooser::Install(mImpl->previousImportFiles);
+        vl_MFormulaEditorService::Install(mImpl->previousFormulaEditor);
         vl_MAttributeRenamePrompt::Install(mImpl->previousRenamePrompt);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MStyledTextMeasurer::Install(mImpl->previousStyledTextMeasurer);
@@ -374,6 +378,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.previousCollectionExport = vl_MCollectionExport::Install(&impl.collectionExport);
     impl.previousImportFiles = vl_MImportFileChooser::Install(&impl.importFiles);
     impl.previousRenamePrompt = vl_MAttributeRenamePrompt::Install(&impl.renamePrompt);
+    impl.previousFormulaEditor = vl_MFormulaEditorService::Install(&impl.formulaEditor);
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);

@@ -24,6 +24,7 @@
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableMenuHandler.h"
+#include "vl_CCTEditFormulaHandler.h"
 #include "vl_CTitleBarView.h"
 #include "vl_UCaseTableAttributes.h"
 
@@ -165,6 +166,8 @@ void vl_CTableFrame::InstallHandlers()
     vl_CFilteredFrame::InstallHandlers();
     if (mTableView != nullptr)
         AdoptHandler(new vl_CTableMenuHandler(*this));
+    if (mTableView != nullptr)
+        AdoptHandler(new vl_CCTEditFormulaHandler(*this));
     if (mScroller != nullptr && mScroller->GetScroller() != nullptr)
         AdoptHandler(new qel_CScrollKeyHandler(*mScroller->GetScroller()));
 }

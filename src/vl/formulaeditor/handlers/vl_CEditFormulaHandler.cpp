@@ -10,9 +10,7 @@
 #include "vl_CFormula.h"
 #include "vl_CFormulaEditWindow.h"
 #include "vl_CNamespace.h"
-#include "vl_MEEditing.h"
 #include "vl_MFormulaEditorService.h"
-#include "vl_UFormulaClipboard.h"
 
 #include <stdexcept>
 #include <string>
@@ -192,21 +190,21 @@ void vl_CEditFormulaHandler::CutFormula()
 
 void vl_CEditFormulaHandler::PasteFormula()
 {
+    // Pasting into an empty formula gives the clipboard's formula as it stands, so its text
+    // form is read directly; a text form that does not read pastes nothing.
     vl_CFormula pasted;
     pasted.SetTrackDependencies(false);
-    bool hadData = false;
-    {
-        vl_StFormulaContext context(pasted);
-        MESelectWhole();
-        hadData = vl_UFormulaClipboard::PasteFormulaFromClipboard();
-    }
-    if (!hadData) {
+    std::string text;
+    if (qel_UMFSClipboard::ReadFormulaClipboard(text)) {
+        pasted.SetText(text);
+        if (pasted.HasUnreadText())
+            pasted.MakeEmpty();
+    } else {
         // No formula on the clipboard: its text is taken as typed, as the editor takes it.
         std::string encoded;
-        std::string plain;
-        if (!qel_UMFSClipboard::ReadMFSClipboard(encoded, plain) || plain.empty())
+        if (!qel_UMFSClipboard::ReadMFSClipboard(encoded, text) || text.empty())
             return;
-        if (pasted.TypeText(plain) != 0)
+        if (pasted.TypeText(text) != 0)
             pasted.MakeEmpty();
     }
     if (pasted.IsEmpty()) {

@@ -6,6 +6,7 @@
 #include "qel_FourCharCode.h"
 #include "qel_MNotifier.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 

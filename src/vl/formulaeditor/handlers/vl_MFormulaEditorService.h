@@ -3,6 +3,8 @@
 
 #include "vl_CFormulaEditWindow.h"
 
+#include <cstdint>
+
 class qel_CHostWindow;
 class qel_MReceiver;
 class vl_CFormula;
