@@ -35,6 +35,7 @@
 #include "vl_CContainerContent.h"
 #include "vl_CDocument.h"
 #include "vl_CEditAttributesHandler.h"
+#include "vl_CFormulaSet.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphAxisLinks.h"
 #include "vl_CGraphComponent.h"
@@ -47,13 +48,17 @@
 #include "vl_CPlotWrapperView.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_UGraphCursors.h"
+#include "vl_qt_CFormulaEditWindow.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -405,6 +410,82 @@ TEST_F(VlGraphViewsOnPage, FormatNumbersFromTheGraphMenuUndoesInOneStep)
     undo->trigger();
     QApplication::processEvents();
     EXPECT_EQ(digits(), 6);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Plot Function on a function plot opens the program's formula editor once the menu command
+// is over; "x^2" typed into it and Return draws the parabola through (2, 4) and (-3, 9),
+// and one Undo from the Edit menu takes the curve away again.
+TEST_F(VlGraphViewsOnPage, PlotFunctionTypedInTheEditorIsDrawnAndUndone)
+{
+    UseTool(qel_FourChar("tfgb"), QPointF(42, 21));
+    mGraphFrame = dynamic_cast<vl_CGraphFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(mGraphFrame, nullptr);
+    const qel_CRect graphFrame = mGraphFrame->GetFrameInCanvas();
+    Click(QPointF(graphFrame.left + 60, graphFrame.top + 4));
+    ASSERT_TRUE(mGraphFrame->IsGraphMenuInstalled());
+    qel_CPopupMenuView& popup = *mGraphFrame->GetPlotPopup();
+    int32_t item = -1;
+    ASSERT_TRUE(popup.GetMenu().FindItemByText("Function Plot", item));
+    CQuarloPageWindow& page = mApp->GetMainFrame().GetActiveChild()->GetView().GetPage();
+    ASSERT_TRUE(DeliverCommand(mGraphFrame, qel_CMenuEvent(popup.GetMenu().GetItemCommand(item), 0, 0, &page)));
+    vl_CPlot& plot = *mGraphFrame->GetGraphContent()->GetGraph().GetFirstPlot();
+    ASSERT_EQ(plot.GetClassID(), kPlotKindFunction);
+    const QImage before = Shown();
+    // Pixels around the canvas place of a plot value that differ from the picture before.
+    const auto changedAround = [this, &before](const QImage& image, double x, double y) {
+        double px = NAN;
+        double py = NAN;
+        PlotView().GetSpace().ValuesToPoint(x, y, px, py);
+        const qel_CPoint at = PlotView().LocalToCanvas(qel_CPoint(px, py));
+        int changed = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                changed += image.pixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy) !=
+                                   before.pixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy)
+                               ? 1
+                               : 0;
+        return changed;
+    };
+
+    // The user's part, run inside the editor's own loop once its window is up.
+    QString title;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, &title] {
+        auto* dialog = dynamic_cast<vl_qt_CFormulaEditWindow*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        title = dialog->windowTitle();
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("formula"));
+        QTest::keyClicks(field, QStringLiteral("x^2"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    timer->start();
+    QAction* plotFunction = MenuItem(QStringLiteral("Graph"), QStringLiteral("Plot Function"));
+    ASSERT_NE(plotFunction, nullptr);
+    plotFunction->trigger();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(title, QStringLiteral("Expression for function"));
+    ASSERT_EQ(plot.GetFormulaCount(), 1);
+    EXPECT_EQ(plot.GetFormulaKind(0), kFormulaKeyPlottedFunction);
+    const QImage drawn = Shown();
+    EXPECT_GT(changedAround(drawn, 2, 4), 2) << "the curve through (2, 4)";
+    EXPECT_GT(changedAround(drawn, -3, 9), 2) << "and through (-3, 9)";
+    EXPECT_EQ(changedAround(drawn, 5, -5), 0) << "nothing far from it";
+
+    QAction* undo = MenuItem(QStringLiteral("Edit"), QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text().remove('&').section('\t', 0, 0).toStdString(), "Undo Formula Change");
+    undo->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(plot.GetFormulaCount(), 0);
+    const QImage undone = Shown();
+    EXPECT_EQ(changedAround(undone, 2, 4), 0);
+    EXPECT_EQ(changedAround(undone, -3, 9), 0);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
