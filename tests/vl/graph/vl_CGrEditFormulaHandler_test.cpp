@@ -40,10 +40,7 @@ protected:
     void SetUp() override
     {
         vl_CGraphFrameTest::SetUp();
-        MakeFrame({1, 2, 3}, {10, 30, 20});
-        ASSERT_TRUE(DropOn(0, X()));
-        ASSERT_TRUE(DropOn(1, Cases().y));
-        ASSERT_NE(Plot(), nullptr);
+        MakeScatterFrame();
     }
     vl_CGraph& Graph() const { return Content().GetGraph(); }
     vl_CPlot* Plot() const { return Graph().GetFirstPlot(); }
