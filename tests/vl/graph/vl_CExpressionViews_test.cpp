@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -324,14 +325,15 @@ TEST_F(VlScatterExpressionViews, PlottedFormulaContextMenuEndsWithFormatNumbers)
             view->CreateContextMenu(Press(view->GetFrameInCanvas().GetCenter()));
         ASSERT_NE(menu, nullptr);
         EXPECT_TRUE(Find(viewID)->IsSelected());
-        ASSERT_GE(menu->CountItems(), 3);
-        EXPECT_EQ(menu->GetItemCommand(0), vl_CPlottedFormulaExprView::kEditFormulaCommand);
-        const int32_t last = menu->CountItems() - 1;
-        EXPECT_TRUE(menu->IsSeparator(last - 1));
-        qel_CString text;
-        menu->GetItemText(last, text);
-        EXPECT_EQ(text, "Format Numbers");
-        EXPECT_EQ(menu->GetItemCommand(last), vl_CPlottedFormulaExprView::kFormatNumbersCommand);
+        std::vector<std::string> items;
+        for (int32_t i = 0; i < menu->CountItems(); ++i) {
+            qel_CString text;
+            menu->GetItemText(i, text);
+            items.push_back(menu->IsSeparator(i) ? "-" : std::string(text) + " " + std::to_string(menu->GetItemCommand(i)));
+        }
+        EXPECT_EQ(items, (std::vector<std::string>{"Edit Formula 7164", "-", "Cut Formula 7165", "Copy Formula 7168",
+                                                   "Paste Formula 7166", "Clear Formula 7167", "-",
+                                                   "Format Numbers 9474"}));
     }
 }
 
