@@ -279,3 +279,43 @@ TEST_F(VlGrEditFormulaHandler, DoubleClickOnAPlottedFormulaEditsIt)
     EXPECT_EQ(editor.runs[0].openedText, Stored("x^2"));
     EXPECT_EQ(Formulas(), (std::vector<std::string>{"pfun:" + Stored("x^3")}));
 }
+
+namespace {
+
+// A dot plot of x alone, with the descriptive statistics plot beside it.
+class VlGrEditFormulaOnDotPlot : public vl_CGraphFrameTest {
+protected:
+    void SetUp() override
+    {
+        vl_CGraphFrameTest::SetUp();
+        MakeFrame({1, 2, 6});
+        ASSERT_TRUE(DropOn(0, X()));
+        ASSERT_EQ(Content().GetGraph().GetFirstPlot()->GetClassID(), kPlotKindDot);
+        ASSERT_NE(Content().GetGraph().GetPlotAt(1), nullptr);
+    }
+
+    CScriptedFormulaEditor editor;
+    CTestClipboard clipboard;
+    CAlertRecorder alerts;
+};
+
+} // namespace
+
+// On a dot plot, Plot Value waits in the descriptive plot beside it: the new value goes
+// there, not into the dot plot, and undoes from there.
+TEST_F(VlGrEditFormulaOnDotPlot, PlotValueGoesToTheCompanionPlot)
+{
+    editor.script = {Step::Type("mean(x)"), Step::OK()};
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(kGraphPlotValue, 0, 0, mWindow.get())));
+    RunDeferredCallbacks();
+    ASSERT_EQ(editor.runs.size(), 1u);
+    EXPECT_EQ(editor.runs[0].title, "Expression for value");
+    vl_CGraph& graph = Content().GetGraph();
+    EXPECT_EQ(graph.GetFirstPlot()->GetFormulaCount(), 0);
+    vl_CPlot& companion = *graph.GetPlotAt(1);
+    ASSERT_EQ(companion.GetFormulaCount(), 1);
+    EXPECT_EQ(companion.GetFormulaKind(0), kFormulaKeyPlottedValue);
+    EXPECT_DOUBLE_EQ(companion.GetCompiledFormulaAt(0)->EvaluateReal(0), 3);
+    History().Undo();
+    EXPECT_EQ(companion.GetFormulaCount(), 0);
+}
