@@ -290,8 +290,8 @@ void vl_CGraphHandler::FormatNumbers(vl_CGraphComponent& component, vl_CGraph& g
     vl_CPlot& plot = *graph.GetLastPlot();
     const int32_t selected = graph.GetExpressionList()->GetSelectedIndex();
     const int32_t item = selected >= 0 ? selected : vl_CChangeGraphFormatCmd::kWhole;
-    const qel_CPropertyList* shown =
-        item == vl_CChangeGraphFormatCmd::kWhole ? plot.GetExpressionListProperties() : plot.GetExpressionProperties(item);
+    const qel_CPropertyList* shown = item == vl_CChangeGraphFormatCmd::kWhole ? plot.GetExpressionListProperties()
+                                                                             : plot.GetExpressionProperties(item);
     if (shown == nullptr)
         return;
     qel_CSimplePropertyList old;

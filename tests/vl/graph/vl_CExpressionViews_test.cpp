@@ -329,7 +329,8 @@ TEST_F(VlScatterExpressionViews, PlottedFormulaContextMenuEndsWithFormatNumbers)
         for (int32_t i = 0; i < menu->CountItems(); ++i) {
             qel_CString text;
             menu->GetItemText(i, text);
-            items.push_back(menu->IsSeparator(i) ? "-" : std::string(text) + " " + std::to_string(menu->GetItemCommand(i)));
+            items.push_back(menu->IsSeparator(i) ? "-"
+                                                 : std::string(text) + " " + std::to_string(menu->GetItemCommand(i)));
         }
         EXPECT_EQ(items, (std::vector<std::string>{"Edit Formula 7164", "-", "Cut Formula 7165", "Copy Formula 7168",
                                                    "Paste Formula 7166", "Clear Formula 7167", "-",

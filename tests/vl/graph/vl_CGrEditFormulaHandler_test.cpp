@@ -263,7 +263,8 @@ TEST_F(VlGrEditFormulaHandler, DoubleClickOnAPlottedFormulaEditsIt)
     for (int32_t i = 0; i < list.GetCount() && expression == nullptr; ++i)
         expression = dynamic_cast<vl_CPlottedFormulaExpression*>(list.GetAt(i));
     ASSERT_NE(expression, nullptr);
-    auto* view = dynamic_cast<vl_CPlottedFormulaExprView*>(vl_MakeExpressionView(mFrame, *expression, Graph(), &Main()));
+    auto* view =
+        dynamic_cast<vl_CPlottedFormulaExprView*>(vl_MakeExpressionView(mFrame, *expression, Graph(), &Main()));
     ASSERT_NE(view, nullptr);
     view->SetFrame(qel_CRect(0, 200, 300, 240));
     const qel_CPoint inside = view->GetFrameInCanvas().GetCenter();
