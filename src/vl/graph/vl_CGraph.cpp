@@ -81,6 +81,11 @@ struct vl_CGraph::SImpl {
     bool deferRebuild = false;
     bool deferRescale = false;
     bool deferProperties = false;
+    // Value changes while the user drags values: the axes grow when the last hold goes.
+    int32_t valueRescaleHolds = 0;
+    bool heldRescale = false;
+    // Values changed inside a change batch of the first plot's engine.
+    bool deferValueRescale = false;
     bool changed = false;
     bool reading = false;
 };
@@ -344,6 +349,7 @@ void vl_CGraph::ListenToPlot(vl_CPlot& plot)
                                   kNotifyPlottedFormulasChanged, kNotifyGraphObjectSelected, kNotifyGraphCasesSelected})
         ListenTo(&plot, code);
     ListenTo(plot.GetAnalysisEngine(), kNotifyCasesInserted);
+    ListenToEngineValues(&plot);
 }
 
 void vl_CGraph::InstallPlot(std::unique_ptr<vl_CPlot> plot, bool keepAxes, int32_t index)
@@ -627,6 +633,30 @@ void vl_CGraph::RescaleAxes(bool replace, bool overrideLock)
         for (int32_t axis = 0; axis < 3; ++axis)
             plot->RescaleAxis(axis, replace, overrideLock);
     }
+}
+
+void vl_CGraph::HoldValueRescale() { ++mImpl->valueRescaleHolds; }
+
+void vl_CGraph::ReleaseValueRescale()
+{
+    if (mImpl->valueRescaleHolds > 0)
+        --mImpl->valueRescaleHolds;
+    if (mImpl->valueRescaleHolds > 0 || !mImpl->heldRescale)
+        return;
+    mImpl->heldRescale = false;
+    RescaleAxes(false, false);
+}
+
+vl_CGraph::CValueRescaleHold::CValueRescaleHold(vl_CGraph* graph) : mGraph(graph)
+{
+    if (mGraph != nullptr)
+        mGraph->HoldValueRescale();
+}
+
+vl_CGraph::CValueRescaleHold::~CValueRescaleHold()
+{
+    if (mGraph != nullptr)
+        mGraph->ReleaseValueRescale();
 }
 
 void vl_CGraph::RefreshExpressions()
@@ -1141,6 +1171,13 @@ void vl_CGraph::ReceiveNotification(qel_CNotification& notification)
         return;
     const uint32_t code = notification.GetCode();
     qel_MNotifier* sender = notification.GetSender();
+    if ((code == kNotifyCaseValuesChanged || code == kNotifyChangeBatchEnds) && sender != mImpl->node &&
+        IsPlotEngine(sender)) {
+        ValuesReachedEngine(code, sender);
+        return;
+    }
+    if (code == kNotifyCaseValuesChanged)
+        ListenToEngineValues(GetFirstPlot());
     bool valuesChanged = code == kNotifyAttributeChanged;
     if (code == kNotifyCaseValuesChanged) {
         const auto* cases = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
@@ -1203,6 +1240,52 @@ void vl_CGraph::ReceiveNotification(qel_CNotification& notification)
     default:
         break;
     }
+}
+
+bool vl_CGraph::IsPlotEngine(const qel_MNotifier* sender) const
+{
+    if (sender == nullptr)
+        return false;
+    for (const std::unique_ptr<vl_CPlot>& plot : mImpl->plots) {
+        if (plot != nullptr && static_cast<const qel_MNotifier*>(plot->GetAnalysisEngine()) == sender)
+            return true;
+    }
+    return false;
+}
+
+void vl_CGraph::ListenToEngineValues(vl_CPlot* plot)
+{
+    vl_CAnalysisEngine* engine = plot != nullptr ? plot->GetAnalysisEngine() : nullptr;
+    if (engine == nullptr || engine->HasReceiver(this, kNotifyCaseValuesChanged))
+        return;
+    ListenTo(engine, kNotifyCaseValuesChanged);
+    ListenTo(engine, kNotifyChangeBatchEnds);
+}
+
+void vl_CGraph::ValuesReachedEngine(uint32_t code, qel_MNotifier* engine)
+{
+    // The rescale asks the first plot's engine for the span of its values, so it waits
+    // until that engine has taken the change in: the node's own 'Ccvl' may reach the
+    // graph first, while the engine still answers with the old values. A value past the
+    // end of an axis grows the axis, as new cases do, so that the case stays in view; a
+    // value inside leaves the axis as the user sees it. The residual graph's axes grow
+    // with the main graph's.
+    const vl_CPlot* first = GetFirstPlot();
+    if (mImpl->isResidual || first == nullptr || static_cast<qel_MNotifier*>(first->GetAnalysisEngine()) != engine)
+        return;
+    if (code == kNotifyCaseValuesChanged && SenderInBatch(engine)) {
+        mImpl->deferValueRescale = true;
+        return;
+    }
+    if (code == kNotifyChangeBatchEnds) {
+        if (!mImpl->deferValueRescale || SenderInBatch(engine))
+            return;
+        mImpl->deferValueRescale = false;
+    }
+    if (mImpl->valueRescaleHolds > 0)
+        mImpl->heldRescale = true;
+    else
+        RescaleAxes(false, false);
 }
 
 void vl_CGraph::HandleCaseChange(uint32_t code, qel_MNotifier* sender)

@@ -46,11 +46,13 @@ inline constexpr qel_FourCC kNotifyGraphAdjustsItself = qel_FourChar("Gsat");
 // After construction and every rebuild the graph has at least one plot (an empty plot when
 // nothing else applies). It listens to the node for its case and attribute codes, to the
 // space for 'GObS', 'GCsS' and 'ALSC', and to each plot for 'FLfc', 'WNwr', 'PWch',
-// 'GObS' and 'GCsS' (and to the plot's engine for 'Ccin'). Value changes inside a change
-// batch of the node reach the plots once, when the batch ends. While it is being read, and
-// until its layout's refresh after reading, it ignores every notification. Sends 'GSch',
-// 'GMch', 'ASch', 'gcrs', 'Gsat' and passes on 'FLfc', 'GObS' and 'GCsS'; -102 when
-// destroyed. Main thread.
+// 'GObS' and 'GCsS' (and to the plot's engine for 'Ccin', 'Ccvl' and 'NSen'). Value
+// changes inside a change batch of the node reach the plots once, when the batch ends.
+// New cases, changed categories and changed values grow an axis that does not show them
+// all (never a locked one); the residual graph's axes grow with the main graph's. While it
+// is being read, and until its layout's refresh after reading, it ignores every
+// notification. Sends 'GSch', 'GMch', 'ASch', 'gcrs', 'Gsat' and passes on 'FLfc', 'GObS'
+// and 'GCsS'; -102 when destroyed. Main thread.
 //
 // Layer 'Graf': the placement ('ATpl'); the axis list ('Axls'); uint32 engine count and
 // the engines through the engine archiver (read and discarded: the layout keeps its own);
@@ -157,6 +159,24 @@ public:
     void Refresh(bool rescale, bool replaceBounds);
     // This graph and each graph of its residual chain.
     void RescaleAxes(bool replace, bool overrideLock);
+    // While the user drags case values in a plot, value changes must not rescale the axes
+    // under the mouse: between a hold and its release they only note that the axes are to
+    // grow, and the release of the last hold grows them (RescaleAxes, no replace). Holds
+    // nest; a release without a hold does nothing more than rescale what is due.
+    void HoldValueRescale();
+    void ReleaseValueRescale();
+    // Holds the graph's value rescale for its lifetime; nothing for a null graph. The graph
+    // must outlive the hold.
+    class CValueRescaleHold {
+    public:
+        explicit CValueRescaleHold(vl_CGraph* graph);
+        ~CValueRescaleHold();
+        CValueRescaleHold(const CValueRescaleHold&) = delete;
+        CValueRescaleHold& operator=(const CValueRescaleHold&) = delete;
+
+    private:
+        vl_CGraph* mGraph;
+    };
     void RefreshExpressions();
     virtual void UpdateOperandList();
     // Called by the layout's refresh after reading; ends the reading state.
@@ -225,6 +245,11 @@ private:
     void HandleCaseChange(uint32_t code, qel_MNotifier* sender);
     void HandleAttributeRemoved(qel_CNotification& notification);
     bool SenderInBatch(qel_MNotifier* sender) const;
+    bool IsPlotEngine(const qel_MNotifier* sender) const;
+    // Listens to the plot's engine for 'Ccvl' and 'NSen' unless it does already.
+    void ListenToEngineValues(vl_CPlot* plot);
+    // 'Ccvl' or 'NSen' of a plot's engine: the axes grow to the changed values.
+    void ValuesReachedEngine(uint32_t code, qel_MNotifier* engine);
     // Runs a change of the attributes; when it throws, the placement, the stack and (for a
     // swap) the axes are put back and the error passes on.
     void ChangeAttributes(const std::function<void()>& change, bool swapsAxes, int32_t axisA, int32_t axisB);

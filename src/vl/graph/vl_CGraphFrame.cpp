@@ -13,6 +13,7 @@
 #include "vl_CGraphComponent.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphLayout.h"
+#include "vl_CGrEditFormulaHandler.h"
 #include "vl_CGraphHandler.h"
 #include "vl_CGraphPictureMenuH.h"
 #include "vl_CGraphPopupHandler.h"
@@ -175,6 +176,7 @@ void vl_CGraphFrame::InstallHandlers()
         AdoptHandler(new vl_CBarChartMenuH(*this));
         AdoptHandler(new vl_CDotPlotMenuH(*this));
         AdoptHandler(new vl_CGraphHandler(*this));
+        AdoptHandler(new vl_CGrEditFormulaHandler(*this));
         AdoptHandler(new vl_CGraphPictureMenuH(*this));
         if (bdl_CComponent* component = GetComponent())
             AdoptHandler(new vl_CInspectObjItemHandler(*component));

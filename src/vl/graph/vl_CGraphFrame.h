@@ -92,7 +92,8 @@ public:
     // The filter bar, then the title bar with the pop-up and the layout view.
     void CreateSubviews() override;
     // The inherited, then the pop-up with its handler (vl_CGraphPopupHandler), the graph
-    // menu's handlers (vl_CBarChartMenuH, vl_CGraphHandler) and the full graph menu.
+    // menu's handlers (vl_CBarChartMenuH, vl_CGraphHandler), the plotted formulas' formula
+    // items (vl_CGrEditFormulaHandler) and the full graph menu.
     void InstallHandlers() override;
     // Two clicks or more: command 7204 goes to the application after the current event.
     bool HandleMouseDown(const qel_CMouseEvent& event) override;

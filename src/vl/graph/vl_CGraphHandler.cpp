@@ -5,7 +5,12 @@
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
+#include "qel_CFormatRegistry.h"
+#include "qel_CPropertyList.h"
 #include "qel_CUndoHistory.h"
+#include "qel_UAlerts.h"
+#include "qel_UFormatProperties.h"
+#include "qel_UNumberText.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttributeReference.h"
@@ -13,6 +18,8 @@
 #include "vl_CAxisCoordination.h"
 #include "vl_CAxisCoordinationCommand.h"
 #include "vl_CAxisReference.h"
+#include "vl_CChangeGraphFormatCmd.h"
+#include "vl_CExpressionList.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphAxisLinks.h"
 #include "vl_CGraphComponent.h"
@@ -22,6 +29,7 @@
 #include "vl_CGraphLayoutView.h"
 #include "vl_CGraphView.h"
 #include "vl_CLockBackgroundCommand.h"
+#include "vl_CPlot.h"
 #include "vl_CPlotView.h"
 #include "vl_CPlotWrapperView.h"
 #include "vl_CRescaleAxesCommand.h"
@@ -201,6 +209,7 @@ bool vl_CGraphHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
                             MenuText(layout.HasBackground() && layout.IsBackgroundLocked() ? kUnlockBackgroundItem
                                                                                           : kLockBackgroundItem));
     menuBar->EnableCommand(kLockBackgroundCommand, layout.HasBackground());
+    menuBar->EnableCommand(kFormatNumbersCommand, CanFormatNumbers(graph));
     // The plot views' own handlers (the plot kinds' items) come after, so that they can
     // take back an item the graph as a whole offers.
     for (vl_CPlotView* view : GetPlotViews())
@@ -246,6 +255,11 @@ bool vl_CGraphHandler::ObeyCommand(const qel_CMenuEvent& event)
     case kShowLinksCommand:
         (new vl_CShowAxisLinksCommand(component, graph))->Do(true);
         return true;
+    case kFormatNumbersCommand:
+        if (!CanFormatNumbers(graph))
+            return false;
+        FormatNumbers(*component, graph);
+        return true;
     case kUnlinkCommand: {
         const int32_t axis = SelectedLinkedAxis(graph);
         auto* document = dynamic_cast<bdl_MDocument*>(component->GetOwner());
@@ -261,4 +275,41 @@ bool vl_CGraphHandler::ObeyCommand(const qel_CMenuEvent& event)
     default:
         return false;
     }
+}
+
+bool vl_CGraphHandler::CanFormatNumbers(const vl_CGraph& graph)
+{
+    const vl_CPlot* plot = graph.GetLastPlot();
+    const vl_CExpressionList* expressions = graph.GetExpressionList();
+    return plot != nullptr && plot->GetExpressionListProperties() != nullptr && expressions != nullptr &&
+           expressions->CanFormatSelection();
+}
+
+void vl_CGraphHandler::FormatNumbers(vl_CGraphComponent& component, vl_CGraph& graph)
+{
+    vl_CPlot& plot = *graph.GetLastPlot();
+    const int32_t selected = graph.GetExpressionList()->GetSelectedIndex();
+    const int32_t item = selected >= 0 ? selected : vl_CChangeGraphFormatCmd::kWhole;
+    const qel_CPropertyList* shown = item == vl_CChangeGraphFormatCmd::kWhole ? plot.GetExpressionListProperties()
+                                                                             : plot.GetExpressionProperties(item);
+    if (shown == nullptr)
+        return;
+    qel_CSimplePropertyList old;
+    old.Assign(*shown);
+    qel_CString text = std::to_string(qel_UFormatProperties::GetFormatDigits(old));
+    if (!qel_UAlerts::AskForTextFromList(mFrame.GetPlatformWindow(), kFormatTextList, kDigitsPromptItem, text,
+                                         kMaxDigitsBytes))
+        return;
+    int32_t digits = 0;
+    if (!qel_UNumberText::StringToInteger(text, digits) || digits < 0 || digits > kMaxDigits) {
+        qel_UAlerts::ShowNoteAlertFromList(kFormatTextList, kBadDigitsItem);
+        return;
+    }
+    qel_CSimplePropertyList edited;
+    edited.Assign(old);
+    qel_UFormatProperties::SetFormatDigits(edited, digits);
+    if (GetFormatRegistry().AllFormattersConsiderEqual(old, edited))
+        return;
+    // The history takes the command over.
+    (new vl_CChangeGraphFormatCmd(&component, plot, edited, item))->Do(true);
 }

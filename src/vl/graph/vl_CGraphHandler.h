@@ -56,8 +56,9 @@ private:
 // "Remove Legend Attribute: <1>" (9456) or its disabled form, "Rescale Graph Axes" (9457)
 // enabled while an axis has a numeric scale, "Show Axis Links" or "Hide Axis Links"
 // (9470; the singular forms with one numeric axis), and "Unlink X Axis" / "Unlink Y Axis"
-// (9471) enabled while a linked axis has its link selected, and "Lock Graph Background to
-// Axes" or "Unlock Graph Background from Axes" (9475) while there is a background. Obeys those commands as
+// (9471) enabled while a linked axis has its link selected, "Format Numbers" (9474) while
+// the selection takes a number format, and "Lock Graph Background to Axes" or "Unlock Graph
+// Background from Axes" (9475) while there is a background. Obeys those commands as
 // undoable steps of the graph component. Names in item texts are the attributes' own,
 // shown as plain text. The handlers of the main graph's plot views (a scatter plot's,
 // a function plot's, a histogram's...) update their items after these and are offered
@@ -71,7 +72,15 @@ public:
     static constexpr int32_t kShowLinksCommand = 9470;
     static constexpr int32_t kUnlinkCommand = 9471;
     static constexpr int32_t kLockBackgroundCommand = 9475;
+    static constexpr int32_t kFormatNumbersCommand = 9474;
     static constexpr int32_t kMaxRemoveItems = 9;
+    // The number of decimal places Format Numbers asks for, with the summary table's texts
+    // (list 775: the prompt, item 1, and the refusal of an answer out of range, item 2).
+    static constexpr int16_t kFormatTextList = 775;
+    static constexpr int32_t kDigitsPromptItem = 1;
+    static constexpr int32_t kBadDigitsItem = 2;
+    static constexpr int32_t kMaxDigits = 15;
+    static constexpr int32_t kMaxDigitsBytes = 16;
 
     explicit vl_CGraphHandler(vl_CGraphFrame& frame);
 
@@ -86,7 +95,16 @@ public:
     static void BuildRemoveAttributeItems(qel_CMenuBar& menuBar, const std::vector<qel_CString>& names,
                                           int32_t namedTextItem, int32_t firstCommand, int32_t emptyTextItem);
 
+    // Format Numbers applies: the graph's last plot shows expressions and no selected
+    // expression refuses a format.
+    static bool CanFormatNumbers(const vl_CGraph& graph);
+
 private:
+    // Asks over the frame's window for the decimal places of the selected expression, or of
+    // the last plot's expressions as a whole when none is selected, and changes them as one
+    // undo step ("&Undo Format Change"). Cancel, an unchanged answer or a refused one (with
+    // its note) records nothing.
+    void FormatNumbers(vl_CGraphComponent& component, vl_CGraph& graph);
     // The main graph's plot views, in the wrapper's order.
     std::vector<vl_CPlotView*> GetPlotViews() const;
 

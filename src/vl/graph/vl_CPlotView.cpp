@@ -21,6 +21,8 @@
 #include "vl_CColorLegendView.h"
 #include "vl_CCoordinateSpace.h"
 #include "vl_CDotPlotView.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphLayout.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotSelectionMarquee.h"
 #include "vl_CStackedAttributesNode.h"
@@ -437,7 +439,14 @@ void vl_CPlotView::DragSelectedCases(vl_CCaseDataNode* node, const qel_CPoint& p
     // coordinate along the value axis itself.
     vl_CDragSelectionTracker tracker(*this, mPlot, *values, *node, caseIndex, order, attribute,
                                      values->PixelToValue(p.x), transposed, total);
-    if (tracker.Track(event) && total != 0.0)
+    bool dragged = false;
+    {
+        // The axes keep their scale under the mouse; a dot dragged past an end grows its
+        // axis when the drag ends.
+        vl_CGraph::CValueRescaleHold hold(mLayout != nullptr ? &mLayout->GetGraph() : nullptr);
+        dragged = tracker.Track(event);
+    }
+    if (dragged && total != 0.0)
         (new vl_CDragDotCommand(GetCommandOwner(), *node, order, attribute, total))->Do(true);
 }
 

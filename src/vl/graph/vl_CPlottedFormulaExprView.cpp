@@ -3,7 +3,9 @@
 #include "bdl_CComponent.h"
 #include "qel_CFormatRegistry.h"
 #include "qel_CGraphicsContext.h"
+#include "qel_CMenu.h"
 #include "qel_CPropertyList.h"
+#include "qel_CResourceFile.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CWriteStream.h"
 #include "qel_UDeferredCommands.h"
@@ -127,6 +129,17 @@ bool vl_CPlottedFormulaExprView::HandleMouseDown(const qel_CMouseEvent& event)
         return true;
     }
     return vl_CExpressionBaseView::HandleMouseDown(event);
+}
+
+std::unique_ptr<qel_CPopupMenu> vl_CPlottedFormulaExprView::CreateContextMenu(const qel_CMouseEvent& event)
+{
+    // Only the selection of a press: a plotted value's own press would start dragging it.
+    vl_CExpressionBaseView::HandleMouseDown(event);
+    auto menu = std::make_unique<qel_CPopupMenu>(qel_CResourceFile::Get(), kFormulaMenuID);
+    menu->AppendSeparator();
+    menu->AppendItem(qel_CStringListItem(vl_CGraph::kMenuTextList, kFormatNumbersItem).GetString(),
+                     kFormatNumbersCommand);
+    return menu;
 }
 
 vl_CPlottedFormulaExpression* vl_CPlottedFormulaExprView::GetFormulaExpression() const

@@ -6,6 +6,7 @@
 #include "vl_CExpressionBaseView.h"
 
 #include <cstdint>
+#include <memory>
 
 class vl_CFormula;
 class vl_CPlot;
@@ -14,11 +15,15 @@ class vl_CPlottedFormulaExpression;
 // A plotted formula: its formula's text, or "<new formula>" for a missing or empty one, in
 // the colour of its place in the plot's formula list (magenta while the formula has a
 // units error). Hears 'FLfc' (size) and 'FExC' (shown state) from its expression. A double
-// click asks the application to edit the formula (command 7164, once the click is over).
-// Abstract. Main thread.
+// click asks the application to edit the formula (command 7164, once the click is over);
+// a context click selects the expression and offers the formula menu (2304) and, after a
+// separator, "Format Numbers" (9474). Abstract. Main thread.
 class vl_CPlottedFormulaExprView : public vl_CExpressionBaseView {
 public:
     static constexpr int32_t kEditFormulaCommand = 7164;
+    static constexpr int16_t kFormulaMenuID = 2304;
+    static constexpr int32_t kFormatNumbersCommand = 9474;
+    static constexpr int32_t kFormatNumbersItem = 35;
 
     vl_CPlottedFormulaExprView(qel_CSuperView* superView, vl_CExpression& expression, vl_CGraph& graph,
                                vl_CGraphView* graphView);
@@ -26,6 +31,7 @@ public:
     void UpdateShown() override { SetShown(true); }
     void ReceiveNotification(qel_CNotification& notification) override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
 
     qel_CColor GetFormulaColor() const;
     // The formula's text, or "<new formula>".

@@ -12,6 +12,8 @@
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CCollectionOrder.h"
 #include "vl_CColorLegendView.h"
+#include "vl_CGraph.h"
+#include "vl_CGraphLayout.h"
 #include "vl_CGraphSpec.h"
 #include "vl_CPlotSpec.h"
 #include "vl_CPointTracker.h"
@@ -248,7 +250,15 @@ void vl_CScatterView::DragPoint(const qel_CMouseEvent& event, int32_t caseIndex,
     double dy = 0.0;
     vl_CPointTracker tracker(*this, GetPlot(), *horizontal, *vertical, *node, caseIndex, cases, xReference,
                              yReference, horizontal->PixelToValue(point.x), vertical->PixelToValue(point.y), dx, dy);
-    if (tracker.Track(event))
+    bool dragged = false;
+    {
+        // The axes keep their scale under the mouse; a point dragged past an end grows its
+        // axis when the drag ends.
+        vl_CGraphLayout* layout = GetGraphLayout();
+        vl_CGraph::CValueRescaleHold hold(layout != nullptr ? &layout->GetGraph() : nullptr);
+        dragged = tracker.Track(event);
+    }
+    if (dragged)
         (new vl_CDragPointCommand(GetCommandOwner(), *node, xReference, yReference, dx, dy))->Do(true);
 }
 

@@ -18,6 +18,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_SDragSourceRecord.h"
 #include "qel_UAlerts.h"
+#include "qel_UFormatProperties.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "qel_qt_ImageComparison.h"
 #include "vl_CAttributeFormat.h"
@@ -28,11 +29,13 @@
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CCaseCommands.h"
+#include "vl_CChangeValueCommand.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDocument.h"
 #include "vl_CEditAttributesHandler.h"
+#include "vl_CFormulaSet.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphAxisLinks.h"
 #include "vl_CGraphComponent.h"
@@ -45,13 +48,17 @@
 #include "vl_CPlotWrapperView.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_UGraphCursors.h"
+#include "vl_qt_CFormulaEditWindow.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -67,7 +74,18 @@ namespace {
 
 struct CAlertLog : qel_MAlertPresenter {
     void ShowAlert(qel_EAlertKind, const qel_CString& text) override { texts.push_back(text); }
+    // The scripted answer of a text entry (none: cancelled), its prompt recorded.
+    bool AskForText(const qel_CString& prompt, qel_CString& text, int32_t) override
+    {
+        prompts.push_back(prompt);
+        if (answer.empty())
+            return false;
+        text = answer;
+        return true;
+    }
     std::vector<std::string> texts;
+    std::vector<std::string> prompts;
+    std::string answer;
 };
 
 const QColor kDotGrey(160, 160, 164);
@@ -190,6 +208,21 @@ protected:
         }
         return nullptr;
     }
+    // The item of the menu bar's menu whose text, without its mnemonic marker, begins with
+    // the text, after the menu's update pass; null when there is none.
+    QAction* MenuItem(const QString& menuTitle, const QString& text) const
+    {
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (menu == nullptr || menu->title().remove('&') != menuTitle)
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator() && action->text().remove('&').startsWith(text))
+                    return action;
+        }
+        return nullptr;
+    }
     // The menu's items as "text" or "text (off)" for a disabled one, separators left out.
     static std::vector<std::string> Items(const QMenu& menu)
     {
@@ -271,6 +304,40 @@ TEST_F(VlGraphViewsOnPage, DroppedAttributeDrawsADotPlot)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
+// A height typed past the end of the dot plot's axis, as the case table's edit does it:
+// the axis grows so that the dot is drawn inside the plot; a height typed inside the axis
+// leaves the axis as it is. Undo takes the value back and keeps the grown axis.
+TEST_F(VlGraphViewsOnPage, ValueTypedPastTheAxisEndKeepsItsDotInThePlot)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    auto* axis = dynamic_cast<vl_CCellLinearAxis*>(mGraphFrame->GetGraphContent()->GetGraph().GetAxis(0));
+    ASSERT_NE(axis, nullptr);
+    const double upper = axis->GetUpperBound();
+    ASSERT_LT(upper, 260);
+    qel_MCommandOwner* target = &mDocument->GetDocument();
+    ASSERT_TRUE((new vl_CChangeValueCommand(target, *mCollection, mHeight, 2, "175"))->Do(true));
+    EXPECT_EQ(axis->GetUpperBound(), upper) << "inside the axis";
+
+    ASSERT_TRUE((new vl_CChangeValueCommand(target, *mCollection, mHeight, 4, "260"))->Do(true));
+    EXPECT_GE(axis->GetUpperBound(), 260);
+    const QImage image = Shown();
+    const QRect area = PlotArea();
+    double x = NAN;
+    double y = NAN;
+    PlotView().GetSpace().ValuesToPoint(260, 0, x, y);
+    const qel_CPoint column = PlotView().LocalToCanvas(qel_CPoint(x, 0));
+    ASSERT_TRUE(area.contains(QPoint(static_cast<int>(column.x), area.center().y())));
+    EXPECT_GT(Count(image, QRect(static_cast<int>(column.x) - 1, area.top(), 3, area.height()), kDotGrey), 0)
+        << "the dot of 260 is drawn in the plot";
+
+    const double grown = axis->GetUpperBound();
+    mDocument->GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(mCollection->GetNumber(4, mHeight), 195);
+    EXPECT_EQ(axis->GetUpperBound(), grown);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
 // While the graph is selected its Graph menu stands in the menu bar, its items enabled as
 // the graph allows; choosing one acts on the graph; selecting the collection instead takes
 // the menu out of the bar, and selecting the graph again brings it back.
@@ -310,6 +377,115 @@ TEST_F(VlGraphViewsOnPage, GraphMenuIsInTheMenuBarWhileTheGraphIsSelected)
     ASSERT_NE(menu, nullptr);
     const std::vector<std::string> again = Items(*menu);
     EXPECT_NE(std::find(again.begin(), again.end(), "Remove X Attribute (off)"), again.end());
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The Graph menu's Format Numbers asks for the decimal places of the scatter plot's
+// expressions and changes them as one step, which the Edit menu's Undo takes back.
+TEST_F(VlGraphViewsOnPage, FormatNumbersFromTheGraphMenuUndoesInOneStep)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    ASSERT_TRUE(DropOn(1, mWeight));
+    const qel_CRect graphFrame = mGraphFrame->GetFrameInCanvas();
+    Click(QPointF(graphFrame.left + 60, graphFrame.top + 4));
+    ASSERT_TRUE(mGraphFrame->IsGraphMenuInstalled());
+    const vl_CPlot& plot = *mGraphFrame->GetGraphContent()->GetGraph().GetLastPlot();
+    ASSERT_NE(plot.GetExpressionListProperties(), nullptr);
+    const auto digits = [&plot] { return qel_UFormatProperties::GetFormatDigits(*plot.GetExpressionListProperties()); };
+    ASSERT_EQ(digits(), 6);
+
+    QAction* format = MenuItem(QStringLiteral("Graph"), QStringLiteral("Format Numbers"));
+    ASSERT_NE(format, nullptr);
+    ASSERT_TRUE(format->isEnabled());
+    mAlerts.answer = "2";
+    format->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(mAlerts.prompts, (std::vector<std::string>{"Decimal places for the numbers (0 to 15):"}));
+    EXPECT_EQ(digits(), 2);
+
+    QAction* undo = MenuItem(QStringLiteral("Edit"), QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text().remove('&').section('\t', 0, 0).toStdString(), "Undo Format Change");
+    undo->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(digits(), 6);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Plot Function on a function plot opens the program's formula editor once the menu command
+// is over; "x^2" typed into it and Return draws the parabola through (2, 4) and (-3, 9),
+// and one Undo from the Edit menu takes the curve away again.
+TEST_F(VlGraphViewsOnPage, PlotFunctionTypedInTheEditorIsDrawnAndUndone)
+{
+    UseTool(qel_FourChar("tfgb"), QPointF(42, 21));
+    mGraphFrame = dynamic_cast<vl_CGraphFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(mGraphFrame, nullptr);
+    const qel_CRect graphFrame = mGraphFrame->GetFrameInCanvas();
+    Click(QPointF(graphFrame.left + 60, graphFrame.top + 4));
+    ASSERT_TRUE(mGraphFrame->IsGraphMenuInstalled());
+    qel_CPopupMenuView& popup = *mGraphFrame->GetPlotPopup();
+    int32_t item = -1;
+    ASSERT_TRUE(popup.GetMenu().FindItemByText("Function Plot", item));
+    CQuarloPageWindow& page = mApp->GetMainFrame().GetActiveChild()->GetView().GetPage();
+    ASSERT_TRUE(DeliverCommand(mGraphFrame, qel_CMenuEvent(popup.GetMenu().GetItemCommand(item), 0, 0, &page)));
+    vl_CPlot& plot = *mGraphFrame->GetGraphContent()->GetGraph().GetFirstPlot();
+    ASSERT_EQ(plot.GetClassID(), kPlotKindFunction);
+    const QImage before = Shown();
+    // Pixels around the canvas place of a plot value that differ from the picture before.
+    const auto changedAround = [this, &before](const QImage& image, double x, double y) {
+        double px = NAN;
+        double py = NAN;
+        PlotView().GetSpace().ValuesToPoint(x, y, px, py);
+        const qel_CPoint at = PlotView().LocalToCanvas(qel_CPoint(px, py));
+        int changed = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                changed += image.pixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy) !=
+                                   before.pixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy)
+                               ? 1
+                               : 0;
+        return changed;
+    };
+
+    // The user's part, run inside the editor's own loop once its window is up.
+    QString title;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, &title] {
+        auto* dialog = dynamic_cast<vl_qt_CFormulaEditWindow*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        title = dialog->windowTitle();
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("formula"));
+        QTest::keyClicks(field, QStringLiteral("x^2"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    timer->start();
+    QAction* plotFunction = MenuItem(QStringLiteral("Graph"), QStringLiteral("Plot Function"));
+    ASSERT_NE(plotFunction, nullptr);
+    plotFunction->trigger();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(title, QStringLiteral("Expression for function"));
+    ASSERT_EQ(plot.GetFormulaCount(), 1);
+    EXPECT_EQ(plot.GetFormulaKind(0), kFormulaKeyPlottedFunction);
+    const QImage drawn = Shown();
+    EXPECT_GT(changedAround(drawn, 2, 4), 2) << "the curve through (2, 4)";
+    EXPECT_GT(changedAround(drawn, -3, 9), 2) << "and through (-3, 9)";
+    EXPECT_EQ(changedAround(drawn, 5, -5), 0) << "nothing far from it";
+
+    QAction* undo = MenuItem(QStringLiteral("Edit"), QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text().remove('&').section('\t', 0, 0).toStdString(), "Undo Formula Change");
+    undo->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(plot.GetFormulaCount(), 0);
+    const QImage undone = Shown();
+    EXPECT_EQ(changedAround(undone, 2, 4), 0);
+    EXPECT_EQ(changedAround(undone, -3, 9), 0);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 

@@ -6,6 +6,7 @@
 
 #include "qel_CDequeSink.h"
 #include "qel_CInterchangeStream.h"
+#include "qel_CMenu.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CUndoHistory.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -305,6 +307,35 @@ TEST_F(VlScatterExpressionViews, PlottedFunctionShowsItsSumOfSquares)
     ASSERT_NE(view, nullptr);
     EXPECT_DOUBLE_EQ(view->GetSumOfSquares(), 81.0 + 676.0 + 121.0);
     EXPECT_EQ(view->GetSumOfSquaresText(), "     Sum of squares = 878");
+}
+
+// A context click on either plotted formula selects its expression (and starts no drag of
+// a plotted value) and offers the formula items, a separator and Format Numbers.
+TEST_F(VlScatterExpressionViews, PlottedFormulaContextMenuEndsWithFormatNumbers)
+{
+    AddFormula(Scatter(), kFormulaKeyPlottedValue, "mean(y)");
+    AddFormula(Scatter(), kFormulaKeyPlottedFunction, "x*x");
+    for (const char* viewID : {"PlVE", "PlFE"}) {
+        SCOPED_TRACE(viewID);
+        Graph().GetExpressionList()->DeselectAll();
+        auto* view = MakeView<vl_CPlottedFormulaExprView>(viewID);
+        ASSERT_NE(view, nullptr);
+        CScriptedMouse mouse({});
+        const std::unique_ptr<qel_CPopupMenu> menu =
+            view->CreateContextMenu(Press(view->GetFrameInCanvas().GetCenter()));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(Find(viewID)->IsSelected());
+        std::vector<std::string> items;
+        for (int32_t i = 0; i < menu->CountItems(); ++i) {
+            qel_CString text;
+            menu->GetItemText(i, text);
+            items.push_back(menu->IsSeparator(i) ? "-"
+                                                 : std::string(text) + " " + std::to_string(menu->GetItemCommand(i)));
+        }
+        EXPECT_EQ(items, (std::vector<std::string>{"Edit Formula 7164", "-", "Cut Formula 7165", "Copy Formula 7168",
+                                                   "Paste Formula 7166", "Clear Formula 7167", "-",
+                                                   "Format Numbers 9474"}));
+    }
 }
 
 namespace {

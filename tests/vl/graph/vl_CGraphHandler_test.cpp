@@ -6,10 +6,16 @@
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_COffscreenBitmap.h"
+#include "qel_UAlerts.h"
+#include "qel_UFormatProperties.h"
 #include "vl_CCellLinearAxis.h"
+#include "vl_CExpressionList.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaSet.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CPlot.h"
+#include "vl_CPlottedFormulaExpression.h"
 #include "vl_GraphFrameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -207,4 +213,163 @@ TEST_F(VlGraphHandler, LocksTheBackgroundToTheAxes)
     EXPECT_DOUBLE_EQ(layout.GetBackgroundBounds().bottom, 4);
     History().Redo();
     EXPECT_TRUE(layout.IsBackgroundLocked());
+}
+
+namespace {
+
+// Answers the text entry with the scripted answer (none: cancelled) and records prompts
+// and alerts.
+class CDigitsAnswer : public qel_MAlertPresenter {
+public:
+    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { alerts.push_back(text.c_str()); }
+    bool AskForText(const qel_CString& prompt, qel_CString& text, int32_t) override
+    {
+        prompts.push_back(prompt.c_str());
+        if (answer == nullptr)
+            return false;
+        text = answer;
+        return true;
+    }
+    const char* answer = nullptr;
+    std::vector<std::string> prompts;
+    std::vector<std::string> alerts;
+
+private:
+    qel_StInstalled<qel_MAlertPresenter> mInstalled{this};
+};
+
+// The scatter plot with a plotted value and a plotted function.
+class VlGraphFormatNumbers : public VlGraphHandler {
+protected:
+    void SetUp() override
+    {
+        VlGraphHandler::SetUp();
+        mPlot = Graph().GetLastPlot();
+        for (const auto& [kind, text] : {std::pair{kFormulaKeyPlottedValue, "mean(y)"},
+                                         std::pair{kFormulaKeyPlottedFunction, "2*x"}}) {
+            mPlot->SetNewFormulaKind(kind);
+            int16_t index = 0;
+            mPlot->AddFormula(index);
+            vl_CFormula typed;
+            typed.TypeText(text);
+            mPlot->SetFormula(index, typed, false);
+        }
+        mValue = IndexOf(kFormulaKeyPlottedValue);
+        mFunction = IndexOf(kFormulaKeyPlottedFunction);
+        ASSERT_GE(mValue, 0);
+        ASSERT_GE(mFunction, 0);
+    }
+    int32_t IndexOf(qel_FourCC kind) const
+    {
+        const vl_CExpressionList& list = *Graph().GetExpressionList();
+        for (int32_t i = 0; i < list.GetCount(); ++i) {
+            const auto* plotted = dynamic_cast<const vl_CPlottedFormulaExpression*>(list.GetAt(i));
+            if (plotted != nullptr && plotted->GetPlottedKind() == kind)
+                return i;
+        }
+        return -1;
+    }
+    // Selects the expression at the index; none for -1.
+    void Select(int32_t index)
+    {
+        vl_CExpressionList& list = *Graph().GetExpressionList();
+        list.DeselectAll();
+        if (index >= 0)
+            list.GetAt(index)->SetSelected(true);
+    }
+    // The digits of the plot's expressions as a whole, then of the plotted value's.
+    std::vector<int32_t> Digits() const
+    {
+        return {qel_UFormatProperties::GetFormatDigits(*mPlot->GetExpressionListProperties()),
+                qel_UFormatProperties::GetFormatDigits(*mPlot->GetExpressionProperties(mValue))};
+    }
+    bool Enabled()
+    {
+        qel_CMenuBar bar;
+        auto menu = std::make_unique<qel_CMenu>(3072, qel_CString("Graph"));
+        menu->AppendItem("Format Numbers", vl_CGraphHandler::kFormatNumbersCommand);
+        qel_CMenu* graphMenu = menu.get();
+        bar.AppendMenu(std::move(menu));
+        vl_CGraphHandler(*mFrame).UpdateMenus(&bar, true);
+        return graphMenu->IsItemEnabled(0);
+    }
+
+    CDigitsAnswer mAnswers;
+    vl_CPlot* mPlot = nullptr;
+    int32_t mValue = -1;
+    int32_t mFunction = -1;
+};
+
+} // namespace
+
+// Format Numbers asks for the decimal places of the selected plotted value, or of the
+// plot's expressions as a whole when nothing is selected, and records the change as one
+// step that undoes and redoes; an unchanged answer records nothing.
+TEST_F(VlGraphFormatNumbers, AsksForTheDigitsOfTheSelectionAndUndoes)
+{
+    struct SRow {
+        const char* name;
+        bool value; // the plotted value selected, else nothing
+        const char* answer;
+        int32_t after; // the digits of what was formatted
+        bool recorded;
+    };
+    const SRow rows[] = {
+        {"the whole plot", false, "2", 2, true},
+        {"the plotted value", true, "0", 0, true},
+        {"the same digits", true, "6", 6, false},
+        {"the largest", false, "15", 15, true},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(Digits(), (std::vector<int32_t>{6, 6}));
+        Select(row.value ? mValue : -1);
+        const size_t formatted = row.value ? 1 : 0;
+        ASSERT_TRUE(Enabled());
+        const std::string undoBefore = UndoText();
+        mAnswers.prompts.clear();
+        mAnswers.answer = row.answer;
+        ASSERT_TRUE(Choose(vl_CGraphHandler::kFormatNumbersCommand));
+        EXPECT_EQ(mAnswers.prompts, (std::vector<std::string>{"Decimal places for the numbers (0 to 15):"}));
+        EXPECT_EQ(Digits()[formatted], row.after);
+        if (!row.recorded) {
+            EXPECT_EQ(UndoText(), undoBefore) << "nothing recorded";
+            continue;
+        }
+        EXPECT_EQ(UndoText(), "&Undo Format Change");
+        History().Undo();
+        EXPECT_EQ(Digits(), (std::vector<int32_t>{6, 6}));
+        History().Redo();
+        EXPECT_EQ(Digits()[formatted], row.after);
+        History().Undo();
+    }
+    EXPECT_TRUE(mAnswers.alerts.empty());
+}
+
+// A plotted function takes no number format: the item is disabled and not obeyed while it
+// is selected. Answers that are no decimal places are refused with a note, a cancel says
+// nothing, and neither records a step.
+TEST_F(VlGraphFormatNumbers, RefusesWhatCannotBeFormatted)
+{
+    Select(mFunction);
+    EXPECT_FALSE(Enabled());
+    EXPECT_FALSE(Choose(vl_CGraphHandler::kFormatNumbersCommand));
+    EXPECT_TRUE(mAnswers.prompts.empty());
+
+    Select(mValue);
+    const std::string undoBefore = UndoText();
+    for (const char* answer : {"two", "2.5", "-1", "16", ""}) {
+        SCOPED_TRACE(answer);
+        mAnswers.alerts.clear();
+        mAnswers.answer = answer;
+        ASSERT_TRUE(Choose(vl_CGraphHandler::kFormatNumbersCommand));
+        EXPECT_EQ(mAnswers.alerts,
+                  (std::vector<std::string>{"Please type a whole number of decimal places from 0 to 15."}));
+        EXPECT_EQ(Digits(), (std::vector<int32_t>{6, 6}));
+    }
+    mAnswers.alerts.clear();
+    mAnswers.answer = nullptr;
+    ASSERT_TRUE(Choose(vl_CGraphHandler::kFormatNumbersCommand));
+    EXPECT_TRUE(mAnswers.alerts.empty()) << "cancelled";
+    EXPECT_EQ(UndoText(), undoBefore);
 }

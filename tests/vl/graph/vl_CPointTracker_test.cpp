@@ -133,3 +133,25 @@ TEST_F(VlPointDrag, DragBackToTheStartLeavesNoStep)
     EXPECT_NEAR(XOf(0), 1.0, 1e-9);
     EXPECT_EQ(UndoText(), before);
 }
+
+// A point dragged past the right end of the horizontal axis: the axis keeps its scale while
+// the mouse moves on (the value under the mouse is read at the scale the drag began with),
+// and when the drag ends it grows to show the point.
+TEST_F(VlPointDrag, AxisGrowsToAPointDraggedPastItsEndWhenTheDragEnds)
+{
+    const qel_CPoint start = CanvasOfCase(1);
+    const qel_CPoint local = View()->CanvasToLocal(start);
+    const double right = View()->LocalToCanvas(qel_CPoint(Axis(0).ValueToPixel(Axis(0).GetUpperBound()), 0)).x;
+    const qel_CPoint past(right + 40, start.y);
+    const qel_CPoint further(right + 80, start.y);
+    const double expectedX = 2 + Change(0, local.x, local.x + (further.x - start.x));
+    const double upperBefore = Axis(0).GetUpperBound();
+    {
+        CScriptedMouse mouse({start, qel_CPoint(start.x + 4, start.y), past, further, further});
+        ASSERT_TRUE(View()->HandleMouseDown(Press(start)));
+    }
+    EXPECT_NEAR(XOf(1), expectedX, 1e-9);
+    EXPECT_GT(XOf(1), upperBefore);
+    EXPECT_GE(Axis(0).GetUpperBound(), XOf(1)) << "the axis shows the dragged point";
+    EXPECT_EQ(UndoText(), "&Undo Drag Point");
+}

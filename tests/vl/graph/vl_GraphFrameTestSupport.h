@@ -14,6 +14,7 @@
 #include "quarlo_Resources.h"
 #include "vl_CAttributeFormat.h"
 #include "vl_CAxisWrapperView.h"
+#include "vl_CGraph.h"
 #include "vl_CGraphFrame.h"
 #include "vl_CGraphLayoutView.h"
 #include "vl_CGraphView.h"
@@ -52,6 +53,14 @@ protected:
         mFrame = dynamic_cast<vl_CGraphFrame*>(made.get());
         ASSERT_NE(mFrame, nullptr);
         mWindow->AdoptFrameView(std::move(made));
+    }
+    // The frame of a scatter plot of y = 10, 30, 20 against x = 1, 2, 3.
+    void MakeScatterFrame()
+    {
+        MakeFrame({1, 2, 3}, {10, 30, 20});
+        ASSERT_TRUE(DropOn(0, X()));
+        ASSERT_TRUE(DropOn(1, Cases().y));
+        ASSERT_NE(Content().GetGraph().GetFirstPlot(), nullptr);
     }
     void TearDown() override
     {

@@ -1,0 +1,148 @@
+// A graph's axes after case values change: an axis grows to show a value typed past its
+// end, as it does for new cases, and is otherwise left where the user sees it.
+#include "vl_CGraph.h"
+
+#include "qel_MNotifier.h"
+#include "vl_CAxis.h"
+#include "vl_CCellLinearAxis.h"
+#include "vl_CCoordinateSpace.h"
+#include "vl_CGraphLayout.h"
+#include "vl_COperand.h"
+#include "vl_CPlot.h"
+#include "vl_CStackedAttributesNode.h"
+#include "vl_ChainTestSupport.h"
+#include "vl_GraphTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+using SBounds = std::pair<double, double>;
+
+// A dot plot of x (1, 2, 4) over three cases that also have a numeric y (10, 20, 30).
+class VlGraphValueChanges : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qel_RegisterCoreClasses();
+        vl_RegisterEngineClasses();
+        vl_RegisterGraphClasses();
+        source.AddAttribute(y, "y", 0);
+        for (int32_t i = 0; i < 3; ++i)
+            source.vl_CHomoCaseArray::SetNumber(i, y, 10.0 * (i + 1));
+        x = source.x;
+        x.RefreshName();
+        node.SetUpstream(&source);
+        layout = std::make_unique<vl_CGraphLayout>(nullptr, &node);
+        Graph().PlaceAttribute(x, 0, vl_CGraph::kModeNumeric, false, false);
+        ASSERT_EQ(Graph().GetFirstPlot()->GetClassID(), kPlotKindDot);
+    }
+    vl_CGraph& Graph() const { return layout->GetGraph(); }
+    vl_CCellLinearAxis& Axis(int32_t index) const
+    {
+        auto* axis = dynamic_cast<vl_CCellLinearAxis*>(Graph().GetCoordinateSpace().GetAxis(index));
+        EXPECT_NE(axis, nullptr);
+        return *axis;
+    }
+    SBounds Bounds(int32_t index) const { return {Axis(index).GetLowerBound(), Axis(index).GetUpperBound()}; }
+
+    const bool texts = (vl_InstallProgramTexts(), true);
+    vl_CTestSource source{{1, 2, 4}};
+    vl_CAttributeReference x, y;
+    vl_CStackedAttributesNode node;
+    std::unique_ptr<vl_CGraphLayout> layout;
+};
+
+TEST_F(VlGraphValueChanges, AxisGrowsToAValuePastEitherEndAndOnlyThen)
+{
+    // The bounds are the axis's natural bounds of the data's span: ticks of NiceNumber(span / 5),
+    // half a tick below the lowest tick and 1.5 above the highest, zero included when the
+    // data lie in the lower 40 % of the span from zero. 1, 2, 4: tick 0.5, -0.25..4.75.
+    const SBounds start{-0.25, 4.75};
+    ASSERT_EQ(Bounds(0), start);
+    struct SRow {
+        const char* name;
+        int32_t caseIndex;
+        double value;
+        SBounds expected;
+    };
+    const SRow rows[] = {
+        // 1, 2, 100: span 0..100, tick 20.
+        {"past the upper end", 2, 100, {-10, 130}},
+        // -50, 2, 4: tick NiceNumber(54 / 5) = 10.
+        {"past the lower end", 0, -50, {-55, 15}},
+        // Inside the axis, and a span that shrinks: the axis stays as the user sees it.
+        {"inside the axis", 2, 4.5, start},
+        {"narrower data", 2, 1.5, start},
+        {"on the upper bound", 2, 4.75, start},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        source.SetNumber(0, x, 1);
+        source.SetNumber(2, x, 4);
+        Graph().RescaleAxes(true, false);
+        ASSERT_EQ(Bounds(0), start);
+        source.SetNumber(row.caseIndex, x, row.value);
+        EXPECT_EQ(Bounds(0), row.expected);
+    }
+}
+
+TEST_F(VlGraphValueChanges, LockedAxisKeepsItsBounds)
+{
+    Axis(0).GetAutoRescaleOperand().SetBooleanValue(false);
+    ASSERT_TRUE(Axis(0).IsLocked());
+    source.SetNumber(2, x, 100);
+    EXPECT_EQ(Bounds(0), (SBounds{-0.25, 4.75}));
+}
+
+TEST_F(VlGraphValueChanges, BatchOfChangesGrowsTheAxisAtItsEnd)
+{
+    {
+        qel_CChangeBatchScope batch(&node);
+        source.SetNumber(2, x, 100);
+        source.SetNumber(0, x, -50);
+        EXPECT_EQ(Bounds(0), (SBounds{-0.25, 4.75})) << "nothing while the batch is open";
+    }
+    // -50, 2, 100: tick NiceNumber(150 / 5) = 20.
+    EXPECT_EQ(Bounds(0), (SBounds{-70, 130}));
+}
+
+TEST_F(VlGraphValueChanges, ScatterPlotGrowsTheAxisOfTheChangedAttribute)
+{
+    Graph().PlaceAttribute(y, 1, vl_CGraph::kModeNumeric, false, false);
+    ASSERT_EQ(Graph().GetFirstPlot()->GetClassID(), kPlotKindScatter);
+    const SBounds horizontal = Bounds(0);
+    // 10, 20, 30: tick 5, 0..37.5 (the lower bound drawn to zero).
+    ASSERT_EQ(Bounds(1), (SBounds{-2.5, 37.5}));
+    source.SetNumber(1, y, 75);
+    // 10, 30, 75: tick NiceNumber(75 / 5) = 10.
+    EXPECT_EQ(Bounds(1), (SBounds{-5, 85}));
+    EXPECT_EQ(Bounds(0), horizontal);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VlGraphValueChanges, HeldGraphGrowsItsAxisWhenTheLastHoldGoes)
+{
+    // As while the user drags dots: the scale stays under the mouse until the drag ends.
+    {
+        vl_CGraph::CValueRescaleHold outer(&Graph());
+        {
+            vl_CGraph::CValueRescaleHold inner(&Graph());
+            source.SetNumber(2, x, 100);
+        }
+        EXPECT_EQ(Bounds(0), (SBounds{-0.25, 4.75})) << "one hold left";
+    }
+    EXPECT_EQ(Bounds(0), (SBounds{-10, 130}));
+    // A hold with nothing to grow changes nothing when it goes.
+    Axis(0).GetUpperOperand().SetNumericValue(200);
+    { vl_CGraph::CValueRescaleHold hold(&Graph()); }
+    EXPECT_EQ(Bounds(0), (SBounds{-10, 200}));
+}
+
+} // namespace
