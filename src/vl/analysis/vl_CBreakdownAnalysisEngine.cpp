@@ -568,7 +568,8 @@ bool vl_CBreakdownAnalysisEngine::NoteCaseChange(const qel_CNotification& notifi
     const int64_t count = change->GetCount();
     const uint32_t code = notification.GetCode();
     const int64_t end = code == kNotifyCasesInserted ? first : first + count;
-    if (first < 0 || count <= 0 || end > known)
+    // A change of every case is how a collection says its categorizations moved.
+    if (first < 0 || count <= 0 || end > known || (code != kNotifyCasesInserted && count == known))
         return false;
     // Past an eighth of the cases, filing them one by one costs more than counting anew.
     if (8 * (static_cast<int64_t>(d.changedCases.size()) + count) > known + 64)

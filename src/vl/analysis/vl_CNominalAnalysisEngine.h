@@ -208,6 +208,13 @@ private:
     struct SImpl;
     // Categories from the cases; true when their names changed.
     bool Recompute(const vl_CAttributeReference& reference);
+    // Notes a value change of a few cases, outside a batch, while the categories stand;
+    // false when it must count anew instead.
+    bool NoteValueChange(const qel_CNotification& notification);
+    // Files the cases of value changes noted since into the categories they now name;
+    // false when one names a category that does not exist or empties one (the categories
+    // are then counted anew).
+    bool RefileChangedCases(const vl_CAttributeReference& reference);
     void RecountSelected();
     // The category at a display position, or -1.
     int32_t CategoryAt(int32_t position) const;
