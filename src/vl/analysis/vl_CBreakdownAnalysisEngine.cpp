@@ -529,7 +529,11 @@ void vl_CBreakdownAnalysisEngine::WalkCases(F&& f)
         fill(k.layerCells, first, count, layerCodes);
         for (int32_t j = 0; j < count; ++j) {
             const int32_t i = first + j;
-            if (IsCaseCounted(k, i, rowCodes[j], columnCodes[j], layerCodes[j]))
+            // Complete dimensions and nothing required: the codes alone decide.
+            const bool counted = k.everyComplete && !k.anyRequired
+                                     ? rowCodes[j] != -1 && columnCodes[j] != -1 && layerCodes[j] != -1
+                                     : IsCaseCounted(k, i, rowCodes[j], columnCodes[j], layerCodes[j]);
+            if (counted)
                 f(rowCodes[j], columnCodes[j], layerCodes[j], i, k.anySelected && k.selection.Contains(i));
         }
     }

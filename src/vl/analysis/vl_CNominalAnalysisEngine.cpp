@@ -229,11 +229,13 @@ void vl_CNominalAnalysisEngine::Update()
     }
     d.changedCases.clear();
     bool changed = false;
-    if (!d.categoriesValid) {
+    const bool recount = !d.categoriesValid;
+    if (recount) {
         changed = Recompute(reference);
         changed = EnsureDefaultOrder(false) || changed;
     }
-    if (!d.selectionValid)
+    // The recount counted the selected cases as it went.
+    if (!d.selectionValid && !recount)
         RecountSelected();
     d.categoriesValid = true;
     d.selectionValid = true;
