@@ -39,7 +39,7 @@ struct SEntry {
 class CTextIndex {
 public:
     // The entry of the text, or null.
-    SEntry* Find(const qel_CString& text, size_t hash) const
+    SEntry* Find(std::string_view text, size_t hash) const
     {
         if (mSlots.empty())
             return nullptr;
@@ -47,7 +47,7 @@ public:
             const SSlot& slot = mSlots[k];
             if (slot.entry == nullptr)
                 return nullptr;
-            if (slot.hash == hash && mTexts[slot.text] == text)
+            if (slot.hash == hash && std::string_view(mTexts[slot.text]) == text)
                 return slot.entry;
         }
     }
@@ -268,12 +268,31 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
     // searches the sorted map. Map entries never move, so the pointers stay valid.
     CTextIndex known;
     const std::hash<std::string_view> hasher;
-    vl_CDataElement value;
+    // The values come a block at a time in one read; a case that repeats the text of the
+    // case before (grouped data) takes its entry without a search.
+    constexpr int32_t kBlock = 512;
+    std::vector<vl_CDataElement> values(static_cast<size_t>(std::min(std::max(n, 0), kBlock)));
     qel_CString text;
+    SEntry* previous = nullptr;
     for (int32_t i = 0; i < n; ++i) {
-        CaseText(node, i, reference, value, text);
+        const int32_t k = i % kBlock;
+        if (k == 0)
+            node.ReadValues(i, std::min(kBlock, n - i), reference, values.data(), kUnitModeConvertible);
+        const vl_CDataElement& value = values[static_cast<size_t>(k)];
+        if (value.IsString())
+            value.GetString(text);
+        else
+            value.GetText(text);
         if (text.empty())
             continue;
+        // Equal texts share an entry, so the exact text of the entry before finds it.
+        if (previous != nullptr && text == previous->name) {
+            ++previous->count;
+            if (selection.Contains(i))
+                ++previous->selectedCount;
+            d.caseCategory[static_cast<size_t>(i)] = previous->index;
+            continue;
+        }
         const size_t hash = hasher(text);
         SEntry* found = known.Find(text, hash);
         if (found == nullptr) {
@@ -285,6 +304,7 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
             found = &it->second;
             known.Insert(text, hash, found);
         }
+        previous = found;
         SEntry& entry = *found;
         ++entry.count;
         if (selection.Contains(i))
