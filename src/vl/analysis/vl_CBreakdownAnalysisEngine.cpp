@@ -387,6 +387,8 @@ void vl_CBreakdownAnalysisEngine::SwapCategories(qel_CNotification& notification
             d.grid->SwapLayers(a, b);
         d.ComputeTotals();
         ++d.gridGeneration;
+        // The cells moved under the cases' cell numbers: a later change counts anew.
+        d.caseCellsValid = false;
     }
     Notify(kNotifyNominalCategoriesChanged);
 }
@@ -646,7 +648,8 @@ void vl_CBreakdownAnalysisEngine::ApplyCaseChanges()
     const auto extent = [](vl_CNominalAnalysisEngine* engine) {
         return engine == nullptr ? 1 : std::max(1, engine->GetCategoryCount());
     };
-    if (!d.grid || node == nullptr || node->GetCaseCount() != static_cast<int32_t>(d.caseCells.size()) ||
+    if (!d.grid || !d.caseCellsValid || node == nullptr ||
+        node->GetCaseCount() != static_cast<int32_t>(d.caseCells.size()) ||
         !PrepareClassifier(k) || extent(k.dims.rowEngine) != d.rowCount ||
         extent(k.dims.columnEngine) != d.columnCount || extent(k.dims.layerEngine) != d.layerCount) {
         InvalidateAll();
@@ -766,6 +769,11 @@ void vl_CBreakdownAnalysisEngine::Update()
         std::vector<int32_t>& counted = d.countedCases;
         std::vector<int32_t>& caseCells = d.caseCells;
         caseCells.assign(static_cast<size_t>(std::max(GetCaseDataNode()->GetCaseCount(), 0)), kNotCounted);
+        // Room for every case in the table's list, and for an even share in each cell: the
+        // lists grow far less often while the walk fills them.
+        counted.reserve(caseCells.size());
+        for (vl_SBreakdownCell& cell : cells)
+            cell.mCases.reserve(caseCells.size() / cells.size());
         const int32_t rowCount = d.rowCount;
         const int32_t columnCount = d.columnCount;
         const int32_t layerCount = d.layerCount;

@@ -33,6 +33,33 @@ struct SEntry {
     int32_t selectedCount = 0;
 };
 
+// Category texts are mostly a few bytes: compared and hashed inline, without a library
+// call per case.
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
+}
+
+// FNV-1a over the bytes, mixed at the end so that the low bits (the table's slot) depend on
+// every byte.
+size_t HashText(std::string_view text)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 32;
+    return static_cast<size_t>(h);
+}
+
 // The entries of the texts met so far, found by exact equality: open addressing over a
 // power-of-two table kept at most half full, so that a lookup costs one hash and, nearly
 // always, one comparison.
@@ -47,7 +74,7 @@ public:
             const SSlot& slot = mSlots[k];
             if (slot.entry == nullptr)
                 return nullptr;
-            if (slot.hash == hash && std::string_view(mTexts[slot.text]) == text)
+            if (slot.hash == hash && SameText(mTexts[slot.text], text))
                 return slot.entry;
         }
     }
@@ -267,7 +294,6 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
     // its entry by exact equality (equal texts always share an entry), and only a new text
     // searches the sorted map. Map entries never move, so the pointers stay valid.
     CTextIndex known;
-    const std::hash<std::string_view> hasher;
     // The values come a block at a time in one read; a case that repeats the text of the
     // case before (grouped data) takes its entry without a search.
     constexpr int32_t kBlock = 512;
@@ -286,14 +312,14 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
         if (text.empty())
             continue;
         // Equal texts share an entry, so the exact text of the entry before finds it.
-        if (previous != nullptr && text == previous->name) {
+        if (previous != nullptr && SameText(text, previous->name)) {
             ++previous->count;
             if (selection.Contains(i))
                 ++previous->selectedCount;
             d.caseCategory[static_cast<size_t>(i)] = previous->index;
             continue;
         }
-        const size_t hash = hasher(text);
+        const size_t hash = HashText(text);
         SEntry* found = known.Find(text, hash);
         if (found == nullptr) {
             auto it = entries.find(text);

@@ -1157,6 +1157,20 @@ Strings GridOf(vl_CBreakdownAnalysisEngine& engine)
 // in order and selected flags included, with and without x required.
 class VlBreakdownFollowsEdits : public VlBreakdownAnalysisEngine {
 protected:
+    // A new engine over the same cases and category engines, rows, columns and layers.
+    std::unique_ptr<vl_CBreakdownAnalysisEngine> Recounted(bool required)
+    {
+        auto fresh = std::make_unique<vl_CBreakdownAnalysisEngine>(nullptr);
+        fresh->SetCaseDataNode(source.get());
+        fresh->SetAttributes({{0, c, true}, {1, r, true}, {3, l, true}});
+        fresh->SetCategoryEngine(0, columns.get());
+        fresh->SetCategoryEngine(1, rows.get());
+        fresh->SetCategoryEngine(3, layers.get());
+        if (required)
+            fresh->AddRequiredAttribute(source->x);
+        return fresh;
+    }
+
     void Run(bool required)
     {
         SplitByRowsAndColumns(true);
@@ -1203,15 +1217,7 @@ protected:
                     break;
                 }
             }
-            vl_CBreakdownAnalysisEngine fresh(nullptr);
-            fresh.SetCaseDataNode(source.get());
-            fresh.SetAttributes({{0, c, true}, {1, r, true}, {3, l, true}});
-            fresh.SetCategoryEngine(0, columns.get());
-            fresh.SetCategoryEngine(1, rows.get());
-            fresh.SetCategoryEngine(3, layers.get());
-            if (required)
-                fresh.AddRequiredAttribute(source->x);
-            ASSERT_EQ(GridOf(*engine), GridOf(fresh));
+            ASSERT_EQ(GridOf(*engine), GridOf(*Recounted(required)));
         }
     }
 };
