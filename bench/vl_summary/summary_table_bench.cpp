@@ -7,6 +7,11 @@
 // another row category. Targets: the change under 100 ms at 10^5 cases; the
 // first computation at or under pandas groupby().agg with the same five measures on the
 // same data (bench/peers/peers.py, through bench/peers/compare.py).
+// Figures (Release, loaded machine, three runs, ms): a value change 0.18-0.25 at 10^5 and
+// 1.05-2.1 at 10^6, a category change 0.30-0.34 and 2.7-3.0 (a change refiles only the
+// cases it touched and re-measures only their cells); the first computation 23.7-27.5 /
+// pandas 18.6-30.8 at 10^5 and 195-257 / pandas 181-235 at 10^6 (0.77-1.48 and 1.04-1.09
+// of pandas: not met; half of it is the five formulas' own evaluation per cell).
 #include "qel_STableCell.h"
 #include "qel_UClassRegistry.h"
 #include "quarlo_Resources.h"
