@@ -84,7 +84,10 @@ public:
 // Everything is cached behind four flags (grid, selection, values, cell formulas): a
 // notification only drops flags, and every query first brings the grid up to date
 // (Update), which also brings the formula values up to date. A change of the selection
-// only refreshes the selected flags.
+// only refreshes the selected flags. A change of a few cases ('Ccvl', 'Ccin', 'Ccrm' from
+// the node, outside a change batch) keeps the grid: Update files just those cases again
+// and the values of only the cells they left or joined are evaluated anew; a change of
+// categories, of many cases or of every case counts the grid anew.
 //
 // Formulas (owned; at most 32767) each have a namespace over the engine's cell node
 // (MakeNamespace). Cells evaluate copies of them whose empty arguments are filled with the

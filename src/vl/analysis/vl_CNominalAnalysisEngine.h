@@ -51,7 +51,9 @@ public:
 // Case changes heard inside a change batch of the node (values, cases inserted or removed,
 // the filter, the selection) take effect when the batch ends, as the base's statistics do:
 // a query during the batch sees the categories as they were, and the batch costs one
-// recount however many changes it holds.
+// recount however many changes it holds. Outside a batch, a change of the values of a
+// few cases files just those cases while their texts name existing categories and no
+// category loses its last case or its name; anything else counts anew.
 // Sends 'NMcc' when its categories or their order changed, besides what the base sends.
 // Main thread only.
 //
