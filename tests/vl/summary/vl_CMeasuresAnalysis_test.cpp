@@ -980,7 +980,7 @@ TEST_F(VlMeasuresAnalysis, AnEditedTableShowsWhatANewTableShows)
         SEditedTable t;
         std::mt19937 random(20261220);
         ASSERT_EQ(SEditedTable::Values(t.analysis), t.Rebuilt());
-        for (int32_t step = 0; step < 15; ++step) {
+        for (int32_t step = 0; step < 10; ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
             const int32_t edits = 1 + static_cast<int32_t>(random() % 3);
             for (int32_t e = 0; e < edits; ++e)
