@@ -102,6 +102,8 @@ struct vl_CBreakdownAnalysisEngine::SImpl {
     // Some change was noted since (removed cases may empty a category, so the engines are
     // asked again even when no case waits to be filed).
     bool casesChanged = false;
+    // Insertions and removals followed since the last update: each renumbers every cell.
+    int32_t renumberings = 0;
     // Cells whose cases changed while the other cells' values stand (valuesValid stays
     // true): the next evaluation measures only these.
     std::vector<size_t> staleCells;
@@ -148,6 +150,7 @@ struct vl_CBreakdownAnalysisEngine::SImpl {
         caseCellsValid = false;
         changedCases.clear();
         casesChanged = false;
+        renumberings = 0;
         staleCells.clear();
         rowTotals.clear();
         columnTotals.clear();
@@ -334,6 +337,7 @@ void vl_CBreakdownAnalysisEngine::InvalidateGrid()
     d.caseCellsValid = false;
     d.changedCases.clear();
     d.casesChanged = false;
+    d.renumberings = 0;
     d.staleCells.clear();
 }
 
@@ -577,8 +581,12 @@ bool vl_CBreakdownAnalysisEngine::NoteCaseChange(const qel_CNotification& notifi
     // A change of every case is how a collection says its categorizations moved.
     if (first < 0 || count <= 0 || end > known || (code != kNotifyCasesInserted && count == known))
         return false;
-    // Past an eighth of the cases, filing them one by one costs more than counting anew.
+    // Past an eighth of the cases, filing them one by one costs more than counting anew; so
+    // do many insertions or removals in a row (a reclassifying filter's runs), each of
+    // which renumbers every cell.
     if (8 * (static_cast<int64_t>(d.changedCases.size()) + count) > known + 64)
+        return false;
+    if (code != kNotifyCaseValuesChanged && ++d.renumberings > 8)
         return false;
     const auto at = static_cast<size_t>(first);
     const auto span = static_cast<size_t>(count);
@@ -634,6 +642,7 @@ void vl_CBreakdownAnalysisEngine::ApplyCaseChanges()
 {
     SImpl& d = *mImpl;
     d.casesChanged = false;
+    d.renumberings = 0;
     // An engine that finds its categories changed says so ('NMcc'), and the grid is then
     // counted anew.
     for (vl_CNominalAnalysisEngine* engine : d.engines)
