@@ -3,9 +3,15 @@
 // 200 cells: count(), mean(x), median(x), stdDev(x) and the user formula max(x)-min(x).
 // BM_SummaryTableFirstComputation times a new analysis from placing the attributes to
 // every cell's five values; BM_SummaryTableAfterValueChange times one case's x changed and
-// every cell's values read again. Targets: the change under 100 ms at 10^5 cases; the
+// every cell's values read again; BM_SummaryTableAfterCategoryChange one case moved to
+// another row category. Targets: the change under 100 ms at 10^5 cases; the
 // first computation at or under pandas groupby().agg with the same five measures on the
 // same data (bench/peers/peers.py, through bench/peers/compare.py).
+// Figures (Release, loaded machine, three runs, ms): a value change 0.18-0.25 at 10^5 and
+// 1.05-2.1 at 10^6, a category change 0.30-0.34 and 2.7-3.0 (a change refiles only the
+// cases it touched and re-measures only their cells); the first computation 23.7-27.5 /
+// pandas 18.6-30.8 at 10^5 and 195-257 / pandas 181-235 at 10^6 (0.77-1.48 and 1.04-1.09
+// of pandas: not met; half of it is the five formulas' own evaluation per cell).
 #include "qel_STableCell.h"
 #include "qel_UClassRegistry.h"
 #include "quarlo_Resources.h"
@@ -157,7 +163,38 @@ void BM_SummaryTableAfterValueChange(benchmark::State& state)
     analysis.SetCaseDataNode(nullptr);
 }
 
+void BM_SummaryTableAfterCategoryChange(benchmark::State& state)
+{
+    SCases cases(static_cast<int32_t>(state.range(0)));
+    vl_CMeasuresAnalysis analysis(nullptr);
+    Place(analysis, cases);
+    Check(analysis, cases, AllCells(analysis));
+    const int32_t n = cases.node.GetCaseCount();
+    int32_t edits = 0;
+    vl_CDataElement value;
+    for (auto _ : state) {
+        // A case moves to the next row category: it leaves one cell and joins another.
+        const int32_t i = (edits++ * 7907) % n;
+        cases.node.GetValue(i, cases.r, value, 0);
+        const qel_CString text = value.GetString();
+        value.SetString("r" + std::to_string((std::stoi(text.substr(1)) + 1) % kRowCategories));
+        cases.node.SetValue(i, cases.r, value);
+        cases.node.BroadcastCaseDataChange(kNotifyCaseValuesChanged, i, 1);
+        benchmark::DoNotOptimize(AllCells(analysis).data());
+    }
+    const std::vector<double> followed = AllCells(analysis);
+    vl_CMeasuresAnalysis fresh(nullptr);
+    Place(fresh, cases);
+    const std::vector<double> rebuilt = AllCells(fresh);
+    for (size_t k = 0; k < rebuilt.size(); ++k)
+        if (!(followed[k] == rebuilt[k] || (std::isnan(followed[k]) && std::isnan(rebuilt[k]))))
+            state.SkipWithError("the edited table differs from a new one");
+    fresh.SetCaseDataNode(nullptr);
+    analysis.SetCaseDataNode(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(BM_SummaryTableFirstComputation)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryTableAfterValueChange)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryTableAfterCategoryChange)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -36,6 +36,10 @@ constexpr int32_t kSelectorCount = 4;
 
 constexpr qel_FourCC kNotifyCategoryOrder = qel_FourChar("CStC");
 
+// A case's place in the counted grid besides a cell index.
+constexpr int32_t kNotCounted = -1;
+constexpr int32_t kCountedOutside = -2;
+
 // The least a formula and a stored object take in a stream: a formula is its tag and a
 // length byte, an object at least its header.
 constexpr int64_t kMinFormulaBytes = 5;
@@ -88,6 +92,21 @@ struct vl_CBreakdownAnalysisEngine::SImpl {
     std::vector<vl_CAttributeReference> requiredAttributes;
     vl_CBreakdownCellNode cellNode;
     vl_SBreakdownCellFormulas cellFormulas;
+    // Per case of the node, as the grid counted it: its cell index, kNotCounted or
+    // kCountedOutside. Kept only by the counting walk (caseCellsValid).
+    std::vector<int32_t> caseCells;
+    bool caseCellsValid = false;
+    // Cases changed or inserted since the grid was counted, in the node's numbering now;
+    // the next Update files them again.
+    std::vector<int32_t> changedCases;
+    // Some change was noted since (removed cases may empty a category, so the engines are
+    // asked again even when no case waits to be filed).
+    bool casesChanged = false;
+    // Insertions and removals followed since the last update: each renumbers every cell.
+    int32_t renumberings = 0;
+    // Cells whose cases changed while the other cells' values stand (valuesValid stays
+    // true): the next evaluation measures only these.
+    std::vector<size_t> staleCells;
 
     const vl_SBreakdownGrid& Grid() const { return grid ? *grid : EmptyGrid(); }
 
@@ -107,6 +126,16 @@ struct vl_CBreakdownAnalysisEngine::SImpl {
                 }
     }
 
+    // The largest cell of the first layer.
+    void ComputeMaxCellCount()
+    {
+        maxCellCount = 0;
+        if (grid)
+            for (int32_t r = 0; r < grid->mRowCount; ++r)
+                for (int32_t c = 0; c < grid->mColumnCount; ++c)
+                    maxCellCount = std::max(maxCellCount, grid->GetCell(r, c, 0).GetCaseCount());
+    }
+
     // Empties the cells and puts the grid aside: a grid of the same shape counted next
     // takes over its lists, so that a recount does not allocate them again.
     void ClearGrid()
@@ -117,6 +146,12 @@ struct vl_CBreakdownAnalysisEngine::SImpl {
                 cell.ClearCases();
         spareGrid = std::move(grid);
         countedCases.clear();
+        caseCells.clear();
+        caseCellsValid = false;
+        changedCases.clear();
+        casesChanged = false;
+        renumberings = 0;
+        staleCells.clear();
         rowTotals.clear();
         columnTotals.clear();
         grandTotal = 0;
@@ -236,10 +271,13 @@ void vl_CBreakdownAnalysisEngine::ReceiveNotification(qel_CNotification& notific
         d.valuesValid = false;
     };
     switch (code) {
-    case kNotifyCategoryOrder:
     case kNotifyCasesInserted:
     case kNotifyCasesRemoved:
     case kNotifyCaseValuesChanged:
+        if (!NoteCaseChange(notification))
+            InvalidateAll();
+        break;
+    case kNotifyCategoryOrder:
     case kNotifyFilterChanged:
     case kNotifyNominalCategoriesChanged:
         InvalidateAll();
@@ -296,6 +334,11 @@ void vl_CBreakdownAnalysisEngine::InvalidateGrid()
     d.gridValid = false;
     d.selectionValid = false;
     d.valuesValid = false;
+    d.caseCellsValid = false;
+    d.changedCases.clear();
+    d.casesChanged = false;
+    d.renumberings = 0;
+    d.staleCells.clear();
 }
 
 void vl_CBreakdownAnalysisEngine::InvalidateAll()
@@ -304,7 +347,10 @@ void vl_CBreakdownAnalysisEngine::InvalidateAll()
     mImpl->cellFormulasValid = false;
 }
 
-bool vl_CBreakdownAnalysisEngine::IsGridValid() const { return mImpl->gridValid; }
+bool vl_CBreakdownAnalysisEngine::IsGridValid() const
+{
+    return mImpl->gridValid && !mImpl->casesChanged;
+}
 bool vl_CBreakdownAnalysisEngine::IsSelectionValid() const { return mImpl->selectionValid; }
 uint32_t vl_CBreakdownAnalysisEngine::GetGridGeneration() const { return mImpl->gridGeneration; }
 
@@ -313,7 +359,10 @@ const vl_SBreakdownCell* vl_CBreakdownAnalysisEngine::GetCellAt(int32_t row, int
     const vl_SBreakdownGrid& grid = mImpl->Grid();
     return grid.HasCell(row, column, layer) ? &grid.GetCell(row, column, layer) : nullptr;
 }
-bool vl_CBreakdownAnalysisEngine::AreValuesValid() const { return mImpl->valuesValid; }
+bool vl_CBreakdownAnalysisEngine::AreValuesValid() const
+{
+    return mImpl->valuesValid && mImpl->staleCells.empty();
+}
 bool vl_CBreakdownAnalysisEngine::AreCellFormulasValid() const { return mImpl->cellFormulasValid; }
 
 void vl_CBreakdownAnalysisEngine::SwapCategories(qel_CNotification& notification)
@@ -342,6 +391,8 @@ void vl_CBreakdownAnalysisEngine::SwapCategories(qel_CNotification& notification
             d.grid->SwapLayers(a, b);
         d.ComputeTotals();
         ++d.gridGeneration;
+        // The cells moved under the cases' cell numbers: a later change counts anew.
+        d.caseCellsValid = false;
     }
     Notify(kNotifyNominalCategoriesChanged);
 }
@@ -388,51 +439,83 @@ bool vl_CBreakdownAnalysisEngine::RequiredValuesFinite(int32_t caseIndex) const
     return true;
 }
 
-template <class F>
-void vl_CBreakdownAnalysisEngine::WalkCases(F&& f)
-{
-    RefreshBindings();
-    vl_CCaseDataNode* node = GetCaseDataNode();
-    if (!HasActiveNode() || node == nullptr || node->GetCaseCount() <= 0)
-        return;
-    SDimensions dims;
-    FetchDimensions(dims);
-    qel_CIndexSet selection;
-    if (const qel_CIndexSet* current = node->GetSelection())
-        selection = *current;
-    // Whether each bound dimension's attribute has a value slot at a case: always, for a
+// What filing a case into its cell needs, gathered once per walk: the dimensions with
+// their presence tests, each engine's category table and a copy of the selection.
+struct vl_CBreakdownAnalysisEngine::SClassifier {
+    using CCellLookup = vl_CNominalAnalysisEngine::CCellLookup;
+    // Whether a bound dimension's attribute has a value slot at a case: always, for a
     // complete node and attribute (as an analysis cursor tells).
     struct SPresence {
         const vl_CAttributeReference* reference;
         bool complete;
     };
+
+    SDimensions dims;
     std::vector<SPresence> dimensions;
     bool everyComplete = true;
+    qel_CIndexSet selection;
+    bool anySelected = false;
+    bool anyRequired = false;
+    std::optional<CCellLookup> rowCells, columnCells, layerCells;
+
+    SClassifier() = default;
+    // The presence tests point into dims.
+    SClassifier(const SClassifier&) = delete;
+    SClassifier& operator=(const SClassifier&) = delete;
+};
+
+bool vl_CBreakdownAnalysisEngine::PrepareClassifier(SClassifier& k)
+{
+    RefreshBindings();
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    if (!HasActiveNode() || node == nullptr || node->GetCaseCount() <= 0)
+        return false;
+    SDimensions& dims = k.dims;
+    FetchDimensions(dims);
+    if (const qel_CIndexSet* current = node->GetSelection())
+        k.selection = *current;
     for (const vl_CAttributeReference* reference : {&dims.row, &dims.column, &dims.layer}) {
         if (reference->IsBound()) {
-            dimensions.push_back({reference, node->IsComplete() && node->IsAttributeComplete(*reference)});
-            everyComplete = everyComplete && dimensions.back().complete;
+            k.dimensions.push_back({reference, node->IsComplete() && node->IsAttributeComplete(*reference)});
+            k.everyComplete = k.everyComplete && k.dimensions.back().complete;
         }
     }
     ResolveRequired();
-    const bool anySelected = !selection.IsEmpty();
-    const bool anyRequired = !mImpl->requiredAttributes.empty();
+    k.anySelected = !k.selection.IsEmpty();
+    k.anyRequired = !mImpl->requiredAttributes.empty();
     // The joint walk stops only where a dimension has a value: without a bound one, nowhere.
-    if (dimensions.empty())
-        return;
-    vl_CNominalAnalysisEngine* const rowEngine = dims.row.IsBound() ? dims.rowEngine : nullptr;
-    vl_CNominalAnalysisEngine* const columnEngine = dims.column.IsBound() ? dims.columnEngine : nullptr;
-    vl_CNominalAnalysisEngine* const layerEngine = dims.layer.IsBound() ? dims.layerEngine : nullptr;
+    if (k.dimensions.empty())
+        return false;
     // Each engine brings its categories up to date once; the walk then reads the case
     // codes from their tables, not through an engine call per case.
-    using CCellLookup = vl_CNominalAnalysisEngine::CCellLookup;
-    std::optional<CCellLookup> rowCells, columnCells, layerCells;
-    if (rowEngine != nullptr)
-        rowCells = rowEngine->GetCellLookup();
-    if (columnEngine != nullptr)
-        columnCells = columnEngine->GetCellLookup();
-    if (layerEngine != nullptr)
-        layerCells = layerEngine->GetCellLookup();
+    if (dims.row.IsBound() && dims.rowEngine != nullptr)
+        k.rowCells = dims.rowEngine->GetCellLookup();
+    if (dims.column.IsBound() && dims.columnEngine != nullptr)
+        k.columnCells = dims.columnEngine->GetCellLookup();
+    if (dims.layer.IsBound() && dims.layerEngine != nullptr)
+        k.layerCells = dims.layerEngine->GetCellLookup();
+    return true;
+}
+
+bool vl_CBreakdownAnalysisEngine::IsCaseCounted(const SClassifier& k, int32_t i, int32_t r, int32_t c,
+                                                int32_t l) const
+{
+    if (!k.everyComplete) {
+        const vl_CCaseDataNode* node = GetCaseDataNode();
+        for (const SClassifier::SPresence& dimension : k.dimensions)
+            if (!dimension.complete && !node->HasValue(i, *dimension.reference))
+                return false;
+    }
+    return r != -1 && c != -1 && l != -1 && !(k.anyRequired && !RequiredValuesFinite(i));
+}
+
+template <class F>
+void vl_CBreakdownAnalysisEngine::WalkCases(F&& f)
+{
+    SClassifier k;
+    if (!PrepareClassifier(k))
+        return;
+    using CCellLookup = SClassifier::CCellLookup;
     // The codes come a block at a time from each engine's table.
     constexpr int32_t kBlock = 512;
     int32_t rowCodes[kBlock];
@@ -444,29 +527,179 @@ void vl_CBreakdownAnalysisEngine::WalkCases(F&& f)
         else
             std::fill(out, out + count, 0);
     };
-    const int32_t n = node->GetCaseCount();
+    const int32_t n = GetCaseDataNode()->GetCaseCount();
     for (int32_t first = 0; first < n; first += kBlock) {
         const int32_t count = std::min(kBlock, n - first);
-        fill(rowCells, first, count, rowCodes);
-        fill(columnCells, first, count, columnCodes);
-        fill(layerCells, first, count, layerCodes);
-        for (int32_t k = 0; k < count; ++k) {
-            const int32_t i = first + k;
-            if (!everyComplete) {
-                bool everyValue = true;
-                for (const SPresence& dimension : dimensions)
-                    everyValue = everyValue && (dimension.complete || node->HasValue(i, *dimension.reference));
-                if (!everyValue)
-                    continue;
-            }
-            const int32_t r = rowCodes[k];
-            const int32_t c = columnCodes[k];
-            const int32_t l = layerCodes[k];
-            if (r == -1 || c == -1 || l == -1 || (anyRequired && !RequiredValuesFinite(i)))
-                continue;
-            f(r, c, l, i, anySelected && selection.Contains(i));
+        fill(k.rowCells, first, count, rowCodes);
+        fill(k.columnCells, first, count, columnCodes);
+        fill(k.layerCells, first, count, layerCodes);
+        for (int32_t j = 0; j < count; ++j) {
+            const int32_t i = first + j;
+            // Complete dimensions and nothing required: the codes alone decide.
+            const bool counted = k.everyComplete && !k.anyRequired
+                                     ? rowCodes[j] != -1 && columnCodes[j] != -1 && layerCodes[j] != -1
+                                     : IsCaseCounted(k, i, rowCodes[j], columnCodes[j], layerCodes[j]);
+            if (counted)
+                f(rowCodes[j], columnCodes[j], layerCodes[j], i, k.anySelected && k.selection.Contains(i));
         }
     }
+}
+
+int32_t vl_CBreakdownAnalysisEngine::ClassifyCase(const SClassifier& k, int32_t i) const
+{
+    const auto code = [i](const std::optional<SClassifier::CCellLookup>& cells) {
+        int32_t out = 0;
+        if (cells)
+            cells->Fill(i, 1, &out);
+        return out;
+    };
+    const int32_t r = code(k.rowCells);
+    const int32_t c = code(k.columnCells);
+    const int32_t l = code(k.layerCells);
+    if (!IsCaseCounted(k, i, r, c, l))
+        return kNotCounted;
+    const SImpl& d = *mImpl;
+    if (r >= d.rowCount || c >= d.columnCount || l >= d.layerCount)
+        return kCountedOutside;
+    return (r * d.columnCount + c) * d.layerCount + l;
+}
+
+bool vl_CBreakdownAnalysisEngine::NoteCaseChange(const qel_CNotification& notification)
+{
+    SImpl& d = *mImpl;
+    const auto* change = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    // Inside a batch the category engines count anew once it ends, and so does the grid.
+    if (change == nullptr || node == nullptr || notification.GetSender() != static_cast<qel_MNotifier*>(node) ||
+        !d.gridValid || !d.caseCellsValid || !d.grid || IsInChangeBatch())
+        return false;
+    const int64_t known = static_cast<int64_t>(d.caseCells.size());
+    const int64_t first = change->GetFirst();
+    const int64_t count = change->GetCount();
+    const uint32_t code = notification.GetCode();
+    const int64_t end = code == kNotifyCasesInserted ? first : first + count;
+    // A change of every case is how a collection says its categorizations moved.
+    if (first < 0 || count <= 0 || end > known || (code != kNotifyCasesInserted && count == known))
+        return false;
+    // Past an eighth of the cases, filing them one by one costs more than counting anew; so
+    // do many insertions or removals in a row (a reclassifying filter's runs), each of
+    // which renumbers every cell.
+    if (8 * (static_cast<int64_t>(d.changedCases.size()) + count) > known + 64)
+        return false;
+    if (code != kNotifyCaseValuesChanged && ++d.renumberings > 8)
+        return false;
+    const auto at = static_cast<size_t>(first);
+    const auto span = static_cast<size_t>(count);
+    d.casesChanged = true;
+    const auto shiftAbove = [](std::vector<int32_t>& cases, int64_t from, int64_t delta) {
+        for (int32_t& i : cases)
+            if (i >= from)
+                i = static_cast<int32_t>(i + delta);
+    };
+    if (code == kNotifyCaseValuesChanged) {
+        for (int64_t i = first; i < end; ++i)
+            d.changedCases.push_back(static_cast<int32_t>(i));
+        return true;
+    }
+    std::vector<int32_t>& counted = d.countedCases;
+    if (code == kNotifyCasesInserted) {
+        d.caseCells.insert(d.caseCells.begin() + static_cast<std::ptrdiff_t>(at), span, kNotCounted);
+        for (vl_SBreakdownCell& cell : d.grid->mCells)
+            cell.ShiftCases(static_cast<int32_t>(first), static_cast<int32_t>(count));
+        shiftAbove(counted, first, count);
+        shiftAbove(d.changedCases, first, count);
+        for (int64_t i = first; i < first + count; ++i)
+            d.changedCases.push_back(static_cast<int32_t>(i));
+    } else {
+        // The removed cases leave their cells now: the node no longer numbers them.
+        for (size_t i = at; i < at + span; ++i) {
+            const int32_t place = d.caseCells[i];
+            if (place >= 0) {
+                d.grid->mCells[static_cast<size_t>(place)].RemoveCase(static_cast<int32_t>(i));
+                d.staleCells.push_back(static_cast<size_t>(place));
+            }
+        }
+        d.caseCells.erase(d.caseCells.begin() + static_cast<std::ptrdiff_t>(at),
+                          d.caseCells.begin() + static_cast<std::ptrdiff_t>(at + span));
+        for (vl_SBreakdownCell& cell : d.grid->mCells)
+            cell.ShiftCases(static_cast<int32_t>(end), static_cast<int32_t>(-count));
+        counted.erase(std::remove_if(counted.begin(), counted.end(),
+                                     [first, end](int32_t i) { return i >= first && i < end; }),
+                      counted.end());
+        shiftAbove(counted, end, -count);
+        d.changedCases.erase(std::remove_if(d.changedCases.begin(), d.changedCases.end(),
+                                            [first, end](int32_t i) { return i >= first && i < end; }),
+                             d.changedCases.end());
+        shiftAbove(d.changedCases, end, -count);
+        d.ComputeTotals();
+        d.ComputeMaxCellCount();
+        ++d.gridGeneration;
+    }
+    return true;
+}
+
+void vl_CBreakdownAnalysisEngine::ApplyCaseChanges()
+{
+    SImpl& d = *mImpl;
+    d.casesChanged = false;
+    d.renumberings = 0;
+    // An engine that finds its categories changed says so ('NMcc'), and the grid is then
+    // counted anew.
+    for (vl_CNominalAnalysisEngine* engine : d.engines)
+        if (engine != nullptr)
+            engine->Update();
+    if (!d.gridValid)
+        return;
+    std::vector<int32_t> changed = std::move(d.changedCases);
+    d.changedCases.clear();
+    SClassifier k;
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    const auto extent = [](vl_CNominalAnalysisEngine* engine) {
+        return engine == nullptr ? 1 : std::max(1, engine->GetCategoryCount());
+    };
+    if (!d.grid || !d.caseCellsValid || node == nullptr ||
+        node->GetCaseCount() != static_cast<int32_t>(d.caseCells.size()) ||
+        !PrepareClassifier(k) || extent(k.dims.rowEngine) != d.rowCount ||
+        extent(k.dims.columnEngine) != d.columnCount || extent(k.dims.layerEngine) != d.layerCount) {
+        InvalidateAll();
+        return;
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    std::vector<vl_SBreakdownCell>& cells = d.grid->mCells;
+    std::vector<int32_t>& counted = d.countedCases;
+    bool moved = false;
+    for (const int32_t i : changed) {
+        int32_t& place = d.caseCells[static_cast<size_t>(i)];
+        const int32_t now = ClassifyCase(k, i);
+        if (now == place) {
+            // Same cell: its values may read the changed case.
+            if (place >= 0)
+                d.staleCells.push_back(static_cast<size_t>(place));
+            continue;
+        }
+        moved = true;
+        if (place >= 0) {
+            cells[static_cast<size_t>(place)].RemoveCase(i);
+            d.staleCells.push_back(static_cast<size_t>(place));
+        }
+        if (now >= 0) {
+            cells[static_cast<size_t>(now)].InsertCase(i, k.anySelected && k.selection.Contains(i));
+            d.staleCells.push_back(static_cast<size_t>(now));
+        }
+        const auto it = std::lower_bound(counted.begin(), counted.end(), i);
+        const bool wasCounted = place != kNotCounted;
+        if (wasCounted && now == kNotCounted)
+            counted.erase(it);
+        else if (!wasCounted && now != kNotCounted)
+            counted.insert(it, i);
+        place = now;
+    }
+    if (moved) {
+        d.ComputeTotals();
+        ++d.gridGeneration;
+    }
+    d.ComputeMaxCellCount();
 }
 
 void vl_CBreakdownAnalysisEngine::DoToEachCase(vl_UBreakdown::vl_CDoToEachCaseFunc& func)
@@ -511,6 +744,8 @@ private:
 void vl_CBreakdownAnalysisEngine::Update()
 {
     SImpl& d = *mImpl;
+    if (d.gridValid && d.casesChanged)
+        ApplyCaseChanges();
     if (d.gridValid && d.selectionValid)
         return;
     if (d.engines[kRowSelector] == nullptr && d.engines[kColumnSelector] == nullptr &&
@@ -541,17 +776,26 @@ void vl_CBreakdownAnalysisEngine::Update()
         // (r × columns + c) × layers + l) and into the table's case list.
         std::vector<vl_SBreakdownCell>& cells = d.grid->mCells;
         std::vector<int32_t>& counted = d.countedCases;
+        std::vector<int32_t>& caseCells = d.caseCells;
+        caseCells.assign(static_cast<size_t>(std::max(GetCaseDataNode()->GetCaseCount(), 0)), kNotCounted);
+        // Room for every case in the table's list, and for an even share in each cell: the
+        // lists grow far less often while the walk fills them.
+        counted.reserve(caseCells.size());
+        for (vl_SBreakdownCell& cell : cells)
+            cell.mCases.reserve(caseCells.size() / cells.size());
         const int32_t rowCount = d.rowCount;
         const int32_t columnCount = d.columnCount;
         const int32_t layerCount = d.layerCount;
         WalkCases([&](int32_t row, int32_t column, int32_t layer, int32_t i, bool selected) {
-            if (row < rowCount && column < columnCount && layer < layerCount)
-                cells[(static_cast<size_t>(row) * static_cast<size_t>(columnCount) + static_cast<size_t>(column)) *
-                          static_cast<size_t>(layerCount) +
-                      static_cast<size_t>(layer)]
-                    .AddCase(i, selected);
+            int32_t place = kCountedOutside;
+            if (row < rowCount && column < columnCount && layer < layerCount) {
+                place = (row * columnCount + column) * layerCount + layer;
+                cells[static_cast<size_t>(place)].AddCase(i, selected);
+            }
+            caseCells[static_cast<size_t>(i)] = place;
             counted.push_back(i);
         });
+        d.caseCellsValid = true;
         d.ComputeTotals();
         ++d.gridGeneration;
         d.gridValid = true;
@@ -932,7 +1176,7 @@ void vl_CBreakdownAnalysisEngine::ToggleCountedCases()
 void vl_CBreakdownAnalysisEngine::DoToEachCell(vl_UBreakdown::vl_CDoToCellFunc& func)
 {
     Update();
-    if (!mImpl->valuesValid)
+    if (!AreValuesValid())
         EvaluateAllCells();
     if (!mImpl->grid)
         return;
@@ -945,7 +1189,7 @@ void vl_CBreakdownAnalysisEngine::DoToEachCell(vl_UBreakdown::vl_CDoToCellFunc& 
 void vl_CBreakdownAnalysisEngine::DoToEachCellInLayers(vl_UBreakdown::vl_CDoToMinorCellFunc& func)
 {
     Update();
-    if (!mImpl->valuesValid)
+    if (!AreValuesValid())
         EvaluateAllCells();
     if (!mImpl->grid)
         return;
@@ -1209,9 +1453,30 @@ void vl_CBreakdownAnalysisEngine::EvaluateAllCells()
     Update();
     SImpl& d = *mImpl;
     // The update may have evaluated the cells already (it does after counting anew).
-    if (d.valuesValid)
+    if (AreValuesValid())
         return;
     EnsureCellFormulas();
+    if (d.valuesValid && d.grid && d.cellFormulas.GetCount() > 0) {
+        // Only the cells that cases left or joined since: each reads its own cases, which
+        // costs less than one read of every case's column.
+        std::vector<size_t> stale = std::move(d.staleCells);
+        d.staleCells.clear();
+        std::sort(stale.begin(), stale.end());
+        stale.erase(std::unique(stale.begin(), stale.end()), stale.end());
+        vl_SBreakdownGrid& grid = *d.grid;
+        const auto perRow = static_cast<size_t>(grid.mColumnCount) * static_cast<size_t>(grid.mLayerCount);
+        for (const size_t place : stale) {
+            if (place >= grid.mCells.size())
+                continue;
+            const auto r = static_cast<int32_t>(place / perRow);
+            const auto c = static_cast<int32_t>(place % perRow / static_cast<size_t>(grid.mLayerCount));
+            const auto l = static_cast<int32_t>(place % static_cast<size_t>(grid.mLayerCount));
+            d.cellNode.SetCell(r, c, l);
+            d.cellFormulas.Evaluate(grid.mCells[place]);
+        }
+        return;
+    }
+    d.staleCells.clear();
     if (d.grid) {
         vl_SBreakdownGrid& grid = *d.grid;
         if (d.cellFormulas.GetCount() == 0) {
@@ -1251,7 +1516,7 @@ void vl_CBreakdownAnalysisEngine::GetFormulaValue(vl_CDataElement& out, int16_t 
     if ((row == -1) != (column == -1))
         return;
     Update();
-    if (!mImpl->valuesValid)
+    if (!AreValuesValid())
         EvaluateAllCells();
     const vl_SBreakdownGrid& grid = mImpl->Grid();
     if (grid.HasCell(row, column, layer)) {

@@ -84,7 +84,10 @@ public:
 // Everything is cached behind four flags (grid, selection, values, cell formulas): a
 // notification only drops flags, and every query first brings the grid up to date
 // (Update), which also brings the formula values up to date. A change of the selection
-// only refreshes the selected flags.
+// only refreshes the selected flags. A change of a few cases ('Ccvl', 'Ccin', 'Ccrm' from
+// the node, outside a change batch) keeps the grid: Update files just those cases again
+// and the values of only the cells they left or joined are evaluated anew; a change of
+// categories, of many cases or of every case counts the grid anew.
 //
 // Formulas (owned; at most 32767) each have a namespace over the engine's cell node
 // (MakeNamespace). Cells evaluate copies of them whose empty arguments are filled with the
@@ -271,11 +274,29 @@ protected:
 private:
     struct SImpl;
     struct SDimensions;
+    struct SClassifier;
     void InvalidateGrid();
     void InvalidateAll();
     void FetchDimensions(SDimensions& d);
     void ResolveRequired();
     bool RequiredValuesFinite(int32_t caseIndex) const;
+    // False when no case can be counted (no active node, no cases, no bound dimension).
+    bool PrepareClassifier(SClassifier& classifier);
+    // Whether the case with these category codes is counted.
+    bool IsCaseCounted(const SClassifier& classifier, int32_t caseIndex, int32_t row, int32_t column,
+                       int32_t layer) const;
+    // The case's cell index in the grid, or kNotCounted / kCountedOutside.
+    int32_t ClassifyCase(const SClassifier& classifier, int32_t caseIndex) const;
+    // Files a change of cases ('Ccvl', 'Ccin', 'Ccrm') against the counted grid: removed
+    // cases leave their cells now, changed and inserted ones are filed again by the next
+    // Update. False when the change cannot be followed that way (no counted grid, inside a
+    // change batch, a range the grid does not know, or so many cases that counting anew
+    // costs less): the caller then drops the grid.
+    bool NoteCaseChange(const qel_CNotification& notification);
+    // Files the noted cases into their cells as the category engines place them now, and
+    // marks the cells they left or joined for evaluation; counts anew when an engine's
+    // categories changed or the node's case count disagrees.
+    void ApplyCaseChanges();
     // The counting walk: f(row, column, layer, case, selected) for each counted case.
     template <class F>
     void WalkCases(F&& f);

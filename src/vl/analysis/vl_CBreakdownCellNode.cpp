@@ -161,6 +161,7 @@ int32_t vl_CBreakdownCellNode::ToUpstreamIndex(int32_t position) const
 void vl_CBreakdownCellNode::BeginColumnReads()
 {
     mPlainColumns.clear();
+    mGathered = SGathered();
     mColumnReads = true;
 }
 
@@ -168,6 +169,7 @@ void vl_CBreakdownCellNode::EndColumnReads()
 {
     mColumnReads = false;
     mPlainColumns.clear();
+    mGathered = SGathered();
 }
 
 const vl_CBreakdownCellNode::SPlainColumn& vl_CBreakdownCellNode::PlainColumnOf(
@@ -202,23 +204,39 @@ bool vl_CBreakdownCellNode::ReadPlainNumbers(int32_t first, int32_t count, const
         return false;
     const SPlainColumn& column = PlainColumnOf(attribute);
     const auto n = static_cast<int32_t>(column.numbers.size());
-    const auto take = [&](int32_t k, int32_t upstream) {
+    const auto take = [&](int32_t k, int32_t upstream, double* out) {
         if (upstream < 0 || upstream >= n || column.plainBlocks[static_cast<size_t>(upstream / kColumnBlock)] == 0)
             return false;
-        numbers[k] = column.numbers[static_cast<size_t>(upstream)];
+        out[k] = column.numbers[static_cast<size_t>(upstream)];
         return true;
     };
     // A cell's cases straight from its list; the margins and the whole table through the
     // position mapping.
     if (mCachedCell != nullptr) {
+        SGathered& gathered = mGathered;
+        if (gathered.cell != mCachedCell || gathered.generation != mCacheGeneration ||
+            gathered.attribute != attribute.GetAttribute()) {
+            const std::vector<vl_SBreakdownCell::SEntry>& cases = mCachedCell->mCases;
+            gathered.cell = mCachedCell;
+            gathered.generation = mCacheGeneration;
+            gathered.attribute = attribute.GetAttribute();
+            gathered.numbers.resize(cases.size());
+            gathered.plain = true;
+            for (size_t k = 0; k < cases.size() && gathered.plain; ++k)
+                gathered.plain = take(static_cast<int32_t>(k), cases[k].mCaseIndex, gathered.numbers.data());
+        }
+        if (gathered.plain) {
+            std::copy_n(gathered.numbers.data() + first, count, numbers);
+            return true;
+        }
         const vl_SBreakdownCell::SEntry* entries = mCachedCell->mCases.data() + first;
         for (int32_t k = 0; k < count; ++k)
-            if (!take(k, entries[k].mCaseIndex))
+            if (!take(k, entries[k].mCaseIndex, numbers))
                 return false;
         return true;
     }
     for (int32_t k = 0; k < count; ++k)
-        if (!take(k, vl_CBreakdownCellNode::ToUpstreamIndex(first + k)))
+        if (!take(k, vl_CBreakdownCellNode::ToUpstreamIndex(first + k), numbers))
             return false;
     return true;
 }

@@ -126,4 +126,15 @@ private:
     const SPlainColumn& PlainColumnOf(const vl_CAttributeReference& attribute) const;
     bool mColumnReads = false;
     mutable std::vector<SPlainColumn> mPlainColumns;
+    // One attribute's numbers gathered in the order of the cell's cases, when every one
+    // is plain: each formula of the cell then copies its reads from here instead of
+    // gathering them from the column again. Kept for one cell of one grid generation.
+    struct SGathered {
+        const vl_SBreakdownCell* cell = nullptr;
+        uint32_t generation = 0;
+        const vl_CAttribute* attribute = nullptr;
+        bool plain = false;
+        std::vector<double> numbers;
+    };
+    mutable SGathered mGathered;
 };

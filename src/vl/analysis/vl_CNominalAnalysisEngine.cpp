@@ -33,13 +33,40 @@ struct SEntry {
     int32_t selectedCount = 0;
 };
 
+// Category texts are mostly a few bytes: compared and hashed inline, without a library
+// call per case.
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
+}
+
+// FNV-1a over the bytes, mixed at the end so that the low bits (the table's slot) depend on
+// every byte.
+size_t HashText(std::string_view text)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 32;
+    return static_cast<size_t>(h);
+}
+
 // The entries of the texts met so far, found by exact equality: open addressing over a
 // power-of-two table kept at most half full, so that a lookup costs one hash and, nearly
 // always, one comparison.
 class CTextIndex {
 public:
     // The entry of the text, or null.
-    SEntry* Find(const qel_CString& text, size_t hash) const
+    SEntry* Find(std::string_view text, size_t hash) const
     {
         if (mSlots.empty())
             return nullptr;
@@ -47,7 +74,7 @@ public:
             const SSlot& slot = mSlots[k];
             if (slot.entry == nullptr)
                 return nullptr;
-            if (slot.hash == hash && mTexts[slot.text] == text)
+            if (slot.hash == hash && SameText(mTexts[slot.text], text))
                 return slot.entry;
         }
     }
@@ -89,6 +116,17 @@ private:
     size_t mMask = 0;
 };
 
+// The text by which a case falls into a category; empty for no category.
+void CaseText(vl_CCaseDataNode& node, int32_t i, const vl_CAttributeReference& reference, vl_CDataElement& value,
+              qel_CString& text)
+{
+    node.GetValue(i, reference, value, kUnitModeConvertible);
+    if (value.IsString())
+        value.GetString(text);
+    else
+        value.GetText(text);
+}
+
 // Each of 0 ... n - 1 once; an order read from a file may be anything.
 bool IsPermutation(const std::vector<int32_t>& order)
 {
@@ -117,6 +155,9 @@ struct vl_CNominalAnalysisEngine::SImpl {
     // Case changes heard inside a change batch of the node, applied when it ends.
     bool categoriesPending = false;
     bool selectionPending = false;
+    // Cases whose values changed since the categories were counted (outside a batch, a
+    // few at a time): filed again by the next Update while the categories stand.
+    std::vector<int32_t> changedCases;
 };
 
 vl_CNominalAnalysisEngine::vl_CNominalAnalysisEngine(Owner owner)
@@ -183,7 +224,7 @@ void vl_CNominalAnalysisEngine::Update()
         d.categoriesPending = false;
         d.selectionPending = false;
     }
-    if ((d.categoriesValid && d.selectionValid) || node == nullptr)
+    if ((d.categoriesValid && d.selectionValid && d.changedCases.empty()) || node == nullptr)
         return;
     vl_CAttributeReference reference;
     GetAttribute(0, reference, 0);
@@ -209,12 +250,19 @@ void vl_CNominalAnalysisEngine::Update()
         d.caseCategory.clear();
         return;
     }
+    if (d.categoriesValid && !d.changedCases.empty() && !RefileChangedCases(reference)) {
+        d.categoriesValid = false;
+        d.selectionValid = false;
+    }
+    d.changedCases.clear();
     bool changed = false;
-    if (!d.categoriesValid) {
+    const bool recount = !d.categoriesValid;
+    if (recount) {
         changed = Recompute(reference);
         changed = EnsureDefaultOrder(false) || changed;
     }
-    if (!d.selectionValid)
+    // The recount counted the selected cases as it went.
+    if (!d.selectionValid && !recount)
         RecountSelected();
     d.categoriesValid = true;
     d.selectionValid = true;
@@ -246,18 +294,32 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
     // its entry by exact equality (equal texts always share an entry), and only a new text
     // searches the sorted map. Map entries never move, so the pointers stay valid.
     CTextIndex known;
-    const std::hash<std::string_view> hasher;
-    vl_CDataElement value;
+    // The values come a block at a time in one read; a case that repeats the text of the
+    // case before (grouped data) takes its entry without a search.
+    constexpr int32_t kBlock = 512;
+    std::vector<vl_CDataElement> values(static_cast<size_t>(std::min(std::max(n, 0), kBlock)));
     qel_CString text;
+    SEntry* previous = nullptr;
     for (int32_t i = 0; i < n; ++i) {
-        node.GetValue(i, reference, value, kUnitModeConvertible);
+        const int32_t k = i % kBlock;
+        if (k == 0)
+            node.ReadValues(i, std::min(kBlock, n - i), reference, values.data(), kUnitModeConvertible);
+        const vl_CDataElement& value = values[static_cast<size_t>(k)];
         if (value.IsString())
             value.GetString(text);
         else
             value.GetText(text);
         if (text.empty())
             continue;
-        const size_t hash = hasher(text);
+        // Equal texts share an entry, so the exact text of the entry before finds it.
+        if (previous != nullptr && SameText(text, previous->name)) {
+            ++previous->count;
+            if (selection.Contains(i))
+                ++previous->selectedCount;
+            d.caseCategory[static_cast<size_t>(i)] = previous->index;
+            continue;
+        }
+        const size_t hash = HashText(text);
         SEntry* found = known.Find(text, hash);
         if (found == nullptr) {
             auto it = entries.find(text);
@@ -268,6 +330,7 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
             found = &it->second;
             known.Insert(text, hash, found);
         }
+        previous = found;
         SEntry& entry = *found;
         ++entry.count;
         if (selection.Contains(i))
@@ -308,6 +371,137 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
             return true;
     }
     return false;
+}
+
+bool vl_CNominalAnalysisEngine::NoteValueChange(const qel_CNotification& notification)
+{
+    SImpl& d = *mImpl;
+    const auto* change = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
+    vl_CCaseDataNode* node = GetCaseDataNode();
+    if (change == nullptr || node == nullptr || notification.GetSender() != static_cast<qel_MNotifier*>(node) ||
+        IsInChangeBatch() || !d.categoriesValid)
+        return false;
+    const int64_t known = static_cast<int64_t>(d.caseCategory.size());
+    const int64_t first = change->GetFirst();
+    const int64_t count = change->GetCount();
+    // Past an eighth of the cases, counting anew costs less than filing them one by one. A
+    // change of every case is how a collection says its categorizations moved (the order
+    // of the categories may change with the same texts), so it counts anew as well.
+    if (first < 0 || count <= 0 || first + count > known || count == known ||
+        8 * (static_cast<int64_t>(d.changedCases.size()) + count) > known + 64)
+        return false;
+    for (int64_t i = first; i < first + count; ++i)
+        d.changedCases.push_back(static_cast<int32_t>(i));
+    return true;
+}
+
+bool vl_CNominalAnalysisEngine::RefileChangedCases(const vl_CAttributeReference& reference)
+{
+    SImpl& d = *mImpl;
+    vl_CCaseDataNode& node = *GetCaseDataNode();
+    if (node.GetCaseCount() != static_cast<int32_t>(d.caseCategory.size()))
+        return false;
+    std::vector<int32_t> changed = std::move(d.changedCases);
+    d.changedCases.clear();
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    // Texts equal under the numeric-aware order share a category, as in Recompute. Without
+    // a categorization the categories stand in that order and a search finds the text.
+    const bool sorted = GetCustomCategorization() == nullptr;
+    const auto categoryOf = [&d, sorted](const qel_CString& text) -> int32_t {
+        const auto less = [](const qel_CString& a, const qel_CString& b) {
+            return qel_UTextUtilities::StringLessNumericAware(a, b);
+        };
+        if (sorted) {
+            const auto it = std::lower_bound(d.categories.begin(), d.categories.end(), text,
+                                             [&less](const vl_SNominalCategory& c, const qel_CString& t) {
+                                                 return less(c.name, t);
+                                             });
+            const bool found = it != d.categories.end() && !less(text, it->name) && !less(it->name, text);
+            return found ? static_cast<int32_t>(it - d.categories.begin()) : -2;
+        }
+        for (size_t k = 0; k < d.categories.size(); ++k)
+            if (!less(text, d.categories[k].name) && !less(d.categories[k].name, text))
+                return static_cast<int32_t>(k);
+        return -2;
+    };
+    // Where each case goes; false sends the tables to the recount, which rebuilds them
+    // whole.
+    std::vector<int32_t> now(changed.size());
+    std::vector<int32_t> before(changed.size());
+    vl_CDataElement value;
+    qel_CString text;
+    std::vector<int32_t> counts;
+    counts.reserve(d.categories.size());
+    for (const vl_SNominalCategory& category : d.categories)
+        counts.push_back(category.count);
+    for (size_t k = 0; k < changed.size(); ++k) {
+        CaseText(node, changed[k], reference, value, text);
+        now[k] = text.empty() ? -1 : categoryOf(text);
+        if (now[k] == -2)
+            return false;
+        before[k] = d.caseCategory[static_cast<size_t>(changed[k])];
+        if (before[k] >= 0)
+            --counts[static_cast<size_t>(before[k])];
+        if (now[k] >= 0)
+            ++counts[static_cast<size_t>(now[k])];
+    }
+    // The categorization's categories stand even without cases; they come first, under
+    // their own names (a categorization whose names fold together is left to the recount).
+    size_t named = 0;
+    if (const vl_CCategorization* categorization = GetCustomCategorization()) {
+        const auto& names = categorization->GetCategories().GetStrings();
+        named = names.size();
+        if (named > d.categories.size())
+            return false;
+        for (size_t k = 0; k < named; ++k)
+            if (d.categories[k].name != names[k])
+                return false;
+    }
+    // Another category that loses its last case goes.
+    for (size_t k = named; k < counts.size(); ++k)
+        if (counts[k] == 0)
+            return false;
+    const qel_CIndexSet* selection = node.GetSelection();
+    for (size_t k = 0; k < changed.size(); ++k) {
+        const int32_t i = changed[k];
+        int32_t& category = d.caseCategory[static_cast<size_t>(i)];
+        if (category == now[k])
+            continue;
+        const bool selected = selection != nullptr && selection->Contains(i);
+        if (category >= 0) {
+            vl_SNominalCategory& old = d.categories[static_cast<size_t>(category)];
+            old.cases.erase(std::lower_bound(old.cases.begin(), old.cases.end(), i));
+            --old.count;
+            old.selectedCount -= selected ? 1 : 0;
+        }
+        if (now[k] >= 0) {
+            vl_SNominalCategory& joined = d.categories[static_cast<size_t>(now[k])];
+            joined.cases.insert(std::lower_bound(joined.cases.begin(), joined.cases.end(), i), i);
+            ++joined.count;
+            joined.selectedCount += selected ? 1 : 0;
+        }
+        category = now[k];
+    }
+    // Another category is named by the text of its first case in case order ("B" where
+    // that case reads "B", "b" elsewhere), and beside a categorization these categories
+    // follow the order of their first cases: a change of either is the recount's to make
+    // and announce.
+    for (size_t k = 0; k < changed.size(); ++k) {
+        for (const int32_t category : {now[k], before[k]}) {
+            if (category < 0 || static_cast<size_t>(category) < named)
+                continue;
+            const vl_SNominalCategory& entry = d.categories[static_cast<size_t>(category)];
+            CaseText(node, entry.cases.front(), reference, value, text);
+            if (text != entry.name)
+                return false;
+        }
+    }
+    if (named > 0)
+        for (size_t k = named + 1; k < d.categories.size(); ++k)
+            if (d.categories[k - 1].cases.front() > d.categories[k].cases.front())
+                return false;
+    return true;
 }
 
 void vl_CNominalAnalysisEngine::RecountSelected()
@@ -641,10 +835,14 @@ void vl_CNominalAnalysisEngine::ReceiveNotification(qel_CNotification& notificat
     // Changes that come case by case: inside a change batch of the node they are only
     // noted, and the categories are recounted once when the batch ends, not once for
     // each change that a receiver answers with a query.
+    case kNotifyCaseValuesChanged:
+        if (NoteValueChange(notification))
+            break;
+        [[fallthrough]];
     case kNotifyCasesInserted:
     case kNotifyCasesRemoved:
-    case kNotifyCaseValuesChanged:
     case kNotifyFilterChanged:
+        d.changedCases.clear();
         if (IsInChangeBatch()) {
             d.categoriesPending = true;
         } else {

@@ -51,7 +51,9 @@ public:
 // Case changes heard inside a change batch of the node (values, cases inserted or removed,
 // the filter, the selection) take effect when the batch ends, as the base's statistics do:
 // a query during the batch sees the categories as they were, and the batch costs one
-// recount however many changes it holds.
+// recount however many changes it holds. Outside a batch, a change of the values of a
+// few cases files just those cases while their texts name existing categories and no
+// category loses its last case or its name; anything else counts anew.
 // Sends 'NMcc' when its categories or their order changed, besides what the base sends.
 // Main thread only.
 //
@@ -208,6 +210,13 @@ private:
     struct SImpl;
     // Categories from the cases; true when their names changed.
     bool Recompute(const vl_CAttributeReference& reference);
+    // Notes a value change of a few cases, outside a batch, while the categories stand;
+    // false when it must count anew instead.
+    bool NoteValueChange(const qel_CNotification& notification);
+    // Files the cases of value changes noted since into the categories they now name;
+    // false when one names a category that does not exist or empties one (the categories
+    // are then counted anew).
+    bool RefileChangedCases(const vl_CAttributeReference& reference);
     void RecountSelected();
     // The category at a display position, or -1.
     int32_t CategoryAt(int32_t position) const;

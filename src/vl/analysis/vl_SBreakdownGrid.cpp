@@ -21,6 +21,42 @@ void vl_SBreakdownCell::ClearCases()
     mSelectedCount = 0;
 }
 
+namespace {
+
+// The first entry whose case index is not below the given one.
+std::vector<vl_SBreakdownCell::SEntry>::iterator LowerBound(std::vector<vl_SBreakdownCell::SEntry>& cases,
+                                                           int32_t caseIndex)
+{
+    return std::lower_bound(cases.begin(), cases.end(), caseIndex,
+                            [](const vl_SBreakdownCell::SEntry& entry, int32_t i) { return entry.mCaseIndex < i; });
+}
+
+} // namespace
+
+void vl_SBreakdownCell::InsertCase(int32_t caseIndex, bool selected)
+{
+    mCases.insert(LowerBound(mCases, caseIndex), {caseIndex, selected});
+    if (selected)
+        ++mSelectedCount;
+}
+
+bool vl_SBreakdownCell::RemoveCase(int32_t caseIndex)
+{
+    const auto it = LowerBound(mCases, caseIndex);
+    if (it == mCases.end() || it->mCaseIndex != caseIndex)
+        return false;
+    if (it->mSelected)
+        --mSelectedCount;
+    mCases.erase(it);
+    return true;
+}
+
+void vl_SBreakdownCell::ShiftCases(int32_t first, int32_t delta)
+{
+    for (auto it = LowerBound(mCases, first); it != mCases.end(); ++it)
+        it->mCaseIndex += delta;
+}
+
 int32_t vl_SBreakdownCell::GetCaseIndex(int32_t position) const
 {
     if (position < 0 || position >= GetCaseCount())

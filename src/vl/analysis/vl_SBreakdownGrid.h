@@ -30,6 +30,14 @@ struct vl_SBreakdownCell {
     void SetSelected(size_t position, bool selected);
     // Empties the entries; the values stay.
     void ClearCases();
+    // Files the case at its place in counting order (ascending case index); the entries
+    // must not hold it yet. Costs a move of the entries after it.
+    void InsertCase(int32_t caseIndex, bool selected);
+    // Takes the case out of the entries; false when it was not among them.
+    bool RemoveCase(int32_t caseIndex);
+    // Adds delta to every case index at or above first (cases inserted or removed before
+    // them); the order stays.
+    void ShiftCases(int32_t first, int32_t delta);
     int32_t GetCaseCount() const { return static_cast<int32_t>(mCases.size()); }
     // -1 for a position outside the cell.
     int32_t GetCaseIndex(int32_t position) const;

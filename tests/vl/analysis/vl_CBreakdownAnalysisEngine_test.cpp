@@ -1120,3 +1120,114 @@ TEST_F(VlBreakdownAnalysisEngine, CellsReadInBlocksGiveTheValuesOfEachCase)
         }
     }
 }
+
+namespace {
+
+// What a reader of the grid sees: each cell's cases in counting order with its selected
+// count, the totals, the largest cell and the table's case list.
+Strings GridOf(vl_CBreakdownAnalysisEngine& engine)
+{
+    Strings out;
+    engine.Update();
+    for (int32_t r = 0; r < engine.GetRowCount(); ++r)
+        for (int32_t c = 0; c < engine.GetColumnCount(); ++c)
+            for (int32_t l = 0; l < engine.GetLayerCount(); ++l) {
+                std::string cell = "cell " + std::to_string(r) + "," + std::to_string(c) + "," + std::to_string(l) + ":";
+                for (const int32_t i : CellCases(engine, r, c, l))
+                    cell += " " + std::to_string(i);
+                out.push_back(cell + " selected " + std::to_string(engine.GetCellSelectedCount(r, c, l)));
+            }
+    for (int32_t r = 0; r < engine.GetRowCount(); ++r)
+        out.push_back("row " + std::to_string(r) + " " + std::to_string(engine.GetRowTotal(r)));
+    for (int32_t c = 0; c < engine.GetColumnCount(); ++c)
+        out.push_back("column " + std::to_string(c) + " " + std::to_string(engine.GetColumnTotal(c)));
+    std::string counted = "counted";
+    for (int32_t p = 0; engine.GetCountedCaseIndex(p) != -1; ++p)
+        counted += " " + std::to_string(engine.GetCountedCaseIndex(p));
+    out.push_back(counted);
+    out.push_back("largest " + std::to_string(engine.GetMaxCellCount()));
+    out.push_back("selected " + std::to_string(engine.GetSelectedTotal()));
+    return out;
+}
+
+} // namespace
+
+// Cases whose categories or values change, that arrive or go, one to three changes between
+// reads: the grid then holds what a grid counted anew over the same cases holds, case lists
+// in order and selected flags included, with and without x required.
+class VlBreakdownFollowsEdits : public VlBreakdownAnalysisEngine {
+protected:
+    // A new engine over the same cases and category engines, rows, columns and layers.
+    std::unique_ptr<vl_CBreakdownAnalysisEngine> Recounted(bool required)
+    {
+        auto fresh = std::make_unique<vl_CBreakdownAnalysisEngine>(nullptr);
+        fresh->SetCaseDataNode(source.get());
+        fresh->SetAttributes({{0, c, true}, {1, r, true}, {3, l, true}});
+        fresh->SetCategoryEngine(0, columns.get());
+        fresh->SetCategoryEngine(1, rows.get());
+        fresh->SetCategoryEngine(3, layers.get());
+        if (required)
+            fresh->AddRequiredAttribute(source->x);
+        return fresh;
+    }
+
+    void Run(bool required)
+    {
+        SplitByRowsAndColumns(true);
+        if (required)
+            engine->AddRequiredAttribute(source->x);
+        source->SelectCases(1, true, 3);
+        std::mt19937 random(1220);
+        const auto pick = [&random](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+        const char* const rowTexts[] = {"a", "b", ""};
+        const char* const columnTexts[] = {"x", "y"};
+        for (int32_t step = 0; step < 60; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            for (int32_t e = 1 + pick(3); e > 0; --e) {
+                const int32_t n = source->GetCaseCount();
+                const int32_t i = pick(n);
+                switch (pick(6)) {
+                case 0:
+                    source->SetText(i, r, rowTexts[pick(3)]);
+                    break;
+                case 1:
+                    source->SetText(i, pick(2) == 0 ? c : l, pick(2) == 0 ? columnTexts[pick(2)] : "p");
+                    break;
+                case 2:
+                    if (pick(3) == 0)
+                        source->SetValue(i, source->x, vl_CDataElement());
+                    else
+                        source->SetNumber(i, source->x, pick(10));
+                    break;
+                case 3: {
+                    const int32_t at = pick(n + 1);
+                    source->InsertCases(at, 1 + pick(2), 0);
+                    source->SetText(at, r, rowTexts[pick(2)]);
+                    source->SetText(at, c, columnTexts[pick(2)]);
+                    source->SetText(at, l, "q");
+                    source->SetNumber(at, source->x, pick(10));
+                    break;
+                }
+                case 4:
+                    if (n > 6)
+                        source->RemoveCases(i, 1);
+                    break;
+                default:
+                    source->SelectCases(i, pick(2) == 0, 1);
+                    break;
+                }
+            }
+            ASSERT_EQ(GridOf(*engine), GridOf(*Recounted(required)));
+        }
+    }
+};
+
+TEST_F(VlBreakdownFollowsEdits, WithoutRequiredAttributes)
+{
+    Run(false);
+}
+
+TEST_F(VlBreakdownFollowsEdits, WithXRequired)
+{
+    Run(true);
+}

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -454,4 +455,63 @@ TEST_F(VlNominalAnalysisEngine, CellLookupFillsABlockAsItAnswersEachCase)
     check("custom order");
     Use({});
     check("no case entries");
+}
+
+namespace {
+
+// Each category with its count, selected count and cases, and each case's cell.
+Strings Tables(vl_CNominalAnalysisEngine& engine, const vl_CCaseDataNode& node)
+{
+    struct CCollect : vl_UNominal::CDoToEachCategoryFunc {
+        void operator()(int32_t, const vl_SNominalCategory& category, int32_t count, int32_t selected) override
+        {
+            std::string text = std::string(category.name) + ":" + std::to_string(count) + "/" +
+                               std::to_string(selected) + " [";
+            for (const int32_t i : category.cases)
+                text += " " + std::to_string(i);
+            out.push_back(text + " ]");
+        }
+        Strings out;
+    } collect;
+    engine.DoToEachCategory(collect);
+    std::string cells = "cells";
+    for (int32_t i = 0; i < node.GetCaseCount(); ++i)
+        cells += " " + std::to_string(engine.GetCellOfCase(i));
+    collect.out.push_back(cells);
+    return collect.out;
+}
+
+} // namespace
+
+// Values changed one to three at a time between reads, to texts of the categories, to
+// texts equal to them by number ("01" and "1"), to empty values and to new texts, which
+// also empty categories: the engine then holds what an engine counting anew holds, with
+// sorted categories and with a categorization's order.
+TEST_F(VlNominalAnalysisEngine, FollowedValueChangesGiveTheCategoriesCountedAnew)
+{
+    const char* const texts[] = {"a", "b", "B", "9", "10", "01", "1", "", "c"};
+    const bool categorized[] = {false, true};
+    for (const bool withCategorization : categorized) {
+        SCOPED_TRACE(withCategorization ? "categorization" : "sorted");
+        const vl_CAttributeReference ref =
+            Use({"a", "b", "9", "10", "1", "a", "b", "9", "a", "10", "b", "1", "a", "9", "b", "a"});
+        if (withCategorization) {
+            source->Categorize(ref, {"b", "10", "a"});
+            engine->SetAttribute(vl_CAttributeReference());
+            engine->SetAttribute(ref);
+        }
+        source->SelectCases(2, true, 5);
+        std::mt19937 random(77);
+        for (int32_t step = 0; step < 80; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            for (int32_t e = 1 + static_cast<int32_t>(random() % 3); e > 0; --e) {
+                const auto i = static_cast<int32_t>(random() % static_cast<uint32_t>(source->GetCaseCount()));
+                source->SetText(i, ref, texts[random() % std::size(texts)]);
+            }
+            vl_CNominalAnalysisEngine fresh(nullptr);
+            fresh.SetCaseDataNode(source.get());
+            fresh.SetAttribute(ref);
+            ASSERT_EQ(Tables(*engine, *source), Tables(fresh, *source));
+        }
+    }
 }

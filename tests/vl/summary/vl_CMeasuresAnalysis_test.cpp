@@ -17,8 +17,11 @@
 #include "vl_NotificationRecorder.h"
 #include "vl_SummaryTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -802,4 +805,187 @@ TEST_F(VlMeasuresAnalysis, SortsCategoriesByAFormulaAndReadsCategoryValues)
     value.SetReal(-1);
     analysis.GetCategoryValue(kRows, 3, value);
     EXPECT_EQ(value.GetReal(), -1) << "past the last category the value stays";
+}
+
+namespace {
+
+// A table of Group (rows) by Kind (columns) over 60 cases with count(), mean(x),
+// median(x), stdDev(x) and max(x) - min(x), and a second table placed anew over the
+// same cases after each edit.
+//   case i: Group "g<i mod 3>" (empty for i mod 11 = 4), Kind "k<(i / 3) mod 4>",
+//           x = (i * 37 mod 23) / 2 (missing for i mod 13 = 5)
+struct SEditedTable {
+    static constexpr int32_t kCases = 60;
+
+    SEditedTable()
+    {
+        Strings groups, kinds;
+        std::vector<double> xs;
+        for (int32_t i = 0; i < kCases; ++i) {
+            groups.push_back(i % 11 == 4 ? "" : "g" + std::to_string(i % 3));
+            kinds.push_back("k" + std::to_string((i / 3) % 4));
+            xs.push_back(i % 13 == 5 ? NAN : (i * 37 % 23) / 2.0);
+        }
+        group = source.AddTexts("Group", groups);
+        kind = source.AddTexts("Kind", kinds);
+        x = source.AddNumbers("X", xs);
+        Place(analysis);
+    }
+
+    void Place(vl_CMeasuresAnalysis& table)
+    {
+        table.AttachCaseDataNode(&source);
+        table.AppendCategoricalAttribute(group, kRows, false);
+        table.AppendCategoricalAttribute(kind, kColumns, false);
+        for (const char* text : {"mean(X)", "median(X)", "stdDev(X)", "max(X)-min(X)"})
+            table.InsertFormula(table.GetFormulaCount(), *Typed(text));
+    }
+
+    // Every cell's case count and values, the row and column summaries and the grand
+    // totals, each as "where: value" with all its digits.
+    static Strings Values(vl_CMeasuresAnalysis& table)
+    {
+        Strings out;
+        const auto text = [](const vl_CDataElement& value) {
+            if (!value.IsNumeric())
+                return std::string("-");
+            char buffer[40];
+            std::snprintf(buffer, sizeof buffer, "%.17g", value.GetReal());
+            return std::string(buffer);
+        };
+        const auto add = [&](const std::string& where, int16_t f, const vl_CDataElement& value) {
+            out.push_back(where + " f" + std::to_string(f) + ": " + text(value));
+        };
+        out.push_back("shape " + std::to_string(table.GetRowCount()) + "x" + std::to_string(table.GetColumnCount()));
+        vl_CDataElement value;
+        for (int32_t row = 0; row < table.GetRowCount(); ++row)
+            for (int32_t column = 0; column < table.GetColumnCount(); ++column) {
+                const qel_STableCell cell(column, row);
+                const std::string where = "cell " + std::to_string(row) + "," + std::to_string(column);
+                out.push_back(where + " cases " + std::to_string(table.GetCellCaseCount(cell)));
+                for (int16_t f = 0; f < table.GetFormulaCount(); ++f) {
+                    table.GetCellValue(cell, f, value);
+                    add(where, f, value);
+                }
+            }
+        for (int16_t f = 0; f < table.GetFormulaCount(); ++f) {
+            for (int32_t row = 0; row < table.GetRowCount(); ++row) {
+                table.GetSummaryValue(qel_STableCell(0, row), f, kRows, value);
+                add("row " + std::to_string(row), f, value);
+            }
+            for (int32_t column = 0; column < table.GetColumnCount(); ++column) {
+                table.GetSummaryValue(qel_STableCell(column, 0), f, kColumns, value);
+                add("column " + std::to_string(column), f, value);
+            }
+            table.GetGrandTotalValue(f, value);
+            add("total", f, value);
+        }
+        return out;
+    }
+
+    Strings Rebuilt()
+    {
+        vl_CMeasuresAnalysis fresh(nullptr);
+        Place(fresh);
+        Strings values = Values(fresh);
+        fresh.SetCaseDataNode(nullptr);
+        return values;
+    }
+
+    ~SEditedTable() { analysis.SetCaseDataNode(nullptr); }
+    SEditedTable(const SEditedTable&) = delete;
+    SEditedTable& operator=(const SEditedTable&) = delete;
+
+    vl_CSummarySource source;
+    vl_CAttributeReference group, kind, x;
+    vl_CMeasuresAnalysis analysis{nullptr};
+};
+
+enum class EEdit { kNumber, kMissingNumber, kCategory, kEmptyCategory, kNewCategory, kInsertCases, kRemoveCases };
+
+// One edit of the given kind at a case chosen by the generator, announced as the case
+// table announces it.
+void Edit(SEditedTable& t, EEdit kind, std::mt19937& random)
+{
+    vl_CSummarySource& source = t.source;
+    const auto pick = [&random](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+    const int32_t n = source.GetCaseCount();
+    const int32_t i = pick(n);
+    // Removals stop at 20 cases: the table keeps cells to compare.
+    if (kind == EEdit::kRemoveCases && n <= 20)
+        kind = EEdit::kInsertCases;
+    switch (kind) {
+    case EEdit::kNumber:
+        source.SetNumber(i, t.x, pick(40) / 4.0);
+        break;
+    case EEdit::kMissingNumber:
+        source.SetValue(i, t.x, vl_CDataElement());
+        break;
+    case EEdit::kCategory:
+        if (pick(2) == 0)
+            source.SetText(i, t.group, "g" + std::to_string(pick(3)));
+        else
+            source.SetText(i, t.kind, "k" + std::to_string(pick(4)));
+        break;
+    case EEdit::kEmptyCategory:
+        source.SetText(i, pick(2) == 0 ? t.group : t.kind, "");
+        break;
+    case EEdit::kNewCategory:
+        source.SetText(i, t.kind, "k" + std::to_string(4 + pick(2)));
+        break;
+    case EEdit::kInsertCases: {
+        const int32_t at = pick(n + 1);
+        const int32_t count = 1 + pick(3);
+        source.InsertCases(at, count, 0);
+        for (int32_t k = at; k < at + count; ++k) {
+            source.SetNumber(k, t.x, pick(40) / 4.0);
+            source.SetText(k, t.group, "g" + std::to_string(pick(3)));
+            source.SetText(k, t.kind, "k" + std::to_string(pick(4)));
+        }
+        break;
+    }
+    case EEdit::kRemoveCases:
+        source.RemoveCases(i, std::min(1 + pick(3), n - i));
+        break;
+    }
+}
+
+} // namespace
+
+// Each kind of edit alone, and all of them mixed, made one to three at a time between
+// reads: after every step the table shows what a table placed anew over the same cases
+// shows (cell counts and values, summaries, totals), to the last digit. Categories that
+// appear or empty out change the table's shape.
+TEST_F(VlMeasuresAnalysis, AnEditedTableShowsWhatANewTableShows)
+{
+    const std::vector<EEdit> all{EEdit::kNumber,        EEdit::kMissingNumber, EEdit::kCategory,
+                                 EEdit::kEmptyCategory, EEdit::kNewCategory,   EEdit::kInsertCases,
+                                 EEdit::kRemoveCases};
+    struct SRow {
+        const char* name;
+        std::vector<EEdit> kinds;
+    };
+    const SRow table[] = {
+        {"numbers", {EEdit::kNumber}},
+        {"missing numbers", {EEdit::kMissingNumber, EEdit::kNumber}},
+        {"categories", {EEdit::kCategory}},
+        {"empty categories", {EEdit::kEmptyCategory, EEdit::kCategory}},
+        {"new categories", {EEdit::kNewCategory, EEdit::kCategory}},
+        {"inserted cases", {EEdit::kInsertCases, EEdit::kNumber}},
+        {"removed cases", {EEdit::kRemoveCases, EEdit::kCategory}},
+        {"everything", all},
+    };
+    for (const SRow& row : table) {
+        SCOPED_TRACE(row.name);
+        SEditedTable t;
+        std::mt19937 random(20261220);
+        ASSERT_EQ(SEditedTable::Values(t.analysis), t.Rebuilt());
+        for (int32_t step = 0; step < 10; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int32_t edits = 1 + static_cast<int32_t>(random() % 3);
+            for (int32_t e = 0; e < edits; ++e)
+                Edit(t, row.kinds[random() % row.kinds.size()], random);
+            ASSERT_EQ(SEditedTable::Values(t.analysis), t.Rebuilt());
+        }
+    }
 }
