@@ -485,9 +485,9 @@ TEST_F(VlCollectionBoxOnPage, AddsAFilterTypedInTheEditorWindow)
             return;
         typist.stop();
         title = window->windowTitle().toStdString();
-        auto* line = window->findChild<QLineEdit*>(QStringLiteral("formulaText"));
-        auto* buttons = window->findChild<QDialogButtonBox*>();
-        if (line == nullptr || buttons == nullptr) {
+        auto* line = window->findChild<QLineEdit*>(QStringLiteral("formula"));
+        auto* ok = window->findChild<QPushButton*>(QStringLiteral("ok"));
+        if (line == nullptr || ok == nullptr) {
             window->reject();
             return;
         }
@@ -497,7 +497,7 @@ TEST_F(VlCollectionBoxOnPage, AddsAFilterTypedInTheEditorWindow)
                                                                : c.isDigit() ? Qt::Key_0 + c.digitValue()
                                                                              : Qt::Key_X,
                 Qt::NoModifier, QString(c));
-        buttons->button(QDialogButtonBox::Ok)->click();
+        ok->click();
     });
     typist.start();
     const QPoint spot(static_cast<int>(box.GetCorralView()->GetFrameInCanvas().left) + 20,
