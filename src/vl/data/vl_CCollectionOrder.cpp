@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -201,82 +202,86 @@ struct SRadixItem {
     int32_t position;
 };
 
-// Stable LSD radix sort of items by the key bits below bitCount, a byte at a time, through
-// the buffer (at least as long); a byte that is the same for every key is skipped. Short
-// ranges go by insertion.
-void SortLowBits(SRadixItem* items, SRadixItem* buffer, size_t n, int bitCount)
+// Ranges this short are sorted by insertion: a digit pass costs more than the moves.
+constexpr size_t kInsertionItems = 32;
+// Ranges this long split on 11 bits at a time; shorter ones on 8, whose counts stay small
+// next to the range.
+constexpr size_t kWideDigitItems = 4096;
+
+// Stable insertion sort of a short range by key.
+void InsertionSort(SRadixItem* items, size_t n)
 {
-    if (n < 2 || bitCount <= 0)
-        return;
-    if (n <= 48) {
-        for (size_t i = 1; i < n; ++i) {
-            const SRadixItem item = items[i];
-            size_t j = i;
-            for (; j > 0 && items[j - 1].key > item.key; --j)
-                items[j] = items[j - 1];
-            items[j] = item;
-        }
-        return;
+    for (size_t i = 1; i < n; ++i) {
+        const SRadixItem item = items[i];
+        size_t j = i;
+        for (; j > 0 && items[j - 1].key > item.key; --j)
+            items[j] = items[j - 1];
+        items[j] = item;
     }
-    const int digits = (bitCount + 7) / 8;
-    std::array<std::array<uint32_t, 256>, 8> counts{};
-    for (size_t i = 0; i < n; ++i) {
-        for (int d = 0; d < digits; ++d)
-            ++counts[static_cast<size_t>(d)][(items[i].key >> (8 * d)) & 0xFF];
-    }
-    SRadixItem* from = items;
-    SRadixItem* to = buffer;
-    for (int d = 0; d < digits; ++d) {
-        std::array<uint32_t, 256>& count = counts[static_cast<size_t>(d)];
-        if (count[(from[0].key >> (8 * d)) & 0xFF] == n)
-            continue;
-        uint32_t sum = 0;
-        for (uint32_t& c : count) {
-            const uint32_t here = c;
-            c = sum;
-            sum += here;
-        }
-        for (size_t i = 0; i < n; ++i)
-            to[count[(from[i].key >> (8 * d)) & 0xFF]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != items)
-        std::copy(from, from + n, items);
 }
 
-// Stable radix sort by the 64-bit keys. The first pass splits on the highest 11 bits in
-// which the keys differ, which leaves ranges small enough to stay in the caches; each range
-// then sorts on the bits below. Sorting all of a million keys a byte at a time instead
-// scatters every pass over memory and took longer than the comparison sort's reads.
-void RadixSort(std::vector<SRadixItem>& items)
+// Stable most-significant-digit radix sort of the n items at from by key, with other (as
+// long) as the second store; the sorted items end in other when toOther is set, else in
+// from. Each range splits on the highest bits in which its own keys differ, so that a
+// digit is never spent on bits all its keys share: the numbers of one binade share sign
+// and exponent, and a fixed split on the top bits put half of a uniform sample in one
+// part, which then needed a pass for every byte below. Each part is sorted the same way
+// until it is short or its keys are equal. The counting pass keeps equal digits in their
+// order, so ties keep the order they came in.
+void SortRange(SRadixItem* from, SRadixItem* other, size_t n, bool toOther)
 {
-    const size_t n = items.size();
+    if (n <= kInsertionItems) {
+        SRadixItem* result = from;
+        if (toOther) {
+            std::copy(from, from + n, other);
+            result = other;
+        }
+        InsertionSort(result, n);
+        return;
+    }
+    uint64_t low = from[0].key;
+    uint64_t high = from[0].key;
+    for (size_t i = 1; i < n; ++i) {
+        low = std::min(low, from[i].key);
+        high = std::max(high, from[i].key);
+    }
+    if (low == high) {
+        if (toOther)
+            std::copy(from, from + n, other);
+        return;
+    }
+    const int digitBits = n >= kWideDigitItems ? 11 : 8;
+    const int top = 63 - std::countl_zero(low ^ high);
+    const int shift = std::max(0, top + 1 - digitBits);
+    const uint64_t mask = (uint64_t{1} << digitBits) - 1;
+    const size_t buckets = size_t{1} << digitBits;
+    std::array<uint32_t, (1U << 11) + 1> start;
+    std::fill_n(start.begin(), buckets + 1, 0U);
+    for (size_t i = 0; i < n; ++i)
+        ++start[((from[i].key >> shift) & mask) + 1];
+    for (size_t b = 1; b <= buckets; ++b)
+        start[b] += start[b - 1];
+    std::array<uint32_t, 1U << 11> next;
+    std::copy(start.begin(), start.begin() + static_cast<ptrdiff_t>(buckets), next.begin());
+    for (size_t i = 0; i < n; ++i)
+        other[next[(from[i].key >> shift) & mask]++] = from[i];
+    // The items are in other now: each part goes back to from unless they are to end in
+    // other.
+    for (size_t b = 0; b < buckets; ++b) {
+        const size_t first = start[b];
+        const size_t count = start[b + 1] - first;
+        if (count > 0)
+            SortRange(other + first, from + first, count, !toOther);
+    }
+}
+
+// Stable radix sort by the 64-bit keys.
+void RadixSort(SRadixItem* items, size_t n)
+{
     if (n < 2)
         return;
-    uint64_t low = items[0].key;
-    uint64_t high = items[0].key;
-    for (const SRadixItem& item : items) {
-        low = std::min(low, item.key);
-        high = std::max(high, item.key);
-    }
-    if (low == high)
-        return;
-    constexpr int kTopBits = 11;
-    const int top = 63 - std::countl_zero(low ^ high);
-    const int shift = std::max(0, top + 1 - kTopBits);
-    const auto digitOf = [shift](uint64_t key) { return static_cast<size_t>((key >> shift) & ((1U << kTopBits) - 1)); };
-    std::vector<uint32_t> start((size_t{1} << kTopBits) + 1, 0);
-    for (const SRadixItem& item : items)
-        ++start[digitOf(item.key) + 1];
-    for (size_t b = 1; b < start.size(); ++b)
-        start[b] += start[b - 1];
-    std::vector<uint32_t> next(start.begin(), start.end() - 1);
-    std::vector<SRadixItem> out(n);
-    for (const SRadixItem& item : items)
-        out[next[digitOf(item.key)]++] = item;
-    for (size_t b = 0; b + 1 < start.size(); ++b)
-        SortLowBits(out.data() + start[b], items.data(), start[b + 1] - start[b], shift);
-    items.swap(out);
+    std::unique_ptr<SRadixItem[]> buffer(new SRadixItem[n]);
+    SortRange(items, buffer.get(), n, false);
 }
 
 // Whether the entries hold each index 0 .. n - 1 of one node once (in any order). A byte
@@ -332,7 +337,7 @@ std::vector<int32_t> SortKeys(const std::vector<SSortKey>& keys, const std::vect
                 const uint64_t bits = OrderedBits(keys[static_cast<size_t>(position)].number);
                 items[i] = SRadixItem{ascending ? bits : ~bits, position};
             }
-            RadixSort(items);
+            RadixSort(items.data(), items.size());
             for (size_t i = 0; i < items.size(); ++i)
                 sorted[first + i] = items[i].position;
             break;
@@ -628,17 +633,34 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
     const auto keyAt = [&](size_t position) -> const SSortKey& {
         return keys[byIndex ? static_cast<size_t>(mEntries[position].index) : position];
     };
-    std::vector<int32_t> sorted;
+    // Puts the entries in their new order, where oldAt(i) is the old position of the entry
+    // that goes to i, and says where each one went. The reads and writes of both go to
+    // random places: those a few positions ahead are started early.
+    constexpr size_t kAhead = 16;
+    const auto reorder = [&](const auto& oldAt) {
+        std::vector<SPacked> entries(n);
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                __builtin_prefetch(&mEntries[oldAt(i + kAhead)]);
+            entries[i] = mEntries[oldAt(i)];
+        }
+        mEntries.swap(entries);
+        if (moves != nullptr) {
+            moves->assign(n, 0);
+            for (size_t i = 0; i < n; ++i) {
+                if (i + kAhead < n)
+                    __builtin_prefetch(moves->data() + oldAt(i + kAhead), 1);
+                (*moves)[oldAt(i)] = static_cast<int32_t>(i);
+            }
+        }
+    };
     if (plainRead ||
         std::all_of(keys.begin(), keys.end(), [](const SSortKey& key) { return key.sortClass == kSortNumber; })) {
         // Numbers alone, the usual sort: their radix items straight from the numbers or the
         // keys, as SortKeys would make them for its one class, without the keys in position
-        // order.
-        std::vector<SRadixItem> items(n);
+        // order. Every item is written before it is read, so the store starts uninitialized.
+        std::unique_ptr<SRadixItem[]> items(new SRadixItem[n]);
         if (plainRead) {
-            // The reads go to random places of the block: those a few entries ahead are
-            // started early.
-            constexpr size_t kAhead = 16;
             for (size_t p = 0; p < n; ++p) {
                 if (p + kAhead < n)
                     __builtin_prefetch(&numbers[static_cast<size_t>(mEntries[p + kAhead].index)]);
@@ -653,29 +675,18 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
         }
         std::vector<double>().swap(numbers);
         std::vector<SSortKey>().swap(keys);
-        RadixSort(items);
-        sorted.resize(n);
-        for (size_t i = 0; i < n; ++i)
-            sorted[i] = items[i].position;
-    } else {
-        if (byIndex) {
-            std::vector<SSortKey> byPosition(n);
-            for (size_t p = 0; p < n; ++p)
-                byPosition[p] = keyAt(p);
-            keys.swap(byPosition);
-        }
-        sorted = SortKeys(keys, texts, ascending);
+        RadixSort(items.get(), n);
+        reorder([&](size_t i) { return static_cast<size_t>(items[i].position); });
+        return;
     }
-    std::vector<SPacked> entries;
-    entries.reserve(mEntries.size());
-    for (const int32_t old : sorted)
-        entries.push_back(mEntries[static_cast<size_t>(old)]);
-    mEntries.swap(entries);
-    if (moves != nullptr) {
-        moves->assign(sorted.size(), 0);
-        for (size_t i = 0; i < sorted.size(); ++i)
-            (*moves)[static_cast<size_t>(sorted[i])] = static_cast<int32_t>(i);
+    if (byIndex) {
+        std::vector<SSortKey> byPosition(n);
+        for (size_t p = 0; p < n; ++p)
+            byPosition[p] = keyAt(p);
+        keys.swap(byPosition);
     }
+    const std::vector<int32_t> sorted = SortKeys(keys, texts, ascending);
+    reorder([&](size_t i) { return static_cast<size_t>(sorted[i]); });
 }
 
 int32_t vl_CCollectionOrder::CompareCaseValues(const vl_CDataElement& a, const vl_CDataElement& b)

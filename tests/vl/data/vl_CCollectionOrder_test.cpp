@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -421,6 +422,86 @@ TEST(VlCollectionOrder, SortAgainKeepsTheOrderOfTies)
             ASSERT_EQ(moves.size(), before.size());
             for (size_t old = 0; old < moves.size(); ++old)
                 EXPECT_EQ(order.GetEntry(moves[old]), before[old]);
+        }
+    }
+}
+
+// Long sorts of numbers alone, against std::stable_sort of the numbers, through both ways
+// the values arrive (the plain block of one node, the value reader) and from the order an
+// earlier sort left. The distributions make the radix sort split again and again: numbers
+// of one binade share sign and exponent, neighbouring doubles differ only in their last
+// bits, few distinct values make long runs of ties, and a wide spread mixes signs, zeros
+// and infinities; a range that is already sorted the other way round is there too.
+TEST(VlCollectionOrder, LongNumberSortsMatchStableSort)
+{
+    constexpr int32_t kCases = 20000;
+    std::mt19937_64 random(1618);
+    const struct {
+        const char* name;
+        std::function<double(int32_t)> value;
+    } rows[] = {
+        {"one binade", [&](int32_t) { return 512 + std::ldexp(static_cast<double>(random() >> 11), -44); }},
+        {"neighbouring doubles",
+         [&](int32_t) { return std::bit_cast<double>(std::bit_cast<uint64_t>(1.0) + random() % 3000); }},
+        {"few distinct values", [&](int32_t) { return static_cast<double>(random() % 3) - 1; }},
+        {"wide spread", [&](int32_t i) {
+             switch (random() % 8) {
+             case 0: return (i & 1) != 0 ? -0.0 : 0.0;
+             case 1: return (i & 1) != 0 ? -HUGE_VAL : HUGE_VAL;
+             default:
+                 return std::ldexp(static_cast<double>(random() % 1000) - 500, static_cast<int>(random() % 2000) - 1000);
+             }
+         }},
+        {"descending run", [&](int32_t i) { return static_cast<double>(kCases - i / 2); }},
+    };
+    for (const auto& row : rows) {
+        std::vector<double> numbers(kCases);
+        for (int32_t i = 0; i < kCases; ++i)
+            numbers[static_cast<size_t>(i)] = row.value(i);
+        const auto reader = [&](const SEntry& entry, vl_CDataElement& value) {
+            value.SetReal(numbers[static_cast<size_t>(entry.index)]);
+        };
+        const auto plain = [&](const SEntry& first, int32_t count, double* out) {
+            std::copy_n(numbers.begin() + first.index, count, out);
+            return true;
+        };
+        for (const bool shuffled : {false, true}) {
+            for (const bool ascending : {true, false}) {
+                for (const bool usePlain : {false, true}) {
+                    SCOPED_TRACE(std::string(row.name) + (shuffled ? ", shuffled" : ", in order") +
+                                 (ascending ? ", ascending" : ", descending") +
+                                 (usePlain ? ", plain block" : ", value reader"));
+                    vl_CCollectionOrder order;
+                    order.AppendRun(A, 0, kCases);
+                    if (shuffled) {
+                        order.SortByValues(
+                            [](const SEntry& entry, vl_CDataElement& value) {
+                                value.SetReal(static_cast<double>((entry.index * 7919) % 10007));
+                            },
+                            true);
+                    }
+                    std::vector<int32_t> expected;
+                    for (const SEntry& entry : order.GetEntries())
+                        expected.push_back(entry.index);
+                    std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+                        const double x = numbers[static_cast<size_t>(a)];
+                        const double y = numbers[static_cast<size_t>(b)];
+                        return ascending ? x < y : y < x;
+                    });
+                    std::vector<int32_t> moves;
+                    const std::vector<SEntry> before(order.GetEntries().begin(), order.GetEntries().end());
+                    order.SortByValues(reader, ascending, &moves,
+                                       usePlain ? vl_CCollectionOrder::PlainNumberReader(plain)
+                                                : vl_CCollectionOrder::PlainNumberReader());
+                    std::vector<int32_t> indices;
+                    for (const SEntry& entry : order.GetEntries())
+                        indices.push_back(entry.index);
+                    ASSERT_EQ(indices, expected);
+                    ASSERT_EQ(moves.size(), before.size());
+                    for (size_t old = 0; old < moves.size(); ++old)
+                        ASSERT_EQ(order.GetEntry(moves[old]), before[old]);
+                }
+            }
         }
     }
 }
