@@ -88,6 +88,29 @@ private:
     bool mSwap;
 };
 
+// The ids under which the nodes of an order are streamed, each asked of the helper once,
+// when first needed: a shuffled order has a run per entry, nearly all of one node.
+class CStreamIDs {
+public:
+    CStreamIDs(const vl_CCollectionOrder::CDataSourceHelper& helper, const std::vector<vl_CCaseDataNode*>& nodes)
+        : mHelper(helper), mNodes(nodes), mIDs(nodes.size())
+    {
+    }
+    // The id of the node with the number.
+    unsigned int Of(uint32_t number)
+    {
+        std::optional<unsigned int>& id = mIDs[number];
+        if (!id)
+            id = mHelper.IdOf(mNodes[number]);
+        return *id;
+    }
+
+private:
+    const vl_CCollectionOrder::CDataSourceHelper& mHelper;
+    const std::vector<vl_CCaseDataNode*>& mNodes;
+    std::vector<std::optional<unsigned int>> mIDs;
+};
+
 [[noreturn]] void ThrowOrderError(const std::string& what)
 {
     throw qel_XFormatError("vl_CCollectionOrder: " + what);
@@ -780,11 +803,11 @@ void vl_CCollectionOrder::ReadIndexList(qel_CReadStream& stream, int32_t maxCoun
 
 int32_t vl_CCollectionOrder::GetLayerSize() const
 {
-    const CDataSourceHelper& helper = Helper();
+    CStreamIDs ids(Helper(), mNodes);
     int64_t size = CompactSize(static_cast<uint32_t>(mEntries.size()));
     for (size_t i = 0; i < mEntries.size();) {
         const size_t length = RunLength(mEntries, i);
-        size += CompactSize(helper.IdOf(mNodes[mEntries[i].node])) + CompactSize(static_cast<uint32_t>(mEntries[i].index)) +
+        size += CompactSize(ids.Of(mEntries[i].node)) + CompactSize(static_cast<uint32_t>(mEntries[i].index)) +
                 CompactSize(static_cast<uint32_t>(length));
         i += length;
     }
@@ -798,37 +821,39 @@ void vl_CCollectionOrder::WriteLayer(qel_CWriteStream& stream) const
     // The runs are encoded into a buffer that goes to the stream whenever it fills: a
     // shuffled order has a run per entry, and three sink calls per entry cost more than
     // encoding them.
-    const CDataSourceHelper& helper = Helper();
-    std::vector<unsigned char> buffer;
-    buffer.reserve(kStreamBlock * 16);
+    CStreamIDs ids(Helper(), mNodes);
+    constexpr size_t kRunBytes = 15; // three compact integers of five bytes at most
+    std::vector<unsigned char> buffer(kStreamBlock * kRunBytes + kRunBytes);
+    unsigned char* const begin = buffer.data();
+    unsigned char* at = begin;
     const bool swap = stream.SwapsBytes();
     const auto put = [&](uint32_t v) {
         if (v < 254) {
-            buffer.push_back(static_cast<unsigned char>(v));
+            *at++ = static_cast<unsigned char>(v);
         } else if (v < 65536) {
-            buffer.push_back(254);
+            *at++ = 254;
             const uint16_t half = swap ? __builtin_bswap16(static_cast<uint16_t>(v)) : static_cast<uint16_t>(v);
-            const auto* bytes = reinterpret_cast<const unsigned char*>(&half);
-            buffer.insert(buffer.end(), bytes, bytes + sizeof half);
+            std::memcpy(at, &half, sizeof half);
+            at += sizeof half;
         } else {
-            buffer.push_back(255);
+            *at++ = 255;
             const uint32_t word = swap ? __builtin_bswap32(v) : v;
-            const auto* bytes = reinterpret_cast<const unsigned char*>(&word);
-            buffer.insert(buffer.end(), bytes, bytes + sizeof word);
+            std::memcpy(at, &word, sizeof word);
+            at += sizeof word;
         }
     };
     const auto flush = [&] {
-        stream.WriteBytes(buffer.data(), static_cast<int32_t>(buffer.size()));
-        buffer.clear();
+        stream.WriteBytes(begin, static_cast<int32_t>(at - begin));
+        at = begin;
     };
     put(static_cast<uint32_t>(mEntries.size()));
     for (size_t i = 0; i < mEntries.size();) {
         const size_t length = RunLength(mEntries, i);
-        put(helper.IdOf(mNodes[mEntries[i].node]));
+        put(ids.Of(mEntries[i].node));
         put(static_cast<uint32_t>(mEntries[i].index));
         put(static_cast<uint32_t>(length));
         i += length;
-        if (buffer.size() >= kStreamBlock * 15)
+        if (static_cast<size_t>(at - begin) >= kStreamBlock * kRunBytes)
             flush();
     }
     flush();
@@ -855,12 +880,14 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
     // count and marks are looked up again only when the node changes.
     unsigned int lastId = 0;
     vl_CCaseDataNode* node = nullptr;
+    uint32_t number = 0;
     int64_t cases = 0;
     std::vector<bool>* seen = nullptr;
     while (mEntries.size() < count) {
         const unsigned int id = next();
         if (seen == nullptr || id != lastId) {
             node = helper.NodeOf(id);
+            number = NodeNumber(node);
             cases = helper.CaseCountOf(id);
             seen = &named[id];
             seen->resize(static_cast<size_t>(std::max<int64_t>(cases, 0)));
@@ -883,7 +910,15 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
                                 where());
             (*seen)[k] = true;
         }
-        AppendRun(node, static_cast<int32_t>(first), static_cast<int32_t>(length));
+        // Appended in place: a shuffled order has a run per entry, and inserting each run
+        // looked its node up and checked its position again.
+        if (node == nullptr) {
+            mEntries.insert(mEntries.end(), length, SPacked{number, -1});
+            continue;
+        }
+        for (uint32_t k = first; k < first + length; ++k)
+            mEntries.push_back(SPacked{number, static_cast<int32_t>(k)});
+        RaiseBound(static_cast<int32_t>(first + length - 1));
     }
 }
 

@@ -158,6 +158,29 @@ TEST(VlCollectionOrder, RunLengthReaderRejectsDamagedRuns)
     QEL_EXPECT_THROW_MSG(ReadLayerBytes(order, qel_HexBytes("01 07 00 01")), std::out_of_range, "unknown node id");
 }
 
+// A helper may stream the null node (an order of empty references): its runs read back as
+// empty entries, which raise no index bound, beside the runs of a real node.
+TEST(VlCollectionOrder, RunsOfTheNullNodeReadAsEmptyEntries)
+{
+    class CNullHelper : public CTestHelper {
+    public:
+        unsigned int IdOf(const vl_CCaseDataNode* node) const override
+        {
+            return node == nullptr ? 3 : CTestHelper::IdOf(node);
+        }
+        vl_CCaseDataNode* NodeOf(unsigned int id) const override
+        {
+            return id == 3 ? nullptr : CTestHelper::NodeOf(id);
+        }
+        int32_t CaseCountOf(unsigned int id) const override { return id == 3 ? 10 : CTestHelper::CaseCountOf(id); }
+    };
+    const CNullHelper helper;
+    vl_CCollectionOrder read;
+    ReadLayerBytes(read, qel_HexBytes("04 03 00 02 01 04 01 03 02 01"), helper);
+    EXPECT_EQ(read.GetEntries(), (std::vector<SEntry>{{nullptr, -1}, {nullptr, -1}, {A, 4}, {nullptr, -1}}));
+    EXPECT_EQ(read.GetIndexBound(), 4);
+}
+
 // The run-length layer of an order with runs of every compact size (one-, three- and
 // five-byte values), cut at every length: each cut throws qel_XUnderflowError, whether the
 // reader takes the bytes left at once (the count known) or value by value.
