@@ -283,9 +283,9 @@ void BM_CollectionRoundTrip(benchmark::State& state)
         qel_CWriteStream out(sink, true);
         collection->Write(out);
         bytes = static_cast<int64_t>(sink.GetBytes().size());
-        const std::vector<unsigned char> data(sink.GetBytes().begin(), sink.GetBytes().end());
+        // Read from the written bytes where they are: a copy is neither write nor read.
         vl_CCollection read;
-        qel_CInterchangeDataSink in(data.data(), static_cast<int32_t>(data.size()));
+        qel_CInterchangeDataSink in(sink.GetBytes().data(), static_cast<int32_t>(sink.GetBytes().size()));
         qel_CReadStream stream(in, true);
         read.Read(stream);
         vl_CAttributeReference b0;
