@@ -16,12 +16,9 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -435,17 +432,60 @@ uint32_t vl_CCollectionOrder::NodeNumber(vl_CCaseDataNode* node)
     uint32_t number = 0;
     if (FindNodeNumber(node, number))
         return number;
+    // The table keeps nodes whose entries are gone (so that numbers stay put); only when it
+    // is full are they dropped.
+    if (mNodes.size() > kMaxNodes)
+        CompactNodes();
+    if (mNodes.size() > kMaxNodes)
+        throw std::length_error("vl_CCollectionOrder: more than " + std::to_string(kMaxNodes) + " nodes in one order");
     mNodes.push_back(node);
-    return static_cast<uint32_t>(mNodes.size() - 1);
+    number = static_cast<uint32_t>(mNodes.size() - 1);
+    if (mNodeNumbers.size() + 1 == mNodes.size())
+        mNodeNumbers.emplace(node, number);
+    return number;
+}
+
+void vl_CCollectionOrder::CompactNodes()
+{
+    std::vector<uint16_t> renumbered(mNodes.size(), 0);
+    std::vector<bool> named(mNodes.size(), false);
+    for (const SPacked& entry : mEntries)
+        named[entry.node] = true;
+    std::vector<vl_CCaseDataNode*> nodes{nullptr};
+    for (size_t k = 1; k < mNodes.size(); ++k) {
+        if (named[k]) {
+            renumbered[k] = static_cast<uint16_t>(nodes.size());
+            nodes.push_back(mNodes[k]);
+        }
+    }
+    for (SPacked& entry : mEntries)
+        entry.node = renumbered[entry.node];
+    mNodes.swap(nodes);
+    mNodeNumbers.clear();
 }
 
 bool vl_CCollectionOrder::FindNodeNumber(const vl_CCaseDataNode* node, uint32_t& number) const
 {
-    // An order names a handful of nodes (the arrays of a case store, a sorter's upstream).
-    const auto found = std::find(mNodes.begin(), mNodes.end(), node);
-    if (found == mNodes.end())
+    // An order names a handful of nodes (the arrays of a case store, a sorter's upstream),
+    // searched in place; a long table, of a store many pastes added arrays to, through its
+    // index, where a search per new node made filling the table cost its square.
+    constexpr size_t kSearchedNodes = 16;
+    if (mNodes.size() <= kSearchedNodes) {
+        const auto found = std::find(mNodes.begin(), mNodes.end(), node);
+        if (found == mNodes.end())
+            return false;
+        number = static_cast<uint32_t>(found - mNodes.begin());
+        return true;
+    }
+    if (mNodeNumbers.size() != mNodes.size()) {
+        mNodeNumbers.clear();
+        for (size_t k = 0; k < mNodes.size(); ++k)
+            mNodeNumbers.emplace(mNodes[k], static_cast<uint32_t>(k));
+    }
+    const auto found = mNodeNumbers.find(node);
+    if (found == mNodeNumbers.end())
         return false;
-    number = static_cast<uint32_t>(found - mNodes.begin());
+    number = found->second;
     return true;
 }
 
@@ -482,7 +522,7 @@ void vl_CCollectionOrder::InsertRun(vl_CCaseDataNode* node, int32_t first, int32
         throw std::out_of_range("vl_CCollectionOrder::InsertRun: position outside the order");
     const bool empty = node == nullptr || first == -1;
     const auto at =
-        mEntries.insert(mEntries.begin() + position, static_cast<size_t>(count), SPacked{NodeNumber(node), -1});
+        mEntries.insert(mEntries.begin() + position, static_cast<size_t>(count), SPacked{static_cast<uint16_t>(NodeNumber(node)), -1});
     if (!empty) {
         for (int32_t i = 0; i < count; ++i)
             at[i].index = first + i;
@@ -577,7 +617,7 @@ void vl_CCollectionOrder::ShiftIndices(const vl_CCaseDataNode* node, int32_t fro
 
 void vl_CCollectionOrder::SetAllNodes(vl_CCaseDataNode* node)
 {
-    const uint32_t number = NodeNumber(node);
+    const auto number = static_cast<uint16_t>(NodeNumber(node));
     for (SPacked& entry : mEntries)
         entry.node = number;
 }
@@ -591,6 +631,7 @@ void vl_CCollectionOrder::Swap(vl_CCollectionOrder& other) noexcept
 {
     mEntries.swap(other.mEntries);
     mNodes.swap(other.mNodes);
+    mNodeNumbers.swap(other.mNodeNumbers);
     std::swap(mIndexBound, other.mIndexBound);
 }
 
@@ -913,11 +954,11 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
         // Appended in place: a shuffled order has a run per entry, and inserting each run
         // looked its node up and checked its position again.
         if (node == nullptr) {
-            mEntries.insert(mEntries.end(), length, SPacked{number, -1});
+            mEntries.insert(mEntries.end(), length, SPacked{static_cast<uint16_t>(number), -1});
             continue;
         }
         for (uint32_t k = first; k < first + length; ++k)
-            mEntries.push_back(SPacked{number, static_cast<int32_t>(k)});
+            mEntries.push_back(SPacked{static_cast<uint16_t>(number), static_cast<int32_t>(k)});
         RaiseBound(static_cast<int32_t>(first + length - 1));
     }
 }
@@ -929,23 +970,6 @@ int32_t vl_CCollectionOrder::GetRunLength(int32_t position, int32_t limit) const
     const int32_t most = std::min(limit, GetCount() - position);
     const SPacked start = entries[0];
     int32_t n = 1;
-#if defined(__SSE2__)
-    // Two entries a step while both continue the run: each 32-bit lane against the node
-    // number and the index the run expects there.
-    static_assert(sizeof(SPacked) == 8 && offsetof(SPacked, node) == 0 && offsetof(SPacked, index) == 4);
-    if (start.index < INT32_MAX - most) {
-        __m128i expected = _mm_set_epi32(start.index + 2, static_cast<int32_t>(start.node), start.index + 1,
-                                         static_cast<int32_t>(start.node));
-        const __m128i step = _mm_set_epi32(2, 0, 2, 0);
-        while (n + 2 <= most) {
-            const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + n));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(pair, expected)) != 0xFFFF)
-                break;
-            expected = _mm_add_epi32(expected, step);
-            n += 2;
-        }
-    }
-#endif
     while (n < most && entries[n].node == start.node && entries[n].index == start.index + n)
         ++n;
     return n;

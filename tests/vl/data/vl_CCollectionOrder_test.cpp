@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,45 @@ vl_CDataElement Boolean(bool b)
 }
 
 } // namespace
+
+// The node table holds 16-bit numbers: an order names at most kMaxNodes nodes at once. The
+// next one is refused with the order left as it was; once entries of earlier nodes are gone,
+// their numbers are given back and every remaining entry still names its own node.
+TEST(VlCollectionOrder, NamesAtMostTheLargestNumberOfNodes)
+{
+    constexpr size_t kMost = vl_CCollectionOrder::kMaxNodes;
+    std::vector<char> nodes(kMost + 2);
+    const auto nodeAt = [&](size_t k) { return reinterpret_cast<vl_CCaseDataNode*>(&nodes[k]); };
+    vl_CCollectionOrder order;
+    for (size_t k = 0; k < kMost; ++k)
+        order.AppendRun(nodeAt(k), static_cast<int32_t>(k % 7), 1);
+    const std::vector<SEntry> full(order.GetEntries().begin(), order.GetEntries().end());
+    QEL_EXPECT_THROW_MSG(order.AppendRun(nodeAt(kMost), 0, 1), std::length_error,
+                         "vl_CCollectionOrder: more than 65535 nodes in one order");
+    QEL_EXPECT_THROW_MSG(order.SetEntry(3, {nodeAt(kMost), 2}), std::length_error,
+                         "vl_CCollectionOrder: more than 65535 nodes in one order");
+    EXPECT_EQ(order.GetEntries(), full);
+    // A node already named, and the empty reference, still go in.
+    order.InsertRun(nodeAt(5), 9, 2, 0);
+    order.AppendRun(nullptr, -1, 1);
+    EXPECT_EQ(order.GetEntry(1), (SEntry{nodeAt(5), 10}));
+    EXPECT_EQ(order.GetEntry(order.GetCount() - 1), (SEntry{nullptr, -1}));
+
+    // Keep the entries of the first and the last thousand nodes: the others' numbers come
+    // free, and the entries kept still name their nodes after the table is renumbered.
+    order.RemoveRange(order.GetCount() - 1, 1);
+    order.RemoveRange(0, 2);
+    order.RemoveRange(1000, static_cast<int32_t>(kMost) - 2000);
+    std::vector<SEntry> expected(full.begin(), full.begin() + 1000);
+    expected.insert(expected.end(), full.end() - 1000, full.end());
+    EXPECT_EQ(order.GetEntries(), expected);
+    order.AppendRun(nodeAt(kMost), 4, 2);
+    order.AppendRun(nodeAt(kMost + 1), 0, 1);
+    expected.push_back({nodeAt(kMost), 4});
+    expected.push_back({nodeAt(kMost), 5});
+    expected.push_back({nodeAt(kMost + 1), 0});
+    EXPECT_EQ(order.GetEntries(), expected);
+}
 
 TEST(VlCollectionOrder, RunLengthLayerTable)
 {
