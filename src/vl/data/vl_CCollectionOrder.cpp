@@ -240,15 +240,17 @@ void InsertionSort(SRadixItem* items, size_t n)
     }
 }
 
-// Stable most-significant-digit radix sort of the n items at from by key, with other (as
-// long) as the second store; the sorted items end in other when toOther is set, else in
-// from. Each range splits on the highest bits in which its own keys differ, so that a
-// digit is never spent on bits all its keys share: the numbers of one binade share sign
-// and exponent, and a fixed split on the top bits put half of a uniform sample in one
-// part, which then needed a pass for every byte below. Each part is sorted the same way
-// until it is short or its keys are equal. The counting pass keeps equal digits in their
-// order, so ties keep the order they came in.
-void SortRange(SRadixItem* from, SRadixItem* other, size_t n, bool toOther)
+// Stable most-significant-digit radix sort of the n items at from by key, whose top
+// equalBits bits are the same for all of them, with other (as long) as the second store;
+// the sorted items end in other when toOther is set, else in from. Each range splits on the
+// digit just below the bits its keys are known to share (at the top, those that the least
+// and the greatest key share): a fixed split on the top bits put half of a uniform sample
+// in one part, as the numbers of one binade share sign and exponent, and that part then
+// needed a pass for every byte below. A digit that is the same for the whole range is
+// passed over without moving an item. Each part is sorted the same way until it is short or
+// its keys are equal. The counting pass keeps equal digits in their order, so ties keep the
+// order they came in.
+void SortRange(SRadixItem* from, SRadixItem* other, size_t n, bool toOther, int equalBits)
 {
     if (n <= kInsertionItems) {
         SRadixItem* result = from;
@@ -259,39 +261,38 @@ void SortRange(SRadixItem* from, SRadixItem* other, size_t n, bool toOther)
         InsertionSort(result, n);
         return;
     }
-    uint64_t low = from[0].key;
-    uint64_t high = from[0].key;
-    for (size_t i = 1; i < n; ++i) {
-        low = std::min(low, from[i].key);
-        high = std::max(high, from[i].key);
-    }
-    if (low == high) {
-        if (toOther)
-            std::copy(from, from + n, other);
-        return;
-    }
     const int digitBits = n >= kWideDigitItems ? 11 : 8;
-    const int top = 63 - std::countl_zero(low ^ high);
-    const int shift = std::max(0, top + 1 - digitBits);
-    const uint64_t mask = (uint64_t{1} << digitBits) - 1;
-    const size_t buckets = size_t{1} << digitBits;
     std::array<uint32_t, (1U << 11) + 1> start;
-    std::fill_n(start.begin(), buckets + 1, 0U);
-    for (size_t i = 0; i < n; ++i)
-        ++start[((from[i].key >> shift) & mask) + 1];
+    int shift = 0;
+    uint64_t mask = 0;
+    size_t buckets = 0;
+    for (;;) {
+        if (equalBits >= 64) {
+            if (toOther)
+                std::copy(from, from + n, other);
+            return;
+        }
+        shift = std::max(0, 64 - equalBits - digitBits);
+        mask = (uint64_t{1} << (64 - equalBits - shift)) - 1;
+        buckets = size_t{mask} + 1;
+        std::fill_n(start.begin(), buckets + 1, 0U);
+        for (size_t i = 0; i < n; ++i)
+            ++start[((from[i].key >> shift) & mask) + 1];
+        if (start[((from[0].key >> shift) & mask) + 1] != n)
+            break;
+        equalBits = 64 - shift;
+    }
     for (size_t b = 1; b <= buckets; ++b)
         start[b] += start[b - 1];
     std::array<uint32_t, 1U << 11> next;
     std::copy(start.begin(), start.begin() + static_cast<ptrdiff_t>(buckets), next.begin());
     for (size_t i = 0; i < n; ++i)
         other[next[(from[i].key >> shift) & mask]++] = from[i];
-    // The items are in other now: each part goes back to from unless they are to end in
-    // other.
     for (size_t b = 0; b < buckets; ++b) {
         const size_t first = start[b];
         const size_t count = start[b + 1] - first;
         if (count > 0)
-            SortRange(other + first, from + first, count, !toOther);
+            SortRange(other + first, from + first, count, !toOther, 64 - shift);
     }
 }
 
@@ -300,8 +301,14 @@ void RadixSort(SRadixItem* items, size_t n)
 {
     if (n < 2)
         return;
+    uint64_t low = items[0].key;
+    uint64_t high = items[0].key;
+    for (size_t i = 1; i < n; ++i) {
+        low = std::min(low, items[i].key);
+        high = std::max(high, items[i].key);
+    }
     std::unique_ptr<SRadixItem[]> buffer(new SRadixItem[n]);
-    SortRange(items, buffer.get(), n, false);
+    SortRange(items, buffer.get(), n, false, low == high ? 64 : std::countl_zero(low ^ high));
 }
 
 // Whether the entries hold each index 0 .. n - 1 of one node once (in any order). A byte
