@@ -216,11 +216,13 @@ uint64_t OrderedBits(double x)
 }
 
 // A key of the radix sort and the position it belongs to, moved together so that each pass
-// writes one stream per bucket.
-struct SRadixItem {
+// writes one stream per bucket. Packed to twelve bytes: the passes move a quarter less than
+// with the padding of an aligned pair.
+struct __attribute__((packed, aligned(4))) SRadixItem {
     uint64_t key;
     int32_t position;
 };
+static_assert(sizeof(SRadixItem) == 12);
 
 // Ranges this short are sorted by insertion: a digit pass costs more than the moves.
 constexpr size_t kInsertionItems = 32;
