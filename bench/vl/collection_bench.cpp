@@ -25,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <random>
 #include <stdexcept>
@@ -202,17 +204,30 @@ void RegisterClasses()
     vl_RegisterDataClasses();
 }
 
+// The bytes the heap hands out, mapped blocks included.
+double HeapBytesInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd);
+}
+
 void BM_FillCollection(benchmark::State& state)
 {
     const auto n = static_cast<int32_t>(state.range(0));
+    const double raw = static_cast<double>(n) * kAttributes * sizeof(double);
     double ratio = 0;
+    double heapRatio = 0;
     for (auto _ : state) {
+        const double before = HeapBytesInUse();
         std::unique_ptr<vl_CCollection> collection = MakeCollection(n);
         if (collection->GetCaseCount() != n)
             throw std::logic_error("the collection lost cases");
-        ratio = CollectionBytes(*collection) / (static_cast<double>(n) * kAttributes * sizeof(double));
+        ratio = CollectionBytes(*collection) / raw;
+        // What the collection holds on the heap, however it holds it.
+        heapRatio = (HeapBytesInUse() - before) / raw;
     }
     state.counters["bytes_vs_raw_doubles"] = ratio;
+    state.counters["heap_vs_raw_doubles"] = heapRatio;
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -283,9 +298,9 @@ void BM_CollectionRoundTrip(benchmark::State& state)
         qel_CWriteStream out(sink, true);
         collection->Write(out);
         bytes = static_cast<int64_t>(sink.GetBytes().size());
-        const std::vector<unsigned char> data(sink.GetBytes().begin(), sink.GetBytes().end());
+        // Read from the written bytes where they are: a copy is neither write nor read.
         vl_CCollection read;
-        qel_CInterchangeDataSink in(data.data(), static_cast<int32_t>(data.size()));
+        qel_CInterchangeDataSink in(sink.GetBytes().data(), static_cast<int32_t>(sink.GetBytes().size()));
         qel_CReadStream stream(in, true);
         read.Read(stream);
         vl_CAttributeReference b0;

@@ -38,6 +38,16 @@ void qel_CDequeSink::Read(void* dst, int32_t n)
         throw qel_XUnderflowError();
 }
 
+void qel_CDequeSink::Reserve(int32_t n)
+{
+    if (n <= 0)
+        return;
+    const int64_t end = int64_t{mPosition} + n;
+    if (end > kUnknownCount || static_cast<size_t>(end) <= mBytes.capacity())
+        return;
+    mBytes.reserve(std::max(static_cast<size_t>(end), 2 * mBytes.capacity()));
+}
+
 void qel_CDequeSink::DoWrite(const void* src, int32_t n)
 {
     if (n <= 0)

@@ -28,6 +28,12 @@ public:
 
     // The bytes held, valid until the next change of the sink.
     std::span<const unsigned char> GetBytes() const { return mBytes; }
+    // Makes room for n more bytes at the position, so that a write of that many is one copy
+    // into memory taken once, not a store that grows in steps; changes no byte, length or
+    // position. Room grows at least twofold, so that many small reservations in a row cost
+    // no more than the writes would. Nothing for n <= 0 or when the room is there; room
+    // past the largest store is not taken (the write refuses it).
+    void Reserve(int32_t n);
 
 protected:
     void DoWrite(const void* src, int32_t n) override;

@@ -108,6 +108,21 @@ void qel_CIndexSet::AddRange(int32_t first, int32_t last)
 {
     int64_t pos = std::max<int64_t>(first, 0);
     const int64_t end = std::min<int64_t>(last, kLargestIndex);
+    if (pos > end)
+        return;
+    // A range at or past the start of the last run, as a set built in ascending order adds
+    // them, extends that run or follows it without a search: a selection rebuilt after a
+    // sort adds a run per case.
+    const size_t tail = mRuns.size() - 2;
+    if (!IsRealRun(tail) || pos > EndOf(mRuns[tail])) {
+        mRuns.insert(mRuns.end() - 1, SRun{static_cast<int32_t>(pos), static_cast<int32_t>(end - pos + 1)});
+        return;
+    }
+    if (pos >= mRuns[tail].start) {
+        if (end + 1 > EndOf(mRuns[tail]))
+            mRuns[tail].count = static_cast<int32_t>(end + 1 - mRuns[tail].start);
+        return;
+    }
     while (pos <= end) {
         const size_t k = FindRunEndingAbove(pos);
         if (IsRealRun(k) && mRuns[k].start <= pos) {

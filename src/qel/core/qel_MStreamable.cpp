@@ -1,6 +1,7 @@
 #include "qel_MStreamable.h"
 
 #include "qel_CCountingStream.h"
+#include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CSinkAdapter.h"
@@ -368,6 +369,13 @@ void qel_MStreamable::Write(qel_CWriteStream& stream) const
         counter->Add(static_cast<int32_t>(size));
         return;
     }
+
+    // Into memory, the object's bytes go into room taken once for all of them: grown in
+    // steps, the store copied what it held at every step, and a document of 10^7 numbers
+    // spent a third of its write doing so. Nested objects write through their layer's
+    // limit, not into the store itself, so only the outermost object reserves.
+    if (auto* memory = dynamic_cast<qel_CDequeSink*>(&stream.GetSink()))
+        memory->Reserve(static_cast<int32_t>(std::min<int64_t>(StreamedSize(list), INT32_MAX)));
 
     stream.WriteUInt16(0);
     stream.WriteUInt16(static_cast<uint16_t>(list.count));

@@ -13,14 +13,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -85,6 +83,29 @@ private:
     std::vector<unsigned char> mBytes;
     size_t mAt = 0;
     bool mSwap;
+};
+
+// The ids under which the nodes of an order are streamed, each asked of the helper once,
+// when first needed: a shuffled order has a run per entry, nearly all of one node.
+class CStreamIDs {
+public:
+    CStreamIDs(const vl_CCollectionOrder::CDataSourceHelper& helper, const std::vector<vl_CCaseDataNode*>& nodes)
+        : mHelper(helper), mNodes(nodes), mIDs(nodes.size())
+    {
+    }
+    // The id of the node with the number.
+    unsigned int Of(uint32_t number)
+    {
+        std::optional<unsigned int>& id = mIDs[number];
+        if (!id)
+            id = mHelper.IdOf(mNodes[number]);
+        return *id;
+    }
+
+private:
+    const vl_CCollectionOrder::CDataSourceHelper& mHelper;
+    const std::vector<vl_CCaseDataNode*>& mNodes;
+    std::vector<std::optional<unsigned int>> mIDs;
 };
 
 [[noreturn]] void ThrowOrderError(const std::string& what)
@@ -195,88 +216,101 @@ uint64_t OrderedBits(double x)
 }
 
 // A key of the radix sort and the position it belongs to, moved together so that each pass
-// writes one stream per bucket.
-struct SRadixItem {
+// writes one stream per bucket. Packed to twelve bytes: the passes move a quarter less than
+// with the padding of an aligned pair.
+struct __attribute__((packed, aligned(4))) SRadixItem {
     uint64_t key;
     int32_t position;
 };
+static_assert(sizeof(SRadixItem) == 12);
 
-// Stable LSD radix sort of items by the key bits below bitCount, a byte at a time, through
-// the buffer (at least as long); a byte that is the same for every key is skipped. Short
-// ranges go by insertion.
-void SortLowBits(SRadixItem* items, SRadixItem* buffer, size_t n, int bitCount)
+// Ranges this short are sorted by insertion: a digit pass costs more than the moves.
+constexpr size_t kInsertionItems = 32;
+// Ranges this long split on 11 bits at a time; shorter ones on 8, whose counts stay small
+// next to the range.
+constexpr size_t kWideDigitItems = 4096;
+
+// Stable insertion sort of a short range by key.
+void InsertionSort(SRadixItem* items, size_t n)
 {
-    if (n < 2 || bitCount <= 0)
-        return;
-    if (n <= 48) {
-        for (size_t i = 1; i < n; ++i) {
-            const SRadixItem item = items[i];
-            size_t j = i;
-            for (; j > 0 && items[j - 1].key > item.key; --j)
-                items[j] = items[j - 1];
-            items[j] = item;
-        }
-        return;
+    for (size_t i = 1; i < n; ++i) {
+        const SRadixItem item = items[i];
+        size_t j = i;
+        for (; j > 0 && items[j - 1].key > item.key; --j)
+            items[j] = items[j - 1];
+        items[j] = item;
     }
-    const int digits = (bitCount + 7) / 8;
-    std::array<std::array<uint32_t, 256>, 8> counts{};
-    for (size_t i = 0; i < n; ++i) {
-        for (int d = 0; d < digits; ++d)
-            ++counts[static_cast<size_t>(d)][(items[i].key >> (8 * d)) & 0xFF];
-    }
-    SRadixItem* from = items;
-    SRadixItem* to = buffer;
-    for (int d = 0; d < digits; ++d) {
-        std::array<uint32_t, 256>& count = counts[static_cast<size_t>(d)];
-        if (count[(from[0].key >> (8 * d)) & 0xFF] == n)
-            continue;
-        uint32_t sum = 0;
-        for (uint32_t& c : count) {
-            const uint32_t here = c;
-            c = sum;
-            sum += here;
-        }
-        for (size_t i = 0; i < n; ++i)
-            to[count[(from[i].key >> (8 * d)) & 0xFF]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != items)
-        std::copy(from, from + n, items);
 }
 
-// Stable radix sort by the 64-bit keys. The first pass splits on the highest 11 bits in
-// which the keys differ, which leaves ranges small enough to stay in the caches; each range
-// then sorts on the bits below. Sorting all of a million keys a byte at a time instead
-// scatters every pass over memory and took longer than the comparison sort's reads.
-void RadixSort(std::vector<SRadixItem>& items)
+// Stable most-significant-digit radix sort of the n items at from by key, whose top
+// equalBits bits are the same for all of them, with other (as long) as the second store;
+// the sorted items end in other when toOther is set, else in from. Each range splits on the
+// digit just below the bits its keys are known to share (at the top, those that the least
+// and the greatest key share): a fixed split on the top bits put half of a uniform sample
+// in one part, as the numbers of one binade share sign and exponent, and that part then
+// needed a pass for every byte below. A digit that is the same for the whole range is
+// passed over without moving an item. Each part is sorted the same way until it is short or
+// its keys are equal. The counting pass keeps equal digits in their order, so ties keep the
+// order they came in.
+void SortRange(SRadixItem* from, SRadixItem* other, size_t n, bool toOther, int equalBits)
 {
-    const size_t n = items.size();
+    if (n <= kInsertionItems) {
+        SRadixItem* result = from;
+        if (toOther) {
+            std::copy(from, from + n, other);
+            result = other;
+        }
+        InsertionSort(result, n);
+        return;
+    }
+    const int digitBits = n >= kWideDigitItems ? 11 : 8;
+    std::array<uint32_t, (1U << 11) + 1> start;
+    int shift = 0;
+    uint64_t mask = 0;
+    size_t buckets = 0;
+    for (;;) {
+        if (equalBits >= 64) {
+            if (toOther)
+                std::copy(from, from + n, other);
+            return;
+        }
+        shift = std::max(0, 64 - equalBits - digitBits);
+        mask = (uint64_t{1} << (64 - equalBits - shift)) - 1;
+        buckets = size_t{mask} + 1;
+        std::fill_n(start.begin(), buckets + 1, 0U);
+        for (size_t i = 0; i < n; ++i)
+            ++start[((from[i].key >> shift) & mask) + 1];
+        if (start[((from[0].key >> shift) & mask) + 1] != n)
+            break;
+        equalBits = 64 - shift;
+    }
+    for (size_t b = 1; b <= buckets; ++b)
+        start[b] += start[b - 1];
+    std::array<uint32_t, 1U << 11> next;
+    std::copy(start.begin(), start.begin() + static_cast<ptrdiff_t>(buckets), next.begin());
+    for (size_t i = 0; i < n; ++i)
+        other[next[(from[i].key >> shift) & mask]++] = from[i];
+    for (size_t b = 0; b < buckets; ++b) {
+        const size_t first = start[b];
+        const size_t count = start[b + 1] - first;
+        if (count > 0)
+            SortRange(other + first, from + first, count, !toOther, 64 - shift);
+    }
+}
+
+// Stable radix sort by the 64-bit keys.
+void RadixSort(SRadixItem* items, size_t n)
+{
     if (n < 2)
         return;
     uint64_t low = items[0].key;
     uint64_t high = items[0].key;
-    for (const SRadixItem& item : items) {
-        low = std::min(low, item.key);
-        high = std::max(high, item.key);
+    for (size_t i = 1; i < n; ++i) {
+        low = std::min(low, items[i].key);
+        high = std::max(high, items[i].key);
     }
-    if (low == high)
-        return;
-    constexpr int kTopBits = 11;
-    const int top = 63 - std::countl_zero(low ^ high);
-    const int shift = std::max(0, top + 1 - kTopBits);
-    const auto digitOf = [shift](uint64_t key) { return static_cast<size_t>((key >> shift) & ((1U << kTopBits) - 1)); };
-    std::vector<uint32_t> start((size_t{1} << kTopBits) + 1, 0);
-    for (const SRadixItem& item : items)
-        ++start[digitOf(item.key) + 1];
-    for (size_t b = 1; b < start.size(); ++b)
-        start[b] += start[b - 1];
-    std::vector<uint32_t> next(start.begin(), start.end() - 1);
-    std::vector<SRadixItem> out(n);
-    for (const SRadixItem& item : items)
-        out[next[digitOf(item.key)]++] = item;
-    for (size_t b = 0; b + 1 < start.size(); ++b)
-        SortLowBits(out.data() + start[b], items.data(), start[b + 1] - start[b], shift);
-    items.swap(out);
+    std::unique_ptr<SRadixItem[]> buffer(new SRadixItem[n]);
+    SortRange(items, buffer.get(), n, false, low == high ? 64 : std::countl_zero(low ^ high));
 }
 
 // Whether the entries hold each index 0 .. n - 1 of one node once (in any order). A byte
@@ -332,7 +366,7 @@ std::vector<int32_t> SortKeys(const std::vector<SSortKey>& keys, const std::vect
                 const uint64_t bits = OrderedBits(keys[static_cast<size_t>(position)].number);
                 items[i] = SRadixItem{ascending ? bits : ~bits, position};
             }
-            RadixSort(items);
+            RadixSort(items.data(), items.size());
             for (size_t i = 0; i < items.size(); ++i)
                 sorted[first + i] = items[i].position;
             break;
@@ -407,17 +441,60 @@ uint32_t vl_CCollectionOrder::NodeNumber(vl_CCaseDataNode* node)
     uint32_t number = 0;
     if (FindNodeNumber(node, number))
         return number;
+    // The table keeps nodes whose entries are gone (so that numbers stay put); only when it
+    // is full are they dropped.
+    if (mNodes.size() > kMaxNodes)
+        CompactNodes();
+    if (mNodes.size() > kMaxNodes)
+        throw std::length_error("vl_CCollectionOrder: more than " + std::to_string(kMaxNodes) + " nodes in one order");
     mNodes.push_back(node);
-    return static_cast<uint32_t>(mNodes.size() - 1);
+    number = static_cast<uint32_t>(mNodes.size() - 1);
+    if (mNodeNumbers.size() + 1 == mNodes.size())
+        mNodeNumbers.emplace(node, number);
+    return number;
+}
+
+void vl_CCollectionOrder::CompactNodes()
+{
+    std::vector<uint16_t> renumbered(mNodes.size(), 0);
+    std::vector<bool> named(mNodes.size(), false);
+    for (const SPacked& entry : mEntries)
+        named[entry.node] = true;
+    std::vector<vl_CCaseDataNode*> nodes{nullptr};
+    for (size_t k = 1; k < mNodes.size(); ++k) {
+        if (named[k]) {
+            renumbered[k] = static_cast<uint16_t>(nodes.size());
+            nodes.push_back(mNodes[k]);
+        }
+    }
+    for (SPacked& entry : mEntries)
+        entry.node = renumbered[entry.node];
+    mNodes.swap(nodes);
+    mNodeNumbers.clear();
 }
 
 bool vl_CCollectionOrder::FindNodeNumber(const vl_CCaseDataNode* node, uint32_t& number) const
 {
-    // An order names a handful of nodes (the arrays of a case store, a sorter's upstream).
-    const auto found = std::find(mNodes.begin(), mNodes.end(), node);
-    if (found == mNodes.end())
+    // An order names a handful of nodes (the arrays of a case store, a sorter's upstream),
+    // searched in place; a long table, of a store many pastes added arrays to, through its
+    // index, where a search per new node made filling the table cost its square.
+    constexpr size_t kSearchedNodes = 16;
+    if (mNodes.size() <= kSearchedNodes) {
+        const auto found = std::find(mNodes.begin(), mNodes.end(), node);
+        if (found == mNodes.end())
+            return false;
+        number = static_cast<uint32_t>(found - mNodes.begin());
+        return true;
+    }
+    if (mNodeNumbers.size() != mNodes.size()) {
+        mNodeNumbers.clear();
+        for (size_t k = 0; k < mNodes.size(); ++k)
+            mNodeNumbers.emplace(mNodes[k], static_cast<uint32_t>(k));
+    }
+    const auto found = mNodeNumbers.find(node);
+    if (found == mNodeNumbers.end())
         return false;
-    number = static_cast<uint32_t>(found - mNodes.begin());
+    number = found->second;
     return true;
 }
 
@@ -454,7 +531,7 @@ void vl_CCollectionOrder::InsertRun(vl_CCaseDataNode* node, int32_t first, int32
         throw std::out_of_range("vl_CCollectionOrder::InsertRun: position outside the order");
     const bool empty = node == nullptr || first == -1;
     const auto at =
-        mEntries.insert(mEntries.begin() + position, static_cast<size_t>(count), SPacked{NodeNumber(node), -1});
+        mEntries.insert(mEntries.begin() + position, static_cast<size_t>(count), SPacked{static_cast<uint16_t>(NodeNumber(node)), -1});
     if (!empty) {
         for (int32_t i = 0; i < count; ++i)
             at[i].index = first + i;
@@ -549,7 +626,7 @@ void vl_CCollectionOrder::ShiftIndices(const vl_CCaseDataNode* node, int32_t fro
 
 void vl_CCollectionOrder::SetAllNodes(vl_CCaseDataNode* node)
 {
-    const uint32_t number = NodeNumber(node);
+    const auto number = static_cast<uint16_t>(NodeNumber(node));
     for (SPacked& entry : mEntries)
         entry.node = number;
 }
@@ -563,6 +640,7 @@ void vl_CCollectionOrder::Swap(vl_CCollectionOrder& other) noexcept
 {
     mEntries.swap(other.mEntries);
     mNodes.swap(other.mNodes);
+    mNodeNumbers.swap(other.mNodeNumbers);
     std::swap(mIndexBound, other.mIndexBound);
 }
 
@@ -628,17 +706,34 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
     const auto keyAt = [&](size_t position) -> const SSortKey& {
         return keys[byIndex ? static_cast<size_t>(mEntries[position].index) : position];
     };
-    std::vector<int32_t> sorted;
+    // Puts the entries in their new order, where oldAt(i) is the old position of the entry
+    // that goes to i, and says where each one went. The reads and writes of both go to
+    // random places: those a few positions ahead are started early.
+    constexpr size_t kAhead = 16;
+    const auto reorder = [&](const auto& oldAt) {
+        std::vector<SPacked> entries(n);
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                __builtin_prefetch(&mEntries[oldAt(i + kAhead)]);
+            entries[i] = mEntries[oldAt(i)];
+        }
+        mEntries.swap(entries);
+        if (moves != nullptr) {
+            moves->assign(n, 0);
+            for (size_t i = 0; i < n; ++i) {
+                if (i + kAhead < n)
+                    __builtin_prefetch(moves->data() + oldAt(i + kAhead), 1);
+                (*moves)[oldAt(i)] = static_cast<int32_t>(i);
+            }
+        }
+    };
     if (plainRead ||
         std::all_of(keys.begin(), keys.end(), [](const SSortKey& key) { return key.sortClass == kSortNumber; })) {
         // Numbers alone, the usual sort: their radix items straight from the numbers or the
         // keys, as SortKeys would make them for its one class, without the keys in position
-        // order.
-        std::vector<SRadixItem> items(n);
+        // order. Every item is written before it is read, so the store starts uninitialized.
+        std::unique_ptr<SRadixItem[]> items(new SRadixItem[n]);
         if (plainRead) {
-            // The reads go to random places of the block: those a few entries ahead are
-            // started early.
-            constexpr size_t kAhead = 16;
             for (size_t p = 0; p < n; ++p) {
                 if (p + kAhead < n)
                     __builtin_prefetch(&numbers[static_cast<size_t>(mEntries[p + kAhead].index)]);
@@ -653,29 +748,18 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
         }
         std::vector<double>().swap(numbers);
         std::vector<SSortKey>().swap(keys);
-        RadixSort(items);
-        sorted.resize(n);
-        for (size_t i = 0; i < n; ++i)
-            sorted[i] = items[i].position;
-    } else {
-        if (byIndex) {
-            std::vector<SSortKey> byPosition(n);
-            for (size_t p = 0; p < n; ++p)
-                byPosition[p] = keyAt(p);
-            keys.swap(byPosition);
-        }
-        sorted = SortKeys(keys, texts, ascending);
+        RadixSort(items.get(), n);
+        reorder([&](size_t i) { return static_cast<size_t>(items[i].position); });
+        return;
     }
-    std::vector<SPacked> entries;
-    entries.reserve(mEntries.size());
-    for (const int32_t old : sorted)
-        entries.push_back(mEntries[static_cast<size_t>(old)]);
-    mEntries.swap(entries);
-    if (moves != nullptr) {
-        moves->assign(sorted.size(), 0);
-        for (size_t i = 0; i < sorted.size(); ++i)
-            (*moves)[static_cast<size_t>(sorted[i])] = static_cast<int32_t>(i);
+    if (byIndex) {
+        std::vector<SSortKey> byPosition(n);
+        for (size_t p = 0; p < n; ++p)
+            byPosition[p] = keyAt(p);
+        keys.swap(byPosition);
     }
+    const std::vector<int32_t> sorted = SortKeys(keys, texts, ascending);
+    reorder([&](size_t i) { return static_cast<size_t>(sorted[i]); });
 }
 
 int32_t vl_CCollectionOrder::CompareCaseValues(const vl_CDataElement& a, const vl_CDataElement& b)
@@ -769,11 +853,11 @@ void vl_CCollectionOrder::ReadIndexList(qel_CReadStream& stream, int32_t maxCoun
 
 int32_t vl_CCollectionOrder::GetLayerSize() const
 {
-    const CDataSourceHelper& helper = Helper();
+    CStreamIDs ids(Helper(), mNodes);
     int64_t size = CompactSize(static_cast<uint32_t>(mEntries.size()));
     for (size_t i = 0; i < mEntries.size();) {
         const size_t length = RunLength(mEntries, i);
-        size += CompactSize(helper.IdOf(mNodes[mEntries[i].node])) + CompactSize(static_cast<uint32_t>(mEntries[i].index)) +
+        size += CompactSize(ids.Of(mEntries[i].node)) + CompactSize(static_cast<uint32_t>(mEntries[i].index)) +
                 CompactSize(static_cast<uint32_t>(length));
         i += length;
     }
@@ -787,37 +871,39 @@ void vl_CCollectionOrder::WriteLayer(qel_CWriteStream& stream) const
     // The runs are encoded into a buffer that goes to the stream whenever it fills: a
     // shuffled order has a run per entry, and three sink calls per entry cost more than
     // encoding them.
-    const CDataSourceHelper& helper = Helper();
-    std::vector<unsigned char> buffer;
-    buffer.reserve(kStreamBlock * 16);
+    CStreamIDs ids(Helper(), mNodes);
+    constexpr size_t kRunBytes = 15; // three compact integers of five bytes at most
+    std::vector<unsigned char> buffer(kStreamBlock * kRunBytes + kRunBytes);
+    unsigned char* const begin = buffer.data();
+    unsigned char* at = begin;
     const bool swap = stream.SwapsBytes();
     const auto put = [&](uint32_t v) {
         if (v < 254) {
-            buffer.push_back(static_cast<unsigned char>(v));
+            *at++ = static_cast<unsigned char>(v);
         } else if (v < 65536) {
-            buffer.push_back(254);
+            *at++ = 254;
             const uint16_t half = swap ? __builtin_bswap16(static_cast<uint16_t>(v)) : static_cast<uint16_t>(v);
-            const auto* bytes = reinterpret_cast<const unsigned char*>(&half);
-            buffer.insert(buffer.end(), bytes, bytes + sizeof half);
+            std::memcpy(at, &half, sizeof half);
+            at += sizeof half;
         } else {
-            buffer.push_back(255);
+            *at++ = 255;
             const uint32_t word = swap ? __builtin_bswap32(v) : v;
-            const auto* bytes = reinterpret_cast<const unsigned char*>(&word);
-            buffer.insert(buffer.end(), bytes, bytes + sizeof word);
+            std::memcpy(at, &word, sizeof word);
+            at += sizeof word;
         }
     };
     const auto flush = [&] {
-        stream.WriteBytes(buffer.data(), static_cast<int32_t>(buffer.size()));
-        buffer.clear();
+        stream.WriteBytes(begin, static_cast<int32_t>(at - begin));
+        at = begin;
     };
     put(static_cast<uint32_t>(mEntries.size()));
     for (size_t i = 0; i < mEntries.size();) {
         const size_t length = RunLength(mEntries, i);
-        put(helper.IdOf(mNodes[mEntries[i].node]));
+        put(ids.Of(mEntries[i].node));
         put(static_cast<uint32_t>(mEntries[i].index));
         put(static_cast<uint32_t>(length));
         i += length;
-        if (buffer.size() >= kStreamBlock * 15)
+        if (static_cast<size_t>(at - begin) >= kStreamBlock * kRunBytes)
             flush();
     }
     flush();
@@ -844,12 +930,14 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
     // count and marks are looked up again only when the node changes.
     unsigned int lastId = 0;
     vl_CCaseDataNode* node = nullptr;
+    uint32_t number = 0;
     int64_t cases = 0;
     std::vector<bool>* seen = nullptr;
     while (mEntries.size() < count) {
         const unsigned int id = next();
         if (seen == nullptr || id != lastId) {
             node = helper.NodeOf(id);
+            number = NodeNumber(node);
             cases = helper.CaseCountOf(id);
             seen = &named[id];
             seen->resize(static_cast<size_t>(std::max<int64_t>(cases, 0)));
@@ -872,7 +960,15 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
                                 where());
             (*seen)[k] = true;
         }
-        AppendRun(node, static_cast<int32_t>(first), static_cast<int32_t>(length));
+        // Appended in place: a shuffled order has a run per entry, and inserting each run
+        // looked its node up and checked its position again.
+        if (node == nullptr) {
+            mEntries.insert(mEntries.end(), length, SPacked{static_cast<uint16_t>(number), -1});
+            continue;
+        }
+        for (uint32_t k = first; k < first + length; ++k)
+            mEntries.push_back(SPacked{static_cast<uint16_t>(number), static_cast<int32_t>(k)});
+        RaiseBound(static_cast<int32_t>(first + length - 1));
     }
 }
 
@@ -883,23 +979,6 @@ int32_t vl_CCollectionOrder::GetRunLength(int32_t position, int32_t limit) const
     const int32_t most = std::min(limit, GetCount() - position);
     const SPacked start = entries[0];
     int32_t n = 1;
-#if defined(__SSE2__)
-    // Two entries a step while both continue the run: each 32-bit lane against the node
-    // number and the index the run expects there.
-    static_assert(sizeof(SPacked) == 8 && offsetof(SPacked, node) == 0 && offsetof(SPacked, index) == 4);
-    if (start.index < INT32_MAX - most) {
-        __m128i expected = _mm_set_epi32(start.index + 2, static_cast<int32_t>(start.node), start.index + 1,
-                                         static_cast<int32_t>(start.node));
-        const __m128i step = _mm_set_epi32(2, 0, 2, 0);
-        while (n + 2 <= most) {
-            const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + n));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(pair, expected)) != 0xFFFF)
-                break;
-            expected = _mm_add_epi32(expected, step);
-            n += 2;
-        }
-    }
-#endif
     while (n < most && entries[n].node == start.node && entries[n].index == start.index + n)
         ++n;
     return n;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <unordered_map>
 #include <vector>
 
 class qel_CIndexSet;
@@ -17,9 +18,11 @@ class vl_CDataElement;
 // Position i holds case i of the owner as (node, index in that node). Nodes are not owned;
 // the empty reference is (null, -1). The case store maps collection case numbers to its
 // arrays with one, the sorter presents its upstream cases in sorted order with one. All
-// entries lie in one contiguous vector of 8-byte entries (a node's number in a table of
-// the nodes named, and the index). Sends no notifications: the owner announces. Main
-// thread.
+// entries lie in one contiguous vector of 6-byte entries (a node's 16-bit number in a table
+// of the nodes named, and the index), so that a collection of ten numeric attributes holds
+// less than a tenth more than its numbers. An order names at most 65535 nodes at once
+// (nodes no entry names any more give their numbers back when the table fills). Sends no
+// notifications: the owner announces. Main thread.
 //
 // Streamed with one 'ClOr' layer in run-length form: the entry count, then for each maximal
 // run of entries with one node and indices rising by one: the node's id (given by the
@@ -134,8 +137,10 @@ public:
     };
 
     // The bytes each entry takes in memory: the node's number in the order's table of
-    // nodes and the index, 32 bits each.
-    static constexpr size_t kBytesPerEntry = 8;
+    // nodes (16 bits) and the index (32 bits).
+    static constexpr size_t kBytesPerEntry = 6;
+    // The most nodes one order can name at once; naming one more throws std::length_error.
+    static constexpr size_t kMaxNodes = 65535;
 
     int32_t GetCount() const { return static_cast<int32_t>(mEntries.size()); }
     // The empty reference for a position outside 0 .. count - 1.
@@ -151,7 +156,9 @@ public:
     int32_t GetRunLength(int32_t position, int32_t limit) const;
 
     // Inserts (node, first) .. (node, first + count - 1) before position; with a null node
-    // or first -1, count entries (node, -1). The position must lie in 0 .. count.
+    // or first -1, count entries (node, -1). The position must lie in 0 .. count. This and
+    // the other operations that name a node throw std::length_error when it would be the
+    // order's kMaxNodes + 1st, leaving the order as it was.
     void InsertRun(vl_CCaseDataNode* node, int32_t first, int32_t count, int32_t position);
     void AppendRun(vl_CCaseDataNode* node, int32_t first, int32_t count);
     // Erases the entries, leaving the others as they are.
@@ -218,22 +225,29 @@ private:
     }
     const CDataSourceHelper& Helper() const;
 
-    // An entry as stored: the node as its position in mNodes (0 the null node).
-    struct SPacked {
-        uint32_t node = 0;
+    // An entry as stored: the node as its position in mNodes (0 the null node). Packed to
+    // six bytes; the index is read and written by value, never through a reference.
+    struct __attribute__((packed, aligned(2))) SPacked {
+        uint16_t node = 0;
         int32_t index = -1;
     };
     static_assert(sizeof(SPacked) == kBytesPerEntry);
     SEntry Unpack(SPacked entry) const { return {mNodes[entry.node], entry.index}; }
-    // The node's number, added to the table when it is new.
+    // The node's number, added to the table when it is new (after the table gave back the
+    // numbers of nodes no entry names, when it is full).
     uint32_t NodeNumber(vl_CCaseDataNode* node);
+    // Drops the nodes no entry names from the table and renumbers the entries.
+    void CompactNodes();
     // The node's number; false when the table does not hold it.
     bool FindNodeNumber(const vl_CCaseDataNode* node, uint32_t& number) const;
-    SPacked Pack(const SEntry& entry) { return {NodeNumber(entry.node), entry.index}; }
+    SPacked Pack(const SEntry& entry) { return {static_cast<uint16_t>(NodeNumber(entry.node)), entry.index}; }
 
     std::vector<SPacked> mEntries;
     // The nodes entries name, each once; never shrinks while entries may name them.
     std::vector<vl_CCaseDataNode*> mNodes{nullptr};
+    // The numbers of mNodes by node, for a table too long to search; built when first
+    // needed, dropped (and rebuilt) whenever it does not hold every node of the table.
+    mutable std::unordered_map<const vl_CCaseDataNode*, uint32_t> mNodeNumbers;
     int32_t mIndexBound = 0;
     const CDataSourceHelper* mHelper = nullptr;
 };

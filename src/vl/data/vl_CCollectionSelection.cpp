@@ -99,7 +99,11 @@ void vl_CCollectionSelection::ReceiveNotification(qel_CNotification& notificatio
             break;
         std::vector<int32_t> places;
         places.reserve(static_cast<size_t>(mSelected.GetCount()));
-        vl_UIndexSetWalk::ForEachAscending(mSelected, [&](int32_t i) { places.push_back(moved->MovedIndex(i)); });
+        // A run at a time: a walk that steps index by index took as long as the sort.
+        vl_UIndexSetWalk::ForEachRun(mSelected, false, [&](int32_t start, int32_t count) {
+            for (int32_t i = start; i < start + count; ++i)
+                places.push_back(moved->MovedIndex(i));
+        });
         qel_CIndexSet next;
         next.SetEndValue(mSelected.GetEndValue());
         bool same = true;

@@ -229,15 +229,34 @@ void SwapBlock(unsigned char* bytes, size_t count)
     }
 }
 
+// The count values at from into bytes, each with its bytes reversed: one pass, where a copy
+// and then a swap in place went over the block twice.
+template <class T>
+void CopySwapped(const T* from, unsigned char* bytes, size_t count)
+{
+    if constexpr (sizeof(T) == 8) {
+        for (size_t i = 0; i < count; ++i) {
+            uint64_t v;
+            std::memcpy(&v, from + i, 8);
+            v = __builtin_bswap64(v);
+            std::memcpy(bytes + i * 8, &v, 8);
+        }
+    } else {
+        std::memcpy(bytes, from, count * sizeof(T));
+        SwapBlock<T>(bytes, count);
+    }
+}
+
 template <class T>
 void WriteElements(qel_CWriteStream& stream, const std::vector<T>& values)
 {
     std::array<unsigned char, kBlockValues * sizeof(T)> block;
     for (size_t first = 0; first < values.size(); first += kBlockValues) {
         const size_t count = std::min(kBlockValues, values.size() - first);
-        std::memcpy(block.data(), values.data() + first, count * sizeof(T));
         if (stream.SwapsBytes())
-            SwapBlock<T>(block.data(), count);
+            CopySwapped<T>(values.data() + first, block.data(), count);
+        else
+            std::memcpy(block.data(), values.data() + first, count * sizeof(T));
         stream.WriteBytes(block.data(), static_cast<int32_t>(count * sizeof(T)));
     }
 }

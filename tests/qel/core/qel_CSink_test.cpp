@@ -11,6 +11,7 @@
 
 #include <array>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -180,6 +181,37 @@ TEST(QelDequeSink, GrowsWithZerosAndTruncatesInPlace)
     sink.Reset();
     EXPECT_EQ(sink.GetLength(), 0);
     EXPECT_EQ(sink.GetPosition(), 0);
+}
+
+// Room reserved changes nothing a caller can see: a sink that reserved and its twin that did
+// not hold the same bytes, length and position after the same writes. Rows: the position at
+// the end, inside the bytes and past them (a gap of zeros), with room for the write, for less,
+// for nothing, negative, and past the largest store (which takes no room at all).
+TEST(QelDequeSink, ReserveChangesNoByteLengthOrPosition)
+{
+    const unsigned char abc[] = {'a', 'b', 'c'};
+    const int32_t rooms[] = {3, 1000, 2, 0, -5, qel_CSink::kUnknownCount};
+    for (const int32_t position : {3, 1, 6}) {
+        for (const int32_t room : rooms) {
+            SCOPED_TRACE("position " + std::to_string(position) + ", room " + std::to_string(room));
+            qel_CDequeSink reserved;
+            qel_CDequeSink plain;
+            for (qel_CDequeSink* sink : {&reserved, &plain}) {
+                sink->Write(abc, 3);
+                sink->SetPosition(position);
+            }
+            reserved.Reserve(room);
+            EXPECT_EQ(reserved.GetLength(), 3);
+            EXPECT_EQ(reserved.GetPosition(), position);
+            for (qel_CDequeSink* sink : {&reserved, &plain}) {
+                sink->Write(abc, 3);
+                sink->Write(abc + 1, 1);
+            }
+            EXPECT_EQ(reserved.GetPosition(), plain.GetPosition());
+            EXPECT_EQ(std::vector<unsigned char>(reserved.GetBytes().begin(), reserved.GetBytes().end()),
+                      std::vector<unsigned char>(plain.GetBytes().begin(), plain.GetBytes().end()));
+        }
+    }
 }
 
 TEST(QelCountingSink, CountsWritesAndReadsNothing)

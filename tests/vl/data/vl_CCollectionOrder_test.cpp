@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,45 @@ vl_CDataElement Boolean(bool b)
 
 } // namespace
 
+// The node table holds 16-bit numbers: an order names at most kMaxNodes nodes at once. The
+// next one is refused with the order left as it was; once entries of earlier nodes are gone,
+// their numbers are given back and every remaining entry still names its own node.
+TEST(VlCollectionOrder, NamesAtMostTheLargestNumberOfNodes)
+{
+    constexpr size_t kMost = vl_CCollectionOrder::kMaxNodes;
+    std::vector<char> nodes(kMost + 2);
+    const auto nodeAt = [&](size_t k) { return reinterpret_cast<vl_CCaseDataNode*>(&nodes[k]); };
+    vl_CCollectionOrder order;
+    for (size_t k = 0; k < kMost; ++k)
+        order.AppendRun(nodeAt(k), static_cast<int32_t>(k % 7), 1);
+    const std::vector<SEntry> full(order.GetEntries().begin(), order.GetEntries().end());
+    QEL_EXPECT_THROW_MSG(order.AppendRun(nodeAt(kMost), 0, 1), std::length_error,
+                         "vl_CCollectionOrder: more than 65535 nodes in one order");
+    QEL_EXPECT_THROW_MSG(order.SetEntry(3, {nodeAt(kMost), 2}), std::length_error,
+                         "vl_CCollectionOrder: more than 65535 nodes in one order");
+    EXPECT_EQ(order.GetEntries(), full);
+    // A node already named, and the empty reference, still go in.
+    order.InsertRun(nodeAt(5), 9, 2, 0);
+    order.AppendRun(nullptr, -1, 1);
+    EXPECT_EQ(order.GetEntry(1), (SEntry{nodeAt(5), 10}));
+    EXPECT_EQ(order.GetEntry(order.GetCount() - 1), (SEntry{nullptr, -1}));
+
+    // Keep the entries of the first and the last thousand nodes: the others' numbers come
+    // free, and the entries kept still name their nodes after the table is renumbered.
+    order.RemoveRange(order.GetCount() - 1, 1);
+    order.RemoveRange(0, 2);
+    order.RemoveRange(1000, static_cast<int32_t>(kMost) - 2000);
+    std::vector<SEntry> expected(full.begin(), full.begin() + 1000);
+    expected.insert(expected.end(), full.end() - 1000, full.end());
+    EXPECT_EQ(order.GetEntries(), expected);
+    order.AppendRun(nodeAt(kMost), 4, 2);
+    order.AppendRun(nodeAt(kMost + 1), 0, 1);
+    expected.push_back({nodeAt(kMost), 4});
+    expected.push_back({nodeAt(kMost), 5});
+    expected.push_back({nodeAt(kMost + 1), 0});
+    EXPECT_EQ(order.GetEntries(), expected);
+}
+
 TEST(VlCollectionOrder, RunLengthLayerTable)
 {
     // Empty order, one long run (counts past 253 take three bytes), runs broken by node and
@@ -155,6 +196,29 @@ TEST(VlCollectionOrder, RunLengthReaderRejectsDamagedRuns)
     vl_CCollectionOrder order;
     QEL_EXPECT_THROW_MSG(ReadLayerBytes(order, qel_HexBytes("05 01 00 02")), qel_XUnderflowError, "");
     QEL_EXPECT_THROW_MSG(ReadLayerBytes(order, qel_HexBytes("01 07 00 01")), std::out_of_range, "unknown node id");
+}
+
+// A helper may stream the null node (an order of empty references): its runs read back as
+// empty entries, which raise no index bound, beside the runs of a real node.
+TEST(VlCollectionOrder, RunsOfTheNullNodeReadAsEmptyEntries)
+{
+    class CNullHelper : public CTestHelper {
+    public:
+        unsigned int IdOf(const vl_CCaseDataNode* node) const override
+        {
+            return node == nullptr ? 3 : CTestHelper::IdOf(node);
+        }
+        vl_CCaseDataNode* NodeOf(unsigned int id) const override
+        {
+            return id == 3 ? nullptr : CTestHelper::NodeOf(id);
+        }
+        int32_t CaseCountOf(unsigned int id) const override { return id == 3 ? 10 : CTestHelper::CaseCountOf(id); }
+    };
+    const CNullHelper helper;
+    vl_CCollectionOrder read;
+    ReadLayerBytes(read, qel_HexBytes("04 03 00 02 01 04 01 03 02 01"), helper);
+    EXPECT_EQ(read.GetEntries(), (std::vector<SEntry>{{nullptr, -1}, {nullptr, -1}, {A, 4}, {nullptr, -1}}));
+    EXPECT_EQ(read.GetIndexBound(), 4);
 }
 
 // The run-length layer of an order with runs of every compact size (one-, three- and
@@ -421,6 +485,86 @@ TEST(VlCollectionOrder, SortAgainKeepsTheOrderOfTies)
             ASSERT_EQ(moves.size(), before.size());
             for (size_t old = 0; old < moves.size(); ++old)
                 EXPECT_EQ(order.GetEntry(moves[old]), before[old]);
+        }
+    }
+}
+
+// Long sorts of numbers alone, against std::stable_sort of the numbers, through both ways
+// the values arrive (the plain block of one node, the value reader) and from the order an
+// earlier sort left. The distributions make the radix sort split again and again: numbers
+// of one binade share sign and exponent, neighbouring doubles differ only in their last
+// bits, few distinct values make long runs of ties, and a wide spread mixes signs, zeros
+// and infinities; a range that is already sorted the other way round is there too.
+TEST(VlCollectionOrder, LongNumberSortsMatchStableSort)
+{
+    constexpr int32_t kCases = 20000;
+    std::mt19937_64 random(1618);
+    const struct {
+        const char* name;
+        std::function<double(int32_t)> value;
+    } rows[] = {
+        {"one binade", [&](int32_t) { return 512 + std::ldexp(static_cast<double>(random() >> 11), -44); }},
+        {"neighbouring doubles",
+         [&](int32_t) { return std::bit_cast<double>(std::bit_cast<uint64_t>(1.0) + random() % 3000); }},
+        {"few distinct values", [&](int32_t) { return static_cast<double>(random() % 3) - 1; }},
+        {"wide spread", [&](int32_t i) {
+             switch (random() % 8) {
+             case 0: return (i & 1) != 0 ? -0.0 : 0.0;
+             case 1: return (i & 1) != 0 ? -HUGE_VAL : HUGE_VAL;
+             default:
+                 return std::ldexp(static_cast<double>(random() % 1000) - 500, static_cast<int>(random() % 2000) - 1000);
+             }
+         }},
+        {"descending run", [&](int32_t i) { return static_cast<double>(kCases - i / 2); }},
+    };
+    for (const auto& row : rows) {
+        std::vector<double> numbers(kCases);
+        for (int32_t i = 0; i < kCases; ++i)
+            numbers[static_cast<size_t>(i)] = row.value(i);
+        const auto reader = [&](const SEntry& entry, vl_CDataElement& value) {
+            value.SetReal(numbers[static_cast<size_t>(entry.index)]);
+        };
+        const auto plain = [&](const SEntry& first, int32_t count, double* out) {
+            std::copy_n(numbers.begin() + first.index, count, out);
+            return true;
+        };
+        for (const bool shuffled : {false, true}) {
+            for (const bool ascending : {true, false}) {
+                for (const bool usePlain : {false, true}) {
+                    SCOPED_TRACE(std::string(row.name) + (shuffled ? ", shuffled" : ", in order") +
+                                 (ascending ? ", ascending" : ", descending") +
+                                 (usePlain ? ", plain block" : ", value reader"));
+                    vl_CCollectionOrder order;
+                    order.AppendRun(A, 0, kCases);
+                    if (shuffled) {
+                        order.SortByValues(
+                            [](const SEntry& entry, vl_CDataElement& value) {
+                                value.SetReal(static_cast<double>((entry.index * 7919) % 10007));
+                            },
+                            true);
+                    }
+                    std::vector<int32_t> expected;
+                    for (const SEntry& entry : order.GetEntries())
+                        expected.push_back(entry.index);
+                    std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+                        const double x = numbers[static_cast<size_t>(a)];
+                        const double y = numbers[static_cast<size_t>(b)];
+                        return ascending ? x < y : y < x;
+                    });
+                    std::vector<int32_t> moves;
+                    const std::vector<SEntry> before(order.GetEntries().begin(), order.GetEntries().end());
+                    order.SortByValues(reader, ascending, &moves,
+                                       usePlain ? vl_CCollectionOrder::PlainNumberReader(plain)
+                                                : vl_CCollectionOrder::PlainNumberReader());
+                    std::vector<int32_t> indices;
+                    for (const SEntry& entry : order.GetEntries())
+                        indices.push_back(entry.index);
+                    ASSERT_EQ(indices, expected);
+                    ASSERT_EQ(moves.size(), before.size());
+                    for (size_t old = 0; old < moves.size(); ++old)
+                        ASSERT_EQ(order.GetEntry(moves[old]), before[old]);
+                }
+            }
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -452,6 +453,49 @@ TEST_F(VlHomoCaseData, ValuesAcrossBlockBoundariesStreamAsSingleWrites)
                 EXPECT_EQ(vl_ColumnText(*read), vl_ColumnText(*column));
             }
         }
+    }
+}
+
+// A double column of 1500 values (its values written in two blocks) cut at every length:
+// each cut past the header's first field is the format error of the header or of its
+// layers' length, never a read past the bytes, and the column read into stays empty.
+TEST_F(VlHomoCaseData, DoubleColumnCutAtEveryLengthIsAFormatError)
+{
+    std::vector<double> values;
+    for (int32_t i = 0; i < 1500; ++i)
+        values.push_back(i % 11 == 4 ? kNaN : i * 0.75 - 100);
+    const qel_Bytes written = qel_WrittenBytes(*vl_MakeColumn<vl_CRealCaseData>(values));
+    for (size_t length = 0; length < written.size(); ++length) {
+        SCOPED_TRACE(length);
+        vl_CRealCaseData read;
+        const qel_Bytes cut(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(length));
+        if (length < 2) {
+            // Not even the header's first field: the layer around the object ends here.
+            QEL_EXPECT_THROW_MSG(qel_ReadObject(read, cut), qel_XUnderflowError, "");
+            continue;
+        }
+        try {
+            qel_ReadObject(read, cut);
+            ADD_FAILURE() << "no error";
+        } catch (const qel_XFormatError& error) {
+            // The header: reserved word and count, then three layer entries of six bytes
+            // ('HmCD' of 0 bytes, 'NCsD' of 2, 'RelC' of the rest), each length checked
+            // against the bytes after its entry as soon as it is read.
+            const auto remain = [&](size_t at) {
+                return " claimed at byte " + std::to_string(at) + ", but only " + std::to_string(length - at) +
+                       " bytes remain";
+            };
+            std::string expected = "qel_MStreamable: the object header that starts at byte 0 is cut short";
+            if (length >= written.size() - 2) // each layer fits by itself, not all of them
+                expected = "qel_MStreamable: layers: " + std::to_string(written.size() - 22) + " bytes" + remain(22);
+            else if (length >= 22)
+                expected = "qel_MStreamable: layer 'RelC': " + std::to_string(written.size() - 24) + " bytes" +
+                           remain(22);
+            else if (length >= 16 && length < 18)
+                expected = "qel_MStreamable: layer 'NCsD': 2 bytes" + remain(16);
+            EXPECT_EQ(error.what(), expected);
+        }
+        EXPECT_EQ(read.GetCaseCount(), 0);
     }
 }
 
