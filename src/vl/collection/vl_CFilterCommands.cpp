@@ -12,13 +12,19 @@ constexpr int16_t kChangeUndoTexts = 581;
 // "Add &Filter", "Remove &Filter".
 constexpr int16_t kToggleItemTexts = 514;
 
+std::unique_ptr<vl_MFilterBarHost> LastingCopy(const vl_MFilterBarHost* host)
+{
+    return host != nullptr ? host->MakeLastingCopy() : nullptr;
+}
+
 } // namespace
 
 vl_CToggleFilterCommand::vl_CToggleFilterCommand(qel_MCommandOwner* target, vl_CCaseDataFilter& filter,
                                                  vl_MFilterBarHost* host, bool newState)
     : qel_CCommand(target, kUndoSingleAction, true, true),
       mFilter(filter),
-      mHost(host),
+      mOwnedHost(LastingCopy(host)),
+      mHost(mOwnedHost != nullptr ? mOwnedHost.get() : host),
       mOldState(filter.IsFilterOn()),
       mNewState(newState)
 {
@@ -58,7 +64,8 @@ vl_CFilterChangeCommand::vl_CFilterChangeCommand(qel_MCommandOwner* target, vl_M
                                                  vl_CCaseDataFilter& filter, const vl_CFormula& oldFormula,
                                                  const vl_CFormula& newFormula)
     : vl_CChangeFormulaCommand(target, true, true),
-      mHost(host),
+      mOwnedHost(LastingCopy(host)),
+      mHost(mOwnedHost != nullptr ? mOwnedHost.get() : host),
       mFilter(filter),
       mOldFormula(std::make_unique<vl_CFormula>(oldFormula))
 {

@@ -25,12 +25,17 @@ public:
     // formula may be null (no formula).
     virtual void ShowFormula(const vl_MFilterFormula* formula) = 0;
     virtual void BeginEditingFilter() = 0;
+    // A copy for a command to keep: commands live on in the undo history after the frame
+    // and its handlers are gone, so a host that names the frame by reference gives each
+    // command one of its own. Null (here): the commands borrow the host, which outlives
+    // them.
+    virtual std::unique_ptr<vl_MFilterBarHost> MakeLastingCopy() const { return nullptr; }
 };
 
 // Switches a filter on or off. The filter keeps a formula switched off as its spare, so
 // switching on again restores it. A command whose new state is the filter's state when it
-// is made changes nothing and leaves no undo step. Neither filter nor host is owned; the
-// host may be null.
+// is made changes nothing and leaves no undo step. The filter is not owned; the host may be
+// null, and the command keeps the host's lasting copy when it makes one, else borrows it.
 class vl_CToggleFilterCommand : public qel_CCommand {
 public:
     vl_CToggleFilterCommand(qel_MCommandOwner* target, vl_CCaseDataFilter& filter, vl_MFilterBarHost* host,
@@ -44,13 +49,15 @@ private:
     void Apply(bool state);
 
     vl_CCaseDataFilter& mFilter;
+    std::unique_ptr<vl_MFilterBarHost> mOwnedHost;
     vl_MFilterBarHost* mHost;
     bool mOldState;
     bool mNewState;
 };
 
 // Replaces the filter's formula; the bar shows the formula in force after each step. Keeps
-// copies of both formulas; "Filter Change" whatever editing made it.
+// copies of both formulas; "Filter Change" whatever editing made it. The host as for the
+// toggle command.
 class vl_CFilterChangeCommand : public vl_CChangeFormulaCommand {
 public:
     vl_CFilterChangeCommand(qel_MCommandOwner* target, vl_MFilterBarHost* host, vl_CCaseDataFilter& filter,
@@ -64,6 +71,7 @@ public:
 private:
     void Apply(const vl_CFormula& formula);
 
+    std::unique_ptr<vl_MFilterBarHost> mOwnedHost;
     vl_MFilterBarHost* mHost;
     vl_CCaseDataFilter& mFilter;
     std::unique_ptr<vl_CFormula> mOldFormula;

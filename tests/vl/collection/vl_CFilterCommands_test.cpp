@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,44 @@ TEST_F(VlFilterCommands, ToggleNeedsACollectionUpstream)
     vl_CToggleFilterHandler handler(&owner, loose, nullptr);
     EXPECT_FALSE(handler.IsItemEnabled());
     EXPECT_FALSE(handler.ObeyCommand(qel_CMenuEvent(kCmdToggleFilter, 0, 0, nullptr)));
+}
+
+// A host that names its bar by reference gives each command a copy of its own: undo and
+// redo after the handler's host has gone reach the copies, never the host.
+TEST_F(VlFilterCommands, CommandsKeepTheHostsLastingCopy)
+{
+    class CNamedBar : public CFakeBar {
+    public:
+        explicit CNamedBar(std::vector<CFakeBar*>& copies) : mCopies(copies) {}
+        std::unique_ptr<vl_MFilterBarHost> MakeLastingCopy() const override
+        {
+            auto copy = std::make_unique<CFakeBar>();
+            mCopies.push_back(copy.get());
+            return copy;
+        }
+
+    private:
+        std::vector<CFakeBar*>& mCopies;
+    };
+    std::vector<CFakeBar*> copies;
+    {
+        CNamedBar named(copies);
+        vl_CToggleFilterHandler handler(&owner, filter, &named);
+        handler.SetState(true);
+        ASSERT_TRUE((new vl_CFilterChangeCommand(&owner, &named, filter, vl_CFormula(), Typed("x>3")))->Do(true));
+        EXPECT_EQ(named.expansions, 0) << "the toggle command works through its copy";
+        EXPECT_EQ(named.edits, 1) << "the handler starts the edit on its own host";
+        EXPECT_TRUE(named.shown.empty());
+    }
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0]->expansions, 1);
+    EXPECT_EQ(copies[1]->shown.size(), 1u);
+    owner.history.Undo();
+    EXPECT_EQ(copies[1]->shown.size(), 2u);
+    EXPECT_EQ(copies[1]->shown.back(), "") << "the empty formula from before the change";
+    owner.history.Undo();
+    EXPECT_FALSE(filter.IsFilterOn());
+    EXPECT_EQ(copies[0]->expansions, 2);
 }
 
 } // namespace
