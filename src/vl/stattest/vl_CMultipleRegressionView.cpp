@@ -450,37 +450,12 @@ CRegressionLabelView* vl_CMultipleRegressionView::GetLabelView() const
     return mEquationView != nullptr ? mEquationView->GetLabelView() : nullptr;
 }
 
-double vl_CMultipleRegressionView::GetChartWidth() const
-{
-    const qel_CSuperView* super = GetSuperView();
-    if (super == nullptr)
-        return GetSize().x;
-    double widest = 0;
-    for (const qel_CView* view : {static_cast<const qel_CView*>(mRegressionView),
-                                  static_cast<const qel_CView*>(GetLabelView()),
-                                  static_cast<const qel_CView*>(mAnovaView)})
-        if (view != nullptr && view->IsShown())
-            widest = std::max(widest, view->GetPreferredSize().x);
-    const double room = super->GetSize().x - GetFrameInSuper().left;
-    return std::min(GetSize().x, std::max(widest, room));
-}
-
-void vl_CMultipleRegressionView::StackSubviews()
-{
-    qel_CStackingSuperView::StackSubviews();
-    if (mChartView != nullptr && mChartView->IsShown()) {
-        qel_CRect frame = mChartView->GetFrameInSuper();
-        frame.right = frame.left + GetChartWidth();
-        mChartView->SetFrame(frame);
-    }
-}
-
 void vl_CMultipleRegressionView::Relayout()
 {
     if (mModel != nullptr && mAnovaView != nullptr)
         mAnovaView->SetShown(!mModel->IsAnovaHidden());
     if (mModel != nullptr && mChartView != nullptr) {
-        mChartView->SetPreferredSize(qel_CPoint(GetChartWidth(), kChartHeight));
+        mChartView->SetPreferredSize(qel_CPoint(GetSize().x, kChartHeight));
         mChartView->SetShown(!mModel->IsChartHidden());
     }
     for (qel_CTableView* view : {static_cast<qel_CTableView*>(mRegressionView), static_cast<qel_CTableView*>(mAnovaView)})

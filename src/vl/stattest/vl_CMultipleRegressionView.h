@@ -177,12 +177,6 @@ public:
     void CreateSubviews() override;
     // Shows or hides the chart and the ANOVA table as the model says, and restacks.
     void Relayout();
-    // The base's stacking, then the chart narrowed to GetChartWidth.
-    void StackSubviews() override;
-    // The chart spans the view's room in its super view, or the widest table or label
-    // beyond it, but not a long equation: that scrolls on its own line and the chart stays
-    // in sight.
-    double GetChartWidth() const;
     void ReceiveNotification(qel_CNotification& notification) override;
 
     vl_CMultipleRegressionTables* GetTables() const { return mTables.get(); }
