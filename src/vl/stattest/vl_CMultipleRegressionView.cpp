@@ -367,7 +367,38 @@ void CRegressionEquationView::CreateSubviews()
     mFormulaBar = new vl_CFormulaBarView(this, frame, kFormulaBarID, mModel->GetDisplayEquation(), 0,
                                          vl_CFormulaBarView::EMode::kDisplay);
     StackSubviews();
+    UpdateLineExtent();
+}
+
+void CRegressionEquationView::UpdateLineExtent()
+{
     UpdateExtent();
+    const double label = mLabelView != nullptr && mLabelView->IsShown() ? mLabelView->GetPreferredSize().x : 0;
+    SetPreferredSize(qel_CPoint(label, GetPreferredSize().y));
+}
+
+void CRegressionEquationView::InstallHandlers()
+{
+    qel_CStackingSuperView::InstallHandlers();
+    UpdateLineExtent();
+}
+
+void CRegressionEquationView::OnSubviewPreferredSizeChanged(qel_CView* view)
+{
+    qel_CStackingSuperView::OnSubviewPreferredSizeChanged(view);
+    UpdateLineExtent();
+}
+
+void CRegressionEquationView::OnSubviewShownChanged(qel_CView* view)
+{
+    qel_CStackingSuperView::OnSubviewShownChanged(view);
+    UpdateLineExtent();
+}
+
+void CRegressionEquationView::OnVisibilityChanged(bool visible)
+{
+    qel_CStackingSuperView::OnVisibilityChanged(visible);
+    UpdateLineExtent();
 }
 
 void CRegressionEquationView::StackSubviews()
@@ -383,11 +414,10 @@ void CRegressionEquationView::UpdateEquation()
 {
     if (mModel == nullptr || mFormulaBar == nullptr)
         return;
-    // SetFormula measures the bar again; a changed width restacks the line and the stack
-    // above it.
+    // SetFormula measures the bar again; a changed width restacks the line.
     mFormulaBar->SetFormula(mModel->GetDisplayEquation());
     StackSubviews();
-    UpdateExtent();
+    UpdateLineExtent();
     Invalidate();
 }
 

@@ -127,7 +127,9 @@ private:
 // The regression equation ('MReq'): on one line, the label and a display-only formula bar
 // ('MRef', no command, clicks taken and ignored) showing a copy of the model's display
 // equation as its text. The bar is as wide as its text and fitted to the line's height;
-// the line is as tall as the taller of the two. The bar takes the model's display
+// the line is as tall as the taller of the two but asks only for the label's width, so a
+// long equation is cut at the edge of the view instead of widening the tables' stack and
+// the chart with it. The bar takes the model's display
 // equation again at each fit ('MRec'); with no fit the equation is empty and the bar
 // shows nothing after the label. At the model's -102 it forgets the model and the bar
 // keeps the last equation. Main thread only.
@@ -143,6 +145,10 @@ public:
     void CreateSubviews() override;
     // Fits the bar's height to the line after the stack placed it.
     void StackSubviews() override;
+    void InstallHandlers() override;
+    void OnSubviewPreferredSizeChanged(qel_CView* view) override;
+    void OnSubviewShownChanged(qel_CView* view) override;
+    void OnVisibilityChanged(bool visible) override;
     // Copies the model's display equation into the bar and measures the line again.
     void UpdateEquation();
     void ReceiveNotification(qel_CNotification& notification) override;
@@ -152,6 +158,9 @@ public:
     vl_CFormulaBarView* GetFormulaBar() const { return mFormulaBar; }
 
 private:
+    // The stack's extent, as wide as the label only.
+    void UpdateLineExtent();
+
     vl_CMultipleRegression* mModel;
     CRegressionLabelView* mLabelView = nullptr;
     vl_CFormulaBarView* mFormulaBar = nullptr;

@@ -84,7 +84,8 @@ TEST_F(VlRegressionEquationView, MakesTheLabelThenADisplayOnlyBar)
 
 // Each fit, with predictors added and taken away again, down to none (the model then
 // writes the constant alone): the bar holds the model's display equation, stands right of
-// the label and is as wide as the equation's text.
+// the label and is as wide as the equation's text, while the line asks for the label's
+// width only.
 TEST_F(VlRegressionEquationView, FollowsTheDisplayEquationAtEveryFit)
 {
     struct SStep {
@@ -126,7 +127,8 @@ TEST_F(VlRegressionEquationView, FollowsTheDisplayEquationAtEveryFit)
         EXPECT_EQ(bar.GetWidth(), 4 + kCharWidth * static_cast<double>(text.size()));
         EXPECT_EQ(bar.bottom, label.bottom);
         EXPECT_GT(bar.GetHeight(), 12.0) << "the whole text line shows";
-        EXPECT_EQ(view->GetPreferredSize().x, label.GetWidth() + bar.GetWidth());
+        EXPECT_EQ(view->GetPreferredSize().x, label.GetWidth()) << "a long equation does not widen the stack";
+        EXPECT_EQ(view->GetPreferredSize().y, view->GetLabelView()->GetPreferredSize().y);
     }
 }
 
