@@ -14,6 +14,8 @@
 #include "vl_CAttributeFormat.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaBarView.h"
 #include "vl_CGraphLayoutView.h"
 #include "vl_CMultipleRegression.h"
 #include "vl_CMultipleRegressionTables.h"
@@ -336,6 +338,99 @@ void CRegressionLabelView::ReceiveNotification(qel_CNotification& notification)
     SizeToText();
 }
 
+// --- The equation
+
+CRegressionEquationView::CRegressionEquationView(qel_CSuperView* superView, const qel_CRect& frame,
+                                                 vl_CMultipleRegression* model)
+    : qel_CStackingSuperView(superView, frame, kViewID, true), mModel(model)
+{
+    if (mModel != nullptr)
+        for (const qel_FourCC code : {vl_CMultipleRegression::kNotifyResultsChanged, kNotifyNotifierDying})
+            ListenTo(mModel, code);
+}
+
+CRegressionEquationView::~CRegressionEquationView() = default;
+
+void CRegressionEquationView::ForgetModel()
+{
+    mModel = nullptr;
+    if (mLabelView != nullptr)
+        mLabelView->ForgetModel();
+}
+
+void CRegressionEquationView::CreateSubviews()
+{
+    if (mModel == nullptr || mLabelView != nullptr)
+        return;
+    const qel_CRect frame(0, 0, 20, GetSize().y);
+    mLabelView = new CRegressionLabelView(this, frame, mModel);
+    mFormulaBar = new vl_CFormulaBarView(this, frame, kFormulaBarID, mModel->GetDisplayEquation(), 0,
+                                         vl_CFormulaBarView::EMode::kDisplay);
+    StackSubviews();
+    UpdateLineExtent();
+}
+
+void CRegressionEquationView::UpdateLineExtent()
+{
+    UpdateExtent();
+    const double label = mLabelView != nullptr && mLabelView->IsShown() ? mLabelView->GetPreferredSize().x : 0;
+    SetPreferredSize(qel_CPoint(label, GetPreferredSize().y));
+}
+
+void CRegressionEquationView::InstallHandlers()
+{
+    qel_CStackingSuperView::InstallHandlers();
+    UpdateLineExtent();
+}
+
+void CRegressionEquationView::OnSubviewPreferredSizeChanged(qel_CView* view)
+{
+    qel_CStackingSuperView::OnSubviewPreferredSizeChanged(view);
+    UpdateLineExtent();
+}
+
+void CRegressionEquationView::OnSubviewShownChanged(qel_CView* view)
+{
+    qel_CStackingSuperView::OnSubviewShownChanged(view);
+    UpdateLineExtent();
+}
+
+void CRegressionEquationView::OnVisibilityChanged(bool visible)
+{
+    qel_CStackingSuperView::OnVisibilityChanged(visible);
+    UpdateLineExtent();
+}
+
+void CRegressionEquationView::StackSubviews()
+{
+    qel_CStackingSuperView::StackSubviews();
+    // The stack gives the bar the line's whole height; the bar keeps its own limits on it.
+    // Its preferred size stays what the text needs, so this does not restack.
+    if (mFormulaBar != nullptr && mFormulaBar->IsShown())
+        mFormulaBar->FitHeight();
+}
+
+void CRegressionEquationView::UpdateEquation()
+{
+    if (mModel == nullptr || mFormulaBar == nullptr)
+        return;
+    // SetFormula measures the bar again; a changed width restacks the line.
+    mFormulaBar->SetFormula(mModel->GetDisplayEquation());
+    StackSubviews();
+    UpdateLineExtent();
+    Invalidate();
+}
+
+void CRegressionEquationView::ReceiveNotification(qel_CNotification& notification)
+{
+    if (mModel == nullptr || notification.GetSender() != static_cast<qel_MNotifier*>(mModel))
+        return;
+    if (notification.GetCode() == kNotifyNotifierDying)
+        ForgetModel();
+    else if (notification.GetCode() == vl_CMultipleRegression::kNotifyResultsChanged)
+        UpdateEquation();
+}
+
 // --- The stack
 
 vl_CMultipleRegressionView::vl_CMultipleRegressionView(qel_CSuperView* superView, const qel_CRect& frame,
@@ -371,13 +466,18 @@ void vl_CMultipleRegressionView::CreateSubviews()
         new CRegressionSolutionTableView(this, frame, CRegressionSolutionTableView::kViewID, mModel, component);
     mRegressionView->SetTable(&mTables->GetRegressionTable());
     mRegressionView->SetLayout(&mTables->GetRegressionLayout(), false);
-    mLabelView = new CRegressionLabelView(this, frame, mModel);
+    mEquationView = new CRegressionEquationView(this, frame, mModel);
     mChartView = new vl_CGraphLayoutView(this, qel_CRect(0, 0, GetSize().x, kChartHeight), mModel->GetChartLayout());
     mChartView->SetPreferredSize(qel_CPoint(GetSize().x, kChartHeight));
     mAnovaView = new CRegressionAnovaTableView(this, frame, CRegressionAnovaTableView::kViewID, mModel, component);
     mAnovaView->SetTable(&mTables->GetAnovaTable());
     mAnovaView->SetLayout(mTables->GetAnovaTable().GetLayout(), false);
     Relayout();
+}
+
+CRegressionLabelView* vl_CMultipleRegressionView::GetLabelView() const
+{
+    return mEquationView != nullptr ? mEquationView->GetLabelView() : nullptr;
 }
 
 void vl_CMultipleRegressionView::Relayout()
@@ -394,7 +494,7 @@ void vl_CMultipleRegressionView::Relayout()
     StackSubviews();
     UpdateExtent();
     // The tables' cells change with every fit, also where their shape stays.
-    for (qel_CView* view : {static_cast<qel_CView*>(mRegressionView), static_cast<qel_CView*>(mLabelView),
+    for (qel_CView* view : {static_cast<qel_CView*>(mRegressionView), static_cast<qel_CView*>(mEquationView),
                             static_cast<qel_CView*>(mChartView), static_cast<qel_CView*>(mAnovaView)})
         if (view != nullptr)
             view->Invalidate();
@@ -411,8 +511,8 @@ void vl_CMultipleRegressionView::ReceiveNotification(qel_CNotification& notifica
             mRegressionView->ForgetModel();
         if (mAnovaView != nullptr)
             mAnovaView->ForgetModel();
-        if (mLabelView != nullptr)
-            mLabelView->ForgetModel();
+        if (mEquationView != nullptr)
+            mEquationView->ForgetModel();
         // The chart was the model's: its views go with it.
         if (mChartView != nullptr) {
             qel_CView* chart = mChartView;

@@ -1,6 +1,6 @@
 // vl_CMultipleRegressionView: what a model object shows of a multiple regression below its
-// attribute panel: the regression table, the equation's label and the ANOVA table, the
-// tables taking predictors dropped on them.
+// attribute panel: the regression table, the equation, the contributions chart and the
+// ANOVA table, the tables taking predictors dropped on them.
 #pragma once
 
 #include "qel_CStackingSuperView.h"
@@ -12,6 +12,7 @@
 #include <memory>
 
 class vl_CCollection;
+class vl_CFormulaBarView;
 class vl_CGraphLayoutView;
 class vl_CMultipleRegression;
 class vl_CMultipleRegressionTables;
@@ -123,7 +124,49 @@ private:
     vl_CMultipleRegression* mModel;
 };
 
-// Stacks, from the top: the regression table, the equation's label, the sequential
+// The regression equation ('MReq'): on one line, the label and a display-only formula bar
+// ('MRef', no command, clicks taken and ignored) showing a copy of the model's display
+// equation as its text. The bar is as wide as its text and fitted to the line's height;
+// the line is as tall as the taller of the two but asks only for the label's width, so a
+// long equation is cut at the edge of the view instead of widening the tables' stack and
+// the chart with it. The bar takes the model's display
+// equation again at each fit ('MRec'); with no fit the equation is empty and the bar
+// shows nothing after the label. At the model's -102 it forgets the model and the bar
+// keeps the last equation. Main thread only.
+class CRegressionEquationView : public qel_CStackingSuperView, public qel_MReceiver {
+public:
+    static constexpr qel_FourCC kViewID = qel_FourChar("MReq");
+    static constexpr qel_FourCC kFormulaBarID = qel_FourChar("MRef");
+
+    CRegressionEquationView(qel_CSuperView* superView, const qel_CRect& frame, vl_CMultipleRegression* model);
+    ~CRegressionEquationView() override;
+
+    // The label, then the bar over the model's display equation; once.
+    void CreateSubviews() override;
+    // Fits the bar's height to the line after the stack placed it.
+    void StackSubviews() override;
+    void InstallHandlers() override;
+    void OnSubviewPreferredSizeChanged(qel_CView* view) override;
+    void OnSubviewShownChanged(qel_CView* view) override;
+    void OnVisibilityChanged(bool visible) override;
+    // Copies the model's display equation into the bar and measures the line again.
+    void UpdateEquation();
+    void ReceiveNotification(qel_CNotification& notification) override;
+    void ForgetModel();
+
+    CRegressionLabelView* GetLabelView() const { return mLabelView; }
+    vl_CFormulaBarView* GetFormulaBar() const { return mFormulaBar; }
+
+private:
+    // The stack's extent, as wide as the label only.
+    void UpdateLineExtent();
+
+    vl_CMultipleRegression* mModel;
+    CRegressionLabelView* mLabelView = nullptr;
+    vl_CFormulaBarView* mFormulaBar = nullptr;
+};
+
+// Stacks, from the top: the regression table, the equation (label and formula), the sequential
 // contributions chart (the model's chart layout, kChartHeight high, shown unless the model
 // hides it) and the ANOVA table (shown unless the model hides it), each at its preferred
 // height; its own preferred size is the stack's. Owns the tables (vl_CMultipleRegressionTables). Follows the model's
@@ -147,7 +190,8 @@ public:
 
     vl_CMultipleRegressionTables* GetTables() const { return mTables.get(); }
     CRegressionSolutionTableView* GetRegressionTableView() const { return mRegressionView; }
-    CRegressionLabelView* GetLabelView() const { return mLabelView; }
+    CRegressionEquationView* GetEquationView() const { return mEquationView; }
+    CRegressionLabelView* GetLabelView() const;
     // Null once the model died.
     vl_CGraphLayoutView* GetChartView() const { return mChartView; }
     CRegressionAnovaTableView* GetAnovaTableView() const { return mAnovaView; }
@@ -156,7 +200,7 @@ private:
     vl_CMultipleRegression* mModel;
     std::unique_ptr<vl_CMultipleRegressionTables> mTables;
     CRegressionSolutionTableView* mRegressionView = nullptr;
-    CRegressionLabelView* mLabelView = nullptr;
+    CRegressionEquationView* mEquationView = nullptr;
     vl_CGraphLayoutView* mChartView = nullptr;
     CRegressionAnovaTableView* mAnovaView = nullptr;
 };

@@ -53,6 +53,7 @@
 #include "vl_CTableFrame.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CFormula.h"
+#include "vl_CFormulaBarView.h"
 #include "vl_CNamespace.h"
 #include "vl_CFunctionPlotView.h"
 #include "vl_CGraph.h"
@@ -89,6 +90,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -1108,12 +1110,12 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
     History().Undo();
     EXPECT_EQ(anovaLabels(), "Regression|Residual|Total|");
 
-    // The ANOVA table under the chart, which is under the label; out of the stack while
+    // The ANOVA table under the chart, which is under the equation; out of the stack while
     // hidden.
     const auto anova = [&]() -> CRegressionAnovaTableView& { return *view()->GetAnovaTableView(); };
     ASSERT_TRUE(anova().IsShown());
     ASSERT_NE(view()->GetChartView(), nullptr);
-    EXPECT_EQ(view()->GetChartView()->GetFrameInSuper().top, view()->GetLabelView()->GetFrameInSuper().bottom);
+    EXPECT_EQ(view()->GetChartView()->GetFrameInSuper().top, view()->GetEquationView()->GetFrameInSuper().bottom);
     EXPECT_EQ(anova().GetFrameInSuper().top, view()->GetChartView()->GetFrameInSuper().bottom);
     const double tall = view()->GetPreferredSize().y;
     ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10989, 1, 1, nullptr)));
@@ -1122,6 +1124,99 @@ TEST_F(VlStatTestOnPage, AMultipleRegressionTakesPredictorsOnItsTables)
     History().Undo();
     EXPECT_TRUE(anova().IsShown());
     EXPECT_EQ(view()->GetPreferredSize().y, tall);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The regression equation of a model of y on x and z: its formula is drawn on the label's
+// line, right of "y = ", and follows the fit when a predictor goes.
+TEST_F(VlStatTestOnPage, TheRegressionEquationIsDrawnRightOfItsLabel)
+{
+    vl_CAttributeReference z;
+    mCollection->AddAttribute(z, "z", 0);
+    const double zs[] = {2, 9, 4, 4, 8, 1};
+    for (int32_t i = 0; i < 6; ++i) {
+        vl_CDataElement value;
+        value.SetReal(zs[i]);
+        mCollection->SetValue(i, z, value);
+    }
+    mTable->SetSize(qel_CPoint(390, 180));
+    vl_CStatEstimateFrame* frame = PlaceModel(QPointF(420, 360));
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(qel_CPoint(560, 420));
+    mFrame = frame;
+    ASSERT_TRUE(ChooseKind("Multiple Regression"));
+    auto* regression = dynamic_cast<vl_CMultipleRegression*>(&Model().GetTest());
+    ASSERT_NE(regression, nullptr);
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(1)));
+    regression->SetAttribute(0, mX, 0, 0);
+    regression->SetAttribute(0, z, 0, 1);
+    regression->Recompute();
+    ASSERT_EQ(regression->GetPredictorCount(), 2);
+    // Room for the whole equation: along the page under the case table.
+    frame->SetLocation(qel_CPoint(4, 380));
+    frame->SetSize(qel_CPoint(Page().width() - 12, 300));
+    QApplication::processEvents();
+    const auto view = [&] {
+        return dynamic_cast<vl_CMultipleRegressionView*>(frame->GetStatView()->GetSpecificView());
+    };
+    ASSERT_NE(view(), nullptr);
+    const auto bar = [&]() -> vl_CFormulaBarView& { return *view()->GetEquationView()->GetFormulaBar(); };
+    const std::string both(regression->GetDisplayEquation().GetText());
+    EXPECT_EQ(std::string(bar().GetFormula().GetText()), both);
+    EXPECT_NE(both.find("\"z\""), std::string::npos) << both;
+    EXPECT_TRUE(bar().IsVisibleInHierarchy());
+
+    // The dark pixels of the label's line from the left edge of the view to the right one
+    // (or the page's edge): the first and last columns and how many there are right of
+    // the label.
+    struct SInk {
+        int first = 1 << 20, last = -1, rightOfLabel = 0;
+    };
+    const auto ink = [&] {
+        QApplication::processEvents();
+        const QImage image = Page().grab().toImage();
+        const qel_CRect label = view()->GetLabelView()->GetFrameInCanvas();
+        const qel_CRect line = view()->GetEquationView()->GetFrameInCanvas();
+        const qel_CRect page = frame->GetFrameInCanvas();
+        SInk found;
+        const int right = static_cast<int>(std::min({line.right, page.right, double(image.width())}));
+        for (int y = static_cast<int>(line.top); y < static_cast<int>(line.bottom); ++y)
+            for (int x = static_cast<int>(label.right); x < right; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() < 100 && c.green() < 100 && c.blue() < 100) {
+                    found.first = std::min(found.first, x);
+                    found.last = std::max(found.last, x);
+                    ++found.rightOfLabel;
+                }
+            }
+        return found;
+    };
+    const qel_CRect label = view()->GetLabelView()->GetFrameInCanvas();
+    const qel_CRect barFrame = bar().GetFrameInCanvas();
+    EXPECT_EQ(barFrame.left, label.right) << "the bar starts where the label ends";
+    EXPECT_GT(barFrame.GetWidth(), 100.0) << "as wide as the equation's text";
+    ASSERT_LT(barFrame.right, frame->GetFrameInCanvas().right) << "the whole equation in sight";
+    const SInk shown = ink();
+    ASSERT_GT(shown.rightOfLabel, 100) << "the equation's text is drawn after \"y = \"";
+    EXPECT_GE(shown.first, static_cast<int>(barFrame.left) + 2) << "3 pixels in from the bar's left";
+    EXPECT_LE(shown.first, static_cast<int>(barFrame.left) + 8);
+    EXPECT_GT(shown.last - shown.first, 80) << "a line of text, not a mark";
+    EXPECT_LT(shown.last, static_cast<int>(barFrame.right));
+    // The chart keeps to the frame's width however long the equation is.
+    ASSERT_NE(view()->GetChartView(), nullptr);
+    EXPECT_LE(view()->GetChartView()->GetFrameInCanvas().right, frame->GetFrameInCanvas().right);
+
+    // Without z the equation is shorter and the bar with it.
+    regression->RemoveAttribute(0, 1);
+    regression->Recompute();
+    ASSERT_EQ(regression->GetPredictorCount(), 1);
+    const std::string one(regression->GetDisplayEquation().GetText());
+    EXPECT_EQ(std::string(bar().GetFormula().GetText()), one);
+    EXPECT_EQ(one.find("\"z\""), std::string::npos) << one;
+    EXPECT_LT(bar().GetFrameInCanvas().GetWidth(), barFrame.GetWidth());
+    const SInk fewer = ink();
+    EXPECT_GT(fewer.rightOfLabel, 50);
+    EXPECT_LT(fewer.last, shown.last) << "the drawing follows the shorter equation";
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
