@@ -9,6 +9,7 @@
 #include "CVelmoraView.h"
 #include "qel_UAlerts.h"
 #include "qel_qt_DrawingTestSupport.h"
+#include "ViewTestSupport.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDocument.h"
 
@@ -70,6 +71,22 @@ protected:
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(&widget, &press);
+    }
+    // A mouse event as the window system delivers it, at a point in the widget.
+    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    // A click that does not move: the button is already up for any tracker or drag the
+    // press starts (the release only arrives once the press is handled).
+    static void Click(QWidget& widget, QPointF local)
+    {
+        CScriptedMouse still({});
+        Mouse(widget, QEvent::MouseMove, local, Qt::NoButton);
+        Mouse(widget, QEvent::MouseButtonPress, local, Qt::LeftButton);
+        Mouse(widget, QEvent::MouseButtonRelease, local, Qt::LeftButton);
     }
     // A right-button press or release on the page at the point (window canvas).
     void RightButton(QEvent::Type type, const QPoint& at) const

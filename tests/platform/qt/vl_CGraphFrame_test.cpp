@@ -42,12 +42,6 @@ protected:
     {
         return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
     }
-    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
-    {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&widget, &event);
-    }
     // Arms the graph tool and places a graph with the mouse at the point.
     void PlaceGraph(QWidget& page, QPointF point)
     {

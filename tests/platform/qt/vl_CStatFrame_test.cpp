@@ -147,19 +147,6 @@ protected:
                 return found;
         return nullptr;
     }
-    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
-    {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&widget, &event);
-    }
-    static void Click(QWidget& widget, QPointF local)
-    {
-        CScriptedMouse still({});
-        Mouse(widget, QEvent::MouseMove, local, Qt::NoButton);
-        Mouse(widget, QEvent::MouseButtonPress, local, Qt::LeftButton);
-        Mouse(widget, QEvent::MouseButtonRelease, local, Qt::LeftButton);
-    }
     void Place(qel_FourCC tool, QPointF point)
     {
         mApp->GetMainFrame().GetToolShelf().GetToolAction(tool)->trigger();

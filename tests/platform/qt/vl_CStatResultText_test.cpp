@@ -71,12 +71,6 @@ protected:
     {
         return dynamic_cast<vl_CContainerContent&>(mDocument->GetDocument().GetContent());
     }
-    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
-    {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&widget, &event);
-    }
     // Arms the tool and clicks the page at the point.
     void Place(qel_FourCC tool, QPointF point)
     {

@@ -83,21 +83,6 @@ protected:
     {
         return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
     }
-    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
-    {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&widget, &event);
-    }
-    // A click that does not move: the button is already up for any tracker or drag the
-    // press starts (the release only arrives once the press is handled).
-    static void Click(QWidget& widget, QPointF local)
-    {
-        CScriptedMouse still({});
-        Mouse(widget, QEvent::MouseMove, local, Qt::NoButton);
-        Mouse(widget, QEvent::MouseButtonPress, local, Qt::LeftButton);
-        Mouse(widget, QEvent::MouseButtonRelease, local, Qt::LeftButton);
-    }
     static void Key(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QString text = {})
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);

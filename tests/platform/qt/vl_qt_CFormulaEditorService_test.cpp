@@ -94,20 +94,6 @@ protected:
         CQuarloAppFixture::TearDown();
     }
 
-    static void Mouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
-    {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&widget, &event);
-    }
-    // A click that does not move, the button up before any tracker looks at it.
-    static void Click(QWidget& widget, QPointF local)
-    {
-        CScriptedMouse still({});
-        Mouse(widget, QEvent::MouseMove, local, Qt::NoButton);
-        Mouse(widget, QEvent::MouseButtonPress, local, Qt::LeftButton);
-        Mouse(widget, QEvent::MouseButtonRelease, local, Qt::LeftButton);
-    }
     // A key on the page as the keyboard sends it, with its text.
     static void Key(QWidget& widget, int key, const QString& text)
     {
