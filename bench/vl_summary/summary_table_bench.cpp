@@ -9,9 +9,10 @@
 // same data (bench/peers/peers.py, through bench/peers/compare.py).
 // Figures (Release, loaded machine, three runs, ms): a value change 0.18-0.25 at 10^5 and
 // 1.05-2.1 at 10^6, a category change 0.30-0.34 and 2.7-3.0 (a change refiles only the
-// cases it touched and re-measures only their cells); the first computation 23.7-27.5 /
-// pandas 18.6-30.8 at 10^5 and 195-257 / pandas 181-235 at 10^6 (0.77-1.48 and 1.04-1.09
-// of pandas: not met; half of it is the five formulas' own evaluation per cell).
+// cases it touched and re-measures only their cells); the first computation 15.7-18.0 /
+// pandas 23.4-27.1 at 10^5 and 121-191 / pandas 203-227 at 10^6, each beside pandas in the
+// same run (0.64-0.67 and 0.53-0.88 of pandas: met; max and min read runs of plain doubles,
+// as mean, median and stdDev do).
 #include "qel_STableCell.h"
 #include "qel_UClassRegistry.h"
 #include "quarlo_Resources.h"

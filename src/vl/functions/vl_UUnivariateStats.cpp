@@ -136,17 +136,34 @@ vl_SStackElement Fold(vl_MAggregateCases& cases, double start, FOperator combine
     return result;
 }
 
-// Keeps the number that wins the language's comparison (Greater: value > kept).
+// Keeps the number that wins the language's comparison (Greater: value > kept). Runs of
+// plain numbers go straight to doubles while the kept value is a plain number too (or none
+// is kept yet): between two numbers without unit the comparison is the strict one of
+// doubles, so an equal number (+0 after -0) leaves the earlier one, as case by case.
 template <typename FCompare>
-vl_SStackElement Extreme(vl_MAggregateCases& cases, FCompare compare)
+vl_SStackElement Extreme(vl_MAggregateCases& cases, FCompare compare, bool greatest)
 {
     vl_SStackElement result;
     if (!HasArguments(cases, 1, result))
         return result;
     InitResultNumber(result, kMissingReal);
     bool taken = false;
+    double kept = 0;
+    const auto canTakeRun = [&] { return !taken || vl_UFormulaOperators::IsPlainNumber(result.mValue, kept); };
+    const auto takeRun = [&](const double* numbers, int32_t n) {
+        double best = taken ? kept : numbers[0];
+        if (greatest) {
+            for (int32_t k = 0; k < n; ++k)
+                best = numbers[k] > best ? numbers[k] : best;
+        } else {
+            for (int32_t k = 0; k < n; ++k)
+                best = numbers[k] < best ? numbers[k] : best;
+        }
+        InitResultNumber(result, best);
+        taken = true;
+    };
     vl_SStackElement test;
-    ForEachValue(cases, 0, [&](const vl_SStackElement& value) {
+    ForEachValueInRuns(cases, 0, canTakeRun, takeRun, [&](const vl_SStackElement& value) {
         if (!value.mValue.IsNumeric() || std::isnan(value.mValue.GetReal()))
             return true;
         if (taken) {
@@ -366,12 +383,12 @@ vl_SStackElement Product(vl_MAggregateCases& cases)
 
 vl_SStackElement Max(vl_MAggregateCases& cases)
 {
-    return Extreme(cases, vl_UFormulaOperators::Greater);
+    return Extreme(cases, vl_UFormulaOperators::Greater, true);
 }
 
 vl_SStackElement Min(vl_MAggregateCases& cases)
 {
-    return Extreme(cases, vl_UFormulaOperators::Less);
+    return Extreme(cases, vl_UFormulaOperators::Less, false);
 }
 
 vl_SStackElement Count(vl_MAggregateCases& cases)

@@ -279,7 +279,9 @@ TEST(VlUnivariateStats, OrderStatisticsOfManyValuesMatchASort)
 // by case reading gives. The columns (random, seeded) are: plain numbers only (decimal
 // fractions, thirds, whole and large numbers, -0), tenths only, plain numbers with metres from a point on
 // (a unit after plain runs), with centimetres first, with error values, empty values and
-// texts scattered in, and with one NaN in the last run; each with and without a filter.
+// texts scattered in, with one NaN in the last run, and zeros only, mostly -0 in the first
+// half and +0 in the second (max and min keep the first zero); each with and without a
+// filter.
 // Run lengths 1, 7 and 256 put run edges everywhere, and a run never crosses a cell that
 // is not a plain number.
 TEST(VlUnivariateStats, PlainRunsGiveTheCaseByCaseResults)
@@ -296,6 +298,8 @@ TEST(VlUnivariateStats, PlainRunsGiveTheCaseByCaseResults)
         {"stdError", stats::StdError},
         {"sum", stats::Sum},
         {"max", stats::Max},
+        {"min", stats::Min},
+        {"stdDev", stats::SampleStdDev},
     };
     constexpr int32_t kCases = 700;
     std::mt19937 generator(30);
@@ -312,8 +316,9 @@ TEST(VlUnivariateStats, PlainRunsGiveTheCaseByCaseResults)
         default: return spread(generator);
         }
     };
-    enum EMix { kPlain, kTenths, kMetresLater, kCentimetresFirst, kScattered, kNaNAtTheEnd };
-    for (const EMix mix : {kPlain, kTenths, kMetresLater, kCentimetresFirst, kScattered, kNaNAtTheEnd}) {
+    enum EMix { kPlain, kTenths, kMetresLater, kCentimetresFirst, kScattered, kNaNAtTheEnd, kSignedZeros };
+    for (const EMix mix :
+         {kPlain, kTenths, kMetresLater, kCentimetresFirst, kScattered, kNaNAtTheEnd, kSignedZeros}) {
         std::vector<vl_CDataElement> column;
         for (int32_t i = 0; i < kCases; ++i) {
             vl_CDataElement cell = Real(number());
@@ -329,6 +334,8 @@ TEST(VlUnivariateStats, PlainRunsGiveTheCaseByCaseResults)
                 cell = Real(kNaN7);
             else if (mix == kNaNAtTheEnd && i == kCases - 3)
                 cell = Real(ZeroOverZero());
+            else if (mix == kSignedZeros)
+                cell = Real((i < kCases / 2) != (pick(generator) == 0) ? -0.0 : 0.0);
             column.push_back(cell);
         }
         std::vector<bool> filter(kCases);
