@@ -352,9 +352,14 @@ void Writer::WriteNode(const MENode* n)
         mOut += ')';
         return;
     }
-    case kMECustomfxn:
-        WriteCall(n, n->functionIndex >= 0 ? mClient.GetFunctionName(n->functionIndex, 1) : n->functionName);
+    case kMECustomfxn: {
+        // A function without a shown name goes by its stored one.
+        std::string name = n->functionIndex >= 0 ? mClient.GetFunctionName(n->functionIndex, 1) : n->functionName;
+        if (name.empty() && n->functionIndex >= 0)
+            name = mClient.GetFunctionName(n->functionIndex, 0);
+        WriteCall(n, name);
         return;
+    }
     default:
         WriteCall(n, mClient.GetDisplayName(MEOperatorOf(n->kind).name));
         return;
