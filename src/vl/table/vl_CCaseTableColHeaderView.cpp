@@ -173,14 +173,9 @@ void vl_CCaseTableColHeaderView::ReceiveNotification(qel_CNotification& notifica
     }
     qel_STableCell cell;
     GetEditedCell(cell);
-    // A formula row left as it opened keeps its formula: the shown form need not type back
-    // into the same tree ("x^2+1" types as x to the power 2+1).
-    const vl_CCaseTableColHeaderLayout& layout = mModel.GetColumnHeaderLayout();
-    const bool formulaRow = cell.row == vl_CCaseTableColHeaderLayout::kFormulaRow;
-    const bool untouched = formulaRow && editor->GetText() == layout.GetShownFormulaText(cell.column);
-    const qel_CString text = !formulaRow ? editor->GetText()
-                             : untouched ? layout.GetFormulaText(cell.column)
-                                         : vl_MFormulaCellEditor::Get().GetFormulaText(*editor);
+    const qel_CString text = cell.row == vl_CCaseTableColHeaderLayout::kFormulaRow
+                                 ? vl_MFormulaCellEditor::Get().GetFormulaText(*editor)
+                                 : editor->GetText();
     // The base takes the editor away (the layout keeps header texts for this view).
     qel_CTableView::ReceiveNotification(notification);
     CommitCellEdit(cell, text);

@@ -164,8 +164,9 @@ TEST_F(VlCaseTableColHeaderView, FormulaRowEditsAreUndoable)
     EXPECT_EQ(Value(1, 1), "22");
 }
 
-// The formula row shows a formula as it is typed; an edit left as it opened keeps the
-// formula, though its shown text would type back as another one.
+// The formula row shows a formula as it is typed. Its shown text need not type back into
+// the same formula ("a^2+1" types as a to the power 3), so an edit left as it opened must
+// leave the formula alone.
 TEST_F(VlCaseTableColHeaderView, FormulaRowShowsTypedFormAndKeepsAnUntouchedFormula)
 {
     ShowAll();
