@@ -18,6 +18,7 @@
 #include "vl_MEExpression.h"
 #include "vl_MEFormulaText.h"
 #include "vl_MENode.h"
+#include "vl_METypedText.h"
 
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
@@ -273,6 +274,20 @@ qel_CString vl_CFormula::GetText() const
     qel_CString text;
     GetText(text);
     return text;
+}
+
+qel_CString vl_CFormula::GetTypedText() const { return WriteTyped(true); }
+
+qel_CString vl_CFormula::GetShownText() const { return WriteTyped(false); }
+
+qel_CString vl_CFormula::WriteTyped(bool keystrokes) const
+{
+    if (!mUnreadText.empty())
+        return mUnreadText;
+    if (IsEmpty())
+        return qel_CString();
+    vl_StFormulaContext context(*this);
+    return qel_CString(WriteTypedText(mHolder->GetRoot(), keystrokes ? METypedTextUse::kKeystrokes : METypedTextUse::kReading));
 }
 
 int32_t vl_CFormula::TypeText(std::string_view text) { return TypeWith(METypeText, text); }

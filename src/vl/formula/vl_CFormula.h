@@ -88,6 +88,13 @@ public:
     // names; empty for an empty formula; the kept text of one that could not be read.
     void GetText(qel_CString& text) const;
     qel_CString GetText() const;
+    // The formula as the user types it (WriteTypedText, vl_METypedText.h): the keystrokes
+    // that rebuild it through TypeText, with caret moves (character 11) and tabs where the
+    // typing needs them. Empty for an empty formula; the kept text of one that could not
+    // be read.
+    qel_CString GetTypedText() const;
+    // The typed form made for reading, without caret moves: what lists and tables show.
+    qel_CString GetShownText() const;
     // Types the text into a new empty expression, character by character (character 11
     // moves right); answers the number of characters the editor refused.
     int32_t TypeText(std::string_view text);
@@ -154,6 +161,7 @@ private:
     friend class vl_StFormulaContext;
     void AttachNamespace(std::unique_ptr<vl_CNamespace> ns);
     int32_t TypeWith(int32_t (*type)(std::string_view), std::string_view text);
+    qel_CString WriteTyped(bool keystrokes) const;
     void DropCode();
 
     std::unique_ptr<vl_SExpressionHolder> mHolder;

@@ -61,7 +61,7 @@ qel_CString vl_CFunctionView::GetLabelText() const
 qel_CString vl_CFunctionView::GetFormulaText() const
 {
     const vl_CFormula* formula = GetFormula();
-    return formula == nullptr || formula->IsEmpty() ? qel_CString() : formula->GetText();
+    return formula == nullptr || formula->IsEmpty() ? qel_CString() : formula->GetShownText();
 }
 
 bool vl_CFunctionView::HasEmptyFormula() const

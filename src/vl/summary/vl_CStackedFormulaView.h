@@ -27,7 +27,8 @@ public:
     // Stores the label (list -1 or item -1: none) and sizes the view again.
     void SetLabel(int16_t labelList, int32_t labelItem);
     qel_CString GetLabelText() const;
-    // The formula's text; empty for an empty or missing formula.
+    // The formula as the user types it (GetShownText, "count()"); empty for an empty or
+    // missing formula.
     qel_CString GetFormulaText() const;
     bool HasEmptyFormula() const;
     int32_t GetIndex() const { return mIndex; }

@@ -66,7 +66,7 @@ qel_CString vl_CCaseTableColHeaderLayout::GetCellText(const qel_STableCell& cell
         return unit != 0 && registry.IsValidUnitID(unit) ? registry.GetUnitRecord(unit).GetName(2) : qel_CString();
     }
     case kFormulaRow:
-        return mShared.IsFormulaRowShown() ? GetFormulaText(cell.column) : qel_CString();
+        return mShared.IsFormulaRowShown() ? GetShownFormulaText(cell.column) : qel_CString();
     default:
         return {};
     }
@@ -235,6 +235,16 @@ qel_CString vl_CCaseTableColHeaderLayout::GetFormulaText(int32_t column) const
         return {};
     const vl_CFormula* formula = reference.GetAttribute()->GetFormulaConst();
     return formula != nullptr ? formula->GetText() : qel_CString();
+}
+
+qel_CString vl_CCaseTableColHeaderLayout::GetShownFormulaText(int32_t column) const
+{
+    vl_CAttributeReference reference;
+    mShared.GetAttributeReference(column, reference);
+    if (!reference.IsBound() || !reference.GetAttribute()->HasFormula())
+        return {};
+    const vl_CFormula* formula = reference.GetAttribute()->GetFormulaConst();
+    return formula != nullptr ? formula->GetShownText() : qel_CString();
 }
 
 bool vl_CCaseTableColHeaderLayout::CommitFormula(qel_MCommandOwner* target, int32_t column, std::string_view text)

@@ -68,6 +68,8 @@ public:
 
     // The formula row's text form: the attribute's formula as text, empty without one.
     qel_CString GetFormulaText(int32_t column) const;
+    // The formula as the formula row shows it: in the form the user types (GetShownText).
+    qel_CString GetShownFormulaText(int32_t column) const;
     // Gives the column's attribute the formula read from its text form (empty removes it)
     // through an undoable formula change made for target. Answers false, changing nothing,
     // when the column names no attribute or the text equals the current formula.

@@ -319,6 +319,158 @@ TEST(VlFormulaStream, UnreadableTextIsKeptForSaving)
     EXPECT_EQ(formula->GetText(), deep);
 }
 
+// Formulas typed by the user: the typed form retypes into the same tree (the same formula
+// text), and its reading form is what lists and tables show. Covers sums and differences,
+// products (implicit ones too), fractions, powers and roots, where the caret has to leave
+// an exponent, denominator or root before more follows, unary minus and factorial,
+// parentheses kept as typed, comparisons and logic, calls of functions with empty or
+// several arguments, nested calls, if, text literals, numbers as typed, units and pi.
+TEST_F(VlFormulaTest, TypedTextRebuildsTheFormula)
+{
+    struct Row {
+        const char* typed;
+        const char* keys;  // GetTypedText
+        const char* shown; // GetShownText
+    };
+    const Row rows[] = {
+        {"2*x+sqrt(y)", "2x+sqrt(y)", "2x+sqrt(y)"},
+        {"x-mean(x)", "x-mean(x)", "x-mean(x)"},
+        {"-(a+b)^2", "-(a+b)^2", "-(a+b)^2"},
+        {"if(x>2\t\"big\"\t\"small\")", "if(x>2\t\"big\"\t\"small\")", "if(x>2, \"big\", \"small\")"},
+        {"count()", "count()", "count()"},
+        {"mean(x)", "mean(x)", "mean(x)"},
+        {"maxOf(x,2.5)", "maxOf(x,2.5)", "maxOf(x,2.5)"},
+        {"maxOf(1,maxOf(2,3))", "maxOf(1,maxOf(2,3))", "maxOf(1,maxOf(2,3))"},
+        {"mean(x,y>9)", "mean(x,y>9)", "mean(x,y>9)"},
+        {"count(,x>1)", "count(,x>1)", "count(,x>1)"},
+        {"a/b", "a/b", "a/b"},
+        {"(a+b)/(c-d)", "(a+b)/(c-d)", "(a+b)/(c-d)"},
+        {"a-b-c", "a-b-c", "a-b-c"},
+        {"a-(b-c)", "a-(b-c)", "a-(b-c)"},
+        {"a*(b+c)", "a(b+c)", "a(b+c)"},
+        {"2x", "2x", "2x"},
+        {"x^2^3", "x^2^3", "x^2^3"},
+        {"(x^2)^3", "(x^2)^3", "(x^2)^3"},
+        {"3!", "3!", "3!"},
+        {"x=2", "x=2", "x=2"},
+        {"x>1&x<4", "x>1&x<4", "x>1&x<4"},
+        {"x>2 or x<1", "x>2 or x<1", "x>2 or x<1"},
+        {"~a", "~a", "~a"},
+        {"~(a&b)", "~(a&b)", "~(a&b)"},
+        {"x^(1/2)", "x^(1/2)", "x^(1/2)"},
+        {"1.5E3", "1.5E3", "1.5E3"},
+        {"1E-3", "1E-3", "1E-3"},
+        {"3m+50cm", "3m+50cm", "3m+50cm"},
+        {"x*1m", "x*1m", "x*1m"},
+        {"sin(x)", "sin(x)", "sin(x)"},
+        {"ln(x+1)", "ln(x+1)", "ln(x+1)"},
+        {"exp(-x)", "exp(-x)", "exp(-x)"},
+        {"\"t\"", "\"t\"", "\"t\""},
+        {"\"\"", "\"\"", "\"\""},
+        {"1+\"t\"", "1+\"t\"", "1+\"t\""},
+        {"a-b+c", "a-b+c", "a-b+c"},
+        {"-a", "-a", "-a"},
+        {"--a", "--a", "--a"},
+        {"a*-b", "a*-b", "a*-b"},
+        {"a/b\x0b/c", "a/b\x0b/c", "a/b/c"},
+        {"a/(b/c)", "a/(b/c)", "a/(b/c)"},
+        {"(a)", "(a)", "(a)"},
+        {"((a+b))", "((a+b))", "((a+b))"},
+        {"x^-1\x0b+1", "x^-1\x0b+1", "x^-1+1"},
+        {"x^2\x0b+1", "x^2\x0b+1", "x^2+1"},
+        {"\u221Ax\x0b+1", "\u221Ax\x0b+1", "\u221Ax+1"},
+        {"\u221A(x+1)", "\u221A(x+1)", "\u221A(x+1)"},
+        {"5!\x0b+1", "5!+1", "5!+1"},
+        {"x^2\x0b!", "x^2\x0b!", "(x^2)!"},
+        {"-a!", "-a!", "-a!"},
+        {"\u03C0*r^2", "\u03C0*r^2", "(\u03C0*r)^2"},
+        {"2.50", "2.50", "2.50"},
+        {".5", "0.5", "0.5"},
+        {"x_1", "x_1", "x_1"},
+        {"a/b\x0b*c", "a/b\x0b*c", "a/b*c"},
+        {"a*b/c", "a*b/c", "a*b/c"},
+        {"-a/b", "-a/b", "-a/b"},
+        {"(-a)/b", "(-a)/b", "(-a)/b"},
+        {"|x\x0b+1", "|x\x0b+1", "|x|+1"},
+        {"a=b=c", "a=b=c", "a=b=c"},
+        {"if(x\t\t)", "if(x\t\t)", "if(x, , )"},
+        {"x-(-1)", "x-(-1)", "x-(-1)"},
+        {"2(x+1)", "2(x+1)", "2(x+1)"},
+        {"1.5E3\x0b+1", "1.5E3\x0b+1", "1.5E3+1"},
+        {"(x+1)^2\x0b/4", "(x+1)^2\x0b/4", "(x+1)^2/4"},
+        {"sin(x)^2", "sin(x)^2", "sin(x)^2"},
+        {"x^y^z\x0b\x0b+1", "x^y^z\x0b\x0b+1", "x^y^z+1"},
+        {"a+b^2", "a+b^2", "a+b^2"},
+        {"a*b^2", "a*b^2", "(a*b)^2"},
+        {"sin(x^2)", "sin(x^2)", "sin(x^2)"},
+        {"f(x)", "f(x)", "f(x)"},
+        {"(x^2\x0b+1)^3", "(x^2\x0b+1)^3", "(x^2+1)^3"},
+        {"\"a\"\"b\"", "\"a\"*\"b\"", "\"a\"*\"b\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        auto formula = MakeFormula(table);
+        ASSERT_EQ(formula->TypeText(row.typed), 0);
+        EXPECT_EQ(std::string(formula->GetTypedText()), row.keys);
+        EXPECT_EQ(std::string(formula->GetShownText()), row.shown);
+        auto retyped = MakeFormula(table);
+        EXPECT_EQ(retyped->TypeText(std::string(formula->GetTypedText())), 0);
+        EXPECT_EQ(std::string(retyped->GetText()), std::string(formula->GetText()));
+    }
+}
+
+// Trees read from formula text rather than typed: parentheses where the structure needs
+// them though the tree has no fence, and the stored form for what no key types.
+TEST_F(VlFormulaTest, TypedTextOfStoredTrees)
+{
+    const std::string a = "string[\"a\"]", b = "string[\"b\"]", c = "string[\"c\"]", two = "num[2,\"2\"]";
+    struct Row {
+        const char* name;
+        std::string stored;
+        std::string keys;
+    };
+    const Row rows[] = {
+        {"sum in a product", "times[" + a + ",plus[" + b + "," + c + "]]", "a*(b+c)"},
+        {"sum negated", "minus[plus[" + a + "," + b + "]]", "-(a+b)"},
+        {"sum as base", "power[plus[" + a + "," + b + "]," + two + "]", "(a+b)^2"},
+        {"product in a product", "times[" + a + ",times[" + b + "," + c + "]]", "a*(b*c)"},
+        {"fraction after a factor", "times[" + a + ",over[" + b + "," + c + "]]", "a*(b/c)"},
+        {"difference as a term", "plus[" + a + ",minus[plus[" + b + "," + c + "]]]", "a-(b+c)"},
+        {"no key types less-or-equal", "plus[" + two + ",leq[" + a + "," + b + "]]",
+            "2+leq[string[(**)\"a\"],string[(**)\"b\"]]"},
+        {"no key types alpha", "times[" + two + ",char[alpha]]", "2*char[alpha]"},
+        {"text with a quote", "string[q\"say \"\"hi\"\"\"]", "string[(**)q\"say \"\"hi\"\"\"]"},
+        {"name with a space", "plus[string[\"my x\"]," + two + "]", "string[(**)\"my x\"]+2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto formula = MakeFormula(table);
+        formula->SetText(row.stored);
+        ASSERT_FALSE(formula->HasUnreadText());
+        EXPECT_EQ(std::string(formula->GetTypedText()), row.keys);
+    }
+
+    auto empty = MakeFormula(table);
+    EXPECT_EQ(std::string(empty->GetTypedText()), "");
+    EXPECT_EQ(std::string(empty->GetShownText()), "");
+    auto broken = MakeFormula(table);
+    broken->SetText("plus[num[1");
+    EXPECT_EQ(std::string(broken->GetShownText()), "plus[num[1") << "a text that does not read is shown as kept";
+
+    // Deeper than the writer goes: the stored form of the whole tree.
+    std::string deep = "num[1,\"1\"]";
+    for (int i = 0; i < 450; ++i)
+        deep = "id[" + deep + "]";
+    auto nested = MakeFormula(table);
+    nested->SetText(deep);
+    EXPECT_EQ(std::string(nested->GetTypedText()), std::string(nested->GetText()));
+    deep = "minus[" + deep + "]";
+    nested->SetText(deep);
+    EXPECT_EQ(std::string(nested->GetShownText()), std::string(nested->GetText()));
+}
+
+
+
 TEST(VlFormulaContent, CopiesCompileSeparately)
 {
     auto table = MakeTable({{"x", {1, 2}}, {"y", {5, 6}}});

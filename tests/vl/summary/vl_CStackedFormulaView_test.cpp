@@ -18,13 +18,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string Serialized(const std::string& text)
-{
-    vl_CFormula formula;
-    formula.TypeTextClassic(text);
-    return std::string(formula.GetText());
-}
-
 // A summary table over three heights with count() and mean() (the row attribute makes
 // count() the first formula), and its rows labelled as the frame labels them.
 class VlStackedFormulaView : public vl_CSummaryTest {
@@ -62,9 +55,9 @@ TEST_F(VlStackedFormulaView, ShowsOneNumberedRowPerFormulaStackedTopDown)
 {
     const Strings first = Rows();
     ASSERT_EQ(first.size(), 1u);
-    EXPECT_EQ(first[0], "S1 = " + Serialized("mean()"));
+    EXPECT_EQ(first[0], "S1 = mean()");
     analysis().AddFormulaFromList(vl_CMeasuresAnalysis::kTextsList, 11); // stdDev()
-    EXPECT_EQ(Rows(), (Strings{"S1 = " + Serialized("mean()"), "S2 = " + Serialized("stdDev()")}));
+    EXPECT_EQ(Rows(), (Strings{"S1 = mean()", "S2 = stdDev()"}));
     // One below the other, each as tall as it wants to be; the stack as tall as both.
     const qel_CRect one = stack.GetRow(0)->GetFrameInSuper();
     const qel_CRect two = stack.GetRow(1)->GetFrameInSuper();
@@ -77,9 +70,9 @@ TEST_F(VlStackedFormulaView, ShowsOneNumberedRowPerFormulaStackedTopDown)
     vl_CFormula median;
     median.TypeTextClassic("median()");
     analysis().SetFormula(0, median, false);
-    EXPECT_EQ(Rows(), (Strings{"S1 = " + Serialized("median()"), "S2 = " + Serialized("stdDev()")}));
+    EXPECT_EQ(Rows(), (Strings{"S1 = median()", "S2 = stdDev()"}));
     analysis().SetFormula(0, vl_CFormula(), true);
-    EXPECT_EQ(Rows(), Strings{"S1 = " + Serialized("stdDev()")});
+    EXPECT_EQ(Rows(), Strings{"S1 = stdDev()"});
 }
 
 // The list's selected formula is the one row shown selected; a clicked row selects its
@@ -88,12 +81,12 @@ TEST_F(VlStackedFormulaView, FollowsAndMakesTheFormulaSelection)
 {
     analysis().AddFormulaFromList(vl_CMeasuresAnalysis::kTextsList, 11); // stdDev()
     analysis().SelectFormula(1);
-    EXPECT_EQ(Rows(), (Strings{"S1 = " + Serialized("mean()"), "S2 = " + Serialized("stdDev()") + "*"}));
+    EXPECT_EQ(Rows(), (Strings{"S1 = mean()", "S2 = stdDev()*"}));
     EXPECT_TRUE(stack.GetRow(0)->HandleMouseDown(Click()));
     EXPECT_EQ(analysis().GetSelectedIndex(), 0);
-    EXPECT_EQ(Rows(), (Strings{"S1 = " + Serialized("mean()") + "*", "S2 = " + Serialized("stdDev()")}));
+    EXPECT_EQ(Rows(), (Strings{"S1 = mean()*", "S2 = stdDev()"}));
     model.ClearSelection();
-    EXPECT_EQ(Rows(), (Strings{"S1 = " + Serialized("mean()"), "S2 = " + Serialized("stdDev()")}));
+    EXPECT_EQ(Rows(), (Strings{"S1 = mean()", "S2 = stdDev()"}));
 }
 
 // Labels: an item whose text is empty (or no item at all) gives rows without label or
@@ -101,9 +94,9 @@ TEST_F(VlStackedFormulaView, FollowsAndMakesTheFormulaSelection)
 TEST_F(VlStackedFormulaView, EmptyLabelsAndNoOwnerShowNoLabelAndNoRows)
 {
     stack.SetLabel(769, 100000);
-    EXPECT_EQ(Rows(), Strings{Serialized("mean()")});
+    EXPECT_EQ(Rows(), Strings{"mean()"});
     stack.SetLabel(-1, -1);
-    EXPECT_EQ(Rows(), Strings{Serialized("mean()")});
+    EXPECT_EQ(Rows(), Strings{"mean()"});
 
     vl_CStackedFormulaView none(nullptr, qel_CRect(0, 0, 200, 100), qel_FourChar("STfv"), nullptr, 0);
     none.BuildContents();

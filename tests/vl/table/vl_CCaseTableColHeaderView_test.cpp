@@ -164,6 +164,26 @@ TEST_F(VlCaseTableColHeaderView, FormulaRowEditsAreUndoable)
     EXPECT_EQ(Value(1, 1), "22");
 }
 
+// The formula row shows a formula as it is typed. Its shown text need not type back into
+// the same formula ("a^2+1" types as a to the power 3), so an edit left as it opened must
+// leave the formula alone.
+TEST_F(VlCaseTableColHeaderView, FormulaRowShowsTypedFormAndKeepsAnUntouchedFormula)
+{
+    ShowAll();
+    EXPECT_TRUE(Click(Header(), Middle(Header(), qel_STableCell(1, 2))));
+    Type(Header(), "a^2\x0b+1");
+    Key(Header(), kKeyReturn);
+    EXPECT_EQ(std::string(model->GetColumnHeaderLayout().GetCellText(qel_STableCell(1, 2))), "a^2+1");
+    EXPECT_EQ(Value(1, 1), "122");
+
+    EXPECT_TRUE(Click(Header(), Middle(Header(), qel_STableCell(1, 2))));
+    ASSERT_EQ(Edited(Header()), "1,2");
+    Key(Header(), kKeyReturn);
+    EXPECT_EQ(Value(1, 1), "122") << "not retyped as a to the power 3";
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(Value(1, 1), "21") << "no second formula change was made";
+}
+
 // Dragging a column's right edge changes its width by the drag, one undoable step; it stops
 // at 20, and a release at the press point runs nothing.
 TEST_F(VlCaseTableColHeaderView, DragsAColumnEdgeThroughAnUndoableWidthChange)

@@ -70,7 +70,7 @@ TEST_F(VlCaseTableLayout, HeaderShowsNamesUnitsAndFormulas)
     model.SetFormulaRowShown(true);
     EXPECT_EQ(Row(header, 1, 3), (std::vector<std::string>{"kilograms", "", ""}));
     EXPECT_EQ(header.GetCellText(qel_STableCell(0, 2)), "");
-    EXPECT_EQ(header.GetCellText(qel_STableCell(1, 2)), header.GetFormulaText(1));
+    EXPECT_EQ(header.GetCellText(qel_STableCell(1, 2)), "a*2") << "as typed, not in the stored form";
     EXPECT_FALSE(header.GetFormulaText(1).empty());
     EXPECT_EQ(Row(model.GetCornerLayout(), 0, 1), (std::vector<std::string>{""}));
     EXPECT_EQ(model.GetCornerLayout().GetCellText(qel_STableCell(0, 1)), "units");

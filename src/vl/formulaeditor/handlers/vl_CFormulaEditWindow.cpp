@@ -26,7 +26,8 @@ vl_CFormulaEditWindow::~vl_CFormulaEditWindow() = default;
 
 qel_CString vl_CFormulaEditWindow::GetFormulaText() const
 {
-    return mFormula->GetText();
+    // The keystroke form: handed back to SetFormulaText it types into the same formula.
+    return mFormula->GetTypedText();
 }
 
 bool vl_CFormulaEditWindow::SetFormulaText(std::string_view text, qel_CString& message)

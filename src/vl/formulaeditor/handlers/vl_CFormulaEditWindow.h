@@ -56,7 +56,8 @@ public:
     // The edited version, as the user last left it.
     vl_CFormula& GetFormula() const { return *mFormula; }
 
-    // The edited formula in its one-line text form (empty for an empty formula).
+    // The edited formula as the user types it (vl_CFormula::GetTypedText; empty for an empty
+    // formula): SetFormulaText of it gives the same formula back.
     qel_CString GetFormulaText() const;
     // Replaces the edited formula by the text: the formula text form as GetFormulaText gives
     // it, or else the text as the user types a formula ("2*x"); an empty or blank text

@@ -29,14 +29,6 @@ public:
     std::vector<std::string> asked;
 };
 
-// The text form the text reads as.
-std::string Read(std::string_view text)
-{
-    vl_CFormula formula;
-    formula.SetText(text);
-    return formula.GetText();
-}
-
 std::string Typed(std::string_view typed)
 {
     vl_CFormula formula;
@@ -90,21 +82,21 @@ TEST_F(VlFormulaEditWindow, ReadsTextFormAndTypedText)
         const char* name;
         std::string text;
         bool read;
-        std::string expected;  // the text form afterwards
+        std::string expected;  // the typed form afterwards
     };
     const SRow rows[] = {
-        {"text form", Typed("x*x"), true, Read(Typed("x*x"))},
-        {"typed", "2*x", true, Typed("2*x")},
-        {"typed with spaces", "mean( x )", true, Typed("mean( x )")},
+        {"text form", Typed("x*x"), true, "x*x"},
+        {"typed", "2*x", true, "2x"},
+        {"typed with spaces", "mean( x )", true, "mean(x)"},
         {"empty", "", true, ""},
         {"blank", " \t ", true, ""},
-        {"a sign no key types", "x+}", false, Typed("x+1")},
-        {"broken text form", "plus[num[1,\"1\"]", false, Typed("x+1")},
+        {"a sign no key types", "x+}", false, "x+1"},
+        {"broken text form", "plus[num[1,\"1\"]", false, "x+1"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         vl_CFormulaEditWindow window(*original, "Formula for y", "y =", nullptr, false);
-        EXPECT_EQ(std::string(window.GetFormulaText()), Typed("x+1"));
+        EXPECT_EQ(std::string(window.GetFormulaText()), "x+1");
         qel_CString message = "before";
         EXPECT_EQ(window.SetFormulaText(row.text, message), row.read);
         EXPECT_EQ(std::string(window.GetFormulaText()), row.expected);
@@ -115,6 +107,25 @@ TEST_F(VlFormulaEditWindow, ReadsTextFormAndTypedText)
         }
     }
     EXPECT_EQ(original->GetText(), Typed("x+1"));
+}
+
+// The editor opens with the formula as it is typed, and taking that text back leaves the
+// formula as it was, also where typing needs the caret moved out of an exponent, a
+// denominator or a root, or a tab between the boxes of an if.
+TEST_F(VlFormulaEditWindow, OpensWithTypedTextThatTypesBackTheSameFormula)
+{
+    const char* const typed[] = {"x^2\x0b+1", "(x+1)/2\x0b*x", "\u221Ax\x0b-1", "if(x>2\t\"big\"\t\"small\")",
+                                 "mean(x)-x", "-(x+1)^2"};
+    for (const char* text : typed) {
+        SCOPED_TRACE(text);
+        vl_CFormula formula(*original);
+        ASSERT_EQ(formula.TypeText(text), 0);
+        vl_CFormulaEditWindow window(formula, "t", "p", nullptr, false);
+        EXPECT_EQ(std::string(window.GetFormulaText()), text);
+        qel_CString message;
+        ASSERT_TRUE(window.SetFormulaText(std::string(window.GetFormulaText()), message));
+        EXPECT_EQ(std::string(window.GetFormula().GetText()), std::string(formula.GetText()));
+    }
 }
 
 TEST_F(VlFormulaEditWindow, ApplyValidatesAndStaysOpen)
