@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class vl_CFormula;
@@ -56,14 +57,20 @@ public:
     // The edited version, as the user last left it.
     vl_CFormula& GetFormula() const { return *mFormula; }
 
-    // The edited formula as the user types it (vl_CFormula::GetTypedText; empty for an empty
-    // formula): SetFormulaText of it gives the same formula back.
+    // The edited formula as the user reads it (vl_CFormula::GetShownText; empty for an
+    // empty formula): what a one-line field shows.
     qel_CString GetFormulaText() const;
-    // Replaces the edited formula by the text: the formula text form as GetFormulaText gives
-    // it, or else the text as the user types a formula ("2*x"); an empty or blank text
+    // Replaces the edited formula by the text. The text GetFormulaText gives leaves the
+    // formula exactly as it is; otherwise the text is the formula text form, or a formula as
+    // written on one line ("2*x", "x^2+1", "if(x>2, 1, 0)"), in which an exponent, a
+    // denominator and a root take the one operand after them as usual; an empty or blank text
     // empties it. When the text reads neither way the formula is left as it was, message is
     // the text of kUnreadableText and the answer is false.
     bool SetFormulaText(std::string_view text, qel_CString& message);
+    // A formula written on one line as the keys that type it into the formula engine, which
+    // stays in an exponent, a denominator or a root until the caret is moved out of it
+    // (character 11) and moves between the boxes of an if with a tab.
+    static std::string KeystrokesOf(std::string_view written);
 
     // Apply: asks the validator; on refusal answers false with its message and stays open.
     // Otherwise broadcasts 'EDac' (with applyCloses: does DoOK instead) and answers true.

@@ -109,22 +109,60 @@ TEST_F(VlFormulaEditWindow, ReadsTextFormAndTypedText)
     EXPECT_EQ(original->GetText(), Typed("x+1"));
 }
 
-// The editor opens with the formula as it is typed, and taking that text back leaves the
-// formula as it was, also where typing needs the caret moved out of an exponent, a
-// denominator or a root, or a tab between the boxes of an if.
-TEST_F(VlFormulaEditWindow, OpensWithTypedTextThatTypesBackTheSameFormula)
+// The editor opens with the formula as it reads, and taking that text back leaves the
+// formula exactly as it was; the same text changed and changed back reads into the same
+// formula too, also where typing needs the caret moved out of an exponent, a denominator or
+// a root, or a tab between the boxes of an if.
+TEST_F(VlFormulaEditWindow, OpensWithTheShownTextThatReadsBackTheSameFormula)
 {
     const char* const typed[] = {"x^2\x0b+1", "(x+1)/2\x0b*x", "\u221Ax\x0b-1", "if(x>2\t\"big\"\t\"small\")",
-                                 "mean(x)-x", "-(x+1)^2"};
+                                 "mean(x)-x", "-(x+1)^2", "x^-2\x0b+x", "2^3^2\x0b\x0b*x"};
     for (const char* text : typed) {
         SCOPED_TRACE(text);
         vl_CFormula formula(*original);
         ASSERT_EQ(formula.TypeText(text), 0);
         vl_CFormulaEditWindow window(formula, "t", "p", nullptr, false);
-        EXPECT_EQ(std::string(window.GetFormulaText()), text);
+        const std::string shown(window.GetFormulaText());
+        EXPECT_EQ(shown, std::string(formula.GetShownText()));
         qel_CString message;
-        ASSERT_TRUE(window.SetFormulaText(std::string(window.GetFormulaText()), message));
+        ASSERT_TRUE(window.SetFormulaText(shown, message));
         EXPECT_EQ(std::string(window.GetFormula().GetText()), std::string(formula.GetText()));
+        // Edited: emptied, then the shown text typed again, as a user would.
+        ASSERT_TRUE(window.SetFormulaText("", message));
+        ASSERT_TRUE(window.SetFormulaText(shown, message)) << std::string(message);
+        EXPECT_EQ(std::string(window.GetFormula().GetText()), std::string(formula.GetText()));
+    }
+}
+
+// A formula written on one line takes the usual reading: an exponent, a denominator and a
+// root hold the one operand after them; the arguments of an if are its boxes.
+TEST_F(VlFormulaEditWindow, ReadsAFormulaWrittenOnOneLine)
+{
+    struct SRow {
+        const char* written;
+        const char* keys;  // the same formula as typed key by key
+    };
+    const SRow rows[] = {
+        {"x^2+1", "x^2\x0b+1"},
+        {"x^(x+1)*2", "x^(x+1)\x0b*2"},
+        {"x/2+1", "x/2\x0b+1"},
+        {"1/mean(x)-x", "1/mean(x)\x0b-x"},
+        {"x^-2+x", "x^-2\x0b+x"},
+        {"2^3^2*x", "2^3^2\x0b\x0b*x"},
+        {"\u221A(x+1)*2", "\u221A(x+1)\x0b*2"},
+        {"if(x>2, \"big\", \"small\")", "if(x>2\t\"big\"\t\"small\")"},
+        {"if(x>2; 1; x^2+1)", "if(x>2\t1\tx^2\x0b+1)"},
+        {"mean(x)^2/2", "mean(x)^2\x0b/2\x0b"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.written);
+        EXPECT_EQ(vl_CFormulaEditWindow::KeystrokesOf(row.written), row.keys);
+        vl_CFormula expected(*original);
+        ASSERT_EQ(expected.TypeText(row.keys), 0);
+        vl_CFormulaEditWindow window(*original, "t", "p", nullptr, false);
+        qel_CString message;
+        ASSERT_TRUE(window.SetFormulaText(row.written, message)) << std::string(message);
+        EXPECT_EQ(std::string(window.GetFormula().GetText()), std::string(expected.GetText()));
     }
 }
 
