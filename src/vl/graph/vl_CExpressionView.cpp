@@ -51,7 +51,7 @@ qel_CString vl_CExpressionView::GetFormulaText() const
 {
     const vl_CFormula* formula = GetFormula();
     if (formula != nullptr && !formula->IsEmpty())
-        return formula->GetText();
+        return formula->GetShownText();
     qel_CString text;
     LoadIndexedString(text, kNewFormulaList, kNewFormulaItem);
     return text;

@@ -171,7 +171,7 @@ qel_CColor vl_CPlottedFormulaExprView::GetFormulaColor() const
 qel_CString vl_CPlottedFormulaExprView::GetFormulaText() const
 {
     if (const vl_CFormula* formula = GetShownFormula())
-        return formula->GetText();
+        return formula->GetShownText();
     qel_CString text;
     LoadIndexedString(text, kNewFormulaList, kNewFormulaItem);
     return text;

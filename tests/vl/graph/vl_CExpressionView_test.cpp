@@ -138,7 +138,7 @@ TEST_F(VlExpressionView, ShowsTheFormulaOrANewFormula)
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         vl_CExpressionView* view = MakeView(row.list, row.formula);
-        const qel_CString expected = row.text != nullptr ? qel_CString(row.text) : formulas.formulas[0]->GetText();
+        const qel_CString expected = row.text != nullptr ? qel_CString(row.text) : formulas.formulas[0]->GetShownText();
         EXPECT_EQ(view->GetFormulaText(), expected);
         const qel_CPoint text = vl_CExpressionBaseView::MeasureText(expected);
         EXPECT_EQ(view->GetPreferredSize().x, text.x + 6);
@@ -154,7 +154,7 @@ TEST_F(VlExpressionView, FollowsAChangedFormula)
     vl_CExpressionView* view = MakeView(0, 0);
     const double before = view->GetPreferredSize().x;
     formulas.Retype(0, "x + 1 + 2 + 3 + 4");
-    EXPECT_EQ(view->GetFormulaText(), formulas.formulas[0]->GetText());
+    EXPECT_EQ(view->GetFormulaText(), formulas.formulas[0]->GetShownText());
     EXPECT_GT(view->GetPreferredSize().x, before);
 }
 

@@ -124,7 +124,8 @@ TEST_F(VlRegressionEquationView, FollowsTheDisplayEquationAtEveryFit)
         const qel_CRect label = view->GetLabelView()->GetFrameInSuper();
         const qel_CRect bar = view->GetFormulaBar()->GetFrameInSuper();
         EXPECT_EQ(bar.left, label.right) << "on the label's line, right after it";
-        EXPECT_EQ(bar.GetWidth(), 4 + kCharWidth * static_cast<double>(text.size()));
+        const std::string shown(model->GetDisplayEquation().GetShownText());
+        EXPECT_EQ(bar.GetWidth(), 4 + kCharWidth * static_cast<double>(shown.size()));
         EXPECT_EQ(bar.bottom, label.bottom);
         EXPECT_GT(bar.GetHeight(), 12.0) << "the whole text line shows";
         EXPECT_EQ(view->GetPreferredSize().x, label.GetWidth()) << "a long equation does not widen the stack";

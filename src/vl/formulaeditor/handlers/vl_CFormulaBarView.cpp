@@ -67,7 +67,7 @@ void vl_CFormulaBarView::UpdatePreferredSize()
 {
     qel_CPoint size(4, 4);
     if (!mFormula->IsEmpty()) {
-        const qel_CPoint text = MeasureText(mFormula->GetText());
+        const qel_CPoint text = MeasureText(mFormula->GetShownText());
         size.x += text.x;
         size.y += text.y;
     }
@@ -156,7 +156,7 @@ void vl_CFormulaBarView::Draw(qel_CCanvas& canvas)
                                1, Pen(qel_CColor::From8Bit(0, 0, 0)));
         return;
     }
-    const qel_CString text = mFormula->GetText();
+    const qel_CString text = mFormula->GetShownText();
     const qel_CPoint size = MeasureText(text);
     // Left and centred on the height; taller than the bar, the top of the formula shows
     // and the rest is cut.

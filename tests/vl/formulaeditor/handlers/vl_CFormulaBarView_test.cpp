@@ -133,8 +133,8 @@ protected:
 
 } // namespace
 
-// The bar at (10, 10, 490, 30) shows the formula's text form: a name n letters long is
-// 'string[(**)"..."]', 13 + n bytes. The text starts 3 pixels in; a 12-pixel line sits
+// The bar at (10, 10, 490, 30) shows the formula as it reads, 6 pixels a character. The
+// text starts 3 pixels in; a 12-pixel line sits
 // centred in the 18 pixels inside the bar's edge (top 14), a placeholder at the top (11).
 // The warning for an unknown name ("#Name not recognized#", 126 pixels) ends 2 pixels
 // before the bar's right edge, but never starts closer than 6 pixels after the formula's
@@ -153,12 +153,13 @@ TEST_F(VlFormulaBarView, DrawsTheFormulaThePlaceholderAndTheWarning)
     const SRow rows[] = {
         {"empty, no placeholder", "", vl_CFormulaBarView::kFilterCommand, "", "none", "none"},
         {"empty with a placeholder", "", vl_CFormulaBarView::kFilterCommand, "<new filter>", "13,11,85,23", "none"},
-        {"a known name", "x", vl_CFormulaBarView::kFilterCommand, "<new filter>", "13,14,103,26", "none"},
-        {"an unknown name", "y", vl_CFormulaBarView::kFilterCommand, "", "13,14,103,26", "362,14,488,26"},
-        {"an unknown name in a formula strip", "y", vl_CFormulaBarView::kFormulaCommand, "", "13,14,103,26",
+        {"a known name", "x", vl_CFormulaBarView::kFilterCommand, "<new filter>", "13,14,19,26", "none"},
+        {"an unknown name", "y", vl_CFormulaBarView::kFilterCommand, "", "13,14,19,26", "362,14,488,26"},
+        {"an unknown name in a formula strip", "y", vl_CFormulaBarView::kFormulaCommand, "", "13,14,19,26",
          "none"},
-        // 62 bytes, 372 pixels: the warning starts 378 pixels in and is cut at the edge.
-        {"a long formula with an unknown name", "yyyyyyyyyyyyyyyyyyyy>2", vl_CFormulaBarView::kFilterCommand, "",
+        // 62 characters, 372 pixels: the warning starts 378 pixels in and is cut at the edge.
+        {"a long formula with an unknown name",
+         "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy>2", vl_CFormulaBarView::kFilterCommand, "",
          "13,14,385,26", "388,14,490,26"},
     };
     for (const SRow& row : rows) {
@@ -182,13 +183,13 @@ TEST_F(VlFormulaBarView, ShowsTheFormulaItIsGiven)
     vl_CFormula first = Typed("x");
     vl_CFormulaBarView* bar = MakeBar(first);
     first.TypeText(">2");
-    EXPECT_EQ(Text(Extent(kBlack)), "13,14,103,26") << "the bar keeps its own copy";
+    EXPECT_EQ(Text(Extent(kBlack)), "13,14,19,26") << "the bar keeps its own copy";
 
-    // 'greaterthan[(**)string[(**)"x"],num[2,"2"]]', 43 bytes.
+    // "x>2", 3 characters.
     bar->SetFormula(Typed("x>2"));
     EXPECT_EQ(bar->GetFormula().GetText(), Typed("x>2").GetText());
-    EXPECT_EQ(Text(Extent(kBlack)), "13,14,271,26");
-    EXPECT_EQ(bar->GetPreferredSize().x, 4 + 258);
+    EXPECT_EQ(Text(Extent(kBlack)), "13,14,31,26");
+    EXPECT_EQ(bar->GetPreferredSize().x, 4 + 18);
 
     bar->SetFormula(vl_CFormula());
     EXPECT_EQ(Text(Extent(kBlack)), "none");
@@ -216,7 +217,7 @@ TEST_F(VlFormulaBarView, FitsItsHeightBetweenTheLimits)
         auto* bar = new vl_CFormulaBarView(super, qel_CRect(0, row.superHeight - 5, 240, row.superHeight),
                                            vl_CFormulaBarView::kFilterBarID, formula,
                                            vl_CFormulaBarView::kFilterCommand, vl_CFormulaBarView::EMode::kInWindow);
-        EXPECT_EQ(bar->GetPreferredSize().x, 4 + 90);
+        EXPECT_EQ(bar->GetPreferredSize().x, 4 + 6);
         EXPECT_EQ(bar->GetPreferredSize().y, 4 + 12);
         bar->FitHeight();
         EXPECT_EQ(Text(bar->GetFrameInSuper()), "0," + std::to_string(static_cast<int>(row.top)) + ",240," +
@@ -362,7 +363,7 @@ TEST_F(VlFormulaBarView, EditsItsFormulaInTheEditorWindow)
         EXPECT_TRUE(editor.runs[0].applyCloses);
         EXPECT_EQ(std::string(bar->GetFormula().GetText()), std::string(Typed(row.formula).GetText()));
         EXPECT_EQ(heard.log, row.heard);
-        EXPECT_EQ(bar->GetPreferredSize().x, 4 + 6.0 * bar->GetFormula().GetText().size());
+        EXPECT_EQ(bar->GetPreferredSize().x, 4 + 6.0 * bar->GetFormula().GetShownText().size());
         Remove(bar);
     }
 }
