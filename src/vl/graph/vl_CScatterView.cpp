@@ -170,7 +170,8 @@ void vl_CScatterView::DrawUnderAdornments(qel_CGraphicsContext& context)
     const double r = plot->GetPointDiameter() / 2.0;
     qel_CRect clip = GetLocalBounds();
     clip.Inset(-r, -r, -r, -r);
-    // A bar may reach into the view from a point a little outside it.
+    // A bar is drawn when it crosses this rectangle, so a long bar reaches into the view
+    // from a point outside it.
     qel_CRect barClip = GetLocalBounds();
     barClip.Inset(-3.0 * r, -3.0 * r, -3.0 * r, -3.0 * r);
     const bool errorBars = plot->HasErrorBars();
