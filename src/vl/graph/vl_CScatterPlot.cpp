@@ -900,7 +900,14 @@ void vl_CScatterPlot::DoToEachCaseOfSlots(vl_UAnalysis::CDoToEachCaseFunc& func,
 
 const vl_CAttributeReference& vl_CScatterPlot::GetDisplayAttribute(int32_t which) const
 {
-    return mDisplayAttributes[static_cast<size_t>(which)];
+    vl_CAttributeReference& reference = mDisplayAttributes[static_cast<size_t>(which)];
+    const vl_CAnalysisEngine* engine = GetAnalysisEngine();
+    const vl_CCaseDataNode* node = engine != nullptr ? engine->GetCaseDataNode() : nullptr;
+    // The node may have made its attributes anew since the reference was bound; a stale
+    // pointer is never followed.
+    if (node != nullptr && !reference.IsNull() && !node->ValidateReference(reference))
+        reference.Unbind();
+    return reference;
 }
 
 void vl_CScatterPlot::SetCaseDataNode(vl_CCaseDataNode* node)
@@ -949,7 +956,7 @@ bool vl_CScatterPlot::HasAnyValue(int32_t which) const
     const vl_CAnalysisEngine* engine = GetAnalysisEngine();
     const vl_CCaseDataNode* node = engine != nullptr ? engine->GetCaseDataNode() : nullptr;
     const vl_CAttributeReference& reference = GetDisplayAttribute(which);
-    if (node == nullptr || reference.IsNull())
+    if (node == nullptr || !reference.IsBound())
         return false;
     for (int32_t i = 0; i < node->GetCaseCount(); ++i) {
         if (HasGivenValue(*node, i, reference))
@@ -973,7 +980,7 @@ double vl_CScatterPlot::GetPointSize(int32_t caseIndex) const
     const vl_CAnalysisEngine* engine = GetAnalysisEngine();
     const vl_CCaseDataNode* node = engine != nullptr ? engine->GetCaseDataNode() : nullptr;
     const vl_CAttributeReference& reference = GetDisplayAttribute(kPointSize);
-    if (node == nullptr || reference.IsNull())
+    if (node == nullptr || !reference.IsBound())
         return 1.0;
     if (!HasGivenValue(*node, caseIndex, reference))
         return node->AttributeHasFormula(reference) ? std::numeric_limits<double>::quiet_NaN() : 1.0;
@@ -985,7 +992,7 @@ double vl_CScatterPlot::GetErrorBar(int32_t which, int32_t role, int32_t caseInd
     const vl_CAnalysisEngine* engine = GetAnalysisEngine();
     const vl_CCaseDataNode* node = engine != nullptr ? engine->GetCaseDataNode() : nullptr;
     const vl_CAttributeReference& reference = GetDisplayAttribute(which);
-    if (node == nullptr || reference.IsNull() || !HasAnyValue(which))
+    if (node == nullptr || !reference.IsBound() || !HasAnyValue(which))
         return std::numeric_limits<double>::quiet_NaN();
     vl_CDataElement value;
     node->GetValue(caseIndex, reference, value, 0);

@@ -175,7 +175,8 @@ public:
     void ReadLayer(qel_CReadStream& stream);
 
     // The per-case display attributes: 0 the horizontal and 1 the vertical error-bar
-    // length, 2 the point size. An unbound reference without a node.
+    // length, 2 the point size. An unbound reference without a node or when the node no
+    // longer has the attribute.
     enum : int32_t { kXErrorBar = 0, kYErrorBar = 1, kPointSize = 2, kDisplayAttributeCount = 3 };
     const vl_CAttributeReference& GetDisplayAttribute(int32_t which) const;
     // Some case has a value of the attribute.
@@ -218,5 +219,7 @@ private:
     int32_t mResidualID = -1;
     int32_t mResidualLineIndex = -2;
     qel_MNotifier* mEngineListened = nullptr;
-    vl_CAttributeReference mDisplayAttributes[kDisplayAttributeCount];
+    // Bound again by name at each use: reading the node back (an undo of the graph's
+    // state) makes its attributes anew.
+    mutable vl_CAttributeReference mDisplayAttributes[kDisplayAttributeCount];
 };

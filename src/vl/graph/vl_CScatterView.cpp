@@ -2,6 +2,7 @@
 
 #include "qel_CCursor.h"
 #include "qel_CIndexSet.h"
+#include "qel_CPen.h"
 #include "qel_CShape.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
@@ -12,6 +13,7 @@
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CCollectionOrder.h"
 #include "vl_CColorLegendView.h"
+#include "vl_CDataElement.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CGraphSpec.h"
@@ -25,6 +27,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -48,6 +51,73 @@ public:
 private:
     Visit mVisit;
     int32_t mPair = 0;
+};
+
+// The error bars of one pass: the unselected cases' (pass 0, black) or the selected
+// cases' (pass 1, red). A case's horizontal bar spans x - ex .. x + ex at its y and its
+// vertical bar y - ey .. y + ey at its x; a bar whose length is missing or not finite is
+// left out, and a case with neither (or without a finite point) gets none.
+class CPlotErrorBars : public vl_UAnalysis::CDoToEachCaseFunc {
+public:
+    using ToPoint = std::function<qel_CPoint(double x, double y)>;
+    CPlotErrorBars(qel_CGraphicsContext& context, ToPoint toPoint, vl_CAnalysisEngine& engine, bool pass,
+                   const qel_CRect& clip)
+        : mContext(context), mToPoint(std::move(toPoint)), mPass(pass), mClip(clip),
+          mXUnit(engine.GetAttributeUnit(0)), mYUnit(engine.GetAttributeUnit(1))
+    {
+        mPen.width = vl_CPlotSpec::GetShared().GetLineWidth();
+        // The square pen hangs right and down from the point it is put at: moving the
+        // point back by half the pen's side centres the bar on the case's point.
+        mHalfWidth = static_cast<double>(mPen.GetPenSide() / 2);
+        InitPenColors(mColours, pass ? qel_CColor::From8Bit(255, 0, 0) : qel_CColor::From8Bit(0, 0, 0),
+                      qel_CColor::From8Bit(255, 255, 255), kTransferCopy);
+    }
+
+    void operator()(const std::vector<vl_CDataElement>& values, int32_t, bool selected) override
+    {
+        if (selected != mPass || values.size() < 7)
+            return;
+        const double x = Number(values[0], mXUnit);
+        const double y = Number(values[1], mYUnit);
+        const double ex = Number(values[5], mXUnit);
+        const double ey = Number(values[6], mYUnit);
+        if (!std::isfinite(x) || !std::isfinite(y) || (!std::isfinite(ex) && !std::isfinite(ey)))
+            return;
+        const qel_CPoint centre = mToPoint(x, y);
+        const double px = centre.x - mHalfWidth;
+        const double py = centre.y - mHalfWidth;
+        const bool horizontal = std::isfinite(ex);
+        const bool vertical = std::isfinite(ey);
+        const double xl = horizontal ? mToPoint(x - ex, y).x : px;
+        const double xr = horizontal ? mToPoint(x + ex, y).x : px;
+        const double yt = vertical ? mToPoint(x, y + ey).y : py;
+        const double yb = vertical ? mToPoint(x, y - ey).y : py;
+        const qel_CRect across(std::min(xl, xr), py, std::max(xl, xr), py + 1.0);
+        const qel_CRect upright(px, std::min(yt, yb), px + 1.0, std::max(yt, yb));
+        if (!mClip.Intersects(across) && !mClip.Intersects(upright))
+            return;
+        if (horizontal)
+            mContext.DrawLine(qel_CPoint(xl, py), qel_CPoint(xr, py), 1, mColours, mPen);
+        if (vertical)
+            mContext.DrawLine(qel_CPoint(px, yb), qel_CPoint(px, yt), 1, mColours, mPen);
+    }
+
+private:
+    // An empty or non-numeric value is no length at all.
+    static double Number(const vl_CDataElement& value, uint16_t unit)
+    {
+        return value.IsNumeric() ? value.GetRealInUnit(unit) : std::numeric_limits<double>::quiet_NaN();
+    }
+
+    qel_CGraphicsContext& mContext;
+    ToPoint mToPoint;
+    bool mPass;
+    qel_CRect mClip;
+    uint16_t mXUnit;
+    uint16_t mYUnit;
+    qel_CPen mPen;
+    qel_CPenColors mColours;
+    double mHalfWidth = 0.0;
 };
 
 } // namespace
@@ -93,17 +163,32 @@ qel_CPoint vl_CScatterView::PointOf(double x, double y) const
 void vl_CScatterView::DrawUnderAdornments(qel_CGraphicsContext& context)
 {
     vl_CScatterPlot* plot = GetScatterPlot();
-    if (plot == nullptr || !HasData() || plot->GetPointDiameter() == 0.0)
+    if (plot == nullptr || !HasData())
         return;
     auto* settings = dynamic_cast<vl_CGraphSpec*>(plot->GetGraphSpec());
-    if (settings == nullptr)
+    vl_CAnalysisEngine* engine = plot->GetAnalysisEngine();
+    if (settings == nullptr || engine == nullptr)
         return;
     const double r = plot->GetPointDiameter() / 2.0;
     qel_CRect clip = GetLocalBounds();
     clip.Inset(-r, -r, -r, -r);
+    // A bar is drawn when it crosses this rectangle, so a long bar reaches into the view
+    // from a point outside it.
+    qel_CRect barClip = GetLocalBounds();
+    barClip.Inset(-3.0 * r, -3.0 * r, -3.0 * r, -3.0 * r);
+    const bool errorBars = plot->HasErrorBars();
     // Every point of a symbol looks the same: its pixels are painted from one drawing.
     qel_CShapeStamps stamps;
+    // The unselected cases' bars lie under every point, the selected cases' bars over the
+    // unselected points and under the selected ones.
     for (bool pass : {false, true}) {
+        if (errorBars) {
+            CPlotErrorBars bars(
+                context, [this](double x, double y) { return PointOf(x, y); }, *engine, pass, barClip);
+            plot->DoToEachCaseWithErrorBars(bars);
+        }
+        if (plot->GetPointDiameter() == 0.0)
+            continue;
         CEachPoint draw([&](double x, double y, int32_t category, int32_t, bool selected) {
             if (selected != pass)
                 return;

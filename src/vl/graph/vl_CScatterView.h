@@ -9,7 +9,11 @@ class vl_CScatterPlot;
 class vl_CScatterPlotMenuH;
 
 // Draws every case of its scatter plot at (x, y) with the plot's point symbol of the
-// case's legend category, the unselected cases first and the selected ones on top. Over
+// case's legend category, the unselected cases first and the selected ones on top. With
+// error-bar lengths ("xErrorBarLength", "yErrorBarLength") a case gets a horizontal and a
+// vertical bar of twice its lengths through its point: the unselected cases' black bars
+// under every point, the selected cases' red bars over the unselected points and under
+// the selected ones; a missing length draws no bar on its axis. Over
 // the points go the adornments in the adorned base's order (the movable lines, the
 // plotted functions and values), then a least-squares (teal) and a median-median
 // (purple) adornment per fitted line, each drawn while its kind is shown; the list is
@@ -30,7 +34,7 @@ public:
     // The adorned base's, then listens to the plot for 'Ccvl' and 'NMcc'.
     void SetPlot(vl_CPlot* plot) override;
     void ListenToMessage(qel_CNotification& notification) override;
-    // The points.
+    // The error bars and the points; the bars also when the point size is 0.
     void DrawUnderAdornments(qel_CGraphicsContext& context) override;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     // The adorned base's cursor; else over a point the case-drag cursor and the point's

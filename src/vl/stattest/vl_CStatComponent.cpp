@@ -11,6 +11,7 @@
 #include "vl_CGlobalValueScope.h"
 #include "vl_CLocalAttributesNode.h"
 #include "vl_CStatContent.h"
+#include "vl_CStatInspectorState.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatPlaceholder.h"
 #include "vl_CStatTest.h"
@@ -159,6 +160,7 @@ void vl_RegisterStatComponentClasses()
     RegisterClassNode(vl_CStatTestComponent::ClassNode());
     RegisterClassNode(vl_CStatEstimateComponent::ClassNode());
     RegisterClassNode(vl_CStatContent::ClassNode());
+    RegisterClassNode(vl_CStatInspectorState::ClassNode());
     // A stored object whose tests this build all knows reads as itself; one holding another
     // kind of test stays a placeholder that keeps its bytes, rather than a component that
     // would write back only the tests it knows.

@@ -9,6 +9,7 @@
 #include "vl_CLocalAttributesNode.h"
 #include "vl_COperandThing.h"
 #include "vl_CStatGraphHolder.h"
+#include "vl_CStatInspectorState.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatTestNode.h"
 
@@ -50,6 +51,7 @@ vl_CStatContent::vl_CStatContent(vl_MGlobalValueScope* scope, int32_t kind) : mI
     mImpl->model->SetTestNode(mImpl->node.get());
     mImpl->model->SetSharedContext(scope, mImpl->local.get(), &mImpl->local->GetLocalStore());
     mImpl->node->SetNameIndex(kTestNameItem);
+    SetInspectorState(std::make_unique<vl_CStatInspectorState>());
 }
 
 vl_CStatContent::~vl_CStatContent() = default;

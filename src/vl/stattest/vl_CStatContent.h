@@ -18,7 +18,9 @@ class vl_MGlobalValueScope;
 // by the frame's filter formula) and the local-attributes node (the attributes a test adds)
 // into the test; the local-attributes node is what the content offers downstream. The
 // source component is named by reference (vl_CContent), never owned; the global value
-// scope is borrowed. The test node is named "Test of <1>" until a test names it.
+// scope is borrowed. The test node is named "Test of <1>" until a test names it. The
+// content owns the test inspector state (vl_CStatInspectorState) it makes with itself; the
+// state travels in the content's 'VlCn' layer.
 //
 // Layer 'STcn': four layered objects in this order: the test node, the model ('STmd'),
 // the statistic graph's record and the local-attributes node; the layer's size is the sum

@@ -10,6 +10,7 @@
 #include "qel_CUndoHistory.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CCellLinearAxisView.h"
+#include "vl_CDataElement.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaSet.h"
 #include "vl_CGraph.h"
@@ -305,4 +306,157 @@ TEST_F(VlScatterView, MarqueeSelectsTheEnclosedCases)
     EXPECT_TRUE(node->IsSelected(0));
     EXPECT_TRUE(node->IsSelected(1));
     EXPECT_FALSE(node->IsSelected(2));
+}
+
+namespace {
+
+const qel_CColor kBlack = qel_CColor::From8Bit(0, 0, 0);
+
+// The scatter plot with error-bar lengths: (1, 10) with both bars, (2, 30) selected with
+// both, (3, 20) with a vertical bar only.
+class VlScatterViewErrorBars : public VlScatterView {
+protected:
+    void SetUp() override
+    {
+        VlScatterView::SetUp();
+        if (HasFatalFailure())
+            return;
+        vl_CCaseDataNode& node = Cases().source;
+        const vl_CAttributeReference& ex = Plot()->GetDisplayAttribute(vl_CScatterPlot::kXErrorBar);
+        const vl_CAttributeReference& ey = Plot()->GetDisplayAttribute(vl_CScatterPlot::kYErrorBar);
+        ASSERT_TRUE(ex.IsBound());
+        ASSERT_TRUE(ey.IsBound());
+        node.SetNumber(0, ex, 0.25);
+        node.SetNumber(0, ey, 4);
+        node.SetNumber(1, ex, 0.25);
+        node.SetNumber(1, ey, 4);
+        node.SetNumber(2, ey, 4);
+        ASSERT_NE(View()->GetCaseDataNode(), nullptr);
+        View()->GetCaseDataNode()->SelectCases(1, true, 1);
+        Draw();
+    }
+
+public:
+    // The last pixel of the colour met walking from the canvas point by (dx, dy) a pixel
+    // at a time; the walk starts on whichever of the three pixels across the walk has the
+    // colour (a bar lies on a fractional position). The start itself when none has it.
+    qel_CPoint EndOfRun(const qel_CPoint& start, int dx, int dy, const qel_CColor& colour)
+    {
+        qel_CPoint at = start;
+        for (int across : {0, -1, 1}) {
+            const qel_CPoint tried(start.x + across * dy, start.y + across * dx);
+            if (PixelAt(tried) == colour) {
+                at = tried;
+                break;
+            }
+        }
+        if (PixelAt(at) != colour)
+            return start;
+        for (int step = 0; step < 400 && PixelAt(qel_CPoint(at.x + dx, at.y + dy)) == colour; ++step)
+            at = qel_CPoint(at.x + dx, at.y + dy);
+        return at;
+    }
+};
+
+// One case's bars: its point, its lengths, and the colour its bars must have.
+struct SBarRow {
+    const char* name;
+    double x;
+    double y;
+    double ex;
+    double ey;
+    qel_CColor colour;
+};
+
+} // namespace
+
+// Each bar runs from x - ex to x + ex (y - ey to y + ey) through its point, to the pixel:
+// walking out from the middle of each arm its colour ends at the value's pixel. The
+// unselected case's bars are black, the selected case's red.
+TEST_F(VlScatterViewErrorBars, BarsSpanTheirLengthsInTheirColour)
+{
+    // Rows: an unselected and a selected case with both lengths.
+    const SBarRow rows[] = {
+        {"Unselected", 1, 10, 0.25, 4, kBlack},
+        {"Selected", 2, 30, 0.25, 4, kRed},
+    };
+    for (const SBarRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        struct SArm {
+            const char* name;
+            double x;
+            double y;
+            int dx;
+            int dy;
+        };
+        const SArm arms[] = {
+            {"left", row.x - row.ex, row.y, -1, 0},
+            {"right", row.x + row.ex, row.y, 1, 0},
+            {"top", row.x, row.y + row.ey, 0, -1},
+            {"bottom", row.x, row.y - row.ey, 0, 1},
+        };
+        for (const SArm& arm : arms) {
+            SCOPED_TRACE(arm.name);
+            // Halfway between the point and the arm's end, clear of the point symbol.
+            const qel_CPoint middle = CanvasOf((row.x + arm.x) / 2, (row.y + arm.y) / 2);
+            const qel_CPoint end = CanvasOf(arm.x, arm.y);
+            ASSERT_EQ(PixelAt(EndOfRun(middle, arm.dx, arm.dy, row.colour)), row.colour) << "the arm is drawn";
+            const qel_CPoint reached = EndOfRun(middle, arm.dx, arm.dy, row.colour);
+            // Within 2 pixels: the bar lies on whole pixels and, as every straight line,
+            // stops a pen's side short of the point it is drawn to.
+            EXPECT_NEAR(reached.x, end.x, 2.0);
+            EXPECT_NEAR(reached.y, end.y, 2.0);
+        }
+    }
+}
+
+// A missing length draws no bar on its axis; with both lengths missing a case gets no bar
+// at all. (3, 20) has only a vertical bar.
+TEST_F(VlScatterViewErrorBars, MissingLengthDrawsNoBar)
+{
+    const qel_CPoint above = CanvasOf(3, 22);
+    EXPECT_EQ(PixelAt(EndOfRun(above, 0, -1, kBlack)), kBlack) << "the vertical bar";
+    for (double x : {2.8, 2.9, 3.1, 3.2}) {
+        SCOPED_TRACE(x);
+        EXPECT_FALSE(IsColourNear(CanvasOf(x, 20), kBlack)) << "no horizontal bar";
+    }
+
+    Cases().source.SetValue(2, Plot()->GetDisplayAttribute(vl_CScatterPlot::kYErrorBar), vl_CDataElement());
+    Draw();
+    for (double y : {18.0, 19.0, 21.0, 22.0}) {
+        SCOPED_TRACE(y);
+        EXPECT_FALSE(IsColourNear(CanvasOf(3, y), kBlack));
+    }
+    EXPECT_EQ(PixelAt(EndOfRun(CanvasOf(1, 12), 0, -1, kBlack)), kBlack) << "the other cases keep theirs";
+}
+
+// The unselected cases' bars lie under every point and the selected cases' red bars over
+// the unselected points: a selected bar crossing an unselected point is red on it, and an
+// unselected case's point covers the middle of its own black bars.
+TEST_F(VlScatterViewErrorBars, SelectedBarsLieOverUnselectedPoints)
+{
+    const qel_CColor ownPoint = PixelAt(CanvasOf(1, 10));
+    EXPECT_NE(ownPoint, kBlack) << "the point lies over its own bars";
+
+    // The selected case's vertical bar grows to 20 .. 40 and the unselected case 2 moves
+    // under it, to (2, 20).
+    Cases().source.SetNumber(1, Plot()->GetDisplayAttribute(vl_CScatterPlot::kYErrorBar), 10);
+    Cases().source.SetNumber(2, X(), 2);
+    Draw();
+    EXPECT_EQ(PixelAt(CanvasOf(2, 20)), kRed) << "the selected bar over the unselected point";
+}
+
+// Undoing a line's showing puts the graph's state back, its node's attributes made anew
+// from the stream: the plot finds its error-bar lengths again by name (it used to follow
+// the freed attributes) and the bars are drawn as before.
+TEST_F(VlScatterViewErrorBars, BarsSurviveTheGraphStateComingBack)
+{
+    ASSERT_TRUE(Menu().DoCommand(kGraphLeastSquares));
+    History().Undo();
+    Draw();
+    ASSERT_NE(Plot(), nullptr);
+    EXPECT_TRUE(Plot()->HasErrorBars());
+    EXPECT_DOUBLE_EQ(Plot()->GetXErrorBar(0), 0.25);
+    EXPECT_EQ(PixelAt(EndOfRun(CanvasOf(1, 12), 0, -1, kBlack)), kBlack);
+    EXPECT_EQ(PixelAt(EndOfRun(CanvasOf(0.875, 10), -1, 0, kBlack)), kBlack);
 }
