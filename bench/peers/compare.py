@@ -35,6 +35,8 @@ FIGURES = {
     "regression": ("BM_MultivariateFit10", "regression 10^5 x 10", {"R": "lm.fit", "numpy": "lstsq"}),
     "regression_recompute": ("BM_MultipleRegressionRecompute", "regression model 10^5 x 10 after one change",
                              {"R": "lm.fit"}),
+    "compare_means_recompute": ("BM_CompareMeansRecompute", "Compare Means 10^4, 1000 one-value changes",
+                                {"R": "1000 x t.test(x, y)"}),
     "box_quantile": ("BM_BoxAndNormalQuantilePlots", "box and normal quantile plots of 10^6 values",
                      {"numpy": "np.sort + np.quantile + scipy.stats.norm.ppf"}),
     "measures_of_sample_mean": ("BM_MeasuresOfSampleMean", "10^4 means of samples of 100 from 10^4 cases",

@@ -52,6 +52,18 @@ say("regression_recompute", median_ms(function() {
   lm.fit(design, response)
 }))
 
+# A Compare Means test (BM_CompareMeansRecompute): Welch's t.test of two numbers of 10^4
+# cases, called after each of 1000 single-value changes of the first.
+k <- seq_len(1e4)
+means_x <- ((k * 7919) %% 1000) / 10
+means_y <- ((k * 104729) %% 1000) / 10 + 1
+say("compare_means_recompute", median_ms(function() {
+  for (i in seq_len(1000)) {
+    means_x[i] <- means_x[i] + 0.5
+    t.test(means_x, means_y)
+  }
+}))
+
 # Simulations (BM_MeasuresOfSampleMean, BM_SampleCasesWithReplacement, BM_ScrambleRepeated).
 population <- runif(1e4, 0, 1000)
 say("measures_of_sample_mean", median_ms(function() replicate(1e4, mean(sample(population, 100, TRUE)))))
