@@ -99,23 +99,37 @@ void vl_CMultivariateAE::ComputeRegression()
     y.reserve(static_cast<size_t>(n));
     std::vector<double> row(columns);
     // The values come in blocks of cases, one read per attribute and block (the response
-    // in block 0, predictor i in block i + 1), not one virtual call per value.
+    // in block 0, predictor i in block i + 1), not one virtual call per value. A block of
+    // plain numbers comes as doubles, the same numbers GetRealInUnit gives for reals
+    // without unit; any other block as values.
     constexpr int32_t kBlockCases = 256;
     std::vector<vl_CDataElement> blocks(columns * static_cast<size_t>(kBlockCases));
+    std::vector<double> numbers(columns * static_cast<size_t>(kBlockCases));
+    std::vector<char> plain(columns);
     const auto blockOf = [&](size_t attribute) { return blocks.data() + attribute * kBlockCases; };
+    const auto numbersOf = [&](size_t attribute) { return numbers.data() + attribute * kBlockCases; };
+    const auto read = [&](int32_t first, int32_t count, const vl_CAttributeReference& attribute, size_t at) {
+        plain[at] = node.ReadPlainNumbers(first, count, attribute, numbersOf(at)) ? 1 : 0;
+        if (plain[at] == 0)
+            node.ReadValues(first, count, attribute, blockOf(at), kUnitModeAsStored);
+    };
+    const auto value = [&](size_t at, int32_t c) {
+        const uint16_t unit = at == 0 ? mImpl->responseUnit : mImpl->columnUnits[at];
+        return plain[at] != 0 ? numbersOf(at)[c] : blockOf(at)[c].GetRealInUnit(unit);
+    };
     for (int32_t first = 0; first < n; first += kBlockCases) {
         const int32_t count = std::min(kBlockCases, n - first);
-        node.ReadValues(first, count, response, blockOf(0), kUnitModeAsStored);
+        read(first, count, response, 0);
         for (size_t i = 0; i < predictors.size(); ++i)
-            node.ReadValues(first, count, predictors[i], blockOf(i + 1), kUnitModeAsStored);
+            read(first, count, predictors[i], i + 1);
         for (int32_t c = 0; c < count; ++c) {
-            const double r = blockOf(0)[c].GetRealInUnit(mImpl->responseUnit);
+            const double r = value(0, c);
             if (!std::isfinite(r))
                 continue;
             row[0] = 1.0;
             bool complete = true;
             for (size_t i = 0; i < predictors.size() && complete; ++i) {
-                row[i + 1] = blockOf(i + 1)[c].GetRealInUnit(mImpl->columnUnits[i + 1]);
+                row[i + 1] = value(i + 1, c);
                 complete = std::isfinite(row[i + 1]);
             }
             if (!complete)

@@ -139,6 +139,15 @@ public:
         ++reads;
         vl_CAnalysisSource::GetValue(i, attribute, value, unitMode);
     }
+    // A block read of plain numbers reads each of its values once too.
+    bool ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
+                          double* numbers) const override
+    {
+        const bool plain = vl_CAnalysisSource::ReadPlainNumbers(first, count, attribute, numbers);
+        if (plain)
+            reads += count;
+        return plain;
+    }
     mutable int32_t reads = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "vl_EngineConstants.h"
 
 #include <bit>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -124,6 +125,64 @@ TEST_F(VlMultivariateAE, CasesWithAMissingOrTextValueAreDropped)
     mSource.SetText(13, mY, "many");
     EXPECT_NEAR(Coefficient(1, Engine::kCoefficient), before, 1e-12);
     EXPECT_EQ(Model(Engine::kTotalDF), 11);
+}
+
+// A node without the block read of plain numbers, whose values all come one by one.
+class CValuesOnlySource : public vl_CAnalysisSource {
+public:
+    bool ReadPlainNumbers(int32_t /*first*/, int32_t /*count*/, const vl_CAttributeReference& /*attribute*/,
+                          double* /*numbers*/) const override
+    {
+        return false;
+    }
+};
+
+// The numbers read as a block of doubles give the fit the values give, bit for bit: 700
+// cases in three blocks, one holding a text response, one a missing predictor and an
+// infinite one, so that those blocks come as values and the cases leave the fit either way.
+TEST(VlMultivariateAEReads, PlainNumberBlocksFitAsTheirValues)
+{
+    vl_CAnalysisSource plain;
+    CValuesOnlySource values;
+    std::vector<double> x1(700), x2(700), y(700);
+    for (size_t i = 0; i < 700; ++i) {
+        x1[i] = 0.1 * static_cast<double>((i * 7919) % 1000);
+        x2[i] = 0.01 * static_cast<double>((i * 104729) % 977) - 3.3;
+        y[i] = 2.5 + 0.75 * x1[i] - 1.25 * x2[i] + 0.001 * static_cast<double>((i * 31337) % 1009);
+    }
+    x2[300] = std::numeric_limits<double>::quiet_NaN();
+    x1[301] = std::numeric_limits<double>::infinity();
+    Engine engines[2] = {Engine(nullptr), Engine(nullptr)};
+    vl_CAnalysisSource* sources[2] = {&plain, &values};
+    for (int32_t k = 0; k < 2; ++k) {
+        const vl_CAttributeReference a = sources[k]->AddNumbers("x1", x1);
+        const vl_CAttributeReference b = sources[k]->AddNumbers("x2", x2);
+        const vl_CAttributeReference r = sources[k]->AddNumbers("y", y);
+        sources[k]->SetText(550, r, "many");
+        engines[k].SetAttributes({{0, a}, {0, b}, {1, r}});
+        engines[k].SetCaseDataNode(sources[k]);
+    }
+    const auto same = [](const vl_CDataElement& a, const vl_CDataElement& b) {
+        return std::bit_cast<uint64_t>(a.GetReal()) == std::bit_cast<uint64_t>(b.GetReal());
+    };
+    vl_CDataElement fromPlain, fromValues;
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t type = Engine::kCoefficient; type <= Engine::kSequentialShare; ++type) {
+            SCOPED_TRACE(testing::Message() << "coefficient " << i << " type " << type);
+            engines[0].GetCoefficientStatistic(fromPlain, i, type);
+            engines[1].GetCoefficientStatistic(fromValues, i, type);
+            EXPECT_TRUE(same(fromPlain, fromValues)) << fromPlain.GetReal() << " " << fromValues.GetReal();
+        }
+    for (int32_t type = Engine::kModelDF; type <= Engine::kResidualStdDev; ++type) {
+        SCOPED_TRACE(testing::Message() << "model type " << type);
+        engines[0].GetModelStatistic(fromPlain, type);
+        engines[1].GetModelStatistic(fromValues, type);
+        EXPECT_TRUE(same(fromPlain, fromValues)) << fromPlain.GetReal() << " " << fromValues.GetReal();
+    }
+    engines[0].GetModelStatistic(fromPlain, Engine::kTotalDF);
+    EXPECT_EQ(fromPlain.GetReal(), 696);
+    engines[0].GetCoefficientStatistic(fromPlain, 1, Engine::kCoefficient);
+    EXPECT_NEAR(fromPlain.GetReal(), 0.75, 0.01);
 }
 
 TEST_F(VlMultivariateAE, TooFewCasesGiveTheDomainErrorValue)
