@@ -3,6 +3,12 @@
 // fit, the coefficient grid and its operand names, the fit operands and both equations.
 // Target: at or under R's lm.fit on the same data (bench/peers/peers.R,
 // "regression_recompute").
+//
+// Measured (Release, three runs, R in the same session, ms, ours / lm.fit):
+// 22.3 / 21, 24.5 / 22, 22.2 / 28: level with lm.fit, under it in one run of three, so
+// the target is not met reliably. Reading plain-number blocks as doubles took the fit
+// from about 33 ms; what is left is the decomposition (the QR of the 10^5 x 11 design,
+// its row-major copy, the nested models) and the columns' summary statistics.
 #include "vl_CCaseDataNotification.h"
 #include "vl_CFormula.h"
 #include "vl_CHomoCaseArray.h"
