@@ -7,6 +7,7 @@
 //
 // Measured (Release, three runs, R in the same session, ms, ours / 1000 t.test calls):
 // 132 / 510, 104 / 525, 98 / 520: a fifth to a quarter of R's time, target met.
+#include "vl_BenchTestNode.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCompareMeans.h"
 #include "vl_CHomoCaseArray.h"
@@ -24,21 +25,6 @@ namespace {
 
 constexpr int32_t kCases = 10'000;
 constexpr int32_t kChanges = 1000;
-
-// The test node of a test object whose source holds the cases.
-class CBenchTestNode : public vl_MStatTestNode {
-public:
-    explicit CBenchTestNode(vl_CCaseDataNode* cases) : mCases(cases) {}
-    qel_MNotifier& GetNodeNotifier() override { return mNotifier; }
-    vl_CCaseDataNode* GetCaseDataNode() override { return mCases; }
-    bool IsActive() const override { return true; }
-    void MarkComputing() override {}
-    void ClearComputing() override {}
-
-private:
-    qel_MNotifier mNotifier;
-    vl_CCaseDataNode* mCases;
-};
 
 // Welch's t of two samples, computed plainly, to check the test's answer once.
 double WelchT(const std::vector<double>& x, const std::vector<double>& y)

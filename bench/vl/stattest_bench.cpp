@@ -9,6 +9,7 @@
 // the target is not met reliably. Reading plain-number blocks as doubles took the fit
 // from about 33 ms; what is left is the decomposition (the QR of the 10^5 x 11 design,
 // its row-major copy, the nested models) and the columns' summary statistics.
+#include "vl_BenchTestNode.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CFormula.h"
 #include "vl_CHomoCaseArray.h"
@@ -27,21 +28,6 @@
 #include <vector>
 
 namespace {
-
-// The test node of a test object whose source holds the cases.
-class CBenchTestNode : public vl_MStatTestNode {
-public:
-    explicit CBenchTestNode(vl_CCaseDataNode* cases) : mCases(cases) {}
-    qel_MNotifier& GetNodeNotifier() override { return mNotifier; }
-    vl_CCaseDataNode* GetCaseDataNode() override { return mCases; }
-    bool IsActive() const override { return true; }
-    void MarkComputing() override {}
-    void ClearComputing() override {}
-
-private:
-    qel_MNotifier mNotifier;
-    vl_CCaseDataNode* mCases;
-};
 
 std::vector<double> Normal(int32_t count, uint32_t seed)
 {
