@@ -35,8 +35,17 @@ endfunction()
 # its .cpp files, its own folder as the public include directory, and the layers below it
 # that it uses as public links. A header of a layer that is not linked is not on the include
 # path, so an include that goes up a layer does not build.
+# A folder that holds only headers so far becomes an interface library with the same
+# include directory and links.
 function(quarlo_add_layer target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _layer_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT _layer_sources)
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
   add_library(${target} STATIC)
   quarlo_add_folder_sources(${target})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
