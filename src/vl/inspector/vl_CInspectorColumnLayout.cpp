@@ -10,6 +10,7 @@
 #include "qel_UStringLists.h"
 #include "qel_USystemCursors.h"
 #include "vl_CCaseTableTrackers.h"
+#include "vl_CInspectorTableLayout.h"
 
 vl_CInspectorColumnLayout::vl_CInspectorColumnLayout(qel_CTable* table, int16_t listId, int32_t item0, int32_t item1,
                                                      int32_t item2)
@@ -60,9 +61,8 @@ int32_t vl_CInspectorColHeaderView::BoundaryAt(const qel_CPoint& point) const
 
 bool vl_CInspectorColHeaderView::AdjustCursor(const qel_CPoint& point)
 {
-    const qel_CCursor& cursor = BoundaryAt(point) != kTableNone ? qel_USystemCursors::GetAppCursor137()
-                                                                 : qel_USystemCursors::GetArrowCursor();
-    cursor.Set();
+    vl_CInspectorTableLayout::SetCursorIfThere(BoundaryAt(point) != kTableNone ? qel_USystemCursors::GetAppCursor137
+                                                                              : qel_USystemCursors::GetArrowCursor);
     return true;
 }
 
@@ -74,7 +74,7 @@ bool vl_CInspectorColHeaderView::HandleMouseDown(const qel_CMouseEvent& event)
         return false;
     if (const qel_CHostWindow* window = GetPlatformWindow())
         qel_UDeferredCommands::PostCommandForWindow(*window, kCommandFinishTextEditing);
-    qel_USystemCursors::GetAppCursor137().Set();
+    vl_CInspectorTableLayout::SetCursorIfThere(qel_USystemCursors::GetAppCursor137);
     vl_CColumnWidthTracker tracker(*this, *GetTable(), column);
     tracker.Track(event);
     return true;

@@ -10,6 +10,7 @@
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableSelection.h"
+#include "qel_Exceptions.h"
 #include "qel_UAlerts.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_USystemCursors.h"
@@ -32,15 +33,6 @@ constexpr qel_CColor kWhite = qel_CColor::From8Bit(255, 255, 255);
 constexpr qel_CColor kGrey = qel_CColor::From8Bit(160, 160, 164);
 constexpr qel_CColor kLightGrey = qel_CColor::From8Bit(229, 229, 229);
 constexpr qel_CColor kLightYellow = qel_CColor::From8Bit(255, 255, 228);
-
-void FillRect(qel_CGraphicsContext& context, const qel_CRect& rect, const qel_CColor& colour)
-{
-    if (rect.IsEmpty())
-        return;
-    qel_CPenColors paint;
-    InitPenColors(paint, colour, colour, kTransferCopy);
-    context.DrawRect(rect, 2, paint);
-}
 
 void DrawLine(qel_CGraphicsContext& context, const qel_CPoint& from, const qel_CPoint& to, const qel_CColor& colour)
 {
@@ -94,6 +86,15 @@ void vl_CInspectorTableLayout::ReceiveNotification(qel_CNotification& notificati
     if (notification.GetCode() == kNotifyNotifierDying && mTableView != nullptr &&
         notification.GetSender() == dynamic_cast<qel_MNotifier*>(mTableView))
         mTableView = nullptr;
+}
+
+void vl_CInspectorTableLayout::SetCursorIfThere(const qel_CCursor& (*cursor)())
+{
+    try {
+        cursor().Set();
+    } catch (const qel_XPlatformError&) {
+        // Without the cursor the gesture still works.
+    }
 }
 
 int32_t vl_CInspectorTableLayout::GetColumnIndex(int32_t kind)
@@ -172,7 +173,8 @@ void vl_CInspectorTableLayout::EraseRange(qel_CGraphicsContext& context, const q
             return;
         qel_CRect rect = geometry->GetRangeRect(part);
         rect.Intersect(clip);
-        FillRect(context, rect, colour);
+        if (!rect.IsEmpty())
+            Fill(context, rect, colour);
     };
     const auto columnPart = [&](int32_t column) {
         return range.ContainsColumn(column) ? qel_STableRange(column, range.firstRow, column, range.lastRow)
@@ -224,7 +226,8 @@ void vl_CInspectorTableLayout::DrawCellBackground(qel_CGraphicsContext& context,
         return;
     qel_CRect rect = geometry->GetCellRect(cell);
     rect.Intersect(context.GetClipRect());
-    FillRect(context, rect, first);
+    if (!rect.IsEmpty())
+        Fill(context, rect, first);
 }
 
 void vl_CInspectorTableLayout::DrawColumnLines(qel_CGraphicsContext& context, const qel_CRect& rect, int32_t first,
@@ -348,16 +351,16 @@ bool vl_CInspectorTableLayout::AdjustCursor(const qel_CPoint& point, const qel_S
     using namespace qel_USystemCursors;
     if (cell.column == kNameColumn) {
         if (IsNewRow(cell.row))
-            GetFrameworkCursor1().Set();
+            SetCursorIfThere(GetFrameworkCursor1);
         else if (IsOnRowBoundary(point))
-            GetAppCursor138().Set();
+            SetCursorIfThere(GetAppCursor138);
         else if (CanDragCell(cell))
-            GetAppCursor128().Set();
+            SetCursorIfThere(GetAppCursor128);
         else
-            GetArrowCursor().Set();
+            SetCursorIfThere(GetArrowCursor);
         return true;
     }
-    (CanEditCell(cell) ? GetFrameworkCursor1() : GetArrowCursor()).Set();
+    SetCursorIfThere(CanEditCell(cell) ? GetFrameworkCursor1 : GetArrowCursor);
     return true;
 }
 
@@ -388,7 +391,7 @@ bool vl_CInspectorTableLayout::TrackRowHeight(qel_CTableView& view, const qel_CM
     // The height change is a command of the view's owner: without one nothing is dragged.
     if (GetTable() == nullptr || !GetTable()->IsValidRow(row) || view.GetCommandOwner() == nullptr)
         return false;
-    qel_USystemCursors::GetAppCursor138().Set();
+    SetCursorIfThere(qel_USystemCursors::GetAppCursor138);
     vl_CRowHeightTracker tracker(view, *GetTable(), row);
     tracker.Track(event);
     return true;

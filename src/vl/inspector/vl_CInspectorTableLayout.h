@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+class qel_CCursor;
 class qel_MCommandOwner;
 class vl_CAttributeIterator;
 class vl_CFormula;
@@ -156,6 +157,9 @@ public:
     // The colour and font of attribute names (black in the default text font until set).
     void SetNameStyle(const qel_CColor& colour, const qel_CTextStyle& style);
 
+    // Shows the cursor when the program has it; a missing cursor resource (or no cursor
+    // services) leaves the cursor as it is, and the gesture goes on without it.
+    static void SetCursorIfThere(const qel_CCursor& (*cursor)());
     // 0, 1 and 2 stay; any other kind is -1.
     static int32_t GetColumnIndex(int32_t kind);
     bool IsRowSelected(int32_t row) const;

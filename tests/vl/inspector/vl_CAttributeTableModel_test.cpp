@@ -9,6 +9,7 @@
 #include "qel_CTableSelection.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeTableLayout.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CInspectedCase.h"
 #include "vl_CInspectorColumnLayout.h"
 #include "vl_CMoveAttributeCommand.h"
@@ -332,4 +333,35 @@ TEST_F(VlAttributeTableModel, StreamsItsTablesAndFitsThemToTheAttributes)
         EXPECT_EQ(back->GetHeaderTable()->GetRowCount(), 1);
         EXPECT_EQ(back->GetHeaderTable()->GetGeometry()->GetColumnWidth(1), 77);
     }
+}
+
+// The display table lists the collection's display attributes, shows them for the first
+// case, never takes a typed name nor the image's value, and drags nothing. Without display
+// parts it lists x, y and caption with nothing in them.
+TEST_F(VlAttributeTableModel, ListsTheDisplayAttributes)
+{
+    vl_CCollectionAppearances appearances(collection);
+    vl_CDispAttrTableModel display(bdl_CComponentReference(document.GetOwnerID(), 7), &collection);
+    display.ResetLayout();
+    display.GetAttributeLayout()->SetCommandOwner(&owner);
+    display.SetInspectedCase(new vl_CInspectedCase(&collection, 0), true);
+    const vl_CAbsAttributeTableLayout& layout = *display.GetAttributeLayout();
+    const auto names = [&] {
+        std::string shown;
+        for (int32_t row = 0; row < display.GetTable()->GetRowCount(); ++row)
+            shown += (row == 0 ? "" : "|") + std::string(layout.GetCellText({0, row}).c_str());
+        return shown;
+    };
+    EXPECT_EQ(names(), "||") << "x, y and caption, unbound";
+    appearances.GetOrigin(0); // the cases get their display parts on first use
+    display.Rebuild(true);
+    EXPECT_EQ(names(), "x|y|image|width|height|caption");
+    EXPECT_FALSE(display.IsAttributeTable());
+    for (int32_t row = 0; row < layout.GetAttributeCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(layout.CanEditCell({0, row})) << "names are the program's";
+        EXPECT_FALSE(layout.CanDragCell({0, row}));
+        EXPECT_EQ(layout.CanEditCell({1, row}), row != 2) << "all values but the image's";
+    }
+    EXPECT_FALSE(layout.IsNewRow(layout.GetAttributeCount()));
 }
