@@ -54,7 +54,10 @@ vl_CInspectorTableLayout::vl_CInspectorTableLayout(qel_CTable* table) : qel_CEdi
 
 vl_CInspectorTableLayout::~vl_CInspectorTableLayout()
 {
-    EndEditing();
+    // The edit ends without committing: committing calls into the derived layout, which is
+    // already gone here.
+    if (mTableView != nullptr)
+        mTableView->RemoveEditor();
 }
 
 void vl_CInspectorTableLayout::SetTableView(qel_CTableView* view)

@@ -44,7 +44,7 @@ public:
     static constexpr int32_t kValueColumn = 1;
 
     explicit vl_CInspectorTableLayout(qel_CTable* table);
-    // Ends an edit in the bound view.
+    // Ends an edit in the bound view, dropping its text.
     ~vl_CInspectorTableLayout() override;
 
     // --- drawing

@@ -5,6 +5,7 @@
 #include "qel_qt_ControlTestSupport.h"
 
 #include "qel_CCommand.h"
+#include "qel_CMenu.h"
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableView.h"
@@ -128,4 +129,25 @@ TEST_F(VlAttributeListViewDrawing, DragsAColumnWidthOnTheHeader)
     EXPECT_EQ(At(edge - 10, 24), qel_CColor::From8Bit(205, 221, 232)) << "the widened name cell";
     page->history.Undo();
     EXPECT_EQ(NameWidth(), name);
+}
+
+// The context menu of a row selects the row and offers the attribute items; on the "<new>"
+// row, with nothing selected, only the case items.
+TEST_F(VlAttributeListViewDrawing, OffersTheAttributeItemsForAClickedRow)
+{
+    vl_CAttributeTableLayout& layout = static_cast<vl_CAttributeTableLayout&>(*model->GetAttributeLayout());
+    const qel_CMouseEvent event(kEventMouseDown, Record(qel_CPoint(10, 30)), &window, 1);
+    std::unique_ptr<qel_CPopupMenu> onRow = layout.MakeCellContextMenu(event, qel_STableCell(0, 0));
+    ASSERT_NE(onRow, nullptr);
+    EXPECT_TRUE(layout.IsRowSelected(0));
+    EXPECT_EQ(layout.GetCurrentCell(), qel_STableCell(0, 0));
+    EXPECT_EQ(onRow->GetItemCommand(3), 7164) << "Edit Formula after the case items";
+    EXPECT_EQ(onRow->GetItemCommand(onRow->CountItems() - 1), 15) << "Delete Attribute last";
+
+    layout.ClearSelection();
+    std::unique_ptr<qel_CPopupMenu> onNew = layout.MakeCellContextMenu(event, qel_STableCell(0, 2));
+    ASSERT_NE(onNew, nullptr);
+    EXPECT_FALSE(layout.IsRowSelected(2));
+    EXPECT_EQ(onNew->CountItems(), 2);
+    EXPECT_EQ(onNew->GetItemCommand(1), 14056) << "Delete Inspected Case";
 }

@@ -325,3 +325,16 @@ TEST_F(VlInspectorTableLayout, DragsRowHeightsOnNameEdges)
     owner.history.Undo();
     EXPECT_EQ(table->GetGeometry()->GetRowHeight(0), 20);
 }
+
+// A layout that goes while its view edits ends the edit without committing (the text would
+// reach a layout that is half gone), and the view forgets it.
+TEST_F(VlInspectorTableLayout, GoesWithoutCommittingAnEditInProgress)
+{
+    Click(*view, Middle(*view, {0, 3}));
+    ASSERT_NE(view->GetEditor(), nullptr);
+    view->GetEditor()->SetText("speed");
+    layout.reset();
+    EXPECT_EQ(view->GetEditor(), nullptr);
+    EXPECT_EQ(view->GetLayout(), nullptr);
+    view->FinishEditing(0);
+}
