@@ -65,6 +65,8 @@
 #include "vl_UAppClasses.h"
 #include "vl_USummaryClasses.h"
 #include "vl_UStatTestClasses.h"
+#include "vl_UMeterClasses.h"
+#include "vl_USliderClasses.h"
 #include "qel_qt_CMenuBar.h"
 #include "qel_qt_CMouseSource.h"
 #include "qel_qt_CPopupMenuService.h"
@@ -319,6 +321,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     vl_RegisterGraphClasses();
     vl_RegisterSummaryClasses();
     vl_RegisterStatTestClasses();
+    vl_RegisterSliderClasses();
+    vl_RegisterMeterClasses();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
     Step("registration");

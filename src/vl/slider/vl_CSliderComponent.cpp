@@ -4,6 +4,7 @@
 #include "qel_CTextResource.h"
 #include "qel_LStreamableClass.h"
 #include "qel_UAlerts.h"
+#include "qel_UTextUtilities.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CComplexThing.h"
 #include "vl_CDataSourceFormat.h"
@@ -12,6 +13,7 @@
 #include "vl_CSliderModel.h"
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,7 +25,9 @@ bool ThingUsesValue(const vl_CThing* thing, const vl_CFormulaValue& value)
         return false;
     const void* thingKey = static_cast<const vl_MAttributeOwnerImp*>(thing);
     const vl_CNameDependencyRegistry& registry = vl_CNameDependencyRegistry::Instance();
-    std::vector<vl_SDependencyKey> pending{vl_SDependencyKey(&value, value.GetName().ToLower())};
+    std::string name = value.GetName();
+    qel_UTextUtilities::LowercaseString(name);
+    std::vector<vl_SDependencyKey> pending{vl_SDependencyKey(&value, name)};
     std::set<vl_SDependencyKey> visited;
     while (!pending.empty()) {
         const vl_SDependencyKey key = pending.back();

@@ -13,6 +13,7 @@
 
 class vl_CValueObjectContent;
 class vl_CValueObjectModel;
+struct vl_SMeterInfo;
 
 // What a value object answers under 'ThIn'. Its GetThing answers null (a value object shows
 // no cases); the operand thing of the model (its value, rate, bounds...) is reached through
@@ -20,6 +21,11 @@ class vl_CValueObjectModel;
 class vl_CValObjThingInterface : public vl_CThingInterface {
 public:
     explicit vl_CValObjThingInterface(vl_CValueObjectModel& model) : mModel(model) {}
+    ~vl_CValObjThingInterface() override = default;
+
+    // Fills the record with the sensor a meter shows and answers true; false (nothing
+    // filled) for any other value object.
+    virtual bool GetMeterInfo(vl_SMeterInfo& /*info*/) { return false; }
 
     vl_CComplexThing* GetThing() override { return nullptr; }
     // The model's operand thing.

@@ -10,6 +10,7 @@
 #include "qel_CViewContext.h"
 #include "qel_LStreamableClass.h"
 #include "qel_UDeferredCommands.h"
+#include "qel_UUtf8.h"
 #include "vl_CControlTextView.h"
 #include "vl_CInspectObjItemHandler.h"
 #include "vl_CSliderControlText.h"
@@ -95,7 +96,7 @@ void vl_CValueObjectFrame::EditValueText()
     if (text == nullptr || text->GetNuggetCount() == 0)
         return;
     const int32_t start = text->GetNuggetOffset(text->GetNuggetAt(text->GetNuggetCount() - 1));
-    label.SetSelection(start, static_cast<int32_t>(text->GetText().CharacterCount()));
+    label.SetSelection(start, static_cast<int32_t>(qel_UUtf8::CountChars(text->GetText())));
 }
 
 bool vl_CValueObjectFrame::ObeyCommand(const qel_CMenuEvent& event)
