@@ -41,7 +41,7 @@ const qel_MStreamable::CClassNode& vl_CMeterComponent::ClassNode()
 
 std::unique_ptr<bdl_CContent> vl_CMeterComponent::MakeContent()
 {
-    return std::make_unique<vl_CMeterContent>(GetNamespaceOwner());
+    return std::make_unique<vl_CMeterContent>(GetOwner());
 }
 
 std::unique_ptr<vl_CValObjThingInterface> vl_CMeterComponent::MakeThingInterface()
@@ -65,7 +65,7 @@ vl_CMeterModel* vl_CMeterComponent::GetMeterModel() const
 
 // --- vl_CMeterContent --------------------------------------------------------------------
 
-vl_CMeterContent::vl_CMeterContent(void* owner) : vl_CValueObjectContent(std::make_unique<vl_CMeterModel>(owner))
+vl_CMeterContent::vl_CMeterContent(bdl_MComponentOwner* owner) : vl_CValueObjectContent(std::make_unique<vl_CMeterModel>(owner))
 {
     GetModel().Initialize();
 }

@@ -50,8 +50,8 @@ class vl_CMeterContent : public vl_CValueObjectContent {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("MtCn");
 
-    // owner: the key of the document's global values (the component's namespace owner).
-    explicit vl_CMeterContent(void* owner);
+    // owner: the document's component owner, whose scope holds the global values.
+    explicit vl_CMeterContent(bdl_MComponentOwner* owner);
     ~vl_CMeterContent() override;
 
     static const CClassNode& ClassNode();

@@ -19,8 +19,6 @@
 
 #include <algorithm>
 
-using namespace vl_UValueObjectCodes;
-
 namespace {
 double FontLineHeight() { return qel_UTextUtilities::GetLineHeight(GetDefaultTextFont()); }
 }  // namespace
@@ -28,10 +26,10 @@ double FontLineHeight() { return qel_UTextUtilities::GetLineHeight(GetDefaultTex
 // --- vl_CMeterView -----------------------------------------------------------------------
 
 vl_CMeterView::vl_CMeterView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
-                             vl_CMeterModel& model)
-    : vl_CValueObjectView(superView, frame, viewId, model)
+                             vl_CMeterModel& model, vl_CSliderControlText& text)
+    : vl_CValueObjectView(superView, frame, viewId, model, text)
 {
-    ListenTo(&model, kMeterSlotChanged);
+    ListenTo(&model, kNotifyMeterSlotChanged);
 }
 
 vl_CMeterView::~vl_CMeterView() = default;
@@ -92,7 +90,7 @@ void vl_CMeterView::Layout()
 
 void vl_CMeterView::ReceiveNotification(qel_CNotification& notification)
 {
-    if (notification.GetCode() == kMeterSlotChanged) {
+    if (notification.GetCode() == kNotifyMeterSlotChanged) {
         const auto* frame = dynamic_cast<bdl_CComponentFrame*>(GetFrameView());
         ShowControls(frame != nullptr && frame->IsFrameActive());
         Layout();
@@ -150,7 +148,8 @@ void vl_CMeterFrame::CreateSubviews()
     vl_CMeterContent* content = GetMeterContent();
     if (content == nullptr || mMeterView != nullptr)
         return;
-    mMeterView = new vl_CMeterView(this, GetContentBounds(), kMeterViewID, content->GetMeterModel());
+    mMeterView = new vl_CMeterView(this, GetContentBounds(), kMeterViewID, content->GetMeterModel(),
+                                   content->GetControlText());
     mMeterView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindFixedHeight);
     SetValueObjectView(mMeterView);
     mMeterView->BuildContents();

@@ -31,7 +31,8 @@ public:
     static constexpr int32_t kReverseTip = 1;
     static constexpr double kButtonGap = 3.0;
 
-    vl_CMeterView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CMeterModel& model);
+    vl_CMeterView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CMeterModel& model,
+                  vl_CSliderControlText& text);
     ~vl_CMeterView() override;
 
     // The base's, then the two buttons, hidden.

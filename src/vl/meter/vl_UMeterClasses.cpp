@@ -5,6 +5,8 @@
 #include "qel_UClassRegistry.h"
 #include "vl_CMeterComponent.h"
 #include "vl_CMeterFrame.h"
+#include "vl_CMeterInfoStreamable.h"
+#include "vl_CMeterModel.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
 
@@ -26,6 +28,9 @@ std::unique_ptr<bdl_CNewComponentCommand> MakeNewMeterCommand(const vl_SNewCompo
 void vl_RegisterMeterClasses()
 {
     using qel_UClassRegistry::RegisterClassNode;
+
+    RegisterClassNode(vl_CMeterModel::ClassNode());
+    RegisterClassNode(vl_CMeterInfoStreamable::ClassNode());
     RegisterClassNode(vl_CMeterComponent::ClassNode());
     RegisterClassNode(vl_CMeterContent::ClassNode());
     RegisterClassNode(vl_CMeterFrame::ClassNode());

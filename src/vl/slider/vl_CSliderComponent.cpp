@@ -63,7 +63,7 @@ const qel_MStreamable::CClassNode& vl_CSliderComponent::ClassNode()
 
 std::unique_ptr<bdl_CContent> vl_CSliderComponent::MakeContent()
 {
-    return std::make_unique<vl_CSliderContent>(GetNamespaceOwner());
+    return std::make_unique<vl_CSliderContent>(GetOwner());
 }
 
 vl_CSliderContent* vl_CSliderComponent::GetSliderContent() const
@@ -93,7 +93,7 @@ void vl_CSliderComponent::SetSourceDirect(const bdl_CComponentReference& referen
 
 // --- vl_CSliderContent -------------------------------------------------------------------
 
-vl_CSliderContent::vl_CSliderContent(void* owner) : vl_CValueObjectContent(std::make_unique<vl_CSliderModel>(owner))
+vl_CSliderContent::vl_CSliderContent(bdl_MComponentOwner* owner) : vl_CValueObjectContent(std::make_unique<vl_CSliderModel>(owner))
 {
     GetModel().Initialize();
 }
@@ -116,7 +116,7 @@ bool vl_CSliderContent::CanUseSource(const bdl_CComponentReference& reference, q
     const vl_CCaseDataNode* node = GetReferencedCaseDataNode(reference);
     if (node == nullptr)
         return true;
-    if (ThingUsesValue(const_cast<vl_CCaseDataNode*>(node)->GetThing(), GetSliderModel().GetValueOperand())) {
+    if (ThingUsesValue(const_cast<vl_CCaseDataNode*>(node)->GetThing(), GetSliderModel().GetFormulaValue())) {
         if (text != nullptr)
             *text = qel_CTextResource(kCircularText).GetText();
         return false;

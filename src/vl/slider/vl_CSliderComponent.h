@@ -57,8 +57,8 @@ public:
     // "Circular references among objects are not allowed."
     static constexpr int32_t kCircularText = 21504;
 
-    // owner: the key of the document's global values (the component's namespace owner).
-    explicit vl_CSliderContent(void* owner);
+    // owner: the document's component owner, whose scope holds the global values.
+    explicit vl_CSliderContent(bdl_MComponentOwner* owner);
     ~vl_CSliderContent() override;
 
     static const CClassNode& ClassNode();

@@ -75,7 +75,8 @@ void vl_CSliderFrame::CreateSubviews()
     if (content == nullptr || mSliderView != nullptr)
         return;
     const qel_CRect bounds = GetContentBounds();
-    mSliderView = new vl_CSliderView(this, bounds, kSliderViewID, content->GetSliderModel(), GetInComponentWindow() == 0);
+    mSliderView = new vl_CSliderView(this, bounds, kSliderViewID, content->GetSliderModel(), content->GetControlText(),
+                                     GetInComponentWindow() == 0);
     mSliderView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindFixedHeight);
     SetValueObjectView(mSliderView);
     mSliderView->BuildContents();

@@ -7,15 +7,15 @@
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CControlTextView.h"
 #include "vl_CFormula.h"
+#include "vl_CAxis.h"
 #include "vl_CFormulaValue.h"
+#include "vl_COperand.h"
 #include "vl_CNamespace.h"
 #include "vl_CSliderModel.h"
 #include "vl_CStackedFormulaView.h"
 
 #include <algorithm>
 #include <cmath>
-
-using namespace vl_UValueObjectCodes;
 
 namespace {
 constexpr double kButtonLeft = 3.0;
@@ -25,8 +25,8 @@ constexpr double kButtonBottom = 25.0;
 }  // namespace
 
 vl_CSliderView::vl_CSliderView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
-                               vl_CSliderModel& model, bool reportsScale)
-    : vl_CValueObjectView(superView, frame, viewId, model), mReportsScale(reportsScale)
+                               vl_CSliderModel& model, vl_CSliderControlText& text, bool reportsScale)
+    : vl_CValueObjectView(superView, frame, viewId, model, text), mReportsScale(reportsScale)
 {
 }
 
@@ -47,8 +47,8 @@ void vl_CSliderView::CreateSubviews()
     ShowRunningState();
     if (mReportsScale) {
         ReportScale();
-        if (auto* axis = dynamic_cast<vl_CCellLinearAxis*>(GetModel().GetAxis(0)))
-            ListenTo(axis, kAxisScaled);
+        if (auto* axis = &GetModel().GetLinearAxis())
+            ListenTo(axis, kNotifyAxisScaleChanged);
     }
 }
 
@@ -74,7 +74,7 @@ void vl_CSliderView::TogglePlay()
         return;
     }
     const bool hasFormula = model.HasFormula();
-    if (!hasFormula && !model.GetValueOperand().HasNumericValue())
+    if (!hasFormula && !model.GetFormulaValue().HasNumericValue())
         return;
     mPlayButton->SetIcons(kPlayingIcon, kPlayingPressedIcon);
     if (!hasFormula) {
@@ -138,19 +138,19 @@ double vl_CSliderView::GetPreferredHeight() const
 void vl_CSliderView::ReceiveNotification(qel_CNotification& notification)
 {
     switch (notification.GetCode()) {
-    case kAxisChanged:
+    case kNotifyAxisChanged:
         Layout();
         break;
-    case kAxisScaled:
+    case kNotifyAxisScaleChanged:
         if (mReportsScale)
             ReportScale();
         break;
-    case kFormulaChanged:
+    case kNotifyOperandFormulaChanged:
         if (mFormulaView != nullptr)
             mFormulaView->UpdateSize();
         Layout();
         break;
-    case kUpdatingChanged:
+    case kNotifyUpdatingStateChanged:
         ShowRunningState();
         break;
     case kNotifyViewChanged:
@@ -170,11 +170,11 @@ vl_CChangeSliderFormulaCmd::vl_CChangeSliderFormulaCmd(qel_MCommandOwner* target
                                                        int32_t commandNumber)
     : vl_CChangeOperandFormulaCmd(target, oldFormula, newFormula), mModel(model)
 {
-    SetCellA(model.GetValueOperand().GetValue());
+    SetCellA(model.GetFormulaValue().GetValue());
     SetTextsFor(commandNumber);
 }
 
-vl_COperand* vl_CChangeSliderFormulaCmd::GetOperand() { return &mModel.GetValueOperand(); }
+vl_COperand* vl_CChangeSliderFormulaCmd::GetOperand() { return &mModel.GetFormulaValue(); }
 
 // --- vl_CSliderEditFormulaHdlr -----------------------------------------------------------
 
@@ -184,18 +184,18 @@ vl_CSliderEditFormulaHdlr::vl_CSliderEditFormulaHdlr(vl_CSliderModel& model, qel
 {
 }
 
-const vl_CFormula* vl_CSliderEditFormulaHdlr::GetFormula() { return mModel.GetValueOperand().GetFormula(); }
+const vl_CFormula* vl_CSliderEditFormulaHdlr::GetFormula() { return mModel.GetFormulaValue().GetFormula(); }
 
 void vl_CSliderEditFormulaHdlr::SetTargetFormula(const vl_CFormula& formula, bool /*final*/)
 {
-    mModel.GetValueOperand().SetFormula(&formula);
+    mModel.SetFormula(0, formula, false);
 }
 
 std::unique_ptr<vl_CNamespace> vl_CSliderEditFormulaHdlr::GetNamespace() { return mModel.MakeNamespace(); }
 
-void vl_CSliderEditFormulaHdlr::GetEditorTitle(qel_CString& title) { mModel.GetFormulaTitle(title); }
+void vl_CSliderEditFormulaHdlr::GetEditorTitle(qel_CString& title) { mModel.GetFormulaName(0, title); }
 
-void vl_CSliderEditFormulaHdlr::GetEditorPrompt(qel_CString& prompt) { mModel.GetFormulaPrompt(prompt); }
+void vl_CSliderEditFormulaHdlr::GetEditorPrompt(qel_CString& prompt) { mModel.GetFormulaPrompt(0, prompt); }
 
 std::unique_ptr<qel_CCommand> vl_CSliderEditFormulaHdlr::MakeChangeCommand(int32_t commandNumber,
                                                                            qel_MCommandOwner* target,

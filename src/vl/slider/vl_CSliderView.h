@@ -34,7 +34,7 @@ public:
     static constexpr double kLabelLeftInset = 32.0;
 
     vl_CSliderView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CSliderModel& model,
-                   bool reportsScale);
+                   vl_CSliderControlText& text, bool reportsScale);
     ~vl_CSliderView() override;
 
     // The play button and the formula line, then the base's subviews; then, when the view

@@ -42,7 +42,7 @@ void* vl_CValueObjectComponent::QueryInterface(qel_FourCC id)
 
 qel_CControlText* vl_CValueObjectComponent::GetControlText()
 {
-    return mModel != nullptr ? &mModel->GetControlText() : nullptr;
+    return mContent != nullptr ? &mContent->GetControlText() : nullptr;
 }
 
 std::unique_ptr<vl_CValObjThingInterface> vl_CValueObjectComponent::MakeThingInterface()
@@ -53,12 +53,13 @@ std::unique_ptr<vl_CValObjThingInterface> vl_CValueObjectComponent::MakeThingInt
 // --- vl_CValueObjectContent --------------------------------------------------------------
 
 vl_CValueObjectContent::vl_CValueObjectContent(std::unique_ptr<vl_CValueObjectModel> model)
-    : mModel(std::move(model))
+    : mModel(std::move(model)), mText(std::make_unique<vl_CSliderControlText>(*mModel, mModel->IsSlider()))
 {
     SetInspectorState(std::make_unique<vl_CObjInspectorState>());
 }
 
-vl_CValueObjectContent::~vl_CValueObjectContent() = default;
+// The text listens to the model: it goes first.
+vl_CValueObjectContent::~vl_CValueObjectContent() { mText.reset(); }
 
 const qel_MStreamable::CClassNode& vl_CValueObjectContent::ClassNode()
 {

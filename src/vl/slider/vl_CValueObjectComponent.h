@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+class vl_CSliderControlText;
 class vl_CValueObjectContent;
 class vl_CValueObjectModel;
 struct vl_SMeterInfo;
@@ -58,7 +59,7 @@ public:
     void Initialize() override;
     // 'ThIn': the thing interface; the base's for other ids.
     void* QueryInterface(qel_FourCC id) override;
-    // The model's control text; null before Initialize.
+    // The content's control text; null before Initialize.
     qel_CControlText* GetControlText() override;
     virtual std::unique_ptr<vl_CValObjThingInterface> MakeThingInterface();
 
@@ -73,7 +74,8 @@ private:
     std::unique_ptr<vl_CValObjThingInterface> mThingInterface;
 };
 
-// The content of a value object: owns its model and an object inspector state. Layer 'SlCn':
+// The content of a value object: owns its model, the label's control text over it and an
+// object inspector state. Layer 'SlCn':
 // the model as one layered object (its class decides which layers follow). While the
 // component is on the page the model's value is a global name of the document
 // (RegisterGlobal at DidAdd, UnregisterGlobal at WillRemove). Main thread only.
@@ -100,7 +102,9 @@ public:
     vl_CThing* GetOperandThing() const override;
 
     vl_CValueObjectModel& GetModel() const { return *mModel; }
+    vl_CSliderControlText& GetControlText() const { return *mText; }
 
 private:
     std::unique_ptr<vl_CValueObjectModel> mModel;
+    std::unique_ptr<vl_CSliderControlText> mText;
 };

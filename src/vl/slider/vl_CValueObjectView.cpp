@@ -19,12 +19,12 @@
 #include "vl_CFormulaValue.h"
 #include "vl_CSliderControlText.h"
 #include "vl_CUnitRegistry.h"
+#include "vl_COperand.h"
+#include "vl_CAxis.h"
 #include "vl_CValueObjectModel.h"
 
 #include <algorithm>
 #include <cmath>
-
-using namespace vl_UValueObjectCodes;
 
 namespace {
 // The axis view leaves half a thumb free at either end, so the thumb at a bound stays in
@@ -32,10 +32,7 @@ namespace {
 constexpr double kAxisInset = vl_CValueObjectView::kThumbSize / 2.0 + 1.0;
 constexpr int32_t kAxisIndex = 0;
 
-vl_CCellLinearAxis* AxisOf(vl_CValueObjectModel& model)
-{
-    return dynamic_cast<vl_CCellLinearAxis*>(model.GetAxis(kAxisIndex));
-}
+vl_CCellLinearAxis* AxisOf(vl_CValueObjectModel& model) { return &model.GetLinearAxis(); }
 
 bool IsDateUnit(uint16_t unit)
 {
@@ -51,13 +48,13 @@ bool IsValidDate(double x)
 // --- vl_CValueObjectView ---------------------------------------------------------------
 
 vl_CValueObjectView::vl_CValueObjectView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
-                                         vl_CValueObjectModel& model)
-    : qel_CSuperView(superView, frame, viewId), mModel(model)
+                                         vl_CValueObjectModel& model, vl_CSliderControlText& text)
+    : qel_CSuperView(superView, frame, viewId), mModel(model), mText(text)
 {
-    ListenTo(&mModel, kBoundsToFit);
-    ListenTo(&mModel, kUpdatingChanged);
-    ListenTo(&mModel, kFormulaChanged);
-    ListenTo(&mModel, kValueChanged);
+    ListenTo(&mModel, kNotifyValueMoved);
+    ListenTo(&mModel, kNotifyUpdatingStateChanged);
+    ListenTo(&mModel, kNotifyOperandFormulaChanged);
+    ListenTo(&mModel, kNotifyValueChanged);
 }
 
 vl_CValueObjectView::~vl_CValueObjectView() = default;
@@ -66,10 +63,10 @@ void vl_CValueObjectView::CreateSubviews()
 {
     mLabel = new vl_CControlTextView(this, qel_CRect(), kLabelID, GetDefaultTextFont(), 0);
     mLabel->SetBinding(0);
-    mLabel->AttachControlText(&mModel.GetControlText(), true);
+    mLabel->AttachControlText(&mText, true);
     mThumb = new vl_CThumbView(this, qel_CRect(), kThumbID, mModel);
     if (vl_CCellLinearAxis* axis = AxisOf(mModel))
-        ListenTo(axis, kAxisChanged);
+        ListenTo(axis, kNotifyAxisChanged);
     mAxisView = new vl_CCellLinearAxisView(this, qel_CRect(), &mModel, kAxisIndex, AxisOf(mModel),
                                            vl_CAxisView::kHorizontal);
     mAxisView->SetViewID(kAxisID);
@@ -168,7 +165,7 @@ void vl_CValueObjectView::ShowValueState()
 {
     if (mThumb == nullptr)
         return;
-    const vl_CDataElement& value = mModel.GetValueOperand().GetValue();
+    const vl_CDataElement& value = mModel.GetFormulaValue().GetValue();
     if (value.IsEmpty())
         return;
     const bool numeric = value.IsNumeric();
@@ -197,7 +194,7 @@ void vl_CValueObjectView::UpdateDigits()
     const double perPixel = mAxisView->PixelToValue(1.0) - mAxisView->PixelToValue(0.0);
     if (!std::isfinite(perPixel))
         return;
-    mModel.GetControlText().SetDigitsNotifying(DigitsForPixelValue(perPixel));
+    mText.SetDigitsNotifying(DigitsForPixelValue(perPixel));
 }
 
 bool vl_CValueObjectView::IsInCompoundCommand() const
@@ -214,7 +211,7 @@ void vl_CValueObjectView::FitAxisToValue()
     const double value = mModel.GetValue();
     if (!std::isfinite(value))
         return;
-    const bool valueIsDate = IsDateUnit(mModel.GetValueOperand().GetUnit());
+    const bool valueIsDate = IsDateUnit(mModel.GetFormulaValue().GetUnit());
     const bool axisIsDate = axis->GetFormat() == 1;
     double lower = axis->GetLowerBound();
     double upper = axis->GetUpperBound();
@@ -260,14 +257,14 @@ bool vl_CValueObjectView::ClickInLabel(const qel_CMouseEvent& event)
 void vl_CValueObjectView::ReceiveNotification(qel_CNotification& notification)
 {
     switch (notification.GetCode()) {
-    case kAxisChanged:
+    case kNotifyAxisChanged:
         UpdateDigits();
         Invalidate();
         break;
-    case kBoundsToFit:
+    case kNotifyValueMoved:
         FitAxisToValue();
         break;
-    case kValueChanged:
+    case kNotifyValueChanged:
         ShowValueState();
         break;
     default:
@@ -282,8 +279,8 @@ vl_CThumbView::vl_CThumbView(qel_CSuperView* superView, const qel_CRect& frame, 
     : qel_CView(superView, frame, viewId), mModel(model)
 {
     SetBinding(0);
-    ListenTo(&mModel, kValueChanged);
-    ListenTo(&mModel, kFormulaChanged);
+    ListenTo(&mModel, kNotifyValueChanged);
+    ListenTo(&mModel, kNotifyOperandFormulaChanged);
 }
 
 vl_CThumbView::~vl_CThumbView() = default;
@@ -355,7 +352,7 @@ bool vl_CThumbView::HandleMouseDown(const qel_CMouseEvent& event)
     qel_CUndoHistory& history = owner->GetUndoHistory();
     qel_CCompoundCommandScope scope(history, owner);
     const int32_t recordsAtStart = history.CountRecords();
-    auto command = std::make_unique<vl_CDragValueCommand>(owner, mModel.GetValueOperand());
+    auto command = std::make_unique<vl_CDragValueCommand>(owner, mModel.GetFormulaValue());
     vl_CDragSliderTracker tracker(*this, *mAxisView, mModel);
     const bool moved = tracker.Track(event);
     if (moved || history.CountRecords() > recordsAtStart)
@@ -367,7 +364,7 @@ bool vl_CThumbView::HandleMouseDown(const qel_CMouseEvent& event)
 
 void vl_CThumbView::ReceiveNotification(qel_CNotification& notification)
 {
-    if (notification.GetCode() == kValueChanged || notification.GetCode() == kFormulaChanged)
+    if (notification.GetCode() == kNotifyValueChanged || notification.GetCode() == kNotifyOperandFormulaChanged)
         Invalidate();
 }
 

@@ -19,18 +19,8 @@ class vl_CControlTextView;
 class vl_COperand;
 class vl_CThumbView;
 class vl_CSliderPlugView;
+class vl_CSliderControlText;
 class vl_CValueObjectModel;
-
-// The notification codes the value-object views listen for.
-namespace vl_UValueObjectCodes {
-inline constexpr qel_FourCC kAxisChanged = qel_FourChar("AXch");
-inline constexpr qel_FourCC kAxisScaled = qel_FourChar("AXsc");
-inline constexpr qel_FourCC kBoundsToFit = qel_FourChar("AxBF");
-inline constexpr qel_FourCC kUpdatingChanged = qel_FourChar("USCh");
-inline constexpr qel_FourCC kFormulaChanged = qel_FourChar("OpFC");
-inline constexpr qel_FourCC kValueChanged = qel_FourChar("NVvc");
-inline constexpr qel_FourCC kMeterSlotChanged = qel_FourChar("MSAC");
-}  // namespace vl_UValueObjectCodes
 
 // Shows a value object's model (not owned; it outlives the view, which the frame deletes
 // first): across the top the label 'labl' (the model's control text: name, " = ", value),
@@ -56,8 +46,9 @@ public:
     static constexpr int16_t kTipsList = 901;
     static constexpr int32_t kPlugTip = 2;
 
+    // The control text is the label's (not owned; the content keeps it with the model).
     vl_CValueObjectView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
-                        vl_CValueObjectModel& model);
+                        vl_CValueObjectModel& model, vl_CSliderControlText& text);
     ~vl_CValueObjectView() override;
 
     // The label, the thumb, the axis view and the hidden plug.
@@ -96,6 +87,7 @@ public:
     bool ClickInLabel(const qel_CMouseEvent& event);
 
     vl_CValueObjectModel& GetModel() const { return mModel; }
+    vl_CSliderControlText& GetControlText() const { return mText; }
     vl_CControlTextView* GetLabelView() const { return mLabel; }
     vl_CThumbView* GetThumbView() const { return mThumb; }
     vl_CCellLinearAxisView* GetAxisView() const { return mAxisView; }
@@ -112,6 +104,7 @@ protected:
 
 private:
     vl_CValueObjectModel& mModel;
+    vl_CSliderControlText& mText;
     vl_CControlTextView* mLabel = nullptr;
     vl_CThumbView* mThumb = nullptr;
     vl_CCellLinearAxisView* mAxisView = nullptr;

@@ -5,8 +5,10 @@
 #include "qel_UClassRegistry.h"
 #include "vl_CSliderComponent.h"
 #include "vl_CSliderFrame.h"
+#include "vl_CSliderModel.h"
 #include "vl_CValueObjectComponent.h"
 #include "vl_CValueObjectFrame.h"
+#include "vl_CValueObjectModel.h"
 
 namespace {
 class CSliderFrameCreator : public bdl_CStdFrameCreator<vl_CSliderComponent, vl_CSliderFrame> {
@@ -18,6 +20,9 @@ public:
 void vl_RegisterSliderClasses()
 {
     using qel_UClassRegistry::RegisterClassNode;
+
+    RegisterClassNode(vl_CValueObjectModel::ClassNode());
+    RegisterClassNode(vl_CSliderModel::ClassNode());
     RegisterClassNode(vl_CValueObjectComponent::ClassNode());
     RegisterClassNode(vl_CValueObjectContent::ClassNode());
     RegisterClassNode(vl_CValueObjectFrame::ClassNode());
@@ -26,5 +31,6 @@ void vl_RegisterSliderClasses()
     RegisterClassNode(vl_CSliderFrame::ClassNode());
     bdl_CComponentArchiver::Get().Register(vl_CSliderComponent::kClassID, &vl_CSliderComponent::Create);
     bdl_CFrameArchiver::Get().Register(vl_CSliderFrame::kClassID, &vl_CSliderFrame::Create);
+    // A creator already registered under the frame class is replaced.
     RegisterFrameCreator(vl_CSliderFrame::kClassID, std::make_unique<CSliderFrameCreator>());
 }

@@ -147,7 +147,7 @@ protected:
     {
         vl_CFormula formula(model.MakeNamespace());
         formula.SetText(text);
-        model.GetValueOperand().SetFormula(&formula);
+        model.GetFormulaValue().SetFormula(&formula);
     }
 };
 
@@ -162,7 +162,7 @@ TEST_F(VlSliderOnPage, SliderToolMakesV1WithItsThumbAtFive)
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->GetName(), "Slider 1");
     vl_CSliderModel& model = ModelOf(frame);
-    EXPECT_EQ(model.GetValueOperand().GetName(), "V1");
+    EXPECT_EQ(model.GetFormulaValue().GetName(), "V1");
     EXPECT_EQ(model.GetValue(), 5.0);
     auto* axis = dynamic_cast<vl_CCellLinearAxis*>(model.GetAxis(0));
     ASSERT_NE(axis, nullptr);
@@ -180,7 +180,7 @@ TEST_F(VlSliderOnPage, SliderToolMakesV1WithItsThumbAtFive)
     const QRect atTwo(static_cast<int>(PageXOf(frame, 2.0)) - 8, thumb.top(), 16, thumb.height());
     EXPECT_EQ(ThumbPixels(image, atTwo), 0);
     // The label reads the name and the value.
-    EXPECT_NE(model.GetControlText().GetText().find("V1 = 5"), std::string::npos);
+    EXPECT_NE(frame.GetSliderContent()->GetControlText().GetText().find("V1 = 5"), std::string::npos);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
@@ -193,7 +193,7 @@ TEST_F(VlSliderOnPage, DraggingTheThumbSetsTheValueAndFormulasFollow)
     vl_CSliderFrame& second = PlaceSlider(QPointF(40, 200));
     vl_CSliderModel& v1 = ModelOf(first);
     vl_CSliderModel& v2 = ModelOf(second);
-    ASSERT_EQ(v2.GetValueOperand().GetName(), "V2");
+    ASSERT_EQ(v2.GetFormulaValue().GetName(), "V2");
     GiveFormula(v2, "V1*2");
     EXPECT_EQ(v2.GetValue(), 10.0);
     EXPECT_FALSE(v2.CanDrag());
@@ -306,11 +306,11 @@ TEST_F(VlSliderOnPage, UndoOfCreationTakesTheSliderAway)
     EXPECT_EQ(Content().CountFrames(), 0);
     // V1 is free again: a new slider takes it.
     vl_CSliderFrame& again = PlaceSlider(QPointF(40, 40));
-    EXPECT_EQ(ModelOf(again).GetValueOperand().GetName(), "V1");
+    EXPECT_EQ(ModelOf(again).GetFormulaValue().GetName(), "V1");
     History().Undo();
     History().Redo();
     ASSERT_EQ(Frames<vl_CSliderFrame>().size(), 1u);
-    EXPECT_EQ(ModelOf(*Frames<vl_CSliderFrame>()[0]).GetValueOperand().GetName(), "V1");
+    EXPECT_EQ(ModelOf(*Frames<vl_CSliderFrame>()[0]).GetFormulaValue().GetName(), "V1");
 }
 
 // A collection dropped on a slider becomes its source: its name shows above the slider and
@@ -382,12 +382,12 @@ TEST_F(VlSliderOnPage, SavedSliderAndMeterOpenAgain)
     std::vector<vl_CSliderFrame*> sliders = Frames<vl_CSliderFrame>();
     ASSERT_EQ(sliders.size(), 1u);
     vl_CSliderModel& read = ModelOf(*sliders[0]);
-    EXPECT_EQ(read.GetValueOperand().GetName(), "V1");
+    EXPECT_EQ(read.GetFormulaValue().GetName(), "V1");
     EXPECT_EQ(read.GetValue(), 3.25);
     EXPECT_EQ(dynamic_cast<vl_CCellLinearAxis*>(read.GetAxis(0))->GetUpperBound(), 20.0);
     std::vector<vl_CMeterFrame*> meters = Frames<vl_CMeterFrame>();
     ASSERT_EQ(meters.size(), 1u);
-    EXPECT_EQ(meters[0]->GetMeterContent()->GetMeterModel().GetValueOperand().GetName(), "M1");
+    EXPECT_EQ(meters[0]->GetMeterContent()->GetMeterModel().GetFormulaValue().GetName(), "M1");
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
@@ -400,7 +400,7 @@ TEST_F(VlSliderOnPage, MeterToolMakesM1WithoutAReading)
     ASSERT_EQ(meters.size(), 1u);
     vl_CMeterFrame& frame = *meters[0];
     vl_CMeterModel& model = frame.GetMeterContent()->GetMeterModel();
-    EXPECT_EQ(model.GetValueOperand().GetName(), "M1");
+    EXPECT_EQ(model.GetFormulaValue().GetName(), "M1");
     EXPECT_FALSE(std::isfinite(model.GetValue()));
     EXPECT_FALSE(model.CanDrag());
     vl_CMeterView& view = *frame.GetMeterView();
