@@ -21,3 +21,18 @@ vl_CMeterSource* vl_CMeterSourceRegistry::FindSource(std::string_view name, uint
     }
     return nullptr;
 }
+
+vl_CMeterSource* vl_CMeterSourceRegistry::GetSource(int32_t index) const
+{
+    if (index < 0 || index >= CountSources())
+        return nullptr;
+    return mSources[static_cast<size_t>(index)].get();
+}
+
+void vl_CMeterSourceRegistry::SetCurrentSource(vl_CMeterSource* source)
+{
+    mCurrent = nullptr;
+    for (const std::unique_ptr<vl_CMeterSource>& held : mSources)
+        if (held.get() == source)
+            mCurrent = source;
+}

@@ -44,9 +44,20 @@ public:
     // first of that name. Null for none.
     vl_CMeterSource* FindSource(std::string_view name, uint32_t interfaceId) const;
     int32_t CountSources() const { return static_cast<int32_t>(mSources.size()); }
-    // Deletes every source; meters that showed one must have dropped it.
-    void Clear() { mSources.clear(); }
+    // The source at the index, in registration order; null out of range.
+    vl_CMeterSource* GetSource(int32_t index) const;
+    // The source new meters show (chosen on the tool shelf); null for none, and for a source
+    // the registry does not hold.
+    void SetCurrentSource(vl_CMeterSource* source);
+    vl_CMeterSource* GetCurrentSource() const { return mCurrent; }
+    // Deletes every source; meters that showed one must have dropped it. No source is current.
+    void Clear()
+    {
+        mCurrent = nullptr;
+        mSources.clear();
+    }
 
 private:
     std::vector<std::unique_ptr<vl_CMeterSource>> mSources;
+    vl_CMeterSource* mCurrent = nullptr;
 };

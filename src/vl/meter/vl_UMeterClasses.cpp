@@ -7,6 +7,7 @@
 #include "vl_CMeterFrame.h"
 #include "vl_CMeterInfoStreamable.h"
 #include "vl_CMeterModel.h"
+#include "vl_CMeterSource.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
 
@@ -16,12 +17,28 @@ public:
     qel_CPoint GetDefaultSize() const override { return vl_CMeterFrame::DefaultSize(); }
 };
 
-// A new meter: no component name of its own (its model names the value).
+// A new meter: no component name of its own (its model names the value after its sensor);
+// it shows the meter source chosen last on the tool shelf, when there is one.
+class CNewMeterCommand : public vl_CNewComponentCommand {
+public:
+    using vl_CNewComponentCommand::vl_CNewComponentCommand;
+
+protected:
+    void ComponentCreated(bdl_CComponent* component) override
+    {
+        vl_CNewComponentCommand::ComponentCreated(component);
+        auto* meter = dynamic_cast<vl_CMeterComponent*>(component);
+        vl_CMeterSource* source = vl_CMeterSourceRegistry::Instance().GetCurrentSource();
+        if (meter != nullptr && meter->GetMeterModel() != nullptr && source != nullptr)
+            meter->GetMeterModel()->SetSource(source);
+    }
+};
+
 std::unique_ptr<bdl_CNewComponentCommand> MakeNewMeterCommand(const vl_SNewComponentRequest& request)
 {
-    return std::make_unique<vl_CNewComponentCommand>(request.commandOwner, request.container, request.frameOwner,
-                                                     vl_CMeterComponent::kClassID, qel_CString(), request.bounds,
-                                                     request.flags);
+    return std::make_unique<CNewMeterCommand>(request.commandOwner, request.container, request.frameOwner,
+                                              vl_CMeterComponent::kClassID, qel_CString(), request.bounds,
+                                              request.flags);
 }
 }  // namespace
 

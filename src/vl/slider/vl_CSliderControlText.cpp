@@ -1,5 +1,6 @@
 #include "vl_CSliderControlText.h"
 
+#include "qel_CPropertyList.h"
 #include "qel_UStringLists.h"
 #include "vl_CFormulaValue.h"
 #include "vl_CFormulaValueNugget.h"

@@ -7,7 +7,7 @@
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
 #include "qel_CViewContext.h"
-#include "qel_MCommandOwner.h"
+#include "qel_CCommand.h"
 #include "qel_UDateTime.h"
 #include "qel_UEventServices.h"
 #include "qel_UStringLists.h"
@@ -395,13 +395,16 @@ double vl_CDragSliderTracker::ValueAt(double x) const
 qel_CPoint vl_CDragSliderTracker::OnMove(const qel_CPoint& /*start*/, const qel_CPoint& last,
                                          const qel_CPoint& current)
 {
-    if (current == last)
+    if (current.x == last.x && current.y == last.y)
         return current;
     mModel.SetValueChecked(ValueAt(current.x + mOffset));
     return current;
 }
 
-bool vl_CDragSliderTracker::OnEnd(const qel_CPoint& start, const qel_CPoint& end) { return !(start == end); }
+bool vl_CDragSliderTracker::OnEnd(const qel_CPoint& start, const qel_CPoint& end)
+{
+    return start.x != end.x || start.y != end.y;
+}
 
 // --- vl_CDragValueCommand ----------------------------------------------------------------
 

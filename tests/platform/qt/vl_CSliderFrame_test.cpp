@@ -32,7 +32,10 @@
 #include "vl_CMeterComponent.h"
 #include "vl_CMeterFrame.h"
 #include "vl_CMeterModel.h"
+#include "vl_CMeterSource.h"
+#include "vl_CNamespace.h"
 #include "vl_CSliderComponent.h"
+#include "vl_CSliderControlText.h"
 #include "vl_CSliderFrame.h"
 #include "vl_CSliderModel.h"
 #include "vl_CSliderView.h"
@@ -41,6 +44,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,10 +76,50 @@ class VlSliderOnPage : public CQuarloAppFixture {
 protected:
     CVelmoraDoc& Document() const { return *mApp->GetDocuments()[0]; }
     qel_CUndoHistory& History() const { return Document().GetDocument().GetUndoHistory(); }
-    // Arms the tool and clicks the page at the point.
+    void TearDown() override
+    {
+        vl_CMeterSourceRegistry::Instance().Clear();
+        CQuarloAppFixture::TearDown();
+    }
+    // Registers a kind of sensor, as the probeware does at start-up.
+    static void AddSource(const char* name, const char* meterName)
+    {
+        vl_CMeterSourceRegistry::Instance().Register(std::make_unique<vl_CMeterSource>(name, meterName, 0));
+    }
+    // Presses the Meter tool; the source menu it shows gets the item of the text chosen (none:
+    // it is dismissed); then the page is clicked at the point. Answers the menu's items.
+    std::vector<std::string> PlaceMeter(QPointF point, const QString& choice)
+    {
+        std::vector<std::string> offered;
+        auto* chooser = new QTimer;
+        chooser->setInterval(5);
+        QObject::connect(chooser, &QTimer::timeout, [&offered, chooser, choice] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            chooser->stop();
+            chooser->deleteLater();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                offered.push_back(action->text().toStdString());
+                if (action->text() == choice)
+                    chosen = action;
+            }
+            if (chosen != nullptr)
+                chosen->trigger();
+            menu->close();
+        });
+        chooser->start();
+        Place(kMeterTool, point);
+        QApplication::processEvents();
+        return offered;
+    }
+    // Arms the tool and, when it is armed then, clicks the page at the point.
     void Place(qel_FourCC tool, QPointF point)
     {
         mApp->GetMainFrame().GetToolShelf().GetToolAction(tool)->trigger();
+        if (mApp->GetMainFrame().GetToolShelf().GetCurrentTool() != tool)
+            return;
         Mouse(Page(), QEvent::MouseMove, point, Qt::NoButton);
         Mouse(Page(), QEvent::MouseButtonPress, point, Qt::LeftButton);
         Mouse(Page(), QEvent::MouseButtonRelease, point, Qt::LeftButton);
@@ -109,8 +154,8 @@ protected:
     {
         const vl_CThumbView& thumb = *frame.GetSliderView()->GetThumbView();
         const qel_CRect rect = thumb.LocalToCanvas(thumb.GetThumbRect());
-        return QRect(static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.Width()),
-                     static_cast<int>(rect.Height()));
+        return QRect(static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.GetWidth()),
+                     static_cast<int>(rect.GetHeight()));
     }
     // The page x of a value on the slider's axis.
     static double PageXOf(const vl_CSliderFrame& frame, double value)
@@ -146,7 +191,7 @@ protected:
     static void GiveFormula(vl_CSliderModel& model, const char* text)
     {
         vl_CFormula formula(model.MakeNamespace());
-        formula.SetText(text);
+        formula.TypeTextClassic(text);
         model.GetFormulaValue().SetFormula(&formula);
     }
 };
@@ -256,7 +301,8 @@ TEST_F(VlSliderOnPage, PlayButtonAnimatesOnTheIdleListUntilPressedAgain)
         EXPECT_NEAR(std::fabs(seen[i] - seen[i - 1]), step, 1e-9);
     EXPECT_NE(seen.back(), 5.0);
 
-    Click(Page(), QPointF((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    // A few pixels beside the first click, so that the two make no double click.
+    Click(Page(), QPointF((button.left + button.right) / 2 + 6, (button.top + button.bottom) / 2));
     EXPECT_FALSE(model.IsRunning());
     EXPECT_EQ(play.GetOffIcon().GetResourceID(), vl_CSliderView::kStoppedIcon);
     const double stopped = model.GetValue();
@@ -349,7 +395,9 @@ TEST_F(VlSliderOnPage, ADroppedCollectionBecomesTheSource)
     ASSERT_TRUE(frame.GetSourceView()->IsShown());
     qel_CString shown;
     frame.GetSourceView()->GetText(shown);
-    EXPECT_EQ(shown, collection.GetName());
+    qel_CString name;
+    collection.GetName(name);
+    EXPECT_EQ(shown, name);
     EXPECT_GT(frame.GetSize().y, before);
     GiveFormula(model, "mean(Height)");
     EXPECT_DOUBLE_EQ(model.GetValue(), 4.0);
@@ -367,7 +415,8 @@ TEST_F(VlSliderOnPage, SavedSliderAndMeterOpenAgain)
     model.SetValueChecked(3.25);
     auto& axis = *dynamic_cast<vl_CCellLinearAxis*>(model.GetAxis(0));
     axis.SetUpperBound(20.0);
-    Place(kMeterTool, QPointF(40, 200));
+    AddSource("Temperature", "Temp");
+    PlaceMeter(QPointF(40, 200), "Temperature");
     ASSERT_EQ(Frames<vl_CMeterFrame>().size(), 1u);
 
     const std::filesystem::path saved = mFolder / "values.qro";
@@ -387,20 +436,46 @@ TEST_F(VlSliderOnPage, SavedSliderAndMeterOpenAgain)
     EXPECT_EQ(dynamic_cast<vl_CCellLinearAxis*>(read.GetAxis(0))->GetUpperBound(), 20.0);
     std::vector<vl_CMeterFrame*> meters = Frames<vl_CMeterFrame>();
     ASSERT_EQ(meters.size(), 1u);
-    EXPECT_EQ(meters[0]->GetMeterContent()->GetMeterModel().GetFormulaValue().GetName(), "M1");
+    vl_CMeterModel& meter = meters[0]->GetMeterContent()->GetMeterModel();
+    EXPECT_EQ(meter.GetFormulaValue().GetName(), "Temp");
+    vl_SMeterInfo info;
+    meter.GetMeterInfo(info);
+    EXPECT_EQ(info.sourceName.empty() ? qel_CString(info.source != nullptr ? info.source->GetName() : "") : info.sourceName,
+              "Temperature");
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
-// The Meter tool makes a meter named M1 that holds no reading yet: no thumb and, without a
-// device that can be zeroed, no zero or reverse button even while its frame is active.
-TEST_F(VlSliderOnPage, MeterToolMakesM1WithoutAReading)
+// Without any meter source the Meter tool says the installation lacks its meter
+// descriptions and makes nothing; with sources it offers them, and a dismissed menu makes
+// nothing either.
+TEST_F(VlSliderOnPage, MeterToolAsksForTheSensor)
 {
-    Place(kMeterTool, QPointF(40, 40));
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(kMeterTool)->trigger();
+    EXPECT_EQ(Content().CountComponents(), 0);
+    ASSERT_EQ(mAlerts.texts.size(), 1u);
+    EXPECT_EQ(mAlerts.texts[0], "Something is wrong with your installation. No meter description files are present.");
+    EXPECT_EQ(mApp->GetMainFrame().GetToolShelf().GetCurrentTool(), vl_CToolbarWindow::kPointerTool);
+
+    AddSource("Temperature", "Temperature");
+    AddSource("Force", "Force");
+    EXPECT_EQ(PlaceMeter(QPointF(40, 40), QString()), (std::vector<std::string>{"Temperature", "Force"}));
+    EXPECT_EQ(Content().CountComponents(), 0);
+    EXPECT_EQ(PlaceMeter(QPointF(40, 40), "Force").size(), 2u);
+    ASSERT_EQ(Frames<vl_CMeterFrame>().size(), 1u);
+    EXPECT_EQ(Frames<vl_CMeterFrame>()[0]->GetMeterContent()->GetMeterModel().GetFormulaValue().GetName(), "Force");
+}
+
+// A meter holds no reading before a device serves it: no thumb and, without a device that
+// can be zeroed, no zero or reverse button even while its frame is active; the plug shows
+// only then.
+TEST_F(VlSliderOnPage, NewMeterShowsNoReadingAndOnlyThePlug)
+{
+    AddSource("Temperature", "Temperature");
+    PlaceMeter(QPointF(40, 40), "Temperature");
     std::vector<vl_CMeterFrame*> meters = Frames<vl_CMeterFrame>();
     ASSERT_EQ(meters.size(), 1u);
     vl_CMeterFrame& frame = *meters[0];
     vl_CMeterModel& model = frame.GetMeterContent()->GetMeterModel();
-    EXPECT_EQ(model.GetFormulaValue().GetName(), "M1");
     EXPECT_FALSE(std::isfinite(model.GetValue()));
     EXPECT_FALSE(model.CanDrag());
     vl_CMeterView& view = *frame.GetMeterView();
