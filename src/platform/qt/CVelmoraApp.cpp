@@ -65,6 +65,7 @@
 #include "vl_UAppClasses.h"
 #include "vl_USummaryClasses.h"
 #include "vl_UStatTestClasses.h"
+#include "vl_CMeterInterfaceRegistry.h"
 #include "vl_UMeterClasses.h"
 #include "vl_USliderClasses.h"
 #include "qel_qt_CMenuBar.h"
@@ -258,6 +259,8 @@ CVelmoraApp::~CVelmoraApp()
     }
     mMainFrame.reset();
     mMenuBar.reset();
+    // The documents' meters are gone with their windows: the devices can go.
+    vl_CMeterInterfaceRegistry::Instance().DeleteAll();
     if (mImpl->contentFactoryInstalled)
         vl_CDocument::SetContentFactory(nullptr);
     if (mImpl->servicesInstalled) {
@@ -450,6 +453,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     mIdleTimer.setInterval(qel_CIdleTaskList::kWakeUpPeriodMs);
     QObject::connect(&mIdleTimer, &QTimer::timeout, this, [this] { OnIdle(); });
     mIdleTimer.start();
+    // The meter interfaces begin watching for their devices on the idle list.
+    vl_CMeterInterfaceRegistry::Instance().StartAll();
     Step("idle");
 
     qApp->installEventFilter(this);

@@ -203,16 +203,7 @@ void vl_CSliderModel::StopAnimation()
         return;
     StopListening(animator);
     mSlider->animator = nullptr;
-    qel_CIdleTaskList& tasks = qel_CIdleTaskList::Instance();
-    if (animator->IsInStep() || animator->IsInFinish()) {
-        // Stopped from inside its own tick: it ends, and the list disposes of it after the
-        // pass.
-        animator->Complete(qel_CTask::kCancelled);
-    } else {
-        if (tasks.ContainsTask(animator))
-            tasks.RemoveTask(animator);
-        delete animator;
-    }
+    DiscardTask(*animator);
     Notify(kNotifyUpdatingStateChanged);
 }
 

@@ -4,22 +4,10 @@
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CPropertyList.h"
-#include "qel_UAlerts.h"
 #include "qel_UFormatProperties.h"
-#include "qel_UNumberText.h"
 #include "vl_CValueObjectFormatCmd.h"
 #include "vl_CValueObjectModel.h"
-
-#include <string>
-
-namespace {
-
-constexpr int16_t kDigitsTexts = 775;
-constexpr int32_t kDigitsPromptItem = 1;
-constexpr int32_t kBadDigitsItem = 2;
-constexpr int32_t kMaxDigitsBytes = 16;
-
-} // namespace
+#include "vl_UDecimalPlaces.h"
 
 vl_CValueObjectMenuH::vl_CValueObjectMenuH(qel_CHostWindow* window, qel_MCommandOwner* target,
                                            vl_CValueObjectModel& model)
@@ -42,14 +30,9 @@ bool vl_CValueObjectMenuH::ObeyCommand(const qel_CMenuEvent& event)
 bool vl_CValueObjectMenuH::FormatValue()
 {
     const qel_CSimplePropertyList old(mModel.GetFormat());
-    qel_CString text = std::to_string(mModel.GetDigits());
-    if (!qel_UAlerts::AskForTextFromList(mWindow, kDigitsTexts, kDigitsPromptItem, text, kMaxDigitsBytes))
-        return true;
     int32_t digits = 0;
-    if (!qel_UNumberText::StringToInteger(text, digits) || digits < 0 || digits > kMaxDigits) {
-        qel_UAlerts::ShowNoteAlertFromList(kDigitsTexts, kBadDigitsItem);
+    if (!vl_UDecimalPlaces::Ask(mWindow, mModel.GetDigits(), digits))
         return true;
-    }
     qel_CSimplePropertyList edited(old);
     qel_UFormatProperties::SetFormatBsFr(edited, qel_UFormatProperties::kNotationFixed);
     qel_UFormatProperties::SetFormatDigits(edited, digits);

@@ -9,15 +9,14 @@ class qel_CHostWindow;
 class qel_MCommandOwner;
 class vl_CValueObjectModel;
 
-// Serves command 11752: asks for the decimal places of the shown value (the case table's
-// texts, string list 775) and records the fixed-point format as one
+// Serves command 11752: asks for the decimal places of the shown value (the question of
+// vl_UDecimalPlaces, which the case table asks too) and records the fixed-point format as one
 // vl_CValueObjectFormatCmd in the target's history; a cancelled question, a bad number
 // (after a note saying so) or an unchanged format records nothing. The window (may be
 // null), target and model are borrowed and outlive the handler. Main thread.
 class vl_CValueObjectMenuH : public qel_CMenuHandler {
 public:
     static constexpr int32_t kFormatValueCommand = 11752;
-    static constexpr int32_t kMaxDigits = 15;
 
     vl_CValueObjectMenuH(qel_CHostWindow* window, qel_MCommandOwner* target, vl_CValueObjectModel& model);
 

@@ -129,10 +129,7 @@ vl_CValueObjectModel::~vl_CValueObjectModel()
         if (auto* notifying = dynamic_cast<qel_CNotifyingTask*>(task))
             StopListening(notifying);
         mImpl->updateTask = nullptr;
-        qel_CIdleTaskList& tasks = qel_CIdleTaskList::Instance();
-        if (tasks.ContainsTask(task))
-            tasks.RemoveTask(task);
-        delete task;
+        DiscardTask(*task);
     }
     // The parts die after this body, each with its end-of-life notice: none must reach a
     // model that is half gone.
@@ -303,19 +300,23 @@ void vl_CValueObjectModel::StopUpdating()
         if (auto* notifying = dynamic_cast<qel_CNotifyingTask*>(task))
             StopListening(notifying);
         mImpl->updateTask = nullptr;
-        qel_CIdleTaskList& tasks = qel_CIdleTaskList::Instance();
-        if (task->IsInStep() || task->IsInFinish()) {
-            // Stopped from inside its own run (a reading that takes the meter off the
-            // page): deleting it here would pull the task out from under its caller, so it
-            // ends and the list disposes of it after the pass.
-            task->Complete(qel_CTask::kCancelled);
-        } else {
-            if (tasks.ContainsTask(task))
-                tasks.RemoveTask(task);
-            delete task;
-        }
+        DiscardTask(*task);
     }
     Notify(kNotifyUpdatingStateChanged);
+}
+
+void vl_CValueObjectModel::DiscardTask(qel_CTask& task)
+{
+    if (task.IsInStep() || task.IsInFinish()) {
+        // Stopped from inside its own run (a reading that takes the meter off the page):
+        // deleting it here would pull the task out from under its caller.
+        task.Complete(qel_CTask::kCancelled);
+        return;
+    }
+    qel_CIdleTaskList& tasks = qel_CIdleTaskList::Instance();
+    if (tasks.ContainsTask(&task))
+        tasks.RemoveTask(&task);
+    delete &task;
 }
 
 void vl_CValueObjectModel::AdoptNamespace(std::unique_ptr<vl_CNamespace> ns)

@@ -158,9 +158,12 @@ protected:
     // Sets the value's name through its notifying setter, made unique in the scope with
     // the separator, and refreshes the formula's owner reference.
     void SetUniqueName(std::string_view name, std::string_view separator);
-    // The value's formula's namespace learns its owner: the value under its name in lower
-    // case.
+    // The value's formula's namespace learns its owner: the value under its name.
     void RefreshOwnerReference();
+    // Ends a task the idle-task list holds and deletes it, or, when it is stopped from
+    // inside its own step or finish, completes it so that the list disposes of it after
+    // the pass. The caller no longer listens to it.
+    static void DiscardTask(qel_CTask& task);
 
 private:
     struct SImpl;

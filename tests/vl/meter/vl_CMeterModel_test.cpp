@@ -18,6 +18,7 @@
 #include "vl_TestCells.h"
 #include "vl_ValueObjectTestSupport.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,8 @@ public:
     void ReadValue(vl_CDataElement& value, const vl_CMeterSource*, const vl_SMeterSlot& slot) override
     {
         ++reads;
+        if (onRead)
+            onRead();
         const SChannel& channel = Channel(slot);
         value.SetReal((channel.reading - channel.zero) * channel.factor);
     }
@@ -93,6 +96,7 @@ public:
     std::vector<vl_MMeterSlotHolder*> holders;
     std::vector<vl_MMeterSlotHolder*> released;
     int32_t reads = 0;
+    std::function<void()> onRead;
 };
 
 class VlMeterModel : public vl_ValueObjectTest::CValueObjectTest {
@@ -252,6 +256,23 @@ TEST_F(VlMeterModel, MissingDeviceLeavesTheValueEmptyUntilPluggedIn)
     EXPECT_EQ(meter->GetInfo().GetInterface(), &device);
     RunIdleAfter(500);
     EXPECT_DOUBLE_EQ(meter->GetValue(), 21.5);
+}
+
+TEST_F(VlMeterModel, LeavingThePageDuringAReadingEndsTheTaskSafely)
+{
+    CFakeDevice& device = PlugIn();
+    auto meter = PlaceMeter();
+    meter->SetSource(temperature);
+    RunIdleAfter(0);
+    device.onRead = [&meter] { meter->UnregisterGlobal(); };
+    RunIdleAfter(500);
+    EXPECT_EQ(device.reads, 1);
+    EXPECT_FALSE(meter->IsRunning());
+    EXPECT_EQ(meter->GetUpdateTask(), nullptr);
+    // The list has let go of the ended task.
+    EXPECT_EQ(qel_CIdleTaskList::Instance().CountTasks(), 0);
+    RunIdleAfter(500);
+    EXPECT_EQ(device.reads, 1);
 }
 
 TEST_F(VlMeterModel, ZeroAndReverseSignChangeLaterReadings)
