@@ -19,6 +19,14 @@ if(QUARLO_COMPRESS_DEBUG)
   add_link_options(-gz)
 endif()
 
+# Programs keep their relative relocations packed (a sanitizer build's tables of check
+# sites otherwise cost each test program tens of megabytes of relocations).
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" QUARLO_HAVE_PACKED_RELOCS)
+if(QUARLO_HAVE_PACKED_RELOCS)
+  add_link_options(-Wl,-z,pack-relative-relocs)
+endif()
+
 if(QUARLO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
