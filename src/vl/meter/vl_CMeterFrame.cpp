@@ -166,24 +166,4 @@ double vl_CMeterFrame::GetPreferredFrameHeight() const
     return mMeterView != nullptr ? mMeterView->GetPreferredHeight() + 2.0 * kInset : GetSize().y;
 }
 
-qel_CPoint vl_CMeterFrame::GetMinimumSize() const { return vl_CValueObjectFrame::GetMinimumSize(); }
 
-std::unique_ptr<qel_CPopupMenu> vl_CMeterFrame::CreateContextMenu(const qel_CMouseEvent& /*event*/)
-{
-    const qel_CResourceFile& resources = qel_CResourceFile::Get();
-    if (GetMeterContent() == nullptr || resources.FindMenu(kContextMenuID) == nullptr)
-        return nullptr;
-    auto menu = std::make_unique<qel_CPopupMenu>(resources, kContextMenuID);
-    if (mMeterView != nullptr && mMeterView->GetLabelView() != nullptr) {
-        menu->AppendSeparator();
-        mMeterView->GetLabelView()->AddContextMenuItems(*menu);
-    }
-    return menu;
-}
-
-void vl_CMeterFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu)
-{
-    vl_CValueObjectFrame::UpdateContextMenu(event, menuBar, menu);
-    UpdateWindowCommands(menuBar,
-                         {kCmdViewInWindow, vl_CDuplicateComponentHandler::kCommandDuplicate, kCmdDeleteComponent});
-}

@@ -86,11 +86,9 @@ public:
 
     void CreateSubviews() override;
     void InstallHandlers() override;
-    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
-    void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
-    qel_CPoint GetMinimumSize() const override;
     double GetPreferredFrameHeight() const override;
     qel_CString GetFrameTitle() const override;
+    int16_t GetContextMenuID() const override { return kContextMenuID; }
 
     vl_CMeterContent* GetMeterContent() const;
     vl_CMeterView* GetMeterView() const { return mMeterView; }

@@ -166,26 +166,6 @@ qel_CRect vl_CSliderFrame::GetGrowBoxArea() const
     return area;
 }
 
-std::unique_ptr<qel_CPopupMenu> vl_CSliderFrame::CreateContextMenu(const qel_CMouseEvent& /*event*/)
-{
-    const qel_CResourceFile& resources = qel_CResourceFile::Get();
-    if (GetSliderContent() == nullptr || resources.FindMenu(kContextMenuID) == nullptr)
-        return nullptr;
-    auto menu = std::make_unique<qel_CPopupMenu>(resources, kContextMenuID);
-    if (mSliderView != nullptr && mSliderView->GetLabelView() != nullptr) {
-        menu->AppendSeparator();
-        mSliderView->GetLabelView()->AddContextMenuItems(*menu);
-    }
-    return menu;
-}
-
-void vl_CSliderFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu)
-{
-    vl_CValueObjectFrame::UpdateContextMenu(event, menuBar, menu);
-    UpdateWindowCommands(menuBar,
-                         {kCmdViewInWindow, vl_CDuplicateComponentHandler::kCommandDuplicate, kCmdDeleteComponent});
-}
-
 void vl_CSliderFrame::ReceiveNotification(qel_CNotification& notification)
 {
     if (notification.GetCode() == kSourceAdded || notification.GetCode() == kSourceRemoved)

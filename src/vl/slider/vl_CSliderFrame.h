@@ -54,8 +54,6 @@ public:
     void CreateSubviews() override;
     void InstallHandlers() override;
     void SizeChanged(const qel_CPoint& oldSize) override;
-    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
-    void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
     void ReceiveNotification(qel_CNotification& notification) override;
 
     qel_CPoint GetMinimumSize() const override;
@@ -64,6 +62,7 @@ public:
     // the frame is as low as it may be.
     qel_CRect GetGrowBoxArea() const override;
     qel_CString GetFrameTitle() const override;
+    int16_t GetContextMenuID() const override { return kContextMenuID; }
 
     // The source line shown or hidden for the slider's source, the view placed under it.
     void RelayoutForSource();

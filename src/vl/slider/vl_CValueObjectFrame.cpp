@@ -3,6 +3,7 @@
 #include "bdl_CContainerInterface.h"
 #include "qel_CCanvas.h"
 #include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
 #include "qel_CPen.h"
 #include "qel_CResourceFile.h"
 #include "qel_CStdColors.h"
@@ -11,7 +12,9 @@
 #include "qel_LStreamableClass.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_UUtf8.h"
+#include "vl_CComponentMenuHandlers.h"
 #include "vl_CControlTextView.h"
+#include "vl_CDocumentMenuHandler.h"
 #include "vl_CInspectObjItemHandler.h"
 #include "vl_CSliderControlText.h"
 #include "vl_CValueObjectComponent.h"
@@ -198,4 +201,24 @@ void vl_CValueObjectFrame::GetSizeLimits(qel_CPoint& minimum, qel_CPoint& maximu
     const qel_CPoint own = GetMinimumSize();
     minimum.x = std::max(minimum.x, own.x);
     minimum.y = std::max(minimum.y, own.y);
+}
+
+std::unique_ptr<qel_CPopupMenu> vl_CValueObjectFrame::CreateContextMenu(const qel_CMouseEvent& /*event*/)
+{
+    const qel_CResourceFile& resources = qel_CResourceFile::Get();
+    if (mContent == nullptr || resources.FindMenu(GetContextMenuID()) == nullptr)
+        return nullptr;
+    auto menu = std::make_unique<qel_CPopupMenu>(resources, GetContextMenuID());
+    if (mView != nullptr && mView->GetLabelView() != nullptr) {
+        menu->AppendSeparator();
+        mView->GetLabelView()->AddContextMenuItems(*menu);
+    }
+    return menu;
+}
+
+void vl_CValueObjectFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu)
+{
+    vl_CComponentFrame::UpdateContextMenu(event, menuBar, menu);
+    UpdateWindowCommands(menuBar,
+                         {kCmdViewInWindow, vl_CDuplicateComponentHandler::kCommandDuplicate, kCmdDeleteComponent});
 }

@@ -65,6 +65,14 @@ public:
     virtual qel_CRect GetGrowBoxArea() const;
     // The frame's title ("Slider", "Meter").
     virtual qel_CString GetFrameTitle() const = 0;
+    // The menu resource of the frame's context menu (3840 sliders, 3841 meters).
+    virtual int16_t GetContextMenuID() const = 0;
+    // The context menu resource, then, after a separator, the label's text items; none
+    // without a content or when the resources lack the menu.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
+    // The chain's update, then View In Window, Duplicate and Delete take the state the
+    // page's handlers give them for this frame (they are served there).
+    void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
 
     // Starts editing the value's text: the label takes the keyboard and selects the value.
     void EditValueText();

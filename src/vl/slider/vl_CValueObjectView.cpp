@@ -137,7 +137,9 @@ void vl_CValueObjectView::Layout()
                                labelHeight + 3.0));
     mPlug->SetFrame(qel_CRect(width - kPlugWidth, 0.0, width, kPlugHeight));
     const qel_CRect row = GetThumbRowRect();
-    mThumb->SetFrame(row);
+    // The thumb is a pixel taller than its row: its view reaches a pixel above the row, so
+    // that a moved thumb leaves nothing of its top behind.
+    mThumb->SetFrame(qel_CRect(row.left, row.top - 1.0, row.right, row.bottom));
     const double axisHeight = mAxisView->CalcThickness();
     mAxisView->SetFrame(qel_CRect(kAxisInset, row.bottom, std::max(kAxisInset, width - kAxisInset),
                                   row.bottom + axisHeight));
