@@ -253,6 +253,35 @@ PRESSED_TILE = [(round_rect(0.0, 0.0, 1.0, 1.0, 0.16), flat(120, 140, 180)),
 for (off, on), layers in TOOL_ART.items():
     ICONS[off] = layers
     ICONS[on] = PRESSED_TILE + layers
+# The slider's and meter's controls. The thumb: a pointer hanging over the track; locked
+# (a formula or a sensor sets the value) it is grey with a bar across.
+THUMB = polygon([(0.18, 0.04), (0.82, 0.04), (0.82, 0.6), (0.5, 0.96), (0.18, 0.6)])
+THUMB_FACE = polygon([(0.26, 0.12), (0.74, 0.12), (0.74, 0.56), (0.5, 0.84), (0.26, 0.56)])
+ICONS[263] = [(THUMB, flat(*INK)), (THUMB_FACE, vertical_gradient((150, 180, 230), (52, 104, 196)))]
+ICONS[378] = [(THUMB, flat(90, 90, 96)), (THUMB_FACE, flat(190, 190, 196)), (rect(0.26, 0.3, 0.74, 0.4), flat(90, 90, 96))]
+# The play button: a triangle to start, two bars to stop; each also pressed.
+BUTTON = [(round_rect(0.02, 0.02, 0.98, 0.98, 0.18), flat(110, 110, 120)),
+          (round_rect(0.08, 0.08, 0.92, 0.92, 0.14), vertical_gradient((250, 250, 252), (206, 208, 214)))]
+BUTTON_DOWN = [(round_rect(0.02, 0.02, 0.98, 0.98, 0.18), flat(70, 70, 80)),
+               (round_rect(0.08, 0.08, 0.92, 0.92, 0.14), vertical_gradient((150, 154, 164), (196, 198, 206)))]
+PLAY = [(polygon([(0.34, 0.24), (0.76, 0.5), (0.34, 0.76)]), flat(40, 140, 60))]
+STOP = [(union(rect(0.3, 0.26, 0.44, 0.74), rect(0.56, 0.26, 0.7, 0.74)), flat(*RED))]
+ICONS[264] = BUTTON + PLAY
+ICONS[266] = BUTTON_DOWN + PLAY
+ICONS[265] = BUTTON + STOP
+ICONS[267] = BUTTON_DOWN + STOP
+# The meter's buttons: zero (a ring with a bar to the zero mark) and reverse (two arrows).
+ZERO = [(minus(circle(0.5, 0.5, 0.26), circle(0.5, 0.5, 0.16)), flat(*INK))]
+REVERSE = [(arrow(0.22, 0.38, 0.78, 0.38, 0.08, 0.2, heads=1), flat(*INK)),
+           (arrow(0.78, 0.62, 0.22, 0.62, 0.08, 0.2, heads=1), flat(*RED))]
+ICONS[787] = BUTTON + ZERO
+ICONS[786] = BUTTON_DOWN + ZERO
+ICONS[789] = BUTTON + REVERSE
+ICONS[788] = BUTTON_DOWN + REVERSE
+# The plug a meter is dragged by: a plug body with two prongs and its cable.
+ICONS[769] = [(union(rect(0.36, 0.1, 0.44, 0.34), rect(0.56, 0.1, 0.64, 0.34)), flat(150, 150, 156)),
+              (round_rect(0.26, 0.3, 0.74, 0.62, 0.08), flat(*INK)),
+              (rect(0.46, 0.62, 0.54, 0.92), flat(*INK))]
 # The separator between groups of tools: a thin groove.
 ICONS[496] = [(rect(0.46, 0.04, 0.5, 0.96), flat(150, 150, 156)), (rect(0.5, 0.04, 0.54, 0.96), flat(255, 255, 255))]
 ICON_SIZES = (16, 32, 48)

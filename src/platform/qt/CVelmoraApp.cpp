@@ -66,6 +66,9 @@
 #include "vl_USummaryClasses.h"
 #include "vl_UStatTestClasses.h"
 #include "vl_UInspectorTableClasses.h"
+#include "vl_CMeterInterfaceRegistry.h"
+#include "vl_UMeterClasses.h"
+#include "vl_USliderClasses.h"
 #include "qel_qt_CMenuBar.h"
 #include "qel_qt_CMouseSource.h"
 #include "qel_qt_CPopupMenuService.h"
@@ -257,6 +260,8 @@ CVelmoraApp::~CVelmoraApp()
     }
     mMainFrame.reset();
     mMenuBar.reset();
+    // The documents' meters are gone with their windows: the devices can go.
+    vl_CMeterInterfaceRegistry::Instance().DeleteAll();
     if (mImpl->contentFactoryInstalled)
         vl_CDocument::SetContentFactory(nullptr);
     if (mImpl->servicesInstalled) {
@@ -321,6 +326,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     vl_RegisterSummaryClasses();
     vl_RegisterStatTestClasses();
     vl_RegisterInspectorTableClasses();
+    vl_RegisterSliderClasses();
+    vl_RegisterMeterClasses();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
     Step("registration");
@@ -448,6 +455,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     mIdleTimer.setInterval(qel_CIdleTaskList::kWakeUpPeriodMs);
     QObject::connect(&mIdleTimer, &QTimer::timeout, this, [this] { OnIdle(); });
     mIdleTimer.start();
+    // The meter interfaces begin watching for their devices on the idle list.
+    vl_CMeterInterfaceRegistry::Instance().StartAll();
     Step("idle");
 
     qApp->installEventFilter(this);

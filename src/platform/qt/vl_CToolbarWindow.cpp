@@ -4,9 +4,12 @@
 #include "qel_qt_CIconSource.h"
 #include "vl_CAppInfo.h"
 #include "vl_CAppPreferences.h"
+#include "vl_CMeterCreatorHelper.h"
 #include "vl_CToolShelf.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QMenu>
 #include <QEvent>
 #include <QIcon>
 
@@ -97,6 +100,12 @@ vl_CToolbarWindow::vl_CToolbarWindow(QWidget* parent) : QToolBar(QStringLiteral(
         action->setToolTip(QString::fromUtf8(entry.prompt));
         const qel_FourCC tool = entry.tool;
         connect(action, &QAction::triggered, this, [this, tool](bool) {
+            // The Meter tool first asks which sensor the meter shows; without an answer the
+            // tool stays as it was.
+            if (tool == kMeterTool && tool != mCurrent && !ChooseMeterSource()) {
+                SelectTool(mCurrent);
+                return;
+            }
             // Choosing the armed tool again puts it down.
             SelectTool(tool == mCurrent ? kPointerTool : tool);
         });
@@ -156,6 +165,28 @@ void vl_CToolbarWindow::SelectTool(qel_FourCC tool)
             listener(tool);
         }
     }
+}
+
+bool vl_CToolbarWindow::ChooseMeterSource()
+{
+    QWidget* button = widgetForAction(GetToolAction(kMeterTool));
+    vl_CMeterCreatorHelper helper([button](const std::vector<qel_CString>& names) {
+        QMenu menu;
+        std::vector<QAction*> items;
+        for (const qel_CString& name : names)
+            items.push_back(menu.addAction(QString::fromStdString(name)));
+        const QPoint at = button != nullptr ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos();
+        // A choice counts whether it came through the menu's own loop or its triggered signal.
+        QAction* chosen = nullptr;
+        QObject::connect(&menu, &QMenu::triggered, &menu, [&chosen](QAction* action) { chosen = action; });
+        if (QAction* result = menu.exec(at))
+            chosen = result;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i] == chosen)
+                return static_cast<int32_t>(i);
+        return int32_t{-1};
+    });
+    return !helper.Create();
 }
 
 QAction* vl_CToolbarWindow::GetToolAction(qel_FourCC tool) const

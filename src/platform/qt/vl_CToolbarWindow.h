@@ -22,6 +22,7 @@ class QAction;
 class vl_CToolbarWindow : public QToolBar {
 public:
     static constexpr qel_FourCC kPointerTool = qel_FourChar("tfpb");
+    static constexpr qel_FourCC kMeterTool = qel_FourChar("tfme");
 
     // One tool: its code, the class of the component it makes, the default size of the
     // new frame, the button's caption and its status-bar prompt.
@@ -47,6 +48,10 @@ public:
     void SelectTool(qel_FourCC tool);
     // The button of the tool; null when the shelf has none.
     QAction* GetToolAction(qel_FourCC tool) const;
+    // Before the Meter tool is armed: asks the meter creator helper, which alerts when no
+    // meter source is installed and otherwise offers the available sources in a menu at the
+    // tool. True when a meter is to be made (the chosen source is then the current one).
+    bool ChooseMeterSource();
 
     // Called after the current tool changed, with the new tool, until removed with the
     // number answered here.

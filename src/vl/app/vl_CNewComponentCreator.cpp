@@ -141,6 +141,10 @@ bdl_CComponent* vl_CNewComponentCreator::Create(qel_FourCC kind, const qel_CPoin
     case qel_FourChar("stmd"):
         size = GetDefaultFrameSize(qel_FourChar("stef"));
         break;
+    // Meters are unnamed: their model names the value after the sensor.
+    case kMeter:
+        size = GetDefaultFrameSize(qel_FourChar("MtrF"));
+        break;
     default:
         return nullptr;
     }

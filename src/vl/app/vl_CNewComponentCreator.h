@@ -63,6 +63,7 @@ std::unique_ptr<bdl_CNewComponentCommand> MakeDefaultComponentCommand(const vl_S
 //   'stts' test           frame class 'staf' size   none             the 'stts' maker
 //   'stes', 'stmd'        frame class 'stef' size   none             the kind's maker
 //     (estimate, model)
+//   'MtrC' meter          frame class 'MtrF' size   none             by kind
 // "By kind" is the kind's registered maker, else the default maker. A frame class's size
 // is its frame creator's default size (300 x 245 without one). The frame is placed by the
 // page's rule for new frames, adjusted to the window for every kind but the slider; a
@@ -79,6 +80,7 @@ public:
     static constexpr qel_FourCC kCaseTable = qel_FourChar("TblC");
     static constexpr qel_FourCC kSlider = qel_FourChar("slid");
     static constexpr qel_FourCC kTextBox = qel_FourChar("text");
+    static constexpr qel_FourCC kMeter = qel_FourChar("MtrC");
 
     vl_CNewComponentCreator(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container,
                             bdl_CFrameContainer* frameOwner, void* extra);

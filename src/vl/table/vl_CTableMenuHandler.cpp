@@ -6,9 +6,7 @@
 #include "qel_CTableView.h"
 #include "qel_CPropertyList.h"
 #include "qel_CUndoHistory.h"
-#include "qel_UAlerts.h"
 #include "qel_UFormatProperties.h"
-#include "qel_UNumberText.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttributeCommands.h"
 #include "vl_CAttribute.h"
@@ -26,6 +24,7 @@
 #include "vl_CTableFrame.h"
 #include "vl_CUseAsCaptionHandler.h"
 #include "vl_UCaseTableAttributes.h"
+#include "vl_UDecimalPlaces.h"
 
 namespace {
 
@@ -43,11 +42,6 @@ constexpr int32_t kFormatOne = 8;
 constexpr int32_t kFormatSeveral = 9;
 // The number texts the summary table asks with too: the prompt for decimal places and the
 // note for a text that is not one.
-constexpr int16_t kDigitsTexts = 775;
-constexpr int32_t kDigitsPromptItem = 1;
-constexpr int32_t kBadDigitsItem = 2;
-constexpr int32_t kMaxDigits = 15;
-constexpr int32_t kMaxDigitsBytes = 16;
 
 // The program's own attribute names (the attribute keeps its name on reading).
 constexpr uint32_t kKeepsNameFlag = 0x02;
@@ -236,14 +230,9 @@ bool vl_CFormatAttributesHandler::DoCommand(const qel_CMenuEvent&)
     if (!shared.GetFirstSelectedAttribute(first) || !collection.ValidateReference(first))
         return false;
     const qel_CSimplePropertyList old(collection.GetAttributeProperties(first));
-    qel_CString text = std::to_string(qel_UFormatProperties::GetFormatDigits(old));
-    if (!qel_UAlerts::AskForTextFromList(kDigitsTexts, kDigitsPromptItem, text, kMaxDigitsBytes))
-        return true;
     int32_t digits = 0;
-    if (!qel_UNumberText::StringToInteger(text, digits) || digits < 0 || digits > kMaxDigits) {
-        qel_UAlerts::ShowNoteAlertFromList(kDigitsTexts, kBadDigitsItem);
+    if (!vl_UDecimalPlaces::Ask(nullptr, qel_UFormatProperties::GetFormatDigits(old), digits))
         return true;
-    }
     qel_CSimplePropertyList edited(old);
     qel_UFormatProperties::SetFormatBsFr(edited, qel_UFormatProperties::kNotationFixed);
     qel_UFormatProperties::SetFormatDigits(edited, digits);

@@ -54,6 +54,8 @@
 #include "vl_CDataElement.h"
 #include "vl_CEmptyPageContent.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_CMeterInterface.h"
+#include "vl_CMeterInterfaceRegistry.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -219,6 +221,41 @@ TEST_F(CVelmoraAppTest, StartsInOrderWithAnUntitledDocument)
     EXPECT_EQ(folder.GetPath(), std::filesystem::path(QUARLO_RESOURCE_DIR));
     ASSERT_TRUE(GetApplicationSubfolder("Helpers", folder));
     EXPECT_EQ(folder.GetPath(), std::filesystem::path(QUARLO_RESOURCE_DIR) / "Helpers");
+}
+
+// The meter interfaces registered before the program starts begin watching their devices
+// with it and are deleted when it ends.
+TEST_F(CVelmoraAppTest, StartsTheMeterInterfacesAndDeletesThemAtTheEnd)
+{
+    class CInterface : public vl_CMeterInterface {
+    public:
+        CInterface(int& starts, bool& deleted) : vl_CMeterInterface(1), mStarts(starts), mDeleted(deleted) {}
+        ~CInterface() override { mDeleted = true; }
+        void Start() override { ++mStarts; }
+
+    private:
+        int& mStarts;
+        bool& mDeleted;
+    };
+    int starts = 0;
+    bool deleted = false;
+    std::unique_ptr<vl_CMeterInterface> held = std::make_unique<CInterface>(starts, deleted);
+    vl_CMeterInterfaceRegistry::Instance().Register(qel_FourChar("VLPr"), held);
+    Start();
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(vl_CMeterInterfaceRegistry::Instance().GetInterface(qel_FourChar("VLPr"))->IsStarted());
+    EXPECT_FALSE(deleted);
+
+    // Closed as TearDown closes it.
+    qel_MAlertPresenter::Install(mAppPresenter);
+    mAppPresenter = nullptr;
+    for (CVelmoraDoc* document : mApp->GetDocuments())
+        document->GetDocument().SetChanged(false);
+    mApp.reset();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(vl_CMeterInterfaceRegistry::Instance().CountInterfaces(), 0);
+    // TearDown closes an application of its own.
+    mApp = std::make_unique<CVelmoraApp>(QStringLiteral(QUARLO_RESOURCE_DIR));
 }
 
 TEST_F(CVelmoraAppTest, PlacesSavesClosesAndOpensADocument)

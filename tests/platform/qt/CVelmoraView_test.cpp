@@ -133,7 +133,7 @@ TEST_F(CVelmoraViewMenuTest, MakesAndDeletesComponentsFromTheObjectMenu)
     EXPECT_TRUE(estimate->isEnabled());
     QAction* meter = FindAction(bar, QStringLiteral("Object"), QStringLiteral("New Meter"));
     ASSERT_NE(meter, nullptr);
-    EXPECT_FALSE(meter->isEnabled()) << "meters are not in this program yet";
+    EXPECT_TRUE(meter->isEnabled()) << "the meter layer makes meters";
     QAction* remove = FindAction(bar, QStringLiteral("Object"), QStringLiteral("Delete Object"));
     ASSERT_NE(remove, nullptr);
     EXPECT_FALSE(remove->isEnabled());
