@@ -186,6 +186,11 @@ vl_CCaseDataNode* vl_CSliderModel::GetSource() const { return mSlider->source; }
 
 void vl_CSliderModel::StartAnimation()
 {
+    if (vl_CValueAnimator* running = mSlider->animator) {
+        StopListening(running);
+        mSlider->animator = nullptr;
+        DiscardTask(*running);
+    }
     auto* animator = new vl_CValueAnimator(GetFormulaValue());
     mSlider->animator = animator;
     ListenTo(animator, kNotifyTaskComplete);

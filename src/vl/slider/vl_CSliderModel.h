@@ -71,7 +71,8 @@ public:
     // the value a namespace for it and the thing the node; posts 'Csin' or 'Csrm'.
     void SetSource(vl_CCaseDataNode* node);
     vl_CCaseDataNode* GetSource() const;
-    // Makes and configures an animator and hands it to the idle-task list; posts 'USCh'.
+    // Makes and configures an animator (in place of one that runs already) and hands it to
+    // the idle-task list; posts 'USCh'.
     void StartAnimation();
     // Takes the animator out of the idle-task list and deletes it; posts 'USCh'. Nothing
     // without one.

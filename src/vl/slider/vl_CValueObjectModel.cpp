@@ -283,6 +283,14 @@ double vl_CValueObjectModel::GetUpdateInterval() const
 
 void vl_CValueObjectModel::StartUpdating()
 {
+    // A second start replaces the running task: left in the list it would outlive the
+    // model it steps.
+    if (qel_CTask* running = mImpl->updateTask) {
+        if (auto* notifying = dynamic_cast<qel_CNotifyingTask*>(running))
+            StopListening(notifying);
+        mImpl->updateTask = nullptr;
+        DiscardTask(*running);
+    }
     std::unique_ptr<qel_CTask> made = MakeUpdateTask();
     qel_CTask* task = made.release();
     mImpl->updateTask = task;

@@ -106,7 +106,8 @@ public:
     double RoundToRestriction(double x, bool keepInBounds) const;
     // 1000 / rate in milliseconds; 0 while the rate is empty.
     double GetUpdateInterval() const;
-    // Makes the update task and hands it to the idle-task list; posts 'USCh'.
+    // Makes the update task (in place of one that runs already) and hands it to the
+    // idle-task list; posts 'USCh'.
     void StartUpdating();
     // Takes the update task out of the idle-task list and deletes it; posts 'USCh'.
     // Nothing but the notification when none runs.

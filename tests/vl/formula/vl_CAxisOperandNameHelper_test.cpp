@@ -25,7 +25,8 @@ TEST(VlAxisOperandNameHelper, NamesOperandsFromPairsOfItems)
         {900, 2, "Lower_bound", "slider_lower"},
         {900, 4, "Upper_bound", "slider_upper"},
         {900, 6, "Reverse_scale", "Reverse_scale"},
-        {900, 7, "Reverse_scale", ""}, // the item after the last is missing
+        {900, 8, "Max_updates_per_second", "Max_updates_per_second"},
+        {900, 9, "Max_updates_per_second", ""}, // the item after the last is missing
         {714, 40, "", ""},
     };
     for (const Row& row : rows) {

@@ -298,6 +298,23 @@ TEST_F(VlSliderModel, AnimationStepsByTheRestrictionAtTheChosenRate)
     EXPECT_DOUBLE_EQ(slider->GetAnimator()->GetInterval(), 50);
 }
 
+// Pressing play twice, or starting the updates twice, leaves one task, and none outlives
+// the slider.
+TEST_F(VlSliderModel, SecondStartReplacesTheRunningTask)
+{
+    auto slider = PlaceSlider();
+    slider->StartAnimation();
+    slider->StartAnimation();
+    slider->StartUpdating();
+    slider->StartUpdating();
+    EXPECT_EQ(qel_CIdleTaskList::Instance().CountTasks(), 2);
+    RunIdleAfter(0);
+    EXPECT_NEAR(slider->GetValue(), 4.95, 1e-12);
+    slider.reset();
+    EXPECT_EQ(qel_CIdleTaskList::Instance().CountTasks(), 0);
+    RunIdleAfter(100);
+}
+
 TEST_F(VlSliderModel, AFormulaTurnsAnimationIntoUpdatesAndBack)
 {
     auto slider = PlaceSlider();

@@ -10,6 +10,8 @@
 #include "vl_CCellLinearAxis.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaValue.h"
+#include "vl_FormulaTestSupport.h"
+#include "vl_TestCells.h"
 #include "vl_ValueObjectTestSupport.h"
 
 #include <memory>
@@ -87,6 +89,30 @@ TEST_F(VlValueObjectModelStream, RoundTripKeepsEveryStoredPart)
         EXPECT_EQ(qel_UFormatProperties::GetFormatDigits(read.GetFormat()), 3);
         EXPECT_EQ(qel_UFormatProperties::GetFormatBsFr(read.GetFormat()), qel_UFormatProperties::kNotationFixed);
         EXPECT_EQ(qel_WrittenBytes(read), bytes);
+    }
+}
+
+// The axis of a value that holds a date shows dates once read; any other value numbers.
+TEST_F(VlValueObjectModelStream, ReadAxisShowsDatesForADateValue)
+{
+    const struct {
+        const char* name;
+        uint16_t unit;
+        int32_t format;
+    } rows[] = {
+        {"date", vl_FormulaTest::Units().date, 1},
+        {"metres", vl_FormulaTest::Units().m, 0},
+        {"plain", 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CSliderModel written(nullptr);
+        written.GetFormulaValue().SetValue(vl_TestSupport::Real(5, row.unit));
+        vl_CSliderModel read(nullptr);
+        read.GetLinearAxis().SetFormat(1 - row.format);
+        qel_ReadObject(read, qel_WrittenBytes(written));
+        EXPECT_EQ(read.GetLinearAxis().GetFormat(), row.format);
+        EXPECT_EQ(read.GetFormulaValue().GetUnit(), row.unit);
     }
 }
 
