@@ -116,10 +116,12 @@ bool ToIntegral(double x, int32_t& n)
 // is a plain number (a real without unit that is not NaN, without categories), as doubles
 // only. Steps on plain positions run as loops over doubles that the compiler can
 // vectorise; a position is turned into cells when a step needs them.
+// Without default values: the frames' inline slots are set before use, and zeroing them
+// for every run cost more than a short run's arithmetic.
 struct SSlot {
-    vl_SStackElement* cells = nullptr;
-    double* numbers = nullptr;
-    bool plain = false;
+    vl_SStackElement* cells;
+    double* numbers;
+    bool plain;
 };
 
 // The storage of one position. Blocks never move once made, so that runs nested inside a
@@ -184,14 +186,6 @@ void TryMakePlain(SSlot& slot, int32_t count)
         if (slot.cells[k].mCategories != nullptr || !ops::IsPlainNumber(slot.cells[k].mValue, slot.numbers[k]))
             return;
     slot.plain = true;
-}
-
-// After a kernel over doubles: a NaN result (0/0, inf - inf) is an error value that the
-// following steps take through the cell kernels.
-void KeepPlainIfNumbers(SSlot& slot, int32_t count)
-{
-    if (vl_UNumberBlocks::AnyNaN(slot.numbers, count))
-        MakeCells(slot, count);
 }
 
 // Whether any result is a NaN, tested in the loop that makes them: a second pass over the
@@ -315,9 +309,9 @@ void RunCall(const SStep& step, SSlot* slots, SSlot& spare, int32_t base, int32_
             numbers[j] = slots[base + j].numbers;
         // The results go into the spare's doubles, which become the first argument's only
         // once they are complete, so that a refusal leaves the arguments as they were.
+        // The plain form gives no NaN (an error value): the results stay plain numbers.
         if (function->EvaluatePlainNumbers(numbers, arity, spare.numbers, count)) {
             std::swap(slots[base].numbers, spare.numbers);
-            KeepPlainIfNumbers(slots[base], count);
             return;
         }
     }

@@ -33,14 +33,8 @@ bool vl_CKernelFunction::EvaluatePlainNumbers(const double* const* arguments, in
         return true;
     }
     if (mKernel == &vl_UArithmeticFunctions::Sqrt) {
-        // False for the domain error of a negative number, found in the loop of the roots
-        // when they go elsewhere.
-        if (x != results)
-            return vl_UNumberBlocks::SquareRootsOfNonNegatives(x, results, count);
-        if (vl_UNumberBlocks::AnyNegative(x, count))
-            return false;
-        vl_UNumberBlocks::SquareRoots(x, results, count);
-        return true;
+        // False for the domain error of a negative number, found in the loop of the roots.
+        return vl_UNumberBlocks::SquareRootsOfNonNegatives(x, results, count);
     }
     return false;
 }

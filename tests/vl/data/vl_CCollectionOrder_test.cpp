@@ -740,6 +740,19 @@ TEST(VlCollectionOrder, IndexListForm)
                          "vl_CCollectionOrder: index count: negative count -1 at byte 8");
 }
 
+// The run length from the position as a plain walk over the entries finds it.
+int32_t WalkedRunLength(const std::vector<SEntry>& entries, int32_t position, int32_t limit)
+{
+    const auto n = static_cast<int32_t>(entries.size());
+    int32_t length = 1;
+    const SEntry& start = entries[static_cast<size_t>(position)];
+    while (length < limit && position + length < n
+           && entries[static_cast<size_t>(position + length)].node == start.node
+           && entries[static_cast<size_t>(position + length)].index == start.index + length)
+        ++length;
+    return length;
+}
+
 // The run of consecutive indices of one node from every position, against a plain walk
 // over the entries: runs broken by the other node, by a gap or a step back in the
 // indices, by an empty entry, by the end and by the limit.
@@ -752,13 +765,7 @@ TEST(VlCollectionOrder, RunLengthsFollowOneNodesConsecutiveIndices)
     for (int32_t position = 0; position < n; ++position) {
         for (const int32_t limit : {1, 2, 3, 100}) {
             SCOPED_TRACE(std::to_string(position) + " up to " + std::to_string(limit));
-            int32_t expected = 1;
-            const SEntry& start = entries[static_cast<size_t>(position)];
-            while (expected < limit && position + expected < n
-                   && entries[static_cast<size_t>(position + expected)].node == start.node
-                   && entries[static_cast<size_t>(position + expected)].index == start.index + expected)
-                ++expected;
-            EXPECT_EQ(order.GetRunLength(position, limit), expected);
+            EXPECT_EQ(order.GetRunLength(position, limit), WalkedRunLength(entries, position, limit));
         }
     }
     // Long runs, broken at each position of odd and even distance from the start: by the
@@ -791,15 +798,7 @@ void ExpectRunsAsWalked(const vl_CCollectionOrder& order)
 {
     const std::vector<SEntry> entries(order.GetEntries().begin(), order.GetEntries().end());
     const auto n = static_cast<int32_t>(entries.size());
-    const auto walked = [&](int32_t position, int32_t limit) {
-        int32_t length = 1;
-        const SEntry& start = entries[static_cast<size_t>(position)];
-        while (length < limit && position + length < n
-               && entries[static_cast<size_t>(position + length)].node == start.node
-               && entries[static_cast<size_t>(position + length)].index == start.index + length)
-            ++length;
-        return length;
-    };
+    const auto walked = [&](int32_t position, int32_t limit) { return WalkedRunLength(entries, position, limit); };
     for (const int32_t limit : {1, 3, 64}) {
         for (int32_t position = 0; position < n;) {
             SCOPED_TRACE(std::to_string(position) + " up to " + std::to_string(limit));
