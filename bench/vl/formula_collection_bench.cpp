@@ -10,6 +10,15 @@
 // vl_CCollection of 10^6 cases (its registry, its case-data namespace, its holder's formula
 // column), read as the analysis engines behind graphs and summaries read a column: through
 // a vl_CAnalysisCursor, in blocks of numbers.
+//
+// Measured (Release, three runs, numpy and R in the same session, wall ms, on a machine
+// loaded about 50 on 15 cores by other builds; our CPU ms in brackets):
+//   2*x + sqrt(y), ours / numpy / R: 47.7 [10.5] / 16.5 / 124, 40.4 [8.2] / 19.6 / 121,
+//     36.0 [7.6] / 17.3 / 92: 2.1 to 2.9 times numpy (target 2), a third of R (met).
+//   x - mean(x), ours / R: 46.7 [9.8] / 34, 25.0 [6.0] / 32, 28.3 [5.9] / 22: at or under R
+//     in one run of three, under our plain formula in all three (target 1.5 times, met).
+//   median(x), ours / numpy.median: 57.5 [11.1] / 18.3, 39.8 [7.5] / 35.8, 40.0 [8.8] /
+//     33.6: 1.1 to 3.1 times (target 1, not met under this load).
 #include "vl_CAnalysisCursor.h"
 #include "vl_CAttrFormulaRegistry.h"
 #include "vl_CAttribute.h"

@@ -385,11 +385,11 @@ void vl_CCollectionCaseAttribute::ReadValues(int32_t first, int32_t count, vl_CD
         const int32_t i = first + k;
         vl_CCaseAttribute* column = nullptr;
         if (i >= 0 && i < cases) {
-            const vl_CCollectionOrder::SEntry& entry = order->GetEntries()[static_cast<size_t>(i)];
+            vl_CCollectionOrder::SEntry entry;
+            const int32_t run = order->GetRun(i, count - k, entry);
             if (entry.node != nullptr)
                 column = SourceColumnOf(entry.node);
             if (column != nullptr) {
-                const int32_t run = HolderRunLength(i, count - k);
                 column->UpdateValues(i, entry.index, run);
                 column->ReadValues(entry.index, run, values + k);
                 k += run;
@@ -409,11 +409,12 @@ bool vl_CCollectionCaseAttribute::ReadPlainNumbers(int32_t first, int32_t count,
         const int32_t i = first + k;
         if (i < 0 || i >= cases)
             return false;
-        const vl_CCollectionOrder::SEntry& entry = order->GetEntries()[static_cast<size_t>(i)];
+        // The entry comes with its run: a block read does not go to the entries themselves.
+        vl_CCollectionOrder::SEntry entry;
+        const int32_t run = order->GetRun(i, count - k, entry);
         vl_CCaseAttribute* column = entry.node != nullptr ? SourceColumnOf(entry.node) : nullptr;
         if (column == nullptr)
             return false;
-        const int32_t run = HolderRunLength(i, count - k);
         column->UpdateValues(i, entry.index, run);
         if (!column->ReadPlainNumbers(entry.index, run, numbers + k))
             return false;

@@ -456,6 +456,7 @@ uint32_t vl_CCollectionOrder::NodeNumber(vl_CCaseDataNode* node)
 
 void vl_CCollectionOrder::CompactNodes()
 {
+    ForgetRun();
     std::vector<uint16_t> renumbered(mNodes.size(), 0);
     std::vector<bool> named(mNodes.size(), false);
     for (const SPacked& entry : mEntries)
@@ -509,6 +510,7 @@ void vl_CCollectionOrder::SetEntry(int32_t position, const SEntry& entry)
 {
     SPacked& stored = mEntries.at(static_cast<size_t>(position));
     stored = Pack(entry);
+    ForgetRun();
     RaiseBound(entry.index);
 }
 
@@ -530,6 +532,7 @@ void vl_CCollectionOrder::InsertRun(vl_CCaseDataNode* node, int32_t first, int32
     if (position < 0 || position > GetCount())
         throw std::out_of_range("vl_CCollectionOrder::InsertRun: position outside the order");
     const bool empty = node == nullptr || first == -1;
+    ForgetRun();
     const auto at =
         mEntries.insert(mEntries.begin() + position, static_cast<size_t>(count), SPacked{static_cast<uint16_t>(NodeNumber(node)), -1});
     if (!empty) {
@@ -548,6 +551,7 @@ void vl_CCollectionOrder::RemoveRange(int32_t position, int32_t count)
 {
     if (count <= 0)
         return;
+    ForgetRun();
     mEntries.erase(mEntries.begin() + position, mEntries.begin() + position + count);
 }
 
@@ -569,6 +573,7 @@ void vl_CCollectionOrder::RemoveEntriesInSet(const qel_CIndexSet& positions)
     // Removing the entries one at a time, as the nodes remove their cases, lowers each later
     // index of the same node once per removed index below it; this does the same in one
     // pass: the removed indices per node, sorted, then one count per remaining entry.
+    ForgetRun();
     std::unordered_map<uint32_t, std::vector<int32_t>> removed;
     std::vector<SPacked> kept;
     kept.reserve(mEntries.size());
@@ -612,6 +617,7 @@ void vl_CCollectionOrder::ShiftIndices(const vl_CCaseDataNode* node, int32_t fro
     uint32_t number = 0;
     if (!FindNodeNumber(node, number))
         return;
+    ForgetRun();
     bool grow = false;
     for (SPacked& entry : mEntries) {
         if (entry.node == number && entry.index >= from) {
@@ -627,17 +633,21 @@ void vl_CCollectionOrder::ShiftIndices(const vl_CCaseDataNode* node, int32_t fro
 void vl_CCollectionOrder::SetAllNodes(vl_CCaseDataNode* node)
 {
     const auto number = static_cast<uint16_t>(NodeNumber(node));
+    ForgetRun();
     for (SPacked& entry : mEntries)
         entry.node = number;
 }
 
 void vl_CCollectionOrder::Rotate(int32_t first, int32_t middle, int32_t last)
 {
+    ForgetRun();
     std::rotate(mEntries.begin() + first, mEntries.begin() + middle, mEntries.begin() + last);
 }
 
 void vl_CCollectionOrder::Swap(vl_CCollectionOrder& other) noexcept
 {
+    ForgetRun();
+    other.ForgetRun();
     mEntries.swap(other.mEntries);
     mNodes.swap(other.mNodes);
     mNodeNumbers.swap(other.mNodeNumbers);
@@ -646,6 +656,7 @@ void vl_CCollectionOrder::Swap(vl_CCollectionOrder& other) noexcept
 
 void vl_CCollectionOrder::Clear()
 {
+    ForgetRun();
     mEntries.clear();
 }
 
@@ -653,6 +664,7 @@ void vl_CCollectionOrder::Clear()
 
 void vl_CCollectionOrder::StableSort(const std::function<bool(const SEntry&, const SEntry&)>& less)
 {
+    ForgetRun();
     std::stable_sort(mEntries.begin(), mEntries.end(),
                      [&](const SPacked& a, const SPacked& b) { return less(Unpack(a), Unpack(b)); });
 }
@@ -665,6 +677,7 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
     // When the entries are the cases 0 .. n - 1 of one node, the values are read in the
     // node's order: after an earlier sort the positions visit them at random, and a read
     // that misses the caches for every case cost more than the sort itself.
+    ForgetRun();
     const size_t n = mEntries.size();
     const bool byIndex = HoldsEachIndexOfOneNode(mEntries);
     // The plain numbers by index, when the entries are the cases of one node and it gives
@@ -811,6 +824,7 @@ void vl_CCollectionOrder::WriteIndexList(qel_CWriteStream& stream) const
 
 void vl_CCollectionOrder::ReadIndexList(qel_CReadStream& stream, int32_t maxCount)
 {
+    ForgetRun();
     mEntries.clear();
     mIndexBound = 0;
     const int32_t flag = stream.ReadInt32();
@@ -911,6 +925,7 @@ void vl_CCollectionOrder::WriteLayer(qel_CWriteStream& stream) const
 
 void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
 {
+    ForgetRun();
     const CDataSourceHelper& helper = Helper();
     mEntries.clear();
     mIndexBound = 0;
@@ -974,12 +989,32 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
 
 int32_t vl_CCollectionOrder::GetRunLength(int32_t position, int32_t limit) const
 {
+    const int32_t count = GetCount();
+    const int32_t most = std::min(limit, count - position);
+    const int32_t wanted = position + most;
     // On the packed entries: the node numbers compare without the table of nodes.
-    const SPacked* entries = mEntries.data() + position;
-    const int32_t most = std::min(limit, GetCount() - position);
-    const SPacked start = entries[0];
-    int32_t n = 1;
-    while (n < most && entries[n].node == start.node && entries[n].index == start.index + n)
-        ++n;
-    return n;
+    const SPacked* entries = mEntries.data();
+    const auto extend = [&] {
+        const SPacked start = mRun.start;
+        int32_t end = mRun.end;
+        while (end < wanted && entries[end].node == start.node && entries[end].index == start.index + (end - mRun.first))
+            ++end;
+        mRun.closed = end < wanted || end == count;
+        mRun.end = end;
+    };
+    if (!mRun.closed && position >= mRun.first && position <= mRun.end && mRun.end < wanted)
+        extend();
+    if (position < mRun.first || position >= mRun.end) {
+        mRun = SRun{position, position + 1, position + 1 == count, entries[position]};
+        if (!mRun.closed)
+            extend();
+    }
+    return std::min(most, mRun.end - position);
+}
+
+int32_t vl_CCollectionOrder::GetRun(int32_t position, int32_t limit, SEntry& entry) const
+{
+    const int32_t length = GetRunLength(position, limit);
+    entry = Unpack(SPacked{mRun.start.node, mRun.start.index + (position - mRun.first)});
+    return length;
 }

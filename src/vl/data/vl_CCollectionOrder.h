@@ -152,8 +152,12 @@ public:
     // The first position holding the entry, or -1.
     int32_t IndexOf(const SEntry& entry) const;
     // How many positions from position on (at most limit, 1 at least) name the node of the
-    // entry there with consecutive indices. The position must be valid.
+    // entry there with consecutive indices. The position must be valid. The run found last
+    // is remembered until the entries change: reading a column block by block looks at
+    // each entry once, not once per reader of every block.
     int32_t GetRunLength(int32_t position, int32_t limit) const;
+    // GetRunLength, and the entry at the position, taken from the remembered run.
+    int32_t GetRun(int32_t position, int32_t limit, SEntry& entry) const;
 
     // Inserts (node, first) .. (node, first + count - 1) before position; with a null node
     // or first -1, count entries (node, -1). The position must lie in 0 .. count. This and
@@ -241,6 +245,8 @@ private:
     // The node's number; false when the table does not hold it.
     bool FindNodeNumber(const vl_CCaseDataNode* node, uint32_t& number) const;
     SPacked Pack(const SEntry& entry) { return {static_cast<uint16_t>(NodeNumber(entry.node)), entry.index}; }
+    // Every operation that changes an entry forgets the remembered run.
+    void ForgetRun() const { mRun = SRun{}; }
 
     std::vector<SPacked> mEntries;
     // The nodes entries name, each once; never shrinks while entries may name them.
@@ -250,4 +256,13 @@ private:
     mutable std::unordered_map<const vl_CCaseDataNode*, uint32_t> mNodeNumbers;
     int32_t mIndexBound = 0;
     const CDataSourceHelper* mHelper = nullptr;
+    // Positions first .. end - 1 are one run from the entry start; closed when the entry at
+    // end (if any) does not continue it. Empty at first.
+    struct SRun {
+        int32_t first = 0;
+        int32_t end = 0;
+        bool closed = false;
+        SPacked start;
+    };
+    mutable SRun mRun;
 };

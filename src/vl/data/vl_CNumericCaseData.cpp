@@ -359,6 +359,9 @@ bool vl_LNumericCaseData<T>::ReadPlainNumbers(int32_t first, int32_t count, doub
     if (this->GetColumnUnit() != 0)
         return false;
     const T* stored = mValues.data() + first;
+    // Doubles are copied and tested in one vector pass.
+    if constexpr (std::is_same_v<T, double>)
+        return !vl_UNumberBlocks::CopyAndFindNaN(stored, numbers, count);
     // The copy first, then one test over the copy: both loops run in vector steps.
     for (int32_t k = 0; k < count; ++k)
         numbers[k] = vl_LNumericTraits<T>::ToReal(stored[k]);

@@ -60,8 +60,9 @@ public:
     // that are not NaN), arguments[j][k] the j-th argument of call k, written into results
     // as EvaluateArguments would give them; for loops over blocks of cases. False when the
     // function has no such form, the argument count is outside its bounds or some call
-    // falls outside the form; results are then unspecified and the caller takes the calls
-    // through EvaluateArguments. The base answers false.
+    // falls outside the form, as does every call whose value is not a plain number (a NaN,
+    // an error value): results are then unspecified and the caller takes the calls through
+    // EvaluateArguments. results never overlaps an argument. The base answers false.
     virtual bool EvaluatePlainNumbers(const double* const* arguments, int32_t argumentCount, double* results,
                                       int32_t count) const;
 

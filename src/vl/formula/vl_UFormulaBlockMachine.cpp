@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -115,10 +116,12 @@ bool ToIntegral(double x, int32_t& n)
 // is a plain number (a real without unit that is not NaN, without categories), as doubles
 // only. Steps on plain positions run as loops over doubles that the compiler can
 // vectorise; a position is turned into cells when a step needs them.
+// Without default values: the frames' inline slots are set before use, and zeroing them
+// for every run cost more than a short run's arithmetic.
 struct SSlot {
-    vl_SStackElement* cells = nullptr;
-    double* numbers = nullptr;
-    bool plain = false;
+    vl_SStackElement* cells;
+    double* numbers;
+    bool plain;
 };
 
 // The storage of one position. Blocks never move once made, so that runs nested inside a
@@ -133,17 +136,18 @@ size_t gBlocksInUse = 0;
 
 class StBlockFrames {
 public:
+    // The positions and one spare block above them.
     explicit StBlockFrames(int32_t depth) : mBase(gBlocksInUse)
     {
         constexpr size_t kCases = vl_UFormulaMachine::kMaxBlockCases;
-        const size_t needed = mBase + static_cast<size_t>(depth);
+        const size_t needed = mBase + static_cast<size_t>(depth) + 1;
         while (gBlocks.size() < needed)
             gBlocks.push_back({std::make_unique<vl_SStackElement[]>(kCases), std::make_unique<double[]>(kCases)});
         gBlocksInUse = needed;
         // Most programs are shallow: their positions live here, without an allocation per
         // run.
-        if (static_cast<size_t>(depth) > mInline.size()) {
-            mMore.resize(static_cast<size_t>(depth));
+        if (static_cast<size_t>(depth) + 1 > mInline.size()) {
+            mMore.resize(static_cast<size_t>(depth) + 1);
             mSlots = mMore.data();
         }
         for (size_t j = mBase; j < needed; ++j)
@@ -153,7 +157,8 @@ public:
     StBlockFrames(const StBlockFrames&) = delete;
     StBlockFrames& operator=(const StBlockFrames&) = delete;
 
-    // The positions, 0 the bottom; steps permute them.
+    // The positions, 0 the bottom; steps permute them. The one past the last is the spare:
+    // a step may compute into its doubles and exchange them with a position's.
     SSlot* Slots() { return mSlots; }
 
 private:
@@ -183,21 +188,37 @@ void TryMakePlain(SSlot& slot, int32_t count)
     slot.plain = true;
 }
 
-// After a kernel over doubles: a NaN result (0/0, inf - inf) is an error value that the
-// following steps take through the cell kernels.
-void KeepPlainIfNumbers(SSlot& slot, int32_t count)
-{
-    if (vl_UNumberBlocks::AnyNaN(slot.numbers, count))
-        MakeCells(slot, count);
-}
-
 // Whether any result is a NaN, tested in the loop that makes them: a second pass over the
-// block cost as much as the products.
+// block cost as much as the products. Two pairs a step in GCC vector types (SSE2), with f
+// taking and giving either doubles or such pairs; the compiler does not vectorise the test
+// of a plain loop.
 template <class F>
 bool RunAndTestNaN(double* right, const double* left, int32_t count, F f)
 {
-    bool nan = false;
-    for (int32_t k = 0; k < count; ++k) {
+    typedef double Reals __attribute__((vector_size(16)));
+    typedef int64_t Bits __attribute__((vector_size(16)));
+    Bits unordered0 = Bits{} & 0;
+    Bits unordered1 = Bits{} & 0;
+    int32_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Reals l0;
+        Reals l1;
+        Reals r0;
+        Reals r1;
+        std::memcpy(&l0, left + k, sizeof l0);
+        std::memcpy(&l1, left + k + 2, sizeof l1);
+        std::memcpy(&r0, right + k, sizeof r0);
+        std::memcpy(&r1, right + k + 2, sizeof r1);
+        const Reals x0 = f(l0, r0);
+        const Reals x1 = f(l1, r1);
+        std::memcpy(right + k, &x0, sizeof x0);
+        std::memcpy(right + k + 2, &x1, sizeof x1);
+        unordered0 |= x0 != x0;
+        unordered1 |= x1 != x1;
+    }
+    const Bits unordered = unordered0 | unordered1;
+    bool nan = (unordered[0] | unordered[1]) != 0;
+    for (; k < count; ++k) {
         const double x = f(left[k], right[k]);
         right[k] = x;
         nan |= x != x;
@@ -214,9 +235,10 @@ bool RunPlainBinary(BinaryKernel kernel, double* right, const double* left, int3
         // The decimal-exact sum decides per pair; its quick refusal keeps this loop cheap.
         nan = ops::AddPlainNumberBlock(left, right, count);
     } else if (kernel == &ops::Multiply) {
-        nan = RunAndTestNaN(right, left, count, [](double l, double r) { return ops::MultiplyPlainNumbers(l, r); });
+        // As MultiplyPlainNumbers: right times left.
+        nan = RunAndTestNaN(right, left, count, [](auto l, auto r) { return r * l; });
     } else if (kernel == &ops::Divide) {
-        nan = RunAndTestNaN(right, left, count, [](double l, double r) { return l / r; });
+        nan = RunAndTestNaN(right, left, count, [](auto l, auto r) { return l / r; });
     } else {
         return false;
     }
@@ -225,9 +247,11 @@ bool RunPlainBinary(BinaryKernel kernel, double* right, const double* left, int3
 
 // The one-operand steps over plain numbers; false for the others and where an operand lies
 // outside the plain path (a negative square root, the logarithm of a number not above 0),
-// with the operand unchanged. None of them makes a NaN of a number that is not one.
-bool RunPlainUnary(UnaryKernel kernel, double* values, int32_t count)
+// with the operand unchanged. None of them makes a NaN of a number that is not one. A step
+// may leave its results in the spare's doubles and exchange them with the slot's.
+bool RunPlainUnary(UnaryKernel kernel, SSlot& slot, SSlot& spare, int32_t count)
 {
+    double* values = slot.numbers;
     if (kernel == &ops::Negate) {
         for (int32_t k = 0; k < count; ++k)
             values[k] = -values[k];
@@ -235,9 +259,10 @@ bool RunPlainUnary(UnaryKernel kernel, double* values, int32_t count)
         for (int32_t k = 0; k < count; ++k)
             values[k] = std::fabs(values[k]);
     } else if (kernel == &ops::Sqrt) {
-        if (vl_UNumberBlocks::AnyNegative(values, count))
+        // The roots go to the spare, so that a refusal leaves the operand as it was.
+        if (!vl_UNumberBlocks::SquareRootsOfNonNegatives(values, spare.numbers, count))
             return false;
-        vl_UNumberBlocks::SquareRoots(values, values, count);
+        std::swap(slot.numbers, spare.numbers);
     } else if (kernel == &ops::Exp) {
         for (int32_t k = 0; k < count; ++k)
             values[k] = std::exp(values[k]);
@@ -262,7 +287,7 @@ vl_CFormulaFunction* PlainFunction(int32_t number)
     return function != nullptr && !function->NeedsCallContext() ? function : nullptr;
 }
 
-void RunCall(const SStep& step, SSlot* slots, int32_t base, int32_t count)
+void RunCall(const SStep& step, SSlot* slots, SSlot& spare, int32_t base, int32_t count)
 {
     vl_CFormulaFunction* function = PlainFunction(step.index);
     if (function == nullptr)
@@ -272,15 +297,21 @@ void RunCall(const SStep& step, SSlot* slots, int32_t base, int32_t count)
     for (int32_t j = 0; j < arity; ++j)
         plain = plain && slots[base + j].plain;
     if (plain) {
-        std::vector<const double*> numbers(static_cast<size_t>(arity));
+        // Most functions take a few arguments: their pointers live here.
+        std::array<const double*, 4> few{};
+        std::vector<const double*> more;
+        const double** numbers = few.data();
+        if (static_cast<size_t>(arity) > few.size()) {
+            more.resize(static_cast<size_t>(arity));
+            numbers = more.data();
+        }
         for (int32_t j = 0; j < arity; ++j)
-            numbers[static_cast<size_t>(j)] = slots[base + j].numbers;
-        // The result goes into the first argument's doubles only once it is complete, so
-        // that a refusal leaves the arguments as they were.
-        double results[vl_UFormulaMachine::kMaxBlockCases];
-        if (function->EvaluatePlainNumbers(numbers.data(), arity, results, count)) {
-            std::copy_n(results, count, slots[base].numbers);
-            KeepPlainIfNumbers(slots[base], count);
+            numbers[j] = slots[base + j].numbers;
+        // The results go into the spare's doubles, which become the first argument's only
+        // once they are complete, so that a refusal leaves the arguments as they were.
+        // The plain form gives no NaN (an error value): the results stay plain numbers.
+        if (function->EvaluatePlainNumbers(numbers, arity, spare.numbers, count)) {
+            std::swap(slots[base].numbers, spare.numbers);
             return;
         }
     }
@@ -527,7 +558,7 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             case vl_SBlockProgram::kUnary: {
                 SSlot& slot = slots[top];
-                if (!slot.plain || !RunPlainUnary(step.unary, slot.numbers, count)) {
+                if (!slot.plain || !RunPlainUnary(step.unary, slot, slots[block.depth], count)) {
                     MakeCells(slot, count);
                     for (int32_t k = 0; k < count; ++k)
                         step.unary(slot.cells[k]);
@@ -552,7 +583,7 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             case vl_SBlockProgram::kCall: {
                 const int32_t base = top - step.count + 1;
-                RunCall(step, slots, base, count);
+                RunCall(step, slots, slots[block.depth], base, count);
                 top = base;
                 break;
             }

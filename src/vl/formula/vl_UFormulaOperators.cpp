@@ -492,6 +492,18 @@ template <int N>
         std::memcpy(&l, left + k, sizeof l);
         std::memcpy(&r, right + k, sizeof r);
         const Bits shortBoth = (((Bits)(l) | (Bits)(r)) & 0x1F) == 0;
+        // Groups of short binary fractions alone (whole numbers, halves) are settled
+        // without the denominator test.
+        int64_t allShort = -1;
+        for (int j = 0; j < N; ++j)
+            allShort &= shortBoth[j];
+        if (allShort != 0) {
+            const Reals sum = l + r;
+            const Reals result = l == zero ? r : (r == zero ? l : sum);
+            std::memcpy(right + k, &result, sizeof result);
+            unordered |= sum != sum;
+            continue;
+        }
         // MayHaveSmallDenominator of both operands, lane by lane.
         const Reals scaledLeft = l * kCommonMultiple;
         const Reals scaledRight = r * kCommonMultiple;
@@ -611,8 +623,24 @@ bool AddExactChunk(double& sum, const double* numbers, int32_t count)
         const double scaled = x * scale;
         return (scaled + kRound) - kRound == scaled;
     };
-    bool multiples = whole(sum);
-    for (k = 0; k < count; ++k)
+    // Two SSE2 pairs a step: the compiler does not vectorise the test of a plain loop.
+    typedef double Reals __attribute__((vector_size(16)));
+    typedef int64_t Bits __attribute__((vector_size(16)));
+    Bits off0 = Bits{} & 0;
+    Bits off1 = Bits{} & 0;
+    for (k = 0; k + 4 <= count; k += 4) {
+        Reals a;
+        Reals b;
+        std::memcpy(&a, numbers + k, sizeof a);
+        std::memcpy(&b, numbers + k + 2, sizeof b);
+        const Reals scaledA = a * scale;
+        const Reals scaledB = b * scale;
+        off0 |= (scaledA + kRound) - kRound != scaledA;
+        off1 |= (scaledB + kRound) - kRound != scaledB;
+    }
+    const Bits off = off0 | off1;
+    bool multiples = whole(sum) && (off[0] | off[1]) == 0;
+    for (; k < count; ++k)
         multiples &= whole(numbers[k]);
     if (!multiples)
         return false;

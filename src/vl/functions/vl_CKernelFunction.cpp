@@ -33,10 +33,8 @@ bool vl_CKernelFunction::EvaluatePlainNumbers(const double* const* arguments, in
         return true;
     }
     if (mKernel == &vl_UArithmeticFunctions::Sqrt) {
-        if (vl_UNumberBlocks::AnyNegative(x, count))
-            return false; // the domain error of a negative number
-        vl_UNumberBlocks::SquareRoots(x, results, count);
-        return true;
+        // False for the domain error of a negative number, found in the loop of the roots.
+        return vl_UNumberBlocks::SquareRootsOfNonNegatives(x, results, count);
     }
     return false;
 }

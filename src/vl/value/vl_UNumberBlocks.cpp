@@ -57,6 +57,58 @@ void SquareRoots(const double* values, double* out, int32_t count)
         out[k] = std::sqrt(values[k]);
 }
 
+bool SquareRootsOfNonNegatives(const double* values, double* out, int32_t count)
+{
+    int32_t k = 0;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd();
+    __m128d below = _mm_setzero_pd();
+    for (; k + 2 <= count; k += 2) {
+        const __m128d x = _mm_loadu_pd(values + k);
+        below = _mm_or_pd(below, _mm_cmplt_pd(x, zero));
+        _mm_storeu_pd(out + k, _mm_sqrt_pd(x));
+    }
+    if (_mm_movemask_pd(below) != 0)
+        return false;
+#endif
+    bool any = false;
+    for (; k < count; ++k) {
+        any |= values[k] < 0;
+        out[k] = any ? 0 : std::sqrt(values[k]);
+    }
+    return !any;
+}
+
+bool CopyAndFindNaN(const double* values, double* out, int32_t count)
+{
+    int32_t k = 0;
+#if defined(__SSE2__)
+    // Two vectors a step, each with its own test, so that the loads do not wait on one
+    // chain of ors.
+    __m128d unordered0 = _mm_setzero_pd();
+    __m128d unordered1 = _mm_setzero_pd();
+    for (; k + 4 <= count; k += 4) {
+        const __m128d x0 = _mm_loadu_pd(values + k);
+        const __m128d x1 = _mm_loadu_pd(values + k + 2);
+        _mm_storeu_pd(out + k, x0);
+        _mm_storeu_pd(out + k + 2, x1);
+        unordered0 = _mm_or_pd(unordered0, _mm_cmpunord_pd(x0, x0));
+        unordered1 = _mm_or_pd(unordered1, _mm_cmpunord_pd(x1, x1));
+    }
+    if (_mm_movemask_pd(_mm_or_pd(unordered0, unordered1)) != 0) {
+        for (; k < count; ++k)
+            out[k] = values[k];
+        return true;
+    }
+#endif
+    bool any = false;
+    for (; k < count; ++k) {
+        out[k] = values[k];
+        any |= std::isnan(values[k]);
+    }
+    return any;
+}
+
 bool ReadPlainCells(const vl_CDataElement* cells, int32_t count, double* numbers)
 {
     // One test per cell and no early exit, so that the loop stays a straight pass.

@@ -6,7 +6,7 @@
 
 class vl_CDataElement;
 
-// Each works in two-lane SSE2 steps where the compiler targets SSE2 and in a plain loop
+// Each works in SSE2 steps where the compiler targets SSE2 and in a plain loop
 // elsewhere, with the same results either way: the compiler does not vectorise comparisons
 // with NaN, nor a square root that may set errno, on its own. count may be 0; no function
 // reads or writes past count values.
@@ -20,6 +20,12 @@ bool AnyNegative(const double* values, int32_t count);
 // values must not be below 0 (AnyNegative says): a NaN's payload would differ between the
 // two paths. out may be values.
 void SquareRoots(const double* values, double* out, int32_t count);
+// SquareRoots into out, with the test of AnyNegative made in the same loop: true when no
+// value is below 0; false when one is, with out undefined. out must not be values.
+bool SquareRootsOfNonNegatives(const double* values, double* out, int32_t count);
+// out[k] = values[k], with the test of AnyNaN made in the same loop: true when some value
+// is a NaN. out must not overlap values.
+bool CopyAndFindNaN(const double* values, double* out, int32_t count);
 // numbers[k] = the number of cells[k] while every cell is a plain number: a real without
 // unit id (shown or not) that is not a NaN; false when some cell is not one, with numbers
 // left undefined.

@@ -740,6 +740,19 @@ TEST(VlCollectionOrder, IndexListForm)
                          "vl_CCollectionOrder: index count: negative count -1 at byte 8");
 }
 
+// The run length from the position as a plain walk over the entries finds it.
+int32_t WalkedRunLength(const std::vector<SEntry>& entries, int32_t position, int32_t limit)
+{
+    const auto n = static_cast<int32_t>(entries.size());
+    int32_t length = 1;
+    const SEntry& start = entries[static_cast<size_t>(position)];
+    while (length < limit && position + length < n
+           && entries[static_cast<size_t>(position + length)].node == start.node
+           && entries[static_cast<size_t>(position + length)].index == start.index + length)
+        ++length;
+    return length;
+}
+
 // The run of consecutive indices of one node from every position, against a plain walk
 // over the entries: runs broken by the other node, by a gap or a step back in the
 // indices, by an empty entry, by the end and by the limit.
@@ -752,13 +765,7 @@ TEST(VlCollectionOrder, RunLengthsFollowOneNodesConsecutiveIndices)
     for (int32_t position = 0; position < n; ++position) {
         for (const int32_t limit : {1, 2, 3, 100}) {
             SCOPED_TRACE(std::to_string(position) + " up to " + std::to_string(limit));
-            int32_t expected = 1;
-            const SEntry& start = entries[static_cast<size_t>(position)];
-            while (expected < limit && position + expected < n
-                   && entries[static_cast<size_t>(position + expected)].node == start.node
-                   && entries[static_cast<size_t>(position + expected)].index == start.index + expected)
-                ++expected;
-            EXPECT_EQ(order.GetRunLength(position, limit), expected);
+            EXPECT_EQ(order.GetRunLength(position, limit), WalkedRunLength(entries, position, limit));
         }
     }
     // Long runs, broken at each position of odd and even distance from the start: by the
@@ -781,5 +788,97 @@ TEST(VlCollectionOrder, RunLengthsFollowOneNodesConsecutiveIndices)
                 EXPECT_EQ(broken.GetRunLength(at + 1, 100), 40 - at - 1);
             }
         }
+    }
+}
+
+// The run length from every position against a plain walk over the entries, asked in the
+// order a block reader asks (forward, block after block, each block asked again) and then
+// backwards, so that a remembered run is extended, reused and left.
+void ExpectRunsAsWalked(const vl_CCollectionOrder& order)
+{
+    const std::vector<SEntry> entries(order.GetEntries().begin(), order.GetEntries().end());
+    const auto n = static_cast<int32_t>(entries.size());
+    const auto walked = [&](int32_t position, int32_t limit) { return WalkedRunLength(entries, position, limit); };
+    for (const int32_t limit : {1, 3, 64}) {
+        for (int32_t position = 0; position < n;) {
+            SCOPED_TRACE(std::to_string(position) + " up to " + std::to_string(limit));
+            const int32_t length = order.GetRunLength(position, limit);
+            ASSERT_EQ(length, walked(position, limit));
+            EXPECT_EQ(order.GetRunLength(position, limit), length);
+            position += length;
+        }
+    }
+    for (int32_t position = n - 1; position >= 0; --position)
+        ASSERT_EQ(order.GetRunLength(position, 1000), walked(position, 1000)) << position;
+}
+
+// Every operation that changes entries forgets the run read before it: each one is applied
+// to an order whose runs were all just read, and the runs are read again.
+TEST(VlCollectionOrder, RunLengthsFollowEveryChangeOfTheEntries)
+{
+    const auto longRun = [] {
+        vl_CCollectionOrder order;
+        order.AppendRun(A, 0, 300);
+        return order;
+    };
+    struct SChange {
+        const char* name;
+        std::function<void(vl_CCollectionOrder&)> apply;
+    };
+    const std::vector<SChange> changes{
+        {"set an entry", [](vl_CCollectionOrder& o) { o.SetEntry(150, {B, 7}); }},
+        {"insert a run", [](vl_CCollectionOrder& o) { o.InsertRun(B, 0, 5, 100); }},
+        {"insert empty entries", [](vl_CCollectionOrder& o) { o.InsertRun(nullptr, -1, 2, 299); }},
+        {"append the run's next cases", [](vl_CCollectionOrder& o) { o.AppendRun(A, 300, 10); }},
+        {"remove a range", [](vl_CCollectionOrder& o) { o.RemoveRange(10, 20); }},
+        {"remove entries", [](vl_CCollectionOrder& o) { o.RemoveEntries(250, 50); }},
+        {"remove a set", [](vl_CCollectionOrder& o) {
+             qel_CIndexSet set;
+             set.AddRange(5, 6);
+             set.Add(200);
+             o.RemoveEntriesInSet(set);
+         }},
+        {"shift indices", [](vl_CCollectionOrder& o) { o.ShiftIndices(A, 120, 3); }},
+        {"set all nodes", [](vl_CCollectionOrder& o) {
+             o.SetEntry(40, {B, 40});
+             o.GetRunLength(0, 300);
+             o.SetAllNodes(A);
+         }},
+        {"rotate", [](vl_CCollectionOrder& o) { o.Rotate(0, 200, 300); }},
+        {"swap", [&](vl_CCollectionOrder& o) {
+             vl_CCollectionOrder other = MakeOrder({{B, 1}, {B, 2}, {A, 9}});
+             other.GetRunLength(0, 3);
+             o.Swap(other);
+             ExpectRunsAsWalked(other);
+         }},
+        {"assign", [](vl_CCollectionOrder& o) { o = MakeOrder({{A, 4}, {A, 5}, {B, 6}}); }},
+        {"clear and refill", [](vl_CCollectionOrder& o) {
+             o.Clear();
+             o.AppendRun(B, 50, 20);
+         }},
+        {"stable sort", [](vl_CCollectionOrder& o) {
+             o.StableSort([](const SEntry& a, const SEntry& b) { return a.index % 7 < b.index % 7; });
+         }},
+        {"sort by values", [](vl_CCollectionOrder& o) {
+             o.SortByValues([](const SEntry& e, vl_CDataElement& value) { value.SetReal((e.index * 37) % 300); }, true);
+         }},
+        {"read a layer", [](vl_CCollectionOrder& o) {
+             vl_CCollectionOrder written = MakeOrder({{B, 3}, {B, 4}, {A, 0}, {A, 1}, {A, 2}});
+             ReadLayerBytes(o, LayerBytes(written));
+         }},
+        {"read an index list", [](vl_CCollectionOrder& o) {
+             const qel_Bytes bytes = qel_HexBytes("00000000 00000003 00000002 00000000 00000001");
+             qel_CInterchangeDataSink sink(bytes.data(), static_cast<int32_t>(bytes.size()));
+             qel_CReadStream stream(sink, true);
+             o.ReadIndexList(stream, 3);
+         }},
+    };
+    for (const SChange& change : changes) {
+        SCOPED_TRACE(change.name);
+        vl_CCollectionOrder order = longRun();
+        ExpectRunsAsWalked(order);
+        change.apply(order);
+        ASSERT_GT(order.GetCount(), 0);
+        ExpectRunsAsWalked(order);
     }
 }

@@ -317,6 +317,7 @@ TEST_F(VlFormulaRuns, PlainRunsEqualThoseOfEachCaseAlone)
         "2*t+sqrt(y)",                 // products, a library square root
         "t/(y-7)",                     // division by zero: infinities, 0/0
         "t*t-t*t",                     // overflow, then infinity minus infinity
+        "t*t*(y-y)/t",                 // infinity times zero, zero over zero
         "-t+abs(t)",                   // negation (-0), the absolute value
         "sqrt(t)+ln(t)",               // roots and logarithms of negatives and zeros
         "sqrt(abs(t))*ln(abs(t)+1)",   // the same inside their domains
@@ -335,6 +336,21 @@ TEST_F(VlFormulaRuns, PlainRunsEqualThoseOfEachCaseAlone)
         ExpectSame(Read(g, Forward()), expected);
         collection.SetNumber(0, Ref("y"), 1);
         ExpectSame(Read(g, FromTheMiddle()), expected);
+        // A block read as numbers holds plain numbers only (no NaN), each the case's own.
+        collection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, kCases);
+        constexpr int32_t kBlock = 64;
+        for (int32_t first = 0; first < kCases; first += kBlock) {
+            const int32_t n = std::min(kBlock, kCases - first);
+            double numbers[kBlock];
+            if (!collection.ReadPlainNumbers(first, n, g, numbers))
+                continue;
+            for (int32_t k = 0; k < n; ++k) {
+                ASSERT_FALSE(std::isnan(numbers[k])) << "case " << first + k;
+                vl_CDataElement number;
+                number.SetReal(numbers[k]);
+                ASSERT_EQ(Describe(number), expected[static_cast<size_t>(first + k)]) << "case " << first + k;
+            }
+        }
     }
 }
 

@@ -175,6 +175,13 @@ TEST(VlFormulaOperators, DecimalExactSumMatchesItsRule)
             rights.push_back(edge);
         }
     }
+    // Long stretches of short binary fractions only (quarters, whole numbers, signed zeros,
+    // infinities of both signs), which the block form settles four pairs at a time.
+    const double shortOnes[] = {0.25, -3.5, 0.0, -0.0, 1e15, 7.0, kInf, -kInf, 0x1p45 + 0.5};
+    for (int i = 0; i < 4096; ++i) {
+        lefts.push_back(shortOnes[random() % 9]);
+        rights.push_back(shortOnes[random() % 9]);
+    }
     // The block form gives the rule's sums too: over every pair in blocks of 256, and over
     // blocks of odd and even lengths at odd and even offsets.
     for (const size_t most : {256, 1, 2, 3, 255}) {
