@@ -66,6 +66,8 @@
 #include "vl_USummaryClasses.h"
 #include "vl_UStatTestClasses.h"
 #include "vl_UInspectorTableClasses.h"
+#include "vl_COriginPanelModel.h"
+#include "vl_CCommentsPanelModel.h"
 #include "qel_qt_CMenuBar.h"
 #include "qel_qt_CMouseSource.h"
 #include "qel_qt_CPopupMenuService.h"
@@ -321,6 +323,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     vl_RegisterSummaryClasses();
     vl_RegisterStatTestClasses();
     vl_RegisterInspectorTableClasses();
+    vl_RegisterOriginPanels();
+    vl_RegisterCommentsPanel();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
     Step("registration");
