@@ -116,7 +116,9 @@ protected:
 // the window's dispatcher and comes up at the same place.
 inline void ClickInWindow(CTestWindow& window, const qel_CView& view)
 {
-    const qel_CPoint at = view.GetFrameInWindow().GetCenter();
+    const qel_CPoint at = view.GetFrameInCanvas().GetCenter();
+    const qel_CPoint global = window.LocalToGlobal(at);
     CScriptedMouse mouse({at});
-    window.DispatchEvent(kEventMouseDown, MouseRecord(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)));
+    window.DispatchEvent(kEventMouseDown,
+                         MouseRecord(static_cast<int16_t>(global.x), static_cast<int16_t>(global.y)));
 }
