@@ -159,7 +159,15 @@ void BM_MultivariateFit10(benchmark::State& state)
     engine.GetModelStatistic(residualDF, vl_CMultivariateAE::kResidualDF);
     if (std::abs(slope.GetReal() - 10.0) > 0.05 || residualDF.GetReal() != count - kPredictors - 1)
         state.SkipWithError("wrong fit");
+    // One value of x1 changes before each fit, so that every fit decomposes its design (a
+    // design handed over unchanged keeps its decomposition).
+    const vl_CAttributeReference& x1 = entries.front().reference;
+    int32_t at = 0;
+    double shift = 0.5;
     for (auto _ : state) {
+        source.SetNumber(at, x1, source.GetNumber(at, x1) + shift);
+        shift = -shift;
+        at = (at + 1) % count;
         AnnounceChangedValues(engine);
         vl_CDataElement r2;
         engine.GetModelStatistic(r2, vl_CMultivariateAE::kRSquared);

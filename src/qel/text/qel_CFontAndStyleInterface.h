@@ -2,6 +2,7 @@
 // the fonts it uses and gives and takes its text style.
 #pragma once
 
+#include "qel_COptionalInterface.h"
 #include "qel_SMFSStyle.h"
 #include "qel_FourCharCode.h"
 
@@ -13,11 +14,9 @@ struct qel_SMFSNode;
 // keeps for its lifetime. Before a document is written every such object enters its fonts
 // into the document's font table; the base answers no style, takes none and uses no font.
 // Main thread only.
-class qel_CFontAndStyleInterface {
+class qel_CFontAndStyleInterface : public qel_COptionalInterface {
 public:
     static constexpr qel_FourCC kInterfaceID = qel_FourChar("FnSt");
-
-    virtual ~qel_CFontAndStyleInterface() = default;
 
     // Copies the component's base style into style; false (style untouched) when it has
     // none.

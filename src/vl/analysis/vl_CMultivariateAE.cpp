@@ -26,6 +26,9 @@ struct vl_CMultivariateAE::SImpl {
     vl_SLeastSquaresFit fit;
     uint16_t responseUnit = 0;
     std::vector<uint16_t> columnUnits;
+    // The design and response of the fit before the current one, kept for their capacity.
+    std::vector<double> spareX;
+    std::vector<double> spareY;
     uint8_t reservedFlag = 0;
     bool upToDate = false;
 };
@@ -92,54 +95,52 @@ void vl_CMultivariateAE::ComputeRegression()
     }
 
     // Listwise deletion: a case enters only with a finite response and finite predictors,
-    // each in its attribute's unit; texts and missing values drop it.
-    std::vector<double> x;
-    std::vector<double> y;
-    x.reserve(static_cast<size_t>(n) * columns);
-    y.reserve(static_cast<size_t>(n));
-    std::vector<double> row(columns);
+    // each in its attribute's unit; texts and missing values drop it. The design is written
+    // into the buffers the previous fit gave back, so that a refit allocates nothing.
+    std::vector<double>& x = mImpl->spareX;
+    std::vector<double>& y = mImpl->spareY;
+    x.resize(static_cast<size_t>(n) * columns);
+    y.resize(static_cast<size_t>(n));
     // The values come in blocks of cases, one read per attribute and block (the response
     // in block 0, predictor i in block i + 1), not one virtual call per value. A block of
     // plain numbers comes as doubles, the same numbers GetRealInUnit gives for reals
-    // without unit; any other block as values.
+    // without unit; any other block as values, which are turned into numbers here.
     constexpr int32_t kBlockCases = 256;
-    std::vector<vl_CDataElement> blocks(columns * static_cast<size_t>(kBlockCases));
+    std::vector<vl_CDataElement> cells(static_cast<size_t>(kBlockCases));
     std::vector<double> numbers(columns * static_cast<size_t>(kBlockCases));
-    std::vector<char> plain(columns);
-    const auto blockOf = [&](size_t attribute) { return blocks.data() + attribute * kBlockCases; };
     const auto numbersOf = [&](size_t attribute) { return numbers.data() + attribute * kBlockCases; };
     const auto read = [&](int32_t first, int32_t count, const vl_CAttributeReference& attribute, size_t at) {
-        plain[at] = node.ReadPlainNumbers(first, count, attribute, numbersOf(at)) ? 1 : 0;
-        if (plain[at] == 0)
-            node.ReadValues(first, count, attribute, blockOf(at), kUnitModeAsStored);
-    };
-    const auto value = [&](size_t at, int32_t c) {
+        double* out = numbersOf(at);
+        if (node.ReadPlainNumbers(first, count, attribute, out))
+            return;
+        node.ReadValues(first, count, attribute, cells.data(), kUnitModeAsStored);
         const uint16_t unit = at == 0 ? mImpl->responseUnit : mImpl->columnUnits[at];
-        return plain[at] != 0 ? numbersOf(at)[c] : blockOf(at)[c].GetRealInUnit(unit);
+        for (int32_t c = 0; c < count; ++c)
+            out[c] = cells[static_cast<size_t>(c)].GetRealInUnit(unit);
     };
+    size_t rowCount = 0;
     for (int32_t first = 0; first < n; first += kBlockCases) {
         const int32_t count = std::min(kBlockCases, n - first);
         read(first, count, response, 0);
         for (size_t i = 0; i < predictors.size(); ++i)
             read(first, count, predictors[i], i + 1);
         for (int32_t c = 0; c < count; ++c) {
-            const double r = value(0, c);
-            if (!std::isfinite(r))
-                continue;
-            row[0] = 1.0;
-            bool complete = true;
-            for (size_t i = 0; i < predictors.size() && complete; ++i) {
-                row[i + 1] = value(i + 1, c);
-                complete = std::isfinite(row[i + 1]);
-            }
+            bool complete = std::isfinite(numbersOf(0)[c]);
+            for (size_t i = 1; i < columns; ++i)
+                complete &= std::isfinite(numbersOf(i)[c]);
             if (!complete)
                 continue;
-            y.push_back(r);
-            x.insert(x.end(), row.begin(), row.end());
+            double* row = x.data() + rowCount * columns;
+            row[0] = 1.0;
+            for (size_t i = 1; i < columns; ++i)
+                row[i] = numbersOf(i)[c];
+            y[rowCount] = numbersOf(0)[c];
+            ++rowCount;
         }
     }
-    const auto rows = static_cast<int32_t>(y.size());
-    mImpl->fit.SetData(rows, static_cast<int32_t>(columns), std::move(x), std::move(y));
+    x.resize(rowCount * columns);
+    y.resize(rowCount);
+    mImpl->fit.SwapData(static_cast<int32_t>(rowCount), static_cast<int32_t>(columns), x, y);
     mImpl->fit.Fit(-1);
     mImpl->upToDate = true;
 }

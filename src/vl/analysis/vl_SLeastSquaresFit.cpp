@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -52,30 +53,72 @@ double UpperFPValue(double f, double d1, double d2)
     return vl_USpecialFunctions::incbet(d2 / 2.0, d1 / 2.0, d2 / (d2 + d1 * f));
 }
 
-struct SSubsetSolution {
-    Eigen::VectorXd coefficients;   // m entries
-    Eigen::MatrixXd v;              // m × m
-    Eigen::VectorXd singularValues; // m, decreasing, truncated ones set to 0
-    double rss = 0;                 // the residual sum of squares of the model
-};
+} // namespace
 
 // The design decomposed once, X = Q·R (Householder, no pivoting), for the nested models:
 // the first m columns are Q_m·R_m with R_m the leading m × m block of R, so the first m
 // columns have R_m's singular values and right singular vectors, and the left ones are
 // Q_m·U_R, which makes U'y = U_R'·(Q'y)[0 ... m-1]. Each model then needs the
-// decomposition of an m × m matrix only, in place of one of n × m.
-class CNestedDesign {
-public:
-    CNestedDesign(const ConstRowMatrixMap& x, const ConstVectorMap& y) : mQR(x)
+// decomposition of an m × m matrix only, in place of one of n × m, and that decomposition
+// is of X alone: it is made here once for every m and serves every response.
+struct vl_SLeastSquaresFit::SDesign {
+    // The singular value decomposition of R_m.
+    struct SBlock {
+        Eigen::MatrixXd u;
+        Eigen::MatrixXd v;
+        Eigen::VectorXd singularValues; // decreasing
+    };
+    // A response rotated by Q'.
+    struct SRotated {
+        Eigen::VectorXd qty;              // Q'y, n entries
+        std::vector<double> tailSquares; // p + 1: [m] = ||(Q'y)[m ...]||²
+    };
+    struct SSolution {
+        Eigen::VectorXd coefficients;   // m entries
+        const Eigen::MatrixXd* v;       // m × m, the block's
+        Eigen::VectorXd singularValues; // m, decreasing, truncated ones set to 0
+        double rss = 0;                 // the residual sum of squares of the model
+    };
+
+    // Decomposes x in place.
+    explicit SDesign(Eigen::MatrixXd x)
+        : constantFirstColumn((x.col(0).array() == 1.0).all()), packed(std::move(x)), qr(packed)
     {
-        mQty = mQR.householderQ().adjoint() * y;
-        const Eigen::Index p = x.cols();
-        mR = mQR.matrixQR().topRows(p).triangularView<Eigen::Upper>();
-        // ||(Q'y)[m ...]||² for every m from p down, summed from the far end.
-        mTailSquares.assign(static_cast<size_t>(p) + 1, 0.0);
-        mTailSquares[static_cast<size_t>(p)] = mQty.tail(mQty.size() - p).squaredNorm();
+        const Eigen::Index p = packed.cols();
+        const Eigen::MatrixXd r = qr.matrixQR().topRows(p).triangularView<Eigen::Upper>();
+        blocks.reserve(static_cast<size_t>(p));
+        for (Eigen::Index m = 1; m <= p; ++m) {
+            const Eigen::JacobiSVD<Eigen::MatrixXd> svd(r.topLeftCorner(m, m), Eigen::ComputeFullU | Eigen::ComputeFullV);
+            blocks.push_back({svd.matrixU(), svd.matrixV(), svd.singularValues()});
+        }
+    }
+
+    SRotated Rotate(const ConstVectorMap& y) const
+    {
+        SRotated rotated;
+        rotated.qty = y;
+        // Q' = H_{p-1} ... H_0 with H_k = I - tau_k v_k v_k', v_k = (0 ... 0, 1, essential
+        // part below the diagonal of column k): the reflectors applied in turn, each as one
+        // dot product and one update over the contiguous part of its column.
+        const Eigen::MatrixXd& packed = qr.matrixQR();
+        const Eigen::VectorXd& taus = qr.hCoeffs();
+        const Eigen::Index n = packed.rows();
+        for (Eigen::Index k = 0; k < taus.size(); ++k) {
+            const Eigen::Index below = n - k - 1;
+            const auto essential = packed.col(k).tail(below);
+            auto rest = rotated.qty.tail(below);
+            const double w = taus(k) * (rotated.qty(k) + essential.dot(rest));
+            rotated.qty(k) -= w;
+            rest -= w * essential;
+        }
+        const auto p = static_cast<Eigen::Index>(blocks.size());
+        // Summed from the far end, m from p down.
+        rotated.tailSquares.assign(static_cast<size_t>(p) + 1, 0.0);
+        rotated.tailSquares[static_cast<size_t>(p)] = rotated.qty.tail(rotated.qty.size() - p).squaredNorm();
         for (Eigen::Index m = p - 1; m >= 0; --m)
-            mTailSquares[static_cast<size_t>(m)] = mTailSquares[static_cast<size_t>(m) + 1] + mQty(m) * mQty(m);
+            rotated.tailSquares[static_cast<size_t>(m)] =
+                rotated.tailSquares[static_cast<size_t>(m) + 1] + rotated.qty(m) * rotated.qty(m);
+        return rotated;
     }
 
     // The minimum-norm least-squares solution on the first m columns: X_m = U diag(s) V',
@@ -84,15 +127,15 @@ public:
     // Q is orthogonal, so y - X_m·b has the squared length of what Q'y holds beyond the
     // first m entries plus the parts (U_R'(Q'y)[0 ... m-1])_i of the dropped values, and
     // this sum of squares of small parts does not cancel as ||y||² - ||X_m·b||² would.
-    SSubsetSolution SolveOnLeadingColumns(Eigen::Index m, double tolerance) const
+    SSolution SolveOnLeadingColumns(Eigen::Index m, double tolerance, const SRotated& rotated) const
     {
-        const Eigen::JacobiSVD<Eigen::MatrixXd> svd(mR.topLeftCorner(m, m), Eigen::ComputeFullU | Eigen::ComputeFullV);
-        SSubsetSolution solution;
-        solution.singularValues = svd.singularValues();
-        solution.v = svd.matrixV();
+        const SBlock& block = blocks[static_cast<size_t>(m) - 1];
+        SSolution solution;
+        solution.singularValues = block.singularValues;
+        solution.v = &block.v;
         const double threshold = static_cast<double>(m) * solution.singularValues(0) * tolerance;
-        Eigen::VectorXd c = svd.matrixU().transpose() * mQty.head(m);
-        solution.rss = mTailSquares[static_cast<size_t>(m)];
+        Eigen::VectorXd c = block.u.transpose() * rotated.qty.head(m);
+        solution.rss = rotated.tailSquares[static_cast<size_t>(m)];
         for (Eigen::Index i = 0; i < m; ++i) {
             double& s = solution.singularValues(i);
             if (threshold >= s)
@@ -101,28 +144,38 @@ public:
                 solution.rss += c(i) * c(i);
             c(i) = s != 0.0 ? c(i) / s : 0.0;
         }
-        solution.coefficients = solution.v * c;
+        solution.coefficients = block.v * c;
         return solution;
     }
 
-private:
-    Eigen::HouseholderQR<Eigen::MatrixXd> mQR;
-    Eigen::VectorXd mQty; // Q'y, n entries
-    Eigen::MatrixXd mR;   // p × p, upper triangular
-    std::vector<double> mTailSquares; // p + 1
+    bool constantFirstColumn; // every entry of column 0 is 1
+    Eigen::MatrixXd packed;   // the design, then R and the reflectors of Q in the QR's packed form
+    Eigen::HouseholderQR<Eigen::Ref<Eigen::MatrixXd>> qr;
+    std::vector<SBlock> blocks; // [m - 1] for R_m, m = 1 ... p
 };
 
-} // namespace
-
 void vl_SLeastSquaresFit::SetData(int32_t rows, int32_t columns, std::vector<double> x, std::vector<double> y)
+{
+    SwapData(rows, columns, x, y);
+}
+
+void vl_SLeastSquaresFit::SwapData(int32_t rows, int32_t columns, std::vector<double>& x, std::vector<double>& y)
 {
     assert(rows >= 0 && columns >= 0);
     assert(x.size() == static_cast<size_t>(rows) * static_cast<size_t>(columns));
     assert(y.size() == static_cast<size_t>(rows));
+    // Compared as bytes: what was computed from the old design holds for the new one only
+    // when the two are the same numbers, 0 and -0 apart included.
+    const bool sameDesign = rows == mRows && columns == mColumns && x.size() == mX.size() &&
+                            (x.empty() || std::memcmp(x.data(), mX.data(), x.size() * sizeof(double)) == 0);
+    if (!sameDesign) {
+        mDesign.reset();
+        mColumnStatsCurrent = false;
+    }
     mRows = rows;
     mColumns = columns;
-    mX = std::move(x);
-    mY = std::move(y);
+    mX.swap(x);
+    mY.swap(y);
     mCoefficients.assign(static_cast<size_t>(columns), 0.0);
 }
 
@@ -133,31 +186,34 @@ void vl_SLeastSquaresFit::Fit(double tolerance)
     const auto n = static_cast<size_t>(mRows);
     const auto p = static_cast<size_t>(mColumns);
 
-    mColumnStats.assign(p, vl_SUnivariateStats());
     ComputeStatsOfValues(mY, mYStats);
-    std::vector<double> column(n);
-    for (size_t q = 0; q < p; ++q) {
-        for (size_t r = 0; r < n; ++r)
-            column[r] = mX[r * p + q];
-        ComputeStatsOfValues(column, mColumnStats[q]);
+    if (!mColumnStatsCurrent) {
+        mColumnStats.assign(p, vl_SUnivariateStats());
+        std::vector<double> column(n);
+        for (size_t q = 0; q < p; ++q) {
+            for (size_t r = 0; r < n; ++r)
+                column[r] = mX[r * p + q];
+            ComputeStatsOfValues(column, mColumnStats[q]);
+        }
+        mColumnStatsCurrent = true;
     }
     mCovariance.clear();
     mNestedRSS.clear();
     if (p == 0 || n < p)
         return;
-
-    const ConstRowMatrixMap xMap(mX.data(), mRows, mColumns);
-    const ConstVectorMap yMap(mY.data(), mRows);
+    if (mDesign == nullptr)
+        mDesign = std::make_shared<const SDesign>(Eigen::MatrixXd(ConstRowMatrixMap(mX.data(), mRows, mColumns)));
+    const SDesign& design = *mDesign;
+    const SDesign::SRotated rotated = design.Rotate(ConstVectorMap(mY.data(), mRows));
     mNestedRSS.assign(p, 0.0);
-    const CNestedDesign design(xMap, yMap);
     for (Eigen::Index j = 0; j < mColumns; ++j) {
-        const SSubsetSolution solution = design.SolveOnLeadingColumns(j + 1, tolerance);
+        const SDesign::SSolution solution = design.SolveOnLeadingColumns(j + 1, tolerance, rotated);
         mNestedRSS[static_cast<size_t>(j)] = solution.rss;
         // The model of the constant alone leaves the deviations from the mean: its residual
         // sum is the response's own sum of squared deviations. Taken from the rotated
         // response it differs in the last bits, and a model without predictors then
         // explained a few 1e-16 of the variance.
-        if (j == 0 && IsConstantColumn(0))
+        if (j == 0 && design.constantFirstColumn)
             mNestedRSS[0] = GetSST();
         if (j + 1 < mColumns)
             continue;
@@ -169,7 +225,7 @@ void vl_SLeastSquaresFit::Fit(double tolerance)
             const double s = solution.singularValues(k);
             inverseSquares(k) = s != 0.0 ? 1.0 / (s * s) : 0.0;
         }
-        const Eigen::MatrixXd covariance = solution.v * inverseSquares.asDiagonal() * solution.v.transpose();
+        const Eigen::MatrixXd covariance = *solution.v * inverseSquares.asDiagonal() * solution.v->transpose();
         mCovariance.resize(p * p);
         for (size_t r = 0; r < p; ++r)
             for (size_t q = 0; q < p; ++q)

@@ -5,6 +5,7 @@
 #include "vl_SUnivariateStats.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The numeric core of the multivariate engine. SetData hands it a design matrix X (n rows,
@@ -13,6 +14,11 @@
 // C = (X'X)+ over the kept singular values, the residual sums of squares of the nested
 // models on columns 0..j for every j, and count, sum and sum of squared deviations of every
 // column and of y.
+//
+// What depends on X alone (its decomposition, the singular values of every nested model,
+// the column sums) is kept from one Fit to the next while SetData hands over the same
+// design again, bit for bit: a refit after a change of y only repeats the passes over y,
+// with the same results a fit from scratch gives.
 //
 // Every accessor is a constant-time formula over those stored numbers. Divisions follow
 // floating-point rules without guard (MSE with n = p, MSR with k = 0 give NaN or an
@@ -29,10 +35,21 @@ struct vl_SLeastSquaresFit {
     std::vector<vl_SUnivariateStats> mColumnStats; // p
     vl_SUnivariateStats mYStats;
     std::vector<double> mNestedRSS; // p; [j] = RSS of the model on columns 0..j
+    // The decomposition of mX and its nested models, shared by copies of the record (it
+    // never changes once made); null until a Fit with n >= p > 0 and after SetData with
+    // another design.
+    struct SDesign;
+    std::shared_ptr<const SDesign> mDesign;
+    // mColumnStats are those of mX.
+    bool mColumnStatsCurrent = false;
 
     // Stores the data and sets the coefficients to p zeros; the other results stay until
-    // the next Fit. X holds rows·columns values and y rows values (asserted).
+    // the next Fit. X holds rows·columns values and y rows values (asserted). A design equal
+    // to the stored one in every bit keeps what was computed from it.
     void SetData(int32_t rows, int32_t columns, std::vector<double> x, std::vector<double> y);
+    // SetData that exchanges x and y with the stored design and response: the caller gets
+    // the previous ones back (to refill them for the next fit without allocating).
+    void SwapData(int32_t rows, int32_t columns, std::vector<double>& x, std::vector<double>& y);
     // A negative tolerance means 2^-52. Computes the column and response sums, then, when
     // p > 0 and n >= p, the nested fits. With n < p the coefficients stay zero, and the
     // covariance and nested sums of an earlier fit are dropped so that they are never taken

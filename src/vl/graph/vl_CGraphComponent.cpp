@@ -6,6 +6,7 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphLayout.h"
+#include "vl_CGraphLocalAttrInterface.h"
 
 vl_CGraphComponent::vl_CGraphComponent(bdl_MComponentOwner* owner) : vl_CComponent(owner, kNameList) {}
 
@@ -37,9 +38,19 @@ void vl_CGraphComponent::Initialize()
     if (mContent != nullptr)
         StopListening(&mContent->GetGraph());
     vl_CComponent::Initialize();
+    mLocalAttributes.reset();
     mContent = dynamic_cast<vl_CGraphContent*>(GetContent());
-    if (mContent != nullptr)
-        ListenTo(&mContent->GetGraph(), kNotifyGraphAdjustsItself);
+    if (mContent == nullptr)
+        return;
+    ListenTo(&mContent->GetGraph(), kNotifyGraphAdjustsItself);
+    mLocalAttributes = std::make_unique<vl_CGraphLocalAttrInterface>(*mContent);
+}
+
+void* vl_CGraphComponent::QueryInterface(qel_FourCC id)
+{
+    if (id == vl_CLocalAttributesInterface::kInterfaceID)
+        return mLocalAttributes != nullptr ? static_cast<vl_CLocalAttributesInterface*>(mLocalAttributes.get()) : nullptr;
+    return vl_CComponent::QueryInterface(id);
 }
 
 void vl_CGraphComponent::ContentDidJoin()

@@ -8,6 +8,7 @@
 #include <memory>
 
 class vl_CGraphContent;
+class vl_CGraphLocalAttrInterface;
 
 // A graph: component kind 704 (its texts, "Graph", in string list 704), shown by the
 // frame class 'GrpF'. Owns its vl_CGraphContent (through the component base, made by
@@ -58,6 +59,10 @@ public:
     void ReceiveNotification(qel_CNotification& notification) override;
     vl_MAxisOwner* GetGraphOfIndex(int32_t graphIndex) override;
 
+    // 'LclA' answers the local-attributes interface on the content's stacked-attributes
+    // node (a vl_CLocalAttributesInterface*; null before Initialize); other ids the base's.
+    void* QueryInterface(qel_FourCC id) override;
+
     // Null before Initialize.
     vl_CGraphContent* GetGraphContent() const { return mContent; }
 
@@ -66,4 +71,6 @@ protected:
 
 private:
     vl_CGraphContent* mContent = nullptr;
+    // Made by Initialize on the content.
+    std::unique_ptr<vl_CGraphLocalAttrInterface> mLocalAttributes;
 };

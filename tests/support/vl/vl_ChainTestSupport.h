@@ -4,6 +4,7 @@
 
 #include "qel_CIndexSet.h"
 #include "vl_AttributeTestSupport.h"
+#include "vl_CCaseDataNode.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CDataElement.h"
 #include "vl_CHomoCaseArray.h"
@@ -103,6 +104,20 @@ public:
 private:
     qel_CIndexSet mSelection;
 };
+
+// The names of the node's attributes, in the order its iterator visits them.
+inline std::vector<std::string> vl_AttributeNamesOf(const vl_CCaseDataNode& node)
+{
+    std::vector<std::string> names;
+    const std::unique_ptr<vl_CAttributeIterator> it = node.NewAttributeIterator();
+    vl_CAttributeReference reference;
+    for (it->First(reference); !it->IsDone(); it->Next(reference)) {
+        qel_CString name;
+        node.GetAttributeName(reference, name);
+        names.push_back(name.c_str());
+    }
+    return names;
+}
 
 // "Ccin(1,1)", "Ccin(1,1;tag 7)", "Tain[name]", "NSbg".
 inline std::string vl_DescribeCaseData(const qel_CNotification& notification)

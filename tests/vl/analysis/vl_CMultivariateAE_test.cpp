@@ -11,6 +11,7 @@
 #include "vl_EngineConstants.h"
 
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -248,6 +249,54 @@ TEST_F(VlMultivariateAE, ValueChangesRefitAtTheNextQuery)
     }
     EXPECT_NEAR(Model(Engine::kRSquared), 1, 1e-12);
     EXPECT_NEAR(Coefficient(1, Engine::kCoefficient), 1, 1e-12);
+}
+
+// After one value of the response or of a predictor changes, or a case leaves the fit
+// through a missing value, the refit gives what an engine that never fitted before gives
+// on the changed cases.
+TEST_F(VlMultivariateAE, RefitAfterOneChangeEqualsAFirstFit)
+{
+    const struct {
+        const char* what;
+        vl_CAttributeReference* attribute;
+        int32_t i;
+        double value;
+    } rows[] = {
+        {"response", &mY, 3, 9.3},
+        {"first predictor", &mX1, 5, 6.8},
+        {"second predictor", &mX2, 0, 4},
+        {"a missing response", &mY, 8, std::numeric_limits<double>::quiet_NaN()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(std::isfinite(Model(Engine::kRSS)));
+        vl_CDataElement value;
+        if (!std::isnan(row.value))
+            value.SetReal(row.value);
+        mSource.SetValue(row.i, *row.attribute, value);
+        Engine fresh(nullptr);
+        fresh.SetAttributes({{0, mX1}, {0, mX2}, {1, mY}});
+        fresh.SetCaseDataNode(&mSource);
+        const auto same = [](const vl_CDataElement& a, const vl_CDataElement& b) {
+            return std::bit_cast<uint64_t>(a.GetReal()) == std::bit_cast<uint64_t>(b.GetReal());
+        };
+        for (int32_t type : {Engine::kRSS, Engine::kResidualDF, Engine::kSST}) {
+            vl_CDataElement expected;
+            fresh.GetModelStatistic(expected, type);
+            vl_CDataElement actual;
+            mEngine.GetModelStatistic(actual, type);
+            EXPECT_TRUE(same(expected, actual)) << type << ": " << expected.GetReal() << " " << actual.GetReal();
+        }
+        for (int32_t i = 0; i < 3; ++i) {
+            for (int32_t type : {Engine::kCoefficient, Engine::kStdError, Engine::kStandardized}) {
+                vl_CDataElement expected;
+                fresh.GetCoefficientStatistic(expected, i, type);
+                vl_CDataElement actual;
+                mEngine.GetCoefficientStatistic(actual, i, type);
+                EXPECT_TRUE(same(expected, actual)) << i << "/" << type;
+            }
+        }
+    }
 }
 
 TEST_F(VlMultivariateAE, ABatchOfChangesGivesOneRefit)

@@ -19,11 +19,10 @@ bool IsNaN7(double x)
     return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(kNaN7);
 }
 
-// A design with a column of ones in front of the predictors (each a column of values).
-vl_SLeastSquaresFit MakeFit(const std::vector<std::vector<double>>& predictors, const std::vector<double>& y,
-                            double tolerance = -1)
+// The row-major design of n rows: a column of ones in front of the predictors (each a
+// column of values).
+std::vector<double> Design(const std::vector<std::vector<double>>& predictors, size_t n)
 {
-    const size_t n = y.size();
     const size_t p = predictors.size() + 1;
     std::vector<double> x(n * p);
     for (size_t r = 0; r < n; ++r) {
@@ -31,8 +30,15 @@ vl_SLeastSquaresFit MakeFit(const std::vector<std::vector<double>>& predictors, 
         for (size_t q = 1; q < p; ++q)
             x[r * p + q] = predictors[q - 1][r];
     }
+    return x;
+}
+
+vl_SLeastSquaresFit MakeFit(const std::vector<std::vector<double>>& predictors, const std::vector<double>& y,
+                            double tolerance = -1)
+{
     vl_SLeastSquaresFit fit;
-    fit.SetData(static_cast<int32_t>(n), static_cast<int32_t>(p), std::move(x), y);
+    fit.SetData(static_cast<int32_t>(y.size()), static_cast<int32_t>(predictors.size() + 1),
+                Design(predictors, y.size()), y);
     fit.Fit(tolerance);
     return fit;
 }
@@ -40,6 +46,28 @@ vl_SLeastSquaresFit MakeFit(const std::vector<std::vector<double>>& predictors, 
 void ExpectRelative(double expected, double actual, double tolerance)
 {
     EXPECT_NEAR(actual, expected, std::abs(expected) * tolerance);
+}
+
+// Every result of the two fits is the same number, bit for bit.
+void ExpectSameResults(const vl_SLeastSquaresFit& expected, const vl_SLeastSquaresFit& actual)
+{
+    const auto bits = [](const std::vector<double>& values) {
+        std::vector<uint64_t> out;
+        for (double v : values)
+            out.push_back(std::bit_cast<uint64_t>(v));
+        return out;
+    };
+    EXPECT_EQ(bits(actual.mCoefficients), bits(expected.mCoefficients));
+    EXPECT_EQ(bits(actual.mCovariance), bits(expected.mCovariance));
+    EXPECT_EQ(bits(actual.mNestedRSS), bits(expected.mNestedRSS));
+    ASSERT_EQ(actual.mColumnStats.size(), expected.mColumnStats.size());
+    for (size_t q = 0; q < expected.mColumnStats.size(); ++q) {
+        EXPECT_EQ(actual.mColumnStats[q].mCount, expected.mColumnStats[q].mCount) << q;
+        EXPECT_EQ(actual.mColumnStats[q].mSum, expected.mColumnStats[q].mSum) << q;
+        EXPECT_EQ(actual.mColumnStats[q].mSumSquaredDeviations, expected.mColumnStats[q].mSumSquaredDeviations) << q;
+    }
+    EXPECT_EQ(actual.mYStats.mSum, expected.mYStats.mSum);
+    EXPECT_EQ(actual.mYStats.mSumSquaredDeviations, expected.mYStats.mSumSquaredDeviations);
 }
 
 class VlLeastSquaresFitReference : public testing::Test {
@@ -149,6 +177,102 @@ TEST_F(VlLeastSquaresFitReference, ColumnStatisticsUseEveryRow)
     EXPECT_DOUBLE_EQ(mFit.mColumnStats[2].mSum, 52);
     EXPECT_EQ(mFit.mYStats.mCount, 12);
     EXPECT_DOUBLE_EQ(mFit.mYStats.mSum, 172.4);
+}
+
+// The ill-conditioned design of data/least_squares_reference.R (kappa about 4.7e6: two
+// predictors a thousandth apart around 1000), fitted, then refitted after its fourth
+// response changed from 8.8 to 9.3, against lm of the changed data. Relative tolerance
+// 1e-8, about kappa times the rounding of a double (R's Householder QR and our decomposition
+// differ by that much on this design).
+TEST(VlLeastSquaresFit, IllConditionedRefitMatchesLm)
+{
+    std::vector<std::vector<double>> predictors(2);
+    const double offsets[] = {0.12, 0.25, 0.31, 0.48, 0.50, 0.63, 0.77, 0.81, 0.94, 1.00, 1.16, 1.22};
+    const double steps[] = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8};
+    for (size_t r = 0; r < 12; ++r) {
+        predictors[0].push_back(1000 + offsets[r]);
+        predictors[1].push_back(predictors[0][r] + 1e-3 * steps[r]);
+    }
+    std::vector<double> y{5.1, 6.0, 9.2, 8.8, 12.9, 19.5, 12.1, 18.4, 18.0, 16.2, 20.9, 25.3};
+    vl_SLeastSquaresFit fit = MakeFit(predictors, y);
+    y[3] = 9.3;
+    fit.SetData(12, 3, Design(predictors, 12), y);
+    fit.Fit(-1);
+
+    constexpr double kIll = 1e-8;
+    const double coefficients[] = {-12042.7426693765392, -1148.6397836617198, 1160.6836850724151};
+    const double errors[] = {639.637281215590860, 91.164908208912195, 90.865830246275650};
+    const double unscaled[] = {894676.573577255593, 18174.142402057001, 18055.092875401311};
+    const double sequential[] = {358.1781394401565422, 74.6153246671314889};
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ExpectRelative(coefficients[i], fit.GetCoefficient(i), kIll);
+        ExpectRelative(errors[i], fit.GetStdError(i), kIll);
+        ExpectRelative(unscaled[i], fit.GetCovariance(i, i), kIll);
+        if (i > 0)
+            ExpectRelative(sequential[i - 1], fit.GetSequentialSS(i), kIll);
+    }
+    ExpectRelative(4.1157025593784535, fit.GetRSS(), kIll);
+    ExpectRelative(0.99057995832227874, fit.GetRSquared(), kIll);
+    ExpectRelative(0.67623981277013245, fit.GetResidualStdDev(), kIll);
+    ExpectRelative(473.20489281832732331, fit.GetF(), kIll);
+}
+
+// A refit keeps what it computed from the design while the design is handed over again
+// unchanged, and its results are those of a fit from scratch on the same data, bit for
+// bit: for independent, ill-conditioned and collinear designs, with the tolerance kept and
+// changed. A design that differs in one value is decomposed anew.
+TEST(VlLeastSquaresFit, RefitAfterAResponseChangeEqualsAFitFromScratch)
+{
+    std::mt19937_64 generator(5);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    const auto column = [&](size_t n, double offset) {
+        std::vector<double> values(n);
+        for (double& v : values)
+            v = offset + normal(generator);
+        return values;
+    };
+    const size_t n = 40;
+    const std::vector<double> a = column(n, 0);
+    const std::vector<double> b = column(n, 3);
+    std::vector<double> nearA = a;
+    for (size_t r = 0; r < n; ++r)
+        nearA[r] += 1e-7 * normal(generator);
+    std::vector<double> sum(n);
+    for (size_t r = 0; r < n; ++r)
+        sum[r] = a[r] + b[r];
+    const struct {
+        const char* name;
+        std::vector<std::vector<double>> predictors;
+        double firstTolerance, secondTolerance;
+    } rows[] = {
+        {"independent", {a, b, column(n, -2)}, -1, -1},
+        {"nearly collinear", {a, nearA, b}, -1, -1},
+        {"collinear", {a, b, sum}, -1, -1},
+        {"collinear, tolerance changed", {a, b, sum}, -1, 0.0},
+        {"nearly collinear, tolerance raised", {a, nearA}, -1, 1e-6},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<double> y = column(n, 1);
+        vl_SLeastSquaresFit fit = MakeFit(row.predictors, y, row.firstTolerance);
+        const auto design = fit.mDesign;
+        ASSERT_NE(design, nullptr);
+        const auto p = static_cast<int32_t>(row.predictors.size() + 1);
+
+        y[7] += 2.5;
+        fit.SetData(static_cast<int32_t>(n), p, Design(row.predictors, n), y);
+        fit.Fit(row.secondTolerance);
+        EXPECT_EQ(fit.mDesign, design) << "the decomposition is kept";
+        ExpectSameResults(MakeFit(row.predictors, y, row.secondTolerance), fit);
+
+        std::vector<std::vector<double>> changed = row.predictors;
+        changed[0][7] += 0.25;
+        fit.SetData(static_cast<int32_t>(n), p, Design(changed, n), y);
+        fit.Fit(row.secondTolerance);
+        EXPECT_NE(fit.mDesign, design) << "a changed design is decomposed anew";
+        ExpectSameResults(MakeFit(changed, y, row.secondTolerance), fit);
+    }
 }
 
 // The nested models of larger designs against a plain model: modified Gram-Schmidt (twice

@@ -677,20 +677,6 @@ TEST_F(VlScatterPlot, ResidualPlotOfAMovableLine)
 
 namespace {
 
-// The names of the node's attributes, in order.
-std::vector<std::string> AttributeNames(const vl_CCaseDataNode& node)
-{
-    std::vector<std::string> names;
-    const std::unique_ptr<vl_CAttributeIterator> it = node.NewAttributeIterator();
-    vl_CAttributeReference reference;
-    for (it->First(reference); !it->IsDone(); it->Next(reference)) {
-        qel_CString name;
-        node.GetAttributeName(reference, name);
-        names.push_back(name.c_str());
-    }
-    return names;
-}
-
 // The plot gives its node the three display attributes, uses one the node already has,
 // and on a node change removes only those it added: a user's "pointSize" stays.
 TEST_F(VlScatterPlot, NodeChangeRemovesOnlyThePlotsOwnDisplayAttributes)
@@ -702,8 +688,8 @@ TEST_F(VlScatterPlot, NodeChangeRemovesOnlyThePlotsOwnDisplayAttributes)
     other.SetNumber(1, userSize, 4);
 
     plot.SetCaseDataNode(&other);
-    EXPECT_EQ(AttributeNames(source), (std::vector<std::string>{"x", "y", "g"})) << "the old node's hidden ones went";
-    EXPECT_EQ(AttributeNames(other),
+    EXPECT_EQ(vl_AttributeNamesOf(source), (std::vector<std::string>{"x", "y", "g"})) << "the old node's hidden ones went";
+    EXPECT_EQ(vl_AttributeNamesOf(other),
               (std::vector<std::string>{"x", "pointSize", "xErrorBarLength", "yErrorBarLength"}));
     EXPECT_TRUE(plot.GetDisplayAttribute(vl_CScatterPlot::kPointSize) == userSize) << "the node's own is used";
     EXPECT_TRUE(plot.HasPointSizes());
@@ -714,14 +700,14 @@ TEST_F(VlScatterPlot, NodeChangeRemovesOnlyThePlotsOwnDisplayAttributes)
 
     // Back to the first node: the user's attribute stays where it was.
     plot.SetCaseDataNode(&source);
-    EXPECT_EQ(AttributeNames(other), (std::vector<std::string>{"x", "pointSize"}));
-    EXPECT_EQ(AttributeNames(source),
+    EXPECT_EQ(vl_AttributeNamesOf(other), (std::vector<std::string>{"x", "pointSize"}));
+    EXPECT_EQ(vl_AttributeNamesOf(source),
               (std::vector<std::string>{"x", "y", "g", "xErrorBarLength", "yErrorBarLength", "pointSize"}));
     source.SetNumber(2, plot.GetDisplayAttribute(vl_CScatterPlot::kYErrorBar), 0.5);
     EXPECT_TRUE(plot.HasErrorBars());
     EXPECT_EQ(plot.GetYErrorBar(2), 0.5);
     plot.SetCaseDataNode(nullptr);
-    EXPECT_EQ(AttributeNames(source), (std::vector<std::string>{"x", "y", "g"}));
+    EXPECT_EQ(vl_AttributeNamesOf(source), (std::vector<std::string>{"x", "y", "g"}));
 }
 
 } // namespace

@@ -17,3 +17,17 @@ print(sum((y - mean(y))^2))         # SST
 # ends with it: for x1 that is y ~ x1.
 a1 <- anova(lm(y ~ x1))
 print(c(a1$`F value`[1], a1$`Pr(>F)`[1], a1$`Sum Sq`[2]))
+
+# An ill-conditioned design (kappa of the design about 4.7e6): two predictors a thousandth
+# apart around 1000, the response of above with its fourth value changed to 9.3 (the refit
+# after one value change).
+x1 <- 1000 + c(0.12, 0.25, 0.31, 0.48, 0.50, 0.63, 0.77, 0.81, 0.94, 1.00, 1.16, 1.22)
+x2 <- x1 + 1e-3 * c(3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8)
+y[4] <- 9.3
+print(kappa(cbind(1, x1, x2), exact = TRUE))
+m <- lm(y ~ x1 + x2)
+s <- summary(m)
+print(coef(s))
+print(anova(m)$`Sum Sq`)
+print(c(s$r.squared, s$sigma, s$fstatistic[1]))
+print(diag(s$cov.unscaled))
