@@ -107,7 +107,12 @@ bool vl_CChangeValueCommand::IsStillValid() const
     if (mImpl->valueCase.node == nullptr)
         return false;
     vl_CAttributeReference probe = mImpl->attribute;
-    return mImpl->valueCase.node->BindByName(probe, false);
+    return BindInOwner(*mImpl->valueCase.node, probe);
+}
+
+bool vl_CChangeValueCommand::BindInOwner(const vl_CCaseDataNode& owner, vl_CAttributeReference& attribute) const
+{
+    return owner.BindByName(attribute, false);
 }
 
 bool vl_CChangeValueCommand::ChangesFormat() const
@@ -121,7 +126,7 @@ void vl_CChangeValueCommand::Apply(bool newValue)
     if (!IsStillValid())
         return;
     vl_CCaseDataNode& owner = *s.valueCase.node;
-    owner.BindByName(s.attribute, false);
+    BindInOwner(owner, s.attribute);
     if (s.formatChanged) {
         qel_CSimplePropertyList& properties = owner.GetAttributeProperties(s.attribute);
         qel_CSimplePropertyList previous = properties;

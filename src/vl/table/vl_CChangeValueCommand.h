@@ -43,6 +43,12 @@ public:
     static void CheckAcceptable(const vl_CCaseDataNode& node, const vl_CAttributeReference& attribute,
                                 std::string_view text);
 
+protected:
+    // Binds the reference to the attribute of the value owner (the node that stores the
+    // case) that the command changes; false when the owner no longer has it. Here: the
+    // owner's top-level attribute of the reference's name.
+    virtual bool BindInOwner(const vl_CCaseDataNode& owner, vl_CAttributeReference& attribute) const;
+
 private:
     struct SImpl;
     void Apply(bool newValue);
