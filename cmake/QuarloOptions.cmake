@@ -11,6 +11,14 @@ if(QUARLO_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# Debug information is kept compressed in objects, libraries and programs: the sanitizers'
+# stack traces and gdb read it as before, and a sanitizer build of every test takes a
+# fraction of the disk.
+if(QUARLO_COMPRESS_DEBUG)
+  add_compile_options(-gz)
+  add_link_options(-gz)
+endif()
+
 if(QUARLO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
