@@ -3,23 +3,13 @@
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
 #include "vl_CAttributeReference.h"
-#include "vl_CCaseDataNode.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_UBuiltInAttributes.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace {
-
-// The node that stores the chain's cases (and so their display values).
-const vl_CCaseDataNode& HolderOf(const vl_CCaseDataNode& node, int32_t caseIndex)
-{
-    if (node.IsValidCaseIndex(caseIndex)) {
-        if (const vl_CCaseDataNode* root = node.GetRootCase(caseIndex).node)
-            return *root;
-    }
-    const vl_CCaseDataNode* root = node.NextRootSource(nullptr);
-    return root != nullptr ? *root : node;
-}
 
 // The holder's top-level "Display" composite, bound into out.
 bool FindDisplay(const vl_CCaseDataNode& holder, vl_CAttributeReference& out)
@@ -53,34 +43,52 @@ bool FindPathIn(const vl_CAttributeList& list, const vl_CAttribute* target, std:
     return false;
 }
 
-// The attribute's path below the "Display" composite of the holder, or of the storage array
-// of the case or of the first case: the appearances of a collection bind their parts in the
-// array that stores the first case, and every array's composite has the same parts as the
-// holder's.
-std::vector<qel_CString> PathOf(const vl_CCaseDataNode& node, int32_t caseIndex, const vl_CAttributeReference& attribute)
-{
-    const vl_CCaseDataNode& holder = HolderOf(node, caseIndex);
-    std::vector<qel_CString> path = vl_CChangeDisplayValueCmd::FindDisplayPath(holder, attribute);
-    for (const int32_t i : {holder.IsValidCaseIndex(caseIndex) ? caseIndex : 0, 0}) {
-        if (!path.empty() || !holder.IsValidCaseIndex(i))
-            break;
-        if (const vl_CCaseDataNode* array = holder.GetStorageCase(i).node; array != nullptr && array != &holder)
-            path = vl_CChangeDisplayValueCmd::FindDisplayPath(*array, attribute);
-    }
-    return path;
-}
-
 } // namespace
+
+vl_CChangeDisplayValueCmd::STarget vl_CChangeDisplayValueCmd::Resolve(vl_CCaseDataNode& node,
+                                                                     const vl_CAttributeReference& attribute,
+                                                                     int32_t caseIndex)
+{
+    STarget where;
+    if (!node.IsValidCaseIndex(caseIndex))
+        throw std::invalid_argument("vl_CChangeDisplayValueCmd: there is no case " + std::to_string(caseIndex) +
+                                    " among the " + std::to_string(node.GetCaseCount()) + " cases");
+    const vl_SCaseReference root = node.GetRootCase(caseIndex);
+    where.collection = root.node != nullptr ? root.node : &node;
+    where.index = root.node != nullptr ? root.index : caseIndex;
+    where.holder = where.collection->GetStorageCase(where.index);
+    if (where.holder.node == nullptr)
+        where.holder = {where.collection, where.index};
+    // The reference may name the part in this case's holder, in another holder's composite
+    // (the collection's appearances bind the parts of the first case's holder), or in the
+    // collection's own: every composite has the same parts, so the path is what they share.
+    where.path = FindDisplayPath(*where.holder.node, attribute);
+    for (const int32_t other : {0, where.index}) {
+        if (!where.path.empty() || !where.collection->IsValidCaseIndex(other))
+            break;
+        if (const vl_CCaseDataNode* holder = where.collection->GetStorageCase(other).node)
+            where.path = FindDisplayPath(*holder, attribute);
+    }
+    if (where.path.empty())
+        where.path = FindDisplayPath(*where.collection, attribute);
+    if (where.path.empty() || !BindDisplayPath(*where.holder.node, where.path, where.part))
+        throw std::invalid_argument("vl_CChangeDisplayValueCmd: \"" + std::string(attribute.GetName()) +
+                                    "\" is not a display attribute of the case's collection");
+    return where;
+}
 
 vl_CChangeDisplayValueCmd::vl_CChangeDisplayValueCmd(qel_MCommandOwner* target, vl_CCaseDataNode& node,
                                                      const vl_CAttributeReference& attribute, int32_t caseIndex,
                                                      std::string_view text)
-    : vl_CChangeValueCommand(target, node, attribute, caseIndex, text),
-      mPath(PathOf(node, caseIndex, attribute))
+    : vl_CChangeDisplayValueCmd(target, Resolve(node, attribute, caseIndex), text)
 {
-    if (mPath.empty())
-        throw std::invalid_argument("vl_CChangeDisplayValueCmd: \"" + attribute.GetName() +
-                                    "\" is not a display attribute of the case's collection");
+}
+
+vl_CChangeDisplayValueCmd::vl_CChangeDisplayValueCmd(qel_MCommandOwner* target, STarget&& where,
+                                                     std::string_view text)
+    : vl_CChangeValueCommand(target, *where.holder.node, where.part, where.holder.index, text),
+      mCollection(where.collection), mIndex(where.index), mPath(std::move(where.path))
+{
 }
 
 vl_CChangeDisplayValueCmd::~vl_CChangeDisplayValueCmd() = default;
@@ -92,8 +100,7 @@ std::vector<qel_CString> vl_CChangeDisplayValueCmd::FindDisplayPath(const vl_CCa
     vl_CAttributeReference display;
     if (attribute.GetAttribute() == nullptr || !FindDisplay(holder, display))
         return path;
-    const vl_CAttributeList& parts = *display.GetAttribute()->GetSubAttributes();
-    if (!FindPathIn(parts, attribute.GetAttribute(), path))
+    if (!FindPathIn(*display.GetAttribute()->GetSubAttributes(), attribute.GetAttribute(), path))
         path.clear();
     return path;
 }
@@ -107,6 +114,8 @@ bool vl_CChangeDisplayValueCmd::BindDisplayPath(const vl_CCaseDataNode& holder, 
     vl_CAttributeList* list = display.GetAttribute()->GetSubAttributes();
     vl_CAttribute* found = nullptr;
     for (size_t depth = 0; depth < path.size(); ++depth) {
+        if (depth > 0)
+            list = found->GetSubAttributes();
         if (list == nullptr)
             return false;
         found = nullptr;
@@ -118,8 +127,6 @@ bool vl_CChangeDisplayValueCmd::BindDisplayPath(const vl_CCaseDataNode& holder, 
         }
         if (found == nullptr)
             return false;
-        if (depth + 1 < path.size())
-            list = found->GetSubAttributes();
     }
     out.Bind(list, found);
     return true;
@@ -128,4 +135,30 @@ bool vl_CChangeDisplayValueCmd::BindDisplayPath(const vl_CCaseDataNode& holder, 
 bool vl_CChangeDisplayValueCmd::BindInOwner(const vl_CCaseDataNode& owner, vl_CAttributeReference& attribute) const
 {
     return BindDisplayPath(owner, mPath, attribute);
+}
+
+vl_SCaseReference vl_CChangeDisplayValueCmd::GetValueCase() const
+{
+    if (!mCollection->IsValidCaseIndex(mIndex))
+        return {};
+    const vl_SCaseReference holder = mCollection->GetStorageCase(mIndex);
+    return holder.node != nullptr ? holder : vl_SCaseReference{mCollection, mIndex};
+}
+
+void vl_CChangeDisplayValueCmd::AnnounceChange() const
+{
+    if (mCollection->IsValidCaseIndex(mIndex))
+        mCollection->BroadcastCaseDataChange(kNotifyCaseValuesChanged, mIndex, 1);
+}
+
+void vl_CChangeDisplayValueCmd::DoIt()
+{
+    vl_CChangeValueCommand::DoIt();
+    AnnounceChange();
+}
+
+void vl_CChangeDisplayValueCmd::UndoIt()
+{
+    vl_CChangeValueCommand::UndoIt();
+    AnnounceChange();
 }

@@ -12,6 +12,9 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionAppearances.h"
 #include "vl_CDataElement.h"
+#include "vl_CAttribute.h"
+#include "vl_CAttributeList.h"
+#include "vl_CCaseDataNode.h"
 #include "vl_CIconPtrHandler.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_StringListsTestSupport.h"
@@ -124,10 +127,14 @@ TEST_F(VlChangeDisplayValueCmd, RunsThroughTheUndoHistory)
 
 TEST_F(VlChangeDisplayValueCmd, RefusesWhatIsNotADisplayValue)
 {
-    // An ordinary attribute is not a display part; a part's value must parse as the part's.
+    // An ordinary attribute is not a display part, and a display value needs a case.
     EXPECT_THROW(vl_CChangeDisplayValueCmd(&owner, collection, userX, 0, "3"), std::invalid_argument);
     EXPECT_THROW(vl_CChangeDisplayValueCmd(&owner, collection, vl_CAttributeReference(), 0, "3"),
                  std::invalid_argument);
+    vl_CAttributeReference originX;
+    ASSERT_TRUE(appearances.FindOriginX(originX));
+    EXPECT_THROW(vl_CChangeDisplayValueCmd(&owner, collection, originX, 3, "3"), std::invalid_argument);
+    EXPECT_THROW(vl_CChangeDisplayValueCmd(&owner, collection, originX, -1, "3"), std::invalid_argument);
 }
 
 TEST_F(VlChangeDisplayValueCmd, FindsThePartOfTheHolderByItsPath)
@@ -139,7 +146,8 @@ TEST_F(VlChangeDisplayValueCmd, FindsThePartOfTheHolderByItsPath)
     ASSERT_EQ(path.size(), 2u);
     vl_CAttributeReference bound;
     EXPECT_TRUE(vl_CChangeDisplayValueCmd::BindDisplayPath(collection, path, bound));
-    EXPECT_TRUE(collection.OwnsAttribute(bound));
+    EXPECT_NE(bound.GetAttribute(), originX.GetAttribute());
+    EXPECT_EQ(bound.GetAttribute()->GetLookupName(), originX.GetAttribute()->GetLookupName());
     EXPECT_FALSE(vl_CChangeDisplayValueCmd::BindDisplayPath(collection, {path[0], "no such part"}, bound));
     EXPECT_TRUE(vl_CChangeDisplayValueCmd::FindDisplayPath(collection, userX).empty());
 }

@@ -3,6 +3,7 @@
 // text counts the measures.
 #include "vl_CDeleteMeasuresCommand.h"
 
+#include "qel_CPropertyList.h"
 #include "qel_HistoryOwner.h"
 #include "qel_UFormatProperties.h"
 #include "vl_CAttribute.h"
@@ -67,10 +68,13 @@ protected:
     {
         std::vector<std::string> out;
         for (auto it = Measures().GetAttributeList().Begin(); it != Measures().GetAttributeList().End(); ++it) {
+            // The collection's own Comment is a built-in measure that the tests leave alone.
+            if (((*it)->GetFlags() & vl_CAttribute::kStandard) != 0)
+                continue;
             const vl_CAttributeReference ref(&Measures().GetAttributeList(), *it);
             std::string row = std::string((*it)->GetName());
             if (const vl_CFormula* formula = (*it)->GetFormulaConst())
-                row += ":=" + std::string(formula->GetText());
+                row += ":=" + std::string(formula->GetShownText());
             vl_CDataElement value;
             Measures().GetValue(ref, value);
             row += "=" + std::to_string(static_cast<int>(value.GetReal()));
@@ -95,7 +99,7 @@ protected:
 TEST_F(VlDeleteMeasuresCommand, UndoPutsMeasuresBackInTheirPlaces)
 {
     const std::vector<std::string> before = Listing();
-    ASSERT_EQ(before, (std::vector<std::string>{"a=5", "b:=2 + 3=5", "c=7", "d:=10 * 2=20"}));
+    ASSERT_EQ(before, (std::vector<std::string>{"a=5", "b:=2+3=5", "c=7", "d:=10*2=20"}));
     // Rows: which measures go (neighbours, the last, the first, all, apart), what stays.
     struct SRow {
         const char* name;
@@ -103,9 +107,9 @@ TEST_F(VlDeleteMeasuresCommand, UndoPutsMeasuresBackInTheirPlaces)
         std::vector<std::string> after;
     };
     const SRow rows[] = {
-        {"two neighbours", {"b", "c"}, {"a=5", "d:=10 * 2=20"}},
-        {"the last, with a formula", {"d"}, {"a=5", "b:=2 + 3=5", "c=7"}},
-        {"the first, with a value", {"a"}, {"b:=2 + 3=5", "c=7", "d:=10 * 2=20"}},
+        {"two neighbours", {"b", "c"}, {"a=5", "d:=10*2=20"}},
+        {"the last, with a formula", {"d"}, {"a=5", "b:=2+3=5", "c=7"}},
+        {"the first, with a value", {"a"}, {"b:=2+3=5", "c=7", "d:=10*2=20"}},
         {"all of them", {"a", "b", "c", "d"}, {}},
         {"apart, out of order", {"d", "b"}, {"a=5", "c=7"}},
     };
@@ -149,11 +153,11 @@ TEST_F(VlDeleteMeasuresCommand, RunsThroughTheUndoHistory)
 {
     std::unique_ptr<vl_CDeleteMeasuresCommand> command = Delete({"c"});
     ASSERT_TRUE(command.release()->Do(true));
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"a=5", "b:=2 + 3=5", "d:=10 * 2=20"}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a=5", "b:=2+3=5", "d:=10*2=20"}));
     owner.history.Undo();
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"a=5", "b:=2 + 3=5", "c=7", "d:=10 * 2=20"}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a=5", "b:=2+3=5", "c=7", "d:=10*2=20"}));
     owner.history.Redo();
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"a=5", "b:=2 + 3=5", "d:=10 * 2=20"}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a=5", "b:=2+3=5", "d:=10*2=20"}));
 }
 
 TEST_F(VlDeleteMeasuresCommand, MeasuresGoneOrUnknownAreSkipped)
@@ -166,9 +170,9 @@ TEST_F(VlDeleteMeasuresCommand, MeasuresGoneOrUnknownAreSkipped)
     EXPECT_EQ(command->CountMeasures(), 2);
     Measures().RemoveAttribute(Find("c"));
     command->DoIt();
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"a=5", "d:=10 * 2=20"}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a=5", "d:=10*2=20"}));
     command->UndoIt();
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"a=5", "b:=2 + 3=5", "d:=10 * 2=20"}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a=5", "b:=2+3=5", "d:=10*2=20"}));
 }
 
 TEST_F(VlDeleteMeasuresCommand, SuccessorGoneAtUndoPutsTheMeasureLast)
@@ -177,7 +181,7 @@ TEST_F(VlDeleteMeasuresCommand, SuccessorGoneAtUndoPutsTheMeasureLast)
     command->DoIt();
     Measures().RemoveAttribute(Find("c"));
     command->UndoIt();
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"a=5", "d:=10 * 2=20", "b:=2 + 3=5"}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a=5", "d:=10*2=20", "b:=2+3=5"}));
 }
 
 } // namespace
