@@ -65,6 +65,7 @@
 #include "vl_UAppClasses.h"
 #include "vl_USummaryClasses.h"
 #include "vl_UStatTestClasses.h"
+#include "vl_UInspectorTableClasses.h"
 #include "qel_qt_CMenuBar.h"
 #include "qel_qt_CMouseSource.h"
 #include "qel_qt_CPopupMenuService.h"
@@ -319,6 +320,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     vl_RegisterGraphClasses();
     vl_RegisterSummaryClasses();
     vl_RegisterStatTestClasses();
+    vl_RegisterInspectorTableClasses();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
     Step("registration");
