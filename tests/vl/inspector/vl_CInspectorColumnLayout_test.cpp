@@ -19,8 +19,6 @@ protected:
     void SetUp() override
     {
         CInspectorTableFixture::SetUp();
-        texts.reset();
-        texts.emplace(std::initializer_list<int16_t>{1088}, std::initializer_list<int32_t>{});
         table = std::make_unique<qel_CTable>(std::make_unique<qel_CTableHeteroGeometry>(60, 20), nullptr, nullptr);
         table->AppendColumns(3);
         table->AppendRows(1);

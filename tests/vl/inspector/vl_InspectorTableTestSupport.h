@@ -29,6 +29,12 @@ protected:
     {
         CTableViewFixture::SetUp();
         vl_RegisterInspectorTableClasses();
+        // The case table's texts and the inspector's titles and alerts.
+        texts.reset();
+        texts.emplace(std::initializer_list<int16_t>{138, 515, 519, 577, 578, 1152, 1155, 1167, 1171, 640, 641, 643,
+                                                     644, 775, 1344, 1408, 514, 1169, 1088},
+                      std::initializer_list<int32_t>{21504, 21505, 21506, 21508, 21509, 21525, 21526, 21527, 21536,
+                                                     21537});
         auto root = std::make_unique<qel_CFrameView>(window.get(), qel_CRect(0, 0, 320, 260));
         page = new COwnerPage(root.get(), qel_CRect(0, 0, 320, 260), &owner);
         window->AdoptFrameView(std::move(root));
