@@ -2,6 +2,8 @@
 
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
+#include "vl_CContainerContent.h"
+#include "vl_UInspectorWindows.h"
 
 #include <QCloseEvent>
 
@@ -17,6 +19,9 @@ CChildFrame::CChildFrame(std::unique_ptr<CVelmoraDoc> document, vl_CToolbarWindo
 
 CChildFrame::~CChildFrame()
 {
+    // The document's inspectors show its components: they close before it does.
+    if (const auto* content = dynamic_cast<const vl_CContainerContent*>(&mDocument->GetDocument().GetContent()))
+        vl_UInspectorWindows::CloseDocumentInspectors(content->GetOwnerID());
     // The view goes with the widget tree, before the document it shows.
     delete widget();
     mDocument->SetFrame(nullptr);

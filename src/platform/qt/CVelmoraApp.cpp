@@ -86,6 +86,8 @@
 #include "vl_qt_CImportFileChooser.h"
 #include "vl_qt_CAttributeRenamePrompt.h"
 #include "vl_qt_CFormulaEditorService.h"
+#include "vl_qt_CInspectorWindow.h"
+#include "vl_UInspectorWindows.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UExternalFunctions.h"
@@ -214,6 +216,8 @@ struct CVelmoraApp::SImpl {
     std::unique_ptr<qel_qt_CHttpTransport> web;
     bdl_qt_CComponentWindowFactory componentWindows;
     bdl_MComponentWindowFactory* previousComponentWindows = nullptr;
+    vl_qt_CInspectorWindowFactory inspectorWindows;
+    vl_MInspectorWindowFactory* previousInspectorWindows = nullptr;
     qel_qt_CTextPaletteOwner paletteOwner;
     qel_MTextPaletteOwner* previousPaletteOwner = nullptr;
     qel_CMFSTextMeasurer styledTextMeasurer;
@@ -245,6 +249,8 @@ CVelmoraApp::~CVelmoraApp()
         qApp->removeEventFilter(this);
         vl_MCancelRequestCheck::Install(mImpl->previousCancelCheck);
     }
+    // The inspectors show the documents' components: they go before the documents.
+    vl_UInspectorWindows::CloseAllInspectorWindows();
     // Documents first (their windows use the services), then the menus they point to.
     if (mMainFrame != nullptr) {
         mMainFrame->GetDocumentArea().disconnect(this);
@@ -264,6 +270,7 @@ CVelmoraApp::~CVelmoraApp()
         mImpl->urls.reset();
         mImpl->web.reset();
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
+        vl_MInspectorWindowFactory::Install(mImpl->previousInspectorWindows);
         vl_MCategorySetDialog::Install(mImpl->previousCategorySetDialog);
         vl_MWebImports::Install(mImpl->previousWebImports);
         vl_MCollectionExport::Install(mImpl->previousCollectionExport);
@@ -321,6 +328,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     vl_RegisterSummaryClasses();
     vl_RegisterStatTestClasses();
     vl_RegisterInspectorTableClasses();
+    vl_RegisterInspectorLayer();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
     Step("registration");
@@ -375,6 +383,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.urls = std::make_unique<qel_qt_CURLOpener>();
     impl.pointer = std::make_unique<qel_qt_CPointerService>();
     impl.previousComponentWindows = bdl_MComponentWindowFactory::Install(&impl.componentWindows);
+    impl.previousInspectorWindows = vl_MInspectorWindowFactory::Install(&impl.inspectorWindows);
     impl.previousCategorySetDialog = vl_MCategorySetDialog::Install(&impl.categorySetDialog);
     impl.previousWebImports = vl_MWebImports::Install(&impl.webImports);
     impl.previousCollectionExport = vl_MCollectionExport::Install(&impl.collectionExport);

@@ -10,7 +10,9 @@
 #include "qel_UAlerts.h"
 #include "qel_USplash.h"
 #include "qel_UParamTokens.h"
+#include "vl_CContainerContent.h"
 #include "vl_MDocumentContent.h"
+#include "vl_UInspectorWindows.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -115,7 +117,16 @@ bool CVelmoraDoc::OnOpenDocument(const QString& path)
         OnNewDocument();
     if (result.bounds.has_value())
         ApplyBounds(*result.bounds);
+    // The inspectors that were open when the document was saved open again.
+    if (const uint32_t owner = GetOwnerID(); owner != 0)
+        vl_UInspectorWindows::ReopenDocumentInspectors(owner);
     return true;
+}
+
+uint32_t CVelmoraDoc::GetOwnerID() const
+{
+    const auto* content = dynamic_cast<const vl_CContainerContent*>(&mDocument.GetContent());
+    return content == nullptr ? 0 : content->GetOwnerID();
 }
 
 vl_UDocumentFile::SBounds CVelmoraDoc::GetFrameBounds() const
@@ -206,6 +217,9 @@ bool CVelmoraDoc::DoRevert()
         if (box.exec() != QMessageBox::Ok)
             return false;
     }
+    // The inspectors show components that the revert replaces.
+    if (const uint32_t owner = GetOwnerID(); owner != 0)
+        vl_UInspectorWindows::CloseDocumentInspectors(owner);
     try {
         const std::optional<vl_UDocumentFile::SBounds> bounds = mDocument.Revert();
         if (bounds.has_value())
@@ -215,6 +229,8 @@ bool CVelmoraDoc::DoRevert()
             mFrame->GetView().UpdateScrollSizes();
             mFrame->update();
         }
+        if (const uint32_t owner = GetOwnerID(); owner != 0)
+            vl_UInspectorWindows::ReopenDocumentInspectors(owner);
         return true;
     } catch (const qel_XErrorReport& report) {
         ShowStop(mFrame, report.what());

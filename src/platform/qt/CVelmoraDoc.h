@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <memory>
 
 class CChildFrame;
@@ -26,6 +28,8 @@ public:
 
     vl_CDocument& GetDocument() { return mDocument; }
     const vl_CDocument& GetDocument() const { return mDocument; }
+    // The owner id of the document's components; 0 for a document without them.
+    uint32_t GetOwnerID() const;
 
     // The frame that shows the document (not owned; set once the frame exists).
     void SetFrame(CChildFrame* frame);

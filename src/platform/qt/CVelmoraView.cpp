@@ -26,6 +26,7 @@
 #include "vl_CPasteTextOnPageHandler.h"
 #include "vl_CAppPreferenceValues.h"
 #include "vl_CDocumentMenuHandler.h"
+#include "vl_CInspectorHelperAttach.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_qt_CImportTextItemHandler.h"
@@ -401,6 +402,7 @@ CQuarloPageWindow::CQuarloPageWindow(CVelmoraView& view, CVelmoraDoc& document, 
     qel_CFrameView* root = nullptr;
     if (auto* content = dynamic_cast<vl_CContainerContent*>(&document.GetDocument().GetContent())) {
         bdl_CFrameContainerView& page = content->ShowOn(*this, rect);
+        AttachInspectors(page);
         auto* commands = new CPageCommandsHandler(document, *this);
         page.AdoptHandler(commands);
         page.AdoptHandler(new CPageTargetHandler(document, *this));
@@ -428,10 +430,22 @@ CQuarloPageWindow::~CQuarloPageWindow()
     DeleteFrameView();
 }
 
+void CQuarloPageWindow::AttachInspectors(bdl_CFrameContainerView& page)
+{
+    bdl_CFrameContainer& container = page.GetContainer();
+    if (&container == mInspectedPage)
+        return;
+    const auto* content = dynamic_cast<const vl_CContainerContent*>(&mDocument.GetDocument().GetContent());
+    if (content == nullptr)
+        return;
+    container.AdoptAttachment(std::make_unique<vl_CInspectorHelperAttach>(content->GetOwnerID()));
+    mInspectedPage = &container;
+}
+
 void CQuarloPageWindow::ShowContent()
 {
     if (auto* content = dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent())) {
-        content->ShowOn(*this, qel_CRect(0, 0, width(), height()));
+        AttachInspectors(content->ShowOn(*this, qel_CRect(0, 0, width(), height())));
         GetFrameView()->BecomeTarget(false);
     }
     update();

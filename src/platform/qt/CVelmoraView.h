@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class bdl_CFrameContainer;
+class bdl_CFrameContainerView;
 class CVelmoraDoc;
 class CVelmoraView;
 class qel_CMenuBar;
@@ -55,8 +57,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The document's inspectors show and hide with this page (once per page shown).
+    void AttachInspectors(bdl_CFrameContainerView& page);
+
     CVelmoraView& mView;
     CVelmoraDoc& mDocument;
+    const bdl_CFrameContainer* mInspectedPage = nullptr;
     vl_CAutoScroller mAutoScroller;
 };
 

@@ -19,6 +19,7 @@
 #include "vl_CDocumentContent.h"
 #include "vl_CGlobalValueScope.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_MInspectorWindows.h"
 
 #include <cmath>
 #include <limits>
@@ -60,6 +61,14 @@ public:
     }
     bool HasFile() const override { return mFile.IsSpecified(); }
     qel_CFileSpec GetDocumentFile() const override { return mFile; }
+    // An inspector must not go on showing a component that leaves the document, nor one
+    // that derives from it: they close first, whichever command removes the component.
+    std::unique_ptr<bdl_CComponent> RemoveComponent(bdl_CComponent* component) override
+    {
+        if (component != nullptr)
+            vl_MInspectorWindows::Get().CloseDerivedInspectors(*component);
+        return bdl_MDocument::RemoveComponent(component);
+    }
     void SetDocumentFile(const qel_CFileSpec& file) { mFile = file; }
 
 protected:
@@ -177,6 +186,9 @@ void vl_CContainerContent::FinishEditing()
         if (auto* text = dynamic_cast<bdl_CTextFrame*>(f); text != nullptr && text->IsEditing())
             text->EndEditing();
     }
+    // The inspectors' panels keep what they show in the components' inspector states,
+    // which the document writes with the components.
+    vl_MInspectorWindows::Get().CommitInspectorEdits(GetOwnerID());
 }
 
 void vl_CContainerContent::WriteContent(qel_CWriteStream& stream) const

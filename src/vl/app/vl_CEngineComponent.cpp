@@ -5,6 +5,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_LStreamableClass.h"
 #include "qel_MLocaleService.h"
+#include "qel_UDeferredCommands.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CEngineContent.h"
 #include "vl_CGlobalValueScope.h"
@@ -44,6 +45,14 @@ vl_MInspectorWindows& vl_MInspectorWindows::Get()
 {
     static CNoInspectorWindows none;
     return gInspectorWindows != nullptr ? *gInspectorWindows : none;
+}
+
+void vl_MInspectorWindows::PostOpenInspector(const bdl_CComponentReference& reference)
+{
+    qel_UDeferredCommands::PostDeferredCall([reference] {
+        if (bdl_CComponent* component = bdl_UContainerInterface::FindReferencedComponent(reference))
+            vl_MInspectorWindows::Get().OpenInspector(*component);
+    });
 }
 
 vl_MInspectorWindows* vl_MInspectorWindows::Install(vl_MInspectorWindows* service)

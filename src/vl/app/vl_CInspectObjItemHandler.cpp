@@ -1,8 +1,6 @@
 #include "vl_CInspectObjItemHandler.h"
 
-#include "bdl_CContainerInterface.h"
 #include "qel_CString.h"
-#include "qel_UDeferredCommands.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "vl_MInspectorWindows.h"
@@ -32,10 +30,6 @@ bool vl_CInspectObjItemHandler::GetItemText(bool, qel_CString& text)
 bool vl_CInspectObjItemHandler::DoCommand(const qel_CMenuEvent&)
 {
     // The opening runs after the menu has closed; the component may be deleted by then.
-    const bdl_CComponentReference reference(&mComponent);
-    qel_UDeferredCommands::PostDeferredCall([reference] {
-        if (bdl_CComponent* component = bdl_UContainerInterface::FindReferencedComponent(reference))
-            vl_MInspectorWindows::Get().OpenInspector(*component);
-    });
+    vl_MInspectorWindows::Get().PostOpenInspector(bdl_CComponentReference(&mComponent));
     return true;
 }

@@ -13,7 +13,7 @@ class qel_CString;
 // Always enabled; its text is "&Inspect <1>" (string list 514 item 10) with the
 // component's display name in form 1, taken afresh at each menu update (a renamed
 // component shows its new name). Choosing it posts the opening of the component's
-// inspector (vl_MInspectorWindows::OpenInspector) after the current event: the component
+// inspector (vl_MInspectorWindows::PostOpenInspector) after the current event: the component
 // is found again by its reference then, and nothing happens when it has gone. The
 // component is not owned. Main thread.
 class vl_CInspectObjItemHandler : public qel_CMenuItemHandler {

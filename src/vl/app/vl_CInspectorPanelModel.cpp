@@ -1,5 +1,6 @@
 #include "vl_CInspectorPanelModel.h"
 
+#include "bdl_CContainerInterface.h"
 #include "qel_CView.h"
 #include "qel_LStreamableClass.h"
 #include "vl_CInspectorState.h"
@@ -68,4 +69,9 @@ std::unique_ptr<qel_CView> vl_UInspectorPanels::MakeInspectorPanelView(qel_FourC
 {
     vl_CInspectorPanelCreator* creator = FindInspectorPanelCreator(id);
     return creator == nullptr ? nullptr : creator->MakeView(superView, bounds, model, owner);
+}
+
+bdl_CComponent* vl_UInspectorPanels::GetInspectedComponent(const vl_CInspectorState& state)
+{
+    return bdl_UContainerInterface::FindReferencedComponent(state.GetComponentReference());
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class bdl_CComponent;
 class qel_CRect;
 class qel_CString;
 class qel_CView;
@@ -73,4 +74,7 @@ vl_CInspectorPanelCreator* FindInspectorPanelCreator(qel_FourCC id);
 std::unique_ptr<vl_CInspectorPanelModel> MakeInspectorPanelModel(qel_FourCC id, vl_CInspectorState& state);
 std::unique_ptr<qel_CView> MakeInspectorPanelView(qel_FourCC id, qel_CView* superView, const qel_CRect& bounds,
                                                   vl_CInspectorPanelModel& model, void* owner);
+// The component the state's reference names (through the container interface); null when
+// it is gone.
+bdl_CComponent* GetInspectedComponent(const vl_CInspectorState& state);
 }  // namespace vl_UInspectorPanels

@@ -8,9 +8,11 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CDerivedCollectionHandler.h"
+#include "vl_CEngineContent.h"
 #include "vl_CExportCollectionHandler.h"
 #include "vl_CImportCollectionFileHandler.h"
 #include "vl_CImportInternetFileHandler.h"
+#include "vl_CInspectItemHandler.h"
 #include "vl_CPasteCaseIconHandler.h"
 #include "vl_CRevertCollectionHandler.h"
 #include "vl_CStackAttributesHandler.h"
@@ -42,6 +44,10 @@ vl_CCollectionMenuHandler::vl_CCollectionMenuHandler(vl_CCollectionFrame& frame)
     AdoptHandler(stack);
     std::unique_ptr<qel_MEventHandler> web = std::make_unique<vl_CImportInternetFileHandler>(frame);
     AdoptHandler(web);
+    std::unique_ptr<qel_MEventHandler> inspect = std::make_unique<vl_CInspectCollectionObjectHandler>(
+        nullptr, frame.GetCommandOwner(), vl_CContent::GetReferencedCaseDataNode(bdl_CComponentReference(component)),
+        component);
+    AdoptHandler(inspect);
 }
 
 bool vl_CCollectionMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)

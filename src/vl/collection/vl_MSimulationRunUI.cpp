@@ -1,5 +1,8 @@
 #include "vl_MSimulationRunUI.h"
 
+#include "bdl_CComponent.h"
+#include "vl_MInspectorWindows.h"
+
 #include <utility>
 
 namespace {
@@ -26,4 +29,9 @@ vl_MSimulationRunUI& vl_MSimulationRunUI::Get()
 vl_MSimulationRunUI* vl_MSimulationRunUI::Install(vl_MSimulationRunUI* ui)
 {
     return std::exchange(gRunUI, ui);
+}
+
+void vl_MSimulationRunUI::PostOpenInspector(const bdl_CComponentReference& component)
+{
+    vl_MInspectorWindows::Get().PostOpenInspector(component);
 }

@@ -29,8 +29,8 @@ public:
     // A window titled title with the range 0 .. steps; null when none can be shown.
     virtual std::unique_ptr<vl_MSimulationProgress> OpenProgress(const qel_CString& title, int32_t steps) = 0;
     // Opens the inspector of the component on its current panel once the current event is
-    // over; nothing here.
-    virtual void PostOpenInspector(const bdl_CComponentReference& /*component*/) {}
+    // over; here through the inspector windows service (vl_MInspectorWindows).
+    virtual void PostOpenInspector(const bdl_CComponentReference& component);
 
     // The installed service; without one, a service that shows nothing.
     static vl_MSimulationRunUI& Get();

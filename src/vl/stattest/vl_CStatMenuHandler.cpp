@@ -161,6 +161,6 @@ bool vl_CInspectModelHandler::DoCommand(const qel_CMenuEvent&)
     bdl_CComponent* component = mFrame.GetComponent();
     if (component == nullptr)
         return false;
-    vl_MInspectorWindows::Get().OpenInspector(*component);
+    vl_MInspectorWindows::Get().PostOpenInspector(bdl_CComponentReference(component));
     return true;
 }

@@ -18,7 +18,9 @@
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CCaseTableView.h"
 #include "vl_CCollection.h"
+#include "vl_CEngineContent.h"
 #include "vl_CHideShowAttributesCmd.h"
+#include "vl_CInspectItemHandler.h"
 #include "vl_CMoveAttributeCommand.h"
 #include "vl_CSetUnitsForAttributeCmd.h"
 #include "vl_CSortAttributeCommand.h"
@@ -425,4 +427,7 @@ vl_CTableMenuHandler::vl_CTableMenuHandler(vl_CTableFrame& frame) : qel_CMenuHan
     AdoptHandler(new vl_CCTShowFormulasHandler(owner, model));
     AdoptHandler(new CCTUseAsCaptionHandler(owner, vl_CUseAsCaptionHandler::kCommand, frame));
     AdoptHandler(new vl_CCaseTableSortHandler(frame));
+    if (bdl_CComponent* component = frame.GetComponent())
+        AdoptHandler(new vl_CInspectClientHandler(
+            nullptr, owner, vl_CContent::GetReferencedCaseDataNode(bdl_CComponentReference(component)), component));
 }

@@ -306,11 +306,11 @@ TEST_F(VlCollectionBoxOnPage, ItsContextMenuOffersTheObjectMenusCommandsAndTheyU
         const char* item;
         const char* objectItem;
     };
-    // The page's three commands, and Inspect, which nothing offers yet.
+    // The page's three commands, and the box's Inspect, which names the collection.
     const SRow rows[] = {{"View In Window", "View In Window"},
                          {"Duplicate Collection", "Duplicate"},
                          {"Delete Collection", "Delete"},
-                         {"Inspect", "Inspect Object"}};
+                         {"Inspect Collection", "Inspect Collection"}};
     const std::vector<std::string> offered = ChooseInContextMenu(spot(*box), QString());
     ASSERT_FALSE(offered.empty());
     EXPECT_EQ(Content().GetPage().GetTarget(), box) << "the right-click keeps the box targeted";
@@ -325,7 +325,7 @@ TEST_F(VlCollectionBoxOnPage, ItsContextMenuOffersTheObjectMenusCommandsAndTheyU
             << shown << " not among " << listed;
     }
     EXPECT_TRUE(ObjectMenuEnables(QStringLiteral("Duplicate")));
-    EXPECT_FALSE(ObjectMenuEnables(QStringLiteral("Inspect Object")));
+    EXPECT_TRUE(ObjectMenuEnables(QStringLiteral("Inspect Collection")));
 
     ChooseInContextMenu(spot(*box), QStringLiteral("Duplicate Collection"));
     EXPECT_EQ(CountBoxes(), 2);

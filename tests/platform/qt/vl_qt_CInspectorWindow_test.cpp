@@ -1,8 +1,24 @@
 #include "vl_qt_CInspectorWindow.h"
 
 #include "CQuarloAppFixture.h"
+#include "bdl_COverlapFrameContainer.h"
 #include "qel_CIdleTaskList.h"
+#include "qel_CTabView.h"
 #include "qel_CTask.h"
+#include "qel_UDeferredCalls.h"
+#include "qel_qt_CWindow.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CCorralView.h"
+#include "vl_CEngineContent.h"
+#include "vl_CInspectorFrame.h"
+#include "vl_CInspectorState.h"
+#include "vl_CInspectorTabView.h"
+#include "vl_CInspectorWindow.h"
+#include "vl_CToolbarWindow.h"
+#include "vl_UInspectorWindows.h"
+
+#include "../../vl/inspector/vl_TestPanels.h"
 
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -73,6 +89,151 @@ TEST_F(VlQtInspectorWindowTest, ActivatesItsDocumentAndReportsItsBounds)
     ASSERT_FALSE(bounds.empty());
     EXPECT_EQ(bounds.back(), inspector.frameGeometry());
     EXPECT_EQ(inspector.geometry(), QRect(50, 60, 200, 150));
+}
+
+// A collection box on the page, inspected from its context menu, with panels of test
+// kinds in place of the program's.
+class VlQtInspectorOnPage : public CQuarloAppFixture {
+protected:
+    static constexpr qel_FourCC kPanels[] = {qel_FourChar("CsPn"), qel_FourChar("MsPn"), qel_FourChar("CmPn"),
+                                             qel_FourChar("DsPn"), qel_FourChar("CtPn")};
+
+    void SetUp() override
+    {
+        CQuarloAppFixture::SetUp();
+        const char* titles[] = {"Cases", "Measures", "Comments", "Display", "Categories"};
+        for (size_t i = 0; i < std::size(kPanels); ++i) {
+            vl_UInspectorPanels::RegisterInspectorPanelCreator(
+                kPanels[i], std::make_unique<CTestPanelCreator>(kPanels[i], titles[i], qel_CPoint(300, 250), true));
+        }
+    }
+    void TearDown() override
+    {
+        vl_UInspectorWindows::CloseAllInspectorWindows();
+        for (const qel_FourCC id : kPanels)
+            vl_UInspectorPanels::RegisterInspectorPanelCreator(id, nullptr);
+        CQuarloAppFixture::TearDown();
+    }
+    // A collection box made from the tool shelf at (40, 40), opened to 300 x 160.
+    vl_CCollectionFrame& NewBox()
+    {
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+        Click(Page(), QPointF(40, 40));
+        auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+        EXPECT_NE(frame, nullptr);
+        frame->Expand(qel_CPoint(300, 160));
+        return *frame;
+    }
+    static QPoint Spot(const vl_CCollectionFrame& frame)
+    {
+        const qel_CRect r = frame.GetCorralView()->GetFrameInCanvas();
+        return QPoint(static_cast<int>(r.left) + 20, static_cast<int>(r.bottom) - 10);
+    }
+    // The inspector's Qt window among the application's windows, or null.
+    static vl_qt_CInspectorWindow* OpenWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* inspector = dynamic_cast<vl_qt_CInspectorWindow*>(widget); inspector != nullptr && inspector->isVisible())
+                return inspector;
+        return nullptr;
+    }
+    // Chooses Inspect in the box's context menu and lets the event loop open it.
+    vl_qt_CInspectorWindow* InspectFromMenu(const vl_CCollectionFrame& box)
+    {
+        Content().GetPage().SetTarget(const_cast<vl_CCollectionFrame*>(&box));
+        mOffered = ChooseInContextMenu(Spot(box), QStringLiteral("Inspect Collection"));
+        RunDeferredCallbacks();
+        QApplication::processEvents();
+        return OpenWindow();
+    }
+    static vl_CInspectorTabView& TabsOf(const bdl_CComponent* component)
+    {
+        return *vl_UInspectorWindows::FindInspectorWindow(component)->GetInspectorFrame()->GetTabView();
+    }
+    static vl_CInspectorState& StateOf(const bdl_CComponent* component)
+    {
+        return *dynamic_cast<vl_CContent&>(*component->GetContent()).GetInspectorState();
+    }
+    // Clicks the tab in the inspector's window.
+    static void ClickTab(vl_qt_CInspectorWindow& window, vl_CInspectorTabView& tabs, int32_t index)
+    {
+        const qel_CRect r = tabs.GetTabControl()->LocalToCanvas(tabs.GetTabControl()->GetTab(index).rect);
+        Click(window.GetContentWindow(), QPointF(r.GetCenter().x, r.GetCenter().y));
+    }
+
+    std::vector<std::string> mOffered;
+};
+
+// Inspect in the box's context menu opens, from the event loop, the inspector window
+// titled by the collection, with one tab per panel drawn across its top.
+TEST_F(VlQtInspectorOnPage, InspectFromTheBoxsMenuOpensTheWindowWithItsTabs)
+{
+    vl_CCollectionFrame& box = NewBox();
+    box.GetCollection()->SetName("Plants");
+    vl_qt_CInspectorWindow* window = InspectFromMenu(box);
+    ASSERT_NE(window, nullptr) << "offered: " << testing::PrintToString(mOffered);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Inspect Plants"));
+    vl_CInspectorTabView& tabs = TabsOf(box.GetComponent());
+    ASSERT_EQ(tabs.GetTabCount(), 5);
+    EXPECT_EQ(tabs.GetTabControl()->GetTab(4).label, "Categories");
+    EXPECT_TRUE(StateOf(box.GetComponent()).IsInspectorOpen());
+    // The strip's labels are drawn in the window's backing store.
+    window->GetContentWindow().UpdateNow();
+    const qel_CRect strip = tabs.GetTabControl()->GetFrameInCanvas();
+    EXPECT_GT(DarkPixels(window->GetContentWindow().GetBackingStore(),
+                         QRect(0, 0, static_cast<int>(strip.GetWidth()), static_cast<int>(strip.GetHeight()))),
+              20);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+TEST_F(VlQtInspectorOnPage, ClickingATabShowsItsPanelAndRecordsIt)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_qt_CInspectorWindow* window = InspectFromMenu(box);
+    ASSERT_NE(window, nullptr);
+    vl_CInspectorTabView& tabs = TabsOf(box.GetComponent());
+    ClickTab(*window, tabs, 3);
+    EXPECT_EQ(tabs.GetCurrentTab(), 3);
+    EXPECT_TRUE(tabs.GetPanelView(3)->IsShown());
+    EXPECT_FALSE(tabs.GetPanelView(0)->IsShown());
+    EXPECT_EQ(StateOf(box.GetComponent()).GetCurrentPanel(), qel_FourChar("DsPn"));
+    EXPECT_EQ(StateOf(box.GetComponent()).GetCurrentPanelIndex(), 3);
+}
+
+// Closing the window keeps its place and panel in the collection's state; Inspect opens
+// it again there, on that panel.
+TEST_F(VlQtInspectorOnPage, CloseAndReopenKeepsThePanelAndTheBounds)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_qt_CInspectorWindow* window = InspectFromMenu(box);
+    ASSERT_NE(window, nullptr);
+    ClickTab(*window, TabsOf(box.GetComponent()), 2);
+    window->setGeometry(QRect(120, 140, 360, 300));
+    QApplication::processEvents();
+    window->close();
+    RunDeferredCallbacks();
+    QApplication::processEvents();
+    EXPECT_EQ(OpenWindow(), nullptr);
+    EXPECT_FALSE(vl_UInspectorWindows::HasInspectorWindow(box.GetComponent()));
+    EXPECT_FALSE(StateOf(box.GetComponent()).IsInspectorOpen());
+
+    window = InspectFromMenu(box);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->geometry(), QRect(120, 140, 360, 300));
+    EXPECT_EQ(TabsOf(box.GetComponent()).GetCurrentTab(), 2);
+    EXPECT_TRUE(TabsOf(box.GetComponent()).GetPanelView(2)->IsShown());
+}
+
+// Deleting the box closes its inspector.
+TEST_F(VlQtInspectorOnPage, DeletingTheBoxClosesItsInspector)
+{
+    vl_CCollectionFrame& box = NewBox();
+    ASSERT_NE(InspectFromMenu(box), nullptr);
+    Content().GetPage().SetTarget(&box);
+    ChooseInContextMenu(Spot(box), QStringLiteral("Delete Collection"));
+    QApplication::processEvents();
+    EXPECT_EQ(vl_UInspectorWindows::CountInspectorWindows(), 0);
+    EXPECT_EQ(OpenWindow(), nullptr);
 }
 
 } // namespace

@@ -128,15 +128,16 @@ TEST_F(VlCollectionContent, WritesTheGoldenRecordOfACollection)
                      "00"                                       // 'QCmp': empty string
                      "04 'Data'"                                // 'DCmp': the name
                      "01"),                                     // a content follows
-        qel_HexBytes("0000 0003 'QCnt' 0000 'VlCn' 0052 'ClCn' " + std::string(length) +
+        qel_HexBytes("0000 0003 'QCnt' 0000 'VlCn' 005F 'ClCn' " + std::string(length) +
                      // 'VlCn': no first source
                      "0000 0001 'CmRf' 0008 00000000 00000000"
-                     // an inspector state follows: 'InSt' then the empty 'CoIn'
-                     "01 0000 0002 'InSt' 002D 'CoIn' 0000"
+                     // an inspector state follows: 'InSt' then 'CoIn'
+                     "01 0000 0002 'InSt' 002D 'CoIn' 000D"
                      "00000000"                                  // panel index 0
                      "7FF8000000000000 7FF8000000000000"         // window bounds undefined
                      "7FF8000000000000 7FF8000000000000"
                      "00 FFFFFFFF FFFFFFFF"                      // closed, no panel, no data
+                     "00 3FE5555555555555 FFFFFFFF"              // details hidden, 2/3, no case
                      "0000"),                                    // no further sources
         collection,
         filter,
@@ -150,7 +151,7 @@ TEST_F(VlCollectionContent, WritesTheGoldenRecordOfACollection)
 }
 
 // A document's collection comes back with its attributes, cases, filter, origin settings
-// and inspector summary; the case the Cases panel showed does not survive.
+// and inspector state, with the case the Cases panel showed.
 TEST_F(VlCollectionContent, RoundTripsFilterOriginAndInspectorState)
 {
     const auto component = MakeTwoByThree();
@@ -183,7 +184,7 @@ TEST_F(VlCollectionContent, RoundTripsFilterOriginAndInspectorState)
     EXPECT_TRUE(backState.IsInspectorOpen());
     EXPECT_EQ(backState.GetCasesFlag(), 3);
     EXPECT_EQ(backState.GetCasesFraction(), 0.25);
-    EXPECT_EQ(backState.GetCurrentCase(), -1);
+    EXPECT_EQ(backState.GetCurrentCase(), 2);
 }
 
 // An origin of a class this build does not know is skipped by its layer lengths: the
