@@ -66,6 +66,8 @@
 #include "vl_USummaryClasses.h"
 #include "vl_UStatTestClasses.h"
 #include "vl_UInspectorTableClasses.h"
+#include "vl_COriginPanelModel.h"
+#include "vl_CCommentsPanelModel.h"
 #include "qel_qt_CMenuBar.h"
 #include "qel_qt_CMouseSource.h"
 #include "qel_qt_CPopupMenuService.h"
@@ -87,6 +89,7 @@
 #include "vl_qt_CAttributeRenamePrompt.h"
 #include "vl_qt_CFormulaEditorService.h"
 #include "vl_qt_CInspectorWindow.h"
+#include "vl_UAttributePanels.h"
 #include "vl_UInspectorWindows.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UEngineRegistration.h"
@@ -329,6 +332,9 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     vl_RegisterStatTestClasses();
     vl_RegisterInspectorTableClasses();
     vl_RegisterInspectorLayer();
+    vl_RegisterOriginPanels();
+    vl_RegisterCommentsPanel();
+    vl_RegisterAttributePanels();
     vl_RegisterTextImporters();
     vl_UDocumentFile::RegisterDocumentTypes();
     Step("registration");

@@ -21,14 +21,20 @@ void RegisterOriginViewCreator(vl_COriginViewCreatorRegistry& registry, qel_Four
     registry[id] = std::move(creator);
 }
 
-vl_COriginPanelView* vl_UOriginPanels::CreatePanelView(vl_CCollectionOrigin& origin, qel_CSuperView* superView,
-                                                       const qel_CRect& bounds)
+vl_COriginPanelView* vl_UOriginPanels::MakePanelView(vl_CCollectionOrigin& origin, qel_CSuperView* superView,
+                                                     const qel_CRect& bounds)
 {
     const vl_COriginViewCreatorRegistry& registry = GetOriginViewCreatorRegistry();
     const auto found = registry.find(origin.GetClassID());
     if (found == registry.end())
         return nullptr;
-    vl_COriginPanelView* panel = found->second->Create(superView, bounds, origin);
+    return found->second->Create(superView, bounds, origin);
+}
+
+vl_COriginPanelView* vl_UOriginPanels::CreatePanelView(vl_CCollectionOrigin& origin, qel_CSuperView* superView,
+                                                       const qel_CRect& bounds)
+{
+    vl_COriginPanelView* panel = MakePanelView(origin, superView, bounds);
     if (panel == nullptr)
         return nullptr;
     try {

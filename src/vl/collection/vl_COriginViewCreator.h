@@ -47,6 +47,11 @@ void RegisterOriginViewCreator(vl_COriginViewCreatorRegistry& registry, qel_Four
 
 namespace vl_UOriginPanels {
 
+// The panel of the origin's class id from the program's registry, made in the super view
+// but not built: for a super view whose own building builds its subviews. Null when no
+// creator is registered for the id or the creator refuses the origin.
+vl_COriginPanelView* MakePanelView(vl_CCollectionOrigin& origin, qel_CSuperView* superView, const qel_CRect& bounds);
+
 // The panel of the origin's class id from the program's registry, built (BuildContents)
 // and laid out; null when no creator is registered for the id or the creator refuses the
 // origin, and then no panel is shown.

@@ -3,6 +3,7 @@
 #include "qel_CButtonView.h"
 #include "qel_CEditFieldView.h"
 #include "qel_CEditView.h"
+#include "qel_CMenuHandler.h"
 #include "qel_CPen.h"
 #include "qel_CPushButtonView.h"
 #include "qel_CRadioClusterView.h"
@@ -17,6 +18,9 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaBarView.h"
+#include "vl_CNamespace.h"
 #include "vl_CMeasuresModel.h"
 #include "vl_COriginViewCreator.h"
 #include "vl_CSamplerModel.h"
@@ -36,11 +40,14 @@ constexpr int32_t kScrambleRunItem = 6;
 constexpr int32_t kScrambleRerunItem = 7;
 constexpr int32_t kSampleModesItem = 8;
 constexpr int32_t kCasesItem = 10;
+constexpr int32_t kReplaceItem = 13;
 constexpr int32_t kMeasuresRerunItem = 15;
 constexpr int32_t kMeasuresRunItem = 16;
 constexpr int32_t kMeasuresModesItem = 17;
 constexpr int32_t kMeasuresItem = 19;
 constexpr int32_t kLimitNoteItem = 21;
+constexpr int16_t kOriginTexts = 1026;
+constexpr int32_t kConditionTitleItem = 0;
 constexpr int16_t kCountWidthInChars = 6;
 constexpr double kMargin = 5;
 // Keeps its place when the panel is resized: Layout places it.
@@ -57,6 +64,24 @@ qel_CRect AtPreferredSize(const qel_CView& view, double left, double top)
     const qel_CPoint size = view.GetPreferredSize();
     return qel_CRect(left, top, left + size.x, top + size.y);
 }
+
+// The condition bar's command (a double click on the bar): edit the condition.
+class CEditConditionItem final : public qel_CMenuItemHandler {
+public:
+    explicit CEditConditionItem(vl_CCollectPanelView& panel)
+        : qel_CMenuItemHandler(vl_CCollectPanelView::kEditConditionCommand), mPanel(panel)
+    {
+    }
+    bool IsItemEnabled() override { return !mPanel.IsLocked(); }
+    bool DoCommand(const qel_CMenuEvent&) override
+    {
+        mPanel.EditCondition();
+        return true;
+    }
+
+private:
+    vl_CCollectPanelView& mPanel;
+};
 
 } // namespace
 
@@ -168,10 +193,21 @@ void vl_CCollectPanelView::CreateSubviews()
     mLimitNote = new qel_CStaticTextView(this, qel_CRect(), note, GetDefaultTextFont(), kLimitNoteID,
                                          qel_CTextAlignment(0, 0), GetPanelTextColours());
     mLimitNote->SetBinding(kLaidOutBinding);
+    mReplaceBox = new qel_CCheckBoxView(this, qel_CRect(), kReplaceBoxID, Item(kReplaceItem));
+    vl_CFormula condition;
+    if (const vl_CSimulationModel* model = GetModel())
+        model->GetCondition(condition);
+    mConditionBar = new vl_CFormulaBarView(this, qel_CRect(), kConditionBarID, condition, kEditConditionCommand,
+                                           vl_CFormulaBarView::EMode::kInWindow);
+    mConditionBar->SetBinding(kLaidOutBinding);
+    mConditionBar->AdoptHandler(new CEditConditionItem(*this));
     ListenToControl(*mAnimateBox);
+    ListenToControl(*mReplaceBox);
     ListenToControl(*mStopMode);
     ListenToControl(*mCountField);
     ListenTo(mCountField, kNotifyEditAccepted);
+    ListenTo(mConditionBar, vl_CFormulaBarView::kNotifyAccepted);
+    ListenTo(mConditionBar, vl_CFormulaBarView::kNotifyCancelled);
 }
 
 void vl_CCollectPanelView::SetTexts(int32_t firstModeItem, int32_t countLabelItem, int32_t runItem, int32_t rerunItem)
@@ -195,9 +231,40 @@ void vl_CCollectPanelView::LoadFromModel()
         return;
     mLoading = true;
     mCountField->SetIntegerValue(model->GetCount());
+    mReplaceBox->SetValue(model->GetReplaceExistingCases());
     mAnimateBox->SetValue(model->GetAnimate());
     mStopMode->SelectIndexQuietly(model->GetStopMode() == vl_CSimulationSpec::kStopOnCondition ? 1 : 0);
+    vl_CFormula condition;
+    model->GetCondition(condition);
+    mConditionBar->SetFormula(condition);
     mLoading = false;
+}
+
+void vl_CCollectPanelView::SetStopMode(int32_t mode)
+{
+    if (mStopMode != nullptr && mStopMode->GetSelectedIndex() != mode) {
+        mLoading = true;
+        mStopMode->SelectIndexQuietly(mode);
+        mLoading = false;
+    }
+    if (vl_CSimulationModel* model = GetModel())
+        model->SetStopMode(mode == 1 ? vl_CSimulationSpec::kStopOnCondition : vl_CSimulationSpec::kStopAtCount);
+}
+
+void vl_CCollectPanelView::EditCondition()
+{
+    if (mConditionBar == nullptr || GetModel() == nullptr)
+        return;
+    EndTyping();
+    SetStopMode(1);
+    // The bar announces how the edit ended; ReceiveNotification takes it from there.
+    mConditionBar->EditInWindow(qel_CString(qel_CStringListItem(kOriginTexts, kConditionTitleItem).GetString()));
+}
+
+void vl_CCollectPanelView::ConditionEditEnded()
+{
+    if (mConditionBar != nullptr && mConditionBar->GetFormula().IsEmpty())
+        SetStopMode(0);
 }
 
 void vl_CCollectPanelView::EndTyping()
@@ -232,9 +299,16 @@ bool vl_CCollectPanelView::HandleControl(qel_CView& control)
         model->SetAnimate(mAnimateBox->GetValue());
         return true;
     }
+    if (&control == mReplaceBox) {
+        model->SetReplaceExistingCases(mReplaceBox->GetValue());
+        return true;
+    }
     if (&control == mStopMode) {
-        model->SetStopMode(mStopMode->GetSelectedIndex() == 1 ? vl_CSimulationSpec::kStopOnCondition
-                                                              : vl_CSimulationSpec::kStopAtCount);
+        const bool until = mStopMode->GetSelectedIndex() == 1;
+        model->SetStopMode(until ? vl_CSimulationSpec::kStopOnCondition : vl_CSimulationSpec::kStopAtCount);
+        // An until mode without a condition would never stop on its own: ask for one.
+        if (until && mConditionBar != nullptr && mConditionBar->GetFormula().IsEmpty())
+            EditCondition();
         return true;
     }
     return vl_CSimulationPanelView::HandleControl(control);
@@ -247,6 +321,15 @@ void vl_CCollectPanelView::ReceiveNotification(qel_CNotification& notification)
     case kNotifyEditAccepted:
         if (notification.GetSender() == static_cast<qel_MNotifier*>(mCountField) && !mLoading)
             EndTyping();
+        if (mConditionBar != nullptr && notification.GetSender() == static_cast<qel_MNotifier*>(mConditionBar)) {
+            if (vl_CSimulationModel* editing = GetModel())
+                editing->SetCondition(mConditionBar->GetFormula());
+            ConditionEditEnded();
+        }
+        return;
+    case kNotifyEditCancelled:
+        if (mConditionBar != nullptr && notification.GetSender() == static_cast<qel_MNotifier*>(mConditionBar))
+            ConditionEditEnded();
         return;
     case vl_CSimulationModel::kCountChanged:
         if (model != nullptr && mCountField != nullptr)
@@ -270,6 +353,8 @@ void vl_CCollectPanelView::Layout()
     const double left = kMargin;
     const double right = width - kMargin;
     double top = LayoutOptionRow(left, kMargin, right) + kMargin;
+    mReplaceBox->SetFrame(qel_CRect(left, top, right, top + mReplaceBox->GetPreferredSize().y));
+    top = mReplaceBox->GetFrameInSuper().bottom + kMargin;
     GetRerunBox()->SetFrame(qel_CRect(left, top, right, top + GetRerunBox()->GetPreferredSize().y));
     top = GetRerunBox()->GetFrameInSuper().bottom + kMargin;
     const double row = GetStandardControlHeight();
@@ -279,6 +364,9 @@ void vl_CCollectPanelView::Layout()
     const qel_CPoint count = mCountField->GetPreferredSize();
     const double countTop = top + (row - count.y) / 2;
     mCountField->SetFrame(qel_CRect(left + 20, countTop, left + 20 + count.x, countTop + count.y));
+    top += 2 * row + kMargin;
+    // Two rows high, under the count field and reaching the panel's right margin.
+    mConditionBar->SetFrame(qel_CRect(left + 20, top, std::max(right, left + 20), top + 2 * row));
     top += 2 * row + kMargin;
     const double noteHeight = 2 * (GetDefaultTextFont().GetSize() + 1);
     mLimitNote->SetFrame(qel_CRect(left, top, right, top + noteHeight));

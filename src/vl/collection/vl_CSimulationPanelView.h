@@ -11,6 +11,7 @@ class qel_CPopupMenuView;
 class qel_CPushButtonView;
 class qel_CRadioClusterView;
 class qel_CStaticTextView;
+class vl_CFormulaBarView;
 class vl_CMeasuresModel;
 class vl_CSamplerModel;
 class vl_CScramblerModel;
@@ -59,19 +60,29 @@ private:
     qel_CPushButtonView* mRunButton = nullptr;
 };
 
-// The panel of the collecting models (sample and measures): under the option row, the stop
-// mode ('sism': a number of items, or until the condition holds) with the count field
-// ('sinc') beside its first button, the note of the limit that ends a run whose condition
-// never holds (vl_CSimulationSpec::kConditionItemLimit), the re-run box and the run button.
-// The animation box ('siao') sits in the option row. Accepted typing in the count field, and
-// a click of the run button, store the count (a negative count stores 0; text that is not a
-// whole number leaves the count as it was); the field then shows the model's count.
+// The panel of the collecting models (sample and measures): under the option row, the
+// "Replace existing cases" box ('sied'), the re-run box, the stop mode ('sism': a number of
+// items, or until the condition holds) with the count field ('sinc') beside its first
+// button, the until condition's formula bar ('sisc', command 7164), the note of the limit
+// that ends a run whose condition never holds (vl_CSimulationSpec::kConditionItemLimit) and
+// the run button. The animation box ('siao') sits in the option row. Accepted typing in the
+// count field, and a click of the run button, store the count (a negative count stores 0;
+// text that is not a whole number leaves the count as it was); the field then shows the
+// model's count.
+//
+// The condition is edited in the formula editor titled "Until Condition": on a double click
+// of the bar (its command 7164, which also chooses the until mode), and when the user
+// chooses the until mode while the condition is empty. An accepted edit becomes the model's
+// condition; an edit that leaves the condition empty sets the stop mode back to the count.
 class vl_CCollectPanelView : public vl_CSimulationPanelView {
 public:
     static constexpr qel_FourCC kAnimateBoxID = qel_FourChar("siao");
+    static constexpr qel_FourCC kReplaceBoxID = qel_FourChar("sied");
     static constexpr qel_FourCC kStopModeID = qel_FourChar("sism");
     static constexpr qel_FourCC kCountFieldID = qel_FourChar("sinc");
+    static constexpr qel_FourCC kConditionBarID = qel_FourChar("sisc");
     static constexpr qel_FourCC kLimitNoteID = qel_FourChar("silm");
+    static constexpr int32_t kEditConditionCommand = 7164;
 
     vl_CCollectPanelView(qel_CSuperView* superView, const qel_CRect& bounds, vl_CSimulationModel& model);
 
@@ -80,9 +91,13 @@ public:
     void ReceiveNotification(qel_CNotification& notification) override;
 
     qel_CCheckBoxView* GetAnimateBox() const { return mAnimateBox; }
+    qel_CCheckBoxView* GetReplaceBox() const { return mReplaceBox; }
     qel_CRadioClusterView* GetStopModeCluster() const { return mStopMode; }
     qel_CEditFieldView* GetCountField() const { return mCountField; }
+    vl_CFormulaBarView* GetConditionBar() const { return mConditionBar; }
     qel_CStaticTextView* GetLimitNote() const { return mLimitNote; }
+    // Chooses the until mode (cluster and model) and opens the condition's editor.
+    void EditCondition();
 
 protected:
     bool HandleControl(qel_CView& control) override;
@@ -96,9 +111,15 @@ protected:
     void EndTyping();
 
 private:
+    // The stop mode follows the condition: the count mode when it is empty.
+    void ConditionEditEnded();
+    void SetStopMode(int32_t mode);
+
     qel_CCheckBoxView* mAnimateBox = nullptr;
+    qel_CCheckBoxView* mReplaceBox = nullptr;
     qel_CRadioClusterView* mStopMode = nullptr;
     qel_CEditFieldView* mCountField = nullptr;
+    vl_CFormulaBarView* mConditionBar = nullptr;
     qel_CStaticTextView* mLimitNote = nullptr;
     // On while the controls take the model's values, so that their notices change nothing.
     bool mLoading = false;

@@ -56,7 +56,6 @@ public:
     // "Stacked <source name>" (string list 1026 item 7); true, also without a source.
     bool GetDefaultCollectionName(qel_CString& name) const override;
     int32_t GetPanelCount() const override { return 1; }
-    qel_FourCC GetPanelViewID() const override { return kClassID; }
     // "Stack" (string list 580 item 2).
     void GetPanelTitle(int32_t panel, qel_CString& title) const override;
     // The stacking is one item of work.

@@ -1,11 +1,13 @@
 // The simulation panels: finding each by its model's class, their texts, the controls
-// driving the model's settings (count, replacement, stop mode, animation, re-run), the
-// controls following the model, the lock, and the scrambler's attribute menu.
+// driving the model's settings (count, replacement, replacing existing cases, stop mode and
+// its condition, animation, re-run), the controls following the model, the lock, and the
+// scrambler's attribute menu.
 #include "vl_CSimulationPanelView.h"
 
 #include "vl_SimulationTestSupport.h"
 
 #include "../app/vl_MemoryPorts.h"
+#include "../formulaeditor/handlers/vl_ScriptedFormulaEditor.h"
 #include "qel_CButtonView.h"
 #include "qel_CEditFieldView.h"
 #include "qel_CEditView.h"
@@ -18,6 +20,9 @@
 #include "qel_IconTestSupport.h"
 #include "qel_PlainTextEngine.h"
 #include "vl_CMeasuresModel.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaBarView.h"
+#include "vl_CNamespace.h"
 #include "vl_COriginViewCreator.h"
 #include "vl_CSamplerModel.h"
 #include "vl_CScramblerModel.h"
@@ -87,6 +92,7 @@ TEST_F(VlSimulationPanelView, FindsEachPanelTitledForItsKind)
     EXPECT_EQ(sample.GetRerunBox()->GetTitle(), "Collect new sample when source changes");
     EXPECT_EQ(sample.GetReplacementBox()->GetTitle(), "With replacement");
     EXPECT_EQ(sample.GetAnimateBox()->GetTitle(), "Animation on");
+    EXPECT_EQ(sample.GetReplaceBox()->GetTitle(), "Replace existing cases");
     EXPECT_EQ(sample.GetCountField()->GetLabel(), "cases");
     ASSERT_EQ(sample.GetStopModeCluster()->CountButtons(), 2);
     EXPECT_EQ(sample.GetStopModeCluster()->GetButton(1)->GetTitle(), "Until condition");
@@ -122,6 +128,9 @@ TEST_F(VlSimulationPanelView, SampleControlsSetTheSettingsAndRun)
     Click(*panel.GetAnimateBox());
     EXPECT_EQ(sampler.GetAnimate(), !animate);
     Click(*panel.GetAnimateBox());
+    // Without a condition the until mode asks for one.
+    CScriptedFormulaEditor editor;
+    editor.script = {CScriptedFormulaEditor::Step::Type("x>2"), CScriptedFormulaEditor::Step::OK()};
     panel.GetStopModeCluster()->SetSelectedIndex(1);
     EXPECT_EQ(sampler.GetStopMode(), vl_CSimulationSpec::kStopOnCondition);
     panel.GetStopModeCluster()->SetSelectedIndex(0);
@@ -230,4 +239,83 @@ TEST_F(VlSimulationPanelView, ScramblerMenuListsTheScramblableAttributes)
     menu.GetItemText(0, text);
     EXPECT_EQ(Text(text), "A");
     EXPECT_EQ(panel.GetAttributeMenu()->GetCurrentText(), "A");
+}
+
+// The "Replace existing cases" box shows and sets the origin's option: a sample replaces its
+// cases by default; with the box off each run adds to them. A measures collection keeps
+// them from the start.
+TEST_F(VlSimulationPanelView, ReplaceBoxSetsWhetherRunsKeepTheCases)
+{
+    vl_CCollectionComponent* made = nullptr;
+    vl_CSamplerModel& sampler = Derive<vl_CSamplerModel>(*dice, &made);
+    sampler.SetCount(3);
+    sampler.SetAnimate(false);
+    vl_CSamplePanelView& panel = MakePanel<vl_CSamplePanelView>(sampler);
+    EXPECT_TRUE(panel.GetReplaceBox()->GetValue());
+    Click(*panel.GetRunButton());
+    Click(*panel.GetRunButton());
+    EXPECT_EQ(Cases(*made).GetCaseCount(), 3);
+
+    Click(*panel.GetReplaceBox());
+    EXPECT_FALSE(sampler.GetReplaceExistingCases());
+    Click(*panel.GetRunButton());
+    EXPECT_EQ(Cases(*made).GetCaseCount(), 6);
+    Click(*panel.GetReplaceBox());
+    EXPECT_TRUE(sampler.GetReplaceExistingCases());
+
+    vl_CCollectMeasuresPanelView& measures = MakePanel<vl_CCollectMeasuresPanelView>(Derive<vl_CMeasuresModel>(*dice));
+    EXPECT_FALSE(measures.GetReplaceBox()->GetValue());
+}
+
+// Choosing "Until condition" without a condition opens the editor titled "Until
+// Condition": an accepted formula becomes the condition and the bar shows it; cancelling
+// with the condition still empty sets the mode back to the count. With a condition, the
+// mode is chosen without the editor; the bar's command chooses the mode and edits it.
+TEST_F(VlSimulationPanelView, UntilModeAsksForItsCondition)
+{
+    using Step = CScriptedFormulaEditor::Step;
+    CScriptedFormulaEditor editor;
+    vl_CSamplerModel& sampler = Derive<vl_CSamplerModel>(*dice);
+    vl_CSamplePanelView& panel = MakePanel<vl_CSamplePanelView>(sampler);
+    qel_CRadioClusterView& mode = *panel.GetStopModeCluster();
+
+    editor.script = {Step::Cancel()};
+    mode.SetSelectedIndex(1);
+    ASSERT_EQ(editor.runs.size(), 1u);
+    EXPECT_EQ(editor.runs[0].title, "Until Condition");
+    EXPECT_EQ(mode.GetSelectedIndex(), 0);
+    EXPECT_EQ(sampler.GetStopMode(), vl_CSimulationSpec::kStopAtCount);
+
+    editor.script = {Step::Type("x>5"), Step::OK()};
+    mode.SetSelectedIndex(1);
+    ASSERT_EQ(editor.runs.size(), 2u);
+    EXPECT_EQ(mode.GetSelectedIndex(), 1);
+    EXPECT_EQ(sampler.GetStopMode(), vl_CSimulationSpec::kStopOnCondition);
+    vl_CFormula condition;
+    sampler.GetCondition(condition);
+    const std::string stored = Text(condition.GetText());
+    EXPECT_NE(stored.find("greaterthan"), std::string::npos) << stored;
+    EXPECT_EQ(Text(panel.GetConditionBar()->GetFormula().GetText()), stored);
+
+    // Back to the count and to the condition again: no editor this time.
+    mode.SetSelectedIndex(0);
+    mode.SetSelectedIndex(1);
+    EXPECT_EQ(editor.runs.size(), 2u);
+    EXPECT_EQ(sampler.GetStopMode(), vl_CSimulationSpec::kStopOnCondition);
+
+    // The bar's command from the count mode: the until mode, and the editor on the formula;
+    // cancelling keeps the formula and the mode.
+    mode.SetSelectedIndex(0);
+    editor.script = {Step::Cancel()};
+    panel.EditCondition();
+    ASSERT_EQ(editor.runs.size(), 3u);
+    EXPECT_EQ(editor.runs[2].openedText, stored);
+    EXPECT_EQ(mode.GetSelectedIndex(), 1);
+    EXPECT_EQ(sampler.GetStopMode(), vl_CSimulationSpec::kStopOnCondition);
+
+    // A condition emptied in the editor sets the mode back.
+    editor.script = {Step::Type(""), Step::OK()};
+    panel.EditCondition();
+    EXPECT_EQ(mode.GetSelectedIndex(), 0);
+    EXPECT_EQ(sampler.GetStopMode(), vl_CSimulationSpec::kStopAtCount);
 }

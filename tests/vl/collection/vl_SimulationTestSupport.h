@@ -47,9 +47,11 @@ protected:
     // A collection component named as given, with attribute x holding the values.
     vl_CCollectionComponent& AddCollection(const std::string& name, const std::vector<double>& xs = {})
     {
-        auto* component = static_cast<vl_CCollectionComponent*>(
-            document.AddNewComponent(std::make_unique<vl_CCollectionComponent>(&document)));
-        component->Initialize();
+        // Made whole before it joins the document, as the new-component commands do, so that
+        // its content (and the content's inspector state) learns the component's reference.
+        auto made = std::make_unique<vl_CCollectionComponent>(&document);
+        made->Initialize();
+        auto* component = static_cast<vl_CCollectionComponent*>(document.AddNewComponent(std::move(made)));
         vl_CCollection& collection = Cases(*component);
         collection.SetName(name);
         if (!xs.empty()) {
