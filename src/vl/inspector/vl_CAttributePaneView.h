@@ -2,7 +2,7 @@
 // and the units of the first selected attribute.
 #pragma once
 
-#include "qel_CSuperView.h"
+#include "qel_CView.h"
 #include "qel_MNotifier.h"
 #include "vl_CAbsCatPopupHandler.h"
 

@@ -1,6 +1,7 @@
 #include "vl_CCasesPanelModel.h"
 
 #include "bdl_CComponent.h"
+#include "qel_CIndexSet.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttributeTableModel.h"
 #include "vl_CAttributeTableLayout.h"
@@ -8,6 +9,7 @@
 #include "vl_CCollInspectorState.h"
 #include "vl_CInspectedCase.h"
 #include "vl_CInspectorState.h"
+#include "vl_UCasePanelBar.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ struct vl_CCasesPanelModel::SImpl {
 vl_CCasesPanelModel::vl_CCasesPanelModel(vl_CInspectorState& state)
     : vl_CInspectorPanelModel(state), mImpl(std::make_unique<SImpl>())
 {
-    auto* source = dynamic_cast<vl_CCaseDataSource*>(state.GetCaseDataSource());
+    vl_CCaseDataSource* source = vl_UCasePanelBar::SourceOf(state);
     mImpl->table = std::make_unique<vl_CAttributeTableModel>(kCasesTable, state.GetComponentReference(), source,
                                                              kAttributeHeader, true);
     mImpl->table->ResetLayout();

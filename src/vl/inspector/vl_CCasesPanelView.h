@@ -3,7 +3,7 @@
 // collection the details pane of the selected attribute under a draggable divider.
 #pragma once
 
-#include "qel_CSuperView.h"
+#include "qel_CView.h"
 #include "qel_MNotifier.h"
 
 #include <memory>

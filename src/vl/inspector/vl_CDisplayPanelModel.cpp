@@ -31,7 +31,7 @@ constexpr double kBarHeight = 20;
 
 vl_CDisplayPanelModel::vl_CDisplayPanelModel(vl_CInspectorState& state) : vl_CInspectorPanelModel(state)
 {
-    auto* source = dynamic_cast<vl_CCaseDataSource*>(state.GetCaseDataSource());
+    vl_CCaseDataSource* source = vl_UCasePanelBar::SourceOf(state);
     mTable = std::make_unique<vl_CDispAttrTableModel>(state.GetComponentReference(), source);
     mTable->ResetLayout();
     mTable->GetLayout()->SetCommandOwner(state.GetComponentReference().Resolve());

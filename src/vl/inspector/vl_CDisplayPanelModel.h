@@ -3,7 +3,7 @@
 // size and caption), case by case.
 #pragma once
 
-#include "qel_CSuperView.h"
+#include "qel_CView.h"
 #include "qel_MNotifier.h"
 #include "vl_CInspectorPanelModel.h"
 

@@ -127,6 +127,11 @@ std::unique_ptr<qel_CCommand> vl_CInspectAttrHandler::CreateRemoveCommand(qel_MC
     if (model == nullptr || model->GetLayout() == nullptr)
         return nullptr;
     const std::vector<vl_CAttributeReference> selected = SelectedAttributes(*model);
+    // The table's commands go to the inspected component when the handler has no target.
+    if (editTarget == nullptr)
+        editTarget = model->GetLayout()->GetCommandOwner();
+    if (editTarget == nullptr)
+        return nullptr;
     if (model->IsMeasuresTable()) {
         auto* measures = dynamic_cast<vl_CComplexThing*>(model->GetLayout()->GetInspectedThing());
         if (measures == nullptr)

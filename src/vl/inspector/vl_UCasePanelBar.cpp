@@ -5,6 +5,8 @@
 #include "qel_CTextAlignment.h"
 #include "qel_CViewContext.h"
 #include "vl_CAttributeTableModel.h"
+#include "vl_CCaseDataSource.h"
+#include "vl_CInspectorState.h"
 #include "vl_UStdColors.h"
 
 #include <string>
@@ -14,6 +16,16 @@ namespace {
 constexpr int32_t kSmallIcons = 1;
 
 } // namespace
+
+vl_CCaseDataSource* vl_UCasePanelBar::SourceOf(const vl_CInspectorState& state)
+{
+    vl_CCaseDataNode* node = state.GetCaseDataSource();
+    if (node == nullptr)
+        return nullptr;
+    if (auto* source = dynamic_cast<vl_CCaseDataSource*>(node))
+        return source;
+    return dynamic_cast<vl_CCaseDataSource*>(node->NextRootSource(nullptr));
+}
 
 qel_CIconButtonView* vl_UCasePanelBar::MakePreviousButton(qel_CSuperView& view)
 {

@@ -10,7 +10,9 @@ class qel_CCanvas;
 class qel_CIconButtonView;
 class qel_CSuperView;
 class qel_CView;
+class vl_CCaseDataSource;
 class vl_CDataSrcAttrTableModel;
+class vl_CInspectorState;
 
 // Main thread only.
 namespace vl_UCasePanelBar {
@@ -20,6 +22,11 @@ inline constexpr qel_FourCC kPreviousID = qel_FourChar("ATpv");
 inline constexpr qel_FourCC kNextID = qel_FourChar("ATnx");
 // The buttons' side: the small icon size.
 inline constexpr double kButtonSide = 16;
+
+// The case data the panels show: the state's case-data source when it is a source (a
+// collection), else the source at the root of its chain (the collection a filter reads);
+// null without one.
+vl_CCaseDataSource* SourceOf(const vl_CInspectorState& state);
 
 // The buttons, made inside the view: the previous case (icons 302, 303, 304) and the next
 // (299, 300, 301), small icons that spring back.
