@@ -11,19 +11,11 @@ namespace {
 constexpr int16_t kTitles = 1088;
 constexpr int32_t kCategoriesTitle = 6;
 
-vl_CCollection* CollectionOf(vl_CCaseDataNode* node)
-{
-    if (node == nullptr)
-        return nullptr;
-    vl_CCaseDataNode* root = node->NextRootSource(nullptr);
-    return dynamic_cast<vl_CCollection*>(root != nullptr ? root : node);
-}
-
 } // namespace
 
 vl_CCategoryPanelModel::vl_CCategoryPanelModel(vl_CInspectorState& state) : vl_CInspectorPanelModel(state)
 {
-    vl_CCollection* collection = CollectionOf(state.GetCaseDataSource());
+    vl_CCollection* collection = vl_CCollection::CollectionOf(state.GetCaseDataSource());
     if (collection == nullptr)
         return;
     mTable = std::make_unique<vl_CCategoryTableModel>(*collection, state.GetComponentReference());

@@ -19,14 +19,6 @@ namespace {
 constexpr int16_t kAttributeNouns = 641;
 constexpr int16_t kMeasureNouns = 1090;
 
-vl_CCollection* CollectionOf(vl_CCaseDataNode* node)
-{
-    if (node == nullptr)
-        return nullptr;
-    vl_CCaseDataNode* root = node->NextRootSource(nullptr);
-    return dynamic_cast<vl_CCollection*>(root != nullptr ? root : node);
-}
-
 } // namespace
 
 vl_CInspectAttrHandler::vl_CInspectAttrHandler(qel_MCommandOwner* commandOwner, vl_CInspectorTabView* tabView)
@@ -108,7 +100,7 @@ void vl_CInspectAttrHandler::Copy()
         return;
     const vl_CInspectorTableModel& model = *GetCurrentTableModel();
     vl_CCaseDataNode* source = model.GetCaseDataSource();
-    const vl_CCollection* collection = CollectionOf(source);
+    const vl_CCollection* collection = vl_CCollection::CollectionOf(source);
     if (source == nullptr || collection == nullptr)
         return;
     vl_CEditAttributesHandler::CopyAttributes(*source, *collection, SelectedAttributes(model));
