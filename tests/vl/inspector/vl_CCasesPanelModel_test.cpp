@@ -18,6 +18,8 @@
 #include "vl_CAttributeTableLayout.h"
 #include "vl_CAttributeTableModel.h"
 #include "vl_CCasesPanelView.h"
+#include "qel_CSpecialViews.h"
+#include "vl_CCategorizationCommands.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCategoryPanelModel.h"
 #include "vl_CCategoryPanelView.h"
@@ -132,6 +134,27 @@ TEST_F(VlAttributePanels, DetailsToggleShowsThePaneAndIsKept)
     EXPECT_EQ(view.GetDividerBand().top, 20);
     view.MoveDivider(bounds.bottom);
     EXPECT_EQ(view.GetDividerBand().bottom + 42, view.GetButtonBarBounds().top + 3);
+}
+
+TEST_F(VlAttributePanels, PaneShowsTheFirstSelectedAttributesSet)
+{
+    Heights().GetCategorizations().NewCategorization("Size");
+    (new vl_CAssignCategorizationCmd(heights, Heights(), height, "Size"))->Do(true);
+    vl_CCasesPanelView& view = Open<vl_CCasesPanelView>(qel_FourChar("CsPn"));
+    view.ButtonClicked(vl_CCasesPanelView::kDetailsID, false);
+    vl_CAttributePaneView& pane = *view.GetPane();
+    // No attribute selected: an empty popup.
+    EXPECT_EQ(pane.GetPopup()->GetCurrentText(), qel_CString());
+    view.GetPanelModel().GetTableModel().GetAttributeLayout()->SelectRow(0);
+    EXPECT_EQ(pane.GetPopup()->GetCurrentText(), qel_CString("Size"));
+    // "None", "Generate From Values", "Define New Category Set...", a separator, "Size".
+    EXPECT_EQ(pane.GetPopup()->CountItems(), 5);
+    vl_CAttributeReference current;
+    EXPECT_TRUE(pane.GetCurrentAttribute(current));
+    EXPECT_EQ(current.GetAttribute(), height.GetAttribute());
+    // Taking the set away shows "None".
+    (new vl_CAssignCategorizationCmd(heights, Heights(), height, ""))->Do(true);
+    EXPECT_EQ(pane.GetPopup()->GetCurrentText(), qel_CString("None"));
 }
 
 TEST_F(VlAttributePanels, DisplayPanelShowsTheFirstCase)
