@@ -284,6 +284,16 @@ ICONS[769] = [(union(rect(0.36, 0.1, 0.44, 0.34), rect(0.56, 0.1, 0.64, 0.34)), 
               (rect(0.46, 0.62, 0.54, 0.92), flat(*INK))]
 # The separator between groups of tools: a thin groove.
 ICONS[496] = [(rect(0.46, 0.04, 0.5, 0.96), flat(150, 150, 156)), (rect(0.5, 0.04, 0.54, 0.96), flat(255, 255, 255))]
+# The inspector's case buttons: a triangle pointing to the next (299 to 301) or previous
+# (302 to 304) case, normal, pressed and disabled.
+def case_arrow(right):
+    return polygon([(0.3, 0.18), (0.3, 0.82), (0.78, 0.5)] if right else [(0.7, 0.18), (0.7, 0.82), (0.22, 0.5)])
+
+
+for base, right in ((299, True), (302, False)):
+    ICONS[base] = [(case_arrow(right), flat(*INK))]
+    ICONS[base + 1] = PRESSED_TILE + [(case_arrow(right), flat(*INK))]
+    ICONS[base + 2] = [(case_arrow(right), flat(170, 170, 176))]
 ICON_SIZES = (16, 32, 48)
 
 

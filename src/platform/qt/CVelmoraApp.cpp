@@ -92,6 +92,7 @@
 #include "vl_qt_CAttributeRenamePrompt.h"
 #include "vl_qt_CFormulaEditorService.h"
 #include "vl_qt_CInspectorWindow.h"
+#include "vl_UAttributePanels.h"
 #include "vl_UInspectorWindows.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UEngineRegistration.h"
@@ -334,10 +335,11 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     vl_RegisterGraphClasses();
     vl_RegisterSummaryClasses();
     vl_RegisterStatTestClasses();
-    vl_RegisterInspectorLayer();
     vl_RegisterInspectorTableClasses();
+    vl_RegisterInspectorLayer();
     vl_RegisterOriginPanels();
     vl_RegisterCommentsPanel();
+    vl_RegisterAttributePanels();
     vl_RegisterSliderClasses();
     vl_RegisterMeterClasses();
     vl_RegisterTextImporters();

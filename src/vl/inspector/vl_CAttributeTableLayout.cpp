@@ -12,6 +12,7 @@
 #include "vl_CCaseAttribute.h"
 #include "vl_CCaseDataSource.h"
 #include "vl_CCaseIterator.h"
+#include "vl_CChangeDisplayValueCmd.h"
 #include "vl_CChangeValueCommand.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionAppearances.h"
@@ -338,6 +339,13 @@ qel_CCommand* vl_CAttributeTableLayout::MakeChangeValueCommand(qel_MCommandOwner
 }
 
 // ---- vl_CDispAttrTableLayout
+
+qel_CCommand* vl_CDispAttrTableLayout::MakeChangeValueCommand(qel_MCommandOwner* owner, vl_CCaseDataNode& node,
+                                                              const vl_CAttributeReference& ref, int32_t caseIndex,
+                                                              std::string_view text)
+{
+    return new vl_CChangeDisplayValueCmd(owner, node, ref, caseIndex, text);
+}
 
 vl_CDispAttrTableLayout::vl_CDispAttrTableLayout(qel_CTable* table) : vl_CAttributeTableLayout(table, kDisplayKind, true)
 {

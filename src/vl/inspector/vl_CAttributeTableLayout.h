@@ -150,6 +150,10 @@ public:
                                                                       const vl_CAttributeReference& ref,
                                                                       const vl_CFormula& formula,
                                                                       int32_t kind) override;
+    // A display value: vl_CChangeDisplayValueCmd, which finds the part in the case's holder.
+    qel_CCommand* MakeChangeValueCommand(qel_MCommandOwner* owner, vl_CCaseDataNode& node,
+                                         const vl_CAttributeReference& ref, int32_t caseIndex,
+                                         std::string_view text) override;
 
 private:
     vl_CAttributeReference mImage;

@@ -1,5 +1,7 @@
 #include "vl_CInspectorTabView.h"
 
+#include "vl_CInspectAttrHandler.h"
+
 #include "qel_CString.h"
 #include "qel_CTabView.h"
 #include "qel_MTabKeyHandler.h"
@@ -75,6 +77,8 @@ qel_CView* vl_CInspectorTabView::CreatePanelView(int32_t index, const qel_CRect&
 void vl_CInspectorTabView::InstallHandlers()
 {
     qel_CTabbedSuperView::InstallHandlers();
+    // Cut, Copy and Delete of the current panel's attributes and measures.
+    AdoptHandler(new vl_CInspectAttrHandler(GetCommandOwner(), this));
     if (mModel != nullptr)
         SelectTab(mModel->GetCurrentPanelIndex());
 }

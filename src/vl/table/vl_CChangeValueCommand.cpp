@@ -102,12 +102,23 @@ vl_CChangeValueCommand::vl_CChangeValueCommand(qel_MCommandOwner* target, vl_CCa
 
 vl_CChangeValueCommand::~vl_CChangeValueCommand() = default;
 
+vl_SCaseReference vl_CChangeValueCommand::GetValueCase() const
+{
+    return mImpl->valueCase;
+}
+
 bool vl_CChangeValueCommand::IsStillValid() const
 {
-    if (mImpl->valueCase.node == nullptr)
+    const vl_SCaseReference where = GetValueCase();
+    if (where.node == nullptr)
         return false;
     vl_CAttributeReference probe = mImpl->attribute;
-    return mImpl->valueCase.node->BindByName(probe, false);
+    return BindInOwner(*where.node, probe);
+}
+
+bool vl_CChangeValueCommand::BindInOwner(const vl_CCaseDataNode& owner, vl_CAttributeReference& attribute) const
+{
+    return owner.BindByName(attribute, false);
 }
 
 bool vl_CChangeValueCommand::ChangesFormat() const
@@ -120,8 +131,9 @@ void vl_CChangeValueCommand::Apply(bool newValue)
     SImpl& s = *mImpl;
     if (!IsStillValid())
         return;
-    vl_CCaseDataNode& owner = *s.valueCase.node;
-    owner.BindByName(s.attribute, false);
+    const vl_SCaseReference where = GetValueCase();
+    vl_CCaseDataNode& owner = *where.node;
+    BindInOwner(owner, s.attribute);
     if (s.formatChanged) {
         qel_CSimplePropertyList& properties = owner.GetAttributeProperties(s.attribute);
         qel_CSimplePropertyList previous = properties;
@@ -129,8 +141,8 @@ void vl_CChangeValueCommand::Apply(bool newValue)
         s.formatCopy = previous;
         owner.BroadcastAttributeChange(kNotifyAttributeChanged, s.attribute);
     }
-    if (owner.IsValidCaseIndex(s.valueCase.index))
-        owner.SetValue(s.valueCase.index, s.attribute, newValue ? s.newValue : s.oldValue);
+    if (owner.IsValidCaseIndex(where.index))
+        owner.SetValue(where.index, s.attribute, newValue ? s.newValue : s.oldValue);
 }
 
 void vl_CChangeValueCommand::DoIt()

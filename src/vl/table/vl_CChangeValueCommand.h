@@ -3,12 +3,12 @@
 #pragma once
 
 #include "qel_CCommand.h"
+#include "vl_CCaseDataNode.h"
 
 #include <memory>
 #include <string_view>
 
 class vl_CAttributeReference;
-class vl_CCaseDataNode;
 
 // Puts the value typed for one case and attribute into the case where it really lives (the
 // root of the node's chain), adapting the attribute's format to what was typed: a number
@@ -42,6 +42,15 @@ public:
     // not accept the text's value for the attribute.
     static void CheckAcceptable(const vl_CCaseDataNode& node, const vl_CAttributeReference& attribute,
                                 std::string_view text);
+
+protected:
+    // Binds the reference to the attribute of the value owner (the node that stores the
+    // case) that the command changes; false when the owner no longer has it. Here: the
+    // owner's top-level attribute of the reference's name.
+    virtual bool BindInOwner(const vl_CCaseDataNode& owner, vl_CAttributeReference& attribute) const;
+    // Where the value lives when the command runs: the node that stores the case and the
+    // case's index there. Here: the root case found at construction.
+    virtual vl_SCaseReference GetValueCase() const;
 
 private:
     struct SImpl;

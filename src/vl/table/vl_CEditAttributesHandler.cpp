@@ -168,23 +168,29 @@ void vl_CCTEditAttrsHandler::Copy()
 {
     vl_CCaseDataNode* node = GetCaseDataNode();
     const vl_CCollection* collection = GetCollection();
-    const std::vector<vl_CAttributeReference> selected = SelectedAttributes();
-    if (node == nullptr || collection == nullptr || selected.empty())
+    if (node != nullptr && collection != nullptr)
+        CopyAttributes(*node, *collection, SelectedAttributes());
+}
+
+void vl_CEditAttributesHandler::CopyAttributes(const vl_CCaseDataNode& node, const vl_CCollection& collection,
+                                               const std::vector<vl_CAttributeReference>& selected)
+{
+    if (selected.empty())
         return;
     std::vector<std::pair<qel_FourCC, std::string>> formats;
 
     // The selected attributes of the collection with every case's value.
     qel_CIndexSet all;
-    if (collection->GetCaseCount() > 0)
-        all.AddRange(0, collection->GetCaseCount() - 1);
-    vl_CCollectionCases copy(collection->GetCases(), all);
+    if (collection.GetCaseCount() > 0)
+        all.AddRange(0, collection.GetCaseCount() - 1);
+    vl_CCollectionCases copy(collection.GetCases(), all);
     for (const vl_CAttributeReference& ref : AttributesOf(copy)) {
         qel_CString name;
         copy.GetAttributeName(ref, name);
         bool keep = false;
         for (const vl_CAttributeReference& chosen : selected) {
             qel_CString chosenName;
-            node->GetAttributeName(chosen, chosenName);
+            node.GetAttributeName(chosen, chosenName);
             keep = keep || chosenName == name;
         }
         if (!keep)
@@ -205,7 +211,7 @@ void vl_CCTEditAttrsHandler::Copy()
     qel_CDequeSink textSink;
     qel_CWriteStream textStream(textSink, false);
     writer.WriteHeader(textStream);
-    writer.WriteAllCases(textStream, *node);
+    writer.WriteAllCases(textStream, node);
     formats.emplace_back(vl_UCaseClipboard::kTextFormat, std::string(textSink.GetBytes().begin(), textSink.GetBytes().end()));
     vl_UCaseClipboard::PutOnClipboard(formats);
 }

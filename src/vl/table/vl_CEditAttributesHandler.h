@@ -44,6 +44,13 @@ public:
     void GetItemName(int32_t command, qel_CString& name) override;
     std::unique_ptr<qel_CCommand> CreatePasteCommand(qel_MCommandOwner* editTarget, int32_t command) override;
 
+    // What Copy puts on the clipboard for the given attributes of the node (in that order)
+    // over the collection at the root of its chain: the attributes with every case's value
+    // ('DCsa') and the text of their columns, a header line and a line per case ('Qtxt').
+    // Nothing for an empty list.
+    static void CopyAttributes(const vl_CCaseDataNode& node, const vl_CCollection& collection,
+                               const std::vector<vl_CAttributeReference>& selected);
+
 protected:
     vl_CCollection* GetCollection() const;
 };
