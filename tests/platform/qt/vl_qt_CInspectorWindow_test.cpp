@@ -7,6 +7,9 @@
 #include "qel_CTask.h"
 #include "qel_UDeferredCalls.h"
 #include "qel_qt_CWindow.h"
+#include "qel_CMenu.h"
+#include "qel_qt_CMenuBar.h"
+#include "vl_CCaseCommands.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCorralView.h"
@@ -22,6 +25,7 @@
 
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +226,26 @@ TEST_F(VlQtInspectorOnPage, CloseAndReopenKeepsThePanelAndTheBounds)
     EXPECT_EQ(window->geometry(), QRect(120, 140, 360, 300));
     EXPECT_EQ(TabsOf(box.GetComponent()).GetCurrentTab(), 2);
     EXPECT_TRUE(TabsOf(box.GetComponent()).GetPanelView(2)->IsShown());
+}
+
+// With the inspector in front, the menus still offer the document's own commands: Undo
+// names the document's last change.
+TEST_F(VlQtInspectorOnPage, TheDocumentsCommandsStayOfferedFromTheInspector)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CDocument& document = mApp->GetDocuments()[0]->GetDocument();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document, *box.GetCollection(), 2, -1))->Do(true));
+    vl_qt_CInspectorWindow* window = InspectFromMenu(box);
+    ASSERT_NE(window, nullptr);
+    qel_qt_CMenuBar& bar = mApp->GetMenuBar();
+    window->GetContentWindow().UpdateMenuBar(&bar);
+    qel_CMenu* edit = bar.FindMenu(130);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->GetItemCommand(0), 11);
+    EXPECT_TRUE(edit->IsItemEnabled(0));
+    qel_CString undo;
+    edit->GetItemText(0, undo);
+    EXPECT_NE(undo.find("Undo"), std::string::npos) << undo;
 }
 
 // Deleting the box closes its inspector.
