@@ -3,6 +3,7 @@
 #include "CQuarloAppFixture.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CIdleTaskList.h"
+#include "qel_CFileSpec.h"
 #include "qel_CTabView.h"
 #include "qel_CTask.h"
 #include "qel_UDeferredCalls.h"
@@ -246,6 +247,40 @@ TEST_F(VlQtInspectorOnPage, TheDocumentsCommandsStayOfferedFromTheInspector)
     qel_CString undo;
     edit->GetItemText(0, undo);
     EXPECT_NE(undo.find("Undo"), std::string::npos) << undo;
+}
+
+// A document saved with its inspector open opens it again, where it was and on its panel;
+// bringing it to the front leaves no frame of the page targeted.
+TEST_F(VlQtInspectorOnPage, ADocumentSavedWithItsInspectorOpenReopensIt)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_qt_CInspectorWindow* window = InspectFromMenu(box);
+    ASSERT_NE(window, nullptr);
+    ClickTab(*window, TabsOf(box.GetComponent()), 4);
+    window->setGeometry(QRect(150, 160, 340, 280));
+    QApplication::processEvents();
+    const std::filesystem::path file = mFolder / "inspected.qro";
+    mApp->GetDocuments()[0]->GetDocument().SaveAs(qel_CFileSpec(file));
+    EXPECT_TRUE(mApp->GetMainFrame().GetActiveChild()->close());
+    QApplication::processEvents();
+    EXPECT_EQ(vl_UInspectorWindows::CountInspectorWindows(), 0);
+
+    CVelmoraDoc* reopened = mApp->OpenDocument(QString::fromStdString(file.string()));
+    ASSERT_NE(reopened, nullptr);
+    RunDeferredCallbacks();
+    QApplication::processEvents();
+    window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->geometry(), QRect(150, 160, 340, 280));
+    auto* again = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(TabsOf(again->GetComponent()).GetCurrentTab(), 4);
+
+    Content().GetPage().SetTarget(again);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window, &activate);
+    EXPECT_EQ(Content().GetPage().GetTarget(), nullptr);
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 // Deleting the box closes its inspector.
