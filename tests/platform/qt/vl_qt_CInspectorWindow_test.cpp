@@ -166,6 +166,18 @@ protected:
         Click(window.GetContentWindow(), QPointF(r.GetCenter().x, r.GetCenter().y));
     }
 
+    // Inspects the box, chooses the tab and moves the window to the rectangle.
+    vl_qt_CInspectorWindow* InspectOnTabAt(const vl_CCollectionFrame& box, int32_t tab, const QRect& rect)
+    {
+        vl_qt_CInspectorWindow* window = InspectFromMenu(box);
+        if (window == nullptr)
+            return nullptr;
+        ClickTab(*window, TabsOf(box.GetComponent()), tab);
+        window->setGeometry(rect);
+        QApplication::processEvents();
+        return window;
+    }
+
     std::vector<std::string> mOffered;
 };
 
@@ -210,11 +222,8 @@ TEST_F(VlQtInspectorOnPage, ClickingATabShowsItsPanelAndRecordsIt)
 TEST_F(VlQtInspectorOnPage, CloseAndReopenKeepsThePanelAndTheBounds)
 {
     vl_CCollectionFrame& box = NewBox();
-    vl_qt_CInspectorWindow* window = InspectFromMenu(box);
+    vl_qt_CInspectorWindow* window = InspectOnTabAt(box, 2, QRect(120, 140, 360, 300));
     ASSERT_NE(window, nullptr);
-    ClickTab(*window, TabsOf(box.GetComponent()), 2);
-    window->setGeometry(QRect(120, 140, 360, 300));
-    QApplication::processEvents();
     window->close();
     RunDeferredCallbacks();
     QApplication::processEvents();
@@ -254,11 +263,8 @@ TEST_F(VlQtInspectorOnPage, TheDocumentsCommandsStayOfferedFromTheInspector)
 TEST_F(VlQtInspectorOnPage, ADocumentSavedWithItsInspectorOpenReopensIt)
 {
     vl_CCollectionFrame& box = NewBox();
-    vl_qt_CInspectorWindow* window = InspectFromMenu(box);
+    vl_qt_CInspectorWindow* window = InspectOnTabAt(box, 4, QRect(150, 160, 340, 280));
     ASSERT_NE(window, nullptr);
-    ClickTab(*window, TabsOf(box.GetComponent()), 4);
-    window->setGeometry(QRect(150, 160, 340, 280));
-    QApplication::processEvents();
     const std::filesystem::path file = mFolder / "inspected.qro";
     mApp->GetDocuments()[0]->GetDocument().SaveAs(qel_CFileSpec(file));
     EXPECT_TRUE(mApp->GetMainFrame().GetActiveChild()->close());
