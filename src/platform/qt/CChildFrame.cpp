@@ -2,7 +2,6 @@
 
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
-#include "vl_CContainerContent.h"
 #include "vl_UInspectorWindows.h"
 
 #include <QCloseEvent>
@@ -20,8 +19,8 @@ CChildFrame::CChildFrame(std::unique_ptr<CVelmoraDoc> document, vl_CToolbarWindo
 CChildFrame::~CChildFrame()
 {
     // The document's inspectors show its components: they close before it does.
-    if (const auto* content = dynamic_cast<const vl_CContainerContent*>(&mDocument->GetDocument().GetContent()))
-        vl_UInspectorWindows::CloseDocumentInspectors(content->GetOwnerID());
+    if (const uint32_t owner = mDocument->GetOwnerID(); owner != 0)
+        vl_UInspectorWindows::CloseDocumentInspectors(owner);
     // The view goes with the widget tree, before the document it shows.
     delete widget();
     mDocument->SetFrame(nullptr);
@@ -33,5 +32,8 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The window goes later, from the event loop; its inspectors go with the close.
+    if (const uint32_t owner = mDocument->GetOwnerID(); owner != 0)
+        vl_UInspectorWindows::CloseDocumentInspectors(owner);
     QMdiSubWindow::closeEvent(event);
 }

@@ -161,3 +161,8 @@ qel_CRect vl_qt_CInspectorWindowFactory::GetScreenBoundsAt(const qel_CPoint& poi
     const QRect area = screen->availableGeometry();
     return qel_CRect(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
 }
+
+qel_CPoint vl_qt_CInspectorWindowFactory::GetMinimumSize() const
+{
+    return qel_CPoint(vl_qt_CInspectorWindow::kMinimumSize, vl_qt_CInspectorWindow::kMinimumSize);
+}

@@ -74,4 +74,6 @@ public:
     std::unique_ptr<vl_MInspectorWindowHost> MakeWindow(qel_CHostWindow* documentWindow, const qel_CRect& bounds,
                                                         const qel_CString& title) override;
     qel_CRect GetScreenBoundsAt(const qel_CPoint& point) const override;
+    // 100 by 100.
+    qel_CPoint GetMinimumSize() const override;
 };

@@ -36,6 +36,7 @@ public:
     bool HasOpenInspector(const bdl_CComponent&) const override { return false; }
     void CloseInspector(const bdl_CComponent&) override {}
     void OpenInspector(bdl_CComponent&) override {}
+    void PostOpenInspector(const bdl_CComponentReference&) override {}
 };
 
 vl_MInspectorWindows* gInspectorWindows = nullptr;

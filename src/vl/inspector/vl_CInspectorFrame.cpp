@@ -4,6 +4,7 @@
 #include "bdl_CComponentFrame.h"
 #include "bdl_CContainerInterface.h"
 #include "bdl_CFrameContainer.h"
+#include "qel_CHostWindow.h"
 #include "qel_CString.h"
 #include "qel_CSystemEvent.h"
 #include "vl_CAppPreferences.h"
@@ -27,6 +28,10 @@ vl_CInspectorFrame::vl_CInspectorFrame(qel_CHostWindow* window, qel_CHostWindow*
     mImpl->documentWindow = documentWindow;
     mImpl->component = component;
     mImpl->model = std::move(model);
+    // What the inspector's views leave goes on to the document's window (its Undo, Save
+    // and the like), as the inspector stands in front of that window.
+    if (documentWindow != nullptr && documentWindow->GetFrameView() != nullptr)
+        SetNextHandler(documentWindow->GetFrameView());
     ListenTo(&GetAppPreferences(), vl_CAppPreferences::kChangedFinalMessage);
     if (mImpl->model)
         ListenTo(mImpl->model.get(), vl_CInspectorModel::kNameChanged);

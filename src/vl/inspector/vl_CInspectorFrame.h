@@ -19,7 +19,9 @@ class vl_CInspectorWindow;
 // component are not owned. Follows the model's 'INCh' (the inspected object was renamed:
 // the window takes the model's title again) and the application preferences' 'apcf'
 // (every view lays itself out again). Tab moves the keyboard focus into the shown panel
-// when that panel takes it. Main thread only.
+// when that panel takes it. Events and menu commands that the inspector's views leave go
+// on to the document window's root view (its commands, such as Undo and Save), which must
+// outlive the frame. Main thread only.
 class vl_CInspectorFrame : public qel_CFrameView, public qel_MReceiver {
 public:
     // Adopts the model (the pointer is left empty).

@@ -51,6 +51,8 @@ public:
     // The bounds of the screen that holds the global point, or of the main screen when no
     // screen does; the part of the screen a menu bar takes is left out.
     virtual qel_CRect GetScreenBoundsAt(const qel_CPoint& point) const = 0;
+    // The least width and height a window can have; none here.
+    virtual qel_CPoint GetMinimumSize() const { return qel_CPoint(0, 0); }
 
     // The installed factory, or null.
     static vl_MInspectorWindowFactory* Get();

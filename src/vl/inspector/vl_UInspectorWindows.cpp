@@ -167,8 +167,14 @@ vl_CInspectorWindow* vl_UInspectorWindows::OpenInspector(qel_CHostWindow* docume
         std::unique_ptr<vl_CInspectorWindow> made;
         if (window == nullptr) {
             qel_CRect bounds = state.GetWindowBounds();
-            if (!IsFinite(bounds))
-                bounds = ComputeInspectorPlacement(documentWindow, component, model->GetPreferredSize());
+            if (!IsFinite(bounds)) {
+                // Placed at the size the window will have: no smaller than the platform's
+                // least window, also when the panels ask for less (or there are none).
+                const qel_CPoint preferred = model->GetPreferredSize();
+                const qel_CPoint least = factory->GetMinimumSize();
+                const qel_CPoint size(std::max(preferred.x, least.x), std::max(preferred.y, least.y));
+                bounds = ComputeInspectorPlacement(documentWindow, component, size);
+            }
             bounds = KeepTitleBarOnScreen(bounds);
             made = std::make_unique<vl_CInspectorWindow>(factory->MakeWindow(documentWindow, bounds, title));
             window = made.get();

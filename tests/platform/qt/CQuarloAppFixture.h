@@ -8,6 +8,7 @@
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
 #include "qel_UAlerts.h"
+#include "qel_UDeferredCalls.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "ViewTestSupport.h"
 #include "vl_CContainerContent.h"
@@ -54,10 +55,15 @@ protected:
     }
     void TearDown() override
     {
+        // What the test left queued runs while the program still stands, as its event loop
+        // would run it (an inspector a command asked for, say), not in a later test.
+        RunDeferredCallbacks();
         qel_MAlertPresenter::Install(mAppPresenter);
         for (CVelmoraDoc* document : mApp->GetDocuments())
             document->GetDocument().SetChanged(false);
         mApp.reset();
+        // Closing the program's windows may queue calls that find nothing left to do.
+        RunDeferredCallbacks();
         std::filesystem::remove_all(mFolder);
     }
     // The program's data folder: the resource folder, unless a test gives its own.

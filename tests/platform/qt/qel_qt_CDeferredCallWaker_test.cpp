@@ -28,6 +28,8 @@ void EnsureApplication()
 TEST(QelQtDeferredCallWaker, RunsPostedCallsFromTheEventLoop)
 {
     EnsureApplication();
+    // From an empty queue: the waker is asked when the first call comes into one.
+    RunDeferredCallbacks();
     qel_qt_CDeferredCallWaker waker;
     struct SRun {
         std::vector<int> order;

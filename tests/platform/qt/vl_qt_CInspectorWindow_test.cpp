@@ -3,10 +3,14 @@
 #include "CQuarloAppFixture.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CIdleTaskList.h"
+#include "qel_CFileSpec.h"
 #include "qel_CTabView.h"
 #include "qel_CTask.h"
 #include "qel_UDeferredCalls.h"
 #include "qel_qt_CWindow.h"
+#include "qel_CMenu.h"
+#include "qel_qt_CMenuBar.h"
+#include "vl_CCaseCommands.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCorralView.h"
@@ -22,6 +26,7 @@
 
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +166,18 @@ protected:
         Click(window.GetContentWindow(), QPointF(r.GetCenter().x, r.GetCenter().y));
     }
 
+    // Inspects the box, chooses the tab and moves the window to the rectangle.
+    vl_qt_CInspectorWindow* InspectOnTabAt(const vl_CCollectionFrame& box, int32_t tab, const QRect& rect)
+    {
+        vl_qt_CInspectorWindow* window = InspectFromMenu(box);
+        if (window == nullptr)
+            return nullptr;
+        ClickTab(*window, TabsOf(box.GetComponent()), tab);
+        window->setGeometry(rect);
+        QApplication::processEvents();
+        return window;
+    }
+
     std::vector<std::string> mOffered;
 };
 
@@ -205,11 +222,8 @@ TEST_F(VlQtInspectorOnPage, ClickingATabShowsItsPanelAndRecordsIt)
 TEST_F(VlQtInspectorOnPage, CloseAndReopenKeepsThePanelAndTheBounds)
 {
     vl_CCollectionFrame& box = NewBox();
-    vl_qt_CInspectorWindow* window = InspectFromMenu(box);
+    vl_qt_CInspectorWindow* window = InspectOnTabAt(box, 2, QRect(120, 140, 360, 300));
     ASSERT_NE(window, nullptr);
-    ClickTab(*window, TabsOf(box.GetComponent()), 2);
-    window->setGeometry(QRect(120, 140, 360, 300));
-    QApplication::processEvents();
     window->close();
     RunDeferredCallbacks();
     QApplication::processEvents();
@@ -222,6 +236,57 @@ TEST_F(VlQtInspectorOnPage, CloseAndReopenKeepsThePanelAndTheBounds)
     EXPECT_EQ(window->geometry(), QRect(120, 140, 360, 300));
     EXPECT_EQ(TabsOf(box.GetComponent()).GetCurrentTab(), 2);
     EXPECT_TRUE(TabsOf(box.GetComponent()).GetPanelView(2)->IsShown());
+}
+
+// With the inspector in front, the menus still offer the document's own commands: Undo
+// names the document's last change.
+TEST_F(VlQtInspectorOnPage, TheDocumentsCommandsStayOfferedFromTheInspector)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CDocument& document = mApp->GetDocuments()[0]->GetDocument();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document, *box.GetCollection(), 2, -1))->Do(true));
+    vl_qt_CInspectorWindow* window = InspectFromMenu(box);
+    ASSERT_NE(window, nullptr);
+    qel_qt_CMenuBar& bar = mApp->GetMenuBar();
+    window->GetContentWindow().UpdateMenuBar(&bar);
+    qel_CMenu* edit = bar.FindMenu(130);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->GetItemCommand(0), 11);
+    EXPECT_TRUE(edit->IsItemEnabled(0));
+    qel_CString undo;
+    edit->GetItemText(0, undo);
+    EXPECT_NE(undo.find("Undo"), std::string::npos) << undo;
+}
+
+// A document saved with its inspector open opens it again, where it was and on its panel;
+// bringing it to the front leaves no frame of the page targeted.
+TEST_F(VlQtInspectorOnPage, ADocumentSavedWithItsInspectorOpenReopensIt)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_qt_CInspectorWindow* window = InspectOnTabAt(box, 4, QRect(150, 160, 340, 280));
+    ASSERT_NE(window, nullptr);
+    const std::filesystem::path file = mFolder / "inspected.qro";
+    mApp->GetDocuments()[0]->GetDocument().SaveAs(qel_CFileSpec(file));
+    EXPECT_TRUE(mApp->GetMainFrame().GetActiveChild()->close());
+    QApplication::processEvents();
+    EXPECT_EQ(vl_UInspectorWindows::CountInspectorWindows(), 0);
+
+    CVelmoraDoc* reopened = mApp->OpenDocument(QString::fromStdString(file.string()));
+    ASSERT_NE(reopened, nullptr);
+    RunDeferredCallbacks();
+    QApplication::processEvents();
+    window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->geometry(), QRect(150, 160, 340, 280));
+    auto* again = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(TabsOf(again->GetComponent()).GetCurrentTab(), 4);
+
+    Content().GetPage().SetTarget(again);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window, &activate);
+    EXPECT_EQ(Content().GetPage().GetTarget(), nullptr);
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 // Deleting the box closes its inspector.

@@ -103,8 +103,10 @@ public:
         return std::make_unique<CTestInspectorHost>(bounds, title, live);
     }
     qel_CRect GetScreenBoundsAt(const qel_CPoint&) const override { return screen; }
+    qel_CPoint GetMinimumSize() const override { return minimum; }
 
     qel_CRect screen{0, 25, 1280, 900};
+    qel_CPoint minimum{0, 0};
     bool failing = false;
     std::vector<qel_CRect> made;
     std::vector<CTestInspectorHost*> live;

@@ -144,6 +144,21 @@ TEST_F(VlInspectorWindows, ANewWindowIsSizedToItsPanelsAndPlacedAnew)
     EXPECT_EQ(Text(factory.made[0]), "20,45,420,345");
 }
 
+// Panels that ask for less than the least window (or no panels at all) get the least
+// window, placed at that size.
+TEST_F(VlInspectorWindows, ANewWindowIsNeverPlacedSmallerThanTheLeastWindow)
+{
+    for (const qel_FourCC id : registered)
+        vl_UInspectorPanels::RegisterInspectorPanelCreator(id, nullptr);
+    factory.minimum = qel_CPoint(100, 120);
+    factory.screen = qel_CRect(0, 0, 1280, 900);
+    StateOf(*heights).SetWindowBounds(qel_CRect(0, 0, 0, std::numeric_limits<double>::infinity()));
+    Inspect(*heights);
+    ASSERT_EQ(factory.made.size(), 1u);
+    // Right of the zero frame at (2, 0), then below the title strip: 20 inside the corner.
+    EXPECT_EQ(Text(factory.made[0]), "20,20,120,140");
+}
+
 TEST_F(VlInspectorWindows, StoredBoundsAreUsedAsTheyStand)
 {
     StateOf(*heights).SetWindowBounds(qel_CRect(300, 200, 600, 500));
