@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ protected:
         AddFormula("b", "2 + 3");
         AddValue("c", 7);
         AddFormula("d", "10 * 2");
+        // After the registrations: the first one in a process installs the engine's texts.
+        texts.emplace(std::initializer_list<int16_t>{1091});
     }
 
     vl_CComplexThing& Measures() { return *collection.GetThing(); }
@@ -91,7 +94,7 @@ protected:
         return command;
     }
 
-    vl_CStringListsScope texts{{1091}};
+    std::optional<vl_CStringListsScope> texts;
     CHistoryOwner owner;
     vl_CCollection collection;
 };
