@@ -11,6 +11,7 @@
 #include "qel_Exceptions.h"
 #include "qel_UParamTokens.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -77,9 +78,32 @@ bdl_CComponent* bdl_CComponentContainer::AddNewComponent(std::unique_ptr<bdl_CCo
     if (!component)
         return nullptr;
     bdl_CComponent* added = component.get();
-    AddComponent(std::move(component), ++mMaxID, 0);
+    AddComponent(std::move(component), TakeNewID(), 0);
     SetChanged();
     return added;
+}
+
+uint32_t bdl_CComponentContainer::TakeNewID()
+{
+    while (mMaxID < UINT32_MAX) {
+        ++mMaxID;
+        if (mComponents.count(mMaxID) == 0)
+            return mMaxID;
+    }
+    // A file may store the largest id there is: counting on would wrap to 0 and then onto
+    // the ids of components already present. An entry keeps its id while its component is
+    // away (undo can bring it back), so only ids without an entry are free.
+    uint32_t id = 1;
+    for (const auto& [used, entry] : mComponents) {
+        if (used < id)
+            continue;
+        if (used != id)
+            break;
+        if (id == UINT32_MAX)
+            throw qel_XOverflowError("bdl_CComponentContainer: every component id is in use");
+        ++id;
+    }
+    return id;
 }
 
 std::unique_ptr<bdl_CComponent> bdl_CComponentContainer::RemoveComponent(bdl_CComponent* component)
@@ -237,7 +261,7 @@ void bdl_CComponentContainer::ReadComponents(qel_CReadStream& stream, const bdl_
             if (!component)
                 continue;
             if (id == 0 || id > mMaxID)
-                id = ++mMaxID;
+                id = TakeNewID();
             if (FindComponent(id) != nullptr)
                 throw qel_XFormatError("bdl_CComponentContainer: component id " + std::to_string(id) +
                                        " is stored twice");

@@ -101,6 +101,10 @@ private:
         int32_t position = 0;
     };
 
+    // The id for a component joining: one past the largest handed out, or, once the ids
+    // have reached the top, the lowest id that no entry holds. Never 0 (no component).
+    uint32_t TakeNewID();
+
     std::map<uint32_t, SEntry> mComponents;
     uint32_t mMaxID = 0;
     uint32_t mReadMaxID = 0;

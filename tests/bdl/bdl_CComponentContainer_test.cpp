@@ -191,6 +191,40 @@ TEST_F(BdlComponentContainer, StoredIdsOfZeroOrAboveTheMaxIdAreRenumbered)
     EXPECT_EQ(doc->GetReadMaxID(), 5u);
 }
 
+TEST_F(BdlComponentContainer, AMaxIdAtTheTopOfTheRangeGivesFreeIdsNeverZero)
+{
+    // A file that stores the largest id there is: its components needing ids take the
+    // lowest free ones instead of wrapping to 0 and onto the ids already held.
+    CBytes bytes;
+    bytes.Raw(ContentRoot()).U32(UINT32_MAX).U32(3);
+    Record(bytes, 0, 10);
+    Record(bytes, 2, 20);
+    Record(bytes, 0, 30);
+    const auto doc = Open(bytes.Get());
+    ASSERT_EQ(doc->CountComponents(), 3);
+    EXPECT_FALSE(doc->HasComponent(0));
+    EXPECT_EQ(static_cast<CTestComponent*>(doc->FindComponent(1))->Content()->value, 10);
+    EXPECT_EQ(static_cast<CTestComponent*>(doc->FindComponent(2))->Content()->value, 20);
+    EXPECT_EQ(static_cast<CTestComponent*>(doc->FindComponent(3))->Content()->value, 30);
+    EXPECT_EQ(doc->GetMaxID(), UINT32_MAX);
+
+    // A new component after them takes the next free id and replaces none; one removed
+    // keeps its id reserved, since undo may bring it back.
+    auto added = std::make_unique<CTestComponent>(doc.get());
+    added->Initialize();
+    EXPECT_EQ(doc->AddNewComponent(std::move(added))->GetID(), 4u);
+    std::unique_ptr<bdl_CComponent> removed = doc->RemoveComponent(doc->FindComponent(2));
+    ASSERT_NE(removed, nullptr);
+    auto next = std::make_unique<CTestComponent>(doc.get());
+    next->Initialize();
+    EXPECT_EQ(doc->AddNewComponent(std::move(next))->GetID(), 5u);
+    EXPECT_EQ(doc->CountComponents(), 4);
+
+    // What it writes reads back as the same document.
+    const Bytes saved = Save(*doc);
+    EXPECT_EQ(Hex(Save(*Open(saved))), Hex(saved));
+}
+
 TEST_F(BdlComponentContainer, BadComponentBlocksAreRefusedWithTheirMessages)
 {
     // Each row: a components block after the content root, and the error it gives.
