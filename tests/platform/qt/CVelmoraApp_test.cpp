@@ -1,4 +1,5 @@
 #include "CVelmoraApp.h"
+#include "CQuarloAppFixture.h"
 
 #include "bdl_CComponentFrame.h"
 #include "bdl_COverlapFrameContainer.h"
@@ -114,22 +115,6 @@ struct CAlertRecorder : qel_MAlertPresenter {
     void ShowAlert(qel_EAlertKind /*kind*/, const qel_CString& text) override { texts.push_back(text); }
     std::vector<std::string> texts;
 };
-
-// Runs the action once the next modal dialog is up (the dialog's own loop runs it).
-void WhenModal(std::function<void(QWidget&)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(*modal);
-    });
-    timer->start();
-}
 
 // The real application object, started headless, with its preferences in a folder of
 // the test and alerts recorded.

@@ -215,22 +215,6 @@ protected:
     vl_CStatFrame* mFrame = nullptr;
 };
 
-// Runs the action once the next modal dialog is up (the dialog's own loop runs it).
-void WhenModal(std::function<void(QWidget&)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(*modal);
-    });
-    timer->start();
-}
-
 // The first view of the class in the tree under the view.
 template <class V>
 V* FindView(qel_CView* view)

@@ -58,22 +58,6 @@
 
 namespace {
 
-// Runs the action once the next modal dialog is up (the dialog's own loop runs it).
-void WhenModal(std::function<void(QWidget&)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(*modal);
-    });
-    timer->start();
-}
-
 // The program started headless, its preferences in a folder of the test and its alerts
 // recorded.
 class VlTableOnPage : public CQuarloAppFixture {
