@@ -23,8 +23,10 @@ vl_CMeterInsertMenuHandler::vl_CMeterInsertMenuHandler(vl_CNewComponentCreator& 
 
 bool vl_CMeterInsertMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
 {
-    if (menuBar != nullptr && update)
-        RebuildMeterItems(*menuBar);
+    if (menuBar == nullptr || !update)
+        return false;
+    menuBar->EnableCommand(kCmdSensorArrived, true);
+    RebuildMeterItems(*menuBar);
     return false;
 }
 

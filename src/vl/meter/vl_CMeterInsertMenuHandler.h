@@ -16,9 +16,10 @@ struct vl_SSensorChannel;
 // Adopted by the document menu handler of a page; the creator and the document's components
 // are borrowed and outlive it. Main thread.
 //
-// Menu update: in the New submenu (menu 89) every item after New Text (7212) is removed and
-// the meter items are appended as the meter-source registry lays them out (7344 on for the
-// sources some interface serves now, 7400 on for the others shown always).
+// Menu update: New Meter (7343) is enabled; in the New submenu (menu 89) every item after
+// New Text (7212) is removed and the meter items are appended as the meter-source registry
+// lays them out (7344 on for the sources some interface serves now, 7400 on for the others
+// shown always).
 // Commands: 7344 on and 7400 on make a meter for the source the number stands for (nothing
 // for a number that no longer names one). 7343 pops the oldest sensor arrival: a source of
 // its name and key that no meter of the document already shows on its channel gets a new
