@@ -35,11 +35,11 @@ protected:
         CQuarloAppFixture::SetUp();
         vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
     }
+    // The sources go after the documents whose meters show them.
     void TearDown() override
     {
-        vl_CMeterInterfaceRegistry::Instance().DeleteAll();
-        vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
         CQuarloAppFixture::TearDown();
+        vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
     }
 
     // The Object menu's New submenu as it shows now (its update pass run).
@@ -110,7 +110,8 @@ protected:
 };
 
 // No sources: the submenu ends with New Text. Then one source available, two not, one of
-// them shown always: separator, the available one, separator, the shown-always one.
+// them shown always: separator, the available one, separator, the shown-always one; each
+// item makes a meter of its source.
 TEST_F(VlMeterInsertMenu, NewSubmenuListsTheMeterSourcesAfterNewText)
 {
     EXPECT_TRUE(MeterItems().empty());
@@ -133,10 +134,23 @@ TEST_F(VlMeterInsertMenu, NewSubmenuListsTheMeterSourcesAfterNewText)
     EXPECT_EQ(meters[1]->GetInfo().GetSource(), &force);
     EXPECT_EQ(meters[1]->GetInfo().GetInterface(), &labpro);
 
-    // Nothing served and nothing shown always: only the leading separator.
-    labpro.served.clear();
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// An item chosen after its source went, before the menu was built again, makes nothing;
+// with nothing served and nothing shown always the submenu has only the leading separator.
+TEST_F(VlMeterInsertMenu, StaleItemsAndEmptyListsMakeNothing)
+{
+    vl_AddTestMeterSource("Sensor.Light", "Light", "Light", true);
+    QAction* stale = nullptr;
+    for (QAction* action : NewSubmenu()->actions())
+        stale = action->text() == QStringLiteral("Light") ? action : stale;
+    ASSERT_NE(stale, nullptr);
     vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
     vl_AddTestMeterSource("Sensor.Voltage", "Voltage", "Voltage");
+    stale->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(Meters().empty());
     EXPECT_EQ(MeterItems(), std::vector<std::string>{"-"});
     EXPECT_TRUE(mAlerts.texts.empty());
 }

@@ -83,10 +83,11 @@ protected:
         CQuarloAppFixture::SetUp();
         vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
     }
+    // The sources go after the documents whose meters show them.
     void TearDown() override
     {
-        vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
         CQuarloAppFixture::TearDown();
+        vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
     }
     // A kind of reading the menus list even without a device.
     static void AddSource(const char* name, const char* meterName)
