@@ -48,6 +48,7 @@
 #include "qel_CMFSStyleIO.h"
 #include "qel_CMFSTextMeasurer.h"
 #include "qel_UApplicationFolders.h"
+#include "qel_UDeferredCommands.h"
 #include "qel_UMFSPalette.h"
 #include "qel_qt_CTextStylePalette.h"
 #include "vl_CContainerContent.h"
@@ -157,6 +158,21 @@ void SeedRandomGenerator()
     vl_CRandomGenerator::Get().Seed(seeds.first, seeds.second);
 }
 
+// Commands posted to the application itself (a sensor's arrival) go, from the event loop,
+// to the window the menu bar serves, as its menu commands do, though from no menu.
+class CPostedCommandTarget : public qel_MPostedCommandTarget {
+public:
+    bool ObeyPostedCommand(int32_t command) override
+    {
+        qel_CHostWindow* window = menuBar != nullptr ? menuBar->GetServingWindow() : nullptr;
+        if (window == nullptr)
+            return false;
+        const qel_CMenuEvent event(command, 0, 0, window);
+        return window->DispatchEvent(kEventMenuCommand, event.GetRecord());
+    }
+    const qel_qt_CMenuBar* menuBar = nullptr;
+};
+
 // The data folder as the application folder of the framework's folder lookups.
 class CDataFolderSource : public qel_MApplicationFolderSource {
 public:
@@ -230,6 +246,9 @@ struct CVelmoraApp::SImpl {
     const qel_MStyledTextMeasurer* previousStyledTextMeasurer = nullptr;
     CDataFolderSource dataFolderSource;
     const qel_MApplicationFolderSource* previousFolderSource = nullptr;
+    CPostedCommandTarget postedCommands;
+    qel_MPostedCommandTarget* previousPostedCommands = nullptr;
+    bool postedCommandsInstalled = false;
     bdl_CAppStyleHelper styleHelper;
     qel_MTextStylePaletteClient* previousPaletteClient = nullptr;
     // Set when the idle pass found nothing left to do since the last event.
@@ -266,6 +285,10 @@ CVelmoraApp::~CVelmoraApp()
             if (action->menu() != nullptr)
                 action->menu()->disconnect(this);
         }
+    }
+    if (mImpl->postedCommandsInstalled) {
+        qel_MPostedCommandTarget::Install(mImpl->previousPostedCommands);
+        mImpl->postedCommandsInstalled = false;
     }
     mMainFrame.reset();
     mMenuBar.reset();
@@ -464,6 +487,9 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
         mMenuBar->SetServingWindow(child != nullptr ? static_cast<qel_CHostWindow*>(&child->GetView().GetPage())
                                                     : &mMainFrame->GetApplicationWindow());
     });
+    mImpl->postedCommands.menuBar = mMenuBar.get();
+    mImpl->previousPostedCommands = qel_MPostedCommandTarget::Install(&mImpl->postedCommands);
+    mImpl->postedCommandsInstalled = true;
     Step("menus");
 
     // The idle-task list runs from a Qt timer on the main thread, at its own pace.

@@ -27,6 +27,7 @@
 #include "vl_CAppPreferenceValues.h"
 #include "vl_CDocumentMenuHandler.h"
 #include "vl_CInspectorHelperAttach.h"
+#include "vl_CMeterInsertMenuHandler.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_qt_CImportTextItemHandler.h"
@@ -339,6 +340,7 @@ private:
             mHandler->AdoptHandler(new vl_qt_CImportUrlItemHandler(
                 components, page, *mCreator, app != nullptr ? static_cast<QWidget*>(app->FindMainFrame()) : nullptr,
                 app != nullptr ? app->GetImportLocation() : mImportLocation));
+            mHandler->AdoptHandler(new vl_CMeterInsertMenuHandler(*mCreator, components));
             page.SetBackgroundHandler(&mBackground);
             mContent = content;
         }

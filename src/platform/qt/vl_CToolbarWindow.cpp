@@ -170,21 +170,28 @@ void vl_CToolbarWindow::SelectTool(qel_FourCC tool)
 bool vl_CToolbarWindow::ChooseMeterSource()
 {
     QWidget* button = widgetForAction(GetToolAction(kMeterTool));
-    vl_CMeterCreatorHelper helper([button](const std::vector<qel_CString>& names) {
+    vl_CMeterCreatorHelper helper([button](const std::vector<vl_SMeterMenuItem>& items) {
         QMenu menu;
-        std::vector<QAction*> items;
-        for (const qel_CString& name : names)
-            items.push_back(menu.addAction(QString::fromStdString(name)));
+        std::vector<std::pair<QAction*, int32_t>> commands;
+        for (const vl_SMeterMenuItem& item : items) {
+            // The leading separator of the New submenu's layout means nothing at the top.
+            if (item.IsSeparator()) {
+                if (!menu.isEmpty())
+                    menu.addSeparator();
+                continue;
+            }
+            commands.emplace_back(menu.addAction(QString::fromStdString(item.text)), item.command);
+        }
         const QPoint at = button != nullptr ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos();
         // A choice counts whether it came through the menu's own loop or its triggered signal.
         QAction* chosen = nullptr;
         QObject::connect(&menu, &QMenu::triggered, &menu, [&chosen](QAction* action) { chosen = action; });
         if (QAction* result = menu.exec(at))
             chosen = result;
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i] == chosen)
-                return static_cast<int32_t>(i);
-        return int32_t{-1};
+        for (const auto& [action, command] : commands)
+            if (action == chosen)
+                return command;
+        return int32_t{0};
     });
     return !helper.Create();
 }

@@ -414,8 +414,6 @@ qel_FourCC vl_CInsertMenuHandler::KindOfCommand(int32_t command)
         return qel_FourChar("stts");
     case kCmdNewModel:
         return qel_FourChar("stmd");
-    case kCmdNewMeter:
-        return qel_FourChar("MtrC");
     default:
         return 0;
     }
@@ -432,8 +430,8 @@ bool vl_CInsertMenuHandler::CanMake(qel_FourCC kind)
     case vl_CNewComponentCreator::kTextBox:
         return true;
     default:
-        // The statistics and meters come with their own makers; until their layer is in
-        // the program their items stay disabled.
+        // The statistics come with their own makers; until their layer is in the program
+        // their items stay disabled.
         return kind != 0 && vl_UNewComponentCommands::HasComponentCommandMaker(kind);
     }
 }
@@ -444,7 +442,7 @@ bool vl_CInsertMenuHandler::UpdateMenus(qel_CMenuBar* menuBar, bool update)
         return false;
     menuBar->EnableCommand(kCmdNewSubmenu, true);
     for (const int32_t command : {kCmdNewCollection, kCmdNewCaseTable, kCmdNewGraph, kCmdNewSummaryTable, kCmdNewSlider,
-                                  kCmdNewText, kCmdNewEstimate, kCmdNewTest, kCmdNewModel, kCmdNewMeter})
+                                  kCmdNewText, kCmdNewEstimate, kCmdNewTest, kCmdNewModel})
         menuBar->EnableCommand(command, CanMake(KindOfCommand(command)));
     return false;
 }

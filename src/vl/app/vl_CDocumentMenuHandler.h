@@ -38,7 +38,7 @@ enum EDocumentCommand : int32_t {
     kCmdNewEstimate = 7267,
     kCmdNewTest = 7268,
     kCmdNewModel = 7269,
-    kCmdNewMeter = 7343,
+    kCmdNewMeter = 7343, // served by the meter layer
 };
 
 // Where a command chosen from the page's context menu puts what it makes: the click in the
@@ -172,9 +172,10 @@ private:
 };
 
 // The New items, all through the creator at the menu command point (reset afterwards):
-// the six standard kinds are always enabled; estimates, tests, models and meters only
-// while their kind can be made (a kind without a registered maker stays disabled rather
-// than creating nothing).
+// the six standard kinds are always enabled; estimates, tests and models only while their
+// kind can be made (a kind without a registered maker stays disabled rather than creating
+// nothing). New Meter (7343, also the command a sensor arrival posts) and the meter
+// sources' items belong to the meter layer's handler.
 class vl_CInsertMenuHandler : public qel_CMenuHandler {
 public:
     explicit vl_CInsertMenuHandler(vl_CNewComponentCreator& creator);

@@ -2,31 +2,23 @@
 
 #include "qel_UAlerts.h"
 #include "qel_UStringLists.h"
-#include "vl_CMeterSource.h"
+
+#include <algorithm>
 
 bool vl_CMeterCreatorHelper::Create()
 {
-    vl_CMeterSourceRegistry& registry = vl_CMeterSourceRegistry::Instance();
-    if (registry.CountSources() == 0) {
+    vl_CMeterSourceRegistry& registry = vl_CMeterSourceRegistry::GetSourceRegistry();
+    if (registry.GetLabelMap().empty()) {
         qel_UAlerts::ShowStopAlert(qel_CStringListItem(kTextsList, kNoSourcesItem).GetString());
         return true;
     }
-    std::vector<vl_CMeterSource*> offered;
-    std::vector<qel_CString> names;
-    for (int32_t i = 0; i < registry.CountSources(); ++i) {
-        vl_CMeterSource* source = registry.GetSource(i);
-        if (source->IsAvailable()) {
-            offered.push_back(source);
-            names.push_back(source->GetName());
-        }
-    }
-    if (offered.empty()) {
-        registry.SetCurrentSource(nullptr);
+    const std::vector<vl_SMeterMenuItem> items = registry.BuildMenuItems();
+    if (std::none_of(items.begin(), items.end(), [](const vl_SMeterMenuItem& item) { return !item.IsSeparator(); }))
         return false;
-    }
-    const int32_t chosen = mChooser ? mChooser(names) : -1;
-    if (chosen < 0 || chosen >= static_cast<int32_t>(offered.size()))
+    const int32_t chosen = mChooser ? mChooser(items) : 0;
+    const vl_SMeterLabelEntry* entry = chosen != 0 ? registry.FindMenuEntry(chosen) : nullptr;
+    if (entry == nullptr || entry->source == nullptr)
         return true;
-    registry.SetCurrentSource(offered[static_cast<size_t>(chosen)]);
+    registry.SetPendingLabel(entry->source->GetLabel());
     return false;
 }

@@ -1,34 +1,32 @@
 // vl_CMeterCreatorHelper: what the tool shelf's Meter tool asks before a meter is made: which
-// kind of sensor the new meter shows.
+// kind of reading the new meter shows.
 #pragma once
 
-#include "qel_CString.h"
+#include "vl_CMeterSource.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-// Consulted when the Meter tool is pressed. Without any meter source the installation alert
-// (string list 901 item 3, "Something is wrong with your installation. No meter description
-// files are present.") is shown and no meter is made. Otherwise the sources that are
-// available now are offered by name (the chooser shows them as a menu at the tool); a choice
-// makes that source the registry's current one, which the new meter takes; dismissing the
-// menu makes nothing. Main thread only.
+// Consulted when the Meter tool is pressed. With an empty label map (no meter sources were
+// installed) the alert "Something is wrong with your installation. No meter description
+// files are present." (string list 901 item 3) is shown and no meter is made. Otherwise
+// the meter-source registry's menu (the New submenu's meter items) is offered at the tool;
+// a choice makes its entry's label the registry's pending label, which the new meter's
+// default source then follows; dismissing the menu makes nothing. A menu without a single
+// item lets the tool make a meter of the default source. Main thread only.
 class vl_CMeterCreatorHelper {
 public:
     static constexpr int16_t kTextsList = 901;
     static constexpr int32_t kNoSourcesItem = 3;
-    // The menu's first command number; one per source offered.
-    static constexpr int32_t kFirstSourceCommand = 7400;
 
-    // Shows the names and answers the chosen one's index, or -1 when dismissed.
-    using Chooser = std::function<int32_t(const std::vector<qel_CString>& names)>;
+    // Shows the items and answers the chosen one's command, or 0 when dismissed.
+    using Chooser = std::function<int32_t(const std::vector<vl_SMeterMenuItem>& items)>;
 
     explicit vl_CMeterCreatorHelper(Chooser chooser) : mChooser(std::move(chooser)) {}
 
     // True when the press is taken and no meter is to be made; false when the tool goes on
-    // and makes a meter (of the current source). An empty list of available sources makes
-    // a meter without a source.
+    // and makes a meter.
     bool Create();
 
 private:

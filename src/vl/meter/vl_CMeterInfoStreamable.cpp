@@ -8,18 +8,17 @@
 
 void vl_CMeterInfoStreamable::SetSource(vl_CMeterSource* source)
 {
-    mSource = source;
-    SetInterface(source != nullptr ? vl_CMeterInterfaceRegistry::Instance().FindInterfaceById(source->GetInterfaceID())
-                                   : nullptr);
+    mSlot.source = source;
+    SetInterface(source != nullptr ? vl_CMeterInterfaceRegistry::Instance().Find(source->GetInterfaceKey()) : nullptr);
 }
 
 void vl_CMeterInfoStreamable::SetInterface(vl_CMeterInterface* interface)
 {
-    if (interface == mInterface)
+    if (interface == mSlot.interface)
         return;
-    if (mInterface != nullptr)
-        StopListening(mInterface);
-    mInterface = interface;
+    if (mSlot.interface != nullptr)
+        StopListening(mSlot.interface);
+    mSlot.interface = interface;
     // Only its end matters.
     if (interface != nullptr)
         ListenTo(interface, kNotifyNotifierDying);
@@ -27,64 +26,74 @@ void vl_CMeterInfoStreamable::SetInterface(vl_CMeterInterface* interface)
 
 void vl_CMeterInfoStreamable::ReceiveNotification(qel_CNotification& notification)
 {
-    if (notification.GetCode() == kNotifyNotifierDying && notification.GetSender() == mInterface)
-        mInterface = nullptr;
+    if (notification.GetCode() == kNotifyNotifierDying && notification.GetSender() == mSlot.interface)
+        mSlot.interface = nullptr;
 }
 
 qel_CString vl_CMeterInfoStreamable::GetSourceName() const
 {
-    return mSource != nullptr ? mSource->GetName() : mSourceName;
+    return mSlot.source != nullptr ? mSlot.source->GetName() : mSlot.savedSourceName;
 }
 
 bool vl_CMeterInfoStreamable::FindInterface(vl_MMeterSlotHolder& holder)
 {
-    if (mSource == nullptr)
+    if (mSlot.source == nullptr)
         return false;
-    vl_SMeterSlot slot = mSlot;
+    vl_SSensorChannel channel = mSlot.channel;
     vl_CMeterInterface* found =
-        vl_CMeterInterfaceRegistry::Instance().FindInterfaceForSource(holder, *mSource, slot, mInterface);
+        vl_CMeterInterfaceRegistry::Instance().FindInterfaceFor(&holder, mSlot.source, channel, mSlot.interface);
     if (found == nullptr)
         return false;
     SetInterface(found);
-    mSlot = slot;
+    mSlot.channel = channel;
     return true;
 }
 
 void vl_CMeterInfoStreamable::ReadValue(vl_MMeterSlotHolder& holder, vl_CDataElement& value)
 {
-    if (mInterface == nullptr || mSlot.IsUnset()) {
+    if (mSlot.interface == nullptr || mSlot.channel.IsEmpty()) {
         FindInterface(holder);
         return;
     }
-    mInterface->ReadValue(value, mSource, mSlot);
+    mSlot.interface->ReadValue(mSlot, value);
 }
 
 int32_t vl_CMeterInfoStreamable::GetLayerSize() const
 {
-    return GetSourceName().GetStreamedSize() + mSlot.name.GetStreamedSize() + mSlot.text.GetStreamedSize() + 12;
+    return GetSourceName().GetStreamedSize() + mSlot.channel.name.GetStreamedSize() +
+           mSlot.channel.sensorName.GetStreamedSize() + 12;
 }
 
 void vl_CMeterInfoStreamable::WriteLayer(qel_CWriteStream& stream) const
 {
     GetSourceName().WriteToStream(stream);
-    stream.WriteUInt32(mInterface != nullptr ? mInterface->GetInterfaceID() : 0);
-    stream.WriteInt32(mSlot.id);
-    mSlot.name.WriteToStream(stream);
-    stream.WriteInt32(mSlot.kind);
-    mSlot.text.WriteToStream(stream);
+    // Without its interface (the device is not there) the source's key keeps which variant
+    // the meter showed, so that the document reads back the same source.
+    qel_FourCC key = mSlot.interface != nullptr ? mSlot.interface->GetKey() : 0;
+    if (key == 0 && mSlot.source != nullptr)
+        key = mSlot.source->GetInterfaceKey();
+    // Nor is the key of a source this installation does not know lost.
+    if (key == 0 && mSlot.source == nullptr)
+        key = mReadKey;
+    stream.WriteUInt32(key);
+    stream.WriteInt32(mSlot.channel.number);
+    mSlot.channel.name.WriteToStream(stream);
+    stream.WriteInt32(mSlot.channel.sensorNumber);
+    mSlot.channel.sensorName.WriteToStream(stream);
 }
 
 void vl_CMeterInfoStreamable::ReadLayer(qel_CReadStream& stream)
 {
-    mSourceName.ReadFromStream(stream);
-    mSlot = vl_SMeterSlot();
+    mSlot.savedSourceName.ReadFromStream(stream);
+    mSlot.channel.Clear();
     // Older files end the layer after the source name.
-    const uint32_t interfaceId = stream.GetBytesLeft() >= 4 ? stream.ReadUInt32() : 0;
-    SetSource(vl_CMeterSourceRegistry::Instance().FindSource(mSourceName, interfaceId));
+    const uint32_t key = stream.GetBytesLeft() >= 4 ? stream.ReadUInt32() : 0;
+    mReadKey = key;
+    SetSource(vl_CMeterSourceRegistry::GetSourceRegistry().FindSource(mSlot.savedSourceName, key));
     if (stream.GetBytesLeft() == 0)
         return;
-    mSlot.id = stream.ReadInt32();
-    mSlot.name.ReadFromStream(stream);
-    mSlot.kind = stream.ReadInt32();
-    mSlot.text.ReadFromStream(stream);
+    mSlot.channel.number = stream.ReadInt32();
+    mSlot.channel.name.ReadFromStream(stream);
+    mSlot.channel.sensorNumber = stream.ReadInt32();
+    mSlot.channel.sensorName.ReadFromStream(stream);
 }

@@ -1,25 +1,67 @@
 #include "vl_CMeterInterface.h"
 
-bool vl_CMeterInterface::ClaimSlot(vl_MMeterSlotHolder&, const vl_CMeterSource&, vl_SMeterSlot&) { return false; }
+#include "vl_CDataElement.h"
 
-void vl_CMeterInterface::ReleaseSlotHolder(vl_MMeterSlotHolder&) {}
+void vl_CMeterInterface::Reset() {}
 
-int32_t vl_CMeterInterface::GetSlotDigits(const vl_SMeterSlot&) const { return -1; }
+bool vl_CMeterInterface::FindChannel(vl_MMeterSlotHolder&, const vl_CMeterSource&, vl_SSensorChannel& channel)
+{
+    channel.Clear();
+    return IsConnected(false);
+}
 
-bool vl_CMeterInterface::GetSlotRange(const vl_SMeterSlot&, double&, double&) const { return false; }
+void vl_CMeterInterface::ReleaseChannel(vl_MMeterSlotHolder&) {}
+
+bool vl_CMeterInterface::IsConnected(bool) const { return false; }
+
+void vl_CMeterInterface::CollectAvailableSources(vl_TMeterLabelMap&) {}
+
+bool vl_CMeterInterface::GetUnit(const vl_SMeterSlot&, uint16_t& unit) const
+{
+    unit = 0;
+    return false;
+}
+
+int32_t vl_CMeterInterface::GetDecimalPlaces(const vl_SMeterSlot&) const { return -1; }
+
+bool vl_CMeterInterface::GetRange(const vl_SMeterSlot&, double& low, double& high) const
+{
+    low = 0;
+    high = 0;
+    return false;
+}
 
 bool vl_CMeterInterface::CanReverse(const vl_SMeterSlot&) const { return false; }
 
-double vl_CMeterInterface::GetFactor(const vl_SMeterSlot&) const { return 1.0; }
+double vl_CMeterInterface::GetDirection(const vl_SMeterSlot&) const { return 1.0; }
 
-void vl_CMeterInterface::SetFactor(const vl_SMeterSlot&, double) {}
+void vl_CMeterInterface::SetDirection(const vl_SMeterSlot&, double) {}
 
 bool vl_CMeterInterface::CanZero(const vl_SMeterSlot&) const { return false; }
 
-void vl_CMeterInterface::ZeroAt(const vl_SMeterSlot&, double) {}
+double vl_CMeterInterface::GetZeroOffset(const vl_SMeterSlot&) const { return 0.0; }
 
-void vl_CMeterInterface::ReadValue(vl_CDataElement&, const vl_CMeterSource*, const vl_SMeterSlot&) {}
+void vl_CMeterInterface::Zero(const vl_SMeterSlot&, double) {}
 
-bool vl_CMeterInterface::GetCurrentSensor(qel_CString&, int32_t&, int32_t&) const { return false; }
+bool vl_CMeterInterface::GetDefaultRate(const vl_SMeterSlot&, double& samplesPerSecond, int32_t& sampleCount) const
+{
+    samplesPerSecond = 0;
+    sampleCount = 0;
+    return false;
+}
 
-void vl_CMeterInterface::Start() {}
+bool vl_CMeterInterface::ReadValue(const vl_SMeterSlot&, vl_CDataElement& value)
+{
+    value.Clear();
+    return false;
+}
+
+void vl_CMeterInterface::RefreshReadings() {}
+
+void vl_CMeterInterface::StartUp() {}
+
+void vl_CMeterInterface::StartUpOnce()
+{
+    StartUp();
+    mStarted = true;
+}

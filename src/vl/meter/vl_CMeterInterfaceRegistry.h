@@ -1,63 +1,66 @@
-// vl_CMeterInterfaceRegistry: the program's connected meter interfaces.
+// vl_CMeterInterfaceRegistry: the program's meter interfaces by family key, and the queue of
+// sensor arrivals they announced.
 #pragma once
 
-#include "qel_CString.h"
 #include "qel_FourCharCode.h"
 #include "qel_MNotifier.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 
 class vl_CMeterInterface;
+class vl_CMeterNotification;
 class vl_CMeterSource;
 class vl_MMeterSlotHolder;
-struct vl_SMeterSlot;
+struct vl_SSensorChannel;
 
-// The sensor an interface reports as connected.
-struct vl_SCurrentSensor {
-    qel_CString sourceName;
-    int32_t sourceNumber = 0;
-    int32_t channel = 0;
-};
+// The command a sensor arrival posts to the application: its handler pops the arrival.
+inline constexpr int32_t kCmdSensorArrived = 7343;
 
-// Owns the meter interfaces by a four-character family key ('VLPr', 'VrGo'), in key order.
-// It listens to each for 'SnIn' and passes it on to its own receivers (the interfaces and
-// meters that wait for a sensor). The one instance is made on first use and destroyed at
-// exit; the application starts every interface when it is ready (StartAll) and deletes
+// Owns the meter interfaces under four-character family keys ('VLPr' the LabPro, 'VrGo' the
+// GoIO), iterated in ascending key order. It listens to each for 'SnIn': a copy of the
+// arrival is queued and command 7343 posted to the application, so that meters are made
+// from the event loop and never during the broadcast. The one instance is made on first use
+// and destroyed at exit; the application starts the interfaces once (StartAll) and deletes
 // them when it ends (DeleteAll). Main thread only.
-class vl_CMeterInterfaceRegistry : public qel_MNotifier, public qel_MReceiver {
+class vl_CMeterInterfaceRegistry : public qel_MReceiver {
 public:
     static vl_CMeterInterfaceRegistry& Instance();
 
-    vl_CMeterInterfaceRegistry() = default;
+    vl_CMeterInterfaceRegistry();
     ~vl_CMeterInterfaceRegistry() override;
     vl_CMeterInterfaceRegistry(const vl_CMeterInterfaceRegistry&) = delete;
     vl_CMeterInterfaceRegistry& operator=(const vl_CMeterInterfaceRegistry&) = delete;
 
-    // Takes the interface over (the holder is cleared), replacing and deleting one under
-    // the same key; nothing for an empty holder.
+    // Takes the held interface over (the holder is left empty; nothing for an empty
+    // holder), replacing and deleting one under the same key, and listens to it for 'SnIn'.
     void Register(qel_FourCC key, std::unique_ptr<vl_CMeterInterface>& interface);
-    // Starts each interface not yet started, in key order, and marks it started.
+    // The interface under the key; null for none (key 0 included).
+    vl_CMeterInterface* Find(qel_FourCC key) const;
+    // The interface that serves source for owner, with the channel it filled: the preferred
+    // one first (when it is registered), then every interface in key order, each starting
+    // from the channel as the preferred one left it. None: the channel is emptied. A null
+    // owner or source answers null and leaves the channel alone.
+    vl_CMeterInterface* FindInterfaceFor(vl_MMeterSlotHolder* owner, const vl_CMeterSource* source,
+                                         vl_SSensorChannel& channel, vl_CMeterInterface* preferred) const;
+    // StartUpOnce on every interface not yet started, in key order.
     void StartAll();
-    // Deletes every interface and empties the registry.
+    // RefreshReadings on every interface, in key order.
+    void RefreshAll();
+    // The oldest queued arrival, removed from the queue (the caller owns it); null for none.
+    std::unique_ptr<vl_CMeterNotification> PopArrival();
+    int32_t CountArrivals() const { return static_cast<int32_t>(mArrivals.size()); }
+    // Deletes every interface and empties the registry. The queued arrivals stay.
     void DeleteAll();
-
-    // The interface under the key; null for none.
-    vl_CMeterInterface* GetInterface(qel_FourCC key) const;
-    // The first interface (in key order) with that interface id; null for none or id 0.
-    vl_CMeterInterface* FindInterfaceById(uint32_t interfaceId) const;
-    // The interface that serves the holder's source: the current one first, then the others
-    // in key order, each asked to claim a channel (which may fill slot). Null when none
-    // does.
-    vl_CMeterInterface* FindInterfaceForSource(vl_MMeterSlotHolder& holder, const vl_CMeterSource& source,
-                                               vl_SMeterSlot& slot, vl_CMeterInterface* current) const;
-    // The sensor the first interface (in key order) reports as connected; false for none.
-    bool GetCurrentSensor(vl_SCurrentSensor& sensor) const;
     int32_t CountInterfaces() const { return static_cast<int32_t>(mInterfaces.size()); }
 
+    // 'SnIn' of a vl_CMeterNotification: queued, and command 7343 posted. Anything else is
+    // ignored.
     void ReceiveNotification(qel_CNotification& notification) override;
 
 private:
     std::map<qel_FourCC, std::unique_ptr<vl_CMeterInterface>> mInterfaces;
+    std::deque<std::unique_ptr<vl_CMeterNotification>> mArrivals;
 };

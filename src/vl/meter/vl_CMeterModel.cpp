@@ -40,17 +40,17 @@ vl_CMeterModel::~vl_CMeterModel()
 {
     // The interface may keep the meter to rename it: it must forget it now.
     if (vl_CMeterInterface* interface = mInfo->GetInterface())
-        interface->ReleaseSlotHolder(*this);
+        interface->ReleaseChannel(*this);
 }
 
 bool vl_CMeterModel::CanDrag() const { return false; }
 
 void vl_CMeterModel::Update()
 {
-    const vl_SMeterSlot before = mInfo->GetSlot();
+    const vl_SSensorChannel before = mInfo->GetChannel();
     vl_CDataElement reading;
     mInfo->ReadValue(*this, reading);
-    if (!mInfo->GetSlot().IsSameChannel(before)) {
+    if (!mInfo->GetChannel().IsSameChannel(before)) {
         FitToSensor();
         Notify(kNotifyMeterSlotChanged);
     }
@@ -61,8 +61,8 @@ void vl_CMeterModel::UnregisterGlobal()
 {
     StopUpdating();
     if (vl_CMeterInterface* interface = mInfo->GetInterface())
-        interface->ReleaseSlotHolder(*this);
-    mInfo->SetSlot(vl_SMeterSlot());
+        interface->ReleaseChannel(*this);
+    mInfo->SetChannel(vl_SSensorChannel());
     vl_CValueObjectModel::UnregisterGlobal();
 }
 
@@ -88,10 +88,10 @@ void vl_CMeterModel::SetName(const qel_CString& name)
     RefreshOwnerReference();
 }
 
-void vl_CMeterModel::SetSlot(const vl_SMeterSlot& slot)
+void vl_CMeterModel::SetChannel(const vl_SSensorChannel& channel)
 {
-    const bool sameChannel = slot.IsSameChannel(mInfo->GetSlot());
-    mInfo->SetSlot(slot);
+    const bool sameChannel = channel.IsSameChannel(mInfo->GetChannel());
+    mInfo->SetChannel(channel);
     if (sameChannel)
         return;
     FitToSensor();
@@ -104,23 +104,23 @@ void vl_CMeterModel::SetSource(vl_CMeterSource* source)
     if (source == nullptr)
         return;
     // The source names itself from now on.
-    mInfo->SetStoredSourceName("");
+    mInfo->SetSavedSourceName("");
     SetUniqueName(source->GetMeterName(), "");
 }
 
-bool vl_CMeterModel::Connect(const vl_CMeterSource& source, const vl_SMeterSlot& slot)
+bool vl_CMeterModel::ShowsSourceOnChannel(const vl_CMeterSource& source, const vl_SSensorChannel& channel)
 {
-    if (mInfo->GetSourceName() != source.GetName())
+    if (mInfo->GetSource() == nullptr || mInfo->GetSource()->GetName() != source.GetName())
         return false;
-    if (!mInfo->GetSlot().IsUnset())
-        return mInfo->GetSlot().IsSameChannel(slot);
-    vl_SMeterSlot claimed = slot;
+    if (!mInfo->GetChannel().IsEmpty())
+        return mInfo->GetChannel().IsSameChannel(channel);
+    vl_SSensorChannel claimed = channel;
     vl_CMeterInterface* found =
-        vl_CMeterInterfaceRegistry::Instance().FindInterfaceForSource(*this, source, claimed, mInfo->GetInterface());
+        vl_CMeterInterfaceRegistry::Instance().FindInterfaceFor(this, &source, claimed, mInfo->GetInterface());
     if (found == nullptr)
         return false;
     mInfo->SetInterface(found);
-    mInfo->SetSlot(claimed);
+    mInfo->SetChannel(claimed);
     FitToSensor();
     Notify(kNotifyMeterSlotChanged);
     return true;
@@ -130,10 +130,7 @@ void vl_CMeterModel::GetMeterInfo(vl_SMeterInfo& info) const
 {
     info.interface = mInfo->GetInterface();
     info.source = mInfo->GetSource();
-    info.slotId = mInfo->GetSlot().id;
-    info.slotName = mInfo->GetSlot().name;
-    info.slotKind = mInfo->GetSlot().kind;
-    info.slotText = mInfo->GetSlot().text;
+    info.channel = mInfo->GetChannel();
     info.sourceName = mInfo->GetSourceName();
 }
 
@@ -154,13 +151,13 @@ bool vl_CMeterModel::CanReverse() const
 void vl_CMeterModel::Zero()
 {
     if (vl_CMeterInterface* interface = mInfo->GetInterface())
-        interface->ZeroAt(mInfo->GetSlot(), GetValue());
+        interface->Zero(mInfo->GetSlot(), GetValue());
 }
 
 void vl_CMeterModel::ReverseSign()
 {
     if (vl_CMeterInterface* interface = mInfo->GetInterface())
-        interface->SetFactor(mInfo->GetSlot(), -interface->GetFactor(mInfo->GetSlot()));
+        interface->SetDirection(mInfo->GetSlot(), -interface->GetDirection(mInfo->GetSlot()));
 }
 
 void vl_CMeterModel::FitToSensor()
@@ -169,7 +166,7 @@ void vl_CMeterModel::FitToSensor()
     if (interface == nullptr)
         return;
     const vl_SMeterSlot& slot = mInfo->GetSlot();
-    const int32_t digits = interface->GetSlotDigits(slot);
+    const int32_t digits = interface->GetDecimalPlaces(slot);
     if (digits >= 0) {
         qel_CSimplePropertyList format;
         qel_UFormatProperties::SetFormatBsFr(format, qel_UFormatProperties::kNotationFixed);
@@ -178,7 +175,7 @@ void vl_CMeterModel::FitToSensor()
     }
     double lower = 0;
     double upper = 0;
-    if (interface->GetSlotRange(slot, lower, upper))
+    if (interface->GetRange(slot, lower, upper))
         GetLinearAxis().SetBoundsSilently(lower, upper);
 }
 
@@ -199,7 +196,7 @@ void vl_CMeterModel::WriteLayer(qel_CWriteStream& stream) const
 
 void vl_CMeterModel::ReadLayer(qel_CReadStream& stream)
 {
-    mInfo->SetStoredSourceName("");
+    mInfo->SetSavedSourceName("");
     mInfo->SetSource(nullptr);
     vl_COperand placeholder;
     placeholder.Read(stream);

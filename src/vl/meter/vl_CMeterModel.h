@@ -16,10 +16,7 @@ inline constexpr qel_FourCC kNotifyMeterSlotChanged = qel_FourChar("MSAC");
 struct vl_SMeterInfo {
     vl_CMeterInterface* interface = nullptr;
     vl_CMeterSource* source = nullptr;
-    int32_t slotId = 0;
-    qel_CString slotName;
-    int32_t slotKind = 0;
-    qel_CString slotText;
+    vl_SSensorChannel channel;
     qel_CString sourceName;
 };
 
@@ -61,17 +58,20 @@ public:
     void GetName(qel_CString& name) const override;
     // Through the value's notifying name setter.
     void SetName(const qel_CString& name) override;
-    // Shows the channel; another channel than before fits the meter and posts 'MSAC'.
-    void SetSlot(const vl_SMeterSlot& slot) override;
+    // Shows the channel; another channel than before (number or name) fits the meter and
+    // posts 'MSAC'.
+    void SetChannel(const vl_SSensorChannel& channel) override;
 
-    // Shows the source (null: none), with the interface the registry has for its id; a
-    // source gives the meter its meter name, made unique in the document.
+    // Shows the source (null: none), with the interface registered under its key; a source
+    // clears the saved source name and gives the meter its meter name, made unique in the
+    // document.
     void SetSource(vl_CMeterSource* source);
-    // Claims a channel of the source: false for another source than the meter's. Without a
-    // channel the meter asks the registry for an interface serving it; on success it keeps
-    // interface and channel, fits itself and posts 'MSAC'. With a channel: whether it is
-    // that one (same id and name).
-    bool Connect(const vl_CMeterSource& source, const vl_SMeterSlot& slot);
+    // Whether the meter shows the source on the channel: false without a source or for
+    // another source name. Without a channel of its own the meter asks the registry for an
+    // interface serving the source on that channel; on success it keeps interface and
+    // channel, fits itself and posts 'MSAC'. With a channel: whether it is that one (same
+    // number and name).
+    bool ShowsSourceOnChannel(const vl_CMeterSource& source, const vl_SSensorChannel& channel);
     void GetMeterInfo(vl_SMeterInfo& info) const;
     const vl_CMeterInfoStreamable& GetInfo() const;
     // Asked of the interface for the channel; false without an interface.
@@ -79,7 +79,7 @@ public:
     bool CanReverse() const;
     // The current reading becomes the channel's zero. Nothing without an interface.
     void Zero();
-    // The channel's factor changes sign. Nothing without an interface.
+    // The channel's direction changes sign. Nothing without an interface.
     void ReverseSign();
 
     int32_t GetLayerSize() const;
@@ -90,7 +90,7 @@ protected:
     std::unique_ptr<qel_CTask> MakeUpdateTask() override;
 
 private:
-    // Digits and range of the channel become the meter's format and axis bounds.
+    // Decimal places and range of the channel become the meter's format and axis bounds.
     void FitToSensor();
 
     std::unique_ptr<vl_CMeterInfoStreamable> mInfo;

@@ -12,13 +12,18 @@
 #include "vl_CNewComponentCreator.h"
 
 namespace {
+// The source StNewMeterSource chose, while one is in force.
+bool sHasChosenSource = false;
+vl_CMeterSource* sChosenSource = nullptr;
+
 class CMeterFrameCreator : public bdl_CStdFrameCreator<vl_CMeterComponent, vl_CMeterFrame> {
 public:
     qel_CPoint GetDefaultSize() const override { return vl_CMeterFrame::DefaultSize(); }
 };
 
 // A new meter: no component name of its own (its model names the value after its sensor);
-// it shows the meter source chosen last on the tool shelf, when there is one.
+// it shows the source its maker chose, else the registry's default source (the one chosen
+// last on the tool shelf, else the first available).
 class CNewMeterCommand : public vl_CNewComponentCommand {
 public:
     using vl_CNewComponentCommand::vl_CNewComponentCommand;
@@ -28,8 +33,11 @@ protected:
     {
         vl_CNewComponentCommand::ComponentCreated(component);
         auto* meter = dynamic_cast<vl_CMeterComponent*>(component);
-        vl_CMeterSource* source = vl_CMeterSourceRegistry::Instance().GetCurrentSource();
-        if (meter != nullptr && meter->GetMeterModel() != nullptr && source != nullptr)
+        if (meter == nullptr || meter->GetMeterModel() == nullptr)
+            return;
+        vl_CMeterSource* source =
+            sHasChosenSource ? sChosenSource : vl_CMeterSourceRegistry::GetSourceRegistry().GetDefaultSource();
+        if (source != nullptr)
             meter->GetMeterModel()->SetSource(source);
     }
 };
@@ -41,6 +49,19 @@ std::unique_ptr<bdl_CNewComponentCommand> MakeNewMeterCommand(const vl_SNewCompo
                                               request.flags);
 }
 }  // namespace
+
+vl_UMeterClasses::StNewMeterSource::StNewMeterSource(vl_CMeterSource* source)
+    : mHadSource(sHasChosenSource), mPrevious(sChosenSource)
+{
+    sHasChosenSource = true;
+    sChosenSource = source;
+}
+
+vl_UMeterClasses::StNewMeterSource::~StNewMeterSource()
+{
+    sHasChosenSource = mHadSource;
+    sChosenSource = mPrevious;
+}
 
 void vl_RegisterMeterClasses()
 {

@@ -8,3 +8,21 @@
 // shelf's Meter make meters. Called once at start-up; calling it again registers nothing
 // new.
 void vl_RegisterMeterClasses();
+
+class vl_CMeterSource;
+
+namespace vl_UMeterClasses {
+// While it lives, new meters show this source (null: none) in place of the meter-source
+// registry's default source, which a new meter takes otherwise. Scopes nest. Main thread.
+class StNewMeterSource {
+public:
+    explicit StNewMeterSource(vl_CMeterSource* source);
+    ~StNewMeterSource();
+    StNewMeterSource(const StNewMeterSource&) = delete;
+    StNewMeterSource& operator=(const StNewMeterSource&) = delete;
+
+private:
+    bool mHadSource;
+    vl_CMeterSource* mPrevious;
+};
+} // namespace vl_UMeterClasses

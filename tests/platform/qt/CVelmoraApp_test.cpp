@@ -214,9 +214,12 @@ TEST_F(CVelmoraAppTest, StartsTheMeterInterfacesAndDeletesThemAtTheEnd)
 {
     class CInterface : public vl_CMeterInterface {
     public:
-        CInterface(int& starts, bool& deleted) : vl_CMeterInterface(1), mStarts(starts), mDeleted(deleted) {}
+        CInterface(int& starts, bool& deleted)
+            : vl_CMeterInterface(qel_FourChar("VLPr")), mStarts(starts), mDeleted(deleted)
+        {
+        }
         ~CInterface() override { mDeleted = true; }
-        void Start() override { ++mStarts; }
+        void StartUp() override { ++mStarts; }
 
     private:
         int& mStarts;
@@ -228,7 +231,7 @@ TEST_F(CVelmoraAppTest, StartsTheMeterInterfacesAndDeletesThemAtTheEnd)
     vl_CMeterInterfaceRegistry::Instance().Register(qel_FourChar("VLPr"), held);
     Start();
     EXPECT_EQ(starts, 1);
-    EXPECT_TRUE(vl_CMeterInterfaceRegistry::Instance().GetInterface(qel_FourChar("VLPr"))->IsStarted());
+    EXPECT_TRUE(vl_CMeterInterfaceRegistry::Instance().Find(qel_FourChar("VLPr"))->IsStarted());
     EXPECT_FALSE(deleted);
 
     // Closed as TearDown closes it.

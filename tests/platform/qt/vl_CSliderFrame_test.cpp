@@ -33,6 +33,7 @@
 #include "vl_CMeterFrame.h"
 #include "vl_CMeterModel.h"
 #include "vl_CMeterSource.h"
+#include "vl_MeterTestSupport.h"
 #include "vl_CNamespace.h"
 #include "vl_CSliderComponent.h"
 #include "vl_CSliderControlText.h"
@@ -76,15 +77,22 @@ class VlSliderOnPage : public CQuarloAppFixture {
 protected:
     CVelmoraDoc& Document() const { return *mApp->GetDocuments()[0]; }
     qel_CUndoHistory& History() const { return Document().GetDocument().GetUndoHistory(); }
+    // The tests choose their own meter sources rather than the installed ones.
+    void SetUp() override
+    {
+        CQuarloAppFixture::SetUp();
+        vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
+    }
+    // The sources go after the documents whose meters show them.
     void TearDown() override
     {
-        vl_CMeterSourceRegistry::Instance().Clear();
         CQuarloAppFixture::TearDown();
+        vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
     }
-    // Registers a kind of sensor, as the probeware does at start-up.
+    // A kind of reading the menus list even without a device.
     static void AddSource(const char* name, const char* meterName)
     {
-        vl_CMeterSourceRegistry::Instance().Register(std::make_unique<vl_CMeterSource>(name, meterName, 0));
+        vl_AddTestMeterSource(name, name, meterName, true);
     }
     // Presses the Meter tool; the source menu it shows gets the item of the text chosen (none:
     // it is dismissed); then the page is clicked at the point. Answers the menu's items.
@@ -458,7 +466,7 @@ TEST_F(VlSliderOnPage, MeterToolAsksForTheSensor)
 
     AddSource("Temperature", "Temperature");
     AddSource("Force", "Force");
-    EXPECT_EQ(PlaceMeter(QPointF(40, 40), QString()), (std::vector<std::string>{"Temperature", "Force"}));
+    EXPECT_EQ(PlaceMeter(QPointF(40, 40), QString()), (std::vector<std::string>{"Force", "Temperature"}));
     EXPECT_EQ(Content().CountComponents(), 0);
     EXPECT_EQ(PlaceMeter(QPointF(40, 40), "Force").size(), 2u);
     ASSERT_EQ(Frames<vl_CMeterFrame>().size(), 1u);

@@ -1,10 +1,12 @@
 // The Meter tool's question before a meter is made: no sources installed is an alert and no
-// meter; otherwise the available sources are offered and the choice becomes current.
+// meter; otherwise the meter-source menu is offered and the choice becomes pending.
 #include "vl_CMeterCreatorHelper.h"
 
 #include "qel_UAlerts.h"
 #include "qel_UServices.h"
+#include "vl_CMeterInterfaceRegistry.h"
 #include "vl_CMeterSource.h"
+#include "vl_MeterTestSupport.h"
 #include "vl_StringListsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +23,12 @@ public:
     std::vector<std::string> texts;
 };
 
-// A source that says whether a device offers it.
-class CSource : public vl_CMeterSource {
-public:
-    CSource(const char* name, bool available) : vl_CMeterSource(name, name, 0), mAvailable(available) {}
-    bool IsAvailable() const override { return mAvailable; }
-
-private:
-    bool mAvailable;
-};
-
 class VlMeterCreatorHelper : public ::testing::Test {
 protected:
-    void TearDown() override { vl_CMeterSourceRegistry::Instance().Clear(); }
-    static void Add(const char* name, bool available)
+    void TearDown() override
     {
-        vl_CMeterSourceRegistry::Instance().Register(std::make_unique<CSource>(name, available));
+        vl_CMeterInterfaceRegistry::Instance().DeleteAll();
+        vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
     }
 
     vl_CStringListsScope strings{{901}};
@@ -49,7 +41,7 @@ protected:
 TEST_F(VlMeterCreatorHelper, WithoutSourcesAlertsAndMakesNothing)
 {
     bool asked = false;
-    vl_CMeterCreatorHelper helper([&asked](const std::vector<qel_CString>&) {
+    vl_CMeterCreatorHelper helper([&asked](const std::vector<vl_SMeterMenuItem>&) {
         asked = true;
         return 0;
     });
@@ -59,41 +51,52 @@ TEST_F(VlMeterCreatorHelper, WithoutSourcesAlertsAndMakesNothing)
     EXPECT_EQ(alerts.texts[0], "Something is wrong with your installation. No meter description files are present.");
 }
 
-TEST_F(VlMeterCreatorHelper, OffersTheAvailableSourcesAndMakesTheChoiceCurrent)
+// The menu is the New submenu's meter items; a choice becomes the pending label, which the
+// next default source follows.
+TEST_F(VlMeterCreatorHelper, OffersTheMenuAndMakesTheChoicePending)
 {
-    Add("Temperature", true);
-    Add("Light", false);
-    Add("Force", true);
-    vl_CMeterSourceRegistry& registry = vl_CMeterSourceRegistry::Instance();
-    // Rows: the index chosen from the menu (-1 dismissed, past the end), whether the press is
-    // taken without a meter, and the current source afterwards.
+    constexpr qel_FourCC kLabPro = qel_FourChar("VLPr");
+    vl_CTestMeterInterface& labpro = vl_PlugInTestMeterInterface(kLabPro);
+    vl_CMeterSource& temperature = vl_AddTestMeterSource("Sensor.Temperature", "Temperature", "Temp", false, kLabPro);
+    vl_CMeterSource& force = vl_AddTestMeterSource("Sensor.Force", "Force", "Force", false, kLabPro);
+    vl_CMeterSource& light = vl_AddTestMeterSource("Sensor.Light", "Light", "Light", true);
+    labpro.served["Sensor.Temperature"] = vl_SSensorChannel{1, "1", 5, "Temp"};
+    labpro.served["Sensor.Force"] = vl_SSensorChannel{2, "2", 6, "Force"};
+    vl_CMeterSourceRegistry& registry = vl_CMeterSourceRegistry::GetSourceRegistry();
+    // Rows: the command chosen (0 dismissed, one no item has), whether the press is taken
+    // without a meter, and the default source afterwards.
     struct SRow {
         int32_t choice;
         bool taken;
-        const char* current;
+        const vl_CMeterSource* source;
     };
-    const SRow rows[] = {{-1, true, nullptr}, {1, false, "Force"}, {0, false, "Temperature"}, {2, true, "Temperature"}};
+    const SRow rows[] = {{0, true, &force}, {7345, false, &temperature}, {7400, false, &light}, {7346, true, &force}};
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.choice);
-        std::vector<qel_CString> offered;
-        vl_CMeterCreatorHelper helper([&](const std::vector<qel_CString>& names) {
-            offered = names;
+        std::vector<int32_t> offered;
+        vl_CMeterCreatorHelper helper([&](const std::vector<vl_SMeterMenuItem>& items) {
+            for (const vl_SMeterMenuItem& item : items)
+                offered.push_back(item.command);
             return row.choice;
         });
         EXPECT_EQ(helper.Create(), row.taken);
-        EXPECT_EQ(offered, (std::vector<qel_CString>{"Temperature", "Force"}));
-        const vl_CMeterSource* current = registry.GetCurrentSource();
-        EXPECT_EQ(current != nullptr ? std::string(current->GetName()) : std::string("none"),
-                  row.current != nullptr ? std::string(row.current) : std::string("none"));
+        EXPECT_EQ(offered, (std::vector<int32_t>{0, 7344, 7345, 0, 7400}));
+        EXPECT_EQ(registry.GetDefaultSource(), row.source);
     }
     EXPECT_TRUE(alerts.texts.empty());
 }
 
-TEST_F(VlMeterCreatorHelper, OnlyUnavailableSourcesMakeAMeterWithoutSource)
+// A menu without items (nothing available, nothing shown always) lets the tool make a meter
+// of the default source without asking.
+TEST_F(VlMeterCreatorHelper, MenuWithoutItemsMakesAMeterWithoutAsking)
 {
-    Add("Light", false);
-    vl_CMeterSourceRegistry::Instance().SetCurrentSource(vl_CMeterSourceRegistry::Instance().GetSource(0));
-    vl_CMeterCreatorHelper helper([](const std::vector<qel_CString>&) { return 0; });
+    vl_CMeterSource& light = vl_AddTestMeterSource("Sensor.Light", "Light", "Light");
+    bool asked = false;
+    vl_CMeterCreatorHelper helper([&asked](const std::vector<vl_SMeterMenuItem>&) {
+        asked = true;
+        return 0;
+    });
     EXPECT_FALSE(helper.Create());
-    EXPECT_EQ(vl_CMeterSourceRegistry::Instance().GetCurrentSource(), nullptr);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(vl_CMeterSourceRegistry::GetSourceRegistry().GetDefaultSource(), &light);
 }

@@ -26,7 +26,14 @@
 
 namespace {
 
-constexpr uint32_t kDeviceID = 0x4C50;
+constexpr qel_FourCC kDeviceID = qel_FourChar("VLPr");
+
+// A source of the device's family, as the probeware adds them.
+std::unique_ptr<vl_CMeterSource> MakeSource(const char* name, const char* meterName, qel_FourCC key = kDeviceID)
+{
+    const vl_CMeterSource generic(name, meterName, meterName, false);
+    return std::make_unique<vl_CMeterSource>(generic, key, "", "");
+}
 
 // A device with one channel per source it knows, reading what the test puts on the
 // channel: (reading - zero) * factor. It claims a meter's source when it has a channel for
@@ -34,7 +41,7 @@ constexpr uint32_t kDeviceID = 0x4C50;
 class CFakeDevice : public vl_CMeterInterface {
 public:
     struct SChannel {
-        vl_SMeterSlot slot;
+        vl_SSensorChannel channel;
         double reading = 0;
         double zero = 0;
         double factor = 1;
@@ -45,47 +52,48 @@ public:
 
     CFakeDevice() : vl_CMeterInterface(kDeviceID) {}
 
-    bool ClaimSlot(vl_MMeterSlotHolder& holder, const vl_CMeterSource& source, vl_SMeterSlot& slot) override
+    bool FindChannel(vl_MMeterSlotHolder& holder, const vl_CMeterSource& source, vl_SSensorChannel& channel) override
     {
         const auto it = channels.find(std::string(source.GetName()));
         if (it == channels.end())
             return false;
-        if (!slot.IsUnset() && !slot.IsSameChannel(it->second.slot))
+        if (!channel.IsEmpty() && !channel.IsSameChannel(it->second.channel))
             return false;
-        slot = it->second.slot;
+        channel = it->second.channel;
         holders.push_back(&holder);
         return true;
     }
-    void ReleaseSlotHolder(vl_MMeterSlotHolder& holder) override { released.push_back(&holder); }
-    int32_t GetSlotDigits(const vl_SMeterSlot& slot) const override { return Channel(slot).digits; }
-    bool GetSlotRange(const vl_SMeterSlot& slot, double& lower, double& upper) const override
+    void ReleaseChannel(vl_MMeterSlotHolder& holder) override { released.push_back(&holder); }
+    int32_t GetDecimalPlaces(const vl_SMeterSlot& slot) const override { return Channel(slot).digits; }
+    bool GetRange(const vl_SMeterSlot& slot, double& lower, double& upper) const override
     {
         lower = Channel(slot).lower;
         upper = Channel(slot).upper;
         return Channel(slot).hasRange;
     }
     bool CanReverse(const vl_SMeterSlot&) const override { return true; }
-    double GetFactor(const vl_SMeterSlot& slot) const override { return Channel(slot).factor; }
-    void SetFactor(const vl_SMeterSlot& slot, double factor) override { Channel(slot).factor = factor; }
+    double GetDirection(const vl_SMeterSlot& slot) const override { return Channel(slot).factor; }
+    void SetDirection(const vl_SMeterSlot& slot, double factor) override { Channel(slot).factor = factor; }
     bool CanZero(const vl_SMeterSlot&) const override { return true; }
-    void ZeroAt(const vl_SMeterSlot& slot, double value) override
+    void Zero(const vl_SMeterSlot& slot, double value) override
     {
         SChannel& channel = Channel(slot);
         channel.zero += value / channel.factor;
     }
-    void ReadValue(vl_CDataElement& value, const vl_CMeterSource*, const vl_SMeterSlot& slot) override
+    bool ReadValue(const vl_SMeterSlot& slot, vl_CDataElement& value) override
     {
         ++reads;
         if (onRead)
             onRead();
         const SChannel& channel = Channel(slot);
         value.SetReal((channel.reading - channel.zero) * channel.factor);
+        return true;
     }
 
     SChannel& Channel(const vl_SMeterSlot& slot) const
     {
         for (auto& [name, channel] : channels) {
-            if (channel.slot.IsSameChannel(slot))
+            if (channel.channel.IsSameChannel(slot.channel))
                 return channel;
         }
         static SChannel none;
@@ -104,16 +112,19 @@ protected:
     void SetUp() override
     {
         CValueObjectTest::SetUp();
-        temperature = &vl_CMeterSourceRegistry::Instance().Register(
-            std::make_unique<vl_CMeterSource>("Temperature Probe", "Temperature", kDeviceID));
-        force = &vl_CMeterSourceRegistry::Instance().Register(
-            std::make_unique<vl_CMeterSource>("Force Sensor", "Force", kDeviceID));
+        vl_CMeterSourceRegistry& sources = vl_CMeterSourceRegistry::GetSourceRegistry();
+        std::unique_ptr<vl_CMeterSource> made = MakeSource("Temperature Probe", "Temperature");
+        temperature = made.get();
+        sources.AddSource(made);
+        made = MakeSource("Force Sensor", "Force");
+        force = made.get();
+        sources.AddSource(made);
     }
     void TearDown() override
     {
         CValueObjectTest::TearDown();
         vl_CMeterInterfaceRegistry::Instance().DeleteAll();
-        vl_CMeterSourceRegistry::Instance().Clear();
+        vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
     }
     // Plugs a device in with a channel for the temperature probe; answers it (the registry
     // owns it).
@@ -122,7 +133,7 @@ protected:
         auto device = std::make_unique<CFakeDevice>();
         CFakeDevice& plugged = *device;
         CFakeDevice::SChannel& channel = plugged.channels["Temperature Probe"];
-        channel.slot = vl_SMeterSlot{1, "CH1", 7, "Temperature"};
+        channel.channel = vl_SSensorChannel{1, "CH1", 7, "Temperature"};
         channel.reading = 21.5;
         std::unique_ptr<vl_CMeterInterface> held = std::move(device);
         vl_CMeterInterfaceRegistry::Instance().Register(qel_FourChar("VLPr"), held);
@@ -215,7 +226,7 @@ TEST_F(VlMeterModel, ReadingsFollowTheDeviceAndReachFormulas)
     // The first due run finds the channel (no reading yet), the next one reads it.
     RunIdleAfter(0);
     EXPECT_EQ(heard.log, std::vector<std::string>{"MSAC"});
-    EXPECT_EQ(meter->GetInfo().GetSlot().name, "CH1");
+    EXPECT_EQ(meter->GetInfo().GetChannel().name, "CH1");
     EXPECT_EQ(meter->GetLinearAxis().GetLowerBound(), -20);
     EXPECT_EQ(meter->GetLinearAxis().GetUpperBound(), 120);
     EXPECT_EQ(meter->GetDigits(), 1);
@@ -234,7 +245,7 @@ TEST_F(VlMeterModel, ReadingsFollowTheDeviceAndReachFormulas)
     // Off the page: no more readings, and the device forgets the meter.
     meter->UnregisterGlobal();
     EXPECT_EQ(device.released, std::vector<vl_MMeterSlotHolder*>{meter.get()});
-    EXPECT_TRUE(meter->GetInfo().GetSlot().IsUnset());
+    EXPECT_TRUE(meter->GetInfo().GetChannel().IsEmpty());
     RunIdleAfter(500);
     EXPECT_EQ(device.reads, 2);
 }
@@ -310,29 +321,29 @@ TEST_F(VlMeterModel, ClaimsOnlyItsSourceAndKeepsItsChannel)
     auto meter = PlaceMeter();
     meter->SetSource(temperature);
     vl_CNotificationRecorder heard(meter.get(), {"MSAC"});
-    const vl_SMeterSlot first{1, "CH1", 7, ""};
-    const vl_SMeterSlot second{2, "CH2", 7, ""};
-    EXPECT_FALSE(meter->Connect(*force, first));
+    const vl_SSensorChannel first{1, "CH1", 7, ""};
+    const vl_SSensorChannel second{2, "CH2", 7, ""};
+    EXPECT_FALSE(meter->ShowsSourceOnChannel(*force, first));
     EXPECT_TRUE(heard.log.empty());
-    EXPECT_TRUE(meter->Connect(*temperature, first));
+    EXPECT_TRUE(meter->ShowsSourceOnChannel(*temperature, first));
     EXPECT_EQ(heard.log, std::vector<std::string>{"MSAC"});
-    EXPECT_TRUE(meter->Connect(*temperature, first));
-    EXPECT_FALSE(meter->Connect(*temperature, second));
+    EXPECT_TRUE(meter->ShowsSourceOnChannel(*temperature, first));
+    EXPECT_FALSE(meter->ShowsSourceOnChannel(*temperature, second));
     EXPECT_EQ(heard.log.size(), 1u);
 
     vl_SMeterInfo info;
     meter->GetMeterInfo(info);
-    EXPECT_EQ(info.slotId, 1);
-    EXPECT_EQ(std::string(info.slotName), "CH1");
-    EXPECT_EQ(info.slotKind, 7);
+    EXPECT_EQ(info.channel.number, 1);
+    EXPECT_EQ(std::string(info.channel.name), "CH1");
+    EXPECT_EQ(info.channel.sensorNumber, 7);
     EXPECT_EQ(std::string(info.sourceName), "Temperature Probe");
     EXPECT_EQ(info.source, temperature);
 
     // The device moves the meter to another channel through its slot holder.
     heard.Clear();
-    meter->SetSlot(vl_SMeterSlot{1, "CH1", 9, "other kind"});
+    meter->SetChannel(vl_SSensorChannel{1, "CH1", 9, "other kind"});
     EXPECT_TRUE(heard.log.empty());
-    meter->SetSlot(second);
+    meter->SetChannel(second);
     EXPECT_EQ(heard.log, std::vector<std::string>{"MSAC"});
     // And renames it.
     meter->SetName("Outside");
@@ -360,8 +371,10 @@ TEST_F(VlMeterModel, StoredChoiceComesBackWithTheDevice)
         EXPECT_EQ(NameOf(read), "Temperature");
         EXPECT_EQ(read.GetInfo().GetSource(), temperature);
         EXPECT_EQ(read.GetInfo().GetInterface(), nullptr);
-        EXPECT_EQ(read.GetInfo().GetSlot().id, 1);
-        EXPECT_EQ(read.GetInfo().GetSlot().text, "Temperature");
+        EXPECT_EQ(read.GetInfo().GetChannel().number, 1);
+        EXPECT_EQ(read.GetInfo().GetChannel().sensorName, "Temperature");
+        // Without the device the meter still writes which source variant it showed.
+        EXPECT_EQ(qel_WrittenBytes(read), bytes);
     }
     // With the device plugged in, reading connects at once and writes the same again.
     CFakeDevice& device = PlugIn();
@@ -374,8 +387,8 @@ TEST_F(VlMeterModel, StoredChoiceComesBackWithTheDevice)
 TEST_F(VlMeterModel, UnknownSourceKeepsItsStoredName)
 {
     vl_CMeterModel written(nullptr);
-    vl_CMeterSource gone("Light Sensor", "Light", kDeviceID);
-    written.SetSource(&gone);
+    const std::unique_ptr<vl_CMeterSource> gone = MakeSource("Light Sensor", "Light");
+    written.SetSource(gone.get());
     const qel_Bytes bytes = qel_WrittenBytes(written);
     written.SetSource(nullptr);
 
@@ -417,12 +430,12 @@ TEST_F(VlMeterModel, ShortInfoLayersReadWithInterfaceIdZero)
         stream.WriteBytes(bodyBytes.data(), static_cast<int32_t>(bodyBytes.size()));
 
         vl_CMeterInfoStreamable info;
-        info.SetSlot(vl_SMeterSlot{5, "old", 1, ""});
+        info.SetChannel(vl_SSensorChannel{5, "old", 1, ""});
         qel_ReadObject(info, qel_Bytes(object.GetBytes().begin(), object.GetBytes().end()));
         EXPECT_EQ(std::string(info.GetSourceName()), "Temperature Probe");
         EXPECT_EQ(info.GetSource() != nullptr, row.hasInterface);
         EXPECT_EQ(info.GetInterface() != nullptr, row.hasInterface);
-        EXPECT_TRUE(info.GetSlot().IsUnset());
+        EXPECT_TRUE(info.GetChannel().IsEmpty());
     }
 }
 
