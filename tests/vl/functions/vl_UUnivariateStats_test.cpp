@@ -275,6 +275,30 @@ TEST(VlUnivariateStats, OrderStatisticsOfManyValuesMatchASort)
     }
 }
 
+// Many values in an order that misleads an even-stride sample (every sixteenth value far
+// below the rest, in place): the order statistics still match a full sort.
+TEST(VlUnivariateStats, OrderStatisticsOfValuesInAnOrderThatMisleadsASample)
+{
+    for (const size_t count : {size_t{1} << 17, (size_t{1} << 18) + 3}) {
+        SCOPED_TRACE(count);
+        const size_t stride = count / 8192;
+        std::vector<double> values(count);
+        for (size_t i = 0; i < count; ++i)
+            values[i] = i % stride == stride / 2 ? -1.0 - static_cast<double>(i) : static_cast<double>(i % 977) + 0.25;
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        for (const double fraction : {0.5, 0.1, 0.9}) {
+            SCOPED_TRACE(fraction);
+            const double position = vl_SPercentilePosition(static_cast<int32_t>(count)).GetPosition(fraction);
+            const auto k = static_cast<size_t>(std::floor(position)) - 1;
+            const double expected =
+                position - std::floor(position) < 0.5 ? sorted[k] : (sorted[k] + sorted[k + 1]) * 0.5;
+            std::vector<double> work = values;
+            EXPECT_EQ(stats::OrderStatistic(work, fraction), expected);
+        }
+    }
+}
+
 // Runs of plain numbers handed over as doubles give every statistic exactly what the case
 // by case reading gives. The columns (random, seeded) are: plain numbers only (decimal
 // fractions, thirds, whole and large numbers, -0), tenths only, plain numbers with metres from a point on
