@@ -497,7 +497,9 @@ TEST(VlCollectionOrder, SortAgainKeepsTheOrderOfTies)
 // and infinities; a range that is already sorted the other way round is there too.
 TEST(VlCollectionOrder, LongNumberSortsMatchStableSort)
 {
-    constexpr int32_t kCases = 20000;
+    // The second count is long enough for the sort's first pass over counted top bits.
+    for (const int32_t kCases : {20000, 150000}) {
+    SCOPED_TRACE(kCases);
     std::mt19937_64 random(1618);
     const struct {
         const char* name;
@@ -516,6 +518,9 @@ TEST(VlCollectionOrder, LongNumberSortsMatchStableSort)
              }
          }},
         {"descending run", [&](int32_t i) { return static_cast<double>(kCases - i / 2); }},
+        {"uniform", [&](int32_t) { return static_cast<double>(random() >> 11) * 0x1p-53 * 1000; }},
+        {"one value almost everywhere",
+         [&](int32_t) { return random() % 16 == 0 ? static_cast<double>(random() % 1000) : 7.25; }},
     };
     for (const auto& row : rows) {
         std::vector<double> numbers(kCases);
@@ -566,6 +571,7 @@ TEST(VlCollectionOrder, LongNumberSortsMatchStableSort)
                 }
             }
         }
+    }
     }
 }
 
