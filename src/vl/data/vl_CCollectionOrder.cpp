@@ -739,7 +739,7 @@ void vl_CCollectionOrder::StableSort(const std::function<bool(const SEntry&, con
 }
 
 void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves,
-                                       const PlainNumberReader& plain)
+                                       const PlainNumberReader& plain, const PlainNumberView& view)
 {
     // Each value is read once, up front: a comparison through the node chain for every
     // step of the sort would read each value about 2 log n times.
@@ -749,11 +749,34 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
     ForgetRun();
     const size_t n = mEntries.size();
     const bool byIndex = HoldsEachIndexOfOneNode(mEntries);
+    constexpr size_t kAhead = 16;
+    // The radix items straight from the node's stored doubles, when the entries are the
+    // cases of one node that keeps them so and none is a NaN: without a copy of the numbers,
+    // whose fresh pages cost more to fault in than the copy itself.
+    std::unique_ptr<SRadixItem[]> items;
+    if (byIndex && view) {
+        SEntry first = Unpack(mEntries.front());
+        first.index = 0;
+        if (const double* held = view(first, static_cast<int32_t>(n))) {
+            items.reset(new SRadixItem[n]);
+            bool nan = false;
+            for (size_t p = 0; p < n; ++p) {
+                if (p + kAhead < n)
+                    __builtin_prefetch(&held[static_cast<size_t>(mEntries[p + kAhead].index)]);
+                const double x = held[static_cast<size_t>(mEntries[p].index)];
+                nan |= x != x;
+                const uint64_t bits = OrderedBits(x);
+                items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+            }
+            if (nan)
+                items.reset();
+        }
+    }
     // The plain numbers by index, when the entries are the cases of one node and it gives
     // them as one block; otherwise the keys, by index or by position.
     std::vector<double> numbers;
     bool plainRead = false;
-    if (byIndex && plain) {
+    if (byIndex && plain && !items) {
         numbers.resize(n);
         SEntry first = Unpack(mEntries.front());
         first.index = 0;
@@ -763,7 +786,7 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
     }
     std::vector<qel_CString> texts;
     std::vector<SSortKey> keys;
-    if (!plainRead) {
+    if (!plainRead && !items) {
         keys.resize(n);
         vl_CDataElement value;
         if (!byIndex) {
@@ -791,7 +814,6 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
     // Puts the entries in their new order, where oldAt(i) is the old position of the entry
     // that goes to i, and says where each one went. The reads and writes of both go to
     // random places: those a few positions ahead are started early.
-    constexpr size_t kAhead = 16;
     const auto reorder = [&](const auto& oldAt) {
         std::vector<SPacked> entries(n);
         for (size_t i = 0; i < n; ++i) {
@@ -809,23 +831,25 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
             }
         }
     };
-    if (plainRead ||
+    if (items || plainRead ||
         std::all_of(keys.begin(), keys.end(), [](const SSortKey& key) { return key.sortClass == kSortNumber; })) {
         // Numbers alone, the usual sort: their radix items straight from the numbers or the
         // keys, as SortKeys would make them for its one class, without the keys in position
         // order. Every item is written before it is read, so the store starts uninitialized.
-        std::unique_ptr<SRadixItem[]> items(new SRadixItem[n]);
-        if (plainRead) {
-            for (size_t p = 0; p < n; ++p) {
-                if (p + kAhead < n)
-                    __builtin_prefetch(&numbers[static_cast<size_t>(mEntries[p + kAhead].index)]);
-                const uint64_t bits = OrderedBits(numbers[static_cast<size_t>(mEntries[p].index)]);
-                items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
-            }
-        } else {
-            for (size_t p = 0; p < n; ++p) {
-                const uint64_t bits = OrderedBits(keyAt(p).number);
-                items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+        if (!items) {
+            items.reset(new SRadixItem[n]);
+            if (plainRead) {
+                for (size_t p = 0; p < n; ++p) {
+                    if (p + kAhead < n)
+                        __builtin_prefetch(&numbers[static_cast<size_t>(mEntries[p + kAhead].index)]);
+                    const uint64_t bits = OrderedBits(numbers[static_cast<size_t>(mEntries[p].index)]);
+                    items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+                }
+            } else {
+                for (size_t p = 0; p < n; ++p) {
+                    const uint64_t bits = OrderedBits(keyAt(p).number);
+                    items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+                }
             }
         }
         std::vector<double>().swap(numbers);

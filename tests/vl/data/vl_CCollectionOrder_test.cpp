@@ -533,12 +533,15 @@ TEST(VlCollectionOrder, LongNumberSortsMatchStableSort)
             std::copy_n(numbers.begin() + first.index, count, out);
             return true;
         };
+        const auto view = [&](const SEntry& first, int32_t) -> const double* { return numbers.data() + first.index; };
         for (const bool shuffled : {false, true}) {
             for (const bool ascending : {true, false}) {
-                for (const bool usePlain : {false, true}) {
+                for (const int read : {0, 1, 2}) {
+                    const bool usePlain = read == 1;
+                    const bool useView = read == 2;
                     SCOPED_TRACE(std::string(row.name) + (shuffled ? ", shuffled" : ", in order") +
                                  (ascending ? ", ascending" : ", descending") +
-                                 (usePlain ? ", plain block" : ", value reader"));
+                                 (usePlain ? ", plain block" : (useView ? ", plain view" : ", value reader")));
                     vl_CCollectionOrder order;
                     order.AppendRun(A, 0, kCases);
                     if (shuffled) {
@@ -558,9 +561,10 @@ TEST(VlCollectionOrder, LongNumberSortsMatchStableSort)
                     });
                     std::vector<int32_t> moves;
                     const std::vector<SEntry> before(order.GetEntries().begin(), order.GetEntries().end());
-                    order.SortByValues(reader, ascending, &moves,
-                                       usePlain ? vl_CCollectionOrder::PlainNumberReader(plain)
-                                                : vl_CCollectionOrder::PlainNumberReader());
+                    order.SortByValues(
+                        reader, ascending, &moves,
+                        usePlain ? vl_CCollectionOrder::PlainNumberReader(plain) : vl_CCollectionOrder::PlainNumberReader(),
+                        useView ? vl_CCollectionOrder::PlainNumberView(view) : vl_CCollectionOrder::PlainNumberView());
                     std::vector<int32_t> indices;
                     for (const SEntry& entry : order.GetEntries())
                         indices.push_back(entry.index);
