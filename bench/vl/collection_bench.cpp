@@ -6,6 +6,11 @@
 // The collection itself at a million cases with ten numeric attributes: filling it,
 // removing every other case, sorting by one attribute, selecting all through a filter and
 // a round trip through the layered format; the collection's bytes against its raw doubles.
+//
+// Sorting 10^6 cases by a number (BM_SortCollection) beside R's order(u) on as many uniform
+// numbers (Release, three runs in one session, load about 23 on 15 cores, wall ms ours / R):
+// 60.8 / 91, 48.9 / 65, 56.7 / 98: 0.58 to 0.75 times R (target at or under, met); 78.5 / 64
+// before the sort took the stored doubles in place and split first on counted top bits.
 #include "qel_CDequeSink.h"
 #include "qel_CIndexSet.h"
 #include "qel_CMemorySink.h"

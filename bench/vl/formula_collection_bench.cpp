@@ -19,6 +19,14 @@
 //     in one run of three, under our plain formula in all three (target 1.5 times, met).
 //   median(x), ours / numpy.median: 57.5 [11.1] / 18.3, 39.8 [7.5] / 35.8, 40.0 [8.8] /
 //     33.6: 1.1 to 3.1 times (target 1, not met under this load).
+// Later, the order statistic bounded by a sample and plain runs taken in place (Release,
+// three runs, load about 23 on 15 cores, wall ms ours / numpy / R):
+//   median(x): 5.9 / 5.3 / 33, 6.5 / 5.1 / 21, 7.1 / 5.7 / 32: 1.1 to 1.3 times numpy
+//     (target 1, not met), a fifth of R.
+//   2*x + sqrt(y): 8.2 / 3.1 / 20, 8.6 / 2.9 / 18, 10.3 / 3.3 / 22: 2.7 to 3.2 times numpy
+//     (target 2, not met), under R.
+//   x - mean(x), ours / R: 8.4 / 7, 8.1 / 6, 6.7 / 6 (target at or under R, not met in
+//     these runs; 5.6 / 7 on a quiet machine).
 #include "vl_CAnalysisCursor.h"
 #include "vl_CAttrFormulaRegistry.h"
 #include "vl_CAttribute.h"

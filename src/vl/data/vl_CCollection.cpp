@@ -704,8 +704,18 @@ void vl_CCollection::SortCases(const vl_CAttributeReference& ref, bool ascending
         const vl_CCaseAttribute* source = found.GetAttribute()->AsCaseAttribute();
         return source != nullptr && source->ReadPlainNumbers(first.index, count, numbers);
     };
+    // Better still, the column's stored doubles where they are.
+    const vl_CCollectionOrder::PlainNumberView view = [&](const vl_CCollectionOrder::SEntry& first,
+                                                          int32_t count) -> const double* {
+        vl_CAttributeReference found;
+        if (attribute == nullptr || !attribute->FindSourceAttribute(first.node, found) ||
+            found.GetAttribute() == nullptr)
+            return nullptr;
+        const vl_CCaseAttribute* source = found.GetAttribute()->AsCaseAttribute();
+        return source != nullptr ? source->ViewPlainNumbers(first.index, count) : nullptr;
+    };
     std::vector<int32_t> moves;
-    mCases->GetOrder().SortByValues(reader, ascending, &moves, plain);
+    mCases->GetOrder().SortByValues(reader, ascending, &moves, plain, view);
     qel_CChangeBatchScope batch(IsSuspended() || IsQuiet() ? nullptr : this);
     vl_CCasesMovedNotification moved(this, moves);
     if (IsQuiet())

@@ -226,9 +226,11 @@ static_assert(sizeof(SRadixItem) == 12);
 
 // Ranges this short are sorted by insertion: a digit pass costs more than the moves.
 constexpr size_t kInsertionItems = 32;
-// Ranges this long split on 11 bits at a time; shorter ones on 8, whose counts stay small
+// Ranges this long split on 11 bits at a time, and four times as long on 13 (which leaves
+// parts of a few items for the insertion sort); shorter ones on 8, whose counts stay small
 // next to the range.
 constexpr size_t kWideDigitItems = 4096;
+constexpr int kWidestDigitBits = 13;
 
 // Stable insertion sort of a short range by key.
 void InsertionSort(SRadixItem* items, size_t n)
@@ -263,8 +265,18 @@ void SortRange(SRadixItem* from, SRadixItem* other, size_t n, bool toOther, int 
         InsertionSort(result, n);
         return;
     }
-    const int digitBits = n >= kWideDigitItems ? 11 : 8;
-    std::array<uint32_t, (1U << 11) + 1> start;
+    const int digitBits = n >= 4 * kWideDigitItems ? kWidestDigitBits : (n >= kWideDigitItems ? 11 : 8);
+    // The counts of 11 bits on the stack; those of the widest digit, rare, on the heap.
+    std::array<uint32_t, (1U << 11) + 1> narrowStart;
+    std::array<uint32_t, 1U << 11> narrowNext;
+    std::unique_ptr<uint32_t[]> wide;
+    uint32_t* start = narrowStart.data();
+    uint32_t* next = narrowNext.data();
+    if (digitBits > 11) {
+        wide.reset(new uint32_t[(2U << kWidestDigitBits) + 1]);
+        start = wide.get();
+        next = start + (1U << kWidestDigitBits) + 1;
+    }
     int shift = 0;
     uint64_t mask = 0;
     size_t buckets = 0;
@@ -277,7 +289,7 @@ void SortRange(SRadixItem* from, SRadixItem* other, size_t n, bool toOther, int 
         shift = std::max(0, 64 - equalBits - digitBits);
         mask = (uint64_t{1} << (64 - equalBits - shift)) - 1;
         buckets = size_t{mask} + 1;
-        std::fill_n(start.begin(), buckets + 1, 0U);
+        std::fill_n(start, buckets + 1, 0U);
         for (size_t i = 0; i < n; ++i)
             ++start[((from[i].key >> shift) & mask) + 1];
         if (start[((from[0].key >> shift) & mask) + 1] != n)
@@ -286,8 +298,7 @@ void SortRange(SRadixItem* from, SRadixItem* other, size_t n, bool toOther, int 
     }
     for (size_t b = 1; b <= buckets; ++b)
         start[b] += start[b - 1];
-    std::array<uint32_t, 1U << 11> next;
-    std::copy(start.begin(), start.begin() + static_cast<ptrdiff_t>(buckets), next.begin());
+    std::copy(start, start + buckets, next);
     for (size_t i = 0; i < n; ++i)
         other[next[(from[i].key >> shift) & mask]++] = from[i];
     for (size_t b = 0; b < buckets; ++b) {
@@ -298,19 +309,77 @@ void SortRange(SRadixItem* from, SRadixItem* other, size_t n, bool toOther, int 
     }
 }
 
-// Stable radix sort by the 64-bit keys.
+// Stable radix sort by the 64-bit keys. Many keys are first counted by their top 16 bits,
+// and runs of consecutive top values are gathered into parts of about equal counts (a top
+// value is never split): the first pass spreads the items over those parts, where a split
+// on bits alone put half of a uniform sample in one part (the numbers of one binade share
+// sign and exponent) and needed a pass more for it. Each part is then sorted on the bits
+// below those its first and last top value share.
 void RadixSort(SRadixItem* items, size_t n)
 {
     if (n < 2)
         return;
-    uint64_t low = items[0].key;
-    uint64_t high = items[0].key;
-    for (size_t i = 1; i < n; ++i) {
-        low = std::min(low, items[i].key);
-        high = std::max(high, items[i].key);
-    }
     std::unique_ptr<SRadixItem[]> buffer(new SRadixItem[n]);
-    SortRange(items, buffer.get(), n, false, low == high ? 64 : std::countl_zero(low ^ high));
+    constexpr size_t kCountedTopItems = 16 * kWideDigitItems;
+    if (n < kCountedTopItems) {
+        uint64_t low = items[0].key;
+        uint64_t high = items[0].key;
+        for (size_t i = 1; i < n; ++i) {
+            low = std::min(low, items[i].key);
+            high = std::max(high, items[i].key);
+        }
+        SortRange(items, buffer.get(), n, false, low == high ? 64 : std::countl_zero(low ^ high));
+        return;
+    }
+    constexpr size_t kTopValues = size_t{1} << 16;
+    constexpr size_t kParts = 1024;
+    std::vector<uint32_t> counts(kTopValues, 0);
+    for (size_t i = 0; i < n; ++i)
+        ++counts[items[i].key >> 48];
+    // The part of each top value, and the first and last top value of each part.
+    std::vector<uint16_t> partOf(kTopValues);
+    std::vector<uint32_t> start(1, 0);
+    std::vector<uint32_t> firstValue(1, 0);
+    std::vector<uint32_t> lastValue;
+    const size_t target = n / kParts;
+    size_t inPart = 0;
+    uint32_t lastNonEmpty = 0;
+    for (size_t v = 0; v < kTopValues; ++v) {
+        if (counts[v] == 0) {
+            partOf[v] = static_cast<uint16_t>(start.size() - 1);
+            continue;
+        }
+        lastNonEmpty = static_cast<uint32_t>(v);
+        if (inPart == 0)
+            firstValue.back() = static_cast<uint32_t>(v);
+        partOf[v] = static_cast<uint16_t>(start.size() - 1);
+        inPart += counts[v];
+        if (inPart >= target) {
+            lastValue.push_back(static_cast<uint32_t>(v));
+            start.push_back(start.back() + static_cast<uint32_t>(inPart));
+            firstValue.push_back(0);
+            inPart = 0;
+        }
+    }
+    if (inPart > 0) {
+        lastValue.push_back(lastNonEmpty);
+        start.push_back(start.back() + static_cast<uint32_t>(inPart));
+    } else {
+        firstValue.pop_back();
+    }
+    const size_t parts = start.size() - 1;
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+        buffer[next[partOf[items[i].key >> 48]]++] = items[i];
+    for (size_t p = 0; p < parts; ++p) {
+        const size_t first = start[p];
+        const size_t count = start[p + 1] - first;
+        if (count == 0)
+            continue;
+        const uint64_t a = uint64_t{firstValue[p]} << 48;
+        const uint64_t b = uint64_t{lastValue[p]} << 48;
+        SortRange(buffer.get() + first, items + first, count, true, a == b ? 16 : std::countl_zero(a ^ b));
+    }
 }
 
 // Whether the entries hold each index 0 .. n - 1 of one node once (in any order). A byte
@@ -670,7 +739,7 @@ void vl_CCollectionOrder::StableSort(const std::function<bool(const SEntry&, con
 }
 
 void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves,
-                                       const PlainNumberReader& plain)
+                                       const PlainNumberReader& plain, const PlainNumberView& view)
 {
     // Each value is read once, up front: a comparison through the node chain for every
     // step of the sort would read each value about 2 log n times.
@@ -680,11 +749,34 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
     ForgetRun();
     const size_t n = mEntries.size();
     const bool byIndex = HoldsEachIndexOfOneNode(mEntries);
+    constexpr size_t kAhead = 16;
+    // The radix items straight from the node's stored doubles, when the entries are the
+    // cases of one node that keeps them so and none is a NaN: without a copy of the numbers,
+    // whose fresh pages cost more to fault in than the copy itself.
+    std::unique_ptr<SRadixItem[]> items;
+    if (byIndex && view) {
+        SEntry first = Unpack(mEntries.front());
+        first.index = 0;
+        if (const double* held = view(first, static_cast<int32_t>(n))) {
+            items.reset(new SRadixItem[n]);
+            bool nan = false;
+            for (size_t p = 0; p < n; ++p) {
+                if (p + kAhead < n)
+                    __builtin_prefetch(&held[static_cast<size_t>(mEntries[p + kAhead].index)]);
+                const double x = held[static_cast<size_t>(mEntries[p].index)];
+                nan |= x != x;
+                const uint64_t bits = OrderedBits(x);
+                items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+            }
+            if (nan)
+                items.reset();
+        }
+    }
     // The plain numbers by index, when the entries are the cases of one node and it gives
     // them as one block; otherwise the keys, by index or by position.
     std::vector<double> numbers;
     bool plainRead = false;
-    if (byIndex && plain) {
+    if (byIndex && plain && !items) {
         numbers.resize(n);
         SEntry first = Unpack(mEntries.front());
         first.index = 0;
@@ -694,7 +786,7 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
     }
     std::vector<qel_CString> texts;
     std::vector<SSortKey> keys;
-    if (!plainRead) {
+    if (!plainRead && !items) {
         keys.resize(n);
         vl_CDataElement value;
         if (!byIndex) {
@@ -722,7 +814,6 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
     // Puts the entries in their new order, where oldAt(i) is the old position of the entry
     // that goes to i, and says where each one went. The reads and writes of both go to
     // random places: those a few positions ahead are started early.
-    constexpr size_t kAhead = 16;
     const auto reorder = [&](const auto& oldAt) {
         std::vector<SPacked> entries(n);
         for (size_t i = 0; i < n; ++i) {
@@ -740,23 +831,25 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
             }
         }
     };
-    if (plainRead ||
+    if (items || plainRead ||
         std::all_of(keys.begin(), keys.end(), [](const SSortKey& key) { return key.sortClass == kSortNumber; })) {
         // Numbers alone, the usual sort: their radix items straight from the numbers or the
         // keys, as SortKeys would make them for its one class, without the keys in position
         // order. Every item is written before it is read, so the store starts uninitialized.
-        std::unique_ptr<SRadixItem[]> items(new SRadixItem[n]);
-        if (plainRead) {
-            for (size_t p = 0; p < n; ++p) {
-                if (p + kAhead < n)
-                    __builtin_prefetch(&numbers[static_cast<size_t>(mEntries[p + kAhead].index)]);
-                const uint64_t bits = OrderedBits(numbers[static_cast<size_t>(mEntries[p].index)]);
-                items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
-            }
-        } else {
-            for (size_t p = 0; p < n; ++p) {
-                const uint64_t bits = OrderedBits(keyAt(p).number);
-                items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+        if (!items) {
+            items.reset(new SRadixItem[n]);
+            if (plainRead) {
+                for (size_t p = 0; p < n; ++p) {
+                    if (p + kAhead < n)
+                        __builtin_prefetch(&numbers[static_cast<size_t>(mEntries[p + kAhead].index)]);
+                    const uint64_t bits = OrderedBits(numbers[static_cast<size_t>(mEntries[p].index)]);
+                    items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+                }
+            } else {
+                for (size_t p = 0; p < n; ++p) {
+                    const uint64_t bits = OrderedBits(keyAt(p).number);
+                    items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+                }
             }
         }
         std::vector<double>().swap(numbers);

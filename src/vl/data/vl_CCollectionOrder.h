@@ -71,6 +71,10 @@ public:
     // node from first.index on, when every one of them is a plain number (a real without
     // unit that is not a NaN, vl_MCaseAttributeAPI::ReadPlainNumbers); false otherwise.
     using PlainNumberReader = std::function<bool(const SEntry& first, int32_t count, double* numbers)>;
+    // The stored doubles of count cases of a node from first.index on, in place, where
+    // the node keeps them so (vl_MCaseAttributeAPI::ViewPlainNumbers: each the number the
+    // value reader gives, or a NaN); null otherwise.
+    using PlainNumberView = std::function<const double*(const SEntry& first, int32_t count)>;
 
     static constexpr qel_FourCC kClassID = qel_FourChar("ClOr");
     static const CClassNode& ClassNode()
@@ -188,10 +192,11 @@ public:
     // Sorts the entries stably by the values the reader gives (CompareCaseValues; equal
     // values keep their order in both directions). Reads each entry's value once. When
     // moves is given it receives, for each old position, the position the entry moved to.
-    // When the entries are the cases of one node, the plain reader (if given) is asked for
-    // all their values first, and the value reader only when it answers false.
+    // When the entries are the cases of one node, the plain view (if given) is asked for
+    // all their values first, then the plain reader (if given), and the value reader only
+    // when neither gave plain numbers.
     void SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves = nullptr,
-                      const PlainNumberReader& plain = {});
+                      const PlainNumberReader& plain = {}, const PlainNumberView& view = {});
 
     // The case comparison of sorts: -1, 0 or 1. Empty values first, then missing numbers
     // (NaN, by error code), then texts (localized, case counting), then booleans (false

@@ -114,6 +114,14 @@ void vl_MCaseAttributeAPI::ReadValues(int32_t first, int32_t count, vl_CDataElem
         GetValue(first + k, values[k]);
 }
 
+const double* vl_MCaseAttributeAPI::ViewPlainNumbers(int32_t first, int32_t count) const
+{
+    if (count < 0 || first < 0 || first > GetCaseCount() - count)
+        throw std::out_of_range("vl_MCaseAttributeAPI: cases " + std::to_string(first) + " + " +
+                                std::to_string(count) + " of " + std::to_string(GetCaseCount()));
+    return nullptr;
+}
+
 bool vl_MCaseAttributeAPI::ReadPlainNumbers(int32_t first, int32_t count, double* /*numbers*/) const
 {
     if (count < 0 || first < 0 || first > GetCaseCount() - count)

@@ -369,6 +369,17 @@ bool vl_LNumericCaseData<T>::ReadPlainNumbers(int32_t first, int32_t count, doub
 }
 
 template <class T>
+const double* vl_LNumericCaseData<T>::ViewPlainNumbers(int32_t first, int32_t count) const
+{
+    this->CheckRange(first, count);
+    if constexpr (std::is_same_v<T, double>) {
+        if (this->GetColumnUnit() == 0)
+            return mValues.data() + first;
+    }
+    return nullptr;
+}
+
+template <class T>
 void vl_LNumericCaseData<T>::SetMissing(int32_t i)
 {
     At(i) = vl_LNumericTraits<T>::kMissing;

@@ -115,6 +115,8 @@ public:
     void ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const override;
     // False when the column has a unit or the range holds a missing value.
     bool ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const override;
+    // The doubles themselves, for a column of doubles without unit.
+    const double* ViewPlainNumbers(int32_t first, int32_t count) const override;
     void SetMissing(int32_t i) override;
     // A NaN stores the missing marker; integers are rounded half away from zero (16 bits:
     // the low 16 bits of the 32-bit result), and a number outside the 32-bit range stores

@@ -69,6 +69,12 @@ public:
     // NaN); false otherwise and where the storage has no such read (here), with numbers
     // left undefined. Same range rule as ReadValues.
     virtual bool ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const;
+    // The stored numbers of first .. first + count - 1 in place, where the storage keeps
+    // them as doubles without a unit: each is the number ReadValues gives, or a NaN where
+    // ReadValues gives a missing value, so a reader of plain numbers tests them. Null where
+    // the storage keeps them otherwise (here); valid until the values or cases change. Same
+    // range rule as ReadValues.
+    virtual const double* ViewPlainNumbers(int32_t first, int32_t count) const;
     virtual void SetMissing(int32_t i) = 0;
     virtual void SetReal(int32_t i, double x) = 0;
     virtual void SetUnit(int32_t i, uint16_t unit) = 0;

@@ -136,14 +136,21 @@ void vl_CAggregateCases::EvaluateArgument(int32_t arg, int32_t caseIndex, vl_SSt
 
 int32_t vl_CAggregateCases::ReadPlainArguments(int32_t arg, int32_t k, double* numbers, int32_t most)
 {
+    const double* held = nullptr;
+    const int32_t n = ViewPlainArguments(arg, k, held, most);
+    std::copy_n(held, n, numbers);
+    return n;
+}
+
+int32_t vl_CAggregateCases::ViewPlainArguments(int32_t arg, int32_t k, const double*& numbers, int32_t most)
+{
     // Without a filter the k-th included case is case k.
     const SArgumentBlock* block = most > 0 && k >= 0 && k < GetIncludedCount() ? BlockHolding(arg, k) : nullptr;
     if (block == nullptr || !block->plain)
         return 0;
     const int32_t offset = k - block->first;
-    const int32_t n = std::min(most, block->count - offset);
-    std::copy_n(block->numbers.begin() + offset, n, numbers);
-    return n;
+    numbers = block->numbers.data() + offset;
+    return std::min(most, block->count - offset);
 }
 
 bool vl_CAggregateCases::FillBlock(int32_t arg, SArgumentBlock& block, int32_t caseIndex)

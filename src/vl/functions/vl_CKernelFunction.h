@@ -98,6 +98,8 @@ public:
     void EvaluateArgument(int32_t arg, int32_t caseIndex, vl_SStackElement& result) override;
     // From the argument's block when its run gave plain numbers only (no filter).
     int32_t ReadPlainArguments(int32_t arg, int32_t k, double* numbers, int32_t most) override;
+    // The block's own doubles.
+    int32_t ViewPlainArguments(int32_t arg, int32_t k, const double*& numbers, int32_t most) override;
     // Without a namespace nothing is stored, and nothing is found.
     void StoreCachedResult(int32_t caseIndex, const vl_SStackElement& result) override;
     bool LookUpCachedResult(int32_t caseIndex, vl_SStackElement& result) const override;

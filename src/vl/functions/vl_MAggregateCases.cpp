@@ -16,6 +16,12 @@ int32_t vl_MAggregateCases::ReadPlainArguments(int32_t /*arg*/, int32_t /*k*/, d
     return 0;
 }
 
+int32_t vl_MAggregateCases::ViewPlainArguments(int32_t /*arg*/, int32_t /*k*/, const double*& /*numbers*/,
+                                               int32_t /*most*/)
+{
+    return 0;
+}
+
 void vl_MAggregateCases::StoreCaseResult(int32_t caseIndex, const vl_SStackElement& element, vl_SStackElement& answer)
 {
     StoreCachedResult(caseIndex, element);

@@ -40,6 +40,10 @@ public:
     // k on, 0 where the values at k are not all plain or the source has no such read (here),
     // which leaves the kernel to EvaluateArgument.
     virtual int32_t ReadPlainArguments(int32_t arg, int32_t k, double* numbers, int32_t most);
+    // The same values without a copy: points numbers at those ReadPlainArguments would
+    // write, where the cases hold them as doubles already, valid until the next call on the
+    // cases; 0 where they do not (here), which leaves the read to ReadPlainArguments.
+    virtual int32_t ViewPlainArguments(int32_t arg, int32_t k, const double*& numbers, int32_t most);
 
     // The call's per-case results. A per-collection statistic stores nothing here.
     virtual void StoreCachedResult(int32_t caseIndex, const vl_SStackElement& result) = 0;

@@ -8,9 +8,9 @@
 #include "vl_UFormulaOperators.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,9 +50,9 @@ void ForEachValue(vl_MAggregateCases& cases, int32_t arg, FVisit visit)
 }
 
 // ForEachValue, except that while canTakeRun() allows it, runs of plain numbers the cases
-// can hand over as doubles (vl_MAggregateCases::ReadPlainArguments) go to
-// takeRun(numbers, n) instead of visit, one call per run: takeRun must do with them what
-// visit does with each of them in turn.
+// can hand over as doubles (vl_MAggregateCases::ViewPlainArguments where they hold them,
+// else ReadPlainArguments) go to takeRun(numbers, n) instead of visit, one call per run:
+// takeRun must do with them what visit does with each of them in turn.
 template <typename FCanTakeRun, typename FTakeRun, typename FVisit>
 void ForEachValueInRuns(vl_MAggregateCases& cases, int32_t arg, FCanTakeRun canTakeRun, FTakeRun takeRun,
                         FVisit visit)
@@ -63,6 +63,12 @@ void ForEachValueInRuns(vl_MAggregateCases& cases, int32_t arg, FCanTakeRun canT
     const int32_t count = cases.GetIncludedCount();
     for (int32_t k = 0; k < count;) {
         if (canTakeRun()) {
+            const double* held = nullptr;
+            if (const int32_t n = cases.ViewPlainArguments(arg, k, held, count - k); n > 0) {
+                takeRun(held, n);
+                k += n;
+                continue;
+            }
             if (const int32_t n = cases.ReadPlainArguments(arg, k, run, std::min(kRun, count - k)); n > 0) {
                 takeRun(static_cast<const double*>(run), n);
                 k += n;
@@ -243,58 +249,53 @@ void SelectInPlace(std::span<double> values, size_t k, bool second, double& a, d
         b = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(k) + 1, values.end());
 }
 
-// A 16-bit digit of the order of doubles: the sign and exponent and the top four bits of
-// the significand, flipped so that the digits of smaller numbers are smaller.
-uint32_t TopDigit(double x)
+// SelectInPlace for many values, with the same results, without reordering them: the
+// values at an even stride, a small sample, bound the k-th smallest from below and above
+// (a margin of sample ranks either side of where it falls in the sample); one pass counts
+// the values under the lower bound and copies those between the bounds, which hold the
+// k-th smallest (and the (k+1)-th, when second is set) unless the sample missed, and only
+// those few are selected from. The copy is written for every value and kept for those
+// between the bounds, without a branch; of its store only the pages written are touched.
+// A NaN, a sample that missed, and a zero result (the comparison holds -0 and +0 equal, so
+// the zero a selection over all the values puts at the place is the one to give) are left
+// to the selection over all the values. False when it left them so.
+bool SelectBySample(std::span<const double> values, size_t k, bool second, double& a, double& b)
 {
-    const uint64_t bits = std::bit_cast<uint64_t>(x);
-    return static_cast<uint32_t>(((bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63)) >> 48);
-}
-
-// SelectInPlace for many values, with the same results, without reordering them: one pass
-// counts the values per top digit, which gives the digit of the k-th smallest and its rank
-// among the values of that digit; those values alone (typically a small share) are then
-// selected from in a copy. The (k+1)-th smallest lies among them too, unless the k-th is
-// the largest of its digit, when it is the least value of the next digit that occurs.
-// Digits order -0 below +0, which the comparison holds equal: a zero result is left to the
-// selection over all the values, as are values with a NaN and digits that hold most of the
-// values. False when it left them so.
-bool SelectByTopDigit(std::span<const double> values, size_t k, bool second, double& a, double& b)
-{
-    constexpr size_t kDigits = size_t{1} << 16;
-    std::vector<uint32_t> counts(kDigits, 0);
-    bool nan = false;
-    for (const double x : values) {
-        ++counts[TopDigit(x)];
-        nan |= x != x;
+    constexpr size_t kSample = 8192;
+    constexpr size_t kMargin = 192;
+    const size_t n = values.size();
+    const size_t step = n / kSample;
+    std::vector<double> sample(kSample);
+    for (size_t j = 0; j < kSample; ++j) {
+        sample[j] = values[j * step + step / 2];
+        if (sample[j] != sample[j])
+            return false;
     }
-    if (nan)
-        return false;
+    const size_t rank = k * kSample / n;
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+    if (rank >= kMargin) {
+        std::nth_element(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(rank - kMargin), sample.end());
+        low = sample[rank - kMargin];
+    }
+    if (rank + kMargin < kSample) {
+        std::nth_element(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(rank + kMargin), sample.end());
+        high = sample[rank + kMargin];
+    }
+    std::unique_ptr<double[]> between(new double[n]);
     size_t below = 0;
-    uint32_t digit = 0;
-    while (below + counts[digit] <= k)
-        below += counts[digit++];
-    const size_t inDigit = counts[digit];
-    if (inDigit > values.size() / 2)
-        return false;
-    const size_t rank = k - below;
-    const bool nextDigit = second && rank + 1 == inDigit;
-    uint32_t next = digit + 1;
-    while (nextDigit && counts[next] == 0)
-        ++next;
-    std::vector<double> candidates;
-    candidates.reserve(inDigit);
-    double least = std::numeric_limits<double>::infinity();
+    size_t above = 0;
+    size_t kept = 0;
     for (const double x : values) {
-        const uint32_t d = TopDigit(x);
-        if (d == digit)
-            candidates.push_back(x);
-        else if (nextDigit && d == next)
-            least = std::min(least, x);
+        between[kept] = x;
+        below += x < low;
+        above += x > high;
+        kept += (x >= low) & (x <= high);
     }
-    SelectInPlace(candidates, rank, second && !nextDigit, a, b);
-    if (nextDigit)
-        b = least;
+    // A NaN is neither under, between nor over the bounds.
+    if (below + kept + above != n || k < below || k - below >= kept || (second && k + 1 - below >= kept))
+        return false;
+    SelectInPlace(std::span<double>(between.get(), kept), k - below, second, a, b);
     return a != 0 && !(second && b == 0);
 }
 
@@ -308,9 +309,9 @@ double OrderStatistic(std::span<double> values, double fraction)
     const bool second = position - whole >= 0.5;
     double a = 0;
     double b = 0;
-    // The digit counts pay off only over many values.
+    // The sample pays off only over many values.
     constexpr size_t kManyValues = size_t{1} << 17;
-    if (values.size() < kManyValues || !SelectByTopDigit(values, k, second, a, b))
+    if (values.size() < kManyValues || !SelectBySample(values, k, second, a, b))
         SelectInPlace(values, k, second, a, b);
     return second ? (a + b) * 0.5 : a;
 }

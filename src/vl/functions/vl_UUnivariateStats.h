@@ -76,8 +76,9 @@ vl_SStackElement Percentile(vl_MAggregateCases& cases);
 bool CollectValues(vl_MAggregateCases& cases, int32_t arg, std::vector<double>& values, uint16_t& unit,
                    vl_SStackElement& result);
 // The value at the fraction's position among the values (not sorted; their order may
-// change). Linear time on average; many values (2^17 or more) are counted by their top bits
-// first, which costs a copy of the share that holds the position. values must not be empty.
+// change). Linear time on average; among many values (2^17 or more) a sample bounds the
+// position first, and one pass keeps the few values between the bounds to select from.
+// values must not be empty.
 double OrderStatistic(std::span<double> values, double fraction);
 
 } // namespace vl_UUnivariateStats

@@ -497,7 +497,9 @@ TEST(VlCollectionOrder, SortAgainKeepsTheOrderOfTies)
 // and infinities; a range that is already sorted the other way round is there too.
 TEST(VlCollectionOrder, LongNumberSortsMatchStableSort)
 {
-    constexpr int32_t kCases = 20000;
+    // The second count is long enough for the sort's first pass over counted top bits.
+    for (const int32_t kCases : {20000, 150000}) {
+    SCOPED_TRACE(kCases);
     std::mt19937_64 random(1618);
     const struct {
         const char* name;
@@ -516,6 +518,9 @@ TEST(VlCollectionOrder, LongNumberSortsMatchStableSort)
              }
          }},
         {"descending run", [&](int32_t i) { return static_cast<double>(kCases - i / 2); }},
+        {"uniform", [&](int32_t) { return static_cast<double>(random() >> 11) * 0x1p-53 * 1000; }},
+        {"one value almost everywhere",
+         [&](int32_t) { return random() % 16 == 0 ? static_cast<double>(random() % 1000) : 7.25; }},
     };
     for (const auto& row : rows) {
         std::vector<double> numbers(kCases);
@@ -528,12 +533,15 @@ TEST(VlCollectionOrder, LongNumberSortsMatchStableSort)
             std::copy_n(numbers.begin() + first.index, count, out);
             return true;
         };
+        const auto view = [&](const SEntry& first, int32_t) -> const double* { return numbers.data() + first.index; };
         for (const bool shuffled : {false, true}) {
             for (const bool ascending : {true, false}) {
-                for (const bool usePlain : {false, true}) {
+                for (const int read : {0, 1, 2}) {
+                    const bool usePlain = read == 1;
+                    const bool useView = read == 2;
                     SCOPED_TRACE(std::string(row.name) + (shuffled ? ", shuffled" : ", in order") +
                                  (ascending ? ", ascending" : ", descending") +
-                                 (usePlain ? ", plain block" : ", value reader"));
+                                 (usePlain ? ", plain block" : (useView ? ", plain view" : ", value reader")));
                     vl_CCollectionOrder order;
                     order.AppendRun(A, 0, kCases);
                     if (shuffled) {
@@ -553,9 +561,10 @@ TEST(VlCollectionOrder, LongNumberSortsMatchStableSort)
                     });
                     std::vector<int32_t> moves;
                     const std::vector<SEntry> before(order.GetEntries().begin(), order.GetEntries().end());
-                    order.SortByValues(reader, ascending, &moves,
-                                       usePlain ? vl_CCollectionOrder::PlainNumberReader(plain)
-                                                : vl_CCollectionOrder::PlainNumberReader());
+                    order.SortByValues(
+                        reader, ascending, &moves,
+                        usePlain ? vl_CCollectionOrder::PlainNumberReader(plain) : vl_CCollectionOrder::PlainNumberReader(),
+                        useView ? vl_CCollectionOrder::PlainNumberView(view) : vl_CCollectionOrder::PlainNumberView());
                     std::vector<int32_t> indices;
                     for (const SEntry& entry : order.GetEntries())
                         indices.push_back(entry.index);
@@ -566,6 +575,7 @@ TEST(VlCollectionOrder, LongNumberSortsMatchStableSort)
                 }
             }
         }
+    }
     }
 }
 

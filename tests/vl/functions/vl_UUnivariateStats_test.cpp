@@ -216,7 +216,8 @@ TEST(VlUnivariateStats, PercentileFollowsTheQuantileRule)
 // apart: spread values, many ties (1000 values a thousand times each), one value almost
 // everywhere, values whose top bits are shared by few (the k-th smallest the largest of its
 // group, or alone in it), negative and positive values, infinities, zeros of both signs at
-// and around the middle; each at odd and even counts and for several fractions.
+// and around the middle, values in an order that misleads a sample taken at a stride; each
+// at odd and even counts and for several fractions.
 TEST(VlUnivariateStats, OrderStatisticsOfManyValuesMatchASort)
 {
     std::mt19937_64 random(17);
@@ -224,6 +225,7 @@ TEST(VlUnivariateStats, OrderStatisticsOfManyValuesMatchASort)
     struct SRow {
         const char* name;
         std::function<double(size_t, size_t)> value; // of the index and the count
+        bool inPlace = false;                        // not shuffled
     };
     const SRow rows[] = {
         {"spread", [&](size_t, size_t) { return uniform() * 1000; }},
@@ -239,6 +241,11 @@ TEST(VlUnivariateStats, OrderStatisticsOfManyValuesMatchASort)
          [&](size_t i, size_t) { return i % 3 == 0 ? 0.0 : (i % 3 == 1 ? -0.0 : (i % 2 == 0 ? 1.0 : -1.0) * uniform()); }},
         {"zeros next to the middle",
          [&](size_t i, size_t n) { return i == 0 ? -0.0 : (i < n / 2 ? -uniform() : (i == n / 2 ? 0.0 : uniform())); }},
+        // In place, every sixteenth value far below the rest: what a sample at an even
+        // stride would take for the whole.
+        {"an order that misleads a sample",
+         [&](size_t i, size_t) { return i % 16 == 8 ? -1.0 - static_cast<double>(i) : static_cast<double>(i % 977) + 0.25; },
+         true},
     };
     for (const SRow& row : rows) {
         for (const size_t count : {size_t{1} << 17, (size_t{1} << 17) + 1}) {
@@ -246,7 +253,8 @@ TEST(VlUnivariateStats, OrderStatisticsOfManyValuesMatchASort)
             std::vector<double> values;
             for (size_t i = 0; i < count; ++i)
                 values.push_back(row.value(i, count));
-            std::shuffle(values.begin(), values.end(), random);
+            if (!row.inPlace)
+                std::shuffle(values.begin(), values.end(), random);
             std::vector<double> sorted = values;
             std::sort(sorted.begin(), sorted.end());
             for (const double fraction : {0.5, 0.25, 0.999999}) {
