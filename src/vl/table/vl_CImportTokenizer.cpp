@@ -281,7 +281,16 @@ void vl_CImportTokenizer::EndLine()
     if (!mRecording)
         return;
     mLongestLine = std::max(mLongestLine, mRecord.mCounts[0]);
-    mLines.push_back(SLine{mRecord.mCounts, mLineStart, mPrevLength});
+    SCompactCounts compact{};
+    if (mRecord.mCounts[0] >= kLongLine) {
+        compact[0] = kLongLine;
+        mLongLines.emplace_back(static_cast<int32_t>(mLines.size()), mRecord.mCounts);
+    } else {
+        for (size_t k = 0; k < compact.size(); ++k)
+            compact[k] = static_cast<uint8_t>(mRecord.mCounts[k]);
+    }
+    mLines.push_back(compact);
+    mLineStarts.push_back(mLineStart);
     mPrevStart = mLineStart;
     mRecord.Reset();
 }
@@ -420,15 +429,17 @@ void vl_CImportTokenizer::Prescan()
     mRecording = true;
     mRecord.Reset();
     mLines.clear();
-    // The records of a large text take more room than the text: grown one by one, the
-    // vector would hold its old and new storage together at the peak of an import.
-    size_t breaks = 0;
-    for (size_t i = static_cast<size_t>(std::max(mPos, 0)); i < mText.size(); ++i) {
-        const char c = mText[i];
-        if (c == '\n' || (c == '\r' && (i + 1 == mText.size() || mText[i + 1] != '\n')))
-            ++breaks;
-    }
+    mLineStarts.clear();
+    mLongLines.clear();
+    // Grown one by one, the records would hold their old and new storage together at the
+    // peak of an import: they are sized from the line breaks first (a CR LF counted once).
+    const std::string_view rest = mText.substr(static_cast<size_t>(std::max(mPos, 0)));
+    size_t breaks = static_cast<size_t>(std::count(rest.begin(), rest.end(), '\n'));
+    if (std::memchr(rest.data(), '\r', rest.size()) != nullptr)
+        for (size_t i = 0; i < rest.size(); ++i)
+            breaks += rest[i] == '\r' && (i + 1 == rest.size() || rest[i + 1] != '\n');
     mLines.reserve(breaks + 1);
+    mLineStarts.reserve(breaks + 2);
     mLongestLine = 0;
     mRange.currentLine = 0;
     mLineStart = mPos;
@@ -448,6 +459,7 @@ void vl_CImportTokenizer::Prescan()
         EndLine();
         mLineStart = mPos;
     }
+    mLineStarts.push_back(mLineStart);
     mRecord.Reset();
     mRecording = false;
 }
@@ -504,27 +516,52 @@ int32_t vl_CImportTokenizer::GetUsableLineCount() const
     return std::max(0, static_cast<int32_t>(mLines.size()) - mRange.firstLine - mRange.endLinesCut);
 }
 
+uint32_t vl_CImportTokenizer::StoredCount(size_t j, size_t k) const
+{
+    const SCompactCounts& compact = mLines[j];
+    if (compact[0] != kLongLine)
+        return compact[k];
+    const auto line = static_cast<int32_t>(j);
+    const auto it = std::lower_bound(mLongLines.begin(), mLongLines.end(), line,
+                                     [](const auto& entry, int32_t at) { return entry.first < at; });
+    return it->second[k];
+}
+
+std::string_view vl_CImportTokenizer::StoredText(size_t j) const
+{
+    const auto start = static_cast<size_t>(mLineStarts[j]);
+    auto end = static_cast<size_t>(mLineStarts[j + 1]);
+    if (end > start && mText[end - 1] == '\n') {
+        --end;
+        if (mFoldCRLF && end > start && mText[end - 1] == '\r')
+            --end;
+    } else if (end > start && mText[end - 1] == '\r') {
+        --end;
+    }
+    return mText.substr(start, end - start);
+}
+
 void vl_CImportTokenizer::GetLine(int32_t i, vl_CTextToken& record) const
 {
     record.Reset();
     if (i < 0 || i >= GetUsableLineCount())
         return;
-    const SLine& line = mLines[static_cast<size_t>(mRange.firstLine + i)];
-    record.mCounts = line.counts;
-    record.mText.assign(mText.substr(static_cast<size_t>(line.offset), static_cast<size_t>(line.length)));
+    const auto j = static_cast<size_t>(mRange.firstLine + i);
+    for (size_t k = 0; k < record.mCounts.size(); ++k)
+        record.mCounts[k] = StoredCount(j, k);
+    record.mText.assign(StoredText(j));
 }
 
 std::string_view vl_CImportTokenizer::GetLineText(int32_t i) const
 {
     if (i < 0 || i >= GetUsableLineCount())
         return {};
-    const SLine& line = mLines[static_cast<size_t>(mRange.firstLine + i)];
-    return mText.substr(static_cast<size_t>(line.offset), static_cast<size_t>(line.length));
+    return StoredText(static_cast<size_t>(mRange.firstLine + i));
 }
 
 uint32_t vl_CImportTokenizer::GetLineCount(int32_t i, int32_t k) const
 {
     if (i < 0 || i >= GetUsableLineCount() || k < 0 || k >= vl_CTextToken::kCounterCount)
         return 0;
-    return mLines[static_cast<size_t>(mRange.firstLine + i)].counts[static_cast<size_t>(k)];
+    return StoredCount(static_cast<size_t>(mRange.firstLine + i), static_cast<size_t>(k));
 }

@@ -109,16 +109,20 @@ public:
     uint32_t GetLongestLineLength() const { return mLongestLine; }
 
 private:
-    struct SLine {
-        std::array<uint32_t, vl_CTextToken::kCounterCount> counts;
-        int32_t offset;
-        int32_t length;
-    };
+    // The counters of one line in a byte each. Counter 0 is at least every other, so a line
+    // whose counter 0 reaches kLongLine keeps its full counters among the long lines.
+    using SCompactCounts = std::array<uint8_t, vl_CTextToken::kCounterCount>;
+    static constexpr uint8_t kLongLine = 255;
+    using SCounts = std::array<uint32_t, vl_CTextToken::kCounterCount>;
 
     void Decode(std::string_view bytes);
     int32_t End() const { return static_cast<int32_t>(mText.size()) - mRange.endCut; }
     [[noreturn]] static void ThrowPastEnd();
     void EndLine();
+    // The counters of stored line j (of all the lines, not of the window).
+    uint32_t StoredCount(size_t j, size_t k) const;
+    // The text of stored line j without its line end.
+    std::string_view StoredText(size_t j) const;
     // Whether some keyword begins with the k characters ahead; counts an exact match.
     bool KeywordPrefix(int32_t k);
     // Prescan's pass when no keyword is registered: the lines counted a line at a time,
@@ -142,5 +146,11 @@ private:
     vl_CTextToken mRecord;
     uint32_t mLongestLine = 0;
     std::map<std::string, uint32_t> mKeywords;
-    std::vector<SLine> mLines;
+    // The pre-scan's lines: their counters, where each starts in the text (and, last, where
+    // the line after the last would start: a line's text runs to the next start, less its
+    // line end) and the full counters of the long lines, in line order. A million short
+    // lines take 16 MB.
+    std::vector<SCompactCounts> mLines;
+    std::vector<int32_t> mLineStarts;
+    std::vector<std::pair<int32_t, SCounts>> mLongLines;
 };
