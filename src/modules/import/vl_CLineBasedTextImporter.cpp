@@ -290,8 +290,10 @@ void vl_CLineBasedTextImporter::ReadCaseLine()
 
 void vl_CLineBasedTextImporter::ReadPlainCaseLine(char delimiter)
 {
+    // A line without quotes is one line of the text: its one line break ends it.
     std::string_view line(mLine);
-    line = line.substr(0, vl_CImportTokenizer::FindLineBreak(line));
+    if (!line.empty() && line.back() == '\n')
+        line.remove_suffix(1);
     const auto trimmed = [](std::string_view field) {
         const size_t first = field.find_first_not_of(' ');
         if (first == std::string_view::npos)

@@ -34,38 +34,34 @@ std::string_view Trimmed(std::string_view text)
 // user's decimal point is '.', so it can skip the parse of units, dates and words.
 bool ReadPlainNumber(std::string_view text, double& x)
 {
-    size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+    // At most 15 characters: the digits as an integer are below 2^53 and the power of ten
+    // is at most 10^14, both exact doubles, so their quotient, rounded once, is the nearest
+    // double to the decimal, as std::from_chars reads it.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+    const size_t n = text.size();
+    if (n > 15)
+        return false;
+    const bool negative = n > 0 && text[0] == '-';
+    size_t i = negative ? 1 : 0;
     const size_t digitsFrom = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-        ++i;
+    uint64_t digits = 0;
+    while (i < n && text[i] >= '0' && text[i] <= '9')
+        digits = digits * 10 + static_cast<uint64_t>(text[i++] - '0');
     if (i == digitsFrom)
         return false;
-    if (i < text.size() && text[i] == '.') {
+    size_t decimals = 0;
+    if (i < n && text[i] == '.') {
         const size_t fractionFrom = ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
+        while (i < n && text[i] >= '0' && text[i] <= '9')
+            digits = digits * 10 + static_cast<uint64_t>(text[i++] - '0');
         if (i == fractionFrom)
             return false;
+        decimals = i - fractionFrom;
     }
-    if (i != text.size() || i > 15)
+    if (i != n)
         return false;
-    // At most 15 digits: the digits as an integer are below 2^53 and the power of ten is
-    // at most 10^14, both exact doubles, so their quotient, rounded once, is the nearest
-    // double to the decimal, as std::from_chars reads it.
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    uint64_t digits = 0;
-    size_t decimals = 0;
-    bool fraction = false;
-    for (size_t k = digitsFrom; k < text.size(); ++k) {
-        if (text[k] == '.') {
-            fraction = true;
-            continue;
-        }
-        digits = digits * 10 + static_cast<uint64_t>(text[k] - '0');
-        decimals += fraction ? 1 : 0;
-    }
     const double magnitude = static_cast<double>(digits) / kPowers[decimals];
-    x = digitsFrom == 1 ? -magnitude : magnitude;
+    x = negative ? -magnitude : magnitude;
     return true;
 }
 
