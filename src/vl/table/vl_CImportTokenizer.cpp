@@ -260,7 +260,7 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
         if (IsAscii(bytes) || qel_UTextEncoding::IsValidUTF8(bytes)) {
             // Read in place: the bytes are the text.
             mText = bytes;
-            mHasCR = std::memchr(mText.data(), '\r', mText.size()) != nullptr;
+            mHasCR = !mText.empty() && std::memchr(mText.data(), '\r', mText.size()) != nullptr;
             return;
         }
         qel_CString text(bytes);
