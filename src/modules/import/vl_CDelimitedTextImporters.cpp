@@ -139,26 +139,22 @@ double vl_CCommaDelimTextImporter::Score(vl_CImportTokenizer& tokenizer)
     return CommaScore(tokenizer);
 }
 
-std::vector<vl_CCommaDelimTextImporter::SLineCounts> vl_CCommaDelimTextImporter::CountLines(
-    vl_CImportTokenizer& tokenizer)
+void vl_CCommaDelimTextImporter::CountLines(vl_CImportTokenizer& tokenizer, const CLineSink& take)
 {
-    std::vector<SLineCounts> lines;
     const int32_t n = tokenizer.GetUsableLineCount();
-    lines.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i)
-        lines.push_back({static_cast<double>(tokenizer.GetLineCount(i, kAll)),
-                         static_cast<double>(tokenizer.GetLineCount(i, kPrintable)),
-                         static_cast<double>(tokenizer.GetLineCount(i, kSpaces)),
-                         tokenizer.GetLineCount(i, CommaCounter())});
-    return lines;
+        take({static_cast<double>(tokenizer.GetLineCount(i, kAll)),
+              static_cast<double>(tokenizer.GetLineCount(i, kPrintable)),
+              static_cast<double>(tokenizer.GetLineCount(i, kSpaces)), tokenizer.GetLineCount(i, CommaCounter())});
 }
 
-std::vector<vl_CCommaDelimTextImporter::SLineCounts> vl_CCSVTextImporter::CountLines(vl_CImportTokenizer& tokenizer)
+void vl_CCSVTextImporter::CountLines(vl_CImportTokenizer& tokenizer, const CLineSink& take)
 {
-    std::vector<SLineCounts> lines;
     const int32_t n = tokenizer.GetUsableLineCount();
     bool inQuotes = false;
     bool joining = false;
+    bool pending = false;
+    SLineCounts last{};
     for (int32_t i = 0; i < n; ++i) {
         const std::string_view text = tokenizer.GetLineText(i);
         uint32_t commas = 0;
@@ -177,17 +173,20 @@ std::vector<vl_CCommaDelimTextImporter::SLineCounts> vl_CCSVTextImporter::CountL
                                static_cast<double>(tokenizer.GetLineCount(i, kPrintable)),
                                static_cast<double>(tokenizer.GetLineCount(i, kSpaces)), commas};
         if (joining) {
-            SLineCounts& last = lines.back();
             last.all += line.all;
             last.printable += line.printable;
             last.spaces += line.spaces;
             last.commas += line.commas;
         } else {
-            lines.push_back(line);
+            if (pending)
+                take(last);
+            last = line;
+            pending = true;
         }
         joining = inQuotes;
     }
-    return lines;
+    if (pending)
+        take(last);
 }
 
 double vl_CCommaDelimTextImporter::CommaScore(vl_CImportTokenizer& tokenizer)
@@ -200,7 +199,7 @@ double vl_CCommaDelimTextImporter::CommaScore(vl_CImportTokenizer& tokenizer)
     int64_t sameCount = 1;
     int64_t previous = -1;
     uint32_t maximum = 0;
-    for (const SLineCounts& line : CountLines(tokenizer)) {
+    CountLines(tokenizer, [&](const SLineCounts& line) {
         total += line.all;
         printable += line.printable;
         spaces += line.spaces;
@@ -214,7 +213,7 @@ double vl_CCommaDelimTextImporter::CommaScore(vl_CImportTokenizer& tokenizer)
                 previous = f;
         }
         maximum = std::max(maximum, f);
-    }
+    });
     const double purity = total == 0 ? 0 : printable / total;
     const double regularity = qualifying == 0 ? 0 : static_cast<double>(sameCount) / static_cast<double>(qualifying);
     const double average = qualifying == 0 ? 0 : commas / static_cast<double>(qualifying);

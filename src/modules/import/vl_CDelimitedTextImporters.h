@@ -4,6 +4,7 @@
 
 #include "vl_CLineBasedTextImporter.h"
 
+#include <functional>
 #include <vector>
 
 // Tab-separated text. Its score records the most frequent and the largest tab count of the
@@ -53,14 +54,16 @@ protected:
     explicit vl_CCommaDelimTextImporter(EQuotes quotes) : vl_CLineBasedTextImporter(quotes) {}
     // The counter that counts this importer's commas (8 all, 9 outside quotes).
     virtual int32_t CommaCounter() const { return 8; }
-    // The statistics the comma score reads, one record per line.
+    // The statistics the comma score reads, one record per line, handed to the score as
+    // they are counted (a record per line of a large text would outweigh the text).
     struct SLineCounts {
         double all;
         double printable;
         double spaces;
         uint32_t commas;
     };
-    virtual std::vector<SLineCounts> CountLines(vl_CImportTokenizer& tokenizer);
+    using CLineSink = std::function<void(const SLineCounts&)>;
+    virtual void CountLines(vl_CImportTokenizer& tokenizer, const CLineSink& take);
     double CommaScore(vl_CImportTokenizer& tokenizer);
 };
 
@@ -77,7 +80,7 @@ protected:
     int32_t CommaCounter() const override { return 9; }
     // Lines joined where a quoted field holds a line break, so that such a record scores as
     // the one line it is; commas counted outside quotes.
-    std::vector<SLineCounts> CountLines(vl_CImportTokenizer& tokenizer) override;
+    void CountLines(vl_CImportTokenizer& tokenizer, const CLineSink& take) override;
 };
 
 // Space-separated text: a base of the column-aligned importer, never registered alone.

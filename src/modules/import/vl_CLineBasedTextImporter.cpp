@@ -5,9 +5,11 @@
 #include "vl_CCaseIterator.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CDataElement.h"
+#include "vl_CGenericCaseData.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
+#include "vl_CNumericCaseData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,18 +24,31 @@ bool IsPrintable(unsigned char c)
 
 } // namespace
 
-// Cases are read into plain columns and handed to the case array at the end: a column of
-// numbers becomes a numeric column without a value cell per case, and no column grows
-// case by case while the text is read.
+// Cases are read into plain columns that become the case array's columns as they stand:
+// a column of numbers (and empty cells) is a numeric column, one of texts alone a string
+// column, any other a column of value cells, so that no cell of a number or short text
+// takes a value cell with its own allocation, no column grows case by case while the text
+// is read and none is copied at the end.
 struct vl_CLineBasedTextImporter::SColumns {
     struct SColumn {
+        enum class EKind { kNumbers, kStrings, kCells };
+        EKind kind = EKind::kNumbers;
         std::vector<double> numbers;
+        std::vector<qel_CString> strings;
         std::vector<vl_CDataElement> cells;
-        bool generic = false;
-        size_t Size() const { return generic ? cells.size() : numbers.size(); }
+        size_t Size() const
+        {
+            return kind == EKind::kNumbers ? numbers.size() : kind == EKind::kStrings ? strings.size() : cells.size();
+        }
     };
     std::vector<SColumn> columns;
     int32_t rows = 0;
+    // Cases a column can expect (the lines left when the first case line is read), and how
+    // many columns are made room for at once: those of the first case line.
+    size_t expectedRows = 0;
+    size_t reservedColumns = 0;
+    bool plainNumbers = false;
+    bool plainWords = false;
 };
 
 namespace {
@@ -97,6 +112,8 @@ void vl_CLineBasedTextImporter::BeginParse()
     mHeaderChecked = false;
     mCellCount = 0;
     mColumns = std::make_unique<SColumns>();
+    mColumns->plainNumbers = PlainNumbersRead();
+    mColumns->plainWords = PlainWordsRead();
 }
 
 void vl_CLineBasedTextImporter::EndParse()
@@ -273,8 +290,10 @@ void vl_CLineBasedTextImporter::ReadCaseLine()
 
 void vl_CLineBasedTextImporter::ReadPlainCaseLine(char delimiter)
 {
+    // A line without quotes is one line of the text: its one line break ends it.
     std::string_view line(mLine);
-    line = line.substr(0, vl_CImportTokenizer::FindLineBreak(line));
+    if (!line.empty() && line.back() == '\n')
+        line.remove_suffix(1);
     const auto trimmed = [](std::string_view field) {
         const size_t first = field.find_first_not_of(' ');
         if (first == std::string_view::npos)
@@ -298,32 +317,107 @@ void vl_CLineBasedTextImporter::ReadPlainCaseLine(char delimiter)
     ++mColumns->rows;
 }
 
+namespace {
+
+using SColumn = vl_CLineBasedTextImporter::SColumns::SColumn;
+
+// Every value of the column as a value cell; the column then holds cells.
+void MakeCellColumn(SColumn& column)
+{
+    if (column.kind == SColumn::EKind::kCells)
+        return;
+    std::vector<vl_CDataElement> cells;
+    cells.reserve(std::max(column.numbers.capacity(), column.strings.capacity()));
+    if (column.kind == SColumn::EKind::kNumbers) {
+        cells.resize(column.numbers.size());
+        for (size_t i = 0; i < column.numbers.size(); ++i)
+            MakeNumberCell(column.numbers[i], cells[i]);
+        column.numbers = std::vector<double>();
+    } else {
+        cells.resize(column.strings.size());
+        for (size_t i = 0; i < column.strings.size(); ++i)
+            cells[i].SetString(column.strings[i]);
+        column.strings = std::vector<qel_CString>();
+    }
+    column.cells = std::move(cells);
+    column.kind = SColumn::EKind::kCells;
+}
+
+// A text the string column holds as it stands: a string cell without unit.
+bool IsPlainString(const vl_CDataElement& cell)
+{
+    return cell.IsString() && !cell.HasUnit() && !cell.IsExternalObject();
+}
+
+template <class T>
+void ShrinkIfLoose(std::vector<T>& values)
+{
+    if (values.capacity() - values.size() > values.size() / 8)
+        values.shrink_to_fit();
+}
+
+} // namespace
+
 void vl_CLineBasedTextImporter::StoreCell(size_t column, std::string_view text)
 {
     if (column >= mColumns->columns.size())
         mColumns->columns.resize(column + 1);
-    SColumns::SColumn& target = mColumns->columns[column];
+    SColumn& target = mColumns->columns[column];
     const auto row = static_cast<size_t>(mColumns->rows);
-    const double missing = std::numeric_limits<double>::quiet_NaN();
-    // Cells a shorter line left out are missing.
-    if (target.generic)
+    if (row == 0 && target.Size() == 0 && column < std::max(mColumns->reservedColumns, size_t{1})) {
+        if (mColumns->reservedColumns == 0) {
+            // The first case line: its columns make room for every line left.
+            mColumns->reservedColumns = mReferences.size();
+            mColumns->expectedRows =
+                static_cast<size_t>(std::max(LineCount() - std::max(mLineIndex, 0), 1));
+        }
+        target.numbers.reserve(mColumns->expectedRows);
+    }
+    // Cells a shorter line left out are missing, which a string column cannot hold.
+    if (target.kind == SColumn::EKind::kStrings && target.strings.size() < row)
+        MakeCellColumn(target);
+    if (target.kind == SColumn::EKind::kNumbers) {
+        target.numbers.resize(row, std::numeric_limits<double>::quiet_NaN());
+        double x = 0;
+        if (ConvertNumberCell(text, x, mColumns->plainNumbers)) {
+            target.numbers.push_back(x);
+            return;
+        }
+    } else if (target.kind == SColumn::EKind::kCells) {
         target.cells.resize(row);
-    else
-        target.numbers.resize(row, missing);
-    double x = 0;
-    if (!target.generic && ConvertNumberCell(text, x)) {
-        target.numbers.push_back(x);
+    }
+    std::string_view word;
+    if (ConvertWordCell(text, word, mColumns->plainWords)) {
+        if (target.kind == SColumn::EKind::kNumbers && target.numbers.empty()) {
+            target.strings.reserve(target.numbers.capacity());
+            target.numbers = std::vector<double>();
+            target.kind = SColumn::EKind::kStrings;
+        }
+        if (target.kind == SColumn::EKind::kStrings) {
+            target.strings.emplace_back(word);
+            return;
+        }
+        MakeCellColumn(target);
+        target.cells.emplace_back().SetString(word);
         return;
     }
-    if (!target.generic) {
-        target.cells.resize(target.numbers.size());
-        for (size_t i = 0; i < target.numbers.size(); ++i)
-            MakeNumberCell(target.numbers[i], target.cells[i]);
+    vl_CDataElement cell;
+    ConvertCell(text, cell);
+    if (target.kind == SColumn::EKind::kNumbers && target.numbers.empty() && IsPlainString(cell)) {
+        // Texts from the first case on: a column of strings, with the room the numbers had.
+        target.strings.reserve(target.numbers.capacity());
         target.numbers = std::vector<double>();
-        target.generic = true;
+        target.kind = SColumn::EKind::kStrings;
     }
-    target.cells.emplace_back();
-    ConvertCell(text, target.cells.back());
+    if (target.kind == SColumn::EKind::kStrings) {
+        if (IsPlainString(cell)) {
+            target.strings.emplace_back();
+            cell.GetString(target.strings.back());
+            return;
+        }
+    }
+    MakeCellColumn(target);
+    target.cells.push_back(std::move(cell));
 }
 
 void vl_CLineBasedTextImporter::FlushColumns()
@@ -333,40 +427,50 @@ void vl_CLineBasedTextImporter::FlushColumns()
         mColumns = std::make_unique<SColumns>();
         return;
     }
-    // A new array whose attributes take the names, in order, and the storage their values
-    // need. The array takes its cases first; then one column at a time is made, filled and
-    // adopted while its buffer goes, so that the buffers and the columns are never all held
-    // at once.
+    // A new array whose attributes take the names, in order, and the columns as read.
     auto array = std::make_unique<vl_CHomoCaseArray>();
     array->InsertCases(0, rows, 0);
+    const auto n = static_cast<size_t>(rows);
     std::vector<vl_CAttributeReference> references(mReferences.size());
     for (size_t k = 0; k < mReferences.size(); ++k) {
-        SColumns::SColumn column;
+        SColumn column;
         if (k < mColumns->columns.size())
             std::swap(column, mColumns->columns[k]);
+        if (column.kind == SColumn::EKind::kStrings && column.strings.size() < n)
+            MakeCellColumn(column);
+        std::unique_ptr<vl_CHomoCaseData> data;
+        switch (column.kind) {
+        case SColumn::EKind::kNumbers: {
+            column.numbers.resize(n, vl_LNumericTraits<double>::kMissing);
+            for (double& x : column.numbers)
+                if (std::isnan(x))
+                    x = vl_LNumericTraits<double>::kMissing;
+            ShrinkIfLoose(column.numbers);
+            auto numbers = std::make_unique<vl_CRealCaseData>();
+            numbers->TakeValues(column.numbers);
+            data = std::move(numbers);
+            break;
+        }
+        case SColumn::EKind::kStrings: {
+            ShrinkIfLoose(column.strings);
+            auto strings = std::make_unique<vl_CStringCaseData>();
+            strings->TakeValues(column.strings);
+            data = std::move(strings);
+            break;
+        }
+        case SColumn::EKind::kCells: {
+            column.cells.resize(n);
+            ShrinkIfLoose(column.cells);
+            auto cells = std::make_unique<vl_CGenericCaseData>();
+            cells->TakeValues(column.cells);
+            data = std::move(cells);
+            break;
+        }
+        }
         qel_CString name;
         mCases->GetAttributeName(mReferences[k], name);
-        auto attribute = std::make_unique<vl_CHomoCaseAttribute>(
-            array.get(), 0,
-            column.generic ? vl_CHomoCaseAttribute::EStorage::kGeneric : vl_CHomoCaseAttribute::EStorage::kNumeric);
+        auto attribute = std::make_unique<vl_CHomoCaseAttribute>(array.get(), 0, std::move(data));
         attribute->SetName(name);
-        attribute->InsertCases(0, rows);
-        const auto n = static_cast<int32_t>(std::min<size_t>(column.Size(), static_cast<size_t>(rows)));
-        if (column.generic) {
-            // Each cell goes as soon as the column holds its copy: the texts are never all
-            // held twice.
-            for (int32_t i = 0; i < n; ++i) {
-                vl_CDataElement& cell = column.cells[static_cast<size_t>(i)];
-                if (!cell.IsEmpty())
-                    attribute->SetValue(i, cell);
-                cell = vl_CDataElement();
-            }
-        } else {
-            for (int32_t i = 0; i < n; ++i)
-                if (!std::isnan(column.numbers[static_cast<size_t>(i)]))
-                    attribute->SetReal(i, column.numbers[static_cast<size_t>(i)]);
-        }
-        column = SColumns::SColumn();
         std::unique_ptr<vl_CAttribute> adopted = std::move(attribute);
         array->GetAttributeList()->AdoptAppend(adopted, references[k]);
     }

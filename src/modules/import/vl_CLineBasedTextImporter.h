@@ -113,9 +113,13 @@ private:
     // Gives the case array the cases read, column by column (EndParse).
     void FlushColumns();
 
+public:
     // The values read so far, column by column: numbers while a column holds only numbers
-    // and empty cells, value cells once it holds anything else.
+    // and empty cells, strings while it holds only texts, value cells once it holds
+    // anything else.
     struct SColumns;
+
+private:
 
     vl_CImportTokenizer* mTokenizer = nullptr;
     vl_CImportResults* mResults = nullptr;

@@ -1,10 +1,11 @@
 #include "vl_CTextImporterImp.h"
 
 #include "vl_CDataElement.h"
+#include "qel_CNumPunctFacet.h"
 #include "qel_UNumberPunctuation.h"
 #include "vl_UAttributeNames.h"
 
-#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -33,44 +34,109 @@ std::string_view Trimmed(std::string_view text)
 // user's decimal point is '.', so it can skip the parse of units, dates and words.
 bool ReadPlainNumber(std::string_view text, double& x)
 {
-    size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+    // At most 15 characters: the digits as an integer are below 2^53 and the power of ten
+    // is at most 10^14, both exact doubles, so their quotient, rounded once, is the nearest
+    // double to the decimal, as std::from_chars reads it.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+    const size_t n = text.size();
+    if (n > 15)
+        return false;
+    const bool negative = n > 0 && text[0] == '-';
+    size_t i = negative ? 1 : 0;
     const size_t digitsFrom = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-        ++i;
+    uint64_t digits = 0;
+    while (i < n && text[i] >= '0' && text[i] <= '9')
+        digits = digits * 10 + static_cast<uint64_t>(text[i++] - '0');
     if (i == digitsFrom)
         return false;
-    if (i < text.size() && text[i] == '.') {
+    size_t decimals = 0;
+    if (i < n && text[i] == '.') {
         const size_t fractionFrom = ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
+        while (i < n && text[i] >= '0' && text[i] <= '9')
+            digits = digits * 10 + static_cast<uint64_t>(text[i++] - '0');
         if (i == fractionFrom)
             return false;
+        decimals = i - fractionFrom;
     }
-    if (i != text.size() || i > 15)
+    if (i != n)
         return false;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), x);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+    const double magnitude = static_cast<double>(digits) / kPowers[decimals];
+    x = negative ? -magnitude : magnitude;
+    return true;
+}
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsPlainWord(std::string_view text)
+{
+    if (text.empty() || !IsAsciiLetter(text[0]))
+        return false;
+    for (size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsAsciiLetter(c)) {
+            // A digit with a marker letter right after it may be an hour ("5pm").
+            if ((c == 'a' || c == 'A' || c == 'p' || c == 'P') && text[i - 1] >= '0' && text[i - 1] <= '9')
+                return false;
+        } else if (!((c >= '0' && c <= '9') || c == '_')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view Unquoted(std::string_view text)
+{
+    std::string_view cell = Trimmed(text);
+    if (cell.size() > 1 && cell.front() == '"' && cell.back() == '"')
+        cell = cell.substr(1, cell.size() - 2);
+    return cell;
 }
 
 } // namespace
 
+bool vl_CTextImporterImp::ConvertWordCell(std::string_view text, std::string_view& word, bool plainWords)
+{
+    if (!plainWords)
+        return false;
+    const std::string_view cell = Unquoted(text);
+    if (!IsPlainWord(cell) || vl_CDataElement::IsTrueWord(cell) || vl_CDataElement::IsFalseWord(cell))
+        return false;
+    word = cell;
+    return true;
+}
+
+bool vl_CTextImporterImp::PlainWordsRead()
+{
+    const qel_SNumberPunctuation& user = qel_UNumberPunctuation::GetSystemGroupingPunctuation();
+    return !IsAsciiLetter(user.decimalPoint) && !IsAsciiLetter(user.thousandsSeparator);
+}
+
 bool vl_CTextImporterImp::ConvertNumberCell(std::string_view text, double& x)
 {
-    std::string_view cell = Trimmed(text);
-    if (cell.size() > 1 && cell.front() == '"' && cell.back() == '"')
-        cell = cell.substr(1, cell.size() - 2);
+    return ConvertNumberCell(text, x, PlainNumbersRead());
+}
+
+bool vl_CTextImporterImp::ConvertNumberCell(std::string_view text, double& x, bool plainNumbers)
+{
+    const std::string_view cell = Unquoted(text);
     if (cell.empty()) {
         x = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
-    return qel_UNumberPunctuation::GetSystemDecimalPoint() == '.' && ReadPlainNumber(cell, x);
+    return plainNumbers && ReadPlainNumber(cell, x);
+}
+
+bool vl_CTextImporterImp::PlainNumbersRead()
+{
+    return qel_UNumberPunctuation::GetSystemDecimalPoint() == '.';
 }
 
 void vl_CTextImporterImp::ConvertCell(std::string_view text, vl_CDataElement& value) const
 {
-    std::string_view cell = Trimmed(text);
-    if (cell.size() > 1 && cell.front() == '"' && cell.back() == '"')
-        cell = cell.substr(1, cell.size() - 2);
+    const std::string_view cell = Unquoted(text);
     value = vl_CDataElement();
     if (cell.empty())
         return;

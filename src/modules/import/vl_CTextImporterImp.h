@@ -17,6 +17,21 @@ public:
     // or a plain decimal number while the user's decimal point is '.', which ConvertCell
     // would store as that number; false for every other cell, which needs ConvertCell.
     static bool ConvertNumberCell(std::string_view text, double& x);
+    // The same with the test of the decimal point done once for a whole read
+    // (PlainNumbersRead): plainNumbers says whether plain numbers may be read at all.
+    static bool ConvertNumberCell(std::string_view text, double& x, bool plainNumbers);
+    // Whether the user's decimal point is '.', under which plain numbers read directly.
+    static bool PlainNumbersRead();
+    // The cheap part of ConvertCell for texts: true, with the cell's text as word, when the
+    // cell (trimmed and unquoted) is a plain word, which ConvertCell would store as that
+    // string: letters, digits and underscores, a letter first, no digit right before a
+    // time marker letter (a, p), and neither the true nor the false word. Such a text is no
+    // number, no date and no truth value in any reading the full parse tries. plainWords
+    // comes from PlainWordsRead, once for a read; false for every other cell.
+    static bool ConvertWordCell(std::string_view text, std::string_view& word, bool plainWords);
+    // Whether neither the user's decimal point nor its thousands separator is a letter,
+    // under which a word cannot begin a number.
+    static bool PlainWordsRead();
 
     // The attribute-name rules of the importers (those of attribute names everywhere).
     static bool IsValidAttributeName(const std::string& name);

@@ -40,6 +40,13 @@ vl_CHomoCaseAttribute::vl_CHomoCaseAttribute(vl_MAttributeOwnerImp* owner, uint3
 {
 }
 
+vl_CHomoCaseAttribute::vl_CHomoCaseAttribute(vl_MAttributeOwnerImp* owner, uint32_t flags,
+                                             std::unique_ptr<vl_CHomoCaseData> data)
+    : vl_CCaseAttribute(owner, flags), mData(data != nullptr && !data->IsFormulaData() ? std::move(data)
+                                                                                     : NewColumn(EStorage::kGeneric))
+{
+}
+
 // The copy is entered in no registry until it gets a namespace.
 vl_CHomoCaseAttribute::vl_CHomoCaseAttribute(const vl_CHomoCaseAttribute& other)
     : vl_CCaseAttribute(other), mData(other.mData->Clone())

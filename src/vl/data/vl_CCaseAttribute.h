@@ -54,6 +54,8 @@ public:
 
     // Generic, double or string storage, with no cases.
     vl_CHomoCaseAttribute(vl_MAttributeOwnerImp* owner, uint32_t flags, EStorage storage = EStorage::kGeneric);
+    // With the given column (not null, not a formula column) and its cases.
+    vl_CHomoCaseAttribute(vl_MAttributeOwnerImp* owner, uint32_t flags, std::unique_ptr<vl_CHomoCaseData> data);
     // The attribute part and a copy of the column.
     vl_CHomoCaseAttribute(const vl_CHomoCaseAttribute& other);
     ~vl_CHomoCaseAttribute() override;

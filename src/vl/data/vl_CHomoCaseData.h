@@ -175,6 +175,16 @@ public:
 
     // The stored values, in case order.
     const std::vector<TValue>& GetValues() const { return mValues; }
+    // The given values replace the stored ones, one per case in case order, without a copy
+    // (values is left empty): for a reader that gathers a column whole. The values must be
+    // ones the column holds as they are (a numeric column's missing marker for a missing
+    // value).
+    void TakeValues(std::vector<TValue>& values)
+    {
+        this->CheckCount(static_cast<int32_t>(std::min<size_t>(values.size(), INT32_MAX)));
+        mValues = std::move(values);
+        values = std::vector<TValue>();
+    }
 
 protected:
     vl_LVectorCaseData() = default;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -139,6 +140,56 @@ void CountRun(const unsigned char* text, size_t n, std::array<uint32_t, vl_CText
     }
 }
 
+// Counters 10 and 11 of a line: its blanks under blanks and its digits under digits of the
+// line above, over the columns both have. Eight columns at a time: a byte's top bit marks
+// a blank (the byte exactly ' ') or a digit ('0' to '9') in each word, and the marks that
+// both lines share are counted.
+void CountUnder(const unsigned char* line, const unsigned char* above, size_t n, uint32_t& blanks, uint32_t& digits)
+{
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    const auto blankMarks = [](uint64_t w) {
+        const uint64_t x = w ^ (kOnes * ' ');
+        return ~(((x & kLow7) + kLow7) | x | kLow7);
+    };
+    const auto digitMarks = [](uint64_t w) {
+        const uint64_t low = w & kLow7;
+        const uint64_t atLeast0 = low + kOnes * (0x80 - '0');
+        const uint64_t above9 = low + kOnes * (0x80 - '9' - 1);
+        return atLeast0 & ~above9 & ~w & kHigh;
+    };
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a = 0;
+        uint64_t b = 0;
+        std::memcpy(&a, line + i, 8);
+        std::memcpy(&b, above + i, 8);
+        blanks += static_cast<uint32_t>(std::popcount(blankMarks(a) & blankMarks(b)));
+        digits += static_cast<uint32_t>(std::popcount(digitMarks(a) & digitMarks(b)));
+    }
+    for (; i < n; ++i) {
+        blanks += line[i] == ' ' && above[i] == ' ';
+        digits += static_cast<unsigned char>(line[i] - '0') < 10 && static_cast<unsigned char>(above[i] - '0') < 10;
+    }
+}
+
+// Whether every byte is below 0x80 (so that the text is UTF-8 as it stands), eight at a
+// time.
+bool IsAscii(std::string_view bytes)
+{
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        any |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        any |= static_cast<unsigned char>(bytes[i]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
 const char* const kZeroBytesMessage =
     "The text holds zero bytes and is neither UTF-8 nor UTF-16 text; it cannot be imported.";
 
@@ -206,9 +257,10 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
         decoded = true;
     }
     if (!decoded) {
-        if (qel_UTextEncoding::IsValidUTF8(bytes)) {
+        if (IsAscii(bytes) || qel_UTextEncoding::IsValidUTF8(bytes)) {
             // Read in place: the bytes are the text.
             mText = bytes;
+            mHasCR = !mText.empty() && std::memchr(mText.data(), '\r', mText.size()) != nullptr;
             return;
         }
         qel_CString text(bytes);
@@ -216,6 +268,7 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
         mStorage = std::move(text);
     }
     mText = mStorage;
+    mHasCR = std::memchr(mText.data(), '\r', mText.size()) != nullptr;
     if (std::memchr(mText.data(), 0, mText.size()) != nullptr)
         throw qel_XFormatError(kZeroBytesMessage);
     if (mText.size() > static_cast<size_t>(INT32_MAX))
@@ -232,6 +285,14 @@ size_t vl_CImportTokenizer::FindLineBreak(std::string_view text)
     return cr == nullptr ? end : static_cast<size_t>(static_cast<const char*>(cr) - text.data());
 }
 
+size_t vl_CImportTokenizer::NextLineBreak(std::string_view text) const
+{
+    if (mHasCR)
+        return FindLineBreak(text);
+    const void* lf = std::memchr(text.data(), '\n', text.size());
+    return lf == nullptr ? text.size() : static_cast<size_t>(static_cast<const char*>(lf) - text.data());
+}
+
 void vl_CImportTokenizer::ThrowPastEnd()
 {
     throw qel_XUnderflowError("The text ended before the character that was to be read.");
@@ -242,6 +303,7 @@ void vl_CImportTokenizer::Rewind()
     mPos = mRange.start;
     mRange.currentLine = mRange.firstLine;
     mQuote = false;
+    mFirstKeptChunk = 0;
 }
 
 void vl_CImportTokenizer::SetRange(const vl_STextRange& range)
@@ -264,7 +326,7 @@ void vl_CImportTokenizer::GetPosition(vl_STextRange& range) const
 void vl_CImportTokenizer::GetRemaining(vl_STextRange& range) const
 {
     range.endCut = std::max(0, static_cast<int32_t>(mText.size()) - mPos);
-    range.endLinesCut = std::max(0, static_cast<int32_t>(mLines.size()) - mRange.currentLine);
+    range.endLinesCut = std::max(0, static_cast<int32_t>(mLineCount) - mRange.currentLine);
 }
 
 unsigned char vl_CImportTokenizer::Peek(int32_t n) const
@@ -278,10 +340,27 @@ void vl_CImportTokenizer::EndLine()
 {
     mQuote = false;
     ++mRange.currentLine;
-    if (!mRecording)
+    if (!mRecording) {
+        if (static_cast<size_t>(mRange.currentLine) % kChunkLines == 0)
+            ForgetPassedLines();
         return;
+    }
     mLongestLine = std::max(mLongestLine, mRecord.mCounts[0]);
-    mLines.push_back(SLine{mRecord.mCounts, mLineStart, mPrevLength});
+    SCompactCounts compact{};
+    if (mRecord.mCounts[0] >= kLongLine) {
+        compact[0] = kLongLine;
+        mLongLines.emplace_back(static_cast<int32_t>(mLineCount), mRecord.mCounts);
+    } else {
+        for (size_t k = 0; k < compact.size(); ++k)
+            compact[k] = static_cast<uint8_t>(mRecord.mCounts[k]);
+    }
+    if (mLineCount % kChunkLines == 0) {
+        mChunks.emplace_back();
+        mChunks.back().reserve(kChunkLines);
+    }
+    mChunks.back().push_back(compact);
+    ++mLineCount;
+    mLineStarts.push_back(mLineStart);
     mPrevStart = mLineStart;
     mRecord.Reset();
 }
@@ -347,7 +426,7 @@ int32_t vl_CImportTokenizer::ReadLine(std::string& out, int32_t max)
         // Nothing is counted while reading: the characters up to the line end go in one
         // piece, and only the line end itself is read one character at a time below.
         const std::string_view rest = mText.substr(static_cast<size_t>(mPos), static_cast<size_t>(End() - mPos));
-        const size_t take = std::min(FindLineBreak(rest), static_cast<size_t>(std::max(max, 0)));
+        const size_t take = std::min(NextLineBreak(rest), static_cast<size_t>(std::max(max, 0)));
         const std::string_view piece = rest.substr(0, take);
         if (std::count(piece.begin(), piece.end(), '"') % 2 != 0)
             mQuote = !mQuote;
@@ -419,16 +498,19 @@ void vl_CImportTokenizer::Prescan()
 {
     mRecording = true;
     mRecord.Reset();
-    mLines.clear();
-    // The records of a large text take more room than the text: grown one by one, the
-    // vector would hold its old and new storage together at the peak of an import.
-    size_t breaks = 0;
-    for (size_t i = static_cast<size_t>(std::max(mPos, 0)); i < mText.size(); ++i) {
-        const char c = mText[i];
-        if (c == '\n' || (c == '\r' && (i + 1 == mText.size() || mText[i + 1] != '\n')))
-            ++breaks;
-    }
-    mLines.reserve(breaks + 1);
+    mChunks.clear();
+    mLineCount = 0;
+    mFirstKeptChunk = 0;
+    mLineStarts.clear();
+    mLongLines.clear();
+    // Grown one by one, the records would hold their old and new storage together at the
+    // peak of an import: they are sized from the line breaks first (a CR LF counted once).
+    const std::string_view rest = mText.substr(static_cast<size_t>(std::max(mPos, 0)));
+    size_t breaks = static_cast<size_t>(std::count(rest.begin(), rest.end(), '\n'));
+    if (mHasCR)
+        for (size_t i = 0; i < rest.size(); ++i)
+            breaks += rest[i] == '\r' && (i + 1 == rest.size() || rest[i + 1] != '\n');
+    mLineStarts.reserve(breaks + 2);
     mLongestLine = 0;
     mRange.currentLine = 0;
     mLineStart = mPos;
@@ -448,6 +530,7 @@ void vl_CImportTokenizer::Prescan()
         EndLine();
         mLineStart = mPos;
     }
+    mLineStarts.push_back(mLineStart);
     mRecord.Reset();
     mRecording = false;
 }
@@ -458,7 +541,7 @@ void vl_CImportTokenizer::PrescanLines()
     const int32_t end = End();
     while (mPos < end) {
         const auto rest = static_cast<size_t>(end - mPos);
-        const size_t length = FindLineBreak(mText.substr(static_cast<size_t>(mPos), rest));
+        const size_t length = NextLineBreak(mText.substr(static_cast<size_t>(mPos), rest));
         // The line's characters and its line end, then the counters that GetChar works out
         // from the quotes and from the previous line.
         const size_t counted = std::min(length + 1, rest);
@@ -480,10 +563,7 @@ void vl_CImportTokenizer::PrescanLines()
         const size_t under = std::min(length, static_cast<size_t>(std::max(mPrevLength, 0)));
         uint32_t blanks = 0;
         uint32_t digits = 0;
-        for (size_t i = 0; i < under; ++i) {
-            blanks += line[i] == ' ' && above[i] == ' ';
-            digits += static_cast<unsigned char>(line[i] - '0') < 10 && static_cast<unsigned char>(above[i] - '0') < 10;
-        }
+        CountUnder(line, above, under, blanks, digits);
         counts[10] = blanks;
         counts[11] = digits;
         mPos += static_cast<int32_t>(counted);
@@ -499,9 +579,77 @@ void vl_CImportTokenizer::PrescanLines()
     }
 }
 
-int32_t vl_CImportTokenizer::GetUsableLineCount() const
+vl_CImportTokenizer::SCompactCounts vl_CImportTokenizer::CountStoredLine(size_t j) const
 {
-    return std::max(0, static_cast<int32_t>(mLines.size()) - mRange.firstLine - mRange.endLinesCut);
+    // As PrescanLines counts: the line with its line end, the commas outside quotes of the
+    // line, and the blanks and digits under those of the line before.
+    const auto* text = reinterpret_cast<const unsigned char*>(mText.data());
+    const auto start = static_cast<size_t>(mLineStarts[j]);
+    const auto next = static_cast<size_t>(mLineStarts[j + 1]);
+    SCounts counts{};
+    CountRun(text + start, next - start, counts);
+    const std::string_view line = StoredText(j);
+    bool inQuotes = false;
+    uint32_t commas = 0;
+    for (const char c : line) {
+        inQuotes ^= c == '"';
+        commas += c == ',' && !inQuotes;
+    }
+    counts[9] = commas;
+    if (j > 0) {
+        const std::string_view above = StoredText(j - 1);
+        CountUnder(reinterpret_cast<const unsigned char*>(line.data()), reinterpret_cast<const unsigned char*>(above.data()),
+                   std::min(line.size(), above.size()), counts[10], counts[11]);
+    }
+    SCompactCounts compact{};
+    if (counts[0] >= kLongLine) {
+        compact[0] = kLongLine; // the full counters stay among the long lines
+    } else {
+        for (size_t k = 0; k < compact.size(); ++k)
+            compact[k] = static_cast<uint8_t>(counts[k]);
+    }
+    return compact;
+}
+
+void vl_CImportTokenizer::Recount(size_t chunk) const
+{
+    const size_t first = chunk * kChunkLines;
+    const size_t last = std::min(first + kChunkLines, mLineCount);
+    std::vector<SCompactCounts>& lines = mChunks[chunk];
+    lines.reserve(last - first);
+    for (size_t j = first; j < last; ++j)
+        lines.push_back(CountStoredLine(j));
+}
+
+void vl_CImportTokenizer::ForgetPassedLines()
+{
+    const auto current = static_cast<size_t>(mRange.currentLine);
+    while (mFirstKeptChunk < mChunks.size() && (mFirstKeptChunk + 2) * kChunkLines <= current) {
+        mChunks[mFirstKeptChunk] = std::vector<SCompactCounts>();
+        ++mFirstKeptChunk;
+    }
+}
+
+uint32_t vl_CImportTokenizer::LongLineCount(size_t j, size_t k) const
+{
+    const auto line = static_cast<int32_t>(j);
+    const auto it = std::lower_bound(mLongLines.begin(), mLongLines.end(), line,
+                                     [](const auto& entry, int32_t at) { return entry.first < at; });
+    return it->second[k];
+}
+
+std::string_view vl_CImportTokenizer::StoredText(size_t j) const
+{
+    const auto start = static_cast<size_t>(mLineStarts[j]);
+    auto end = static_cast<size_t>(mLineStarts[j + 1]);
+    if (end > start && mText[end - 1] == '\n') {
+        --end;
+        if (mFoldCRLF && end > start && mText[end - 1] == '\r')
+            --end;
+    } else if (end > start && mText[end - 1] == '\r') {
+        --end;
+    }
+    return mText.substr(start, end - start);
 }
 
 void vl_CImportTokenizer::GetLine(int32_t i, vl_CTextToken& record) const
@@ -509,22 +657,15 @@ void vl_CImportTokenizer::GetLine(int32_t i, vl_CTextToken& record) const
     record.Reset();
     if (i < 0 || i >= GetUsableLineCount())
         return;
-    const SLine& line = mLines[static_cast<size_t>(mRange.firstLine + i)];
-    record.mCounts = line.counts;
-    record.mText.assign(mText.substr(static_cast<size_t>(line.offset), static_cast<size_t>(line.length)));
+    const auto j = static_cast<size_t>(mRange.firstLine + i);
+    for (size_t k = 0; k < record.mCounts.size(); ++k)
+        record.mCounts[k] = StoredCount(j, k);
+    record.mText.assign(StoredText(j));
 }
 
 std::string_view vl_CImportTokenizer::GetLineText(int32_t i) const
 {
     if (i < 0 || i >= GetUsableLineCount())
         return {};
-    const SLine& line = mLines[static_cast<size_t>(mRange.firstLine + i)];
-    return mText.substr(static_cast<size_t>(line.offset), static_cast<size_t>(line.length));
-}
-
-uint32_t vl_CImportTokenizer::GetLineCount(int32_t i, int32_t k) const
-{
-    if (i < 0 || i >= GetUsableLineCount() || k < 0 || k >= vl_CTextToken::kCounterCount)
-        return 0;
-    return mLines[static_cast<size_t>(mRange.firstLine + i)].counts[static_cast<size_t>(k)];
+    return StoredText(static_cast<size_t>(mRange.firstLine + i));
 }

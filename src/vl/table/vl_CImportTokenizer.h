@@ -95,13 +95,22 @@ public:
     // reading position at the end; callers rewind.
     void Prescan();
     // Stored lines of the window (less the range's first line and lines cut at the end).
-    int32_t GetUsableLineCount() const;
+    int32_t GetUsableLineCount() const
+    {
+        const int32_t n = static_cast<int32_t>(mLineCount) - mRange.firstLine - mRange.endLinesCut;
+        return n > 0 ? n : 0;
+    }
     int32_t GetLineCount() const { return GetUsableLineCount(); }
     // The record of usable line i with its text; a fresh record outside the lines.
     void GetLine(int32_t i, vl_CTextToken& record) const;
     void GetLineStats(int32_t i, vl_CTextToken& record) const { GetLine(i, record); }
     // Counter k of usable line i without copying the text; 0 outside the lines.
-    uint32_t GetLineCount(int32_t i, int32_t k) const;
+    uint32_t GetLineCount(int32_t i, int32_t k) const
+    {
+        if (i < 0 || i >= GetUsableLineCount() || k < 0 || k >= vl_CTextToken::kCounterCount)
+            return 0;
+        return StoredCount(static_cast<size_t>(mRange.firstLine + i), static_cast<size_t>(k));
+    }
     // The text of usable line i without copying it (valid while the tokenizer's text is);
     // empty outside the lines.
     std::string_view GetLineText(int32_t i) const;
@@ -109,16 +118,38 @@ public:
     uint32_t GetLongestLineLength() const { return mLongestLine; }
 
 private:
-    struct SLine {
-        std::array<uint32_t, vl_CTextToken::kCounterCount> counts;
-        int32_t offset;
-        int32_t length;
-    };
+    // The counters of one line in a byte each. Counter 0 is at least every other, so a line
+    // whose counter 0 reaches kLongLine keeps its full counters among the long lines.
+    using SCompactCounts = std::array<uint8_t, vl_CTextToken::kCounterCount>;
+    static constexpr uint8_t kLongLine = 255;
+    using SCounts = std::array<uint32_t, vl_CTextToken::kCounterCount>;
 
     void Decode(std::string_view bytes);
     int32_t End() const { return static_cast<int32_t>(mText.size()) - mRange.endCut; }
     [[noreturn]] static void ThrowPastEnd();
     void EndLine();
+    // The counters of stored line j (of all the lines, not of the window).
+    uint32_t StoredCount(size_t j, size_t k) const
+    {
+        const std::vector<SCompactCounts>& chunk = mChunks[j / kChunkLines];
+        if (chunk.empty()) [[unlikely]]
+            Recount(j / kChunkLines);
+        const SCompactCounts& compact = chunk[j % kChunkLines];
+        return compact[0] != kLongLine ? compact[k] : LongLineCount(j, k);
+    }
+    uint32_t LongLineCount(size_t j, size_t k) const;
+    // The compact counters of stored line j worked out again from the text (with the line
+    // before it), as the pre-scan counted them.
+    SCompactCounts CountStoredLine(size_t j) const;
+    // A forgotten chunk of counters counted again.
+    void Recount(size_t chunk) const;
+    // While reading on (not pre-scanning): the chunks of counters of the lines more than a
+    // chunk behind the reading line go.
+    void ForgetPassedLines();
+    // FindLineBreak, with a single search when the text holds no CR.
+    size_t NextLineBreak(std::string_view text) const;
+    // The text of stored line j without its line end.
+    std::string_view StoredText(size_t j) const;
     // Whether some keyword begins with the k characters ahead; counts an exact match.
     bool KeywordPrefix(int32_t k);
     // Prescan's pass when no keyword is registered: the lines counted a line at a time,
@@ -131,6 +162,7 @@ private:
     std::string mRead;
     std::string mStorage;
     bool mFoldCRLF;
+    bool mHasCR = true;
     bool mRecording = false;
     bool mQuote = false;
     int32_t mPos = 0;
@@ -142,5 +174,17 @@ private:
     vl_CTextToken mRecord;
     uint32_t mLongestLine = 0;
     std::map<std::string, uint32_t> mKeywords;
-    std::vector<SLine> mLines;
+    // The pre-scan's lines: their counters, where each starts in the text (and, last, where
+    // the line after the last would start: a line's text runs to the next start, less its
+    // line end) and the full counters of the long lines, in line order. The counters come
+    // in chunks of kChunkLines lines; a read that goes on through the text forgets the
+    // chunks it has passed (counted again from the text when asked for), so that a large
+    // text does not hold the counters of every line while its cases are made: a million
+    // short lines take 4 MB and a chunk 0.8 MB.
+    static constexpr size_t kChunkLines = size_t{1} << 16;
+    mutable std::vector<std::vector<SCompactCounts>> mChunks;
+    size_t mLineCount = 0;
+    size_t mFirstKeptChunk = 0;
+    std::vector<int32_t> mLineStarts;
+    std::vector<std::pair<int32_t, SCounts>> mLongLines;
 };

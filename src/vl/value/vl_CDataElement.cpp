@@ -243,14 +243,17 @@ const qel_CString& vl_CDataElement::GetFalseWord()
 
 bool vl_CDataElement::IsTrueWord(std::string_view text)
 {
+    // The word of the program's texts is often the English one: it is compared once.
     const qel_CString& word = GetTrueWord();
-    return (!word.empty() && qel_UTextUtilities::StringEqualNoCase(text, word)) || qel_UTextUtilities::StringEqualNoCase(text, "true");
+    return (!word.empty() && word != "true" && qel_UTextUtilities::StringEqualNoCase(text, word)) ||
+           qel_UTextUtilities::StringEqualNoCase(text, "true");
 }
 
 bool vl_CDataElement::IsFalseWord(std::string_view text)
 {
     const qel_CString& word = GetFalseWord();
-    return (!word.empty() && qel_UTextUtilities::StringEqualNoCase(text, word)) || qel_UTextUtilities::StringEqualNoCase(text, "false");
+    return (!word.empty() && word != "false" && qel_UTextUtilities::StringEqualNoCase(text, word)) ||
+           qel_UTextUtilities::StringEqualNoCase(text, "false");
 }
 
 void vl_CDataElement::GetErrorText(double x, qel_CString& text)

@@ -3,7 +3,12 @@
 #include "vl_CDelimitedTextImporters.h"
 #include "vl_CPlainSpaceTextImporter.h"
 
+#include "qel_FourCharCode.h"
+#include "vl_CAttributeList.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseIterator.h"
 #include "vl_CCollectionCases.h"
+#include "vl_CHomoCaseData.h"
 #include "vl_CDataElement.h"
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
@@ -13,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -209,6 +217,126 @@ TEST_F(VlDelimitedTextImporters, CellConversionOfPlainNumbersMatchesTheFullParse
         EXPECT_TRUE(fast.IsEqual(full, false));
         EXPECT_EQ(fast.IsInteger(), full.IsInteger());
     }
+}
+
+// Each column of an import as its kind of storage and its cells: "-" for a missing one,
+// otherwise the kind of value (n number, s string, b truth value, d date) and its text.
+std::vector<std::string> ColumnsOf(const vl_CImportResults& results)
+{
+    std::vector<std::string> out;
+    const vl_CCollectionCases* cases = results.GetCases();
+    if (cases == nullptr || cases->GetArrayCount() != 1)
+        return out;
+    const vl_CAttributeList* list = cases->GetArray(0)->GetConstAttributeList();
+    for (auto p = list->Begin(); p != list->End(); ++p) {
+        const auto* attribute = dynamic_cast<const vl_CHomoCaseAttribute*>(*p);
+        if (attribute == nullptr) {
+            out.push_back("not a column");
+            continue;
+        }
+        std::string column = qel_FourCharText(attribute->GetCaseData().GetClassID());
+        for (int32_t i = 0; i < attribute->GetCaseCount(); ++i) {
+            column += ' ';
+            if (attribute->IsMissing(i)) {
+                column += '-';
+                continue;
+            }
+            vl_CDataElement value;
+            attribute->GetValue(i, value);
+            qel_CString text;
+            value.GetText(text);
+            column += value.HasUnit() ? 'd' : value.IsNumeric() ? 'n' : value.IsBoolean() ? 'b' : 's';
+            column += text;
+        }
+        out.push_back(column);
+    }
+    return out;
+}
+
+TEST_F(VlDelimitedTextImporters, ColumnsTakeTheKindTheirCellsNeed)
+{
+    // Rows: the text and each column's storage with its cells. Numbers with missing cells
+    // stay numbers; texts alone are a string column, which has no missing value, so a
+    // missing cell (empty, or left out by a short line) makes value cells; a text after
+    // numbers, a number after texts, truth values, dates, numbers with units and words
+    // that only look plain make value cells too. Line ends of every kind end the cases.
+    struct SRow {
+        const char* name;
+        std::string text;
+        std::vector<std::string> columns;
+    };
+    const std::vector<SRow> rows = {
+        {"numbers with a missing cell", "a\tb\n1\t2.5\n\t-3\n4\t\n", {"RelC n1 - n4", "RelC n2.5 n-3 -"}},
+        {"words, names among them", "w\tv\nAnn\tx_1\nBob\ty2\n", {"StrC sw sAnn sBob", "StrC sv sx_1 sy2"}},
+        {"words and texts of the full parse", "w\nAnn Lee\nBob\n\"Cy\"\n", {"StrC sAnn Lee sBob sCy"}},
+        {"a missing word", "w\tn\nAnn\t1\n\t2\nBob\t3\n", {"GnCA sAnn - sBob", "RelC n1 n2 n3"}},
+        {"short lines leave cells out", "n\tm\tw\n1\t2\tAnn\n3\t4\n5\t6\tCy\n7\t8\n",
+         {"RelC n1 n3 n5 n7", "RelC n2 n4 n6 n8", "GnCA sAnn - sCy -"}},
+        {"a text after numbers", "x\ty\n1\ta\n2\t3\nlow\t4\n", {"GnCA n1 n2 slow", "GnCA sa n3 n4"}},
+        {"truth values", "x\ty\ntrue\t1\nFALSE\t2\n", {"GnCA b b", "RelC n1 n2"}},
+        {"words that may be hours", "h\n5pm\nx5a\n", {"GnCA n2.4614e+06 sx5a"}},
+        {"line ends of every kind", "a\tb\r\n1\tAnn\r2\tBob\n3\tCy", {"RelC n1 n2 n3", "StrC sAnn sBob sCy"}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CImportResults results;
+        vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), row.text, results);
+        EXPECT_EQ(ColumnsOf(results), row.columns);
+    }
+}
+
+TEST_F(VlDelimitedTextImporters, PlainNumbersReadAsTheLibraryReadsThem)
+{
+    // The short road computes plain decimals itself: every one must be the double the
+    // standard library reads, at every length it takes and at random.
+    std::mt19937_64 random(11);
+    std::vector<std::string> texts = {"0.1", "0.3", "-0.0", "9007199254740993", "999999999999999", "0.000000000000001",
+                                      "1.00000000000001", "123456.789012345", "-98765432.1"};
+    for (int k = 0; k < 20000; ++k) {
+        const int digits = 1 + static_cast<int>(random() % 15);
+        std::string text = (random() % 2 == 0) ? "" : "-";
+        const int point = static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        double read = 0;
+        if (vl_CTextImporterImp::ConvertNumberCell(text, read))
+            EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text;
+        else
+            EXPECT_GT(text.size(), 15u) << text;
+    }
+}
+
+TEST_F(VlDelimitedTextImporters, PlainWordsConvertAsTheFullParse)
+{
+    // Words take a short road past the number, date and truth-value parses; each must give
+    // what the full parse gives, and texts that are not plain words must not take it.
+    const bool plain = vl_CTextImporterImp::PlainWordsRead();
+    ASSERT_TRUE(plain);
+    for (const char* text : {"Ann", "name00001", "x_1", "e5", "inf", "nan", "NaN", "Infinity", "true", "TRUE", "False",
+                             "a5pm", "b5p", "c5A", "Jan5", "March", "mar2020", " Bob ", "\"Cy\""}) {
+        SCOPED_TRACE(text);
+        vl_CDataElement full;
+        vl_CPlainTabTextImporter().ConvertCell(text, full);
+        std::string_view word;
+        if (vl_CTextImporterImp::ConvertWordCell(text, word, plain)) {
+            vl_CDataElement fast;
+            fast.SetString(word);
+            EXPECT_TRUE(fast.IsEqual(full, false));
+            EXPECT_TRUE(full.IsString() && !full.HasUnit());
+        }
+    }
+    std::string_view word;
+    for (const char* text : {"true", "FALSE", "5pm", "a 5", "12", "x-y", "3 m", "", "caf\xC3\xA9", "a5p", "_a"})
+        EXPECT_FALSE(vl_CTextImporterImp::ConvertWordCell(text, word, plain)) << text;
+    EXPECT_FALSE(vl_CTextImporterImp::ConvertWordCell("Ann", word, false));
 }
 
 TEST_F(VlDelimitedTextImporters, NamesFollowTheSuccessorRule)

@@ -2,6 +2,7 @@
 
 #include "qel_ExpectThrow.h"
 #include "vl_CaseDataTestSupport.h"
+#include "vl_CFormulaCaseData.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,34 @@ TEST_F(VlHomoCaseAttribute, ColumnKindFollowsTheValues)
         EXPECT_EQ(qel_FourCharText(attribute->GetCaseData().GetClassID()), row.kind);
         EXPECT_EQ(vl_ColumnText(*attribute), row.values);
     }
+}
+
+// A reader that gathers whole columns hands them over without a copy: the attribute takes
+// the column with its cases as they are; a formula column is not a column of values to
+// take, and the attribute starts empty and generic instead.
+TEST_F(VlHomoCaseAttribute, TakesAColumnGatheredWhole)
+{
+    std::vector<double> numbers = {1.5, vl_LNumericTraits<double>::kMissing, -2};
+    auto real = std::make_unique<vl_CRealCaseData>();
+    real->TakeValues(numbers);
+    EXPECT_TRUE(numbers.empty());
+    vl_CHomoCaseAttribute taken(nullptr, 0, std::move(real));
+    EXPECT_EQ(qel_FourCharText(taken.GetCaseData().GetClassID()), "RelC");
+    ASSERT_EQ(taken.GetCaseCount(), 3);
+    EXPECT_EQ(taken.GetReal(0), 1.5);
+    EXPECT_TRUE(taken.IsMissing(1));
+    EXPECT_EQ(taken.GetReal(2), -2);
+
+    std::vector<qel_CString> texts = {"a", "longer than any inline text"};
+    auto strings = std::make_unique<vl_CStringCaseData>();
+    strings->InsertCases(0, 5);
+    strings->TakeValues(texts);
+    vl_CHomoCaseAttribute words(nullptr, 0, std::move(strings));
+    EXPECT_EQ(vl_ColumnText(words), "'a' 'longer than any inline text'");
+
+    vl_CHomoCaseAttribute refused(nullptr, 0, std::make_unique<vl_CFormulaCaseData>(4));
+    EXPECT_EQ(qel_FourCharText(refused.GetCaseData().GetClassID()), "GnCA");
+    EXPECT_EQ(refused.GetCaseCount(), 0);
 }
 
 TEST_F(VlHomoCaseAttribute, SetRealAndSetStringConvertToo)

@@ -204,6 +204,65 @@ TEST(VlImportTokenizer, PrescanCountsAsCharacterByCharacter)
     }
 }
 
+TEST(VlImportTokenizer, LinesOfEveryLengthKeepTheirCounts)
+{
+    // Short lines keep their counters in a byte each and long ones in full: lines on both
+    // sides of that bound, among short ones, with every line end, read as the model reads
+    // them.
+    std::string text;
+    for (const size_t n : {0, 3, 253, 254, 255, 256, 1000, 70000, 5, 254}) {
+        for (size_t i = 0; i < n; ++i)
+            text += "a 7,\t"[i % 5];
+        text += n % 2 == 0 ? "\r\n" : n % 3 == 0 ? "\r" : "\n";
+    }
+    text += "last 1";
+    for (const bool fold : {true, false}) {
+        SCOPED_TRACE(fold);
+        vl_CImportTokenizer tokenizer(text, fold);
+        tokenizer.Prescan();
+        const std::vector<SModelLine> model = ModelLines(text, fold);
+        ASSERT_EQ(tokenizer.GetUsableLineCount(), static_cast<int32_t>(model.size()));
+        for (size_t i = 0; i < model.size(); ++i) {
+            EXPECT_EQ(tokenizer.GetLineText(static_cast<int32_t>(i)), model[i].text) << "line " << i;
+            for (int32_t k = 0; k < vl_CTextToken::kCounterCount; ++k)
+                EXPECT_EQ(tokenizer.GetLineCount(static_cast<int32_t>(i), k), model[i].counts[static_cast<size_t>(k)])
+                    << "line " << i << " counter " << k;
+        }
+    }
+}
+
+TEST(VlImportTokenizer, ReadingOnForgetsNoCounter)
+{
+    // A read through a long text lets the counters of the lines it passes go; asked for
+    // again (after a rewind, as the next importer reads), they are counted as before.
+    std::string text;
+    std::mt19937 random(3);
+    for (int i = 0; i < 150000; ++i) {
+        text += std::to_string(random() % 1000) + (i % 7 == 0 ? "  \"a,b\",c " : "\t") + std::to_string(i % 13);
+        text += i % 5 == 0 ? "\r\n" : i % 11 == 0 ? "\r" : "\n";
+        if (i % 50000 == 0)
+            text += std::string(300, ' ') + "\n";
+    }
+    vl_CImportTokenizer reference(text, true);
+    reference.Prescan();
+    vl_CImportTokenizer tokenizer(text, true);
+    tokenizer.Prescan();
+    tokenizer.Rewind();
+    std::string line;
+    while (!tokenizer.AtEndOfInput()) {
+        line.clear();
+        tokenizer.ReadLine(line, INT32_MAX);
+    }
+    tokenizer.Rewind();
+    ASSERT_EQ(tokenizer.GetUsableLineCount(), reference.GetUsableLineCount());
+    int32_t differing = 0;
+    for (int32_t i = 0; i < reference.GetUsableLineCount(); ++i)
+        for (int32_t k = 0; k < vl_CTextToken::kCounterCount; ++k)
+            differing += tokenizer.GetLineCount(i, k) != reference.GetLineCount(i, k);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(tokenizer.GetLineText(100000), reference.GetLineText(100000));
+}
+
 // Found by the case text fuzz target (corpus file empty.txt): an empty view without
 // storage reached the zero-byte search with a null pointer.
 TEST(VlImportTokenizer, ReadsAnEmptyViewWithoutStorage)
