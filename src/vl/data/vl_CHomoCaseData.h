@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class vl_CFormula;
@@ -136,6 +137,14 @@ public:
     {
         this->CheckCount(count);
         at = std::clamp(at, 0, GetCaseCount());
+        // Cases added at the end that hold the value-initialized value are made in place;
+        // a fill copies one value into each.
+        if constexpr (std::is_same_v<TMissing, vl_LValueInitialized<TValue>>) {
+            if (at == GetCaseCount()) {
+                mValues.resize(mValues.size() + static_cast<size_t>(count));
+                return;
+            }
+        }
         mValues.insert(mValues.begin() + at, static_cast<size_t>(count), TMissing::Get());
     }
     void RemoveCases(int32_t first, int32_t count) final

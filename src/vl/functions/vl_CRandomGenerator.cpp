@@ -142,6 +142,35 @@ int32_t vl_CRandomGenerator::NextIndex(int32_t n)
     return IndexFromUniform(NextUniform(), n);
 }
 
+void vl_CRandomGenerator::NextShuffleTargets(int32_t count, int32_t* targets)
+{
+    // NextWord with the read position and the bytes left in locals: the targets are 32-bit
+    // words too, and each store to one would otherwise make the compiler read the position
+    // and the count back from the object for every word.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(mOutput.data());
+    int32_t position = mReadPosition;
+    int32_t unread = mUnread;
+    const auto next = [&]() {
+        if (unread < 4) {
+            Refill();
+            position = 0;
+            unread = kOutputBytes;
+        }
+        uint32_t word;
+        std::memcpy(&word, bytes + position, sizeof word);
+        position += 4;
+        unread -= 4;
+        return word;
+    };
+    for (int32_t i = 0; i < count - 1; ++i) {
+        const uint32_t high = next();
+        const uint32_t low = next();
+        targets[i] = i + IndexFromUniform(UniformFromWords(high, low), count - i);
+    }
+    mReadPosition = position;
+    mUnread = unread;
+}
+
 float vl_CRandomGenerator::NextSingle()
 {
     const uint32_t w = NextWord() & 0x7FFFFFFFu;
