@@ -157,9 +157,11 @@ public:
         this->CheckRotation(first, middle, last);
         std::rotate(mValues.begin() + first, mValues.begin() + middle, mValues.begin() + last);
     }
+    // The value type's own exchange where it has one (a cell's swaps its bytes).
     void SwapCases(int32_t i, int32_t j) final
     {
-        std::swap(At(i), At(j));
+        using std::swap;
+        swap(At(i), At(j));
     }
     // One pass: every value that stays moves down over the gaps below it.
     void RemoveCasesInSet(const qel_CIndexSet& set) final

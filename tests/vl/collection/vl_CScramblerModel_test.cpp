@@ -24,26 +24,8 @@
 
 namespace {
 
-class VlScramblerModel : public vl_CSimulationTest {
-protected:
-    void SetUp() override
-    {
-        vl_CSimulationTest::SetUp();
-        source = &AddCollection("Pairs", Range(8));
-        vl_CCollection& cases = Cases(*source);
-        vl_CAttributeReference y;
-        cases.AddAttribute(y, "y", 0);
-        for (int32_t i = 0; i < 8; ++i)
-            cases.SetNumber(i, y, 100 + i);
-        model = &Derive<vl_CScramblerModel>(*source);
-    }
-    vl_CCollection& Copy() { return Destination(*model); }
-
-    vl_CCollectionComponent* source = nullptr;
-    vl_CScramblerModel* model = nullptr;
-};
-
-// Cells mixing tenths, metres, texts, empty cells and an error value.
+// Cells mixing tenths, metres, short (inline) and long (heap) texts, empty cells and an
+// error value.
 std::vector<vl_CDataElement> MixedCells(int32_t count)
 {
     const uint16_t metres = vl_FormulaTest::Units().m;
@@ -59,7 +41,7 @@ std::vector<vl_CDataElement> MixedCells(int32_t count)
             cell.SetUnit(metres);
             break;
         case 2:
-            cell.SetString("case " + std::to_string(i));
+            cell.SetString((i % 2 == 0 ? "case " : "the case numbered ") + std::to_string(i));
             break;
         case 3:
             if (i % 2 == 0)
@@ -85,6 +67,37 @@ void ExpectSameCell(const vl_CDataElement& a, const vl_CDataElement& b)
         ASSERT_EQ(std::bit_cast<uint64_t>(a.GetReal()), std::bit_cast<uint64_t>(b.GetReal()));
     }
 }
+
+class VlScramblerModel : public vl_CSimulationTest {
+protected:
+    void SetUp() override
+    {
+        vl_CSimulationTest::SetUp();
+        source = &AddCollection("Pairs", Range(8));
+        vl_CCollection& cases = Cases(*source);
+        vl_CAttributeReference y;
+        cases.AddAttribute(y, "y", 0);
+        for (int32_t i = 0; i < 8; ++i)
+            cases.SetNumber(i, y, 100 + i);
+        model = &Derive<vl_CScramblerModel>(*source);
+    }
+    vl_CCollection& Copy() { return Destination(*model); }
+    // A collection of x = 1 .. count and v holding MixedCells(count).
+    vl_CCollectionComponent& AddMixedCollection(int32_t count)
+    {
+        vl_CCollectionComponent& mixed = AddCollection("Mixed", Range(count));
+        vl_CCollection& cases = Cases(mixed);
+        vl_CAttributeReference v;
+        cases.AddAttribute(v, "v", 0);
+        const std::vector<vl_CDataElement> cells = MixedCells(count);
+        for (int32_t i = 0; i < count; ++i)
+            cases.SetValue(i, v, cells[static_cast<size_t>(i)]);
+        return mixed;
+    }
+
+    vl_CCollectionComponent* source = nullptr;
+    vl_CScramblerModel* model = nullptr;
+};
 
 } // namespace
 
@@ -366,13 +379,8 @@ TEST_F(VlScramblerModel, IsNamedAfterItsSource)
 TEST_F(VlScramblerModel, RunsGiveTheCellShufflesPermutationBitForBit)
 {
     constexpr int32_t kCases = 97;
-    vl_CCollectionComponent& mixed = AddCollection("Mixed", Range(kCases));
-    vl_CCollection& cases = Cases(mixed);
-    vl_CAttributeReference v;
-    cases.AddAttribute(v, "v", 0);
+    vl_CCollectionComponent& mixed = AddMixedCollection(kCases);
     const std::vector<vl_CDataElement> cells = MixedCells(kCases);
-    for (int32_t i = 0; i < kCases; ++i)
-        cases.SetValue(i, v, cells[static_cast<size_t>(i)]);
     vl_CScramblerModel& scrambler = Derive<vl_CScramblerModel>(mixed);
     scrambler.SetScrambledAttribute("v");
     constexpr int kRuns = 3;
@@ -410,13 +418,7 @@ TEST_F(VlScramblerModel, RunsGiveTheCellShufflesPermutationBitForBit)
 TEST_F(VlScramblerModel, CopyOfAllCasesIsTheCopyThroughEveryIndex)
 {
     constexpr int32_t kCases = 41;
-    vl_CCollectionComponent& mixed = AddCollection("Mixed", Range(kCases));
-    vl_CCollection& cases = Cases(mixed);
-    vl_CAttributeReference v;
-    cases.AddAttribute(v, "v", 0);
-    const std::vector<vl_CDataElement> cells = MixedCells(kCases);
-    for (int32_t i = 0; i < kCases; ++i)
-        cases.SetValue(i, v, cells[static_cast<size_t>(i)]);
+    vl_CCollection& cases = Cases(AddMixedCollection(kCases));
     vl_CollectionTest::SetAttributeFormula(cases, "twice", "2*x");
     // A second holder of cases, kept apart from the first.
     std::vector<int32_t> some(12);
