@@ -17,7 +17,6 @@
 #include "vl_CThing.h"
 #include "vl_CThingNotification.h"
 
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -47,6 +46,14 @@ bool IsStructureChange(uint32_t code)
     default:
         return false;
     }
+}
+
+// The trades of a forward shuffle of n entries (n at least 2), drawn in one go.
+std::vector<int32_t> DrawShuffle(int32_t n)
+{
+    std::vector<int32_t> targets(static_cast<size_t>(n - 1));
+    vl_CRandomGenerator::Get().NextShuffleTargets(n, targets.data());
+    return targets;
 }
 
 } // namespace
@@ -151,11 +158,9 @@ void vl_CScramblerModel::ScrambleAttribute(vl_CCaseDataNode& cases, const vl_CAt
         return;
     std::vector<vl_CDataElement> values(static_cast<size_t>(n));
     cases.ReadValues(0, n, attribute, values.data(), kUnitModeAsStored);
-    vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
-    for (int32_t i = 0; i < n - 1; ++i) {
-        const int32_t j = i + random.NextIndex(n - i);
-        std::swap(values[static_cast<size_t>(i)], values[static_cast<size_t>(j)]);
-    }
+    const std::vector<int32_t> targets = DrawShuffle(n);
+    for (int32_t i = 0; i < n - 1; ++i)
+        std::swap(values[static_cast<size_t>(i)], values[static_cast<size_t>(targets[static_cast<size_t>(i)])]);
     for (int32_t i = 0; i < n; ++i)
         cases.SetValue(i, attribute, values[static_cast<size_t>(i)]);
 }
@@ -170,10 +175,12 @@ void vl_CScramblerModel::ShuffleColumn(vl_CHomoCaseArray& cases, const vl_CAttri
     // The draws and swaps of ScrambleAttribute, made on the stored elements: the same
     // permutation without a cell read and a store per case.
     const int32_t n = cases.GetCaseCount();
-    vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
+    if (n < 2)
+        return;
+    const std::vector<int32_t> targets = DrawShuffle(n);
     const auto shuffle = [&](auto& cells) {
         for (int32_t i = 0; i < n - 1; ++i)
-            cells.SwapCases(i, i + random.NextIndex(n - i));
+            cells.SwapCases(i, targets[static_cast<size_t>(i)]);
     };
     if (vl_CGenericCaseData* cells = GenericColumnOf(column))
         shuffle(*cells);
@@ -194,9 +201,7 @@ void vl_CScramblerModel::Run()
     std::unique_ptr<vl_CHomoCaseArray> copy;
     if (count > 0) {
         ComputeFormulaValues(source, 0, count);
-        std::vector<int32_t> all(static_cast<size_t>(count));
-        std::iota(all.begin(), all.end(), 0);
-        copy = CopyCases(source, all);
+        copy = CopyAllCases(source);
     }
     if (destination.GetCaseCount() > 0)
         destination.RemoveCases(0, destination.GetCaseCount());

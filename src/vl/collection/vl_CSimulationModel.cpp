@@ -290,19 +290,32 @@ void vl_CSimulationModel::ComputeFormulaValues(vl_CCollection& collection, int32
 std::unique_ptr<vl_CHomoCaseArray> vl_CSimulationModel::CopyCases(const vl_CCollection& collection,
                                                                  const std::vector<int32_t>& indices)
 {
-    auto copy = std::make_unique<vl_CHomoCaseArray>();
-    vl_USynchronizeAttributes::SynchronizeAttributes(collection.GetCases(), *copy, vl_CAttribute::kCopyRemoveFormula);
-    const auto count = static_cast<int32_t>(indices.size());
-    copy->InsertCases(0, count, 0);
-    const int32_t sourceCount = collection.GetCaseCount();
-    // A few draws from many cases read just those; otherwise one read of the column.
-    const bool readAll = count >= sourceCount / 4;
-    std::vector<vl_CDataElement> column(readAll ? static_cast<size_t>(sourceCount) : 0);
+    return CopyCasesAt(collection, &indices);
+}
+
+std::unique_ptr<vl_CHomoCaseArray> vl_CSimulationModel::CopyAllCases(const vl_CCollection& collection)
+{
+    return CopyCasesAt(collection, nullptr);
+}
+
+std::unique_ptr<vl_CHomoCaseArray> vl_CSimulationModel::CopyCasesAt(const vl_CCollection& collection,
+                                                                   const std::vector<int32_t>* indices)
+{
     std::unique_ptr<vl_CAttributeIterator> it = collection.NewAttributeIterator();
     vl_CAttributeReference from;
     for (it->First(from); it->GetCurrent(from); it->Next(from)) {
         if (from.GetAttribute()->GetSubAttributes() != nullptr)
             return nullptr;
+    }
+    auto copy = std::make_unique<vl_CHomoCaseArray>();
+    vl_USynchronizeAttributes::SynchronizeAttributes(collection.GetCases(), *copy, vl_CAttribute::kCopyRemoveFormula);
+    const int32_t sourceCount = collection.GetCaseCount();
+    const int32_t count = indices != nullptr ? static_cast<int32_t>(indices->size()) : sourceCount;
+    copy->InsertCases(0, count, 0);
+    // A few draws from many cases read just those; otherwise one read of the column.
+    const bool readAll = indices != nullptr && count >= sourceCount / 4;
+    std::vector<vl_CDataElement> column(readAll ? static_cast<size_t>(sourceCount) : 0);
+    for (it->First(from); it->GetCurrent(from); it->Next(from)) {
         vl_CAttributeReference to;
         if (!copy->FindAttribute(from.GetName(), to, false))
             continue;
@@ -311,23 +324,29 @@ std::unique_ptr<vl_CHomoCaseArray> vl_CSimulationModel::CopyCases(const vl_CColl
         vl_CCaseAttribute* target = to.GetAttribute() != nullptr ? to.GetAttribute()->AsCaseAttribute() : nullptr;
         if (target == nullptr)
             continue;
+        // A new attribute of the copy keeps value cells: written through that column's
+        // own (final) class, each value is one store.
+        vl_CGenericCaseData* cells = GenericColumnOf(target);
+        if (indices == nullptr && cells != nullptr) {
+            if (count > 0)
+                collection.ReadValues(0, count, from, cells->GetCells(0, count), kUnitModeAsStored);
+            continue;
+        }
         vl_CDataElement value;
         if (readAll)
             collection.ReadValues(0, sourceCount, from, column.data(), kUnitModeAsStored);
-        const auto write = [&](auto& cells) {
+        const auto write = [&](auto& out) {
             for (int32_t n = 0; n < count; ++n) {
-                const int32_t i = indices[static_cast<size_t>(n)];
+                const int32_t i = indices != nullptr ? (*indices)[static_cast<size_t>(n)] : n;
                 if (readAll) {
-                    cells.SetValue(n, column[static_cast<size_t>(i)]);
+                    out.SetValue(n, column[static_cast<size_t>(i)]);
                 } else {
                     collection.GetValue(i, from, value, kUnitModeAsStored);
-                    cells.SetValue(n, value);
+                    out.SetValue(n, value);
                 }
             }
         };
-        // A new attribute of the copy keeps value cells: written through that column's
-        // own (final) class, each value is one store.
-        if (vl_CGenericCaseData* cells = GenericColumnOf(target))
+        if (cells != nullptr)
             write(*cells);
         else
             write(*target);

@@ -151,6 +151,9 @@ public:
     // collection has composite attributes, whose cases go one by one.
     static std::unique_ptr<vl_CHomoCaseArray> CopyCases(const vl_CCollection& collection,
                                                         const std::vector<int32_t>& indices);
+    // CopyCases of every case in its order: each column of value cells is read from the
+    // collection straight into the copy's cells, as one block.
+    static std::unique_ptr<vl_CHomoCaseArray> CopyAllCases(const vl_CCollection& collection);
 
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;
@@ -176,6 +179,10 @@ protected:
     static vl_CGenericCaseData* GenericColumnOf(vl_CCaseAttribute* attribute);
 
 private:
+    // CopyCases of the cases at the indices, or of all cases in order when indices is null.
+    static std::unique_ptr<vl_CHomoCaseArray> CopyCasesAt(const vl_CCollection& collection,
+                                                          const std::vector<int32_t>* indices);
+
     std::unique_ptr<vl_CSimulationSpec> mSettings;
     bdl_CComponentReference mSourceReference;
     bool mRunning = false;

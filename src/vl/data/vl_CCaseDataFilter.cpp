@@ -8,6 +8,7 @@
 #include "vl_CGenClientCaseIterator.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -217,19 +218,38 @@ void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceV
     std::vector<int32_t> entries;
     entries.reserve(static_cast<size_t>(std::max(count, 0)));
     std::vector<SRun> runs;
-    const auto add = [&runs](uint32_t code, int32_t own) {
+    const auto add = [&runs](uint32_t code, int32_t own, int32_t length = 1) {
         if (!runs.empty()) {
             SRun& last = runs.back();
             const int32_t step = last.code == kNotifyCasesRemoved ? 0 : 1;
             if (last.code == code && own == last.own + step * last.length) {
-                ++last.length;
+                last.length += length;
                 return;
             }
         }
-        runs.push_back({code, own, 1});
+        runs.push_back({code, own, length});
     };
+    const bool allPass = mPassAll && count > 0 && GetUpstream()->HasRootIndices(first, count);
+    if (allPass) {
+        // Every case passes, so the range's own indices follow its upstream ones: the cases
+        // listed before changed, and each gap between them is one run of new cases. The
+        // same entries and runs as the pass below, without a look at each case.
+        entries.resize(static_cast<size_t>(count));
+        std::iota(entries.begin(), entries.end(), first);
+        int32_t u = first;
+        for (auto k = lo; k <= hi; ++k) {
+            const int32_t stop = k < hi ? mPassing[static_cast<size_t>(k)] : first + count;
+            if (stop > u)
+                add(kNotifyCasesInserted, static_cast<int32_t>(lo) + (u - first), stop - u);
+            if (k == hi)
+                break;
+            if (announceValues)
+                add(kNotifyCaseValuesChanged, static_cast<int32_t>(lo) + (stop - first));
+            u = stop + 1;
+        }
+    }
     auto next = lo;
-    for (int32_t u = first; u < first + count; ++u) {
+    for (int32_t u = first; !allPass && u < first + count; ++u) {
         const bool listed = next < hi && mPassing[static_cast<size_t>(next)] == u;
         if (listed)
             ++next;

@@ -65,6 +65,15 @@ bool vl_CCaseDataNode::ReadPlainNumbers(int32_t /*first*/, int32_t /*count*/,
     return false;
 }
 
+bool vl_CCaseDataNode::HasRootIndices(int32_t first, int32_t count) const
+{
+    for (int32_t i = first; i < first + count; ++i) {
+        if (GetRootIndex(i) == -1)
+            return false;
+    }
+    return true;
+}
+
 vl_SCaseReference vl_CCaseDataNode::GetValueCase(const vl_CAttributeReference& /*attribute*/, int32_t i) const
 {
     return GetRootCase(i);

@@ -103,6 +103,9 @@ public:
     virtual int32_t ToUpstreamIndex(int32_t i) const { return i; }
     // The index of case i in the root source.
     virtual int32_t GetRootIndex(int32_t i) const = 0;
+    // Whether each case of first .. first + count - 1 has an index in the root source
+    // (GetRootIndex is not -1): asked case by case here.
+    virtual bool HasRootIndices(int32_t first, int32_t count) const;
     virtual vl_SCaseReference GetRootCase(int32_t i) const = 0;
     // The node and index that store the attribute's value of case i: GetRootCase here.
     virtual vl_SCaseReference GetValueCase(const vl_CAttributeReference& attribute, int32_t i) const;

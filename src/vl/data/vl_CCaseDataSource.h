@@ -34,6 +34,8 @@ public:
     bool IsConnected() const override { return true; }
     vl_CCaseDataNode* NextRootSource(const vl_CCaseDataNode* previous) const override;
     int32_t GetRootIndex(int32_t i) const override { return i; }
+    // Every case is its own root case.
+    bool HasRootIndices(int32_t /*first*/, int32_t /*count*/) const override { return true; }
     vl_SCaseReference GetRootCase(int32_t i) const override;
 
     bool HasCaseAttribute(const vl_CAttributeReference& attribute) const override { return OwnsAttribute(attribute); }

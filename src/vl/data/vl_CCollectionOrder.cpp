@@ -601,14 +601,24 @@ void vl_CCollectionOrder::InsertRun(vl_CCaseDataNode* node, int32_t first, int32
     if (position < 0 || position > GetCount())
         throw std::out_of_range("vl_CCollectionOrder::InsertRun: position outside the order");
     const bool empty = node == nullptr || first == -1;
+    const auto number = static_cast<uint16_t>(NodeNumber(node));
     ForgetRun();
-    const auto at =
-        mEntries.insert(mEntries.begin() + position, static_cast<size_t>(count), SPacked{static_cast<uint16_t>(NodeNumber(node)), -1});
-    if (!empty) {
-        for (int32_t i = 0; i < count; ++i)
-            at[i].index = first + i;
-        RaiseBound(first + count - 1);
+    // The new entries are made as defaults and then written field by field: filling them
+    // with a copy of one packed entry went through a store and a wider load of the stack
+    // for every entry, which the processor cannot forward, and cost more than the rest of
+    // a large append.
+    const auto size = static_cast<size_t>(count);
+    if (position == GetCount())
+        mEntries.resize(mEntries.size() + size);
+    else
+        mEntries.insert(mEntries.begin() + position, size, SPacked{});
+    SPacked* const at = mEntries.data() + position;
+    for (int32_t i = 0; i < count; ++i) {
+        at[i].node = number;
+        at[i].index = empty ? -1 : first + i;
     }
+    if (!empty)
+        RaiseBound(first + count - 1);
 }
 
 void vl_CCollectionOrder::AppendRun(vl_CCaseDataNode* node, int32_t first, int32_t count)

@@ -75,6 +75,13 @@ public:
     // The empty text makes the case missing.
     void SetString(int32_t i, const qel_CString& text) override { At(i).SetString(text); }
     void SetValue(int32_t i, const vl_CDataElement& value) override { At(i) = value; }
+    // The cells of cases first .. first + count − 1 as one block to write, for a caller
+    // that fills many at once: storing a value in one is what SetValue does.
+    vl_CDataElement* GetCells(int32_t first, int32_t count)
+    {
+        CheckRange(first, count);
+        return mValues.data() + first;
+    }
 
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class vl_CFormula;
@@ -136,6 +137,14 @@ public:
     {
         this->CheckCount(count);
         at = std::clamp(at, 0, GetCaseCount());
+        // Cases added at the end that hold the value-initialized value are made in place;
+        // a fill copies one value into each.
+        if constexpr (std::is_same_v<TMissing, vl_LValueInitialized<TValue>>) {
+            if (at == GetCaseCount()) {
+                mValues.resize(mValues.size() + static_cast<size_t>(count));
+                return;
+            }
+        }
         mValues.insert(mValues.begin() + at, static_cast<size_t>(count), TMissing::Get());
     }
     void RemoveCases(int32_t first, int32_t count) final
@@ -148,9 +157,11 @@ public:
         this->CheckRotation(first, middle, last);
         std::rotate(mValues.begin() + first, mValues.begin() + middle, mValues.begin() + last);
     }
+    // The value type's own exchange where it has one (a cell's swaps its bytes).
     void SwapCases(int32_t i, int32_t j) final
     {
-        std::swap(At(i), At(j));
+        using std::swap;
+        swap(At(i), At(j));
     }
     // One pass: every value that stays moves down over the gaps below it.
     void RemoveCasesInSet(const qel_CIndexSet& set) final

@@ -65,22 +65,45 @@ void vl_CRandomGenerator::Seed(uint32_t a, uint32_t b)
 
 void vl_CRandomGenerator::Refill()
 {
+    // The carry and the congruential state live in locals: the table and the output are
+    // words too, and each store to them would otherwise make the compiler store and load
+    // the state again, a round trip at every step of a chain that is already serial.
     // Subtract with borrow, lags 24 and 37; the second loop reads the words the first has
     // just written.
+    uint32_t carry = mCarry;
     for (int32_t j = 0; j < 24; ++j) {
-        const uint32_t d = mTable[j] + mCarry;
-        mCarry = mTable[j + 13] < d ? 1 : 0;
+        const uint32_t d = mTable[j] + carry;
+        carry = mTable[j + 13] < d ? 1 : 0;
         mTable[j] = mTable[j + 13] - d;
     }
     for (int32_t j = 24; j < 37; ++j) {
-        const uint32_t d = mTable[j] + mCarry;
-        mCarry = mTable[j - 24] < d ? 1 : 0;
+        const uint32_t d = mTable[j] + carry;
+        carry = mTable[j - 24] < d ? 1 : 0;
         mTable[j] = mTable[j - 24] - d;
     }
-    for (int32_t i = 0; i < 37; ++i) {
-        mCongruential *= 69069u;
-        mOutput[i] = mCongruential ^ mTable[i];
+    mCarry = carry;
+    // Word i takes the congruential state after i + 1 steps. Four states at a time come
+    // from the last one by the multiplier's first four powers (products modulo 2^32, so
+    // the states are those of the steps one by one), four independent products in place
+    // of a chain of four.
+    constexpr uint32_t kStep1 = 69069u;
+    constexpr uint32_t kStep2 = kStep1 * kStep1;
+    constexpr uint32_t kStep3 = kStep2 * kStep1;
+    constexpr uint32_t kStep4 = kStep3 * kStep1;
+    uint32_t c = mCongruential;
+    int32_t i = 0;
+    for (; i + 4 <= 37; i += 4) {
+        mOutput[i] = (c * kStep1) ^ mTable[i];
+        mOutput[i + 1] = (c * kStep2) ^ mTable[i + 1];
+        mOutput[i + 2] = (c * kStep3) ^ mTable[i + 2];
+        mOutput[i + 3] = (c * kStep4) ^ mTable[i + 3];
+        c *= kStep4;
     }
+    for (; i < 37; ++i) {
+        c *= kStep1;
+        mOutput[i] = c ^ mTable[i];
+    }
+    mCongruential = c;
     mReadPosition = 0;
     mUnread = kOutputBytes;
 }
@@ -140,6 +163,35 @@ double vl_CRandomGenerator::NextUniform()
 int32_t vl_CRandomGenerator::NextIndex(int32_t n)
 {
     return IndexFromUniform(NextUniform(), n);
+}
+
+void vl_CRandomGenerator::NextShuffleTargets(int32_t count, int32_t* targets)
+{
+    // NextWord with the read position and the bytes left in locals: the targets are 32-bit
+    // words too, and each store to one would otherwise make the compiler read the position
+    // and the count back from the object for every word.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(mOutput.data());
+    int32_t position = mReadPosition;
+    int32_t unread = mUnread;
+    const auto next = [&]() {
+        if (unread < 4) {
+            Refill();
+            position = 0;
+            unread = kOutputBytes;
+        }
+        uint32_t word;
+        std::memcpy(&word, bytes + position, sizeof word);
+        position += 4;
+        unread -= 4;
+        return word;
+    };
+    for (int32_t i = 0; i < count - 1; ++i) {
+        const uint32_t high = next();
+        const uint32_t low = next();
+        targets[i] = i + IndexFromUniform(UniformFromWords(high, low), count - i);
+    }
+    mReadPosition = position;
+    mUnread = unread;
 }
 
 float vl_CRandomGenerator::NextSingle()

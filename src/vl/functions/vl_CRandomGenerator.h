@@ -28,6 +28,11 @@ public:
     double NextUniform();
     // A uniform whole number from 0 to n − 1 (0 for n <= 1); never n.
     int32_t NextIndex(int32_t n);
+    // The draws of a forward shuffle of count entries, each order equally likely: targets[i]
+    // = i + NextIndex(count − i) for i from 0 to count − 2, the words those calls would take
+    // in their order, so the generator ends as after them. Entry i then trades places with
+    // entry targets[i], for rising i. Nothing is drawn (or written) for fewer than two.
+    void NextShuffleTargets(int32_t count, int32_t* targets);
     // NextIndex for 16-bit counts, from one word (bytes extend the precision of small
     // values); 0 to n − 1, never n.
     int16_t NextSmallIndex(int16_t n);

@@ -92,13 +92,6 @@ vl_CDataElement& vl_CDataElement::MoveAssignHolding(vl_CDataElement& other) noex
     return *this;
 }
 
-void vl_CDataElement::Swap(vl_CDataElement& other) noexcept
-{
-    std::swap(mPayload, other.mPayload);
-    std::swap(mType, other.mType);
-    std::swap(mUnit, other.mUnit);
-}
-
 void vl_CDataElement::ReleaseOwnedPayload()
 {
     if (IsExternalObject()) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <utility>
 
 class qel_CReadStream;
 class qel_CWriteStream;
@@ -102,7 +103,12 @@ public:
         return MoveAssignHolding(other);
     }
     // Exchanges payload, type word and unit id; no use count changes.
-    void Swap(vl_CDataElement& other) noexcept;
+    void Swap(vl_CDataElement& other) noexcept
+    {
+        std::swap(mPayload, other.mPayload);
+        std::swap(mType, other.mType);
+        std::swap(mUnit, other.mUnit);
+    }
 
     // --- Tests
     bool IsEmpty() const { return mType == 0; }

@@ -9,6 +9,7 @@
 #include "vl_CDataElement.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_EngineConstants.h"
+#include "vl_CSimulationModel.h"
 #include "vl_FormulaTestSupport.h"
 
 #include <algorithm>
@@ -22,6 +23,50 @@
 #include <map>
 
 namespace {
+
+// Cells mixing tenths, metres, short (inline) and long (heap) texts, empty cells and an
+// error value.
+std::vector<vl_CDataElement> MixedCells(int32_t count)
+{
+    const uint16_t metres = vl_FormulaTest::Units().m;
+    std::vector<vl_CDataElement> cells(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        vl_CDataElement& cell = cells[static_cast<size_t>(i)];
+        switch (i % 5) {
+        case 0:
+            cell.SetReal(0.1 * i);
+            break;
+        case 1:
+            cell.SetReal(i * 0.5);
+            cell.SetUnit(metres);
+            break;
+        case 2:
+            cell.SetString((i % 2 == 0 ? "case " : "the case numbered ") + std::to_string(i));
+            break;
+        case 3:
+            if (i % 2 == 0)
+                cell.SetReal(kNaN7);
+            break; // else empty
+        default:
+            cell.SetReal(-1.0 / (i + 1));
+        }
+    }
+    return cells;
+}
+
+// The same value: type, unit, text and the bits of a number.
+void ExpectSameCell(const vl_CDataElement& a, const vl_CDataElement& b)
+{
+    ASSERT_EQ(a.GetTypeWord(), b.GetTypeWord());
+    ASSERT_EQ(a.GetUnit(), b.GetUnit());
+    qel_CString ta, tb;
+    a.GetText(ta);
+    b.GetText(tb);
+    ASSERT_EQ(ta, tb);
+    if (a.IsNumeric()) {
+        ASSERT_EQ(std::bit_cast<uint64_t>(a.GetReal()), std::bit_cast<uint64_t>(b.GetReal()));
+    }
+}
 
 class VlScramblerModel : public vl_CSimulationTest {
 protected:
@@ -37,6 +82,18 @@ protected:
         model = &Derive<vl_CScramblerModel>(*source);
     }
     vl_CCollection& Copy() { return Destination(*model); }
+    // A collection of x = 1 .. count and v holding MixedCells(count).
+    vl_CCollectionComponent& AddMixedCollection(int32_t count)
+    {
+        vl_CCollectionComponent& mixed = AddCollection("Mixed", Range(count));
+        vl_CCollection& cases = Cases(mixed);
+        vl_CAttributeReference v;
+        cases.AddAttribute(v, "v", 0);
+        const std::vector<vl_CDataElement> cells = MixedCells(count);
+        for (int32_t i = 0; i < count; ++i)
+            cases.SetValue(i, v, cells[static_cast<size_t>(i)]);
+        return mixed;
+    }
 
     vl_CCollectionComponent* source = nullptr;
     vl_CScramblerModel* model = nullptr;
@@ -156,18 +213,13 @@ TEST_F(VlScramblerModel, InPlaceShuffleMakesThePermutationOfTheCellShuffle)
         vl_CDataElement a, b;
         bool moved = false;
         for (int32_t i = 0; i < kCases; ++i) {
+            SCOPED_TRACE(i);
             throughCells->GetValue(i, v, a, kUnitModeAsStored);
             inPlace->GetValue(i, w, b, kUnitModeAsStored);
-            ASSERT_EQ(a.GetTypeWord(), b.GetTypeWord()) << i;
-            ASSERT_EQ(a.GetUnit(), b.GetUnit()) << i;
-            qel_CString ta, tb;
-            a.GetText(ta);
-            b.GetText(tb);
-            ASSERT_EQ(ta, tb) << i;
-            if (a.IsNumeric()) {
-                ASSERT_EQ(std::bit_cast<uint64_t>(a.GetReal()), std::bit_cast<uint64_t>(b.GetReal())) << i;
-            }
+            ExpectSameCell(a, b);
             EXPECT_EQ(inPlace->GetNumber(i, kept), i);
+            qel_CString ta, tb;
+            b.GetText(tb);
             original->GetValue(i, u, a, kUnitModeAsStored);
             a.GetText(ta);
             moved = moved || ta != tb;
@@ -327,34 +379,8 @@ TEST_F(VlScramblerModel, IsNamedAfterItsSource)
 TEST_F(VlScramblerModel, RunsGiveTheCellShufflesPermutationBitForBit)
 {
     constexpr int32_t kCases = 97;
-    vl_CCollectionComponent& mixed = AddCollection("Mixed", Range(kCases));
-    vl_CCollection& cases = Cases(mixed);
-    vl_CAttributeReference v;
-    cases.AddAttribute(v, "v", 0);
-    const uint16_t metres = vl_FormulaTest::Units().m;
-    std::vector<vl_CDataElement> cells(static_cast<size_t>(kCases));
-    for (int32_t i = 0; i < kCases; ++i) {
-        vl_CDataElement& cell = cells[static_cast<size_t>(i)];
-        switch (i % 5) {
-        case 0:
-            cell.SetReal(0.1 * i);
-            break;
-        case 1:
-            cell.SetReal(i * 0.5);
-            cell.SetUnit(metres);
-            break;
-        case 2:
-            cell.SetString("case " + std::to_string(i));
-            break;
-        case 3:
-            if (i % 2 == 0)
-                cell.SetReal(kNaN7);
-            break; // else empty
-        default:
-            cell.SetReal(-1.0 / (i + 1));
-        }
-        cases.SetValue(i, v, cell);
-    }
+    vl_CCollectionComponent& mixed = AddMixedCollection(kCases);
+    const std::vector<vl_CDataElement> cells = MixedCells(kCases);
     vl_CScramblerModel& scrambler = Derive<vl_CScramblerModel>(mixed);
     scrambler.SetScrambledAttribute("v");
     constexpr int kRuns = 3;
@@ -379,17 +405,53 @@ TEST_F(VlScramblerModel, RunsGiveTheCellShufflesPermutationBitForBit)
             std::swap(expected[static_cast<size_t>(i)],
                       expected[static_cast<size_t>(i + random.NextIndex(kCases - i))]);
         for (int32_t i = 0; i < kCases; ++i) {
-            const vl_CDataElement& a = expected[static_cast<size_t>(i)];
-            const vl_CDataElement& b = made[static_cast<size_t>(run)][static_cast<size_t>(i)];
-            ASSERT_EQ(a.GetTypeWord(), b.GetTypeWord()) << i;
-            ASSERT_EQ(a.GetUnit(), b.GetUnit()) << i;
-            qel_CString ta, tb;
-            a.GetText(ta);
-            b.GetText(tb);
-            ASSERT_EQ(ta, tb) << i;
-            if (a.IsNumeric()) {
-                ASSERT_EQ(std::bit_cast<uint64_t>(a.GetReal()), std::bit_cast<uint64_t>(b.GetReal())) << i;
-            }
+            SCOPED_TRACE(i);
+            ExpectSameCell(expected[static_cast<size_t>(i)], made[static_cast<size_t>(run)][static_cast<size_t>(i)]);
         }
     }
+}
+
+// The copy of every case as one block per column against the copy through the indices
+// 0 .. n - 1, cell for cell: a numeric column, a column mixing numbers with and without
+// units, texts, empty and error values, and a formula's computed values, over a source
+// whose cases lie in two holders.
+TEST_F(VlScramblerModel, CopyOfAllCasesIsTheCopyThroughEveryIndex)
+{
+    constexpr int32_t kCases = 41;
+    vl_CCollection& cases = Cases(AddMixedCollection(kCases));
+    vl_CollectionTest::SetAttributeFormula(cases, "twice", "2*x");
+    // A second holder of cases, kept apart from the first.
+    std::vector<int32_t> some(12);
+    std::iota(some.begin(), some.end(), 5);
+    std::unique_ptr<vl_CCaseDataNode> more = vl_CSimulationModel::CopyCases(cases, some);
+    ASSERT_TRUE(more);
+    cases.AddSourceNode(more, false, 1);
+    const int32_t n = cases.GetCaseCount();
+    ASSERT_EQ(n, kCases + 12);
+    vl_CSimulationModel::ComputeFormulaValues(cases, 0, n);
+    std::vector<int32_t> every(static_cast<size_t>(n));
+    std::iota(every.begin(), every.end(), 0);
+    const std::unique_ptr<vl_CHomoCaseArray> block = vl_CSimulationModel::CopyAllCases(cases);
+    const std::unique_ptr<vl_CHomoCaseArray> byIndex = vl_CSimulationModel::CopyCases(cases, every);
+    ASSERT_TRUE(block && byIndex);
+    ASSERT_EQ(block->GetCaseCount(), n);
+    ASSERT_EQ(byIndex->GetCaseCount(), n);
+    for (const char* name : {"x", "v", "twice"}) {
+        SCOPED_TRACE(name);
+        vl_CAttributeReference a, b;
+        ASSERT_TRUE(block->FindAttribute(name, a, false));
+        ASSERT_TRUE(byIndex->FindAttribute(name, b, false));
+        vl_CDataElement fromBlock, fromIndex;
+        for (int32_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            block->GetValue(i, a, fromBlock, kUnitModeAsStored);
+            byIndex->GetValue(i, b, fromIndex, kUnitModeAsStored);
+            ExpectSameCell(fromBlock, fromIndex);
+        }
+    }
+    vl_CAttributeReference x, doubled;
+    ASSERT_TRUE(block->FindAttribute("x", x, false));
+    ASSERT_TRUE(block->FindAttribute("twice", doubled, false));
+    EXPECT_EQ(block->GetNumber(kCases + 3, x), 9) << "the second holder's cases come after the first's";
+    EXPECT_EQ(block->GetNumber(3, doubled), 8) << "a formula's values are copied";
 }

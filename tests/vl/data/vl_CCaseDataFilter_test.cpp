@@ -6,6 +6,9 @@
 #include "vl_CCaseIterator.h"
 #include "qel_ExpectThrow.h"
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 class VlCaseDataFilter : public vl_CChainTest {
@@ -91,6 +94,79 @@ TEST_F(VlCaseDataFilter, PassAllFilterForwardsUpstreamRangesWhole)
                 expected.push_back(u);
         EXPECT_EQ(shown, expected);
     }
+}
+
+// A filter that passes every case takes an upstream range whole when the upstream says
+// each of its cases has a root index; an upstream that does not say so has each case looked
+// at. Both give the same announcements and the same numbering: after insertions, value
+// changes, and a formula given up (or switched off) while it hid scattered cases, whose
+// gaps then fill.
+TEST_F(VlCaseDataFilter, PassAllRangesAnnounceWhatTheCaseByCasePassAnnounces)
+{
+    class CCaseByCase final : public vl_CTestSource {
+    public:
+        using vl_CTestSource::vl_CTestSource;
+        bool HasRootIndices(int32_t /*first*/, int32_t /*count*/) const override { return false; }
+    };
+    struct SRow {
+        const char* name;
+        const char* formula; // before the change; "" for none
+        std::function<void(vl_CTestSource&, vl_CCaseDataFilter&)> change;
+    };
+    const SRow rows[] = {
+        {"insert 3 at the front", "", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.InsertCases(0, 3, 0); }},
+        {"insert 4 in the middle", "", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.InsertCases(5, 4, 0); }},
+        {"insert 2 at the end", "", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.InsertCases(10, 2, 0); }},
+        {"change a run", "",
+         [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 2, 5); }},
+        {"change every value", "",
+         [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, 10); }},
+        {"formula given up", "x>4",
+         [](vl_CTestSource&, vl_CCaseDataFilter& f) { f.SetFormula(vl_CTestFilterFormula::Make("")); }},
+        {"formula switched off", "x>4", [](vl_CTestSource&, vl_CCaseDataFilter& f) { f.SetFilterOn(true); }},
+        {"formula hiding all given up", "x>100",
+         [](vl_CTestSource&, vl_CCaseDataFilter& f) { f.SetFormula(vl_CTestFilterFormula::Make("")); }},
+    };
+    const std::vector<double> values = {5, 0, 7, 0, 0, 9, 6, 0, 8, 1};
+    const auto shown = [](const vl_CCaseDataFilter& f) {
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i < f.GetCaseCount(); ++i)
+            out.push_back(f.ToUpstreamIndex(i));
+        return out;
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CTestSource whole{values};
+        CCaseByCase byCase{values};
+        vl_CCaseDataFilter wholeFilter;
+        vl_CCaseDataFilter byCaseFilter;
+        wholeFilter.SetUpstream(&whole);
+        byCaseFilter.SetUpstream(&byCase);
+        if (*row.formula != 0) {
+            wholeFilter.SetFormula(vl_CTestFilterFormula::Make(row.formula));
+            byCaseFilter.SetFormula(vl_CTestFilterFormula::Make(row.formula));
+        }
+        vl_CChainRecorder wholeLog(&wholeFilter);
+        vl_CChainRecorder byCaseLog(&byCaseFilter);
+        row.change(whole, wholeFilter);
+        row.change(byCase, byCaseFilter);
+        EXPECT_FALSE(wholeLog.log.empty());
+        EXPECT_EQ(wholeLog.log, byCaseLog.log);
+        EXPECT_EQ(shown(wholeFilter), shown(byCaseFilter));
+        EXPECT_EQ(wholeFilter.GetCaseCount(), whole.GetCaseCount());
+    }
+}
+
+// Whether a node's cases have root indices: a source's always do; a filter's cases past
+// those it shows do not.
+TEST_F(VlCaseDataFilter, CasesPastTheShownOnesHaveNoRootIndex)
+{
+    Filter("x>4");
+    EXPECT_TRUE(source.HasRootIndices(0, 10));
+    EXPECT_TRUE(filter.HasRootIndices(0, 5));
+    EXPECT_TRUE(filter.HasRootIndices(3, 0));
+    EXPECT_FALSE(filter.HasRootIndices(3, 3));
+    EXPECT_EQ(filter.GetRootIndex(1), 6);
 }
 
 TEST_F(VlCaseDataFilter, ShowsPassingCasesAndTranslatesBothWays)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -73,6 +74,53 @@ TEST(VlRandomGenerator, DrawsStayBelowTheirBounds)
         ASSERT_TRUE(k >= 0 && k < 7) << k;
         const int16_t s = g.NextSmallIndex(32767);
         ASSERT_TRUE(s >= 0 && s < 32767) << s;
+    }
+}
+
+// The shuffle's draws in one go against NextIndex(count - i) call by call from the same
+// state: the same targets, nothing written past count - 1 (nor anything for fewer than two
+// entries), and the generator left where the calls leave it. Rows start on a fresh table,
+// in the middle of one, and after small draws that read single bytes (the read position
+// then off a word boundary), and cover counts that end inside, at and past a table.
+TEST(VlRandomGenerator, ShuffleTargetsAreTheDrawsOfNextIndexInTurn)
+{
+    struct SRow {
+        const char* name;
+        int32_t count;
+        int32_t uniformsBefore;
+        int32_t smallDrawsBefore;
+    };
+    const SRow rows[] = {
+        {"no entry", 0, 0, 0},        {"one entry", 1, 3, 0},
+        {"two entries", 2, 0, 0},     {"half a table", 19, 5, 0},
+        {"a table and a half", 29, 0, 0}, {"many, mid-table", 1000, 7, 0},
+        {"many, after bytes", 1000, 0, 3000}, {"an odd count, after bytes", 77, 1, 3001},
+    };
+    constexpr int32_t kSentinel = -7;
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CRandomGenerator bulk;
+        vl_CRandomGenerator single;
+        for (vl_CRandomGenerator* g : {&bulk, &single}) {
+            g->Seed(21, 22);
+            for (int32_t k = 0; k < row.uniformsBefore; ++k)
+                g->NextUniform();
+            for (int32_t k = 0; k < row.smallDrawsBefore; ++k)
+                g->NextSmallIndex(3);
+        }
+        std::vector<int32_t> targets(static_cast<size_t>(row.count) + 1, kSentinel);
+        bulk.NextShuffleTargets(row.count, targets.data());
+        for (int32_t i = 0; i + 1 < row.count; ++i) {
+            const int32_t expected = i + single.NextIndex(row.count - i);
+            ASSERT_EQ(targets[static_cast<size_t>(i)], expected) << i;
+            ASSERT_TRUE(expected >= i && expected < row.count) << i;
+        }
+        for (size_t i = static_cast<size_t>(std::max(row.count - 1, 0)); i < targets.size(); ++i)
+            EXPECT_EQ(targets[i], kSentinel) << i;
+        for (int32_t k = 0; k < 50; ++k) {
+            ASSERT_EQ(bulk.NextUniform(), single.NextUniform()) << "draw " << k << " after the shuffle";
+            ASSERT_EQ(bulk.NextSmallIndex(5), single.NextSmallIndex(5)) << "draw " << k << " after the shuffle";
+        }
     }
 }
 
