@@ -9,6 +9,7 @@
 #include "qel_CSystemEvent.h"
 #include "vl_CAppPreferences.h"
 #include "vl_CInspectorModel.h"
+#include "vl_CInspectEditFormulaHdlr.h"
 #include "vl_CInspectorTabView.h"
 #include "vl_CInspectorWindow.h"
 
@@ -61,6 +62,8 @@ void vl_CInspectorFrame::CreateSubviews()
         owner = static_cast<qel_CFrameView*>(containers->FindFrameOfComponent(mImpl->documentWindow, mImpl->component));
     mImpl->tabView = new vl_CInspectorTabView(this, GetLocalBounds(), owner, mImpl->model.get());
     mImpl->tabView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
+    // The formula items of the current panel's table.
+    AdoptHandler(new vl_CInspectEditFormulaHdlr(*mImpl->tabView));
 }
 
 bool vl_CInspectorFrame::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event)
