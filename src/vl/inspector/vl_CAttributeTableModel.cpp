@@ -181,10 +181,12 @@ void vl_CAbsAttributeTableModel::Rebuild(bool)
         if (mTable->IsValidRow(row))
             heights[ref.GetName()] = geometry.GetRawRowHeight(row);
     });
+    // The layout knows the thing before it lists its attributes: which of them it shows
+    // depends on the thing (a case's attributes, or measures).
+    mLayout->SetInspectedThing(mCase);
     std::unique_ptr<vl_CAttributeIterator> iterator = MakeAttributeIterator();
     mLayout->SetAttributes(iterator.get());
     iterator.reset();
-    mLayout->SetInspectedThing(mCase);
     mLayout->SetCurrentCell(qel_STableCell());
     mTable->SetRowCount(mLayout->GetRowCount());
     mLayout->ForEachRow([&](int32_t row, const vl_CAttributeReference& ref) {

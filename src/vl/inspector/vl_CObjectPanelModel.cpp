@@ -56,11 +56,7 @@ vl_CObjectPanelView::vl_CObjectPanelView(qel_CSuperView* superView, const qel_CR
         ListenTo(&mModel.GetTableModel(), code);
 }
 
-vl_CObjectPanelView::~vl_CObjectPanelView()
-{
-    if (vl_CInspectorTableLayout* layout = mModel.GetTableModel().GetLayout())
-        layout->SetTableView(nullptr);
-}
+vl_CObjectPanelView::~vl_CObjectPanelView() = default;
 
 void vl_CObjectPanelView::ReceiveNotification(qel_CNotification& notification)
 {
