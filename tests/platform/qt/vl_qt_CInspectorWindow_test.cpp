@@ -492,6 +492,18 @@ TEST_F(VlQtInspectorPanels, SliderPropertiesTab)
     EXPECT_EQ(layout.GetCellText(qel_STableCell(1, 0)), qel_CString("0.25"));
     History().Undo();
     EXPECT_NE(layout.GetCellText(qel_STableCell(1, 0)), qel_CString("0.25"));
+
+    // The context menu of a property offers the formula items, and selects the property.
+    vl_qt_CInspectorWindow* shown = OpenWindow();
+    ASSERT_NE(shown, nullptr);
+    std::vector<std::string> offered =
+        ChooseInContextMenu(shown->GetContentWindow(), CellPoint(*view->GetTableView(), qel_STableCell(0, 0)), QString());
+    for (std::string& item : offered)
+        if (const size_t off = item.find(" (off)"); off != std::string::npos)
+            item.erase(off);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Edit Formula", "Cut Formula", "Copy Formula", "Paste Formula",
+                                                 "Clear Formula"}));
+    EXPECT_TRUE(layout.IsRowSelected(0));
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
