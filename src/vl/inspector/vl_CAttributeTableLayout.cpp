@@ -291,23 +291,9 @@ void vl_CAttributeTableLayout::SetAttributeCellText(const vl_CAttributeReference
                                                     const qel_CString& text)
 {
     qel_MCommandOwner* owner = GetCommandOwner();
-    if (vl_CComplexThing* measures = GetMeasures()) {
-        if (owner == nullptr || !ref.IsBound())
-            return;
-        if (column == kNameColumn) {
-            qel_CString name = text;
-            if (!ValidateName(name, ref)) {
-                SetNameRefused(true);
-                return;
-            }
-            Execute(new vl_CRenameThingAttributeCommand(owner, *measures, ref, name));
-        } else if (column == kValueColumn) {
-            Execute(new vl_CChangeThingValueCommand(owner, *measures, ref, text.c_str()));
-        }
-        return;
-    }
+    vl_CComplexThing* measures = GetMeasures();
     vl_CCaseDataNode* node = GetThingNode();
-    if (owner == nullptr || node == nullptr || !ref.IsBound())
+    if (owner == nullptr || (measures == nullptr && node == nullptr) || !ref.IsBound())
         return;
     if (column == kNameColumn) {
         qel_CString name = text;
@@ -315,8 +301,16 @@ void vl_CAttributeTableLayout::SetAttributeCellText(const vl_CAttributeReference
             SetNameRefused(true);
             return;
         }
+        if (measures != nullptr) {
+            Execute(new vl_CRenameThingAttributeCommand(owner, *measures, ref, name));
+            return;
+        }
         vl_CCaseDataNode* renamed = GetKind() == kCasesKind && GetDataSource() != nullptr ? GetDataSource() : node;
         Execute(new vl_CRenameAttributeCommand(owner, *renamed, ref, name));
+        return;
+    }
+    if (column == kValueColumn && measures != nullptr) {
+        Execute(new vl_CChangeThingValueCommand(owner, *measures, ref, text.c_str()));
         return;
     }
     if (column != kValueColumn)

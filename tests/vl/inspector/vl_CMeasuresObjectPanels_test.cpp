@@ -99,7 +99,7 @@ protected:
         return out;
     }
     // The table's rows as "name|value|formula".
-    static std::vector<std::string> Rows(const vl_CAttributeTableLayout& layout)
+    static std::vector<std::string> Rows(const vl_CInspectorTableLayout& layout)
     {
         std::vector<std::string> rows;
         for (int32_t row = 0; row < layout.GetRowCount(); ++row) {
@@ -367,18 +367,6 @@ protected:
         EXPECT_NE(view, nullptr);
         return *view;
     }
-    static std::vector<std::string> Rows(const vl_CObjInspectTableLayout& layout)
-    {
-        std::vector<std::string> rows;
-        for (int32_t row = 0; row < layout.GetRowCount(); ++row) {
-            const vl_CFormula* formula = layout.GetCellFormula(qel_STableCell(2, row));
-            rows.push_back(std::string(layout.GetCellText(qel_STableCell(0, row))) + "|" +
-                           std::string(layout.GetCellText(qel_STableCell(1, row))) + "|" +
-                           (formula != nullptr ? std::string(formula->GetShownText()) : std::string()));
-        }
-        return rows;
-    }
-
     std::unique_ptr<vl_COperand> speed;
     std::unique_ptr<vl_CFormulaValue> scale;
 };
