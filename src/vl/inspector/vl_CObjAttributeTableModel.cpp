@@ -66,6 +66,15 @@ int32_t vl_CObjAttributeTableModel::GetColumnCount() const
     return layout != nullptr ? layout->GetColumnCount() : 2;
 }
 
+void vl_CObjAttributeTableModel::Rebuild(bool full)
+{
+    vl_CAbsAttributeTableModel::Rebuild(full);
+    if (GetLayout() != nullptr && GetTable()->GetColumnCount() != GetColumnCount()) {
+        SetDefaultColumnWidths();
+        Notify(kNotifyTableChanged);
+    }
+}
+
 void vl_CObjAttributeTableModel::ListenToInspectedCase()
 {
     vl_CAbsAttributeTableModel::ListenToInspectedCase();

@@ -31,6 +31,9 @@ public:
     std::unique_ptr<vl_CInspectorTableLayout> MakeLayoutObject() override;
     // The layout's: 3 with a formula column, else 2.
     int32_t GetColumnCount() const override;
+    // The base's, then the tables take the columns the properties now need (a property that
+    // can have a formula may come or go with the object's parts).
+    void Rebuild(bool full) override;
     void ListenToInspectedCase() override;
 
     vl_CObjInspectTableLayout* GetObjectLayout() const;

@@ -23,8 +23,6 @@ vl_CObjectPanelModel::vl_CObjectPanelModel(vl_CInspectorState& state) : vl_CInsp
     mTable->ResetLayout();
     mTable->GetLayout()->SetCommandOwner(component.Resolve());
     mTable->SetInspectedCase(vl_CObjAttributeTableModel::FindObjectThing(component), false);
-    // The column count follows the properties, known only now.
-    mTable->SetDefaultColumnWidths();
 }
 
 vl_CObjectPanelModel::~vl_CObjectPanelModel() = default;

@@ -427,6 +427,22 @@ TEST_F(VlObjectPanel, WithoutFormulasTwoColumnsFillThePage)
               qel_CColor::From8Bit(255, 255, 255));
 }
 
+// The formula column comes and goes with the properties that can have a formula.
+TEST_F(VlObjectPanel, TheFormulaColumnFollowsTheProperties)
+{
+    vl_CObjectPanelView& view = OpenObject();
+    auto& model = static_cast<vl_CObjAttributeTableModel&>(*view.GetModel());
+    ASSERT_EQ(model.GetTable()->GetColumnCount(), 3);
+    vl_COperandList& operands = dynamic_cast<vl_CGraphContent&>(*graph->GetContent()).GetLayout().GetOperandList();
+    operands.Remove(*scale);
+    EXPECT_EQ(Rows(*model.GetObjectLayout()), (std::vector<std::string>{"Speed|3|"}));
+    EXPECT_EQ(model.GetTable()->GetColumnCount(), 2);
+    EXPECT_EQ(model.GetHeaderTable()->GetColumnCount(), 2);
+    operands.Add(*scale);
+    EXPECT_EQ(model.GetTable()->GetColumnCount(), 3);
+    EXPECT_EQ(model.GetHeaderTable()->GetColumnCount(), 3);
+}
+
 TEST_F(VlObjectPanel, TheGraphsObjectNotificationShowsTheProperties)
 {
     dynamic_cast<vl_CContent&>(*graph->GetContent()).SetSourceComponent(bdl_CComponentReference(heights));
