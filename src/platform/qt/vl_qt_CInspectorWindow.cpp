@@ -1,5 +1,7 @@
 #include "vl_qt_CInspectorWindow.h"
 
+#include <QApplication>
+
 #include "CVelmoraApp.h"
 #include "CMainFrame.h"
 #include "qel_CIdleTaskList.h"
@@ -69,6 +71,19 @@ void vl_qt_CInspectorWindow::Select()
     activateWindow();
 }
 
+namespace {
+
+// A popup menu (the inspector's context menus among them) is up or has the activation.
+bool IsPopupActive()
+{
+    if (QApplication::activePopupWidget() != nullptr)
+        return true;
+    const QWidget* active = QApplication::activeWindow();
+    return active != nullptr && active->windowType() == Qt::Popup;
+}
+
+} // namespace
+
 bool vl_qt_CInspectorWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
@@ -78,7 +93,9 @@ bool vl_qt_CInspectorWindow::event(QEvent* event)
         }
         if (mOwner != nullptr)
             mOwner->TargetGained();
-    } else if (event->type() == QEvent::WindowDeactivate && mOwner != nullptr) {
+    } else if (event->type() == QEvent::WindowDeactivate && mOwner != nullptr && !IsPopupActive()) {
+        // A popup menu of the inspector's own (a context menu) leaves its target alone: the
+        // item chosen goes to the target that enabled it.
         mOwner->TargetLost();
     }
     return QWidget::event(event);

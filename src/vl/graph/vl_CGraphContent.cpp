@@ -1,5 +1,7 @@
 #include "vl_CGraphContent.h"
 
+#include "vl_COperandThing.h"
+
 #include "qel_CReadStream.h"
 #include "qel_UStringLists.h"
 #include "qel_CWriteStream.h"
@@ -136,6 +138,8 @@ vl_CCaseDataFilter& vl_CGraphContent::GetFilter() const { return mImpl->filter; 
 vl_CStackedAttributesNode& vl_CGraphContent::GetStackedNode() const { return mImpl->stackedNode; }
 
 vl_CGraphLayout& vl_CGraphContent::GetLayout() const { return *mImpl->layout; }
+
+vl_CThing* vl_CGraphContent::GetOperandThing() const { return &mImpl->layout->GetOperandThing(); }
 
 vl_CGraph& vl_CGraphContent::GetGraph() const { return mImpl->layout->GetGraph(); }
 

@@ -68,6 +68,8 @@ public:
     vl_CCaseDataNode* GetOutputNode() const override;
     // The filter's upstream node: the source component's output, or null.
     vl_CCaseDataNode* GetInputNode() const override;
+    // The layout's operand thing: the graph's properties, as the inspector shows them.
+    vl_CThing* GetOperandThing() const override;
     // Takes the new source's output node as the filter's upstream node (when it differs);
     // when that node is connected to a collection the layout rebinds both graphs.
     void SourceChanged(const bdl_CComponentReference& oldSource, const bdl_CComponentReference& newSource) override;

@@ -16,13 +16,16 @@
 #include "vl_CChangeValueCommand.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionAppearances.h"
+#include "vl_CComplexThing.h"
 #include "vl_CDataElement.h"
 #include "vl_CDispFormulaChangeCmd.h"
 #include "vl_CFormula.h"
 #include "vl_CInspectedCase.h"
 #include "vl_CInspectorColumnLayout.h"
 #include "vl_CListCellTextProperties.h"
+#include "vl_CMeasureCommands.h"
 #include "vl_CNewAttributeCommand.h"
+#include "vl_CObjInspectTableLayout.h"
 
 namespace {
 
@@ -90,9 +93,17 @@ bool vl_CAbsAttributeTableLayout::CanDragCell(const qel_STableCell& cell) const
     return cell.column == kNameColumn && cell.row >= 0 && cell.row < GetAttributeCount();
 }
 
+vl_CComplexThing* vl_CAbsAttributeTableLayout::GetMeasures() const
+{
+    return (mKind & kMeasuresKind) != 0 ? dynamic_cast<vl_CComplexThing*>(GetInspectedThing()) : nullptr;
+}
+
 bool vl_CAbsAttributeTableLayout::CanShowAttribute(const vl_CAttributeReference& ref) const
 {
-    if (dynamic_cast<const vl_CCaseAttribute*>(ref.GetAttribute()) == nullptr)
+    // The measures table lists the measures of the collection's own thing.
+    const bool shown = GetMeasures() != nullptr ? dynamic_cast<const vl_CThingAttribute*>(ref.GetAttribute()) != nullptr
+                                                : dynamic_cast<const vl_CCaseAttribute*>(ref.GetAttribute()) != nullptr;
+    if (!shown)
         return false;
     return !ref.IsEligibleAttribute();
 }
@@ -198,7 +209,7 @@ int32_t vl_CAttributeTableLayout::GetRowCount() const
 
 bool vl_CAttributeTableLayout::CanEditCell(const qel_STableCell& cell) const
 {
-    if (!ThingHasNode() || IsLocked())
+    if ((!ThingHasNode() && GetMeasures() == nullptr) || IsLocked())
         return false;
     const bool attributeRow = cell.row >= 0 && cell.row < GetAttributeCount() && !IsNewRow(cell.row);
     const vl_CAttributeReference ref = GetAttributeAt(cell.row);
@@ -280,8 +291,9 @@ void vl_CAttributeTableLayout::SetAttributeCellText(const vl_CAttributeReference
                                                     const qel_CString& text)
 {
     qel_MCommandOwner* owner = GetCommandOwner();
+    vl_CComplexThing* measures = GetMeasures();
     vl_CCaseDataNode* node = GetThingNode();
-    if (owner == nullptr || node == nullptr || !ref.IsBound())
+    if (owner == nullptr || (measures == nullptr && node == nullptr) || !ref.IsBound())
         return;
     if (column == kNameColumn) {
         qel_CString name = text;
@@ -289,8 +301,16 @@ void vl_CAttributeTableLayout::SetAttributeCellText(const vl_CAttributeReference
             SetNameRefused(true);
             return;
         }
+        if (measures != nullptr) {
+            Execute(new vl_CRenameThingAttributeCommand(owner, *measures, ref, name));
+            return;
+        }
         vl_CCaseDataNode* renamed = GetKind() == kCasesKind && GetDataSource() != nullptr ? GetDataSource() : node;
         Execute(new vl_CRenameAttributeCommand(owner, *renamed, ref, name));
+        return;
+    }
+    if (column == kValueColumn && measures != nullptr) {
+        Execute(new vl_CChangeThingValueCommand(owner, *measures, ref, text.c_str()));
         return;
     }
     if (column != kValueColumn)
@@ -317,6 +337,8 @@ void vl_CAttributeTableLayout::MakeNewAttribute(const qel_CString& name)
     if (GetKind() == kCasesKind) {
         if (GetDataSource() != nullptr)
             Execute(new vl_CNewAttributeCommand(owner, *GetDataSource(), name, vl_CAttributeReference(), false));
+    } else if (vl_CComplexThing* measures = GetMeasures()) {
+        Execute(new vl_CNewMeasureCommand(owner, *measures, name));
     } else if (vl_CCaseDataNode* node = GetThingNode()) {
         Execute(new vl_CNewAttributeCommand(owner, *node, name, vl_CAttributeReference(), true));
     }
@@ -325,6 +347,11 @@ void vl_CAttributeTableLayout::MakeNewAttribute(const qel_CString& name)
 std::unique_ptr<vl_CChangeFormulaCommand> vl_CAttributeTableLayout::MakeFormulaChangeCommand(
     qel_MCommandOwner* owner, const vl_CAttributeReference& ref, const vl_CFormula& formula, int32_t kind)
 {
+    if (vl_CComplexThing* measures = GetMeasures()) {
+        if (owner == nullptr || !ref.IsBound())
+            return nullptr;
+        return std::make_unique<vl_CThingAttrFormulaChgCmd>(owner, *measures, ref, formula, kind);
+    }
     vl_CCaseDataNode* node = (GetKind() & (kCasesKind | kDisplayKind)) != 0 ? GetDataSource() : GetThingNode();
     if (owner == nullptr || node == nullptr)
         return nullptr;

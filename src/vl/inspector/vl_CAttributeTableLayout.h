@@ -11,6 +11,7 @@
 class qel_CCommand;
 class vl_CCaseDataNode;
 class vl_CChangeFormulaCommand;
+class vl_CComplexThing;
 
 // The rows of an attribute table: an ordered list of attribute references, one per row,
 // with (where the layout has one) the "<new>" row after them. Columns 0 names, 1 values of
@@ -74,6 +75,8 @@ protected:
     std::vector<vl_CAttributeReference>& Rows() { return mRows; }
     // The thing's case-data node: the node of its case; null for another thing.
     vl_CCaseDataNode* GetThingNode() const;
+    // The measures table's thing: the collection's measures; null elsewhere.
+    vl_CComplexThing* GetMeasures() const;
     // Runs a command made for the command owner, which then owns it.
     static void Execute(qel_CCommand* command);
 
@@ -108,6 +111,8 @@ public:
                            const qel_STableCell& cell) override;
     // Only the measures table asks for formulas over aggregates.
     virtual bool RequiresAggregateFormulas() const;
+    // Whether the formula of the row's attribute may be edited here; every row here.
+    virtual bool CanHaveFormula(int32_t /*row*/) const { return true; }
     // The attribute's formula, for the formula column of a row whose attribute has one.
     const vl_CFormula* GetCellFormula(const qel_STableCell& cell) const override;
     qel_CString GetAttributeCellText(const vl_CAttributeReference& ref, int32_t column) const override;
@@ -140,6 +145,8 @@ public:
     int32_t GetRowCount() const override { return GetAttributeCount(); }
     bool IsNewRow(int32_t) const override { return false; }
     int32_t GetNewRow() const override { return kTableNone; }
+    // Only the caption (the last row) has a formula of its own.
+    bool CanHaveFormula(int32_t row) const override { return row >= 0 && row == GetAttributeCount() - 1; }
     // The rows come from the source (SetDataSource), not from an iterator.
     void SetAttributes(vl_CAttributeIterator*) override {}
     void RebindRows() override;

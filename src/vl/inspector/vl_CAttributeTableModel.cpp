@@ -12,7 +12,11 @@
 #include "vl_CAttributeList.h"
 #include "vl_CAttributeTableLayout.h"
 #include "vl_CCaseDataNotification.h"
+#include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseDataSource.h"
+#include "vl_CCollection.h"
+#include "vl_CComplexThing.h"
+#include "vl_CNamespace.h"
 #include "vl_CGlobalValueScope.h"
 #include "vl_CInspectedCase.h"
 #include "vl_CInspectorColumnLayout.h"
@@ -90,21 +94,31 @@ vl_CInspectorTableLayout* vl_CAbsAttributeTableModel::GetLayout() const
     return mLayout.get();
 }
 
-void vl_CAbsAttributeTableModel::SetLayoutObject(std::unique_ptr<vl_CAbsAttributeTableLayout> layout)
+vl_CAbsAttributeTableLayout* vl_CAbsAttributeTableModel::GetAttributeLayout() const
+{
+    return dynamic_cast<vl_CAbsAttributeTableLayout*>(mLayout.get());
+}
+
+vl_CCase* vl_CAbsAttributeTableModel::GetShownCase() const
+{
+    return dynamic_cast<vl_CCase*>(mCase);
+}
+
+void vl_CAbsAttributeTableModel::SetLayoutObject(std::unique_ptr<vl_CInspectorTableLayout> layout)
 {
     mLayout = std::move(layout);
 }
 
-std::unique_ptr<vl_CAbsAttributeTableLayout> vl_CAbsAttributeTableModel::MakeLayout()
+std::unique_ptr<vl_CInspectorTableLayout> vl_CAbsAttributeTableModel::MakeLayout()
 {
-    std::unique_ptr<vl_CAbsAttributeTableLayout> layout = MakeLayoutObject();
+    std::unique_ptr<vl_CInspectorTableLayout> layout = MakeLayoutObject();
     layout->SetInspectedThing(mCase);
     return layout;
 }
 
 void vl_CAbsAttributeTableModel::ResetLayout()
 {
-    std::unique_ptr<vl_CAbsAttributeTableLayout> layout = MakeLayout();
+    std::unique_ptr<vl_CInspectorTableLayout> layout = MakeLayout();
     mLayout = std::move(layout);
     mLayout->SetGridLines(true, true);
     const bool green = IsMeasuresTable();
@@ -143,6 +157,11 @@ void vl_CAbsAttributeTableModel::CopyHeaderWidths()
             body.SetRawColumnWidth(column, header.GetRawColumnWidth(column), true);
 }
 
+std::unique_ptr<vl_CNamespace> vl_CAbsAttributeTableModel::MakeNamespace(const vl_CAttributeReference&) const
+{
+    return nullptr;
+}
+
 std::unique_ptr<vl_CAttributeIterator> vl_CAbsAttributeTableModel::MakeAttributeIterator() const
 {
     return mCase != nullptr ? mCase->NewAttributeIterator() : nullptr;
@@ -162,10 +181,12 @@ void vl_CAbsAttributeTableModel::Rebuild(bool)
         if (mTable->IsValidRow(row))
             heights[ref.GetName()] = geometry.GetRawRowHeight(row);
     });
+    // The layout knows the thing before it lists its attributes: which of them it shows
+    // depends on the thing (a case's attributes, or measures).
+    mLayout->SetInspectedThing(mCase);
     std::unique_ptr<vl_CAttributeIterator> iterator = MakeAttributeIterator();
     mLayout->SetAttributes(iterator.get());
     iterator.reset();
-    mLayout->SetInspectedThing(mCase);
     mLayout->SetCurrentCell(qel_STableCell());
     mTable->SetRowCount(mLayout->GetRowCount());
     mLayout->ForEachRow([&](int32_t row, const vl_CAttributeReference& ref) {
@@ -190,7 +211,7 @@ void vl_CAbsAttributeTableModel::ListenToInspectedCase()
         ListenTo(mCase, code);
 }
 
-void vl_CAbsAttributeTableModel::SetInspectedCase(vl_CCase* inspected, bool owned)
+void vl_CAbsAttributeTableModel::SetInspectedCase(vl_CThing* inspected, bool owned)
 {
     if (inspected != mCase) {
         ForgetCase();
@@ -342,28 +363,29 @@ void vl_CDataSrcAttrTableModel::SetDefaultColumnWidths()
         GetHeaderTable()->GetGeometry()->SetRawColumnWidth(formulaColumn, kFormulaColumnWidth, true);
 }
 
-std::unique_ptr<vl_CAbsAttributeTableLayout> vl_CDataSrcAttrTableModel::MakeLayout()
+std::unique_ptr<vl_CInspectorTableLayout> vl_CDataSrcAttrTableModel::MakeLayout()
 {
-    std::unique_ptr<vl_CAbsAttributeTableLayout> layout = vl_CAbsAttributeTableModel::MakeLayout();
-    layout->SetDataSource(mSource);
+    std::unique_ptr<vl_CInspectorTableLayout> layout = vl_CAbsAttributeTableModel::MakeLayout();
+    if (auto* collectionLayout = dynamic_cast<vl_CCollInspectTableLayout*>(layout.get()))
+        collectionLayout->SetDataSource(mSource);
     layout->SetNameStyle(vl_UStdColors::GetAttributeColor(), GetDefaultTextFont());
     return layout;
 }
 
 int32_t vl_CDataSrcAttrTableModel::GetInspectedCaseIndex() const
 {
-    return GetInspectedCase() != nullptr ? GetInspectedCase()->GetIndex() : -1;
+    return GetShownCase() != nullptr ? GetShownCase()->GetIndex() : -1;
 }
 
 int32_t vl_CDataSrcAttrTableModel::GetCaseCount() const
 {
-    const vl_CCase* shown = GetInspectedCase();
+    const vl_CCase* shown = GetShownCase();
     return shown != nullptr && shown->GetNode() != nullptr ? shown->GetNode()->GetCaseCount() : 0;
 }
 
 bool vl_CDataSrcAttrTableModel::HasNextCase() const
 {
-    return GetInspectedCase() != nullptr && GetInspectedCaseIndex() + 1 < GetCaseCount();
+    return GetShownCase() != nullptr && GetInspectedCaseIndex() + 1 < GetCaseCount();
 }
 
 bool vl_CDataSrcAttrTableModel::HasPreviousCase() const
@@ -373,7 +395,7 @@ bool vl_CDataSrcAttrTableModel::HasPreviousCase() const
 
 bool vl_CDataSrcAttrTableModel::IsInspectedCaseSelected() const
 {
-    const vl_CCase* shown = GetInspectedCase();
+    const vl_CCase* shown = GetShownCase();
     return shown != nullptr && shown->GetNode() != nullptr && shown->GetIndex() >= 0 &&
            shown->GetNode()->IsSelected(shown->GetIndex());
 }
@@ -476,18 +498,32 @@ void vl_CAttributeTableModel::ReceiveNotification(qel_CNotification& notificatio
 
 bool vl_CAttributeTableModel::CanEditFormulas() const
 {
-    const vl_CCase* shown = GetInspectedCase();
+    const vl_CThing* shown = GetInspectedCase();
     return shown != nullptr && (!mLockSensitive || !shown->IsLocked(vl_CCollInspectTableLayout::kDataLockMask));
 }
 
-std::unique_ptr<vl_CAbsAttributeTableLayout> vl_CAttributeTableModel::MakeLayoutObject()
+std::unique_ptr<vl_CNamespace> vl_CAttributeTableModel::MakeNamespace(const vl_CAttributeReference&) const
+{
+    if (IsMeasuresTable())
+        if (const auto* measures = dynamic_cast<const vl_CComplexThing*>(GetInspectedCase()))
+            if (std::unique_ptr<vl_CNamespace> own = measures->MakeNamespace())
+                return own;
+    vl_CCaseDataSource* source = GetCaseDataSource();
+    if (source == nullptr)
+        return nullptr;
+    vl_CCaseDataNode* root = source->NextRootSource(nullptr);
+    auto* collection = dynamic_cast<vl_CCollection*>(root != nullptr ? root : source);
+    return collection != nullptr ? collection->MakeNamespace() : nullptr;
+}
+
+std::unique_ptr<vl_CInspectorTableLayout> vl_CAttributeTableModel::MakeLayoutObject()
 {
     return std::make_unique<vl_CAttributeTableLayout>(GetTable(), mKind, mLockSensitive);
 }
 
-std::unique_ptr<vl_CAbsAttributeTableLayout> vl_CAttributeTableModel::MakeLayout()
+std::unique_ptr<vl_CInspectorTableLayout> vl_CAttributeTableModel::MakeLayout()
 {
-    std::unique_ptr<vl_CAbsAttributeTableLayout> layout = vl_CDataSrcAttrTableModel::MakeLayout();
+    std::unique_ptr<vl_CInspectorTableLayout> layout = vl_CDataSrcAttrTableModel::MakeLayout();
     const qel_CColor colour = mKind == 1 || mKind == 4 ? vl_UStdColors::GetAttributeColor()
                               : mKind == 2            ? vl_UStdColors::GetThingAttributeColor()
                                                       : vl_UStdColors::GetTextBlackColor();
@@ -497,7 +533,7 @@ std::unique_ptr<vl_CAbsAttributeTableLayout> vl_CAttributeTableModel::MakeLayout
 
 void vl_CAttributeTableModel::RemoveSelectedAttributes()
 {
-    vl_CCase* shown = GetInspectedCase();
+    vl_CThing* shown = GetInspectedCase();
     vl_CAbsAttributeTableLayout* layout = GetAttributeLayout();
     if (shown != nullptr && layout != nullptr) {
         std::vector<vl_CAttributeReference> doomed;
@@ -519,7 +555,7 @@ vl_CDispAttrTableModel::vl_CDispAttrTableModel(const bdl_CComponentReference& co
 {
 }
 
-std::unique_ptr<vl_CAbsAttributeTableLayout> vl_CDispAttrTableModel::MakeLayout()
+std::unique_ptr<vl_CInspectorTableLayout> vl_CDispAttrTableModel::MakeLayout()
 {
     auto layout = std::make_unique<vl_CDispAttrTableLayout>(GetTable());
     layout->SetNameStyle(vl_UStdColors::GetAttributeColor(), GetDefaultTextFont());

@@ -10,12 +10,16 @@
 
 class vl_CAbsAttributeTableLayout;
 class vl_CAttributeIterator;
+class vl_CThing;
 class vl_CAttributeReference;
+class vl_CCase;
 class vl_CCollection;
+class vl_CNamespace;
 
 // Owns the attribute table (3 columns, rows as the layout lists them, a range selection),
 // the one-row header table above it, the layout of each and, when told so, the inspected
-// case. Listens to the inspected case ('Tain', 'Tarm', 'Talc', 'Tanc', 'Tafc', 'Tlkc',
+// case: the thing whose attributes the rows are (a case of the collection, the
+// collection's measures, an object's properties). Listens to the inspected case ('Tain', 'Tarm', 'Talc', 'Tanc', 'Tafc', 'Tlkc',
 // 'Tvch', 'Tadr', -102), to the header table's widths ('TBcw': the width goes on to the
 // attribute table after any edit in its view is committed) and to the document's global
 // values ('GVnc': the formulas are redrawn). An attribute removed is dropped from the rows;
@@ -52,14 +56,21 @@ public:
     qel_CTable* GetTable() const override { return mTable.get(); }
     bool IsAttributeTable() const override { return false; }
     vl_CInspectorTableLayout* GetLayout() const override;
-    vl_CAbsAttributeTableLayout* GetAttributeLayout() const { return mLayout.get(); }
-    vl_CCase* GetInspectedCase() const override { return mCase; }
+    // The layout as an attribute table's; null for a layout of another kind (the property
+    // table's).
+    vl_CAbsAttributeTableLayout* GetAttributeLayout() const;
+    vl_CThing* GetInspectedCase() const override { return mCase; }
+    // The inspected thing as a case of a node; null for a thing of another kind.
+    vl_CCase* GetShownCase() const;
     void ReceiveNotification(qel_CNotification& notification) override;
 
     // Makes and installs a new layout: its grid, the table shades, the default widths.
     virtual void ResetLayout();
     // Whether the table's formulas may be changed.
     virtual bool CanEditFormulas() const = 0;
+    // A new namespace (the caller owns it) in which the formula of the row's attribute
+    // finds its names; none here.
+    virtual std::unique_ptr<vl_CNamespace> MakeNamespace(const vl_CAttributeReference& attribute) const;
     // Relists the rows from the inspected case (row heights kept by name) and sends 'TTtc'.
     virtual void Rebuild(bool full);
     // The inspected case's attributes; null without a case. The caller owns it.
@@ -68,14 +79,14 @@ public:
     virtual void ResizeTables();
     // The name column fits its title and "<new>", the value column the default width.
     virtual void SetDefaultColumnWidths();
-    virtual std::unique_ptr<vl_CAbsAttributeTableLayout> MakeLayoutObject() = 0;
+    virtual std::unique_ptr<vl_CInspectorTableLayout> MakeLayoutObject() = 0;
     // MakeLayoutObject, bound to the inspected case.
-    virtual std::unique_ptr<vl_CAbsAttributeTableLayout> MakeLayout();
+    virtual std::unique_ptr<vl_CInspectorTableLayout> MakeLayout();
     virtual int32_t GetColumnCount() const { return 2; }
     virtual void ListenToInspectedCase();
 
     // Replaces the inspected case (deleting an owned one) and rebuilds.
-    void SetInspectedCase(vl_CCase* inspected, bool owned);
+    void SetInspectedCase(vl_CThing* inspected, bool owned);
     int32_t GetRowCount() const;
     bool IsRowSelected(int32_t row) const;
     void GetAttributeAt(int32_t row, vl_CAttributeReference& out) const;
@@ -91,7 +102,7 @@ public:
     void ReadLayer(qel_CReadStream& stream);
 
 protected:
-    void SetLayoutObject(std::unique_ptr<vl_CAbsAttributeTableLayout> layout);
+    void SetLayoutObject(std::unique_ptr<vl_CInspectorTableLayout> layout);
     // The layout's formula column to the last column; nothing without a formula column.
     void RedrawFormulas();
 
@@ -99,9 +110,9 @@ private:
     void ForgetCase();
 
     bdl_CComponentReference mComponent;
-    vl_CCase* mCase = nullptr;
+    vl_CThing* mCase = nullptr;
     std::unique_ptr<qel_CTable> mTable;
-    std::unique_ptr<vl_CAbsAttributeTableLayout> mLayout;
+    std::unique_ptr<vl_CInspectorTableLayout> mLayout;
     std::unique_ptr<qel_CTable> mHeaderTable;
     std::unique_ptr<vl_CInspectorColumnLayout> mHeaderLayout;
     bool mOwnsCase = false;
@@ -127,7 +138,7 @@ public:
     void ReceiveNotification(qel_CNotification& notification) override;
     void SetDefaultColumnWidths() override;
     // Also binds the layout to the source and names attributes in the attribute colour.
-    std::unique_ptr<vl_CAbsAttributeTableLayout> MakeLayout() override;
+    std::unique_ptr<vl_CInspectorTableLayout> MakeLayout() override;
     int32_t GetColumnCount() const override { return 3; }
 
     // -1 without an inspected case.
@@ -167,8 +178,10 @@ public:
     void ReceiveNotification(qel_CNotification& notification) override;
     // A case is inspected, and its data is not locked or the table ignores the lock.
     bool CanEditFormulas() const override;
-    std::unique_ptr<vl_CAbsAttributeTableLayout> MakeLayoutObject() override;
-    std::unique_ptr<vl_CAbsAttributeTableLayout> MakeLayout() override;
+    // The measures' own namespace in the measures table; the collection's elsewhere.
+    std::unique_ptr<vl_CNamespace> MakeNamespace(const vl_CAttributeReference& attribute) const override;
+    std::unique_ptr<vl_CInspectorTableLayout> MakeLayoutObject() override;
+    std::unique_ptr<vl_CInspectorTableLayout> MakeLayout() override;
     // The inspected case loses each selected attribute that may be deleted (flag 0x01
     // clear), without a command; then the table is rebuilt.
     virtual void RemoveSelectedAttributes();
@@ -186,6 +199,6 @@ public:
 
     bool IsAttributeTable() const override { return false; }
     void Rebuild(bool full) override;
-    std::unique_ptr<vl_CAbsAttributeTableLayout> MakeLayout() override;
+    std::unique_ptr<vl_CInspectorTableLayout> MakeLayout() override;
     void RemoveSelectedAttributes() override {}
 };

@@ -1,6 +1,7 @@
 #include "vl_CAttributeTableView.h"
 
 #include "qel_CEditView.h"
+#include "qel_CMenu.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CReadStream.h"
 #include "qel_CSystemEvent.h"
@@ -234,4 +235,11 @@ qel_STableRange vl_CAttributeListKeyHandler::GetNavigationRange(const qel_CVirtu
     if (layout->IsNameRefused() && cell.IsValid())
         return qel_STableRange(cell, cell);
     return layout->GetClickRange(cell);
+}
+
+std::unique_ptr<qel_CPopupMenu> vl_CAbsAttributeTableView::CreateContextMenu(const qel_CMouseEvent& event)
+{
+    if (CanBeTarget())
+        BecomeTarget(true);
+    return vl_CInspectorTableView::CreateContextMenu(event);
 }

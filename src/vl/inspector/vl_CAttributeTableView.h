@@ -38,6 +38,9 @@ public:
     void OnDeactivate() override;
     void ReceiveNotification(qel_CNotification& notification) override;
     void BeginEditing(const qel_STableCell& cell) override;
+    // The view first takes the keyboard, so that the item chosen reaches the handlers of its
+    // panel and its window as the items' enabling did; then the layout's menu for the cell.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
 
     // --- dragging
     bool CanDrag(const qel_CMouseEvent& event) override;

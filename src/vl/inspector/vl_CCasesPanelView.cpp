@@ -262,3 +262,8 @@ std::unique_ptr<qel_CPopupMenu> vl_CCasesPanelView::MakeContextMenu()
 {
     return std::make_unique<qel_CPopupMenu>(qel_CResourceFile::Get(), kContextMenuID);
 }
+
+std::unique_ptr<qel_CPopupMenu> vl_CCasesPanelView::CreateContextMenu(const qel_CMouseEvent&)
+{
+    return MakeContextMenu();
+}

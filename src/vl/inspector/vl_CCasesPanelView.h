@@ -79,6 +79,8 @@ public:
     void UpdateControls() override;
     qel_CRect GetButtonBarBounds() const override;
     std::unique_ptr<qel_CPopupMenu> MakeContextMenu();
+    // A context click in the panel outside its table: MakeContextMenu.
+    std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
 
     bool AreDetailsAllowed() const { return mDetailsAllowed; }
     qel_CPushButtonView* GetDetailsButton() const { return mDetails; }

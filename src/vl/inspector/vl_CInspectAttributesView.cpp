@@ -41,7 +41,7 @@ void vl_CInspectTableView::StretchLastColumn()
     const int32_t last = table->GetColumnCount() - 1;
     const double others = geometry.GetTotalWidth() - geometry.GetColumnWidth(last);
     const double width = GetLocalBounds().GetWidth() - others;
-    if (width < geometry.GetScaledDefaultColumnWidth())
+    if (width <= 0 || (KeepsMinimumWidth() && width < geometry.GetScaledDefaultColumnWidth()))
         return;
     geometry.SetColumnWidth(last, width);
     qel_CTable* header = headerView != nullptr ? headerView->GetTable() : nullptr;
@@ -53,7 +53,7 @@ void vl_CInspectTableView::StretchLastColumn()
 
 vl_CInspectAttributesView::vl_CInspectAttributesView(qel_CSuperView* superView, const qel_CRect& frame,
                                                      vl_CAbsAttributeTableModel* model,
-                                                     vl_CAbsAttributeTableLayout* layout, qel_CTable* table,
+                                                     vl_CInspectorTableLayout* layout, qel_CTable* table,
                                                      int32_t pageKind, qel_FourCC viewId)
     : vl_CInspectTableView(superView, frame, viewId), mModel(model), mTable(table), mLayout(layout),
       mPageKind(pageKind)
@@ -89,7 +89,8 @@ void vl_CInspectAttributesView::LayoutSubviews()
     const double h = mTable->GetGeometry()->GetScaledDefaultRowHeight();
     const qel_CRect bounds = GetLocalBounds();
     mHeaderView->SetFrame(qel_CRect(bounds.left, bounds.top, bounds.right, bounds.top + h));
-    mScroller->SetFrame(qel_CRect(bounds.left, bounds.top + h, bounds.right, std::max(bounds.bottom, bounds.top + h)));
+    mScroller->SetFrame(
+        qel_CRect(bounds.left, bounds.top + h, bounds.right, std::max(bounds.bottom - GetBottomBand(), bounds.top + h)));
     StretchLastColumn();
 }
 
@@ -126,7 +127,7 @@ void vl_CInspectAttributesView::EndCellEdit()
 // ---- vl_CAttributeListView
 
 vl_CAttributeListView::vl_CAttributeListView(qel_CSuperView* superView, const qel_CRect& frame,
-                                             vl_CAbsAttributeTableModel* model, vl_CAbsAttributeTableLayout* layout,
+                                             vl_CAbsAttributeTableModel* model, vl_CInspectorTableLayout* layout,
                                              qel_CTable* table, int32_t pageKind, qel_FourCC viewId)
     : vl_CInspectAttributesView(superView, frame, model, layout, table, pageKind, viewId)
 {

@@ -9,8 +9,8 @@
 class qel_CScrollerView;
 class qel_CTable;
 class qel_CTableView;
-class vl_CAbsAttributeTableLayout;
 class vl_CAbsAttributeTableModel;
+class vl_CInspectorTableLayout;
 class vl_CInspectorColHeaderView;
 
 // A page of the inspector that shows a table: it lays its subviews out when its size
@@ -24,8 +24,10 @@ public:
     virtual qel_CTableView* GetTableView() const = 0;
     virtual qel_CTableView* GetHeaderView() const = 0;
     // The last column of the table and of its header takes what the other columns leave of
-    // the page's width, unless that is less than the default column width.
+    // the page's width, unless that is less than the default column width (while
+    // KeepsMinimumWidth).
     virtual void StretchLastColumn();
+    virtual bool KeepsMinimumWidth() const { return true; }
 };
 
 // The page over an attribute table model: the header view ('colv') on top, one default row
@@ -35,7 +37,7 @@ public:
 class vl_CInspectAttributesView : public vl_CInspectTableView {
 public:
     vl_CInspectAttributesView(qel_CSuperView* superView, const qel_CRect& frame, vl_CAbsAttributeTableModel* model,
-                              vl_CAbsAttributeTableLayout* layout, qel_CTable* table, int32_t pageKind,
+                              vl_CInspectorTableLayout* layout, qel_CTable* table, int32_t pageKind,
                               qel_FourCC viewId);
 
     void CreateSubviews() override;
@@ -49,6 +51,8 @@ public:
     void EndCellEdit();
     int32_t GetPageKind() const { return mPageKind; }
     vl_CAbsAttributeTableModel* GetModel() const { return mModel; }
+    // The band the page leaves under the scroller; none here.
+    virtual double GetBottomBand() const { return 0; }
 
 private:
     vl_CAbsAttributeTableModel* mModel;
@@ -56,7 +60,7 @@ private:
     qel_CScrollerView* mScroller = nullptr;
     qel_CTableView* mTableView = nullptr;
     qel_CTable* mTable;
-    vl_CAbsAttributeTableLayout* mLayout;
+    vl_CInspectorTableLayout* mLayout;
     int32_t mPageKind;
 };
 
@@ -65,7 +69,7 @@ private:
 class vl_CAttributeListView : public vl_CInspectAttributesView, public qel_MReceiver {
 public:
     vl_CAttributeListView(qel_CSuperView* superView, const qel_CRect& frame, vl_CAbsAttributeTableModel* model,
-                          vl_CAbsAttributeTableLayout* layout, qel_CTable* table, int32_t pageKind,
+                          vl_CInspectorTableLayout* layout, qel_CTable* table, int32_t pageKind,
                           qel_FourCC viewId);
 
     void ReceiveNotification(qel_CNotification& notification) override;

@@ -4,11 +4,13 @@
 #include "bdl_CComponentFrame.h"
 #include "bdl_CContainerInterface.h"
 #include "bdl_CFrameContainer.h"
+#include "qel_CEventDispatcher.h"
 #include "qel_CHostWindow.h"
 #include "qel_CString.h"
 #include "qel_CSystemEvent.h"
 #include "vl_CAppPreferences.h"
 #include "vl_CInspectorModel.h"
+#include "vl_CInspectEditFormulaHdlr.h"
 #include "vl_CInspectorTabView.h"
 #include "vl_CInspectorWindow.h"
 
@@ -18,6 +20,8 @@ struct vl_CInspectorFrame::SImpl {
     std::unique_ptr<vl_CInspectorModel> model;
     vl_CInspectorTabView* tabView = nullptr;
     vl_CInspectorWindow* window = nullptr;
+    // Routes the context menus' item updates to the inspector's keyboard target.
+    std::unique_ptr<qel_CEventDispatcher> dispatcher = std::make_unique<qel_CEventDispatcher>();
 };
 
 vl_CInspectorFrame::vl_CInspectorFrame(qel_CHostWindow* window, qel_CHostWindow* documentWindow,
@@ -48,6 +52,7 @@ vl_CInspectorFrame::~vl_CInspectorFrame()
 }
 
 bdl_CComponent* vl_CInspectorFrame::GetInspectedComponent() const { return mImpl->component; }
+qel_CEventDispatcher* vl_CInspectorFrame::GetEventDispatcher() const { return mImpl->dispatcher.get(); }
 vl_CInspectorModel* vl_CInspectorFrame::GetInspectorModel() const { return mImpl->model.get(); }
 qel_CHostWindow* vl_CInspectorFrame::GetDocumentWindow() const { return mImpl->documentWindow; }
 vl_CInspectorTabView* vl_CInspectorFrame::GetTabView() const { return mImpl->tabView; }
@@ -61,6 +66,8 @@ void vl_CInspectorFrame::CreateSubviews()
         owner = static_cast<qel_CFrameView*>(containers->FindFrameOfComponent(mImpl->documentWindow, mImpl->component));
     mImpl->tabView = new vl_CInspectorTabView(this, GetLocalBounds(), owner, mImpl->model.get());
     mImpl->tabView->SetBinding(kBindLeft | kBindRight | kBindTop | kBindBottom);
+    // The formula items of the current panel's table.
+    AdoptHandler(new vl_CInspectEditFormulaHdlr(*mImpl->tabView));
 }
 
 bool vl_CInspectorFrame::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event)

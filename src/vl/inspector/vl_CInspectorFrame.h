@@ -30,6 +30,8 @@ public:
     ~vl_CInspectorFrame() override;
 
     bdl_CComponent* GetInspectedComponent() const;
+    // Its own dispatcher, through which context menus ask the keyboard target for their items.
+    qel_CEventDispatcher* GetEventDispatcher() const override;
     vl_CInspectorModel* GetInspectorModel() const;
     qel_CHostWindow* GetDocumentWindow() const;
     // Null until the contents are built.

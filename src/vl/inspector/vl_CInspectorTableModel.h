@@ -8,7 +8,7 @@
 
 class bdl_CComponentReference;
 class qel_CTable;
-class vl_CCase;
+class vl_CThing;
 class vl_CCaseDataSource;
 class vl_CInspectorColumnLayout;
 class vl_CInspectorTableLayout;
@@ -41,7 +41,8 @@ public:
     virtual vl_CInspectorTableLayout* GetLayout() const { return nullptr; }
     // The layout's selected rows; 0 without a layout.
     virtual int32_t CountSelectedRows() const;
-    virtual vl_CCase* GetInspectedCase() const { return nullptr; }
+    // The thing whose attributes the table shows; none in the base.
+    virtual vl_CThing* GetInspectedCase() const { return nullptr; }
     virtual vl_CCaseDataSource* GetCaseDataSource() const { return nullptr; }
     virtual bool IsLockSensitive() const { return true; }
     virtual bool IsCasesTable() const { return false; }

@@ -5,7 +5,9 @@
 #include "qel_CMenu.h"
 #include "qel_CPen.h"
 #include "qel_CPropertyList.h"
+#include "qel_CResourceFile.h"
 #include "qel_CSystemEvent.h"
+#include "qel_CTableSelection.h"
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableView.h"
@@ -343,6 +345,19 @@ void vl_CObjInspectTableLayout::DrawRowLines(qel_CGraphicsContext& context, cons
             continue;
         context.DrawLine(qel_CPoint(cell.left, cell.top), qel_CPoint(cell.right, cell.bottom), 1, WhitePaint());
     }
+}
+
+std::unique_ptr<qel_CPopupMenu> vl_CObjInspectTableLayout::MakeCellContextMenu(const qel_CMouseEvent&,
+                                                                              const qel_STableCell& cell)
+{
+    ClearSelection();
+    SetCurrentCell(cell);
+    if (cell.row >= 0 && cell.row < GetRowCount())
+        SelectRow(cell.row);
+    const qel_CTableSelection* selection = GetTable()->GetSelection();
+    if (selection == nullptr || selection->IsEmpty())
+        return nullptr;
+    return std::make_unique<qel_CPopupMenu>(qel_CResourceFile::Get(), kContextMenuID);
 }
 
 // ---- vl_CChangeThingValueCommand

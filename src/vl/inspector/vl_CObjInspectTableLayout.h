@@ -28,6 +28,7 @@ public:
     static constexpr int32_t kMaxNameLength = 63;
     static constexpr int32_t kTrueCommand = 2616;
     static constexpr int32_t kFalseCommand = 2617;
+    static constexpr int16_t kContextMenuID = 4611;
 
     vl_CObjInspectTableLayout(qel_CTable* table, uint32_t globalValueOwner);
     ~vl_CObjInspectTableLayout() override;
@@ -60,6 +61,10 @@ public:
     // An editable boolean property's value is chosen from the true/false menu.
     void HandleValueClick(qel_CTableView& view, const qel_CMouseEvent& event, const qel_CPoint& point,
                           const qel_STableCell& cell) override;
+    // Selects only the cell's row (remembering the cell) and offers the formula items of
+    // menu 4611; nothing while no row is selected.
+    std::unique_ptr<qel_CPopupMenu> MakeCellContextMenu(const qel_CMouseEvent& event,
+                                                        const qel_STableCell& cell) override;
     // The base's backgrounds; editable name cells white.
     void EraseRange(qel_CGraphicsContext& context, const qel_STableRange& range) override;
     // The base's lines; a formula cell whose property cannot have a formula is crossed out.

@@ -5,6 +5,8 @@
 #include "vl_CCategoryPanelModel.h"
 #include "vl_CCategoryPanelView.h"
 #include "vl_CDisplayPanelModel.h"
+#include "vl_CMeasuresPanelModel.h"
+#include "vl_CObjectPanelModel.h"
 #include "vl_LStdInspectorPanelCreator.h"
 
 void vl_RegisterAttributePanels()
@@ -12,6 +14,12 @@ void vl_RegisterAttributePanels()
     using namespace vl_UInspectorPanels;
     RegisterInspectorPanelCreator(vl_CCasesPanelModel::kPanelID,
                                   std::make_unique<vl_LStdInspectorPanelCreator<vl_CCasesPanelModel, vl_CCasesPanelView>>());
+    RegisterInspectorPanelCreator(
+        vl_CMeasuresPanelModel::kPanelID,
+        std::make_unique<vl_LStdInspectorPanelCreator<vl_CMeasuresPanelModel, vl_CMeasuresPanelView>>());
+    RegisterInspectorPanelCreator(
+        vl_CObjectPanelModel::kPanelID,
+        std::make_unique<vl_LStdInspectorPanelCreator<vl_CObjectPanelModel, vl_CObjectPanelView>>());
     RegisterInspectorPanelCreator(
         vl_CDisplayPanelModel::kPanelID,
         std::make_unique<vl_LStdInspectorPanelCreator<vl_CDisplayPanelModel, vl_CDisplayPanelView>>());

@@ -110,18 +110,25 @@ protected:
         Mouse(widget, QEvent::MouseButtonPress, local, Qt::LeftButton);
         Mouse(widget, QEvent::MouseButtonRelease, local, Qt::LeftButton);
     }
-    // A right-button press or release on the page at the point (window canvas).
-    void RightButton(QEvent::Type type, const QPoint& at) const
+    // A right-button press or release on the page (or the widget) at the point (window
+    // canvas).
+    void RightButton(QEvent::Type type, const QPoint& at) const { RightButton(Page(), type, at); }
+    static void RightButton(QWidget& widget, QEvent::Type type, const QPoint& at)
     {
         const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton;
-        QMouseEvent event(type, QPointF(at), Page().mapToGlobal(QPointF(at)), Qt::RightButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&Page(), &event);
+        QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::RightButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
     }
     // Right-clicks the page at the point (window canvas), notes the context menu's
     // items ("text", or "text (off)" when disabled, "text >" for a submenu, followed by its
     // items as "text > item") and triggers the item of the text ("submenu/item" for one in
     // a submenu; none: the menu closes).
     std::vector<std::string> ChooseInContextMenu(const QPoint& at, const QString& text)
+    {
+        return ChooseInContextMenu(Page(), at, text);
+    }
+    // The same in another window of the program (an inspector's).
+    static std::vector<std::string> ChooseInContextMenu(QWidget& widget, const QPoint& at, const QString& text)
     {
         std::vector<std::string> offered;
         auto* chooser = new QTimer;
@@ -157,10 +164,10 @@ protected:
                 menu->close();
         });
         chooser->start();
-        RightButton(QEvent::MouseButtonPress, at);
-        QContextMenuEvent context(QContextMenuEvent::Mouse, at, Page().mapToGlobal(at));
-        QApplication::sendEvent(&Page(), &context);
-        RightButton(QEvent::MouseButtonRelease, at);
+        RightButton(widget, QEvent::MouseButtonPress, at);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
+        QApplication::sendEvent(&widget, &context);
+        RightButton(widget, QEvent::MouseButtonRelease, at);
         QApplication::processEvents();
         return offered;
     }

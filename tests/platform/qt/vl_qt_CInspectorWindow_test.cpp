@@ -21,6 +21,25 @@
 #include "vl_CInspectorWindow.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_UInspectorWindows.h"
+#include "qel_CTable.h"
+#include "qel_CTableGeometry.h"
+#include "qel_CTableView.h"
+#include "vl_CAttributeTableLayout.h"
+#include "vl_CAttributeTableModel.h"
+#include "vl_CCasesPanelModel.h"
+#include "vl_CCasesPanelView.h"
+#include "vl_CCollectionAppearances.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CComplexThing.h"
+#include "vl_CDataElement.h"
+#include "vl_CFormula.h"
+#include "vl_CInspectAttributesView.h"
+#include "vl_CMeasuresPanelModel.h"
+#include "vl_CObjAttributeTableModel.h"
+#include "vl_CObjInspectTableLayout.h"
+#include "vl_CObjectPanelModel.h"
+#include "vl_CSliderFrame.h"
+#include "vl_UAttributePanels.h"
 
 #include "../../vl/inspector/vl_TestPanels.h"
 
@@ -299,6 +318,193 @@ TEST_F(VlQtInspectorOnPage, DeletingTheBoxClosesItsInspector)
     QApplication::processEvents();
     EXPECT_EQ(vl_UInspectorWindows::CountInspectorWindows(), 0);
     EXPECT_EQ(OpenWindow(), nullptr);
+}
+
+// The program's own Cases, Measures, Display and Categories panels in the inspector of a
+// box whose collection has "height" over three cases and the measures k = 3 and n = 5.
+class VlQtInspectorPanels : public VlQtInspectorOnPage {
+protected:
+    void SetUp() override
+    {
+        VlQtInspectorOnPage::SetUp();
+        vl_RegisterAttributePanels();
+        box = &NewBox();
+        vl_CCollection& collection = *box->GetCollection();
+        collection.SetName("Plants");
+        collection.AddAttribute(height, "height", 0);
+        collection.InsertCases(0, 3, 0);
+        for (int32_t i = 0; i < 3; ++i)
+            collection.SetNumber(i, height, i + 1.0);
+        for (const auto& [name, x] : {std::pair{"k", 3.0}, std::pair{"n", 5.0}}) {
+            vl_CAttributeReference ref;
+            collection.GetThing()->AddAttribute(ref, name, 0);
+            vl_CDataElement value;
+            value.SetReal(x);
+            collection.GetThing()->SetValue(ref, value);
+        }
+        window = InspectFromMenu(*box);
+        ASSERT_NE(window, nullptr);
+    }
+    vl_CInspectorTabView& Tabs() const { return TabsOf(box->GetComponent()); }
+    // The window point at the centre of the table's cell.
+    static QPoint CellPoint(const qel_CTableView& view, const qel_STableCell& cell)
+    {
+        const qel_CPoint at = view.LocalToCanvas(view.GetCellRect(cell)).GetCenter();
+        return QPoint(static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    QRgb At(int x, int y) const
+    {
+        window->GetContentWindow().UpdateNow();
+        return window->GetContentWindow().GetBackingStore().pixel(x, y);
+    }
+    qel_CUndoHistory& History() const { return mApp->GetDocuments()[0]->GetDocument().GetUndoHistory(); }
+    std::string Measures() const
+    {
+        std::string out;
+        const vl_CComplexThing& thing = *box->GetCollection()->GetThing();
+        for (const char* name : {"k", "n", "kk"}) {
+            vl_CAttributeReference ref;
+            if (thing.FindAttribute(name, ref, false))
+                out += std::string(name) + "=" + std::to_string(static_cast<int>(thing.GetNumber(ref))) + " ";
+        }
+        return out;
+    }
+
+    vl_CCollectionFrame* box = nullptr;
+    vl_qt_CInspectorWindow* window = nullptr;
+    vl_CAttributeReference height;
+};
+
+// The Measures tab lists the measures over the measures' green band; a value typed into
+// its cell is a change of the document that Undo takes back, and Clear in the Edit menu
+// deletes the selected measure until undone.
+TEST_F(VlQtInspectorPanels, MeasuresTabShowsTypesAndDeletesMeasures)
+{
+    ClickTab(*window, Tabs(), 1);
+    auto* view = dynamic_cast<vl_CMeasuresPanelView*>(Tabs().GetCurrentPanelView());
+    ASSERT_NE(view, nullptr);
+    const qel_CTableView& table = *view->GetListView()->GetTableView();
+    auto& layout = static_cast<vl_CAttributeTableLayout&>(*view->GetListView()->GetModel()->GetAttributeLayout());
+    ASSERT_EQ(layout.GetRowCount(), 3);
+    EXPECT_EQ(layout.GetCellText(qel_STableCell(0, 1)), qel_CString("n"));
+    EXPECT_EQ(layout.GetCellText(qel_STableCell(1, 1)), qel_CString("5"));
+    const qel_CRect frame = view->GetFrameInCanvas();
+    EXPECT_EQ(At(static_cast<int>(frame.left) + 8, static_cast<int>(frame.bottom) - 6), qRgb(221, 232, 205))
+        << "the measures' band under the table";
+
+    // Typed in place: a click on the value cell opens its editor.
+    Click(window->GetContentWindow(), CellPoint(table, qel_STableCell(1, 0)));
+    ASSERT_NE(table.GetEditor(), nullptr);
+    Key(window->GetContentWindow(), Qt::Key_A, Qt::ControlModifier);
+    Key(window->GetContentWindow(), Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
+    Key(window->GetContentWindow(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Measures(), "k=8 n=5 ");
+    History().Undo();
+    EXPECT_EQ(Measures(), "k=3 n=5 ");
+
+    // A click on a name selects its row; the Edit menu's Clear names the measure.
+    Click(window->GetContentWindow(), CellPoint(table, qel_STableCell(0, 1)));
+    ASSERT_TRUE(layout.IsRowSelected(1));
+    qel_qt_CMenuBar& bar = mApp->GetMenuBar();
+    window->GetContentWindow().UpdateMenuBar(&bar);
+    qel_CMenu* edit = bar.FindMenu(130);
+    ASSERT_NE(edit, nullptr);
+    int32_t clear = -1;
+    for (int32_t i = 0; i < edit->CountItems(); ++i)
+        if (edit->GetItemCommand(i) == 15)
+            clear = i;
+    ASSERT_GE(clear, 0);
+    EXPECT_TRUE(edit->IsItemEnabled(clear));
+    qel_CString text;
+    edit->GetItemText(clear, text);
+    EXPECT_NE(text.find("Measure"), std::string::npos) << text;
+    qel_qt_CWindow& content = window->GetContentWindow();
+    content.DispatchEvent(kEventMenuCommand, qel_CMenuEvent(15, 0, 0, &content).GetRecord());
+    EXPECT_EQ(Measures(), "k=3 ");
+    History().Undo();
+    EXPECT_EQ(Measures(), "k=3 n=5 ");
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The cases table's context menu: on the "<new>" row with nothing selected only the case
+// items, Delete Inspected Case enabled while a case is shown; on an attribute row the
+// formula and attribute items too, and Use As Caption makes the attribute the caption.
+TEST_F(VlQtInspectorPanels, CasesTableContextMenusAndUseAsCaption)
+{
+    auto* view = dynamic_cast<vl_CCasesPanelView*>(Tabs().GetCurrentPanelView());
+    ASSERT_NE(view, nullptr);
+    const qel_CTableView& table = *view->GetListView()->GetTableView();
+    std::vector<std::string> offered =
+        ChooseInContextMenu(window->GetContentWindow(), CellPoint(table, qel_STableCell(0, 1)), QString());
+    EXPECT_EQ(offered, (std::vector<std::string>{"New Cases...", "Delete Inspected Case"}));
+
+    offered = ChooseInContextMenu(window->GetContentWindow(), CellPoint(table, qel_STableCell(0, 0)),
+                                  QStringLiteral("Use as Caption"));
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Edit Formula"), offered.end())
+        << testing::PrintToString(offered);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Use as Caption"), offered.end())
+        << testing::PrintToString(offered);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Clear Formula (off)"), offered.end())
+        << "height has no formula: " << testing::PrintToString(offered);
+    RunDeferredCallbacks();
+    QApplication::processEvents();
+    vl_CCollectionAppearances& appearances = box->GetCollectionContent()->GetAppearances();
+    std::unique_ptr<vl_CFormula> caption = appearances.GetCaptionFormula();
+    ASSERT_NE(caption, nullptr) << testing::PrintToString(offered);
+    EXPECT_EQ(caption->GetShownText(), qel_CString("height"));
+    History().Undo();
+    caption = appearances.GetCaptionFormula();
+    EXPECT_TRUE(caption == nullptr || caption->GetShownText() != qel_CString("height"));
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A slider's inspector shows its properties: its name and value, typed over undoably.
+TEST_F(VlQtInspectorPanels, SliderPropertiesTab)
+{
+    window->close();
+    QApplication::processEvents();
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfsl"))->trigger();
+    Click(Page(), QPointF(380, 60));
+    QApplication::processEvents();
+    vl_CSliderFrame* slider = nullptr;
+    for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
+         frame = Content().GetPage().GetFrameAfter(frame))
+        if (auto* found = dynamic_cast<vl_CSliderFrame*>(frame))
+            slider = found;
+    ASSERT_NE(slider, nullptr);
+    vl_UInspectorWindows::PostOpenInspector(*slider->GetComponent());
+    RunDeferredCallbacks();
+    QApplication::processEvents();
+    vl_CInspectorTabView& tabs = TabsOf(slider->GetComponent());
+    ASSERT_GE(tabs.GetTabCount(), 1);
+    EXPECT_EQ(tabs.GetTabControl()->GetTab(tabs.GetTabCount() - 1).label, "Properties");
+    tabs.SelectTab(tabs.GetTabCount() - 1);
+    auto* view = dynamic_cast<vl_CObjectPanelView*>(tabs.GetCurrentPanelView());
+    ASSERT_NE(view, nullptr);
+    auto& model = static_cast<vl_CObjAttributeTableModel&>(*view->GetModel());
+    vl_CObjInspectTableLayout& layout = *model.GetObjectLayout();
+    ASSERT_GE(layout.GetRowCount(), 1);
+    const qel_CString name = layout.GetCellText(qel_STableCell(0, 0));
+    EXPECT_FALSE(name.empty());
+    ASSERT_TRUE(layout.CanEditCell(qel_STableCell(1, 0)));
+    layout.SetCellText(qel_STableCell(1, 0), "0.25");
+    EXPECT_EQ(layout.GetCellText(qel_STableCell(1, 0)), qel_CString("0.25"));
+    History().Undo();
+    EXPECT_NE(layout.GetCellText(qel_STableCell(1, 0)), qel_CString("0.25"));
+
+    // The context menu of a property offers the formula items, and selects the property.
+    vl_qt_CInspectorWindow* shown = OpenWindow();
+    ASSERT_NE(shown, nullptr);
+    std::vector<std::string> offered =
+        ChooseInContextMenu(shown->GetContentWindow(), CellPoint(*view->GetTableView(), qel_STableCell(0, 0)), QString());
+    for (std::string& item : offered)
+        if (const size_t off = item.find(" (off)"); off != std::string::npos)
+            item.erase(off);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Edit Formula", "Cut Formula", "Copy Formula", "Paste Formula",
+                                                 "Clear Formula"}));
+    EXPECT_TRUE(layout.IsRowSelected(0));
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 } // namespace
