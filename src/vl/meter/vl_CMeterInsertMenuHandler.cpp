@@ -55,11 +55,8 @@ bool vl_CMeterInsertMenuHandler::ObeyCommand(const qel_CMenuEvent& event)
     const int32_t command = event.GetCommand();
     if (command == kCmdSensorArrived)
         return NewMeterForConnectedSensor(event);
-    vl_CMeterSourceRegistry& sources = vl_CMeterSourceRegistry::GetSourceRegistry();
-    if (command <= kCmdSensorArrived || command >= vl_CMeterSourceRegistry::kFirstShownAlwaysCommand +
-                                                       static_cast<int32_t>(sources.GetLabelMap().size()))
-        return false;
-    vl_CMeterSource* source = sources.ResolveMenuCommand(command);
+    // Numbers outside the meter items resolve to no source.
+    vl_CMeterSource* source = vl_CMeterSourceRegistry::GetSourceRegistry().ResolveMenuCommand(command);
     if (source == nullptr)
         return false;
     const qel_CPoint point = vl_UMenuCommandPoint::Get();
@@ -90,7 +87,7 @@ bool vl_CMeterInsertMenuHandler::NewMeterForConnectedSensor(const qel_CMenuEvent
          component = mComponents.GetNextComponent(component)) {
         auto* meter = dynamic_cast<vl_CMeterComponent*>(component);
         vl_CMeterModel* model = meter != nullptr ? meter->GetMeterModel() : nullptr;
-        if (model != nullptr && model->ShowsSourceOnChannel(*source, arrival->GetChannel()))
+        if (model != nullptr && model->TakeSourceOnChannel(*source, arrival->GetChannel()))
             return true;
     }
     CreateMeter(mCreator, source, &arrival->GetChannel(), qel_CPoint(0, 0));
@@ -107,6 +104,6 @@ bdl_CComponent* vl_CMeterInsertMenuHandler::CreateMeter(vl_CNewComponentCreator&
     }
     auto* meter = dynamic_cast<vl_CMeterComponent*>(component);
     if (meter != nullptr && meter->GetMeterModel() != nullptr && source != nullptr && channel != nullptr)
-        meter->GetMeterModel()->ShowsSourceOnChannel(*source, *channel);
+        meter->GetMeterModel()->TakeSourceOnChannel(*source, *channel);
     return component;
 }

@@ -108,7 +108,7 @@ void vl_CMeterModel::SetSource(vl_CMeterSource* source)
     SetUniqueName(source->GetMeterName(), "");
 }
 
-bool vl_CMeterModel::ShowsSourceOnChannel(const vl_CMeterSource& source, const vl_SSensorChannel& channel)
+bool vl_CMeterModel::TakeSourceOnChannel(const vl_CMeterSource& source, const vl_SSensorChannel& channel)
 {
     if (mInfo->GetSource() == nullptr || mInfo->GetSource()->GetName() != source.GetName())
         return false;

@@ -66,12 +66,12 @@ public:
     // clears the saved source name and gives the meter its meter name, made unique in the
     // document.
     void SetSource(vl_CMeterSource* source);
-    // Whether the meter shows the source on the channel: false without a source or for
-    // another source name. Without a channel of its own the meter asks the registry for an
+    // Offers the meter the source on the channel; true when it shows them afterwards.
+    // False without a source or for another source name. Without a channel of its own the meter asks the registry for an
     // interface serving the source on that channel; on success it keeps interface and
     // channel, fits itself and posts 'MSAC'. With a channel: whether it is that one (same
     // number and name).
-    bool ShowsSourceOnChannel(const vl_CMeterSource& source, const vl_SSensorChannel& channel);
+    bool TakeSourceOnChannel(const vl_CMeterSource& source, const vl_SSensorChannel& channel);
     void GetMeterInfo(vl_SMeterInfo& info) const;
     const vl_CMeterInfoStreamable& GetInfo() const;
     // Asked of the interface for the channel; false without an interface.

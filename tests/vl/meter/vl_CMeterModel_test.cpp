@@ -323,12 +323,12 @@ TEST_F(VlMeterModel, ClaimsOnlyItsSourceAndKeepsItsChannel)
     vl_CNotificationRecorder heard(meter.get(), {"MSAC"});
     const vl_SSensorChannel first{1, "CH1", 7, ""};
     const vl_SSensorChannel second{2, "CH2", 7, ""};
-    EXPECT_FALSE(meter->ShowsSourceOnChannel(*force, first));
+    EXPECT_FALSE(meter->TakeSourceOnChannel(*force, first));
     EXPECT_TRUE(heard.log.empty());
-    EXPECT_TRUE(meter->ShowsSourceOnChannel(*temperature, first));
+    EXPECT_TRUE(meter->TakeSourceOnChannel(*temperature, first));
     EXPECT_EQ(heard.log, std::vector<std::string>{"MSAC"});
-    EXPECT_TRUE(meter->ShowsSourceOnChannel(*temperature, first));
-    EXPECT_FALSE(meter->ShowsSourceOnChannel(*temperature, second));
+    EXPECT_TRUE(meter->TakeSourceOnChannel(*temperature, first));
+    EXPECT_FALSE(meter->TakeSourceOnChannel(*temperature, second));
     EXPECT_EQ(heard.log.size(), 1u);
 
     vl_SMeterInfo info;
