@@ -5,8 +5,6 @@
 #include "qel_CTableSelection.h"
 #include "qel_CTableView.h"
 #include "qel_CWindow.h"
-#include "qel_UParamTokens.h"
-#include "qel_UStringLists.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeTableLayout.h"
 #include "vl_CAttributeTableModel.h"
@@ -20,8 +18,6 @@
 
 namespace {
 
-constexpr int16_t kTitleList = 1169;
-constexpr int32_t kTitleItem = 2;
 // Attributes whose values the program computes (flag 0x10) take no formula, unless they
 // are marked as taking one anyway (0x20).
 constexpr uint32_t kComputedFlag = 0x10;
@@ -145,14 +141,12 @@ std::unique_ptr<vl_CNamespace> vl_CInspectEditFormulaHdlr::GetNamespace()
 
 void vl_CInspectEditFormulaHdlr::GetEditorTitle(qel_CString& title)
 {
-    LoadIndexedString(title, kTitleList, kTitleItem);
-    ReplaceParamToken(title, 1, mAttribute.GetName());
+    NamedFormulaTitle(title, mAttribute.GetName());
 }
 
 void vl_CInspectEditFormulaHdlr::GetEditorPrompt(qel_CString& prompt)
 {
-    prompt = mAttribute.GetName();
-    prompt += " =";
+    NamedFormulaPrompt(prompt, mAttribute.GetName());
 }
 
 std::unique_ptr<qel_CCommand> vl_CInspectEditFormulaHdlr::MakeChangeCommand(int32_t commandNumber,

@@ -2,8 +2,6 @@
 
 #include "qel_CControlText.h"
 #include "qel_CControlTextView.h"
-#include "qel_UParamTokens.h"
-#include "qel_UStringLists.h"
 #include "vl_CChangeNuggetFormulaCmd.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaValue.h"
@@ -65,9 +63,8 @@ std::unique_ptr<vl_CNamespace> vl_CStatViewEditFormulaHdlr::GetNamespace()
 
 void vl_CStatViewEditFormulaHdlr::GetEditorTitle(qel_CString& title)
 {
-    title = qel_CStringListItem(kTitleList, kTitleItem).GetString();
     const vl_CFormulaValue* value = GetEditableValue();
-    ReplaceParamToken(title, 1, value != nullptr ? value->GetName() : qel_CString());
+    NamedFormulaTitle(title, value != nullptr ? value->GetName() : qel_CString());
 }
 
 std::unique_ptr<qel_CCommand> vl_CStatViewEditFormulaHdlr::MakeChangeCommand(int32_t commandNumber,

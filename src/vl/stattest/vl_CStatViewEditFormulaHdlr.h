@@ -19,10 +19,6 @@ class vl_CStatView;
 // only.
 class vl_CStatViewEditFormulaHdlr : public vl_CEditFormulaHandler {
 public:
-    // "Formula for <1>".
-    static constexpr int16_t kTitleList = 1169;
-    static constexpr int32_t kTitleItem = 2;
-
     // target: the owner of the result text (a qel_MControlTextOwner, the test component).
     vl_CStatViewEditFormulaHdlr(qel_CView& frame, qel_MCommandOwner* target, vl_CStatView& view);
     ~vl_CStatViewEditFormulaHdlr() override;

@@ -2,8 +2,6 @@
 
 #include "qel_CSystemEvent.h"
 #include "qel_STableCell.h"
-#include "qel_UParamTokens.h"
-#include "qel_UStringLists.h"
 #include "vl_CAttrFormulaChangeCmd.h"
 #include "vl_CAttribute.h"
 #include "vl_CCaseDataNode.h"
@@ -132,14 +130,12 @@ std::unique_ptr<vl_CNamespace> vl_CCTEditFormulaHandler::GetNamespace()
 
 void vl_CCTEditFormulaHandler::GetEditorTitle(qel_CString& title)
 {
-    LoadIndexedString(title, kTitleList, kTitleItem);
-    ReplaceParamToken(title, 1, mAttribute.GetName());
+    NamedFormulaTitle(title, mAttribute.GetName());
 }
 
 void vl_CCTEditFormulaHandler::GetEditorPrompt(qel_CString& prompt)
 {
-    prompt = mAttribute.GetName();
-    prompt += " =";
+    NamedFormulaPrompt(prompt, mAttribute.GetName());
 }
 
 std::unique_ptr<qel_CCommand> vl_CCTEditFormulaHandler::MakeChangeCommand(int32_t commandNumber,

@@ -24,9 +24,6 @@ class vl_CTableFrame;
 // only.
 class vl_CCTEditFormulaHandler : public vl_CEditFormulaHandler {
 public:
-    static constexpr int16_t kTitleList = 1169;
-    static constexpr int32_t kTitleItem = 2;
-
     explicit vl_CCTEditFormulaHandler(vl_CTableFrame& frame);
     ~vl_CCTEditFormulaHandler() override;
 

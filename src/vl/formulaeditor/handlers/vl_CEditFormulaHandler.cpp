@@ -7,6 +7,7 @@
 #include "qel_CTextResource.h"
 #include "qel_UAlerts.h"
 #include "qel_UMFSClipboard.h"
+#include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "vl_CChangeOperandFormulaCmd.h"
 #include "vl_CFormula.h"
@@ -49,6 +50,18 @@ void vl_CEditFormulaHandler::AppendFormulaItems(qel_CMenu& menu, int32_t command
         LoadIndexedString(texts[i], kItemTexts, static_cast<int32_t>(i));
     for (size_t i = 0; i < std::size(commands); ++i)
         menu.AppendItem(texts[i], commandBase + commands[i]);
+}
+
+void vl_CEditFormulaHandler::NamedFormulaTitle(qel_CString& title, const qel_CString& name)
+{
+    LoadIndexedString(title, kTitleTexts, kNamedFormulaTitle);
+    ReplaceParamToken(title, 1, name);
+}
+
+void vl_CEditFormulaHandler::NamedFormulaPrompt(qel_CString& prompt, const qel_CString& name)
+{
+    prompt = name;
+    prompt += " =";
 }
 
 bool vl_CEditFormulaHandler::CanPaste()

@@ -47,6 +47,9 @@ public:
     static constexpr int32_t kFilterCommandBase = 7;
     // The item texts, items 0 to 4: Edit, Cut, Copy, Paste, Clear Formula.
     static constexpr int16_t kItemTexts = 1170;
+    // The formula editor's titles; item 2 is "Formula for ^1".
+    static constexpr int16_t kTitleTexts = 1169;
+    static constexpr int32_t kNamedFormulaTitle = 2;
     // "Case attributes here must occur inside functions such as max or mean."
     static constexpr int32_t kCaseFreeText = 21506;
 
@@ -130,6 +133,10 @@ public:
     virtual void UpdatePendingCommand(const vl_CFormula& formula);
 
 protected:
+    // The editor's title for a formula of a named value: "Formula for <name>".
+    static void NamedFormulaTitle(qel_CString& title, const qel_CString& name);
+    // The editor's prompt for an attribute's formula: "<name> =".
+    static void NamedFormulaPrompt(qel_CString& prompt, const qel_CString& name);
     // For CheckFormula: vl_CFormula::IsValid (strict). When it is false, message becomes
     // the text of kCaseFreeText and the answer is false; otherwise message is unchanged.
     bool ValidateFormula(vl_CFormula& formula, qel_CString& message, bool strict);
