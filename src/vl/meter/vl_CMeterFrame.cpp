@@ -10,7 +10,6 @@
 #include "qel_LStreamableClass.h"
 #include "qel_UStringLists.h"
 #include "qel_UTextLines.h"
-#include "vl_CCellLinearAxisView.h"
 #include "vl_CComponentMenuHandlers.h"
 #include "vl_CControlTextView.h"
 #include "vl_CDocumentMenuHandler.h"
@@ -125,9 +124,7 @@ std::unique_ptr<bdl_CComponentFrame> vl_CMeterFrame::Create(qel_CHostWindow* win
 
 qel_CPoint vl_CMeterFrame::DefaultSize()
 {
-    const double viewHeight =
-        vl_CCellLinearAxisView::GetStandardThickness() + FontLineHeight() + 6.0 + vl_CValueObjectView::kThumbRowHeight;
-    return qel_CPoint(kDefaultWidth, viewHeight + 2.0 * kInset);
+    return DefaultSizeFor(FontLineHeight());
 }
 
 const qel_MStreamable::CClassNode& vl_CMeterFrame::ClassNode()

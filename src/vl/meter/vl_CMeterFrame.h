@@ -66,7 +66,6 @@ public:
     static constexpr int16_t kContextMenuID = 3841;
     static constexpr int16_t kTitleList = 898;
     static constexpr int32_t kTitleItem = 6;
-    static constexpr double kDefaultWidth = 210.0;
 
     explicit vl_CMeterFrame(qel_CHostWindow* window);
     vl_CMeterFrame(bdl_CComponent* component, qel_CHostWindow* window, const qel_CRect& bounds);

@@ -9,7 +9,6 @@
 #include "qel_LStreamableClass.h"
 #include "qel_UStringLists.h"
 #include "qel_USound.h"
-#include "vl_CCellLinearAxisView.h"
 #include "vl_CComponentMenuHandlers.h"
 #include "vl_CControlTextView.h"
 #include "vl_CDataSourceFormat.h"
@@ -43,9 +42,7 @@ std::unique_ptr<bdl_CComponentFrame> vl_CSliderFrame::Create(qel_CHostWindow* wi
 
 qel_CPoint vl_CSliderFrame::DefaultSize()
 {
-    const double viewHeight =
-        vl_CCellLinearAxisView::GetStandardThickness() + vl_CSliderView::kLabelHeight + 6.0 + vl_CValueObjectView::kThumbRowHeight;
-    return qel_CPoint(kDefaultWidth, viewHeight + 2.0 * kInset);
+    return DefaultSizeFor(vl_CSliderView::kLabelHeight);
 }
 
 const qel_MStreamable::CClassNode& vl_CSliderFrame::ClassNode()

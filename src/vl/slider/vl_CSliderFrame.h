@@ -30,7 +30,6 @@ public:
     static constexpr int16_t kTitleList = 898;
     static constexpr int32_t kTitleItem = 5;
     static constexpr int32_t kDropSound = 257;
-    static constexpr double kDefaultWidth = 210.0;
     // The height of frames of older files, which grow to their minimum height.
     static constexpr double kOldFrameHeight = 61.0;
 

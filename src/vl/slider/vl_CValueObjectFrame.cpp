@@ -12,6 +12,7 @@
 #include "qel_LStreamableClass.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_UUtf8.h"
+#include "vl_CCellLinearAxisView.h"
 #include "vl_CComponentMenuHandlers.h"
 #include "vl_CControlTextView.h"
 #include "vl_CDocumentMenuHandler.h"
@@ -76,6 +77,13 @@ void vl_CValueObjectFrame::InstallHandlers()
         AdoptHandler(new vl_CValueObjectMenuH(GetPlatformWindow(), GetCommandOwner(), mContent->GetModel()));
     }
     vl_CComponentFrame::InstallHandlers();
+}
+
+qel_CPoint vl_CValueObjectFrame::DefaultSizeFor(double labelHeight)
+{
+    const double viewHeight =
+        vl_CCellLinearAxisView::GetStandardThickness() + labelHeight + 6.0 + vl_CValueObjectView::kThumbRowHeight;
+    return qel_CPoint(kDefaultWidth, viewHeight + 2.0 * kInset);
 }
 
 qel_CRect vl_CValueObjectFrame::GetContentBounds() const

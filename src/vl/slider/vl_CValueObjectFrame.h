@@ -27,6 +27,7 @@ public:
     static constexpr int32_t kEditValueCommand = 2539;
     static constexpr int32_t kInspectCommand = 7204;
     static constexpr double kInset = 5.0;
+    static constexpr double kDefaultWidth = 210.0;
     static constexpr double kGrowBoxSize = 15.0;
 
     explicit vl_CValueObjectFrame(qel_CHostWindow* window);
@@ -85,6 +86,9 @@ public:
     qel_CMenu* GetFrameMenu() const { return mFrameMenu.GetMenu(); }
 
 protected:
+    // The size a new frame takes: kDefaultWidth wide, tall enough for the axis, a label
+    // line of labelHeight and the thumb's row, inset by kInset.
+    static qel_CPoint DefaultSizeFor(double labelHeight);
     void SetValueObjectView(vl_CValueObjectView* view) { mView = view; }
     // The local bounds inset by kInset on every side.
     qel_CRect GetContentBounds() const;
