@@ -8,6 +8,7 @@
 #include "vl_CGraphComponent.h"
 
 #include <QFileDialog>
+#include <QProcess>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -64,10 +65,9 @@ protected:
     }
 };
 
-// The shipped files are exactly what the builder writes now: nobody edited them by hand,
-// and a change to the document writer that alters them shows here (run quarlo_samples to
-// write them again).
-TEST_F(CSampleDocumentsTest, ShipsWhatTheBuilderWrites)
+// The builder writes every sample in the running program, leaving no document open and
+// raising no alert; each file it writes reads back whole.
+TEST_F(CSampleDocumentsTest, WritesEverySampleInTheRunningProgram)
 {
     const std::filesystem::path written = mFolder / "written";
     std::filesystem::create_directories(written);
@@ -75,6 +75,32 @@ TEST_F(CSampleDocumentsTest, ShipsWhatTheBuilderWrites)
     CSampleDocuments::Write(*mApp, written);
     EXPECT_EQ(mApp->GetDocuments().size(), open);
     EXPECT_TRUE(mAlerts.texts.empty());
+    for (const CSampleDocuments::SSample& sample : CSampleDocuments::GetSamples()) {
+        SCOPED_TRACE(sample.fileName);
+        CVelmoraDoc* document = mApp->OpenDocument(QString::fromStdString((written / sample.fileName).string()));
+        ASSERT_NE(document, nullptr);
+        int components = 0;
+        vl_CCollection* collection = CollectionOf(*document, components);
+        ASSERT_NE(collection, nullptr);
+        EXPECT_EQ(collection->GetCaseCount(), CountLines(sample.cases) - 1);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The shipped files are exactly what the sample tool writes now: nobody edited them by
+// hand, and a change to the document writer that alters them shows here (run
+// quarlo_samples to write them again). The tool runs in a process of its own, as it does
+// when the samples are made: the component references a document stores carry the
+// run-time ids of documents, which depend on how many documents the process made before.
+TEST_F(CSampleDocumentsTest, ShipsWhatTheSampleToolWrites)
+{
+    const std::filesystem::path written = mFolder / "tool";
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(QStringLiteral(QUARLO_SAMPLES_TOOL), {QString::fromStdString(written.string())});
+    ASSERT_TRUE(tool.waitForFinished(120000)) << "the sample tool did not finish";
+    ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(tool.exitCode(), 0);
     size_t shipped = 0;
     for (const auto& entry : std::filesystem::directory_iterator(ShippedFolder()))
         shipped += entry.path().extension() == ".qro" ? 1 : 0;
