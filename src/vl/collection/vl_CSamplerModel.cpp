@@ -172,6 +172,8 @@ int32_t vl_CSamplerModel::CollectCases(vl_CCollection& destination, vl_CCollecti
         // The draws do not depend on the cases drawn before: they are made first, and the
         // copies join the sample as one block, announced once.
         std::vector<int32_t> drawn;
+        const int32_t expected = std::max(GetCount(), 0);
+        drawn.reserve(static_cast<size_t>(indices != nullptr ? std::min(expected, sourceCount) : expected));
         for (int32_t n = 0; !ShouldStop(n, sourceCount) && !exhausted(n); ++n)
             drawn.push_back(chosenAt(n));
         if (drawn.empty())

@@ -332,16 +332,32 @@ std::unique_ptr<vl_CHomoCaseArray> vl_CSimulationModel::CopyCasesAt(const vl_CCo
                 collection.ReadValues(0, count, from, cells->GetCells(0, count), kUnitModeAsStored);
             continue;
         }
-        vl_CDataElement value;
         if (readAll)
             collection.ReadValues(0, sourceCount, from, column.data(), kUnitModeAsStored);
+        // A value as stored is the one the collection's own column gives: asked directly,
+        // without finding that column for every case, and into the copy's cell itself.
+        const vl_CCaseAttribute* own = from.GetAttribute() != nullptr ? from.GetAttribute()->AsCaseAttribute() : nullptr;
+        const auto read = [&](int32_t i, vl_CDataElement& value) {
+            if (own != nullptr)
+                own->GetValue(i, value);
+            else
+                value.Clear();
+        };
+        const auto sourceIndex = [&](int32_t n) { return indices != nullptr ? (*indices)[static_cast<size_t>(n)] : n; };
+        if (cells != nullptr && !readAll) {
+            vl_CDataElement* out = count > 0 ? cells->GetCells(0, count) : nullptr;
+            for (int32_t n = 0; n < count; ++n)
+                read(sourceIndex(n), out[n]);
+            continue;
+        }
+        vl_CDataElement value;
         const auto write = [&](auto& out) {
             for (int32_t n = 0; n < count; ++n) {
-                const int32_t i = indices != nullptr ? (*indices)[static_cast<size_t>(n)] : n;
+                const int32_t i = sourceIndex(n);
                 if (readAll) {
                     out.SetValue(n, column[static_cast<size_t>(i)]);
                 } else {
-                    collection.GetValue(i, from, value, kUnitModeAsStored);
+                    read(i, value);
                     out.SetValue(n, value);
                 }
             }

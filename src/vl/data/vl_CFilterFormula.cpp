@@ -18,7 +18,16 @@ qel_MNotifier* vl_CFilterFormula::Bind(vl_CCaseDataNode* node, vl_CCaseDataFilte
     // The filter evaluates root case indices: the namespace must number the cases as the
     // root source does, so it is made over that source and not over the node in between.
     std::unique_ptr<vl_CCaseDataNamespace> ns;
-    if (vl_CCollection* collection = vl_CCollection::CollectionOf(node))
+    vl_CCollection* collection = vl_CCollection::CollectionOf(node);
+    // An empty formula names nothing, so a namespace without names that it already has
+    // over the same collection and for the same filter is what a new one would be; the
+    // filters of a collection bind again whenever its case holders change, which a
+    // sample's run does every time.
+    if (auto* current = dynamic_cast<vl_CCaseDataNamespace*>(&mFormula.GetNamespace());
+        current != nullptr && collection != nullptr && mFormula.IsEmpty() && current->GetIdentifierCount() == 0 &&
+        current->GetCaseDataNode() == collection && current->GetOwnerKey().mOwner == &owner)
+        return current;
+    if (collection != nullptr)
         ns = collection->MakeNamespace();
     else
         ns = std::make_unique<vl_CCaseDataNamespace>(nullptr, node != nullptr ? node->NextRootSource(nullptr) : nullptr);

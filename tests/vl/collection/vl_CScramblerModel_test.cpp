@@ -455,3 +455,39 @@ TEST_F(VlScramblerModel, CopyOfAllCasesIsTheCopyThroughEveryIndex)
     EXPECT_EQ(block->GetNumber(kCases + 3, x), 9) << "the second holder's cases come after the first's";
     EXPECT_EQ(block->GetNumber(3, doubled), 8) << "a formula's values are copied";
 }
+
+// A few cases drawn from many (fewer than a quarter, so each is read on its own), with
+// repeats and out of order, over two holders: cell for cell the values the collection
+// gives at those indices, also a formula's values that were stale when copied.
+TEST_F(VlScramblerModel, CopyOfAFewCasesHoldsTheValuesAtTheirIndices)
+{
+    constexpr int32_t kCases = 41;
+    vl_CCollection& cases = Cases(AddMixedCollection(kCases));
+    std::vector<int32_t> some(12);
+    std::iota(some.begin(), some.end(), 5);
+    std::unique_ptr<vl_CCaseDataNode> more = vl_CSimulationModel::CopyCases(cases, some);
+    ASSERT_TRUE(more);
+    cases.AddSourceNode(more, false, 1);
+    vl_CollectionTest::SetAttributeFormula(cases, "twice", "2*x");
+    const std::vector<int32_t> drawn{50, 3, 3, 44, 0, 52, 17, 41, 3};
+    ASSERT_LT(static_cast<int32_t>(drawn.size()), cases.GetCaseCount() / 4);
+    const std::unique_ptr<vl_CHomoCaseArray> copy = vl_CSimulationModel::CopyCases(cases, drawn);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->GetCaseCount(), static_cast<int32_t>(drawn.size()));
+    for (const char* name : {"x", "v", "twice"}) {
+        SCOPED_TRACE(name);
+        vl_CAttributeReference from, to;
+        ASSERT_TRUE(cases.FindAttribute(name, from, false));
+        ASSERT_TRUE(copy->FindAttribute(name, to, false));
+        vl_CDataElement expected, copied;
+        for (size_t n = 0; n < drawn.size(); ++n) {
+            SCOPED_TRACE(n);
+            cases.GetValue(drawn[n], from, expected, kUnitModeAsStored);
+            copy->GetValue(static_cast<int32_t>(n), to, copied, kUnitModeAsStored);
+            ExpectSameCell(expected, copied);
+        }
+    }
+    vl_CAttributeReference doubled;
+    ASSERT_TRUE(copy->FindAttribute("twice", doubled, false));
+    EXPECT_EQ(copy->GetNumber(0, doubled), 2 * (50 - kCases + 5 + 1)) << "case 50 is the copy of case 14";
+}

@@ -7,6 +7,7 @@
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
 #include "vl_CCaseAttribute.h"
+#include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CCollection.h"
 #include "vl_CFormula.h"
@@ -242,4 +243,41 @@ TEST_F(VlFilterFormula, KeepsAFormulaTextItCannotRead)
     EXPECT_TRUE(filter.HasFilterFormula());
     EXPECT_EQ(filter.GetCaseCount(), 0);
     EXPECT_EQ(qel_WrittenBytes(filter), bytes);
+}
+
+// An empty formula keeps its namespace while the collection it reads stays, whatever holders
+// come and go (a sample replaces its holder on every run); a formula given later binds to the
+// collection's present cases, and a filter moved to another collection binds to that one.
+TEST_F(VlFilterFormula, AnEmptyFormulaKeepsItsNamespaceOverTheSameCollection)
+{
+    vl_CCollection other;
+    Fill(collection, {1, 5, 3});
+    vl_CCaseDataFilter filter;
+    filter.SetUpstream(&collection);
+    filter.SetFormula(std::make_unique<vl_CFilterFormula>());
+    const auto namespaceOf = [&filter] {
+        return &dynamic_cast<const vl_CFilterFormula&>(*filter.GetFormula()).GetFormula().GetNamespace();
+    };
+    const vl_CNamespace* bound = namespaceOf();
+    Fill(collection, {7, 0});
+    EXPECT_EQ(namespaceOf(), bound);
+    EXPECT_EQ(Shown(filter), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+
+    filter.SetFormula(Typed("x>2"));
+    EXPECT_EQ(Shown(filter), (std::vector<int32_t>{1, 2, 3}));
+    Fill(collection, {9});
+    EXPECT_EQ(Shown(filter), (std::vector<int32_t>{1, 2, 3, 5}));
+
+    // Emptied again: the namespace that held x gives way to one without names.
+    filter.SetFormula(std::make_unique<vl_CFilterFormula>());
+    EXPECT_EQ(namespaceOf()->GetIdentifierCount(), 0);
+    EXPECT_EQ(Shown(filter), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+
+    Fill(other, {4, 2});
+    filter.SetUpstream(&other);
+    const auto* over = dynamic_cast<const vl_CCaseDataNamespace*>(namespaceOf());
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->GetCaseDataNode(), &other);
+    filter.SetFormula(Typed("x>3"));
+    EXPECT_EQ(Shown(filter), (std::vector<int32_t>{0}));
 }
