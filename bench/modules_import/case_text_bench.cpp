@@ -1,30 +1,56 @@
 // The case text road at scale: importing tab-separated text of 10^6 rows by 5 columns
-// (about 50 MB) into import results, copying 10^5 cases as text, and exporting 10^6 cases
-// to a file. Targets: the import at or under the time pandas.read_csv takes on the same
-// file (bench/modules_import/read_csv_reference.py writes it and times pandas), with
-// peak memory under 3 times the file; the copy under 0.5 s; the export under 3 s.
+// (about 45 MB) from a file into a new collection (read, parsed, and the cases put into
+// the collection by the undoable import command), the same file dropped on a document's
+// page (a new collection with its box, which lays out an icon per case), and the parse
+// alone into import results; copying 10^5 cases as text, and exporting 10^6 cases to a
+// file. Targets: the import at or under the time pandas.read_csv takes on the same file
+// (bench/peers/compare.py sets them side by side; bench/modules_import/read_csv_reference.py
+// times pandas on the text this benchmark writes), with peak memory under 3 times the
+// file; the copy under 0.5 s; the export under 3 s.
+#include "bdl_COverlapFrameContainer.h"
+#include "bdl_MDocument.h"
+#include "bdl_RegisterContainerClasses.h"
 #include "qel_CFileSpec.h"
+#include "qel_CIcon.h"
 #include "qel_CIndexSet.h"
+#include "qel_CUndoHistory.h"
 #include "qel_UClassRegistry.h"
+#include "qel_UServices.h"
+#include "quarlo_Resources.h"
 #include "vl_CCaseTextWriter.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
+#include "vl_CCollectionComponent.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CCollectionTextImports.h"
+#include "vl_CContainerContent.h"
 #include "vl_CDataElement.h"
 #include "vl_CImportResults.h"
+#include "vl_CPasteTextOnPageHandler.h"
 #include "vl_UCaseClipboard.h"
 #include "vl_UCaseTextImport.h"
+#include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
+#include "vl_UTableClasses.h"
 #include "vl_UTextImporterRegistration.h"
+
+#include "bench_MeasuringPort.h"
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +81,72 @@ std::string TabText(int64_t rows)
     return text;
 }
 
+// The process's resident size now and its peak since the last reset, in bytes, from
+// /proc/self/status (VmRSS, VmHWM); the reset (writing 5 to /proc/self/clear_refs) lowers
+// the peak to what is resident now. Without /proc, the peak of the process's whole life
+// (getrusage) and no resident size.
+void ResetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double StatusBytes(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(key);
+    while (std::getline(status, line))
+        if (line.compare(0, length, key) == 0)
+            return std::strtod(line.c_str() + length, nullptr) * 1024;
+    return -1;
+}
+
+double PeakResidentBytes()
+{
+    const double peak = StatusBytes("VmHWM:");
+    if (peak >= 0)
+        return peak;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024;
+}
+
+double ResidentBytes()
+{
+    return std::max(0.0, StatusBytes("VmRSS:"));
+}
+
+// The resident peak of the iterations, and its growth over what was resident when each
+// began, as counters in MB and over the size of the file.
+class CPeak {
+public:
+    // Untimed: what is free goes back to the system first, so that the start is low.
+    void Start()
+    {
+        malloc_trim(0);
+        ResetPeakResident();
+        mStart = ResidentBytes();
+    }
+    void Stop()
+    {
+        const double peak = PeakResidentBytes();
+        mPeak = std::max(mPeak, peak);
+        mGrowth = std::max(mGrowth, peak - mStart);
+    }
+    void Report(benchmark::State& state, double fileBytes) const
+    {
+        state.counters["file_MB"] = fileBytes / 1e6;
+        state.counters["peak_RSS_MB"] = mPeak / 1e6;
+        state.counters["peak_growth_MB"] = mGrowth / 1e6;
+        state.counters["growth_over_file"] = mGrowth / fileBytes;
+    }
+
+private:
+    double mStart = 0;
+    double mPeak = 0;
+    double mGrowth = 0;
+};
+
 void FillCollection(vl_CCollection& collection, int64_t rows)
 {
     vl_CImportResults results;
@@ -71,19 +163,149 @@ void BM_ImportTabText(benchmark::State& state)
     const char* path = std::getenv("QUARLO_BENCH_TEXT_OUT");
     if (path != nullptr)
         std::ofstream(path, std::ios::binary) << text;
+    CPeak peak;
     for (auto _ : state) {
+        state.PauseTiming();
+        peak.Start();
+        state.ResumeTiming();
         vl_CImportResults results;
         vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), text, results);
         if (!results.HasData() || results.GetCases()->GetCaseCount() != rows)
             state.SkipWithError("the text did not import as expected");
         benchmark::DoNotOptimize(results.GetCases());
+        state.PauseTiming();
+        peak.Stop();
+        state.ResumeTiming();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
+    // The benchmark's own copy of the text, which the parse reads, is resident before the
+    // parse begins: the growth is what the parse adds.
+    peak.Report(state, static_cast<double>(text.size()));
 }
 BENCHMARK(BM_ImportTabText)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Art for every icon the collection box asks for: a grey square at any size.
+class CGreyIcons : public qel_MIconSource {
+    class CGrey : public qel_MPlatformIcon {
+    public:
+        std::vector<uint32_t> Render(int32_t width, int32_t height) const override
+        {
+            return std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF808080u);
+        }
+    };
+
+public:
+    std::shared_ptr<const qel_MPlatformIcon> LoadIcon(int32_t) override { return std::make_shared<CGrey>(); }
+};
+
+class COwner : public qel_MCommandOwner {
+public:
+    qel_CUndoHistory& GetUndoHistory() override { return history; }
+    qel_CUndoHistory history;
+};
+
+// The text file the import benchmarks read, written once per run and removed after it.
+class CTextFile {
+public:
+    explicit CTextFile(int64_t rows)
+        : mPath(std::filesystem::temp_directory_path() /
+                ("quarlo_import_bench_" + std::to_string(::getpid()) + ".txt"))
+    {
+        const std::string text = TabText(rows);
+        std::ofstream(mPath, std::ios::binary) << text;
+    }
+    ~CTextFile() { std::filesystem::remove(mPath); }
+    CTextFile(const CTextFile&) = delete;
+    CTextFile& operator=(const CTextFile&) = delete;
+    std::string Path() const { return mPath.string(); }
+    double Bytes() const { return static_cast<double>(std::filesystem::file_size(mPath)); }
+
+private:
+    std::filesystem::path mPath;
+};
+
+// Runs the import once per iteration between a fresh start (made untimed) and a check of
+// what it made (untimed too), with the resident peak from the import's start to its end
+// and its growth over the start.
+template <class Setup, class Import, class Check>
+void MeasureImport(benchmark::State& state, const CTextFile& file, Setup setup, Import import, Check check)
+{
+    CPeak peak;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto made = setup();
+        peak.Start();
+        state.ResumeTiming();
+        const bool imported = import(*made);
+        state.PauseTiming();
+        peak.Stop();
+        if (!imported || !check(*made))
+            state.SkipWithError("the file did not import as expected");
+        made.reset();
+        state.ResumeTiming();
+    }
+    peak.Report(state, file.Bytes());
+}
+
+// The whole import into a new collection: the file read, parsed (its bytes let go once
+// parsed) and its cases put into the collection by the undoable import command, as a
+// file dropped on a collection's box is imported. The peak's growth over what was
+// resident at the import's start, over the size of the file, is the memory target.
+void BM_ImportTabTextFile(benchmark::State& state)
+{
+    Register();
+    const int64_t rows = state.range(0);
+    const CTextFile file(rows);
+    struct SMade {
+        COwner owner;
+        vl_CCollection collection;
+    };
+    vl_CCollectionTextImports imports;
+    MeasureImport(
+        state, file, [] { return std::make_unique<SMade>(); },
+        [&](SMade& made) { return imports.ImportTextFile(made.collection, &made.owner, file.Path()); },
+        [&](SMade& made) { return made.collection.GetCaseCount() == rows && made.owner.history.CanUndo(); });
+}
+BENCHMARK(BM_ImportTabTextFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same file dropped on a document's page: a new collection with its box on the page,
+// whose view places and lays out an icon for every case.
+void BM_ImportTabTextFileOntoPage(benchmark::State& state)
+{
+    Register();
+    static const bool pageClasses = [] {
+        quarlo_RegisterResources();
+        bdl_RegisterContainerClasses();
+        vl_RegisterTableClasses();
+        vl_RegisterCollectionLayer();
+        return true;
+    }();
+    (void)pageClasses;
+    bench_CMeasuringPortFactory ports;
+    qel_StInstalled<qel_MPortFactory> installedPorts(&ports);
+    CGreyIcons icons;
+    qel_StInstalled<qel_MIconSource> installedIcons(&icons);
+    const int64_t rows = state.range(0);
+    const CTextFile file(rows);
+    MeasureImport(
+        state, file, [] { return std::make_unique<vl_CContainerContent>(); },
+        [&](vl_CContainerContent& content) {
+            bdl_MDocument& document = content.GetComponents();
+            return vl_UPageTextImport::ImportTextFile(&document, &document, &content.GetPage(), file.Path(),
+                                                      qel_CPoint(0, 0));
+        },
+        [&](vl_CContainerContent& content) {
+            const vl_CCollection* collection = nullptr;
+            bdl_MDocument& document = content.GetComponents();
+            for (bdl_CComponent* c = document.GetFirstComponent(); c != nullptr; c = document.GetNextComponent(c))
+                if (auto* component = dynamic_cast<vl_CCollectionComponent*>(c))
+                    collection = &component->GetCollectionContent()->GetCollection();
+            const bool made = collection != nullptr && collection->GetCaseCount() == rows &&
+                              document.GetUndoHistory().CanUndo();
+            document.GetUndoHistory().Clear();
+            return made;
+        });
+}
+BENCHMARK(BM_ImportTabTextFileOntoPage)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CopyCasesAsText(benchmark::State& state)
 {

@@ -57,8 +57,10 @@ FIGURES = {
     "summary_first_1e6": ("bench_vl_summary:BM_SummaryTableFirstComputation/1000000",
                           "summary table 10 x 20, 5 measures, 10^6",
                           {"numpy": "pandas groupby([r, c]).agg(5 measures)"}),
-    "read_csv": ("bench_modules_import:BM_ImportTabText", "import 10^6 x 5 tab text (50 MB)",
+    "read_csv": ("bench_modules_import:BM_ImportTabTextFile", "import 10^6 x 5 tab file into a collection",
                  {"numpy": "pandas read_csv(sep=tab) from a file"}),
+    "read_csv_parse": ("bench_modules_import:BM_ImportTabText", "parse 10^6 x 5 tab text (45 MB)",
+                       {"numpy": "pandas read_csv(sep=tab) from a file"}, "read_csv"),
 }
 
 # Our benchmark programs; a figure names its program as "program:benchmark" unless it is

@@ -74,8 +74,8 @@ try:
                               "c": "c" + pd.Series((k // 10) % 20).astype(str)})
         say(name, median_ms(summary(cases), runs=3))
 
-    # The tab-separated import (BM_ImportTabText): the text case_text_bench.cpp builds,
-    # read from a file.
+    # The tab-separated import (BM_ImportTabTextFile, BM_ImportTabText): the text
+    # case_text_bench.cpp builds, read from a file.
     import os
     import tempfile
 

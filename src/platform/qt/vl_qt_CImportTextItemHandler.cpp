@@ -49,16 +49,19 @@ bool vl_qt_CImportTextItemHandler::DoCommand(const qel_CMenuEvent& /*event*/)
 bool vl_qt_CImportTextItemHandler::ImportFile(const QString& path)
 {
     try {
-        // Read and parse first: a file that fails makes no collection at all.
-        QFile file(path);
-        if (QFileInfo(path).size() > kMaxFileBytes)
-            throw qel_XIOError("the file is larger than 256 MB");
-        if (!file.open(QIODevice::ReadOnly))
-            throw qel_XIOError(file.errorString().toStdString());
-        const QByteArray bytes = file.readAll();
+        // Read and parse first: a file that fails makes no collection at all. The file's
+        // bytes go once parsed, before the cases join the collection.
         auto results = std::make_unique<vl_CImportResults>();
-        vl_UCaseClipboard::ParseCaseText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                                         *results);
+        {
+            QFile file(path);
+            if (QFileInfo(path).size() > kMaxFileBytes)
+                throw qel_XIOError("the file is larger than 256 MB");
+            if (!file.open(QIODevice::ReadOnly))
+                throw qel_XIOError(file.errorString().toStdString());
+            const QByteArray bytes = file.readAll();
+            vl_UCaseClipboard::ParseCaseText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                                             *results);
+        }
         // Leaving the scope uncommitted undoes the new collection with everything else.
         qel_CCompoundCommandScope scope(mDocument.GetUndoHistory(), &mDocument);
         bdl_CComponent* component = mCreator.CreateCollection(qel_CPoint(0, 0), true);

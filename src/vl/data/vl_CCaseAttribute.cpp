@@ -109,6 +109,17 @@ void vl_CHomoCaseAttribute::SetFormulaRegistry(vl_CAttrFormulaRegistry* registry
         mRegistry->AddAttribute(*this);
 }
 
+void vl_CHomoCaseAttribute::SetOwner(vl_MAttributeOwnerImp* owner)
+{
+    if (owner == GetOwner() || mRegistry == nullptr) {
+        vl_CCaseAttribute::SetOwner(owner);
+        return;
+    }
+    mRegistry->RemoveAttribute(*this);
+    vl_CCaseAttribute::SetOwner(owner);
+    mRegistry->AddAttribute(*this);
+}
+
 void vl_CHomoCaseAttribute::FormulaRegistryGone(const vl_CAttrFormulaRegistry& registry)
 {
     if (mRegistry == &registry)

@@ -78,6 +78,9 @@ public:
     void SetNamespace(std::unique_ptr<vl_CNamespace> ns) override;
     // Leaves the current registry and enters the given one (null: none).
     void SetFormulaRegistry(vl_CAttrFormulaRegistry* registry);
+    // The registry files its formulas by owner: a registered column that changes hands (an
+    // array's columns moving to another) is filed again under its new owner.
+    void SetOwner(vl_MAttributeOwnerImp* owner) override;
     vl_CAttrFormulaRegistry* GetFormulaRegistry() const { return mRegistry; }
     void FormulaRegistryGone(const vl_CAttrFormulaRegistry& registry) override;
     // The attribute's, then the column's CheckValues.

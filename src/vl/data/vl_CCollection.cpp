@@ -622,6 +622,14 @@ void vl_CCollection::RemoveCases(int32_t first, int32_t count)
     Announce(kNotifyCasesRemoved, first, count);
 }
 
+std::unique_ptr<vl_CCollectionCases> vl_CCollection::TakeCases(int32_t first, int32_t count)
+{
+    std::unique_ptr<vl_CCollectionCases> taken = mCases->TakeCases(first, count);
+    if (count > 0)
+        Announce(kNotifyCasesRemoved, first, count);
+    return taken;
+}
+
 void vl_CCollection::RemoveCasesInSet(const qel_CIndexSet& set)
 {
     if (set.IsEmpty())

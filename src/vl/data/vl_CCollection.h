@@ -210,6 +210,10 @@ public:
     void AddSourceNode(std::unique_ptr<vl_CCaseDataNode>& node, bool assignUnits, int32_t tag);
     void CopyCases(const vl_CCaseDataNode& other, int32_t otherFirst, int32_t first, int32_t count) override;
     void RemoveCases(int32_t first, int32_t count) override;
+    // The cases leave the collection in a store of their own, moved rather than copied
+    // where whole arrays go (vl_CCollectionCases::TakeCases), then 'Ccrm' (first, count)
+    // as RemoveCases announces. The attributes stay. Adopting the store gives them back.
+    std::unique_ptr<vl_CCollectionCases> TakeCases(int32_t first, int32_t count);
     // Removed from the store in one pass; then, in one change batch, 'Ccrm' for each run of
     // the set from the last to the first, as removing them run by run would announce.
     void RemoveCasesInSet(const qel_CIndexSet& set) override;

@@ -478,6 +478,118 @@ void vl_CCollectionCases::RemoveCasesInSet(const qel_CIndexSet& positions)
     mOrder.RemoveEntriesInSet(positions);
 }
 
+std::unique_ptr<vl_CCollectionCases> vl_CCollectionCases::TakeCases(int32_t first, int32_t count)
+{
+    auto taken = std::make_unique<vl_CCollectionCases>();
+    if (count <= 0)
+        return taken;
+    const int32_t n = GetCaseCount();
+    if (first < 0 || count > n - first)
+        throw std::out_of_range("vl_CCollectionCases: cases " + std::to_string(first) + " to " +
+                                std::to_string(static_cast<int64_t>(first) + count - 1) + " outside the " +
+                                std::to_string(n) + " cases");
+    // The taken indices of each array, gathered run by run.
+    std::unordered_map<const vl_CCaseDataNode*, std::vector<int32_t>> indices;
+    for (int32_t i = first; i < first + count;) {
+        vl_CCollectionOrder::SEntry entry;
+        const int32_t run = mOrder.GetRun(i, first + count - i, entry);
+        std::vector<int32_t>& local = indices[entry.node];
+        for (int32_t k = 0; k < run; ++k)
+            local.push_back(entry.index + k);
+        i += run;
+    }
+    // First what may fail: the copies of partly taken arrays.
+    struct SPart {
+        vl_CHomoCaseArray* array;
+        std::vector<int32_t>* indices;
+        std::unique_ptr<vl_CHomoCaseArray> copy;
+        vl_CCaseDataHolder* successor = nullptr;
+    };
+    std::vector<SPart> parts;
+    size_t listed = 0;
+    for (const std::unique_ptr<vl_CCaseDataHolder>& array : mArrays) {
+        const auto found = indices.find(array.get());
+        if (found == indices.end())
+            continue;
+        auto* homo = dynamic_cast<vl_CHomoCaseArray*>(array.get());
+        if (homo == nullptr)
+            throw std::logic_error("vl_CCollectionCases: cases of an array that cannot be taken");
+        std::vector<int32_t>& local = found->second;
+        std::sort(local.begin(), local.end());
+        SPart part{homo, &local, nullptr};
+        if (static_cast<int32_t>(local.size()) < homo->GetCaseCount())
+            part.copy = std::make_unique<vl_CHomoCaseArray>(*homo, SetOfSorted(local));
+        listed += local.size();
+        parts.push_back(std::move(part));
+    }
+    if (listed != static_cast<size_t>(count))
+        throw std::logic_error("vl_CCollectionCases: a case in no array of the store");
+    // The new store's attributes: copies of those of this store that have a column in a
+    // taken array, so that what this store's attributes carry (properties, units) goes with
+    // the cases; the arrays then join them by name.
+    const vl_CAttributeList& list = *GetConstAttributeList();
+    for (auto position = list.Begin(); position != list.End(); ++position) {
+        vl_CAttribute* model = *position;
+        const vl_MCollectionAttribute* collected = vl_AsCollectionAttribute(model);
+        if (collected == nullptr ||
+            std::none_of(parts.begin(), parts.end(), [&](const SPart& p) { return collected->HasSource(p.array); }))
+            continue;
+        std::unique_ptr<vl_CAttribute> made;
+        if (model->GetSubAttributes() != nullptr)
+            made = std::make_unique<vl_CCollectionCompositeAttr>(taken.get(), &taken->mOrder);
+        else
+            made = std::make_unique<vl_CCollectionCaseAttribute>(taken.get(), &taken->mOrder);
+        made->CopyFrom(*model, vl_CAttribute::kCopyNoFormula);
+        vl_CAttributeReference ref;
+        taken->GetAttributeList()->AdoptAppend(made, ref);
+        if (model->GetSubAttributes() != nullptr && ref.GetAttribute()->GetSubAttributes() != nullptr)
+            taken->SyncFromArray(*ref.GetAttribute()->GetSubAttributes(), *model->GetSubAttributes(), false);
+    }
+    std::vector<vl_CCollectionOrder::SEntry> placed;
+    placed.reserve(static_cast<size_t>(count));
+    // Then the cases change hands: the columns of a wholly taken array move to a new array
+    // (the old one, left empty, goes as removing its cases would make it go, so that what
+    // knew it by its address forgets it); copied cases leave their arrays.
+    std::vector<std::unique_ptr<vl_CHomoCaseArray>> successors;
+    successors.reserve(parts.size());
+    for (SPart& part : parts) {
+        if (part.copy) {
+            part.array->RemoveScatteredCases(SetOfSorted(*part.indices));
+            successors.push_back(std::move(part.copy));
+        } else {
+            successors.push_back(vl_CHomoCaseArray::TakeOver(*part.array));
+        }
+        part.successor = successors.back().get();
+    }
+    // Each taken case's place in the new store: the same index in its array's successor,
+    // or in the copy its rank among the array's taken indices.
+    for (int32_t i = first; i < first + count; ++i) {
+        const vl_CCollectionOrder::SEntry entry = mOrder.GetEntry(i);
+        const auto part =
+            std::find_if(parts.begin(), parts.end(), [&](const SPart& p) { return p.array == entry.node; });
+        if (part->array->GetCaseCount() == 0) {
+            placed.push_back({part->successor, entry.index});
+            continue;
+        }
+        const auto rank = std::lower_bound(part->indices->begin(), part->indices->end(), entry.index);
+        placed.push_back({part->successor, static_cast<int32_t>(rank - part->indices->begin())});
+    }
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (parts[k].array->GetCaseCount() == 0) {
+            DetachArray(*parts[k].array);
+            DeleteArray(parts[k].array);
+        }
+        taken->AddArray(std::move(successors[k]), true, 0);
+    }
+    mOrder.RemoveEntries(first, count);
+    // The new store's order went array after array; the taken order is the one kept.
+    for (int32_t k = 0; k < count; ++k) {
+        if (taken->mOrder.GetEntry(k) != placed[static_cast<size_t>(k)])
+            taken->mOrder.SetEntry(k, placed[static_cast<size_t>(k)]);
+    }
+    return taken;
+}
+
 void vl_CCollectionCases::Clear()
 {
     vl_CQuietScope quiet(*this);

@@ -94,6 +94,16 @@ public:
     void RemoveCases(int32_t first, int32_t count) override;
     // The same for the positions of the set, in one pass.
     void RemoveCasesInSet(const qel_CIndexSet& positions) override;
+    // Removes the cases at positions first .. first + count - 1 as RemoveCases does and
+    // answers a store that holds them, in their order: the columns of an array all of
+    // whose cases are taken move to a new array of that store (nothing is copied; the old
+    // array goes, as removing its cases would make it go); of an array only some of whose
+    // cases are taken, those are copied into an array of the new store before they leave
+    // it. The new store's attributes are copies of this store's that have a column in a
+    // taken array (in this store's order, with their properties), so that adopting it
+    // gives the cases back as they were. A range outside the cases throws
+    // std::out_of_range and changes nothing.
+    std::unique_ptr<vl_CCollectionCases> TakeCases(int32_t first, int32_t count);
     // Every attribute, array and entry; quietly.
     void Clear() override;
 

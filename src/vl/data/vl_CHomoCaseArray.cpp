@@ -73,6 +73,25 @@ vl_CHomoCaseArray::vl_CHomoCaseArray(const vl_CHomoCaseArray& other)
 {
 }
 
+std::unique_ptr<vl_CHomoCaseArray> vl_CHomoCaseArray::TakeOver(vl_CHomoCaseArray& other)
+{
+    auto array = std::make_unique<vl_CHomoCaseArray>();
+    qel_CString name;
+    other.GetName(name);
+    array->SetName(name);
+    vl_CAttributeList& from = *other.GetAttributeList();
+    vl_CAttributeList& to = *array->GetAttributeList();
+    while (from.GetCount() > 0) {
+        std::unique_ptr<vl_CAttribute> attribute = from.Remove(vl_CAttributeReference(&from, *from.Begin()));
+        // Listing it gives it (and its sub-attributes) the new owner.
+        vl_CAttributeReference moved;
+        to.AdoptAppend(attribute, moved);
+    }
+    array->mCaseCount = other.mCaseCount;
+    other.mCaseCount = 0;
+    return array;
+}
+
 vl_CHomoCaseArray::vl_CHomoCaseArray(const vl_CHomoCaseArray& other, const qel_CIndexSet& keep)
     : vl_CHomoCaseArray(other)
 {

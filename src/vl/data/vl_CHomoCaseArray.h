@@ -27,6 +27,10 @@ public:
     vl_CHomoCaseArray(const vl_CHomoCaseArray& other);
     // The same, keeping only the cases in the set, in their order.
     vl_CHomoCaseArray(const vl_CHomoCaseArray& other, const qel_CIndexSet& keep);
+    // A new array that takes the other's name, attributes and cases over: the attributes
+    // move with their columns (nothing is copied), and the other is left without
+    // attributes or cases. What knows the other array by its address meets a new one.
+    static std::unique_ptr<vl_CHomoCaseArray> TakeOver(vl_CHomoCaseArray& other);
 
     // The holder's column read (ReadPlainColumnNumbers): the array's GetValue is the
     // holder's, so the numbers are those it gives one by one.

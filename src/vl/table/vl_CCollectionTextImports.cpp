@@ -9,10 +9,16 @@
 #include <memory>
 
 namespace {
-bool Import(vl_CCollection& collection, qel_MCommandOwner* owner, std::string_view text, bool replaceExisting)
+std::unique_ptr<vl_CImportResults> Parse(std::string_view text)
 {
     auto results = std::make_unique<vl_CImportResults>();
     vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), text, *results);
+    return results;
+}
+
+bool Import(vl_CCollection& collection, qel_MCommandOwner* owner, std::unique_ptr<vl_CImportResults> results,
+            bool replaceExisting)
+{
     if (!results->HasData())
         return false;
     if (replaceExisting)
@@ -25,19 +31,21 @@ bool Import(vl_CCollection& collection, qel_MCommandOwner* owner, std::string_vi
 bool vl_CCollectionTextImports::ImportText(vl_CCollection& collection, qel_MCommandOwner* owner,
                                            std::string_view text)
 {
-    return Import(collection, owner, text, false);
+    return Import(collection, owner, Parse(text), false);
 }
 
 bool vl_CCollectionTextImports::ReplaceCasesWithText(vl_CCollection& collection, qel_MCommandOwner* owner,
                                                      std::string_view text)
 {
-    return Import(collection, owner, text, true);
+    return Import(collection, owner, Parse(text), true);
 }
 
 bool vl_CCollectionTextImports::ImportTextFile(vl_CCollection& collection, qel_MCommandOwner* owner,
                                                const qel_CString& path)
 {
-    return ImportText(collection, owner, vl_UCollectionImports::ReadFileBytes(path));
+    // The file's bytes go once parsed (the end of the statement), before the import.
+    std::unique_ptr<vl_CImportResults> results = Parse(vl_UCollectionImports::ReadFileBytes(path));
+    return Import(collection, owner, std::move(results), false);
 }
 
 void vl_CCollectionTextImports::Install()

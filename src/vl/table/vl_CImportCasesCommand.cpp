@@ -107,6 +107,8 @@ struct vl_CImportCasesCommand::SImpl {
     std::unique_ptr<vl_CCollectionCases> savedCases;
     int32_t oldCaseCount = 0;
     int32_t importedCount = 0;
+    // The names of the imported attributes, in the order of the results.
+    std::vector<qel_CString> importedNames;
     qel_CString oldName;
     qel_CString oldComment;
     bool keepName = true;
@@ -183,10 +185,20 @@ void vl_CImportCasesCommand::DoIt()
 {
     vl_CCollection& collection = *mImpl->collection;
     const vl_CImportResults& r = *mImpl->results;
-    // The fallible copy first, so that a failure leaves the collection as it was.
-    std::unique_ptr<vl_CCaseDataNode> cases;
+    // The collection takes the parsed columns over rather than a copy of them (undo takes
+    // them back out into the results), so that the cases are never held twice.
+    std::unique_ptr<vl_CCollectionCases> cases;
     if (r.GetCases() != nullptr && r.GetCases()->GetCaseCount() > 0)
-        cases = CopyOf(*r.GetCases(), true);
+        cases = mImpl->results->TakeCases();
+    const vl_CCollectionCases* model = cases ? cases.get() : r.GetCases();
+    if (cases) {
+        mImpl->importedNames.clear();
+        for (const vl_CAttributeReference& ref : AttributesOf(*cases)) {
+            qel_CString name;
+            cases->GetAttributeName(ref, name);
+            mImpl->importedNames.push_back(name);
+        }
+    }
     // Where the imported cases will start: after the old ones, or at 0 when they replace them.
     mImpl->oldCaseCount = r.IsReplaceExisting() ? 0 : collection.GetCaseCount();
     CBatch batch(collection);
@@ -196,8 +208,8 @@ void vl_CImportCasesCommand::DoIt()
         collection.GetThing()->SetComment(r.GetNotes());
     if (r.IsReplaceExisting()) {
         collection.RemoveCases(0, collection.GetCaseCount());
-        if (r.GetCases() != nullptr)
-            SyncAttributes(collection, *r.GetCases(), true, true);
+        if (model != nullptr)
+            SyncAttributes(collection, *model, true, true);
     }
     const bool addsCases = cases != nullptr;
     vl_CCollectionAppearances* appearances = Appearances();
@@ -205,8 +217,10 @@ void vl_CImportCasesCommand::DoIt()
         mImpl->hadCaption = appearances->GetCaptionFormula() != nullptr;
         mImpl->captionKnown = true;
     }
-    if (cases)
-        collection.AdoptCases(cases, 0);
+    if (cases) {
+        std::unique_ptr<vl_CCaseDataNode> node = std::move(cases);
+        collection.AdoptCases(node, 0);
+    }
     mImpl->setCaption = addsCases && appearances != nullptr && !mImpl->hadCaption;
     if (mImpl->setCaption)
         appearances->UseFirstAttributeAsCaption();
@@ -277,8 +291,20 @@ void vl_CImportCasesCommand::UndoIt()
     if (mImpl->importedCount > 0) {
         const int32_t available = collection.GetCaseCount() - mImpl->oldCaseCount;
         const int32_t n = std::min(mImpl->importedCount, available);
-        if (n > 0)
-            collection.RemoveCases(mImpl->oldCaseCount, n);
+        // The imported cases go back into the results for redo to adopt again, without the
+        // columns the collection gave them while they were in it (its other attributes,
+        // those of its appearances): the results hold what was imported.
+        if (n > 0) {
+            std::unique_ptr<vl_CCollectionCases> taken = collection.TakeCases(mImpl->oldCaseCount, n);
+            for (const vl_CAttributeReference& ref : AttributesOf(*taken)) {
+                qel_CString name;
+                taken->GetAttributeName(ref, name);
+                const std::vector<qel_CString>& imported = mImpl->importedNames;
+                if (std::find(imported.begin(), imported.end(), name) == imported.end())
+                    taken->RemoveAttribute(ref);
+            }
+            mImpl->results->SetCases(std::move(taken));
+        }
     }
     if (mImpl->savedCases) {
         SyncAttributes(collection, *mImpl->savedCases, true, false);

@@ -21,9 +21,12 @@ class vl_CImportResults;
 // the import and mark the target changed. An import with nothing to do records
 // no undo step and does not mark the target changed.
 //
-// Owns the results from construction on and the copy of the collection's cases it keeps
-// for undo; the collection (not owned) must outlive the command. Undo and redo texts
-// "&Undo Import" and "&Redo Import". Main thread.
+// Owns the results from construction on. The collection adopts the results' cases (their
+// columns move, no copy is made; cases that join an array of the same attributes are
+// appended to it) and undo takes them back out into the results for redo, so the cases
+// are held once. Replaced cases are kept as a copy for undo. The collection (not owned)
+// must outlive the command. Undo and redo texts "&Undo Import" and "&Redo Import". Main
+// thread.
 class vl_CImportCasesCommand : public qel_CCommand {
 public:
     // With undoable false the import records nothing for undo (the command then neither

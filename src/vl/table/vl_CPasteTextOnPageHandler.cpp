@@ -131,20 +131,40 @@ bool vl_UPageTextImport::ImportTextFile(qel_MCommandOwner* commandOwner, bdl_CCo
                                         bdl_CFrameContainer* page, const std::string& path,
                                         const qel_CPoint& location)
 {
+    if (commandOwner == nullptr || container == nullptr || page == nullptr)
+        return false;
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw qel_XErrorReport("Cannot find file " + path);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad())
-        throw qel_XErrorReport("An error occured in attempting to import from " + path + ".");
-    const std::string text = bytes.str();
-    try {
-        return ImportText(commandOwner, container, page, text, location, false);
-    } catch (const qel_XFormatError&) {
-        // Bytes that are not text are this file's fault: the user hears which file.
-        throw qel_XErrorReport("An error occured in attempting to import from " + path + ".");
+    const std::string failed = "An error occured in attempting to import from " + path + ".";
+    auto results = std::make_unique<vl_CImportResults>();
+    {
+        // The file's bytes are read in one piece and let go once parsed, before the cases
+        // join a collection.
+        std::string text;
+        file.seekg(0, std::ios::end);
+        const std::streamoff size = file.tellg();
+        file.seekg(0, std::ios::beg);
+        if (size >= 0 && file) {
+            text.resize(static_cast<size_t>(size));
+            if (!file.read(text.data(), size))
+                throw qel_XErrorReport(failed);
+        } else {
+            file.clear();
+            std::ostringstream bytes;
+            bytes << file.rdbuf();
+            text = std::move(bytes).str();
+        }
+        if (file.bad())
+            throw qel_XErrorReport(failed);
+        try {
+            vl_UCaseClipboard::ParseCaseText(text, *results);
+        } catch (const qel_XFormatError&) {
+            // Bytes that are not text are this file's fault: the user hears which file.
+            throw qel_XErrorReport(failed);
+        }
     }
+    return MakeCollection(commandOwner, container, page, std::move(results), location, false, 0, -1, -1);
 }
 
 vl_CPasteTextOnPageHandler::vl_CPasteTextOnPageHandler(qel_MCommandOwner* commandOwner,

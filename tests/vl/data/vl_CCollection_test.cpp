@@ -442,6 +442,91 @@ TEST_F(VlCollection, CasesOfSeveralHoldersFollowTheOrder)
     EXPECT_EQ(collection.GetStorageCase(0).index, 0);
 }
 
+// Taking cases out: the columns of an array all of whose cases go move over whole (the
+// same objects, no copy), the cases of a partly taken one are copied and leave it; the
+// taken store keeps their order and the collection closes up, announcing one removal.
+// The attributes stay. Rows: a run from the middle, everything, part of one array, one
+// case of the other array, nothing.
+TEST_F(VlCollection, TakeCasesMovesWholeArraysAndKeepsTheOrder)
+{
+    struct SRow {
+        int32_t first;
+        int32_t count;
+        std::vector<double> taken;
+        std::vector<double> left;
+        int32_t moved; // arrays of the taken store whose columns are the collection's own
+        bool withY;    // whether the taken store has y (a case of the second array went)
+    };
+    // The cases x = 1, 10, 2, 3, 20: 1, 2, 3 in one array, 10, 20 (with y) in another.
+    const std::vector<SRow> rows = {
+        {1, 4, {10, 2, 3, 20}, {1}, 1, true},
+        {0, 5, {1, 10, 2, 3, 20}, {}, 2, true},
+        {2, 2, {2, 3}, {1, 10, 20}, 0, false},
+        {1, 1, {10}, {1, 2, 3, 20}, 0, true},
+        {3, 0, {}, {1, 10, 2, 3, 20}, 0, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.first);
+        vl_CCollection c;
+        std::unique_ptr<vl_CCaseDataNode> h1 = MakeArray({"x"}, {{1}, {2}, {3}});
+        std::unique_ptr<vl_CCaseDataNode> h2 = MakeArray({"x", "y"}, {{10, 100}, {20, 200}});
+        c.AdoptCases(h1, 0);
+        c.AdoptCases(h2, 0);
+        vl_CCollectionOrder& order = c.GetOrder();
+        vl_CCaseDataNode* a = order.GetEntry(0).node;
+        vl_CCaseDataNode* b = order.GetEntry(3).node;
+        for (int32_t i = 0; i < 5; ++i)
+            order.SetEntry(i, std::vector<vl_CCollectionOrder::SEntry>{{a, 0}, {b, 0}, {a, 1}, {a, 2}, {b, 1}}[i]);
+        const auto columns = [](vl_CCaseDataNode* node) {
+            std::vector<const vl_CAttribute*> out;
+            const vl_CAttributeList& list = *static_cast<vl_CCaseDataHolder*>(node)->GetConstAttributeList();
+            for (auto position = list.Begin(); position != list.End(); ++position)
+                out.push_back(*position);
+            return out;
+        };
+        const std::vector<const vl_CAttribute*> columnsOfA = columns(a);
+        const std::vector<const vl_CAttribute*> columnsOfB = columns(b);
+        vl_CChainRecorder log(&c);
+        std::unique_ptr<vl_CCollectionCases> taken = c.TakeCases(row.first, row.count);
+        EXPECT_EQ(log.log, row.count > 0 ? vl_Log{"Ccrm(" + std::to_string(row.first) + "," +
+                                                  std::to_string(row.count) + ")"}
+                                         : vl_Log{});
+        const auto values = [](const vl_CCaseDataNode& node) {
+            std::vector<double> out;
+            vl_CAttributeReference ref;
+            if (node.FindAttribute("x", ref, false))
+                for (int32_t i = 0; i < node.GetCaseCount(); ++i)
+                    out.push_back(node.GetNumber(i, ref));
+            return out;
+        };
+        EXPECT_EQ(values(*taken), row.taken);
+        EXPECT_EQ(values(c), row.left);
+        int32_t moved = 0;
+        for (int32_t k = 0; k < taken->GetArrayCount(); ++k)
+            moved += columns(taken->GetArray(k)) == columnsOfA || columns(taken->GetArray(k)) == columnsOfB ? 1 : 0;
+        EXPECT_EQ(moved, row.moved);
+        vl_CAttributeReference y;
+        EXPECT_TRUE(c.FindAttribute("y", y, false)) << "the attributes stay";
+        EXPECT_EQ(taken->FindAttribute("y", y, false), row.withY) << "the taken store has its arrays' attributes";
+        // The cases left read through consistent entries, and the taken ones adopt back.
+        for (int32_t i = 0; i < c.GetCaseCount(); ++i)
+            EXPECT_LT(c.GetStorageCase(i).index, c.GetStorageCase(i).node->GetCaseCount());
+        std::unique_ptr<vl_CCaseDataNode> back = std::move(taken);
+        c.AdoptCases(back, 0);
+        EXPECT_EQ(c.GetCaseCount(), 5);
+    }
+}
+
+// A range outside the cases is refused before anything changes.
+TEST_F(VlCollection, TakeCasesOutsideTheCasesChangesNothing)
+{
+    Fill(4);
+    for (const auto& [first, count] : std::vector<std::pair<int32_t, int32_t>>{{3, 2}, {-1, 1}, {4, 1}}) {
+        EXPECT_THROW(collection.TakeCases(first, count), std::out_of_range);
+        EXPECT_EQ(Numbers(x), (std::vector<double>{10, 20, 30, 40}));
+    }
+}
+
 TEST_F(VlCollection, ScatteredRemovalAnnouncesRunsFromTheTopInOneBatch)
 {
     Fill(8);

@@ -5,6 +5,7 @@
 #include "qel_CProperty.h"
 #include "qel_CPropertyList.h"
 #include "qel_HistoryOwner.h"
+#include "qel_ObjectTestSupport.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
@@ -232,6 +233,71 @@ TEST_F(VlImportCasesCaption, FindsTheAppearancesOfTheCollectionItself)
     owner.history.Undo();
     EXPECT_EQ(collection.GetCaseCount(), 0);
     EXPECT_EQ(vl_CCollectionAppearances::Of(other), &otherAppearances);
+}
+
+// Undo gives back the collection's very bytes and redo the imported ones, again and again,
+// whether the import fills an empty collection, adds to cases of the same attributes (their
+// array grows), adds cases of other attributes (an array of their own) or replaces the
+// cases, and with the notes, questions and categorizations an import may bring. The
+// collection holds the parsed array itself, not a copy of it, where it keeps the array
+// apart; the cases are held once: by the collection while the import is done, by the
+// results (still the command's) while it is undone.
+TEST_F(VlImportCasesCommand, UndoAndRedoGiveTheSameCollectionEachTime)
+{
+    struct SRow {
+        const char* what;
+        std::vector<std::string> old;
+        bool replace;
+        bool extras;
+        bool keepsParsedArray;
+        int32_t cases;
+    };
+    const std::vector<SRow> rows = {
+        {"into a new collection", {}, false, false, true, 4},
+        {"to the same attributes", {"x", "y"}, false, false, false, 7},
+        {"to other attributes", {"x"}, false, false, true, 7},
+        {"replacing cases of other attributes", {"x", "old"}, true, false, true, 4},
+        {"replacing cases of the same attributes", {"x", "y"}, true, true, true, 4},
+        {"with notes, questions and categorizations", {"y"}, false, true, true, 7},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        CHistoryOwner history;
+        vl_CCollection target;
+        target.SetName("Collection 1");
+        if (!row.old.empty()) {
+            std::unique_ptr<vl_CCaseDataNode> node = Store(row.old, 3, 100);
+            target.AdoptCases(node, 0);
+            target.GetCategorizations().NewCategorization("Kept");
+        }
+        const qel_Bytes before = qel_WrittenBytes(target);
+        std::unique_ptr<vl_CImportResults> results = Results({"x", "y"}, 4, 1, "Survey");
+        results->SetReplaceExisting(row.replace);
+        if (row.extras) {
+            results->SetNotes("From the survey");
+            results->SetQuestionMap({{"x", "How tall?"}, {"y", "How old?"}});
+            auto list = std::make_unique<vl_CCategorizationList>();
+            list->NewCategorization("Colours");
+            results->SetCategorizations(std::move(list));
+            results->SetCategorizationMap({{"y", "Colours"}});
+        }
+        const vl_CImportResults& kept = *results;
+        const vl_CCaseDataHolder* parsed = results->GetCases()->GetArray(0);
+        ASSERT_TRUE((new vl_CImportCasesCommand(&history, target, std::move(results), true))->Do(true));
+        const qel_Bytes after = qel_WrittenBytes(target);
+        const vl_CCollectionCases& cases = target.GetCases();
+        EXPECT_EQ(cases.GetArray(cases.GetArrayCount() - 1) == parsed, row.keepsParsedArray);
+        EXPECT_EQ(target.GetCaseCount(), row.cases);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_FALSE(kept.HasData()) << "the collection has the cases, not the results";
+            history.history.Undo();
+            EXPECT_EQ(qel_WrittenBytes(target), before) << "undo " << round;
+            ASSERT_TRUE(kept.HasData());
+            EXPECT_EQ(kept.GetCases()->GetCaseCount(), 4);
+            history.history.Redo();
+            EXPECT_EQ(qel_WrittenBytes(target), after) << "redo " << round;
+        }
+    }
 }
 
 TEST_F(VlImportCasesCommand, ReplacingPutsTheOldCasesBackOnUndo)
