@@ -146,7 +146,9 @@ public:
             return true;
         vl_CDataElement* cells = mColumn.mValues.data() + mFirst;
         uint8_t* state = mColumn.mState.data() + mFirst;
-        std::copy_n(numbers, stored, mColumn.mNumbers.data() + mFirst);
+        double* const kept = mColumn.mNumbers.data() + mFirst;
+        if (numbers != kept)
+            std::copy_n(numbers, stored, kept);
         uint8_t all = kNumberBit;
         for (int32_t k = 0; k < stored; ++k)
             all &= state[k];
@@ -160,6 +162,13 @@ public:
             state[k] = kNumberBit;
         }
         return true;
+    }
+    // The doubles of the run itself when the block lies within the cases: they are read
+    // only where a case's state says its value is a number, which TakeNumbers sets after
+    // they are written, and a cell taken through TakeResults clears.
+    double* NumbersDestination(int32_t count) override
+    {
+        return count > 0 && count <= mColumn.GetCaseCount() - mFirst ? mColumn.mNumbers.data() + mFirst : nullptr;
     }
 
 private:
@@ -186,6 +195,16 @@ void vl_CFormulaCaseData::UpdateRun(int32_t evaluationCase, int32_t i, int32_t c
     const int32_t n = all || outcome == vl_CFormula::EBlockResult::kFailed ? count : 1;
     for (int32_t k = 0; k < n && i + k < GetCaseCount(); ++k)
         UpdateValue(evaluationCase + k, i + k);
+}
+
+const double* vl_CFormulaCaseData::ViewPlainNumbers(int32_t first, int32_t count) const
+{
+    CheckRange(first, count);
+    const uint8_t* state = mState.data() + first;
+    uint8_t all = kNumberBit;
+    for (int32_t k = 0; k < count; ++k)
+        all &= state[k];
+    return all != 0 ? mNumbers.data() + first : nullptr;
 }
 
 void vl_CFormulaCaseData::ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const

@@ -188,12 +188,12 @@ void TryMakePlain(SSlot& slot, int32_t count)
     slot.plain = true;
 }
 
-// Whether any result is a NaN, tested in the loop that makes them: a second pass over the
-// block cost as much as the products. Two pairs a step in GCC vector types (SSE2), with f
-// taking and giving either doubles or such pairs; the compiler does not vectorise the test
-// of a plain loop.
+// out[k] = f(left[k], right[k]), answering whether any result is a NaN, tested in the loop
+// that makes them: a second pass over the block cost as much as the products. Two pairs a
+// step in GCC vector types (SSE2), with f taking and giving either doubles or such pairs;
+// the compiler does not vectorise the test of a plain loop. out may be right.
 template <class F>
-bool RunAndTestNaN(double* right, const double* left, int32_t count, F f)
+bool RunAndTestNaN(double* out, const double* right, const double* left, int32_t count, F f)
 {
     typedef double Reals __attribute__((vector_size(16)));
     typedef int64_t Bits __attribute__((vector_size(16)));
@@ -211,8 +211,8 @@ bool RunAndTestNaN(double* right, const double* left, int32_t count, F f)
         std::memcpy(&r1, right + k + 2, sizeof r1);
         const Reals x0 = f(l0, r0);
         const Reals x1 = f(l1, r1);
-        std::memcpy(right + k, &x0, sizeof x0);
-        std::memcpy(right + k + 2, &x1, sizeof x1);
+        std::memcpy(out + k, &x0, sizeof x0);
+        std::memcpy(out + k + 2, &x1, sizeof x1);
         unordered0 |= x0 != x0;
         unordered1 |= x1 != x1;
     }
@@ -220,7 +220,7 @@ bool RunAndTestNaN(double* right, const double* left, int32_t count, F f)
     bool nan = (unordered[0] | unordered[1]) != 0;
     for (; k < count; ++k) {
         const double x = f(left[k], right[k]);
-        right[k] = x;
+        out[k] = x;
         nan |= x != x;
     }
     return nan;
@@ -228,17 +228,19 @@ bool RunAndTestNaN(double* right, const double* left, int32_t count, F f)
 
 // The two-operand steps over plain numbers, each giving exactly what its cell kernel gives
 // for plain operands; false for the others. A NaN result (0/0, inf - inf, 0 * inf) is an
-// error value that the following steps take through the cell kernels: nan says so.
-bool RunPlainBinary(BinaryKernel kernel, double* right, const double* left, int32_t count, bool& nan)
+// error value that the following steps take through the cell kernels: nan says so. The
+// results go to out, which may be right; right is left as it was where this answers false.
+bool RunPlainBinary(BinaryKernel kernel, double* out, const double* right, const double* left, int32_t count,
+                    bool& nan)
 {
     if (kernel == &ops::Add) {
         // The decimal-exact sum decides per pair; its quick refusal keeps this loop cheap.
-        nan = ops::AddPlainNumberBlock(left, right, count);
+        nan = ops::AddPlainNumberBlock(left, right, out, count);
     } else if (kernel == &ops::Multiply) {
         // As MultiplyPlainNumbers: right times left.
-        nan = RunAndTestNaN(right, left, count, [](auto l, auto r) { return r * l; });
+        nan = RunAndTestNaN(out, right, left, count, [](auto l, auto r) { return r * l; });
     } else if (kernel == &ops::Divide) {
-        nan = RunAndTestNaN(right, left, count, [](auto l, auto r) { return l / r; });
+        nan = RunAndTestNaN(out, right, left, count, [](auto l, auto r) { return l / r; });
     } else {
         return false;
     }
@@ -247,25 +249,29 @@ bool RunPlainBinary(BinaryKernel kernel, double* right, const double* left, int3
 
 // The one-operand steps over plain numbers; false for the others and where an operand lies
 // outside the plain path (a negative square root, the logarithm of a number not above 0),
-// with the operand unchanged. None of them makes a NaN of a number that is not one. A step
-// may leave its results in the spare's doubles and exchange them with the slot's.
-bool RunPlainUnary(UnaryKernel kernel, SSlot& slot, SSlot& spare, int32_t count)
+// with the operand unchanged. None of them makes a NaN of a number that is not one. The
+// results go to out where it is given (the slot's doubles then point there), else in place
+// or into the spare's doubles, exchanged with the slot's.
+bool RunPlainUnary(UnaryKernel kernel, SSlot& slot, SSlot& spare, double* out, int32_t count)
 {
-    double* values = slot.numbers;
+    const double* values = slot.numbers;
+    double* results = out != nullptr ? out : slot.numbers;
     if (kernel == &ops::Negate) {
         for (int32_t k = 0; k < count; ++k)
-            values[k] = -values[k];
+            results[k] = -values[k];
     } else if (kernel == &ops::Abs) {
         for (int32_t k = 0; k < count; ++k)
-            values[k] = std::fabs(values[k]);
+            results[k] = std::fabs(values[k]);
     } else if (kernel == &ops::Sqrt) {
-        // The roots go to the spare, so that a refusal leaves the operand as it was.
-        if (!vl_UNumberBlocks::SquareRootsOfNonNegatives(values, spare.numbers, count))
+        // The roots go apart from the operand, so that a refusal leaves it as it was.
+        double* roots = out != nullptr ? out : spare.numbers;
+        if (!vl_UNumberBlocks::SquareRootsOfNonNegatives(values, roots, count))
             return false;
-        std::swap(slot.numbers, spare.numbers);
+        if (out == nullptr)
+            std::swap(slot.numbers, spare.numbers);
     } else if (kernel == &ops::Exp) {
         for (int32_t k = 0; k < count; ++k)
-            values[k] = std::exp(values[k]);
+            results[k] = std::exp(values[k]);
     } else if (kernel == &ops::Ln) {
         bool inside = true;
         for (int32_t k = 0; k < count; ++k)
@@ -273,10 +279,12 @@ bool RunPlainUnary(UnaryKernel kernel, SSlot& slot, SSlot& spare, int32_t count)
         if (!inside)
             return false;
         for (int32_t k = 0; k < count; ++k)
-            values[k] = std::log(values[k]);
+            results[k] = std::log(values[k]);
     } else {
         return false;
     }
+    if (out != nullptr)
+        slot.numbers = out;
     return true;
 }
 
@@ -497,6 +505,11 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
         return false;
     StBlockFrames frames(block.depth);
     SSlot* slots = frames.Slots();
+    // The last step of plain numbers writes where the receiver keeps them, sparing a copy.
+    // No step reads them after it: the receiver is handed them or, should the step give
+    // a value that is not a plain number, the cells made of them.
+    double* const destination = results.NumbersDestination(count);
+    const SStep* const last = block.steps.empty() ? nullptr : &block.steps.back();
     try {
         // The running value starts as the empty value, as for a run case by case.
         if (block.readsStartValue) {
@@ -538,7 +551,9 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
                 SSlot& right = slots[top];
                 SSlot& left = slots[top - 1];
                 bool nan = false;
-                if (right.plain && left.plain && RunPlainBinary(step.binary, right.numbers, left.numbers, count, nan)) {
+                double* const out = &step == last && destination != nullptr ? destination : right.numbers;
+                if (right.plain && left.plain && RunPlainBinary(step.binary, out, right.numbers, left.numbers, count, nan)) {
+                    right.numbers = out;
                     if (nan)
                         MakeCells(right, count);
                 } else {
@@ -558,7 +573,8 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             case vl_SBlockProgram::kUnary: {
                 SSlot& slot = slots[top];
-                if (!slot.plain || !RunPlainUnary(step.unary, slot, slots[block.depth], count)) {
+                double* const out = &step == last ? destination : nullptr;
+                if (!slot.plain || !RunPlainUnary(step.unary, slot, slots[block.depth], out, count)) {
                     MakeCells(slot, count);
                     for (int32_t k = 0; k < count; ++k)
                         step.unary(slot.cells[k]);

@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace vl_UNumberBlocks {
 
@@ -57,8 +60,52 @@ void SquareRoots(const double* values, double* out, int32_t count)
         out[k] = std::sqrt(values[k]);
 }
 
+namespace {
+
+// The tail past the vector steps, from k on.
+bool SquareRootsOfNonNegativesFrom(const double* values, double* out, int32_t k, int32_t count)
+{
+    bool any = false;
+    for (; k < count; ++k) {
+        any |= values[k] < 0;
+        out[k] = any ? 0 : std::sqrt(values[k]);
+    }
+    return !any;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four roots a step where the processor has AVX (chosen once, at the first call): the
+// square root unit takes a wide vector in about the time of a narrow one.
+[[gnu::target("avx")]] bool SquareRootsOfNonNegativesWide(const double* values, double* out, int32_t count)
+{
+    int32_t k = 0;
+    const __m256d zero = _mm256_setzero_pd();
+    __m256d below = _mm256_setzero_pd();
+    for (; k + 4 <= count; k += 4) {
+        const __m256d x = _mm256_loadu_pd(values + k);
+        below = _mm256_or_pd(below, _mm256_cmp_pd(x, zero, _CMP_LT_OQ));
+        _mm256_storeu_pd(out + k, _mm256_sqrt_pd(x));
+    }
+    if (_mm256_movemask_pd(below) != 0)
+        return false;
+    return SquareRootsOfNonNegativesFrom(values, out, k, count);
+}
+
+bool HasWideVectors()
+{
+    static const bool wide = __builtin_cpu_supports("avx") != 0;
+    return wide;
+}
+#endif
+
+} // namespace
+
 bool SquareRootsOfNonNegatives(const double* values, double* out, int32_t count)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors())
+        return SquareRootsOfNonNegativesWide(values, out, count);
+#endif
     int32_t k = 0;
 #if defined(__SSE2__)
     const __m128d zero = _mm_setzero_pd();
@@ -71,12 +118,7 @@ bool SquareRootsOfNonNegatives(const double* values, double* out, int32_t count)
     if (_mm_movemask_pd(below) != 0)
         return false;
 #endif
-    bool any = false;
-    for (; k < count; ++k) {
-        any |= values[k] < 0;
-        out[k] = any ? 0 : std::sqrt(values[k]);
-    }
-    return !any;
+    return SquareRootsOfNonNegativesFrom(values, out, k, count);
 }
 
 bool CopyAndFindNaN(const double* values, double* out, int32_t count)

@@ -327,6 +327,10 @@ TEST_F(VlFormulaRuns, PlainRunsEqualThoseOfEachCaseAlone)
         "t-mean(t)+median(y)",         // aggregates over the collection
         "if(t>100\tt*2\t1/t)",       // both branches computed in full
         "0/0+t",                       // a constant error value
+        "sqrt(t)",                     // the last step a root, refused where t < 0
+        "ln(t)",                       // the last step a logarithm, refused where t <= 0
+        "-(t*3)",                      // the last step a negation
+        "abs(t-500)",                  // the last step an absolute value
     };
     for (const char* typed : rows) {
         SCOPED_TRACE(typed);
