@@ -342,8 +342,10 @@ void RunCall(const SStep& step, SSlot* slots, SSlot& spare, int32_t base, int32_
     }
 }
 
+// out, where given, takes the doubles of a plain result (the slot's doubles then point
+// there).
 void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamespace& ns, int32_t firstCase,
-                  int32_t count, SSlot& slot)
+                  int32_t count, SSlot& slot, double* out)
 {
     vl_SStackElement* values = slot.cells;
     std::vector<const vl_SCompiledCode*> programs;
@@ -363,6 +365,8 @@ void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamesp
         if (k == 0 && ns.HasCollectionAggregate(step.count)) {
             // A plain number goes down the run as doubles, without a cell per case.
             if (double x = 0; values[0].mCategories == nullptr && ops::IsPlainNumber(values[0].mValue, x)) {
+                if (out != nullptr)
+                    slot.numbers = out;
                 std::fill_n(slot.numbers, count, x);
                 slot.plain = true;
                 return;
@@ -606,7 +610,7 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             case vl_SBlockProgram::kAggregate: {
                 SSlot& slot = slots[++top];
                 slot.plain = false;
-                RunAggregate(step, program, ns, firstCase, count, slot);
+                RunAggregate(step, program, ns, firstCase, count, slot, &step == last ? destination : nullptr);
                 break;
             }
             }

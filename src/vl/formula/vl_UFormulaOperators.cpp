@@ -472,6 +472,25 @@ struct SLanes<4> {
     typedef int64_t Bits __attribute__((vector_size(32)));
 };
 
+// Whether every lane of a comparison's mask is set, folded within the vector (halves,
+// then quarters) and read out once: a move of each lane out of the vector cost more than
+// the lanes' arithmetic.
+template <int N, class Bits>
+[[gnu::always_inline]] inline bool AllLanes(const Bits& lanes)
+{
+    if constexpr (N == 4) {
+        const Bits halves = lanes & __builtin_shufflevector(lanes, lanes, 2, 3, 0, 1);
+        return (halves & __builtin_shufflevector(halves, halves, 1, 0, 3, 2))[0] != 0;
+    } else if constexpr (N == 2) {
+        return (lanes & __builtin_shufflevector(lanes, lanes, 1, 0))[0] != 0;
+    } else {
+        int64_t all = -1;
+        for (int j = 0; j < N; ++j)
+            all &= lanes[j];
+        return all != 0;
+    }
+}
+
 template <int N>
 [[gnu::always_inline]] inline bool AddPlainNumberLanes(const double* left, const double* right, double* out, int32_t count)
 {
@@ -494,10 +513,7 @@ template <int N>
         const Bits shortBoth = (((Bits)(l) | (Bits)(r)) & 0x1F) == 0;
         // Groups of short binary fractions alone (whole numbers, halves) are settled
         // without the denominator test.
-        int64_t allShort = -1;
-        for (int j = 0; j < N; ++j)
-            allShort &= shortBoth[j];
-        if (allShort != 0) {
+        if (AllLanes<N>(shortBoth)) {
             const Reals sum = l + r;
             const Reals result = l == zero ? r : (r == zero ? l : sum);
             std::memcpy(out + k, &result, sizeof result);
@@ -513,21 +529,17 @@ template <int N>
         const Bits mayRight = (magnitudeRight >= kScaledLimit)
                               | ((Reals)((Bits)(offRight) & kMagnitudeBits) <= magnitudeRight * kAllowance);
         Bits settled = shortBoth | ~mayRight;
-        int64_t all = -1;
-        for (int j = 0; j < N; ++j)
-            all &= settled[j];
-        if (all == 0) {
+        bool all = AllLanes<N>(settled);
+        if (!all) {
             const Reals scaledLeft = l * kCommonMultiple;
             const Reals magnitudeLeft = (Reals)((Bits)(scaledLeft) & kMagnitudeBits);
             const Reals offLeft = scaledLeft - ((scaledLeft + kRound) - kRound);
             const Bits mayLeft = (magnitudeLeft >= kScaledLimit)
                                  | ((Reals)((Bits)(offLeft) & kMagnitudeBits) <= magnitudeLeft * kAllowance);
             settled |= ~mayLeft;
-            all = -1;
-            for (int j = 0; j < N; ++j)
-                all &= settled[j];
+            all = AllLanes<N>(settled);
         }
-        if (all == 0) {
+        if (!all) {
             for (int32_t j = k; j < k + N; ++j) {
                 out[j] = AddPlainNumbers(left[j], right[j]);
                 nan |= out[j] != out[j];
