@@ -115,12 +115,16 @@ bool ToIntegral(double x, int32_t& n)
 // One position of a run's stack: the values of the block as cells, or, while every value
 // is a plain number (a real without unit that is not NaN, without categories), as doubles
 // only. Steps on plain positions run as loops over doubles that the compiler can
-// vectorise; a position is turned into cells when a step needs them.
+// vectorise; a position is turned into cells when a step needs them. The doubles are read
+// through numbers, which is the position's own block or, for a name whose values a column
+// keeps as plain doubles, those doubles in place; a step writes its results into the
+// block (never through numbers), so that a column is never written.
 // Without default values: the frames' inline slots are set before use, and zeroing them
 // for every run cost more than a short run's arithmetic.
 struct SSlot {
     vl_SStackElement* cells;
-    double* numbers;
+    const double* numbers;
+    double* block;
     bool plain;
 };
 
@@ -151,7 +155,7 @@ public:
             mSlots = mMore.data();
         }
         for (size_t j = mBase; j < needed; ++j)
-            mSlots[j - mBase] = {gBlocks[j].cells.get(), gBlocks[j].numbers.get(), false};
+            mSlots[j - mBase] = {gBlocks[j].cells.get(), gBlocks[j].numbers.get(), gBlocks[j].numbers.get(), false};
     }
     ~StBlockFrames() { gBlocksInUse = mBase; }
     StBlockFrames(const StBlockFrames&) = delete;
@@ -182,10 +186,20 @@ void MakeCells(SSlot& slot, int32_t count)
 // categories.
 void TryMakePlain(SSlot& slot, int32_t count)
 {
+    slot.numbers = slot.block;
     for (int32_t k = 0; k < count; ++k)
-        if (slot.cells[k].mCategories != nullptr || !ops::IsPlainNumber(slot.cells[k].mValue, slot.numbers[k]))
+        if (slot.cells[k].mCategories != nullptr || !ops::IsPlainNumber(slot.cells[k].mValue, slot.block[k]))
             return;
     slot.plain = true;
+}
+
+// The slot's doubles become the spare's block, which holds its new values; the slot's
+// block becomes the spare.
+void TakeSpare(SSlot& slot, SSlot& spare)
+{
+    std::swap(slot.block, spare.block);
+    slot.numbers = slot.block;
+    spare.numbers = spare.block;
 }
 
 // out[k] = f(left[k], right[k]), answering whether any result is a NaN, tested in the loop
@@ -255,7 +269,7 @@ bool RunPlainBinary(BinaryKernel kernel, double* out, const double* right, const
 bool RunPlainUnary(UnaryKernel kernel, SSlot& slot, SSlot& spare, double* out, int32_t count)
 {
     const double* values = slot.numbers;
-    double* results = out != nullptr ? out : slot.numbers;
+    double* results = out != nullptr ? out : slot.block;
     if (kernel == &ops::Negate) {
         for (int32_t k = 0; k < count; ++k)
             results[k] = -values[k];
@@ -264,11 +278,13 @@ bool RunPlainUnary(UnaryKernel kernel, SSlot& slot, SSlot& spare, double* out, i
             results[k] = std::fabs(values[k]);
     } else if (kernel == &ops::Sqrt) {
         // The roots go apart from the operand, so that a refusal leaves it as it was.
-        double* roots = out != nullptr ? out : spare.numbers;
+        double* roots = out != nullptr ? out : spare.block;
         if (!vl_UNumberBlocks::SquareRootsOfNonNegatives(values, roots, count))
             return false;
-        if (out == nullptr)
-            std::swap(slot.numbers, spare.numbers);
+        if (out == nullptr) {
+            TakeSpare(slot, spare);
+            return true;
+        }
     } else if (kernel == &ops::Exp) {
         for (int32_t k = 0; k < count; ++k)
             results[k] = std::exp(values[k]);
@@ -283,8 +299,7 @@ bool RunPlainUnary(UnaryKernel kernel, SSlot& slot, SSlot& spare, double* out, i
     } else {
         return false;
     }
-    if (out != nullptr)
-        slot.numbers = out;
+    slot.numbers = results;
     return true;
 }
 
@@ -318,8 +333,8 @@ void RunCall(const SStep& step, SSlot* slots, SSlot& spare, int32_t base, int32_
         // The results go into the spare's doubles, which become the first argument's only
         // once they are complete, so that a refusal leaves the arguments as they were.
         // The plain form gives no NaN (an error value): the results stay plain numbers.
-        if (function->EvaluatePlainNumbers(numbers, arity, spare.numbers, count)) {
-            std::swap(slots[base].numbers, spare.numbers);
+        if (function->EvaluatePlainNumbers(numbers, arity, spare.block, count)) {
+            TakeSpare(slots[base], spare);
             return;
         }
     }
@@ -365,9 +380,9 @@ void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamesp
         if (k == 0 && ns.HasCollectionAggregate(step.count)) {
             // A plain number goes down the run as doubles, without a cell per case.
             if (double x = 0; values[0].mCategories == nullptr && ops::IsPlainNumber(values[0].mValue, x)) {
-                if (out != nullptr)
-                    slot.numbers = out;
-                std::fill_n(slot.numbers, count, x);
+                double* const target = out != nullptr ? out : slot.block;
+                std::fill_n(target, count, x);
+                slot.numbers = target;
                 slot.plain = true;
                 return;
             }
@@ -528,7 +543,8 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             case vl_SBlockProgram::kNumber: {
                 SSlot& slot = slots[++top];
                 if (step.number == step.number) {
-                    std::fill_n(slot.numbers, count, step.number);
+                    std::fill_n(slot.block, count, step.number);
+                    slot.numbers = slot.block;
                     slot.plain = true;
                 } else {
                     slot.plain = false;
@@ -539,8 +555,15 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             case vl_SBlockProgram::kName: {
                 SSlot& slot = slots[++top];
-                // A plain numeric column comes as doubles, without a cell per case.
-                if (ns.EvaluatePlainBlockAt(slot.numbers, step.index, firstCase, count)) {
+                // A plain numeric column comes as doubles, read where the column keeps
+                // them or else copied, without a cell per case.
+                if (const double* view = ns.ViewPlainBlockAt(step.index, firstCase, count)) {
+                    slot.numbers = view;
+                    slot.plain = true;
+                    break;
+                }
+                slot.numbers = slot.block;
+                if (ns.EvaluatePlainBlockAt(slot.block, step.index, firstCase, count)) {
                     slot.plain = true;
                     break;
                 }
@@ -555,7 +578,7 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
                 SSlot& right = slots[top];
                 SSlot& left = slots[top - 1];
                 bool nan = false;
-                double* const out = &step == last && destination != nullptr ? destination : right.numbers;
+                double* const out = &step == last && destination != nullptr ? destination : right.block;
                 if (right.plain && left.plain && RunPlainBinary(step.binary, out, right.numbers, left.numbers, count, nan)) {
                     right.numbers = out;
                     if (nan)

@@ -13,8 +13,45 @@
 
 namespace vl_UNumberBlocks {
 
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight values a step in two wide vectors where the processor has AVX (chosen once, at the
+// first call), each vector with its own test so that the loads do not wait on one chain of
+// ors.
+[[gnu::target("avx")]] bool AnyNaNWide(const double* values, int32_t count)
+{
+    int32_t k = 0;
+    __m256d unordered0 = _mm256_setzero_pd();
+    __m256d unordered1 = _mm256_setzero_pd();
+    for (; k + 8 <= count; k += 8) {
+        const __m256d x0 = _mm256_loadu_pd(values + k);
+        const __m256d x1 = _mm256_loadu_pd(values + k + 4);
+        unordered0 = _mm256_or_pd(unordered0, _mm256_cmp_pd(x0, x0, _CMP_UNORD_Q));
+        unordered1 = _mm256_or_pd(unordered1, _mm256_cmp_pd(x1, x1, _CMP_UNORD_Q));
+    }
+    bool any = _mm256_movemask_pd(_mm256_or_pd(unordered0, unordered1)) != 0;
+    for (; k < count; ++k)
+        any |= std::isnan(values[k]);
+    return any;
+}
+
+// Whether the processor has AVX, asked once.
+bool HasWideVectors()
+{
+    static const bool wide = __builtin_cpu_supports("avx") != 0;
+    return wide;
+}
+#endif
+
+} // namespace
+
 bool AnyNaN(const double* values, int32_t count)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors())
+        return AnyNaNWide(values, count);
+#endif
     int32_t k = 0;
 #if defined(__SSE2__)
     __m128d unordered = _mm_setzero_pd();
@@ -91,11 +128,6 @@ bool SquareRootsOfNonNegativesFrom(const double* values, double* out, int32_t k,
     return SquareRootsOfNonNegativesFrom(values, out, k, count);
 }
 
-bool HasWideVectors()
-{
-    static const bool wide = __builtin_cpu_supports("avx") != 0;
-    return wide;
-}
 #endif
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -229,6 +230,39 @@ TEST_F(VlFormulaRuns, ValuesEqualThoseOfEachCaseAlone)
         collection.ReadValues(100, 400, g, range.data(), kUnitModeAsStored);
         for (int32_t k = 0; k < 400; ++k)
             ASSERT_EQ(Describe(range[static_cast<size_t>(k)]), expected[static_cast<size_t>(100 + k)]) << k;
+    }
+}
+
+// Values stored into the numeric columns after the runs read them: a number made missing, a
+// missing value filled, a NaN stored, cases removed and inserted. The runs read the doubles in place and
+// remember where they found no missing value, so each edit must reach the next values, as
+// case by case.
+TEST_F(VlFormulaRuns, EditedNumbersReachTheRuns)
+{
+    const vl_CAttributeReference x = Ref("x");
+    const vl_CAttributeReference y = Ref("y");
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"a number made missing", [&] { collection.SetValue(300, x, vl_CDataElement()); }},
+        {"a missing value filled", [&] { collection.SetNumber(5, x, 4); }},
+        {"a NaN stored", [&] { collection.SetNumber(700, y, std::numeric_limits<double>::quiet_NaN()); }},
+        {"cases removed and others inserted", [&] {
+             collection.RemoveCases(10, 20);
+             collection.InsertCases(400, 20, 0);
+         }},
+        {"a new case filled", [&] { collection.SetNumber(410, x, 2); }},
+    };
+    for (const char* typed : {"2*x+sqrt(y)", "x-median(y)", "median(x)"}) {
+        SCOPED_TRACE(typed);
+        const vl_CAttributeReference g = SetFormula("g", typed);
+        ExpectSame(Read(g, Forward()), CaseByCase(typed));
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(edit.what);
+            edit.edit();
+            ExpectSame(Read(g, Forward()), CaseByCase(typed));
+        }
     }
 }
 
