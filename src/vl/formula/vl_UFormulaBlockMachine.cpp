@@ -638,7 +638,13 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             }
         }
-        if (slots[top].plain && results.TakeNumbers(slots[top].numbers, count))
+        // Doubles that are neither the position's block nor the receiver's are a column's,
+        // read in place.
+        const SSlot& result = slots[top];
+        if (result.plain && result.numbers != result.block && result.numbers != destination
+            && results.TakeNumbersInPlace(result.numbers, count))
+            return true;
+        if (result.plain && results.TakeNumbers(result.numbers, count))
             return true;
         MakeCells(slots[top], count);
         results.TakeResults(slots[top].cells, count);

@@ -233,28 +233,30 @@ TEST_F(VlFormulaRuns, ValuesEqualThoseOfEachCaseAlone)
     }
 }
 
-// Values stored into the numeric columns after the runs read them: a number made missing, a
-// missing value filled, a NaN stored, cases removed and inserted. The runs read the doubles in place and
-// remember where they found no missing value, so each edit must reach the next values, as
-// case by case.
+// Values stored into a column of doubles after the runs read it: x, its missing values
+// filled first, gets a missing value, then a number again, then a NaN; cases are removed
+// and inserted. The runs read the doubles in place and remember where they found no
+// missing value, so each edit must reach the next values, as case by case.
 TEST_F(VlFormulaRuns, EditedNumbersReachTheRuns)
 {
     const vl_CAttributeReference x = Ref("x");
-    const vl_CAttributeReference y = Ref("y");
+    for (int32_t i = 5; i < kCases; i += 97)
+        collection.SetNumber(i, x, 0.5 * i);
     const struct {
         const char* what;
         std::function<void()> edit;
     } edits[] = {
         {"a number made missing", [&] { collection.SetValue(300, x, vl_CDataElement()); }},
-        {"a missing value filled", [&] { collection.SetNumber(5, x, 4); }},
-        {"a NaN stored", [&] { collection.SetNumber(700, y, std::numeric_limits<double>::quiet_NaN()); }},
+        {"the missing value filled", [&] { collection.SetNumber(300, x, 4); }},
+        {"a NaN stored", [&] { collection.SetNumber(200, x, std::numeric_limits<double>::quiet_NaN()); }},
+        {"the NaN replaced", [&] { collection.SetNumber(200, x, 2.5); }},
         {"cases removed and others inserted", [&] {
              collection.RemoveCases(10, 20);
              collection.InsertCases(400, 20, 0);
          }},
         {"a new case filled", [&] { collection.SetNumber(410, x, 2); }},
     };
-    for (const char* typed : {"2*x+sqrt(y)", "x-median(y)", "median(x)"}) {
+    for (const char* typed : {"2*x+sqrt(y)", "x*3", "y-median(x)", "median(x)"}) {
         SCOPED_TRACE(typed);
         const vl_CAttributeReference g = SetFormula("g", typed);
         ExpectSame(Read(g, Forward()), CaseByCase(typed));
