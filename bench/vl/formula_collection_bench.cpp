@@ -27,6 +27,14 @@
 //     (target 2, not met), under R.
 //   x - mean(x), ours / R: 8.4 / 7, 8.1 / 6, 6.7 / 6 (target at or under R, not met in
 //     these runs; 5.6 / 7 on a quiet machine).
+// Later, names read as the columns' doubles in place, with the chunks known to hold no
+// missing value remembered (Release, three runs of bench/peers/compare.py, load 11 to 18
+// on 15 cores, wall ms ours / numpy / R):
+//   2*x + sqrt(y): 4.52 / 2.67 / 16, 4.48 / 3.02 / 18, 4.09 / 2.44 / 15: 1.5 to 1.7 times
+//     numpy (target 2, met), a quarter of R.
+//   median(x): 4.66 / 7.74, 4.08 / 4.51, 3.75 / 4.53: 0.6 to 0.9 times numpy (met).
+//   x - mean(x), ours / R: 4.33 / 6, 2.97 / 6, 2.83 / 6: at or under R (met), under the
+//     plain formula in all three.
 #include "vl_CAnalysisCursor.h"
 #include "vl_CAttrFormulaRegistry.h"
 #include "vl_CAttribute.h"

@@ -55,6 +55,17 @@ void vl_CAnalysisCursor::ValueAt(int32_t i, vl_CDataElement& value)
         mNode.GetValue(i, mReference, value, kUnitModeAsStored);
 }
 
+const double* vl_CAnalysisCursor::ViewNumbers(int32_t first, int32_t count)
+{
+    if (!mIterator || !mComplete)
+        return nullptr;
+    if (!mIterator->IsPositioned())
+        mIterator->First();
+    if (mIterator->IsDone() || mIterator->GetIndex() != first)
+        return nullptr;
+    return mIterator->ViewReals(count, mUnit);
+}
+
 void vl_CAnalysisCursor::ReadNumbers(int32_t first, int32_t count, double* out)
 {
     int32_t k = 0;

@@ -50,8 +50,12 @@ public:
         double block[kBlockSize];
         for (int32_t i = 0; i < n;) {
             const int32_t count = std::min(kBlockSize, n - i);
-            ReadNumbers(i, count, block);
-            f(i, static_cast<const double*>(block), count);
+            const double* numbers = ViewNumbers(i, count);
+            if (numbers == nullptr) {
+                ReadNumbers(i, count, block);
+                numbers = block;
+            }
+            f(i, numbers, count);
             i += count;
         }
     }
@@ -69,6 +73,9 @@ public:
     }
 
 private:
+    // The numbers ReadNumbers would give, in place where the iterator keeps them so
+    // (vl_CCaseIterator::ViewReals), for a complete node and attribute; null otherwise.
+    const double* ViewNumbers(int32_t first, int32_t count);
     int32_t CaseCount() const;
     bool NodeHasValue(int32_t i) const;
     // Moves the iterator to i; false when there is no usable iterator.

@@ -130,6 +130,10 @@ public:
     {
         return mData->ViewPlainNumbers(first, count);
     }
+    const double* ViewNumbersWithoutNaN(int32_t first, int32_t count) const override
+    {
+        return mData->ViewNumbersWithoutNaN(first, count);
+    }
     void SetMissing(int32_t i) override { mData->SetMissing(i); }
     // These three convert the column to generic first when the value does not fit it.
     void SetReal(int32_t i, double x) override;

@@ -154,6 +154,14 @@ public:
         StEvaluatingBlock evaluating(*this, firstCase, count);
         return DeliverPlainBlock(firstCase, count, numbers);
     }
+    // The same for the values in place.
+    const double* ViewPlainBlock(int32_t firstCase, int32_t count) final
+    {
+        if (mEvaluatingCount > 0 || mEvaluatingCase != kNoCase)
+            return nullptr;
+        StEvaluatingBlock evaluating(*this, firstCase, count);
+        return DeliverPlainView(firstCase, count);
+    }
 
     const vl_CAttributeReference& GetReference() const { return mReference; }
     // The holder ended: the identifier delivers nothing until rebinding replaces it.
@@ -170,6 +178,9 @@ protected:
     // DeliverBlock's values as doubles when all are plain numbers without categories;
     // false (none here) sends the caller to DeliverBlock.
     virtual bool DeliverPlainBlock(int32_t /*firstCase*/, int32_t /*count*/, double* /*numbers*/) { return false; }
+    // DeliverPlainBlock's values in place; null (here) sends the caller to
+    // DeliverPlainBlock.
+    virtual const double* DeliverPlainView(int32_t /*firstCase*/, int32_t /*count*/) { return nullptr; }
 
     vl_CAttributeReference mReference;
 
@@ -274,6 +285,15 @@ private:
         vl_CCategoryReference categories;
         mNode->GetAttributeCategorization(mReference, categories);
         return !categories.IsValid() && mNode->ReadPlainNumbers(firstCase, count, mReference, numbers);
+    }
+    const double* DeliverPlainView(int32_t firstCase, int32_t count) override
+    {
+        if (mNode == nullptr || !mNode->HasCaseAttribute(mReference) || count <= 0
+            || !mNode->IsValidCaseIndex(firstCase) || !mNode->IsValidCaseIndex(firstCase + count - 1))
+            return nullptr;
+        vl_CCategoryReference categories;
+        mNode->GetAttributeCategorization(mReference, categories);
+        return categories.IsValid() ? nullptr : mNode->ViewPlainNumbers(firstCase, count, mReference);
     }
 
     vl_CCaseDataNode* mNode;

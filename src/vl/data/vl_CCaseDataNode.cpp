@@ -65,6 +65,12 @@ bool vl_CCaseDataNode::ReadPlainNumbers(int32_t /*first*/, int32_t /*count*/,
     return false;
 }
 
+const double* vl_CCaseDataNode::ViewPlainNumbers(int32_t /*first*/, int32_t /*count*/,
+                                                const vl_CAttributeReference& /*attribute*/) const
+{
+    return nullptr;
+}
+
 bool vl_CCaseDataNode::HasRootIndices(int32_t first, int32_t count) const
 {
     for (int32_t i = first; i < first + count; ++i) {

@@ -136,6 +136,10 @@ public:
     // cases.
     virtual bool ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
                                   double* numbers) const;
+    // The numbers ReadPlainNumbers gives, in place where the node keeps them as doubles
+    // (none a NaN); null otherwise and where the node has no such view (here). Valid until
+    // the node's values or cases change. Same range rule as ReadPlainNumbers.
+    virtual const double* ViewPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute) const;
     virtual void SetValue(int32_t i, const vl_CAttributeReference& attribute, const vl_CDataElement& value) = 0;
     // The value read with kUnitModeAlways, as a number.
     virtual double GetNumber(int32_t i, const vl_CAttributeReference& attribute) const = 0;

@@ -159,6 +159,14 @@ bool vl_CCaseDataHolder::ReadPlainColumnNumbers(int32_t first, int32_t count, co
     return column != nullptr && column->ReadPlainNumbers(first, count, numbers);
 }
 
+const double* vl_CCaseDataHolder::ViewPlainColumnNumbers(int32_t first, int32_t count,
+                                                        const vl_CAttributeReference& attribute) const
+{
+    const vl_CCaseAttribute* column = CaseAttributeOf(attribute);
+    // A view holds a NaN where a value is missing, which a plain read refuses.
+    return column != nullptr ? column->ViewNumbersWithoutNaN(first, count) : nullptr;
+}
+
 void vl_CCaseDataHolder::ConvertReadValue(const vl_CAttributeReference& attribute, vl_CDataElement& value,
                                           int32_t unitMode) const
 {

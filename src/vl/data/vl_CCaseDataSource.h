@@ -118,6 +118,9 @@ public:
     // a case attribute.
     bool ReadPlainColumnNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute,
                                 double* numbers) const;
+    // The numbers ReadPlainColumnNumbers gives, in place, where the column keeps them so
+    // (vl_MCaseAttributeAPI::ViewPlainNumbers) and none is a NaN; null otherwise.
+    const double* ViewPlainColumnNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute) const;
     // A reference to an attribute that is not a case attribute stores nothing.
     void SetValue(int32_t i, const vl_CAttributeReference& attribute, const vl_CDataElement& value) override;
     double GetNumber(int32_t i, const vl_CAttributeReference& attribute) const override;

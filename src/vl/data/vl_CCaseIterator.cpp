@@ -27,6 +27,16 @@ int32_t vl_CStdCaseIterator::ReadReals(double* out, int32_t count, uint16_t unit
     return vl_CCaseIterator::ReadReals(out, count, unit);
 }
 
+const double* vl_CStdCaseIterator::ViewReals(int32_t count, uint16_t unit)
+{
+    if (unit != 0 || count <= 0 || mIndex < 0 || count > mValues.GetCaseCount() - mIndex)
+        return nullptr;
+    const double* numbers = mValues.ViewPlainNumbers(mIndex, count);
+    if (numbers != nullptr)
+        mIndex += count;
+    return numbers;
+}
+
 bool vl_CStdCaseIterator::IsDone() const
 {
     return mIndex >= mValues.GetCaseCount();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 class vl_CNumericCaseData;
@@ -53,6 +54,11 @@ public:
     // GetRealInUnit(unit) for a unit other than 0, as reading them one by one gives. For
     // full scans: the array kinds read without a call per value. Needs a position.
     virtual int32_t ReadReals(double* out, int32_t count, uint16_t unit);
+    // The count numbers ReadReals(out, count, unit) would give from the current position
+    // on, where the values keep them as doubles in place: moves past them. Null, without
+    // moving, where fewer values are left or they are kept otherwise (here). Valid until
+    // the values change.
+    virtual const double* ViewReals(int32_t /*count*/, uint16_t /*unit*/) { return nullptr; }
 
     // Clear after construction, set by First and Last. Iterators that combine inner
     // iterators use it as an active mark of their own.
@@ -103,6 +109,16 @@ protected:
             out[k] = read(values[k]);
         mIndex += n;
         return n;
+    }
+    // The array's count values from the current position on, moving past them; null where
+    // fewer are left.
+    const TValue* ViewEach(int32_t count)
+    {
+        if (count <= 0 || mIndex < 0 || count > GetCount() - mIndex)
+            return nullptr;
+        const TValue* values = mValues.data() + mIndex;
+        mIndex += count;
+        return values;
     }
 
 private:
@@ -182,6 +198,9 @@ public:
     // Without a unit, a range the column holds as plain numbers comes in one read
     // (vl_MCaseAttributeAPI::ReadPlainNumbers); any other range case by case.
     int32_t ReadReals(double* out, int32_t count, uint16_t unit) override;
+    // Without a unit, the doubles the column keeps in place
+    // (vl_MCaseAttributeAPI::ViewPlainNumbers).
+    const double* ViewReals(int32_t count, uint16_t unit) override;
 
 private:
     const vl_MCaseAttributeAPI& mValues;
@@ -276,5 +295,14 @@ public:
         if (unit != 0)
             this->ConvertReals(out, n, unit);
         return n;
+    }
+    // A column of doubles read without a unit: its doubles are the numbers.
+    const double* ViewReals(int32_t count, uint16_t unit) override
+    {
+        if constexpr (std::is_same_v<T, double>) {
+            if (unit == 0)
+                return this->ViewEach(count);
+        }
+        return nullptr;
     }
 };

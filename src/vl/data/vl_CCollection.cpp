@@ -448,6 +448,11 @@ bool vl_CCollection::ReadPlainNumbers(int32_t first, int32_t count, const vl_CAt
     return mCases->ReadPlainColumnNumbers(first, count, ref, numbers);
 }
 
+const double* vl_CCollection::ViewPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& ref) const
+{
+    return mCases->ViewPlainColumnNumbers(first, count, ref);
+}
+
 void vl_CCollection::SetValue(int32_t i, const vl_CAttributeReference& ref, const vl_CDataElement& value)
 {
     if (IsLocked(kLockValuesFlag))

@@ -168,6 +168,7 @@ public:
                   int32_t unitMode) const override;
     void ReadValues(int32_t first, int32_t count, const vl_CAttributeReference& ref, vl_CDataElement* values,
                     int32_t unitMode) const override;
+    const double* ViewPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& ref) const override;
     bool ReadPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& ref,
                           double* numbers) const override;
     // Nothing under lock 0x02. Gives the case's holder a column when it lacks one, stores

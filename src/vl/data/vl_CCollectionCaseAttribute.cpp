@@ -423,6 +423,35 @@ bool vl_CCollectionCaseAttribute::ReadPlainNumbers(int32_t first, int32_t count,
     return true;
 }
 
+const double* vl_CCollectionCaseAttribute::ViewPlainNumbers(int32_t first, int32_t count) const
+{
+    vl_CCaseAttribute* column = nullptr;
+    const int32_t index = RunColumnOf(first, count, column);
+    return column != nullptr ? column->ViewPlainNumbers(index, count) : nullptr;
+}
+
+const double* vl_CCollectionCaseAttribute::ViewNumbersWithoutNaN(int32_t first, int32_t count) const
+{
+    vl_CCaseAttribute* column = nullptr;
+    const int32_t index = RunColumnOf(first, count, column);
+    return column != nullptr ? column->ViewNumbersWithoutNaN(index, count) : nullptr;
+}
+
+int32_t vl_CCollectionCaseAttribute::RunColumnOf(int32_t first, int32_t count, vl_CCaseAttribute*& column) const
+{
+    column = nullptr;
+    const vl_CCollectionOrder* order = GetOrder();
+    if (order == nullptr || count <= 0 || first < 0 || count > order->GetCount() - first)
+        return 0;
+    vl_CCollectionOrder::SEntry entry;
+    if (order->GetRun(first, count, entry) < count)
+        return 0;
+    column = entry.node != nullptr ? SourceColumnOf(entry.node) : nullptr;
+    if (column != nullptr)
+        column->UpdateValues(first, entry.index, count);
+    return entry.index;
+}
+
 void vl_CCollectionCaseAttribute::SetMissing(int32_t i)
 {
     SCaseBinding at;

@@ -144,6 +144,11 @@ public:
     // Run by run as ReadValues; false at the first run whose column has no plain numbers
     // for it, or at an index outside the order.
     bool ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const override;
+    // The column's view (vl_MCaseAttributeAPI::ViewPlainNumbers) where one run of the order
+    // holds the range, its formula values brought up to date first; null otherwise.
+    const double* ViewPlainNumbers(int32_t first, int32_t count) const override;
+    // The same with the column's ViewNumbersWithoutNaN.
+    const double* ViewNumbersWithoutNaN(int32_t first, int32_t count) const override;
     void SetMissing(int32_t i) override;
     void SetReal(int32_t i, double x) override;
     void SetUnit(int32_t i, uint16_t unit) override;
@@ -161,6 +166,10 @@ public:
 private:
     // A copy of the formula for a source: same text, a clone of the namespace, no tracking.
     std::unique_ptr<vl_CFormula> CopyForSource() const;
+    // The column of the one run of the order that holds first .. first + count - 1, its
+    // formula values brought up to date, and the run's index of first; column null (and 0)
+    // where no one run holds the range.
+    int32_t RunColumnOf(int32_t first, int32_t count, vl_CCaseAttribute*& column) const;
 
     std::unique_ptr<vl_CFormula> mFormula;
 };

@@ -16,6 +16,28 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// Whether every state of the range has the bit, eight states a step: a loop of bytes cost
+// more than the run's arithmetic.
+bool AllStatesHave(const uint8_t* state, int32_t count, uint8_t bit)
+{
+    const uint64_t bits = 0x0101010101010101 * bit;
+    uint64_t all = bits;
+    int32_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, state + k, sizeof word);
+        all &= word;
+    }
+    bool every = (all & bits) == bits;
+    for (; k < count; ++k)
+        every &= (state[k] & bit) != 0;
+    return every;
+}
+
+} // namespace
+
 vl_CFormulaCaseData::vl_CFormulaCaseData() : mFormula(std::make_unique<vl_CFormula>()) {}
 
 vl_CFormulaCaseData::vl_CFormulaCaseData(int32_t count) : vl_CFormulaCaseData()
@@ -146,11 +168,10 @@ public:
             return true;
         vl_CDataElement* cells = mColumn.mValues.data() + mFirst;
         uint8_t* state = mColumn.mState.data() + mFirst;
-        std::copy_n(numbers, stored, mColumn.mNumbers.data() + mFirst);
-        uint8_t all = kNumberBit;
-        for (int32_t k = 0; k < stored; ++k)
-            all &= state[k];
-        if (all != 0) {
+        double* const kept = mColumn.mNumbers.data() + mFirst;
+        if (numbers != kept)
+            std::copy_n(numbers, stored, kept);
+        if (AllStatesHave(state, stored, kNumberBit)) {
             std::fill_n(state, stored, kNumberBit);
             return true;
         }
@@ -160,6 +181,13 @@ public:
             state[k] = kNumberBit;
         }
         return true;
+    }
+    // The doubles of the run itself when the block lies within the cases: they are read
+    // only where a case's state says its value is a number, which TakeNumbers sets after
+    // they are written, and a cell taken through TakeResults clears.
+    double* NumbersDestination(int32_t count) override
+    {
+        return count > 0 && count <= mColumn.GetCaseCount() - mFirst ? mColumn.mNumbers.data() + mFirst : nullptr;
     }
 
 private:
@@ -188,6 +216,13 @@ void vl_CFormulaCaseData::UpdateRun(int32_t evaluationCase, int32_t i, int32_t c
         UpdateValue(evaluationCase + k, i + k);
 }
 
+const double* vl_CFormulaCaseData::ViewPlainNumbers(int32_t first, int32_t count) const
+{
+    CheckRange(first, count);
+    const uint8_t* state = mState.data() + first;
+    return AllStatesHave(state, count, kNumberBit) ? mNumbers.data() + first : nullptr;
+}
+
 void vl_CFormulaCaseData::ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const
 {
     CheckRange(first, count);
@@ -199,11 +234,7 @@ bool vl_CFormulaCaseData::ReadPlainNumbers(int32_t first, int32_t count, double*
 {
     CheckRange(first, count);
     const uint8_t* state = mState.data() + first;
-    // One test per case and no early exit, so that both loops stay straight passes.
-    uint8_t all = kNumberBit;
-    for (int32_t k = 0; k < count; ++k)
-        all &= state[k];
-    if (all != 0) {
+    if (AllStatesHave(state, count, kNumberBit)) {
         // The doubles come from runs of plain numbers only (TakeNumbers): none is a NaN.
         std::copy_n(mNumbers.data() + first, count, numbers);
         return true;

@@ -107,6 +107,14 @@ public:
     // id, also no hidden one) that is not a NaN; false at the first other value (an empty,
     // error, text or unit value). Reads the cache as it is: stale values are not computed.
     bool ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const override;
+    // The cached doubles in place where every value of the range is one (as
+    // ReadPlainNumbers finds them: none is a NaN); null otherwise.
+    const double* ViewPlainNumbers(int32_t first, int32_t count) const override;
+    // ViewPlainNumbers, whose doubles are never NaNs.
+    const double* ViewNumbersWithoutNaN(int32_t first, int32_t count) const override
+    {
+        return ViewPlainNumbers(first, count);
+    }
     // No effect: a formula column takes no typed values.
     void SetMissing(int32_t i) override;
     void SetReal(int32_t i, double x) override;

@@ -39,6 +39,10 @@ public:
     {
         return ReadPlainColumnNumbers(first, count, attribute, numbers);
     }
+    const double* ViewPlainNumbers(int32_t first, int32_t count, const vl_CAttributeReference& attribute) const override
+    {
+        return ViewPlainColumnNumbers(first, count, attribute);
+    }
 
     // --- Attribute owner
     bool OwnsAttribute(const vl_CAttributeReference& ref) const override;

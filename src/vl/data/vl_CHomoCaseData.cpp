@@ -7,6 +7,7 @@
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
 #include "vl_UIndexSetWalk.h"
+#include "vl_UNumberBlocks.h"
 
 #include <stdexcept>
 #include <string>
@@ -120,6 +121,12 @@ const double* vl_MCaseAttributeAPI::ViewPlainNumbers(int32_t first, int32_t coun
         throw std::out_of_range("vl_MCaseAttributeAPI: cases " + std::to_string(first) + " + " +
                                 std::to_string(count) + " of " + std::to_string(GetCaseCount()));
     return nullptr;
+}
+
+const double* vl_MCaseAttributeAPI::ViewNumbersWithoutNaN(int32_t first, int32_t count) const
+{
+    const double* numbers = ViewPlainNumbers(first, count);
+    return numbers != nullptr && !vl_UNumberBlocks::AnyNaN(numbers, count) ? numbers : nullptr;
 }
 
 bool vl_MCaseAttributeAPI::ReadPlainNumbers(int32_t first, int32_t count, double* /*numbers*/) const

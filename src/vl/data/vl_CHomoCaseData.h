@@ -141,20 +141,24 @@ public:
         // a fill copies one value into each.
         if constexpr (std::is_same_v<TMissing, vl_LValueInitialized<TValue>>) {
             if (at == GetCaseCount()) {
+                ++mArrangement;
                 mValues.resize(mValues.size() + static_cast<size_t>(count));
                 return;
             }
         }
+        ++mArrangement;
         mValues.insert(mValues.begin() + at, static_cast<size_t>(count), TMissing::Get());
     }
     void RemoveCases(int32_t first, int32_t count) final
     {
         this->CheckRange(first, count);
+        ++mArrangement;
         mValues.erase(mValues.begin() + first, mValues.begin() + first + count);
     }
     void MoveCases(int32_t first, int32_t middle, int32_t last) final
     {
         this->CheckRotation(first, middle, last);
+        ++mArrangement;
         std::rotate(mValues.begin() + first, mValues.begin() + middle, mValues.begin() + last);
     }
     // The value type's own exchange where it has one (a cell's swaps its bytes).
@@ -162,6 +166,7 @@ public:
     {
         using std::swap;
         swap(At(i), At(j));
+        ++mArrangement;
     }
     // One pass: every value that stays moves down over the gaps below it.
     void RemoveCasesInSet(const qel_CIndexSet& set) final
@@ -169,6 +174,7 @@ public:
         if (set.IsEmpty())
             return;
         this->CheckRange(set.GetFirst(), set.GetLast() - set.GetFirst() + 1);
+        ++mArrangement;
         size_t kept = 0;
         qel_CIndexSet::CIterator gone(set);
         int32_t next = gone.First();
@@ -193,6 +199,7 @@ public:
     void TakeValues(std::vector<TValue>& values)
     {
         this->CheckCount(static_cast<int32_t>(std::min<size_t>(values.size(), INT32_MAX)));
+        ++mArrangement;
         mValues = std::move(values);
         values = std::vector<TValue>();
     }
@@ -214,4 +221,7 @@ protected:
     }
 
     std::vector<TValue> mValues;
+    // Counts the edits that insert, remove, move or replace values other than one at a
+    // time in place: what a kind keeps about the values by position holds while it stays.
+    uint32_t mArrangement = 0;
 };

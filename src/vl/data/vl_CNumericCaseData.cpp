@@ -380,9 +380,46 @@ const double* vl_LNumericCaseData<T>::ViewPlainNumbers(int32_t first, int32_t co
 }
 
 template <class T>
+const double* vl_LNumericCaseData<T>::ViewNumbersWithoutNaN(int32_t first, int32_t count) const
+{
+    const double* numbers = ViewPlainNumbers(first, count);
+    if constexpr (std::is_same_v<T, double>) {
+        if (numbers == nullptr || count == 0)
+            return numbers;
+        const auto chunks = static_cast<size_t>((this->GetCaseCount() + kChunkCases - 1) / kChunkCases);
+        if (mChunksArrangement != this->mArrangement || mChunksWithoutNaN.size() != chunks) {
+            mChunksWithoutNaN.assign(chunks, 0);
+            mChunksArrangement = this->mArrangement;
+        }
+        const int32_t last = first + count - 1;
+        for (int32_t chunk = first / kChunkCases; chunk <= last / kChunkCases; ++chunk) {
+            uint8_t& known = mChunksWithoutNaN[static_cast<size_t>(chunk)];
+            if (known != 0)
+                continue;
+            // The whole chunk is tested once; where it holds a missing value, the range's
+            // part of it is tested each time.
+            const int32_t from = chunk * kChunkCases;
+            const int32_t to = std::min(from + kChunkCases, this->GetCaseCount());
+            if (!vl_UNumberBlocks::AnyNaN(mValues.data() + from, to - from)) {
+                known = 1;
+                continue;
+            }
+            const int32_t low = std::max(from, first);
+            const int32_t high = std::min(to - 1, last);
+            if (vl_UNumberBlocks::AnyNaN(mValues.data() + low, high - low + 1))
+                return nullptr;
+        }
+        return numbers;
+    } else {
+        return numbers != nullptr && !vl_UNumberBlocks::AnyNaN(numbers, count) ? numbers : nullptr;
+    }
+}
+
+template <class T>
 void vl_LNumericCaseData<T>::SetMissing(int32_t i)
 {
     At(i) = vl_LNumericTraits<T>::kMissing;
+    ForgetChunkOf(i);
 }
 
 template <class T>
@@ -391,6 +428,7 @@ void vl_LNumericCaseData<T>::SetReal(int32_t i, double x)
     T& element = At(i);
     if (std::isnan(x)) {
         element = vl_LNumericTraits<T>::kMissing;
+        ForgetChunkOf(i);
     } else if constexpr (std::is_same_v<T, int32_t>) {
         element = RoundToInt32(x);
     } else if constexpr (std::is_same_v<T, int16_t>) {
@@ -426,6 +464,7 @@ template <class T>
 void vl_LNumericCaseData<T>::ReadLayer(qel_CReadStream& stream)
 {
     mValues.clear();
+    mChunksWithoutNaN.clear();
     bool readValues = false;
     const int32_t count = this->ReadLayerHead(stream, static_cast<int32_t>(sizeof(T)), readValues);
     mValues.assign(static_cast<size_t>(count), T{});

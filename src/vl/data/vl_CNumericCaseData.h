@@ -117,6 +117,10 @@ public:
     bool ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const override;
     // The doubles themselves, for a column of doubles without unit.
     const double* ViewPlainNumbers(int32_t first, int32_t count) const override;
+    // A column of doubles without unit remembers which chunks of kChunkCases cases it
+    // found without a missing value, until one is stored there or the cases are
+    // rearranged: a range in such chunks is not tested again.
+    const double* ViewNumbersWithoutNaN(int32_t first, int32_t count) const override;
     void SetMissing(int32_t i) override;
     // A NaN stores the missing marker; integers are rounded half away from zero (16 bits:
     // the low 16 bits of the 32-bit result), and a number outside the 32-bit range stores
@@ -130,6 +134,19 @@ public:
 private:
     using vl_LVectorCaseData<T, vl_CNumericCaseData, vl_LNumericTraits<T>>::At;
     using vl_LVectorCaseData<T, vl_CNumericCaseData, vl_LNumericTraits<T>>::mValues;
+
+    static constexpr int32_t kChunkCases = 4096;
+    // A missing value stored at case i: its chunk is no longer known to hold none.
+    void ForgetChunkOf(int32_t i)
+    {
+        if (const auto chunk = static_cast<size_t>(i / kChunkCases); chunk < mChunksWithoutNaN.size())
+            mChunksWithoutNaN[chunk] = 0;
+    }
+
+    // Per chunk, 1 where it holds no missing value; valid while mArrangement is
+    // mChunksArrangement and it has one entry per chunk (else all are unknown).
+    mutable std::vector<uint8_t> mChunksWithoutNaN;
+    mutable uint32_t mChunksArrangement = 0;
 };
 
 using vl_CIntCaseData = vl_LNumericCaseData<int32_t>;

@@ -75,6 +75,10 @@ public:
     // the storage keeps them otherwise (here); valid until the values or cases change. Same
     // range rule as ReadValues.
     virtual const double* ViewPlainNumbers(int32_t first, int32_t count) const;
+    // ViewPlainNumbers where none of the numbers is a NaN, so that every one is a plain
+    // number; null otherwise. Here the view is tested number by number; a storage that
+    // knows where it holds no missing value answers without the test.
+    virtual const double* ViewNumbersWithoutNaN(int32_t first, int32_t count) const;
     virtual void SetMissing(int32_t i) = 0;
     virtual void SetReal(int32_t i, double x) = 0;
     virtual void SetUnit(int32_t i, uint16_t unit) = 0;

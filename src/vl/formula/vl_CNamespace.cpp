@@ -58,6 +58,11 @@ bool vl_CNamespace::CIdentifier::EvaluatePlainBlock(int32_t /*firstCase*/, int32
     return false;
 }
 
+const double* vl_CNamespace::CIdentifier::ViewPlainBlock(int32_t /*firstCase*/, int32_t /*count*/)
+{
+    return nullptr;
+}
+
 bool vl_CNamespace::CIdentifier::IsSameBinding(const CIdentifier& other) const
 {
     return typeid(*this) == typeid(other);
@@ -154,6 +159,12 @@ bool vl_CNamespace::EvaluatePlainBlockAt(double* numbers, int32_t index, int32_t
 {
     return IsValidIndex(index)
            && mImpl->identifiers[static_cast<size_t>(index)]->EvaluatePlainBlock(firstCase, count, numbers);
+}
+
+const double* vl_CNamespace::ViewPlainBlockAt(int32_t index, int32_t firstCase, int32_t count)
+{
+    return IsValidIndex(index) ? mImpl->identifiers[static_cast<size_t>(index)]->ViewPlainBlock(firstCase, count)
+                               : nullptr;
 }
 
 int32_t vl_CNamespace::FindIdentifier(std::string_view name)

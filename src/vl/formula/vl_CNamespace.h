@@ -57,6 +57,9 @@ public:
         // otherwise and where the identifier has no such read (here), with numbers left
         // undefined: the caller then takes EvaluateBlock.
         virtual bool EvaluatePlainBlock(int32_t firstCase, int32_t count, double* numbers);
+        // The doubles EvaluatePlainBlock would give, in place where the identifier's
+        // values are kept so; null otherwise (here). Valid until the values change.
+        virtual const double* ViewPlainBlock(int32_t firstCase, int32_t count);
         virtual qel_CColor GetColor() const { return qel_CColor(); }
 
         // Whether the text names this identifier by its case rule.
@@ -127,6 +130,8 @@ public:
     void EvaluateBlockAt(vl_SStackElement* results, int32_t index, int32_t firstCase, int32_t count);
     // The identifier's EvaluatePlainBlock; false for an index outside the table.
     bool EvaluatePlainBlockAt(double* numbers, int32_t index, int32_t firstCase, int32_t count);
+    // The identifier's ViewPlainBlock; null for an index outside the table.
+    const double* ViewPlainBlockAt(int32_t index, int32_t firstCase, int32_t count);
     // The index of the identifier for the name: the first entry it matches, else a new
     // entry from Resolve, else a new unbound entry. Each distinct name has one entry.
     virtual int32_t FindIdentifier(std::string_view name);

@@ -115,12 +115,16 @@ bool ToIntegral(double x, int32_t& n)
 // One position of a run's stack: the values of the block as cells, or, while every value
 // is a plain number (a real without unit that is not NaN, without categories), as doubles
 // only. Steps on plain positions run as loops over doubles that the compiler can
-// vectorise; a position is turned into cells when a step needs them.
+// vectorise; a position is turned into cells when a step needs them. The doubles are read
+// through numbers, which is the position's own block or, for a name whose values a column
+// keeps as plain doubles, those doubles in place; a step writes its results into the
+// block (never through numbers), so that a column is never written.
 // Without default values: the frames' inline slots are set before use, and zeroing them
 // for every run cost more than a short run's arithmetic.
 struct SSlot {
     vl_SStackElement* cells;
-    double* numbers;
+    const double* numbers;
+    double* block;
     bool plain;
 };
 
@@ -151,7 +155,7 @@ public:
             mSlots = mMore.data();
         }
         for (size_t j = mBase; j < needed; ++j)
-            mSlots[j - mBase] = {gBlocks[j].cells.get(), gBlocks[j].numbers.get(), false};
+            mSlots[j - mBase] = {gBlocks[j].cells.get(), gBlocks[j].numbers.get(), gBlocks[j].numbers.get(), false};
     }
     ~StBlockFrames() { gBlocksInUse = mBase; }
     StBlockFrames(const StBlockFrames&) = delete;
@@ -182,18 +186,28 @@ void MakeCells(SSlot& slot, int32_t count)
 // categories.
 void TryMakePlain(SSlot& slot, int32_t count)
 {
+    slot.numbers = slot.block;
     for (int32_t k = 0; k < count; ++k)
-        if (slot.cells[k].mCategories != nullptr || !ops::IsPlainNumber(slot.cells[k].mValue, slot.numbers[k]))
+        if (slot.cells[k].mCategories != nullptr || !ops::IsPlainNumber(slot.cells[k].mValue, slot.block[k]))
             return;
     slot.plain = true;
 }
 
-// Whether any result is a NaN, tested in the loop that makes them: a second pass over the
-// block cost as much as the products. Two pairs a step in GCC vector types (SSE2), with f
-// taking and giving either doubles or such pairs; the compiler does not vectorise the test
-// of a plain loop.
+// The slot's doubles become the spare's block, which holds its new values; the slot's
+// block becomes the spare.
+void TakeSpare(SSlot& slot, SSlot& spare)
+{
+    std::swap(slot.block, spare.block);
+    slot.numbers = slot.block;
+    spare.numbers = spare.block;
+}
+
+// out[k] = f(left[k], right[k]), answering whether any result is a NaN, tested in the loop
+// that makes them: a second pass over the block cost as much as the products. Two pairs a
+// step in GCC vector types (SSE2), with f taking and giving either doubles or such pairs;
+// the compiler does not vectorise the test of a plain loop. out may be right.
 template <class F>
-bool RunAndTestNaN(double* right, const double* left, int32_t count, F f)
+bool RunAndTestNaN(double* out, const double* right, const double* left, int32_t count, F f)
 {
     typedef double Reals __attribute__((vector_size(16)));
     typedef int64_t Bits __attribute__((vector_size(16)));
@@ -211,8 +225,8 @@ bool RunAndTestNaN(double* right, const double* left, int32_t count, F f)
         std::memcpy(&r1, right + k + 2, sizeof r1);
         const Reals x0 = f(l0, r0);
         const Reals x1 = f(l1, r1);
-        std::memcpy(right + k, &x0, sizeof x0);
-        std::memcpy(right + k + 2, &x1, sizeof x1);
+        std::memcpy(out + k, &x0, sizeof x0);
+        std::memcpy(out + k + 2, &x1, sizeof x1);
         unordered0 |= x0 != x0;
         unordered1 |= x1 != x1;
     }
@@ -220,7 +234,7 @@ bool RunAndTestNaN(double* right, const double* left, int32_t count, F f)
     bool nan = (unordered[0] | unordered[1]) != 0;
     for (; k < count; ++k) {
         const double x = f(left[k], right[k]);
-        right[k] = x;
+        out[k] = x;
         nan |= x != x;
     }
     return nan;
@@ -228,17 +242,19 @@ bool RunAndTestNaN(double* right, const double* left, int32_t count, F f)
 
 // The two-operand steps over plain numbers, each giving exactly what its cell kernel gives
 // for plain operands; false for the others. A NaN result (0/0, inf - inf, 0 * inf) is an
-// error value that the following steps take through the cell kernels: nan says so.
-bool RunPlainBinary(BinaryKernel kernel, double* right, const double* left, int32_t count, bool& nan)
+// error value that the following steps take through the cell kernels: nan says so. The
+// results go to out, which may be right; right is left as it was where this answers false.
+bool RunPlainBinary(BinaryKernel kernel, double* out, const double* right, const double* left, int32_t count,
+                    bool& nan)
 {
     if (kernel == &ops::Add) {
         // The decimal-exact sum decides per pair; its quick refusal keeps this loop cheap.
-        nan = ops::AddPlainNumberBlock(left, right, count);
+        nan = ops::AddPlainNumberBlock(left, right, out, count);
     } else if (kernel == &ops::Multiply) {
         // As MultiplyPlainNumbers: right times left.
-        nan = RunAndTestNaN(right, left, count, [](auto l, auto r) { return r * l; });
+        nan = RunAndTestNaN(out, right, left, count, [](auto l, auto r) { return r * l; });
     } else if (kernel == &ops::Divide) {
-        nan = RunAndTestNaN(right, left, count, [](auto l, auto r) { return l / r; });
+        nan = RunAndTestNaN(out, right, left, count, [](auto l, auto r) { return l / r; });
     } else {
         return false;
     }
@@ -247,25 +263,31 @@ bool RunPlainBinary(BinaryKernel kernel, double* right, const double* left, int3
 
 // The one-operand steps over plain numbers; false for the others and where an operand lies
 // outside the plain path (a negative square root, the logarithm of a number not above 0),
-// with the operand unchanged. None of them makes a NaN of a number that is not one. A step
-// may leave its results in the spare's doubles and exchange them with the slot's.
-bool RunPlainUnary(UnaryKernel kernel, SSlot& slot, SSlot& spare, int32_t count)
+// with the operand unchanged. None of them makes a NaN of a number that is not one. The
+// results go to out where it is given (the slot's doubles then point there), else in place
+// or into the spare's doubles, exchanged with the slot's.
+bool RunPlainUnary(UnaryKernel kernel, SSlot& slot, SSlot& spare, double* out, int32_t count)
 {
-    double* values = slot.numbers;
+    const double* values = slot.numbers;
+    double* results = out != nullptr ? out : slot.block;
     if (kernel == &ops::Negate) {
         for (int32_t k = 0; k < count; ++k)
-            values[k] = -values[k];
+            results[k] = -values[k];
     } else if (kernel == &ops::Abs) {
         for (int32_t k = 0; k < count; ++k)
-            values[k] = std::fabs(values[k]);
+            results[k] = std::fabs(values[k]);
     } else if (kernel == &ops::Sqrt) {
-        // The roots go to the spare, so that a refusal leaves the operand as it was.
-        if (!vl_UNumberBlocks::SquareRootsOfNonNegatives(values, spare.numbers, count))
+        // The roots go apart from the operand, so that a refusal leaves it as it was.
+        double* roots = out != nullptr ? out : spare.block;
+        if (!vl_UNumberBlocks::SquareRootsOfNonNegatives(values, roots, count))
             return false;
-        std::swap(slot.numbers, spare.numbers);
+        if (out == nullptr) {
+            TakeSpare(slot, spare);
+            return true;
+        }
     } else if (kernel == &ops::Exp) {
         for (int32_t k = 0; k < count; ++k)
-            values[k] = std::exp(values[k]);
+            results[k] = std::exp(values[k]);
     } else if (kernel == &ops::Ln) {
         bool inside = true;
         for (int32_t k = 0; k < count; ++k)
@@ -273,10 +295,11 @@ bool RunPlainUnary(UnaryKernel kernel, SSlot& slot, SSlot& spare, int32_t count)
         if (!inside)
             return false;
         for (int32_t k = 0; k < count; ++k)
-            values[k] = std::log(values[k]);
+            results[k] = std::log(values[k]);
     } else {
         return false;
     }
+    slot.numbers = results;
     return true;
 }
 
@@ -310,8 +333,8 @@ void RunCall(const SStep& step, SSlot* slots, SSlot& spare, int32_t base, int32_
         // The results go into the spare's doubles, which become the first argument's only
         // once they are complete, so that a refusal leaves the arguments as they were.
         // The plain form gives no NaN (an error value): the results stay plain numbers.
-        if (function->EvaluatePlainNumbers(numbers, arity, spare.numbers, count)) {
-            std::swap(slots[base].numbers, spare.numbers);
+        if (function->EvaluatePlainNumbers(numbers, arity, spare.block, count)) {
+            TakeSpare(slots[base], spare);
             return;
         }
     }
@@ -334,8 +357,10 @@ void RunCall(const SStep& step, SSlot* slots, SSlot& spare, int32_t base, int32_
     }
 }
 
+// out, where given, takes the doubles of a plain result (the slot's doubles then point
+// there).
 void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamespace& ns, int32_t firstCase,
-                  int32_t count, SSlot& slot)
+                  int32_t count, SSlot& slot, double* out)
 {
     vl_SStackElement* values = slot.cells;
     std::vector<const vl_SCompiledCode*> programs;
@@ -355,7 +380,9 @@ void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamesp
         if (k == 0 && ns.HasCollectionAggregate(step.count)) {
             // A plain number goes down the run as doubles, without a cell per case.
             if (double x = 0; values[0].mCategories == nullptr && ops::IsPlainNumber(values[0].mValue, x)) {
-                std::fill_n(slot.numbers, count, x);
+                double* const target = out != nullptr ? out : slot.block;
+                std::fill_n(target, count, x);
+                slot.numbers = target;
                 slot.plain = true;
                 return;
             }
@@ -497,6 +524,11 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
         return false;
     StBlockFrames frames(block.depth);
     SSlot* slots = frames.Slots();
+    // The last step of plain numbers writes where the receiver keeps them, sparing a copy.
+    // No step reads them after it: the receiver is handed them or, should the step give
+    // a value that is not a plain number, the cells made of them.
+    double* const destination = results.NumbersDestination(count);
+    const SStep* const last = block.steps.empty() ? nullptr : &block.steps.back();
     try {
         // The running value starts as the empty value, as for a run case by case.
         if (block.readsStartValue) {
@@ -511,7 +543,8 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             case vl_SBlockProgram::kNumber: {
                 SSlot& slot = slots[++top];
                 if (step.number == step.number) {
-                    std::fill_n(slot.numbers, count, step.number);
+                    std::fill_n(slot.block, count, step.number);
+                    slot.numbers = slot.block;
                     slot.plain = true;
                 } else {
                     slot.plain = false;
@@ -522,8 +555,15 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             case vl_SBlockProgram::kName: {
                 SSlot& slot = slots[++top];
-                // A plain numeric column comes as doubles, without a cell per case.
-                if (ns.EvaluatePlainBlockAt(slot.numbers, step.index, firstCase, count)) {
+                // A plain numeric column comes as doubles, read where the column keeps
+                // them or else copied, without a cell per case.
+                if (const double* view = ns.ViewPlainBlockAt(step.index, firstCase, count)) {
+                    slot.numbers = view;
+                    slot.plain = true;
+                    break;
+                }
+                slot.numbers = slot.block;
+                if (ns.EvaluatePlainBlockAt(slot.block, step.index, firstCase, count)) {
                     slot.plain = true;
                     break;
                 }
@@ -538,7 +578,9 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
                 SSlot& right = slots[top];
                 SSlot& left = slots[top - 1];
                 bool nan = false;
-                if (right.plain && left.plain && RunPlainBinary(step.binary, right.numbers, left.numbers, count, nan)) {
+                double* const out = &step == last && destination != nullptr ? destination : right.block;
+                if (right.plain && left.plain && RunPlainBinary(step.binary, out, right.numbers, left.numbers, count, nan)) {
+                    right.numbers = out;
                     if (nan)
                         MakeCells(right, count);
                 } else {
@@ -558,7 +600,8 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             case vl_SBlockProgram::kUnary: {
                 SSlot& slot = slots[top];
-                if (!slot.plain || !RunPlainUnary(step.unary, slot, slots[block.depth], count)) {
+                double* const out = &step == last ? destination : nullptr;
+                if (!slot.plain || !RunPlainUnary(step.unary, slot, slots[block.depth], out, count)) {
                     MakeCells(slot, count);
                     for (int32_t k = 0; k < count; ++k)
                         step.unary(slot.cells[k]);
@@ -590,12 +633,18 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             case vl_SBlockProgram::kAggregate: {
                 SSlot& slot = slots[++top];
                 slot.plain = false;
-                RunAggregate(step, program, ns, firstCase, count, slot);
+                RunAggregate(step, program, ns, firstCase, count, slot, &step == last ? destination : nullptr);
                 break;
             }
             }
         }
-        if (slots[top].plain && results.TakeNumbers(slots[top].numbers, count))
+        // Doubles that are neither the position's block nor the receiver's are a column's,
+        // read in place.
+        const SSlot& result = slots[top];
+        if (result.plain && result.numbers != result.block && result.numbers != destination
+            && results.TakeNumbersInPlace(result.numbers, count))
+            return true;
+        if (result.plain && results.TakeNumbers(result.numbers, count))
             return true;
         MakeCells(slots[top], count);
         results.TakeResults(slots[top].cells, count);

@@ -62,6 +62,14 @@ public:
     // not a NaN, without categories): true when the receiver took them as the cells
     // InitResultNumber makes of them; false (here) sends them through TakeResults.
     virtual bool TakeNumbers(const double* /*numbers*/, int32_t /*count*/) { return false; }
+    // TakeNumbers of doubles a column keeps in place (a name read as it is), which stay
+    // valid while the column's values and cases stay as they are: true when the receiver
+    // keeps the pointer instead of a copy; false (here) sends them through TakeNumbers.
+    virtual bool TakeNumbersInPlace(const double* /*numbers*/, int32_t /*count*/) { return false; }
+    // Where TakeNumbers would keep count numbers, for the block's last step to compute
+    // them there: the doubles may be written before TakeNumbers or TakeResults is called
+    // (with those doubles, or cells); null (here) where the receiver has no such place.
+    virtual double* NumbersDestination(int32_t /*count*/) { return nullptr; }
 
 protected:
     ~vl_MBlockResults() = default;

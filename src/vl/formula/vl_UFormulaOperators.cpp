@@ -472,8 +472,27 @@ struct SLanes<4> {
     typedef int64_t Bits __attribute__((vector_size(32)));
 };
 
+// Whether every lane of a comparison's mask is set, folded within the vector (halves,
+// then quarters) and read out once: a move of each lane out of the vector cost more than
+// the lanes' arithmetic.
+template <int N, class Bits>
+[[gnu::always_inline]] inline bool AllLanes(const Bits& lanes)
+{
+    if constexpr (N == 4) {
+        const Bits halves = lanes & __builtin_shufflevector(lanes, lanes, 2, 3, 0, 1);
+        return (halves & __builtin_shufflevector(halves, halves, 1, 0, 3, 2))[0] != 0;
+    } else if constexpr (N == 2) {
+        return (lanes & __builtin_shufflevector(lanes, lanes, 1, 0))[0] != 0;
+    } else {
+        int64_t all = -1;
+        for (int j = 0; j < N; ++j)
+            all &= lanes[j];
+        return all != 0;
+    }
+}
+
 template <int N>
-[[gnu::always_inline]] inline bool AddPlainNumberLanes(const double* left, double* right, int32_t count)
+[[gnu::always_inline]] inline bool AddPlainNumberLanes(const double* left, const double* right, double* out, int32_t count)
 {
     using Reals = typename SLanes<N>::Reals;
     using Bits = typename SLanes<N>::Bits;
@@ -494,46 +513,43 @@ template <int N>
         const Bits shortBoth = (((Bits)(l) | (Bits)(r)) & 0x1F) == 0;
         // Groups of short binary fractions alone (whole numbers, halves) are settled
         // without the denominator test.
-        int64_t allShort = -1;
-        for (int j = 0; j < N; ++j)
-            allShort &= shortBoth[j];
-        if (allShort != 0) {
+        if (AllLanes<N>(shortBoth)) {
             const Reals sum = l + r;
             const Reals result = l == zero ? r : (r == zero ? l : sum);
-            std::memcpy(right + k, &result, sizeof result);
+            std::memcpy(out + k, &result, sizeof result);
             unordered |= sum != sum;
             continue;
         }
-        // MayHaveSmallDenominator of both operands, lane by lane.
-        const Reals scaledLeft = l * kCommonMultiple;
+        // MayHaveSmallDenominator of the operands, lane by lane: the right one's first, as
+        // a group where it has no small denominator in any lane (a root, a quotient) is
+        // settled without the left one's.
         const Reals scaledRight = r * kCommonMultiple;
-        const Bits magnitudeLeftBits = (Bits)(scaledLeft) & kMagnitudeBits;
-        const Bits magnitudeRightBits = (Bits)(scaledRight) & kMagnitudeBits;
-        const Reals magnitudeLeft = (Reals)(magnitudeLeftBits);
-        const Reals magnitudeRight = (Reals)(magnitudeRightBits);
-        const Reals offLeft = scaledLeft - ((scaledLeft + kRound) - kRound);
+        const Reals magnitudeRight = (Reals)((Bits)(scaledRight) & kMagnitudeBits);
         const Reals offRight = scaledRight - ((scaledRight + kRound) - kRound);
-        const Bits offLeftBits = (Bits)(offLeft) & kMagnitudeBits;
-        const Bits offRightBits = (Bits)(offRight) & kMagnitudeBits;
-        const Bits mayLeft = (magnitudeLeft >= kScaledLimit)
-                             | ((Reals)(offLeftBits) <= magnitudeLeft * kAllowance);
         const Bits mayRight = (magnitudeRight >= kScaledLimit)
-                              | ((Reals)(offRightBits) <= magnitudeRight * kAllowance);
-        const Bits settled = shortBoth | ~(mayLeft & mayRight);
-        int64_t all = -1;
-        for (int j = 0; j < N; ++j)
-            all &= settled[j];
-        if (all == 0) {
+                              | ((Reals)((Bits)(offRight) & kMagnitudeBits) <= magnitudeRight * kAllowance);
+        Bits settled = shortBoth | ~mayRight;
+        bool all = AllLanes<N>(settled);
+        if (!all) {
+            const Reals scaledLeft = l * kCommonMultiple;
+            const Reals magnitudeLeft = (Reals)((Bits)(scaledLeft) & kMagnitudeBits);
+            const Reals offLeft = scaledLeft - ((scaledLeft + kRound) - kRound);
+            const Bits mayLeft = (magnitudeLeft >= kScaledLimit)
+                                 | ((Reals)((Bits)(offLeft) & kMagnitudeBits) <= magnitudeLeft * kAllowance);
+            settled |= ~mayLeft;
+            all = AllLanes<N>(settled);
+        }
+        if (!all) {
             for (int32_t j = k; j < k + N; ++j) {
-                right[j] = AddPlainNumbers(left[j], right[j]);
-                nan |= right[j] != right[j];
+                out[j] = AddPlainNumbers(left[j], right[j]);
+                nan |= out[j] != out[j];
             }
             continue;
         }
         // l = 0 gives r; else r = 0 gives l; else the plain sum.
         const Reals sum = l + r;
         const Reals result = l == zero ? r : (r == zero ? l : sum);
-        std::memcpy(right + k, &result, sizeof result);
+        std::memcpy(out + k, &result, sizeof result);
         unordered |= sum != sum;
     }
     for (int j = 0; j < N; ++j)
@@ -541,22 +557,22 @@ template <int N>
     for (; k < count; ++k) {
         const double l = left[k];
         const double r = right[k];
-        right[k] = l == 0 ? r : (r == 0 ? l : DecimalExactSum(l, r));
-        nan |= right[k] != right[k];
+        out[k] = l == 0 ? r : (r == 0 ? l : DecimalExactSum(l, r));
+        nan |= out[k] != out[k];
     }
     return nan;
 }
 
-bool AddPlainNumberPairs(const double* left, double* right, int32_t count)
+bool AddPlainNumberPairs(const double* left, const double* right, double* out, int32_t count)
 {
-    return AddPlainNumberLanes<2>(left, right, count);
+    return AddPlainNumberLanes<2>(left, right, out, count);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Four pairs a step where the processor has AVX2 (chosen once, at the first call).
-[[gnu::target("avx2")]] bool AddPlainNumberQuads(const double* left, double* right, int32_t count)
+[[gnu::target("avx2")]] bool AddPlainNumberQuads(const double* left, const double* right, double* out, int32_t count)
 {
-    return AddPlainNumberLanes<4>(left, right, count);
+    return AddPlainNumberLanes<4>(left, right, out, count);
 }
 
 bool HasWideVectors()
@@ -568,13 +584,13 @@ bool HasWideVectors()
 
 } // namespace
 
-bool AddPlainNumberBlock(const double* left, double* right, int32_t count)
+bool AddPlainNumberBlock(const double* left, const double* right, double* out, int32_t count)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (HasWideVectors())
-        return AddPlainNumberQuads(left, right, count);
+        return AddPlainNumberQuads(left, right, out, count);
 #endif
-    return AddPlainNumberPairs(left, right, count);
+    return AddPlainNumberPairs(left, right, out, count);
 }
 
 namespace {

@@ -51,9 +51,10 @@ int32_t FindQuarterPiMultiple(double x);
 // What Add and Multiply give for two plain numbers (reals without unit that are not NaN),
 // for callers that test the operands themselves.
 double AddPlainNumbers(double left, double right);
-// right[k] = AddPlainNumbers(left[k], right[k]) for k below count; answers whether any sum
-// is a NaN (infinities of both signs).
-bool AddPlainNumberBlock(const double* left, double* right, int32_t count);
+// out[k] = AddPlainNumbers(left[k], right[k]) for k below count; answers whether any sum
+// is a NaN (infinities of both signs). out may be right (not left); it must not overlap
+// either otherwise.
+bool AddPlainNumberBlock(const double* left, const double* right, double* out, int32_t count);
 // sum = AddPlainNumbers(sum, numbers[k]) for k from 0 below count, in that order; answers
 // the sum.
 double AddPlainNumberRun(double sum, const double* numbers, int32_t count);

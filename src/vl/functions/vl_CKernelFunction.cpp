@@ -84,6 +84,16 @@ struct vl_CAggregateCases::SArgumentBlock final : vl_MBlockResults {
     bool TakeNumbers(const double* taken, int32_t n) override
     {
         std::copy_n(taken, n, numbers.begin());
+        held = numbers.data();
+        count = n;
+        plain = true;
+        return true;
+    }
+    // A column's doubles outlive the block: the cases' values do not change while an
+    // aggregate reads them.
+    bool TakeNumbersInPlace(const double* taken, int32_t n) override
+    {
+        held = taken;
         count = n;
         plain = true;
         return true;
@@ -96,6 +106,8 @@ struct vl_CAggregateCases::SArgumentBlock final : vl_MBlockResults {
     int32_t count = 0;
     std::vector<vl_SStackElement> values = std::vector<vl_SStackElement>(vl_UFormulaMachine::kMaxBlockCases);
     std::vector<double> numbers = std::vector<double>(vl_UFormulaMachine::kMaxBlockCases);
+    // The doubles of a plain run: numbers, or a column's own.
+    const double* held = nullptr;
 };
 
 vl_CAggregateCases::vl_CAggregateCases(const vl_CAggregateContext& context) : mContext(context) {}
@@ -126,7 +138,7 @@ void vl_CAggregateCases::EvaluateArgument(int32_t arg, int32_t caseIndex, vl_SSt
     if (const SArgumentBlock* block = BlockHolding(arg, caseIndex)) {
         const auto offset = static_cast<size_t>(caseIndex - block->first);
         if (block->plain)
-            InitResultNumber(result, block->numbers[offset]);
+            InitResultNumber(result, block->held[offset]);
         else
             result = block->values[offset];
         return;
@@ -149,7 +161,7 @@ int32_t vl_CAggregateCases::ViewPlainArguments(int32_t arg, int32_t k, const dou
     if (block == nullptr || !block->plain)
         return 0;
     const int32_t offset = k - block->first;
-    numbers = block->numbers.data() + offset;
+    numbers = block->held + offset;
     return std::min(most, block->count - offset);
 }
 

@@ -3,6 +3,7 @@
 #include "vl_CFormulaCaseData.h"
 
 #include "qel_CDequeSink.h"
+#include "qel_CIndexSet.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
@@ -243,6 +244,74 @@ TEST_F(VlHomoCaseData, PlainNumberReadsMatchTheCellReads)
         double out[2];
         QEL_EXPECT_THROW_MSG(column->ReadPlainNumbers(n - 1, 2, out), std::out_of_range, message);
     }
+}
+
+// The view without NaNs against a model of the numbers, over ranges across the column's
+// chunks, after each kind of edit: a column of doubles that remembers the chunks it found
+// without a missing value must forget them when one is stored or the cases move. A copy
+// answers as the column it was made from.
+TEST_F(VlHomoCaseData, ViewWithoutNaNFollowsEveryEdit)
+{
+    constexpr int32_t n = 2 * 4096 + 300;
+    std::vector<double> model(n);
+    for (int32_t i = 0; i < n; ++i)
+        model[static_cast<size_t>(i)] = 0.5 * (i % 700);
+    auto column = vl_MakeColumn<vl_CRealCaseData>(model);
+    const auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const auto size = static_cast<int32_t>(model.size());
+        ASSERT_EQ(column->GetCaseCount(), size);
+        const std::unique_ptr<const vl_CHomoCaseData> copy = column->Clone();
+        for (const vl_CHomoCaseData* c : {static_cast<const vl_CHomoCaseData*>(column.get()), copy.get()}) {
+            for (int32_t first = 0; first < size; first += 97) {
+                for (const int32_t length : {1, 40, 300}) {
+                    const int32_t count = std::min(length, size - first);
+                    const bool clean = std::none_of(model.begin() + first, model.begin() + first + count,
+                                                    [](double x) { return std::isnan(x); });
+                    const double* view = c->ViewNumbersWithoutNaN(first, count);
+                    ASSERT_EQ(view != nullptr, clean) << first << "+" << count;
+                    if (clean) {
+                        EXPECT_EQ(view, c->ViewPlainNumbers(first, count));
+                    }
+                }
+            }
+        }
+    };
+    check("filling");
+    column->SetMissing(5000);
+    model[5000] = kNaN;
+    check("a missing value");
+    column->SetReal(5000, 1);
+    model[5000] = 1;
+    check("a number over it");
+    column->SetReal(10, kNaN);
+    model[10] = kNaN;
+    check("a NaN stored");
+    column->SwapCases(10, 8200);
+    std::swap(model[10], model[8200]);
+    check("a swap");
+    column->MoveCases(0, 4000, 8300);
+    std::rotate(model.begin(), model.begin() + 4000, model.begin() + 8300);
+    check("a move");
+    column->RemoveCases(4200, 200);
+    model.erase(model.begin() + 4200, model.begin() + 4400);
+    check("a removal");
+    column->InsertCases(50, 3);
+    model.insert(model.begin() + 50, 3, kNaN);
+    check("new cases");
+    for (int32_t i = 50; i < 53; ++i)
+        column->SetReal(i, model[static_cast<size_t>(i)] = i);
+    check("the new cases filled");
+    std::vector<double> taken = model;
+    taken[7000] = kNaN;
+    model = taken;
+    column->TakeValues(taken);
+    check("values taken");
+    qel_CIndexSet gone;
+    gone.Add(7000);
+    column->RemoveCasesInSet(gone);
+    model.erase(model.begin() + 7000);
+    check("a set removed");
 }
 
 TEST_F(VlHomoCaseData, GenericAndStringColumns)

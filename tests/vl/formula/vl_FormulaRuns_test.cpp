@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -232,6 +233,41 @@ TEST_F(VlFormulaRuns, ValuesEqualThoseOfEachCaseAlone)
     }
 }
 
+// Values stored into a column of doubles after the runs read it: x, its missing values
+// filled first, gets a missing value, then a number again, then a NaN; cases are removed
+// and inserted. The runs read the doubles in place and remember where they found no
+// missing value, so each edit must reach the next values, as case by case.
+TEST_F(VlFormulaRuns, EditedNumbersReachTheRuns)
+{
+    const vl_CAttributeReference x = Ref("x");
+    for (int32_t i = 5; i < kCases; i += 97)
+        collection.SetNumber(i, x, 0.5 * i);
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"a number made missing", [&] { collection.SetValue(300, x, vl_CDataElement()); }},
+        {"the missing value filled", [&] { collection.SetNumber(300, x, 4); }},
+        {"a NaN stored", [&] { collection.SetNumber(200, x, std::numeric_limits<double>::quiet_NaN()); }},
+        {"the NaN replaced", [&] { collection.SetNumber(200, x, 2.5); }},
+        {"cases removed and others inserted", [&] {
+             collection.RemoveCases(10, 20);
+             collection.InsertCases(400, 20, 0);
+         }},
+        {"a new case filled", [&] { collection.SetNumber(410, x, 2); }},
+    };
+    for (const char* typed : {"2*x+sqrt(y)", "x*3", "y-median(x)", "median(x)"}) {
+        SCOPED_TRACE(typed);
+        const vl_CAttributeReference g = SetFormula("g", typed);
+        ExpectSame(Read(g, Forward()), CaseByCase(typed));
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(edit.what);
+            edit.edit();
+            ExpectSame(Read(g, Forward()), CaseByCase(typed));
+        }
+    }
+}
+
 // The same over values with units and error values: t holds metres, kilometres and seconds,
 // error values of two codes, empty values and plain numbers, in a pattern no run length
 // divides; sums and aggregates over them convert, clash or pass the errors on.
@@ -327,6 +363,10 @@ TEST_F(VlFormulaRuns, PlainRunsEqualThoseOfEachCaseAlone)
         "t-mean(t)+median(y)",         // aggregates over the collection
         "if(t>100\tt*2\t1/t)",       // both branches computed in full
         "0/0+t",                       // a constant error value
+        "sqrt(t)",                     // the last step a root, refused where t < 0
+        "ln(t)",                       // the last step a logarithm, refused where t <= 0
+        "-(t*3)",                      // the last step a negation
+        "abs(t-500)",                  // the last step an absolute value
     };
     for (const char* typed : rows) {
         SCOPED_TRACE(typed);

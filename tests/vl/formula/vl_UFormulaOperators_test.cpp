@@ -183,23 +183,31 @@ TEST(VlFormulaOperators, DecimalExactSumMatchesItsRule)
         rights.push_back(shortOnes[random() % 9]);
     }
     // The block form gives the rule's sums too: over every pair in blocks of 256, and over
-    // blocks of odd and even lengths at odd and even offsets.
-    for (const size_t most : {256, 1, 2, 3, 255}) {
-        const size_t step = most == 256 ? 256 : 997;
-        for (size_t first = 0; first < lefts.size(); first += step) {
-            const size_t length = std::min(most, lefts.size() - first);
-            std::vector<double> block(rights.begin() + first, rights.begin() + first + length);
-            const bool nan = ops::AddPlainNumberBlock(lefts.data() + first, block.data(), static_cast<int32_t>(length));
-            bool expectedNaN = false;
-            for (size_t k = 0; k < length; ++k) {
-                const double left = lefts[first + k];
-                const double right = rights[first + k];
-                ASSERT_EQ(std::bit_cast<uint64_t>(block[k]), std::bit_cast<uint64_t>(model(left, right)))
-                    << std::hexfloat << left << " + " << right << " at " << first + k << " in a block of " << length;
-                expectedNaN |= std::isnan(block[k]);
+    // blocks of odd and even lengths at odd and even offsets; into the right operand and into
+    // a block of its own.
+    for (const bool apart : {false, true}) {
+        SCOPED_TRACE(apart ? "into a block of its own" : "into the right operand");
+        for (const size_t most : {256, 1, 2, 3, 255}) {
+            const size_t step = most == 256 ? 256 : 997;
+            for (size_t first = 0; first < lefts.size(); first += step) {
+                const size_t length = std::min(most, lefts.size() - first);
+                std::vector<double> block(rights.begin() + first, rights.begin() + first + length);
+                std::vector<double> own(length, 1.5);
+                double* const out = apart ? own.data() : block.data();
+                const bool nan = ops::AddPlainNumberBlock(lefts.data() + first, block.data(), out, static_cast<int32_t>(length));
+                if (apart)
+                    block = own;
+                bool expectedNaN = false;
+                for (size_t k = 0; k < length; ++k) {
+                    const double left = lefts[first + k];
+                    const double right = rights[first + k];
+                    ASSERT_EQ(std::bit_cast<uint64_t>(block[k]), std::bit_cast<uint64_t>(model(left, right)))
+                        << std::hexfloat << left << " + " << right << " at " << first + k << " in a block of " << length;
+                    expectedNaN |= std::isnan(block[k]);
+                }
+                // The answer says whether a sum is NaN (infinities of both signs).
+                ASSERT_EQ(nan, expectedNaN) << "the block at " << first << " of " << length;
             }
-            // The answer says whether a sum is NaN (infinities of both signs).
-            ASSERT_EQ(nan, expectedNaN) << "the block at " << first << " of " << length;
         }
     }
 }
