@@ -22,6 +22,21 @@
 
 namespace vl_CollectionTest {
 
+std::unique_ptr<vl_CHomoCaseArray> MakeArray(const std::vector<SColumn>& columns, int32_t count,
+                                             std::vector<vl_CAttributeReference>& refs)
+{
+    auto array = std::make_unique<vl_CHomoCaseArray>();
+    refs = std::vector<vl_CAttributeReference>(columns.size());
+    for (size_t k = 0; k < columns.size(); ++k) {
+        std::unique_ptr<vl_CAttribute> column =
+            std::make_unique<vl_CHomoCaseAttribute>(array.get(), 0, columns[k].storage);
+        column->SetName(columns[k].name);
+        array->GetAttributeList()->AdoptAppend(column, refs[k]);
+    }
+    array->InsertCases(0, count, 0);
+    return array;
+}
+
 void RegisterFunctions()
 {
     vl_EngineTest::Functions();

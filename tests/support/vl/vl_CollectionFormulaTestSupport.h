@@ -6,6 +6,8 @@
 #include "qel_UServices.h"
 #include "vl_CAttrFormulaRegistry.h"
 #include "vl_CAttributeReference.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseIterator.h"
 #include "vl_CDataElement.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_COperand.h"
@@ -21,6 +23,16 @@ class vl_CCollection;
 class vl_CFormula;
 
 namespace vl_CollectionTest {
+
+// A column of a case array: its name and how it stores its values.
+struct SColumn {
+    std::string name;
+    vl_CHomoCaseAttribute::EStorage storage = vl_CHomoCaseAttribute::EStorage::kNumeric;
+};
+// A homogeneous case array of count cases with the columns in order; refs receives their
+// references.
+std::unique_ptr<vl_CHomoCaseArray> MakeArray(const std::vector<SColumn>& columns, int32_t count,
+                                             std::vector<vl_CAttributeReference>& refs);
 
 // Registers the engine's test functions and "tally" (plain, one argument): answers its
 // argument and counts the call.

@@ -45,21 +45,9 @@ TEST_F(VlAnalysisCursor, BlocksOfNumbersEqualTheNumbersOfEachCase)
     const vl_FormulaTest::SUnits& u = vl_FormulaTest::Units();
     vl_CCollection collection;
     {
-        auto array = std::make_unique<vl_CHomoCaseArray>();
-        const struct {
-            const char* name;
-            vl_CHomoCaseAttribute::EStorage storage;
-        } columns[] = {{"x", vl_CHomoCaseAttribute::EStorage::kNumeric},
-                       {"y", vl_CHomoCaseAttribute::EStorage::kNumeric},
-                       {"t", vl_CHomoCaseAttribute::EStorage::kGeneric}};
-        vl_CAttributeReference refs[3];
-        for (int k = 0; k < 3; ++k) {
-            std::unique_ptr<vl_CAttribute> column =
-                std::make_unique<vl_CHomoCaseAttribute>(array.get(), 0, columns[k].storage);
-            column->SetName(columns[k].name);
-            array->GetAttributeList()->AdoptAppend(column, refs[k]);
-        }
-        array->InsertCases(0, kCases, 0);
+        std::vector<vl_CAttributeReference> refs;
+        auto array = vl_CollectionTest::MakeArray(
+            {{"x"}, {"y"}, {"t", vl_CHomoCaseAttribute::EStorage::kGeneric}}, kCases, refs);
         std::mt19937 generator(28);
         std::uniform_real_distribution<double> spread(-100, 1000);
         vl_CDataElement value;

@@ -65,16 +65,8 @@ protected:
     void SetUp() override
     {
         vl_CollectionTest::RegisterFunctions();
-        auto array = std::make_unique<vl_CHomoCaseArray>();
-        const char* names[] = {"x", "y"};
-        vl_CAttributeReference refs[2];
-        for (int k = 0; k < 2; ++k) {
-            std::unique_ptr<vl_CAttribute> column = std::make_unique<vl_CHomoCaseAttribute>(
-                array.get(), 0, vl_CHomoCaseAttribute::EStorage::kNumeric);
-            column->SetName(names[k]);
-            array->GetAttributeList()->AdoptAppend(column, refs[k]);
-        }
-        array->InsertCases(0, 4, 0);
+        std::vector<vl_CAttributeReference> refs;
+        auto array = vl_CollectionTest::MakeArray({{"x"}, {"y"}}, 4, refs);
         for (int32_t i = 0; i < 4; ++i) {
             array->SetNumber(i, refs[0], i + 1);
             array->SetNumber(i, refs[1], 10.0 * (i + 1));

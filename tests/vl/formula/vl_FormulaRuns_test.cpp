@@ -92,21 +92,9 @@ protected:
     void SetUp() override
     {
         RegisterFunctions();
-        auto array = std::make_unique<vl_CHomoCaseArray>();
-        const struct {
-            const char* name;
-            vl_CHomoCaseAttribute::EStorage storage;
-        } columns[] = {{"x", vl_CHomoCaseAttribute::EStorage::kNumeric},
-                       {"y", vl_CHomoCaseAttribute::EStorage::kNumeric},
-                       {"t", vl_CHomoCaseAttribute::EStorage::kGeneric}};
-        vl_CAttributeReference refs[3];
-        for (int k = 0; k < 3; ++k) {
-            std::unique_ptr<vl_CAttribute> column =
-                std::make_unique<vl_CHomoCaseAttribute>(array.get(), 0, columns[k].storage);
-            column->SetName(columns[k].name);
-            array->GetAttributeList()->AdoptAppend(column, refs[k]);
-        }
-        array->InsertCases(0, kCases, 0);
+        std::vector<vl_CAttributeReference> refs;
+        auto array = vl_CollectionTest::MakeArray(
+            {{"x"}, {"y"}, {"t", vl_CHomoCaseAttribute::EStorage::kGeneric}}, kCases, refs);
         vl_CDataElement value;
         for (int32_t i = 0; i < kCases; ++i) {
             if (i % 97 != 5)
@@ -503,18 +491,11 @@ TEST_F(VlFormulaRuns, NumericColumnsReadAsNumbersEqualThoseOfEachCaseAlone)
     std::mt19937 generator(27);
     std::uniform_real_distribution<double> spread(-500, 500);
     const auto makeHolder = [&](int32_t count, bool first) {
-        auto array = std::make_unique<vl_CHomoCaseArray>();
-        std::vector<const char*> names{"x", "y", "w", "n"};
+        std::vector<vl_CollectionTest::SColumn> columns{{"x"}, {"y"}, {"w"}, {"n"}};
         if (first)
-            names.push_back("z");
-        std::vector<vl_CAttributeReference> refs(names.size());
-        for (size_t k = 0; k < names.size(); ++k) {
-            std::unique_ptr<vl_CAttribute> column = std::make_unique<vl_CHomoCaseAttribute>(
-                array.get(), 0, vl_CHomoCaseAttribute::EStorage::kNumeric);
-            column->SetName(names[k]);
-            array->GetAttributeList()->AdoptAppend(column, refs[k]);
-        }
-        array->InsertCases(0, count, 0);
+            columns.push_back({"z"});
+        std::vector<vl_CAttributeReference> refs;
+        auto array = vl_CollectionTest::MakeArray(columns, count, refs);
         vl_CDataElement metres;
         for (int32_t i = 0; i < count; ++i) {
             if (!first || i % 53 != 9)
