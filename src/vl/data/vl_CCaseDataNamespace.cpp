@@ -279,21 +279,22 @@ private:
     // The one read of the node as numbers, for an attribute without categories.
     bool DeliverPlainBlock(int32_t firstCase, int32_t count, double* numbers) override
     {
+        return MayDeliverPlain(firstCase, count) && mNode->ReadPlainNumbers(firstCase, count, mReference, numbers);
+    }
+    const double* DeliverPlainView(int32_t firstCase, int32_t count) override
+    {
+        return MayDeliverPlain(firstCase, count) ? mNode->ViewPlainNumbers(firstCase, count, mReference) : nullptr;
+    }
+    // Whether the node's cases hold the range and the attribute is a case attribute
+    // without categories: the ones whose values may come as plain numbers.
+    bool MayDeliverPlain(int32_t firstCase, int32_t count) const
+    {
         if (mNode == nullptr || !mNode->HasCaseAttribute(mReference) || count <= 0
             || !mNode->IsValidCaseIndex(firstCase) || !mNode->IsValidCaseIndex(firstCase + count - 1))
             return false;
         vl_CCategoryReference categories;
         mNode->GetAttributeCategorization(mReference, categories);
-        return !categories.IsValid() && mNode->ReadPlainNumbers(firstCase, count, mReference, numbers);
-    }
-    const double* DeliverPlainView(int32_t firstCase, int32_t count) override
-    {
-        if (mNode == nullptr || !mNode->HasCaseAttribute(mReference) || count <= 0
-            || !mNode->IsValidCaseIndex(firstCase) || !mNode->IsValidCaseIndex(firstCase + count - 1))
-            return nullptr;
-        vl_CCategoryReference categories;
-        mNode->GetAttributeCategorization(mReference, categories);
-        return categories.IsValid() ? nullptr : mNode->ViewPlainNumbers(firstCase, count, mReference);
+        return !categories.IsValid();
     }
 
     vl_CCaseDataNode* mNode;
