@@ -2,10 +2,14 @@
 
 #include "qel_UUtf8.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace qel_UTextEncoding {
 namespace {
@@ -365,6 +369,95 @@ void AppendStored(std::string_view text, EStoredForm form, std::string& out)
         else
             out.push_back(static_cast<char>(EncodeChar(c, ETextEncoding::kWindowsLatin1)));
     });
+}
+
+namespace {
+
+std::string LoweredName(std::string_view name)
+{
+    std::string lowered;
+    for (const char c : name)
+        lowered.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    return lowered;
+}
+
+// One conversion through iconv; an invalid or incomplete sequence becomes U+FFFD and the
+// conversion goes on after its first byte.
+bool ConvertThroughIconv(std::string_view bytes, const std::string& charset, std::string& out)
+{
+    iconv_t converter = iconv_open("UTF-8", charset.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 2);
+    char buffer[16384];
+    char* in = const_cast<char*>(bytes.data());
+    size_t left = bytes.size();
+    bool ok = true;
+    while (left > 0) {
+        char* to = buffer;
+        size_t room = sizeof buffer;
+        const size_t result = iconv(converter, &in, &left, &to, &room);
+        text.append(buffer, static_cast<size_t>(to - buffer));
+        if (result != static_cast<size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        if (errno != EILSEQ && errno != EINVAL) {
+            ok = false;
+            break;
+        }
+        text.append("\xEF\xBF\xBD");
+        ++in;
+        --left;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+    // Flushes a shift state.
+    char* to = buffer;
+    size_t room = sizeof buffer;
+    iconv(converter, nullptr, nullptr, &to, &room);
+    text.append(buffer, static_cast<size_t>(to - buffer));
+    iconv_close(converter);
+    if (!ok)
+        return false;
+    out = std::move(text);
+    return true;
+}
+
+} // namespace
+
+bool CharsetToUTF8(std::string_view bytes, std::string_view charset, std::string& out)
+{
+    const std::string name = LoweredName(charset);
+    // iconv reads suffixes such as "//TRANSLIT" in a name: a declared name is a name only.
+    const auto isNameChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':';
+    };
+    if (name.empty() || name.size() > 40 || !std::all_of(name.begin(), name.end(), isNameChar))
+        return false;
+    static constexpr std::string_view kWindowsNames[] = {"windows-1252", "cp1252",   "x-cp1252", "iso-8859-1",
+                                                         "iso8859-1",    "latin1",   "l1",       "iso_8859-1",
+                                                         "us-ascii",     "ascii",    "ansi_x3.4-1968"};
+    static constexpr std::string_view kUnicodeNames[] = {"utf-8", "utf8", "unicode-1-1-utf-8", "utf-16",
+                                                         "utf-16le", "utf-16be", "utf-32", "ucs-2"};
+    for (const std::string_view unicode : kUnicodeNames)
+        if (name == unicode)
+            return false;
+    for (const std::string_view windows : kWindowsNames) {
+        if (name == windows) {
+            qel_CString text(bytes);
+            EncodingToUTF8(text, ETextEncoding::kWindowsLatin1);
+            out = std::move(text);
+            return true;
+        }
+    }
+    if (name == "macintosh" || name == "x-mac-roman" || name == "mac") {
+        qel_CString text(bytes);
+        EncodingToUTF8(text, ETextEncoding::kMacRoman);
+        out = std::move(text);
+        return true;
+    }
+    return ConvertThroughIconv(bytes, name, out);
 }
 
 } // namespace qel_UTextEncoding

@@ -72,6 +72,15 @@ bool EncodingToUTF8(qel_CString& text, ETextEncoding source);
 // Whether the text is valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUTF8(std::string_view text);
 
+// Text in the character set of the name (as web pages declare it: "ISO-8859-5",
+// "windows-1251", "Shift_JIS", "koi8-r"; letter case ignored) into UTF-8 in out. The
+// names of Latin-1, ASCII and Windows-1252 read as Windows-1252, as browsers read them,
+// "macintosh" as Mac OS Roman; other sets through the C library's converters. A byte
+// sequence the set does not define becomes U+FFFD. False, with out untouched, for a name
+// the system does not know and for "UTF-8" and the UTF-16 names (those texts are not read
+// by name).
+bool CharsetToUTF8(std::string_view bytes, std::string_view charset, std::string& out);
+
 // --- Writing text into documents.
 // How a string is stored: Windows-1252 when its text fits that set; UTF-8 (tag 1) when it
 // does not; bytes that are not valid UTF-8 are not text and are stored as they are (a tag

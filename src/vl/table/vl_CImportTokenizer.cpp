@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -190,6 +191,38 @@ bool IsAscii(std::string_view bytes)
     return (any & 0x8080808080808080ULL) == 0;
 }
 
+// The character set a web page declares in a meta tag among its first 1024 bytes
+// (<meta charset="..."> or the content type's "charset=..."); empty when none does.
+std::string DeclaredCharset(std::string_view bytes)
+{
+    const std::string_view head = bytes.substr(0, std::min<size_t>(bytes.size(), 1024));
+    const std::string lowered = Lowered(head);
+    size_t at = 0;
+    while ((at = lowered.find("<meta", at)) != std::string::npos) {
+        const size_t end = std::min(lowered.find('>', at), lowered.size());
+        const std::string_view tag = std::string_view(lowered).substr(at, end - at);
+        at = end;
+        size_t k = tag.find("charset");
+        if (k == std::string_view::npos)
+            continue;
+        k += 7;
+        while (k < tag.size() && tag[k] == ' ')
+            ++k;
+        if (k >= tag.size() || tag[k] != '=')
+            continue;
+        ++k;
+        while (k < tag.size() && (tag[k] == ' ' || tag[k] == '"' || tag[k] == '\''))
+            ++k;
+        size_t stop = k;
+        while (stop < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[stop])) != 0 ||
+                                     tag[stop] == '-' || tag[stop] == '_' || tag[stop] == '.' || tag[stop] == ':'))
+            ++stop;
+        if (stop > k)
+            return std::string(tag.substr(k, stop - k));
+    }
+    return {};
+}
+
 const char* const kZeroBytesMessage =
     "The text holds zero bytes and is neither UTF-8 nor UTF-16 text; it cannot be imported.";
 
@@ -263,9 +296,13 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
             mHasCR = !mText.empty() && std::memchr(mText.data(), '\r', mText.size()) != nullptr;
             return;
         }
-        qel_CString text(bytes);
-        qel_UTextEncoding::EncodingToUTF8(text, qel_UTextEncoding::ETextEncoding::kWindowsLatin1);
-        mStorage = std::move(text);
+        // Not UTF-8: in the character set a web page declares, or else Windows-1252.
+        const std::string charset = DeclaredCharset(bytes);
+        if (charset.empty() || !qel_UTextEncoding::CharsetToUTF8(bytes, charset, mStorage)) {
+            qel_CString text(bytes);
+            qel_UTextEncoding::EncodingToUTF8(text, qel_UTextEncoding::ETextEncoding::kWindowsLatin1);
+            mStorage = std::move(text);
+        }
     }
     mText = mStorage;
     mHasCR = std::memchr(mText.data(), '\r', mText.size()) != nullptr;
@@ -367,34 +404,17 @@ void vl_CImportTokenizer::EndLine()
 
 unsigned char vl_CImportTokenizer::GetChar()
 {
+    // The pre-scan counts lines on its own (PrescanLines): reading counts nothing.
     if (mPos >= End())
         ThrowPastEnd();
     const auto c = static_cast<unsigned char>(mText[static_cast<size_t>(mPos)]);
     ++mPos;
     if (c == '"')
         mQuote = !mQuote;
-    if (mRecording) {
-        // The partner is the previous line's character in the same column, so that counters
-        // 10 and 11 measure how well neighbouring lines line up.
-        const int32_t column = mPos - 1 - mLineStart;
-        const unsigned char partner =
-            column < mPrevLength ? static_cast<unsigned char>(mText[static_cast<size_t>(mPrevStart + column)]) : 0;
-        mRecord.CountChar(c, partner, mQuote);
-    }
     if (c == '\r' || c == '\n') {
-        const int32_t length = mPos - 1 - mLineStart;
-        if (c == '\r' && mFoldCRLF && mPos < End() && mText[static_cast<size_t>(mPos)] == '\n') {
+        if (c == '\r' && mFoldCRLF && mPos < End() && mText[static_cast<size_t>(mPos)] == '\n')
             ++mPos;
-            if (mRecording)
-                mRecord.CountChar('\n', 0, mQuote);
-        }
-        if (mRecording) {
-            // EndLine stores the line with mPrevLength as its length.
-            mPrevLength = length;
-            EndLine();
-        } else {
-            EndLine();
-        }
+        EndLine();
         mLineStart = mPos;
         return '\n';
     }
@@ -422,7 +442,7 @@ void vl_CImportTokenizer::SkipThrough(unsigned char c)
 int32_t vl_CImportTokenizer::ReadLine(std::string& out, int32_t max)
 {
     int32_t n = 0;
-    if (!mRecording && mPos < End()) {
+    if (mPos < End()) {
         // Nothing is counted while reading: the characters up to the line end go in one
         // piece, and only the line end itself is read one character at a time below.
         const std::string_view rest = mText.substr(static_cast<size_t>(mPos), static_cast<size_t>(End() - mPos));
@@ -465,6 +485,33 @@ bool vl_CImportTokenizer::ReadUntilText(std::string_view delimiter, std::string&
     return ReadUntil(delimiter, &text, INT32_MAX, taken);
 }
 
+bool vl_CImportTokenizer::ReadUpTo(unsigned char c, std::string* out)
+{
+    const int32_t end = End();
+    if (mPos >= end)
+        return false;
+    const char* from = mText.data() + mPos;
+    const auto* found = static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(end - mPos)));
+    const int32_t stop = found == nullptr ? end : mPos + static_cast<int32_t>(found - from);
+    const std::string_view piece(from, static_cast<size_t>(stop - mPos));
+    if (std::memchr(piece.data(), '\n', piece.size()) == nullptr &&
+        (!mHasCR || std::memchr(piece.data(), '\r', piece.size()) == nullptr)) {
+        if (std::count(piece.begin(), piece.end(), '"') % 2 != 0)
+            mQuote = !mQuote;
+        if (out != nullptr)
+            out->append(piece);
+        mPos = stop;
+    } else {
+        // Line ends count lines as they pass.
+        while (mPos < stop) {
+            const unsigned char k = GetChar();
+            if (out != nullptr)
+                out->push_back(static_cast<char>(k));
+        }
+    }
+    return found != nullptr;
+}
+
 void vl_CImportTokenizer::RegisterKeyword(std::string_view text)
 {
     if (!text.empty())
@@ -477,21 +524,37 @@ uint32_t vl_CImportTokenizer::GetKeywordCount(std::string_view text) const
     return it == mKeywords.end() ? 0 : it->second;
 }
 
-bool vl_CImportTokenizer::KeywordPrefix(int32_t k)
+void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to)
 {
-    if (k > End() - mPos)
-        return false;
-    const std::string prefix = Lowered(mText.substr(static_cast<size_t>(mPos), static_cast<size_t>(k)));
-    const auto it = mKeywords.lower_bound(prefix);
-    if (it == mKeywords.end() || it->first.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    if (it->first.size() == prefix.size())
-        ++it->second;
-    // The keyword found is the smallest at or after the prefix: a longer one may follow it.
-    if (it->first.size() > prefix.size())
-        return true;
-    const auto next = std::next(it);
-    return next != mKeywords.end() && next->first.compare(0, prefix.size(), prefix) == 0;
+    if (mKeywords.empty() || from >= to)
+        return;
+    // Every position of the window is a possible start, overlapping occurrences included;
+    // only where the byte can begin a keyword are the keywords of that first byte tried, so
+    // that a text is looked at once, a byte at a time, however many keywords there are.
+    std::array<std::vector<std::pair<std::string_view, uint32_t*>>, 256> byFirst;
+    std::array<bool, 256> starts{};
+    for (auto& [keyword, count] : mKeywords) {
+        const auto c = static_cast<unsigned char>(keyword[0]);
+        byFirst[c].emplace_back(keyword, &count);
+        starts[c] = true;
+        if (c >= 'a' && c <= 'z')
+            starts[static_cast<unsigned char>(c - ('a' - 'A'))] = true;
+    }
+    const auto* text = reinterpret_cast<const unsigned char*>(mText.data());
+    for (int32_t i = from; i < to; ++i) {
+        const unsigned char c = text[i];
+        if (!starts[c])
+            continue;
+        for (const auto& [keyword, count] : byFirst[Lower(c)]) {
+            if (static_cast<int64_t>(keyword.size()) > to - i)
+                continue;
+            size_t k = 1;
+            while (k < keyword.size() && Lower(text[i + static_cast<int32_t>(k)]) == static_cast<unsigned char>(keyword[k]))
+                ++k;
+            if (k == keyword.size() && *count != UINT32_MAX)
+                ++*count;
+        }
+    }
 }
 
 void vl_CImportTokenizer::Prescan()
@@ -517,13 +580,8 @@ void vl_CImportTokenizer::Prescan()
     mPrevStart = mPos;
     mPrevLength = 0;
     mQuote = false;
-    if (mKeywords.empty())
-        PrescanLines();
-    while (!AtEndOfInput()) {
-        for (int32_t k = 1; KeywordPrefix(k); ++k) {
-        }
-        GetChar();
-    }
+    CountKeywords(mPos, End());
+    PrescanLines();
     if (mRecord.mCounts[0] > 0) {
         // A last line without a line end.
         mPrevLength = mPos - mLineStart;

@@ -26,7 +26,8 @@ struct vl_STextRange {
 
 // Reads a whole text once at creation and decodes it to UTF-8: a UTF-8 byte-order mark is
 // skipped, UTF-16 (with a byte-order mark, or recognised by its zero bytes) is converted,
-// text that is not valid UTF-8 is read as Windows-1252. Other text holding zero bytes is
+// text that is not valid UTF-8 is read in the character set that a meta tag of a web page
+// declares among its first 1024 bytes, or else as Windows-1252. Other text holding zero bytes is
 // not plain text and is refused (qel_XFormatError), never cut at the first zero.
 //
 // Characters are the bytes of that UTF-8 text; line ends (CR, LF, and with folding CR LF)
@@ -84,6 +85,11 @@ public:
     bool ReadUntil(std::string_view delimiter, std::string* out, int32_t max, int32_t& taken);
     // ReadUntil without a limit, appending to text.
     bool ReadUntilText(std::string_view delimiter, std::string& text);
+    // Consumes the characters before the first c (not a line end) of the window, or to its
+    // end, appending them to out when it is given (line ends as GetChar gives them); c
+    // itself stays unread. Answers whether c was found. A run without line ends moves in
+    // one piece.
+    bool ReadUpTo(unsigned char c, std::string* out);
 
     // Keywords are counted by Prescan, without regard to ASCII letter case; registering an
     // existing one sets its count back to 0. An empty text is ignored.
@@ -150,10 +156,10 @@ private:
     size_t NextLineBreak(std::string_view text) const;
     // The text of stored line j without its line end.
     std::string_view StoredText(size_t j) const;
-    // Whether some keyword begins with the k characters ahead; counts an exact match.
-    bool KeywordPrefix(int32_t k);
-    // Prescan's pass when no keyword is registered: the lines counted a line at a time,
-    // with the counts GetChar would make.
+    // Counts every occurrence of each keyword that starts in [from, to) and ends by to.
+    void CountKeywords(int32_t from, int32_t to);
+    // Prescan's pass over the lines: counted a line at a time, with the counts GetChar
+    // would make.
     void PrescanLines();
 
     // The text read: the caller's bytes, the bytes read from the source, or the decoded

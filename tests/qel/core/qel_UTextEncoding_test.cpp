@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace qel_UTextEncoding;
 
@@ -221,5 +222,42 @@ TEST(QelTextEncoding, StoredFormAndLength)
         AppendStored(row.text, form, out);
         EXPECT_EQ(out, "x" + row.stored);
         EXPECT_EQ(StoredLength(row.text, form), static_cast<int64_t>(row.stored.size()));
+    }
+}
+
+TEST(QelTextEncoding, CharacterSetsByName)
+{
+    // Rows: bytes, the name a page gives their set, and the UTF-8 they read as (empty for a
+    // name that is refused). Latin-1 and ASCII read as Windows-1252, as browsers read them;
+    // other sets through the system's converters, letter case of the name ignored; bytes a
+    // set does not define become U+FFFD; UTF-8 and UTF-16 are not read by name, nor a name
+    // that carries more than a name.
+    struct SRow {
+        const char* name;
+        std::string bytes;
+        const char* charset;
+        bool read;
+        std::string text;
+    };
+    const std::vector<SRow> rows = {
+        {"Windows-1251", "\xCC\xEE\xF1", "windows-1251", true, "\xD0\x9C\xD0\xBE\xD1\x81"},
+        {"KOI8-R in capitals", "\xED\xCF\xD3", "KOI8-R", true, "\xD0\x9C\xD0\xBE\xD1\x81"},
+        {"ISO-8859-5", "\xBC\xDE\xE1", "ISO-8859-5", true, "\xD0\x9C\xD0\xBE\xD1\x81"},
+        {"Latin-1 as Windows-1252", "caf\xE9 \x80", "iso-8859-1", true, "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"ASCII as Windows-1252", "\x93q\x94", "us-ascii", true, "\xE2\x80\x9Cq\xE2\x80\x9D"},
+        {"Mac OS Roman", "\x8E", "macintosh", true, "\xC3\xA9"},
+        {"Shift_JIS", "\x93\xFA\x96\x7B", "Shift_JIS", true, "\xE6\x97\xA5\xE6\x9C\xAC"},
+        {"a byte the set lacks", "a\x80z", "shift_jis", true, "a\xEF\xBF\xBDz"},
+        {"UTF-8 by name", "caf\xE9", "utf-8", false, ""},
+        {"UTF-16 by name", "ab", "UTF-16", false, ""},
+        {"an unknown set", "abc", "x-no-such-set", false, ""},
+        {"a conversion suffix", "abc", "koi8-r//TRANSLIT", false, ""},
+        {"empty", "abc", "", false, ""},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string out = "untouched";
+        EXPECT_EQ(qel_UTextEncoding::CharsetToUTF8(row.bytes, row.charset, out), row.read);
+        EXPECT_EQ(out, row.read ? row.text : std::string("untouched"));
     }
 }

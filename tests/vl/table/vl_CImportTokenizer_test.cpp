@@ -302,6 +302,31 @@ TEST(VlImportTokenizer, CountsKeywordsWithoutRegardToCase)
     EXPECT_EQ(tokenizer.GetKeywordCount("<td"), 0u) << "registering again resets the count";
 }
 
+TEST(VlImportTokenizer, ReadsUpToACharacterCountingLines)
+{
+    // Runs with and without line ends, folded and not: the text given back reads as
+    // GetChar reads it, the character stops the run unread, and the lines passed count.
+    for (const bool fold : {true, false}) {
+        SCOPED_TRACE(fold ? "folding" : "not folding");
+        vl_CImportTokenizer tokenizer(std::string("ab<c\r\nd\re\"<\"f"), fold);
+        tokenizer.Prescan();
+        tokenizer.Rewind();
+        std::string out;
+        EXPECT_TRUE(tokenizer.ReadUpTo('<', &out));
+        EXPECT_EQ(out, "ab");
+        EXPECT_EQ(tokenizer.GetChar(), '<');
+        out.clear();
+        EXPECT_TRUE(tokenizer.ReadUpTo('<', &out));
+        EXPECT_EQ(out, fold ? "c\nd\ne\"" : "c\n\nd\ne\"");
+        vl_STextRange position;
+        tokenizer.GetPosition(position);
+        EXPECT_EQ(position.firstLine, fold ? 2 : 3);
+        tokenizer.GetChar();
+        EXPECT_FALSE(tokenizer.ReadUpTo('<', nullptr));
+        EXPECT_TRUE(tokenizer.AtEndOfInput());
+    }
+}
+
 TEST(VlImportTokenizer, ReadsThroughTheWindowAfterRewind)
 {
     vl_CImportTokenizer tokenizer(std::string("ab\r\ncd|ef"), true);
@@ -391,6 +416,14 @@ TEST(VlImportTokenizer, DecodesTheTextToUTF8)
         {"UTF-16 little endian without mark", std::string("a\0b\0", 4), "ab"},
         {"UTF-16 surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
         {"UTF-16 unpaired surrogate", std::string("\xFF\xFE\x3D\xD8", 4), "\xEF\xBF\xBD"},
+        {"a web page's declared set", "<html><meta charset='windows-1251'>\xCC\xEE\xF1",
+         "<html><meta charset='windows-1251'>\xD0\x9C\xD0\xBE\xD1\x81"},
+        {"the set declared in a content type", "<META CONTENT=\"text/html; Charset = KOI8-R\">\xED",
+         "<META CONTENT=\"text/html; Charset = KOI8-R\">\xD0\x9C"},
+        {"a declaration past the first 1024 bytes", std::string(1030, ' ') + "<meta charset=koi8-r>\xED",
+         std::string(1030, ' ') + "<meta charset=koi8-r>\xC3\xAD"},
+        {"a declared set that is unknown", "<meta charset=nonesuch>\xE9", "<meta charset=nonesuch>\xC3\xA9"},
+        {"a declaration outside a meta tag", "charset=koi8-r \xED", "charset=koi8-r \xC3\xAD"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
