@@ -1,19 +1,13 @@
 #include "vl_CLineBasedTextImporter.h"
 
-#include "vl_CAttributeList.h"
-#include "vl_CCaseAttribute.h"
-#include "vl_CCaseIterator.h"
+#include "qel_UTextUtilities.h"
 #include "vl_CCollectionCases.h"
-#include "vl_CDataElement.h"
-#include "vl_CGenericCaseData.h"
 #include "vl_CHomoCaseArray.h"
+#include "vl_CImportColumns.h"
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
-#include "vl_CNumericCaseData.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -24,51 +18,8 @@ bool IsPrintable(unsigned char c)
 
 } // namespace
 
-// Cases are read into plain columns that become the case array's columns as they stand:
-// a column of numbers (and empty cells) is a numeric column, one of texts alone a string
-// column, any other a column of value cells, so that no cell of a number or short text
-// takes a value cell with its own allocation, no column grows case by case while the text
-// is read and none is copied at the end.
-struct vl_CLineBasedTextImporter::SColumns {
-    struct SColumn {
-        enum class EKind { kNumbers, kStrings, kCells };
-        EKind kind = EKind::kNumbers;
-        std::vector<double> numbers;
-        std::vector<qel_CString> strings;
-        std::vector<vl_CDataElement> cells;
-        size_t Size() const
-        {
-            return kind == EKind::kNumbers ? numbers.size() : kind == EKind::kStrings ? strings.size() : cells.size();
-        }
-    };
-    std::vector<SColumn> columns;
-    int32_t rows = 0;
-    // Cases a column can expect (the lines left when the first case line is read), and how
-    // many columns are made room for at once: those of the first case line.
-    size_t expectedRows = 0;
-    size_t reservedColumns = 0;
-    bool plainNumbers = false;
-    bool plainWords = false;
-};
-
-namespace {
-
-// A number as a value cell, as ConvertCell makes it: an integer when it is one.
-void MakeNumberCell(double x, vl_CDataElement& cell)
-{
-    cell = vl_CDataElement();
-    if (std::isnan(x))
-        return;
-    if (x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max() && x == std::trunc(x))
-        cell.SetInteger(static_cast<int32_t>(x));
-    else
-        cell.SetReal(x);
-}
-
-} // namespace
-
 vl_CLineBasedTextImporter::vl_CLineBasedTextImporter(EQuotes quotes)
-    : mQuotes(quotes), mColumns(std::make_unique<SColumns>())
+    : mQuotes(quotes), mColumns(std::make_unique<vl_CImportColumns>(*this))
 {
 }
 
@@ -111,9 +62,7 @@ void vl_CLineBasedTextImporter::BeginParse()
     mAttributesCreated = false;
     mHeaderChecked = false;
     mCellCount = 0;
-    mColumns = std::make_unique<SColumns>();
-    mColumns->plainNumbers = PlainNumbersRead();
-    mColumns->plainWords = PlainWordsRead();
+    mColumns->Begin();
 }
 
 void vl_CLineBasedTextImporter::EndParse()
@@ -253,11 +202,13 @@ std::string vl_CLineBasedTextImporter::NextName(const std::string& name)
 bool vl_CLineBasedTextImporter::MakeUniqueAttributeName(std::string& name)
 {
     MakeAttributeName(name);
+    // Without regard to case, as a collection finds its attributes: "a" and "A" would be
+    // one attribute there, and the cases of the second would be lost.
     const auto inUse = [&](const std::string& candidate) {
         for (const vl_CAttributeReference& ref : mReferences) {
             qel_CString existing;
             mCases->GetAttributeName(ref, existing);
-            if (existing == candidate)
+            if (qel_UTextUtilities::StringEqualNoCase(existing, candidate))
                 return true;
         }
         return false;
@@ -285,7 +236,7 @@ void vl_CLineBasedTextImporter::ReadCaseLine()
         ++mCellCount;
         ++k;
     }
-    ++mColumns->rows;
+    mColumns->EndRow();
 }
 
 void vl_CLineBasedTextImporter::ReadPlainCaseLine(char delimiter)
@@ -314,169 +265,29 @@ void vl_CLineBasedTextImporter::ReadPlainCaseLine(char delimiter)
         from = to + 1;
     }
     mRead = static_cast<int32_t>(mLine.size());
-    ++mColumns->rows;
+    mColumns->EndRow();
 }
-
-namespace {
-
-using SColumn = vl_CLineBasedTextImporter::SColumns::SColumn;
-
-// Every value of the column as a value cell; the column then holds cells.
-void MakeCellColumn(SColumn& column)
-{
-    if (column.kind == SColumn::EKind::kCells)
-        return;
-    std::vector<vl_CDataElement> cells;
-    cells.reserve(std::max(column.numbers.capacity(), column.strings.capacity()));
-    if (column.kind == SColumn::EKind::kNumbers) {
-        cells.resize(column.numbers.size());
-        for (size_t i = 0; i < column.numbers.size(); ++i)
-            MakeNumberCell(column.numbers[i], cells[i]);
-        column.numbers = std::vector<double>();
-    } else {
-        cells.resize(column.strings.size());
-        for (size_t i = 0; i < column.strings.size(); ++i)
-            cells[i].SetString(column.strings[i]);
-        column.strings = std::vector<qel_CString>();
-    }
-    column.cells = std::move(cells);
-    column.kind = SColumn::EKind::kCells;
-}
-
-// A text the string column holds as it stands: a string cell without unit.
-bool IsPlainString(const vl_CDataElement& cell)
-{
-    return cell.IsString() && !cell.HasUnit() && !cell.IsExternalObject();
-}
-
-template <class T>
-void ShrinkIfLoose(std::vector<T>& values)
-{
-    if (values.capacity() - values.size() > values.size() / 8)
-        values.shrink_to_fit();
-}
-
-} // namespace
 
 void vl_CLineBasedTextImporter::StoreCell(size_t column, std::string_view text)
 {
-    if (column >= mColumns->columns.size())
-        mColumns->columns.resize(column + 1);
-    SColumn& target = mColumns->columns[column];
-    const auto row = static_cast<size_t>(mColumns->rows);
-    if (row == 0 && target.Size() == 0 && column < std::max(mColumns->reservedColumns, size_t{1})) {
-        if (mColumns->reservedColumns == 0) {
-            // The first case line: its columns make room for every line left.
-            mColumns->reservedColumns = mReferences.size();
-            mColumns->expectedRows =
-                static_cast<size_t>(std::max(LineCount() - std::max(mLineIndex, 0), 1));
-        }
-        target.numbers.reserve(mColumns->expectedRows);
-    }
-    // Cells a shorter line left out are missing, which a string column cannot hold.
-    if (target.kind == SColumn::EKind::kStrings && target.strings.size() < row)
-        MakeCellColumn(target);
-    if (target.kind == SColumn::EKind::kNumbers) {
-        target.numbers.resize(row, std::numeric_limits<double>::quiet_NaN());
-        double x = 0;
-        if (ConvertNumberCell(text, x, mColumns->plainNumbers)) {
-            target.numbers.push_back(x);
-            return;
-        }
-    } else if (target.kind == SColumn::EKind::kCells) {
-        target.cells.resize(row);
-    }
-    std::string_view word;
-    if (ConvertWordCell(text, word, mColumns->plainWords)) {
-        if (target.kind == SColumn::EKind::kNumbers && target.numbers.empty()) {
-            target.strings.reserve(target.numbers.capacity());
-            target.numbers = std::vector<double>();
-            target.kind = SColumn::EKind::kStrings;
-        }
-        if (target.kind == SColumn::EKind::kStrings) {
-            target.strings.emplace_back(word);
-            return;
-        }
-        MakeCellColumn(target);
-        target.cells.emplace_back().SetString(word);
-        return;
-    }
-    vl_CDataElement cell;
-    ConvertCell(text, cell);
-    if (target.kind == SColumn::EKind::kNumbers && target.numbers.empty() && IsPlainString(cell)) {
-        // Texts from the first case on: a column of strings, with the room the numbers had.
-        target.strings.reserve(target.numbers.capacity());
-        target.numbers = std::vector<double>();
-        target.kind = SColumn::EKind::kStrings;
-    }
-    if (target.kind == SColumn::EKind::kStrings) {
-        if (IsPlainString(cell)) {
-            target.strings.emplace_back();
-            cell.GetString(target.strings.back());
-            return;
-        }
-    }
-    MakeCellColumn(target);
-    target.cells.push_back(std::move(cell));
+    // The first case line's columns make room for every line left.
+    if (mColumns->GetRowCount() == 0 && !mColumns->ExpectsRows())
+        mColumns->ExpectRows(mReferences.size(),
+                             static_cast<size_t>(std::max(LineCount() - std::max(mLineIndex, 0), 1)));
+    mColumns->Store(column, text);
 }
 
 void vl_CLineBasedTextImporter::FlushColumns()
 {
-    const int32_t rows = mColumns->rows;
-    if (!mCases || rows == 0) {
-        mColumns = std::make_unique<SColumns>();
+    if (!mCases || mColumns->GetRowCount() == 0) {
+        mColumns->Begin();
         return;
     }
     // A new array whose attributes take the names, in order, and the columns as read.
-    auto array = std::make_unique<vl_CHomoCaseArray>();
-    array->InsertCases(0, rows, 0);
-    const auto n = static_cast<size_t>(rows);
-    std::vector<vl_CAttributeReference> references(mReferences.size());
-    for (size_t k = 0; k < mReferences.size(); ++k) {
-        SColumn column;
-        if (k < mColumns->columns.size())
-            std::swap(column, mColumns->columns[k]);
-        if (column.kind == SColumn::EKind::kStrings && column.strings.size() < n)
-            MakeCellColumn(column);
-        std::unique_ptr<vl_CHomoCaseData> data;
-        switch (column.kind) {
-        case SColumn::EKind::kNumbers: {
-            column.numbers.resize(n, vl_LNumericTraits<double>::kMissing);
-            for (double& x : column.numbers)
-                if (std::isnan(x))
-                    x = vl_LNumericTraits<double>::kMissing;
-            ShrinkIfLoose(column.numbers);
-            auto numbers = std::make_unique<vl_CRealCaseData>();
-            numbers->TakeValues(column.numbers);
-            data = std::move(numbers);
-            break;
-        }
-        case SColumn::EKind::kStrings: {
-            ShrinkIfLoose(column.strings);
-            auto strings = std::make_unique<vl_CStringCaseData>();
-            strings->TakeValues(column.strings);
-            data = std::move(strings);
-            break;
-        }
-        case SColumn::EKind::kCells: {
-            column.cells.resize(n);
-            ShrinkIfLoose(column.cells);
-            auto cells = std::make_unique<vl_CGenericCaseData>();
-            cells->TakeValues(column.cells);
-            data = std::move(cells);
-            break;
-        }
-        }
-        qel_CString name;
-        mCases->GetAttributeName(mReferences[k], name);
-        auto attribute = std::make_unique<vl_CHomoCaseAttribute>(array.get(), 0, std::move(data));
-        attribute->SetName(name);
-        std::unique_ptr<vl_CAttribute> adopted = std::move(attribute);
-        array->GetAttributeList()->AdoptAppend(adopted, references[k]);
-    }
-    mCases = std::move(array);
-    mReferences = std::move(references);
-    mColumns = std::make_unique<SColumns>();
+    std::vector<qel_CString> names(mReferences.size());
+    for (size_t k = 0; k < mReferences.size(); ++k)
+        mCases->GetAttributeName(mReferences[k], names[k]);
+    mCases = mColumns->MakeCaseArray(names, mReferences);
 }
 
 bool vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bool inQuotes) const

@@ -12,6 +12,7 @@
 #include <vector>
 
 class vl_CHomoCaseArray;
+class vl_CImportColumns;
 class vl_CTextToken;
 
 // Reads the tokenizer's window line by line: leading lines without content are the preamble
@@ -113,14 +114,6 @@ private:
     // Gives the case array the cases read, column by column (EndParse).
     void FlushColumns();
 
-public:
-    // The values read so far, column by column: numbers while a column holds only numbers
-    // and empty cells, strings while it holds only texts, value cells once it holds
-    // anything else.
-    struct SColumns;
-
-private:
-
     vl_CImportTokenizer* mTokenizer = nullptr;
     vl_CImportResults* mResults = nullptr;
     std::unique_ptr<vl_CHomoCaseArray> mCases;
@@ -136,5 +129,6 @@ private:
     EQuotes mQuotes;
     bool mInQuotes = false;
     bool mFieldStart = true;
-    std::unique_ptr<SColumns> mColumns;
+    // The values read so far, column by column.
+    std::unique_ptr<vl_CImportColumns> mColumns;
 };

@@ -15,6 +15,7 @@
 #include "vl_UCaseTextImport.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UTextImporterRegistration.h"
+#include "vl_ImportedTable.h"
 
 #include <gtest/gtest.h>
 
@@ -61,35 +62,8 @@ protected:
 
     static SImported Import(const std::string& text)
     {
-        vl_CImportResults results;
-        vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), text, results);
-        SImported out;
-        out.importer = NameOf(results.GetImporter());
-        out.notes = results.GetNotes();
-        const vl_CCollectionCases* cases = results.GetCases();
-        if (cases == nullptr)
-            return out;
-        std::vector<vl_CAttributeReference> refs;
-        std::unique_ptr<vl_CAttributeIterator> it = cases->NewAttributeIterator();
-        vl_CAttributeReference ref;
-        for (it->First(ref); !it->IsDone(); it->Next(ref)) {
-            refs.push_back(ref);
-            qel_CString name;
-            cases->GetAttributeName(ref, name);
-            out.names.push_back(name);
-        }
-        for (int32_t i = 0; i < cases->GetCaseCount(); ++i) {
-            std::vector<std::string> row;
-            for (const vl_CAttributeReference& r : refs) {
-                vl_CDataElement value;
-                cases->GetValue(i, r, value, 0);
-                qel_CString textValue;
-                value.GetText(textValue);
-                row.push_back(textValue);
-            }
-            out.cells.push_back(row);
-        }
-        return out;
+        const SImportedTable table = ImportThroughParsers(text);
+        return {NameOf(table.importer), table.names, table.cells, table.notes};
     }
 };
 
@@ -126,6 +100,8 @@ TEST_F(VlDelimitedTextImporters, EachTextGoesToItsImporter)
          {{"1\t2"}, {"3\t4\t5"}}},
         {"names made valid and unique", "2nd value\tx\tx\n1\t2\t3\n", "TabDelimTextImporter",
          {"_2nd_value", "x", "x_2"}, {{"1", "2", "3"}}},
+        {"names that differ only in case stay apart", "a\tA\n1\t2\n", "TabDelimTextImporter", {"a", "A_2"},
+         {{"1", "2"}}},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);

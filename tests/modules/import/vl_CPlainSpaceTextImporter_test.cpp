@@ -9,6 +9,7 @@
 #include "vl_UCaseTextImport.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UTextImporterRegistration.h"
+#include "vl_ImportedTable.h"
 
 #include <gtest/gtest.h>
 
@@ -36,30 +37,10 @@ protected:
         score = importer.Score(tokenizer);
         tokenizer.Rewind();
         importer.Parse(tokenizer, results, false);
-        names.clear();
-        cells.clear();
-        const vl_CCollectionCases* cases = results.GetCases();
-        ASSERT_NE(cases, nullptr);
-        std::vector<vl_CAttributeReference> refs;
-        std::unique_ptr<vl_CAttributeIterator> it = cases->NewAttributeIterator();
-        vl_CAttributeReference ref;
-        for (it->First(ref); !it->IsDone(); it->Next(ref)) {
-            refs.push_back(ref);
-            qel_CString name;
-            cases->GetAttributeName(ref, name);
-            names.push_back(name);
-        }
-        for (int32_t i = 0; i < cases->GetCaseCount(); ++i) {
-            std::vector<std::string> row;
-            for (const vl_CAttributeReference& r : refs) {
-                vl_CDataElement value;
-                cases->GetValue(i, r, value, 0);
-                qel_CString t;
-                value.GetText(t);
-                row.push_back(t);
-            }
-            cells.push_back(row);
-        }
+        ASSERT_NE(results.GetCases(), nullptr);
+        const SImportedTable table = ReadImportedTable(results);
+        names = table.names;
+        cells = table.cells;
     }
 
     vl_CPlainSpaceTextImporter importer;

@@ -1,0 +1,238 @@
+#include "vl_CImportColumns.h"
+
+#include "vl_CAttributeList.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CDataElement.h"
+#include "vl_CGenericCaseData.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_CNumericCaseData.h"
+#include "vl_CTextImporterImp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+struct vl_CImportColumns::SColumn {
+    enum class EKind { kNumbers, kStrings, kCells };
+    EKind kind = EKind::kNumbers;
+    std::vector<double> numbers;
+    std::vector<qel_CString> strings;
+    std::vector<vl_CDataElement> cells;
+    size_t Size() const
+    {
+        return kind == EKind::kNumbers ? numbers.size() : kind == EKind::kStrings ? strings.size() : cells.size();
+    }
+};
+
+struct vl_CImportColumns::SState {
+    std::vector<SColumn> columns;
+    int32_t rows = 0;
+    // Rows a column can expect, and how many columns of the first row make room for them.
+    size_t expectedRows = 0;
+    size_t reservedColumns = 0;
+    bool expecting = false;
+    bool plainNumbers = false;
+    bool plainWords = false;
+};
+
+namespace {
+
+using SColumn = vl_CImportColumns::SColumn;
+
+// A number as a value cell, as ConvertCell makes it: an integer when it is one.
+void MakeNumberCell(double x, vl_CDataElement& cell)
+{
+    cell = vl_CDataElement();
+    if (std::isnan(x))
+        return;
+    if (x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max() && x == std::trunc(x))
+        cell.SetInteger(static_cast<int32_t>(x));
+    else
+        cell.SetReal(x);
+}
+
+// Every value of the column as a value cell; the column then holds cells.
+void MakeCellColumn(SColumn& column)
+{
+    if (column.kind == SColumn::EKind::kCells)
+        return;
+    std::vector<vl_CDataElement> cells;
+    cells.reserve(std::max(column.numbers.capacity(), column.strings.capacity()));
+    if (column.kind == SColumn::EKind::kNumbers) {
+        cells.resize(column.numbers.size());
+        for (size_t i = 0; i < column.numbers.size(); ++i)
+            MakeNumberCell(column.numbers[i], cells[i]);
+        column.numbers = std::vector<double>();
+    } else {
+        cells.resize(column.strings.size());
+        for (size_t i = 0; i < column.strings.size(); ++i)
+            cells[i].SetString(column.strings[i]);
+        column.strings = std::vector<qel_CString>();
+    }
+    column.cells = std::move(cells);
+    column.kind = SColumn::EKind::kCells;
+}
+
+// A text the string column holds as it stands: a string cell without unit.
+bool IsPlainString(const vl_CDataElement& cell)
+{
+    return cell.IsString() && !cell.HasUnit() && !cell.IsExternalObject();
+}
+
+template <class T>
+void ShrinkIfLoose(std::vector<T>& values)
+{
+    if (values.capacity() - values.size() > values.size() / 8)
+        values.shrink_to_fit();
+}
+
+} // namespace
+
+vl_CImportColumns::vl_CImportColumns(const vl_CTextImporterImp& importer)
+    : mImporter(importer), mState(std::make_unique<SState>())
+{
+}
+
+vl_CImportColumns::~vl_CImportColumns() = default;
+
+void vl_CImportColumns::Begin()
+{
+    mState = std::make_unique<SState>();
+    mState->plainNumbers = vl_CTextImporterImp::PlainNumbersRead();
+    mState->plainWords = vl_CTextImporterImp::PlainWordsRead();
+}
+
+void vl_CImportColumns::ExpectRows(size_t columns, size_t rows)
+{
+    if (mState->expecting || mState->rows > 0)
+        return;
+    mState->expecting = true;
+    mState->reservedColumns = std::max<size_t>(columns, 1);
+    mState->expectedRows = std::max<size_t>(rows, 1);
+}
+
+bool vl_CImportColumns::ExpectsRows() const
+{
+    return mState->expecting;
+}
+
+void vl_CImportColumns::EndRow()
+{
+    ++mState->rows;
+}
+
+int32_t vl_CImportColumns::GetRowCount() const
+{
+    return mState->rows;
+}
+
+void vl_CImportColumns::Store(size_t column, std::string_view text)
+{
+    SState& state = *mState;
+    if (column >= state.columns.size())
+        state.columns.resize(column + 1);
+    SColumn& target = state.columns[column];
+    const auto row = static_cast<size_t>(state.rows);
+    if (row == 0 && target.Size() == 0 && state.expecting && column < state.reservedColumns)
+        target.numbers.reserve(state.expectedRows);
+    // Cells a shorter row left out are missing, which a string column cannot hold.
+    if (target.kind == SColumn::EKind::kStrings && target.strings.size() < row)
+        MakeCellColumn(target);
+    if (target.kind == SColumn::EKind::kNumbers) {
+        target.numbers.resize(row, std::numeric_limits<double>::quiet_NaN());
+        double x = 0;
+        if (vl_CTextImporterImp::ConvertNumberCell(text, x, state.plainNumbers)) {
+            target.numbers.push_back(x);
+            return;
+        }
+    } else if (target.kind == SColumn::EKind::kCells) {
+        target.cells.resize(row);
+    }
+    std::string_view word;
+    if (vl_CTextImporterImp::ConvertWordCell(text, word, state.plainWords)) {
+        if (target.kind == SColumn::EKind::kNumbers && target.numbers.empty()) {
+            target.strings.reserve(target.numbers.capacity());
+            target.numbers = std::vector<double>();
+            target.kind = SColumn::EKind::kStrings;
+        }
+        if (target.kind == SColumn::EKind::kStrings) {
+            target.strings.emplace_back(word);
+            return;
+        }
+        MakeCellColumn(target);
+        target.cells.emplace_back().SetString(word);
+        return;
+    }
+    vl_CDataElement cell;
+    mImporter.ConvertCell(text, cell);
+    if (target.kind == SColumn::EKind::kNumbers && target.numbers.empty() && IsPlainString(cell)) {
+        // Texts from the first case on: a column of strings, with the room the numbers had.
+        target.strings.reserve(target.numbers.capacity());
+        target.numbers = std::vector<double>();
+        target.kind = SColumn::EKind::kStrings;
+    }
+    if (target.kind == SColumn::EKind::kStrings) {
+        if (IsPlainString(cell)) {
+            target.strings.emplace_back();
+            cell.GetString(target.strings.back());
+            return;
+        }
+    }
+    MakeCellColumn(target);
+    target.cells.push_back(std::move(cell));
+}
+
+std::unique_ptr<vl_CHomoCaseArray> vl_CImportColumns::MakeCaseArray(const std::vector<qel_CString>& names,
+                                                                    std::vector<vl_CAttributeReference>& references)
+{
+    const int32_t rows = mState->rows;
+    auto array = std::make_unique<vl_CHomoCaseArray>();
+    array->InsertCases(0, rows, 0);
+    const auto n = static_cast<size_t>(rows);
+    references.assign(names.size(), vl_CAttributeReference());
+    for (size_t k = 0; k < names.size(); ++k) {
+        SColumn column;
+        if (k < mState->columns.size())
+            std::swap(column, mState->columns[k]);
+        if (column.kind == SColumn::EKind::kStrings && column.strings.size() < n)
+            MakeCellColumn(column);
+        std::unique_ptr<vl_CHomoCaseData> data;
+        switch (column.kind) {
+        case SColumn::EKind::kNumbers: {
+            column.numbers.resize(n, vl_LNumericTraits<double>::kMissing);
+            for (double& x : column.numbers)
+                if (std::isnan(x))
+                    x = vl_LNumericTraits<double>::kMissing;
+            ShrinkIfLoose(column.numbers);
+            auto numbers = std::make_unique<vl_CRealCaseData>();
+            numbers->TakeValues(column.numbers);
+            data = std::move(numbers);
+            break;
+        }
+        case SColumn::EKind::kStrings: {
+            ShrinkIfLoose(column.strings);
+            auto strings = std::make_unique<vl_CStringCaseData>();
+            strings->TakeValues(column.strings);
+            data = std::move(strings);
+            break;
+        }
+        case SColumn::EKind::kCells: {
+            column.cells.resize(n);
+            ShrinkIfLoose(column.cells);
+            auto cells = std::make_unique<vl_CGenericCaseData>();
+            cells->TakeValues(column.cells);
+            data = std::move(cells);
+            break;
+        }
+        }
+        auto attribute = std::make_unique<vl_CHomoCaseAttribute>(array.get(), 0, std::move(data));
+        attribute->SetName(names[k]);
+        std::unique_ptr<vl_CAttribute> adopted = std::move(attribute);
+        array->GetAttributeList()->AdoptAppend(adopted, references[k]);
+    }
+    mState = std::make_unique<SState>();
+    return array;
+}

@@ -1,0 +1,57 @@
+// vl_CImportColumns: the cells an importer reads, kept column by column until they become
+// the columns of a case array.
+#pragma once
+
+#include "qel_CString.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class vl_CAttributeReference;
+class vl_CHomoCaseArray;
+class vl_CTextImporterImp;
+
+// Cells go into plain columns that become the case array's columns as they stand: a column
+// of numbers (and empty cells) is a numeric column, one of texts alone a string column, any
+// other a column of value cells, so that no cell of a number or short text takes a value
+// cell with its own allocation, no column grows case by case while the text is read and
+// none is copied at the end. Cells are converted as the importer converts them (its
+// ConvertCell), with the plain numbers and words read directly. A column a row leaves out
+// is missing in that row.
+//
+// Owned by its importer for one read at a time; the importer outlives it. Main thread.
+class vl_CImportColumns {
+public:
+    explicit vl_CImportColumns(const vl_CTextImporterImp& importer);
+    ~vl_CImportColumns();
+    vl_CImportColumns(const vl_CImportColumns&) = delete;
+    vl_CImportColumns& operator=(const vl_CImportColumns&) = delete;
+
+    // Empty again, with the user's punctuation looked at once for the read.
+    void Begin();
+    // The first row's cells of the first `columns` columns make room for `rows` rows; a
+    // hint, taken while no cell is stored.
+    void ExpectRows(size_t columns, size_t rows);
+    bool ExpectsRows() const;
+    // The cell of the column in the current row; each column at most once per row.
+    void Store(size_t column, std::string_view text);
+    // The current row is complete: the next Store goes into a new one.
+    void EndRow();
+    int32_t GetRowCount() const;
+
+    // A new case array of the rows read, with one attribute per name in that order (more
+    // names than columns give columns of missing values) and its references in references;
+    // the store is empty afterwards.
+    std::unique_ptr<vl_CHomoCaseArray> MakeCaseArray(const std::vector<qel_CString>& names,
+                                                     std::vector<vl_CAttributeReference>& references);
+
+    struct SColumn;
+
+private:
+    struct SState;
+    const vl_CTextImporterImp& mImporter;
+    std::unique_ptr<SState> mState;
+};
