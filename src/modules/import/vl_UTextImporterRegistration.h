@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-// Places in the registries; they decide ties between equal scores. The places left free
-// belong to importers of other libraries (web pages and the program's own text formats).
+// Places in the registries; they decide ties between equal scores.
 namespace vl_UTextImporterPlaces {
 inline constexpr int32_t kHtmlParser = 1;
 inline constexpr int32_t kBlockParser = 2;
@@ -20,7 +19,7 @@ inline constexpr int32_t kSingleAttributeImporter = 7;
 inline constexpr int32_t kCSVImporter = 8;
 } // namespace vl_UTextImporterPlaces
 
-// Registers the block parser and the comma, column-aligned, tab, single-attribute and CSV
-// importers. Called once at start-up after vl_RegisterEngineClasses; calling it again
+// Registers the web-page and block parsers and the DASL, comma, own-format, web-table,
+// column-aligned, tab, single-attribute and CSV importers. Called once at start-up after vl_RegisterEngineClasses; calling it again
 // changes nothing. Main thread.
 void vl_RegisterTextImporters();
