@@ -41,6 +41,7 @@
 #include "vl_CCollectionOrigin.h"
 #include "vl_CCorralView.h"
 #include "vl_CInternetImportOrigin.h"
+#include "vl_CTextFileImportOrigin.h"
 #include "vl_CTitleBarView.h"
 #include "vl_MCollectionImports.h"
 #include "vl_MWebImports.h"
@@ -150,10 +151,11 @@ bool ImportFileInto(vl_CCollectionComponent& component, const std::string& path)
         const std::string local = LocalPathOfFileURL(address);
         if (local.empty() || EndsWith(Lowered(local), ".url"))
             return false;
-        return vl_MCollectionImports::Get().ImportTextFile(content->GetCollection(), &component, local);
+        return vl_CTextFileImportOrigin::ImportIntoCollection(component, local);
     }
+    // The collection remembers the file, to import from it again.
     if (EndsWith(lowered, ".txt") || EndsWith(lowered, ".csv"))
-        return vl_MCollectionImports::Get().ImportTextFile(content->GetCollection(), &component, path);
+        return vl_CTextFileImportOrigin::ImportIntoCollection(component, path);
     return false;
 }
 
@@ -523,7 +525,7 @@ bool vl_CCollectionFrame::ImportChosenFile(const qel_CString& path)
     // The import boundary: a file that cannot be read, or is too long to import, is said
     // below with its name, as any file that holds nothing to import.
     try {
-        if (vl_MCollectionImports::Get().ImportTextFile(*mCollection, mComponent, path))
+        if (vl_CTextFileImportOrigin::ImportIntoCollection(*mComponent, path))
             return true;
     } catch (const qel_XPlatformError&) {
     } catch (const qel_XFormatError&) {

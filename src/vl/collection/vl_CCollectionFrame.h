@@ -144,13 +144,14 @@ public:
     qel_MCommandOwner* GetCommandOwner() const override;
 
     // One dropped file: a ".txt" or ".csv" file is imported into the collection, so is the
-    // local file a ".url" shortcut names (its "URL=file://..." line); any other file shows
+    // local file a ".url" shortcut names (its "URL=file://..." line), and the collection
+    // remembers the file as its origin, in the same undo step; any other file shows
     // the alert "This file could not be imported..." (text 21517); a file that cannot be
     // read, or is too long to import, says so in a stop alert. Answers whether cases were
     // imported.
     bool DropFile(const qel_CInterchangeFormatData& holder);
-    // The text file the user chose to import: its cases go into the collection as one undo
-    // step. A file that cannot be read or holds no importable data gives the stop alert
+    // The text file the user chose to import: its cases go into the collection, and the
+    // collection remembers the file as its origin (Import Again), as one undo step. A file that cannot be read or holds no importable data gives the stop alert
     // "Cannot import from <file name>" and changes nothing. Answers whether cases were
     // imported.
     bool ImportChosenFile(const qel_CString& path);

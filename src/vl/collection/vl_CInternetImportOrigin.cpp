@@ -2,21 +2,19 @@
 
 #include "qel_CReadStream.h"
 #include "qel_CString.h"
-#include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
 #include "qel_UAlerts.h"
 #include "qel_UStringLists.h"
-#include "vl_CChangeCollOriginCmd.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_MWebImports.h"
+#include "vl_UImportOrigins.h"
 
 namespace {
 constexpr int16_t kImportTexts = 518;
+constexpr int32_t kImportURLItem = 1;
 constexpr int32_t kImportAgainItem = 3;
-// The inspector shows the origin's own panel after an import.
-constexpr qel_FourCC kOriginPanel = qel_FourChar("OrPn");
 } // namespace
 
 std::unique_ptr<vl_CCollectionOrigin> vl_CInternetImportOrigin::Create(const void* /*context*/)
@@ -34,16 +32,16 @@ void vl_CInternetImportOrigin::GetRegenerateCommandText(qel_CString& text) const
     text = qel_CStringListItem(kImportTexts, kImportAgainItem).GetString();
 }
 
+void vl_CInternetImportOrigin::GetPanelTitle(int32_t /*panel*/, qel_CString& title) const
+{
+    title = qel_CStringListItem(kImportTexts, kImportURLItem).GetString();
+}
+
 bool vl_CInternetImportOrigin::Reimport(qel_MCommandOwner* owner)
 {
-    auto* collection = dynamic_cast<vl_CCollection*>(GetCollection());
-    // A read-only collection takes no imports.
-    if (collection == nullptr || collection->IsLocked(vl_CCollection::kLockValuesFlag))
+    vl_CCollection* collection = vl_UImportOrigins::CollectionToImportAgain(*this, owner);
+    if (collection == nullptr)
         return false;
-    if (owner == nullptr) {
-        collection->NotifyStructureChanged();
-        return false;
-    }
     if (!mURL.IsValid()) {
         qel_UAlerts::ShowStopAlertFromResource(kNotWellFormedText);
         return false;
@@ -61,15 +59,12 @@ bool vl_CInternetImportOrigin::ImportIntoCollection(vl_CCollectionComponent& com
         qel_UAlerts::ShowStopAlertFromResource(kNotWellFormedText);
         return false;
     }
-    // Leaving the scope uncommitted takes back whatever was done in it.
-    qel_CCompoundCommandScope scope(component.GetUndoHistory(), &component);
-    if (!vl_MWebImports::Get().ImportFromAddress(content->GetCollection(), &component, url.GetURLString(), false))
-        return false;
-    (new vl_CChangeCollOriginCmd(&component, bdl_CComponentReference(&component),
-                                 std::make_unique<vl_CInternetImportOrigin>(nullptr, url), kOriginPanel))
-        ->Do(true);
-    scope.CommitUnnamed();
-    return true;
+    return vl_UImportOrigins::ImportAndRemember(
+        component,
+        [&](vl_CCollection& collection, qel_MCommandOwner& owner) {
+            return vl_MWebImports::Get().ImportFromAddress(collection, &owner, url.GetURLString(), false);
+        },
+        std::make_unique<vl_CInternetImportOrigin>(nullptr, url));
 }
 
 std::string& vl_CInternetImportOrigin::RememberedLocation()

@@ -45,6 +45,9 @@ public:
     void MakeCases(int32_t /*a*/, int32_t /*b*/, bool /*resetCancel*/) override { RecomputeCollection(); }
     // "Import Again".
     void GetRegenerateCommandText(qel_CString& text) const override;
+    // The inspector shows the origin's panel, "Import URL" (string list 518 item 1).
+    int32_t GetPanelCount() const override { return 1; }
+    void GetPanelTitle(int32_t panel, qel_CString& title) const override;
 
     const vl_CURL& GetURL() const { return mURL; }
 

@@ -17,10 +17,12 @@
 #include "vl_CCollectionLookup.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_CImportPanelView.h"
 #include "vl_CInternetImportOrigin.h"
 #include "vl_COriginViewCreator.h"
 #include "vl_CStackAttributesOrigin.h"
 #include "vl_CStackPanelView.h"
+#include "vl_CTextFileImportOrigin.h"
 #include "vl_CSimAnimController.h"
 #include "vl_CSimulationModel.h"
 
@@ -70,12 +72,17 @@ void vl_RegisterCollectionLayer()
     RegisterClassNode(vl_CInternetImportOrigin::ClassNode());
     vl_CCollectionOriginArchiver::Instance().Register(vl_CInternetImportOrigin::kClassID,
                                                       &vl_CInternetImportOrigin::Create);
+    // And those imported from a text file remember the file.
+    RegisterClassNode(vl_CTextFileImportOrigin::ClassNode());
+    vl_CCollectionOriginArchiver::Instance().Register(vl_CTextFileImportOrigin::kClassID,
+                                                      &vl_CTextFileImportOrigin::Create);
     // The panels of the origins the inspector shows, by origin class id. The sampler
     // ('SIsa'), scrambler ('SIsc') and measures ('SIme') panels register here too, each
     // beside its origin's archiver entry.
     std::unique_ptr<vl_COriginViewCreator> stackPanel =
         std::make_unique<vl_LStdOriginViewCreator<vl_CStackAttributesOrigin, vl_CStackPanelView>>();
     RegisterOriginViewCreator(GetOriginViewCreatorRegistry(), vl_CStackAttributesOrigin::kClassID, stackPanel);
+    vl_RegisterImportPanels();
     vl_RegisterSimulationClasses();
     vl_RegisterSimulationPanels();
     vl_RegisterSimulationAnimations();

@@ -29,6 +29,7 @@
 #include "vl_CFormula.h"
 #include "vl_CImportInternetFileHandler.h"
 #include "vl_CInternetImportOrigin.h"
+#include "vl_CTextFileImportOrigin.h"
 #include "vl_CRelateCollectionsCmd.h"
 #include "vl_CVisibleCaseAppearances.h"
 #include "vl_CFilterFormula.h"
@@ -1168,6 +1169,15 @@ TEST_F(VlCollectionFrame, ImportsTheChosenFileIntoItsCollection)
         EXPECT_EQ(chooser.asked, enabled ? 1 : 0);
         EXPECT_EQ(imports.calls, row.calls);
         EXPECT_EQ(alerts.alerts, row.alerts);
+        // A file that imported is the collection's origin from now on, to import again.
+        const auto* origin = dynamic_cast<const vl_CTextFileImportOrigin*>(&frame.GetCollectionContent()->GetOrigin());
+        const bool imported = !row.calls.empty() && row.alerts.empty();
+        EXPECT_EQ(origin != nullptr, imported);
+        if (origin != nullptr && imported) {
+            EXPECT_EQ(std::string(origin->GetSourcePath()), row.chosen);
+        }
+        frame.GetCollectionContent()->SetOrigin(
+            std::make_unique<vl_CDefaultCollectionOrigin>(&frame.GetCollectionContent()->GetCollection()));
     }
 }
 

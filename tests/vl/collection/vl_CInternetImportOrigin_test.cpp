@@ -2,6 +2,7 @@
 // and the import of a dropped address that installs it as one undo step.
 #include "vl_CInternetImportOrigin.h"
 
+#include "vl_OriginTestSupport.h"
 #include "vl_SimulationTestSupport.h"
 
 #include "qel_CUndoHistory.h"
@@ -39,12 +40,6 @@ private:
     qel_StInstalled<vl_MWebImports> mInstalled{this};
 };
 
-struct CAlerts : qel_MAlertPresenter {
-    void ShowAlert(qel_EAlertKind /*kind*/, const qel_CString& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-    qel_StInstalled<qel_MAlertPresenter> installed{this};
-};
-
 class VlInternetImportOrigin : public vl_CSimulationTest {
 protected:
     void SetUp() override
@@ -57,7 +52,7 @@ protected:
     void TearDown() override { document.GetUndoHistory().Clear(); }
 
     std::optional<vl_CStringListsScope> texts;
-    CAlerts alerts;
+    CAlertTexts alerts;
     CRecordingWebImports imports;
 };
 
@@ -87,22 +82,14 @@ TEST_F(VlInternetImportOrigin, WritesTheGoldenRecord)
         SCOPED_TRACE(row.name);
         vl_CInternetImportOrigin origin(nullptr, vl_CURL(row.typed));
         origin.SetReplaceExistingCases(row.replaces);
-        qel_CDequeSink sink;
-        qel_CWriteStream out(sink, true);
-        vl_CCollectionOriginArchiver::Instance().WriteObject(out, origin);
-        const qel_Bytes bytes(sink.GetBytes().begin(), sink.GetBytes().end());
-        EXPECT_EQ(bytes, row.bytes);
-        EXPECT_EQ(vl_CCollectionOriginArchiver::Instance().GetObjectSize(origin), static_cast<int32_t>(bytes.size()));
-
-        for (const EReadVariant variant : kAllReadVariants) {
-            SCOPED_TRACE(qel_ReadVariantName(variant));
-            vl_CInternetImportOrigin back(nullptr, vl_CURL("http://old.example/x"));
-            const qel_Bytes object(bytes.begin() + 4, bytes.end());
-            EXPECT_EQ(qel_ReadObject(back, object, variant), static_cast<int32_t>(object.size()));
-            EXPECT_EQ(back.GetURL().GetURLString(), origin.GetURL().GetURLString());
-            EXPECT_EQ(back.GetURL().IsValid(), origin.GetURL().IsValid());
-            EXPECT_EQ(back.GetReplaceExistingCases(), row.replaces);
-        }
+        ExpectOriginRecord(
+            origin, row.bytes,
+            [] { return std::make_unique<vl_CInternetImportOrigin>(nullptr, vl_CURL("http://old.example/x")); },
+            [&](const vl_CInternetImportOrigin& back) {
+                EXPECT_EQ(back.GetURL().GetURLString(), origin.GetURL().GetURLString());
+                EXPECT_EQ(back.GetURL().IsValid(), origin.GetURL().IsValid());
+                EXPECT_EQ(back.GetReplaceExistingCases(), row.replaces);
+            });
     }
 }
 
