@@ -6,7 +6,9 @@
 // file. Targets: the import at or under the time pandas.read_csv takes on the same file
 // (bench/peers/compare.py sets them side by side; bench/modules_import/read_csv_reference.py
 // times pandas on the text this benchmark writes), with peak memory under 3 times the
-// file; the copy under 0.5 s; the export under 3 s.
+// file; the copy under 0.5 s; the export under 3 s. And a web page's table of 10^5 rows by
+// 10 columns (about 21 MB) imported from its file: at or under pandas.read_html (lxml) on
+// the same file, peak memory under 4 times the file.
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_MDocument.h"
 #include "bdl_RegisterContainerClasses.h"
@@ -206,11 +208,11 @@ public:
 // The text file the import benchmarks read, written once per run and removed after it.
 class CTextFile {
 public:
-    explicit CTextFile(int64_t rows)
+    explicit CTextFile(int64_t rows) : CTextFile(TabText(rows), ".txt") {}
+    CTextFile(const std::string& text, const char* extension)
         : mPath(std::filesystem::temp_directory_path() /
-                ("quarlo_import_bench_" + std::to_string(::getpid()) + ".txt"))
+                ("quarlo_import_bench_" + std::to_string(::getpid()) + extension))
     {
-        const std::string text = TabText(rows);
         std::ofstream(mPath, std::ios::binary) << text;
     }
     ~CTextFile() { std::filesystem::remove(mPath); }
@@ -250,11 +252,9 @@ void MeasureImport(benchmark::State& state, const CTextFile& file, Setup setup, 
 // parsed) and its cases put into the collection by the undoable import command, as a
 // file dropped on a collection's box is imported. The peak's growth over what was
 // resident at the import's start, over the size of the file, is the memory target.
-void BM_ImportTabTextFile(benchmark::State& state)
+void MeasureFileImportIntoCollection(benchmark::State& state, const CTextFile& file, int64_t rows,
+                                     const char* lastAttribute)
 {
-    Register();
-    const int64_t rows = state.range(0);
-    const CTextFile file(rows);
     struct SMade {
         COwner owner;
         vl_CCollection collection;
@@ -263,9 +263,56 @@ void BM_ImportTabTextFile(benchmark::State& state)
     MeasureImport(
         state, file, [] { return std::make_unique<SMade>(); },
         [&](SMade& made) { return imports.ImportTextFile(made.collection, &made.owner, file.Path()); },
-        [&](SMade& made) { return made.collection.GetCaseCount() == rows && made.owner.history.CanUndo(); });
+        [&](SMade& made) {
+            vl_CAttributeReference last;
+            return made.collection.GetCaseCount() == rows && made.collection.FindAttribute(lastAttribute, last, false) &&
+                   made.owner.history.CanUndo();
+        });
+}
+
+void BM_ImportTabTextFile(benchmark::State& state)
+{
+    Register();
+    const int64_t rows = state.range(0);
+    MeasureFileImportIntoCollection(state, CTextFile(rows), rows, "z");
 }
 BENCHMARK(BM_ImportTabTextFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A web page's table of rows by 10 columns, pretty-printed (a cell a line), with a row of
+// header cells: numbers of several kinds and two columns of words. bench/peers/peers.py
+// writes the same bytes for pandas.read_html.
+std::string HtmlTableText(int64_t rows)
+{
+    std::string text = "<html><body>\n<table>\n  <tr>\n";
+    for (const char* name : {"id", "x", "y", "name", "z", "w", "k", "group", "u", "v"})
+        text += std::string("    <th>") + name + "</th>\n";
+    text += "  </tr>\n";
+    text.reserve(static_cast<size_t>(rows) * 215);
+    char row[512];
+    for (int64_t i = 0; i < rows; ++i) {
+        const int n = std::snprintf(
+            row, sizeof row,
+            "  <tr>\n    <td>%lld</td>\n    <td>%.6f</td>\n    <td>%.4f</td>\n    <td>name%05lld</td>\n"
+            "    <td>%.3f</td>\n    <td>%.1f</td>\n    <td>%lld</td>\n    <td>g%lld</td>\n    <td>%.2f</td>\n"
+            "    <td>%lld</td>\n  </tr>\n",
+            static_cast<long long>(i), 1000.0 + static_cast<double>(i % 977) / 7, static_cast<double>(i % 313) * 0.25,
+            static_cast<long long>(i % 100000), static_cast<double>(i % 10007) / 3,
+            static_cast<double>((i * 7919) % 10007) / 10, static_cast<long long>(i % 1000),
+            static_cast<long long>(i % 20), static_cast<double>(i % 541) * 1.5, static_cast<long long>(i % 97 - 48));
+        text.append(row, static_cast<size_t>(n));
+    }
+    text += "</table>\n</body></html>\n";
+    return text;
+}
+
+// The whole import of the page's file into a new collection, as for the tab file.
+void BM_ImportHtmlTableFile(benchmark::State& state)
+{
+    Register();
+    const int64_t rows = state.range(0);
+    MeasureFileImportIntoCollection(state, CTextFile(HtmlTableText(rows), ".html"), rows, "v");
+}
+BENCHMARK(BM_ImportHtmlTableFile)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same file dropped on a document's page: a new collection with its box on the page,
 // whose view places and lays out an icon for every case.

@@ -61,6 +61,8 @@ FIGURES = {
                  {"numpy": "pandas read_csv(sep=tab) from a file"}),
     "read_csv_parse": ("bench_modules_import:BM_ImportTabText", "parse 10^6 x 5 tab text (45 MB)",
                        {"numpy": "pandas read_csv(sep=tab) from a file"}, "read_csv"),
+    "read_html": ("bench_modules_import:BM_ImportHtmlTableFile", "import a 21 MB web table, 10^5 x 10",
+                  {"numpy": "pandas read_html(flavor=lxml) from a file"}),
 }
 
 # Our benchmark programs; a figure names its program as "program:benchmark" unless it is

@@ -88,6 +88,30 @@ try:
     del lines
     say("read_csv", median_ms(lambda: pd.read_csv(text_path, sep="\t"), runs=3))
     os.remove(text_path)
+
+    # The web page's table (BM_ImportHtmlTableFile): the page case_text_bench.cpp writes,
+    # 10^5 rows by 10, read from a file by lxml.
+    try:
+        import lxml  # noqa: F401  (read_html's fast reader)
+
+        m_rows = 100_000
+        page = ["<html><body>\n<table>\n  <tr>\n"]
+        page += [f"    <th>{name}</th>\n" for name in ("id", "x", "y", "name", "z", "w", "k", "group", "u", "v")]
+        page.append("  </tr>\n")
+        for i in range(m_rows):
+            cells = [str(i), "%.6f" % (1000 + (i % 977) / 7), "%.4f" % ((i % 313) * 0.25), "name%05d" % (i % 100000),
+                     "%.3f" % ((i % 10007) / 3), "%.1f" % ((i * 7919 % 10007) / 10), str(i % 1000), "g%d" % (i % 20),
+                     "%.2f" % ((i % 541) * 1.5), str(i % 97 - 48)]
+            page.append("  <tr>\n" + "".join(f"    <td>{c}</td>\n" for c in cells) + "  </tr>\n")
+        page.append("</table>\n</body></html>\n")
+        handle, page_path = tempfile.mkstemp(suffix=".html")
+        with os.fdopen(handle, "w") as out:
+            out.write("".join(page))
+        del page
+        say("read_html", median_ms(lambda: pd.read_html(page_path, flavor="lxml"), runs=3))
+        os.remove(page_path)
+    except ImportError:
+        pass
 except ImportError:
     pass
 m = 100_000
