@@ -2,6 +2,8 @@
 // pre-scan, the parser and importer choice and the parse must finish without a crash, a
 // hang or an error other than the refusal of text that is not plain text; the cases made
 // must be consistent, and the case text writer must write them.
+#include "import_fuzz_support.h"
+
 #include "qel_CDequeSink.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
@@ -11,9 +13,6 @@
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
 #include "vl_UCaseTextImport.h"
-#include "vl_UEngineRegistration.h"
-#include "vl_UTextImporterRegistration.h"
-#include "qel_UClassRegistry.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,13 +22,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = [] {
-        qel_RegisterCoreClasses();
-        vl_RegisterEngineClasses();
-        vl_RegisterTextImporters();
-        return true;
-    }();
-    (void)registered;
+    RegisterImportClasses();
     if (size > 1 << 16)
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -57,17 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto results = std::make_unique<vl_CImportResults>();
     vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), bytes, *results);
-    if (!results->HasData())
+    if (!CheckImportedCases(*results, true))
         return 0;
     const vl_CCollectionCases& cases = *results->GetCases();
-    if (!cases.IsComplete()) {
-        std::fprintf(stderr, "imported cases lack columns\n");
-        std::abort();
-    }
-    if (results->GetFit() <= 0 || results->GetFit() >= 1) {
-        std::fprintf(stderr, "a fit outside (0, 1)\n");
-        std::abort();
-    }
     qel_CDequeSink sink;
     qel_CWriteStream stream(sink, false);
     vl_CCaseTextWriter writer(vl_CCaseTextWriter::kExportKind);

@@ -1,0 +1,304 @@
+// The import origins in the running program: a web page's table and an HTML file become a
+// collection's cases, the collection remembers where they came from, its inspector shows
+// the origin's panel, and Import Again there (clicked, with the replace box as the user
+// leaves it) imports once more, undoably in that document only; a saved document keeps
+// the origin.
+#include "CQuarloAppFixture.h"
+
+#include "bdl_COverlapFrameContainer.h"
+#include "qel_CEditView.h"
+#include "qel_CPushButtonView.h"
+#include "qel_CTextButtonView.h"
+#include "qel_CUndoHistory.h"
+#include "qel_qt_HttpTestServer.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionComponent.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CDataElement.h"
+#include "vl_CImportPanelView.h"
+#include "vl_CInspectorFrame.h"
+#include "vl_CInspectorWindow.h"
+#include "vl_CInternetImportOrigin.h"
+#include "vl_CTextFileImportOrigin.h"
+#include "vl_CToolbarWindow.h"
+#include "vl_UInspectorWindows.h"
+#include "vl_qt_CInspectorWindow.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Answers the location prompt with the text given and records the alerts.
+struct CLocationAnswerer : CAppAlertRecorder {
+    bool AskForText(const qel_CString& /*prompt*/, qel_CString& text, int32_t /*maxBytes*/) override
+    {
+        text = qel_CString(answer);
+        return true;
+    }
+    std::string answer;
+};
+
+std::string PlantPage(const std::string& caption, const std::vector<std::vector<std::string>>& rows)
+{
+    std::string page = "<html><head><title>Plants</title></head><body><p>Measured in May.</p><table>";
+    page += "<caption>" + caption + "</caption><tr><th>Name</th><th>Height&nbsp;(cm)</th></tr>\n";
+    for (const auto& row : rows)
+        page += "<tr><td>" + row[0] + "</td><td>" + row[1] + "</td></tr>\n";
+    return page + "</table></body></html>\n";
+}
+
+class VlImportPanelOnPage : public CQuarloAppFixture {
+protected:
+    void SetUp() override
+    {
+        CQuarloAppFixture::SetUp();
+        qel_MAlertPresenter::Install(&mAnswerer);
+    }
+    void TearDown() override
+    {
+        vl_UInspectorWindows::CloseAllInspectorWindows();
+        CQuarloAppFixture::TearDown();
+    }
+
+    static CQuarloPageWindow& PageOf(CVelmoraDoc& document) { return document.GetFrame()->GetView().GetPage(); }
+    static vl_CContainerContent& ContentOf(CVelmoraDoc& document)
+    {
+        return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
+    }
+    static vl_CCollectionFrame* FirstBox(CVelmoraDoc& document)
+    {
+        return dynamic_cast<vl_CCollectionFrame*>(ContentOf(document).GetPage().GetFirstFrame());
+    }
+    // The File menu's item of the text, shown as the user opens the menu and triggered.
+    void ChooseFileItem(const QString& text)
+    {
+        QMenu* menu = mApp->GetMainFrame().menuBar()->actions()[0]->menu();
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                ASSERT_TRUE(action->isEnabled());
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no File menu item " << text.toStdString();
+    }
+    // The next file dialog chooses the file.
+    static void ChooseInNextFileDialog(const std::filesystem::path& file)
+    {
+        WhenModal([file](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(file.string()));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    }
+    // The Object menu's Inspect Collection for the box, the window opened from the event
+    // loop.
+    vl_qt_CInspectorWindow* Inspect(CVelmoraDoc& document, vl_CCollectionFrame& box)
+    {
+        ContentOf(document).GetPage().SetTarget(&box);
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (menu == nullptr || menu->title() != QStringLiteral("Object"))
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("Inspect Collection") && action->isEnabled())
+                    action->trigger();
+        }
+        RunDeferredCallbacks();
+        QApplication::processEvents();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* inspector = dynamic_cast<vl_qt_CInspectorWindow*>(widget); inspector != nullptr && inspector->isVisible())
+                return inspector;
+        return nullptr;
+    }
+    static vl_CImportPanelView* PanelOf(const vl_CCollectionFrame& box)
+    {
+        vl_CInspectorWindow* window = vl_UInspectorWindows::FindInspectorWindow(box.GetComponent());
+        if (window == nullptr)
+            return nullptr;
+        qel_CView* button = window->GetInspectorFrame()->FindSubviewByID(vl_CImportPanelView::kImportButtonID);
+        return button != nullptr ? dynamic_cast<vl_CImportPanelView*>(button->GetSuperView()) : nullptr;
+    }
+    // A click at the centre of the view, in the inspector's window.
+    static void ClickOn(vl_qt_CInspectorWindow& window, const qel_CView& view)
+    {
+        const qel_CRect r = view.GetFrameInCanvas();
+        Click(window.GetContentWindow(), QPointF(r.GetCenter().x, r.GetCenter().y));
+        QApplication::processEvents();
+    }
+    static std::vector<std::string> Names(const vl_CCollection& collection)
+    {
+        std::vector<std::string> names;
+        vl_CAttributeReference ref;
+        for (const char* name : {"Name", "Height_cm"})
+            if (collection.FindAttribute(name, ref, false))
+                names.emplace_back(name);
+        return names;
+    }
+    static std::vector<std::string> Column(const vl_CCollection& collection, const char* name)
+    {
+        std::vector<std::string> values;
+        vl_CAttributeReference ref;
+        if (!collection.FindAttribute(name, ref, false))
+            return values;
+        for (int32_t i = 0; i < collection.GetCaseCount(); ++i) {
+            vl_CDataElement value;
+            collection.GetValue(i, ref, value, 0);
+            qel_CString text;
+            value.GetText(text);
+            values.push_back(text);
+        }
+        return values;
+    }
+
+    CLocationAnswerer mAnswerer;
+};
+
+} // namespace
+
+// A web page served from 127.0.0.1 is imported by Import From URL: its table's cases in a
+// new collection named by its caption. The inspector opens on the origin's panel, which
+// shows the address with its escapes decoded; Import Again there asks the server once
+// more and its table replaces the cases; with "Replace existing cases" cleared by a click,
+// the next Import Again adds them. Each import is one undo step of this document only.
+TEST_F(VlImportPanelOnPage, ImportsAWebPageAndImportsItAgainFromThePanel)
+{
+    int replies = 0;
+    CHttpTestServer server([&replies](const CHttpTestServer::SRequest&) {
+        ++replies;
+        const std::string page = replies == 1 ? PlantPage("Plants", {{"Fern", "40"}, {"Oak", "900"}})
+                                              : PlantPage("Plants", {{"Moss", "2"}});
+        return CHttpTestServer::SReply{CHttpTestServer::Reply(200, "OK", page)};
+    });
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    CVelmoraDoc& second = *mApp->NewDocument();
+    mAnswerer.answer = server.Url("/my%20plants.html");
+    ChooseFileItem(QStringLiteral("Import From URL..."));
+    ASSERT_EQ(server.GetRequests().size(), 1u);
+    vl_CCollectionFrame* box = FirstBox(second);
+    ASSERT_NE(box, nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    qel_CString name;
+    collection.GetName(name);
+    EXPECT_EQ(std::string(name), "Plants");
+    EXPECT_EQ(Names(collection), (std::vector<std::string>{"Name", "Height_cm"}));
+    EXPECT_EQ(Column(collection, "Name"), (std::vector<std::string>{"Fern", "Oak"}));
+    auto* origin = dynamic_cast<vl_CInternetImportOrigin*>(&box->GetCollectionContent()->GetOrigin());
+    ASSERT_NE(origin, nullptr);
+
+    vl_qt_CInspectorWindow* window = Inspect(second, *box);
+    ASSERT_NE(window, nullptr);
+    vl_CImportPanelView* panel = PanelOf(*box);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(dynamic_cast<vl_CInternetImportPanelView*>(panel), nullptr);
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(std::string(panel->GetSourceView()->GetText()), server.Url("/my plants.html"));
+    EXPECT_TRUE(panel->GetReplaceBox()->GetValue());
+    // On the screen: the panel's background below its controls, and the button's title.
+    QApplication::processEvents();
+    const QImage shown = window->GetContentWindow().grab().toImage();
+    const qel_CRect button = panel->GetImportButton()->GetFrameInCanvas();
+    const qel_CColor background = vl_COriginPanelView::GetPanelBackgroundColor();
+    const QColor below = shown.pixelColor(static_cast<int>(button.left) - 10, static_cast<int>(button.bottom) + 10);
+    EXPECT_EQ(below, QColor(background.GetRed8(), background.GetGreen8(), background.GetBlue8()));
+    EXPECT_GT(DarkPixels(shown, QRect(static_cast<int>(button.left), static_cast<int>(button.top),
+                                      static_cast<int>(button.GetWidth()), static_cast<int>(button.GetHeight()))),
+              10);
+
+    qel_CUndoHistory& history = second.GetDocument().GetUndoHistory();
+    ClickOn(*window, *panel->GetImportButton());
+    EXPECT_EQ(server.GetRequests().size(), 2u);
+    EXPECT_EQ(Column(collection, "Name"), (std::vector<std::string>{"Moss"}));
+    ASSERT_TRUE(history.CanUndo());
+    history.Undo();
+    EXPECT_EQ(Column(collection, "Name"), (std::vector<std::string>{"Fern", "Oak"}));
+
+    ClickOn(*window, *panel->GetReplaceBox());
+    EXPECT_FALSE(origin->GetReplaceExistingCases());
+    ClickOn(*window, *panel->GetImportButton());
+    EXPECT_EQ(server.GetRequests().size(), 3u);
+    EXPECT_EQ(Column(collection, "Name"), (std::vector<std::string>{"Fern", "Oak", "Moss"}));
+    history.Undo();
+    EXPECT_EQ(Column(collection, "Name"), (std::vector<std::string>{"Fern", "Oak"}));
+    EXPECT_FALSE(first.GetDocument().GetUndoHistory().CanUndo()) << "the other document took no step";
+    EXPECT_TRUE(mAnswerer.texts.empty());
+}
+
+// An HTML file chosen by the box's Import From File: its table's cases, and the file as
+// the collection's origin. The panel shows the path; once the file has changed, Import
+// Again reads it anew, undoably. A saved document, opened again, keeps the origin; locking
+// the collection turns Import Again off.
+TEST_F(VlImportPanelOnPage, ImportsAnHtmlFileAndImportsItAgainFromThePanel)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    CVelmoraDoc& second = *mApp->NewDocument();
+    const std::filesystem::path file = mFolder / "plants.html";
+    std::ofstream(file, std::ios::binary) << PlantPage("Garden", {{"Fern", "40"}, {"Oak", "900"}});
+
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Click(PageOf(second), QPointF(40, 40));
+    vl_CCollectionFrame* box = FirstBox(second);
+    ASSERT_NE(box, nullptr);
+    box->Expand(qel_CPoint(300, 160));
+    ContentOf(second).GetPage().SetTarget(box);
+    ChooseInNextFileDialog(file);
+    ChooseFileItem(QStringLiteral("Import From File..."));
+    vl_CCollection& collection = *box->GetCollection();
+    EXPECT_EQ(Column(collection, "Height_cm"), (std::vector<std::string>{"40", "900"}));
+    auto* origin = dynamic_cast<vl_CTextFileImportOrigin*>(&box->GetCollectionContent()->GetOrigin());
+    ASSERT_NE(origin, nullptr);
+    EXPECT_EQ(std::string(origin->GetSourcePath()), file.string());
+
+    vl_qt_CInspectorWindow* window = Inspect(second, *box);
+    ASSERT_NE(window, nullptr);
+    vl_CImportPanelView* panel = PanelOf(*box);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(dynamic_cast<vl_CTextImportPanelView*>(panel), nullptr);
+    EXPECT_EQ(std::string(panel->GetSourceView()->GetText()), file.string());
+
+    std::ofstream(file, std::ios::binary) << PlantPage("Garden", {{"Fern", "41"}, {"Oak", "905"}, {"Ivy", "12"}});
+    ClickOn(*window, *panel->GetImportButton());
+    EXPECT_EQ(Column(collection, "Height_cm"), (std::vector<std::string>{"41", "905", "12"}));
+    qel_CUndoHistory& history = second.GetDocument().GetUndoHistory();
+    history.Undo();
+    EXPECT_EQ(Column(collection, "Height_cm"), (std::vector<std::string>{"40", "900"}));
+    EXPECT_FALSE(first.GetDocument().GetUndoHistory().CanUndo());
+
+    collection.SetLockFlags(vl_CCollection::kLockValuesFlag);
+    EXPECT_FALSE(panel->GetImportButton()->IsButtonEnabled());
+    ClickOn(*window, *panel->GetImportButton());
+    EXPECT_EQ(collection.GetCaseCount(), 2);
+    collection.SetLockFlags(0);
+    EXPECT_TRUE(panel->GetImportButton()->IsButtonEnabled());
+
+    vl_UInspectorWindows::CloseAllInspectorWindows();
+    const std::filesystem::path saved = mFolder / "garden.qro";
+    ChooseInNextFileDialog(saved);
+    ASSERT_TRUE(second.DoFileSaveAs());
+    ASSERT_TRUE(second.GetFrame()->close());
+    QApplication::processEvents();
+    ASSERT_EQ(mApp->GetDocuments().size(), 1u);
+    CVelmoraDoc* reopened = mApp->OpenDocument(QString::fromStdString(saved.string()));
+    ASSERT_NE(reopened, nullptr);
+    vl_CCollectionFrame* again = FirstBox(*reopened);
+    ASSERT_NE(again, nullptr);
+    auto* kept = dynamic_cast<vl_CTextFileImportOrigin*>(&again->GetCollectionContent()->GetOrigin());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(std::string(kept->GetSourcePath()), file.string());
+    EXPECT_EQ(Column(*again->GetCollection(), "Height_cm"), (std::vector<std::string>{"40", "900"}));
+    EXPECT_TRUE(mAnswerer.texts.empty());
+}
