@@ -4,6 +4,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_UTextUtilities.h"
 #include "vl_CCaseAttribute.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CCollectionCaseAttribute.h"
@@ -14,6 +15,7 @@
 #include "vl_UIndexSetWalk.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -682,10 +684,24 @@ void vl_CCollectionCases::CopyFromHomoCaseArray(vl_CCaseDataHolder& array, bool 
 void vl_CCollectionCases::SyncFromArray(vl_CAttributeList& target, const vl_CAttributeList& source,
                                         bool addReferences)
 {
+    // The target's attributes by name, the first of a name as FindByDisplayName finds it:
+    // a wide import looks each name up once, not once per attribute before it.
+    struct SNameLess {
+        bool operator()(const qel_CString& a, const qel_CString& b) const
+        {
+            return qel_UTextUtilities::StringLessNoCase(a, b);
+        }
+    };
+    std::map<qel_CString, vl_CAttribute*, SNameLess> byName;
+    for (auto position = target.Begin(); position != target.End(); ++position)
+        byName.emplace((*position)->GetName(), *position);
     for (auto position = source.Begin(); position != source.End(); ++position) {
         vl_CAttribute* model = *position;
         vl_CAttributeReference ref;
-        if (!target.FindByDisplayName(model->GetName(), ref)) {
+        const auto known = byName.find(model->GetName());
+        if (known != byName.end()) {
+            ref = vl_CAttributeReference(&target, known->second);
+        } else {
             std::unique_ptr<vl_CAttribute> made;
             if (model->GetSubAttributes() != nullptr)
                 made = std::make_unique<vl_CCollectionCompositeAttr>(this, &mOrder);
@@ -695,6 +711,7 @@ void vl_CCollectionCases::SyncFromArray(vl_CAttributeList& target, const vl_CAtt
                 continue;
             made->CopyFrom(*model, vl_CAttribute::kCopyNoFormula);
             target.AdoptAppend(made, ref);
+            byName.emplace(model->GetName(), ref.GetAttribute());
         }
         vl_CAttribute* mirror = ref.GetAttribute();
         vl_MCollectionAttribute* collected = vl_AsCollectionAttribute(mirror);
