@@ -1,6 +1,6 @@
 #include "vl_CHtmlTextImporter.h"
 
-#include "qel_UTextUtilities.h"
+#include "vl_CAttributeNameSet.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
@@ -9,11 +9,9 @@
 #include "vl_CImportColumns.h"
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
-#include "vl_CLineBasedTextImporter.h"
 #include "vl_UHtmlText.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,15 +90,6 @@ void CountText(std::string_view text, uint64_t& printable, uint64_t& digits)
         digits += c >= '0' && c <= '9';
     }
 }
-
-// Names as a collection tells them apart: without regard to case.
-struct SNameLess {
-    bool operator()(const std::string& a, const std::string& b) const
-    {
-        return qel_UTextUtilities::StringLessNoCase(a, b);
-    }
-};
-using CNameSet = std::set<std::string, SNameLess>;
 
 std::string Trimmed(std::string_view text)
 {
@@ -606,24 +595,24 @@ void vl_CHtmlTextImporter::SImpl::AddAttributes(size_t n)
 {
     if (n == 0)
         return;
-    CNameSet taken(names.begin(), names.end());
+    vl_CAttributeNameSet taken;
+    for (const std::string& name : names)
+        taken.Add(name);
     for (size_t k = 0; k < n; ++k) {
         std::string name = "Attr" + std::to_string(names.size() + 1);
         vl_CTextImporterImp::MakeAttributeName(name);
-        while (taken.count(name) != 0)
-            name = vl_CLineBasedTextImporter::NextName(name);
-        taken.insert(name);
+        name = taken.MakeUnique(name);
+        taken.Add(name);
         names.push_back(std::move(name));
     }
 }
 
 void vl_CHtmlTextImporter::SImpl::MakeNamesUnique()
 {
-    CNameSet taken;
+    vl_CAttributeNameSet taken;
     for (std::string& name : names) {
         vl_CTextImporterImp::MakeAttributeName(name);
-        while (taken.count(name) != 0)
-            name = vl_CLineBasedTextImporter::NextName(name);
-        taken.insert(name);
+        name = taken.MakeUnique(name);
+        taken.Add(name);
     }
 }

@@ -1,6 +1,5 @@
 #include "vl_CLineBasedTextImporter.h"
 
-#include "qel_UTextUtilities.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CImportColumns.h"
@@ -62,6 +61,7 @@ void vl_CLineBasedTextImporter::BeginParse()
     mAttributesCreated = false;
     mHeaderChecked = false;
     mCellCount = 0;
+    mNames.Clear();
     mColumns->Begin();
 }
 
@@ -97,6 +97,7 @@ vl_CAttributeReference vl_CLineBasedTextImporter::AddAttributes(int32_t n)
         MakeUniqueAttributeName(name);
         vl_CAttributeReference ref;
         mCases->AddAttribute(ref, name, 0);
+        mNames.Add(name);
         mReferences.push_back(ref);
         if (k == 1)
             first = ref;
@@ -167,36 +168,10 @@ bool vl_CLineBasedTextImporter::ReadHeaderLine(int32_t /*line*/)
     while (!IsLineEnd(ended) && mRead < static_cast<int32_t>(mLine.size())) {
         std::string name;
         ended = ReadField(name);
-        if (i < mReferences.size()) {
-            MakeUniqueAttributeName(name);
-            mCases->RenameAttribute(mReferences[i], name);
-            mReferences[i].RefreshName();
-        }
+        NameAttribute(i, std::move(name));
         ++i;
     }
     return true;
-}
-
-std::string vl_CLineBasedTextImporter::NextName(const std::string& name)
-{
-    size_t digits = name.size();
-    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
-        --digits;
-    if (digits == name.size())
-        return name + "_2";
-    std::string number = name.substr(digits);
-    int k = static_cast<int>(number.size()) - 1;
-    for (; k >= 0; --k) {
-        if (number[static_cast<size_t>(k)] == '9') {
-            number[static_cast<size_t>(k)] = '0';
-        } else {
-            ++number[static_cast<size_t>(k)];
-            break;
-        }
-    }
-    if (k < 0)
-        number.insert(number.begin(), '1');
-    return name.substr(0, digits) + number;
 }
 
 bool vl_CLineBasedTextImporter::MakeUniqueAttributeName(std::string& name)
@@ -204,18 +179,21 @@ bool vl_CLineBasedTextImporter::MakeUniqueAttributeName(std::string& name)
     MakeAttributeName(name);
     // Without regard to case, as a collection finds its attributes: "a" and "A" would be
     // one attribute there, and the cases of the second would be lost.
-    const auto inUse = [&](const std::string& candidate) {
-        for (const vl_CAttributeReference& ref : mReferences) {
-            qel_CString existing;
-            mCases->GetAttributeName(ref, existing);
-            if (qel_UTextUtilities::StringEqualNoCase(existing, candidate))
-                return true;
-        }
-        return false;
-    };
-    while (inUse(name))
-        name = NextName(name);
+    name = mNames.MakeUnique(name);
     return true;
+}
+
+void vl_CLineBasedTextImporter::NameAttribute(size_t i, std::string name)
+{
+    if (i >= mReferences.size())
+        return;
+    MakeUniqueAttributeName(name);
+    qel_CString old;
+    mCases->GetAttributeName(mReferences[i], old);
+    mCases->RenameAttribute(mReferences[i], name);
+    mReferences[i].RefreshName();
+    mNames.Remove(old);
+    mNames.Add(name);
 }
 
 void vl_CLineBasedTextImporter::ReadCaseLine()

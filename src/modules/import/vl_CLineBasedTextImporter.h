@@ -1,6 +1,7 @@
 // vl_CLineBasedTextImporter: the engine under every importer that reads one case per line.
 #pragma once
 
+#include "vl_CAttributeNameSet.h"
 #include "vl_CTextImporterImp.h"
 
 #include "vl_CAttributeReference.h"
@@ -72,8 +73,6 @@ public:
     // field goes through ReadField.
     virtual char GetPlainDelimiter() const { return 0; }
 
-    // The successor rule: "Attr1" gives "Attr2", "Height" gives "Height_2", "x_09" "x_10".
-    static std::string NextName(const std::string& name);
     // Items of text between runs of the separator, and how many are valid names as they
     // stand.
     static void CountNameItems(std::string_view text, char separator, int32_t& valid, int32_t& count);
@@ -101,6 +100,9 @@ protected:
     const std::vector<vl_CAttributeReference>& References() const { return mReferences; }
     vl_CHomoCaseArray& CaseArray() const { return *mCases; }
     void SetLineIndex(int32_t line) { mLineIndex = line; mPhysicalLine = line + 1; }
+    // Names the i-th attribute (when there is one) with the name made unique
+    // (MakeUniqueAttributeName).
+    void NameAttribute(size_t i, std::string name);
 
 private:
     // Whether the line so far leaves a quoted field open (and a closing quote follows later
@@ -118,6 +120,8 @@ private:
     vl_CImportResults* mResults = nullptr;
     std::unique_ptr<vl_CHomoCaseArray> mCases;
     std::vector<vl_CAttributeReference> mReferences;
+    // The names of the attributes made so far.
+    vl_CAttributeNameSet mNames;
     std::string mLine;
     int32_t mLineIndex = -1;
     int32_t mPhysicalLine = 0;

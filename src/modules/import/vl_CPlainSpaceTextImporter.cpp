@@ -312,10 +312,7 @@ bool vl_CPlainSpaceTextImporter::ReadHeaderLine(int32_t line)
                 break;
             name += text.substr(static_cast<size_t>(a), static_cast<size_t>(b - a + 1));
         }
-        if (i < References().size()) {
-            MakeUniqueAttributeName(name);
-            CaseArray().RenameAttribute(References()[i], name);
-        }
+        NameAttribute(i, std::move(name));
         ++i;
     }
     return mBlockFirst < 0 || line == mBlockLast;

@@ -317,10 +317,10 @@ TEST_F(VlDelimitedTextImporters, PlainWordsConvertAsTheFullParse)
 
 TEST_F(VlDelimitedTextImporters, NamesFollowTheSuccessorRule)
 {
-    EXPECT_EQ(vl_CLineBasedTextImporter::NextName("Attr1"), "Attr2");
-    EXPECT_EQ(vl_CLineBasedTextImporter::NextName("Height"), "Height_2");
-    EXPECT_EQ(vl_CLineBasedTextImporter::NextName("x_09"), "x_10");
-    EXPECT_EQ(vl_CLineBasedTextImporter::NextName("a99"), "a100");
+    EXPECT_EQ(vl_CAttributeNameSet::NextName("Attr1"), "Attr2");
+    EXPECT_EQ(vl_CAttributeNameSet::NextName("Height"), "Height_2");
+    EXPECT_EQ(vl_CAttributeNameSet::NextName("x_09"), "x_10");
+    EXPECT_EQ(vl_CAttributeNameSet::NextName("a99"), "a100");
     std::string name = "  ";
     vl_CTextImporterImp::MakeAttributeName(name);
     EXPECT_EQ(name, "_");

@@ -251,6 +251,15 @@ TEST_F(VlHtmlTextImporter, BoundsWhatSpansAndNestingCost)
                              "<tr><td>2</td></tr></table>");
     EXPECT_EQ(tall.cells, (CTextTable{{"a", "1"}, {"a", "2"}}));
 
+    // A name over a thousand columns: a thousand names of its run, each found in one step
+    // (this page once took the names' walk many seconds).
+    const SImportedTable named =
+        ImportThroughParsers("<table><tr><th colspan=1000>x</th></tr><tr><td>1</td></tr></table>");
+    ASSERT_EQ(named.names.size(), 1000u);
+    EXPECT_EQ(named.names[0], "x");
+    EXPECT_EQ(named.names[1], "x_2");
+    EXPECT_EQ(named.names[999], "x_1000");
+
     // Spans stop filling columns at the bound; cells after them still have theirs.
     const SImportedTable capped = ImportThroughParsers("<table><tr><td colspan=1000>a</td><td colspan=1000>b</td>"
                                                        "<td colspan=1000>c</td><td colspan=1000>d</td><td>e</td>"

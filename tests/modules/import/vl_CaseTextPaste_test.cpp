@@ -89,6 +89,10 @@ TEST_F(VlCaseTextPaste, ReadsSpreadsheetAndCsvTextAsTheUserExpects)
          "city,note\r\n\"Paris, FR\",\"a \"\"big\"\"\ncity\"\r\nRome,old\r\n",
          {"city", "note"},
          {{"Paris, FR", "a \"big\"\rcity"}, {"Rome", "old"}}},
+        {"a web page's table as its markup",
+         "<table>\r\n<tr><th>height</th><th>name</th></tr>\r\n<tr><td>1.5</td><td>Ann &amp; Bo</td></tr></table>",
+         {"height", "name"},
+         {{"1.5", "Ann & Bo"}}},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
