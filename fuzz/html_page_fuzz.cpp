@@ -81,13 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (rows < 1 || rows > vl_UHtmlText::kMaxRowSpan || columns < 1 || columns > vl_UHtmlText::kMaxColumnSpan)
                 FailImport("a span outside its bounds");
         }
-        if (text.size() > bytes.size())
+        // The page as the tokenizer decoded it (Windows-1252 bytes take two or three bytes
+        // of UTF-8) holds all the text between its tags.
+        if (text.size() > tokenizer.GetText().size())
             FailImport("more text between tags than the page holds");
         std::string decoded(bytes);
         vl_UHtmlText::DecodeEntities(decoded);
-        // A reference is never longer than what it decodes to by more than its own 4 bytes.
-        if (decoded.size() > bytes.size() + bytes.size() / 2 + 4)
-            FailImport("references decoded to more than they can hold");
+        // No reference is shorter than the UTF-8 of its character.
+        if (decoded.size() > bytes.size())
+            FailImport("references decoded to more bytes than they had");
     } catch (const qel_XFormatError&) {
         return 0; // zero bytes that are not UTF-16: refused with a message
     }
