@@ -9,11 +9,13 @@
 #include "qel_UAlerts.h"
 #include "qel_UParamTokens.h"
 #include "qel_CTextResource.h"
+#include "vl_CChangeCollOriginCmd.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CImportCasesCommand.h"
 #include "vl_CImportResults.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_CTextFileImportOrigin.h"
 #include "vl_UCaseClipboard.h"
 
 #include <QFile>
@@ -25,6 +27,7 @@
 
 namespace {
 constexpr int32_t kCannotImportText = 21512;
+constexpr qel_FourCC kOriginPanel = qel_FourChar("OrPn");
 } // namespace
 
 vl_qt_CImportTextItemHandler::vl_qt_CImportTextItemHandler(qel_MCommandOwner& document, bdl_COverlapFrameContainer& page,
@@ -72,6 +75,12 @@ bool vl_qt_CImportTextItemHandler::ImportFile(const QString& path)
         if (frame->GetCollectionContent() != nullptr)
             import->SetAppearances(&frame->GetCollectionContent()->GetAppearances());
         import->Do(true);
+        // The collection remembers the file, to import it again, in the same undo step.
+        (new vl_CChangeCollOriginCmd(&mDocument, bdl_CComponentReference(component),
+                                     std::make_unique<vl_CTextFileImportOrigin>(
+                                         nullptr, qel_CString(QFileInfo(path).absoluteFilePath().toStdString())),
+                                     kOriginPanel))
+            ->Do(true);
         scope.CommitUnnamed();
         return true;
     } catch (const std::exception&) {

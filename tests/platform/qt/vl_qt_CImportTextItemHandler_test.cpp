@@ -4,7 +4,9 @@
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CTextFileImportOrigin.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -69,6 +71,10 @@ TEST_F(VlQtImportTextItemHandlerTest, ImportsAFileIntoANewCollectionAsOneStep)
     vl_CAttributeReference name;
     EXPECT_TRUE(frame->GetCollection()->FindAttribute("height", height, false));
     EXPECT_TRUE(frame->GetCollection()->FindAttribute("name", name, false));
+    // The collection remembers the file, to import it again.
+    const auto* origin = dynamic_cast<const vl_CTextFileImportOrigin*>(&frame->GetCollectionContent()->GetOrigin());
+    ASSERT_NE(origin, nullptr);
+    EXPECT_EQ(std::string(origin->GetSourcePath()), file.string());
     EXPECT_TRUE(mAlerts.texts.empty());
     History().Undo();
     EXPECT_EQ(Content().CountComponents(), 0);
