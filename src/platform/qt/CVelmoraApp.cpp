@@ -60,6 +60,7 @@
 #include "qel_qt_CURLOpener.h"
 #include "qel_UUserCancel.h"
 #include "vl_UTextImporterRegistration.h"
+#include "vl_UImportModules.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_UTableClasses.h"
 #include "vl_UGraphClasses.h"
@@ -366,6 +367,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     vl_RegisterSliderClasses();
     vl_RegisterMeterClasses();
     vl_RegisterTextImporters();
+    vl_RegisterImportModuleClasses();
     vl_UDocumentFile::RegisterDocumentTypes();
     Step("registration");
 
