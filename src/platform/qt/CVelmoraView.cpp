@@ -30,6 +30,8 @@
 #include "vl_CMeterInsertMenuHandler.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_CImportMenuHandler.h"
+#include "vl_CImportModuleRegistry.h"
 #include "vl_qt_CImportTextItemHandler.h"
 #include "vl_qt_CImportUrlItemHandler.h"
 #include "vl_MDocumentContent.h"
@@ -341,6 +343,8 @@ private:
                 components, page, *mCreator, app != nullptr ? static_cast<QWidget*>(app->FindMainFrame()) : nullptr,
                 app != nullptr ? app->GetImportLocation() : mImportLocation));
             mHandler->AdoptHandler(new vl_CMeterInsertMenuHandler(*mCreator, components));
+            mHandler->AdoptHandler(
+                new vl_CImportMenuHandler(components, page, *mCreator, vl_CImportModuleRegistry::Get()));
             page.SetBackgroundHandler(&mBackground);
             mContent = content;
         }

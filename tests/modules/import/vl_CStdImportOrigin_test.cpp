@@ -7,19 +7,15 @@
 #include "qel_CCommand.h"
 #include "qel_Exceptions.h"
 #include "qel_ObjectTestSupport.h"
-#include "qel_UApplicationFolders.h"
-#include "qel_UServices.h"
 #include "vl_CCaseCommands.h"
 #include "vl_CCollection.h"
+#include "vl_ImportModulesTestSupport.h"
 #include "vl_StringListsTestSupport.h"
 #include "vl_UImportModules.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,11 +45,6 @@ public:
     bool SubmitRequest(qel_MCommandOwner* /*owner*/) override { return false; }
 };
 
-struct CFolderSource : qel_MApplicationFolderSource {
-    std::filesystem::path GetApplicationFolderPath() const override { return folder; }
-    std::filesystem::path folder;
-};
-
 struct CCodes : qel_MReceiver {
     void ReceiveNotification(qel_CNotification& notification) override { codes.push_back(notification.GetCode()); }
     std::vector<uint32_t> codes;
@@ -65,31 +56,13 @@ protected:
     {
         qel_RegisterCoreClasses();
         qel_RegisterUIClasses();
-        mRoot = std::filesystem::temp_directory_path() /
-                ("vl_modules_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(mRoot);
-        mProgram.folder = mRoot / "program";
-        std::filesystem::create_directories(ProgramModules());
-        std::filesystem::create_directories(UserModules());
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            mOldData = old;
-        ::setenv("XDG_DATA_HOME", (mRoot / "user").c_str(), 1);
         Write(UserModules() / "people.xml", kModule);
     }
-    void TearDown() override
-    {
-        if (mOldData)
-            ::setenv("XDG_DATA_HOME", mOldData->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(mRoot);
-    }
-    std::filesystem::path ProgramModules() const { return mProgram.folder / "Helpers" / "ImportSpecs"; }
-    std::filesystem::path UserModules() const { return mRoot / "user" / "quarlo" / "ImportSpecs"; }
+    std::filesystem::path ProgramModules() const { return mFolders.ProgramModules(); }
+    std::filesystem::path UserModules() const { return mFolders.UserModules(); }
     static void Write(const std::filesystem::path& file, const std::string& text)
     {
-        std::ofstream(file, std::ios::binary) << text;
+        vl_CModuleFoldersScope::Write(file, text);
     }
     static vl_CImportChoice& Choice(vl_CStdImportOrigin& origin, size_t i)
     {
@@ -103,10 +76,8 @@ protected:
     }
 
     vl_CStringListsScope mLists{{448, 1665}};
-    std::filesystem::path mRoot;
-    CFolderSource mProgram;
-    qel_StInstalled<qel_MApplicationFolderSource> mInstalled{&mProgram};
-    std::optional<std::string> mOldData;
+    vl_CModuleFoldersScope mFolders{"vl-module-origin", true};
+    const std::filesystem::path mRoot = mFolders.Root();
     vl_CCollection mCollection;
 };
 
