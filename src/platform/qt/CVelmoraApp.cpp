@@ -555,7 +555,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     }
     Step("documents");
 
-    mMainFrame->show();
+    mMainFrame->ShowAtSavedPlace();
     return true;
 }
 
