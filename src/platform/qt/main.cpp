@@ -6,6 +6,7 @@
 #include "CInstanceChannel.h"
 #include "qel_CString.h"
 #include "qel_UAlerts.h"
+#include "qel_USplash.h"
 #include "qel_CVersion.h"
 #include "vl_CAppInfo.h"
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
             // Told once, when the window is up, that the last run ended in a fault.
             if (std::string report; CCrashReporter::TakeNewReportNotice(reportFolder, report))
                 QTimer::singleShot(0, [report] {
+                    // The splash would stand over the note.
+                    qel_USplash::CloseSplashWindows();
                     qel_UAlerts::ShowNoteAlert(qel_CString(CCrashReporter::NoticeText(report)));
                 });
             // From here on later starts hand their documents to this program. When another
