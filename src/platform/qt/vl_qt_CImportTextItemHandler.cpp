@@ -2,7 +2,7 @@
 
 #include "vl_qt_CImportFileChooser.h"
 
-#include "bdl_CComponentFrame.h"
+#include "bdl_CComponentContainer.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CUndoHistory.h"
 #include "qel_Exceptions.h"
@@ -10,24 +10,34 @@
 #include "qel_UParamTokens.h"
 #include "qel_CTextResource.h"
 #include "vl_CChangeCollOriginCmd.h"
-#include "vl_CCollectionContent.h"
-#include "vl_CCollectionFrame.h"
-#include "vl_CImportCasesCommand.h"
+#include "vl_CCollectionComponent.h"
 #include "vl_CImportResults.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_CPasteTextOnPageHandler.h"
 #include "vl_CTextFileImportOrigin.h"
 #include "vl_UCaseClipboard.h"
+#include "vl_UCaseTextImport.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <memory>
-#include <stdexcept>
+#include <set>
 #include <string>
 
 namespace {
 constexpr int32_t kCannotImportText = 21512;
 constexpr qel_FourCC kOriginPanel = qel_FourChar("OrPn");
+
+// The collection components of the container.
+std::set<const bdl_CComponent*> Collections(const bdl_CComponentContainer& container)
+{
+    std::set<const bdl_CComponent*> found;
+    for (const bdl_CComponent* c = container.GetFirstComponent(); c != nullptr; c = container.GetNextComponent(c))
+        if (dynamic_cast<const vl_CCollectionComponent*>(c) != nullptr)
+            found.insert(c);
+    return found;
+}
 } // namespace
 
 vl_qt_CImportTextItemHandler::vl_qt_CImportTextItemHandler(qel_MCommandOwner& document, bdl_COverlapFrameContainer& page,
@@ -65,29 +75,33 @@ bool vl_qt_CImportTextItemHandler::ImportFile(const QString& path)
             vl_UCaseClipboard::ParseCaseText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
                                              *results);
         }
-        // Leaving the scope uncommitted undoes the new collection with everything else.
+        const std::string absolute = QFileInfo(path).absoluteFilePath().toStdString();
+        vl_UCaseTextImport::NameAfterFile(*results, absolute);
+        // The collection, named after the file, and a table showing what arrived, and the
+        // file as the collection's origin (to import it again from its panel): one undo
+        // step, placed where the page is seen.
+        bdl_CComponentContainer* container = mCreator.GetContainer();
+        const std::set<const bdl_CComponent*> before =
+            container != nullptr ? Collections(*container) : std::set<const bdl_CComponent*>();
         qel_CCompoundCommandScope scope(mDocument.GetUndoHistory(), &mDocument);
-        bdl_CComponent* component = mCreator.CreateCollection(qel_CPoint(0, 0), true);
-        auto* frame = dynamic_cast<vl_CCollectionFrame*>(mPage.FindFrameOfComponent(component));
-        if (frame == nullptr || frame->GetCollection() == nullptr)
-            throw std::runtime_error("no collection to import into");
-        auto* import = new vl_CImportCasesCommand(&mDocument, *frame->GetCollection(), std::move(results), true);
-        if (frame->GetCollectionContent() != nullptr)
-            import->SetAppearances(&frame->GetCollectionContent()->GetAppearances());
-        import->Do(true);
-        // The collection remembers the file, to import it again, in the same undo step.
-        (new vl_CChangeCollOriginCmd(&mDocument, bdl_CComponentReference(component),
-                                     std::make_unique<vl_CTextFileImportOrigin>(
-                                         nullptr, qel_CString(QFileInfo(path).absoluteFilePath().toStdString())),
-                                     kOriginPanel))
-            ->Do(true);
-        scope.CommitUnnamed();
-        return true;
+        if (vl_UPageTextImport::ImportResults(&mDocument, container, &mPage, std::move(results), qel_CPoint(0, 0),
+                                              true)) {
+            for (const bdl_CComponent* made : Collections(*container)) {
+                if (before.count(made) != 0)
+                    continue;
+                (new vl_CChangeCollOriginCmd(&mDocument, bdl_CComponentReference(const_cast<bdl_CComponent*>(made)),
+                                             std::make_unique<vl_CTextFileImportOrigin>(nullptr, qel_CString(absolute)),
+                                             kOriginPanel))
+                    ->Do(true);
+            }
+            scope.CommitUnnamed();
+            return true;
+        }
     } catch (const std::exception&) {
         // The import boundary: whatever went wrong, the user hears which file failed.
-        qel_CString text = qel_CTextResource(kCannotImportText).GetText();
-        ReplaceParamToken(text, 1, qel_CString(QFileInfo(path).fileName().toStdString()));
-        qel_UAlerts::ShowStopAlert(text);
-        return false;
     }
+    qel_CString text = qel_CTextResource(kCannotImportText).GetText();
+    ReplaceParamToken(text, 1, qel_CString(QFileInfo(path).fileName().toStdString()));
+    qel_UAlerts::ShowStopAlert(text);
+    return false;
 }
