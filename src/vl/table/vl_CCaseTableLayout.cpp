@@ -205,6 +205,9 @@ void vl_CCaseTableLayout::LoadEditor(const qel_STableCell& cell, qel_CEditView& 
 void vl_CCaseTableLayout::CommitEditor(const qel_STableCell& cell, qel_CEditView& editor)
 {
     qel_STableCell target = cell;
+    // Leaving the new-case row with nothing typed makes no case.
+    if (mEditingNewCase && editor.GetText().empty())
+        return;
     if (mEditingNewCase)
         target.row = mShared.GetCaseCount();
     else if (mShared.IsNewCaseRow(cell.row))

@@ -93,6 +93,31 @@ protected:
         Click(page, point);
         QApplication::processEvents();
     }
+    // A case table placed on the first document's empty page, its attributes named by
+    // typing into the new-attribute cell with Tab after each; null when none was made.
+    vl_CTableFrame* PlaceTable(const std::vector<std::string>& names)
+    {
+        QWidget& page = Active()->GetView().GetPage();
+        Place(page, qel_FourChar("tftb"), QPointF(20, 120));
+        vl_CTableFrame* frame = TableFrame(Content(*mApp->GetDocuments()[0]));
+        if (frame == nullptr)
+            return nullptr;
+        Click(page, At(*frame->GetTableView()->GetColumnHeaderView(), qel_STableCell(0, 0)));
+        for (const std::string& name : names) {
+            Type(page, name);
+            Key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        }
+        Escape(page);
+        return frame;
+    }
+    // The text typed, then Return, then the events it queued.
+    static void Enter(QWidget& widget, const std::string& text)
+    {
+        Type(widget, text);
+        Key(widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::processEvents();
+    }
+    static void Escape(QWidget& widget) { Key(widget, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")); }
     // The item of the menu bar's Table menu whose text begins with text, after the menu's
     // update pass; null when there is none.
     QAction* TableItem(const QString& text)
@@ -540,4 +565,37 @@ TEST_F(VlTableOnPage, LabelsOnlyTheHeaderRowsThatShow)
     const QImage shown = Shown(page);
     EXPECT_EQ(DarkPixels(shown, namesAt), 0);
     EXPECT_GT(DarkPixels(shown, CellOnPage(corner, qel_STableCell(0, 1))), 5) << "units is drawn in its row";
+}
+
+// A column typed down with Return, as a spreadsheet is: every Return that makes a new case
+// leaves the next new-case cell in edit, so nothing typed after it is lost; a second column
+// typed past the last case makes one more.
+TEST_F(VlTableOnPage, KeepsEveryValueTypedDownAColumnWithReturn)
+{
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CTableFrame* frame = PlaceTable({"x"});
+    ASSERT_NE(frame, nullptr);
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    Click(page, At(body, qel_STableCell(0, 0)));
+    for (const char* value : {"3", "4", "5", "6"})
+        Enter(page, value);
+    EXPECT_EQ(Table(model), "x=3,4,5,6");
+    qel_STableCell edited;
+    ASSERT_TRUE(body.GetEditedCell(edited)) << "the next new case is ready for typing";
+    EXPECT_EQ(edited, qel_STableCell(0, 4));
+    Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(Table(model), "x=3,4,5,6") << "Return with nothing typed makes no case";
+    EXPECT_FALSE(body.GetEditedCell(edited)) << "and stops";
+
+    Click(page, At(header, qel_STableCell(1, 0)));
+    Enter(page, "y");
+    Escape(page);
+    Click(page, At(body, qel_STableCell(1, 0)));
+    for (const char* value : {"10", "20", "30", "40", "50"})
+        Enter(page, value);
+    Escape(page);
+    EXPECT_EQ(Table(model), "x=3,4,5,6, y=10,20,30,40,50");
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
