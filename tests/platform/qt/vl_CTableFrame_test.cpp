@@ -30,6 +30,8 @@
 #include "vl_CCaseTableView.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CDataElement.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDocument.h"
@@ -597,5 +599,77 @@ TEST_F(VlTableOnPage, KeepsEveryValueTypedDownAColumnWithReturn)
         Enter(page, value);
     Escape(page);
     EXPECT_EQ(Table(model), "x=3,4,5,6, y=10,20,30,40,50");
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The shipped samples keep their numbers in compact columns of doubles. A time cleared
+// there (BackSpace over the selected text, Return) leaves an empty cell, drawn as a missing
+// value, as a table typed by hand does; and a mean over a column with a cleared height
+// passes over it instead of turning every case into an error.
+TEST_F(VlTableOnPage, ClearsAValueOfASampleToAnEmptyCell)
+{
+    const auto open = [this](const char* name) -> vl_CTableFrame* {
+        const std::filesystem::path file = std::filesystem::path(QUARLO_RESOURCE_DIR) / "Sample Documents" / name;
+        CVelmoraDoc* document = mApp->OpenDocument(QString::fromStdString(file.string()));
+        return document == nullptr ? nullptr : TableFrame(Content(*document));
+    };
+    const auto clear = [](QWidget& page, const qel_CTableView& body, const qel_STableCell& cell) {
+        Click(page, At(body, cell));
+        Key(page, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        Escape(page);
+        QApplication::processEvents();
+    };
+
+    vl_CTableFrame* reactions = open("Reaction Times.qro");
+    ASSERT_NE(reactions, nullptr);
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CCaseTableModel& model = reactions->GetTableComponent()->GetTableContent().GetModel();
+    const qel_CTableView& body = *reactions->GetTableView()->GetBodyView();
+    const qel_STableCell firstTime(2, 0);
+    ASSERT_EQ(std::string(model.GetColumnHeaderLayout().GetCellText(qel_STableCell(2, 0)).c_str()), "time");
+    ASSERT_FALSE(model.GetBodyLayout().GetCellText(firstTime).empty());
+    clear(page, body, firstTime);
+    EXPECT_EQ(std::string(model.GetBodyLayout().GetCellText(firstTime).c_str()), "");
+    EXPECT_TRUE(model.GetBodyLayout().IsCellValueMissing(firstTime));
+    const QImage shown = Shown(page);
+    EXPECT_EQ(DarkPixels(shown, CellOnPage(body, firstTime)), 0) << "nothing is written in the cell";
+    const QRect cellAt = CellOnPage(body, firstTime);
+    EXPECT_EQ(shown.pixelColor(cellAt.center()), QColor(255, 255, 228)) << "the cell shows a missing value";
+
+    vl_CTableFrame* plants = open("Plant Heights.qro");
+    ASSERT_NE(plants, nullptr);
+    QWidget& plantPage = Active()->GetView().GetPage();
+    vl_CCaseTableModel& heights = plants->GetTableComponent()->GetTableContent().GetModel();
+    const qel_CTableView& header = *plants->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& plantBody = *plants->GetTableView()->GetBodyView();
+    ASSERT_EQ(std::string(heights.GetColumnHeaderLayout().GetCellText(qel_STableCell(2, 0)).c_str()), "height");
+    Click(plantPage, At(header, qel_STableCell(3, 0)));
+    Enter(plantPage, "m");
+    Escape(plantPage);
+    Choose(QStringLiteral("Show Formulas"));
+    Click(plantPage, At(header, qel_STableCell(3, 2)));
+    Enter(plantPage, "mean(height)");
+    vl_CCaseDataNode& node = *heights.GetSharedLayout().GetCaseDataNode();
+    const int32_t n = node.GetCaseCount();
+    ASSERT_GT(n, 2);
+    vl_CAttributeReference height, m;
+    heights.GetSharedLayout().GetAttributeReference(2, height);
+    heights.GetSharedLayout().GetAttributeReference(3, m);
+    double rest = 0;
+    for (int32_t i = 1; i < n; ++i) {
+        vl_CDataElement value;
+        node.GetValue(i, height, value, 0);
+        rest += value.GetReal();
+    }
+    clear(plantPage, plantBody, qel_STableCell(2, 0));
+    EXPECT_TRUE(heights.GetBodyLayout().IsCellValueMissing(qel_STableCell(2, 0)));
+    for (int32_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        vl_CDataElement mean;
+        node.GetValue(i, m, mean, 0);
+        ASSERT_TRUE(mean.IsReal()) << heights.GetBodyLayout().GetCellText(qel_STableCell(3, i)).c_str();
+        EXPECT_NEAR(mean.GetReal(), rest / (n - 1), 1e-12);
+    }
     EXPECT_TRUE(mAlerts.texts.empty());
 }
