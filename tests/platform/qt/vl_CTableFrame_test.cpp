@@ -42,6 +42,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -671,5 +673,34 @@ TEST_F(VlTableOnPage, ClearsAValueOfASampleToAnEmptyCell)
         ASSERT_TRUE(mean.IsReal()) << heights.GetBodyLayout().GetCellText(qel_STableCell(3, i)).c_str();
         EXPECT_NEAR(mean.GetReal(), rest / (n - 1), 1e-12);
     }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Copy from the table's Edit menu keys: the text other programs get starts with the names
+// and has each number whole, not rounded as the table shows it (a third shows 0.333333),
+// one line for each case with this system's line ends.
+TEST_F(VlTableOnPage, CopiesCasesWithTheirNamesAndEveryDigit)
+{
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CTableFrame* frame = PlaceTable({"a", "b"});
+    ASSERT_NE(frame, nullptr);
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    Click(page, At(body, qel_STableCell(0, 0)));
+    for (const char* value : {"1", "2", "3"})
+        Enter(page, value);
+    Escape(page);
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    Choose(QStringLiteral("Show Formulas"));
+    Click(page, At(header, qel_STableCell(1, 2)));
+    Enter(page, "a/3");
+    ASSERT_EQ(Table(model), "a=1,2,3 b=0.333333,0.666667,1");
+
+    Click(page, At(body, qel_STableCell(0, 0)));
+    Escape(page);
+    Key(page, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    Key(page, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              "a\tb\n1\t0.3333333333333333\n2\t0.6666666666666666\n3\t1\n");
     EXPECT_TRUE(mAlerts.texts.empty());
 }
