@@ -704,3 +704,55 @@ TEST_F(VlTableOnPage, CopiesCasesWithTheirNamesAndEveryDigit)
               "a\tb\n1\t0.3333333333333333\n2\t0.6666666666666666\n3\t1\n");
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+// A formula typed into the formula row: a product of a name and a parenthesis is shown
+// with its "*", as it means (not as a call of a function of that name); a formula whose
+// operand is left open is refused where it was typed, with a note, the old formula kept
+// and the typed text given back to the cell's editor to be mended.
+TEST_F(VlTableOnPage, TypedFormulaIsShownAsItMeansOrRefusedWhereItWasTyped)
+{
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CTableFrame* frame = PlaceTable({"height", "h2"});
+    ASSERT_NE(frame, nullptr);
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    Click(page, At(body, qel_STableCell(0, 0)));
+    Enter(page, "1");
+    Enter(page, "2");
+    Escape(page);
+    Choose(QStringLiteral("Show Formulas"));
+    Click(page, At(header, qel_STableCell(1, 2)));
+    Enter(page, "height*(2+3)");
+    EXPECT_EQ(Table(model), "height=1,2 h2=5,10");
+    const vl_CCaseTableColHeaderLayout& names = model.GetColumnHeaderLayout();
+    EXPECT_EQ(std::string(names.GetShownFormulaText(1).c_str()), "height*(2+3)");
+
+    // Apart from the first click, so that it is no double click (which opens the editor
+    // window).
+    const QPointF again = At(header, qel_STableCell(1, 2)) + QPointF(10, 0);
+    Click(page, again);
+    qel_CEditView* editor = header.GetEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(std::string(editor->GetText().c_str()), "height*(2+3)") << "the editor starts with the formula as shown";
+    editor->SetText("");
+    Enter(page, "height*(2+");
+    ASSERT_EQ(mAlerts.texts.size(), 1u);
+    EXPECT_NE(mAlerts.texts[0].find("could not be read"), std::string::npos) << mAlerts.texts[0];
+    EXPECT_EQ(std::string(names.GetShownFormulaText(1).c_str()), "height*(2+3)") << "the old formula stays";
+    EXPECT_EQ(Table(model), "height=1,2 h2=5,10");
+    qel_STableCell edited;
+    ASSERT_TRUE(header.GetEditedCell(edited)) << "the cell is edited again";
+    EXPECT_EQ(edited, qel_STableCell(1, 2));
+    ASSERT_NE(header.GetEditor(), nullptr);
+    EXPECT_EQ(std::string(header.GetEditor()->GetText().c_str()), "height*(2+");
+    // Mended and taken.
+    Enter(page, "3)");
+    EXPECT_EQ(std::string(names.GetShownFormulaText(1).c_str()), "height*(2+3)");
+    Click(page, again - QPointF(20, 0));
+    ASSERT_NE(header.GetEditor(), nullptr);
+    header.GetEditor()->SetText("");
+    Enter(page, "height*(4+1)-1");
+    EXPECT_EQ(Table(model), "height=1,2 h2=4,9");
+    EXPECT_EQ(mAlerts.texts.size(), 1u);
+}
