@@ -1,5 +1,6 @@
 #include "vl_CCaseTableRowHeaderView.h"
 
+#include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
 #include "qel_CTableSelection.h"
@@ -97,6 +98,18 @@ void CCaseTableBodyTableView::FinishNewCase()
     const qel_STableCell next(cell.column, shared.GetCaseCount());
     if (shared.IsNewCaseRow(next.row) && CanBeginEditing(next))
         BeginEditing(next);
+}
+
+bool CCaseTableBodyTableView::UpdateStatusText(const qel_CPoint& point)
+{
+    qel_STableCell cell;
+    if (!FindCellAtWindowPoint(point, cell))
+        return false;
+    const qel_CString text = mModel.GetBodyLayout().GetCellStatusText(cell);
+    if (text.empty())
+        return false;
+    qel_CStatusBar::Get().SetTextString(GetPlatformWindow(), text);
+    return true;
 }
 
 bool CCaseTableBodyTableView::IsEditingNewCaseRow() const

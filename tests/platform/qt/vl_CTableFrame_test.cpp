@@ -21,6 +21,7 @@
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
 #include "qel_UAlerts.h"
+#include "qel_qt_CToolTipService.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "vl_CCaseTableColHeaderLayout.h"
 #include "vl_CCaseTableColHeaderView.h"
@@ -46,6 +47,9 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QFileDialog>
+#include <QHelpEvent>
+#include <QStatusBar>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,6 +116,30 @@ protected:
             Key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
         }
         Escape(page);
+        return frame;
+    }
+    // The shipped sample opened, and its case table; null when either is missing.
+    vl_CTableFrame* OpenSample(const char* name)
+    {
+        const std::filesystem::path file = std::filesystem::path(QUARLO_RESOURCE_DIR) / "Sample Documents" / name;
+        CVelmoraDoc* document = mApp->OpenDocument(QString::fromStdString(file.string()));
+        return document == nullptr ? nullptr : TableFrame(Content(*document));
+    }
+    // The plant heights sample with a fourth attribute m = mean(height), named and given
+    // its formula in the table as a user does; null when the sample is missing.
+    vl_CTableFrame* OpenPlantsWithMean()
+    {
+        vl_CTableFrame* frame = OpenSample("Plant Heights.qro");
+        if (frame == nullptr)
+            return nullptr;
+        QWidget& page = Active()->GetView().GetPage();
+        const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+        Click(page, At(header, qel_STableCell(3, 0)));
+        Enter(page, "m");
+        Escape(page);
+        Choose(QStringLiteral("Show Formulas"));
+        Click(page, At(header, qel_STableCell(3, 2)));
+        Enter(page, "mean(height)");
         return frame;
     }
     // The text typed, then Return, then the events it queued.
@@ -610,11 +638,6 @@ TEST_F(VlTableOnPage, KeepsEveryValueTypedDownAColumnWithReturn)
 // passes over it instead of turning every case into an error.
 TEST_F(VlTableOnPage, ClearsAValueOfASampleToAnEmptyCell)
 {
-    const auto open = [this](const char* name) -> vl_CTableFrame* {
-        const std::filesystem::path file = std::filesystem::path(QUARLO_RESOURCE_DIR) / "Sample Documents" / name;
-        CVelmoraDoc* document = mApp->OpenDocument(QString::fromStdString(file.string()));
-        return document == nullptr ? nullptr : TableFrame(Content(*document));
-    };
     const auto clear = [](QWidget& page, const qel_CTableView& body, const qel_STableCell& cell) {
         Click(page, At(body, cell));
         Key(page, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
@@ -623,7 +646,7 @@ TEST_F(VlTableOnPage, ClearsAValueOfASampleToAnEmptyCell)
         QApplication::processEvents();
     };
 
-    vl_CTableFrame* reactions = open("Reaction Times.qro");
+    vl_CTableFrame* reactions = OpenSample("Reaction Times.qro");
     ASSERT_NE(reactions, nullptr);
     QWidget& page = Active()->GetView().GetPage();
     vl_CCaseTableModel& model = reactions->GetTableComponent()->GetTableContent().GetModel();
@@ -639,19 +662,12 @@ TEST_F(VlTableOnPage, ClearsAValueOfASampleToAnEmptyCell)
     const QRect cellAt = CellOnPage(body, firstTime);
     EXPECT_EQ(shown.pixelColor(cellAt.center()), QColor(255, 255, 228)) << "the cell shows a missing value";
 
-    vl_CTableFrame* plants = open("Plant Heights.qro");
+    vl_CTableFrame* plants = OpenPlantsWithMean();
     ASSERT_NE(plants, nullptr);
     QWidget& plantPage = Active()->GetView().GetPage();
     vl_CCaseTableModel& heights = plants->GetTableComponent()->GetTableContent().GetModel();
-    const qel_CTableView& header = *plants->GetTableView()->GetColumnHeaderView();
     const qel_CTableView& plantBody = *plants->GetTableView()->GetBodyView();
     ASSERT_EQ(std::string(heights.GetColumnHeaderLayout().GetCellText(qel_STableCell(2, 0)).c_str()), "height");
-    Click(plantPage, At(header, qel_STableCell(3, 0)));
-    Enter(plantPage, "m");
-    Escape(plantPage);
-    Choose(QStringLiteral("Show Formulas"));
-    Click(plantPage, At(header, qel_STableCell(3, 2)));
-    Enter(plantPage, "mean(height)");
     vl_CCaseDataNode& node = *heights.GetSharedLayout().GetCaseDataNode();
     const int32_t n = node.GetCaseCount();
     ASSERT_GT(n, 2);
@@ -735,7 +751,6 @@ TEST_F(VlTableOnPage, TypedFormulaIsShownAsItMeansOrRefusedWhereItWasTyped)
     qel_CEditView* editor = header.GetEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(std::string(editor->GetText().c_str()), "height*(2+3)") << "the editor starts with the formula as shown";
-    editor->SetText("");
     Enter(page, "height*(2+");
     ASSERT_EQ(mAlerts.texts.size(), 1u);
     EXPECT_NE(mAlerts.texts[0].find("could not be read"), std::string::npos) << mAlerts.texts[0];
@@ -751,8 +766,58 @@ TEST_F(VlTableOnPage, TypedFormulaIsShownAsItMeansOrRefusedWhereItWasTyped)
     EXPECT_EQ(std::string(names.GetShownFormulaText(1).c_str()), "height*(2+3)");
     Click(page, again - QPointF(20, 0));
     ASSERT_NE(header.GetEditor(), nullptr);
-    header.GetEditor()->SetText("");
     Enter(page, "height*(4+1)-1");
     EXPECT_EQ(Table(model), "height=1,2 h2=4,9");
     EXPECT_EQ(mAlerts.texts.size(), 1u);
+}
+
+// The mouse over a cell: the status line names the case, the attribute and the whole value;
+// a value the column is too narrow for shows whole in a tool tip. A mean over heights one
+// of which is a text is an error in every case, and the status line and the tip say which
+// case holds the text.
+TEST_F(VlTableOnPage, ShowsTheWholeValueAndTheCauseOfAnErrorUnderTheMouse)
+{
+    vl_CTableFrame* frame = OpenPlantsWithMean();
+    ASSERT_NE(frame, nullptr);
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    Click(page, At(body, qel_STableCell(2, 3)));
+    Enter(page, "abc");
+    Escape(page);
+    const std::string error = model.GetBodyLayout().GetCellText(qel_STableCell(3, 0)).c_str();
+    ASSERT_EQ(error, "#Type(s) incompatible#");
+
+    QStatusBar& status = *mApp->GetMainFrame().statusBar();
+    const auto hover = [&](const qel_STableCell& cell) {
+        const QPointF at = At(body, cell);
+        Mouse(page, QEvent::MouseMove, at, Qt::NoButton);
+        QApplication::processEvents();
+        return at;
+    };
+    const QPointF onError = hover(qel_STableCell(3, 0));
+    const std::string cause = "height of case 4 holds \"abc\", which is not a number";
+    EXPECT_EQ(status.currentMessage().toStdString(), "  Case 1, m: " + error + "; " + cause);
+    EXPECT_EQ(qel_qt_CToolTipService::FindTipText(page, onError).toStdString(), error + "\n" + cause);
+    QHelpEvent help(QEvent::ToolTip, onError.toPoint(), page.mapToGlobal(onError.toPoint()));
+    QApplication::sendEvent(&page, &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), error + "\n" + cause);
+    QToolTip::hideText();
+
+    // A value that fits its cell has no tip; the status line still names it.
+    const QPointF onHeight = hover(qel_STableCell(2, 1));
+    EXPECT_EQ(status.currentMessage().toStdString(), "  Case 2, height: 10.4");
+    EXPECT_TRUE(qel_qt_CToolTipService::FindTipText(page, onHeight).isEmpty());
+    // A cut value without error shows whole in the tip.
+    Click(page, At(body, qel_STableCell(1, 0)));
+    Enter(page, "a feed with a long name");
+    Escape(page);
+    const QPointF onFeed = hover(qel_STableCell(1, 0));
+    EXPECT_EQ(qel_qt_CToolTipService::FindTipText(page, onFeed).toStdString(), "a feed with a long name");
+    EXPECT_EQ(status.currentMessage().toStdString(), "  Case 1, feed: a feed with a long name");
+    // Over the case numbers, the table's counts again, and no tip.
+    Mouse(page, QEvent::MouseMove, At(*frame->GetTableView()->GetRowHeaderView(), qel_STableCell(0, 0)),
+          Qt::NoButton);
+    EXPECT_EQ(status.currentMessage().toStdString().rfind("  Cases: 12", 0), 0u) << status.currentMessage().toStdString();
+    EXPECT_TRUE(qel_qt_CToolTipService::FindTipText(page, onFeed).isEmpty());
 }
