@@ -9,6 +9,7 @@
 
 #include "qel_CUndoHistory.h"
 #include "qel_Exceptions.h"
+#include "qel_StKeepCutLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -269,8 +270,9 @@ TEST_F(BdlComponentContainer, BadComponentBlocksAreRefusedWithTheirMessages)
 }
 
 // A file that ends inside a component's content, whose last layer then claims more bytes
-// than remain: the component is kept with what it read (its value, two bytes short, keeps
-// the default), the ones before it whole, and the partial read counts them.
+// than remain, read as a document is read (cut layers kept): the component is kept with
+// what it read (its value, two bytes short, keeps the default), the ones before it whole,
+// and the partial read counts them.
 TEST_F(BdlComponentContainer, AComponentCutInsideItsLayerIsKeptAndCounted)
 {
     struct SRow {
@@ -295,6 +297,8 @@ TEST_F(BdlComponentContainer, AComponentCutInsideItsLayerIsKeptAndCounted)
         auto doc = std::make_unique<bdl_MDocument>(bdl_CComponentContainer::AllocateOwnerID());
         doc->ResetContentRoot();
         CByteReader reader(bytes);
+        // As a document's reader reads.
+        const qel_StKeepCutLayers keepCut;
         try {
             doc->ReadDocumentContent(reader.Stream(), bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind, doc.get()));
             ADD_FAILURE() << "read as whole";

@@ -349,8 +349,7 @@ TEST_F(BdlTextComponent, StoredFormsAreReadOrKeptAsPlainText)
 // A layer cut at any length: where a fixed-size field is cut the object format ends the
 // layer there (what was read so far stays: right after the plain text that is a complete
 // older layer); where a length claims more than is left the read fails with the format
-// error of that field, unless it is the length of a layer, which is read with what is
-// there; never a crash. The
+// error of that field; never a crash. The
 // layer "Ok": int32 0 (0-3), the string (4-6), form (7-10), n = 8 (11-14), the encoded
 // text "<T2xOk>" and its NUL (15-22), the bool (23), the 'MfsS' header (24-33) and its
 // 12-byte layer (34-45). Offsets in messages count the 16-byte object header in front.
@@ -365,10 +364,9 @@ TEST_F(BdlTextComponent, LayerCutAtEveryLengthIsRefusedOrReadAsPlainText)
         SCOPED_TRACE(n);
         const Bytes cut(layer.begin(), layer.begin() + static_cast<ptrdiff_t>(n));
         bdl_CTextContent read;
-        // The bool and the style's layer count (23-25) cut, or the style's layer, which
-        // then claims more than is left (34-45): the text is there, the style stays the
-        // 9-point one a read starts from.
-        const bool styleCut = (n >= 23 && n <= 25) || n >= 34;
+        // The bool and the style's layer count (23-25) cut: the text is there, the style
+        // stays the 9-point one a read starts from.
+        const bool styleCut = n >= 23 && n <= 25;
         if (n <= 4 || (n >= 7 && n <= 14) || styleCut) {
             ReadLayer(read, cut);
             EXPECT_EQ(read.GetPendingText(), n <= 4 || styleCut ? "" : "Ok");
@@ -380,9 +378,12 @@ TEST_F(BdlTextComponent, LayerCutAtEveryLengthIsRefusedOrReadAsPlainText)
         } else if (n <= 22) {
             QEL_EXPECT_THROW_MSG(ReadLayer(read, cut), qel_XFormatError,
                                  "styled text: 8 bytes claimed at byte 31, but only " + remain(n, 15));
-        } else {
+        } else if (n <= 33) {
             QEL_EXPECT_THROW_MSG(ReadLayer(read, cut), qel_XFormatError,
                                  "qel_MStreamable: the object header that starts at byte 40 is cut short");
+        } else {
+            QEL_EXPECT_THROW_MSG(ReadLayer(read, cut), qel_XFormatError,
+                                 "qel_MStreamable: layer 'MfsS': 12 bytes claimed at byte 50, but only " + remain(n, 34));
         }
     }
 }

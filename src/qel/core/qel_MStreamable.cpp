@@ -7,6 +7,7 @@
 #include "qel_CSinkAdapter.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_StKeepCutLayers.h"
 
 #include <algorithm>
 #include <string>
@@ -180,6 +181,8 @@ thread_local int tReadDepth = 0;
 // current read (see qel_MStreamable::AddItemsWithoutBytes).
 thread_local int tReadScopes = 0;
 thread_local int64_t tItemsWithoutBytes = 0;
+// Open qel_StKeepCutLayers scopes on this thread.
+thread_local int tKeepCutLayers = 0;
 
 class CReadDepthGuard {
 public:
@@ -258,7 +261,8 @@ void ReadLayerWith(qel_CReadStream& body, qel_MStreamable& object, const qel_MSt
 // that a reader trusting it (a string's length, a count of values) could allocate
 // gigabytes on the word of a few bytes. The layer is therefore read ahead, in blocks that
 // double as bytes arrive, and its reader runs over exactly the bytes that came. A stream
-// that ends inside the layer gives its reader what there was and is marked cut.
+// that ends inside the layer gives its reader what there was, then is reported (an
+// underflow), or marked cut while cut layers are kept (qel_StKeepCutLayers).
 void ReadLayerAhead(qel_CReadStream& stream, qel_MStreamable& object, const qel_MStreamable::CClassNode& node,
                     int32_t length)
 {
@@ -282,14 +286,18 @@ void ReadLayerAhead(qel_CReadStream& stream, qel_MStreamable& object, const qel_
     bytes.resize(static_cast<size_t>(have));
     CLayerBytesSink sink(bytes, start);
     qel_CReadStream body(sink, stream.SwapsBytes());
-    ReadLayerWith(body, object, node, have < length);
+    const bool keep = qel_StKeepCutLayers::IsOpen();
+    ReadLayerWith(body, object, node, keep && have < length);
+    if (have < length && !keep)
+        throw qel_XUnderflowError();
     if (have < length || body.IsCut())
         stream.MarkCut();
 }
 
-// A layer that claims more bytes than the stream holds is cut to those bytes, and the
-// stream is marked cut: its reader keeps what there is, as for a layer written short, and
-// the layers after it find nothing.
+// While cut layers are kept, a layer that claims more bytes than the stream holds is cut
+// to those bytes, and the stream is marked cut: its reader keeps what there is, as for a
+// layer written short, and the layers after it find nothing. (Otherwise the header's
+// check refused such a length already.)
 void ReadLayerBody(qel_CReadStream& stream, qel_MStreamable& object, const qel_MStreamable::CClassNode& node,
                    int32_t length)
 {
@@ -297,7 +305,7 @@ void ReadLayerBody(qel_CReadStream& stream, qel_MStreamable& object, const qel_M
         ReadLayerAhead(stream, object, node, length);
         return;
     }
-    const bool cut = stream.KnowsBytesLeft() && length > stream.GetBytesLeft();
+    const bool cut = qel_StKeepCutLayers::IsOpen() && stream.KnowsBytesLeft() && length > stream.GetBytesLeft();
     if (cut) {
         length = stream.GetBytesLeft();
         stream.MarkCut();
@@ -312,10 +320,14 @@ void ReadLayerBody(qel_CReadStream& stream, qel_MStreamable& object, const qel_M
         stream.MarkCut();
 }
 
-// Skips the layer of a class the object does not have; a stream that ends inside it is
-// marked cut.
+// Skips the layer of a class the object does not have; while cut layers are kept, a
+// stream that ends inside it is marked cut.
 void SkipLayer(qel_CReadStream& stream, int32_t length)
 {
+    if (!qel_StKeepCutLayers::IsOpen()) {
+        stream.SkipBytes(length);
+        return;
+    }
     if (stream.KnowsBytesLeft() && length > stream.GetBytesLeft()) {
         length = stream.GetBytesLeft();
         stream.MarkCut();
@@ -343,6 +355,21 @@ qel_MStreamable::~qel_MStreamable()
     // An object destroyed during a write may be followed by another at the same address.
     if (SSizeSession* session = SSizeSession::Current())
         session->Forget(this);
+}
+
+qel_StKeepCutLayers::qel_StKeepCutLayers()
+{
+    ++tKeepCutLayers;
+}
+
+qel_StKeepCutLayers::~qel_StKeepCutLayers()
+{
+    --tKeepCutLayers;
+}
+
+bool qel_StKeepCutLayers::IsOpen()
+{
+    return tKeepCutLayers > 0;
 }
 
 qel_MStreamable::CReadScope::CReadScope()
@@ -438,6 +465,8 @@ void qel_MStreamable::Read(qel_CReadStream& stream)
 
     SStoredLayer stored[kMaxLayers];
     int storedCount = 0;
+    int64_t total = 0;
+    const bool keepCut = qel_StKeepCutLayers::IsOpen();
     try {
         const uint16_t count = stream.ReadUInt16();
         if (count > kMaxLayers)
@@ -451,13 +480,18 @@ void qel_MStreamable::Read(qel_CReadStream& stream)
                 if (stored[j].id == entry.id)
                     throw qel_XFormatError("qel_MStreamable: format error");
             }
-            // Only the sign: a length beyond the bytes left cuts the layer when it is read.
-            stream.CheckCount(entry.length, 0, "qel_MStreamable: layer '" + qel_FourCharText(entry.id) + "'");
+            // Kept cut, a length beyond the bytes left cuts the layer when it is read: only
+            // its sign is checked here.
+            stream.CheckCount(entry.length, keepCut ? 0 : 1,
+                              "qel_MStreamable: layer '" + qel_FourCharText(entry.id) + "'");
+            total += entry.length;
         }
     } catch (const qel_XUnderflowError&) {
         throw qel_XFormatError("qel_MStreamable: the object header that starts at byte " + std::to_string(start) +
                                " is cut short");
     }
+    if (!keepCut)
+        stream.CheckCount(total, 1, "qel_MStreamable: layers");
 
     // The expected layers base first; the cursor is the index of the last one read.
     const SLayer* base = expected.layers + expected.count - 1;

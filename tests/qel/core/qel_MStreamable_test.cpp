@@ -5,6 +5,7 @@
 #include "qel_CStringVector.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
+#include "qel_StKeepCutLayers.h"
 #include "qel_TestSinks.h"
 #include "qel_TestStreamables.h"
 
@@ -341,8 +342,13 @@ TEST(QelStreamable, RefusesBadHeaders)
     const std::vector<Row> rows = {
         {"65 layers", sixtyFive, "Error reading file!"},
         {"a class id twice", Stored({{kProp, {}}, {kBolT, {1}}, {kProp, {}}}), "qel_MStreamable: format error"},
+        {"a layer longer than the stream", {0, 0, 0, 1, 'B', 'o', 'l', 'T', 0x12, 0x34, 1},
+         "qel_MStreamable: layer 'BolT': 4660 bytes claimed at byte 10, but only 2 bytes remain"},
         {"a long layer of negative length", {0, 0, 0, 1, 'B', 'o', 'l', 'T', 0xFF, 0xFF, 0x80, 0, 0, 0},
          "qel_MStreamable: layer 'BolT': negative count -2147483648 at byte 14"},
+        // (the reader appends one byte after each input)
+        {"layers together longer than the stream", {0, 0, 0, 2, 'P', 'r', 'o', 'p', 0, 2, 'B', 'o', 'l', 'T', 0, 2, 1},
+         "qel_MStreamable: layers: 4 bytes claimed at byte 16, but only 2 bytes remain"},
         {"a header cut inside the table", {0, 0, 0, 2, 'P', 'r', 'o', 'p'},
          "qel_MStreamable: the object header that starts at byte 0 is cut short"},
     };
@@ -368,10 +374,25 @@ TEST(QelStreamable, AStreamWithoutTheObjectUnderflows)
     EXPECT_EQ(chain.child->child, nullptr);
 }
 
-// A stream cut inside a layer (a layer that claims more bytes than are left): the layer's
-// reader gets the bytes there are, the layers after it are read as empty, the stream is
-// marked cut and left at its end; nothing is thrown, so the object is kept with what it
-// read. The same from a stream that tells its size and from one that cannot.
+// A sink that cannot tell its size cannot have layer lengths checked up front; a layer
+// that the stream ends inside is still reported, not read as complete.
+TEST(QelStreamable, AStreamThatEndsInsideALayerIsAnError)
+{
+    Bytes bytes = Stored({{kProp, {}}, {kBolT, {1, 0, 0, 0, 0}}});
+    bytes.resize(bytes.size() - 4);
+    qel_CTestReadSink sink(bytes, false);
+    qel_CReadStream stream(sink, true);
+    qel_CTestBoolProperty property;
+    QEL_EXPECT_THROW_MSG(property.Read(stream), qel_XUnderflowError, "");
+    EXPECT_TRUE(property.value);
+}
+
+// While cut layers are kept (a document's read), a stream cut inside a layer (a layer
+// that claims more bytes than are left): the layer's reader gets the bytes there are,
+// the layers after it are read as empty, the stream is marked cut and left at its end;
+// nothing is thrown, so the object is kept with what it read. The same from a stream
+// that tells its size and from one that cannot. Outside the scope the same bytes are
+// refused (RefusesBadHeaders, AStreamThatEndsInsideALayerIsAnError).
 TEST(QelStreamable, AStreamCutInsideALayerKeepsWhatWasReadAndIsMarkedCut)
 {
     struct Row {
@@ -393,6 +414,7 @@ TEST(QelStreamable, AStreamCutInsideALayerKeepsWhatWasReadAndIsMarkedCut)
          true},
         {"a whole object", Stored({{kProp, {}}, {kBolT, {0}}}), false, false},
     };
+    const qel_StKeepCutLayers keep;
     for (const Row& row : rows) {
         for (const bool knowsSize : {true, false}) {
             SCOPED_TRACE(std::string(row.name) + (knowsSize ? "" : ", size hidden"));
@@ -438,9 +460,8 @@ TEST(QelStreamable, LayersOfAStreamThatHidesItsSizeHoldOnlyTheBytesThatCame)
         CHiddenSizeSink sink(claimsTwoGigabytes, byteAtATime);
         qel_CReadStream stream(sink, true);
         qel_CTestBlob blob;
-        // The reader gets the three bytes; the stream ending inside the layer is marked.
-        blob.Read(stream);
-        EXPECT_TRUE(stream.IsCut());
+        // The reader gets the three bytes; the stream ending inside the layer is reported.
+        QEL_EXPECT_THROW_MSG(blob.Read(stream), qel_XUnderflowError, "");
         EXPECT_EQ(blob.bytes, (Bytes{0x0A, 0x0B, 0x0C}));
         EXPECT_LE(sink.largestRequest, 4096);
     }

@@ -1,9 +1,7 @@
 #include "vl_ChainTestSupport.h"
 
 #include "qel_Exceptions.h"
-#include "qel_CReadStream.h"
 #include "qel_ExpectThrow.h"
-#include "qel_TestSinks.h"
 #include "vl_CCaseDataSorter.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CCollectionOrder.h"
@@ -148,8 +146,7 @@ TEST_F(VlCaseDataSorter, RefusesStoredCasesTheUpstreamNodeLacks)
 // A sorter without upstream node reads its stored order past, taking the bytes left in its
 // layer as the bound of its entries. From a stream that hides its size this was the
 // layer's claimed length: 536870911 identity entries, no byte behind any, asked for 8.6 GB.
-// The layer holds only the bytes that came, so the count is refused; the stream ended
-// inside the layer, which ends there, and the stream is marked cut.
+// The layer holds only the bytes that came, so the count is refused.
 TEST(VlCaseDataSorterStored, AnOrderClaimedByAHiddenSizeIsRefused)
 {
     const qel_Bytes bytes = qel_HexBytes("0000 0003  'CDNd' 0000  'CDcl' 0000  'CDSr' FFFF"
@@ -157,9 +154,10 @@ TEST(VlCaseDataSorterStored, AnOrderClaimedByAHiddenSizeIsRefused)
                                          "  01"                  // reordered
                                          "  00000001 1FFFFFFF"); // identity list of 536870911 entries
     vl_CCaseDataSorter sorter;
-    qel_CTestReadSink sink(bytes, false);
-    qel_CReadStream stream(sink, true);
-    sorter.Read(stream);
-    EXPECT_TRUE(stream.IsCut());
-    EXPECT_EQ(sink.GetPosition(), static_cast<int32_t>(bytes.size()));
+    try {
+        qel_ReadObject(sorter, bytes, EReadVariant::kUnknownLength);
+        ADD_FAILURE() << "no exception";
+    } catch (const qel_XFormatError& error) {
+        EXPECT_STREQ(error.what(), "vl_CCollectionOrder: index list of 536870911 entries for 2 cases");
+    }
 }

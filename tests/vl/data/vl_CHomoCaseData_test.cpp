@@ -4,8 +4,6 @@
 
 #include "qel_CDequeSink.h"
 #include "qel_CIndexSet.h"
-#include "qel_CMemorySink.h"
-#include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
@@ -528,19 +526,14 @@ TEST_F(VlHomoCaseData, ValuesAcrossBlockBoundariesStreamAsSingleWrites)
 }
 
 // A double column of 1500 values (its values written in two blocks) cut at every length:
-// a cut inside the header is the header's format error; a cut after it, inside the
-// layers, reads what is there, never past the bytes, and marks the stream cut. The
-// column then holds no value that was not written.
-TEST_F(VlHomoCaseData, DoubleColumnCutAtEveryLengthReadsWhatIsThere)
+// each cut past the header's first field is the format error of the header or of its
+// layers' length, never a read past the bytes, and the column read into stays empty.
+TEST_F(VlHomoCaseData, DoubleColumnCutAtEveryLengthIsAFormatError)
 {
     std::vector<double> values;
     for (int32_t i = 0; i < 1500; ++i)
         values.push_back(i % 11 == 4 ? kNaN : i * 0.75 - 100);
-    const auto whole = vl_MakeColumn<vl_CRealCaseData>(values);
-    const qel_Bytes written = qel_WrittenBytes(*whole);
-    // The header: reserved word and count, then three layer entries of six bytes ('HmCD'
-    // of 0 bytes, 'NCsD' of 2, 'RelC' of the rest).
-    constexpr size_t kHeader = 22;
+    const qel_Bytes written = qel_WrittenBytes(*vl_MakeColumn<vl_CRealCaseData>(values));
     for (size_t length = 0; length < written.size(); ++length) {
         SCOPED_TRACE(length);
         vl_CRealCaseData read;
@@ -550,24 +543,28 @@ TEST_F(VlHomoCaseData, DoubleColumnCutAtEveryLengthReadsWhatIsThere)
             QEL_EXPECT_THROW_MSG(qel_ReadObject(read, cut), qel_XUnderflowError, "");
             continue;
         }
-        if (length < kHeader) {
-            QEL_EXPECT_THROW_MSG(qel_ReadObject(read, cut), qel_XFormatError,
-                                 "qel_MStreamable: the object header that starts at byte 0 is cut short");
-            EXPECT_EQ(read.GetCaseCount(), 0);
-            continue;
+        try {
+            qel_ReadObject(read, cut);
+            ADD_FAILURE() << "no error";
+        } catch (const qel_XFormatError& error) {
+            // The header: reserved word and count, then three layer entries of six bytes
+            // ('HmCD' of 0 bytes, 'NCsD' of 2, 'RelC' of the rest), each length checked
+            // against the bytes after its entry as soon as it is read.
+            const auto remain = [&](size_t at) {
+                return " claimed at byte " + std::to_string(at) + ", but only " + std::to_string(length - at) +
+                       " bytes remain";
+            };
+            std::string expected = "qel_MStreamable: the object header that starts at byte 0 is cut short";
+            if (length >= written.size() - 2) // each layer fits by itself, not all of them
+                expected = "qel_MStreamable: layers: " + std::to_string(written.size() - 22) + " bytes" + remain(22);
+            else if (length >= 22)
+                expected = "qel_MStreamable: layer 'RelC': " + std::to_string(written.size() - 24) + " bytes" +
+                           remain(22);
+            else if (length >= 16 && length < 18)
+                expected = "qel_MStreamable: layer 'NCsD': 2 bytes" + remain(16);
+            EXPECT_EQ(error.what(), expected);
         }
-        qel_CInterchangeDataSink sink(cut.data(), static_cast<int32_t>(cut.size()));
-        qel_CReadStream stream(sink, true);
-        ASSERT_NO_THROW(read.Read(stream));
-        EXPECT_TRUE(stream.IsCut());
-        EXPECT_EQ(sink.GetPosition(), static_cast<int32_t>(length));
-        const std::vector<double>& got = read.GetValues();
-        ASSERT_LE(got.size(), values.size());
-        for (size_t i = 0; i < got.size(); ++i) {
-            if (!(std::isnan(got[i]) && std::isnan(values[i]))) {
-                ASSERT_EQ(got[i], values[i]) << i;
-            }
-        }
+        EXPECT_EQ(read.GetCaseCount(), 0);
     }
 }
 
