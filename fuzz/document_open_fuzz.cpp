@@ -8,6 +8,7 @@
 #include "bdl_CFrameContainerView.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_BoxTextPort.h"
+#include "qel_CDequeSink.h"
 #include "qel_CFileSpec.h"
 #include "qel_CHostWindow.h"
 #include "qel_IconTestSupport.h"
@@ -15,6 +16,7 @@
 #include "vl_CContainerContent.h"
 #include "vl_CDocument.h"
 #include "vl_CStdUnitRegistryHelper.h"
+#include "vl_UDocumentFile.h"
 #include "vl_UProgramClasses.h"
 
 #include <cstdint>
@@ -22,7 +24,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -102,10 +103,20 @@ const std::filesystem::path& WorkFolder()
     return *folder;
 }
 
-std::string ReadFile(const std::filesystem::path& path)
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What Save writes to the document's file. (Save itself also waits until the file is on
+// the disk, which would make a run of the fuzzer wait on the disk.)
+std::string Saved(vl_CDocument& document)
+{
+    document.GetContent().FinishEditing();
+    qel_CDequeSink sink;
+    vl_UDocumentFile::WriteDocumentFile(sink, document.GetContent(), nullptr);
+    return std::string(sink.GetBytes().begin(), sink.GetBytes().end());
 }
 
 bool HoldsID(const std::string& bytes, size_t at, uint32_t id)
@@ -188,11 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::filesystem::path input = WorkFolder() / "input.qro";
     const std::filesystem::path saved = WorkFolder() / "saved.qro";
-    const std::filesystem::path again = WorkFolder() / "again.qro";
-    {
-        std::ofstream out(input, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    WriteFile(input, std::string(reinterpret_cast<const char*>(data), size));
     std::string first;
     uint32_t firstID = 0;
     int32_t components = 0;
@@ -202,19 +209,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!opened.result.opened)
             return 0;
         // Whatever opened saves: a partly read document as what it kept.
-        opened.document.SaveAs(qel_CFileSpec(saved));
+        first = Saved(opened.document);
+        WriteFile(saved, first);
         components = opened.CountComponents();
         frames = opened.CountFrames();
         firstID = opened.GetOwnerID();
-        first = ReadFile(saved);
     }
     SOpened reopened(saved);
     if (!reopened.result.opened || !reopened.result.message.empty())
         Fail("the saved document does not open whole: " + reopened.result.message);
     if (reopened.CountComponents() != components || reopened.CountFrames() != frames)
         Fail("the saved document opens with other counts");
-    reopened.document.SaveAs(qel_CFileSpec(again));
-    if (!SameSaveButOwnerIDs(first, firstID, ReadFile(again), reopened.GetOwnerID()))
+    if (!SameSaveButOwnerIDs(first, firstID, Saved(reopened.document), reopened.GetOwnerID()))
         Fail("the saved document saves other bytes");
     return 0;
 }
