@@ -880,6 +880,10 @@ TEST_F(VlSummaryTableOnPage, ItsFormulasStandInRowsUnderTheTable)
     ASSERT_GT(count, 1);
     ASSERT_EQ(formulas->CountRows(), count);
     EXPECT_LE(formulas->GetFrameInSuper().bottom, frame->GetLocalBounds().bottom) << "the frame holds every row";
+    // The window draws only what it shows: the last row is scrolled into view.
+    const qel_CRect lastRow = formulas->GetRow(count - 1)->GetFrameInCanvas();
+    mApp->GetMainFrame().GetActiveChild()->GetView().ensureVisible(static_cast<int>(lastRow.left),
+                                                                    static_cast<int>(lastRow.bottom));
     EXPECT_GT(DarkPixels(Shown(Page()), *formulas->GetRow(count - 1)), 10);
 
     const qel_CRect last = formulas->GetRow(count - 1)->GetFrameInCanvas();
