@@ -35,6 +35,7 @@
 #include "qel_UMFSClipboard.h"
 #include "qel_qt_CEventServices.h"
 #include "qel_qt_DrawingTestSupport.h"
+#include "vl_CAnovaTableView.h"
 #include "vl_CAttributePanel.h"
 #include "vl_CCaseTableColHeaderView.h"
 #include "vl_CCaseTableView.h"
@@ -786,6 +787,75 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
     EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
     EXPECT_EQ(horizontal->GetUpperBound(), 5);
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The ANOVA table's P cell reads as the result text does: a P below 0.0001 shows as
+// "< 0.0001" (fixed to four decimals it would read 0.0001 or 0.0000), drawn right as the
+// numbers are; a larger P keeps its four decimals.
+TEST_F(VlStatTestOnPage, TheAnovaTableShowsASmallPAsBelowTheFloor)
+{
+    // Three groups of two; rows: groups far apart for their spread (P about 3e-7), a P of
+    // about 6.6e-5 that rounds to 0.0001, groups that overlap (P about 0.96).
+    struct SRow {
+        const char* name;
+        double xs[6];
+        const char* pText;
+        const char* resultP;
+    };
+    const SRow rows[] = {
+        {"far apart", {1.0, 1.01, 5.0, 5.02, 9.0, 9.01}, "< 0.0001", "< 0.0001"},
+        {"rounds to the floor", {1.0, 1.066, 2.0, 2.066, 3.0, 3.066}, "< 0.0001", "< 0.0001"},
+        {"overlapping", {4.1, 5.3, 3.8, 6.2, 5.0, 4.7}, "0.9641", "0.96"},
+    };
+    vl_CAttributeReference group;
+    mCollection->AddAttribute(group, "g", 0);
+    const char* groups[] = {"a", "a", "b", "b", "c", "c"};
+    for (int32_t i = 0; i < 6; ++i) {
+        vl_CDataElement value;
+        value.SetString(groups[i]);
+        mCollection->SetValue(i, group, value);
+    }
+    // Wide enough for the whole table.
+    mFrame->SetSize(qel_CPoint(420, 400));
+    ASSERT_TRUE(ChooseKind("Analysis of Variance"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(2)));
+    ASSERT_EQ(RoleNames(1), "g");
+    const auto* anova = dynamic_cast<vl_CAnovaTableView*>(mFrame->GetStatView()->GetSpecificView());
+    ASSERT_NE(anova, nullptr);
+    qel_CTableView& table = *anova->GetTableView();
+    const qel_STableCell pCell(5, 2);
+
+    // The dark columns of the P cell on the page: the width its text takes.
+    std::vector<int> inkWidths;
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int32_t i = 0; i < 6; ++i) {
+            vl_CDataElement value;
+            value.SetReal(row.xs[i]);
+            mCollection->SetValue(i, mX, value);
+        }
+        EXPECT_EQ(std::string(table.GetLayout()->GetCellText(pCell)), row.pText);
+        const std::string result(mFrame->GetStatView()->GetTextView()->GetControlText()->GetText());
+        EXPECT_NE(result.find(std::string("would be ") + row.resultP + "."), std::string::npos) << result;
+        QApplication::processEvents();
+        const QImage shown = Page().grab().toImage();
+        const qel_CRect cell = table.LocalToCanvas(table.GetTable()->GetGeometry()->GetCellRect(pCell));
+        int left = -1, right = -1;
+        for (int x = static_cast<int>(cell.left) + 1; x < static_cast<int>(cell.right) - 1; ++x)
+            for (int y = static_cast<int>(cell.top) + 1; y < static_cast<int>(cell.bottom) - 1; ++y)
+                if (qGray(shown.pixel(x, y)) < 128) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                }
+        ASSERT_GE(left, 0);
+        // Right-aligned like the other numbers: the text ends a few pixels in from the edge.
+        EXPECT_GE(right, static_cast<int>(cell.right) - 8);
+        inkWidths.push_back(right - left);
+    }
+    // "< 0.0001" is wider than a four-decimal number by the "< ".
+    EXPECT_GE(inkWidths[0], inkWidths[2] + 5);
+    EXPECT_EQ(inkWidths[0], inkWidths[1]);
 }
 
 // A model object holding a multiple regression answers the items that hide its chart and
