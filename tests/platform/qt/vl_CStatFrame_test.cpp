@@ -439,6 +439,84 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphShadesTheTailsBeyondTheObservedStatist
     EXPECT_EQ(plot->GetStoredFormulaOfKind(qel_FourChar("pfun"), 0, false)->GetText(), typed.GetText());
 }
 
+// A t far out in the tail (-4.29 for two groups of three, 4 degrees of freedom) is beyond
+// the t tests' -4 to 4: the graph's axis is widened to hold it, so that both tails beyond
+// it are shaded on the page and nothing between them; when the data move the statistic
+// further out the axis follows, and it does not narrow when the statistic comes back in.
+TEST_F(VlStatTestOnPage, TheStatisticGraphsAxisHoldsAStatisticFarInTheTail)
+{
+    vl_CAttributeReference group;
+    mCollection->AddAttribute(group, "g", 0);
+    const auto setGroups = [&](const double (&xs)[6]) {
+        for (int32_t i = 0; i < 6; ++i) {
+            vl_CDataElement value;
+            value.SetReal(xs[i]);
+            mCollection->SetValue(i, mX, value);
+            value.SetString(i < 3 ? "a" : "b");
+            mCollection->SetValue(i, group, value);
+        }
+    };
+    setGroups({1, 2, 3, 4.5, 5.5, 6.5});
+    ASSERT_TRUE(ChooseKind("Compare Means"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(2)));
+    const double t = Model().GetTest().FindOperand("tValue")->GetNumericValue();
+    ASSERT_NEAR(t, -3.5 / std::sqrt(2.0 / 3.0), 1e-9);
+
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
+    auto* graphFrame = FindFrame<vl_CGraphFrame>();
+    ASSERT_NE(graphFrame, nullptr);
+    // Tall, so that the thin tails take whole pixels.
+    graphFrame->SetSize(qel_CPoint(400, 420));
+    vl_CGraph& graph = graphFrame->GetGraphContent()->GetGraph();
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(0));
+    ASSERT_NE(horizontal, nullptr);
+    EXPECT_EQ(horizontal->GetLowerBound(), -6);
+    EXPECT_EQ(horizontal->GetUpperBound(), 6);
+
+    QApplication::processEvents();
+    auto* view = FindView<vl_CFunctionPlotView>(graphFrame->GetLayoutView());
+    ASSERT_NE(view, nullptr);
+    const QImage shown = Page().grab().toImage();
+    // Shaded pixels of the plot in its columns between the two values.
+    const auto shadedBetween = [&](double from, double to) {
+        const qel_CRect plot = view->GetFrameInCanvas();
+        double x0 = 0, x1 = 0, y = 0;
+        view->GetSpace().ValuesToPoint(from, 0, x0, y);
+        view->GetSpace().ValuesToPoint(to, 0, x1, y);
+        const int left = std::max(static_cast<int>(view->LocalToCanvas(qel_CPoint(std::min(x0, x1), 0)).x),
+                                  static_cast<int>(plot.left));
+        const int right = std::min(static_cast<int>(view->LocalToCanvas(qel_CPoint(std::max(x0, x1), 0)).x),
+                                   static_cast<int>(plot.right) - 1);
+        int count = 0;
+        for (int x = left; x <= right; ++x)
+            for (int row = static_cast<int>(plot.top); row < static_cast<int>(plot.bottom); ++row)
+                count += shown.pixel(x, row) == qRgb(160, 160, 160) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(shadedBetween(-5.9, t - 0.05), 20);
+    EXPECT_GT(shadedBetween(-t + 0.05, 5.9), 20);
+    EXPECT_EQ(shadedBetween(t + 0.1, -t - 0.1), 0);
+
+    // Rows: the second group's values, and the horizontal axis then.
+    struct SRow {
+        const char* name;
+        double xs[6];
+        double low, high;
+    };
+    const SRow rows[] = {
+        {"t of -10.4: out to it", {1, 2, 3, 9.5, 10.5, 11.5}, -12, 12},
+        {"t of -0.6: kept", {1, 2, 3, 2.5, 3.5, 4.5}, -12, 12},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        setGroups(row.xs);
+        EXPECT_EQ(horizontal->GetLowerBound(), row.low);
+        EXPECT_EQ(horizontal->GetUpperBound(), row.high);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
 // Saved and opened again, the graph draws the test's curve from the test again: its
 // formulas were stored as text and name the test's quantities once more.
 TEST_F(VlStatTestOnPage, ASavedStatisticGraphFollowsItsTestWhenOpenedAgain)
@@ -745,6 +823,8 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
 {
     ASSERT_TRUE(ChooseKind("Test Mean"));
     ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    // A t of 1.84, inside the range, so that each kind shows its own range.
+    dynamic_cast<vl_CTestMean&>(Model().GetTest()).GetNullMean().SetNumericValue(4.2);
     ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
     auto* graphFrame = FindFrame<vl_CGraphFrame>();
     ASSERT_NE(graphFrame, nullptr);
