@@ -1,10 +1,13 @@
 // The graphs of the sample documents as the program shows them on a real window, headless:
 // the Plant Heights dot plot split by feed, each category's stacked dots over its label and
-// clear of the axis line.
+// clear of the axis line; the Town Weather scatter plot with a least-squares line and its
+// residual plot below, both plots starting at the same x so that their shared horizontal
+// axis puts a value at one x in both.
 #include "CQuarloAppFixture.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CSystemEvent.h"
 #include "vl_CAxisView.h"
+#include "vl_CAxisWrapperView.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
@@ -67,6 +70,18 @@ protected:
                     ++count;
                 }
         return count > 0 ? sum / count : NAN;
+    }
+    // The columns of the rectangle holding a dark pixel, left to right.
+    static std::vector<int> DarkColumns(const QImage& image, const QRect& rect)
+    {
+        std::vector<int> columns;
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                if (qGray(image.pixel(x, y)) < 100) {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
     }
 };
 
@@ -141,5 +156,47 @@ TEST_F(VlSampleGraphsOnPage, ADotPlotSplitByCategoriesCentresEachCellsDotsOverIt
         const QRect row(QPoint(plot.left(), static_cast<int>(y) - 1), QPoint(plot.left() + third - 1, static_cast<int>(y) + 1));
         EXPECT_NEAR(MeanX(shown, row, dotFill), plot.left() + (third - 1) / 2.0, 1.5);
     }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Town Weather: rainfall against temperature. A least-squares line and its residual plot
+// (the graph commands), then the residual plot's vertical axis labels (down to -15) ask
+// for more room than the main plot's: both strips take the wider room, the two plots
+// start at the same x, and the shared horizontal axis draws its ticks at the same x under
+// both.
+TEST_F(VlSampleGraphsOnPage, AResidualPlotSharesItsGraphsHorizontalAxisToThePixel)
+{
+    vl_CGraphFrame* frame = OpenSampleGraph("Town Weather.qro");
+    ASSERT_NE(frame, nullptr);
+    auto& layout = dynamic_cast<vl_CGraphLayoutView&>(*frame->GetLayoutView());
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(9448, 1, 1, nullptr)));
+    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(9462, 1, 1, nullptr)));
+    vl_CGraphView& main = *layout.GetMainGraphView();
+    ASSERT_NE(layout.GetSecondGraphView(), nullptr);
+    vl_CGraphView& residual = *layout.GetSecondGraphView();
+    EXPECT_EQ(residual.GetGraph()->GetAxis(0), main.GetGraph()->GetAxis(0)) << "the borrowed axis";
+    EXPECT_NE(main.GetAxisWrapper(1)->GetThickness(), residual.GetAxisWrapper(1)->GetThickness())
+        << "their labels ask for different room";
+
+    const QImage shown = Shown();
+    const QRect mainPlot = ToQRect(main.GetPlotWrapper()->GetFrameInCanvas());
+    const QRect residualPlot = ToQRect(residual.GetPlotWrapper()->GetFrameInCanvas());
+    EXPECT_EQ(residualPlot.left(), mainPlot.left());
+    EXPECT_EQ(residualPlot.right(), mainPlot.right());
+    // The tick marks: the top rows of each horizontal axis strip, below the axis line.
+    const auto ticks = [&](vl_CGraphView& view) {
+        const QRect strip = ToQRect(view.GetAxisView(0)->GetFrameInCanvas());
+        return DarkColumns(shown, QRect(QPoint(mainPlot.left() + 2, strip.top() + 2),
+                                        QPoint(mainPlot.right() - 2, strip.top() + 3)));
+    };
+    const std::vector<int> mainTicks = ticks(main);
+    EXPECT_GE(mainTicks.size(), 5u);
+    EXPECT_EQ(ticks(residual), mainTicks);
+    // A value maps to one x in both.
+    const auto xOf = [](vl_CGraphView& view, double value) {
+        auto* axis = dynamic_cast<vl_CCellLinearAxisView*>(view.GetAxisView(0));
+        return axis != nullptr ? axis->LocalToCanvas(qel_CPoint(axis->ValueToPixel(value), 0)).x : NAN;
+    };
+    EXPECT_EQ(xOf(residual, 10.0), xOf(main, 10.0));
     EXPECT_TRUE(mAlerts.texts.empty());
 }
