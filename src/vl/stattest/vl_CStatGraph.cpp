@@ -40,7 +40,8 @@ qel_CString ListItem(int16_t list, int32_t item)
 
 // Widens [low, high] to hold the ends of the test's shaded region (the observed statistic,
 // or both its signs for a two-sided test) with an eighth of the range to spare beyond them,
-// rounded out to a step of that size, so that the tail beyond the statistic shows. A t of
+// rounded outwards to a multiple of the power of ten at or below that spare, so that the
+// tail beyond the statistic shows (F of 33.2 on 0 to 5 gives 0 to 33.9). A t of
 // -4.28 on the t tests' -4 to 4 gives -6 to 6. Ends that are missing or not finite, and a
 // range that is empty, change nothing; the range never narrows. True when it changed.
 bool HoldObservedStatistic(const vl_CStatTest& test, double& low, double& high)
