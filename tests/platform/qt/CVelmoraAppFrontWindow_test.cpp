@@ -6,6 +6,7 @@
 
 #include "bdl_CComponentFrame.h"
 #include "bdl_COverlapFrameContainer.h"
+#include "bdl_CTextComponent.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphContent.h"
@@ -327,5 +328,69 @@ TEST_F(CFrontWindowTest, TheShelfPlacesIntoTheFrontDocument)
             }
         }
     }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Delete and Backspace with a frame selected choose Edit > Delete, which shows the key as
+// its shortcut: the front document's selected object goes, as one undo step, and no other
+// document's. A text box being edited keeps both keys for its text.
+TEST_F(CFrontWindowTest, TheDeleteKeysDeleteTheFrontDocumentsSelection)
+{
+    for (const int count : {2, 3}) {
+        SCOPED_TRACE(count);
+        const std::vector<CVelmoraDoc*> documents = DocumentsUpTo(count);
+        for (CVelmoraDoc* document : documents) {
+            BringForward(*document);
+            if (FirstFrame<vl_CGraphFrame>(*document) == nullptr)
+                Place(qel_FourChar("tfgb"), QPointF(30, 30));
+            ASSERT_NE(FirstFrame<vl_CGraphFrame>(*document), nullptr);
+        }
+        for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+            SCOPED_TRACE(key == Qt::Key_Delete ? "Delete" : "Backspace");
+            const size_t k = key == Qt::Key_Delete ? 0 : documents.size() - 1;
+            CVelmoraDoc& front = *documents[k];
+            BringForward(front);
+            ClickTitle(front, *FirstFrame<vl_CGraphFrame>(front));
+            QMenu* edit = OpenMenu(QStringLiteral("Edit"));
+            ASSERT_NE(edit, nullptr);
+            std::string shown;
+            for (const std::string& item : menus::Items(*edit)) {
+                if (item.starts_with("Delete"))
+                    shown = item;
+            }
+            EXPECT_TRUE(shown.ends_with("\tDel")) << shown;
+            Escape(*edit);
+            std::vector<int> counts;
+            for (CVelmoraDoc* document : documents)
+                counts.push_back(Components(*document));
+
+            Type(key);
+            for (size_t i = 0; i < documents.size(); ++i) {
+                EXPECT_EQ(Components(*documents[i]), documents[i] == &front ? counts[i] - 1 : counts[i])
+                    << documents[i]->GetDocument().GetTitle();
+            }
+            Type(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(Components(front), counts[k]);
+            ASSERT_NE(FirstFrame<vl_CGraphFrame>(front), nullptr) << "undo brings the graph back";
+        }
+    }
+
+    // A text box being edited: the keys delete its characters, not the box.
+    CVelmoraDoc& front = *mApp->GetDocuments().front();
+    BringForward(front);
+    Place(qel_FourChar("tftx"), QPointF(40, 300));
+    auto* text = FirstFrame<bdl_CTextFrame>(front);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->IsEditing());
+    const int withText = Components(front);
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Delete})
+        Type(key);
+    EXPECT_EQ(Components(front), withText);
+    EXPECT_TRUE(text->IsEditing());
+    // A click on the empty page ends the editing: the box keeps what the keys left.
+    Click(Page(), QPointF(600, 500));
+    ASSERT_FALSE(text->IsEditing());
+    EXPECT_EQ(text->GetContent()->GetText(), "a");
+    EXPECT_EQ(Components(front), withText);
     EXPECT_TRUE(mAlerts.texts.empty());
 }

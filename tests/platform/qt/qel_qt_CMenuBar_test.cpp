@@ -178,13 +178,13 @@ TEST_F(QelQtMenuBar, MirrorsMenusAndUpdatesThemBeforeTheyShow)
     EXPECT_EQ(bar->actions()[0]->menu(), edit);
     // As loaded: every item enabled, the shortcut after a tab, '&' doubled for Qt.
     EXPECT_EQ(Texts(*edit), (std::vector<std::string>{"Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z", "-", "Cut\tCtrl+X",
-                                                       "Copy\tCtrl+C", "Paste\tCtrl+V", "Delete",
+                                                       "Copy\tCtrl+C", "Paste\tCtrl+V", "Delete\tDel",
                                                        "Fish && Chips\tCtrl+Home"}));
 
     emit edit->aboutToShow();
     EXPECT_EQ(Texts(*edit), (std::vector<std::string>{"Can't Undo\tCtrl+Z ~", "Can't Redo\tCtrl+Shift+Z ~", "-",
                                                        "Cut Graph\tCtrl+X", "Copy Graph\tCtrl+C",
-                                                       "Paste\tCtrl+V ~", "Delete Graph",
+                                                       "Paste\tCtrl+V ~", "Delete Graph\tDel",
                                                        "Fish && Chips\tCtrl+Home ~"}));
 
     (new CMoveCommand(document))->Do(true);
