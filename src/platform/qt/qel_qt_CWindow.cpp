@@ -414,9 +414,10 @@ void qel_qt_CWindow::DispatchKey(QKeyEvent* event, uint16_t kind)
     const uint32_t charCode = character < 0x100 ? static_cast<uint32_t>(character) : 0;
     record.message = (static_cast<uint32_t>(keyCode) << 8) | charCode;
     record.character = character;
-    // The target chain sees the key first; a key it leaves with Ctrl held is a menu key.
+    // The target chain sees the key first; a key it leaves may be a menu key (with Ctrl
+    // held, or the delete keys: the dispatcher decides).
     bool handled = DispatchEvent(kind, record);
-    if (!handled && kind == kEventVirtualKeyDown && (record.modifiers & kCommandKey) != 0) {
+    if (!handled && kind == kEventVirtualKeyDown) {
         handled = DispatchMenuKey(record);
     }
     // A modifier going down or up changes what a click would do: the cursor under the

@@ -23,8 +23,9 @@ struct qel_SEventRecord;
 // option, Meta control): presses and releases of the left button (a double click is a
 // second press; the dispatcher counts series itself), the context-menu request or a
 // Meta-click as a context click, mouse movement, keys and their characters, activation.
-// A key-down that the target chain leaves with Ctrl held is then offered as a menu key to
-// the dispatcher's menu bar (qel_CEventDispatcher::DispatchMenuKey). Drags go to the root
+// A key-down that the target chain leaves is then offered as a menu key to the
+// dispatcher's menu bar (qel_CEventDispatcher::DispatchMenuKey: with Ctrl held, or the
+// Delete and Backspace keys alone). Drags go to the root
 // frame view's drop handler. The mouse moving over the window, coming into it and leaving
 // it drives the enter and leave calls of qel_UMouseTracking (leaving the window for the
 // desktop leaves all tracking); Qt's tool-tip request shows the tip of the framework's tool

@@ -4,6 +4,9 @@
 // pop-up; each change undone.
 #include "CChildFrame.h"
 #include "CQuarloAppFixture.h"
+#include "qel_qt_MenuBarTestSupport.h"
+#include "vl_UInspectorWindows.h"
+#include "vl_qt_CInspectorWindow.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
@@ -626,9 +629,10 @@ TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
     };
     const int32_t objectItems = mFrame->GetObjectMenu().CountItems();
     ASSERT_GT(objectItems, 0);
-    // The object's own commands close every context menu.
+    // The object's own commands close every context menu (Inspect is named when the menu
+    // is updated).
     const std::pair<int32_t, const char*> ownCommands[] = {
-        {2576, "View In Window"}, {2537, "Duplicate Test"}, {2538, "Delete Test"}};
+        {7204, "Inspect"}, {2576, "View In Window"}, {2537, "Duplicate Test"}, {2538, "Delete Test"}};
     const auto expectOwnCommandsLast = [&](const qel_CPopupMenu& menu) {
         const int32_t first = menu.CountItems() - static_cast<int32_t>(std::size(ownCommands));
         EXPECT_TRUE(menu.IsSeparator(first - 1));
@@ -757,22 +761,29 @@ TEST_F(VlStatTestOnPage, TheAttributePanelShowsTheDragCursors)
 // The inspect item belongs to a model object: enabled there with the model's name, posted
 // by a double click on its frame; a hypothesis test leaves it disabled and a double click
 // on it posts nothing.
-TEST_F(VlStatTestOnPage, AModelObjectOffersItselfForInspection)
+TEST_F(VlStatTestOnPage, TestsEstimatesAndModelsOfferThemselvesForInspection)
 {
     vl_CStatEstimateFrame* model = PlaceModel(QPointF(420, 420));
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->GetStatContent()->GetModel().GetKind(), kStatLinearModel);
+    Place(qel_FourChar("tfes"), QPointF(20, 420));
+    vl_CStatEstimateFrame* estimate = nullptr;
+    for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
+         frame = Content().GetPage().GetFrameAfter(frame))
+        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(frame); found != nullptr && found != model)
+            estimate = found;
+    ASSERT_NE(estimate, nullptr);
 
+    // The item reads "Inspect" and the object's name; a double click inspects a model only.
     struct SRow {
         const char* name;
         vl_CStatFrame* frame;
-        bool enabled;
-        const char* text;
         std::vector<int32_t> posted;
     };
     const SRow rows[] = {
-        {"model", model, true, "Inspect Linear Model", {vl_CInspectModelHandler::kInspectCommand}},
-        {"hypothesis test", mFrame, false, "before", {}},
+        {"model", model, {vl_CInspectModelHandler::kInspectCommand}},
+        {"hypothesis test", mFrame, {}},
+        {"estimate", estimate, {}},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -784,8 +795,10 @@ TEST_F(VlStatTestOnPage, AModelObjectOffersItselfForInspection)
         DeliverUpdateMenus(row.frame, &bar, true);
         qel_CString text;
         items->GetItemText(0, text);
-        EXPECT_EQ(items->IsItemEnabled(0), row.enabled);
-        EXPECT_EQ(text, row.text);
+        qel_CString name;
+        row.frame->GetComponent()->GetDisplayName(name, 1);
+        EXPECT_TRUE(items->IsItemEnabled(0));
+        EXPECT_EQ(text, "Inspect " + name);
 
         CPostedCommands posted;
         qel_SEventRecord record{};
@@ -794,6 +807,45 @@ TEST_F(VlStatTestOnPage, AModelObjectOffersItselfForInspection)
         QApplication::processEvents();
         EXPECT_EQ(posted.commands, row.posted);
     }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Selected with a click, a hypothesis test is inspected from the menu bar's Object menu
+// and from its own context menu: its inspector opens on its cases.
+TEST_F(VlStatTestOnPage, AHypothesisTestOpensItsInspectorFromTheMenus)
+{
+    namespace menus = qel_qt_MenuBarTestSupport;
+    const auto inspector = [] {
+        RunDeferredCallbacks();
+        QApplication::processEvents();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = dynamic_cast<vl_qt_CInspectorWindow*>(widget); window != nullptr && window->isVisible())
+                return window;
+        return static_cast<vl_qt_CInspectorWindow*>(nullptr);
+    };
+    qel_CString name;
+    mFrame->GetComponent()->GetDisplayName(name, 1);
+    const QString item = QStringLiteral("Inspect ") + QString::fromStdString(name);
+    const qel_CRect title = mFrame->GetTitleBar()->GetFrameInCanvas();
+    const QPoint spot(static_cast<int>(title.left + 10), static_cast<int>((title.top + title.bottom) / 2));
+    Click(Page(), spot);
+    ASSERT_TRUE(mFrame->IsSelected());
+
+    bool chosen = false;
+    const std::vector<std::string> offered =
+        menus::Choose(*mApp->GetMainFrame().menuBar(), QStringLiteral("Object"), item, &chosen);
+    EXPECT_TRUE(chosen) << testing::PrintToString(offered);
+    vl_qt_CInspectorWindow* window = inspector();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(vl_UInspectorWindows::FindInspectorWindow(mFrame->GetComponent()), nullptr);
+    window->close();
+    QApplication::processEvents();
+    ASSERT_EQ(inspector(), nullptr);
+
+    const std::vector<std::string> context = ChooseInContextMenu(spot, item);
+    EXPECT_NE(std::find(context.begin(), context.end(), item.toStdString()), context.end())
+        << testing::PrintToString(context);
+    ASSERT_NE(inspector(), nullptr);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
@@ -1007,11 +1059,14 @@ TEST_F(VlStatTestOnPage, ItsContextMenuShowsDuplicatesAndDeletesTheTest)
         const QPoint at(static_cast<int>(title.left + 10), static_cast<int>((title.top + title.bottom) / 2));
         return ChooseInContextMenu(at, text);
     };
-    const std::vector<std::string> ownCommands = {"View In Window", "Duplicate Test", "Delete Test"};
+    qel_CString name;
+    mFrame->GetComponent()->GetDisplayName(name, 1);
+    const std::vector<std::string> ownCommands = {"Inspect " + name, "View In Window", "Duplicate Test",
+                                                  "Delete Test"};
 
     std::vector<std::string> offered = choose(*mFrame, QStringLiteral("View In Window"));
     ASSERT_GE(offered.size(), ownCommands.size());
-    EXPECT_EQ(std::vector<std::string>(offered.end() - 3, offered.end()), ownCommands);
+    EXPECT_EQ(std::vector<std::string>(offered.end() - 4, offered.end()), ownCommands);
     bdl_CComponentWindow* window = bdl_CComponentWindow::Find(mFrame->GetComponent());
     ASSERT_NE(window, nullptr);
     auto* shown = dynamic_cast<vl_CStatFrame*>(window->GetFrame());
@@ -1023,7 +1078,7 @@ TEST_F(VlStatTestOnPage, ItsContextMenuShowsDuplicatesAndDeletesTheTest)
     EXPECT_EQ(bdl_CComponentWindow::Find(mFrame->GetComponent()), nullptr);
 
     offered = choose(*mFrame, QStringLiteral("Duplicate Test"));
-    EXPECT_EQ(std::vector<std::string>(offered.end() - 3, offered.end()), ownCommands);
+    EXPECT_EQ(std::vector<std::string>(offered.end() - 4, offered.end()), ownCommands);
     std::vector<vl_CStatFrame*> frames = testFrames();
     ASSERT_EQ(frames.size(), 2u);
     for (vl_CStatFrame* frame : frames) {
