@@ -482,6 +482,11 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphsAxisHoldsAStatisticFarInTheTail)
     QApplication::processEvents();
     auto* view = FindView<vl_CFunctionPlotView>(graphFrame->GetLayoutView());
     ASSERT_NE(view, nullptr);
+    // The window draws only what it shows: the whole plot is scrolled into view.
+    const qel_CRect plotInCanvas = view->GetFrameInCanvas();
+    mApp->GetMainFrame().GetActiveChild()->GetView().ensureVisible(static_cast<int>(plotInCanvas.left),
+                                                                    static_cast<int>(plotInCanvas.bottom));
+    QApplication::processEvents();
     const QImage shown = Page().grab().toImage();
     // Shaded pixels of the plot in its columns between the two values.
     const auto shadedBetween = [&](double from, double to) {
