@@ -567,7 +567,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     }
     Step("documents");
 
-    mMainFrame->show();
+    mMainFrame->ShowAtSavedPlace();
     return true;
 }
 
