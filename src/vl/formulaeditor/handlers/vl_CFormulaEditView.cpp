@@ -65,7 +65,12 @@ vl_CFormulaEditView::vl_CFormulaEditView(const vl_CFormula& formula)
     MEFreeSnapshot();
 }
 
-vl_CFormulaEditView::~vl_CFormulaEditView() = default;
+vl_CFormulaEditView::~vl_CFormulaEditView()
+{
+    // The engine's one undo state belongs to this view's formula: it goes with it.
+    const StEngine engine(*this);
+    MEFreeSnapshot();
+}
 
 void vl_CFormulaEditView::SetFormula(const vl_CFormula& formula)
 {
@@ -403,6 +408,17 @@ bool vl_CFormulaEditView::PasteText(std::string_view text, qel_CString& message)
     }
     Changed();
     return true;
+}
+
+void vl_CFormulaEditView::SelectAll()
+{
+    {
+        const StEngine engine(*this);
+        MEAutoConvertNames();
+        MEExpression* e = MEGetCurrentExpression();
+        MESetCaret(e->root, kSelNode);
+    }
+    Notify(kChangedCode);
 }
 
 bool vl_CFormulaEditView::SelectFirstPrompt()

@@ -116,6 +116,8 @@ public:
     // unreadable-formula message.
     bool PasteText(std::string_view text, qel_CString& message);
 
+    // Selects the whole formula, so that what is typed next replaces it.
+    void SelectAll();
     // Puts the caret into the first empty placeholder; false when there is none.
     bool SelectFirstPrompt();
 
