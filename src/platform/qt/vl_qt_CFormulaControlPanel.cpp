@@ -8,7 +8,10 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaEditView.h"
+#include "vl_CFunctionNamespace.h"
 #include "vl_CFunctionRegistry.h"
+#include "vl_COperand.h"
+#include "vl_COperandList.h"
 #include "vl_CGlobalValueScope.h"
 #include "vl_MEClientCallbacks.h"
 #include "vl_MEEditing.h"
@@ -318,6 +321,12 @@ void vl_qt_CFormulaControlPanel::BuildBrowser(const vl_CFormula& formula)
     mBrowser->addTopLevelItem(special);
     for (int32_t i = 0; i <= 3; ++i)
         NewEntry(special, ListItem(kSpecialList, i), 18466 + i);
+    // A plotted function's named operands, with their descriptions.
+    if (auto* function = dynamic_cast<vl_CFunctionNamespace*>(&formula.GetNamespace()))
+        if (const vl_COperandList* operands = function->GetOperandList())
+            for (int32_t i = 0; i < operands->GetCount(); ++i)
+                if (const vl_COperand* operand = operands->GetOperand(i); operand != nullptr && !operand->GetName().empty())
+                    NewEntry(special, Q(operand->GetName()), operand->GetHelpID());
     QTreeWidgetItem* icons = NewEntry(nullptr, ListItem(kCategoryList, 16), 18448);
     mBrowser->addTopLevelItem(icons);
     for (const qel_CString& name : vl_UNamedIcons::GetDisplayNames())

@@ -25,9 +25,9 @@ class vl_qt_CFormulaEditViewWidget;
 // inserts that. Keys take the focus from the keyboard only, so clicking one leaves the
 // caret where it was. The browser ("browser") lists Functions by category and group with
 // every registered function, the Attributes of a collection formula, the document's
-// Global Values, the Special names and the Icon Names; a double click or Return inserts an
-// entry (a function with a placeholder for each argument it needs; and, or, not as
-// operators), then the focus returns to the formula. Which entries are expanded is kept
+// Global Values, the Special names (with a plotted function's named operands) and the Icon
+// Names; a double click or Return inserts an entry (a function with a placeholder for each
+// argument it needs; and, or, not as operators), then the focus returns to the formula. Which entries are expanded is kept
 // for the run of the program. Main thread only.
 class vl_qt_CFormulaControlPanel : public QWidget {
 public:

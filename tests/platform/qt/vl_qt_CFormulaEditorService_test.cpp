@@ -33,10 +33,12 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QLabel>
+#include <QMdiArea>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -538,6 +540,69 @@ TEST_F(VlQtFormulaEditor, KeysAndBrowserAreReachableFromTheKeyboard)
     EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
     EXPECT_TRUE(tabStays);
     EXPECT_TRUE(leftByCtrlTab);
+}
+
+
+// With a second document open, Apply then OK is one step of the edited document's
+// history: the other document has nothing to undo, and one undo gives back the column
+// from before the edit, not the applied version.
+TEST_F(VlQtFormulaEditor, OkIsOneUndoStepOfItsOwnDocument)
+{
+    CVelmoraDoc* first = mApp->GetDocuments()[0];
+    CVelmoraDoc* second = mApp->NewDocument();
+    ASSERT_NE(second, nullptr);
+    QApplication::processEvents();
+    mApp->GetMainFrame().GetDocumentArea().setActiveSubWindow(first->GetFrame());
+    QApplication::processEvents();
+    const bool secondCouldUndo = second->GetDocument().GetUndoHistory().CanUndo();
+    SEditorVisit visit([](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        QTest::keyClicks(&parts.field, QStringLiteral("x+1"));
+        Press(dialog, "apply");
+        parts.field.SelectAll();
+        QTest::keyClicks(&parts.field, QStringLiteral("2*x"));
+        QTest::keyClick(&parts.field, Qt::Key_Return);
+    });
+    EditFormula(visit);
+    EXPECT_EQ(Table(), "x=1,2,3 y=2,4,6");
+    EXPECT_EQ(second->GetDocument().GetUndoHistory().CanUndo(), secondCouldUndo);
+    EXPECT_FALSE(second->GetDocument().IsChanged());
+    Undo();
+    QApplication::processEvents();
+    EXPECT_EQ(Table(), "x=1,2,3 y=,,");
+}
+
+
+// The next editor of the run opens as large as the last one closed, with its dividers
+// where the user left them.
+TEST_F(VlQtFormulaEditor, TheNextEditorKeepsSizeAndDividers)
+{
+    QList<int> left;
+    QSize size;
+    SEditorVisit first([&](QDialog& dialog) {
+        dialog.resize(dialog.width() + 60, dialog.height() + 90);
+        QApplication::processEvents();
+        auto* divider = dialog.findChild<QSplitter*>(QStringLiteral("divider"));
+        QList<int> sizes = divider->sizes();
+        sizes[0] += 40;
+        sizes[1] -= 40;
+        divider->setSizes(sizes);
+        left = divider->sizes();
+        size = dialog.size();
+        Press(dialog, "cancel");
+    });
+    EditFormula(first);
+    QList<int> reopened;
+    QSize reopenedSize;
+    SEditorVisit second([&](QDialog& dialog) {
+        QApplication::processEvents();
+        reopened = dialog.findChild<QSplitter*>(QStringLiteral("divider"))->sizes();
+        reopenedSize = dialog.size();
+        Press(dialog, "cancel");
+    });
+    EditFormula(second);
+    EXPECT_EQ(reopenedSize, size);
+    EXPECT_EQ(reopened, left);
 }
 
 } // namespace
