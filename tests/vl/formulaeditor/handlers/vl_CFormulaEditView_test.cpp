@@ -8,6 +8,7 @@
 #include "vl_CFormula.h"
 #include "vl_EngineTestSupport.h"
 #include "vl_MEEditing.h"
+#include "vl_MEEntryPoints.h"
 #include "vl_MEMeasuringPort.h"
 #include "vl_StringListsTestSupport.h"
 #include "vl_TestClipboard.h"
@@ -44,6 +45,12 @@ protected:
         view = std::make_unique<vl_CFormulaEditView>(*formula);
         view->SetFrame(400, 60);
         view->SetActive(true);
+    }
+    // The engine's copy is process-wide; what a test left there goes with it.
+    ~VlFormulaEditView() override
+    {
+        view.reset();
+        MEClearEngineBuffers();
     }
 
     void Run(const std::vector<SStep>& steps)
