@@ -62,6 +62,7 @@
 #include "qel_qt_CPointerService.h"
 #include "qel_qt_CURLOpener.h"
 #include "qel_UUserCancel.h"
+#include "vl_UProgramClasses.h"
 #include "vl_UTextImporterRegistration.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_UTableClasses.h"
@@ -358,27 +359,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     quarlo_RegisterResources();
     Step("resources");
 
-    qel_RegisterCoreClasses();
-    qel_RegisterTextClasses();
-    qel_RegisterMFSClasses();
-    qel_RegisterUIClasses();
-    bdl_RegisterContainerClasses();
-    vl_RegisterEngineClasses();
-    vl_RegisterAppClasses();
-    vl_RegisterCollectionLayer();
-    vl_RegisterTableClasses();
-    vl_RegisterGraphClasses();
-    vl_RegisterSummaryClasses();
-    vl_RegisterStatTestClasses();
-    vl_RegisterInspectorTableClasses();
-    vl_RegisterInspectorLayer();
-    vl_RegisterOriginPanels();
-    vl_RegisterCommentsPanel();
-    vl_RegisterAttributePanels();
-    vl_RegisterSliderClasses();
-    vl_RegisterMeterClasses();
-    vl_RegisterTextImporters();
-    vl_UDocumentFile::RegisterDocumentTypes();
+    vl_RegisterProgramClasses();
     Step("registration");
 
     // Numbers and text comparisons follow the user's locale from here on.
