@@ -4,9 +4,6 @@
 #include "qel_qt_CWindow.h"
 #include "vl_CFormula.h"
 #include "qel_CTextResource.h"
-#include "vl_MEExpression.h"
-#include "vl_MENode.h"
-#include "vl_MEOperatorTable.h"
 #include "vl_qt_CFormulaControlPanel.h"
 #include "vl_qt_CFormulaEditViewWidget.h"
 #include "vl_qt_CFormulaEditWindow.h"
@@ -59,25 +56,6 @@ public:
 private:
     std::function<void()> mOk;
 };
-
-// Whether a placeholder is left empty where an operand is needed (the optional ones of a
-// switch do not count): such a formula has a missing operand.
-bool HasOpenPlaceholder(const vl_CFormula& formula)
-{
-    if (formula.IsEmpty())
-        return false;
-    const MEExpression* e = formula.GetExpression();
-    for (const MENode* node = e->root; node != nullptr; node = MEPreorderNextWithin(node, e->root)) {
-        if (!MEIsPrompt(node))
-            continue;
-        bool optional = false;
-        for (const MENode* up = node->parent; up != nullptr; up = up->parent)
-            optional = optional || up->kind == kMESwitch;
-        if (!optional)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -165,7 +143,7 @@ bool vl_qt_CFormulaEditorService::RunFormulaEditor(qel_CHostWindow* owner, vl_CF
             qel_CString message;
             field->GetView().GetFormula(editor.GetFormula());
             bool taken = false;
-            if (HasOpenPlaceholder(editor.GetFormula())) {
+            if (editor.GetFormula().HasEmptyOperand()) {
                 message = qel_CTextResource(vl_CFormulaEditWindow::kUnreadableText).GetText();
                 field->GetView().SelectFirstPrompt();
             } else {
