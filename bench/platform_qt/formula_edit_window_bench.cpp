@@ -2,6 +2,8 @@
 // again and drawn), and building the window's editor, keypad and browser over the whole
 // function catalogue and a collection of 1000 attributes (headless, offscreen platform).
 // Targets: a keystroke under 4 ms; the window's contents under 100 ms.
+// Measured (Release, on a heavily shared machine): 2.2 ms for the two keystrokes of an
+// iteration with their redraws; the window's contents with 1293 entries 6.0 ms.
 #include "BenchApplication.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
