@@ -41,6 +41,7 @@
 #include "qel_qt_CEventServices.h"
 #include "qel_qt_CIconSource.h"
 #include "qel_qt_CImagePort.h"
+#include "vl_MEEntryPoints.h"
 #include "vl_qt_CFormulaPort.h"
 #include "qel_qt_CLocaleService.h"
 #include "bdl_CComponentWindow.h"
@@ -332,6 +333,8 @@ CVelmoraApp::~CVelmoraApp()
         qel_MPortFactory::Install(mImpl->previousPortFactory);
         MEPortFactory::Install(mImpl->previousFormulaPorts);
         vl_qt_UFormulaFonts::ReleaseTable();
+        // The formula engine's copy and undo state of the last formula edited.
+        MEClearEngineBuffers();
     }
     if (mImpl->localeInstalled) {
         qel_MHiliteColorSource::Install(mImpl->previousHilite);

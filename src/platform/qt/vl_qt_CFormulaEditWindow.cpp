@@ -11,7 +11,9 @@
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -20,6 +22,7 @@ constexpr int32_t kCut = 12;
 constexpr int32_t kCopy = 13;
 constexpr int32_t kPaste = 14;
 QRect gRememberedRect;
+QByteArray gRememberedDivider;
 
 struct SEditCommand {
     QKeySequence keys;
@@ -112,4 +115,15 @@ QRect vl_qt_CFormulaEditWindow::GetRememberedRect()
 void vl_qt_CFormulaEditWindow::ResetRememberedRect()
 {
     gRememberedRect = QRect();
+    gRememberedDivider.clear();
 }
+
+void vl_qt_CFormulaEditWindow::RestoreDivider(QSplitter& divider) const
+{
+    if (!gRememberedDivider.isEmpty() && divider.restoreState(gRememberedDivider))
+        return;
+    const int h = std::max(height(), kDefaultHeight);
+    divider.setSizes({h / 5, h - h / 5 - h / 6, h / 6});
+}
+
+void vl_qt_CFormulaEditWindow::RememberDivider(const QSplitter& divider) { gRememberedDivider = divider.saveState(); }

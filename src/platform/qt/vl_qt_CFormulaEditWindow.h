@@ -1,8 +1,11 @@
 // vl_qt_CFormulaEditWindow: the window in which the formula editor edits one formula.
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <QRect>
+
+class QSplitter;
 
 #include <cstdint>
 #include <functional>
@@ -14,8 +17,9 @@
 // editor's content as the Undo, Redo, Cut, Copy and Paste commands (11, 2536, 12, 13, 14),
 // although the window has no menu. Cut, Copy and Paste that the handler does not take (or
 // all of them without a handler) go through the system clipboard on the formula engine's
-// current expression: its selection as formula text, and back (plain text is typed in). What it shows is the editor's; the window only hosts
-// it. The number of open editors is kept for the document windows. Main thread only.
+// current expression: its selection as formula text, and back (plain text is typed in).
+// What it shows is the editor's; the window only hosts it. The number of open editors is
+// kept for the document windows. Main thread only.
 class vl_qt_CFormulaEditWindow : public QDialog {
 public:
     // The default client size: the formula view's default width plus 2, and 310 high.
@@ -29,10 +33,16 @@ public:
     // Where the editing commands go: the command number, answered whether it was taken.
     void SetCommandHandler(std::function<bool(int32_t)> handler) { mCommands = std::move(handler); }
 
+    // The split between the formula, the controls and the description that the last editor
+    // of the run closed with; the first one of the run gives the formula a fifth of the
+    // height and the description a sixth.
+    void RestoreDivider(QSplitter& divider) const;
+    void RememberDivider(const QSplitter& divider);
+
     static int32_t CountOpenEditors();
     // The rectangle the next editor takes; an empty one before the first editor closed.
     static QRect GetRememberedRect();
-    // Forgets the rectangle and the first editor of the run (for tests).
+    // Forgets the rectangle, the split and the first editor of the run (for tests).
     static void ResetRememberedRect();
 
     // Cut, Copy or Paste (12, 13, 14) on the engine's current expression through the

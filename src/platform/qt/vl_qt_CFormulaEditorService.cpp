@@ -3,27 +3,25 @@
 #include "qel_UAlerts.h"
 #include "qel_qt_CWindow.h"
 #include "vl_CFormula.h"
+#include "qel_CTextResource.h"
+#include "vl_qt_CFormulaControlPanel.h"
+#include "vl_qt_CFormulaEditViewWidget.h"
 #include "vl_qt_CFormulaEditWindow.h"
+#include "vl_CFormulaEditView.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSplitter>
 
 #include <exception>
 #include <functional>
 #include <string>
 
 namespace {
-
-constexpr int32_t kUndo = 11;
-constexpr int32_t kRedo = 2536;
-constexpr int32_t kCut = 12;
-constexpr int32_t kCopy = 13;
-constexpr int32_t kPaste = 14;
 
 QWidget* OwnerWidget(qel_CHostWindow* owner)
 {
@@ -74,74 +72,109 @@ bool vl_qt_CFormulaEditorService::RunFormulaEditor(qel_CHostWindow* owner, vl_CF
 
     vl_qt_CFormulaEditWindow dialog(OwnerWidget(owner), ToQString(title));
     auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(1, 1, 1, 1);
+    auto* divider = new QSplitter(Qt::Vertical);
+    divider->setObjectName(QStringLiteral("divider"));
+    divider->setChildrenCollapsible(false);
+    layout->addWidget(divider);
+
+    // The formula with its prompt, and the line where a refusal is explained.
+    auto* top = new QWidget;
+    auto* topColumn = new QVBoxLayout(top);
+    topColumn->setContentsMargins(2, 2, 2, 0);
+    topColumn->setSpacing(1);
     auto* formulaRow = new QHBoxLayout;
     auto* promptLabel = new QLabel(ToQString(prompt));
     promptLabel->setObjectName(QStringLiteral("prompt"));
     promptLabel->setTextFormat(Qt::PlainText);
     promptLabel->setVisible(!prompt.empty());
-    auto* field = new QLineEdit(ToQString(editor.GetFormulaText()));
+    promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* field = new vl_qt_CFormulaEditViewWidget(editor.GetFormula(), nullptr);
     field->setObjectName(QStringLiteral("formula"));
+    promptLabel->setBuddy(field);
     formulaRow->addWidget(promptLabel);
     formulaRow->addWidget(field, 1);
-    layout->addLayout(formulaRow);
-    layout->addStretch(1);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    auto* apply = new QPushButton(QStringLiteral("Apply"));
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    apply->setObjectName(QStringLiteral("apply"));
-    ok->setObjectName(QStringLiteral("ok"));
-    cancel->setAutoDefault(false);
-    apply->setAutoDefault(false);
-    ok->setDefault(true);
-    for (QPushButton* button : {cancel, apply, ok})
-        buttonRow->addWidget(button);
-    layout->addLayout(buttonRow);
+    topColumn->addLayout(formulaRow, 1);
+    auto* error = new QLabel;
+    error->setObjectName(QStringLiteral("error"));
+    error->setTextFormat(Qt::PlainText);
+    error->setWordWrap(true);
+    error->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0)"));
+    error->hide();
+    topColumn->addWidget(error);
+    divider->addWidget(top);
+
+    auto* description = new QLabel;
+    description->setObjectName(QStringLiteral("description"));
+    description->setTextFormat(Qt::PlainText);
+    description->setWordWrap(true);
+    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    description->setAutoFillBackground(true);
+    description->setMargin(2);
+    QPalette white = description->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    description->setPalette(white);
+    auto* controls = new vl_qt_CFormulaControlPanel(editor.GetFormula(), *field, *description, nullptr);
+    divider->addWidget(controls);
+    divider->addWidget(description);
+    divider->setStretchFactor(0, 1);
+    divider->setStretchFactor(1, 2);
+    divider->setStretchFactor(2, 0);
+    dialog.RestoreDivider(*divider);
+    field->GetView().SelectAll();
     field->setFocus();
-    field->selectAll();
 
-    // The field's own editing commands; none of them reaches a formula elsewhere.
-    dialog.SetCommandHandler([field](int32_t command) {
-        switch (command) {
-        case kUndo: field->undo(); return true;
-        case kRedo: field->redo(); return true;
-        case kCut: field->cut(); return true;
-        case kCopy: field->copy(); return true;
-        case kPaste: field->paste(); return true;
-        default: return false;
-        }
+    field->SetChangedHandler([error] { error->hide(); });
+    field->SetRefusedHandler([error, field](const qel_CString& message) {
+        error->setText(ToQString(message));
+        error->show();
+        field->setFocus();
     });
+    // The window's editing commands go to the formula.
+    dialog.SetCommandHandler([field](int32_t command) { return field->RunCommand(command); });
 
-    // Apply or OK: the field is read, then the window validates and tells its receivers.
-    // Exceptions must not cross Qt's event loop: the first one ends the run and is thrown
-    // again once the window is gone.
+    // Apply or OK: the view's formula is taken, then the window validates and tells its
+    // receivers. A refusal keeps the window and what was typed, says why in a stop alert
+    // and under the formula, and gives the formula the focus again. Exceptions must not
+    // cross Qt's event loop: the first one ends the run and is thrown again once the window
+    // is gone.
     const auto take = [&](bool close) {
         try {
             qel_CString message;
-            const QByteArray text = field->text().toUtf8();
-            const bool taken = editor.SetFormulaText(std::string_view(text.constData(), static_cast<size_t>(text.size())),
-                                                     message) &&
-                               (close ? editor.DoOK(message) : editor.DoApply(message));
+            field->GetView().GetFormula(editor.GetFormula());
+            bool taken = false;
+            if (editor.GetFormula().HasEmptyOperand()) {
+                message = qel_CTextResource(vl_CFormulaEditWindow::kUnreadableText).GetText();
+                field->GetView().SelectFirstPrompt();
+            } else {
+                taken = close ? editor.DoOK(message) : editor.DoApply(message);
+            }
             if (!taken) {
+                error->setText(ToQString(message));
+                error->show();
+                field->update();
                 qel_UAlerts::ShowStandardAlert(qel_EAlertKind::kStop, message, false, nullptr);
                 field->setFocus();
                 return;
             }
-            if (editor.GetOutcome() == vl_CFormulaEditWindow::EOutcome::kAccepted)
+            if (editor.GetOutcome() == vl_CFormulaEditWindow::EOutcome::kAccepted) {
+                dialog.RememberDivider(*divider);
                 dialog.accept();
+            }
         } catch (...) {
             failure = std::current_exception();
             editor.DoCancel();
             dialog.reject();
         }
     };
-    QObject::connect(ok, &QPushButton::clicked, &dialog, [&take] { take(true); });
-    QObject::connect(apply, &QPushButton::clicked, &dialog, [&take] { take(false); });
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.reject(); });
+    QObject::connect(&controls->GetOK(), &QPushButton::clicked, &dialog, [&take] { take(true); });
+    QObject::connect(&controls->GetApply(), &QPushButton::clicked, &dialog, [&take] { take(false); });
+    QObject::connect(&controls->GetCancel(), &QPushButton::clicked, &dialog, [&dialog] { dialog.reject(); });
     // Escape and Cancel both reject the dialog.
-    QObject::connect(&dialog, &QDialog::rejected, &dialog, [&editor] { editor.DoCancel(); });
+    QObject::connect(&dialog, &QDialog::rejected, &dialog, [&editor, &dialog, divider] {
+        dialog.RememberDivider(*divider);
+        editor.DoCancel();
+    });
     dialog.installEventFilter(new CCloseAsOk(&dialog, [&take] { take(true); }));
 
     dialog.exec();

@@ -130,6 +130,14 @@ bool FindIconByName(std::string_view name, bool internal, int32_t& id)
     return false;
 }
 
+std::vector<qel_CString> GetDisplayNames()
+{
+    std::vector<qel_CString> names;
+    for (const SNamedIcon& icon : kIcons)
+        names.push_back(DisplayName(icon));
+    return names;
+}
+
 qel_CString GetIconName(int32_t id, bool internal)
 {
     for (const SNamedIcon& icon : kIcons)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class vl_CDataElement;
 
@@ -22,6 +23,8 @@ inline constexpr qel_FourCC kIconHandlerCode = qel_FourChar("IcnP");
 // With internal, an exact (case-sensitive) match of an internal name; otherwise a display
 // name, ignoring case. False, id untouched, when no icon has the name.
 bool FindIconByName(std::string_view name, bool internal, int32_t& id);
+// The display name of every named icon, in the table's order.
+std::vector<qel_CString> GetDisplayNames();
 // The internal or display name of the icon; empty for an id no name has.
 qel_CString GetIconName(int32_t id, bool internal);
 // The icon as an external object of kind 'IcnP' that owns a heap copy of it. An icon whose

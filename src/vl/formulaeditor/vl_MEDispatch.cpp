@@ -340,6 +340,18 @@ bool MEDispatchCommand(int32_t code)
         MEMemoryLowNotice();
         return false;
     }
+    if ((code >= kMECmdFirstStyle && code <= kMECmdLastStyle) || (code >= kMECmdFirstLayout && code <= kMECmdLastLayout)
+        || code == kMECmdCycleVariant) {
+        Prepare();
+        gSnapshotNeeded = true;
+        if (code == kMECmdCycleVariant)
+            MECycleVariant();
+        else if (code <= kMECmdLastStyle)
+            MEApplyAccentOrStyle(code);
+        else
+            MEApplyLayoutCommand(code);
+        return true;
+    }
     const char32_t c = MECommandChar(code);
     // No node pointer is kept across Prepare: converting a typed name into a function can
     // free the current node (a two-factor row is hoisted into its other factor), so every

@@ -37,6 +37,8 @@ enum MECommand : int32_t {
     kMECmdNthRoot = 6320, kMECmdLog2 = 6321, kMECmdPartialX = 6322, kMECmdNegate = 6400,
     kMECmdEqual = 6401, kMECmdAddLimitSlot = 6402, kMECmdLessThan = 6405, kMECmdGreaterThan = 6406,
     kMECmdAnd = 6407, kMECmdOr = 6408, kMECmdLeq = 6410, kMECmdGeq = 6411, kMECmdNotEqual = 6412,
+    kMECmdFirstStyle = 5376, kMECmdLastStyle = 5384, kMECmdFirstLayout = 5888, kMECmdLastLayout = 6143,
+    kMECmdCycleVariant = 6404,
     kMECmdCut = 8704, kMECmdCopy = 8705, kMECmdPaste = 8706, kMECmdClear = 8707
 };
 
@@ -96,6 +98,24 @@ bool MEMatchLogicalKeyword(MENode* node);
 // asech, sgn, log, ln, exp, arg, imag and real.
 int32_t MEMatchFunctionName(const MENode* node);
 void MEInsertTemplateCommand(int32_t code);
+// Wraps the selection (a run of children gathered first) in the function of that shown name:
+// a built-in one-operand function, "if" (three operands), "switch" (four, the second a
+// group holding a prompt) or a registered function (FindFunction, form 1). The selection
+// goes into the argument's group, into its placeholder when it holds one. Answers the call;
+// null, with nothing changed, for a name nothing knows.
+MENode* MEApplyFunctionName(std::string_view name);
+
+// --- Presentation. Accents and faces of char and dummy leaves (5376-5384: the codes step or
+// toggle the accent groups; 5381 and 5384 act on every leaf of the subtree or of each
+// selected cell; 5378 on another node puts an overline over it), the layout settings of
+// the selected node (5888-6143: nudges by one or six points, the four spaces, column and
+// row alignment, alignment marks, equal widths and heights, plain, bold and italic leaves,
+// forced breaks, the exponent's two rise parameters within 0..100) and the display variant
+// of its kind (6404: bracket shapes, times and cdot, over, slash and division sign).
+// Codes that do not apply to the selection change nothing.
+void MEApplyAccentOrStyle(int32_t code);
+void MEApplyLayoutCommand(int32_t code);
+void MECycleVariant();
 
 // --- Deleting.
 void MEBackspace();

@@ -550,3 +550,20 @@ void Extend(bool left)
 
 void MEExtendLeft() { Extend(true); }
 void MEExtendRight() { Extend(false); }
+
+void MESelectWordAt(MEPoint point)
+{
+    MEClickAt(point);
+    MEExpression* e = MEGetCurrentExpression();
+    if (!e || !e->current)
+        return;
+    MENode* cur = e->current;
+    if (cur->kind == kMENum || MEIsUnquotedString(cur)) {
+        MESetCaret(cur, kSelNode);
+    } else if (MEIsString(cur) && cur->quoted) {
+        MESetSelection(cur, kSelText, 0, static_cast<int32_t>(MECharCount(cur->text)));
+    } else {
+        // A point one to the right selects what lies under the pointer.
+        MEDragTo(MEPoint{point.x + kMEFixedOne, point.y}, true);
+    }
+}

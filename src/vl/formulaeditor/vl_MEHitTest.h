@@ -68,3 +68,6 @@ bool MEDragMoveOperand(MEPoint point);
 // Shift-arrows: extend the selection by one step as a drag to the moved caret would.
 void MEExtendLeft();
 void MEExtendRight();
+// A double click: a click at the point, then a number or a name is selected whole, a quoted
+// string's characters all, anything else by a drag one point to the right.
+void MESelectWordAt(MEPoint point);

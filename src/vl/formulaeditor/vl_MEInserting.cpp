@@ -912,3 +912,71 @@ bool MEMatchLogicalKeyword(MENode* node)
     MEBeginLayout(MEE().root);
     return true;
 }
+
+namespace {
+
+// The built-in one-operand function whose shown name is name, or 0.
+int32_t BuiltinFunctionNamed(std::string_view name)
+{
+    MEClientCallbacks& client = MEClientCallbacks::Get();
+    for (int32_t kind = kMESin; kind <= kMESgn; ++kind)
+        if (client.GetDisplayName(MEOperatorOf(kind).name) == name)
+            return kind;
+    for (const int32_t kind : {kMELog, kMELn, kMEExp, kMEArg, kMEImag, kMEReal})
+        if (client.GetDisplayName(MEOperatorOf(kind).name) == name)
+            return kind;
+    return 0;
+}
+
+} // namespace
+
+MENode* MEApplyFunctionName(std::string_view name)
+{
+    MEExpression& e = MEE();
+    MEClientCallbacks& client = MEClientCallbacks::Get();
+    int32_t kind = BuiltinFunctionNamed(name);
+    int32_t operands = 1;
+    int32_t functionIndex = -1;
+    if (kind == 0 && name == client.GetDisplayName("if")) {
+        kind = kMEIf;
+        operands = 3;
+    } else if (kind == 0 && name == client.GetDisplayName("switch")) {
+        kind = kMESwitch;
+        operands = 4;
+    } else if (kind == 0) {
+        functionIndex = client.FindFunction(name, 1);
+        if (functionIndex < 0)
+            return nullptr;
+        kind = kMECustomfxn;
+    }
+    if (e.kind == kSelRange)
+        MEGroupRange();
+    MENode* argument = e.current;
+    if (argument == nullptr)
+        return nullptr;
+    MENode* call = MENewNode(kind, operands);
+    call->functionIndex = functionIndex;
+    MEReplaceInParent(argument, call);
+    MENode* group = argument;
+    if (argument->kind != kMEId) {
+        group = MENewNode(kMEId, 1);
+        group->children[0] = argument;
+        argument->parent = group;
+        argument->indexInParent = 0;
+    }
+    call->children[0] = group;
+    group->parent = call;
+    group->indexInParent = 0;
+    for (int32_t i = 1; i < operands; ++i)
+        call->children[i] = MENewPromptAt(call, i);
+    if (kind == kMESwitch) {
+        MENode* second = MENewUnary(kMEId, MENewPromptAt(nullptr, 0));
+        MEReplaceNode(second, call->children[1]);
+    }
+    if (group->childCount == 1 && MEIsPrompt(group->children[0]))
+        MESetCaret(group->children[0], kSelNode);
+    else
+        MESetCaret(group, kSelNode);
+    MEBeginLayout(e.root);
+    return call;
+}

@@ -24,6 +24,7 @@
 #include "vl_CSamplerModel.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_CollectionFormulaTestSupport.h"
+#include "vl_qt_CFormulaEditViewWidget.h"
 #include "vl_qt_CFormulaEditWindow.h"
 
 #include <QAction>
@@ -485,13 +486,13 @@ TEST_F(VlCollectionBoxOnPage, AddsAFilterTypedInTheEditorWindow)
             return;
         typist.stop();
         title = window->windowTitle().toStdString();
-        auto* line = window->findChild<QLineEdit*>(QStringLiteral("formula"));
+        auto* line = window->findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
         auto* ok = window->findChild<QPushButton*>(QStringLiteral("ok"));
         if (line == nullptr || ok == nullptr) {
             window->reject();
             return;
         }
-        opened = line->text().toStdString();
+        opened = line->GetShownText().toStdString();
         for (const QChar c : QStringLiteral("x > 2"))
             Key(*line, c == QLatin1Char(' ') ? Qt::Key_Space : c == QLatin1Char('>') ? Qt::Key_Greater
                                                                : c.isDigit() ? Qt::Key_0 + c.digitValue()

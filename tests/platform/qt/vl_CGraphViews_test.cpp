@@ -49,6 +49,7 @@
 #include "vl_CPlotWrapperView.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_UGraphCursors.h"
+#include "vl_qt_CFormulaEditViewWidget.h"
 #include "vl_qt_CFormulaEditWindow.h"
 
 #include <QAction>
@@ -461,7 +462,7 @@ TEST_F(VlGraphViewsOnPage, PlotFunctionTypedInTheEditorIsDrawnAndUndone)
         timer->stop();
         timer->deleteLater();
         title = dialog->windowTitle();
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("formula"));
+        auto* field = dialog->findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
         QTest::keyClicks(field, QStringLiteral("x^2"));
         QTest::keyClick(field, Qt::Key_Return);
     });

@@ -975,6 +975,7 @@ TEST_F(VlSummaryTableOnPage, ItsFormulasStandInRowsUnderTheTable)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
+#include "vl_qt_CFormulaEditViewWidget.h"
 #include "vl_qt_CFormulaEditWindow.h"
 
 #include <QLabel>
@@ -1016,9 +1017,9 @@ struct SEditorTyping {
             title = dialog->windowTitle();
             auto* label = dialog->findChild<QLabel*>(QStringLiteral("prompt"));
             prompt = label != nullptr ? label->text() : QString();
-            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("formula"));
-            opened = field->text();
-            field->selectAll();
+            auto* field = dialog->findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
+            opened = field->GetShownText();
+            field->SelectAll();
             QTest::keyClicks(field, typed);
             QTest::keyClick(field, Qt::Key_Return);
         });

@@ -212,6 +212,7 @@ TEST_F(VlStatResultTextOnPage, ResultTextShowsTheNumbersAndTakesAHypothesizedMea
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
+#include "vl_qt_CFormulaEditViewWidget.h"
 #include "vl_qt_CFormulaEditWindow.h"
 
 #include <QLabel>
@@ -265,7 +266,7 @@ TEST_F(VlStatResultTextOnPage, EditFormulaOnTheHypothesizedMeanGivesItTheFormula
         timer->deleteLater();
         title = dialog->windowTitle();
         prompt = dialog->findChild<QLabel*>(QStringLiteral("prompt"))->text();
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("formula"));
+        auto* field = dialog->findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
         QTest::keyClicks(field, QStringLiteral("9/2"));
         QTest::keyClick(field, Qt::Key_Return);
     });

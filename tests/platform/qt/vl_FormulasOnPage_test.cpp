@@ -29,6 +29,7 @@
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_qt_CFormulaEditViewWidget.h"
 #include "vl_qt_CFormulaEditWindow.h"
 
 #include <QAction>
@@ -211,7 +212,7 @@ TEST_F(VlFormulasOnPage, GraphPlottedFunctionShowsTheFormulaLaidOut)
             return;
         timer->stop();
         timer->deleteLater();
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("formula"));
+        auto* field = dialog->findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
         QTest::keyClicks(field, QStringLiteral("x^2"));
         QTest::keyClick(field, Qt::Key_Return);
     });

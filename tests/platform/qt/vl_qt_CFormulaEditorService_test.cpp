@@ -23,14 +23,22 @@
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_CFormulaEditView.h"
+#include "vl_qt_CFormulaEditViewWidget.h"
 #include "vl_qt_CFormulaEditWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QLabel>
+#include <QMdiArea>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -159,7 +167,7 @@ protected:
             auto* prompt = dialog->findChild<QLabel*>(QStringLiteral("prompt"));
             visit.prompt = prompt != nullptr ? prompt->text() : QString();
             visit.promptShown = prompt != nullptr && prompt->isVisible();
-            visit.opened = Field(*dialog).text();
+            visit.opened = Field(*dialog).GetShownText();
             visit.act(*dialog);
         });
         timer->start();
@@ -170,7 +178,10 @@ protected:
         EXPECT_NE(std::find(offered.begin(), offered.end(), "Edit Formula"), offered.end());
         EXPECT_EQ(vl_qt_CFormulaEditWindow::CountOpenEditors(), 0);
     }
-    static QLineEdit& Field(QDialog& dialog) { return *dialog.findChild<QLineEdit*>(QStringLiteral("formula")); }
+    static vl_qt_CFormulaEditViewWidget& Field(QDialog& dialog)
+    {
+        return *dialog.findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
+    }
     static void Press(QDialog& dialog, const char* button)
     {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
@@ -224,7 +235,7 @@ TEST_F(VlQtFormulaEditor, ApplyThenCancelKeepsTheAppliedFormula)
         Press(dialog, "apply");
         whileOpen = Table();
         openAfterApply = dialog.isVisible();
-        Field(dialog).selectAll();
+        Field(dialog).SelectAll();
         QTest::keyClicks(&Field(dialog), QStringLiteral("x+50"));
         Press(dialog, "cancel");
     });
@@ -238,23 +249,31 @@ TEST_F(VlQtFormulaEditor, ApplyThenCancelKeepsTheAppliedFormula)
     EXPECT_EQ(Table(), "x=1,2,3 y=,,");
 }
 
-// A formula that does not read keeps the window open with a stop alert saying so; once it
-// is put right, OK takes it. The next editor opens on the formula's text.
+// A formula with an operand missing keeps the window open with a stop alert saying so, the
+// message under the formula, what was typed kept and the caret in the empty box; once it is
+// filled, OK takes it. The next editor opens on the formula.
 TEST_F(VlQtFormulaEditor, AFormulaThatDoesNotReadKeepsTheWindowOpen)
 {
     bool openAfterRefusal = false;
     std::vector<std::string> alertsWhileOpen;
+    QString shownError;
+    QString kept;
     SEditorVisit visit([&](QDialog& dialog) {
-        QTest::keyClicks(&Field(dialog), QStringLiteral("x+}"));
+        QTest::keyClicks(&Field(dialog), QStringLiteral("x*"));
+        kept = Field(dialog).GetShownText();
         Press(dialog, "ok");
         openAfterRefusal = dialog.isVisible();
         alertsWhileOpen = mAlerts.texts;
-        Field(dialog).selectAll();
-        QTest::keyClicks(&Field(dialog), QStringLiteral("x*x"));
+        auto* error = dialog.findChild<QLabel*>(QStringLiteral("error"));
+        shownError = error != nullptr && error->isVisible() ? error->text() : QString();
+        EXPECT_EQ(Field(dialog).GetShownText(), kept);
+        QTest::keyClicks(&Field(dialog), QStringLiteral("x"));
         Press(dialog, "ok");
     });
     EditFormula(visit);
     EXPECT_TRUE(openAfterRefusal);
+    EXPECT_FALSE(kept.isEmpty());
+    EXPECT_TRUE(shownError.startsWith(QStringLiteral("This formula could not be read."))) << shownError.toStdString();
     EXPECT_EQ(alertsWhileOpen,
               std::vector<std::string>{"This formula could not be read. Check what was typed for a missing operand or "
                                        "an unknown sign, then try again."});
@@ -272,17 +291,318 @@ TEST_F(VlQtFormulaEditor, TheCloseBoxClosesAsOk)
 {
     bool openAfterRefusal = false;
     SEditorVisit visit([&](QDialog& dialog) {
-        QTest::keyClicks(&Field(dialog), QStringLiteral("x+}"));
+        QTest::keyClicks(&Field(dialog), QStringLiteral("x+"));
         dialog.close();
         openAfterRefusal = dialog.isVisible();
-        Field(dialog).selectAll();
-        QTest::keyClicks(&Field(dialog), QStringLiteral("x+2"));
+        QTest::keyClicks(&Field(dialog), QStringLiteral("2"));
         dialog.close();
     });
     EditFormula(visit);
     EXPECT_TRUE(openAfterRefusal);
     EXPECT_EQ(mAlerts.texts.size(), 1u);
     EXPECT_EQ(Table(), "x=1,2,3 y=3,4,5");
+}
+
+} // namespace
+
+namespace {
+
+// The window's own parts, as a user reaches them.
+struct SWindowParts {
+    explicit SWindowParts(QDialog& dialog)
+        : field(*dialog.findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"))),
+          browser(*dialog.findChild<QTreeWidget*>(QStringLiteral("browser"))),
+          description(*dialog.findChild<QLabel*>(QStringLiteral("description"))),
+          error(*dialog.findChild<QLabel*>(QStringLiteral("error")))
+    {
+    }
+    QToolButton& KeyOf(int code) const
+    {
+        return *field.window()->findChild<QToolButton*>(QStringLiteral("key%1").arg(code));
+    }
+    // The first entry of that text under the Functions entry (or under the top-level
+    // entry named under), made visible.
+    QTreeWidgetItem* Entry(const QString& text, const QString& under = QStringLiteral("Functions")) const
+    {
+        for (QTreeWidgetItemIterator it(&browser); *it != nullptr; ++it) {
+            QTreeWidgetItem* top = *it;
+            while (top->parent() != nullptr)
+                top = top->parent();
+            if ((*it)->text(0) == text && top != *it && top->text(0) == under) {
+                for (QTreeWidgetItem* up = (*it)->parent(); up != nullptr; up = up->parent())
+                    up->setExpanded(true);
+                browser.scrollToItem(*it);
+                return *it;
+            }
+        }
+        return nullptr;
+    }
+    void DoubleClick(QTreeWidgetItem* item) const
+    {
+        const QPoint at = browser.visualItemRect(item).center();
+        QTest::mouseClick(browser.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(browser.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // The dark pixels the formula shows.
+    int Ink() const
+    {
+        const QImage shown = field.grab().toImage();
+        int dark = 0;
+        for (int y = 2; y < shown.height() - 2; ++y)
+            for (int x = 2; x < shown.width() - 2; ++x)
+                dark += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+        return dark;
+    }
+    vl_qt_CFormulaEditViewWidget& field;
+    QTreeWidget& browser;
+    QLabel& description;
+    QLabel& error;
+};
+
+// Typing x^2 leaves the caret in the exponent, with the hint; Right leaves it, so +1 goes
+// after the power. The formula is drawn as typed.
+TEST_F(VlQtFormulaEditor, PowerTakesTheExponentUntilRight)
+{
+    int hintInExponent = -1, hintAfter = -1, inkBefore = -1, inkAfter = -1;
+    SEditorVisit visit([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        inkBefore = parts.Ink();
+        QTest::keyClicks(&parts.field, QStringLiteral("x^2"));
+        hintInExponent = parts.field.GetView().GetHint();
+        QTest::keyClick(&parts.field, Qt::Key_Right);
+        hintAfter = parts.field.GetView().GetHint();
+        QTest::keyClicks(&parts.field, QStringLiteral("+1"));
+        inkAfter = parts.Ink();
+        QTest::keyClick(&parts.field, Qt::Key_Return);
+    });
+    EditFormula(visit);
+    EXPECT_EQ(hintInExponent, 3);
+    EXPECT_EQ(hintAfter, 0);
+    EXPECT_GT(inkAfter, inkBefore + 20) << "x, the exponent, + and 1 are drawn";
+    EXPECT_EQ(Table(), "x=1,2,3 y=2,5,10");
+}
+
+// Shift+Left selects what was typed and the keypad's root key wraps it; Backspace between
+// operands and at a placeholder, and an Alt click on = for not equal.
+TEST_F(VlQtFormulaEditor, KeypadWrapsTheSelectionAndShowsOptionFaces)
+{
+    SEditorVisit root([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        QTest::keyClicks(&parts.field, QStringLiteral("x+7"));
+        QTest::keyClick(&parts.field, Qt::Key_Backspace);
+        QTest::keyClicks(&parts.field, QStringLiteral("3"));
+        QTest::keyClick(&parts.field, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(&parts.field, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(&parts.field, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::mouseClick(&parts.KeyOf(285), Qt::LeftButton);
+        EXPECT_EQ(dialog.focusWidget(), &parts.field) << "a key leaves the focus in the formula";
+        EXPECT_NE(parts.field.GetView().GetFormulaText().find("sqrt"), std::string::npos);
+        // The square root of x+3: 2, 2.236..., 2.449...
+        QTest::keyClick(&parts.field, Qt::Key_Return);
+    });
+    EditFormula(root);
+    EXPECT_EQ(Table().substr(0, 14), "x=1,2,3 y=2,2.") << Table();
+
+    QString plainFace, optionFace, afterFace, optionName;
+    SEditorVisit option([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        parts.field.SelectAll();
+        QTest::keyClicks(&parts.field, QStringLiteral("x"));
+        plainFace = parts.KeyOf(292).text();
+        QTest::keyPress(&parts.field, Qt::Key_Alt, Qt::AltModifier);
+        optionFace = parts.KeyOf(292).text();
+        optionName = parts.KeyOf(292).accessibleName();
+        QTest::mouseClick(&parts.KeyOf(292), Qt::LeftButton, Qt::AltModifier);
+        QTest::keyRelease(&parts.field, Qt::Key_Alt, Qt::NoModifier);
+        afterFace = parts.KeyOf(292).text();
+        QTest::keyClicks(&parts.field, QStringLiteral("2+"));
+        // Backspace at the empty box takes it and the sign.
+        QTest::keyClick(&parts.field, Qt::Key_Backspace);
+        QTest::keyClick(&parts.field, Qt::Key_Return);
+    });
+    EditFormula(option);
+    EXPECT_EQ(plainFace, QStringLiteral("="));
+    EXPECT_EQ(optionFace, QString::fromUtf8("\u2260"));
+    EXPECT_EQ(optionName, QStringLiteral("Not equal"));
+    EXPECT_EQ(afterFace, QStringLiteral("="));
+    EXPECT_EQ(Table(), "x=1,2,3 y=true,false,true");
+}
+
+// A double click on a function inserts it with a box for its argument and the caret in
+// it; selecting an entry shows its description from the resources; Return in the browser
+// inserts too, and the focus goes back to the formula.
+TEST_F(VlQtFormulaEditor, BrowserInsertsFunctionsAndNamesWithDescriptions)
+{
+    QString functionsText, meanHelp, specialText;
+    bool focusBack = false;
+    bool hasAttributes = false;
+    SEditorVisit visit([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        parts.browser.setCurrentItem(parts.browser.topLevelItem(0));
+        functionsText = parts.description.text();
+        QTreeWidgetItem* mean = parts.Entry(QStringLiteral("mean"));
+        ASSERT_NE(mean, nullptr);
+        parts.DoubleClick(mean);
+        meanHelp = parts.description.text();
+        focusBack = dialog.focusWidget() == &parts.field;
+        QTest::keyClicks(&parts.field, QStringLiteral("x"));
+        QTest::keyClick(&parts.field, Qt::Key_Right);
+        QTest::keyClicks(&parts.field, QStringLiteral("+"));
+        QTreeWidgetItem* pi = parts.Entry(QStringLiteral("pi"), QStringLiteral("Special"));
+        ASSERT_NE(pi, nullptr);
+        parts.browser.setFocus();
+        parts.browser.setCurrentItem(pi);
+        specialText = parts.description.text();
+        QTest::keyClick(&parts.browser, Qt::Key_Return);
+        hasAttributes = parts.Entry(QStringLiteral("x"), QStringLiteral("Attributes")) != nullptr;
+        QTest::keyClick(&parts.field, Qt::Key_Return);
+    });
+    EditFormula(visit);
+    EXPECT_TRUE(functionsText.startsWith(QStringLiteral("Functions you can use in a formula"))) << functionsText.toStdString();
+    EXPECT_FALSE(meanHelp.isEmpty());
+    EXPECT_TRUE(focusBack);
+    EXPECT_FALSE(specialText.isEmpty());
+    EXPECT_TRUE(hasAttributes);
+    EXPECT_EQ(Table().substr(0, 13), "x=1,2,3 y=5.1") << Table();
+}
+
+// Copy and paste inside the window, then Paste Formula on the table's column; text from
+// outside that does not read is refused under the formula and changes nothing.
+TEST_F(VlQtFormulaEditor, CopyAndPasteInsideTheWindowAndToTheTable)
+{
+    QString refusal;
+    QString before, after;
+    SEditorVisit visit([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        QTest::keyClicks(&parts.field, QStringLiteral("x*3"));
+        QTest::keyClick(&parts.field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&parts.field, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClicks(&parts.field, QStringLiteral("1"));
+        QTest::keyClick(&parts.field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&parts.field, Qt::Key_V, Qt::ControlModifier);
+        before = parts.field.GetShownText();
+        QTest::keyClick(&parts.field, Qt::Key_Return);
+    });
+    EditFormula(visit);
+    EXPECT_EQ(Table(), "x=1,2,3 y=3,6,9");
+    Undo();
+    QApplication::processEvents();
+    ASSERT_EQ(Table(), "x=1,2,3 y=,,");
+    ChooseInContextMenu(At(*frame->GetTableView()->GetColumnHeaderView(), qel_STableCell(1, 0)),
+                        QStringLiteral("Paste Formula"));
+    QApplication::processEvents();
+    EXPECT_EQ(Table(), "x=1,2,3 y=3,6,9");
+
+    SEditorVisit outside([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        QApplication::clipboard()->setText(QStringLiteral("2+#"));
+        before = parts.field.GetShownText();
+        QTest::keyClick(&parts.field, Qt::Key_V, Qt::ControlModifier);
+        after = parts.field.GetShownText();
+        refusal = parts.error.isVisible() ? parts.error.text() : QString();
+        Press(dialog, "cancel");
+    });
+    EditFormula(outside);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("This formula could not be read."))) << refusal.toStdString();
+    EXPECT_EQ(Table(), "x=1,2,3 y=3,6,9");
+}
+
+// Every key and the browser are reachable from the keyboard and named for assistive
+// technology; Ctrl+Tab leaves the formula, whose Tab is an editing key.
+TEST_F(VlQtFormulaEditor, KeysAndBrowserAreReachableFromTheKeyboard)
+{
+    int keys = 0;
+    std::vector<std::string> unnamed;
+    bool leftByCtrlTab = false;
+    bool tabStays = false;
+    SEditorVisit visit([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        for (QToolButton* key : dialog.findChildren<QToolButton*>()) {
+            if (!key->objectName().startsWith(QStringLiteral("key")))
+                continue;
+            ++keys;
+            if (key->accessibleName().isEmpty() || !(key->focusPolicy() & Qt::TabFocus))
+                unnamed.push_back(key->objectName().toStdString());
+        }
+        EXPECT_TRUE(parts.browser.focusPolicy() & Qt::TabFocus);
+        EXPECT_FALSE(parts.browser.accessibleName().isEmpty());
+        EXPECT_FALSE(parts.field.accessibleName().isEmpty());
+        parts.field.setFocus();
+        QTest::keyClick(&parts.field, Qt::Key_Tab);
+        tabStays = dialog.focusWidget() == &parts.field;
+        QTest::keyClick(&parts.field, Qt::Key_Tab, Qt::ControlModifier);
+        leftByCtrlTab = dialog.focusWidget() != &parts.field;
+        Press(dialog, "cancel");
+    });
+    EditFormula(visit);
+    EXPECT_EQ(keys, 30);
+    EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
+    EXPECT_TRUE(tabStays);
+    EXPECT_TRUE(leftByCtrlTab);
+}
+
+
+// With a second document open, Apply then OK is one step of the edited document's
+// history: the other document has nothing to undo, and one undo gives back the column
+// from before the edit, not the applied version.
+TEST_F(VlQtFormulaEditor, OkIsOneUndoStepOfItsOwnDocument)
+{
+    CVelmoraDoc* first = mApp->GetDocuments()[0];
+    CVelmoraDoc* second = mApp->NewDocument();
+    ASSERT_NE(second, nullptr);
+    QApplication::processEvents();
+    mApp->GetMainFrame().GetDocumentArea().setActiveSubWindow(first->GetFrame());
+    QApplication::processEvents();
+    const bool secondCouldUndo = second->GetDocument().GetUndoHistory().CanUndo();
+    SEditorVisit visit([](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        QTest::keyClicks(&parts.field, QStringLiteral("x+1"));
+        Press(dialog, "apply");
+        parts.field.SelectAll();
+        QTest::keyClicks(&parts.field, QStringLiteral("2*x"));
+        QTest::keyClick(&parts.field, Qt::Key_Return);
+    });
+    EditFormula(visit);
+    EXPECT_EQ(Table(), "x=1,2,3 y=2,4,6");
+    EXPECT_EQ(second->GetDocument().GetUndoHistory().CanUndo(), secondCouldUndo);
+    EXPECT_FALSE(second->GetDocument().IsChanged());
+    Undo();
+    QApplication::processEvents();
+    EXPECT_EQ(Table(), "x=1,2,3 y=,,");
+}
+
+
+// The next editor of the run opens as large as the last one closed, with its dividers
+// where the user left them.
+TEST_F(VlQtFormulaEditor, TheNextEditorKeepsSizeAndDividers)
+{
+    QList<int> left;
+    QSize size;
+    SEditorVisit first([&](QDialog& dialog) {
+        dialog.resize(dialog.width() + 60, dialog.height() + 90);
+        QApplication::processEvents();
+        auto* divider = dialog.findChild<QSplitter*>(QStringLiteral("divider"));
+        QList<int> sizes = divider->sizes();
+        sizes[0] += 40;
+        sizes[1] -= 40;
+        divider->setSizes(sizes);
+        left = divider->sizes();
+        size = dialog.size();
+        Press(dialog, "cancel");
+    });
+    EditFormula(first);
+    QList<int> reopened;
+    QSize reopenedSize;
+    SEditorVisit second([&](QDialog& dialog) {
+        QApplication::processEvents();
+        reopened = dialog.findChild<QSplitter*>(QStringLiteral("divider"))->sizes();
+        reopenedSize = dialog.size();
+        Press(dialog, "cancel");
+    });
+    EditFormula(second);
+    EXPECT_EQ(reopenedSize, size);
+    EXPECT_EQ(reopened, left);
 }
 
 } // namespace

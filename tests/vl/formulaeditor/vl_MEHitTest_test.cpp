@@ -145,6 +145,23 @@ TEST_F(MEHitTestTest, ClicksSetTheCaret)
     EXPECT_EQ(expr->kind, kSelOperator);
 }
 
+// A double click selects a number or a name whole, a quoted string's characters all.
+TEST_F(MEHitTestTest, DoubleClicksSelectTheWordUnderThePointer)
+{
+    Lay("plus[num[123,\"123\"],string[(**)\"abc\"]]");
+    MESelectWordAt(AtX(At({0}), W + kPt / 2));
+    EXPECT_EQ(expr->current, At({0}));
+    EXPECT_EQ(expr->kind, kSelNode);
+    MESelectWordAt(AtX(At({1}), At({1})->left + W + kPt / 2));
+    EXPECT_EQ(expr->current, At({1}));
+    EXPECT_EQ(expr->kind, kSelNode);
+    Lay("string[(**)q\"abcd\"]");
+    MESelectWordAt(AtX(expr->root, 2 * W + kPt / 2));
+    EXPECT_EQ(expr->kind, kSelText);
+    EXPECT_EQ(expr->start, 0);
+    EXPECT_EQ(expr->end, 4);
+}
+
 // Drags select the smallest structure holding both ends.
 TEST_F(MEHitTestTest, DragsSelectStructures)
 {

@@ -1,0 +1,69 @@
+// vl_qt_CFormulaEditViewWidget: the widget in which a formula is edited laid out.
+#pragma once
+
+#include "qel_CString.h"
+
+#include <QBasicTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class qel_qt_CImagePort;
+class vl_CFormula;
+class vl_CFormulaEditView;
+
+// Hosts a vl_CFormulaEditView: paints it through an image port of the widget's size, hands
+// it the keys (arrows, Home, End, Backspace, Delete, Tab and typed characters; Ctrl plays
+// Command, Shift, Alt Option, Meta Control) and the mouse (clicks, double clicks, Shift
+// clicks and drags), and blinks its caret while it has the focus. Return and Enter without
+// Alt and Escape are left to the window (OK and Cancel); Alt+Return is the view's. Ctrl+Tab
+// and Ctrl+Shift+Tab move the focus on, since Tab moves between the formula's boxes; Ctrl+A
+// selects the whole formula.
+// Accessible as "Formula", its value the formula as written. Main thread only.
+class vl_qt_CFormulaEditViewWidget : public QWidget {
+public:
+    vl_qt_CFormulaEditViewWidget(const vl_CFormula& formula, QWidget* parent);
+    ~vl_qt_CFormulaEditViewWidget() override;
+
+    vl_CFormulaEditView& GetView() { return *mView; }
+    // Called after every change the view made (keys, clicks, insertions, undo).
+    void SetChangedHandler(std::function<void()> handler) { mChanged = std::move(handler); }
+    // Called with the message when a paste was refused.
+    void SetRefusedHandler(std::function<void(const qel_CString&)> handler) { mRefused = std::move(handler); }
+
+    // The editing commands of the window: Undo, Redo, Cut, Copy, Paste (11, 2536, 12, 13,
+    // 14); false for others.
+    bool RunCommand(int32_t command);
+    // Selects the whole formula (what is typed next replaces it).
+    void SelectAll();
+    // Redraws at once and tells the changed handler.
+    void Refresh();
+    // The formula as the user reads it (for accessibility and tests).
+    QString GetShownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void Press(QMouseEvent* event, int32_t clicks);
+
+    std::unique_ptr<vl_CFormulaEditView> mView;
+    std::unique_ptr<qel_qt_CImagePort> mPort;
+    std::function<void()> mChanged;
+    std::function<void(const qel_CString&)> mRefused;
+    QBasicTimer mBlink;
+    bool mCaretOn = true;
+};
