@@ -316,6 +316,14 @@ void vl_CCollectionAppearances::ForEachBounds(int32_t first, int32_t count,
     });
 }
 
+void vl_CCollectionAppearances::RefreshCases(int32_t first, int32_t count)
+{
+    ForEachRun(first, count, [](int32_t i, const SEntry& entry, int32_t n) {
+        if (entry.parts.display != nullptr)
+            entry.parts.display->RefreshRows(i, entry.row, n);
+    });
+}
+
 bool vl_CCollectionAppearances::BoundsMeet(const qel_CRect& bounds, const qel_CRect& rect)
 {
     qel_CRect common = bounds;

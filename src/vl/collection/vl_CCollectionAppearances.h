@@ -83,6 +83,9 @@ public:
     // consecutive rows of one holder are refreshed a run at a time, column by column.
     void ForEachBounds(int32_t first, int32_t count,
                        const std::function<void(int32_t, const qel_CRect&)>& each);
+    // Brings the appearance values of the cases of [first, first + count) up to date (those
+    // with formulas), a holder's run of rows at a time.
+    void RefreshCases(int32_t first, int32_t count);
     // Whether bounds that GetBounds gave meet the rectangle, as Intersects answers.
     static bool BoundsMeet(const qel_CRect& bounds, const qel_CRect& rect);
 
