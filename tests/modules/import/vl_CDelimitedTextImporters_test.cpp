@@ -22,6 +22,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -35,6 +36,34 @@ struct SImported {
     CTable cells;
     std::string notes;
 };
+
+// The attribute names and every cell, as text, of what an import made.
+void ReadImported(const vl_CImportResults& results, std::vector<std::string>& names, CTable& cells)
+{
+    const vl_CCollectionCases* cases = results.GetCases();
+    if (cases == nullptr)
+        return;
+    std::vector<vl_CAttributeReference> refs;
+    std::unique_ptr<vl_CAttributeIterator> it = cases->NewAttributeIterator();
+    vl_CAttributeReference ref;
+    for (it->First(ref); !it->IsDone(); it->Next(ref)) {
+        refs.push_back(ref);
+        qel_CString name;
+        cases->GetAttributeName(ref, name);
+        names.push_back(name);
+    }
+    for (int32_t i = 0; i < cases->GetCaseCount(); ++i) {
+        std::vector<std::string> row;
+        for (const vl_CAttributeReference& r : refs) {
+            vl_CDataElement value;
+            cases->GetValue(i, r, value, 0);
+            qel_CString textValue;
+            value.GetText(textValue);
+            row.push_back(textValue);
+        }
+        cells.push_back(row);
+    }
+}
 
 class VlDelimitedTextImporters : public ::testing::Test {
 protected:
@@ -66,29 +95,7 @@ protected:
         SImported out;
         out.importer = NameOf(results.GetImporter());
         out.notes = results.GetNotes();
-        const vl_CCollectionCases* cases = results.GetCases();
-        if (cases == nullptr)
-            return out;
-        std::vector<vl_CAttributeReference> refs;
-        std::unique_ptr<vl_CAttributeIterator> it = cases->NewAttributeIterator();
-        vl_CAttributeReference ref;
-        for (it->First(ref); !it->IsDone(); it->Next(ref)) {
-            refs.push_back(ref);
-            qel_CString name;
-            cases->GetAttributeName(ref, name);
-            out.names.push_back(name);
-        }
-        for (int32_t i = 0; i < cases->GetCaseCount(); ++i) {
-            std::vector<std::string> row;
-            for (const vl_CAttributeReference& r : refs) {
-                vl_CDataElement value;
-                cases->GetValue(i, r, value, 0);
-                qel_CString textValue;
-                value.GetText(textValue);
-                row.push_back(textValue);
-            }
-            out.cells.push_back(row);
-        }
+        ReadImported(results, out.names, out.cells);
         return out;
     }
 };
@@ -357,3 +364,62 @@ TEST_F(VlDelimitedTextImporters, NamesFollowTheSuccessorRule)
 }
 
 } // namespace
+
+namespace {
+
+// The same importers reading every line field by field, as they read lines their fast
+// splitting does not take.
+template <class Importer>
+class LFieldByField final : public Importer {
+public:
+    char GetPlainDelimiter() const override { return 0; }
+};
+
+// The cells an importer makes of a text, parsed as the block parser parses it.
+CTable CellsOf(vl_CTextImporter& importer, const std::string& text)
+{
+    vl_CImportTokenizer tokenizer(text, true);
+    importer.Reset(tokenizer);
+    tokenizer.Rewind();
+    tokenizer.Prescan();
+    static_cast<void>(importer.Score(tokenizer));
+    tokenizer.Rewind();
+    vl_CImportResults results;
+    importer.Parse(tokenizer, results, false);
+    std::vector<std::string> names;
+    CTable cells;
+    ReadImported(results, names, cells);
+    cells.insert(cells.begin(), names);
+    return cells;
+}
+
+} // namespace
+
+// Lines split at their delimiters directly give the cells that reading them field by field
+// gives: quoted fields with commas, doubled quotes and blanks, quotes inside fields, an
+// unclosed quote, empty fields, a trailing delimiter with and without the last line break,
+// and records whose quoted fields hold line breaks.
+TEST_F(VlDelimitedTextImporters, SplitLinesGiveTheCellsOfFieldByFieldReading)
+{
+    const std::vector<std::string> texts = {
+        "id,x,name,z\n1,2.5,\"name00001\",3\n2,3.5,\"name00002\",4\n",
+        "a,b,c\n\"x,y\",\"say \"\"hi\"\"\",z\n  \"p\"  , q ,\" r \"\n",
+        "a,b,c\n1,ab\"cd\"ef,3\n4,\"\",6\n7,,\n",
+        "a,b,c\n1,2,\"open\n4,5,6\n",
+        "a,b,c\n1,\"two\nlines\",3\n4,5,6",
+        "a,b,c\n1,2,3,\n4,\"5\",6,",
+        "a,b\n1,\"2\"\"\"\n\"3\"x,4\n",
+        "a,b,c\n1,2,3\n4,5,6,",
+    };
+    vl_CCSVTextImporter csv;
+    LFieldByField<vl_CCSVTextImporter> csvByField;
+    vl_CCommaDelimTextImporter comma;
+    LFieldByField<vl_CCommaDelimTextImporter> commaByField;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const CTable split = CellsOf(csv, text);
+        EXPECT_FALSE(split.empty());
+        EXPECT_EQ(split, CellsOf(csvByField, text));
+        EXPECT_EQ(CellsOf(comma, text), CellsOf(commaByField, text));
+    }
+}
