@@ -1,14 +1,17 @@
-// The case text road at scale: importing tab-separated text of 10^6 rows by 5 columns
-// (about 45 MB) from a file into a new collection (read, parsed, and the cases put into
-// the collection by the undoable import command), the same file dropped on a document's
-// page (a new collection with its box, which lays out an icon per case), and the parse
-// alone into import results; copying 10^5 cases as text, and exporting 10^6 cases to a
-// file. Targets: the import at or under the time pandas.read_csv takes on the same file
-// (bench/peers/compare.py sets them side by side; bench/modules_import/read_csv_reference.py
-// times pandas on the text this benchmark writes), with peak memory under 3 times the
-// file; the copy under 0.5 s; the export under 3 s. And a web page's table of 10^5 rows by
-// 10 columns (about 21 MB) imported from its file: at or under pandas.read_html (lxml) on
-// the same file, peak memory under 4 times the file.
+// The case text road at scale: importing text of 10^6 rows by 5 columns (about 45 MB) from
+// a file into a new collection (read, parsed, and the cases put into the collection by the
+// undoable import command), tab-separated and comma-separated with quoted names; the same
+// files dropped on a document's page (a new collection with its box); opening the document
+// that the comma-separated drop makes, as a user makes one; and the parse alone into
+// import results; copying 10^5 cases as text, and exporting 10^6 cases to a file.
+// Targets: the import at or under the time data.table's fread takes on one thread on the
+// same file, tab at or under comma; the drop under 1 s with peak memory under 2 times the
+// file; the document open at or under R's readRDS of the same numbers
+// (bench/peers/compare.py sets them side by side, on files it writes once for both sides:
+// QUARLO_BENCH_TAB_FILE and QUARLO_BENCH_CSV_FILE name them; without them the benchmark
+// writes its own); the copy under 0.5 s; the export under 3 s. And a web page's table of 10^5 rows by 10 columns (about 21 MB)
+// imported from its file: at or under pandas.read_html (lxml) on the same file, peak
+// memory under 4 times the file.
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_MDocument.h"
 #include "bdl_RegisterContainerClasses.h"
@@ -27,6 +30,7 @@
 #include "vl_CCollectionTextImports.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDataElement.h"
+#include "vl_CDocument.h"
 #include "vl_CImportResults.h"
 #include "vl_CPasteTextOnPageHandler.h"
 #include "vl_UCaseClipboard.h"
@@ -67,20 +71,26 @@ void Register()
     (void)done;
 }
 
-// A header and rows of five columns: an integer, two reals, a short text, a real.
-std::string TabText(int64_t rows)
+// A header and rows of five columns: an integer, two reals, a short text, a real;
+// separated by tabs, or by commas with the text quoted, as spreadsheets write it.
+std::string CaseText(int64_t rows, bool comma)
 {
-    std::string text = "id\tx\ty\tname\tz\n";
-    text.reserve(static_cast<size_t>(rows) * 50);
+    std::string text = comma ? "id,x,y,name,z\n" : "id\tx\ty\tname\tz\n";
+    text.reserve(static_cast<size_t>(rows) * 52);
+    const char* format = comma ? "%lld,%.6f,%.4f,\"name%05lld\",%.3f\n" : "%lld\t%.6f\t%.4f\tname%05lld\t%.3f\n";
     char line[128];
     for (int64_t i = 0; i < rows; ++i) {
-        const int n = std::snprintf(line, sizeof line, "%lld\t%.6f\t%.4f\tname%05lld\t%.3f\n",
-                                    static_cast<long long>(i), 1000.0 + static_cast<double>(i % 977) / 7,
-                                    static_cast<double>(i % 313) * 0.25, static_cast<long long>(i % 100000),
-                                    static_cast<double>(i % 10007) / 3);
+        const int n = std::snprintf(line, sizeof line, format, static_cast<long long>(i),
+                                    1000.0 + static_cast<double>(i % 977) / 7, static_cast<double>(i % 313) * 0.25,
+                                    static_cast<long long>(i % 100000), static_cast<double>(i % 10007) / 3);
         text.append(line, static_cast<size_t>(n));
     }
     return text;
+}
+
+std::string TabText(int64_t rows)
+{
+    return CaseText(rows, false);
 }
 
 // The process's resident size now and its peak since the last reset, in bytes, from
@@ -205,17 +215,34 @@ public:
     qel_CUndoHistory history;
 };
 
-// The text file the import benchmarks read, written once per run and removed after it.
+// The text file the import benchmarks read: the one the environment names (kept), else
+// one written for the run and removed after it.
 class CTextFile {
 public:
-    explicit CTextFile(int64_t rows) : CTextFile(TabText(rows), ".txt") {}
+    CTextFile(int64_t rows, bool comma)
+    {
+        const char* given = std::getenv(comma ? "QUARLO_BENCH_CSV_FILE" : "QUARLO_BENCH_TAB_FILE");
+        if (given != nullptr && std::filesystem::is_regular_file(given)) {
+            mPath = given;
+            return;
+        }
+        mPath = std::filesystem::temp_directory_path() /
+                ("quarlo_import_bench_" + std::to_string(::getpid()) + (comma ? ".csv" : ".txt"));
+        mOwned = true;
+        std::ofstream(mPath, std::ios::binary) << CaseText(rows, comma);
+    }
     CTextFile(const std::string& text, const char* extension)
         : mPath(std::filesystem::temp_directory_path() /
-                ("quarlo_import_bench_" + std::to_string(::getpid()) + extension))
+                ("quarlo_import_bench_" + std::to_string(::getpid()) + extension)),
+          mOwned(true)
     {
         std::ofstream(mPath, std::ios::binary) << text;
     }
-    ~CTextFile() { std::filesystem::remove(mPath); }
+    ~CTextFile()
+    {
+        if (mOwned)
+            std::filesystem::remove(mPath);
+    }
     CTextFile(const CTextFile&) = delete;
     CTextFile& operator=(const CTextFile&) = delete;
     std::string Path() const { return mPath.string(); }
@@ -223,6 +250,7 @@ public:
 
 private:
     std::filesystem::path mPath;
+    bool mOwned = false;
 };
 
 // Runs the import once per iteration between a fresh start (made untimed) and a check of
@@ -270,13 +298,24 @@ void MeasureFileImportIntoCollection(benchmark::State& state, const CTextFile& f
         });
 }
 
-void BM_ImportTabTextFile(benchmark::State& state)
+void ImportFile(benchmark::State& state, bool comma)
 {
     Register();
     const int64_t rows = state.range(0);
-    MeasureFileImportIntoCollection(state, CTextFile(rows), rows, "z");
+    MeasureFileImportIntoCollection(state, CTextFile(rows, comma), rows, "z");
+}
+
+void BM_ImportTabTextFile(benchmark::State& state)
+{
+    ImportFile(state, false);
 }
 BENCHMARK(BM_ImportTabTextFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ImportCsvTextFile(benchmark::State& state)
+{
+    ImportFile(state, true);
+}
+BENCHMARK(BM_ImportCsvTextFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A web page's table of rows by 10 columns, pretty-printed (a cell a line), with a row of
 // header cells: numbers of several kinds and two columns of words. bench/peers/peers.py
@@ -314,45 +353,115 @@ void BM_ImportHtmlTableFile(benchmark::State& state)
 }
 BENCHMARK(BM_ImportHtmlTableFile)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same file dropped on a document's page: a new collection with its box on the page,
-// whose view places and lays out an icon for every case.
-void BM_ImportTabTextFileOntoPage(benchmark::State& state)
+
+// What a page needs of the program: its classes, the box's texts and art, and surfaces.
+class CPageServices {
+public:
+    CPageServices()
+    {
+        Register();
+        static const bool pageClasses = [] {
+            quarlo_RegisterResources();
+            bdl_RegisterContainerClasses();
+            vl_RegisterTableClasses();
+            vl_RegisterCollectionLayer();
+            return true;
+        }();
+        (void)pageClasses;
+    }
+
+private:
+    bench_CMeasuringPortFactory mPorts;
+    qel_StInstalled<qel_MPortFactory> mInstalledPorts{&mPorts};
+    CGreyIcons mIcons;
+    qel_StInstalled<qel_MIconSource> mInstalledIcons{&mIcons};
+};
+
+// The collection of the page's first collection box, or null.
+const vl_CCollection* FindCollection(bdl_MDocument& document)
 {
-    Register();
-    static const bool pageClasses = [] {
-        quarlo_RegisterResources();
-        bdl_RegisterContainerClasses();
-        vl_RegisterTableClasses();
-        vl_RegisterCollectionLayer();
-        return true;
-    }();
-    (void)pageClasses;
-    bench_CMeasuringPortFactory ports;
-    qel_StInstalled<qel_MPortFactory> installedPorts(&ports);
-    CGreyIcons icons;
-    qel_StInstalled<qel_MIconSource> installedIcons(&icons);
+    for (bdl_CComponent* c = document.GetFirstComponent(); c != nullptr; c = document.GetNextComponent(c))
+        if (auto* component = dynamic_cast<vl_CCollectionComponent*>(c))
+            return &component->GetCollectionContent()->GetCollection();
+    return nullptr;
+}
+
+bool DropOnPage(vl_CContainerContent& content, const CTextFile& file)
+{
+    bdl_MDocument& document = content.GetComponents();
+    return vl_UPageTextImport::ImportTextFile(&document, &document, &content.GetPage(), file.Path(),
+                                              qel_CPoint(0, 0));
+}
+
+// The same file dropped on a document's page: a new collection with its box on the page.
+void DropFile(benchmark::State& state, bool comma)
+{
+    const CPageServices services;
     const int64_t rows = state.range(0);
-    const CTextFile file(rows);
+    const CTextFile file(rows, comma);
     MeasureImport(
         state, file, [] { return std::make_unique<vl_CContainerContent>(); },
+        [&](vl_CContainerContent& content) { return DropOnPage(content, file); },
         [&](vl_CContainerContent& content) {
             bdl_MDocument& document = content.GetComponents();
-            return vl_UPageTextImport::ImportTextFile(&document, &document, &content.GetPage(), file.Path(),
-                                                      qel_CPoint(0, 0));
-        },
-        [&](vl_CContainerContent& content) {
-            const vl_CCollection* collection = nullptr;
-            bdl_MDocument& document = content.GetComponents();
-            for (bdl_CComponent* c = document.GetFirstComponent(); c != nullptr; c = document.GetNextComponent(c))
-                if (auto* component = dynamic_cast<vl_CCollectionComponent*>(c))
-                    collection = &component->GetCollectionContent()->GetCollection();
+            const vl_CCollection* collection = FindCollection(document);
             const bool made = collection != nullptr && collection->GetCaseCount() == rows &&
                               document.GetUndoHistory().CanUndo();
             document.GetUndoHistory().Clear();
             return made;
         });
 }
+
+void BM_ImportTabTextFileOntoPage(benchmark::State& state)
+{
+    DropFile(state, false);
+}
 BENCHMARK(BM_ImportTabTextFileOntoPage)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ImportCsvTextFileOntoPage(benchmark::State& state)
+{
+    DropFile(state, true);
+}
+BENCHMARK(BM_ImportCsvTextFileOntoPage)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Opening the document a user makes by dropping the comma-separated file on a new page and
+// saving it: the collection with its box and the cases' appearances. The document is
+// written once (untimed), where QUARLO_BENCH_PAGE_DOCUMENT says when it is set (and kept
+// there for the window benchmark of the platform layer), else beside the text and
+// removed. file_MB is the document's size.
+void BM_OpenImportedPageDocument(benchmark::State& state)
+{
+    const CPageServices services;
+    const int64_t rows = state.range(0);
+    const CTextFile file(rows, true);
+    vl_CDocument::SetContentFactory([] { return std::make_unique<vl_CContainerContent>(); });
+    const char* kept = std::getenv("QUARLO_BENCH_PAGE_DOCUMENT");
+    const std::filesystem::path path =
+        kept != nullptr ? std::filesystem::path(kept)
+                        : std::filesystem::temp_directory_path() /
+                              ("quarlo_import_bench_" + std::to_string(::getpid()) + ".qro");
+    {
+        vl_CDocument writer;
+        if (!DropOnPage(static_cast<vl_CContainerContent&>(writer.GetContent()), file)) {
+            state.SkipWithError("the file did not drop on the page");
+            return;
+        }
+        writer.SaveAs(qel_CFileSpec(path));
+    }
+    for (auto _ : state) {
+        vl_CDocument document;
+        const vl_CDocument::SOpenResult result = document.Open(qel_CFileSpec(path));
+        const vl_CCollection* collection =
+            FindCollection(static_cast<vl_CContainerContent&>(document.GetContent()).GetComponents());
+        if (!result.opened || collection == nullptr || collection->GetCaseCount() != rows)
+            state.SkipWithError("the document did not open as it was saved");
+    }
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    vl_CDocument::SetContentFactory(nullptr);
+    if (kept == nullptr)
+        std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenImportedPageDocument)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_CopyCasesAsText(benchmark::State& state)
 {

@@ -1,6 +1,9 @@
-# The peer figures in R for scripts/bench: one line per figure, "name<TAB>milliseconds",
-# each the median of five runs over the same sizes as our benchmarks.
-median_ms <- function(f, runs = 5) {
+# The peer figures in R for bench/peers/compare.py: one line per figure,
+# "name<TAB>milliseconds", each the median of three runs over the same data and sizes as our
+# benchmarks. The import texts are the files compare.py names (QUARLO_BENCH_TAB_FILE,
+# QUARLO_BENCH_CSV_FILE); the frame read from the CSV is kept as QUARLO_BENCH_RDS_FILE for
+# the whole-process figure.
+median_ms <- function(f, runs = 3) {
   times <- numeric(runs)
   for (i in seq_len(runs)) {
     gc(FALSE)
@@ -16,24 +19,26 @@ x <- 0.5 * (seq_len(n) %% 1000)
 y <- 1 + (seq_len(n) %% 977)
 say("formula", median_ms(function() 2 * x + sqrt(y)))
 say("minus_mean", median_ms(function() x - mean(x)))
-say("median", median_ms(function() median(x)))
-say("normal_cumulative", median_ms(function() pnorm(x / 500)))
+# The same distribution as BM_MedianOfColumn's column, and BM_NormalCumulative's range.
+normal <- rnorm(n, 170, 10)
+say("median", median_ms(function() median(normal)))
+spread <- -6 + 12 * (seq_len(n) - 1) / n
+say("normal_cumulative", median_ms(function() pnorm(spread)))
 u <- runif(n, 0, 1000)
 say("sort", median_ms(function() order(u)))
 
+# In memory, as BM_CollectionRoundTrip writes and reads its stream.
 frame <- as.data.frame(matrix(runif(n * 10), ncol = 10))
-path <- tempfile(fileext = ".rds")
-say("round_trip", median_ms(function() {
-  saveRDS(frame, path, compress = FALSE)
-  readRDS(path)
-}))
-unlink(path)
+say("round_trip", median_ms(function() unserialize(serialize(frame, NULL))))
 
 # The document benchmarks (BM_SaveDocument, BM_OpenDocument): the same 10^6 x 10 numbers,
-# saved and read apart.
+# saved and read apart; ours flushes the file to the disk, so the save here does too.
 document <- as.data.frame(matrix(runif(1e7, 0, 1000), ncol = 10))
 path <- tempfile(fileext = ".rds")
-say("document_save", median_ms(function() saveRDS(document, path, compress = FALSE)))
+say("document_save", median_ms(function() {
+  saveRDS(document, path, compress = FALSE)
+  system2("sync", path)
+}))
 say("document_open", median_ms(function() readRDS(path)))
 unlink(path)
 rm(document)
@@ -52,6 +57,17 @@ say("regression_recompute", median_ms(function() {
   lm.fit(design, response)
 }))
 
+# The least-squares line and every residual after one value changed
+# (BM_ScatterWithResidualsAfterValueChange): y = 2x + 1 with noise, 10^5 cases.
+line_x <- 0.001 * (seq_len(1e5) - 1)
+line_y <- 2 * line_x + 1 + rnorm(1e5)
+line_design <- cbind(1, line_x)
+say("lsrl_after_change", median_ms(function() {
+  line_y[50000] <- line_y[50000] + 0.5
+  fit <- lm.fit(line_design, line_y)
+  sum(fit$residuals)
+}))
+
 # A Compare Means test (BM_CompareMeansRecompute): Welch's t.test of two numbers of 10^4
 # cases, called after each of 1000 single-value changes of the first.
 k <- seq_len(1e4)
@@ -66,7 +82,8 @@ say("compare_means_recompute", median_ms(function() {
 
 # Simulations (BM_MeasuresOfSampleMean, BM_SampleCasesWithReplacement, BM_ScrambleRepeated).
 population <- runif(1e4, 0, 1000)
-say("measures_of_sample_mean", median_ms(function() replicate(1e4, mean(sample(population, 100, TRUE)))))
+say("measures_of_sample_mean",
+    median_ms(function() colMeans(matrix(sample(population, 100 * 1e4, TRUE), 100))))
 cases <- as.data.frame(matrix(runif(1e4 * 5, 0, 1000), ncol = 5))
 say("sample_cases", median_ms(function() cases[sample.int(1e4, 1e5, TRUE), ]))
 pairs <- data.frame(x1 = runif(1e4, 0, 1000), x2 = runif(1e4, 0, 1000))
@@ -84,3 +101,20 @@ say("stacked_dot_plot", median_ms(function() {
   dev.off()
 }))
 unlink(png_path)
+
+# The imports (BM_ImportCsvTextFile, BM_ImportTabTextFile) on one thread, and the page
+# document's numbers (BM_OpenImportedPageDocument) read back as an uncompressed .rds.
+if (requireNamespace("data.table", quietly = TRUE)) {
+  csv <- Sys.getenv("QUARLO_BENCH_CSV_FILE")
+  tab <- Sys.getenv("QUARLO_BENCH_TAB_FILE")
+  if (nzchar(csv) && file.exists(csv)) {
+    say("import_csv", median_ms(function() data.table::fread(csv, nThread = 1)))
+    cases <- as.data.frame(data.table::fread(csv, nThread = 1))
+    rds <- Sys.getenv("QUARLO_BENCH_RDS_FILE")
+    if (!nzchar(rds)) rds <- tempfile(fileext = ".rds")
+    saveRDS(cases, rds, compress = FALSE)
+    say("page_open", median_ms(function() readRDS(rds)))
+  }
+  if (nzchar(tab) && file.exists(tab))
+    say("import_tab", median_ms(function() data.table::fread(tab, sep = "\t", nThread = 1)))
+}

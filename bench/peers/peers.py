@@ -1,13 +1,17 @@
-"""The peer figures in numpy, scipy and pandas for scripts/bench: one line per figure,
-"name<TAB>milliseconds", each the median of five runs over the same sizes as our
-benchmarks. A figure whose library is missing is left out."""
+"""The peer figures in numpy, scipy and pandas for bench/peers/compare.py: one line per
+figure, "name<TAB>milliseconds", each the median of three runs over the same data and
+sizes as our benchmarks; the import texts are the files compare.py names. A figure whose
+library is missing is left out."""
+import io
+import os
 import statistics
+import tempfile
 import time
 
 import numpy as np
 
 
-def median_ms(f, runs=5):
+def median_ms(f, runs=3):
     times = []
     for _ in range(runs):
         start = time.perf_counter()
@@ -26,14 +30,63 @@ x = 0.5 * (i % 1000)
 y = 1.0 + (i % 977)
 say("formula", median_ms(lambda: 2 * x + np.sqrt(y)))
 say("minus_mean", median_ms(lambda: x - x.mean()))
-say("median", median_ms(lambda: np.median(x)))
 rng = np.random.default_rng(42)
+# The same distribution as BM_MedianOfColumn's column, and BM_NormalCumulative's range.
+normal_values = rng.normal(170, 10, n)
+say("median", median_ms(lambda: np.median(normal_values)))
 u = rng.uniform(0, 1000, n)
 say("sort", median_ms(lambda: np.argsort(u, kind="stable")))
+
+
+# In memory, as BM_CollectionRoundTrip writes and reads its stream.
+def round_trip(array):
+    buffer = io.BytesIO()
+    np.save(buffer, array)
+    buffer.seek(0)
+    return np.load(buffer)
+
+
+numbers = rng.uniform(0, 1000, (n, 10))
+say("round_trip", median_ms(lambda: round_trip(numbers)))
+
+
+# The document benchmarks: saved and flushed to the disk as ours is, and read back.
+def save_flushed(path, array):
+    with open(path, "wb") as out:
+        np.save(out, array)
+        out.flush()
+        os.fsync(out.fileno())
+
+
+handle, document_path = tempfile.mkstemp(suffix=".npy")
+os.close(handle)
+say("document_save", median_ms(lambda: save_flushed(document_path, numbers)))
+say("document_open", median_ms(lambda: np.load(document_path)))
+os.remove(document_path)
+del numbers
+
+population = rng.uniform(0, 1000, 10_000)
+say("measures_of_sample_mean", median_ms(lambda: rng.choice(population, (10_000, 100)).mean(axis=1)))
+
+# The least-squares line and every residual after one value changed, 10^5 cases.
+line_x = 0.001 * np.arange(100_000)
+line_y = 2 * line_x + 1 + rng.standard_normal(100_000)
+line_design = np.column_stack([np.ones(100_000), line_x])
+
+
+def line_after_change():
+    line_y[50_000] += 0.5
+    coefficients = np.linalg.lstsq(line_design, line_y, rcond=None)[0]
+    return (line_y - line_design @ coefficients).sum()
+
+
+say("lsrl_after_change", median_ms(line_after_change))
 try:
+    from scipy.special import ndtr
     from scipy.stats import norm
 
-    say("normal_cumulative", median_ms(lambda: norm.cdf(x / 500)))
+    spread = -6 + 12 * np.arange(n) / n
+    say("normal_cumulative", median_ms(lambda: ndtr(spread)))
     normal = rng.normal(170, 10, n)
     positions = (np.arange(1, n + 1) - 0.5) / n
     say("box_quantile", median_ms(lambda: (np.quantile(np.sort(normal), [0.25, 0.5, 0.75]), norm.ppf(positions))))
@@ -74,20 +127,12 @@ try:
                               "c": "c" + pd.Series((k // 10) % 20).astype(str)})
         say(name, median_ms(summary(cases), runs=3))
 
-    # The tab-separated import (BM_ImportTabTextFile, BM_ImportTabText): the text
-    # case_text_bench.cpp builds, read from a file.
-    import os
-    import tempfile
-
-    lines = ["id\tx\ty\tname\tz"]
-    lines += [f"{i}\t{1000 + (i % 977) / 7:.6f}\t{(i % 313) * 0.25:.4f}\tname{i % 100000:05d}\t{(i % 10007) / 3:.3f}"
-              for i in range(n)]
-    handle, text_path = tempfile.mkstemp(suffix=".txt")
-    with os.fdopen(handle, "w") as text:
-        text.write("\n".join(lines) + "\n")
-    del lines
-    say("read_csv", median_ms(lambda: pd.read_csv(text_path, sep="\t"), runs=3))
-    os.remove(text_path)
+    # The imports (BM_ImportCsvTextFile, BM_ImportTabTextFile) of the files compare.py wrote.
+    for name, variable, sep in (("import_csv", "QUARLO_BENCH_CSV_FILE", ","),
+                                ("import_tab", "QUARLO_BENCH_TAB_FILE", "\t")):
+        text_path = os.environ.get(variable, "")
+        if os.path.isfile(text_path):
+            say(name, median_ms(lambda: pd.read_csv(text_path, sep=sep)))
 
     # The web page's table (BM_ImportHtmlTableFile): the page case_text_bench.cpp writes,
     # 10^5 rows by 10, read from a file by lxml.

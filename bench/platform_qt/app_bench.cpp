@@ -1,11 +1,18 @@
 // Benchmark of the program's start-up: from the application object's construction to the
 // first shown main window with its untitled document (headless, offscreen platform).
 // The first start in the process is the one users meet (the units file and the fonts load
-// once), so it runs one iteration.
+// once), so it runs one iteration. The same start with a document opened on it, to its
+// first painted window: the document QUARLO_BENCH_PAGE_DOCUMENT names (bench/peers/compare.py
+// has bench_modules_import write it; its peer is a whole R process that reads the same
+// numbers with readRDS).
+#include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
+#include "CVelmoraDoc.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +22,7 @@
 #include <stdexcept>
 
 namespace {
-void BM_StartUpToFirstWindow(benchmark::State& state)
+void StartQt()
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const std::filesystem::path config = std::filesystem::temp_directory_path() / "quarlo-startup-bench";
@@ -28,6 +35,11 @@ void BM_StartUpToFirstWindow(benchmark::State& state)
                                            ? static_cast<QApplication*>(QApplication::instance())
                                            : new QApplication(argc, argv);
     (void)application;
+}
+
+void BM_StartUpToFirstWindow(benchmark::State& state)
+{
+    StartQt();
     for (auto _ : state) {
         CVelmoraApp app(QStringLiteral(QUARLO_RESOURCE_DIR));
         if (!app.InitInstance({}))
@@ -37,6 +49,32 @@ void BM_StartUpToFirstWindow(benchmark::State& state)
             throw std::runtime_error("no main window");
     }
 }
-} // namespace
 
 BENCHMARK(BM_StartUpToFirstWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// From the application object's construction to the document's window painted once (its
+// pixels grabbed): what a user waits for who opens the document from the file manager.
+void BM_OpenPageDocumentToWindow(benchmark::State& state)
+{
+    const char* path = std::getenv("QUARLO_BENCH_PAGE_DOCUMENT");
+    if (path == nullptr || !std::filesystem::is_regular_file(path)) {
+        state.SkipWithError("QUARLO_BENCH_PAGE_DOCUMENT names no document");
+        return;
+    }
+    StartQt();
+    for (auto _ : state) {
+        CVelmoraApp app(QStringLiteral(QUARLO_RESOURCE_DIR));
+        if (!app.InitInstance({}))
+            throw std::runtime_error("start-up failed");
+        CVelmoraDoc* document = app.OpenDocument(QString::fromLocal8Bit(path));
+        if (document == nullptr || document->GetFrame() == nullptr)
+            throw std::runtime_error("the document did not open");
+        QApplication::processEvents();
+        const QImage painted = app.GetMainFrame().grab().toImage();
+        if (painted.isNull())
+            throw std::runtime_error("nothing was painted");
+    }
+}
+} // namespace
+
+BENCHMARK(BM_OpenPageDocumentToWindow)->Iterations(1)->Unit(benchmark::kMillisecond);

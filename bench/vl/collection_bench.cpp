@@ -7,8 +7,8 @@
 // removing every other case, sorting by one attribute, selecting all through a filter and
 // a round trip through the layered format; the collection's bytes against its raw doubles.
 //
-// Sorting 10^6 cases by a number (BM_SortCollection) beside R's order(u) on as many uniform
-// numbers (Release, three runs in one session, load about 23 on 15 cores, wall ms ours / R):
+// Sorting 10^6 cases by a number (BM_SortCollection, each sort from a fresh random order)
+// beside R's order(u) on as many uniform numbers (Release, three runs in one session, load about 23 on 15 cores, wall ms ours / R):
 // 60.8 / 91, 48.9 / 65, 56.7 / 98: 0.58 to 0.75 times R (target at or under, met); 78.5 / 64
 // before the sort took the stored doubles in place and split first on counted top bits.
 #include "qel_CDequeSink.h"
@@ -262,13 +262,22 @@ void BM_SortCollection(benchmark::State& state)
     std::unique_ptr<vl_CCollection> collection = MakeCollection(n);
     vl_CAttributeReference a3;
     collection->FindAttribute("a3", a3, false);
+    vl_CAttributeReference shufflers[2];
+    collection->FindAttribute("a0", shufflers[0], false);
+    collection->FindAttribute("a1", shufflers[1], false);
     collection->SelectCases(0, true, n / 2);
+    int64_t round = 0;
     for (auto _ : state) {
-        collection->SortCases(a3, state.iterations() % 2 == 0);
+        // Each sort starts from a fresh random order of the key: the cases sorted by one of
+        // two other random attributes, in turn (untimed).
+        state.PauseTiming();
+        collection->SortCases(shufflers[++round % 2], true);
+        state.ResumeTiming();
+        collection->SortCases(a3, true);
     }
-    if (collection->GetNumber(0, a3) > collection->GetNumber(n - 1, a3) &&
-        collection->GetNumber(0, a3) < collection->GetNumber(1, a3))
-        throw std::logic_error("not sorted");
+    for (int32_t i = 1; i < n; i += 997)
+        if (collection->GetNumber(i - 1, a3) > collection->GetNumber(i, a3))
+            throw std::logic_error("not sorted");
     state.SetItemsProcessed(state.iterations() * n);
 }
 

@@ -3,7 +3,9 @@
 // stripchart(method = "stack") to a PNG device on the same numbers, bench/peers/peers.R),
 // 1000 mouse moves over it with the cursor and status text each move asks for (target
 // under 2 ms a move), and a marquee dragged across it in 60 steps, the window repainted
-// between steps as the platform does (target 30 steps a second or more).
+// between steps as the platform does (target 30 steps a second or more). The same plot of
+// a collection's cases after one value of one case changed, as a typed value changes it,
+// beside the whole redraw of that plot (target at or under it).
 #include "qel_CFrameView.h"
 #include "qel_CHostWindow.h"
 #include "qel_CIndexSet.h"
@@ -13,6 +15,7 @@
 #include "qel_UMouseTracking.h"
 #include "quarlo_Resources.h"
 #include "vl_CCaseDataNotification.h"
+#include "vl_CCollection.h"
 #include "vl_CDotPlaceIndex.h"
 #include "vl_CDotPlot.h"
 #include "vl_CDotPlotView.h"
@@ -35,24 +38,31 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 // x: the sum of two scrambled steps of 0.1 over 0..99.9 (a triangle over 0..199.8, so
 // the middle stacks are tall); g: 1 to 10 in turn. peers.R makes the same numbers.
+void FillDots(vl_CHomoCaseArray& array, int32_t count, vl_CAttributeReference& x, vl_CAttributeReference& g)
+{
+    array.AddAttribute(x, "x", 0);
+    array.AddAttribute(g, "g", 0);
+    array.InsertCases(0, count, 0);
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t k = i + 1;
+        array.SetNumber(i, x,
+                        0.1 * static_cast<double>((k * 7919) % 1000) + 0.1 * static_cast<double>((k * 104729) % 1000));
+        array.SetNumber(i, g, static_cast<double>(1 + k % 10));
+    }
+}
+
 class CDotSource final : public vl_CHomoCaseArray {
 public:
     explicit CDotSource(int32_t count)
     {
-        AddAttribute(x, "x", 0);
-        AddAttribute(g, "g", 0);
-        InsertCases(0, count, 0);
-        for (int32_t i = 0; i < count; ++i) {
-            const int64_t k = i + 1;
-            SetNumber(i, x, 0.1 * static_cast<double>((k * 7919) % 1000) + 0.1 * static_cast<double>((k * 104729) % 1000));
-            SetNumber(i, g, static_cast<double>(1 + k % 10));
-        }
+        FillDots(*this, count, x, g);
         mSelection.SetEndValue(-1);
     }
     bool IsSelected(int32_t i) const override { return mSelection.Contains(i); }
@@ -107,9 +117,29 @@ qel_SEventRecord Record(const qel_CPoint& where)
     return record;
 }
 
+// The same cases in a collection, whose changes reach the graph as a user's do.
+class CDotCollection {
+public:
+    explicit CDotCollection(int32_t count)
+    {
+        auto array = std::make_unique<vl_CHomoCaseArray>();
+        FillDots(*array, count, x, g);
+        std::unique_ptr<vl_CCaseDataNode> cases = std::move(array);
+        collection.AdoptCases(cases, 0);
+        collection.FindAttribute("x", x, false);
+        collection.FindAttribute("g", g, false);
+    }
+    vl_CCollection& GetNode() { return collection; }
+
+    vl_CCollection collection;
+    vl_CAttributeReference x;
+    vl_CAttributeReference g;
+};
+
 // The graph of x split by g (categorical), stacked, filling the window.
-struct SDotPlot {
-    explicit SDotPlot(int32_t count) : source(count), layout(nullptr, &node)
+template <class Source>
+struct LDotPlot {
+    explicit LDotPlot(int32_t count) : source(count), layout(nullptr, &node)
     {
         static bench_CMeasuringPortFactory ports;
         static const bool registered = [] {
@@ -121,7 +151,7 @@ struct SDotPlot {
             return true;
         }();
         (void)registered;
-        node.SetUpstream(&source);
+        node.SetUpstream(&Node());
         vl_CAttributeReference xs = source.x;
         vl_CAttributeReference gs = source.g;
         xs.RefreshName();
@@ -152,13 +182,22 @@ struct SDotPlot {
         dots->Invalidate();
         window.UpdateNow();
     }
+    vl_CCaseDataNode& Node()
+    {
+        if constexpr (std::is_base_of_v<vl_CCaseDataNode, Source>)
+            return source;
+        else
+            return source.GetNode();
+    }
 
-    CDotSource source;
+    Source source;
     vl_CStackedAttributesNode node;
     vl_CGraphLayout layout;
     CWindow window;
     vl_CSimpleDotPlotView* dots = nullptr;
 };
+
+using SDotPlot = LDotPlot<CDotSource>;
 
 void BM_StackedDotPlotDraw(benchmark::State& state)
 {
@@ -253,5 +292,32 @@ void BM_StackedDotPlotMarquee60Steps(benchmark::State& state)
     state.counters["steps_per_s"] = benchmark::Counter(60.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_StackedDotPlotMarquee60Steps)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The plot of a collection's cases: the whole redraw, and what one changed value of x
+// costs from the change to the repainted window (the value moves between two stacks, so
+// the plot does change).
+void BM_CollectionDotPlotDraw(benchmark::State& state)
+{
+    LDotPlot<CDotCollection> plot(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state)
+        plot.Redraw();
+}
+BENCHMARK(BM_CollectionDotPlotDraw)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_CollectionDotPlotOneChange(benchmark::State& state)
+{
+    LDotPlot<CDotCollection> plot(static_cast<int32_t>(state.range(0)));
+    vl_CCollection& cases = plot.source.collection;
+    const int32_t which = cases.GetCaseCount() / 2;
+    const double values[2] = {cases.GetNumber(which, plot.source.x), 150.0};
+    int64_t k = 0;
+    for (auto _ : state) {
+        cases.SetNumber(which, plot.source.x, values[++k % 2]);
+        plot.window.UpdateNow();
+    }
+    if (cases.GetNumber(which, plot.source.x) != values[k % 2])
+        throw std::runtime_error("the value did not change");
+}
+BENCHMARK(BM_CollectionDotPlotOneChange)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -48,6 +48,7 @@ public:
     bool IsContentLine(int32_t line) override;
     bool IsHeaderLine(int32_t line) override;
     bool IsDelimiter(char ch) const override { return ch == ',' || IsLineEnd(ch); }
+    char GetPlainDelimiter() const override { return ','; }
     virtual const char* GetName() const { return "CommaDelimTextImporter"; }
 
 protected:

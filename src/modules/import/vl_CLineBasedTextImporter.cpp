@@ -198,9 +198,14 @@ void vl_CLineBasedTextImporter::NameAttribute(size_t i, std::string name)
 
 void vl_CLineBasedTextImporter::ReadCaseLine()
 {
-    if (const char delimiter = GetPlainDelimiter(); delimiter != 0 && mLine.find('"') == std::string::npos) {
-        ReadPlainCaseLine(delimiter);
-        return;
+    if (const char delimiter = GetPlainDelimiter(); delimiter != 0) {
+        // Quotes are ordinary characters to an importer that does not honour them.
+        if (mQuotes == EQuotes::kNone || mLine.find('"') == std::string::npos) {
+            ReadPlainCaseLine(delimiter);
+            return;
+        }
+        if (mQuotes == EQuotes::kAll && mRead == 0 && ReadQuotedCaseLine(delimiter))
+            return;
     }
     size_t k = 0;
     char ended = 0;
@@ -244,6 +249,66 @@ void vl_CLineBasedTextImporter::ReadPlainCaseLine(char delimiter)
     }
     mRead = static_cast<int32_t>(mLine.size());
     mColumns->EndRow();
+}
+
+namespace {
+
+// A field that starts and ends with a double quote, with each doubled quote inside made
+// one; kept quoted, so that the cell's own conversion removes the pair and nothing else.
+void UndoubleQuotes(std::string& text)
+{
+    if (text.size() <= 1 || text.front() != '"' || text.back() != '"')
+        return;
+    std::string inner;
+    inner.reserve(text.size());
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        inner.push_back(text[i]);
+        if (text[i] == '"' && i + 2 < text.size() && text[i + 1] == '"')
+            ++i;
+    }
+    text = '"' + inner + '"';
+}
+
+} // namespace
+
+bool vl_CLineBasedTextImporter::ReadQuotedCaseLine(char delimiter)
+{
+    std::string_view line(mLine);
+    if (line.empty() || line.back() != '\n')
+        return false;
+    line.remove_suffix(1);
+    if (line.find_first_of("\r\n") != std::string_view::npos)
+        return false;
+    // The field ends: each delimiter outside quotes, every quote toggling, as NextChar does.
+    std::vector<size_t> ends;
+    bool inQuotes = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            inQuotes = !inQuotes;
+        else if (!inQuotes && line[i] == delimiter)
+            ends.push_back(i);
+    }
+    ends.push_back(line.size());
+    size_t k = 0;
+    size_t from = 0;
+    std::string text;
+    for (const size_t to : ends) {
+        if (k >= mReferences.size())
+            AddAttributes(1);
+        std::string_view field = line.substr(from, to - from);
+        const size_t first = field.find_first_not_of(' ');
+        field = first == std::string_view::npos ? std::string_view()
+                                                : field.substr(first, field.find_last_not_of(' ') - first + 1);
+        text.assign(field);
+        UndoubleQuotes(text);
+        StoreCell(k, text);
+        ++mCellCount;
+        ++k;
+        from = to + 1;
+    }
+    mRead = static_cast<int32_t>(mLine.size());
+    mColumns->EndRow();
+    return true;
 }
 
 void vl_CLineBasedTextImporter::StoreCell(size_t column, std::string_view text)
@@ -356,17 +421,8 @@ char vl_CLineBasedTextImporter::ReadField(std::string& text)
     if (length >= 1)
         TrimField(start, length, text);
     // A doubled quote inside a quoted field stands for one, in CSV as in our own text.
-    if (mQuotes != EQuotes::kNone && text.size() > 1 && text.front() == '"' && text.back() == '"') {
-        std::string inner;
-        inner.reserve(text.size());
-        for (size_t i = 1; i + 1 < text.size(); ++i) {
-            inner.push_back(text[i]);
-            if (text[i] == '"' && i + 2 < text.size() && text[i + 1] == '"')
-                ++i;
-        }
-        // Kept quoted, so that the cell's own conversion removes the pair and nothing else.
-        text = '"' + inner + '"';
-    }
+    if (mQuotes != EQuotes::kNone)
+        UndoubleQuotes(text);
     return ended;
 }
 

@@ -68,9 +68,10 @@ public:
     virtual bool EndsField(std::string_view text, int32_t offset, int32_t length);
     virtual bool IsDelimiter(char ch) const { return IsLineEnd(ch); }
     virtual bool IsLineEnd(char ch) const { return ch == '\r' || ch == '\n'; }
-    // A delimiter that alone ends fields, so that a case line without double quotes splits
-    // at it directly (fields trimmed of blanks, as ReadField trims them); 0 here: every
-    // field goes through ReadField.
+    // A delimiter that alone ends fields, so that a case line without double quotes (any
+    // line, where quotes are not honoured) splits at it directly (fields trimmed of blanks,
+    // as ReadField trims them), and a one-line record with quotes where every quote toggles
+    // splits at it outside quotes; 0 here: every field goes through ReadField.
     virtual char GetPlainDelimiter() const { return 0; }
 
     // Items of text between runs of the separator, and how many are valid names as they
@@ -109,8 +110,12 @@ private:
     // in the text, so that joining the next line can close it).
     bool LeavesQuoteOpen() const;
     void UpdateQuote(char c);
-    // ReadCaseLine for a line without double quotes split at the plain delimiter.
+    // ReadCaseLine for a line split at every plain delimiter.
     void ReadPlainCaseLine(char delimiter);
+    // With every quote toggling (EQuotes::kAll), a one-line record with quotes split at the
+    // delimiters outside quotes, each field as ReadField gives it; false (nothing read) for
+    // a line this does not cover: a carriage return, or a line break before the end.
+    bool ReadQuotedCaseLine(char delimiter);
     // The cell of a column in the current case line, kept until the parse ends.
     void StoreCell(size_t column, std::string_view text);
     // Gives the case array the cases read, column by column (EndParse).

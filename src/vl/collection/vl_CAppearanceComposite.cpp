@@ -22,6 +22,7 @@
 #include "vl_CListCellTextProperties.h"
 #include "vl_UBuiltInAttributes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -82,6 +83,17 @@ std::unique_ptr<vl_CAttribute> MakeValueAttribute(vl_MAttributeOwnerImp* owner, 
 vl_CCaseAttribute* CaseAttribute(const vl_CAttributeReference& part)
 {
     return part.IsBound() ? part.GetAttribute()->AsCaseAttribute() : nullptr;
+}
+
+// Brings the rows of [row, row + count) that the column has up to date, evaluated for the
+// cases from caseIndex on.
+void RefreshColumn(vl_CCaseAttribute* column, int32_t caseIndex, int32_t row, int32_t count)
+{
+    if (column == nullptr || row < 0)
+        return;
+    const int32_t end = std::min(row + count, column->GetCaseCount());
+    if (end > row)
+        column->UpdateValues(caseIndex, row, end - row);
 }
 
 vl_CThingAttribute* ThingAttribute(const vl_CAttributeReference& part)
@@ -162,6 +174,17 @@ void vl_CFixedCompositeAttribute::RefreshCase(int32_t caseIndex, int32_t row)
         } else if (auto* fixed = dynamic_cast<vl_CFixedCompositeAttribute*>(*it)) {
             fixed->RefreshCase(caseIndex, row);
         }
+    }
+}
+
+void vl_CFixedCompositeAttribute::RefreshRows(int32_t caseIndex, int32_t row, int32_t count)
+{
+    const vl_CAttributeList& list = *GetSubAttributes();
+    for (auto it = list.Begin(); it != list.End(); ++it) {
+        if (vl_CCaseAttribute* attribute = (*it)->AsCaseAttribute())
+            RefreshColumn(attribute, caseIndex, row, count);
+        else if (auto* fixed = dynamic_cast<vl_CFixedCompositeAttribute*>(*it))
+            fixed->RefreshRows(caseIndex, row, count);
     }
 }
 
@@ -349,6 +372,13 @@ void vl_CStdAppearanceComposite::RefreshCase(int32_t caseIndex, int32_t row)
     if (mOrigin != nullptr)
         mOrigin->RefreshCase(caseIndex, row);
     vl_CAppearanceComposite::RefreshCase(caseIndex, row);
+}
+
+void vl_CStdAppearanceComposite::RefreshRows(int32_t caseIndex, int32_t row, int32_t count)
+{
+    if (mOrigin != nullptr)
+        mOrigin->RefreshRows(caseIndex, row, count);
+    vl_CAppearanceComposite::RefreshRows(caseIndex, row, count);
 }
 
 void vl_CStdAppearanceComposite::GetBounds(qel_CRect& out, int32_t row) const
@@ -736,6 +766,12 @@ void vl_COriginGeometry::RefreshCase(int32_t caseIndex, int32_t row)
         if (attribute != nullptr && row >= 0 && row < attribute->GetCaseCount())
             attribute->UpdateValue(caseIndex, row);
     }
+}
+
+void vl_COriginGeometry::RefreshRows(int32_t caseIndex, int32_t row, int32_t count)
+{
+    for (const vl_CAttributeReference* part : {&mX, &mY})
+        RefreshColumn(CaseAttribute(*part), caseIndex, row, count);
 }
 
 void vl_COriginGeometry::ReadLayer(qel_CReadStream& /*stream*/)

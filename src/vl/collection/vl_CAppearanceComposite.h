@@ -60,6 +60,10 @@ public:
     // Each case sub-attribute refreshes (caseIndex, row); fixed sub-composites recurse;
     // anything else is skipped.
     virtual void RefreshCase(int32_t caseIndex, int32_t row);
+    // RefreshCase for the count rows from row, which hold the cases from caseIndex on in
+    // the same order: one pass over each column instead of one visit of every column per
+    // case.
+    virtual void RefreshRows(int32_t caseIndex, int32_t row, int32_t count);
 
     int32_t GetLayerSize() const { return 0; }
     void WriteLayer(qel_CWriteStream& /*stream*/) const {}
@@ -172,6 +176,7 @@ public:
 
     // The origin refreshes first (it is not a fixed composite), then every part.
     void RefreshCase(int32_t caseIndex, int32_t row) override;
+    void RefreshRows(int32_t caseIndex, int32_t row, int32_t count) override;
     // The joined bounds moved by the row's origin.
     void GetBounds(qel_CRect& out, int32_t row) const override;
     std::shared_ptr<qel_CShape> MakeShape(int32_t row) const override;
@@ -328,6 +333,7 @@ public:
     // Each coordinate with a formula is left alone unless force is set.
     void SetOrigin(int32_t row, const qel_CPoint& origin, bool force);
     void RefreshCase(int32_t caseIndex, int32_t row);
+    void RefreshRows(int32_t caseIndex, int32_t row, int32_t count);
 
     int32_t GetLayerSize() const { return 0; }
     void WriteLayer(qel_CWriteStream& /*stream*/) const {}

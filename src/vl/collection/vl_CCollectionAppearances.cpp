@@ -22,6 +22,8 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -277,6 +279,58 @@ std::shared_ptr<qel_CShape> vl_CCollectionAppearances::MakeShape(int32_t i)
     return entry.parts.display->MakeShape(entry.row);
 }
 
+void vl_CCollectionAppearances::ForEachRun(int32_t first, int32_t count,
+                                           const std::function<void(int32_t, const SEntry&, int32_t)>& run)
+{
+    const int32_t end = std::min(first + std::max(count, 0), mCollection.GetCaseCount());
+    for (int32_t i = std::max(first, 0); i < end;) {
+        const vl_SCaseReference start = mCollection.GetStorageCase(i);
+        const SEntry entry = Locate(i);
+        int32_t runEnd = i + 1;
+        while (runEnd < end) {
+            const vl_SCaseReference next = mCollection.GetStorageCase(runEnd);
+            if (next.node != start.node || next.index != entry.row + (runEnd - i))
+                break;
+            ++runEnd;
+        }
+        run(i, entry, runEnd - i);
+        i = runEnd;
+    }
+}
+
+void vl_CCollectionAppearances::ForEachBounds(int32_t first, int32_t count,
+                                              const std::function<void(int32_t, const qel_CRect&)>& each)
+{
+    ForEachRun(first, count, [&](int32_t i, const SEntry& entry, int32_t n) {
+        qel_CRect bounds;
+        if (entry.parts.display == nullptr) {
+            for (int32_t k = 0; k < n; ++k)
+                each(i + k, bounds);
+            return;
+        }
+        entry.parts.display->RefreshRows(i, entry.row, n);
+        for (int32_t k = 0; k < n; ++k) {
+            entry.parts.display->GetBounds(bounds, entry.row + k);
+            each(i + k, bounds);
+        }
+    });
+}
+
+void vl_CCollectionAppearances::RefreshCases(int32_t first, int32_t count)
+{
+    ForEachRun(first, count, [](int32_t i, const SEntry& entry, int32_t n) {
+        if (entry.parts.display != nullptr)
+            entry.parts.display->RefreshRows(i, entry.row, n);
+    });
+}
+
+bool vl_CCollectionAppearances::BoundsMeet(const qel_CRect& bounds, const qel_CRect& rect)
+{
+    qel_CRect common = bounds;
+    common.Intersect(rect);
+    return !common.IsEmpty();
+}
+
 bool vl_CCollectionAppearances::CarriesAppearances(vl_CCollection& collection)
 {
     const vl_CAttributeList* list = collection.GetCases().GetAttributeList();
@@ -295,15 +349,15 @@ void vl_CCollectionAppearances::PlaceNewCases(int32_t first, int32_t count, cons
     // caption column without the collection's caption formula, and showed "a case" beside
     // the cases captioned from their values: that holder gets the formula too.
     if (std::unique_ptr<vl_CFormula> formula = GetCaptionFormula()) {
+        // The caption column is the holder's, so one look per run of a holder's rows.
         bool lacking = false;
-        for (int32_t i = first; i < first + count && !lacking; ++i) {
-            const SEntry entry = Locate(i);
+        ForEachRun(first, count, [&](int32_t /*i*/, const SEntry& entry, int32_t /*n*/) {
             const vl_CAttribute* column =
                 entry.parts.caption != nullptr ? FindNamed(*entry.parts.caption->GetSubAttributes(), kCaptionText)
                                                : nullptr;
             const vl_CFormula* own = column != nullptr ? column->GetFormulaConst() : nullptr;
-            lacking = column != nullptr && (own == nullptr || own->IsEmpty());
-        }
+            lacking = lacking || (column != nullptr && (own == nullptr || own->IsEmpty()));
+        });
         if (lacking)
             SetCaptionFormula(std::move(formula));
     }
@@ -311,38 +365,49 @@ void vl_CCollectionAppearances::PlaceNewCases(int32_t first, int32_t count, cons
     LoadIndexedString(caption, kCaseTextsList, kNewCaseCaption);
     qel_CIcon icon;
     const bool haveIcon = GetDefaultIcon(icon);
-    for (int32_t i = first; i < first + count; ++i) {
-        const SEntry entry = Locate(i);
+    const double edge = haveIcon ? icon.GetPixelSize() : 0;
+    // As SetIcon, SetIconPosition, SetCaptionText and SetCaptionOffset case by case, with
+    // each holder's run of rows refreshed once.
+    ForEachRun(first, count, [&](int32_t i, const SEntry& entry, int32_t n) {
         if (entry.parts.picture != nullptr && haveIcon) {
-            SetIcon(i, icon);
-            SetIconPosition(i, qel_CPoint(kIconPositionX, kIconPositionY));
+            entry.parts.picture->RefreshRows(i, entry.row, n);
+            for (int32_t row = entry.row; row < entry.row + n; ++row) {
+                entry.parts.picture->SetIcon(row, icon);
+                entry.parts.picture->SetSize(row, qel_CPoint(edge, edge));
+                entry.parts.picture->SetPosition(row, qel_CPoint(kIconPositionX, kIconPositionY));
+            }
         }
         if (entry.parts.caption != nullptr) {
-            SetCaptionText(i, caption);
-            SetCaptionOffset(i, qel_CPoint(kCaptionOffsetX, kCaptionOffsetY));
+            entry.parts.caption->RefreshRows(i, entry.row, n);
+            for (int32_t row = entry.row; row < entry.row + n; ++row) {
+                entry.parts.caption->SetCaptionText(row, caption, false);
+                entry.parts.caption->SetOffset(row, qel_CPoint(kCaptionOffsetX, kCaptionOffsetY), false);
+            }
         }
-    }
+    });
 }
 
 void vl_CCollectionAppearances::PlaceUnplacedCases(int32_t first, int32_t count)
 {
-    const int32_t end = std::min(first + count, mCollection.GetCaseCount());
-    const auto placed = [this](int32_t i) {
-        const qel_CPoint origin = GetOrigin(i);
-        return std::isfinite(origin.x) && std::isfinite(origin.y);
-    };
-    const qel_CPoint afterLast(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
-    for (int32_t i = std::max(first, 0); i < end;) {
-        if (placed(i)) {
-            ++i;
-            continue;
+    // The runs of unplaced cases, found first: placing one run reads every case's origin.
+    std::vector<std::pair<int32_t, int32_t>> unplaced;
+    ForEachRun(first, count, [&](int32_t i, const SEntry& entry, int32_t n) {
+        if (entry.parts.origin != nullptr)
+            entry.parts.origin->RefreshRows(i, entry.row, n);
+        for (int32_t k = 0; k < n; ++k) {
+            const qel_CPoint origin =
+                entry.parts.origin != nullptr ? entry.parts.origin->GetOrigin(entry.row + k) : qel_CPoint(0, 0);
+            if (std::isfinite(origin.x) && std::isfinite(origin.y))
+                continue;
+            if (!unplaced.empty() && unplaced.back().first + unplaced.back().second == i + k)
+                ++unplaced.back().second;
+            else
+                unplaced.emplace_back(i + k, 1);
         }
-        int32_t runEnd = i + 1;
-        while (runEnd < end && !placed(runEnd))
-            ++runEnd;
-        PlaceNewCases(i, runEnd - i, afterLast);
-        i = runEnd;
-    }
+    });
+    const qel_CPoint afterLast(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
+    for (const auto& [start, length] : unplaced)
+        PlaceNewCases(start, length, afterLast);
 }
 
 void vl_CCollectionAppearances::SetDefaultIcon(const qel_CIcon& icon)

@@ -11,6 +11,7 @@
 #include "vl_UCaseGrid.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -77,6 +78,16 @@ public:
     virtual bool Intersects(int32_t i, const qel_CRect& rect);
     // A new shape of the case at its place; copies of the pointer share it.
     virtual std::shared_ptr<qel_CShape> MakeShape(int32_t i);
+    // Calls each(i, bounds) for the cases of [first, first + count) within the collection,
+    // by increasing index, with the bounds GetBounds gives; the cases that stand in
+    // consecutive rows of one holder are refreshed a run at a time, column by column.
+    void ForEachBounds(int32_t first, int32_t count,
+                       const std::function<void(int32_t, const qel_CRect&)>& each);
+    // Brings the appearance values of the cases of [first, first + count) up to date (those
+    // with formulas), a holder's run of rows at a time.
+    void RefreshCases(int32_t first, int32_t count);
+    // Whether bounds that GetBounds gave meet the rectangle, as Intersects answers.
+    static bool BoundsMeet(const qel_CRect& bounds, const qel_CRect& rect);
 
     // --- Collection-wide
     // Places the count cases from first on the grid after start (after the last occupied
@@ -127,6 +138,9 @@ private:
     };
     // The holder and row of case i with its parts; throws std::out_of_range outside.
     SEntry Locate(int32_t i);
+    // Calls run(i, entry, n) for each run of n cases from i within [first, first + count)
+    // (and the collection) that stand in consecutive rows of one holder: entry is case i's.
+    void ForEachRun(int32_t first, int32_t count, const std::function<void(int32_t, const SEntry&, int32_t)>& run);
     SParts BindHolder(vl_CCaseDataNode* holder);
     bool FindPath(std::initializer_list<int32_t> path, vl_CAttributeReference& out) const;
 

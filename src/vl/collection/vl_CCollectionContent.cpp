@@ -135,6 +135,7 @@ void vl_CCollectionContent::ApplySummary(const CGhostCollInspectorState& summary
 
 void vl_CCollectionContent::WriteLayer(qel_CWriteStream& stream) const
 {
+    RefreshAppearances();
     mImpl->collection->Write(stream);
     mImpl->filter->Write(stream);
     vl_CCollectionOriginArchiver::Instance().WriteObject(stream, *mImpl->origin);
@@ -143,8 +144,19 @@ void vl_CCollectionContent::WriteLayer(qel_CWriteStream& stream) const
     summary.Write(stream);
 }
 
+void vl_CCollectionContent::RefreshAppearances() const
+{
+    // Computed appearance values (captions from the caption formula) are kept as the file
+    // stores them: a box not drawn yet has not computed them, and a stale value would be
+    // written as an empty one and read back as computed.
+    vl_CCollection& collection = GetCollection();
+    if (vl_CCollectionAppearances::CarriesAppearances(collection))
+        GetAppearances().RefreshCases(0, collection.GetCaseCount());
+}
+
 int32_t vl_CCollectionContent::GetLayerSize() const
 {
+    RefreshAppearances();
     CGhostCollInspectorState summary;
     BuildSummary(summary);
     return mImpl->collection->GetStreamedSize() + mImpl->filter->GetStreamedSize() +

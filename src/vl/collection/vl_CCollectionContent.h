@@ -129,6 +129,8 @@ public:
     void ReceiveNotification(qel_CNotification& notification) override;
 
 private:
+    // Brings computed appearance values up to date before they are written.
+    void RefreshAppearances() const;
     // Gives a derived origin the source's output node (a simulation model the component
     // itself) to watch.
     void ConnectOrigin(const bdl_CComponentReference& source);

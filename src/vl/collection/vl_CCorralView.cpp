@@ -174,13 +174,12 @@ vl_CCorralView::vl_CCorralView(qel_CSuperView* superView, const qel_CRect& frame
     SetRefreshAllOnResize(false);
     mCases = std::make_unique<CShownCases>(*this, *mVisible, appearances);
     for (const uint32_t code :
-         {qel_FourChar("NSen"), kNotifySourceAttached, kNotifySourceDetached, kNotifySourcesChanged,
+         {kNotifySourceAttached, kNotifySourceDetached, kNotifySourcesChanged,
           kNotifyCasesInserted, kNotifyCasesRemoved, kNotifyCasesMoved, kNotifyCaseValuesChanged,
           kNotifyAttributeAdded, kNotifyAttributeRemoved, kNotifyAllCleared, qel_FourChar("Tslc")})
         ListenTo(&mCollection, code);
     if (mFilter != nullptr)
         ListenTo(mFilter, kNotifyFilterChanged);
-    UpdateImageSize();
 }
 
 vl_CCorralView::~vl_CCorralView() = default;
@@ -215,10 +214,8 @@ void vl_CCorralView::OnVisibilityChanged(bool visible)
     qel_CSuperView::OnVisibilityChanged(visible);
     mVisible->Reset(visible);
     mVisible->ClearDirty();
-    if (visible) {
+    if (visible)
         mImageValid = false;
-        UpdateImageSize();
-    }
 }
 
 bool vl_CCorralView::SelectOnClick(const qel_CPoint& point, bool extend)
@@ -257,7 +254,7 @@ bool vl_CCorralView::HandleMouseDown(const qel_CMouseEvent& event)
     return true;
 }
 
-void vl_CCorralView::UpdateImageSize()
+void vl_CCorralView::UpdateImageSize() const
 {
     if (mImageValid)
         return;
@@ -277,10 +274,6 @@ void vl_CCorralView::InvalidateDirty()
 void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
 {
     const uint32_t code = notification.GetCode();
-    if (code == qel_FourChar("NSen")) {
-        UpdateImageSize();
-        return;
-    }
     const auto* cases = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
     const int32_t first = cases != nullptr ? cases->GetFirst() : 0;
     const int32_t count = cases != nullptr ? cases->GetCount() : 0;
@@ -334,8 +327,6 @@ void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
     if (moves)
         mImageValid = false;
     InvalidateDirty();
-    if (!mCollection.IsInChangeBatch())
-        UpdateImageSize();
 }
 
 void vl_CCorralView::GetOfferedFormats(std::vector<qel_FourCC>& codes) { codes.push_back(kCasesFormat); }

@@ -132,8 +132,14 @@ public:
     qel_CCommand* MakeDropCommand(qel_CReadStream& stream, qel_FourCC code) override;
 
     // Recomputes the image rectangle unless it is valid.
-    void UpdateImageSize();
-    const qel_CRect& GetImageRect() const { return mImageRect; }
+    void UpdateImageSize() const;
+    // The area the corral's cases cover with their margins (ImageRectFor), worked out when
+    // asked after a change that can move cases: it costs a pass over every case.
+    const qel_CRect& GetImageRect() const
+    {
+        UpdateImageSize();
+        return mImageRect;
+    }
 
     // The owner id of the document the collection belongs to (0: none, then no drop of
     // cases is taken).
@@ -157,8 +163,8 @@ private:
     vl_CCollectionAppearances& mAppearances;
     std::unique_ptr<vl_CVisibleCaseAppearances> mVisible;
     std::unique_ptr<vl_MCorralCases> mCases;
-    qel_CRect mImageRect;
-    bool mImageValid = false;
+    mutable qel_CRect mImageRect;
+    mutable bool mImageValid = false;
     // The drop being received: its client and point (canvas coordinates); null between.
     qel_CDragClient* mDrop = nullptr;
     qel_CPoint mDropPoint;

@@ -9,6 +9,7 @@
 #include "vl_CCollectionAppearances.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -70,10 +71,10 @@ void vl_CVisibleCaseAppearances::Insert(vl_CCaseAppearance record)
 
 void vl_CVisibleCaseAppearances::AddVisible(const qel_CRect& rect)
 {
-    for (int32_t i = 0; i < mCollection.GetCaseCount(); ++i) {
-        if (!IsShown(i) && mAppearances.Intersects(i, rect))
+    mAppearances.ForEachBounds(0, mCollection.GetCaseCount(), [&](int32_t i, const qel_CRect& bounds) {
+        if (vl_CCollectionAppearances::BoundsMeet(bounds, rect) && !IsShown(i))
             Insert(vl_CCaseAppearance(i, mAppearances.MakeShape(i)));
-    }
+    });
 }
 
 void vl_CVisibleCaseAppearances::DropOutside(const qel_CRect& rect)
@@ -134,11 +135,8 @@ void vl_CVisibleCaseAppearances::CollectCasesIn(const qel_CRect& rect, qel_CInde
 void vl_CVisibleCaseAppearances::GetContentBounds(qel_CRect& out) const
 {
     out = qel_CRect();
-    for (int32_t i = 0; i < mCollection.GetCaseCount(); ++i) {
-        qel_CRect bounds;
-        mAppearances.GetBounds(i, bounds);
-        out.Union(bounds);
-    }
+    mAppearances.ForEachBounds(0, mCollection.GetCaseCount(),
+                               [&](int32_t /*i*/, const qel_CRect& bounds) { out.Union(bounds); });
 }
 
 qel_CRect vl_CVisibleCaseAppearances::ImageRectFor(const qel_CRect& content)
@@ -214,18 +212,25 @@ void vl_CVisibleCaseAppearances::InsertCases(int32_t first, int32_t count)
 {
     for (auto it = mLive.rbegin(); it != mLive.rend() && it->GetCaseIndex() >= first; ++it)
         it->SetCaseIndex(it->GetCaseIndex() + count);
-    for (int32_t i = first; i < first + count; ++i) {
-        if (!mAppearances.Intersects(i, mVisible))
-            continue;
+    // Nothing meets an empty rectangle (a box not drawn yet), so no case needs its bounds.
+    if (mVisible.IsEmpty())
+        return;
+    mAppearances.ForEachBounds(first, count, [&](int32_t i, const qel_CRect& bounds) {
+        if (!vl_CCollectionAppearances::BoundsMeet(bounds, mVisible))
+            return;
         Insert(vl_CCaseAppearance(i, mAppearances.MakeShape(i)));
         mDirty.push_back(*Find(i));
-    }
+    });
 }
 
 void vl_CVisibleCaseAppearances::UpdateCase(int32_t i)
 {
+    UpdateCase(i, mAppearances.Intersects(i, mVisible));
+}
+
+void vl_CVisibleCaseAppearances::UpdateCase(int32_t i, bool visible)
+{
     const bool shown = IsShown(i);
-    const bool visible = mAppearances.Intersects(i, mVisible);
     if (!shown && !visible)
         return;
     auto it = Find(i);
@@ -249,8 +254,18 @@ void vl_CVisibleCaseAppearances::UpdateCase(int32_t i)
 
 void vl_CVisibleCaseAppearances::UpdateCases(int32_t first, int32_t count)
 {
-    for (int32_t i = first; i < first + count; ++i)
-        UpdateCase(i);
+    if (mVisible.IsEmpty()) {
+        // No case meets an empty rectangle: only the shown ones of the range have to go.
+        std::vector<int32_t> shown;
+        for (auto it = Find(first); it != mLive.end() && it->GetCaseIndex() < first + count; ++it)
+            shown.push_back(it->GetCaseIndex());
+        for (const int32_t i : shown)
+            UpdateCase(i, false);
+        return;
+    }
+    mAppearances.ForEachBounds(first, count, [&](int32_t i, const qel_CRect& bounds) {
+        UpdateCase(i, vl_CCollectionAppearances::BoundsMeet(bounds, mVisible));
+    });
 }
 
 void vl_CVisibleCaseAppearances::GetDirtyBounds(qel_CRect& out) const

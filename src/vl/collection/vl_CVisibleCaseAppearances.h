@@ -81,6 +81,8 @@ private:
     Live::const_iterator Find(int32_t i) const;
     bool Passes(int32_t i) const;
     void Insert(vl_CCaseAppearance record);
+    // UpdateCase for a case whose bounds do (visible) or do not meet the visible rectangle.
+    void UpdateCase(int32_t i, bool visible);
     void AddVisible(const qel_CRect& rect);
     void DropOutside(const qel_CRect& rect);
     void SetCaseSelected(int32_t i, bool selected);

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -333,3 +334,60 @@ TEST_F(VlDelimitedTextImporters, NamesFollowTheSuccessorRule)
 }
 
 } // namespace
+
+namespace {
+
+// The same importers reading every line field by field, as they read lines their fast
+// splitting does not take.
+template <class Importer>
+class LFieldByField final : public Importer {
+public:
+    char GetPlainDelimiter() const override { return 0; }
+};
+
+// The cells an importer makes of a text, parsed as the block parser parses it.
+CTable CellsOf(vl_CTextImporter& importer, const std::string& text)
+{
+    vl_CImportTokenizer tokenizer(text, true);
+    importer.Reset(tokenizer);
+    tokenizer.Rewind();
+    tokenizer.Prescan();
+    static_cast<void>(importer.Score(tokenizer));
+    tokenizer.Rewind();
+    vl_CImportResults results;
+    importer.Parse(tokenizer, results, false);
+    SImportedTable table = ReadImportedTable(results);
+    table.cells.insert(table.cells.begin(), table.names);
+    return table.cells;
+}
+
+} // namespace
+
+// Lines split at their delimiters directly give the cells that reading them field by field
+// gives: quoted fields with commas, doubled quotes and blanks, quotes inside fields, an
+// unclosed quote, empty fields, a trailing delimiter with and without the last line break,
+// and records whose quoted fields hold line breaks.
+TEST_F(VlDelimitedTextImporters, SplitLinesGiveTheCellsOfFieldByFieldReading)
+{
+    const std::vector<std::string> texts = {
+        "id,x,name,z\n1,2.5,\"name00001\",3\n2,3.5,\"name00002\",4\n",
+        "a,b,c\n\"x,y\",\"say \"\"hi\"\"\",z\n  \"p\"  , q ,\" r \"\n",
+        "a,b,c\n1,ab\"cd\"ef,3\n4,\"\",6\n7,,\n",
+        "a,b,c\n1,2,\"open\n4,5,6\n",
+        "a,b,c\n1,\"two\nlines\",3\n4,5,6",
+        "a,b,c\n1,2,3,\n4,\"5\",6,",
+        "a,b\n1,\"2\"\"\"\n\"3\"x,4\n",
+        "a,b,c\n1,2,3\n4,5,6,",
+    };
+    vl_CCSVTextImporter csv;
+    LFieldByField<vl_CCSVTextImporter> csvByField;
+    vl_CCommaDelimTextImporter comma;
+    LFieldByField<vl_CCommaDelimTextImporter> commaByField;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const CTable split = CellsOf(csv, text);
+        EXPECT_FALSE(split.empty());
+        EXPECT_EQ(split, CellsOf(csvByField, text));
+        EXPECT_EQ(CellsOf(comma, text), CellsOf(commaByField, text));
+    }
+}

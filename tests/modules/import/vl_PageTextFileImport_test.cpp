@@ -7,6 +7,7 @@
 #include "../../vl/app/vl_PageTestSupport.h"
 #include "qel_IconTestSupport.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionTextImports.h"
@@ -112,4 +113,20 @@ TEST_F(VlPageTextFileImport, UndoAndRedoGiveTheSameDocumentEachTime)
         before = after;
     }
     EXPECT_EQ(collection->GetCaseCount(), 6);
+}
+
+// A dropped file's box computes its captions when it draws them; the saved document does
+// not depend on whether it has: it holds the computed captions either way.
+TEST_F(VlPageTextFileImport, SavedDocumentHoldsTheCaptionsWhetherDrawnOrNot)
+{
+    const std::string survey = WriteFile("captions.csv", "id,name\n7,\"Ann\"\n8,\"Bo\"\n9,\"Cy\"\n");
+    ASSERT_TRUE(vl_UPageTextImport::ImportTextFile(&mDocument, &mDocument, &Page(), survey, qel_CPoint(0, 0)));
+    vl_CCollection* collection = OnlyCollection();
+    ASSERT_NE(collection, nullptr);
+    const std::vector<uint8_t> saved = DocumentBytes();
+    vl_CCollectionAppearances* appearances = vl_CCollectionAppearances::Of(*collection);
+    ASSERT_NE(appearances, nullptr);
+    for (int32_t i = 0; i < collection->GetCaseCount(); ++i)
+        EXPECT_EQ(appearances->GetCaptionText(i), qel_CString(std::to_string(7 + i))) << i;
+    EXPECT_EQ(DocumentBytes(), saved);
 }

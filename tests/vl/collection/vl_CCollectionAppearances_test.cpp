@@ -27,9 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -273,3 +275,82 @@ TEST_F(VlCollectionAppearances, CollectionRoundTripsItsAppearances)
 }
 
 } // namespace
+
+// The bounds of a range, read a holder's run at a time, are each case's own: across two
+// holders, in a sorted order that interleaves them, with moved cases, a pasted icon and
+// computed captions whose values changed since they were last read.
+TEST_F(VlCollectionAppearances, BoundsOfARangeAreEachCasesOwn)
+{
+    AddCases(4);
+    appearances.UseFirstAttributeAsCaption();
+    auto block = std::make_unique<vl_CHomoCaseArray>();
+    vl_CAttributeReference blockName;
+    block->AddAttribute(blockName, "name", 0);
+    block->InsertCases(0, 3, 0);
+    for (int32_t k = 0; k < 3; ++k)
+        block->SetValue(k, blockName, Text("b" + std::to_string(k)));
+    std::unique_ptr<vl_CCaseDataNode> node = std::move(block);
+    collection.AddSourceNode(node, false, 0);
+    appearances.PlaceUnplacedCases(0, collection.GetCaseCount());
+    appearances.SetOrigin(1, qel_CPoint(400, -30));
+    appearances.SetIcon(5, qel_CIcon::FromPlatformIcon(std::make_shared<CSolidIcon>(0xFF2040FF), 65537, 0));
+    collection.SortCases(name, false);
+    ASSERT_NE(collection.GetStorageCase(0).node, collection.GetStorageCase(6).node);
+    // Stale captions: the bulk read must compute them as the case-by-case one does.
+    collection.SetValue(2, name, Text("a much longer name"));
+    collection.SetValue(5, name, Text("z"));
+
+    const auto caseByCase = [&](int32_t first, int32_t count) {
+        std::vector<std::pair<int32_t, XY>> corners;
+        for (int32_t i = first; i < first + count; ++i) {
+            qel_CRect bounds;
+            appearances.GetBounds(i, bounds);
+            corners.emplace_back(i, XY(bounds.left, bounds.right));
+            corners.emplace_back(i, XY(bounds.top, bounds.bottom));
+        }
+        return corners;
+    };
+    struct SRange {
+        int32_t first;
+        int32_t count;
+    };
+    for (const SRange range : {SRange{0, 7}, SRange{2, 3}, SRange{5, 9}, SRange{-2, 4}}) {
+        SCOPED_TRACE(range.first);
+        std::vector<std::pair<int32_t, XY>> bulk;
+        appearances.ForEachBounds(range.first, range.count, [&](int32_t i, const qel_CRect& bounds) {
+            bulk.emplace_back(i, XY(bounds.left, bounds.right));
+            bulk.emplace_back(i, XY(bounds.top, bounds.bottom));
+        });
+        const int32_t first = std::max(range.first, 0);
+        const int32_t end = std::min(range.first + range.count, collection.GetCaseCount());
+        EXPECT_EQ(bulk, caseByCase(first, end - first));
+    }
+    qel_CRect longer;
+    appearances.GetBounds(2, longer);
+    qel_CRect shorter;
+    appearances.GetBounds(5, shorter);
+    EXPECT_GT(longer.right - longer.left, shorter.right - shorter.left) << "the captions were computed afresh";
+}
+
+// Unplaced cases among placed ones take the cells after the last occupied one, run by run
+// in case order; the placed ones keep theirs.
+TEST_F(VlCollectionAppearances, UnplacedCasesTakeTheNextCellsInOrder)
+{
+    AddCases(6);
+    for (const int32_t i : {1, 2, 4})
+        appearances.SetOrigin(i, qel_CPoint(kNaN, kNaN));
+    appearances.PlaceUnplacedCases(0, 6);
+    const std::vector<XY> origins = Origins();
+    // Cases 0, 3, 5 stay; 1 and 2 follow the last occupied cell (case 5's (32, 68)), 4 the
+    // cell after them.
+    EXPECT_EQ(origins.at(0), XY(32, 24));
+    EXPECT_EQ(origins.at(3), XY(200, 24));
+    EXPECT_EQ(origins.at(5), XY(32, 68));
+    EXPECT_EQ(origins.at(1), XY(88, 68));
+    EXPECT_EQ(origins.at(2), XY(144, 68));
+    EXPECT_EQ(origins.at(4), XY(200, 68));
+    for (const int32_t i : {1, 2, 4}) {
+        EXPECT_EQ(appearances.GetCaptionText(i), qel_CString("a case")) << i;
+        EXPECT_EQ(Pt(appearances.GetIconPosition(i)), XY(0, 0)) << i;
+    }
+}

@@ -201,6 +201,33 @@ TEST_F(VlVisibleCaseAppearances, InsertedCasesInViewBecomeRecordsAndDirty)
     EXPECT_EQ(cache.GetDirtyCount(), 1u);
 }
 
+// While the box shows nothing (not drawn yet, or scrolled to an empty rectangle), cases
+// that come or change get no record; a record kept from before goes, with its area dirty;
+// the box's first drawing then finds every case in view.
+TEST_F(VlVisibleCaseAppearances, NothingShownKeepsNoRecordsUntilDrawn)
+{
+    collection.InsertCases(10, 2, 0);
+    appearances.PlaceNewCases(10, 2, qel_CPoint(kNaN, kNaN));
+    cache.InsertCases(10, 2);
+    cache.UpdateCases(0, 12);
+    EXPECT_TRUE(cache.GetLive().empty());
+    EXPECT_EQ(cache.GetDirtyCount(), 0u);
+
+    cache.DrawCasesIn(context, box);
+    EXPECT_EQ(cache.GetLive().size(), 12u);
+    cache.ClearDirty();
+    // An empty rectangle at the origin: the cases within the keep margin stay built.
+    cache.SetVisibleRect(qel_CRect());
+    ASSERT_EQ(LiveIndices(cache), (std::vector<int32_t>{0}));
+    appearances.SetOrigin(1, qel_CPoint(40, 30));
+    cache.UpdateCases(0, 12);
+    EXPECT_TRUE(cache.GetLive().empty());
+    EXPECT_EQ(cache.GetDirtyCount(), 1u) << "case 0's area is redrawn";
+    cache.ClearDirty();
+    cache.DrawCasesIn(context, box);
+    EXPECT_EQ(LiveIndices(cache), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
 TEST_F(VlVisibleCaseAppearances, MovingACaseDirtiesItsOldAndNewAreas)
 {
     cache.DrawCasesIn(context, box);
