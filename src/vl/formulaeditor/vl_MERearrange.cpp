@@ -80,11 +80,12 @@ MENode* InsertFactor(MENode* node, MENode* f, int32_t d)
 // Every term of the sum divided by f (each tidied), then f put in front of the sum.
 MENode* DivideTerms(MENode* sum, const MENode* f)
 {
+    MENode* factor = Copy(f); // f may lie inside the sum
     std::vector<MENode*> t;
     for (int32_t i = 0; i < sum->childCount; ++i)
-        t.push_back(Tidy(Over(Copy(sum->children[i]), Copy(f))));
+        t.push_back(Tidy(Over(Copy(sum->children[i]), Copy(factor))));
     Install(sum, Plus(std::move(t)));
-    return InsertFactor(sum, Copy(f), -1);
+    return InsertFactor(sum, factor, -1);
 }
 
 MENode* RemoveFromRow(MENode* s)

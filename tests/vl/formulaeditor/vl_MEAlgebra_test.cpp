@@ -276,6 +276,9 @@ TEST_F(MEAlgebraTest, SolvesForTheSelection)
 TEST_F(MEAlgebraTest, RearrangesAroundTheSelection)
 {
     EXPECT_EQ(Run("a*x + b*x", kMEAlgFactorOut, "x"), "x*(a + b)");
+    // The selection may be a term of the sum itself (it used to be read after the sum was
+    // rebuilt).
+    EXPECT_EQ(Run("a + b", kMEAlgFactorOut, "a"), "a*(1 + b/a)");
     EXPECT_EQ(Run("a*x + b*x + c", kMEAlgCollectFactor, "x"), "c + (a + b)*x");
     EXPECT_EQ(Run("a + b = c", kMEAlgMoveRight, "b"), "a = -b + c");
     EXPECT_EQ(Run("x*2 = 6", kMEAlgMoveRight, "2"), "x = (1/2)*6");
@@ -289,6 +292,13 @@ TEST_F(MEAlgebraTest, RearrangesAroundTheSelection)
     EXPECT_EQ(Run("a + b + c", kMEAlgSwapRight, "b"), "a + c + b");
     EXPECT_EQ(Run("a/b", kMEAlgMoveUp, "b"), "a*b^(-1)");
     EXPECT_EQ(Run("a*c/b", kMEAlgMoveDown, "c"), "a/(b*c^(-1))");
+    // Indices of an indexed symbol move between the lower and upper side.
+    Load("T_i", "i");
+    MEDispatchCommand(kMEAlgMoveUp);
+    EXPECT_EQ(expr->root->kind, kMETensor);
+    EXPECT_EQ(MEPayloadWord(expr->root), 1u);
+    MEDispatchCommand(kMEAlgMoveDown);
+    EXPECT_EQ(MEPayloadWord(expr->root), 0u);
     EXPECT_EQ(Run("x + x^3 + x^2", kMEAlgSortByDegreeDescending, "x"), "x^3 + x^2 + x");
     EXPECT_EQ(Run("x + x^3 + x^2", kMEAlgSortByDegreeAscending, "x"), "x + x^2 + x^3");
     EXPECT_EQ(Run("sqrt((a = b) + c)", kMEAlgDistributeOverEquations), "sqrt(a + c) = sqrt(b + c)");
@@ -333,6 +343,8 @@ TEST_F(MEAlgebraTest, MatricesAndVectors)
         {"[a, b; c, d]^-1", "", "[d/(a*d + -(b*c)), -(b/(a*d + -(b*c))); -(c/(a*d + -(b*c))), a/(a*d + -(b*c))]"},
         {"[2, 1; 1, 1]^-1", "", "[1, -1; -1, 2]"},
         {"[1, 2; 2, 4]^-1", "", "[1, 2; 2, 4]^(-1)"},
+        {"[2, 0, 0; 0, 4, 0; 0, 0, 8]^-1", "", "[1/2, 0, 0; 0, 1/4, 0; 0, 0, 1/8]"},
+        {"[1, 2, 3; 0, 1, 4; 5, 6, 0]^-1", "", "[-24, 18, 5; 20, -15, -4; -5, 4, 1]"},
     });
     Load("cross([1; 0; 0], [0; 1; 0])");
     MEDispatchCommand(kMEAlgMatrixArithmetic);
