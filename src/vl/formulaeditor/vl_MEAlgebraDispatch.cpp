@@ -339,11 +339,11 @@ MEAlgebraOutcome MERunAlgebraCommand(int32_t code)
                         RunOn(code, matrix->children[r * cols + c]);
             MESetSelection(matrix, kSelCells, start, end);
         } else {
-            MENode* selected = RunOn(code, e.current);
-            RestoreArgumentGroups(e.root);
-            MESetCaret(selected, kSelNode);
+            MESetCaret(RunOn(code, e.current), kSelNode);
         }
-        RestoreArgumentGroups(e.root);
+        outcome.changed = !METreesEqual(backup, e.root);
+        if (outcome.changed)
+            RestoreArgumentGroups(e.root);
         MEEndNodeTracking();
     } catch (const MEAlgebraRefusal& refusal) {
         restore();
@@ -354,7 +354,6 @@ MEAlgebraOutcome MERunAlgebraCommand(int32_t code)
         restore();
         throw;
     }
-    outcome.changed = !METreesEqual(backup, e.root);
     MEFreeTree(backup);
     MENode* from = e.current->parent && e.current->parent->parent ? e.current->parent->parent
                                                                     : (e.current->parent ? e.current->parent : e.current);

@@ -305,7 +305,7 @@ std::string Show(const MENode* n)
     switch (n->kind) {
     case kMENum: {
         char b[40];
-        std::snprintf(b, sizeof b, "%.15g", n->number->value);
+        std::snprintf(b, sizeof b, "%.16g", n->number->value);
         return b;
     }
     case kMEPrompt: return "_";

@@ -132,6 +132,9 @@ TEST_F(MEAlgebraTest, FractionsAreExact)
         {"1099511627776/274877906944", "", "4"},
         {"3000000000 + 3000000000", "", "6000000000"},
         {"1/3000000000 + 1/6000000000", "", "1/2000000000"},
+        // Past 2^53 a sum of fractions stays as written, and so does a huge power.
+        {"1/4503599627370497 + 1/3", "", "1/3 + 1/4503599627370497"},
+        {"2^100000", "", "2^100000"},
     });
     // Whole results past 2^53 are left as written: the digits could not hold them.
     EXPECT_EQ(Run("3^40", kMEAlgSimplifyKeepingFractions), "3^40");
@@ -182,7 +185,7 @@ TEST_F(MEAlgebraTest, DifferentiatesElementaryForms)
         {"D(x, x*sin(x))", "", "x*cos(x) + sin(x)"},
         {"D(x, x/(x + 1))", "", "1/(x + 1)^2"},
         {"D(x, ln(x))", "", "1/x"},
-        {"D(x, log(x))", "", "0.434294481903252/x"},
+        {"D(x, log(x))", "", "0.4342944819032518/x"},
         {"D(x, 2^x)", "", "2^x*ln(2)"},
         {"D(x, e^(3*x))", "", "3*e^(3*x)"},
         {"D(x, cos(x))", "", "-sin(x)"},
