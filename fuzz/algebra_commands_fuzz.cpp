@@ -32,6 +32,8 @@ void CheckInvariants(const MENode* root)
     for (const MENode* n = root; n; n = MEPreorderNextWithin(n, root)) {
         if ((n->childCount == 0) != (n->children == nullptr))
             Fail("child array and count disagree");
+        if (n->kind == kMENum && (n->number == nullptr || n->childCount != 0))
+            Fail("a number without its record");
         if (n->kind == kMEMatrix && n->childCount != n->code * n->columns)
             Fail("a matrix's counts do not match its cells");
         for (int32_t i = 0; i < n->childCount; ++i) {

@@ -228,6 +228,20 @@ void RestoreArgumentGroups(MENode* root)
     }
 }
 
+// Rows left with one operand become that operand; the selection follows.
+void FoldSingleRows(MENode* n, MENode*& selected)
+{
+    for (int32_t i = 0; i < n->childCount; ++i)
+        FoldSingleRows(n->children[i], selected);
+    const bool row = n->kind == kMETimes || n->kind == kMEPlus || n->kind == kMEList || n->kind == kMEEqual;
+    if (!row || n->childCount != 1)
+        return;
+    MENode* only = Take(n, 0);
+    if (selected == only)
+        selected = n;
+    MEHoistNode(only, n);
+}
+
 std::vector<int16_t> PathOf(const MENode* n)
 {
     std::vector<int16_t> path;
@@ -339,7 +353,9 @@ MEAlgebraOutcome MERunAlgebraCommand(int32_t code)
                         RunOn(code, matrix->children[r * cols + c]);
             MESetSelection(matrix, kSelCells, start, end);
         } else {
-            MESetCaret(RunOn(code, e.current), kSelNode);
+            MENode* selected = RunOn(code, e.current);
+            FoldSingleRows(e.root, selected);
+            MESetCaret(selected, kSelNode);
         }
         outcome.changed = !METreesEqual(backup, e.root);
         if (outcome.changed)

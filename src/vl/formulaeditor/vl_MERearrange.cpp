@@ -88,11 +88,17 @@ MENode* DivideTerms(MENode* sum, const MENode* f)
     return InsertFactor(sum, factor, -1);
 }
 
+// Takes s out of its row; the row keeps its record even when one operand is left (the
+// dispatcher folds such rows once the command is done), so that no node the command still
+// holds goes away.
 MENode* RemoveFromRow(MENode* s)
 {
     MENode* p = s->parent;
-    MENode* taken = MEDetachChild(p, s->indexInParent);
-    return taken;
+    const int32_t at = s->indexInParent;
+    std::vector<MENode*> c = TakeAll(p);
+    c.erase(c.begin() + at);
+    SetChildren(p, std::move(c));
+    return s;
 }
 
 } // namespace
@@ -608,12 +614,14 @@ MENode* MoveOperand(MENode* sel, int32_t d)
     MENode* result = sel;
     if (RowKind(p) && !atEdge) {
         if (S().moveToEnd) {
-            MENode* s = MEDetachChild(p, a);
-            result = MEInsertChildAt(p, d < 0 ? 0 : p->childCount, s);
+            // Step by step, so that the row never loses a child on the way.
+            while (sel->indexInParent + d >= 0 && sel->indexInParent + d < p->childCount)
+                Swap(sel, d);
+            result = sel;
         } else if (S().moveIntoNeighbour && IsKind(p, kMETimes)) {
             MENode* n = p->children[a + d];
             if (Absorbing(n) || IsKind(n, kMEId) || IsKind(n, kMEOver)) {
-                MENode* f = MEDetachChild(p, a);
+                MENode* f = RemoveFromRow(sel);
                 MENode* content = MECopyTree(n);
                 MENode* absorbed = nullptr;
                 if (IsKind(content, kMEId)) {

@@ -292,6 +292,13 @@ TEST_F(MEAlgebraTest, RearrangesAroundTheSelection)
     EXPECT_EQ(Run("2*x = 6", kMEAlgMoveRight, "2"), "x*2 = 6");
     EXPECT_EQ(Run("x^2", kMEAlgMoveLeft, "x"), "x*x^1");
     EXPECT_EQ(Run("a + b + c", kMEAlgMoveRightToEnd, "a"), "b + c + a");
+    // A row of two keeps both while the operand moves (it used to collapse the row).
+    EXPECT_EQ(Run("a + b", kMEAlgMoveRightToEnd, "a"), "b + a");
+    EXPECT_EQ(Run("a*b*c", kMEAlgMoveLeftToEnd, "c"), "c*a*b");
+    // Into the neighbour: a factor moves into the parenthesised sum beside it, the product
+    // of two giving way to the sum.
+    EXPECT_EQ(Run("x*(a + b)", kMEAlgMoveRightIntoNeighbour, "x"), "a*x + b*x");
+    EXPECT_EQ(Run("x*x^2", kMEAlgMoveRightIntoNeighbour, "x"), "x^3");
     EXPECT_EQ(Run("a + b + c", kMEAlgSwapRight, "b"), "a + c + b");
     EXPECT_EQ(Run("a/b", kMEAlgMoveUp, "b"), "a*b^(-1)");
     EXPECT_EQ(Run("a*c/b", kMEAlgMoveDown, "c"), "a/(b*c^(-1))");
