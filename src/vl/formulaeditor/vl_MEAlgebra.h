@@ -123,6 +123,11 @@ constexpr int64_t kMEAlgebraMaxSteps = 400000;
 // do nothing. The expression is marked for layout afterwards. Takes no undo snapshot (the
 // editing dispatcher does). Never throws but for memory.
 MEAlgebraOutcome MERunAlgebraCommand(int32_t code);
+// Whether the current selection (a node or a run of children) is an operand the move
+// commands act on: an operand of a product, sum, list, equation, negation, grouping or
+// quotient, the body of an integral, sum or product with bounds, or the base of a power. The
+// editor asks before it lets a drag move the selection.
+bool MECanMoveSelection();
 // The message of the last refused command, empty after one that was not refused.
 const std::string& MELastAlgebraMessage();
 // Forgets the remembered rewriting rules.

@@ -297,6 +297,35 @@ const MEAlgebraCommandInfo* MEAlgebraCommandTable(int32_t& count)
     return kTable;
 }
 
+bool MECanMoveSelection()
+{
+    const MEExpression* e = MEGetCurrentExpression();
+    if (!e || (e->kind != kSelNode && e->kind != kSelRange))
+        return false;
+    const MENode* s = e->current;
+    const MENode* p = e->kind == kSelRange ? s : s->parent;
+    if (!p)
+        return false;
+    const int32_t index = e->kind == kSelRange ? e->start : s->indexInParent;
+    switch (p->kind) {
+    case kMETimes:
+    case kMEPlus:
+    case kMEList:
+    case kMEEqual:
+    case kMEMinus:
+    case kMEId:
+    case kMEOver:
+        return true;
+    case kMEInt:
+    case kMESum:
+    case kMEProd:
+    case kMEPower:
+        return index == 0;
+    default:
+        return false;
+    }
+}
+
 const std::string& MELastAlgebraMessage() { return gLastMessage; }
 
 void MEClearAlgebraRules() { ClearRules(); }

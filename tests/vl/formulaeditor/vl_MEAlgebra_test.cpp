@@ -317,6 +317,36 @@ TEST_F(MEAlgebraTest, RearrangesAroundTheSelection)
     EXPECT_EQ(Run("a*(b*c)", kMEAlgUngroup), "a*b*c");
 }
 
+TEST_F(MEAlgebraTest, TellsWhetherTheSelectionCanMove)
+{
+    struct MoveRow {
+        const char* input;
+        const char* select;
+        bool movable;
+    };
+    const MoveRow rows[] = {
+        {"a + b", "b", true},
+        {"a*b", "a", true},
+        {"a/b", "b", true},
+        {"x^2", "x", true},
+        {"x^2", "2", false},
+        {"sin(x)", "x", true}, // the grouping of its argument
+        {"abs(x)", "x", false},
+        {"root(x, 3)", "3", false},
+        {"sum(k, k, 1, n)", "k", true},
+        {"sum(k, k, 1, n)", "n", false},
+        {"a + b", "", false},
+    };
+    for (const MoveRow& row : rows) {
+        SCOPED_TRACE(std::string(row.input) + " " + row.select);
+        Load(row.input, row.select);
+        EXPECT_EQ(MECanMoveSelection(), row.movable);
+    }
+    Load("a + b");
+    MESetCaret(expr->root, kSelAfter);
+    EXPECT_FALSE(MECanMoveSelection());
+}
+
 TEST_F(MEAlgebraTest, RulesApplyWhereTheyMatch)
 {
     // sin(u)^2 -> 1 - cos(u)^2 with u a pattern variable.
