@@ -1,4 +1,5 @@
 // vl_MEDispatch: the editing-command dispatcher and the template commands.
+#include "vl_MEAlgebra.h"
 #include "vl_MEClientCallbacks.h"
 #include "vl_MEEditSupport.h"
 #include "vl_MEEditing.h"
@@ -350,6 +351,15 @@ bool MEDispatchCommand(int32_t code)
             MEApplyAccentOrStyle(code);
         else
             MEApplyLayoutCommand(code);
+        return true;
+    }
+    if (MEIsAlgebraCode(code)) {
+        // One undo step per command; moves in a row share one.
+        if (!(MEIsAlgebraMove(code) && MEIsAlgebraMove(gPreviousCode)))
+            MESaveSnapshot();
+        gSnapshotNeeded = true;
+        MEAutoConvertNames();
+        MERunAlgebraCommand(code);
         return true;
     }
     const char32_t c = MECommandChar(code);

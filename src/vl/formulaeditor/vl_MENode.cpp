@@ -12,6 +12,27 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <unordered_set>
+
+namespace {
+
+// Records made and not yet freed while tracking is on (null otherwise).
+std::unordered_set<MENode*>* gTracked = nullptr;
+
+MENode* Made(MENode* n)
+{
+    if (gTracked)
+        gTracked->insert(n);
+    return n;
+}
+
+void Gone(MENode* n)
+{
+    if (gTracked)
+        gTracked->erase(n);
+}
+
+} // namespace
 
 namespace {
 
@@ -132,7 +153,7 @@ void CopyFields(MENode* copy, const MENode* source, bool withLayout)
 
 MENode* CopyWalk(const MENode* node, bool withLayout)
 {
-    MENode* root = new MENode;
+    MENode* root = Made(new MENode);
     CopyFields(root, node, withLayout);
     const MENode* s = node;
     MENode* d = root;
@@ -141,7 +162,7 @@ MENode* CopyWalk(const MENode* node, bool withLayout)
             d->children = AllocArray(s->childCount);
             d->childCount = s->childCount;
             s = s->children[0];
-            MENode* c = new MENode;
+            MENode* c = Made(new MENode);
             CopyFields(c, s, withLayout);
             SetChildAt(d, 0, c);
             d = c;
@@ -155,7 +176,7 @@ MENode* CopyWalk(const MENode* node, bool withLayout)
             break;
         const int32_t k = s->indexInParent + 1;
         s = s->parent->children[k];
-        MENode* c = new MENode;
+        MENode* c = Made(new MENode);
         CopyFields(c, s, withLayout);
         SetChildAt(d->parent, k, c);
         d = c;
@@ -204,11 +225,29 @@ void MESetPayloadWord(MENode* node, uint32_t word)
     node->columns = static_cast<uint16_t>(word >> 16);
 }
 
-MENode* MENewBlankNode() { return new MENode; }
+MENode* MENewBlankNode() { return Made(new MENode); }
+
+void MEBeginNodeTracking(MENode* subtree)
+{
+    delete gTracked;
+    gTracked = new std::unordered_set<MENode*>;
+    for (MENode* n = subtree; n; n = MEPreorderNextWithin(n, subtree))
+        gTracked->insert(n);
+}
+
+std::vector<MENode*> MEEndNodeTracking()
+{
+    std::vector<MENode*> alive;
+    if (gTracked)
+        alive.assign(gTracked->begin(), gTracked->end());
+    delete gTracked;
+    gTracked = nullptr;
+    return alive;
+}
 
 MENode* MENewNode(int32_t kind, int32_t n)
 {
-    MENode* node = new MENode;
+    MENode* node = Made(new MENode);
     node->kind = static_cast<int16_t>(kind);
     if (n > 0) {
         node->children = AllocArray(n);
@@ -298,6 +337,7 @@ void MEFreeNode(MENode* node)
     if (!node)
         return;
     ReleaseOwn(node);
+    Gone(node);
     delete node;
 }
 
@@ -461,6 +501,7 @@ void MEHoistNode(MENode* source, MENode* target)
     source->parent = nullptr;
     ReleaseOwn(target);
     TakeContent(target, source);
+    Gone(source);
     delete source;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Fixed-point coordinates of the layout: 16 fraction bits, 65536 is one point.
 using MEFixed = int32_t;
@@ -133,6 +134,13 @@ MENode* MENewString(std::string_view text);
 MENode* MENewStringFromChar(char32_t c);
 // A num node with a fresh number: the value, empty digits.
 MENode* MENewNumber(double value);
+
+// --- Record tracking, through which a command that gives up halfway frees what it built.
+// From MEBeginNodeTracking every record made is remembered, and the subtree's records count
+// as made; every record freed is forgotten. MEEndNodeTracking stops and answers the records
+// still alive, which the caller may free one by one (MEFreeNode) when none of them is kept.
+void MEBeginNodeTracking(MENode* subtree);
+std::vector<MENode*> MEEndNodeTracking();
 
 // --- Freeing. All iterate; no recursion however deep the tree.
 void MEFreeTree(MENode* node);
