@@ -1,0 +1,370 @@
+#include "pw_CLabProInterface.h"
+
+#include "pw_CLabProWorker.h"
+#include "pw_CSensorDatabase.h"
+#include "qel_CPort.h"
+#include "qel_UAlerts.h"
+#include "qel_UClock.h"
+#include "vl_CColumnBuffer.h"
+#include "vl_CMeterInterfaceRegistry.h"
+#include "vl_SExperParams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace P = pw_ULabProProtocol;
+
+namespace {
+
+vl_SSensorChannel NumberedChannel(int32_t number)
+{
+    vl_SSensorChannel channel;
+    channel.number = number;
+    return channel;
+}
+
+} // namespace
+
+// --- available sensors
+
+pw_CLabProAvailableSensors::pw_CLabProAvailableSensors(const pw_CSensorDatabase& database)
+    : pw_CAvailableSensors(database, kLabProInterfaceKey)
+{
+}
+
+bool pw_CLabProAvailableSensors::AssignChannel(const vl_CMeterSource&, const pw_SSensor* defaultSensor,
+                                               vl_SSensorChannel& channel)
+{
+    if (defaultSensor == nullptr || defaultSensor->labProSourceSupported == 0)
+        return false;
+    if (!channel.IsEmpty() && FindEntry(NumberedChannel(channel.number)) == nullptr) {
+        channel = NumberedChannel(channel.number);
+        return true;
+    }
+    std::vector<int32_t> candidates;
+    if (defaultSensor->channelType == "analog-in")
+        candidates = {1, 2, 3, 4};
+    else if (defaultSensor->channelType == "digital-in")
+        candidates = {11, 12};
+    for (int32_t number : candidates)
+        if (FindEntry(NumberedChannel(number)) == nullptr) {
+            channel = NumberedChannel(number);
+            return true;
+        }
+    return false;
+}
+
+void pw_CLabProAvailableSensors::ChannelInUse(pw_SChannelEntry& entry)
+{
+    if (mWorker != nullptr)
+        mWorker->AddChannel(entry.channel.number);
+}
+
+void pw_CLabProAvailableSensors::ChannelUnused(pw_SChannelEntry& entry)
+{
+    if (mWorker != nullptr)
+        mWorker->RemoveChannel(entry.channel.number);
+}
+
+const pw_SChannelEntry* pw_CLabProAvailableSensors::FindChannelEntry(int32_t channel) const
+{
+    return FindEntry(NumberedChannel(channel));
+}
+
+const pw_SSensor* pw_CLabProAvailableSensors::FindChannelSensor(int32_t channel) const
+{
+    const pw_SChannelEntry* entry = FindChannelEntry(channel);
+    return entry != nullptr ? entry->sensor : nullptr;
+}
+
+// --- run state
+
+void pw_CLabProExperState::CountChannel(const vl_SMeterSlot& slot)
+{
+    const int32_t number = slot.channel.number;
+    if (number >= 1 && number <= 4)
+        ++analogCount;
+    else if (number == 11 || number == 12) {
+        if (slot.source != nullptr && slot.source->GetName() == "Sensor.Photogate")
+            ++photogateCount;
+        else
+            ++digitalCount;
+    }
+    channelList.push_back(slot.channel);
+}
+
+int32_t pw_CLabProExperState::CountColumns() const
+{
+    return photogateCount != 0 ? 2 * photogateCount + 1 : analogCount + digitalCount + 1;
+}
+
+// --- the interface
+
+pw_CLabProInterface::pw_CLabProInterface(pw_MLabProPortSource& ports)
+    : pw_CSensorProbeInterface(kLabProInterfaceKey),
+      mSensors(pw_CSensorDatabase::GetSensorDatabase()),
+      mWorker(std::make_unique<pw_CLabProWorker>(*this, ports))
+{
+    mSensors.SetWorker(mWorker.get());
+}
+
+pw_CLabProInterface::~pw_CLabProInterface()
+{
+    // The worker goes first: its threads may still read the list and the port.
+    mSensors.SetWorker(nullptr);
+    mWorker.reset();
+    SetPort(nullptr);
+    mPort.reset();
+}
+
+bool pw_CLabProInterface::IsLabPro(bool flag) const
+{
+    if (!pw_CProbeInterface::IsConnected(flag))
+        return false;
+    if (mDetected <= 0)
+        mDetected = mStatus.HasSignature() ? 1 : 0;
+    return mDetected != 0;
+}
+
+bool pw_CLabProInterface::IsConnected(bool flag) const { return IsLabPro(flag); }
+
+void pw_CLabProInterface::Reset()
+{
+    const bool connected = IsLabPro(false);
+    pw_CSensorProbeInterface::Reset();
+    if (connected)
+        mWorker->PostReinitialize();
+}
+
+bool pw_CLabProInterface::IsReady() const
+{
+    if (mRunning)
+        return false;
+    if (!IsLabPro(false))
+        return true;
+    if (!mStatus.HasSignature())
+        return true;
+    return mStatus.GetState() == P::kStateIdle;
+}
+
+bool pw_CLabProInterface::TakeSensorsChanged()
+{
+    if (mRunning)
+        return false;
+    const int32_t now = qel_UClock::GetTicks();
+    if (now - mLastCheckTick < 120 && now >= mLastCheckTick)
+        return false;
+    if (!IsReady())
+        return false;
+    mSensors.MarkAllMissing();
+    for (auto& [key, entry] : mSensors.GetEntries())
+        if (entry.channel.number >= 1 && entry.channel.number <= 98)
+            entry.missing = false;
+    const bool changed = mSensorsChanged;
+    mSensorsChanged = false;
+    mLastCheckTick = now;
+    return changed;
+}
+
+bool pw_CLabProInterface::ReadChannel(const vl_SSensorChannel& channel, double& reading)
+{
+    const double value = mWorker->ReadChannelValue(channel.number);
+    reading = value;
+    return !std::isnan(value);
+}
+
+void pw_CLabProInterface::StartUp()
+{
+    pw_CSensorProbeInterface::StartUp();
+    mWorker->StartLooking();
+}
+
+bool pw_CLabProInterface::OnNoDevice()
+{
+    if (mPort != nullptr)
+        return false;
+    const bool wasKnown = mSensors.IsSensorListKnown();
+    mSensors.SetSensorListKnown(true);
+    return !wasKnown;
+}
+
+bool pw_CLabProInterface::OnConnection(std::unique_ptr<qel_CPort> port)
+{
+    if (port == nullptr) {
+        Disconnect();
+    } else {
+        mWorker->StopAll();
+        mPort = std::move(port);
+        SetPort(mPort.get());
+        mWorker->SetPort(mPort.get());
+        if (!mRunning)
+            mWorker->StartMeterMode();
+    }
+    mSensorsChanged = true;
+    return true;
+}
+
+void pw_CLabProInterface::Disconnect()
+{
+    mWorker->StopAll();
+    mWorker->SetPort(nullptr);
+    SetPort(nullptr);
+    mPort.reset();
+    mDetected = -1;
+    mStatus.SetText({});
+    if (mRunning)
+        Notify(kNotifyExperimentAborted);
+    std::vector<vl_SSensorChannel> keys;
+    for (const auto& [key, entry] : mSensors.GetEntries())
+        keys.push_back(key);
+    for (const vl_SSensorChannel& key : keys)
+        mSensors.SetSensor(key, nullptr, true);
+    mWorker->ClearChannels();
+    mWorker->StartLooking();
+}
+
+bool pw_CLabProInterface::OnSensorIDs(bool failed, const std::string& status, const std::string& ids)
+{
+    if (failed) {
+        mStatus.SetText({});
+        return true;
+    }
+    if (status != mStatus.GetText())
+        mStatus.SetText(status);
+    // A device that does not answer as a LabPro lists no sensors.
+    if (!IsLabPro(false))
+        return false;
+    bool changed = false;
+    const pw_CSensorDatabase& database = mSensors.GetDatabase();
+    for (const P::SSensorId& id : P::ParseSensorIds(pw_CLabProReply(ids))) {
+        const pw_SSensor* sensor = id.sensorNumber > 0 ? database.FindSensor(id.sensorNumber, id.analog) : nullptr;
+        changed = mSensors.SetSensor(NumberedChannel(id.channel), sensor, true) || changed;
+    }
+    mSensors.SetSensorListKnown(true);
+    mSensorsChanged = changed;
+    return changed;
+}
+
+// --- runs
+
+bool pw_CLabProInterface::Validate(vl_SExperParams& run)
+{
+    if (mRunning)
+        return false;
+    const int32_t n = run.CountSourcesOfInterface(this);
+    double rate = std::min(run.actualRate, P::RateLimitForChannels(n));
+    bool photogate = false;
+    int32_t firstChannel = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const void* thing = nullptr;
+        vl_SMeterSlot slot;
+        run.GetSourceOfInterface(this, i, thing, slot);
+        if (slot.channel.number < 1 || slot.channel.number > 41)
+            return false;
+        const pw_SSensor* sensor = mSensors.GetSensor(slot.channel);
+        if (sensor == nullptr)
+            return false;
+        if (i == 0)
+            firstChannel = slot.channel.number;
+        if (sensor->type == "Photogate")
+            photogate = true;
+        if (sensor->maximumDelta > 0)
+            rate = std::min(rate, 1.0 / sensor->maximumDelta);
+    }
+    if (photogate) {
+        qel_UAlerts::ShowNoteAlert(kFastRunText);
+        return false;
+    }
+    if (n == 1 && firstChannel != 1 && rate > (run.HasTrigger() ? 5000 : 10000)) {
+        qel_UAlerts::ShowNoteAlert(kMoveToChannelOneText);
+        return false;
+    }
+    const double achievable = P::QuantiseRate(rate);
+    if (!std::isfinite(achievable))
+        return false;
+    if (achievable != run.actualRate) {
+        run.actualRate = achievable;
+        run.expectedSamples = static_cast<int32_t>(std::round(achievable * run.actualDuration)) + 1;
+    }
+    if (achievable > 250) {
+        // Faster runs are stored on the device and fetched at the end; that transfer is
+        // not part of this version.
+        qel_UAlerts::ShowNoteAlert(kFastRunText);
+        return false;
+    }
+    return true;
+}
+
+void pw_CLabProInterface::Begin(vl_SExperParams& run)
+{
+    auto state = std::make_unique<pw_CLabProExperState>();
+    if (IsLabPro(false))
+        mWorker->StopAll();
+    const int32_t n = run.CountSourcesOfInterface(this);
+    for (int32_t i = 0; i < n; ++i) {
+        const void* thing = nullptr;
+        vl_SMeterSlot slot;
+        run.GetSourceOfInterface(this, i, thing, slot);
+        state->CountChannel(slot);
+        state->channelNumbers.push_back(slot.channel.number);
+        mWorker->SetupChannel(slot.channel.number);
+    }
+    P::SSetupRequest request;
+    request.rate = run.actualRate;
+    request.samples = run.expectedSamples;
+    request.analogCount = state->analogCount;
+    request.digitalCount = state->digitalCount;
+    request.photogateCount = state->photogateCount;
+    state->setupCommand = P::BuildSetupCommand(request);
+    const double capacity = std::max(2048.0, std::ceil(run.actualRate) + run.preTriggerCount);
+    for (int32_t c = 0; c < state->CountColumns(); ++c)
+        state->columns.push_back(std::make_unique<vl_CColumnBuffer>(static_cast<size_t>(capacity)));
+    std::unique_ptr<vl_CMeterInterface::CExperState> held = std::move(state);
+    run.SetInterfaceState(this, held);
+}
+
+void pw_CLabProInterface::Start(vl_SExperParams& run)
+{
+    auto* state = dynamic_cast<pw_CLabProExperState*>(run.GetInterfaceState(this));
+    if (state == nullptr)
+        return;
+    mRun = &run;
+    mRunning = true;
+    mWorker->StartRealTime(state->channelNumbers, state->setupCommand, 1000.0 / run.actualRate);
+}
+
+void pw_CLabProInterface::Collect(vl_SExperParams& run)
+{
+    auto* state = dynamic_cast<pw_CLabProExperState*>(run.GetInterfaceState(this));
+    if (state == nullptr)
+        return;
+    if (state->startTime < 0)
+        state->startTime = mWorker->GetStartTime();
+    const std::vector<double> values = mWorker->TakeReadings();
+    const size_t stride = static_cast<size_t>(state->CountColumns());
+    if (stride == 0 || state->columns.size() < stride)
+        return;
+    for (size_t row = 0; row + stride <= values.size(); row += stride) {
+        for (size_t c = 0; c + 1 < stride; ++c)
+            state->columns[c]->Append(values[row + c]);
+        state->elapsedTime += values[row + stride - 1];
+        state->columns[stride - 1]->Append(state->elapsedTime);
+    }
+}
+
+void pw_CLabProInterface::End(vl_SExperParams&)
+{
+    mRunning = false;
+    mRun = nullptr;
+    mWorker->StopAll();
+    Reset();
+    mWorker->RestoreMeterChannels();
+    mWorker->StartMeterMode();
+}
+
+void pw_RegisterLabProInterface(pw_MLabProPortSource& ports)
+{
+    std::unique_ptr<vl_CMeterInterface> interface = std::make_unique<pw_CLabProInterface>(ports);
+    vl_CMeterInterfaceRegistry::Instance().Register(kLabProInterfaceKey, interface);
+}
