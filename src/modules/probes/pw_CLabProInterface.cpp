@@ -139,7 +139,7 @@ void pw_CLabProInterface::Reset()
 
 bool pw_CLabProInterface::IsReady() const
 {
-    if (mRunning)
+    if (mRunning || mBatchStarted)
         return false;
     if (!IsLabPro(false))
         return true;
@@ -250,7 +250,7 @@ bool pw_CLabProInterface::OnSensorIDs(bool failed, const std::string& status, co
 
 bool pw_CLabProInterface::Validate(vl_SExperParams& run)
 {
-    if (mRunning)
+    if (mRunning || mBatchStarted)
         return false;
     const int32_t n = run.CountSourcesOfInterface(this);
     double rate = std::min(run.actualRate, P::RateLimitForChannels(n));
@@ -273,8 +273,8 @@ bool pw_CLabProInterface::Validate(vl_SExperParams& run)
             rate = std::min(rate, 1.0 / sensor->maximumDelta);
     }
     if (photogate) {
-        qel_UAlerts::ShowNoteAlert(kFastRunText);
-        return false;
+        run.event = true;
+        return true;
     }
     if (n == 1 && firstChannel != 1 && rate > (run.HasTrigger() ? 5000 : 10000)) {
         qel_UAlerts::ShowNoteAlert(kMoveToChannelOneText);
@@ -288,10 +288,13 @@ bool pw_CLabProInterface::Validate(vl_SExperParams& run)
         run.expectedSamples = static_cast<int32_t>(std::round(achievable * run.actualDuration)) + 1;
     }
     if (achievable > 250) {
-        // Faster runs are stored on the device and fetched at the end; that transfer is
-        // not part of this version.
-        qel_UAlerts::ShowNoteAlert(kFastRunText);
-        return false;
+        // Faster runs are stored on the device, whose memory holds 12287 samples.
+        run.batch = true;
+        const int32_t limit = 12287 / std::max(n, 1);
+        if (run.expectedSamples > limit) {
+            run.expectedSamples = limit;
+            run.actualDuration = std::max((limit - 1) / achievable, 0.4 / achievable);
+        }
     }
     return true;
 }
@@ -301,6 +304,8 @@ void pw_CLabProInterface::Begin(vl_SExperParams& run)
     auto state = std::make_unique<pw_CLabProExperState>();
     if (IsLabPro(false))
         mWorker->StopAll();
+    if (run.event)
+        state->channelNumbers.push_back(1);
     const int32_t n = run.CountSourcesOfInterface(this);
     for (int32_t i = 0; i < n; ++i) {
         const void* thing = nullptr;
@@ -316,8 +321,36 @@ void pw_CLabProInterface::Begin(vl_SExperParams& run)
     request.analogCount = state->analogCount;
     request.digitalCount = state->digitalCount;
     request.photogateCount = state->photogateCount;
+    bdl_CComponentReference triggerSource;
+    vl_SMeterSlot trigger;
+    int32_t direction = 0;
+    double threshold = 0;
+    int32_t preTrigger = 0;
+    const bool triggered = run.GetTrigger(triggerSource, trigger, direction, threshold, preTrigger);
+    if (triggered && run.batch) {
+        const int32_t expected = std::max(run.expectedSamples, 1);
+        request.preTriggerPercent = static_cast<int32_t>(std::round(preTrigger * 100.0 / expected));
+        // The device compares its own readings: the threshold goes back to its scale.
+        const double sign = mSensors.GetDirection(trigger.channel);
+        threshold = sign * threshold + mSensors.GetZeroOffset(trigger.channel);
+        if (sign < 0)
+            direction = direction == 2 ? 3 : 2;
+        const pw_SSensor* sensor = mSensors.GetSensor(trigger.channel);
+        if (sensor != nullptr && !sensor->calibrations.empty() && sensor->number > 0 && sensor->dds == 0)
+            threshold = sensor->calibrations.front().ToVolts(threshold);
+        request.triggerChannel = trigger.channel.number;
+        request.direction = direction;
+        request.threshold = threshold;
+    } else {
+        request.triggerChannel = run.event ? trigger.channel.number : 0;
+        request.direction = run.event ? direction : 0;
+        request.threshold = run.event ? threshold : 0;
+        request.preTriggerPercent = 0;
+    }
+    mWorker->SetPreTriggerCount(preTrigger);
     state->setupCommand = P::BuildSetupCommand(request);
-    const double capacity = std::max(2048.0, std::ceil(run.actualRate) + run.preTriggerCount);
+    const double capacity = std::max(
+        2048.0, run.batch ? static_cast<double>(run.expectedSamples) : std::ceil(run.actualRate) + preTrigger);
     for (int32_t c = 0; c < state->CountColumns(); ++c)
         state->columns.push_back(std::make_unique<vl_CColumnBuffer>(static_cast<size_t>(capacity)));
     std::unique_ptr<vl_CMeterInterface::CExperState> held = std::move(state);
@@ -331,7 +364,26 @@ void pw_CLabProInterface::Start(vl_SExperParams& run)
         return;
     mRun = &run;
     mRunning = true;
-    mWorker->StartRealTime(state->channelNumbers, state->setupCommand, 1000.0 / run.actualRate);
+    if (run.batch) {
+        const bool triggered = run.HasTrigger();
+        const double ms = std::clamp((run.actualDuration + (triggered ? 0 : 0.5)) * 1000, 0.0, 4294967295.0);
+        const bool monitoring = run.actualRate <= (triggered ? 5000 : 10000);
+        mWorker->StartBatch(state->channelNumbers, state->setupCommand, static_cast<uint32_t>(ms), run.expectedSamples,
+                            1000.0 / run.actualRate, monitoring, triggered);
+        mBatchStarted = true;
+    } else if (run.event) {
+        bdl_CComponentReference triggerSource;
+        vl_SMeterSlot trigger;
+        int32_t direction = 0;
+        double threshold = 0;
+        int32_t preTrigger = 0;
+        run.GetTrigger(triggerSource, trigger, direction, threshold, preTrigger);
+        const int32_t gate = trigger.channel.number >= 11 ? trigger.channel.number - 11 : state->photogateCount - 1;
+        const int32_t edge = direction == 0 ? 1 : 0;
+        mWorker->StartPhotogate(state->channelNumbers, state->setupCommand, 14400000, gate, edge);
+    } else {
+        mWorker->StartRealTime(state->channelNumbers, state->setupCommand, 1000.0 / run.actualRate);
+    }
 }
 
 void pw_CLabProInterface::Collect(vl_SExperParams& run)
@@ -341,11 +393,20 @@ void pw_CLabProInterface::Collect(vl_SExperParams& run)
         return;
     if (state->startTime < 0)
         state->startTime = mWorker->GetStartTime();
+    if (run.batch) {
+        run.largestCaseCount = state->progress;
+        return;
+    }
     const std::vector<double> values = mWorker->TakeReadings();
     const size_t stride = static_cast<size_t>(state->CountColumns());
     if (stride == 0 || state->columns.size() < stride)
         return;
     for (size_t row = 0; row + stride <= values.size(); row += stride) {
+        if (state->photogateCount != 0) {
+            for (size_t c = 0; c < stride; ++c)
+                state->columns[c]->Append(values[row + c]);
+            continue;
+        }
         for (size_t c = 0; c + 1 < stride; ++c)
             state->columns[c]->Append(values[row + c]);
         state->elapsedTime += values[row + stride - 1];
@@ -353,14 +414,56 @@ void pw_CLabProInterface::Collect(vl_SExperParams& run)
     }
 }
 
-void pw_CLabProInterface::End(vl_SExperParams&)
+void pw_CLabProInterface::End(vl_SExperParams& run)
 {
+    mBatchStarted = false;
     mRunning = false;
-    mRun = nullptr;
+    mWorker->SetStop();
     mWorker->StopAll();
     Reset();
+    if (run.event)
+        Collect(run);
+    mRun = nullptr;
     mWorker->RestoreMeterChannels();
     mWorker->StartMeterMode();
+}
+
+bool pw_CLabProInterface::OnStartBatchMonitoring()
+{
+    if (mRunning)
+        mWorker->StartBatchMonitoring();
+    return false;
+}
+
+bool pw_CLabProInterface::OnBatchProgress(int32_t count)
+{
+    if (!mRunning || mRun == nullptr)
+        return false;
+    auto* state = dynamic_cast<pw_CLabProExperState*>(mRun->GetInterfaceState(this));
+    if (state == nullptr || state->progress == count)
+        return false;
+    state->progress = count;
+    return true;
+}
+
+bool pw_CLabProInterface::OnBatchData(std::vector<std::unique_ptr<vl_CColumnBuffer>>& columns)
+{
+    if (!mRunning || mRun == nullptr)
+        return false;
+    auto* state = dynamic_cast<pw_CLabProExperState*>(mRun->GetInterfaceState(this));
+    if (state == nullptr)
+        return false;
+    state->columns = std::move(columns);
+    Notify(kNotifyExperimentFinished);
+    return true;
+}
+
+bool pw_CLabProInterface::OnAbort()
+{
+    if (!mRunning)
+        return false;
+    Notify(kNotifyExperimentFinished);
+    return true;
 }
 
 void pw_RegisterLabProInterface(pw_MLabProPortSource& ports)

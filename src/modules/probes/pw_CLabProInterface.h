@@ -11,6 +11,7 @@
 #include <vector>
 
 class pw_CLabProWorker;
+class vl_CColumnBuffer;
 class pw_MLabProPortSource;
 class qel_CPort;
 
@@ -61,16 +62,15 @@ public:
 // as they are plugged in and out) and meters read their channels, all through the worker
 // on its own threads, so the window never waits for the device. A lost device (unplugged,
 // silent, or answering garbage) drops its detected sensors and the search begins again;
-// during a run it broadcasts 'Abrt'. Real-time runs (up to 250 samples per second) are
-// recorded; faster (batch) and photogate runs are refused by Validate with a message.
-// Main thread only.
+// during a run it broadcasts 'Abrt'. Runs up to 250 samples per second stream in real
+// time; faster ones are stored on the device and fetched at the end (batch), and a run
+// with a photogate is timed by the device; 'ExpF' says a batch run's data has come or the
+// device's gate memory is nearly full. Main thread only.
 class pw_CLabProInterface : public pw_CSensorProbeInterface {
 public:
     // Text of the alert for a single fast channel that is not channel 1.
     static constexpr const char* kMoveToChannelOneText =
         "The requested sample rate is too high for this channel.\rMove the sensor to the channel 1 socket.";
-    static constexpr const char* kFastRunText =
-        "The LabPro records at most 250 samples per second in this version. Choose a lower rate.";
 
     // The port source is borrowed and outlives the interface.
     explicit pw_CLabProInterface(pw_MLabProPortSource& ports);
@@ -95,6 +95,7 @@ public:
     // seen, it holds while the port is open).
     bool IsLabPro(bool flag) const;
     bool IsRunning() const { return mRunning; }
+    bool IsBatchStarted() const { return mBatchStarted; }
     const pw_CLabProReply& GetStatusReply() const { return mStatus; }
     pw_CLabProWorker& GetWorker() { return *mWorker; }
 
@@ -105,6 +106,12 @@ public:
     bool OnNoDevice();
     // The status and sensor-identification replies; failed for any error but the port's.
     bool OnSensorIDs(bool failed, const std::string& status, const std::string& ids);
+    // A batch run: the device samples, has reached a count, has sent its data (the run's
+    // columns become the message's); a photogate run must end.
+    bool OnStartBatchMonitoring();
+    bool OnBatchProgress(int32_t count);
+    bool OnBatchData(std::vector<std::unique_ptr<vl_CColumnBuffer>>& columns);
+    bool OnAbort();
 
 private:
     void Disconnect();
@@ -115,6 +122,7 @@ private:
     mutable int32_t mDetected = -1;
     int32_t mLastCheckTick = 0;
     bool mRunning = false;
+    bool mBatchStarted = false;
     bool mSensorsChanged = false;
     vl_SExperParams* mRun = nullptr;
     std::unique_ptr<pw_CLabProWorker> mWorker;

@@ -9,10 +9,13 @@
 #include "qel_CWorkingThread.h"
 #include "qel_Exceptions.h"
 #include "qel_UClock.h"
+#include "vl_CColumnBuffer.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -60,6 +63,31 @@ public:
     std::string ids;
 };
 
+class CStartMonitoringMessage : public pw_CLabProMessage {
+public:
+    bool Apply(pw_CLabProInterface& interface) override { return interface.OnStartBatchMonitoring(); }
+};
+
+class CProgressMessage : public pw_CLabProMessage {
+public:
+    explicit CProgressMessage(int32_t count) : mCount(count) {}
+    bool Apply(pw_CLabProInterface& interface) override { return interface.OnBatchProgress(mCount); }
+
+private:
+    int32_t mCount;
+};
+
+class CBatchDataMessage : public pw_CLabProMessage {
+public:
+    bool Apply(pw_CLabProInterface& interface) override { return interface.OnBatchData(columns); }
+    std::vector<std::unique_ptr<vl_CColumnBuffer>> columns;
+};
+
+class CAbortMessage : public pw_CLabProMessage {
+public:
+    bool Apply(pw_CLabProInterface& interface) override { return interface.OnAbort(); }
+};
+
 } // namespace
 
 // A clock's task that runs only while its clock is meant to run: a tick the clock handed
@@ -83,6 +111,26 @@ private:
     std::atomic<bool> mOpen{false};
 };
 
+// The batch retrieval, run by clock 3 after each monitoring tick with the ticks still to
+// come.
+class pw_CLabProWorker::CRetrieveTask : public qel_CClockThread::CStatusTask {
+public:
+    explicit CRetrieveTask(pw_CLabProWorker& worker) : mWorker(worker) {}
+    void Open() { mOpen.store(true); }
+    void Close() { mOpen.store(false); }
+    void SetParameter(const qel_CClockThread::SClockStatus& status) override { mRemaining = status.remaining; }
+    void Run() override
+    {
+        if (mOpen.load())
+            mWorker.RetrieveBatch(mRemaining);
+    }
+
+private:
+    pw_CLabProWorker& mWorker;
+    std::atomic<bool> mOpen{false};
+    int32_t mRemaining = 0;
+};
+
 namespace {
 
 class CCallTask : public qel_CThreadTask {
@@ -104,6 +152,9 @@ struct pw_CLabProWorker::SImpl {
           identify(worker, &pw_CLabProWorker::IdentifySensors),
           read(worker, &pw_CLabProWorker::ReadValues),
           realTime(worker, &pw_CLabProWorker::ReadRealTimePacket),
+          monitor(worker, &pw_CLabProWorker::MonitorBatch),
+          gates(worker, &pw_CLabProWorker::ReadPhotogates),
+          retrieve(worker),
           clock1(thread, kLookPeriodMs),
           clock2(thread, kReadPeriodMs),
           clock3(thread, 1000)
@@ -114,6 +165,9 @@ struct pw_CLabProWorker::SImpl {
     CGatedTask identify;
     CGatedTask read;
     CGatedTask realTime;
+    CGatedTask monitor;
+    CGatedTask gates;
+    CRetrieveTask retrieve;
     qel_CWorkingThread thread;
     qel_CClockThread clock1;
     qel_CClockThread clock2;
@@ -174,9 +228,11 @@ void pw_CLabProWorker::StopAll()
     for (CGatedTask* task : {mImpl->task1, mImpl->task2, mImpl->task3})
         if (task != nullptr)
             task->Close();
+    mImpl->retrieve.Close();
     mImpl->clock2.Stop();
     mImpl->clock1.Stop();
     mImpl->clock3.Stop();
+    mImpl->clock3.SetStatusTask(nullptr);
     mImpl->task1 = mImpl->task2 = mImpl->task3 = nullptr;
     if (mImpl->thread.HasThread()) {
         try {
@@ -216,13 +272,7 @@ void pw_CLabProWorker::LoseConnection()
     Post(std::make_unique<CConnectionMessage>(nullptr));
 }
 
-void pw_CLabProWorker::PostReinitialize()
-{
-    try {
-        mImpl->thread.Post(std::make_unique<CCallTask>(*this, &pw_CLabProWorker::Reinitialize));
-    } catch (const qel_XThreadCanceled&) {
-    }
-}
+void pw_CLabProWorker::PostReinitialize() { PostTask(&pw_CLabProWorker::Reinitialize); }
 
 namespace {
 
@@ -539,32 +589,17 @@ void pw_CLabProWorker::StartRealTime(const std::vector<int32_t>& channels, const
         mReadings.clear();
         mStartTime = -1;
     }
-    mChannelSetups.clear();
-    mRunIndexes.clear();
-    std::set<int32_t> indexes;
-    for (int32_t channel : channels) {
-        mChannelSetups.push_back(ChannelSetupCommand(channel));
-        if (const std::optional<int32_t> index = P::ChannelIndex(channel))
-            indexes.insert(*index);
-    }
-    mRunIndexes.assign(indexes.begin(), indexes.end());
-    mChannelCount = static_cast<int32_t>(mRunIndexes.size());
-    SetExperimentChannels(channels);
+    PrepareRunChannels(channels);
     mSetupCommand = setupCommand;
     mSamplePeriod = periodMs / 1000.0;
     mSamplesPerPacket = P::SamplesPerPacket(periodMs);
-    try {
-        mImpl->thread.Post(std::make_unique<CCallTask>(*this, &pw_CLabProWorker::SetUpRealTime));
-    } catch (const qel_XThreadCanceled&) {
+    if (!PostTask(&pw_CLabProWorker::SetUpRealTime))
         return;
-    }
     mImpl->clock3.SetPeriod(periodMs * mSamplesPerPacket);
-    mImpl->task3 = &mImpl->realTime;
-    mImpl->realTime.Open();
-    mImpl->clock3.Start(&mImpl->realTime, qel_CClockThread::kRepeatForever);
+    RunOnClock3(mImpl->realTime, qel_CClockThread::kRepeatForever);
 }
 
-void pw_CLabProWorker::SetUpRealTime()
+void pw_CLabProWorker::SetUpRun(const std::function<void(qel_CPort&)>& start)
 {
     qel_CPort* port = TakePort();
     if (port == nullptr)
@@ -574,10 +609,15 @@ void pw_CLabProWorker::SetUpRealTime()
         for (const std::string& command : mChannelSetups)
             port->WriteString(command);
         port->WriteString(mSetupCommand);
-        port->WriteString(P::RealTimeStartCommand(mSamplesPerPacket));
+        start(*port);
     });
     if (!ok)
         LoseConnection();
+}
+
+void pw_CLabProWorker::SetUpRealTime()
+{
+    SetUpRun([&](qel_CPort& port) { port.WriteString(P::RealTimeStartCommand(mSamplesPerPacket)); });
 }
 
 double pw_CLabProWorker::ConvertCount(const pw_SLabProChannel& channel, uint16_t count) const
@@ -656,4 +696,329 @@ double pw_CLabProWorker::GetStartTime() const
 {
     std::lock_guard guard(mBufferLock);
     return mStartTime;
+}
+
+void pw_CLabProWorker::PrepareRunChannels(const std::vector<int32_t>& channels)
+{
+    mChannelSetups.clear();
+    mRunIndexes.clear();
+    std::set<int32_t> indexes;
+    for (int32_t channel : channels) {
+        mChannelSetups.push_back(ChannelSetupCommand(channel));
+        if (const std::optional<int32_t> index = P::ChannelIndex(channel))
+            indexes.insert(*index);
+    }
+    mRunIndexes.assign(indexes.begin(), indexes.end());
+    mChannelCount = static_cast<int32_t>(mRunIndexes.size());
+    SetExperimentChannels(channels);
+}
+
+std::vector<pw_SLabProChannel> pw_CLabProWorker::RunChannels() const
+{
+    std::vector<pw_SLabProChannel> records;
+    std::lock_guard guard(mChannelLock);
+    for (int32_t index : mRunIndexes)
+        records.push_back(mChannels[static_cast<size_t>(index)]);
+    return records;
+}
+
+void pw_CLabProWorker::SetStop()
+{
+    std::lock_guard guard(mStopLock);
+    mStop = true;
+}
+
+bool pw_CLabProWorker::IsStopped() const
+{
+    std::lock_guard guard(mStopLock);
+    return mStop;
+}
+
+// --- batch
+
+void pw_CLabProWorker::StartBatch(const std::vector<int32_t>& channels, const std::string& setupCommand,
+                                  uint32_t durationMs, int32_t samples, double periodMs, bool monitoringAllowed,
+                                  bool triggered)
+{
+    PrepareRunChannels(channels);
+    mSetupCommand = setupCommand;
+    mMonitoringAllowed = monitoringAllowed;
+    mSamples = std::clamp(samples, 1, kMaxBatchSamples);
+    mSamplePeriod = periodMs / 1000.0;
+    mTriggered = triggered;
+    {
+        std::lock_guard guard(mBufferLock);
+        mStartTime = -1;
+    }
+    {
+        std::lock_guard guard(mStopLock);
+        mStop = false;
+    }
+    mTicks = std::max<int32_t>(1, static_cast<int32_t>(std::round(durationMs / 250.0)));
+    mImpl->clock3.SetPeriod(static_cast<double>(durationMs / static_cast<uint32_t>(mTicks)));
+    mImpl->retrieve.Open();
+    mImpl->clock3.SetStatusTask(&mImpl->retrieve);
+    PostTask(&pw_CLabProWorker::SetUpBatch);
+}
+
+void pw_CLabProWorker::StartBatchMonitoring() { RunOnClock3(mImpl->monitor, mTicks); }
+
+void pw_CLabProWorker::RunOnClock3(CGatedTask& task, int32_t count)
+{
+    mImpl->task3 = &task;
+    task.Open();
+    mImpl->clock3.Start(&task, count);
+}
+
+bool pw_CLabProWorker::PostTask(void (pw_CLabProWorker::*method)())
+{
+    try {
+        mImpl->thread.Post(std::make_unique<CCallTask>(*this, method));
+        return true;
+    } catch (const qel_XThreadCanceled&) {
+        return false;
+    }
+}
+
+void pw_CLabProWorker::SetUpBatch()
+{
+    qel_CPort* port = TakePort();
+    if (port == nullptr)
+        return;
+    bool stopped = false;
+    const bool ok = RunOnPort([&] {
+        Initialize(*port, false);
+        for (int pass = 0; pass < 2; ++pass)
+            for (const std::string& command : mChannelSetups)
+                port->WriteString(command);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        port->WriteString(P::kIdleSetup);
+        port->WriteString(mSetupCommand);
+        if (mTriggered && !mMonitoringAllowed)
+            port->WriteString(P::kGo);
+        if (mTriggered && mMonitoringAllowed) {
+            // Armed: wait until the trigger fires (the device leaves state 2).
+            pw_CLabProReply status;
+            for (;;) {
+                if (IsStopped()) {
+                    stopped = true;
+                    return;
+                }
+                port->WriteString(P::kStatusRequest);
+                const std::string line = ReadReplyLine(*port, 2000);
+                if (line != status.GetText())
+                    status.SetText(line);
+                if (status.GetState() != P::kStateArmed)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            }
+            std::lock_guard guard(mBufferLock);
+            mStartTime = qel_UClock::GetSystemMilliseconds();
+        }
+    });
+    if (!ok) {
+        LoseConnection();
+        return;
+    }
+    if (!stopped)
+        Post(std::make_unique<CStartMonitoringMessage>());
+}
+
+void pw_CLabProWorker::MonitorBatch()
+{
+    if (!mMonitoringAllowed)
+        return;
+    qel_CPort* port = TakePort();
+    if (port == nullptr)
+        return;
+    int32_t progress = -1;
+    const std::vector<pw_SLabProChannel> records = RunChannels();
+    for (size_t c = 0; c < records.size(); ++c) {
+        const pw_SLabProChannel& record = records[c];
+        pw_CLabProReply reply;
+        const bool ok = RunOnPort([&] {
+            port->WriteString("s{8," + record.text + ",0}\r");
+            reply.SetText(ReadReplyLine(*port, kLineTimeoutMs));
+        });
+        if (!ok) {
+            LoseConnection();
+            return;
+        }
+        const double value = reply.GetNumber(1);
+        // -999.9 stands for no reading yet.
+        if (std::isfinite(value) && std::abs(value - -999.9) > 1e-9) {
+            const double converted = record.useCalibration && record.calibration ? record.calibration->Apply(value) : value;
+            std::lock_guard guard(mChannelLock);
+            mChannels[static_cast<size_t>(mRunIndexes[c])].latest = converted;
+        }
+        const std::optional<int64_t> count = reply.GetInteger(2, 1, mSamples);
+        if (count)
+            progress = static_cast<int32_t>(*count);
+        if (mTriggered) {
+            double start = -1;
+            {
+                std::lock_guard guard(mBufferLock);
+                start = mStartTime;
+            }
+            if (start >= 0 && mSamplePeriod > 0)
+                progress = static_cast<int32_t>(std::min<double>(
+                    std::round((qel_UClock::GetSystemMilliseconds() - start) / 1000 / mSamplePeriod) + 1, mSamples));
+        }
+    }
+    if (progress > 0)
+        Post(std::make_unique<CProgressMessage>(progress));
+}
+
+void pw_CLabProWorker::RetrieveBatch(int32_t remainingTicks)
+{
+    if (remainingTicks >= 1)
+        return;
+    qel_CPort* port = TakePort();
+    if (port == nullptr)
+        return;
+    const std::vector<pw_SLabProChannel> records = RunChannels();
+    auto message = std::make_unique<CBatchDataMessage>();
+    for (size_t c = 0; c <= records.size(); ++c)
+        message->columns.push_back(std::make_unique<vl_CColumnBuffer>(static_cast<size_t>(mSamples)));
+    const size_t bytes = 2 * static_cast<size_t>(mSamples);
+    std::vector<uint8_t> data((bytes + P::kPacketSize - 1) / P::kPacketSize * P::kPacketSize);
+    for (size_t c = 0; c < records.size(); ++c) {
+        bool stopped = false;
+        const bool ok = RunOnPort([&] {
+            const auto readAll = [&](int32_t timeoutMs) {
+                for (size_t at = 0; at < data.size(); at += P::kPacketSize)
+                    ReadWholePacket(*port, data.data() + at, timeoutMs);
+            };
+            if (mTriggered && !mMonitoringAllowed && c == 0) {
+                // The device sends the first channel once the trigger has fired.
+                for (;;) {
+                    if (IsStopped()) {
+                        stopped = true;
+                        return;
+                    }
+                    try {
+                        readAll(500);
+                        break;
+                    } catch (const qel_XCommTimeoutError&) {
+                    }
+                }
+            } else {
+                port->WriteString(P::kGo);
+                readAll(kLineTimeoutMs);
+            }
+        });
+        if (stopped)
+            return;
+        if (!ok) {
+            LoseConnection();
+            return;
+        }
+        for (size_t i = 0; i < static_cast<size_t>(mSamples); ++i)
+            message->columns[c]->Append(ConvertCount(records[c], static_cast<uint16_t>((data[2 * i] << 8) | data[2 * i + 1])));
+    }
+    Post(std::make_unique<CProgressMessage>(mSamples));
+    for (int32_t i = 0; i < mSamples; ++i)
+        message->columns.back()->Append((i - mPreTrigger) * mSamplePeriod);
+    if (!RunOnPort([&] { Initialize(*port, false); })) {
+        LoseConnection();
+        return;
+    }
+    Post(std::move(message));
+}
+
+// --- photogates
+
+void pw_CLabProWorker::StartPhotogate(const std::vector<int32_t>& channels, const std::string& setupCommand,
+                                      uint32_t durationMs, int32_t triggerGate, int32_t edge)
+{
+    {
+        std::lock_guard guard(mBufferLock);
+        mStartTime = -1;
+        mReadings.clear();
+    }
+    mChannelSetups.clear();
+    mRunIndexes.clear();
+    std::vector<int32_t> gateChannels;
+    bool used[2] = {false, false};
+    for (int32_t channel : channels) {
+        mChannelSetups.push_back(ChannelSetupCommand(channel));
+        if (channel == 11 || channel == 12) {
+            used[channel - 11] = true;
+            gateChannels.push_back(channel);
+        }
+    }
+    std::sort(gateChannels.begin(), gateChannels.end());
+    gateChannels.erase(std::unique(gateChannels.begin(), gateChannels.end()), gateChannels.end());
+    for (int32_t channel : gateChannels)
+        mRunIndexes.push_back(*P::ChannelIndex(channel));
+    mChannelCount = static_cast<int32_t>(mRunIndexes.size());
+    SetExperimentChannels(gateChannels);
+    mSetupCommand = setupCommand;
+    mGates.Reset(used[0], used[1], triggerGate, edge);
+    if (!PostTask(&pw_CLabProWorker::SetUpPhotogate))
+        return;
+    const int32_t ticks = std::max<int32_t>(1, static_cast<int32_t>(std::round(durationMs / 250.0)));
+    mImpl->clock3.SetPeriod(static_cast<double>(durationMs / static_cast<uint32_t>(ticks)));
+    RunOnClock3(mImpl->gates, ticks);
+}
+
+void pw_CLabProWorker::SetUpPhotogate()
+{
+    SetUpRun([&](qel_CPort& port) {
+        // The device answers the photogate set-up with a line of its own.
+        ReadReplyLine(port, kLineTimeoutMs);
+        port.WriteString(P::kIdleSetup);
+    });
+}
+
+void pw_CLabProWorker::ReadPhotogates()
+{
+    qel_CPort* port = TakePort();
+    if (port == nullptr)
+        return;
+    int32_t stored = 0;
+    const bool ok = RunOnPort([&] {
+        for (int32_t gate = 0; gate < 2; ++gate) {
+            if (!mGates.IsUsed(gate))
+                continue;
+            const int32_t deviceChannel = 41 + gate;
+            port->WriteString(P::GateCountCommand(deviceChannel));
+            // An empty or unreadable count reads as no transitions; a count beyond the
+            // device's memory is no count.
+            const int32_t n = static_cast<int32_t>(
+                pw_CLabProReply(ReadReplyLine(*port, kLineTimeoutMs)).GetInteger(0, 0, 65535).value_or(0));
+            stored += n;
+            const int32_t m = mGates.GetTransitionsRead(gate);
+            if (n <= m)
+                continue;
+            const size_t added = static_cast<size_t>(n - m);
+            mGates.SetTransitionsRead(gate, n);
+            const size_t bytes = (added + 15) / 16 * P::kPacketSize;
+            std::vector<uint8_t> data(bytes);
+            port->WriteString(P::GateRecordsCommand(deviceChannel, -1, m + 1, n));
+            for (size_t at = 0; at < bytes; at += P::kPacketSize)
+                ReadWholePacket(*port, data.data() + at, kLineTimeoutMs);
+            const std::vector<int32_t> times = P::DecodeGateRecords(data.data(), data.size(), added);
+            port->WriteString(P::GateRecordsCommand(deviceChannel, -3, m + 1, n));
+            for (size_t at = 0; at < bytes; at += P::kPacketSize)
+                ReadWholePacket(*port, data.data() + at, kLineTimeoutMs);
+            const std::vector<int32_t> states = P::DecodeGateRecords(data.data(), data.size(), added);
+            if (!states.empty()) {
+                std::lock_guard guard(mChannelLock);
+                mChannels[static_cast<size_t>(*P::ChannelIndex(11 + gate))].latest = (states.back() & 1) == 0 ? 1.0 : 0.0;
+            }
+            mGates.AddTransitions(gate, times, states);
+        }
+    });
+    if (!ok) {
+        LoseConnection();
+        return;
+    }
+    const std::vector<double> rows = mGates.TakeRows();
+    if (!rows.empty()) {
+        std::lock_guard guard(mBufferLock);
+        mReadings.insert(mReadings.end(), rows.begin(), rows.end());
+    }
+    if (stored >= (mGates.BothUsed() ? P::kGateMemoryBothGates : P::kGateMemoryOneGate))
+        Post(std::make_unique<CAbortMessage>());
 }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "pw_CSensorDatabase.h"
+#include "pw_ULabProProtocol.h"
 #include "qel_LThreadMessageQueue.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -116,6 +118,18 @@ public:
     double GetStartTime() const;
     int32_t GetSamplesPerPacket() const { return mSamplesPerPacket; }
 
+    // --- main thread: a batch run (the device stores the samples; they are fetched at
+    // the end) and a photogate run (the device times its gates' transitions)
+    void SetPreTriggerCount(int32_t count) { mPreTrigger = count; }
+    void StartBatch(const std::vector<int32_t>& channels, const std::string& setupCommand, uint32_t durationMs,
+                    int32_t samples, double periodMs, bool monitoringAllowed, bool triggered);
+    // The device is sampling: clock 3 watches its progress, then fetches the data.
+    void StartBatchMonitoring();
+    void StartPhotogate(const std::vector<int32_t>& channels, const std::string& setupCommand, uint32_t durationMs,
+                        int32_t triggerGate, int32_t edge);
+    // Tasks waiting for the device give up.
+    void SetStop();
+
     // --- working thread (public for the tasks)
     void LookForDevice();
     void IdentifySensors();
@@ -123,6 +137,13 @@ public:
     void Reinitialize();
     void SetUpRealTime();
     void ReadRealTimePacket();
+    void SetUpBatch();
+    void MonitorBatch();
+    void RetrieveBatch(int32_t remainingTicks);
+    void SetUpPhotogate();
+    void ReadPhotogates();
+    // Samples that a stored channel may have: 24576 bytes of counts.
+    static constexpr int32_t kMaxBatchSamples = 12288;
 
     // The device's initialisation on a port; throws the port's errors.
     static void Initialize(qel_CPort& port, bool drainFirst);
@@ -136,6 +157,7 @@ public:
 private:
     struct SImpl;
     class CGatedTask;
+    class CRetrieveTask;
 
     // The port under the port lock, or null.
     qel_CPort* TakePort() const;
@@ -143,6 +165,17 @@ private:
     void LoseConnection();
     void Post(std::unique_ptr<pw_CLabProMessage> message);
     double ConvertCount(const pw_SLabProChannel& channel, uint16_t count) const;
+    std::vector<pw_SLabProChannel> RunChannels() const;
+    bool IsStopped() const;
+    // The channel-setup commands of the run's channels and the set of their indexes.
+    void PrepareRunChannels(const std::vector<int32_t>& channels);
+    // Takes the port, initialises the device, sets up the run's channels and sends the
+    // sampling command, then start; a port failure loses the connection.
+    void SetUpRun(const std::function<void(qel_CPort&)>& start);
+    // Clock 3 runs the task count times.
+    void RunOnClock3(CGatedTask& task, int32_t count);
+    // Posts a call of the method to the working thread; false once it is shutting down.
+    bool PostTask(void (pw_CLabProWorker::*method)());
 
     pw_CLabProInterface& mInterface;
     pw_MLabProPortSource& mPorts;
@@ -162,6 +195,14 @@ private:
     std::string mSetupCommand;
     std::vector<std::string> mChannelSetups;
     std::vector<int32_t> mRunIndexes;
+    int32_t mSamples = 0;
+    bool mMonitoringAllowed = false;
+    bool mTriggered = false;
+    int32_t mTicks = 1;
+    int32_t mPreTrigger = 0;
+    mutable std::mutex mStopLock;
+    bool mStop = false;
+    pw_CPhotogateTimer mGates;
 
     mutable std::mutex mBufferLock;
     std::vector<double> mReadings;

@@ -1,5 +1,6 @@
 #include "pw_ULabProProtocol.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -248,4 +249,89 @@ double RateLimitForChannels(int32_t channels)
     return 1000;
 }
 
+std::string GateCountCommand(int32_t deviceChannel) { return "s{12," + std::to_string(deviceChannel) + ",0}\r"; }
+
+std::string GateRecordsCommand(int32_t deviceChannel, int32_t list, int32_t first, int32_t last)
+{
+    return "s{12," + std::to_string(deviceChannel) + "," + std::to_string(list) + "," + std::to_string(first) + "," +
+           std::to_string(last) + "}\r";
+}
+
+std::vector<int32_t> DecodeGateRecords(const uint8_t* bytes, size_t size, size_t count)
+{
+    std::vector<int32_t> records;
+    count = std::min(count, size / 4);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* r = bytes + 4 * i;
+        const uint32_t v = (static_cast<uint32_t>(r[0]) << 24) | (static_cast<uint32_t>(r[1]) << 16) |
+                           (static_cast<uint32_t>(r[2]) << 8) | static_cast<uint32_t>(r[3]);
+        records.push_back(static_cast<int32_t>(v));
+    }
+    return records;
+}
+
 } // namespace pw_ULabProProtocol
+
+void pw_CPhotogateTimer::Reset(bool gate0Used, bool gate1Used, int32_t triggerGate, int32_t edge)
+{
+    mUsed[0] = gate0Used;
+    mUsed[1] = gate1Used;
+    mTriggerGate = triggerGate & 1;
+    mEdge = edge & 1;
+    for (int g = 0; g < 2; ++g) {
+        mRead[g] = 0;
+        mTotal[g] = 0;
+        mOverflow[g] = false;
+        mLast[g][0] = mLast[g][1] = std::numeric_limits<double>::quiet_NaN();
+    }
+    mEvents.clear();
+}
+
+void pw_CPhotogateTimer::AddTransitions(int32_t gate, const std::vector<int32_t>& times,
+                                        const std::vector<int32_t>& states)
+{
+    gate &= 1;
+    const size_t n = std::min(times.size(), states.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t v = times[i];
+        double increment = v;
+        if (v < 0) {
+            increment = static_cast<double>(static_cast<uint32_t>(v) & 0xFFFF);
+            mOverflow[gate] = true;
+        } else if (mOverflow[gate]) {
+            increment = static_cast<double>(v & 0xFFFF);
+            mOverflow[gate] = false;
+        }
+        mTotal[gate] += increment;
+        mEvents.push_back({mTotal[gate], states[i] & 1, gate});
+    }
+}
+
+std::vector<double> pw_CPhotogateTimer::TakeRows()
+{
+    constexpr double u = pw_ULabProProtocol::kGateTimeUnit;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (BothUsed())
+        std::stable_sort(mEvents.begin(), mEvents.end(), [](const SEvent& a, const SEvent& b) {
+            return a.time < b.time || (a.time == b.time && a.gate < b.gate);
+        });
+    std::vector<double> rows;
+    const int32_t c = mTriggerGate;
+    const int32_t o = 1 - c;
+    const int32_t e = mEdge;
+    for (const SEvent& event : mEvents) {
+        mLast[event.gate][event.state] = event.time;
+        if (event.gate != c || event.state != e)
+            continue;
+        if (BothUsed()) {
+            rows.push_back((mLast[o][1 - e] + mLast[o][e]) * u / 2);
+            rows.push_back((mLast[o][e] - mLast[o][1 - e]) * u);
+        }
+        rows.push_back((mLast[c][1 - e] + mLast[c][e]) * u / 2);
+        rows.push_back((mLast[c][e] - mLast[c][1 - e]) * u);
+        rows.push_back(mLast[c][e] * u);
+        mLast[0][0] = mLast[0][1] = mLast[1][0] = mLast[1][1] = nan;
+    }
+    mEvents.clear();
+    return rows;
+}

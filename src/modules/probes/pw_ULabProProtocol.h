@@ -137,4 +137,60 @@ double QuantiseRate(double rate);
 // for more.
 double RateLimitForChannels(int32_t channels);
 
+// The device's clock for gate timings: 0.0000004 s.
+inline constexpr double kGateTimeUnit = 0.0000004;
+// A photogate run is stopped when the device's gate memory is nearly full: this many
+// transitions stored on both gates together, or on the one gate in use.
+inline constexpr int32_t kGateMemoryBothGates = 2879;
+inline constexpr int32_t kGateMemoryOneGate = 3007;
+// "s{12,<41 or 42>,0}\r" and the fetches of time (-1) and state (-3) records.
+std::string GateCountCommand(int32_t deviceChannel);
+std::string GateRecordsCommand(int32_t deviceChannel, int32_t list, int32_t first, int32_t last);
+// The 32-bit big-endian records of packets (16 a packet).
+std::vector<int32_t> DecodeGateRecords(const uint8_t* bytes, size_t size, size_t count);
+
 } // namespace pw_ULabProProtocol
+
+// The timing of a photogate run from the transitions the device records on its two gates
+// (gate 0 is channel 11, gate 1 channel 12). Each transition's time record is an
+// increment of the gate's running time, in device units; an increment that overflowed
+// 16 bits comes as a negative record and the record after it, each standing for its low
+// 16 bits. At each transition of the trigger gate into the edge state, one row is made:
+// the mid-time and the blocked time of the other gate (when both are used), then those of
+// the trigger gate, then the time of the transition, all in seconds. A value that the
+// transitions so far do not give is NaN. One thread at a time.
+class pw_CPhotogateTimer {
+public:
+    struct SEvent {
+        double time = 0;
+        int32_t state = 0;
+        int32_t gate = 0;
+    };
+
+    // Forgets everything: no transitions read, running times 0, no pending events.
+    void Reset(bool gate0Used, bool gate1Used, int32_t triggerGate, int32_t edge);
+    bool IsUsed(int32_t gate) const { return gate >= 0 && gate < 2 && mUsed[gate]; }
+    bool BothUsed() const { return mUsed[0] && mUsed[1]; }
+    int32_t GetTransitionsRead(int32_t gate) const { return mRead[gate & 1]; }
+    void SetTransitionsRead(int32_t gate, int32_t count) { mRead[gate & 1] = count; }
+
+    // The new records of a gate's time and state lists: each transition becomes an event.
+    // The two lists are taken to the shorter one's length.
+    void AddTransitions(int32_t gate, const std::vector<int32_t>& times, const std::vector<int32_t>& states);
+    // The rows of the events added since the last call, in time order (gate 0 first at
+    // equal times), one after another; the events are then forgotten.
+    std::vector<double> TakeRows();
+    // Values in a row: 5 with both gates, else 3.
+    size_t RowLength() const { return BothUsed() ? 5 : 3; }
+
+private:
+    bool mUsed[2] = {false, false};
+    int32_t mRead[2] = {0, 0};
+    double mTotal[2] = {0, 0};
+    bool mOverflow[2] = {false, false};
+    // The last transition of each gate into each state.
+    double mLast[2][2];
+    int32_t mTriggerGate = 0;
+    int32_t mEdge = 0;
+    std::vector<SEvent> mEvents;
+};

@@ -318,14 +318,13 @@ TEST_F(PwLabProInterface, AbortsARunWhenTheDeviceGoes)
 }
 
 // Validation of a run's rate: limited by channel count and by each sensor's fastest
-// rate, quantised to the device clock; a single fast channel off channel 1, fast (batch)
-// runs and photogate runs are refused with a message.
+// rate, quantised to the device clock; above 250 per second a batch run whose samples fit
+// the device's memory; a single fast channel off channel 1 is refused with a message; a
+// photogate makes an event run at once.
 TEST_F(PwLabProInterface, ValidatesRunRates)
 {
+    device.SetSensorIds("{ 2, 2, 2, 0, 4, 0 }");
     Connect();
-    auto& list = labPro.GetLabProSensors();
-    list.SetSensor(pw_Channel(2), pw_CProbeTestWorld::Sensor(2), true);
-    list.SetSensor(pw_Channel(11), pw_CProbeTestWorld::Sensor(4, false), true);
     auto slotOn = [&](int32_t number, const char* source) {
         vl_SMeterSlot slot;
         slot.interface = &labPro;
@@ -335,40 +334,139 @@ TEST_F(PwLabProInterface, ValidatesRunRates)
     };
     struct SRow {
         const char* name;
-        std::vector<std::pair<int32_t, const char*>> sources;
+        std::vector<int32_t> channels;
         double rate;
+        double duration;
         bool valid;
         double rateAfter;
+        bool batch;
+        int32_t samples;
         const char* note;
     };
     const std::vector<SRow> rows = {
-        {"seven per second", {{1, "Sensor.Temperature"}}, 7, true, 1 / (1429 * 0.0001), nullptr},
-        {"two channels at 250", {{1, "Sensor.Temperature"}, {2, "Sensor.Voltage"}}, 250, true, 250, nullptr},
-        {"fast on channel 2", {{2, "Sensor.Voltage"}}, 20000, false, 20000, pw_CLabProInterface::kMoveToChannelOneText},
-        {"fast on channel 1", {{1, "Sensor.Temperature"}}, 1000, false, 1000, pw_CLabProInterface::kFastRunText},
-        {"photogate", {{11, "Sensor.Photogate"}}, 10, false, 10, pw_CLabProInterface::kFastRunText},
-        {"no sensor on channel 3", {{3, "Sensor.Temperature"}}, 10, false, 10, nullptr},
-        {"channel out of range", {{42, "Sensor.Temperature"}}, 10, false, 10, nullptr},
+        {"seven per second", {1}, 7, 10, true, 1 / (1429 * 0.0001), false, 71, nullptr},
+        {"two channels at 250", {1, 2}, 250, 10, true, 250, false, 2501, nullptr},
+        {"two channels at 9000", {1, 2}, 9000, 1, true, 5000, true, 5001, nullptr},
+        {"one fast channel on channel 1", {1}, 20000, 10, true, 20000, true, 12287, nullptr},
+        {"three channels at 400, long", {1, 2, 3}, 400, 100, true, 400, true, 4095, nullptr},
+        {"fast on channel 2", {2}, 20000, 10, false, 20000, false, 0, pw_CLabProInterface::kMoveToChannelOneText},
+        {"photogate", {11}, 10, 10, true, 10, false, 101, nullptr},
+        {"no sensor on channel 4", {4}, 10, 10, false, 10, false, 0, nullptr},
+        {"channel out of range", {42}, 10, 10, false, 10, false, 0, nullptr},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         notes.texts.clear();
         vl_SExperParams run;
         run.actualRate = row.rate;
-        run.actualDuration = 10;
-        run.expectedSamples = static_cast<int32_t>(std::round(row.rate * 10)) + 1;
-        for (const auto& [number, source] : row.sources)
-            run.AddRunSource(nullptr, slotOn(number, source));
+        run.actualDuration = row.duration;
+        run.expectedSamples = static_cast<int32_t>(std::round(row.rate * row.duration)) + 1;
+        for (int32_t number : row.channels)
+            run.AddRunSource(nullptr, slotOn(number, number == 11 ? "Sensor.Photogate" : "Sensor.Voltage"));
         EXPECT_EQ(labPro.Validate(run), row.valid);
         if (row.valid) {
             EXPECT_NEAR(run.actualRate, row.rateAfter, 1e-9);
-            EXPECT_EQ(run.expectedSamples, static_cast<int32_t>(std::round(run.actualRate * 10)) + 1);
+            EXPECT_EQ(run.batch, row.batch);
+            EXPECT_EQ(run.expectedSamples, row.samples);
+            EXPECT_EQ(run.event, row.channels == std::vector<int32_t>{11});
+            if (row.samples == 12287) {
+                EXPECT_NEAR(run.actualDuration, 12286 / 20000.0, 1e-12);
+            }
         }
         if (row.note != nullptr)
             EXPECT_EQ(notes.texts, (std::vector<qel_CString>{row.note}));
         else
             EXPECT_TRUE(notes.texts.empty());
     }
+}
+
+// A batch run: the channels set up twice over, the sampling command, the progress
+// watched, then the stored counts fetched and converted, with a time column; 'ExpF' says
+// the data is there.
+TEST_F(PwLabProInterface, RecordsABatchRun)
+{
+    device.SetSensorIds("{ 2, 0, 0, 0, 0, 0 }");
+    Connect();
+    heard.ListenTo(&labPro, kNotifyExperimentFinished);
+    vl_SMeterSlot slot;
+    slot.interface = &labPro;
+    slot.source = pw_CProbeTestWorld::Source("Sensor.Voltage", kLabProInterfaceKey);
+    slot.channel = pw_Channel(1);
+    vl_SExperParams run;
+    run.actualRate = 1000;
+    run.actualDuration = 0.5;
+    run.expectedSamples = 501;
+    run.AddRunSource(nullptr, slot);
+    ASSERT_TRUE(labPro.Validate(run));
+    ASSERT_TRUE(run.batch);
+    labPro.Begin(run);
+    auto* state = dynamic_cast<pw_CLabProExperState*>(run.GetInterfaceState(&labPro));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->setupCommand, "s{3,0.001,501,0,0,0,0,0,0,0,0}\r");
+    // Counts 0 and 65535 alternate: -10 V and just under +10 V on the 10 V scale.
+    device.SetBatchCounts({0, 65535});
+    device.ClearCommands();
+    heard.codes.clear();
+    labPro.Start(run);
+    EXPECT_FALSE(labPro.IsReady());
+    ASSERT_TRUE(PumpUntil([&] { return !heard.codes.empty(); }));
+    EXPECT_EQ(heard.codes, (std::vector<uint32_t>{kNotifyExperimentFinished}));
+    EXPECT_TRUE(ContainsInOrder(device.GetCommands(), {"s{1,1,1}", "s{1,1,1}", "s{4,0,-1}",
+                                                       "s{3,0.001,501,0,0,0,0,0,0,0,0}", "s{8,1,0}", "g"}));
+    labPro.Collect(run);
+    EXPECT_EQ(run.largestCaseCount, 501);
+    ASSERT_EQ(state->columns.size(), 2u);
+    const std::vector<double> values = state->columns[0]->ToVector();
+    const std::vector<double> times = state->columns[1]->ToVector();
+    ASSERT_EQ(values.size(), 501u);
+    ASSERT_EQ(times.size(), 501u);
+    EXPECT_DOUBLE_EQ(values[0], -10.0);
+    EXPECT_NEAR(values[1], 65535 * 20.0 / 65520 - 10, 1e-12);
+    EXPECT_DOUBLE_EQ(times[0], 0);
+    EXPECT_NEAR(times[500], 0.5, 1e-12);
+    labPro.End(run);
+    EXPECT_TRUE(labPro.IsReady());
+}
+
+// A photogate run: the device's transitions on gate 0 fetched as they come, and a row of
+// mid-time, blocked time and event time at each transition into the edge state.
+TEST_F(PwLabProInterface, TimesAPhotogateRun)
+{
+    device.SetSensorIds("{ 0, 0, 0, 0, 4, 0 }");
+    labPro.StartUp();
+    ASSERT_TRUE(PumpUntil([&] { return labPro.GetLabProSensors().FindChannelSensor(11) != nullptr; }));
+    vl_SMeterSlot slot;
+    slot.interface = &labPro;
+    slot.source = pw_CProbeTestWorld::Source("Sensor.Photogate", kLabProInterfaceKey);
+    slot.channel = pw_Channel(11);
+    vl_SExperParams run;
+    run.actualRate = 10;
+    run.actualDuration = 10;
+    run.AddRunSource(nullptr, slot);
+    ASSERT_TRUE(labPro.Validate(run));
+    ASSERT_TRUE(run.event);
+    labPro.Begin(run);
+    auto* state = dynamic_cast<pw_CLabProExperState*>(run.GetInterfaceState(&labPro));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->channelNumbers, (std::vector<int32_t>{1, 11}));
+    ASSERT_EQ(state->columns.size(), 3u);
+    // Blocked at 1000, unblocked at 3000, blocked at 6000, unblocked at 10000 units.
+    device.SetGateRecords({1000, 2000, 3000, 4000}, {1, 0, 1, 0});
+    labPro.Start(run);
+    ASSERT_TRUE(PumpUntil([&] {
+        labPro.Collect(run);
+        return state->columns[2]->Count() >= 2;
+    }));
+    labPro.End(run);
+    constexpr double u = 0.0000004;
+    EXPECT_NEAR(state->columns[0]->Get(0), 2000 * u, 1e-15);
+    EXPECT_NEAR(state->columns[1]->Get(0), 2000 * u, 1e-15);
+    EXPECT_NEAR(state->columns[2]->Get(0), 3000 * u, 1e-15);
+    EXPECT_NEAR(state->columns[0]->Get(1), 8000 * u, 1e-15);
+    EXPECT_NEAR(state->columns[1]->Get(1), 4000 * u, 1e-15);
+    EXPECT_NEAR(state->columns[2]->Get(1), 10000 * u, 1e-15);
+    EXPECT_EQ(state->columns[2]->Count(), 2u);
+    EXPECT_TRUE(ContainsInOrder(device.GetCommands(), {"s{12,41,0}", "s{12,41,-1,1,4}", "s{12,41,-3,1,4}"}));
 }
 
 // A hand-picked sensor goes to the first free channel of its kind, or to the channel

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -55,6 +56,16 @@ public:
         Locked([&] {
             mRowCounts = std::move(counts);
             mRowStep = timeStep;
+        });
+    }
+    // The samples the device stores for each channel of a batch run.
+    void SetBatchCounts(std::vector<uint16_t> counts) { Locked([&] { mBatchCounts = std::move(counts); }); }
+    // The transitions gate 0 (channel 41) has recorded: time increments and states.
+    void SetGateRecords(std::vector<int32_t> times, std::vector<int32_t> states)
+    {
+        Locked([&] {
+            mGateTimes = std::move(times);
+            mGateStates = std::move(states);
         });
     }
     // Pulls the plug: the master side closes and the slave hangs up.
@@ -112,6 +123,27 @@ private:
                 mRowsPerPacket = std::atoi(command.c_str() + 9);
                 mStreaming = mRowsPerPacket >= 1 && mRowsPerPacket <= 4;
                 return;
+            } else if (command.rfind("s{3,", 0) == 0) {
+                // The sampling command: its second field is the number of samples.
+                const size_t comma = command.find(',', 4);
+                mBatchSamples = comma == std::string::npos ? 0 : std::atoi(command.c_str() + comma + 1);
+                // A photogate run's set-up (the longest duration) is answered with a line.
+                if (command.rfind("s{3,14400,", 0) != 0)
+                    return;
+                reply = "{ 0 }";
+            } else if (command == "g") {
+                if (mBatchSamples > 0)
+                    mPendingBinary.push_back(BatchData());
+                return;
+            } else if (command.rfind("s{8,", 0) == 0) {
+                reply = "{ " + command.substr(4, command.find(',', 4) - 4) + ", 1.5, " + std::to_string(mBatchSamples) + " }";
+            } else if (command == "s{12,41,0}") {
+                reply = "{ " + std::to_string(mGateTimes.size()) + " }";
+            } else if (command.rfind("s{12,41,-", 0) == 0) {
+                int list = 0, first = 0, last = 0;
+                std::sscanf(command.c_str(), "s{12,41,%d,%d,%d}", &list, &first, &last);
+                mPendingBinary.push_back(GateData(list == -1 ? mGateTimes : mGateStates, first, last));
+                return;
             } else if (command == "s{6,0}" || command == "s{0}") {
                 mStreaming = false;
                 return;
@@ -127,6 +159,27 @@ private:
         case EReply::kCut: Send(reply.substr(0, reply.size() / 2)); break;
         case EReply::kGarbage: Send(std::string("\x01\xff\x7f{}}{,,\x80zz", 12) + "\n"); break;
         }
+    }
+
+    std::string BatchData() const
+    {
+        std::string data;
+        for (int32_t i = 0; i < mBatchSamples; ++i) {
+            const uint16_t count = mBatchCounts.empty() ? 0 : mBatchCounts[static_cast<size_t>(i) % mBatchCounts.size()];
+            data.push_back(static_cast<char>(count >> 8));
+            data.push_back(static_cast<char>(count & 0xFF));
+        }
+        data.resize((data.size() + 63) / 64 * 64, '\0');
+        return data;
+    }
+    static std::string GateData(const std::vector<int32_t>& records, int first, int last)
+    {
+        std::string data;
+        for (int i = first; i <= last && i >= 1 && static_cast<size_t>(i) <= records.size(); ++i)
+            for (int shift = 24; shift >= 0; shift -= 8)
+                data.push_back(static_cast<char>((static_cast<uint32_t>(records[static_cast<size_t>(i) - 1]) >> shift) & 0xFF));
+        data.resize((data.size() + 63) / 64 * 64, '\0');
+        return data;
     }
 
     void SendPacket()
@@ -176,6 +229,13 @@ private:
                 pending.erase(0, end + 1);
                 Answer(command);
             }
+            std::vector<std::string> binary;
+            {
+                std::lock_guard guard(mLock);
+                binary.swap(mPendingBinary);
+            }
+            for (const std::string& bytes : binary)
+                Send(bytes);
             bool streaming = false;
             int32_t rows = 1;
             uint32_t step = 0;
@@ -212,6 +272,11 @@ private:
     int32_t mRowsPerPacket = 1;
     std::vector<uint16_t> mRowCounts;
     uint32_t mRowStep = 1000;
+    int32_t mBatchSamples = 0;
+    std::vector<uint16_t> mBatchCounts;
+    std::vector<int32_t> mGateTimes;
+    std::vector<int32_t> mGateStates;
+    std::vector<std::string> mPendingBinary;
 };
 
 // The port source of a test: the simulated device's terminal while it is plugged in.

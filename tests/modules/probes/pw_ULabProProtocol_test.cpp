@@ -208,3 +208,57 @@ TEST(PwLabProProtocol, DecodesRealTimePackets)
     EXPECT_TRUE(P::DecodeRealTimePacket(packet, 64, 1, 7).empty());
     EXPECT_EQ(P::DecodeRealTimePacket(packet, 64, 4, 6).size(), 4u);
 }
+
+// Gate timings: the increments of the time records (a negative record and the one after
+// it stand for their low 16 bits), rows at each transition of the trigger gate into the
+// edge state, and with both gates the other gate's times first.
+TEST(PwPhotogateTimer, TimesTransitions)
+{
+    constexpr double u = P::kGateTimeUnit;
+    pw_CPhotogateTimer one;
+    one.Reset(true, false, 0, 0);
+    // 0x10000 + 5 overflowed: -65531 is 0xFFFF0005, whose low 16 bits are 5; the record
+    // after it (0x00020003) counts its low 16 bits, 3.
+    one.AddTransitions(0, {100, static_cast<int32_t>(0xFFFF0005u), 0x00020003}, {1, 0, 1});
+    std::vector<double> rows = one.TakeRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NEAR(rows[0], (100 + 105) * u / 2, 1e-15);
+    EXPECT_NEAR(rows[1], 5 * u, 1e-15);
+    EXPECT_NEAR(rows[2], 105 * u, 1e-15);
+    // The transition into state 1 at 108 waits for its pair; an unpaired edge gives NaN.
+    one.AddTransitions(0, {10}, {0});
+    rows = one.TakeRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NEAR(rows[2], 118 * u, 1e-15);
+    EXPECT_NEAR(rows[1], 10 * u, 1e-15);
+    one.AddTransitions(0, {10}, {0});
+    rows = one.TakeRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(std::isnan(rows[0]));
+    EXPECT_TRUE(std::isnan(rows[1]));
+    EXPECT_NEAR(rows[2], 128 * u, 1e-15);
+
+    // Both gates, trigger on gate 1, edge 0: gate 0's mid-time and blocked time lead.
+    pw_CPhotogateTimer two;
+    two.Reset(true, true, 1, 0);
+    two.AddTransitions(0, {10, 20}, {1, 0});
+    two.AddTransitions(1, {40, 20}, {1, 0});
+    rows = two.TakeRows();
+    ASSERT_EQ(two.RowLength(), 5u);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_NEAR(rows[0], (10 + 30) * u / 2, 1e-15);
+    EXPECT_NEAR(rows[1], 20 * u, 1e-15);
+    EXPECT_NEAR(rows[2], (40 + 60) * u / 2, 1e-15);
+    EXPECT_NEAR(rows[3], 20 * u, 1e-15);
+    EXPECT_NEAR(rows[4], 60 * u, 1e-15);
+    EXPECT_TRUE(two.TakeRows().empty());
+}
+
+TEST(PwLabProProtocol, DecodesGateRecords)
+{
+    const uint8_t bytes[] = {0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFE, 0x12};
+    EXPECT_EQ(P::DecodeGateRecords(bytes, sizeof bytes, 5), (std::vector<int32_t>{256, -2}));
+    EXPECT_EQ(P::DecodeGateRecords(bytes, sizeof bytes, 1), (std::vector<int32_t>{256}));
+    EXPECT_EQ(P::GateCountCommand(41), "s{12,41,0}\r");
+    EXPECT_EQ(P::GateRecordsCommand(42, -3, 5, 9), "s{12,42,-3,5,9}\r");
+}
