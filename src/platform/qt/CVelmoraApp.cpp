@@ -71,6 +71,8 @@
 #include "vl_COriginPanelModel.h"
 #include "vl_CCommentsPanelModel.h"
 #include "vl_CMeterInterfaceRegistry.h"
+#include "pw_CGoIOInterface.h"
+#include "pw_CGoIOLibrary.h"
 #include "pw_CLabProInterface.h"
 #include "pw_CLabProPortSource.h"
 #include "qel_CPreferencesFile.h"
@@ -302,6 +304,7 @@ CVelmoraApp::~CVelmoraApp()
     mMenuBar.reset();
     // The documents' meters are gone with their windows: the devices can go.
     vl_CMeterInterfaceRegistry::Instance().DeleteAll();
+    pw_UGoIOLibrary::Release();
     if (mImpl->contentFactoryInstalled)
         vl_CDocument::SetContentFactory(nullptr);
     if (mImpl->servicesInstalled) {
@@ -512,6 +515,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     mImpl->labProPorts = std::make_unique<pw_CLabProPortSource>(
         preferences.empty() ? std::filesystem::path() : preferences / pw_CLabProPortSource::kSavedPortFile);
     pw_RegisterLabProInterface(*mImpl->labProPorts);
+    // GoIO sensors through their vendor's library, when the meter folder holds it.
+    pw_RegisterGoIOInterface();
     vl_CMeterInterfaceRegistry::Instance().StartAll();
     Step("idle");
 
