@@ -16,18 +16,6 @@
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        DispatchAllThreadMessageQueues();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 class PwGoIOInterface : public ::testing::Test {
 protected:
     PwGoIOInterface() { pw_UGoIOLibrary::Release(); }
@@ -55,10 +43,10 @@ TEST_F(PwGoIOInterface, FindsReadsAndReleasesADevice)
     vl_SSensorChannel channel;
     channel.number = 2 << 16;
     channel.name = "/stub/goio/0";
-    ASSERT_TRUE(PumpUntil([&] { return goio->GetGoIOSensors().GetSensor(channel) != nullptr; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return goio->GetGoIOSensors().GetSensor(channel) != nullptr; }));
     EXPECT_EQ(goio->GetGoIOSensors().GetSensor(channel)->number, 60);
     EXPECT_EQ(goio->GetGoIOSensors().CountWorkers(), 0u);
-    ASSERT_TRUE(PumpUntil([&] { return goio->GetGoIOSensors().IsSensorListKnown(); }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return goio->GetGoIOSensors().IsSensorListKnown(); }));
 
     vl_SMeterSlot slot;
     slot.interface = goio.get();
@@ -72,7 +60,7 @@ TEST_F(PwGoIOInterface, FindsReadsAndReleasesADevice)
     const int32_t raw[] = {1000, 2000};
     controls.setMeasurements(raw, 2);
     vl_CDataElement value;
-    ASSERT_TRUE(PumpUntil([&] { return goio->ReadValue(slot, value) && !value.IsEmpty() && value.GetReal() == 30.0; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return goio->ReadValue(slot, value) && !value.IsEmpty() && value.GetReal() == 30.0; }));
     EXPECT_EQ(controls.count(2), openBefore + 1);
     goio->Zero(slot, 30.0);
     goio->SetDirection(slot, -1);
@@ -86,7 +74,7 @@ TEST_F(PwGoIOInterface, FindsReadsAndReleasesADevice)
     EXPECT_FALSE(goio->Validate(run));
 
     controls.set(2, 34, 0, 0, 1 << 30);
-    ASSERT_TRUE(PumpUntil([&] { return goio->GetGoIOSensors().CountWorkers() == 0; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return goio->GetGoIOSensors().CountWorkers() == 0; }));
     EXPECT_EQ(controls.count(2), openBefore);
     EXPECT_FALSE(goio->ReadValue(slot, value));
     const int uninitsBefore = controls.count(1);

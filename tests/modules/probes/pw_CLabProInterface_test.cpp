@@ -23,19 +23,6 @@ namespace {
 
 using EReply = pw_CSimulatedLabPro::EReply;
 
-// Drains the worker's messages on this (the main) thread until the condition holds or the
-// device has had ample time; answers the condition.
-bool PumpUntil(const std::function<bool()>& condition, double seconds = 10)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        DispatchAllThreadMessageQueues();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 // The commands of a sequence that came in, in order: the others may stand between them.
 bool ContainsInOrder(const std::vector<std::string>& commands, const std::vector<std::string>& wanted)
@@ -75,7 +62,7 @@ protected:
     void Connect()
     {
         labPro.StartUp();
-        ASSERT_TRUE(PumpUntil([&] { return labPro.GetLabProSensors().FindChannelSensor(1) != nullptr; }));
+        ASSERT_TRUE(pw_PumpUntil([&] { return labPro.GetLabProSensors().FindChannelSensor(1) != nullptr; }));
         ASSERT_TRUE(labPro.IsConnected(false));
     }
 
@@ -116,13 +103,13 @@ TEST_F(PwLabProInterface, FindsTheDeviceListsItsSensorsAndReadsAMeter)
     EXPECT_TRUE(heard.codes.empty());
     EXPECT_EQ(labPro.GetLabProSensors().FindChannelSensor(1)->number, 10);
     device.SetSensorIds("{ 10, 2, 0, 0, 0, 0 }");
-    ASSERT_TRUE(PumpUntil([&] { return labPro.GetLabProSensors().FindChannelSensor(2) != nullptr; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.GetLabProSensors().FindChannelSensor(2) != nullptr; }));
     EXPECT_EQ(heard.codes, (std::vector<uint32_t>{kNotifySensorIn}));
     EXPECT_TRUE(labPro.IsReady());
 
     vl_SMeterSlot slot = BindTemperature();
     vl_CDataElement value;
-    ASSERT_TRUE(PumpUntil([&] { return labPro.ReadValue(slot, value) && !value.IsEmpty(); }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.ReadValue(slot, value) && !value.IsEmpty(); }));
     // 2.5 V through K0 + K1 x with K1 = 10.
     EXPECT_DOUBLE_EQ(value.GetReal(), 25.0);
     EXPECT_TRUE(ContainsInOrder(device.GetCommands(), {"s{1,1,1}", "s{9,1}"}));
@@ -130,7 +117,7 @@ TEST_F(PwLabProInterface, FindsTheDeviceListsItsSensorsAndReadsAMeter)
     // Zero and Reverse act on the readings that follow.
     labPro.Zero(slot, 25.0);
     device.SetReading(1, "{ 2.6 }");
-    ASSERT_TRUE(PumpUntil([&] { return labPro.ReadValue(slot, value) && std::abs(value.GetReal() - 1.0) < 1e-9; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.ReadValue(slot, value) && std::abs(value.GetReal() - 1.0) < 1e-9; }));
     labPro.SetDirection(slot, -1);
     ASSERT_TRUE(labPro.ReadValue(slot, value));
     EXPECT_NEAR(value.GetReal(), -1.0, 1e-9);
@@ -147,16 +134,16 @@ TEST_F(PwLabProInterface, TakesOnlyADeviceWithTheSignature)
 {
     device.SetStatus("{ 1.0, 0, 0, 1234, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0 }");
     labPro.StartUp();
-    ASSERT_TRUE(PumpUntil([&] { return labPro.GetPort() != nullptr && !labPro.GetStatusReply().GetText().empty(); }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.GetPort() != nullptr && !labPro.GetStatusReply().GetText().empty(); }));
     EXPECT_FALSE(labPro.IsConnected(false));
     EXPECT_EQ(labPro.GetLabProSensors().FindChannelSensor(1), nullptr);
     // Not a LabPro: the recovery step sends "g" and resets.
     EXPECT_TRUE(ContainsInOrder(device.GetCommands(), {"s{7}", "g", "s{6,0}", "s{0}", "s", "s{7}"}));
 
     device.SetStatus("{ 1.0, 0, 0, 8888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0 }");
-    ASSERT_TRUE(PumpUntil([&] { return labPro.IsConnected(false); }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.IsConnected(false); }));
     device.SetStatus("{ garbage }");
-    ASSERT_TRUE(PumpUntil([&] { return labPro.GetStatusReply().GetText() == "{ garbage }\r"; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.GetStatusReply().GetText() == "{ garbage }\r"; }));
     EXPECT_TRUE(labPro.IsConnected(false));
     EXPECT_TRUE(labPro.IsReady());
 }
@@ -172,33 +159,33 @@ TEST_F(PwLabProInterface, SurvivesSlowAndGarbledRepliesAndDropsASilentDevice)
 
     device.SetDelayMs(300);
     device.SetReading(1, "{ 3.0 }");
-    ASSERT_TRUE(PumpUntil([&] { return labPro.ReadValue(slot, value) && value.GetReal() == 30.0; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.ReadValue(slot, value) && value.GetReal() == 30.0; }));
     device.SetDelayMs(0);
 
     for (const char* reading : {"{ nan }", "{ 1e999 }", "{ }", "{ volts }"}) {
         SCOPED_TRACE(reading);
         device.SetReading(1, reading);
-        ASSERT_TRUE(PumpUntil([&] { return !labPro.ReadValue(slot, value); }));
+        ASSERT_TRUE(pw_PumpUntil([&] { return !labPro.ReadValue(slot, value); }));
         EXPECT_TRUE(value.IsEmpty());
         EXPECT_TRUE(labPro.IsConnected(false));
         device.SetReading(1, "{ 2.0 }");
-        ASSERT_TRUE(PumpUntil([&] { return labPro.ReadValue(slot, value) && value.GetReal() == 20.0; }));
+        ASSERT_TRUE(pw_PumpUntil([&] { return labPro.ReadValue(slot, value) && value.GetReal() == 20.0; }));
     }
     device.SetReplyMode("s{9", EReply::kGarbage);
-    ASSERT_TRUE(PumpUntil([&] { return !labPro.ReadValue(slot, value); }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return !labPro.ReadValue(slot, value); }));
     EXPECT_TRUE(labPro.IsConnected(false));
 
     heard.codes.clear();
     const int32_t looksBefore = ports.mLooks.load();
     device.SetReplyMode("s{9", EReply::kCut);
-    ASSERT_TRUE(PumpUntil([&] { return labPro.GetPort() == nullptr; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.GetPort() == nullptr; }));
     EXPECT_FALSE(labPro.IsConnected(false));
     EXPECT_EQ(labPro.GetLabProSensors().FindChannelSensor(1), nullptr);
     EXPECT_EQ(heard.codes, (std::vector<uint32_t>{kNotifySensorRemoved}));
     EXPECT_FALSE(labPro.ReadValue(slot, value));
     // Looking again, and found again once the device answers.
     device.SetReplyMode("s{9", EReply::kNormal);
-    ASSERT_TRUE(PumpUntil([&] { return ports.mLooks.load() > looksBefore && labPro.IsConnected(false); }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return ports.mLooks.load() > looksBefore && labPro.IsConnected(false); }));
 }
 
 // A silent status request during sensor identification drops the device; an unplugged
@@ -207,13 +194,13 @@ TEST_F(PwLabProInterface, DropsASilentOrUnpluggedDevice)
 {
     Connect();
     device.SetReplyMode("s{80", EReply::kSilent);
-    ASSERT_TRUE(PumpUntil([&] { return labPro.GetPort() == nullptr; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.GetPort() == nullptr; }));
     device.SetReplyMode("s{80", EReply::kNormal);
-    ASSERT_TRUE(PumpUntil([&] { return labPro.IsConnected(false); }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.IsConnected(false); }));
 
     ports.mPlugged = false;
     device.Unplug();
-    ASSERT_TRUE(PumpUntil([&] { return labPro.GetPort() == nullptr; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.GetPort() == nullptr; }));
     EXPECT_FALSE(labPro.IsConnected(false));
     EXPECT_TRUE(labPro.GetLabProSensors().IsSensorListKnown());
     EXPECT_TRUE(labPro.GetLabProSensors().GetEntries().empty());
@@ -225,7 +212,7 @@ TEST_F(PwLabProInterface, KnowsThereAreNoSensorsWithoutADevice)
 {
     ports.mPlugged = false;
     labPro.StartUp();
-    ASSERT_TRUE(PumpUntil([&] { return labPro.GetLabProSensors().IsSensorListKnown(); }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.GetLabProSensors().IsSensorListKnown(); }));
     EXPECT_FALSE(labPro.IsConnected(false));
     EXPECT_TRUE(device.GetCommands().empty());
 }
@@ -257,7 +244,7 @@ TEST_F(PwLabProInterface, RecordsARealTimeRun)
     labPro.Start(run);
     EXPECT_TRUE(labPro.IsRunning());
     EXPECT_FALSE(labPro.IsReady());
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(pw_PumpUntil([&] {
         labPro.Collect(run);
         return state->columns[0]->Count() >= 3;
     }));
@@ -270,7 +257,7 @@ TEST_F(PwLabProInterface, RecordsARealTimeRun)
 
     device.SetRealTimeRow({0}, 3000);
     const size_t before = state->columns[0]->Count();
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(pw_PumpUntil([&] {
         labPro.Collect(run);
         return state->columns[0]->Count() >= before + 3;
     }));
@@ -292,7 +279,7 @@ TEST_F(PwLabProInterface, RecordsARealTimeRun)
     // Meter mode again: the meter reads its channel.
     device.SetReading(1, "{ 1.0 }");
     vl_CDataElement value;
-    ASSERT_TRUE(PumpUntil([&] { return labPro.ReadValue(slot, value) && value.GetReal() == 10.0; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.ReadValue(slot, value) && value.GetReal() == 10.0; }));
 }
 
 // The device lost during a run aborts it.
@@ -311,7 +298,7 @@ TEST_F(PwLabProInterface, AbortsARunWhenTheDeviceGoes)
     heard.codes.clear();
     ports.mPlugged = false;
     device.Unplug();
-    ASSERT_TRUE(PumpUntil([&] { return labPro.GetPort() == nullptr; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.GetPort() == nullptr; }));
     EXPECT_EQ(heard.codes.front(), kNotifyExperimentAborted);
     labPro.End(run);
     EXPECT_FALSE(labPro.IsRunning());
@@ -409,7 +396,7 @@ TEST_F(PwLabProInterface, RecordsABatchRun)
     heard.codes.clear();
     labPro.Start(run);
     EXPECT_FALSE(labPro.IsReady());
-    ASSERT_TRUE(PumpUntil([&] { return !heard.codes.empty(); }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return !heard.codes.empty(); }));
     EXPECT_EQ(heard.codes, (std::vector<uint32_t>{kNotifyExperimentFinished}));
     EXPECT_TRUE(ContainsInOrder(device.GetCommands(), {"s{1,1,1}", "s{1,1,1}", "s{4,0,-1}",
                                                        "s{3,0.001,501,0,0,0,0,0,0,0,0}", "s{8,1,0}", "g"}));
@@ -434,7 +421,7 @@ TEST_F(PwLabProInterface, TimesAPhotogateRun)
 {
     device.SetSensorIds("{ 0, 0, 0, 0, 4, 0 }");
     labPro.StartUp();
-    ASSERT_TRUE(PumpUntil([&] { return labPro.GetLabProSensors().FindChannelSensor(11) != nullptr; }));
+    ASSERT_TRUE(pw_PumpUntil([&] { return labPro.GetLabProSensors().FindChannelSensor(11) != nullptr; }));
     vl_SMeterSlot slot;
     slot.interface = &labPro;
     slot.source = pw_CProbeTestWorld::Source("Sensor.Photogate", kLabProInterfaceKey);
@@ -453,7 +440,7 @@ TEST_F(PwLabProInterface, TimesAPhotogateRun)
     // Blocked at 1000, unblocked at 3000, blocked at 6000, unblocked at 10000 units.
     device.SetGateRecords({1000, 2000, 3000, 4000}, {1, 0, 1, 0});
     labPro.Start(run);
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(pw_PumpUntil([&] {
         labPro.Collect(run);
         return state->columns[2]->Count() >= 2;
     }));

@@ -5,13 +5,17 @@
 #include "pw_CSensorDatabase.h"
 #include "pw_UMeterDescriptionReader.h"
 #include "pw_USensorMapReader.h"
+#include "qel_CThreadMessageQueue.h"
 #include "vl_CMeterInterface.h"
 #include "vl_CMeterInterfaceRegistry.h"
 #include "vl_CMeterSource.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Temperature (analog 10, zero and reverse), voltage (analog 2), a second temperature
@@ -108,4 +112,18 @@ inline vl_SSensorChannel pw_Channel(int32_t number, const char* name = "")
     channel.number = number;
     channel.name = name;
     return channel;
+}
+
+// Drains the workers' messages on this (the main) thread until the condition holds or the
+// device has had ample time; answers the condition.
+inline bool pw_PumpUntil(const std::function<bool()>& condition, double seconds = 10)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        DispatchAllThreadMessageQueues();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
