@@ -425,7 +425,11 @@ void pw_CLabProInterface::End(vl_SExperParams& run)
         Collect(run);
     mRun = nullptr;
     mWorker->RestoreMeterChannels();
-    mWorker->StartMeterMode();
+    // A device lost during the run is looked for again, not read.
+    if (mPort != nullptr)
+        mWorker->StartMeterMode();
+    else
+        mWorker->StartLooking();
 }
 
 bool pw_CLabProInterface::OnStartBatchMonitoring()

@@ -545,7 +545,9 @@ void pw_CLabProWorker::ReadValues()
         for (int32_t index : mActive)
             records.emplace_back(index, mChannels[static_cast<size_t>(index)]);
     }
-    for (auto& [index, record] : records) {
+    for (auto& item : records) {
+        const int32_t index = item.first;
+        const pw_SLabProChannel& record = item.second;
         double value = kNaN;
         const bool ok = RunOnPort([&] {
             port->WriteString(P::ChannelSetupCommand(record.number, record.operation));

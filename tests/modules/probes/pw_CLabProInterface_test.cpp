@@ -302,6 +302,9 @@ TEST_F(PwLabProInterface, AbortsARunWhenTheDeviceGoes)
     EXPECT_EQ(heard.codes.front(), kNotifyExperimentAborted);
     labPro.End(run);
     EXPECT_FALSE(labPro.IsRunning());
+    // The device is looked for again after the run.
+    const int32_t looks = ports.mLooks.load();
+    ASSERT_TRUE(pw_PumpUntil([&] { return ports.mLooks.load() > looks; }));
 }
 
 // Validation of a run's rate: limited by channel count and by each sensor's fastest
