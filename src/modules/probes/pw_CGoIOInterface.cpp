@@ -482,6 +482,10 @@ bool pw_CGoIOInterface::ReadChannel(const vl_SSensorChannel& channel, double& re
 
 void pw_RegisterGoIOInterface()
 {
+    // An interface already registered under the key (a test's) stays.
+    vl_CMeterInterfaceRegistry& registry = vl_CMeterInterfaceRegistry::Instance();
+    if (registry.Find(kGoIOInterfaceKey) != nullptr)
+        return;
     std::unique_ptr<vl_CMeterInterface> interface = std::make_unique<pw_CGoIOInterface>();
-    vl_CMeterInterfaceRegistry::Instance().Register(kGoIOInterfaceKey, interface);
+    registry.Register(kGoIOInterfaceKey, interface);
 }

@@ -84,5 +84,6 @@ private:
     std::filesystem::path mLibraryFile;
 };
 
-// Registers the GoIO interface in the meter interface registry.
+// Registers the GoIO interface in the meter interface registry, unless an interface is
+// registered under its key already.
 void pw_RegisterGoIOInterface();

@@ -472,6 +472,10 @@ bool pw_CLabProInterface::OnAbort()
 
 void pw_RegisterLabProInterface(pw_MLabProPortSource& ports)
 {
+    // An interface already registered under the key (a test's) stays.
+    vl_CMeterInterfaceRegistry& registry = vl_CMeterInterfaceRegistry::Instance();
+    if (registry.Find(kLabProInterfaceKey) != nullptr)
+        return;
     std::unique_ptr<vl_CMeterInterface> interface = std::make_unique<pw_CLabProInterface>(ports);
-    vl_CMeterInterfaceRegistry::Instance().Register(kLabProInterfaceKey, interface);
+    registry.Register(kLabProInterfaceKey, interface);
 }

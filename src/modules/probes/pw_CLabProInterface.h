@@ -129,5 +129,5 @@ private:
 };
 
 // Registers the LabPro interface (with the port source, borrowed) in the meter interface
-// registry.
+// registry, unless an interface is registered under its key already.
 void pw_RegisterLabProInterface(pw_MLabProPortSource& ports);
