@@ -74,6 +74,11 @@
 #include "vl_COriginPanelModel.h"
 #include "vl_CCommentsPanelModel.h"
 #include "vl_CMeterInterfaceRegistry.h"
+#include "pw_CGoIOInterface.h"
+#include "pw_CGoIOLibrary.h"
+#include "pw_CLabProInterface.h"
+#include "pw_CLabProPortSource.h"
+#include "qel_CPreferencesFile.h"
 #include "vl_UMeterClasses.h"
 #include "vl_USliderClasses.h"
 #include "qel_qt_CMenuBar.h"
@@ -188,6 +193,8 @@ public:
 // The platform services the framework asks for; installed by the start-up, put back at
 // the end.
 struct CVelmoraApp::SImpl {
+    // Where the LabPro interface finds its device; outlives the registry's interfaces.
+    std::unique_ptr<pw_CLabProPortSource> labProPorts;
     qel_qt_CPortFactory portFactory;
     qel_MPortFactory* previousPortFactory = nullptr;
     vl_qt_CFormulaPortFactory formulaPorts;
@@ -302,6 +309,7 @@ CVelmoraApp::~CVelmoraApp()
     mMenuBar.reset();
     // The documents' meters are gone with their windows: the devices can go.
     vl_CMeterInterfaceRegistry::Instance().DeleteAll();
+    pw_UGoIOLibrary::Release();
     if (mImpl->contentFactoryInstalled)
         vl_CDocument::SetContentFactory(nullptr);
     if (mImpl->servicesInstalled) {
@@ -492,7 +500,14 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     mIdleTimer.setInterval(qel_CIdleTaskList::kWakeUpPeriodMs);
     QObject::connect(&mIdleTimer, &QTimer::timeout, this, [this] { OnIdle(); });
     mIdleTimer.start();
-    // The meter interfaces begin watching for their devices on the idle list.
+    // The meter interfaces begin watching for their devices on their own threads. The
+    // LabPro is looked for on the serial line saved in the preferences folder, else on USB.
+    const std::filesystem::path preferences = qel_CPreferencesFile::FindPreferencesFolder();
+    mImpl->labProPorts = std::make_unique<pw_CLabProPortSource>(
+        preferences.empty() ? std::filesystem::path() : preferences / pw_CLabProPortSource::kSavedPortFile);
+    pw_RegisterLabProInterface(*mImpl->labProPorts);
+    // GoIO sensors through their vendor's library, when the meter folder holds it.
+    pw_RegisterGoIOInterface();
     vl_CMeterInterfaceRegistry::Instance().StartAll();
     Step("idle");
 

@@ -1,6 +1,11 @@
 #include "vl_CMeterInterface.h"
 
+#include "vl_CColumnBuffer.h"
 #include "vl_CDataElement.h"
+
+vl_CMeterInterface::CExperState::CExperState() = default;
+
+vl_CMeterInterface::CExperState::~CExperState() = default;
 
 void vl_CMeterInterface::Reset() {}
 
@@ -55,6 +60,18 @@ bool vl_CMeterInterface::ReadValue(const vl_SMeterSlot&, vl_CDataElement& value)
     value.Clear();
     return false;
 }
+
+void vl_CMeterInterface::Prepare(vl_SExperParams&) {}
+
+bool vl_CMeterInterface::Validate(vl_SExperParams&) { return true; }
+
+void vl_CMeterInterface::Begin(vl_SExperParams&) {}
+
+void vl_CMeterInterface::Start(vl_SExperParams&) {}
+
+void vl_CMeterInterface::Collect(vl_SExperParams&) {}
+
+void vl_CMeterInterface::End(vl_SExperParams&) {}
 
 void vl_CMeterInterface::RefreshReadings() {}
 

@@ -9,13 +9,20 @@
 #include "vl_CMeterSource.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class vl_CColumnBuffer;
 class vl_CDataElement;
 class vl_CMeterInterface;
+struct vl_SExperParams;
 
 // 'SnIn': a sensor was plugged into an interface. 'SnRm': one was taken out.
 inline constexpr qel_FourCC kNotifySensorIn = qel_FourChar("SnIn");
 inline constexpr qel_FourCC kNotifySensorRemoved = qel_FourChar("SnRm");
+// 'ExpF': a run is over on the device's side. 'Abrt': the device was lost during a run.
+inline constexpr qel_FourCC kNotifyExperimentFinished = qel_FourChar("ExpF");
+inline constexpr qel_FourCC kNotifyExperimentAborted = qel_FourChar("Abrt");
 
 // Which physical channel, and which sensor on it, a meter reads. Numbers 1 to 98 are the
 // numbered inputs of a device (the name is the number in decimal); a number with non-zero
@@ -86,9 +93,27 @@ private:
 // owns under its key. Every operation has a harmless default (nothing, false, -1, 1, an
 // empty value), so a caller may ask any interface anything and an interface overrides only
 // what its hardware can do. Broadcasts vl_CMeterNotification 'SnIn' and 'SnRm' on the main
-// thread. Main thread only.
+// thread, and 'ExpF' (the device finished a run, or the run must stop) and 'Abrt' (the
+// device was lost during a run). Main thread only.
 class vl_CMeterInterface : public qel_MNotifier {
 public:
+    // The part of one experiment run an interface keeps: the column buffers through which
+    // its samples reach the experiment (one per data channel, the last one the sample
+    // times), the start time of its samples in milliseconds (-1 until the device says)
+    // and the samples the experiment skips (written only by the experiment). The run
+    // record owns it from the moment the interface hands it over. Main thread.
+    class CExperState {
+    public:
+        CExperState();
+        virtual ~CExperState();
+        CExperState(const CExperState&) = delete;
+        CExperState& operator=(const CExperState&) = delete;
+
+        std::vector<std::unique_ptr<vl_CColumnBuffer>> columns;
+        double startTime = -1;
+        int32_t skipCount = 0;
+    };
+
     explicit vl_CMeterInterface(qel_FourCC key) : mKey(key) {}
     ~vl_CMeterInterface() override = default;
 
@@ -126,6 +151,18 @@ public:
     virtual bool GetDefaultRate(const vl_SMeterSlot& slot, double& samplesPerSecond, int32_t& sampleCount) const;
     // The channel's current reading into value; here value is emptied, false.
     virtual bool ReadValue(const vl_SMeterSlot& slot, vl_CDataElement& value);
+    // A run, as the experiment drives it over the interfaces of the run: Prepare, then
+    // Validate on each (false from any stops the set-up; an interface may change the
+    // record's rate, duration, expected samples and its batch and event flags); Begin on
+    // each (an interface hands the record its state), Start on each; Collect at every step
+    // and once more at the end (readings into the state's column buffers); End. Nothing
+    // here; Validate answers true.
+    virtual void Prepare(vl_SExperParams& run);
+    virtual bool Validate(vl_SExperParams& run);
+    virtual void Begin(vl_SExperParams& run);
+    virtual void Start(vl_SExperParams& run);
+    virtual void Collect(vl_SExperParams& run);
+    virtual void End(vl_SExperParams& run);
     // Takes fresh readings before an experiment records a case. Nothing here.
     virtual void RefreshReadings();
     // Starts watching the device. Nothing here.

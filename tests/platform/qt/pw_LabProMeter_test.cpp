@@ -1,0 +1,163 @@
+// The program with a LabPro simulated behind a pseudo-terminal: the sensor it reports is
+// offered in the New submenu, the meter made from it shows the live reading, and a meter
+// loses its reading when the device is unplugged.
+#include "CMainFrame.h"
+#include "CQuarloAppFixture.h"
+#include "bdl_MDocument.h"
+#include "pw_CLabProPortSource.h"
+#include "pw_CSensorDatabase.h"
+#include "qel_UDeferredCalls.h"
+#include "vl_CContainerContent.h"
+#include "vl_CFormulaValue.h"
+#include "vl_CMeterComponent.h"
+#include "vl_CMeterInfoStreamable.h"
+#include "vl_CMeterModel.h"
+
+#include "../../modules/probes/pw_SimulatedLabPro.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+namespace {
+
+class PwLabProMeter : public CQuarloAppFixture {
+protected:
+    // The program looks for the device every 3 s; it finds the saved port at a later look.
+    void PlugIn()
+    {
+        pw_CLabProPortSource::SavePortName(mFolder / "config" / "Quarlo" / pw_CLabProPortSource::kSavedPortFile,
+                                           device.GetSlaveName());
+    }
+    static bool RunUntil(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            QApplication::processEvents();
+            RunDeferredCallbacks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+    QAction* MenuItem(const QString& title, const QString& text) const
+    {
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (menu == nullptr || menu->title().remove('&') != title)
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions())
+                if (action->text().remove('&').startsWith(text))
+                    return action;
+        }
+        return nullptr;
+    }
+    QMenu* NewSubmenu() const
+    {
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (menu == nullptr || menu->title() != QStringLiteral("Object"))
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions())
+                if (action->menu() != nullptr && action->text() == QStringLiteral("New")) {
+                    emit action->menu()->aboutToShow();
+                    return action->menu();
+                }
+        }
+        return nullptr;
+    }
+    // The New submenu's item for the source, when it is offered as connected: the
+    // connected sources stand between the two separators after New Text, the sources shown
+    // always after the second (or after the only one when nothing is connected).
+    QAction* ConnectedItem(const QString& text) const
+    {
+        QMenu* menu = NewSubmenu();
+        if (menu == nullptr)
+            return nullptr;
+        std::vector<std::vector<QAction*>> groups;
+        bool after = false;
+        for (QAction* action : menu->actions()) {
+            if (after && action->isSeparator())
+                groups.emplace_back();
+            else if (after && !groups.empty())
+                groups.back().push_back(action);
+            after = after || action->text() == QStringLiteral("New Text");
+        }
+        if (groups.size() < 2)
+            return nullptr;
+        for (QAction* action : groups.front())
+            if (action->text() == text && action->isEnabled())
+                return action;
+        return nullptr;
+    }
+    std::vector<vl_CMeterModel*> Meters() const
+    {
+        std::vector<vl_CMeterModel*> meters;
+        bdl_MDocument& components = Content().GetComponents();
+        for (bdl_CComponent* c = components.GetFirstComponent(); c != nullptr; c = components.GetNextComponent(c))
+            if (auto* meter = dynamic_cast<vl_CMeterComponent*>(c); meter != nullptr && meter->GetMeterModel() != nullptr)
+                meters.push_back(meter->GetMeterModel());
+        return meters;
+    }
+    static double Reading(vl_CMeterModel& meter)
+    {
+        const vl_CDataElement& value = meter.GetFormulaValue().GetValue();
+        return value.IsEmpty() ? std::nan("") : value.GetReal();
+    }
+
+    pw_CSimulatedLabPro device;
+};
+
+// Plugged in while the program runs, the temperature sensor gets a meter of its own,
+// which shows the device's reading through the sensor's calibration as it changes. Undone,
+// the meter frees the channel and the New submenu offers the connected sensor; the meter
+// made from it reads too, and loses its reading when the device is unplugged.
+TEST_F(PwLabProMeter, ATemperatureMeterShowsTheDevicesReading)
+{
+    device.SetSensorIds("{ 10, 0, 0, 0, 0, 0 }");
+    device.SetReading(1, "{ 2.17 }");
+    const pw_SSensor* sensor = pw_CSensorDatabase::GetSensorDatabase().FindSensor(10, true);
+    ASSERT_NE(sensor, nullptr);
+    // The shipped temperature probe's calibration at the device's voltages.
+    const double expected = sensor->FirstCalibration()->Apply(2.17);
+    const double warmer = sensor->FirstCalibration()->Apply(2.5);
+    ASSERT_TRUE(std::isfinite(expected));
+    ASSERT_TRUE(std::isfinite(warmer));
+
+    EXPECT_EQ(ConnectedItem(QStringLiteral("Temperature")), nullptr);
+    PlugIn();
+    ASSERT_TRUE(RunUntil([&] { return Meters().size() == 1; }));
+    vl_CMeterModel* meter = Meters()[0];
+    EXPECT_EQ(std::string(meter->GetFormulaValue().GetName()), "Temperature");
+    ASSERT_TRUE(RunUntil([&] { return std::abs(Reading(*meter) - expected) < 1e-9; }));
+    device.SetReading(1, "{ 2.50 }");
+    ASSERT_TRUE(RunUntil([&] { return std::abs(Reading(*meter) - warmer) < 1e-9; }));
+
+    QAction* undo = MenuItem(QStringLiteral("Edit"), QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    ASSERT_TRUE(RunUntil([&] { return Meters().empty(); }));
+    ASSERT_TRUE(RunUntil([&] { return ConnectedItem(QStringLiteral("Temperature")) != nullptr; }));
+    ConnectedItem(QStringLiteral("Temperature"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(Meters().size(), 1u);
+    meter = Meters()[0];
+    ASSERT_TRUE(RunUntil([&] { return std::abs(Reading(*meter) - warmer) < 1e-9; }));
+
+    device.Unplug();
+    ASSERT_TRUE(RunUntil([&] { return std::isnan(Reading(*meter)); }));
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+} // namespace
