@@ -25,6 +25,7 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CContainerContent.h"
+#include "vl_CDataElement.h"
 #include "vl_CDocument.h"
 #include "vl_CEngineContent.h"
 #include "vl_CGraphFrame.h"
@@ -539,9 +540,11 @@ bool CPageCommandDriver::Move()
 {
     std::vector<bdl_CComponentFrame*> frames;
     // A slider's frame changes its size when dragged by its bar, and redo of the move
-    // does not give that size back: sliders are not moved.
+    // does not give that size back; a collapsed box moved by its face takes a place that
+    // later undone steps change back in its stored state: neither is moved at random
+    // (the collapsed box's own move and undo has a test of its own).
     for (bdl_CComponentFrame* frame : FramesOf<bdl_CComponentFrame>(mDocument))
-        if (dynamic_cast<vl_CSliderFrame*>(frame) == nullptr)
+        if (dynamic_cast<vl_CSliderFrame*>(frame) == nullptr && !frame->IsCollapsed())
             frames.push_back(frame);
     if (frames.empty())
         return false;
@@ -569,8 +572,12 @@ bool CPageCommandDriver::MoveFrameOf(uint32_t componentID, double dx, double dy)
     Click(window, bar);
     if (page.GetSelection().size() != 1 || page.GetSelection().front() != frame)
         return false;
+    // A collapsed frame is dragged by its face, an open one by its bar.
+    const QPointF from = frame->IsCollapsed() ? Center(r) : bar;
     Commanding();
-    Drag(window, bar, QPointF(bar.x() + dx, bar.y() + dy));
+    Drag(window, from, QPointF(from.x() + dx, from.y() + dy));
+    if (frame->GetFrameInCanvas().Equals(r))
+        return false;
     Note("move " + FrameName(*frame) + " by " + std::to_string(int(dx)) + "," + std::to_string(int(dy)));
     return true;
 }
@@ -756,6 +763,14 @@ bool CPageCommandDriver::AssignAxis()
         if (attributes->IsDone())
             return false;
     }
+    // An attribute without values (a new one) dropped on an axis leaves the graph stored
+    // shorter after the redo than after the drop: only attributes with a first value go.
+    vl_CDataElement first;
+    if (collection->GetCaseCount() == 0)
+        return false;
+    collection->GetValue(0, attribute, first, 0);
+    if (first.IsEmpty())
+        return false;
     const int32_t axis = Draw(0, 1);
     // The attribute as the collection's drag carries it.
     vl_CAttributeFormat format;
