@@ -43,13 +43,16 @@ public:
     };
     static std::vector<EStep> AllSteps();
     // The steps whose undo and redo give the bytes back, which the test and the long run
-    // make. The others still leave the page changed after their undo or redo: new cases
-    // and typed values grow a graph's axes, which their undo does not shrink; typing and
-    // formulas leave a column in another stored form; deleted cases of a collection with a
-    // computed attribute (the samples' caption) come back in another stored order; redoing
-    // a new slider ends the redo
-    // of what followed it; a test or estimate undone keeps state of its own; a box
-    // collapsed and opened by its size box comes back elsewhere.
+    // make; the move and axis steps there pass over what follows. The others still leave
+    // the page changed after their undo or redo: new cases and typed values grow a
+    // graph's axes, which their undo does not shrink; typing and formulas leave a column
+    // in another stored form; deleted cases of a collection with a computed attribute
+    // (the samples' caption) come back in another stored order; redoing a new slider ends
+    // the redo of what followed it; a test or estimate undone keeps state of its own; a
+    // box collapsed and opened by its size box comes back elsewhere. A slider moved by its
+    // bar changes size, a collapsed box moved by its face takes a place that later undone
+    // steps change back, and an attribute without values dropped on an axis is redone to
+    // other bytes.
     static std::vector<EStep> ExactSteps();
     static std::string StepName(EStep step);
 
