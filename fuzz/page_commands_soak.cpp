@@ -5,7 +5,7 @@
 // commands on each (a new seed per run), undoes them all and compares the bytes with the
 // opened ones, redoes them all and compares with the last, and closes the document. The
 // live heap is measured after each run; its growth from the end of the first run to the
-// largest seen after it must stay under the ceiling (default 64 MB). A difference is shown
+// largest seen after it must stay under the ceiling (default 16 MB). A difference is shown
 // with the steps that led there (and fails the run with QUARLO_SOAK_STRICT=1); an alert,
 // a sanitizer's report or a heap over the ceiling fails it (exit 1).
 #include "CPageCommandDriver.h"
@@ -73,7 +73,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const double seconds = std::atof(argv[1]);
-    const double ceiling = argc > 2 ? std::atof(argv[2]) : 64.0;
+    // A run's document, closed, gives back what it took: growth from run to run is what
+    // stays behind, which measured under 10 KB a run over 70 runs. The ceiling leaves room
+    // for what fills once and stays (fonts, icons, the first windows' caches).
+    const double ceiling = argc > 2 ? std::atof(argv[2]) : 16.0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     CQuarloApplication application(argc, argv);
@@ -122,6 +125,9 @@ int main(int argc, char** argv)
             document->GetDocument().SetChanged(false);
             document->GetFrame()->close();
             QApplication::processEvents();
+            // What the close left to be deleted later goes now, as the event loop would
+            // delete it (processEvents alone, outside the loop, never does).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             ++runs;
             const double heap = LiveHeapMB();
             std::cout << "page_commands_soak: run " << runs << ", live heap " << heap << " MB\n";

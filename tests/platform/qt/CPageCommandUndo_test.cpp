@@ -42,6 +42,7 @@ protected:
         document.GetDocument().SetChanged(false);
         document.GetFrame()->close();
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static std::string Log(const CPageCommandDriver& driver)
     {

@@ -14,7 +14,6 @@
 #include "qel_CWriteStream.h"
 #include "qel_UMouseSource.h"
 #include "qel_UServices.h"
-#include "qel_qt_UMimeData.h"
 #include "vl_CAttributeFormat.h"
 #include "vl_CAttributeList.h"
 #include "vl_CAxisWrapperView.h"
