@@ -71,6 +71,9 @@ TEST_F(CPageCommandUndoTest, EachStepUndoesAndRedoesToItsBytes)
                 const int32_t changes = history.GetChangeCount();
                 if (driver.MakeRandom(1, kSteps) == 0)
                     break;
+                // Nothing is being typed between steps: a mark left behind would keep every
+                // later step in the history (the limit never passes a mark).
+                EXPECT_EQ(history.GetMarkCount(), 0) << Log(driver);
                 if (history.GetChangeCount() == changes || !history.CanUndo())
                     continue;
                 const std::vector<uint8_t> after = driver.Bytes();
