@@ -833,27 +833,82 @@ qel_CPoint bdl_COverlapFrameContainer::FitSize(const qel_CPoint& size, const qel
     return qel_CPoint(width, height);
 }
 
+qel_CRect bdl_COverlapFrameContainer::GetVisiblePart() const
+{
+    const qel_CRect& bounds = GetBounds();
+    qel_CHostWindow* window = GetWindow();
+    if (window == nullptr)
+        return bounds;
+    qel_CRect visible = window->GetVisibleCanvasRect();
+    visible.Intersect(bounds);
+    return visible.IsEmpty() ? bounds : visible;
+}
+
 qel_CRect bdl_COverlapFrameContainer::PlaceNewFrame(const qel_CPoint& location, const qel_CPoint& size, bool fit) const
 {
     const qel_CRect& bounds = GetBounds();
-    const qel_CPoint fitted = fit ? FitSize(size, bounds) : size;
+    const qel_CRect view = GetVisiblePart();
+    const qel_CPoint fitted = fit ? FitSize(size, view) : size;
     qel_CRect rect(0, 0, fitted.x, fitted.y);
     if (std::isfinite(location.x) && std::isfinite(location.y)) {
         rect.MoveTo(location.x + bounds.left, location.y + bounds.top);
         return rect;
     }
-    const qel_CPoint start(6 + bounds.left, 15 + bounds.top);
-    rect.MoveTo(start.x, start.y);
     std::vector<qel_CRect> obstacles;
+    const bdl_CComponentFrame* last = nullptr;
     for (const bdl_CComponentFrame* frame : Frames())
-        if (frame->IsVisibleInHierarchy())
+        if (frame->IsVisibleInHierarchy()) {
             obstacles.push_back(frame->GetFrameInCanvas());
-    double available = bounds.right;
-    if (qel_CHostWindow* window = GetWindow())
-        available = window->GetWindowPort().GetPixelWidth();
+            last = frame;
+        }
+    // The frame keeps 10 clear of its neighbours left and right and 20 above and below
+    // (room for their title bars and outlines), and lies wholly in what the user sees.
+    constexpr double kGapX = 10;
+    constexpr double kGapY = 20;
+    const auto fits = [&](const qel_CPoint& at) {
+        const qel_CRect candidate(at.x, at.y, at.x + fitted.x, at.y + fitted.y);
+        if (candidate.left < view.left || candidate.top < view.top || candidate.right >= view.right ||
+            candidate.bottom > view.bottom)
+            return false;
+        const qel_CRect cleared(at.x - kGapX, at.y - kGapY, candidate.right + kGapX, candidate.bottom + kGapY);
+        for (const qel_CRect& taken : obstacles) {
+            qel_CRect overlap = cleared;
+            overlap.Intersect(taken);
+            if (!overlap.IsNull())
+                return false;
+        }
+        return true;
+    };
+    // Beside the frame the user works with, the last one selected, else the last one made:
+    // to its right, else below it.
+    for (auto selected = mSelection.rbegin(); selected != mSelection.rend(); ++selected)
+        if ((*selected)->IsVisibleInHierarchy()) {
+            last = *selected;
+            break;
+        }
+    if (last != nullptr) {
+        const qel_CRect beside = last->GetFrameInCanvas();
+        for (const qel_CPoint& at : {qel_CPoint(beside.right + kGapX, beside.top),
+                                     qel_CPoint(beside.left, beside.bottom + kGapY)})
+            if (fits(at)) {
+                rect.MoveTo(at.x, at.y);
+                return rect;
+            }
+    }
+    // Else the first free place of the visible part, row by row from its top left.
+    const qel_CPoint start(view.left + 6, view.top + 15);
     qel_CPoint place = start;
-    if (qel_CRect::FindFreePlace(fitted, obstacles, place, available, start, 10, 20, qel_CPoint(5, 5), start.x))
+    if (qel_CRect::FindFreePlace(fitted, obstacles, place, view.right, start, kGapX, kGapY, qel_CPoint(5, 5), start.x) &&
+        place.y + fitted.y <= view.bottom) {
         rect.MoveTo(place.x, place.y);
+        return rect;
+    }
+    // A full view: over the others, a step down and right of the last one, but on view.
+    qel_CPoint at = last != nullptr ? qel_CPoint(last->GetFrameInCanvas().left + 20, last->GetFrameInCanvas().top + 20)
+                                    : start;
+    at.x = std::max(view.left, std::min(at.x, view.right - fitted.x));
+    at.y = std::max(view.top, std::min(at.y, view.bottom - fitted.y));
+    rect.MoveTo(at.x, at.y);
     return rect;
 }
 

@@ -82,9 +82,17 @@ public:
     bool IsSelected(const bdl_CComponentFrame* frame) const;
     const std::vector<bdl_CComponentFrame*>& GetSelection() const { return mSelection; }
     // The canvas rectangle for a new frame of the size: at the location (container-
-    // relative) when both coordinates are finite, else at the first free place from
-    // (6, 15); with fit, first shrunk (keeping the aspect) to half the usable window.
+    // relative) when both coordinates are finite. Else somewhere the user sees it, inside
+    // the visible part: beside the last selected frame, or else the frame made last (right
+    // of it, then below it, 10 clear sideways and 20 up and down of every frame); failing
+    // that, at the first free place of the visible part from its top left (6, 15) in; and
+    // on a visible part with no room, over the others, 20 down and right of that frame,
+    // pushed back inside. With fit the size is first shrunk (keeping the aspect) to half
+    // the visible part.
     qel_CRect PlaceNewFrame(const qel_CPoint& location, const qel_CPoint& size, bool fit) const;
+    // The part of the container the user sees: its bounds within the window's visible
+    // part (the whole bounds without a window, or when the two do not meet).
+    qel_CRect GetVisiblePart() const;
     // The size shrunk as PlaceNewFrame's fit step does, for a container of these bounds.
     static qel_CPoint FitSize(const qel_CPoint& size, const qel_CRect& bounds);
     // 0 for none; a point in canvas coordinates.

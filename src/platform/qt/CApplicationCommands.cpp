@@ -1,5 +1,6 @@
 #include "CApplicationCommands.h"
 
+#include "CHelpWindow.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 #include "qel_CMenuBar.h"
@@ -10,11 +11,9 @@
 #include "vl_UAboutBox.h"
 #include "vl_UHelpLinks.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QUrl>
 
 #include <filesystem>
 
@@ -59,11 +58,13 @@ void OpenHelpItem(CVelmoraApp& app, int32_t item)
 {
     const vl_UHelpLinks::SHelpTarget target = vl_UHelpLinks::ResolveHelpItem(app.GetDataFolder().toStdString(), item);
     switch (target.kind) {
-    case vl_UHelpLinks::SHelpTarget::kFile:
-        if (!QFileInfo(QString::fromStdString(target.text)).isFile() ||
-            !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(target.text))))
+    case vl_UHelpLinks::SHelpTarget::kFile: {
+        QWidget* owner = app.FindMainFrame();
+        const QString helpFolder = QDir(app.GetDataFolder()).filePath(QStringLiteral("Help"));
+        if (owner == nullptr || !CHelpWindow::Show(*owner, helpFolder, QString::fromStdString(target.text)))
             qel_UAlerts::ShowNoteAlertFromResource(kMissingHelpFileText);
         return;
+    }
     case vl_UHelpLinks::SHelpTarget::kWeb:
         qel_UURLOpening::OpenAddress(qel_CString(target.text));
         return;

@@ -37,11 +37,11 @@ void UpdateMenus(qel_CMenuBar& menuBar);
 //    Documents" folder (the previous Open folder comes back afterwards); without that
 //    folder, the note alert "The Sample Documents folder was not found in the Quarlo
 //    application folder." and no dialog.
-//  - Help items: a page inside the data folder's Help folder is shown by the desktop's
-//    browser (missing: note alert 7170, "The requested file was not found in the QuarloHelp
-//    folder of the Quarlo application folder."); a web address goes to the desktop's
-//    handler, with "<1>" in an http address replaced by the product identifier; any other
-//    target is refused.
+//  - Help items: a page inside the data folder's Help folder is shown in the program's
+//    help window (CHelpWindow; missing: note alert 7170, "The requested file was not found
+//    in the QuarloHelp folder of the Quarlo application folder."); a web address goes to
+//    the desktop's handler, with "<1>" in an http address replaced by the product
+//    identifier; any other target is refused.
 bool Obey(CVelmoraApp& app, int32_t command);
 } // namespace CApplicationCommands
 

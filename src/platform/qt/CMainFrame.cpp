@@ -18,8 +18,14 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 // The application's commands while no document is open.
@@ -105,8 +111,82 @@ CMainFrame::CMainFrame()
     mAppWindow->AdoptFrameView(std::make_unique<qel_CFrameView>(mAppWindow.get(), qel_CRect(0, 0, 10, 10)));
     mAppWindow->GetFrameView()->AdoptHandler(new CApplicationMenuHandler);
     mAppWindow->GetFrameView()->BecomeTarget(false);
-    resize(1024, 720);
+    resize(kDefaultWidth, kDefaultHeight);
     setAcceptDrops(true);
+}
+
+namespace {
+const QString kGeometryKey = QStringLiteral("MainWindow/geometry");
+const QString kMaximizedKey = QStringLiteral("MainWindow/maximized");
+
+// The shell's settings: where QSettings("Harrowfield Press", "Quarlo") keeps them, looked
+// up afresh each time (QSettings itself remembers the folder of its first use).
+std::unique_ptr<QSettings> OpenShellSettings()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::make_unique<QSettings>(folder + QStringLiteral("/Harrowfield Press/Quarlo.conf"), QSettings::IniFormat);
+}
+} // namespace
+
+QRect CMainFrame::FitInto(const QRect& wanted, const QRect& area)
+{
+    if (!area.isValid() || !wanted.isValid())
+        return wanted;
+    QRect fitted(wanted.topLeft(), wanted.size().boundedTo(area.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
+    return fitted;
+}
+
+void CMainFrame::ShowAtSavedPlace()
+{
+    const std::unique_ptr<QSettings> settings = OpenShellSettings();
+    const QRect saved = settings->value(kGeometryKey).toRect();
+    const bool maximized = settings->value(kMaximizedKey, false).toBool();
+    QScreen* screen = saved.isValid() ? QGuiApplication::screenAt(saved.center()) : nullptr;
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    QRect wanted = saved;
+    if (!wanted.isValid()) {
+        wanted = QRect(0, 0, kDefaultWidth, kDefaultHeight);
+        wanted.moveCenter(area.isValid() ? area.center() : wanted.center());
+    }
+    // The rectangle is the window's inside; the frame the window system draws around it
+    // has to fit as well. Until the window shows, only the title bar can be guessed.
+    const auto place = [this, &wanted, &area](const QMargins& frame) {
+        setGeometry(FitInto(wanted.marginsAdded(frame), area).marginsRemoved(frame));
+    };
+    const QMargins guessed(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
+    place(guessed);
+    if (maximized) {
+        showMaximized();
+        return;
+    }
+    show();
+    const QRect inside = geometry();
+    const QRect outside = frameGeometry();
+    const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                         outside.bottom() - inside.bottom());
+    if (frame != guessed && frame != QMargins())
+        place(frame);
+}
+
+void CMainFrame::SaveWindowState() const
+{
+    const bool maximized = isMaximized();
+    const QRect normal = maximized || isMinimized() ? normalGeometry() : geometry();
+    const std::unique_ptr<QSettings> settings = OpenShellSettings();
+    if (normal.isValid())
+        settings->setValue(kGeometryKey, normal);
+    settings->setValue(kMaximizedKey, maximized);
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    // The window's own menu would list the tool shelf with a check box, and unchecking it
+    // would hide the shelf with nothing in the program to bring it back.
+    return nullptr;
 }
 
 namespace {
@@ -169,6 +249,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    SaveWindowState();
     QMainWindow::closeEvent(event);
 }
 

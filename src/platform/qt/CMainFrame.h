@@ -4,12 +4,14 @@
 #include "qel_CStatusBar.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 
 #include <memory>
 
 class CChildFrame;
 class QMdiArea;
+class QMenu;
 class QStatusBar;
 class qel_qt_CWindow;
 class vl_CToolbarWindow;
@@ -35,11 +37,27 @@ private:
 // takes the menu keys then. Deactivating the application returns the tool shelf to the
 // pointer. Files dropped on it outside a document's page (the document area, the tool
 // shelf, the status bar) open as documents, each as the Open command opens it; a drop
-// without local files is refused. Main thread.
+// without local files is refused. The shelf cannot be hidden: the main window offers no
+// menu of its bars.
+//
+// Its place, size and maximised state outlive the program: closing the window keeps them
+// in the shell's settings ("MainWindow/geometry", "MainWindow/maximized"), and the next
+// ShowAtSavedPlace puts the window back, kept on the screen's available area. Main thread.
 class CMainFrame : public QMainWindow {
 public:
+    // The size of the first window, before any was kept (reduced to fit the screen).
+    static constexpr int kDefaultWidth = 1024;
+    static constexpr int kDefaultHeight = 720;
+
     CMainFrame();
     ~CMainFrame() override;
+
+    // Shows the window where it was when it last closed, or at its default size the first
+    // time; either way within the available area of the screen it lands on.
+    void ShowAtSavedPlace();
+    // The window's rectangle moved and shrunk as little as keeps it inside the area (the
+    // size first, then the place); an empty area changes nothing.
+    static QRect FitInto(const QRect& wanted, const QRect& area);
 
     vl_CToolbarWindow& GetToolShelf() const { return *mToolShelf; }
     QMdiArea& GetDocumentArea() const { return *mArea; }
@@ -55,8 +73,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // No menu of the tool bars: the tool shelf is always there.
+    QMenu* createPopupMenu() override;
 
 private:
+    void SaveWindowState() const;
+
     vl_CToolbarWindow* mToolShelf;
     QMdiArea* mArea;
     std::unique_ptr<qel_qt_CWindow> mAppWindow;

@@ -2,6 +2,7 @@
 
 #include "CApplicationCommands.h"
 #include "CChildFrame.h"
+#include "CFormatDialog.h"
 #include "CMainFrame.h"
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
@@ -196,6 +197,8 @@ struct CVelmoraApp::SImpl {
     qel_MCursorServices* previousCursors = nullptr;
     vl_qt_CCategorySetDialogService categorySetDialog;
     vl_MCategorySetDialog* previousCategorySetDialog = nullptr;
+    vl_qt_CNumberFormatDialog numberFormatDialog;
+    vl_MNumberFormatDialog* previousNumberFormatDialog = nullptr;
     vl_qt_CWebImports webImports;
     vl_MWebImports* previousWebImports = nullptr;
     vl_qt_CCollectionExport collectionExport;
@@ -303,6 +306,7 @@ CVelmoraApp::~CVelmoraApp()
         bdl_MComponentWindowFactory::Install(mImpl->previousComponentWindows);
         vl_MInspectorWindowFactory::Install(mImpl->previousInspectorWindows);
         vl_MCategorySetDialog::Install(mImpl->previousCategorySetDialog);
+        vl_MNumberFormatDialog::Install(mImpl->previousNumberFormatDialog);
         vl_MWebImports::Install(mImpl->previousWebImports);
         vl_MCollectionExport::Install(mImpl->previousCollectionExport);
         vl_MImportFileChooser::Install(mImpl->previousImportFiles);
@@ -421,6 +425,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.previousComponentWindows = bdl_MComponentWindowFactory::Install(&impl.componentWindows);
     impl.previousInspectorWindows = vl_MInspectorWindowFactory::Install(&impl.inspectorWindows);
     impl.previousCategorySetDialog = vl_MCategorySetDialog::Install(&impl.categorySetDialog);
+    impl.previousNumberFormatDialog = vl_MNumberFormatDialog::Install(&impl.numberFormatDialog);
     impl.previousWebImports = vl_MWebImports::Install(&impl.webImports);
     impl.previousCollectionExport = vl_MCollectionExport::Install(&impl.collectionExport);
     impl.previousImportFiles = vl_MImportFileChooser::Install(&impl.importFiles);
@@ -555,7 +560,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     }
     Step("documents");
 
-    mMainFrame->show();
+    mMainFrame->ShowAtSavedPlace();
     return true;
 }
 

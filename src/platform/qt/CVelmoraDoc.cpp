@@ -14,11 +14,13 @@
 #include "vl_MDocumentContent.h"
 #include "vl_UInspectorWindows.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace {
 // The text of the close-time question.
@@ -34,8 +36,40 @@ void ShowStop(CChildFrame* frame, const std::string& text)
     qel_UAlerts::StopAlertInWindow(frame != nullptr ? &frame->GetView().GetPage() : nullptr, qel_CString(text));
 }
 
+// Whether the file lies in the program's own data folder (the sample documents and the
+// rest of what ships with it), which the user's work never replaces.
+bool IsProgramFile(const qel_CFileSpec& file)
+{
+    CVelmoraApp* app = CVelmoraApp::Get();
+    if (app == nullptr || !file.IsSpecified())
+        return false;
+    const QString data = QFileInfo(app->GetDataFolder()).canonicalFilePath();
+    const QString path = QFileInfo(QString::fromStdString(file.GetPath().string())).canonicalFilePath();
+    return !data.isEmpty() && !path.isEmpty() && path.startsWith(data + QLatin1Char('/'));
+}
+
+// Where Save As starts: the folder the command line named; else the folder of the
+// document's own file, unless that is one of the program's; else the user's documents
+// folder (the home folder when there is none). Never wherever a file dialog was last.
+QString SaveAsFolder(const vl_CDocument& document)
+{
+    if (CVelmoraApp* app = CVelmoraApp::Get()) {
+        if (const QString folder = app->GetDialogFolder(false); !folder.isEmpty())
+            return folder;
+    }
+    if (document.GetFile().IsSpecified() && !IsProgramFile(document.GetFile())) {
+        const QFileInfo file(QString::fromStdString(document.GetFile().GetPath().string()));
+        if (file.absoluteDir().exists())
+            return file.absolutePath();
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 // The Save As dialog: the name proposed, the program's filter, ".qro" added by default.
-QString AskSaveFileName(const QString& proposed)
+QString AskSaveFileName(const QString& proposed, const QString& folder)
 {
     CVelmoraApp* app = CVelmoraApp::Get();
     QFileDialog dialog(app != nullptr ? app->FindMainFrame() : nullptr, QStringLiteral("Save As"));
@@ -44,11 +78,7 @@ QString AskSaveFileName(const QString& proposed)
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilters(CVelmoraApp::GetSaveFilters());
     dialog.setDefaultSuffix(QStringLiteral("qro"));
-    if (app != nullptr) {
-        const QString folder = app->GetDialogFolder(false);
-        if (!folder.isEmpty())
-            dialog.setDirectory(folder);
-    }
+    dialog.setDirectory(folder);
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -115,6 +145,10 @@ bool CVelmoraDoc::OnOpenDocument(const QString& path)
         mFrame->GetView().GetPage().ShowContent();
     if (!mDocument.GetFile().IsSpecified())
         OnNewDocument();
+    // A sample (or anything else that ships with the program) is the user's to change,
+    // not to overwrite: Save asks for a file of the user's own.
+    if (IsProgramFile(mDocument.GetFile()))
+        mDocument.MarkReadOnly();
     if (result.bounds.has_value())
         ApplyBounds(*result.bounds);
     // The inspectors that were open when the document was saved open again.
@@ -182,7 +216,7 @@ bool CVelmoraDoc::DoFileSaveAs()
 {
     const QString proposed =
         QString::fromStdString(vl_CDocument::EnsureDocumentExtension(mDocument.GetTitle(), true));
-    const QString chosen = AskSaveFileName(proposed);
+    const QString chosen = AskSaveFileName(proposed, SaveAsFolder(mDocument));
     if (chosen.isEmpty())
         return false;
     // A typed name keeps what the user typed, with ".qro" added unless it ends in it.

@@ -453,6 +453,11 @@ void CQuarloPageWindow::ShowContent()
     update();
 }
 
+qel_CRect CQuarloPageWindow::GetVisibleCanvasRect()
+{
+    return CPageScrollTarget(mView).GetClientRect();
+}
+
 bool CQuarloPageWindow::AutoScroll(const qel_CPoint& point)
 {
     CPageScrollTarget target(mView);

@@ -40,6 +40,8 @@ public:
     // While a tracker holds the mouse near the edge of the visible part of the page, the
     // view scrolls a line at a time (vl_CAutoScroller: after 650 ms, then every 75 ms).
     bool AutoScroll(const qel_CPoint& point) override;
+    // The part of the page the scroll area shows, where new objects go.
+    qel_CRect GetVisibleCanvasRect() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,11 +2,20 @@
 // the event loop.
 #include "CVelmoraApp.h"
 
+#include "CCrashReporter.h"
 #include "CInstanceChannel.h"
+#include "qel_CString.h"
+#include "qel_UAlerts.h"
+#include "qel_USplash.h"
+#include "qel_CVersion.h"
+#include "vl_CAppInfo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <string>
 
 namespace {
 // The program's data: share/quarlo beside the installed program's bin/, else the source
@@ -33,6 +42,11 @@ bool HandOffDocuments(const QString& socketPath, const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
+    // First of all, so that a fault anywhere after leaves its report.
+    const std::string reportFolder = CCrashReporter::DefaultFolder();
+    std::string version;
+    vl_CAppInfo::ProgramVersion().FormatVersion(0, version);
+    CCrashReporter::Install(reportFolder, version);
     CQuarloApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarlo"));
     QApplication::setOrganizationName(QStringLiteral("Harrowfield Press"));
@@ -46,6 +60,13 @@ int main(int argc, char** argv)
             return 0;
         CVelmoraApp app(FindDataFolder());
         if (app.InitInstance(arguments)) {
+            // Told once, when the window is up, that the last run ended in a fault.
+            if (std::string report; CCrashReporter::TakeNewReportNotice(reportFolder, report))
+                QTimer::singleShot(0, [report] {
+                    // The splash would stand over the note.
+                    qel_USplash::CloseSplashWindows();
+                    qel_UAlerts::ShowNoteAlert(qel_CString(CCrashReporter::NoticeText(report)));
+                });
             // From here on later starts hand their documents to this program. When another
             // program took the socket in the meantime, this one simply keeps to itself.
             CInstanceChannel channel(socketPath);

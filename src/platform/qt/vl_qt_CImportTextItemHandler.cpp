@@ -2,25 +2,21 @@
 
 #include "vl_qt_CImportFileChooser.h"
 
-#include "bdl_CComponentFrame.h"
 #include "bdl_COverlapFrameContainer.h"
-#include "qel_CUndoHistory.h"
 #include "qel_Exceptions.h"
 #include "qel_UAlerts.h"
 #include "qel_UParamTokens.h"
 #include "qel_CTextResource.h"
-#include "vl_CCollectionContent.h"
-#include "vl_CCollectionFrame.h"
-#include "vl_CImportCasesCommand.h"
 #include "vl_CImportResults.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_CPasteTextOnPageHandler.h"
 #include "vl_UCaseClipboard.h"
+#include "vl_UCaseTextImport.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -62,23 +58,17 @@ bool vl_qt_CImportTextItemHandler::ImportFile(const QString& path)
             vl_UCaseClipboard::ParseCaseText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
                                              *results);
         }
-        // Leaving the scope uncommitted undoes the new collection with everything else.
-        qel_CCompoundCommandScope scope(mDocument.GetUndoHistory(), &mDocument);
-        bdl_CComponent* component = mCreator.CreateCollection(qel_CPoint(0, 0), true);
-        auto* frame = dynamic_cast<vl_CCollectionFrame*>(mPage.FindFrameOfComponent(component));
-        if (frame == nullptr || frame->GetCollection() == nullptr)
-            throw std::runtime_error("no collection to import into");
-        auto* import = new vl_CImportCasesCommand(&mDocument, *frame->GetCollection(), std::move(results), true);
-        if (frame->GetCollectionContent() != nullptr)
-            import->SetAppearances(&frame->GetCollectionContent()->GetAppearances());
-        import->Do(true);
-        scope.CommitUnnamed();
-        return true;
+        vl_UCaseTextImport::NameAfterFile(*results, QFileInfo(path).absoluteFilePath().toStdString());
+        // The collection, named after the file, and a table showing what arrived: one
+        // undo step, placed where the page is seen.
+        if (vl_UPageTextImport::ImportResults(&mDocument, mCreator.GetContainer(), &mPage, std::move(results),
+                                              qel_CPoint(0, 0), true))
+            return true;
     } catch (const std::exception&) {
         // The import boundary: whatever went wrong, the user hears which file failed.
-        qel_CString text = qel_CTextResource(kCannotImportText).GetText();
-        ReplaceParamToken(text, 1, qel_CString(QFileInfo(path).fileName().toStdString()));
-        qel_UAlerts::ShowStopAlert(text);
-        return false;
     }
+    qel_CString text = qel_CTextResource(kCannotImportText).GetText();
+    ReplaceParamToken(text, 1, qel_CString(QFileInfo(path).fileName().toStdString()));
+    qel_UAlerts::ShowStopAlert(text);
+    return false;
 }

@@ -16,9 +16,10 @@ class vl_CNewComponentCreator;
 
 // Enabled while nothing on the page is active (an import always makes a new collection).
 // Obeying it asks for a text file ("Select Import File", text files), then makes a new
-// collection at the page's free place and imports the file's cases into it, all in one undo
-// step. A file that cannot be read or parsed gives the stop alert "Cannot import from
-// <file>" and leaves no empty collection; cancelling the dialog changes nothing. The
+// collection named after the file in the visible part of the page, imports the file's
+// cases into it and shows them in a case table beside it, all in one undo step. A file
+// that cannot be read or parsed, or holds no cases, gives the stop alert "Cannot import
+// from <file>" and leaves no empty collection; cancelling the dialog changes nothing. The
 // objects given are borrowed and outlive the handler. Main thread only.
 class vl_qt_CImportTextItemHandler : public qel_CMenuItemHandler {
 public:

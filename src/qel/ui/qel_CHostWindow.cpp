@@ -59,6 +59,12 @@ bool qel_CHostWindow::AutoScroll(const qel_CPoint&)
     return false;
 }
 
+qel_CRect qel_CHostWindow::GetVisibleCanvasRect()
+{
+    const qel_CGraphicsPort& port = GetWindowPort();
+    return qel_CRect(0, 0, port.GetPixelWidth(), port.GetPixelHeight());
+}
+
 void qel_CHostWindow::AdoptFrameView(std::unique_ptr<qel_CFrameView> frameView)
 {
     DeleteFrameView();

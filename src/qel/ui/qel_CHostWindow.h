@@ -65,6 +65,9 @@ public:
     // scrolls may scroll towards an edge the point is near. Answers whether the point is in
     // such a scroll zone; nothing and false here.
     virtual bool AutoScroll(const qel_CPoint& point);
+    // The part of the canvas the user sees now (canvas coordinates): the whole port here;
+    // a window shown in a scrolling pane answers the pane's visible part.
+    virtual qel_CRect GetVisibleCanvasRect();
 
     // Adds the rectangle (canvas coordinates, widened to whole pixels, cut to the window)
     // to the update region; the first addition asks the platform for an update.

@@ -1,5 +1,8 @@
 #include "vl_CAppPreferences.h"
 
+#include "qel_CStdFonts.h"
+#include "qel_CTable.h"
+#include "qel_UFontMenus.h"
 #include "qel_USound.h"
 
 namespace {
@@ -67,8 +70,22 @@ bool vl_CAppPreferences::SetTextSize(int32_t size)
     if (size == GetTextSize())
         return false;
     GetPropertyList().SetPropertyValue<FnSz>(kTextSizeKey, size);
+    // The fonts first: the receivers of 'apch' measure with them.
+    ApplyTextSize();
     NotifyChanged();
     return true;
+}
+
+void vl_CAppPreferences::SetDrivesStandardFonts(bool drives)
+{
+    mDrivesStandardFonts = drives;
+    ApplyTextSize();
+}
+
+void vl_CAppPreferences::ApplyTextSize() const
+{
+    if (mDrivesStandardFonts && GetStandardFonts().GetProportionalStyle().GetSize() != GetTextSize())
+        qel_UFontMenus::SetDefaultTextSize(GetDefaultTextStyle(), GetTextSize());
 }
 
 bool vl_CAppPreferences::SetSound(bool on)
@@ -133,10 +150,16 @@ void vl_CAppPreferences::ReadLayer(qel_CReadStream& /*stream*/)
     // from its stored offset.
     if (qel_USound::GetSoundsOn() != GetSound())
         qel_USound::SetSoundsOn(GetSound());
+    ApplyTextSize();
 }
 
 vl_CAppPreferences& GetAppPreferences()
 {
-    static vl_CAppPreferences preferences;
+    static vl_CAppPreferences& preferences = [] () -> vl_CAppPreferences& {
+        static vl_CAppPreferences program;
+        program.SetDrivesStandardFonts(true);
+        qel_CTable::SetPreferencesNotifier(&program);
+        return program;
+    }();
     return preferences;
 }

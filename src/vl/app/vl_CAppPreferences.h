@@ -14,7 +14,10 @@
 //
 // Streamed as 'QAPr' (the list) and an empty 'DAPr' layer whose reading applies every
 // setting (the sound switch follows 'Sond'). One object for the process
-// (GetAppPreferences); tests make their own. Main thread.
+// (GetAppPreferences); tests make their own. The process's object also sizes the standard
+// fonts: a text size set or read becomes the size of the framework's default text (the
+// text of tables, axes and boxes) before 'apch' goes out, and tables listen to it for
+// their rows and columns to follow. Main thread.
 class vl_CAppPreferences : public qel_CAppPreferences {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("DAPr");
@@ -67,8 +70,14 @@ public:
     // Applies every setting, also when the file had no 'DAPr' layer.
     void ReadLayer(qel_CReadStream& stream);
 
+    // Whether the text size drives the standard fonts; only the process's object does.
+    void SetDrivesStandardFonts(bool drives);
+
 private:
     void NotifyChanged();
+    void ApplyTextSize() const;
+
+    bool mDrivesStandardFonts = false;
 };
 
 // The program's preferences, built on first use. Readers ask GetAppInfo first, which

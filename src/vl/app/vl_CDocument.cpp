@@ -133,6 +133,14 @@ bool vl_CDocument::OpensReadOnly(const qel_CFileSpec& file)
     }
 }
 
+void vl_CDocument::MarkReadOnly()
+{
+    if (!mFile.IsSpecified() || !mWritable)
+        return;
+    mWritable = false;
+    Changed();
+}
+
 vl_CDocument::SOpenResult vl_CDocument::Open(const qel_CFileSpec& file)
 {
     SOpenResult result;

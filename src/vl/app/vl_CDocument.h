@@ -99,6 +99,10 @@ public:
 
     const qel_CFileSpec& GetFile() const { return mFile; }
     bool IsWritable() const { return mWritable; }
+    // Keeps the document's file from being written (a file the program ships with it):
+    // Save goes to Save As until that gives the document another file. Nothing for an
+    // untitled document.
+    void MarkReadOnly();
     const std::string& GetTitle() const { return mTitle; }
     // The first untitled name that is not in use: "Untitled", then "Untitled 2", 3, ...
     void NameUntitled(const std::function<bool(const std::string&)>& titleInUse);

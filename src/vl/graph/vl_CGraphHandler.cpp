@@ -5,12 +5,8 @@
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
-#include "qel_CFormatRegistry.h"
 #include "qel_CPropertyList.h"
 #include "qel_CUndoHistory.h"
-#include "qel_UAlerts.h"
-#include "qel_UFormatProperties.h"
-#include "qel_UNumberText.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttributeReference.h"
@@ -29,6 +25,7 @@
 #include "vl_CGraphLayoutView.h"
 #include "vl_CGraphView.h"
 #include "vl_CLockBackgroundCommand.h"
+#include "vl_MNumberFormatDialog.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotView.h"
 #include "vl_CPlotWrapperView.h"
@@ -296,19 +293,8 @@ void vl_CGraphHandler::FormatNumbers(vl_CGraphComponent& component, vl_CGraph& g
         return;
     qel_CSimplePropertyList old;
     old.Assign(*shown);
-    qel_CString text = std::to_string(qel_UFormatProperties::GetFormatDigits(old));
-    if (!qel_UAlerts::AskForTextFromList(mFrame.GetPlatformWindow(), kFormatTextList, kDigitsPromptItem, text,
-                                         kMaxDigitsBytes))
-        return;
-    int32_t digits = 0;
-    if (!qel_UNumberText::StringToInteger(text, digits) || digits < 0 || digits > kMaxDigits) {
-        qel_UAlerts::ShowNoteAlertFromList(kFormatTextList, kBadDigitsItem);
-        return;
-    }
     qel_CSimplePropertyList edited;
-    edited.Assign(old);
-    qel_UFormatProperties::SetFormatDigits(edited, digits);
-    if (GetFormatRegistry().AllFormattersConsiderEqual(old, edited))
+    if (!vl_UNumberFormat::AskForFormat(mFrame.GetPlatformWindow(), old, edited))
         return;
     // The history takes the command over.
     (new vl_CChangeGraphFormatCmd(&component, plot, edited, item))->Do(true);

@@ -74,13 +74,6 @@ public:
     static constexpr int32_t kLockBackgroundCommand = 9475;
     static constexpr int32_t kFormatNumbersCommand = 9474;
     static constexpr int32_t kMaxRemoveItems = 9;
-    // The number of decimal places Format Numbers asks for, with the summary table's texts
-    // (list 775: the prompt, item 1, and the refusal of an answer out of range, item 2).
-    static constexpr int16_t kFormatTextList = 775;
-    static constexpr int32_t kDigitsPromptItem = 1;
-    static constexpr int32_t kBadDigitsItem = 2;
-    static constexpr int32_t kMaxDigits = 15;
-    static constexpr int32_t kMaxDigitsBytes = 16;
 
     explicit vl_CGraphHandler(vl_CGraphFrame& frame);
 
@@ -100,10 +93,10 @@ public:
     static bool CanFormatNumbers(const vl_CGraph& graph);
 
 private:
-    // Asks over the frame's window for the decimal places of the selected expression, or of
-    // the last plot's expressions as a whole when none is selected, and changes them as one
-    // undo step ("&Undo Format Change"). Cancel, an unchanged answer or a refused one (with
-    // its note) records nothing.
+    // Runs the number format dialog over the frame's window with the format of the selected
+    // expression, or of the last plot's expressions as a whole when none is selected, and
+    // changes it as one undo step ("&Undo Format Change"). Cancel or a format that shows
+    // numbers as before records nothing.
     void FormatNumbers(vl_CGraphComponent& component, vl_CGraph& graph);
     // The main graph's plot views, in the wrapper's order.
     std::vector<vl_CPlotView*> GetPlotViews() const;

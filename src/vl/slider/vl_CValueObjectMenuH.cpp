@@ -1,13 +1,12 @@
 #include "vl_CValueObjectMenuH.h"
 
-#include "qel_CFormatRegistry.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CPropertyList.h"
 #include "qel_UFormatProperties.h"
 #include "vl_CValueObjectFormatCmd.h"
 #include "vl_CValueObjectModel.h"
-#include "vl_UDecimalPlaces.h"
+#include "vl_MNumberFormatDialog.h"
 
 vl_CValueObjectMenuH::vl_CValueObjectMenuH(qel_CHostWindow* window, qel_MCommandOwner* target,
                                            vl_CValueObjectModel& model)
@@ -29,16 +28,14 @@ bool vl_CValueObjectMenuH::ObeyCommand(const qel_CMenuEvent& event)
 
 bool vl_CValueObjectMenuH::FormatValue()
 {
-    const qel_CSimplePropertyList old(mModel.GetFormat());
-    int32_t digits = 0;
-    if (!vl_UDecimalPlaces::Ask(mWindow, mModel.GetDigits(), digits))
+    // The dialog shows the digits the value is shown with, which a meter's channel may have
+    // set apart from the list.
+    qel_CSimplePropertyList shown(mModel.GetFormat());
+    qel_UFormatProperties::SetFormatDigits(shown, mModel.GetDigits());
+    qel_CSimplePropertyList edited;
+    if (!vl_UNumberFormat::AskForFormat(mWindow, shown, edited))
         return true;
-    qel_CSimplePropertyList edited(old);
-    qel_UFormatProperties::SetFormatBsFr(edited, qel_UFormatProperties::kNotationFixed);
-    qel_UFormatProperties::SetFormatDigits(edited, digits);
     qel_UFormatProperties::SetFormatAutomatic(edited, false);
-    if (GetFormatRegistry().AllFormattersConsiderEqual(old, edited) && digits == mModel.GetDigits())
-        return true;
     // The history takes the command over.
     (new vl_CValueObjectFormatCmd(mTarget, mModel, edited))->Do(true);
     return true;

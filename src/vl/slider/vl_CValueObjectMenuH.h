@@ -9,11 +9,11 @@ class qel_CHostWindow;
 class qel_MCommandOwner;
 class vl_CValueObjectModel;
 
-// Serves command 11752: asks for the decimal places of the shown value (the question of
-// vl_UDecimalPlaces, which the case table asks too) and records the fixed-point format as one
-// vl_CValueObjectFormatCmd in the target's history; a cancelled question, a bad number
-// (after a note saying so) or an unchanged format records nothing. The window (may be
-// null), target and model are borrowed and outlive the handler. Main thread.
+// Serves command 11752: runs the number format dialog (vl_MNumberFormatDialog, which every
+// Format item uses) with the model's format and the digits the value is shown with, and
+// records the chosen format as one vl_CValueObjectFormatCmd in the target's history; Cancel
+// or a format that shows the value as before records nothing. The window (may be null),
+// target and model are borrowed and outlive the handler. Main thread.
 class vl_CValueObjectMenuH : public qel_CMenuHandler {
 public:
     static constexpr int32_t kFormatValueCommand = 11752;

@@ -4,13 +4,10 @@
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CUndoHistory.h"
-#include "qel_UAlerts.h"
 #include "qel_UStringLists.h"
-#include "qel_CFormatRegistry.h"
 #include "qel_CPropertyList.h"
 #include "qel_STableCell.h"
 #include "qel_UFormatProperties.h"
-#include "qel_UNumberText.h"
 #include "vl_CChangeFunctionCommand.h"
 #include "vl_CChangeMTFormatCmd.h"
 #include "vl_CFormula.h"
@@ -29,6 +26,7 @@
 #include "vl_CShow5NumberStatsCmd.h"
 #include "vl_CShowBasicStatsCmd.h"
 #include "vl_CSortCategoriesCommand.h"
+#include "vl_MNumberFormatDialog.h"
 
 #include <string>
 
@@ -36,10 +34,6 @@ namespace {
 constexpr int16_t kTableTexts = 769;
 constexpr int32_t kCreateTitleItem = 20;
 constexpr int32_t kFormulaLabelItem = 21;
-constexpr int16_t kMenuTexts = 775;
-constexpr int32_t kDigitsPromptItem = 1;
-constexpr int32_t kBadDigitsItem = 2;
-constexpr int32_t kMaxDigitsBytes = 16;
 }  // namespace
 
 vl_CMeasuresMenuHandler::vl_CMeasuresMenuHandler(qel_MCommandOwner* owner, vl_CMeasuresTableFrame& frame,
@@ -219,20 +213,11 @@ bool vl_CMeasuresMenuHandler::FormatNumbers()
     const qel_CSimplePropertyList& old =
         formula == vl_CMeasuresAnalysis::kNoFormula ? analysis.GetFormatList()
                                                     : analysis.GetCellFormat(qel_STableCell(), formula);
-    qel_CString text = std::to_string(qel_UFormatProperties::GetFormatDigits(old));
-    if (!qel_UAlerts::AskForTextFromList(kMenuTexts, kDigitsPromptItem, text, kMaxDigitsBytes))
+    qel_CSimplePropertyList edited;
+    if (!vl_UNumberFormat::AskForFormat(mFrame.GetPlatformWindow(), old, edited))
         return true;
-    int32_t digits = 0;
-    if (!qel_UNumberText::StringToInteger(text, digits) || digits < 0 || digits > kMaxDigits) {
-        qel_UAlerts::ShowNoteAlertFromList(kMenuTexts, kBadDigitsItem);
-        return true;
-    }
-    qel_CSimplePropertyList edited(old);
-    qel_UFormatProperties::SetFormatDigits(edited, digits);
-    // Typed digits are the user's own choice, no longer the automatic one.
+    // The dialog's choice is the user's own, no longer the automatic one.
     qel_UFormatProperties::SetFormatAutomatic(edited, false);
-    if (GetFormatRegistry().AllFormattersConsiderEqual(old, edited))
-        return true;
     // The history takes the command over.
     (new vl_CChangeMTFormatCmd(mOwner, analysis, edited, formula))->Do(true);
     mFrame.FitToContent();

@@ -26,10 +26,10 @@ class vl_CMeasuresTableFrame;
 //   10221 Add Five-Number Summary: likewise, with the five-number summary;
 //   10219 Sort Categories By Formula Value: the table has an axis and a formula to sort
 //         by (vl_CSortCategoriesCommand::CanSort);
-//   10222 Format Numbers: always; asks for the decimal places of the selected formula
-//         (of the whole table when none is selected) and records a format change when
-//         the answer gives another format ("&Undo Format Change"). An answer that is not
-//         a whole number from 0 to 15 is explained and changes nothing;
+//   10222 Format Numbers: always; runs the number format dialog with the format of the
+//         selected formula (of the whole table when none is selected) and records a
+//         format change when the choice shows numbers otherwise ("&Undo Format Change");
+//         Cancel changes nothing;
 //   10220 Create Collection From Cells: the table has a collection; a new collection of
 //         its cells beside the frame, kept live (vl_CNewCellsCollectionCmd).
 // Other commands are not handled: it edits formulas through its base only for Add
@@ -45,8 +45,6 @@ public:
         kSortCategories = 10219,
         kFormatNumbers = 10222,
     };
-    // The decimal places Format Numbers accepts.
-    static constexpr int32_t kMaxDigits = 15;
     // The size of the new cells collection's frame.
     static constexpr double kCollectionWidth = 60;
     static constexpr double kCollectionHeight = 56;

@@ -500,9 +500,11 @@ void vl_CCaseTableModel::ReceiveNotification(qel_CNotification& notification)
     if (sender == mColumnHeader.get()) {
         const auto* table = dynamic_cast<const qel_CTableNotification*>(&notification);
         if (code == kTableColumnWidthsChanged && table != nullptr) {
+            // Raw widths: while the text size changes, the two tables may for a moment
+            // scale differently, and a displayed width copied across would be scaled twice.
             for (int32_t c = table->first; c < table->first + table->count; ++c) {
                 if (mBody->IsValidColumn(c))
-                    GetBodyGeometry().SetColumnWidth(c, GetColumnHeaderGeometry().GetColumnWidth(c));
+                    GetBodyGeometry().SetRawColumnWidth(c, GetColumnHeaderGeometry().GetRawColumnWidth(c), true);
             }
             // Widths set here come back as 'TBcw' for the new-attribute column only.
             if (!(table->count == 1 && table->first == mColumnHeader->GetColumnCount() - 1))

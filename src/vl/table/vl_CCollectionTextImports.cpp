@@ -45,6 +45,7 @@ bool vl_CCollectionTextImports::ImportTextFile(vl_CCollection& collection, qel_M
 {
     // The file's bytes go once parsed (the end of the statement), before the import.
     std::unique_ptr<vl_CImportResults> results = Parse(vl_UCollectionImports::ReadFileBytes(path));
+    vl_UCaseTextImport::NameAfterFile(*results, path);
     return Import(collection, owner, std::move(results), false);
 }
 

@@ -21,6 +21,7 @@
 #include "vl_CNewComponentCreator.h"
 #include "vl_CRestoreObjectCommand.h"
 #include "vl_UCaseClipboard.h"
+#include "vl_UCaseTextImport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,15 +53,14 @@ bdl_CComponentFrame* FrameOf(const bdl_CFrameContainer& page, const bdl_CCompone
 
 } // namespace
 
-namespace {
-
 // A new collection on the page holding the results, with a table showing it when asked;
 // one undo step.
-bool MakeCollection(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container, bdl_CFrameContainer* page,
-                    std::unique_ptr<vl_CImportResults> results, const qel_CPoint& location, bool withTable,
-                    int16_t textList, int32_t undoItem, int32_t redoItem)
+bool vl_UPageTextImport::ImportResults(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container,
+                                       bdl_CFrameContainer* page, std::unique_ptr<vl_CImportResults> results,
+                                       const qel_CPoint& location, bool withTable, int16_t textList, int32_t undoItem,
+                                       int32_t redoItem)
 {
-    if (!results->HasData())
+    if (commandOwner == nullptr || container == nullptr || page == nullptr || results == nullptr || !results->HasData())
         return false;
     page->SetTarget(nullptr);
     qel_CCompoundCommandScope scope(commandOwner->GetUndoHistory(), commandOwner);
@@ -87,8 +87,6 @@ bool MakeCollection(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* co
     return true;
 }
 
-} // namespace
-
 bool vl_UPageTextImport::ImportText(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container,
                                     bdl_CFrameContainer* page, std::string_view text, const qel_CPoint& location,
                                     bool withTable, int16_t textList, int32_t undoItem, int32_t redoItem)
@@ -97,7 +95,7 @@ bool vl_UPageTextImport::ImportText(qel_MCommandOwner* commandOwner, bdl_CCompon
         return false;
     auto results = std::make_unique<vl_CImportResults>();
     vl_UCaseClipboard::ParseCaseText(text, *results);
-    return MakeCollection(commandOwner, container, page, std::move(results), location, withTable, textList, undoItem,
+    return ImportResults(commandOwner, container, page, std::move(results), location, withTable, textList, undoItem,
                           redoItem);
 }
 
@@ -109,7 +107,7 @@ bool vl_UPageTextImport::ImportCases(qel_MCommandOwner* commandOwner, bdl_CCompo
         return false;
     auto results = std::make_unique<vl_CImportResults>();
     results->SetCases(vl_UCaseClipboard::ReadCasesData(casesData));
-    return MakeCollection(commandOwner, container, page, std::move(results), location, withTable, textList, undoItem,
+    return ImportResults(commandOwner, container, page, std::move(results), location, withTable, textList, undoItem,
                           redoItem);
 }
 
@@ -164,7 +162,8 @@ bool vl_UPageTextImport::ImportTextFile(qel_MCommandOwner* commandOwner, bdl_CCo
             throw qel_XErrorReport(failed);
         }
     }
-    return MakeCollection(commandOwner, container, page, std::move(results), location, false, 0, -1, -1);
+    vl_UCaseTextImport::NameAfterFile(*results, path);
+    return ImportResults(commandOwner, container, page, std::move(results), location, true, 0, -1, -1);
 }
 
 vl_CPasteTextOnPageHandler::vl_CPasteTextOnPageHandler(qel_MCommandOwner* commandOwner,

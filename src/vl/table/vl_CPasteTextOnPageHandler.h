@@ -6,12 +6,14 @@
 #include "qel_CPoint.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class bdl_CComponentContainer;
 class bdl_CFrameContainer;
 class qel_MCommandOwner;
+class vl_CImportResults;
 
 namespace vl_UPageTextImport {
 
@@ -32,11 +34,19 @@ bool ImportCases(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* conta
                  std::string_view casesData, const qel_CPoint& location, bool withTable, int16_t textList = 0,
                  int32_t undoItem = -1, int32_t redoItem = -1);
 
+// The parsed results as a new collection on the page, made as ImportText makes it (the
+// results' collection name, when they have one, names it); false, and nothing made, when
+// they hold no cases.
+bool ImportResults(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container, bdl_CFrameContainer* page,
+                   std::unique_ptr<vl_CImportResults> results, const qel_CPoint& location, bool withTable,
+                   int16_t textList = 0, int32_t undoItem = -1, int32_t redoItem = -1);
+
 // Whether a dropped file is taken as text: the extensions .txt, .csv, .dat, .htm, .html
 // and .rtf, in any case of letters.
 bool IsImportableTextFile(const std::string& path);
 
-// The file's text imported as ImportText does it, without a table and with an unnamed
+// The file's text imported as ImportText does it, with a case table showing what arrived,
+// in a collection named after the file (vl_UCaseTextImport::NameAfterFile), as an unnamed
 // undo step. A file that cannot be opened throws qel_XErrorReport "Cannot find file
 // <path>"; one that cannot be read whole, or whose text is not plain text,
 // "An error occured in attempting to import from <path>." Both leave the page as it was.

@@ -1,6 +1,5 @@
 #include "vl_CTableMenuHandler.h"
 
-#include "qel_CFormatRegistry.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTableView.h"
@@ -26,7 +25,7 @@
 #include "vl_CTableFrame.h"
 #include "vl_CUseAsCaptionHandler.h"
 #include "vl_UCaseTableAttributes.h"
-#include "vl_UDecimalPlaces.h"
+#include "vl_MNumberFormatDialog.h"
 
 namespace {
 
@@ -232,16 +231,11 @@ bool vl_CFormatAttributesHandler::DoCommand(const qel_CMenuEvent&)
     if (!shared.GetFirstSelectedAttribute(first) || !collection.ValidateReference(first))
         return false;
     const qel_CSimplePropertyList old(collection.GetAttributeProperties(first));
-    int32_t digits = 0;
-    if (!vl_UDecimalPlaces::Ask(nullptr, qel_UFormatProperties::GetFormatDigits(old), digits))
+    qel_CSimplePropertyList edited;
+    if (!vl_UNumberFormat::AskForFormat(GetFrame().GetPlatformWindow(), old, edited))
         return true;
-    qel_CSimplePropertyList edited(old);
-    qel_UFormatProperties::SetFormatBsFr(edited, qel_UFormatProperties::kNotationFixed);
-    qel_UFormatProperties::SetFormatDigits(edited, digits);
     // The user chose it: typing a value no longer adapts it.
     qel_UFormatProperties::SetFormatAutomatic(edited, false);
-    if (GetFormatRegistry().AllFormattersConsiderEqual(old, edited))
-        return true;
     qel_MCommandOwner* target = GetTarget();
     qel_CCompoundCommandScope scope(target->GetUndoHistory(), target);
     for (int32_t column = 0; column < shared.GetVisibleCount(); ++column) {

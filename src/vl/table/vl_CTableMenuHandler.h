@@ -99,11 +99,11 @@ public:
     bool DoCommand(const qel_CMenuEvent& event) override;
 };
 
-// Format Attribute(s)... (7246): asks for the number of decimal places (the current digits
-// of the first selected attribute offered) and gives every selected attribute a fixed
-// format with that many, chosen by the user (no longer automatic), in one undoable step
-// ("&Undo Format Change"). A text that is not a whole number from 0 to 15 shows a note
-// and changes nothing; so does a format equal to the first attribute's. Enabled while
+// Format Attribute(s)... (7246): runs the number format dialog over the frame's window with
+// the first selected attribute's format and gives every selected attribute the chosen
+// format, chosen by the user (no longer automatic), in one undoable step ("&Undo Format
+// Change"). Cancel changes nothing; so does a format that shows numbers as the first
+// attribute's does. Enabled while
 // attributes are selected in a collection that is not locked; "Format Attribute..." with
 // one selected, else "Format Attributes...".
 class vl_CFormatAttributesHandler : public vl_CTableMenuItemHandler {

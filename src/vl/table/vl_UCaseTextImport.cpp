@@ -1,5 +1,6 @@
 #include "vl_UCaseTextImport.h"
 
+#include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
 
 namespace vl_UCaseTextImport {
@@ -65,6 +66,19 @@ void PrepareImporters(const vl_TextImporterList& importers, vl_CImportTokenizer&
 {
     for (vl_CTextImporter* importer : importers)
         importer->Reset(tokenizer);
+}
+
+void NameAfterFile(vl_CImportResults& results, const std::string& path)
+{
+    if (results.HasCollectionName())
+        return;
+    const size_t slash = path.find_last_of('/');
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (file.empty())
+        return;
+    // A leading dot is part of the name (".profile"), not an extension.
+    const size_t dot = file.find_last_of('.');
+    results.SetCollectionName(qel_CString(dot == std::string::npos || dot == 0 ? file : file.substr(0, dot)));
 }
 
 } // namespace vl_UCaseTextImport

@@ -4,6 +4,9 @@
 
 #include "vl_CTextImporter.h"
 
+#include <string>
+#include <string_view>
+
 class qel_CSink;
 class vl_CImportResults;
 class vl_CImportTokenizer;
@@ -26,5 +29,12 @@ vl_CTextParser* ChooseParser(const vl_TextParserList& parsers, vl_CImportTokeniz
 // Scores the importers (after the pre-scan); null when none scores kAcceptedScore.
 vl_CTextImporter* ChooseImporter(const vl_TextImporterList& importers, vl_CImportTokenizer& tokenizer);
 void PrepareImporters(const vl_TextImporterList& importers, vl_CImportTokenizer& tokenizer);
+
+// The name of the collection that cases read from a file arrive in, when the text itself
+// gave none: the file's name without its folder and its last extension ("heights.csv"
+// gives "heights", "a.b.txt" gives "a.b", ".csv" stays ".csv"). The import command gives
+// it to a collection that still has its default name. A path without a file name changes
+// nothing.
+void NameAfterFile(vl_CImportResults& results, const std::string& path);
 
 } // namespace vl_UCaseTextImport

@@ -115,3 +115,30 @@ TEST_F(VlCollectionTextImports, ReadsFilesWithinTheirLimit)
     EXPECT_THROW(imports.ImportTextFile(collection, &owner, path + ".missing"), qel_XPlatformError);
     EXPECT_EQ(collection.GetCaseCount(), 2);
 }
+
+// A file dropped on a box that still has its default name names the collection after the
+// file, and undo gives the old name back; a name the user gave stays.
+TEST_F(VlCollectionTextImports, NamesADefaultNamedCollectionAfterTheFile)
+{
+    struct Row {
+        const char* before;
+        std::string after;
+    };
+    const std::string path = WriteFile("heights.csv", "height\n1.5\n1.25\n");
+    const std::string fileName = std::filesystem::path(path).stem().string();
+    const Row rows[] = {{"Collection 2", fileName}, {"Plants", "Plants"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.before);
+        vl_CCollection box;
+        box.SetName(row.before);
+        ASSERT_TRUE(imports.ImportTextFile(box, &owner, path));
+        qel_CString name;
+        box.GetName(name);
+        EXPECT_EQ(std::string(name), row.after);
+        owner.history.Undo();
+        box.GetName(name);
+        EXPECT_EQ(std::string(name), row.before);
+        // The commands go before the collection they name.
+        owner.history.Clear();
+    }
+}

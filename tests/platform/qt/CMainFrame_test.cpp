@@ -2,11 +2,16 @@
 
 #include "CQuarloAppFixture.h"
 #include "qel_CStatusBar.h"
+#include "vl_CToolbarWindow.h"
 
+#include <QElapsedTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -103,6 +108,154 @@ TEST_F(CMainFrameFileDrop, OpensDroppedDocumentsAndRefusesOtherDrops)
         EXPECT_EQ(titles, row.titles);
     }
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+using CMainFrameToolShelf = CQuarloAppFixture;
+
+// A right click anywhere on the tool shelf (the strip below its buttons, a separator, the
+// room after the last button) opens no menu that could hide it; and were one to come up,
+// choosing its items (as a user unchecking the shelf would) still leaves the shelf shown.
+TEST_F(CMainFrameToolShelf, StaysShownWhereverItIsRightClicked)
+{
+    vl_CToolbarWindow& shelf = mApp->GetMainFrame().GetToolShelf();
+    ASSERT_TRUE(shelf.isVisible());
+    QWidget* pointer = shelf.widgetForAction(shelf.GetToolAction(vl_CToolbarWindow::kPointerTool));
+    ASSERT_NE(pointer, nullptr);
+    const QRect button = pointer->geometry();
+    struct Row {
+        const char* name;
+        QPoint at;
+    };
+    const std::vector<Row> rows = {
+        {"the strip below the buttons", QPoint(button.center().x(), shelf.height() - 1)},
+        {"the gap after the first button", QPoint(button.right() + 3, button.center().y())},
+        {"the room past the last button", QPoint(shelf.width() - 2, shelf.height() / 2)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RightButton(shelf, QEvent::MouseButtonPress, row.at);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, row.at, shelf.mapToGlobal(row.at));
+        QApplication::sendEvent(&shelf, &context);
+        RightButton(shelf, QEvent::MouseButtonRelease, row.at);
+        std::vector<std::string> offered;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 50) {
+            QApplication::processEvents();
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions()) {
+                    offered.push_back(action->text().toStdString());
+                    action->trigger();
+                }
+                menu->close();
+            }
+        }
+        EXPECT_TRUE(offered.empty());
+        EXPECT_TRUE(shelf.isVisible());
+    }
+}
+
+// The program started afresh in the same settings folder, as a second run of it is.
+class CMainFramePlace : public CQuarloAppFixture {
+protected:
+    void Restart()
+    {
+        RunDeferredCallbacks();
+        qel_MAlertPresenter::Install(mAppPresenter);
+        mApp.reset();
+        RunDeferredCallbacks();
+        mApp = std::make_unique<CVelmoraApp>(DataFolder());
+        ASSERT_TRUE(mApp->InitInstance({}));
+        mAppPresenter = qel_MAlertPresenter::Install(&mAlerts);
+        QApplication::processEvents();
+    }
+    static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    static std::unique_ptr<QSettings> Settings()
+    {
+        return std::make_unique<QSettings>(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                               QStringLiteral("/Harrowfield Press/Quarlo.conf"),
+                                           QSettings::IniFormat);
+    }
+};
+
+// The first window of a first run fits the screen it opens on (the screen here is smaller
+// than the default size).
+TEST_F(CMainFramePlace, OpensWithinTheScreenTheFirstTime)
+{
+    ASSERT_LT(Available().width(), CMainFrame::kDefaultWidth);
+    const QRect shown = mApp->GetMainFrame().geometry();
+    EXPECT_TRUE(Available().contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                             << shown.height();
+    EXPECT_GT(shown.width(), Available().width() / 2);
+}
+
+// Closing the window keeps its place, size and maximised state for the next run; a place
+// kept from a larger screen comes back inside this one.
+TEST_F(CMainFramePlace, ComesBackAsItWasClosed)
+{
+    const QRect area = Available();
+    struct Row {
+        const char* name;
+        QRect left;      // the window as the user left it (empty: kept by an earlier run)
+        bool maximized;
+        QRect kept;      // written to the settings by that earlier run
+        QRect expected;  // the window's normal place in the next run
+    };
+    const std::vector<Row> rows = {
+        {"moved and shrunk", QRect(40, 50, 500, 380), false, {}, QRect(40, 50, 500, 380)},
+        {"maximised over a smaller place", QRect(60, 70, 520, 360), true, {}, QRect(60, 70, 520, 360)},
+        {"kept from a larger screen, past its corner", {}, false, QRect(900, 700, 1600, 1200), {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CMainFrame& frame = mApp->GetMainFrame();
+        if (row.left.isValid()) {
+            frame.showNormal();
+            frame.setGeometry(row.left);
+            if (row.maximized)
+                frame.showMaximized();
+            QApplication::processEvents();
+            ASSERT_TRUE(frame.close());
+        } else {
+            Settings()->setValue(QStringLiteral("MainWindow/geometry"), row.kept);
+            Settings()->setValue(QStringLiteral("MainWindow/maximized"), false);
+        }
+        Restart();
+        CMainFrame& next = mApp->GetMainFrame();
+        EXPECT_EQ(next.isMaximized(), row.maximized);
+        const QRect normal = next.isMaximized() ? next.normalGeometry() : next.geometry();
+        if (row.expected.isValid()) {
+            EXPECT_EQ(normal, row.expected);
+        }
+        EXPECT_TRUE(area.contains(normal)) << normal.x() << "," << normal.y() << " " << normal.width() << "x"
+                                           << normal.height();
+        EXPECT_TRUE(next.GetToolShelf().isVisible());
+    }
+}
+
+// The rule that keeps a window on the screen: the size shrinks to the area, then the place
+// moves as little as brings it inside.
+TEST(CMainFrameFitInto, KeepsTheWindowInsideTheArea)
+{
+    const QRect area(0, 20, 800, 580);
+    struct Row {
+        const char* name;
+        QRect wanted;
+        QRect expected;
+    };
+    const std::vector<Row> rows = {
+        {"inside already", QRect(10, 30, 300, 200), QRect(10, 30, 300, 200)},
+        {"exactly the area", area, area},
+        {"too wide and too tall", QRect(0, 0, 2048, 1440), area},
+        {"past the right and bottom edges", QRect(700, 550, 300, 200), QRect(500, 400, 300, 200)},
+        {"above and left of the area", QRect(-50, -10, 300, 200), QRect(0, 20, 300, 200)},
+        {"one pixel too far right", QRect(501, 30, 300, 200), QRect(500, 30, 300, 200)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CMainFrame::FitInto(row.wanted, area), row.expected);
+    }
+    EXPECT_EQ(CMainFrame::FitInto(QRect(5, 5, 10, 10), QRect()), QRect(5, 5, 10, 10));
 }
 
 } // namespace

@@ -1407,8 +1407,9 @@ TEST_F(CVelmoraAppPageTest, PastesTextOntoThePageAndIntoATableUndoably)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
-// A text file dropped on the empty page becomes a new collection holding its cases, once
-// the drop is over; one undo takes it away. A file of another kind is refused.
+// A text file dropped on the empty page becomes a new collection holding its cases at the
+// drop point, named after the file and shown in a case table, once the drop is over; one
+// undo takes both away. A file of another kind is refused.
 TEST_F(CVelmoraAppPageTest, ImportsATextFileDroppedOnThePage)
 {
     Start();
@@ -1436,12 +1437,20 @@ TEST_F(CVelmoraAppPageTest, ImportsATextFileDroppedOnThePage)
     EXPECT_EQ(content.CountComponents(), 0);
 
     ASSERT_TRUE(drop(csv));
-    ASSERT_EQ(content.CountComponents(), 1);
-    auto* box = dynamic_cast<vl_CCollectionFrame*>(content.GetPage().GetFirstFrame());
+    // The collection, named after the file, and a table beside it that shows what arrived.
+    ASSERT_EQ(content.CountComponents(), 2);
+    const auto [box, table] = FindPastedFrames(content.GetPage());
     ASSERT_NE(box, nullptr);
+    ASSERT_NE(table, nullptr);
     ASSERT_NE(box->GetCollection(), nullptr);
     vl_CCollection& collection = *box->GetCollection();
     ASSERT_EQ(collection.GetCaseCount(), 2);
+    qel_CString name;
+    collection.GetName(name);
+    EXPECT_EQ(std::string(name), "cities");
+    EXPECT_EQ(vl_CCollection::CollectionOf(table->GetTableComponent()->GetSourceNode()), &collection);
+    EXPECT_EQ(box->GetFrameInCanvas().left, 200);
+    EXPECT_EQ(box->GetFrameInCanvas().top, 150);
     vl_CAttributeReference city;
     ASSERT_TRUE(collection.FindAttribute("city", city, false));
     vl_CDataElement value;

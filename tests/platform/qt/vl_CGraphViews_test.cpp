@@ -7,6 +7,7 @@
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
 #include "DropTestSupport.h"
+#include "FormatDialogTestSupport.h"
 #include "ViewTestSupport.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_MDocument.h"
@@ -380,8 +381,8 @@ TEST_F(VlGraphViewsOnPage, GraphMenuIsInTheMenuBarWhileTheGraphIsSelected)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
-// The Graph menu's Format Numbers asks for the decimal places of the scatter plot's
-// expressions and changes them as one step, which the Edit menu's Undo takes back.
+// The Graph menu's Format Numbers opens the number format dialog with the scatter plot's
+// expressions' format; the choice is one step, which the Edit menu's Undo takes back.
 TEST_F(VlGraphViewsOnPage, FormatNumbersFromTheGraphMenuUndoesInOneStep)
 {
     MakeGraphAndCases();
@@ -398,11 +399,12 @@ TEST_F(VlGraphViewsOnPage, FormatNumbersFromTheGraphMenuUndoesInOneStep)
     QAction* format = MenuItem(QStringLiteral("Graph"), QStringLiteral("Format Numbers"));
     ASSERT_NE(format, nullptr);
     ASSERT_TRUE(format->isEnabled());
-    mAlerts.answer = "2";
+    WhenFormatDialogOpens([](CFormatDialog& dialog) { ChooseInFormatDialog(dialog, CFormatDialog::kFixed, "2"); });
     format->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(mAlerts.prompts, (std::vector<std::string>{"Decimal places for the numbers (0 to 15):"}));
     EXPECT_EQ(digits(), 2);
+    EXPECT_EQ(qel_UFormatProperties::GetFormatBsFr(*plot.GetExpressionListProperties()),
+              qel_UFormatProperties::kNotationFixed);
 
     QAction* undo = MenuItem(QStringLiteral("Edit"), QStringLiteral("Undo"));
     ASSERT_NE(undo, nullptr);

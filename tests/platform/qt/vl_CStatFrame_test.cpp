@@ -82,6 +82,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMenu>
@@ -1608,4 +1610,48 @@ TEST_F(VlStatTestOnPage, TheSequentialContributionsChartShowsEachPredictorsShare
     EXPECT_TRUE(chart->IsShown());
     EXPECT_EQ(view->GetPreferredSize().y, tall);
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The distribution of the test statistic, asked for from the Test menu of the menu bar
+// while the page is scrolled, comes into the visible part of the page beside the test, over
+// no other object.
+TEST_F(VlStatTestOnPage, TheStatisticGraphComesIntoViewBesideItsTest)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    CVelmoraView& view = mApp->GetMainFrame().GetActiveChild()->GetView();
+    view.UpdateScrollSizes();
+    view.horizontalScrollBar()->setValue(300);
+    view.verticalScrollBar()->setValue(150);
+    QApplication::processEvents();
+    const qel_CRect visible = Page().GetVisibleCanvasRect();
+    ASSERT_EQ(visible.left, 300);
+    ASSERT_EQ(visible.top, 150);
+    Content().GetPage().SetTarget(mFrame);
+    QAction* show = nullptr;
+    for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
+        if (top->menu() == nullptr || !top->isVisible() || top->menu()->title().remove('&') != QStringLiteral("Test"))
+            continue;
+        emit top->menu()->aboutToShow();
+        for (QAction* item : top->menu()->actions())
+            if (item->text().remove('&') == QStringLiteral("Show Test Statistic Distribution"))
+                show = item;
+    }
+    ASSERT_NE(show, nullptr);
+    ASSERT_TRUE(show->isEnabled());
+    show->trigger();
+    QApplication::processEvents();
+    auto* graph = FindFrame<vl_CGraphFrame>();
+    ASSERT_NE(graph, nullptr);
+    const qel_CRect shown = graph->GetFrameInCanvas();
+    EXPECT_TRUE(visible.ContainsRect(shown)) << shown.left << "," << shown.top << " - " << shown.right << ","
+                                             << shown.bottom;
+    const qel_CRect test = mFrame->GetFrameInCanvas();
+    EXPECT_TRUE(shown.left >= test.right || shown.top >= test.bottom) << "beside the test";
+    for (bdl_CComponentFrame* other = Content().GetPage().GetFirstFrame(); other != nullptr;
+         other = Content().GetPage().GetFrameAfter(other)) {
+        if (other != graph) {
+            EXPECT_FALSE(other->GetFrameInCanvas().Intersects(shown));
+        }
+    }
 }

@@ -36,10 +36,13 @@
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
+#include "vl_CAppPreferences.h"
 #include "vl_CToolbarWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QMdiArea>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -540,4 +543,102 @@ TEST_F(VlTableOnPage, LabelsOnlyTheHeaderRowsThatShow)
     const QImage shown = Shown(page);
     EXPECT_EQ(DarkPixels(shown, namesAt), 0);
     EXPECT_GT(DarkPixels(shown, CellOnPage(corner, qel_STableCell(0, 1))), 5) << "units is drawn in its row";
+}
+
+// The text size preference reaches the case tables: "Largest" chosen in Edit > Preferences
+// makes the rows of a table already on the page taller and its values larger, and "Normal"
+// brings both back.
+TEST_F(VlTableOnPage, FollowsTheTextSizePreference)
+{
+    // The preferences are the program's for the whole run: they go back to normal however
+    // the test ends.
+    struct SNormalTextAfterwards {
+        ~SNormalTextAfterwards() { GetAppPreferences().SetTextSize(11); }
+    } normalAfterwards;
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CContainerContent& content = Content(*mApp->GetDocuments()[0]);
+    Place(page, qel_FourChar("tfcl"), QPointF(20, 20));
+    Place(page, qel_FourChar("tftb"), QPointF(20, 120));
+    vl_CTableFrame* frame = TableFrame(content);
+    ASSERT_NE(frame, nullptr);
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    Click(page, At(header, qel_STableCell(0, 0)));
+    Type(page, "a");
+    Key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    Key(page, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    Click(page, At(body, qel_STableCell(0, 0)));
+    Type(page, "808");
+    Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Key(page, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    Click(page, QPointF(600, 500));
+
+    // The height of a body row, and of the ink of the value in it; the widths of the
+    // column in the header and in the body.
+    struct SMeasure {
+        double row = 0;
+        int ink = 0;
+        double headerWidth = 0;
+        double bodyWidth = 0;
+    };
+    const auto measure = [&] {
+        SMeasure m;
+        m.row = body.GetCellRect(qel_STableCell(0, 0)).GetHeight();
+        m.headerWidth = header.LocalToCanvas(header.GetCellRect(qel_STableCell(0, 0))).GetWidth();
+        m.bodyWidth = body.LocalToCanvas(body.GetCellRect(qel_STableCell(0, 0))).GetWidth();
+        const QImage shown = Shown(page);
+        const QRect cell = CellOnPage(body, qel_STableCell(0, 0));
+        int top = -1;
+        int bottom = -1;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            if (DarkPixels(shown, QRect(cell.left(), y, cell.width(), 1)) > 0) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        m.ink = top < 0 ? 0 : bottom - top + 1;
+        return m;
+    };
+    const auto chooseTextSize = [this](const QString& item) {
+        QAction* preferences = nullptr;
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
+            if (top->menu() == nullptr || top->menu()->title().remove('&') != QStringLiteral("Edit"))
+                continue;
+            emit top->menu()->aboutToShow();
+            for (QAction* action : top->menu()->actions())
+                if (action->text().remove('&').startsWith(QStringLiteral("Preferences")))
+                    preferences = action;
+        }
+        ASSERT_NE(preferences, nullptr);
+        bool shown = false;
+        WhenModal([&shown, item](QWidget& modal) {
+            auto* size = modal.findChild<QComboBox*>(QStringLiteral("fontSize"));
+            shown = size != nullptr;
+            if (size != nullptr)
+                size->setCurrentIndex(size->findText(item));
+            static_cast<QDialog&>(modal).accept();
+        });
+        preferences->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown);
+    };
+    const SMeasure normal = measure();
+    ASSERT_GT(normal.ink, 3) << "808 is drawn";
+
+    chooseTextSize(QStringLiteral("Largest"));
+    EXPECT_EQ(GetAppPreferences().GetTextSize(), 18);
+    const SMeasure largest = measure();
+    EXPECT_GT(largest.row, normal.row);
+    EXPECT_GT(largest.ink, normal.ink);
+    EXPECT_GT(largest.bodyWidth, normal.bodyWidth);
+    EXPECT_EQ(largest.headerWidth, largest.bodyWidth) << "the header's column stays over the body's";
+    const double headerLeft = header.LocalToCanvas(header.GetCellRect(qel_STableCell(0, 0))).left;
+    const double bodyLeft = body.LocalToCanvas(body.GetCellRect(qel_STableCell(0, 0))).left;
+    EXPECT_EQ(headerLeft, bodyLeft);
+
+    chooseTextSize(QStringLiteral("Normal"));
+    const SMeasure back = measure();
+    EXPECT_EQ(back.row, normal.row);
+    EXPECT_EQ(back.ink, normal.ink);
+    EXPECT_EQ(back.headerWidth, normal.headerWidth);
+    EXPECT_EQ(back.bodyWidth, normal.bodyWidth);
 }

@@ -8,6 +8,7 @@
 #include "qel_COffscreenBitmap.h"
 #include "qel_UAlerts.h"
 #include "qel_UFormatProperties.h"
+#include "vl_FakeNumberFormatDialog.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CExpressionList.h"
 #include "vl_CFormula.h"
@@ -217,27 +218,6 @@ TEST_F(VlGraphHandler, LocksTheBackgroundToTheAxes)
 
 namespace {
 
-// Answers the text entry with the scripted answer (none: cancelled) and records prompts
-// and alerts.
-class CDigitsAnswer : public qel_MAlertPresenter {
-public:
-    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { alerts.push_back(text.c_str()); }
-    bool AskForText(const qel_CString& prompt, qel_CString& text, int32_t) override
-    {
-        prompts.push_back(prompt.c_str());
-        if (answer == nullptr)
-            return false;
-        text = answer;
-        return true;
-    }
-    const char* answer = nullptr;
-    std::vector<std::string> prompts;
-    std::vector<std::string> alerts;
-
-private:
-    qel_StInstalled<qel_MAlertPresenter> mInstalled{this};
-};
-
 // The scatter plot with a plotted value and a plotted function.
 class VlGraphFormatNumbers : public VlGraphHandler {
 protected:
@@ -294,7 +274,7 @@ protected:
         return graphMenu->IsItemEnabled(0);
     }
 
-    CDigitsAnswer mAnswers;
+    vl_CFakeNumberFormatDialog mDialog;
     vl_CPlot* mPlot = nullptr;
     int32_t mValue = -1;
     int32_t mFunction = -1;
@@ -302,23 +282,23 @@ protected:
 
 } // namespace
 
-// Format Numbers asks for the decimal places of the selected plotted value, or of the
-// plot's expressions as a whole when nothing is selected, and records the change as one
-// step that undoes and redoes; an unchanged answer records nothing.
-TEST_F(VlGraphFormatNumbers, AsksForTheDigitsOfTheSelectionAndUndoes)
+// Format Numbers runs the number format dialog with the format of the selected plotted
+// value, or of the plot's expressions as a whole when nothing is selected, and records the
+// change as one step that undoes and redoes; an unchanged choice records nothing.
+TEST_F(VlGraphFormatNumbers, FormatsTheSelectionAndUndoes)
 {
     struct SRow {
         const char* name;
         bool value; // the plotted value selected, else nothing
-        const char* answer;
-        int32_t after; // the digits of what was formatted
+        qel_FourCC notation;
+        int32_t digits; // the digits of what was formatted
         bool recorded;
     };
     const SRow rows[] = {
-        {"the whole plot", false, "2", 2, true},
-        {"the plotted value", true, "0", 0, true},
-        {"the same digits", true, "6", 6, false},
-        {"the largest", false, "15", 15, true},
+        {"the whole plot", false, qel_UFormatProperties::kNotationFixed, 2, true},
+        {"the plotted value", true, qel_UFormatProperties::kNotationFixed, 0, true},
+        {"the same format", true, qel_UFormatProperties::kNotationDynamic, 6, false},
+        {"scientific", false, qel_UFormatProperties::kNotationScientific, 15, true},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -327,49 +307,41 @@ TEST_F(VlGraphFormatNumbers, AsksForTheDigitsOfTheSelectionAndUndoes)
         const size_t formatted = row.value ? 1 : 0;
         ASSERT_TRUE(Enabled());
         const std::string undoBefore = UndoText();
-        mAnswers.prompts.clear();
-        mAnswers.answer = row.answer;
+        mDialog.shown.clear();
+        mDialog.Choose(row.notation, row.digits);
         ASSERT_TRUE(Choose(vl_CGraphHandler::kFormatNumbersCommand));
-        EXPECT_EQ(mAnswers.prompts, (std::vector<std::string>{"Decimal places for the numbers (0 to 15):"}));
-        EXPECT_EQ(Digits()[formatted], row.after);
+        EXPECT_EQ(mDialog.shown.size(), 1u);
+        EXPECT_EQ(Digits()[formatted], row.digits);
         if (!row.recorded) {
             EXPECT_EQ(UndoText(), undoBefore) << "nothing recorded";
             continue;
         }
+        const qel_CPropertyList& list =
+            row.value ? *mPlot->GetExpressionProperties(mValue) : *mPlot->GetExpressionListProperties();
+        EXPECT_EQ(qel_UFormatProperties::GetFormatBsFr(list), row.notation);
         EXPECT_EQ(UndoText(), "&Undo Format Change");
         History().Undo();
         EXPECT_EQ(Digits(), (std::vector<int32_t>{6, 6}));
         History().Redo();
-        EXPECT_EQ(Digits()[formatted], row.after);
+        EXPECT_EQ(Digits()[formatted], row.digits);
         History().Undo();
     }
-    EXPECT_TRUE(mAnswers.alerts.empty());
 }
 
 // A plotted function takes no number format: the item is disabled and not obeyed while it
-// is selected. Answers that are no decimal places are refused with a note, a cancel says
-// nothing, and neither records a step.
+// is selected, and the dialog is not shown. Cancel records nothing.
 TEST_F(VlGraphFormatNumbers, RefusesWhatCannotBeFormatted)
 {
     Select(mFunction);
     EXPECT_FALSE(Enabled());
     EXPECT_FALSE(Choose(vl_CGraphHandler::kFormatNumbersCommand));
-    EXPECT_TRUE(mAnswers.prompts.empty());
+    EXPECT_TRUE(mDialog.shown.empty());
 
     Select(mValue);
     const std::string undoBefore = UndoText();
-    for (const char* answer : {"two", "2.5", "-1", "16", ""}) {
-        SCOPED_TRACE(answer);
-        mAnswers.alerts.clear();
-        mAnswers.answer = answer;
-        ASSERT_TRUE(Choose(vl_CGraphHandler::kFormatNumbersCommand));
-        EXPECT_EQ(mAnswers.alerts,
-                  (std::vector<std::string>{"Please type a whole number of decimal places from 0 to 15."}));
-        EXPECT_EQ(Digits(), (std::vector<int32_t>{6, 6}));
-    }
-    mAnswers.alerts.clear();
-    mAnswers.answer = nullptr;
+    mDialog.Cancel();
     ASSERT_TRUE(Choose(vl_CGraphHandler::kFormatNumbersCommand));
-    EXPECT_TRUE(mAnswers.alerts.empty()) << "cancelled";
+    EXPECT_EQ(mDialog.shown.size(), 1u);
+    EXPECT_EQ(Digits(), (std::vector<int32_t>{6, 6}));
     EXPECT_EQ(UndoText(), undoBefore);
 }

@@ -1,20 +1,19 @@
-// "Format Value...": the question for decimal places, the undoable format change, and what
-// undo and redo give back.
+// "Format Value...": the number format dialog's choice, the undoable format change, and
+// what undo and redo give back.
 #include "vl_CValueObjectFormatCmd.h"
 
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"
 #include "qel_CPropertyList.h"
 #include "qel_CSystemEvent.h"
-#include "qel_UAlerts.h"
 #include "qel_UFormatProperties.h"
 #include "qel_HistoryOwner.h"
 #include "vl_CSliderModel.h"
 #include "vl_CValueObjectMenuH.h"
+#include "vl_FakeNumberFormatDialog.h"
 #include "vl_NotificationRecorder.h"
 #include "vl_ValueObjectTestSupport.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,33 +21,11 @@ namespace {
 
 namespace fmt = qel_UFormatProperties;
 
-// Answers the text question with the reply (nothing: Cancel) and records notes.
-class CAnswering : public qel_MAlertPresenter {
-public:
-    void ShowAlert(qel_EAlertKind, const qel_CString& text) override { notes.emplace_back(text); }
-    bool AskForText(const qel_CString& prompt, qel_CString& text, int32_t) override
-    {
-        asked.emplace_back(prompt);
-        shown = std::string(text);
-        if (!reply)
-            return false;
-        text = *reply;
-        return true;
-    }
-    std::optional<std::string> reply;
-    std::string shown;
-    std::vector<std::string> asked;
-    std::vector<std::string> notes;
-
-private:
-    qel_StInstalled<qel_MAlertPresenter> mInstalled{this};
-};
-
 class VlValueObjectFormat : public vl_ValueObjectTest::CValueObjectTest {
 protected:
     vl_CSliderModel slider{&document};
     CHistoryOwner target;
-    CAnswering answers;
+    vl_CFakeNumberFormatDialog dialog;
     vl_CValueObjectMenuH handler{nullptr, &target, slider};
 
     bool Choose()
@@ -90,7 +67,9 @@ TEST_F(VlValueObjectFormat, DigitsTheViewSetAreRestoredByUndo)
     EXPECT_EQ(slider.GetDigits(), 4);
 }
 
-TEST_F(VlValueObjectFormat, MenuAsksForDecimalPlacesAndRecordsTheChange)
+// The dialog shows the model's format with the digits the value is shown with; its choice
+// is one step.
+TEST_F(VlValueObjectFormat, MenuRunsTheDialogAndRecordsTheChange)
 {
     auto edit = std::make_unique<qel_CMenu>(3842, qel_CString("Slider"));
     edit->AppendItem("Format Value...", vl_CValueObjectMenuH::kFormatValueCommand);
@@ -101,45 +80,37 @@ TEST_F(VlValueObjectFormat, MenuAsksForDecimalPlacesAndRecordsTheChange)
     EXPECT_FALSE(handler.UpdateMenus(&bar, true));
     EXPECT_TRUE(menu->IsItemEnabled(0));
 
-    answers.reply = "3";
+    slider.SetDigits(4);
+    dialog.Choose(fmt::kNotationScientific, 3);
     EXPECT_TRUE(Choose());
-    EXPECT_EQ(answers.shown, "6");
-    EXPECT_EQ(answers.asked, std::vector<std::string>{"Decimal places for the numbers (0 to 15):"});
-    EXPECT_EQ(fmt::GetFormatBsFr(slider.GetFormat()), fmt::kNotationFixed);
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_EQ(fmt::GetFormatDigits(dialog.shown[0]), 4) << "the digits shown, not the list's default";
+    EXPECT_EQ(fmt::GetFormatBsFr(slider.GetFormat()), fmt::kNotationScientific);
     EXPECT_EQ(fmt::GetFormatDigits(slider.GetFormat()), 3);
     EXPECT_EQ(slider.GetDigits(), 3);
-    EXPECT_TRUE(target.history.CanUndo());
+    ASSERT_TRUE(target.history.CanUndo());
+    target.history.Undo();
+    EXPECT_EQ(slider.GetDigits(), 4);
+    EXPECT_EQ(fmt::GetFormatBsFr(slider.GetFormat()), fmt::kNotationDynamic);
 
     // Other commands are not the handler's.
     EXPECT_FALSE(handler.ObeyCommand(qel_CMenuEvent(11753, 0, 0, nullptr)));
 }
 
-// Answers that change nothing: Cancel, the same places again, and numbers out of range.
+// Cancel, and OK with the format the value has, record nothing.
 TEST_F(VlValueObjectFormat, NothingRecordedWithoutAChange)
 {
-    answers.reply = "2";
+    dialog.Choose(fmt::kNotationFixed, 2);
     ASSERT_TRUE(Choose());
     target.history.Clear();
-    const struct {
-        const char* name;
-        std::optional<std::string> reply;
-        size_t notes;
-    } rows[] = {
-        {"cancel", std::nullopt, 0},
-        {"same places", "2", 0},
-        {"too many", "16", 1},
-        {"negative", "-1", 1},
-        {"not a number", "two", 1},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        answers.notes.clear();
-        answers.reply = row.reply;
-        EXPECT_TRUE(Choose());
-        EXPECT_FALSE(target.history.CanUndo());
-        EXPECT_EQ(slider.GetDigits(), 2);
-        EXPECT_EQ(answers.notes.size(), row.notes);
-    }
+
+    dialog.Cancel();
+    EXPECT_TRUE(Choose());
+    EXPECT_FALSE(target.history.CanUndo()) << "cancelled";
+    dialog.Choose(fmt::kNotationFixed, 2);
+    EXPECT_TRUE(Choose());
+    EXPECT_FALSE(target.history.CanUndo()) << "the same format";
+    EXPECT_EQ(slider.GetDigits(), 2);
 }
 
 } // namespace

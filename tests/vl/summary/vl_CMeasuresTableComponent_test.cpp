@@ -31,6 +31,7 @@
 #include "qel_CMenu.h"
 #include "qel_CPropertyList.h"
 #include "qel_UFormatProperties.h"
+#include "vl_FakeNumberFormatDialog.h"
 #include "vl_SummaryTestSupport.h"
 #include "../formulaeditor/handlers/vl_ScriptedFormulaEditor.h"
 
@@ -662,21 +663,23 @@ TEST_F(VlMeasuresMenu, FormatNumbersChangesTheSelectedFormulaOrTheWholeTable)
             qel_UFormatProperties::GetFormatDigits(analysis.GetFormatList())};
     };
 
-    // Table: the selected formula (-1 none), the answer, the digits of formula 0, formula
-    // 1 and the whole table afterwards, and whether a step was recorded.
+    // Table: the selected formula (-1 none), the dialog's choice, the digits of formula 0,
+    // formula 1 and the whole table afterwards, and whether a step was recorded.
     struct SRow {
         const char* name;
         int32_t formula;
-        const char* answer;
+        qel_FourCC notation;
+        int32_t digits;
         std::vector<int32_t> after;
         bool recorded;
     };
     const SRow rows[] = {
-        {"the whole table", -1, "2", {2, 2, 2}, true},
-        {"the second formula", 1, "0", {6, 0, 6}, true},
-        {"the same digits", 0, "6", {6, 6, 6}, false},
-        {"the largest", 0, "15", {15, 6, 6}, true},
+        {"the whole table", -1, qel_UFormatProperties::kNotationFixed, 2, {2, 2, 2}, true},
+        {"the second formula", 1, qel_UFormatProperties::kNotationFixed, 0, {6, 0, 6}, true},
+        {"the same format", 0, qel_UFormatProperties::kNotationDynamic, 6, {6, 6, 6}, false},
+        {"scientific", 0, qel_UFormatProperties::kNotationScientific, 15, {15, 6, 6}, true},
     };
+    vl_CFakeNumberFormatDialog dialog;
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         table = MakeTable();
@@ -686,10 +689,10 @@ TEST_F(VlMeasuresMenu, FormatNumbersChangesTheSelectedFormulaOrTheWholeTable)
         ASSERT_EQ(digits(), (std::vector<int32_t>{6, 6, 6}));
         Model().GetAnalysis()->SelectFormula(static_cast<int16_t>(row.formula));
         const std::string undoBefore = UndoText(document.GetUndoHistory());
-        alerts.prompts.clear();
-        alerts.answers = {row.answer};
+        dialog.shown.clear();
+        dialog.Choose(row.notation, row.digits);
         ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kFormatNumbers));
-        EXPECT_EQ(alerts.prompts, (std::vector<std::string>{"Decimal places for the numbers (0 to 15):"}));
+        EXPECT_EQ(dialog.shown.size(), 1u);
         EXPECT_EQ(digits(), row.after);
         if (!row.recorded) {
             EXPECT_EQ(UndoText(document.GetUndoHistory()), undoBefore) << "nothing recorded";
@@ -703,25 +706,16 @@ TEST_F(VlMeasuresMenu, FormatNumbersChangesTheSelectedFormulaOrTheWholeTable)
     }
 }
 
-TEST_F(VlMeasuresMenu, FormatNumbersRefusesAnAnswerThatIsNotDecimalPlaces)
+TEST_F(VlMeasuresMenu, FormatNumbersCancelledChangesNothing)
 {
     ASSERT_TRUE(Drop({height}, kColumns));
-    // Not a number, a fraction, a sign too many, past the largest; cancelled says nothing.
-    for (const char* answer : {"two", "2.5", "-1", "16", ""}) {
-        SCOPED_TRACE(answer);
-        alerts.alerts.clear();
-        alerts.answers = {answer};
-        const int32_t records = document.GetUndoHistory().CountRecords();
-        ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kFormatNumbers));
-        EXPECT_EQ(alerts.alerts,
-                  (std::vector<std::string>{"Please type a whole number of decimal places from 0 to 15."}));
-        EXPECT_EQ(document.GetUndoHistory().CountRecords(), records);
-        EXPECT_EQ(qel_UFormatProperties::GetFormatDigits(Model().GetAnalysis()->GetFormatList()), 6);
-    }
-    alerts.alerts.clear();
-    alerts.answers.clear();
+    vl_CFakeNumberFormatDialog dialog;
+    dialog.Cancel();
+    const int32_t records = document.GetUndoHistory().CountRecords();
     ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kFormatNumbers));
-    EXPECT_TRUE(alerts.alerts.empty()) << "cancelled";
+    EXPECT_EQ(dialog.shown.size(), 1u);
+    EXPECT_EQ(document.GetUndoHistory().CountRecords(), records);
+    EXPECT_EQ(qel_UFormatProperties::GetFormatDigits(Model().GetAnalysis()->GetFormatList()), 6);
 }
 
 TEST_F(VlMeasuresMenu, TheFrameMakesItsSummaryMenu)

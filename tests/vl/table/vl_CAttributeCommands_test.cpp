@@ -124,7 +124,9 @@ TEST_F(VlAttributeCommands, FormulaRowCommand)
 TEST_F(VlAttributeCommands, CellSizesAreStoredUnscaledAndSkipGoneColumns)
 {
     qel_CTable& header = model.GetColumnHeaderTable();
-    model.GetColumnHeaderGeometry().SetTextScale(16.5, 11); // scale 1.5
+    // Every table of a case table follows the one text size: scale 1.5 for all of them.
+    model.GetColumnHeaderGeometry().SetTextScale(16.5, 11);
+    model.GetBodyGeometry().SetTextScale(16.5, 11);
     auto* widths = new vl_CChangeCellSizesCmd(&owner, header, vl_CChangeCellSizesCmd::kColumnWidths);
     widths->AddSize(1, 66);
     widths->AddSize(3, 6); // 6 or less is never scaled

@@ -7,6 +7,7 @@
 #include "qel_UDeferredCalls.h"
 #include "vl_CCaseTableLayout.h"
 #include "vl_CaseTableViewTestSupport.h"
+#include "vl_FakeNumberFormatDialog.h"
 #include "vl_TestClipboard.h"
 
 #include <gtest/gtest.h>
@@ -228,8 +229,8 @@ TEST_F(VlTableMenuHandler, AutoFitsColumns)
     EXPECT_EQ(model->GetColumnHeaderGeometry().GetColumnWidth(0), 200);
 }
 
-// Format asks for decimal places, offering the first selected attribute's digits, and gives
-// every selected column that fixed format in one undoable step; the others keep theirs.
+// Format runs the number format dialog with the first selected attribute's format and gives
+// every selected column the choice in one undoable step; the others keep theirs.
 TEST_F(VlTableMenuHandler, FormatsTheSelectedAttributesInOneStep)
 {
     Show({"a", "b", "c"}, 3);
@@ -239,9 +240,11 @@ TEST_F(VlTableMenuHandler, FormatsTheSelectedAttributesInOneStep)
     Select({0, 2});
     EXPECT_EQ(Item(kFormat), "Format Attributes...");
 
-    presenter.answer = "2";
+    vl_CFakeNumberFormatDialog dialog;
+    dialog.Choose(qel_UFormatProperties::kNotationFixed, 2);
     ASSERT_TRUE(Choose(kFormat));
-    EXPECT_EQ(presenter.asked, (std::vector<std::string>{"6"})) << "the default digits";
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_EQ(qel_UFormatProperties::GetFormatDigits(dialog.shown[0]), 6) << "the default digits";
     EXPECT_EQ(Values(0), "10.00 11.00 12.00");
     EXPECT_EQ(Values(1), "20 21 22");
     EXPECT_EQ(Values(2), "30.00 31.00 32.00");
@@ -254,36 +257,44 @@ TEST_F(VlTableMenuHandler, FormatsTheSelectedAttributesInOneStep)
     history.Redo();
     EXPECT_EQ(Values(0), "10.00 11.00 12.00");
     EXPECT_EQ(Values(2), "30.00 31.00 32.00");
+
+    // Every notation shows in the table.
+    const struct {
+        const char* name;
+        qel_FourCC notation;
+        int32_t digits;
+        const char* values;
+    } notations[] = {
+        {"scientific", qel_UFormatProperties::kNotationScientific, 2, "1.0e+01 1.1e+01 1.2e+01"},
+        {"dynamic", qel_UFormatProperties::kNotationDynamic, 6, "10 11 12"},
+        {"fixed, none", qel_UFormatProperties::kNotationFixed, 0, "10 11 12"},
+    };
+    for (const auto& row : notations) {
+        SCOPED_TRACE(row.name);
+        dialog.Choose(row.notation, row.digits);
+        ASSERT_TRUE(Choose(kFormat));
+        EXPECT_EQ(Values(0), row.values);
+    }
 }
 
-// Answers that change nothing and record nothing: a cancelled question, the format the
-// attribute has, and texts that are not whole numbers from 0 to 15, which say so.
-TEST_F(VlTableMenuHandler, FormatRefusesAnswersThatAreNotDecimalPlaces)
+// Choices that change nothing record nothing: Cancel, and the format the attribute has.
+TEST_F(VlTableMenuHandler, FormatRecordsNothingWithoutAChange)
 {
-    const std::string note = "Please type a whole number of decimal places from 0 to 15.";
-    struct SRow {
-        const char* name;
-        const char* answer;
-        const char* alert;
-    };
-    const SRow rows[] = {
-        {"cancelled", "", nullptr}, {"unchanged", "1", nullptr}, {"16 places", "16", note.c_str()},
-        {"negative", "-1", note.c_str()}, {"not a number", "two", note.c_str()},
-    };
     Show({"a"}, 2);
     Select({0});
-    presenter.answer = "1";
+    vl_CFakeNumberFormatDialog dialog;
+    dialog.Choose(qel_UFormatProperties::kNotationFixed, 1);
     ASSERT_TRUE(Choose(kFormat));
     ASSERT_EQ(Values(0), "10.0 11.0");
     qel_CUndoHistory& history = document.GetUndoHistory();
-    for (const SRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        presenter.alerts.clear();
-        presenter.answer = row.answer;
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "unchanged");
+        if (cancel)
+            dialog.Cancel();
+        else
+            dialog.Choose(qel_UFormatProperties::kNotationFixed, 1);
         EXPECT_TRUE(Choose(kFormat));
         EXPECT_EQ(Values(0), "10.0 11.0");
-        EXPECT_EQ(presenter.alerts, row.alert == nullptr ? std::vector<std::string>{}
-                                                         : std::vector<std::string>{row.alert});
         history.Undo();
         EXPECT_EQ(Values(0), "10 11") << "the first format was still the last step";
         history.Redo();

@@ -134,3 +134,37 @@ TEST(VlCaseTextImport, RegistriesKeepTheOrderOfTheirPlaces)
 }
 
 } // namespace
+
+// The name cases read from a file arrive under: the file's name less its folder and its
+// last extension, unless the text named the collection itself. Rows cover a plain name, a
+// folder with dots, several dots, a name that is only an extension, no extension, a folder
+// without a file, and a name the text already gave.
+TEST(VlCaseTextImport, NamesTheCollectionAfterTheFileUnlessTheTextDid)
+{
+    struct Row {
+        const char* path;
+        const char* given;  // the name the text gave, or null
+        const char* expected;  // the collection name afterwards, or null for none
+    };
+    const Row rows[] = {
+        {"/home/ann/heights.csv", nullptr, "heights"},
+        {"/home/ann/my.data/heights.txt", nullptr, "heights"},
+        {"/tmp/survey.2024.txt", nullptr, "survey.2024"},
+        {"/tmp/.csv", nullptr, ".csv"},
+        {"/tmp/README", nullptr, "README"},
+        {"relative.dat", nullptr, "relative"},
+        {"/tmp/folder/", nullptr, nullptr},
+        {"/tmp/heights.csv", "Survey", "Survey"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        vl_CImportResults results;
+        if (row.given != nullptr)
+            results.SetCollectionName(row.given);
+        vl_UCaseTextImport::NameAfterFile(results, row.path);
+        ASSERT_EQ(results.HasCollectionName(), row.expected != nullptr);
+        if (row.expected != nullptr) {
+            EXPECT_EQ(std::string(results.GetCollectionName()), row.expected);
+        }
+    }
+}
