@@ -19,7 +19,30 @@ namespace {
 
 const char* const kSamples[] = {"Plant Heights.qro", "Town Weather.qro", "Reaction Times.qro"};
 
-const std::vector<CPageCommandDriver::EStep> kSteps = CPageCommandDriver::ExactSteps();
+// The exact steps; QUARLO_UNDO_STEPS names others by hand, their names separated by
+// commas ("value edit,formula").
+std::vector<CPageCommandDriver::EStep> Steps()
+{
+    const char* given = std::getenv("QUARLO_UNDO_STEPS");
+    if (given == nullptr || *given == 0)
+        return CPageCommandDriver::ExactSteps();
+    std::vector<CPageCommandDriver::EStep> steps;
+    std::string names = given;
+    for (const CPageCommandDriver::EStep step : CPageCommandDriver::AllSteps())
+        if (("," + names + ",").find("," + CPageCommandDriver::StepName(step) + ",") != std::string::npos)
+            steps.push_back(step);
+    return steps;
+}
+
+const std::vector<CPageCommandDriver::EStep> kSteps = Steps();
+
+// The sets of steps each seeded run makes: the exact steps, then the typing steps alone.
+std::vector<std::vector<CPageCommandDriver::EStep>> StepSets()
+{
+    if (std::getenv("QUARLO_UNDO_STEPS") != nullptr)
+        return {kSteps};
+    return {kSteps, CPageCommandDriver::TypingSteps()};
+}
 
 // QUARLO_UNDO_SEEDS sets how many seeds each sample runs (a longer run by hand).
 int Seeds(int standard)
@@ -60,36 +83,41 @@ protected:
 TEST_F(CPageCommandUndoTest, EachStepUndoesAndRedoesToItsBytes)
 {
     const int seeds = Seeds(3);
-    for (const char* sample : kSamples) {
-        for (int seed = 1; seed <= seeds; ++seed) {
-            SCOPED_TRACE(std::string(sample) + " seed " + std::to_string(seed));
-            CVelmoraDoc* document = OpenSample(sample);
-            ASSERT_NE(document, nullptr);
-            CPageCommandDriver driver(*mApp, *document, static_cast<uint32_t>(seed));
-            qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
-            for (int made = 0; made < 25; ++made) {
-                const int32_t changes = history.GetChangeCount();
-                if (driver.MakeRandom(1, kSteps) == 0)
-                    break;
-                // Nothing is being typed between steps: a mark left behind would keep every
-                // later step in the history (the limit never passes a mark).
-                EXPECT_EQ(history.GetMarkCount(), 0) << Log(driver);
-                if (history.GetChangeCount() == changes || !history.CanUndo())
-                    continue;
-                const std::vector<uint8_t> after = driver.Bytes();
-                driver.UndoAll(1);
-                std::string difference = CPageCommandDriver::DescribeDifference(driver.GetBytesBeforeCommand(),
-                                                                                driver.Bytes());
-                EXPECT_TRUE(difference.empty()) << "undo of the last step:\n" << Log(driver) << difference;
-                if (!difference.empty())
-                    break;
-                driver.RedoAll(1);
-                difference = CPageCommandDriver::DescribeDifference(after, driver.Bytes());
-                EXPECT_TRUE(difference.empty()) << "redo of the last step:\n" << Log(driver) << difference;
-                if (!difference.empty())
-                    break;
+    for (const std::vector<CPageCommandDriver::EStep>& steps : StepSets()) {
+        for (const char* sample : kSamples) {
+            for (int seed = 1; seed <= seeds; ++seed) {
+                SCOPED_TRACE(std::string(sample) + " seed " + std::to_string(seed) + ", " +
+                             std::to_string(steps.size()) + " kinds of step");
+                CVelmoraDoc* document = OpenSample(sample);
+                ASSERT_NE(document, nullptr);
+                CPageCommandDriver driver(*mApp, *document, static_cast<uint32_t>(seed));
+                qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
+                for (int made = 0; made < 25; ++made) {
+                    const int32_t done = history.GetRedoPosition();
+                    if (driver.MakeRandom(1, steps) == 0)
+                        break;
+                    // Nothing is being typed between steps: a mark left behind would keep every
+                    // later step in the history (the limit never passes a mark).
+                    EXPECT_EQ(history.GetMarkCount(), 0) << Log(driver);
+                    // A step that made no command (a value typed over the same value) has
+                    // nothing of its own to undo.
+                    if (history.GetRedoPosition() <= done || !history.CanUndo())
+                        continue;
+                    const std::vector<uint8_t> after = driver.Bytes();
+                    driver.UndoAll(1);
+                    std::string difference = CPageCommandDriver::DescribeDifference(driver.GetBytesBeforeCommand(),
+                                                                                    driver.Bytes());
+                    EXPECT_TRUE(difference.empty()) << "undo of the last step:\n" << Log(driver) << difference;
+                    if (!difference.empty())
+                        break;
+                    driver.RedoAll(1);
+                    difference = CPageCommandDriver::DescribeDifference(after, driver.Bytes());
+                    EXPECT_TRUE(difference.empty()) << "redo of the last step:\n" << Log(driver) << difference;
+                    if (!difference.empty())
+                        break;
+                }
+                Close(*document);
             }
-            Close(*document);
         }
     }
 }
@@ -100,15 +128,18 @@ TEST_F(CPageCommandUndoTest, EachStepUndoesAndRedoesToItsBytes)
 TEST_F(CPageCommandUndoTest, ARunUndoesToTheOpenedBytesAndRedoesToTheLast)
 {
     const int seeds = Seeds(3);
-    for (const char* sample : kSamples) {
-        for (int seed = 1; seed <= seeds; ++seed) {
-            SCOPED_TRACE(std::string(sample) + " seed " + std::to_string(seed));
-            CVelmoraDoc* document = OpenSample(sample);
-            ASSERT_NE(document, nullptr);
-            CPageCommandDriver driver(*mApp, *document, static_cast<uint32_t>(1000 + seed));
-            const std::string difference = driver.MakeUndoAndRedo(30, kSteps);
-            EXPECT_TRUE(difference.empty()) << difference;
-            Close(*document);
+    for (const std::vector<CPageCommandDriver::EStep>& steps : StepSets()) {
+        for (const char* sample : kSamples) {
+            for (int seed = 1; seed <= seeds; ++seed) {
+                SCOPED_TRACE(std::string(sample) + " seed " + std::to_string(seed) + ", " +
+                             std::to_string(steps.size()) + " kinds of step");
+                CVelmoraDoc* document = OpenSample(sample);
+                ASSERT_NE(document, nullptr);
+                CPageCommandDriver driver(*mApp, *document, static_cast<uint32_t>(1000 + seed));
+                const std::string difference = driver.MakeUndoAndRedo(30, steps);
+                EXPECT_TRUE(difference.empty()) << difference;
+                Close(*document);
+            }
         }
     }
 }

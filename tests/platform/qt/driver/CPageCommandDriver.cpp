@@ -41,15 +41,20 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -117,9 +122,19 @@ void Type(QWidget& widget, const std::string& text)
     }
 }
 
-// A click that does not move: the button is up for any tracker the press starts.
+// A click that does not move: the button is up for any tracker the press starts. A click
+// where the one before was, sooner than the double-click interval, would make a double
+// click: it waits the interval out first.
 void Click(QWidget& widget, QPointF at)
 {
+    static QPointF last;
+    static QElapsedTimer since;
+    const qint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
+    if (since.isValid() && std::abs(at.x() - last.x()) <= 5 && std::abs(at.y() - last.y()) <= 5 &&
+        since.elapsed() < interval)
+        QThread::msleep(static_cast<unsigned long>(interval - since.elapsed()));
+    last = at;
+    since.start();
     CPathMouse still({});
     SendMouse(widget, QEvent::MouseMove, at, Qt::NoButton);
     SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
@@ -190,6 +205,32 @@ bool ChooseInContextMenu(QWidget& widget, const QPoint& at, const QString& text)
     return chosen;
 }
 
+// Return ends the typing; Escape then leaves whatever edit the program began after it
+// (the body's first cell after a new attribute is named, begun by a command it posts).
+void EndTyping(QWidget& window)
+{
+    SendKey(window, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::processEvents();
+    SendKey(window, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::processEvents();
+}
+
+// The enabled item of the menu bar's menu of the title whose text (without its '&')
+// begins with the text, after the menu was told it is about to show; null when none.
+QAction* FindMenuItem(CVelmoraApp& app, const QString& title, const QString& text)
+{
+    for (QAction* top : app.GetMainFrame().menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (menu == nullptr || menu->title().remove('&') != title)
+            continue;
+        emit menu->aboutToShow();
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator() && item->text().remove('&').startsWith(text) && item->isEnabled())
+                return item;
+    }
+    return nullptr;
+}
+
 QPointF Center(const qel_CRect& r) { return QPointF((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
 QPointF CellCenter(const qel_CTableView& view, const qel_STableCell& cell)
@@ -239,7 +280,7 @@ std::string FrameName(const bdl_CComponentFrame& frame)
 } // namespace
 
 // Runs the action once the next modal dialog is up (the dialog's own loop runs it).
-void WhenModal(std::function<void(QWidget&)> action)
+QTimer* WhenModal(std::function<void(QWidget&)> action)
 {
     auto* timer = new QTimer;
     timer->setInterval(5);
@@ -252,6 +293,7 @@ void WhenModal(std::function<void(QWidget&)> action)
         action(*modal);
     });
     timer->start();
+    return timer;
 }
 
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::AllSteps()
@@ -264,6 +306,11 @@ std::vector<CPageCommandDriver::EStep> CPageCommandDriver::AllSteps()
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::ExactSteps()
 {
     return {EStep::kNewComponent, EStep::kClear, EStep::kMove, EStep::kNewAttribute, EStep::kAssignAxis};
+}
+
+std::vector<CPageCommandDriver::EStep> CPageCommandDriver::TypingSteps()
+{
+    return {EStep::kValueEdit, EStep::kFormula};
 }
 
 std::string CPageCommandDriver::StepName(EStep step)
@@ -517,22 +564,14 @@ bool CPageCommandDriver::ClearFrameOf(uint32_t componentID)
     std::string names;
     for (const bdl_CComponentFrame* selected : page.GetSelection())
         names += (names.empty() ? "" : ", ") + FrameName(*selected);
-    for (QAction* top : mApp.GetMainFrame().menuBar()->actions()) {
-        QMenu* menu = top->menu();
-        if (menu == nullptr || menu->title().remove('&') != QStringLiteral("Edit"))
-            continue;
-        emit menu->aboutToShow();
-        for (QAction* item : menu->actions())
-            if (!item->isSeparator() && item->text().remove('&').startsWith(QStringLiteral("Delete")) &&
-                item->isEnabled()) {
-                Commanding();
-                item->trigger();
-                QApplication::processEvents();
-                Note("clear " + names);
-                return true;
-            }
-    }
-    return false;
+    QAction* item = FindMenuItem(mApp, QStringLiteral("Edit"), QStringLiteral("Delete"));
+    if (item == nullptr)
+        return false;
+    Commanding();
+    item->trigger();
+    QApplication::processEvents();
+    Note("clear " + names);
+    return true;
 }
 
 bool CPageCommandDriver::Move()
@@ -624,9 +663,7 @@ bool CPageCommandDriver::ValueEdit()
     Click(window, CellCenter(body, cell));
     Commanding();
     Type(window, value);
-    SendKey(window, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    SendKey(window, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-    QApplication::processEvents();
+    EndTyping(window);
     Note("type " + value + " into " + FrameName(*table) + " cell " + std::to_string(cell.column) + "," +
          std::to_string(cell.row));
     return true;
@@ -694,20 +731,48 @@ bool CPageCommandDriver::Formula()
         return false;
     vl_CTableFrame* table = tables[static_cast<size_t>(Draw(0, static_cast<int>(tables.size()) - 1))];
     const vl_CCaseTableModel& model = table->GetTableComponent()->GetTableContent().GetModel();
-    if (!model.IsFormulaRowShown())
-        return false;
     const int32_t columns = model.GetSharedLayout().GetVisibleCount();
     const qel_CTableView& header = *table->GetTableView()->GetColumnHeaderView();
     const int32_t column = Draw(0, columns - 1);
     static const char* const kFormulas[] = {"2*3", "caseindex", "random", "1+1", "7"};
     const std::string formula = kFormulas[Draw(0, static_cast<int>(std::size(kFormulas)) - 1)];
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    // The formula row is shown first where it is hidden (Table > Show Formulas, a command
+    // of its own, made before this step's).
+    if (!model.IsFormulaRowShown()) {
+        // The table is chosen by its bar: a click on the cell and another there once the
+        // row shows would make a double click, which opens the formula dialog.
+        const qel_CRect r = table->GetFrameInCanvas();
+        Click(window, QPointF(r.left + 8, r.top - 7));
+        QAction* show = FindMenuItem(mApp, QStringLiteral("Table"), QStringLiteral("Show Formulas"));
+        if (show == nullptr)
+            return false;
+        show->trigger();
+        QApplication::processEvents();
+        Note("show formulas of " + FrameName(*table));
+        if (!model.IsFormulaRowShown())
+            return false;
+    }
+    // A click that the program takes for the second of a double click (the same cell as
+    // the step before) opens the formula dialog instead: it is cancelled and the step not
+    // made.
+    auto refused = std::make_shared<bool>(false);
+    const QPointer<QTimer> refuser = WhenModal([refused](QWidget& modal) {
+        *refused = true;
+        if (auto* dialog = qobject_cast<QDialog*>(&modal))
+            dialog->reject();
+    });
     Click(window, CellCenter(header, qel_STableCell(column, 2)));
+    if (*refused) {
+        delete refuser.data();
+        return false;
+    }
     Commanding();
     Type(window, formula);
-    SendKey(window, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    SendKey(window, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-    QApplication::processEvents();
+    EndTyping(window);
+    delete refuser.data();
+    if (*refused)
+        return false;
     Note("formula " + formula + " for column " + std::to_string(column) + " of " + FrameName(*table));
     return true;
 }
@@ -732,9 +797,7 @@ bool CPageCommandDriver::NewAttribute()
     Click(window, at);
     Commanding();
     Type(window, name);
-    SendKey(window, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    SendKey(window, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-    QApplication::processEvents();
+    EndTyping(window);
     Note("new attribute " + name + " in " + FrameName(*table));
     return true;
 }

@@ -11,10 +11,12 @@
 
 class CVelmoraApp;
 class CVelmoraDoc;
+class QTimer;
 class QWidget;
 
-// Runs the action once the next modal dialog is up (the dialog's own loop runs it).
-void WhenModal(std::function<void(QWidget&)> action);
+// Runs the action once the next modal dialog is up (the dialog's own loop runs it). The
+// timer that waits for it, deleting itself once it ran; deleting it sooner cancels.
+QTimer* WhenModal(std::function<void(QWidget&)> action);
 
 // Works on the active document window of a started program (the real application object,
 // headless or under a display): each step picks a page command from the seeded generator
@@ -43,10 +45,11 @@ public:
     };
     static std::vector<EStep> AllSteps();
     // The steps whose undo and redo give the bytes back, which the test and the long run
-    // make; the move and axis steps there pass over what follows. The others still leave
-    // the page changed after their undo or redo: new cases and typed values grow a
-    // graph's axes, which their undo does not shrink; typing and formulas leave a column
-    // in another stored form; deleted cases of a collection with a computed attribute
+    // make; the move and axis steps there pass over what follows. The typing steps give
+    // them back among themselves (TypingSteps); mixed with the others they do not yet: a
+    // graph deleted goes on following its cases, so that its undone deletion gives it back
+    // changed, and the redo of an attribute of a new collection dropped on an axis differs.
+    // The others still leave the page changed after their undo or redo: deleted cases of a collection with a computed attribute
     // (the samples' caption) come back in another stored order; redoing a new slider ends
     // the redo of what followed it; a test or estimate undone keeps state of its own; a
     // box collapsed and opened by its size box comes back elsewhere. A slider moved by its
@@ -54,6 +57,8 @@ public:
     // steps change back, and an attribute without values dropped on an axis is redone to
     // other bytes.
     static std::vector<EStep> ExactSteps();
+    // Typed values and formulas.
+    static std::vector<EStep> TypingSteps();
     static std::string StepName(EStep step);
 
     CPageCommandDriver(CVelmoraApp& app, CVelmoraDoc& document, uint32_t seed);
